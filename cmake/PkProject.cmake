@@ -1,0 +1,56 @@
+# Helpers shared by every folder of the build.
+#
+# pk_sources(VAR DIR...)   - every .cpp/.c file directly in the given folders (new files are
+#                            picked up on the next build without editing any list).
+# pk_resources(TARGET MODULE [DIR]) - compiles resources/MODULE/* (or DIR/*) into TARGET:
+#                            string tables and whatever kinds scripts/rescomp.py knows.
+# pk_test(NAME LABEL lbl [LIBS ...] DIRS dir...) - one GoogleTest executable from the
+#                            test folders, registered with CTest under the label.
+
+function(pk_sources var)
+  set(all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND all ${found})
+  endforeach()
+  list(SORT all)
+  set(${var} ${all} PARENT_SCOPE)
+endfunction()
+
+function(pk_resources target module)
+  if(ARGC GREATER 2)
+    set(resdir ${ARGV2})
+  else()
+    set(resdir ${PROJECT_SOURCE_DIR}/resources/${module})
+  endif()
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${resdir}/*)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${module}_resources.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/rescomp.py
+            --module ${module} --dir ${resdir} --out ${out}
+    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/scripts/rescomp.py
+    COMMENT "Compiling resources of ${module}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/include)
+endfunction()
+
+function(pk_test name)
+  cmake_parse_arguments(T "" "LABEL" "LIBS;DIRS" ${ARGN})
+  pk_sources(srcs ${T_DIRS})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE
+    PK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    PK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABEL}"
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endfunction()

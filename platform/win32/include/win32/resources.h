@@ -1,0 +1,80 @@
+// Modules and their compiled-in resources.
+//
+// Every module (the executable, each shared library, each plug-in) carries its
+// resources as a table generated at build time from resources/<module>/ by
+// scripts/rescomp.py. The table registers itself when the module is loaded,
+// under the module's handle: the load address of the module, the same value
+// dladdr reports for any address inside it.
+#pragma once
+
+#include "win32/base.h"
+
+typedef WORD LANGID;
+#define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define LANG_JAPANESE 0x11
+#define LANG_CHINESE 0x04
+#define PK_LANG_EN_US 1033
+#define PK_LANG_JA_JP 1041
+#define PK_LANG_ZH_CN 2052
+
+// Resource kinds, numbered as the Windows resource types.
+#define PK_RT_CURSOR 1
+#define PK_RT_BITMAP 2
+#define PK_RT_ICON 3
+#define PK_RT_MENU 4
+#define PK_RT_DIALOG 5
+#define PK_RT_STRING 6
+#define PK_RT_ACCELERATOR 9
+#define PK_RT_RCDATA 10
+#define PK_RT_GROUP_CURSOR 12
+#define PK_RT_GROUP_ICON 14
+#define PK_RT_VERSION 16
+#define RT_CURSOR MAKEINTRESOURCEA(PK_RT_CURSOR)
+#define RT_BITMAP MAKEINTRESOURCEA(PK_RT_BITMAP)
+#define RT_ICON MAKEINTRESOURCEA(PK_RT_ICON)
+#define RT_MENU MAKEINTRESOURCEA(PK_RT_MENU)
+#define RT_DIALOG MAKEINTRESOURCEA(PK_RT_DIALOG)
+#define RT_STRING MAKEINTRESOURCEA(PK_RT_STRING)
+#define RT_ACCELERATOR MAKEINTRESOURCEA(PK_RT_ACCELERATOR)
+#define RT_RCDATA MAKEINTRESOURCEA(PK_RT_RCDATA)
+#define RT_VERSION MAKEINTRESOURCEA(PK_RT_VERSION)
+
+// One resource. Strings are stored as UTF-8 with their terminator; other kinds
+// as the bytes rescomp.py produced for them.
+struct PkResourceEntry {
+  WORD type;
+  WORD lang;
+  DWORD id;
+  const void* data;
+  DWORD size;
+};
+
+struct PkResourceModule {
+  const char* name;  // module name, e.g. "pkwCmn"
+  const PkResourceEntry* entries;
+  size_t count;
+};
+
+// The handle of the module that contains the given address (0 when none).
+HMODULE pkModuleFromAddress(const void* address);
+// Called by the generated table of a module at load time.
+void pkRegisterResources(HMODULE module, const PkResourceModule* resources);
+void pkUnregisterResources(HMODULE module);
+
+// The language preferred when a resource exists in several (English by default).
+LANGID pkGetUILanguage();
+void pkSetUILanguage(LANGID lang);
+
+// Finds a resource: in the requested language (0 means the preferred one), else in
+// English, else in any language. Null when the module has no such resource.
+const PkResourceEntry* pkFindResource(HMODULE module, WORD type, DWORD id, LANGID lang = 0);
+
+// The executable's handle for a null name; a loaded module's handle for its file
+// name (with or without folder and extension); null with ERROR_MOD_NOT_FOUND else.
+HMODULE GetModuleHandleA(LPCSTR name);
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+// Loads string `id` of `module` in the ANSI code page. Returns the length copied
+// (always terminated, truncated to size - 1), 0 when there is no such string.
+int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int size);

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "win32/codepage.h"
+#include "win32/resources.h"
+
+namespace {
+
+TEST(CodePage, DefaultsToGbkAndRoundTripsThroughUtf8) {
+  EXPECT_EQ(GetACP(), 936u);
+  std::string gbk = pkUtf8ToAnsi("宋体");
+  ASSERT_EQ(gbk.size(), 4u);
+  EXPECT_EQ((unsigned char)gbk[0], 0xCB);
+  EXPECT_EQ((unsigned char)gbk[1], 0xCE);
+  EXPECT_TRUE(IsDBCSLeadByte((BYTE)gbk[0]));
+  EXPECT_FALSE(IsDBCSLeadByte('A'));
+  EXPECT_EQ(pkAnsiToUtf8(gbk), "宋体");
+  // Japanese kana are representable in GBK.
+  EXPECT_EQ(pkAnsiToUtf8(pkUtf8ToAnsi("フルカラー")), "フルカラー");
+}
+
+TEST(CodePage, UnrepresentableCharactersBecomeQuestionMarks) {
+  EXPECT_EQ(pkUtf8ToAnsi("a\xF0\x9F\x98\x80" "b"), "a?b");
+  // A lone lead byte at the end of GBK text.
+  EXPECT_EQ(pkAnsiToUtf8(std::string("x\xCB", 2)), "x?");
+}
+
+TEST(CodePage, Cp932CanBeChosenAndOthersAreRefused) {
+  ASSERT_TRUE(pkSetACP(932));
+  EXPECT_TRUE(IsDBCSLeadByte(0x82));
+  EXPECT_FALSE(IsDBCSLeadByte(0xA1));  // half-width katakana: single byte in 932
+  EXPECT_EQ(pkAnsiToUtf8(pkUtf8ToAnsi("こんにちは")), "こんにちは");
+  EXPECT_FALSE(pkSetACP(1252));
+  EXPECT_EQ(GetACP(), 932u);
+  pkSetACP(936);
+}
+
+TEST(Resources, LoadStringFindsThisModulesStringsInTheUiLanguage) {
+  HMODULE self = GetModuleHandleA(nullptr);
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(pkModuleFromAddress(reinterpret_cast<const void*>(&GetACP)) == self, false);
+  char buf[64];
+  EXPECT_EQ(LoadStringA(self, 1, buf, sizeof buf), 5);
+  EXPECT_STREQ(buf, "Hello");
+  EXPECT_GT(LoadStringA(nullptr, 2, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "Line one\nLine two");
+  EXPECT_EQ(LoadStringA(self, 99, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "");
+
+  pkSetUILanguage(PK_LANG_JA_JP);
+  LoadStringA(self, 1, buf, sizeof buf);
+  EXPECT_EQ(pkAnsiToUtf8(buf), "こんにちは");
+  LoadStringA(self, 2, buf, sizeof buf);  // no Japanese text: English is used
+  EXPECT_STREQ(buf, "Line one\nLine two");
+  pkSetUILanguage(PK_LANG_EN_US);
+}
+
+TEST(Resources, LoadStringTruncatesWithoutSplittingADoubleByteCharacter) {
+  char buf[6];
+  memset(buf, 'x', sizeof buf);
+  // "中文字符串" is 10 bytes in GBK; 5 fit, which would cut the third character.
+  int n = LoadStringA(nullptr, 3, buf, sizeof buf);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(pkAnsiToUtf8(buf), "中文");
+}
+
+TEST(Resources, ModuleFileNameOfTheExecutable) {
+  char path[4096];
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  ASSERT_GT(n, 0u);
+  EXPECT_NE(std::string(path).find("test_platform_win32"), std::string::npos);
+  EXPECT_EQ(GetModuleHandleA("no_such_module"), nullptr);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_MOD_NOT_FOUND);
+  EXPECT_NE(GetModuleHandleA("libpkWin32.so"), nullptr);
+  EXPECT_EQ(GetModuleHandleA("pkWin32"), pkModuleFromAddress(reinterpret_cast<const void*>(&GetACP)));
+}
+
+}  // namespace
