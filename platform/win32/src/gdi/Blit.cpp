@@ -215,8 +215,9 @@ bool setupDest(const DC& dc, int x, int y, int w, int h, BlitJob& job) {
   job.dy = a.y;
   job.dw = w;
   job.dh = h;
-  if (job.dw < 0) job.dx += job.dw, job.dw = -job.dw, job.flipX = !job.flipX;
-  if (job.dh < 0) job.dy += job.dh, job.dh = -job.dh, job.flipY = !job.flipY;
+  // A negative extent runs from x back to x + w + 1 and mirrors the image.
+  if (job.dw < 0) job.dx += job.dw + 1, job.dw = -job.dw, job.flipX = !job.flipX;
+  if (job.dh < 0) job.dy += job.dh + 1, job.dh = -job.dh, job.flipY = !job.flipY;
   return job.dw > 0 && job.dh > 0;
 }
 
@@ -225,8 +226,8 @@ void setupSource(int sx, int sy, int sw, int sh, BlitJob& job) {
   job.sy = sy;
   job.sw = sw;
   job.sh = sh;
-  if (job.sw < 0) job.sx += job.sw, job.sw = -job.sw, job.flipX = !job.flipX;
-  if (job.sh < 0) job.sy += job.sh, job.sh = -job.sh, job.flipY = !job.flipY;
+  if (job.sw < 0) job.sx += job.sw + 1, job.sw = -job.sw, job.flipX = !job.flipX;
+  if (job.sh < 0) job.sy += job.sh + 1, job.sh = -job.sh, job.flipY = !job.flipY;
 }
 
 }  // namespace
