@@ -123,6 +123,11 @@ bool fcMatch(const std::string& family, bool cjk, int weight, bool italic, FontF
     out.family = fam ? reinterpret_cast<const char*>(fam) : "";
     out.weight = FcWeightToOpenType(w);
     out.italic = slant != FC_SLANT_ROMAN;
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+    out.embolden = embolden;
+    FcMatrix* matrix = nullptr;
+    out.slanted = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
   }
   FcPatternDestroy(found);
   return ok;
@@ -286,8 +291,8 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
     inst->sinA = s[esc / 900];
   }
   inst->mono_ = lf.lfQuality == NONANTIALIASED_QUALITY;
-  inst->synthBold_ = weight >= FW_SEMIBOLD && match.weight < FW_SEMIBOLD;
-  inst->synthItalic_ = lf.lfItalic && !match.italic;
+  inst->synthBold_ = weight >= FW_SEMIBOLD && (match.embolden || match.weight < FW_SEMIBOLD);
+  inst->synthItalic_ = lf.lfItalic && (match.slanted || !match.italic);
   inst->logfont = lf;
   // The requested name when it was found (or stands for the CJK font), else the installed family.
   bool requestedFound = !faceUtf8.empty() && (isCjkAlias(faceUtf8) || strcasecmp(match.family.c_str(), faceUtf8.c_str()) == 0);

@@ -29,6 +29,8 @@ struct FontFileMatch {
   std::string family;  // UTF-8, as installed
   int weight = 400;    // of the file's face, OpenType scale
   bool italic = false;
+  bool embolden = false;  // fontconfig asks for a synthetic bold
+  bool slanted = false;   // fontconfig asks for a synthetic slant
 };
 
 // The font file fontconfig picks for a face name (UTF-8, without "@"); the
