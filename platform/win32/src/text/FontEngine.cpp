@@ -191,6 +191,22 @@ void cellUnits(FT_Face f, double& asc, double& desc) {
   }
 }
 
+// The font's own choice of grey edges for a size (its 'gasp' table); fonts
+// without the table are drawn with grey edges at every size.
+bool gaspAllowsGrey(FT_Face f, int ppem) {
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, nullptr, &length) != 0 || length < 4) return true;
+  std::vector<FT_Byte> t(length);
+  if (FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, t.data(), &length) != 0) return true;
+  size_t ranges = (t[2] << 8) | t[3];
+  for (size_t i = 0; i < ranges && 4 + i * 4 + 3 < length; ++i) {
+    int maxPpem = (t[4 + i * 4] << 8) | t[5 + i * 4];
+    int behaviour = (t[6 + i * 4] << 8) | t[7 + i * 4];
+    if (ppem <= maxPpem) return (behaviour & 0x0002) != 0;  // GASP_DOGRAY
+  }
+  return true;
+}
+
 std::string normalizedKey(const LOGFONTA& lf) {
   std::string k(reinterpret_cast<const char*>(&lf), offsetof(LOGFONTA, lfFaceName));
   char face[LF_FACESIZE + 1] = {};
@@ -290,7 +306,8 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
     inst->cosA = c[esc / 900];
     inst->sinA = s[esc / 900];
   }
-  inst->mono_ = lf.lfQuality == NONANTIALIASED_QUALITY;
+  inst->mono_ = lf.lfQuality == NONANTIALIASED_QUALITY ||
+                (lf.lfQuality != ANTIALIASED_QUALITY && !gaspAllowsGrey(f, static_cast<int>(roundHalfAway(emY))));
   inst->synthBold_ = weight >= FW_SEMIBOLD && (match.embolden || match.weight < FW_SEMIBOLD);
   inst->synthItalic_ = lf.lfItalic && (match.slanted || !match.italic);
   inst->logfont = lf;
