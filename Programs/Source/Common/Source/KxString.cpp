@@ -339,7 +339,12 @@ const char* KxString::ByteToString(int64_t bytes) {
   return GetStr();
 }
 
-int32_t KxString::GetINT32() const { return static_cast<int32_t>(std::strtol(GetStr(), nullptr, 10)); }
+int32_t KxString::GetINT32() const {
+  long long v = std::strtoll(GetStr(), nullptr, 10);
+  if (v > INT32_MAX) return INT32_MAX;  // out-of-range texts saturate
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 double KxString::GetDOUBLE() const { return std::strtod(GetStr(), nullptr); }
 float KxString::GetFLOAT() const { return static_cast<float>(GetDOUBLE()); }
 
