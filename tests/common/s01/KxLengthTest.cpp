@@ -80,3 +80,51 @@ TEST(KxLength, EqualityIsFieldByField) {
 }
 
 }  // namespace
+
+#include <vector>
+
+#include "KxArchiveMem.h"
+#include "KxException.h"
+
+namespace {
+
+std::vector<uint8_t> SavedBytes(KxArchiveMem& ar) {
+  auto* p = static_cast<uint8_t*>(ar.Lock());
+  std::vector<uint8_t> bytes(p, p + ar.GetImageEnd());
+  ar.Unlock();
+  return bytes;
+}
+
+TEST(KxLength, ArchiveFormAndReadingRules) {
+  KxArchiveMem out(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+  out << KxLength(1.5, KxLength::kUnitMillimeter, 600);
+  out << KxLength(3, KxLength::kUnitKeep);  // stores unit -1 and resolution 0
+  const std::vector<uint8_t> expected = {
+      0x3F, 0xF8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0x40, 0x82, 0xC0, 0, 0, 0, 0, 0,
+      0x40, 0x08, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
+  };
+  EXPECT_EQ(SavedBytes(out), expected);
+
+  out.SetMode(KxArchive::kLoading | KxArchive::kBigEndian);
+  KxLength first;
+  out >> first;
+  EXPECT_EQ(first, KxLength(1.5, KxLength::kUnitMillimeter, 600));
+  // A stored resolution of 0 keeps the object's own.
+  KxLength second(9, KxLength::kUnitPoint, 600);
+  out >> second;
+  EXPECT_EQ(second, KxLength(3, KxLength::kUnitNone, 600));
+}
+
+TEST(KxLength, StoredUnitMinusTwoKeepsTheUnitAndShortStreamChangesNothing) {
+  KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+  out << 2.0 << -2 << -1.0;
+  out << 4.0 << 1;  // cut short: no resolution
+  out.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
+  KxLength kept(1, KxLength::kUnitQ, 350);
+  out >> kept;
+  EXPECT_EQ(kept, KxLength(2, KxLength::kUnitQ, 350));
+  EXPECT_THROW(out >> kept, KxException);
+  EXPECT_EQ(kept, KxLength(2, KxLength::kUnitQ, 350));
+}
+
+}  // namespace

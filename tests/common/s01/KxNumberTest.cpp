@@ -136,3 +136,37 @@ TEST(KxNumber, Formatting) {
 }
 
 }  // namespace
+
+#include <vector>
+
+#include "KxArchiveMem.h"
+#include "KxException.h"
+
+namespace {
+
+TEST(KxNumber, ArchiveFormKeepsSuffixBytesAndTerminatesThem) {
+  KxArchiveMem ar(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+  KxNumber n;
+  n.SetNumber(258, "AB");
+  ar << n;
+  const uint8_t hostile[] = {0, 0, 0, 9, 'W', 'X', 'Y', 'Z'};  // no terminator
+  ar.Write(hostile, sizeof hostile);
+
+  auto* p = static_cast<uint8_t*>(ar.Lock());
+  const std::vector<uint8_t> bytes(p, p + 8);
+  ar.Unlock();
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 0, 1, 2, 'A', 'B', 0, 0}));
+
+  ar.SetMode(KxArchive::kLoading | KxArchive::kBigEndian);
+  KxNumber back;
+  ar >> back;
+  EXPECT_EQ(back, n);
+  _QZNUMBER record;
+  ar >> record;
+  EXPECT_EQ(record.number, 9);
+  EXPECT_STREQ(record.suffix, "WXY");
+  EXPECT_THROW(ar >> back, KxException);
+  EXPECT_EQ(back, n);
+}
+
+}  // namespace

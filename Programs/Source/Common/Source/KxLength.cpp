@@ -1,5 +1,6 @@
 #include "KxLength.h"
 
+#include "KxArchive.h"
 #include "qzw/qzNumber.h"
 
 namespace {
@@ -35,4 +36,32 @@ int KxLength::GetAsPixel(double resolution) const {
     return 0;
   }
   return qzDouble2Int(pixels);
+}
+
+void KxLength::WriteArchive(KxArchive& ar) const {
+  ar << m_value;
+  ar << static_cast<int>(m_unit);
+  ar << m_resolution;
+}
+
+// All three fields are read before any is applied, so a short stream throws
+// and leaves the length unchanged.
+void KxLength::ReadArchive(KxArchive& ar) {
+  double value = 0.0;
+  int unit = kUnitKeep;
+  double resolution = 0.0;
+  ar >> value;
+  ar >> unit;
+  ar >> resolution;
+  Set(value, unit, resolution);
+}
+
+KxArchive& operator<<(KxArchive& ar, const KxLength& length) {
+  length.WriteArchive(ar);
+  return ar;
+}
+
+KxArchive& operator>>(KxArchive& ar, KxLength& length) {
+  length.ReadArchive(ar);
+  return ar;
 }

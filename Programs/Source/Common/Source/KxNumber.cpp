@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KxArchive.h"
 #include "KxString.h"
 #include "qzw/qzString.h"
 #include "win32/codepage.h"
@@ -162,4 +163,38 @@ _QZNUMBER KxNumber::operator-(int value) const {
   _QZNUMBER result = *this;
   result.number = static_cast<int32_t>(static_cast<uint32_t>(number) - static_cast<uint32_t>(value));
   return result;
+}
+
+KxArchive& operator<<(KxArchive& ar, const _QZNUMBER& value) {
+  ar << static_cast<int>(value.number);
+  ar.Write(value.suffix, sizeof value.suffix);
+  return ar;
+}
+
+// The record is filled only once all 8 bytes were read. The suffix's last
+// byte is forced to zero so that a stored suffix without a terminator cannot
+// make later readers run past the record.
+KxArchive& operator>>(KxArchive& ar, _QZNUMBER& value) {
+  _QZNUMBER read;
+  int number = 0;
+  ar >> number;
+  ar.Read(read.suffix, sizeof read.suffix);
+  read.number = number;
+  read.suffix[3] = 0;
+  value = read;
+  return ar;
+}
+
+void KxNumber::WriteArchive(KxArchive& ar) const { ar << static_cast<const _QZNUMBER&>(*this); }
+
+void KxNumber::ReadArchive(KxArchive& ar) { ar >> static_cast<_QZNUMBER&>(*this); }
+
+KxArchive& operator<<(KxArchive& ar, const KxNumber& value) {
+  value.WriteArchive(ar);
+  return ar;
+}
+
+KxArchive& operator>>(KxArchive& ar, KxNumber& value) {
+  value.ReadArchive(ar);
+  return ar;
 }
