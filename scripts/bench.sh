@@ -2,7 +2,8 @@
 # Installs the benchmark packages, builds pk_bench in build-bench/ (optimised,
 # no sanitizers) and runs it. Every case "X" is measured beside its reference
 # "X_Ref" (the public library or plain code doing the same work) in the same
-# run; the script prints each case's time divided by its reference's time.
+# run (repetitions interleaved at random, so a change of machine load hits both
+# alike); the script prints the median time of each case divided by its reference's.
 # Extra arguments go to pk_bench (e.g. --benchmark_filter=ZLib).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPK_BUILD_TEST
 cmake --build "$build" --target pk_bench -j "$(nproc)"
 
 out="$build/bench.json"
-"$build/bin/pk_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+"$build/bin/pk_bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out" --benchmark_out_format=json "$@"
 
 PYTHON=python3
