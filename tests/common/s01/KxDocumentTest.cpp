@@ -285,6 +285,18 @@ TEST(KxDocument, SavedFileKeepsTargetPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST(KxDocument, ReadOnlyFileMakesReadOnlyDocument) {
+  TempDir dir;
+  TestDoc doc;
+  KxFilePath path((dir / "doc").c_str());
+  doc.OnSaveDocument(&path);
+  EXPECT_FALSE(doc.IsReadOnly());
+  path.SetReadOnly(1);
+  EXPECT_TRUE(doc.IsReadOnly());
+  path.SetReadOnly(0);
+  EXPECT_FALSE(doc.IsReadOnly());
+}
+
 TEST(KxDocument, CountersFlagsAndCopies) {
   TestDoc doc;
   doc.PopModify();
