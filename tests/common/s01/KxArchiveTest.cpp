@@ -13,6 +13,7 @@
 #include "KxArchive.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
+#include "KxRecords.h"
 #include "KxString.h"
 
 namespace {
@@ -216,6 +217,9 @@ TEST_P(ArchiveKinds, ValueWireForms) {
       {BE, [](KxArchive& a) { a << -2L; }, {0xFF, 0xFF, 0xFF, 0xFE}},
       {LE, [](KxArchive& a) { a << 7UL; }, {7, 0, 0, 0}},
       {BE, [](KxArchive& a) { a << (unsigned char)0x80; }, {0x80}},
+      {BE, [](KxArchive& a) { a << tagQZRGBCOLOR16{0xA1A2, 0xB1B2, 0xC1C2, 0xD1D2}; },
+       {0xB1, 0xB2, 0xC1, 0xC2, 0xD1, 0xD2, 0xA1, 0xA2}},  // red, green, blue, alpha
+      {LE, [](KxArchive& a) { a << tagQZHSVCOLOR16{1, 2, 3, 4}; }, {2, 0, 3, 0, 4, 0, 1, 0}},
       {BE, [](KxArchive& a) { a << ""; }, {0, 0}},
       {BE, [](KxArchive& a) { a << (const char*)nullptr; }, {0, 0}},
       {LE, [](KxArchive& a) { a << "ab"; }, {2, 0, 'a', 'b'}},
@@ -234,7 +238,8 @@ TEST_P(ArchiveKinds, ValuesRoundTripInBothOrders) {
   for (uint32_t order : {LE, BE}) {
     auto ar = GetParam().saving(order);
     *ar << (unsigned char)200 << short(-12345) << (unsigned short)54321 << -7 << 4000000000u << -70000L
-        << 4000000000UL << 3.25f << -1e300 << KxString("x\r\ny") << "";
+        << 4000000000UL << 3.25f << -1e300 << KxString("x\r\ny") << ""
+        << tagQZRGBCOLOR16{1, 2, 3, 4} << tagQZHSVCOLOR16{5, 6, 7, 8};
     auto in = GetParam().loading(GetParam().bytes(*ar), order);
     unsigned char uc;
     short s;
@@ -246,7 +251,11 @@ TEST_P(ArchiveKinds, ValuesRoundTripInBothOrders) {
     float f;
     double d;
     KxString t1, t2("stale");
-    *in >> uc >> s >> us >> i >> ui >> l >> ul >> f >> d >> t1 >> t2;
+    tagQZRGBCOLOR16 rgb{};
+    tagQZHSVCOLOR16 hsv{};
+    *in >> uc >> s >> us >> i >> ui >> l >> ul >> f >> d >> t1 >> t2 >> rgb >> hsv;
+    EXPECT_EQ(rgb.A * 1000 + rgb.R * 100 + rgb.G * 10 + rgb.B, 1234);
+    EXPECT_EQ(hsv.A * 1000 + hsv.H * 100 + hsv.S * 10 + hsv.V, 5678);
     EXPECT_EQ(uc, 200);
     EXPECT_EQ(s, -12345);
     EXPECT_EQ(us, 54321);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "KxRecords.h"
 #include "KxString.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -415,6 +416,27 @@ KxArchive& KxArchive::operator>>(float& v) {
 }
 KxArchive& KxArchive::operator>>(double& v) {
   ReadValue(&v, 8);
+  return *this;
+}
+
+// Colour records go out as their second, third and fourth field, then the
+// first (alpha last).
+KxArchive& KxArchive::operator<<(const tagQZRGBCOLOR16& v) {
+  return *this << v.R << v.G << v.B << v.A;
+}
+KxArchive& KxArchive::operator<<(const tagQZHSVCOLOR16& v) {
+  return *this << v.H << v.S << v.V << v.A;
+}
+KxArchive& KxArchive::operator>>(tagQZRGBCOLOR16& v) {
+  uint16_t f[4];
+  *this >> f[0] >> f[1] >> f[2] >> f[3];
+  v.R = f[0], v.G = f[1], v.B = f[2], v.A = f[3];
+  return *this;
+}
+KxArchive& KxArchive::operator>>(tagQZHSVCOLOR16& v) {
+  uint16_t f[4];
+  *this >> f[0] >> f[1] >> f[2] >> f[3];
+  v.H = f[0], v.S = f[1], v.V = f[2], v.A = f[3];
   return *this;
 }
 
