@@ -100,6 +100,12 @@ BOOL CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists);
 // Fails with ERROR_ALREADY_EXISTS when the target exists; files move across
 // file systems by copy and delete.
 BOOL MoveFileA(LPCSTR existing, LPCSTR newName);
+#define MOVEFILE_REPLACE_EXISTING 0x1
+#define MOVEFILE_COPY_ALLOWED 0x2
+// With MOVEFILE_REPLACE_EXISTING an existing file of the new name is replaced
+// in one step (never deleted first); with MOVEFILE_COPY_ALLOWED a move to
+// another file system copies and deletes.
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
 BOOL DeleteFileA(LPCSTR path);
 BOOL CreateDirectoryA(LPCSTR path, void* security);  // mode 0777 less the umask
 BOOL RemoveDirectoryA(LPCSTR path);

@@ -219,6 +219,31 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR newName) {
   return pkshell::removeTree(from) == 0;
 }
 
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) {
+    if (!(flags & MOVEFILE_COPY_ALLOWED)) {
+      if (!existing || !newName) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
+      std::string from = pkPathToKernel(existing), to = pkPathToKernel(newName);
+      if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TRUE;
+      return pkshell::fail(errno == EEXIST ? EEXIST : errno), FALSE;
+    }
+    return MoveFileA(existing, newName);
+  }
+  if (!existing || !newName || !*existing || !*newName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string from = pkPathToKernel(existing), to = pkPathToKernel(newName);
+  if (rename(from.c_str(), to.c_str()) == 0) return TRUE;
+  if (errno != EXDEV || !(flags & MOVEFILE_COPY_ALLOWED)) return pkshell::fail(errno), FALSE;
+  struct stat st;
+  if (lstat(from.c_str(), &st) != 0) return pkshell::fail(errno), FALSE;
+  if (!S_ISREG(st.st_mode)) return pkshell::fail(EXDEV), FALSE;
+  // The copy lands through a temporary file renamed over the target.
+  if (pkshell::copyRegularFile(from, to, false) != 0) return FALSE;
+  return unlink(from.c_str()) == 0 ? TRUE : (pkshell::fail(errno), FALSE);
+}
+
 BOOL DeleteFileA(LPCSTR path) {
   if (!path || !*path) {
     SetLastError(ERROR_INVALID_PARAMETER);
