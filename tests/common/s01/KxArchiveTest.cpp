@@ -15,6 +15,7 @@
 #include "KxException.h"
 #include "KxRecords.h"
 #include "KxString.h"
+#include "KxTime.h"
 
 namespace {
 
@@ -382,6 +383,25 @@ TEST(KxArchive, EndianModeSwitch) {
   EXPECT_EQ(ar.SetEndianMode(LE), BE);
   ar << short(4);
   EXPECT_EQ(memBytes(ar), (Bytes{0, 1, 0, 2, 0, 3, 4, 0}));
+}
+
+TEST(KxArchive, TimeIsStoredAsItsValue) {
+  KxArchiveMem ar(1, 0);
+  KxTime unset;
+  KxTime t;
+  t = int32_t(1000000000);
+  ar << unset << t;
+  EXPECT_EQ(memBytes(ar), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x3B, 0x9A, 0xCA, 0x00}));
+  ar.SetMode(2 | 8);
+  KxTime a;
+  a = int32_t(5);
+  KxTime b;
+  ar >> a >> b;
+  EXPECT_FALSE(a.IsValid());
+  EXPECT_TRUE(b == int32_t(1000000000));
+  struct tm utc;
+  b.GetUTCTime(utc);
+  EXPECT_EQ(utc.tm_year, 101);  // 2001-09-09
 }
 
 TEST(KxArchive, ModeFromInitFlags) {

@@ -8,6 +8,7 @@
 
 #include "KxRecords.h"
 #include "KxString.h"
+#include "KxTime.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -528,4 +529,18 @@ void KxArchive::ReadJMString(KxString& text) {
   std::string bytes(count, '\0');
   Read(bytes.data(), count);
   text = bytes.c_str();
+}
+
+// ---- times -------------------------------------------------------------------
+
+// A time is stored as its i32 seconds value alone (-1: unset). Reading never
+// throws for the value itself: a value whose breakdowns cannot be made keeps
+// the previous breakdowns.
+KxArchive& operator<<(KxArchive& ar, const KxTime& time) { return ar << int32_t(time.GetTimeValue()); }
+
+KxArchive& operator>>(KxArchive& ar, KxTime& time) {
+  int32_t value = -1;
+  ar >> value;
+  time.SetTimeValue(value);
+  return ar;
 }
