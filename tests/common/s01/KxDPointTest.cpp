@@ -318,4 +318,34 @@ TEST_F(PointListFiles, FailedSaveLeavesTheTargetWhole) {
   EXPECT_EQ(EntryCount(), 1u);
 }
 
+// Every cut of a valid file either reads (the whole file, or the old form that
+// ends after the angle) or throws and leaves the list as it was.
+TEST_F(PointListFiles, EveryTruncationIsRefusedOrReadWhole) {
+  KxDPoint list;
+  list.AddPoint(tagPOINTD{0.5, 1.25});
+  list.AddPoint(tagPOINTD{2, 3});
+  list.SetOpacity(70);
+  list.Save(KxFilePath(PathOf("full.dat").c_str()), 0);
+  const std::vector<uint8_t> full = Read("full.dat");
+  const size_t oldForm = 4 + 4 + 2 * 16 + 4;
+  ASSERT_EQ(full.size(), oldForm + 12);
+
+  for (size_t cut = 0; cut <= full.size(); ++cut) {
+    Write("cut.dat", std::vector<uint8_t>(full.begin(), full.begin() + cut));
+    KxDPoint target;
+    target.AddPoint(tagPOINTD{9, 9});
+    target.SetOpacity(1);
+    const int code = CodeOf([&] { target.Open(KxFilePath(PathOf("cut.dat").c_str())); });
+    if (cut == full.size() || cut == oldForm) {
+      EXPECT_EQ(code, 0) << cut;
+      EXPECT_EQ(target.GetCount(), 2) << cut;
+      EXPECT_EQ(target.GetOpacity(), cut == oldForm ? 100 : 70) << cut;
+    } else {
+      EXPECT_NE(code, 0) << cut;
+      EXPECT_EQ(target.GetCount(), 1) << cut;
+      EXPECT_EQ(target.GetOpacity(), 1) << cut;
+    }
+  }
+}
+
 }  // namespace

@@ -167,6 +167,10 @@ void KxDPoint::SerializeEx(KxArchive& ar) {
     return;
   }
   ar.BeginSection();
+  // A section may be shorter than ours (an older writer) but never longer
+  // than the stream: that is a file cut short.
+  const uint32_t left = ar.GetLength() > ar.GetPosition() ? ar.GetLength() - ar.GetPosition() : 0;
+  if (ar.GetSectionSize() > left) kxThrowError(KXERR_FILE_FORMAT);
   int opacity = m_opacity;
   unsigned int color = m_color;
   if (ar.GetRemainingSectionSize() >= 4) ar >> opacity;
