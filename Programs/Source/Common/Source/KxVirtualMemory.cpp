@@ -256,6 +256,17 @@ uint64_t kxGetAllocateMemorySize(int mode, int percentage) {
   return kxComputeAllocateMemorySize(total, avail, mode, percentage);
 }
 
+namespace {
+bool g_poolCreated = false;
+}
+
+void kxCreateVirtualMemoryInFolder(int mode, int percentage, const char* folder) {
+  if (g_poolCreated) return;
+  const uint64_t budget = kxGetAllocateMemorySize(mode, percentage);
+  kxGetVirtualMemory()->Create(static_cast<uint32_t>(budget), folder);
+  g_poolCreated = true;
+}
+
 KxVirtualMemory* kxGetVirtualMemory() {
   static KxVirtualMemory pool;
   return &pool;

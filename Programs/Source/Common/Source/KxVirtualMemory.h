@@ -94,7 +94,9 @@ private:
 uint64_t kxComputeAllocateMemorySize(uint64_t totalPhysical, uint64_t availablePhysical, int mode, int percentage);
 // The budget that a memory setting gives, at most 0x7FFFFFFF; changes nothing.
 uint64_t kxGetAllocateMemorySize(int mode, int percentage);
-// Creates the process-wide pool on the first successful call; later calls do nothing.
-void kxCreateVirtualMemory(const _CREATEVMPARAM* param);
+// Creates the process-wide pool from a memory setting with its swap file in `folder` (null:
+// the temporary folder) on the first successful call; later calls do nothing. A failed
+// creation throws (kErrorSwapName, kErrorSwapFile) and a later call tries again.
+void kxCreateVirtualMemoryInFolder(int mode, int percentage, const char* folder);
 // The process-wide pool, also before it was created.
 KxVirtualMemory* kxGetVirtualMemory();
