@@ -184,7 +184,9 @@ TEST_F(Depths, NativeColours) {
     // The native form written through SetColor reads back as the image's own colour.
     KxVOffscreenAutoLock lock(image.get(), 1, 1, 1);
     image->SetColor(c.native);
-    if (c.depth <= 8) EXPECT_EQ(image->GetColor(), c.native);
+    const uint32_t grey = (c.native >> 16) & 0xFF;  // 16-bit pixels read grey into all three bytes
+    const uint32_t own = c.depth == 16 ? (c.native & 0xFF000000u) + grey * 0x010101u : c.native;
+    EXPECT_EQ(image->GetColor(), own) << c.depth;
   }
 }
 
@@ -341,7 +343,9 @@ TEST_F(Depths, DitherAtTheCursorSetsLevelPixelsOfEachTile) {
     }
     EXPECT_EQ(set, level) << level;
     EXPECT_EQ(set255, level == 255 ? 256 : level + 1 - (level == 0)) << level;
-    if (level <= 16) EXPECT_EQ(set16, level) << level;
+    if (level <= 16) {
+      EXPECT_EQ(set16, level) << level;
+    }
   }
 }
 

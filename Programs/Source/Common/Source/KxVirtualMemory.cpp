@@ -206,7 +206,8 @@ void KxVirtualMemory::Unlock(KxSwapBlock* block) {
 
 void KxVirtualMemory::Free(KxSwapBlock* block) {
   if (!block) return;
-  if (block->IsOnMemory()) m_cache.Remove(block);
+  // A block paged out by its own Purge (outside a request for room) may still be listed.
+  if (block->IsOnMemory() || block->GetVMCacheListItem()) m_cache.Remove(block);
   m_swap->Deallocate(block);
 }
 
