@@ -5,25 +5,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "KxFilePath.h"
 #include "KxSwap.h"
 #include "KxSwapBlock.h"
 #include "KxVMChunk.h"
 #include "kxThrowError.h"
 #include "qzw/qzMemory.h"
+#include "win32/shell.h"
 
 const uint32_t KxVirtualMemory::kSlotSizes[kSlotSizeCount] = {8192, 16384, 65536, 131072, 262144};
 
 namespace {
 
+// The program's private temporary folder (this user's only), or "" when it cannot be made.
 std::string TemporaryFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  if (tmp && *tmp) return tmp;
-  return "/tmp";
+  char buffer[MAX_PATH];
+  const DWORD length = GetTempPathA(sizeof buffer, buffer);
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  return std::string(buffer, length);
 }
 
 }  // namespace
@@ -53,7 +56,7 @@ bool KxVirtualMemory::IsSwapFileName(const char* name) {
 }
 
 int KxVirtualMemory::RemoveOldSwapFiles(const char* folder) {
-  DIR* dir = opendir(folder);
+  DIR* dir = opendir(pkPathToKernel(folder).c_str());
   if (!dir) return 0;
   const int dirFd = dirfd(dir);
   const uid_t self = getuid();
@@ -73,6 +76,7 @@ void KxVirtualMemory::Create(uint32_t budget, const char* folder) {
   // A pool holds one swap file for its whole life; a second creation would orphan it.
   if (m_swap->IsOpen()) kxThrowError(kErrorSwapFile);
   const std::string where = folder && *folder ? std::string(folder) : TemporaryFolder();
+  if (where.empty()) kxThrowError(kErrorSwapName);
   RemoveOldSwapFiles(where.c_str());
   uint32_t size = budget;
   if (!m_swap->Create(&size, where.c_str(), 0)) {
@@ -82,6 +86,10 @@ void KxVirtualMemory::Create(uint32_t budget, const char* folder) {
   m_unitSize1 = m_unitSize2 = page > 0 ? static_cast<uint32_t>(page) : 0x1000;
   m_budget = size;
   m_cache.Create(size);
+}
+
+void KxVirtualMemory::Create(uint32_t budget, const KxFilePath* folder) {
+  Create(budget, folder ? static_cast<const char*>(*folder) : nullptr);
 }
 
 int KxVirtualMemory::SlotListIndex(uint32_t size) {
@@ -259,6 +267,12 @@ uint64_t kxGetAllocateMemorySize(int mode, int percentage) {
 
 namespace {
 bool g_poolCreated = false;
+}
+
+void kxCreateVirtualMemory(const _CREATEVMPARAM* param) {
+  if (!param) return;
+  kxCreateVirtualMemoryInFolder(param->nMode, param->nPercentage,
+                                param->pSwapFolder ? static_cast<const char*>(*param->pSwapFolder) : nullptr);
 }
 
 void kxCreateVirtualMemoryInFolder(int mode, int percentage, const char* folder) {

@@ -38,6 +38,7 @@ public:
 
   // Makes the swap file in `folder` (null: the temporary folder) and sets the budget,
   // rounded to the swap file's sector size. Throws kErrorSwapName or kErrorSwapFile.
+  void Create(uint32_t budget, const KxFilePath* folder);
   void Create(uint32_t budget, const char* folder);
 
   // A new resident, unlocked, unedited block record; its content is undefined.
@@ -94,6 +95,8 @@ private:
 uint64_t kxComputeAllocateMemorySize(uint64_t totalPhysical, uint64_t availablePhysical, int mode, int percentage);
 // The budget that a memory setting gives, at most 0x7FFFFFFF; changes nothing.
 uint64_t kxGetAllocateMemorySize(int mode, int percentage);
+// Creates the process-wide pool on the first successful call; later calls do nothing.
+void kxCreateVirtualMemory(const _CREATEVMPARAM* param);
 // Creates the process-wide pool from a memory setting with its swap file in `folder` (null:
 // the temporary folder) on the first successful call; later calls do nothing. A failed
 // creation throws (kErrorSwapName, kErrorSwapFile) and a later call tries again.
