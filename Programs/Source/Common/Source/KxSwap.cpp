@@ -95,7 +95,7 @@ int KxSwap::CreateWithSectorSize(uint32_t* size, const char* folder, uint32_t se
   try {
     m_garbage = new KxGarbage();
     m_garbage->Create(static_cast<uint32_t>(rounded));
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     delete m_garbage;
     m_garbage = nullptr;
     close(fd);
@@ -175,7 +175,11 @@ KxSwapBlock* KxSwap::Allocate(uint32_t size) {
 void KxSwap::Deallocate(KxSwapBlock* block) {
   if (!block) return;
   if (block->IsSwapped()) {
-    if (m_garbage) m_garbage->Add(block->GetBeginPos(), block->GetEndPos(), block->GetSize());
+    try {
+      if (m_garbage) m_garbage->Add(block->GetBeginPos(), block->GetEndPos(), block->GetSize());
+    } catch (...) {
+      // Without memory for the list the extent stays unused; the record still goes.
+    }
     m_usedSize -= block->GetSize();
   }
   KxSwapListItem* item = block->GetSwapListItem();
@@ -213,7 +217,7 @@ int KxSwap::Write(const void* address, KxSwapBlock* block) {
       m_usedSize += size;
     }
     return WriteAll(m_fd, static_cast<const uint8_t*>(address), block->GetSize(), block->GetBeginPos()) ? 1 : 0;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return 0;
   }
 }

@@ -38,7 +38,7 @@ KxVirtualMemory::~KxVirtualMemory() {
   delete m_swap;
   for (auto& list : m_chunks) {
     for (KxVMChunk* chunk : list) delete chunk;
-    list.clear();
+    list.RemoveAll();
   }
 }
 
@@ -111,10 +111,13 @@ int KxVirtualMemory::AllocHandle(uint32_t size, KxVMHandle& handle) {
     KxVMChunk* chunk = nullptr;
     try {
       chunk = new KxVMChunk(size);
-      m_chunks[list].push_back(chunk);
+      m_chunks[list].Add(chunk);
     } catch (const std::bad_alloc&) {
       delete chunk;
       kxThrowError(kErrorOutOfMemory);
+    } catch (...) {
+      delete chunk;
+      throw;
     }
     handle = KxVMHandle{chunk, chunk->PopSlot(), nullptr, size};
     return 1;
@@ -140,10 +143,10 @@ void KxVirtualMemory::FreeHandle(KxVMHandle& handle, uint32_t /*size*/) {
   // The chunk's own slot size names its list, so a wrong size cannot leave it behind.
   const int list = SlotListIndex(chunk->GetSlotSize());
   if (list < 0) return;
-  auto& chunks = m_chunks[list];
-  for (size_t i = 0; i < chunks.size(); ++i) {
+  KxTArray<KxVMChunk*>& chunks = m_chunks[list];
+  for (int i = 0; i < chunks.GetSize(); ++i) {
     if (chunks[i] == chunk) {
-      chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
+      chunks.RemoveAt(i);
       delete chunk;
       return;
     }
@@ -234,13 +237,13 @@ uint64_t KxVirtualMemory::GetUsedDiskSize() const { return m_swap->GetUsedTotalS
 
 int KxVirtualMemory::GetChunkCount(uint32_t slotSize) const {
   const int list = SlotListIndex(slotSize);
-  return list < 0 ? -1 : static_cast<int>(m_chunks[list].size());
+  return list < 0 ? -1 : m_chunks[list].GetSize();
 }
 
 KxVMChunk* KxVirtualMemory::GetChunk(uint32_t slotSize, int index) const {
   const int list = SlotListIndex(slotSize);
-  if (list < 0 || index < 0 || index >= static_cast<int>(m_chunks[list].size())) return nullptr;
-  return m_chunks[list][static_cast<size_t>(index)];
+  if (list < 0 || index < 0 || index >= m_chunks[list].GetSize()) return nullptr;
+  return m_chunks[list][index];
 }
 
 uint64_t kxComputeAllocateMemorySize(uint64_t totalPhysical, uint64_t availablePhysical, int mode, int percentage) {

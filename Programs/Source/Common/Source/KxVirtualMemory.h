@@ -5,8 +5,8 @@
 // the utility library; other sizes (192 KB blocks of 24-bit images) get a block of their
 // own. Used from the user-interface thread only; nothing is locked.
 #include <cstdint>
-#include <vector>
 
+#include "KxTArray.h"
 #include "KxVMCache.h"
 #include "KxVMHandle.h"
 
@@ -87,7 +87,7 @@ private:
   uint32_t m_unitSize1 = 0x8000;
   uint32_t m_unitSize2 = 0x8000;
   KxVMCache m_cache;
-  std::vector<KxVMChunk*> m_chunks[kSlotSizeCount];
+  KxTArray<KxVMChunk*> m_chunks[kSlotSizeCount];  // per slot size, in order of making
   int m_lastLockError = 0;
 };
 
