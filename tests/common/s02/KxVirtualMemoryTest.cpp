@@ -184,10 +184,11 @@ TEST(KxVirtualMemoryPagingTest, TwoBlockBudgetPagesTheOlderOneOut) {
   EXPECT_EQ(p[100], 0xB2);
   EXPECT_EQ(pool->GetUsedPhysicalMemorySize(), 3 * kBlock24);
   EXPECT_EQ(pool->GetFreePhysicalMemorySize(), 0u);
-  for (KxSwapBlock* x : {a, b, c}) {
-    pool->Unlock(x);
-    pool->Free(x);
-  }
+  // Once the locks are gone the next allocation pages out until the budget holds again.
+  for (KxSwapBlock* x : {a, b, c}) pool->Unlock(x);
+  KxSwapBlock* d = pool->Allocate(kBlock24);
+  EXPECT_EQ(pool->GetUsedPhysicalMemorySize(), 2 * kBlock24);
+  for (KxSwapBlock* x : {a, b, c, d}) pool->Free(x);
   EXPECT_EQ(pool->GetUsedPhysicalMemorySize(), 0u);
   EXPECT_EQ(pool->GetUsedDiskSize(), 0u);
 }
