@@ -444,6 +444,19 @@ TEST_F(TiledImage, CreatesACopyOfItsGeometryInTheProcessPool) {
   EXPECT_EQ(copy->GetVirtualMemory(), kxGetVirtualMemory());
 }
 
+TEST_F(TiledImage, SizesBeyondTheGridAreRefused) {
+  Image image(KxVOffscreen::CreateOffscreen(8));
+  EXPECT_EQ(CodeOf([&] { image->Create(pool.get(), 0x7FFFFFFF, 0x7FFFFFFF, 1.0); }), 8);
+  EXPECT_EQ(image->GetWidth(), 0);
+  EXPECT_EQ(image->GetVirtualMemory(), nullptr);
+  image->Create(pool.get(), 100, 100, 1.0);
+  Put(image.get(), 1, 1, 1);
+  // Growth that cannot be addressed destroys the image and answers 0.
+  EXPECT_EQ(image->AllocateRect(KxRect(-0x7FFFFFF0, 0, 0x7FFFFFF0, 10), nullptr), 0);
+  EXPECT_EQ(image->GetWidth(), 0);
+  EXPECT_EQ(pool->GetUsedBlockCount(), 0u);
+}
+
 TEST_F(TiledImage, DestroyReturnsToDefaultsAndCanBeCreatedAgain) {
   Image image = MakeImage(pool.get(), 16, 300, 300);
   image->SetClearColor(0x12345678u);
