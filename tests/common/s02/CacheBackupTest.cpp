@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "KxException.h"
 #include "KxRect.h"
 #include "KxVOffscreenBackup.h"
 #include "KxVOffscreenCache.h"
@@ -178,13 +179,20 @@ TEST(CacheBackupTest, BackupStatesStartAtZeroAndZeroFreesTheBlock) {
   EXPECT_EQ(image->GetBlockExist(3), 1);
 }
 
-TEST(CacheBackupTest, FailedCreateLeavesTheHolderWithoutImage) {
+TEST(CacheBackupTest, HolderWithoutImageRefusesCreateAndAnswersZero) {
   EnsurePool();
   CachePtr cache(KxVOffscreen::CreateOffscreenCache(8));
-  EXPECT_ANY_THROW(cache->Create(kxGetVirtualMemory(), 2147483647, 2147483647, 0.0));
+  cache->SetThisOffscreen(nullptr);  // deletes the image it held
+  try {
+    cache->Create(kxGetVirtualMemory(), 100, 100, 0.0);
+    ADD_FAILURE() << "Create without an image must throw";
+  } catch (const KxException& e) {
+    EXPECT_EQ(e.GetErrorCode(), 0x20010008);
+  }
   EXPECT_EQ(cache->GetThisOffscreen(), nullptr);
   EXPECT_EQ(cache->IsCached(0, 0), 0);
   cache->SetFlag(nullptr, 1, 0);  // harmless without an image
+  cache->RenderBackground(KxRect(0, 0, 10, 10), 0, 0, 1);
 }
 
 }  // namespace
