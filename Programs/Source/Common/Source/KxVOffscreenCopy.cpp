@@ -9,6 +9,7 @@
 // by block, into a temporary image: one image has one cursor, which cannot be
 // both source and destination, and a destination row could overwrite source
 // pixels not read yet.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -143,6 +144,31 @@ inline void ConvertPixel(Convert how, KxVOffscreen& dst, KxVOffscreen& src) {
   }
 }
 
+// Moves the rows of one source block area of whole-byte pixels to the
+// destination, one memory move per destination block that a row crosses. The
+// source cursor stands in the area's block, which has memory; both images
+// have the same depth and are locked (the destination for writing).
+void CopyRowsBytewise(KxVOffscreen& dst, KxVOffscreen& src, const RECT& a, int ox, int oy) {
+  const int pixelBytes = src.GetBitCount() / 8;
+  const int rowBytes = src.GetBlockRowBytes();
+  KxRect srcBlock;
+  uint8_t* srcBase = nullptr;
+  src.GetCurrentBlock(srcBlock, srcBase);
+  for (int y = a.top; y < a.bottom; ++y) {
+    const uint8_t* srcRow = srcBase + (y - srcBlock.top) * rowBytes;
+    for (int x = a.left; x < a.right;) {
+      dst.MoveCursor(x + ox, y + oy);
+      KxRect dstBlock;
+      uint8_t* dstBase = nullptr;
+      dst.GetCurrentBlock(dstBlock, dstBase);
+      const int run = std::min(a.right - x, static_cast<int>(dstBlock.right) - (x + ox));
+      std::memmove(dst.GetCurrentAddress(), srcRow + (x - srcBlock.left) * pixelBytes,
+                   static_cast<size_t>(run) * pixelBytes);
+      x += run;
+    }
+  }
+}
+
 // The same-depth copy of 1-, 2- and 8-bit images. Offsets of whole blocks turn
 // full-width areas into one memory move and wholly absent source blocks into
 // absent destination blocks; offsets of whole block columns copy rows bytewise;
@@ -236,6 +262,10 @@ void PackedCopy(KxVOffscreen& self, int bits, int dx, int dy, int w, int h, KxVO
         continue;
       }
 
+      if (srcBase && bits == 8) {
+        CopyRowsBytewise(self, *src, a, ox, oy);
+        continue;
+      }
       if (!srcBase && bits < 8) {
         self.RectFill(KxRect(a.left + ox, a.top + oy, a.right + ox, a.bottom + oy), 1, 0);
         continue;
@@ -279,6 +309,8 @@ void KxVOffscreen::CommonCopy(int dx, int dy, int w, int h, KxVOffscreen* src, i
   if (snapshot) src = snapshot.get();
 
   const Convert how = ChooseConversion(GetBitCount(), src->GetBitCount(), blend);
+  // Native values of whole-byte pixels are their bytes: rows are moved as memory.
+  const bool byteCopy = how == Convert::kNative && GetBitCount() >= 8;
   uint32_t clearWord = 0;
   GetClearColor(&clearWord);
   KxTArray<RECT, 0> areas;
@@ -291,6 +323,10 @@ void KxVOffscreen::CommonCopy(int dx, int dy, int w, int h, KxVOffscreen* src, i
     src->MoveCursor(a.left, a.top);
     const bool present = src->GetCurrentAddress() != nullptr;
     if (!present && !blend && fill != 1) continue;
+    if (present && byteCopy) {
+      CopyRowsBytewise(*this, *src, a, ox, oy);
+      continue;
+    }
     for (int y = a.top; y < a.bottom; ++y) {
       MoveCursor(a.left + ox, y + oy);
       src->MoveCursor(a.left, y);

@@ -128,6 +128,7 @@ void ReadBlockData(CheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* bu
 }  // namespace
 
 void KxVOffscreen::Write(KxArchive& ar, KxVOffscreen* image, int compress) {
+  if (!image) kxThrowError(KXERR_INVALID_PARAMETER);
   RECT extent = {0, 0, 0, 0};
   KxTArray<RECT> blocks;
   int count = 0;
