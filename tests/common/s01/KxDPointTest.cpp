@@ -222,3 +222,130 @@ TEST(KxDPoint, ShortExtensionSectionKeepsMissingFields) {
 }
 
 }  // namespace
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "KxFilePath.h"
+
+namespace {
+
+// A private folder for one test, removed with everything in it.
+class PointListFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kxdpointXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_dir = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  std::string PathOf(const char* name) const { return m_dir + "/" + name; }
+  std::vector<uint8_t> Read(const char* name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const char* name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(PathOf(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  size_t EntryCount() const {
+    return size_t(std::distance(std::filesystem::directory_iterator(m_dir), {}));
+  }
+
+  std::string m_dir;
+};
+
+TEST_F(PointListFiles, SaveThenOpenRoundTrips) {
+  KxDPoint list;
+  list.AddPoint(tagPOINTD{0.5, 1.25});
+  list.AddPoint(tagPOINTD{2, 3});
+  list.SetAngle(30);
+  list.SetOpacity(70);
+  list.SetColor(0x00ABCDEF);
+  const KxFilePath path(PathOf("list.dat").c_str());
+  list.Save(path, 0x504B5444);
+
+  const std::vector<uint8_t> bytes = Read("list.dat");
+  ASSERT_EQ(bytes.size(), 4u + 4 + 32 + 4 + 12);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{'W', 'D', 'P', 'F'}));
+  EXPECT_EQ(EntryCount(), 1u);  // no temporary file left behind
+
+  KxDPoint back;
+  back.Open(path);
+  EXPECT_EQ(back.GetCount(), 2);
+  EXPECT_EQ(back.GetAngle(), 30);
+  EXPECT_EQ(back.GetOpacity(), 70);
+  EXPECT_EQ(back.GetColor(), 0x00ABCDEFu);
+  tagPOINT px{};
+  back.GetPoint(px, 1);
+  EXPECT_EQ(px.x, 180);
+  EXPECT_EQ(px.y, 270);
+}
+
+TEST_F(PointListFiles, OldFileWithoutExtensionTakesDefaults) {
+  Write("old.dat", {'W', 'D', 'P', 'F', 0, 0, 0, 1, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0, 0, 12});
+  KxDPoint list;
+  list.SetOpacity(5);
+  list.SetColor(0x123);
+  list.Open(KxFilePath(PathOf("old.dat").c_str()));
+  EXPECT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetAngle(), 12);
+  EXPECT_EQ(list.GetOpacity(), 100);
+  EXPECT_EQ(list.GetColor(), 0x00969696u);
+}
+
+TEST_F(PointListFiles, BadFilesThrowAndChangeNothing) {
+  Write("wrong.dat", {'W', 'P', 'P', 'S', 0, 0, 0, 0, 0, 0, 0, 1});
+  Write("short.dat", {'W', 'D', 'P', 'F', 0, 0, 0, 2, 0x3F, 0xF0});
+  KxDPoint list;
+  list.AddPoint(tagPOINTD{1, 1});
+  EXPECT_EQ(CodeOf([&] { list.Open(KxFilePath(PathOf("wrong.dat").c_str())); }), 0x2001000B);
+  EXPECT_EQ(CodeOf([&] { list.Open(KxFilePath(PathOf("short.dat").c_str())); }), 0x2001000B);
+  EXPECT_NE(CodeOf([&] { list.Open(KxFilePath(PathOf("missing.dat").c_str())); }), 0);
+  EXPECT_EQ(list.GetCount(), 1);
+}
+
+TEST_F(PointListFiles, FailedSaveLeavesTheTargetWhole) {
+  Write("keep.dat", {1, 2, 3});
+  KxDPoint list;
+  // A target inside a missing folder cannot get its temporary file.
+  EXPECT_THROW(list.Save(KxFilePath(PathOf("nowhere/list.dat").c_str()), 0), KxException);
+  EXPECT_EQ(Read("keep.dat"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+// Every cut of a valid file either reads (the whole file, or the old form that
+// ends after the angle) or throws and leaves the list as it was.
+TEST_F(PointListFiles, EveryTruncationIsRefusedOrReadWhole) {
+  KxDPoint list;
+  list.AddPoint(tagPOINTD{0.5, 1.25});
+  list.AddPoint(tagPOINTD{2, 3});
+  list.SetOpacity(70);
+  list.Save(KxFilePath(PathOf("full.dat").c_str()), 0);
+  const std::vector<uint8_t> full = Read("full.dat");
+  const size_t oldForm = 4 + 4 + 2 * 16 + 4;
+  ASSERT_EQ(full.size(), oldForm + 12);
+
+  for (size_t cut = 0; cut <= full.size(); ++cut) {
+    Write("cut.dat", std::vector<uint8_t>(full.begin(), full.begin() + cut));
+    KxDPoint target;
+    target.AddPoint(tagPOINTD{9, 9});
+    target.SetOpacity(1);
+    const int code = CodeOf([&] { target.Open(KxFilePath(PathOf("cut.dat").c_str())); });
+    if (cut == full.size() || cut == oldForm) {
+      EXPECT_EQ(code, 0) << cut;
+      EXPECT_EQ(target.GetCount(), 2) << cut;
+      EXPECT_EQ(target.GetOpacity(), cut == oldForm ? 100 : 70) << cut;
+    } else {
+      EXPECT_NE(code, 0) << cut;
+      EXPECT_EQ(target.GetCount(), 1) << cut;
+      EXPECT_EQ(target.GetOpacity(), 1) << cut;
+    }
+  }
+}
+
+}  // namespace

@@ -77,6 +77,10 @@ TEST(KxLength, EqualityIsFieldByField) {
   EXPECT_NE(KxLength(1, KxLength::kUnitInch), KxLength(2.54, KxLength::kUnitCentimeter));
   EXPECT_NE(KxLength(1, KxLength::kUnitInch, 300), KxLength(1, KxLength::kUnitInch));
   EXPECT_EQ(KxLength(1, KxLength::kUnitInch, 300), KxLength(1, KxLength::kUnitInch, 300));
+  // Against a record too, with no Set rules applied to the record.
+  EXPECT_TRUE(KxLength(1, KxLength::kUnitNone) != (_QZLENGTH{1, KxLength::kUnitKeep, 0}));
+  EXPECT_TRUE(KxLength(1, KxLength::kUnitInch) != (_QZLENGTH{1, KxLength::kUnitInch, -1}));
+  EXPECT_TRUE(KxLength(1, KxLength::kUnitInch, 72) == (_QZLENGTH{1, KxLength::kUnitInch, 72}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -116,6 +117,85 @@ TEST(KxPressure, PointsOffTheGridNeverWriteOutsideTheTable) {
   p.SetPressureInfo(bad);
   p.InitLookUpTable();
   for (int i = 0; i < 256; ++i) EXPECT_EQ(p.GetLookUpTable(i), expected.GetLookUpTable(i)) << i;
+}
+
+}  // namespace
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "KxFilePath.h"
+
+namespace {
+
+class PressureFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kxpressureXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_dir = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  KxFilePath PathOf(const char* name) const { return KxFilePath((m_dir + "/" + name).c_str()); }
+  std::vector<uint8_t> Read(const char* name) const {
+    std::ifstream in(m_dir + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const char* name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(m_dir + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  std::string m_dir;
+};
+
+TEST_F(PressureFiles, SaveThenOpenGivesTheSameRecord) {
+  KxPressure p;
+  p.SetPressureInfo(Curve({{10, 20}, {100, 40}, {250, 200}}));
+  p.InitLookUpTable();
+  _PRESSURE_INFO info;
+  p.GetPressureInfo(info);
+  ASSERT_TRUE(KxPressure::SavePressureFile(PathOf("curve.prs"), &info, 0x504B5444));
+
+  const std::vector<uint8_t> bytes = Read("curve.prs");
+  ASSERT_EQ(bytes.size(), 292u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), (std::vector<uint8_t>{10, 0, 0, 0, 20, 0, 0, 0}));
+  EXPECT_EQ(bytes[32], info.table[0]);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 288, bytes.end()), (std::vector<uint8_t>{3, 0, 0, 0}));
+
+  _PRESSURE_INFO back;
+  std::memset(&back, 0xAA, sizeof back);
+  ASSERT_TRUE(KxPressure::OpenPressureFile(PathOf("curve.prs"), &back));
+  EXPECT_EQ(std::memcmp(&back, &info, sizeof info), 0);
+}
+
+TEST_F(PressureFiles, FailuresAnswerFalse) {
+  _PRESSURE_INFO info;
+  KxPressure().GetPressureInfo(info);
+  EXPECT_FALSE(KxPressure::OpenPressureFile(PathOf("missing.prs"), &info));
+  EXPECT_FALSE(KxPressure::SavePressureFile(PathOf("no/such/folder.prs"), &info, 0));
+  EXPECT_FALSE(KxPressure::OpenPressureFile(PathOf("x.prs"), nullptr));
+
+  // Cut after the first point: that point is kept, the rest is untouched.
+  Write("short.prs", {7, 0, 0, 0, 8, 0, 0, 0, 9, 0});
+  _PRESSURE_INFO partial;
+  KxPressure().GetPressureInfo(partial);
+  EXPECT_FALSE(KxPressure::OpenPressureFile(PathOf("short.prs"), &partial));
+  EXPECT_EQ(partial.points[0].x, 7);
+  EXPECT_EQ(partial.points[0].y, 8);
+  EXPECT_EQ(partial.points[1].x, 255);
+  EXPECT_EQ(partial.pointCount, 2);
+
+  // A point count outside 2..4 is refused.
+  std::vector<uint8_t> bad(292, 0);
+  bad[288] = 9;
+  Write("count.prs", bad);
+  EXPECT_FALSE(KxPressure::OpenPressureFile(PathOf("count.prs"), &partial));
+  EXPECT_EQ(partial.pointCount, 2);
 }
 
 }  // namespace

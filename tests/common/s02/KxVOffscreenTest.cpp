@@ -364,7 +364,7 @@ TEST_F(TiledImage, DestroyingTheCursorBlockLeavesNoAddressBehind) {
 
 TEST_F(TiledImage, CreatesACopyOfItsGeometryInTheProcessPool) {
   KxVirtualMemoryTestPool scratch(1 << 20);
-  kxGetVirtualMemory()->Create(1 << 20, scratch.folder().c_str());
+  if (kxGetVirtualMemory()->GetPhysicalMemorySize() == 0) kxGetVirtualMemory()->Create(1 << 20, scratch.folder().c_str());
   Image image = MakeImage(pool.get(), 16, 333, 222);
   image->SetOffset(KxPoint(5, 5));
   Image copy(image->CreateSameSizeOffscr());

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "KxException.h"
+#include "KxFilePath.h"
 #include "KxSwap.h"
 #include "KxSwapBlock.h"
 #include "KxVMChunk.h"
@@ -78,8 +79,9 @@ TEST(KxVirtualMemoryCreateTest, RemovesOnlyItsOwnLeftOverSwapFiles) {
 TEST(KxVirtualMemoryCreateTest, FailuresThrowTheSwapFileCodes) {
   KxVirtualMemoryTestPool scratch(1 << 20);
   KxVirtualMemory missing;
+  // No unique name can be made in a folder that is not there.
   EXPECT_EQ(CodeOf([&] { missing.Create(1 << 20, (scratch.folder() + "/none").c_str()); }),
-            KxVirtualMemory::kErrorSwapFile);
+            KxVirtualMemory::kErrorSwapName);
   EXPECT_EQ(missing.GetPhysicalMemorySize(), 0u);
   // After a failure a later creation may succeed.
   missing.Create(1 << 20, scratch.folder().c_str());
@@ -274,9 +276,29 @@ TEST(KxVirtualMemoryPagingTest, AFailedReadGivesNullAndChangesNothing) {
   pool->Free(a);
 }
 
-TEST(KxVirtualMemoryTest, ProcessWidePoolExistsBeforeCreation) {
+TEST(KxVirtualMemoryTest, ProcessWidePoolIsCreatedOnce) {
   KxVirtualMemory* pool = kxGetVirtualMemory();
   ASSERT_NE(pool, nullptr);
+  if (pool->GetPhysicalMemorySize() != 0) GTEST_SKIP() << "needs a process whose pool is not made yet";
+
+  KxVirtualMemoryTestPool scratch(1 << 20);
+  KxFilePath missing((scratch.folder() + "/none").c_str());
+  _CREATEVMPARAM param{16, &missing, 1, 20};
+  EXPECT_EQ(CodeOf([&] { kxCreateVirtualMemory(&param); }), KxVirtualMemory::kErrorSwapName);
+  EXPECT_EQ(pool->GetPhysicalMemorySize(), 0u);
+
+  // A failed creation is tried again by the next call.
+  KxFilePath folder(scratch.folder().c_str());
+  param.pSwapFolder = &folder;
+  kxCreateVirtualMemory(&param);
+  const uint32_t budget = pool->GetPhysicalMemorySize();
+  EXPECT_GT(budget, 0u);
+  EXPECT_LE(budget, static_cast<uint32_t>(kxGetAllocateMemorySize(1, 20)));
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.folder()));  // the swap file has no name
+
+  _CREATEVMPARAM other{16, nullptr, 0, 0};
+  kxCreateVirtualMemory(&other);
+  EXPECT_EQ(pool->GetPhysicalMemorySize(), budget);
   EXPECT_EQ(pool, kxGetVirtualMemory());
 }
 

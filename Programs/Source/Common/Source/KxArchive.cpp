@@ -8,6 +8,7 @@
 
 #include "KxRecords.h"
 #include "KxString.h"
+#include "KxTime.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -204,6 +205,7 @@ void KxArchive::LoadCache() {
 void KxArchive::DoFlush() {
   if (m_cacheOn && m_cacheState == 2 && m_cacheFill > 0) {
     uint32_t fill = m_cacheFill;
+    if (uint64_t(m_position) + fill > UINT32_MAX) throwCode(KXERR_INVALID_PARAMETER);  // 4 GiB stream limit
     // Empty the cache first, so that a failing transport does not leave the
     // same bytes to be written twice.
     m_cacheState = 0;
@@ -528,4 +530,18 @@ void KxArchive::ReadJMString(KxString& text) {
   std::string bytes(count, '\0');
   Read(bytes.data(), count);
   text = bytes.c_str();
+}
+
+// ---- times -------------------------------------------------------------------
+
+// A time is stored as its i32 seconds value alone (-1: unset). Reading never
+// throws for the value itself: a value whose breakdowns cannot be made keeps
+// the previous breakdowns.
+KxArchive& operator<<(KxArchive& ar, const KxTime& time) { return ar << int32_t(time.GetTimeValue()); }
+
+KxArchive& operator>>(KxArchive& ar, KxTime& time) {
+  int32_t value = -1;
+  ar >> value;
+  time.SetTimeValue(value);
+  return ar;
 }

@@ -1,13 +1,21 @@
 #include "KxDPoint.h"
 
 #include "KxArchive.h"
+#include "KxArchiveFile.h"
+#include "KxFilePath.h"
 #include "KxPoint.h"
+#include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "qzw/qzLastError.h"
+#include "win32/shell.h"
 
 namespace {
 
 bool InArray(int index) { return index >= 0 && index < KxDPoint::kMaxPoints; }
+
+constexpr uint32_t kCacheSize = 512000;
+constexpr int kErrorCannotMake = 82;  // the platform's "cannot make the file"
 
 }  // namespace
 
@@ -159,6 +167,10 @@ void KxDPoint::SerializeEx(KxArchive& ar) {
     return;
   }
   ar.BeginSection();
+  // A section may be shorter than ours (an older writer) but never longer
+  // than the stream: that is a file cut short.
+  const uint32_t left = ar.GetLength() > ar.GetPosition() ? ar.GetLength() - ar.GetPosition() : 0;
+  if (ar.GetSectionSize() > left) kxThrowError(KXERR_FILE_FORMAT);
   int opacity = m_opacity;
   unsigned int color = m_color;
   if (ar.GetRemainingSectionSize() >= 4) ar >> opacity;
@@ -166,4 +178,45 @@ void KxDPoint::SerializeEx(KxArchive& ar) {
   ar.EndSection();
   m_opacity = opacity;
   m_color = color;
+}
+
+void KxDPoint::Open(const KxFilePath& path) {
+  KxArchiveFile ar(KxArchive::kLoading | KxArchive::kBigEndian, kCacheSize);
+  ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
+  KxDPoint read(*this);
+  read.Serialize(ar, 1);
+  if (ar.GetPosition() >= ar.GetLength()) {
+    // Written before the extension section existed.
+    read.m_opacity = kDefaultOpacity;
+    read.m_color = kDefaultColor;
+  } else {
+    read.SerializeEx(ar);
+  }
+  ar.FileClose();
+  *this = read;
+}
+
+// The list is written to a temporary file beside the target, which then
+// replaces the target in one step: a failed save leaves the old file whole.
+void KxDPoint::Save(const KxFilePath& path, uint32_t creator) {
+  KxFilePath temp(path);
+  try {
+    if (path.IsEmpty() || !temp.MakeTempPath("wdp", 1)) {
+      temp.Empty();
+      const int code = qzGetLastError();
+      kxThrowError(code ? code : kErrorCannotMake);
+    }
+    {
+      KxArchiveFile ar(KxArchive::kSaving | KxArchive::kBigEndian, kCacheSize);
+      ar.FileCreate(temp, creator, kFileType, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
+      Serialize(ar, 1);
+      SerializeEx(ar);
+      ar.DoFlush();
+      ar.FileClose();
+    }
+    kxCommitTempFile(temp, path);
+  } catch (...) {
+    kxRemoveTempFile(temp);
+    throw;
+  }
 }

@@ -61,7 +61,8 @@ class KxDPoint {
   // the list unchanged.
   void Serialize(KxArchive& ar, int withHeader);
   // One section holding opacity (i32) and colour (u32); a shorter section of
-  // an older writer leaves the missing fields as they are.
+  // an older writer leaves the missing fields as they are, a section longer
+  // than the rest of the stream throws 0x2001000B.
   void SerializeEx(KxArchive& ar);
 
   // Point-list files: big-endian, the header form, then the extension section

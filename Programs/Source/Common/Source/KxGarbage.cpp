@@ -17,7 +17,7 @@ void KxGarbage::CopyFrom(const KxGarbage& other) {
   for (const KxGarbageBlock* block : other.m_list) {
     KxGarbageBlock* copy = CreateBlock();
     *copy = *block;
-    m_list.push_back(copy);
+    m_list.Add(copy);
   }
 }
 
@@ -25,7 +25,7 @@ void KxGarbage::Create(uint32_t size) {
   Destroy();
   KxGarbageBlock* block = CreateBlock();
   *block = KxGarbageBlock(0, size, size);
-  m_list.push_back(block);
+  m_list.Add(block);
 }
 
 KxGarbageBlock* KxGarbage::CreateBlock() {
@@ -45,13 +45,13 @@ void KxGarbage::ReleaseBlock(KxGarbageBlock* block) {
   m_spare.push_back(block);
 }
 
-void KxGarbage::RemoveAt(std::size_t index) {
+void KxGarbage::RemoveAt(int index) {
   ReleaseBlock(m_list[index]);
-  m_list.erase(m_list.begin() + static_cast<std::ptrdiff_t>(index));
+  m_list.RemoveAt(index);
 }
 
 int KxGarbage::Request(uint64_t* position, uint64_t size) {
-  for (std::size_t i = 0; i < m_list.size(); ++i) {
+  for (int i = 0; i < m_list.GetSize(); ++i) {
     switch (m_list[i]->Request(position, size)) {
       case KxGarbageBlock::kTooSmall:
         continue;
@@ -68,7 +68,7 @@ int KxGarbage::Request(uint64_t* position, uint64_t size) {
 void KxGarbage::Add(uint64_t begin, uint64_t end, uint64_t size) {
   bool mergedBelow = false;
   bool mergedAbove = false;
-  for (std::size_t i = 0; i < m_list.size() && !(mergedBelow && mergedAbove);) {
+  for (int i = 0; i < m_list.GetSize() && !(mergedBelow && mergedAbove);) {
     KxGarbageBlock* block = m_list[i];
     if (!mergedBelow && block->GetEndPos() == begin) {
       begin = block->GetBeginPos();
@@ -86,7 +86,7 @@ void KxGarbage::Add(uint64_t begin, uint64_t end, uint64_t size) {
   }
   KxGarbageBlock* block = CreateBlock();
   *block = KxGarbageBlock(begin, end, size);
-  m_list.push_back(block);
+  m_list.Add(block);
 }
 
 void KxGarbage::Enlarge(uint32_t bytes, uint64_t oldEnd) {
@@ -98,12 +98,12 @@ void KxGarbage::Enlarge(uint32_t bytes, uint64_t oldEnd) {
   }
   KxGarbageBlock* block = CreateBlock();
   *block = KxGarbageBlock(oldEnd, oldEnd + bytes, bytes);
-  m_list.push_back(block);
+  m_list.Add(block);
 }
 
 void KxGarbage::Destroy() {
   for (KxGarbageBlock* page : m_pages) delete[] page;
   m_pages.clear();
   m_spare.clear();
-  m_list.clear();
+  m_list.RemoveAll();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KxGarbageBlock.h"
+#include "KxTArray.h"
 
 class KxGarbage {
 public:
@@ -22,13 +23,13 @@ public:
   void Destroy();
 
   // The free extents in list order (for queries and tests).
-  int GetCount() const { return static_cast<int>(m_list.size()); }
-  const KxGarbageBlock& GetAt(int i) const { return *m_list[static_cast<std::size_t>(i)]; }
+  int GetCount() const { return m_list.GetSize(); }
+  const KxGarbageBlock& GetAt(int i) const { return *m_list[i]; }
 
 protected:
   KxGarbageBlock* CreateBlock();
   void ReleaseBlock(KxGarbageBlock* block);
-  void RemoveAt(std::size_t index);
+  void RemoveAt(int index);
 
 private:
   static constexpr int kPageEntries = 256;
@@ -36,5 +37,5 @@ private:
 
   std::vector<KxGarbageBlock*> m_pages;  // each an array of kPageEntries extents
   std::vector<KxGarbageBlock*> m_spare;  // stack of unused extent objects
-  std::vector<KxGarbageBlock*> m_list;   // free extents in insertion order
+  KxTArray<KxGarbageBlock*> m_list;      // free extents in insertion order
 };

@@ -56,7 +56,9 @@ class KxLength {
     return m_value == other.m_value && m_resolution == other.m_resolution && m_unit == other.m_unit;
   }
   bool operator!=(const KxLength& other) const { return !(*this == other); }
-  bool operator==(const _QZLENGTH& other) const { return *this == KxLength(other.value, other.unit, other.resolution); }
+  bool operator==(const _QZLENGTH& other) const {
+    return m_value == other.value && m_resolution == other.resolution && m_unit == other.unit;
+  }
   bool operator!=(const _QZLENGTH& other) const { return !(*this == other); }
 
   double GetData() const { return m_value; }

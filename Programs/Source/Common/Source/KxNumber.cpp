@@ -1,6 +1,7 @@
 #include "KxNumber.h"
 
 #include <cstring>
+#include <string>
 
 #include "KxArchive.h"
 #include "KxString.h"
@@ -85,8 +86,11 @@ void KxNumber::SetNumber(const char* text) {
 }
 
 void KxNumber::GetNumber(KxString& out, const char* format) const {
-  out.SetNumber(static_cast<int>(number), format ? format : "%d");
-  out += suffix;
+  KxString digits;
+  digits.SetNumber(static_cast<int>(number), format ? format : "%d");
+  std::string text(digits.GetStr());
+  text += suffix;
+  out = text.c_str();
 }
 
 void KxNumber::AddSuffix(const char* text) { CopySuffix(suffix, text); }

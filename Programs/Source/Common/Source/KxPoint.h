@@ -39,6 +39,9 @@ class KxPoint : public POINT {
 
   bool operator==(const POINT& point) const { return x == point.x && y == point.y; }
   bool operator!=(const POINT& point) const { return !(*this == point); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxPoint& point) const { return *this == static_cast<const POINT&>(point); }
+  bool operator!=(const KxPoint& point) const { return !(*this == point); }
 
   KxPoint& operator+=(const POINT& point) {
     Offset(point.x, point.y);

@@ -42,6 +42,9 @@ class KxPointD : public tagPOINTD {
     return KxSizeD::Near(x, point.x) && KxSizeD::Near(y, point.y);
   }
   bool operator!=(const tagPOINTD& point) const { return !(*this == point); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxPointD& point) const { return *this == static_cast<const tagPOINTD&>(point); }
+  bool operator!=(const KxPointD& point) const { return !(*this == point); }
 
   KxPointD& operator+=(const tagPOINTD& point) {
     Offset(point.x, point.y);

@@ -42,6 +42,9 @@ class KxPointF : public tagPOINTF {
     return KxSizeF::Near(x, point.x) && KxSizeF::Near(y, point.y);
   }
   bool operator!=(const tagPOINTF& point) const { return !(*this == point); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxPointF& point) const { return *this == static_cast<const tagPOINTF&>(point); }
+  bool operator!=(const KxPointF& point) const { return !(*this == point); }
 
   KxPointF& operator+=(const tagPOINTF& point) {
     Offset(point.x, point.y);

@@ -1,10 +1,18 @@
 #include "KxPressure.h"
 
+#include "KxArchiveFile.h"
+#include "KxFilePath.h"
+#include "kxCommitTempFile.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
 #include "qzw/qzNumber.h"
+#include "win32/shell.h"
 
 namespace {
 
 constexpr int kMaxBezierPoints = 10;
+constexpr uint32_t kCacheSize = 512000;
+constexpr int kErrorCannotMake = 82;  // the platform's "cannot make the file"
 
 void Fill(uint8_t* table, int from, int to, uint8_t value) {
   if (from < 0) from = 0;
@@ -97,4 +105,57 @@ void KxPressure::BezPoint(tagPOINT* out, const tagPOINT* points, double t, int n
   }
   out->x = qzDouble2Short(x[0]);
   out->y = qzDouble2Short(y[0]);
+}
+
+// Fields are stored straight into the record as they are read, so a file cut
+// short leaves the fields before the cut.
+bool KxPressure::OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info) {
+  if (!info) return false;
+  try {
+    KxArchiveFile ar(KxArchive::kLoading | KxArchive::kLittleEndian, kCacheSize);
+    ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
+    for (tagPOINT& p : info->points) {
+      int x = 0, y = 0;
+      ar >> x >> y;
+      p = tagPOINT{x, y};
+    }
+    ar.Read(info->table, sizeof info->table);
+    int count = 0;
+    ar >> count;
+    ar.FileClose();
+    if (count < 2 || count > 4) return false;
+    info->pointCount = count;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Written to a temporary file beside the target, which then replaces the
+// target in one step: a failed save leaves the old file whole.
+bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator) {
+  if (!info) return false;
+  KxFilePath temp(path);
+  try {
+    if (path.IsEmpty() || !temp.MakeTempPath("wps", 1)) {
+      temp.Empty();
+      const int code = qzGetLastError();
+      kxThrowError(code ? code : kErrorCannotMake);
+    }
+    {
+      KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCacheSize);
+      ar.FileCreate(temp, static_cast<uint32_t>(creator), kFileType, GENERIC_WRITE, FILE_SHARE_WRITE,
+                    CREATE_ALWAYS, 0);
+      for (const tagPOINT& p : info->points) ar << static_cast<int>(p.x) << static_cast<int>(p.y);
+      ar.Write(info->table, sizeof info->table);
+      ar << static_cast<int>(info->pointCount);
+      ar.DoFlush();
+      ar.FileClose();
+    }
+    kxCommitTempFile(temp, path);
+    return true;
+  } catch (...) {
+    kxRemoveTempFile(temp);
+    return false;
+  }
 }

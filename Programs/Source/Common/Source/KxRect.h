@@ -79,6 +79,9 @@ class KxRect : public RECT {
   bool EqualRect(const RECT* rect) const { return rect && EqualRect(*rect); }
   bool operator==(const RECT& rect) const { return EqualRect(rect); }
   bool operator!=(const RECT& rect) const { return !EqualRect(rect); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxRect& rect) const { return *this == static_cast<const RECT&>(rect); }
+  bool operator!=(const KxRect& rect) const { return !(*this == rect); }
 
   void InflateRect(LONG l, LONG t, LONG r, LONG b) {
     left -= l;

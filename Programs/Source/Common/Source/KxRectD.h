@@ -86,6 +86,9 @@ class KxRectD : public tagRECTD {
   bool EqualRect(const tagRECTD* rect) const { return rect && EqualRect(*rect); }
   bool operator==(const tagRECTD& rect) const { return EqualRect(rect); }
   bool operator!=(const tagRECTD& rect) const { return !EqualRect(rect); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxRectD& rect) const { return *this == static_cast<const tagRECTD&>(rect); }
+  bool operator!=(const KxRectD& rect) const { return !(*this == rect); }
 
   void InflateRect(Scalar l, Scalar t, Scalar r, Scalar b) {
     left -= l;

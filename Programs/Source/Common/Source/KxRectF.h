@@ -86,6 +86,9 @@ class KxRectF : public tagRECTF {
   bool EqualRect(const tagRECTF* rect) const { return rect && EqualRect(*rect); }
   bool operator==(const tagRECTF& rect) const { return EqualRect(rect); }
   bool operator!=(const tagRECTF& rect) const { return !EqualRect(rect); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxRectF& rect) const { return *this == static_cast<const tagRECTF&>(rect); }
+  bool operator!=(const KxRectF& rect) const { return !(*this == rect); }
 
   void InflateRect(Scalar l, Scalar t, Scalar r, Scalar b) {
     left -= l;

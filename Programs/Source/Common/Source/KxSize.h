@@ -23,6 +23,9 @@ class KxSize : public SIZE {
 
   bool operator==(const SIZE& size) const { return cx == size.cx && cy == size.cy; }
   bool operator!=(const SIZE& size) const { return !(*this == size); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxSize& size) const { return *this == static_cast<const SIZE&>(size); }
+  bool operator!=(const KxSize& size) const { return !(*this == size); }
 
   KxSize& operator+=(const SIZE& size) {
     cx += size.cx;

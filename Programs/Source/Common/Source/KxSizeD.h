@@ -29,6 +29,9 @@ class KxSizeD : public tagSIZED {
 
   bool operator==(const tagSIZED& size) const { return Near(cx, size.cx) && Near(cy, size.cy); }
   bool operator!=(const tagSIZED& size) const { return !(*this == size); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxSizeD& size) const { return *this == static_cast<const tagSIZED&>(size); }
+  bool operator!=(const KxSizeD& size) const { return !(*this == size); }
 
   KxSizeD& operator+=(const tagSIZED& size) {
     cx += size.cx;

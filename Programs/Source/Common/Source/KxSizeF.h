@@ -29,6 +29,9 @@ class KxSizeF : public tagSIZEF {
 
   bool operator==(const tagSIZEF& size) const { return Near(cx, size.cx) && Near(cy, size.cy); }
   bool operator!=(const tagSIZEF& size) const { return !(*this == size); }
+  // The same-type forms keep C++20's reversed candidates from being ambiguous.
+  bool operator==(const KxSizeF& size) const { return *this == static_cast<const tagSIZEF&>(size); }
+  bool operator!=(const KxSizeF& size) const { return !(*this == size); }
 
   KxSizeF& operator+=(const tagSIZEF& size) {
     cx += size.cx;

@@ -1,27 +1,20 @@
 #include "KxSwap.h"
 
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <new>
 
+#include "KxFilePath.h"
 #include "KxGarbage.h"
 #include "KxSwapBlock.h"
+#include "win32/shell.h"
 
 namespace {
 
 constexpr int kItemsPerPage = 1024;
 constexpr uint64_t kMaxCreateSize = 0x7FFFFFFF;
-
-// The volume's allocation unit stands for its sector size: every transfer and every size of
-// the file is a whole number of it.
-uint32_t VolumeSectorSize(const char* folder) {
-  struct statvfs info;
-  if (statvfs(folder, &info) != 0 || info.f_frsize == 0) return 0;
-  return static_cast<uint32_t>(info.f_frsize);
-}
 
 bool WriteAll(int fd, const uint8_t* data, uint64_t size, uint64_t position) {
   while (size > 0) {
@@ -53,12 +46,6 @@ KxSwap::KxSwap() = default;
 
 KxSwap::~KxSwap() { Destroy(); }
 
-uint64_t KxSwap::GetFreeSpace(const char* folder) {
-  struct statvfs info;
-  if (statvfs(folder, &info) != 0) return 0;
-  return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
-}
-
 uint64_t KxSwap::RoundCreateSize(uint64_t requested, uint32_t sectorSize) {
   if (sectorSize == 0) return 0;
   uint64_t rounded = (requested + sectorSize - 1) / sectorSize * sectorSize;
@@ -73,7 +60,12 @@ uint64_t KxSwap::RoundCreateSize(uint64_t requested, uint32_t sectorSize) {
 int KxSwap::Create(uint32_t* size, const char* folder, int /*buffered*/) {
   // Transfers go through the page cache: the file is private and unnamed, so nothing is
   // gained by bypassing it, and block memory need not be aligned for direct transfers.
-  return CreateWithSectorSize(size, folder, VolumeSectorSize(folder));
+  if (!folder) return 0;
+  return CreateWithSectorSize(size, folder, KxFilePath::GetDiskSectorSize(folder));
+}
+
+int KxSwap::Create(uint32_t* size, const KxFilePath& folder, int buffered) {
+  return Create(size, static_cast<const char*>(folder), buffered);
 }
 
 int KxSwap::CreateWithSectorSize(uint32_t* size, const char* folder, uint32_t sectorSize) {
@@ -82,12 +74,12 @@ int KxSwap::CreateWithSectorSize(uint32_t* size, const char* folder, uint32_t se
   const uint64_t rounded = RoundCreateSize(*size, sectorSize);
   if (rounded == 0) return 0;
 
-  const uint64_t freeSpace = GetFreeSpace(folder);
+  const uint64_t freeSpace = KxFilePath::GetDiskFreeSpaceA(folder);
   if (freeSpace == 0 || rounded > freeSpace) return 0;
 
   // A unique private file (mode 0600) that leaves the name space at once: the kernel frees
   // it when it is closed, also when the process ends abnormally.
-  std::string path = std::string(folder);
+  std::string path = pkPathToKernel(folder);
   if (path.empty() || path.back() != '/') path += '/';
   path += "SWPXXXXXX.tmp";
   int fd = mkostemps(path.data(), 4, O_CLOEXEC);
@@ -103,7 +95,7 @@ int KxSwap::CreateWithSectorSize(uint32_t* size, const char* folder, uint32_t se
   try {
     m_garbage = new KxGarbage();
     m_garbage->Create(static_cast<uint32_t>(rounded));
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     delete m_garbage;
     m_garbage = nullptr;
     close(fd);
@@ -183,7 +175,11 @@ KxSwapBlock* KxSwap::Allocate(uint32_t size) {
 void KxSwap::Deallocate(KxSwapBlock* block) {
   if (!block) return;
   if (block->IsSwapped()) {
-    if (m_garbage) m_garbage->Add(block->GetBeginPos(), block->GetEndPos(), block->GetSize());
+    try {
+      if (m_garbage) m_garbage->Add(block->GetBeginPos(), block->GetEndPos(), block->GetSize());
+    } catch (...) {
+      // Without memory for the list the extent stays unused; the record still goes.
+    }
     m_usedSize -= block->GetSize();
   }
   KxSwapListItem* item = block->GetSwapListItem();
@@ -197,7 +193,7 @@ void KxSwap::Deallocate(KxSwapBlock* block) {
 }
 
 int KxSwap::Enlarge(uint32_t bytes) {
-  const uint64_t freeSpace = GetFreeSpace(m_folder.c_str());
+  const uint64_t freeSpace = KxFilePath::GetDiskFreeSpaceA(m_folder.c_str());
   if (freeSpace == 0 || bytes > freeSpace) return 0;
   if (ftruncate(m_fd, static_cast<off_t>(m_fileSize + bytes)) != 0) return 0;
   return 1;
@@ -221,7 +217,7 @@ int KxSwap::Write(const void* address, KxSwapBlock* block) {
       m_usedSize += size;
     }
     return WriteAll(m_fd, static_cast<const uint8_t*>(address), block->GetSize(), block->GetBeginPos()) ? 1 : 0;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return 0;
   }
 }

@@ -31,7 +31,9 @@ public:
 
   // Makes the file in `folder` with *size bytes, rounded up to the volume's sector size
   // (and kept at or below 0x7FFFFFFF); the size used is written back. 1 on success.
+  // `folder` is program text (the ANSI code page), as every path inside the program.
   int Create(uint32_t* size, const char* folder, int buffered);
+  int Create(uint32_t* size, const KxFilePath& folder, int buffered);
   // The same with a given sector size (0 fails as a volume without one would).
   int CreateWithSectorSize(uint32_t* size, const char* folder, uint32_t sectorSize);
   void Destroy();
@@ -58,9 +60,6 @@ public:
   uint32_t GetSectorSize() const { return m_sectorSize; }
   const KxGarbage* GetGarbage() const { return m_garbage; }
   const std::string& GetFolder() const { return m_folder; }
-
-  // Free bytes of the volume that holds `folder`, 0 when unknown.
-  static uint64_t GetFreeSpace(const char* folder);
 
 private:
   int Enlarge(uint32_t bytes);

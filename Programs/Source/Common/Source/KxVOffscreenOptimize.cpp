@@ -5,14 +5,6 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 
-namespace {
-
-bool IsFullBlock(const RECT& piece) {
-  return piece.right - piece.left == KxVOffscreen::kBlockEdge && piece.bottom - piece.top == KxVOffscreen::kBlockEdge;
-}
-
-}  // namespace
-
 void KxVOffscreen::OptimizeImage() {
   if (m_lockCount > 0 || !m_pool) return;
   std::vector<RECT> empty;

@@ -5,25 +5,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "KxFilePath.h"
 #include "KxSwap.h"
 #include "KxSwapBlock.h"
 #include "KxVMChunk.h"
 #include "kxThrowError.h"
 #include "qzw/qzMemory.h"
+#include "win32/shell.h"
 
 const uint32_t KxVirtualMemory::kSlotSizes[kSlotSizeCount] = {8192, 16384, 65536, 131072, 262144};
 
 namespace {
 
+// The program's private temporary folder (this user's only), or "" when it cannot be made.
 std::string TemporaryFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  if (tmp && *tmp) return tmp;
-  return "/tmp";
+  char buffer[MAX_PATH];
+  const DWORD length = GetTempPathA(sizeof buffer, buffer);
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  return std::string(buffer, length);
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ KxVirtualMemory::~KxVirtualMemory() {
   delete m_swap;
   for (auto& list : m_chunks) {
     for (KxVMChunk* chunk : list) delete chunk;
-    list.clear();
+    list.RemoveAll();
   }
 }
 
@@ -53,7 +56,7 @@ bool KxVirtualMemory::IsSwapFileName(const char* name) {
 }
 
 int KxVirtualMemory::RemoveOldSwapFiles(const char* folder) {
-  DIR* dir = opendir(folder);
+  DIR* dir = opendir(pkPathToKernel(folder).c_str());
   if (!dir) return 0;
   const int dirFd = dirfd(dir);
   const uid_t self = getuid();
@@ -73,6 +76,7 @@ void KxVirtualMemory::Create(uint32_t budget, const char* folder) {
   // A pool holds one swap file for its whole life; a second creation would orphan it.
   if (m_swap->IsOpen()) kxThrowError(kErrorSwapFile);
   const std::string where = folder && *folder ? std::string(folder) : TemporaryFolder();
+  if (where.empty()) kxThrowError(kErrorSwapName);
   RemoveOldSwapFiles(where.c_str());
   uint32_t size = budget;
   if (!m_swap->Create(&size, where.c_str(), 0)) {
@@ -82,6 +86,10 @@ void KxVirtualMemory::Create(uint32_t budget, const char* folder) {
   m_unitSize1 = m_unitSize2 = page > 0 ? static_cast<uint32_t>(page) : 0x1000;
   m_budget = size;
   m_cache.Create(size);
+}
+
+void KxVirtualMemory::Create(uint32_t budget, const KxFilePath* folder) {
+  Create(budget, folder ? static_cast<const char*>(*folder) : nullptr);
 }
 
 int KxVirtualMemory::SlotListIndex(uint32_t size) {
@@ -103,10 +111,13 @@ int KxVirtualMemory::AllocHandle(uint32_t size, KxVMHandle& handle) {
     KxVMChunk* chunk = nullptr;
     try {
       chunk = new KxVMChunk(size);
-      m_chunks[list].push_back(chunk);
+      m_chunks[list].Add(chunk);
     } catch (const std::bad_alloc&) {
       delete chunk;
       kxThrowError(kErrorOutOfMemory);
+    } catch (...) {
+      delete chunk;
+      throw;
     }
     handle = KxVMHandle{chunk, chunk->PopSlot(), nullptr, size};
     return 1;
@@ -132,10 +143,10 @@ void KxVirtualMemory::FreeHandle(KxVMHandle& handle, uint32_t /*size*/) {
   // The chunk's own slot size names its list, so a wrong size cannot leave it behind.
   const int list = SlotListIndex(chunk->GetSlotSize());
   if (list < 0) return;
-  auto& chunks = m_chunks[list];
-  for (size_t i = 0; i < chunks.size(); ++i) {
+  KxTArray<KxVMChunk*>& chunks = m_chunks[list];
+  for (int i = 0; i < chunks.GetSize(); ++i) {
     if (chunks[i] == chunk) {
-      chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
+      chunks.RemoveAt(i);
       delete chunk;
       return;
     }
@@ -206,7 +217,8 @@ void KxVirtualMemory::Unlock(KxSwapBlock* block) {
 
 void KxVirtualMemory::Free(KxSwapBlock* block) {
   if (!block) return;
-  if (block->IsOnMemory()) m_cache.Remove(block);
+  // A block paged out by its own Purge (outside a request for room) may still be listed.
+  if (block->IsOnMemory() || block->GetVMCacheListItem()) m_cache.Remove(block);
   m_swap->Deallocate(block);
 }
 
@@ -225,13 +237,13 @@ uint64_t KxVirtualMemory::GetUsedDiskSize() const { return m_swap->GetUsedTotalS
 
 int KxVirtualMemory::GetChunkCount(uint32_t slotSize) const {
   const int list = SlotListIndex(slotSize);
-  return list < 0 ? -1 : static_cast<int>(m_chunks[list].size());
+  return list < 0 ? -1 : m_chunks[list].GetSize();
 }
 
 KxVMChunk* KxVirtualMemory::GetChunk(uint32_t slotSize, int index) const {
   const int list = SlotListIndex(slotSize);
-  if (list < 0 || index < 0 || index >= static_cast<int>(m_chunks[list].size())) return nullptr;
-  return m_chunks[list][static_cast<size_t>(index)];
+  if (list < 0 || index < 0 || index >= m_chunks[list].GetSize()) return nullptr;
+  return m_chunks[list][index];
 }
 
 uint64_t kxComputeAllocateMemorySize(uint64_t totalPhysical, uint64_t availablePhysical, int mode, int percentage) {
@@ -258,6 +270,12 @@ uint64_t kxGetAllocateMemorySize(int mode, int percentage) {
 
 namespace {
 bool g_poolCreated = false;
+}
+
+void kxCreateVirtualMemory(const _CREATEVMPARAM* param) {
+  if (!param) return;
+  kxCreateVirtualMemoryInFolder(param->nMode, param->nPercentage,
+                                param->pSwapFolder ? static_cast<const char*>(*param->pSwapFolder) : nullptr);
 }
 
 void kxCreateVirtualMemoryInFolder(int mode, int percentage, const char* folder) {

@@ -5,8 +5,8 @@
 // the utility library; other sizes (192 KB blocks of 24-bit images) get a block of their
 // own. Used from the user-interface thread only; nothing is locked.
 #include <cstdint>
-#include <vector>
 
+#include "KxTArray.h"
 #include "KxVMCache.h"
 #include "KxVMHandle.h"
 
@@ -38,6 +38,7 @@ public:
 
   // Makes the swap file in `folder` (null: the temporary folder) and sets the budget,
   // rounded to the swap file's sector size. Throws kErrorSwapName or kErrorSwapFile.
+  void Create(uint32_t budget, const KxFilePath* folder);
   void Create(uint32_t budget, const char* folder);
 
   // A new resident, unlocked, unedited block record; its content is undefined.
@@ -86,7 +87,7 @@ private:
   uint32_t m_unitSize1 = 0x8000;
   uint32_t m_unitSize2 = 0x8000;
   KxVMCache m_cache;
-  std::vector<KxVMChunk*> m_chunks[kSlotSizeCount];
+  KxTArray<KxVMChunk*> m_chunks[kSlotSizeCount];  // per slot size, in order of making
   int m_lastLockError = 0;
 };
 
@@ -94,6 +95,8 @@ private:
 uint64_t kxComputeAllocateMemorySize(uint64_t totalPhysical, uint64_t availablePhysical, int mode, int percentage);
 // The budget that a memory setting gives, at most 0x7FFFFFFF; changes nothing.
 uint64_t kxGetAllocateMemorySize(int mode, int percentage);
+// Creates the process-wide pool on the first successful call; later calls do nothing.
+void kxCreateVirtualMemory(const _CREATEVMPARAM* param);
 // Creates the process-wide pool from a memory setting with its swap file in `folder` (null:
 // the temporary folder) on the first successful call; later calls do nothing. A failed
 // creation throws (kErrorSwapName, kErrorSwapFile) and a later call tries again.
