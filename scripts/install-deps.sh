@@ -11,6 +11,7 @@ PACKAGES=(
   libx11-dev libxext-dev libxi-dev
   python3-pil
   libpixman-1-dev
+  tzdata
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev)
