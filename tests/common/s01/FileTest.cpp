@@ -17,6 +17,7 @@
 #include "KxTime.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
+#include "win32/codepage.h"
 #include "win32/shell.h"
 
 namespace {
@@ -428,6 +429,25 @@ TEST_F(FileTest, SpecialFolders) {
   EXPECT_STREQ(buf, path("data").c_str());
   EXPECT_TRUE(exists("data"));
   EXPECT_EQ(SHGetFolderPathA(nullptr, 0x77, nullptr, 0, buf), E_INVALIDARG);
+}
+
+TEST_F(FileTest, VersionInformationOfAModule) {
+  // The platform test program carries a version resource (3.1.4.15).
+  std::string module = std::string(PK_BINARY_DIR) + "/bin/test_platform_win32";
+  struct stat st;
+  if (stat(module.c_str(), &st) != 0) GTEST_SKIP() << "test_platform_win32 not built";
+  KxFilePath p(module.c_str());
+  KxString out("old");
+  EXPECT_TRUE(p.GetVersionInfo(out, nullptr));
+  EXPECT_STREQ(out, "3.1.4.15");
+  EXPECT_TRUE(p.GetVersionInfo(out, "ProductVersion"));
+  EXPECT_EQ(pkAnsiToUtf8(out.GetStr()), "3.1 测试版");
+  EXPECT_FALSE(p.GetVersionInfo(out, "NoSuchKey"));
+  EXPECT_TRUE(out.IsEmpty());
+  write("plain.txt", "no version here");
+  out = "old";
+  EXPECT_FALSE(KxFilePath(path("plain.txt").c_str()).GetVersionInfo(out, nullptr));
+  EXPECT_TRUE(out.IsEmpty());
 }
 
 }  // namespace
