@@ -39,6 +39,25 @@ TEST(GdiUser, DrawEdgeColoursAndAdjust) {
   EXPECT_EQ(c.at(9, 5), RGB(255, 255, 255));
 }
 
+TEST(GdiUser, FrameControlButtonsRaiseAndSink) {
+  GdiCanvas c(40, 20);
+  RECT up{0, 0, 20, 20}, down{20, 0, 40, 20};
+  EXPECT_TRUE(DrawFrameControl(c.dc, &up, DFC_BUTTON, DFCS_BUTTONPUSH));
+  EXPECT_TRUE(DrawFrameControl(c.dc, &down, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED));
+  EXPECT_EQ(c.at(0, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(c.at(19, 5), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(c.at(20, 5), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(c.at(39, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(c.at(10, 10), GetSysColor(COLOR_BTNFACE));
+  // A caption glyph is drawn in the button text colour; an inactive one is grey.
+  RECT cap{0, 0, 20, 20};
+  DrawFrameControl(c.dc, &cap, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+  EXPECT_GT(c.count(GetSysColor(COLOR_BTNTEXT)), 10);
+  DrawFrameControl(c.dc, &cap, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_INACTIVE);
+  EXPECT_GT(c.count(GetSysColor(COLOR_GRAYTEXT)), 10);
+  EXPECT_FALSE(DrawFrameControl(c.dc, &cap, 99, 0));
+}
+
 TEST(GdiUser, FocusRectDrawnTwiceDisappears) {
   GdiCanvas c(12, 12);
   RECT r{1, 1, 11, 9};
