@@ -112,7 +112,9 @@ TEST(GdiRop2, XorRubberBandDrawnTwiceLeavesNoTrace) {
     Ellipse(c.dc, 2, 2, 28, 28);
     POINT tri[] = {{1, 1}, {28, 4}, {14, 27}};
     Polygon(c.dc, tri, 3);
-    if (pass == 0) EXPECT_NE(std::vector<uint32_t>(c.bits, c.bits + 900), before);
+    if (pass == 0) {
+      EXPECT_NE(std::vector<uint32_t>(c.bits, c.bits + 900), before);
+    }
   }
   EXPECT_EQ(std::vector<uint32_t>(c.bits, c.bits + 900), before);
   SelectObject(c.dc, old);
@@ -174,7 +176,9 @@ TEST(GdiShapes, EllipseIsSymmetricInsideItsBoxAndClosed) {
     for (int x = 0; x < 24; ++x) {
       COLORREF p = c.at(x, y);
       bool inBox = x >= 2 && x < 21 && y >= 1 && y < 14;
-      if (!inBox) EXPECT_EQ(p, kWhite) << x << "," << y;
+      if (!inBox) {
+        EXPECT_EQ(p, kWhite) << x << "," << y;
+      }
       EXPECT_EQ(p, c.at(22 - x >= 0 && 22 - x < 24 ? 22 - x : x, y)) << "mirror x " << x << "," << y;
       EXPECT_EQ(p, c.at(x, 14 - y >= 0 && 14 - y < 16 ? 14 - y : y)) << "mirror y " << x << "," << y;
     }
