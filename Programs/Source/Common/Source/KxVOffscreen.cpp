@@ -33,7 +33,7 @@ KxRect Union(const RECT& a, const RECT& b) {
 }
 
 // Block counts stay far below what an int index can address.
-constexpr int64_t kMaxBlocks = 1 << 24;
+constexpr int64_t kMaxBlocks = 1 << 20;  // keeps every block edge (c + 1) * 256 inside int
 
 int BlocksFor(int64_t pixels) { return static_cast<int>((pixels + KxVOffscreen::kBlockEdge - 1) / KxVOffscreen::kBlockEdge); }
 
