@@ -10,6 +10,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei
   libx11-dev libxext-dev libxi-dev
   python3-pil
+  libpixman-1-dev
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev)

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "kernel/SystemModules.h"
 #include "win32/codepage.h"
 
 namespace {
@@ -119,6 +120,9 @@ const PkResourceEntry* pkFindResource(HMODULE module, WORD type, DWORD id, LANGI
 
 HMODULE GetModuleHandleA(LPCSTR name) {
   ModuleQuery q;
+  if (name && !strchr(name, '/')) {
+    if (HMODULE m = pkkernel::systemModule(pkkernel::moduleStem(name), true)) return m;
+  }
   if (name) {
     q.wanted = stem(name);
   } else {
@@ -149,6 +153,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   std::string path;
   if (!module || module == GetModuleHandleA(nullptr)) {
     path = executablePath();
+  } else if (pkkernel::isSystemModule(module)) {
+    path = pkkernel::systemModulePath(module);
   } else {
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void*>(module), &info) && info.dli_fname) {
@@ -156,6 +162,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
       path = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
     }
   }
+  if (!pkkernel::isSystemModule(module)) path = pkUtf8ToAnsi(path);  // file names arrive as UTF-8
   if (path.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     buffer[0] = 0;

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "win32/codepage.h"
+#include "win32/kernel.h"
+#include "win32/resources.h"
+
+namespace {
+
+TEST(KernelMemory, FixedAndMovableBlocks) {
+  HGLOBAL fixed = GlobalAlloc(GPTR, 16);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(GlobalLock(fixed), fixed) << "a fixed block's handle is its address";
+  EXPECT_EQ(static_cast<unsigned char*>(fixed)[15], 0);
+  EXPECT_EQ(GlobalSize(fixed), 16u);
+  EXPECT_EQ(GlobalFree(fixed), nullptr);
+
+  HGLOBAL mov = GlobalAlloc(GHND, 21);
+  ASSERT_NE(mov, nullptr);
+  auto* p = static_cast<unsigned char*>(GlobalLock(mov));
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(static_cast<void*>(p), mov);
+  EXPECT_EQ(GlobalLock(mov), p);
+  EXPECT_EQ(GlobalFlags(mov) & GMEM_LOCKCOUNT, 2u);
+  EXPECT_EQ(GlobalHandle(p), mov);
+  EXPECT_TRUE(GlobalUnlock(mov));
+  EXPECT_FALSE(GlobalUnlock(mov));
+  EXPECT_EQ(GetLastError(), (DWORD)NO_ERROR) << "reaching a lock count of 0 is no error";
+  EXPECT_FALSE(GlobalUnlock(mov));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_LOCKED);
+
+  // Growing a movable block, as a file-drop list grows: zero-filled, contents kept.
+  p = static_cast<unsigned char*>(GlobalLock(mov));
+  p[0] = 20;
+  GlobalUnlock(mov);
+  HGLOBAL grown = GlobalReAlloc(mov, 30, GMEM_MOVEABLE | GMEM_ZEROINIT);
+  ASSERT_EQ(grown, mov) << "a movable block keeps its handle";
+  EXPECT_EQ(GlobalSize(mov), 30u);
+  p = static_cast<unsigned char*>(GlobalLock(mov));
+  EXPECT_EQ(p[0], 20);
+  for (int i = 21; i < 30; ++i) EXPECT_EQ(p[i], 0) << i;
+  // A locked movable block cannot move, so it cannot grow.
+  EXPECT_EQ(GlobalReAlloc(mov, 1 << 20, GMEM_MOVEABLE), nullptr);
+  EXPECT_EQ(GlobalSize(mov), 30u);
+  GlobalUnlock(mov);
+  EXPECT_EQ(GlobalFree(mov), nullptr);
+}
+
+TEST(KernelMemory, StaleAndForeignHandlesFailCleanly) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
+  ASSERT_EQ(GlobalFree(h), nullptr);
+  EXPECT_EQ(GlobalFree(h), h);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+  EXPECT_EQ(GlobalLock(h), nullptr);
+  EXPECT_EQ(GlobalSize(h), 0u);
+  EXPECT_EQ(GlobalFlags(h), GMEM_INVALID_HANDLE);
+  int local = 0;
+  EXPECT_EQ(GlobalLock(&local), nullptr);
+  EXPECT_EQ(GlobalFree(nullptr), nullptr);
+  EXPECT_EQ(GlobalAlloc(GMEM_FIXED, SIZE_MAX), nullptr);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_ENOUGH_MEMORY);
+  // A fixed block grows only when it may move.
+  HGLOBAL f = GlobalAlloc(GMEM_FIXED, 8);
+  EXPECT_EQ(GlobalReAlloc(f, 64, 0), nullptr);
+  HGLOBAL moved = GlobalReAlloc(f, 64, GMEM_MOVEABLE);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(GlobalSize(moved), 64u);
+  EXPECT_EQ(LocalFree(moved), nullptr);
+}
+
+TEST(KernelMemory, VirtualReserveCommitDecommitRelease) {
+  const SIZE_T size = 1 << 20;
+  auto* base = static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS));
+  ASSERT_NE(base, nullptr);
+  MEMORY_BASIC_INFORMATION mbi;
+  ASSERT_EQ(VirtualQuery(base + 100, &mbi, sizeof mbi), sizeof mbi);
+  EXPECT_EQ(mbi.BaseAddress, base);
+  EXPECT_EQ(mbi.AllocationBase, base);
+  EXPECT_EQ(mbi.State, MEM_RESERVE);
+
+  char* page = static_cast<char*>(VirtualAlloc(base + 65536, 4096, MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_EQ(page, base + 65536);
+  page[4095] = 7;
+  ASSERT_EQ(VirtualQuery(page, &mbi, sizeof mbi), sizeof mbi);
+  EXPECT_EQ(mbi.State, MEM_COMMIT);
+  EXPECT_EQ(mbi.Protect, PAGE_READWRITE);
+  EXPECT_EQ(mbi.AllocationBase, base) << "a committed part still belongs to the reservation";
+  EXPECT_EQ(mbi.RegionSize, 4096u);
+
+  EXPECT_EQ(VirtualAlloc(base + size, 4096, MEM_COMMIT, PAGE_READWRITE), nullptr) << "outside the reservation";
+  EXPECT_TRUE(VirtualFree(page, 4096, MEM_DECOMMIT));
+  EXPECT_FALSE(VirtualFree(base, size, MEM_RELEASE)) << "release takes a size of 0";
+  EXPECT_TRUE(VirtualFree(base, 0, MEM_RELEASE));
+  EXPECT_FALSE(VirtualFree(base, 0, MEM_RELEASE));
+
+  auto* rw = static_cast<unsigned char*>(VirtualAlloc(nullptr, 100, MEM_COMMIT | MEM_RESERVE | MEM_TOP_DOWN, PAGE_READWRITE));
+  ASSERT_NE(rw, nullptr);
+  EXPECT_EQ(rw[99], 0);
+  EXPECT_TRUE(VirtualFree(rw, 0, MEM_RELEASE));
+}
+
+// Walks the address space the way the program finds its loaded modules.
+TEST(KernelModules, AddressSpaceWalkFindsModulesAndTheCommonControls) {
+  HMODULE self = GetModuleHandleA("pkWin32");
+  HMODULE comctl = GetModuleHandleA("COMCTL32.DLL");
+  ASSERT_NE(self, nullptr);
+  ASSERT_NE(comctl, nullptr);
+  bool foundSelf = false, foundComctl = false;
+  MEMORY_BASIC_INFORMATION mbi;
+  const char* a = nullptr;
+  int regions = 0;
+  while (VirtualQuery(a, &mbi, sizeof mbi) == sizeof mbi && regions < 1000000) {
+    ++regions;
+    if (mbi.AllocationBase == mbi.BaseAddress && mbi.AllocationBase) {
+      if (mbi.AllocationBase == static_cast<void*>(self)) foundSelf = true;
+      if (mbi.AllocationBase == static_cast<void*>(comctl)) {
+        foundComctl = true;
+        char name[256];
+        ASSERT_GT(GetModuleFileNameA(comctl, name, sizeof name), 0u);
+        EXPECT_NE(std::string(name).find("/comctl32.dll"), std::string::npos) << name;
+        EXPECT_EQ(mbi.Type, MEM_IMAGE);
+      }
+    }
+    ASSERT_GT(mbi.RegionSize, 0u);
+    a = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize;
+  }
+  EXPECT_TRUE(foundSelf);
+  EXPECT_TRUE(foundComctl);
+  EXPECT_GT(regions, 3);
+}
+
+TEST(KernelModules, SystemModulesHaveTheExportsCallersLookUp) {
+  HMODULE k = LoadLibraryA("KERNEL32");
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k, GetModuleHandleA("kernel32.dll"));
+  auto ex = reinterpret_cast<BOOL (*)(LPMEMORYSTATUSEX)>(GetProcAddress(k, "GlobalMemoryStatusEx"));
+  ASSERT_NE(ex, nullptr);
+  MEMORYSTATUSEX ms{};
+  ms.dwLength = sizeof ms;
+  ASSERT_TRUE(ex(&ms));
+  EXPECT_GT(ms.ullTotalPhys, 0u);
+  EXPECT_LE(ms.ullAvailPhys, ms.ullTotalPhys);
+  EXPECT_LE(ms.dwMemoryLoad, 100u);
+  EXPECT_EQ(GetProcAddress(k, "NoSuchFunction"), nullptr);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_PROC_NOT_FOUND);
+  EXPECT_TRUE(FreeLibrary(k));
+
+  // The theme library and the old shell-folder library are missing on purpose.
+  for (const char* missing : {"UXTHEME", "SHFOLDER", "TWAIN_32.dll", "WINTAB32", "pkw3DRX4.dll"}) {
+    EXPECT_EQ(LoadLibraryA(missing), nullptr) << missing;
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_MOD_NOT_FOUND);
+  }
+  // shell32 and msimg32 are loaded on demand and are not present before.
+  EXPECT_EQ(GetModuleHandleA("msimg32"), nullptr);
+  HMODULE img = LoadLibraryA("msimg32");
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(GetModuleHandleA("msimg32"), img);
+  EXPECT_TRUE(FreeLibrary(img));
+  EXPECT_EQ(GetModuleHandleA("msimg32"), nullptr);
+}
+
+TEST(KernelModules, RealModulesAreLoadedFromTheProgramFolderNotTheCurrentOne) {
+  HMODULE cmn = LoadLibraryA("pkwCmn.dll");
+  ASSERT_NE(cmn, nullptr) << "the program folder's libpkwCmn.so";
+  FARPROC p = GetProcAddress(cmn, "pk_resources_pkwCmn");
+  EXPECT_NE(p, nullptr);
+  EXPECT_EQ(pkModuleFromAddress(reinterpret_cast<const void*>(p)), cmn);
+  // dlsym would find this one in a dependency; it is not the module's own export.
+  EXPECT_EQ(GetProcAddress(cmn, "pkFindResource"), nullptr);
+  EXPECT_EQ(GetProcAddress(cmn, MAKEINTRESOURCEA(1)), nullptr);
+  EXPECT_TRUE(FreeLibrary(cmn));
+  EXPECT_FALSE(FreeLibrary(cmn));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+
+  // A library that exists only in the current folder is not found by name.
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(PK_BINARY_DIR) / "kernel_test_cwd";
+  fs::create_directories(dir);
+  char self[4096];
+  GetModuleFileNameA(GetModuleHandleA("pkWin32"), self, sizeof self);
+  fs::copy_file(self, dir / "libcwdonly.so", fs::copy_options::overwrite_existing);
+  fs::path old = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_EQ(LoadLibraryA("cwdonly.dll"), nullptr);
+  HMODULE explicitPath = LoadLibraryA((dir / "libcwdonly.so").c_str());
+  EXPECT_NE(explicitPath, nullptr) << "a full path is loaded as given";
+  if (explicitPath) FreeLibrary(explicitPath);
+  fs::current_path(old);
+  fs::remove_all(dir);
+}
+
+TEST(KernelSystem, VersionRecordsBySize) {
+  OSVERSIONINFOEXA ex{};
+  ex.dwOSVersionInfoSize = 156;
+  ASSERT_TRUE(GetVersionExA(reinterpret_cast<LPOSVERSIONINFOA>(&ex)));
+  EXPECT_EQ(ex.dwPlatformId, (DWORD)VER_PLATFORM_WIN32_NT);
+  EXPECT_EQ(ex.dwMajorVersion, 5u);
+  EXPECT_EQ(ex.dwMinorVersion, 1u);
+  EXPECT_EQ(ex.wProductType, VER_NT_WORKSTATION);
+  EXPECT_STREQ(ex.szCSDVersion, "Service Pack 2");
+
+  OSVERSIONINFOA plain{};
+  plain.dwOSVersionInfoSize = 148;
+  EXPECT_TRUE(GetVersionExA(&plain));
+  // The plain record must not be written past its 148 bytes.
+  struct {
+    OSVERSIONINFOA v;
+    unsigned char guard[8];
+  } guarded;
+  memset(&guarded, 0xAB, sizeof guarded);
+  guarded.v.dwOSVersionInfoSize = 148;
+  EXPECT_TRUE(GetVersionExA(&guarded.v));
+  for (unsigned char g : guarded.guard) EXPECT_EQ(g, 0xAB);
+  plain.dwOSVersionInfoSize = 100;
+  EXPECT_FALSE(GetVersionExA(&plain));
+  EXPECT_EQ(sizeof(OSVERSIONINFOA), 148u);
+  EXPECT_EQ(sizeof(OSVERSIONINFOEXA), 156u);
+  EXPECT_EQ(sizeof(MEMORYSTATUSEX), 64u);
+
+  MEMORYSTATUSEX ms{};
+  ms.dwLength = 60;
+  EXPECT_FALSE(GlobalMemoryStatusEx(&ms));
+  MEMORYSTATUS old{};
+  GlobalMemoryStatus(&old);
+  EXPECT_GT(old.dwTotalPhys, 0u);
+  SYSTEM_INFO si;
+  GetSystemInfo(&si);
+  EXPECT_EQ(si.dwPageSize, static_cast<DWORD>(sysconf(_SC_PAGESIZE)));
+  EXPECT_GE(si.dwNumberOfProcessors, 1u);
+}
+
+TEST(KernelSystem, MulDivRoundsHalvesAwayFromZero) {
+  struct Case { int a, b, c, want; };
+  const Case cases[] = {
+      {10, 1, 4, 3},    // 2.5 -> 3
+      {-10, 1, 4, -3},  // -2.5 -> -3
+      {10, -1, 4, -3},
+      {10, 1, -4, -3},
+      {-10, -1, -4, -3},
+      {7, 1, 4, 2},     // 1.75 -> 2
+      {5, 1, 4, 1},     // 1.25 -> 1
+      {96, 72, 96, 72},
+      {2000000000, 2, 2, 2000000000},  // the product overflows 32 bits, the result does not
+      {2000000000, 2, 1, -1},          // the result does not fit
+      {1, 1, 0, -1},
+      {INT_MIN, 1, 1, INT_MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
+}
+
+TEST(KernelSystem, TickCountAdvancesAcrossSleep) {
+  DWORD t0 = GetTickCount();
+  LARGE_INTEGER c0, c1, f;
+  QueryPerformanceCounter(&c0);
+  Sleep(30);
+  QueryPerformanceCounter(&c1);
+  QueryPerformanceFrequency(&f);
+  EXPECT_GE(GetTickCount() - t0, 29u);
+  EXPECT_GE((c1.QuadPart - c0.QuadPart) * 1000 / f.QuadPart, 29);
+  EXPECT_GE(timeGetTime() - t0, 29u);
+}
+
+TEST(KernelVersionInfo, ReadsTheModuleFilesVersionBlock) {
+  char exe[4096];
+  ASSERT_GT(GetModuleFileNameA(nullptr, exe, sizeof exe), 0u);
+  DWORD handle = 99;
+  DWORD size = GetFileVersionInfoSizeA(exe, &handle);
+  ASSERT_GT(size, 0u);
+  EXPECT_EQ(handle, 0u);
+  std::vector<unsigned char> block(size);
+  EXPECT_FALSE(GetFileVersionInfoA(exe, 0, size - 1, block.data()));
+  ASSERT_TRUE(GetFileVersionInfoA(exe, 0, size, block.data()));
+
+  void* v;
+  UINT len;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &v, &len));
+  ASSERT_EQ(len, sizeof(VS_FIXEDFILEINFO));
+  auto* fixed = static_cast<VS_FIXEDFILEINFO*>(v);
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed->dwFileVersionMS, (3u << 16) | 1u);
+  EXPECT_EQ(fixed->dwFileVersionLS, (4u << 16) | 15u);
+
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &v, &len));
+  ASSERT_EQ(len, 4u);
+  auto* words = static_cast<WORD*>(v);
+  EXPECT_EQ(words[0], 0x0804);
+  EXPECT_EQ(words[1], 0x04b0);
+
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\080404B0\\FileVersion", &v, &len));
+  EXPECT_STREQ(static_cast<char*>(v), "3.1.4.15");
+  EXPECT_EQ(len, 9u);
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\080404b0\\ProductVersion", &v, &len));
+  EXPECT_EQ(pkAnsiToUtf8(static_cast<char*>(v)), "3.1 测试版");
+  EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\FileVersion", &v, &len));
+  EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\080404b0\\Comments", &v, &len));
+}
+
+TEST(KernelVersionInfo, SystemModulesHaveVersionsAndOtherFilesFailCleanly) {
+  char path[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameA(GetModuleHandleA("comctl32"), path, sizeof path), 0u);
+  std::vector<unsigned char> block(GetFileVersionInfoSizeA(path, nullptr));
+  ASSERT_FALSE(block.empty());
+  ASSERT_TRUE(GetFileVersionInfoA(path, 0, block.size(), block.data()));
+  void* v;
+  UINT len;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &v, &len));
+  char key[64];
+  snprintf(key, sizeof key, "\\StringFileInfo\\%04x%04x\\FileVersion", static_cast<WORD*>(v)[0],
+           static_cast<WORD*>(v)[1]);
+  ASSERT_TRUE(VerQueryValueA(block.data(), key, &v, &len));
+  EXPECT_EQ(atoi(static_cast<char*>(v)), 6);
+
+  // Files that are no module, a truncated module and a module without a version.
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(PK_BINARY_DIR) / "kernel_test_version";
+  fs::create_directories(dir);
+  char exe[4096];
+  GetModuleFileNameA(nullptr, exe, sizeof exe);
+  std::ifstream in(exe, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::pair<const char*, std::string> files[] = {
+      {"text.txt", "not a module"},
+      {"empty.so", ""},
+      {"head.so", bytes.substr(0, 64)},
+      {"half.so", bytes.substr(0, bytes.size() / 2)},
+  };
+  for (const auto& [name, content] : files) {
+    std::ofstream((dir / name).string(), std::ios::binary) << content;
+    EXPECT_EQ(GetFileVersionInfoSizeA((dir / name).c_str(), nullptr), 0u) << name;
+  }
+  EXPECT_EQ(GetFileVersionInfoSizeA((dir / "missing.so").c_str(), nullptr), 0u);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+  GetModuleFileNameA(GetModuleHandleA("pkWin32"), path, sizeof path);
+  EXPECT_EQ(GetFileVersionInfoSizeA(path, nullptr), 0u) << "a module without a version resource";
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_RESOURCE_TYPE_NOT_FOUND);
+  fs::remove_all(dir);
+}
+
+}  // namespace
