@@ -2,6 +2,7 @@
 // and packed DIBs. Device bitmaps are stored top-down; 1-bit device bitmaps are
 // monochrome and take text/background colours in blits with colour surfaces.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "DibFormat.h"
@@ -33,8 +34,9 @@ bool parseDib(const BITMAPINFO* info, DibFormat& f) {
   f.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   f.bottomUp = h.biHeight > 0;
   f.bpp = bpp;
-  f.stride = rowBytes(f.width, bpp);
-  if ((int64_t)f.stride * f.height > ((int64_t)1 << 32)) return false;
+  int64_t stride = (((int64_t)f.width * bpp + 31) / 32) * 4;
+  if (stride > INT32_MAX || stride * f.height > ((int64_t)1 << 32)) return false;
+  f.stride = (int)stride;
   f.colors = 0;
   if (bpp <= 8) {
     DWORD used = h.biClrUsed ? h.biClrUsed : (1u << bpp);
