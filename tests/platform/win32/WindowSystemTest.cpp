@@ -182,18 +182,20 @@ TEST_F(WindowSystem, ClientAreaFollowsStylesAndMenu) {
   RECT c, w;
   GetClientRect(h, &c);
   GetWindowRect(h, &w);
-  EXPECT_EQ(c.right, 300 - 8);
-  EXPECT_EQ(c.bottom, 200 - 8 - 20 - 20);
+  const int frame = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  const int bar = GetSystemMetrics(SM_CYMENU);
+  EXPECT_EQ(c.right, 300 - 2 * frame);
+  EXPECT_EQ(c.bottom, 200 - 2 * frame - cap - bar);
   POINT p{0, 0};
   ClientToScreen(h, &p);
-  EXPECT_EQ(p.x, 104);
-  EXPECT_EQ(p.y, 50 + 4 + 20 + 20);
-  RECT adj{0, 0, 292, 152};
+  EXPECT_EQ(p.x, 100 + frame);
+  EXPECT_EQ(p.y, 50 + frame + cap + bar);
+  RECT adj{0, 0, c.right, c.bottom};
   AdjustWindowRectEx(&adj, WS_OVERLAPPEDWINDOW, TRUE, 0);
   EXPECT_EQ(adj.right - adj.left, 300);
   EXPECT_EQ(adj.bottom - adj.top, 200);
   EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 60)), HTCAPTION);
-  EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 80)), HTMENU);
+  EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 50 + frame + cap + 5)), HTMENU);
   EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 150)), HTCLIENT);
   EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(101, 150)), HTLEFT);
   DestroyWindow(h);
@@ -333,13 +335,28 @@ INT_PTR TestDlgProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   return FALSE;
 }
 
-const PkDialogItemTemplate kItems[] = {
-    {WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 5, 5, 60, 12, 100, "EDIT", "abc"},
-    {WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 5, 30, 40, 14, IDOK, "BUTTON", "OK"},
-    {WS_VISIBLE | WS_TABSTOP, 0, 50, 30, 40, 14, IDCANCEL, "BUTTON", "Cancel"},
-};
-const PkDialogTemplate kDialog{WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 100, 50, nullptr, nullptr,
-                               "Test", 9, "Sans", kItems, 3};
+PkDialogTemplate MakeDialog() {
+  PkDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
+  t.cx = 100;
+  t.cy = 50;
+  t.caption = "Test";
+  t.pointSize = 9;
+  auto item = [&](DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy, DWORD id, const char* cls, const char* text) {
+    PkDialogItemTemplate it;
+    it.style = style;
+    it.x = x, it.y = y, it.cx = cx, it.cy = cy;
+    it.id = id;
+    it.className = cls;
+    it.text = text;
+    t.items.push_back(it);
+  };
+  item(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 5, 5, 60, 12, 100, "EDIT", "abc");
+  item(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 30, 40, 14, IDOK, "BUTTON", "OK");
+  item(WS_VISIBLE | WS_TABSTOP, 50, 30, 40, 14, IDCANCEL, "BUTTON", "Cancel");
+  return t;
+}
+const PkDialogTemplate kDialog = MakeDialog();
 
 TEST_F(WindowSystem, ModalDialogEndsOnEnterAndEscapeAndDisablesItsOwner) {
   HWND owner = CreateWindowExA(0, "TestLogWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, 0);

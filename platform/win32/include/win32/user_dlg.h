@@ -1,6 +1,7 @@
 // Dialogs from templates in dialog units, dialog navigation and message boxes.
 #pragma once
 
+#include "win32/restemplates.h"
 #include "win32/user_msg.h"
 
 #define IDOK 1
@@ -39,35 +40,9 @@
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
 
-// One control of a dialog template. Position and size are in dialog units.
-struct PkDialogItemTemplate {
-  DWORD style;
-  DWORD exStyle;
-  short x, y, cx, cy;
-  int id;
-  const char* className;  // "BUTTON", "EDIT", "STATIC", ... or a registered class
-  const char* text;        // multibyte text of the ANSI code page, may be null
-};
-// A dialog template as the resource layer hands it over: the frame (dialog units),
-// its caption, font and the controls in tab order.
-struct PkDialogTemplate {
-  DWORD style;
-  DWORD exStyle;
-  short x, y, cx, cy;
-  const char* menu;       // menu resource name or null
-  const char* className;  // null: the dialog class
-  const char* caption;
-  WORD pointSize;         // with DS_SETFONT
-  const char* faceName;
-  const PkDialogItemTemplate* items;
-  int itemCount;
-};
-// Resource loader of dialog templates (installed by the resource layer): answers
-// the template of the name in the module, or null. The template stays valid while
-// the module is loaded.
-typedef const PkDialogTemplate* (*PkDialogLoader)(HINSTANCE instance, LPCSTR name);
-void pkSetDialogLoader(PkDialogLoader loader);
-
+// Dialog templates are those of the resource layer (win32/restemplates.h):
+// DialogBoxParamA and CreateDialogParamA load them by number from the module;
+// the pk...Indirect forms take one built in memory.
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
 #define DialogBoxA(i, t, o, p) DialogBoxParamA(i, t, o, p, 0)
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);

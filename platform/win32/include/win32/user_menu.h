@@ -114,9 +114,9 @@ struct PkMenuItemDesc {
   int count;
 };
 HMENU pkCreateMenuFromDesc(const PkMenuItemDesc* items, int count, BOOL popup);
-// Resource loader of menus (installed by the resource layer); LoadMenuA asks it.
-typedef HMENU (*PkMenuLoader)(HINSTANCE instance, LPCSTR name);
-void pkSetMenuLoader(PkMenuLoader loader);
+// A menu from a loaded menu template (win32/restemplates.h); LoadMenuA uses it.
+struct PkMenuTemplate;
+HMENU pkCreateMenuFromTemplate(const PkMenuTemplate& tpl, BOOL popup);
 
 // TrackPopupMenu flags.
 #define TPM_LEFTBUTTON 0x0000
@@ -156,7 +156,5 @@ HACCEL CreateAcceleratorTableA(const ACCEL* entries, int count);
 BOOL DestroyAcceleratorTable(HACCEL table);
 int CopyAcceleratorTableA(HACCEL table, ACCEL* out, int count);
 HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
-typedef HACCEL (*PkAcceleratorLoader)(HINSTANCE instance, LPCSTR name);
-void pkSetAcceleratorLoader(PkAcceleratorLoader loader);
 int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg);
 #define TranslateAccelerator TranslateAcceleratorA

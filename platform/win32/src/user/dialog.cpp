@@ -2,6 +2,7 @@
 // navigation (Tab, arrows, Enter, Escape) and message boxes.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "UserState.h"
@@ -9,7 +10,6 @@
 namespace pkuser {
 namespace {
 
-PkDialogLoader g_dialogLoader = nullptr;
 
 struct DialogInfo {
   bool ended = false;
@@ -89,12 +89,12 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
   DWORD style = t->style;
   bool child = (style & WS_CHILD) != 0;
   RECT r{0, 0, t->cx * baseX / 4, t->cy * baseY / 8};
-  HMENU menu = (t->menu && !child) ? LoadMenuA(inst, t->menu) : nullptr;
+  HMENU menu = (t->menuOrdinal && !child) ? LoadMenuA(inst, MAKEINTRESOURCEA(t->menuOrdinal)) : nullptr;
   AdjustWindowRectEx(&r, style & ~WS_VISIBLE, menu != nullptr, t->exStyle);
   POINT pos{t->x * baseX / 4, t->y * baseY / 8};
   if (owner && !child && !(style & DS_ABSALIGN)) ClientToScreen(owner, &pos);
-  const char* cls = t->className ? t->className : "#32770";
-  HWND dlg = CreateWindowExA(t->exStyle, cls, t->caption ? t->caption : "", style & ~WS_VISIBLE, pos.x, pos.y,
+  const char* cls = t->className.empty() ? "#32770" : t->className.c_str();
+  HWND dlg = CreateWindowExA(t->exStyle, cls, t->caption.c_str(), style & ~WS_VISIBLE, pos.x, pos.y,
                              r.right - r.left, r.bottom - r.top, owner, child ? nullptr : menu, inst, nullptr);
   if (!dlg) return nullptr;
   {
@@ -104,10 +104,10 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
     di.baseY = baseY;
   }
   SetWindowLongPtrA(dlg, DWLP_DLGPROC, (LONG_PTR)proc);
-  for (int i = 0; i < t->itemCount; ++i) {
-    const PkDialogItemTemplate& it = t->items[i];
-    HWND c = CreateWindowExA(it.exStyle | WS_EX_NOPARENTNOTIFY, it.className ? it.className : "STATIC",
-                             it.text ? it.text : "", it.style | WS_CHILD, it.x * baseX / 4, it.y * baseY / 8,
+  for (const PkDialogItemTemplate& it : t->items) {
+    std::string text = it.textOrdinal ? "#" + std::to_string(it.textOrdinal) : it.text;
+    HWND c = CreateWindowExA(it.exStyle | WS_EX_NOPARENTNOTIFY, it.className.empty() ? "STATIC" : it.className.c_str(),
+                             text.c_str(), it.style | WS_CHILD, it.x * baseX / 4, it.y * baseY / 8,
                              it.cx * baseX / 4, it.cy * baseY / 8, dlg, (HMENU)(INT_PTR)it.id, inst, nullptr);
     if (!c) {
       DestroyWindow(dlg);
@@ -134,7 +134,17 @@ LRESULT DefDlgProcInternal(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefDl
 
 using namespace pkuser;
 
-void pkSetDialogLoader(PkDialogLoader loader) { g_dialogLoader = loader; }
+namespace {
+// Loads the template of a dialog named by number (null with the last error set).
+std::unique_ptr<PkDialogTemplate> LoadTemplate(HINSTANCE inst, LPCSTR name) {
+  auto t = std::make_unique<PkDialogTemplate>();
+  if (!IS_INTRESOURCE(name) || !pkLoadDialogTemplate(inst, (DWORD)(uintptr_t)name, *t)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  return t;
+}
+}  // namespace
 
 LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   DLGPROC proc = (DLGPROC)GetWindowLongPtrA(hwnd, DWLP_DLGPROC);
@@ -200,8 +210,8 @@ HWND pkCreateDialogIndirect(HINSTANCE inst, const PkDialogTemplate* t, HWND owne
 }
 
 HWND CreateDialogParamA(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-  const PkDialogTemplate* t = g_dialogLoader ? g_dialogLoader(inst, name) : nullptr;
-  return CreateFromTemplate(inst, t, owner, proc, param);
+  auto t = LoadTemplate(inst, name);
+  return CreateFromTemplate(inst, t.get(), owner, proc, param);
 }
 
 INT_PTR pkDialogBoxIndirect(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param) {
@@ -256,8 +266,8 @@ INT_PTR pkDialogBoxIndirect(HINSTANCE inst, const PkDialogTemplate* t, HWND owne
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-  const PkDialogTemplate* t = g_dialogLoader ? g_dialogLoader(inst, name) : nullptr;
-  return pkDialogBoxIndirect(inst, t, owner, proc, param);
+  auto t = LoadTemplate(inst, name);
+  return pkDialogBoxIndirect(inst, t.get(), owner, proc, param);
 }
 
 BOOL EndDialog(HWND dlg, INT_PTR result) {
@@ -483,22 +493,42 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   short width = (short)std::clamp<int>((int)longest * 4 + 24, 180, 400);
   short textH = (short)(lines * 8 + 4);
-  std::vector<PkDialogItemTemplate> items;
-  items.push_back({SS_LEFT | WS_VISIBLE, 0, 12, 10, (short)(width - 24), textH, 0xFFFF, "STATIC", body.c_str()});
+  PkDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE;
+  t.cx = width;
+  t.cy = (short)(textH + 40);
+  t.caption = caption ? caption : "Error";
+  PkDialogItemTemplate label;
+  label.style = SS_LEFT | WS_VISIBLE;
+  label.x = 12;
+  label.y = 10;
+  label.cx = (short)(width - 24);
+  label.cy = textH;
+  label.id = 0xFFFF;
+  label.className = "STATIC";
+  label.text = body;
+  t.items.push_back(label);
   int count = 0;
   while (count < 3 && sets[kind].ids[count]) ++count;
   if (def >= count) def = 0;
   short bx = (short)(width - 8 - count * 54);
+  std::vector<PkDialogItemTemplate> buttons;
   for (int i = 0; i < count; ++i) {
-    DWORD st = WS_VISIBLE | WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (i == 0 ? WS_GROUP : 0);
-    items.push_back({st, 0, (short)(bx + i * 54), (short)(textH + 18), 50, 14, sets[kind].ids[i], "BUTTON",
-                     sets[kind].labels[i]});
+    PkDialogItemTemplate b;
+    b.style = WS_VISIBLE | WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    b.x = (short)(bx + i * 54);
+    b.y = (short)(textH + 18);
+    b.cx = 50;
+    b.cy = 14;
+    b.id = (DWORD)sets[kind].ids[i];
+    b.className = "BUTTON";
+    b.text = sets[kind].labels[i];
+    buttons.push_back(b);
   }
-  // The default button comes first in the tab order so Enter and the focus start there.
-  std::rotate(items.begin() + 1, items.begin() + 1 + def, items.begin() + 1 + def + 1);
-  PkDialogTemplate t{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, 0, 0, 0, width,
-                     (short)(textH + 40), nullptr, nullptr, caption ? caption : "Error", 0, nullptr, items.data(),
-                     (int)items.size()};
+  // The default button comes first in the tab order, so the focus starts there.
+  std::rotate(buttons.begin(), buttons.begin() + def, buttons.begin() + def + 1);
+  buttons[0].style |= WS_GROUP;
+  t.items.insert(t.items.end(), buttons.begin(), buttons.end());
   HWND o = owner ? owner : GetActiveWindow();
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, o, MessageBoxProc, sets[kind].ids[def]);
   return r <= 0 ? 0 : (int)r;

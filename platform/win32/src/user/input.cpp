@@ -592,6 +592,4 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   return (HICON)e;
 }
 
-BOOL DestroyCursor(HCURSOR) { return TRUE; }
-BOOL DestroyIcon(HICON) { return TRUE; }
 BOOL MessageBeep(UINT) { return TRUE; }

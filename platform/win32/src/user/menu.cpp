@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "UserState.h"
+#include "win32/restemplates.h"
 
 namespace pkuser {
 
@@ -26,8 +27,6 @@ void DestroyMenuTree(HMENU menu) {
 
 namespace {
 
-PkMenuLoader g_menuLoader = nullptr;
-PkAcceleratorLoader g_accelLoader = nullptr;
 
 HMENU NewMenu(bool popup) {
   Lock lk(S().lock);
@@ -379,14 +378,33 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   return w->sysMenu;
 }
 
-void pkSetMenuLoader(PkMenuLoader loader) { g_menuLoader = loader; }
+namespace {
+void AppendTemplateItems(HMENU m, const std::vector<PkMenuItemTemplate>& items) {
+  for (const PkMenuItemTemplate& it : items) {
+    if (it.flags & MF_POPUP) {
+      HMENU sub = CreatePopupMenu();
+      AppendTemplateItems(sub, it.children);
+      AppendMenuA(m, it.flags & ~PK_MF_HELP, (UINT_PTR)sub, it.text.c_str());
+    } else {
+      AppendMenuA(m, it.flags & ~PK_MF_HELP, it.id, (it.flags & MF_SEPARATOR) ? nullptr : it.text.c_str());
+    }
+  }
+}
+}  // namespace
+
+HMENU pkCreateMenuFromTemplate(const PkMenuTemplate& tpl, BOOL popup) {
+  HMENU m = popup ? CreatePopupMenu() : CreateMenu();
+  AppendTemplateItems(m, tpl.items);
+  return m;
+}
 
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
-  if (!g_menuLoader) {
+  PkMenuTemplate tpl;
+  if (!IS_INTRESOURCE(name) || !pkLoadMenuTemplate(instance, (DWORD)(uintptr_t)name, tpl)) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  return g_menuLoader(instance, name);
+  return pkCreateMenuFromTemplate(tpl, FALSE);
 }
 
 HMENU pkCreateMenuFromDesc(const PkMenuItemDesc* items, int count, BOOL popup) {
@@ -648,14 +666,15 @@ int CopyAcceleratorTableA(HACCEL table, ACCEL* out, int count) {
   return n;
 }
 
-void pkSetAcceleratorLoader(PkAcceleratorLoader loader) { g_accelLoader = loader; }
-
 HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
-  if (!g_accelLoader) {
+  std::vector<PkAccelTemplate> tpl;
+  if (!IS_INTRESOURCE(name) || !pkLoadAcceleratorTemplate(instance, (DWORD)(uintptr_t)name, tpl) || tpl.empty()) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  return g_accelLoader(instance, name);
+  std::vector<ACCEL> a;
+  for (const PkAccelTemplate& t : tpl) a.push_back({t.fVirt, t.key, t.cmd});
+  return CreateAcceleratorTableA(a.data(), (int)a.size());
 }
 
 int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {

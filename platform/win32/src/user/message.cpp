@@ -306,7 +306,7 @@ DWORD GetMessagePos() {
   return Queue(std::this_thread::get_id()).lastPos;
 }
 
-DWORD GetTickCount() { return Now(); }
+
 
 namespace {
 
