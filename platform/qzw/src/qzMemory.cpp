@@ -1,0 +1,124 @@
+#include "qzw/qzMemory.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+#include "qzw/qzLastError.h"
+
+namespace {
+
+// Every block is preceded by this header; the caller sees the bytes after it.
+// 16 bytes keep the caller's bytes aligned for any scalar type.
+struct BlockHeader {
+  uint32_t size;
+  uint32_t magic;
+  uint32_t locked;
+  uint32_t reserved;
+};
+static_assert(sizeof(BlockHeader) == 16);
+
+constexpr uint32_t kMovableMagic = 0x514D4F56;  // 'QMOV'
+constexpr uint32_t kFixedMagic = 0x51465849;    // 'QFXI'
+constexpr int kOutOfMemory = 8;
+constexpr int kInvalidParameter = 87;
+
+void fail(int code, int* err) {
+  if (err) *err = code;
+  qzSetLastError(code);
+}
+
+BlockHeader* headerOf(const void* block, uint32_t magic) {
+  if (!block) return nullptr;
+  auto* h = reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
+                                           sizeof(BlockHeader));
+  assert(h->magic == magic && "not a block of this kind");
+  return h->magic == magic ? h : nullptr;
+}
+
+void* allocate(uint32_t size, uint32_t magic, int* err) {
+  auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
+  if (!h) {
+    fail(kOutOfMemory, err);
+    return nullptr;
+  }
+  h->size = size;
+  h->magic = magic;
+  if (err) *err = 0;
+  return h + 1;
+}
+
+void* reallocate(void* block, uint32_t size, uint32_t magic, int* err) {
+  if (!block) return allocate(size, magic, err);
+  BlockHeader* old = headerOf(block, magic);
+  if (!old) {
+    fail(kInvalidParameter, err);
+    return nullptr;
+  }
+  uint32_t oldSize = old->size;
+  auto* h = static_cast<BlockHeader*>(std::realloc(old, sizeof(BlockHeader) + size));
+  if (!h) {
+    fail(kOutOfMemory, err);
+    return nullptr;  // the old block is still valid
+  }
+  if (size > oldSize) std::memset(reinterpret_cast<char*>(h + 1) + oldSize, 0, size - oldSize);
+  h->size = size;
+  if (err) *err = 0;
+  return h + 1;
+}
+
+void release(void* block, uint32_t magic) {
+  BlockHeader* h = headerOf(block, magic);
+  if (!h) return;
+  h->magic = 0;  // a second free trips the assertion instead of corrupting the heap
+  std::free(h);
+}
+
+}  // namespace
+
+QZHANDLE qzAlloc(uint32_t size, uint32_t flags, int* err) {
+  return static_cast<QZHANDLE>(allocate(size, kMovableMagic, err));
+}
+
+QZHANDLE qzReAlloc(QZHANDLE handle, uint32_t size, uint32_t flags, int* err) {
+  return static_cast<QZHANDLE>(reallocate(handle, size, kMovableMagic, err));
+}
+
+void qzFree(QZHANDLE handle) { release(handle, kMovableMagic); }
+
+void* qzLock(QZHANDLE handle) {
+  BlockHeader* h = headerOf(handle, kMovableMagic);
+  if (!h) {
+    qzSetLastError(kInvalidParameter);
+    return nullptr;
+  }
+  h->locked = 1;
+  return handle;
+}
+
+void qzUnlock(QZHANDLE handle) {
+  if (BlockHeader* h = headerOf(handle, kMovableMagic)) h->locked = 0;
+}
+
+bool qzIsLocked(QZHANDLE handle) {
+  BlockHeader* h = headerOf(handle, kMovableMagic);
+  return h && h->locked;
+}
+
+uint32_t qzGetHandleSize(QZHANDLE handle) {
+  BlockHeader* h = headerOf(handle, kMovableMagic);
+  return h ? h->size : 0;
+}
+
+void* qzAllocPtr(uint32_t size, uint32_t flags, int* err) { return allocate(size, kFixedMagic, err); }
+
+void* qzReAllocPtr(void* block, uint32_t size, uint32_t flags, int* err) {
+  return reallocate(block, size, kFixedMagic, err);
+}
+
+void qzFreePtr(void* block) { release(block, kFixedMagic); }
+
+uint32_t qzGetPtrSize(const void* block) {
+  BlockHeader* h = headerOf(block, kFixedMagic);
+  return h ? h->size : 0;
+}
