@@ -1,7 +1,5 @@
 #include "KxWMessageLoop.h"
 
-#include <algorithm>
-
 #include "KxWIdleHandler.h"
 #include "KxWMessageFilter.h"
 #include "win32/user.h"
@@ -19,8 +17,8 @@ int KxWMessageLoop::IsIdleMessage(MSG* m) {
 
 int KxWMessageLoop::PreTranslateMessage(MSG* m) {
   // By index from the end: a filter may register or remove filters meanwhile.
-  for (size_t i = m_filters.size(); i-- > 0;) {
-    if (i >= m_filters.size()) continue;
+  for (int i = m_filters.GetCount(); i-- > 0;) {
+    if (i >= m_filters.GetCount()) continue;
     KxWMessageFilter* f = m_filters[i];
     if (f && f->PreTranslateMessage(m)) return 1;
   }
@@ -28,23 +26,28 @@ int KxWMessageLoop::PreTranslateMessage(MSG* m) {
 }
 
 int KxWMessageLoop::OnIdle(int) {
-  for (size_t i = 0; i < m_idleHandlers.size(); ++i)
+  for (int i = 0; i < m_idleHandlers.GetCount(); ++i)
     if (KxWIdleHandler* h = m_idleHandlers[i]) h->OnIdle();
   return 0;
 }
 
-void KxWMessageLoop::AddMessageFilter(KxWMessageFilter* filter) { m_filters.push_back(filter); }
+void KxWMessageLoop::AddMessageFilter(KxWMessageFilter* filter) { m_filters.Add(filter); }
 
 void KxWMessageLoop::RemoveMessageFilter(KxWMessageFilter* filter) {
-  auto it = std::find(m_filters.begin(), m_filters.end(), filter);
-  if (it != m_filters.end()) m_filters.erase(it);
+  for (int i = 0; i < m_filters.GetCount(); ++i)
+    if (m_filters[i] == filter) {
+      m_filters.RemoveAt(i);
+      return;
+    }
 }
 
-void KxWMessageLoop::AddIdleHandler(KxWIdleHandler* handler) { m_idleHandlers.push_back(handler); }
+void KxWMessageLoop::AddIdleHandler(KxWIdleHandler* handler) { m_idleHandlers.Add(handler); }
 
+// Removal leaves an empty entry, so a loop that is calling the handlers does
+// not skip one; empty entries are passed over.
 void KxWMessageLoop::RemoveIdleHandler(KxWIdleHandler* handler) {
-  auto it = std::find(m_idleHandlers.begin(), m_idleHandlers.end(), handler);
-  if (it != m_idleHandlers.end()) m_idleHandlers.erase(it);
+  for (int i = 0; i < m_idleHandlers.GetCount(); ++i)
+    if (m_idleHandlers[i] == handler) m_idleHandlers.SetAt(i, nullptr);
 }
 
 int KxWMessageLoop::Run() {

@@ -3,8 +3,7 @@
 // idle period. The loop does not own its filters and handlers.
 #pragma once
 
-#include <vector>
-
+#include "KxTArray.h"
 #include "win32/user_msg.h"
 
 class KxWMessageFilter;
@@ -28,8 +27,8 @@ class KxWMessageLoop {
   // Runs until the quit message and answers its wParam.
   int Run();
 
-  std::vector<KxWMessageFilter*> m_filters;
-  std::vector<KxWIdleHandler*> m_idleHandlers;
+  KxTArray<KxWMessageFilter*> m_filters;
+  KxTArray<KxWIdleHandler*> m_idleHandlers;
   MSG m_msg{};
 
  protected:

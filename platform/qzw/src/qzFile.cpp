@@ -47,10 +47,11 @@ BOOL qzOpenFile(const char* path, HANDLE* handle, DWORD access, DWORD share, DWO
     default: return fail(ERROR_INVALID_PARAMETER, err);
   }
   if ((mode & (O_TRUNC)) && !write) return fail(ERROR_INVALID_PARAMETER, err);
-  int fd = open(pkPathToKernel(path).c_str(), mode | O_CLOEXEC, 0666);
+  std::string kernelPath = pkPathToKernel(path);
+  int fd = open(kernelPath.c_str(), mode | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return fail(ERROR_FILE_EXISTS, err);
-    return failErrno(err);
+    return fail(static_cast<int>(pkPathErrnoToWin32(errno, kernelPath)), err);
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -148,7 +149,8 @@ BOOL qzFlushFile(HANDLE file) {
 
 BOOL qzDeleteFile(const char* path, int* err) {
   if (!path || !*path) return fail(ERROR_INVALID_PARAMETER, err);
-  if (unlink(pkPathToKernel(path).c_str()) != 0) return failErrno(err);
+  std::string k = pkPathToKernel(path);
+  if (unlink(k.c_str()) != 0) return fail(static_cast<int>(pkPathErrnoToWin32(errno, k)), err);
   if (err) *err = 0;
   return TRUE;
 }
@@ -158,7 +160,8 @@ BOOL qzChangeFileName(const char* newPath, const char* oldPath, int* err) {
   // Never replaces an existing entry of the new name.
   std::string from = pkPathToKernel(oldPath), to = pkPathToKernel(newPath);
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    if (errno != EINVAL && errno != ENOSYS) return errno == EEXIST ? fail(ERROR_ALREADY_EXISTS, err) : failErrno(err);
+    if (errno != EINVAL && errno != ENOSYS)
+      return errno == EEXIST ? fail(ERROR_ALREADY_EXISTS, err) : fail(static_cast<int>(pkPathErrnoToWin32(errno, from)), err);
     struct stat st;
     if (lstat(to.c_str(), &st) == 0) return fail(ERROR_ALREADY_EXISTS, err);
     if (rename(from.c_str(), to.c_str()) != 0) return failErrno(err);
@@ -169,7 +172,8 @@ BOOL qzChangeFileName(const char* newPath, const char* oldPath, int* err) {
 
 BOOL qzCreateFolder(const char* path, int* err) {
   if (!path || !*path) return fail(ERROR_INVALID_PARAMETER, err);
-  if (mkdir(pkPathToKernel(path).c_str(), 0777) != 0) return failErrno(err);
+  std::string k = pkPathToKernel(path);
+  if (mkdir(k.c_str(), 0777) != 0) return fail(static_cast<int>(pkPathErrnoToWin32(errno, k)), err);
   if (err) *err = 0;
   return TRUE;
 }

@@ -7,12 +7,14 @@
 
 #include "KxFile.h"
 #include "KxFindFile.h"
+#include "KxPointer.h"
 #include "KxTime.h"
 #include "kxThrowError.h"
 #include "qzw/qzFile.h"
 #include "qzw/qzLastError.h"
 #include "qzw/qzPath.h"
 #include "win32/codepage.h"
+#include "win32/kernel.h"
 #include "win32/shell.h"
 
 namespace {
@@ -277,7 +279,15 @@ namespace {
 tagFindInfo lookUp(const KxString& path) {
   tagFindInfo info;
   std::string p = dropTrailing(path.GetStr());
-  if (p.empty()) p = "/";
+  if (p.empty() && path.GetStr()[0] == '/') {
+    // The root has no entry in a parent folder: its attributes are asked directly.
+    KxFindFile::SetupFileInfo(info, "/");
+    DWORD attributes = GetFileAttributesA("/");
+    if (attributes == INVALID_FILE_ATTRIBUTES) throwPlatform(GetLastError());
+    info.data.dwFileAttributes = attributes;
+    KxFindFile::SetFindInfos(info);
+    return info;
+  }
   KxFindFile::SetupFileInfo(info, folderOf(p.c_str()).c_str());
   if (!put(nameOf(p.c_str()), info.szName, sizeof info.szName)) kxThrowError(ERROR_FILENAME_EXCED_RANGE);
   KxFindFile::GetFileInfo(info);
@@ -600,6 +610,43 @@ bool KxFilePath::RemakePath(const KxString& relative, const KxFilePath& base) {
 }
 
 bool KxFilePath::GetVersionInfo(KxString& out, const char* key) const {
-  out.Empty();
-  return false;
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeA(m_strPath, &handle);
+  if (size == 0) {
+    out.Empty();
+    return false;
+  }
+  KxPointer block;
+  try {
+    block.Alloc(size, 0, 1);
+  } catch (const KxException&) {
+    return false;  // no buffer: out unchanged
+  }
+  if (!GetFileVersionInfoA(m_strPath, handle, size, block.GetPtr())) {
+    out.Empty();
+    return false;
+  }
+  // Only what the query handed back is read: the pair table must hold one pair,
+  // the text is cut at its reported length.
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(block.GetPtr(), "\\VarFileInfo\\Translation", &value, &length) || !value || length < 4) {
+    out.Empty();
+    return false;
+  }
+  WORD language, codePage;
+  std::memcpy(&language, value, sizeof language);
+  std::memcpy(&codePage, static_cast<const char*>(value) + 2, sizeof codePage);
+  char query[128];
+  snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", language, codePage,
+           key && *key ? key : "FileVersion");
+  value = nullptr;
+  length = 0;
+  if (!VerQueryValueA(block.GetPtr(), query, &value, &length) || !value) {
+    out.Empty();
+    return false;
+  }
+  const char* text = static_cast<const char*>(value);
+  out = std::string(text, strnlen(text, length)).c_str();
+  return true;
 }

@@ -94,7 +94,11 @@ void KxString::Append(const char* text, int len) {
   if (len <= 0) return;
   int old = GetLength();
   if (len > kMaxLength - old) kxThrowError(KXERR_OUT_OF_MEMORY);
-  char* fresh = newBuffer(GetStr(), old + len);
+  int err = 0;
+  auto* fresh = static_cast<char*>(qzAllocPtr(static_cast<uint32_t>(old + len) + 2, 0, &err));
+  if (!fresh) kxThrowError(KXERR_OUT_OF_MEMORY);
+  // text may point into this string: both copies come from the old buffer.
+  std::memcpy(fresh + 1, GetStr(), old);
   std::memcpy(fresh + 1 + old, text, len);
   fresh[old + len + 1] = 0;
   qzFreePtr(m_pBuffer);
@@ -335,7 +339,12 @@ const char* KxString::ByteToString(int64_t bytes) {
   return GetStr();
 }
 
-int32_t KxString::GetINT32() const { return static_cast<int32_t>(std::strtol(GetStr(), nullptr, 10)); }
+int32_t KxString::GetINT32() const {
+  long long v = std::strtoll(GetStr(), nullptr, 10);
+  if (v > INT32_MAX) return INT32_MAX;  // out-of-range texts saturate
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 double KxString::GetDOUBLE() const { return std::strtod(GetStr(), nullptr); }
 float KxString::GetFLOAT() const { return static_cast<float>(GetDOUBLE()); }
 

@@ -1,5 +1,7 @@
 #include "kxwWindowState.h"
 
+#include "KxAlert.h"
+
 #include <vector>
 
 #include "win32/resources.h"
@@ -57,7 +59,7 @@ int kxwIsModalDlgVisible() { return g_level > 0 ? 1 : 0; }
 
 void kxwIncrementShowDlgCount(int up) { g_level += up ? 1 : -1; }
 
-void kxwModalDlgInitialize(HWND dialog, int32_t userValue) {
+void kxwModalDlgInitialize(HWND dialog, LONG_PTR userValue) {
   if (g_level == 0) EnablePass(dialog, false);
   ++g_level;
   if (userValue) SetWindowLongPtrA(dialog, DWLP_USER, userValue);
@@ -68,9 +70,9 @@ void kxwModalDlgDestroy(HWND dialog) {
   if (--g_level == 0) EnablePass(dialog, true);
 }
 
-void kxwCenterDialog(HWND dialog) {
+void kxwCenterDialog(HWND dialog, HWND reference) {
   bool child = (GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD) != 0;
-  HWND ref = child ? GetParent(dialog) : GetWindow(dialog, GW_OWNER);
+  HWND ref = reference ? reference : child ? GetParent(dialog) : GetWindow(dialog, GW_OWNER);
   RECT bounds, target, r;
   GetWindowRect(dialog, &r);
   if (child) {
@@ -101,3 +103,14 @@ void kxwCenterDialog(HWND dialog) {
   else if (y + h > bounds.bottom) y = bounds.bottom - h;
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+namespace {
+int MessageBoxSink(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+  kxwModalDlgInitialize(nullptr, 0);
+  int r = MessageBoxA(owner ? owner : kxwGetMainWnd(), text, caption, style);
+  kxwModalDlgDestroy(nullptr);
+  return r;
+}
+}  // namespace
+
+void kxwInstallAlertSink() { KxAlert::SetAlertSink(MessageBoxSink); }

@@ -14,8 +14,16 @@ HWND kxwGetClientWnd();
 int kxwIsMDIChildWnd(HWND hwnd);
 int kxwIsModalDlgVisible();
 void kxwIncrementShowDlgCount(int up);
-void kxwModalDlgInitialize(HWND dialog, int32_t userValue);
+// The user value is pointer-sized: dialogs pass their object, which is stored
+// in the dialog's user slot (DWL_USER) when it is not 0.
+void kxwModalDlgInitialize(HWND dialog, LONG_PTR userValue);
 void kxwModalDlgDestroy(HWND dialog);
-// Centres a dialog over its reference window (its parent for a child window,
-// else its owner) inside the work area of the nearest monitor.
-void kxwCenterDialog(HWND dialog);
+// Centres a dialog over a reference window (0: its parent for a child window,
+// else its owner) inside the work area of the reference's monitor; a hidden or
+// minimised reference is dropped for the main window's monitor's work area.
+void kxwCenterDialog(HWND dialog, HWND reference = nullptr);
+
+// Makes alerts (KxAlert::doAlert) show as message boxes owned by the main
+// window, with the rest of the interface inert meanwhile. The application calls
+// it at start-up; until then alerts go to the default sink.
+void kxwInstallAlertSink();

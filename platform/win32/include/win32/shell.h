@@ -190,6 +190,9 @@ int SHFileOperationA(LPSHFILEOPSTRUCTA operation);
 // ---- Helpers of this layer -------------------------------------------------------
 // Windows error code for an errno value.
 DWORD pkErrnoToWin32(int error);
+// The same for a failed call on kernelPath: a missing entry is "path not
+// found" (3) when its folder is missing too, else "file not found" (2).
+DWORD pkPathErrnoToWin32(int error, const std::string& kernelPath);
 // Path in the ANSI code page -> UTF-8 for the kernel, and back.
 std::string pkPathToKernel(LPCSTR path);
 std::string pkPathFromKernel(const char* path);

@@ -408,15 +408,11 @@ class PkDisplay {
 void pkSetDisplay(PkDisplay* display);
 PkDisplay* pkGetDisplay();
 
-// Device contexts of windows come from the drawing layer, which installs this
-// provider; without one GetDC and BeginPaint answer 0 and painting runs anyway.
-struct PkWindowDCProvider {
-  // A context on the window's surface: its client area (client TRUE) or the whole
-  // window, clipped to `clip` (same coordinates) when it is not null.
-  HDC (*get)(HWND hwnd, BOOL client, const RECT* clip);
-  int (*release)(HWND hwnd, HDC dc);
-};
-void pkSetWindowDCProvider(const PkWindowDCProvider* provider);
+// Every top-level window draws into a 32-bit surface of its own size; GetDC,
+// GetWindowDC and BeginPaint answer memory DCs on it with the origin and clip of
+// the window (ReleaseDC / EndPaint delete them). This writes the surface of the
+// window's top-level window to a PNG file, for tests and people to look at.
+BOOL pkSaveWindowPng(HWND hwnd, const char* path);
 
 // Monitors of the headless screen: one 1920 x 1080 monitor whose work area leaves
 // 40 pixels at the bottom, unless a display or a test sets others (the first one

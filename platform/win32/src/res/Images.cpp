@@ -1,5 +1,5 @@
-// Bitmap, cursor and icon resources, and the system's cursors and icons
-// (drawn here, since there is no system to take them from).
+// Shared cursor and icon resources (decoded by the drawing layer), and the
+// system's cursors and icons, drawn here since there is no system to take them from.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -9,57 +9,18 @@
 #include <vector>
 
 #include "../gdi/GdiInternal.h"
-#include "ByteReader.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
 
 namespace {
 
-// A decoded picture: 0xAARRGGBB words, rows top first; for 1 and 8 bits also
-// the palette indices.
+// A picture drawn in code: 0xAARRGGBB words, rows top first.
 struct Picture {
   int bpp = 32;
   int width = 0, height = 0;
   std::vector<uint32_t> palette;  // 0xAARRGGBB
   std::vector<uint32_t> pixels;   // 32 bits: colours; 1 and 8 bits: indices
 };
-
-// The largest picture a record may hold (rescomp refuses more than 16384 a side).
-constexpr int kMaxSide = 16384;
-
-bool readPicture(pkres::ByteReader& r, Picture& p) {
-  if (!r.magic("PKBM") || r.u16() != 1) return false;
-  p.bpp = r.u16();
-  uint32_t w = r.u32(), h = r.u32();
-  size_t colours = r.u16();
-  if (!r.ok() || (p.bpp != 1 && p.bpp != 8 && p.bpp != 32) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
-    return false;
-  if (colours * 4 > r.remaining() || colours > (p.bpp == 1 ? 2u : p.bpp == 8 ? 256u : 0u)) return false;
-  p.width = static_cast<int>(w);
-  p.height = static_cast<int>(h);
-  p.palette.resize(colours);
-  for (uint32_t& c : p.palette) c = r.u32();
-  size_t rowBytes = ((static_cast<size_t>(w) * p.bpp + 7) / 8 + 3) / 4 * 4;
-  if (rowBytes * h > r.remaining()) return false;
-  p.pixels.resize(static_cast<size_t>(w) * h);
-  for (uint32_t y = 0; y < h; ++y) {
-    const uint8_t* row = r.bytes(rowBytes);
-    for (uint32_t x = 0; x < w; ++x) {
-      uint32_t v;
-      if (p.bpp == 1) {
-        v = (row[x >> 3] >> (7 - (x & 7))) & 1;
-      } else if (p.bpp == 8) {
-        v = row[x];
-      } else {
-        const uint8_t* px = row + x * 4;
-        v = px[0] | (px[1] << 8) | (px[2] << 16) | (static_cast<uint32_t>(px[3]) << 24);
-      }
-      if (p.bpp != 32 && v >= p.palette.size()) return false;
-      p.pixels[static_cast<size_t>(y) * w + x] = v;
-    }
-  }
-  return r.ok();
-}
 
 uint32_t colourAt(const Picture& p, int x, int y) {
   uint32_t v = p.pixels[static_cast<size_t>(y) * p.width + x];
@@ -82,38 +43,6 @@ HBITMAP dibSection(int width, int height, int bpp, const std::vector<uint32_t>& 
     bi->bmiColors[i].rgbRed = (palette[i] >> 16) & 0xFF;
   }
   return CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, bits, nullptr, 0);
-}
-
-bool lighter(uint32_t argb) {
-  return ((argb >> 16) & 0xFF) * 2 + ((argb >> 8) & 0xFF) * 4 + (argb & 0xFF) >= 7 * 128;
-}
-
-HBITMAP bitmapFromPicture(const Picture& p) {
-  if (p.bpp == 1) {
-    // A monochrome device bitmap: rows padded to 16 bits, bit 1 = the lighter colour.
-    size_t stride = (static_cast<size_t>(p.width) + 15) / 16 * 2;
-    std::vector<uint8_t> bits(stride * p.height, 0);
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x)
-        if (lighter(colourAt(p, x, y))) bits[y * stride + (x >> 3)] |= 0x80 >> (x & 7);
-    return CreateBitmap(p.width, p.height, 1, 1, bits.data());
-  }
-  void* bits = nullptr;
-  HBITMAP bm = dibSection(p.width, p.height, p.bpp, p.bpp == 8 ? p.palette : std::vector<uint32_t>{}, &bits);
-  if (!bm || !bits) return bm;
-  size_t stride = ((static_cast<size_t>(p.width) * p.bpp + 31) / 32) * 4;
-  for (int y = 0; y < p.height; ++y) {
-    auto* row = static_cast<uint8_t*>(bits) + y * stride;
-    for (int x = 0; x < p.width; ++x) {
-      uint32_t v = p.pixels[static_cast<size_t>(y) * p.width + x];
-      if (p.bpp == 8) {
-        row[x] = static_cast<uint8_t>(v);
-      } else {
-        memcpy(row + x * 4, &v, 4);  // B G R A on a little-endian host
-      }
-    }
-  }
-  return bm;
 }
 
 // An icon or cursor from a picture with alpha: the AND mask is 1 where the
@@ -300,20 +229,10 @@ HICON loadShared(HINSTANCE module, LPCSTR name, bool cursor) {
       h = iconFromPicture(systemIcon(id), true, 16, 16);
     }
   } else {
-    const PkResourceEntry* e = pkFindResource(module, cursor ? PK_RT_CURSOR : PK_RT_ICON, id);
-    if (!e) return nullptr;
-    pkres::ByteReader r(e->data, e->size);
-    Picture p;
-    if (!r.magic("PKCI") || r.u16() != 1) {
-      SetLastError(ERROR_INVALID_DATA);
-      return nullptr;
-    }
-    int hx = r.u16(), hy = r.u16();
-    if (!readPicture(r, p) || p.bpp != 32 || hx >= p.width || hy >= p.height) {
-      SetLastError(ERROR_INVALID_DATA);
-      return nullptr;
-    }
-    h = iconFromPicture(p, !cursor, cursor ? hx : p.width / 2, cursor ? hy : p.height / 2);
+    h = pkCreateIconFromResource(module, id, cursor);
+    if (!h) return nullptr;
+    // Shared: DestroyIcon and DeleteObject keep it.
+    if (auto* o = pk::gdi::findObject(h)) o->stock = true;
   }
   if (h) s.byKey[key] = h;
   return h;
@@ -321,21 +240,7 @@ HICON loadShared(HINSTANCE module, LPCSTR name, bool cursor) {
 
 }  // namespace
 
-HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name) {
-  if (!IS_INTRESOURCE(name)) {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-  }
-  const PkResourceEntry* e = pkFindResource(module, PK_RT_BITMAP, LOWORD(reinterpret_cast<ULONG_PTR>(name)));
-  if (!e) return nullptr;
-  pkres::ByteReader r(e->data, e->size);
-  Picture p;
-  if (!readPicture(r, p)) {
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
-  return bitmapFromPicture(p);
-}
+// LoadBitmapA is the drawing layer's (src/gdi/ResourceBitmaps.cpp): it makes device bitmaps.
 
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) { return loadShared(module, name, true); }
 HICON LoadIconA(HINSTANCE module, LPCSTR name) { return loadShared(module, name, false); }

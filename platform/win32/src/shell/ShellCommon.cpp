@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "win32/codepage.h"
@@ -46,4 +48,14 @@ std::string pkPathFromKernel(const char* path) {
   for (const char* p = path; *p; ++p)
     if (static_cast<unsigned char>(*p) >= 0x80) ascii = false;
   return ascii ? std::string(path) : pkUtf8ToAnsi(path);
+}
+
+DWORD pkPathErrnoToWin32(int error, const std::string& kernelPath) {
+  if (error != ENOENT) return pkErrnoToWin32(error);
+  std::string p = kernelPath;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  size_t slash = p.rfind('/');
+  std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
+  struct stat st;
+  return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }

@@ -22,6 +22,12 @@ DWORD fail(int error) {
   return code;
 }
 
+DWORD failAt(int error, const std::string& kernelPath) {
+  DWORD code = pkPathErrnoToWin32(error, kernelPath);
+  SetLastError(code);
+  return code;
+}
+
 std::string stripTrailing(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -71,7 +77,7 @@ int renameInto(const std::string& from, const std::string& to, bool noReplace) {
 
 DWORD copyRegularFile(const std::string& from, const std::string& to, bool failIfExists) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return fail(errno);
+  if (in < 0) return failAt(errno, from);
   struct stat st;
   if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
@@ -249,7 +255,8 @@ BOOL DeleteFileA(LPCSTR path) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return unlink(pkPathToKernel(path).c_str()) == 0 ? TRUE : (pkshell::fail(errno), FALSE);
+  std::string k = pkPathToKernel(path);
+  return unlink(k.c_str()) == 0 ? TRUE : (pkshell::failAt(errno, k), FALSE);
 }
 
 BOOL CreateDirectoryA(LPCSTR path, void*) {
@@ -257,7 +264,8 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return mkdir(pkPathToKernel(path).c_str(), 0777) == 0 ? TRUE : (pkshell::fail(errno), FALSE);
+  std::string k = pkPathToKernel(path);
+  return mkdir(k.c_str(), 0777) == 0 ? TRUE : (pkshell::failAt(errno, k), FALSE);
 }
 
 BOOL RemoveDirectoryA(LPCSTR path) {

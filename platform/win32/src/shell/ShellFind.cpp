@@ -84,7 +84,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
     // One entry: answer it and keep no search open.
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
-      pkshell::fail(errno);
+      pkshell::failAt(errno, path);
       return INVALID_HANDLE_VALUE;
     }
     if (!fill(folder, name, data)) {
@@ -99,7 +99,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
   }
   DIR* dir = opendir(folder.c_str());
   if (!dir) {
-    pkshell::fail(errno);
+    pkshell::failAt(errno == ENOENT ? ENOTDIR : errno, folder);
     return INVALID_HANDLE_VALUE;
   }
   auto* s = new FindState{dir, folder, name};
@@ -152,7 +152,7 @@ DWORD GetFileAttributesA(LPCSTR path) {
   std::string k = pkshell::stripTrailing(pkPathToKernel(path));
   struct stat st;
   if (stat(k.c_str(), &st) != 0) {
-    pkshell::fail(errno);
+    pkshell::failAt(errno, k);
     return INVALID_FILE_ATTRIBUTES;
   }
   return attributesOf(st, pkshell::baseOf(k));

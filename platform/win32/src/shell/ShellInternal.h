@@ -12,6 +12,7 @@ DWORD copyRegularFile(const std::string& from, const std::string& to, bool failI
 DWORD copyTree(const std::string& from, const std::string& to);
 DWORD removeTree(const std::string& path);
 DWORD fail(int error);  // maps errno, sets the last error, answers the code
+DWORD failAt(int error, const std::string& kernelPath);  // the same, refining ENOENT
 
 std::string parentOf(const std::string& path);
 std::string baseOf(const std::string& path);

@@ -198,6 +198,12 @@ bool HasUpdate(const Window* w);
 bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove);
 bool MatchesFilterPublic(HWND msgWnd, HWND filter, UINT message, UINT lo, UINT hi);
 
+// Window surfaces and DCs (surface.cpp).
+HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip);
+bool ReleaseWindowDCInternal(HDC dc);
+void DropSurface(HWND hwnd);
+void PaintNonClient(HWND hwnd);
+
 // Parts that other sources call.
 void ResetDestroyedState(HWND hwnd);
 void ActivateWindowInternal(HWND hwnd, bool byMouse);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "UserState.h"
+#include "win32/gdi.h"
 
 namespace pkuser {
 namespace {
@@ -292,9 +293,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     }
     case WM_ERASEBKGND: {
-      // The drawing layer fills the background; without a brush nothing is erased.
-      return GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND) ? 1 : 0;
+      // The class background fills the client area; without a brush nothing is erased.
+      HBRUSH br = (HBRUSH)GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND);
+      if (!br || !wParam) return 0;
+      RECT c;
+      GetClientRect(hwnd, &c);
+      FillRect((HDC)wParam, &c, br);
+      return 1;
     }
+    case WM_NCPAINT: PaintNonClient(hwnd); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);

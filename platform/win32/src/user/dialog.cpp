@@ -6,6 +6,7 @@
 #include <string>
 
 #include "UserState.h"
+#include "win32/gdi.h"
 
 namespace pkuser {
 namespace {
@@ -193,7 +194,12 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Infos().erase(hwnd);
       return r;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+      RECT c;
+      GetClientRect(hwnd, &c);
+      if (wParam) FillRect((HDC)wParam, &c, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "UserState.h"
+#include "win32/gdi.h"
 
 namespace pkuser {
 namespace {
-const PkWindowDCProvider* g_dcProvider = nullptr;
 
 RECT ClientBox(const Window* w) { return {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top}; }
 
@@ -40,8 +40,6 @@ bool HasUpdate(const Window* w) { return !w->update.empty(); }
 }  // namespace pkuser
 
 using namespace pkuser;
-
-void pkSetWindowDCProvider(const PkWindowDCProvider* provider) { g_dcProvider = provider; }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   Lock lk(S().lock);
@@ -181,7 +179,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->internalPaint = false;
   }
   if (frame) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
-  HDC dc = g_dcProvider ? g_dcProvider->get(hwnd, TRUE, &box) : nullptr;
+  HDC dc = MakeWindowDC(hwnd, true, &box);
   ps->hdc = dc;
   ps->rcPaint = box;
   ps->fErase = TRUE;
@@ -190,7 +188,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-  if (ps && ps->hdc && g_dcProvider) g_dcProvider->release(hwnd, ps->hdc);
+  if (ps && ps->hdc) ReleaseWindowDCInternal(ps->hdc);
   Lock lk(S().lock);
   if (Window* w = W(hwnd); w && S().display && ps) {
     RECT r = ps->rcPaint;
@@ -202,18 +200,20 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 }
 
 HDC GetDC(HWND hwnd) {
-  if (hwnd && !IsWindow(hwnd)) return nullptr;
-  return g_dcProvider ? g_dcProvider->get(hwnd ? hwnd : GetDesktopWindow(), TRUE, nullptr) : nullptr;
+  if (!hwnd || hwnd == GetDesktopWindow()) return pkCreateScreenDC();
+  return MakeWindowDC(hwnd, true, nullptr);
 }
 
 HDC GetWindowDC(HWND hwnd) {
-  if (hwnd && !IsWindow(hwnd)) return nullptr;
-  return g_dcProvider ? g_dcProvider->get(hwnd ? hwnd : GetDesktopWindow(), FALSE, nullptr) : nullptr;
+  if (!hwnd || hwnd == GetDesktopWindow()) return pkCreateScreenDC();
+  return MakeWindowDC(hwnd, false, nullptr);
 }
 
 int ReleaseDC(HWND hwnd, HDC dc) {
-  if (!dc || !g_dcProvider) return 0;
-  return g_dcProvider->release(hwnd, dc);
+  if (!dc) return 0;
+  if (ReleaseWindowDCInternal(dc)) return 1;
+  // A screen DC handed out for the desktop.
+  return (!hwnd || hwnd == GetDesktopWindow()) && DeleteDC(dc) ? 1 : 0;
 }
 
 BOOL LockWindowUpdate(HWND) { return TRUE; }

@@ -509,6 +509,7 @@ void DestroyTree(HWND hwnd) {
   }
   if (w->sysMenu) DestroyMenuTree(w->sysMenu);
   if (S().display && !IsChildStyle(w)) S().display->WindowDestroyed(hwnd);
+  if (!IsChildStyle(w)) DropSurface(hwnd);
   // Drop posted messages for the window; they could not be dispatched anyway.
   ThreadQueue& q = Queue(w->thread);
   std::erase_if(q.posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the benchmark packages, builds pk_bench in build-bench/ (optimised,
+# no sanitizers) and runs it. Every case "X" is measured beside its reference
+# "X_Ref" (the public library or plain code doing the same work) in the same
+# run; the script prints each case's time divided by its reference's time.
+# Extra arguments go to pk_bench (e.g. --benchmark_filter=ZLib).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/install-deps.sh --bench
+
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPK_BUILD_TESTS=OFF \
+  -DPK_BUILD_BENCH=ON -DPK_SANITIZE=OFF >/dev/null
+cmake --build "$build" --target pk_bench -j "$(nproc)"
+
+out="$build/bench.json"
+"$build/bin/pk_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out" --benchmark_out_format=json "$@"
+
+PYTHON=python3
+[[ -x /usr/bin/python3 ]] && PYTHON=/usr/bin/python3
+"$PYTHON" - "$out" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+times = {}
+for b in data["benchmarks"]:
+    if b.get("aggregate_name", "median") != "median":
+        continue
+    name = b.get("run_name", b["name"])
+    times[name] = b["real_time"]
+print("\n%-44s %12s %12s %7s" % ("case", "time", "reference", "ratio"))
+for name, t in sorted(times.items()):
+    base, _, args = name.partition("/")
+    if base.endswith("_Ref"):
+        continue
+    ref = base + "_Ref" + ("/" + args if args else "")
+    if ref in times:
+        print("%-44s %12.1f %12.1f %7.2f" % (name, t, times[ref], t / times[ref]))
+print("\ncores: %s, date: %s" % (data["context"].get("num_cpus"), data["context"].get("date")))
+PY
