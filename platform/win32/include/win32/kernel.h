@@ -3,7 +3,8 @@
 //
 // Modules: a name given to LoadLibraryA is first matched (without folder, case
 // and ".dll") against the stand-in system modules that the layer itself
-// provides ("kernel32", "gdi32", "comctl32", "msimg32", "shell32", "version");
+// provides ("kernel32", "user32", "gdi32", "comctl32" (version 6), "msimg32",
+// "shell32", "shlwapi", "version"; "uxtheme" and "shfolder" are absent);
 // other names are loaded with dlopen from the program's folder or the system's
 // library path (never from the current folder). A module handle is the load
 // address of the module, as GetModuleHandleA and pkModuleFromAddress give it.
