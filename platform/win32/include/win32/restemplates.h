@@ -1,7 +1,7 @@
 // Dialog, menu and accelerator templates as the window system consumes them.
 //
 // scripts/rescomp.py compiles resources/<module>/*.dlg, *.menu and *.acc into
-// compact little-endian records (layout in src/res/ResourceReader.cpp); the
+// compact little-endian records (their layouts are described there); the
 // loaders below find a record by number in a module, check it as untrusted
 // input and hand back these plain structures. Texts are converted to the ANSI
 // code page when loaded. Coordinates of dialogs are in dialog units.
