@@ -167,6 +167,14 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);  // brush may be (HBRUSH)
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC hdc, const RECT* rect);
 
+// Bitmaps, icons and cursors from a module's compiled resources (null when
+// missing or malformed). LoadBitmapA makes a device bitmap (monochrome for a
+// 1-bit resource); pkCreateDIBFromResource a top-down DIB section of the
+// resource's own depth and colour table.
+HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name);
+HBITMAP pkCreateDIBFromResource(HMODULE module, UINT id);
+HICON pkCreateIconFromResource(HMODULE module, UINT id, BOOL cursor);
+
 // PNG dumps of surfaces for tests and people (8-bit RGB, or RGBA when withAlpha);
 // FALSE when the bitmap/DC has no pixels or the file cannot be written.
 BOOL pkSaveBitmapPng(HBITMAP bitmap, const char* path, BOOL withAlpha = FALSE);
