@@ -86,6 +86,19 @@ struct Bytes {
   Bytes& u16(uint16_t v) { u8(v & 0xff); return u8(v >> 8); }
   Bytes& u32(uint32_t v) { u16(v & 0xffff); return u16(v >> 16); }
   Bytes& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
+  Bytes& f64(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    u32(static_cast<uint32_t>(u));
+    return u32(static_cast<uint32_t>(u >> 32));
+  }
+  Bytes& str(const char* s) {
+    u16(static_cast<uint16_t>(std::strlen(s)));
+    for (const char* p = s; *p; ++p) u8(static_cast<uint8_t>(*p));
+    return *this;
+  }
+  // A section: u32 length then the body.
+  Bytes& section(const Bytes& body) { u32(static_cast<uint32_t>(body.data.size())); return raw(body.data); }
   Bytes& raw(const std::vector<uint8_t>& b) { data.insert(data.end(), b.begin(), b.end()); return *this; }
 };
 
