@@ -10,6 +10,9 @@ class PKTextLayer : public PKBitmapLayer {
 public:
   PKTextLayer();
   ~PKTextLayer() override;
+  // Template-role texts (role 2049) float above the page in the draw list.
+  uint32_t GetRoleKind() const override { return m_roleKind ? m_roleKind : GetBaseKind(); }
+  void SetRoleKind(uint32_t kind) override { m_roleKind = kind; }
   int GetTextKind() const override { return m_textKind; }
   void SetTextKind(int kind) { m_textKind = kind; }
 
