@@ -42,7 +42,9 @@ bool PKBitmapFolderLayer::IsOldLayoutVersion() const {
 }
 
 void PKBitmapFolderLayer::ReadClassData(KxArchive& ar) {
-  if (IsOldLayoutVersion()) {
+  // A plain raster record (type 1) read into this class has only the raster
+  // layer's class data.
+  if (IsOldLayoutVersion() || m_typeCode == 1) {
     PKBitmapLayer::ReadClassData(ar);
     return;
   }

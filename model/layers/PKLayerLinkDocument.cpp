@@ -108,6 +108,8 @@ void PKLayerLinkDocument::ReadLinks(KxArchive& ar) {
       std::unique_ptr<PKLayer> layer(CreateLayer(type, -1, &m_pageInfo));
       if (!layer) continue;
       layer->OnOpenDocument(file);
+      // A raster record read into the newer raster class takes its code.
+      if (fromRaster) layer->SetTypeCode(5);
       if (layer->GetTypeCode() == 257 && layer->GetToneKind() == 7) {
         // Grey tone layers are converted by the tones subsystem; without it
         // they stay tone layers.
