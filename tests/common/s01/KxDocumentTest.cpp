@@ -293,6 +293,12 @@ TEST(KxDocument, ReadOnlyFileMakesReadOnlyDocument) {
   EXPECT_FALSE(doc.IsReadOnly());
   path.SetReadOnly(1);
   EXPECT_TRUE(doc.IsReadOnly());
+  // Saving over a read-only file is refused and leaves it as it was.
+  Bytes before = readFile(dir / "doc");
+  doc.payload = 9;
+  EXPECT_EQ(thrownCode([&] { doc.OnSaveDocument(nullptr); }), 5);
+  EXPECT_EQ(readFile(dir / "doc"), before);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"doc"});
   path.SetReadOnly(0);
   EXPECT_FALSE(doc.IsReadOnly());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KxRect.h"
+#include "KxVirtualMemoryTestPool.h"
 #include "PixelsTestSupport.h"
 
 using namespace pixels_test;
@@ -358,6 +359,31 @@ TEST(CopyTest, CopyOntoItselfReadsTheOriginalPixels) {
   EXPECT_EQ(Pixel(*image, 2, 100), 3u);
   EXPECT_EQ(Pixel(*image, 3, 100), 1u);
   EXPECT_EQ(Pixel(*image, 260, 100), 8u);  // the pixel that was at 257
+}
+
+}  // namespace
+
+namespace {
+
+// Copies between images of a pool that holds only a few of their blocks:
+// blocks page out and back in while the copy walks them. (The pool pages out
+// whole chunks of 1 MB, four 32-bit blocks, so it must hold more than the one
+// chunk that a locked block pins.)
+TEST(CopyTest, CopiesThroughASmallPool) {
+  KxVirtualMemoryTestPool small(2 << 20);  // eight 32-bit blocks
+  ImagePtr src(KxVOffscreen::CreateOffscreen(32));
+  src->Create(small.get(), 256 * 4, 256 * 3, 0.0);
+  ImagePtr dst(KxVOffscreen::CreateOffscreen(32));
+  dst->Create(small.get(), 256 * 4, 256 * 3, 0.0);
+  src->RectFill(KxRect(0, 0, 256 * 4, 256 * 3), 0, 0xFF0000A0);
+  SetPixel(*src, 700, 600, 0x80102030);
+  dst->Copy(5, 3, 256 * 4, 256 * 3, src.get(), 0, 0, 0);  // rows cross destination blocks
+  EXPECT_EQ(Pixel(*dst, 705, 603), 0x80102030u);
+  EXPECT_EQ(Pixel(*dst, 4, 3), 0x00FFFFFFu);  // the clear colour of a new block
+  EXPECT_EQ(Pixel(*dst, 1023, 767), 0xFF0000A0u);
+  dst->CopyAll(src.get());
+  EXPECT_EQ(Pixels(*dst), Pixels(*src));
+  EXPECT_LE(small->GetUsedPhysicalMemorySize(), 2u << 20);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxRect.h"
+#include "KxVirtualMemoryTestPool.h"
 #include "PixelsTestSupport.h"
 #include "qzw/qzMemory.h"
 
@@ -297,6 +298,34 @@ TEST(ImageStreamTest, DamagedAndRandomStreamsFailCleanly) {
   }
   EXPECT_GT(failures, 0);
   EXPECT_GT(successes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An image of many more blocks than a small pool holds pages them to the swap
+// file; writing it brings them in one at a time and reads every one back.
+TEST(ImageStreamTest, WritesAnImageLargerThanItsPool) {
+  KxVirtualMemoryTestPool small(1 << 20);  // sixteen 8-bit blocks
+  ImagePtr image(KxVOffscreen::CreateOffscreen(8));
+  image->Create(small.get(), 256 * 8, 256 * 5, 300.0);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 1);
+    for (int index = 0; index < 40; ++index) {
+      image->MoveCursor((index % 8) * 256 + index % 7, (index / 8) * 256 + index % 5);
+      image->Set8BitColor(static_cast<uint8_t>(index + 1));
+    }
+  }
+  const std::vector<uint8_t> bytes = Written(*image, 1);
+  EXPECT_LE(small->GetUsedPhysicalMemorySize(), 1u << 20);
+  ImagePtr back = ReadBack(bytes);
+  EXPECT_EQ(ExistingBlocks(*back), ExistingBlocks(*image));
+  for (int index = 0; index < 40; ++index) {
+    const int x = (index % 8) * 256 + index % 7, y = (index / 8) * 256 + index % 5;
+    EXPECT_EQ(Pixel(*back, x, y), static_cast<uint32_t>(index + 1)) << index;
+    EXPECT_EQ(Pixel(*back, x + 1, y), 0u) << index;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Dropping empty blocks and the extents of an image's content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "KxVOffscreen.h"
@@ -62,6 +63,34 @@ TEST_F(Optimise, SinglePixelExtents) {
   EXPECT_TRUE(SameRect(out, RECT{20, 5, 700, 600}));
   ASSERT_EQ(image->GetExtentBlock(out), 1);
   EXPECT_TRUE(SameRect(out, RECT{0, 0, 700, 600}));
+}
+
+TEST_F(Optimise, ExtentOfScatteredPixelsMatchesTheirBoundingBox) {
+  // Seeded sweeps: a few pixels anywhere in a 3 x 3-block image, the extent compared with
+  // the box of the pixels written; empty blocks are created among them.
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int depth : {1, 2, 8, 16, 32}) {
+    for (int round = 0; round < 12; ++round) {
+      Image image = Make(depth, 700, 650);
+      Touch(image.get(), next(700), next(650));
+      RECT box{700, 650, -1, -1};
+      const int count = 1 + next(5);
+      for (int i = 0; i < count; ++i) {
+        const int x = next(700), y = next(650);
+        Write(image.get(), x, y, 0xFF000000);
+        box = RECT{std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                   std::max<int>(box.bottom, y + 1)};
+      }
+      RECT out;
+      ASSERT_EQ(image->GetExtentRect(out), 1);
+      EXPECT_TRUE(SameRect(out, box)) << "depth " << depth << " round " << round << ": " << out.left << ","
+                                       << out.top << "," << out.right << "," << out.bottom;
+    }
+  }
 }
 
 TEST_F(Optimise, ExtentSearchRestoresAnEnclosingCursor) {

@@ -188,6 +188,74 @@ TEST_F(TiledImage, CursorStepsAcrossBlocksAndOffTheImage) {
   EXPECT_EQ(image->GetCurrentAddress(), base + 20 * 256 + 44);
 }
 
+TEST_F(TiledImage, AWriteLockMarksTheRestOfItsEnclosingLock) {
+  Image image = MakeImage(pool.get(), 8, 300, 300);
+  image->Lock(0, 0, 0);
+  image->Lock(10, 10, 1);
+  image->Unlock();
+  EXPECT_EQ(image->GetWriteFlag(), 1);  // until the last lock ends
+  image->MoveCursor(280, 280);          // so this read position gets a block
+  image->Set8BitColor(6);
+  image->Unlock();
+  EXPECT_EQ(image->GetWriteFlag(), 0);
+  EXPECT_EQ(Get(image.get(), 280, 280), 6);
+  EXPECT_EQ(image->GetBlock(3)->GetSwapBlock()->GetEditFlag(), 1);
+}
+
+TEST_F(TiledImage, QuadAndFourBytePixelAddresses) {
+  Image grey = MakeImage(pool.get(), 8, 300, 300);
+  {
+    KxVOffscreenAutoLock lock(grey.get(), 8, 1, 1);
+    grey->Set8BitColorOnlyQuad(0x04030201);
+    EXPECT_EQ(grey->Get8BitColorOnlyQuad(), 0x04030201u);
+  }
+  EXPECT_EQ(Get(grey.get(), 8, 1), 1);
+  EXPECT_EQ(Get(grey.get(), 11, 1), 4);
+
+  Image colour = MakeImage(pool.get(), 32, 600, 300);
+  KxVOffscreenAutoLock lock(colour.get(), 0, 0, 1);
+  uint8_t* base = colour->GetBaseAddress();
+  EXPECT_EQ(colour->SetCurrentCursorAddressFake32(5, 2), base + 2 * 1024 + 20);
+  EXPECT_EQ(colour->MoveCursorFake32(255, 255), base + 255 * 1024 + 1020);
+  EXPECT_EQ(colour->GetCursorPosX(), 0);  // inside the block: the cursor stays
+  uint8_t* moved = colour->MoveCursorFake32(300, 3);
+  EXPECT_EQ(colour->GetCursorBlockIndex(), 1);
+  EXPECT_EQ(moved, colour->GetBaseAddress() + 3 * 1024 + 44 * 4);
+  EXPECT_EQ(moved, colour->GetCurrentAddress());
+}
+
+TEST_F(TiledImage, GrowingAndShrinkingMoveTheProtectArea) {
+  Image image = MakeImage(pool.get(), 8, 512, 512);
+  image->AllowBreak(1);
+  image->SetProtectArea(KxRect(0, 0, 10, 10));
+  ASSERT_EQ(image->AllocateRect(KxRect(-1, 0, 512, 512), nullptr), 1);
+  EXPECT_TRUE(SameRect(image->GetProtectArea(), KxRect(256, 0, 512, 256)));
+  ASSERT_EQ(image->DeallocateBlock(KxVOffscreen::DEALLOCATE_LEFT), 1);
+  EXPECT_TRUE(SameRect(image->GetProtectArea(), KxRect(0, 0, 256, 256)));
+  ASSERT_EQ(image->DeallocateBlock(KxVOffscreen::DEALLOCATE_TOP), 1);
+  EXPECT_TRUE(image->GetProtectArea().IsRectEmpty());
+}
+
+TEST_F(TiledImage, UnloadingWritesBlocksOutAndKeepsTheirContent) {
+  Image image = MakeImage(pool.get(), 32, 600, 300);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 1, 1, 1);
+    image->Set32BitColor(0x80102030);
+    image->MoveCursor(599, 299);
+    image->Set32BitColor(0xFF405060);
+  }
+  EXPECT_EQ(image->GetUsedMemory(1), 2u * 256 * 1024);
+  image->UnloadAllBlock();
+  EXPECT_EQ(image->GetUsedMemory(1), 0u);
+  EXPECT_EQ(image->GetUsedMemory(0), 2u * 256 * 1024);
+  EXPECT_EQ(image->IsBlockOnMemory(1, 1), 0);
+  EXPECT_EQ(image->CheckAreaType(1, 1), KxVOffscreen::AREA_EXIST);
+  KxVOffscreenAutoLock lock(image.get(), 1, 1, 0);
+  EXPECT_EQ(image->Get32BitColor(), 0x80102030u);
+  image->MoveCursor(599, 299);
+  EXPECT_EQ(image->Get32BitColor(), 0xFF405060u);
+}
+
 TEST_F(TiledImage, NestedScopedLockRestoresTheEnclosingCursor) {
   Image image = MakeImage(pool.get(), 8, 600, 600);
   Put(image.get(), 5, 5, 77);
@@ -374,6 +442,19 @@ TEST_F(TiledImage, CreatesACopyOfItsGeometryInTheProcessPool) {
   EXPECT_EQ(copy->GetResolution(), 600.0);
   EXPECT_EQ(copy->GetOffset().x, 0);
   EXPECT_EQ(copy->GetVirtualMemory(), kxGetVirtualMemory());
+}
+
+TEST_F(TiledImage, SizesBeyondTheGridAreRefused) {
+  Image image(KxVOffscreen::CreateOffscreen(8));
+  EXPECT_EQ(CodeOf([&] { image->Create(pool.get(), 0x7FFFFFFF, 0x7FFFFFFF, 1.0); }), 8);
+  EXPECT_EQ(image->GetWidth(), 0);
+  EXPECT_EQ(image->GetVirtualMemory(), nullptr);
+  image->Create(pool.get(), 100, 100, 1.0);
+  Put(image.get(), 1, 1, 1);
+  // Growth that cannot be addressed destroys the image and answers 0.
+  EXPECT_EQ(image->AllocateRect(KxRect(-0x7FFFFFF0, 0, 0x7FFFFFF0, 10), nullptr), 0);
+  EXPECT_EQ(image->GetWidth(), 0);
+  EXPECT_EQ(pool->GetUsedBlockCount(), 0u);
 }
 
 TEST_F(TiledImage, DestroyReturnsToDefaultsAndCanBeCreatedAgain) {

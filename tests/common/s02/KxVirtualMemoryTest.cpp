@@ -1,9 +1,11 @@
 // The memory pool: budgets, swap-file creation and clean-up, chunk slots, paging blocks
 // out to make room and bringing them back.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,10 +186,11 @@ TEST(KxVirtualMemoryPagingTest, TwoBlockBudgetPagesTheOlderOneOut) {
   EXPECT_EQ(p[100], 0xB2);
   EXPECT_EQ(pool->GetUsedPhysicalMemorySize(), 3 * kBlock24);
   EXPECT_EQ(pool->GetFreePhysicalMemorySize(), 0u);
-  for (KxSwapBlock* x : {a, b, c}) {
-    pool->Unlock(x);
-    pool->Free(x);
-  }
+  // Once the locks are gone the next allocation pages out until the budget holds again.
+  for (KxSwapBlock* x : {a, b, c}) pool->Unlock(x);
+  KxSwapBlock* d = pool->Allocate(kBlock24);
+  EXPECT_EQ(pool->GetUsedPhysicalMemorySize(), 2 * kBlock24);
+  for (KxSwapBlock* x : {a, b, c, d}) pool->Free(x);
   EXPECT_EQ(pool->GetUsedPhysicalMemorySize(), 0u);
   EXPECT_EQ(pool->GetUsedDiskSize(), 0u);
 }
@@ -274,6 +277,38 @@ TEST(KxVirtualMemoryPagingTest, AFailedReadGivesNullAndChangesNothing) {
   EXPECT_EQ(pool->GetChunkCount(64 * K), 0);
   a->SetExtent(begin, end);
   pool->Free(a);
+}
+
+TEST(KxVirtualMemoryPagingTest, AFailedWriteKeepsTheBlockResidentAndEdited) {
+  KxVirtualMemoryTestPool pool(2 * kBlock24);
+  KxSwapBlock* blocks[4];
+  for (int i = 0; i < 4; ++i) {
+    blocks[i] = pool->Allocate(kBlock24);
+    Fill(pool.get(), blocks[i], static_cast<uint8_t>(i + 1));
+  }
+  // The first two were written out and fill the file; the file may not grow now.
+  ASSERT_EQ(pool->GetSwapFileSize(), 2u * kBlock24);
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 2 * kBlock24;
+  setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_EQ(CodeOf([&] { pool->Allocate(kBlock24); }), 8);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_TRUE(blocks[2]->IsOnMemory());
+  EXPECT_EQ(blocks[2]->GetEditFlag(), 1);
+  EXPECT_EQ(pool->GetUsedBlockCount(), 4u);
+
+  // With room on the volume again the same request pages it out.
+  KxSwapBlock* e = pool->Allocate(kBlock24);
+  EXPECT_FALSE(blocks[2]->IsOnMemory());
+  auto* p = static_cast<uint8_t*>(pool->Lock(blocks[2], 0, nullptr));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[kBlock24 / 2], 3);
+  pool->Unlock(blocks[2]);
+  for (KxSwapBlock* b : blocks) pool->Free(b);
+  pool->Free(e);
 }
 
 TEST(KxVirtualMemoryTest, ProcessWidePoolIsCreatedOnce) {

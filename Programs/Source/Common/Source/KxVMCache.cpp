@@ -17,7 +17,12 @@ void KxVMCache::Create(uint32_t budget) {
   m_margin = budget;
 }
 
-bool KxVMCache::HasRoom(uint32_t margin, uint32_t size) { return margin >= size; }
+bool KxVMCache::HasRoom(uint32_t size) const {
+  // A free room above the budget is a wrapped count: the resident blocks exceed the budget
+  // (an unconditional lock brought one in), so there is no room until blocks leave.
+  const uint32_t room = m_margin > m_budget ? 0 : m_margin;
+  return room >= size;
+}
 
 KxVMCacheListItem* KxVMCache::NewItem() {
   if (m_freeItems.empty()) {
@@ -78,7 +83,7 @@ bool KxVMCache::IsPinned(const KxSwapBlock* block, bool firstPass) const {
 }
 
 int KxVMCache::Request(KxSwap* swap, uint32_t size) {
-  if (HasRoom(m_margin, size)) return 1;
+  if (HasRoom(size)) return 1;
   for (int pass = 0; pass < 2; ++pass) {
     const bool firstPass = pass == 0;
     for (KxVMCacheListItem* item = m_head; item;) {
@@ -129,7 +134,7 @@ int KxVMCache::Request(KxSwap* swap, uint32_t size) {
         }
         item = next;
       }
-      if (HasRoom(m_margin, size)) return 1;
+      if (HasRoom(size)) return 1;
     }
   }
   return 0;

@@ -48,7 +48,7 @@ public:
   KxSwapBlock* GetOldest() const { return m_head ? m_head->block : nullptr; }
 
 private:
-  static bool HasRoom(uint32_t margin, uint32_t size);
+  bool HasRoom(uint32_t size) const;
   bool IsPinned(const KxSwapBlock* block, bool firstPass) const;
   int PurgeListed(KxSwap* swap, KxSwapBlock* block);  // purge + unlink; 0 on failure
   KxVMCacheListItem* NewItem();

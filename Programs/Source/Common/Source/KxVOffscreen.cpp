@@ -32,6 +32,11 @@ KxRect Union(const RECT& a, const RECT& b) {
                 a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom);
 }
 
+// Block counts stay far below what an int index can address.
+constexpr int64_t kMaxBlocks = 1 << 24;
+
+int BlocksFor(int64_t pixels) { return static_cast<int>((pixels + KxVOffscreen::kBlockEdge - 1) / KxVOffscreen::kBlockEdge); }
+
 }  // namespace
 
 // ---- Creation and deletion ----
@@ -82,9 +87,10 @@ void KxVOffscreen::Create(KxVirtualMemory* pool, int width, int height, double r
   m_width = width > 0 ? width : 0;
   m_height = height > 0 ? height : 0;
   m_rowBytes = 32 * m_depth;
-  m_across = (m_width + kBlockEdge - 1) / kBlockEdge;
-  m_down = (m_height + kBlockEdge - 1) / kBlockEdge;
+  m_across = BlocksFor(m_width);
+  m_down = BlocksFor(m_height);
   try {
+    if (static_cast<int64_t>(m_across) * m_down > kMaxBlocks) throw std::bad_alloc();
     InitBlock();
   } catch (const std::bad_alloc&) {
     Destroy();
@@ -581,42 +587,49 @@ int KxVOffscreen::AllocateRect(const KxRect& rect, KxRect* out) {
     if (out) *out = KxRect(0, 0, m_width, m_height);
     return 1;
   }
-  const int cl = rect.left < 0 ? (-rect.left + kBlockEdge - 1) / kBlockEdge : 0;
-  const int rt = rect.top < 0 ? (-rect.top + kBlockEdge - 1) / kBlockEdge : 0;
-  const int sx = kBlockEdge * cl;
-  const int sy = kBlockEdge * rt;
+  const int cl = rect.left < 0 ? BlocksFor(-static_cast<int64_t>(rect.left)) : 0;
+  const int rt = rect.top < 0 ? BlocksFor(-static_cast<int64_t>(rect.top)) : 0;
+  const int64_t sx = static_cast<int64_t>(kBlockEdge) * cl;
+  const int64_t sy = static_cast<int64_t>(kBlockEdge) * rt;
   int cr = 0;
   int rb = 0;
-  int width = m_width;
-  int height = m_height;
+  int64_t width = m_width;
+  int64_t height = m_height;
   if (rect.right > m_width) {
-    cr = (rect.right + kBlockEdge - 1) / kBlockEdge - m_across;
+    cr = BlocksFor(rect.right) - m_across;
     if (cr < 0) cr = 0;
     width = rect.right;
   }
   if (rect.bottom > m_height) {
-    rb = (rect.bottom + kBlockEdge - 1) / kBlockEdge - m_down;
+    rb = BlocksFor(rect.bottom) - m_down;
     if (rb < 0) rb = 0;
     height = rect.bottom;
   }
   width += sx;
   height += sy;
   try {
+    // An image too large to address is refused like one without memory for its table.
+    if (width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
+        static_cast<int64_t>(m_across + cl + cr) * (m_down + rt + rb) > kMaxBlocks) {
+      throw std::bad_alloc();
+    }
     if (cl + cr != 0 || rt + rb != 0) RebuildGrid(m_across + cl + cr, m_down + rt + rb, cl, rt, 0, 0);
   } catch (const std::bad_alloc&) {
     Destroy();
     return 0;
   }
-  m_width = width;
-  m_height = height;
-  m_offset = KxPoint(m_offset.x - sx, m_offset.y - sy);
-  m_cursor.m_x += sx;
-  m_cursor.m_y += sy;
+  m_width = static_cast<int>(width);
+  m_height = static_cast<int>(height);
+  const int dx = static_cast<int>(sx);
+  const int dy = static_cast<int>(sy);
+  m_offset = KxPoint(m_offset.x - dx, m_offset.y - dy);
+  m_cursor.m_x += dx;
+  m_cursor.m_y += dy;
   if (!m_protect.IsRectEmpty()) {
-    m_protect.OffsetRect(sx, sy);
+    m_protect.OffsetRect(dx, dy);
     m_protect = Intersect(m_protect, GetRect());
   }
-  if (out) *out = KxRect(sx, sy, sx + m_width, sy + m_height);
+  if (out) *out = KxRect(dx, dy, dx + m_width, dy + m_height);
   return 1;
 }
 

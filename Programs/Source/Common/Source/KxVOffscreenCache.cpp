@@ -174,6 +174,8 @@ void KxVOffscreenCache::RenderBackground(const KxRect& area, uint32_t colour1, u
           }
           p[3] = 255;
         } else {
+          // Like the 32-bit pass, every pixel of the piece is treated and
+          // made opaque, partly transparent ones included.
           const unsigned alpha = p[0];
           if (alpha == 0)
             p[1] = c.grey;

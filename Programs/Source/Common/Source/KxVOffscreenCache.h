@@ -21,7 +21,7 @@ class KxVOffscreenCache {
   // Flag bits of a block's word. Bits 4-6 are the callers' own.
   enum : uint32_t {
     kCached = 0x1,           // the block holds a current rendering
-    kDrawn = 0x2,            //
+    kDrawn = 0x2,            // the block has been drawn (the callers' meaning)
     kAllFlags = 0x73,        // what ClearAllFlag clears
     kKeepBlock = 0x80000000  // in a mask: clear kCached without freeing the block
   };

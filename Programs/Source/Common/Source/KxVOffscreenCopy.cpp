@@ -89,7 +89,9 @@ void CopyWholeBlocks(KxVOffscreen& to, KxVOffscreen& from, const RECT& area) {
 // of the source area (rounded out to whole blocks); otherwise null.
 ImagePtr SnapshotIfSelf(KxVOffscreen* self, KxVOffscreen* src, const RECT& area) {
   if (src != self) return nullptr;
-  ImagePtr copy(self->CreateSameSizeOffscr());
+  // In the image's own pool, so that it pages like the image.
+  ImagePtr copy(KxVOffscreen::CreateOffscreen(self->GetBitCount()));
+  copy->Create(self->GetVirtualMemory(), self->GetWidth(), self->GetHeight(), self->GetResolution());
   RECT blocks = {area.left & ~(kBlock - 1), area.top & ~(kBlock - 1), area.right, area.bottom};
   CopyWholeBlocks(*copy, *self, blocks);
   return copy;

@@ -86,21 +86,37 @@ int KxVOffscreen::GetExtentRect(RECT& out) {
         if (right >= 0 && block.left >= left && x1 - 1 <= right && block.top >= top && y1 - 1 <= bottom) continue;
         MoveCursor(block.left, block.top);
         if (!m_cursor.m_base) continue;
-        for (int y = block.top; y < y1; ++y) {
-          for (int x = block.left; x < x1; ++x) {
-            // Pixels inside the box found so far need no test.
-            if (right >= 0 && y >= top && y <= bottom && x >= left && x <= right) {
-              x = right;
-              continue;
-            }
-            MoveCursorFastest(x, y);
-            if (!HasContentAtCursor()) continue;
-            if (x < left) left = x;
-            if (x > right) right = x;
-            if (y < top) top = y;
-            if (y > bottom) bottom = y;
+        // Each edge of the block's content is searched from its own side, so a block full
+        // of content costs a few rows and columns, not every pixel.
+        auto hit = [this](int x, int y) {
+          MoveCursorFastest(x, y);
+          return HasContentAtCursor() != 0;
+        };
+        auto rowHit = [&](int y, int xa, int xb) {
+          for (int x = xa; x <= xb; ++x) {
+            if (hit(x, y)) return true;
           }
-        }
+          return false;
+        };
+        auto columnHit = [&](int x, int ya, int yb) {
+          for (int y = ya; y <= yb; ++y) {
+            if (hit(x, y)) return true;
+          }
+          return false;
+        };
+        int edgeTop = block.top;
+        while (edgeTop < y1 && !rowHit(edgeTop, block.left, x1 - 1)) ++edgeTop;
+        if (edgeTop == y1) continue;  // nothing in this block
+        int edgeBottom = y1 - 1;
+        while (edgeBottom > edgeTop && !rowHit(edgeBottom, block.left, x1 - 1)) --edgeBottom;
+        int edgeLeft = block.left;
+        while (edgeLeft < x1 - 1 && !columnHit(edgeLeft, edgeTop, edgeBottom)) ++edgeLeft;
+        int edgeRight = x1 - 1;
+        while (edgeRight > edgeLeft && !columnHit(edgeRight, edgeTop, edgeBottom)) --edgeRight;
+        if (edgeLeft < left) left = edgeLeft;
+        if (edgeRight > right) right = edgeRight;
+        if (edgeTop < top) top = edgeTop;
+        if (edgeBottom > bottom) bottom = edgeBottom;
       }
     }
   }
