@@ -71,6 +71,11 @@ public:
   const KxHandle& GetEffectPlugInData() const { return m_effectData; }
   KxPoint GetEffectOffset() const { return m_effectOffset; }
   void RerunEffectPlugIn();
+  // Renders the effect lines into a copy of this layer inserted into array
+  // just above its current index; this layer is hidden and the copy shown.
+  // The copy becomes the sole owner of the effect-line object. Returns the
+  // copy (owned by the array), or null without effect lines.
+  PKBitmapLayer* RasterizeEffectLines(PKLayerArray& array, const KxRect& target, double resolution);
 
   // ---- Import of layer data files ----
   // kind 1: 8-bit rows, 2: two bit planes, 5: older strokes (needs the

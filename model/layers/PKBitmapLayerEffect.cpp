@@ -8,6 +8,7 @@
 #include "PKBitmapLayer.h"
 #include "PKFilter.h"
 #include "PKLPIModule.h"
+#include "PKLayerArray.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -176,6 +177,38 @@ void PKBitmapLayer::RerunEffectPlugIn() {
   } catch (...) {
     // Re-running is offered from menus; a failed run leaves the layer as it was.
   }
+}
+
+PKBitmapLayer* PKBitmapLayer::RasterizeEffectLines(PKLayerArray& array, const KxRect& target, double resolution) {
+  if (!m_effectLine) return nullptr;
+  std::unique_ptr<PKLayer> made(CloneForDocument(1, resolution, nullptr, nullptr));
+  auto* copy = dynamic_cast<PKBitmapLayer*>(made.get());
+  if (!copy) return nullptr;
+  copy->SetEffectLine(nullptr);
+  // The copy takes the object over; this layer keeps no reference, so the
+  // object is deleted exactly once, with the copy.
+  PKFilter* lines = DetachEffectLine();
+  copy->m_effectLine = lines;
+  try {
+    lines->SetOffset(m_effectOffset.x, m_effectOffset.y);
+    lines->SetState(0);
+    SetVisible(0);
+    copy->SetVisible(1);
+    array.InsertLayerAt(copy, 1, array.GetCurrentIndex() + 1, 0);
+    made.release();
+    lines->Render(copy, this, target, resolution);
+  } catch (...) {
+    // Give the object back and drop the copy without deleting the object.
+    copy->m_effectLine = nullptr;
+    m_effectLine = lines;
+    SetVisible(1);
+    if (array.Contains(copy)) array.RemoveLayer(copy, 0);
+    made.release();
+    delete copy;
+    throw;
+  }
+  m_effectOffset = KxPoint(0, 0);
+  return copy;
 }
 
 }  // namespace PKTOOL

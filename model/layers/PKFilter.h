@@ -7,8 +7,11 @@
 #include <cstdint>
 
 class KxArchive;
+class KxRect;
 
 namespace PKTOOL {
+
+class PKBitmapLayer;
 
 class PKFilter {
 public:
@@ -21,7 +24,11 @@ public:
   // Takes the settings of another object of the same kind.
   virtual void CopyFrom(const PKFilter& source) = 0;
   virtual int GetPictureId() const { return 0; }
-  virtual void SetOffset(int32_t dx, int32_t dy) {}
+  virtual void SetOffset(int32_t, int32_t) {}
+  virtual void SetState(int32_t) {}
+  // Draws the lines into target, with source as the layer that carried the
+  // effect, over rect (pixels at resolution).
+  virtual void Render(PKBitmapLayer* target, PKBitmapLayer* source, const KxRect& rect, double resolution) {}
 
   // A new object of an effect kind (1 to 3), or null when no maker is
   // registered or the kind is unknown. The caller owns it.

@@ -5,6 +5,7 @@
 #include "KxArchive.h"
 #include "KxException.h"
 #include "KxHandle.h"
+#include "KxRect.h"
 #include "PKFilter.h"
 #include "PKLPIModule.h"
 
@@ -24,10 +25,18 @@ public:
       ar << value;
     }
   }
+  void Render(PKTOOL::PKBitmapLayer* target, PKTOOL::PKBitmapLayer*, const KxRect&, double) override {
+    if (s_failOnRender) throw KxException(0x20010004, 0xFFFFFFFFu);
+    rendered = target;
+  }
+  void SetOffset(int32_t dx, int32_t dy) override { offsetX = dx, offsetY = dy; }
   void CopyFrom(const PKTOOL::PKFilter& source) override { value = static_cast<const FakeFilter&>(source).value; }
 
   static PKTOOL::PKFilter* Make(uint32_t kind) { return kind >= 1 && kind <= 3 ? new FakeFilter(kind) : nullptr; }
   int32_t value = 0;
+  int32_t offsetX = 0, offsetY = 0;
+  PKTOOL::PKBitmapLayer* rendered = nullptr;
+  static inline bool s_failOnRender = false;
   static inline int s_live = 0;
   static inline int32_t s_failOnRead = -12345;
   static inline bool s_failOnWrite = false;
@@ -43,6 +52,7 @@ struct FakeFilterMaker {
     PKTOOL::PKFilter::SetMaker(nullptr);
     FakeFilter::s_failOnRead = -12345;
     FakeFilter::s_failOnWrite = false;
+    FakeFilter::s_failOnRender = false;
   }
 };
 

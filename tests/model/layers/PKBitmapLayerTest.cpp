@@ -7,6 +7,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
 #include "PKBitmapLayer.h"
+#include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
 #include "PKPageInfo.h"
@@ -291,4 +292,38 @@ TEST_F(BitmapLayerTest, UnreadableEffectLines) {
   body3.u32(3).i32(0);
   MemIn in3(Bytes().section(body3).data);
   EXPECT_NE(CodeOf([&] { l->ReadClassData(in3.ar); }), 0);
+}
+
+TEST_F(BitmapLayerTest, RasterizedEffectLinesHaveOneOwner) {
+  FakeFilterMaker maker;
+  int live = FakeFilter::s_live;
+  {
+    PKLayerArray array;
+    PKBitmapLayer* source = Make(512, 512).release();
+    array.InsertLayer(source, 1, -1);
+    array.SetCurrentIndex(0);
+    auto* lines = new FakeFilter(1);
+    source->SetEffectLine(lines);
+    source->SetPosition(-300, -300);
+    source->MoveBy(KxPoint(6, 7));
+    FakeFilter::s_failOnRender = true;
+    EXPECT_EQ(CodeOf([&] { source->RasterizeEffectLines(array, KxRect(0, 0, 100, 100), 600); }), 0x20010004);
+    EXPECT_EQ(source->GetEffectLine(), lines);  // given back on failure
+    EXPECT_EQ(array.GetCount(), 1);
+    EXPECT_EQ(source->IsVisible(), 1);
+    FakeFilter::s_failOnRender = false;
+    PKBitmapLayer* copy = source->RasterizeEffectLines(array, KxRect(0, 0, 100, 100), 600);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(array.GetCount(), 2);
+    EXPECT_EQ(array.GetLayer(1), copy);
+    EXPECT_EQ(copy->GetEffectLine(), lines);
+    EXPECT_EQ(source->GetEffectLine(), nullptr);
+    EXPECT_EQ(lines->rendered, copy);
+    EXPECT_EQ(lines->offsetX, 6);
+    EXPECT_EQ(source->GetEffectOffset(), KxPoint(0, 0));
+    EXPECT_EQ(source->IsVisible(), 0);
+    EXPECT_EQ(copy->IsVisible(), 1);
+    EXPECT_EQ(source->RasterizeEffectLines(array, KxRect(), 600), nullptr);
+  }
+  EXPECT_EQ(FakeFilter::s_live, live);  // deleted exactly once, with the copy
 }
