@@ -14,7 +14,7 @@ void PKGroupLayer::MarkModified() {
 }
 
 void PKGroupLayer::OnMovedBy(KxPoint offset) {
-  for (int i = 0; i < m_children->GetCount(); ++i) m_children->GetLayer(i)->MoveBy(offset);
+  for (int i = 0; i < m_children->GetCount(); ++i) m_children->GetLayer(i)->OnMovedBy(offset);
 }
 
 void PKGroupLayer::CollectLayers(KxTArray<PKLayer*>& out) {

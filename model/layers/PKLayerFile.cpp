@@ -172,6 +172,8 @@ void PKLayer::WriteClassData(KxArchive& ar) {
 }
 
 void PKLayer::CreateLayerFile() {
+  // Without a page folder the file would land in the working directory.
+  if (m_folderPath.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   KxFilePath folder = m_folderPath;
   folder += "layer";
   if (!folder.IsExistence()) folder.CreateFolder();

@@ -56,6 +56,8 @@ TEST(PKLayer, LayerFilePathMovesUnderAnotherPage) {
   std::unique_ptr<PKLayer> l(CreateLayer(1, 1, nullptr));
   l->GetLayerFilePath(b.FilePath());  // a new document stays new
   EXPECT_TRUE(l->IsNewDocument());
+  EXPECT_EQ(CodeOf([&] { l->CreateLayerFile(); }), 0x20010008);  // no page folder yet
+  EXPECT_TRUE(l->IsNewDocument());
   l->SetFolderPath(a.FilePath());
   l->CreateLayerFile();
   EXPECT_FALSE(l->IsNewDocument());
