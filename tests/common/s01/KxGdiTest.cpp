@@ -146,7 +146,9 @@ TEST(KxGdi, InvertedShapesDrawnTwiceLeaveNoTrace) {
     s.gdi.InvertRect(RECT{10, 10, 15, 15});
     s.gdi.InvertCircle(RECT{0, 0, 12, 12});
     s.gdi.InvertRgn(rgn);
-    if (pass == 0) EXPECT_NE(std::vector<uint32_t>(s.px, s.px + 900), before);
+    if (pass == 0) {
+      EXPECT_NE(std::vector<uint32_t>(s.px, s.px + 900), before);
+    }
   }
   EXPECT_EQ(std::vector<uint32_t>(s.px, s.px + 900), before);
   EXPECT_EQ(GetROP2(s.dc), R2_COPYPEN);

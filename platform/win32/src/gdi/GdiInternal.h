@@ -9,6 +9,8 @@
 
 #include <pixman.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,7 +35,7 @@ struct GdiObject {
   virtual int describe(int size, void* out) const { return 0; }
   DWORD type;
   bool stock = false;  // stock objects are never deleted
-  int selectCount = 0;  // DCs that have it selected; DeleteObject refuses while > 0
+  std::atomic<int> selectCount{0};  // DCs that have it selected; DeleteObject refuses while > 0
 };
 
 // Takes ownership; returns the new handle (null when the table is full).

@@ -557,11 +557,19 @@ BOOL Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) 
   return arcShape(hdc, l, t, r, b, xs, ys, xe, ye, ArcKind::Chord);
 }
 
+// Whether a surface pixel may be drawn; without clip or visible region only
+// the surface bounds count, which keeps pixel-by-pixel callers cheap.
+static bool pixelDrawable(const DC& dc, POINT p) {
+  if (p.x < 0 || p.y < 0 || p.x >= dc.surface->width || p.y >= dc.surface->height) return false;
+  if (!dc.hasClip && !dc.hasVisible) return true;
+  return dc.drawable().contains(p.x, p.y);
+}
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DC* dc = findDC(hdc);
   if (!dc || !dc->surface) return CLR_INVALID;
   POINT p = toSurface(*dc, x, y);
-  if (!dc->drawable().contains(p.x, p.y)) return CLR_INVALID;
+  if (!pixelDrawable(*dc, p)) return CLR_INVALID;
   uint32_t raw = dc->surface->toRaw(color);
   dc->surface->putRaw(p.x, p.y, raw);
   return dc->surface->toColor(raw);
@@ -573,7 +581,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   DC* dc = findDC(hdc);
   if (!dc || !dc->surface) return CLR_INVALID;
   POINT p = toSurface(*dc, x, y);
-  if (!dc->drawable().contains(p.x, p.y)) return CLR_INVALID;
+  if (!pixelDrawable(*dc, p)) return CLR_INVALID;
   return dc->surface->toColor(dc->surface->getRaw(p.x, p.y));
 }
 
