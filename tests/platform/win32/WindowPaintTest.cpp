@@ -58,4 +58,37 @@ TEST(WindowPaint, ClientPaintLandsAtTheClientOriginAndTheFrameIsDrawn) {
   DestroyWindow(h);
 }
 
+TEST(WindowPaint, ScrollingMovesPixelsChildrenAndTheUpdateRegion) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = RedPainter;
+  wc.lpszClassName = "TestRedPainter";
+  RegisterClassExA(&wc);
+  HWND h = CreateWindowExA(0, "TestRedPainter", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  UpdateWindow(h);
+  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 40, 10, 10, h, (HMENU)1, 0, 0);
+  RECT pending{0, 60, 10, 70};
+  ValidateRect(h, nullptr);
+  InvalidateRect(h, &pending, FALSE);
+  RECT uncovered;
+  EXPECT_EQ(ScrollWindowEx(h, 0, 20, nullptr, nullptr, nullptr, &uncovered, SW_INVALIDATE | SW_SCROLLCHILDREN),
+            SIMPLEREGION);
+  EXPECT_EQ(uncovered.top, 0);
+  EXPECT_EQ(uncovered.bottom, 20);
+  HDC dc = GetDC(h);
+  EXPECT_EQ(GetPixel(dc, 5, 25) & 0xFFFFFF, RGB(255, 0, 0));  // the red square moved down
+  ReleaseDC(h, dc);
+  RECT kr;
+  GetWindowRect(child, &kr);
+  EXPECT_EQ(kr.top, 60);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(h, rgn, FALSE);
+  EXPECT_TRUE(PtInRegion(rgn, 5, 85));   // the pending part moved with the pixels
+  EXPECT_FALSE(PtInRegion(rgn, 5, 65));
+  EXPECT_TRUE(PtInRegion(rgn, 50, 10));  // the uncovered strip
+  DeleteObject(rgn);
+  EXPECT_EQ(RegisterWindowMessageA("PkTestMessage"), RegisterWindowMessageA("pktestmessage"));
+  EXPECT_GE(RegisterWindowMessageA("PkTestMessage"), 0xC000u);
+  DestroyWindow(h);
+}
+
 }  // namespace
