@@ -570,32 +570,6 @@ int ShowCursor(BOOL show) {
   return show ? ++S().cursorCount : --S().cursorCount;
 }
 
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  if (!instance && IS_INTRESOURCE(name)) {
-    // System cursors: a stable handle per cursor number.
-    return (HCURSOR)(uintptr_t)(0x70000 + (uintptr_t)name);
-  }
-  // Cursor resources of modules are loaded by the resource layer; the handle
-  // names the resource so that equal loads compare equal.
-  const PkResourceEntry* e =
-      IS_INTRESOURCE(name) ? pkFindResource(instance, PK_RT_GROUP_CURSOR, (DWORD)(uintptr_t)name) : nullptr;
-  if (!e) e = IS_INTRESOURCE(name) ? pkFindResource(instance, PK_RT_CURSOR, (DWORD)(uintptr_t)name) : nullptr;
-  if (!e) {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-  }
-  return (HCURSOR)e;
-}
-
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-  if (!instance && IS_INTRESOURCE(name)) return (HICON)(uintptr_t)(0x78000 + (uintptr_t)name);
-  const PkResourceEntry* e =
-      IS_INTRESOURCE(name) ? pkFindResource(instance, PK_RT_GROUP_ICON, (DWORD)(uintptr_t)name) : nullptr;
-  if (!e) {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-  }
-  return (HICON)e;
-}
+// LoadCursorA and LoadIconA live with the resources (src/res/Images.cpp).
 
 BOOL MessageBeep(UINT) { return TRUE; }
