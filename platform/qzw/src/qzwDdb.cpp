@@ -4,9 +4,6 @@
 
 #include "qzw/qzLastError.h"
 
-HDC GetDC(HWND window);
-int ReleaseDC(HWND window, HDC dc);
-
 namespace {
 
 void fail(int* err, int code) {
@@ -85,9 +82,15 @@ BOOL qzwCopyDDB(HWND window, HDC dc, HBITMAP target, int x, int y, int width, in
 BOOL qzwDrawFillDDB(HWND window, HDC dc, HBITMAP target, int left, int top, int right, int bottom, COLORREF colour) {
   Target t(window, dc, target);
   if (!t.dc()) return FALSE;
+  if (right <= left || bottom <= top) return TRUE;
+  // A rectangle without outline, so that the context's pen mix applies; without
+  // a pen it covers one pixel less on the right and bottom.
   HBRUSH br = CreateSolidBrush(colour & 0xFFFFFF);
-  RECT r{left, top, right, bottom};
-  int ok = FillRect(t.dc(), &r, br);
+  HGDIOBJ oldBrush = SelectObject(t.dc(), br);
+  HGDIOBJ oldPen = SelectObject(t.dc(), GetStockObject(NULL_PEN));
+  BOOL ok = Rectangle(t.dc(), left, top, right + 1, bottom + 1);
+  SelectObject(t.dc(), oldPen);
+  SelectObject(t.dc(), oldBrush);
   DeleteObject(br);
   return ok;
 }
@@ -96,17 +99,16 @@ BOOL qzwDrawBoxDDB(HWND window, HDC dc, HBITMAP target, int left, int top, int r
                    COLORREF colour) {
   Target t(window, dc, target);
   if (!t.dc() || width < 1) return FALSE;
-  HBRUSH br = CreateSolidBrush(colour & 0xFFFFFF);
-  // Four bands inside the rectangle; where they meet in a narrow box it turns solid.
-  int w = width;
-  RECT bands[4] = {{left, top, right, std::min(bottom, top + w)},
-                   {left, std::max(top, bottom - w), right, bottom},
-                   {left, top + w, std::min(right, left + w), bottom - w},
-                   {std::max(left, right - w), top + w, right, bottom - w}};
-  for (const RECT& b : bands)
-    if (b.right > b.left && b.bottom > b.top) FillRect(t.dc(), &b, br);
-  DeleteObject(br);
-  return TRUE;
+  // An inside-frame pen keeps the border within the rectangle and follows the
+  // context's pen mix (an exclusive-or frame drawn twice disappears).
+  HPEN pen = CreatePen(PS_INSIDEFRAME, width, colour & 0xFFFFFF);
+  HGDIOBJ oldPen = SelectObject(t.dc(), pen);
+  HGDIOBJ oldBrush = SelectObject(t.dc(), GetStockObject(NULL_BRUSH));
+  BOOL ok = Rectangle(t.dc(), left, top, right, bottom);
+  SelectObject(t.dc(), oldBrush);
+  SelectObject(t.dc(), oldPen);
+  DeleteObject(pen);
+  return ok;
 }
 
 BOOL qzInvertRect(HDC dc, const RECT* rect) { return InvertRect(dc, rect); }

@@ -370,6 +370,42 @@ TEST_P(ArchiveKinds, SeededRoundTripOfNestedSections) {
   EXPECT_EQ(in->GetPosition(), uint32_t(b.size()));
 }
 
+TEST_P(ArchiveKinds, RandomReadsOfRandomBytesStayInside) {
+  // Readers driven by random bytes: each step either succeeds or throws
+  // 0x20010008, and the position never leaves the stream.
+  std::mt19937 rng(31337);
+  for (int round = 0; round < 200; ++round) {
+    Bytes data(rng() % 300);
+    for (auto& c : data) c = uint8_t(rng() % 4 ? rng() % 8 : rng());  // small counts are likely
+    auto in = GetParam().loading(data, rng() % 2 ? LE : BE);
+    for (int step = 0; step < 40; ++step) {
+      int expected = -1, got = -1;
+      int code = thrownCode([&] {
+        KxString s;
+        unsigned char c;
+        switch (rng() % 8) {
+          case 0: in->BeginSection(); break;
+          case 1: in->EndSection(); break;
+          case 2: *in >> s; break;
+          case 3: in->ReadJMString(s); break;
+          case 4: *in >> c; break;
+          case 5: in->SeekSection(); break;
+          case 6: in->Seek(int(rng() % 64) - 32, 1); break;
+          case 7:  // the byte under the position, whatever the cache did before
+            expected = in->GetPosition() < data.size() ? data[in->GetPosition()] : -1;
+            *in >> c;
+            got = c;
+            break;
+        }
+      });
+      ASSERT_TRUE(code == 0 || code == 0x20010008) << code;
+      ASSERT_EQ(got, expected);
+      ASSERT_LE(in->GetPosition(), in->GetLength());
+      ASSERT_EQ(in->GetLength(), uint32_t(data.size()));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ArchiveKinds, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -145,6 +145,65 @@ TEST(KxDocument, VersionAndTypeChecksOnOpening) {
   EXPECT_TRUE(missing.IsNewDocument());
 }
 
+// A document with nested sections and strings, as the program's kinds are.
+class SectionDoc : public KxDocument {
+public:
+  SectionDoc() : KxDocument(fourcc("PKTD"), fourcc("PKLY"), 0x0102) {}
+  KxString name;
+  std::vector<int> values;
+  void Serialize(KxArchive& ar) override {
+    if (ar.IsSaving()) {
+      WriteVersionInfo(ar);
+      ar.BeginSection();
+      ar << name << int(values.size());
+      for (int v : values) {
+        ar.BeginSection();
+        ar << v;
+        ar.EndSection();
+      }
+      ar.EndSection();
+    } else {
+      ReadVersionInfo(ar);
+      ar.BeginSection();
+      int n = 0;
+      ar >> name >> n;
+      if (n < 0 || uint32_t(n) > ar.GetRemainingSectionSize() / 8) kxThrowError(0x2001000B);
+      values.clear();
+      for (int i = 0; i < n; ++i) {
+        ar.BeginSection();
+        int v = 0;
+        ar >> v;
+        values.push_back(v);
+        ar.EndSection();
+      }
+      ar.EndSection();
+    }
+  }
+};
+
+TEST(KxDocument, FileCutAtEveryLengthFailsCleanly) {
+  TempDir dir;
+  SectionDoc doc;
+  doc.name = "layer\r\nname";
+  doc.values = {1, -2, 3, 400000};
+  KxFilePath path((dir / "layer").c_str());
+  doc.OnSaveDocument(&path);
+  Bytes whole = readFile(dir / "layer");
+  SectionDoc back;
+  back.OnOpenDocument(path);
+  EXPECT_STREQ(back.name.GetStr(), "layer\r\nname");
+  EXPECT_EQ(back.values, doc.values);
+
+  for (size_t n = 0; n < whole.size(); ++n) {
+    writeFile(dir / "cut", Bytes(whole.begin(), whole.begin() + long(n)));
+    SectionDoc cut;
+    KxFilePath cutPath((dir / "cut").c_str());
+    int code = thrownCode([&] { cut.OnOpenDocument(cutPath); });
+    EXPECT_TRUE(code == 0x20010008 || code == 0x2001000B) << "length " << n << " code " << code;
+    EXPECT_TRUE(cut.IsNewDocument());
+  }
+}
+
 TEST(KxDocument, CopySaveKeepsPathAndModifiedState) {
   TempDir dir;
   TestDoc doc;
@@ -224,6 +283,24 @@ TEST(KxDocument, SavedFileKeepsTargetPermissions) {
   doc.OnSaveDocument(nullptr);
   ASSERT_EQ(stat((dir / "doc").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(KxDocument, ReadOnlyFileMakesReadOnlyDocument) {
+  TempDir dir;
+  TestDoc doc;
+  KxFilePath path((dir / "doc").c_str());
+  doc.OnSaveDocument(&path);
+  EXPECT_FALSE(doc.IsReadOnly());
+  path.SetReadOnly(1);
+  EXPECT_TRUE(doc.IsReadOnly());
+  // Saving over a read-only file is refused and leaves it as it was.
+  Bytes before = readFile(dir / "doc");
+  doc.payload = 9;
+  EXPECT_EQ(thrownCode([&] { doc.OnSaveDocument(nullptr); }), 5);
+  EXPECT_EQ(readFile(dir / "doc"), before);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"doc"});
+  path.SetReadOnly(0);
+  EXPECT_FALSE(doc.IsReadOnly());
 }
 
 TEST(KxDocument, CountersFlagsAndCopies) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,56 @@ TEST(KxPreferenceFile, RefusedValuesAndStates) {
   EXPECT_NE(thrownCode([&] { pref.ClosePreferenceFile(); }), 0);
   EXPECT_FALSE(pref.IsValid());
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"p"});
+}
+
+TEST(KxPreferenceFile, DamagedFilesAreReadAndMergedSafely) {
+  // Valid files with random bytes changed and cut short: lookups and the merge
+  // must end (no hang) and touch nothing outside the data (sanitizer builds);
+  // every entry before the first damaged byte is found and carried over intact.
+  TempDir dir;
+  KxFilePath path = dir.File("p");
+  std::mt19937 rng(2024);
+  Bytes good;
+  std::vector<size_t> ends;
+  for (int i = 0; i < 20; ++i) {
+    good = good + entry("Key" + std::to_string(i), 4, {0, 0, 0, uint8_t(i)});
+    ends.push_back(good.size());
+  }
+  const Bytes fresh = entry("Fresh", 4, {0, 0, 0, 1});
+  for (int round = 0; round < 100; ++round) {
+    Bytes file = good;
+    size_t firstDamage = rng() % (file.size() + 1);
+    file.resize(firstDamage + rng() % (file.size() - firstDamage + 1));
+    if (firstDamage < file.size()) file[firstDamage] ^= uint8_t(1 + rng() % 255);
+    for (size_t k = rng() % 3; k > 0 && firstDamage + 1 < file.size(); --k)
+      file[firstDamage + 1 + rng() % (file.size() - firstDamage - 1)] = uint8_t(rng());
+    writeFile(path, file);
+    size_t intact = 0;  // entries wholly before the damage
+    while (intact < ends.size() && ends[intact] <= firstDamage) ++intact;
+    {
+      KxPreferenceFile pref;
+      ASSERT_EQ(pref.OpenPreferenceFile(0, path), 1);
+      for (size_t i = 0; i < 20; ++i) {
+        int v = -1;
+        bool found = pref.GetPreferenceFile(("Key" + std::to_string(i)).c_str(), v);
+        if (i < intact) {
+          EXPECT_TRUE(found);
+          EXPECT_EQ(v, int(i));
+        }
+      }
+    }
+    {
+      KxPreferenceFile pref;
+      pref.OpenPreferenceFile(1, path);
+      pref.SetPreferenceFile("Fresh", 1);
+    }
+    Bytes merged = readFile(path);
+    size_t keep = intact ? ends[intact - 1] : 0;
+    ASSERT_GE(merged.size(), fresh.size() + keep);
+    EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), merged.begin()));
+    EXPECT_TRUE(std::equal(good.begin(), good.begin() + long(keep), merged.begin() + long(fresh.size())));
+    EXPECT_LE(merged.size(), fresh.size() + file.size());
+  }
 }
 
 }  // namespace

@@ -201,6 +201,31 @@ TEST(KxZLib, CorruptAndTruncatedStreamsFail) {
   EXPECT_EQ(thrownCode([&] { z.Decompress(ar, out.data(), 3000); }), 8);
 }
 
+TEST(KxZLib, DamagedBlocksFailCleanly) {
+  // Bytes of a good block changed at random: every outcome is a clean error 8
+  // or a successful inflate that stayed inside the destination.
+  KxZLib z;
+  Bytes src = imageLike(20000, 5);
+  void* block = nullptr;
+  uint32_t written = 0;
+  z.Compress(&block, src.data(), uint32_t(src.size()), &written, 1);
+  Bytes good(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + written);
+  qzFreePtr(block);
+  std::mt19937 rng(77);
+  Bytes out(src.size() + 64);
+  for (int round = 0; round < 300; ++round) {
+    Bytes bad = good;
+    bad[4 + rng() % (bad.size() - 4)] ^= uint8_t(1 + rng() % 255);
+    std::fill(out.begin(), out.end(), 0xEE);
+    KxArchiveMem ar(1 | 8, 0);
+    ar.Write(bad.data(), uint32_t(bad.size()));
+    ar.SetMode(2 | 8);
+    int code = thrownCode([&] { z.Decompress(ar, out.data(), uint32_t(src.size())); });
+    EXPECT_TRUE(code == 0 || code == 8) << code;
+    for (size_t i = src.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE);
+  }
+}
+
 TEST(KxZLib, LevelIsPassedToZlib) {
   Bytes src = imageLike(200000, 4);
   KxZLib z;

@@ -205,6 +205,7 @@ void KxArchive::LoadCache() {
 void KxArchive::DoFlush() {
   if (m_cacheOn && m_cacheState == 2 && m_cacheFill > 0) {
     uint32_t fill = m_cacheFill;
+    if (uint64_t(m_position) + fill > UINT32_MAX) throwCode(KXERR_INVALID_PARAMETER);  // 4 GiB stream limit
     // Empty the cache first, so that a failing transport does not leave the
     // same bytes to be written twice.
     m_cacheState = 0;

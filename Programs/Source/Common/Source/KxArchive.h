@@ -105,6 +105,10 @@ public:
   void ReadJMString(KxString& text);
 
 protected:
+  // The transport of a concrete archive. WriteSelf and ReadSelf move bytes at
+  // the transport's own position and return how many moved (ReadSelf fewer at
+  // the end). The base only calls SeekSelf with origin 0 and the target's u32
+  // bits in offset; it returns the new stream position.
   virtual uint32_t WriteSelf(const void* data, uint32_t count) = 0;
   virtual uint32_t ReadSelf(void* data, uint32_t count) = 0;
   virtual uint32_t SeekSelf(int offset, uint32_t origin) = 0;

@@ -168,6 +168,7 @@ KxZLib::~KxZLib() = default;
 
 void* KxZLib::InternalCompress(const void* source, uint32_t size, uint32_t* written, int fixedBlock,
                                int bigEndian) {
+  if (!source && size > 0) throwCode(KXERR_INVALID_PARAMETER);
   z_stream zs{};
   if (deflateInit(&zs, m_level) != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
   DeflateGuard guard{&zs};
@@ -246,6 +247,7 @@ void KxZLib::CompressToHandle(QZHANDLE& out, void* source, uint32_t size, uint32
 }
 
 void KxZLib::Decompress(KxArchive& ar, void* destination, uint32_t destinationSize) {
+  if (!destination && destinationSize > 0) throwCode(KXERR_INVALID_PARAMETER);
   uint32_t n = 0;
   ar >> n;
   // The length word comes from the file: never trust it beyond what is there.
@@ -262,6 +264,7 @@ void KxZLib::Decompress(KxArchive& ar, void* destination, uint32_t destinationSi
 }
 
 void KxZLib::Decompress(void* block, void* destination, uint32_t destinationSize, int bigEndian) {
+  if (!block || (!destination && destinationSize > 0)) throwCode(KXERR_INVALID_PARAMETER);
   uint32_t n = getLength(block, bigEndian);
   InternalDecompress(static_cast<const uint8_t*>(block) + 4, destination, n, destinationSize);
 }

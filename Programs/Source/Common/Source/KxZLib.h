@@ -4,8 +4,8 @@
 //
 // Data is compressed in one call from a memory area of known size and
 // decompressed into a destination whose size the caller knows from its own
-// records. Every call sets up and ends its own zlib stream, so objects of this
-// class may be used from any thread, one call at a time per object.
+// records. Every call sets up and ends its own zlib stream and keeps no state
+// between calls beyond the level; staging memory stays within 256 KiB pieces.
 #pragma once
 
 #include <cstdint>

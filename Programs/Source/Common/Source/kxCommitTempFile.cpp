@@ -44,13 +44,18 @@ void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target) {
   std::string from = nativePath(temp);
   std::string to = nativePath(target);
 
+  // A read-only target (no owner write bit) is not replaced, as it could not
+  // be deleted or overwritten either.
+  struct stat st;
+  bool targetExists = stat(to.c_str(), &st) == 0;
+  if (targetExists && !(st.st_mode & S_IWUSR)) throwErrno(EACCES);
+
   int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throwErrno(errno);
   // Temporary files are made private; the saved file gets the target's bits,
   // or for a new file what the user's umask allows.
-  struct stat st;
   mode_t mode;
-  if (stat(to.c_str(), &st) == 0) {
+  if (targetExists) {
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = umask(0);

@@ -7,8 +7,10 @@ class KxFilePath;
 
 // Flushes the temporary file to the disk, gives it the target's permission
 // bits (or the usual ones for a new file), renames it over the target and
-// flushes the folder. Throws KxException (the platform's error code) and then
-// leaves the target untouched; the temporary file is the caller's to remove.
+// flushes the folder. A read-only target (no owner write permission) is
+// refused with 5 (access denied). Throws KxException (the platform's error
+// code) and then leaves the target untouched; the temporary file is the
+// caller's to remove.
 void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target);
 
 // Removes a temporary file after a failed save; never throws.

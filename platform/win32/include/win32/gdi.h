@@ -135,6 +135,8 @@ BOOL EqualRgn(HRGN a, HRGN b);
 BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL RectInRegion(HRGN rgn, const RECT* rect);
 int GetRgnBox(HRGN rgn, LPRECT box);
+// FillRgn, FrameRgn and PaintRgn paint in the DC's pen mix (SetROP2); FillRect
+// and FrameRect always copy the brush.
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush);
 BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height);
 BOOL InvertRgn(HDC hdc, HRGN rgn);
