@@ -58,4 +58,81 @@ TEST(WindowPaint, ClientPaintLandsAtTheClientOriginAndTheFrameIsDrawn) {
   DestroyWindow(h);
 }
 
+TEST(WindowPaint, ScrollingMovesPixelsChildrenAndTheUpdateRegion) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = RedPainter;
+  wc.lpszClassName = "TestRedPainter";
+  RegisterClassExA(&wc);
+  HWND h = CreateWindowExA(0, "TestRedPainter", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  UpdateWindow(h);
+  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 40, 10, 10, h, (HMENU)1, 0, 0);
+  RECT pending{0, 60, 10, 70};
+  ValidateRect(h, nullptr);
+  InvalidateRect(h, &pending, FALSE);
+  RECT uncovered;
+  EXPECT_EQ(ScrollWindowEx(h, 0, 20, nullptr, nullptr, nullptr, &uncovered, SW_INVALIDATE | SW_SCROLLCHILDREN),
+            SIMPLEREGION);
+  EXPECT_EQ(uncovered.top, 0);
+  EXPECT_EQ(uncovered.bottom, 20);
+  HDC dc = GetDC(h);
+  EXPECT_EQ(GetPixel(dc, 5, 25) & 0xFFFFFF, RGB(255, 0, 0));  // the red square moved down
+  ReleaseDC(h, dc);
+  RECT kr;
+  GetWindowRect(child, &kr);
+  EXPECT_EQ(kr.top, 60);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(h, rgn, FALSE);
+  EXPECT_TRUE(PtInRegion(rgn, 5, 85));   // the pending part moved with the pixels
+  EXPECT_FALSE(PtInRegion(rgn, 5, 65));
+  EXPECT_TRUE(PtInRegion(rgn, 50, 10));  // the uncovered strip
+  DeleteObject(rgn);
+  EXPECT_EQ(RegisterWindowMessageA("PkTestMessage"), RegisterWindowMessageA("pktestmessage"));
+  EXPECT_GE(RegisterWindowMessageA("PkTestMessage"), 0xC000u);
+  DestroyWindow(h);
+}
+
+INT_PTR PlainDialog(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }
+
+TEST(WindowPaint, DialogControlsDrawInTheFlatStyle) {
+  PkDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT;
+  t.cx = 160;
+  t.cy = 70;
+  t.caption = "Settings";
+  t.pointSize = 9;
+  auto add = [&](DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy, DWORD id, const char* cls, const char* text) {
+    PkDialogItemTemplate it;
+    it.style = style | WS_VISIBLE;
+    it.x = x, it.y = y, it.cx = cx, it.cy = cy;
+    it.id = id;
+    it.className = cls;
+    it.text = text;
+    t.items.push_back(it);
+  };
+  add(SS_LEFT, 8, 8, 60, 10, 0xFFFF, "STATIC", "Width:");
+  add(WS_TABSTOP | WS_BORDER, 70, 6, 60, 12, 100, "EDIT", "1200");
+  add(WS_TABSTOP | BS_AUTOCHECKBOX, 8, 26, 100, 10, 101, "BUTTON", "Keep ratio");
+  add(WS_TABSTOP | BS_DEFPUSHBUTTON, 50, 48, 50, 14, IDOK, "BUTTON", "OK");
+  add(WS_TABSTOP, 104, 48, 50, 14, IDCANCEL, "BUTTON", "Cancel");
+  HWND dlg = pkCreateDialogIndirect(nullptr, &t, nullptr, PlainDialog, 0);
+  ASSERT_TRUE(dlg);
+  CheckDlgButton(dlg, 101, BST_CHECKED);
+  UpdateWindow(dlg);
+  HWND ok = GetDlgItem(dlg, IDOK);
+  RECT r;
+  GetWindowRect(ok, &r);
+  MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+  HDC dc = GetDC(dlg);
+  // The default button's frame is the highlight colour; its caption put dark pixels inside.
+  EXPECT_EQ(GetPixel(dc, r.left, (r.top + r.bottom) / 2) & 0xFFFFFF, GetSysColor(COLOR_HIGHLIGHT));
+  int dark = 0;
+  for (int y = r.top + 2; y < r.bottom - 2; ++y)
+    for (int x = r.left + 2; x < r.right - 2; ++x)
+      if ((GetPixel(dc, x, y) & 0xFF) < 0x60) ++dark;
+  EXPECT_GT(dark, 5);
+  ReleaseDC(dlg, dc);
+  EXPECT_TRUE(pkSaveWindowPng(dlg, (std::string(PK_BINARY_DIR) + "/dialog-controls.png").c_str()));
+  DestroyWindow(dlg);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "KxWindow.h"
 
+#include "KxButton.h"
+#include "KxString.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
 
@@ -104,4 +106,68 @@ void KxWindow::KillTimer(unsigned id) { ::KillTimer(m_hWnd, id); }
 
 void KxWindow::RelativeWindow() {
   if (m_hWnd) ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, (LONG_PTR)this);
+}
+
+void KxWindow::ScreenToClient(RECT* r) const {
+  ::ScreenToClient(m_hWnd, (POINT*)&r->left);
+  ::ScreenToClient(m_hWnd, (POINT*)&r->right);
+}
+
+void KxWindow::ClientToScreen(RECT* r) const {
+  ::ClientToScreen(m_hWnd, (POINT*)&r->left);
+  ::ClientToScreen(m_hWnd, (POINT*)&r->right);
+}
+
+void KxWindow::GetScreenClientRect(RECT* r) const {
+  ::GetClientRect(m_hWnd, r);
+  ClientToScreen(r);
+}
+
+int KxWindow::GetWidthMargin() const {
+  RECT w, c;
+  ::GetWindowRect(m_hWnd, &w);
+  ::GetClientRect(m_hWnd, &c);
+  return (w.right - w.left) - (c.right - c.left);
+}
+
+int KxWindow::GetHeightMargin() const {
+  RECT w, c;
+  ::GetWindowRect(m_hWnd, &w);
+  ::GetClientRect(m_hWnd, &c);
+  return (w.bottom - w.top) - (c.bottom - c.top);
+}
+
+void KxWindow::GetCursorPos(POINT* p, int client) const {
+  ::GetCursorPos(p);
+  if (client) ::ScreenToClient(m_hWnd, p);
+}
+
+void KxWindow::Validate() { ValidateRect(nullptr); }
+
+void KxWindow::ValidateRect(const RECT* rect) {
+  if (m_hWnd) ::ValidateRect(m_hWnd, rect);
+}
+
+void KxWindow::GetTitleText(KxString& text) const {
+  char buf[256] = "";
+  ::GetWindowTextA(m_hWnd, buf, sizeof buf);
+  text = buf;
+}
+
+HWND KxWindow::FindControl(int id) const { return ::GetDlgItem(m_hWnd, id); }
+
+void KxWindow::EnableControl(int id, int enable) {
+  if (HWND c = FindControl(id)) KxControl(c).EnableControl(enable);
+}
+
+void KxWindow::ShowControl(int id, int show) {
+  if (HWND c = FindControl(id)) KxControl(c).ShowControl(show);
+}
+
+void KxWindow::EnableButton(int id, int enable) {
+  if (HWND c = FindControl(id)) KxButton(c).EnableControl(enable);
+}
+
+void KxWindow::ShowButton(int id, int show) {
+  if (HWND c = FindControl(id)) KxButton(c).ShowControl(show);
 }

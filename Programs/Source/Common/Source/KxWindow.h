@@ -5,6 +5,8 @@
 
 #include "win32/base.h"
 
+class KxString;
+
 class KxWindow {
  public:
   KxWindow() = default;
@@ -42,8 +44,25 @@ class KxWindow {
   void GetClientRect(RECT* rect) const;
   void ScreenToClient(POINT* point) const;
   void ClientToScreen(POINT* point) const;
+  void ScreenToClient(RECT* rect) const;
+  void ClientToScreen(RECT* rect) const;
+  void GetScreenClientRect(RECT* rect) const;
+  int GetWidthMargin() const;
+  int GetHeightMargin() const;
+  // The cursor position, in client coordinates when `client` is non-zero.
+  void GetCursorPos(POINT* point, int client) const;
+  void Validate();
+  void ValidateRect(const RECT* rect);
+  void FlushBuffer() {}
   void SetTitleText(const char* text);
   int GetTitleText(char* text, int max) const;
+  // At most 255 characters.
+  void GetTitleText(KxString& text) const;
+  HWND FindControl(int id) const;
+  void EnableControl(int id, int enable);
+  void ShowControl(int id, int show);
+  void EnableButton(int id, int enable);
+  void ShowButton(int id, int show);
   void SetTimer(unsigned id, unsigned ms);
   void KillTimer(unsigned id);
   // Stores this object's address as the window's user data.

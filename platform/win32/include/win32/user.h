@@ -9,3 +9,4 @@
 #include "win32/user_dlg.h"
 #include "win32/user_ctl.h"
 #include "win32/user_sys.h"
+#include "win32/user_instance.h"

@@ -50,3 +50,40 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL TranslateMDISysAccel(HWND client, LPMSG msg);
 HWND CreateMDIWindowA(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                       int height, HWND client, HINSTANCE instance, LPARAM lParam);
+
+// --- Clipboard (CF_TEXT) ----------------------------------------------------------
+// One clipboard for the process (a display back end may mirror it). The data is
+// a movable global block; SetClipboardData takes it over.
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_DIB 8
+#define CF_HDROP 15
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE data);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats();
+HWND GetClipboardOwner();
+
+// --- Dropped files ------------------------------------------------------------------
+// The block of WM_DROPFILES (DROPFILES with 8-bit paths). Blocks are read as
+// untrusted: a list that runs past the block's end is cut there.
+struct DROPFILES {
+  DWORD pFiles;  // offset of the file list
+  POINT pt;      // drop point in the target's client coordinates
+  BOOL fNC;      // the point is in the non-client area
+  BOOL fWide;    // wide characters (not used: 0)
+};
+void DragAcceptFiles(HWND hwnd, BOOL accept);
+// index 0xFFFFFFFF: the number of files; a null buffer: the length of path
+// `index`; otherwise the characters copied (terminated, cut to size - 1).
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// TRUE when the drop point is in the client area.
+BOOL DragQueryPoint(HDROP drop, LPPOINT point);
+void DragFinish(HDROP drop);
+// Drops files from outside the program (the display back end, tests): the
+// window under the screen point, or its nearest ancestor, that accepts files is
+// posted WM_DROPFILES. FALSE when none accepts them.
+BOOL pkDropFiles(POINT screenPoint, const char* const* paths, int count);

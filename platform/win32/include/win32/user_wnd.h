@@ -356,6 +356,28 @@ HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 BOOL LockWindowUpdate(HWND hwnd);
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
+BOOL ValidateRgn(HWND hwnd, HRGN region);
+// Copies the update region into `region` (client coordinates); answers its kind.
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATE 0x0002
+#define SW_ERASE 0x0004
+// Moves the pixels of the client area (or of `scroll`) by dx, dy inside `clip`,
+// moves the update region with them, and with SW_INVALIDATE invalidates what
+// was uncovered; SW_SCROLLCHILDREN moves the child windows too.
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect,
+                   UINT flags);
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+#define AW_HOR_POSITIVE 0x00000001
+#define AW_CENTER 0x00000010
+#define AW_HIDE 0x00010000
+#define AW_ACTIVATE 0x00020000
+#define AW_BLEND 0x00080000
+// Shows or hides the window at once (headless: the animation takes no time).
+BOOL AnimateWindow(HWND hwnd, DWORD time, DWORD flags);
+// A message number from 0xC000 up that is the same for every caller of the name.
+UINT RegisterWindowMessageA(LPCSTR name);
 
 // --- Rectangles ----------------------------------------------------------------------------
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);

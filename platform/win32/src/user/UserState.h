@@ -47,6 +47,7 @@ struct Window {
   WNDPROC proc = nullptr;
   HWND parent = nullptr;  // the desktop for top-level windows
   HWND owner = nullptr;
+  HWND lastActivePopup = nullptr;  // of a window that owns pop-ups
   std::vector<HWND> children;  // Z order, topmost first
   RECT rect{};                 // window rectangle in the parent's client coordinates
   RECT client{};               // client rectangle relative to the window's top-left
@@ -203,6 +204,11 @@ HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip);
 bool ReleaseWindowDCInternal(HDC dc);
 void DropSurface(HWND hwnd);
 void PaintNonClient(HWND hwnd);
+
+// Stand-ins for top-level windows of the running instance (instance.cpp).
+bool IsRemote(HWND hwnd);
+HWND FindRemoteWindow(LPCSTR className);
+long long RemoteCall(HWND hwnd, const char* verb, long long a = 0, long long b = 0, long long c = 0);
 
 // Parts that other sources call.
 void ResetDestroyedState(HWND hwnd);

@@ -6,6 +6,8 @@
 #include <strings.h>
 
 #include "UserState.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
 
 namespace pkuser {
 namespace {
@@ -24,6 +26,7 @@ struct ControlState {
   int selStart = 0, selEnd = 0;
   int limit = 0x7FFFFFFE;
   bool modified = false;
+  HFONT font = nullptr;
 };
 
 std::map<HWND, ControlState>& States() {
@@ -49,8 +52,113 @@ void Notify(HWND h, UINT code) {
 }
 
 LRESULT CommonControl(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_NCDESTROY) Forget(h);
+  switch (m) {
+    case WM_NCDESTROY: Forget(h); break;
+    case WM_SETFONT:
+      St(h).font = (HFONT)w;
+      if (l) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return (LRESULT)St(h).font;
+  }
   return DefWindowProcA(h, m, w, l);
+}
+
+// Painting in one flat style: the parent chooses the colours through
+// WM_CTLCOLOR*; text in the control's font (the GUI font by default).
+struct Painter {
+  HWND h;
+  PAINTSTRUCT ps;
+  HDC dc;
+  RECT rc;
+  HGDIOBJ oldFont = nullptr;
+  HBRUSH background = nullptr;
+  Painter(HWND hwnd, UINT ctlColor) : h(hwnd) {
+    dc = BeginPaint(h, &ps);
+    GetClientRect(h, &rc);
+    if (!dc) return;
+    HFONT f = St(h).font;
+    oldFont = SelectObject(dc, f ? (HGDIOBJ)f : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(h) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    HWND parent = GetParent(h);
+    background = parent ? (HBRUSH)SendMessageA(parent, ctlColor, (WPARAM)dc, (LPARAM)h) : nullptr;
+    if (!background)
+      background = GetSysColorBrush(ctlColor == WM_CTLCOLOREDIT || ctlColor == WM_CTLCOLORLISTBOX ? COLOR_WINDOW
+                                                                                                : COLOR_BTNFACE);
+  }
+  ~Painter() {
+    if (dc && oldFont) SelectObject(dc, oldFont);
+    EndPaint(h, &ps);
+  }
+  std::string Text() {
+    char buf[1024] = "";
+    GetWindowTextA(h, buf, sizeof buf);
+    return buf;
+  }
+};
+
+void PaintButton(HWND h) {
+  Painter p(h, WM_CTLCOLORBTN);
+  if (!p.dc) return;
+  DWORD style = Style(h);
+  DWORD type = style & BS_TYPEMASK;
+  ControlState& s = St(h);
+  std::string text = p.Text();
+  FillRect(p.dc, &p.rc, p.background);
+  if (type == BS_GROUPBOX) {
+    RECT f = p.rc;
+    f.top += 6;
+    FrameRect(p.dc, &f, GetSysColorBrush(COLOR_BTNSHADOW));
+    RECT t{8, 0, p.rc.right - 8, 14};
+    DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE);
+    return;
+  }
+  bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+             type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  if (box && !(style & BS_PUSHLIKE)) {
+    int size = 13, top = (p.rc.bottom - size) / 2;
+    RECT b{0, top, size, top + size};
+    FillRect(p.dc, &b, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(p.dc, &b, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (s.check) {
+      RECT mark = b;
+      InflateRect(&mark, -3, -3);
+      FillRect(p.dc, &mark, GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    }
+    RECT t{size + 4, 0, p.rc.right, p.rc.bottom};
+    DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER);
+    return;
+  }
+  bool down = s.pushed || ((style & BS_PUSHLIKE) && s.check);
+  if (down) FillRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
+  FrameRect(p.dc, &p.rc, GetSysColorBrush(type == BS_DEFPUSHBUTTON || GetFocus() == h ? COLOR_HIGHLIGHT
+                                                                                      : COLOR_BTNSHADOW));
+  DrawTextA(p.dc, text.c_str(), -1, &p.rc, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+}
+
+void PaintStatic(HWND h) {
+  Painter p(h, WM_CTLCOLORSTATIC);
+  if (!p.dc) return;
+  DWORD style = Style(h);
+  FillRect(p.dc, &p.rc, p.background);
+  if (style & SS_SUNKEN) FrameRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
+  UINT type = style & 0x1F;
+  if (type > SS_RIGHT) return;  // icons, bitmaps and frames draw nothing textual
+  UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+  DrawTextA(p.dc, p.Text().c_str(), -1, &p.rc, align | DT_WORDBREAK);
+}
+
+void PaintEdit(HWND h) {
+  Painter p(h, WM_CTLCOLOREDIT);
+  if (!p.dc) return;
+  DWORD style = Style(h);
+  FillRect(p.dc, &p.rc, (style & ES_READONLY) ? GetSysColorBrush(COLOR_BTNFACE) : p.background);
+  std::string text = p.Text();
+  if (style & ES_PASSWORD) text.assign(text.size(), '*');
+  RECT t = p.rc;
+  InflateRect(&t, -2, -1);
+  UINT align = (style & ES_CENTER) ? DT_CENTER : (style & ES_RIGHT) ? DT_RIGHT : DT_LEFT;
+  DrawTextA(p.dc, text.c_str(), -1, &t, align | ((style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
 }
 
 int AddItem(std::vector<ListItem>& items, const char* text, bool sorted, int at) {
@@ -178,6 +286,8 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS:
       InvalidateRect(h, nullptr, TRUE);
       return 0;
+    case WM_PAINT: PaintButton(h); return 0;
+    case WM_ERASEBKGND: return 1;
   }
   return CommonControl(h, m, w, l);
 }
@@ -189,6 +299,13 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN:
       if (Style(h) & SS_NOTIFY) Notify(h, STN_CLICKED);
       return 0;
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProcA(h, m, w, l);
+      InvalidateRect(h, nullptr, TRUE);
+      return r;
+    }
+    case WM_PAINT: PaintStatic(h); return 0;
+    case WM_ERASEBKGND: return 1;
   }
   return CommonControl(h, m, w, l);
 }
@@ -274,6 +391,8 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN:
       SetFocus(h);
       return 0;
+    case WM_PAINT: PaintEdit(h); return 0;
+    case WM_ERASEBKGND: return 1;
   }
   return CommonControl(h, m, w, l);
 }

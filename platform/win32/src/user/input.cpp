@@ -292,6 +292,12 @@ void ActivateWindowInternal(HWND hwnd, bool byMouse) {
           c.insert(c.begin() + i, hwnd);
         }
     }
+    {
+      // The root owner remembers its last active pop-up.
+      Lock lk(S().lock);
+      HWND root = GetAncestor(hwnd, GA_ROOTOWNER);
+      if (Window* rw = W(root); rw && root != hwnd) rw->lastActivePopup = hwnd;
+    }
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessageA(hwnd, WM_ACTIVATE, MAKELONG(byMouse ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd)), (LPARAM)old);
   } else {

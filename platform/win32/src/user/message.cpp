@@ -179,6 +179,7 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL SendNotifyMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsRemote(hwnd)) return (BOOL)RemoteCall(hwnd, "NOTIFY", message, (long long)wParam, (long long)lParam);
   Lock lk(S().lock);
   Window* w = W(hwnd);
   if (!w) return FALSE;
@@ -196,6 +197,7 @@ BOOL SendNotifyMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsRemote(hwnd)) return (BOOL)RemoteCall(hwnd, "POST", message, (long long)wParam, (long long)lParam);
   Lock lk(S().lock);
   if (!hwnd) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
   if (hwnd == HWND_BROADCAST) {

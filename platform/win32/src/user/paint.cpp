@@ -1,5 +1,7 @@
 // Invalidation with update regions, WM_PAINT and WM_ERASEBKGND, and rectangles.
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "UserState.h"
 #include "win32/gdi.h"
@@ -292,4 +294,133 @@ BOOL SubtractRect(LPRECT d, const RECT* a, const RECT* b) {
 }
 BOOL EqualRect(const RECT* a, const RECT* b) {
   return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+// --- Regions and scrolling --------------------------------------------------------------
+
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  if (!region) return InvalidateRect(hwnd, nullptr, erase);
+  RECT box;
+  if (GetRgnBox(region, &box) == NULLREGION) return IsWindow(hwnd);
+  // The bounding box: a little more than the region is drawn again, never less.
+  return InvalidateRect(hwnd, &box, erase);
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN region) {
+  if (!region) return ValidateRect(hwnd, nullptr);
+  RECT box;
+  // Only a rectangular region is taken off exactly; a complex one leaves the
+  // update region as it is, so nothing that needs drawing is lost.
+  if (GetRgnBox(region, &box) == SIMPLEREGION) return ValidateRect(hwnd, &box);
+  return IsWindow(hwnd);
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  std::vector<RECT> rects;
+  {
+    Lock lk(S().lock);
+    Window* w = W(hwnd);
+    if (!w || !region) return 0;  // ERROR
+    rects = w->update;
+  }
+  SetRectRgn(region, 0, 0, 0, 0);
+  for (const RECT& r : rects) {
+    HRGN piece = CreateRectRgnIndirect(&r);
+    CombineRgn(region, region, piece, RGN_OR);
+    DeleteObject(piece);
+  }
+  if (erase) GetUpdateRect(hwnd, nullptr, TRUE);
+  RECT box;
+  return GetRgnBox(region, &box);
+}
+
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect,
+                   UINT flags) {
+  RECT client;
+  if (!GetClientRect(hwnd, &client)) return 0;
+  RECT r = scroll ? *scroll : client, c = client;
+  if (clip) IntersectRect(&c, &c, clip);
+  IntersectRect(&r, &r, &c);
+  // Pixels: through a copy, since source and destination overlap.
+  if (!IsRectEmpty(&r) && (dx || dy)) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    HDC dc = GetDC(hwnd);
+    HDC tmp = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = SelectObject(tmp, bmp);
+    BitBlt(tmp, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
+    IntersectClipRect(dc, c.left, c.top, c.right, c.bottom);
+    BitBlt(dc, r.left + dx, r.top + dy, w, h, tmp, 0, 0, SRCCOPY);
+    SelectObject(tmp, old);
+    DeleteObject(bmp);
+    DeleteDC(tmp);
+    ReleaseDC(hwnd, dc);
+  }
+  // What was uncovered: the strips the move left behind.
+  std::vector<RECT> exposed;
+  if (dx > 0) exposed.push_back({r.left, r.top, std::min(r.left + dx, r.right), r.bottom});
+  if (dx < 0) exposed.push_back({std::max(r.right + dx, r.left), r.top, r.right, r.bottom});
+  if (dy > 0) exposed.push_back({r.left, r.top, r.right, std::min(r.top + dy, r.bottom)});
+  if (dy < 0) exposed.push_back({r.left, std::max(r.bottom + dy, r.top), r.right, r.bottom});
+  {
+    // The pending update region moves with the pixels.
+    Lock lk(S().lock);
+    if (Window* w = W(hwnd)) {
+      for (RECT& u : w->update) {
+        RECT in;
+        if (IntersectRect(&in, &u, &r)) OffsetRect(&u, dx, dy);
+      }
+      std::vector<RECT> moved;
+      moved.swap(w->update);
+      for (RECT& u : moved) AddUpdate(w, u);
+    }
+  }
+  RECT box{0, 0, 0, 0};
+  for (const RECT& e : exposed) {
+    RECT in;
+    if (!IntersectRect(&in, &e, &c)) continue;
+    UnionRect(&box, &box, &in);
+    if (flags & SW_INVALIDATE) InvalidateRect(hwnd, &in, (flags & SW_ERASE) ? TRUE : FALSE);
+  }
+  if (flags & SW_SCROLLCHILDREN) {
+    std::vector<HWND> kids;
+    for (HWND k = GetWindow(hwnd, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT)) kids.push_back(k);
+    for (HWND k : kids) {
+      RECT kr;
+      GetWindowRect(k, &kr);
+      MapWindowPoints(nullptr, hwnd, (POINT*)&kr, 2);
+      RECT in;
+      if (scroll && !IntersectRect(&in, &kr, scroll)) continue;
+      SetWindowPos(k, nullptr, kr.left + dx, kr.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (updateRect) *updateRect = box;
+  if (update) SetRectRgn(update, box.left, box.top, box.right, box.bottom);
+  return IsRectEmpty(&box) ? NULLREGION : SIMPLEREGION;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+  return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr,
+                        SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != 0;
+}
+
+BOOL AnimateWindow(HWND hwnd, DWORD, DWORD flags) {
+  if (!IsWindow(hwnd)) return FALSE;
+  if (flags & AW_HIDE) return ShowWindow(hwnd, SW_HIDE), TRUE;
+  ShowWindow(hwnd, (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+  return TRUE;
+}
+
+UINT RegisterWindowMessageA(LPCSTR name) {
+  static std::map<std::string, UINT>* names = new std::map<std::string, UINT>;
+  if (!name || !*name) return 0;
+  Lock lk(S().lock);
+  std::string key = name;
+  for (char& ch : key) ch = (char)tolower((unsigned char)ch);
+  auto it = names->find(key);
+  if (it != names->end()) return it->second;
+  UINT id = 0xC000 + (UINT)names->size();
+  if (id > 0xFFFF) return 0;
+  (*names)[key] = id;
+  return id;
 }

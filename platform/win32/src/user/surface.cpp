@@ -1,10 +1,12 @@
 // Window surfaces: each top-level window draws into a 32-bit DIB section of its
 // size; window DCs are memory DCs on it with the window's origin and clip.
 // Also the layer's own non-client painting (frame, caption, buttons, menu bar).
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "UserState.h"
+#include "win32/font.h"
 #include "win32/gdi.h"
 
 namespace pkuser {
@@ -156,6 +158,21 @@ void PaintNonClient(HWND hwnd) {
     int cap = GetSystemMetrics(SM_CYCAPTION);
     RECT cr{frame, y, w - frame, y + cap};
     FillRect(dc, &cr, (HBRUSH)((active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1));
+    char title[256] = "";
+    {
+      Lock lk(S().lock);
+      if (Window* win = W(hwnd)) snprintf(title, sizeof title, "%s", win->text.c_str());
+    }
+    if (*title) {
+      RECT tr = cr;
+      tr.left += 4;
+      tr.right -= 3 * GetSystemMetrics(SM_CXSIZE);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+      HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+      DrawTextA(dc, title, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+      SelectObject(dc, old);
+    }
     if (style & WS_SYSMENU) {
       int bw = GetSystemMetrics(SM_CXSIZE);
       RECT b{cr.right - bw, cr.top + 1, cr.right - 1, cr.bottom - 1};

@@ -588,6 +588,7 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
+  if (IsRemote(hwnd)) return TRUE;
   Lock lk(S().lock);
   Window* w = W(hwnd);
   return w != nullptr && w->handle != nullptr;
@@ -847,7 +848,12 @@ HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName)
   return nullptr;
 }
 
-HWND FindWindowA(LPCSTR className, LPCSTR windowName) { return FindWindowExA(nullptr, nullptr, className, windowName); }
+HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
+  HWND h = FindWindowExA(nullptr, nullptr, className, windowName);
+  // A top-level window of the running instance, found by class alone.
+  if (!h && className && !windowName && !IS_INTRESOURCE(className)) h = FindRemoteWindow(className);
+  return h;
+}
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   std::vector<HWND> all;
@@ -903,7 +909,9 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
 
 DWORD GetCurrentThreadId() { return ThreadIdOf(std::this_thread::get_id()); }
 
-BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+BOOL BringWindowToTop(HWND hwnd) {
+  if (IsRemote(hwnd)) return (BOOL)RemoteCall(hwnd, "TOP");
+  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 // --- Position and size ---------------------------------------------------------------------
 
@@ -1012,6 +1020,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
+  if (IsRemote(hwnd)) return (BOOL)RemoteCall(hwnd, "SHOW", command);
   bool wasVisible, child;
   DWORD style;
   RECT rect;
@@ -1137,6 +1146,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+  if (IsRemote(hwnd)) return (BOOL)RemoteCall(hwnd, "VISIBLE");
   Lock lk(S().lock);
   Window* w = W(hwnd);
   return w && ReallyVisible(w);
