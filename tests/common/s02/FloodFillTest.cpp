@@ -199,3 +199,48 @@ TEST(FloodFillTest, AbortStopsWithTheCountSoFar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 8-bit fill reads block memory directly; a 1-bit target takes the cursor path with
+// the same rule. Both must fill the same pixels over random references that cross blocks.
+TEST(FloodFillTest, DirectEightBitPathMatchesTheCursorPath) {
+  int largest = 0;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    Rng rng(seed);
+    ImagePtr ref = MakeImage(8, 700, 600);
+    {
+      KxVOffscreenAutoLock lock(ref.get(), 1);
+      for (int i = 0; i < 400; ++i) {
+        const int x0 = rng.Below(700), y0 = rng.Below(600), w = 1 + rng.Below(120), h = 1 + rng.Below(8);
+        const uint8_t v = static_cast<uint8_t>(rng.Below(3) * 5);
+        for (int y = y0; y < y0 + h && y < 600; ++y)
+          for (int x = x0; x < x0 + w && x < 700; ++x) {
+            ref->MoveCursor(x, y);
+            ref->Set8BitColor(v);
+          }
+      }
+    }
+    const KxPoint start(rng.Below(700), rng.Below(600));
+    const int margin = static_cast<int>(seed % 2) * 5;
+    const KxPoint offset(static_cast<int>(seed % 3) - 1, 0);
+    const KxRect area(10, 0, 690, 590);
+    ImagePtr direct = MakeImage(8, 700, 600);
+    ImagePtr bits = MakeImage(1, 700, 600);
+    KxRect c1, c2;
+    int n1 = -1, n2 = -2;
+    const int r1 = direct->FloodFill(c1, start, 0xFF000000, ref.get(), nullptr, offset, area, margin, &n1, 0);
+    const int r2 = bits->FloodFill(c2, start, 0xFF000000, ref.get(), nullptr, offset, area, margin, &n2, 0);
+    ASSERT_EQ(r1, r2) << seed;
+    EXPECT_EQ(n1, n2) << seed;
+    EXPECT_EQ(c1, c2) << seed;
+    if (r1 && n1 > largest) largest = n1;
+    const std::vector<uint32_t> a = Pixels(*direct), b = Pixels(*bits);
+    for (size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i] != 0, b[i] != 0) << "seed " << seed << " pixel " << i;
+    }
+  }
+  EXPECT_GT(largest, 100000);  // the regions reach across blocks
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 // stops the scan. Where the value written does not read back as the fill value (a depth and
 // colour that the variant's test does not round-trip), written pixels are also marked in a
 // bitmap over the fill bounds, so that a fill always ends.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -189,6 +190,211 @@ struct Cursors {
   }
 };
 
+struct Bounds {
+  int left, top, right, bottom;  // inclusive
+};
+
+// Pixel access of the scan through the images' cursors and the variant's rule; written
+// pixels are also marked when the target does not remember the fill value.
+struct GenericAccess {
+  Cursors cur;
+  Rule& rule;
+  KxVOffscreen& target;
+  KxVOffscreen& reference;
+  KxVOffscreen* reference2;
+  Marks marks;
+  bool checked = false;
+
+  bool Enter(int x, int y) {
+    cur.Move(x, y);
+    return target.GetCursorBlockIndex() >= 0;
+  }
+  void Left() { cur.Left(); }
+  void Right() { cur.Right(); }
+  bool Done(int x, int y) { return rule.Holds(target) || (marks.Active() && marks.Test(x, y)); }
+  bool Match() { return rule.Match(reference, reference2); }
+  void Write(int x, int y) {
+    rule.Write(target);
+    if (!checked) {
+      // Every write stores the same bits, so the first one tells whether the target
+      // remembers what was filled.
+      checked = true;
+      if (!rule.Holds(target)) marks.Activate();
+    }
+    if (marks.Active()) marks.Set(x, y);
+  }
+};
+
+// 8-bit target and 8-bit reference: the block memory is read and written directly, the
+// cursors moved only where a run crosses into another block. An 8-bit pixel always reads
+// back what was written, so no marks are needed.
+class Fast8Bit {
+public:
+  static bool Fits(KxVOffscreen& target, KxVOffscreen& reference, KxVOffscreen* reference2, const Rule& rule) {
+    return target.GetBitCount() == 8 && reference.GetBitCount() == 8 && !reference2 &&
+           dynamic_cast<const Rule8Bit*>(&rule) != nullptr;
+  }
+  Fast8Bit(KxVOffscreen& target, KxVOffscreen& reference, const KxPoint& offset, const Rule8Bit& rule)
+      : m_t(target), m_r(reference), m_same(&target == &reference), m_ox(offset.x), m_oy(offset.y), m_d(rule.d),
+        m_s(rule.s), m_margin(rule.margin) {}
+
+  bool Enter(int x, int y) {
+    m_x = x;
+    m_y = y;
+    Load();
+    return m_t.GetCursorBlockIndex() >= 0;
+  }
+  void Left() {
+    --m_x;
+    if (m_x < m_tLo || m_x - m_ox < m_rLo) {
+      Load();
+      return;
+    }
+    --m_tp;
+    if (m_rp) --m_rp;
+  }
+  void Right() {
+    ++m_x;
+    if (m_x > m_tHi || m_x - m_ox > m_rHi) {
+      Load();
+      return;
+    }
+    ++m_tp;
+    if (m_rp) ++m_rp;
+  }
+  bool Done(int, int) const { return *m_tp == m_d; }
+  bool Match() const {
+    const int v = m_same ? *m_tp : (m_rp ? *m_rp : 0);
+    return m_margin ? (m_s - m_margin <= v && v <= m_s + m_margin) : v == m_s;
+  }
+  void Write(int, int) { *m_tp = m_d; }
+
+private:
+  void Load() {
+    m_t.MoveCursor(m_x, m_y);
+    m_tp = m_t.GetCurrentAddress();
+    m_tLo = m_x & ~(KxVOffscreen::kBlockEdge - 1);
+    m_tHi = m_tLo + KxVOffscreen::kBlockEdge - 1;
+    if (m_same) {
+      m_rLo = INT32_MIN;
+      m_rHi = INT32_MAX;
+      return;
+    }
+    const int rx = m_x - m_ox, ry = m_y - m_oy;
+    m_r.MoveCursor(rx, ry);
+    m_rp = m_r.GetCurrentAddress();
+    if (m_r.GetCursorBlockIndex() < 0) {
+      m_rLo = m_rHi = rx;  // outside the reference: look again at the next pixel
+    } else {
+      m_rLo = rx & ~(KxVOffscreen::kBlockEdge - 1);
+      m_rHi = m_rLo + KxVOffscreen::kBlockEdge - 1;
+    }
+  }
+
+  KxVOffscreen& m_t;
+  KxVOffscreen& m_r;
+  bool m_same;
+  int m_ox, m_oy;
+  uint8_t m_d;
+  int m_s, m_margin;
+  int m_x = 0, m_y = 0;
+  uint8_t* m_tp = nullptr;
+  const uint8_t* m_rp = nullptr;
+  int m_tLo = 0, m_tHi = -1, m_rLo = 0, m_rHi = -1;
+};
+
+// The segment scan over an access; answers 1 (or throws the user abort).
+template <class Access>
+int Scan(Access& a, const Bounds& b, const KxPoint& seed, KxRect& changed, int* count, int abortable) {
+  auto inRows = [&](int64_t y) { return y >= b.top && y <= b.bottom; };
+  std::vector<Segment> stack;
+  auto push = [&](int y, int first, int last, int dy) {
+    try {
+      if (stack.size() == stack.capacity()) stack.reserve(stack.size() + 256);
+      stack.push_back(Segment{y, first, last, dy});
+    } catch (const std::bad_alloc&) {
+      kxThrowError(KXERR_OUT_OF_MEMORY);
+    }
+  };
+  KxAbort abort(0);
+  int64_t n = 0;
+  auto report = [&]() {
+    changed.right += 1;
+    changed.bottom += 1;
+    if (count) *count = static_cast<int>(n);
+  };
+  auto poll = [&]() {
+    if (abortable == 1 && abort.CheckAbort()) {
+      report();
+      kxThrowError(KXERR_USER_ABORT);
+    }
+  };
+
+  changed = KxRect(seed.x, seed.y, seed.x, seed.y);
+  if (inRows(int64_t{seed.y} + 1)) push(seed.y, seed.x, seed.x, 1);
+  if (inRows(seed.y)) push(seed.y + 1, seed.x, seed.x, -1);
+  while (!stack.empty()) {
+    poll();
+    const Segment s = stack.back();
+    stack.pop_back();
+    const int y = s.y + s.dy;
+    if (y < changed.top) {
+      changed.top = y;
+    } else if (y > changed.bottom) {
+      changed.bottom = y;
+    }
+    if (s.first < changed.left) changed.left = s.first;
+    if (s.last > changed.right) changed.right = s.last;
+
+    if (!a.Enter(s.first, y)) continue;
+    int x = s.first;
+    while (x >= b.left && !a.Done(x, y) && a.Match()) {
+      a.Write(x, y);
+      ++n;
+      --x;
+      a.Left();
+    }
+    int l;
+    bool run;
+    if (x >= s.first) {
+      run = false;  // nothing written: straight to the skip
+      a.Enter(s.first, y);
+      x = s.first;
+      l = x;
+    } else {
+      l = x + 1;
+      if (l < s.first && inRows(int64_t{y} - s.dy)) push(y, l, s.first - 1, -s.dy);
+      x = s.first + 1;
+      a.Enter(x, y);
+      run = true;
+    }
+    for (;;) {
+      if (run) {
+        poll();
+        while (x <= b.right && !a.Done(x, y) && a.Match()) {
+          a.Write(x, y);
+          ++n;
+          ++x;
+          a.Right();
+        }
+        if (inRows(int64_t{y} + s.dy)) push(y, l, x - 1, s.dy);
+        if (x - 1 > s.last && inRows(int64_t{y} - s.dy)) push(y, s.last + 1, x - 1, -s.dy);
+      }
+      ++x;
+      a.Right();
+      while (x <= s.last && !a.Match()) {
+        ++x;
+        a.Right();
+      }
+      l = x;
+      if (l > s.last) break;
+      run = true;
+    }
+  }
+  report();
+  return 1;
+}
+
 int Fill(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, Rule& rule, KxVOffscreen* reference,
          KxVOffscreen* reference2, const KxPoint& offset, const KxRect* area, int* count, int abortable) {
   if (!target || !reference) return 0;
@@ -225,109 +431,13 @@ int Fill(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, Rule& rule,
   if (rule.Holds(*target)) return 0;
   rule.ReadSeed(*reference, reference2);
 
-  Marks marks(left, top, right, bottom);
-  bool checked = false;
-  auto done = [&](int x, int y) { return rule.Holds(*target) || (marks.Active() && marks.Test(x, y)); };
-  auto write = [&](int x, int y) {
-    rule.Write(*target);
-    if (!checked) {
-      // Every write stores the same bits, so the first one tells whether the target
-      // remembers what was filled.
-      checked = true;
-      if (!rule.Holds(*target)) marks.Activate();
-    }
-    if (marks.Active()) marks.Set(x, y);
-  };
-  auto inRows = [&](int64_t y) { return y >= top && y <= bottom; };
-
-  std::vector<Segment> stack;
-  auto push = [&](int y, int first, int last, int dy) {
-    try {
-      if (stack.size() == stack.capacity()) stack.reserve(stack.size() + 256);
-      stack.push_back(Segment{y, first, last, dy});
-    } catch (const std::bad_alloc&) {
-      kxThrowError(KXERR_OUT_OF_MEMORY);
-    }
-  };
-
-  KxAbort abort(0);
-  int64_t n = 0;
-  auto report = [&]() {
-    changed.right += 1;
-    changed.bottom += 1;
-    if (count) *count = static_cast<int>(n);
-  };
-  auto poll = [&]() {
-    if (abortable == 1 && abort.CheckAbort()) {
-      report();
-      kxThrowError(KXERR_USER_ABORT);
-    }
-  };
-
-  changed = KxRect(seed.x, seed.y, seed.x, seed.y);
-  if (inRows(int64_t{seed.y} + 1)) push(seed.y, seed.x, seed.x, 1);
-  if (inRows(seed.y)) push(seed.y + 1, seed.x, seed.x, -1);
-  while (!stack.empty()) {
-    poll();
-    const Segment s = stack.back();
-    stack.pop_back();
-    const int y = s.y + s.dy;
-    if (y < changed.top) {
-      changed.top = y;
-    } else if (y > changed.bottom) {
-      changed.bottom = y;
-    }
-    if (s.first < changed.left) changed.left = s.first;
-    if (s.last > changed.right) changed.right = s.last;
-
-    cur.Move(s.first, y);
-    if (target->GetCursorBlockIndex() < 0) continue;
-    int x = s.first;
-    while (x >= left && !done(x, y) && rule.Match(*reference, reference2)) {
-      write(x, y);
-      ++n;
-      --x;
-      cur.Left();
-    }
-    int l;
-    bool run;
-    if (x >= s.first) {
-      run = false;  // nothing written: straight to the skip
-      cur.Move(s.first, y);
-      x = s.first;
-      l = x;
-    } else {
-      l = x + 1;
-      if (l < s.first && inRows(int64_t{y} - s.dy)) push(y, l, s.first - 1, -s.dy);
-      x = s.first + 1;
-      cur.Move(x, y);
-      run = true;
-    }
-    for (;;) {
-      if (run) {
-        poll();
-        while (x <= right && !done(x, y) && rule.Match(*reference, reference2)) {
-          write(x, y);
-          ++n;
-          ++x;
-          cur.Right();
-        }
-        if (inRows(int64_t{y} + s.dy)) push(y, l, x - 1, s.dy);
-        if (x - 1 > s.last && inRows(int64_t{y} - s.dy)) push(y, s.last + 1, x - 1, -s.dy);
-      }
-      ++x;
-      cur.Right();
-      while (x <= s.last && !rule.Match(*reference, reference2)) {
-        ++x;
-        cur.Right();
-      }
-      l = x;
-      if (l > s.last) break;
-      run = true;
-    }
+  Bounds bounds{left, top, right, bottom};
+  if (Fast8Bit::Fits(*target, *reference, reference2, rule)) {
+    Fast8Bit access(*target, *reference, offset, static_cast<const Rule8Bit&>(rule));
+    return Scan(access, bounds, seed, changed, count, abortable);
   }
-  report();
-  return 1;
+  GenericAccess access{cur, rule, *target, *reference, reference2, Marks(left, top, right, bottom)};
+  return Scan(access, bounds, seed, changed, count, abortable);
 }
 
 }  // namespace
