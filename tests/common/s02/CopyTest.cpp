@@ -387,3 +387,41 @@ TEST(CopyTest, CopiesThroughASmallPool) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block that sticks out past the image's right edge keeps whatever its
+// memory holds beyond the edge: copies stop at the last pixel of the image,
+// also inside a byte of 1-bit pixels.
+TEST(CopyTest, CopiesNeverWritePastTheImageEdge) {
+  for (int depth : {1, 2, 8, 32}) {
+    for (int dx : {0, 1, -7}) {
+      SCOPED_TRACE(::testing::Message() << "depth " << depth << " dx " << dx);
+      ImagePtr dst = MakeImage(depth, 301, 10);
+      dst->SetClearColor(uint8_t{0xFF});
+      dst->SetClearColor(uint32_t{0xFFFFFFFF});
+      SetPixel(*dst, 300, 0, 0);  // creates block 1 cleared to all ones
+      const std::vector<uint8_t> before = BlockBytes(*dst, 256, 0);
+      ImagePtr src = MakeImage(depth, 320, 10);
+      src->SetClearColor(uint32_t{0});
+      src->RectFill(KxRect(0, 0, 320, 10), 1, 0);  // present blocks of zeros
+      dst->Copy(dx, 1, 320, 9, src.get(), 0, 0, 1);
+      dst->CommonCopy(dx, 1, 320, 9, src.get(), 0, 0, 1, 1);
+      const std::vector<uint8_t> after = BlockBytes(*dst, 256, 0);
+      ASSERT_EQ(after.size(), before.size());
+      const int rowBytes = dst->GetBlockRowBytes();
+      const int firstOutside = 301 - 256;  // pixel 45 of the block
+      for (int row = 0; row < 256; ++row) {
+        for (int pixel = firstOutside; pixel < 256; ++pixel) {
+          const int bitOffset = pixel * depth;
+          const int byte = row * rowBytes + bitOffset / 8;
+          const int mask = depth >= 8 ? 0xFF : ((1 << depth) - 1) << (8 - depth - bitOffset % 8);
+          ASSERT_EQ(after[byte] & mask, before[byte] & mask) << "row " << row << " pixel " << pixel;
+        }
+      }
+      EXPECT_EQ(Pixel(*dst, 300, 5), 0u);  // the last pixel inside was written
+    }
+  }
+}
+
+}  // namespace
