@@ -264,6 +264,137 @@ public:
   // A new image (the caller's, DeleteOffscreen) with this depth, size, resolution and blocks.
   KxVOffscreen* CreateAndCopyAll();
 
+  // ---- Shapes: polygons, lines, circles, arcs (KxVOffscreenPolygon.cpp, KxVOffscreenLine.cpp,
+  //      KxVOffscreenArc.cpp, KxVOffscreenRow.cpp) ----
+  // Fills the closed polygon (even-odd rule, both span ends included) with the colour word
+  // through FillLineRowForPolygon in mode 0. clip null: the whole image; a clip is cut to
+  // the image. Takes its own write lock. Throws 8 when its work arrays cannot be had.
+  void FillPolygon(const KxPoint* vertices, int count, const RECT* clip, uint32_t color);
+  // Largest value SearchLineRowForPolygon reports over the polygon's spans (0-255); 255 as
+  // soon as a full value is met; 0 when the polygon misses every created block.
+  int SearchPolygon(const KxPoint* vertices, int count);
+  // Row operations: the caller holds a lock (for writing when they write) and the cursor
+  // stands on the row. Columns are cut to the image. mode 0 paint, 1 only darker or more
+  // opaque, 2 blend, 3 erase (8-bit). A pixel is written only where mask (any depth, cursor
+  // on the matching row) reads 1-bit 1 and pattern[column & 3] is non-zero.
+  virtual void FillLineRowForPolygon(int first, int last, uint32_t color, int mode, KxVOffscreen* mask,
+                                     int maskOffset, const uint8_t* pattern);
+  // Fills first..last of row y, both cut to clip (null: the image) and to the image.
+  virtual void FillLineRow(int first, int last, int y, uint32_t color, const RECT* clip);
+  virtual int SearchLineRowForPolygon(int first, int last);
+  // Segment with a square pen of `size` pixels: filled as a polygon, or stamped along a
+  // Bresenham line when paintBehind is 1 or the pen is 1 pixel. angleFit shrinks the pen
+  // on diagonals. Takes its own write lock; clipped to the image.
+  virtual void DrawSegment(int x1, int y1, int x2, int y2, int size, uint32_t color, int paintBehind, int angleFit);
+  // As DrawSegment with the pen centred on the points in the polygon form.
+  virtual void DrawSegment2(int x1, int y1, int x2, int y2, int size, uint32_t color, int paintBehind, int angleFit);
+  // Axis-parallel line across the image (orientation 1 vertical, else horizontal) and run of
+  // `count` pixels from `start`; cut to the image. The caller holds a write lock.
+  virtual void DrawSimpleLine(int orientation, int position, uint32_t color);
+  virtual void DrawSimpleSegment(int orientation, int position, int start, int count, uint32_t color);
+  // Disc of `diameter` with its box's top-left at (x, y) through FillLineRowForPolygon;
+  // pattern: 16 bytes, four rows of four. The caller holds a write lock.
+  void CircleFill(int x, int y, int diameter, const uint32_t& color, int mode, KxVOffscreen* mask,
+                  const POINT& maskOffset, const RECT* clip, const uint8_t* pattern);
+  // Ellipse inscribed in the rectangle (rows top..top + 2ry, columns left..left + 2rx)
+  // through FillLineRow. Takes its own write lock.
+  void ArcFill(int left, int top, int right, int bottom, uint32_t color, const RECT* clip);
+
+  // ---- Flood fill (KxVOffscreenFlood.cpp); this image is the target ----
+  // Fills the 4-connected region around `seed` whose reference pixels match the seed's
+  // reference value (within margin). Answers 1 when it ran, with `changed` the touched
+  // rectangle and *count the pixels written; 0 when nothing was done. Always ends.
+  int FloodFill(KxRect& changed, const KxPoint& seed, uint32_t color, KxVOffscreen* reference,
+                KxVOffscreen* reference2, const KxPoint& offset, const KxRect& area, int margin, int* count,
+                int abortable);
+  static int FloodFillFrom1Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                               KxVOffscreen* reference, KxVOffscreen* reference2, const KxPoint& offset,
+                               const KxRect& area, int* count, int abortable);
+  static int FloodFillFrom2Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                               KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int* count,
+                               int abortable);
+  static int FloodFillFrom8Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                               KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int margin,
+                               int* count, int abortable);
+  static int FloodFillFrom8BitNoMargin(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                       KxVOffscreen* reference, const KxPoint& offset, const KxRect& area,
+                                       int* count, int abortable);
+  static int FloodFillFrom16Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int margin,
+                                int* count, int abortable);
+  static int FloodFillFrom16BitNoMargin(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                        KxVOffscreen* reference, const KxPoint& offset, const KxRect& area,
+                                        int* count, int abortable);
+  static int FloodFillFrom32Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int margin,
+                                int* count, int abortable);
+  static int FloodFillFrom32BitNoMargin(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                        KxVOffscreen* reference, const KxPoint& offset, const KxRect& area,
+                                        int* count, int abortable);
+  static int FloodFillFromGeneric(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                  KxVOffscreen* reference, KxVOffscreen* reference2, const KxPoint& offset,
+                                  int margin, int* count, int abortable);
+
+  // ---- Resolution change (KxVOffscreenResample.cpp); this image is the destination ----
+  enum CHANGE_RESOLUTION_MODE { CHANGE_RESOLUTION_LOW = 0, CHANGE_RESOLUTION_HIGH = 1 };
+  // One destination pixel's span of source pixels along one axis; pixels strictly between
+  // first and last weigh 1.
+  struct _KxRESOLUTIONTABLE {
+    int first;
+    int last;
+    int count;  // last - first
+    double firstWeight;
+    double lastWeight;
+  };
+  // Resamples src's (sx, sy, sw, sh) onto (dx, dy, dw, dh), each cut to its image. mode 0 box
+  // average / nearest pixel; mode 1 exact 2x and 4x reductions or area weighting.
+  void ChangeResolution(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int sw, int sh,
+                        CHANGE_RESOLUTION_MODE mode, int blend);
+  // As ChangeResolution, preferring the fixed-ratio kernels for ratios near 2 and 4.
+  void ChangeResolution2(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int sw, int sh,
+                         CHANGE_RESOLUTION_MODE mode, int blend);
+  void ChangeResolutionLow(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int sw, int sh,
+                           int blend);
+  static void SetResolutionTable(_KxRESOLUTIONTABLE* record, const double& start, const double& end);
+  // Weighted sum of the source span under the two records (called on the source, which is
+  // locked); the value's form depends on this image's depth.
+  virtual void CalcPixelValue(_KxRESOLUTIONTABLE* columns, _KxRESOLUTIONTABLE* row, int sx, int sy, double weight,
+                              unsigned long& value);
+  // Brings a bitmap buffer (depth 1, 8, 24 or 32; channel byte offsets; bh < 0: bottom-up
+  // rows) into (dx, dy, dw, dh), resampled when the sizes differ.
+  void CopyBitmap(int dx, int dy, int dw, int dh, unsigned char* data, int depth, int stride, int red, int green,
+                  int blue, int alpha, int bx, int by, int bw, int bh, CHANGE_RESOLUTION_MODE mode);
+
+  // ---- Fixed-ratio scaling (KxVOffscreenScale.cpp); this image is the destination ----
+  // Reductions average 2 x 2 (4 x 4) source pixels, enlargements replicate each source pixel;
+  // only created source blocks are read; nothing is written outside the destination rectangle.
+  void ChangeResolutionHalf(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend);
+  void ChangeResolutionQuarter(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend);
+  void ChangeResolutionDouble(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend);
+  void ChangeResolutionFourfold(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend);
+  void ChangeResolutionHalfAll(KxVOffscreen* src);
+  void ChangeResolutionQuarterAll(KxVOffscreen* src);
+  void ChangeResolutionDoubleAll(KxVOffscreen* src);
+  void ChangeResolutionFourfoldAll(KxVOffscreen* src);
+
+  // ---- Rotation (KxVOffscreenRotate.cpp) ----
+  // Creates this image anew holding src turned by `angle` degrees (counter-clockwise on
+  // screen); quality non-zero interpolates bilinearly. On failure this image is destroyed and
+  // the exception passes on.
+  void CreateRotationImage(KxVOffscreen& src, int angle, int quality);
+  // A new image (the caller's) holding this one turned 90 degrees counter-clockwise; null on
+  // any failure.
+  KxVOffscreen* CreateAndRotate90();
+
+  // ---- Tone conversions (KxVOffscreenTone.cpp); this image is written ----
+  // Two-level conversion (transparent, white, black) of src's (sx, sy, w, h) to (dx, dy).
+  void Monochromic(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int reverse, int dither);
+  // 8-bit grey of src's area: light non-zero the luminance, else the ink density.
+  void Grayish(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int light);
+  // Paints the transparent pixels of (x, y, w, h) black (marker odd) or white (marker even,
+  // not 0) from the 8-bit marker at the same position.
+  void ReverseImage(KxVOffscreen* marker, int x, int y, int w, int h);
+
   // ---- Image stream (KxVOffscreenStream.cpp) ----
   // Appends the image's sections to a saving archive; compress non-zero stores the blocks
   // through KxZLib.

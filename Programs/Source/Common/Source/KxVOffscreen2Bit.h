@@ -51,6 +51,22 @@ public:
   void RectFill(const KxRect& rect, int erase, uint32_t color) override;
   void Copy(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill) override;
 
+  // ---- Shapes and resampling (KxVOffscreenRow.cpp, KxVOffscreenResample.cpp) ----
+  void FillLineRowForPolygon(int first, int last, uint32_t color, int mode, KxVOffscreen* mask, int maskOffset,
+                             const uint8_t* pattern) override;
+  void FillLineRow(int first, int last, int y, uint32_t color, const RECT* clip) override;
+  int SearchLineRowForPolygon(int first, int last) override;
+  void DrawSimpleLine(int orientation, int position, uint32_t color) override;
+  void DrawSimpleSegment(int orientation, int position, int start, int count, uint32_t color) override;
+  void CalcPixelValue(_KxRESOLUTIONTABLE* columns, _KxRESOLUTIONTABLE* row, int sx, int sy, double weight,
+                      unsigned long& value) override;
+  // A white fill that never covers what is drawn: only empty (0) pixels become white.
+  virtual void FillLineRowForPolygonClipBlack(int first, int last, uint32_t color, int mode, KxVOffscreen* mask,
+                                              int maskOffset, const uint8_t* pattern);
+  // Fills first..last of the cursor row: A <= 0x7F transparent, else white when the
+  // luminance is 127 or more, else black; whole bytes where it can.
+  void DrawLineHorizon(int first, int last, uint32_t color);
+
 protected:
   int Value() const;  // the 2-bit value under the cursor
   void SetCurrentCursorAddress(int x, int y) override;

@@ -50,6 +50,16 @@ public:
   void RectFill(const KxRect& rect, int erase, uint32_t color, int blend) override;
   void Copy(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill) override;
 
+  // ---- Shapes and resampling (KxVOffscreenRow.cpp, KxVOffscreenResample.cpp) ----
+  void FillLineRowForPolygon(int first, int last, uint32_t color, int mode, KxVOffscreen* mask, int maskOffset,
+                             const uint8_t* pattern) override;
+  void FillLineRow(int first, int last, int y, uint32_t color, const RECT* clip) override;
+  int SearchLineRowForPolygon(int first, int last) override;
+  void DrawSimpleLine(int orientation, int position, uint32_t color) override;
+  void DrawSimpleSegment(int orientation, int position, int start, int count, uint32_t color) override;
+  void CalcPixelValue(_KxRESOLUTIONTABLE* columns, _KxRESOLUTIONTABLE* row, int sx, int sy, double weight,
+                      unsigned long& value) override;
+
 protected:
   void SetCurrentCursorAddress(int x, int y) override;
   bool IsPieceEmpty(const uint8_t* base, const RECT& piece, const KxRect& block) const override;

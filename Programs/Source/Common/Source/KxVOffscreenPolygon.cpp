@@ -1,0 +1,161 @@
+// Scan conversion of polygons into a tiled image and the ink search inside a polygon.
+//
+// Edges cover their rows half-open (upper y <= row < lower y), so a vertex row is counted
+// once where two edges meet; the sorted crossings of a row are paired (even-odd rule) and
+// each pair's ends are rounded to the nearest column, halves away from zero, both ends
+// included. Horizontal edges take no part in the scan and are drawn in a pass of their own.
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "kxThrowError.h"
+#include "qzw/qzNumber.h"
+
+namespace {
+
+struct Edge {
+  int upperX;
+  int upperY;
+  int lowerY;
+  double slope;  // change of x per row
+};
+
+// The non-horizontal edges sorted by upper y (stable: equal rows keep vertex order).
+std::vector<Edge> BuildEdges(const KxPoint* v, int n) {
+  std::vector<Edge> edges;
+  try {
+    edges.reserve(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    kxThrowError(8);
+  }
+  for (int i = 0; i < n; ++i) {
+    const KxPoint& a = v[i];
+    const KxPoint& b = v[i + 1 < n ? i + 1 : 0];
+    if (a.y == b.y) continue;
+    const double slope = (static_cast<double>(a.x) - b.x) / (static_cast<double>(a.y) - b.y);
+    if (a.y < b.y) {
+      edges.push_back(Edge{a.x, a.y, b.y, slope});
+    } else {
+      edges.push_back(Edge{b.x, b.y, a.y, slope});
+    }
+  }
+  std::stable_sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.upperY < r.upperY; });
+  return edges;
+}
+
+// Walks the rows top..bottom - 1 (the rows of `bounds`) that the edges cover and calls
+// span(row, first, last) for each pair of crossings, the columns rounded and cut to the
+// bounds' columns. span returns false to end the walk early.
+template <class Span>
+void Scan(const std::vector<Edge>& edges, const RECT& bounds, Span span) {
+  if (edges.empty()) return;
+  int64_t maxLower = edges.front().lowerY;
+  for (const Edge& e : edges) maxLower = std::max<int64_t>(maxLower, e.lowerY);
+  const int64_t top = std::max<int64_t>(edges.front().upperY, bounds.top);
+  const int64_t bottom = std::min<int64_t>(maxLower, bounds.bottom);
+  std::vector<double> crossings;
+  std::vector<const Edge*> active;
+  try {
+    crossings.reserve(edges.size());
+    active.reserve(edges.size());
+  } catch (const std::bad_alloc&) {
+    kxThrowError(8);
+  }
+  size_t next = 0;
+  for (int64_t r = top; r < bottom; ++r) {
+    // Edges enter when the scan reaches their first row and leave after their last.
+    while (next < edges.size() && edges[next].upperY <= r) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [r](const Edge* e) { return e->lowerY <= r; }),
+                 active.end());
+    if (active.empty()) {
+      if (next >= edges.size()) return;
+      r = std::max<int64_t>(r, edges[next].upperY - 1);  // straight on to the next edge's first row
+      continue;
+    }
+    crossings.clear();
+    for (const Edge* e : active) crossings.push_back(e->upperX + e->slope * static_cast<double>(r - e->upperY));
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      int first = qzDouble2Int(crossings[k]);
+      int last = qzDouble2Int(crossings[k + 1]);
+      if (first < bounds.left) first = bounds.left;
+      if (last > bounds.right - 1) last = bounds.right - 1;
+      if (first > last) continue;
+      if (!span(static_cast<int>(r), first, last)) return;
+    }
+  }
+}
+
+// Horizontal edges inside the bounds, each from its smaller to its larger x.
+template <class Span>
+void ScanHorizontal(const KxPoint* v, int n, const RECT& bounds, Span span) {
+  for (int i = 0; i < n; ++i) {
+    const KxPoint& a = v[i];
+    const KxPoint& b = v[i + 1 < n ? i + 1 : 0];
+    if (a.y != b.y || a.y < bounds.top || a.y >= bounds.bottom) continue;
+    int first = std::max(std::min(a.x, b.x), static_cast<int>(bounds.left));
+    int last = std::min(std::max(a.x, b.x), static_cast<int>(bounds.right - 1));
+    if (first > last) continue;
+    if (!span(a.y, first, last)) return;
+  }
+}
+
+}  // namespace
+
+void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* clip, uint32_t color) {
+  if (!vertices || count <= 0) return;
+  // Spans are cut to the image as well as to the clip: nothing is ever written outside.
+  RECT bounds = {0, 0, m_width, m_height};
+  if (clip) {
+    bounds.left = std::max(bounds.left, clip->left);
+    bounds.top = std::max(bounds.top, clip->top);
+    bounds.right = std::min(bounds.right, clip->right);
+    bounds.bottom = std::min(bounds.bottom, clip->bottom);
+  }
+  if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) return;
+  const std::vector<Edge> edges = BuildEdges(vertices, count);
+  KxVOffscreenAutoLock lock(this, 0, edges.empty() ? vertices[0].y : edges.front().upperY, 1);
+  auto fill = [this, color](int row, int first, int last) {
+    MoveCursor(first, row);
+    FillLineRowForPolygon(first, last, color, 0, nullptr, 0, nullptr);
+    return true;
+  };
+  Scan(edges, bounds, fill);
+  ScanHorizontal(vertices, count, bounds, fill);
+}
+
+int KxVOffscreen::SearchPolygon(const KxPoint* vertices, int count) {
+  if (!vertices || count <= 0) return 0;
+  int left = vertices[0].x, top = vertices[0].y, right = vertices[0].x, bottom = vertices[0].y;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, vertices[i].x);
+    top = std::min(top, vertices[i].y);
+    right = std::max(right, vertices[i].x);
+    bottom = std::max(bottom, vertices[i].y);
+  }
+  RECT extent;
+  if (!GetExtentBlock(extent)) return 0;
+  if (int64_t{right} + 1 <= extent.left || left >= extent.right || int64_t{bottom} + 1 <= extent.top ||
+      top >= extent.bottom) {
+    return 0;
+  }
+  const std::vector<Edge> edges = BuildEdges(vertices, count);
+  const RECT bounds = {0, 0, m_width, m_height};
+  KxVOffscreenAutoLock lock(this, 0, edges.empty() ? vertices[0].y : edges.front().upperY, 0);
+  int best = 0;
+  auto search = [this, &best](int row, int first, int last) {
+    MoveCursor(first, row);
+    const int v = SearchLineRowForPolygon(first, last);
+    if (v > best) best = v;
+    if (best > 254) {
+      best = 255;
+      return false;
+    }
+    return true;
+  };
+  Scan(edges, bounds, search);
+  if (best < 255) ScanHorizontal(vertices, count, bounds, search);
+  return best;
+}

@@ -1,0 +1,182 @@
+// Exact reductions by 2 and 4 (averages of 2 x 2 or 4 x 4 source pixels) and enlargements
+// by 2 and 4 (each source pixel replicated into 2 x 2 or 4 x 4 destination pixels).
+//
+// Only created source blocks are read: destination pixels whose source lies in an absent
+// block keep their values. Nothing is written outside the destination rectangle or the
+// image, also where the rectangle's size is not a multiple of the factor. Averages are
+// truncated; two 8-bit images average densities, any other pair averages the four channels
+// of the 32-bit colour words.
+#include <algorithm>
+#include <memory>
+
+#include "KxPixelBlend.h"
+#include "KxTArray.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "kxPixelMath.h"
+
+namespace {
+
+struct ImageDeleter {
+  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
+};
+using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+
+// The source pixel's value under the cursor, as a density (8 and 8) or a colour word.
+inline uint32_t ReadSource(KxVOffscreen& src, bool densities) {
+  return densities ? src.Get8BitColor() : src.Get32BitColor();
+}
+
+// Writes `value` at the destination's cursor with the kernels' blend rules.
+inline void WriteScaled(KxVOffscreen& dst, uint32_t value, bool densities, int blend) {
+  if (densities) {
+    if (!blend) {
+      dst.Set8BitColor(static_cast<uint8_t>(value));
+    } else if (value) {
+      dst.Set8BitColor(kxDensityUnion(dst.Get8BitColor(), value));
+    }
+    return;
+  }
+  if (!blend) {
+    dst.Set32BitColor(value);
+  } else if (value >> 24) {
+    const uint32_t d = dst.Get32BitColor();
+    dst.Set32BitColor((d >> 24) == 0 ? value : kxPaintBehind(d, d >> 24, value));
+  }
+}
+
+// The source region [sx, sx + sw) x [sy, sy + sh) cut to the source, as block areas
+// whose block exists; f(area) for each.
+template <class F>
+void ForEachSourceArea(KxVOffscreen& src, int64_t sx, int64_t sy, int64_t sw, int64_t sh, F f) {
+  int64_t l = sx < 0 ? 0 : sx, t = sy < 0 ? 0 : sy;
+  int64_t r = sx + sw, b = sy + sh;
+  if (r > src.GetWidth()) r = src.GetWidth();
+  if (b > src.GetHeight()) b = src.GetHeight();
+  if (l >= r || t >= b) return;
+  KxTArray<RECT, 0> areas;
+  const int n = src.GetBlockArea(KxRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)),
+                                 areas, 1);
+  for (int i = 0; i < n; ++i) {
+    if (!src.GetBlockExist(areas[i].left, areas[i].top)) continue;
+    f(areas[i]);
+  }
+}
+
+// Self-scaling reads from a copy: one image has one cursor.
+ImagePtr CopyIfSelf(KxVOffscreen* self, KxVOffscreen*& src) {
+  if (src != self) return nullptr;
+  ImagePtr copy(self->CreateAndCopyAll());
+  src = copy.get();
+  return copy;
+}
+
+void Reduce(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend,
+            int factor) {
+  if (!src || dw <= 0 || dh <= 0) return;
+  ImagePtr copy = CopyIfSelf(&dst, src);
+  if (!src) return;
+  const bool densities = dst.GetBitCount() == 8 && src->GetBitCount() == 8;
+  KxVOffscreenAutoLock dstLock(&dst, 1);
+  KxVOffscreenAutoLock srcLock(src, 0);
+  const int area = factor * factor;
+  ForEachSourceArea(*src, sx, sy, int64_t{factor} * dw, int64_t{factor} * dh, [&](const RECT& a) {
+    const int64_t j0 = (a.left - int64_t{sx}) / factor, j1 = (a.right - int64_t{sx}) / factor;
+    const int64_t i0 = (a.top - int64_t{sy}) / factor, i1 = (a.bottom - int64_t{sy}) / factor;
+    for (int64_t i = i0; i < i1; ++i) {
+      const int64_t y = dy + i;
+      if (i >= dh || y < 0 || y >= dst.GetHeight()) continue;
+      for (int64_t j = j0; j < j1; ++j) {
+        const int64_t x = dx + j;
+        if (j >= dw || x < 0 || x >= dst.GetWidth()) continue;
+        uint32_t sum[4] = {0, 0, 0, 0};
+        for (int v = 0; v < factor; ++v) {
+          src->MoveCursor(static_cast<int>(sx + factor * j), static_cast<int>(sy + factor * i + v));
+          for (int u = 0; u < factor; ++u) {
+            const uint32_t c = ReadSource(*src, densities);
+            if (densities) {
+              sum[0] += c;
+            } else {
+              for (int k = 0; k < 4; ++k) sum[k] += (c >> (8 * k)) & 0xFF;
+            }
+            src->NextCursorX();
+          }
+        }
+        const uint32_t value = densities ? sum[0] / area
+                                         : kxMakeWord(static_cast<int>(sum[0] / area), static_cast<int>(sum[1] / area),
+                                                      static_cast<int>(sum[2] / area), static_cast<int>(sum[3] / area));
+        dst.MoveCursor(static_cast<int>(x), static_cast<int>(y));
+        WriteScaled(dst, value, densities, blend);
+      }
+    }
+  });
+}
+
+void Enlarge(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend,
+             int factor) {
+  if (!src || dw <= 0 || dh <= 0) return;
+  ImagePtr copy = CopyIfSelf(&dst, src);
+  if (!src) return;
+  const bool densities = dst.GetBitCount() == 8 && src->GetBitCount() == 8;
+  // Replicated blocks are cut at the destination rectangle and at the image.
+  const int64_t right = std::min<int64_t>(int64_t{dx} + dw, dst.GetWidth());
+  const int64_t bottom = std::min<int64_t>(int64_t{dy} + dh, dst.GetHeight());
+  const int64_t left = dx > 0 ? dx : 0, top = dy > 0 ? dy : 0;
+  KxVOffscreenAutoLock dstLock(&dst, 1);
+  KxVOffscreenAutoLock srcLock(src, 0);
+  ForEachSourceArea(*src, sx, sy, (int64_t{dw} + factor - 1) / factor, (int64_t{dh} + factor - 1) / factor,
+                    [&](const RECT& a) {
+    for (int64_t Y = a.top; Y < a.bottom; ++Y) {
+      const int64_t y0 = dy + factor * (Y - sy);
+      src->MoveCursor(a.left, static_cast<int>(Y));
+      for (int64_t X = a.left; X < a.right; ++X) {
+        const uint32_t value = ReadSource(*src, densities);
+        src->NextCursorX();
+        const int64_t x0 = dx + factor * (X - sx);
+        for (int64_t y = y0 < top ? top : y0; y < y0 + factor && y < bottom; ++y) {
+          for (int64_t x = x0 < left ? left : x0; x < x0 + factor && x < right; ++x) {
+            dst.MoveCursor(static_cast<int>(x), static_cast<int>(y));
+            WriteScaled(dst, value, densities, blend);
+          }
+        }
+      }
+    }
+  });
+}
+
+}  // namespace
+
+void KxVOffscreen::ChangeResolutionHalf(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend) {
+  Reduce(*this, dx, dy, dw, dh, src, sx, sy, blend, 2);
+}
+
+void KxVOffscreen::ChangeResolutionQuarter(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy,
+                                           int blend) {
+  Reduce(*this, dx, dy, dw, dh, src, sx, sy, blend, 4);
+}
+
+void KxVOffscreen::ChangeResolutionDouble(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy,
+                                          int blend) {
+  Enlarge(*this, dx, dy, dw, dh, src, sx, sy, blend, 2);
+}
+
+void KxVOffscreen::ChangeResolutionFourfold(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy,
+                                            int blend) {
+  Enlarge(*this, dx, dy, dw, dh, src, sx, sy, blend, 4);
+}
+
+void KxVOffscreen::ChangeResolutionHalfAll(KxVOffscreen* src) {
+  if (src) Reduce(*this, 0, 0, src->GetWidth() / 2, src->GetHeight() / 2, src, 0, 0, 0, 2);
+}
+
+void KxVOffscreen::ChangeResolutionQuarterAll(KxVOffscreen* src) {
+  if (src) Reduce(*this, 0, 0, src->GetWidth() / 4, src->GetHeight() / 4, src, 0, 0, 0, 4);
+}
+
+void KxVOffscreen::ChangeResolutionDoubleAll(KxVOffscreen* src) {
+  if (src) Enlarge(*this, 0, 0, m_width, m_height, src, 0, 0, 0, 2);
+}
+
+void KxVOffscreen::ChangeResolutionFourfoldAll(KxVOffscreen* src) {
+  if (src) Enlarge(*this, 0, 0, m_width, m_height, src, 0, 0, 0, 4);
+}

@@ -1,0 +1,86 @@
+// Resolution change of an 8-bit 3000 x 4000 image: exact halving and area weighting to
+// 1283 x 1711 (factor about 2.34) against libvips' vips_shrink of the same picture, run
+// on one thread with its operation cache off, so that both sides do the whole work once.
+#include <benchmark/benchmark.h>
+#include <vips/vips.h>
+
+#include <vector>
+
+#include "KxVOffscreenAutoLock.h"
+#include "ShapesBenchSupport.h"
+
+namespace {
+
+using namespace shapes_bench;
+
+constexpr int kWidth = 3000;
+constexpr int kHeight = 4000;
+
+uint8_t Sample(int x, int y) { return static_cast<uint8_t>((x * 7 + y * 13) ^ (x >> 3)); }
+
+const ImagePtr& Source() {
+  static const ImagePtr image = [] {
+    ImagePtr im = MakeImage(8, kWidth, kHeight);
+    KxVOffscreenAutoLock lock(im.get(), 1);
+    for (int y = 0; y < kHeight; ++y) {
+      im->MoveCursor(0, y);
+      for (int x = 0; x < kWidth; ++x) {
+        im->Set8BitColor(Sample(x, y));
+        im->NextCursorX();
+      }
+    }
+    return im;
+  }();
+  return image;
+}
+
+const std::vector<uint8_t>& Pixels() {
+  static const std::vector<uint8_t> data = [] {
+    std::vector<uint8_t> d(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) d[static_cast<size_t>(y) * kWidth + x] = Sample(x, y);
+    return d;
+  }();
+  return data;
+}
+
+void ChangeResolution(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  ImagePtr dst = MakeImage(8, w, h);
+  for (auto _ : state) {
+    dst->ChangeResolution(0, 0, w, h, Source().get(), 0, 0, kWidth, kHeight, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  }
+}
+BENCHMARK(ChangeResolution)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond);
+
+void ChangeResolution_Ref(benchmark::State& state) {
+  static const bool started = [] {
+    if (VIPS_INIT("pk_bench")) return false;
+    vips_concurrency_set(1);
+    vips_cache_set_max(0);
+    return true;
+  }();
+  if (!started) {
+    state.SkipWithError("libvips did not start");
+    return;
+  }
+  const double xf = static_cast<double>(kWidth) / state.range(0), yf = static_cast<double>(kHeight) / state.range(1);
+  for (auto _ : state) {
+    VipsImage* in = vips_image_new_from_memory(Pixels().data(), Pixels().size(), kWidth, kHeight, 1, VIPS_FORMAT_UCHAR);
+    VipsImage* out = nullptr;
+    if (vips_shrink(in, &out, xf, yf, nullptr)) {
+      state.SkipWithError("vips_shrink failed");
+      g_object_unref(in);
+      return;
+    }
+    size_t size = 0;
+    void* bytes = vips_image_write_to_memory(out, &size);
+    benchmark::DoNotOptimize(bytes);
+    g_free(bytes);
+    g_object_unref(out);
+    g_object_unref(in);
+  }
+}
+BENCHMARK(ChangeResolution_Ref)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond);
+
+}  // namespace

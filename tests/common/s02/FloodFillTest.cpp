@@ -1,0 +1,246 @@
+// Seed fills: region shape, the variants' matches, bounds, reporting, abort and ending.
+#include <gtest/gtest.h>
+
+#include "KxAbort.h"
+#include "KxException.h"
+#include "ShapesTestSupport.h"
+
+using namespace shapes_test;
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+
+struct FloodResult {
+  int ran;
+  KxRect changed;
+  int count;
+};
+
+FloodResult Flood(KxVOffscreen& target, KxVOffscreen* reference, KxPoint seed, uint32_t colour, int margin = 0,
+                  KxRect area = KxRect(0, 0, 0, 0), KxVOffscreen* reference2 = nullptr, int abortable = 0) {
+  if (area.IsRectEmpty()) area = target.GetRect();
+  FloodResult r{0, KxRect(-7, -7, -7, -7), -7};
+  r.ran = target.FloodFill(r.changed, seed, colour, reference, reference2, KxPoint(0, 0), area, margin, &r.count,
+                           abortable);
+  return r;
+}
+
+TEST(FloodFillTest, RegionsTouchingAtACornerStaySeparate) {
+  ImagePtr ref = MakeImage(8, 10, 10);
+  Paint(*ref, 0, 0, 10, 10, 200);
+  Paint(*ref, 0, 0, 3, 3, 0);  // two squares of 0 meeting at (2, 2) / (3, 3)
+  Paint(*ref, 3, 3, 6, 6, 0);
+  ImagePtr target = MakeImage(8, 10, 10);
+  const FloodResult r = Flood(*target, ref.get(), KxPoint(1, 1), kBlack);
+  EXPECT_EQ(r.ran, 1);
+  EXPECT_EQ(r.count, 9);
+  EXPECT_EQ(CountSet(*target), 9);
+  EXPECT_EQ(Pixel(*target, 3, 3), 0u);
+  // changed holds the filled rows and may reach one explored row beyond them.
+  EXPECT_LE(r.changed.left, 0);
+  EXPECT_GE(r.changed.right, 3);
+  EXPECT_LE(r.changed.bottom, 4);
+}
+
+TEST(FloodFillTest, MarginWidensTheMatchAndZeroMarginIsExact) {
+  ImagePtr ref = MakeImage(8, 5, 1);
+  const uint8_t values[5] = {100, 110, 111, 100, 95};
+  for (int x = 0; x < 5; ++x) SetPixel(*ref, x, 0, values[x]);
+  ImagePtr wide = MakeImage(8, 5, 1);
+  EXPECT_EQ(Flood(*wide, ref.get(), KxPoint(0, 0), kBlack, 10).count, 2);  // stops at 111
+  ImagePtr exact = MakeImage(8, 5, 1);
+  EXPECT_EQ(Flood(*exact, ref.get(), KxPoint(0, 0), kBlack, 0).count, 1);
+  ImagePtr fromMiddle = MakeImage(8, 5, 1);
+  KxRect changed;
+  int count = 0;
+  EXPECT_EQ(KxVOffscreen::FloodFillFrom8Bit(fromMiddle.get(), changed, KxPoint(4, 0), kBlack, ref.get(),
+                                            KxPoint(0, 0), fromMiddle->GetRect(), 0, &count, 0),
+            1);
+  EXPECT_EQ(count, 1);  // the margin variant with 0 is exact too
+}
+
+TEST(FloodFillTest, SeedHoldingTheFillValueDoesNothing) {
+  ImagePtr ref = MakeImage(8, 10, 10);
+  ImagePtr target = MakeImage(8, 10, 10);
+  SetPixel(*target, 4, 4, 255);
+  const FloodResult r = Flood(*target, ref.get(), KxPoint(4, 4), kBlack);
+  EXPECT_EQ(r.ran, 0);
+  EXPECT_EQ(r.count, -7);
+  EXPECT_EQ(r.changed, KxRect(-7, -7, -7, -7));
+  EXPECT_EQ(CountSet(*target), 1);
+  EXPECT_EQ(Flood(*target, ref.get(), KxPoint(10, 4), kBlack).ran, 0);  // seed outside
+  EXPECT_EQ(Flood(*target, nullptr, KxPoint(1, 1), kBlack).ran, 0);     // no reference
+}
+
+TEST(FloodFillTest, AreaBoundsTheFill) {
+  ImagePtr ref = MakeImage(8, 20, 20);
+  ImagePtr target = MakeImage(8, 20, 20);
+  const FloodResult r = Flood(*target, ref.get(), KxPoint(5, 9), kBlack, 0, KxRect(2, 3, 12, 10));
+  EXPECT_EQ(r.count, 10 * 7);
+  EXPECT_EQ(CountSet(*target), 70);
+  EXPECT_EQ(Pixel(*target, 5, 10), 0u);
+  EXPECT_GE(r.changed.left, 2);
+  EXPECT_LE(r.changed.right, 12);
+  EXPECT_EQ(r.changed.bottom, 10);
+  // A seed outside the area starts nothing.
+  EXPECT_EQ(Flood(*target, ref.get(), KxPoint(15, 15), kBlack, 0, KxRect(2, 3, 12, 10)).ran, 0);
+}
+
+TEST(FloodFillTest, SixteenBitReferenceTreatsEmptyAsTransparentWhite) {
+  ImagePtr ref = MakeImage(16, 6, 1);
+  SetPixel(*ref, 2, 0, 0x00FFFFFF);  // written transparent white; the rest never written
+  SetPixel(*ref, 4, 0, 0xFF000000);
+  ImagePtr target = MakeImage(8, 6, 1);
+  EXPECT_EQ(Flood(*target, ref.get(), KxPoint(0, 0), kBlack).count, 4);
+  EXPECT_EQ(Pixel(*target, 3, 0), 255u);
+  // The fill colour 0 stands for transparent white: the margin variant writes it so, and an
+  // empty 16-bit target already holds it.
+  ImagePtr grey = MakeImage(16, 6, 1);
+  Paint(*grey, 0, 0, 6, 1, 0xFF000000);
+  EXPECT_EQ(Flood(*grey, ref.get(), KxPoint(0, 0), 0, 1).count, 4);
+  EXPECT_EQ(Pixel(*grey, 3, 0), 0x00FFFFFFu);
+  ImagePtr empty = MakeImage(16, 6, 1);
+  EXPECT_EQ(Flood(*empty, ref.get(), KxPoint(0, 0), 0).ran, 0);
+}
+
+TEST(FloodFillTest, TwentyFourBitReferenceIgnoresTheArea) {
+  ImagePtr ref = MakeImage(24, 10, 10);
+  ImagePtr target = MakeImage(8, 10, 10);
+  const FloodResult r = Flood(*target, ref.get(), KxPoint(5, 5), kBlack, 0, KxRect(4, 4, 6, 6));
+  EXPECT_EQ(r.count, 100);
+  EXPECT_EQ(r.changed, KxRect(0, 0, 10, 10));
+}
+
+TEST(FloodFillTest, MagicWandFillsTheConnectedEqualBits) {
+  ImagePtr ref = MakeImage(1, 600, 600);
+  // A closed ring of ink around [100, 500) x [100, 500) on two blocks' worth of image.
+  {
+    KxVOffscreenAutoLock lock(ref.get(), 1);
+    for (int i = 99; i <= 500; ++i) {
+      for (int p : {99, 500}) {
+        ref->MoveCursor(i, p);
+        ref->Set1BitColor(1);
+        ref->MoveCursor(p, i);
+        ref->Set1BitColor(1);
+      }
+    }
+  }
+  ImagePtr wand = MakeImage(1, 600, 600);
+  const FloodResult inside = Flood(*wand, ref.get(), KxPoint(300, 300), 0xFF000000);
+  EXPECT_EQ(inside.count, 400 * 400);
+  EXPECT_EQ(inside.changed, KxRect(100, 99, 500, 501));
+  EXPECT_EQ(Pixel(*wand, 99, 300), 0u);
+  const FloodResult ring = Flood(*wand, ref.get(), KxPoint(99, 99), 0xFF000000);
+  EXPECT_EQ(ring.count, 4 * 401);
+}
+
+TEST(FloodFillTest, SecondReferenceNarrowsTheRegion) {
+  ImagePtr ref = MakeImage(1, 8, 1);
+  ImagePtr ref2 = MakeImage(1, 8, 1);
+  SetPixel(*ref2, 5, 0, 1);
+  ImagePtr target = MakeImage(1, 8, 1);
+  EXPECT_EQ(Flood(*target, ref.get(), KxPoint(0, 0), kBlack, 0, KxRect(), ref2.get()).count, 5);
+  // Given alone, the second reference is the reference.
+  ImagePtr other = MakeImage(1, 8, 1);
+  EXPECT_EQ(Flood(*other, nullptr, KxPoint(7, 0), kBlack, 0, KxRect(), ref2.get()).count, 2);
+}
+
+TEST(FloodFillTest, TargetThatForgetsTheFillColourStillEnds) {
+  // A 24-bit target reads its pixels with alpha 0, so the opaque fill colour never reads
+  // back as written; the fill must end all the same.
+  ImagePtr ref = MakeImage(24, 300, 300);
+  ImagePtr target = MakeImage(24, 300, 300);
+  const FloodResult r = Flood(*target, ref.get(), KxPoint(10, 10), 0xFF000000);
+  EXPECT_EQ(r.ran, 1);
+  EXPECT_EQ(r.count, 300 * 300);
+  EXPECT_EQ(Pixel(*target, 299, 299), 0u);
+}
+
+TEST(FloodFillTest, TargetAsItsOwnReference) {
+  ImagePtr image = MakeImage(8, 20, 20);
+  Paint(*image, 10, 0, 11, 20, 255);  // a wall
+  const FloodResult r = Flood(*image, image.get(), KxPoint(2, 2), kBlack);
+  EXPECT_EQ(r.count, 200);
+  EXPECT_EQ(Pixel(*image, 11, 5), 0u);
+  // Through an offset, the reference is read as it was before the fill.
+  ImagePtr shifted = MakeImage(8, 20, 20);
+  Paint(*shifted, 0, 0, 20, 1, 255);
+  KxRect changed;
+  int count = 0;
+  EXPECT_EQ(shifted->FloodFill(changed, KxPoint(0, 5), kBlack, shifted.get(), nullptr, KxPoint(0, 1),
+                               shifted->GetRect(), 0, &count, 0),
+            1);
+  EXPECT_EQ(count, 18 * 20);  // row 1 reads the ink of row 0
+}
+
+int WINAPI AbortAlways() { return 1; }
+
+TEST(FloodFillTest, AbortStopsWithTheCountSoFar) {
+  ImagePtr ref = MakeImage(8, 100, 100);
+  ImagePtr target = MakeImage(8, 100, 100);
+  KxAbort::SetCallback(AbortAlways);
+  KxRect changed(-7, -7, -7, -7);
+  int count = -7;
+  try {
+    target->FloodFill(changed, KxPoint(50, 50), kBlack, ref.get(), nullptr, KxPoint(0, 0), target->GetRect(), 0,
+                      &count, 1);
+    ADD_FAILURE() << "no abort";
+  } catch (const KxException& e) {
+    EXPECT_EQ(static_cast<uint32_t>(e.GetErrorCode()), 0x20010004u);
+  }
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(changed, KxRect(50, 50, 51, 51));
+  // Not abortable: the same callback is never asked.
+  EXPECT_EQ(Flood(*target, ref.get(), KxPoint(50, 50), kBlack).count, 10000);
+  KxAbort::SetCallback(nullptr);
+  EXPECT_EQ(target->GetLockCount(), 0);
+  EXPECT_EQ(ref->GetLockCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The 8-bit fill reads block memory directly; a 1-bit target takes the cursor path with
+// the same rule. Both must fill the same pixels over random references that cross blocks.
+TEST(FloodFillTest, DirectEightBitPathMatchesTheCursorPath) {
+  int largest = 0;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    Rng rng(seed);
+    ImagePtr ref = MakeImage(8, 700, 600);
+    {
+      KxVOffscreenAutoLock lock(ref.get(), 1);
+      for (int i = 0; i < 400; ++i) {
+        const int x0 = rng.Below(700), y0 = rng.Below(600), w = 1 + rng.Below(120), h = 1 + rng.Below(8);
+        const uint8_t v = static_cast<uint8_t>(rng.Below(3) * 5);
+        for (int y = y0; y < y0 + h && y < 600; ++y)
+          for (int x = x0; x < x0 + w && x < 700; ++x) {
+            ref->MoveCursor(x, y);
+            ref->Set8BitColor(v);
+          }
+      }
+    }
+    const KxPoint start(rng.Below(700), rng.Below(600));
+    const int margin = static_cast<int>(seed % 2) * 5;
+    const KxPoint offset(static_cast<int>(seed % 3) - 1, 0);
+    const KxRect area(10, 0, 690, 590);
+    ImagePtr direct = MakeImage(8, 700, 600);
+    ImagePtr bits = MakeImage(1, 700, 600);
+    KxRect c1, c2;
+    int n1 = -1, n2 = -2;
+    const int r1 = direct->FloodFill(c1, start, 0xFF000000, ref.get(), nullptr, offset, area, margin, &n1, 0);
+    const int r2 = bits->FloodFill(c2, start, 0xFF000000, ref.get(), nullptr, offset, area, margin, &n2, 0);
+    ASSERT_EQ(r1, r2) << seed;
+    EXPECT_EQ(n1, n2) << seed;
+    EXPECT_EQ(c1, c2) << seed;
+    if (r1 && n1 > largest) largest = n1;
+    const std::vector<uint32_t> a = Pixels(*direct), b = Pixels(*bits);
+    for (size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i] != 0, b[i] != 0) << "seed " << seed << " pixel " << i;
+    }
+  }
+  EXPECT_GT(largest, 100000);  // the regions reach across blocks
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// Polygon fill and search, and the per-depth row operations they rest on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "KxVOffscreen2Bit.h"
+#include "ShapesTestSupport.h"
+
+using namespace shapes_test;
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+
+TEST(PolygonTest, RectangleFillsBothEndsAndItsBottomEdge) {
+  ImagePtr image = MakeImage(8, 20, 20);
+  const KxPoint square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  image->FillPolygon(square, 4, nullptr, kBlack);
+  EXPECT_EQ(CountSet(*image), 121);
+  EXPECT_EQ(Pixel(*image, 10, 10), 255u);
+  EXPECT_EQ(Pixel(*image, 11, 5), 0u);
+  EXPECT_EQ(Pixel(*image, 5, 11), 0u);
+}
+
+TEST(PolygonTest, TriangleLeavesItsBottomVertexRow) {
+  ImagePtr image = MakeImage(8, 30, 20);
+  const KxPoint triangle[] = {{0, 0}, {10, 10}, {20, 0}};
+  image->FillPolygon(triangle, 3, nullptr, kBlack);
+  const auto rows = Picture(*image, 22, 11);
+  EXPECT_EQ(rows[0], "#####################.");
+  EXPECT_EQ(rows[9], ".........###..........");
+  EXPECT_EQ(rows[10], "......................");
+}
+
+TEST(PolygonTest, VerticesOnOneRowDrawTheirEdges) {
+  ImagePtr image = MakeImage(8, 12, 8);
+  const KxPoint flat[] = {{2, 5}, {8, 5}, {4, 5}};
+  image->FillPolygon(flat, 3, nullptr, kBlack);
+  EXPECT_EQ(Picture(*image, 12, 8)[5], "..#######...");
+  EXPECT_EQ(CountSet(*image), 7);
+}
+
+TEST(PolygonTest, SelfIntersectingStarLeavesItsCentreEmpty) {
+  ImagePtr image = MakeImage(8, 100, 100);
+  KxPoint star[5];
+  for (int i = 0; i < 5; ++i) {
+    const double a = -M_PI / 2 + i * 4 * M_PI / 5;  // every second point of a pentagon
+    star[i] = KxPoint(static_cast<int>(std::lround(50 + 45 * std::cos(a))), static_cast<int>(std::lround(50 + 45 * std::sin(a))));
+  }
+  image->FillPolygon(star, 5, nullptr, kBlack);
+  EXPECT_EQ(Pixel(*image, 50, 52), 0u);    // the pentagon in the middle is crossed twice
+  EXPECT_EQ(Pixel(*image, 50, 15), 255u);  // the top point
+}
+
+TEST(PolygonTest, ClipReachingOutsideTheImageWritesOnlyTheImage) {
+  ImagePtr image = MakeImage(8, 260, 260);
+  const KxPoint big[] = {{-50, -50}, {400, -50}, {400, 400}, {-50, 400}};
+  const RECT clip = {-100, -100, 1000, 1000};
+  image->FillPolygon(big, 4, &clip, kBlack);
+  EXPECT_EQ(CountSet(*image), 260 * 260);
+  // The right column of blocks holds the image's columns 256-259 only.
+  const std::vector<uint8_t> bytes = BlockBytes(*image, 256, 0);
+  ASSERT_EQ(bytes.size(), 256u * 256u);
+  EXPECT_EQ(bytes[3], 255);
+  EXPECT_EQ(bytes[4], 0);
+  EXPECT_EQ(bytes[255], 0);
+}
+
+TEST(PolygonTest, ClipLimitsTheSpans) {
+  ImagePtr image = MakeImage(8, 20, 20);
+  const KxPoint square[] = {{0, 0}, {15, 0}, {15, 15}, {0, 15}};
+  const RECT clip = {5, 5, 8, 7};
+  image->FillPolygon(square, 4, &clip, kBlack);
+  EXPECT_EQ(CountSet(*image), 6);
+  EXPECT_EQ(Pixel(*image, 5, 5), 255u);
+  EXPECT_EQ(Pixel(*image, 7, 6), 255u);
+}
+
+TEST(PolygonTest, SearchAnswersTheLargestValueInside) {
+  ImagePtr image = MakeImage(8, 600, 600);
+  const KxPoint box[] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+  EXPECT_EQ(image->SearchPolygon(box, 0), 0);
+  EXPECT_EQ(image->SearchPolygon(box, 4), 0);  // no created block
+  EXPECT_TRUE(image->GetBlockExist(0) == 0);
+  SetPixel(*image, 30, 30, 120);
+  SetPixel(*image, 60, 60, 250);  // outside the polygon
+  EXPECT_EQ(image->SearchPolygon(box, 4), 120);
+  SetPixel(*image, 20, 49, 255);
+  EXPECT_EQ(image->SearchPolygon(box, 4), 255);
+  const KxPoint far[] = {{300, 300}, {350, 300}, {350, 350}};
+  EXPECT_EQ(image->SearchPolygon(far, 3), 0);  // misses the only created block
+}
+
+TEST(PolygonTest, SearchOfOneBitAndTwentyFourBitImages) {
+  ImagePtr bits = MakeImage(1, 300, 300);
+  const KxPoint box[] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+  SetPixel(*bits, 100, 100, 1);
+  EXPECT_EQ(bits->SearchPolygon(box, 4), 0);
+  SetPixel(*bits, 20, 20, 1);
+  EXPECT_EQ(bits->SearchPolygon(box, 4), 255);
+
+  // A 24-bit image reads as white where it has no block.
+  ImagePtr colour = MakeImage(24, 600, 300);
+  colour->SetClearColor(uint32_t{0});  // the first block is black
+  SetPixel(*colour, 5, 5, 0x000000);
+  const KxPoint inside[] = {{0, 0}, {200, 0}, {200, 10}, {0, 10}};
+  EXPECT_EQ(colour->SearchPolygon(inside, 4), 0);
+  const KxPoint across[] = {{0, 0}, {400, 0}, {400, 10}, {0, 10}};
+  EXPECT_EQ(colour->SearchPolygon(across, 4), 255);
+}
+
+// ---- FillLineRowForPolygon ----
+
+struct RowCase {
+  int depth;
+  uint32_t before;  // set with SetColor (native value)
+  uint32_t colour;
+  int mode;
+  uint32_t after;  // GetColor
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << "depth " << c.depth << " before 0x" << std::hex << c.before << " colour 0x" << c.colour << " mode "
+      << std::dec << c.mode;
+}
+
+class PolygonRowTest : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(PolygonRowTest, WritesTheModesValue) {
+  const RowCase& c = GetParam();
+  ImagePtr image = MakeImage(c.depth, 8, 2);
+  Paint(*image, 0, 0, 8, 1, c.before);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 0, 0, 1);
+    image->FillLineRowForPolygon(1, 5, c.colour, c.mode, nullptr, 0, nullptr);
+  }
+  EXPECT_EQ(Pixel(*image, 1, 0), c.after);
+  EXPECT_EQ(Pixel(*image, 5, 0), c.after);
+  EXPECT_EQ(Pixel(*image, 0, 0), Pixel(*image, 6, 0));  // outside the run: unchanged
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PolygonRowTest,
+    ::testing::Values(
+        RowCase{1, 0, 0x00800000, 0, 1}, RowCase{1, 1, 0x00000000, 0, 0}, RowCase{1, 1, 0x00000000, 1, 1},
+        RowCase{1, 0, 0xFF000000, 3, 0},
+        RowCase{2, 0, 0xFF000000, 0, 3}, RowCase{2, 0, 0x80000000, 0, 3} /* the run rule: alpha above 0x7F */, RowCase{2, 2, 0xFF808080, 1, 2},
+        RowCase{8, 100, 0xC8000000, 0, 200}, RowCase{8, 100, 0x50000000, 1, 100}, RowCase{8, 100, 0xC8000000, 1, 200},
+        RowCase{8, 100, 0xC8000000, 2, 150}, RowCase{8, 100, 0xFF000000, 3, 0}, RowCase{8, 100, 0x00000000, 3, 100},
+        RowCase{8, 100, 0xC8000000, 7, 100},
+        // 16-bit: alpha 255, grey R' = (R x (A + 1)) >> 8.
+        RowCase{16, 0x00FFFFFF, 0x800000FF, 0, 0xFF000000u + 128 * 0x010101u},
+        RowCase{16, 0x00FFFFFF, 0x000000FF, 1, 0x00FFFFFF}, RowCase{16, 0x80FFFFFF, 0xFF0000FF, 1, 0xFFFFFFFF},
+        RowCase{16, 0x80FFFFFF, 0x000000FF, 2, 0x00FFFFFF},
+        // 24-bit mode 1 with A = 0 writes black where the pixel is above black.
+        RowCase{24, 0x00102030, 0x00FFFFFF, 1, 0x00000000}, RowCase{24, 0x00000000, 0x00FFFFFF, 1, 0x00000000},
+        RowCase{24, 0x00000000, 0xFF0000FF, 2, 0x000000FF},
+        RowCase{32, 0x00FFFFFF, 0x00FFFFFF, 1, 0x00FFFFFF}, RowCase{32, 0x10FFFFFF, 0xFF336699, 1, 0xFF336699},
+        RowCase{32, 0x10FFFFFF, 0xFF336699, 2, 0xFF336699}));
+
+TEST(PolygonRowTest, PatternWritesItsNonZeroColumns) {
+  ImagePtr image = MakeImage(8, 16, 1);
+  const uint8_t pattern[4] = {1, 0, 1, 0};
+  {
+    KxVOffscreenAutoLock lock(image.get(), 0, 0, 1);
+    image->FillLineRowForPolygon(0, 9, kBlack, 0, nullptr, 0, pattern);
+  }
+  EXPECT_EQ(Picture(*image, 12, 1)[0], "#.#.#.#.#...");
+}
+
+TEST(PolygonRowTest, MaskGatesThePixelsInItsOwnCoordinates) {
+  ImagePtr image = MakeImage(8, 16, 2);
+  ImagePtr mask = MakeImage(1, 16, 2);
+  SetPixel(*mask, 3, 1, 1);
+  SetPixel(*mask, 4, 1, 1);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 0, 0, 1);
+    KxVOffscreenAutoLock maskLock(mask.get(), 0, 1, 0);
+    // Image column x reads mask column x + 2.
+    image->FillLineRowForPolygon(0, 15, kBlack, 0, mask.get(), 2, nullptr);
+  }
+  EXPECT_EQ(Picture(*image, 8, 1)[0], ".##.....");
+}
+
+TEST(PolygonRowTest, TwoBitRunMapsGreyByItsFastRuleOnlyWithoutPattern) {
+  ImagePtr image = MakeImage(2, 8, 2);
+  const uint8_t all[4] = {1, 1, 1, 1};
+  {
+    KxVOffscreenAutoLock lock(image.get(), 0, 0, 1);
+    image->FillLineRowForPolygon(0, 7, 0xFF7F7F7F, 0, nullptr, 0, nullptr);
+    image->MoveCursor(0, 1);
+    image->FillLineRowForPolygon(0, 7, 0xFF7F7F7F, 0, nullptr, 0, all);
+  }
+  EXPECT_EQ(Pixel(*image, 3, 0), 2u);
+  EXPECT_EQ(Pixel(*image, 3, 1), 3u);
+}
+
+TEST(PolygonRowTest, ClipBlackWhitensOnlyEmptyPixels) {
+  ImagePtr image = MakeImage(2, 8, 1);
+  SetPixel(*image, 2, 0, 3);
+  SetPixel(*image, 3, 0, 2);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 0, 0, 1);
+    static_cast<KxVOffscreen2Bit&>(*image).FillLineRowForPolygonClipBlack(0, 5, 0xFFFFFFFF, 0, nullptr, 0, nullptr);
+  }
+  EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{2, 2, 3, 2, 2, 2, 0, 0}));
+}
+
+TEST(PolygonRowTest, FillLineRowCutsToClipAndImage) {
+  ImagePtr image = MakeImage(1, 20, 4);
+  const RECT clip = {3, 0, 9, 2};
+  {
+    KxVOffscreenAutoLock lock(image.get(), 1);
+    image->FillLineRow(-5, 100, 1, kBlack, &clip);
+    image->FillLineRow(0, 5, 2, kBlack, &clip);  // row outside the clip
+    image->FillLineRow(-5, 100, 3, kBlack, nullptr);
+  }
+  const auto rows = Picture(*image, 20, 4);
+  EXPECT_EQ(rows[1], "...######...........");
+  EXPECT_EQ(rows[2], "....................");
+  EXPECT_EQ(rows[3], "####################");
+}
+
+TEST(PolygonRowTest, FillLineRowValuesPerDepth) {
+  const struct {
+    int depth;
+    uint32_t colour;
+    uint32_t expected;
+  } cases[] = {{2, 0x80FFFFFF, 0}, {2, 0x81FFFFFF, 2}, {2, 0x81000000, 3}, {8, 0x00000040, 0xBF},
+               {16, 0x80301020, 0x80303030}, {32, 0x00102030, 0xFF102030}};
+  for (const auto& c : cases) {
+    ImagePtr image = MakeImage(c.depth, 4, 1);
+    {
+      KxVOffscreenAutoLock lock(image.get(), 1);
+      image->FillLineRow(0, 3, 0, c.colour, nullptr);
+    }
+    EXPECT_EQ(Pixel(*image, 2, 0), c.expected) << "depth " << c.depth;
+  }
+}
+
+}  // namespace

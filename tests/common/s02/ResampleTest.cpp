@@ -1,0 +1,225 @@
+// Resolution change (fast and quality modes, the tolerant dispatcher, bitmap buffers) and
+// the fixed-ratio kernels.
+#include <gtest/gtest.h>
+
+#include "ShapesTestSupport.h"
+
+using namespace shapes_test;
+
+namespace {
+
+using Table = KxVOffscreen::_KxRESOLUTIONTABLE;
+
+TEST(ResolutionTableTest, SpansOfTheExamples) {
+  const struct {
+    double start, end;
+    int first, last, count;
+    double firstWeight, lastWeight;
+  } cases[] = {{2.5, 3.0, 2, 2, 0, 0.5, 0.0},
+               {2.0, 4.0, 2, 3, 1, 1.0, 1.0},
+               {2.25, 2.75, 2, 2, 0, 0.5, 0.0},
+               {0.0, 1.0, 0, 0, 0, 1.0, 0.0},
+               {1.5, 3.25, 1, 3, 2, 0.5, 0.25}};
+  for (const auto& c : cases) {
+    Table t;
+    KxVOffscreen::SetResolutionTable(&t, c.start, c.end);
+    EXPECT_EQ(t.first, c.first) << c.start;
+    EXPECT_EQ(t.last, c.last) << c.start;
+    EXPECT_EQ(t.count, c.count) << c.start;
+    EXPECT_DOUBLE_EQ(t.firstWeight, c.firstWeight) << c.start;
+    EXPECT_DOUBLE_EQ(t.lastWeight, c.lastWeight) << c.start;
+  }
+}
+
+// An 8-bit image whose pixel (x, y) holds f(x, y).
+template <class F>
+ImagePtr Pattern8(int w, int h, F f) {
+  ImagePtr image = MakeImage(8, w, h);
+  KxVOffscreenAutoLock lock(image.get(), 1);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      image->MoveCursor(x, y);
+      image->Set8BitColor(static_cast<uint8_t>(f(x, y)));
+    }
+  }
+  return image;
+}
+
+TEST(ChangeResolutionTest, QualityModeAveragesThreeByThreeBlocks) {
+  ImagePtr src = Pattern8(300, 300, [](int x, int y) { return (x % 3 == 0 && y % 3 == 0) ? 90 : (x + y) % 2 * 9; });
+  ImagePtr dst = MakeImage(8, 100, 100);
+  dst->ChangeResolution(0, 0, 100, 100, src.get(), 0, 0, 300, 300, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  // Block (0, 0): 90 and four 9s of its eight others: 126 / 9 = 14.
+  EXPECT_EQ(Pixel(*dst, 0, 0), 14u);
+  // Block (1, 0): (3, 0) is 90 and four of the others are 9 again.
+  EXPECT_EQ(Pixel(*dst, 1, 0), 14u);
+  EXPECT_EQ(Pixel(*dst, 99, 99), 14u);
+}
+
+TEST(ChangeResolutionTest, ExactHalfTruncatesWhileAreaWeightingRounds) {
+  // 2 x 2 cells of 255, 255, 0, 1: the half kernel gives 511 / 4 = 127, the weighting 128.
+  auto cell = [](int x, int y) { return (y % 2 == 0) ? 255 : (x % 2); };
+  ImagePtr src = Pattern8(41, 41, cell);
+  ImagePtr half = MakeImage(8, 20, 20);
+  half->ChangeResolution(0, 0, 20, 20, src.get(), 0, 0, 40, 40, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  EXPECT_EQ(Pixel(*half, 5, 5), 127u);
+  ImagePtr weighted = MakeImage(8, 20, 20);
+  weighted->ChangeResolution(0, 0, 20, 20, src.get(), 0, 0, 41, 41, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  EXPECT_NE(Pixel(*weighted, 0, 0), 127u);
+  ImagePtr tolerant = MakeImage(8, 20, 20);
+  tolerant->ChangeResolution2(0, 0, 20, 20, src.get(), 0, 0, 41, 41, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  EXPECT_EQ(Pixel(*tolerant, 5, 5), 127u);
+}
+
+TEST(ChangeResolutionTest, OneBitSourceGivesDensityByShareOfSetPixels) {
+  ImagePtr src = MakeImage(1, 9, 3);
+  // Columns 0-2: none set; 3-5: three of nine; 6-8: all.
+  Paint(*src, 3, 0, 6, 1, 1);
+  Paint(*src, 6, 0, 9, 3, 1);
+  ImagePtr dst = MakeImage(8, 3, 1);
+  dst->ChangeResolution(0, 0, 3, 1, src.get(), 0, 0, 9, 3, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  EXPECT_EQ(Pixels(*dst), (std::vector<uint32_t>{0, 85, 255}));
+}
+
+TEST(ChangeResolutionTest, ThirtyTwoBitAreaWeightingAndBlend) {
+  ImagePtr src = MakeImage(32, 3, 3);
+  Paint(*src, 0, 0, 3, 3, 0xFF0000FF);
+  Paint(*src, 0, 0, 3, 1, 0xFF000000);  // one row of three black
+  ImagePtr dst = MakeImage(32, 2, 1);
+  dst->ChangeResolution(0, 0, 1, 1, src.get(), 0, 0, 3, 3, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  EXPECT_EQ(Pixel(*dst, 0, 0), 0xFF0000AAu);  // red 6 x 255 / 9 = 170
+  SetPixel(*dst, 1, 0, 0xFF00FF00);           // opaque green is kept under a blend
+  dst->ChangeResolution(1, 0, 1, 1, src.get(), 0, 0, 3, 3, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 1);
+  EXPECT_EQ(Pixel(*dst, 1, 0), 0xFF00FF00u);
+}
+
+TEST(ChangeResolutionTest, EqualSizesCopyWithFillAndOtherModesWriteNothing) {
+  ImagePtr src = MakeImage(8, 600, 10);
+  SetPixel(*src, 1, 1, 77);
+  ImagePtr dst = MakeImage(8, 600, 10);
+  dst->SetClearColor(uint8_t{9});
+  Paint(*dst, 300, 0, 310, 10, 200);
+  dst->ChangeResolution(0, 0, 590, 10, src.get(), 0, 0, 590, 10, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  EXPECT_EQ(Pixel(*dst, 1, 1), 77u);
+  EXPECT_EQ(Pixel(*dst, 305, 5), 9u);  // no source block there: cleared
+  ImagePtr untouched = MakeImage(8, 10, 10);
+  untouched->ChangeResolution(0, 0, 10, 10, src.get(), 0, 0, 20, 10, static_cast<KxVOffscreen::CHANGE_RESOLUTION_MODE>(5), 0);
+  EXPECT_TRUE(ExistingBlocks(*untouched).empty());
+}
+
+TEST(ChangeResolutionLowTest, TwoBitVotes) {
+  const struct {
+    uint8_t values[6];
+    uint32_t expected;
+  } cases[] = {{{3, 3, 2, 2, 0, 0}, 0}, {{3, 3, 3, 2, 2, 2}, 2}, {{3, 3, 3, 2, 2, 0}, 3}, {{1, 1, 1, 2, 2, 2}, 0}};
+  for (const auto& c : cases) {
+    ImagePtr src = MakeImage(2, 3, 2);
+    for (int i = 0; i < 6; ++i) SetPixel(*src, i % 3, i / 3, c.values[i]);
+    ImagePtr dst = MakeImage(2, 1, 1);
+    dst->ChangeResolutionLow(0, 0, 1, 1, src.get(), 0, 0, 3, 2, 0);
+    EXPECT_EQ(Pixel(*dst, 0, 0), c.expected);
+  }
+}
+
+TEST(ChangeResolutionLowTest, BoxAverageAndNearestEnlargement) {
+  ImagePtr src = Pattern8(4, 2, [](int x, int y) { return 10 * x + 100 * y; });
+  ImagePtr reduced = MakeImage(8, 2, 1);
+  reduced->ChangeResolution(0, 0, 2, 1, src.get(), 0, 0, 4, 2, KxVOffscreen::CHANGE_RESOLUTION_LOW, 0);
+  EXPECT_EQ(Pixels(*reduced), (std::vector<uint32_t>{55, 75}));
+  ImagePtr enlarged = MakeImage(8, 8, 4);
+  enlarged->ChangeResolution(0, 0, 8, 4, src.get(), 0, 0, 4, 2, KxVOffscreen::CHANGE_RESOLUTION_LOW, 0);
+  EXPECT_EQ(Pixel(*enlarged, 3, 1), 10u);
+  EXPECT_EQ(Pixel(*enlarged, 7, 3), 130u);
+  // Blend: a 0 average leaves the pixel, others join by density union.
+  ImagePtr blended = MakeImage(8, 2, 1);
+  Paint(*blended, 0, 0, 2, 1, 128);
+  blended->ChangeResolutionLow(0, 0, 1, 1, src.get(), 0, 0, 1, 1, 1);  // average 0
+  EXPECT_EQ(Pixel(*blended, 0, 0), 128u);
+}
+
+TEST(CopyBitmapTest, BottomUpRowsAndScaling) {
+  // Two rows of two 24-bit pixels, blue-green-red order.
+  unsigned char data[2][8] = {{0, 0, 10, 0, 0, 20, 0, 0}, {0, 0, 30, 0, 0, 40, 0, 0}};
+  ImagePtr image = MakeImage(24, 4, 4);
+  image->CopyBitmap(0, 0, 2, 2, &data[0][0], 24, 8, 2, 1, 0, 0, 0, 0, 2, -2, KxVOffscreen::CHANGE_RESOLUTION_HIGH);
+  EXPECT_EQ(Pixel(*image, 0, 0), 30u);  // buffer row 1 comes first
+  EXPECT_EQ(Pixel(*image, 1, 1), 20u);
+  ImagePtr big = MakeImage(24, 4, 4);
+  big->CopyBitmap(0, 0, 4, 4, &data[0][0], 24, 8, 2, 1, 0, 0, 0, 0, 2, 2, KxVOffscreen::CHANGE_RESOLUTION_LOW);
+  EXPECT_EQ(Pixel(*big, 3, 3), 40u);
+  EXPECT_EQ(Pixel(*big, 0, 1), 10u);
+  // A channel offset outside the pixel is refused.
+  ImagePtr refused = MakeImage(24, 4, 4);
+  refused->CopyBitmap(0, 0, 2, 2, &data[0][0], 24, 8, 3, 1, 0, 0, 0, 0, 2, 2, KxVOffscreen::CHANGE_RESOLUTION_HIGH);
+  EXPECT_TRUE(ExistingBlocks(*refused).empty());
+}
+
+// ---- Fixed-ratio kernels ----
+
+TEST(FixedRatioTest, HalfAveragesAndTruncates) {
+  ImagePtr src = Pattern8(2, 2, [](int x, int y) { return y == 0 ? 255 : x; });
+  ImagePtr dst = MakeImage(8, 1, 1);
+  dst->ChangeResolutionHalf(0, 0, 1, 1, src.get(), 0, 0, 0);
+  EXPECT_EQ(Pixel(*dst, 0, 0), 127u);
+}
+
+TEST(FixedRatioTest, QuarterBlendOfZeroLeavesTheDestination) {
+  ImagePtr src = Pattern8(4, 4, [](int, int) { return 0; });
+  ImagePtr dst = MakeImage(8, 1, 1);
+  SetPixel(*dst, 0, 0, 100);
+  dst->ChangeResolutionQuarter(0, 0, 1, 1, src.get(), 0, 0, 1);
+  EXPECT_EQ(Pixel(*dst, 0, 0), 100u);
+}
+
+TEST(FixedRatioTest, AbsentSourceBlocksLeaveTheDestination) {
+  ImagePtr src = MakeImage(8, 1024, 512);
+  SetPixel(*src, 600, 10, 200);  // only block (2, 0) exists
+  ImagePtr dst = MakeImage(8, 512, 256);
+  Paint(*dst, 0, 0, 512, 1, 50);
+  dst->ChangeResolutionHalf(0, 0, 512, 256, src.get(), 0, 0, 0);
+  EXPECT_EQ(Pixel(*dst, 10, 0), 50u);   // from absent block 0
+  EXPECT_EQ(Pixel(*dst, 300, 0), 0u);   // from block 2, which is clear
+  EXPECT_EQ(Pixel(*dst, 300, 5), 50u);  // 600/2: (200 + 0 + 0 + 0) / 4
+}
+
+TEST(FixedRatioTest, EnlargementsStayInsideTheDestinationRectangle) {
+  ImagePtr src = Pattern8(8, 8, [](int, int) { return 200; });
+  ImagePtr dst = MakeImage(8, 20, 20);
+  dst->ChangeResolutionDouble(0, 0, 5, 5, src.get(), 0, 0, 0);
+  EXPECT_EQ(Picture(*dst, 8, 6)[0], "#####...");
+  EXPECT_EQ(Picture(*dst, 8, 6)[5], "........");
+  ImagePtr four = MakeImage(8, 20, 20);
+  four->ChangeResolutionFourfold(0, 0, 8, 1, src.get(), 0, 0, 0);
+  EXPECT_EQ(CountSet(*four), 8);
+  ImagePtr edge = MakeImage(8, 5, 5);
+  edge->ChangeResolutionDouble(0, 0, 5, 5, src.get(), 0, 0, 0);
+  EXPECT_EQ(CountSet(*edge), 25);
+}
+
+TEST(FixedRatioTest, ThirtyTwoBitReductionBlend) {
+  ImagePtr src = MakeImage(32, 2, 2);
+  Paint(*src, 0, 0, 2, 2, 0x80204060);
+  ImagePtr dst = MakeImage(32, 2, 1);
+  SetPixel(*dst, 0, 0, 0x00FFFFFF);
+  SetPixel(*dst, 1, 0, 0xFF123456);
+  dst->ChangeResolutionHalf(0, 0, 1, 1, src.get(), 0, 0, 1);
+  dst->ChangeResolutionHalf(1, 0, 1, 1, src.get(), 0, 0, 1);
+  EXPECT_EQ(Pixel(*dst, 0, 0), 0x80204060u);
+  EXPECT_EQ(Pixel(*dst, 1, 0), 0xFF123456u);
+}
+
+TEST(FixedRatioTest, WholeImageForms) {
+  ImagePtr src = Pattern8(3, 3, [](int, int) { return 40; });
+  ImagePtr half = MakeImage(8, 2, 2);
+  half->ChangeResolutionHalfAll(src.get());
+  EXPECT_EQ(Pixels(*half), (std::vector<uint32_t>{40, 0, 0, 0}));
+  ImagePtr fourfold = MakeImage(8, 10, 10);
+  fourfold->ChangeResolutionFourfoldAll(src.get());
+  EXPECT_EQ(CountSet(*fourfold), 100);
+  ImagePtr quarter = MakeImage(8, 1, 1);
+  ImagePtr big = Pattern8(8, 8, [](int x, int) { return x < 4 ? 16 : 32; });
+  quarter->ChangeResolutionQuarterAll(big.get());
+  EXPECT_EQ(Pixel(*quarter, 0, 0), 16u);
+}
+
+}  // namespace
