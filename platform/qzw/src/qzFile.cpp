@@ -58,6 +58,12 @@ BOOL qzOpenFile(const char* path, HANDLE* handle, DWORD access, DWORD share, DWO
     close(fd);
     return fail(ERROR_ACCESS_DENIED, err);  // folders are not files
   }
+  if ((flags & FILE_FLAG_DELETE_ON_CLOSE) && unlink(kernelPath.c_str()) != 0) {
+    int e = errno;
+    close(fd);
+    errno = e;
+    return failErrno(err);
+  }
   *handle = reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
   if (err) *err = 0;
   return TRUE;

@@ -23,6 +23,14 @@ constexpr uint32_t kFixedMagic = 0x51465849;    // 'QFXI'
 constexpr int kOutOfMemory = 8;
 constexpr int kInvalidParameter = 87;
 
+int g_failAfter = -1;  // allocations left before an injected failure; -1 none
+
+bool injectedFailure() {
+  if (g_failAfter < 0) return false;
+  if (g_failAfter-- > 0) return false;
+  return true;  // g_failAfter is now -1: the injection fires once
+}
+
 void fail(int code, int* err) {
   if (err) *err = code;
   qzSetLastError(code);
@@ -37,6 +45,10 @@ BlockHeader* headerOf(const void* block, uint32_t magic) {
 }
 
 void* allocate(uint32_t size, uint32_t magic, int* err) {
+  if (injectedFailure()) {
+    fail(kOutOfMemory, err);
+    return nullptr;
+  }
   auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
   if (!h) {
     fail(kOutOfMemory, err);
@@ -53,6 +65,10 @@ void* reallocate(void* block, uint32_t size, uint32_t magic, int* err) {
   BlockHeader* old = headerOf(block, magic);
   if (!old) {
     fail(kInvalidParameter, err);
+    return nullptr;
+  }
+  if (injectedFailure()) {
+    fail(kOutOfMemory, err);
     return nullptr;
   }
   uint32_t oldSize = old->size;
@@ -122,3 +138,5 @@ uint32_t qzGetPtrSize(const void* block) {
   BlockHeader* h = headerOf(block, kFixedMagic);
   return h ? h->size : 0;
 }
+
+void qzFailAllocationAfter(int skip) { g_failAfter = skip < 0 ? -1 : skip; }

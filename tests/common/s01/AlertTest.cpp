@@ -81,24 +81,40 @@ TEST_F(AlertTest, FromCodeShowsLibraryTextWithWarningAndOk) {
   EXPECT_EQ(g_shown.size(), 1u);
 }
 
-TEST_F(AlertTest, EveryCodeOfTheTableHasItsText) {
+TEST_F(AlertTest, EveryCodeOfTheTableHasItsTextInBothLanguages) {
   const struct {
     int code;
     const char* text;
   } cases[] = {
       {0x20010000, "Non-full color image cannot be opened!"},
+      {0x20010001, "NORIX format tag does not exist!"},
+      {0x20010002, "Wrong Color Chart version number; it cannot be used!"},
+      {0x20010003, "This is not a Color Chart file!"},
+      {0x20010006, "No tag found in the management file!"},
       {0x20010008, "Incorrect parameter!"},
+      {0x20010009, "Failed to obtain time!"},
       {0x2001000A, "That file already exists!"},
+      {0x2001000B, "Wrong file format!"},
       {0x2001000C, "Wrong file version number; it cannot be used!"},
+      {0x2001000D, "Vectorization error occurred!"},
+      {0x2001000E, "Too many colors; vectorization failed!"},
       {0x2001000F, "Error occurred during vector data processing!\nThe vector data may be corrupted."},
       {0x60011388, "Plugin not found!"},
+      {0x60011389, "Layer not found!"},
+      {0x6001138A, "File format not supported!"},
+      {0x6001138B, "This format does not support that size!"},
       {0x6001138C, "DDR not connected!"},
   };
   for (const auto& c : cases) {
     KxException e(c.code, KXALERT_FROM_CODE);
-    KxString message;
-    e.GetAlertMessage(message);
-    EXPECT_STREQ(message.GetStr(), c.text) << std::hex << c.code;
+    KxString english, japanese;
+    e.GetAlertMessage(english);
+    EXPECT_STREQ(english.GetStr(), c.text) << std::hex << c.code;
+    pkSetUILanguage(PK_LANG_JA_JP);
+    e.GetAlertMessage(japanese);
+    pkSetUILanguage(PK_LANG_EN_US);
+    EXPECT_FALSE(japanese.IsEmpty()) << std::hex << c.code;
+    EXPECT_STRNE(japanese.GetStr(), c.text) << std::hex << c.code;
   }
 }
 

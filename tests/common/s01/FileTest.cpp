@@ -158,6 +158,8 @@ TEST_F(FileTest, AttributesAndReadOnly) {
   file.SetReadOnly(0);
   EXPECT_FALSE(file.GetReadOnly());
   EXPECT_EQ(codeOf([&] { KxFilePath(path("nope").c_str()).IsFolder(); }), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(KxFilePath("/").IsFolder());
+  EXPECT_FALSE(KxFilePath("/").IsHidden());
   EXPECT_EQ(codeOf([&] { KxFilePath(path("nope").c_str()).SetReadOnly(1); }), ERROR_FILE_NOT_FOUND);
 }
 

@@ -148,6 +148,8 @@ TEST(KxStringTest, NumbersAndFormat) {
   EXPECT_EQ(s.GetLength(), 303);  // no limit
   EXPECT_EQ(KxString("123abc").GetINT32(), 123);
   EXPECT_EQ(KxString("").GetINT32(), 0);
+  EXPECT_EQ(KxString("-42").GetINT32(), -42);
+  EXPECT_EQ(KxString("99999999999").GetINT32(), INT32_MAX);
   EXPECT_DOUBLE_EQ(KxString("2.5").GetDOUBLE(), 2.5);
   EXPECT_FLOAT_EQ(KxString("-0.25").GetFLOAT(), -0.25f);
 }

@@ -224,6 +224,27 @@ TEST(QzFileTest, ErrorsAndLastError) {
   rmdir(dir);
 }
 
+TEST(QzFileTest, DeleteOnCloseLeavesNothingBehind) {
+  char dir[] = "/tmp/qzfile-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string file = std::string(dir) + "/swap.tmp";
+  HANDLE h;
+  int err = 0;
+  ASSERT_TRUE(qzOpenFile(file.c_str(), &h, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_NO_BUFFERING, 0,
+                         0x53574150, &err));
+  struct stat st;
+  EXPECT_NE(stat(file.c_str(), &st), 0);  // the name is gone at once
+  DWORD done = 0;
+  char out[4] = {};
+  EXPECT_TRUE(qzWriteFile(h, "swap", 4, &done, &err));
+  EXPECT_TRUE(qzSeekFile(h, 0, 0, &err));
+  EXPECT_TRUE(qzReadFile(h, out, 4, &done, &err));
+  EXPECT_EQ(std::string(out, 4), "swap");
+  qzCloseFile(h);
+  EXPECT_EQ(rmdir(dir), 0);  // nothing left in the folder
+}
+
 TEST(QzFileTest, NonAsciiNamesReachTheKernelAsUtf8) {
   char dir[] = "/tmp/qzfile-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);

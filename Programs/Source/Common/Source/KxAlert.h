@@ -15,8 +15,11 @@
 class KxString;
 
 // Shows a finished alert: same parameters and result as MessageBoxA (IDOK 1,
-// IDCANCEL 2, IDYES 6, IDNO 7). The window layer installs one that shows a
-// modal message box; tests install one that records what it was given.
+// IDCANCEL 2, IDYES 6, IDNO 7). The window layer installs one that makes the
+// rest of the user interface inert (kxwModalDlgInitialize with no window and
+// 0), replaces a null owner by kxwGetMainWnd, shows MessageBoxA and ends with
+// kxwModalDlgDestroy; tests install one that records what it was given.
+// style holds only the button and icon flags (MB_OK... | MB_ICONHAND...).
 typedef int (*KxAlertSink)(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 
 class KxAlert {

@@ -15,6 +15,7 @@ class KxAutoPointer {
   void Cleanup();
   void* Get() const { return m_pBlock; }
   operator void*() const { return m_pBlock; }
+  HANDLE GetHeap() const { return m_hHeap; }
 
  private:
   HANDLE m_hHeap;  // where the block came from; not consulted when freeing

@@ -279,7 +279,15 @@ namespace {
 tagFindInfo lookUp(const KxString& path) {
   tagFindInfo info;
   std::string p = dropTrailing(path.GetStr());
-  if (p.empty()) p = "/";
+  if (p.empty() && path.GetStr()[0] == '/') {
+    // The root has no entry in a parent folder: its attributes are asked directly.
+    KxFindFile::SetupFileInfo(info, "/");
+    DWORD attributes = GetFileAttributesA("/");
+    if (attributes == INVALID_FILE_ATTRIBUTES) throwPlatform(GetLastError());
+    info.data.dwFileAttributes = attributes;
+    KxFindFile::SetFindInfos(info);
+    return info;
+  }
   KxFindFile::SetupFileInfo(info, folderOf(p.c_str()).c_str());
   if (!put(nameOf(p.c_str()), info.szName, sizeof info.szName)) kxThrowError(ERROR_FILENAME_EXCED_RANGE);
   KxFindFile::GetFileInfo(info);

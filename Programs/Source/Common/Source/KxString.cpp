@@ -95,9 +95,21 @@ void KxString::Append(const char* text, int len) {
   int old = GetLength();
   if (len > kMaxLength - old) kxThrowError(KXERR_OUT_OF_MEMORY);
   int err = 0;
-  auto* fresh = static_cast<char*>(qzAllocPtr(static_cast<uint32_t>(old + len) + 2, 0, &err));
+  uint32_t size = static_cast<uint32_t>(old + len) + 2;
+  auto at = reinterpret_cast<uintptr_t>(text), base = reinterpret_cast<uintptr_t>(m_pBuffer);
+  bool inside = at >= base && at < base + static_cast<uintptr_t>(old) + 2;
+  if (!inside) {
+    // Resizing keeps the old block when it fails, so the text survives.
+    auto* grown = static_cast<char*>(qzReAllocPtr(m_pBuffer, size, 0, &err));
+    if (!grown) kxThrowError(KXERR_OUT_OF_MEMORY);
+    m_pBuffer = grown;
+    std::memcpy(m_pBuffer + 1 + old, text, len);
+    m_pBuffer[old + len + 1] = 0;
+    return;
+  }
+  auto* fresh = static_cast<char*>(qzAllocPtr(size, 0, &err));
   if (!fresh) kxThrowError(KXERR_OUT_OF_MEMORY);
-  // text may point into this string: both copies come from the old buffer.
+  // text points into this string: both copies come from the old buffer.
   std::memcpy(fresh + 1, GetStr(), old);
   std::memcpy(fresh + 1 + old, text, len);
   fresh[old + len + 1] = 0;
@@ -339,7 +351,12 @@ const char* KxString::ByteToString(int64_t bytes) {
   return GetStr();
 }
 
-int32_t KxString::GetINT32() const { return static_cast<int32_t>(std::strtol(GetStr(), nullptr, 10)); }
+int32_t KxString::GetINT32() const {
+  long long v = std::strtoll(GetStr(), nullptr, 10);
+  if (v > INT32_MAX) return INT32_MAX;  // out-of-range texts saturate
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 double KxString::GetDOUBLE() const { return std::strtod(GetStr(), nullptr); }
 float KxString::GetFLOAT() const { return static_cast<float>(GetDOUBLE()); }
 

@@ -3,8 +3,9 @@
 // A file handle is the platform's (win32/shell.h: a POSIX descriptor inside a
 // HANDLE); INVALID_HANDLE_VALUE means none. access, share, creation and flags
 // have the platform's meanings (GENERIC_READ 0x80000000, GENERIC_WRITE
-// 0x40000000, CREATE_NEW 1 ... TRUNCATE_EXISTING 5); share and flags are
-// accepted and have no effect here. Sizes and offsets are 64-bit.
+// 0x40000000, CREATE_NEW 1 ... TRUNCATE_EXISTING 5); share is accepted and
+// has no effect here; of the flags only FILE_FLAG_DELETE_ON_CLOSE acts (the
+// name is removed as soon as the file is open). Sizes and offsets are 64-bit.
 //
 // Failing functions return FALSE, store the Windows error code in *err (err
 // may be null) and set the utility library's last error; successful size and

@@ -32,3 +32,8 @@ void* qzAllocPtr(uint32_t size, uint32_t flags, int* err);
 void* qzReAllocPtr(void* block, uint32_t size, uint32_t flags, int* err);
 void qzFreePtr(void* block);
 uint32_t qzGetPtrSize(const void* block);
+
+// Failure injection for tests: after `skip` more successful allocations or
+// resizings (of either kind), the next one fails with error 8; a negative
+// value disarms it.
+void qzFailAllocationAfter(int skip);

@@ -193,6 +193,11 @@
 
 typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM data, WPARAM wdata, int cx, int cy);
 
+// A DC for the window's client area; for a null window, the screen's (see
+// pkCreateScreenDC). The window manager supplies the window case.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC hdc);
+
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);  // stock: never deleted
 int GetSystemMetrics(int index);

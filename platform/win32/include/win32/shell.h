@@ -88,6 +88,13 @@ BOOL FindClose(HANDLE find);
 #define OPEN_EXISTING 3
 #define OPEN_ALWAYS 4
 #define TRUNCATE_EXISTING 5
+// File flags: a file opened with FILE_FLAG_DELETE_ON_CLOSE loses its name at
+// once and vanishes when its last handle closes (also after a crash).
+// FILE_ATTRIBUTE_TEMPORARY and FILE_FLAG_NO_BUFFERING are accepted and have no
+// effect (the page cache is used).
+#define FILE_ATTRIBUTE_TEMPORARY 0x00000100
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000
+#define FILE_FLAG_NO_BUFFERING 0x20000000
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
 #define FILE_END 2

@@ -632,10 +632,21 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   return patInSurface(hdc, Region(r), usesPattern ? dc->brush : nullptr, rop);
 }
 
+// Regions are painted with the brush in the DC's pen mix, as shape interiors are.
+static BOOL mixRegion(HDC hdc, const Region& logical, HBRUSH brush) {
+  DC* dc = findDC(hdc);
+  if (!dc) return FALSE;
+  if (!dc->surface) return TRUE;
+  Paint p;
+  if (!brushPaint(*dc, resolveBrush(brush), p)) return FALSE;
+  fillRegion(*dc, regionToSurface(*dc, logical), p, dc->rop2);
+  return TRUE;
+}
+
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
   RegionObject* ro = find<RegionObject>(rgn);
   if (!ro) return FALSE;
-  return patInSurface(hdc, ro->region, brush, PATCOPY);
+  return mixRegion(hdc, ro->region, brush);
 }
 
 // The frame of a region: its pixels that have a pixel outside the region within
@@ -664,7 +675,7 @@ static Region regionFrame(const Region& r, int w, int h) {
 BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
   RegionObject* ro = find<RegionObject>(rgn);
   if (!ro || w <= 0 || h <= 0) return FALSE;
-  return patInSurface(hdc, regionFrame(ro->region, w, h), brush, PATCOPY);
+  return mixRegion(hdc, regionFrame(ro->region, w, h), brush);
 }
 
 BOOL InvertRgn(HDC hdc, HRGN rgn) {
@@ -677,7 +688,6 @@ BOOL PaintRgn(HDC hdc, HRGN rgn) {
   DC* dc = findDC(hdc);
   RegionObject* ro = find<RegionObject>(rgn);
   if (!dc || !ro) return FALSE;
-  Paint p;
-  if (dc->surface && brushPaint(*dc, dc->brush, p)) fillRegion(*dc, regionToSurface(*dc, ro->region), p, dc->rop2);
+  mixRegion(hdc, ro->region, dc->brush);
   return TRUE;
 }
