@@ -124,6 +124,15 @@ TEST(GdiUser, DrawStateDisabledEmbossesTheInk) {
   DeleteDC(screen);
 }
 
+TEST(GdiUser, DrawStateTextDisabledShowsHighlightAndShadow) {
+  GdiCanvas c(60, 24, GetSysColor(COLOR_BTNFACE));
+  const char text[] = "Abc";
+  EXPECT_TRUE(DrawStateA(c.dc, nullptr, nullptr, (LPARAM)text, 0, 2, 2, 0, 0, DST_TEXT | DSS_DISABLED));
+  EXPECT_GT(c.count(GetSysColor(COLOR_BTNSHADOW)), 0);
+  EXPECT_GT(c.count(GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
+  EXPECT_EQ(GetBkMode(c.dc), OPAQUE);
+}
+
 // Draws a sampler of every primitive into a 32-bit DIB and writes it as a PNG
 // under the build folder for a person to look at.
 TEST(GdiPng, SamplerImageIsWritten) {

@@ -23,7 +23,6 @@
 
 namespace {
 
-inline unsigned Luminance(uint32_t c) { return static_cast<unsigned>(kxWordLuminance(c)); }
 
 // The rectangle clipped to the image; false when nothing is left.
 bool ClipToImage(const KxVOffscreen& image, const RECT& rect, RECT& out) {
@@ -119,7 +118,7 @@ void KxVOffscreen8Bit::RectFill(const KxRect& rect, int erase, uint32_t colour) 
 void KxVOffscreen16Bit::RectFill(const KxRect& rect, int erase, uint32_t colour) {
   // An erase writes the clear colour's alpha and grey.
   const uint32_t c = erase ? ClearColourWord(*this) : colour;
-  const uint8_t pixel[2] = {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(Luminance(c))};
+  const uint8_t pixel[2] = {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(kxWordLuminance(c))};
   FillBytes(*this, rect, pixel, 2);
 }
 
@@ -182,7 +181,7 @@ void KxVOffscreen16Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
   }
   // The colour as a grey word: its luminance in all three channels.
   const uint32_t c = colour;
-  const uint32_t grey = (c & 0xFF000000) | Luminance(c) * 0x010101;
+  const uint32_t grey = (c & 0xFF000000) | static_cast<uint32_t>(kxWordLuminance(c)) * 0x010101u;
   const int rowBytes = GetBlockRowBytes();
   ForEachPiece(*this, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
     for (int y = piece.top; y < piece.bottom; ++y) {
@@ -210,7 +209,7 @@ void KxVOffscreen24Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
       uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * 3;
       for (int x = piece.left; x < piece.right; ++x, p += 3) {
         const uint32_t d = p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16);
-        const uint32_t out = kxPaintBehind(d, 255 - Luminance(d), c);
+        const uint32_t out = kxPaintBehind(d, 255u - static_cast<unsigned>(kxWordLuminance(d)), c);
         p[0] = static_cast<uint8_t>(out >> 16);
         p[1] = static_cast<uint8_t>(out >> 8);
         p[2] = static_cast<uint8_t>(out);

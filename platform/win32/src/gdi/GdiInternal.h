@@ -237,12 +237,6 @@ void blendCoverage(DC& dc, int x, int y, const uint8_t* mask, int width, int hei
 // the opaque background of text does; honours the clip, ignores ROP2.
 void fillSolid(DC& dc, const RECT& logical, COLORREF color);
 
-// Draws one line of text for DrawState (DST_TEXT, DST_PREFIXTEXT: '&' marks an
-// underlined character) at logical (x, y) in the DC's text colour, transparent
-// background; length -1 means up to the terminator. The font layer supplies it;
-// the weak default here draws nothing and answers FALSE.
-BOOL pkDrawStateText(HDC hdc, LPCSTR text, int length, int x, int y, bool prefix);
-
 // The default font of new DCs (stock SYSTEM_FONT); the font layer supplies it.
 // Weak default here answers null.
 HGDIOBJ pkStockFont(int index);
