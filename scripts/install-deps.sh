@@ -12,7 +12,6 @@ PACKAGES=(
   python3-pil
   tzdata
   libpixman-1-dev
-  tzdata
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev)
