@@ -10,6 +10,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei
   libx11-dev libxext-dev libxi-dev
   python3-pil
+  tzdata
   libpixman-1-dev
   tzdata
 )

@@ -1,0 +1,56 @@
+#include "PKApp.h"
+
+#include "KxFilePath.h"
+
+namespace PKTOOL {
+
+PKApp::~PKApp() = default;
+
+void PKApp::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
+  out = PKLayerProperties();
+  out.resolution = 600;
+  out.bitDepth = 2;
+  out.opacity = 100;
+  out.toneAreaOpacity = 100;
+  out.mainColor = 0;
+  out.subColor = 0xffffff;
+  out.paletteColor = 0xffffff;
+  out.toneAreaColor = 0x00ff0000;
+  out.outputAttribute = 1;
+  switch (uiKind) {
+    case 258:  // draft raster
+      out.bitDepth = 8;
+      out.outputAttribute = 2;
+      break;
+    case 259: case 272: case 513: case 1537:
+      out.bitDepth = 1;
+      break;
+    case 265: case 266:
+      out.bitDepth = 8;
+      break;
+    case 264: case 1283:
+      out.bitDepth = 32;
+      break;
+    case 769: case 771: case 772: case 773: case 774: case 1025:
+      out.bitDepth = 1;
+      out.resolution = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+bool PKApp::IsInTemporaryFolder(const KxFilePath&) const { return false; }
+
+PKLPIModule* PKApp::FindPlugInModule(int32_t) const { return nullptr; }
+
+namespace {
+PKApp g_defaultApp;
+PKApp* g_app = nullptr;
+}  // namespace
+
+PKApp* pkGetApp() { return g_app ? g_app : &g_defaultApp; }
+
+void pkSetApp(PKApp* app) { g_app = app; }
+
+}  // namespace PKTOOL

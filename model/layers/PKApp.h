@@ -1,0 +1,41 @@
+// What the layer model asks of the application core: default properties per
+// layer kind, the active page's resolution levels, the default ruler colour,
+// the temporary folder and the filter plug-in manager. The application
+// installs its object with pkSetApp; without one the computed defaults of
+// PKApp itself answer.
+#pragma once
+
+#include <cstdint>
+
+#include "PKLayerProperties.h"
+
+class KxFilePath;
+
+namespace PKTOOL {
+
+class PKLPIModule;
+
+class PKApp {
+public:
+  virtual ~PKApp();
+  // Stored defaults of a user-interface kind (the base: computed defaults).
+  virtual void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const;
+  virtual double GetPageResolutionDraft() const { return 150.0; }
+  virtual double GetPageResolutionLow() const { return 300.0; }
+  virtual double GetPageResolutionStandard() const { return 600.0; }
+  virtual double GetPageResolution() const { return 600.0; }
+  // Highest layer resolution of the active page (1200 without a page).
+  virtual double GetMaxLayerResolution() const { return 1200.0; }
+  virtual uint32_t GetDefaultRulerColor() const { return 0x00ff8000; }
+  // Whether the path lies in the application's temporary folder.
+  virtual bool IsInTemporaryFolder(const KxFilePath& path) const;
+  // The installed filter plug-in with this kind word, or null.
+  virtual PKLPIModule* FindPlugInModule(int32_t kindWord) const;
+};
+
+// The application object; never null (a default object until one is set).
+PKApp* pkGetApp();
+// Installs the application object (not owned); null restores the default.
+void pkSetApp(PKApp* app);
+
+}  // namespace PKTOOL

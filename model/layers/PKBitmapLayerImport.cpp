@@ -1,0 +1,192 @@
+// Filling a raster layer's image from the layer data files and grey image
+// files of pages that keep their pixels beside the page file.
+//
+// Every file begins with four i32 version words (low 16 bits each, compared
+// as one 64-bit number). Pixel blocks are stored plainly or as a zlib block,
+// by version. Stated sizes are untrusted: a block must hold every row the
+// header promises, rows that would pass the image's edge are not written,
+// and a plane that fails to read is never used half-filled.
+#include <cstring>
+#include <vector>
+
+#include "KxArchive.h"
+#include "KxArchiveFile.h"
+#include "KxFile.h"
+#include "KxLength.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxZLib.h"
+#include "PKBitmapLayer.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kCacheSize = 512000;
+
+uint64_t ReadVersion(KxArchive& ar) {
+  uint64_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    int32_t w = 0;
+    ar >> w;
+    v = (v << 16) | (static_cast<uint32_t>(w) & 0xffffu);
+  }
+  return v;
+}
+
+constexpr uint64_t Version(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+  return (a << 48) | (b << 32) | (c << 16) | d;
+}
+
+void Refuse() { kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE); }
+
+// Reads a block of `size` bytes, plain or compressed; the stated size must
+// fit what remains of the file.
+std::vector<uint8_t> ReadBlock(KxArchive& ar, int32_t size, bool compressed) {
+  if (size < 0) Refuse();
+  uint32_t left = ar.GetLength() - ar.GetPosition();
+  if (!compressed && static_cast<uint32_t>(size) > left) Refuse();
+  // A compressed block inflates at most ~1032:1; a larger claim is damage.
+  if (compressed && static_cast<uint64_t>(size) > static_cast<uint64_t>(left) * 1032 + 64) Refuse();
+  std::vector<uint8_t> block(static_cast<size_t>(size));
+  if (compressed) {
+    KxZLib zlib;
+    zlib.Decompress(ar, block.data(), static_cast<uint32_t>(size));
+  } else if (size > 0) {
+    ar.Read(block.data(), static_cast<uint32_t>(size));
+  }
+  return block;
+}
+
+// Row bytes of W pixels at B bits, rows on 4-byte boundaries.
+uint64_t RowBytes(int32_t w, int32_t b) { return ((static_cast<uint64_t>(b) * w + 31) / 32 * 32) / 8; }
+
+void CheckGeometry(int32_t w, int32_t h, int32_t b, uint64_t rowBytes, size_t blockSize) {
+  if (w < 0 || h < 0 || b <= 0 || b > 32) Refuse();
+  if (rowBytes * static_cast<uint64_t>(h) > blockSize) Refuse();
+}
+
+bool OpenData(KxArchiveFile& ar, const KxFilePath& path) {
+  if (!path.IsExistence()) return false;
+  ar.FileOpen(path, static_cast<int>(KxFile::kRead), 1, 3, 0);
+  return ar.GetLength() > 0;
+}
+
+}  // namespace
+
+void PKBitmapLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLength& x, const KxLength& y,
+                                    const KxLength&, const KxLength&) {
+  KxArchiveFile ar(KxArchive::kLittleEndian | KxArchive::kLoading, kCacheSize);
+  if (!OpenData(ar, path)) return;
+  uint64_t version = ReadVersion(ar);
+  bool compressed = version >= Version(1, 0, 1, 0);
+  if (kind != 1 && kind != 2 && kind != 5) return;
+  if (kind == 5) {
+    // Strokes of the older vector form are drawn by the vector line engine's
+    // converter, which this library does not hold.
+    kxThrowError(KXERR_FORMAT_NOT_SUPPORTED, KXALERT_FROM_CODE);
+  }
+  if (!m_image) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  const double res = m_image->GetResolution() > 0.0 ? m_image->GetResolution() : m_resolution;
+  const int x0 = x.GetAsPixel(res);
+  const int y0 = y.GetAsPixel(res);
+  const int iw = m_image->GetWidth();
+  const int ih = m_image->GetHeight();
+  int32_t w = 0, h = 0, b = 0;
+  ar >> w >> h >> b;
+  if (kind == 1) {
+    int32_t s = 0;
+    ar >> s;
+    std::vector<uint8_t> block = ReadBlock(ar, s, compressed);
+    uint64_t rowBytes = RowBytes(w, b);
+    CheckGeometry(w, h, b, rowBytes, block.size());
+    if (static_cast<uint64_t>(w) > rowBytes) Refuse();  // one byte per pixel must fit the row
+    {
+      KxVOffscreenAutoLock lock(m_image, 1);
+      for (int32_t r = 0; r < h; ++r) {
+        int py = y0 + r;
+        if (py < 0 || py >= ih) continue;
+        const uint8_t* row = block.data() + rowBytes * r;
+        for (int32_t j = 0; j < w; ++j) {
+          int px = x0 + j;
+          if (px < 0 || px >= iw) continue;
+          m_image->MoveCursor(px, py);
+          m_image->Set8BitColor(row[j]);
+        }
+      }
+    }
+    m_image->Optimize();
+    return;
+  }
+  // kind 2: colour plane then coverage plane
+  int32_t s1 = 0, s2 = 0, reserved = 0;
+  std::vector<uint8_t> plane1, plane2;
+  bool ok1 = true, ok2 = true;
+  ar >> s1;
+  try {
+    plane1 = ReadBlock(ar, s1, compressed);
+  } catch (const KxException&) {
+    ok1 = false;
+  }
+  try {
+    ar >> reserved >> s2;
+    plane2 = ReadBlock(ar, s2, compressed);
+  } catch (const KxException&) {
+    ok2 = false;
+  }
+  if (!ok2 && ok1 && s1 == s2) plane2 = plane1, ok2 = true;
+  if (!ok1 && ok2 && s1 == s2) plane1 = plane2, ok1 = true;
+  if (!ok1 || !ok2) Refuse();
+  uint64_t rowBytes = RowBytes(w, b);
+  CheckGeometry(w, h, b, rowBytes, plane1.size());
+  CheckGeometry(w, h, b, rowBytes, plane2.size());
+  if ((static_cast<uint64_t>(w) + 7) / 8 > rowBytes) Refuse();
+  {
+    KxVOffscreenAutoLock lock(m_image, 1);
+    for (int32_t r = 0; r < h; ++r) {
+      int py = y0 + r;
+      if (py < 0 || py >= ih) continue;
+      const uint8_t* colour = plane1.data() + rowBytes * r;
+      const uint8_t* cover = plane2.data() + rowBytes * r;
+      for (int32_t j = 0; j < w; ++j) {
+        int px = x0 + j;
+        if (px < 0 || px >= iw) continue;
+        uint8_t bit = static_cast<uint8_t>(0x80 >> (j % 8));
+        uint8_t value = 0;
+        if (cover[j / 8] & bit) value = (colour[j / 8] & bit) ? 3 : 2;
+        m_image->MoveCursor(px, py);
+        m_image->Set2BitColor(value);
+      }
+    }
+  }
+  m_image->Optimize();
+}
+
+void PKBitmapLayer::ReadGreyImageFile(const KxFilePath& path, int atLeft) {
+  KxArchiveFile ar(KxArchive::kLittleEndian | KxArchive::kLoading, kCacheSize);
+  if (!OpenData(ar, path)) return;
+  uint64_t version = ReadVersion(ar);
+  int32_t w = 0, h = 0, reserved = 0, s = 0;
+  ar >> w >> h >> reserved >> s;
+  std::vector<uint8_t> block = ReadBlock(ar, s, version >= Version(1, 0, 7, 0));
+  if (w < 0 || h < 0 || static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > block.size()) Refuse();
+  if (!m_image) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  const int iw = m_image->GetWidth();
+  const int ih = m_image->GetHeight();
+  const int start = (w == iw || atLeft) ? 0 : iw / 2;
+  {
+    KxVOffscreenAutoLock lock(m_image, 1);
+    for (int32_t r = 0; r < h && r < ih; ++r) {
+      const uint8_t* row = block.data() + static_cast<size_t>(w) * r;
+      for (int32_t j = 0; j < w && start + j < iw; ++j) {
+        m_image->MoveCursor(start + j, r);
+        m_image->Set8BitColor(row[j]);
+      }
+    }
+  }
+  m_image->Optimize();
+}
+
+}  // namespace PKTOOL

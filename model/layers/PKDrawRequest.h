@@ -1,0 +1,18 @@
+// One drawing pass of a layer into a destination image.
+#pragma once
+
+#include <cstdint>
+
+namespace PKTOOL {
+
+class PKLayer;
+
+struct PKDrawRequest {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // destination pixels, right/bottom exclusive
+  int32_t originX = 0, originY = 0;  // page position of destination pixel (0, 0), high-resolution pixels
+  int32_t word1 = 0, word2 = 0, word3 = 0;  // carried unchanged by the drawing routines
+  PKLayer* layer = nullptr;                   // carried unchanged
+  int32_t overwrite = 0;  // non-zero: resampling writes instead of blending
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,5 @@
+#include "PKLPIModule.h"
+
+namespace PKTOOL {
+PKLPIModule::~PKLPIModule() = default;
+}  // namespace PKTOOL

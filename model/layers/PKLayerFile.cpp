@@ -1,0 +1,254 @@
+// The layer record of a layer file: version header, record section, image,
+// class data section. Shared by every layer kind and wherever a layer is
+// serialised into an archive.
+#include "PKLayerFile.h"
+
+#include <cmath>
+#include <memory>
+
+#include "KxArchive.h"
+#include "KxArchiveFile.h"
+#include "KxFile.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kCacheSize = 512000;
+
+// Older layout: the 16-bit image of a group layer is stored as 2 bits.
+KxVOffscreen* MakeTwoBitCopy(KxVOffscreen* image, double resolution) {
+  KxVirtualMemory* pool = kxGetVirtualMemory();
+  if (!pool) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE);
+  KxVOffscreen* copy = KxVOffscreen::CreateOffscreen(2);
+  if (!copy) kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
+  try {
+    copy->Create(pool, image->GetWidth(), image->GetHeight(), resolution);
+    copy->CommonCopy(0, 0, image->GetWidth(), image->GetHeight(), image, 0, 0, 0, 0);
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(copy);
+    throw;
+  }
+  return copy;
+}
+
+}  // namespace
+
+void PKLayer::WriteRecord(KxArchive& ar) {
+  WriteVersionInfo(ar);
+  uint16_t version = GetSerializeVersion();
+  ar.BeginSection();
+  ar << m_name << m_typeCode << m_width << m_height << m_resolution;
+  ar << m_mainColor << m_subColor << m_paletteColor << m_opacity;
+  ar << static_cast<int32_t>(m_position.x) << static_cast<int32_t>(m_position.y);
+  m_positionX.WriteArchive(ar);
+  m_positionY.WriteArchive(ar);
+  ar << static_cast<int32_t>(m_lockNotSaved ? 0 : m_locked);
+  ar << m_selected << m_drawable << static_cast<int32_t>(IsVisible()) << m_colorMode << m_outputAttribute;
+  ar << static_cast<int32_t>(m_image ? 1 : 0);
+  ar << static_cast<int32_t>(m_storedRect.left) << static_cast<int32_t>(m_storedRect.top)
+     << static_cast<int32_t>(m_storedRect.right) << static_cast<int32_t>(m_storedRect.bottom);
+  ar << static_cast<int32_t>(m_vectorData ? 1 : 0);
+  ar << m_recordWordA;
+  ar << m_partCode << m_recordWordC << m_recordWordD;
+  ar << m_recordWordE;
+  bool oldLayout = version >= 0x200 && version < 0x400;
+  ar << static_cast<int32_t>(oldLayout ? 0 : GetFolderDepth()) << m_groupImage << m_roleKind << m_drawOwnImage;
+  ar << m_toneAreaColor << m_toneAreaOpacity;
+  ar << m_baseResolution;
+  ar.EndSection();
+  if (m_image) {
+    if (version == 512 && (m_typeCode == 4097 || m_typeCode == 8193) && m_bitDepth == 16) {
+      KxVOffscreen* temp = MakeTwoBitCopy(m_image, m_resolution);
+      try {
+        KxVOffscreen::Write(ar, temp, 1);
+      } catch (...) {
+        KxVOffscreen::DeleteOffscreen(temp);
+        throw;
+      }
+      KxVOffscreen::DeleteOffscreen(temp);
+    } else {
+      KxVOffscreen::Write(ar, m_image, 1);
+    }
+  }
+  WriteClassData(ar);
+}
+
+void PKLayer::ReadRecord(KxArchive& ar) {
+  ReadVersionInfo(ar);
+  ar.BeginSection();
+  int32_t px = 0, py = 0, locked = 0, selected = 0, drawable = 0, visible = 0, colorMode = 0;
+  uint32_t output = 0;
+  int32_t hasImage = 0, hasVector = 0;
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  ar >> m_name >> m_typeCode >> m_width >> m_height >> m_resolution;
+  if (m_width < 0 || m_height < 0 || !std::isfinite(m_resolution) || m_resolution < 0.0)
+    kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
+  ar >> m_mainColor >> m_subColor >> m_paletteColor >> m_opacity >> px >> py;
+  m_positionX.ReadArchive(ar);
+  m_positionY.ReadArchive(ar);
+  ar >> locked >> selected >> drawable >> visible >> colorMode >> output >> hasImage;
+  ar >> l >> t >> r >> b >> hasVector;
+  m_position = KxPoint(px, py);
+  m_locked = locked;
+  m_selected = selected;
+  m_drawable = drawable;
+  SetVisible(visible);
+  m_colorMode = colorMode;
+  m_outputAttribute = output;
+  m_storedRect = KxRect(l, t, r, b);
+  if (ar.GetRemainingSectionSize() > 0) ar >> m_recordWordA;
+  if (ar.GetRemainingSectionSize() > 0) ar >> m_partCode >> m_recordWordC >> m_recordWordD;
+  if (ar.GetRemainingSectionSize() > 0) ar >> m_recordWordE;
+  uint32_t remaining = ar.GetRemainingSectionSize();
+  bool defaults = true;
+  if (remaining == 0) {
+    m_folderDepth = 0;
+  } else if (remaining == 4) {
+    int32_t older = 0;
+    ar >> older;  // an older form of the group, not used
+    m_groupImage = IsGroupLayer() ? 1 : 0;
+  } else {
+    int32_t depth = 0, groupImage = 0, drawOwn = 0;
+    uint32_t role = 0;
+    ar >> depth >> groupImage >> role >> drawOwn;
+    SetFolderDepth(depth);
+    m_groupImage = groupImage;
+    m_roleKind = role;
+    m_drawOwnImage = drawOwn;
+    defaults = false;
+  }
+  if (defaults) {
+    if (m_typeCode == 2048 || m_typeCode == 256 || m_typeCode == 2049) {
+      m_roleKind = 2049;
+      m_drawOwnImage = 1;
+    } else {
+      m_roleKind = GetBaseKind();
+      m_drawOwnImage = (m_roleKind == 1 || m_roleKind == 0x100001) ? 0 : 1;
+    }
+  }
+  if (ar.GetRemainingSectionSize() > 0) ar >> m_toneAreaColor >> m_toneAreaOpacity;
+  if (ar.GetRemainingSectionSize() > 0)
+    ar >> m_baseResolution;
+  else
+    m_baseResolution = 1200.0;
+  if (!std::isfinite(m_baseResolution) || m_baseResolution < 0.0) kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
+  ar.EndSection();
+  if (hasImage == 1) {
+    if (m_skipImage) {
+      ar.BeginSection();
+      ar.EndSection();
+      if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
+      m_image = nullptr;
+      m_bitDepth = 1;
+    } else {
+      KxVOffscreen* image = KxVOffscreen::Read(ar);
+      if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
+      m_image = image;
+      m_bitDepth = image ? image->GetBitCount() : m_bitDepth;
+    }
+  }
+  if (hasVector == 1) CreateVectorData();
+  if (remaining == 0) m_groupImage = (IsGroupLayer() && (m_bitDepth == 16 || m_bitDepth == 32)) ? 1 : 0;
+  ReadClassData(ar);
+}
+
+void PKLayer::ReadClassData(KxArchive& ar) {
+  ar.BeginSection();
+  ar.EndSection();
+}
+
+void PKLayer::WriteClassData(KxArchive& ar) {
+  ar.BeginSection();
+  ar.EndSection();
+}
+
+void PKLayer::CreateLayerFile() {
+  KxFilePath folder = m_folderPath;
+  folder += "layer";
+  if (!folder.IsExistence()) folder.CreateFolder();
+  KxString ext;
+  GetLayerFileExtension(this, ext);
+  KxFilePath path;
+  path.GetSequencialFilePath(folder, 4, ext, "");
+  // The empty file reserves the number; the layer's path changes only once
+  // it exists.
+  // Created new: the number was free, and an existing file is never emptied.
+  KxFile file;
+  file.Create(path, kCreator, kLayerKind, KxFile::kWrite, 0, 1, 0);
+  file.Close();
+  SetDocumentFilePath(path);
+}
+
+PKLayer* CreateLayerFromArchive(KxArchive& ar, PKPageInfo* pageInfo) {
+  uint32_t start = ar.GetPosition();
+  ReadDocumentVersion(ar, kLayerKind, kLayerVersion);
+  ar.BeginSection();
+  KxString name;
+  uint32_t type = 0;
+  ar >> name >> type;
+  ar.EndSection();
+  ar.Seek(static_cast<int>(start), 0);
+  return CreateLayer(type, -1, pageInfo);
+}
+
+PKLayer* OpenLayerFile(const KxFilePath& path, PKPageInfo* pageInfo) {
+  PKLayer* layer = nullptr;
+  try {
+    KxArchiveFile ar(KxArchive::kLittleEndian | KxArchive::kLoading, kCacheSize);
+    ar.FileOpen(path, static_cast<int>(KxFile::kRead), 1, 3, 0);
+    layer = CreateLayerFromArchive(ar, pageInfo);
+    if (!layer) {
+      ar.FileClose();
+      return nullptr;
+    }
+    layer->SetDocumentFilePath(path);
+    layer->ReadRecord(ar);
+    ar.FileClose();
+    layer->InitModify();
+  } catch (...) {
+    delete layer;
+    return nullptr;
+  }
+  return layer;
+}
+
+int IsWritableInOldLayout(PKLayer* layer, PKOldLayoutState& state) {
+  state.substitute = nullptr;
+  if (!layer) return 0;
+  int answer = 1;
+  switch (layer->GetTypeCode()) {
+    case 0x200001: case 0x10001: case 0x20001: case 0x20000001:
+      answer = 0;
+      break;
+    case 5:
+      state.substitute = layer->ConvertForOldLayout();
+      answer = state.substitute ? 1 : 0;
+      break;
+    case 2049:
+      answer = state.templateSeen ? 0 : 1;
+      state.templateSeen = 1;
+      break;
+    case 0x400001: case 0x2000001:
+      if (state.skipNestedRulers && layer->GetFolderDepth() > 0) {
+        answer = 0;
+      } else {
+        answer = layer->HasOldLayoutRulers() ? 1 : 0;
+      }
+      break;
+    default:
+      break;
+  }
+  if (answer) ++state.count;
+  return answer;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,306 @@
+#include "PKLayerKindTable.h"
+
+#include <algorithm>
+
+#include "KxString.h"
+#include "PKApp.h"
+#include "PKLayer.h"
+#include "win32/resources.h"
+
+namespace PKTOOL {
+
+namespace {
+
+enum Limit { kNone, kCap, kStandard, kGreyStandard, kNoChoices };
+
+struct KindRow {
+  int kind;
+  uint32_t name;
+  uint32_t type;
+  int depth;
+  int depths[3];
+  Limit limit;
+  int fixed;
+};
+
+// Data of the kinds, in code order.
+const KindRow kKinds[] = {
+    {257, 3120, 1, 2, {2, 0, 0}, kCap, 0},
+    {258, 3121, 1, 1, {1, 8, 0}, kStandard, 1},
+    {259, 3122, 257, 1, {1, 0, 0}, kCap, 0},
+    {260, 3123, 1025, 1, {2, 0, 0}, kNone, 0},
+    {261, 3124, 4097, 2, {2, 16, 32}, kStandard, 0},
+    {262, 3125, 8193, 2, {2, 16, 32}, kStandard, 0},
+    {263, 3133, 513, 2, {2, 0, 0}, kCap, 0},
+    {264, 3135, 16385, 2, {32, 0, 0}, kStandard, 0},
+    {265, 3139, 257, 8, {8, 0, 0}, kGreyStandard, 0},
+    {266, 3142, 32769, 8, {8, 0, 0}, kCap, 0},
+    {267, 3144, 0x10001, 2, {2, 0, 0}, kStandard, 0},
+    {268, 3145, 0x20001, 2, {2, 0, 0}, kStandard, 0},
+    {269, 3146, 5, 2, {1, 2, 8}, kCap, 0},
+    {272, 3143, 0x200001, 1, {1, 0, 0}, kCap, 0},
+    {513, 3126, 0x1000001, 1, {1, 0, 0}, kCap, 1},
+    {769, 3127, 0x2000001, 1, {0, 0, 0}, kNone, 1},
+    {770, 3128, 0x400001, 2, {2, 0, 0}, kCap, 0},
+    {771, 3136, 0x4000001, 1, {0, 0, 0}, kNone, 1},
+    {772, 3137, 0x8000001, 1, {0, 0, 0}, kNone, 1},
+    {773, 3138, 0x10000001, 1, {0, 0, 0}, kNone, 1},
+    {774, 3150, 0x20000001, 1, {0, 0, 0}, kNone, 1},
+    {1025, 3129, 1024, 1, {0, 0, 0}, kNone, 1},
+    {1281, 3130, 2048, 0, {0, 0, 0}, kNoChoices, 0},
+    {1282, 3131, 256, 0, {0, 0, 0}, kNoChoices, 0},
+    {1283, 3132, 2049, 32, {32, 0, 0}, kStandard, 1},
+    {1537, 3134, 0x100001, 1, {1, 0, 0}, kCap, 0},
+};
+
+const KindRow* FindKind(int kind) {
+  for (const KindRow& r : kKinds)
+    if (r.kind == kind) return &r;
+  return nullptr;
+}
+
+bool In(int kind, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), kind) != list.end(); }
+
+HMODULE OwnModule() {
+  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
+  return module;
+}
+
+}  // namespace
+
+int LoadLayerString(KxString& out, uint32_t id) { return out.LoadStringA(id, 0, OwnModule()); }
+
+int GetUiKindFromType(uint32_t type, uint32_t outputAttribute, const PKLayer* layer) {
+  switch (type) {
+    case 1: return outputAttribute == 2 ? 258 : 257;
+    case 5: return 269;
+    case 256: return 1282;
+    case 257: return (layer && layer->GetToneKind() == 7) ? 265 : 259;
+    case 513: return 263;
+    case 1024: return 1025;
+    case 1025: return 260;
+    case 2048: return 1281;
+    case 2049: return 1283;
+    case 4097: return 261;
+    case 8193: return 262;
+    case 16385: return 264;
+    case 32769: return 266;
+    case 0x10001: return 267;
+    case 0x20001: return 268;
+    case 0x100001: return 1537;
+    case 0x200001: return 272;
+    case 0x400001: return 770;
+    case 0x1000001: return 513;
+    case 0x2000001: return 769;
+    case 0x4000001: return 771;
+    case 0x8000001: return 772;
+    case 0x10000001: return 773;
+    case 0x20000001: return 774;
+    default: return 0;
+  }
+}
+
+int GetLayerUiKind(const PKLayer* layer) {
+  return layer ? GetUiKindFromType(layer->GetTypeCode(), layer->GetOutputAttribute(), layer) : 0;
+}
+
+int GetLayerUiKindByRole(const PKLayer* layer) {
+  return layer ? GetUiKindFromType(layer->GetRoleKind(), layer->GetOutputAttribute(), layer) : 0;
+}
+
+int GetKindIconIndexForType(uint32_t type) {
+  switch (type) {
+    case 5: return 27;
+    case 256: return 17;
+    case 257: return 3;
+    case 513: return 19;
+    case 1024: return 15;
+    case 1025: return 5;
+    case 2048: return 16;
+    case 2049: return 18;
+    case 4097: return 6;
+    case 8193: return 7;
+    case 16385: return 8;
+    case 32769: return 22;
+    case 0x10001: return 23;
+    case 0x20001: return 25;
+    case 0x100001: return 20;
+    case 0x200001: return 21;
+    case 0x400001: return 14;
+    case 0x1000001: return 9;
+    case 0x2000001: return 10;
+    case 0x4000001: return 11;
+    case 0x8000001: return 12;
+    case 0x10000001: return 13;
+    case 0x20000001: return 28;
+    default: return 0;
+  }
+}
+
+int GetLayerKindName(KxString& out, const PKLayer* layer) {
+  if (!layer) return 0;
+  uint32_t type = layer->GetTypeCode();
+  uint32_t id = 0;
+  if (type == 1)
+    id = layer->GetOutputAttribute() == 2 ? 3121 : 3120;
+  else if (type == 257)
+    id = 3122;
+  else
+    for (const KindRow& r : kKinds)
+      if (r.type == type) {
+        id = r.name;
+        break;
+      }
+  if (!id) return 0;
+  LoadLayerString(out, id);
+  return 1;
+}
+
+int GetUiKindName(KxString& out, int kind) {
+  const KindRow* r = FindKind(kind);
+  if (!r) return 1;
+  LoadLayerString(out, r->name);
+  return 0;
+}
+
+int GetCategoryName(KxString& out, int kind) {
+  static const struct { int category; uint32_t id; } kCategories[] = {
+      {0x100, 3100}, {0x200, 3101}, {0x300, 3102}, {0x400, 3104}, {0x500, 3103}, {0x600, 3106}};
+  for (const auto& c : kCategories)
+    if ((kind & 0xff00) == c.category) return LoadLayerString(out, c.id);
+  return 0;
+}
+
+void GetLayerKindTextIds(int kind, int& first, int& second, int& third) {
+  first = second = third = 3700;
+  if (In(kind, {257, 260, 263, 269})) first = 3701, second = 3702;
+  else if (kind == 258) first = 3703;
+  else if (kind == 259 || kind == 265) first = 3704, third = 3712;
+  else if (kind == 513) first = 3705;
+  else if (kind == 769 || kind == 774) first = 3706;
+  else if (kind == 770) first = 3707;
+  else if (kind == 771) first = 3713;
+  else if (kind == 772) first = 3714;
+  else if (kind == 773) first = 3715;
+  else if (kind == 1025) first = 3708;
+  else if (kind == 1281) first = 3709, second = 3710;
+  else if (kind == 1282) first = 3711;
+  else if (kind == 1537) first = 3716;
+}
+
+void GetDepthLabel(KxString& out, int depth) {
+  uint32_t id = 0;
+  switch (depth) {
+    case 1: id = 3738; break;
+    case 2: id = 3735; break;
+    case 4: case 8: id = 3736; break;
+    case 16: id = 3740; break;
+    case 24: case 32: id = 3737; break;
+    default: break;
+  }
+  if (id)
+    LoadLayerString(out, id);
+  else
+    out = "";
+}
+
+void GetPrintAttributeLabel(KxString& out, int value) {
+  if (value >= 0 && value <= 3)
+    LoadLayerString(out, static_cast<uint32_t>(11520 - value));
+  else
+    out = "";
+}
+
+int GetLayerKindChoices(int kind, double maxResolution, PKLayerKindChoice* out, int capacity) {
+  const KindRow* r = FindKind(kind);
+  if (!r || r->limit == kNoChoices) return 0;
+  PKApp* app = pkGetApp();
+  double cap = std::min(maxResolution, app->GetMaxLayerResolution());
+  if (r->limit == kNone) {
+    if (capacity < 1) return 0;
+    out[0] = PKLayerKindChoice{r->type, r->fixed, 0, r->depth};
+    return 1;
+  }
+  double levels[4] = {app->GetPageResolutionDraft(), app->GetPageResolutionLow(), app->GetPageResolutionStandard(),
+                      app->GetPageResolution()};
+  if (r->limit == kGreyStandard) {
+    levels[0] = app->GetPageResolutionLow();
+    levels[1] = app->GetPageResolutionStandard();
+    levels[2] = app->GetPageResolution();
+    levels[3] = app->GetPageResolution();
+  }
+  for (int i = 1; i < 4; ++i)
+    if (levels[i] == levels[i - 1]) levels[i] *= 2;
+  double limit = r->limit == kCap ? cap : app->GetPageResolutionStandard();
+  int count = 4;
+  for (int i = 0; i < 4; ++i)
+    if (levels[i] >= limit) {
+      count = i + 1;
+      break;
+    }
+  if (capacity < count) return 0;
+  for (int i = 0; i < count; ++i)
+    out[i] = PKLayerKindChoice{r->type, r->fixed, static_cast<int32_t>(levels[i]), r->depth};
+  return count;
+}
+
+int GetLayerKindDepths(int kind, int* out) {
+  const KindRow* r = FindKind(kind);
+  if (!r) return 0;
+  int n = 0;
+  for (int d : r->depths)
+    if (d) out[n++] = d;
+  return n;
+}
+
+int FindLayerKindChoice(double resolution, int kind, double maxResolution) {
+  PKLayerKindChoice choices[4];
+  int n = GetLayerKindChoices(kind, maxResolution, choices, 4);
+  for (int i = 0; i < n; ++i)
+    if (choices[i].resolution == resolution) return 1;
+  return 0;
+}
+
+uint32_t GetLayerKindFlags(int kind, int depth) {
+  uint32_t f = In(kind, {259, 260, 1283}) ? 0x2174 : 0x2175;
+  if (In(kind, {257, 258, 261, 262, 265, 266, 269})) f |= 0x2;
+  if (In(kind, {261, 262, 264, 266, 267, 268, 272, 513, 769, 770, 771, 772, 773, 774, 1025, 1281, 1282, 1283, 1537}))
+    f &= ~0x10u;
+  if (In(kind, {261, 262, 264, 267, 268, 272, 1283})) f &= ~0x20u;
+  if (In(kind, {258, 259, 261, 262, 264, 265, 266, 267, 268, 272, 513, 769, 770, 771, 772, 773, 774, 1025, 1282,
+                1283, 1537}))
+    f &= ~0x40u;
+  if (kind == 259 || kind == 265) f |= 0x80;
+  if (kind == 269 && depth == 8)
+    f |= 0xC80;
+  else if (In(kind, {259, 263, 513, 1537, 269}))
+    f |= 0xC00;
+  else if (kind == 272)
+    f = (f & ~0x2000u) | 0xC00;
+  if (In(kind, {261, 262, 264, 268})) f |= 0x8;
+  if (kind == 269) {
+    f |= 0x208;
+    if (depth == 8) f |= 0x1000;
+  }
+  return f;
+}
+
+uint32_t GetLayerColorFlags(const PKLayer* layer) {
+  if (!layer) return 0;
+  int depth = layer->GetBitDepth();
+  switch (layer->GetTypeCode()) {
+    case 1:
+      if (layer->GetOutputAttribute() == 2) return depth < 8 ? 0x10005 : 0x20005;
+      return 7;
+    case 5:
+      if (depth == 1) return 0x10005;
+      if (depth == 2) return 0x10007;
+      return 0x20005;
+    case 257: return layer->GetToneKind() == 7 ? 0x20005 : 5;
+    case 513: return 3;
+    case 0x100001: case 0x200001: case 0x1000001: return 5;
+    default: return 0;
+  }
+}
+
+}  // namespace PKTOOL

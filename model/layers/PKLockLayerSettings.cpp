@@ -1,0 +1,116 @@
+#include "PKLockLayerSettings.h"
+
+#include "PKLayer.h"
+#include "PKRasterV3Layer.h"
+#include "PKToneLayer.h"
+#include "PKVectorData.h"
+
+namespace PKTOOL {
+
+PKLockLayerSettings::PKLockLayerSettings() = default;
+
+PKLockLayerSettings::PKLockLayerSettings(PKLayer* layer, int withSize, int withSelection, int withDepth) {
+  Capture(layer, withSize, withSelection, withDepth);
+}
+
+PKLockLayerSettings::~PKLockLayerSettings() { Restore(); }
+
+void PKLockLayerSettings::Capture(PKLayer* layer, int withSize, int withSelection, int withDepth) {
+  if (!layer) return;
+  m_layer = layer;
+  m_withSize = withSize == 1;
+  if (m_withSize) {
+    m_width = layer->GetWidth();
+    m_height = layer->GetHeight();
+    m_resolution = layer->GetResolution();
+    m_bitDepth = layer->GetBitDepth();
+  }
+  m_opacity = layer->GetOpacity();
+  m_toneAreaOpacity = layer->GetToneAreaOpacity();
+  m_visible = layer->IsVisible();
+  m_inheritedVisible = layer->GetInheritedVisible();
+  m_colorMode = layer->GetColorMode();
+  m_mainColor = layer->GetMainColor();
+  m_subColor = layer->GetSubColor();
+  m_toneAreaColor = layer->GetToneAreaColor();
+  m_drawMain = layer->GetDrawMainColor();
+  m_drawSub = layer->GetDrawSubColor();
+  uint32_t type = layer->GetTypeCode();
+  if (type == 257 || type == 5) {
+    if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
+      m_toneColor = tone->GetToneColor();
+      for (int i = 0; i < 4; ++i) m_toneWords[i] = tone->GetDisplayWord(i);
+      m_toneScale = tone->GetDisplayScale();
+    }
+  }
+  if (type == 513 && layer->GetVectorData()) m_vectorParam = layer->GetVectorData()->GetDisplayParam();
+  if (type == 5) {
+    m_method = layer->GetSubtractiveMethod();
+    m_threshold = layer->GetThreshold();
+  }
+  m_clipRect = layer->GetClipRect();
+  m_maskLayer = layer->GetMaskLayer();
+  // Only a mask layer is written back; the kind is judged now, while the
+  // pointer is known to be valid.
+  m_restoreMask = !m_maskLayer || m_maskLayer->GetTypeCode() == 0x100001;
+  m_redrawRequired = layer->GetRedrawRequired();
+  m_withSelection = withSelection == 1;
+  if (m_withSelection) {
+    m_selected = layer->IsSelected();
+    m_inheritedSelected = layer->GetInheritedSelected();
+  }
+  m_withDepth = withDepth == 1;
+  if (m_withDepth) m_folderDepth = layer->GetFolderDepth();
+}
+
+void PKLockLayerSettings::Restore() {
+  PKLayer* layer = m_layer;
+  if (!layer) return;
+  m_layer = nullptr;
+  layer->SetOpacity(m_opacity);
+  layer->SetVisible(m_visible);
+  layer->SetInheritedVisible(m_inheritedVisible);
+  if (layer->GetTypeCode() & 1) layer->SetColorMode(m_colorMode);
+  layer->SetMainColor(m_mainColor);
+  layer->SetSubColor(m_subColor);
+  layer->SetToneAreaColor(m_toneAreaColor);
+  layer->SetToneAreaOpacity(m_toneAreaOpacity);
+  layer->SetClipRect(m_clipRect);
+  if (m_restoreMask) layer->SetMaskLayer(m_maskLayer);
+  layer->SetRedrawRequired(m_redrawRequired);
+  layer->SetDrawMainColor(m_drawMain);
+  layer->SetDrawSubColor(m_drawSub);
+  if (m_withSize) {
+    layer->SetSize(m_width, m_height);
+    layer->SetResolution(m_resolution);
+    layer->SetBitDepth(m_bitDepth);
+  }
+  if (m_withSelection) {
+    layer->SetSelected(m_selected);
+    layer->SetInheritedSelected(m_inheritedSelected);
+  }
+  if (m_withDepth) layer->SetFolderDepth(m_folderDepth);
+  uint32_t type = layer->GetTypeCode();
+  if (type == 257 || type == 5) {
+    if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
+      tone->SetToneColor(m_toneColor);
+      bool changed = false;
+      for (int i = 0; i < 4; ++i)
+        if (tone->GetDisplayWord(i) != m_toneWords[i]) {
+          tone->SetDisplayWord(i, m_toneWords[i]);
+          changed = true;
+        }
+      if (tone->GetDisplayScale() != m_toneScale) {
+        tone->SetDisplayScale(m_toneScale);
+        changed = true;
+      }
+      if (changed) tone->InvalidateToneCaches();
+    }
+  }
+  if (type == 513 && layer->GetVectorData()) layer->GetVectorData()->SetDisplayParam(m_vectorParam);
+  if (type == 5) {
+    if (auto* v3 = dynamic_cast<PKRasterV3Layer*>(layer)) v3->SetSubtractiveMethod(m_method, m_threshold);
+  }
+}
+
+}  // namespace PKTOOL

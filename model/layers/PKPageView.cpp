@@ -1,0 +1,5 @@
+#include "PKPageView.h"
+
+namespace PKTOOL {
+PKPageView::~PKPageView() = default;
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// Text folder (0x20001): a folder of text layers.
+#pragma once
+
+#include "PKFolderLayer.h"
+
+namespace PKTOOL {
+
+class PKTextFolderLayer : public PKFolderLayer {
+public:
+  PKTextFolderLayer();
+  ~PKTextFolderLayer() override;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+#include "PKTextGroupLayer.h"
+
+namespace PKTOOL {
+
+PKTextGroupLayer::PKTextGroupLayer() {
+  m_typeCode = 16385;
+  m_colorDisplayCapable = 0;
+  m_classFlag = 1;
+  m_partCode = 3;
+}
+
+PKTextGroupLayer::~PKTextGroupLayer() = default;
+
+}  // namespace PKTOOL

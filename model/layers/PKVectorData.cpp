@@ -1,0 +1,5 @@
+#include "PKVectorData.h"
+
+namespace PKTOOL {
+PKVectorData::~PKVectorData() = default;
+}  // namespace PKTOOL

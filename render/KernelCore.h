@@ -1,0 +1,426 @@
+// Shared machinery of the compositing kernels (private to pkRender).
+//
+// Every kernel is one walker (how the rectangle maps destination pixels to source pixels or
+// source cells), one source reader (how a pixel is read and a cell summed) and one rule (what
+// a pixel or a cell does to the destination). The walkers come twice:
+//  - walkFast: step and mask form are template arguments, empty 1-bit and 2-bit source bytes
+//    are passed over at once, cells are counted a byte at a time;
+//  - walkReference: step and mask form are run-time values, every source pixel is read one by
+//    one and nothing is skipped.
+// Both call the same rule, so comparing them checks the fast walk and the counting.
+//
+// Destination pixels (values 0..255, 255 = white / fully covered):
+//   colour+coverage: blue, green, red, coverage;  grey+coverage: coverage, grey.
+// A layer only fills the room T = 255 - coverage left by the layers drawn before it. The
+// three blends below are the only writers of a destination pixel:
+//   general(m):  u = T (m + 1) >> 8;  byte -= ink u >> 8;  coverage = 255 - ((255 - m) T >> 8)
+//   opaque:      byte -= ink (256 - coverage) >> 8;  coverage = 255; on coverage 0 the
+//                colour 255 - ink is stored directly (the same value on the white a fresh
+//                pixel holds)
+//   weighted(s): as general(s), but u = T (a + 1) >> 8 when the alpha-mode flag is set and
+//                coverage < s (a = the layer's opacity byte)
+// Each leaves a pixel of coverage 255 unchanged, so the walkers pass such pixels over before
+// the source is read. Ink factors are 255 - colour; where the reverse mask byte is odd the
+// colour itself.
+#pragma once
+
+#include <win32/base.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace PKTOOL::kernel {
+
+// Process-wide choice between the specialised walkers and the reference walkers.
+bool specialised();
+
+struct Args {
+  int32_t x0, y0, x1, y1;
+  uint8_t* dst;
+  const uint8_t* mask;  // null for plain kernels
+  const uint8_t* src;
+  ptrdiff_t dstStride, maskStride, srcStride;
+  int f;              // magnification factor (2, 4, 8)
+  int firstX;         // source x of the first pixel (bit position of 1-bit and 2-bit sources)
+  bool ceilColumns;   // reduced steps: one column per started cell instead of whole cells
+};
+
+Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
+              int dstStride, int maskStride, int srcStride);
+
+// ---- destinations -----------------------------------------------------------------------
+
+struct DstRgb32 {
+  static constexpr int bpp = 4, channels = 3, cov = 3, ch0 = 0;
+  static constexpr bool hasCoverage = true;
+};
+struct DstGray16 {
+  static constexpr int bpp = 2, channels = 1, cov = 0, ch0 = 1;
+  static constexpr bool hasCoverage = true;
+};
+struct DstMask8 {
+  static constexpr int bpp = 1, channels = 0, cov = 0, ch0 = 0;
+  static constexpr bool hasCoverage = false;
+};
+
+// Grey of a colour: (R + 4 G + 2 B) / 7, truncating.
+inline int greyOf(int r, int g, int b) { return (r + 4 * g + 2 * b) / 7; }
+
+// Ink factors of one colour for a destination; inv holds the factors of a reversed area.
+template <class D>
+struct Ink {
+  int k[3] = {0, 0, 0};
+  Ink inverted() const {
+    Ink o;
+    for (int i = 0; i < 3; ++i) o.k[i] = 255 - k[i];
+    return o;
+  }
+  static Ink fromBgr(int b, int g, int r) {
+    Ink o;
+    if constexpr (D::channels == 3) {
+      o.k[0] = 255 - b; o.k[1] = 255 - g; o.k[2] = 255 - r;
+    } else {
+      o.k[0] = 255 - greyOf(r, g, b);
+    }
+    return o;
+  }
+  // Colour word: bits 0-7 red, 8-15 green, 16-23 blue.
+  static Ink fromWord(uint32_t w) {
+    return fromBgr(int((w >> 16) & 255), int((w >> 8) & 255), int(w & 255));
+  }
+};
+
+inline int opacityByte(uint32_t w) { return int(w >> 24); }
+
+template <class D>
+inline void blendGeneral(uint8_t* p, int m, const Ink<D>& ink) {
+  const int t = 255 - p[D::cov];
+  const int u = (t * (m + 1)) >> 8;
+  for (int i = 0; i < D::channels; ++i) {
+    const int v = p[D::ch0 + i] - ((ink.k[i] * u) >> 8);
+    p[D::ch0 + i] = uint8_t(v < 0 ? 0 : v);
+  }
+  p[D::cov] = uint8_t(255 - (((255 - m) * t) >> 8));
+}
+
+template <class D>
+inline void blendOpaque(uint8_t* p, const Ink<D>& ink) {
+  const int c = p[D::cov];
+  if (c == 0) {
+    for (int i = 0; i < D::channels; ++i) p[D::ch0 + i] = uint8_t(ink.k[i] > 255 ? 0 : 255 - ink.k[i]);
+  } else {
+    for (int i = 0; i < D::channels; ++i) {
+      const int v = p[D::ch0 + i] - ((ink.k[i] * (256 - c)) >> 8);
+      p[D::ch0 + i] = uint8_t(v < 0 ? 0 : v);
+    }
+  }
+  p[D::cov] = 255;
+}
+
+// The opaque blend weighted by 255 - coverage (solid 1/2 and 1/4 grey kernels): a fresh white
+// pixel under black ink ends at 1, not 0.
+template <class D>
+inline void blendOpaque255(uint8_t* p, const Ink<D>& ink) {
+  const int t = 255 - p[D::cov];
+  for (int i = 0; i < D::channels; ++i) {
+    const int v = p[D::ch0 + i] - ((ink.k[i] * t) >> 8);
+    p[D::ch0 + i] = uint8_t(v < 0 ? 0 : v);
+  }
+  p[D::cov] = 255;
+}
+
+template <class D>
+inline void blendWeighted(uint8_t* p, int s, int a, bool flag, const Ink<D>& ink) {
+  const int c = p[D::cov];
+  const int t = 255 - c;
+  const int u = (flag && c < s) ? (t * (a + 1)) >> 8 : (t * (s + 1)) >> 8;
+  for (int i = 0; i < D::channels; ++i) {
+    const int v = p[D::ch0 + i] - ((ink.k[i] * u) >> 8);
+    p[D::ch0 + i] = uint8_t(v < 0 ? 0 : v);
+  }
+  p[D::cov] = uint8_t(255 - (((255 - s) * t) >> 8));
+}
+
+// ---- sources ----------------------------------------------------------------------------
+// px(row, i): pixel i of a row, i counted from the first pixel's byte (bit position included).
+// add(acc, row, i): one pixel into a cell sum; addRow<N>: N pixels of a row starting at i.
+
+struct Src1 {
+  static constexpr int ppb = 8;
+  using Px = int;
+  struct Acc { int k = 0; };
+  static int phase(int x) { return x & 7; }
+  static Px px(const uint8_t* row, int i) { return (row[i >> 3] >> (7 - (i & 7))) & 1; }
+  static bool emptyByte(uint8_t b) { return b == 0; }
+  void add(Acc& a, const uint8_t* row, int i) const { a.k += px(row, i); }
+  template <int N>
+  void addRow(Acc& a, const uint8_t* row, int i) const {
+    if constexpr (N < 8) {
+      const unsigned bits = (row[i >> 3] >> (8 - (i & 7) - N)) & ((1u << N) - 1);
+      a.k += std::popcount(bits);
+    } else {
+      const uint8_t* b = row + (i >> 3);
+      for (int j = 0; j < N / 8; ++j) a.k += std::popcount(unsigned(b[j]));
+    }
+  }
+};
+
+// 2-bit pixels: 3 main colour, 2 sub colour, 0 and 1 empty.
+struct Src2 {
+  static constexpr int ppb = 4;
+  using Px = int;
+  struct Acc { int d = 0, m = 0; };
+  static int phase(int x) { return x & 3; }
+  static Px px(const uint8_t* row, int i) { return (row[i >> 2] >> (6 - 2 * (i & 3))) & 3; }
+  static bool emptyByte(uint8_t b) { return (b & 0xAA) == 0; }
+  void add(Acc& a, const uint8_t* row, int i) const {
+    const int v = px(row, i);
+    a.d += v >> 1;
+    a.m += v == 3;
+  }
+  template <int N>
+  void addRow(Acc& a, const uint8_t* row, int i) const {
+    auto count = [&](unsigned b) {
+      a.d += std::popcount((b >> 1) & 0x55u);
+      a.m += std::popcount(b & (b >> 1) & 0x55u);
+    };
+    if constexpr (N < 4) {
+      count((row[i >> 2] >> (4 - 2 * (i & 3))) & 0x0Fu);
+    } else {
+      const uint8_t* b = row + (i >> 2);
+      for (int j = 0; j < N / 4; ++j) count(b[j]);
+    }
+  }
+};
+
+template <int Bpp>
+struct SrcBytes {
+  static constexpr int ppb = 1;
+  static int phase(int) { return 0; }
+  static bool emptyByte(uint8_t) { return false; }
+};
+
+struct Src8 : SrcBytes<1> {
+  using Px = int;
+  struct Acc { int sum = 0; };
+  static Px px(const uint8_t* row, int i) { return row[i]; }
+  void add(Acc& a, const uint8_t* row, int i) const { a.sum += row[i]; }
+  template <int N>
+  void addRow(Acc& a, const uint8_t* row, int i) const {
+    for (int j = 0; j < N; ++j) a.sum += row[i + j];
+  }
+};
+
+// 8-bit source seen through a threshold: a pixel is on when it is above t.
+struct Src8Threshold : SrcBytes<1> {
+  int t;
+  using Px = int;
+  struct Acc { int on = 0; };
+  static Px px(const uint8_t* row, int i) { return row[i]; }
+  void add(Acc& a, const uint8_t* row, int i) const { a.on += row[i] > t; }
+  template <int N>
+  void addRow(Acc& a, const uint8_t* row, int i) const {
+    for (int j = 0; j < N; ++j) a.on += row[i + j] > t;
+  }
+};
+
+// 16-bit: alpha (or coverage), grey.
+struct Src16 : SrcBytes<2> {
+  struct Px { int a, g; };
+  struct Acc { int sa = 0, sg = 0, v = 0, sgv = 0; };
+  static Px px(const uint8_t* row, int i) { return {row[2 * i], row[2 * i + 1]}; }
+  void add(Acc& acc, const uint8_t* row, int i) const {
+    const int a = row[2 * i], g = row[2 * i + 1];
+    acc.sa += a;
+    acc.sg += g;
+    if (a) { ++acc.v; acc.sgv += g; }
+  }
+  template <int N>
+  void addRow(Acc& a, const uint8_t* row, int i) const {
+    for (int j = 0; j < N; ++j) add(a, row, i + j);
+  }
+};
+
+// 24-bit: blue, green, red; every pixel opaque.
+struct Src24 : SrcBytes<3> {
+  struct Px { int b, g, r; };
+  struct Acc { int sb = 0, sg = 0, sr = 0; };
+  static Px px(const uint8_t* row, int i) { return {row[3 * i], row[3 * i + 1], row[3 * i + 2]}; }
+  void add(Acc& a, const uint8_t* row, int i) const {
+    a.sb += row[3 * i]; a.sg += row[3 * i + 1]; a.sr += row[3 * i + 2];
+  }
+  template <int N>
+  void addRow(Acc& a, const uint8_t* row, int i) const {
+    for (int j = 0; j < N; ++j) add(a, row, i + j);
+  }
+};
+
+// 32-bit: blue, green, red, alpha.
+struct Src32 : SrcBytes<4> {
+  struct Px { int b, g, r, a; };
+  struct Acc { int sb = 0, sg = 0, sr = 0, sa = 0, v = 0, vb = 0, vg = 0, vr = 0; };
+  static Px px(const uint8_t* row, int i) {
+    const uint8_t* p = row + 4 * i;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  void add(Acc& acc, const uint8_t* row, int i) const {
+    const uint8_t* p = row + 4 * i;
+    acc.sb += p[0]; acc.sg += p[1]; acc.sr += p[2]; acc.sa += p[3];
+    if (p[3]) { ++acc.v; acc.vb += p[0]; acc.vg += p[1]; acc.vr += p[2]; }
+  }
+  template <int N>
+  void addRow(Acc& a, const uint8_t* row, int i) const {
+    for (int j = 0; j < N; ++j) add(a, row, i + j);
+  }
+};
+
+// ---- walkers ----------------------------------------------------------------------------
+// Step codes: 0 magnify (Args::f), 1 same size, 2..32 reduced 1/n.
+// A rule provides px(dstPixel, odd, sourcePixel, x, y) with x, y in the rectangle's
+// coordinates, and cell(dstPixel, odd, acc, n, x, rowsLeft) with x the cell's first source
+// column and rowsLeft the destination rows still to draw in this call (the current included).
+
+template <class D>
+inline bool covered(const uint8_t* p) {
+  if constexpr (D::hasCoverage) return p[D::cov] == 255;
+  else return false;
+}
+
+inline int log2of(int n) { return std::countr_zero(unsigned(n)); }
+
+inline int reducedColumns(const Args& k, int n) {
+  const int w = k.x1 - k.x0;
+  if (w <= 0) return 0;
+  return k.ceilColumns || n == 2 ? (w + n - 1) / n : w / n;
+}
+
+template <class D, class S, int N, bool M, class R>
+void walkFast(const Args& k, const S& s, const R& rule) {
+  if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
+  uint8_t* drow = k.dst;
+  const uint8_t* mrow = k.mask;
+  const uint8_t* srow = k.src;
+  if constexpr (N == 0) {
+    const int f = k.f;
+    const int ph = S::phase(k.firstX);
+    const int firstRun = f - (k.x0 % f);
+    int rowLeft = f - (k.y0 % f);
+    for (int y = k.y0; y < k.y1; ++y) {
+      uint8_t* d = drow;
+      const uint8_t* m = mrow;
+      int i = ph, left = firstRun;
+      for (int x = k.x0; x < k.x1; ++x, d += D::bpp) {
+        if (!covered<D>(d)) rule.px(d, M && (*m & 1), S::px(srow, i), x, y);
+        if constexpr (M) ++m;
+        if (--left == 0) { left = f; ++i; }
+      }
+      drow += k.dstStride;
+      if constexpr (M) mrow += k.maskStride;
+      if (--rowLeft == 0) { rowLeft = f; srow += k.srcStride; }
+    }
+  } else if constexpr (N == 1) {
+    const int ph = S::phase(k.x0);
+    for (int y = k.y0; y < k.y1; ++y) {
+      uint8_t* d = drow;
+      const uint8_t* m = mrow;
+      int i = ph;
+      for (int x = k.x0; x < k.x1;) {
+        if constexpr (S::ppb > 1) {
+          if (i % S::ppb == 0 && S::emptyByte(srow[i / S::ppb])) {
+            const int n = k.x1 - x < S::ppb ? k.x1 - x : S::ppb;
+            x += n; i += n; d += n * D::bpp;
+            if constexpr (M) m += n;
+            continue;
+          }
+        }
+        if (!covered<D>(d)) rule.px(d, M && (*m & 1), S::px(srow, i), x, y);
+        ++x; ++i; d += D::bpp;
+        if constexpr (M) ++m;
+      }
+      drow += k.dstStride;
+      if constexpr (M) mrow += k.maskStride;
+      srow += k.srcStride;
+    }
+  } else {
+    const int rows = (k.y1 - k.y0) / N;
+    const int cols = reducedColumns(k, N);
+    const int ph = S::phase(k.x0);
+    for (int r = rows; r >= 1; --r) {
+      uint8_t* d = drow;
+      const uint8_t* m = mrow;
+      for (int c = 0; c < cols;) {
+        const int i = ph + c * N;
+        if constexpr (N == 2 && S::ppb > 1) {
+          constexpr int per = S::ppb / 2;  // cells in one source byte
+          if (i % S::ppb == 0 && S::emptyByte(srow[i / S::ppb]) &&
+              S::emptyByte(srow[k.srcStride + i / S::ppb])) {
+            const int n = cols - c < per ? cols - c : per;
+            c += n; d += n * D::bpp;
+            if constexpr (M) m += n;
+            continue;
+          }
+        }
+        if (!covered<D>(d)) {
+          typename S::Acc acc;
+          const uint8_t* row = srow;
+          for (int j = 0; j < N; ++j, row += k.srcStride) s.template addRow<N>(acc, row, i);
+          rule.cell(d, M && (*m & 1), acc, N, k.x0 + c * N, r);
+        }
+        ++c; d += D::bpp;
+        if constexpr (M) ++m;
+      }
+      drow += k.dstStride;
+      if constexpr (M) mrow += k.maskStride;
+      srow += N * k.srcStride;
+    }
+  }
+}
+
+template <class D, class S, class R>
+void walkReference(const Args& k, const S& s, const R& rule, int step, bool masked) {
+  if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
+  auto dstAt = [&](int col, int row) { return k.dst + row * k.dstStride + col * D::bpp; };
+  auto oddAt = [&](int col, int row) {
+    return masked && (k.mask[row * k.maskStride + col] & 1);
+  };
+  if (step <= 1) {
+    const int f = step == 0 ? k.f : 1;
+    const int ph = S::phase(step == 0 ? k.firstX : k.x0);
+    // Source pixel of a destination offset o when the first pixel covers `first` of them.
+    auto rel = [f](int o, int first) { return o < first ? 0 : 1 + (o - first) / f; };
+    const int firstCol = f - (k.x0 % f), firstRow = f - (k.y0 % f);
+    for (int y = k.y0; y < k.y1; ++y) {
+      const uint8_t* srow = k.src + rel(y - k.y0, firstRow) * k.srcStride;
+      for (int x = k.x0; x < k.x1; ++x) {
+        uint8_t* d = dstAt(x - k.x0, y - k.y0);
+        if (covered<D>(d)) continue;
+        rule.px(d, oddAt(x - k.x0, y - k.y0), S::px(srow, ph + rel(x - k.x0, firstCol)), x, y);
+      }
+    }
+    return;
+  }
+  const int n = step;
+  const int rows = (k.y1 - k.y0) / n;
+  const int cols = reducedColumns(k, n);
+  const int ph = S::phase(k.x0);
+  for (int ry = 0; ry < rows; ++ry) {
+    for (int c = 0; c < cols; ++c) {
+      uint8_t* d = dstAt(c, ry);
+      if (covered<D>(d)) continue;
+      typename S::Acc acc;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) s.add(acc, k.src + (ry * n + j) * k.srcStride, ph + c * n + i);
+      rule.cell(d, oddAt(c, ry), acc, n, k.x0 + c * n, rows - ry);
+    }
+  }
+}
+
+// Runs a kernel through the walker the process-wide switch selects.
+template <class D, class S, int N, bool M, class R>
+inline void run(const Args& k, const S& s, const R& rule) {
+  if (specialised()) walkFast<D, S, N, M>(k, s, rule);
+  else walkReference<D>(k, s, rule, N, M);
+}
+
+}  // namespace PKTOOL::kernel

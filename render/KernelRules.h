@@ -1,0 +1,235 @@
+// Per-pixel and per-cell rules of the compositing kernels (private to pkRender).
+//
+// A rule turns one source pixel (magnify, same size) or one n x n cell (reduced steps) into
+// one of the blends of KernelCore.h. Strengths are 0..255; a colour word's opacity byte a is
+// weighed as a + 1 (1..256), so (a + 1) x q >> 8 maps a sample q of 0..255 back to 0..255.
+// Cell samples are taken as (255 x count) >> log2(n x n) or (sum of bytes) >> log2(n x n),
+// truncating. The members of a family differ in when they take the opaque blend and which
+// zero strengths they skip; those choices are the flags of each rule.
+#pragma once
+
+#include "KernelCore.h"
+#include "KernelTables.h"
+
+namespace PKTOOL::kernel {
+
+// Shift of a cell mean: log2(n x n).
+inline int cellShift(int n) { return 2 * log2of(n); }
+
+template <class D>
+inline void blendInk(uint8_t* d, int m, bool opaque, const Ink<D>& ink) {
+  if (opaque) blendOpaque(d, ink);
+  else blendGeneral(d, m, ink);
+}
+
+// One ink colour from the colour word; ink and its reversed-area form.
+template <class D>
+struct WordInk {
+  Ink<D> ink, inv;
+  int a;
+  explicit WordInk(uint32_t w) : ink(Ink<D>::fromWord(w)), inv(ink.inverted()), a(opacityByte(w)) {}
+  const Ink<D>& pick(bool odd) const { return odd ? inv : ink; }
+};
+
+// 1-bit line art in the main colour. Pixels: a = 255 opaque, else general with m = a (a = 0
+// included). Cells: m = (a + 1) s >> 8, skipped at 0; m = 255 opaque where cellOpaque.
+template <class D>
+struct Bit1Rule : WordInk<D> {
+  bool cellOpaque;
+  Bit1Rule(uint32_t w, bool cellOpaque_) : WordInk<D>(w), cellOpaque(cellOpaque_) {}
+  void px(uint8_t* d, bool odd, int bit, int, int) const {
+    if (!bit) return;
+    if (this->a == 255) blendOpaque(d, this->pick(odd));
+    else blendGeneral(d, this->a, this->pick(odd));
+  }
+  void cell(uint8_t* d, bool odd, const Src1::Acc& c, int n, int, int) const {
+    if (!c.k) return;
+    const int s = (255 * c.k) >> cellShift(n);
+    const int m = ((this->a + 1) * s) >> 8;
+    if (!m) return;
+    blendInk(d, m, cellOpaque && m == 255, this->pick(odd));
+  }
+};
+
+// Solid 1-bit ink of the reverse layer: any set pixel of a cell inks it opaquely, whatever
+// the opacity byte. weight255 selects the opaque blend weighted by 255 - coverage.
+template <class D>
+struct Bit1SolidRule : WordInk<D> {
+  bool weight255;
+  Bit1SolidRule(uint32_t w, bool weight255_) : WordInk<D>(w), weight255(weight255_) {}
+  void apply(uint8_t* d, bool odd) const {
+    if (weight255) blendOpaque255(d, this->pick(odd));
+    else blendOpaque(d, this->pick(odd));
+  }
+  void px(uint8_t* d, bool odd, int bit, int, int) const { if (bit) apply(d, odd); }
+  void cell(uint8_t* d, bool odd, const Src1::Acc& c, int, int, int) const {
+    if (c.k) apply(d, odd);
+  }
+};
+
+// 8-bit ink density in the main colour: m = (a + 1) d >> 8.
+//  skipZero: a strength of 0 draws nothing (otherwise only a density of 0 is skipped and a
+//  zero strength still raises the coverage); opaqueAtFull: m = 255 takes the opaque blend.
+template <class D>
+struct Byte8Rule : WordInk<D> {
+  bool skipZero, opaqueAtFull;
+  Byte8Rule(uint32_t w, bool skipZero_, bool opaqueAtFull_)
+      : WordInk<D>(w), skipZero(skipZero_), opaqueAtFull(opaqueAtFull_) {}
+  void draw(uint8_t* d, bool odd, int density) const {
+    if (!density) return;
+    const int m = ((this->a + 1) * density) >> 8;
+    if (skipZero && !m) return;
+    blendInk(d, m, opaqueAtFull && m == 255, this->pick(odd));
+  }
+  void px(uint8_t* d, bool odd, int p, int, int) const { draw(d, odd, p); }
+  void cell(uint8_t* d, bool odd, const Src8::Acc& c, int n, int, int) const {
+    draw(d, odd, c.sum >> cellShift(n));
+  }
+};
+
+// 8-bit source shown through a threshold (a pixel above t is full ink).
+//  Pixels: strength v = a (or a + 1 with plusOne), skipped at 0; v >= 255 opaque where
+//  pxOpaque, else general. Cells: d = (255 x on) >> shift, skipped at 0; with gate only
+//  d > t draws; m = (a + 1) d >> 8, skipped at 0; m = 255 opaque where cellOpaque.
+template <class D>
+struct ThresholdRule : WordInk<D> {
+  int t;
+  bool plusOne, pxOpaque, cellOpaque, gate;
+  ThresholdRule(uint32_t w, int t_, bool plusOne_, bool pxOpaque_, bool cellOpaque_, bool gate_)
+      : WordInk<D>(w), t(t_), plusOne(plusOne_), pxOpaque(pxOpaque_), cellOpaque(cellOpaque_),
+        gate(gate_) {}
+  void px(uint8_t* d, bool odd, int p, int, int) const {
+    if (p <= t) return;
+    const int v = plusOne ? this->a + 1 : this->a;
+    if (!v) return;
+    if (pxOpaque && v >= 255) blendOpaque(d, this->pick(odd));
+    else blendGeneral(d, v > 255 ? 255 : v, this->pick(odd));
+  }
+  void cell(uint8_t* d, bool odd, const Src8Threshold::Acc& c, int n, int, int) const {
+    const int q = (255 * c.on) >> cellShift(n);
+    if (!q || (gate && q <= t)) return;
+    const int m = ((this->a + 1) * q) >> 8;
+    if (!m) return;
+    blendInk(d, m, cellOpaque && m == 255, this->pick(odd));
+  }
+};
+
+// 8-bit source shown through the 16 x 16 ordered-dither matrix.
+//  Pixels: on when p = 255, or p > 0 and p >= the matrix entry at the pixel's (x, y); strength
+//  a (or a + 1), skipped at 0; v >= 255 opaque where pxOpaque. Cells: m = (a + 1) mean >> 8;
+//  on when m >= 255 or 0 < m >= entry at (rows left mod 16, x / n mod 16); on cells opaque.
+template <class D>
+struct DitherRule : WordInk<D> {
+  bool plusOne, pxOpaque;
+  DitherRule(uint32_t w, bool plusOne_, bool pxOpaque_)
+      : WordInk<D>(w), plusOne(plusOne_), pxOpaque(pxOpaque_) {}
+  void px(uint8_t* d, bool odd, int p, int x, int y) const {
+    if (!p) return;
+    if (p != 255 && p < kDitherMatrix[(y & 15) * 16 + (x & 15)]) return;
+    const int v = plusOne ? this->a + 1 : this->a;
+    if (!v) return;
+    if (pxOpaque && v >= 255) blendOpaque(d, this->pick(odd));
+    else blendGeneral(d, v > 255 ? 255 : v, this->pick(odd));
+  }
+  void cell(uint8_t* d, bool odd, const Src8::Acc& c, int n, int x, int rowsLeft) const {
+    const int q = c.sum >> cellShift(n);
+    if (!q) return;
+    const int m = ((this->a + 1) * q) >> 8;
+    const bool on = m >= 255 || (m > 0 && m >= kDitherMatrix[(rowsLeft & 15) * 16 + ((x / n) & 15)]);
+    if (on) blendOpaque(d, this->pick(odd));
+  }
+};
+
+// Images with their own alpha: strength s from the pixel's alpha and the opacity byte, the
+// weighted blend with the layer's alpha-mode flag.
+template <class D>
+struct AlphaBase {
+  int a;
+  bool flag;
+  void apply(uint8_t* d, bool odd, int s, Ink<D> ink) const {
+    blendWeighted(d, s, a, flag, odd ? ink.inverted() : ink);
+  }
+};
+
+// 16-bit alpha + grey. Cells: s = (a + 1) x (alpha sum of the cell) >> (8 + shift); the grey
+// is the mean over the visible pixels (flag clear) or over all pixels (flag set).
+template <class D>
+struct Grey16Rule : AlphaBase<D> {
+  Grey16Rule(uint32_t w, int flag) : AlphaBase<D>{opacityByte(w), flag != 0} {}
+  void px(uint8_t* d, bool odd, Src16::Px p, int, int) const {
+    if (!p.a) return;
+    this->apply(d, odd, ((this->a + 1) * p.a) >> 8, Ink<D>::fromBgr(p.g, p.g, p.g));
+  }
+  void cell(uint8_t* d, bool odd, const Src16::Acc& c, int n, int, int) const {
+    const int sh = cellShift(n);
+    int g;
+    if (this->flag) {
+      if (!c.sa) return;
+      g = c.sg >> sh;
+    } else {
+      if (!c.v) return;
+      g = c.sgv / c.v;
+    }
+    this->apply(d, odd, ((this->a + 1) * c.sa) >> (8 + sh), Ink<D>::fromBgr(g, g, g));
+  }
+};
+
+// 32-bit colour + alpha. Cells, flag clear: channel means and alpha over the visible pixels,
+// s = ((a + 1) x alpha sum) / v >> 8; flag set: means over all pixels, s as for 16-bit.
+template <class D>
+struct Colour32Rule : AlphaBase<D> {
+  Colour32Rule(uint32_t w, int flag) : AlphaBase<D>{opacityByte(w), flag != 0} {}
+  void px(uint8_t* d, bool odd, Src32::Px p, int, int) const {
+    if (!p.a) return;
+    this->apply(d, odd, ((this->a + 1) * p.a) >> 8, Ink<D>::fromBgr(p.b, p.g, p.r));
+  }
+  void cell(uint8_t* d, bool odd, const Src32::Acc& c, int n, int, int) const {
+    const int sh = cellShift(n);
+    if (this->flag) {
+      if (!c.sa) return;
+      this->apply(d, odd, ((this->a + 1) * c.sa) >> (8 + sh),
+                  Ink<D>::fromBgr(c.sb >> sh, c.sg >> sh, c.sr >> sh));
+    } else {
+      if (!c.v) return;
+      this->apply(d, odd, (((this->a + 1) * c.sa) / c.v) >> 8,
+                  Ink<D>::fromBgr(c.vb / c.v, c.vg / c.v, c.vr / c.v));
+    }
+  }
+};
+
+// 24-bit colour without alpha: every pixel opaque, the general blend at m = a. A cell's grey
+// is (2 sum(b) + 4 sum(g) + sum(r)) / (7 n n); in the colour buffer each channel takes its
+// own mean.
+template <class D>
+struct Colour24Rule : WordInk<D> {
+  explicit Colour24Rule(uint32_t w) : WordInk<D>(w) {}
+  void px(uint8_t* d, bool, Src24::Px p, int, int) const {
+    blendGeneral(d, this->a, Ink<D>::fromBgr(p.b, p.g, p.r));
+  }
+  void cell(uint8_t* d, bool, const Src24::Acc& c, int n, int, int) const {
+    const int sh = cellShift(n);
+    if constexpr (D::channels == 3) {
+      blendGeneral(d, this->a, Ink<D>::fromBgr(c.sb >> sh, c.sg >> sh, c.sr >> sh));
+    } else {
+      const int g = (2 * c.sb + 4 * c.sg + c.sr) / (7 << sh);
+      blendGeneral(d, this->a, Ink<D>::fromBgr(g, g, g));
+    }
+  }
+};
+
+// 2-bit pixels (3 main, 2 sub): each colour with its own opacity byte; a colour at opacity 0
+// draws nothing; opaquePass selects the opaque blend for the whole call.
+template <class D>
+struct Bit2PixelRule {
+  WordInk<D> main, sub;
+  bool opaquePass;
+  void px(uint8_t* d, bool odd, int v, int, int) const {
+    if (v < 2) return;
+    const WordInk<D>& c = v == 3 ? main : sub;
+    if (!c.a) return;
+    if (opaquePass) blendOpaque(d, c.pick(odd));
+    else blendGeneral(d, c.a, c.pick(odd));
+  }
+};
+
+}  // namespace PKTOOL::kernel

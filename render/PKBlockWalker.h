@@ -1,0 +1,47 @@
+// Block walkers: draw one layer image into one 256 x 256 block of a 16-bit (grey) or 32-bit
+// (colour) page image when the resolution ratio is a power of two from 1/32 to 8. A walk
+// maps the request rectangle into the layer image, cuts that area at the layer's block
+// boundaries, skips pieces whose layer block was never created, and calls one compositing
+// kernel per piece with pointers into the locked block memory.
+#pragma once
+
+#include <win32/base.h>
+
+#include <cstdint>
+
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+// What a walk reads of the layer it draws.
+struct PKWalkLayer {
+  KxVOffscreen* image = nullptr;  // the layer image (1, 2, 8, 16, 24 or 32 bits); not owned
+  int32_t x = 0, y = 0;           // layer position in page high-resolution pixels
+  double resolution = 600.0;      // resolution of the layer image
+  double highResolution = 1200.0; // the page's high resolution
+  uint32_t mainWord = 0, subWord = 0;  // colour words (PKMakeColourWords)
+  int alphaMode = 0;              // group-image (alpha-mode) flag of 16- and 32-bit images
+  int reduction = 0;              // 8-bit images: 0 ink density, 1 threshold, 2 dither
+  int threshold = 127;            // threshold of reduction 1
+};
+
+// Colour words 0xAABBGGRR of a layer: colour mode 1 uses the layer's colours, any other mode
+// black and white; the alpha byte is (opacity - 1) & 0xFF for a drawn colour, else 0.
+// opacity is 1..256.
+void PKMakeColourWords(int colourMode, uint32_t mainColour, uint32_t subColour, int drawMain,
+                       int drawSub, int opacity, uint32_t& mainWord, uint32_t& subWord);
+
+// Resolution step of a layer against a destination: 0 equal; 1, 2, 3 when the destination
+// is 2, 4, 8 times finer; -1 .. -5 when the layer is 2 .. 32 times finer; 99 or -99 else.
+int PKResolutionStep(double layerResolution, double destinationResolution);
+
+// Draws the layer into `destination` (16 or 32 bits) inside `rect`, which lies inside one
+// block of the destination. (originX, originY) is the page position, in high-resolution
+// pixels, of destination pixel (0, 0). step is a resolution step from 1 to 3 or -5 to 0.
+// With a mask (8 bits, the destination's size) the over-mask kernels draw; 24-bit layers
+// then draw nothing. Other depths or steps draw nothing. Image-store failures throw
+// KxException after the images are unlocked.
+void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
+                  const RECT& rect, int32_t originX, int32_t originY, int step);
+
+}  // namespace PKTOOL

@@ -1,0 +1,30 @@
+// An application object whose default properties a test sets per kind.
+#pragma once
+
+#include <map>
+
+#include "PKApp.h"
+
+namespace layertest {
+
+class FakeApp : public PKTOOL::PKApp {
+public:
+  FakeApp() { PKTOOL::pkSetApp(this); }
+  ~FakeApp() override { PKTOOL::pkSetApp(nullptr); }
+  void CopyLayerKindSettings(PKTOOL::PKLayerProperties& out, int uiKind) const override {
+    auto it = defaults.find(uiKind);
+    if (it != defaults.end())
+      out = it->second;
+    else
+      PKTOOL::PKApp::CopyLayerKindSettings(out, uiKind);
+  }
+  PKTOOL::PKLPIModule* FindPlugInModule(int32_t kindWord) const override {
+    auto it = modules.find(kindWord);
+    return it == modules.end() ? nullptr : it->second;
+  }
+  uint32_t GetDefaultRulerColor() const override { return 0x00123456; }
+  std::map<int, PKTOOL::PKLayerProperties> defaults;
+  std::map<int32_t, PKTOOL::PKLPIModule*> modules;
+};
+
+}  // namespace layertest

@@ -1,0 +1,139 @@
+// The user-interface layer kinds: choices, flags, names and thumbnails.
+#include <memory>
+
+#include "LayerTestSupport.h"
+#include "PKApp.h"
+#include "PKBitmapLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
+#include "PKLayerThumbnail.h"
+#include "KxVOffscreen.h"
+#include "PKToneLayer.h"
+
+using namespace PKTOOL;
+using namespace layertest;
+
+namespace {
+
+class LevelsApp : public PKApp {
+public:
+  LevelsApp() { pkSetApp(this); }
+  ~LevelsApp() override { pkSetApp(nullptr); }
+  double GetPageResolutionStandard() const override { return standard; }
+  double GetPageResolution() const override { return page; }
+  double standard = 600, page = 600;
+};
+
+std::vector<int> Resolutions(int kind, double max) {
+  PKLayerKindChoice c[4];
+  int n = GetLayerKindChoices(kind, max, c, 4);
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(c[i].resolution);
+  return out;
+}
+
+}  // namespace
+
+TEST(PKLayerKindTable, ResolutionChoices) {
+  LevelsApp app;
+  EXPECT_EQ(Resolutions(257, 1200), (std::vector<int>{150, 300, 600, 1200}));
+  EXPECT_EQ(Resolutions(257, 300), (std::vector<int>{150, 300}));
+  EXPECT_EQ(Resolutions(258, 1200), (std::vector<int>{150, 300, 600}));
+  EXPECT_EQ(Resolutions(265, 1200), (std::vector<int>{300, 600}));  // limited by the standard level
+  PKLayerKindChoice c[4];
+  ASSERT_EQ(GetLayerKindChoices(769, 1200, c, 4), 1);
+  EXPECT_EQ(c[0].resolution, 0);
+  EXPECT_EQ(c[0].depth, 1);
+  EXPECT_EQ(c[0].fixed, 1);
+  EXPECT_EQ(c[0].type, 0x2000001u);
+  EXPECT_EQ(GetLayerKindChoices(257, 1200, c, 3), 0);  // capacity too small
+  EXPECT_EQ(FindLayerKindChoice(1200, 257, 1200), 1);
+  EXPECT_EQ(FindLayerKindChoice(1200, 258, 1200), 0);
+  int depths[3];
+  ASSERT_EQ(GetLayerKindDepths(269, depths), 3);
+  EXPECT_EQ(depths[2], 8);
+}
+
+TEST(PKLayerKindTable, DialogFlagWords) {
+  struct Case {
+    int kind, depth;
+    uint32_t flags;
+  } cases[] = {{257, 2, 0x2177}, {258, 1, 0x2137}, {259, 1, 0x2DB4}, {260, 1, 0x2174}, {261, 2, 0x210F},
+               {262, 2, 0x210F}, {263, 2, 0x2D75}, {264, 32, 0x210D}, {265, 8, 0x21B7}, {266, 8, 0x2127},
+               {267, 2, 0x2105}, {268, 2, 0x210D}, {269, 8, 0x3FFF}, {269, 2, 0x2F7F}, {272, 1, 0x0D05},
+               {513, 1, 0x2D25}, {1537, 1, 0x2D25}, {769, 1, 0x2125}, {774, 1, 0x2125}, {1025, 1, 0x2125},
+               {1282, 0, 0x2125}, {1281, 0, 0x2165}, {1283, 32, 0x2104}};
+  for (const Case& c : cases) EXPECT_EQ(GetLayerKindFlags(c.kind, c.depth), c.flags) << c.kind << "/" << c.depth;
+}
+
+TEST(PKLayerKindTable, KindsColourFlagsAndIcons) {
+  std::unique_ptr<PKLayer> draft(CreateLayer(1, 2, nullptr));
+  draft->SetBitDepth(2);
+  EXPECT_EQ(GetLayerColorFlags(draft.get()), 0x10005u);
+  EXPECT_EQ(GetLayerUiKind(draft.get()), 258);
+  draft->SetBitDepth(8);
+  EXPECT_EQ(GetLayerColorFlags(draft.get()), 0x20005u);
+  EXPECT_EQ(draft->GetKindIconIndex(), 1);
+  std::unique_ptr<PKLayer> finished(CreateLayer(1, 1, nullptr));
+  EXPECT_EQ(GetLayerColorFlags(finished.get()), 7u);
+  EXPECT_EQ(finished->GetKindIconIndex(), 0);
+  std::unique_ptr<PKLayer> tone(CreateLayer(257, -1, nullptr));
+  EXPECT_EQ(GetLayerUiKind(tone.get()), 259);
+  static_cast<PKToneLayer*>(tone.get())->SetToneKind(7);
+  EXPECT_EQ(GetLayerUiKind(tone.get()), 265);
+  EXPECT_EQ(GetLayerColorFlags(tone.get()), 0x20005u);
+  EXPECT_EQ(tone->GetKindIconIndex(), 3);
+  std::unique_ptr<PKLayer> folder(CreateLayer(0x10001, -1, nullptr));
+  EXPECT_EQ(folder->GetKindIconIndex(), 23);
+  EXPECT_EQ(GetUiKindFromType(0x10000001, 0, nullptr), 773);
+  EXPECT_EQ(GetUiKindFromType(77, 0, nullptr), 0);
+  int a, b, c;
+  GetLayerKindTextIds(1281, a, b, c);
+  EXPECT_EQ(a, 3709);
+  EXPECT_EQ(b, 3710);
+  EXPECT_EQ(c, 3700);
+}
+
+TEST(PKLayerKindTable, NamesAndLabels) {
+  std::unique_ptr<PKLayer> draft(CreateLayer(1, 2, nullptr));
+  KxString name = "untouched", expected;
+  ASSERT_EQ(GetLayerKindName(name, draft.get()), 1);
+  LoadLayerString(expected, 3121);
+  EXPECT_EQ(name, expected);
+  EXPECT_FALSE(name.IsEmpty());
+  KxString depth;
+  GetDepthLabel(depth, 24);
+  LoadLayerString(expected, 3737);
+  EXPECT_EQ(depth, expected);
+  GetDepthLabel(depth, 3);
+  EXPECT_TRUE(depth.IsEmpty());
+  KxString print;
+  GetPrintAttributeLabel(print, 2);
+  LoadLayerString(expected, 11518);
+  EXPECT_EQ(print, expected);
+  KxString category;
+  GetCategoryName(category, 0x301);
+  LoadLayerString(expected, 3102);
+  EXPECT_EQ(category, expected);
+  EXPECT_EQ(GetUiKindName(name, 999), 1);
+}
+
+TEST(PKLayerThumbnail, DrawsOnlyEnabledLayersWithImages) {
+  EnsurePool();
+  std::unique_ptr<PKLayer> text(CreateLayer(1025, -1, nullptr));  // no thumbnail for texts
+  static_cast<PKBitmapLayer*>(text.get())->CreateImage(10, 10, 2, 600, "t");
+  text->CreateThumbnail(32, 32);
+  EXPECT_EQ(text->GetThumbnail(), nullptr);
+  PKLayerThumbnail thumb;
+  thumb.Resize(32, 32);
+  EXPECT_EQ(thumb.Update(text.get()), 0);
+  EXPECT_EQ(thumb.GetLayerId(), -1);
+  std::unique_ptr<PKLayer> raster(CreateLayer(1, 1, nullptr));
+  EXPECT_EQ(thumb.Update(raster.get()), 0);  // no image yet
+  static_cast<PKBitmapLayer*>(raster.get())->CreateImage(10, 10, 2, 600, "r");
+  EXPECT_EQ(thumb.Update(raster.get()), 1);
+  EXPECT_EQ(thumb.GetLayerId(), raster->GetId());
+  raster->CreateThumbnail(16, 8);
+  ASSERT_TRUE(raster->GetThumbnail());
+  EXPECT_EQ(raster->GetThumbnail()->GetImage()->GetBitCount(), 32);
+}
