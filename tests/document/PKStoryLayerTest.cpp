@@ -192,6 +192,21 @@ TEST_F(StoryLayerTest, RecoverAfterInterruptedRenumbering) {
   EXPECT_TRUE(Exists("page0002/b"));
 }
 
+TEST_F(StoryLayerTest, ClearAndDeletePage) {
+  MakeFolder("page0001", "a");
+  MakeFolder("page0002", "b");
+  PKStoryLayer* e = Add("page0001", 1);
+  e->ClearPage(0);
+  EXPECT_FALSE(Exists("page0001"));
+  EXPECT_EQ(Name(0), "page0003");  // the next free name after page0002
+  EXPECT_TRUE(Exists("page0003"));
+  EXPECT_FALSE(Exists("page0003/a"));
+  PKStoryLayer* other = Add("page0002", 1);
+  other->DeletePage(0);
+  EXPECT_FALSE(Exists("page0002"));
+  EXPECT_TRUE(Exists("page0003"));
+}
+
 TEST_F(StoryLayerTest, RecordRoundTripAndUnsafeNamesRefused) {
   PKStoryLayer* e = Add("page0007", 0);
   e->SetMemo(KxString("memo"));
