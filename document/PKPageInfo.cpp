@@ -5,6 +5,8 @@
 
 #include "KxArchive.h"
 #include "KxException.h"
+#include "KxFilePath.h"
+#include "KxFindFile.h"
 #include "KxPreferenceFile.h"
 
 namespace PKTOOL {
@@ -455,6 +457,23 @@ int IsLengthNear(const KxLength& a, const KxLength& b, double resolution, double
   const double am = a.GetAsPixel(resolution) * kMmPerInch / resolution;
   const double bm = b.GetAsPixel(resolution) * kMmPerInch / resolution;
   return (bm > am - toleranceMm && bm < am + toleranceMm) ? 1 : 0;
+}
+
+int FindPageFileInFolder(KxFilePath& path, const KxFilePath& folder) {
+  KxFindFile find;
+  for (bool more = find.First(folder); more; more = find.Next()) {
+    if (find.IsFolder() || find.IsHidden() || find.IsParentFolder()) continue;
+    KxString name;
+    find.GetName(name);
+    if (name.GetStr()[0] == '.') continue;
+    KxFilePath candidate(folder);
+    candidate += name;
+    if (candidate.IsExtensionFile("qpg")) {
+      path = candidate;
+      return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace PKTOOL

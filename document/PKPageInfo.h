@@ -18,6 +18,7 @@
 #include "KxString.h"
 
 class KxArchive;
+class KxFilePath;
 class KxPreferenceFile;
 
 namespace PKTOOL {
@@ -142,5 +143,9 @@ class PKPageInfo {
 // 1 when b, taken at the resolution and converted to mm, lies strictly within
 // tolerance mm of a.
 int IsLengthNear(const KxLength& a, const KxLength& b, double resolution, double toleranceMm);
+
+// 1 and the path of the first "*.qpg" file of the folder whose name does not begin
+// with "." (folders and hidden entries skipped); 0 when there is none.
+int FindPageFileInFolder(KxFilePath& path, const KxFilePath& folder);
 
 }  // namespace PKTOOL

@@ -5,9 +5,9 @@
 
 #include "KxArchive.h"
 #include "KxException.h"
-#include "KxFindFile.h"
 #include "KxVOffscreen.h"
 #include "PKJpegImage.h"
+#include "PKPageInfo.h"
 #include "kxThrowError.h"
 
 namespace PKTOOL {
@@ -125,19 +125,7 @@ void PKStoryLayer::GetFolderPath(KxFilePath& path) {
 void PKStoryLayer::FindPageFile(KxFilePath& path) {
   KxFilePath folder;
   GetFolderPath(folder);
-  KxFindFile find;
-  for (bool more = find.First(folder); more; more = find.Next()) {
-    if (find.IsFolder() || find.IsHidden() || find.IsParentFolder()) continue;
-    KxString name;
-    find.GetName(name);
-    if (name.GetStr()[0] == '.') continue;
-    KxFilePath candidate = Join(folder, name.GetStr());
-    if (candidate.IsExtensionFile("qpg")) {
-      path = candidate;
-      return;
-    }
-  }
-  path = Join(folder, "page.qpg");
+  if (!FindPageFileInFolder(path, folder)) path = Join(folder, "page.qpg");
 }
 
 void PKStoryLayer::GetThumbnailPath(KxFilePath& path) {
