@@ -8,6 +8,7 @@
 #include "KxFilePath.h"
 #include "KxFindFile.h"
 #include "KxPreferenceFile.h"
+#include "qzw/qzNumber.h"
 
 namespace PKTOOL {
 namespace {
@@ -438,6 +439,15 @@ void PKPageInfo::GetPixelLayout(double scale, int which, int* hasLeft, KxRect* l
   };
   if (*hasLeft) centre(*left);
   if (*hasRight) centre(*right);
+}
+
+void PKPageInfo::GetPreviewRect(KxRect* out, int left, int top, int right, int bottom) const {
+  int w = right - left, h = bottom - top;
+  const KxSize page = GetPagePixelSize();
+  qzCalcThumbSize(page.cx, page.cy, &w, &h);
+  const int x = left + ((right - left) - w) / 2;
+  const int y = top + ((bottom - top) - h) / 2;
+  *out = KxRect(x, y, x + w, y + h);
 }
 
 int PKPageInfo::IsSameLayout(const PKPageInfo& a, const PKPageInfo& b) {

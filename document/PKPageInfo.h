@@ -107,6 +107,9 @@ class PKPageInfo {
                                KxRect* right) const;
   void GetPixelLayout(double scale, int which, int* hasLeft, KxRect* left, int* hasRight, KxRect* right) const;
 
+  // The page's pixel size fitted into the box and centred in it (page dialogs' preview).
+  void GetPreviewRect(KxRect* out, int left, int top, int right, int bottom) const;
+
   // 1 when both describe the same single page (spreads compared as one page).
   static int IsSameLayout(const PKPageInfo& a, const PKPageInfo& b);
 

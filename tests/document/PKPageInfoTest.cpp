@@ -166,6 +166,16 @@ TEST(PageInfoTest, PixelRects) {
   EXPECT_EQ(l.left, (f.left + f.right) / 2 - 4252 / 2);
 }
 
+TEST(PageInfoTest, PreviewRectIsFittedAndCentred) {
+  PKPageInfo a4;  // 4961 x 7016 px: portrait, limited by the box height
+  KxRect r;
+  a4.GetPreviewRect(&r, 10, 20, 110, 120);
+  EXPECT_EQ(r.bottom - r.top, 100);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_NEAR(r.right - r.left, 71, 1);
+  EXPECT_EQ(r.left, 10 + (100 - (r.right - r.left)) / 2);
+}
+
 TEST(PageInfoTest, SameLayout) {
   PKPageInfo spread;
   spread.SetPageSize(L(364), L(257));
