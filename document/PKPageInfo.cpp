@@ -7,6 +7,7 @@
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxFindFile.h"
+#include "KxGdi.h"
 #include "KxPreferenceFile.h"
 #include "qzw/qzNumber.h"
 
@@ -448,6 +449,56 @@ void PKPageInfo::GetPreviewRect(KxRect* out, int left, int top, int right, int b
   const int x = left + ((right - left) - w) / 2;
   const int y = top + ((bottom - top) - h) / 2;
   *out = KxRect(x, y, x + w, y + h);
+}
+
+void PKPageInfo::DrawPreview(KxGdi& gdi, int left, int top, int right, int bottom, int fillWhite) const {
+  constexpr uint32_t kBlue = 0xFF0000;  // 0x00BBGGRR
+  KxRect rect;
+  GetPreviewRect(&rect, left, top, right, bottom);
+  if (fillWhite) gdi.RectFill(rect, 0xFFFFFF);
+  gdi.FrameRect(rect, 1, 0x000000);
+  if (!m_finishOn) return;
+  const int pagePx = Px(m_pageWidth);
+  if (pagePx <= 0) return;
+  const double L = double(rect.right - rect.left) * m_baseResolution / pagePx;
+  auto X = [&](double mm) { return rect.left + KxLength(mm, kMm).GetAsPixel(L); };
+  auto Y = [&](double mm) { return rect.top + KxLength(mm, kMm).GetAsPixel(L); };
+  const double W = Mm(OnePageWidth()), H = Mm(m_pageHeight);
+  const double TW = Mm(GetEffectiveFinishWidth()), TH = Mm(GetEffectiveFinishHeight());
+  const double B = Mm(GetEffectiveBleed());
+  double g = 0;
+  const bool merged = GetMergeGapQuery(&g) == 1;
+  const double ML = merged ? W - TW - g : (W - TW) / 2;
+  const double MR = merged ? g : ML;
+  const double X2 = merged ? TW + 2 * g : W;
+  const double MT = (H - TH) / 2;
+  const int pages = IsSpread() ? 2 : 1;
+  for (int page = 0; page < pages; ++page) {
+    const double dx = page * X2;
+    // Top-left corner marks; the other corners mirror them about the finish frame.
+    for (int corner = 0; corner < 4; ++corner) {
+      const bool mirrorX = corner & 1, mirrorY = corner & 2;
+      auto mx = [&](double x) { return dx + (mirrorX ? ML + (W - MR) - x : x); };
+      auto my = [&](double y) { return mirrorY ? H - y : y; };
+      for (double y : {MT, MT - B}) {
+        gdi.DrawLine(X(mx(ML - B)), Y(my(y)), X(mx(ML - B - 5)), Y(my(y)), 1, kBlue);
+      }
+      for (double x : {ML, ML - B}) {
+        gdi.DrawLine(X(mx(x)), Y(my(MT - B)), X(mx(x)), Y(my(MT - B - 10)), 1, kBlue);
+      }
+    }
+  }
+  // Basic frame of each page, moved towards the spine by the frame offset.
+  const double EW = Mm(GetEffectiveFrameWidth()), EH = Mm(GetEffectiveFrameHeight());
+  const double ft = (H - EH) / 2, fb = H - ft;
+  const double p = merged ? (W - TW) / 2 - g : 0;
+  const double fl = (W - EW) / 2 + p, fr = W - ((W - EW) / 2 - p);
+  const double shift = merged ? W - 2 * p : W;
+  const double offset = Mm(m_frameOffset);
+  for (int page = 0; page < pages; ++page) {
+    const double dx = page == 0 ? offset : shift - offset;
+    gdi.FrameRect(X(fl + dx), Y(ft), X(fr + dx), Y(fb), 1, kBlue);
+  }
 }
 
 int PKPageInfo::IsSameLayout(const PKPageInfo& a, const PKPageInfo& b) {

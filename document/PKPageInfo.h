@@ -18,6 +18,7 @@
 #include "KxString.h"
 
 class KxArchive;
+class KxGdi;
 class KxFilePath;
 class KxPreferenceFile;
 
@@ -109,6 +110,9 @@ class PKPageInfo {
 
   // The page's pixel size fitted into the box and centred in it (page dialogs' preview).
   void GetPreviewRect(KxRect* out, int left, int top, int right, int bottom) const;
+  // The preview itself: white paper (when asked), black outline, blue crop marks and
+  // basic frame per page.
+  void DrawPreview(KxGdi& gdi, int left, int top, int right, int bottom, int fillWhite) const;
 
   // 1 when both describe the same single page (spreads compared as one page).
   static int IsSameLayout(const PKPageInfo& a, const PKPageInfo& b);

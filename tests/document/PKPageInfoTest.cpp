@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
+#include "KxGdi.h"
 #include "PKPageInfo.h"
+#include "win32/windows.h"
 
 using namespace PKTOOL;
 
@@ -174,6 +178,41 @@ TEST(PageInfoTest, PreviewRectIsFittedAndCentred) {
   EXPECT_EQ(r.top, 20);
   EXPECT_NEAR(r.right - r.left, 71, 1);
   EXPECT_EQ(r.left, 10 + (100 - (r.right - r.left)) / 2);
+}
+
+TEST(PageInfoTest, DrawPreviewPaperOutlineMarksAndFrame) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = 200;
+  info.bmiHeader.biHeight = -200;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_TRUE(bmp);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  auto px = [&](int x, int y) { return static_cast<uint32_t*>(bits)[y * 200 + x] & 0xFFFFFF; };
+  std::fill(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + 200 * 200, 0x808080u);
+  PKPageInfo a4;  // 210 x 297 mm into 200 x 200: 141 x 200 pixels
+  KxRect r;
+  a4.GetPreviewRect(&r, 0, 0, 200, 200);
+  {
+    KxGdi gdi(dc);
+    a4.DrawPreview(gdi, 0, 0, 200, 200, 1);
+  }
+  EXPECT_EQ(px(r.left, 100), 0x000000u);  // outline
+  EXPECT_EQ(px(r.left + 70, 100), 0xFFFFFFu);  // paper
+  EXPECT_EQ(px(r.left - 3, 100), 0x808080u);  // outside the preview
+  // Blue (0x0000FF as the DIB stores blue, green, red) on the frame's left edge.
+  const double L = 141.0 * 600 / 4961;
+  const int frameLeft = r.left + int(std::lround((210 - 149) / 2.0 / 25.4 * L));
+  bool blue = false;
+  for (int dx = -1; dx <= 1; ++dx) blue = blue || px(frameLeft + dx, 100) == 0x0000FFu;
+  EXPECT_TRUE(blue);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bmp);
 }
 
 TEST(PageInfoTest, SameLayout) {
