@@ -3,7 +3,7 @@
 //
 // Colour words are 0xAABBGGRR. Images answered are new and the caller's
 // (KxVOffscreen::DeleteOffscreen). Failures throw KxException: a codec failure
-// its own code (PKJPEG_ERR_DECODE / PKJPEG_ERR_ENCODE), a buffer that cannot be
+// its own code (kErrJpegDecode / kErrJpegEncode), a buffer that cannot be
 // allocated 8, a damaged DIB 0x2001000B, file errors the platform's code.
 #pragma once
 
