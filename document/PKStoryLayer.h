@@ -1,0 +1,93 @@
+// One entry of a story: a page or a two-page spread kept in its own page folder
+// inside the story folder, or an extra entry standing for a blank page of the
+// printed book (no folder, no files). Names read from the story file are single
+// path components, so every file operation stays inside the story folder.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "KxTime.h"
+
+class KxArchive;
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+class PKStoryLayer {
+ public:
+  PKStoryLayer();  // an extra entry
+  // A real entry of the story folder; create non-zero makes its page folder now.
+  PKStoryLayer(const KxFilePath& storyFolder, int create);
+  virtual ~PKStoryLayer();
+  PKStoryLayer(const PKStoryLayer&) = delete;
+  PKStoryLayer& operator=(const PKStoryLayer&) = delete;
+
+  // One archive section; a folder name that is not a single "page"/"_tmp"
+  // path component is refused (0x2001000B) and nothing changes.
+  void Serialize(KxArchive& ar);
+  void Write(KxArchive& ar) const;
+  void Read(KxArchive& ar);
+
+  int IsExtra() const { return m_extra; }
+  int IsSingle() const { return m_single; }
+  void SetSingle(int single) { m_single = single; }
+  int IsSelected() const { return m_selected; }
+  void SetSelected(int selected) { m_selected = selected; }
+  int GetSavedPosition() const { return m_savedPosition; }
+  void SetSavedPosition(int position) { m_savedPosition = position; }
+  const KxString& GetMemo() const { return m_memo; }
+  void SetMemo(const KxString& memo) { m_memo = memo; }
+  const KxString& GetSubmissionMemo() const { return m_submissionMemo; }
+  void SetSubmissionMemo(const KxString& memo) { m_submissionMemo = memo; }
+  const KxFilePath& GetStoryFolder() const { return m_storyFolder; }
+  void SetStoryFolder(const KxFilePath& folder) { m_storyFolder = folder; }
+
+  // Names the folder with the first free "page" + 4 digits when it has none.
+  void GetFolderName(KxString& name);
+  // Refuses (0x20010008) a name that is not a single path component.
+  void SetFolderName(const KxString& name);
+  const KxString& GetStoredFolderName() const { return m_folderName; }
+  void GetFolderPath(KxFilePath& path);
+  // The first "*.qpg" not beginning with "."; else folder + "page.qpg".
+  void FindPageFile(KxFilePath& path);
+  void GetThumbnailPath(KxFilePath& path);
+  int HasPageFile();
+  // The 8-bit thumbnail, re-read only when the file's time changed; the entry owns it.
+  KxVOffscreen* GetThumbnail();
+  void CreateFolder();
+  // mode 2: into the user's trash; 0 and 1: for good. Extra entries: nothing.
+  void DeletePage(int mode);
+  // A new, empty, freshly named folder in place of the old one.
+  void ClearPage(int mode);
+
+  // Gives the page folders of the real entries the names of their page numbers
+  // ("page0001", "page0002-0003"), through "_tmp" names so that no two folders
+  // collide. saveStory is called once the entries name the temporary folders
+  // and again once they name the final ones, so that a story left by a crash
+  // can be put back with RecoverFolders. Answers 1 when something was renamed.
+  // A failed rename puts every folder back and answers 0.
+  static int RenumberFolders(std::vector<PKStoryLayer*>& entries, const KxFilePath& storyFolder,
+                             void (*saveStory)(void* context), void* context);
+  // Puts back what an interrupted renumbering left: entries whose folder is missing
+  // take their "_tmp" or final folder again. Answers 1 when an entry was changed.
+  static int RecoverFolders(std::vector<PKStoryLayer*>& entries, const KxFilePath& storyFolder);
+
+ private:
+  void DeleteThumbnail();
+
+  int32_t m_extra = 1;
+  KxFilePath m_storyFolder;
+  KxString m_memo;
+  KxString m_submissionMemo;
+  KxString m_folderName;
+  int32_t m_single = 1;
+  int32_t m_selected = 0;
+  KxVOffscreen* m_thumbnail = nullptr;
+  KxTime m_thumbnailTime;
+  int32_t m_savedPosition = 0;
+};
+
+}  // namespace PKTOOL
