@@ -152,6 +152,14 @@ class KxOffscreen {
   void RectFillScamp(const RECT& r);
   void FillLineRow(int count, const KxOffscreenCursor& start);
   void FillLineRow(int x1, int x2, int y);
+  void RectFrame(const RECT& r, int pen);
+  void Line(int x1, int y1, int x2, int y2, int pen);
+  void ArcFill(int left, int top, int right, int bottom);
+  void TrueArcFill(int left, int top, int right, int bottom);
+  void FillPolygon(POINT* points, int count);
+  void FillPolygonConvex(POINT* points, int count);
+  void TransrateFillLineRow(int x1, int x2, int y, int withAlpha);
+  void TransparentPlot(int x, int y);
 
   // Smoothing of a 32-bit image (null arguments are made inside).
   void DoSmoothing(RECT* area, KxOffscreen* work1, KxOffscreen* work2, _LData* segments, int32_t* positions);
@@ -160,6 +168,9 @@ class KxOffscreen {
   void Write(KxArchive& ar, int reverse);
   void Read(KxArchive& ar, int reverse);
   void FillRowLineBuffer();
+  // Paints x1..x2 of the cursor's row with transparency, mode and clip mask.
+  void FillLineRowForPolygon(const int& x1, const int& x2, KxOffscreenCursor& cursor, KxOffscreenCursor& maskCursor,
+                             RECT* unused1, RECT* unused2);
   bool IsRowLineBufferStale() const { return m_bRowLineStale != 0; }
 
   int OffscreenToClipMaskX(int v) const;
