@@ -160,6 +160,9 @@ class KxOffscreen {
   void FillPolygonConvex(POINT* points, int count);
   void TransrateFillLineRow(int x1, int x2, int y, int withAlpha);
   void TransparentPlot(int x, int y);
+  // Text in the font, single line, align 1 right, 2 centred, else left, cut
+  // to r; the pixels of the text get the fore colour.
+  void DrawString(const char* text, RECT r, KxFont& font, int align);
 
   // Smoothing of a 32-bit image (null arguments are made inside).
   void DoSmoothing(RECT* area, KxOffscreen* work1, KxOffscreen* work2, _LData* segments, int32_t* positions);
