@@ -333,6 +333,12 @@ TEST(KxOffscreenStream, LayoutAndReverseRoundTrips) {
   EXPECT_EQ(Pixels(back), held);
   Load(back, inverted, 0);
   EXPECT_EQ(Pixels(back)[0], 0x7F);
+  // A loaded image draws like a created one (its row buffer came along).
+  back.SetForeColor(0x000000);
+  back.Lock();
+  back.Fill();
+  EXPECT_EQ(back.Get1BitPixel(9, 1), 1);
+  back.Unlock();
 
   KxOffscreen grey;
   grey.Create(3, 1, 8, 0x000000, 1);

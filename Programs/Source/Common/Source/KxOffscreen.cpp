@@ -206,8 +206,9 @@ void KxOffscreen::AdoptFrom(KxOffscreen& other) {
   Destroy();
   const int lock = other.m_nLock;
   while (other.m_nLock > 0) other.Unlock();
-  m_image.Attach(other.m_image.Detach(), other.m_image.GetSize(), 1);
-  m_rowLine.Attach(other.m_rowLine.Detach(), other.m_rowLine.GetSize(), 1);
+  const uint32_t imageSize = other.m_image.GetSize(), rowLineSize = other.m_rowLine.GetSize();
+  m_image.Attach(other.m_image.Detach(), imageSize, 1);
+  m_rowLine.Attach(other.m_rowLine.Detach(), rowLineSize, 1);
   m_bRowLineStale = 1;
   m_info = other.m_info;
   m_info.bits = nullptr;
