@@ -164,7 +164,10 @@ class KxOffscreen {
   // to r; the pixels of the text get the fore colour.
   void DrawString(const char* text, RECT r, KxFont& font, int align);
 
-  // Smoothing of a 32-bit image (null arguments are made inside).
+  // Smoothing of a 32-bit image (other depths are left alone). Null arguments
+  // are made inside; given work images must be 32-bit images of this size
+  // (else nothing happens) and given tables must hold max(width, height) x 3
+  // entries each.
   void DoSmoothing(RECT* area, KxOffscreen* work1, KxOffscreen* work2, _LData* segments, int32_t* positions);
 
  protected:
