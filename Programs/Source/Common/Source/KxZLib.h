@@ -1,0 +1,47 @@
+// Compressed blocks: a u32 length word N followed by N bytes of a zlib stream
+// (header, deflate data, Adler-32 trailer). The length word is big- or
+// little-endian as the caller asks; the archive forms use the archive's order.
+//
+// Data is compressed in one call from a memory area of known size and
+// decompressed into a destination whose size the caller knows from its own
+// records. Every call sets up and ends its own zlib stream and keeps no state
+// between calls beyond the level; staging memory stays within 256 KiB pieces.
+#pragma once
+
+#include <cstdint>
+
+#include "qzw/qzMemory.h"
+
+class KxArchive;
+
+class KxZLib {
+public:
+  KxZLib();
+  virtual ~KxZLib();
+
+  // zlib level: -1 (zlib's default) or 0 (store) to 9 (smallest).
+  void SetCompressionLevel(int level) { m_level = level; }
+  int GetCompressionLevel() const { return m_level; }
+
+  // Writes one whole block (N + 4 bytes) to the archive; written gets N + 4.
+  void Compress(KxArchive& ar, void* source, uint32_t size, uint32_t* written);
+  // A fixed block (free it with qzFreePtr) of exactly N + 4 bytes.
+  void Compress(void** out, void* source, uint32_t size, uint32_t* written, int bigEndian);
+  // A movable block that may be larger than N + 4; written is exact.
+  void CompressToHandle(QZHANDLE& out, void* source, uint32_t size, uint32_t* written, int bigEndian);
+
+  // Reads a block from the archive and inflates it into the destination; a
+  // stream that is corrupt, truncated or larger than the destination throws 8.
+  void Decompress(KxArchive& ar, void* destination, uint32_t destinationSize);
+  void Decompress(void* block, void* destination, uint32_t destinationSize, int bigEndian);
+
+protected:
+  // Returns the fixed (fixedBlock != 0) or movable block with the length word set.
+  void* InternalCompress(const void* source, uint32_t size, uint32_t* written, int fixedBlock,
+                         int bigEndian);
+  void InternalDecompress(const void* stream, void* destination, uint32_t streamLength,
+                          uint32_t destinationSize);
+
+private:
+  int m_level;
+};

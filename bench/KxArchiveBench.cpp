@@ -1,0 +1,222 @@
+// Archives writing and reading values in sections, against plain buffered
+// stdio (fwrite/fread of the same bytes, one call per value). Memory archives
+// are measured against a memory stream, file archives against a file in the
+// temporary folder. Each case "X" has its reference "X_Ref".
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "KxArchiveFile.h"
+#include "KxArchiveMem.h"
+#include "KxFilePath.h"
+
+namespace {
+
+constexpr int kSections = 4096;
+constexpr int kInts = 16;
+// Body of one section: a short, an int, a double and kInts ints.
+constexpr uint32_t kBody = 2 + 4 + 8 + 4 * kInts;
+
+void writeRecords(KxArchive& ar) {
+  for (int i = 0; i < kSections; ++i) {
+    ar.BeginSection();
+    ar << short(i) << i * 3 << i * 0.5;
+    for (int j = 0; j < kInts; ++j) ar << i + j;
+    ar.EndSection();
+  }
+}
+
+int64_t readRecords(KxArchive& ar) {
+  int64_t sum = 0;
+  for (int i = 0; i < kSections; ++i) {
+    short s;
+    int n;
+    double d;
+    ar.BeginSection();
+    ar >> s >> n >> d;
+    sum += s + n + int64_t(d);
+    for (int j = 0; j < kInts; ++j) {
+      ar >> n;
+      sum += n;
+    }
+    ar.EndSection();
+  }
+  return sum;
+}
+
+// The same bytes through stdio: big-endian values, the section length known.
+template <class T>
+void put(FILE* f, T v) {
+  uint8_t b[sizeof(T)];
+  std::memcpy(b, &v, sizeof(T));
+  for (size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
+  std::fwrite(b, sizeof(T), 1, f);
+}
+
+template <class T>
+T get(FILE* f) {
+  uint8_t b[sizeof(T)];
+  if (std::fread(b, sizeof(T), 1, f) != 1) std::abort();
+  for (size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
+  T v;
+  std::memcpy(&v, b, sizeof(T));
+  return v;
+}
+
+void writeRecordsStdio(FILE* f) {
+  for (int i = 0; i < kSections; ++i) {
+    put<uint32_t>(f, kBody);
+    put<short>(f, short(i));
+    put<int>(f, i * 3);
+    put<double>(f, i * 0.5);
+    for (int j = 0; j < kInts; ++j) put<int>(f, i + j);
+  }
+}
+
+int64_t readRecordsStdio(FILE* f) {
+  int64_t sum = 0;
+  for (int i = 0; i < kSections; ++i) {
+    get<uint32_t>(f);
+    sum += get<short>(f);
+    sum += get<int>(f);
+    sum += int64_t(get<double>(f));
+    for (int j = 0; j < kInts; ++j) sum += get<int>(f);
+  }
+  return sum;
+}
+
+constexpr int64_t kBytes = int64_t(kSections) * (4 + kBody);
+
+// ---- memory ------------------------------------------------------------------
+
+void ArchiveMemWrite(benchmark::State& state) {
+  for (auto _ : state) {
+    KxArchiveMem ar(1, 0);
+    writeRecords(ar);
+    benchmark::DoNotOptimize(ar.GetLength());
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+void ArchiveMemWrite_Ref(benchmark::State& state) {
+  for (auto _ : state) {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buf, &size);
+    writeRecordsStdio(f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(buf);
+    std::free(buf);
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+void ArchiveMemRead(benchmark::State& state) {
+  KxArchiveMem ar(1, 0);
+  writeRecords(ar);
+  for (auto _ : state) {
+    ar.SetMode(2 | 8);
+    benchmark::DoNotOptimize(readRecords(ar));
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+void ArchiveMemRead_Ref(benchmark::State& state) {
+  char* buf = nullptr;
+  size_t size = 0;
+  FILE* w = open_memstream(&buf, &size);
+  writeRecordsStdio(w);
+  std::fclose(w);
+  for (auto _ : state) {
+    FILE* f = fmemopen(buf, size, "rb");
+    benchmark::DoNotOptimize(readRecordsStdio(f));
+    std::fclose(f);
+  }
+  std::free(buf);
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+// ---- files -------------------------------------------------------------------
+
+std::string benchFile() {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir && *dir ? dir : "/tmp") + "/pk_bench_archive_" + std::to_string(getpid()) + ".bin";
+}
+
+constexpr int kGenericRead = int(0x80000000u);
+constexpr int kGenericWrite = 0x40000000;
+
+void ArchiveFileWrite(benchmark::State& state) {
+  KxFilePath path(benchFile().c_str());
+  for (auto _ : state) {
+    KxArchiveFile ar(1, 512000);
+    ar.FileCreate(path, 0, 0, kGenericWrite, 2, 2, 0);
+    writeRecords(ar);
+    ar.DoFlush();
+    ar.FileClose();
+  }
+  std::remove(benchFile().c_str());
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+void ArchiveFileWrite_Ref(benchmark::State& state) {
+  std::string path = benchFile();
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    writeRecordsStdio(f);
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+void ArchiveFileRead(benchmark::State& state) {
+  KxFilePath path(benchFile().c_str());
+  {
+    KxArchiveFile ar(1, 512000);
+    ar.FileCreate(path, 0, 0, kGenericWrite, 2, 2, 0);
+    writeRecords(ar);
+    ar.DoFlush();
+  }
+  for (auto _ : state) {
+    KxArchiveFile ar(2, 512000);
+    ar.FileOpen(path, kGenericRead, 1, 3, 0);
+    benchmark::DoNotOptimize(readRecords(ar));
+    ar.FileClose();
+  }
+  std::remove(benchFile().c_str());
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+void ArchiveFileRead_Ref(benchmark::State& state) {
+  std::string path = benchFile();
+  {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    writeRecordsStdio(f);
+    std::fclose(f);
+  }
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    benchmark::DoNotOptimize(readRecordsStdio(f));
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+}  // namespace
+
+BENCHMARK(ArchiveMemWrite);
+BENCHMARK(ArchiveMemWrite_Ref);
+BENCHMARK(ArchiveMemRead);
+BENCHMARK(ArchiveMemRead_Ref);
+BENCHMARK(ArchiveFileWrite);
+BENCHMARK(ArchiveFileWrite_Ref);
+BENCHMARK(ArchiveFileRead);
+BENCHMARK(ArchiveFileRead_Ref);

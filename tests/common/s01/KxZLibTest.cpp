@@ -1,0 +1,323 @@
+// Compressed blocks: round trips over the piece size, the three output forms,
+// byte order of the length word, bounded decompression, corrupt input, and
+// exchange with an independent zlib (python3's zlib module).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "KxArchiveMem.h"
+#include "KxException.h"
+#include "KxZLib.h"
+#include "qzw/qzMemory.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+template <class F>
+int thrownCode(F&& f) {
+  try {
+    f();
+  } catch (const KxException& e) {
+    return e.GetErrorCode();
+  }
+  return 0;
+}
+
+// Something like a scanned page: smooth gradients with a little noise and a
+// few flat areas.
+Bytes imageLike(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  Bytes b(size);
+  for (size_t i = 0; i < size; ++i) {
+    size_t x = (i / 4) % 256, y = (i / 4) / 256;
+    uint8_t v = (y / 64) % 2 ? 255 : uint8_t((x + y) / 2 + (rng() % 5));
+    b[i] = (i % 4 == 3) ? 255 : v;
+  }
+  return b;
+}
+
+Bytes randomBytes(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  Bytes b(size);
+  for (auto& c : b) c = uint8_t(rng());
+  return b;
+}
+
+uint32_t lengthWord(const uint8_t* p, bool bigEndian) {
+  return bigEndian ? uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]
+                   : uint32_t(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0];
+}
+
+Bytes memBytes(KxArchiveMem& ar) {
+  auto* p = static_cast<uint8_t*>(ar.Lock());
+  Bytes b(p, p + ar.GetImageEnd());
+  ar.Unlock();
+  return b;
+}
+
+TEST(KxZLib, RoundTripInEveryFormAcrossPieceBoundaries) {
+  const size_t sizes[] = {0, 1, 1000, 262143, 262144, 262145, 700000};
+  KxZLib z;
+  for (size_t size : sizes) {
+    for (bool random : {false, true}) {
+      Bytes src = random ? randomBytes(size, unsigned(size)) : imageLike(size, unsigned(size));
+      SCOPED_TRACE(testing::Message() << "size " << size << (random ? " random" : " image"));
+      for (int bigEndian : {0, 1}) {
+        // Fixed block: exactly N + 4 bytes.
+        void* block = nullptr;
+        uint32_t written = 0;
+        z.Compress(&block, src.data(), uint32_t(size), &written, bigEndian);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(qzGetPtrSize(block), written);
+        EXPECT_EQ(lengthWord(static_cast<uint8_t*>(block), bigEndian) + 4, written);
+        Bytes out(size + 1, 0xEE);
+        z.Decompress(block, out.data(), uint32_t(size), bigEndian);
+        EXPECT_TRUE(std::equal(src.begin(), src.end(), out.begin()));
+        EXPECT_EQ(out[size], 0xEE);
+
+        // Movable block: may be larger, same content.
+        QZHANDLE h = nullptr;
+        uint32_t writtenH = 0;
+        z.CompressToHandle(h, src.data(), uint32_t(size), &writtenH, bigEndian);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(writtenH, written);
+        EXPECT_GE(qzGetHandleSize(h), writtenH);
+        EXPECT_EQ(std::memcmp(qzLock(h), block, written), 0);
+        qzFree(h);
+        qzFreePtr(block);
+      }
+      // Archive form, in the archive's byte order, followed by more data.
+      for (uint32_t order : {4u, 8u}) {
+        KxArchiveMem ar(1 | order, 0);
+        uint32_t written = 0;
+        z.Compress(ar, src.data(), uint32_t(size), &written);
+        ar << 0x600DF00D;
+        Bytes stored = memBytes(ar);
+        EXPECT_EQ(lengthWord(stored.data(), order == 8) + 4, written);
+        ar.SetMode(2 | order);
+        Bytes out(size);
+        z.Decompress(ar, out.data(), uint32_t(size));
+        EXPECT_EQ(out, src);
+        uint32_t sentinel = 0;
+        ar >> sentinel;
+        EXPECT_EQ(sentinel, 0x600DF00Du);
+      }
+    }
+  }
+}
+
+TEST(KxZLib, EmptyInputGivesEmptyStream) {
+  KxZLib z;
+  void* block = nullptr;
+  uint32_t written = 0;
+  z.Compress(&block, nullptr, 0, &written, 1);
+  EXPECT_EQ(written, 12u);  // an empty zlib stream is 8 bytes
+  uint8_t dest = 0x5A;
+  z.Decompress(block, &dest, 1, 1);
+  EXPECT_EQ(dest, 0x5A);
+  z.Decompress(block, nullptr, 0, 1);
+  qzFreePtr(block);
+}
+
+TEST(KxZLib, LengthWordFollowsTheRequestedOrder) {
+  KxZLib z;
+  Bytes src = imageLike(5000, 1);
+  void* be = nullptr;
+  void* le = nullptr;
+  uint32_t n1 = 0, n2 = 0;
+  z.Compress(&be, src.data(), 5000, &n1, 1);
+  z.Compress(&le, src.data(), 5000, &n2, 0);
+  ASSERT_EQ(n1, n2);
+  auto* b = static_cast<uint8_t*>(be);
+  auto* l = static_cast<uint8_t*>(le);
+  EXPECT_EQ(b[0], l[3]);
+  EXPECT_EQ(b[3], l[0]);
+  EXPECT_EQ(std::memcmp(b + 4, l + 4, n1 - 4), 0);
+  qzFreePtr(be);
+  qzFreePtr(le);
+
+  // A big-endian archive block read by a little-endian archive: the length
+  // word no longer fits the data, and nothing is inflated.
+  KxArchiveMem ar(1 | 8, 0);
+  z.Compress(ar, src.data(), 5000, nullptr);
+  ar.SetMode(2 | 4);
+  Bytes out(5000, 0);
+  EXPECT_EQ(thrownCode([&] { z.Decompress(ar, out.data(), 5000); }), 0x20010008);
+  EXPECT_EQ(out, Bytes(5000, 0));
+}
+
+TEST(KxZLib, DestinationTooSmallFailsWithoutWritingPastIt) {
+  KxZLib z;
+  Bytes src = imageLike(1000, 2);
+  void* block = nullptr;
+  uint32_t written = 0;
+  z.Compress(&block, src.data(), 1000, &written, 0);
+  Bytes out(1100, 0xEE);
+  EXPECT_EQ(thrownCode([&] { z.Decompress(block, out.data(), 999, 0); }), 8);
+  for (size_t i = 999; i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE) << i;
+  qzFreePtr(block);
+}
+
+TEST(KxZLib, CorruptAndTruncatedStreamsFail) {
+  KxZLib z;
+  Bytes src = randomBytes(3000, 3);
+  void* block = nullptr;
+  uint32_t written = 0;
+  z.Compress(&block, src.data(), 3000, &written, 1);
+  Bytes good(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + written);
+  qzFreePtr(block);
+  Bytes out(3000);
+
+  Bytes corrupt = good;
+  corrupt[4 + 100] ^= 0xFF;
+  EXPECT_EQ(thrownCode([&] { z.Decompress(corrupt.data(), out.data(), 3000, 1); }), 8);
+
+  Bytes badHeader = good;
+  badHeader[4] = 0;
+  EXPECT_EQ(thrownCode([&] { z.Decompress(badHeader.data(), out.data(), 3000, 1); }), 8);
+
+  // The length word claims fewer bytes than the stream has: truncated stream.
+  Bytes truncated = good;
+  uint32_t n = written - 4 - 10;
+  truncated[0] = uint8_t(n >> 24), truncated[1] = uint8_t(n >> 16), truncated[2] = uint8_t(n >> 8),
+  truncated[3] = uint8_t(n);
+  EXPECT_EQ(thrownCode([&] { z.Decompress(truncated.data(), out.data(), 3000, 1); }), 8);
+
+  // The same through an archive, where the stream ends before the block does.
+  KxArchiveMem ar(1 | 8, 0);
+  ar.Write(truncated.data(), n + 4);
+  ar.SetMode(2 | 8);
+  EXPECT_EQ(thrownCode([&] { z.Decompress(ar, out.data(), 3000); }), 8);
+}
+
+TEST(KxZLib, DamagedBlocksFailCleanly) {
+  // Bytes of a good block changed at random: every outcome is a clean error 8
+  // or a successful inflate that stayed inside the destination.
+  KxZLib z;
+  Bytes src = imageLike(20000, 5);
+  void* block = nullptr;
+  uint32_t written = 0;
+  z.Compress(&block, src.data(), uint32_t(src.size()), &written, 1);
+  Bytes good(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + written);
+  qzFreePtr(block);
+  std::mt19937 rng(77);
+  Bytes out(src.size() + 64);
+  for (int round = 0; round < 300; ++round) {
+    Bytes bad = good;
+    bad[4 + rng() % (bad.size() - 4)] ^= uint8_t(1 + rng() % 255);
+    std::fill(out.begin(), out.end(), 0xEE);
+    KxArchiveMem ar(1 | 8, 0);
+    ar.Write(bad.data(), uint32_t(bad.size()));
+    ar.SetMode(2 | 8);
+    int code = thrownCode([&] { z.Decompress(ar, out.data(), uint32_t(src.size())); });
+    EXPECT_TRUE(code == 0 || code == 8) << code;
+    for (size_t i = src.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE);
+  }
+}
+
+TEST(KxZLib, LevelIsPassedToZlib) {
+  Bytes src = imageLike(200000, 4);
+  KxZLib z;
+  EXPECT_EQ(z.GetCompressionLevel(), -1);
+  uint32_t stored = 0, best = 0;
+  void* b = nullptr;
+  z.SetCompressionLevel(0);
+  z.Compress(&b, src.data(), uint32_t(src.size()), &stored, 1);
+  qzFreePtr(b);
+  z.SetCompressionLevel(9);
+  z.Compress(&b, src.data(), uint32_t(src.size()), &best, 1);
+  qzFreePtr(b);
+  EXPECT_GT(stored, src.size());  // level 0 only stores
+  EXPECT_LT(best, stored / 2);
+  z.SetCompressionLevel(42);
+  EXPECT_EQ(thrownCode([&] { z.Compress(&b, src.data(), 10, nullptr, 1); }), 8);
+}
+
+// ---- exchange with an independent zlib ---------------------------------------
+
+class TempDir {
+public:
+  TempDir() {
+    char tmpl[] = "/tmp/kxzlibXXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    for (const char* f : {"/a", "/b"}) std::remove((path + f).c_str());
+    rmdir(path.c_str());
+  }
+  std::string path;
+};
+
+void writeFile(const std::string& path, const void* data, size_t size) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+Bytes readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+// Runs the helper script with the given arguments, without a shell; returns
+// its exit status.
+int runPython(const std::vector<std::string>& args) {
+  std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+  std::string script = std::string(PK_SOURCE_DIR) + "/tests/common/s01/zlib_interop.py";
+  std::vector<char*> argv{python.data(), script.data()};
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(KxZLib, BlocksAreReadByAnIndependentZlibAndTheOtherWayRound) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  KxZLib z;
+  for (size_t size : {size_t(0), size_t(262144), size_t(600000)}) {
+    for (int level : {1, 9}) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " level " << level);
+      Bytes src = imageLike(size, unsigned(size + level));
+      z.SetCompressionLevel(level);
+      void* block = nullptr;
+      uint32_t written = 0;
+      z.Compress(&block, src.data(), uint32_t(size), &written, level == 1);
+      writeFile(dir.path + "/a", block, written);
+      qzFreePtr(block);
+      ASSERT_EQ(runPython({"unpack", dir.path + "/a", dir.path + "/b", level == 1 ? "big" : "little"}), 0);
+      EXPECT_EQ(readFile(dir.path + "/b"), src);
+
+      // A stream made by the other zlib, framed as a block, inflates here.
+      writeFile(dir.path + "/a", src.data(), src.size());
+      ASSERT_EQ(runPython({"pack", dir.path + "/a", dir.path + "/b", std::to_string(level)}), 0);
+      Bytes stream = readFile(dir.path + "/b");
+      Bytes framed(4);
+      uint32_t n = uint32_t(stream.size());
+      framed = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+      framed.insert(framed.end(), stream.begin(), stream.end());
+      Bytes out(size);
+      z.Decompress(framed.data(), out.data(), uint32_t(size), 0);
+      EXPECT_EQ(out, src);
+    }
+  }
+}
+
+}  // namespace
