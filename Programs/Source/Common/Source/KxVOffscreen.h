@@ -1,0 +1,282 @@
+#pragma once
+// The tiled raster image: width x height pixels of one depth (1, 2, 8, 16, 24 or 32 bits)
+// cut into a grid of 256 x 256-pixel blocks. A block exists only once something was written
+// into it under a write lock; readers of a missing block get the depth's default. Pixels are
+// reached through one cursor per image: lock the image, move the cursor, read or write the
+// pixel at the cursor through the depth class. At most one block of an image, the one under
+// the cursor, is locked in the pool. Blocks are row-major: index (y >> 8) x across + (x >> 8),
+// each 256 rows of 32 x depth bytes. User-interface thread only.
+//
+// Colour words are 0xAABBGGRR (red in bits 0-7, alpha 255 opaque).
+#include <cstdint>
+#include <vector>
+
+#include "KxPoint.h"
+#include "KxRect.h"
+#include "KxTArray.h"
+#include "KxVOffscreenBlock.h"
+#include "KxVOffscreenCursor.h"
+
+class KxVirtualMemory;
+class KxSwapBlock;
+
+class KxVOffscreen {
+public:
+  enum AREA_TYPE { AREA_NONE = 0, AREA_EMPTY = 1, AREA_EXIST = 2 };
+  enum DEALLOCATE_BLOCK_TYPE { DEALLOCATE_LEFT = 0, DEALLOCATE_TOP = 1, DEALLOCATE_RIGHT = 2, DEALLOCATE_BOTTOM = 3 };
+
+  static constexpr int kBlockEdge = 256;
+  static constexpr int kBlockShift = 8;
+
+  // ---- Pixel constants ----
+  static const uint8_t cbTransmit1Bit, cbNotTransmit1Bit, cbTransmit1BitFill, cbNotTransmit1BitFill;
+  static const uint8_t cbTransmit2Bit, cbNotDefine2Bit, cbNotTransmit2Bit, cbWhite2Bit, cbBlack2Bit;
+  static const uint8_t cbTransmit2BitFill, cbWhite2BitFill, cbBlack2BitFill, cbNotTransmit2BitFill;
+  static const uint8_t cbTransmit8Bit, cbNotTransmit8Bit;
+  static const uint8_t cbTransmit, cbNotTransmit, cbBlack, cbWhite;
+  static const uint32_t ccrTransmit16Bit, ccrNotTransmit16Bit, ccrBlack16Bit, ccrWhite16Bit;
+  static const uint32_t ccrBlack24Bit, ccrWhite24Bit;
+  static const uint32_t ccrTransmit32Bit, ccrNotTransmit32Bit, ccrBlack32Bit, ccrWhite32Bit;
+  static const uint32_t ccrSelect32Bit, ccrNotSelect32Bit;
+  static const uint8_t cb1BitMask[8], cb1BitShift[8], cb2BitMask[4], cb2BitShift[4];
+  static const uint8_t cbDitherTable[17][4][4];
+  static const uint8_t cbDitherTable2[17][4][4];
+  static const uint8_t cbDitherTable256[16][16];
+
+  // ---- Static colour conversions, tolerance tests and dither ----
+  static uint8_t QZCOLORREFtoBYTE1(uint32_t color);
+  static uint8_t QZCOLORREFtoBYTE2(uint32_t color);
+  static uint8_t QZCOLORREFtoBYTE8(uint32_t color);
+  static uint32_t BYTE1toQZCOLORREF(uint8_t value);
+  static uint32_t BYTE8toQZCOLORREF(uint8_t value);
+  static int IsEqualB(uint8_t a, uint8_t b, int tolerance);
+  static int IsEqualRGB(uint32_t c1, uint32_t c2, int tolerance);
+  static int IsEqualRGBA(uint32_t c1, uint32_t c2, int tolerance);
+  static int GetDitherValue255(int level, int x, int y);
+  int GetDitherValue16(int level) const;
+  int GetDitherValue(int level) const;
+  int GetDitherValue255(int level) const;
+  // Luminance (R + 2B + 4G) / 7 and ink density ((255 - L) x (A + 1)) >> 8 of a colour word.
+  static int Luminance(uint32_t color);
+  static int Density(uint32_t color);
+
+  // ---- Creation and deletion ----
+  // A new empty image of the depth class for 1, 2, 8, 16, 24 or 32 bits; null otherwise.
+  // The caller owns it and deletes it with DeleteOffscreen.
+  static KxVOffscreen* CreateOffscreen(int depth);
+  static void DeleteOffscreen(KxVOffscreen* image);
+
+  KxVOffscreen();
+  virtual ~KxVOffscreen();
+  KxVOffscreen(const KxVOffscreen&) = delete;
+  KxVOffscreen& operator=(const KxVOffscreen&) = delete;
+
+  virtual void Initialize();
+  // Sizes the grid; no block exists yet. Throws 8 when the block table cannot be built.
+  virtual void Create(KxVirtualMemory* pool, int width, int height, double resolution);
+  virtual void Destroy();
+  // Grows the image so that `rect` fits: whole blocks on the left and top, to the exact
+  // edge on the right and bottom. `out` (may be null) gets the old image's place in the new.
+  virtual int AllocateRect(const KxRect& rect, KxRect* out);
+  virtual int DeallocateBlock(DEALLOCATE_BLOCK_TYPE type);
+  virtual int DeallocateRect(KxRect rect, KxPoint& shift);
+  // Clears a block that has just been given memory (null: the cursor's block).
+  virtual void ClearBlock(uint8_t* address) = 0;
+
+  // ---- Pixel access at the cursor (depth classes) ----
+  virtual void NextCursorX();
+  virtual void NextCursorXFastest();
+  virtual void PrevCursorX();
+  virtual void PrevCursorXFastest();
+  virtual uint32_t GetColor();
+  virtual uint8_t Get1BitColorFast();
+  virtual uint8_t Get1BitColor();
+  virtual uint8_t Get2BitColorFast();
+  virtual uint8_t Get2BitColor();
+  virtual uint8_t Get8BitColorFast();
+  virtual uint8_t Get8BitColor();
+  virtual uint32_t Get16BitColorFast();
+  virtual uint32_t Get16BitColor();
+  virtual uint32_t Get24BitColorFast();
+  virtual uint32_t Get24BitColor();
+  virtual uint32_t Get32BitColorFast();
+  virtual uint32_t Get32BitColor();
+  // Setters write the pixel under the cursor; with no current address they write nothing.
+  virtual void SetColor(uint32_t color);
+  virtual void Set1BitColor(uint8_t value);
+  virtual void Set2BitColor(uint8_t value);
+  virtual void Set8BitColor(uint8_t value);
+  virtual void Set16BitColor(uint32_t color);
+  virtual void Set24BitColor(uint32_t color);
+  virtual void Set32BitColor(uint32_t color);
+  virtual uint32_t MakeNativeColor(uint32_t color);
+  virtual uint8_t Get8BitImageFast();
+  virtual uint8_t Get8BitImage();
+  virtual uint32_t Get24BitImageFast();
+  virtual uint32_t Get24BitImage();
+  virtual uint8_t Get8BitMaskFast();
+  virtual uint8_t Get8BitMask();
+
+  // ---- Optimisation and extents ----
+  // Drops every block whose pixels inside the image are all empty; nothing while locked.
+  virtual void Optimize();
+  // Drops the block of `piece` (one block's rectangle clipped to the image) when empty.
+  virtual void OptimizeBlock(const RECT& piece);
+  int GetExtentBlock(RECT& out);
+  int GetExtentRect(RECT& out);
+
+  // ---- Image lock and cursor ----
+  void Lock(int x, int y, int write);
+  void Unlock();
+  int GetLockCount() const { return m_lockCount; }
+  int GetWriteFlag() const { return m_write; }
+  void SetWriteFlag(int write) { m_write = write; }
+
+  void MoveCursor(int x, int y);
+  void MoveCursorX(int x) { MoveCursor(x, m_cursor.m_y); }
+  void MoveCursorY(int y) { MoveCursor(m_cursor.m_x, y); }
+  void OffsetCursor(int dx, int dy) { MoveCursor(m_cursor.m_x + dx, m_cursor.m_y + dy); }
+  void OffsetCursorX(int dx) { MoveCursor(m_cursor.m_x + dx, m_cursor.m_y); }
+  void OffsetCursorY(int dy) { MoveCursor(m_cursor.m_x, m_cursor.m_y + dy); }
+  // Targets inside the image only.
+  void MoveCursorFast(int x, int y);
+  void MoveCursorXFast(int x) { MoveCursorFast(x, m_cursor.m_y); }
+  void MoveCursorYFast(int y) { MoveCursorFast(m_cursor.m_x, y); }
+  void OffsetCursorFast(int dx, int dy) { MoveCursorFast(m_cursor.m_x + dx, m_cursor.m_y + dy); }
+  void OffsetCursorXFast(int dx) { MoveCursorFast(m_cursor.m_x + dx, m_cursor.m_y); }
+  void OffsetCursorYFast(int dy) { MoveCursorFast(m_cursor.m_x, m_cursor.m_y + dy); }
+  // Targets inside the current block only: no block change.
+  void MoveCursorFastest(int x, int y);
+  void MoveCursorXFastest(int x) { MoveCursorFastest(x, m_cursor.m_y); }
+  void MoveCursorYFastest(int y) { MoveCursorFastest(m_cursor.m_x, y); }
+  void OffsetCursorFastest(int dx, int dy) { MoveCursorFastest(m_cursor.m_x + dx, m_cursor.m_y + dy); }
+  void OffsetCursorXFastest(int dx) { MoveCursorFastest(m_cursor.m_x + dx, m_cursor.m_y); }
+  void OffsetCursorYFastest(int dy) { MoveCursorFastest(m_cursor.m_x, m_cursor.m_y + dy); }
+  void NextCursorY();
+  void PrevCursorY();
+  void NextCursorYFastest();
+  void PrevCursorYFastest();
+  void SetCurrentBlock();
+  int GetCurrentBlock(KxRect& rect, uint8_t*& address);
+  void GetCursorPos(int& x, int& y) const { x = m_cursor.m_x; y = m_cursor.m_y; }
+  int GetCursorPosX() const { return m_cursor.m_x; }
+  int GetCursorPosY() const { return m_cursor.m_y; }
+  uint8_t* GetBaseAddress() const { return m_cursor.m_base; }
+  uint8_t* GetCurrentAddress() const { return m_cursor.m_address; }
+  uint8_t GetCursorMask() const { return m_cursor.m_mask; }
+  int GetCursorBlockIndex() const { return m_cursor.m_index; }
+  uint32_t Get8BitColorOnlyQuad();
+  void Set8BitColorOnlyQuad(uint32_t quad);
+  uint8_t* SetCurrentCursorAddressFake32(int x, int y);
+  uint8_t* MoveCursorFake32(int x, int y);
+  int CheckBlockLock(int index) const;
+
+  // ---- Blocks ----
+  int GetBlockCount(int* across, int* down) const;
+  int GetBlockIndex(int x, int y) const;
+  int GetBlockIndexFast(int x, int y) const { return (y >> kBlockShift) * m_across + (x >> kBlockShift); }
+  int GetBlockArea(const KxRect& rect, KxTArray<RECT>& out, int clip) const;
+  int GetBlockArea(const KxRect& rect, int index, RECT* out, int clip) const;
+  int GetBlockAreaIndex(const KxRect& rect, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+  int GetBlockExist(int x, int y) const;
+  int GetBlockExist(int index) const;
+  int IsCreatedBlockByIndex(int column, int row) const;
+  int CheckAreaType(int x, int y) const;
+  int CheckAreaType(int index) const;
+  int IsBlockOnMemory(int x, int y) const;
+  int IsBlockOnMemory(int index) const;
+  int IsBlockAbsoluteProtect(int x, int y) const;
+  int IsBlockAbsoluteProtect(int index) const;
+  int DestroyBlock(int index);
+  int DestroyBlock(int x, int y);
+  int DestroyBlockByIndex(int column, int row);
+  void DestroyAllBlock();
+  void UnloadAllBlock();
+  uint64_t GetUsedMemory(int residentOnly) const;
+  const KxVOffscreenBlock* GetBlock(int index) const;
+
+  // ---- Protection from paging ----
+  void AllowBreak(int allow) { m_breakAllowed = allow; }
+  int IsAllowBreak() const { return m_breakAllowed; }
+  void SetProtectArea(const KxRect& rect);
+  void SetProtectBlockArea(const KxRect& rect);
+  void ClearProtectArea();
+  const KxRect& GetProtectArea() const { return m_protect; }
+
+  // ---- Geometry and settings ----
+  KxRect GetRect() const { return KxRect(0, 0, m_width, m_height); }
+  void GetRect(KxRect& rect) const { rect = KxRect(0, 0, m_width, m_height); }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  int GetBitCount() const { return m_depth; }
+  int GetBlockRowBytes() const { return m_rowBytes; }
+  int GetBlockBytes() const { return m_rowBytes * kBlockEdge; }
+  double GetResolution() const { return m_resolution; }
+  void SetResolution(double resolution) { m_resolution = resolution; }
+  KxPoint GetOffset() const { return m_offset; }
+  void SetOffset(KxPoint offset) { m_offset = offset; }
+  KxVirtualMemory* GetVirtualMemory() const { return m_pool; }
+  void ConvertPoint(KxPoint& out, const KxVOffscreen* other, KxPoint p) const;
+  int ConvertPointX(const KxVOffscreen* other, int x) const;
+  int ConvertPointY(const KxVOffscreen* other, int y) const;
+  void GetClearColor(uint8_t* value) const { *value = m_clearByte; }
+  void GetClearColor(uint32_t* color) const { *color = m_clearColor; }
+  void SetClearColor(uint8_t value) { m_clearByte = value; }
+  void SetClearColor(uint32_t color) { m_clearColor = color; }
+  void EnableClear(int enable) { m_clearEnabled = enable; }
+  int IsEnableClear() const { return m_clearEnabled; }
+  int GetTransparency() const { return m_transparency; }
+  void SetTransparency(int value) { m_transparency = value; }
+  int GetSpecialtyOffscr() const { return m_specialty; }
+  void SetSpecialtyOffscr(int value) { m_specialty = value; }
+  // A new image of the same depth, width, height and resolution in the process-wide pool.
+  KxVOffscreen* CreateSameSizeOffscr() const;
+
+protected:
+  // Recomputes the cursor's pixel address (and mask) for (x, y) in the current block.
+  virtual void SetCurrentCursorAddress(int x, int y);
+  void InitBlock();
+  uint8_t* LockBlock(int index);
+  void UnlockBlock(int index);
+  int IsProtected(int index) const;
+  // Resets the shared fields; the depth classes' Initialize add their depth.
+  void InitializeCommon(int depth);
+  // Tests the pixels of one block piece against the depth's emptiness rule.
+  virtual bool IsPieceEmpty(const uint8_t* base, const RECT& piece, const KxRect& block) const;
+  // Pixel test of the extent search: non-zero when the pixel under the cursor has content.
+  virtual int HasContentAtCursor();
+  // Unlocks the cursor's block (if the cursor holds it) and nulls the addresses.
+  void ReleaseCursorBlock();
+  // Makes `index` the cursor's block and locks it; the cursor position must be set.
+  // On failure the cursor is left on no block and the exception passes on.
+  void EnterBlock(int index);
+  void MoveCursorTo(int index, int x, int y);
+  void StepCursorX(int dx);
+  void StepCursorY(int dy);
+  KxSwapBlock* GetRecord(int index) const;
+  void RebuildGrid(int across, int down, int columnShift, int rowShift, int keepFirstColumn, int keepFirstRow);
+  // Shared algorithms of the depth classes' Optimize and OptimizeBlock.
+  void OptimizeImage();
+  void OptimizePiece(const RECT& piece);
+
+  KxVirtualMemory* m_pool = nullptr;
+  int m_width = 0;
+  int m_height = 0;
+  int m_depth = 0;
+  double m_resolution = 0.0;
+  KxPoint m_offset;
+  int m_rowBytes = 0;
+  int m_across = 0;
+  int m_down = 0;
+  std::vector<KxVOffscreenBlock> m_blocks;
+  int m_lockCount = 0;
+  int m_write = 0;
+  int m_breakAllowed = 0;
+  KxRect m_protect;
+  KxVOffscreenCursor m_cursor;
+  uint8_t m_clearByte = 0;
+  uint32_t m_clearColor = 0x00FFFFFF;
+  int m_clearEnabled = 1;
+  int m_transparency = 256;
+  int m_specialty = 0;
+};

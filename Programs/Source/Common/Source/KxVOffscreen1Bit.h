@@ -1,0 +1,57 @@
+#pragma once
+// Tiled image of 1-bit pixels. 1 bit a pixel, 8 pixels a byte with the first in bit 7: 1 ink, 0 nothing.
+#include "KxVOffscreen.h"
+
+class KxVOffscreen1Bit : public KxVOffscreen {
+public:
+  KxVOffscreen1Bit();
+  ~KxVOffscreen1Bit() override;
+
+  void Initialize() override;
+  void ClearBlock(uint8_t* address) override;
+
+  void NextCursorX() override;
+  void NextCursorXFastest() override;
+  void PrevCursorX() override;
+  void PrevCursorXFastest() override;
+  uint32_t GetColor() override;
+  uint8_t Get1BitColorFast() override;
+  uint8_t Get1BitColor() override;
+  uint8_t Get2BitColorFast() override;
+  uint8_t Get2BitColor() override;
+  uint8_t Get8BitColorFast() override;
+  uint8_t Get8BitColor() override;
+  uint32_t Get16BitColorFast() override;
+  uint32_t Get16BitColor() override;
+  uint32_t Get24BitColorFast() override;
+  uint32_t Get24BitColor() override;
+  uint32_t Get32BitColorFast() override;
+  uint32_t Get32BitColor() override;
+  void SetColor(uint32_t color) override;
+  void Set1BitColor(uint8_t value) override;
+  void Set2BitColor(uint8_t value) override;
+  void Set8BitColor(uint8_t value) override;
+  void Set16BitColor(uint32_t color) override;
+  void Set24BitColor(uint32_t color) override;
+  void Set32BitColor(uint32_t color) override;
+  uint32_t MakeNativeColor(uint32_t color) override;
+  uint8_t Get8BitImageFast() override;
+  uint8_t Get8BitImage() override;
+  uint32_t Get24BitImageFast() override;
+  uint32_t Get24BitImage() override;
+  uint8_t Get8BitMaskFast() override;
+  uint8_t Get8BitMask() override;
+
+  void Optimize() override;
+  void OptimizeBlock(const RECT& piece) override;
+
+  // An 8-bit value kept in the 4 x 2-pixel cell under the cursor: high nibble the upper
+  // row's four pixels, low nibble the lower row's, leftmost pixel in the highest bit.
+  uint8_t GetSpecialty8BitColor();
+  void SetSpecialty8BitColor(uint8_t value);
+
+protected:
+  void SetCurrentCursorAddress(int x, int y) override;
+  bool IsPieceEmpty(const uint8_t* base, const RECT& piece, const KxRect& block) const override;
+  int HasContentAtCursor() override;
+};

@@ -1,0 +1,126 @@
+// Dropping empty blocks and finding where an image's content lies.
+#include <vector>
+
+#include "KxSwapBlock.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+
+void KxVOffscreen::OptimizeImage() {
+  if (m_lockCount > 0 || !m_pool) return;
+  std::vector<RECT> empty;
+  {
+    KxVOffscreenAutoLock lock(this, 0, 0, 0);
+    for (int r = 0; r < m_down; ++r) {
+      for (int c = 0; c < m_across; ++c) {
+        const int index = r * m_across + c;
+        if (!GetRecord(index)) continue;
+        const KxRect& block = m_blocks[static_cast<size_t>(index)].GetRect();
+        RECT piece{block.left, block.top, block.right < m_width ? block.right : m_width,
+                   block.bottom < m_height ? block.bottom : m_height};
+        MoveCursor(piece.left, piece.top);
+        if (m_cursor.m_base && IsPieceEmpty(m_cursor.m_base, piece, block)) empty.push_back(piece);
+      }
+    }
+  }
+  for (const RECT& piece : empty) DestroyBlock(piece.left, piece.top);
+}
+
+void KxVOffscreen::OptimizePiece(const RECT& piece) {
+  if (!m_pool) return;
+  const int index = GetBlockIndex(piece.left, piece.top);
+  if (index < 0 || !GetRecord(index)) return;
+  const KxRect& block = m_blocks[static_cast<size_t>(index)].GetRect();
+  // Only the part of the piece inside its block and the image is tested.
+  RECT inside{piece.left, piece.top, piece.right, piece.bottom};
+  if (inside.right > block.right) inside.right = block.right;
+  if (inside.bottom > block.bottom) inside.bottom = block.bottom;
+  if (inside.right > m_width) inside.right = m_width;
+  if (inside.bottom > m_height) inside.bottom = m_height;
+  bool isEmpty = false;
+  {
+    KxVOffscreenAutoLock lock(this, piece.left, piece.top, 0);
+    isEmpty = m_cursor.m_base && IsPieceEmpty(m_cursor.m_base, inside, block);
+  }
+  // An enclosing lock keeps the block under its cursor.
+  if (isEmpty && !(m_lockCount > 0 && m_cursor.m_index == index)) DestroyBlock(index);
+}
+
+int KxVOffscreen::GetExtentBlock(RECT& out) {
+  KxRect extent;
+  for (int r = 0; r < m_down; ++r) {
+    for (int c = 0; c < m_across; ++c) {
+      if (!GetRecord(r * m_across + c)) continue;
+      const KxRect& block = m_blocks[static_cast<size_t>(r * m_across + c)].GetRect();
+      const KxRect piece(block.left, block.top, block.right < m_width ? block.right : m_width,
+                         block.bottom < m_height ? block.bottom : m_height);
+      if (piece.IsRectEmpty()) continue;
+      if (extent.IsRectEmpty()) {
+        extent = piece;
+      } else {
+        if (piece.left < extent.left) extent.left = piece.left;
+        if (piece.top < extent.top) extent.top = piece.top;
+        if (piece.right > extent.right) extent.right = piece.right;
+        if (piece.bottom > extent.bottom) extent.bottom = piece.bottom;
+      }
+    }
+  }
+  if (extent.IsRectEmpty()) return 0;
+  out = extent;
+  return 1;
+}
+
+int KxVOffscreen::GetExtentRect(RECT& out) {
+  out = RECT{0, 0, 0, 0};
+  if (!m_pool) return 0;
+  int left = m_width, top = m_height, right = -1, bottom = -1;
+  {
+    KxVOffscreenAutoLock lock(this, 0);
+    for (int r = 0; r < m_down; ++r) {
+      for (int c = 0; c < m_across; ++c) {
+        const int index = r * m_across + c;
+        if (!GetRecord(index)) continue;
+        const KxRect& block = m_blocks[static_cast<size_t>(index)].GetRect();
+        const int x1 = block.right < m_width ? block.right : m_width;
+        const int y1 = block.bottom < m_height ? block.bottom : m_height;
+        // A block whose piece lies within what was found already cannot widen it.
+        if (right >= 0 && block.left >= left && x1 - 1 <= right && block.top >= top && y1 - 1 <= bottom) continue;
+        MoveCursor(block.left, block.top);
+        if (!m_cursor.m_base) continue;
+        // Each edge of the block's content is searched from its own side, so a block full
+        // of content costs a few rows and columns, not every pixel.
+        auto hit = [this](int x, int y) {
+          MoveCursorFastest(x, y);
+          return HasContentAtCursor() != 0;
+        };
+        auto rowHit = [&](int y, int xa, int xb) {
+          for (int x = xa; x <= xb; ++x) {
+            if (hit(x, y)) return true;
+          }
+          return false;
+        };
+        auto columnHit = [&](int x, int ya, int yb) {
+          for (int y = ya; y <= yb; ++y) {
+            if (hit(x, y)) return true;
+          }
+          return false;
+        };
+        int edgeTop = block.top;
+        while (edgeTop < y1 && !rowHit(edgeTop, block.left, x1 - 1)) ++edgeTop;
+        if (edgeTop == y1) continue;  // nothing in this block
+        int edgeBottom = y1 - 1;
+        while (edgeBottom > edgeTop && !rowHit(edgeBottom, block.left, x1 - 1)) --edgeBottom;
+        int edgeLeft = block.left;
+        while (edgeLeft < x1 - 1 && !columnHit(edgeLeft, edgeTop, edgeBottom)) ++edgeLeft;
+        int edgeRight = x1 - 1;
+        while (edgeRight > edgeLeft && !columnHit(edgeRight, edgeTop, edgeBottom)) --edgeRight;
+        if (edgeLeft < left) left = edgeLeft;
+        if (edgeRight > right) right = edgeRight;
+        if (edgeTop < top) top = edgeTop;
+        if (edgeBottom > bottom) bottom = edgeBottom;
+      }
+    }
+  }
+  if (right < 0) return 0;
+  out = RECT{left, top, right + 1, bottom + 1};
+  return 1;
+}
