@@ -19,6 +19,9 @@
 
 class KxVirtualMemory;
 class KxSwapBlock;
+class KxArchive;
+class KxVOffscreenCache;
+class KxVOffscreenBackup;
 
 class KxVOffscreen {
 public:
@@ -231,6 +234,50 @@ public:
   void SetSpecialtyOffscr(int value) { m_specialty = value; }
   // A new image of the same depth, width, height and resolution in the process-wide pool.
   KxVOffscreen* CreateSameSizeOffscr() const;
+
+  // ---- Rectangle fills and clearing (KxVOffscreenFill.cpp) ----
+  // Fills the rectangle, clipped to the image, with the depth's value of the colour word,
+  // or with the erase value (0, or the clear colour for 16, 24 and 32 bits). Takes its own
+  // write lock and restores an enclosing lock's cursor. The base class does nothing.
+  virtual void RectFill(const KxRect& rect, int erase, uint32_t color);
+  // blend 0: the fill above. Otherwise paints the colour behind the existing pixels (erase
+  // is not used): opaque pixels keep their colour, clear ones take it.
+  virtual void RectFill(const KxRect& rect, int erase, uint32_t color, int blend);
+  // Frees the blocks the rectangle covers completely and erases the rest of it.
+  void ClrRect(const RECT& rect);
+
+  // ---- Copies between tiled images (KxVOffscreenCopy.cpp); this image is the destination ----
+  // Copies the w x h rectangle at (sx, sy) of src to (dx, dy), clipped to both images,
+  // converting between depths. fill 0 skips areas where src has no block; fill 1 writes
+  // this image's clear colour there. blend (equal depths): ink union for 1, 2 and 8 bits,
+  // the source painted behind for 16, 24 and 32 bits.
+  void CommonCopy(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill, int blend);
+  // Two 8-bit images at one position with blend: the density union in place; else CommonCopy.
+  void CommonCopy2(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill, int blend);
+  // The depth's copy: block-aware for 1, 2 and 8 bits, CommonCopy for the others.
+  virtual void Copy(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill);
+  // Nearest-neighbour scaling of src's sw x sh rectangle onto dw x dh at (dx, dy); only
+  // pixels inside this image are written, positions outside src read as its defaults.
+  virtual void StretchCopy(int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int sw, int sh);
+  // Same size and depth only: afterwards both images have the same blocks and bytes.
+  void CopyAll(KxVOffscreen* src);
+  // A new image (the caller's, DeleteOffscreen) with this depth, size, resolution and blocks.
+  KxVOffscreen* CreateAndCopyAll();
+
+  // ---- Image stream (KxVOffscreenStream.cpp) ----
+  // Appends the image's sections to a saving archive; compress non-zero stores the blocks
+  // through KxZLib.
+  static void Write(KxArchive& ar, KxVOffscreen* image, int compress);
+  // A new image (the caller's) read from the archive, in the process-wide pool. A damaged
+  // stream throws 0x2001000B (0x2001000C for a newer version) and returns nothing.
+  static KxVOffscreen* Read(KxArchive& ar);
+
+  // ---- View caches and backups (KxVOffscreenCache.cpp, KxVOffscreenBackup.cpp) ----
+  // Null for a depth without an image class or when memory runs out.
+  static KxVOffscreenCache* CreateOffscreenCache(int depth);
+  static KxVOffscreenBackup* CreateOffscreenBackup(int depth);
+  static void DeleteOffscreenCache(KxVOffscreenCache* cache);
+  static void DeleteOffscreenBackup(KxVOffscreenBackup* backup);
 
 protected:
   // Recomputes the cursor's pixel address (and mask) for (x, y) in the current block.

@@ -45,6 +45,11 @@ public:
   void Optimize() override;
   void OptimizeBlock(const RECT& piece) override;
 
+  // ---- Fills and copies (KxVOffscreenFill.cpp, KxVOffscreenCopy.cpp) ----
+  using KxVOffscreen::RectFill;
+  void RectFill(const KxRect& rect, int erase, uint32_t color) override;
+  void Copy(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill) override;
+
   // An 8-bit value kept in the 4 x 2-pixel cell under the cursor: high nibble the upper
   // row's four pixels, low nibble the lower row's, leftmost pixel in the highest bit.
   uint8_t GetSpecialty8BitColor();

@@ -46,6 +46,11 @@ public:
   void Optimize() override;
   void OptimizeBlock(const RECT& piece) override;
 
+  // ---- Fills and copies (KxVOffscreenFill.cpp, KxVOffscreenCopy.cpp) ----
+  using KxVOffscreen::RectFill;
+  void RectFill(const KxRect& rect, int erase, uint32_t color) override;
+  void Copy(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill) override;
+
 protected:
   int Value() const;  // the 2-bit value under the cursor
   void SetCurrentCursorAddress(int x, int y) override;

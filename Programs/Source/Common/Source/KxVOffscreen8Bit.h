@@ -45,6 +45,11 @@ public:
   void Optimize() override;
   void OptimizeBlock(const RECT& piece) override;
 
+  // ---- Fills and copies (KxVOffscreenFill.cpp, KxVOffscreenCopy.cpp) ----
+  void RectFill(const KxRect& rect, int erase, uint32_t color) override;
+  void RectFill(const KxRect& rect, int erase, uint32_t color, int blend) override;
+  void Copy(int dx, int dy, int w, int h, KxVOffscreen* src, int sx, int sy, int fill) override;
+
 protected:
   void SetCurrentCursorAddress(int x, int y) override;
   bool IsPieceEmpty(const uint8_t* base, const RECT& piece, const KxRect& block) const override;
