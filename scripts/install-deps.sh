@@ -10,8 +10,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei
   libx11-dev libxext-dev libxi-dev
   python3-pil
-  tzdata
   libpixman-1-dev
+  tzdata
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev)

@@ -72,6 +72,43 @@ TEST(GdiBlit, StretchMirrorsWithNegativeExtents) {
   EXPECT_EQ(std::vector<uint32_t>(dst.bits + 6, dst.bits + 12), (std::vector<uint32_t>{3, 3, 2, 2, 1, 1}));
 }
 
+// The 32-bit fast path (with repeated rows copied) against the general path
+// that a 24-bit destination takes, for enlargements, reductions and mirrors.
+TEST(GdiBlit, FastStretchMatchesTheGeneralPath) {
+  GdiCanvas src(7, 5);
+  for (int i = 0; i < 35; ++i) src.bits[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
+  GdiCanvas fast(23, 17);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 23;
+  bi.bmiHeader.biHeight = -17;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* p = nullptr;
+  HBITMAP bm24 = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+  HDC dc24 = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc24, bm24);
+  SetStretchBltMode(fast.dc, COLORONCOLOR);
+  SetStretchBltMode(dc24, COLORONCOLOR);
+  struct Case {
+    int x, y, w, h, sx, sy, sw, sh;
+  } cases[] = {{0, 0, 23, 17, 0, 0, 7, 5}, {22, 16, -23, -17, 0, 0, 7, 5}, {1, 2, 5, 3, 0, 0, 7, 5},
+               {-3, -2, 30, 20, 1, 1, 5, 3}, {0, 0, 23, 17, 6, 4, -7, -5}};
+  for (const Case& c : cases) {
+    fast.clear(RGB(9, 9, 9));
+    RECT all{0, 0, 23, 17};
+    FillRect(dc24, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    FillRect(fast.dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    StretchBlt(fast.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY);
+    StretchBlt(dc24, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY);
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 23; ++x) ASSERT_EQ(fast.at(x, y), GetPixel(dc24, x, y)) << x << "," << y << " case " << c.x;
+  }
+  SelectObject(dc24, old);
+  DeleteDC(dc24);
+  DeleteObject(bm24);
+}
+
 TEST(GdiBlit, HalftoneShrinkAveragesAndColorOnColorPicks) {
   GdiCanvas src(2, 2), dst(1, 1);
   src.bits[0] = 0x000000, src.bits[1] = 0x0000FF, src.bits[2] = 0x0000FF, src.bits[3] = 0x0000FF;

@@ -112,7 +112,9 @@ TEST(GdiRop2, XorRubberBandDrawnTwiceLeavesNoTrace) {
     Ellipse(c.dc, 2, 2, 28, 28);
     POINT tri[] = {{1, 1}, {28, 4}, {14, 27}};
     Polygon(c.dc, tri, 3);
-    if (pass == 0) EXPECT_NE(std::vector<uint32_t>(c.bits, c.bits + 900), before);
+    if (pass == 0) {
+      EXPECT_NE(std::vector<uint32_t>(c.bits, c.bits + 900), before);
+    }
   }
   EXPECT_EQ(std::vector<uint32_t>(c.bits, c.bits + 900), before);
   SelectObject(c.dc, old);
@@ -174,7 +176,9 @@ TEST(GdiShapes, EllipseIsSymmetricInsideItsBoxAndClosed) {
     for (int x = 0; x < 24; ++x) {
       COLORREF p = c.at(x, y);
       bool inBox = x >= 2 && x < 21 && y >= 1 && y < 14;
-      if (!inBox) EXPECT_EQ(p, kWhite) << x << "," << y;
+      if (!inBox) {
+        EXPECT_EQ(p, kWhite) << x << "," << y;
+      }
       EXPECT_EQ(p, c.at(22 - x >= 0 && 22 - x < 24 ? 22 - x : x, y)) << "mirror x " << x << "," << y;
       EXPECT_EQ(p, c.at(x, 14 - y >= 0 && 14 - y < 16 ? 14 - y : y)) << "mirror y " << x << "," << y;
     }
@@ -244,6 +248,48 @@ TEST(GdiShapes, RoundRectAndPieStayInTheirBoxes) {
   EXPECT_EQ(c.at(8, 8), kWhite);
   EXPECT_EQ(c.at(22, 22), kWhite);
   SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+}
+
+TEST(GdiShapes, PolyPolygonHolesAndArcsStayOnTheirSide) {
+  GdiCanvas c(20, 20);
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  POINT pts[] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}, {4, 4}, {12, 4}, {12, 12}, {4, 12}};
+  INT counts[] = {4, 4};
+  SetPolyFillMode(c.dc, ALTERNATE);
+  PolyPolygon(c.dc, pts, counts, 2);
+  EXPECT_EQ(c.at(2, 2), kBlack);
+  EXPECT_EQ(c.at(8, 8), kWhite);  // the inner square is a hole
+  EXPECT_EQ(c.count(kBlack), 256 - 64);
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  // An arc from 12 o'clock counter-clockwise to 9 o'clock: the upper-left quarter only.
+  c.clear(kWhite);
+  Arc(c.dc, 0, 0, 20, 20, 10, 0, 0, 10);
+  int upperLeft = 0, elsewhere = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (c.at(x, y) == kBlack) (x < 10 && y < 10 ? upperLeft : elsewhere)++;
+  EXPECT_GT(upperLeft, 10);
+  EXPECT_EQ(elsewhere, 0);
+  EXPECT_EQ(c.at(10, 10), kWhite);  // an arc has no fill
+}
+
+TEST(GdiBrushes, PatBltMixesTheBrushWithTheDestination) {
+  GdiCanvas c(4, 1);
+  c.bits[0] = 0x000000;
+  c.bits[1] = 0xFFFFFF;
+  HBRUSH br = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ old = SelectObject(c.dc, br);
+  EXPECT_TRUE(PatBlt(c.dc, 0, 0, 2, 1, PATINVERT));
+  EXPECT_EQ(c.at(0, 0), kRed);
+  EXPECT_EQ(c.at(1, 0), RGB(0, 255, 255));
+  EXPECT_TRUE(PatBlt(c.dc, 3, 1, -2, -1, PATCOPY));  // negative extents cover x 1..2
+  EXPECT_EQ(c.at(1, 0), kRed);
+  EXPECT_EQ(c.at(2, 0), kRed);
+  EXPECT_EQ(c.at(3, 0), kWhite);
+  SelectObject(c.dc, old);
+  DeleteObject(br);
 }
 
 TEST(GdiBrushes, PatternBrushFollowsTheBrushOrigin) {

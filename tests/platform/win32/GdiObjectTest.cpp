@@ -79,6 +79,24 @@ TEST(GdiDC, ScreenAndMemoryContexts) {
   HBITMAP colour = CreateCompatibleBitmap(screen, 4, 4);
   GetObjectA(colour, sizeof info, &info);
   EXPECT_EQ(info.bmBitsPixel, 32);
+  // Compatible with a memory DC holding an 8-bit section: 8 bits, the same colour table.
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD pal[256];
+  } bi{};
+  bi.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 8, BI_RGB, 0, 0, 0, 2, 0};
+  bi.pal[1] = RGBQUAD{0, 200, 0, 0};
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ oldMem = SelectObject(mem, section);
+  HBITMAP like = CreateCompatibleBitmap(mem, 2, 2);
+  GetObjectA(like, sizeof info, &info);
+  EXPECT_EQ(info.bmBitsPixel, 8);
+  SelectObject(mem, like);
+  EXPECT_EQ(SetPixel(mem, 0, 0, RGB(0, 190, 0)), RGB(0, 200, 0));  // nearest entry of the table
+  SelectObject(mem, oldMem);
+  DeleteObject(like);
+  DeleteObject(section);
   // Drawing into the screen does nothing and does not fail.
   EXPECT_TRUE(Rectangle(screen, 0, 0, 10, 10));
   EXPECT_EQ(GetPixel(screen, 0, 0), CLR_INVALID);

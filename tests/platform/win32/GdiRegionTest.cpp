@@ -78,6 +78,24 @@ TEST(GdiRegion, EllipticAndPolygonRegionsMatchTheDrawnShapes) {
   DeleteObject(p);
 }
 
+TEST(GdiRegion, RoundRectRegionCutsSymmetricCorners) {
+  HRGN r = CreateRoundRectRgn(0, 0, 20, 12, 8, 6);
+  EXPECT_FALSE(PtInRegion(r, 0, 0));
+  EXPECT_FALSE(PtInRegion(r, 19, 11));
+  EXPECT_TRUE(PtInRegion(r, 10, 0));
+  EXPECT_TRUE(PtInRegion(r, 0, 6));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) {
+      EXPECT_EQ(PtInRegion(r, x, y), PtInRegion(r, 19 - x, y)) << x << "," << y;
+      EXPECT_EQ(PtInRegion(r, x, y), PtInRegion(r, x, 11 - y)) << x << "," << y;
+    }
+  RECT b;
+  GetRgnBox(r, &b);
+  EXPECT_EQ(b.right, 20);
+  EXPECT_EQ(b.bottom, 12);
+  DeleteObject(r);
+}
+
 TEST(GdiRegion, FrameRgnAndInvertRgn) {
   GdiCanvas c(10, 10);
   HRGN r = CreateRectRgn(1, 1, 7, 6);

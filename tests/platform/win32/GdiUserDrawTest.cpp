@@ -1,6 +1,7 @@
 // 3-D edges, focus rectangles, icons, DrawState and a PNG of everything for people.
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 #include "GdiTestSupport.h"
 
@@ -36,6 +37,25 @@ TEST(GdiUser, DrawEdgeColoursAndAdjust) {
   DrawEdge(c.dc, &half, BDR_RAISEDOUTER, BF_TOPLEFT);
   EXPECT_EQ(c.at(5, 0), GetSysColor(COLOR_3DLIGHT));
   EXPECT_EQ(c.at(9, 5), RGB(255, 255, 255));
+}
+
+TEST(GdiUser, FrameControlButtonsRaiseAndSink) {
+  GdiCanvas c(40, 20);
+  RECT up{0, 0, 20, 20}, down{20, 0, 40, 20};
+  EXPECT_TRUE(DrawFrameControl(c.dc, &up, DFC_BUTTON, DFCS_BUTTONPUSH));
+  EXPECT_TRUE(DrawFrameControl(c.dc, &down, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED));
+  EXPECT_EQ(c.at(0, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(c.at(19, 5), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(c.at(20, 5), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(c.at(39, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(c.at(10, 10), GetSysColor(COLOR_BTNFACE));
+  // A caption glyph is drawn in the button text colour; an inactive one is grey.
+  RECT cap{0, 0, 20, 20};
+  DrawFrameControl(c.dc, &cap, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+  EXPECT_GT(c.count(GetSysColor(COLOR_BTNTEXT)), 10);
+  DrawFrameControl(c.dc, &cap, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_INACTIVE);
+  EXPECT_GT(c.count(GetSysColor(COLOR_GRAYTEXT)), 10);
+  EXPECT_FALSE(DrawFrameControl(c.dc, &cap, 99, 0));
 }
 
 TEST(GdiUser, FocusRectDrawnTwiceDisappears) {
@@ -124,6 +144,15 @@ TEST(GdiUser, DrawStateDisabledEmbossesTheInk) {
   DeleteDC(screen);
 }
 
+TEST(GdiUser, DrawStateTextDisabledShowsHighlightAndShadow) {
+  GdiCanvas c(60, 24, GetSysColor(COLOR_BTNFACE));
+  const char text[] = "Abc";
+  EXPECT_TRUE(DrawStateA(c.dc, nullptr, nullptr, (LPARAM)text, 0, 2, 2, 0, 0, DST_TEXT | DSS_DISABLED));
+  EXPECT_GT(c.count(GetSysColor(COLOR_BTNSHADOW)), 0);
+  EXPECT_GT(c.count(GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
+  EXPECT_EQ(GetBkMode(c.dc), OPAQUE);
+}
+
 // Draws a sampler of every primitive into a 32-bit DIB and writes it as a PNG
 // under the build folder for a person to look at.
 TEST(GdiPng, SamplerImageIsWritten) {
@@ -165,6 +194,33 @@ TEST(GdiPng, SamplerImageIsWritten) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   EXPECT_FALSE(pkSaveBitmapPng(c.bm, "/nonexistent-folder/x.png"));
   for (HGDIOBJ o : {(HGDIOBJ)hatch, (HGDIOBJ)red, (HGDIOBJ)wide, (HGDIOBJ)dash}) DeleteObject(o);
+}
+
+// The PNG dump read back by an independent reader (python3-pil).
+TEST(GdiPng, IndependentReaderSeesTheSamePixels) {
+  GdiCanvas c(3, 2);
+  c.bits[0] = 0x80112233;  // alpha 0x80, red 0x11, green 0x22, blue 0x33
+  c.bits[4] = 0x00FF0000;
+  std::string rgb = std::string(PK_BINARY_DIR) + "/gdi_png_rgb.png";
+  std::string rgba = std::string(PK_BINARY_DIR) + "/gdi_png_rgba.png";
+  ASSERT_TRUE(pkSaveBitmapPng(c.bm, rgb.c_str()));
+  ASSERT_TRUE(pkSaveBitmapPng(c.bm, rgba.c_str(), TRUE));
+  // The Debian interpreter, which the python3-pil package serves.
+  std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+  std::string cmd = python + " -c \"from PIL import Image\n"
+                    "for p in ['" + rgb + "', '" + rgba + "']:\n"
+                    "  im = Image.open(p)\n"
+                    "  print(im.mode, im.size[0], im.size[1], im.getpixel((0, 0)), im.getpixel((1, 1)))\"";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buf[512] = {};
+  std::string out;
+  while (fgets(buf, sizeof buf, pipe)) out += buf;
+  int status = pclose(pipe);
+  if (status != 0 && out.empty()) GTEST_SKIP() << "python3-pil is not available";
+  EXPECT_EQ(out,
+            "RGB 3 2 (17, 34, 51) (255, 0, 0)\n"
+            "RGBA 3 2 (17, 34, 51, 128) (255, 0, 0, 0)\n");
 }
 
 }  // namespace

@@ -135,6 +135,8 @@ BOOL EqualRgn(HRGN a, HRGN b);
 BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL RectInRegion(HRGN rgn, const RECT* rect);
 int GetRgnBox(HRGN rgn, LPRECT box);
+// FillRgn, FrameRgn and PaintRgn paint in the DC's pen mix (SetROP2); FillRect
+// and FrameRect always copy the brush.
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush);
 BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height);
 BOOL InvertRgn(HDC hdc, HRGN rgn);
@@ -166,6 +168,14 @@ BOOL SelectClipPath(HDC hdc, int mode);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);  // brush may be (HBRUSH)(COLOR_x + 1)
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC hdc, const RECT* rect);
+
+// Bitmaps, icons and cursors from a module's compiled resources (null when
+// missing or malformed). LoadBitmapA makes a device bitmap (monochrome for a
+// 1-bit resource); pkCreateDIBFromResource a top-down DIB section of the
+// resource's own depth and colour table.
+HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name);
+HBITMAP pkCreateDIBFromResource(HMODULE module, UINT id);
+HICON pkCreateIconFromResource(HMODULE module, UINT id, BOOL cursor);
 
 // PNG dumps of surfaces for tests and people (8-bit RGB, or RGBA when withAlpha);
 // FALSE when the bitmap/DC has no pixels or the file cannot be written.

@@ -193,6 +193,11 @@
 
 typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM data, WPARAM wdata, int cx, int cy);
 
+// A DC for the window's client area; for a null window, the screen's (see
+// pkCreateScreenDC). The window manager supplies the window case.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC hdc);
+
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);  // stock: never deleted
 int GetSystemMetrics(int index);
@@ -200,8 +205,9 @@ int GetSystemMetrics(int index);
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
-// DST_COMPLEX (callback), DST_BITMAP and DST_ICON; text kinds draw through
-// the callback-free text path of the font layer when it is present.
+// DST_COMPLEX (callback), DST_BITMAP, DST_ICON, DST_TEXT and DST_PREFIXTEXT
+// (data: the text, wdata: its length or 0). DSS_DISABLED embosses everything
+// that is not white in the highlight and shadow colours.
 BOOL DrawStateA(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wdata, int x, int y, int cx,
                 int cy, UINT flags);
 

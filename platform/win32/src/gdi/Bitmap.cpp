@@ -123,11 +123,12 @@ void defaultPalette(int bpp, std::vector<RGBQUAD>& pal) {
 std::shared_ptr<Surface> compatibleSurface(HDC hdc, int w, int h) {
   int bpp = 32;
   bool mono = false;
+  const Surface* like = nullptr;  // an indexed surface whose colour table the new one takes
   if (DC* dc = findDC(hdc)) {
     if (dc->memory && dc->surface) {
       bpp = dc->surface->bpp;
-      mono = dc->surface->monoDevice || bpp == 1;
-      if (bpp < 8 && !mono) bpp = 8;
+      mono = dc->surface->monoDevice;
+      if (bpp <= 8 && !mono) like = dc->surface.get();
     }
   }
   auto s = std::make_shared<Surface>();
@@ -135,10 +136,11 @@ std::shared_ptr<Surface> compatibleSurface(HDC hdc, int w, int h) {
     w = h = 1;
     bpp = 1;
     mono = true;
+    like = nullptr;
   }
   if (!s->allocate(w, h, bpp, false)) return nullptr;
   s->monoDevice = mono;
-  if (bpp == 8 && !mono) defaultPalette(8, s->palette);
+  if (like) s->palette = like->palette;
   return s;
 }
 

@@ -140,9 +140,15 @@ void runBlit(DC& dc, const Surface& srcIn, const DC* srcDC, const BlitJob& job) 
   bool shrinkCombine = !unscaled && (job.sw > job.dw || job.sh > job.dh) && job.stretchMode != COLORONCOLOR &&
                        !job.transparent;
   std::vector<int> colMap((size_t)job.dw);
-  for (int i = 0; i < job.dw; ++i) colMap[(size_t)i] = job.sx + mapIndex(i, job.dw, job.sw, job.flipX);
+  bool colsInRange = true;
+  for (int i = 0; i < job.dw; ++i) {
+    int c = job.sx + mapIndex(i, job.dw, job.sw, job.flipX);
+    colMap[(size_t)i] = c;
+    if (c < 0 || c >= src->width) colsInRange = false;
+  }
 
   for (int b = 0; b < n; ++b) {
+    int lastSrow = -1;
     for (int y = boxes[b].y1; y < boxes[b].y2; ++y) {
       int ry = y - job.dy;
       int srow = job.sy + (unscaled ? ry : mapIndex(ry, job.dh, job.sh, job.flipY));
@@ -156,6 +162,28 @@ void runBlit(DC& dc, const Surface& srcIn, const DC* srcDC, const BlitJob& job) 
           int bytes = dst.bpp / 8;
           std::memcpy(dst.row(y) + (size_t)(x0 + cx0 - sx0) * bytes, src->row(srow) + (size_t)cx0 * bytes,
                       (size_t)(cx1 - cx0) * bytes);
+        }
+        continue;
+      }
+      // Fast path: scaled plain copy between 32-bit surfaces. An enlarged row
+      // that repeats the source row of the row above is copied from it.
+      if (code == 0xCC && conv.kind == Converter::Same && src->bpp == 32 && dst.bpp == 32 && !job.transparent &&
+          !shrinkCombine) {
+        uint32_t* drow = reinterpret_cast<uint32_t*>(dst.row(y));
+        if (y > boxes[b].y1 && srow == lastSrow) {
+          std::memcpy(drow + x0, reinterpret_cast<uint32_t*>(dst.row(y - 1)) + x0, (size_t)(x1 - x0) * 4);
+          continue;
+        }
+        lastSrow = srow;
+        const uint32_t* sp = reinterpret_cast<const uint32_t*>(src->row(srow));
+        const int* map = colMap.data() - job.dx;
+        if (colsInRange) {
+          for (int x = x0; x < x1; ++x) drow[x] = sp[map[x]];
+        } else {
+          for (int x = x0; x < x1; ++x) {
+            int scol = map[x];
+            if ((unsigned)scol < (unsigned)src->width) drow[x] = sp[scol];
+          }
         }
         continue;
       }

@@ -62,7 +62,7 @@ void select(HGDIOBJ h) {
 }
 void deselect(HGDIOBJ h) {
   if (GdiObject* o = findObject(h))
-    if (o->selectCount > 0) --o->selectCount;
+    if (o->selectCount.fetch_sub(1) <= 0) ++o->selectCount;  // never below 0
 }
 
 void initDefaults(DC& dc) {

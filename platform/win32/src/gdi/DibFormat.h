@@ -25,7 +25,7 @@ uint32_t convertRaw(const Surface& from, uint32_t raw, const Surface& to);
 // Copies `width` pixels of row sy of src into row dy of dst, converting.
 void copyRow(const Surface& src, int sy, Surface& dst, int dy, int width);
 void defaultPalette(int bpp, std::vector<RGBQUAD>& pal);
-// A bitmap surface compatible with the DC (the selected bitmap's format for a
+// A bitmap surface compatible with the DC (the selected bitmap's format and colour table for a
 // memory DC, so a fresh memory DC gives monochrome; 32 bits otherwise).
 std::shared_ptr<Surface> compatibleSurface(HDC hdc, int w, int h);
 

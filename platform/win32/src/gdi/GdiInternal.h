@@ -9,6 +9,8 @@
 
 #include <pixman.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,7 +35,7 @@ struct GdiObject {
   virtual int describe(int size, void* out) const { return 0; }
   DWORD type;
   bool stock = false;  // stock objects are never deleted
-  int selectCount = 0;  // DCs that have it selected; DeleteObject refuses while > 0
+  std::atomic<int> selectCount{0};  // DCs that have it selected; DeleteObject refuses while > 0
 };
 
 // Takes ownership; returns the new handle (null when the table is full).
@@ -236,12 +238,6 @@ void blendCoverage(DC& dc, int x, int y, const uint8_t* mask, int width, int hei
 // Fills a logical rectangle (right/bottom exclusive) with a solid colour, as
 // the opaque background of text does; honours the clip, ignores ROP2.
 void fillSolid(DC& dc, const RECT& logical, COLORREF color);
-
-// Draws one line of text for DrawState (DST_TEXT, DST_PREFIXTEXT: '&' marks an
-// underlined character) at logical (x, y) in the DC's text colour, transparent
-// background; length -1 means up to the terminator. The font layer supplies it;
-// the weak default here draws nothing and answers FALSE.
-BOOL pkDrawStateText(HDC hdc, LPCSTR text, int length, int x, int y, bool prefix);
 
 // The default font of new DCs (stock SYSTEM_FONT); the font layer supplies it.
 // Weak default here answers null.

@@ -17,7 +17,10 @@ struct Slot {
   uint32_t generation = 1;
 };
 
+// The table is locked for its own bookkeeping only: drawing goes through one
+// DC from one thread at a time, but handles may be made and freed anywhere.
 struct Table {
+  std::mutex lock;
   std::vector<Slot> slots;
   std::vector<uint32_t> freeList;
 };
@@ -53,6 +56,7 @@ Slot* slotOf(const void* handle, uint32_t* index) {
 HGDIOBJ addObject(std::unique_ptr<GdiObject> object) {
   if (!object) return nullptr;
   Table& t = table();
+  std::lock_guard<std::mutex> hold(t.lock);
   uint32_t slot;
   if (!t.freeList.empty()) {
     slot = t.freeList.back();
@@ -72,6 +76,7 @@ HGDIOBJ addObject(std::unique_ptr<GdiObject> object) {
 }
 
 GdiObject* findObject(const void* handle, DWORD kind) {
+  std::lock_guard<std::mutex> hold(table().lock);
   Slot* s = slotOf(handle, nullptr);
   if (!s) return nullptr;
   if (kind && s->object->type != kind) return nullptr;
@@ -79,15 +84,19 @@ GdiObject* findObject(const void* handle, DWORD kind) {
 }
 
 bool removeObject(const void* handle) {
-  uint32_t index = 0;
-  Slot* s = slotOf(handle, &index);
-  if (!s) return false;
-  if (s->object->stock) return true;
-  if (s->object->selectCount > 0) return false;
-  std::unique_ptr<GdiObject> gone = std::move(s->object);
-  s->generation = s->generation + 1 ? s->generation + 1 : 1;
-  table().freeList.push_back(index);
-  return true;  // `gone` is destroyed after the slot is free again
+  std::unique_ptr<GdiObject> gone;
+  {
+    std::lock_guard<std::mutex> hold(table().lock);
+    uint32_t index = 0;
+    Slot* s = slotOf(handle, &index);
+    if (!s) return false;
+    if (s->object->stock) return true;
+    if (s->object->selectCount > 0) return false;
+    gone = std::move(s->object);
+    s->generation = s->generation + 1 ? s->generation + 1 : 1;
+    table().freeList.push_back(index);
+  }
+  return true;  // `gone` is destroyed outside the lock: destructors may free further handles
 }
 
 BitmapObject* findBitmap(const void* handle) { return find<BitmapObject>(handle); }

@@ -557,11 +557,19 @@ BOOL Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) 
   return arcShape(hdc, l, t, r, b, xs, ys, xe, ye, ArcKind::Chord);
 }
 
+// Whether a surface pixel may be drawn; without clip or visible region only
+// the surface bounds count, which keeps pixel-by-pixel callers cheap.
+static bool pixelDrawable(const DC& dc, POINT p) {
+  if (p.x < 0 || p.y < 0 || p.x >= dc.surface->width || p.y >= dc.surface->height) return false;
+  if (!dc.hasClip && !dc.hasVisible) return true;
+  return dc.drawable().contains(p.x, p.y);
+}
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DC* dc = findDC(hdc);
   if (!dc || !dc->surface) return CLR_INVALID;
   POINT p = toSurface(*dc, x, y);
-  if (!dc->drawable().contains(p.x, p.y)) return CLR_INVALID;
+  if (!pixelDrawable(*dc, p)) return CLR_INVALID;
   uint32_t raw = dc->surface->toRaw(color);
   dc->surface->putRaw(p.x, p.y, raw);
   return dc->surface->toColor(raw);
@@ -573,7 +581,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   DC* dc = findDC(hdc);
   if (!dc || !dc->surface) return CLR_INVALID;
   POINT p = toSurface(*dc, x, y);
-  if (!dc->drawable().contains(p.x, p.y)) return CLR_INVALID;
+  if (!pixelDrawable(*dc, p)) return CLR_INVALID;
   return dc->surface->toColor(dc->surface->getRaw(p.x, p.y));
 }
 
@@ -632,10 +640,21 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   return patInSurface(hdc, Region(r), usesPattern ? dc->brush : nullptr, rop);
 }
 
+// Regions are painted with the brush in the DC's pen mix, as shape interiors are.
+static BOOL mixRegion(HDC hdc, const Region& logical, HBRUSH brush) {
+  DC* dc = findDC(hdc);
+  if (!dc) return FALSE;
+  if (!dc->surface) return TRUE;
+  Paint p;
+  if (!brushPaint(*dc, resolveBrush(brush), p)) return FALSE;
+  fillRegion(*dc, regionToSurface(*dc, logical), p, dc->rop2);
+  return TRUE;
+}
+
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
   RegionObject* ro = find<RegionObject>(rgn);
   if (!ro) return FALSE;
-  return patInSurface(hdc, ro->region, brush, PATCOPY);
+  return mixRegion(hdc, ro->region, brush);
 }
 
 // The frame of a region: its pixels that have a pixel outside the region within
@@ -664,7 +683,7 @@ static Region regionFrame(const Region& r, int w, int h) {
 BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
   RegionObject* ro = find<RegionObject>(rgn);
   if (!ro || w <= 0 || h <= 0) return FALSE;
-  return patInSurface(hdc, regionFrame(ro->region, w, h), brush, PATCOPY);
+  return mixRegion(hdc, regionFrame(ro->region, w, h), brush);
 }
 
 BOOL InvertRgn(HDC hdc, HRGN rgn) {
@@ -677,7 +696,6 @@ BOOL PaintRgn(HDC hdc, HRGN rgn) {
   DC* dc = findDC(hdc);
   RegionObject* ro = find<RegionObject>(rgn);
   if (!dc || !ro) return FALSE;
-  Paint p;
-  if (dc->surface && brushPaint(*dc, dc->brush, p)) fillRegion(*dc, regionToSurface(*dc, ro->region), p, dc->rop2);
+  mixRegion(hdc, ro->region, dc->brush);
   return TRUE;
 }

@@ -3,13 +3,15 @@
 // rectangles and the disabled look of DrawState.
 #include <algorithm>
 
+#include <cstring>
+
 #include "GdiInternal.h"
+#include "win32/font.h"
 
 using namespace pk::gdi;
 
 namespace pk::gdi {
 bool iconSize(HICON h, int& w, int& hgt);
-__attribute__((weak)) BOOL pkDrawStateText(HDC, LPCSTR, int, int, int, bool) { return FALSE; }
 }  // namespace pk::gdi
 
 namespace {
@@ -72,6 +74,18 @@ const std::vector<Poly> kRight{{{3, 0}, {7, 4}, {3, 8}}};
 const std::vector<Poly> kCheck{{{0, 4}, {3, 7}, {9, 1}, {9, 3}, {3, 9}, {0, 6}}};
 const std::vector<Poly> kBullet{{{3, 3}, {6, 3}, {6, 6}, {3, 6}}};
 const std::vector<Poly> kGrip{{{9, 1}, {9, 2}, {2, 9}, {1, 9}}, {{9, 4}, {9, 5}, {5, 9}, {4, 9}}, {{9, 7}, {9, 8}, {8, 9}, {7, 9}}};
+
+// One line of text at (x, y) in the text colour, transparent; '&' marks the
+// underlined character of prefix text.
+BOOL stateText(HDC hdc, LPCSTR text, int length, int x, int y, bool prefix) {
+  if (!text) return FALSE;
+  if (length <= 0) length = (int)std::strlen(text);
+  RECT r{x, y, x + 0x7FFF, y + 0x7FFF};
+  int mode = SetBkMode(hdc, TRANSPARENT);
+  int h = DrawTextA(hdc, text, length, &r, DT_SINGLELINE | DT_NOCLIP | (prefix ? 0 : DT_NOPREFIX));
+  SetBkMode(hdc, mode);
+  return h != 0 || length == 0;
+}
 
 void stateGlyph(HDC hdc, const RECT& r, const std::vector<Poly>& g, UINT state) {
   int shift = (state & DFCS_PUSHED) ? 1 : 0;
@@ -244,16 +258,16 @@ BOOL DrawStateA(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM w
   if (!dc) return FALSE;
   UINT type = flags & 0x000F;
   if (type == DST_TEXT || type == DST_PREFIXTEXT) {
-    // Text goes through the font layer when it is linked in.
+    bool prefix = type == DST_PREFIXTEXT;
     if (flags & DSS_DISABLED) {
       COLORREF old = SetTextColor(hdc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      pkDrawStateText(hdc, (LPCSTR)data, (int)wdata, x + 1, y + 1, type == DST_PREFIXTEXT);
+      stateText(hdc, (LPCSTR)data, (int)wdata, x + 1, y + 1, prefix);
       SetTextColor(hdc, GetSysColor(COLOR_BTNSHADOW));
-      BOOL ok = pkDrawStateText(hdc, (LPCSTR)data, (int)wdata, x, y, type == DST_PREFIXTEXT);
+      BOOL ok = stateText(hdc, (LPCSTR)data, (int)wdata, x, y, prefix);
       SetTextColor(hdc, old);
       return ok;
     }
-    return pkDrawStateText(hdc, (LPCSTR)data, (int)wdata, x, y, type == DST_PREFIXTEXT);
+    return stateText(hdc, (LPCSTR)data, (int)wdata, x, y, prefix);
   }
   if (type == DST_BITMAP && (cx == 0 || cy == 0)) {
     BITMAP bm;

@@ -1,0 +1,52 @@
+// A region held attached (only forgotten) or owned (deleted with the object),
+// with the region set operations and tests.
+#pragma once
+
+#include "win32/gdi.h"
+
+class KxRgn {
+ public:
+  KxRgn() = default;
+  explicit KxRgn(HRGN rgn) { Attach(rgn); }
+  KxRgn(const KxRgn& other) { Attach(other.m_hRgn); }
+  KxRgn& operator=(const KxRgn& other) {
+    Attach(other.m_hRgn);
+    return *this;
+  }
+  KxRgn& operator=(HRGN rgn) {
+    Attach(rgn);
+    return *this;
+  }
+  virtual ~KxRgn();
+
+  void Attach(HRGN rgn);
+  void Detach();
+  void Destroy();
+  BOOL IsValid() const { return m_hRgn != nullptr; }
+  operator HRGN() const { return m_hRgn; }
+
+  // Each replaces the held region (as Destroy) by a new owned one; error 8 on failure.
+  void CreateRectRgn(const RECT& r);
+  void CreateEllipticRgn(const RECT& r);
+  void CreateRoundRectRgn(const RECT& r, int cornerWidth, int cornerHeight);
+  void CreatePolygonRgn(const POINT* points, int count);
+
+  // op 0 AND, 1 copy of other, 2 minus other, 3 OR, 4 XOR; another op changes
+  // nothing. 1 when the result is not empty and no error occurred, else 0.
+  int CombineRgn(HRGN other, int op);
+  int EqualRgn(HRGN other) const;
+  int PtInRgn(int x, int y) const;
+  int PtInRgn(POINT p) const { return PtInRgn(p.x, p.y); }
+  int RectInRgn(const RECT& r) const;
+  int EmptyRgn() const;
+  void OffsetRgn(int dx, int dy);
+  void OffsetRgn(POINT p) { OffsetRgn(p.x, p.y); }
+  void SetRectRgn(const RECT& r);
+
+ private:
+  void Own(HRGN rgn);
+
+  int m_nAttached = 0;
+  int m_nOwned = 0;
+  HRGN m_hRgn = nullptr;
+};
