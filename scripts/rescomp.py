@@ -759,6 +759,87 @@ def parse_bits(path):
     return entries
 
 
+def read_png(path):
+    """Decodes a non-interlaced PNG of 8 bits per channel (grey, grey + alpha, RGB,
+    RGBA) or of a palette (1, 2, 4 or 8 bits, with tRNS) into 0xAARRGGBB rows."""
+    import zlib
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ResourceError(f"{path}: not a PNG file")
+    pos, idat, palette, trns, head = 8, b"", [], b"", None
+    while pos + 8 <= len(data):
+        length, ctype = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if len(body) != length:
+            raise ResourceError(f"{path}: truncated PNG chunk")
+        if ctype == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif ctype == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body) - 2, 3)]
+        elif ctype == b"tRNS":
+            trns = body
+        elif ctype == b"IDAT":
+            idat += body
+        elif ctype == b"IEND":
+            break
+        pos += 12 + length
+    if head is None:
+        raise ResourceError(f"{path}: PNG without a header")
+    w, h, depth, colour, _comp, _filt, interlace = head
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}.get(colour)
+    if channels is None or interlace or (colour != 3 and depth != 8) or depth not in (1, 2, 4, 8):
+        raise ResourceError(f"{path}: only non-interlaced 8-bit or palette PNG files are read")
+    if not (0 < w <= 16384 and 0 < h <= 16384):
+        raise ResourceError(f"{path}: image size out of range")
+    raw = zlib.decompress(idat)
+    bpp = max(1, channels * depth // 8)
+    stride = (w * channels * depth + 7) // 8
+    if len(raw) < h * (stride + 1):
+        raise ResourceError(f"{path}: truncated image data")
+    prev = bytearray(stride)
+    rows = []
+    for y in range(h):
+        ftype = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if ftype == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif ftype == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif ftype == 3:
+                line[i] = (line[i] + ((a + b) >> 1)) & 0xFF
+            elif ftype == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+            elif ftype != 0:
+                raise ResourceError(f"{path}: bad PNG filter {ftype}")
+        prev = line
+        out = []
+        for x in range(w):
+            if colour == 3:
+                bit = x * depth
+                idx = (line[bit >> 3] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1)
+                if idx >= len(palette):
+                    raise ResourceError(f"{path}: palette index out of range")
+                r, g, b = palette[idx]
+                al = trns[idx] if idx < len(trns) else 255
+            else:
+                px = line[x * channels:(x + 1) * channels]
+                if channels <= 2:
+                    r = g = b = px[0]
+                else:
+                    r, g, b = px[0], px[1], px[2]
+                al = px[-1] if channels in (2, 4) else 255
+            out.append((al << 24) | (r << 16) | (g << 8) | b)
+        rows.append(out)
+    return w, h, rows
+
+
 PNG_NAME = re.compile(r"^(bitmap|icon|cursor)_(\d+)(?:_(\d+)_(\d+))?(?:_L(\d+))?\.png$", re.IGNORECASE)
 
 
@@ -769,12 +850,7 @@ def parse_png(path):
                             "or cursor_<id>_<hotx>_<hoty>.png")
     kind, ident = m.group(1).lower(), int(m.group(2))
     lang = int(m.group(5)) if m.group(5) else DEFAULT_LANG
-    from PIL import Image  # python3-pil; only needed when a module has PNG resources
-    img = Image.open(path).convert("RGBA")
-    w, h = img.size
-    px = img.load()
-    rows = [[(px[x, y][3] << 24) | (px[x, y][0] << 16) | (px[x, y][1] << 8) | px[x, y][2]
-             for x in range(w)] for y in range(h)]
+    w, h, rows = read_png(path)
     rec = bitmap_record(32, w, h, [], rows)
     if kind == "bitmap":
         return [(RT_BITMAP, lang, ident, rec)]

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -159,6 +160,16 @@ TEST(KernelModules, SystemModulesHaveTheExportsCallersLookUp) {
   for (const char* missing : {"UXTHEME", "SHFOLDER", "TWAIN_32.dll", "WINTAB32", "pkw3DRX4.dll"}) {
     EXPECT_EQ(LoadLibraryA(missing), nullptr) << missing;
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_MOD_NOT_FOUND);
+  }
+  // The run-time look-ups of the program find what the layer provides.
+  const std::pair<const char*, const char*> exports[] = {
+      {"msimg32", "TransparentBlt"}, {"shell32", "SHGetFolderPathA"}, {"gdi32", "EnableEUDC"},
+      {"version", "GetFileVersionInfoA"}, {"version", "VerQueryValueA"}};
+  for (const auto& [module, name] : exports) {
+    HMODULE m = LoadLibraryA(module);
+    ASSERT_NE(m, nullptr) << module;
+    EXPECT_NE(GetProcAddress(m, name), nullptr) << module << " " << name;
+    FreeLibrary(m);
   }
   // shell32 and msimg32 are loaded on demand and are not present before.
   EXPECT_EQ(GetModuleHandleA("msimg32"), nullptr);
@@ -344,6 +355,69 @@ TEST(KernelVersionInfo, SystemModulesHaveVersionsAndOtherFilesFailCleanly) {
   EXPECT_EQ(GetFileVersionInfoSizeA(path, nullptr), 0u) << "a module without a version resource";
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_RESOURCE_TYPE_NOT_FOUND);
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Points the atom store at a folder of the build for the scope.
+struct AtomFolder {
+  std::string old;
+  bool had;
+  explicit AtomFolder(const std::string& dir) {
+    const char* o = getenv("XDG_RUNTIME_DIR");
+    had = o != nullptr;
+    if (o) old = o;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    chmod(dir.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+  ~AtomFolder() {
+    if (had) setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+};
+
+TEST(KernelAtoms, StringAtomsAreCountedSharedAndCaseBlind) {
+  std::string dir = std::string(PK_BINARY_DIR) + "/kernel_test_atoms";
+  AtomFolder scope(dir);
+  std::string path = pkUtf8ToAnsi("/home/user/漫画/page01");
+  ATOM a = GlobalAddAtomA(path.c_str());
+  ASSERT_GE(a, MAXINTATOM);
+  char buf[260];
+  EXPECT_EQ(GlobalGetAtomNameA(a, buf, sizeof buf), path.size());
+  EXPECT_EQ(std::string(buf), path);
+  EXPECT_EQ(GlobalGetAtomNameA(a, buf, 5), 4u) << "truncated to the buffer";
+  EXPECT_EQ(GlobalAddAtomA("/HOME/USER/x"), GlobalAddAtomA("/home/user/X"));
+  EXPECT_EQ(GlobalAddAtomA(path.c_str()), a) << "a second addition counts the same atom";
+  EXPECT_EQ(GlobalFindAtomA(path.c_str()), a);
+  EXPECT_EQ(GlobalDeleteAtom(a), 0);
+  EXPECT_EQ(GlobalFindAtomA(path.c_str()), a) << "still counted once";
+  EXPECT_EQ(GlobalDeleteAtom(a), 0);
+  EXPECT_EQ(GlobalFindAtomA(path.c_str()), 0);
+  EXPECT_EQ(GlobalGetAtomNameA(a, buf, sizeof buf), 0u);
+  EXPECT_EQ(GlobalDeleteAtom(a), a);
+
+  EXPECT_EQ(GlobalAddAtomA("#123"), 123);
+  EXPECT_EQ(GlobalAddAtomA(MAKEINTATOM(77)), 77);
+  EXPECT_EQ(GlobalGetAtomNameA(77, buf, sizeof buf), 3u);
+  EXPECT_STREQ(buf, "#77");
+  EXPECT_EQ(GlobalAddAtomA(std::string(256, 'a').c_str()), 0) << "names are at most 255 bytes";
+  EXPECT_EQ(GlobalAddAtomA(""), 0);
+  struct stat st {};
+  ASSERT_EQ(stat((dir + "/pkwin32-atoms").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(KernelAtoms, AFolderOpenToOthersIsNotUsed) {
+  std::string dir = std::string(PK_BINARY_DIR) + "/kernel_test_atoms_open";
+  AtomFolder scope(dir);
+  std::filesystem::create_directories(dir + "/pkwin32-atoms");
+  chmod((dir + "/pkwin32-atoms").c_str(), 0777);
+  EXPECT_EQ(GlobalAddAtomA("/some/path"), 0);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "win32/base.h"
+#include "win32/gdi_types.h"  // GDI_ERROR
 
 #define LF_FACESIZE 32
 #define LF_FULLFACESIZE 64
@@ -72,9 +73,6 @@
 #define TA_TOP 0
 #define TA_BOTTOM 8
 #define TA_BASELINE 24
-#ifndef GDI_ERROR
-#define GDI_ERROR 0xFFFFFFFFu
-#endif
 
 // ExtTextOut options.
 #define ETO_OPAQUE 0x0002

@@ -106,6 +106,22 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 // Lets another area of the layer add an export to a stand-in system module.
 void pkRegisterSystemExport(LPCSTR module, LPCSTR name, WORD ordinal, FARPROC proc);
 
+// ---- Global atoms ------------------------------------------------------------
+// Shared by every process of the user (a private 0700 folder in the runtime
+// folder holds them), so that one instance of the program can hand a text to
+// another. Names are up to 255 bytes, compared without letter case; an atom
+// counts its additions and disappears with the last deletion. "#n" and
+// MAKEINTATOM(n) for n below 0xC000 are integer atoms that need no storage.
+#define MAXINTATOM 0xC000
+#define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+ATOM GlobalAddAtomA(LPCSTR name);  // 0 on failure
+ATOM GlobalFindAtomA(LPCSTR name);
+UINT GlobalGetAtomNameA(ATOM atom, LPSTR buffer, int size);  // bytes copied without the terminator
+ATOM GlobalDeleteAtom(ATOM atom);  // 0 on success, the atom on failure
+#define GlobalAddAtom GlobalAddAtomA
+#define GlobalFindAtom GlobalFindAtomA
+#define GlobalGetAtomName GlobalGetAtomNameA
+
 // ---- Memory status and system information ----------------------------------
 struct MEMORYSTATUS {
   DWORD dwLength;

@@ -82,3 +82,51 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 // Loads string `id` of `module` in the ANSI code page. Returns the length copied
 // (always terminated, truncated to size - 1), 0 when there is no such string.
 int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int size);
+
+// ---- Bitmaps, cursors and icons ------------------------------------------------
+// Bitmaps come from *.bits text pictures or PNG files (scripts/rescomp.py). A
+// 1-bit bitmap loads as a monochrome device bitmap (bit 1 = the lighter colour,
+// drawn in the background colour); others as DIB sections of their depth. Icons
+// and cursors of a module, and the system's (module 0 with IDC_* / IDI_*), are
+// shared: every load of one answers the same handle, which DestroyIcon keeps.
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x0000
+#define LR_MONOCHROME 0x0001
+#define LR_LOADFROMFILE 0x0010
+#define LR_DEFAULTSIZE 0x0040
+#define LR_CREATEDIBSECTION 0x2000
+#define LR_SHARED 0x8000
+
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
+#define IDC_HELP MAKEINTRESOURCEA(32651)
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDI_HAND MAKEINTRESOURCEA(32513)
+#define IDI_QUESTION MAKEINTRESOURCEA(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEA(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEA(32516)
+#define IDI_WINLOGO MAKEINTRESOURCEA(32517)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
+
+// Null with ERROR_RESOURCE_NAME_NOT_FOUND when the module has no such resource,
+// ERROR_INVALID_DATA when the record is damaged. Names must be numbers.
+HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name);
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
+HICON LoadIconA(HINSTANCE module, LPCSTR name);
+// Resources only (LR_LOADFROMFILE is refused); cx/cy are ignored: images keep their size.
+HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT flags);

@@ -12,13 +12,13 @@
 
 #include "VersionRecord.h"
 #include "win32/codepage.h"
+#include "win32/font.h"
 
 // Functions of other areas of the layer that the stand-in modules export when
 // they are part of the build. Weak references: a missing one stays null and its
 // lookup fails, as on a system without it.
 BOOL TransparentBlt(HDC, int, int, int, int, HDC, int, int, int, int, UINT) __attribute__((weak));
 HRESULT SHGetFolderPathA(HWND, int, HANDLE, DWORD, LPSTR) __attribute__((weak));
-BOOL EnableEUDC(BOOL) __attribute__((weak));
 
 namespace pkkernel {
 namespace {
@@ -86,7 +86,7 @@ Registry& registry() {
     add("kernel32", "FreeLibrary", 0, proc(&FreeLibrary));
     add("msimg32", "TransparentBlt", 0, TransparentBlt ? proc(&TransparentBlt) : nullptr);
     add("shell32", "SHGetFolderPathA", 0, SHGetFolderPathA ? proc(&SHGetFolderPathA) : nullptr);
-    add("gdi32", "EnableEUDC", 0, EnableEUDC ? proc(&EnableEUDC) : nullptr);
+    add("gdi32", "EnableEUDC", 0, proc(&EnableEUDC));
     add("version", "GetFileVersionInfoSizeA", 0, proc(&GetFileVersionInfoSizeA));
     add("version", "GetFileVersionInfoA", 0, proc(&GetFileVersionInfoA));
     add("version", "VerQueryValueA", 0, proc(&VerQueryValueA));

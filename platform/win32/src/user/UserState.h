@@ -1,0 +1,224 @@
+// Internal state of the window system, shared by the sources of src/user.
+//
+// One process-wide table of windows, classes, menus and timers under one
+// recursive lock. The lock is never held while a window procedure runs: callers
+// copy what they need, unlock and then call. Windows are addressed by handle
+// everywhere, so a window destroyed by a procedure is simply no longer found.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "win32/user.h"
+
+namespace pkuser {
+
+struct WndClass {
+  std::string name;  // as registered; looked up without regard to case
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int clsExtra = 0;
+  int wndExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HICON iconSmall = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::string menuName;
+  bool system = false;  // registered by the window system, found for every module
+  ATOM atom = 0;
+  std::vector<BYTE> extra;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  WndClass* cls = nullptr;
+  std::string text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  WNDPROC proc = nullptr;
+  HWND parent = nullptr;  // the desktop for top-level windows
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // Z order, topmost first
+  RECT rect{};                 // window rectangle in the parent's client coordinates
+  RECT client{};               // client rectangle relative to the window's top-left
+  LONG_PTR id = 0;
+  LONG_PTR userData = 0;
+  HINSTANCE instance = nullptr;
+  HMENU menu = nullptr;  // menu bar of a top-level window
+  HMENU sysMenu = nullptr;
+  std::vector<BYTE> extra;
+  std::thread::id thread;
+  std::map<std::string, HANDLE> props;
+  bool destroying = false;
+  bool created = false;  // WM_NCCREATE answered
+  // Update region in client coordinates (a union of rectangles).
+  std::vector<RECT> update;
+  bool erasePending = false;
+  bool framePending = false;
+  bool internalPaint = false;
+  WINDOWPLACEMENT placement{};  // normal position while minimised or maximised
+  bool placementValid = false;
+  // Scroll bars of the window (WS_HSCROLL / WS_VSCROLL) or of a scroll-bar control.
+  SCROLLINFO scroll[3]{};
+  UINT scrollArrows[3]{};
+};
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;
+  TIMERPROC proc;
+  std::thread::id thread;
+  std::chrono::steady_clock::time_point due;
+  bool pending = false;  // a WM_TIMER has been handed out and not yet re-armed
+};
+
+struct SentMessage {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result = 0;
+  bool done = false;
+  bool notify = false;  // SendNotifyMessage: nobody waits
+};
+
+struct ThreadQueue {
+  std::deque<MSG> posted;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  bool quit = false;
+  int quitCode = 0;
+  std::condition_variable_any wake;
+  LONG lastTime = 0;
+  DWORD lastPos = 0;
+  int inSend = 0;  // nesting of cross-thread sent messages being handled
+};
+
+// A raw input event; its target window is found when it is taken from the queue.
+struct InputEvent {
+  bool keyboard;
+  BYTE vk;
+  BYTE scan;
+  DWORD flags;  // KEYEVENTF_* or MOUSEEVENTF_*
+  POINT pt;
+  DWORD data;
+  DWORD time;
+};
+
+struct MenuItem {
+  UINT type = 0;   // MFT_*
+  UINT state = 0;  // MFS_*
+  UINT id = 0;
+  HMENU sub = nullptr;
+  std::string text;
+  HBITMAP bitmap = nullptr;
+  ULONG_PTR data = 0;
+};
+
+struct Menu {
+  bool popup = false;
+  std::vector<MenuItem> items;
+  HWND window = nullptr;  // the window whose bar this is
+};
+
+struct Accel {
+  std::vector<ACCEL> entries;
+};
+
+struct State {
+  std::recursive_mutex lock;
+  std::map<uintptr_t, std::unique_ptr<Window>> windows;
+  std::vector<std::unique_ptr<WndClass>> classes;
+  std::map<std::thread::id, std::unique_ptr<ThreadQueue>> queues;
+  std::vector<Timer> timers;
+  std::deque<InputEvent> input;
+  std::map<uintptr_t, std::unique_ptr<Menu>> menus;
+  std::map<uintptr_t, std::unique_ptr<Accel>> accels;
+  uintptr_t nextHandle = 0x10020;
+  ATOM nextAtom = 0xC000;
+  UINT_PTR nextTimerId = 0x7F00;
+  HWND desktop = nullptr;
+  HWND active = nullptr;
+  HWND focus = nullptr;
+  HWND capture = nullptr;
+  HWND mouseTrack = nullptr;  // window asking for WM_MOUSELEAVE
+  HWND lastMouseTarget = nullptr;
+  POINT cursor{0, 0};
+  BYTE keyState[256]{};  // thread-visible state, updated as input is taken from the queue
+  BYTE asyncState[256]{};
+  HCURSOR currentCursor = nullptr;
+  int cursorCount = 0;
+  // Double-click detection.
+  UINT lastClickMsg = 0;
+  HWND lastClickWnd = nullptr;
+  DWORD lastClickTime = 0;
+  POINT lastClickPt{};
+  std::vector<PkMonitorSpec> monitors;
+  PkDisplay* display = nullptr;
+  HWND trackedMenu = nullptr;
+};
+
+State& S();
+using Lock = std::unique_lock<std::recursive_mutex>;
+
+// Lookups (caller holds the lock). Null for unknown or destroyed handles.
+Window* W(HWND hwnd);
+WndClass* FindClass(LPCSTR name, HINSTANCE instance);
+ThreadQueue& Queue(std::thread::id thread);
+Menu* M(HMENU menu);
+HWND NewHandle();
+DWORD Now();
+DWORD ThreadIdOf(std::thread::id id);
+
+// Geometry helpers (caller holds the lock).
+POINT ClientOrigin(Window* w);  // screen position of the client area's top-left
+RECT ScreenRect(Window* w);     // window rectangle in screen coordinates
+bool IsChildStyle(const Window* w);
+bool ReallyVisible(Window* w);
+HWND TopLevelOf(HWND hwnd);
+void ComputeNonClient(DWORD style, DWORD exStyle, bool hasMenu, RECT* margins);
+
+// Delivery.
+LRESULT CallProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void ProcessSentMessages(ThreadQueue& q, Lock& lk);
+void WakeThread(std::thread::id thread);
+void AddUpdate(Window* w, const RECT& rc);
+bool HasUpdate(const Window* w);
+
+// Input taken from the raw input queue by message retrieval (lock held).
+bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove);
+bool MatchesFilterPublic(HWND msgWnd, HWND filter, UINT message, UINT lo, UINT hi);
+
+// Window surfaces and DCs (surface.cpp).
+HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip);
+bool ReleaseWindowDCInternal(HDC dc);
+void DropSurface(HWND hwnd);
+void PaintNonClient(HWND hwnd);
+
+// Parts that other sources call.
+void ResetDestroyedState(HWND hwnd);
+void ActivateWindowInternal(HWND hwnd, bool byMouse);
+void KillWindowTimers(HWND hwnd);
+void DestroyMenuTree(HMENU menu);
+void EnsureSystemClasses();
+LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner);
+LRESULT DefDlgProcInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT MenuWindowProc(HWND, UINT, WPARAM, LPARAM);
+
+}  // namespace pkuser

@@ -1,0 +1,441 @@
+// The standard controls' behaviour: buttons, statics, edits, list boxes, combo
+// boxes and scroll bars, with their notifications. Drawing follows with the
+// drawing layer; the state and messages here are what dialogs and wrappers use.
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "UserState.h"
+
+namespace pkuser {
+namespace {
+
+struct ListItem {
+  std::string text;
+  LPARAM data = 0;
+};
+
+struct ControlState {
+  UINT check = 0;
+  bool pushed = false;
+  std::vector<ListItem> items;
+  int cur = -1;
+  bool dropped = false;
+  int selStart = 0, selEnd = 0;
+  int limit = 0x7FFFFFFE;
+  bool modified = false;
+};
+
+std::map<HWND, ControlState>& States() {
+  static auto* m = new std::map<HWND, ControlState>;
+  return *m;
+}
+
+ControlState& St(HWND h) {
+  Lock lk(S().lock);
+  return States()[h];
+}
+
+void Forget(HWND h) {
+  Lock lk(S().lock);
+  States().erase(h);
+}
+
+DWORD Style(HWND h) { return (DWORD)GetWindowLongA(h, GWL_STYLE); }
+
+void Notify(HWND h, UINT code) {
+  HWND parent = GetParent(h);
+  if (parent) SendMessageA(parent, WM_COMMAND, MAKELONG((WORD)GetDlgCtrlID(h), (WORD)code), (LPARAM)h);
+}
+
+LRESULT CommonControl(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NCDESTROY) Forget(h);
+  return DefWindowProcA(h, m, w, l);
+}
+
+int AddItem(std::vector<ListItem>& items, const char* text, bool sorted, int at) {
+  std::string t = text ? text : "";
+  if (at < 0 || at > (int)items.size()) at = (int)items.size();
+  if (sorted) {
+    at = 0;
+    while (at < (int)items.size() && strcasecmp(items[at].text.c_str(), t.c_str()) <= 0) ++at;
+  }
+  items.insert(items.begin() + at, {t, 0});
+  return at;
+}
+
+// List messages shared by list boxes (LB_*) and combo boxes (CB_*).
+bool ListMessage(HWND h, ControlState& s, UINT m, WPARAM w, LPARAM l, bool sorted, LRESULT* r, bool combo) {
+  const int err = -1;
+  auto valid = [&](WPARAM i) { return (int)w >= 0 && (size_t)(int)i < s.items.size(); };
+  UINT base = combo ? 0 : 1;
+  auto is = [&](UINT cb, UINT lb) { return m == (combo ? cb : lb); };
+  (void)base;
+  if (is(CB_ADDSTRING, LB_ADDSTRING)) return *r = AddItem(s.items, (const char*)l, sorted, -1), true;
+  if (is(CB_INSERTSTRING, LB_INSERTSTRING)) {
+    if ((int)w > (int)s.items.size()) return *r = err, true;
+    int at = AddItem(s.items, (const char*)l, false, (int)w);
+    if (s.cur >= at) ++s.cur;
+    return *r = at, true;
+  }
+  if (is(CB_DELETESTRING, LB_DELETESTRING)) {
+    if (!valid(w)) return *r = err, true;
+    s.items.erase(s.items.begin() + (int)w);
+    if (s.cur == (int)w) s.cur = -1;
+    else if (s.cur > (int)w) --s.cur;
+    return *r = (LRESULT)s.items.size(), true;
+  }
+  if (is(CB_RESETCONTENT, LB_RESETCONTENT)) return s.items.clear(), s.cur = -1, *r = 0, true;
+  if (is(CB_GETCOUNT, LB_GETCOUNT)) return *r = (LRESULT)s.items.size(), true;
+  if (is(CB_GETCURSEL, LB_GETCURSEL)) return *r = s.cur, true;
+  if (is(CB_SETCURSEL, LB_SETCURSEL)) {
+    if ((int)w < 0 || (size_t)(int)w >= s.items.size()) {
+      s.cur = -1;
+      return *r = err, true;
+    }
+    s.cur = (int)w;
+    if (combo) SetWindowTextA(h, s.items[s.cur].text.c_str());
+    return *r = s.cur, true;
+  }
+  if (is(CB_GETLBTEXT, LB_GETTEXT)) {
+    if (!valid(w) || !l) return *r = err, true;
+    strcpy((char*)l, s.items[(int)w].text.c_str());
+    return *r = (LRESULT)s.items[(int)w].text.size(), true;
+  }
+  if (is(CB_GETLBTEXTLEN, LB_GETTEXTLEN)) return *r = valid(w) ? (LRESULT)s.items[(int)w].text.size() : err, true;
+  if (is(CB_GETITEMDATA, LB_GETITEMDATA)) return *r = valid(w) ? s.items[(int)w].data : err, true;
+  if (is(CB_SETITEMDATA, LB_SETITEMDATA)) {
+    if (!valid(w)) return *r = err, true;
+    s.items[(int)w].data = l;
+    return *r = 1, true;
+  }
+  if (is(CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT)) {
+    int n = (int)s.items.size();
+    for (int k = 1; k <= n; ++k) {
+      int i = ((int)w + k) % n;
+      if (i < 0) i += n;
+      if (l && strcasecmp(s.items[i].text.c_str(), (const char*)l) == 0) return *r = i, true;
+    }
+    return *r = err, true;
+  }
+  return false;
+}
+
+}  // namespace
+
+LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  DWORD type = Style(h) & BS_TYPEMASK;
+  switch (m) {
+    case WM_GETDLGCODE:
+      if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+      if (type == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+      if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      if (type == BS_GROUPBOX) return DLGC_STATIC;
+      return DLGC_BUTTON;
+    case BM_GETCHECK: return St(h).check;
+    case BM_SETCHECK:
+      St(h).check = (UINT)w & 3;
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case BM_GETSTATE: return St(h).check | (St(h).pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
+    case BM_SETSTATE: St(h).pushed = w != 0; return 0;
+    case BM_SETSTYLE:
+      SetWindowLongA(h, GWL_STYLE, (LONG)((Style(h) & ~BS_TYPEMASK) | (w & BS_TYPEMASK)));
+      if (l) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case BM_CLICK:
+      if (!IsWindowEnabled(h)) return 0;
+      [[fallthrough]];
+    case WM_LBUTTONUP:
+      if (m == WM_LBUTTONUP) {
+        if (GetCapture() == h) ReleaseCapture();
+        RECT c;
+        GetClientRect(h, &c);
+        St(h).pushed = false;
+        if (!PtInRect(&c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)})) return 0;
+      }
+      if (type == BS_AUTOCHECKBOX) St(h).check = St(h).check ? 0 : 1;
+      else if (type == BS_AUTO3STATE) St(h).check = (St(h).check + 1) % 3;
+      else if (type == BS_AUTORADIOBUTTON) {
+        // The other automatic radio buttons of the group are cleared.
+        HWND parent = GetParent(h);
+        St(h).check = 1;
+        for (HWND c = GetNextDlgGroupItem(parent, h, FALSE); c && c != h; c = GetNextDlgGroupItem(parent, c, FALSE))
+          if ((Style(c) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SendMessageA(c, BM_SETCHECK, 0, 0);
+      }
+      Notify(h, BN_CLICKED);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      St(h).pushed = true;
+      SetCapture(h);
+      if (GetFocus() != h) SetFocus(h);
+      return 0;
+    case WM_KEYUP:
+      if (w == VK_SPACE) SendMessageA(h, BM_CLICK, 0, 0);
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+  }
+  return CommonControl(h, m, w, l);
+}
+
+LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_NCHITTEST: return (Style(h) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_LBUTTONDOWN:
+      if (Style(h) & SS_NOTIFY) Notify(h, STN_CLICKED);
+      return 0;
+  }
+  return CommonControl(h, m, w, l);
+}
+
+LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_GETDLGCODE: {
+      LRESULT c = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      if ((Style(h) & ES_MULTILINE) && (Style(h) & ES_WANTRETURN)) c |= DLGC_WANTMESSAGE;
+      return c;
+    }
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProcA(h, m, w, l);
+      int n = GetWindowTextLengthA(h);
+      St(h).selStart = St(h).selEnd = n;
+      St(h).modified = false;
+      InvalidateRect(h, nullptr, TRUE);
+      return r;
+    }
+    case EM_GETSEL:
+      if (w) *(DWORD*)w = (DWORD)St(h).selStart;
+      if (l) *(DWORD*)l = (DWORD)St(h).selEnd;
+      return MAKELONG(St(h).selStart, St(h).selEnd);
+    case EM_SETSEL: {
+      int n = GetWindowTextLengthA(h);
+      int a = (int)(INT_PTR)w, b = (int)l;
+      if (a < 0) {
+        St(h).selStart = St(h).selEnd = n;
+        return 0;
+      }
+      if (b < 0 || b > n) b = n;
+      if (a > n) a = n;
+      St(h).selStart = std::min(a, b);
+      St(h).selEnd = std::max(a, b);
+      return 0;
+    }
+    case EM_GETMODIFY: return St(h).modified;
+    case EM_SETMODIFY: St(h).modified = w != 0; return 0;
+    case EM_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return 0;
+    case EM_SETREADONLY:
+      SetWindowLongA(h, GWL_STYLE, (LONG)(w ? Style(h) | ES_READONLY : Style(h) & ~ES_READONLY));
+      return TRUE;
+    case EM_REPLACESEL:
+    case WM_CHAR: {
+      if (m == WM_CHAR && (Style(h) & ES_READONLY)) return 0;
+      char buf[4096];
+      GetWindowTextA(h, buf, sizeof buf);
+      std::string t = buf;
+      ControlState s = St(h);
+      std::string ins;
+      if (m == EM_REPLACESEL) ins = l ? (const char*)l : "";
+      else if (w == 8) {
+        if (s.selStart == s.selEnd && s.selStart > 0) --s.selStart;
+      } else if (w >= 0x20 || (w == '\r' && (Style(h) & ES_MULTILINE))) {
+        if ((Style(h) & ES_NUMBER) && !(w >= '0' && w <= '9')) {
+          MessageBeep(0);
+          return 0;
+        }
+        ins = std::string(1, (char)w);
+      } else {
+        return 0;
+      }
+      int a = std::min<int>(s.selStart, (int)t.size()), b = std::min<int>(s.selEnd, (int)t.size());
+      std::string nt = t.substr(0, a) + ins + t.substr(b);
+      if ((int)nt.size() > s.limit) {
+        Notify(h, EN_MAXTEXT);
+        return 0;
+      }
+      DefWindowProcA(h, WM_SETTEXT, 0, (LPARAM)nt.c_str());
+      St(h).selStart = St(h).selEnd = a + (int)ins.size();
+      St(h).modified = true;
+      InvalidateRect(h, nullptr, TRUE);
+      Notify(h, EN_UPDATE);
+      Notify(h, EN_CHANGE);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      Notify(h, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      Notify(h, EN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(h);
+      return 0;
+  }
+  return CommonControl(h, m, w, l);
+}
+
+LRESULT ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  LRESULT r;
+  ControlState& s = St(h);
+  if (ListMessage(h, s, m, w, l, Style(h) & LBS_SORT, &r, false)) return r;
+  switch (m) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN: {
+      int n = (int)s.items.size();
+      if (!n) return 0;
+      int c = s.cur;
+      if (w == VK_DOWN) c = std::min(c + 1, n - 1);
+      else if (w == VK_UP) c = std::max(c - 1, 0);
+      else if (w == VK_HOME) c = 0;
+      else if (w == VK_END) c = n - 1;
+      else return 0;
+      if (c != s.cur) {
+        s.cur = c;
+        InvalidateRect(h, nullptr, TRUE);
+        if (Style(h) & LBS_NOTIFY) Notify(h, LBN_SELCHANGE);
+      }
+      return 0;
+    }
+  }
+  return CommonControl(h, m, w, l);
+}
+
+LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  LRESULT r;
+  ControlState& s = St(h);
+  if (ListMessage(h, s, m, w, l, Style(h) & CBS_SORT, &r, true)) return r;
+  switch (m) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case CB_SHOWDROPDOWN:
+      if ((w != 0) != s.dropped) {
+        if (w) Notify(h, CBN_DROPDOWN);
+        St(h).dropped = w != 0;
+        if (!w) Notify(h, CBN_CLOSEUP);
+      }
+      return TRUE;
+    case CB_GETDROPPEDSTATE: return s.dropped;
+    case WM_KEYDOWN: {
+      int n = (int)s.items.size();
+      if (!n) return 0;
+      int c = s.cur;
+      if (w == VK_DOWN) c = std::min(c + 1, n - 1);
+      else if (w == VK_UP) c = std::max(c - 1, 0);
+      else if (w == VK_F4) return SendMessageA(h, CB_SHOWDROPDOWN, !s.dropped, 0), 0;
+      else return 0;
+      if (c != s.cur) {
+        SendMessageA(h, CB_SETCURSEL, (WPARAM)c, 0);
+        Notify(h, CBN_SELCHANGE);
+      }
+      return 0;
+    }
+  }
+  return CommonControl(h, m, w, l);
+}
+
+LRESULT ScrollBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case SBM_SETPOS: return SetScrollPos(h, SB_CTL, (int)w, (BOOL)l);
+    case SBM_GETPOS: return GetScrollPos(h, SB_CTL);
+    case SBM_SETRANGE: return SetScrollRange(h, SB_CTL, (int)w, (int)l, FALSE);
+    case SBM_GETRANGE: {
+      SCROLLINFO si{sizeof si, SIF_RANGE};
+      GetScrollInfo(h, SB_CTL, &si);
+      if (w) *(int*)w = si.nMin;
+      if (l) *(int*)l = si.nMax;
+      return 0;
+    }
+    case SBM_SETSCROLLINFO: return SetScrollInfo(h, SB_CTL, (const SCROLLINFO*)l, (BOOL)w);
+    case SBM_GETSCROLLINFO: return GetScrollInfo(h, SB_CTL, (SCROLLINFO*)l);
+    case SBM_ENABLE_ARROWS: return EnableScrollBar(h, SB_CTL, (UINT)w);
+  }
+  return CommonControl(h, m, w, l);
+}
+
+}  // namespace pkuser
+
+using namespace pkuser;
+
+// --- Scroll bars -----------------------------------------------------------------------
+
+namespace {
+SCROLLINFO* Bar(Window* w, int bar) { return bar >= 0 && bar <= 2 ? &w->scroll[bar] : nullptr; }
+void Clamp(SCROLLINFO& s) {
+  int maxPos = s.nMax - std::max<int>((int)s.nPage - 1, 0);
+  if (s.nPage > (UINT)(s.nMax - s.nMin + 1)) s.nPage = (UINT)(s.nMax - s.nMin + 1);
+  s.nPos = std::clamp(s.nPos, s.nMin, std::max(s.nMin, maxPos));
+}
+}  // namespace
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+  if (!info) return 0;
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  SCROLLINFO* s = w ? Bar(w, bar) : nullptr;
+  if (!s) return 0;
+  if (info->fMask & SIF_RANGE) {
+    s->nMin = info->nMin;
+    s->nMax = std::max(info->nMin, info->nMax);
+  }
+  if (info->fMask & SIF_PAGE) s->nPage = info->nPage;
+  if (info->fMask & SIF_POS) s->nPos = info->nPos;
+  Clamp(*s);
+  int pos = s->nPos;
+  lk.unlock();
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  return pos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
+  if (!info) return FALSE;
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  SCROLLINFO* s = w ? Bar(w, bar) : nullptr;
+  if (!s) return FALSE;
+  if (info->fMask & SIF_RANGE) info->nMin = s->nMin, info->nMax = s->nMax;
+  if (info->fMask & SIF_PAGE) info->nPage = s->nPage;
+  if (info->fMask & SIF_POS) info->nPos = s->nPos;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->nTrackPos;
+  return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  SCROLLINFO old{sizeof old, SIF_POS};
+  if (!GetScrollInfo(hwnd, bar, &old)) return 0;
+  SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, pos, 0};
+  SetScrollInfo(hwnd, bar, &si, redraw);
+  return old.nPos;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+  SCROLLINFO si{sizeof si, SIF_POS};
+  return GetScrollInfo(hwnd, bar, &si) ? si.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+  SCROLLINFO si{sizeof si, SIF_RANGE, minPos, maxPos, 0, 0, 0};
+  return SetScrollInfo(hwnd, bar, &si, redraw), IsWindow(hwnd);
+}
+
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w) return FALSE;
+  if (bar == SB_BOTH) {
+    w->scrollArrows[SB_HORZ] = w->scrollArrows[SB_VERT] = arrows;
+  } else if (bar <= SB_CTL) {
+    w->scrollArrows[bar] = arrows;
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+UINT pkGetScrollBarArrows(HWND hwnd, int bar) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  return w && bar >= 0 && bar <= 2 ? w->scrollArrows[bar] : 0;
+}

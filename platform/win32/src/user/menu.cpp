@@ -1,0 +1,714 @@
+// Menus: bars and pop-ups, their items, pop-up tracking with its own loop, the
+// system menu, and accelerator tables.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "UserState.h"
+#include "win32/restemplates.h"
+
+namespace pkuser {
+
+Menu* M(HMENU menu) {
+  auto& m = S().menus;
+  auto it = m.find((uintptr_t)menu);
+  return it == m.end() ? nullptr : it->second.get();
+}
+
+void DestroyMenuTree(HMENU menu) {
+  Menu* m = M(menu);
+  if (!m) return;
+  std::vector<HMENU> subs;
+  for (auto& i : m->items)
+    if (i.sub) subs.push_back(i.sub);
+  S().menus.erase((uintptr_t)menu);
+  for (HMENU s : subs) DestroyMenuTree(s);
+}
+
+namespace {
+
+
+HMENU NewMenu(bool popup) {
+  Lock lk(S().lock);
+  HMENU h = (HMENU)NewHandle();
+  auto m = std::make_unique<Menu>();
+  m->popup = popup;
+  S().menus[(uintptr_t)h] = std::move(m);
+  return h;
+}
+
+// Finds an item by command (searching pop-ups too) or by position.
+MenuItem* FindItem(HMENU menu, UINT item, UINT flags, Menu** owner = nullptr, int* index = nullptr) {
+  Menu* m = M(menu);
+  if (!m) return nullptr;
+  if (flags & MF_BYPOSITION) {
+    if (item >= m->items.size()) return nullptr;
+    if (owner) *owner = m;
+    if (index) *index = (int)item;
+    return &m->items[item];
+  }
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    MenuItem& it = m->items[i];
+    if (!it.sub && it.id == item && !(it.type & MFT_SEPARATOR)) {
+      if (owner) *owner = m;
+      if (index) *index = (int)i;
+      return &it;
+    }
+  }
+  for (auto& it : m->items)
+    if (it.sub)
+      if (MenuItem* found = FindItem(it.sub, item, flags, owner, index)) return found;
+  // An item whose id equals a pop-up handle's low bits is not addressed by command.
+  return nullptr;
+}
+
+MenuItem MakeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  MenuItem it;
+  if (flags & MF_POPUP) it.sub = (HMENU)idOrPopup;
+  else it.id = (UINT)idOrPopup;
+  if (flags & MF_SEPARATOR) it.type |= MFT_SEPARATOR;
+  else if (flags & MF_BITMAP) it.type |= MFT_BITMAP, it.bitmap = (HBITMAP)text;
+  else if (flags & MF_OWNERDRAW) it.type |= MFT_OWNERDRAW, it.data = (ULONG_PTR)text;
+  else if (text) it.text = text;
+  it.type |= flags & (MF_MENUBARBREAK | MF_MENUBREAK | MF_RIGHTJUSTIFY);
+  it.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT);
+  if (it.state & MF_DISABLED) it.state |= MF_GRAYED;
+  return it;
+}
+
+void Redraw(Menu* m) {
+  if (m && m->window) {
+    Window* w = W(m->window);
+    if (w) w->framePending = true;
+  }
+}
+
+}  // namespace
+}  // namespace pkuser
+
+using namespace pkuser;
+
+HMENU CreateMenu() { return NewMenu(false); }
+HMENU CreatePopupMenu() { return NewMenu(true); }
+
+BOOL DestroyMenu(HMENU menu) {
+  Lock lk(S().lock);
+  if (!M(menu)) return FALSE;
+  DestroyMenuTree(menu);
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU menu) {
+  Lock lk(S().lock);
+  return M(menu) != nullptr;
+}
+
+BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  Lock lk(S().lock);
+  Menu* m = M(menu);
+  if (!m) return FALSE;
+  MenuItem it = MakeItem(flags, idOrPopup, text);
+  if (flags & MF_BYPOSITION) {
+    size_t at = position == (UINT)-1 || position > m->items.size() ? m->items.size() : position;
+    m->items.insert(m->items.begin() + (long)at, it);
+  } else {
+    Menu* owner;
+    int index;
+    if (!FindItem(menu, position, MF_BYCOMMAND, &owner, &index)) {
+      m->items.push_back(it);
+    } else {
+      owner->items.insert(owner->items.begin() + index, it);
+    }
+  }
+  Redraw(m);
+  return TRUE;
+}
+
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  return InsertMenuA(menu, (UINT)-1, flags | MF_BYPOSITION, idOrPopup, text);
+}
+
+BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  Lock lk(S().lock);
+  MenuItem* it = FindItem(menu, position, flags);
+  if (!it) return FALSE;
+  *it = MakeItem(flags, idOrPopup, text);
+  Redraw(M(menu));
+  return TRUE;
+}
+
+BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
+  if (!info) return FALSE;
+  Lock lk(S().lock);
+  Menu* m = M(menu);
+  if (!m) return FALSE;
+  MenuItem it;
+  if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) it.type = info->fType;
+  if (info->fMask & MIIM_STATE) it.state = info->fState;
+  if (info->fMask & MIIM_ID) it.id = info->wID;
+  if (info->fMask & MIIM_SUBMENU) it.sub = info->hSubMenu;
+  if (info->fMask & MIIM_DATA) it.data = info->dwItemData;
+  if (info->fMask & MIIM_BITMAP) it.bitmap = info->hbmpItem;
+  if ((info->fMask & MIIM_STRING) || ((info->fMask & MIIM_TYPE) && !(info->fType & (MFT_SEPARATOR | MFT_BITMAP))))
+    it.text = info->dwTypeData ? info->dwTypeData : "";
+  if ((info->fMask & MIIM_TYPE) && (info->fType & MFT_BITMAP)) it.bitmap = (HBITMAP)info->dwTypeData;
+  if (byPosition) {
+    size_t at = item > m->items.size() ? m->items.size() : item;
+    m->items.insert(m->items.begin() + (long)at, it);
+  } else {
+    Menu* owner;
+    int index;
+    if (FindItem(menu, item, MF_BYCOMMAND, &owner, &index)) owner->items.insert(owner->items.begin() + index, it);
+    else m->items.push_back(it);
+  }
+  Redraw(m);
+  return TRUE;
+}
+
+BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info) {
+  if (!info) return FALSE;
+  Lock lk(S().lock);
+  MenuItem* it = FindItem(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!it) return FALSE;
+  if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) info->fType = it->type;
+  if (info->fMask & MIIM_STATE) info->fState = it->state;
+  if (info->fMask & MIIM_ID) info->wID = it->id;
+  if (info->fMask & MIIM_SUBMENU) info->hSubMenu = it->sub;
+  if (info->fMask & MIIM_DATA) info->dwItemData = it->data;
+  if (info->fMask & MIIM_BITMAP) info->hbmpItem = it->bitmap;
+  if (info->fMask & (MIIM_STRING | MIIM_TYPE)) {
+    if ((info->fMask & MIIM_TYPE) && (it->type & MFT_BITMAP)) {
+      info->dwTypeData = (LPSTR)it->bitmap;
+    } else if (info->dwTypeData && info->cch) {
+      size_t n = std::min<size_t>(it->text.size(), info->cch - 1);
+      memcpy(info->dwTypeData, it->text.data(), n);
+      info->dwTypeData[n] = 0;
+      info->cch = (UINT)n;
+    } else {
+      info->cch = (UINT)it->text.size();
+    }
+  }
+  return TRUE;
+}
+
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
+  if (!info) return FALSE;
+  Lock lk(S().lock);
+  MenuItem* it = FindItem(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!it) return FALSE;
+  if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) it->type = info->fType;
+  if (info->fMask & MIIM_STATE) it->state = info->fState;
+  if (info->fMask & MIIM_ID) it->id = info->wID;
+  if (info->fMask & MIIM_SUBMENU) it->sub = info->hSubMenu;
+  if (info->fMask & MIIM_DATA) it->data = info->dwItemData;
+  if (info->fMask & MIIM_BITMAP) it->bitmap = info->hbmpItem;
+  if ((info->fMask & MIIM_STRING) || ((info->fMask & MIIM_TYPE) && !(info->fType & (MFT_SEPARATOR | MFT_BITMAP))))
+    it->text = info->dwTypeData ? info->dwTypeData : "";
+  if ((info->fMask & MIIM_TYPE) && (info->fType & MFT_BITMAP)) it->bitmap = (HBITMAP)info->dwTypeData;
+  Redraw(M(menu));
+  return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+  Lock lk(S().lock);
+  Menu* owner;
+  int index;
+  if (!FindItem(menu, position, flags, &owner, &index)) return FALSE;
+  owner->items.erase(owner->items.begin() + index);
+  Redraw(M(menu));
+  return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+  Lock lk(S().lock);
+  Menu* owner;
+  int index;
+  MenuItem* it = FindItem(menu, position, flags, &owner, &index);
+  if (!it) return FALSE;
+  HMENU sub = it->sub;
+  owner->items.erase(owner->items.begin() + index);
+  if (sub) DestroyMenuTree(sub);
+  Redraw(M(menu));
+  return TRUE;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  Lock lk(S().lock);
+  Menu* m = M(menu);
+  return m ? (int)m->items.size() : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  Lock lk(S().lock);
+  Menu* m = M(menu);
+  if (!m || position < 0 || (size_t)position >= m->items.size()) return (UINT)-1;
+  return m->items[(size_t)position].sub ? (UINT)-1 : m->items[(size_t)position].id;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  Lock lk(S().lock);
+  MenuItem* it = FindItem(menu, item, flags);
+  if (!it) return (UINT)-1;
+  UINT st = it->state | (it->type & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK));
+  if (it->sub) {
+    Menu* sm = M(it->sub);
+    st = (st & 0xFF) | MF_POPUP | ((UINT)(sm ? sm->items.size() : 0) << 8);
+  }
+  return st;
+}
+
+int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int max, UINT flags) {
+  Lock lk(S().lock);
+  MenuItem* it = FindItem(menu, item, flags);
+  if (!it) return 0;
+  if (!text || max <= 0) return (int)it->text.size();
+  int n = (int)std::min<size_t>(it->text.size(), (size_t)max - 1);
+  memcpy(text, it->text.data(), (size_t)n);
+  text[n] = 0;
+  return n;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  Lock lk(S().lock);
+  Menu* m = M(menu);
+  if (!m || position < 0 || (size_t)position >= m->items.size()) return nullptr;
+  return m->items[(size_t)position].sub;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  Lock lk(S().lock);
+  MenuItem* it = FindItem(menu, item, check & MF_BYPOSITION);
+  if (!it) return (DWORD)-1;
+  DWORD old = it->state & MF_CHECKED;
+  it->state = (it->state & ~MF_CHECKED) | (check & MF_CHECKED);
+  return old;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  Lock lk(S().lock);
+  Menu* m = M(menu);
+  if (!m) return FALSE;
+  bool found = false;
+  for (UINT i = first; i <= last; ++i) {
+    MenuItem* it = FindItem(menu, i, flags);
+    if (!it) continue;
+    found = true;
+    if (i == check) it->state |= MF_CHECKED, it->type |= MFT_RADIOCHECK;
+    else it->state &= ~MF_CHECKED;
+  }
+  return found;
+}
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+  Lock lk(S().lock);
+  MenuItem* it = FindItem(menu, item, enable & MF_BYPOSITION);
+  if (!it) return -1;
+  BOOL old = (BOOL)(it->state & (MF_GRAYED | MF_DISABLED));
+  it->state = (it->state & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+  return old;
+}
+
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
+  Lock lk(S().lock);
+  Menu* m = M(menu);
+  if (!m) return FALSE;
+  for (auto& i : m->items) i.state &= ~MF_DEFAULT;
+  if (item == (UINT)-1) return TRUE;
+  MenuItem* it = FindItem(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!it) return FALSE;
+  it->state |= MF_DEFAULT;
+  return TRUE;
+}
+
+HMENU GetMenu(HWND hwnd) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  return w && !IsChildStyle(w) ? w->menu : nullptr;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+  {
+    Lock lk(S().lock);
+    Window* w = W(hwnd);
+    if (!w || IsChildStyle(w)) return FALSE;
+    if (menu && !M(menu)) return FALSE;
+    if (Menu* old = M(w->menu); old && old->window == hwnd) old->window = nullptr;
+    w->menu = menu;
+    if (Menu* m = M(menu)) m->window = hwnd;
+  }
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return TRUE;
+}
+
+BOOL DrawMenuBar(HWND hwnd) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w) return FALSE;
+  w->framePending = true;
+  return TRUE;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w) return nullptr;
+  if (revert) {
+    if (w->sysMenu) DestroyMenuTree(w->sysMenu);
+    w->sysMenu = nullptr;
+    return nullptr;
+  }
+  if (!w->sysMenu) {
+    lk.unlock();
+    HMENU m = CreatePopupMenu();
+    AppendMenuA(m, MF_STRING, SC_RESTORE, "&Restore");
+    AppendMenuA(m, MF_STRING, SC_MOVE, "&Move");
+    AppendMenuA(m, MF_STRING, SC_SIZE, "&Size");
+    AppendMenuA(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+    AppendMenuA(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(m, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    lk.lock();
+    w = W(hwnd);
+    if (!w) {
+      DestroyMenuTree(m);
+      return nullptr;
+    }
+    w->sysMenu = m;
+  }
+  return w->sysMenu;
+}
+
+namespace {
+void AppendTemplateItems(HMENU m, const std::vector<PkMenuItemTemplate>& items) {
+  for (const PkMenuItemTemplate& it : items) {
+    if (it.flags & MF_POPUP) {
+      HMENU sub = CreatePopupMenu();
+      AppendTemplateItems(sub, it.children);
+      AppendMenuA(m, it.flags & ~PK_MF_HELP, (UINT_PTR)sub, it.text.c_str());
+    } else {
+      AppendMenuA(m, it.flags & ~PK_MF_HELP, it.id, (it.flags & MF_SEPARATOR) ? nullptr : it.text.c_str());
+    }
+  }
+}
+}  // namespace
+
+HMENU pkCreateMenuFromTemplate(const PkMenuTemplate& tpl, BOOL popup) {
+  HMENU m = popup ? CreatePopupMenu() : CreateMenu();
+  AppendTemplateItems(m, tpl.items);
+  return m;
+}
+
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
+  PkMenuTemplate tpl;
+  if (!IS_INTRESOURCE(name) || !pkLoadMenuTemplate(instance, (DWORD)(uintptr_t)name, tpl)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  return pkCreateMenuFromTemplate(tpl, FALSE);
+}
+
+HMENU pkCreateMenuFromDesc(const PkMenuItemDesc* items, int count, BOOL popup) {
+  HMENU m = popup ? CreatePopupMenu() : CreateMenu();
+  for (int i = 0; i < count; ++i) {
+    const PkMenuItemDesc& d = items[i];
+    if (d.flags & MF_POPUP) {
+      HMENU sub = pkCreateMenuFromDesc(d.items, d.count, TRUE);
+      AppendMenuA(m, d.flags, (UINT_PTR)sub, d.text);
+    } else {
+      AppendMenuA(m, d.flags, d.id, d.text);
+    }
+  }
+  return m;
+}
+
+// --- Pop-up tracking ------------------------------------------------------------------------
+
+namespace pkuser {
+
+LRESULT MenuWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  return DefWindowProcA(h, m, w, l);
+}
+
+namespace {
+constexpr int kItemHeight = 20;
+constexpr int kSeparatorHeight = 8;
+bool g_endMenu = false;
+
+bool Selectable(const MenuItem& it) { return !(it.type & MFT_SEPARATOR) && !(it.state & (MF_GRAYED | MF_DISABLED)); }
+
+// Item index at a point of the menu window (client coordinates), -1 when none.
+int ItemAt(const std::vector<MenuItem>& items, POINT p, int width) {
+  if (p.x < 0 || p.x >= width) return -1;
+  int y = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    int h = (items[i].type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    if (p.y >= y && p.y < y + h) return (int)i;
+    y += h;
+  }
+  return -1;
+}
+}  // namespace
+
+// The pop-up's loop: a menu window at the position, keyboard and mouse pick an
+// item. Sub-menus open with the right arrow or Enter on a pop-up item. Answers
+// the chosen command id, 0 when the menu was cancelled.
+LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner) {
+  std::vector<HMENU> stack{menu};
+  std::vector<int> sel{-1};
+  std::vector<HWND> wins;
+  auto items = [&](HMENU m) {
+    Lock lk(S().lock);
+    Menu* mm = M(m);
+    return mm ? mm->items : std::vector<MenuItem>{};
+  };
+  auto open = [&](HMENU m, int px, int py) {
+    auto its = items(m);
+    int h = 0;
+    size_t longest = 0;
+    for (auto& i : its) {
+      h += (i.type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+      longest = std::max(longest, i.text.size());
+    }
+    int wdt = std::max<int>(100, (int)longest * 7 + 40);
+    if (flags & TPM_CENTERALIGN) px -= wdt / 2;
+    else if (flags & TPM_RIGHTALIGN) px -= wdt;
+    if (flags & TPM_VCENTERALIGN) py -= h / 2;
+    else if (flags & TPM_BOTTOMALIGN) py -= h;
+    HWND win = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP | WS_BORDER, px, py,
+                               wdt + 2, h + 2, owner, nullptr, nullptr, nullptr);
+    ShowWindow(win, SW_SHOWNA);
+    wins.push_back(win);
+    Lock lk(S().lock);
+    S().trackedMenu = win;
+  };
+  SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
+  SendMessageA(owner, WM_INITMENUPOPUP, (WPARAM)menu, 0);
+  open(menu, x, y);
+  g_endMenu = false;
+  UINT chosen = 0;
+  bool done = false;
+  HWND oldCapture = SetCapture(wins.back());
+  auto move = [&](int dir) {
+    auto its = items(stack.back());
+    int n = (int)its.size();
+    if (!n) return;
+    int s = sel.back();
+    for (int k = 0; k < n; ++k) {
+      s = (s + dir + n) % n;
+      if (s < 0) s = dir > 0 ? 0 : n - 1;
+      if (Selectable(its[(size_t)s]) || its[(size_t)s].sub) break;
+    }
+    sel.back() = s;
+    UINT id = its[(size_t)s].sub ? (UINT)s : its[(size_t)s].id;
+    SendMessageA(owner, WM_MENUSELECT, MAKELONG((WORD)id, (WORD)(its[(size_t)s].state | (its[(size_t)s].sub ? MF_POPUP : 0))),
+                 (LPARAM)stack.back());
+  };
+  auto closeTop = [&]() {
+    DestroyWindow(wins.back());
+    wins.pop_back();
+    stack.pop_back();
+    sel.pop_back();
+    Lock lk(S().lock);
+    S().trackedMenu = wins.empty() ? nullptr : wins.back();
+  };
+  auto choose = [&]() -> bool {
+    auto its = items(stack.back());
+    int s = sel.back();
+    if (s < 0 || s >= (int)its.size()) return false;
+    const MenuItem& it = its[(size_t)s];
+    if (it.sub) {
+      RECT r;
+      GetWindowRect(wins.back(), &r);
+      int yy = r.top;
+      for (int i = 0; i < s; ++i) yy += (its[(size_t)i].type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+      SendMessageA(owner, WM_INITMENUPOPUP, (WPARAM)it.sub, s);
+      stack.push_back(it.sub);
+      sel.push_back(-1);
+      open(it.sub, r.right, yy);
+      return false;
+    }
+    if (!Selectable(it)) return false;
+    chosen = it.id;
+    return true;
+  };
+  while (!done && !g_endMenu) {
+    MSG msg;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      PostQuitMessage((int)msg.wParam);
+      break;
+    }
+    switch (msg.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        switch (msg.wParam) {
+          case VK_DOWN: move(1); break;
+          case VK_UP: move(-1); break;
+          case VK_RIGHT: {
+            auto its = items(stack.back());
+            int s = sel.back();
+            if (s >= 0 && s < (int)its.size() && its[(size_t)s].sub) choose();
+            break;
+          }
+          case VK_LEFT:
+          case VK_ESCAPE:
+            if (stack.size() > 1) closeTop();
+            else done = true;
+            break;
+          case VK_RETURN:
+            if (choose()) done = true;
+            break;
+        }
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+      case WM_CHAR:
+      case WM_SYSCHAR: break;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP:
+      case WM_MOUSEMOVE: {
+        bool up = msg.message == WM_LBUTTONUP || (msg.message == WM_RBUTTONUP && (flags & TPM_RIGHTBUTTON));
+        bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN;
+        // Find the menu window under the cursor, the deepest first.
+        int level = -1, index = -1;
+        for (int k = (int)wins.size() - 1; k >= 0; --k) {
+          RECT r;
+          GetWindowRect(wins[(size_t)k], &r);
+          if (PtInRect(&r, msg.pt)) {
+            POINT p{msg.pt.x - r.left - 1, msg.pt.y - r.top - 1};
+            index = ItemAt(items(stack[(size_t)k]), p, r.right - r.left - 2);
+            level = k;
+            break;
+          }
+        }
+        if (level < 0) {
+          if (down) done = true;  // a click elsewhere cancels
+          break;
+        }
+        while ((int)stack.size() > level + 1) closeTop();
+        if (index >= 0) sel.back() = index;
+        if (up || (down && index >= 0 && items(stack.back())[(size_t)index].sub)) {
+          if (index >= 0 && choose()) done = true;
+        }
+        break;
+      }
+      default:
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (GetCapture() != (wins.empty() ? nullptr : wins.back()) && !wins.empty()) SetCapture(wins.back());
+  }
+  while (!wins.empty()) closeTop();
+  ReleaseCapture();
+  if (oldCapture && IsWindow(oldCapture)) SetCapture(oldCapture);
+  SendMessageA(owner, WM_MENUSELECT, MAKELONG(0, 0xFFFF), 0);
+  SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
+  return chosen;
+}
+
+}  // namespace pkuser
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  if (!IsMenu(menu) || !IsWindow(owner)) {
+    SetLastError(1401);  // invalid menu handle
+    return FALSE;
+  }
+  UINT id = (UINT)MenuTrackLoop(menu, flags, x, y, owner);
+  if (flags & TPM_RETURNCMD) return (BOOL)id;
+  if (id && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, id, 0);
+  return id != 0;
+}
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void*) {
+  return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
+}
+
+BOOL EndMenu() {
+  g_endMenu = true;
+  return TRUE;
+}
+
+HWND pkGetTrackedMenuWindow() {
+  Lock lk(S().lock);
+  return S().trackedMenu;
+}
+
+// --- Accelerators --------------------------------------------------------------------------
+
+HACCEL CreateAcceleratorTableA(const ACCEL* entries, int count) {
+  if (!entries || count <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  Lock lk(S().lock);
+  HACCEL h = (HACCEL)NewHandle();
+  auto a = std::make_unique<Accel>();
+  a->entries.assign(entries, entries + count);
+  S().accels[(uintptr_t)h] = std::move(a);
+  return h;
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table) {
+  Lock lk(S().lock);
+  return S().accels.erase((uintptr_t)table) ? TRUE : FALSE;
+}
+
+int CopyAcceleratorTableA(HACCEL table, ACCEL* out, int count) {
+  Lock lk(S().lock);
+  auto it = S().accels.find((uintptr_t)table);
+  if (it == S().accels.end()) return 0;
+  auto& e = it->second->entries;
+  if (!out) return (int)e.size();
+  int n = std::min<int>(count, (int)e.size());
+  std::copy(e.begin(), e.begin() + n, out);
+  return n;
+}
+
+HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
+  std::vector<PkAccelTemplate> tpl;
+  if (!IS_INTRESOURCE(name) || !pkLoadAcceleratorTemplate(instance, (DWORD)(uintptr_t)name, tpl) || tpl.empty()) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  std::vector<ACCEL> a;
+  for (const PkAccelTemplate& t : tpl) a.push_back({t.fVirt, t.key, t.cmd});
+  return CreateAcceleratorTableA(a.data(), (int)a.size());
+}
+
+int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
+  if (!msg || !hwnd) return 0;
+  bool key = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+  bool chr = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+  if (!key && !chr) return 0;
+  std::vector<ACCEL> entries;
+  {
+    Lock lk(S().lock);
+    auto it = S().accels.find((uintptr_t)table);
+    if (it == S().accels.end()) return 0;
+    entries = it->second->entries;
+  }
+  BYTE mods = 0;
+  if (GetKeyState(VK_SHIFT) & 0x8000) mods |= FSHIFT;
+  if (GetKeyState(VK_CONTROL) & 0x8000) mods |= FCONTROL;
+  if (GetKeyState(VK_MENU) & 0x8000) mods |= FALT;
+  for (const ACCEL& a : entries) {
+    if (a.fVirt & FVIRTKEY) {
+      if (!key || a.key != msg->wParam || (a.fVirt & (FSHIFT | FCONTROL | FALT)) != mods) continue;
+    } else {
+      if (!chr || a.key != (WORD)msg->wParam) continue;
+      if ((a.fVirt & FALT) && !(mods & FALT)) continue;
+    }
+    // A disabled menu item of the command blocks it; the window hears about it otherwise.
+    HMENU menu = GetMenu(hwnd);
+    if (menu) {
+      UINT st = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
+      if (st != (UINT)-1 && (st & (MF_GRAYED | MF_DISABLED))) return 1;
+    }
+    if (IsIconic(hwnd) || !IsWindowEnabled(hwnd)) return 1;
+    SendMessageA(hwnd, WM_COMMAND, MAKELONG(a.cmd, 1), 0);
+    return 1;
+  }
+  return 0;
+}

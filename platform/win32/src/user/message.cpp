@@ -1,0 +1,450 @@
+// Sending and posting, the per-thread queue, message retrieval with its
+// priorities (sent, posted, input, quit, paint, timer), translation, dispatch and
+// timers.
+#include <algorithm>
+#include <cstring>
+
+#include "UserState.h"
+
+namespace pkuser {
+
+ThreadQueue& Queue(std::thread::id thread) {
+  auto& q = S().queues[thread];
+  if (!q) q = std::make_unique<ThreadQueue>();
+  return *q;
+}
+
+DWORD Now() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return (DWORD)duration_cast<milliseconds>(steady_clock::now() - start).count() + 1000;
+}
+
+void WakeThread(std::thread::id thread) { Queue(thread).wake.notify_all(); }
+
+void ProcessSentMessages(ThreadQueue& q, Lock& lk) {
+  while (!q.sent.empty()) {
+    auto sm = q.sent.front();
+    q.sent.pop_front();
+    Window* w = W(sm->hwnd);
+    WNDPROC proc = w ? w->proc : nullptr;
+    lk.unlock();
+    LRESULT r = 0;
+    ++q.inSend;
+    try {
+      r = w ? CallProc(proc, sm->hwnd, sm->message, sm->wParam, sm->lParam) : 0;
+    } catch (...) {
+      r = 0;
+    }
+    --q.inSend;
+    lk.lock();
+    sm->result = r;
+    sm->done = true;
+    // Wake every waiter; the sender checks its own record.
+    for (auto& [id, other] : S().queues) other->wake.notify_all();
+  }
+}
+
+namespace {
+
+bool MatchesFilter(HWND msgWnd, HWND filter, UINT message, UINT lo, UINT hi) {
+  if (lo || hi) {
+    if (message < lo || message > hi) return false;
+  }
+  if (!filter) return true;
+  if (filter == (HWND)-1) return msgWnd == nullptr;
+  return msgWnd == filter || IsChild(filter, msgWnd);
+}
+
+
+// A window of this thread that needs painting, parents before children.
+HWND FindPaintWindow(HWND filter) {
+  auto& s = S();
+  std::function<HWND(HWND)> walk = [&](HWND h) -> HWND {
+    Window* w = W(h);
+    if (!w || !(w->style & WS_VISIBLE)) return nullptr;
+    if (w->thread == std::this_thread::get_id() && h != s.desktop &&
+        (HasUpdate(w) || w->internalPaint || w->framePending) &&
+        (!filter || filter == h || IsChild(filter, h)))
+      return h;
+    for (HWND c : w->children)
+      if (HWND r = walk(c)) return r;
+    return nullptr;
+  };
+  Window* d = W(s.desktop);
+  if (!d) return nullptr;
+  for (HWND t : d->children)
+    if (HWND r = walk(t)) return r;
+  return nullptr;
+}
+
+Timer* FindDueTimer(HWND filter, std::chrono::steady_clock::time_point now) {
+  for (auto& t : S().timers) {
+    if (t.thread != std::this_thread::get_id() || t.pending || t.due > now) continue;
+    if (filter && filter != (HWND)-1 && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
+    if (filter == (HWND)-1 && t.hwnd) continue;
+    return &t;
+  }
+  return nullptr;
+}
+
+// One pass over the sources of messages in priority order. Answers true with a
+// message in *msg when one was found.
+bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) {
+  auto& s = S();
+  ThreadQueue& q = Queue(std::this_thread::get_id());
+  ProcessSentMessages(q, lk);
+  bool remove = flags & PM_REMOVE;
+  for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+    if (!MatchesFilter(it->hwnd, filter, it->message, lo, hi)) continue;
+    *msg = *it;
+    if (remove) q.posted.erase(it);
+    q.lastTime = (LONG)msg->time;
+    q.lastPos = MAKELONG((WORD)msg->pt.x, (WORD)msg->pt.y);
+    return true;
+  }
+  size_t inputBefore = s.input.size();
+  if (TakeInput(msg, filter, lo, hi, remove)) return true;
+  // Input that produced no message (dropped, or eaten by activation) may have
+  // posted something: look again from the top.
+  if (s.input.size() < inputBefore) return FindMessage(msg, filter, lo, hi, flags, lk);
+  if (q.quit && (!(lo || hi) || (WM_QUIT >= lo && WM_QUIT <= hi))) {
+    *msg = {nullptr, WM_QUIT, (WPARAM)q.quitCode, 0, Now(), s.cursor};
+    if (remove) q.quit = false;
+    return true;
+  }
+  if (!(lo || hi) || (WM_PAINT >= lo && WM_PAINT <= hi)) {
+    if (HWND h = FindPaintWindow(filter)) {
+      // A paint message stays until the window is validated.
+      *msg = {h, WM_PAINT, 0, 0, Now(), s.cursor};
+      return true;
+    }
+  }
+  if (!(lo || hi) || (WM_TIMER >= lo && WM_TIMER <= hi)) {
+    auto now = std::chrono::steady_clock::now();
+    if (Timer* t = FindDueTimer(filter, now)) {
+      *msg = {t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, Now(), s.cursor};
+      if (remove) t->due = now + std::chrono::milliseconds(std::max<UINT>(t->elapse, 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+std::chrono::steady_clock::time_point NextTimerDue() {
+  auto best = std::chrono::steady_clock::time_point::max();
+  for (auto& t : S().timers)
+    if (t.thread == std::this_thread::get_id()) best = std::min(best, t.due);
+  return best;
+}
+
+}  // namespace
+}  // namespace pkuser
+
+using namespace pkuser;
+
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Lock lk(S().lock);
+  if (hwnd == HWND_BROADCAST) {
+    std::vector<HWND> tops = W(GetDesktopWindow())->children;
+    lk.unlock();
+    for (HWND h : tops) SendMessageA(h, message, wParam, lParam);
+    return 0;
+  }
+  Window* w = W(hwnd);
+  if (!w) {
+    SetLastError(1400);
+    return 0;
+  }
+  if (w->thread == std::this_thread::get_id()) {
+    WNDPROC proc = w->proc;
+    lk.unlock();
+    return CallProc(proc, hwnd, message, wParam, lParam);
+  }
+  // Another thread's window: queue the message there and wait for the reply,
+  // answering messages sent to this thread meanwhile (so two threads sending to
+  // each other do not dead-lock).
+  auto sm = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam});
+  ThreadQueue& target = Queue(w->thread);
+  target.sent.push_back(sm);
+  target.wake.notify_all();
+  ThreadQueue& mine = Queue(std::this_thread::get_id());
+  while (!sm->done) {
+    ProcessSentMessages(mine, lk);
+    if (sm->done) break;
+    if (!W(hwnd)) return 0;
+    mine.wake.wait_for(lk, std::chrono::milliseconds(50));
+  }
+  return sm->result;
+}
+
+BOOL SendNotifyMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w) return FALSE;
+  if (w->thread == std::this_thread::get_id()) {
+    lk.unlock();
+    SendMessageA(hwnd, message, wParam, lParam);
+    return TRUE;
+  }
+  auto sm = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam});
+  sm->notify = true;
+  ThreadQueue& target = Queue(w->thread);
+  target.sent.push_back(sm);
+  target.wake.notify_all();
+  return TRUE;
+}
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Lock lk(S().lock);
+  if (!hwnd) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
+  if (hwnd == HWND_BROADCAST) {
+    for (HWND h : W(GetDesktopWindow())->children) PostMessageA(h, message, wParam, lParam);
+    return TRUE;
+  }
+  Window* w = W(hwnd);
+  if (!w) {
+    SetLastError(1400);
+    return FALSE;
+  }
+  ThreadQueue& q = Queue(w->thread);
+  q.posted.push_back({hwnd, message, wParam, lParam, Now(), S().cursor});
+  q.wake.notify_all();
+  return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  Lock lk(S().lock);
+  for (auto& [id, q] : S().queues) {
+    if (ThreadIdOf(id) != threadId) continue;
+    q->posted.push_back({nullptr, message, wParam, lParam, Now(), S().cursor});
+    q->wake.notify_all();
+    return TRUE;
+  }
+  if (threadId == GetCurrentThreadId()) {
+    ThreadQueue& q = Queue(std::this_thread::get_id());
+    q.posted.push_back({nullptr, message, wParam, lParam, Now(), S().cursor});
+    return TRUE;
+  }
+  SetLastError(1444);  // invalid thread id
+  return FALSE;
+}
+
+void PostQuitMessage(int exitCode) {
+  Lock lk(S().lock);
+  ThreadQueue& q = Queue(std::this_thread::get_id());
+  q.quit = true;
+  q.quitCode = exitCode;
+  q.wake.notify_all();
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
+  Lock lk(S().lock);
+  MSG m{};
+  if (!FindMessage(&m, hwnd, lo, hi, remove, lk)) return FALSE;
+  if (msg) *msg = m;
+  return TRUE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  if (hwnd && hwnd != (HWND)-1 && !IsWindow(hwnd)) {
+    SetLastError(1400);
+    return -1;
+  }
+  Lock lk(S().lock);
+  ThreadQueue& q = Queue(std::this_thread::get_id());
+  for (;;) {
+    if (FindMessage(msg, hwnd, lo, hi, PM_REMOVE, lk)) return msg->message != WM_QUIT;
+    auto due = NextTimerDue();
+    auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    q.wake.wait_until(lk, std::min(due, limit));
+  }
+}
+
+BOOL WaitMessage() {
+  Lock lk(S().lock);
+  ThreadQueue& q = Queue(std::this_thread::get_id());
+  for (;;) {
+    MSG m;
+    if (FindMessage(&m, nullptr, 0, 0, PM_NOREMOVE, lk)) return TRUE;
+    auto due = NextTimerDue();
+    auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    q.wake.wait_until(lk, std::min(due, limit));
+  }
+}
+
+DWORD GetQueueStatus(UINT flags) {
+  Lock lk(S().lock);
+  ThreadQueue& q = Queue(std::this_thread::get_id());
+  DWORD st = 0;
+  if (!q.posted.empty() || q.quit) st |= QS_POSTMESSAGE;
+  if (!q.sent.empty()) st |= QS_SENDMESSAGE;
+  for (auto& e : S().input) st |= e.keyboard ? QS_KEY : ((e.flags & ~MOUSEEVENTF_ABSOLUTE) == MOUSEEVENTF_MOVE ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
+  if (FindPaintWindow(nullptr)) st |= QS_PAINT;
+  if (FindDueTimer(nullptr, std::chrono::steady_clock::now())) st |= QS_TIMER;
+  return (st & flags) | ((st & flags) << 16);
+}
+
+BOOL InSendMessage() {
+  Lock lk(S().lock);
+  return Queue(std::this_thread::get_id()).inSend > 0;
+}
+
+BOOL ReplyMessage(LRESULT) { return FALSE; }
+
+LONG GetMessageTime() {
+  Lock lk(S().lock);
+  return Queue(std::this_thread::get_id()).lastTime;
+}
+
+DWORD GetMessagePos() {
+  Lock lk(S().lock);
+  return Queue(std::this_thread::get_id()).lastPos;
+}
+
+
+
+namespace {
+
+// US keyboard layout: the character of a virtual key without and with Shift.
+char KeyChar(UINT vk, bool shift) {
+  if (vk >= 'A' && vk <= 'Z') return shift ? (char)vk : (char)(vk - 'A' + 'a');
+  if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : (char)vk;
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return (char)('0' + vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_MULTIPLY: return '*';
+    case VK_ADD: return '+';
+    case VK_SUBTRACT: return '-';
+    case VK_DECIMAL: return '.';
+    case VK_DIVIDE: return '/';
+    case VK_OEM_1: return shift ? ':' : ';';
+    case VK_OEM_PLUS: return shift ? '+' : '=';
+    case VK_OEM_COMMA: return shift ? '<' : ',';
+    case VK_OEM_MINUS: return shift ? '_' : '-';
+    case VK_OEM_PERIOD: return shift ? '>' : '.';
+    case VK_OEM_2: return shift ? '?' : '/';
+    case VK_OEM_3: return shift ? '~' : '`';
+    case VK_OEM_4: return shift ? '{' : '[';
+    case VK_OEM_5: return shift ? '|' : '\\';
+    case VK_OEM_6: return shift ? '}' : ']';
+    case VK_OEM_7: return shift ? '"' : '\'';
+  }
+  return 0;
+}
+
+}  // namespace
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  bool shift, ctrl, caps;
+  {
+    Lock lk(S().lock);
+    shift = S().keyState[VK_SHIFT] & 0x80;
+    ctrl = S().keyState[VK_CONTROL] & 0x80;
+    caps = S().keyState[VK_CAPITAL] & 0x01;
+  }
+  UINT vk = (UINT)msg->wParam;
+  char ch = KeyChar(vk, shift);
+  if (vk >= 'A' && vk <= 'Z' && caps) ch = (char)(shift ? vk - 'A' + 'a' : vk);
+  if (ctrl && vk >= 'A' && vk <= 'Z') ch = (char)(vk - 'A' + 1);
+  if (!ch) return FALSE;
+  UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  Lock lk(S().lock);
+  Window* w = W(msg->hwnd);
+  if (!w) return FALSE;
+  // The character is the next message the thread sees.
+  ThreadQueue& q = Queue(w->thread);
+  q.posted.push_front({msg->hwnd, charMsg, (WPARAM)(BYTE)ch, msg->lParam, msg->time, msg->pt});
+  return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    Lock lk(S().lock);
+    // Only a procedure that belongs to a live timer is called.
+    bool live = false;
+    for (auto& t : S().timers)
+      if (t.hwnd == msg->hwnd && t.id == msg->wParam && (LPARAM)t.proc == msg->lParam) live = true;
+    lk.unlock();
+    if (live) ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, Now());
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  Lock lk(S().lock);
+  Window* w = W(msg->hwnd);
+  if (!w) {
+    SetLastError(1400);
+    return 0;
+  }
+  WNDPROC proc = w->proc;
+  lk.unlock();
+  LRESULT r = CallProc(proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  if (msg->message == WM_PAINT) {
+    // A window that did not validate its update region is validated here, so
+    // that it is not asked again and again.
+    Lock lk2(S().lock);
+    if (Window* pw = W(msg->hwnd)) {
+      pw->internalPaint = false;
+      pw->framePending = false;
+      if (HasUpdate(pw)) {
+        lk2.unlock();
+        ValidateRect(msg->hwnd, nullptr);
+      }
+    }
+  }
+  return r;
+}
+
+// --- Timers -------------------------------------------------------------------------
+
+namespace pkuser {
+void KillWindowTimers(HWND hwnd) {
+  auto& t = S().timers;
+  std::erase_if(t, [hwnd](const Timer& x) { return x.hwnd == hwnd; });
+}
+}  // namespace pkuser
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  Lock lk(S().lock);
+  if (hwnd && !W(hwnd)) {
+    SetLastError(1400);
+    return 0;
+  }
+  if (elapse < 10) elapse = 10;
+  if (elapse > 0x7FFFFFFF) elapse = 0x7FFFFFFF;
+  auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(elapse);
+  if (hwnd) {
+    for (auto& t : S().timers)
+      if (t.hwnd == hwnd && t.id == id) {
+        t.elapse = elapse;
+        t.proc = proc;
+        t.due = due;
+        return id;
+      }
+  } else {
+    id = S().nextTimerId++;
+  }
+  S().timers.push_back({hwnd, id, elapse, proc, hwnd ? W(hwnd)->thread : std::this_thread::get_id(), due});
+  WakeThread(S().timers.back().thread);
+  return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  Lock lk(S().lock);
+  auto& t = S().timers;
+  auto n = t.size();
+  std::erase_if(t, [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+  // A WM_TIMER of the timer that waits in no queue needs no removal: timers are
+  // generated on demand, so none is left behind.
+  return t.size() != n;
+}

@@ -1,0 +1,201 @@
+// Window surfaces: each top-level window draws into a 32-bit DIB section of its
+// size; window DCs are memory DCs on it with the window's origin and clip.
+// Also the layer's own non-client painting (frame, caption, buttons, menu bar).
+#include <map>
+#include <set>
+
+#include "UserState.h"
+#include "win32/gdi.h"
+
+namespace pkuser {
+namespace {
+
+struct Surface {
+  HBITMAP bitmap = nullptr;
+  int width = 0, height = 0;
+};
+
+std::map<HWND, Surface>& Surfaces() {
+  static auto* m = new std::map<HWND, Surface>;
+  return *m;
+}
+
+std::set<HDC>& OurDCs() {
+  static auto* s = new std::set<HDC>;
+  return *s;
+}
+
+HBITMAP NewSurface(int w, int h) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  return CreateDIBSection(nullptr, &bi, 0, &bits, nullptr, 0);
+}
+
+// The surface of a top-level window at its current size (made or resized on demand,
+// keeping what was drawn).
+HBITMAP SurfaceOf(HWND top, const RECT& r) {
+  int w = std::max<int>(r.right - r.left, 1), h = std::max<int>(r.bottom - r.top, 1);
+  Surface& s = Surfaces()[top];
+  if (s.bitmap && s.width == w && s.height == h) return s.bitmap;
+  HBITMAP nb = NewSurface(w, h);
+  if (!nb) return s.bitmap;
+  HDC to = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldTo = SelectObject(to, nb);
+  RECT all{0, 0, w, h};
+  FillRect(to, &all, (HBRUSH)(COLOR_WINDOW + 1));
+  if (s.bitmap) {
+    HDC from = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, s.bitmap);
+    BitBlt(to, 0, 0, std::min(w, s.width), std::min(h, s.height), from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    DeleteDC(from);
+    DeleteObject(s.bitmap);
+  }
+  SelectObject(to, oldTo);
+  DeleteDC(to);
+  s = {nb, w, h};
+  return nb;
+}
+
+}  // namespace
+
+void DropSurface(HWND hwnd) {
+  auto it = Surfaces().find(hwnd);
+  if (it == Surfaces().end()) return;
+  DeleteObject(it->second.bitmap);
+  Surfaces().erase(it);
+}
+
+// A DC on the window's part of its top-level surface. `clip` (client or window
+// coordinates, as `client` says) narrows the clip further.
+HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w) return nullptr;
+  HWND top = TopLevelOf(hwnd);
+  Window* tw = W(top);
+  if (!tw) return nullptr;
+  RECT topRect = ScreenRect(tw);
+  HBITMAP bmp = SurfaceOf(top, topRect);
+  if (!bmp) return nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bmp);
+  RECT wr = ScreenRect(w);
+  POINT co = ClientOrigin(w);
+  POINT origin = client ? POINT{co.x - topRect.left, co.y - topRect.top} : POINT{wr.left - topRect.left, wr.top - topRect.top};
+  SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  // Clip in device coordinates: the window's area inside every ancestor's client area.
+  RECT c = client ? RECT{co.x, co.y, co.x + w->client.right - w->client.left, co.y + w->client.bottom - w->client.top}
+                  : wr;
+  for (Window* p = IsChildStyle(w) ? W(w->parent) : nullptr; p && p->handle != S().desktop;
+       p = IsChildStyle(p) ? W(p->parent) : nullptr) {
+    POINT po = ClientOrigin(p);
+    RECT pc{po.x, po.y, po.x + p->client.right - p->client.left, po.y + p->client.bottom - p->client.top};
+    IntersectRect(&c, &c, &pc);
+  }
+  if (clip) {
+    RECT k = *clip;
+    OffsetRect(&k, client ? co.x : wr.left, client ? co.y : wr.top);
+    IntersectRect(&c, &c, &k);
+  }
+  OffsetRect(&c, -topRect.left, -topRect.top);
+  HRGN rgn = CreateRectRgn(c.left, c.top, std::max(c.left, c.right), std::max(c.top, c.bottom));
+  SelectClipRgn(dc, rgn);
+  DeleteObject(rgn);
+  OurDCs().insert(dc);
+  return dc;
+}
+
+bool ReleaseWindowDCInternal(HDC dc) {
+  Lock lk(S().lock);
+  auto it = OurDCs().find(dc);
+  if (it == OurDCs().end()) return false;
+  OurDCs().erase(it);
+  DeleteDC(dc);
+  return true;
+}
+
+// The frame, caption, caption buttons and menu bar of a window, drawn flat.
+void PaintNonClient(HWND hwnd) {
+  DWORD style, exStyle;
+  bool active, hasMenu;
+  RECT wr;
+  HMENU menu;
+  {
+    Lock lk(S().lock);
+    Window* w = W(hwnd);
+    if (!w) return;
+    style = w->style;
+    exStyle = w->exStyle;
+    active = TopLevelOf(hwnd) == S().active;
+    menu = IsChildStyle(w) ? nullptr : w->menu;
+    hasMenu = menu != nullptr;
+    wr = ScreenRect(w);
+  }
+  RECT m;
+  ComputeNonClient(style, exStyle, hasMenu && !(style & WS_MINIMIZE), &m);
+  if (!m.left && !m.top && !m.right && !m.bottom) return;
+  HDC dc = MakeWindowDC(hwnd, false, nullptr);
+  if (!dc) return;
+  int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  RECT all{0, 0, w, h};
+  // Everything outside the client area gets the frame colour, then the parts on top.
+  HRGN outside = CreateRectRgn(0, 0, w, h);
+  FillRect(dc, &all, (HBRUSH)((active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) + 1));
+  DeleteObject(outside);
+  if (style & WS_BORDER) FrameRect(dc, &all, (HBRUSH)(COLOR_WINDOWFRAME + 1));
+  int frame = m.left - ((exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
+              ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
+  int y = frame;
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    int cap = GetSystemMetrics(SM_CYCAPTION);
+    RECT cr{frame, y, w - frame, y + cap};
+    FillRect(dc, &cr, (HBRUSH)((active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1));
+    if (style & WS_SYSMENU) {
+      int bw = GetSystemMetrics(SM_CXSIZE);
+      RECT b{cr.right - bw, cr.top + 1, cr.right - 1, cr.bottom - 1};
+      DrawFrameControl(dc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+      if (style & WS_MAXIMIZEBOX) {
+        OffsetRect(&b, -bw, 0);
+        DrawFrameControl(dc, &b, DFC_CAPTION, (style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
+      }
+      if (style & WS_MINIMIZEBOX) {
+        OffsetRect(&b, -bw, 0);
+        DrawFrameControl(dc, &b, DFC_CAPTION, DFCS_CAPTIONMIN);
+      }
+    }
+    y += cap;
+  }
+  if (hasMenu && !(style & WS_MINIMIZE)) {
+    RECT mr{frame, y, w - frame, y + GetSystemMetrics(SM_CYMENU)};
+    FillRect(dc, &mr, (HBRUSH)(COLOR_MENU + 1));
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    RECT e{m.left - GetSystemMetrics(SM_CXEDGE), m.top - GetSystemMetrics(SM_CYEDGE),
+           w - m.right + GetSystemMetrics(SM_CXEDGE), h - m.bottom + GetSystemMetrics(SM_CYEDGE)};
+    DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
+  }
+  ReleaseWindowDCInternal(dc);
+}
+
+}  // namespace pkuser
+
+using namespace pkuser;
+
+BOOL pkSaveWindowPng(HWND hwnd, const char* path) {
+  HWND top;
+  HBITMAP bmp;
+  {
+    Lock lk(S().lock);
+    top = TopLevelOf(hwnd);
+    Window* tw = W(top);
+    if (!tw) return FALSE;
+    bmp = SurfaceOf(top, ScreenRect(tw));
+  }
+  return bmp ? pkSaveBitmapPng(bmp, path) : FALSE;
+}

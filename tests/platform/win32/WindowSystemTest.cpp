@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "win32/user.h"
+
+namespace {
+
+std::vector<UINT>* g_log = nullptr;
+
+LRESULT LoggingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (g_log) g_log->push_back(m);
+  return DefWindowProcA(h, m, w, l);
+}
+
+void RegisterOnce(const char* name, WNDPROC proc, UINT style = 0) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = name;
+  wc.style = style;
+  wc.cbWndExtra = 16;
+  RegisterClassExA(&wc);
+}
+
+// Dispatches everything that is waiting, timers and paints included.
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+struct WindowSystem : ::testing::Test {
+  std::vector<UINT> log;
+  void SetUp() override {
+    RegisterOnce("TestLogWnd", LoggingProc, CS_DBLCLKS);
+    g_log = &log;
+  }
+  void TearDown() override {
+    g_log = nullptr;
+    Pump();
+  }
+};
+
+TEST_F(WindowSystem, CreationAndDestructionMessagesComeInOrder) {
+  HWND parent = CreateWindowExA(0, "TestLogWnd", "P", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, 0, 0);
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(log.front(), (UINT)WM_NCCREATE);
+  EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_CREATE), log.end());
+  EXPECT_LT(std::find(log.begin(), log.end(), (UINT)WM_NCCALCSIZE), std::find(log.begin(), log.end(), (UINT)WM_CREATE));
+  HWND child = CreateWindowExA(0, "TestLogWnd", "C", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, parent, (HMENU)7, 0, 0);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(GetDlgCtrlID(child), 7);
+  EXPECT_EQ(GetDlgItem(parent, 7), child);
+  log.clear();
+  DestroyWindow(parent);
+  // Parent and child: WM_DESTROY parent first; WM_NCDESTROY last of all.
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log.back(), (UINT)WM_NCDESTROY);
+  EXPECT_FALSE(IsWindow(parent));
+  EXPECT_FALSE(IsWindow(child));
+}
+
+LRESULT RefuseCreate(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CREATE) return -1;
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(WindowSystem, ARefusedCreationLeavesNoWindow) {
+  RegisterOnce("TestRefuse", RefuseCreate);
+  EXPECT_EQ(CreateWindowExA(0, "TestRefuse", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(CreateWindowExA(0, "TestLogWnd", "", WS_CHILD, 0, 0, 10, 10, 0, 0, 0, 0), nullptr);
+}
+
+TEST_F(WindowSystem, WindowLongsArePointerSizedAndSubclassingWorks) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+  LONG_PTR big = (LONG_PTR)0x123456789ABCLL;
+  SetWindowLongPtrA(h, GWLP_USERDATA, big);
+  EXPECT_EQ(GetWindowLongPtrA(h, GWLP_USERDATA), big);
+  SetWindowLongPtrA(h, 8, big);
+  EXPECT_EQ(GetWindowLongPtrA(h, 8), big);
+  EXPECT_EQ(GetWindowLongPtrA(h, 16), 0);  // past the extra bytes
+  static WNDPROC saved;
+  static int seen;
+  seen = 0;
+  saved = (WNDPROC)SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)+[](HWND hh, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_USER + 5) return ++seen, 42;
+    return CallWindowProcA(saved, hh, m, w, l);
+  });
+  EXPECT_EQ(SendMessageA(h, WM_USER + 5, 0, 0), 42);
+  EXPECT_EQ(seen, 1);
+  char buf[8];
+  EXPECT_EQ(GetWindowTextA(h, buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "x");
+  DestroyWindow(h);
+}
+
+TEST_F(WindowSystem, QueueGivesPostedBeforeInputBeforeQuitBeforePaintAndTimers) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  Pump();
+  SetFocus(h);
+  InvalidateRect(h, nullptr, TRUE);
+  keybd_event('A', 0, 0, 0);
+  PostMessageA(h, WM_USER, 1, 2);
+  PostQuitMessage(3);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, (UINT)WM_USER);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, (UINT)WM_KEYDOWN);
+  EXPECT_EQ((m.lParam >> 16) & 0xFF, 0x1E);  // the scan code of A
+  EXPECT_TRUE(GetKeyState('A') & 0x8000);
+  EXPECT_TRUE(TranslateMessage(&m));
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, (UINT)WM_CHAR);
+  EXPECT_EQ(m.wParam, (WPARAM)'a');
+  EXPECT_EQ(GetMessageA(&m, nullptr, 0, 0), 0);
+  EXPECT_EQ(m.wParam, 3u);
+  // Paint stays until validated; a range that excludes it skips it.
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, (UINT)WM_PAINT);
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE));
+  DispatchMessageA(&m);
+  EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+  keybd_event('A', 0, KEYEVENTF_KEYUP, 0);
+  Pump();
+  DestroyWindow(h);
+}
+
+TEST_F(WindowSystem, TimersFireThroughTheQueue) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+  EXPECT_EQ(SetTimer(h, 5, 10, nullptr), 5u);
+  MSG m;
+  ASSERT_EQ(GetMessageA(&m, h, WM_TIMER, WM_TIMER), 1);
+  EXPECT_EQ(m.wParam, 5u);
+  EXPECT_TRUE(KillTimer(h, 5));
+  EXPECT_FALSE(KillTimer(h, 5));
+  DestroyWindow(h);
+}
+
+TEST_F(WindowSystem, SendMessageAcrossThreadsWaitsForTheReply) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "T", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+  LRESULT got = 0;
+  std::thread t([&] { got = SendMessageA(h, WM_GETTEXTLENGTH, 0, 0); });
+  // The window's thread answers while it waits for messages.
+  while (!got) {
+    MSG m;
+    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+    std::this_thread::yield();
+  }
+  t.join();
+  EXPECT_EQ(got, 1);
+  DestroyWindow(h);
+}
+
+TEST_F(WindowSystem, FocusActivationAndEnabling) {
+  HWND a = CreateWindowExA(0, "TestLogWnd", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, 0);
+  HWND b = CreateWindowExA(0, "TestLogWnd", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, 0);
+  EXPECT_EQ(GetActiveWindow(), b);
+  HWND c = CreateWindowExA(0, "TestLogWnd", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, a, (HMENU)1, 0, 0);
+  SetFocus(c);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), c);
+  EnableWindow(a, FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(a));
+  EXPECT_TRUE(EnableWindow(a, TRUE));  // answers that it was disabled
+  DestroyWindow(a);
+  DestroyWindow(b);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+TEST_F(WindowSystem, ClientAreaFollowsStylesAndMenu) {
+  HMENU menu = CreateMenu();
+  AppendMenuA(menu, MF_STRING, 1, "File");
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_OVERLAPPEDWINDOW, 100, 50, 300, 200, 0, menu, 0, 0);
+  RECT c, w;
+  GetClientRect(h, &c);
+  GetWindowRect(h, &w);
+  const int frame = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  const int bar = GetSystemMetrics(SM_CYMENU);
+  EXPECT_EQ(c.right, 300 - 2 * frame);
+  EXPECT_EQ(c.bottom, 200 - 2 * frame - cap - bar);
+  POINT p{0, 0};
+  ClientToScreen(h, &p);
+  EXPECT_EQ(p.x, 100 + frame);
+  EXPECT_EQ(p.y, 50 + frame + cap + bar);
+  RECT adj{0, 0, c.right, c.bottom};
+  AdjustWindowRectEx(&adj, WS_OVERLAPPEDWINDOW, TRUE, 0);
+  EXPECT_EQ(adj.right - adj.left, 300);
+  EXPECT_EQ(adj.bottom - adj.top, 200);
+  EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 60)), HTCAPTION);
+  EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 50 + frame + cap + 5)), HTMENU);
+  EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 150)), HTCLIENT);
+  EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(101, 150)), HTLEFT);
+  DestroyWindow(h);
+}
+
+TEST_F(WindowSystem, DraggingTheCaptionMovesTheWindow) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0, 0);
+  Pump();
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 200, 110, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, 200, 110, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 250, 140, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, 250, 140, 0, 0);
+  log.clear();
+  Pump();
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 150);
+  EXPECT_EQ(r.top, 130);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_EXITSIZEMOVE), log.end());
+  EXPECT_EQ(GetCapture(), nullptr);
+  DestroyWindow(h);
+}
+
+TEST_F(WindowSystem, ClicksGoToTheCaptureAndLeavingIsReported) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  Pump();
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 10, 10, 0, 0);
+  Pump();
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, h, 0};
+  TrackMouseEvent(&t);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 500, 500, 0, 0);
+  log.clear();
+  Pump();
+  EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_MOUSELEAVE), log.end());
+  SetCapture(h);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, 500, 500, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, (UINT)WM_LBUTTONDOWN);
+  EXPECT_EQ(m.hwnd, h);
+  EXPECT_EQ(GET_X_LPARAM(m.lParam), 500);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, 500, 500, 0, 0);
+  ReleaseCapture();
+  Pump();
+  DestroyWindow(h);
+}
+
+TEST(Rects, UpdateRegionSubtractsValidatedParts) {
+  RegisterOnce("TestLogWnd", LoggingProc);
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  Pump();
+  RECT a{10, 10, 30, 30};
+  InvalidateRect(h, &a, FALSE);
+  RECT v{10, 10, 30, 20};
+  ValidateRect(h, &v);
+  RECT u;
+  EXPECT_TRUE(GetUpdateRect(h, &u, FALSE));
+  EXPECT_EQ(u.top, 20);
+  EXPECT_EQ(u.bottom, 30);
+  ValidateRect(h, nullptr);
+  EXPECT_FALSE(GetUpdateRect(h, &u, FALSE));
+  DestroyWindow(h);
+}
+
+const PkMenuItemDesc kEdit[] = {{0, 11, "Undo", nullptr, 0}, {MF_SEPARATOR, 0, nullptr, nullptr, 0},
+                                {MF_GRAYED, 12, "Cut", nullptr, 0}, {0, 13, "Copy", nullptr, 0}};
+const PkMenuItemDesc kBar[] = {{MF_POPUP, 0, "Edit", kEdit, 4}};
+
+TEST_F(WindowSystem, MenusAndPopupTrackingByKeyboard) {
+  HMENU bar = pkCreateMenuFromDesc(kBar, 1, FALSE);
+  HMENU edit = GetSubMenu(bar, 0);
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(GetMenuItemCount(edit), 4);
+  EXPECT_EQ(GetMenuState(edit, 12, MF_BYCOMMAND) & MF_GRAYED, (UINT)MF_GRAYED);
+  CheckMenuItem(bar, 13, MF_BYCOMMAND | MF_CHECKED);  // found inside the pop-up
+  EXPECT_TRUE(GetMenuState(edit, 3, MF_BYPOSITION) & MF_CHECKED);
+  char text[16];
+  EXPECT_EQ(GetMenuStringA(edit, 0, text, sizeof text, MF_BYPOSITION), 4);
+  HWND owner = CreateWindowExA(0, "TestLogWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, 0);
+  SetFocus(owner);
+  // Down moves to Undo, Down again skips the separator and the greyed Cut to Copy.
+  for (BYTE k : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+    keybd_event(k, 0, 0, 0);
+    keybd_event(k, 0, KEYEVENTF_KEYUP, 0);
+  }
+  EXPECT_EQ(TrackPopupMenu(edit, TPM_RETURNCMD | TPM_CENTERALIGN, 100, 100, 0, owner, nullptr), 13);
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(TrackPopupMenu(edit, TPM_RETURNCMD, 100, 100, 0, owner, nullptr), 0);
+  EXPECT_TRUE(RemoveMenu(bar, 0, MF_BYPOSITION));
+  EXPECT_TRUE(IsMenu(edit));  // removing does not destroy the pop-up
+  DestroyMenu(bar);
+  DestroyMenu(edit);
+  EXPECT_FALSE(IsMenu(edit));
+  DestroyWindow(owner);
+}
+
+TEST_F(WindowSystem, AcceleratorsSendCommands) {
+  ACCEL a[] = {{FVIRTKEY | FCONTROL, 'S', 100}, {FVIRTKEY, VK_F2, 101}};
+  HACCEL t = CreateAcceleratorTableA(a, 2);
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  SetFocus(h);
+  Pump();
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  keybd_event('S', 0, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));  // Ctrl
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));  // S
+  log.clear();
+  EXPECT_EQ(TranslateAcceleratorA(h, t, &m), 1);
+  EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_COMMAND), log.end());
+  keybd_event('S', 0, KEYEVENTF_KEYUP, 0);
+  keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  Pump();
+  keybd_event(VK_F2, 0, 0, 0);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(m.wParam, (WPARAM)VK_F2);
+  EXPECT_EQ(TranslateAcceleratorA(h, t, &m), 1);
+  keybd_event(VK_F2, 0, KEYEVENTF_KEYUP, 0);
+  Pump();
+  DestroyAcceleratorTable(t);
+  DestroyWindow(h);
+}
+
+int g_initCount;
+INT_PTR TestDlgProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITDIALOG) {
+    ++g_initCount;
+    SetWindowLongPtrA(dlg, DWLP_USER, l);
+    return TRUE;
+  }
+  if (m == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+    EndDialog(dlg, LOWORD(w) == IDOK ? 77 : 88);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+PkDialogTemplate MakeDialog() {
+  PkDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
+  t.cx = 100;
+  t.cy = 50;
+  t.caption = "Test";
+  t.pointSize = 9;
+  auto item = [&](DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy, DWORD id, const char* cls, const char* text) {
+    PkDialogItemTemplate it;
+    it.style = style;
+    it.x = x, it.y = y, it.cx = cx, it.cy = cy;
+    it.id = id;
+    it.className = cls;
+    it.text = text;
+    t.items.push_back(it);
+  };
+  item(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 5, 5, 60, 12, 100, "EDIT", "abc");
+  item(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 30, 40, 14, IDOK, "BUTTON", "OK");
+  item(WS_VISIBLE | WS_TABSTOP, 50, 30, 40, 14, IDCANCEL, "BUTTON", "Cancel");
+  return t;
+}
+const PkDialogTemplate kDialog = MakeDialog();
+
+TEST_F(WindowSystem, ModalDialogEndsOnEnterAndEscapeAndDisablesItsOwner) {
+  HWND owner = CreateWindowExA(0, "TestLogWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, 0);
+  Pump();
+  g_initCount = 0;
+  keybd_event(VK_RETURN, 0, 0, 0);
+  keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(pkDialogBoxIndirect(nullptr, &kDialog, owner, TestDlgProc, 5), 77);
+  EXPECT_EQ(g_initCount, 1);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(pkDialogBoxIndirect(nullptr, &kDialog, owner, TestDlgProc, 5), 88);
+  DestroyWindow(owner);
+}
+
+TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
+  HWND dlg = pkCreateDialogIndirect(nullptr, &kDialog, nullptr, TestDlgProc, 9);
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(GetWindowLongPtrA(dlg, DWLP_USER), 9);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 100));
+  char buf[8];
+  EXPECT_EQ(GetDlgItemTextA(dlg, 100, buf, sizeof buf), 3u);
+  RECT r{0, 0, 4, 8};
+  MapDialogRect(dlg, &r);
+  EXPECT_EQ(r.right, 6);
+  EXPECT_EQ(r.bottom, 12);
+  keybd_event(VK_TAB, 0, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_TRUE(IsDialogMessageA(dlg, &m));
+  EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDOK));
+  keybd_event(VK_TAB, 0, KEYEVENTF_KEYUP, 0);
+  Pump();
+  DestroyWindow(dlg);
+}
+
+TEST_F(WindowSystem, MessageBoxAnswersItsDefaultButton) {
+  keybd_event(VK_RETURN, 0, 0, 0);
+  keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(MessageBoxA(nullptr, "Save?", "Q", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(MessageBoxA(nullptr, "Note", "Q", MB_OK), IDOK);
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(MessageBoxA(nullptr, "Go?", "Q", MB_YESNOCANCEL), IDCANCEL);
+}
+
+LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefFrameProcA(h, GetWindow(h, GW_CHILD), m, w, l);
+}
+
+TEST_F(WindowSystem, MdiMaximisePutsTheChildsSystemItemsInTheFrameMenu) {
+  RegisterOnce("TestFrame", FrameProc);
+  RegisterOnce("TestMdiChild", DefMDIChildProcA);
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), "File");
+  HWND frame = CreateWindowExA(0, "TestFrame", "F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, 0, bar, 0, 0);
+  CLIENTCREATESTRUCT ccs{nullptr, 1000};
+  HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 500, 300, frame, (HMENU)1, 0, &ccs);
+  ASSERT_TRUE(client);
+  HWND a = CreateMDIWindowA("TestMdiChild", "A", 0, 0, 0, 200, 150, client, nullptr, 0);
+  HWND b = CreateMDIWindowA("TestMdiChild", "B", 0, 10, 10, 200, 150, client, nullptr, 0);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ((HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0), b);
+  SendMessageA(client, WM_MDIMAXIMIZE, (WPARAM)b, 0);
+  BOOL max = FALSE;
+  SendMessageA(client, WM_MDIGETACTIVE, 0, (LPARAM)&max);
+  EXPECT_TRUE(max);
+  EXPECT_EQ(GetMenuItemCount(bar), 5);  // system menu, File, minimise, restore, close
+  MENUITEMINFOA mi{sizeof mi, MIIM_BITMAP};
+  GetMenuItemInfoA(bar, 0, TRUE, &mi);
+  EXPECT_EQ(mi.hbmpItem, HBMMENU_SYSTEM);
+  SendMessageA(client, WM_MDIRESTORE, (WPARAM)b, 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  SendMessageA(client, WM_MDIACTIVATE, (WPARAM)a, 0);
+  EXPECT_EQ((HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0), a);
+  SendMessageA(client, WM_MDIDESTROY, (WPARAM)a, 0);
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_EQ((HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0), b);
+  DestroyWindow(frame);
+}
+
+TEST(Monitors, NearestMonitorAndWorkArea) {
+  PkMonitorSpec two[] = {{{0, 0, 1000, 800}, {0, 0, 1000, 760}}, {{1000, 0, 2000, 800}, {1000, 0, 2000, 800}}};
+  pkSetMonitors(two, 2);
+  MONITORINFO mi{sizeof mi};
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint({5000, 10}, MONITOR_DEFAULTTONEAREST), &mi));
+  EXPECT_EQ(mi.rcMonitor.left, 1000);
+  EXPECT_EQ(MonitorFromPoint({5000, 10}, MONITOR_DEFAULTTONULL), nullptr);
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint({5, 5}, MONITOR_DEFAULTTONULL), &mi));
+  EXPECT_EQ(mi.rcWork.bottom, 760);
+  EXPECT_EQ(mi.dwFlags, (DWORD)MONITORINFOF_PRIMARY);
+  pkSetMonitors(nullptr, 0);
+}
+
+}  // namespace

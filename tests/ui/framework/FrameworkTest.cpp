@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KxWIdleHandler.h"
+#include "KxWMessageFilter.h"
+#include "KxWMessageLoop.h"
+#include "KxWWindowImplRootT.h"
+#include "KxWWindowProcThunk.h"
+#include "KxWindow.h"
+#include "win32/user.h"
+
+namespace {
+
+// A framework window whose map records what it sees and handles WM_USER.
+struct TestWindow : KxWWindowImplRootT<KxWindow> {
+  std::vector<UINT> seen;
+  int finals = 0;
+  int attaches = 0;
+  HWND attachedHandle = nullptr;
+  void OnAttach() override {
+    ++attaches;
+    attachedHandle = GetHandle();
+  }
+  void OnFinalMessage(HWND) override { ++finals; }
+  int ProcessWindowMessage(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r, DWORD mapId) override {
+    if (mapId != 0) return 0;
+    seen.push_back(m);
+    if (m == WM_USER) {
+      *r = 55;
+      return 1;
+    }
+    return 0;
+  }
+};
+
+HWND CreateBound(TestWindow& w, HWND parent = nullptr, DWORD style = WS_POPUP) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXA wc{sizeof wc};
+    wc.lpfnWndProc = KxWWindowProcThunk;
+    wc.lpszClassName = "TestFrameworkWnd";
+    RegisterClassExA(&wc);
+    registered = true;
+  }
+  return CreateWindowExA(0, "TestFrameworkWnd", "", style, 0, 0, 50, 50, parent, nullptr, nullptr,
+                         KxWCreateParam(&w));
+}
+
+TEST(WindowBinding, BindsAtNcCreateAndUnbindsAtTheFinalMessage) {
+  TestWindow w;
+  HWND h = CreateBound(w);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(w.GetHandle(), h);
+  EXPECT_EQ(w.attachedHandle, h);  // the handle is set before OnAttach
+  EXPECT_EQ(w.attaches, 1);
+  ASSERT_FALSE(w.seen.empty());
+  EXPECT_EQ(w.seen.front(), (UINT)WM_NCCREATE);  // the map sees WM_NCCREATE too
+  EXPECT_EQ(SendMessageA(h, WM_USER, 0, 0), 55);
+  LRESULT r = 7;
+  EXPECT_EQ(w.ProcessWindowMessage(h, WM_USER, 0, 0, &r, 1), 0);
+  EXPECT_EQ(r, 7);  // another map id leaves the result alone
+  DestroyWindow(h);
+  EXPECT_EQ(w.finals, 1);
+  EXPECT_EQ(w.GetHandle(), nullptr);
+  EXPECT_NE(w.seen.back(), (UINT)WM_NCDESTROY);  // the map never sees the final message
+}
+
+TEST(WindowBinding, TheObjectCanBeDeletedAtItsFinalMessage) {
+  struct SelfDeleting : TestWindow {
+    bool* gone;
+    void OnFinalMessage(HWND) override {
+      *gone = true;
+      delete this;
+    }
+  };
+  bool gone = false;
+  auto* w = new SelfDeleting;
+  w->gone = &gone;
+  HWND h = CreateBound(*w);
+  DestroyWindow(h);
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(IsWindow(h));
+}
+
+struct ReflectCase {
+  UINT message;
+  bool reflected;
+};
+
+TEST(Reflection, NotificationsReachTheChildThatSentThem) {
+  TestWindow parentObj, childObj, otherObj;
+  HWND parent = CreateBound(parentObj);
+  HWND child = CreateBound(childObj, parent, WS_CHILD);
+  HWND other = CreateBound(otherObj, parent, WS_CHILD);
+  SetWindowLongPtrA(child, GWLP_ID, 12);
+  LRESULT r = -1;
+  // Commands from a control are reflected as 0x2111; menu commands are not.
+  EXPECT_EQ(ReflectToChildControl(parent, nullptr, WM_COMMAND, MAKELONG(12, 0), (LPARAM)child, &r), 1);
+  EXPECT_EQ(childObj.seen.back(), 0x2111u);
+  EXPECT_EQ(ReflectToChildControl(parent, nullptr, WM_COMMAND, 5, 0, &r), 0);
+  EXPECT_EQ(r, 0);
+  // A menu item's draw request (wParam 0) is not reflected.
+  DRAWITEMSTRUCT dis{};
+  dis.hwndItem = child;
+  EXPECT_EQ(ReflectToChildControl(parent, nullptr, WM_DRAWITEM, 0, (LPARAM)&dis, &r), 0);
+  EXPECT_EQ(ReflectToChildControl(parent, nullptr, WM_DRAWITEM, 12, (LPARAM)&dis, &r), 1);
+  // Parent notification: creation names the child; a click names it by id.
+  EXPECT_EQ(ReflectToChildControl(parent, nullptr, WM_PARENTNOTIFY, WM_CREATE, (LPARAM)child, &r), 1);
+  EXPECT_EQ(ReflectToChildControl(parent, nullptr, WM_PARENTNOTIFY, MAKELONG(WM_LBUTTONDOWN, 12), 0, &r), 1);
+  EXPECT_EQ(childObj.seen.back(), 0x2210u);
+  // With an only child given, another child's notification is not handled.
+  r = -1;
+  EXPECT_EQ(ReflectToChildControl(parent, child, WM_HSCROLL, 0, (LPARAM)other, &r), 0);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(ReflectToChildControl(parent, nullptr, 0x2400, 0, (LPARAM)other, &r), 1);
+  EXPECT_EQ(otherObj.seen.back(), 0x4400u);
+  // Unhandled reflected messages get the default answer and count as handled.
+  EXPECT_EQ(KxWDefaultReflectionHandler(child, 0x2111, 0, 0, &r), 1);
+  EXPECT_EQ(KxWDefaultReflectionHandler(child, WM_USER, 0, 0, &r), 0);
+  DestroyWindow(parent);
+}
+
+struct Loop : KxWMessageLoop {};
+
+struct CountingFilter : KxWMessageFilter {
+  int consume;
+  int seen = 0;
+  explicit CountingFilter(int c) : consume(c) {}
+  int PreTranslateMessage(MSG*) override {
+    ++seen;
+    return consume;
+  }
+};
+
+struct CountingIdle : KxWIdleHandler {
+  int calls = 0;
+  int OnIdle() override { return ++calls; }
+};
+
+TEST(MessageLoop, LaterFiltersAreAskedFirstAndIdleRunsOncePerBurst) {
+  Loop loop;
+  CountingFilter passes(0), consumes(1), late(0);
+  loop.AddMessageFilter(&passes);
+  loop.AddMessageFilter(&consumes);
+  loop.AddMessageFilter(&late);
+  MSG m{};
+  EXPECT_EQ(loop.PreTranslateMessage(&m), 1);
+  EXPECT_EQ(late.seen, 1);
+  EXPECT_EQ(consumes.seen, 1);
+  EXPECT_EQ(passes.seen, 0);  // the consuming filter ended the search
+  loop.RemoveMessageFilter(&consumes);
+  EXPECT_EQ(loop.PreTranslateMessage(&m), 0);
+  EXPECT_EQ(passes.seen, 1);
+
+  CountingIdle idle;
+  loop.AddIdleHandler(&idle);
+  // Mouse moves alone do not re-arm idle processing; a key message does.
+  TestWindow w;
+  HWND h = CreateBound(w);
+  PostMessageA(h, WM_MOUSEMOVE, 0, 0);
+  PostMessageA(h, WM_MOUSEMOVE, 0, 0);
+  SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    static int n = 0;
+    if (++n == 1) PostMessageA(nullptr, WM_USER + 1, 0, 0);
+    else {
+      KillTimer(nullptr, id);
+      PostQuitMessage(9);
+    }
+  });
+  EXPECT_EQ(loop.Run(), 9);
+  // At the start and after bursts that hold a message other than a mouse move
+  // (the timer messages, the posted user message); never once per mouse move.
+  EXPECT_GE(idle.calls, 2);
+  EXPECT_LE(idle.calls, 4);
+  DestroyWindow(h);
+}
+
+TEST(KxWindowMoves, MoveLockRemembersAndUnlockApplies) {
+  TestWindow w;
+  HWND h = CreateBound(w);
+  KxWindow k(h);
+  k.MoveWindow(0, 0, 100, 100, 0);
+  k.LockMoveWindow();
+  EXPECT_EQ(k.MoveWindow(30, 40, 500, 500, 1), 0);  // keep the size: only x, y remembered
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(k.UnlockMoveWindow(), 1);
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.right - r.left, 100);
+  EXPECT_EQ(k.UnlockMoveWindow(), 0);
+  k.LockMoveWindow();
+  k.MoveWindow(0, 0, 80, 60, 2);  // keep the position
+  k.UnlockMoveWindow();
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.right - r.left, 80);
+  k.Detach();
+  DestroyWindow(h);
+}
+
+TEST(KxWindowMoves, SmoothMoveIgnoresSmallChangesAndEndsExactly) {
+  TestWindow w;
+  HWND h = CreateBound(w);
+  KxWindow k(h);
+  k.MoveWindow(0, 0, 100, 100, 0);
+  EXPECT_EQ(k.SmoothMoveWindow(5, 5, 105, 105, 0), 0);
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(k.SmoothMoveWindow(95, 0, 100, 100, 0), 1);
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 95);
+  k.Detach();
+  DestroyWindow(h);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "KxWButton.h"
+
+#include "KxString.h"
+
+void KxWButton::GetWndClassName(KxString* out) { *out = "BUTTON"; }

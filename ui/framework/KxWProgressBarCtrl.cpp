@@ -1,0 +1,5 @@
+#include "KxWProgressBarCtrl.h"
+
+#include "KxString.h"
+
+void KxWProgressBarCtrl::GetWndClassName(KxString* out) { *out = "msctls_progress32"; }

@@ -1,0 +1,10 @@
+// The progress bar control wrapper.
+#pragma once
+
+#include "KxWControl.h"
+
+class KxWProgressBarCtrl : public KxWControl {
+ public:
+  explicit KxWProgressBarCtrl(HWND hwnd = nullptr) : KxWControl(hwnd) {}
+  void GetWndClassName(KxString* out) override;
+};

@@ -1,0 +1,5 @@
+#include "KxWStatic.h"
+
+#include "KxString.h"
+
+void KxWStatic::GetWndClassName(KxString* out) { *out = "STATIC"; }

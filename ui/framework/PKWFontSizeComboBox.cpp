@@ -1,0 +1,45 @@
+#include "PKWFontSizeComboBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "win32/user.h"
+
+namespace {
+const int kSizes[25] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 36, 48, 64, 72};
+}  // namespace
+
+void PKWFontSizeComboBox::FillSizes() {
+  for (int i = 0; i < 25; ++i) {
+    char text[16];
+    snprintf(text, sizeof text, "%d", kSizes[i]);
+    SendMessageA(m_hWnd, CB_INSERTSTRING, (WPARAM)i, (LPARAM)text);
+  }
+}
+
+void PKWFontSizeComboBox::SelectTextSize() {
+  char text[64] = "";
+  GetWindowTextA(m_hWnd, text, sizeof text);
+  int wanted = atoi(text);
+  for (int i = 0; i < 25; ++i) {
+    char item[33] = "";
+    if (SendMessageA(m_hWnd, CB_GETLBTEXTLEN, (WPARAM)i, 0) > 32) continue;
+    if (SendMessageA(m_hWnd, CB_GETLBTEXT, (WPARAM)i, (LPARAM)item) < 0) continue;
+    if (atoi(item) == wanted) {
+      SendMessageA(m_hWnd, CB_SETCURSEL, (WPARAM)i, 0);
+      return;
+    }
+  }
+}
+
+int PKWFontSizeComboBox::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                              LRESULT* result, DWORD mapId) {
+  if (mapId != 0) return 0;
+  // The list drops down: its notification comes back reflected from the parent.
+  if (message == 0x2111 && HIWORD(wParam) == CBN_DROPDOWN) {
+    SelectTextSize();
+    *result = 0;
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,32 @@
+// What the modeless dialogs need of the application object (PKWApp): its
+// message loop, its list of modeless dialogs and its modal bracket. The
+// application installs itself at start-up; tests install a fake.
+#pragma once
+
+#include "KxTArray.h"
+#include "win32/base.h"
+
+class KxWMessageLoop;
+
+class PKWModelessHost {
+ public:
+  virtual KxWMessageLoop* GetMessageLoop() = 0;
+  virtual void RegisterModelessDialog(HWND dialog) = 0;
+  // The index at which the dialog was found (later entries move down), else the
+  // count of the list.
+  virtual int UnregisterModelessDialog(HWND dialog) = 0;
+  // PKApp::SetModal: enable 0 disables the rest of the program, 1 enables it.
+  virtual void SetModal(int enable, int flag, int paletteFlag, const KxTArray<HWND>* leaveAlone) = 0;
+
+ protected:
+  ~PKWModelessHost() = default;
+};
+
+void pkSetModelessHost(PKWModelessHost* host);
+PKWModelessHost* pkGetModelessHost();
+
+// The list operation of the application's modeless list.
+int PKWRemoveModelessEntry(KxTArray<HWND>& list, HWND dialog);
+
+// Non-zero while a looped modeless dialog (PKWModelessDlg) runs its loop.
+int IsModelessLoopRunning();
