@@ -111,7 +111,7 @@ void KxVOffscreen::DrawString2(const char* text, RECT rect, KxFont& font, unsign
   // 64-bit product: a large rectangle must not wrap around and slip under the budget.
   const int64_t bytes = static_cast<int64_t>(width) * height * 3;
   if (budget > 0 && width > 0 && bytes >= budget) {
-    const int rows = budget / (width * 3);
+    const int rows = static_cast<int>(budget / (static_cast<int64_t>(width) * 3));
     if (rows >= kMinBandRows) {
       if (vAlign == 3) {
         bottom = top + rows;
@@ -128,7 +128,8 @@ void KxVOffscreen::DrawString2(const char* text, RECT rect, KxFont& font, unsign
 
   int error = 0;
   s.dib = qzwCreateDIB(width, height, 24, 0, &error);
-  if (!s.dib) kxThrowError(error, KXALERT_FROM_CODE, "", "", "", "", "");
+  // A failure without a code still has to reach the caller as a failure.
+  if (!s.dib) kxThrowError(error ? error : KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE, "", "", "", "", "");
   qzwEraseDIB(s.dib);
   s.lock = qzwDibLock(s.dib);
   if (!s.lock) kxThrowError(KXERR_OUT_OF_MEMORY);
