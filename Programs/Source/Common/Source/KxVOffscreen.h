@@ -22,6 +22,7 @@ class KxSwapBlock;
 class KxArchive;
 class KxVOffscreenCache;
 class KxVOffscreenBackup;
+class KxFont;
 
 class KxVOffscreen {
 public:
@@ -409,6 +410,22 @@ public:
   static KxVOffscreenBackup* CreateOffscreenBackup(int depth);
   static void DeleteOffscreenCache(KxVOffscreenCache* cache);
   static void DeleteOffscreenBackup(KxVOffscreenBackup* backup);
+
+  // ---- One line of text in one colour (KxVOffscreenText.cpp) ----
+  // The caller holds a write lock. The text (ANSI code page, one line, '&' is literal) is
+  // rendered with `font` and every pixel that comes out pure black is written with the
+  // colour word converted by MakeNativeColor. hAlign: 1 right, 2 centred, else left;
+  // vAlign: 3 top, 2 centred, else bottom. A text larger than the rectangle draws nothing.
+  // The cursor is left on the last pixel visited. Pixels outside the image are skipped.
+  // DrawString tries with the running system's bitmap budget and, after any exception,
+  // once more with 2 MiB; the second attempt's exception reaches the caller.
+  void DrawString(const char* text, RECT rect, KxFont& font, unsigned long color, int hAlign, int vAlign);
+  // One attempt. budget: the largest temporary bitmap in bytes (width x height x 3); a
+  // rectangle above it is narrowed to a band of budget / (width x 3) rows when that is at
+  // least 100 rows. 0 or less: no limit. Throws the bitmap layer's code when the bitmap
+  // cannot be made, 8 when it cannot be locked or converted.
+  void DrawString2(const char* text, RECT rect, KxFont& font, unsigned long color, int hAlign, int vAlign,
+                   int budget);
 
 protected:
   // Recomputes the cursor's pixel address (and mask) for (x, y) in the current block.
