@@ -108,6 +108,21 @@ TEST(ModalHarness, DrivesAMessageBoxOverAnMdiFrameAndDumpsTheWindows) {
   FILE* f = fopen(png.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   fclose(f);
+
+  // The menu bar shows its titles: text-coloured pixels in the band under the caption.
+  RECT wr{}, cr{};
+  GetWindowRect(frame, &wr);
+  GetClientRect(frame, &cr);
+  POINT origin{0, 0};
+  ClientToScreen(frame, &origin);
+  int bandBottom = origin.y - wr.top;  // the menu band ends where the client area starts
+  int bandTop = bandBottom - GetSystemMetrics(SM_CYMENU);
+  HDC dc = GetWindowDC(frame);
+  int ink = 0;
+  for (int y = bandTop; y < bandBottom; ++y)
+    for (int x = 0; x < 120; ++x) ink += GetPixel(dc, x, y) == GetSysColor(COLOR_MENUTEXT);
+  ReleaseDC(frame, dc);
+  EXPECT_GT(ink, 20);
   DestroyWindow(frame);
 }
 
