@@ -1,7 +1,9 @@
 #include "KxWDialogSteps.h"
+#include "KxWExceptionBoundary.h"
 #include "win32/user.h"
 
-INT_PTR KxWDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+INT_PTR Dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* object = (KxWDialogSteps*)lParam;
     return object ? object->OnDialogInit(dialog, wParam, lParam) : 0;
@@ -30,4 +32,15 @@ INT_PTR KxWDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) return result;
   if (IsWindow(dialog)) SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
   return 1;
+}
+}  // namespace
+
+INT_PTR KxWDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return Dispatch(dialog, message, wParam, lParam);
+  } catch (...) {
+    // Exceptions must not unwind through the window system's frames.
+    KxWAlertCurrentException(dialog);
+    return 0;
+  }
 }

@@ -1,13 +1,15 @@
 #include "KxWWindowProcThunk.h"
 
 #include "KxWBoundWindow.h"
+#include "KxWExceptionBoundary.h"
 #include "win32/user.h"
 
 LRESULT KxWBoundWindow::DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-LRESULT KxWWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   KxWBoundWindow* object = nullptr;
   if (message == WM_NCCREATE) {
     auto* cs = (CREATESTRUCTA*)lParam;
@@ -32,6 +34,17 @@ LRESULT KxWWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   LRESULT result = 0;
   if (object->ProcessWindowMessage(hwnd, message, wParam, lParam, &result, 0)) return result;
   return object->DefWindowProc(hwnd, message, wParam, lParam);
+}
+}  // namespace
+
+LRESULT KxWWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return Dispatch(hwnd, message, wParam, lParam);
+  } catch (...) {
+    // Exceptions must not unwind through the window system's frames.
+    KxWAlertCurrentException(hwnd);
+    return 0;
+  }
 }
 
 namespace {

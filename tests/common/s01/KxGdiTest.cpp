@@ -382,3 +382,44 @@ TEST(KxPict, LoadMissingAndReplaceColour) {
 }
 
 }  // namespace
+
+#include "KxOffscreen.h"
+#include "KxWindow.h"
+#include "win32/user.h"
+
+namespace {
+
+TEST(KxGdi, DrawOffscreenStretchesTheWholeImageOrASourceArea) {
+  KxOffscreen ink;
+  ink.Create(4, 2, 8, 0, 1);  // filled with black
+  Surface s(16, 12);
+  s.gdi.DrawOffscreen(2, 2, 8, 4, &ink, 0, 0, 0, 0, 0);  // 0 source size: all of it
+  EXPECT_EQ(s.count(kBlack), 32);
+  EXPECT_EQ(s.at(2, 2), kBlack);
+  EXPECT_EQ(s.at(9, 5), kBlack);
+  EXPECT_EQ(s.at(10, 5), kWhite);
+  s.clear();
+  s.gdi.DrawOffscreen(0, 0, 3, 3, &ink, 1, 0, 2, 1, 0);  // a source area, stretched
+  EXPECT_EQ(s.count(kBlack), 9);
+  s.clear();
+  s.gdi.DrawOffscreen(0, 0, 3, 3, nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(s.count(kWhite), 16 * 12);
+}
+
+TEST(KxWindowGdi, SurfaceDrawsIntoTheWindowAndIsHandedBack) {
+  HWND h = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, 0, 0, 0, 0);
+  ASSERT_NE(h, nullptr);
+  KxWindow window(h);
+  KxGdi* gdi = window.GetGDI();
+  ASSERT_NE(gdi, nullptr);
+  gdi->RectFill(RECT{5, 5, 9, 9}, RGB(200, 10, 20));
+  window.ReleaseGDI(gdi);
+  HDC dc = GetDC(h);
+  EXPECT_EQ(GetPixel(dc, 7, 7), RGB(200, 10, 20));
+  ReleaseDC(h, dc);
+  DestroyWindow(h);
+  EXPECT_EQ(KxWindow().GetGDI(), nullptr);
+  EXPECT_EQ(window.GetGDI(), nullptr);  // the window is gone
+}
+
+}  // namespace

@@ -218,3 +218,55 @@ TEST(KxWindowMoves, SmoothMoveIgnoresSmallChangesAndEndsExactly) {
 }
 
 }  // namespace
+
+#include <new>
+#include <string>
+
+#include "KxAlert.h"
+#include "KxException.h"
+
+namespace {
+
+std::vector<std::string> g_alerts;
+int RecordAlert(HWND, LPCSTR text, LPCSTR, UINT) {
+  g_alerts.emplace_back(text ? text : "");
+  return IDOK;
+}
+
+// Throws from its message map: a library error on WM_USER + 1, running out of
+// memory on WM_USER + 2, a user abort on WM_USER + 3.
+struct ThrowingWindow : TestWindow {
+  int ProcessWindowMessage(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r, DWORD mapId) override {
+    if (m == WM_USER + 1) throw KxException(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
+    if (m == WM_USER + 2) throw std::bad_alloc();
+    if (m == WM_USER + 3) throw KxException(KXERR_USER_ABORT, KXALERT_FROM_CODE);
+    return TestWindow::ProcessWindowMessage(h, m, w, l, r, mapId);
+  }
+};
+
+TEST(WindowBinding, ExceptionsInAWindowProcedureAreShownAndTheLoopGoesOn) {
+  KxAlertSink old = KxAlert::SetAlertSink(RecordAlert);
+  g_alerts.clear();
+  ThrowingWindow w;
+  HWND h = CreateBound(w);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(SendMessageA(h, WM_USER + 1, 0, 0), 0);
+  ASSERT_EQ(g_alerts.size(), 1u);
+  EXPECT_EQ(g_alerts[0], "Wrong file format!");
+  EXPECT_EQ(SendMessageA(h, WM_USER + 3, 0, 0), 0);
+  EXPECT_EQ(g_alerts.size(), 1u);  // a user abort shows nothing
+
+  // Posted through the loop: the exception stops at the procedure, the next
+  // message is still delivered.
+  PostMessageA(h, WM_USER + 2, 0, 0);
+  PostMessageA(h, WM_USER, 0, 0);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(g_alerts.size(), 2u);
+  EXPECT_EQ(w.seen.back(), (UINT)WM_USER);
+  EXPECT_EQ(SendMessageA(h, WM_USER, 0, 0), 55);
+  DestroyWindow(h);
+  KxAlert::SetAlertSink(old);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KxOffscreen.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzwDdb.h"
@@ -405,6 +406,12 @@ void KxGdi::TransparentDrawPicture(int x, int y, int width, int height, HBITMAP 
     SelectObject(mem, old);
   }
   DeleteDC(mem);
+}
+
+void KxGdi::DrawOffscreen(int x, int y, int width, int height, KxOffscreen* image, int sx, int sy, int sw, int sh,
+                          int rop) {
+  if (!CanDraw() || !m_hDC || !image) return;
+  qzImageDraw(m_hDC, x, y, width, height, static_cast<QZHANDLE>(*image), sx, sy, sw, sh, rop);
 }
 
 // ---- Stacks ----

@@ -84,6 +84,11 @@ class KxGdi {
   void DrawPicture(int x, int y, int width, int height, HBITMAP bitmap);
   void TransparentDrawPicture(int x, int y, int width, int height, HBITMAP image, HBITMAP mask);
   void TransparentDrawPicture(int x, int y, int width, int height, HBITMAP bitmap, uint32_t transparent);
+  // Draws the source area (sx, sy, sw, sh) of a single-block image stretched
+  // into (x, y, width, height); sw or sh of 0 or less means the whole image,
+  // rop 0 means a plain copy. Nothing for a null image.
+  void DrawOffscreen(int x, int y, int width, int height, class KxOffscreen* image, int sx, int sy, int sw, int sh,
+                     int rop);
 
   // The stacks. Pushed regions, fonts and modes are not owned.
   void PushRgn(HRGN rgn);

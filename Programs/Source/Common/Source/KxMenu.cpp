@@ -2,6 +2,7 @@
 
 #include "KxString.h"
 #include "kxwWindowState.h"
+#include "qzw/qzwWindow.h"
 #include "win32/user.h"
 
 namespace {
@@ -47,7 +48,7 @@ void KxMenu::Clear() {
 
 void KxMenu::LoadMenuA(unsigned id, int owned, HMODULE module) {
   Clear();
-  m_hMenu = ::LoadMenuA(module ? module : kxwGetInstanceHandle(), MAKEINTRESOURCEA(id));
+  qzLoadMenu(module ? module : kxwGetInstanceHandle(), id, &m_hMenu);
   if (owned) m_bOwned = owned;
   else m_bAttached = 1;
 }

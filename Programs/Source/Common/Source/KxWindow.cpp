@@ -1,8 +1,12 @@
 #include "KxWindow.h"
 
+#include <new>
+
 #include "KxButton.h"
+#include "KxGdi.h"
 #include "KxString.h"
 #include "kxwWindowState.h"
+#include "qzw/qzwWindow.h"
 #include "win32/user.h"
 
 KxWindow::~KxWindow() {
@@ -93,7 +97,7 @@ void KxWindow::EnableWindow(int enable) { ::EnableWindow(m_hWnd, enable); }
 void KxWindow::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 void KxWindow::Invalidate() { InvalidateRect(nullptr); }
 void KxWindow::InvalidateRect(const RECT* rect) {
-  if (m_hWnd) ::InvalidateRect(m_hWnd, rect, TRUE);
+  if (m_hWnd) qzInvalidateRect(m_hWnd, rect);
 }
 void KxWindow::GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
 void KxWindow::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
@@ -138,14 +142,14 @@ int KxWindow::GetHeightMargin() const {
 }
 
 void KxWindow::GetCursorPos(POINT* p, int client) const {
-  ::GetCursorPos(p);
+  qzGetCursorPos(m_hWnd, p);
   if (client) ::ScreenToClient(m_hWnd, p);
 }
 
 void KxWindow::Validate() { ValidateRect(nullptr); }
 
 void KxWindow::ValidateRect(const RECT* rect) {
-  if (m_hWnd) ::ValidateRect(m_hWnd, rect);
+  if (m_hWnd) qzValidateRect(m_hWnd, rect);
 }
 
 void KxWindow::GetTitleText(KxString& text) const {
@@ -170,4 +174,21 @@ void KxWindow::EnableButton(int id, int enable) {
 
 void KxWindow::ShowButton(int id, int show) {
   if (HWND c = FindControl(id)) KxButton(c).ShowControl(show);
+}
+
+KxGdi* KxWindow::GetGDI() const {
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return nullptr;
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return nullptr;
+  KxGdi* gdi = new (std::nothrow) KxGdi(dc);
+  if (!gdi) ::ReleaseDC(m_hWnd, dc);
+  return gdi;
+}
+
+void KxWindow::ReleaseGDI(KxGdi* gdi) const {
+  if (!gdi) return;
+  HDC dc = *gdi;
+  gdi->Detach();
+  if (dc) ::ReleaseDC(m_hWnd, dc);
+  delete gdi;
 }

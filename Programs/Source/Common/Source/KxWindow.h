@@ -5,6 +5,7 @@
 
 #include "win32/base.h"
 
+class KxGdi;
 class KxString;
 
 class KxWindow {
@@ -71,6 +72,11 @@ class KxWindow {
   // size, bit 1 the position. Under the move lock the values are only remembered.
   int MoveWindow(int x, int y, int width, int height, uint32_t flags);
   static void DestroyWindow(HWND hwnd);
+  // A new drawing surface over the window's device context (null when the
+  // handle is not a window); the caller hands it back to ReleaseGDI, which
+  // releases the context and deletes the surface.
+  KxGdi* GetGDI() const;
+  void ReleaseGDI(KxGdi* gdi) const;
 
  protected:
   HWND m_hWnd = nullptr;

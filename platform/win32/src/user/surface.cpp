@@ -191,6 +191,25 @@ void PaintNonClient(HWND hwnd) {
   if (hasMenu && !(style & WS_MINIMIZE)) {
     RECT mr{frame, y, w - frame, y + GetSystemMetrics(SM_CYMENU)};
     FillRect(dc, &mr, (HBRUSH)(COLOR_MENU + 1));
+    // The items' titles from left to right, greyed when disabled; items
+    // without text (the MDI child's system items) are left out.
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int x = mr.left + 4;
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count && x < mr.right; ++i) {
+      char text[128] = "";
+      if (GetMenuStringA(menu, (UINT)i, text, sizeof text, MF_BYPOSITION) <= 0) continue;
+      RECT tr{x, mr.top, mr.right, mr.bottom};
+      DrawTextA(dc, text, -1, &tr, DT_SINGLELINE | DT_CALCRECT);
+      int width = tr.right - tr.left;
+      tr = RECT{x, mr.top, x + width + 12, mr.bottom};
+      bool grey = (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) != 0;
+      SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+      DrawTextA(dc, text, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+      x = tr.right;
+    }
+    SelectObject(dc, oldFont);
   }
   if (exStyle & WS_EX_CLIENTEDGE) {
     RECT e{m.left - GetSystemMetrics(SM_CXEDGE), m.top - GetSystemMetrics(SM_CYEDGE),
