@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "GdiTestSupport.h"
+#include "win32/codepage.h"
+#include "win32/font.h"
 
 namespace {
 
@@ -153,10 +155,11 @@ TEST(GdiUser, DrawStateTextDisabledShowsHighlightAndShadow) {
   EXPECT_EQ(GetBkMode(c.dc), OPAQUE);
 }
 
-// Draws a sampler of every primitive into a 32-bit DIB and writes it as a PNG
-// under the build folder for a person to look at.
+// Draws a sampler of every primitive, with horizontal and vertical Chinese
+// text, into a 32-bit DIB and writes it as a PNG under the build folder for a
+// person to look at.
 TEST(GdiPng, SamplerImageIsWritten) {
-  GdiCanvas c(320, 200, GetSysColor(COLOR_BTNFACE));
+  GdiCanvas c(360, 240, GetSysColor(COLOR_BTNFACE));
   HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 160));
   HBRUSH red = CreateSolidBrush(RGB(220, 40, 40));
   HPEN wide = CreatePen(PS_SOLID, 5, RGB(0, 120, 0));
@@ -185,6 +188,32 @@ TEST(GdiPng, SamplerImageIsWritten) {
   DrawFrameControl(c.dc, &rad, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
   RECT sc{150, 172, 166, 188};
   DrawFrameControl(c.dc, &sc, DFC_SCROLL, DFCS_SCROLLDOWN);
+
+  // Text arrives in the ANSI code page; "@" faces run downward at escapement 2700.
+  const std::string face = pkUtf8ToAnsi("宋体");
+  HFONT across = CreateFontA(-22, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, face.c_str());
+  HFONT down = CreateFontA(-22, 0, 2700, 2700, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, ("@" + face).c_str());
+  ASSERT_NE(across, nullptr);
+  ASSERT_NE(down, nullptr);
+  SetBkMode(c.dc, TRANSPARENT);
+  SetTextColor(c.dc, RGB(0, 0, 0));
+  HGDIOBJ oldFont = SelectObject(c.dc, across);
+  const std::string line = pkUtf8ToAnsi("漫画原稿「横排」");
+  TextOutA(c.dc, 10, 206, line.c_str(), (int)line.size());
+  SelectObject(c.dc, down);
+  SetTextColor(c.dc, RGB(160, 0, 0));
+  const std::string column = pkUtf8ToAnsi("竖排文字");
+  TextOutA(c.dc, 345, 10, column.c_str(), (int)column.size());
+  SelectObject(c.dc, oldFont);
+  // Ink landed in the horizontal band below the shapes and in the column at the right.
+  int bandInk = 0, columnInk = 0;
+  for (int y = 200; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) bandInk += (c.bits[y * 360 + x] & 0xFFFFFF) == 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 315; x < 360; ++x) columnInk += (c.bits[y * 360 + x] & 0xFFFFFF) == 0xA00000;
+  EXPECT_GT(bandInk, 50);
+  EXPECT_GT(columnInk, 50);
+
   std::string path = std::string(PK_BINARY_DIR) + "/gdi_sampler.png";
   std::remove(path.c_str());
   ASSERT_TRUE(pkSaveDCPng(c.dc, path.c_str()));
@@ -193,7 +222,8 @@ TEST(GdiPng, SamplerImageIsWritten) {
   in.read(sig, 8);
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   EXPECT_FALSE(pkSaveBitmapPng(c.bm, "/nonexistent-folder/x.png"));
-  for (HGDIOBJ o : {(HGDIOBJ)hatch, (HGDIOBJ)red, (HGDIOBJ)wide, (HGDIOBJ)dash}) DeleteObject(o);
+  for (HGDIOBJ o : {(HGDIOBJ)hatch, (HGDIOBJ)red, (HGDIOBJ)wide, (HGDIOBJ)dash, (HGDIOBJ)across, (HGDIOBJ)down})
+    DeleteObject(o);
 }
 
 // The PNG dump read back by an independent reader (python3-pil).
