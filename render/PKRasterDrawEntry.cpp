@@ -78,7 +78,7 @@ void PKRasterDrawEntry::DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* de
 
 void PKRasterDrawEntry::Install() {
   static PKRasterDrawEntry entry;
-  PKRender::Set(&entry);
+  PKLayerRenderer::Set(&entry);
 }
 
 }  // namespace PKTOOL

@@ -1,14 +1,14 @@
 // The draw entry of layers that keep a raster image: decides whether the layer is drawn,
 // limits the drawing to its clip rectangle, finds the resolution step between the layer and
 // the destination and hands page images (16 and 32 bits) to the block walkers. Installed as
-// the layer model's renderer (PKRender::Set) so that PKBitmapLayer::DrawInto reaches it.
+// the layer model's renderer (PKLayerRenderer::Set) so that PKBitmapLayer::DrawInto reaches it.
 #pragma once
 
-#include "PKRender.h"
+#include "PKLayerRenderer.h"
 
 namespace PKTOOL {
 
-class PKRasterDrawEntry : public PKRender {
+class PKRasterDrawEntry : public PKLayerRenderer {
 public:
   void DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageView* view,
                  const PKDrawRequest& request) override;

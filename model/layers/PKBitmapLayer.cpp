@@ -8,7 +8,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKPageInfo.h"
-#include "PKRender.h"
+#include "PKLayerRenderer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -321,12 +321,12 @@ PKLayer* PKBitmapLayer::Duplicate(int withImage, double resolution, const KxRect
 }
 
 void PKBitmapLayer::DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) {
-  if (PKRender* render = PKRender::Get()) render->DrawLayer(*this, destination, view, request);
+  if (PKLayerRenderer* render = PKLayerRenderer::Get()) render->DrawLayer(*this, destination, view, request);
 }
 
 void PKBitmapLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
                                      const PKDrawRequest& request) {
-  if (PKRender* render = PKRender::Get()) render->DrawLayerOverMask(*this, destination, mask, view, request);
+  if (PKLayerRenderer* render = PKLayerRenderer::Get()) render->DrawLayerOverMask(*this, destination, mask, view, request);
 }
 
 }  // namespace PKTOOL

@@ -11,16 +11,16 @@ class PKBitmapLayer;
 class PKPageView;
 struct PKDrawRequest;
 
-class PKRender {
+class PKLayerRenderer {
 public:
-  virtual ~PKRender();
+  virtual ~PKLayerRenderer();
   virtual void DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageView* view,
                          const PKDrawRequest& request) = 0;
   virtual void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                                  PKPageView* view, const PKDrawRequest& request) = 0;
 
-  static PKRender* Get();
-  static void Set(PKRender* render);  // not owned
+  static PKLayerRenderer* Get();
+  static void Set(PKLayerRenderer* render);  // not owned
 };
 
 }  // namespace PKTOOL
