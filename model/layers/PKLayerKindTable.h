@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "win32/base.h"
+
 class KxString;
 
 namespace PKTOOL {
@@ -41,5 +43,13 @@ int GetLayerKindDepths(int kind, int* out);  // out holds at least 3
 int FindLayerKindChoice(double resolution, int kind, double maxResolution);
 uint32_t GetLayerKindFlags(int kind, int depth);
 uint32_t GetLayerColorFlags(const PKLayer* layer);
+
+// Combo boxes of the layer dialogs. A resolution combo's items each own a
+// PKLayerKindChoice (new) as item data: empty it with ClearComboWithData, which
+// deletes them. A depth combo's items carry the depth itself.
+void ClearComboWithData(HWND combo);
+void FillResolutionCombo(HWND combo, int kind, double maxResolution, const PKLayerKindChoice& current,
+                         int levelNames);
+void FillColorDepthCombo(HWND combo, int kind, int current);
 
 }  // namespace PKTOOL

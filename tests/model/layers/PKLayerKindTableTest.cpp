@@ -9,6 +9,7 @@
 #include "PKLayerThumbnail.h"
 #include "KxVOffscreen.h"
 #include "PKToneLayer.h"
+#include "win32/user.h"
 
 using namespace PKTOOL;
 using namespace layertest;
@@ -136,4 +137,82 @@ TEST(PKLayerThumbnail, DrawsOnlyEnabledLayersWithImages) {
   raster->CreateThumbnail(16, 8);
   ASSERT_TRUE(raster->GetThumbnail());
   EXPECT_EQ(raster->GetThumbnail()->GetImage()->GetBitCount(), 32);
+}
+
+namespace {
+
+struct ComboItem {
+  std::string text;
+  LRESULT data;
+};
+
+std::vector<ComboItem> Items(HWND combo) {
+  std::vector<ComboItem> out;
+  int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[128] = "";
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    out.push_back({text, SendMessageA(combo, CB_GETITEMDATA, i, 0)});
+  }
+  return out;
+}
+
+const PKLayerKindChoice& Choice(const ComboItem& item) {
+  return *reinterpret_cast<const PKLayerKindChoice*>(item.data);
+}
+
+std::string Str(uint32_t id) {
+  KxString s;
+  LoadLayerString(s, id);
+  return static_cast<const char*>(s);
+}
+
+}  // namespace
+
+TEST(PKLayerKindTable, ResolutionAndDepthCombos) {
+  LevelsApp app;
+  HWND combo = CreateWindowExA(0, "COMBOBOX", "", CBS_DROPDOWNLIST, 0, 0, 80, 100, 0, 0, 0, 0);
+  ASSERT_TRUE(combo);
+  PKLayerKindChoice current{1, 0, 500, 8};
+  FillResolutionCombo(combo, 257, 1200, current, 0);
+  auto items = Items(combo);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].text, " 150dpi");
+  EXPECT_EQ(items[3].text, "1200dpi");
+  EXPECT_EQ(Choice(items[3]).resolution, 1200);
+  EXPECT_EQ(Choice(items[3]).type, Choice(items[0]).type);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);  // first at least 500: 600
+  current.resolution = 5000;
+  FillResolutionCombo(combo, 257, 1200, current, 0);  // refilling frees the old records (ASan)
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 3);  // none reaches it: the last
+
+  // Level names: four fixed resolutions from the kind's first choice.
+  current.resolution = 300;
+  FillResolutionCombo(combo, 258, 1200, current, 1);
+  items = Items(combo);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].text, Str(22015));
+  EXPECT_EQ(items[3].text, Str(22012));
+  EXPECT_EQ(Choice(items[3]).resolution, 1200);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+
+  // A kind without resolution: one item with an empty label.
+  FillResolutionCombo(combo, 769, 1200, current, 0);
+  items = Items(combo);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].text, "");
+  EXPECT_EQ(Choice(items[0]).depth, 1);
+  ClearComboWithData(combo);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+
+  FillColorDepthCombo(combo, 269, 2);
+  items = Items(combo);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].text, Str(11507));
+  EXPECT_EQ(items[2].text, Str(11509));
+  EXPECT_EQ(items[2].data, 8);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  FillColorDepthCombo(combo, 269, 32);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  DestroyWindow(combo);
 }
