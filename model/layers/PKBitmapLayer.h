@@ -14,6 +14,7 @@
 #include "PKLayer.h"
 
 class KxLength;
+class KxPict;
 
 namespace PKTOOL {
 
@@ -71,6 +72,10 @@ public:
   const KxHandle& GetEffectPlugInData() const { return m_effectData; }
   KxPoint GetEffectOffset() const { return m_effectOffset; }
   void RerunEffectPlugIn();
+  // The effect's picture for the layer palette: the effect-line object's
+  // picture resource, or the plug-in's icon as a bitmap (owned by picture).
+  // 0 when that picture cannot be had; 1 otherwise, also without an effect.
+  int GetEffectLinePicture(KxPict* picture) const;
   // Renders the effect lines into a copy of this layer inserted into array
   // just above its current index; this layer is hidden and the copy shown.
   // The copy becomes the sole owner of the effect-line object. Returns the

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "KxArchive.h"
+#include "KxPict.h"
 #include "PKApp.h"
 #include "PKBitmapLayer.h"
 #include "PKFilter.h"
@@ -177,6 +178,16 @@ void PKBitmapLayer::RerunEffectPlugIn() {
   } catch (...) {
     // Re-running is offered from menus; a failed run leaves the layer as it was.
   }
+}
+
+int PKBitmapLayer::GetEffectLinePicture(KxPict* picture) const {
+  if (m_effectLine) return picture->Load(m_effectLine->GetPictureId(), nullptr) ? 1 : 0;
+  if (m_effectModule) {
+    HBITMAP icon = m_effectModule->CreateIconBitmap();
+    if (!icon) return 0;
+    picture->Attach(icon, 1);
+  }
+  return 1;
 }
 
 PKBitmapLayer* PKBitmapLayer::RasterizeEffectLines(PKLayerArray& array, const KxRect& target, double resolution) {

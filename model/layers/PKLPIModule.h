@@ -2,6 +2,8 @@
 // belong to the application's plug-in manager; a layer only points to one.
 #pragma once
 
+#include "win32/gdi.h"
+
 #include <cstdint>
 
 class KxArchive;
@@ -23,6 +25,9 @@ public:
   virtual int ReadSettings(KxArchive& ar, KxHandle& data) = 0;
   // Runs the plug-in on the layer; 0 when it did not run.
   virtual int RunOnLayer(PKBitmapLayer* layer, int flags) = 0;
+  // The module's icon as a new bitmap owned by the caller; null when the
+  // module has no icon or it cannot be converted.
+  virtual HBITMAP CreateIconBitmap() const { return nullptr; }
 };
 
 }  // namespace PKTOOL

@@ -80,7 +80,9 @@ public:
     ++runs;
     return runResult;
   }
+  HBITMAP CreateIconBitmap() const override { return hasIcon ? CreateBitmap(4, 3, 1, 32, nullptr) : nullptr; }
   bool accept = true;
+  bool hasIcon = false;
   int runs = 0;
   int runResult = 1;
 

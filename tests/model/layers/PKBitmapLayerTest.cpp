@@ -3,6 +3,7 @@
 
 #include "FakeApp.h"
 #include "FakeFilter.h"
+#include "KxPict.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
@@ -263,6 +264,23 @@ TEST_F(BitmapLayerTest, ClassDataFormsOnTheWire) {
   r->ReadClassData(in.ar);
   EXPECT_EQ(r->HasLayerSettings(), 0);
   EXPECT_EQ(r->GetEffectOffset(), KxPoint(0, 0));
+}
+
+TEST_F(BitmapLayerTest, EffectPicture) {
+  FakeModule module(42, 1);
+  auto l = Make(8, 8);
+  KxPict picture;
+  EXPECT_EQ(l->GetEffectLinePicture(&picture), 1);  // no effect: nothing to show, not a failure
+  EXPECT_FALSE(picture.IsValid());
+  l->SetEffectPlugIn(&module);
+  EXPECT_EQ(l->GetEffectLinePicture(&picture), 0);  // a module without an icon
+  module.hasIcon = true;
+  ASSERT_EQ(l->GetEffectLinePicture(&picture), 1);
+  EXPECT_TRUE(picture.IsValid());  // the icon's bitmap, owned by the picture
+  picture.Clear();
+  l->SetEffectLine(new FakeFilter(1));  // its picture id is not a resource of this program
+  EXPECT_EQ(l->GetEffectLinePicture(&picture), 0);
+  EXPECT_FALSE(picture.IsValid());
 }
 
 TEST_F(BitmapLayerTest, UnreadableEffectLines) {
