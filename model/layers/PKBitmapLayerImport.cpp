@@ -7,6 +7,7 @@
 // header promises, rows that would pass the image's edge are not written,
 // and a plane that fails to read is never used half-filled.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "KxArchive.h"
@@ -16,7 +17,9 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxZLib.h"
+#include "KxRect.h"
 #include "PKBitmapLayer.h"
+#include "PKVectorFileConv.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -74,19 +77,40 @@ bool OpenData(KxArchiveFile& ar, const KxFilePath& path) {
   return ar.GetLength() > 0;
 }
 
+// Kind 5: strokes of the older vector form, fitted to the rectangle the four
+// lengths give in the image's pixels.
+void ImportOlderStrokes(PKBitmapLayer* layer, double res, KxArchive& ar, const KxLength& x, const KxLength& y,
+                        const KxLength& width, const KxLength& height) {
+  // The vector line engine draws these strokes; without its converter the
+  // file cannot be imported.
+  std::unique_ptr<PKVectorFileConv> conv(PKVectorFileConv::Create());
+  if (!conv) kxThrowError(KXERR_FORMAT_NOT_SUPPORTED, KXALERT_FROM_CODE);
+  int32_t reserved1 = 0, reserved2 = 0;
+  uint32_t size = 0;
+  ar >> reserved1 >> reserved2 >> size;
+  if (size > ar.GetLength() - ar.GetPosition()) Refuse();
+  std::vector<uint8_t> data(size);
+  if (size > 0) ar.Read(data.data(), size);
+  const int left = x.GetAsPixel(res);
+  const int top = y.GetAsPixel(res);
+  KxRect rect(left, top, left + width.GetAsPixel(res), top + height.GetAsPixel(res));
+  conv->Initialize();
+  conv->Convert(data.data(), size, rect, layer, 0);
+}
+
 }  // namespace
 
 void PKBitmapLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLength& x, const KxLength& y,
-                                    const KxLength&, const KxLength&) {
+                                    const KxLength& width, const KxLength& height) {
   KxArchiveFile ar(KxArchive::kLittleEndian | KxArchive::kLoading, kCacheSize);
   if (!OpenData(ar, path)) return;
   uint64_t version = ReadVersion(ar);
   bool compressed = version >= Version(1, 0, 1, 0);
   if (kind != 1 && kind != 2 && kind != 5) return;
   if (kind == 5) {
-    // Strokes of the older vector form are drawn by the vector line engine's
-    // converter, which this library does not hold.
-    kxThrowError(KXERR_FORMAT_NOT_SUPPORTED, KXALERT_FROM_CODE);
+    const double res = (m_image && m_image->GetResolution() > 0.0) ? m_image->GetResolution() : m_resolution;
+    ImportOlderStrokes(this, res, ar, x, y, width, height);
+    return;
   }
   if (!m_image) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   const double res = m_image->GetResolution() > 0.0 ? m_image->GetResolution() : m_resolution;

@@ -7,7 +7,10 @@
 #include "KxZLib.h"
 #include "LayerTestSupport.h"
 #include "PKBitmapLayer.h"
+#include "KxException.h"
+#include "KxRect.h"
 #include "PKLayerFactory.h"
+#include "PKVectorFileConv.h"
 #include "qzw/qzMemory.h"
 
 using namespace PKTOOL;
@@ -98,6 +101,45 @@ TEST_F(ImportTest, MissingEmptyAndForeignKinds) {
   b.i32(1).i32(1).i32(8).i32(4).raw({1, 2, 3, 4});
   Import(Write(b), 3);  // another kind reads nothing
   EXPECT_EQ(Pixel(0, 0), 0);
+}
+
+// Records what the vector engine's converter would be asked to draw.
+struct FakeConv : PKVectorFileConv {
+  static inline std::vector<uint8_t> data;
+  static inline KxRect rect;
+  static inline PKBitmapLayer* layer = nullptr;
+  static inline int initialized = 0;
+  void Initialize() override { ++initialized; }
+  void Convert(const uint8_t* d, uint32_t size, const KxRect& r, PKBitmapLayer* l, int) override {
+    data.assign(d, d + size);
+    rect = r;
+    layer = l;
+  }
+};
+
+TEST_F(ImportTest, OlderStrokesGoToTheVectorConverter) {
+  MakeImage(64, 64, 8);
+  Bytes b = Version(1, 0, 1, 0);  // strokes are stored plainly whatever the version
+  b.i32(0).i32(0).u32(3).raw({7, 8, 9});
+  KxFilePath path = Write(b);
+  KxLength x(10, KxLength::kUnitPixel, 600), y(20, KxLength::kUnitPixel, 600);
+  KxLength w(30, KxLength::kUnitPixel, 600), h(5, KxLength::kUnitPixel, 600);
+  // Without the vector line engine the file is refused, not silently skipped.
+  try {
+    layer->ImportImageFile(path, 5, x, y, w, h);
+    ADD_FAILURE() << "imported without a converter";
+  } catch (const KxException&) {
+  }
+  PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new FakeConv; });
+  layer->ImportImageFile(path, 5, x, y, w, h);
+  EXPECT_EQ(FakeConv::initialized, 1);
+  EXPECT_EQ(FakeConv::data, (std::vector<uint8_t>{7, 8, 9}));
+  EXPECT_EQ(FakeConv::rect, KxRect(10, 20, 40, 25));
+  EXPECT_EQ(FakeConv::layer, layer.get());
+  Bytes cut = Version(1, 0, 0, 0);
+  cut.i32(0).i32(0).u32(4).raw({7, 8});  // stated size past the end
+  EXPECT_THROW(layer->ImportImageFile(Write(cut), 5, x, y, w, h), KxException);
+  PKVectorFileConv::SetMaker(nullptr);
 }
 
 TEST_F(ImportTest, DamagedFilesAreRefusedWithoutStrayWrites) {
