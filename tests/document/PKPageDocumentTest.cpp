@@ -3,6 +3,8 @@
 // on-canvas controls and keys, undo and redo, balloon link checking.
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "KxFilePath.h"
@@ -417,6 +419,48 @@ TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
   nested->SetLinkId(2);  // id 2 carried by no balloon with a flag
   doc->CheckBalloonLinks();
   EXPECT_EQ(doc->balloonLinkFlag, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
+  char tmpl[] = "/tmp/pagedeferXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string folder = tmpl;
+  KxFilePath path((folder + "/0001.qrl").c_str());
+  {
+    std::unique_ptr<PKLayer> source(doc->AddLayer(300, 200, 8, 600.0, "ink", 1, -1));
+    source->GetImage()->RectFill(KxRect(10, 10, 20, 20), 0, 0xFF000000u);
+    source->OnSaveDocument(&path);
+  }
+  std::unique_ptr<PKLayer> layer(CreateLayer(1, -1, &doc->pageInfo));
+  layer->SetSkipImage(1);
+  layer->OnOpenDocument(path);
+  EXPECT_EQ(layer->GetImage(), nullptr);
+  EXPECT_EQ(PKPageDocument::IsLayerImageDeferred(layer.get()), 1);
+
+  // A file that went away: the layer stays deferred.
+  KxFilePath moved((folder + "/moved.qrl").c_str());
+  ASSERT_EQ(std::rename(path.GetPathString().GetStr(), moved.GetPathString().GetStr()), 0);
+  EXPECT_THROW(doc->LoadDeferredLayerImage(layer.get()), KxException);
+  EXPECT_EQ(PKPageDocument::IsLayerImageDeferred(layer.get()), 1);
+
+  ASSERT_EQ(std::rename(moved.GetPathString().GetStr(), path.GetPathString().GetStr()), 0);
+  doc->LoadDeferredLayerImage(layer.get());
+  EXPECT_EQ(PKPageDocument::IsLayerImageDeferred(layer.get()), 0);
+  ASSERT_NE(layer->GetImage(), nullptr);
+  EXPECT_EQ(layer->GetImage()->GetWidth(), 300);
+  KxFilePath kept;
+  layer->GetDocumentFilePath(kept);
+  EXPECT_TRUE(kept == path);
+  KxVOffscreenAutoLock lock(layer->GetImage(), 0);
+  layer->GetImage()->MoveCursor(15, 15);
+  const uint32_t inked = layer->GetImage()->GetColor();
+  layer->GetImage()->MoveCursor(100, 100);
+  EXPECT_NE(inked, layer->GetImage()->GetColor());  // the saved ink came back
+  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
