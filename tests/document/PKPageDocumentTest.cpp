@@ -20,6 +20,7 @@
 #include "PKTextFrameControl.h"
 #include "PageTestSupport.h"
 #include "win32/codepage.h"
+#include "win32/user.h"
 #include "win32/user_msg.h"
 
 using namespace PKTOOL;
@@ -461,6 +462,44 @@ TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
   layer->GetImage()->MoveCursor(100, 100);
   EXPECT_NE(inked, layer->GetImage()->GetColor());  // the saved ink came back
   std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Paints seen while the page pumps, with the page window's paint flag at that moment.
+std::vector<int>* g_paintFlags = nullptr;
+PKPageWindow* g_pumpedWindow = nullptr;
+
+LRESULT FlagPainter(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    if (g_paintFlags) g_paintFlags->push_back(g_pumpedWindow->paintFlag);
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(PageTest, PaintMessagesArePumpedWithThePaintFlagCleared) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = FlagPainter;
+  wc.lpszClassName = "PageTestPainter";
+  RegisterClassExA(&wc);
+  HWND h = CreateWindowExA(0, "PageTestPainter", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  ASSERT_TRUE(h);
+  Window& w = Show();
+  std::vector<int> flags;
+  g_paintFlags = &flags;
+  g_pumpedWindow = w.window.get();
+  doc->PumpPaintMessages();
+  EXPECT_EQ(flags, std::vector<int>{0});
+  EXPECT_EQ(w.window->paintFlag, 1);
+  EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+  g_paintFlags = nullptr;
+  DestroyWindow(h);
 }
 
 }  // namespace
