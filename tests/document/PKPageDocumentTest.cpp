@@ -104,7 +104,7 @@ TEST_F(PageTest, LayerCountsResolutionsAndFrames) {
   EXPECT_EQ(doc->CountAllLayers(), 0);
   EXPECT_EQ(doc->GetMaxLayerResolution(), 0.0);
   AddRaster();
-  doc->AddLayer(0, 0, 8, 300.0, nullptr, 1, -1);  // not inserted: does not count
+  std::unique_ptr<PKLayer> loose(doc->AddLayer(0, 0, 8, 300.0, nullptr, 1, -1));  // not inserted: does not count
   PKLayer* low = doc->AddLayer(0, 0, 8, 300.0, nullptr, 1, -1);
   doc->layers.InsertLayer(low, 1, -1);
   EXPECT_EQ(doc->CountAllLayers(), 2);
