@@ -7,14 +7,16 @@
 #include "PKDrawRequest.h"
 #include "PKLayerBlendOps.h"
 #include "PKLockLayerSettings.h"
-#include "PKOutputPreviewSource.h"
-#include "PKOutputSettings.h"
+#include "PKLayerOutputRules.h"
 #include "PKPageInfo.h"
+#include "PKPageView.h"
 #include "PKRasterV3BlendOps.h"
 #include "PKResampleDraw.h"
+#include "PKSmoothMagnifier.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace PKTOOL {
 
@@ -22,7 +24,7 @@ namespace {
 
 constexpr uint32_t kTypeRaster = 1, kTypeRasterV3 = 5, kTypeTemplate = 2049;
 constexpr uint32_t kTypeMask = 0x100001;
-constexpr uint32_t kCyan = 0xFFFFFFC0u, kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kCyan = kOutputLightCyan, kBlack = kOutputBlack, kWhite = kOutputWhite;
 
 // The layer's clip rectangle (page base-resolution pixels) at the destination's resolution.
 // Left and top round down and right and bottom up, so that the clip covers every destination
@@ -64,15 +66,10 @@ void applyMono(PKBitmapLayer& layer) {
 // Applies the view's output preview to the layer's drawing settings; false when the preview
 // leaves the layer out. overMask: the reverse-area form, which leaves out more draft layers.
 bool applyPreview(PKBitmapLayer& layer, PKPageView* view, bool overMask) {
-  PKOutputPreviewSource* source = PKOutputPreviewSource::Get();
-  if (!view || !source) return true;
-  const int mode = source->GetOutputPreviewMode(view);
-  if (mode == 0) return true;
-  PKOutputSettings settings;
-  if (mode == 1) source->GetOutputSettings(view, settings);
-  else source->LoadDefaultOutputSettings(settings);
-  const PKOutputDetails& d = settings.Details;
-  const bool colour = d.Color == 2;
+  if (!view || view->outputPreviewMode == 0) return true;
+  PKLayerOutputRules rules;
+  view->GetLayerOutputRules(rules);
+  const bool colour = rules.colourDepth == 2;
   const uint32_t type = layer.GetTypeCode();
 
   if (!colour) {
@@ -85,19 +82,20 @@ bool applyPreview(PKBitmapLayer& layer, PKPageView* view, bool overMask) {
   }
   const uint32_t attribute = layer.GetOutputAttribute();
   if (attribute == 2) {
-    if ((type == kTypeRasterV3 && d.OutputDraft == 0) || (type == kTypeTemplate && d.OutputTemplate == 0))
+    if ((type == kTypeRasterV3 && rules.outputDraft == 0) ||
+        (type == kTypeTemplate && rules.outputTemplate == 0))
       return false;
     if (type == kTypeRaster || type == kTypeRasterV3) {
-      if (overMask && d.OutputDraft == 0) return false;
-      applyChoice(layer, d.ColorName);
+      if (overMask && rules.outputDraft == 0) return false;
+      applyChoice(layer, rules.draftColour);
       if (!colour) applyMono(layer);
     } else if (type == kTypeTemplate) {
       if (overMask && !colour) return false;
-      applyChoice(layer, d.ColorTemplate);
+      applyChoice(layer, rules.templateColour);
     }
   } else if (attribute == 1) {
-    if (d.OutputFinish == 0) return false;
-    applyChoice(layer, d.ColorOther);
+    if (rules.outputFinished == 0) return false;
+    applyChoice(layer, rules.finishedColour);
     if (!colour) applyMono(layer);
   }
   return true;
@@ -139,6 +137,10 @@ void drawTwoTone(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
   }
   if (depth == 1 || depth == 2) {
     const double ratio = dst->GetResolution() / pageBaseResolution(layer, dst);
+    if (ratio >= 2) {
+      MagnifySmoothToTwoTone(layer, dst, mask, rq);
+      return;
+    }
     if (ratio > 1) {
       SampleToTwoTone(layer, dst, mask, rq);
       return;
@@ -189,6 +191,35 @@ void dispatch(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
   }
 }
 
+void deleteImage(KxVOffscreen* image) { KxVOffscreen::DeleteOffscreen(image); }
+using HookImage = std::unique_ptr<KxVOffscreen, decltype(&deleteImage)>;
+
+// The layer's mask layer hides parts of the drawing: before it, the mask layer saves the
+// destination area and draws its coverage; after it, it puts the saved pixels back where it
+// covers. The two images are released on every exit, also when drawing throws.
+void drawMasked(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageView* view,
+                const PKDrawRequest& rq, int step) {
+  PKLayer* owner = layer.GetMaskLayer();
+  PKBitmapLayer* maskLayer =
+      owner && owner->IsBitmapLayerClass() ? static_cast<PKBitmapLayer*>(owner) : nullptr;
+  HookImage copy(nullptr, deleteImage), drawing(nullptr, deleteImage);
+  if (maskLayer && maskLayer->IsVisible() == 1) {
+    KxVOffscreen* saved = nullptr;
+    KxVOffscreen* coverage = nullptr;
+    try {
+      maskLayer->PrepareMaskedDraw(dst, view, rq, &saved, &coverage);
+    } catch (...) {
+      if (saved) KxVOffscreen::DeleteOffscreen(saved);
+      if (coverage) KxVOffscreen::DeleteOffscreen(coverage);
+      throw;
+    }
+    copy.reset(saved);
+    drawing.reset(coverage);
+  }
+  dispatch(layer, dst, mask, rq, step);
+  if (maskLayer && copy && drawing) maskLayer->ApplyMaskedDraw(dst, view, rq, copy.get(), drawing.get());
+}
+
 void draw(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageView* view,
           const PKDrawRequest& request) {
   if (!dst || !layer.IsVisible() || layer.GetOpacity() <= 0) return;
@@ -206,7 +237,7 @@ void draw(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageVie
   if (rq.left >= rq.right || rq.top >= rq.bottom) return;
   if (!applyPreview(layer, view, mask != nullptr)) return;
   const int step = layer.GetResolutionStep(dst->GetResolution());
-  dispatch(layer, dst, mask, rq, step);
+  drawMasked(layer, dst, mask, view, rq, step);
 }
 
 }  // namespace

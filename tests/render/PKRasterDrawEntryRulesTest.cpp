@@ -6,8 +6,7 @@
 #include "LayerDrawFixture.h"
 #include "PKBlockWalker.h"
 #include "PKLayerBlendOps.h"
-#include "PKOutputPreviewSource.h"
-#include "PKOutputSettings.h"
+#include "PKLayerOutputRules.h"
 #include "PKPageView.h"
 #include "PKResampleDraw.h"
 
@@ -20,25 +19,15 @@ namespace {
 
 constexpr uint32_t kRed = 0x000000FF, kGreen = 0x0000FF00;
 
-class FakePreview : public PKOutputPreviewSource {
+// A view in output preview whose settings the test chooses.
+class PreviewView : public PKPageView {
 public:
-  int GetOutputPreviewMode(PKPageView*) override { return mode; }
-  void GetOutputSettings(PKPageView*, PKOutputSettings& out) override { out.Details = document; }
-  void LoadDefaultOutputSettings(PKOutputSettings& out) override { out.Details = defaults; }
-  int mode = 1;
-  PKOutputDetails document, defaults;
+  void GetLayerOutputRules(PKLayerOutputRules& out) const override { out = rules; }
+  PKLayerOutputRules rules;
 };
 
 class Entry : public pktest::LayerDrawFixture {
 protected:
-  void SetUp() override {
-    LayerDrawFixture::SetUp();
-    PKOutputPreviewSource::Set(&m_preview);
-  }
-  void TearDown() override {
-    PKOutputPreviewSource::Set(nullptr);
-    LayerDrawFixture::TearDown();
-  }
   // 600 dpi line art: a diagonal band and a solid square within the first 24 pixels.
   Image art(int depth, double res = 600) {
     Image image = make(depth, 64, 64, res);
@@ -68,8 +57,7 @@ protected:
     layer.SetOpacity(opacity);
   }
 
-  FakePreview m_preview;
-  PKPageView m_view;
+  PreviewView m_view;
   PKRasterDrawEntry m_entry;
 };
 
@@ -102,16 +90,15 @@ TEST_F(Entry, OutputPreviewRules) {
       {"other attribute", 1, 2, 0, 0, 0, 1, 1, 1, 1, 0, Look::Own, Look::Own},
   };
   for (const Case& c : cases) {
-    PKOutputDetails d;
-    d.Color = c.colour;
-    d.OutputDraft = c.draftOut;
-    d.OutputTemplate = c.templateOut;
-    d.OutputFinish = c.finishOut;
-    d.ColorName = c.draftColour;
-    d.ColorTemplate = c.templateColour;
-    d.ColorOther = c.otherColour;
-    m_preview.document = d;
-    m_preview.mode = c.mode;
+    PKLayerOutputRules& r = m_view.rules;
+    r.colourDepth = c.colour;
+    r.outputDraft = c.draftOut;
+    r.outputTemplate = c.templateOut;
+    r.outputFinished = c.finishOut;
+    r.draftColour = c.draftColour;
+    r.templateColour = c.templateColour;
+    r.finishedColour = c.otherColour;
+    m_view.outputPreviewMode = c.mode;
     for (bool overMask : {false, true}) {
       const Look look = overMask ? c.overMask : c.plain;
       PKBitmapLayer layer, reference;
@@ -152,21 +139,6 @@ TEST_F(Entry, OutputPreviewRules) {
   }
 }
 
-TEST_F(Entry, PreviewModesReadTheirOwnSettings) {
-  // The document outputs finished layers, the application's defaults do not.
-  m_preview.document.OutputFinish = 1;
-  m_preview.defaults.OutputFinish = 0;
-  for (int mode : {1, 2, 7}) {
-    m_preview.mode = mode;
-    PKBitmapLayer layer;
-    attach(layer, art(1));
-    layer.SetOutputAttribute(1);
-    Image got = page(32, 600);
-    m_entry.DrawLayer(layer, got.get(), &m_view, request(64, 64));
-    EXPECT_EQ(drawn(got.get(), KxRect(0, 0, 64, 64), 0x00FFFFFF) > 0, mode == 1) << mode;
-  }
-}
-
 namespace {
 class ThrowingOps : public PKLayerBlendOps {
 public:
@@ -180,9 +152,9 @@ TEST_F(Entry, SettingsComeBackAfterAFailedDraw) {
   constexpr uint32_t kKind = 0x7003;
   ThrowingOps ops;
   PKLayerBlendOps::Register(kKind, &ops);
-  m_preview.mode = 1;
-  m_preview.document.Color = 0;
-  m_preview.document.ColorOther = 1;
+  m_view.outputPreviewMode = 1;
+  m_view.rules.colourDepth = 0;
+  m_view.rules.finishedColour = 1;
   PKBitmapLayer layer;
   attach(layer, art(8));
   layer.SetTypeCode(kKind);
