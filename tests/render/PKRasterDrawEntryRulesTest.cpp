@@ -9,6 +9,7 @@
 #include "PKLayerOutputRules.h"
 #include "PKPageView.h"
 #include "PKResampleDraw.h"
+#include "PKSmoothMagnifier.h"
 
 #include <functional>
 
@@ -28,6 +29,10 @@ public:
 
 class Entry : public pktest::LayerDrawFixture {
 protected:
+  void SetUp() override {
+    LayerDrawFixture::SetUp();
+    PKRasterDrawEntry::Install();  // mask layers draw themselves through the layer model
+  }
   // 600 dpi line art: a diagonal band and a solid square within the first 24 pixels.
   Image art(int depth, double res = 600) {
     Image image = make(depth, 64, 64, res);
@@ -149,14 +154,17 @@ public:
 }  // namespace
 
 TEST_F(Entry, SettingsComeBackAfterAFailedDraw) {
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
   constexpr uint32_t kKind = 0x7003;
   ThrowingOps ops;
   PKLayerBlendOps::Register(kKind, &ops);
   m_view.outputPreviewMode = 1;
   m_view.rules.colourDepth = 0;
   m_view.rules.finishedColour = 1;
-  PKBitmapLayer layer;
+  PKBitmapLayer layer, maskLayer;
   attach(layer, art(8));
+  attach(maskLayer, art(1));
+  layer.SetMaskLayer(&maskLayer);  // its hook images must be released too
   layer.SetTypeCode(kKind);
   layer.SetOutputAttribute(1);
   colours(layer, 0, kRed, kGreen, 77);
@@ -210,6 +218,8 @@ TEST_F(Entry, DispatchByDepthAndStep) {
       {1, 300, 2, 900, routine(SampleToTwoTone)},   // 1.5 times the page's resolution
       {1, 600, 2, 450, routine(Resample1Bit)},      // at most the page's resolution
       {8, 300, 2, 900, routine(Resample8Bit)},
+      {1, 300, 2, 1200, Direct([rq](PKBitmapLayer& l, KxVOffscreen* d) { MagnifySmoothToTwoTone(l, d, nullptr, rq); })},
+      {2, 150, 2, 1200, Direct([rq](PKBitmapLayer& l, KxVOffscreen* d) { MagnifySmoothToTwoTone(l, d, nullptr, rq); })},
       {1, 600, 1, 600, Direct([rq](PKBitmapLayer& l, KxVOffscreen* d) { DrawInto1BitImage(l, d, rq); })},
       {1, 600, 1, 450, routine(Resample1Bit)},
       {8, 600, 8, 600, Direct([rq](PKBitmapLayer& l, KxVOffscreen* d) { DrawInto8BitImage(l, d, rq); })},
@@ -231,5 +241,27 @@ TEST_F(Entry, DispatchByDepthAndStep) {
     c.expected(layer, want.get());
     EXPECT_GT(drawn(got.get(), all, blank), 0) << c.layerDepth << " into " << c.dstDepth << " at " << c.dstRes;
     EXPECT_TRUE(sameWords(got.get(), want.get(), all)) << c.layerDepth << " into " << c.dstDepth << " at " << c.dstRes;
+  }
+}
+
+// A visible mask layer hides the drawing where it covers; a hidden one hides nothing.
+TEST_F(Entry, MaskLayerHidesWhatItCovers) {
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // the hooks' images come from the process pool
+  for (int maskVisible : {1, 0}) {
+    PKBitmapLayer layer, maskLayer;
+    Image ink = make(1, 64, 64, 600);
+    fillValue(ink.get(), KxRect(0, 0, 64, 64), 1);
+    attach(layer, std::move(ink));
+    Image cover = make(1, 64, 64, 600);
+    fillValue(cover.get(), KxRect(0, 0, 64, 64), 0);
+    fillValue(cover.get(), KxRect(0, 0, 32, 64), 1);
+    attach(maskLayer, std::move(cover));
+    maskLayer.SetVisible(maskVisible);
+    layer.SetMaskLayer(&maskLayer);
+    Image got = page(32, 600);
+    m_entry.DrawLayer(layer, got.get(), nullptr, request(64, 64));
+    EXPECT_EQ(drawn(got.get(), KxRect(0, 0, 32, 64), 0x00FFFFFF), maskVisible ? 0 : 32 * 64);
+    EXPECT_EQ(drawn(got.get(), KxRect(32, 0, 64, 64), 0x00FFFFFF), 32 * 64);
+    EXPECT_EQ(layer.GetMaskLayer(), &maskLayer);
   }
 }
