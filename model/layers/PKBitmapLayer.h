@@ -49,8 +49,8 @@ public:
   void ApplyMaskedDraw(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request,
                        KxVOffscreen* copy, KxVOffscreen* drawing);
   // Draws this layer as it will look once the work layer's stroke is merged into it (erased
-  // out of it in erase mode), without changing either layer. Never throws: on failure the
-  // two layers are drawn one after the other.
+  // out of it in erase mode), without changing either layer. A failed merge is not passed on:
+  // the two layers are then drawn one after the other.
   void DrawWithWorkLayer(PKLayer* workLayer, KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
                          const PKDrawRequest& request);
   // Reduced picture of the content, centred and over white, into a 32-bit image.

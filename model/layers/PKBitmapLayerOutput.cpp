@@ -65,10 +65,9 @@ void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageView* view, c
   }
   if (rq.left >= rq.right || rq.top >= rq.bottom) return;
 
-  if (view && view->outputPreviewMode != 0) {
+  PKLayerOutputRules rules;
+  if (view && view->GetLayerOutputRules(rules) != 0) {
     SetOpacity(256);
-    PKLayerOutputRules rules;
-    view->GetLayerOutputRules(rules);
     const bool mono = rules.colourDepth != 2;
     if (mono) ApplyMonochrome(*this);
     if (m_outputAttribute == 2) {
@@ -151,7 +150,8 @@ void PKBitmapLayer::ApplyMaskedDraw(KxVOffscreen* destination, PKPageView* view,
   KxVOffscreenAutoLock copyLock(copy, 0);
   KxVOffscreenAutoLock drawingLock(drawing, 0);
   KxVOffscreenAutoLock destinationLock(destination, 1);
-  const bool whiteBase = view && view->outputPreviewMode != 0;
+  PKLayerOutputRules rules;
+  const bool whiteBase = view && view->GetLayerOutputRules(rules) != 0;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
       drawing->MoveCursor(x, y);

@@ -26,7 +26,11 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 class OutputView : public PKPageView {
 public:
-  void GetLayerOutputRules(PKLayerOutputRules& out) const override { out = rules; }
+  int GetLayerOutputRules(PKLayerOutputRules& out) const override {
+    out = rules;
+    return outputPreviewMode;
+  }
+  int outputPreviewMode = 0;
   PKLayerOutputRules rules;
 };
 
