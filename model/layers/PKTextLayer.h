@@ -15,9 +15,14 @@ public:
   void SetRoleKind(uint32_t kind) override { m_roleKind = kind; }
   int GetTextKind() const override { return m_textKind; }
   void SetTextKind(int kind) { m_textKind = kind; }
+  // Bounds of the laid-out text in layer pixels (compositions size their image
+  // by them); the text subsystem keeps them current.
+  virtual void GetTextBounds(KxRect& out) const { out = m_textBounds; }
+  void SetTextBounds(const KxRect& bounds) { m_textBounds = bounds; }
 
 private:
   int32_t m_textKind = 0;
+  KxRect m_textBounds;
 };
 
 }  // namespace PKTOOL
