@@ -14,6 +14,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKTextLayer.h"
 
 using namespace PKTOOL;
 using namespace layertest;
@@ -84,6 +85,25 @@ TEST_F(Compose, AreaHoldsThePageAndEveryLayerAndPlacesTheResult) {
   EXPECT_EQ(wide->GetHeight(), 64);
   EXPECT_EQ(wide->GetPosition(), KxPoint(-200, 0));
   EXPECT_EQ(renderer.calls.back().request.originX, -200);
+}
+
+TEST_F(Compose, TextLayersCountByTheirTextBounds) {
+  // 100 x 20 text pixels at 600 dpi, placed 50 pixels left of the page: the
+  // image has no blocks, the bounds still widen the area.
+  auto* text = static_cast<PKTextLayer*>(CreateLayer(kLayerText, 1, &page));
+  layers.emplace_back(text);
+  text->CreateImage(8, 8, 8, 600, "text");
+  text->SetTextBounds(KxRect(0, 0, 100, 20));
+  text->SetPosition(-100, 0);
+  std::vector<PKLayer*> list = List();
+  auto target = Target();
+  target->ComposeLayers(list.data(), 1, 16, 300, "merged", 0);
+  EXPECT_EQ(target->GetWidth(), 50);  // from -25 to the page's 16 at 300 dpi, truncated
+  EXPECT_EQ(target->GetPosition(), KxPoint(-100, 0));
+  auto dithered = Target();
+  dithered->ComposeLayersDithered(list.data(), 1, 8, 300, "merged", 0);
+  EXPECT_EQ(dithered->GetWidth(), 50);
+  EXPECT_EQ(dithered->GetPosition(), KxPoint(-100, 0));
 }
 
 TEST_F(Compose, OneLayerOfTheTargetDepthIsResampledWithoutDrawing) {
