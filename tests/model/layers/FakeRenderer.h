@@ -22,7 +22,8 @@ class FakeRenderer : public PKTOOL::PKLayerRenderer {
 public:
   struct Call {
     PKTOOL::PKLayer* layer;
-    KxVOffscreen* destination;
+    KxVOffscreen* destination;  // may be a temporary image, gone after the composition
+    int destinationDepth;
     KxVOffscreen* mask;
     PKTOOL::PKDrawRequest request;
     int opacity, visible, inheritedVisible, colorMode, redrawRequired;
@@ -56,7 +57,7 @@ private:
   void Draw(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
             const PKTOOL::PKDrawRequest& request) {
     if (!layer.IsVisible() || layer.GetOpacity() <= 0) return;
-    calls.push_back({&layer, destination, mask, request, layer.GetOpacity(), layer.IsVisible(),
+    calls.push_back({&layer, destination, destination->GetBitCount(), mask, request, layer.GetOpacity(), layer.IsVisible(),
                      layer.GetInheritedVisible(), layer.GetColorMode(), layer.GetRedrawRequired()});
     if (&layer == throwOn) kxThrowError(throwCode, KXALERT_FROM_CODE);
     auto it = paints.find(&layer);

@@ -200,7 +200,7 @@ TEST_F(DitheredCompose, ReverseLayerInvertsWhatLiesUnderItAndIsNotDrawnItself) {
   for (const auto& c : renderer.calls) {
     if (c.layer != reverse) continue;
     ++reverseCalls;
-    EXPECT_EQ(c.destination->GetBitCount(), 8);
+    EXPECT_EQ(c.destinationDepth, 8);
   }
   EXPECT_EQ(reverseCalls, 1);
   EXPECT_EQ(Read(target->GetImage(), 4, 20), 255);   // ink, outside the reverse area
