@@ -287,39 +287,6 @@ int PKBitmapLayer::SearchPolygon(const KxPoint* points, int count) {
 
 uint64_t PKBitmapLayer::GetImageMemorySize(int flag) const { return m_image ? m_image->GetUsedMemory(flag) : 0; }
 
-void PKBitmapLayer::CopyRasterInto(PKBitmapLayer* copy, int withImage) const {
-  copy->m_bitDepth = m_bitDepth;
-  copy->m_resolution = m_resolution;
-  copy->m_width = m_width;
-  copy->m_height = m_height;
-  copy->m_storedRect = m_storedRect;
-  copy->m_extentRect = m_extentRect;
-  if (withImage && m_image) {
-    KxVOffscreen* image = m_image->CreateAndCopyAll();
-    if (copy->m_image) KxVOffscreen::DeleteOffscreen(copy->m_image);
-    copy->m_image = image;
-  }
-  copy->CopyEffectLineFrom(*this);
-  copy->m_effectOffset = m_effectOffset;
-}
-
-PKLayer* PKBitmapLayer::Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) {
-  PKLayer* copy = PKLayer::Duplicate(withImage, resolution, whiteRect, nameSuffix);
-  if (!copy) return nullptr;
-  try {
-    if (copy->IsBitmapLayerClass()) CopyRasterInto(static_cast<PKBitmapLayer*>(copy), withImage);
-    if (nameSuffix) {
-      KxString name = copy->GetName();
-      name += nameSuffix;
-      copy->SetName(name);
-    }
-  } catch (...) {
-    delete copy;
-    throw;
-  }
-  return copy;
-}
-
 void PKBitmapLayer::DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) {
   if (PKLayerRenderer* render = PKLayerRenderer::Get()) render->DrawLayer(*this, destination, view, request);
 }

@@ -111,6 +111,36 @@ public:
   // copy (owned by the array), or null without effect lines.
   PKBitmapLayer* RasterizeEffectLines(PKLayerArray& array, const KxRect& target, double resolution);
 
+  // ---- rasterops: copies and compositions into this layer ----
+  // Copy for another page: fits the resolution to the target page's levels and
+  // carries the effect offset into the new grid. The caller owns the result.
+  using PKLayer::CloneForDocument;
+  PKLayer* CloneForDocument(int withImage, const PKCloneTarget& target, const KxRect* whiteArea,
+                            const char* nameSuffix) override;
+  // The copy suffix appended by the duplicate commands (the layer model's text).
+  static KxString GetCopySuffix();
+  // Replace this layer's image by the layers of the list composed at depth
+  // and resolution; the last entry is the topmost. The layers must not
+  // include this layer. forceVisible 1 draws hidden layers too.
+  void ComposeLayers(PKLayer* const* layers, int count, int depth, double resolution, const char* name,
+                     int forceVisible);
+  // 1 when composed; 0 when the image has no blocks or the user aborted
+  // (the image keeps what was drawn so far).
+  int ComposeLayersAbortable(PKLayer* const* layers, int count, int depth, double resolution, const char* name,
+                             int forceVisible);
+  int ComposeLayersFromRecord(struct PKComposeRecord record);
+  // Composition as the page shows it: reverse layers invert what lies under
+  // them and 1-, 2- and 8-bit results are dithered from a 16- or 32-bit work image.
+  void ComposeLayersDithered(PKLayer* const* layers, int count, int depth, double resolution, const char* name,
+                             int forceVisible);
+  void DrawLayerIntoComposite(KxVOffscreen* destination, KxVOffscreen* mask, PKLayer* layer, const KxRect& block,
+                              int originX, int originY, int forWorkImage, int targetDepth, int forceVisible);
+  // Work image (16 or 32 bits, composited over white) back to straight colours.
+  static void UncompositeFromWhite(KxVOffscreen* work);
+  // Work image to a destination of 1, 2 or 8 bits of the same size, dithered.
+  static void ConvertCompositeToDepth(KxVOffscreen* destination, KxVOffscreen* work);
+  // ---- end rasterops
+
   // ---- Import of layer data files ----
   // kind 1: 8-bit rows, 2: two bit planes, 5: older strokes (needs the
   // vector line engine; refused here). x, y place the data in page units.
@@ -119,8 +149,6 @@ public:
   void ReadGreyImageFile(const KxFilePath& path, int atLeft);
 
 protected:
-  // Copies the raster part (image when asked, effect) into a new layer.
-  void CopyRasterInto(PKBitmapLayer* copy, int withImage) const;
   void FreeEffectData();
 
   PKFilter* m_effectLine = nullptr;

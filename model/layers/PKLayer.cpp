@@ -6,6 +6,7 @@
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKApp.h"
+#include "PKCloneTarget.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
@@ -253,6 +254,12 @@ PKLayer* PKLayer::Duplicate(int, double, const KxRect*, const char*) {
 PKLayer* PKLayer::CloneForDocument(int withImage, double resolution, const KxRect* whiteRect,
                                    const char* nameSuffix) {
   return Duplicate(withImage, resolution, whiteRect, nameSuffix);
+}
+
+PKLayer* PKLayer::CloneForDocument(int withImage, const PKCloneTarget& target, const KxRect* whiteRect,
+                                   const char* nameSuffix) {
+  const PKPageInfo* page = target.GetPageInfo();
+  return Duplicate(withImage, page ? page->GetBaseResolution() : m_resolution, whiteRect, nameSuffix);
 }
 
 void PKLayer::CopyLayerNames(PKLayer* target, const PKLayer* source) {

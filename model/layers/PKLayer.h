@@ -26,6 +26,7 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKCloneTarget;
 class PKPageInfo;
 class PKPageView;
 class PKLayerThumbnail;
@@ -124,6 +125,9 @@ public:
   // no image and ignores its arguments.
   virtual PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix);
   virtual PKLayer* CloneForDocument(int withImage, double resolution, const KxRect* whiteRect,
+                                    const char* nameSuffix);
+  // A copy for the target page; the base duplicates at the page's base resolution.
+  virtual PKLayer* CloneForDocument(int withImage, const PKCloneTarget& target, const KxRect* whiteRect,
                                     const char* nameSuffix);
   static void CopyLayerNames(PKLayer* target, const PKLayer* source);
 

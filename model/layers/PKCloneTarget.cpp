@@ -1,0 +1,7 @@
+#include "PKCloneTarget.h"
+
+namespace PKTOOL {
+
+PKCloneTarget::~PKCloneTarget() = default;
+
+}  // namespace PKTOOL
