@@ -4,7 +4,9 @@
 // reverse layers are counted in an 8-bit mask that closes the image at the end.
 #include "PKPageDocument.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "KxException.h"
 #include "kxErrorCodes.h"
@@ -68,6 +70,60 @@ void ForEachPixel(KxVOffscreen* image, const KxTArray<RECT>& pieces, Fn fn) {
       for (int x = r.left; x < r.right; ++x, p += 4) fn(x, y, p);
     }
   }
+}
+
+std::vector<uint8_t> SaveOutsideSelection(const PKPageDocument& doc, KxVOffscreen* destination,
+                                          const KxRect& rect, const PKLayer* target) {
+  // For each pixel of rect (in the target layer's grid): 0 inside the selection, else 1 and
+  // the pixel's four bytes, so that what a layer draws outside the selection can be undone.
+  std::vector<uint8_t> saved(size_t(rect.Width()) * rect.Height() * 5, 0);
+  PKLayer* selection = doc.selectArea ? doc.selectArea->GetLayer() : nullptr;
+  KxVOffscreen* bits = selection ? selection->GetImage() : nullptr;
+  if (!bits) return saved;
+  std::vector<int> columns(size_t(rect.Width())), rows(size_t(rect.Height()));
+  for (int x = rect.left; x < rect.right; ++x)
+    columns[size_t(x - rect.left)] =
+        doc.PageRectToLayer(doc.LayerRectToPage(KxRect(x, rect.top, x + 1, rect.top + 1), target), selection).left;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    rows[size_t(y - rect.top)] =
+        doc.PageRectToLayer(doc.LayerRectToPage(KxRect(rect.left, y, rect.left + 1, y + 1), target), selection).top;
+  KxVOffscreenAutoLock bitsLock(bits, 0);
+  KxVOffscreenAutoLock lock(destination, 0);
+  size_t k = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const int sy = rows[size_t(y - rect.top)];
+    for (int x = rect.left; x < rect.right; ++x, k += 5) {
+      const int sx = columns[size_t(x - rect.left)];
+      int selected = 0;
+      if (sx >= 0 && sy >= 0 && sx < bits->GetWidth() && sy < bits->GetHeight()) {
+        bits->MoveCursor(sx, sy);
+        selected = bits->Get1BitColor();
+      }
+      if (selected) continue;
+      saved[k] = 1;
+      destination->MoveCursor(x, y);
+      uint32_t c = 0;
+      if (destination->GetCurrentAddress())
+        c = destination->Get32BitColor();
+      else
+        destination->GetClearColor(&c);  // a block not made yet reads as the clear colour
+      std::memcpy(&saved[k + 1], &c, 4);
+    }
+  }
+  return saved;
+}
+
+void RestoreOutsideSelection(KxVOffscreen* destination, const KxRect& rect, const std::vector<uint8_t>& saved) {
+  KxVOffscreenAutoLock lock(destination, 1);
+  size_t k = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x, k += 5) {
+      if (!saved[k]) continue;
+      uint32_t c;
+      std::memcpy(&c, &saved[k + 1], 4);
+      destination->MoveCursor(x, y);
+      destination->Set32BitColor(c);
+    }
 }
 
 }  // namespace
@@ -172,6 +228,8 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
       const RECT& piece = blocks[i];
       if (clipToSelection && (KxRect(piece) & selectionRect).IsRectEmpty()) continue;
       const PKDrawRequest q = request(clipToSelection ? RECT(KxRect(piece) & selectionRect) : piece);
+      std::vector<uint8_t> outside;
+      if (clipToSelection) outside = SaveOutsideSelection(*this, destination, KxRect(q.left, q.top, q.right, q.bottom), target);
       if (layer == openedFrame && layer->GetChildArray()) {
         // The opened frame shows its members, not itself.
         PKLayerArray* children = layer->GetChildArray();
@@ -184,6 +242,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
       } else {
         layer->DrawIntoOverMask(destination, mask.get(), view, q);
       }
+      if (clipToSelection) RestoreOutsideSelection(destination, KxRect(q.left, q.top, q.right, q.bottom), outside);
     }
   }
 

@@ -18,6 +18,7 @@
 #include "PKLayerArray.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
+#include "PKSelectArea.h"
 
 using namespace PKTOOL;
 
@@ -194,6 +195,32 @@ TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
   EXPECT_EQ(pixel(38, 19), 0xFF323232u);  // and last row
   EXPECT_EQ(pixel(19, 10), 0xFF323232u);
   EXPECT_EQ(pixel(200, 150), 0xFF323232u);
+}
+
+TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
+  // Two selected squares; the gap between them lies inside the bounding rectangle.
+  doc.selectArea->CreateLayers(nullptr, &doc, 256, 200, 600);
+  KxVOffscreen* bits = doc.selectArea->GetLayer()->GetImage();
+  {
+    KxVOffscreenAutoLock lock(bits, 1);
+    for (int y = 10; y < 20; ++y)
+      for (int x = 10; x < 40; ++x) {
+        if (x >= 20 && x < 30) continue;
+        bits->MoveCursor(x, y);
+        bits->Set1BitColor(1);
+      }
+  }
+  doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
+  add("a", 1, KxRect(0, 0, 256, 200));
+  Painter target(m_log, "target", 1);
+  target.SetResolution(600);
+  image = MakeImage(32, 256, 200, 600);
+  doc.RenderToOffscreen(image.get(), nullptr, 1, 1, 0, 0, 1, 0, &target);
+  EXPECT_EQ(pixel(15, 15), 0xFF646464u);
+  EXPECT_EQ(pixel(35, 19), 0xFF646464u);
+  EXPECT_EQ(pixel(25, 15), 0x00FFFFFFu);  // inside the bounds, not selected
+  EXPECT_EQ(pixel(5, 5), 0x00FFFFFFu);
+  EXPECT_EQ(pixel(15, 20), 0x00FFFFFFu);
 }
 
 TEST(SplitByThresholds, SetsEveryOutputAtOrAboveItsThreshold) {
