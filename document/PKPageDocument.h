@@ -26,6 +26,7 @@
 #include "win32/base.h"
 
 class KxString;
+class KxVOffscreen;
 
 namespace PKTOOL {
 
@@ -176,6 +177,38 @@ public:
   // ---- end cropmark
 
   // ---- pagerender: output lists and rendering into an image
+  // Appends src's output layers to dst, a list that does not own them: visible layers that
+  // may be output, groups flattened (the group itself after its members when withGroups is
+  // 1), each with its mask link, panel members with the panel's clip rectangle, one reverse
+  // mode 1 entry at the start of a group's range per reverse layer of the group, and a text
+  // folder's entry (text-folder data 1) just below its topmost member. keep (with src the
+  // page's own array): the only raster layer output; the others are hidden for the run only.
+  void BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, PKLayer* keep, int withGroups);
+  // Reorders a flat list: grids first, crop marks next (or just below the story-information
+  // texts when cropMarksOnTop is 1), the other entries as they were, story-information texts
+  // last.
+  void OrderLayersForOutput(PKLayerArray& list, int cropMarksOnTop);
+  // Draws the page into a 32-bit image whose resolution is the output resolution. pageRect
+  // (page pixels, null: the whole page) chooses the area drawn to the image's (0, 0).
+  // layerFilter: 0 all layers, 1 visible, 2 selected (and members of selected folders),
+  // 3 all but the selected ones outside selected folders, 4 visible except the current one.
+  // selectionMode 1 lets the page's selection take part; arrayChoice 1 draws the active
+  // layer array; viewChoice 1 draws with the view of the window showing the whole page;
+  // selectionOnly 1 draws each layer only inside the selection's rectangle; dimOutsideFrame 1
+  // halves the colours outside an opened panel frame; target: the layer the result is for.
+  void RenderToOffscreen(::KxVOffscreen* destination, const KxRect* pageRect, int layerFilter, int selectionMode,
+                         int arrayChoice, int viewChoice, int selectionOnly, int dimOutsideFrame, PKLayer* target);
+  // How an 8-bit image is split: modes 4, 5, 8, 9, 13 and 14 copy (or resample) the source into
+  // the target; any other mode sets output k's ink where the source value >= thresholds[k].
+  struct PKThresholdSplit {
+    int32_t mode = 0;
+    int32_t count = 0;  // 0..10 outputs
+    int32_t thresholds[10] = {};
+  };
+  // outputs: `count` 1-bit images at least the source's size. Throws KXERR_INVALID_PARAMETER
+  // for a missing or unfit output or a source that is not 8-bit.
+  static void SplitByThresholds(::KxVOffscreen* const* outputs, ::KxVOffscreen* target, ::KxVOffscreen* source,
+                                const PKThresholdSplit& settings);
   // ---- end pagerender
 
   // ---- Members ----
