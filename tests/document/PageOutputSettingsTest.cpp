@@ -3,6 +3,12 @@
 // frame taking precedence, and the printer page.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
+#include "KxException.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
@@ -153,6 +159,49 @@ TEST_F(PageOutputSettingsTest, OpenedFrameTakesPrecedenceAndPrinterPageClearsAre
   EXPECT_EQ(doc.pagePrintSettings.RightSheets[2].Width, 0);
   EXPECT_EQ(doc.pagePrintSettings.SplitCount, 3);
   EXPECT_EQ(doc.hasOwnPrintSettings, 1);
+}
+
+int CodeOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const KxException& e) {
+    return e.GetErrorCode();
+  }
+  return 0;
+}
+
+TEST_F(PageOutputSettingsTest, PreviewImageSizesAndPaper) {
+  PKPageDocument doc;
+  doc.pageInfo = PKPageInfo(600, 400, 300);
+  doc.layers.InsertLayer(doc.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
+  struct Case {
+    double dpi;
+    bool withRect;
+    KxRect rect;
+    int width, height;
+  } cases[] = {
+      {150, false, KxRect(), 100, 75},
+      {75, false, KxRect(), 50, 38},           // 37.5 rounds away from zero
+      {300, true, KxRect(10, 20, 111, 61), 50, 20},  // 50.5 and 20.5 truncated
+      {600, true, KxRect(0, 0, 7, 3), 7, 3},
+  };
+  for (const Case& c : cases) {
+    KxVOffscreen* image = doc.RenderPreview(c.dpi, c.withRect ? &c.rect : nullptr, 1, 0, 0, 1);
+    ASSERT_TRUE(image) << c.dpi;
+    EXPECT_EQ(image->GetBitCount(), 32) << c.dpi;
+    EXPECT_EQ(image->GetWidth(), c.width) << c.dpi;
+    EXPECT_EQ(image->GetHeight(), c.height) << c.dpi;
+    {
+      KxVOffscreenAutoLock lock(image, c.width - 1, c.height - 1, 0);
+      EXPECT_EQ(image->GetColor() & 0xFFFFFFu, 0xFFFFFFu) << c.dpi;  // paper white
+    }
+    KxVOffscreen::DeleteOffscreen(image);
+  }
+  // A resolution that would divide by zero or overflow is refused.
+  for (double bad : {0.0, -75.0, std::nan(""), 1.0e9})
+    EXPECT_EQ(CodeOf([&] { KxVOffscreen::DeleteOffscreen(doc.RenderPreview(bad, nullptr, 1, 0, 0, 1)); }),
+              0x20010008)
+        << bad;
 }
 
 }  // namespace
