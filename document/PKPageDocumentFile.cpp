@@ -172,7 +172,9 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
       if (type == kLayerRulerVanish || type == kLayerRulerRadial || type == kLayerRulerParallel) continue;
       KxFilePath file = folder;
       file += name;
-      if (!file.IsExistence()) {
+      // Without a path of its own the page has no layer folder: layer files are
+      // never looked for relative to the working folder.
+      if (docPath.IsEmpty() || !file.IsExistence()) {
         kept.push_back(entry);
         continue;
       }

@@ -654,4 +654,25 @@ TEST_F(PageFileTest, ThumbnailIsAJpegOfThePageAtTheChosenSize) {
   EXPECT_FALSE(Exists(other.substr(0, other.size() - 3) + "jpg"));
 }
 
+TEST_F(PageFileTest, PageWithoutAPathNeverLooksInTheWorkingFolder) {
+  std::string path = PagePath("p12");
+  PKPageDocument doc;
+  BuildPage(doc);
+  Save(doc, path);
+  std::vector<uint8_t> bytes = ReadAll(path);
+  KxArchiveMem ar(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+  ar.Write(bytes.data(), uint32_t(bytes.size()));
+  ar.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
+  // The working folder holds a "layer" folder with every layer file.
+  char* previous = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir((dir_ + "/p12").c_str()), 0);
+  PKPageDocument loose;
+  int code = CodeOf([&] { loose.Serialize(ar); });
+  ASSERT_EQ(chdir(previous), 0);
+  std::free(previous);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(loose.layers.GetCount(), 1);
+  EXPECT_EQ(loose.GetKeptEntryCount(), doc.layers.GetCount() - 1);
+}
+
 }  // namespace
