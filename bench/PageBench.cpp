@@ -1,3 +1,5 @@
+// Opening and saving that page (page file and ten layer files) against copying its files.
+//
 // A whole B4 page at 600 dpi (6071 x 8598) with ten layers - four 1-bit line-art layers,
 // three 8-bit grey layers over panels and three 2-bit tone layers over panels - composited
 // block by block into the page view's 32-bit colour cache, against libvips compositing the
@@ -21,6 +23,17 @@
 #include "PKPageInfo.h"
 #include "PKRasterDrawEntry.h"
 #include "PKRender.h"
+
+#ifdef PK_BENCH_DOCUMENT
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "KxFilePath.h"
+#include "PKLayerFactory.h"
+#include "PKPageDocument.h"
+#endif
 
 #ifdef PK_BENCH_VIPS
 #include <vips/vips.h>
@@ -155,6 +168,105 @@ void PageRender(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
 BENCHMARK(PageRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+#ifdef PK_BENCH_DOCUMENT
+
+namespace fs = std::filesystem;
+
+// The page saved once into a private folder; each save case writes a fresh page folder.
+struct SavedPage {
+  fs::path root;
+  fs::path file;  // root/page/page.qpg
+  PKPageDocument doc;
+  int serial = 0;
+
+  SavedPage() {
+    ThePage();  // makes the pool and installs the draw entry
+    root = fs::temp_directory_path() / ("pk_pagebench" + std::to_string(::getpid()));
+    fs::create_directories(root / "page");
+    file = root / "page" / "page.qpg";
+    doc.pageInfo = PKPageInfo(600.0, kW, kH);
+    PKLayer* paper = CreateLayer(1, -1, &doc.pageInfo);
+    paper->SetName("DummyLayer");
+    doc.layers.InsertLayer(paper, 1, 0);
+    for (int k = 0; k < kLayers; ++k) {
+      PKLayer* layer = CreateLayer(1, 1, &doc.pageInfo);
+      auto* raster = static_cast<PKBitmapLayer*>(layer);
+      raster->CreateImage(kW, kH, DepthOf(k), 600.0, ("layer" + std::to_string(k)).c_str());
+      Page::Fill(k, raster->GetImage());  // the same pixels as the render case's layers
+      doc.layers.InsertLayer(layer, 1, -1);
+    }
+    doc.layers.SetCurrentIndex(1);
+    KxFilePath path(file.c_str());
+    doc.OnSaveDocument(&path);
+  }
+  ~SavedPage() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  fs::path NextFolder() { return root / ("copy" + std::to_string(++serial)); }
+};
+
+SavedPage& TheSavedPage() {
+  static SavedPage page;
+  return page;
+}
+
+void PageSave(benchmark::State& state) {
+  SavedPage& saved = TheSavedPage();
+  for (auto _ : state) {
+    const fs::path folder = saved.NextFolder();
+    fs::create_directories(folder);
+    KxFilePath path((folder / "page.qpg").c_str());
+    benchmark::DoNotOptimize(saved.doc.OnSaveDocument(&path));
+    state.PauseTiming();
+    fs::remove_all(folder);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(PageSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Copying the saved page folder's files (page file, thumbnail, layer files) to a new folder.
+void PageSave_Ref(benchmark::State& state) {
+  SavedPage& saved = TheSavedPage();
+  for (auto _ : state) {
+    const fs::path folder = saved.NextFolder();
+    fs::copy(saved.file.parent_path(), folder, fs::copy_options::recursive);
+    state.PauseTiming();
+    fs::remove_all(folder);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(PageSave_Ref)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PageOpen(benchmark::State& state) {
+  SavedPage& saved = TheSavedPage();
+  for (auto _ : state) {
+    PKPageDocument doc;
+    KxFilePath path(saved.file.c_str());
+    doc.OnOpenDocument(path);
+    benchmark::DoNotOptimize(doc.layers.GetCount());
+  }
+}
+BENCHMARK(PageOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading every file of the saved page folder into memory.
+void PageOpen_Ref(benchmark::State& state) {
+  SavedPage& saved = TheSavedPage();
+  for (auto _ : state) {
+    size_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(saved.file.parent_path())) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      total += bytes.size();
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(PageOpen_Ref)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
 
 #ifdef PK_BENCH_VIPS
 
