@@ -126,6 +126,47 @@ void RestoreOutsideSelection(KxVOffscreen* destination, const KxRect& rect, cons
     }
 }
 
+// Erases every pixel of the target layer's image that lies outside the page's selection, in
+// runs along each row.
+void EraseOutsideSelection(const PKPageDocument& doc, PKLayer* target) {
+  KxVOffscreen* image = target->GetImage();
+  PKLayer* selection = doc.selectArea ? doc.selectArea->GetLayer() : nullptr;
+  KxVOffscreen* bits = selection ? selection->GetImage() : nullptr;
+  if (!image || !bits) return;
+  const int w = image->GetWidth(), h = image->GetHeight();
+  std::vector<int> columns(size_t(w > 0 ? w : 0)), rows(size_t(h > 0 ? h : 0));
+  for (int x = 0; x < w; ++x)
+    columns[size_t(x)] = doc.PageRectToLayer(doc.LayerRectToPage(KxRect(x, 0, x + 1, 1), target), selection).left;
+  for (int y = 0; y < h; ++y)
+    rows[size_t(y)] = doc.PageRectToLayer(doc.LayerRectToPage(KxRect(0, y, 1, y + 1), target), selection).top;
+  std::vector<KxRect> runs;
+  {
+    KxVOffscreenAutoLock bitsLock(bits, 0);
+    for (int y = 0; y < h; ++y) {
+      const int sy = rows[size_t(y)];
+      int start = -1;
+      for (int x = 0; x <= w; ++x) {
+        bool selected = false;
+        if (x < w) {
+          const int sx = columns[size_t(x)];
+          if (sx >= 0 && sy >= 0 && sx < bits->GetWidth() && sy < bits->GetHeight()) {
+            bits->MoveCursor(sx, sy);
+            selected = bits->Get1BitColor() != 0;
+          }
+        }
+        if (x < w && !selected) {
+          if (start < 0) start = x;
+        } else if (start >= 0) {
+          runs.push_back(KxRect(start, y, x, y + 1));
+          start = -1;
+        }
+      }
+    }
+  }
+  for (const KxRect& run : runs) image->RectFill(run, 1, 0);
+  image->Optimize();
+}
+
 }  // namespace
 
 void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* pageRect, int layerFilter,
@@ -247,6 +288,16 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
   }
 
   if (mask) destination->ReverseImage(mask.get(), 0, 0, w, h);
+
+  // The floating copy keeps only what the selection holds.
+  if (selectionMode == 1 && target && selectionOnly == 0 && hasSelection) {
+    KxRect bounds;
+    selectArea->GetAreaRect(0, &bounds);
+    if (selectArea->IsRectFullySelected())
+      target->ClearOutsideRect(LayerRectToPage(bounds, selectArea->GetLayer()));
+    else
+      EraseOutsideSelection(*this, target);
+  }
 
   if (dimOutsideFrame == 1 && openedFrame && !pageRect && selectionMode == 0) {
     // The frame's own rectangle at the output resolution, moved by its position; the last

@@ -16,6 +16,8 @@
 #include "PKDrawRequest.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKBitmapLayer.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
@@ -221,6 +223,38 @@ TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
   EXPECT_EQ(pixel(25, 15), 0x00FFFFFFu);  // inside the bounds, not selected
   EXPECT_EQ(pixel(5, 5), 0x00FFFFFFu);
   EXPECT_EQ(pixel(15, 20), 0x00FFFFFFu);
+}
+
+TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
+  doc.selectArea->CreateLayers(nullptr, &doc, 256, 200, 600);
+  KxVOffscreen* bits = doc.selectArea->GetLayer()->GetImage();
+  {
+    KxVOffscreenAutoLock lock(bits, 1);
+    for (int y = 10; y < 20; ++y)
+      for (int x = 10; x < 40; ++x) {
+        if (x >= 20 && x < 30) continue;
+        bits->MoveCursor(x, y);
+        bits->Set1BitColor(1);
+      }
+  }
+  doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
+  std::unique_ptr<PKLayer> target(CreateLayer(1, 1, &doc.pageInfo));
+  auto* raster = static_cast<PKBitmapLayer*>(target.get());
+  raster->CreateImage(256, 200, 8, 600, "floating");
+  raster->GetImage()->RectFill(KxRect(0, 0, 256, 200), 0, 0x000000);  // density 255 everywhere
+  image = MakeImage(32, 256, 200, 600);
+  doc.RenderToOffscreen(image.get(), nullptr, 1, 1, 0, 0, 0, 0, target.get());
+  auto density = [&](int x, int y) {
+    KxVOffscreen* im = raster->GetImage();
+    KxVOffscreenAutoLock lock(im, 0);
+    im->MoveCursor(x, y);
+    return int(im->Get8BitColor());
+  };
+  EXPECT_EQ(density(15, 15), 255);
+  EXPECT_EQ(density(39, 19), 255);
+  EXPECT_EQ(density(25, 15), 0);  // the gap between the squares
+  EXPECT_EQ(density(5, 5), 0);
+  EXPECT_EQ(density(100, 100), 0);
 }
 
 TEST(SplitByThresholds, SetsEveryOutputAtOrAboveItsThreshold) {
