@@ -9,6 +9,7 @@ namespace PKTOOL {
 
 class PKLayer;
 class PKLayerArray;
+struct PKLayerOutputRules;
 
 class PKPageView {
 public:
@@ -25,6 +26,14 @@ public:
   int32_t dimming = 128;  // 1/256, for layers outside an entered group
   int32_t showAllText = 0;
   int32_t textKindFlags[3] = {1, 1, 1};
+  // 0 ordinary display; 1 output preview with the page document's output settings; any
+  // other value with the application's default output settings.
+  int32_t outputPreviewMode = 0;
+
+  // The layer-output items of the settings the output preview mode selects. The document
+  // subsystem's view answers from the page document or the application; this base answers
+  // the record's defaults.
+  virtual void GetLayerOutputRules(PKLayerOutputRules& out) const;
 };
 
 }  // namespace PKTOOL
