@@ -22,6 +22,7 @@
 #include "KxRectD.h"
 #include "PKDocument.h"
 #include "PKLayerArray.h"
+#include "PKCloneTarget.h"
 #include "PKPageInfo.h"
 #include "PKPageFileRecords.h"
 #include "win32/base.h"
@@ -48,7 +49,7 @@ class PKSelectArea;
 class PKTextFrameControl;
 struct PKEditContext;
 
-class PKPageDocument : public PKDocument {
+class PKPageDocument : public PKDocument, public PKCloneTarget {
 public:
   static constexpr uint32_t kKind = 0x504B5047u;  // 'PKPG'
   static constexpr uint16_t kVersion = 1024;
@@ -110,7 +111,10 @@ public:
   // The opened frame's content in page pixels, else the whole page.
   KxRect GetFrameRect() const;
   // The candidate (base, reduced 1-3) nearest to r; exact matches answer r.
-  double NearestResolution(double r) const;
+  double NearestResolution(double r) const override;
+  // The page's geometry, for layers copied into this page. Layers keep a
+  // pointer to the record the document owns, hence not const.
+  PKPageInfo* GetPageInfo() const override { return const_cast<PKPageInfo*>(&pageInfo); }
   // 0 for a single page; for a spread the side, swapped when merged.
   int GetSpreadSide(int side) const;
 

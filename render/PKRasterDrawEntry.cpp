@@ -66,9 +66,9 @@ void applyMono(PKBitmapLayer& layer) {
 // Applies the view's output preview to the layer's drawing settings; false when the preview
 // leaves the layer out. overMask: the reverse-area form, which leaves out more draft layers.
 bool applyPreview(PKBitmapLayer& layer, PKPageView* view, bool overMask) {
-  if (!view || view->outputPreviewMode == 0) return true;
+  if (!view) return true;
   PKLayerOutputRules rules;
-  view->GetLayerOutputRules(rules);
+  if (view->GetLayerOutputRules(rules) == 0) return true;
   const bool colour = rules.colourDepth == 2;
   const uint32_t type = layer.GetTypeCode();
 

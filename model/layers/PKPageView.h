@@ -18,8 +18,8 @@ public:
   // The output preview the view shows: 0 ordinary display, 1 preview with the page
   // document's output settings, any other value with the application's default ones. For a
   // preview the layer-output items of those settings go to the record. The base is an
-  // ordinary display.
-  virtual int GetLayerOutputRules(struct PKLayerOutputRules&) const { return 0; }
+  // ordinary display. The base answers outputPreviewMode with the record's defaults.
+  virtual int GetLayerOutputRules(struct PKLayerOutputRules& out) const;
 
   PKLayerArray* layerArray = nullptr;  // not owned
   PKLayer* currentLayer = nullptr;     // not owned
@@ -30,6 +30,7 @@ public:
   int32_t dimming = 128;  // 1/256, for layers outside an entered group
   int32_t showAllText = 0;
   int32_t textKindFlags[3] = {1, 1, 1};
+  int32_t outputPreviewMode = 0;  // 0 ordinary display, 1 print preview, other export preview
 };
 
 }  // namespace PKTOOL

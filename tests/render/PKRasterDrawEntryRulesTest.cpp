@@ -23,7 +23,10 @@ constexpr uint32_t kRed = 0x000000FF, kGreen = 0x0000FF00;
 // A view in output preview whose settings the test chooses.
 class PreviewView : public PKPageView {
 public:
-  void GetLayerOutputRules(PKLayerOutputRules& out) const override { out = rules; }
+  int GetLayerOutputRules(PKLayerOutputRules& out) const override {
+    out = rules;
+    return outputPreviewMode;
+  }
   PKLayerOutputRules rules;
 };
 

@@ -30,7 +30,6 @@ public:
     out = rules;
     return outputPreviewMode;
   }
-  int outputPreviewMode = 0;
   PKLayerOutputRules rules;
 };
 
