@@ -503,3 +503,17 @@ TEST_F(PageTest, PaintMessagesArePumpedWithThePaintFlagCleared) {
 }
 
 }  // namespace
+
+TEST_F(PageTest, LayersCopiedIntoAnotherPageTakeThatPagesGeometryAndResolution) {
+  PKLayer* layer = doc->AddLayer(64, 32, 8, 600.0, nullptr, 1, -1);
+  std::unique_ptr<PKLayer> owned(layer);
+  PKPageDocument other;
+  other.pageInfo = PKPageInfo(300.0, 600, 800);  // candidates 300 and 150 only
+  std::unique_ptr<PKLayer> copy(layer->CloneForDocument(1, other, nullptr, nullptr));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetPageInfo(), &other.pageInfo);
+  EXPECT_EQ(copy->GetResolution(), 300.0);
+  ASSERT_TRUE(copy->GetImage());
+  EXPECT_EQ(copy->GetImage()->GetResolution(), 300.0);
+  EXPECT_EQ(copy->GetImage()->GetWidth(), 600);  // the canvas grows to the target page
+}
