@@ -28,6 +28,9 @@ public:
   void DeleteSelectedGuides();
   int GetGuideCount() const { return static_cast<int>(m_guides.size()); }
   const PKGuide& GetGuide(int index) const { return m_guides[index]; }
+  // The whole list, as undo saves and restores it.
+  const std::vector<PKGuide>& GetGuides() const { return m_guides; }
+  void SetGuides(const std::vector<PKGuide>& guides) { m_guides = guides; }
 
 private:
   std::vector<PKGuide> m_guides;
