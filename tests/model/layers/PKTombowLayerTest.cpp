@@ -17,6 +17,7 @@
 #include "PKTombowGeometry.h"
 #include "PKTombowLayer.h"
 #include "PKUndoReceiver.h"
+#include "win32/gdi.h"
 
 using namespace PKTOOL;
 
@@ -509,4 +510,32 @@ TEST(PKTombowLayer, FinishOffStoresThePageSizeAsFinishAndFrame) {
   EXPECT_DOUBLE_EQ(info.GetFrameHeight().GetAs(KxLength::kUnitMillimeter), 297.0);
   EXPECT_DOUBLE_EQ(info.GetBleed().GetAs(KxLength::kUnitMillimeter), 0.0);
   EXPECT_DOUBLE_EQ(info.GetFrameOffset().GetAs(KxLength::kUnitMillimeter), 2.0);
+}
+
+// A picture for people to look at: a merged spread's view overlay over white
+// paper, written to the build folder.
+TEST(PKTombowLayer, WritesAPictureOfASpreadOverlay) {
+  PKPageInfo info = A4(kDpmm1 * 2, true);
+  info.SetMerge(1, 3.0);
+  auto layer = MakeLayer(&info);
+  layer->SetMainColor(0x00C08000u);
+  const int w = 880, h = 640;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  FakeView view(1, 1, 20);
+  view.bitmap.Attach(static_cast<uint8_t*>(bits), w, h, 32);
+  view.bitmap.FillRect(KxRect(0, 0, w, h), 0x00FFFFFFu, 0);  // paper with no coverage yet
+  layer->DrawOverlayOnView(&view);
+  EXPECT_EQ(view.bitmap.GetPixel(19, 100), 0xFF000000u);  // page outline drawn into the DIB
+  const std::string path = std::string(PK_BINARY_DIR) + "/cropmarks_spread_view.png";
+  EXPECT_TRUE(pkSaveBitmapPng(dib, path.c_str()));
+  DeleteObject(dib);
 }
