@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KxAlert.h"
+#include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
@@ -23,14 +24,13 @@
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
+#include "PKPageLayerBuilders.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
-#include "KxException.h"
-#include "kxErrorCodes.h"
-#include "PKPageLayerBuilders.h"
 #include "PKTextLayer.h"
 #include "PKToneLayer.h"
 #include "PKTombowLayer.h"
+#include "kxErrorCodes.h"
 #include "win32/user_dlg.h"
 
 using namespace PKTOOL;
@@ -172,6 +172,7 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
   EXPECT_EQ(doc->layers.CountByType(1024), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 2);
   EXPECT_EQ(doc->undoManager->GetUndoCount(), undoBefore + 1);
+  EXPECT_FALSE(doc->undoManager->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 1);
 }
