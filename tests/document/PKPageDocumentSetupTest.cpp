@@ -16,6 +16,7 @@
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKDoItemMulti.h"
+#include "PKDoItemTombowSettings.h"
 #include "PKDoMng.h"
 #include "PKEditContext.h"
 #include "PKGridLayer.h"
@@ -309,4 +310,25 @@ TEST(PKPageDocumentSetup, PanelLayerHoldsDrawingAndMaskMembers) {
   std::vector<uint32_t> members = Types(*panel->GetChildArray());
   EXPECT_EQ(std::count(members.begin(), members.end(), 5u), 1);
   EXPECT_EQ(std::count(members.begin(), members.end(), 0x100001u), 1);
+}
+
+TEST(PKPageDocumentSetup, CommittedCropMarkSettingsUndoOnThePage) {
+  auto doc = NewPage();
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(256, 0));
+  ASSERT_NE(marks, nullptr);
+  marks->BeginSettingsEdit();
+  PKPageInfo edited(doc->pageInfo);
+  edited.SetBleed(KxLength(2.0, KxLength::kUnitMillimeter));
+  edited.SetFrameOffset(KxLength(4.0, KxLength::kUnitMillimeter));
+  PKPageUndoReceiver window(doc.get(), nullptr);
+  const int undo = doc->undoManager->GetUndoCount();
+  EXPECT_EQ(marks->ApplySettings(edited, 1, &window), 1);
+  ASSERT_EQ(doc->undoManager->GetUndoCount(), undo + 1);
+  auto mm = [](const KxLength& l) { return l.GetAs(KxLength::kUnitMillimeter); };
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 5.0);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetFrameOffset()), 0.0);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 2.0);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetFrameOffset()), 4.0);
 }
