@@ -168,6 +168,14 @@ public:
   // Frame-line and 3D ruler layers stay in the page's own list while a frame is open.
   static int IsPageLevelLayer(const PKLayer* layer);
 
+  // ---- Deferred layer images (deferLayerImages) ----
+  // 1 while a layer read without its image has not loaded it: such a layer's
+  // file must be kept and never overwritten from the empty layer.
+  static int IsLayerImageDeferred(const PKLayer* layer);
+  // Reads the image of a deferred layer from its layer file. Throws when the
+  // file cannot be read; the layer then stays deferred and unchanged.
+  void LoadDeferredLayerImage(PKLayer* layer);
+
   // The page's own print settings record (pagePrintSettings) is a member of the block below.
   // ---- pagefile: page file, print settings, combining and splitting (6.102, 6.103, 6.117)
   // ---- end pagefile
