@@ -201,6 +201,10 @@ public:
   // entry claims, then writes the thumbnail (best effort). Returns 1; a
   // failure of the base save is thrown on and nothing is tidied.
   int OnSaveDocument(KxFilePath* path) override;
+  // A new page from the new-page dialog, a template or the defaults; 0 when
+  // the dialog is cancelled (during action playback the cancel throws the
+  // user-abort code instead).
+  int OnNewDocument() override;
   // The page save-as dialog: IDOK with path = folder/name/name.qpg (both
   // folders made), or the dialog's other answer. withOptions offers the copy
   // and older-format choices, which set the save mode and version.
@@ -211,9 +215,6 @@ public:
   // file is replaced in one step (temporary file, rename).
   static void ReplacePageInfoInFile(const PKPageInfo& info, const KxFilePath& path);
 
-  // Reads the image of a layer opened while deferLayerImages was set from the
-  // layer's file (nothing for other layers); a missing or unreadable file throws.
-  void LoadDeferredImage(PKLayer* layer);
   // Entries of the page file that were not loaded, kept for writing back.
   int GetKeptEntryCount() const { return static_cast<int>(keptEntries.size()); }
   const PKKeptLayerEntry& GetKeptEntry(int index) const { return keptEntries[index]; }
@@ -238,6 +239,31 @@ public:
   // ---- end pagefile
 
   // ---- cropmark: new page set-up and layer builders
+  // Builds an empty page from the geometry: paper, grid, crop marks and a
+  // drawing layer (current and selected) with its ruler. On a failure every
+  // layer is deleted and the failure passed on.
+  void SetupNewPage(const PKPageInfo& info);
+  // Appends a guide to the current guide layer, else to a new guide layer;
+  // one undo step. 1 when a guide was added.
+  int AddGuide(const struct PKGuideRequest& request);
+  // One text layer per non-empty line, asking before every further hundred;
+  // one undo step. Answers the number of layers made; failures are passed on.
+  int ImportTextFile(const KxFilePath& file);
+  // A text layer at a point in high-resolution pixels, above the current
+  // layer and being edited; null on a failure.
+  PKLayer* CreateTextLayerAt(const KxPoint& position, int direction);
+  // A group (or panel) layer holding the record's members, not inserted.
+  PKLayer* CreateGroupLayer(const struct PKGroupRecord& record);
+  // A panel frame of the page's size with a drawing member (and its ruler,
+  // and a mask member when asked), inserted on top; null on a failure.
+  PKLayer* CreatePanelLayer(const struct PKPanelRecord& record);
+  // -1 not a panel frame, locked, or no page window to open it in; 0 refused
+  // with an alert or already open (shown); 1 opened in a new window.
+  int OpenFrameLayer(PKLayer* layer);
+  // Every tone and type-5 layer of the list (groups entered) gets the value;
+  // each change is an undo child of parent (dropped without one).
+  void ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent);
+  void ApplyToneMask(int value, PKLayerArray* list, PKDoItemMulti* parent);
   // ---- end cropmark
 
   // ---- pagerender: output lists and rendering into an image
