@@ -5,9 +5,11 @@
 
 #include "KxArchive.h"
 #include "KxException.h"
+#include "KxFindFile.h"
 #include "KxVOffscreen.h"
 #include "PKJpegImage.h"
 #include "PKPageInfo.h"
+#include "PKStoryHost.h"
 #include "kxThrowError.h"
 
 namespace PKTOOL {
@@ -89,11 +91,18 @@ void PKStoryLayer::Read(KxArchive& ar) {
   int extra = 0, single = 1, saved = 0;
   KxString name, memo, submission;
   ar.BeginSection();
+  // The section must lie inside the stream and hold the items read from it.
+  const uint32_t start = ar.GetPosition();
+  const uint32_t size = ar.GetSectionSize();
+  if (start > ar.GetLength() || size > ar.GetLength() - start) kxThrowError(KXERR_FILE_FORMAT);
   ar >> extra >> name >> memo >> submission >> single;
+  if (ar.GetPosition() - start > size) kxThrowError(KXERR_FILE_FORMAT);
   if (ar.GetRemainingSectionSize() >= 4) ar >> saved;
   ar.EndSection();
   // The folder name becomes a path inside the story folder: one component only.
   if (!name.IsEmpty() && !KxFilePath::IsSingleComponent(name.GetStr())) kxThrowError(KXERR_FILE_FORMAT);
+  // An extra entry has no folder; one named in a file is not taken.
+  if (extra) name.Empty();
   m_extra = extra ? 1 : 0;
   m_folderName = name;
   m_memo = memo;
@@ -169,13 +178,45 @@ void PKStoryLayer::CreateFolder() {
   if (!folder.IsExistence()) folder.CreateFolder();
 }
 
-void PKStoryLayer::DeletePage(int mode) {
+int PKStoryLayer::IsOpen() {
+  if (m_extra) return 0;
+  KxFilePath page;
+  FindPageFile(page);
+  return pkGetStoryHost()->IsDocumentOpen(page) ? 1 : 0;
+}
+
+void PKStoryLayer::CopyPageFrom(const KxFilePath& sourceFolder) {
   if (m_extra) return;
-  // Keeping a copy as material (mode 1) belongs to the material library; the
-  // folder itself goes for good in modes 0 and 1.
   KxFilePath folder;
   GetFolderPath(folder);
-  if (folder.IsExistence()) folder.Delete(mode == 2 ? 1 : 0);
+  if (!folder.IsExistence()) folder.CreateFolder();
+  std::vector<KxFilePath> sources;
+  KxFindFile find;
+  for (bool more = find.First(sourceFolder); more; more = find.Next()) {
+    if (find.IsParentFolder() || find.IsHidden()) continue;
+    sources.push_back(find.GetFilePath());
+  }
+  find.Close();
+  for (const KxFilePath& source : sources) KxFilePath::CopyFolder(folder, source, 0);
+}
+
+void PKStoryLayer::RemoveFolder(const KxFilePath& folder, int mode) {
+  if (!folder.IsExistence()) return;
+  KxFilePath page;
+  if (FindPageFileInFolder(page, folder)) {
+    PKStoryHost* host = pkGetStoryHost();
+    host->CloseDocuments(page);
+    // A page that could not be kept as a material goes to the trash instead.
+    if (mode == 1 && !host->KeepPageAsMaterial(page)) mode = 2;
+  }
+  KxFilePath(folder).Delete(mode == 2 ? 1 : 0);
+}
+
+void PKStoryLayer::DeletePage(int mode) {
+  if (m_extra) return;
+  KxFilePath folder;
+  GetFolderPath(folder);
+  RemoveFolder(folder, mode);
 }
 
 void PKStoryLayer::ClearPage(int mode) {
@@ -185,7 +226,7 @@ void PKStoryLayer::ClearPage(int mode) {
   m_folderName.Empty();
   KxFilePath fresh;
   GetFolderPath(fresh);
-  if (old.IsExistence()) old.Delete(mode == 2 ? 1 : 0);
+  RemoveFolder(old, mode);
   if (!fresh.IsExistence()) fresh.CreateFolder();
   DeleteThumbnail();
 }

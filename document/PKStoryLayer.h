@@ -58,9 +58,15 @@ class PKStoryLayer {
   // The 8-bit thumbnail, re-read only when the file's time changed; the entry owns it.
   KxVOffscreen* GetThumbnail();
   void CreateFolder();
-  // mode 2: into the user's trash; 0 and 1: for good. Extra entries: nothing.
+  // Whether a document window shows the page file (never for an extra entry).
+  int IsOpen();
+  // Copies the entries of a page folder (not hidden ones) into this page folder.
+  void CopyPageFrom(const KxFilePath& sourceFolder);
+  // Closes the page's windows and removes its folder. mode 0: for good; 1: a
+  // copy is kept as a material first (into the trash when that fails, so the
+  // page is never lost); 2: into the user's trash. Extra entries: nothing.
   void DeletePage(int mode);
-  // A new, empty, freshly named folder in place of the old one.
+  // A new, empty, freshly named folder in place of the old one (modes as DeletePage).
   void ClearPage(int mode);
 
   // Gives the page folders of the real entries the names of their page numbers
@@ -77,6 +83,7 @@ class PKStoryLayer {
 
  private:
   void DeleteThumbnail();
+  void RemoveFolder(const KxFilePath& folder, int mode);
 
   int32_t m_extra = 1;
   KxFilePath m_storyFolder;
