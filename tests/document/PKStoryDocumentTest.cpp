@@ -5,7 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "KxFilePath.h"
 #include "KxFindFile.h"
 #include "PKStoryDocument.h"
+#include "PKNewStoryInfo.h"
 #include "PKStoryLayer.h"
 #include "StoryTestSupport.h"
 
@@ -293,6 +297,355 @@ TEST_F(StoryDocumentTest, DamagedFilesGiveClearErrors) {
     }
   }
   EXPECT_GT(refused, 0);
+}
+
+
+// Entries' folder names and whether each is a spread, as "page0001 S|page0002-0003 D".
+std::string Layout(const PKStoryDocument& doc) {
+  std::string out;
+  for (int i = 0; i < doc.GetEntryCount(); ++i) {
+    const PKStoryLayer* e = doc.GetEntry(i);
+    if (!out.empty()) out += "|";
+    out += e->IsExtra() ? std::string("extra") : std::string(e->GetStoredFolderName().GetStr());
+    out += e->IsSingle() ? " S" : " D";
+  }
+  return out;
+}
+
+class NewStoryTest : public StoryDocumentTest {
+ protected:
+  // Makes a new story in dir through the dialog with the given layout.
+  int MakeStory(PKStoryDocument& doc, int pages, int spreads, int direction, int side,
+                const char* name = "book") {
+    host.newStory = [=, this](PKNewStoryInfo& info) {
+      info.location = dir.str().c_str();
+      info.saveName = name;
+      info.pageCount = pages;
+      info.pageStructure = spreads ? 0 : 1;
+      info.readingDirection = direction;
+      info.firstPageSide = side;
+      info.title = "title";
+    };
+    doc.SetSkipThumbnails(1);
+    return doc.OnNewDocument();
+  }
+};
+
+TEST_F(NewStoryTest, SpreadsFollowDirectionAndFirstSide) {
+  struct Case {
+    int direction, side;
+    const char* layout;
+  } cases[] = {
+      {0, 0, "page0001-0002 D|page0003-0004 D"},
+      {0, 1, "page0001 S|page0002-0003 D|page0004 S"},
+      {1, 1, "page0001-0002 D|page0003-0004 D"},
+      {1, 0, "page0001 S|page0002-0003 D|page0004 S"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "book" + std::to_string(n++);
+    PKStoryDocument doc;
+    ASSERT_EQ(MakeStory(doc, 4, 1, c.direction, c.side, name.c_str()), 1);
+    EXPECT_EQ(Layout(doc), c.layout) << c.direction << c.side;
+    EXPECT_EQ(doc.GetPageCount(), 4);
+    for (int i = 0; i < doc.GetEntryCount(); ++i) {
+      EXPECT_TRUE(dir.Exists(name + "/" + doc.GetEntry(i)->GetStoredFolderName().GetStr()));
+    }
+    // Exactly the page folders of the entries: the partners' folders are gone.
+    int folders = 0;
+    KxFindFile find;
+    for (bool more = find.First(dir.P(name).c_str()); more; more = find.Next()) {
+      if (find.IsFolder() && !find.IsParentFolder()) ++folders;
+    }
+    EXPECT_EQ(folders, doc.GetEntryCount());
+    ASSERT_TRUE(dir.Exists(name + "/" + name + ".qst"));
+    ASSERT_FALSE(host.recent.empty());
+    EXPECT_EQ(host.recent.back(), dir.P(name + "/" + name + ".qst"));
+
+    PKStoryDocument back;
+    back.SetSkipThumbnails(1);
+    KxFilePath path(dir.P(name + "/" + name + ".qst").c_str());
+    ASSERT_EQ(back.OnOpenDocument(path), 1);
+    EXPECT_EQ(Layout(back), c.layout);
+    EXPECT_STREQ(back.GetTitle().GetStr(), "title");
+  }
+}
+
+TEST_F(NewStoryTest, CancelTakenNameAndBadInput) {
+  PKStoryDocument doc;
+  EXPECT_EQ(doc.OnNewDocument(), 0);  // no dialog answer: cancelled
+  host.playing = 1;
+  try {
+    doc.OnNewDocument();
+    ADD_FAILURE() << "a cancel during playback ends it";
+  } catch (const KxException& e) {
+    EXPECT_EQ(e.GetErrorCode(), 0x20010004);
+  }
+  host.playing = 0;
+
+  // A story folder of the default name exists: a numbered name is offered and,
+  // when kept, the defaults remember the plain name.
+  host.defaultName = "book";
+  host.SetFolderPath(KxFilePath(dir.str().c_str()), 3);
+  dir.MakeFolder("book");
+  host.newStory = [this](PKNewStoryInfo& info) {
+    info.location = dir.str().c_str();
+    info.pageCount = 2;
+  };
+  PKStoryDocument numbered;
+  numbered.SetSkipThumbnails(1);
+  ASSERT_EQ(numbered.OnNewDocument(), 1);
+  EXPECT_EQ(host.offeredName, "book01");
+  EXPECT_EQ(host.storedName, "book");
+  EXPECT_TRUE(dir.Exists("book01/book01.qst"));
+  EXPECT_EQ(Layout(numbered), "page0001 S|page0002 S");
+
+  // A name that is not one path element never becomes a folder.
+  for (const char* bad : {"../escape", "a/b", ".."}) {
+    host.newStory = [this, bad](PKNewStoryInfo& info) {
+      info.location = dir.str().c_str();
+      info.saveName = bad;
+    };
+    PKStoryDocument doc2;
+    EXPECT_THROW(doc2.OnNewDocument(), KxException) << bad;
+    EXPECT_EQ(doc2.GetEntryCount(), 0);
+  }
+  EXPECT_FALSE(dir.Exists("../escape"));
+}
+
+TEST_F(NewStoryTest, PagesWithTemplateCopyItsFiles) {
+  dir.MakeFolder("template");
+  dir.Write("template/layout.txt", "frame");
+  dir.Write("template/.hidden", "x");
+  host.newStory = [this](PKNewStoryInfo& info) {
+    info.location = dir.str().c_str();
+    info.saveName = "tpl";
+    info.pageCount = 2;
+    info.templateFolder = dir.P("template").c_str();
+  };
+  PKStoryDocument doc;
+  doc.SetSkipThumbnails(1);
+  ASSERT_EQ(doc.OnNewDocument(), 1);
+  EXPECT_EQ(dir.Read("tpl/page0001/layout.txt"), "frame");
+  EXPECT_EQ(dir.Read("tpl/page0002/layout.txt"), "frame");
+  EXPECT_FALSE(dir.Exists("tpl/page0001/.hidden"));
+}
+
+TEST_F(NewStoryTest, SeveralPagesAndSpreadsSaveRenumberAndReopen) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 6, 0, 1, 1), 1);
+  // Mark each page folder so that its contents can be followed.
+  for (int i = 0; i < doc.GetEntryCount(); ++i) {
+    KxFilePath folder;
+    doc.GetEntry(i)->GetFolderPath(folder);
+    std::ofstream(std::string(folder) + "/page.qpg") << "page " << i;
+  }
+  // Combining asks first; No leaves the story as it was.
+  host.answer = 7;
+  ASSERT_EQ(doc.CombinePages(0, 1), 0);
+  EXPECT_EQ(doc.GetEntryCount(), 6);
+  ASSERT_FALSE(host.alerts.empty());
+  EXPECT_EQ(host.alerts.back(), 0xD400044Fu);
+  EXPECT_EQ(host.alertTexts.back(), "1|2");
+  // Move the last page to the front and make page 3+4 a spread by hand.
+  PKStoryLayer* last = doc.DetachEntry(5);
+  doc.InsertEntry(0, last);
+  PKStoryLayer* third = doc.GetEntry(3);
+  third->SetSingle(0);
+  delete doc.DetachEntry(4);  // its partner; the folder stays as an orphan
+  doc.SetPageCount(6);
+  ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+  doc.RenumberPageFolders();
+  EXPECT_EQ(Layout(doc), "page0001 S|page0002 S|page0003 S|page0004-0005 D|page0006 S");
+  EXPECT_EQ(dir.Read("book/page0001/page.qpg"), "page 5");
+  EXPECT_EQ(dir.Read("book/page0002/page.qpg"), "page 0");
+  EXPECT_EQ(dir.Read("book/page0004-0005/page.qpg"), "page 2");
+  EXPECT_EQ(dir.Read("book/page0006/page.qpg"), "page 4");
+  EXPECT_FALSE(doc.IsModified());
+
+  PKStoryDocument back;
+  back.SetSkipThumbnails(1);
+  KxFilePath path(dir.P("book/book.qst").c_str());
+  ASSERT_EQ(back.OnOpenDocument(path), 1);
+  ExpectSameStory(doc, back);
+  KxFilePath page;
+  back.GetEntry(3)->FindPageFile(page);
+  EXPECT_TRUE(page == dir.P("book/page0004-0005/page.qpg").c_str());
+}
+
+TEST_F(NewStoryTest, OpenFinishesAnInterruptedRenumbering) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 3, 0, 1, 0), 1);
+  // A crash in the second pass: the story file names the temporary folders,
+  // the first of which already has its final name.
+  dir.Write("book/page0001/mark", "a");
+  dir.Write("book/page0002/mark", "b");
+  dir.Write("book/page0003/mark", "c");
+  std::rename(dir.P("book/page0001").c_str(), dir.P("book/_tmp0002").c_str());
+  std::rename(dir.P("book/page0002").c_str(), dir.P("book/page0001").c_str());
+  std::rename(dir.P("book/page0003").c_str(), dir.P("book/_tmp0003").c_str());
+  doc.GetEntry(0)->SetFolderName(KxString("_tmp0002"));
+  doc.GetEntry(1)->SetFolderName(KxString("_tmp0001"));
+  doc.GetEntry(2)->SetFolderName(KxString("_tmp0003"));
+  PKStoryLayer* moved = doc.DetachEntry(1);
+  doc.InsertEntry(0, moved);
+  ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+
+  PKStoryDocument back;
+  back.SetSkipThumbnails(1);
+  KxFilePath path(dir.P("book/book.qst").c_str());
+  ASSERT_EQ(back.OnOpenDocument(path), 1);
+  EXPECT_EQ(Layout(back), "page0001 S|page0002 S|page0003 S");
+  EXPECT_EQ(dir.Read("book/page0001/mark"), "b");
+  EXPECT_EQ(dir.Read("book/page0002/mark"), "a");
+  EXPECT_EQ(dir.Read("book/page0003/mark"), "c");
+  EXPECT_FALSE(dir.Exists("book/_tmp0002"));
+  // The story file was written with the final names.
+  PKStoryDocument again;
+  again.SetSkipThumbnails(1);
+  ASSERT_EQ(again.OnOpenDocument(path), 1);
+  EXPECT_EQ(Layout(again), "page0001 S|page0002 S|page0003 S");
+}
+
+TEST_F(NewStoryTest, SaveInPlaceIsAtomic) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 2, 0, 1, 0), 1);
+  const std::string before = dir.Read("book/book.qst");
+  chmod(dir.P("book/book.qst").c_str(), 0444);
+  doc.SetTitle(KxString("changed"));
+  try {
+    doc.OnSaveDocument(nullptr);
+    ADD_FAILURE() << "a read-only story file is not replaced";
+  } catch (const KxException& e) {
+    EXPECT_EQ(e.GetErrorCode(), 5);
+  }
+  EXPECT_EQ(dir.Read("book/book.qst"), before);
+  // No temporary file is left beside it.
+  int files = 0;
+  KxFindFile find;
+  for (bool more = find.First(dir.P("book").c_str()); more; more = find.Next()) {
+    if (!find.IsFolder()) ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(NewStoryTest, SaveAsMovesOrCopiesTheStory) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 2, 0, 1, 0), 1);
+  dir.Write("book/page0001/page.qpg", "one");
+  dir.MakeFolder("book/extra folder");
+
+  // A copy: the new folder has everything, the document stays with the old one.
+  doc.SetSaveMode(KxDocument::kCopySave);
+  KxFilePath copyPath(dir.P("copy/copy.qst").c_str());
+  ASSERT_EQ(doc.OnSaveDocument(&copyPath), 1);
+  EXPECT_EQ(dir.Read("copy/page0001/page.qpg"), "one");
+  EXPECT_TRUE(dir.Exists("copy/page0002"));
+  EXPECT_TRUE(dir.Exists("copy/extra folder"));
+  EXPECT_TRUE(dir.Exists("copy/copy.qst"));
+  KxFilePath folder;
+  doc.GetStoryFolder(folder);
+  EXPECT_TRUE(folder == dir.P("book").c_str());
+  doc.GetEntry(0)->GetFolderPath(folder);
+  EXPECT_TRUE(folder == dir.P("book/page0001").c_str());
+
+  // A plain save as: the document and its entries move to the new folder.
+  doc.SetSaveMode(KxDocument::kSaveAs);
+  KxFilePath movedPath(dir.P("moved/moved.qst").c_str());
+  ASSERT_EQ(doc.OnSaveDocument(&movedPath), 1);
+  doc.GetEntry(0)->GetFolderPath(folder);
+  EXPECT_TRUE(folder == dir.P("moved/page0001").c_str());
+  KxFilePath docPath;
+  doc.GetDocumentFilePath(docPath);
+  EXPECT_TRUE(docPath == movedPath);
+
+  // Refused while a page is open.
+  KxFilePath page;
+  doc.GetEntry(1)->FindPageFile(page);
+  host.open.insert(static_cast<const char*>(page));
+  KxFilePath third(dir.P("third/third.qst").c_str());
+  EXPECT_EQ(doc.OnSaveDocument(&third), 0);
+  EXPECT_EQ(host.alerts.back(), 0x800004B0u);
+  EXPECT_FALSE(dir.Exists("third"));
+}
+
+TEST_F(NewStoryTest, FailedSaveAsRemovesOnlyWhatItMade) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 2, 0, 1, 0), 1);
+  // Into an existing folder that already holds a page0002: nothing is merged,
+  // the copies made before the clash go, the folder's own files stay.
+  dir.MakeFolder("busy");
+  dir.MakeFolder("busy/page0002");
+  dir.Write("busy/page0002/mine", "keep");
+  dir.Write("busy/notes.txt", "keep");
+  KxFilePath busy(dir.P("busy/busy.qst").c_str());
+  EXPECT_THROW(doc.OnSaveDocument(&busy), KxException);
+  EXPECT_EQ(dir.Read("busy/page0002/mine"), "keep");
+  EXPECT_EQ(dir.Read("busy/notes.txt"), "keep");
+  EXPECT_FALSE(dir.Exists("busy/page0001"));
+  EXPECT_FALSE(dir.Exists("busy/busy.qst"));
+  KxFilePath folder;
+  doc.GetEntry(0)->GetFolderPath(folder);
+  EXPECT_TRUE(folder == dir.P("book/page0001").c_str());
+
+  // A new folder whose story file cannot be written (a folder of that name
+  // comes along with the copied sub-folders): the new folder goes entirely.
+  dir.MakeFolder("book/x.qst");
+  KxFilePath clash(dir.P("fresh/x.qst").c_str());
+  EXPECT_THROW(doc.OnSaveDocument(&clash), KxException);
+  EXPECT_FALSE(dir.Exists("fresh"));
+  KxFilePath docPath;
+  doc.GetDocumentFilePath(docPath);
+  EXPECT_TRUE(docPath == dir.P("book/book.qst").c_str());
+  EXPECT_TRUE(dir.Exists("book/page0001"));
+}
+
+TEST_F(StoryDocumentTest, SaveDialogSetsPathAndModes) {
+  PKStoryDocument doc;
+  host.saveChoice = [this](PKStorySaveChoice& c) {
+    c.location = dir.str().c_str();
+    c.name = "mine";
+    c.copy = 1;
+    c.olderFormat = 1;
+  };
+  host.SetSaveAsCopyChoice(1);
+  KxFilePath path;
+  ASSERT_EQ(doc.FileSaveDialog(path, 1), 1);
+  EXPECT_TRUE(path == dir.P("mine/mine.qst").c_str());
+  EXPECT_EQ(host.offeredCopy, 1);
+  EXPECT_TRUE(doc.IsCopySave());
+  EXPECT_EQ(doc.GetSerializeVersion(), 768);
+  doc.ClearSerializeVersion();
+  doc.SetSaveMode(0);
+
+  // A plain save: neither copy nor older format.
+  host.saveChoice = [this](PKStorySaveChoice& c) {
+    c.location = dir.str().c_str();
+    c.name = "plain";
+  };
+  ASSERT_EQ(doc.FileSaveDialog(path, 0), 1);
+  EXPECT_EQ(host.offeredCopy, 0);
+  EXPECT_FALSE(doc.IsSaveAs());
+  EXPECT_EQ(doc.GetSerializeVersion(), 1024);
+
+  host.saveChoice = [this](PKStorySaveChoice& c) {
+    c.location = dir.str().c_str();
+    c.name = "../up";
+  };
+  EXPECT_THROW(doc.FileSaveDialog(path, 0), KxException);
+  host.saveChoice = nullptr;
+  EXPECT_EQ(doc.FileSaveDialog(path, 0), 2);
+}
+
+TEST_F(NewStoryTest, DamagedThumbnailDoesNotStopTheOpen) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 1, 0, 1, 0), 1);
+  dir.Write("book/page0001/page.jpg", "not a jpeg at all");
+  PKStoryDocument back;
+  KxFilePath path(dir.P("book/book.qst").c_str());
+  ASSERT_EQ(back.OnOpenDocument(path), 1);
+  EXPECT_EQ(back.GetEntryCount(), 1);
+  EXPECT_THROW(back.GetEntry(0)->GetThumbnail(), KxException);
 }
 
 }  // namespace
