@@ -9,6 +9,17 @@ class PKTextGroupLayer : public PKGroupLayer {
 public:
   PKTextGroupLayer();
   ~PKTextGroupLayer() override;
+
+  // Balloons that continue one another share a link id; the page checks the
+  // links before each save.
+  int32_t GetLinkId() const { return m_linkId; }
+  void SetLinkId(int32_t id) { m_linkId = id; }
+  int32_t GetLinkFlag() const { return m_linkFlag; }
+  void SetLinkFlag(int32_t flag) { m_linkFlag = flag; }
+
+private:
+  int32_t m_linkId = 0;
+  int32_t m_linkFlag = 0;
 };
 
 }  // namespace PKTOOL

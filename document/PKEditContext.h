@@ -1,0 +1,30 @@
+// What undo and redo of a page edit take and give back: the page, the layer
+// backup to keep up to date, and what the views need afterwards (a changed
+// rectangle in page pixels, or a whole-view update with the relayout and
+// invalidate flags; whether the current layer changed and the backup must
+// be refreshed). Filled by PKPageDocument::BeginLayerEdit.
+#pragma once
+
+#include <cstdint>
+
+#include "KxRect.h"
+
+namespace PKTOOL {
+
+class PKBitmapLayerBackup;
+class PKPageDocument;
+
+struct PKEditContext {
+  PKPageDocument* document = nullptr;  // not owned
+  int32_t currentLayerChanged = 0;  // 1: tell the current tool the current layer changed
+  int32_t refreshBackup = 0;        // 1: back up the first view's current layer again
+  int32_t reserved[3] = {0, 0, 0};
+  PKBitmapLayerBackup* backup = nullptr;  // not owned
+  void* item = nullptr;                   // the item being undone, while it runs
+  int32_t updateViews = 1;
+  KxRect changedRect;  // non-empty: only this part of the views is repainted
+  int32_t relayout = 1;
+  int32_t invalidate = 0;
+};
+
+}  // namespace PKTOOL

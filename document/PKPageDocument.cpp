@@ -1,0 +1,525 @@
+#include "PKPageDocument.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "KxLength.h"
+#include "KxString.h"
+#include "PKBitmapLayerBackup.h"
+#include "PKDoMng.h"
+#include "PKDocumentStrings.h"
+#include "PKEditContext.h"
+#include "PKFilterControl.h"
+#include "PKImageTransformer.h"
+#include "PKLayer.h"
+#include "PKPageEditView.h"
+#include "PKPageServices.h"
+#include "PKPageWindow.h"
+#include "PKPrintControl.h"
+#include "PKRulerManipulator.h"
+#include "PKSelectArea.h"
+#include "PKTextFrameControl.h"
+#include "PKTextGroupLayer.h"
+#include "PKWorkFolder.h"
+#include "kxThrowError.h"
+#include "win32/user_msg.h"
+#include "win32/user_wnd.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kNewPageNameId = 17002;
+constexpr uint32_t kFrameKindNameId = 12006;
+constexpr uint32_t kTextLayerType = 1025;
+
+// A page's pixels across a layer's grid: each term truncated toward zero by itself.
+int ToLayer(int page, int position, double r, double base, double high) {
+  return static_cast<int>(page * r / base - position * r / high);
+}
+
+int ToPage(int value, int position, double r, double base, double high) {
+  return static_cast<int>(value * base / r) + static_cast<int>(position * base / high);
+}
+
+// The layer's resolution, or the page's base resolution for a layer without one
+// (no zero divisor).
+double LayerResolution(const PKLayer* layer, double base) {
+  double r = layer->GetResolution();
+  return r > 0.0 && std::isfinite(r) ? r : base;
+}
+
+KxRect LayerRectToPageWith(const KxRect& rect, const PKLayer* layer, const PKPageInfo& info) {
+  double base = info.GetBaseResolution();
+  double high = info.GetHighResolution();
+  double r = LayerResolution(layer, base);
+  KxPoint pos = layer->GetPosition();
+  return KxRect(ToPage(rect.left, pos.x, r, base, high), ToPage(rect.top, pos.y, r, base, high),
+                ToPage(rect.right, pos.x, r, base, high), ToPage(rect.bottom, pos.y, r, base, high));
+}
+
+int HasTextOfKinds(const PKLayerArray& layers, std::initializer_list<int> kinds) {
+  for (int i = 0; i < layers.GetCount(); ++i) {
+    const PKLayer* layer = layers.GetLayer(i);
+    if (!layer || layer->GetTypeCode() != kTextLayerType) continue;
+    for (int kind : kinds)
+      if (layer->GetTextKind() == kind) return 1;
+  }
+  return 0;
+}
+
+// Leaves of a layer list for the balloon check: groups are replaced by their
+// members, recursively; a balloon is a leaf of its own (its members are its
+// text and frame, not balloons).
+void CollectBalloons(const PKLayerArray& array, int first, KxTArray<PKTextGroupLayer*>& out) {
+  for (int i = first; i < array.GetCount(); ++i) {
+    PKLayer* layer = array.GetLayer(i);
+    if (!layer) continue;
+    if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
+      out.Add(balloon);
+    } else if (PKLayerArray* children = layer->GetChildArray()) {
+      CollectBalloons(*children, children->First(), out);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Construction ----
+
+PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
+  try {
+    selectArea = new PKSelectArea();
+    rulerManipulator = new PKRulerManipulator(&pageInfo);
+    filterControl = new PKFilterControl(&pageInfo);
+    printControl = new PKPrintControl(&pageInfo);
+    textFrameControl = new PKTextFrameControl(&pageInfo);
+    layerBackup = new PKBitmapLayerBackup();
+    undoManager = new PKDoMng();
+    undoManager->SetNameById(kNewPageNameId);
+    if (!CreateWorkFolder(workFolder)) {
+      DWORD error = GetLastError();
+      kxThrowError(error ? static_cast<int>(error) : KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+    }
+  } catch (...) {
+    DestroyParts();
+    throw;
+  }
+  layers.SetOwnsLayers(1);
+  layers.SetHasWorkLayer(1);
+}
+
+PKPageDocument::~PKPageDocument() {
+  if (!workFolder.IsEmpty()) workFolder.Delete(0);  // failures are not reported
+  DestroyParts();
+}
+
+void PKPageDocument::DestroyParts() {
+  delete selectArea;
+  selectArea = nullptr;
+  delete rulerManipulator;
+  rulerManipulator = nullptr;
+  delete filterControl;
+  filterControl = nullptr;
+  delete printControl;
+  printControl = nullptr;
+  delete textFrameControl;
+  textFrameControl = nullptr;
+  delete layerBackup;
+  layerBackup = nullptr;
+  delete undoManager;
+  undoManager = nullptr;
+  if (transformer) {
+    transformer->End();
+    delete transformer;
+    transformer = nullptr;
+  }
+}
+
+// ---- Document ----
+
+void PKPageDocument::PushBackup() {
+  for (int i = 1; i < layers.GetCount(); ++i) layers.GetLayer(i)->PushBackup();
+  KxDocument::PushBackup();
+}
+
+void PKPageDocument::PopBackup() {
+  for (int i = 1; i < layers.GetCount(); ++i) layers.GetLayer(i)->PopBackup();
+  KxDocument::PopBackup();
+}
+
+bool PKPageDocument::IsModified() const {
+  if (KxDocument::IsModified()) return true;
+  for (int i = 1; i < layers.GetCount(); ++i) {
+    const PKLayer* layer = layers.GetLayer(i);
+    if (layer->IsModified() || layer->IsNewDocument()) return true;
+  }
+  return false;
+}
+
+int PKPageDocument::CountAllLayers() const {
+  int count = 0;
+  for (int i = 1; i < layers.GetCount(); ++i) count += layers.GetLayer(i)->CountLayers();
+  return count;
+}
+
+double PKPageDocument::GetMaxLayerResolution() const {
+  double best = 0.0;
+  for (int i = 1; i < layers.GetCount(); ++i) {
+    double r = layers.GetLayer(i)->GetOutputResolution(0);
+    if (r > best) best = r;
+  }
+  return best;
+}
+
+int PKPageDocument::HasFrameLayer() const {
+  for (int i = 0; i < layers.GetCount(); ++i)
+    if (layers.GetLayer(i)->GetTypeCode() == kPanelGroupType) return 1;
+  return 0;
+}
+
+// ---- Page windows ----
+
+PKPageWindow* PKPageDocument::FindPageWindow(const PKPageDocument* doc) {
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+    if (w->document == doc) return w;
+  return nullptr;
+}
+
+PKPageEditView* PKPageDocument::FindPageEditView(const PKPageDocument* doc) {
+  PKPageWindow* w = FindPageWindow(doc);
+  return w ? w->editView : nullptr;
+}
+
+PKPageEditView* PKPageDocument::FindNextPageEditView(const PKPageDocument* doc, const PKPageView* view) {
+  PKPageWindow* w = PKPageWindow::GetFirst();
+  while (w && w->editView != view) w = PKPageWindow::GetNext(w);
+  if (!w) return nullptr;
+  for (w = PKPageWindow::GetNext(w); w; w = PKPageWindow::GetNext(w))
+    if (w->document == doc) return w->editView;
+  return nullptr;
+}
+
+PKPageWindow* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int activate) {
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+    if (w->document != doc || w->frameLayer) continue;
+    if (activate) w->Activate(1);
+    return w;
+  }
+  return nullptr;
+}
+
+PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate) {
+  if (!frame || frame->GetTypeCode() != kPanelGroupType) return nullptr;
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+    if (w->document != doc || w->frameLayer != frame) continue;
+    if (activate) w->Activate(1);
+    return w;
+  }
+  return nullptr;
+}
+
+// ---- Active layer array ----
+
+PKLayerArray* PKPageDocument::GetActiveLayerArray() {
+  PKPageEditView* view = FindPageEditView(this);
+  if (view && view->GetLayerArray()) return view->GetLayerArray();
+  return &layers;
+}
+
+const PKLayerArray* PKPageDocument::GetActiveLayerArray() const {
+  return const_cast<PKPageDocument*>(this)->GetActiveLayerArray();
+}
+
+PKLayer* PKPageDocument::GetActiveLayerAt(int index) const {
+  const PKLayerArray* array = GetActiveLayerArray();
+  return index >= 0 && index < array->GetCount() ? array->GetLayer(index) : nullptr;
+}
+
+PKLayer* PKPageDocument::GetCurrentLayer() const { return GetActiveLayerArray()->GetCurrentLayer(); }
+
+int PKPageDocument::GetActiveLayerCount() const { return GetActiveLayerArray()->GetCount(); }
+
+void PKPageDocument::SetCurrentLayer(PKLayer* layer) {
+  PKPageEditView* view = FindPageEditView(this);
+  if (view && view->GetLayerArray()) {
+    view->GetLayerArray()->SetCurrentLayerByPointer(layer, 0, 0);
+    view->SyncLayerArray();
+    pkGetPageServices()->NotifyLayerListChanged(this, 0);
+    return;
+  }
+  layers.SetCurrentLayerByPointer(layer, 0, 0);
+}
+
+// ---- Layer backup, edit context, undo ----
+
+void PKPageDocument::BackupLayer(PKLayer* layer) {
+  if (!layerBackup) return;
+  if (PKBitmapLayerBackup::Accepts(layer))
+    layerBackup->Store(layer);
+  else
+    layerBackup->Clear();
+}
+
+void PKPageDocument::BeginLayerEdit(PKEditContext& context) {
+  // The drawing tool works in the top-most page: its open item is closed there.
+  PKPageDocument* active = GetActivePageDocument();
+  if (active && active->undoManager) active->undoManager->FinishPendingDraw(1);
+  context = PKEditContext();
+  // The page whose history runs is this one, whichever window is on top.
+  context.document = this;
+  context.backup = layerBackup;
+}
+
+namespace {
+
+int RunHistory(PKPageDocument& doc, int redo) {
+  PKPageServices* services = pkGetPageServices();
+  services->SetWaitCursor(1);
+  struct WaitEnd {
+    PKPageServices* s;
+    ~WaitEnd() { s->SetWaitCursor(0); }
+  } waitEnd{services};
+
+  PKEditContext context;
+  doc.BeginLayerEdit(context);
+  int done = redo ? doc.undoManager->Redo(context) : doc.undoManager->Undo(context);
+  if (!done) return 0;
+
+  PKPageEditView* first = PKPageDocument::FindPageEditView(&doc);
+  for (PKPageEditView* v = first; v; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
+    if (!context.updateViews) break;
+    if (!context.changedRect.IsRectEmpty())
+      v->InvalidatePageRect(context.changedRect);
+    else
+      v->Update(context.invalidate, context.relayout);
+  }
+  if (first) {
+    if (context.currentLayerChanged) services->CurrentLayerChanged(first);
+    if (context.refreshBackup) doc.BackupLayer(first->GetCurrentLayer());
+    if (context.relayout) first->RefreshCursor();
+  }
+  return 1;
+}
+
+}  // namespace
+
+int PKPageDocument::Undo() { return RunHistory(*this, 0); }
+
+int PKPageDocument::Redo() { return RunHistory(*this, 1); }
+
+// ---- Coordinates ----
+
+KxRect PKPageDocument::PageRectToLayer(const KxRect& rect, const PKLayer* layer) const {
+  if (!layer) return rect;
+  double base = pageInfo.GetBaseResolution();
+  double high = pageInfo.GetHighResolution();
+  double r = LayerResolution(layer, base);
+  KxPoint pos = layer->GetPosition();
+  return KxRect(ToLayer(rect.left, pos.x, r, base, high), ToLayer(rect.top, pos.y, r, base, high),
+                ToLayer(rect.right, pos.x, r, base, high), ToLayer(rect.bottom, pos.y, r, base, high));
+}
+
+KxRect PKPageDocument::LayerRectToPage(const KxRect& rect, const PKLayer* layer) const {
+  if (!layer) return rect;
+  return LayerRectToPageWith(rect, layer, pageInfo);
+}
+
+KxPointD PKPageDocument::MapPointD(double x, double y, int unit) const {
+  if (unit == 0) return KxPointD(x, y);
+  double base = pageInfo.GetBaseResolution();
+  return KxPointD(KxLength(x, KxLength::kUnitPixel, base).GetAs(unit),
+                  KxLength(y, KxLength::kUnitPixel, base).GetAs(unit));
+}
+
+KxRectD PKPageDocument::MapRectD(const KxPoint& p1, const KxPoint& p2, int unit) const {
+  KxPointD a = MapPointD(p1.x, p1.y, unit);
+  KxPointD b = MapPointD(p2.x, p2.y, unit);
+  return KxRectD(a.x, a.y, b.x, b.y);
+}
+
+KxRect PKPageDocument::GetFrameRect() const {
+  PKPageWindow* w = FindPageWindow(this);
+  if (w && w->frameLayer) {
+    const PKLayer* frame = w->frameLayer;
+    const PKPageInfo* info = frame->GetPageInfo() ? frame->GetPageInfo() : &pageInfo;
+    return LayerRectToPageWith(frame->GetContentRect(), frame, *info);
+  }
+  return KxRect(0, 0, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight());
+}
+
+double PKPageDocument::NearestResolution(double r) const {
+  const double candidates[4] = {pageInfo.GetBaseResolution(), pageInfo.GetReducedResolution(1),
+                                pageInfo.GetReducedResolution(2), pageInfo.GetReducedResolution(3)};
+  for (double c : candidates)
+    if (r == c) return r;
+  int best = 0;
+  for (int i = 1; i < 4; ++i)
+    if (std::fabs(r - candidates[i]) < std::fabs(r - candidates[best])) best = i;
+  return candidates[best];
+}
+
+int PKPageDocument::GetSpreadSide(int side) const {
+  if (!pageInfo.IsSpread()) return 0;
+  if (pageInfo.GetMerge() == 1 && (side == 0 || side == 1)) return 1 - side;
+  return side;
+}
+
+// ---- On-canvas controls ----
+
+int PKPageDocument::GetControls(PKBitmapControl* out[4]) const {
+  PKBitmapControl* all[4] = {filterControl, printControl, textFrameControl, rulerManipulator};
+  int n = 0;
+  for (PKBitmapControl* c : all)
+    if (c) out[n++] = c;
+  return n;
+}
+
+int PKPageDocument::ControlsDraw(PKBitmap* bitmap, PKPageView* view, void* data) {
+  PKBitmapControl* controls[4];
+  int n = GetControls(controls);
+  for (int i = 0; i < n; ++i) controls[i]->DrawOverlay(bitmap, view, data);
+  return 1;
+}
+
+int PKPageDocument::ControlsPointerDown(const KxPoint& point, uint32_t flags) {
+  PKBitmapControl* controls[4];
+  int n = GetControls(controls);
+  for (int i = 0; i < n; ++i)
+    if (controls[i]->PointerDown(point.x, point.y, flags) == 1) return 1;
+  return 0;
+}
+
+int PKPageDocument::ControlsPointerDrag(const KxPoint& point, HWND window) {
+  PKBitmapControl* controls[4];
+  int n = GetControls(controls);
+  for (int i = 0; i < n; ++i) {
+    if (controls[i]->PointerDrag(point.x, point.y, window) != 1) continue;
+    int cursor = 0;
+    controls[i]->PointerHover(point.x, point.y, &cursor, window);
+    if (cursor) pkGetPageServices()->SetCursorResource(cursor);
+    return 1;
+  }
+  return 0;
+}
+
+int PKPageDocument::ControlsPointerUp(const KxPoint& point, uint32_t flags) {
+  PKBitmapControl* controls[4];
+  int n = GetControls(controls);
+  int answer = 0;
+  for (int i = 0; i < n; ++i) {
+    answer = controls[i]->PointerUp(point.x, point.y, flags);
+    if (answer == 1) return 1;
+  }
+  return answer;
+}
+
+int PKPageDocument::ControlsPointerHover(const KxPoint& point, int* cursor, uint32_t) {
+  PKBitmapControl* controls[4];
+  int n = GetControls(controls);
+  for (int i = 0; i < n; ++i)
+    if (controls[i]->PointerHover(point.x, point.y, cursor, nullptr) == 1) return 1;
+  return 0;
+}
+
+// ---- Keys ----
+
+int PKPageDocument::RulerKeyRotate(int key, int modifier, int code) {
+  if ((code != 10 && code != 11) || !rulerManipulator) return 0;
+  int answer = rulerManipulator->RotateStep(key, modifier, code, GetActivePageEditView());
+  if (answer == 1)
+    if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+  return answer;
+}
+
+int PKPageDocument::RulerKeyResize(int key, int modifier, int code) {
+  if ((code != 12 && code != 13) || !rulerManipulator) return 0;
+  int answer = rulerManipulator->ResizeStep(key, modifier, code, GetActivePageEditView());
+  if (answer == 1)
+    if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+  return answer;
+}
+
+int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view) {
+  if (!view) return 0;
+  bool rulerMode = view->rulerEdit == 1 && (view->IsRulerObjectSelection() || view->HasActiveSpecialRuler());
+  if (rulerMode) {
+    int direction = 0;
+    switch (vk) {
+      case VK_LEFT: direction = 5; break;
+      case VK_UP: direction = 6; break;
+      case VK_RIGHT: direction = 7; break;
+      case VK_DOWN: direction = 8; break;
+      default: return 0;
+    }
+    int answer = rulerManipulator ? rulerManipulator->MoveStep(direction, view) : 0;
+    if (answer)
+      if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+    return answer;
+  }
+  if (selectArea && !selectArea->IsEmpty()) return selectArea->HandleKey(vk, flags);
+  return 0;
+}
+
+// ---- Other services ----
+
+void PKPageDocument::PumpPaintMessages() {
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+    if (w->document == this) w->paintFlag = 0;
+  // A window whose paint leaves its update region valid would post the
+  // message again forever: the pass is bounded.
+  constexpr int kMaxMessages = 10000;
+  MSG msg;
+  for (UINT kind : {static_cast<UINT>(WM_PAINT), static_cast<UINT>(WM_ERASEBKGND)})
+    for (int n = 0; n < kMaxMessages && PeekMessageA(&msg, nullptr, kind, kind, PM_REMOVE); ++n)
+      DispatchMessageA(&msg);
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+    if (w->document == this) w->paintFlag = 1;
+}
+
+void PKPageDocument::UpdateWindowTitles(PKLayer* frame) {
+  if (!frame || frame->GetTypeCode() != kPanelGroupType) return;
+  KxString docName;
+  if (IsNewDocument())
+    GetNewDocumentName(docName);
+  else
+    GetDocumentFileName(docName);
+  KxString kindName;
+  LoadDocumentString(kindName, kFrameKindNameId);
+  std::string title = "[";
+  title += docName.GetStr();
+  title += "] ";
+  title += kindName.GetStr();
+  title += "[";
+  title += frame->GetName().GetStr();
+  title += "]";
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+    if (w->document == this && w->frameLayer == frame) w->SetTitle(title.c_str());
+}
+
+int PKPageDocument::HasInfoTextAorD() const { return HasTextOfKinds(layers, {1, 4, 5, 8}); }
+
+int PKPageDocument::HasPageNumberText() const { return HasTextOfKinds(layers, {2, 6}); }
+
+int PKPageDocument::HasPageSequenceText() const { return HasTextOfKinds(layers, {3, 7}); }
+
+void PKPageDocument::CheckBalloonLinks() {
+  KxTArray<PKTextGroupLayer*> balloons;
+  CollectBalloons(layers, 1, balloons);
+  int flag = 0;
+  for (int i = 0; i < balloons.GetCount() && !flag; ++i) {
+    const PKTextGroupLayer* a = balloons[i];
+    // Two balloons with the same link id and link flag.
+    for (int j = i + 1; j < balloons.GetCount() && !flag; ++j)
+      if (a->GetLinkId() == balloons[j]->GetLinkId() && a->GetLinkFlag() == balloons[j]->GetLinkFlag()) flag = 1;
+    // A link id that no balloon with a non-zero link flag carries.
+    bool carried = false;
+    for (int j = 0; j < balloons.GetCount() && !carried; ++j)
+      carried = balloons[j]->GetLinkFlag() != 0 && balloons[j]->GetLinkId() == a->GetLinkId();
+    if (!carried) flag = 1;
+  }
+  balloonLinkFlag = flag;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,209 @@
+// One manuscript page: its geometry, its stack of layers (entry 0 the paper
+// layer "DummyLayer", never saved), its selection, the four on-canvas
+// controls, the pixel backup used by undo, its undo manager, a private work
+// folder and its own print settings. Every edit of a page goes through it: it
+// decides which layer array an operation works on (its own list, or the
+// working copy of the first page view that shows it), maps rectangles between
+// page pixels and layer pixels and hands pointer input to its controls.
+//
+// Units: page pixels are pixels of the page's base resolution; layer
+// positions are pixels of the page's high resolution; layer rectangles are in
+// the layer's own pixels. Members are public because the page file, the
+// page set-up and the output code work on them directly.
+// Ownership: everything held by pointer below is owned by the document
+// unless a comment says otherwise. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "KxFilePath.h"
+#include "KxPointD.h"
+#include "KxRect.h"
+#include "KxRectD.h"
+#include "PKDocument.h"
+#include "PKLayerArray.h"
+#include "PKPageInfo.h"
+#include "win32/base.h"
+
+class KxString;
+
+namespace PKTOOL {
+
+class PKBitmap;
+class PKBitmapControl;
+class PKBitmapLayerBackup;
+class PKDoItemMulti;
+class PKDoMng;
+class PKFilterControl;
+class PKImageTransformer;
+class PKLayer;
+class PKPageEditView;
+class PKPageView;
+class PKPageWindow;
+class PKPrintControl;
+class PKRulerManipulator;
+class PKSelectArea;
+class PKTextFrameControl;
+struct PKEditContext;
+
+class PKPageDocument : public PKDocument {
+public:
+  static constexpr uint32_t kKind = 0x504B5047u;  // 'PKPG'
+  static constexpr uint16_t kVersion = 1024;
+  // Type code of a panel group layer (a frame that a page window can open).
+  static constexpr uint32_t kPanelGroupType = 8193;
+
+  // Makes the work folder (throws when it cannot be made) and the controls.
+  PKPageDocument();
+  ~PKPageDocument() override;
+  PKPageDocument(const PKPageDocument&) = delete;
+  PKPageDocument& operator=(const PKPageDocument&) = delete;
+
+  // ---- Document ----
+  // Every layer from index 1 pushes (pops) its own backup, then the base.
+  void PushBackup() override;
+  void PopBackup() override;
+  // Counter above 0, or a layer 1..n-1 modified or never saved; the paper
+  // layer never counts.
+  bool IsModified() const override;
+  // Sum of the layers' own counts (a group counts with its children).
+  virtual int CountAllLayers() const;
+  // Largest output resolution of the layers 1..n-1; 0 when there are none.
+  virtual double GetMaxLayerResolution() const;
+  // 1 when any entry holds a panel group layer.
+  virtual int HasFrameLayer() const;
+
+  // ---- Page windows showing a document (null when none) ----
+  static PKPageEditView* FindPageEditView(const PKPageDocument* doc);
+  static PKPageWindow* FindPageWindow(const PKPageDocument* doc);
+  // The view of the next window after the one holding view that shows doc.
+  static PKPageEditView* FindNextPageEditView(const PKPageDocument* doc, const PKPageView* view);
+  // First window showing doc with no frame opened; activate restores and activates it.
+  static PKPageWindow* FindWholePageWindow(const PKPageDocument* doc, int activate);
+  // The window showing doc with exactly this frame (type 8193 only) opened.
+  static PKPageWindow* FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate);
+
+  // ---- Active layer array: the first view's working copy, else layers ----
+  PKLayerArray* GetActiveLayerArray();
+  const PKLayerArray* GetActiveLayerArray() const;
+  PKLayer* GetActiveLayerAt(int index) const;
+  PKLayer* GetCurrentLayer() const;  // null when the current index is negative
+  int GetActiveLayerCount() const;
+  void SetCurrentLayer(PKLayer* layer);
+
+  // ---- Layer backup, edit context, undo ----
+  // Backs up a layer that accepts a backup; otherwise clears the backup.
+  void BackupLayer(PKLayer* layer);
+  void BeginLayerEdit(PKEditContext& context);
+  // 1 when the undo manager undid (redid) something.
+  int Undo();
+  int Redo();
+
+  // ---- Coordinates (results truncated toward zero) ----
+  KxRect PageRectToLayer(const KxRect& rect, const PKLayer* layer) const;
+  KxRect LayerRectToPage(const KxRect& rect, const PKLayer* layer) const;
+  // unit 0: the values themselves; else base-resolution pixels in that unit.
+  KxPointD MapPointD(double x, double y, int unit) const;
+  KxRectD MapRectD(const KxPoint& p1, const KxPoint& p2, int unit) const;
+  // The opened frame's content in page pixels, else the whole page.
+  KxRect GetFrameRect() const;
+  // The candidate (base, reduced 1-3) nearest to r; exact matches answer r.
+  double NearestResolution(double r) const;
+  // 0 for a single page; for a spread the side, swapped when merged.
+  int GetSpreadSide(int side) const;
+
+  // ---- On-canvas controls: filter, print, text frame, ruler manipulator ----
+  int ControlsDraw(PKBitmap* bitmap, PKPageView* view, void* data);
+  int ControlsPointerDown(const KxPoint& point, uint32_t flags);
+  int ControlsPointerDrag(const KxPoint& point, HWND window);
+  int ControlsPointerUp(const KxPoint& point, uint32_t flags);
+  int ControlsPointerHover(const KxPoint& point, int* cursor, uint32_t flags);
+
+  // ---- Keys of the page edit view ----
+  int RulerKeyRotate(int key, int modifier, int code);
+  int RulerKeyResize(int key, int modifier, int code);
+  int HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view);
+
+  // ---- Other services ----
+  void PumpPaintMessages();
+  void UpdateWindowTitles(PKLayer* frame);
+  int HasInfoTextAorD() const;
+  int HasPageNumberText() const;
+  int HasPageSequenceText() const;
+  // Recomputes balloonLinkFlag from the balloon layers (before each save).
+  void CheckBalloonLinks();
+  void* GetRulerObjectRefA() const { return rulerObjectRefA; }
+  void* GetRulerObjectRefB() const { return rulerObjectRefB; }
+
+  // ---- Quick mask and exclusion modes ----
+  int IsQuickMaskMode() const { return quickMaskMode; }
+  void SetQuickMaskState(int value);
+  void SetQuickMaskLayerId(int32_t id) { quickMaskLayerId = id; }
+  PKLayer* GetQuickMaskLayer(int clearIfGone);
+  // Mode switches pass failures on; parent, when given, receives the undo item.
+  void SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* parent);
+  int IsExclusionMode() const { return exclusionMode; }
+  int IsExclusionModeOff() const { return exclusionMode != 1; }
+  void SetExclusionState(int value);
+  void SetExclusionMode(int on, int withUndo, PKDoItemMulti* parent);
+  int CanUseSelectionLayers() const;
+  int SelectExclusionLayer(PKLayer* layer, int select);
+  // A new selection layer holding the selection, or null (errors are shown).
+  PKLayer* SelectionToLayer(int temporary);
+  // 1 when a selection was computed; 0 when none was (errors are shown).
+  int SelectionFromLayers(int keepCurrent, int withUndo, int refresh);
+  int SubtractLayersFromSelection(int withUndo, int refresh);
+  void UnionSelectionLayers(KxRect* changed);
+  void CutSelectionByLayers(KxRect* changed);
+
+  // ---- Layer list operations ----
+  // A new layer of the type for this page (the caller's), or null.
+  PKLayer* AddLayer(int width, int height, int bitsPerPixel, double resolution, const char* name,
+                    uint32_t type, int rasterKind);
+  // The index to insert at; sets the layer's folder depth.
+  int PlaceLayerAboveCurrent(PKLayer* layer);
+  int InsertLayer(PKLayer* layer, int index, int select);
+  // 1 when found and removed; delete 0 hands the layer back to the caller.
+  int RemoveLayer(PKLayer* layer, int deleteLayer);
+  // Frame-line and 3D ruler layers stay in the page's own list while a frame is open.
+  static int IsPageLevelLayer(const PKLayer* layer);
+
+  // The page's own print settings record (pagePrintSettings) is a member of the block below.
+  // ---- pagefile: page file, print settings, combining and splitting (6.102, 6.103, 6.117)
+  // ---- end pagefile
+
+  // ---- cropmark: new page set-up and layer builders
+  // ---- end cropmark
+
+  // ---- pagerender: output lists and rendering into an image
+  // ---- end pagerender
+
+  // ---- Members ----
+  PKPageInfo pageInfo;
+  PKLayerArray layers;
+  PKSelectArea* selectArea = nullptr;
+  PKRulerManipulator* rulerManipulator = nullptr;
+  PKFilterControl* filterControl = nullptr;
+  PKPrintControl* printControl = nullptr;
+  PKTextFrameControl* textFrameControl = nullptr;
+  PKDoMng* undoManager = nullptr;
+  int32_t noThumbnail = 0;  // 1: saving writes no thumbnail
+  PKBitmapLayerBackup* layerBackup = nullptr;
+  KxFilePath workFolder;  // made at construction, deleted with its contents at destruction
+  int32_t deferLayerImages = 0;  // 1: layers read from the page file load their image on demand
+  int32_t balloonLinkFlag = 0;
+  int32_t quickMaskMode = 0;
+  int32_t quickMaskLayerId = -1;
+  int32_t exclusionMode = 0;
+  PKImageTransformer* transformer = nullptr;  // open transform job, ended by the destructor
+  int32_t hasOwnPrintSettings = 0;
+  void* rulerObjectRefA = nullptr;  // not owned; nothing here sets them
+  void* rulerObjectRefB = nullptr;
+
+private:
+  // The controls in the order they are offered input.
+  int GetControls(PKBitmapControl* out[4]) const;
+  void DestroyParts();
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,45 @@
+// What the page document uses of the page edit view embedded in a page
+// window: its working layer array (the document's own list, or the opened
+// frame's members while a frame is open), its refresh operations, the ruler
+// edit state and the selection display state. The view subsystem derives
+// the real view from this class.
+#pragma once
+
+#include <cstdint>
+
+#include "KxRect.h"
+#include "PKPageView.h"
+
+namespace PKTOOL {
+
+class PKPageDocument;
+class PKPageWindow;
+
+class PKPageEditView : public PKPageView {
+public:
+  PKPageEditView();
+  ~PKPageEditView() override;
+
+  // The document of the window holding the view; null without a window.
+  PKPageDocument* GetDocument() const;
+  // The frame opened in the view's window, or null.
+  PKLayer* GetOpenedFrame() const;
+  // Points the working array at the frame's members or the document's list
+  // and takes its current layer.
+  virtual void SyncLayerArray();
+  virtual void Update(int invalidate, int relayout);
+  // rect in page pixels.
+  virtual void InvalidatePageRect(const KxRect& rect);
+  virtual void RefreshCursor();
+  virtual void UpdateSelectionTimer();
+  // Ruler-object selection mode, and an active concentration, parallel or
+  // vanishing-point ruler.
+  virtual int IsRulerObjectSelection() const { return 0; }
+  virtual int HasActiveSpecialRuler() const { return 0; }
+
+  PKPageWindow* window = nullptr;  // not owned; set by the window
+  int32_t rulerEdit = 0;           // 1: the ruler-edit switch is on
+  int32_t selectionDisplayState = 0;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,83 @@
+#include "PKPageServices.h"
+
+#include "KxException.h"
+#include "KxString.h"
+#include "PKPageEditView.h"
+#include "PKPageWindow.h"
+#include "win32/resources.h"
+#include "win32/user_msg.h"
+#include "win32/user_wnd.h"
+
+namespace PKTOOL {
+
+namespace {
+
+template <typename Fn>
+void ForEachView(PKPageDocument* doc, Fn fn) {
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+    if (w->editView && (!doc || w->document == doc)) fn(*w->editView);
+}
+
+}  // namespace
+
+PKPageServices::~PKPageServices() = default;
+
+void PKPageServices::NotifyLayerListChanged(PKPageDocument* doc, int) {
+  ForEachView(doc, [](PKPageEditView& v) { v.SyncLayerArray(); });
+}
+
+void PKPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int, int) {
+  ForEachView(doc, [&](PKPageEditView& v) { v.Update(invalidateAll, relayout); });
+}
+
+void PKPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) {
+  ForEachView(doc, [&](PKPageEditView& v) {
+    v.selectionDisplayState = value;
+    if (restartTimer) v.UpdateSelectionTimer();
+  });
+}
+
+void PKPageServices::CurrentLayerChanged(PKPageEditView*) {}
+
+uint32_t PKPageServices::GetModifierKeys() {
+  uint32_t keys = 0;
+  if (GetKeyState(VK_SHIFT) & 0x8000) keys |= kShift;
+  if (GetKeyState(VK_MENU) & 0x8000) keys |= kAlt;
+  return keys;
+}
+
+void PKPageServices::ShowError(const KxException& error) {
+  KxException copy(error);
+  copy.doAlert(nullptr);
+}
+
+void PKPageServices::ShowErrorCode(uint32_t code) {
+  KxAlert alert;
+  alert.SetAlertID(KXALERT_FROM_CODE, static_cast<int>(code));
+  alert.doAlert(nullptr);
+}
+
+void PKPageServices::SetWaitCursor(int) {}
+
+void PKPageServices::SetCursorResource(int id) {
+  HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+  if (cursor) SetCursor(cursor);
+}
+
+uint32_t PKPageServices::GetQuickMaskColor() { return 0x000000FFu; }
+
+void PKPageServices::GetDefaultTone(KxString& name, double& resolution) {
+  name.Empty();
+  resolution = 600.0;
+}
+
+namespace {
+PKPageServices g_defaultServices;
+PKPageServices* g_services = nullptr;
+}  // namespace
+
+PKPageServices* pkGetPageServices() { return g_services ? g_services : &g_defaultServices; }
+
+void pkSetPageServices(PKPageServices* services) { g_services = services; }
+
+}  // namespace PKTOOL

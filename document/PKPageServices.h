@@ -1,0 +1,50 @@
+// The page-wide services the page document calls in the window, tool and
+// application subsystems: telling the views that the layer list or the page
+// changed, the selection outline display, the current tool, the modifier
+// keys held, alerts, and the application's preferences that a page reads.
+// The application installs its object with pkSetPageServices; without one
+// the base answers, which refreshes the page views directly.
+#pragma once
+
+#include <cstdint>
+
+class KxException;
+class KxString;
+
+namespace PKTOOL {
+
+class PKPageDocument;
+class PKPageEditView;
+
+class PKPageServices {
+public:
+  enum : uint32_t { kShift = 1, kAlt = 2 };
+
+  virtual ~PKPageServices();
+  // doc null: every page view. flag as the callers pass it on.
+  virtual void NotifyLayerListChanged(PKPageDocument* doc, int flag);
+  virtual void UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int cursor, int palettes);
+  virtual void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer);
+  // The current tool learns that the current layer of view changed.
+  virtual void CurrentLayerChanged(PKPageEditView* view);
+  // kShift and kAlt as held at this moment.
+  virtual uint32_t GetModifierKeys();
+  // Shows the alert of a failure over the main window (nothing for one
+  // that asked for no alert).
+  virtual void ShowError(const KxException& error);
+  // Alert of an error code (out-of-memory 8, a thread's last error).
+  virtual void ShowErrorCode(uint32_t code);
+  virtual void SetWaitCursor(int on);
+  // Sets the cursor of a resource of the program's module.
+  virtual void SetCursorResource(int id);
+  // Quick mask colour preference (colour word 0x00BBGGRR).
+  virtual uint32_t GetQuickMaskColor();
+  // The default tone's name and resolution (dpi).
+  virtual void GetDefaultTone(KxString& name, double& resolution);
+};
+
+PKPageServices* pkGetPageServices();
+// Installs the services object (not owned); null restores the default.
+void pkSetPageServices(PKPageServices* services);
+
+}  // namespace PKTOOL

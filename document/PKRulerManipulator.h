@@ -1,0 +1,22 @@
+// The page's on-canvas ruler editing control. Besides pointer input it takes
+// the page edit view's ruler keys; each key operation answers 1 when it acted.
+// The editing itself belongs to the ruler subsystem; this base acts on nothing.
+#pragma once
+
+#include "PKBitmapControl.h"
+
+namespace PKTOOL {
+
+class PKPageEditView;
+
+class PKRulerManipulator : public PKBitmapControl {
+public:
+  explicit PKRulerManipulator(PKPageInfo* pageInfo) : PKBitmapControl(pageInfo) {}
+  // Rotate steps (codes 10, 11) and resize steps (codes 12, 13).
+  virtual int RotateStep(int key, int modifier, int code, PKPageEditView* view);
+  virtual int ResizeStep(int key, int modifier, int code, PKPageEditView* view);
+  // direction 5 left, 6 up, 7 right, 8 down.
+  virtual int MoveStep(int direction, PKPageEditView* view);
+};
+
+}  // namespace PKTOOL
