@@ -11,6 +11,7 @@
 #include "KxFindFile.h"
 #include "KxProgressBar.h"
 #include "KxWaitCursor.h"
+#include "PKDocumentStrings.h"
 #include "PKNewStoryInfo.h"
 #include "PKStoryHost.h"
 #include "PKStoryLayer.h"
@@ -222,7 +223,7 @@ void PKStoryDocument::ReadStoryFile(KxArchive& ar) {
 
 void PKStoryDocument::LoadThumbnails() {
   KxString text;
-  text.LoadStringA(kStringLoadingThumbnails);
+  LoadDocumentString(text, kStringLoadingThumbnails);
   KxProgressBar bar(GetEntryCount(), text.GetStr());
   for (PKStoryLayer* e : m_entries) {
     bar.Step();
@@ -348,7 +349,7 @@ void PKStoryDocument::SaveAsIntoFolder(KxFilePath& path, const KxFilePath& oldFo
 int PKStoryDocument::FileSaveDialog(KxFilePath& path, int saveAs) {
   PKStoryHost* host = pkGetStoryHost();
   PKStorySaveChoice choice;
-  choice.name.LoadStringA(kStringDefaultStoryName);
+  LoadDocumentString(choice.name, kStringDefaultStoryName);
   host->GetFolderPath(choice.location, 1);
   KxFilePath probe(choice.location);
   probe += choice.name;

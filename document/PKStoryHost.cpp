@@ -1,7 +1,10 @@
 #include "PKStoryHost.h"
 
 #include "KxAlert.h"
+#include "PKDocumentStrings.h"
 #include "PKNewStoryInfo.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
 #include "win32/user_wnd.h"
 
 namespace PKTOOL {
@@ -48,11 +51,17 @@ void PKStoryHost::SetSaveAsCopyChoice(int copy) { m_copyChoice = copy; }
 
 void PKStoryHost::GetStoryDefaults(PKNewStoryInfo& info) {
   info = PKNewStoryInfo();
-  info.saveName.LoadStringA(1001);
+  LoadDocumentString(info.saveName, 1001);
 }
 
 void PKStoryHost::SetStoryDefaults(const PKNewStoryInfo&) {}
-int PKStoryHost::IsDocumentOpen(const KxFilePath&) { return 0; }
+int PKStoryHost::IsDocumentOpen(const KxFilePath& path) {
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+    KxFilePath shown;
+    if (w->document && w->document->GetDocumentFilePath(shown) && shown == path) return 1;
+  }
+  return 0;
+}
 int PKStoryHost::OpenDocument(const KxFilePath&, int) { return 0; }
 void PKStoryHost::CloseDocuments(const KxFilePath&) {}
 int PKStoryHost::KeepPageAsMaterial(const KxFilePath&) { return 0; }

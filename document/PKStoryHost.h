@@ -56,6 +56,7 @@ class PKStoryHost {
   virtual void SetStoryDefaults(const PKNewStoryInfo& info);
 
   // ---- Document windows and materials ----
+  // Whether a document window shows the file (the base: the page windows).
   virtual int IsDocumentOpen(const KxFilePath& path);
   // Opens a page or story in a window; non-zero on success.
   virtual int OpenDocument(const KxFilePath& path, int readOnly);

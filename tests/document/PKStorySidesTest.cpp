@@ -9,6 +9,8 @@
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxFindFile.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "StoryTestSupport.h"
@@ -113,6 +115,17 @@ TEST_F(StorySidesTest, FindPageSideOfAnOpenPage) {
 
   host.open.insert(dir.P("page0003/page.qpg"));
   EXPECT_EQ(doc.IsAnyPageOpen(), 1);
+
+  // Without an application the page windows themselves answer.
+  const KxFilePath file(dir.P("page0003/page.qpg").c_str());
+  EXPECT_EQ(host.PKStoryHost::IsDocumentOpen(file), 0);
+  PKPageDocument shown;
+  shown.SetDocumentFilePath(file);
+  {
+    PKPageWindow window(&shown, nullptr);
+    EXPECT_EQ(host.PKStoryHost::IsDocumentOpen(file), 1);
+  }
+  EXPECT_EQ(host.PKStoryHost::IsDocumentOpen(file), 0);
 }
 
 TEST_F(StorySidesTest, SpreadOrderRule) {
