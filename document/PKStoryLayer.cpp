@@ -9,6 +9,8 @@
 #include "KxVOffscreen.h"
 #include "PKJpegImage.h"
 #include "PKPageInfo.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
 #include "PKStoryHost.h"
 #include "kxThrowError.h"
 
@@ -126,6 +128,12 @@ void PKStoryLayer::SetFolderName(const KxString& name) {
 }
 
 void PKStoryLayer::GetFolderPath(KxFilePath& path) {
+  // Without a story folder (a story never saved, an extra entry) there is no
+  // page folder: an empty path, which no file operation acts on.
+  if (m_storyFolder.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   KxString name;
   GetFolderName(name);
   path = Join(m_storyFolder, name.GetStr());
@@ -134,12 +142,20 @@ void PKStoryLayer::GetFolderPath(KxFilePath& path) {
 void PKStoryLayer::FindPageFile(KxFilePath& path) {
   KxFilePath folder;
   GetFolderPath(folder);
+  if (folder.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   if (!FindPageFileInFolder(path, folder)) path = Join(folder, "page.qpg");
 }
 
 void PKStoryLayer::GetThumbnailPath(KxFilePath& path) {
   KxFilePath page;
   FindPageFile(page);
+  if (page.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   page.ChangeExtension("jpg");
   if (page.IsExistence()) {
     path = page;
@@ -147,6 +163,10 @@ void PKStoryLayer::GetThumbnailPath(KxFilePath& path) {
   }
   KxFilePath folder;
   GetFolderPath(folder);
+  if (folder.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   path = Join(folder, "page.jpg");
 }
 
@@ -175,6 +195,7 @@ void PKStoryLayer::CreateFolder() {
   if (m_extra) return;
   KxFilePath folder;
   GetFolderPath(folder);
+  if (folder.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   if (!folder.IsExistence()) folder.CreateFolder();
 }
 
@@ -185,11 +206,22 @@ int PKStoryLayer::IsOpen() {
   return pkGetStoryHost()->IsDocumentOpen(page) ? 1 : 0;
 }
 
+PKPageWindow* PKStoryLayer::FindOpenWindow() {
+  if (m_extra) return nullptr;
+  KxFilePath page;
+  FindPageFile(page);
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+    KxFilePath shown;
+    if (w->document && w->document->GetDocumentFilePath(shown) && shown == page) return w;
+  }
+  return nullptr;
+}
+
 void PKStoryLayer::CopyPageFrom(const KxFilePath& sourceFolder) {
   if (m_extra) return;
+  CreateFolder();
   KxFilePath folder;
   GetFolderPath(folder);
-  if (!folder.IsExistence()) folder.CreateFolder();
   std::vector<KxFilePath> sources;
   KxFindFile find;
   for (bool more = find.First(sourceFolder); more; more = find.Next()) {
@@ -221,6 +253,7 @@ void PKStoryLayer::DeletePage(int mode) {
 
 void PKStoryLayer::ClearPage(int mode) {
   if (m_extra) return;
+  if (m_storyFolder.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   KxFilePath old;
   GetFolderPath(old);
   m_folderName.Empty();

@@ -16,6 +16,8 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKPageWindow;
+
 class PKStoryLayer {
  public:
   PKStoryLayer();  // an extra entry
@@ -60,6 +62,8 @@ class PKStoryLayer {
   void CreateFolder();
   // Whether a document window shows the page file (never for an extra entry).
   int IsOpen();
+  // The first page window that shows the page file; null for an extra entry.
+  PKPageWindow* FindOpenWindow();
   // Copies the entries of a page folder (not hidden ones) into this page folder.
   void CopyPageFrom(const KxFilePath& sourceFolder);
   // Closes the page's windows and removes its folder. mode 0: for good; 1: a

@@ -124,6 +124,8 @@ TEST_F(StorySidesTest, FindPageSideOfAnOpenPage) {
   {
     PKPageWindow window(&shown, nullptr);
     EXPECT_EQ(host.PKStoryHost::IsDocumentOpen(file), 1);
+    EXPECT_EQ(doc.GetEntry(1)->FindOpenWindow(), &window);
+    EXPECT_EQ(doc.GetEntry(0)->FindOpenWindow(), nullptr);
   }
   EXPECT_EQ(host.PKStoryHost::IsDocumentOpen(file), 0);
 }
