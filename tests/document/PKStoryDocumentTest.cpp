@@ -648,4 +648,26 @@ TEST_F(NewStoryTest, DamagedThumbnailDoesNotStopTheOpen) {
   EXPECT_THROW(back.GetEntry(0)->GetThumbnail(), KxException);
 }
 
+TEST_F(StoryDocumentTest, DeletedPagesCloseTheirWindowsAndMayBeKept) {
+  dir.MakeFolder("page0001");
+  dir.Write("page0001/page.qpg", "x");
+  dir.MakeFolder("page0002");
+  dir.Write("page0002/page.qpg", "y");
+  PKStoryLayer a(KxFilePath(dir.str().c_str()), 0), b(KxFilePath(dir.str().c_str()), 0);
+  a.SetFolderName(KxString("page0001"));
+  b.SetFolderName(KxString("page0002"));
+  a.DeletePage(1);
+  ASSERT_EQ(host.kept.size(), 1u);
+  EXPECT_EQ(host.kept[0], dir.P("page0001/page.qpg"));
+  EXPECT_EQ(host.closed.back(), dir.P("page0001/page.qpg"));
+  EXPECT_FALSE(dir.Exists("page0001"));
+  // Mode 0 keeps nothing; a clear gives the entry a fresh folder.
+  b.ClearPage(0);
+  EXPECT_EQ(host.kept.size(), 1u);
+  EXPECT_EQ(host.closed.back(), dir.P("page0002/page.qpg"));
+  EXPECT_FALSE(dir.Exists("page0002"));
+  EXPECT_STREQ(b.GetStoredFolderName().GetStr(), "page0003");  // named while page0002 was there
+  EXPECT_TRUE(dir.Exists("page0003"));
+}
+
 }  // namespace

@@ -56,6 +56,10 @@ class FakeHost : public PKTOOL::PKStoryHost {
   void AddRecentFile(const KxFilePath& path) override { recent.push_back(static_cast<const char*>(path)); }
   int IsDocumentOpen(const KxFilePath& path) override { return open.count(static_cast<const char*>(path)) ? 1 : 0; }
   void CloseDocuments(const KxFilePath& path) override { closed.push_back(static_cast<const char*>(path)); }
+  int KeepPageAsMaterial(const KxFilePath& path) override {
+    kept.push_back(static_cast<const char*>(path));
+    return keepResult;
+  }
 
   std::function<void(PKTOOL::PKNewStoryInfo&)> newStory;
   std::function<void(PKTOOL::PKStorySaveChoice&)> saveChoice;
@@ -69,7 +73,8 @@ class FakeHost : public PKTOOL::PKStoryHost {
   std::string offeredName, storedName;
   int offeredCopy = -1;
   std::vector<uint32_t> alerts;
-  std::vector<std::string> alertTexts, recent, closed;
+  int keepResult = 1;
+  std::vector<std::string> alertTexts, recent, closed, kept;
 };
 
 // A fresh folder under the build tree, removed with the object.
