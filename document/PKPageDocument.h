@@ -23,9 +23,11 @@
 #include "PKDocument.h"
 #include "PKLayerArray.h"
 #include "PKPageInfo.h"
+#include "PKPageFileRecords.h"
 #include "win32/base.h"
 
 class KxString;
+class KxVOffscreen;
 
 namespace PKTOOL {
 
@@ -170,12 +172,95 @@ public:
 
   // The page's own print settings record (pagePrintSettings) is a member of the block below.
   // ---- pagefile: page file, print settings, combining and splitting (6.102, 6.103, 6.117)
+  // Page file (kind 'PKPG', version 1024; 768 for an older-format copy):
+  // version header, page information section, layer list section, print
+  // settings section. Reading in load mode, else writing.
+  void Serialize(KxArchive& ar) override;
+  // A damaged file throws (0x2001000B and friends) and leaves the page's
+  // layers, geometry and print settings as they were. Layer files that are
+  // missing or unreadable are not loaded but kept as entries (see below).
+  void ReadPageFile(KxArchive& ar);
+  // Writes new, moved and modified layer files into the "layer" sub-folder
+  // of the target's folder; a layer whose image was deferred is loaded first
+  // so that no layer file loses its image.
+  void WritePageFile(KxArchive& ar);
+  // Saves through the base (temporary file, rename), then, for a plain save
+  // (path null), deletes the files of the layer folder that no layer or kept
+  // entry claims, then writes the thumbnail (best effort). Returns 1; a
+  // failure of the base save is thrown on and nothing is tidied.
+  int OnSaveDocument(KxFilePath* path) override;
+  // The page save-as dialog: IDOK with path = folder/name/name.qpg (both
+  // folders made), or the dialog's other answer. withOptions offers the copy
+  // and older-format choices, which set the save mode and version.
+  int FileSaveDialog(KxFilePath& path, int withOptions) override;
+  // The page information record of a page file, without opening the page.
+  static void ReadPageInfoFromFile(PKPageInfo& out, const KxFilePath& path);
+  // Replaces the record and keeps the rest of the file byte for byte; the
+  // file is replaced in one step (temporary file, rename).
+  static void ReplacePageInfoInFile(const PKPageInfo& info, const KxFilePath& path);
+
+  // Reads the image of a layer opened while deferLayerImages was set from the
+  // layer's file (nothing for other layers); a missing or unreadable file throws.
+  void LoadDeferredImage(PKLayer* layer);
+  // Entries of the page file that were not loaded, kept for writing back.
+  int GetKeptEntryCount() const { return static_cast<int>(keptEntries.size()); }
+  const PKKeptLayerEntry& GetKeptEntry(int index) const { return keptEntries[index]; }
+
+  // Print settings of the page, or of the frame a page window has opened.
+  void GetOutputSettings(PKPrintSettings& out);
+  void SetOutputSettings(const PKPrintSettings& settings);
+  // Sets the printer page and clears both page areas and all sheets.
+  void SetPrinterPage(int32_t width, int32_t height, double resolution);
+  static void LoadDefaultOutputSettings(PKOutputSettings& out);
+  static void StoreDefaultOutputSettings(const PKOutputSettings& in);
+  static void SetPrintSettingsA(const PKOutputDetails& details);
+  static void SetPrintSettingsB(const PKOutputDetails& details);
+  // A new 32-bit image of the page (or of rect, page pixels) at resolution
+  // dpi on white; the caller's (KxVOffscreen::DeleteOffscreen).
+  KxVOffscreen* RenderPreview(double resolution, const KxRect* rect, int layerChoice, int selectionClip,
+                              int useActiveArray, int lastChoice);
+
+  PKPagePrintSettings pagePrintSettings;  // in force when hasOwnPrintSettings is 1
+  std::vector<PKKeptLayerEntry> keptEntries;
+  KxFilePath keptEntryFolder;  // the layer folder the kept entries' files lie in
   // ---- end pagefile
 
   // ---- cropmark: new page set-up and layer builders
   // ---- end cropmark
 
   // ---- pagerender: output lists and rendering into an image
+  // Appends src's output layers to dst, a list that does not own them: visible layers that
+  // may be output, groups flattened (the group itself after its members when withGroups is
+  // 1), each with its mask link, panel members with the panel's clip rectangle, one reverse
+  // mode 1 entry at the start of a group's range per reverse layer of the group, and a text
+  // folder's entry (text-folder data 1) just below its topmost member. keep (with src the
+  // page's own array): the only raster layer output; the others are hidden for the run only.
+  void BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, PKLayer* keep, int withGroups);
+  // Reorders a flat list: grids first, crop marks next (or just below the story-information
+  // texts when cropMarksOnTop is 1), the other entries as they were, story-information texts
+  // last.
+  void OrderLayersForOutput(PKLayerArray& list, int cropMarksOnTop);
+  // Draws the page into a 32-bit image whose resolution is the output resolution. pageRect
+  // (page pixels, null: the whole page) chooses the area drawn to the image's (0, 0).
+  // layerFilter: 0 all layers, 1 visible, 2 selected (and members of selected folders),
+  // 3 all but the selected ones outside selected folders, 4 visible except the current one.
+  // selectionMode 1 lets the page's selection take part; arrayChoice 1 draws the active
+  // layer array; viewChoice 1 draws with the view of the window showing the whole page;
+  // selectionOnly 1 draws each layer only inside the selection's rectangle; dimOutsideFrame 1
+  // halves the colours outside an opened panel frame; target: the layer the result is for.
+  void RenderToOffscreen(::KxVOffscreen* destination, const KxRect* pageRect, int layerFilter, int selectionMode,
+                         int arrayChoice, int viewChoice, int selectionOnly, int dimOutsideFrame, PKLayer* target);
+  // How an 8-bit image is split: modes 4, 5, 8, 9, 13 and 14 copy (or resample) the source into
+  // the target; any other mode sets output k's ink where the source value >= thresholds[k].
+  struct PKThresholdSplit {
+    int32_t mode = 0;
+    int32_t count = 0;  // 0..10 outputs
+    int32_t thresholds[10] = {};
+  };
+  // outputs: `count` 1-bit images at least the source's size. Throws KXERR_INVALID_PARAMETER
+  // for a missing or unfit output or a source that is not 8-bit.
+  static void SplitByThresholds(::KxVOffscreen* const* outputs, ::KxVOffscreen* target, ::KxVOffscreen* source,
+                                const PKThresholdSplit& settings);
   // ---- end pagerender
 
   // ---- Members ----

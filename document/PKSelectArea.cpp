@@ -30,8 +30,8 @@ void PKSelectArea::CreateLayers(KxVirtualMemory*, PKPageDocument* doc, int width
 }
 
 void PKSelectArea::Clear(int flag) {
-  delete m_layer;
-  m_layer = nullptr;
+  // The layer keeps its size and place: only its pixels go.
+  if (m_layer && m_layer->GetImage()) m_layer->GetImage()->DestroyAllBlock();
   m_bounds = KxRect();
   if (flag) transformState = 0;
 }

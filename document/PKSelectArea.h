@@ -28,7 +28,8 @@ public:
   // for doc's page (pool null: the common pool). Throws on failure, leaving
   // the previous selection.
   void CreateLayers(KxVirtualMemory* pool, PKPageDocument* doc, int width, int height, double resolution);
-  // Drops the selection; flag 1 also resets the transform state.
+  // Deselects everything (the empty layer stays); flag 1 also resets the
+  // transform state.
   void Clear(int flag);
   // mask 0 (the current selection; other masks answer empty): the bounds.
   bool GetAreaRect(int mask, KxRect* out) const;

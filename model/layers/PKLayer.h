@@ -130,6 +130,19 @@ public:
   // ---- Drawing ----
   virtual void DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) = 0;
   virtual void DrawIntoOverMask(KxVOffscreen*, KxVOffscreen*, PKPageView*, const PKDrawRequest&) {}
+  // Draws this layer (the current one) together with the active tool's work layer, which lies
+  // in front: into destination over mask when a mask is given, else into destination alone.
+  // Kinds that merge the two strokes themselves override it.
+  virtual void DrawWithWorkLayer(PKLayer* work, KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
+                                 const PKDrawRequest& request) {
+    if (mask) {
+      if (work) work->DrawIntoOverMask(destination, mask, view, request);
+      DrawIntoOverMask(destination, mask, view, request);
+    } else {
+      if (work) work->DrawInto(destination, view, request);
+      DrawInto(destination, view, request);
+    }
+  }
   virtual void DrawOverlayOnView(PKPageView* view) = 0;
   virtual void DrawThumbnailInto(KxVOffscreen*) {}
 

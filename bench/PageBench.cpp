@@ -1,0 +1,221 @@
+// A whole B4 page at 600 dpi (6071 x 8598) with ten layers - four 1-bit line-art layers,
+// three 8-bit grey layers over panels and three 2-bit tone layers over panels - composited
+// block by block into the page view's 32-bit colour cache, against libvips compositing the
+// same layers (grey + alpha, topmost first) with the dest-over blend mode into memory.
+// The layers have the same pixels on both sides; the tiled layers create only the blocks
+// their panels touch, as pages do, while libvips takes whole images.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "KxRect.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVOffscreenCache.h"
+#include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageInfo.h"
+#include "PKRasterDrawEntry.h"
+#include "PKRender.h"
+
+#ifdef PK_BENCH_VIPS
+#include <vips/vips.h>
+#endif
+
+using namespace PKTOOL;
+
+namespace {
+
+constexpr int kW = 6071, kH = 8598, kLayers = 10;
+
+// Layer k's depth and the page area its content lies in (line art covers the page).
+int DepthOf(int k) { return k < 4 ? 1 : k < 7 ? 8 : 2; }
+KxRect AreaOf(int k) {
+  if (k < 4) return KxRect(0, 0, kW, kH);
+  const int band = k - 4;  // six panels, two across and three down, each one layer's
+  const int col = band & 1, row = band >> 1;
+  return KxRect(col * kW / 2 + 40, row * kH / 3 + 40, (col + 1) * kW / 2 - 40, (row + 1) * kH / 3 - 40);
+}
+
+// Pixel values in each layer's own form: 1-bit ink 1; 8-bit ink density; 2-bit 0 clear,
+// 2 white, 3 black.
+int Value(int k, int x, int y) {
+  const KxRect a = AreaOf(k);
+  if (x < a.left || x >= a.right || y < a.top || y >= a.bottom) return 0;
+  if (k < 4) return ((x + 3 * y + 17 * k) % 64) < 3 || ((y + 11 * k) % 97) < 2;
+  if (k < 7) return ((x >> 3) + (y >> 4) + k * 40) & 0xFF;
+  if ((x & 7) < 3 && (y & 7) < 3) return 3;
+  return ((x + y) & 255) < 16 ? 2 : 0;
+}
+
+// Grey and alpha of a layer pixel as libvips takes it (black ink, white for 2-bit white).
+void GreyAlpha(int k, int v, uint8_t* out) {
+  const int depth = DepthOf(k);
+  if (depth == 1) {
+    out[0] = 0;
+    out[1] = v ? 255 : 0;
+  } else if (depth == 8) {
+    out[0] = 0;
+    out[1] = uint8_t(v);
+  } else {
+    out[0] = v == 2 ? 255 : 0;
+    out[1] = v ? 255 : 0;
+  }
+}
+
+struct Page {
+  PKPageInfo info{600.0};
+  std::vector<std::unique_ptr<PKBitmapLayer>> layers;
+  PKBitmapLayer work;  // the empty work-layer entry of the draw list
+  PKLayerArray list;
+
+  Page() {
+    static const bool pool = [] {
+      kxCreateVirtualMemoryInFolder(1, 50, nullptr);
+      return true;
+    }();
+    (void)pool;
+    PKRasterDrawEntry::Install();
+    list.SetOwnsLayers(0);
+    list.SetHasWorkLayer(1);
+    list.InsertLayer(&work, 0, -1);
+    // Entry 1 is the bottom layer; layer k lies above layer k - 1.
+    for (int k = 0; k < kLayers; ++k) {
+      auto layer = std::make_unique<PKBitmapLayer>();
+      KxVOffscreen* image = KxVOffscreen::CreateOffscreen(DepthOf(k));
+      image->Create(kxGetVirtualMemory(), kW, kH, 600.0);
+      Fill(k, image);
+      layer->SetImage(image);
+      layer->SetResolution(600.0);
+      layer->SetBitDepth(DepthOf(k));
+      layer->SetPageInfo(&info);
+      layer->SetVisible(1);
+      layer->SetOpacity(256);
+      list.InsertLayer(layer.get(), 0, -1);
+      layers.push_back(std::move(layer));
+    }
+    list.SetCurrentIndex(0);
+  }
+  ~Page() {
+    for (auto& layer : layers) layer->ReleaseImage();
+  }
+
+  static void Fill(int k, KxVOffscreen* image) {
+    const int depth = DepthOf(k);
+    const KxRect a = AreaOf(k);
+    KxTArray<RECT> blocks;
+    const int n = image->GetBlockArea(a, blocks, 0);
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int i = 0; i < n; ++i) {
+      const RECT& b = blocks[i];
+      image->MoveCursor(b.left, b.top);
+      KxRect rect;
+      uint8_t* base = nullptr;
+      if (!image->GetCurrentBlock(rect, base) || !base) continue;
+      const int stride = image->GetBlockRowBytes();
+      for (int y = rect.top; y < rect.bottom; ++y) {
+        uint8_t* row = base + (y - rect.top) * stride;
+        std::memset(row, 0, size_t(stride));
+        for (int x = rect.left; x < rect.right; ++x) {
+          const int v = Value(k, x, y);
+          if (!v) continue;
+          const int c = x - rect.left;
+          if (depth == 1) row[c >> 3] |= uint8_t(0x80 >> (c & 7));
+          else if (depth == 2) row[c >> 2] |= uint8_t(v << (6 - 2 * (c & 3)));
+          else row[c] = uint8_t(v);
+        }
+      }
+    }
+  }
+};
+
+Page& ThePage() {
+  static Page page;
+  return page;
+}
+
+void PageRender(benchmark::State& state) {
+  Page& page = ThePage();
+  PKRender render;
+  render.Create(0, 600.0);
+  render.Resize(kW, kH, 600.0);
+  KxTArray<RECT> blocks;
+  const int n = render.GetPageImage()->GetBlockArea(KxRect(0, 0, kW, kH), blocks, 1);
+  PKRenderParams params;
+  for (auto _ : state) {
+    render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);  // frees every block
+    int drawn = 0;
+    for (int i = 0; i < n; ++i) drawn += render.RenderBlock(KxRect(blocks[i]), KxPoint(0, 0), page.list, params, nullptr, 7);
+    benchmark::DoNotOptimize(drawn);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
+}
+BENCHMARK(PageRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+#ifdef PK_BENCH_VIPS
+
+struct VipsLayers {
+  std::vector<std::vector<uint8_t>> pixels;
+  std::vector<VipsImage*> images;  // topmost layer first
+  VipsLayers() {
+    for (int k = kLayers - 1; k >= 0; --k) {
+      std::vector<uint8_t> data(size_t(kW) * kH * 2);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) GreyAlpha(k, Value(k, x, y), &data[(size_t(y) * kW + x) * 2]);
+      VipsImage* im = vips_image_new_from_memory(data.data(), data.size(), kW, kH, 2, VIPS_FORMAT_UCHAR);
+      im->Type = VIPS_INTERPRETATION_B_W;
+      images.push_back(im);
+      pixels.push_back(std::move(data));
+    }
+  }
+};
+
+// One reference run: dest-over of every layer behind the ones above it, cast back to bytes
+// and written to memory, in grey (the cheapest compositing space libvips offers).
+void VipsComposite(benchmark::State& state, int threads) {
+  static const bool started = [] {
+    if (VIPS_INIT("pk_bench")) return false;
+    vips_cache_set_max(0);
+    return true;
+  }();
+  if (!started) {
+    state.SkipWithError("libvips did not start");
+    return;
+  }
+  static VipsLayers layers;
+  vips_concurrency_set(threads);
+  std::vector<int> modes(kLayers - 1, VIPS_BLEND_MODE_DEST_OVER);
+  for (auto _ : state) {
+    VipsImage* out = nullptr;
+    VipsImage* bytes = nullptr;
+    if (vips_composite(layers.images.data(), &out, kLayers, modes.data(), "compositing_space",
+                       VIPS_INTERPRETATION_B_W, nullptr) ||
+        vips_cast_uchar(out, &bytes, nullptr)) {
+      state.SkipWithError("vips_composite failed");
+      break;
+    }
+    size_t size = 0;
+    void* memory = vips_image_write_to_memory(bytes, &size);
+    benchmark::DoNotOptimize(memory);
+    g_free(memory);
+    g_object_unref(bytes);
+    g_object_unref(out);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
+}
+
+// One thread: the same work on one core as the renderer does; CPU time compares.
+void PageRender_Ref(benchmark::State& state) { VipsComposite(state, 1); }
+BENCHMARK(PageRender_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// libvips' own worker threads, by wall time, for information.
+void PageRender_RefThreads(benchmark::State& state) { VipsComposite(state, 0); }
+BENCHMARK(PageRender_RefThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+}  // namespace

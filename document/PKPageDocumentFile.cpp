@@ -1,0 +1,466 @@
+// The page file and page saving: reading and writing the page file, saving
+// with the tidying of the layer folder and the thumbnail, and the two
+// operations on the page information record of a page file.
+#include "PKPageDocument.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KxArchive.h"
+#include "KxArchiveFile.h"
+#include "KxException.h"
+#include "KxFile.h"
+#include "KxFindFile.h"
+#include "KxProgressBar.h"
+#include "KxString.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKDocumentStrings.h"
+#include "PKJpegImage.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerFile.h"
+#include "PKLayerTypes.h"
+#include "PKOutputDefaults.h"
+#include "PKPageServices.h"
+#include "PKSelectArea.h"
+#include "kxCommitTempFile.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kCacheSize = 512000;
+constexpr int kGenericRead = int(0x80000000u);
+constexpr int kGenericWrite = 0x40000000;
+constexpr int kShareRead = 1;
+constexpr int kCreateAlways = 2;
+constexpr int kOpenExisting = 3;
+constexpr int kErrorCannotMake = 82;
+constexpr uint16_t kOlderVersion = 768;
+constexpr uint16_t kPrintSettingsVersion = 1024;
+constexpr const char* kLayerFolderName = "layer";
+// Smallest entry section: length word, type code and an empty name's count.
+constexpr uint32_t kMinEntryBytes = 4 + 4 + 2;
+// Page-file strings.
+constexpr uint32_t kStrLoading = 2051;
+constexpr uint32_t kStrSaving = 2052;
+
+[[noreturn]] void badFile() { kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE); }
+
+// Reads one layer entry section: type code and a file name that must be a
+// single path component inside the section's own bytes.
+void readEntry(KxArchive& ar, uint32_t& type, KxString& name) {
+  uint32_t outer = ar.GetRemainingSectionSize();
+  ar.BeginSection();
+  uint32_t length = ar.GetSectionSize();
+  if (outer < 4 || length > outer - 4) badFile();
+  if (ar.GetRemainingSectionSize() < 6) badFile();
+  uint32_t start = ar.GetPosition();
+  ar >> type >> name;
+  if (ar.GetPosition() - start > length) badFile();
+  ar.EndSection();
+  if (name.IsEmpty() || !KxFilePath::IsSingleComponent(name)) badFile();
+}
+
+void writeEntry(KxArchive& ar, uint32_t type, const KxString& name) {
+  ar.BeginSection();
+  ar << type << name;
+  ar.EndSection();
+}
+
+KxFilePath folderOf(const KxFilePath& path) {
+  KxFilePath folder;
+  path.GetFolderPath(folder);
+  return folder;
+}
+
+KxFilePath layerFolderOf(const KxFilePath& pagePath) {
+  KxFilePath folder = folderOf(pagePath);
+  folder += kLayerFolderName;
+  return folder;
+}
+
+struct LoadedLayer {
+  PKLayer* layer;
+  int converted;
+};
+
+void deleteLoaded(std::vector<LoadedLayer>& loaded) {
+  for (LoadedLayer& l : loaded) delete l.layer;
+  loaded.clear();
+}
+
+}  // namespace
+
+void PKPageDocument::LoadDeferredImage(PKLayer* layer) {
+  if (!layer || !layer->GetSkipImage() || layer->GetImage() || layer->IsNewDocument()) return;
+  KxFilePath path;
+  layer->GetDocumentFilePath(path);
+  if (!path.IsExistence()) kxThrowError(2, KXALERT_FROM_CODE);
+  std::unique_ptr<PKLayer> full(OpenLayerFile(path, &pageInfo));
+  if (!full) badFile();
+  layer->SetSkipImage(0);
+  if (KxVOffscreen* image = full->GetImage()) {
+    layer->SetImage(image);
+    layer->SetBitDepth(full->GetBitDepth());
+    full->SetImage(nullptr);
+  }
+}
+
+void PKPageDocument::Serialize(KxArchive& ar) {
+  if (ar.IsLoading())
+    ReadPageFile(ar);
+  else
+    WritePageFile(ar);
+}
+
+void PKPageDocument::ReadPageFile(KxArchive& ar) {
+  ReadVersionInfo(ar);
+  const uint16_t version = GetSerializeVersion();
+
+  // Everything is read into local state first; the page takes it over only
+  // once the whole file was read, so a damaged file changes nothing.
+  PKPageInfo info;
+  info.Read(ar);
+
+  KxFilePath docPath;
+  GetDocumentFilePath(docPath);
+
+  PKPageInfo oldInfo = pageInfo;
+  std::vector<LoadedLayer> loaded;
+  std::vector<PKKeptLayerEntry> kept;
+  int32_t storedCurrent = -1;
+  int32_t balloonFlag = 0;
+  PKPagePrintSettings printSettings;
+  int32_t hasOwn = 0;
+  KxFilePath folder;
+  try {
+    // Layers made below refer to the page's geometry.
+    pageInfo = info;
+    ar.BeginSection();
+    int32_t count = 0;
+    KxString folderName;
+    ar >> count >> storedCurrent >> folderName;
+    if (count < 0 || static_cast<uint64_t>(count) * kMinEntryBytes > ar.GetRemainingSectionSize()) badFile();
+    if (folderName.IsEmpty() || !KxFilePath::IsSingleComponent(folderName)) badFile();
+    folder = folderOf(docPath);
+    folder += folderName;
+
+    KxString text;
+    LoadDocumentString(text, kStrLoading);
+    KxProgressBar progress(count, text);
+    for (int32_t i = 0; i < count; ++i) {
+      PumpPaintMessages();
+      progress.Step();
+      uint32_t type = 0;
+      KxString name;
+      readEntry(ar, type, name);
+
+      PKKeptLayerEntry entry;
+      entry.type = type;
+      entry.fileName = name;
+      if (!loaded.empty()) {
+        entry.atBottom = 0;
+        entry.belowLayerId = loaded.back().layer->GetId();
+      }
+      // Three ruler kinds are no longer drawn: dropped for good.
+      if (type == kLayerRulerVanish || type == kLayerRulerRadial || type == kLayerRulerParallel) continue;
+      KxFilePath file = folder;
+      file += name;
+      // Without a path of its own the page has no layer folder: layer files are
+      // never looked for relative to the working folder.
+      if (docPath.IsEmpty() || !file.IsExistence()) {
+        kept.push_back(entry);
+        continue;
+      }
+      int converted = type == kLayerRaster;
+      uint32_t makeType = converted ? uint32_t(kLayerRasterV3) : type;
+      std::unique_ptr<PKLayer> layer(CreateLayer(makeType, -1, &pageInfo));
+      if (!layer) {
+        kept.push_back(entry);
+        continue;
+      }
+      layer->SetSkipImage(deferLayerImages);
+      try {
+        layer->OnOpenDocument(file);
+      } catch (const KxException&) {
+        kept.push_back(entry);
+        continue;
+      }
+      if (converted) layer->SetTypeCode(kLayerRasterV3);
+      loaded.push_back({layer.release(), converted});
+    }
+
+    balloonFlag = 0;
+    if (ar.GetRemainingSectionSize() >= 4) ar >> balloonFlag;
+    ar.EndSection();
+
+    if (version >= kPrintSettingsVersion) printSettings.Read(ar, hasOwn);
+  } catch (...) {
+    deleteLoaded(loaded);
+    pageInfo = oldInfo;
+    throw;
+  }
+
+  // Take the new state over.
+  layers.DeleteAll();
+  keptEntries = std::move(kept);
+  keptEntryFolder = folder;
+  balloonLinkFlag = balloonFlag;
+  pagePrintSettings = printSettings;
+  hasOwnPrintSettings = hasOwn;
+  if (selectArea)
+    selectArea->CreateLayers(kxGetVirtualMemory(), this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(),
+                             pageInfo.GetBaseResolution());
+  if (PKLayer* paper = AddLayer(0, 0, 2, pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1))
+    layers.InsertLayer(paper, paper->IsActive(), layers.GetCount());
+  int anyConverted = 0;
+  for (LoadedLayer& l : loaded) {
+    int at = layers.InsertLayer(l.layer, l.layer->IsActive(), layers.GetCount());
+    if (!l.converted) continue;
+    anyConverted = 1;
+    if (PKLayer* ruler = l.layer->CreateAttachedRuler(kLayerRuler)) layers.InsertLayer(ruler, ruler->IsActive(), at);
+  }
+  loaded.clear();
+  layers.UpdateAllInheritedFlagsDeep();
+
+  int current = storedCurrent;
+  if (anyConverted || current >= layers.GetCount()) current = layers.GetCount() - 1;
+  if (current < -1) current = -1;
+  layers.SetCurrentLayer(current, 0, 0);
+  pkGetPageServices()->NotifyLayerListChanged(this, 0);
+  BackupLayer(layers.GetCurrentLayer());
+}
+
+void PKPageDocument::WritePageFile(KxArchive& ar) {
+  WriteVersionInfo(ar);
+  const uint16_t version = GetSerializeVersion();
+  const bool older = version == kOlderVersion;
+  pageInfo.Write(ar);
+
+  KxFilePath docPath;
+  GetDocumentFilePath(docPath);
+  const KxFilePath pageFolder = folderOf(docPath);
+  KxFilePath layerFolder = layerFolderOf(docPath);
+
+  // Kept entries travel with the page: into a new page folder their files are
+  // copied first, so that new layer files take other numbers.
+  if (!keptEntries.empty() && !keptEntryFolder.IsEmpty() && keptEntryFolder != layerFolder) {
+    if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
+    for (const PKKeptLayerEntry& e : keptEntries) {
+      KxFilePath from = keptEntryFolder;
+      from += e.fileName;
+      KxFilePath to = layerFolder;
+      to += e.fileName;
+      if (from.IsExistence() && !to.IsExistence()) KxFilePath::CopyFileA(to, from, 1);
+    }
+  }
+
+  const int n = layers.GetCount();
+  ar.BeginSection();
+  const uint32_t countPosition = ar.GetPosition();
+  ar << static_cast<int32_t>(n - 1 + static_cast<int>(keptEntries.size()));
+  ar << static_cast<int32_t>(layers.GetCurrentIndex()) << kLayerFolderName;
+
+  KxString text;
+  LoadDocumentString(text, kStrSaving);
+  KxProgressBar progress(n, text);
+  int32_t written = 0;
+
+  // Kept entries whose lower neighbour is gone are written at the bottom.
+  std::vector<char> anchored(keptEntries.size(), 0);
+  for (size_t k = 0; k < keptEntries.size(); ++k) {
+    if (keptEntries[k].atBottom) continue;
+    for (int i = 1; i < n && !anchored[k]; ++i)
+      if (layers.GetLayer(i)->GetId() == keptEntries[k].belowLayerId) anchored[k] = 1;
+  }
+  auto writeKept = [&](bool bottom, int32_t belowId) {
+    for (size_t k = 0; k < keptEntries.size(); ++k) {
+      bool here = bottom ? !anchored[k] : (anchored[k] && keptEntries[k].belowLayerId == belowId);
+      if (!here) continue;
+      writeEntry(ar, keptEntries[k].type, keptEntries[k].fileName);
+      ++written;
+    }
+  };
+  writeKept(true, 0);
+
+  // Layer files this save made: removed again when the save fails, so a
+  // failed save leaves no files that no page file names.
+  std::vector<KxFilePath> created;
+  try {
+    PKOldLayoutState oldState;
+    for (int i = 1; i < n; ++i) {
+      progress.Step();
+      PKLayer* layer = layers.GetLayer(i);
+      PKLayer* toWrite = layer;
+      std::unique_ptr<PKLayer> substitute;
+      if (older) {
+        if (!IsWritableInOldLayout(layer, oldState)) continue;
+        if (oldState.substitute) {
+          substitute.reset(oldState.substitute);
+          toWrite = substitute.get();
+        }
+      }
+      KxFilePath previousPath;
+      const bool hadPath = toWrite->GetDocumentFilePath(previousPath);
+      KxFilePath createdFile;
+      try {
+        // Fetched from the layer's current file, before the layer moves, so a
+        // save never writes a layer without the image it has on disk.
+        LoadDeferredImage(toWrite);
+        if (older) toWrite->SetSerializeVersion(512);
+        toWrite->SetSaveMode(GetSaveMode());
+        // A layer whose file lies outside this page's layer folder (a new layer,
+        // save as, a folder of another name read from the file) gets a new file.
+        bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
+        bool newFile = toWrite->IsNewDocument() || IsSaveAs() || !inFolder;
+        if (newFile) {
+          toWrite->SetFolderPath(pageFolder);
+          toWrite->CreateLayerFile();
+          toWrite->GetDocumentFilePath(createdFile);
+          created.push_back(createdFile);
+        }
+        KxFilePath file;
+        toWrite->GetDocumentFilePath(file);
+        KxString name;
+        file.GetFileName(name);
+        writeEntry(ar, toWrite->GetTypeCode(), name);
+        ++written;
+        if (newFile || !file.IsExistence() || toWrite->IsModified()) toWrite->OnSaveDocument(nullptr);
+        toWrite->SetSaveMode(0);
+        toWrite->ClearSerializeVersion();
+      } catch (...) {
+        // The layer keeps the file it had; the new one goes with the others below.
+        if (!createdFile.IsEmpty()) {
+          if (hadPath) toWrite->SetDocumentFilePath(previousPath);
+          else toWrite->SetDocumentFilePath(KxFilePath());
+        }
+        toWrite->SetSaveMode(0);
+        toWrite->ClearSerializeVersion();
+        throw;
+      }
+      writeKept(false, layer->GetId());
+    }
+  } catch (...) {
+    for (KxFilePath& file : created) file.Delete();
+    throw;
+  }
+
+  if (older || written != n - 1 + static_cast<int>(keptEntries.size())) {
+    const uint32_t end = ar.GetPosition();
+    ar.Seek(static_cast<int>(countPosition), 0);
+    ar << written;
+    ar.Seek(static_cast<int>(end), 0);
+  }
+  progress.Destroy();
+  CheckBalloonLinks();
+  ar << balloonLinkFlag;
+  ar.EndSection();
+  if (version >= kPrintSettingsVersion) pagePrintSettings.Write(ar, hasOwnPrintSettings);
+}
+
+int PKPageDocument::OnSaveDocument(KxFilePath* path) {
+  const bool copySave = IsCopySave();
+  KxFilePath target;
+  if (path) target = *path;
+  else GetDocumentFilePath(target);
+
+  PKDocument::OnSaveDocument(path);
+
+  const int n = layers.GetCount();
+  KxFilePath ownPath;
+  GetDocumentFilePath(ownPath);
+  const KxFilePath layerFolder = layerFolderOf(ownPath);
+  // After a save as, the kept entries' files were copied into the new folder.
+  if (!copySave) keptEntryFolder = layerFolder;
+
+  if (!path) {
+    KxFindFile find;
+    std::vector<KxFilePath> stray;
+    if (find.First(layerFolder)) {
+      do {
+        if (find.IsFolder() || find.IsHidden() || find.IsParentFolder()) continue;
+        KxFilePath file = find.GetFilePath();
+        KxString name;
+        find.GetName(name);
+        bool claimed = false;
+        for (int i = 1; i < n && !claimed; ++i) claimed = layers.GetLayer(i)->IsSameFile(file) != 0;
+        for (const PKKeptLayerEntry& e : keptEntries)
+          if (!claimed && KxFilePath(e.fileName) == KxFilePath(name)) claimed = true;
+        if (!claimed) stray.push_back(file);
+      } while (find.Next());
+      find.Close();
+    }
+    for (KxFilePath& file : stray) file.Delete();
+  }
+
+  if (deferLayerImages || noThumbnail) return 1;
+
+  KxVOffscreen* preview = nullptr;
+  try {
+    KxFilePath jpeg = copySave ? target : ownPath;
+    jpeg.ChangeExtension("jpg");
+    preview = RenderPreview(pkGetOutputDefaults().GetThumbnailResolution(), nullptr, 1, 0, 0, 1);
+    if (preview) WriteOffscreenAsJpegFile(jpeg, kCreator, preview, 100);
+  } catch (...) {
+    // The thumbnail is a convenience; the page itself is saved.
+  }
+  if (preview) KxVOffscreen::DeleteOffscreen(preview);
+  return 1;
+}
+
+void PKPageDocument::ReadPageInfoFromFile(PKPageInfo& out, const KxFilePath& path) {
+  KxArchiveFile ar(KxArchive::kLittleEndian, kCacheSize);
+  ar.FileOpen(path, kGenericRead, kShareRead, kOpenExisting, 0);
+  ReadDocumentVersion(ar, kKind, kVersion);
+  PKPageInfo info;
+  info.Read(ar);
+  ar.FileClose();
+  out = info;
+}
+
+void PKPageDocument::ReplacePageInfoInFile(const PKPageInfo& info, const KxFilePath& path) {
+  uint32_t kind = 0, flags = 0;
+  uint16_t version = 0;
+  std::vector<uint8_t> rest;
+  {
+    KxArchiveFile ar(KxArchive::kLittleEndian, kCacheSize);
+    ar.FileOpen(path, kGenericRead, kShareRead, kOpenExisting, 0);
+    ar >> kind >> version >> flags;
+    // Only a page file's record is replaced; anything else is left alone.
+    if (kind != kKind) badFile();
+    if ((version >> 8) > (kVersion >> 8)) kxThrowError(KXERR_FILE_VERSION, KXALERT_FROM_CODE);
+    uint32_t length = 0;
+    ar >> length;
+    if (length > ar.GetLength() - ar.GetPosition()) badFile();
+    ar.Seek(static_cast<int>(ar.GetPosition() + length), 0);
+    rest.resize(ar.GetLength() - ar.GetPosition());
+    if (!rest.empty()) ar.Read(rest.data(), static_cast<uint32_t>(rest.size()));
+    ar.FileClose();
+  }
+  KxFilePath temp = path;
+  if (!temp.MakeTempPath("pkp", 1)) {
+    int code = qzGetLastError();
+    kxThrowError(code ? code : kErrorCannotMake, KXALERT_FROM_CODE);
+  }
+  try {
+    KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCacheSize);
+    ar.FileCreate(temp, kCreator, kKind, kGenericWrite, 0, kCreateAlways, 0);
+    ar << kind << version << flags;
+    info.Write(ar);
+    if (!rest.empty()) ar.Write(rest.data(), static_cast<uint32_t>(rest.size()));
+    ar.DoFlush();
+    ar.FileClose();
+    kxCommitTempFile(temp, path);
+  } catch (...) {
+    kxRemoveTempFile(temp);
+    throw;
+  }
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,210 @@
+// Layers entering and leaving a page: making a layer for the page, choosing
+// its place and folder depth, inserting it into the right list and removing
+// it. While a page window has a panel frame open, ordinary layers live in the
+// frame's member list (the view's working list) and page-level layers in the
+// document's own list.
+#include <algorithm>
+#include <memory>
+
+#include "KxString.h"
+#include "PKBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKPageDocument.h"
+#include "PKPageEditView.h"
+#include "PKPageServices.h"
+#include "PKPageWindow.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kRulerBaseKind = 0x2000001;
+
+// Kinds whose set-up makes the layer's image.
+bool MakesImage(uint32_t type) {
+  switch (type) {
+    case 1: case 5: case 2049: case 0x10001: case 0x20001: case 513: case 0x100001: case 0x1000001: case 0x200001:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Kinds that always take the page's base resolution.
+bool TakesBaseResolution(uint32_t type) {
+  return type == 513 || type == 0x100001 || type == 0x200001 || type == 0x1000001;
+}
+
+// The view of the first page window when that window has a frame opened.
+PKPageEditView* FrameView(const PKPageDocument* doc) {
+  PKPageWindow* w = PKPageDocument::FindPageWindow(doc);
+  return w && w->frameLayer && w->editView && w->editView->GetLayerArray() ? w->editView : nullptr;
+}
+
+}  // namespace
+
+int PKPageDocument::IsPageLevelLayer(const PKLayer* layer) {
+  if (!layer) return 0;
+  switch (layer->GetTypeCode()) {
+    case 0x400001: case 0x4000001: case 0x8000001: case 0x10000001:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, double resolution, const char* name,
+                                  uint32_t type, int rasterKind) {
+  std::unique_ptr<PKLayer> layer(CreateLayer(type, rasterKind, &pageInfo));
+  if (!layer) return nullptr;
+
+  const double base = pageInfo.GetBaseResolution();
+  KxString layerName = (name && *name) ? KxString(name) : layer->GetName();
+  double r = resolution;
+  if (TakesBaseResolution(type)) {
+    r = static_cast<double>(static_cast<int>(base));
+  } else if (r == 0.0) {
+    r = NearestResolution(layer->GetResolution());
+    if (r > base) r = base;
+  }
+  int bits = bitsPerPixel;
+
+  if (type == 257) {
+    // Tone layers follow the application's default tone where nothing is given.
+    KxString toneName;
+    double toneResolution = 0.0;
+    pkGetPageServices()->GetDefaultTone(toneName, toneResolution);
+    if (!(name && *name) && !toneName.IsEmpty()) layerName = toneName;
+    if (resolution == 0.0 && toneResolution > 0.0) r = toneResolution;
+  }
+  if (type == 0x100001 || type == 0x1000001) bits = 1;
+  if (!(r > 0.0)) r = base;  // never a zero divisor for the page-size conversion
+
+  int w = width;
+  int h = height;
+  if (w == 0 || h == 0) {
+    w = pageInfo.GetPageWidth().GetAsPixel(r);
+    h = pageInfo.GetPageHeight().GetAsPixel(r);
+  }
+
+  layer->SetName(layerName.GetStr());
+  if (MakesImage(type) || type == 257) {
+    auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get());
+    if (raster) {
+      // The reverse layer is a 1-bit layer whatever was asked.
+      if (type == 0x200001) bits = 1;
+      raster->CreateImage(w, h, bits, r, layerName.GetStr());
+    }
+  } else {
+    // Kinds without an image of their own here (crop marks, guides, text,
+    // grid, rulers) keep the record of the page-sized layer; their own
+    // subsystems complete the set-up.
+    layer->SetResolution(r);
+    layer->SetSize(w, h);
+  }
+  return layer.release();
+}
+
+int PKPageDocument::PlaceLayerAboveCurrent(PKLayer* layer) {
+  PKLayerArray* list = &layers;
+  if (!IsPageLevelLayer(layer))
+    if (PKPageEditView* view = FrameView(this)) list = view->GetLayerArray();
+
+  const int c = list->GetCurrentIndex();
+  PKLayer* current = list->GetCurrentLayer();
+  if (!current || c < list->First()) {
+    // No current layer: on top of the paper layer rather than below it.
+    layer->SetFolderDepth(0);
+    return std::max(c + 1, list->First());
+  }
+  if (current->GetRoleKind() != layer->GetRoleKind()) {
+    layer->SetFolderDepth(0);
+    return c + 1;
+  }
+  const bool newIsRuler = layer->GetBaseKind() == kRulerBaseKind;
+  if (!current->CanHoldMembers() || current->CanHoldRulers()) {
+    if (current->IsAttachedRuler() && !newIsRuler) {
+      // Above the ruler's owner, not between the owner and its ruler.
+      if (PKLayer* owner = list->GetParentFolder(current)) {
+        layer->SetFolderDepth(owner->GetFolderDepth());
+        return list->IndexOf(owner) + 1;
+      }
+    }
+    if (current->CanHoldRulers() && newIsRuler) {
+      layer->SetFolderDepth(current->GetFolderDepth() + 1);
+      return c;
+    }
+    layer->SetFolderDepth(current->GetFolderDepth());
+    return c + 1;
+  }
+  if (current->IsOpen()) {
+    layer->SetFolderDepth(current->GetFolderDepth() + 1);
+    return c;
+  }
+  layer->SetFolderDepth(current->GetFolderDepth());
+  return c + 1;
+}
+
+int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {
+  PKPageWindow* window = FindPageWindow(this);
+  if (!window) {
+    int at = layers.InsertLayerAt(layer, layer->IsActive(), index, select);
+    if (select) layers.SetCurrentLayer(at, 0, 0);
+    return at;
+  }
+
+  PKPageEditView* frameView = FrameView(this);
+  PKLayerArray* list = (frameView && !IsPageLevelLayer(layer)) ? frameView->GetLayerArray() : &layers;
+  PKLayer* previous = list->GetCurrentLayer();
+  int at = list->InsertLayerAt(layer, layer->IsActive(), index, select);
+  if (select)
+    list->SetCurrentLayer(at, 0, 0);
+  else
+    list->SetCurrentLayerByPointer(previous, 0, 0);
+  if (list == &layers) {
+    pkGetPageServices()->NotifyLayerListChanged(this, select ? 0 : 1);
+  } else {
+    frameView->SyncLayerArray();
+    pkGetPageServices()->NotifyLayerListChanged(this, 1);
+  }
+  if (select) BackupLayer(layer);
+  return at;
+}
+
+int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
+  PKPageWindow* window = FindPageWindow(this);
+  if (!window) {
+    int i = layers.IndexOf(layer);
+    if (i < 0) return 0;
+    layers.RemoveAt(i, deleteLayer);
+    return 1;
+  }
+
+  int found = 0;
+  PKPageEditView* frameView = FrameView(this);
+  if (frameView && !IsPageLevelLayer(layer)) {
+    PKLayerArray* list = frameView->GetLayerArray();
+    int i = list->IndexOf(layer);
+    if (i >= 0) {
+      list->RemoveAt(i, deleteLayer);
+      found = 1;
+    }
+    frameView->SyncLayerArray();
+  } else {
+    int i = layers.IndexOf(layer);
+    if (i >= 0) {
+      layers.RemoveAt(i, deleteLayer);
+      found = 1;
+    }
+  }
+  pkGetPageServices()->NotifyLayerListChanged(this, 1);
+  // The view's current layer is read from its list, never from a pointer the
+  // removal may have left behind.
+  PKPageEditView* view = window->editView;
+  PKLayer* current = view && view->GetLayerArray() ? view->GetLayerArray()->GetCurrentLayer() : nullptr;
+  BackupLayer(current);
+  return found;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,80 @@
+// The page renderer of one page view: keeps the page composited at the view's zoom in a
+// cache of 256 x 256 blocks and brings it up to date block by block. Layers are drawn front
+// to back (the topmost first, each later layer filling only the room a pixel has left); the
+// areas of reverse layers are counted in an 8-bit mask and closed by a final pass.
+//
+// Pixels: 32-bit colour+coverage (B, G, R, coverage) or 16-bit grey+coverage (coverage, grey);
+// the page image clears to 0x00FFFFFF (white at coverage 0), the mask to 0.
+// Ownership: the renderer owns its three images. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "KxPoint.h"
+
+class KxRect;
+class KxVOffscreen;
+class KxVOffscreenCache;
+
+namespace PKTOOL {
+
+class PKLayer;
+class PKLayerArray;
+class PKPageView;
+
+// What the page view hands to each redraw pass (by address).
+struct PKRenderParams {
+  void* viewValue = nullptr;    // the view's own; not read
+  uint32_t contextA = 0;        // carried to the layers unchanged
+  int32_t partial = 0;          // 0 whole blocks, 1 only the given rectangle
+  uint32_t paperColour1 = 0;    // colour words of the paper pattern
+  uint32_t paperColour2 = 0;
+  PKLayer* selection = nullptr; // the page's selection, carried to the layers unchanged
+  uint32_t contextC = 0;        // carried to the layers unchanged
+};
+
+class PKRender {
+public:
+  // Bits of RenderBlock's parts argument (8 is the view's own and not tested).
+  enum : uint32_t { kCurrent = 1, kAbove = 2, kBelow = 4, kPaper = 16 };
+
+  PKRender();
+  virtual ~PKRender();
+  PKRender(const PKRender&) = delete;
+  PKRender& operator=(const PKRender&) = delete;
+
+  // Makes the caches (16-bit pixels when greyMode is non-zero, else 32-bit) and the mask, and
+  // the one-block background image at `resolution`. The page image gets its size in Resize.
+  // On failure nothing is kept and the exception passes on.
+  void Create(int greyMode, double resolution);
+  // Re-creates the page image and the mask at a new size, every block empty.
+  void Resize(int width, int height, double resolution);
+  // Frees the page image and the mask; the background stays.
+  void ReleaseCaches();
+  void SetProtectArea(const KxRect& rect);
+  // A non-empty rectangle adds its top-left block to the protected areas; an empty one clears
+  // every protection.
+  void SetProtectBlockArea(const KxRect& rect);
+  // The 256 x 256 paper pattern of the two colours; drawn again only when they change or its
+  // block was dropped.
+  KxVOffscreen* GetBackground(uint32_t colour1, uint32_t colour2);
+  // Brings the block under area's top-left corner up to date from the draw list (entry 0 the
+  // work layer when the list has one, then the visible layers bottom first). origin is the
+  // page position of the page image's (0, 0) in high-resolution pixels. view may be null.
+  // Returns 1 when the block was drawn, 0 when nothing was drawn.
+  int RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& drawList, const PKRenderParams& params,
+                  PKPageView* view, uint32_t parts);
+
+  KxVOffscreenCache* GetPageCache() const { return m_pageCache; }
+  KxVOffscreen* GetPageImage() const;
+  KxVOffscreen* GetMask() const { return m_mask; }
+
+private:
+  KxVOffscreenCache* m_pageCache = nullptr;
+  KxVOffscreenCache* m_backgroundCache = nullptr;
+  KxVOffscreen* m_mask = nullptr;
+  uint32_t m_backgroundColour1 = 0;
+  uint32_t m_backgroundColour2 = 0;
+};
+
+}  // namespace PKTOOL

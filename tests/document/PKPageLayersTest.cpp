@@ -1,0 +1,155 @@
+// Layers entering and leaving a page: making, placing, inserting, removing.
+#include "PKBitmapLayerBackup.h"
+#include "PKFolderLayer.h"
+#include "PageTestSupport.h"
+
+using namespace PKTOOL;
+using namespace pagetest;
+
+namespace {
+
+TEST_F(PageTest, AddLayerSizesAndResolvesByType) {
+  EXPECT_EQ(doc->AddLayer(10, 10, 1, 600.0, nullptr, 0x7777, -1), nullptr);
+
+  // Selection and mask layers: 1 bit and the base resolution whatever was asked.
+  doc->pageInfo.SetBaseResolution(600.7);
+  for (uint32_t type : {0x1000001u, 0x100001u}) {
+    std::unique_ptr<PKLayer> layer(doc->AddLayer(40, 30, 8, 300.0, "sel", type, -1));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->GetResolution(), 600.0);
+    ASSERT_TRUE(layer->GetImage());
+    EXPECT_EQ(layer->GetImage()->GetBitCount(), 1);
+    EXPECT_EQ(layer->GetImage()->GetWidth(), 40);
+    EXPECT_STREQ(layer->GetName().GetStr(), "sel");
+  }
+  doc->pageInfo = PKPageInfo(600.0, 1200, 1600);
+
+  // No size given: the page at the layer's resolution.
+  std::unique_ptr<PKLayer> half(doc->AddLayer(0, 50, 8, 300.0, nullptr, 1, -1));
+  EXPECT_EQ(half->GetImage()->GetWidth(), 600);
+  EXPECT_EQ(half->GetImage()->GetHeight(), 800);
+
+  // No resolution given: the layer's default through the nearest candidate,
+  // never above the base resolution.
+  doc->pageInfo.SetBaseResolution(300.0);
+  std::unique_ptr<PKLayer> fit(doc->AddLayer(0, 0, 1, 0.0, nullptr, 1, -1));
+  EXPECT_LE(fit->GetResolution(), 300.0);
+  EXPECT_GT(fit->GetResolution(), 0.0);
+}
+
+class PlaceTest : public PageTest {
+ protected:
+  PKLayer* Insert(uint32_t type, int depth) {
+    PKLayer* layer = CreateLayer(type, -1, &doc->pageInfo);
+    layer->SetFolderDepth(depth);
+    doc->layers.InsertLayer(layer, 1, -1);
+    return layer;
+  }
+  void MakeCurrent(PKLayer* layer) { doc->layers.SetCurrentIndex(doc->layers.IndexOf(layer)); }
+};
+
+TEST_F(PlaceTest, NewLayerAboveAFolderDependsOnWhetherItIsOpen) {
+  Insert(1, 1);  // member of the folder
+  auto* folder = static_cast<PKFolderLayer*>(Insert(0x10001, 0));
+  MakeCurrent(folder);
+  std::unique_ptr<PKLayer> layer(CreateLayer(1, -1, &doc->pageInfo));
+  ASSERT_EQ(folder->IsOpen(), 1);
+  EXPECT_EQ(doc->PlaceLayerAboveCurrent(layer.get()), 2);  // its top member, below the folder
+  EXPECT_EQ(layer->GetFolderDepth(), 1);
+  folder->ToggleOpen();
+  EXPECT_EQ(doc->PlaceLayerAboveCurrent(layer.get()), 3);  // above the closed folder
+  EXPECT_EQ(layer->GetFolderDepth(), 0);
+}
+
+TEST_F(PlaceTest, RulersGoUnderTheirOwnerAndOthersAboveTheOwner) {
+  PKLayer* owner = Insert(5, 0);  // a raster layer that can hold rulers
+  MakeCurrent(owner);
+  PKLayer* ruler = owner->CreateAttachedRuler(0x2000001);
+  ASSERT_TRUE(ruler);
+  int at = doc->PlaceLayerAboveCurrent(ruler);
+  EXPECT_EQ(at, 1);  // at the owner's index: directly below it
+  EXPECT_EQ(ruler->GetFolderDepth(), 1);
+  doc->layers.InsertLayer(ruler, 1, at);
+  ASSERT_EQ(doc->layers.IndexOf(owner), 2);
+
+  MakeCurrent(ruler);
+  std::unique_ptr<PKLayer> raster(CreateLayer(5, -1, &doc->pageInfo));
+  EXPECT_EQ(doc->PlaceLayerAboveCurrent(raster.get()), 3);  // above the owner, not between
+  EXPECT_EQ(raster->GetFolderDepth(), 0);
+
+  // A layer of another family never joins the current layer's folder.
+  MakeCurrent(owner);
+  std::unique_ptr<PKLayer> guide(CreateLayer(1024, -1, &doc->pageInfo));
+  owner->SetFolderDepth(2);
+  EXPECT_EQ(doc->PlaceLayerAboveCurrent(guide.get()), 3);
+  EXPECT_EQ(guide->GetFolderDepth(), 0);
+}
+
+TEST_F(PageTest, InsertWithoutWindowNeitherNotifiesNorBacksUp) {
+  PKLayer* a = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
+  EXPECT_EQ(doc->InsertLayer(a, -1, 1), 1);
+  EXPECT_EQ(doc->GetCurrentLayer(), a);
+  EXPECT_TRUE(services.calls.empty());
+  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+}
+
+TEST_F(PageTest, InsertWithWindowKeepsOrMovesTheCurrentLayer) {
+  PKLayer* a = AddRaster();
+  doc->layers.SetCurrentIndex(1);
+  Window& w = Show();
+
+  PKLayer* b = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
+  EXPECT_EQ(doc->InsertLayer(b, -1, 0), 2);
+  EXPECT_EQ(doc->GetCurrentLayer(), a);
+  ASSERT_EQ(services.Count("notify"), 1);
+  EXPECT_EQ(services.calls.back().flag, 1);
+  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+
+  PKLayer* c = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
+  EXPECT_EQ(doc->InsertLayer(c, -1, 1), 3);
+  EXPECT_EQ(w.view.GetCurrentLayer(), c);
+  EXPECT_EQ(services.calls.back().flag, 0);
+  EXPECT_EQ(doc->layerBackup->GetLayer(), c);
+}
+
+TEST_F(PageTest, OpenedFrameTakesOrdinaryLayersAndLeavesPageLevelOnes) {
+  PKLayer* frame = CreateLayer(8193, -1, &doc->pageInfo);
+  doc->layers.InsertLayer(frame, 1, -1);
+  Show(frame);
+  ASSERT_EQ(doc->GetActiveLayerArray(), frame->GetChildArray());
+
+  PKLayer* ordinary = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
+  doc->InsertLayer(ordinary, -1, 1);
+  EXPECT_GE(frame->GetChildArray()->IndexOf(ordinary), 0);
+  EXPECT_LT(doc->layers.IndexOf(ordinary), 0);
+
+  PKLayer* frameLines = CreateLayer(0x400001, -1, &doc->pageInfo);
+  doc->InsertLayer(frameLines, -1, 0);
+  EXPECT_GE(doc->layers.IndexOf(frameLines), 0);
+  EXPECT_LT(frame->GetChildArray()->IndexOf(frameLines), 0);
+
+  EXPECT_EQ(doc->RemoveLayer(ordinary, 1), 1);
+  EXPECT_EQ(frame->GetChildArray()->GetCount(), 0);
+  EXPECT_EQ(doc->RemoveLayer(frameLines, 1), 1);
+  EXPECT_LT(doc->layers.IndexOf(frameLines), 0);
+}
+
+TEST_F(PageTest, RemoveHandsBackOrDeletesAndAlwaysNotifiesAViewedPage) {
+  PKLayer* a = AddRaster();
+  EXPECT_EQ(doc->RemoveLayer(a, 0), 1);  // no window: handed back, no notification
+  EXPECT_TRUE(services.calls.empty());
+  std::unique_ptr<PKLayer> owned(a);
+  EXPECT_EQ(doc->RemoveLayer(a, 0), 0);
+
+  Show();
+  EXPECT_EQ(doc->RemoveLayer(a, 1), 0);  // in no list: nothing removed, still notified
+  EXPECT_EQ(services.Count("notify"), 1);
+
+  PKLayer* b = AddRaster();
+  PKLayer* c = AddRaster();
+  doc->layers.SetCurrentLayerByPointer(b, 0, 0);
+  EXPECT_EQ(doc->RemoveLayer(c, 1), 1);
+  EXPECT_EQ(doc->layerBackup->GetLayer(), b);  // the view's current layer is backed up
+}
+
+}  // namespace

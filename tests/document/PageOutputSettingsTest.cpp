@@ -1,0 +1,207 @@
+// The page's print settings against the application's: own layouts, the
+// reset layout for a page of another size, modification marks, an opened
+// frame taking precedence, and the printer page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "KxException.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKOutputDefaults.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+int Modifications(PKPageDocument& doc) {
+  int n = 0;
+  while (doc.IsModified()) {
+    doc.PopModify();
+    ++n;
+  }
+  for (int i = 0; i < n; ++i) doc.PushModify();
+  return n;
+}
+
+PKPrintSettings Layout(int side, int width) {
+  PKPrintSettings s;
+  s.Side = side;
+  s.OutputSize = 1;
+  s.Rotate90 = 1;
+  s.Separate = 1;
+  s.SeparateCount = 3;
+  s.PrinterWidth = width;
+  s.PrinterHeight = 7000;
+  s.PrinterResolution = 600;
+  s.LeftPage = {1, 10, 20, 30, 40};
+  s.RightPaper[2] = {1, 1, 2, 3, 4};
+  s.Details.OutputArea = 0;
+  return s;
+}
+
+class PageOutputSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pkGetOutputDefaults() = PKOutputDefaults();
+  }
+  void TearDown() override { pkGetOutputDefaults() = PKOutputDefaults(); }
+};
+
+TEST_F(PageOutputSettingsTest, OwnLayoutIsStoredAndMarkedOnlyWhenItChanges) {
+  PKPageDocument doc;
+  doc.pageInfo = PKPageInfo(600, 4000, 6000);
+  PKPrintSettings s = Layout(0, 5000);
+  doc.SetOutputSettings(s);
+  EXPECT_EQ(doc.hasOwnPrintSettings, 1);
+  // First own settings, the changed words, the left area and one sheet.
+  EXPECT_EQ(Modifications(doc), 4);
+  EXPECT_EQ(doc.pagePrintSettings.SplitCount, 3);
+  EXPECT_TRUE(doc.pagePrintSettings.RightSheets[2] == s.RightPaper[2]);
+  // The application remembers the settings and this page.
+  EXPECT_EQ(pkGetOutputDefaults().rememberedWidth, 4000);
+  EXPECT_EQ(pkGetOutputDefaults().printSettings.PrinterWidth, 5000);
+
+  doc.InitModify();
+  doc.SetOutputSettings(s);
+  EXPECT_FALSE(doc.IsModified());
+
+  // All areas off: only the words change; the page keeps its areas.
+  PKPrintSettings off = s;
+  off.LeftPage.Enable = 0;
+  off.RightPaper[2].Enable = 0;
+  off.PrinterWidth = 4800;
+  doc.SetOutputSettings(off);
+  EXPECT_EQ(Modifications(doc), 1);
+  EXPECT_EQ(doc.pagePrintSettings.PrinterWidth, 4800);
+  EXPECT_EQ(doc.pagePrintSettings.LeftPage.Enable, 1);
+  EXPECT_EQ(doc.pagePrintSettings.LeftPage.Width, 30);
+
+  // Reading back: the page's own layout over the application's other fields.
+  pkGetOutputDefaults().printSettings.Details.OutputTone = 0;
+  PKPrintSettings out;
+  doc.GetOutputSettings(out);
+  EXPECT_EQ(out.PrinterWidth, 4800);
+  EXPECT_EQ(out.SeparateCount, 3);
+  EXPECT_EQ(out.LeftPage.Width, 30);
+  EXPECT_EQ(out.Details.OutputTone, 0);
+}
+
+TEST_F(PageOutputSettingsTest, PageWithoutOwnLayoutUsesOrResetsTheApplications) {
+  PKPageDocument single;
+  single.pageInfo = PKPageInfo(600, 4000, 6000);
+  PKPageDocument sameSize;
+  sameSize.pageInfo = PKPageInfo(600, 4000, 6000);
+  single.SetOutputSettings(Layout(1, 5000));
+  PKPrintSettings out;
+  sameSize.GetOutputSettings(out);
+  EXPECT_EQ(out.PrinterWidth, 5000);
+  EXPECT_EQ(out.Separate, 1);
+  EXPECT_EQ(out.LeftPage.Enable, 1);
+
+  // A spread never matches the remembered page (one page's width is
+  // remembered, the full width compared): its layout is reset every time.
+  PKPageDocument spread;
+  spread.pageInfo = PKPageInfo(600, 8000, 6000);
+  spread.pageInfo.SetSpread(0, 0);
+  PKPageDocument otherSpread;
+  otherSpread.pageInfo = spread.pageInfo;
+  otherSpread.SetOutputSettings(Layout(1, 5000));
+  EXPECT_EQ(pkGetOutputDefaults().rememberedWidth, 4000);
+  spread.GetOutputSettings(out);
+  EXPECT_EQ(out.Spread, 1);
+  EXPECT_EQ(out.Side, 2);
+  EXPECT_EQ(out.OutputSize, 0);
+  EXPECT_EQ(out.Rotate90, 0);
+  EXPECT_EQ(out.Separate, 0);
+  EXPECT_EQ(out.SeparateCount, 2);
+  EXPECT_EQ(out.Details.OutputArea, 1);
+  EXPECT_EQ(out.LeftPage.Enable, 0);
+  EXPECT_EQ(out.RightPaper[2].Enable, 0);
+  EXPECT_EQ(out.PrinterWidth, 5000);  // the printer page is not part of the reset
+}
+
+TEST_F(PageOutputSettingsTest, OpenedFrameTakesPrecedenceAndPrinterPageClearsAreas) {
+  PKPageDocument doc;
+  doc.pageInfo = PKPageInfo(600, 4000, 6000);
+  doc.SetOutputSettings(Layout(0, 5000));
+  PKPagePrintSettings pageOwn = doc.pagePrintSettings;
+  PKLayer* frame = CreateLayer(kLayerPanel, 1, &doc.pageInfo);
+  {
+    PKPageWindow window(&doc, nullptr);
+    window.frameLayer = frame;
+    doc.InitModify();
+    doc.SetOutputSettings(Layout(2, 3000));
+    doc.SetPrinterPage(100, 200, 300);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.pagePrintSettings.PrinterWidth, pageOwn.PrinterWidth);
+    EXPECT_EQ(doc.pagePrintSettings.LeftPage.Enable, 1);
+    PKPrintSettings out;
+    doc.GetOutputSettings(out);
+    EXPECT_EQ(out.Side, 2);
+    EXPECT_EQ(out.PrinterWidth, 100);
+    EXPECT_EQ(out.LeftPage.Enable, 0);
+    EXPECT_EQ(out.Details.OutputArea, 2);
+  }
+  delete frame;
+  doc.SetPrinterPage(1234, 5678, 1200);
+  EXPECT_EQ(doc.pagePrintSettings.PrinterWidth, 1234);
+  EXPECT_EQ(doc.pagePrintSettings.PrinterResolution, 1200);
+  EXPECT_EQ(doc.pagePrintSettings.LeftPage.Enable, 0);
+  EXPECT_EQ(doc.pagePrintSettings.RightSheets[2].Width, 0);
+  EXPECT_EQ(doc.pagePrintSettings.SplitCount, 3);
+  EXPECT_EQ(doc.hasOwnPrintSettings, 1);
+}
+
+int CodeOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const KxException& e) {
+    return e.GetErrorCode();
+  }
+  return 0;
+}
+
+TEST_F(PageOutputSettingsTest, PreviewImageSizesAndPaper) {
+  PKPageDocument doc;
+  doc.pageInfo = PKPageInfo(600, 400, 300);
+  doc.layers.InsertLayer(doc.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
+  struct Case {
+    double dpi;
+    bool withRect;
+    KxRect rect;
+    int width, height;
+  } cases[] = {
+      {150, false, KxRect(), 100, 75},
+      {75, false, KxRect(), 50, 38},           // 37.5 rounds away from zero
+      {300, true, KxRect(10, 20, 111, 61), 50, 20},  // 50.5 and 20.5 truncated
+      {600, true, KxRect(0, 0, 7, 3), 7, 3},
+  };
+  for (const Case& c : cases) {
+    KxVOffscreen* image = doc.RenderPreview(c.dpi, c.withRect ? &c.rect : nullptr, 1, 0, 0, 1);
+    ASSERT_TRUE(image) << c.dpi;
+    EXPECT_EQ(image->GetBitCount(), 32) << c.dpi;
+    EXPECT_EQ(image->GetWidth(), c.width) << c.dpi;
+    EXPECT_EQ(image->GetHeight(), c.height) << c.dpi;
+    {
+      KxVOffscreenAutoLock lock(image, c.width - 1, c.height - 1, 0);
+      EXPECT_EQ(image->GetColor() & 0xFFFFFFu, 0xFFFFFFu) << c.dpi;  // paper white
+    }
+    KxVOffscreen::DeleteOffscreen(image);
+  }
+  // A resolution that would divide by zero or overflow is refused.
+  for (double bad : {0.0, -75.0, std::nan(""), 1.0e9})
+    EXPECT_EQ(CodeOf([&] { KxVOffscreen::DeleteOffscreen(doc.RenderPreview(bad, nullptr, 1, 0, 0, 1)); }),
+              0x20010008)
+        << bad;
+}
+
+}  // namespace
