@@ -305,10 +305,9 @@ void PKStoryDocument::SaveAsIntoFolder(KxFilePath& path, const KxFilePath& oldFo
   try {
     if (createdFolder) newFolder.CreateFolder();
     if (m_versionChosen && GetSerializeVersion() == kOlderPageVersion) {
-      // Pages in the older format need the page file writer.
-      kxThrowError(KXERR_FORMAT_NOT_SUPPORTED);
-    }
-    if (!oldFolder.IsEmpty() && newFolder != oldFolder && oldFolder.IsExistence()) {
+      if (newFolder == oldFolder) kxThrowError(KXERR_FILE_EXISTS);
+      SavePagesInOlderFormat(newFolder, made);
+    } else if (!oldFolder.IsEmpty() && newFolder != oldFolder && oldFolder.IsExistence()) {
       KxFindFile find;
       std::vector<KxFilePath> sources;
       for (bool more = find.First(oldFolder); more; more = find.Next()) {

@@ -149,6 +149,9 @@ class PKStoryDocument : public PKDocument {
   int Cancelled() const;
   void PointEntriesAt(const KxFilePath& folder);
   void SaveAsIntoFolder(KxFilePath& path, const KxFilePath& oldFolder);
+  // Every page into its folder under newFolder at the older version; the
+  // folders made are added to made.
+  void SavePagesInOlderFormat(const KxFilePath& newFolder, std::vector<KxFilePath>& made);
   void RecoverPageFolders();
 
   KxString m_title;

@@ -230,6 +230,7 @@ void PKStoryLayer::CopyPageFrom(const KxFilePath& sourceFolder) {
   }
   find.Close();
   for (const KxFilePath& source : sources) KxFilePath::CopyFolder(folder, source, 0);
+  ConvertCopiedPage();
 }
 
 void PKStoryLayer::RemoveFolder(const KxFilePath& folder, int mode) {

@@ -16,6 +16,7 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKPageInfo;
 class PKPageWindow;
 
 class PKStoryLayer {
@@ -64,8 +65,15 @@ class PKStoryLayer {
   int IsOpen();
   // The first page window that shows the page file; null for an extra entry.
   PKPageWindow* FindOpenWindow();
-  // Copies the entries of a page folder (not hidden ones) into this page folder.
+  // Copies the entries of a page folder (not hidden ones) into this page
+  // folder; a copied page file of an older version is saved again in the
+  // current one.
   void CopyPageFrom(const KxFilePath& sourceFolder);
+  // Makes the page file when it is missing: a new page of the story's page
+  // information with this entry's single or spread layout. 1 when made.
+  int CreatePageFile(const PKPageInfo& info);
+  // Opens the page in a window (making its page file first); non-zero when opened.
+  int OpenPage(const PKPageInfo& info, int readOnly);
   // Closes the page's windows and removes its folder. mode 0: for good; 1: a
   // copy is kept as a material first (into the trash when that fails, so the
   // page is never lost); 2: into the user's trash. Extra entries: nothing.
@@ -88,6 +96,7 @@ class PKStoryLayer {
  private:
   void DeleteThumbnail();
   void RemoveFolder(const KxFilePath& folder, int mode);
+  void ConvertCopiedPage();
 
   int32_t m_extra = 1;
   KxFilePath m_storyFolder;

@@ -19,6 +19,7 @@
 #include "KxFindFile.h"
 #include "PKStoryDocument.h"
 #include "PKNewStoryInfo.h"
+#include "PKPageDocument.h"
 #include "PKStoryLayer.h"
 #include "StoryTestSupport.h"
 
@@ -668,6 +669,88 @@ TEST_F(StoryDocumentTest, DeletedPagesCloseTheirWindowsAndMayBeKept) {
   EXPECT_FALSE(dir.Exists("page0002"));
   EXPECT_STREQ(b.GetStoredFolderName().GetStr(), "page0003");  // named while page0002 was there
   EXPECT_TRUE(dir.Exists("page0003"));
+}
+
+// The version word of a file of the program's own kinds (after the kind code).
+int FileVersion(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[6] = {};
+  in.read(reinterpret_cast<char*>(head), 6);
+  return in ? head[4] | head[5] << 8 : -1;
+}
+
+TEST_F(NewStoryTest, PageFilesAreMadeOpenedAndConverted) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 2, 0, 1, 0), 1);
+  PKStoryLayer* spread = doc.GetEntry(1);
+  spread->SetSingle(0);
+  ASSERT_EQ(spread->CreatePageFile(doc.GetPageInfo()), 1);
+  EXPECT_EQ(spread->CreatePageFile(doc.GetPageInfo()), 0);  // there already
+  PKPageInfo read;
+  PKPageDocument::ReadPageInfoFromFile(read, KxFilePath(dir.P("book/page0002/page.qpg").c_str()));
+  EXPECT_TRUE(read.IsSpread());
+  EXPECT_EQ(FileVersion(dir.P("book/page0002/page.qpg")), 1024);
+
+  // Opening makes the missing page file first.
+  ASSERT_EQ(doc.GetEntry(0)->OpenPage(doc.GetPageInfo(), 1), 1);
+  ASSERT_EQ(host.opened.size(), 1u);
+  EXPECT_EQ(host.opened[0], dir.P("book/page0001/page.qpg") + " ro");
+  EXPECT_TRUE(dir.Exists("book/page0001/page.qpg"));
+  PKPageDocument::ReadPageInfoFromFile(read, KxFilePath(dir.P("book/page0001/page.qpg").c_str()));
+  EXPECT_FALSE(read.IsSpread());
+  PKStoryLayer extra;
+  EXPECT_EQ(extra.OpenPage(doc.GetPageInfo(), 0), 0);
+
+  // A page of the older version copied into an entry is brought up to date.
+  {
+    PKPageDocument older;
+    older.pageInfo = doc.GetPageInfo();
+    older.SetDocumentFilePath(KxFilePath(dir.P("book/page0001/page.qpg").c_str()));
+    dir.MakeFolder("old");
+    older.SetSaveMode(KxDocument::kCopySave);
+    older.SetSerializeVersion(768);
+    KxFilePath target(dir.P("old/old.qpg").c_str());
+    older.OnSaveDocument(&target);
+  }
+  ASSERT_EQ(FileVersion(dir.P("old/old.qpg")), 768);
+  PKStoryLayer fresh(KxFilePath(dir.P("book").c_str()), 1);
+  fresh.CopyPageFrom(KxFilePath(dir.P("old").c_str()));
+  KxFilePath copied;
+  fresh.FindPageFile(copied);
+  EXPECT_EQ(FileVersion(static_cast<const char*>(copied)), 1024);
+  EXPECT_EQ(FileVersion(dir.P("old/old.qpg")), 768);
+}
+
+TEST_F(NewStoryTest, SaveAsCopyInTheOlderFormat) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 3, 0, 1, 0), 1);
+  ASSERT_EQ(doc.GetEntry(0)->CreatePageFile(doc.GetPageInfo()), 1);
+  ASSERT_EQ(doc.GetEntry(2)->CreatePageFile(doc.GetPageInfo()), 1);
+  dir.MakeFolder("book/other");  // not a page folder: not taken into the older format
+  doc.SetSaveMode(KxDocument::kCopySave);
+  doc.SetSerializeVersion(768);
+  KxFilePath path(dir.P("older/older.qst").c_str());
+  ASSERT_EQ(doc.OnSaveDocument(&path), 1);
+  EXPECT_EQ(FileVersion(dir.P("older/page0001/page.qpg")), 768);
+  EXPECT_EQ(FileVersion(dir.P("older/page0003/page.qpg")), 768);
+  EXPECT_TRUE(dir.Exists("older/page0002"));
+  EXPECT_FALSE(dir.Exists("older/page0002/page.qpg"));
+  EXPECT_FALSE(dir.Exists("older/other"));
+  EXPECT_EQ(FileVersion(dir.P("older/older.qst")), 768);
+  EXPECT_EQ(FileVersion(dir.P("book/page0001/page.qpg")), 1024);
+  // The story stays with its own folder and its own version.
+  KxFilePath folder;
+  doc.GetEntry(0)->GetFolderPath(folder);
+  EXPECT_TRUE(folder == dir.P("book/page0001").c_str());
+  EXPECT_EQ(doc.GetSerializeVersion(), 1024);
+  ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+  EXPECT_EQ(FileVersion(dir.P("book/book.qst")), 1024);
+
+  // The copy reads back as a story.
+  PKStoryDocument back;
+  back.SetSkipThumbnails(1);
+  ASSERT_EQ(back.OnOpenDocument(path), 1);
+  EXPECT_EQ(Layout(back), "page0001 S|page0002 S|page0003 S");
 }
 
 }  // namespace

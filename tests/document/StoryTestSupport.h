@@ -54,6 +54,10 @@ class FakeHost : public PKTOOL::PKStoryHost {
   }
   void SetStoryDefaults(const PKTOOL::PKNewStoryInfo& info) override { storedName = info.saveName.GetStr(); }
   void AddRecentFile(const KxFilePath& path) override { recent.push_back(static_cast<const char*>(path)); }
+  int OpenDocument(const KxFilePath& path, int readOnly) override {
+    opened.push_back(std::string(static_cast<const char*>(path)) + (readOnly ? " ro" : ""));
+    return 1;
+  }
   int IsDocumentOpen(const KxFilePath& path) override { return open.count(static_cast<const char*>(path)) ? 1 : 0; }
   void CloseDocuments(const KxFilePath& path) override { closed.push_back(static_cast<const char*>(path)); }
   int KeepPageAsMaterial(const KxFilePath& path) override {
@@ -74,7 +78,7 @@ class FakeHost : public PKTOOL::PKStoryHost {
   int offeredCopy = -1;
   std::vector<uint32_t> alerts;
   int keepResult = 1;
-  std::vector<std::string> alertTexts, recent, closed, kept;
+  std::vector<std::string> alertTexts, recent, closed, kept, opened;
 };
 
 // A fresh folder under the build tree, removed with the object.
