@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "KxLength.h"
 #include "KxString.h"
+#include "KxVOffscreen.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKDoMng.h"
 #include "PKDocumentStrings.h"
@@ -13,6 +15,7 @@
 #include "PKFilterControl.h"
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
+#include "PKLayerFactory.h"
 #include "PKPageEditView.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
@@ -503,6 +506,28 @@ int PKPageDocument::HasInfoTextAorD() const { return HasTextOfKinds(layers, {1, 
 int PKPageDocument::HasPageNumberText() const { return HasTextOfKinds(layers, {2, 6}); }
 
 int PKPageDocument::HasPageSequenceText() const { return HasTextOfKinds(layers, {3, 7}); }
+
+// ---- Deferred layer images ----
+
+int PKPageDocument::IsLayerImageDeferred(const PKLayer* layer) {
+  return layer && layer->GetSkipImage() && !layer->GetImage();
+}
+
+void PKPageDocument::LoadDeferredLayerImage(PKLayer* layer) {
+  if (!IsLayerImageDeferred(layer)) return;
+  KxFilePath path;
+  if (!layer->GetDocumentFilePath(path) || path.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  // The file is read into a scratch layer of the same kind, so that a failed
+  // read leaves the layer as it was; only the image is taken over.
+  std::unique_ptr<PKLayer> scratch(CreateLayer(layer->GetTypeCode(), -1, layer->GetPageInfo()));
+  if (!scratch) kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
+  scratch->OnOpenDocument(path);
+  KxVOffscreen* image = scratch->GetImage();
+  scratch->SetImage(nullptr);
+  layer->SetImage(image);
+  if (image) layer->SetBitDepth(image->GetBitCount());
+  layer->SetSkipImage(0);
+}
 
 void PKPageDocument::CheckBalloonLinks() {
   KxTArray<PKTextGroupLayer*> balloons;

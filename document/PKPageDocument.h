@@ -170,6 +170,14 @@ public:
   // Frame-line and 3D ruler layers stay in the page's own list while a frame is open.
   static int IsPageLevelLayer(const PKLayer* layer);
 
+  // ---- Deferred layer images (deferLayerImages) ----
+  // 1 while a layer read without its image has not loaded it: such a layer's
+  // file must be kept and never overwritten from the empty layer.
+  static int IsLayerImageDeferred(const PKLayer* layer);
+  // Reads the image of a deferred layer from its layer file. Throws when the
+  // file cannot be read; the layer then stays deferred and unchanged.
+  void LoadDeferredLayerImage(PKLayer* layer);
+
   // The page's own print settings record (pagePrintSettings) is a member of the block below.
   // ---- pagefile: page file, print settings, combining and splitting (6.102, 6.103, 6.117)
   // Page file (kind 'PKPG', version 1024; 768 for an older-format copy):
@@ -226,6 +234,31 @@ public:
   // ---- end pagefile
 
   // ---- cropmark: new page set-up and layer builders
+  // Builds an empty page from the geometry: paper, grid, crop marks and a
+  // drawing layer (current and selected) with its ruler. On a failure every
+  // layer is deleted and the failure passed on.
+  void SetupNewPage(const PKPageInfo& info);
+  // Appends a guide to the current guide layer, else to a new guide layer;
+  // one undo step. 1 when a guide was added.
+  int AddGuide(const struct PKGuideRequest& request);
+  // One text layer per non-empty line, asking before every further hundred;
+  // one undo step. Answers the number of layers made; failures are passed on.
+  int ImportTextFile(const KxFilePath& file);
+  // A text layer at a point in high-resolution pixels, above the current
+  // layer and being edited; null on a failure.
+  PKLayer* CreateTextLayerAt(const KxPoint& position, int direction);
+  // A group (or panel) layer holding the record's members, not inserted.
+  PKLayer* CreateGroupLayer(const struct PKGroupRecord& record);
+  // A panel frame of the page's size with a drawing member (and its ruler,
+  // and a mask member when asked), inserted on top; null on a failure.
+  PKLayer* CreatePanelLayer(const struct PKPanelRecord& record);
+  // -1 not a panel frame, locked, or no page window to open it in; 0 refused
+  // with an alert or already open (shown); 1 opened in a new window.
+  int OpenFrameLayer(PKLayer* layer);
+  // Every tone and type-5 layer of the list (groups entered) gets the value;
+  // each change is an undo child of parent (dropped without one).
+  void ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent);
+  void ApplyToneMask(int value, PKLayerArray* list, PKDoItemMulti* parent);
   // ---- end cropmark
 
   // ---- pagerender: output lists and rendering into an image

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "KxException.h"
+#include "KxProgressBar.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -40,7 +41,7 @@ constexpr uint32_t kUndoQuickMaskOn = 17141;
 constexpr uint32_t kUndoQuickMaskOff = 17142;
 constexpr uint32_t kUndoExclusionOn = 17143;
 constexpr uint32_t kUndoExclusionOff = 17144;
-constexpr int kBlock = KxVOffscreen::kBlockEdge;
+constexpr uint32_t kProgressComposeId = 20101;
 
 // The visible selection layers of a list from index 1, topmost first.
 void CollectVisibleSelectionLayers(const PKLayerArray& list, KxTArray<PKLayer*>& out) {
@@ -199,7 +200,11 @@ void PKPageDocument::UnionSelectionLayers(KxRect* changed) {
 
   KxTArray<RECT> blocks;
   target->GetBlockArea(target->GetRect(), blocks, 1);
+  KxString progressText;
+  LoadDocumentString(progressText, kProgressComposeId);
+  KxProgressBar progress(blocks.GetCount(), progressText.GetStr());
   for (int b = 0; b < blocks.GetCount(); ++b) {
+    progress.Step();
     const KxRect block(blocks[b]);
     bool drawn = false;
     for (int i = 0; i < sources.GetCount(); ++i) {

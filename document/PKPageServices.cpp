@@ -57,7 +57,16 @@ void PKPageServices::ShowErrorCode(uint32_t code) {
   alert.doAlert(nullptr);
 }
 
-void PKPageServices::SetWaitCursor(int) {}
+void PKPageServices::SetWaitCursor(int on) {
+  // Nested waits keep the cursor of the outermost one.
+  static int depth = 0;
+  static HCURSOR previous = nullptr;
+  if (on) {
+    if (depth++ == 0) previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  } else if (depth > 0 && --depth == 0) {
+    SetCursor(previous);
+  }
+}
 
 void PKPageServices::SetCursorResource(int id) {
   HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));

@@ -1,5 +1,6 @@
 // Grid layer (type 2048). Its image is drawn on demand by the rulers
-// subsystem.
+// subsystem; the layer keeps the grid's spacing and origin, which guides snap
+// to.
 #pragma once
 
 #include "PKLayer.h"
@@ -12,6 +13,20 @@ public:
   ~PKGridLayer() override;
   void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
   void DrawOverlayOnView(PKPageView*) override {}
+
+  const KxLength& GetSpacing() const { return m_spacing; }
+  const KxLength& GetOriginX() const { return m_originX; }
+  const KxLength& GetOriginY() const { return m_originY; }
+  void SetSpacing(const KxLength& spacing) { m_spacing = spacing; }
+  void SetOrigin(const KxLength& x, const KxLength& y) {
+    m_originX = x;
+    m_originY = y;
+  }
+
+private:
+  KxLength m_spacing{10.0, KxLength::kUnitMillimeter};
+  KxLength m_originX{0.0, KxLength::kUnitMillimeter};
+  KxLength m_originY{0.0, KxLength::kUnitMillimeter};
 };
 
 }  // namespace PKTOOL

@@ -1,5 +1,7 @@
 #include "PKGuideLayer.h"
 
+#include <algorithm>
+
 namespace PKTOOL {
 
 PKGuideLayer::PKGuideLayer() {
@@ -10,5 +12,12 @@ PKGuideLayer::PKGuideLayer() {
 }
 
 PKGuideLayer::~PKGuideLayer() = default;
+
+void PKGuideLayer::AddGuide(const PKGuide& guide) { m_guides.push_back(guide); }
+
+void PKGuideLayer::DeleteSelectedGuides() {
+  m_guides.erase(std::remove_if(m_guides.begin(), m_guides.end(), [](const PKGuide& g) { return g.selected == 1; }),
+                 m_guides.end());
+}
 
 }  // namespace PKTOOL

@@ -1,5 +1,15 @@
 #include "PKPageView.h"
 
+#include "PKBitmap.h"
+
 namespace PKTOOL {
 PKPageView::~PKPageView() = default;
+
+void PKPageView::GetViewRect(KxRect& out, int) const {
+  const PKBitmap* bitmap = GetDisplayBitmap();
+  out = bitmap ? KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()) : KxRect();
+}
+
+void PKPageView::GetFrameOrigin(KxPoint& out, double) const { out = KxPoint(0, 0); }
+void PKPageView::GetFrameOriginPx(KxPoint& out) const { out = KxPoint(0, 0); }
 }  // namespace PKTOOL

@@ -5,10 +5,25 @@
 
 #include <cstdint>
 
+#include "KxPoint.h"
+#include "KxRect.h"
+
 namespace PKTOOL {
 
+class PKBitmap;
 class PKLayer;
 class PKLayerArray;
+
+// The output switches an output preview draws crop marks with: those of the
+// page's print settings (preview mode 1) or of the application's export
+// settings (other modes). Colour mode 2 is colour output; the colour choice is
+// 0 the layer's own colour, 1 light cyan, 2 black.
+struct PKPreviewOutputOptions {
+  int32_t cropMarks = 0;
+  int32_t basicFrame = 0;
+  int32_t colorMode = 0;
+  int32_t cropMarkColor = 0;
+};
 
 class PKPageView {
 public:
@@ -25,6 +40,29 @@ public:
   int32_t dimming = 128;  // 1/256, for layers outside an entered group
   int32_t showAllText = 0;
   int32_t textKindFlags[3] = {1, 1, 1};
+
+  // ---- Overlay drawing: display bitmap and page-to-window transform ----
+  // The base is an unzoomed, unscrolled view without a display bitmap; the
+  // page view subsystem overrides these. Page points are in pixels of the
+  // page's base resolution unless a resolution is given.
+  virtual PKBitmap* GetDisplayBitmap() const { return nullptr; }
+  virtual double GetZoomScale() const { return 1.0; }
+  virtual int GetRotationAngle() const { return 0; }
+  virtual void PageToWindowD(double x, double y, double* wx, double* wy) const { *wx = x; *wy = y; }
+  virtual void PageToWindowPoint(KxPoint& out, int x, int y) const { out = KxPoint(x, y); }
+  virtual void PageToWindowRect(KxRect& out, const KxRect& rect) const { out = rect; }
+  // The drawable rectangle; its left and top are subtracted from window points
+  // to get display-bitmap points.
+  virtual void GetViewRect(KxRect& out, int visibleScrollBarsOnly) const;
+  // Origin of the opened panel frame at a resolution, (0, 0) when none is open;
+  // the Px form is in pixels of the page's high resolution.
+  virtual void GetFrameOrigin(KxPoint& out, double resolution) const;
+  virtual void GetFrameOriginPx(KxPoint& out) const;
+  virtual void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const { out = PKPreviewOutputOptions(); }
+
+  int32_t outputPreviewMode = 0;     // 0 ordinary display, 1 print preview, other export preview
+  PKLayer* openedFrame = nullptr;    // panel group layer opened in the view, not owned
+  int32_t frameOutline = 0;          // 1: outline the opened frame
 };
 
 }  // namespace PKTOOL

@@ -1,6 +1,11 @@
 #include "PKTextLayer.h"
 
 namespace PKTOOL {
+namespace {
+PKTextMeasurer* g_measurer = nullptr;
+}  // namespace
+
+void pkSetTextMeasurer(PKTextMeasurer* measurer) { g_measurer = measurer; }
 
 PKTextLayer::PKTextLayer() {
   m_typeCode = 1025;
@@ -10,5 +15,7 @@ PKTextLayer::PKTextLayer() {
 }
 
 PKTextLayer::~PKTextLayer() = default;
+
+int PKTextLayer::GetFrameWidth() const { return g_measurer ? g_measurer->GetFrameWidth(*this) : 0; }
 
 }  // namespace PKTOOL

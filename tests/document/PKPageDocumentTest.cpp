@@ -3,6 +3,8 @@
 // on-canvas controls and keys, undo and redo, balloon link checking.
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "KxFilePath.h"
@@ -18,6 +20,7 @@
 #include "PKTextFrameControl.h"
 #include "PageTestSupport.h"
 #include "win32/codepage.h"
+#include "win32/user.h"
 #include "win32/user_msg.h"
 
 using namespace PKTOOL;
@@ -417,6 +420,86 @@ TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
   nested->SetLinkId(2);  // id 2 carried by no balloon with a flag
   doc->CheckBalloonLinks();
   EXPECT_EQ(doc->balloonLinkFlag, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
+  char tmpl[] = "/tmp/pagedeferXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string folder = tmpl;
+  KxFilePath path((folder + "/0001.qrl").c_str());
+  {
+    std::unique_ptr<PKLayer> source(doc->AddLayer(300, 200, 8, 600.0, "ink", 1, -1));
+    source->GetImage()->RectFill(KxRect(10, 10, 20, 20), 0, 0xFF000000u);
+    source->OnSaveDocument(&path);
+  }
+  std::unique_ptr<PKLayer> layer(CreateLayer(1, -1, &doc->pageInfo));
+  layer->SetSkipImage(1);
+  layer->OnOpenDocument(path);
+  EXPECT_EQ(layer->GetImage(), nullptr);
+  EXPECT_EQ(PKPageDocument::IsLayerImageDeferred(layer.get()), 1);
+
+  // A file that went away: the layer stays deferred.
+  KxFilePath moved((folder + "/moved.qrl").c_str());
+  ASSERT_EQ(std::rename(path.GetPathString().GetStr(), moved.GetPathString().GetStr()), 0);
+  EXPECT_THROW(doc->LoadDeferredLayerImage(layer.get()), KxException);
+  EXPECT_EQ(PKPageDocument::IsLayerImageDeferred(layer.get()), 1);
+
+  ASSERT_EQ(std::rename(moved.GetPathString().GetStr(), path.GetPathString().GetStr()), 0);
+  doc->LoadDeferredLayerImage(layer.get());
+  EXPECT_EQ(PKPageDocument::IsLayerImageDeferred(layer.get()), 0);
+  ASSERT_NE(layer->GetImage(), nullptr);
+  EXPECT_EQ(layer->GetImage()->GetWidth(), 300);
+  KxFilePath kept;
+  layer->GetDocumentFilePath(kept);
+  EXPECT_TRUE(kept == path);
+  KxVOffscreenAutoLock lock(layer->GetImage(), 0);
+  layer->GetImage()->MoveCursor(15, 15);
+  const uint32_t inked = layer->GetImage()->GetColor();
+  layer->GetImage()->MoveCursor(100, 100);
+  EXPECT_NE(inked, layer->GetImage()->GetColor());  // the saved ink came back
+  std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Paints seen while the page pumps, with the page window's paint flag at that moment.
+std::vector<int>* g_paintFlags = nullptr;
+PKPageWindow* g_pumpedWindow = nullptr;
+
+LRESULT FlagPainter(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    if (g_paintFlags) g_paintFlags->push_back(g_pumpedWindow->paintFlag);
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(PageTest, PaintMessagesArePumpedWithThePaintFlagCleared) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = FlagPainter;
+  wc.lpszClassName = "PageTestPainter";
+  RegisterClassExA(&wc);
+  HWND h = CreateWindowExA(0, "PageTestPainter", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  ASSERT_TRUE(h);
+  Window& w = Show();
+  std::vector<int> flags;
+  g_paintFlags = &flags;
+  g_pumpedWindow = w.window.get();
+  doc->PumpPaintMessages();
+  EXPECT_EQ(flags, std::vector<int>{0});
+  EXPECT_EQ(w.window->paintFlag, 1);
+  EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+  g_paintFlags = nullptr;
+  DestroyWindow(h);
 }
 
 }  // namespace

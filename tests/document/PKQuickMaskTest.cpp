@@ -3,6 +3,7 @@
 #include "PKDoItem.h"
 #include "PKDoItemMulti.h"
 #include "PKDoMng.h"
+#include "KxProgressBar.h"
 #include "PageTestSupport.h"
 #include "win32/codepage.h"
 
@@ -50,10 +51,25 @@ TEST_F(SelectionLayersTest, UnionOfVisibleLayersSpansBlocksAndSkipsHiddenOnes) {
   EXPECT_EQ(SelectedAt(*doc, 1109, 1509), 1);
 }
 
+int g_progressSteps = 0;
+int g_progressTotal = 0;
+std::string g_progressText;
+
 TEST_F(SelectionLayersTest, KeepingAnEmptySelectionGivesTheUnionOfTheLayers) {
   AddSelectionLayer(KxRect(10, 10, 20, 20));
   const int layersBefore = doc->layers.GetCount();
+  KxProgressBar::SetCreateProc([](int steps, const char* text) {
+    g_progressTotal = steps;
+    g_progressText = text;
+    return 1;
+  });
+  KxProgressBar::SetStepProc([] { ++g_progressSteps; });
   ASSERT_EQ(doc->SelectionFromLayers(1, 0, 0), 1);
+  KxProgressBar::SetCreateProc(nullptr);
+  KxProgressBar::SetStepProc(nullptr);
+  EXPECT_EQ(g_progressTotal, 5 * 7);  // one step per block of the 1200 x 1600 page
+  EXPECT_EQ(g_progressSteps, g_progressTotal);
+  EXPECT_EQ(pkAnsiToUtf8(g_progressText), "图像合成中...");
   EXPECT_EQ(doc->layers.GetCount(), layersBefore);
   EXPECT_EQ(SelectedAt(*doc, 15, 15), 1);
   KxRect bounds;

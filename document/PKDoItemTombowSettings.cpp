@@ -1,0 +1,43 @@
+#include "PKDoItemTombowSettings.h"
+
+#include "PKDoItemTombowLayerSetting.h"
+#include "PKDoMng.h"
+#include "PKEditContext.h"
+#include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
+
+namespace PKTOOL {
+
+PKDoItemTombowSettings::PKDoItemTombowSettings(PKPageDocument* doc, PKDoItemTombowLayerSetting* record)
+    : PKDoItem(kKind), m_doc(doc), m_record(record) {
+  if (record) SetNameById(record->GetNameId());
+}
+
+PKDoItemTombowSettings::~PKDoItemTombowSettings() = default;
+
+// Only the crop-mark settings move; the rest of the page geometry stays.
+int PKDoItemTombowSettings::Restore(int after) {
+  const PKPageInfo* saved = after ? m_record->GetAfter() : m_record->GetBefore();
+  if (!m_doc || !saved) return 0;
+  PKPageInfo& page = m_doc->pageInfo;
+  page.SetFinishDimensions(saved->GetFinishDimensions());
+  page.SetFinishSize(saved->GetFinishWidth(), saved->GetFinishHeight());
+  page.SetBleed(saved->GetBleed());
+  page.SetFrameSize(saved->GetFrameWidth(), saved->GetFrameHeight());
+  page.SetFrameOffset(saved->GetFrameOffset());
+  page.SetUnit(saved->GetUnit());
+  if (PKLayer* layer = m_doc->layers.FindById(m_record->GetLayerId())) layer->PushModify();
+  return 1;
+}
+
+int PKDoItemTombowSettings::Undo(PKEditContext&) { return Restore(0); }
+int PKDoItemTombowSettings::Redo(PKEditContext&) { return Restore(1); }
+
+void PKPageUndoReceiver::AddItem(PKDoItemTombowLayerSetting* item) {
+  std::unique_ptr<PKDoItemTombowLayerSetting> owned(item);
+  if (!item || !m_doc || !m_doc->undoManager) return;
+  m_doc->undoManager->AddItem(new PKDoItemTombowSettings(m_doc, owned.release()), m_view);
+}
+
+}  // namespace PKTOOL

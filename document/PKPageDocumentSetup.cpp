@@ -1,0 +1,376 @@
+// New page set-up and the page's layer builders: guides, imported text, text
+// layers at a point, group layers, tone display changes and opening a panel
+// frame.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KxAlert.h"
+#include "KxException.h"
+#include "KxFile.h"
+#include "KxFilePath.h"
+#include "KxLength.h"
+#include "PKDoItemGuide.h"
+#include "PKDoItemLayerAdded.h"
+#include "PKDoItemMulti.h"
+#include "PKDoItemToneLayerSetting.h"
+#include "PKDoMng.h"
+#include "PKBitmapLayer.h"
+#include "PKGridLayer.h"
+#include "PKGuideLayer.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKPageDocument.h"
+#include "PKPageEditView.h"
+#include "PKPageLayerBuilders.h"
+#include "PKPageServices.h"
+#include "PKPageWindow.h"
+#include "PKSelectArea.h"
+#include "PKTextImportLines.h"
+#include "PKTextLayer.h"
+#include "PKToneLayer.h"
+#include "PKTombowLayer.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "win32/user_dlg.h"
+
+namespace PKTOOL {
+namespace {
+
+constexpr uint32_t kTypePaper = 1;
+constexpr uint32_t kTypeRaster = 5;
+constexpr uint32_t kTypeGuide = 1024;
+constexpr uint32_t kTypeText = 1025;
+constexpr uint32_t kTypeGrid = 2048;
+constexpr uint32_t kTypeCropMarks = 256;
+constexpr uint32_t kTypeTone = 257;
+constexpr uint32_t kTypeGroup = 4097;
+constexpr uint32_t kTypePanel = 8193;
+constexpr uint32_t kTypeRuler = 0x2000001;
+constexpr uint32_t kTypeMask = 0x100001;
+
+constexpr uint32_t kAddGuideName = 17071;       // "add guide"
+constexpr uint32_t kImportTextName = 17012;     // "import text file"
+constexpr uint32_t kAskContinueImport = 0xD2000840u;  // string 2112, one insert, Yes/No
+constexpr uint32_t kFrameOutsidePage = 0x800007FCu;  // string 2044
+constexpr uint32_t kFrameTooSmall = 0x800007FDu;     // string 2045
+constexpr int kImportBatch = 100;     // layers between continue questions
+constexpr int kTextStartInset = 200;  // high-resolution pixels from the right edge
+constexpr double kMinFrameMm = 5.0;
+
+double Mm(const KxLength& length) { return length.GetAs(KxLength::kUnitMillimeter); }
+
+}  // namespace
+
+PKFrameWindowOpener* g_frameOpener = nullptr;
+
+void pkSetFrameWindowOpener(PKFrameWindowOpener* opener) { g_frameOpener = opener; }
+
+void CollectLeafLayers(PKLayerArray* target, const PKLayerArray* source) {
+  if (!target || !source) return;
+  for (int i = source->First(); i < source->GetCount(); ++i) {
+    const PKLayerArray::_LAYERINFO& entry = source->GetEntry(i);
+    PKLayerArray* children = entry.layer->IsGroupLayer() ? entry.layer->GetChildArray() : nullptr;
+    if (children) {
+      CollectLeafLayers(target, children);
+    } else {
+      target->InsertLayer(entry.layer, entry.active, -1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
+  pageInfo = info;
+  const double base = pageInfo.GetBaseResolution();
+  if (selectArea) {
+    selectArea->CreateLayers(nullptr, this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(), base);
+  }
+  auto add = [&](uint32_t type, double resolution, const char* name, int rasterKind) {
+    PKLayer* layer = AddLayer(0, 0, 2, resolution, name, type, rasterKind);
+    if (!layer) kxThrowError(KXERR_OUT_OF_MEMORY);
+    return layer;
+  };
+  try {
+    InsertLayer(add(kTypePaper, pageInfo.GetReducedResolution(1), "DummyLayer", -1), -1, 0);
+    InsertLayer(add(kTypeGrid, base, nullptr, -1), -1, 0);
+    PKLayer* marks = add(kTypeCropMarks, base, nullptr, -1);
+    marks->SetPageInfo(&pageInfo);
+    if (auto* tombow = dynamic_cast<PKTombowLayer*>(marks)) tombow->Setup(marks->GetName().GetStr());
+    InsertLayer(marks, -1, 0);
+
+    PKLayer* drawing = add(kTypeRaster, 0.0, nullptr, 1);
+    drawing->SetOutputAttribute(1);
+    drawing->SetSelected(1);
+    // InsertLayer puts it into the first view's working list while that view
+    // has a frame opened, else into the page's own list.
+    const int index = InsertLayer(drawing, -1, 0);
+    if (PKLayer* ruler = drawing->CreateAttachedRuler(kTypeRuler)) {
+      // A ruler belongs to the entry above it: it goes in at its owner's place.
+      ruler->SetFolderDepth(drawing->GetFolderDepth() + 1);
+      InsertLayer(ruler, index, 0);
+    }
+    SetCurrentLayer(drawing);
+    BackupLayer(drawing);
+  } catch (...) {
+    layers.DeleteAll();
+    pkGetPageServices()->NotifyLayerListChanged(this, 1);
+    PKPageEditView* view = FindPageEditView(this);
+    BackupLayer(view ? view->GetCurrentLayer() : nullptr);
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+int PKPageDocument::AddGuide(const PKGuideRequest& request) {
+  PKGuide guide = request.guide;
+  const double base = pageInfo.GetBaseResolution();
+  if (request.snap == 1 && layers.CountByType(kTypeGrid) == 1) {
+    auto* grid = dynamic_cast<PKGridLayer*>(layers.GetByType(kTypeGrid, 0));
+    const double s = grid ? Mm(grid->GetSpacing()) : 0.0;
+    if (grid && s > 0.0 && std::isfinite(s)) {
+      const double o = Mm(guide.orientation == 0 ? grid->GetOriginX() : grid->GetOriginY());
+      const double p = Mm(guide.position);
+      // std::round rounds halves away from zero, as every rounding here does.
+      guide.position.Set(o + s * std::round((p - o) / s), KxLength::kUnitMillimeter, base);
+    }
+  }
+  PKPageEditView* view = FindPageEditView(this);
+  auto* current = dynamic_cast<PKGuideLayer*>(GetCurrentLayer());
+  if (current && current->GetTypeCode() == kTypeGuide && !current->IsLocked()) {
+    auto item = std::make_unique<PKDoItemGuide>(this);
+    item->SetNameById(kAddGuideName);
+    item->SaveBefore(*current);
+    current->AddGuide(guide);
+    current->SetVisible(1);
+    if (item->SaveAfter(*current) && undoManager) undoManager->AddItem(item.release(), view);
+    return 1;
+  }
+  PKLayer* made = AddLayer(0, 0, 2, base, nullptr, kTypeGuide, -1);
+  auto* layer = dynamic_cast<PKGuideLayer*>(made);
+  if (!layer) {
+    delete made;
+    return 0;
+  }
+  layer->AddGuide(guide);
+  InsertLayer(layer, -1, 0);  // the list of the active-array rule; views are told
+  BackupLayer(GetCurrentLayer());
+  if (undoManager) undoManager->AddItem(CreateLayerAddedItem(this, layer, kAddGuideName), view);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::vector<char> ReadWholeFile(const KxFilePath& file) {
+  KxFile f;
+  f.Open(file);
+  const uint64_t size = f.GetLength();
+  // A text file beyond this is not one a page can take as layers.
+  if (size > 0x7FFFFFFFu) kxThrowError(KXERR_OUT_OF_MEMORY);
+  std::vector<char> data(static_cast<size_t>(size));
+  if (size) f.Read(data.data(), static_cast<uint32_t>(size));
+  return data;
+}
+
+bool AskToContinue(int made) {
+  KxAlert alert;
+  alert.SetAlertID(kAskContinueImport, 0, std::to_string(made).c_str());
+  return alert.doAlert(nullptr) == IDYES;
+}
+
+}  // namespace
+
+int PKPageDocument::ImportTextFile(const KxFilePath& file) {
+  auto group = std::make_unique<PKDoItemMulti>();
+  group->SetNameById(kImportTextName);
+  const std::vector<char> data = ReadWholeFile(file);
+  const std::vector<KxString> lines = PKTextImportLines::Split(data.data(), data.size());
+
+  const double base = pageInfo.GetBaseResolution();
+  const double high = pageInfo.GetHighResolution();
+  PKPageEditView* view = FindPageEditView(this);
+  int x0, y0, leftLimit;
+  if (view && view->GetOpenedFrame()) {
+    const KxRect frame = GetFrameRect();  // page pixels
+    const double k = high / base;
+    x0 = static_cast<int>(frame.left * k) + static_cast<int>((frame.right - frame.left) * k) - kTextStartInset;
+    y0 = static_cast<int>(frame.top * k);
+    leftLimit = static_cast<int>(frame.left * k);
+  } else {
+    x0 = pageInfo.GetPageWidth().GetAsPixel(high) - kTextStartInset;
+    y0 = 0;
+    leftLimit = 0;
+  }
+  int x = x0, y = y0, column = x0;
+  int made = 0;
+  for (const KxString& line : lines) {
+    if (made > 0 && made % kImportBatch == 0 && !AskToContinue(made)) break;
+    std::unique_ptr<PKLayer> owned(CreateLayer(kTypeText, -1, &pageInfo));
+    auto* text = dynamic_cast<PKTextLayer*>(owned.get());
+    if (!text) kxThrowError(KXERR_OUT_OF_MEMORY);
+    text->SetResolution(base);
+    text->SetPosition(x, y);
+    text->SetText(line.GetStr());
+    text->SetName(PKTextImportLines::MakeLayerName(line).GetStr());
+    const int index = PlaceLayerAboveCurrent(text);
+    InsertLayer(owned.release(), index, 0);
+    ++made;
+    group->AddChild(CreateLayerAddedItem(this, text, 0));
+    const double r = text->GetResolution() > 0 ? text->GetResolution() : base;
+    const int w = static_cast<int>(text->GetFrameWidth() / r * high);
+    x -= w;
+    y += w;
+    if (x < leftLimit) {
+      column -= w;
+      x = column;
+      y = y0;
+    }
+  }
+  if (group->GetChildCount() > 0 && undoManager) undoManager->AddItem(group.release(), view);
+  if (made > 0) pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
+  return made;
+}
+
+PKLayer* PKPageDocument::CreateTextLayerAt(const KxPoint& position, int direction) {
+  std::unique_ptr<PKLayer> owned(CreateLayer(kTypeText, -1, &pageInfo));
+  auto* text = dynamic_cast<PKTextLayer*>(owned.get());
+  if (!text) return nullptr;
+  try {
+    text->SetResolution(pageInfo.GetBaseResolution());
+    text->SetPosition(position.x, position.y);
+  } catch (const KxException&) {
+    return nullptr;
+  }
+  InsertLayer(owned.release(), PlaceLayerAboveCurrent(text), 0);
+  text->SetDirection(direction);
+  text->SetEditFlag(1);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+
+PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupRecord& record) {
+  std::unique_ptr<PKLayer> group(CreateLayer(record.panel ? kTypePanel : kTypeGroup, -1, &pageInfo));
+  if (!group || !group->GetChildArray()) return nullptr;
+  group->SetName(record.name.GetStr());
+  if (record.resolution > 0 && std::isfinite(record.resolution)) group->SetResolution(record.resolution);
+  PKLayerArray* children = group->GetChildArray();
+  for (int i = 0; i < record.members.GetCount(); ++i) {
+    PKLayer* member = record.members[i];
+    if (!member) continue;
+    if (i < record.memberIds.GetCount()) member->SetId(record.memberIds[i]);
+    children->InsertLayer(member, member->IsActive(), -1);
+  }
+  return group.release();
+}
+
+PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
+  std::unique_ptr<PKLayer> panel(CreateLayer(kTypePanel, -1, &pageInfo));
+  auto* raster = dynamic_cast<PKBitmapLayer*>(panel.get());
+  if (!raster || !panel->GetChildArray()) return nullptr;
+  try {
+    KxString name = record.name.IsEmpty() ? panel->GetName() : record.name;
+    const double base = pageInfo.GetBaseResolution();
+    const double r = record.resolution > 0 && std::isfinite(record.resolution) ? record.resolution : base;
+    raster->CreateImage(pageInfo.GetPageWidth().GetAsPixel(r), pageInfo.GetPageHeight().GetAsPixel(r), record.bits, r,
+                        name.GetStr());
+    panel->SetName(name.GetStr());
+    PKLayerArray* members = panel->GetChildArray();
+    std::unique_ptr<PKLayer> drawing(AddLayer(0, 0, 2, base, nullptr, kTypeRaster, 1));
+    if (!drawing) return nullptr;
+    std::unique_ptr<PKLayer> ruler(drawing->CreateAttachedRuler(kTypeRuler));
+    PKLayer* owner = drawing.get();
+    members->InsertLayer(drawing.release(), 1, -1);
+    if (ruler) {
+      ruler->SetFolderDepth(owner->GetFolderDepth() + 1);
+      members->InsertLayer(ruler.release(), 1, members->IndexOf(owner));
+    }
+    if (record.withMask) {
+      PKLayer* mask = AddLayer(0, 0, 1, base, nullptr, kTypeMask, -1);
+      if (!mask) return nullptr;
+      members->InsertLayer(mask, 1, -1);
+    }
+  } catch (const KxException&) {
+    return nullptr;
+  }
+  PKLayer* made = panel.release();
+  InsertLayer(made, -1, record.select);
+  BackupLayer(made);
+  return made;
+}
+
+int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
+  if (!layer || layer->GetTypeCode() != kTypePanel) return -1;
+  if (PKPageWindow* window = FindFrameWindow(this, layer, 1)) {
+    (void)window;
+    pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
+    return 0;
+  }
+  if (layer->IsLockedEffective()) return -1;
+  KxRect rect = LayerRectToPage(layer->GetContentRect(), layer);
+  const KxRect page(0, 0, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight());
+  rect.left = std::max(rect.left, page.left);
+  rect.top = std::max(rect.top, page.top);
+  rect.right = std::min(rect.right, page.right);
+  rect.bottom = std::min(rect.bottom, page.bottom);
+  if (rect.right <= rect.left || rect.bottom <= rect.top) {
+    KxAlert alert;
+    alert.SetAlertID(kFrameOutsidePage, 0);
+    alert.doAlert(nullptr);
+    return 0;
+  }
+  const int minPx = KxLength(kMinFrameMm, KxLength::kUnitMillimeter).GetAsPixel(pageInfo.GetBaseResolution());
+  if (rect.right - rect.left < minPx || rect.bottom - rect.top < minPx) {
+    KxAlert alert;
+    alert.SetAlertID(kFrameTooSmall, 0);
+    alert.doAlert(nullptr);
+    return 0;
+  }
+  if (!GetActivePageEditView() || !g_frameOpener) return -1;
+  return g_frameOpener->OpenFrameWindow(this, layer) == 1 ? 1 : -1;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+enum class ToneChange { kDisplayMode, kMask };
+
+void ApplyTone(PKPageDocument* doc, ToneChange what, int value, PKLayerArray* list, PKDoItemMulti* parent) {
+  if (!list) return;
+  for (int i = list->First(); i < list->GetCount(); ++i) {
+    PKLayer* layer = list->GetLayer(i);
+    if (layer->IsGroupLayer() && layer->GetChildArray()) {
+      ApplyTone(doc, what, value, layer->GetChildArray(), parent);
+      continue;
+    }
+    if (layer->GetTypeCode() != kTypeTone && layer->GetTypeCode() != kTypeRaster) continue;
+    auto* tone = dynamic_cast<PKToneLayer*>(layer);
+    if (!tone) continue;
+    auto item = std::make_unique<PKDoItemToneLayerSetting>(doc);
+    item->SetBefore(tone);
+    tone->SetDisplayWord(what == ToneChange::kDisplayMode ? 0 : 3, value);
+    tone->InvalidateToneCaches();
+    if (what == ToneChange::kDisplayMode) tone->UpdateThumbnail();
+    item->SetAfter(tone);
+    if (parent) parent->AddChild(item.release());
+  }
+}
+
+}  // namespace
+
+void PKPageDocument::ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent) {
+  ApplyTone(this, ToneChange::kDisplayMode, value, list, parent);
+}
+
+void PKPageDocument::ApplyToneMask(int value, PKLayerArray* list, PKDoItemMulti* parent) {
+  ApplyTone(this, ToneChange::kMask, value, list, parent);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,67 @@
+// Records handed to the page's layer builders, and the flattening of a layer
+// list into its leaf layers.
+#pragma once
+
+#include <cstdint>
+
+#include "KxLength.h"
+#include "KxString.h"
+#include "KxTArray.h"
+#include "PKGuideLayer.h"
+
+namespace PKTOOL {
+
+class PKLayer;
+class PKLayerArray;
+class PKPageDocument;
+
+// A guide dragged from a ruler. guide.orientation 0: the position runs along
+// the horizontal axis (snaps to the grid's x origin), else along the vertical.
+struct PKGuideRequest {
+  PKGuide guide;
+  int32_t snap = 0;  // 1: move the position to the nearest grid line
+  KxLength reference;
+};
+
+// A group or panel layer made from existing layers (owned by the caller until
+// the group takes them).
+struct PKGroupRecord {
+  KxTArray<PKLayer*> members;
+  KxTArray<int32_t> memberIds;
+  int32_t compression = 0;
+  double resolution = 0.0;
+  KxString name;
+  int32_t panel = 0;    // 1: a panel group (8193), else a compressed group (4097)
+  int32_t ownArea = 0;  // 1: the group's area is the record's length, not the page
+  KxLength areaLength;
+};
+
+// A new panel frame: the frame image's depth and resolution, its name (empty:
+// the kind's default), the frame data words, whether it gets a mask member and
+// whether it is selected when inserted.
+struct PKPanelRecord {
+  int32_t bits = 8;
+  double resolution = 0.0;
+  KxString name;
+  int32_t frameData[4] = {0, 0, 0, 0};
+  int32_t withMask = 0;
+  int32_t select = 0;
+};
+
+// Opens a page window onto a panel frame of a page; the window subsystem
+// installs one with pkSetFrameWindowOpener. Answers 1 when it opened one.
+class PKFrameWindowOpener {
+public:
+  virtual ~PKFrameWindowOpener() = default;
+  virtual int OpenFrameWindow(PKPageDocument* doc, PKLayer* frame) = 0;
+};
+
+// Not owned; null (the default): frames cannot be opened in a window.
+void pkSetFrameWindowOpener(PKFrameWindowOpener* opener);
+
+// Appends to target (which must not own its layers) every layer of source
+// from its first real entry on, group layers replaced by their members,
+// recursively, each with its entry's active flag.
+void CollectLeafLayers(PKLayerArray* target, const PKLayerArray* source);
+
+}  // namespace PKTOOL

@@ -1,0 +1,334 @@
+// New page set-up and the page's layer builders.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KxAlert.h"
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKDoItemMulti.h"
+#include "PKDoItemTombowSettings.h"
+#include "PKDoMng.h"
+#include "PKEditContext.h"
+#include "PKGridLayer.h"
+#include "PKGuideLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKPageDocument.h"
+#include "PKPageEditView.h"
+#include "PKPageLayerBuilders.h"
+#include "PKPageServices.h"
+#include "PKPageWindow.h"
+#include "PKTextLayer.h"
+#include "PKToneLayer.h"
+#include "PKTombowLayer.h"
+#include "kxErrorCodes.h"
+#include "win32/user_dlg.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+void EnsurePool() {
+  if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+}
+
+std::vector<uint32_t> Types(const PKLayerArray& array) {
+  std::vector<uint32_t> out;
+  for (int i = 0; i < array.GetCount(); ++i) out.push_back(array.GetLayer(i)->GetTypeCode());
+  return out;
+}
+
+std::unique_ptr<PKPageDocument> NewPage() {
+  EnsurePool();
+  auto doc = std::make_unique<PKPageDocument>();
+  doc->SetupNewPage(PKPageInfo(600));
+  return doc;
+}
+
+// Answers alerts from a script and counts them.
+struct AlertScript {
+  static inline std::vector<int> answers;
+  static inline int asked = 0;
+  static int Sink(HWND, LPCSTR, LPCSTR, UINT) {
+    const int a = asked < static_cast<int>(answers.size()) ? answers[asked] : IDNO;
+    ++asked;
+    return a;
+  }
+  explicit AlertScript(std::vector<int> a) {
+    answers = std::move(a);
+    asked = 0;
+    m_previous = KxAlert::SetAlertSink(&Sink);
+  }
+  ~AlertScript() { KxAlert::SetAlertSink(m_previous); }
+  KxAlertSink m_previous;
+};
+
+struct TempTextFile {
+  explicit TempTextFile(const std::string& text) {
+    path = std::string(PK_BINARY_DIR) + "/import_text_XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd >= 0) {
+      if (!text.empty()) (void)!write(fd, text.data(), text.size());
+      close(fd);
+    }
+  }
+  ~TempTextFile() { std::remove(path.c_str()); }
+  KxFilePath File() const { return KxFilePath(path.c_str()); }
+  std::string path;
+};
+
+}  // namespace
+
+// The layer array keeps the crop-mark layer with the template layers (its
+// role kind), just above the paper; the drawing layer's ruler sits below its
+// owner as the owner's member.
+TEST(PKPageDocumentSetup, NewPageStacksPaperCropMarksGridAndDrawingLayer) {
+  auto doc = NewPage();
+  EXPECT_EQ(Types(doc->layers), (std::vector<uint32_t>{1, 256, 2048, 0x2000001, 5}));
+  PKLayer* drawing = doc->layers.GetByType(5, 0);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(doc->GetCurrentLayer(), drawing);
+  EXPECT_EQ(drawing->IsSelected(), 1);
+  EXPECT_EQ(drawing->GetOutputAttribute(), 1u);
+  EXPECT_EQ(doc->layers.GetLayer(3)->GetFolderDepth(), drawing->GetFolderDepth() + 1);
+  EXPECT_EQ(doc->layers.GetLayer(3)->IsSelected(), 0);
+  EXPECT_STREQ(doc->layers.GetLayer(0)->GetName().GetStr(), "DummyLayer");
+  EXPECT_EQ(doc->layers.GetLayer(0)->GetResolution(), doc->pageInfo.GetReducedResolution(1));
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(256, 0));
+  ASSERT_NE(marks, nullptr);
+  EXPECT_EQ(marks->GetResolution(), 600.0);
+  EXPECT_EQ(marks->GetPageInfo(), &doc->pageInfo);  // shares the page's geometry
+}
+
+namespace {
+
+// Fails the third layer-list notification once: set-up is then half done.
+struct FailingServices : PKPageServices {
+  int notifications = 0;
+  void NotifyLayerListChanged(PKPageDocument*, int) override {
+    if (++notifications == 3) throw KxException(KXERR_OUT_OF_MEMORY, 0u);
+  }
+};
+
+}  // namespace
+
+TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
+  EnsurePool();
+  FailingServices services;
+  pkSetPageServices(&services);
+  auto doc = std::make_unique<PKPageDocument>();
+  {
+    PKPageEditView view;
+    PKPageWindow window(doc.get(), &view);  // inserting now tells the views
+    view.SyncLayerArray();
+    EXPECT_ANY_THROW(doc->SetupNewPage(PKPageInfo(600)));
+    EXPECT_EQ(doc->layers.GetCount(), 0);
+    EXPECT_GT(services.notifications, 3);  // the views heard of the emptied list
+  }
+  doc.reset();
+  pkSetPageServices(nullptr);
+}
+
+TEST(PKPageDocumentSetup, SnappedGuideRoundsHalfwayAwayFromTheGridOrigin) {
+  struct Case {
+    double origin, position, expected;
+  } cases[] = {{0, 15, 20}, {0, -15, -20}, {0, 14.9, 10}, {3, 8, 13}, {3, -2, -7}};
+  for (const Case& c : cases) {
+    auto doc = NewPage();
+    auto* grid = dynamic_cast<PKGridLayer*>(doc->layers.GetByType(2048, 0));
+    ASSERT_NE(grid, nullptr);
+    grid->SetOrigin(KxLength(c.origin, KxLength::kUnitMillimeter), KxLength(0.0, KxLength::kUnitMillimeter));
+    PKGuideRequest request;
+    request.guide.position = KxLength(c.position, KxLength::kUnitMillimeter, 600);
+    request.snap = 1;
+    ASSERT_EQ(doc->AddGuide(request), 1);
+    auto* guides = dynamic_cast<PKGuideLayer*>(doc->layers.GetByType(1024, 0));
+    ASSERT_NE(guides, nullptr);
+    ASSERT_EQ(guides->GetGuideCount(), 1);
+    EXPECT_NEAR(guides->GetGuide(0).position.GetAs(KxLength::kUnitMillimeter), c.expected, 1e-9) << c.position;
+  }
+}
+
+TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
+  auto doc = NewPage();
+  PKGuideRequest request;
+  request.guide.position = KxLength(30.0, KxLength::kUnitMillimeter, 600);
+  doc->AddGuide(request);
+  PKLayer* guides = doc->layers.GetByType(1024, 0);
+  ASSERT_NE(guides, nullptr);
+  doc->SetCurrentLayer(guides);
+  const int undoBefore = doc->undoManager->GetUndoCount();
+  request.guide.position = KxLength(40.0, KxLength::kUnitMillimeter, 600);
+  doc->AddGuide(request);
+  EXPECT_EQ(doc->layers.CountByType(1024), 1);
+  EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 2);
+  EXPECT_EQ(doc->undoManager->GetUndoCount(), undoBefore + 1);
+  EXPECT_FALSE(doc->undoManager->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 1);
+}
+
+namespace {
+
+int CountTexts(const PKPageDocument& doc) { return doc.layers.CountByType(1025); }
+
+}  // namespace
+
+TEST(PKPageDocumentSetup, ImportTextMakesOneLayerPerNonEmptyLine) {
+  auto doc = NewPage();
+  TempTextFile file("first\r\n\nsecond\nlast without break");
+  EXPECT_EQ(doc->ImportTextFile(file.File()), 3);
+  ASSERT_EQ(CountTexts(*doc), 3);
+  std::vector<std::string> texts;
+  for (int i = 0; i < doc->layers.GetCount(); ++i) {
+    if (auto* t = dynamic_cast<PKTextLayer*>(doc->layers.GetLayer(i))) texts.emplace_back(t->GetText().GetStr());
+  }
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "last without break"), texts.end());
+
+  auto empty = NewPage();
+  const int undo = empty->undoManager->GetUndoCount();
+  TempTextFile breaks("\r\n\n\n");
+  EXPECT_EQ(empty->ImportTextFile(breaks.File()), 0);
+  EXPECT_EQ(CountTexts(*empty), 0);
+  EXPECT_EQ(empty->undoManager->GetUndoCount(), undo);
+}
+
+TEST(PKPageDocumentSetup, LongImportAsksEveryHundredLayersAndStopsOnNo) {
+  std::string text;
+  for (int i = 0; i < 250; ++i) text += "line " + std::to_string(i) + "\n";
+  TempTextFile file(text);
+  auto doc = NewPage();
+  const int undo = doc->undoManager->GetUndoCount();
+  AlertScript script({IDYES, IDNO});
+  EXPECT_EQ(doc->ImportTextFile(file.File()), 200);
+  EXPECT_EQ(AlertScript::asked, 2);
+  EXPECT_EQ(CountTexts(*doc), 200);
+  EXPECT_EQ(doc->undoManager->GetUndoCount(), undo + 1);  // one undo step for the whole import
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(CountTexts(*doc), 0);
+}
+
+namespace {
+
+struct FixedMeasurer : PKTextMeasurer {
+  int GetFrameWidth(const PKTextLayer&) override { return 300; }  // at 600 dpi: 600 high-resolution pixels
+};
+
+}  // namespace
+
+TEST(PKPageDocumentSetup, ImportedTextsStepLeftByTheirFrameWidth) {
+  FixedMeasurer measurer;
+  pkSetTextMeasurer(&measurer);
+  auto doc = NewPage();
+  TempTextFile file("a\nb\n");
+  doc->ImportTextFile(file.File());
+  pkSetTextMeasurer(nullptr);
+  std::vector<KxPoint> at;
+  for (int i = 0; i < doc->layers.GetCount(); ++i) {
+    if (doc->layers.GetLayer(i)->GetTypeCode() == 1025) at.push_back(doc->layers.GetLayer(i)->GetPosition());
+  }
+  ASSERT_EQ(at.size(), 2u);
+  const int x0 = doc->pageInfo.GetPageWidth().GetAsPixel(1200) - 200;
+  const bool firstBelow = at[0].x == x0;
+  const KxPoint first = firstBelow ? at[0] : at[1], second = firstBelow ? at[1] : at[0];
+  EXPECT_EQ(first.x, x0);
+  EXPECT_EQ(first.y, 0);
+  EXPECT_EQ(second.x, x0 - 600);
+}
+
+TEST(PKPageDocumentSetup, FrameOutsideThePageIsRefusedWithAnAlert) {
+  auto doc = NewPage();
+  EXPECT_EQ(doc->OpenFrameLayer(doc->layers.GetLayer(3)), -1);  // not a panel frame
+  PKGroupRecord record;
+  record.panel = 1;
+  record.name = "frame";
+  std::unique_ptr<PKLayer> frame(doc->CreateGroupLayer(record));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetTypeCode(), 8193u);
+  frame->SetPosition(-100000, -100000);  // content lies far above and left of the page
+  AlertScript script({IDOK});
+  EXPECT_EQ(doc->OpenFrameLayer(frame.get()), 0);
+  EXPECT_EQ(AlertScript::asked, 1);
+}
+
+TEST(PKPageDocumentSetup, LeafLayersReplaceGroupsByTheirMembers) {
+  auto doc = NewPage();
+  PKGroupRecord record;
+  record.members.Add(CreateLayer(5, 1, &doc->pageInfo));
+  record.members.Add(CreateLayer(257, -1, &doc->pageInfo));
+  PKLayer* group = doc->CreateGroupLayer(record);
+  ASSERT_NE(group, nullptr);
+  doc->InsertLayer(group, -1, 0);
+  PKLayerArray flat;
+  flat.SetOwnsLayers(0);
+  CollectLeafLayers(&flat, &doc->layers);
+  std::vector<uint32_t> types = Types(flat);
+  EXPECT_EQ(std::count(types.begin(), types.end(), 4097u), 0);
+  EXPECT_EQ(std::count(types.begin(), types.end(), 257u), 1);
+  EXPECT_EQ(flat.GetLayer(flat.GetCount() - 1)->GetTypeCode(), 257u);
+}
+
+TEST(PKPageDocumentSetup, ToneMaskChangeReachesGroupMembersAndUndoes) {
+  auto doc = NewPage();
+  PKGroupRecord record;
+  PKLayer* tone = CreateLayer(257, -1, &doc->pageInfo);
+  record.members.Add(tone);
+  doc->InsertLayer(doc->CreateGroupLayer(record), -1, 0);
+  auto parent = std::make_unique<PKDoItemMulti>();
+  doc->ApplyToneMask(1, &doc->layers, parent.get());
+  EXPECT_EQ(static_cast<PKToneLayer*>(tone)->GetDisplayWord(3), 1);
+  EXPECT_GE(parent->GetChildCount(), 2);  // the tone member and the drawing layer (type 5)
+  PKEditContext context;
+  parent->Undo(context);
+  EXPECT_EQ(static_cast<PKToneLayer*>(tone)->GetDisplayWord(3), 0);
+}
+
+TEST(PKPageDocumentSetup, PanelLayerHoldsDrawingAndMaskMembers) {
+  auto doc = NewPage();
+  PKPanelRecord record;
+  record.bits = 8;
+  record.resolution = 300;
+  record.withMask = 1;
+  record.select = 1;
+  PKLayer* panel = doc->CreatePanelLayer(record);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetTypeCode(), 8193u);
+  EXPECT_EQ(doc->layers.IndexOf(panel), doc->layers.GetCount() - 1);
+  EXPECT_EQ(doc->GetCurrentLayer(), panel);
+  ASSERT_NE(panel->GetImage(), nullptr);
+  EXPECT_EQ(panel->GetImage()->GetWidth(), doc->pageInfo.GetPageWidth().GetAsPixel(300));
+  std::vector<uint32_t> members = Types(*panel->GetChildArray());
+  EXPECT_EQ(std::count(members.begin(), members.end(), 5u), 1);
+  EXPECT_EQ(std::count(members.begin(), members.end(), 0x100001u), 1);
+}
+
+TEST(PKPageDocumentSetup, CommittedCropMarkSettingsUndoOnThePage) {
+  auto doc = NewPage();
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(256, 0));
+  ASSERT_NE(marks, nullptr);
+  marks->BeginSettingsEdit();
+  PKPageInfo edited(doc->pageInfo);
+  edited.SetBleed(KxLength(2.0, KxLength::kUnitMillimeter));
+  edited.SetFrameOffset(KxLength(4.0, KxLength::kUnitMillimeter));
+  PKPageUndoReceiver window(doc.get(), nullptr);
+  const int undo = doc->undoManager->GetUndoCount();
+  EXPECT_EQ(marks->ApplySettings(edited, 1, &window), 1);
+  ASSERT_EQ(doc->undoManager->GetUndoCount(), undo + 1);
+  auto mm = [](const KxLength& l) { return l.GetAs(KxLength::kUnitMillimeter); };
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 5.0);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetFrameOffset()), 0.0);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 2.0);
+  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetFrameOffset()), 4.0);
+}
