@@ -43,7 +43,7 @@ int PKStoryLayer::CreatePageFile(const PKPageInfo& info) {
   auto doc = std::make_unique<PKPageDocument>();
   PKPageInfo own(info);
   own.SetSpread(m_single ? 1 : 0, 1);
-  doc->pageInfo = own;
+  doc->SetupNewPage(own);
   doc->SetDocumentFilePath(page);
   doc->OnSaveDocument(nullptr);
   return 1;

@@ -690,6 +690,14 @@ TEST_F(NewStoryTest, PageFilesAreMadeOpenedAndConverted) {
   PKPageDocument::ReadPageInfoFromFile(read, KxFilePath(dir.P("book/page0002/page.qpg").c_str()));
   EXPECT_TRUE(read.IsSpread());
   EXPECT_EQ(FileVersion(dir.P("book/page0002/page.qpg")), 1024);
+  {
+    // A new page with its layers, not an empty record.
+    PKPageDocument made;
+    KxFilePath file(dir.P("book/page0002/page.qpg").c_str());
+    ASSERT_EQ(made.OnOpenDocument(file), 1);
+    EXPECT_GT(made.layers.GetCount(), 1);
+    EXPECT_TRUE(made.pageInfo.IsSpread());
+  }
 
   // Opening makes the missing page file first.
   ASSERT_EQ(doc.GetEntry(0)->OpenPage(doc.GetPageInfo(), 1), 1);
