@@ -87,11 +87,15 @@ KxFilePath layerFolderOf(const KxFilePath& pagePath) {
 
 struct LoadedLayer {
   PKLayer* layer;
-  int converted;
+  PKLayer* ruler;  // attached ruler of a converted layer, or null
+  int converted;   // read from an older kind: the top layer becomes current
 };
 
 void deleteLoaded(std::vector<LoadedLayer>& loaded) {
-  for (LoadedLayer& l : loaded) delete l.layer;
+  for (LoadedLayer& l : loaded) {
+    delete l.ruler;
+    delete l.layer;
+  }
   loaded.clear();
 }
 
@@ -133,6 +137,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
 
   PKPageInfo oldInfo = pageInfo;
   std::vector<LoadedLayer> loaded;
+  std::unique_ptr<PKLayer> paper;
   std::vector<PKKeptLayerEntry> kept;
   int32_t storedCurrent = -1;
   int32_t balloonFlag = 0;
@@ -193,7 +198,9 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
         continue;
       }
       if (converted) layer->SetTypeCode(kLayerRasterV3);
-      loaded.push_back({layer.release(), converted});
+      loaded.push_back({layer.release(), nullptr, converted});
+      // A raster layer of the older kind gets the ruler layer it now needs.
+      if (converted) loaded.back().ruler = loaded.back().layer->CreateAttachedRuler(kLayerRuler);
     }
 
     balloonFlag = 0;
@@ -201,6 +208,12 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
     ar.EndSection();
 
     if (version >= kPrintSettingsVersion) printSettings.Read(ar, hasOwn);
+
+    // The parts of the page that can still fail come last before the take-over.
+    paper.reset(AddLayer(0, 0, 2, pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1));
+    if (selectArea)
+      selectArea->CreateLayers(kxGetVirtualMemory(), this, pageInfo.GetPagePixelWidth(),
+                               pageInfo.GetPagePixelHeight(), pageInfo.GetBaseResolution());
   } catch (...) {
     deleteLoaded(loaded);
     pageInfo = oldInfo;
@@ -214,17 +227,26 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   balloonLinkFlag = balloonFlag;
   pagePrintSettings = printSettings;
   hasOwnPrintSettings = hasOwn;
-  if (selectArea)
-    selectArea->CreateLayers(kxGetVirtualMemory(), this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(),
-                             pageInfo.GetBaseResolution());
-  if (PKLayer* paper = AddLayer(0, 0, 2, pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1))
-    layers.InsertLayer(paper, paper->IsActive(), layers.GetCount());
   int anyConverted = 0;
-  for (LoadedLayer& l : loaded) {
-    int at = layers.InsertLayer(l.layer, l.layer->IsActive(), layers.GetCount());
-    if (!l.converted) continue;
-    anyConverted = 1;
-    if (PKLayer* ruler = l.layer->CreateAttachedRuler(kLayerRuler)) layers.InsertLayer(ruler, ruler->IsActive(), at);
+  try {
+    if (paper) {
+      PKLayer* p = paper.release();
+      layers.InsertLayer(p, p->IsActive(), layers.GetCount());
+    }
+    for (LoadedLayer& l : loaded) {
+      PKLayer* layer = l.layer;
+      l.layer = nullptr;
+      layers.InsertLayer(layer, layer->IsActive(), layers.GetCount());
+      if (l.converted) anyConverted = 1;
+      if (l.ruler) {
+        PKLayer* ruler = l.ruler;
+        l.ruler = nullptr;
+        layers.InsertLayer(ruler, ruler->IsActive(), layers.IndexOf(layer));
+      }
+    }
+  } catch (...) {
+    deleteLoaded(loaded);
+    throw;
   }
   loaded.clear();
   layers.UpdateAllInheritedFlagsDeep();
