@@ -28,8 +28,9 @@ class PKStoryLayer {
   PKStoryLayer(const PKStoryLayer&) = delete;
   PKStoryLayer& operator=(const PKStoryLayer&) = delete;
 
-  // One archive section; a folder name that is not a single "page"/"_tmp"
-  // path component is refused (0x2001000B) and nothing changes.
+  // One archive section; a section that does not fit its items or a folder
+  // name that is not a single path component is refused (0x2001000B) and
+  // nothing changes. An extra entry keeps no folder name.
   void Serialize(KxArchive& ar);
   void Write(KxArchive& ar) const;
   void Read(KxArchive& ar);
