@@ -197,6 +197,10 @@ public:
   // entry claims, then writes the thumbnail (best effort). Returns 1; a
   // failure of the base save is thrown on and nothing is tidied.
   int OnSaveDocument(KxFilePath* path) override;
+  // A new page from the new-page dialog, a template or the defaults; 0 when
+  // the dialog is cancelled (during action playback the cancel throws the
+  // user-abort code instead).
+  int OnNewDocument() override;
   // The page save-as dialog: IDOK with path = folder/name/name.qpg (both
   // folders made), or the dialog's other answer. withOptions offers the copy
   // and older-format choices, which set the save mode and version.
@@ -207,9 +211,6 @@ public:
   // file is replaced in one step (temporary file, rename).
   static void ReplacePageInfoInFile(const PKPageInfo& info, const KxFilePath& path);
 
-  // Reads the image of a layer opened while deferLayerImages was set from the
-  // layer's file (nothing for other layers); a missing or unreadable file throws.
-  void LoadDeferredImage(PKLayer* layer);
   // Entries of the page file that were not loaded, kept for writing back.
   int GetKeptEntryCount() const { return static_cast<int>(keptEntries.size()); }
   const PKKeptLayerEntry& GetKeptEntry(int index) const { return keptEntries[index]; }

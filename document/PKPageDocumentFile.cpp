@@ -101,21 +101,6 @@ void deleteLoaded(std::vector<LoadedLayer>& loaded) {
 
 }  // namespace
 
-void PKPageDocument::LoadDeferredImage(PKLayer* layer) {
-  if (!layer || !layer->GetSkipImage() || layer->GetImage() || layer->IsNewDocument()) return;
-  KxFilePath path;
-  layer->GetDocumentFilePath(path);
-  if (!path.IsExistence()) kxThrowError(2, KXALERT_FROM_CODE);
-  std::unique_ptr<PKLayer> full(OpenLayerFile(path, &pageInfo));
-  if (!full) badFile();
-  layer->SetSkipImage(0);
-  if (KxVOffscreen* image = full->GetImage()) {
-    layer->SetImage(image);
-    layer->SetBitDepth(full->GetBitDepth());
-    full->SetImage(nullptr);
-  }
-}
-
 void PKPageDocument::Serialize(KxArchive& ar) {
   if (ar.IsLoading())
     ReadPageFile(ar);
@@ -334,7 +319,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
       try {
         // Fetched from the layer's current file, before the layer moves, so a
         // save never writes a layer without the image it has on disk.
-        LoadDeferredImage(toWrite);
+        LoadDeferredLayerImage(toWrite);
         if (older) toWrite->SetSerializeVersion(512);
         toWrite->SetSaveMode(GetSaveMode());
         // A layer whose file lies outside this page's layer folder (a new layer,
