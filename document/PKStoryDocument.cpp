@@ -13,6 +13,8 @@
 #include "KxWaitCursor.h"
 #include "PKDocumentStrings.h"
 #include "PKNewStoryInfo.h"
+#include "PKPageCombine.h"
+#include "PKPageDocument.h"
 #include "PKStoryHost.h"
 #include "PKStoryLayer.h"
 #include "kxErrorCodes.h"
@@ -55,11 +57,13 @@ bool IsInside(const KxFilePath& inner, const KxFilePath& outer) {
   return a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/';
 }
 
-// Joins two page files into one spread page file. The page file layer is not
-// linked into this library yet: a story whose pages already have files
-// cannot be combined.
-void CombinePageFilesInto(const KxFilePath&, const KxFilePath&, const KxFilePath&, const PKPageInfo&) {
-  kxThrowError(KXERR_FORMAT_NOT_SUPPORTED);
+// Joins two page files (either may be missing) into a new spread page file.
+void CombinePageFilesInto(const KxFilePath& left, const KxFilePath& right, const KxFilePath& target,
+                          const PKPageInfo& storyInfo) {
+  auto doc = std::make_unique<PKPageDocument>();
+  CombinePageFiles(*doc, storyInfo, &left, &right);
+  doc->SetDocumentFilePath(target);
+  doc->OnSaveDocument(nullptr);
 }
 
 }  // namespace

@@ -761,4 +761,25 @@ TEST_F(NewStoryTest, SaveAsCopyInTheOlderFormat) {
   EXPECT_EQ(Layout(back), "page0001 S|page0002 S|page0003 S");
 }
 
+TEST_F(NewStoryTest, CombiningPagesWithFilesMakesOneSpreadPage) {
+  PKStoryDocument doc;
+  ASSERT_EQ(MakeStory(doc, 2, 0, 1, 1), 1);
+  ASSERT_EQ(doc.GetEntry(0)->CreatePageFile(doc.GetPageInfo()), 1);
+  ASSERT_EQ(doc.GetEntry(1)->CreatePageFile(doc.GetPageInfo()), 1);
+  ASSERT_EQ(doc.CombinePages(1, 0), 1);
+  ASSERT_EQ(doc.GetEntryCount(), 1);
+  EXPECT_EQ(doc.GetEntry(0)->IsSingle(), 0);
+  EXPECT_EQ(doc.GetPageCount(), 2);
+  KxFilePath page;
+  doc.GetEntry(0)->FindPageFile(page);
+  PKPageDocument spread;
+  ASSERT_EQ(spread.OnOpenDocument(page), 1);
+  EXPECT_TRUE(spread.pageInfo.IsSpread());
+  EXPECT_FALSE(dir.Exists("book/page0001"));
+  EXPECT_FALSE(dir.Exists("book/page0002"));
+  doc.RenumberPageFolders();
+  EXPECT_EQ(Layout(doc), "page0001-0002 D");
+  EXPECT_TRUE(dir.Exists("book/page0001-0002/page.qpg"));
+}
+
 }  // namespace
