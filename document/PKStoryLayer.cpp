@@ -5,9 +5,13 @@
 
 #include "KxArchive.h"
 #include "KxException.h"
+#include "KxFindFile.h"
 #include "KxVOffscreen.h"
 #include "PKJpegImage.h"
 #include "PKPageInfo.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
+#include "PKStoryHost.h"
 #include "kxThrowError.h"
 
 namespace PKTOOL {
@@ -89,11 +93,18 @@ void PKStoryLayer::Read(KxArchive& ar) {
   int extra = 0, single = 1, saved = 0;
   KxString name, memo, submission;
   ar.BeginSection();
+  // The section must lie inside the stream and hold the items read from it.
+  const uint32_t start = ar.GetPosition();
+  const uint32_t size = ar.GetSectionSize();
+  if (start > ar.GetLength() || size > ar.GetLength() - start) kxThrowError(KXERR_FILE_FORMAT);
   ar >> extra >> name >> memo >> submission >> single;
+  if (ar.GetPosition() - start > size) kxThrowError(KXERR_FILE_FORMAT);
   if (ar.GetRemainingSectionSize() >= 4) ar >> saved;
   ar.EndSection();
   // The folder name becomes a path inside the story folder: one component only.
   if (!name.IsEmpty() && !KxFilePath::IsSingleComponent(name.GetStr())) kxThrowError(KXERR_FILE_FORMAT);
+  // An extra entry has no folder; one named in a file is not taken.
+  if (extra) name.Empty();
   m_extra = extra ? 1 : 0;
   m_folderName = name;
   m_memo = memo;
@@ -117,6 +128,12 @@ void PKStoryLayer::SetFolderName(const KxString& name) {
 }
 
 void PKStoryLayer::GetFolderPath(KxFilePath& path) {
+  // Without a story folder (a story never saved, an extra entry) there is no
+  // page folder: an empty path, which no file operation acts on.
+  if (m_storyFolder.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   KxString name;
   GetFolderName(name);
   path = Join(m_storyFolder, name.GetStr());
@@ -125,12 +142,20 @@ void PKStoryLayer::GetFolderPath(KxFilePath& path) {
 void PKStoryLayer::FindPageFile(KxFilePath& path) {
   KxFilePath folder;
   GetFolderPath(folder);
+  if (folder.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   if (!FindPageFileInFolder(path, folder)) path = Join(folder, "page.qpg");
 }
 
 void PKStoryLayer::GetThumbnailPath(KxFilePath& path) {
   KxFilePath page;
   FindPageFile(page);
+  if (page.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   page.ChangeExtension("jpg");
   if (page.IsExistence()) {
     path = page;
@@ -138,6 +163,10 @@ void PKStoryLayer::GetThumbnailPath(KxFilePath& path) {
   }
   KxFilePath folder;
   GetFolderPath(folder);
+  if (folder.IsEmpty()) {
+    path.Empty();
+    return;
+  }
   path = Join(folder, "page.jpg");
 }
 
@@ -166,26 +195,72 @@ void PKStoryLayer::CreateFolder() {
   if (m_extra) return;
   KxFilePath folder;
   GetFolderPath(folder);
+  if (folder.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   if (!folder.IsExistence()) folder.CreateFolder();
+}
+
+int PKStoryLayer::IsOpen() {
+  if (m_extra) return 0;
+  KxFilePath page;
+  FindPageFile(page);
+  return pkGetStoryHost()->IsDocumentOpen(page) ? 1 : 0;
+}
+
+PKPageWindow* PKStoryLayer::FindOpenWindow() {
+  if (m_extra) return nullptr;
+  KxFilePath page;
+  FindPageFile(page);
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+    KxFilePath shown;
+    if (w->document && w->document->GetDocumentFilePath(shown) && shown == page) return w;
+  }
+  return nullptr;
+}
+
+void PKStoryLayer::CopyPageFrom(const KxFilePath& sourceFolder) {
+  if (m_extra) return;
+  CreateFolder();
+  KxFilePath folder;
+  GetFolderPath(folder);
+  std::vector<KxFilePath> sources;
+  KxFindFile find;
+  for (bool more = find.First(sourceFolder); more; more = find.Next()) {
+    if (find.IsParentFolder() || find.IsHidden()) continue;
+    sources.push_back(find.GetFilePath());
+  }
+  find.Close();
+  for (const KxFilePath& source : sources) KxFilePath::CopyFolder(folder, source, 0);
+  ConvertCopiedPage();
+}
+
+void PKStoryLayer::RemoveFolder(const KxFilePath& folder, int mode) {
+  if (!folder.IsExistence()) return;
+  KxFilePath page;
+  if (FindPageFileInFolder(page, folder)) {
+    PKStoryHost* host = pkGetStoryHost();
+    host->CloseDocuments(page);
+    // A page that could not be kept as a material goes to the trash instead.
+    if (mode == 1 && !host->KeepPageAsMaterial(page)) mode = 2;
+  }
+  KxFilePath(folder).Delete(mode == 2 ? 1 : 0);
 }
 
 void PKStoryLayer::DeletePage(int mode) {
   if (m_extra) return;
-  // Keeping a copy as material (mode 1) belongs to the material library; the
-  // folder itself goes for good in modes 0 and 1.
   KxFilePath folder;
   GetFolderPath(folder);
-  if (folder.IsExistence()) folder.Delete(mode == 2 ? 1 : 0);
+  RemoveFolder(folder, mode);
 }
 
 void PKStoryLayer::ClearPage(int mode) {
   if (m_extra) return;
+  if (m_storyFolder.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   KxFilePath old;
   GetFolderPath(old);
   m_folderName.Empty();
   KxFilePath fresh;
   GetFolderPath(fresh);
-  if (old.IsExistence()) old.Delete(mode == 2 ? 1 : 0);
+  RemoveFolder(old, mode);
   if (!fresh.IsExistence()) fresh.CreateFolder();
   DeleteThumbnail();
 }

@@ -16,6 +16,9 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKPageInfo;
+class PKPageWindow;
+
 class PKStoryLayer {
  public:
   PKStoryLayer();  // an extra entry
@@ -25,8 +28,9 @@ class PKStoryLayer {
   PKStoryLayer(const PKStoryLayer&) = delete;
   PKStoryLayer& operator=(const PKStoryLayer&) = delete;
 
-  // One archive section; a folder name that is not a single "page"/"_tmp"
-  // path component is refused (0x2001000B) and nothing changes.
+  // One archive section; a section that does not fit its items or a folder
+  // name that is not a single path component is refused (0x2001000B) and
+  // nothing changes. An extra entry keeps no folder name.
   void Serialize(KxArchive& ar);
   void Write(KxArchive& ar) const;
   void Read(KxArchive& ar);
@@ -58,9 +62,24 @@ class PKStoryLayer {
   // The 8-bit thumbnail, re-read only when the file's time changed; the entry owns it.
   KxVOffscreen* GetThumbnail();
   void CreateFolder();
-  // mode 2: into the user's trash; 0 and 1: for good. Extra entries: nothing.
+  // Whether a document window shows the page file (never for an extra entry).
+  int IsOpen();
+  // The first page window that shows the page file; null for an extra entry.
+  PKPageWindow* FindOpenWindow();
+  // Copies the entries of a page folder (not hidden ones) into this page
+  // folder; a copied page file of an older version is saved again in the
+  // current one.
+  void CopyPageFrom(const KxFilePath& sourceFolder);
+  // Makes the page file when it is missing: a new page of the story's page
+  // information with this entry's single or spread layout. 1 when made.
+  int CreatePageFile(const PKPageInfo& info);
+  // Opens the page in a window (making its page file first); non-zero when opened.
+  int OpenPage(const PKPageInfo& info, int readOnly);
+  // Closes the page's windows and removes its folder. mode 0: for good; 1: a
+  // copy is kept as a material first (into the trash when that fails, so the
+  // page is never lost); 2: into the user's trash. Extra entries: nothing.
   void DeletePage(int mode);
-  // A new, empty, freshly named folder in place of the old one.
+  // A new, empty, freshly named folder in place of the old one (modes as DeletePage).
   void ClearPage(int mode);
 
   // Gives the page folders of the real entries the names of their page numbers
@@ -77,6 +96,8 @@ class PKStoryLayer {
 
  private:
   void DeleteThumbnail();
+  void RemoveFolder(const KxFilePath& folder, int mode);
+  void ConvertCopiedPage();
 
   int32_t m_extra = 1;
   KxFilePath m_storyFolder;

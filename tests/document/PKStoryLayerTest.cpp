@@ -207,6 +207,25 @@ TEST_F(StoryLayerTest, ClearAndDeletePage) {
   EXPECT_TRUE(Exists("page0003"));
 }
 
+TEST_F(StoryLayerTest, NoStoryFolderMeansNoFileOperation) {
+  // An entry read from a story that has no folder yet never reaches "/page0001".
+  PKStoryLayer e(KxFilePath(), 0);
+  e.SetFolderName(KxString("page0001"));
+  KxFilePath path;
+  e.GetFolderPath(path);
+  EXPECT_TRUE(path.IsEmpty());
+  e.FindPageFile(path);
+  EXPECT_TRUE(path.IsEmpty());
+  e.GetThumbnailPath(path);
+  EXPECT_TRUE(path.IsEmpty());
+  EXPECT_EQ(e.HasPageFile(), 0);
+  EXPECT_EQ(e.GetThumbnail(), nullptr);
+  EXPECT_THROW(e.CreateFolder(), KxException);
+  EXPECT_NO_THROW(e.DeletePage(0));
+  EXPECT_THROW(e.ClearPage(0), KxException);
+  EXPECT_STREQ(e.GetStoredFolderName().GetStr(), "page0001");
+}
+
 TEST_F(StoryLayerTest, RecordRoundTripAndUnsafeNamesRefused) {
   PKStoryLayer* e = Add("page0007", 0);
   e->SetMemo(KxString("memo"));

@@ -1,0 +1,184 @@
+// A story: a book of pages kept as a story folder with one story file and one
+// page folder per page entry. The document owns the story's information, its
+// reading direction and first-page side, the page-number settings, the page
+// geometry all its pages share and the ordered page entries.
+//
+// Invariant: the page count equals the sides of the real entries (a single
+// page counts 1, a spread 2). Extra entries exist only in submission view.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "KxString.h"
+#include "PKDocument.h"
+#include "PKPageInfo.h"
+
+class KxArchive;
+class KxFilePath;
+
+namespace PKTOOL {
+
+class PKStoryLayer;
+
+class PKStoryDocument : public PKDocument {
+ public:
+  static constexpr uint32_t kKind = 0x504B5354u;  // 'PKST'
+  static constexpr uint16_t kVersion = 1024;
+  static constexpr uint16_t kOlderPageVersion = 768;
+  // Most entries a story file may hold (4-digit page folder names).
+  static constexpr int kMaxEntries = 9999;
+
+  PKStoryDocument();
+  ~PKStoryDocument() override;
+  PKStoryDocument(const PKStoryDocument&) = delete;
+  PKStoryDocument& operator=(const PKStoryDocument&) = delete;
+
+  // ---- Document slots ----
+  // Makes a new story from the new-story dialog: 1 made, 0 cancelled.
+  int OnNewDocument() override;
+  // Opens the story file and puts back folders that an interrupted
+  // renumbering left under temporary names.
+  int OnOpenDocument(KxFilePath& path) override;
+  // null: the story file in place; a path: the whole story into a new story
+  // folder (all or nothing). 1 saved, 0 refused.
+  int OnSaveDocument(KxFilePath* newPath) override;
+  // IDOK (1) with path = location/name/name.qst, else the dialog's result.
+  int FileSaveDialog(KxFilePath& path, int saveAs) override;
+  void Serialize(KxArchive& ar) override;
+  // Remembers that an older format was asked for explicitly (save as).
+  void SetSerializeVersion(uint16_t v) override;
+  void ClearSerializeVersion() override;
+  // A damaged file throws (0x2001000B) and changes nothing.
+  void ReadStoryFile(KxArchive& ar);
+  void WriteStoryFile(KxArchive& ar);
+  void LoadThumbnails();
+  void DeleteAllEntries();
+  // Names the page folders after their page numbers (see PKStoryLayer::RenumberFolders).
+  void RenumberPageFolders();
+  // Joins the single entry at index and its partner into one spread; 1 when done.
+  int CombinePages(int index, int interactive);
+
+  // The folder of the story file (empty for a story not yet saved).
+  void GetStoryFolder(KxFilePath& folder) const;
+
+  // ---- Entries (owned) ----
+  int GetEntryCount() const { return int(m_entries.size()); }
+  PKStoryLayer* GetEntry(int index) const;
+  const std::vector<PKStoryLayer*>& GetEntries() const { return m_entries; }
+  // Takes ownership; index past the end appends.
+  void InsertEntry(int index, PKStoryLayer* entry);
+  // Gives ownership back to the caller.
+  PKStoryLayer* DetachEntry(int index);
+
+  // ---- Page sides and selection ----
+  int GetPageSide(int pageNumber) const;
+  int IsRightPage(int pageNumber) const;
+  int HasFacingPage(int pageNumber) const;
+  int GetPageIndexBySide(int side) const;
+  PKStoryLayer* GetPage(int side) const;
+  int CountPageSides(int entryCount, int skipExtras) const;
+  int FindPageSideOf(int* side, const KxDocument* page, int skipExtras) const;
+  int CountPages(int countingOnly) const;
+  int CountExtraPages() const;
+  int GetTotalPageCount() const;
+  int HasSpread() const;
+  int IsAnyPageOpen() const;
+  // Whether every spread of the order starts on the first page of a facing
+  // pair. moving: the order of a move, where extra entries count and
+  // submission view with equal direction and side takes the other parity.
+  int IsSpreadOrderValid(const std::vector<PKStoryLayer*>& order, int moving) const;
+
+  int CountSelectedPages() const;
+  int FirstSelectedPageIndex() const;
+  PKStoryLayer* GetSelectedPage(int n) const;
+  void SelectPage(int side, int value, int keepOthers);
+  void ClickPage(int side);
+  // 1 switched; 0 refused, cancelled or already in that view.
+  int SetSubmissionView(int on);
+
+  // ---- Story information and settings ----
+  const KxString& GetTitle() const { return m_title; }
+  void SetTitle(const KxString& v) { m_title = v; }
+  int GetStoryNumber() const { return m_storyNumber; }
+  void SetStoryNumber(int v) { m_storyNumber = v; }
+  const KxString& GetAuthor() const { return m_author; }
+  void SetAuthor(const KxString& v) { m_author = v; }
+  const KxString& GetSubtitle() const { return m_subtitle; }
+  void SetSubtitle(const KxString& v) { m_subtitle = v; }
+  int GetReadingDirection() const { return m_readingDirection; }
+  void SetReadingDirection(int v) { m_readingDirection = v; }
+  int GetFirstPageSide() const { return m_firstPageSide; }
+  void SetFirstPageSide(int v) { m_firstPageSide = v; }
+  int IsSubmissionView() const { return m_submissionView; }
+  int GetPageCount() const { return m_pageCount; }
+  void SetPageCount(int v) { m_pageCount = v; }
+  uint32_t GetTitlePosition() const { return m_titlePosition; }
+  void SetTitlePosition(uint32_t v) { m_titlePosition = v; }
+  uint32_t GetAuthorPosition() const { return m_authorPosition; }
+  void SetAuthorPosition(uint32_t v) { m_authorPosition = v; }
+  uint32_t GetSequencePosition() const { return m_sequencePosition; }
+  void SetSequencePosition(uint32_t v) { m_sequencePosition = v; }
+  int GetNombreOn() const { return m_nombreOn; }
+  void SetNombreOn(int v) { m_nombreOn = v; }
+  uint32_t GetNombrePosition() const { return m_nombrePosition; }
+  void SetNombrePosition(uint32_t v) { m_nombrePosition = v; }
+  double GetNombreFontSize() const { return m_nombreFontSize; }
+  void SetNombreFontSize(double v) { m_nombreFontSize = v; }
+  const KxString& GetNombreFont() const { return m_nombreFont; }
+  void SetNombreFont(const KxString& v) { m_nombreFont = v; }
+  const KxString& GetNombrePrefix() const { return m_nombrePrefix; }
+  void SetNombrePrefix(const KxString& v) { m_nombrePrefix = v; }
+  const KxString& GetNombreSuffix() const { return m_nombreSuffix; }
+  void SetNombreSuffix(const KxString& v) { m_nombreSuffix = v; }
+  int GetStartNumber() const { return m_startNumber; }
+  void SetStartNumber(int v) { m_startNumber = v; }
+  int GetRenumberOnChange() const { return m_renumberOnChange; }
+  void SetRenumberOnChange(int v) { m_renumberOnChange = v; }
+  int GetApplyToAllPages() const { return m_applyToAllPages; }
+  void SetApplyToAllPages(int v) { m_applyToAllPages = v; }
+  uint32_t GetApplyScope() const { return m_applyScope; }
+  void SetApplyScope(uint32_t v) { m_applyScope = v; }
+  const PKPageInfo& GetPageInfo() const { return m_pageInfo; }
+  void SetPageInfo(const PKPageInfo& v) { m_pageInfo = v; }
+  int GetSkipThumbnails() const { return m_skipThumbnails; }
+  void SetSkipThumbnails(int v) { m_skipThumbnails = v; }
+
+ private:
+  // A cancelled dialog: 0, or the user abort while an action is played back.
+  int Cancelled() const;
+  void PointEntriesAt(const KxFilePath& folder);
+  void SaveAsIntoFolder(KxFilePath& path, const KxFilePath& oldFolder);
+  // Every page into its folder under newFolder at the older version; the
+  // folders made are added to made.
+  void SavePagesInOlderFormat(const KxFilePath& newFolder, std::vector<KxFilePath>& made);
+  void RecoverPageFolders();
+
+  KxString m_title;
+  int32_t m_storyNumber = 0;
+  KxString m_author;
+  KxString m_subtitle;
+  int32_t m_readingDirection = 1;
+  int32_t m_firstPageSide = 0;
+  int32_t m_submissionView = 0;
+  int32_t m_pageCount = 1;
+  uint32_t m_titlePosition = 0;
+  uint32_t m_authorPosition = 0;
+  uint32_t m_sequencePosition = 2;
+  int32_t m_nombreOn = 1;
+  uint32_t m_nombrePosition = 1;
+  double m_nombreFontSize = 9.0;
+  KxString m_nombreFont;
+  KxString m_nombrePrefix;
+  KxString m_nombreSuffix;
+  int32_t m_startNumber = 1;
+  int32_t m_renumberOnChange = 1;
+  int32_t m_applyToAllPages = 1;
+  uint32_t m_applyScope = 0;
+  std::vector<PKStoryLayer*> m_entries;
+  PKPageInfo m_pageInfo;
+  int32_t m_skipThumbnails = 0;
+  int32_t m_versionChosen = 0;
+};
+
+}  // namespace PKTOOL

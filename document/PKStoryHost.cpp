@@ -1,0 +1,72 @@
+#include "PKStoryHost.h"
+
+#include "KxAlert.h"
+#include "PKDocumentStrings.h"
+#include "PKNewStoryInfo.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
+#include "win32/user_wnd.h"
+
+namespace PKTOOL {
+namespace {
+
+PKStoryHost g_defaultHost;
+PKStoryHost* g_host = nullptr;
+
+}  // namespace
+
+PKStoryHost::~PKStoryHost() = default;
+
+int PKStoryHost::RunNewStoryDialog(PKNewStoryInfo&) { return kIdCancel; }
+int PKStoryHost::RunSaveDialog(PKStorySaveChoice&) { return kIdCancel; }
+int PKStoryHost::RunPageCountDialog(int32_t&) { return kIdCancel; }
+
+int PKStoryHost::Alert(uint32_t alertId, const char* text1, const char* text2) {
+  KxAlert alert;
+  alert.SetAlertID(alertId, 0, text1 ? text1 : "", text2 ? text2 : "");
+  return alert.doAlert(nullptr);
+}
+
+int PKStoryHost::IsPlayingAction() { return 0; }
+
+int PKStoryHost::IsKeyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) ? 1 : 0; }
+
+void PKStoryHost::GetFolderPath(KxFilePath& path, int kind) {
+  if (kind >= 0 && kind < 4 && !m_folders[kind].IsEmpty()) {
+    path = m_folders[kind];
+  } else {
+    path.SetDefaultPath();
+  }
+}
+
+void PKStoryHost::SetFolderPath(const KxFilePath& path, int kind) {
+  if (kind >= 0 && kind < 4) m_folders[kind] = path;
+}
+
+void PKStoryHost::AddRecentFile(const KxFilePath&) {}
+void PKStoryHost::GetDefaultPageInfo(PKPageInfo& info) { info = m_defaultPage; }
+void PKStoryHost::SetDefaultPageInfo(const PKPageInfo& info) { m_defaultPage = info; }
+int PKStoryHost::GetSaveAsCopyChoice() { return m_copyChoice; }
+void PKStoryHost::SetSaveAsCopyChoice(int copy) { m_copyChoice = copy; }
+
+void PKStoryHost::GetStoryDefaults(PKNewStoryInfo& info) {
+  info = PKNewStoryInfo();
+  LoadDocumentString(info.saveName, 1001);
+}
+
+void PKStoryHost::SetStoryDefaults(const PKNewStoryInfo&) {}
+int PKStoryHost::IsDocumentOpen(const KxFilePath& path) {
+  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+    KxFilePath shown;
+    if (w->document && w->document->GetDocumentFilePath(shown) && shown == path) return 1;
+  }
+  return 0;
+}
+int PKStoryHost::OpenDocument(const KxFilePath&, int) { return 0; }
+void PKStoryHost::CloseDocuments(const KxFilePath&) {}
+int PKStoryHost::KeepPageAsMaterial(const KxFilePath&) { return 0; }
+
+PKStoryHost* pkGetStoryHost() { return g_host ? g_host : &g_defaultHost; }
+void pkSetStoryHost(PKStoryHost* host) { g_host = host; }
+
+}  // namespace PKTOOL

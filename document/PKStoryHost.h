@@ -1,0 +1,80 @@
+// What a story asks of the application, its dialogs and its document windows.
+// The application installs its object with pkSetStoryHost; without one the
+// defaults of PKStoryHost itself answer: every dialog is cancelled, alerts go
+// through KxAlert, no page is open in a window and remembered values are kept
+// in the object.
+#pragma once
+
+#include <cstdint>
+
+#include "KxFilePath.h"
+#include "PKPageInfo.h"
+
+namespace PKTOOL {
+
+struct PKNewStoryInfo;
+
+// The choices of the document save dialog in story mode.
+struct PKStorySaveChoice {
+  KxString name;        // in: proposed name; out: chosen name
+  KxFilePath location;  // in: proposed folder; out: chosen folder
+  int32_t saveAs = 0;   // in: 1 offers the copy and older-format choices
+  double resolution = 600.0;  // in: the story's base resolution
+  int32_t copy = 0;     // in/out: save as a copy
+  int32_t olderFormat = 0;  // out: save the pages in the older format
+};
+
+class PKStoryHost {
+ public:
+  static constexpr int kIdOk = 1;
+  static constexpr int kIdCancel = 2;
+  static constexpr int kIdYes = 6;
+
+  virtual ~PKStoryHost();
+
+  // ---- Dialogs and alerts: kIdOk when confirmed ----
+  virtual int RunNewStoryDialog(PKNewStoryInfo& info);
+  virtual int RunSaveDialog(PKStorySaveChoice& choice);
+  // The total page count of the printed book (in: proposal).
+  virtual int RunPageCountDialog(int32_t& total);
+  // Shows the alert (its "%s" inserts in order) and answers the button pressed.
+  virtual int Alert(uint32_t alertId, const char* text1 = "", const char* text2 = "");
+  // While an action is played back a cancelled dialog ends the playback.
+  virtual int IsPlayingAction();
+  virtual int IsKeyDown(int virtualKey);
+
+  // ---- Remembered application state ----
+  // Kinds: 0 page files, 1 story save location, 3 new-story location.
+  virtual void GetFolderPath(KxFilePath& path, int kind);
+  virtual void SetFolderPath(const KxFilePath& path, int kind);
+  virtual void AddRecentFile(const KxFilePath& path);
+  virtual void GetDefaultPageInfo(PKPageInfo& info);
+  virtual void SetDefaultPageInfo(const PKPageInfo& info);
+  virtual int GetSaveAsCopyChoice();
+  virtual void SetSaveAsCopyChoice(int copy);
+  virtual void GetStoryDefaults(PKNewStoryInfo& info);
+  virtual void SetStoryDefaults(const PKNewStoryInfo& info);
+
+  // ---- Document windows and materials ----
+  // Whether a document window shows the file (the base: the page windows).
+  virtual int IsDocumentOpen(const KxFilePath& path);
+  // Opens a page or story in a window; non-zero on success.
+  virtual int OpenDocument(const KxFilePath& path, int readOnly);
+  // Closes every window that shows the document.
+  virtual void CloseDocuments(const KxFilePath& path);
+  // Keeps a copy of a page (its page file and folder) as a material in the
+  // page backup folder; non-zero when the copy was made.
+  virtual int KeepPageAsMaterial(const KxFilePath& pageFile);
+
+ private:
+  KxFilePath m_folders[4];
+  PKPageInfo m_defaultPage;
+  int m_copyChoice = 0;
+};
+
+// The installed host; never null (a default object until one is set).
+PKStoryHost* pkGetStoryHost();
+// Installs the host (not owned); null restores the default.
+void pkSetStoryHost(PKStoryHost* host);
+
+}  // namespace PKTOOL

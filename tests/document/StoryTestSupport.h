@@ -1,0 +1,108 @@
+// A recording story host and a temporary story folder for the story tests.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KxFilePath.h"
+#include "PKNewStoryInfo.h"
+#include "PKStoryHost.h"
+
+namespace storytest {
+
+class FakeHost : public PKTOOL::PKStoryHost {
+ public:
+  FakeHost() { PKTOOL::pkSetStoryHost(this); }
+  ~FakeHost() override { PKTOOL::pkSetStoryHost(nullptr); }
+
+  int RunNewStoryDialog(PKTOOL::PKNewStoryInfo& info) override {
+    offeredName = info.saveName.GetStr();
+    if (!newStory) return kIdCancel;
+    newStory(info);
+    return kIdOk;
+  }
+  int RunSaveDialog(PKTOOL::PKStorySaveChoice& c) override {
+    offeredName = c.name.GetStr();
+    offeredCopy = c.copy;
+    if (!saveChoice) return kIdCancel;
+    saveChoice(c);
+    return kIdOk;
+  }
+  int RunPageCountDialog(int32_t& total) override {
+    proposedTotal = total;
+    if (bookTotal < 0) return kIdCancel;
+    total = bookTotal;
+    return kIdOk;
+  }
+  int Alert(uint32_t id, const char* t1, const char* t2) override {
+    alerts.push_back(id);
+    alertTexts.push_back(std::string(t1 ? t1 : "") + "|" + (t2 ? t2 : ""));
+    return answer;
+  }
+  int IsPlayingAction() override { return playing; }
+  int IsKeyDown(int vk) override { return keys.count(vk) ? 1 : 0; }
+  void GetStoryDefaults(PKTOOL::PKNewStoryInfo& info) override {
+    info = PKTOOL::PKNewStoryInfo();
+    info.saveName = defaultName.c_str();
+  }
+  void SetStoryDefaults(const PKTOOL::PKNewStoryInfo& info) override { storedName = info.saveName.GetStr(); }
+  void AddRecentFile(const KxFilePath& path) override { recent.push_back(static_cast<const char*>(path)); }
+  int OpenDocument(const KxFilePath& path, int readOnly) override {
+    opened.push_back(std::string(static_cast<const char*>(path)) + (readOnly ? " ro" : ""));
+    return 1;
+  }
+  int IsDocumentOpen(const KxFilePath& path) override { return open.count(static_cast<const char*>(path)) ? 1 : 0; }
+  void CloseDocuments(const KxFilePath& path) override { closed.push_back(static_cast<const char*>(path)); }
+  int KeepPageAsMaterial(const KxFilePath& path) override {
+    kept.push_back(static_cast<const char*>(path));
+    return keepResult;
+  }
+
+  std::function<void(PKTOOL::PKNewStoryInfo&)> newStory;
+  std::function<void(PKTOOL::PKStorySaveChoice&)> saveChoice;
+  int bookTotal = -1;
+  int proposedTotal = 0;
+  int answer = kIdYes;
+  int playing = 0;
+  std::set<int> keys;
+  std::set<std::string> open;
+  std::string defaultName = "story";
+  std::string offeredName, storedName;
+  int offeredCopy = -1;
+  std::vector<uint32_t> alerts;
+  int keepResult = 1;
+  std::vector<std::string> alertTexts, recent, closed, kept, opened;
+};
+
+// A fresh folder under the build tree, removed with the object.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string tmpl = std::string(PK_BINARY_DIR) + "/storydocXXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) path_ = buf.data();
+  }
+  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  const std::string& str() const { return path_; }
+  std::string P(const std::string& name) const { return path_ + "/" + name; }
+  bool Exists(const std::string& name) const { return access(P(name).c_str(), F_OK) == 0; }
+  void MakeFolder(const std::string& name) const { mkdir(P(name).c_str(), 0700); }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(P(name)) << text; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(P(name));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace storytest
