@@ -6,6 +6,7 @@
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKLayerBlendOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,6 +296,21 @@ const KernelFn kKernels[2][8][2][7] = {
     },
 };
 
+// 8-bit pieces through the layer's blend operations: [grey, colour][plain, over mask][step].
+#define PK_OPS(Dst, Step) [](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##Step(PK_P, w.mainWord); }
+#define PK_OPS_M(Dst, Step) [](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##Step##OverMask(PK_M, w.mainWord); }
+#define PK_OPS_ROW(Dst)                                                                        \
+  {{[](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##Magnify(PK_P, w.mainWord, p.n); }, \
+    PK_OPS(Dst, Same), PK_OPS(Dst, Half), PK_OPS(Dst, Quarter), PK_OPS(Dst, Eighth),           \
+    PK_OPS(Dst, Sixteenth), PK_OPS(Dst, ThirtySecond)},                                        \
+   {[](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##MagnifyOverMask(PK_M, w.mainWord, p.n); }, \
+    PK_OPS_M(Dst, Same), PK_OPS_M(Dst, Half), PK_OPS_M(Dst, Quarter), PK_OPS_M(Dst, Eighth),   \
+    PK_OPS_M(Dst, Sixteenth), PK_OPS_M(Dst, ThirtySecond)}}
+const KernelFn kOpsKernels[2][2][7] = {PK_OPS_ROW(Gray16), PK_OPS_ROW(Rgb32)};
+#undef PK_OPS_ROW
+#undef PK_OPS_M
+#undef PK_OPS
+
 #undef PK_P
 #undef PK_M
 
@@ -349,7 +365,9 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
   if (dstKind < 0 || kind < 0) return;
   if (mask && mask->GetBitCount() != 8) return;
   const int stepIndex = step > 0 ? 0 : 1 - step;  // magnify, same, 1/2 .. 1/32
-  const KernelFn fn = kKernels[dstKind][kind][mask ? 1 : 0][stepIndex];
+  const bool viaOps = layer.ops && src->GetBitCount() == 8;
+  const KernelFn fn = viaOps ? kOpsKernels[dstKind][mask ? 1 : 0][stepIndex]
+                             : kKernels[dstKind][kind][mask ? 1 : 0][stepIndex];
   if (!fn) return;
   if (rect.left >= rect.right || rect.top >= rect.bottom) return;
 

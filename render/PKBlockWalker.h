@@ -13,6 +13,8 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKLayerBlendOps;
+
 // What a walk reads of the layer it draws.
 struct PKWalkLayer {
   KxVOffscreen* image = nullptr;  // the layer image (1, 2, 8, 16, 24 or 32 bits); not owned
@@ -23,6 +25,9 @@ struct PKWalkLayer {
   int alphaMode = 0;              // group-image (alpha-mode) flag of 16- and 32-bit images
   int reduction = 0;              // 8-bit images: 0 ink density, 1 threshold, 2 dither
   int threshold = 127;            // threshold of reduction 1
+  // 8-bit images: when set, pieces are blended through these operations (which then decide
+  // the reduction) instead of the kernel chosen by `reduction`. Not owned.
+  PKLayerBlendOps* ops = nullptr;
 };
 
 // Colour words 0xAABBGGRR of a layer: colour mode 1 uses the layer's colours, any other mode

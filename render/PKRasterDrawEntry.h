@@ -1,7 +1,12 @@
 // The draw entry of layers that keep a raster image: decides whether the layer is drawn,
-// limits the drawing to its clip rectangle, finds the resolution step between the layer and
-// the destination and hands page images (16 and 32 bits) to the block walkers. Installed as
-// the layer model's renderer (PKLayerRenderer::Set) so that PKBitmapLayer::DrawInto reaches it.
+// applies the output settings of a print or export preview to its colours for the length
+// of the call (a settings guard restores them on every exit), limits the drawing to its
+// clip rectangle, wraps the drawing in its mask layer's hooks, and chooses the routine that
+// does the pixel work from the destination's depth, the layer image's depth and the
+// resolution step between them: the block walkers for page images (16 and 32 bits) at
+// power-of-two ratios, the resampling and low-depth routines everywhere else. Installed as
+// the layer model's renderer (PKLayerRenderer::Set) so that PKBitmapLayer::DrawInto and
+// DrawIntoOverMask reach it. User-interface thread only.
 #pragma once
 
 #include "PKLayerRenderer.h"
@@ -12,6 +17,7 @@ class PKRasterDrawEntry : public PKLayerRenderer {
 public:
   void DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageView* view,
                  const PKDrawRequest& request) override;
+  // With a null mask exactly DrawLayer.
   void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                          PKPageView* view, const PKDrawRequest& request) override;
 

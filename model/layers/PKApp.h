@@ -31,6 +31,11 @@ public:
   virtual bool IsInTemporaryFolder(const KxFilePath& path) const;
   // The installed filter plug-in with this kind word, or null.
   virtual PKLPIModule* FindPlugInModule(int32_t kindWord) const;
+  // The current colour of the colour set as a colour word; 0 when it is the transparent
+  // colour (drawing then erases).
+  virtual uint32_t GetCurrentArgb() const { return 0xFF000000u; }
+  // Tool kind of the active tool (18 the eraser); 0 without one.
+  virtual int GetActiveToolKind() const { return 0; }
 };
 
 // The application object; never null (a default object until one is set).

@@ -1,9 +1,11 @@
 #include "PKPageView.h"
 
 #include "PKBitmap.h"
+#include "PKLayerOutputRules.h"
 
 namespace PKTOOL {
 PKPageView::~PKPageView() = default;
+void PKPageView::GetLayerOutputRules(PKLayerOutputRules& out) const { out = PKLayerOutputRules(); }
 
 void PKPageView::GetViewRect(KxRect& out, int) const {
   const PKBitmap* bitmap = GetDisplayBitmap();

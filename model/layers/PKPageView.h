@@ -13,6 +13,7 @@ namespace PKTOOL {
 class PKBitmap;
 class PKLayer;
 class PKLayerArray;
+struct PKLayerOutputRules;
 
 // The output switches an output preview draws crop marks with: those of the
 // page's print settings (preview mode 1) or of the application's export
@@ -40,6 +41,14 @@ public:
   int32_t dimming = 128;  // 1/256, for layers outside an entered group
   int32_t showAllText = 0;
   int32_t textKindFlags[3] = {1, 1, 1};
+  // 0 ordinary display; 1 output preview with the page document's output settings; any
+  // other value with the application's default output settings.
+  int32_t outputPreviewMode = 0;
+
+  // The layer-output items of the settings the output preview mode selects. The document
+  // subsystem's view answers from the page document or the application; this base answers
+  // the record's defaults.
+  virtual void GetLayerOutputRules(PKLayerOutputRules& out) const;
 
   // ---- Overlay drawing: display bitmap and page-to-window transform ----
   // The base is an unzoomed, unscrolled view without a display bitmap; the
@@ -60,7 +69,6 @@ public:
   virtual void GetFrameOriginPx(KxPoint& out) const;
   virtual void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const { out = PKPreviewOutputOptions(); }
 
-  int32_t outputPreviewMode = 0;     // 0 ordinary display, 1 print preview, other export preview
   PKLayer* openedFrame = nullptr;    // panel group layer opened in the view, not owned
   int32_t frameOutline = 0;          // 1: outline the opened frame
 };
