@@ -23,7 +23,7 @@ public:
   // The document of the window holding the view; null without a window.
   PKPageDocument* GetDocument() const;
   // The frame opened in the view's window, or null.
-  PKLayer* GetOpenedFrame() const;
+  PKLayer* GetOpenedFrame() const override;
   // Points the working array at the frame's members or the document's list
   // and takes its current layer.
   virtual void SyncLayerArray();

@@ -63,6 +63,9 @@ public:
   // the Px form is in pixels of the page's high resolution.
   virtual void GetFrameOrigin(KxPoint& out, double resolution) const;
   virtual void GetFrameOriginPx(KxPoint& out) const;
+  // The panel group layer opened in the view, null when none. The base answers
+  // openedFrame; a page window's view answers its window's frame.
+  virtual PKLayer* GetOpenedFrame() const { return openedFrame; }
   virtual void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const { out = PKPreviewOutputOptions(); }
 
   int32_t outputPreviewMode = 0;     // 0 ordinary display, 1 print preview, other export preview

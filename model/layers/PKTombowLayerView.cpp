@@ -102,7 +102,7 @@ void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageView* view) {
     bitmap->DrawLine(int(x1) - origin.x, int(y1) - origin.y, int(x2) - origin.x, int(y2) - origin.y, 1, kOutlineColor,
                      kBlend);
   }
-  PKLayer* frame = view->openedFrame;
+  PKLayer* frame = view->GetOpenedFrame();
   if (frame && view->frameOutline == 1) {
     const double fres = frame->GetResolution() > 0 ? frame->GetResolution() : info.GetBaseResolution();
     const double k = info.GetBaseResolution() / fres;
