@@ -1,10 +1,10 @@
 // Every compositing kernel against a memcpy of its destination block, to show how close to
-// the memory limit each runs. One iteration restores a destination block (256 x 256,
-// smaller for the smallest steps) from a
-// fresh copy (that memcpy is the baseline, timed on the thread's CPU clock) and then runs
-// the kernel on it; the counter x_memcpy is kernel time / memcpy time over all iterations,
-// both measured in the same loop so that load on the machine weighs on both alike.
-// Reduced steps read an n x n source cell per destination pixel; magnify uses f = 2.
+// the memory limit each runs. One iteration restores the destination block (256 x 256
+// pixels; 128, 64, 32 for the 1/8, 1/16, 1/32 steps, so that sources stay at 1024 a side)
+// from a fresh copy, that memcpy being the baseline timed on the thread's CPU clock, and then
+// runs the kernel on it. The counter x_memcpy is kernel time / memcpy time over all
+// iterations, both measured in the same loop so that load on the machine weighs on both
+// alike. Reduced steps read an n x n source cell per destination pixel; magnify uses f = 2.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -294,7 +294,6 @@ int64_t threadNanos() {
 void KernelVsMemcpy(benchmark::State& state, const Kernel* k) {
   const int n = k->step >= 2 ? k->step : 1;
   const int f = 2;
-  // Steps of 1/8 and below draw a smaller block so that the source stays at 1024 a side.
   const int edge = n >= 8 ? kEdge * 4 / n : kEdge;
   const int srcEdge = k->step == 0 ? edge / f + 2 : edge * n;
   std::mt19937 rng(11);
