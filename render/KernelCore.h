@@ -129,6 +129,28 @@ inline void blendFlat(uint8_t* p, bool draw, bool opaque, int m, const Ink<D>& i
   const int t = 255 - c;
   const int u = opaque ? t + 1 : (t * (m + 1)) >> 8;
   const bool direct = opaque && c == 0;
+  const int cv = opaque ? 255 : 255 - (((255 - m) * t) >> 8);
+  if constexpr (D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3) {
+    // The three channels side by side in 16-bit lanes of one word: ink factors (0..255)
+    // times u (0..256) stay below 65536, so one multiply serves all three, and the borrow
+    // of 256 + channel - product marks the lanes that clamp at 0. Taken for the general
+    // blend only: opaque line art (one choice for a whole call) keeps the plain loop below.
+    if (!opaque) {
+    constexpr uint64_t kLow = 0x000000FF00FF00FFull, kOne = 0x0000000100010001ull;
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    const uint64_t o = (w & 0xFFu) | (uint64_t(w & 0xFF00u) << 8) | (uint64_t(w & 0xFF0000u) << 16);
+    const uint64_t k = uint64_t(ink.k[0]) | uint64_t(ink.k[1]) << 16 | uint64_t(ink.k[2]) << 32;
+    const uint64_t diff = (o | (kOne << 8)) - (((k * uint64_t(u)) >> 8) & kLow);
+    uint64_t v = diff & (((diff >> 8) & kOne) * 0xFF);
+    v = direct ? ~k & kLow : v;
+    const uint32_t nw = uint32_t(v & 0xFF) | uint32_t((v >> 8) & 0xFF00) |
+                        uint32_t((v >> 16) & 0xFF0000) | (uint32_t(cv) << 24);
+    w = draw ? nw : w;
+    std::memcpy(p, &w, 4);
+    return;
+    }
+  }
   for (int i = 0; i < D::channels; ++i) {
     const int old = p[D::ch0 + i];
     int v = old - ((ink.k[i] * u) >> 8);
@@ -136,7 +158,6 @@ inline void blendFlat(uint8_t* p, bool draw, bool opaque, int m, const Ink<D>& i
     v = direct ? (ink.k[i] > 255 ? 0 : 255 - ink.k[i]) : v;
     p[D::ch0 + i] = uint8_t(draw ? v : old);
   }
-  const int cv = opaque ? 255 : 255 - (((255 - m) * t) >> 8);
   p[D::cov] = uint8_t(draw ? cv : c);
 }
 
