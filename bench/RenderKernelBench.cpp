@@ -1,7 +1,10 @@
 // Compositing kernels against pixman compositing the same 256 x 256 block: a solid colour
 // through an a1 or a8 mask with PIXMAN_OP_OVER_REVERSE (the layer fills what the layers in
-// front left uncovered), same size and magnified by 2. Both sides restore the destination
-// from the same fresh copy in every iteration, so that copy costs the same on both.
+// front left uncovered), same size and magnified by 2, into the colour buffer (beside
+// a8r8g8b8) and the grey+coverage buffer. pixman has no 8-bit grey + 8-bit alpha format; the
+// grey buffer runs beside a4r4g4b4, the format that moves the same 2 bytes a pixel and, like
+// coverage, has an alpha that OVER_REVERSE reads and raises. Both sides restore the
+// destination from the same fresh copy in every iteration, so that copy costs the same on both.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -10,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "BlendGray16.h"
 #include "BlendRgb32.h"
 
 using namespace PKTOOL;
@@ -18,17 +22,25 @@ namespace {
 
 constexpr int kEdge = 256;
 
+// bpp 4: blue, green, red, coverage; bpp 2: coverage, grey (or a4r4g4b4 with the same bytes).
 struct Block {
   std::vector<uint8_t> fresh, dst, a1, a8;
-  Block() : fresh(kEdge * kEdge * 4), dst(fresh.size()), a1(kEdge * kEdge / 8), a8(kEdge * kEdge) {
+  explicit Block(int bpp = 4)
+      : fresh(size_t(kEdge * kEdge * bpp)), dst(fresh.size()), a1(kEdge * kEdge / 8),
+        a8(kEdge * kEdge) {
     std::mt19937 rng(7);
     // Line art: runs of ink and of empty bytes, a partly covered destination.
     for (size_t i = 0; i < a1.size(); ++i) a1[i] = (i / 16) % 3 == 0 ? 0 : uint8_t(rng());
     for (size_t i = 0; i < a8.size(); ++i) a8[i] = (i / 64) % 3 == 0 ? 0 : uint8_t(rng());
-    for (size_t i = 0; i < fresh.size(); i += 4) {
-      const bool covered = (i / 4) % 7 == 0;
-      fresh[i] = fresh[i + 1] = fresh[i + 2] = covered ? 40 : 255;
-      fresh[i + 3] = covered ? 255 : 0;
+    for (size_t i = 0; i < fresh.size(); i += size_t(bpp)) {
+      const bool covered = (i / size_t(bpp)) % 7 == 0;
+      if (bpp == 4) {
+        fresh[i] = fresh[i + 1] = fresh[i + 2] = covered ? 40 : 255;
+        fresh[i + 3] = covered ? 255 : 0;
+      } else {
+        fresh[i] = covered ? 255 : 0;
+        fresh[i + 1] = covered ? 40 : 255;
+      }
     }
   }
 };
@@ -51,10 +63,29 @@ void Ours(benchmark::State& state, int depth, int factor) {
   }
 }
 
-void Pixman(benchmark::State& state, int depth, int factor) {
-  Block b;
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kEdge, kEdge,
-                                                 reinterpret_cast<uint32_t*>(b.dst.data()), kEdge * 4);
+void OursGrey(benchmark::State& state, int depth, int factor) {
+  Block b(2);
+  const RECT rc{0, 0, kEdge, kEdge};
+  const uint32_t colour = 0xFF202020u;
+  for (auto _ : state) {
+    std::memcpy(b.dst.data(), b.fresh.data(), b.dst.size());
+    if (depth == 1 && factor == 1)
+      Blend1BitToGray16Same(rc, b.dst.data(), b.a1.data(), kEdge * 2, kEdge / 8, colour);
+    else if (depth == 1)
+      Blend1BitToGray16Magnify(rc, b.dst.data(), b.a1.data(), kEdge * 2, kEdge / 8, colour, 2, 0);
+    else if (factor == 1)
+      Blend8BitToGray16Same(rc, b.dst.data(), b.a8.data(), kEdge * 2, kEdge, colour);
+    else
+      Blend8BitToGray16Magnify(rc, b.dst.data(), b.a8.data(), kEdge * 2, kEdge, colour, 2);
+    benchmark::DoNotOptimize(b.dst.data());
+  }
+}
+
+void Pixman(benchmark::State& state, int depth, int factor, int bpp) {
+  Block b(bpp);
+  pixman_image_t* dst =
+      pixman_image_create_bits(bpp == 4 ? PIXMAN_a8r8g8b8 : PIXMAN_a4r4g4b4, kEdge, kEdge,
+                               reinterpret_cast<uint32_t*>(b.dst.data()), kEdge * bpp);
   pixman_image_t* mask =
       depth == 1 ? pixman_image_create_bits(PIXMAN_a1, kEdge, kEdge,
                                             reinterpret_cast<uint32_t*>(b.a1.data()), kEdge / 8)
@@ -83,10 +114,18 @@ void Pixman(benchmark::State& state, int depth, int factor) {
 }  // namespace
 
 BENCHMARK_CAPTURE(Ours, a1_same, 1, 1);
-BENCHMARK_CAPTURE(Pixman, a1_same, 1, 1);
+BENCHMARK_CAPTURE(Pixman, a1_same, 1, 1, 4);
 BENCHMARK_CAPTURE(Ours, a8_same, 8, 1);
-BENCHMARK_CAPTURE(Pixman, a8_same, 8, 1);
+BENCHMARK_CAPTURE(Pixman, a8_same, 8, 1, 4);
 BENCHMARK_CAPTURE(Ours, a1_x2, 1, 2);
-BENCHMARK_CAPTURE(Pixman, a1_x2, 1, 2);
+BENCHMARK_CAPTURE(Pixman, a1_x2, 1, 2, 4);
 BENCHMARK_CAPTURE(Ours, a8_x2, 8, 2);
-BENCHMARK_CAPTURE(Pixman, a8_x2, 8, 2);
+BENCHMARK_CAPTURE(Pixman, a8_x2, 8, 2, 4);
+BENCHMARK_CAPTURE(OursGrey, a1_same, 1, 1);
+BENCHMARK_CAPTURE(Pixman, grey_a1_same, 1, 1, 2);
+BENCHMARK_CAPTURE(OursGrey, a8_same, 8, 1);
+BENCHMARK_CAPTURE(Pixman, grey_a8_same, 8, 1, 2);
+BENCHMARK_CAPTURE(OursGrey, a1_x2, 1, 2);
+BENCHMARK_CAPTURE(Pixman, grey_a1_x2, 1, 2, 2);
+BENCHMARK_CAPTURE(OursGrey, a8_x2, 8, 2);
+BENCHMARK_CAPTURE(Pixman, grey_a8_x2, 8, 2, 2);

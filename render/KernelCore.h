@@ -29,6 +29,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace PKTOOL::kernel {
 
@@ -116,6 +117,48 @@ inline void blendOpaque(uint8_t* p, const Ink<D>& ink) {
     }
   }
   p[D::cov] = 255;
+}
+
+// Branch-free form of blendGeneral (opaque false) and blendOpaque (opaque true) for the
+// flat walks: both results are computed and the pixel keeps its bytes where draw is false, so
+// a row compiles to straight-line code. The opaque blend is the general one with the weight
+// T + 1 instead of T (m + 1) >> 8, apart from its direct store on coverage 0.
+template <class D>
+inline void blendFlat(uint8_t* p, bool draw, bool opaque, int m, const Ink<D>& ink) {
+  const int c = p[D::cov];
+  const int t = 255 - c;
+  const int u = opaque ? t + 1 : (t * (m + 1)) >> 8;
+  const bool direct = opaque && c == 0;
+  const int cv = opaque ? 255 : 255 - (((255 - m) * t) >> 8);
+  if constexpr (D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3) {
+    // The three channels side by side in 16-bit lanes of one word: ink factors (0..255)
+    // times u (0..256) stay below 65536, so one multiply serves all three, and the borrow
+    // of 256 + channel - product marks the lanes that clamp at 0. Taken for the general
+    // blend only: opaque line art (one choice for a whole call) keeps the plain loop below.
+    if (!opaque) {
+    constexpr uint64_t kLow = 0x000000FF00FF00FFull, kOne = 0x0000000100010001ull;
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    const uint64_t o = (w & 0xFFu) | (uint64_t(w & 0xFF00u) << 8) | (uint64_t(w & 0xFF0000u) << 16);
+    const uint64_t k = uint64_t(ink.k[0]) | uint64_t(ink.k[1]) << 16 | uint64_t(ink.k[2]) << 32;
+    const uint64_t diff = (o | (kOne << 8)) - (((k * uint64_t(u)) >> 8) & kLow);
+    uint64_t v = diff & (((diff >> 8) & kOne) * 0xFF);
+    v = direct ? ~k & kLow : v;
+    const uint32_t nw = uint32_t(v & 0xFF) | uint32_t((v >> 8) & 0xFF00) |
+                        uint32_t((v >> 16) & 0xFF0000) | (uint32_t(cv) << 24);
+    w = draw ? nw : w;
+    std::memcpy(p, &w, 4);
+    return;
+    }
+  }
+  for (int i = 0; i < D::channels; ++i) {
+    const int old = p[D::ch0 + i];
+    int v = old - ((ink.k[i] * u) >> 8);
+    v = v < 0 ? 0 : v;
+    v = direct ? (ink.k[i] > 255 ? 0 : 255 - ink.k[i]) : v;
+    p[D::ch0 + i] = uint8_t(draw ? v : old);
+  }
+  p[D::cov] = uint8_t(draw ? cv : c);
 }
 
 // The opaque blend weighted by 255 - coverage (solid 1/2 and 1/4 grey kernels): a fresh white
@@ -295,6 +338,27 @@ inline int reducedColumns(const Args& k, int n) {
   return k.ceilColumns || n == 2 ? (w + n - 1) / n : w / n;
 }
 
+// True when the Bytes bytes at p are all 0 (Bytes = 1, 4, 8 or a multiple of 8).
+template <int Bytes>
+inline bool zeroBytes(const uint8_t* p) {
+  if constexpr (Bytes == 1) {
+    return *p == 0;
+  } else if constexpr (Bytes == 4) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v == 0;
+  } else {
+    static_assert(Bytes % 8 == 0);
+    uint64_t v = 0;
+    for (int j = 0; j < Bytes; j += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + j, 8);
+      v |= w;
+    }
+    return v == 0;
+  }
+}
+
 template <class D, class S, int N, bool M, class R>
 void walkFast(const Args& k, const S& s, const R& rule) {
   if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
@@ -318,6 +382,37 @@ void walkFast(const Args& k, const S& s, const R& rule) {
       drow += k.dstStride;
       if constexpr (M) mrow += k.maskStride;
       if (--rowLeft == 0) { rowLeft = f; srow += k.srcStride; }
+    }
+  } else if constexpr (N == 1 && requires { rule.flat(drow, false, typename S::Px{}); }) {
+    // Flat rules leave a pixel unchanged for a source value of 0 and on coverage 255, so
+    // every other pixel goes through one straight-line call and only all-zero source blocks
+    // (8 and 32 pixels) are passed over.
+    static_assert(S::ppb == 1 || S::ppb == 8);
+    const int w = k.x1 - k.x0;
+    for (int y = k.y0; y < k.y1; ++y) {
+      uint8_t* d = drow;
+      const uint8_t* m = mrow;
+      int i = S::phase(k.x0), x = 0;
+      auto advance = [&](int n) {
+        x += n; i += n; d += n * D::bpp;
+        if constexpr (M) m += n;
+      };
+      if constexpr (S::ppb == 8) {
+        for (; x < w && i % 8 != 0; advance(1))
+          rule.flat(d, M && (*m & 1), S::px(srow, i));
+      }
+      while (w - x >= 8) {
+        const uint8_t* s = srow + i / S::ppb;
+        if (w - x >= 32 && zeroBytes<32 / S::ppb>(s)) { advance(32); continue; }
+        if (zeroBytes<8 / S::ppb>(s)) { advance(8); continue; }
+        for (int j = 0; j < 8; ++j)
+          rule.flat(d + j * D::bpp, M && (m[j] & 1), S::px(s, j));
+        advance(8);
+      }
+      for (; x < w; advance(1)) rule.flat(d, M && (*m & 1), S::px(srow, i));
+      drow += k.dstStride;
+      if constexpr (M) mrow += k.maskStride;
+      srow += k.srcStride;
     }
   } else if constexpr (N == 1) {
     const int ph = S::phase(k.x0);

@@ -42,6 +42,9 @@ struct Bit1Rule : WordInk<D> {
     if (this->a == 255) blendOpaque(d, this->pick(odd));
     else blendGeneral(d, this->a, this->pick(odd));
   }
+  void flat(uint8_t* d, bool odd, int bit) const {
+    blendFlat(d, bit != 0, this->a == 255, this->a, this->pick(odd));
+  }
   void cell(uint8_t* d, bool odd, const Src1::Acc& c, int n, int, int) const {
     if (!c.k) return;
     const int s = (255 * c.k) >> cellShift(n);
@@ -82,6 +85,11 @@ struct Byte8Rule : WordInk<D> {
     blendInk(d, m, opaqueAtFull && m == 255, this->pick(odd));
   }
   void px(uint8_t* d, bool odd, int p, int, int) const { draw(d, odd, p); }
+  void flat(uint8_t* d, bool odd, int density) const {
+    const int m = ((this->a + 1) * density) >> 8;
+    blendFlat(d, density != 0 && !(skipZero && !m), opaqueAtFull && m == 255, m,
+              this->pick(odd));
+  }
   void cell(uint8_t* d, bool odd, const Src8::Acc& c, int n, int, int) const {
     draw(d, odd, c.sum >> cellShift(n));
   }
