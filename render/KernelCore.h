@@ -26,6 +26,10 @@
 
 #include <win32/base.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -359,6 +363,54 @@ inline bool zeroBytes(const uint8_t* p) {
   }
 }
 
+#if defined(__SSE2__)
+// blendFlat on four colour+coverage pixels at once, for 8-bit densities d[0..3] weighed as
+// m = (a1 x d) >> 8 with a1 = opacity + 1: a pixel draws where d != 0 (and, with skipZero,
+// m != 0) and takes the opaque blend where opaqueAtFull and m = 255. Each channel sits in a
+// 16-bit lane, so every product (at most 255 x 256) fits its lane, and the clamp at 0 is an
+// unsigned saturating subtraction. The results are those of blendFlat, byte for byte.
+inline void blendFlat4Rgb(uint8_t* p, const uint8_t* d, int a1, bool skipZero, bool opaqueAtFull,
+                          const int k[3]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i one = _mm_set1_epi16(1);
+  uint32_t dw;
+  std::memcpy(&dw, d, 4);
+  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dw)), zero);  // d0..d3
+  const __m128i mv = _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_set1_epi16(short(a1))), 8);
+  __m128i drawv = _mm_andnot_si128(_mm_cmpeq_epi16(dv, zero), _mm_set1_epi16(-1));
+  if (skipZero) drawv = _mm_andnot_si128(_mm_cmpeq_epi16(mv, zero), drawv);
+  const __m128i opv = opaqueAtFull ? _mm_cmpeq_epi16(mv, c255) : zero;
+  // Per-pixel values spread over that pixel's four lanes: pixels 0-1 and 2-3.
+  const __m128i m2 = _mm_unpacklo_epi16(mv, mv), dr2 = _mm_unpacklo_epi16(drawv, drawv),
+                op2 = _mm_unpacklo_epi16(opv, opv);
+  const __m128i inkv = _mm_setr_epi16(short(k[0]), short(k[1]), short(k[2]), 0, short(k[0]),
+                                      short(k[1]), short(k[2]), 0);
+  const __m128i directInk = _mm_sub_epi16(c255, inkv);
+  const __m128i covLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i out[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m128i px = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+    const __m128i m = h ? _mm_unpackhi_epi32(m2, m2) : _mm_unpacklo_epi32(m2, m2);
+    const __m128i dr = h ? _mm_unpackhi_epi32(dr2, dr2) : _mm_unpacklo_epi32(dr2, dr2);
+    const __m128i op = h ? _mm_unpackhi_epi32(op2, op2) : _mm_unpacklo_epi32(op2, op2);
+    const __m128i c = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
+    const __m128i t = _mm_sub_epi16(c255, c);
+    const __m128i uGen = _mm_srli_epi16(_mm_mullo_epi16(t, _mm_add_epi16(m, one)), 8);
+    const __m128i u = _mm_or_si128(_mm_and_si128(op, _mm_add_epi16(t, one)), _mm_andnot_si128(op, uGen));
+    __m128i v = _mm_subs_epu16(px, _mm_srli_epi16(_mm_mullo_epi16(inkv, u), 8));
+    const __m128i direct = _mm_and_si128(op, _mm_cmpeq_epi16(c, zero));
+    v = _mm_or_si128(_mm_and_si128(direct, directInk), _mm_andnot_si128(direct, v));
+    const __m128i cvGen = _mm_sub_epi16(c255, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, m), t), 8));
+    const __m128i cv = _mm_or_si128(_mm_and_si128(op, c255), _mm_andnot_si128(op, cvGen));
+    v = _mm_or_si128(_mm_and_si128(covLane, cv), _mm_andnot_si128(covLane, v));
+    out[h] = _mm_or_si128(_mm_and_si128(dr, v), _mm_andnot_si128(dr, px));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(out[0], out[1]));
+}
+#endif
+
 template <class D, class S, int N, bool M, class R>
 void walkFast(const Args& k, const S& s, const R& rule) {
   if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
@@ -405,8 +457,13 @@ void walkFast(const Args& k, const S& s, const R& rule) {
         const uint8_t* s = srow + i / S::ppb;
         if (w - x >= 32 && zeroBytes<32 / S::ppb>(s)) { advance(32); continue; }
         if (zeroBytes<8 / S::ppb>(s)) { advance(8); continue; }
-        for (int j = 0; j < 8; ++j)
-          rule.flat(d + j * D::bpp, M && (m[j] & 1), S::px(s, j));
+        if constexpr (!M && requires { rule.flat4(d, s); }) {
+          rule.flat4(d, s);
+          rule.flat4(d + 4 * D::bpp, s + 4);
+        } else {
+          for (int j = 0; j < 8; ++j)
+            rule.flat(d + j * D::bpp, M && (m[j] & 1), S::px(s, j));
+        }
         advance(8);
       }
       for (; x < w; advance(1)) rule.flat(d, M && (*m & 1), S::px(srow, i));

@@ -93,6 +93,14 @@ struct Byte8Rule : WordInk<D> {
   void cell(uint8_t* d, bool odd, const Src8::Acc& c, int n, int, int) const {
     draw(d, odd, c.sum >> cellShift(n));
   }
+#if defined(__SSE2__)
+  // Four pixels of the colour+coverage buffer outside reversed areas (flat below).
+  void flat4(uint8_t* d, const uint8_t* s) const
+    requires(D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3)
+  {
+    blendFlat4Rgb(d, s, this->a + 1, skipZero, opaqueAtFull, this->ink.k);
+  }
+#endif
 };
 
 // 8-bit source shown through a threshold (a pixel above t is full ink).
