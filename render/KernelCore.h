@@ -364,23 +364,14 @@ inline bool zeroBytes(const uint8_t* p) {
 }
 
 #if defined(__SSE2__)
-// blendFlat on four colour+coverage pixels at once, for 8-bit densities d[0..3] weighed as
-// m = (a1 x d) >> 8 with a1 = opacity + 1: a pixel draws where d != 0 (and, with skipZero,
-// m != 0) and takes the opaque blend where opaqueAtFull and m = 255. Each channel sits in a
-// 16-bit lane, so every product (at most 255 x 256) fits its lane, and the clamp at 0 is an
-// unsigned saturating subtraction. The results are those of blendFlat, byte for byte.
-inline void blendFlat4Rgb(uint8_t* p, const uint8_t* d, int a1, bool skipZero, bool opaqueAtFull,
-                          const int k[3]) {
+// blendFlat on four colour+coverage pixels at once. Lanes 0-3 of m, draw and opaque hold the
+// four pixels' strength (0..255) and their draw and opaque-blend masks (all ones or 0). Each
+// channel sits in a 16-bit lane, so every product (at most 255 x 256) fits its lane, and the
+// clamp at 0 is an unsigned saturating subtraction: the results are blendFlat's, byte for byte.
+inline void blendFlat4Rgb(uint8_t* p, __m128i mv, __m128i drawv, __m128i opv, const int k[3]) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i one = _mm_set1_epi16(1);
-  uint32_t dw;
-  std::memcpy(&dw, d, 4);
-  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dw)), zero);  // d0..d3
-  const __m128i mv = _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_set1_epi16(short(a1))), 8);
-  __m128i drawv = _mm_andnot_si128(_mm_cmpeq_epi16(dv, zero), _mm_set1_epi16(-1));
-  if (skipZero) drawv = _mm_andnot_si128(_mm_cmpeq_epi16(mv, zero), drawv);
-  const __m128i opv = opaqueAtFull ? _mm_cmpeq_epi16(mv, c255) : zero;
   // Per-pixel values spread over that pixel's four lanes: pixels 0-1 and 2-3.
   const __m128i m2 = _mm_unpacklo_epi16(mv, mv), dr2 = _mm_unpacklo_epi16(drawv, drawv),
                 op2 = _mm_unpacklo_epi16(opv, opv);
@@ -408,6 +399,29 @@ inline void blendFlat4Rgb(uint8_t* p, const uint8_t* d, int a1, bool skipZero, b
     out[h] = _mm_or_si128(_mm_and_si128(dr, v), _mm_andnot_si128(dr, px));
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(out[0], out[1]));
+}
+
+// Four 8-bit densities d[0..3] weighed as m = (a1 x d) >> 8 with a1 = opacity + 1: a pixel
+// draws where d != 0 (and, with skipZero, m != 0) and is opaque where opaqueAtFull and m = 255.
+inline void blendFlat4RgbDensity(uint8_t* p, const uint8_t* d, int a1, bool skipZero, bool opaqueAtFull,
+                                 const int k[3]) {
+  const __m128i zero = _mm_setzero_si128();
+  uint32_t dw;
+  std::memcpy(&dw, d, 4);
+  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dw)), zero);
+  const __m128i mv = _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_set1_epi16(short(a1))), 8);
+  __m128i drawv = _mm_andnot_si128(_mm_cmpeq_epi16(dv, zero), _mm_set1_epi16(-1));
+  if (skipZero) drawv = _mm_andnot_si128(_mm_cmpeq_epi16(mv, zero), drawv);
+  const __m128i opv = opaqueAtFull ? _mm_cmpeq_epi16(mv, _mm_set1_epi16(255)) : zero;
+  blendFlat4Rgb(p, mv, drawv, opv, k);
+}
+
+// Four 1-bit pixels (bits 3 to 0 of nibble, the first pixel highest) in one strength m,
+// opaque or not.
+inline void blendFlat4RgbBits(uint8_t* p, unsigned nibble, int m, bool opaque, const int k[3]) {
+  const __m128i bitOf = _mm_setr_epi16(8, 4, 2, 1, 0, 0, 0, 0);
+  const __m128i drawv = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(short(nibble)), bitOf), bitOf);
+  blendFlat4Rgb(p, _mm_set1_epi16(short(m)), drawv, opaque ? _mm_set1_epi16(-1) : _mm_setzero_si128(), k);
 }
 #endif
 
@@ -457,9 +471,8 @@ void walkFast(const Args& k, const S& s, const R& rule) {
         const uint8_t* s = srow + i / S::ppb;
         if (w - x >= 32 && zeroBytes<32 / S::ppb>(s)) { advance(32); continue; }
         if (zeroBytes<8 / S::ppb>(s)) { advance(8); continue; }
-        if constexpr (!M && requires { rule.flat4(d, s); }) {
-          rule.flat4(d, s);
-          rule.flat4(d + 4 * D::bpp, s + 4);
+        if constexpr (!M && requires { rule.flat8(d, s); }) {
+          rule.flat8(d, s);
         } else {
           for (int j = 0; j < 8; ++j)
             rule.flat(d + j * D::bpp, M && (m[j] & 1), S::px(s, j));

@@ -45,6 +45,15 @@ struct Bit1Rule : WordInk<D> {
   void flat(uint8_t* d, bool odd, int bit) const {
     blendFlat(d, bit != 0, this->a == 255, this->a, this->pick(odd));
   }
+#if defined(__SSE2__)
+  // The eight pixels of one source byte in the colour+coverage buffer outside reversed areas.
+  void flat8(uint8_t* d, const uint8_t* s) const
+    requires(D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3)
+  {
+    blendFlat4RgbBits(d, *s >> 4, this->a, this->a == 255, this->ink.k);
+    blendFlat4RgbBits(d + 16, *s & 15u, this->a, this->a == 255, this->ink.k);
+  }
+#endif
   void cell(uint8_t* d, bool odd, const Src1::Acc& c, int n, int, int) const {
     if (!c.k) return;
     const int s = (255 * c.k) >> cellShift(n);
@@ -94,11 +103,12 @@ struct Byte8Rule : WordInk<D> {
     draw(d, odd, c.sum >> cellShift(n));
   }
 #if defined(__SSE2__)
-  // Four pixels of the colour+coverage buffer outside reversed areas (flat below).
-  void flat4(uint8_t* d, const uint8_t* s) const
+  // Eight pixels of the colour+coverage buffer outside reversed areas (flat above).
+  void flat8(uint8_t* d, const uint8_t* s) const
     requires(D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3)
   {
-    blendFlat4Rgb(d, s, this->a + 1, skipZero, opaqueAtFull, this->ink.k);
+    blendFlat4RgbDensity(d, s, this->a + 1, skipZero, opaqueAtFull, this->ink.k);
+    blendFlat4RgbDensity(d + 16, s + 4, this->a + 1, skipZero, opaqueAtFull, this->ink.k);
   }
 #endif
 };
