@@ -334,11 +334,11 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
       toWrite->SetSaveMode(GetSaveMode());
       // A layer whose file lies outside this page's layer folder (a new layer,
       // save as, a folder of another name read from the file) gets a new file;
-      // so does a changed layer, whose old file stays until the page names the
-      // new one. A layer whose file went missing is written under its name.
+      // so does a changed layer or one whose file went missing: the old page
+      // goes on naming the old file until the new page names the new one.
       bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
       bool newFile = toWrite->IsNewDocument() || IsSaveAs() || !inFolder;
-      bool replaces = !newFile && toWrite->IsModified() && previousPath.IsExistence();
+      bool replaces = !newFile && (toWrite->IsModified() || !previousPath.IsExistence());
       if (newFile || replaces) {
         toWrite->SetFolderPath(pageFolder);
         toWrite->CreateLayerFile(&claimed);
@@ -356,7 +356,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
       file.GetFileName(name);
       writeEntry(ar, toWrite->GetTypeCode(), name);
       ++written;
-      if (newFile || replaces || !file.IsExistence() || toWrite->IsModified()) toWrite->OnSaveDocument(nullptr);
+      if (newFile || replaces) toWrite->OnSaveDocument(nullptr);
       toWrite->SetSaveMode(0);
       toWrite->ClearSerializeVersion();
     } catch (...) {
