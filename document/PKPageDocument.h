@@ -199,7 +199,11 @@ public:
   // Saves through the base (temporary file, rename), then, for a plain save
   // (path null), deletes the files of the layer folder that no layer or kept
   // entry claims, then writes the thumbnail (best effort). Returns 1; a
-  // failure of the base save is thrown on and nothing is tidied.
+  // failure of the base save is thrown on and nothing is tidied. Changed
+  // layers go to new numbered files and the files they replace are removed
+  // only once the page file naming the new ones is in place, so a crash at
+  // any moment leaves the old page or the new one; a failed save removes its
+  // new files and leaves the page bound to its old ones.
   int OnSaveDocument(KxFilePath* path) override;
   // A new page from the new-page dialog, a template or the defaults; 0 when
   // the dialog is cancelled (during action playback the cancel throws the
@@ -236,6 +240,16 @@ public:
   PKPagePrintSettings pagePrintSettings;  // in force when hasOwnPrintSettings is 1
   std::vector<PKKeptLayerEntry> keptEntries;
   KxFilePath keptEntryFolder;  // the layer folder the kept entries' files lie in
+  // The new layer files of the save in progress: a failed save removes them
+  // and gives each layer its file back; once the page file naming them is in
+  // place, the files they replace are removed.
+  struct PendingLayerFile {
+    PKLayer* layer;        // null for a stand-in written only for this save
+    KxFilePath previous;   // the layer's file before the save (empty: none)
+    KxFilePath created;    // the new numbered file
+    int replaces;          // 1: previous is this page's and goes after the commit
+  };
+  std::vector<PendingLayerFile> pendingLayerFiles;
   // ---- end pagefile
 
   // ---- cropmark: new page set-up and layer builders

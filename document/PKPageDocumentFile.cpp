@@ -28,7 +28,6 @@
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
-#include "qzw/qzLastError.h"
 
 namespace PKTOOL {
 
@@ -40,7 +39,6 @@ constexpr int kGenericWrite = 0x40000000;
 constexpr int kShareRead = 1;
 constexpr int kCreateAlways = 2;
 constexpr int kOpenExisting = 3;
-constexpr int kErrorCannotMake = 82;
 constexpr uint16_t kOlderVersion = 768;
 constexpr uint16_t kPrintSettingsVersion = 1024;
 constexpr const char* kLayerFolderName = "layer";
@@ -119,6 +117,8 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
 
   KxFilePath docPath;
   GetDocumentFilePath(docPath);
+  // Temporaries of a save that was cut short beside the page file.
+  if (!docPath.IsEmpty()) kxRemoveStaleTempFiles(kxResolveSaveTarget(docPath));
 
   PKPageInfo oldInfo = pageInfo;
   std::vector<LoadedLayer> loaded;
@@ -296,66 +296,75 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   };
   writeKept(true, 0);
 
-  // Layer files this save made: removed again when the save fails, so a
-  // failed save leaves no files that no page file names.
-  std::vector<KxFilePath> created;
-  try {
-    PKOldLayoutState oldState;
-    for (int i = 1; i < n; ++i) {
-      progress.Step();
-      PKLayer* layer = layers.GetLayer(i);
-      PKLayer* toWrite = layer;
-      std::unique_ptr<PKLayer> substitute;
-      if (older) {
-        if (!IsWritableInOldLayout(layer, oldState)) continue;
-        if (oldState.substitute) {
-          substitute.reset(oldState.substitute);
-          toWrite = substitute.get();
-        }
+  // Names the page claims in its layer folder (kept entries, also those whose
+  // file is missing, and every layer's file): a new layer file never takes one.
+  std::vector<KxString> claimed;
+  for (const PKKeptLayerEntry& e : keptEntries) claimed.push_back(e.fileName);
+  for (int i = 1; i < n; ++i) {
+    KxFilePath own;
+    if (!layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
+    KxString name;
+    own.GetFileName(name);
+    claimed.push_back(name);
+  }
+
+  // Every layer file this save writes is a new one: the page file on disk goes
+  // on naming the old files until the new page file replaces it. A failure
+  // here or later in the save is undone by OnSaveDocument.
+  PKOldLayoutState oldState;
+  for (int i = 1; i < n; ++i) {
+    progress.Step();
+    PKLayer* layer = layers.GetLayer(i);
+    PKLayer* toWrite = layer;
+    std::unique_ptr<PKLayer> substitute;
+    if (older) {
+      if (!IsWritableInOldLayout(layer, oldState)) continue;
+      if (oldState.substitute) {
+        substitute.reset(oldState.substitute);
+        toWrite = substitute.get();
       }
-      KxFilePath previousPath;
-      const bool hadPath = toWrite->GetDocumentFilePath(previousPath);
-      KxFilePath createdFile;
-      try {
-        // Fetched from the layer's current file, before the layer moves, so a
-        // save never writes a layer without the image it has on disk.
-        LoadDeferredLayerImage(toWrite);
-        if (older) toWrite->SetSerializeVersion(512);
-        toWrite->SetSaveMode(GetSaveMode());
-        // A layer whose file lies outside this page's layer folder (a new layer,
-        // save as, a folder of another name read from the file) gets a new file.
-        bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
-        bool newFile = toWrite->IsNewDocument() || IsSaveAs() || !inFolder;
-        if (newFile) {
-          toWrite->SetFolderPath(pageFolder);
-          toWrite->CreateLayerFile();
-          toWrite->GetDocumentFilePath(createdFile);
-          created.push_back(createdFile);
-        }
-        KxFilePath file;
-        toWrite->GetDocumentFilePath(file);
-        KxString name;
-        file.GetFileName(name);
-        writeEntry(ar, toWrite->GetTypeCode(), name);
-        ++written;
-        if (newFile || !file.IsExistence() || toWrite->IsModified()) toWrite->OnSaveDocument(nullptr);
-        toWrite->SetSaveMode(0);
-        toWrite->ClearSerializeVersion();
-      } catch (...) {
-        // The layer keeps the file it had; the new one goes with the others below.
-        if (!createdFile.IsEmpty()) {
-          if (hadPath) toWrite->SetDocumentFilePath(previousPath);
-          else toWrite->SetDocumentFilePath(KxFilePath());
-        }
-        toWrite->SetSaveMode(0);
-        toWrite->ClearSerializeVersion();
-        throw;
-      }
-      writeKept(false, layer->GetId());
     }
-  } catch (...) {
-    for (KxFilePath& file : created) file.Delete();
-    throw;
+    KxFilePath previousPath;
+    const bool hadPath = toWrite->GetDocumentFilePath(previousPath);
+    try {
+      // Fetched from the layer's current file, before the layer moves, so a
+      // save never writes a layer without the image it has on disk.
+      LoadDeferredLayerImage(toWrite);
+      if (older) toWrite->SetSerializeVersion(512);
+      toWrite->SetSaveMode(GetSaveMode());
+      // A layer whose file lies outside this page's layer folder (a new layer,
+      // save as, a folder of another name read from the file) gets a new file;
+      // so does a changed layer or one whose file went missing: the old page
+      // goes on naming the old file until the new page names the new one.
+      bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
+      bool newFile = toWrite->IsNewDocument() || IsSaveAs() || !inFolder;
+      bool replaces = !newFile && (toWrite->IsModified() || !previousPath.IsExistence());
+      if (newFile || replaces) {
+        toWrite->SetFolderPath(pageFolder);
+        toWrite->CreateLayerFile(&claimed);
+        KxFilePath createdFile;
+        toWrite->GetDocumentFilePath(createdFile);
+        KxString createdName;
+        createdFile.GetFileName(createdName);
+        claimed.push_back(createdName);
+        pendingLayerFiles.push_back({substitute ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(),
+                                     createdFile, replaces ? 1 : 0});
+      }
+      KxFilePath file;
+      toWrite->GetDocumentFilePath(file);
+      KxString name;
+      file.GetFileName(name);
+      writeEntry(ar, toWrite->GetTypeCode(), name);
+      ++written;
+      if (newFile || replaces) toWrite->OnSaveDocument(nullptr);
+      toWrite->SetSaveMode(0);
+      toWrite->ClearSerializeVersion();
+    } catch (...) {
+      toWrite->SetSaveMode(0);
+      toWrite->ClearSerializeVersion();
+      throw;
+    }
+    writeKept(false, layer->GetId());
   }
 
   if (older || written != n - 1 + static_cast<int>(keptEntries.size())) {
@@ -377,7 +386,44 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
   if (path) target = *path;
   else GetDocumentFilePath(target);
 
-  PKDocument::OnSaveDocument(path);
+  // Nothing is written when the page file or its layer folder cannot be
+  // replaced; the temporaries of an earlier crashed save go first.
+  const KxFilePath realTarget = kxResolveSaveTarget(target);
+  if (!target.IsEmpty()) {
+    kxCheckReplaceable(realTarget);
+    KxFilePath layerFolder = layerFolderOf(target);
+    if (layerFolder.IsExistence()) {
+      layerFolder += "0000";  // the folder is checked, not this name
+      kxCheckReplaceable(layerFolder);
+    }
+    kxRemoveStaleTempFiles(realTarget);
+  }
+
+  pendingLayerFiles.clear();
+  try {
+    PKDocument::OnSaveDocument(path);
+  } catch (...) {
+    if (IsTargetReplaced()) {
+      // The new page file is in place but may not be on the disk yet: the files
+      // it replaced stay (the next plain save tidies them) and the failure is
+      // reported.
+      pendingLayerFiles.clear();
+      throw;
+    }
+    // The page file on disk still names the old files: the new ones go, and
+    // every layer is bound to its old file again, still to be saved.
+    for (PendingLayerFile& p : pendingLayerFiles) {
+      p.created.Delete();
+      if (!p.layer) continue;
+      p.layer->SetDocumentFilePath(p.previous);
+      if (!p.layer->IsModified()) p.layer->PushModify();
+    }
+    pendingLayerFiles.clear();
+    throw;
+  }
+  for (PendingLayerFile& p : pendingLayerFiles)
+    if (p.replaces) p.previous.Delete();
+  pendingLayerFiles.clear();
 
   const int n = layers.GetCount();
   KxFilePath ownPath;
@@ -450,11 +496,10 @@ void PKPageDocument::ReplacePageInfoInFile(const PKPageInfo& info, const KxFileP
     if (!rest.empty()) ar.Read(rest.data(), static_cast<uint32_t>(rest.size()));
     ar.FileClose();
   }
-  KxFilePath temp = path;
-  if (!temp.MakeTempPath("pkp", 1)) {
-    int code = qzGetLastError();
-    kxThrowError(code ? code : kErrorCannotMake, KXALERT_FROM_CODE);
-  }
+  const KxFilePath target = kxResolveSaveTarget(path);
+  kxRemoveStaleTempFiles(target);
+  KxFilePath temp;
+  kxMakeTempFile(temp, target, "pkp");
   try {
     KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCacheSize);
     ar.FileCreate(temp, kCreator, kKind, kGenericWrite, 0, kCreateAlways, 0);
@@ -463,7 +508,7 @@ void PKPageDocument::ReplacePageInfoInFile(const PKPageInfo& info, const KxFileP
     if (!rest.empty()) ar.Write(rest.data(), static_cast<uint32_t>(rest.size()));
     ar.DoFlush();
     ar.FileClose();
-    kxCommitTempFile(temp, path);
+    kxCommitTempFile(temp, target);
   } catch (...) {
     kxRemoveTempFile(temp);
     throw;

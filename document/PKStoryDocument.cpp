@@ -17,6 +17,7 @@
 #include "PKPageDocument.h"
 #include "PKStoryHost.h"
 #include "PKStoryLayer.h"
+#include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -242,6 +243,8 @@ void PKStoryDocument::LoadThumbnails() {
 // ---- open and save -------------------------------------------------------------
 
 int PKStoryDocument::OnOpenDocument(KxFilePath& path) {
+  // Temporaries of a save that was cut short beside the story file.
+  kxRemoveStaleTempFiles(kxResolveSaveTarget(path));
   int result = PKDocument::OnOpenDocument(path);
   RecoverPageFolders();
   return result;
@@ -286,6 +289,8 @@ void PKStoryDocument::PointEntriesAt(const KxFilePath& folder) {
 int PKStoryDocument::OnSaveDocument(KxFilePath* newPath) {
   if (!newPath) {
     KxWaitCursor wait(1);
+    KxFilePath own;
+    if (GetDocumentFilePath(own)) kxRemoveStaleTempFiles(kxResolveSaveTarget(own));
     return PKDocument::OnSaveDocument(nullptr);
   }
   if (IsAnyPageOpen()) {

@@ -93,8 +93,9 @@ struct HandleLock {
 // target's place only when it is complete.
 void WriteJpegFile(const KxFilePath& path, uint32_t creator, KxHandle& data, int byteCount) {
   if (byteCount <= 0 || static_cast<uint32_t>(byteCount) > data.GetSize()) kxThrowError(kErrJpegEncode);
-  KxFilePath temp(path);
-  if (!temp.MakeTempPath("kxj", 1)) kxThrowError(qzGetLastError() ? qzGetLastError() : 5);
+  const KxFilePath target = kxResolveSaveTarget(path);
+  KxFilePath temp;
+  kxMakeTempFile(temp, target, "kxj");
   try {
     KxFile file;
     file.Create(temp, creator, kFileTypeJpeg, KxFile::kWrite, 2, 2, 0x80);
@@ -103,7 +104,7 @@ void WriteJpegFile(const KxFilePath& path, uint32_t creator, KxHandle& data, int
       file.Write(lock.bytes, static_cast<uint32_t>(byteCount));
     }
     file.Close();
-    kxCommitTempFile(temp, path);
+    kxCommitTempFile(temp, target);
   } catch (...) {
     kxRemoveTempFile(temp);
     throw;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxLength.h"
@@ -186,8 +187,10 @@ public:
   virtual void ReadClassData(KxArchive& ar);
   virtual void WriteClassData(KxArchive& ar);
   // Gives the layer a new numbered file in folder/layer; leaves nothing
-  // behind when it fails.
-  void CreateLayerFile();
+  // behind when it fails. The number is free on disk and, when claimed is
+  // given, not that of any name in it (entries of the page whose files are
+  // missing keep their numbers).
+  void CreateLayerFile(const std::vector<KxString>* claimed = nullptr);
 
   // ---- Plain accessors ----
   void GetName(KxString& out) const { out = m_name; }

@@ -3,12 +3,15 @@
 // serialised into an archive.
 #include "PKLayerFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "KxArchive.h"
 #include "KxArchiveFile.h"
 #include "KxFile.h"
+#include "KxFindFile.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKLayer.h"
@@ -23,6 +26,8 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kCacheSize = 512000;
+// Layer file numbers stay below this (the digits of a name saturate here).
+constexpr int64_t kMaxLayerNumber = 999999999LL;
 
 // Older layout: the 16-bit image of a group layer is stored as 2 bits.
 KxVOffscreen* MakeTwoBitCopy(KxVOffscreen* image, double resolution) {
@@ -171,7 +176,7 @@ void PKLayer::WriteClassData(KxArchive& ar) {
   ar.EndSection();
 }
 
-void PKLayer::CreateLayerFile() {
+void PKLayer::CreateLayerFile(const std::vector<KxString>* claimed) {
   // Without a page folder the file would land in the working directory.
   if (m_folderPath.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   KxFilePath folder = m_folderPath;
@@ -179,8 +184,41 @@ void PKLayer::CreateLayerFile() {
   if (!folder.IsExistence()) folder.CreateFolder();
   KxString ext;
   GetLayerFileExtension(this, ext);
-  KxFilePath path;
-  path.GetSequencialFilePath(folder, 4, ext, "");
+  // Numbers of this kind's files on disk and of the claimed names; the new
+  // file takes the first gap after the lowest, or the number after the last.
+  std::vector<int64_t> numbers;
+  auto note = [&](const KxString& name) {
+    if (!KxFilePath(name).IsExtensionFile(ext.GetStr())) return;
+    const char* s = name.GetStr();
+    if (!(s[0] >= '0' && s[0] <= '9')) return;
+    int64_t value = 0;
+    for (; *s >= '0' && *s <= '9' && value < kMaxLayerNumber; ++s) value = value * 10 + (*s - '0');
+    numbers.push_back(value);
+  };
+  KxFindFile find;
+  for (bool more = find.First(folder); more; more = find.Next()) {
+    if (find.IsFolder() || find.IsParentFolder()) continue;
+    KxString name;
+    find.GetName(name);
+    note(name);
+  }
+  find.Close();
+  if (claimed)
+    for (const KxString& name : *claimed) note(name);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  int64_t number = numbers.empty() ? 1 : numbers.back() + 1;
+  for (size_t k = 0; k + 1 < numbers.size(); ++k) {
+    if (numbers[k + 1] > numbers[k] + 1) {
+      number = numbers[k] + 1;
+      break;
+    }
+  }
+  if (number >= kMaxLayerNumber) kxThrowError(KXERR_FILE_EXISTS, KXALERT_FROM_CODE);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld.%s", static_cast<long long>(number), ext.GetStr());
+  KxFilePath path = folder;
+  path += text;
   // The empty file reserves the number; the layer's path changes only once
   // it exists.
   // Created new: the number was free, and an existing file is never emptied.

@@ -236,11 +236,18 @@ TEST_F(PageFileTest, PageOfSeveralKindsSavesToPageFolderAndReopensEqual) {
   ExpectSamePage(doc, back);
   EXPECT_EQ(back.GetKeptEntryCount(), 0);
 
-  // Saved again in place: unchanged layers keep their files, nothing is lost.
+  // Saved again in place: unchanged layers keep their files; the changed one
+  // gets a new file and its old file goes once the page names the new one.
+  KxFilePath toneBefore, toneAfter;
+  back.layers.GetLayer(2)->GetDocumentFilePath(toneBefore);
   back.layers.GetLayer(2)->SetName("tone renamed");
   back.layers.GetLayer(2)->MarkModified();
   ASSERT_EQ(back.OnSaveDocument(nullptr), 1);
-  EXPECT_EQ(ListFolder(LayerFolder(path)), files);
+  back.layers.GetLayer(2)->GetDocumentFilePath(toneAfter);
+  EXPECT_FALSE(toneAfter == toneBefore);
+  EXPECT_FALSE(Exists(static_cast<const char*>(toneBefore)));
+  EXPECT_TRUE(Exists(static_cast<const char*>(toneAfter)));
+  EXPECT_EQ(ListFolder(LayerFolder(path)).size(), files.size());
   PKPageDocument again;
   Open(again, path);
   ExpectSamePage(back, again);
@@ -318,7 +325,6 @@ TEST_F(PageFileTest, MissingAndDamagedLayerFilesAreKeptAndWrittenBack) {
 
   // A plain save writes both entries back in place, keeps the damaged file and
   // removes only the stray one.
-  half.layers.GetLayer(1)->MarkModified();
   ASSERT_EQ(half.OnSaveDocument(nullptr), 1);
   EXPECT_EQ(ReadAll(path), pageBefore);
   EXPECT_TRUE(Exists(vector));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "qzw/qzFileFault.h"
 #include "qzw/qzLastError.h"
 #include "win32/shell.h"
 
@@ -47,6 +48,7 @@ BOOL qzOpenFile(const char* path, HANDLE* handle, DWORD access, DWORD share, DWO
     default: return fail(ERROR_INVALID_PARAMETER, err);
   }
   if ((mode & (O_TRUNC)) && !write) return fail(ERROR_INVALID_PARAMETER, err);
+  if (write && qzFileFault(kQzOpCreate, path)) return failErrno(err);
   std::string kernelPath = pkPathToKernel(path);
   int fd = open(kernelPath.c_str(), mode | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -99,6 +101,7 @@ BOOL qzWriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* done, int*
   if (done) *done = 0;
   if (!valid(file)) return fail(ERROR_INVALID_HANDLE, err);
   if (!buffer && count) return fail(ERROR_INVALID_PARAMETER, err);
+  if (count && qzFileFault(kQzOpWrite, nullptr)) return failErrno(err);
   DWORD total = 0;
   while (total < count) {
     ssize_t w = write(fdOf(file), static_cast<const char*>(buffer) + total, count - total);
@@ -150,11 +153,13 @@ BOOL qzSetEndOfFile(HANDLE file) {
 
 BOOL qzFlushFile(HANDLE file) {
   if (!valid(file)) return fail(ERROR_INVALID_HANDLE, nullptr);
+  if (qzFileFault(kQzOpFlush, nullptr)) return failErrno(nullptr);
   return fsync(fdOf(file)) == 0 ? TRUE : failErrno(nullptr);
 }
 
 BOOL qzDeleteFile(const char* path, int* err) {
   if (!path || !*path) return fail(ERROR_INVALID_PARAMETER, err);
+  if (qzFileFault(kQzOpDelete, path)) return failErrno(err);
   std::string k = pkPathToKernel(path);
   if (unlink(k.c_str()) != 0) return fail(static_cast<int>(pkPathErrnoToWin32(errno, k)), err);
   if (err) *err = 0;
@@ -164,6 +169,7 @@ BOOL qzDeleteFile(const char* path, int* err) {
 BOOL qzChangeFileName(const char* newPath, const char* oldPath, int* err) {
   if (!newPath || !oldPath || !*newPath || !*oldPath) return fail(ERROR_INVALID_PARAMETER, err);
   // Never replaces an existing entry of the new name.
+  if (qzFileFault(kQzOpRename, newPath)) return failErrno(err);
   std::string from = pkPathToKernel(oldPath), to = pkPathToKernel(newPath);
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno != EINVAL && errno != ENOSYS)
@@ -178,6 +184,7 @@ BOOL qzChangeFileName(const char* newPath, const char* oldPath, int* err) {
 
 BOOL qzCreateFolder(const char* path, int* err) {
   if (!path || !*path) return fail(ERROR_INVALID_PARAMETER, err);
+  if (qzFileFault(kQzOpMakeFolder, path)) return failErrno(err);
   std::string k = pkPathToKernel(path);
   if (mkdir(k.c_str(), 0777) != 0) return fail(static_cast<int>(pkPathErrnoToWin32(errno, k)), err);
   if (err) *err = 0;

@@ -31,6 +31,7 @@ constexpr Entry kTexts[] = {
     {39, "The disk is full."},
     {50, "The request is not supported."},
     {80, "The file exists."},
+    {82, "The directory or file cannot be created."},
     {87, "The parameter is incorrect."},
     {112, "There is not enough space on the disk."},
     {122, "The data area passed to a system call is too small."},

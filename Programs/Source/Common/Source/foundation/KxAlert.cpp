@@ -166,6 +166,11 @@ void KxAlert::GetAlertMessage(KxString& message) const {
   if (m_bFromCode) {
     if (!QZErrorToString(buffer, sizeof buffer, m_id))
       qzGetSystemErrorText(static_cast<int>(m_id), buffer, sizeof buffer);
+    // A first text names what the error is about (a file): it leads the reason.
+    if (m_szText[0][0]) {
+      std::string reason(buffer);
+      std::snprintf(buffer, sizeof buffer, "%s\n%s", m_szText[0], reason.c_str());
+    }
   } else if (m_id != 0) {
     CreateMsgStringFromID(m_id, buffer, sizeof buffer);
   }

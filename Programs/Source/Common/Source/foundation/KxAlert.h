@@ -5,7 +5,8 @@
 // executable's; 25-26 number of inserts (0-3) substituted for "%s" in order;
 // 27-29 buttons (0 OK, 1 OK/Cancel, 2 Yes/No, 3-4 Yes/No/Cancel, 5-7 OK);
 // 30-31 icon (0 error, 1 warning, 2 information, 3 question).
-// In from-code mode the id is an error code and the message is that code's text.
+// In from-code mode the id is an error code and the message is that code's text,
+// led by the first insert text (the file concerned) when one is given.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,6 @@ namespace {
 bool InArray(int index) { return index >= 0 && index < KxDPoint::kMaxPoints; }
 
 constexpr uint32_t kCacheSize = 512000;
-constexpr int kErrorCannotMake = 82;  // the platform's "cannot make the file"
 
 }  // namespace
 
@@ -199,13 +198,10 @@ void KxDPoint::Open(const KxFilePath& path) {
 // The list is written to a temporary file beside the target, which then
 // replaces the target in one step: a failed save leaves the old file whole.
 void KxDPoint::Save(const KxFilePath& path, uint32_t creator) {
-  KxFilePath temp(path);
+  const KxFilePath target = kxResolveSaveTarget(path);
+  KxFilePath temp;
   try {
-    if (path.IsEmpty() || !temp.MakeTempPath("wdp", 1)) {
-      temp.Empty();
-      const int code = qzGetLastError();
-      kxThrowError(code ? code : kErrorCannotMake);
-    }
+    kxMakeTempFile(temp, target, "wdp");
     {
       KxArchiveFile ar(KxArchive::kSaving | KxArchive::kBigEndian, kCacheSize);
       ar.FileCreate(temp, creator, kFileType, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
@@ -214,7 +210,7 @@ void KxDPoint::Save(const KxFilePath& path, uint32_t creator) {
       ar.DoFlush();
       ar.FileClose();
     }
-    kxCommitTempFile(temp, path);
+    kxCommitTempFile(temp, target);
   } catch (...) {
     kxRemoveTempFile(temp);
     throw;

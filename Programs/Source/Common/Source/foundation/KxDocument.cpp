@@ -5,7 +5,6 @@
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
-#include "qzw/qzLastError.h"
 
 namespace {
 
@@ -19,8 +18,6 @@ constexpr int kOpenExisting = 3;
 constexpr uint32_t kCacheSize = 512000;
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
-// "The directory or file cannot be created": no temporary file could be made.
-constexpr int kErrorCannotMake = 82;
 
 uint32_t archiveFlags(uint32_t order, bool saving) {
   return (saving ? KxArchive::kSaving : 0) | (order == KxArchive::kLittleEndian ? KxArchive::kLittleEndian : 0);
@@ -167,21 +164,35 @@ int KxDocument::OnOpenDocument(KxFilePath& path) {
 }
 
 int KxDocument::OnSaveDocument(KxFilePath* newPath) {
+  m_targetReplaced = false;
   if (newPath) {
     PushBackup();
     m_path = *newPath;
     m_saveMode |= kSaveAs;
   }
+  // A symbolic link stays; the file it names is replaced, in its own folder.
+  const KxFilePath target = kxResolveSaveTarget(m_path);
   KxFilePath temp;
+  auto finish = [&] {
+    if (IsCopySave()) {
+      // A copy leaves the document bound to its own file and state.
+      if (newPath) PopBackup();
+    } else {
+      InitModify();
+    }
+    SetSaveMode(0);
+    ClearSerializeVersion();
+  };
+  auto undo = [&] {
+    kxRemoveTempFile(temp);
+    if (newPath) PopBackup();
+    SetSaveMode(0);
+    ClearSerializeVersion();
+  };
   try {
     // The temporary file lies beside the target, so the final rename stays on
     // one file system and replaces the target in one step.
-    temp = m_path;
-    if (m_path.IsEmpty() || !temp.MakeTempPath("kxd", 1)) {
-      temp.Empty();
-      int code = qzGetLastError();
-      kxThrowError(code ? code : kErrorCannotMake, KXALERT_FROM_CODE, "", "", "", "", "");
-    }
+    kxMakeTempFile(temp, target, "kxd");
     {
       KxArchiveFile ar(archiveFlags(GetEndianMode(0), true), kCacheSize);
       ar.FileCreate(temp, m_creator, m_type, kGenericWrite, kShareWrite, kCreateAlways, 0);
@@ -189,21 +200,23 @@ int KxDocument::OnSaveDocument(KxFilePath* newPath) {
       ar.DoFlush();
       ar.FileClose();
     }
-    kxCommitTempFile(temp, m_path);
+    kxCommitTempFile(temp, target, &m_targetReplaced);
+  } catch (const KxException& e) {
+    // Saved, but the folder flush after the rename failed: the document is
+    // bound to its new file and the failure still reaches the user.
+    if (m_targetReplaced) {
+      finish();
+      throw;
+    }
+    undo();
+    // An error of the file operations underneath names the file it concerns.
+    if (e.GetAlert().IsFromCode() && !*e.GetAlert().GetText(0) && !target.IsEmpty())
+      kxThrowError(e.GetErrorCode(), KXALERT_FROM_CODE, static_cast<const char*>(target), "", "", "", "");
+    throw;
   } catch (...) {
-    kxRemoveTempFile(temp);
-    if (newPath) PopBackup();
-    SetSaveMode(0);
-    ClearSerializeVersion();
+    undo();
     throw;
   }
-  if (IsCopySave()) {
-    // A copy leaves the document bound to its own file and state.
-    if (newPath) PopBackup();
-  } else {
-    InitModify();
-  }
-  SetSaveMode(0);
-  ClearSerializeVersion();
+  finish();
   return 1;
 }

@@ -55,7 +55,12 @@ public:
   virtual int OnNewDocument();
   virtual int OnOpenDocument(KxFilePath& path);
   // null saves in place; a path saves as (or, with the copy mode set, a copy).
+  // A symbolic link is saved through to its file. Failures throw with the
+  // file's path in the alert.
   virtual int OnSaveDocument(KxFilePath* newPath);
+  // Whether the last save replaced its file: also true when that save threw
+  // because only the folder flush after the replacement failed.
+  bool IsTargetReplaced() const { return m_targetReplaced; }
   // IDOK (1) when a path was chosen; the base shows nothing: IDCANCEL (2).
   virtual int FileOpenDialog(KxFilePath& path);
   virtual int FileSaveDialog(KxFilePath& path, int flags);
@@ -89,4 +94,5 @@ private:
   uint16_t m_saveMode = 0;
   uint32_t m_creator = 0;
   uint32_t m_type = 0;
+  bool m_targetReplaced = false;
 };

@@ -1,6 +1,7 @@
 #include "KxFilePath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "KxTime.h"
 #include "kxThrowError.h"
 #include "qzw/qzFile.h"
+#include "qzw/qzFileFault.h"
 #include "qzw/qzLastError.h"
 #include "qzw/qzPath.h"
 #include "win32/codepage.h"
@@ -397,6 +399,7 @@ void KxFilePath::Delete(int toRecycleBin) {
   if (IsEmpty() || !IsExistence()) return;
   std::string path = dropTrailing(m_strPath.GetStr());
   if (path.empty()) return;  // never the root
+  if (qzFileFault(kQzOpDelete, path.c_str())) return;
   path.push_back('\0');
   SHFILEOPSTRUCTA op = {};
   op.wFunc = FO_DELETE;
@@ -464,6 +467,11 @@ bool KxFilePath::MakeTempPath(const char* prefix, int inOwnFolder) {
     if (folder.empty()) folder = "/";
   }
   char name[MAX_PATH];
+  if (!folder.empty() && qzFileFault(kQzOpCreate, folder.c_str())) {
+    SetLastError(pkErrnoToWin32(errno));
+    m_strPath = folder.c_str();
+    return false;
+  }
   if (folder.empty() || GetTempFileNameA(folder.c_str(), prefix ? prefix : "", 0, name) == 0) {
     m_strPath = folder.c_str();
     return false;

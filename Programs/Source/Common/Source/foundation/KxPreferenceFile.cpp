@@ -159,6 +159,7 @@ int KxPreferenceFile::OpenPreferenceFile(int mode, const KxFilePath& path) {
     m_path = path;
     return 1;
   }
+  kxRemoveStaleTempFiles(path);
   if (!path.IsExistence()) return 0;
   m_file.FileOpen(path, kGenericRead, kShareRead, kOpenExisting, 0);
   m_mode = 0;
@@ -203,15 +204,18 @@ void KxPreferenceFile::ClosePreferenceFile() {
     content += kept;
   }
 
-  KxFilePath temp(m_path);
-  if (!temp.MakeTempPath("tmp", 1)) throwCode(82);  // cannot make the file
+  // A symbolic link stays; the file it names is replaced, in its own folder.
+  const KxFilePath target = kxResolveSaveTarget(m_path);
+  kxRemoveStaleTempFiles(target);
+  KxFilePath temp;
+  kxMakeTempFile(temp, target, "tmp");
   try {
     KxArchiveFile out(KxArchive::kSaving, 0);
     out.FileCreate(temp, 0, kFileType, kGenericWrite, kShareWrite, kCreateAlways, 0);
     if (!content.empty()) out.Write(content.data(), uint32_t(content.size()));
     out.DoFlush();
     out.FileClose();
-    kxCommitTempFile(temp, m_path);
+    kxCommitTempFile(temp, target);
   } catch (...) {
     kxRemoveTempFile(temp);
     throw;

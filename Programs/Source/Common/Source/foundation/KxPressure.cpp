@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kMaxBezierPoints = 10;
 constexpr uint32_t kCacheSize = 512000;
-constexpr int kErrorCannotMake = 82;  // the platform's "cannot make the file"
 
 void Fill(uint8_t* table, int from, int to, uint8_t value) {
   if (from < 0) from = 0;
@@ -111,6 +110,7 @@ void KxPressure::BezPoint(tagPOINT* out, const tagPOINT* points, double t, int n
 // short leaves the fields before the cut.
 bool KxPressure::OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info) {
   if (!info) return false;
+  kxRemoveStaleTempFiles(path);
   try {
     KxArchiveFile ar(KxArchive::kLoading | KxArchive::kLittleEndian, kCacheSize);
     ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
@@ -135,13 +135,11 @@ bool KxPressure::OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info) 
 // target in one step: a failed save leaves the old file whole.
 bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator) {
   if (!info) return false;
-  KxFilePath temp(path);
+  const KxFilePath target = kxResolveSaveTarget(path);
+  kxRemoveStaleTempFiles(target);
+  KxFilePath temp;
   try {
-    if (path.IsEmpty() || !temp.MakeTempPath("wps", 1)) {
-      temp.Empty();
-      const int code = qzGetLastError();
-      kxThrowError(code ? code : kErrorCannotMake);
-    }
+    kxMakeTempFile(temp, target, "wps");
     {
       KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCacheSize);
       ar.FileCreate(temp, static_cast<uint32_t>(creator), kFileType, GENERIC_WRITE, FILE_SHARE_WRITE,
@@ -152,7 +150,7 @@ bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* 
       ar.DoFlush();
       ar.FileClose();
     }
-    kxCommitTempFile(temp, path);
+    kxCommitTempFile(temp, target);
     return true;
   } catch (...) {
     kxRemoveTempFile(temp);

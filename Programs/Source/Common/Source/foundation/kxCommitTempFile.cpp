@@ -1,19 +1,32 @@
 #include "kxCommitTempFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "KxFilePath.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "qzw/qzFileFault.h"
+#include "win32/base.h"
 #include "win32/codepage.h"
+#include "win32/kernel.h"
+#include "win32/shell.h"
 
 namespace {
+
+// "The directory or file cannot be created": no temporary file and no reason known.
+constexpr int kErrorCannotMake = 82;
+
+// Prefixes of the temporary files this program's savers make; the platform
+// adds four hexadecimal digits and ".TMP".
+constexpr const char* kTempPrefixes[] = {"kxd", "pkp", "tmp", "wps", "wdp", "kxj"};
 
 // Windows error codes for the failures a save can meet.
 int errnoToCode(int e) {
@@ -24,11 +37,17 @@ int errnoToCode(int e) {
     case ENOSPC: case EDQUOT: return 112;  // disk full
     case EXDEV: return 17;            // not the same device
     case ENOMEM: return KXERR_OUT_OF_MEMORY;
+    case EIO: return 1117;            // I/O device error
     default: return 29;               // write fault
   }
 }
 
-[[noreturn]] void throwErrno(int e) { kxThrowError(errnoToCode(e), KXALERT_FROM_CODE, "", "", "", "", ""); }
+[[noreturn]] void throwFor(int code, const std::string& nativeFile) {
+  std::string shown = pkPathFromKernel(nativeFile.c_str());
+  kxThrowError(code, KXALERT_FROM_CODE, shown.c_str(), "", "", "", "");
+}
+
+[[noreturn]] void throwErrno(int e, const std::string& nativeFile) { throwFor(errnoToCode(e), nativeFile); }
 
 std::string nativePath(const KxFilePath& path) { return pkAnsiToUtf8(static_cast<const char*>(path)); }
 
@@ -38,9 +57,58 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool isTempName(const char* name) {
+  if (std::strlen(name) != 11 || std::strcmp(name + 7, ".TMP") != 0) return false;
+  for (int i = 3; i < 7; ++i) {
+    char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  for (const char* prefix : kTempPrefixes)
+    if (std::strncmp(name, prefix, 3) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
-void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target) {
+KxFilePath kxResolveSaveTarget(const KxFilePath& path) {
+  std::string at = nativePath(path);
+  if (at.empty()) return path;
+  bool followed = false;
+  // A chain longer than the kernel's own limit is left as it is; the save then
+  // fails where the kernel refuses it.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
+    ssize_t n = readlink(at.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) break;
+    link.resize(static_cast<size_t>(n));
+    at = link[0] == '/' ? link : folderOf(at) + "/" + link;
+    followed = true;
+  }
+  if (!followed) return path;
+  return KxFilePath(pkPathFromKernel(at.c_str()).c_str());
+}
+
+void kxMakeTempFile(KxFilePath& temp, const KxFilePath& target, const char* prefix) {
+  temp = target;
+  SetLastError(0);
+  if (!target.IsEmpty() && temp.MakeTempPath(prefix, 1)) return;
+  temp.Empty();
+  int code = static_cast<int>(GetLastError());
+  throwFor(code ? code : kErrorCannotMake, nativePath(target));
+}
+
+void kxCheckReplaceable(const KxFilePath& target) {
+  std::string to = nativePath(target);
+  struct stat st;
+  if (stat(to.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) throwErrno(EACCES, to);
+  std::string folder = folderOf(to);
+  if (access(folder.c_str(), F_OK) == 0 && access(folder.c_str(), W_OK | X_OK) != 0) throwErrno(errno, to);
+}
+
+void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target, bool* replaced) {
+  if (replaced) *replaced = false;
   std::string from = nativePath(temp);
   std::string to = nativePath(target);
 
@@ -48,10 +116,10 @@ void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target) {
   // be deleted or overwritten either.
   struct stat st;
   bool targetExists = stat(to.c_str(), &st) == 0;
-  if (targetExists && !(st.st_mode & S_IWUSR)) throwErrno(EACCES);
+  if (targetExists && !(st.st_mode & S_IWUSR)) throwErrno(EACCES, to);
 
   int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throwErrno(errno);
+  if (fd < 0) throwErrno(errno, to);
   // Temporary files are made private; the saved file gets the target's bits,
   // or for a new file what the user's umask allows.
   mode_t mode;
@@ -62,21 +130,30 @@ void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) {
+  if (qzFileFault(kQzOpFlush, from.c_str()) || fchmod(fd, mode) != 0 || fsync(fd) != 0) {
     int e = errno;
     close(fd);
-    throwErrno(e);
+    throwErrno(e, to);
   }
   close(fd);
 
-  if (rename(from.c_str(), to.c_str()) != 0) throwErrno(errno);
+  if (qzFileFault(kQzOpRename, to.c_str()) || rename(from.c_str(), to.c_str()) != 0) throwErrno(errno, to);
+  if (replaced) *replaced = true;
 
-  // Make the rename itself durable; a failure here no longer affects the result.
-  int dir = open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
+  // Makes the rename itself durable. The target is the new file already, but
+  // until the folder reaches the disk a power cut can bring the old one back:
+  // that is reported, not passed over.
+  std::string folder = folderOf(to);
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) throwErrno(errno, folder);
+  if (qzFileFault(kQzOpFlushFolder, folder.c_str()) || fsync(dir) != 0) {
+    int e = errno;
     close(dir);
+    // Some file systems cannot flush a folder at all; that is no failure of this save.
+    if (e != EINVAL && e != ENOTSUP) throwErrno(e, folder);
+    return;
   }
+  close(dir);
 }
 
 void kxRemoveTempFile(const KxFilePath& temp) noexcept {
@@ -84,4 +161,28 @@ void kxRemoveTempFile(const KxFilePath& temp) noexcept {
   if (!text || !*text) return;
   std::string path = pkAnsiToUtf8(text);
   std::remove(path.c_str());
+}
+
+void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
+  const char* text = static_cast<const char*>(file);
+  if (!text || !*text) return;
+  std::string folder = folderOf(pkAnsiToUtf8(text));
+  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  DIR* dir = fdopendir(dfd);
+  if (!dir) {
+    close(dfd);
+    return;
+  }
+  const uid_t me = geteuid();
+  while (dirent* entry = readdir(dir)) {
+    if (!isTempName(entry->d_name)) continue;
+    struct stat st;
+    // lstat of the entry itself: a link of that name is never followed.
+    if (fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
+    if (qzFileFault(kQzOpDelete, entry->d_name)) continue;
+    unlinkat(dfd, entry->d_name, 0);
+  }
+  closedir(dir);
 }

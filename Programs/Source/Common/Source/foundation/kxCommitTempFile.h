@@ -1,17 +1,40 @@
-// The last step of every save: a finished temporary file in the target's
-// folder replaces the target in one step (rename), so the target is either the
-// old file or the whole new one, never a half-written or missing file.
+// The steps every save shares: the target a path stands for, a temporary file
+// beside it, the commit that replaces the target in one step (rename), so the
+// target is either the old file or the whole new one, and the clearing of
+// temporaries a crashed save left behind.
 #pragma once
 
 class KxFilePath;
 
+// The file a save to path writes: a symbolic link (or a chain of them) is
+// followed to the file it names, so the link stays and its file is replaced;
+// any other path is answered as it is.
+KxFilePath kxResolveSaveTarget(const KxFilePath& path);
+
+// Makes an empty temporary file (prefix: up to three letters) in target's
+// folder and stores its path in temp. On failure throws the platform's reason
+// (access denied, path not found, disk full; 82 when none is known) with the
+// target's path as the alert's text.
+void kxMakeTempFile(KxFilePath& temp, const KxFilePath& target, const char* prefix);
+
+// Refuses (5, access denied, naming the file) a target that exists and cannot
+// be replaced: no owner write permission, or a folder that cannot be written.
+void kxCheckReplaceable(const KxFilePath& target);
+
 // Flushes the temporary file to the disk, gives it the target's permission
 // bits (or the usual ones for a new file), renames it over the target and
-// flushes the folder. A read-only target (no owner write permission) is
-// refused with 5 (access denied). Throws KxException (the platform's error
-// code) and then leaves the target untouched; the temporary file is the
-// caller's to remove.
-void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target);
+// flushes the folder. A read-only target is refused with 5 (access denied).
+// Failures throw KxException (the platform's error code, the target's path as
+// the alert's text). Before the rename the target is untouched and the
+// temporary file is the caller's to remove; when only the folder flush after
+// the rename fails, *replaced (may be null) is set to true first: the target is
+// the new file, but the rename may not have reached the disk.
+void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target, bool* replaced = nullptr);
 
 // Removes a temporary file after a failed save; never throws.
 void kxRemoveTempFile(const KxFilePath& temp) noexcept;
+
+// Removes the temporary files earlier saves of this program left beside file
+// (a crash between making and committing them): only regular files of this
+// user whose names have the form of the program's temporaries. Never throws.
+void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept;

@@ -1,0 +1,262 @@
+// Saves meeting faults: a temporary file that cannot be made names the file
+// and the reason, a failed folder flush after the rename is reported, a
+// symbolic link is saved through to its file, and temporaries a crashed save
+// left beside a file are removed by the next open or save (only ours).
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KxArchive.h"
+#include "KxDocument.h"
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxPreferenceFile.h"
+#include "KxPressure.h"
+#include "KxString.h"
+#include "qzw/qzFileFault.h"
+
+namespace {
+
+constexpr uint32_t kType = 0x504B5444;  // 'PKTD'
+
+class Doc : public KxDocument {
+ public:
+  Doc() : KxDocument(kType, kType, 0x0100) {}
+  int payload = 0;
+  void Serialize(KxArchive& ar) override {
+    if (ar.IsSaving()) {
+      WriteVersionInfo(ar);
+      ar << payload;
+    } else {
+      ReadVersionInfo(ar);
+      ar >> payload;
+    }
+  }
+};
+
+// Fails the chosen operation kind with the chosen errno.
+int g_failOp = 0;
+int g_failErrno = 0;
+int FailHook(int op, const char*) { return op == g_failOp ? g_failErrno : 0; }
+
+struct FaultScope {
+  FaultScope(int op, int e) {
+    g_failOp = op;
+    g_failErrno = e;
+    qzSetFileFaultHook(FailHook);
+  }
+  ~FaultScope() { qzSetFileFaultHook(nullptr); }
+};
+
+class SaveFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/savefaultsXXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  std::string Path(const std::string& name) const { return dir + "/" + name; }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') names.insert(e->d_name);
+      closedir(d);
+    }
+    return names;
+  }
+  static int Payload(const std::string& path) {
+    Doc d;
+    KxFilePath p(path.c_str());
+    d.OnOpenDocument(p);
+    return d.payload;
+  }
+  static KxException SaveError(Doc& doc, const std::string& path) {
+    KxFilePath p(path.c_str());
+    try {
+      doc.OnSaveDocument(&p);
+    } catch (const KxException& e) {
+      return e;
+    }
+    return KxException();
+  }
+  std::string dir;
+};
+
+TEST_F(SaveFaults, TemporaryFileThatCannotBeMadeNamesTheFileAndTheReason) {
+  struct Case {
+    const char* what;
+    int errnoValue;  // 0: the folder itself is gone
+    int code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"deleted folder", 0, 2, "The system cannot find the file specified."},
+      {"full disk", ENOSPC, 112, "There is not enough space on the disk."},
+      {"read-only folder", EACCES, 5, "Access is denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string target = Path("gone/page.kxd");
+    if (c.errnoValue) target = Path("page.kxd");
+    Doc doc;
+    doc.payload = 7;
+    KxException e;
+    {
+      FaultScope fault(c.errnoValue ? kQzOpCreate : 0, c.errnoValue);
+      e = SaveError(doc, target);
+    }
+    EXPECT_EQ(e.GetErrorCode(), c.code);
+    KxString message;
+    e.GetAlertMessage(message);
+    EXPECT_EQ(std::string(message.GetStr()), target + "\n" + c.reason);
+    EXPECT_TRUE(Names().empty());
+  }
+}
+
+TEST_F(SaveFaults, FailedFolderFlushAfterTheRenameIsReported) {
+  std::string target = Path("page.kxd");
+  Doc doc;
+  doc.payload = 1;
+  KxFilePath p(target.c_str());
+  doc.OnSaveDocument(&p);
+  doc.payload = 2;
+  doc.PushModify();
+  KxException e;
+  {
+    FaultScope fault(kQzOpFlushFolder, EIO);
+    try {
+      doc.OnSaveDocument(nullptr);
+    } catch (const KxException& thrown) {
+      e = thrown;
+    }
+  }
+  EXPECT_EQ(e.GetErrorCode(), 1117);
+  KxString message;
+  e.GetAlertMessage(message);
+  EXPECT_NE(std::string(message.GetStr()).find(dir), std::string::npos) << message.GetStr();
+  // The file was replaced: the document is saved, only durability is in doubt.
+  EXPECT_EQ(Payload(target), 2);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(Names(), std::set<std::string>{"page.kxd"});
+}
+
+TEST_F(SaveFaults, SymbolicLinkIsSavedThroughToItsFile) {
+  mkdir(Path("real").c_str(), 0700);
+  std::string real = Path("real/page.kxd");
+  Doc first;
+  first.payload = 1;
+  KxFilePath realPath(real.c_str());
+  first.OnSaveDocument(&realPath);
+  // A relative link to the file, and a link to that link.
+  ASSERT_EQ(symlink("real/page.kxd", Path("link.kxd").c_str()), 0);
+  ASSERT_EQ(symlink("link.kxd", Path("link2.kxd").c_str()), 0);
+
+  Doc doc;
+  doc.payload = 5;
+  KxFilePath linkPath(Path("link2.kxd").c_str());
+  doc.OnSaveDocument(&linkPath);
+  struct stat st;
+  ASSERT_EQ(lstat(Path("link2.kxd").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat(Path("link.kxd").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Payload(real), 5);
+  // The document stays bound to the path it was given.
+  KxFilePath bound;
+  doc.GetDocumentFilePath(bound);
+  EXPECT_STREQ(static_cast<const char*>(bound), Path("link2.kxd").c_str());
+
+  // A preference file behind a link likewise.
+  ASSERT_EQ(symlink("real/prefs", Path("prefs").c_str()), 0);
+  {
+    KxPreferenceFile pref;
+    pref.OpenPreferenceFile(1, KxFilePath(Path("prefs").c_str()));
+    pref.SetPreferenceFile("Value", 42);
+    pref.ClosePreferenceFile();
+  }
+  ASSERT_EQ(lstat(Path("prefs").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  KxPreferenceFile pref;
+  ASSERT_EQ(pref.OpenPreferenceFile(0, KxFilePath(Path("real/prefs").c_str())), 1);
+  int value = 0;
+  EXPECT_TRUE(pref.GetPreferenceFile("Value", value));
+  EXPECT_EQ(value, 42);
+}
+
+// Temporaries of a crashed save in the form this program names them, and
+// look-alikes that are not ours to remove.
+class StaleTemporaries : public SaveFaults {
+ protected:
+  void Litter() {
+    for (const char* name : {"kxd1A2B.TMP", "tmp0F00.TMP", "wpsFFFF.TMP", "pkp0001.TMP"}) Touch(name);
+    for (const char* name : {"kxd1A2.TMP", "kxd1a2b.TMP", "abc1A2B.TMP", "kxd1A2B.tmp", "notes.TMP"}) Touch(name);
+    mkdir(Path("kxd0001.TMP").c_str(), 0700);
+    symlink("elsewhere", Path("kxd0002.TMP").c_str());
+    if (geteuid() == 0) {
+      Touch("kxd0003.TMP");
+      ASSERT_EQ(chown(Path("kxd0003.TMP").c_str(), 65534, 65534), 0);
+    }
+  }
+  void Touch(const char* name) { std::ofstream(Path(name)) << "x"; }
+  std::set<std::string> Kept(std::set<std::string> others) const {
+    for (const char* name : {"kxd1A2.TMP", "kxd1a2b.TMP", "abc1A2B.TMP", "kxd1A2B.tmp", "notes.TMP", "kxd0001.TMP",
+                             "kxd0002.TMP"})
+      others.insert(name);
+    if (geteuid() == 0) others.insert("kxd0003.TMP");
+    return others;
+  }
+};
+
+TEST_F(StaleTemporaries, OpeningOrSavingAPreferenceFileRemovesOnlyOurs) {
+  std::string path = Path("prefs");
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening ? "open" : "save");
+    Litter();
+    KxPreferenceFile pref;
+    if (opening) {
+      ASSERT_EQ(pref.OpenPreferenceFile(0, KxFilePath(path.c_str())), 1);
+      pref.ClosePreferenceFile();
+    } else {
+      pref.OpenPreferenceFile(1, KxFilePath(path.c_str()));
+      pref.SetPreferenceFile("Value", 1);
+      pref.ClosePreferenceFile();
+    }
+    EXPECT_EQ(Names(), Kept({"prefs"}));
+  }
+}
+
+TEST_F(StaleTemporaries, OpeningOrSavingAPressureCurveRemovesOnlyOurs) {
+  std::string path = Path("curve.prs");
+  _PRESSURE_INFO info{};
+  for (int i = 0; i < 256; ++i) info.table[i] = uint8_t(i);
+  info.points[0] = {0, 0};
+  info.points[1] = {255, 255};
+  info.pointCount = 2;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening ? "open" : "save");
+    Litter();
+    if (opening) {
+      _PRESSURE_INFO back{};
+      EXPECT_TRUE(KxPressure::OpenPressureFile(KxFilePath(path.c_str()), &back));
+    } else {
+      ASSERT_TRUE(KxPressure::SavePressureFile(KxFilePath(path.c_str()), &info, 0));
+    }
+    EXPECT_EQ(Names(), Kept({"curve.prs"}));
+  }
+}
+
+}  // namespace

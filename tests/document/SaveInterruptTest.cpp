@@ -1,0 +1,489 @@
+// Interrupted page and story saves: every file operation of a save is made to
+// fail (no space, I/O error) and, in a child process, is the point where the
+// process dies; the next open must see the old page or the new one, never a
+// mix and never a damaged one, and a failed save must be retried whole.
+// Also: a missing layer file's number is never handed out again, a page file
+// that cannot be replaced is refused before anything is written, and stale
+// temporaries beside a page or story are removed when it is opened or saved.
+//
+// PK_SAVE_INTERRUPT_KILLS sets how many random-moment kills RandomKills makes
+// (scripts/save-interrupt.sh runs a long series).
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KxArchiveMem.h"
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKStoryDocument.h"
+#include "StoryTestSupport.h"
+#include "qzw/qzFileFault.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+// ---- the fault plan: counts operations, fails or dies at the chosen one ----
+struct Plan {
+  int count = 0;
+  int failAt = 0;   // 1-based operation that fails, 0: none
+  int failErrno = 0;
+  int dieAt = 0;    // 1-based operation before which the process ends
+};
+Plan g_plan;
+
+int PlanHook(int, const char*) {
+  ++g_plan.count;
+  if (g_plan.dieAt && g_plan.count == g_plan.dieAt) _exit(0);
+  if (g_plan.failAt && g_plan.count == g_plan.failAt) return g_plan.failErrno;
+  return 0;
+}
+
+struct PlanScope {
+  explicit PlanScope(Plan plan) {
+    g_plan = plan;
+    qzSetFileFaultHook(PlanHook);
+  }
+  ~PlanScope() { qzSetFileFaultHook(nullptr); }
+};
+
+void EnsurePool() {
+  static bool done = [] {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    return true;
+  }();
+  (void)done;
+}
+
+std::set<std::string> ListFolder(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.insert(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+bool IsTemporary(const std::string& name) { return name.size() == 11 && name.compare(7, 4, ".TMP") == 0; }
+
+std::vector<uint8_t> RecordOf(PKLayer* layer) {
+  KxArchiveMem ar(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+  layer->WriteRecord(ar);
+  layer->ClearSerializeVersion();
+  std::vector<uint8_t> out(ar.GetImageEnd());
+  ar.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
+  ar.Read(out.data(), uint32_t(out.size()));
+  return out;
+}
+
+// What an open of the page sees: every layer's kind and record, and how many
+// entries could not be loaded; "unreadable" when the page does not open.
+std::string PageSeen(const std::string& path) {
+  PKPageDocument doc;
+  doc.noThumbnail = 1;
+  KxFilePath p(path.c_str());
+  try {
+    doc.OnOpenDocument(p);
+  } catch (const KxException& e) {
+    return "unreadable " + std::to_string(e.GetErrorCode());
+  }
+  std::string seen = "kept " + std::to_string(doc.GetKeptEntryCount()) + ";";
+  for (int i = 1; i < doc.layers.GetCount(); ++i) {
+    PKLayer* l = doc.layers.GetLayer(i);
+    std::vector<uint8_t> record = RecordOf(l);
+    seen += std::to_string(l->GetTypeCode()) + ":" + std::string(record.begin(), record.end()) + ";";
+  }
+  return seen;
+}
+
+class SaveInterrupt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsurePool();
+    std::string tmpl = std::string(PK_BINARY_DIR) + "/saveinterruptXXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    dir = buf.data();
+    page = dir + "/page/page.qpg";
+    layerFolder = dir + "/page/layer";
+  }
+  void TearDown() override {
+    qzSetFileFaultHook(nullptr);
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+
+  // A raster layer with a few pixels set from seed.
+  static PKLayer* Raster(PKPageDocument& doc, const char* name, int seed) {
+    PKLayer* l = CreateLayer(kLayerRasterV3, 1, &doc.pageInfo);
+    auto* b = dynamic_cast<PKBitmapLayer*>(l);
+    b->CreateImage(64, 48, 2, 600, name);
+    Paint(l, seed);
+    return l;
+  }
+  static void Paint(PKLayer* l, int seed) {
+    KxVOffscreenAutoLock lock(l->GetImage(), 1);
+    for (int i = 0; i < 8; ++i) {
+      l->GetImage()->MoveCursor((seed * 7 + i * 11) % 64, (seed * 5 + i * 3) % 48);
+      l->GetImage()->Set2BitColor(1 + (seed + i) % 3);
+    }
+  }
+
+  // The old page: paper and three drawn layers, saved; then kept aside so
+  // each trial starts from the same files.
+  void MakeOldPage() {
+    mkdir((dir + "/page").c_str(), 0700);
+    PKPageDocument doc;
+    doc.noThumbnail = 1;
+    doc.pageInfo = PKPageInfo(600, 400, 300);
+    doc.layers.InsertLayer(doc.AddLayer(0, 0, 2, doc.pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1),
+                           1, 0);
+    for (int i = 1; i <= 3; ++i) doc.layers.InsertLayer(Raster(doc, ("layer" + std::to_string(i)).c_str(), i), 1, -1);
+    KxFilePath p(page.c_str());
+    ASSERT_EQ(doc.OnSaveDocument(&p), 1);
+    ASSERT_EQ(std::system(("cp -a '" + dir + "/page' '" + dir + "/pristine'").c_str()), 0);
+    oldSeen = PageSeen(page);
+    oldLayerFiles = ListFolder(layerFolder);
+  }
+  void Restore() {
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "/page' && cp -a '" + dir + "/pristine' '" + dir + "/page'").c_str()), 0);
+  }
+  // Opens the page and changes it: two layers redrawn (one also renamed), one
+  // removed and a new one added.
+  void OpenAndEdit(PKPageDocument& doc) {
+    doc.noThumbnail = 1;
+    KxFilePath p(page.c_str());
+    doc.OnOpenDocument(p);
+    Paint(doc.layers.GetLayer(1), 20);
+    doc.layers.GetLayer(1)->MarkModified();
+    doc.layers.GetLayer(2)->SetName("renamed");
+    Paint(doc.layers.GetLayer(2), 30);
+    doc.layers.GetLayer(2)->MarkModified();
+    doc.layers.RemoveLayer(doc.layers.GetLayer(3), 1);
+    doc.layers.InsertLayer(Raster(doc, "added", 40), 1, -1);
+  }
+  // The new page and the number of file operations its save makes.
+  void MakeNewPage() {
+    Restore();
+    {
+      PKPageDocument doc;
+      OpenAndEdit(doc);
+      PlanScope scope(Plan{});
+      ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+      operations = g_plan.count;
+    }
+    newSeen = PageSeen(page);
+    ASSERT_NE(newSeen, oldSeen);
+    ASSERT_EQ(newSeen.rfind("kept 0;", 0), 0u);
+  }
+  // No temporaries beside the page after an open, and a plain save leaves
+  // exactly the files the page names.
+  void ExpectTidyAfterReopen() {
+    for (const std::string& name : ListFolder(dir + "/page")) EXPECT_FALSE(IsTemporary(name)) << name;
+    PKPageDocument doc;
+    doc.noThumbnail = 1;
+    KxFilePath p(page.c_str());
+    doc.OnOpenDocument(p);
+    ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+    EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.layers.GetCount() - 1));
+  }
+
+  std::string dir, page, layerFolder;
+  std::string oldSeen, newSeen;
+  std::set<std::string> oldLayerFiles;
+  int operations = 0;
+};
+
+TEST_F(SaveInterrupt, PageSaveFailingAtEveryOperationLeavesOldOrNewAndRetries) {
+  MakeOldPage();
+  MakeNewPage();
+  ASSERT_GT(operations, 10);
+  for (int e : {ENOSPC, EIO}) {
+    for (int at = 1; at <= operations; ++at) {
+      SCOPED_TRACE("errno " + std::to_string(e) + " at operation " + std::to_string(at) + " of " +
+                   std::to_string(operations));
+      Restore();
+      PKPageDocument doc;
+      OpenAndEdit(doc);
+      bool failed = false;
+      {
+        PlanScope scope(Plan{0, at, e, 0});
+        try {
+          doc.OnSaveDocument(nullptr);
+        } catch (const KxException&) {
+          failed = true;
+        }
+      }
+      std::string seen = PageSeen(page);
+      ASSERT_TRUE(seen == oldSeen || seen == newSeen) << "mixed or damaged page";
+      if (failed && seen == oldSeen) {
+        // Refused whole: the old page with exactly its files.
+        EXPECT_EQ(ListFolder(layerFolder), oldLayerFiles);
+      }
+      // The page in memory still holds the changes: saving again gives the new page.
+      ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+      EXPECT_EQ(PageSeen(page), newSeen);
+      EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.layers.GetCount() - 1));
+    }
+  }
+}
+
+TEST_F(SaveInterrupt, PageSaveKilledAtEveryOperationLeavesOldOrNew) {
+  MakeOldPage();
+  MakeNewPage();
+  int sawOld = 0, sawNew = 0;
+  for (int at = 1; at <= operations + 1; ++at) {
+    SCOPED_TRACE("killed before operation " + std::to_string(at) + " of " + std::to_string(operations));
+    Restore();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PKPageDocument doc;
+      OpenAndEdit(doc);
+      qzSetFileFaultHook(PlanHook);
+      g_plan = Plan{0, 0, 0, at};
+      try {
+        doc.OnSaveDocument(nullptr);
+      } catch (...) {
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string seen = PageSeen(page);
+    ASSERT_TRUE(seen == oldSeen || seen == newSeen) << "mixed or damaged page";
+    (seen == oldSeen ? sawOld : sawNew)++;
+    ExpectTidyAfterReopen();
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
+TEST_F(SaveInterrupt, RandomKills) {
+  int kills = 10;
+  if (const char* n = std::getenv("PK_SAVE_INTERRUPT_KILLS")) kills = std::atoi(n);
+  MakeOldPage();
+  MakeNewPage();
+  // How long a save takes in a child, to spread the kills over it.
+  Restore();
+  auto started = std::chrono::steady_clock::now();
+  pid_t probe = fork();
+  ASSERT_GE(probe, 0);
+  if (probe == 0) {
+    PKPageDocument doc;
+    OpenAndEdit(doc);
+    try {
+      doc.OnSaveDocument(nullptr);
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  waitpid(probe, nullptr, 0);
+  const long span = long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                             .count());
+  std::mt19937 random(12345);
+  for (int k = 0; k < kills; ++k) {
+    Restore();
+    const long delay = long(random() % uint32_t(span + 1));
+    SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(delay) + " us");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PKPageDocument doc;
+      OpenAndEdit(doc);
+      try {
+        doc.OnSaveDocument(nullptr);
+      } catch (...) {
+      }
+      _exit(0);
+    }
+    timespec wait{delay / 1000000, (delay % 1000000) * 1000};
+    nanosleep(&wait, nullptr);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::string seen = PageSeen(page);
+    ASSERT_TRUE(seen == oldSeen || seen == newSeen) << "mixed or damaged page";
+    ExpectTidyAfterReopen();
+  }
+}
+
+TEST_F(SaveInterrupt, MissingLayerFileKeepsItsNumber) {
+  MakeOldPage();
+  // The second layer's file goes missing; the page keeps its entry.
+  std::string second = *std::next(oldLayerFiles.begin());
+  std::remove((layerFolder + "/" + second).c_str());
+  PKPageDocument doc;
+  doc.noThumbnail = 1;
+  KxFilePath p(page.c_str());
+  doc.OnOpenDocument(p);
+  ASSERT_EQ(doc.GetKeptEntryCount(), 1);
+  doc.layers.InsertLayer(Raster(doc, "added", 9), 1, -1);
+  ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+  KxFilePath added;
+  doc.layers.GetLayer(doc.layers.GetCount() - 1)->GetDocumentFilePath(added);
+  EXPECT_EQ(std::string(static_cast<const char*>(added)).find(second), std::string::npos);
+
+  // Reopened: the added layer once, the missing entry still kept.
+  PKPageDocument back;
+  back.noThumbnail = 1;
+  back.OnOpenDocument(p);
+  EXPECT_EQ(back.GetKeptEntryCount(), 1);
+  ASSERT_EQ(back.layers.GetCount(), doc.layers.GetCount());
+  int named = 0;
+  for (int i = 1; i < back.layers.GetCount(); ++i) named += std::string(back.layers.GetLayer(i)->GetName().GetStr()) == "added";
+  EXPECT_EQ(named, 1);
+}
+
+TEST_F(SaveInterrupt, PageThatCannotBeReplacedIsRefusedBeforeAnyLayerIsWritten) {
+  MakeOldPage();
+  std::map<std::string, std::string> before;
+  for (const std::string& name : oldLayerFiles) before[name] = ReadAll(layerFolder + "/" + name);
+  chmod(page.c_str(), 0444);
+  PKPageDocument doc;
+  OpenAndEdit(doc);
+  int code = 0;
+  try {
+    doc.OnSaveDocument(nullptr);
+  } catch (const KxException& e) {
+    code = e.GetErrorCode();
+  }
+  EXPECT_EQ(code, 5);
+  std::map<std::string, std::string> after;
+  for (const std::string& name : ListFolder(layerFolder)) after[name] = ReadAll(layerFolder + "/" + name);
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(doc.layers.GetLayer(1)->IsModified());
+}
+
+TEST_F(SaveInterrupt, OpeningOrSavingAPageRemovesStaleTemporaries) {
+  MakeOldPage();
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening ? "open" : "save");
+    std::ofstream(dir + "/page/kxd12AB.TMP") << "x";
+    std::ofstream(dir + "/page/pkpFFFF.TMP") << "x";
+    std::ofstream(dir + "/page/keep.TMP") << "x";
+    PKPageDocument doc;
+    doc.noThumbnail = 1;
+    KxFilePath p(page.c_str());
+    doc.OnOpenDocument(p);
+    if (!opening) {
+      std::ofstream(dir + "/page/kxd12AB.TMP") << "x";
+      doc.layers.GetLayer(1)->MarkModified();
+      ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+    }
+    EXPECT_EQ(ListFolder(dir + "/page"), (std::set<std::string>{"keep.TMP", "layer", "page.qpg"}));
+  }
+}
+
+// ---- stories ----
+
+class StorySaveInterrupt : public SaveInterrupt {
+ protected:
+  storytest::FakeHost host;
+
+  void MakeStory(PKStoryDocument& doc) {
+    host.newStory = [this](PKNewStoryInfo& info) {
+      info.location = dir.c_str();
+      info.saveName = "book";
+      info.pageCount = 3;
+      info.pageStructure = 1;
+      info.title = "old title";
+    };
+    doc.SetSkipThumbnails(1);
+    ASSERT_EQ(doc.OnNewDocument(), 1);
+  }
+  std::string StorySeen() {
+    PKStoryDocument back;
+    back.SetSkipThumbnails(1);
+    KxFilePath path((dir + "/book/book.qst").c_str());
+    try {
+      back.OnOpenDocument(path);
+    } catch (const KxException& e) {
+      return "unreadable " + std::to_string(e.GetErrorCode());
+    }
+    return std::string(back.GetTitle().GetStr()) + " / " + std::to_string(back.GetEntryCount());
+  }
+};
+
+TEST_F(StorySaveInterrupt, StorySaveFailingOrKilledAtEveryOperationLeavesOldOrNew) {
+  PKStoryDocument doc;
+  MakeStory(doc);
+  const std::string oldStory = StorySeen();
+  ASSERT_EQ(oldStory, "old title / 3");
+  std::ofstream(dir + "/book/kxd0A0A.TMP") << "x";
+  doc.SetTitle(KxString("new title"));
+  int total = 0;
+  {
+    PlanScope scope(Plan{});
+    ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+    total = g_plan.count;
+  }
+  EXPECT_FALSE(ListFolder(dir + "/book").count("kxd0A0A.TMP"));
+  const std::string newStory = StorySeen();
+  ASSERT_EQ(newStory, "new title / 3");
+  ASSERT_GT(total, 2);
+  for (int at = 1; at <= total + 1; ++at) {
+    for (int kill = 0; kill < 2; ++kill) {
+      SCOPED_TRACE(std::string(kill ? "killed before" : "failing") + " operation " + std::to_string(at));
+      doc.SetTitle(KxString("old title"));
+      ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+      doc.SetTitle(KxString("new title"));
+      if (kill) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          qzSetFileFaultHook(PlanHook);
+          g_plan = Plan{0, 0, 0, at};
+          try {
+            doc.OnSaveDocument(nullptr);
+          } catch (...) {
+          }
+          _exit(0);
+        }
+        waitpid(child, nullptr, 0);
+      } else {
+        PlanScope scope(Plan{0, at, EIO, 0});
+        try {
+          doc.OnSaveDocument(nullptr);
+        } catch (const KxException&) {
+        }
+      }
+      std::string seen = StorySeen();
+      EXPECT_TRUE(seen == oldStory || seen == newStory) << seen;
+      for (const std::string& name : ListFolder(dir + "/book")) EXPECT_FALSE(IsTemporary(name)) << name;
+    }
+  }
+}
+
+}  // namespace
