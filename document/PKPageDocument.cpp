@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint32_t kNewPageNameId = 17002;
 constexpr uint32_t kFrameKindNameId = 12006;
-constexpr uint32_t kTextLayerType = 1025;
 
 // A page's pixels across a layer's grid: each term truncated toward zero by itself.
 int ToLayer(int page, int position, double r, double base, double high) {
@@ -65,7 +64,7 @@ KxRect LayerRectToPageWith(const KxRect& rect, const PKLayer* layer, const PKPag
 int HasTextOfKinds(const PKLayerArray& layers, std::initializer_list<int> kinds) {
   for (int i = 0; i < layers.GetCount(); ++i) {
     const PKLayer* layer = layers.GetLayer(i);
-    if (!layer || layer->GetTypeCode() != kTextLayerType) continue;
+    if (!layer || layer->GetTypeCode() != kLayerText) continue;
     for (int kind : kinds)
       if (layer->GetTextKind() == kind) return 1;
   }
@@ -178,7 +177,7 @@ double PKPageDocument::GetMaxLayerResolution() const {
 
 int PKPageDocument::HasFrameLayer() const {
   for (int i = 0; i < layers.GetCount(); ++i)
-    if (layers.GetLayer(i)->GetTypeCode() == kPanelGroupType) return 1;
+    if (layers.GetLayer(i)->GetTypeCode() == kLayerPanel) return 1;
   return 0;
 }
 
@@ -214,7 +213,7 @@ PKPageWindow* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int
 }
 
 PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate) {
-  if (!frame || frame->GetTypeCode() != kPanelGroupType) return nullptr;
+  if (!frame || frame->GetTypeCode() != kLayerPanel) return nullptr;
   for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
     if (w->document != doc || w->frameLayer != frame) continue;
     if (activate) w->Activate(1);
@@ -482,7 +481,7 @@ void PKPageDocument::PumpPaintMessages() {
 }
 
 void PKPageDocument::UpdateWindowTitles(PKLayer* frame) {
-  if (!frame || frame->GetTypeCode() != kPanelGroupType) return;
+  if (!frame || frame->GetTypeCode() != kLayerPanel) return;
   KxString docName;
   if (IsNewDocument())
     GetNewDocumentName(docName);

@@ -54,7 +54,6 @@ public:
   static constexpr uint32_t kKind = 0x504B5047u;  // 'PKPG'
   static constexpr uint16_t kVersion = 1024;
   // Type code of a panel group layer (a frame that a page window can open).
-  static constexpr uint32_t kPanelGroupType = 8193;
 
   // Makes the work folder (throws when it cannot be made) and the controls.
   PKPageDocument();

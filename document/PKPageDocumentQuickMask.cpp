@@ -1,4 +1,4 @@
-// Selections turned into selection layers (type 0x1000001, 1-bit, at the
+// Selections turned into selection layers (type kLayerSelectArea, 1-bit, at the
 // page's base resolution) and back, and the two page modes built on them:
 // the quick mask mode (the selection becomes a temporary layer the user paints
 // on) and the exclusion mode (the selection layers are hidden and one picked
@@ -32,7 +32,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kSelectionType = 0x1000001;
 constexpr uint32_t kQuickMaskNameId = 2133;
 constexpr uint32_t kUndoLayerAddToSelection = 17138;
 constexpr uint32_t kUndoLayerToSelection = 17139;
@@ -133,7 +132,7 @@ int PKPageDocument::CanUseSelectionLayers() const {
   if (quickMaskMode) return 0;
   PKPageEditView* view = FindPageEditView(this);
   if (!view || !view->GetLayerArray()) return 0;
-  return view->GetLayerArray()->CountByType(kSelectionType) > 0;
+  return view->GetLayerArray()->CountByType(kLayerSelectArea) > 0;
 }
 
 // ---- Selection and selection layers ----
@@ -145,7 +144,7 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
 
   PKLayer* layer = nullptr;
   try {
-    layer = AddLayer(image->GetWidth(), image->GetHeight(), 1, image->GetResolution(), nullptr, kSelectionType, -1);
+    layer = AddLayer(image->GetWidth(), image->GetHeight(), 1, image->GetResolution(), nullptr, kLayerSelectArea, -1);
     if (!layer || !layer->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
     layer->GetImage()->CopyAll(image);
     layer->SetPosition(selection->GetPosition().x, selection->GetPosition().y);
@@ -154,7 +153,7 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
       layers.InsertLayer(layer, 1, -1);
     } else {
       int at = InsertLayer(layer, -1, 1);
-      if (PKLayer* ruler = layer->CreateAttachedRuler(0x2000001)) {
+      if (PKLayer* ruler = layer->CreateAttachedRuler(kLayerRuler)) {
         std::unique_ptr<PKLayer> owned(ruler);
         InsertLayer(ruler, at, 0);
         owned.release();

@@ -19,6 +19,7 @@
 #include "PKDrawRequest.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKPageEditView.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
@@ -28,9 +29,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kReverseType = 0x200001;
-constexpr uint32_t kRulerKind = 0x2000001;
-constexpr uint32_t kVectorType = 513;
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const {
@@ -50,8 +48,7 @@ public:
 };
 
 bool NeverDrawn(const PKLayer* layer) {
-  const uint32_t type = layer->GetTypeCode();
-  return type == 1024 || type == 2048 || type == 256 || type == kRulerKind;
+  return LayerTypeHas(layer->GetTypeCode(), kColNeverRendered);
 }
 
 // Calls fn(pixel) for every 32-bit pixel (B, G, R, coverage) of the listed pieces.
@@ -249,7 +246,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
     PKLayer* layer = array.GetLayer(index);
     if (layerFilter != 0 && !layer->IsVisibleEffective()) continue;
     if (layerFilter == 2) {
-      if (layer->GetBaseKind() == kRulerKind) continue;
+      if (layer->GetBaseKind() == kLayerRuler) continue;
       PKLayer* folder = array.GetParentFolder(layer);
       if (!layer->IsSelected() && !(folder && folder->IsSelected())) continue;
     } else if (layerFilter == 3 && layer->IsSelected()) {
@@ -263,7 +260,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
     PKPageView* view = nullptr;
     if (drawingView && layer != openedFrame) view = arrayChoice == 1 ? drawingView : frameFree;
     const bool clipToSelection = selectionMode == 1 && !selectionRect.IsRectEmpty() && selectionOnly == 1 &&
-                                 layer->GetTypeCode() != kVectorType && layer->GetTypeCode() != kReverseType;
+                                 layer->GetTypeCode() != kLayerVector && layer->GetTypeCode() != kLayerReverse;
 
     for (int i = 0; i < blocks.GetCount(); ++i) {
       const RECT& piece = blocks[i];
@@ -276,9 +273,9 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
         PKLayerArray* children = layer->GetChildArray();
         for (int c = children->GetCount() - 1; c >= children->First(); --c) {
           PKLayer* child = children->GetLayer(c);
-          if (child->IsVisible() && child->GetBaseKind() == 1) child->DrawIntoOverMask(destination, mask.get(), nullptr, q);
+          if (child->IsVisible() && child->GetBaseKind() == kLayerRaster) child->DrawIntoOverMask(destination, mask.get(), nullptr, q);
         }
-      } else if (layer->GetTypeCode() == kReverseType) {
+      } else if (layer->GetTypeCode() == kLayerReverse) {
         if (mask) layer->DrawInto(mask.get(), view, q);
       } else {
         layer->DrawIntoOverMask(destination, mask.get(), view, q);

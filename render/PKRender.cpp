@@ -18,7 +18,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kReverseType = 0x200001;
 constexpr uint32_t kPageClear = 0x00FFFFFFu;  // white at coverage 0
 
 // Tools whose work layer lies in front of every layer while they are active: vector line
@@ -230,7 +229,7 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   auto drawEntry = [&](int i) {
     PKLayer* layer = drawList.GetLayer(i);
     if (!layer) return;
-    if (layer->GetTypeCode() == kReverseType && layer->IsVisible()) {
+    if (layer->GetTypeCode() == kLayerReverse && layer->IsVisible()) {
       if (drawList.GetReverseMode(i) == 0)
         layer->DrawInto(m_mask, view, info);
       else
@@ -255,7 +254,7 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
     }
     if (current >= 1 && current < count) {
       PKLayer* layer = drawList.GetLayer(current);
-      const bool reverse = layer->GetTypeCode() == kReverseType && layer->IsVisible();
+      const bool reverse = layer->GetTypeCode() == kLayerReverse && layer->IsVisible();
       if (!workInFront && view && work) {
         if (host && host->GetIncrementalDraw(view) == 1) {
           if (reverse) {

@@ -33,7 +33,7 @@ KxRect Intersect(const KxRect& a, const KxRect& b) {
 }  // namespace
 
 PKBitmapLayer::PKBitmapLayer() {
-  m_typeCode = 1;
+  m_typeCode = kLayerRaster;
   m_drawable = 1;
   m_visible = 1;
   m_outputAttribute = 1;
@@ -45,7 +45,7 @@ PKBitmapLayer::PKBitmapLayer() {
 PKBitmapLayer::~PKBitmapLayer() { PKBitmapLayer::ReleaseImage(); }
 
 int PKBitmapLayer::GetKindIconIndex() const {
-  if (m_typeCode == 1) {
+  if (m_typeCode == kLayerRaster) {
     if (m_outputAttribute == 1) return 0;
     return m_bitDepth == 8 ? 1 : 2;
   }
@@ -212,7 +212,7 @@ void PKBitmapLayer::ClearOutsideRect(const KxRect& p) {
 }
 
 int PKBitmapLayer::BakePosition() {
-  if (m_typeCode != 1 || m_effectLine || m_effectModule || !m_image || !m_pageInfo) return 0;
+  if (m_typeCode != kLayerRaster || m_effectLine || m_effectModule || !m_image || !m_pageInfo) return 0;
   if (m_position.x == 0 && m_position.y == 0) return 0;
   KxVirtualMemory* pool = RequirePool();
   int pw = m_pageInfo->GetPageWidth().GetAsPixel(m_resolution);
@@ -259,12 +259,9 @@ KxRect PKBitmapLayer::GetContentRect() const {
 }
 
 int PKBitmapLayer::SearchPolygon(const KxPoint* points, int count) {
-  switch (m_typeCode) {
-    case 0x2000001: case 0x4000001: case 0x8000001: case 0x10000001:
-      return 0;
-    default:
-      break;
-  }
+  // Kinds without a row (made by tests) search their pixels like a raster layer.
+  const PKLayerTypeRow* row = FindLayerType(m_typeCode);
+  if (row && !(row->columns & kColSearchesPixels)) return 0;
   if (!m_image || !points) return 0;
   // A point that falls on a drawn pixel of the image hits the layer.
   KxVOffscreenAutoLock lock(m_image, 0);

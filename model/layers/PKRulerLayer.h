@@ -1,4 +1,4 @@
-// Ruler layer (type 0x2000001) and base of the other ruler kinds. The ruler
+// Ruler layer (type kLayerRuler) and base of the other ruler kinds. The ruler
 // objects belong to the rulers subsystem; the layer model keeps their ruler
 // kinds for the older page layout's filter.
 #pragma once

@@ -8,7 +8,7 @@ PKTextMeasurer* g_measurer = nullptr;
 void pkSetTextMeasurer(PKTextMeasurer* measurer) { g_measurer = measurer; }
 
 PKTextLayer::PKTextLayer() {
-  m_typeCode = 1025;
+  m_typeCode = kLayerText;
   m_thumbnailEnabled = 0;
   m_classFlag = 1;
   m_partCode = 113;

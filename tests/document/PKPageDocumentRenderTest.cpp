@@ -122,10 +122,10 @@ protected:
 TEST_F(RenderPage, FiltersChooseTheLayersTopFirst) {
   add("a", 1);
   Painter* hidden = add("hidden", 1);
-  add("grid", 2048);
-  add("guide", 1024);
-  add("crop", 256);
-  add("ruler", 0x2000001);
+  add("grid", kLayerGrid);
+  add("guide", kLayerGuide);
+  add("crop", kLayerTombow);
+  add("ruler", kLayerRuler);
   add("b", 1);
   hidden->SetVisible(0);
   EXPECT_EQ(render(0), (Log{"b", "hidden", "a"}));
@@ -140,7 +140,7 @@ TEST_F(RenderPage, SelectedLayersAndFolders) {
   add("m2", 1, KxRect(), 1);
   Painter* folder = add("folder", 0x1001);
   Painter* loose = add("loose", 1);
-  Painter* ruler = add("ruler", 0x2000001);
+  Painter* ruler = add("ruler", kLayerRuler);
   doc.layers.UpdateAllInheritedFlags();
   loose->SetSelected(1);
   ruler->SetSelected(1);
@@ -157,7 +157,7 @@ TEST_F(RenderPage, SelectedLayersAndFolders) {
 
 TEST_F(RenderPage, ReverseLayersCloseTheImageThroughTheMask) {
   add("below", 1, KxRect(0, 0, 10, 10));
-  add("rev", 0x200001, KxRect(0, 0, 50, 50));
+  add("rev", kLayerReverse, KxRect(0, 0, 50, 50));
   add("above", 1, KxRect(40, 40, 60, 60));
   EXPECT_EQ(render(1), (Log{"above", "rev", "below"}));
   EXPECT_EQ(pixel(5, 5), 0xFF646464u);    // drawn below the reverse layer: covered, kept
@@ -180,8 +180,8 @@ TEST_F(RenderPage, PageRectangleSizesTheOutputAndGivesItsOrigin) {
 }
 
 TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
-  add("a", 1, KxRect(0, 0, 300, 200));
-  Painter* frame = add("frame", PKPageDocument::kPanelGroupType);
+  add("a", kLayerRaster, KxRect(0, 0, 300, 200));
+  Painter* frame = add("frame", kLayerPanel);
   frame->SetResolution(600);
   frame->SetStoredRect(KxRect(0, 0, 20, 10));
   frame->SetPosition(40, 20);  // 1200-dpi pixels: (20, 10) here
@@ -213,7 +213,7 @@ TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
       }
   }
   doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
-  add("a", 1, KxRect(0, 0, 256, 200));
+  add("a", kLayerRaster, KxRect(0, 0, 256, 200));
   Painter target(m_log, "target", 1);
   target.SetResolution(600);
   image = MakeImage(32, 256, 200, 600);
@@ -238,7 +238,7 @@ TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
       }
   }
   doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
-  std::unique_ptr<PKLayer> target(CreateLayer(1, 1, &doc.pageInfo));
+  std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, 1, &doc.pageInfo));
   auto* raster = static_cast<PKBitmapLayer*>(target.get());
   raster->CreateImage(256, 200, 8, 600, "floating");
   raster->GetImage()->RectFill(KxRect(0, 0, 256, 200), 0, 0x000000);  // density 255 everywhere

@@ -94,7 +94,7 @@ struct TempTextFile {
 // owner as the owner's member.
 TEST(PKPageDocumentSetup, NewPageStacksPaperCropMarksGridAndDrawingLayer) {
   auto doc = NewPage();
-  EXPECT_EQ(Types(doc->layers), (std::vector<uint32_t>{1, 256, 2048, 0x2000001, 5}));
+  EXPECT_EQ(Types(doc->layers), (std::vector<uint32_t>{kLayerRaster, kLayerTombow, kLayerGrid, kLayerRuler, kLayerRasterV3}));
   PKLayer* drawing = doc->layers.GetByType(5, 0);
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(doc->GetCurrentLayer(), drawing);
@@ -104,7 +104,7 @@ TEST(PKPageDocumentSetup, NewPageStacksPaperCropMarksGridAndDrawingLayer) {
   EXPECT_EQ(doc->layers.GetLayer(3)->IsSelected(), 0);
   EXPECT_STREQ(doc->layers.GetLayer(0)->GetName().GetStr(), "DummyLayer");
   EXPECT_EQ(doc->layers.GetLayer(0)->GetResolution(), doc->pageInfo.GetReducedResolution(1));
-  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(256, 0));
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(kLayerTombow, 0));
   ASSERT_NE(marks, nullptr);
   EXPECT_EQ(marks->GetResolution(), 600.0);
   EXPECT_EQ(marks->GetPageInfo(), &doc->pageInfo);  // shares the page's geometry
@@ -145,14 +145,14 @@ TEST(PKPageDocumentSetup, SnappedGuideRoundsHalfwayAwayFromTheGridOrigin) {
   } cases[] = {{0, 15, 20}, {0, -15, -20}, {0, 14.9, 10}, {3, 8, 13}, {3, -2, -7}};
   for (const Case& c : cases) {
     auto doc = NewPage();
-    auto* grid = dynamic_cast<PKGridLayer*>(doc->layers.GetByType(2048, 0));
+    auto* grid = dynamic_cast<PKGridLayer*>(doc->layers.GetByType(kLayerGrid, 0));
     ASSERT_NE(grid, nullptr);
     grid->SetOrigin(KxLength(c.origin, KxLength::kUnitMillimeter), KxLength(0.0, KxLength::kUnitMillimeter));
     PKGuideRequest request;
     request.guide.position = KxLength(c.position, KxLength::kUnitMillimeter, 600);
     request.snap = 1;
     ASSERT_EQ(doc->AddGuide(request), 1);
-    auto* guides = dynamic_cast<PKGuideLayer*>(doc->layers.GetByType(1024, 0));
+    auto* guides = dynamic_cast<PKGuideLayer*>(doc->layers.GetByType(kLayerGuide, 0));
     ASSERT_NE(guides, nullptr);
     ASSERT_EQ(guides->GetGuideCount(), 1);
     EXPECT_NEAR(guides->GetGuide(0).position.GetAs(KxLength::kUnitMillimeter), c.expected, 1e-9) << c.position;
@@ -164,13 +164,13 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
   PKGuideRequest request;
   request.guide.position = KxLength(30.0, KxLength::kUnitMillimeter, 600);
   doc->AddGuide(request);
-  PKLayer* guides = doc->layers.GetByType(1024, 0);
+  PKLayer* guides = doc->layers.GetByType(kLayerGuide, 0);
   ASSERT_NE(guides, nullptr);
   doc->SetCurrentLayer(guides);
   const int undoBefore = doc->undoManager->GetUndoCount();
   request.guide.position = KxLength(40.0, KxLength::kUnitMillimeter, 600);
   doc->AddGuide(request);
-  EXPECT_EQ(doc->layers.CountByType(1024), 1);
+  EXPECT_EQ(doc->layers.CountByType(kLayerGuide), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 2);
   EXPECT_EQ(doc->undoManager->GetUndoCount(), undoBefore + 1);
   EXPECT_FALSE(doc->undoManager->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
@@ -180,7 +180,7 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
 
 namespace {
 
-int CountTexts(const PKPageDocument& doc) { return doc.layers.CountByType(1025); }
+int CountTexts(const PKPageDocument& doc) { return doc.layers.CountByType(kLayerText); }
 
 }  // namespace
 
@@ -235,7 +235,7 @@ TEST(PKPageDocumentSetup, ImportedTextsStepLeftByTheirFrameWidth) {
   pkSetTextMeasurer(nullptr);
   std::vector<KxPoint> at;
   for (int i = 0; i < doc->layers.GetCount(); ++i) {
-    if (doc->layers.GetLayer(i)->GetTypeCode() == 1025) at.push_back(doc->layers.GetLayer(i)->GetPosition());
+    if (doc->layers.GetLayer(i)->GetTypeCode() == kLayerText) at.push_back(doc->layers.GetLayer(i)->GetPosition());
   }
   ASSERT_EQ(at.size(), 2u);
   const int x0 = doc->pageInfo.GetPageWidth().GetAsPixel(1200) - 200;
@@ -264,8 +264,8 @@ TEST(PKPageDocumentSetup, FrameOutsideThePageIsRefusedWithAnAlert) {
 TEST(PKPageDocumentSetup, LeafLayersReplaceGroupsByTheirMembers) {
   auto doc = NewPage();
   PKGroupRecord record;
-  record.members.Add(CreateLayer(5, 1, &doc->pageInfo));
-  record.members.Add(CreateLayer(257, -1, &doc->pageInfo));
+  record.members.Add(CreateLayer(kLayerRasterV3, 1, &doc->pageInfo));
+  record.members.Add(CreateLayer(kLayerTone, -1, &doc->pageInfo));
   PKLayer* group = doc->CreateGroupLayer(record);
   ASSERT_NE(group, nullptr);
   doc->InsertLayer(group, -1, 0);
@@ -281,7 +281,7 @@ TEST(PKPageDocumentSetup, LeafLayersReplaceGroupsByTheirMembers) {
 TEST(PKPageDocumentSetup, ToneMaskChangeReachesGroupMembersAndUndoes) {
   auto doc = NewPage();
   PKGroupRecord record;
-  PKLayer* tone = CreateLayer(257, -1, &doc->pageInfo);
+  PKLayer* tone = CreateLayer(kLayerTone, -1, &doc->pageInfo);
   record.members.Add(tone);
   doc->InsertLayer(doc->CreateGroupLayer(record), -1, 0);
   auto parent = std::make_unique<PKDoItemMulti>();
@@ -314,7 +314,7 @@ TEST(PKPageDocumentSetup, PanelLayerHoldsDrawingAndMaskMembers) {
 
 TEST(PKPageDocumentSetup, CommittedCropMarkSettingsUndoOnThePage) {
   auto doc = NewPage();
-  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(256, 0));
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(kLayerTombow, 0));
   ASSERT_NE(marks, nullptr);
   marks->BeginSettingsEdit();
   PKPageInfo edited(doc->pageInfo);

@@ -159,7 +159,7 @@ TEST_F(PageTest, SpreadSideFollowsStructureAndMerge) {
 // A panel frame whose content rectangle is given.
 struct FakeFrame : PKLayer {
   KxRect content;
-  FakeFrame() { SetTypeCode(PKPageDocument::kPanelGroupType); }
+  FakeFrame() { SetTypeCode(kLayerPanel); }
   KxRect GetContentRect() const override { return content; }
   void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
   void DrawOverlayOnView(PKPageView*) override {}
@@ -186,7 +186,7 @@ TEST_F(PageTest, WindowLookupsFollowZOrderAndOpenedFrames) {
   EXPECT_EQ(doc->GetActiveLayerArray(), whole.view.GetLayerArray());
   EXPECT_EQ(PKPageDocument::FindFrameWindow(doc.get(), &frame, 0), framed.window.get());
   FakeFrame notAFrame;
-  notAFrame.SetTypeCode(4097);
+  notAFrame.SetTypeCode(kLayerGroup);
   EXPECT_EQ(PKPageDocument::FindFrameWindow(doc.get(), &notAFrame, 0), nullptr);
 
   framed.window->Activate(1);
@@ -346,7 +346,7 @@ TEST_F(PageTest, BackupTakesOnlyLayersThatKeepAnImage) {
   EXPECT_EQ(doc->layerBackup->GetLayer(), raster);
   ASSERT_NE(doc->layerBackup->GetImage(), nullptr);
   EXPECT_NE(doc->layerBackup->GetImage(), raster->GetImage());  // a copy
-  PKLayer* guide = doc->AddLayer(0, 0, 1, 0.0, nullptr, 1024, -1);
+  PKLayer* guide = doc->AddLayer(0, 0, 1, 0.0, nullptr, kLayerGuide, -1);
   std::unique_ptr<PKLayer> owned(guide);
   doc->BackupLayer(guide);
   EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
@@ -383,7 +383,7 @@ TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
 
 TEST_F(PageTest, StoryInformationTextsAreFoundByKind) {
   EXPECT_EQ(doc->HasPageNumberText(), 0);
-  auto* text = static_cast<PKTextLayer*>(doc->AddLayer(0, 0, 1, 0.0, nullptr, 1025, -1));
+  auto* text = static_cast<PKTextLayer*>(doc->AddLayer(0, 0, 1, 0.0, nullptr, kLayerText, -1));
   doc->layers.InsertLayer(text, 1, -1);
   struct Case {
     int kind, infoAorD, number, sequence;
@@ -399,7 +399,7 @@ TEST_F(PageTest, StoryInformationTextsAreFoundByKind) {
 
 TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
   auto addBalloon = [&](PKLayerArray& into, int id, int flag) {
-    auto* b = static_cast<PKTextGroupLayer*>(CreateLayer(16385, -1, &doc->pageInfo));
+    auto* b = static_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &doc->pageInfo));
     b->SetLinkId(id);
     b->SetLinkFlag(flag);
     into.InsertLayer(b, 1, -1);
@@ -408,7 +408,7 @@ TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
   doc->CheckBalloonLinks();
   EXPECT_EQ(doc->balloonLinkFlag, 0);
   addBalloon(doc->layers, 1, 1);
-  PKLayer* group = CreateLayer(4097, -1, &doc->pageInfo);
+  PKLayer* group = CreateLayer(kLayerGroup, -1, &doc->pageInfo);
   doc->layers.InsertLayer(group, 1, -1);
   PKTextGroupLayer* nested = addBalloon(*group->GetChildArray(), 1, 0);  // found inside the group
   doc->CheckBalloonLinks();
@@ -436,7 +436,7 @@ TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
     source->GetImage()->RectFill(KxRect(10, 10, 20, 20), 0, 0xFF000000u);
     source->OnSaveDocument(&path);
   }
-  std::unique_ptr<PKLayer> layer(CreateLayer(1, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, &doc->pageInfo));
   layer->SetSkipImage(1);
   layer->OnOpenDocument(path);
   EXPECT_EQ(layer->GetImage(), nullptr);

@@ -108,8 +108,8 @@ TEST_F(SelectionLayersTest, SelectionToLayerInsertsASelectedLayerWithItsRuler) {
   ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->IsSelectionLayer());
   EXPECT_EQ(doc->GetCurrentLayer(), layer);
-  EXPECT_EQ(Count(0x1000001), 1);
-  EXPECT_EQ(doc->layers.CountByBaseKind(0x2000001), 1);  // its attached ruler
+  EXPECT_EQ(Count(kLayerSelectArea), 1);
+  EXPECT_EQ(doc->layers.CountByBaseKind(kLayerRuler), 1);  // its attached ruler
   EXPECT_EQ(services.Count("update"), 1);
   KxVOffscreenAutoLock lock(layer->GetImage(), 0);
   layer->GetImage()->MoveCursor(15, 25);

@@ -83,7 +83,7 @@ class PageTest : public ::testing::Test {
     pkSetPageServices(&services);
     doc = std::make_unique<PKPageDocument>();
     doc->pageInfo = PKPageInfo(600.0, 1200, 1600);
-    PKLayer* paper = CreateLayer(1, -1, &doc->pageInfo);
+    PKLayer* paper = CreateLayer(kLayerRaster, -1, &doc->pageInfo);
     paper->SetName("DummyLayer");
     doc->layers.InsertLayer(paper, 1, 0);
     doc->layers.SetCurrentIndex(0);
@@ -105,7 +105,7 @@ class PageTest : public ::testing::Test {
   }
   // A visible selection layer with the rectangle set (page pixels).
   PKLayer* AddSelectionLayer(const KxRect& set) {
-    PKLayer* layer = AddRaster(0x1000001, 1);
+    PKLayer* layer = AddRaster(kLayerSelectArea, 1);
     layer->GetImage()->RectFill(set, 0, 0xFF000000u);
     return layer;
   }

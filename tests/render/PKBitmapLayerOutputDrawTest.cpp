@@ -104,7 +104,7 @@ TEST_F(OutputThroughEntry, MaskLayerHidesTheLayer) {
   mask.SetImage(m);
   mask.SetResolution(600);
   mask.SetPageInfo(&m_page);
-  mask.SetTypeCode(0x100001);
+  mask.SetTypeCode(kLayerMask);
   m_layer.SetMaskLayer(&mask);
   Image out = page(32, 600);
   PKDrawRequest r;

@@ -239,8 +239,8 @@ TEST_F(Render, PartsChooseTheLayers) {
 
 TEST_F(Render, ReverseLayersCountInTheMaskAndAreClosed) {
   // Two overlapping reverse layers over a white page: black where one covers, white where both.
-  FakeLayer r1(m_log, "r1", KxRect(0, 0, 40, 40), 0, 0x200001);
-  FakeLayer r2(m_log, "r2", KxRect(20, 0, 60, 40), 0, 0x200001);
+  FakeLayer r1(m_log, "r1", KxRect(0, 0, 40, 40), 0, kLayerReverse);
+  FakeLayer r2(m_log, "r2", KxRect(20, 0, 60, 40), 0, kLayerReverse);
   FakeLayer below(m_log, "below", KxRect(0, 0, 10, 10), kRed);
   FakeLayer above(m_log, "above", KxRect(0, 0, 5, 5), kBlue);
   build({&below, &r1, &r2, &above}, 0);
@@ -276,7 +276,7 @@ TEST_F(Render, ReversePassDarkensPartlyCoveredPixels) {
       p[3] = 100;
     }
   } partial(m_log, "p", KxRect(), 0);
-  FakeLayer rev(m_log, "r", KxRect(0, 0, 10, 10), 0, 0x200001);
+  FakeLayer rev(m_log, "r", KxRect(0, 0, 10, 10), 0, kLayerReverse);
   build({&partial, &rev}, 0);
   render(kBlock0);
   EXPECT_EQ(pixel(3, 3), 0xFF2E2E2Eu);  // 200 - 154 = 46
@@ -318,7 +318,7 @@ TEST_F(Render, CurrentLayerWithTheWorkLayer) {
 
   // A reverse current layer: incremental drawing takes it alone by the entry rule; otherwise
   // it draws with the work layer into the mask (mode 0).
-  FakeLayer rev(m_log, "rev", KxRect(), 0, 0x200001);
+  FakeLayer rev(m_log, "rev", KxRect(), 0, kLayerReverse);
   m_list.InsertLayer(&rev, 0, 3);
   m_list.SetCurrentIndex(3);
   m_render.GetPageCache()->SetCached(0, 0);

@@ -138,7 +138,7 @@ TEST_F(BitmapLayerTest, BakePosition) {
   EXPECT_EQ(l->GetPosition(), KxPoint(0, 0));
   EXPECT_EQ(Get(l.get(), 30, 20), 50);
   EXPECT_EQ(l->GetStoredRect(), KxRect(0, 0, 512, 512));
-  auto tone = Make(512, 512, 8, 257);
+  auto tone = Make(512, 512, 8, kLayerTone);
   tone->SetPosition(40, 20);
   EXPECT_EQ(tone->BakePosition(), 0);
   FakeFilterMaker maker;

@@ -105,7 +105,7 @@ using V = std::vector<uint32_t>;
 }  // namespace
 
 TEST_F(WorkLayerDraw, WithoutStrokeOrImageOneLayerDraws) {
-  make(1);
+  make(kLayerRaster);
   Write(m_layer, 0, 0, 1);
   KxVOffscreen* image = m_layer.GetImage();
   draw();
@@ -121,7 +121,7 @@ TEST_F(WorkLayerDraw, WithoutStrokeOrImageOneLayerDraws) {
 }
 
 TEST_F(WorkLayerDraw, OneBitStrokeAddsOrErases) {
-  make(1);
+  make(kLayerRaster);
   for (int x = 0; x < 8; ++x) Write(m_layer, x, 0, 1);
   for (int x = 4; x < 12; ++x) Write(m_work, x, 0, 1);
   Write(m_work, 300, 0, 1);  // in a block the layer does not have
@@ -185,7 +185,7 @@ TEST_F(WorkLayerDraw, EightBitAtAnotherPosition) {
 }
 
 TEST_F(WorkLayerDraw, NoMergeAtOddRatiosOrOnFailure) {
-  make(1);
+  make(kLayerRaster);
   Write(m_layer, 0, 0, 1);
   Write(m_work, 1, 0, 1);
   KxVOffscreen* image = m_layer.GetImage();

@@ -68,25 +68,25 @@ TEST(PKLayerKindTable, DialogFlagWords) {
 }
 
 TEST(PKLayerKindTable, KindsColourFlagsAndIcons) {
-  std::unique_ptr<PKLayer> draft(CreateLayer(1, 2, nullptr));
+  std::unique_ptr<PKLayer> draft(CreateLayer(kLayerRaster, 2, nullptr));
   draft->SetBitDepth(2);
   EXPECT_EQ(GetLayerColorFlags(draft.get()), 0x10005u);
   EXPECT_EQ(GetLayerUiKind(draft.get()), 258);
   draft->SetBitDepth(8);
   EXPECT_EQ(GetLayerColorFlags(draft.get()), 0x20005u);
   EXPECT_EQ(draft->GetKindIconIndex(), 1);
-  std::unique_ptr<PKLayer> finished(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> finished(CreateLayer(kLayerRaster, 1, nullptr));
   EXPECT_EQ(GetLayerColorFlags(finished.get()), 7u);
   EXPECT_EQ(finished->GetKindIconIndex(), 0);
-  std::unique_ptr<PKLayer> tone(CreateLayer(257, -1, nullptr));
+  std::unique_ptr<PKLayer> tone(CreateLayer(kLayerTone, -1, nullptr));
   EXPECT_EQ(GetLayerUiKind(tone.get()), 259);
   static_cast<PKToneLayer*>(tone.get())->SetToneKind(7);
   EXPECT_EQ(GetLayerUiKind(tone.get()), 265);
   EXPECT_EQ(GetLayerColorFlags(tone.get()), 0x20005u);
   EXPECT_EQ(tone->GetKindIconIndex(), 3);
-  std::unique_ptr<PKLayer> folder(CreateLayer(0x10001, -1, nullptr));
+  std::unique_ptr<PKLayer> folder(CreateLayer(kLayerFolder, -1, nullptr));
   EXPECT_EQ(folder->GetKindIconIndex(), 23);
-  EXPECT_EQ(GetUiKindFromType(0x10000001, 0, nullptr), 773);
+  EXPECT_EQ(GetUiKindFromType(kLayerRulerParallel, 0, nullptr), 773);
   EXPECT_EQ(GetUiKindFromType(77, 0, nullptr), 0);
   int a, b, c;
   GetLayerKindTextIds(1281, a, b, c);
@@ -96,7 +96,7 @@ TEST(PKLayerKindTable, KindsColourFlagsAndIcons) {
 }
 
 TEST(PKLayerKindTable, NamesAndLabels) {
-  std::unique_ptr<PKLayer> draft(CreateLayer(1, 2, nullptr));
+  std::unique_ptr<PKLayer> draft(CreateLayer(kLayerRaster, 2, nullptr));
   KxString name = "untouched", expected;
   ASSERT_EQ(GetLayerKindName(name, draft.get()), 1);
   LoadLayerString(expected, 3121);
@@ -121,7 +121,7 @@ TEST(PKLayerKindTable, NamesAndLabels) {
 
 TEST(PKLayerThumbnail, DrawsOnlyEnabledLayersWithImages) {
   EnsurePool();
-  std::unique_ptr<PKLayer> text(CreateLayer(1025, -1, nullptr));  // no thumbnail for texts
+  std::unique_ptr<PKLayer> text(CreateLayer(kLayerText, -1, nullptr));  // no thumbnail for texts
   static_cast<PKBitmapLayer*>(text.get())->CreateImage(10, 10, 2, 600, "t");
   text->CreateThumbnail(32, 32);
   EXPECT_EQ(text->GetThumbnail(), nullptr);
@@ -129,7 +129,7 @@ TEST(PKLayerThumbnail, DrawsOnlyEnabledLayersWithImages) {
   thumb.Resize(32, 32);
   EXPECT_EQ(thumb.Update(text.get()), 0);
   EXPECT_EQ(thumb.GetLayerId(), -1);
-  std::unique_ptr<PKLayer> raster(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRaster, 1, nullptr));
   EXPECT_EQ(thumb.Update(raster.get()), 0);  // no image yet
   static_cast<PKBitmapLayer*>(raster.get())->CreateImage(10, 10, 2, 600, "r");
   EXPECT_EQ(thumb.Update(raster.get()), 1);
