@@ -28,6 +28,7 @@
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
 #include "PKTextImportLines.h"
 #include "PKTextLayer.h"
 #include "PKToneLayer.h"
@@ -53,9 +54,7 @@ double Mm(const KxLength& length) { return length.GetAs(KxLength::kUnitMillimete
 
 }  // namespace
 
-PKFrameWindowOpener* g_frameOpener = nullptr;
 
-void pkSetFrameWindowOpener(PKFrameWindowOpener* opener) { g_frameOpener = opener; }
 
 void CollectLeafLayers(PKLayerArray* target, const PKLayerArray* source) {
   if (!target || !source) return;
@@ -321,8 +320,9 @@ int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
     alert.doAlert(nullptr);
     return 0;
   }
-  if (!GetActivePageEditView() || !g_frameOpener) return -1;
-  return g_frameOpener->OpenFrameWindow(this, layer) == 1 ? 1 : -1;
+  PKFrameWindowOpener* opener = pkServices().frameWindowOpener;
+  if (!GetActivePageEditView() || !opener) return -1;
+  return opener->OpenFrameWindow(this, layer) == 1 ? 1 : -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -255,9 +255,4 @@ void PKRasterDrawEntry::DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* de
   draw(layer, destination, mask, view, request);
 }
 
-void PKRasterDrawEntry::Install() {
-  static PKRasterDrawEntry entry;
-  PKLayerRenderer::Set(&entry);
-}
-
 }  // namespace PKTOOL

@@ -1,3 +1,4 @@
+#include "PKApp.h"
 #include "PKRender.h"
 
 #include "KxRect.h"
@@ -11,6 +12,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKRenderHost.h"
+#include "PKServices.h"
 
 #include <algorithm>
 
@@ -201,8 +203,8 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   const bool fullBlock = drawRect.Width() == KxVOffscreen::kBlockEdge && drawRect.Height() == KxVOffscreen::kBlockEdge;
   const bool whole = params.partial == 0 || fullBlock;
 
-  PKRenderHost* host = PKRenderHost::Get();
-  const bool workInFront = host && IsWorkLayerTool(host->GetActiveToolKind());
+  PKRenderHost* host = pkServices().renderHost;
+  const bool workInFront = IsWorkLayerTool(pkGetApp()->GetActiveToolKind());
 
   const int type = page->CheckAreaType(block);
   if (params.partial == 0 && m_pageCache->IsCached(drawRect.left, drawRect.top) && type != KxVOffscreen::AREA_EMPTY)

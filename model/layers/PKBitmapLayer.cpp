@@ -1,5 +1,7 @@
 #include "PKBitmapLayer.h"
 
+#include <cstdio>
+
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -9,6 +11,7 @@
 #include "PKLayerKindTable.h"
 #include "PKPageInfo.h"
 #include "PKLayerRenderer.h"
+#include "PKServices.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -284,13 +287,33 @@ int PKBitmapLayer::SearchPolygon(const KxPoint* points, int count) {
 
 uint64_t PKBitmapLayer::GetImageMemorySize(int flag) const { return m_image ? m_image->GetUsedMemory(flag) : 0; }
 
+namespace {
+
+// The wired layer renderer. Drawing a raster layer with none is a wiring fault, not
+// an empty layer: builds with assertions say so on stderr instead of leaving the page
+// blank in silence.
+PKLayerRenderer* WiredRenderer(const PKBitmapLayer& layer) {
+  PKLayerRenderer* render = pkServices().layerRenderer;
+#ifndef NDEBUG
+  if (!render)
+    std::fprintf(stderr, "error: raster layer (type %#x) drawn with no layer renderer wired\n",
+                 static_cast<unsigned>(layer.GetTypeCode()));
+#else
+  (void)layer;
+#endif
+  return render;
+}
+
+}  // namespace
+
 void PKBitmapLayer::DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) {
-  if (PKLayerRenderer* render = PKLayerRenderer::Get()) render->DrawLayer(*this, destination, view, request);
+  if (PKLayerRenderer* render = WiredRenderer(*this)) render->DrawLayer(*this, destination, view, request);
 }
 
 void PKBitmapLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
                                      const PKDrawRequest& request) {
-  if (PKLayerRenderer* render = PKLayerRenderer::Get()) render->DrawLayerOverMask(*this, destination, mask, view, request);
+  if (PKLayerRenderer* render = WiredRenderer(*this))
+    render->DrawLayerOverMask(*this, destination, mask, view, request);
 }
 
 }  // namespace PKTOOL

@@ -33,6 +33,7 @@
 #include "PKTombowLayer.h"
 #include "kxErrorCodes.h"
 #include "win32/user_dlg.h"
+#include "PKServices.h"
 
 using namespace PKTOOL;
 
@@ -125,7 +126,8 @@ struct FailingServices : PKPageServices {
 TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
   EnsurePool();
   FailingServices services;
-  pkSetPageServices(&services);
+  auto wiring = std::make_unique<PKServicesScope>(
+      pkServicesChanged([&services](PKServices& s) { s.pageServices = &services; }));
   auto doc = std::make_unique<PKPageDocument>();
   {
     PKPageEditView view;
@@ -136,7 +138,7 @@ TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
     EXPECT_GT(services.notifications, 3);  // the views heard of the emptied list
   }
   doc.reset();
-  pkSetPageServices(nullptr);
+  wiring.reset();
 }
 
 TEST(PKPageDocumentSetup, SnappedGuideRoundsHalfwayAwayFromTheGridOrigin) {
@@ -228,11 +230,12 @@ struct FixedMeasurer : PKTextMeasurer {
 
 TEST(PKPageDocumentSetup, ImportedTextsStepLeftByTheirFrameWidth) {
   FixedMeasurer measurer;
-  pkSetTextMeasurer(&measurer);
   auto doc = NewPage();
   TempTextFile file("a\nb\n");
-  doc->ImportTextFile(file.File());
-  pkSetTextMeasurer(nullptr);
+  {
+    PKServicesScope wiring(pkServicesChanged([&measurer](PKServices& s) { s.textMeasurer = &measurer; }));
+    doc->ImportTextFile(file.File());
+  }
   std::vector<KxPoint> at;
   for (int i = 0; i < doc->layers.GetCount(); ++i) {
     if (doc->layers.GetLayer(i)->GetTypeCode() == kLayerText) at.push_back(doc->layers.GetLayer(i)->GetPosition());

@@ -21,6 +21,7 @@
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
 
 namespace pagetest {
 
@@ -80,7 +81,8 @@ class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsurePool();
-    pkSetPageServices(&services);
+    wiring = std::make_unique<PKServicesScope>(
+        pkServicesChanged([this](PKServices& s) { s.pageServices = &services; }));
     doc = std::make_unique<PKPageDocument>();
     doc->pageInfo = PKPageInfo(600.0, 1200, 1600);
     PKLayer* paper = CreateLayer(kLayerRaster, -1, &doc->pageInfo);
@@ -91,7 +93,7 @@ class PageTest : public ::testing::Test {
   void TearDown() override {
     windows.clear();
     doc.reset();
-    pkSetPageServices(nullptr);
+    wiring.reset();
   }
   Window& Show(PKLayer* frame = nullptr) {
     windows.push_back(std::make_unique<Window>(doc.get(), frame));
@@ -116,6 +118,7 @@ class PageTest : public ::testing::Test {
   }
 
   RecordingServices services;
+  std::unique_ptr<PKServicesScope> wiring;
   std::unique_ptr<PKPageDocument> doc;
   std::vector<std::unique_ptr<Window>> windows;
 };

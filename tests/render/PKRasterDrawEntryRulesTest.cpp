@@ -1,6 +1,7 @@
 // The draw entry's output preview rules, its settings guard and its choice of routine by
 // destination depth, layer depth and resolution step.
 #include "PKRasterDrawEntry.h"
+#include "PKServicesWiring.h"
 
 #include "KxException.h"
 #include "LayerDrawFixture.h"
@@ -12,6 +13,7 @@
 #include "PKSmoothMagnifier.h"
 
 #include <functional>
+#include <memory>
 
 using namespace PKTOOL;
 using pktest::Image;
@@ -32,9 +34,10 @@ public:
 
 class Entry : public pktest::LayerDrawFixture {
 protected:
+  std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
     LayerDrawFixture::SetUp();
-    PKRasterDrawEntry::Install();  // mask layers draw themselves through the layer model
+    m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
   }
   // 600 dpi line art: a diagonal band and a solid square within the first 24 pixels.
   Image art(int depth, double res = 600) {

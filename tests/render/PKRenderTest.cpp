@@ -11,7 +11,9 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageView.h"
+#include "PKApp.h"
 #include "PKRenderHost.h"
+#include "PKServices.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +86,8 @@ private:
   uint32_t m_bgr;
 };
 
-struct FakeHost : PKRenderHost {
+// The view's host and, for the active tool, the application.
+struct FakeHost : PKRenderHost, PKApp {
   int tool = 0;
   int incremental = 0;
   PKLayer* preview = nullptr;
@@ -100,13 +103,16 @@ class Render : public ::testing::Test {
 protected:
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    PKRenderHost::Set(&m_host);
+    m_wiring = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.renderHost = &m_host;
+      s.app = &m_host;
+    }));
     m_render.Create(0, 600);
     m_render.Resize(600, 300, 600);  // 3 x 2 blocks, the last column 88 wide
     m_list.SetOwnsLayers(0);
     m_list.SetHasWorkLayer(1);
   }
-  void TearDown() override { PKRenderHost::Set(nullptr); }
+  void TearDown() override { m_wiring.reset(); }
 
   // Builds the draw list: entry 0 the work layer, then the layers bottom first.
   void build(std::vector<FakeLayer*> bottomFirst, int current) {
@@ -134,6 +140,7 @@ protected:
   int cached(int x, int y) { return m_render.GetPageCache()->IsCached(x, y); }
 
   FakeHost m_host;
+  std::unique_ptr<PKServicesScope> m_wiring;
   PKRender m_render;
   PKLayerArray m_list;
   Log m_log;

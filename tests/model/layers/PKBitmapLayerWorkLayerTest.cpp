@@ -14,6 +14,7 @@
 #include "PKBitmapLayer.h"
 #include "PKBlendUnder32.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 
 using namespace PKTOOL;
 using layertest::FakeLayerRenderer;
@@ -27,12 +28,14 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 class ToolApp : public PKApp {
 public:
-  ToolApp() { pkSetApp(this); }
-  ~ToolApp() override { pkSetApp(nullptr); }
+  ToolApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   uint32_t GetCurrentArgb() const override { return colour; }
   int GetActiveToolKind() const override { return tool; }
   uint32_t colour = 0xFF000000;
   int tool = 1;
+
+private:
+  PKServicesScope m_wiring;
 };
 
 uint32_t Read(KxVOffscreen* image, int x, int y) {

@@ -1,5 +1,6 @@
 // The user-interface layer kinds: choices, flags, names and thumbnails.
 #include <memory>
+#include <string>
 
 #include "LayerTestSupport.h"
 #include "PKApp.h"
@@ -8,6 +9,7 @@
 #include "PKLayerKindTable.h"
 #include "PKLayerThumbnail.h"
 #include "KxVOffscreen.h"
+#include "PKServices.h"
 #include "PKToneLayer.h"
 #include "win32/user.h"
 
@@ -18,11 +20,13 @@ namespace {
 
 class LevelsApp : public PKApp {
 public:
-  LevelsApp() { pkSetApp(this); }
-  ~LevelsApp() override { pkSetApp(nullptr); }
+  LevelsApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   double GetPageResolutionStandard() const override { return standard; }
   double GetPageResolution() const override { return page; }
   double standard = 600, page = 600;
+
+private:
+  PKServicesScope m_wiring;
 };
 
 std::vector<int> Resolutions(int kind, double max) {
@@ -35,6 +39,46 @@ std::vector<int> Resolutions(int kind, double max) {
 
 }  // namespace
 
+// The type table's rows agree with the layers the factory makes and with the file
+// rules the columns stand for.
+TEST(PKLayerTypeTable, RowsAgreeWithTheFactoryAndTheFileRules) {
+  int count = 0;
+  const PKLayerTypeRow* rows = LayerTypeRows(count);
+  ASSERT_EQ(count, 25);
+  for (int i = 0; i < count; ++i) {
+    const PKLayerTypeRow& r = rows[i];
+    SCOPED_TRACE(r.type);
+    if (i > 0) EXPECT_LT(rows[i - 1].type, r.type);  // code order, one row each
+    // Bit 0 of a type code marks a kind that keeps a raster image.
+    EXPECT_EQ(LayerTypeHas(r.type, kColKeepsImage), (r.type & 1) != 0);
+    EXPECT_EQ(FindLayerType(r.type), &r);
+    std::unique_ptr<PKLayer> made(CreateLayer(r.type, -1, nullptr));
+    if (r.type == kLayerBitmapFolder || r.type == kLayerColor) {
+      EXPECT_EQ(made, nullptr);  // never made by type alone
+    } else {
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->GetBaseKind(), r.base);
+      EXPECT_EQ(made->IsRulerLayer(), LayerTypeHas(r.type, kColRuler));
+      EXPECT_EQ(made->CanHoldRulers(), LayerTypeHas(r.type, kColHoldsRulers));
+    }
+    if (r.extension) {
+      KxString ext;
+      GetLayerFileExtensionForType(r.type, ext);
+      EXPECT_STREQ(static_cast<const char*>(ext), r.extension);
+      // The radial and parallel rulers are read back as perspective rulers.
+      const std::string path = std::string("/pages/layer/0001.") + r.extension;
+      const uint32_t back = GetLayerTypeFromExtension(path.c_str());
+      EXPECT_EQ(back, r.type == kLayerRulerRadial || r.type == kLayerRulerParallel ? uint32_t(kLayerRulerVanish)
+                                                                                     : uint32_t(r.type));
+    }
+  }
+  EXPECT_EQ(FindLayerType(2), nullptr);
+  EXPECT_FALSE(LayerTypeHas(0x40000001, kColKeepsImage));
+  // Every member-holding kind that carries rulers also holds members.
+  for (int i = 0; i < count; ++i)
+    if (rows[i].columns & kColHoldsRulers) EXPECT_TRUE(rows[i].columns & kColHoldsMembers) << rows[i].type;
+}
+
 TEST(PKLayerKindTable, ResolutionChoices) {
   LevelsApp app;
   EXPECT_EQ(Resolutions(257, 1200), (std::vector<int>{150, 300, 600, 1200}));
@@ -46,7 +90,7 @@ TEST(PKLayerKindTable, ResolutionChoices) {
   EXPECT_EQ(c[0].resolution, 0);
   EXPECT_EQ(c[0].depth, 1);
   EXPECT_EQ(c[0].fixed, 1);
-  EXPECT_EQ(c[0].type, 0x2000001u);
+  EXPECT_EQ(c[0].type, kLayerRuler);
   EXPECT_EQ(GetLayerKindChoices(257, 1200, c, 3), 0);  // capacity too small
   EXPECT_EQ(FindLayerKindChoice(1200, 257, 1200), 1);
   EXPECT_EQ(FindLayerKindChoice(1200, 258, 1200), 0);
