@@ -121,8 +121,10 @@ const PKLayerTypeRow* FindLayerType(uint32_t type) {
 }
 
 bool LayerTypeHas(uint32_t type, PKLayerTypeColumn column) {
-  const PKLayerTypeRow* row = FindLayerType(type);
-  return row && (row->columns & column) != 0;
+  if (const PKLayerTypeRow* row = FindLayerType(type)) return (row->columns & column) != 0;
+  // A code without a row (a kind whose blending a plug-in registers) keeps an image
+  // when its bit 0 is set, as every code does.
+  return column == kColKeepsImage && (type & 1) != 0;
 }
 
 const PKLayerTypeRow* LayerTypeRows(int& count) {

@@ -49,7 +49,8 @@ struct PKLayerTypeRow {
 
 // The row of a type; null for a code that names no layer kind.
 const PKLayerTypeRow* FindLayerType(uint32_t type);
-// Whether the type's row has the column; false for an unknown code.
+// Whether the type's row has the column. A code without a row answers only
+// "keeps an image", by its bit 0.
 bool LayerTypeHas(uint32_t type, PKLayerTypeColumn column);
 // All rows, in code order.
 const PKLayerTypeRow* LayerTypeRows(int& count);

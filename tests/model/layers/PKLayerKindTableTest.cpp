@@ -73,7 +73,9 @@ TEST(PKLayerTypeTable, RowsAgreeWithTheFactoryAndTheFileRules) {
     }
   }
   EXPECT_EQ(FindLayerType(2), nullptr);
-  EXPECT_FALSE(LayerTypeHas(0x40000001, kColKeepsImage));
+  EXPECT_TRUE(LayerTypeHas(0x7003, kColKeepsImage));  // a plug-in's kind, by bit 0
+  EXPECT_FALSE(LayerTypeHas(0x7002, kColKeepsImage));
+  EXPECT_FALSE(LayerTypeHas(0x7003, kColHoldsMembers));
   // Every member-holding kind that carries rulers also holds members.
   for (int i = 0; i < count; ++i)
     if (rows[i].columns & kColHoldsRulers) EXPECT_TRUE(rows[i].columns & kColHoldsMembers) << rows[i].type;
