@@ -57,11 +57,16 @@ TEST(PKLayer, KindsOfTypeCodes) {
     uint32_t type, base;
     bool ruler, group, members, rulers;
   } cases[] = {
-      {1, 1, false, false, false, false},           {5, 1, false, false, true, true},
-      {kLayerTombow, kLayerTombow, false, false, false, false},       {kLayerFrameLine, kLayerRuler, true, false, false, false},
-      {kLayer3DRuler, kLayerRuler, true, false, false, false}, {kLayerGroup, kLayerRaster, false, true, false, false},
-      {kLayerFolder, 1, false, false, true, false},      {kLayerMask, kLayerMask, false, false, true, true},
-      {kLayerSelectArea, kLayerSelectArea, false, false, true, true},   {kLayerTemplate, kLayerTemplate, false, false, false, false},
+      {kLayerRaster, kLayerRaster, false, false, false, false},
+      {kLayerRasterV3, kLayerRaster, false, false, true, true},
+      {kLayerTombow, kLayerTombow, false, false, false, false},
+      {kLayerFrameLine, kLayerRuler, true, false, false, false},
+      {kLayer3DRuler, kLayerRuler, true, false, false, false},
+      {kLayerGroup, kLayerRaster, false, true, false, false},
+      {kLayerFolder, kLayerRaster, false, false, true, false},
+      {kLayerMask, kLayerMask, false, false, true, true},
+      {kLayerSelectArea, kLayerSelectArea, false, false, true, true},
+      {kLayerTemplate, kLayerTemplate, false, false, false, false},
   };
   for (const Case& c : cases) {
     auto l = Make(c.type);
@@ -232,7 +237,7 @@ TEST(PKLayerFactory, MergeRules) {
     uint32_t s, t;
     int can, convert;
   } cases[] = {
-      {1, 1, 1, 1},  // set up below: different output attributes
+      {kLayerRaster, kLayerRaster, 1, 1},  // set up below: different output attributes
       {kLayerGrid, kLayerGrid, 0, 0}, {kLayerTone, kLayerGuide, 1, 1}, {kLayerVector, kLayerVector, 1, 0}, {kLayerVector, kLayerGuide, 0, 0},
       {kLayerRuler, kLayerFrameLine, 1, 1}, {kLayerRuler, kLayerRulerVanish, 0, 0}, {kLayerTombow, kLayerTombow, 0, 0}, {kLayerGuide, kLayerGuide, 1, 0},
       {kLayerGuide, kLayerGrid, 0, 0}, {kLayerReverse, kLayerRaster, 1, 1},
