@@ -74,7 +74,7 @@ std::vector<uint8_t> SaveOutsideSelection(const PKPageDocument& doc, KxVOffscree
   // For each pixel of rect (in the target layer's grid): 0 inside the selection, else 1 and
   // the pixel's four bytes, so that what a layer draws outside the selection can be undone.
   std::vector<uint8_t> saved(size_t(rect.Width()) * rect.Height() * 5, 0);
-  PKLayer* selection = doc.selectArea ? doc.selectArea->GetLayer() : nullptr;
+  PKLayer* selection = doc.GetSelectArea() ? doc.GetSelectArea()->GetLayer() : nullptr;
   KxVOffscreen* bits = selection ? selection->GetImage() : nullptr;
   if (!bits) return saved;
   std::vector<int> columns(size_t(rect.Width())), rows(size_t(rect.Height()));
@@ -127,7 +127,7 @@ void RestoreOutsideSelection(KxVOffscreen* destination, const KxRect& rect, cons
 // runs along each row.
 void EraseOutsideSelection(const PKPageDocument& doc, PKLayer* target) {
   KxVOffscreen* image = target->GetImage();
-  PKLayer* selection = doc.selectArea ? doc.selectArea->GetLayer() : nullptr;
+  PKLayer* selection = doc.GetSelectArea() ? doc.GetSelectArea()->GetLayer() : nullptr;
   KxVOffscreen* bits = selection ? selection->GetImage() : nullptr;
   if (!image || !bits) return;
   const int w = image->GetWidth(), h = image->GetHeight();
@@ -166,9 +166,15 @@ void EraseOutsideSelection(const PKPageDocument& doc, PKLayer* target) {
 
 }  // namespace
 
-void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* pageRect, int layerFilter,
-                                       int selectionMode, int arrayChoice, int viewChoice, int selectionOnly,
-                                       int dimOutsideFrame, PKLayer* target) {
+void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRenderOptions& options) {
+  const KxRect* pageRect = options.pageRect;
+  const int layerFilter = options.layerFilter;
+  const int selectionMode = options.selectionMode;
+  const int arrayChoice = options.arrayChoice;
+  const int viewChoice = options.viewChoice;
+  const int selectionOnly = options.selectionOnly;
+  const int dimOutsideFrame = options.dimOutsideFrame;
+  PKLayer* target = options.target;
   if (!destination || destination->GetBitCount() != 32) kxThrowError(KXERR_INVALID_PARAMETER);
   WaitCursor wait;
   const double resolution = destination->GetResolution();
@@ -206,13 +212,13 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
     mask.reset();  // the render goes on without reverse areas
   }
 
-  const bool hasSelection = selectArea && !selectArea->IsEmpty();
+  const bool hasSelection = m_selectArea && !m_selectArea->IsEmpty();
   KxRect area(0, 0, w, h);
   KxRect selectionRect;
   if (selectionMode == 1 && hasSelection && target) {
     KxRect bounds;
-    selectArea->GetAreaRect(0, &bounds);
-    selectionRect = PageRectToLayer(LayerRectToPage(bounds, selectArea->GetLayer()), target);
+    m_selectArea->GetAreaRect(0, &bounds);
+    selectionRect = PageRectToLayer(LayerRectToPage(bounds, m_selectArea->GetLayer()), target);
     if (selectionOnly != 1) area = area & selectionRect;
   }
   KxTArray<RECT> blocks;
@@ -233,7 +239,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
   // layers show only inside it.
   if (!target && selectionMode == 1 && selectionOnly == 0 && hasSelection) {
     for (int i = 0; i < blocks.GetCount(); ++i)
-      selectArea->GetLayer()->DrawInto(destination, nullptr, request(blocks[i]));
+      m_selectArea->GetLayer()->DrawInto(destination, nullptr, request(blocks[i]));
     ForEachPixel(destination, blocks, [](int, int, uint8_t* p) {
       p[0] = p[1] = p[2] = 255;
       p[3] = uint8_t(255 - p[3]);
@@ -289,9 +295,9 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
   // The floating copy keeps only what the selection holds.
   if (selectionMode == 1 && target && selectionOnly == 0 && hasSelection) {
     KxRect bounds;
-    selectArea->GetAreaRect(0, &bounds);
-    if (selectArea->IsRectFullySelected())
-      target->ClearOutsideRect(LayerRectToPage(bounds, selectArea->GetLayer()));
+    m_selectArea->GetAreaRect(0, &bounds);
+    if (m_selectArea->IsRectFullySelected())
+      target->ClearOutsideRect(LayerRectToPage(bounds, m_selectArea->GetLayer()));
     else
       EraseOutsideSelection(*this, target);
   }

@@ -74,8 +74,8 @@ void CollectLeafLayers(PKLayerArray* target, const PKLayerArray* source) {
 void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
   pageInfo = info;
   const double base = pageInfo.GetBaseResolution();
-  if (selectArea) {
-    selectArea->CreateLayers(nullptr, this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(), base);
+  if (m_selectArea) {
+    m_selectArea->CreateLayers(nullptr, this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(), base);
   }
   auto add = [&](uint32_t type, double resolution, const char* name, int rasterKind) {
     PKLayer* layer = AddLayer(0, 0, 2, resolution, name, type, rasterKind);
@@ -135,7 +135,7 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
     item->SaveBefore(*current);
     current->AddGuide(guide);
     current->SetVisible(1);
-    if (item->SaveAfter(*current) && undoManager) undoManager->AddItem(item.release(), view);
+    if (item->SaveAfter(*current) && m_undoManager) m_undoManager->AddItem(item.release(), view);
     return 1;
   }
   PKLayer* made = AddLayer(0, 0, 2, base, nullptr, kLayerGuide, -1);
@@ -147,7 +147,7 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   layer->AddGuide(guide);
   InsertLayer(layer, -1, 0);  // the list of the active-array rule; views are told
   BackupLayer(GetCurrentLayer());
-  if (undoManager) undoManager->AddItem(CreateLayerAddedItem(this, layer, kAddGuideName), view);
+  if (m_undoManager) m_undoManager->AddItem(CreateLayerAddedItem(this, layer, kAddGuideName), view);
   return 1;
 }
 
@@ -220,7 +220,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
       y = y0;
     }
   }
-  if (group->GetChildCount() > 0 && undoManager) undoManager->AddItem(group.release(), view);
+  if (group->GetChildCount() > 0 && m_undoManager) m_undoManager->AddItem(group.release(), view);
   if (made > 0) pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
   return made;
 }

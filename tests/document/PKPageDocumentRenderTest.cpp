@@ -103,7 +103,7 @@ protected:
   Log render(int filter, const KxRect* rect = nullptr) {
     m_log.clear();
     image = MakeImage(32, 256, 200, 600);
-    doc.RenderToOffscreen(image.get(), rect, filter, 0, 0, 0, 0, 0, nullptr);
+    doc.RenderToOffscreen(image.get(), {.pageRect = rect, .layerFilter = filter});
     return m_log;
   }
   uint32_t pixel(int x, int y) {
@@ -171,7 +171,7 @@ TEST_F(RenderPage, PageRectangleSizesTheOutputAndGivesItsOrigin) {
   m_log.clear();
   image = MakeImage(32, 300, 200, 300);  // half the base resolution
   const KxRect rect(100, 60, 300, 200);
-  doc.RenderToOffscreen(image.get(), &rect, 0, 0, 0, 0, 0, 0, nullptr);
+  doc.RenderToOffscreen(image.get(), {.pageRect = &rect});
   EXPECT_EQ(a->last.right, 100);
   EXPECT_EQ(a->last.bottom, 70);
   // The rectangle's top-left corner in high-resolution pixels (1200 dpi).
@@ -190,7 +190,7 @@ TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
   window.frameLayer = frame;
   m_log.clear();
   image = MakeImage(32, 300, 200, 600);
-  doc.RenderToOffscreen(image.get(), nullptr, 1, 0, 0, 0, 0, 1, nullptr);
+  doc.RenderToOffscreen(image.get(), {.layerFilter = 1, .dimOutsideFrame = 1});
   EXPECT_EQ(pixel(20, 10), 0xFF646464u);
   EXPECT_EQ(pixel(38, 18), 0xFF646464u);
   EXPECT_EQ(pixel(39, 18), 0xFF323232u);  // the frame's last column
@@ -201,8 +201,8 @@ TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
 
 TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
   // Two selected squares; the gap between them lies inside the bounding rectangle.
-  doc.selectArea->CreateLayers(nullptr, &doc, 256, 200, 600);
-  KxVOffscreen* bits = doc.selectArea->GetLayer()->GetImage();
+  doc.GetSelectArea()->CreateLayers(nullptr, &doc, 256, 200, 600);
+  KxVOffscreen* bits = doc.GetSelectArea()->GetLayer()->GetImage();
   {
     KxVOffscreenAutoLock lock(bits, 1);
     for (int y = 10; y < 20; ++y)
@@ -212,12 +212,12 @@ TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
         bits->Set1BitColor(1);
       }
   }
-  doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
+  doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 256, 200));
   add("a", kLayerRaster, KxRect(0, 0, 256, 200));
   Painter target(m_log, "target", 1);
   target.SetResolution(600);
   image = MakeImage(32, 256, 200, 600);
-  doc.RenderToOffscreen(image.get(), nullptr, 1, 1, 0, 0, 1, 0, &target);
+  doc.RenderToOffscreen(image.get(), {.layerFilter = 1, .selectionMode = 1, .selectionOnly = 1, .target = &target});
   EXPECT_EQ(pixel(15, 15), 0xFF646464u);
   EXPECT_EQ(pixel(35, 19), 0xFF646464u);
   EXPECT_EQ(pixel(25, 15), 0x00FFFFFFu);  // inside the bounds, not selected
@@ -226,8 +226,8 @@ TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
 }
 
 TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
-  doc.selectArea->CreateLayers(nullptr, &doc, 256, 200, 600);
-  KxVOffscreen* bits = doc.selectArea->GetLayer()->GetImage();
+  doc.GetSelectArea()->CreateLayers(nullptr, &doc, 256, 200, 600);
+  KxVOffscreen* bits = doc.GetSelectArea()->GetLayer()->GetImage();
   {
     KxVOffscreenAutoLock lock(bits, 1);
     for (int y = 10; y < 20; ++y)
@@ -237,13 +237,13 @@ TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
         bits->Set1BitColor(1);
       }
   }
-  doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
+  doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 256, 200));
   std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, 1, &doc.pageInfo));
   auto* raster = static_cast<PKBitmapLayer*>(target.get());
   raster->CreateImage(256, 200, 8, 600, "floating");
   raster->GetImage()->RectFill(KxRect(0, 0, 256, 200), 0, 0x000000);  // density 255 everywhere
   image = MakeImage(32, 256, 200, 600);
-  doc.RenderToOffscreen(image.get(), nullptr, 1, 1, 0, 0, 0, 0, target.get());
+  doc.RenderToOffscreen(image.get(), {.layerFilter = 1, .selectionMode = 1, .target = target.get()});
   auto density = [&](int x, int y) {
     KxVOffscreen* im = raster->GetImage();
     KxVOffscreenAutoLock lock(im, 0);

@@ -169,13 +169,13 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
   PKLayer* guides = doc->layers.GetByType(kLayerGuide, 0);
   ASSERT_NE(guides, nullptr);
   doc->SetCurrentLayer(guides);
-  const int undoBefore = doc->undoManager->GetUndoCount();
+  const int undoBefore = doc->GetUndoManager()->GetUndoCount();
   request.guide.position = KxLength(40.0, KxLength::kUnitMillimeter, 600);
   doc->AddGuide(request);
   EXPECT_EQ(doc->layers.CountByType(kLayerGuide), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 2);
-  EXPECT_EQ(doc->undoManager->GetUndoCount(), undoBefore + 1);
-  EXPECT_FALSE(doc->undoManager->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undoBefore + 1);
+  EXPECT_FALSE(doc->GetUndoManager()->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 1);
 }
@@ -198,11 +198,11 @@ TEST(PKPageDocumentSetup, ImportTextMakesOneLayerPerNonEmptyLine) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "last without break"), texts.end());
 
   auto empty = NewPage();
-  const int undo = empty->undoManager->GetUndoCount();
+  const int undo = empty->GetUndoManager()->GetUndoCount();
   TempTextFile breaks("\r\n\n\n");
   EXPECT_EQ(empty->ImportTextFile(breaks.File()), 0);
   EXPECT_EQ(CountTexts(*empty), 0);
-  EXPECT_EQ(empty->undoManager->GetUndoCount(), undo);
+  EXPECT_EQ(empty->GetUndoManager()->GetUndoCount(), undo);
 }
 
 TEST(PKPageDocumentSetup, LongImportAsksEveryHundredLayersAndStopsOnNo) {
@@ -210,12 +210,12 @@ TEST(PKPageDocumentSetup, LongImportAsksEveryHundredLayersAndStopsOnNo) {
   for (int i = 0; i < 250; ++i) text += "line " + std::to_string(i) + "\n";
   TempTextFile file(text);
   auto doc = NewPage();
-  const int undo = doc->undoManager->GetUndoCount();
+  const int undo = doc->GetUndoManager()->GetUndoCount();
   AlertScript script({IDYES, IDNO});
   EXPECT_EQ(doc->ImportTextFile(file.File()), 200);
   EXPECT_EQ(AlertScript::asked, 2);
   EXPECT_EQ(CountTexts(*doc), 200);
-  EXPECT_EQ(doc->undoManager->GetUndoCount(), undo + 1);  // one undo step for the whole import
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undo + 1);  // one undo step for the whole import
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(CountTexts(*doc), 0);
 }
@@ -324,9 +324,9 @@ TEST(PKPageDocumentSetup, CommittedCropMarkSettingsUndoOnThePage) {
   edited.SetBleed(KxLength(2.0, KxLength::kUnitMillimeter));
   edited.SetFrameOffset(KxLength(4.0, KxLength::kUnitMillimeter));
   PKPageUndoReceiver window(doc.get(), nullptr);
-  const int undo = doc->undoManager->GetUndoCount();
+  const int undo = doc->GetUndoManager()->GetUndoCount();
   EXPECT_EQ(marks->ApplySettings(edited, 1, &window), 1);
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), undo + 1);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), undo + 1);
   auto mm = [](const KxLength& l) { return l.GetAs(KxLength::kUnitMillimeter); };
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 5.0);

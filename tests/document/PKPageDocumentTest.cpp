@@ -48,7 +48,7 @@ TEST_F(PageTest, ConstructionMakesOwnWorkFolderAndDestructionRemovesIt) {
   second.reset();
   EXPECT_FALSE(IsFolder(kept));
 
-  EXPECT_EQ(pkAnsiToUtf8(doc->undoManager->GetName().GetStr()), "新建页面");
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetName().GetStr()), "新建页面");
   EXPECT_EQ(doc->quickMaskLayerId, -1);
   EXPECT_EQ(doc->layers.HasWorkLayer(), 1);
   EXPECT_EQ(doc->layers.GetOwnsLayers(), 1);
@@ -64,7 +64,7 @@ struct CountingTransformer : PKImageTransformer {
 
 TEST_F(PageTest, DestructionEndsAnOpenTransformJob) {
   int ends = 0, deletes = 0;
-  doc->transformer = new CountingTransformer(&ends, &deletes);
+  doc->SetTransformer(std::make_unique<CountingTransformer>(&ends, &deletes));
   doc.reset();
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(deletes, 1);
@@ -258,16 +258,14 @@ class ControlsTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    delete doc->filterControl;
-    delete doc->printControl;
-    delete doc->textFrameControl;
-    delete doc->rulerManipulator;
-    print = new Recording<PKPrintControl>(&doc->pageInfo, {&log, "print"});
-    doc->filterControl = new Recording<PKFilterControl>(&doc->pageInfo, {&log, "filter"});
-    doc->printControl = print;
-    doc->textFrameControl = new Recording<PKTextFrameControl>(&doc->pageInfo, {&log, "text"});
-    ruler = new FakeRuler(&doc->pageInfo, {&log, "ruler"});
-    doc->rulerManipulator = ruler;
+    auto printControl = std::make_unique<Recording<PKPrintControl>>(&doc->pageInfo, FakeControl{&log, "print"});
+    auto rulerControl = std::make_unique<FakeRuler>(&doc->pageInfo, FakeControl{&log, "ruler"});
+    print = printControl.get();
+    ruler = rulerControl.get();
+    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(&doc->pageInfo, FakeControl{&log, "filter"}),
+                     std::move(printControl),
+                     std::make_unique<Recording<PKTextFrameControl>>(&doc->pageInfo, FakeControl{&log, "text"}),
+                     std::move(rulerControl));
   }
   Recording<PKPrintControl>& Print() { return *print; }
   std::vector<std::string> log;
@@ -343,13 +341,13 @@ TEST_F(ControlsTest, ArrowKeysGoToTheRulerInRulerModeElseToTheSelection) {
 TEST_F(PageTest, BackupTakesOnlyLayersThatKeepAnImage) {
   PKLayer* raster = AddRaster();
   doc->BackupLayer(raster);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), raster);
-  ASSERT_NE(doc->layerBackup->GetImage(), nullptr);
-  EXPECT_NE(doc->layerBackup->GetImage(), raster->GetImage());  // a copy
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), raster);
+  ASSERT_NE(doc->GetLayerBackup()->GetImage(), nullptr);
+  EXPECT_NE(doc->GetLayerBackup()->GetImage(), raster->GetImage());  // a copy
   PKLayer* guide = doc->AddLayer(0, 0, 1, 0.0, nullptr, kLayerGuide, -1);
   std::unique_ptr<PKLayer> owned(guide);
   doc->BackupLayer(guide);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), nullptr);
 }
 
 TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
@@ -366,7 +364,7 @@ TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
 
   EXPECT_EQ(doc->Undo(), 0);  // nothing to undo
   ASSERT_EQ(doc->SelectionFromLayers(0, 1, 0), 1);
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), 1);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
   EXPECT_EQ(SelectedAt(*doc, 5, 5), 0);
   EXPECT_EQ(SelectedAt(*doc, 150, 120), 1);
 
@@ -377,7 +375,7 @@ TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
   EXPECT_EQ(doc->Redo(), 1);
   EXPECT_EQ(SelectedAt(*doc, 150, 120), 1);
   KxRect bounds;
-  EXPECT_TRUE(doc->selectArea->GetAreaRect(0, &bounds));
+  EXPECT_TRUE(doc->GetSelectArea()->GetAreaRect(0, &bounds));
   EXPECT_EQ(bounds, KxRect(100, 100, 200, 150));
 }
 

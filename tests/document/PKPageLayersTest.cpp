@@ -90,7 +90,7 @@ TEST_F(PageTest, InsertWithoutWindowNeitherNotifiesNorBacksUp) {
   EXPECT_EQ(doc->InsertLayer(a, -1, 1), 1);
   EXPECT_EQ(doc->GetCurrentLayer(), a);
   EXPECT_TRUE(services.calls.empty());
-  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), nullptr);
 }
 
 TEST_F(PageTest, InsertWithWindowKeepsOrMovesTheCurrentLayer) {
@@ -103,13 +103,13 @@ TEST_F(PageTest, InsertWithWindowKeepsOrMovesTheCurrentLayer) {
   EXPECT_EQ(doc->GetCurrentLayer(), a);
   ASSERT_EQ(services.Count("notify"), 1);
   EXPECT_EQ(services.calls.back().flag, 1);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), nullptr);
 
   PKLayer* c = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
   EXPECT_EQ(doc->InsertLayer(c, -1, 1), 3);
   EXPECT_EQ(w.view.GetCurrentLayer(), c);
   EXPECT_EQ(services.calls.back().flag, 0);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), c);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), c);
 }
 
 TEST_F(PageTest, OpenedFrameTakesOrdinaryLayersAndLeavesPageLevelOnes) {
@@ -149,7 +149,7 @@ TEST_F(PageTest, RemoveHandsBackOrDeletesAndAlwaysNotifiesAViewedPage) {
   PKLayer* c = AddRaster();
   doc->layers.SetCurrentLayerByPointer(b, 0, 0);
   EXPECT_EQ(doc->RemoveLayer(c, 1), 1);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), b);  // the view's current layer is backed up
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), b);  // the view's current layer is backed up
 }
 
 }  // namespace

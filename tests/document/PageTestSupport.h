@@ -111,10 +111,10 @@ class PageTest : public ::testing::Test {
     layer->GetImage()->RectFill(set, 0, 0xFF000000u);
     return layer;
   }
-  void SizeSelection() { doc->selectArea->CreateLayers(nullptr, doc.get(), 1200, 1600, 600.0); }
+  void SizeSelection() { doc->GetSelectArea()->CreateLayers(nullptr, doc.get(), 1200, 1600, 600.0); }
   void Select(const KxRect& rect) {
-    doc->selectArea->GetLayer()->GetImage()->RectFill(rect, 0, 0xFF000000u);
-    doc->selectArea->UpdateBounds(KxRect(0, 0, 1200, 1600));
+    doc->GetSelectArea()->GetLayer()->GetImage()->RectFill(rect, 0, 0xFF000000u);
+    doc->GetSelectArea()->UpdateBounds(KxRect(0, 0, 1200, 1600));
   }
 
   RecordingServices services;
@@ -125,7 +125,7 @@ class PageTest : public ::testing::Test {
 
 // Whether the selection holds exactly the pixels of the rectangles (page pixels).
 inline int SelectedAt(PKPageDocument& doc, int x, int y) {
-  PKLayer* layer = doc.selectArea->GetLayer();
+  PKLayer* layer = doc.GetSelectArea()->GetLayer();
   if (!layer || !layer->GetImage()) return 0;
   KxVOffscreen* image = layer->GetImage();
   KxPoint pos = layer->GetPosition();
