@@ -21,7 +21,7 @@
 #include "PKBitmapLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageInfo.h"
-#include "PKRasterDrawEntry.h"
+#include "PKServicesWiring.h"
 #include "PKRender.h"
 
 #ifdef PK_BENCH_DOCUMENT
@@ -92,7 +92,7 @@ struct Page {
       return true;
     }();
     (void)pool;
-    PKRasterDrawEntry::Install();
+    pkWireServices();
     list.SetOwnsLayers(0);
     list.SetHasWorkLayer(1);
     list.InsertLayer(&work, 0, -1);

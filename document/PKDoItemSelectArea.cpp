@@ -35,8 +35,8 @@ int PKDoItemSelectArea::SaveAfter(const PKSelectArea& area) {
 }
 
 int PKDoItemSelectArea::Apply(PKEditContext& context, const PKSelectArea* state) {
-  if (!state || !context.document || !context.document->selectArea) return 0;
-  context.document->selectArea->CopyFrom(*state);
+  if (!state || !context.document || !context.document->GetSelectArea()) return 0;
+  context.document->GetSelectArea()->CopyFrom(*state);
   context.changedRect = m_changed;
   return 1;
 }

@@ -36,8 +36,8 @@ int PKDoItemTombowSettings::Redo(PKEditContext&) { return Restore(1); }
 
 void PKPageUndoReceiver::AddItem(PKDoItemTombowLayerSetting* item) {
   std::unique_ptr<PKDoItemTombowLayerSetting> owned(item);
-  if (!item || !m_doc || !m_doc->undoManager) return;
-  m_doc->undoManager->AddItem(new PKDoItemTombowSettings(m_doc, owned.release()), m_view);
+  if (!item || !m_doc || !m_doc->GetUndoManager()) return;
+  m_doc->GetUndoManager()->AddItem(new PKDoItemTombowSettings(m_doc, owned.release()), m_view);
 }
 
 }  // namespace PKTOOL

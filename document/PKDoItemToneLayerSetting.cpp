@@ -11,7 +11,7 @@ constexpr int kDisplayModeWord = 0;
 constexpr int kMaskWord = 3;
 
 PKToneLayer* AsTone(PKLayer* layer) {
-  if (!layer || (layer->GetTypeCode() != 257 && layer->GetTypeCode() != 5)) return nullptr;
+  if (!layer || (layer->GetTypeCode() != kLayerTone && layer->GetTypeCode() != kLayerRasterV3)) return nullptr;
   return dynamic_cast<PKToneLayer*>(layer);
 }
 }  // namespace

@@ -184,7 +184,7 @@ void OffsetVectorLayersIn(PKLayerArray* members, KxPoint offset) {
 int HasContentLayer(const PKPageDocument& doc) {
   for (int i = 1; i < doc.layers.GetCount(); ++i) {
     const PKLayer* layer = doc.layers.GetLayer(i);
-    if (layer->GetBaseKind() == 1 && !isStoryInfoText(layer)) return 1;
+    if (layer->GetBaseKind() == kLayerRaster && !isStoryInfoText(layer)) return 1;
   }
   return 0;
 }

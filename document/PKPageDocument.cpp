@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint32_t kNewPageNameId = 17002;
 constexpr uint32_t kFrameKindNameId = 12006;
-constexpr uint32_t kTextLayerType = 1025;
 
 // A page's pixels across a layer's grid: each term truncated toward zero by itself.
 int ToLayer(int page, int position, double r, double base, double high) {
@@ -65,7 +64,7 @@ KxRect LayerRectToPageWith(const KxRect& rect, const PKLayer* layer, const PKPag
 int HasTextOfKinds(const PKLayerArray& layers, std::initializer_list<int> kinds) {
   for (int i = 0; i < layers.GetCount(); ++i) {
     const PKLayer* layer = layers.GetLayer(i);
-    if (!layer || layer->GetTypeCode() != kTextLayerType) continue;
+    if (!layer || layer->GetTypeCode() != kLayerText) continue;
     for (int kind : kinds)
       if (layer->GetTextKind() == kind) return 1;
   }
@@ -93,14 +92,14 @@ void CollectBalloons(const PKLayerArray& array, int first, KxTArray<PKTextGroupL
 
 PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
   try {
-    selectArea = new PKSelectArea();
-    rulerManipulator = new PKRulerManipulator(&pageInfo);
-    filterControl = new PKFilterControl(&pageInfo);
-    printControl = new PKPrintControl(&pageInfo);
-    textFrameControl = new PKTextFrameControl(&pageInfo);
-    layerBackup = new PKBitmapLayerBackup();
-    undoManager = new PKDoMng();
-    undoManager->SetNameById(kNewPageNameId);
+    m_selectArea = std::make_unique<PKSelectArea>();
+    m_rulerManipulator = std::make_unique<PKRulerManipulator>(&pageInfo);
+    m_filterControl = std::make_unique<PKFilterControl>(&pageInfo);
+    m_printControl = std::make_unique<PKPrintControl>(&pageInfo);
+    m_textFrameControl = std::make_unique<PKTextFrameControl>(&pageInfo);
+    m_layerBackup = std::make_unique<PKBitmapLayerBackup>();
+    m_undoManager = std::make_unique<PKDoMng>();
+    m_undoManager->SetNameById(kNewPageNameId);
     if (!CreateWorkFolder(workFolder)) {
       DWORD error = GetLastError();
       kxThrowError(error ? static_cast<int>(error) : KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
@@ -119,25 +118,28 @@ PKPageDocument::~PKPageDocument() {
 }
 
 void PKPageDocument::DestroyParts() {
-  delete selectArea;
-  selectArea = nullptr;
-  delete rulerManipulator;
-  rulerManipulator = nullptr;
-  delete filterControl;
-  filterControl = nullptr;
-  delete printControl;
-  printControl = nullptr;
-  delete textFrameControl;
-  textFrameControl = nullptr;
-  delete layerBackup;
-  layerBackup = nullptr;
-  delete undoManager;
-  undoManager = nullptr;
-  if (transformer) {
-    transformer->End();
-    delete transformer;
-    transformer = nullptr;
-  }
+  m_selectArea.reset();
+  m_rulerManipulator.reset();
+  m_filterControl.reset();
+  m_printControl.reset();
+  m_textFrameControl.reset();
+  m_layerBackup.reset();
+  m_undoManager.reset();
+  SetTransformer(nullptr);
+}
+
+void PKPageDocument::SetTransformer(std::unique_ptr<PKImageTransformer> transformer) {
+  if (m_transformer) m_transformer->End();
+  m_transformer = std::move(transformer);
+}
+
+void PKPageDocument::SetControls(std::unique_ptr<PKFilterControl> filter, std::unique_ptr<PKPrintControl> print,
+                                 std::unique_ptr<PKTextFrameControl> textFrame,
+                                 std::unique_ptr<PKRulerManipulator> ruler) {
+  m_filterControl = std::move(filter);
+  m_printControl = std::move(print);
+  m_textFrameControl = std::move(textFrame);
+  m_rulerManipulator = std::move(ruler);
 }
 
 // ---- Document ----
@@ -178,7 +180,7 @@ double PKPageDocument::GetMaxLayerResolution() const {
 
 int PKPageDocument::HasFrameLayer() const {
   for (int i = 0; i < layers.GetCount(); ++i)
-    if (layers.GetLayer(i)->GetTypeCode() == kPanelGroupType) return 1;
+    if (layers.GetLayer(i)->GetTypeCode() == kLayerPanel) return 1;
   return 0;
 }
 
@@ -214,7 +216,7 @@ PKPageWindow* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int
 }
 
 PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate) {
-  if (!frame || frame->GetTypeCode() != kPanelGroupType) return nullptr;
+  if (!frame || frame->GetTypeCode() != kLayerPanel) return nullptr;
   for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
     if (w->document != doc || w->frameLayer != frame) continue;
     if (activate) w->Activate(1);
@@ -258,21 +260,21 @@ void PKPageDocument::SetCurrentLayer(PKLayer* layer) {
 // ---- Layer backup, edit context, undo ----
 
 void PKPageDocument::BackupLayer(PKLayer* layer) {
-  if (!layerBackup) return;
+  if (!m_layerBackup) return;
   if (PKBitmapLayerBackup::Accepts(layer))
-    layerBackup->Store(layer);
+    m_layerBackup->Store(layer);
   else
-    layerBackup->Clear();
+    m_layerBackup->Clear();
 }
 
 void PKPageDocument::BeginLayerEdit(PKEditContext& context) {
   // The drawing tool works in the top-most page: its open item is closed there.
   PKPageDocument* active = GetActivePageDocument();
-  if (active && active->undoManager) active->undoManager->FinishPendingDraw(1);
+  if (active && active->m_undoManager) active->m_undoManager->FinishPendingDraw(1);
   context = PKEditContext();
   // The page whose history runs is this one, whichever window is on top.
   context.document = this;
-  context.backup = layerBackup;
+  context.backup = m_layerBackup.get();
 }
 
 namespace {
@@ -287,7 +289,7 @@ int RunHistory(PKPageDocument& doc, int redo) {
 
   PKEditContext context;
   doc.BeginLayerEdit(context);
-  int done = redo ? doc.undoManager->Redo(context) : doc.undoManager->Undo(context);
+  int done = redo ? doc.GetUndoManager()->Redo(context) : doc.GetUndoManager()->Undo(context);
   if (!done) return 0;
 
   PKPageEditView* first = PKPageDocument::FindPageEditView(&doc);
@@ -376,7 +378,8 @@ int PKPageDocument::GetSpreadSide(int side) const {
 // ---- On-canvas controls ----
 
 int PKPageDocument::GetControls(PKBitmapControl* out[4]) const {
-  PKBitmapControl* all[4] = {filterControl, printControl, textFrameControl, rulerManipulator};
+  PKBitmapControl* all[4] = {m_filterControl.get(), m_printControl.get(), m_textFrameControl.get(),
+                             m_rulerManipulator.get()};
   int n = 0;
   for (PKBitmapControl* c : all)
     if (c) out[n++] = c;
@@ -433,16 +436,16 @@ int PKPageDocument::ControlsPointerHover(const KxPoint& point, int* cursor, uint
 // ---- Keys ----
 
 int PKPageDocument::RulerKeyRotate(int key, int modifier, int code) {
-  if ((code != 10 && code != 11) || !rulerManipulator) return 0;
-  int answer = rulerManipulator->RotateStep(key, modifier, code, GetActivePageEditView());
+  if ((code != 10 && code != 11) || !m_rulerManipulator) return 0;
+  int answer = m_rulerManipulator->RotateStep(key, modifier, code, GetActivePageEditView());
   if (answer == 1)
     if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
 }
 
 int PKPageDocument::RulerKeyResize(int key, int modifier, int code) {
-  if ((code != 12 && code != 13) || !rulerManipulator) return 0;
-  int answer = rulerManipulator->ResizeStep(key, modifier, code, GetActivePageEditView());
+  if ((code != 12 && code != 13) || !m_rulerManipulator) return 0;
+  int answer = m_rulerManipulator->ResizeStep(key, modifier, code, GetActivePageEditView());
   if (answer == 1)
     if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
@@ -460,12 +463,12 @@ int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view)
       case VK_DOWN: direction = 8; break;
       default: return 0;
     }
-    int answer = rulerManipulator ? rulerManipulator->MoveStep(direction, view) : 0;
+    int answer = m_rulerManipulator ? m_rulerManipulator->MoveStep(direction, view) : 0;
     if (answer)
       if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
     return answer;
   }
-  if (selectArea && !selectArea->IsEmpty()) return selectArea->HandleKey(vk, flags);
+  if (m_selectArea && !m_selectArea->IsEmpty()) return m_selectArea->HandleKey(vk, flags);
   return 0;
 }
 
@@ -486,7 +489,7 @@ void PKPageDocument::PumpPaintMessages() {
 }
 
 void PKPageDocument::UpdateWindowTitles(PKLayer* frame) {
-  if (!frame || frame->GetTypeCode() != kPanelGroupType) return;
+  if (!frame || frame->GetTypeCode() != kLayerPanel) return;
   KxString docName;
   if (IsNewDocument())
     GetNewDocumentName(docName);

@@ -8,13 +8,31 @@
 //
 // Units: page pixels are pixels of the page's base resolution; layer
 // positions are pixels of the page's high resolution; layer rectangles are in
-// the layer's own pixels. Members are public because the page file, the
-// page set-up and the output code work on them directly.
-// Ownership: everything held by pointer below is owned by the document
-// unless a comment says otherwise. User-interface thread only.
+// the layer's own pixels.
+// Ownership: the selection, the controls, the pixel backup, the undo manager
+// and an open transform job are owned by the document and reached through
+// accessors. The geometry, the layer list and the print settings are still
+// public data that the page file, the set-up and the output code work on.
+// User-interface thread only.
+//
+// The methods live in topic files:
+//   PKPageDocument.cpp          construction, backup, page windows, active layer
+//                               array, undo, coordinates, on-canvas controls, keys
+//   PKPageDocumentLayers.cpp    adding, placing, inserting and removing layers
+//   PKPageDocumentQuickMask.cpp quick mask, exclusion mode, selection layers
+//   PKPageDocumentFile.cpp      page file reading and writing, saving, page information
+//   PKPageDocumentNew.cpp       new page (OnNewDocument)
+//   PKPageDocumentSaveAs.cpp    the save-as dialog (FileSaveDialog)
+//   PKPageDocumentPrint.cpp     print and output settings
+//   PKPageDocumentPreview.cpp   RenderPreview
+//   PKPageDocumentSetup.cpp     new-page set-up, guides, text import, group, panel
+//                               and frame layers, tone display settings
+//   PKPageDocumentOutput.cpp    output layer lists and their order
+//   PKPageDocumentRender.cpp    RenderToOffscreen, SplitByThresholds
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxFilePath.h"
 #include "KxPointD.h"
@@ -53,8 +71,6 @@ class PKPageDocument : public PKDocument, public PKCloneTarget {
 public:
   static constexpr uint32_t kKind = 0x504B5047u;  // 'PKPG'
   static constexpr uint16_t kVersion = 1024;
-  // Type code of a panel group layer (a frame that a page window can open).
-  static constexpr uint32_t kPanelGroupType = 8193;
 
   // Makes the work folder (throws when it cannot be made) and the controls.
   PKPageDocument();
@@ -83,7 +99,7 @@ public:
   static PKPageEditView* FindNextPageEditView(const PKPageDocument* doc, const PKPageView* view);
   // First window showing doc with no frame opened; activate restores and activates it.
   static PKPageWindow* FindWholePageWindow(const PKPageDocument* doc, int activate);
-  // The window showing doc with exactly this frame (type 8193 only) opened.
+  // The window showing doc with exactly this frame (a panel group layer) opened.
   static PKPageWindow* FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate);
 
   // ---- Active layer array: the first view's working copy, else layers ----
@@ -182,8 +198,8 @@ public:
   // file cannot be read; the layer then stays deferred and unchanged.
   void LoadDeferredLayerImage(PKLayer* layer);
 
-  // The page's own print settings record (pagePrintSettings) is a member of the block below.
-  // ---- pagefile: page file, print settings, combining and splitting (6.102, 6.103, 6.117)
+  // ---- Page file, saving and print settings (PKPageDocumentFile.cpp, ...New.cpp,
+  // ...SaveAs.cpp, ...Print.cpp, ...Preview.cpp) ----
   // Page file (kind 'PKPG', version 1024; 768 for an older-format copy):
   // version header, page information section, layer list section, print
   // settings section. Reading in load mode, else writing.
@@ -250,9 +266,8 @@ public:
     int replaces;          // 1: previous is this page's and goes after the commit
   };
   std::vector<PendingLayerFile> pendingLayerFiles;
-  // ---- end pagefile
 
-  // ---- cropmark: new page set-up and layer builders
+  // ---- New page set-up and layer builders (PKPageDocumentSetup.cpp) ----
   // Builds an empty page from the geometry: paper, grid, crop marks and a
   // drawing layer (current and selected) with its ruler. On a failure every
   // layer is deleted and the failure passed on.
@@ -278,9 +293,8 @@ public:
   // each change is an undo child of parent (dropped without one).
   void ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent);
   void ApplyToneMask(int value, PKLayerArray* list, PKDoItemMulti* parent);
-  // ---- end cropmark
 
-  // ---- pagerender: output lists and rendering into an image
+  // ---- Output lists and rendering into an image (PKPageDocumentOutput.cpp, ...Render.cpp) ----
   // Appends src's output layers to dst, a list that does not own them: visible layers that
   // may be output, groups flattened (the group itself after its members when withGroups is
   // 1), each with its mask link, panel members with the panel's clip rectangle, one reverse
@@ -292,16 +306,21 @@ public:
   // texts when cropMarksOnTop is 1), the other entries as they were, story-information texts
   // last.
   void OrderLayersForOutput(PKLayerArray& list, int cropMarksOnTop);
-  // Draws the page into a 32-bit image whose resolution is the output resolution. pageRect
-  // (page pixels, null: the whole page) chooses the area drawn to the image's (0, 0).
-  // layerFilter: 0 all layers, 1 visible, 2 selected (and members of selected folders),
-  // 3 all but the selected ones outside selected folders, 4 visible except the current one.
-  // selectionMode 1 lets the page's selection take part; arrayChoice 1 draws the active
-  // layer array; viewChoice 1 draws with the view of the window showing the whole page;
-  // selectionOnly 1 draws each layer only inside the selection's rectangle; dimOutsideFrame 1
-  // halves the colours outside an opened panel frame; target: the layer the result is for.
-  void RenderToOffscreen(::KxVOffscreen* destination, const KxRect* pageRect, int layerFilter, int selectionMode,
-                         int arrayChoice, int viewChoice, int selectionOnly, int dimOutsideFrame, PKLayer* target);
+  // What RenderToOffscreen draws and how.
+  struct PKRenderOptions {
+    const KxRect* pageRect = nullptr;  // page pixels; null: the whole page. Drawn to the image's (0, 0)
+    // 0 all layers, 1 visible, 2 selected (and members of selected folders), 3 all but the
+    // selected ones outside selected folders, 4 visible except the current one.
+    int32_t layerFilter = 0;
+    int32_t selectionMode = 0;    // 1: the page's selection takes part
+    int32_t arrayChoice = 0;      // 1: draws the active layer array
+    int32_t viewChoice = 0;       // 1: draws with the view of the window showing the whole page
+    int32_t selectionOnly = 0;    // 1: each layer only inside the selection's rectangle
+    int32_t dimOutsideFrame = 0;  // 1: halves the colours outside an opened panel frame
+    PKLayer* target = nullptr;    // the layer the result is for
+  };
+  // Draws the page into a 32-bit image whose resolution is the output resolution.
+  void RenderToOffscreen(::KxVOffscreen* destination, const PKRenderOptions& options);
   // How an 8-bit image is split: modes 4, 5, 8, 9, 13 and 14 copy (or resample) the source into
   // the target; any other mode sets output k's ink where the source value >= thresholds[k].
   struct PKThresholdSplit {
@@ -313,26 +332,30 @@ public:
   // for a missing or unfit output or a source that is not 8-bit.
   static void SplitByThresholds(::KxVOffscreen* const* outputs, ::KxVOffscreen* target, ::KxVOffscreen* source,
                                 const PKThresholdSplit& settings);
-  // ---- end pagerender
 
-  // ---- Members ----
+  // ---- Owned parts ----
+  PKSelectArea* GetSelectArea() const { return m_selectArea.get(); }
+  PKRulerManipulator* GetRulerManipulator() const { return m_rulerManipulator.get(); }
+  PKDoMng* GetUndoManager() const { return m_undoManager.get(); }
+  PKBitmapLayerBackup* GetLayerBackup() const { return m_layerBackup.get(); }
+  // The open transform job, or null. A new job replaces (and ends) the previous one;
+  // the destructor ends the last.
+  PKImageTransformer* GetTransformer() const { return m_transformer.get(); }
+  void SetTransformer(std::unique_ptr<PKImageTransformer> transformer);
+  // Replaces the four on-canvas controls (any may be null).
+  void SetControls(std::unique_ptr<PKFilterControl> filter, std::unique_ptr<PKPrintControl> print,
+                   std::unique_ptr<PKTextFrameControl> textFrame, std::unique_ptr<PKRulerManipulator> ruler);
+
+  // ---- Page data ----
   PKPageInfo pageInfo;
   PKLayerArray layers;
-  PKSelectArea* selectArea = nullptr;
-  PKRulerManipulator* rulerManipulator = nullptr;
-  PKFilterControl* filterControl = nullptr;
-  PKPrintControl* printControl = nullptr;
-  PKTextFrameControl* textFrameControl = nullptr;
-  PKDoMng* undoManager = nullptr;
   int32_t noThumbnail = 0;  // 1: saving writes no thumbnail
-  PKBitmapLayerBackup* layerBackup = nullptr;
   KxFilePath workFolder;  // made at construction, deleted with its contents at destruction
   int32_t deferLayerImages = 0;  // 1: layers read from the page file load their image on demand
   int32_t balloonLinkFlag = 0;
   int32_t quickMaskMode = 0;
   int32_t quickMaskLayerId = -1;
   int32_t exclusionMode = 0;
-  PKImageTransformer* transformer = nullptr;  // open transform job, ended by the destructor
   int32_t hasOwnPrintSettings = 0;
   void* rulerObjectRefA = nullptr;  // not owned; nothing here sets them
   void* rulerObjectRefB = nullptr;
@@ -341,6 +364,15 @@ private:
   // The controls in the order they are offered input.
   int GetControls(PKBitmapControl* out[4]) const;
   void DestroyParts();
+
+  std::unique_ptr<PKSelectArea> m_selectArea;
+  std::unique_ptr<PKRulerManipulator> m_rulerManipulator;
+  std::unique_ptr<PKFilterControl> m_filterControl;
+  std::unique_ptr<PKPrintControl> m_printControl;
+  std::unique_ptr<PKTextFrameControl> m_textFrameControl;
+  std::unique_ptr<PKDoMng> m_undoManager;
+  std::unique_ptr<PKBitmapLayerBackup> m_layerBackup;
+  std::unique_ptr<PKImageTransformer> m_transformer;
 };
 
 }  // namespace PKTOOL

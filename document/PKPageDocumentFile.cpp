@@ -196,8 +196,8 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
 
     // The parts of the page that can still fail come last before the take-over.
     paper.reset(AddLayer(0, 0, 2, pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1));
-    if (selectArea)
-      selectArea->CreateLayers(kxGetVirtualMemory(), this, pageInfo.GetPagePixelWidth(),
+    if (m_selectArea)
+      m_selectArea->CreateLayers(kxGetVirtualMemory(), this, pageInfo.GetPagePixelWidth(),
                                pageInfo.GetPagePixelHeight(), pageInfo.GetBaseResolution());
   } catch (...) {
     deleteLoaded(loaded);

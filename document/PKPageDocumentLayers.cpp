@@ -10,6 +10,7 @@
 #include "PKBitmapLayer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageServices.h"
@@ -19,22 +20,10 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kRulerBaseKind = 0x2000001;
 
-// Kinds whose set-up makes the layer's image.
-bool MakesImage(uint32_t type) {
-  switch (type) {
-    case 1: case 5: case 2049: case 0x10001: case 0x20001: case 513: case 0x100001: case 0x1000001: case 0x200001:
-      return true;
-    default:
-      return false;
-  }
-}
+bool MakesImage(uint32_t type) { return LayerTypeHas(type, kColMakesImage); }
 
-// Kinds that always take the page's base resolution.
-bool TakesBaseResolution(uint32_t type) {
-  return type == 513 || type == 0x100001 || type == 0x200001 || type == 0x1000001;
-}
+bool TakesBaseResolution(uint32_t type) { return LayerTypeHas(type, kColBaseResolution); }
 
 // The view of the first page window when that window has a frame opened.
 PKPageEditView* FrameView(const PKPageDocument* doc) {
@@ -46,12 +35,7 @@ PKPageEditView* FrameView(const PKPageDocument* doc) {
 
 int PKPageDocument::IsPageLevelLayer(const PKLayer* layer) {
   if (!layer) return 0;
-  switch (layer->GetTypeCode()) {
-    case 0x400001: case 0x4000001: case 0x8000001: case 0x10000001:
-      return 1;
-    default:
-      return 0;
-  }
+  return LayerTypeHas(layer->GetTypeCode(), kColPageLevel) ? 1 : 0;
 }
 
 PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, double resolution, const char* name,
@@ -70,7 +54,7 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
   }
   int bits = bitsPerPixel;
 
-  if (type == 257) {
+  if (type == kLayerTone) {
     // Tone layers follow the application's default tone where nothing is given.
     KxString toneName;
     double toneResolution = 0.0;
@@ -78,7 +62,7 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
     if (!(name && *name) && !toneName.IsEmpty()) layerName = toneName;
     if (resolution == 0.0 && toneResolution > 0.0) r = toneResolution;
   }
-  if (type == 0x100001 || type == 0x1000001) bits = 1;
+  if (type == kLayerMask || type == kLayerSelectArea) bits = 1;
   if (!(r > 0.0)) r = base;  // never a zero divisor for the page-size conversion
 
   int w = width;
@@ -89,11 +73,11 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
   }
 
   layer->SetName(layerName.GetStr());
-  if (MakesImage(type) || type == 257) {
+  if (MakesImage(type) || type == kLayerTone) {
     auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get());
     if (raster) {
       // The reverse layer is a 1-bit layer whatever was asked.
-      if (type == 0x200001) bits = 1;
+      if (type == kLayerReverse) bits = 1;
       raster->CreateImage(w, h, bits, r, layerName.GetStr());
     }
   } else {
@@ -122,7 +106,7 @@ int PKPageDocument::PlaceLayerAboveCurrent(PKLayer* layer) {
     layer->SetFolderDepth(0);
     return c + 1;
   }
-  const bool newIsRuler = layer->GetBaseKind() == kRulerBaseKind;
+  const bool newIsRuler = layer->GetBaseKind() == kLayerRuler;
   if (!current->CanHoldMembers() || current->CanHoldRulers()) {
     if (current->IsAttachedRuler() && !newIsRuler) {
       // Above the ruler's owner, not between the owner and its ruler.

@@ -16,12 +16,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kRasterRole = 1;
-constexpr uint32_t kMaskType = 0x100001;
-constexpr uint32_t kReverseType = 0x200001;
-constexpr uint32_t kTextFolderType = 0x20001;
-constexpr uint32_t kTextType = 1025;
-constexpr uint32_t kGridType = 2048;
-constexpr uint32_t kCropMarkType = 256;
 constexpr uint32_t kNeverOutput = 3;
 
 // Layers hidden for one output run, shown again when the run ends, also after a failure.
@@ -57,11 +51,11 @@ int FindInOutput(const PKLayerArray& dst, const PKLayer* layer) {
 // layers share their role kind but are not rasters of the page.
 bool IsRasterLayer(const PKLayer* layer) {
   const uint32_t type = layer->GetTypeCode();
-  return layer->GetRoleKind() == kRasterRole && (type == 1 || type == 5);
+  return layer->GetRoleKind() == kRasterRole && (type == kLayerRaster || type == kLayerRasterV3);
 }
 
 bool IsStoryInfoText(const PKLayer* layer) {
-  return layer->GetTypeCode() == kTextType && layer->GetTextKind() != 0;
+  return layer->GetTypeCode() == kLayerText && layer->GetTextKind() != 0;
 }
 
 }  // namespace
@@ -75,7 +69,7 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
     }
   }
 
-  PKLayer* mask = src.GetByType(kMaskType, 0);
+  PKLayer* mask = src.GetByType(kLayerMask, 0);
   if (mask && !mask->IsVisible()) mask = nullptr;
 
   for (int i = src.First(); i < src.GetCount(); ++i) {
@@ -91,7 +85,7 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
         mask->SetOpacity(256);
         for (int k = start; k < dst.GetCount(); ++k) dst.GetLayer(k)->SetMaskLayer(mask);
       }
-      if (layer->GetTypeCode() == kPanelGroupType) {
+      if (layer->GetTypeCode() == kLayerPanel) {
         // The panel's rectangle from its own pixels, and its position from high-resolution
         // pixels, into page pixels (each truncated toward zero).
         const double base = pageInfo.GetBaseResolution();
@@ -109,7 +103,7 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
       // before any member is drawn; the layer's own entry stays where it was.
       std::vector<PKLayer*> reverse;
       for (int k = start; k < dst.GetCount(); ++k)
-        if (dst.GetLayer(k)->GetTypeCode() == kReverseType) reverse.push_back(dst.GetLayer(k));
+        if (dst.GetLayer(k)->GetTypeCode() == kLayerReverse) reverse.push_back(dst.GetLayer(k));
       for (size_t j = 0; j < reverse.size(); ++j) {
         const int at = start + int(j);
         dst.InsertLayer(reverse[j], 0, at);
@@ -126,7 +120,7 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
       layer->SetMaskLayer(nullptr);
     }
 
-    if (layer->GetTypeCode() == kTextFolderType) {
+    if (layer->GetTypeCode() == kLayerTextFolder) {
       int32_t groupId = -1;
       PKLayerArray* holder = PKLayerArray::FindArrayHoldingId(&layers, layer->GetId(), groupId);
       if (!holder) continue;
@@ -140,7 +134,7 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
       dst.InsertLayer(layer, layer->IsActive(), m);
       dst.SetTextFolderData(m, 1);
       for (int k = dst.GetCount() - 2; k > m; --k)
-        if (dst.GetLayer(k)->GetTypeCode() != kTextType) dst.RemoveAt(k, 0);
+        if (dst.GetLayer(k)->GetTypeCode() != kLayerText) dst.RemoveAt(k, 0);
     }
   }
 }
@@ -155,8 +149,8 @@ void PKPageDocument::OrderLayersForOutput(PKLayerArray& list, int cropMarksOnTop
       order.push_back(ownData ? e : PKLayerArray::_LAYERINFO{e.layer, e.active, 0, 0});
     }
   };
-  auto isGrid = [](const PKLayer* l) { return l->GetTypeCode() == kGridType; };
-  auto isCrop = [](const PKLayer* l) { return l->GetTypeCode() == kCropMarkType; };
+  auto isGrid = [](const PKLayer* l) { return l->GetTypeCode() == kLayerGrid; };
+  auto isCrop = [](const PKLayer* l) { return l->GetTypeCode() == kLayerTombow; };
   auto isOther = [&](const PKLayer* l) { return !isGrid(l) && !isCrop(l) && !IsStoryInfoText(l); };
 
   take(isGrid, false);

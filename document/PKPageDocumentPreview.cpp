@@ -34,7 +34,13 @@ KxVOffscreen* PKPageDocument::RenderPreview(double resolution, const KxRect* rec
     image->Create(pool, width, height, resolution);
     image->SetClearColor(kWhite);
     if (width > 0 && height > 0) image->RectFill(KxRect(0, 0, width, height), 0, kWhite);
-    RenderToOffscreen(image, rect, layerChoice, selectionClip, useActiveArray, lastChoice, 0, 0, nullptr);
+    PKRenderOptions options;
+    options.pageRect = rect;
+    options.layerFilter = layerChoice;
+    options.selectionMode = selectionClip;
+    options.arrayChoice = useActiveArray;
+    options.viewChoice = lastChoice;
+    RenderToOffscreen(image, options);
   } catch (...) {
     KxVOffscreen::DeleteOffscreen(image);
     throw;

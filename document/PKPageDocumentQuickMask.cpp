@@ -1,4 +1,4 @@
-// Selections turned into selection layers (type 0x1000001, 1-bit, at the
+// Selections turned into selection layers (type kLayerSelectArea, 1-bit, at the
 // page's base resolution) and back, and the two page modes built on them:
 // the quick mask mode (the selection becomes a temporary layer the user paints
 // on) and the exclusion mode (the selection layers are hidden and one picked
@@ -32,7 +32,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kSelectionType = 0x1000001;
 constexpr uint32_t kQuickMaskNameId = 2133;
 constexpr uint32_t kUndoLayerAddToSelection = 17138;
 constexpr uint32_t kUndoLayerToSelection = 17139;
@@ -133,19 +132,19 @@ int PKPageDocument::CanUseSelectionLayers() const {
   if (quickMaskMode) return 0;
   PKPageEditView* view = FindPageEditView(this);
   if (!view || !view->GetLayerArray()) return 0;
-  return view->GetLayerArray()->CountByType(kSelectionType) > 0;
+  return view->GetLayerArray()->CountByType(kLayerSelectArea) > 0;
 }
 
 // ---- Selection and selection layers ----
 
 PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
-  PKLayer* selection = selectArea ? selectArea->GetLayer() : nullptr;
+  PKLayer* selection = m_selectArea ? m_selectArea->GetLayer() : nullptr;
   KxVOffscreen* image = selection ? selection->GetImage() : nullptr;
   if (!image) return nullptr;
 
   PKLayer* layer = nullptr;
   try {
-    layer = AddLayer(image->GetWidth(), image->GetHeight(), 1, image->GetResolution(), nullptr, kSelectionType, -1);
+    layer = AddLayer(image->GetWidth(), image->GetHeight(), 1, image->GetResolution(), nullptr, kLayerSelectArea, -1);
     if (!layer || !layer->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
     layer->GetImage()->CopyAll(image);
     layer->SetPosition(selection->GetPosition().x, selection->GetPosition().y);
@@ -154,7 +153,7 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
       layers.InsertLayer(layer, 1, -1);
     } else {
       int at = InsertLayer(layer, -1, 1);
-      if (PKLayer* ruler = layer->CreateAttachedRuler(0x2000001)) {
+      if (PKLayer* ruler = layer->CreateAttachedRuler(kLayerRuler)) {
         std::unique_ptr<PKLayer> owned(ruler);
         InsertLayer(ruler, at, 0);
         owned.release();
@@ -183,10 +182,10 @@ void PKPageDocument::UnionSelectionLayers(KxRect* changed) {
     KxPoint o = PageOrigin(sources[i], pageInfo);
     Unite(&u, KxRect(o.x, o.y, o.x + sources[i]->GetWidth(), o.y + sources[i]->GetHeight()));
   }
-  selectArea->Clear(1);
+  m_selectArea->Clear(1);
   if (u.IsRectEmpty()) return;
-  selectArea->CreateLayers(nullptr, this, u.Width(), u.Height(), pageInfo.GetBaseResolution());
-  PKLayer* selection = selectArea->GetLayer();
+  m_selectArea->CreateLayers(nullptr, this, u.Width(), u.Height(), pageInfo.GetBaseResolution());
+  PKLayer* selection = m_selectArea->GetLayer();
   KxVOffscreen* target = selection->GetImage();
   const double toHigh = pageInfo.GetHighResolution() / pageInfo.GetBaseResolution();
   selection->SetPosition(static_cast<int>(u.left * toHigh), static_cast<int>(u.top * toHigh));
@@ -223,7 +222,7 @@ void PKPageDocument::UnionSelectionLayers(KxRect* changed) {
 
 void PKPageDocument::CutSelectionByLayers(KxRect* changed) {
   if (changed) *changed = KxRect();
-  PKLayer* selection = selectArea ? selectArea->GetLayer() : nullptr;
+  PKLayer* selection = m_selectArea ? m_selectArea->GetLayer() : nullptr;
   KxVOffscreen* target = selection ? selection->GetImage() : nullptr;
   if (!target) return;
   KxTArray<PKLayer*> sources;
@@ -276,16 +275,16 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
       BeginLayerEdit(context);
       item = std::make_unique<PKDoItemSelectArea>();
       item->SetNameById(keepCurrent ? kUndoLayerAddToSelection : kUndoLayerToSelection);
-      item->SaveBefore(*selectArea);
+      item->SaveBefore(*m_selectArea);
     }
     if (temporary) temporary->SetSelected(1);
     KxRect rect;
     UnionSelectionLayers(&rect);
-    selectArea->UpdateBounds(rect);
+    m_selectArea->UpdateBounds(rect);
     PKPageEditView* first = FindPageEditView(this);
     if (item) {
-      item->AddChangedRect(*selectArea, rect);
-      if (item->SaveAfter(*selectArea)) undoManager->AddItem(item.release(), first);
+      item->AddChangedRect(*m_selectArea, rect);
+      if (item->SaveAfter(*m_selectArea)) m_undoManager->AddItem(item.release(), first);
       item.reset();
     }
     if (temporary) {
@@ -317,15 +316,15 @@ int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
       BeginLayerEdit(context);
       item = std::make_unique<PKDoItemSelectArea>();
       item->SetNameById(kUndoSubtractLayers);
-      item->SaveBefore(*selectArea);
+      item->SaveBefore(*m_selectArea);
     }
     KxRect rect;
     CutSelectionByLayers(&rect);
-    selectArea->UpdateBounds(rect);
+    m_selectArea->UpdateBounds(rect);
     PKPageEditView* first = FindPageEditView(this);
     if (item) {
-      item->AddChangedRect(*selectArea, rect);
-      if (item->SaveAfter(*selectArea)) undoManager->AddItem(item.release(), first);
+      item->AddChangedRect(*m_selectArea, rect);
+      if (item->SaveAfter(*m_selectArea)) m_undoManager->AddItem(item.release(), first);
     }
     if (refresh) {
       if (first) {
@@ -369,7 +368,7 @@ int PKPageDocument::SelectExclusionLayer(PKLayer* layer, int select) {
   if (exclusionMode != 1 || !layer || !layer->IsSelectionLayer()) return 0;
   if (!select) {
     layer->SetVisible(0);
-    selectArea->Clear(1);
+    m_selectArea->Clear(1);
     return 0;
   }
   SelectOnlyThisLayer(*this, layer);
@@ -392,7 +391,7 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
       if (parent)
         parent->AddChild(modeItem.release());
       else
-        undoManager->AddItem(modeItem.release(), first);
+        m_undoManager->AddItem(modeItem.release(), first);
     }
     return;
   }
@@ -400,15 +399,15 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
   std::unique_ptr<PKDoItemMulti> group;
   std::unique_ptr<PKDoItemSelectArea> selectionItem;
   if (withUndo) {
-    if (!selectArea->IsEmpty()) {
+    if (!m_selectArea->IsEmpty()) {
       if (!parent) {
         group = std::make_unique<PKDoItemMulti>();
         group->SetNameById(kUndoExclusionOn);
       }
       selectionItem = std::make_unique<PKDoItemSelectArea>();
       selectionItem->SetNameById(kUndoExclusionOn);
-      selectionItem->SaveBefore(*selectArea);
-      selectionItem->AddChangedRect(*selectArea,
+      selectionItem->SaveBefore(*m_selectArea);
+      selectionItem->AddChangedRect(*m_selectArea,
                                     KxRect(0, 0, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight()));
     }
     modeItem = std::make_unique<PKDoItemExclusionMode>();
@@ -420,7 +419,7 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
 
   if (!withUndo) return;
   if (selectionItem) {
-    if (selectionItem->SaveAfter(*selectArea)) {
+    if (selectionItem->SaveAfter(*m_selectArea)) {
       if (parent)
         parent->AddChild(selectionItem.release());
       else
@@ -434,9 +433,9 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
     parent->AddChild(modeItem.release());
   } else if (group) {
     group->AddChild(modeItem.release());
-    undoManager->AddItem(group.release(), first);
+    m_undoManager->AddItem(group.release(), first);
   } else {
-    undoManager->AddItem(modeItem.release(), first);
+    m_undoManager->AddItem(modeItem.release(), first);
   }
 }
 
@@ -456,7 +455,7 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
       if (parent)
         parent->AddChild(item.release());
       else
-        undoManager->AddItem(item.release(), first);
+        m_undoManager->AddItem(item.release(), first);
     }
     item.reset();
   };
@@ -481,7 +480,7 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
     mask->SetName(name.GetStr());
     mask->SetMainColor((services->GetQuickMaskColor() & 0x00FFFFFFu) | 0xFF000000u);
     quickMaskLayerId = mask->GetId();
-    selectArea->Clear(1);
+    m_selectArea->Clear(1);
     handOver(kUndoQuickMaskOn);
     BackupLayer(mask);
     services->UpdatePageViews(this, 1, 1, 1, 1);

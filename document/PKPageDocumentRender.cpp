@@ -19,6 +19,7 @@
 #include "PKDrawRequest.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKPageEditView.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
@@ -28,9 +29,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kReverseType = 0x200001;
-constexpr uint32_t kRulerKind = 0x2000001;
-constexpr uint32_t kVectorType = 513;
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const {
@@ -50,8 +48,7 @@ public:
 };
 
 bool NeverDrawn(const PKLayer* layer) {
-  const uint32_t type = layer->GetTypeCode();
-  return type == 1024 || type == 2048 || type == 256 || type == kRulerKind;
+  return LayerTypeHas(layer->GetTypeCode(), kColNeverRendered);
 }
 
 // Calls fn(pixel) for every 32-bit pixel (B, G, R, coverage) of the listed pieces.
@@ -77,7 +74,7 @@ std::vector<uint8_t> SaveOutsideSelection(const PKPageDocument& doc, KxVOffscree
   // For each pixel of rect (in the target layer's grid): 0 inside the selection, else 1 and
   // the pixel's four bytes, so that what a layer draws outside the selection can be undone.
   std::vector<uint8_t> saved(size_t(rect.Width()) * rect.Height() * 5, 0);
-  PKLayer* selection = doc.selectArea ? doc.selectArea->GetLayer() : nullptr;
+  PKLayer* selection = doc.GetSelectArea() ? doc.GetSelectArea()->GetLayer() : nullptr;
   KxVOffscreen* bits = selection ? selection->GetImage() : nullptr;
   if (!bits) return saved;
   std::vector<int> columns(size_t(rect.Width())), rows(size_t(rect.Height()));
@@ -130,7 +127,7 @@ void RestoreOutsideSelection(KxVOffscreen* destination, const KxRect& rect, cons
 // runs along each row.
 void EraseOutsideSelection(const PKPageDocument& doc, PKLayer* target) {
   KxVOffscreen* image = target->GetImage();
-  PKLayer* selection = doc.selectArea ? doc.selectArea->GetLayer() : nullptr;
+  PKLayer* selection = doc.GetSelectArea() ? doc.GetSelectArea()->GetLayer() : nullptr;
   KxVOffscreen* bits = selection ? selection->GetImage() : nullptr;
   if (!image || !bits) return;
   const int w = image->GetWidth(), h = image->GetHeight();
@@ -169,9 +166,15 @@ void EraseOutsideSelection(const PKPageDocument& doc, PKLayer* target) {
 
 }  // namespace
 
-void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* pageRect, int layerFilter,
-                                       int selectionMode, int arrayChoice, int viewChoice, int selectionOnly,
-                                       int dimOutsideFrame, PKLayer* target) {
+void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRenderOptions& options) {
+  const KxRect* pageRect = options.pageRect;
+  const int layerFilter = options.layerFilter;
+  const int selectionMode = options.selectionMode;
+  const int arrayChoice = options.arrayChoice;
+  const int viewChoice = options.viewChoice;
+  const int selectionOnly = options.selectionOnly;
+  const int dimOutsideFrame = options.dimOutsideFrame;
+  PKLayer* target = options.target;
   if (!destination || destination->GetBitCount() != 32) kxThrowError(KXERR_INVALID_PARAMETER);
   WaitCursor wait;
   const double resolution = destination->GetResolution();
@@ -209,13 +212,13 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
     mask.reset();  // the render goes on without reverse areas
   }
 
-  const bool hasSelection = selectArea && !selectArea->IsEmpty();
+  const bool hasSelection = m_selectArea && !m_selectArea->IsEmpty();
   KxRect area(0, 0, w, h);
   KxRect selectionRect;
   if (selectionMode == 1 && hasSelection && target) {
     KxRect bounds;
-    selectArea->GetAreaRect(0, &bounds);
-    selectionRect = PageRectToLayer(LayerRectToPage(bounds, selectArea->GetLayer()), target);
+    m_selectArea->GetAreaRect(0, &bounds);
+    selectionRect = PageRectToLayer(LayerRectToPage(bounds, m_selectArea->GetLayer()), target);
     if (selectionOnly != 1) area = area & selectionRect;
   }
   KxTArray<RECT> blocks;
@@ -236,7 +239,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
   // layers show only inside it.
   if (!target && selectionMode == 1 && selectionOnly == 0 && hasSelection) {
     for (int i = 0; i < blocks.GetCount(); ++i)
-      selectArea->GetLayer()->DrawInto(destination, nullptr, request(blocks[i]));
+      m_selectArea->GetLayer()->DrawInto(destination, nullptr, request(blocks[i]));
     ForEachPixel(destination, blocks, [](int, int, uint8_t* p) {
       p[0] = p[1] = p[2] = 255;
       p[3] = uint8_t(255 - p[3]);
@@ -249,7 +252,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
     PKLayer* layer = array.GetLayer(index);
     if (layerFilter != 0 && !layer->IsVisibleEffective()) continue;
     if (layerFilter == 2) {
-      if (layer->GetBaseKind() == kRulerKind) continue;
+      if (layer->GetBaseKind() == kLayerRuler) continue;
       PKLayer* folder = array.GetParentFolder(layer);
       if (!layer->IsSelected() && !(folder && folder->IsSelected())) continue;
     } else if (layerFilter == 3 && layer->IsSelected()) {
@@ -263,7 +266,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
     PKPageView* view = nullptr;
     if (drawingView && layer != openedFrame) view = arrayChoice == 1 ? drawingView : frameFree;
     const bool clipToSelection = selectionMode == 1 && !selectionRect.IsRectEmpty() && selectionOnly == 1 &&
-                                 layer->GetTypeCode() != kVectorType && layer->GetTypeCode() != kReverseType;
+                                 layer->GetTypeCode() != kLayerVector && layer->GetTypeCode() != kLayerReverse;
 
     for (int i = 0; i < blocks.GetCount(); ++i) {
       const RECT& piece = blocks[i];
@@ -276,9 +279,9 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
         PKLayerArray* children = layer->GetChildArray();
         for (int c = children->GetCount() - 1; c >= children->First(); --c) {
           PKLayer* child = children->GetLayer(c);
-          if (child->IsVisible() && child->GetBaseKind() == 1) child->DrawIntoOverMask(destination, mask.get(), nullptr, q);
+          if (child->IsVisible() && child->GetBaseKind() == kLayerRaster) child->DrawIntoOverMask(destination, mask.get(), nullptr, q);
         }
-      } else if (layer->GetTypeCode() == kReverseType) {
+      } else if (layer->GetTypeCode() == kLayerReverse) {
         if (mask) layer->DrawInto(mask.get(), view, q);
       } else {
         layer->DrawIntoOverMask(destination, mask.get(), view, q);
@@ -292,9 +295,9 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const KxRect* 
   // The floating copy keeps only what the selection holds.
   if (selectionMode == 1 && target && selectionOnly == 0 && hasSelection) {
     KxRect bounds;
-    selectArea->GetAreaRect(0, &bounds);
-    if (selectArea->IsRectFullySelected())
-      target->ClearOutsideRect(LayerRectToPage(bounds, selectArea->GetLayer()));
+    m_selectArea->GetAreaRect(0, &bounds);
+    if (m_selectArea->IsRectFullySelected())
+      target->ClearOutsideRect(LayerRectToPage(bounds, m_selectArea->GetLayer()));
     else
       EraseOutsideSelection(*this, target);
   }

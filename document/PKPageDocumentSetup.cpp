@@ -28,6 +28,7 @@
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
 #include "PKTextImportLines.h"
 #include "PKTextLayer.h"
 #include "PKToneLayer.h"
@@ -39,17 +40,6 @@
 namespace PKTOOL {
 namespace {
 
-constexpr uint32_t kTypePaper = 1;
-constexpr uint32_t kTypeRaster = 5;
-constexpr uint32_t kTypeGuide = 1024;
-constexpr uint32_t kTypeText = 1025;
-constexpr uint32_t kTypeGrid = 2048;
-constexpr uint32_t kTypeCropMarks = 256;
-constexpr uint32_t kTypeTone = 257;
-constexpr uint32_t kTypeGroup = 4097;
-constexpr uint32_t kTypePanel = 8193;
-constexpr uint32_t kTypeRuler = 0x2000001;
-constexpr uint32_t kTypeMask = 0x100001;
 
 constexpr uint32_t kAddGuideName = 17071;       // "add guide"
 constexpr uint32_t kImportTextName = 17012;     // "import text file"
@@ -64,9 +54,7 @@ double Mm(const KxLength& length) { return length.GetAs(KxLength::kUnitMillimete
 
 }  // namespace
 
-PKFrameWindowOpener* g_frameOpener = nullptr;
 
-void pkSetFrameWindowOpener(PKFrameWindowOpener* opener) { g_frameOpener = opener; }
 
 void CollectLeafLayers(PKLayerArray* target, const PKLayerArray* source) {
   if (!target || !source) return;
@@ -86,8 +74,8 @@ void CollectLeafLayers(PKLayerArray* target, const PKLayerArray* source) {
 void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
   pageInfo = info;
   const double base = pageInfo.GetBaseResolution();
-  if (selectArea) {
-    selectArea->CreateLayers(nullptr, this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(), base);
+  if (m_selectArea) {
+    m_selectArea->CreateLayers(nullptr, this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(), base);
   }
   auto add = [&](uint32_t type, double resolution, const char* name, int rasterKind) {
     PKLayer* layer = AddLayer(0, 0, 2, resolution, name, type, rasterKind);
@@ -95,20 +83,20 @@ void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
     return layer;
   };
   try {
-    InsertLayer(add(kTypePaper, pageInfo.GetReducedResolution(1), "DummyLayer", -1), -1, 0);
-    InsertLayer(add(kTypeGrid, base, nullptr, -1), -1, 0);
-    PKLayer* marks = add(kTypeCropMarks, base, nullptr, -1);
+    InsertLayer(add(kLayerRaster, pageInfo.GetReducedResolution(1), "DummyLayer", -1), -1, 0);
+    InsertLayer(add(kLayerGrid, base, nullptr, -1), -1, 0);
+    PKLayer* marks = add(kLayerTombow, base, nullptr, -1);
     marks->SetPageInfo(&pageInfo);
     if (auto* tombow = dynamic_cast<PKTombowLayer*>(marks)) tombow->Setup(marks->GetName().GetStr());
     InsertLayer(marks, -1, 0);
 
-    PKLayer* drawing = add(kTypeRaster, 0.0, nullptr, 1);
+    PKLayer* drawing = add(kLayerRasterV3, 0.0, nullptr, 1);
     drawing->SetOutputAttribute(1);
     drawing->SetSelected(1);
     // InsertLayer puts it into the first view's working list while that view
     // has a frame opened, else into the page's own list.
     const int index = InsertLayer(drawing, -1, 0);
-    if (PKLayer* ruler = drawing->CreateAttachedRuler(kTypeRuler)) {
+    if (PKLayer* ruler = drawing->CreateAttachedRuler(kLayerRuler)) {
       // A ruler belongs to the entry above it: it goes in at its owner's place.
       ruler->SetFolderDepth(drawing->GetFolderDepth() + 1);
       InsertLayer(ruler, index, 0);
@@ -129,8 +117,8 @@ void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
 int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   PKGuide guide = request.guide;
   const double base = pageInfo.GetBaseResolution();
-  if (request.snap == 1 && layers.CountByType(kTypeGrid) == 1) {
-    auto* grid = dynamic_cast<PKGridLayer*>(layers.GetByType(kTypeGrid, 0));
+  if (request.snap == 1 && layers.CountByType(kLayerGrid) == 1) {
+    auto* grid = dynamic_cast<PKGridLayer*>(layers.GetByType(kLayerGrid, 0));
     const double s = grid ? Mm(grid->GetSpacing()) : 0.0;
     if (grid && s > 0.0 && std::isfinite(s)) {
       const double o = Mm(guide.orientation == 0 ? grid->GetOriginX() : grid->GetOriginY());
@@ -141,16 +129,16 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   }
   PKPageEditView* view = FindPageEditView(this);
   auto* current = dynamic_cast<PKGuideLayer*>(GetCurrentLayer());
-  if (current && current->GetTypeCode() == kTypeGuide && !current->IsLocked()) {
+  if (current && current->GetTypeCode() == kLayerGuide && !current->IsLocked()) {
     auto item = std::make_unique<PKDoItemGuide>(this);
     item->SetNameById(kAddGuideName);
     item->SaveBefore(*current);
     current->AddGuide(guide);
     current->SetVisible(1);
-    if (item->SaveAfter(*current) && undoManager) undoManager->AddItem(item.release(), view);
+    if (item->SaveAfter(*current) && m_undoManager) m_undoManager->AddItem(item.release(), view);
     return 1;
   }
-  PKLayer* made = AddLayer(0, 0, 2, base, nullptr, kTypeGuide, -1);
+  PKLayer* made = AddLayer(0, 0, 2, base, nullptr, kLayerGuide, -1);
   auto* layer = dynamic_cast<PKGuideLayer*>(made);
   if (!layer) {
     delete made;
@@ -159,7 +147,7 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   layer->AddGuide(guide);
   InsertLayer(layer, -1, 0);  // the list of the active-array rule; views are told
   BackupLayer(GetCurrentLayer());
-  if (undoManager) undoManager->AddItem(CreateLayerAddedItem(this, layer, kAddGuideName), view);
+  if (m_undoManager) m_undoManager->AddItem(CreateLayerAddedItem(this, layer, kAddGuideName), view);
   return 1;
 }
 
@@ -211,7 +199,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
   int made = 0;
   for (const KxString& line : lines) {
     if (made > 0 && made % kImportBatch == 0 && !AskToContinue(made)) break;
-    std::unique_ptr<PKLayer> owned(CreateLayer(kTypeText, -1, &pageInfo));
+    std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &pageInfo));
     auto* text = dynamic_cast<PKTextLayer*>(owned.get());
     if (!text) kxThrowError(KXERR_OUT_OF_MEMORY);
     text->SetResolution(base);
@@ -232,13 +220,13 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
       y = y0;
     }
   }
-  if (group->GetChildCount() > 0 && undoManager) undoManager->AddItem(group.release(), view);
+  if (group->GetChildCount() > 0 && m_undoManager) m_undoManager->AddItem(group.release(), view);
   if (made > 0) pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
   return made;
 }
 
 PKLayer* PKPageDocument::CreateTextLayerAt(const KxPoint& position, int direction) {
-  std::unique_ptr<PKLayer> owned(CreateLayer(kTypeText, -1, &pageInfo));
+  std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &pageInfo));
   auto* text = dynamic_cast<PKTextLayer*>(owned.get());
   if (!text) return nullptr;
   try {
@@ -256,7 +244,7 @@ PKLayer* PKPageDocument::CreateTextLayerAt(const KxPoint& position, int directio
 // ---------------------------------------------------------------------------
 
 PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupRecord& record) {
-  std::unique_ptr<PKLayer> group(CreateLayer(record.panel ? kTypePanel : kTypeGroup, -1, &pageInfo));
+  std::unique_ptr<PKLayer> group(CreateLayer(record.panel ? kLayerPanel : kLayerGroup, -1, &pageInfo));
   if (!group || !group->GetChildArray()) return nullptr;
   group->SetName(record.name.GetStr());
   if (record.resolution > 0 && std::isfinite(record.resolution)) group->SetResolution(record.resolution);
@@ -271,7 +259,7 @@ PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupRecord& record) {
 }
 
 PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
-  std::unique_ptr<PKLayer> panel(CreateLayer(kTypePanel, -1, &pageInfo));
+  std::unique_ptr<PKLayer> panel(CreateLayer(kLayerPanel, -1, &pageInfo));
   auto* raster = dynamic_cast<PKBitmapLayer*>(panel.get());
   if (!raster || !panel->GetChildArray()) return nullptr;
   try {
@@ -282,9 +270,9 @@ PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
                         name.GetStr());
     panel->SetName(name.GetStr());
     PKLayerArray* members = panel->GetChildArray();
-    std::unique_ptr<PKLayer> drawing(AddLayer(0, 0, 2, base, nullptr, kTypeRaster, 1));
+    std::unique_ptr<PKLayer> drawing(AddLayer(0, 0, 2, base, nullptr, kLayerRasterV3, 1));
     if (!drawing) return nullptr;
-    std::unique_ptr<PKLayer> ruler(drawing->CreateAttachedRuler(kTypeRuler));
+    std::unique_ptr<PKLayer> ruler(drawing->CreateAttachedRuler(kLayerRuler));
     PKLayer* owner = drawing.get();
     members->InsertLayer(drawing.release(), 1, -1);
     if (ruler) {
@@ -292,7 +280,7 @@ PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
       members->InsertLayer(ruler.release(), 1, members->IndexOf(owner));
     }
     if (record.withMask) {
-      PKLayer* mask = AddLayer(0, 0, 1, base, nullptr, kTypeMask, -1);
+      PKLayer* mask = AddLayer(0, 0, 1, base, nullptr, kLayerMask, -1);
       if (!mask) return nullptr;
       members->InsertLayer(mask, 1, -1);
     }
@@ -306,7 +294,7 @@ PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
 }
 
 int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
-  if (!layer || layer->GetTypeCode() != kTypePanel) return -1;
+  if (!layer || layer->GetTypeCode() != kLayerPanel) return -1;
   if (PKPageWindow* window = FindFrameWindow(this, layer, 1)) {
     (void)window;
     pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
@@ -332,8 +320,9 @@ int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
     alert.doAlert(nullptr);
     return 0;
   }
-  if (!GetActivePageEditView() || !g_frameOpener) return -1;
-  return g_frameOpener->OpenFrameWindow(this, layer) == 1 ? 1 : -1;
+  PKFrameWindowOpener* opener = pkServices().frameWindowOpener;
+  if (!GetActivePageEditView() || !opener) return -1;
+  return opener->OpenFrameWindow(this, layer) == 1 ? 1 : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -350,7 +339,7 @@ void ApplyTone(PKPageDocument* doc, ToneChange what, int value, PKLayerArray* li
       ApplyTone(doc, what, value, layer->GetChildArray(), parent);
       continue;
     }
-    if (layer->GetTypeCode() != kTypeTone && layer->GetTypeCode() != kTypeRaster) continue;
+    if (layer->GetTypeCode() != kLayerTone && layer->GetTypeCode() != kLayerRasterV3) continue;
     auto* tone = dynamic_cast<PKToneLayer*>(layer);
     if (!tone) continue;
     auto item = std::make_unique<PKDoItemToneLayerSetting>(doc);

@@ -1,11 +1,12 @@
 #include "PKPageFileServices.h"
 
+#include "PKServices.h"
+
 namespace PKTOOL {
 
 namespace {
 constexpr int kIdCancel = 2;
 PKPageFileServices g_defaultServices;
-PKPageFileServices* g_services = nullptr;
 }  // namespace
 
 PKPageFileServices::~PKPageFileServices() = default;
@@ -14,8 +15,8 @@ int PKPageFileServices::RunNewPageDialog(PKPageInfo&, int&, KxString&) { return 
 
 int PKPageFileServices::RunSaveAsDialog(int, double, KxString&, KxFilePath&, int&, int&) { return kIdCancel; }
 
-PKPageFileServices* pkGetPageFileServices() { return g_services ? g_services : &g_defaultServices; }
-
-void pkSetPageFileServices(PKPageFileServices* services) { g_services = services; }
+PKPageFileServices* pkGetPageFileServices() {
+  return pkServices().pageFileServices ? pkServices().pageFileServices : &g_defaultServices;
+}
 
 }  // namespace PKTOOL

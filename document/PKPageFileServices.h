@@ -1,7 +1,7 @@
 // What page creation and the save-as dialog ask of the application and the
 // dialogs: the new-page dialog, the page save-as dialog, and the choices the
-// application remembers between them. The application installs its object
-// with pkSetPageFileServices; without one the base answers: no dialog can be
+// application remembers between them. The application's object is the
+// registry's pageFileServices entry (PKServices); without one the base answers: no dialog can be
 // shown (IDCANCEL), and the remembered values live in the base object.
 #pragma once
 
@@ -36,8 +36,7 @@ public:
   int32_t busy = 0;
 };
 
+// The registry's object; never null (the base object until one is wired).
 PKPageFileServices* pkGetPageFileServices();
-// Installs the services object (not owned); null restores the default.
-void pkSetPageFileServices(PKPageFileServices* services);
 
 }  // namespace PKTOOL

@@ -48,16 +48,14 @@ struct PKPanelRecord {
   int32_t select = 0;
 };
 
-// Opens a page window onto a panel frame of a page; the window subsystem
-// installs one with pkSetFrameWindowOpener. Answers 1 when it opened one.
+// Opens a page window onto a panel frame of a page; the window subsystem's
+// object is the registry's frameWindowOpener entry (PKServices); without one
+// frames cannot be opened in a window. Answers 1 when it opened one.
 class PKFrameWindowOpener {
 public:
   virtual ~PKFrameWindowOpener() = default;
   virtual int OpenFrameWindow(PKPageDocument* doc, PKLayer* frame) = 0;
 };
-
-// Not owned; null (the default): frames cannot be opened in a window.
-void pkSetFrameWindowOpener(PKFrameWindowOpener* opener);
 
 // Appends to target (which must not own its layers) every layer of source
 // from its first real entry on, group layers replaced by their members,

@@ -4,6 +4,7 @@
 #include "KxString.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
+#include "PKServices.h"
 #include "win32/resources.h"
 #include "win32/user_msg.h"
 #include "win32/user_wnd.h"
@@ -82,11 +83,10 @@ void PKPageServices::GetDefaultTone(KxString& name, double& resolution) {
 
 namespace {
 PKPageServices g_defaultServices;
-PKPageServices* g_services = nullptr;
 }  // namespace
 
-PKPageServices* pkGetPageServices() { return g_services ? g_services : &g_defaultServices; }
-
-void pkSetPageServices(PKPageServices* services) { g_services = services; }
+PKPageServices* pkGetPageServices() {
+  return pkServices().pageServices ? pkServices().pageServices : &g_defaultServices;
+}
 
 }  // namespace PKTOOL

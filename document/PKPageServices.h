@@ -2,8 +2,8 @@
 // application subsystems: telling the views that the layer list or the page
 // changed, the selection outline display, the current tool, the modifier
 // keys held, alerts, and the application's preferences that a page reads.
-// The application installs its object with pkSetPageServices; without one
-// the base answers, which refreshes the page views directly.
+// The application's object is the registry's pageServices entry (PKServices);
+// without one the base answers, which refreshes the page views directly.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +43,7 @@ public:
   virtual void GetDefaultTone(KxString& name, double& resolution);
 };
 
+// The registry's object; never null (the base object until one is wired).
 PKPageServices* pkGetPageServices();
-// Installs the services object (not owned); null restores the default.
-void pkSetPageServices(PKPageServices* services);
 
 }  // namespace PKTOOL

@@ -12,7 +12,6 @@
 namespace PKTOOL {
 
 namespace {
-constexpr uint32_t kSelectionType = 0x1000001;
 }
 
 PKSelectArea::PKSelectArea() = default;
@@ -20,7 +19,7 @@ PKSelectArea::PKSelectArea() = default;
 PKSelectArea::~PKSelectArea() { delete m_layer; }
 
 void PKSelectArea::CreateLayers(KxVirtualMemory*, PKPageDocument* doc, int width, int height, double resolution) {
-  std::unique_ptr<PKLayer> layer(CreateLayer(kSelectionType, -1, doc ? &doc->pageInfo : nullptr));
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerSelectArea, -1, doc ? &doc->pageInfo : nullptr));
   auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get());
   if (!raster) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   raster->CreateImage(width, height, 1, resolution, "");
@@ -94,7 +93,7 @@ void PKSelectArea::CopyFrom(const PKSelectArea& other) {
   if (&other == this) return;
   PKLayer* copy = nullptr;
   if (other.m_layer) {
-    std::unique_ptr<PKLayer> layer(CreateLayer(kSelectionType, -1, other.m_layer->GetPageInfo()));
+    std::unique_ptr<PKLayer> layer(CreateLayer(kLayerSelectArea, -1, other.m_layer->GetPageInfo()));
     auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get());
     KxVOffscreen* source = other.m_layer->GetImage();
     if (!raster) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);

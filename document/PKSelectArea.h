@@ -1,4 +1,4 @@
-// The selection of a page: one 1-bit selection layer (type 0x1000001, at the
+// The selection of a page: one 1-bit selection layer (type kLayerSelectArea, at the
 // page's base resolution, image value 1 = selected) with its position in
 // pixels of the page's high resolution and the bounding rectangle of the
 // selected pixels in the layer's pixel grid. No layer, or empty bounds,

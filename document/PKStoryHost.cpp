@@ -5,13 +5,13 @@
 #include "PKNewStoryInfo.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKServices.h"
 #include "win32/user_wnd.h"
 
 namespace PKTOOL {
 namespace {
 
 PKStoryHost g_defaultHost;
-PKStoryHost* g_host = nullptr;
 
 }  // namespace
 
@@ -66,7 +66,6 @@ int PKStoryHost::OpenDocument(const KxFilePath&, int) { return 0; }
 void PKStoryHost::CloseDocuments(const KxFilePath&) {}
 int PKStoryHost::KeepPageAsMaterial(const KxFilePath&) { return 0; }
 
-PKStoryHost* pkGetStoryHost() { return g_host ? g_host : &g_defaultHost; }
-void pkSetStoryHost(PKStoryHost* host) { g_host = host; }
+PKStoryHost* pkGetStoryHost() { return pkServices().storyHost ? pkServices().storyHost : &g_defaultHost; }
 
 }  // namespace PKTOOL

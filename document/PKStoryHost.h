@@ -1,5 +1,5 @@
 // What a story asks of the application, its dialogs and its document windows.
-// The application installs its object with pkSetStoryHost; without one the
+// The application's object is the registry's storyHost entry (PKServices); without one the
 // defaults of PKStoryHost itself answer: every dialog is cancelled, alerts go
 // through KxAlert, no page is open in a window and remembered values are kept
 // in the object.
@@ -72,9 +72,7 @@ class PKStoryHost {
   int m_copyChoice = 0;
 };
 
-// The installed host; never null (a default object until one is set).
+// The registry's host; never null (a default object until one is wired).
 PKStoryHost* pkGetStoryHost();
-// Installs the host (not owned); null restores the default.
-void pkSetStoryHost(PKStoryHost* host);
 
 }  // namespace PKTOOL

@@ -22,8 +22,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kTypeRaster = 1, kTypeRasterV3 = 5, kTypeTemplate = 2049;
-constexpr uint32_t kTypeMask = 0x100001;
 constexpr uint32_t kCyan = kOutputLightCyan, kBlack = kOutputBlack, kWhite = kOutputWhite;
 
 // The layer's clip rectangle (page base-resolution pixels) at the destination's resolution.
@@ -73,7 +71,7 @@ bool applyPreview(PKBitmapLayer& layer, PKPageView* view, bool overMask) {
   const uint32_t type = layer.GetTypeCode();
 
   if (!colour) {
-    if (type == kTypeMask) {
+    if (type == kLayerMask) {
       layer.SetMainColor(kWhite);
       layer.SetSubColor(kWhite);
     } else {
@@ -82,14 +80,14 @@ bool applyPreview(PKBitmapLayer& layer, PKPageView* view, bool overMask) {
   }
   const uint32_t attribute = layer.GetOutputAttribute();
   if (attribute == 2) {
-    if ((type == kTypeRasterV3 && rules.outputDraft == 0) ||
-        (type == kTypeTemplate && rules.outputTemplate == 0))
+    if ((type == kLayerRasterV3 && rules.outputDraft == 0) ||
+        (type == kLayerTemplate && rules.outputTemplate == 0))
       return false;
-    if (type == kTypeRaster || type == kTypeRasterV3) {
+    if (type == kLayerRaster || type == kLayerRasterV3) {
       if (overMask && rules.outputDraft == 0) return false;
       applyChoice(layer, rules.draftColour);
       if (!colour) applyMono(layer);
-    } else if (type == kTypeTemplate) {
+    } else if (type == kLayerTemplate) {
       if (overMask && !colour) return false;
       applyChoice(layer, rules.templateColour);
     }
@@ -168,7 +166,7 @@ void drawPageImage(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
                     std::clamp(layer.GetOpacity(), 1, 256), w.mainWord, w.subWord);
   // 8-bit pieces go through the layer kind's blend operations.
   PKRasterV3BlendOps v3(layer.GetSubtractiveMethod(), layer.GetThreshold());
-  w.ops = layer.GetTypeCode() == kTypeRasterV3 ? &v3 : &PKLayerBlendOps::ForType(layer.GetTypeCode());
+  w.ops = layer.GetTypeCode() == kLayerRasterV3 ? &v3 : &PKLayerBlendOps::ForType(layer.GetTypeCode());
   const RECT rc{rq.left, rq.top, rq.right, rq.bottom};
   PKWalkBlocks(w, dst, mask, rc, rq.originX, rq.originY, step);
 }
@@ -255,11 +253,6 @@ void PKRasterDrawEntry::DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* de
     return;
   }
   draw(layer, destination, mask, view, request);
-}
-
-void PKRasterDrawEntry::Install() {
-  static PKRasterDrawEntry entry;
-  PKLayerRenderer::Set(&entry);
 }
 
 }  // namespace PKTOOL

@@ -5,8 +5,8 @@
 // mask layer's hooks, and chooses the routine that does the pixel work from the
 // destination's depth, the layer image's depth and the resolution step between them: the
 // block walkers for page images (16 and 32 bits) at power-of-two ratios, the resampling,
-// smoothing and low-depth routines everywhere else. Installed as the layer model's renderer
-// (PKLayerRenderer::Set) so that PKBitmapLayer::DrawInto and DrawIntoOverMask reach it.
+// smoothing and low-depth routines everywhere else. The start-up wiring makes it the
+// registry's layer renderer so that PKBitmapLayer::DrawInto and DrawIntoOverMask reach it.
 // User-interface thread only.
 #pragma once
 
@@ -21,9 +21,6 @@ public:
   // With a null mask exactly DrawLayer.
   void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                          PKPageView* view, const PKDrawRequest& request) override;
-
-  // Installs one process-wide entry as the layer model's renderer.
-  static void Install();
 };
 
 }  // namespace PKTOOL

@@ -1,3 +1,4 @@
+#include "PKApp.h"
 #include "PKRender.h"
 
 #include "KxRect.h"
@@ -11,6 +12,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKRenderHost.h"
+#include "PKServices.h"
 
 #include <algorithm>
 
@@ -18,7 +20,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kReverseType = 0x200001;
 constexpr uint32_t kPageClear = 0x00FFFFFFu;  // white at coverage 0
 
 // Tools whose work layer lies in front of every layer while they are active: vector line
@@ -202,8 +203,8 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   const bool fullBlock = drawRect.Width() == KxVOffscreen::kBlockEdge && drawRect.Height() == KxVOffscreen::kBlockEdge;
   const bool whole = params.partial == 0 || fullBlock;
 
-  PKRenderHost* host = PKRenderHost::Get();
-  const bool workInFront = host && IsWorkLayerTool(host->GetActiveToolKind());
+  PKRenderHost* host = pkServices().renderHost;
+  const bool workInFront = IsWorkLayerTool(pkGetApp()->GetActiveToolKind());
 
   const int type = page->CheckAreaType(block);
   if (params.partial == 0 && m_pageCache->IsCached(drawRect.left, drawRect.top) && type != KxVOffscreen::AREA_EMPTY)
@@ -230,7 +231,7 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   auto drawEntry = [&](int i) {
     PKLayer* layer = drawList.GetLayer(i);
     if (!layer) return;
-    if (layer->GetTypeCode() == kReverseType && layer->IsVisible()) {
+    if (layer->GetTypeCode() == kLayerReverse && layer->IsVisible()) {
       if (drawList.GetReverseMode(i) == 0)
         layer->DrawInto(m_mask, view, info);
       else
@@ -255,7 +256,7 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
     }
     if (current >= 1 && current < count) {
       PKLayer* layer = drawList.GetLayer(current);
-      const bool reverse = layer->GetTypeCode() == kReverseType && layer->IsVisible();
+      const bool reverse = layer->GetTypeCode() == kLayerReverse && layer->IsVisible();
       if (!workInFront && view && work) {
         if (host && host->GetIncrementalDraw(view) == 1) {
           if (reverse) {

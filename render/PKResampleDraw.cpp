@@ -393,9 +393,9 @@ void Resample8Bit(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, c
     Colour c = channels(s.ink());
     const unsigned mean = sum / count;
     int w;
-    if (s.type == 5 && s.method == 1) {
+    if (s.type == kLayerRasterV3 && s.method == 1) {
       w = mean < unsigned(s.threshold) ? 0 : full;
-    } else if (s.type == 5 && s.method == 2) {
+    } else if (s.type == kLayerRasterV3 && s.method == 2) {
       if (mean >= 255) w = full;
       else if (mean == 0 || mean < KxVOffscreen::cbDitherTable256[y & 15][x & 15]) w = 0;
       else w = full;
@@ -484,8 +484,8 @@ void Copy2BitToTwoTone(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* ma
 void Draw8BitToTwoTone(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, const PKDrawRequest& rq) {
   copyEqual(layer, dst, mask, rq, [&](const Source& s, int x, int y) {
     int v = s.image->Get8BitColor();
-    if (s.type == 5 && s.method == 1) v = v >= s.threshold ? 255 : 0;
-    else if (s.type == 5 && s.method == 2 && v > 0 && v < 255)
+    if (s.type == kLayerRasterV3 && s.method == 1) v = v >= s.threshold ? 255 : 0;
+    else if (s.type == kLayerRasterV3 && s.method == 2 && v > 0 && v < 255)
       v = v >= KxVOffscreen::cbDitherTable256[y & 15][x & 15] ? 255 : 0;
     const int w = std::min((v * s.opacity) >> 8, 255);
     // One grey for all three channels: the main colour's red byte.

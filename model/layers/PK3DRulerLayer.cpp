@@ -3,8 +3,8 @@
 namespace PKTOOL {
 
 PK3DRulerLayer::PK3DRulerLayer() {
-  m_typeCode = 0x20000001;
-  m_classWord = 0x20000001;
+  m_typeCode = kLayer3DRuler;
+  m_classWord = kLayer3DRuler;
 }
 
 PK3DRulerLayer::~PK3DRulerLayer() = default;

@@ -1,4 +1,4 @@
-// 3D ruler layer (0x20000001).
+// 3D ruler layer (kLayer3DRuler).
 #pragma once
 
 #include "PKRulerLayer.h"

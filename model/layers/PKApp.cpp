@@ -1,6 +1,7 @@
 #include "PKApp.h"
 
 #include "KxFilePath.h"
+#include "PKServices.h"
 
 namespace PKTOOL {
 
@@ -46,11 +47,8 @@ PKLPIModule* PKApp::FindPlugInModule(int32_t) const { return nullptr; }
 
 namespace {
 PKApp g_defaultApp;
-PKApp* g_app = nullptr;
 }  // namespace
 
-PKApp* pkGetApp() { return g_app ? g_app : &g_defaultApp; }
-
-void pkSetApp(PKApp* app) { g_app = app; }
+PKApp* pkGetApp() { return pkServices().app ? pkServices().app : &g_defaultApp; }
 
 }  // namespace PKTOOL

@@ -1,8 +1,8 @@
 // What the layer model asks of the application core: default properties per
 // layer kind, the active page's resolution levels, the default ruler colour,
-// the temporary folder and the filter plug-in manager. The application
-// installs its object with pkSetApp; without one the computed defaults of
-// PKApp itself answer.
+// the temporary folder, the filter plug-in manager and the active tool. The
+// application's object is the registry's app entry (PKServices); without one the
+// computed defaults of PKApp itself answer.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +34,12 @@ public:
   // The current colour of the colour set as a colour word; 0 when it is the transparent
   // colour (drawing then erases).
   virtual uint32_t GetCurrentArgb() const { return 0xFF000000u; }
-  // Tool kind of the active tool (18 the eraser); 0 without one.
+  // Tool kind of the active tool (18 the eraser); 0 without one. The one place the
+  // layer model and the renderer ask which tool pointer input goes to.
   virtual int GetActiveToolKind() const { return 0; }
 };
 
-// The application object; never null (a default object until one is set).
+// The registry's application object; never null (a default object until one is wired).
 PKApp* pkGetApp();
-// Installs the application object (not owned); null restores the default.
-void pkSetApp(PKApp* app);
 
 }  // namespace PKTOOL

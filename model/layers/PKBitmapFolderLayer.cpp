@@ -7,7 +7,7 @@
 namespace PKTOOL {
 
 PKBitmapFolderLayer::PKBitmapFolderLayer() {
-  m_typeCode = 3;
+  m_typeCode = kLayerBitmapFolder;
   m_drawable = 1;
   m_colorDisplayCapable = 1;
   m_thumbnailEnabled = 1;
@@ -44,7 +44,7 @@ bool PKBitmapFolderLayer::IsOldLayoutVersion() const {
 void PKBitmapFolderLayer::ReadClassData(KxArchive& ar) {
   // A plain raster record (type 1) read into this class has only the raster
   // layer's class data.
-  if (IsOldLayoutVersion() || m_typeCode == 1) {
+  if (IsOldLayoutVersion() || m_typeCode == kLayerRaster) {
     PKBitmapLayer::ReadClassData(ar);
     return;
   }
@@ -90,7 +90,7 @@ PKLayer* PKBitmapFolderLayer::FindActiveRuler(PKLayerArray* array, int mode) con
   for (PKLayer* m : members) {
     if (!m->IsVisible()) continue;
     uint32_t t = m->GetTypeCode();
-    if (t == 0x2000001 || (mode == 1 && (t == 0x400001 || t == 0x20000001))) return m;
+    if (t == kLayerRuler || (mode == 1 && (t == kLayerFrameLine || t == kLayer3DRuler))) return m;
   }
   return nullptr;
 }
@@ -100,7 +100,7 @@ PKLayer* PKBitmapFolderLayer::FindFrameLineRuler(PKLayerArray* array) const {
   KxTArray<PKLayer*> members;
   array->CollectFolderMembers(const_cast<PKBitmapFolderLayer*>(this), 0, members);
   for (PKLayer* m : members)
-    if (m->IsVisible() && m->GetTypeCode() == 0x400001) return m;
+    if (m->IsVisible() && m->GetTypeCode() == kLayerFrameLine) return m;
   return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "PKBitmapLayer.h"
 
+#include <cstdio>
+
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -9,6 +11,7 @@
 #include "PKLayerKindTable.h"
 #include "PKPageInfo.h"
 #include "PKLayerRenderer.h"
+#include "PKServices.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -33,7 +36,7 @@ KxRect Intersect(const KxRect& a, const KxRect& b) {
 }  // namespace
 
 PKBitmapLayer::PKBitmapLayer() {
-  m_typeCode = 1;
+  m_typeCode = kLayerRaster;
   m_drawable = 1;
   m_visible = 1;
   m_outputAttribute = 1;
@@ -45,7 +48,7 @@ PKBitmapLayer::PKBitmapLayer() {
 PKBitmapLayer::~PKBitmapLayer() { PKBitmapLayer::ReleaseImage(); }
 
 int PKBitmapLayer::GetKindIconIndex() const {
-  if (m_typeCode == 1) {
+  if (m_typeCode == kLayerRaster) {
     if (m_outputAttribute == 1) return 0;
     return m_bitDepth == 8 ? 1 : 2;
   }
@@ -212,7 +215,7 @@ void PKBitmapLayer::ClearOutsideRect(const KxRect& p) {
 }
 
 int PKBitmapLayer::BakePosition() {
-  if (m_typeCode != 1 || m_effectLine || m_effectModule || !m_image || !m_pageInfo) return 0;
+  if (m_typeCode != kLayerRaster || m_effectLine || m_effectModule || !m_image || !m_pageInfo) return 0;
   if (m_position.x == 0 && m_position.y == 0) return 0;
   KxVirtualMemory* pool = RequirePool();
   int pw = m_pageInfo->GetPageWidth().GetAsPixel(m_resolution);
@@ -259,12 +262,9 @@ KxRect PKBitmapLayer::GetContentRect() const {
 }
 
 int PKBitmapLayer::SearchPolygon(const KxPoint* points, int count) {
-  switch (m_typeCode) {
-    case 0x2000001: case 0x4000001: case 0x8000001: case 0x10000001:
-      return 0;
-    default:
-      break;
-  }
+  // Kinds without a row (made by tests) search their pixels like a raster layer.
+  const PKLayerTypeRow* row = FindLayerType(m_typeCode);
+  if (row && !(row->columns & kColSearchesPixels)) return 0;
   if (!m_image || !points) return 0;
   // A point that falls on a drawn pixel of the image hits the layer.
   KxVOffscreenAutoLock lock(m_image, 0);
@@ -287,13 +287,33 @@ int PKBitmapLayer::SearchPolygon(const KxPoint* points, int count) {
 
 uint64_t PKBitmapLayer::GetImageMemorySize(int flag) const { return m_image ? m_image->GetUsedMemory(flag) : 0; }
 
+namespace {
+
+// The wired layer renderer. Drawing a raster layer with none is a wiring fault, not
+// an empty layer: builds with assertions say so on stderr instead of leaving the page
+// blank in silence.
+PKLayerRenderer* WiredRenderer(const PKBitmapLayer& layer) {
+  PKLayerRenderer* render = pkServices().layerRenderer;
+#ifndef NDEBUG
+  if (!render)
+    std::fprintf(stderr, "error: raster layer (type %#x) drawn with no layer renderer wired\n",
+                 static_cast<unsigned>(layer.GetTypeCode()));
+#else
+  (void)layer;
+#endif
+  return render;
+}
+
+}  // namespace
+
 void PKBitmapLayer::DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) {
-  if (PKLayerRenderer* render = PKLayerRenderer::Get()) render->DrawLayer(*this, destination, view, request);
+  if (PKLayerRenderer* render = WiredRenderer(*this)) render->DrawLayer(*this, destination, view, request);
 }
 
 void PKBitmapLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
                                      const PKDrawRequest& request) {
-  if (PKLayerRenderer* render = PKLayerRenderer::Get()) render->DrawLayerOverMask(*this, destination, mask, view, request);
+  if (PKLayerRenderer* render = WiredRenderer(*this))
+    render->DrawLayerOverMask(*this, destination, mask, view, request);
 }
 
 }  // namespace PKTOOL

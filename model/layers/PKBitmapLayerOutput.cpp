@@ -72,9 +72,9 @@ void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageView* view, c
     if (mono) ApplyMonochrome(*this);
     if (m_outputAttribute == 2) {
       if (!rules.outputDraft) return;
-      if (m_typeCode == 1 || m_typeCode == 5) {
+      if (m_typeCode == kLayerRaster || m_typeCode == kLayerRasterV3) {
         ApplyColourChoice(*this, rules.draftColour);
-      } else if (m_typeCode == 2049) {
+      } else if (m_typeCode == kLayerTemplate) {
         if (!rules.outputTemplate) return;
         ApplyColourChoice(*this, rules.templateColour);
       }

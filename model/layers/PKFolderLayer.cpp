@@ -3,6 +3,7 @@
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
+#include "PKLayerKindTable.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -10,7 +11,7 @@
 namespace PKTOOL {
 
 PKFolderLayer::PKFolderLayer() {
-  m_typeCode = 0x10001;
+  m_typeCode = kLayerFolder;
   m_classWord = 1;
   m_drawable = 0;
   m_colorDisplayCapable = 0;
@@ -24,7 +25,7 @@ uint32_t PKFolderLayer::GetRoleKind() const { return m_roleKind ? m_roleKind : G
 
 void PKFolderLayer::SetRoleKind(uint32_t kind) {
   m_roleKind = kind;
-  m_drawOwnImage = (kind == 1 || kind == 0x100001) ? 0 : 1;
+  m_drawOwnImage = (kind == kLayerRaster || kind == kLayerMask) ? 0 : 1;
 }
 
 void PKFolderLayer::SetVisible(int visible) {
@@ -42,12 +43,7 @@ void PKFolderLayer::SetSelected(int selected) {
 }
 
 int PKFolderLayer::SearchPolygon(const KxPoint* points, int count) {
-  switch (m_typeCode) {
-    case 5: case 0x1000001: case 257: case 513: case 0x100001: case 0x200001:
-      return PKBitmapLayer::SearchPolygon(points, count);
-    default:
-      return 0;
-  }
+  return LayerTypeHas(m_typeCode, kColSearchesPixels) ? PKBitmapLayer::SearchPolygon(points, count) : 0;
 }
 
 void PKFolderLayer::UpdateExtent() {

@@ -1,4 +1,4 @@
-// The layer folder (type 0x10001) the user makes in the layer palette, and
+// The layer folder (type kLayerFolder) the user makes in the layer palette, and
 // base of the text folder and of the raster kinds that hold rulers. Folders
 // live in the flat layer array: a folder's members are the entries directly
 // below it with a greater folder depth and the same role kind.

@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKFrameLineLayer::PKFrameLineLayer() {
-  m_typeCode = 0x400001;
+  m_typeCode = kLayerFrameLine;
   m_drawOwnImage = 1;
 }
 

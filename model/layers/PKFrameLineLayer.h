@@ -1,4 +1,4 @@
-// Frame-line ruler layer (0x400001).
+// Frame-line ruler layer (kLayerFrameLine).
 #pragma once
 
 #include "PKRulerLayer.h"

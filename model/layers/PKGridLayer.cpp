@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKGridLayer::PKGridLayer() {
-  m_typeCode = 2048;
+  m_typeCode = kLayerGrid;
   m_colorDisplayCapable = 0;
   m_thumbnailEnabled = 0;
   m_classFlag = 1;

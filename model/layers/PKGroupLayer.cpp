@@ -4,7 +4,7 @@
 
 namespace PKTOOL {
 
-PKGroupLayer::PKGroupLayer() : m_children(new PKLayerArray()) { m_typeCode = 4097; }
+PKGroupLayer::PKGroupLayer() : m_children(new PKLayerArray()) { m_typeCode = kLayerGroup; }
 
 PKGroupLayer::~PKGroupLayer() { delete m_children; }
 
@@ -28,7 +28,7 @@ int PKGroupLayer::CountLayers() const {
 }
 
 int PKGroupLayer::IsPanelLayer() const {
-  if (m_typeCode == 8193) return 1;
+  if (m_typeCode == kLayerPanel) return 1;
   for (int i = 0; i < m_children->GetCount(); ++i)
     if (m_children->GetLayer(i)->IsPanelLayer()) return 1;
   return 0;

@@ -5,7 +5,7 @@
 namespace PKTOOL {
 
 PKGuideLayer::PKGuideLayer() {
-  m_typeCode = 1024;
+  m_typeCode = kLayerGuide;
   m_colorDisplayCapable = 0;
   m_thumbnailEnabled = 0;
   m_drawOwnImage = 1;

@@ -43,46 +43,19 @@ void PKLayer::Serialize(KxArchive& ar) {
 }
 
 uint32_t PKLayer::GetBaseKind() const {
-  switch (m_typeCode) {
-    case 256: case 1024: case 2048: case 2049: case 0x100001: case 0x1000001:
-      return m_typeCode;
-    case 0x400001: case 0x2000001: case 0x4000001: case 0x8000001: case 0x10000001: case 0x20000001:
-      return 0x2000001;
-    default:
-      return 1;
-  }
+  const PKLayerTypeRow* row = FindLayerType(m_typeCode);
+  return row ? row->base : kLayerRaster;
 }
 
-bool PKLayer::IsRulerLayer() const {
-  switch (m_typeCode) {
-    case 0x2000001: case 0x4000001: case 0x8000001: case 0x10000001: case 0x20000001: case 0x400001:
-      return true;
-    default:
-      return false;
-  }
-}
+bool PKLayer::IsRulerLayer() const { return LayerTypeHas(m_typeCode, kColRuler); }
 
-bool PKLayer::IsGroupLayer() const { return m_typeCode == 4097 || m_typeCode == 8193 || m_typeCode == 16385; }
+bool PKLayer::IsGroupLayer() const { return LayerTypeHas(m_typeCode, kColGroup); }
 
-bool PKLayer::CanHoldMembers() const {
-  switch (m_typeCode) {
-    case 3: case 5: case 257: case 513: case 0x10001: case 0x20001: case 0x100001: case 0x200001: case 0x1000001:
-      return true;
-    default:
-      return false;
-  }
-}
+bool PKLayer::CanHoldMembers() const { return LayerTypeHas(m_typeCode, kColHoldsMembers); }
 
-bool PKLayer::CanHoldRulers() const {
-  switch (m_typeCode) {
-    case 3: case 5: case 257: case 513: case 0x100001: case 0x200001: case 0x1000001:
-      return true;
-    default:
-      return false;
-  }
-}
+bool PKLayer::CanHoldRulers() const { return LayerTypeHas(m_typeCode, kColHoldsRulers); }
 
-bool PKLayer::IsAttachedRuler() const { return GetBaseKind() == 0x2000001 && GetRoleKind() != 0x2000001; }
+bool PKLayer::IsAttachedRuler() const { return GetBaseKind() == kLayerRuler && GetRoleKind() != kLayerRuler; }
 
 void PKLayer::SetLocked(int locked) {
   m_locked = locked;
@@ -152,7 +125,7 @@ KxRect PKLayer::GetBounds() const {
 }
 
 double PKLayer::GetOutputResolution(int forOutput) const {
-  if (forOutput && (m_typeCode == 513 || m_typeCode == 1025 || GetBaseKind() == 0x2000001)) return 0.0;
+  if (forOutput && (m_typeCode == kLayerVector || m_typeCode == kLayerText || GetBaseKind() == kLayerRuler)) return 0.0;
   return m_resolution;
 }
 
@@ -168,7 +141,7 @@ void PKLayer::UpdateExtent() {
 }
 
 void PKLayer::DropGeneratedImage() {
-  if (m_typeCode != 256 && m_typeCode != 2048) return;
+  if (m_typeCode != kLayerTombow && m_typeCode != kLayerGrid) return;
   if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
   m_image = nullptr;
 }
@@ -229,7 +202,7 @@ void PKLayer::CopyBaseInto(PKLayer* copy) const {
   copy->m_baseResolution = m_baseResolution;
   copy->SetPosition(m_position.x, m_position.y);
   copy->m_active = m_active;
-  if (m_typeCode & 1) copy->m_colorMode = m_colorMode;
+  if (LayerTypeHas(m_typeCode, kColKeepsImage)) copy->m_colorMode = m_colorMode;
   copy->m_paletteColor = m_paletteColor;
   copy->SetFolderDepth(GetFolderDepth());
   copy->m_groupImage = m_groupImage;
@@ -277,9 +250,9 @@ PKLayer* PKLayer::CreateAttachedRuler(uint32_t type) {
   PKLayer* ruler = CreateLayer(type, -1, m_pageInfo);
   if (!ruler) return nullptr;
   KxString name;
-  LoadLayerString(name, type == 0x400001 ? 3148 : 3147);
+  LoadLayerString(name, type == kLayerFrameLine ? 3148 : 3147);
   ruler->SetName(name);
-  if (type == 0x400001) ruler->SetOpacity(256);
+  if (type == kLayerFrameLine) ruler->SetOpacity(256);
   ruler->SetMainColor(pkGetApp()->GetDefaultRulerColor() | 0xff000000u);
   ruler->SetFolderDepth(GetFolderDepth() + 1);
   ruler->SetRoleKind(GetRoleKind());
@@ -328,12 +301,12 @@ void PKLayer::GetProperties(PKLayerProperties& out) const {
   out.toneAreaOpacity = GetToneAreaOpacity(1);
   out.lock = m_locked;
   out.outputAttribute = m_outputAttribute;
-  out.toneType = (m_typeCode == 257 || m_typeCode == 5) ? GetToneType() : 0;
+  out.toneType = (m_typeCode == kLayerTone || m_typeCode == kLayerRasterV3) ? GetToneType() : 0;
   if (CanHoldRulers()) {
     out.rulerAsLayer = GetRulerAsLayer();
     out.rulerHidden = GetRulerHidden();
   }
-  if (m_typeCode == 5 && m_bitDepth != 1 && m_bitDepth != 2) {
+  if (m_typeCode == kLayerRasterV3 && m_bitDepth != 1 && m_bitDepth != 2) {
     out.subtractiveMethod = GetSubtractiveMethod();
     out.threshold = GetThreshold();
   } else {
@@ -347,12 +320,12 @@ void PKLayer::ApplyProperties(const PKLayerProperties& p, uint32_t mask) {
   if (mask & 0x2) m_resolution = PageLevelFor(static_cast<double>(static_cast<uint32_t>(p.resolution)), m_pageInfo);
   if (mask & 0x4) m_bitDepth = p.bitDepth;
   if (mask & 0x8) SetOpacity(p.opacity, 1);
-  if ((mask & 0x10) && (m_typeCode & 1)) m_colorMode = p.colorMode;
+  if ((mask & 0x10) && LayerTypeHas(m_typeCode, kColKeepsImage)) m_colorMode = p.colorMode;
   if (mask & 0x20) m_mainColor = p.mainColor;
   if (mask & 0x40) m_subColor = p.subColor;
   if (mask & 0x80) m_paletteColor = p.paletteColor;
   if (mask & 0x100) SetLocked(p.lock);
-  if ((mask & 0x200) && (m_typeCode == 257 || m_typeCode == 5)) SetToneType(p.toneType);
+  if ((mask & 0x200) && (m_typeCode == kLayerTone || m_typeCode == kLayerRasterV3)) SetToneType(p.toneType);
   if (mask & 0x400) m_outputAttribute = p.outputAttribute;
   if (mask & 0x800) {
     m_toneAreaColor = p.toneAreaColor;
@@ -372,7 +345,7 @@ void PKLayer::ApplyDefaultProperties(uint32_t mask) {
 
 void PKLayer::CreateVectorData() {
   PKVectorData* data = new PKVectorData();
-  if (m_typeCode == 513 && m_resolution > 0.0)
+  if (m_typeCode == kLayerVector && m_resolution > 0.0)
     data->SetExtent(KxRect(0, 0, static_cast<LONG>(m_width * 4800.0 / m_resolution),
                            static_cast<LONG>(m_height * 4800.0 / m_resolution)));
   delete m_vectorData;

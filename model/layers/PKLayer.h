@@ -21,6 +21,7 @@
 #include "KxString.h"
 #include "KxTArray.h"
 #include "PKDocument.h"
+#include "PKLayerTypes.h"
 
 class KxArchive;
 class KxVOffscreen;
@@ -53,16 +54,16 @@ public:
   virtual uint32_t GetRoleKind() const { return GetBaseKind(); }
   virtual void SetRoleKind(uint32_t) {}
   uint32_t TestTypeBits(uint32_t mask) const { return m_typeCode & mask; }
-  bool IsMaskLayer() const { return m_typeCode == 0x100001; }
-  bool IsSelectionLayer() const { return m_typeCode == 0x1000001; }
+  bool IsMaskLayer() const { return m_typeCode == kLayerMask; }
+  bool IsSelectionLayer() const { return m_typeCode == kLayerSelectArea; }
   bool IsRulerLayer() const;
-  bool IsGuideLayer() const { return m_typeCode == 1024; }
+  bool IsGuideLayer() const { return m_typeCode == kLayerGuide; }
   bool IsGroupLayer() const;
   bool CanHoldMembers() const;
   bool CanHoldRulers() const;
   bool IsAttachedRuler() const;
-  bool IsFrameLineAsRaster() const { return m_typeCode == 0x400001 && GetRoleKind() == 1; }
-  virtual int ContainsReverseLayer() const { return m_typeCode == 0x200001; }
+  bool IsFrameLineAsRaster() const { return m_typeCode == kLayerFrameLine && GetRoleKind() == kLayerRaster; }
+  virtual int ContainsReverseLayer() const { return m_typeCode == kLayerReverse; }
   virtual int IsBitmapLayerClass() const { return 0; }
 
   // ---- Visibility, lock, selection, depth ----
@@ -105,7 +106,7 @@ public:
   virtual void CollectLayers(KxTArray<PKLayer*>& out) { out.Add(this); }
   virtual int CountLayers() const { return 1; }
   virtual double GetOutputResolution(int forOutput) const;
-  virtual int IsPanelLayer() const { return m_typeCode == 8193; }
+  virtual int IsPanelLayer() const { return m_typeCode == kLayerPanel; }
   virtual void CollectIfVisible(KxTArray<PKLayer*>& out, int effective);
   virtual int IsFreeOfTag(uint32_t value) const { return value != m_recordWordE; }
 
@@ -174,7 +175,7 @@ public:
   virtual PKLayer* ConvertForOldLayout() { return nullptr; }
   virtual int HasOldLayoutRulers() const { return 0; }
 
-  // A ruler (0x2000001) or frame-line ruler (0x400001) for this layer, or
+  // A ruler (kLayerRuler) or frame-line ruler (kLayerFrameLine) for this layer, or
   // null when the kind holds no rulers. The caller inserts it.
   PKLayer* CreateAttachedRuler(uint32_t type);
   // Moves the file name under pageFolder/layer (creating that folder).

@@ -8,6 +8,7 @@
 #include "PKBitmapLayer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageView.h"
 #include "PKRulerLayer.h"
@@ -18,7 +19,7 @@ namespace PKTOOL {
 namespace {
 
 // Stacking order of the kinds, from the top of the array downward.
-const uint32_t kStacking[] = {0x1000001, 0x100001, 1, 0x2000001, 1024, 256, 2048, 2049};
+const uint32_t kStacking[] = {kLayerSelectArea, kLayerMask, kLayerRaster, kLayerRuler, kLayerGuide, kLayerTombow, kLayerGrid, kLayerTemplate};
 
 }  // namespace
 
@@ -53,12 +54,12 @@ int PKLayerArray::IndexOf(const PKLayer* layer) const {
 
 uint32_t PKLayerArray::SetReverseMode(int index, int value) {
   uint32_t type = m_entries[index].layer->GetTypeCode();
-  if (type == 0x200001) m_entries[index].reverseMode = value;
+  if (type == kLayerReverse) m_entries[index].reverseMode = value;
   return type;
 }
 
 void PKLayerArray::SetTextFolderData(int index, int value) {
-  if (m_entries[index].layer->GetTypeCode() == 0x20001) m_entries[index].folderData = value;
+  if (m_entries[index].layer->GetTypeCode() == kLayerTextFolder) m_entries[index].folderData = value;
 }
 
 void PKLayerArray::InsertEntry(int index, const _LAYERINFO& info) {
@@ -132,17 +133,8 @@ int PKLayerArray::InsertLayerOrdered(PKLayer* layer, int active, int index) {
         return j;
       }
   }
-  int m = 0;
-  switch (k) {
-    case 2048: m = 1; break;
-    case 256: m = 2; break;
-    case 1024: m = 3; break;
-    case 0x2000001: m = 4; break;
-    case 1: m = 5; break;
-    case 0x100001: m = 6; break;
-    case 0x1000001: m = 7; break;
-    default: break;
-  }
+  const PKLayerTypeRow* row = FindLayerType(k);
+  const int m = row ? row->stackRank : 0;
   int at = 0;
   if (m && InsertAboveKind(m, info, at)) return at;
   InsertEntry(1, info);  // appends when only entry 0 exists
@@ -220,19 +212,17 @@ int PKLayerArray::SetCurrentLayer(int index, int keepSelection, int initial) {
   PKLayer* cur = GetCurrentLayer();
   if (!cur || m_current == 0) return previous;
   uint32_t t = cur->GetTypeCode();
-  bool follows = t == 1 || t == 5 || t == 513 || t == 0x100001 || t == 0x200001 || t == 257 ||
-                 cur->GetBaseKind() == 0x1000001;
-  if (!follows) return previous;
+  if (!LayerTypeHas(t, kColPaintTarget)) return previous;
   PKLayer* work = GetLayer(0);
   if (work->GetResolution() == cur->GetResolution() && work->GetBitDepth() == cur->GetBitDepth() &&
       work->GetPosition().x == cur->GetPosition().x && work->GetPosition().y == cur->GetPosition().y) {
     work->SetOpacity(cur->GetOpacity());
     work->SetMainColor(cur->GetMainColor());
     work->SetSubColor(cur->GetSubColor());
-    if (work->GetTypeCode() & 1) work->SetColorMode(cur->GetColorMode());
+    if (LayerTypeHas(work->GetTypeCode(), kColKeepsImage)) work->SetColorMode(cur->GetColorMode());
     return previous;
   }
-  PKLayer* fresh = CreateLayer(1, -1, cur->GetPageInfo());
+  PKLayer* fresh = CreateLayer(kLayerRaster, -1, cur->GetPageInfo());
   if (!fresh) return previous;
   try {
     int depth = cur->GetBitDepth();
@@ -320,12 +310,7 @@ int PKLayerArray::CollectEditableSelectedLayers(KxTArray<PKLayer*>& out) const {
   int found = 0;
   for (int i = GetCount() - 1; i >= First(); --i) {
     PKLayer* l = GetLayer(i);
-    switch (l->GetTypeCode()) {
-      case 1: case 5: case 257: case 513: case 32769: case 0x100001: case 0x200001: case 0x1000001:
-        break;
-      default:
-        continue;
-    }
+    if (!LayerTypeHas(l->GetTypeCode(), kColEditable)) continue;
     if (l->IsVisible() && !l->IsLockedEffective() && l->IsSelectedEffective()) {
       out.Add(l);
       found = 1;
@@ -359,9 +344,9 @@ void PKLayerArray::RestoreSelectStatus() {
   if (!madeCurrent) {
     int index = -1;
     for (int i = First(); i < GetCount() && index < 0; ++i)
-      if (GetLayer(i)->GetBaseKind() == 1) index = i;
+      if (GetLayer(i)->GetBaseKind() == kLayerRaster) index = i;
     for (int i = GetCount() - 1; i >= First() && index < 0; --i)
-      if (GetLayer(i)->GetBaseKind() == 0x1000001) index = i;
+      if (GetLayer(i)->GetBaseKind() == kLayerSelectArea) index = i;
     if (index < 0) index = m_hasWorkLayer ? 1 : 0;
     if (index < GetCount()) SetCurrentLayer(index, 0, 0);
   }
@@ -433,7 +418,7 @@ void PKLayerArray::CollectByRoleKind(KxTArray<PKLayer*>& out, uint32_t kind) con
 
 PKLayer* PKLayerArray::FindGridLayer() const {
   for (int i = 0; i < GetCount(); ++i)
-    if (GetLayer(i)->GetTypeCode() == 2048) return GetLayer(i);
+    if (GetLayer(i)->GetTypeCode() == kLayerGrid) return GetLayer(i);
   return nullptr;
 }
 
@@ -608,7 +593,7 @@ int PKLayerArray::CollectActiveRulerLayers(KxTArray<PKLayer*>& out) const {
   for (int i = GetCount() - 1; i >= First(); --i) {
     PKLayer* l = GetLayer(i);
     uint32_t t = l->GetTypeCode();
-    if (!(t == 0x2000001 || t == 0x400001 || t == 0x20000001 || t == 1024) || !l->IsVisibleEffective()) continue;
+    if (!(t == kLayerRuler || t == kLayerFrameLine || t == kLayer3DRuler || t == kLayerGuide) || !l->IsVisibleEffective()) continue;
     bool take = l->GetDrawOwnImage() == 1 || i == m_current || l->IsSelected();
     if (!take) {
       PKLayer* parent = GetParentFolder(l);
@@ -632,13 +617,13 @@ int PKLayerArray::CollectRulerLayersOf(KxTArray<PKLayer*>& out, PKLayer* layer) 
     KxTArray<PKLayer*> members;
     CollectFolderMembers(layer, 0, members);
     for (PKLayer* m : members)
-      if (m->GetBaseKind() == 0x2000001 && !contains(m)) out.Add(m);
+      if (m->GetBaseKind() == kLayerRuler && !contains(m)) out.Add(m);
   }
-  if (layer && layer->GetBaseKind() == 0x2000001 && layer->IsVisible() && !contains(layer)) out.Add(layer);
+  if (layer && layer->GetBaseKind() == kLayerRuler && layer->IsVisible() && !contains(layer)) out.Add(layer);
   KxTArray<PKLayer*> active;
   CollectActiveRulerLayers(active);
   for (PKLayer* a : active)
-    if (a->GetBaseKind() == 0x2000001 && !contains(a)) out.Add(a);
+    if (a->GetBaseKind() == kLayerRuler && !contains(a)) out.Add(a);
   return out.GetCount();
 }
 
@@ -650,7 +635,7 @@ void ForEachActiveRuler(const PKLayerArray& array, Fn fn) {
   KxTArray<PKLayer*> active;
   array.CollectActiveRulerLayers(active);
   for (PKLayer* l : active)
-    if (l->GetBaseKind() == 0x2000001)
+    if (l->GetBaseKind() == kLayerRuler)
       if (auto* ruler = dynamic_cast<PKRulerLayer*>(l)) fn(*ruler);
 }
 
@@ -681,7 +666,7 @@ int PKLayerArray::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, in
   KxTArray<PKLayer*> layers;
   CollectRulerLayersOf(layers, current);
   // The current layer's own rulers come last.
-  if (current && current->GetBaseKind() == 0x2000001) {
+  if (current && current->GetBaseKind() == kLayerRuler) {
     for (int i = 0; i < layers.GetCount(); ++i)
       if (layers[i] == current) {
         layers.RemoveAt(i);
@@ -742,7 +727,7 @@ void PKLayerArray::MoveLayer(uint32_t k, int targetPosition, int sourcePosition)
   if (current) m_current = IndexOf(current);
   bool allRulers = true;
   for (const _LAYERINFO& e : moving)
-    if (e.layer->GetBaseKind() != 0x2000001) allRulers = false;
+    if (e.layer->GetBaseKind() != kLayerRuler) allRulers = false;
   PKLayer* below = lower.empty() ? nullptr : lower.back().layer;
   PKLayer* above = nullptr;
   for (const _LAYERINFO& e : upper)

@@ -4,6 +4,7 @@
 // the caller restores the layers with its settings guards.
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKRasterV3Layer.h"
 #include "PKToneLayer.h"
 #include "PKVectorData.h"
@@ -13,46 +14,40 @@ namespace PKTOOL {
 namespace {
 
 bool IsDraftRaster(const PKLayer* l) {
-  return (l->GetTypeCode() == 1 || l->GetTypeCode() == 5) && l->GetOutputAttribute() == 2;
+  return (l->GetTypeCode() == kLayerRaster || l->GetTypeCode() == kLayerRasterV3) && l->GetOutputAttribute() == 2;
 }
 
 bool IsToneLike(const PKLayer* l) {
-  return l->GetTypeCode() == 5 && l->GetBitDepth() == 8 && l->GetSubtractiveMethod() == 3;
+  return l->GetTypeCode() == kLayerRasterV3 && l->GetBitDepth() == 8 && l->GetSubtractiveMethod() == 3;
 }
 
 // Finished layers for visibility (reverse layers too) and opacity.
 bool IsFinished(const PKLayer* l, bool forVisibility) {
   uint32_t t = l->GetTypeCode();
   uint32_t a = l->GetOutputAttribute();
-  switch (t) {
-    case 1: return a == 1;
-    case 513: return forVisibility ? true : a == 1;
-    case 0x2000001: case 0x400001: case 0x20000001: return a == 1;
-    case 0x200001: return forVisibility;
-    case 5: return a == 1 && !IsToneLike(l);
-    default: return false;
-  }
+  if (t == kLayerReverse) return forVisibility;
+  if (!LayerTypeHas(t, kColFinishedLine)) return false;
+  if (t == kLayerVector && forVisibility) return true;
+  if (t == kLayerRasterV3) return a == 1 && !IsToneLike(l);
+  return a == 1;
 }
 
 bool IsFinishedForColour(const PKLayer* l) {
   uint32_t t = l->GetTypeCode();
   uint32_t a = l->GetOutputAttribute();
-  switch (t) {
-    case 1: return a == 1;
-    case 513: case 0x2000001: case 0x400001: case 0x20000001: return a == 1;
-    case 5: return a == 1 || l->GetSubtractiveMethod() != 3;
-    default: return false;
-  }
+  if (!LayerTypeHas(t, kColFinishedLine)) return false;
+  if (t == kLayerRasterV3) return a == 1 || l->GetSubtractiveMethod() != 3;
+  return a == 1;
 }
 
-bool IsPlainText(const PKLayer* l) { return l->GetTypeCode() == 1025 && l->GetTextKind() == 0; }
-bool IsTone(const PKLayer* l) { return l->GetTypeCode() == 257 || IsToneLike(l); }
+bool IsPlainText(const PKLayer* l) { return l->GetTypeCode() == kLayerText && l->GetTextKind() == 0; }
+bool IsTone(const PKLayer* l) { return l->GetTypeCode() == kLayerTone || IsToneLike(l); }
 bool IsTextKind(const PKLayer* l, int a, int b) {
-  return l->GetTypeCode() == 1025 && (l->GetTextKind() == a || l->GetTextKind() == b);
+  return l->GetTypeCode() == kLayerText && (l->GetTextKind() == a || l->GetTextKind() == b);
 }
 
 void SetColours(PKLayer* l, int mode, uint32_t main, uint32_t sub) {
-  if (l->GetTypeCode() & 1) l->SetColorMode(mode == 2 ? 1 : 0);
+  if (LayerTypeHas(l->GetTypeCode(), kColKeepsImage)) l->SetColorMode(mode == 2 ? 1 : 0);
   l->SetMainColor(main);
   l->SetSubColor(sub);
 }
@@ -77,12 +72,12 @@ void PKLayerArray::ForEachMatching(Pred pred, Fn fn) {
   }
 
 PK_SHOW(ShowDraftRasters, IsDraftRaster(l))
-PK_SHOW(ShowTemplates, l->GetTypeCode() == 2049)
+PK_SHOW(ShowTemplates, l->GetTypeCode() == kLayerTemplate)
 PK_SHOW(ShowFinishedLayers, IsFinished(l, true))
 PK_SHOW(ShowTextLayers, IsPlainText(l))
 PK_SHOW(ShowToneLayers, IsTone(l))
-PK_SHOW(ShowCropMarkLayers, l->GetTypeCode() == 256)
-PK_SHOW(ShowGridLayers, l->GetTypeCode() == 2048)
+PK_SHOW(ShowCropMarkLayers, l->GetTypeCode() == kLayerTombow)
+PK_SHOW(ShowGridLayers, l->GetTypeCode() == kLayerGrid)
 PK_SHOW(ShowTextKindA, IsTextKind(l, 2, 6))
 PK_SHOW(ShowTextKindB, IsTextKind(l, 1, 5))
 PK_SHOW(ShowTextKindC, IsTextKind(l, 4, 8))
@@ -98,8 +93,8 @@ PK_SHOW(ShowTextKindD, IsTextKind(l, 3, 7))
 PK_COLOR(SetColorDraftRasters, IsDraftRaster(l))
 PK_COLOR(SetColorFinishedLayers, IsFinishedForColour(l))
 PK_COLOR(SetColorTextLayers, IsPlainText(l))
-PK_COLOR(SetColorCropMarkLayers, l->GetTypeCode() == 256)
-PK_COLOR(SetColorGridLayers, l->GetTypeCode() == 2048)
+PK_COLOR(SetColorCropMarkLayers, l->GetTypeCode() == kLayerTombow)
+PK_COLOR(SetColorGridLayers, l->GetTypeCode() == kLayerGrid)
 #undef PK_COLOR
 
 void PKLayerArray::SetColorToneLayers(int mode, int force, uint32_t main, uint32_t sub) {
@@ -119,19 +114,19 @@ PK_OPACITY(SetOpacityDraftRasters, IsDraftRaster(l))
 PK_OPACITY(SetOpacityFinishedLayers, IsFinished(l, false))
 PK_OPACITY(SetOpacityToneLayers, IsTone(l))
 PK_OPACITY(SetOpacityTextLayers, IsPlainText(l))
-PK_OPACITY(SetOpacityCropMarkLayers, l->GetTypeCode() == 256)
-PK_OPACITY(SetOpacityGridLayers, l->GetTypeCode() == 2048)
+PK_OPACITY(SetOpacityCropMarkLayers, l->GetTypeCode() == kLayerTombow)
+PK_OPACITY(SetOpacityGridLayers, l->GetTypeCode() == kLayerGrid)
 #undef PK_OPACITY
 
 void PKLayerArray::SetVectorLayerParam(int value) {
-  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == 513; },
+  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == kLayerVector; },
                   [value](PKLayer* l) {
                     if (l->GetVectorData()) l->GetVectorData()->SetDisplayParam(value);
                   });
 }
 
 void PKLayerArray::ResetToneDisplayMode() {
-  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == 257; },
+  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == kLayerTone; },
                   [](PKLayer* l) {
                     auto* tone = dynamic_cast<PKToneLayer*>(l);
                     if (tone && tone->GetDisplayWord(0) != 2) {
@@ -142,7 +137,7 @@ void PKLayerArray::ResetToneDisplayMode() {
 }
 
 void PKLayerArray::SetSubtractiveMethod(int mode, int method, int threshold) {
-  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == 5; },
+  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == kLayerRasterV3; },
                   [=](PKLayer* l) {
                     auto* v3 = dynamic_cast<PKRasterV3Layer*>(l);
                     if (!v3 || v3->GetBitDepth() != 8) return;
@@ -165,7 +160,7 @@ void PKLayerArray::SetSubtractiveMethod(int mode, int method, int threshold) {
 
 void PKLayerArray::SetToneDisplay(int mode, int displayMode, int flag, double scale, double black, double white) {
   if (mode == 0) displayMode = 2;
-  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == 257 || (l->GetTypeCode() == 5 && l->GetBitDepth() == 8); },
+  ForEachMatching([](PKLayer* l) { return l->GetTypeCode() == kLayerTone || (l->GetTypeCode() == kLayerRasterV3 && l->GetBitDepth() == 8); },
                   [=](PKLayer* l) {
                     auto* tone = dynamic_cast<PKToneLayer*>(l);
                     if (!tone) return;
@@ -207,7 +202,7 @@ void PKLayerArray::ApplyFolderOpacity(int factor) {
     KxTArray<PKLayer*> members;
     CollectFolderMembers(l, 0, members);
     for (PKLayer* m : members) {
-      if (m->GetTypeCode() == 0x10001 || m->GetTypeCode() == 0x20001) continue;
+      if (m->GetTypeCode() == kLayerFolder || m->GetTypeCode() == kLayerTextFolder) continue;
       int o = factor * l->GetOpacity() / 256;
       o = o * m->GetOpacity() / 256;
       m->SetOpacity(o);

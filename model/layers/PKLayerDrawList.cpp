@@ -6,6 +6,7 @@
 
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
 #include "PKPageView.h"
@@ -18,12 +19,12 @@ void PKLayerArray::UpdateFolderOpacity(PKLayer* l, int32_t* table) {
   if (i < 1) i = 1;
   if (l->CanHoldRulers()) {
     int o = l->GetOpacity();
-    if (l->GetTypeCode() == 0x100001 || l->GetTypeCode() == 0x1000001) {
+    if (l->GetTypeCode() == kLayerMask || l->GetTypeCode() == kLayerSelectArea) {
       o *= 2;
       if (o > 256) o = 256;
     }
     table[i] = o * table[i - 1] / 256;
-  } else if (l->GetTypeCode() == 0x20001 && l->IsOpen() == 0 && l->IsTemporarilyShown() == 0) {
+  } else if (l->GetTypeCode() == kLayerTextFolder && l->IsOpen() == 0 && l->IsTemporarilyShown() == 0) {
     table[i] = 0;
   } else {
     table[i] = l->GetOpacity() * table[i - 1] / 256;
@@ -37,7 +38,7 @@ int DepthIndex(const PKLayer* l) {
   return d < 0 ? 0 : (d > 255 ? 255 : d);
 }
 
-bool DrawsAlways(const PKLayer* l) { return l->GetTypeCode() == 256 || l->GetTypeCode() == 2048; }
+bool DrawsAlways(const PKLayer* l) { return LayerTypeHas(l->GetTypeCode(), kColDrawsAlways); }
 
 }  // namespace
 
@@ -85,7 +86,7 @@ void PKLayerArray::Build(PKPageView* view, PKLayerArray* source, int mode) {
   auto walk = [&](PKLayerArray* array, int first, int32_t* tbl, bool inGroup, auto& self) -> void {
     for (int i = array->GetCount() - 1; i >= first; --i) {
       PKLayer* l = array->GetLayer(i);
-      if (!inGroup && l->GetTypeCode() == 1025 && l->GetRoleKind() == 2049) {
+      if (!inGroup && l->GetTypeCode() == kLayerText && l->GetRoleKind() == kLayerTemplate) {
         int k = l->GetTextKind();
         bool hide = false;
         if (!view->showAllText) {
@@ -96,7 +97,7 @@ void PKLayerArray::Build(PKPageView* view, PKLayerArray* source, int mode) {
         if (!hide) texts.push_back(l);
         continue;
       }
-      if (l->GetTypeCode() == 256 && l->GetPageInfo() && l->GetPageInfo()->GetCropMarkDisplay() == 0) continue;
+      if (l->GetTypeCode() == kLayerTombow && l->GetPageInfo() && l->GetPageInfo()->GetCropMarkDisplay() == 0) continue;
       if (!inGroup && grouped && l == entered) {
         if (PKLayerArray* children = l->GetChildArray()) {
           self(children, children->First(), groupTable, true, self);
@@ -128,9 +129,9 @@ void PKLayerArray::Build(PKPageView* view, PKLayerArray* source, int mode) {
         }
         if (listed) {
           list(l, effective);
-          if (inGroup && l->GetTypeCode() == 0x200001) reverses.push_back(l);
+          if (inGroup && l->GetTypeCode() == kLayerReverse) reverses.push_back(l);
         }
-        if (l->GetTypeCode() == 0x20001 && l->IsOpen() == 0 && l->IsTemporarilyShown() == 0)
+        if (l->GetTypeCode() == kLayerTextFolder && l->IsOpen() == 0 && l->IsTemporarilyShown() == 0)
           i -= array->CountFolderMembers(l, 0);
       } else if (!l->IsVisible() && !DrawsAlways(l) && l->CanHoldMembers()) {
         i -= array->CountFolderMembers(l, 0);

@@ -35,41 +35,28 @@ namespace {
 
 int32_t g_nextId = 0;
 
-struct TypeEntry {
-  uint32_t type;
-  const char* extension;
-};
-
-const TypeEntry kTypes[] = {
-    {1, "qbt"},          {5, "qra"},          {256, "qtb"},        {257, "qtn"},         {513, "qvt"},
-    {1024, "qgd"},       {1025, "qtx"},       {2048, "qgr"},       {2049, "qtp"},        {4097, "qgu"},
-    {8193, "qfg"},       {16385, "qtg"},      {32769, "qcr"},      {0x10001, "qlf"},     {0x20001, "qtf"},
-    {0x100001, "qmk"},   {0x200001, "qre"},   {0x400001, "qfl"},   {0x1000001, "qsa"},   {0x2000001, "qru"},
-    {0x4000001, "qrv"},  {0x8000001, "qrc"},  {0x10000001, "qrp"}, {0x20000001, "q3r"},
-};
-
 PKLayer* Construct(uint32_t type) {
   switch (type) {
-    case 1: return new PKBitmapLayer();
-    case 5: return new PKRasterV3Layer();
-    case 256: return new PKTombowLayer();
-    case 257: return new PKToneLayer();
-    case 513: return new PKVectorLayer();
-    case 1024: return new PKGuideLayer();
-    case 1025: return new PKTextLayer();
-    case 2048: return new PKGridLayer();
-    case 2049: return new PKTemplateLayer();
-    case 4097: case 8193: return new PKGroupLayer();
-    case 16385: return new PKTextGroupLayer();
-    case 0x10001: return new PKFolderLayer();
-    case 0x20001: return new PKTextFolderLayer();
-    case 0x100001: return new PKMaskLayer();
-    case 0x200001: return new PKReverseLayer();
-    case 0x400001: return new PKFrameLineLayer();
-    case 0x1000001: return new PKSelectAreaLayer();
-    case 0x2000001: return new PKRulerLayer();
-    case 0x4000001: case 0x8000001: case 0x10000001: return new PKRulerVanishLayer();
-    case 0x20000001: return new PK3DRulerLayer();
+    case kLayerRaster: return new PKBitmapLayer();
+    case kLayerRasterV3: return new PKRasterV3Layer();
+    case kLayerTombow: return new PKTombowLayer();
+    case kLayerTone: return new PKToneLayer();
+    case kLayerVector: return new PKVectorLayer();
+    case kLayerGuide: return new PKGuideLayer();
+    case kLayerText: return new PKTextLayer();
+    case kLayerGrid: return new PKGridLayer();
+    case kLayerTemplate: return new PKTemplateLayer();
+    case kLayerGroup: case kLayerPanel: return new PKGroupLayer();
+    case kLayerTextGroup: return new PKTextGroupLayer();
+    case kLayerFolder: return new PKFolderLayer();
+    case kLayerTextFolder: return new PKTextFolderLayer();
+    case kLayerMask: return new PKMaskLayer();
+    case kLayerReverse: return new PKReverseLayer();
+    case kLayerFrameLine: return new PKFrameLineLayer();
+    case kLayerSelectArea: return new PKSelectAreaLayer();
+    case kLayerRuler: return new PKRulerLayer();
+    case kLayerRulerVanish: case kLayerRulerRadial: case kLayerRulerParallel: return new PKRulerVanishLayer();
+    case kLayer3DRuler: return new PK3DRulerLayer();
     default: return nullptr;
   }
 }
@@ -89,7 +76,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
     layer->SetName(p.name);
     layer->SetResolution(static_cast<double>(static_cast<uint32_t>(p.resolution)));
     layer->SetBitDepth(p.bitDepth);
-    if (typeCode & 1) layer->SetColorMode(p.colorMode);
+    if (LayerTypeHas(typeCode, kColKeepsImage)) layer->SetColorMode(p.colorMode);
     layer->SetMainColor(p.mainColor);
     layer->SetSubColor(p.subColor);
     layer->SetToneAreaColor(p.toneAreaColor);
@@ -98,7 +85,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
     layer->SetPaletteColor(p.paletteColor);
     layer->SetLocked(p.lock);
     layer->SetOutputAttribute(p.outputAttribute);
-    if (typeCode == 257 || typeCode == 5) layer->SetToneType(p.toneType);
+    if (typeCode == kLayerTone || typeCode == kLayerRasterV3) layer->SetToneType(p.toneType);
     if (layer->CanHoldRulers()) {
       layer->SetRulerAsLayer(p.rulerAsLayer);
       layer->SetRulerHidden(p.rulerHidden);
@@ -113,7 +100,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
         layer->SetResolution(r);
       }
     }
-    if ((typeCode == 1 || typeCode == 5) && (rasterKind == 1 || rasterKind == 2))
+    if ((typeCode == kLayerRaster || typeCode == kLayerRasterV3) && (rasterKind == 1 || rasterKind == 2))
       layer->SetOutputAttribute(static_cast<uint32_t>(rasterKind));
   } catch (...) {
     delete layer;
@@ -123,11 +110,8 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
 }
 
 void GetLayerFileExtensionForType(uint32_t typeCode, KxString& out) {
-  for (const TypeEntry& e : kTypes)
-    if (e.type == typeCode) {
-      out = e.extension;
-      return;
-    }
+  const PKLayerTypeRow* row = FindLayerType(typeCode);
+  if (row && row->extension) out = row->extension;
 }
 
 void GetLayerFileExtension(const PKLayer* layer, KxString& out) {
@@ -140,9 +124,11 @@ uint32_t GetLayerTypeFromExtension(const char* path) {
   const char* slash = std::strrchr(path, '/');
   if (!dot || (slash && dot < slash)) return 0;
   const char* ext = dot + 1;
-  if (!strcasecmp(ext, "qrc") || !strcasecmp(ext, "qrp")) return 0x4000001;
-  for (const TypeEntry& e : kTypes)
-    if (!strcasecmp(ext, e.extension)) return e.type;
+  if (!strcasecmp(ext, "qrc") || !strcasecmp(ext, "qrp")) return kLayerRulerVanish;
+  int count = 0;
+  const PKLayerTypeRow* rows = LayerTypeRows(count);
+  for (int i = 0; i < count; ++i)
+    if (rows[i].extension && !strcasecmp(ext, rows[i].extension)) return rows[i].type;
   return 0;
 }
 
@@ -153,39 +139,39 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
   };
   const uint32_t st = s->GetTypeCode();
   const uint32_t tt = t->GetTypeCode();
-  if (st == 1 || st == 5) {
+  if (st == kLayerRaster || st == kLayerRasterV3) {
     if (tt == st) {
       bool same = s->GetResolution() == t->GetResolution() && s->GetBitDepth() == t->GetBitDepth() &&
                   s->GetOutputAttribute() == t->GetOutputAttribute();
       set(1, same ? 0 : 1);
     } else {
-      set(t->GetBaseKind() == 1 ? 1 : 0, t->GetBaseKind() == 1 ? 1 : 0);
+      set(t->GetBaseKind() == kLayerRaster ? 1 : 0, t->GetBaseKind() == kLayerRaster ? 1 : 0);
     }
     return;
   }
-  if (st == 513 || st == 0x200001) {
+  if (st == kLayerVector || st == kLayerReverse) {
     if (tt == st)
       set(1, 0);
     else
-      set(t->GetBaseKind() == 1 ? 1 : 0, t->GetBaseKind() == 1 ? 1 : 0);
+      set(t->GetBaseKind() == kLayerRaster ? 1 : 0, t->GetBaseKind() == kLayerRaster ? 1 : 0);
     return;
   }
-  if (s->GetBaseKind() == 1) {
+  if (s->GetBaseKind() == kLayerRaster) {
     set(1, 1);
     return;
   }
   if (st == tt) {
-    if (st == 256 || st == 2048 || st == 0x20000001)
+    if (st == kLayerTombow || st == kLayerGrid || st == kLayer3DRuler)
       set(0, 0);
     else
       set(1, 0);
     return;
   }
-  if (s->GetBaseKind() != t->GetBaseKind() || s->GetBaseKind() != 0x2000001) {
+  if (s->GetBaseKind() != t->GetBaseKind() || s->GetBaseKind() != kLayerRuler) {
     set(0, 0);
     return;
   }
-  auto newer = [](uint32_t c) { return c == 0x4000001 || c == 0x8000001 || c == 0x10000001 || c == 0x20000001; };
+  auto newer = [](uint32_t c) { return c == kLayerRulerVanish || c == kLayerRulerRadial || c == kLayerRulerParallel || c == kLayer3DRuler; };
   if (newer(st) || newer(tt))
     set(0, 0);
   else

@@ -16,6 +16,7 @@
 #include "KxVirtualMemory.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -71,7 +72,7 @@ void PKLayer::WriteRecord(KxArchive& ar) {
   ar << m_baseResolution;
   ar.EndSection();
   if (m_image) {
-    if (version == 512 && (m_typeCode == 4097 || m_typeCode == 8193) && m_bitDepth == 16) {
+    if (version == 512 && (m_typeCode == kLayerGroup || m_typeCode == kLayerPanel) && m_bitDepth == 16) {
       KxVOffscreen* temp = MakeTwoBitCopy(m_image, m_resolution);
       try {
         KxVOffscreen::Write(ar, temp, 1);
@@ -132,12 +133,12 @@ void PKLayer::ReadRecord(KxArchive& ar) {
     defaults = false;
   }
   if (defaults) {
-    if (m_typeCode == 2048 || m_typeCode == 256 || m_typeCode == 2049) {
-      m_roleKind = 2049;
+    if (m_typeCode == kLayerGrid || m_typeCode == kLayerTombow || m_typeCode == kLayerTemplate) {
+      m_roleKind = kLayerTemplate;
       m_drawOwnImage = 1;
     } else {
       m_roleKind = GetBaseKind();
-      m_drawOwnImage = (m_roleKind == 1 || m_roleKind == 0x100001) ? 0 : 1;
+      m_drawOwnImage = (m_roleKind == kLayerRaster || m_roleKind == kLayerMask) ? 0 : 1;
     }
   }
   if (ar.GetRemainingSectionSize() > 0) ar >> m_toneAreaColor >> m_toneAreaOpacity;
@@ -264,20 +265,18 @@ PKLayer* OpenLayerFile(const KxFilePath& path, PKPageInfo* pageInfo) {
 int IsWritableInOldLayout(PKLayer* layer, PKOldLayoutState& state) {
   state.substitute = nullptr;
   if (!layer) return 0;
+  if (LayerTypeHas(layer->GetTypeCode(), kColDroppedInOldLayout)) return 0;
   int answer = 1;
   switch (layer->GetTypeCode()) {
-    case 0x200001: case 0x10001: case 0x20001: case 0x20000001:
-      answer = 0;
-      break;
-    case 5:
+    case kLayerRasterV3:
       state.substitute = layer->ConvertForOldLayout();
       answer = state.substitute ? 1 : 0;
       break;
-    case 2049:
+    case kLayerTemplate:
       answer = state.templateSeen ? 0 : 1;
       state.templateSeen = 1;
       break;
-    case 0x400001: case 0x2000001:
+    case kLayerFrameLine: case kLayerRuler:
       if (state.skipNestedRulers && layer->GetFolderDepth() > 0) {
         answer = 0;
       } else {

@@ -16,7 +16,7 @@ enum Limit { kNone, kCap, kStandard, kGreyStandard, kNoChoices };
 struct KindRow {
   int kind;
   uint32_t name;
-  uint32_t type;
+  PKLayerType type;
   int depth;
   int depths[3];
   Limit limit;
@@ -25,32 +25,78 @@ struct KindRow {
 
 // Data of the kinds, in code order.
 const KindRow kKinds[] = {
-    {257, 3120, 1, 2, {2, 0, 0}, kCap, 0},
-    {258, 3121, 1, 1, {1, 8, 0}, kStandard, 1},
-    {259, 3122, 257, 1, {1, 0, 0}, kCap, 0},
-    {260, 3123, 1025, 1, {2, 0, 0}, kNone, 0},
-    {261, 3124, 4097, 2, {2, 16, 32}, kStandard, 0},
-    {262, 3125, 8193, 2, {2, 16, 32}, kStandard, 0},
-    {263, 3133, 513, 2, {2, 0, 0}, kCap, 0},
-    {264, 3135, 16385, 2, {32, 0, 0}, kStandard, 0},
-    {265, 3139, 257, 8, {8, 0, 0}, kGreyStandard, 0},
-    {266, 3142, 32769, 8, {8, 0, 0}, kCap, 0},
-    {267, 3144, 0x10001, 2, {2, 0, 0}, kStandard, 0},
-    {268, 3145, 0x20001, 2, {2, 0, 0}, kStandard, 0},
-    {269, 3146, 5, 2, {1, 2, 8}, kCap, 0},
-    {272, 3143, 0x200001, 1, {1, 0, 0}, kCap, 0},
-    {513, 3126, 0x1000001, 1, {1, 0, 0}, kCap, 1},
-    {769, 3127, 0x2000001, 1, {0, 0, 0}, kNone, 1},
-    {770, 3128, 0x400001, 2, {2, 0, 0}, kCap, 0},
-    {771, 3136, 0x4000001, 1, {0, 0, 0}, kNone, 1},
-    {772, 3137, 0x8000001, 1, {0, 0, 0}, kNone, 1},
-    {773, 3138, 0x10000001, 1, {0, 0, 0}, kNone, 1},
-    {774, 3150, 0x20000001, 1, {0, 0, 0}, kNone, 1},
-    {1025, 3129, 1024, 1, {0, 0, 0}, kNone, 1},
-    {1281, 3130, 2048, 0, {0, 0, 0}, kNoChoices, 0},
-    {1282, 3131, 256, 0, {0, 0, 0}, kNoChoices, 0},
-    {1283, 3132, 2049, 32, {32, 0, 0}, kStandard, 1},
-    {1537, 3134, 0x100001, 1, {1, 0, 0}, kCap, 0},
+    {257, 3120, kLayerRaster, 2, {2, 0, 0}, kCap, 0},
+    {258, 3121, kLayerRaster, 1, {1, 8, 0}, kStandard, 1},
+    {259, 3122, kLayerTone, 1, {1, 0, 0}, kCap, 0},
+    {260, 3123, kLayerText, 1, {2, 0, 0}, kNone, 0},
+    {261, 3124, kLayerGroup, 2, {2, 16, 32}, kStandard, 0},
+    {262, 3125, kLayerPanel, 2, {2, 16, 32}, kStandard, 0},
+    {263, 3133, kLayerVector, 2, {2, 0, 0}, kCap, 0},
+    {264, 3135, kLayerTextGroup, 2, {32, 0, 0}, kStandard, 0},
+    {265, 3139, kLayerTone, 8, {8, 0, 0}, kGreyStandard, 0},
+    {266, 3142, kLayerColor, 8, {8, 0, 0}, kCap, 0},
+    {267, 3144, kLayerFolder, 2, {2, 0, 0}, kStandard, 0},
+    {268, 3145, kLayerTextFolder, 2, {2, 0, 0}, kStandard, 0},
+    {269, 3146, kLayerRasterV3, 2, {1, 2, 8}, kCap, 0},
+    {272, 3143, kLayerReverse, 1, {1, 0, 0}, kCap, 0},
+    {513, 3126, kLayerSelectArea, 1, {1, 0, 0}, kCap, 1},
+    {769, 3127, kLayerRuler, 1, {0, 0, 0}, kNone, 1},
+    {770, 3128, kLayerFrameLine, 2, {2, 0, 0}, kCap, 0},
+    {771, 3136, kLayerRulerVanish, 1, {0, 0, 0}, kNone, 1},
+    {772, 3137, kLayerRulerRadial, 1, {0, 0, 0}, kNone, 1},
+    {773, 3138, kLayerRulerParallel, 1, {0, 0, 0}, kNone, 1},
+    {774, 3150, kLayer3DRuler, 1, {0, 0, 0}, kNone, 1},
+    {1025, 3129, kLayerGuide, 1, {0, 0, 0}, kNone, 1},
+    {1281, 3130, kLayerGrid, 0, {0, 0, 0}, kNoChoices, 0},
+    {1282, 3131, kLayerTombow, 0, {0, 0, 0}, kNoChoices, 0},
+    {1283, 3132, kLayerTemplate, 32, {32, 0, 0}, kStandard, 1},
+    {1537, 3134, kLayerMask, 1, {1, 0, 0}, kCap, 0},
+};
+
+// The type table, in code order. Columns: type, file extension, base type,
+// user-interface kind, palette icon, stacking rank, yes/no columns.
+constexpr uint32_t kImg = kColKeepsImage;
+const PKLayerTypeRow kTypes[] = {
+    {kLayerRaster, "qbt", kLayerRaster, 257, 0, 5,
+     kImg | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage | kColFinishedLine},
+    {kLayerBitmapFolder, nullptr, kLayerRaster, 0, 0, 0, kImg | kColHoldsMembers | kColHoldsRulers},
+    {kLayerRasterV3, "qra", kLayerRaster, 269, 27, 0,
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
+         kColMakesImage | kColFinishedLine},
+    {kLayerTombow, "qtb", kLayerTombow, 1282, 17, 2, kColDrawsAlways | kColNeverRendered},
+    {kLayerTone, "qtn", kLayerRaster, 259, 3, 0,
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget},
+    {kLayerVector, "qvt", kLayerRaster, 263, 19, 0,
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
+         kColMakesImage | kColBaseResolution | kColFinishedLine},
+    {kLayerGuide, "qgd", kLayerGuide, 1025, 15, 3, kColNeverRendered},
+    {kLayerText, "qtx", kLayerRaster, 260, 5, 0, kImg | kColSearchesPixels},
+    {kLayerGrid, "qgr", kLayerGrid, 1281, 16, 1, kColDrawsAlways | kColNeverRendered},
+    {kLayerTemplate, "qtp", kLayerTemplate, 1283, 18, 0, kImg | kColSearchesPixels | kColMakesImage},
+    {kLayerGroup, "qgu", kLayerRaster, 261, 6, 0, kImg | kColGroup | kColSearchesPixels},
+    {kLayerPanel, "qfg", kLayerRaster, 262, 7, 0, kImg | kColGroup | kColSearchesPixels},
+    {kLayerTextGroup, "qtg", kLayerRaster, 264, 8, 0, kImg | kColGroup | kColSearchesPixels},
+    {kLayerColor, "qcr", kLayerRaster, 266, 22, 0, kImg | kColSearchesPixels | kColEditable},
+    {kLayerFolder, "qlf", kLayerRaster, 267, 23, 0,
+     kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
+    {kLayerTextFolder, "qtf", kLayerRaster, 268, 25, 0,
+     kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
+    {kLayerMask, "qmk", kLayerMask, 1537, 20, 6,
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
+         kColMakesImage | kColBaseResolution},
+    {kLayerReverse, "qre", kLayerRaster, 272, 21, 0,
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
+         kColMakesImage | kColBaseResolution | kColDroppedInOldLayout},
+    {kLayerFrameLine, "qfl", kLayerRuler, 770, 14, 0, kImg | kColRuler | kColSearchesPixels | kColPageLevel | kColFinishedLine},
+    {kLayerSelectArea, "qsa", kLayerSelectArea, 513, 9, 7,
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
+         kColMakesImage | kColBaseResolution},
+    {kLayerRuler, "qru", kLayerRuler, 769, 10, 4, kImg | kColRuler | kColNeverRendered | kColFinishedLine},
+    {kLayerRulerVanish, "qrv", kLayerRuler, 771, 11, 0, kImg | kColRuler | kColPageLevel},
+    {kLayerRulerRadial, "qrc", kLayerRuler, 772, 12, 0, kImg | kColRuler | kColPageLevel},
+    {kLayerRulerParallel, "qrp", kLayerRuler, 773, 13, 0, kImg | kColRuler | kColPageLevel},
+    {kLayer3DRuler, "q3r", kLayerRuler, 774, 28, 0,
+     kImg | kColRuler | kColSearchesPixels | kColDroppedInOldLayout | kColFinishedLine},
 };
 
 const KindRow* FindKind(int kind) {
@@ -68,36 +114,31 @@ HMODULE OwnModule() {
 
 }  // namespace
 
+const PKLayerTypeRow* FindLayerType(uint32_t type) {
+  for (const PKLayerTypeRow& r : kTypes)
+    if (r.type == type) return &r;
+  return nullptr;
+}
+
+bool LayerTypeHas(uint32_t type, PKLayerTypeColumn column) {
+  if (const PKLayerTypeRow* row = FindLayerType(type)) return (row->columns & column) != 0;
+  // A code without a row (a kind whose blending a plug-in registers) keeps an image
+  // when its bit 0 is set, as every code does.
+  return column == kColKeepsImage && (type & 1) != 0;
+}
+
+const PKLayerTypeRow* LayerTypeRows(int& count) {
+  count = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);
+  return kTypes;
+}
+
 int LoadLayerString(KxString& out, uint32_t id) { return out.LoadStringA(id, 0, OwnModule()); }
 
 int GetUiKindFromType(uint32_t type, uint32_t outputAttribute, const PKLayer* layer) {
-  switch (type) {
-    case 1: return outputAttribute == 2 ? 258 : 257;
-    case 5: return 269;
-    case 256: return 1282;
-    case 257: return (layer && layer->GetToneKind() == 7) ? 265 : 259;
-    case 513: return 263;
-    case 1024: return 1025;
-    case 1025: return 260;
-    case 2048: return 1281;
-    case 2049: return 1283;
-    case 4097: return 261;
-    case 8193: return 262;
-    case 16385: return 264;
-    case 32769: return 266;
-    case 0x10001: return 267;
-    case 0x20001: return 268;
-    case 0x100001: return 1537;
-    case 0x200001: return 272;
-    case 0x400001: return 770;
-    case 0x1000001: return 513;
-    case 0x2000001: return 769;
-    case 0x4000001: return 771;
-    case 0x8000001: return 772;
-    case 0x10000001: return 773;
-    case 0x20000001: return 774;
-    default: return 0;
-  }
+  if (type == kLayerRaster && outputAttribute == 2) return 258;
+  if (type == kLayerTone && layer && layer->GetToneKind() == 7) return 265;
+  const PKLayerTypeRow* row = FindLayerType(type);
+  return row ? row->uiKind : 0;
 }
 
 int GetLayerUiKind(const PKLayer* layer) {
@@ -109,41 +150,17 @@ int GetLayerUiKindByRole(const PKLayer* layer) {
 }
 
 int GetKindIconIndexForType(uint32_t type) {
-  switch (type) {
-    case 5: return 27;
-    case 256: return 17;
-    case 257: return 3;
-    case 513: return 19;
-    case 1024: return 15;
-    case 1025: return 5;
-    case 2048: return 16;
-    case 2049: return 18;
-    case 4097: return 6;
-    case 8193: return 7;
-    case 16385: return 8;
-    case 32769: return 22;
-    case 0x10001: return 23;
-    case 0x20001: return 25;
-    case 0x100001: return 20;
-    case 0x200001: return 21;
-    case 0x400001: return 14;
-    case 0x1000001: return 9;
-    case 0x2000001: return 10;
-    case 0x4000001: return 11;
-    case 0x8000001: return 12;
-    case 0x10000001: return 13;
-    case 0x20000001: return 28;
-    default: return 0;
-  }
+  const PKLayerTypeRow* row = FindLayerType(type);
+  return row ? row->icon : 0;
 }
 
 int GetLayerKindName(KxString& out, const PKLayer* layer) {
   if (!layer) return 0;
   uint32_t type = layer->GetTypeCode();
   uint32_t id = 0;
-  if (type == 1)
+  if (type == kLayerRaster)
     id = layer->GetOutputAttribute() == 2 ? 3121 : 3120;
-  else if (type == 257)
+  else if (type == kLayerTone)
     id = 3122;
   else
     for (const KindRow& r : kKinds)
@@ -289,16 +306,16 @@ uint32_t GetLayerColorFlags(const PKLayer* layer) {
   if (!layer) return 0;
   int depth = layer->GetBitDepth();
   switch (layer->GetTypeCode()) {
-    case 1:
+    case kLayerRaster:
       if (layer->GetOutputAttribute() == 2) return depth < 8 ? 0x10005 : 0x20005;
       return 7;
-    case 5:
+    case kLayerRasterV3:
       if (depth == 1) return 0x10005;
       if (depth == 2) return 0x10007;
       return 0x20005;
-    case 257: return layer->GetToneKind() == 7 ? 0x20005 : 5;
-    case 513: return 3;
-    case 0x100001: case 0x200001: case 0x1000001: return 5;
+    case kLayerTone: return layer->GetToneKind() == 7 ? 0x20005 : 5;
+    case kLayerVector: return 3;
+    case kLayerMask: case kLayerReverse: case kLayerSelectArea: return 5;
     default: return 0;
   }
 }

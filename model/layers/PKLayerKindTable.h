@@ -1,10 +1,15 @@
-// The layer kinds the user interface offers (16-bit codes whose high byte is
-// a category), with their names, colour labels, resolution and depth choices,
-// dialog and tool flags and palette icons.
+// The kind tables. The type table has one row per layer type code: its file
+// extension, base type, user-interface kind, palette icon, stacking rank and the
+// yes/no questions the program asks of a type, one named column each. A new
+// layer kind adds a row here instead of a case to every switch that asks.
+// The user-interface kind table lists the kinds the user interface offers
+// (16-bit codes whose high byte is a category), with their names, colour labels,
+// resolution and depth choices, dialog and tool flags and palette icons.
 #pragma once
 
 #include <cstdint>
 
+#include "PKLayerTypes.h"
 #include "win32/base.h"
 
 class KxString;
@@ -12,6 +17,43 @@ class KxString;
 namespace PKTOOL {
 
 class PKLayer;
+
+// Yes/no columns of the type table.
+enum PKLayerTypeColumn : uint32_t {
+  kColKeepsImage = 1u << 0,        // keeps a raster image (and a colour mode)
+  kColRuler = 1u << 1,             // a ruler kind: ruler, frame line, perspective, 3D
+  kColGroup = 1u << 2,             // a group: plain, panel and balloon groups
+  kColHoldsMembers = 1u << 3,      // can hold member layers (folders, masks, tones, ...)
+  kColHoldsRulers = 1u << 4,       // can carry attached rulers
+  kColSearchesPixels = 1u << 5,    // a polygon search looks at its pixels
+  kColEditable = 1u << 6,          // a pixel-editing command works on it when selected
+  kColPaintTarget = 1u << 7,       // the stroke work layer follows it when it becomes current
+  kColDrawsAlways = 1u << 8,       // the draw list shows it whatever the view's filters
+  kColNeverRendered = 1u << 9,     // the page render leaves it out (drawn by the view on top)
+  kColMakesImage = 1u << 10,       // the page's set-up of a new layer makes its image
+  kColBaseResolution = 1u << 11,   // a new layer always takes the page's base resolution
+  kColPageLevel = 1u << 12,        // belongs to the page, not to a panel being edited
+  kColDroppedInOldLayout = 1u << 13,  // left out of a page saved in the old layout
+  kColFinishedLine = 1u << 14,     // output counts it among the finished (line) layers
+};
+
+struct PKLayerTypeRow {
+  PKLayerType type;
+  const char* extension;  // layer file extension, without the dot
+  PKLayerType base;       // GetBaseKind: raster, ruler or the type itself
+  int uiKind;             // user-interface kind (raster and tone layers refine it)
+  int icon;               // palette icon index
+  int stackRank;          // rank of its place in the layer array; 0 = none
+  uint32_t columns;       // PKLayerTypeColumn bits
+};
+
+// The row of a type; null for a code that names no layer kind.
+const PKLayerTypeRow* FindLayerType(uint32_t type);
+// Whether the type's row has the column. A code without a row answers only
+// "keeps an image", by its bit 0.
+bool LayerTypeHas(uint32_t type, PKLayerTypeColumn column);
+// All rows, in code order.
+const PKLayerTypeRow* LayerTypeRows(int& count);
 
 struct PKLayerKindChoice {
   uint32_t type;

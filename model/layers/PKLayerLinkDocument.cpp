@@ -103,14 +103,14 @@ void PKLayerLinkDocument::ReadLinks(KxArchive& ar) {
       KxFilePath file = folder;
       file += name;
       if (!file.IsExistence()) continue;
-      bool fromRaster = type == 1;
+      bool fromRaster = type == kLayerRaster;
       if (fromRaster) type = 5;
       std::unique_ptr<PKLayer> layer(CreateLayer(type, -1, &m_pageInfo));
       if (!layer) continue;
       layer->OnOpenDocument(file);
       // A raster record read into the newer raster class takes its code.
-      if (fromRaster) layer->SetTypeCode(5);
-      if (layer->GetTypeCode() == 257 && layer->GetToneKind() == 7) {
+      if (fromRaster) layer->SetTypeCode(kLayerRasterV3);
+      if (layer->GetTypeCode() == kLayerTone && layer->GetToneKind() == 7) {
         // Grey tone layers are converted by the tones subsystem; without it
         // they stay tone layers.
       }
@@ -118,7 +118,7 @@ void PKLayerLinkDocument::ReadLinks(KxArchive& ar) {
       m_layers.Add(added);
       m_ownsLayers = 1;
       if (fromRaster) {
-        if (PKLayer* ruler = added->CreateAttachedRuler(0x2000001)) m_layers.Add(ruler);
+        if (PKLayer* ruler = added->CreateAttachedRuler(kLayerRuler)) m_layers.Add(ruler);
       }
     }
     ar.EndSection();

@@ -1,6 +1,7 @@
 // The page renderer's side of drawing a raster layer: the draw entry, block
-// walkers and kernels live in the compositing library, which installs its
-// object here. Without one, raster layers draw nothing.
+// walkers and kernels live in the compositing library, whose object the start-up
+// wiring puts in the registry (PKServices::layerRenderer). A raster layer drawn
+// with none wired draws nothing and reports the missing wiring as an error.
 #pragma once
 
 class KxVOffscreen;
@@ -18,9 +19,6 @@ public:
                          const PKDrawRequest& request) = 0;
   virtual void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                                  PKPageView* view, const PKDrawRequest& request) = 0;
-
-  static PKLayerRenderer* Get();
-  static void Set(PKLayerRenderer* render);  // not owned
 };
 
 }  // namespace PKTOOL

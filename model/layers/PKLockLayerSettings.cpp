@@ -1,6 +1,7 @@
 #include "PKLockLayerSettings.h"
 
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKRasterV3Layer.h"
 #include "PKToneLayer.h"
 #include "PKVectorData.h"
@@ -36,15 +37,15 @@ void PKLockLayerSettings::Capture(PKLayer* layer, int withSize, int withSelectio
   m_drawMain = layer->GetDrawMainColor();
   m_drawSub = layer->GetDrawSubColor();
   uint32_t type = layer->GetTypeCode();
-  if (type == 257 || type == 5) {
+  if (type == kLayerTone || type == kLayerRasterV3) {
     if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
       m_toneColor = tone->GetToneColor();
       for (int i = 0; i < 4; ++i) m_toneWords[i] = tone->GetDisplayWord(i);
       m_toneScale = tone->GetDisplayScale();
     }
   }
-  if (type == 513 && layer->GetVectorData()) m_vectorParam = layer->GetVectorData()->GetDisplayParam();
-  if (type == 5) {
+  if (type == kLayerVector && layer->GetVectorData()) m_vectorParam = layer->GetVectorData()->GetDisplayParam();
+  if (type == kLayerRasterV3) {
     m_method = layer->GetSubtractiveMethod();
     m_threshold = layer->GetThreshold();
   }
@@ -52,7 +53,7 @@ void PKLockLayerSettings::Capture(PKLayer* layer, int withSize, int withSelectio
   m_maskLayer = layer->GetMaskLayer();
   // Only a mask layer is written back; the kind is judged now, while the
   // pointer is known to be valid.
-  m_restoreMask = !m_maskLayer || m_maskLayer->GetTypeCode() == 0x100001;
+  m_restoreMask = !m_maskLayer || m_maskLayer->GetTypeCode() == kLayerMask;
   m_redrawRequired = layer->GetRedrawRequired();
   m_withSelection = withSelection == 1;
   if (m_withSelection) {
@@ -70,7 +71,7 @@ void PKLockLayerSettings::Restore() {
   layer->SetOpacity(m_opacity);
   layer->SetVisible(m_visible);
   layer->SetInheritedVisible(m_inheritedVisible);
-  if (layer->GetTypeCode() & 1) layer->SetColorMode(m_colorMode);
+  if (LayerTypeHas(layer->GetTypeCode(), kColKeepsImage)) layer->SetColorMode(m_colorMode);
   layer->SetMainColor(m_mainColor);
   layer->SetSubColor(m_subColor);
   layer->SetToneAreaColor(m_toneAreaColor);
@@ -91,7 +92,7 @@ void PKLockLayerSettings::Restore() {
   }
   if (m_withDepth) layer->SetFolderDepth(m_folderDepth);
   uint32_t type = layer->GetTypeCode();
-  if (type == 257 || type == 5) {
+  if (type == kLayerTone || type == kLayerRasterV3) {
     if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
       tone->SetToneColor(m_toneColor);
       bool changed = false;
@@ -107,8 +108,8 @@ void PKLockLayerSettings::Restore() {
       if (changed) tone->InvalidateToneCaches();
     }
   }
-  if (type == 513 && layer->GetVectorData()) layer->GetVectorData()->SetDisplayParam(m_vectorParam);
-  if (type == 5) {
+  if (type == kLayerVector && layer->GetVectorData()) layer->GetVectorData()->SetDisplayParam(m_vectorParam);
+  if (type == kLayerRasterV3) {
     if (auto* v3 = dynamic_cast<PKRasterV3Layer*>(layer)) v3->SetSubtractiveMethod(m_method, m_threshold);
   }
 }

@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKMaskLayer::PKMaskLayer() {
-  m_typeCode = 0x100001;
+  m_typeCode = kLayerMask;
   m_colorDisplayCapable = 0;
 }
 

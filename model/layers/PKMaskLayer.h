@@ -1,4 +1,4 @@
-// Mask layer (0x100001).
+// Mask layer (kLayerMask).
 #pragma once
 
 #include "PKBitmapFolderLayer.h"

@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKRasterV3Layer::PKRasterV3Layer() {
-  m_typeCode = 5;
+  m_typeCode = kLayerRasterV3;
   m_classFlag = 0;
   m_partCode = 0;
   m_outputAttribute = 1;

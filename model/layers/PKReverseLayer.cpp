@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKReverseLayer::PKReverseLayer() {
-  m_typeCode = 0x200001;
+  m_typeCode = kLayerReverse;
   m_colorDisplayCapable = 0;
 }
 

@@ -1,4 +1,4 @@
-// Reverse layer (0x200001): writes the reverse-area mask of the page image.
+// Reverse layer (kLayerReverse): writes the reverse-area mask of the page image.
 #pragma once
 
 #include "PKBitmapFolderLayer.h"

@@ -7,8 +7,8 @@
 namespace PKTOOL {
 
 PKRulerLayer::PKRulerLayer() {
-  m_typeCode = 0x2000001;
-  m_classWord = 0x2000001;
+  m_typeCode = kLayerRuler;
+  m_classWord = kLayerRuler;
   m_colorDisplayCapable = 0;
   m_thumbnailEnabled = 0;
   m_drawOwnImage = 1;

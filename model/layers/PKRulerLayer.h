@@ -1,4 +1,4 @@
-// Ruler layer (type 0x2000001) and base of the other ruler kinds. The layer
+// Ruler layer (type kLayerRuler) and base of the other ruler kinds. The layer
 // owns its ruler objects; their geometry belongs to the rulers subsystem, the
 // layer model keeps their types (for the older page layout's filter and the
 // special-ruler queries) and selected flags.

@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKRulerVanishLayer::PKRulerVanishLayer() {
-  m_typeCode = 0x4000001;
+  m_typeCode = kLayerRulerVanish;
 }
 
 PKRulerVanishLayer::~PKRulerVanishLayer() = default;

@@ -1,5 +1,5 @@
-// Perspective, radial and parallel ruler layers (0x4000001, 0x8000001,
-// 0x10000001).
+// Perspective, radial and parallel ruler layers (kLayerRulerVanish, kLayerRulerRadial,
+// kLayerRulerParallel).
 #pragma once
 
 #include "PKRulerLayer.h"

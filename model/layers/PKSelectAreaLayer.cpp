@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKSelectAreaLayer::PKSelectAreaLayer() {
-  m_typeCode = 0x1000001;
+  m_typeCode = kLayerSelectArea;
   m_colorDisplayCapable = 0;
   m_drawOwnImage = 1;
 }

@@ -1,4 +1,4 @@
-// Selection layer (0x1000001).
+// Selection layer (kLayerSelectArea).
 #pragma once
 
 #include "PKBitmapFolderLayer.h"

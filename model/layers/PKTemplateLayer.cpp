@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKTemplateLayer::PKTemplateLayer() {
-  m_typeCode = 2049;
+  m_typeCode = kLayerTemplate;
   m_drawOwnImage = 1;
 }
 

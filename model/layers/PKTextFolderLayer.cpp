@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKTextFolderLayer::PKTextFolderLayer() {
-  m_typeCode = 0x20001;
+  m_typeCode = kLayerTextFolder;
 }
 
 PKTextFolderLayer::~PKTextFolderLayer() = default;

@@ -1,4 +1,4 @@
-// Text folder (0x20001): a folder of text layers.
+// Text folder (kLayerTextFolder): a folder of text layers.
 #pragma once
 
 #include "PKFolderLayer.h"

@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKTextGroupLayer::PKTextGroupLayer() {
-  m_typeCode = 16385;
+  m_typeCode = kLayerTextGroup;
   m_colorDisplayCapable = 0;
   m_classFlag = 1;
   m_partCode = 3;

@@ -1,14 +1,11 @@
 #include "PKTextLayer.h"
 
-namespace PKTOOL {
-namespace {
-PKTextMeasurer* g_measurer = nullptr;
-}  // namespace
+#include "PKServices.h"
 
-void pkSetTextMeasurer(PKTextMeasurer* measurer) { g_measurer = measurer; }
+namespace PKTOOL {
 
 PKTextLayer::PKTextLayer() {
-  m_typeCode = 1025;
+  m_typeCode = kLayerText;
   m_thumbnailEnabled = 0;
   m_classFlag = 1;
   m_partCode = 113;
@@ -16,6 +13,9 @@ PKTextLayer::PKTextLayer() {
 
 PKTextLayer::~PKTextLayer() = default;
 
-int PKTextLayer::GetFrameWidth() const { return g_measurer ? g_measurer->GetFrameWidth(*this) : 0; }
+int PKTextLayer::GetFrameWidth() const {
+  PKTextMeasurer* measurer = pkServices().textMeasurer;
+  return measurer ? measurer->GetFrameWidth(*this) : 0;
+}
 
 }  // namespace PKTOOL

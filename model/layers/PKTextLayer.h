@@ -11,7 +11,8 @@ namespace PKTOOL {
 
 class PKTextLayer;
 
-// Lays out text layers; the text subsystem installs one with pkSetTextMeasurer.
+// Lays out text layers; the text subsystem's object is the registry's
+// textMeasurer entry (PKServices). Without one every frame is empty.
 class PKTextMeasurer {
 public:
   virtual ~PKTextMeasurer() = default;
@@ -19,8 +20,6 @@ public:
   virtual int GetFrameWidth(const PKTextLayer& layer) = 0;
 };
 
-// Not owned; null (the default) leaves every frame empty.
-void pkSetTextMeasurer(PKTextMeasurer* measurer);
 
 class PKTextLayer : public PKBitmapLayer {
 public:

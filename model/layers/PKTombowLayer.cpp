@@ -37,8 +37,8 @@ uint32_t BlendBehind(uint32_t d, uint32_t m) { return kxPaintBehind(d, d >> 24, 
 }  // namespace
 
 PKTombowLayer::PKTombowLayer() {
-  m_typeCode = 256;
-  m_roleKind = 2049;  // kept with the template layers in the layer array
+  m_typeCode = kLayerTombow;
+  m_roleKind = kLayerTemplate;  // kept with the template layers in the layer array
   m_drawable = 0;
   m_outputAttribute = 0;
   m_lockable = 0;
@@ -53,7 +53,7 @@ PKTombowLayer::PKTombowLayer() {
 PKTombowLayer::~PKTombowLayer() { delete m_pending; }
 
 void PKTombowLayer::Setup(const char* name) {
-  m_typeCode = 256;
+  m_typeCode = kLayerTombow;
   const double res = m_pageInfo ? m_pageInfo->GetBaseResolution() : (m_resolution > 0 ? m_resolution : 600.0);
   m_resolution = res;
   SetName(name ? name : "");

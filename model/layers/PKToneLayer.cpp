@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKToneLayer::PKToneLayer() {
-  m_typeCode = 257;
+  m_typeCode = kLayerTone;
   m_classFlag = 1;
   m_partCode = 2;
 }

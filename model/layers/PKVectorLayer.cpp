@@ -3,7 +3,7 @@
 namespace PKTOOL {
 
 PKVectorLayer::PKVectorLayer() {
-  m_typeCode = 513;
+  m_typeCode = kLayerVector;
 }
 
 PKVectorLayer::~PKVectorLayer() = default;

@@ -60,11 +60,11 @@ protected:
 }  // namespace
 
 TEST_F(OutputList, LeavesOutHiddenNeverOutputAndMaskLayers) {
-  add(new Named("a", 1));
+  add(new Named("a", kLayerRaster));
   PKLayer* member = add(new Named("hiddenMember", 1, 1));
   add(new Named("folder", 0x1001));
   PKLayer* never = add(new Named("never", 1));
-  PKLayer* mask = add(new Named("mask", 0x100001));
+  PKLayer* mask = add(new Named("mask", kLayerMask));
   member->SetVisible(0);
   never->SetOutputAttribute(3);
   mask->SetOpacity(100);
@@ -87,8 +87,8 @@ TEST_F(OutputList, LeavesOutHiddenNeverOutputAndMaskLayers) {
 TEST_F(OutputList, KeepLayerHidesOtherRastersForTheRunOnly) {
   PKLayer* r1 = add(new Named("r1", 1));
   PKLayer* keep = add(new Named("keep", 1));
-  add(new Named("text", 1025));
-  add(new Named("tone", 257));
+  add(new Named("text", kLayerText));
+  add(new Named("tone", kLayerTone));
   PKLayer* hidden = add(new Named("hidden", 1));
   PKLayer* v3 = add(new Named("v3", 5));
   hidden->SetVisible(0);
@@ -100,7 +100,7 @@ TEST_F(OutputList, KeepLayerHidesOtherRastersForTheRunOnly) {
 }
 
 TEST_F(OutputList, PanelMembersCarryThePanelClipAndGroupsFollowTheirMembers) {
-  PKLayer* panel = CreateLayer(PKPageDocument::kPanelGroupType, 0, &doc.pageInfo);
+  PKLayer* panel = CreateLayer(kLayerPanel, 0, &doc.pageInfo);
   ASSERT_NE(panel, nullptr);
   panel->SetName("panel");
   panel->SetResolution(300.0);
@@ -125,13 +125,13 @@ TEST_F(OutputList, PanelMembersCarryThePanelClipAndGroupsFollowTheirMembers) {
 }
 
 TEST_F(OutputList, EachReverseLayerOfAGroupOpensItsRangeOnce) {
-  PKLayer* group = CreateLayer(4097, 0, &doc.pageInfo);
+  PKLayer* group = CreateLayer(kLayerGroup, 0, &doc.pageInfo);
   group->SetName("group");
   PKLayerArray* children = group->GetChildArray();
   add(new Named("m1", 1), children);
-  add(new Named("rev1", 0x200001), children);
+  add(new Named("rev1", kLayerReverse), children);
   add(new Named("m2", 1), children);
-  add(new Named("rev2", 0x200001), children);
+  add(new Named("rev2", kLayerReverse), children);
   add(new Named("m3", 1), children);
   add(new Named("below", 1));
   add(group);
@@ -141,9 +141,9 @@ TEST_F(OutputList, EachReverseLayerOfAGroupOpensItsRangeOnce) {
 
 TEST_F(OutputList, TextFolderStandsAtItsFirstOutputMember) {
   // Bottom first: t1 and t2 are the folder's members (depth 1), the folder above them.
-  add(new Named("t1", 1025, 1));
-  add(new Named("t2", 1025, 1));
-  add(new Named("folder", 0x20001));
+  add(new Named("t1", kLayerText, 1));
+  add(new Named("t2", kLayerText, 1));
+  add(new Named("folder", kLayerTextFolder));
   add(new Named("top", 1));
   doc.layers.UpdateAllInheritedFlags();
   doc.BuildOutputLayerList(out, doc.layers, nullptr, 0);
@@ -155,8 +155,8 @@ TEST_F(OutputList, OrderPutsGridsCropMarksAndStoryTextsInPlace) {
   PKTextLayer* info = new PKTextLayer();
   info->SetName("info");
   info->SetTextKind(2);
-  PKLayer* layers[] = {new Named("a", 1), new Named("crop", 256), info, new Named("rev", 0x200001),
-                       new Named("grid", 2048), new Named("b", 1025)};
+  PKLayer* layers[] = {new Named("a", kLayerRaster), new Named("crop", kLayerTombow), info, new Named("rev", kLayerReverse),
+                       new Named("grid", kLayerGrid), new Named("b", kLayerText)};
   for (PKLayer* l : layers) add(l);
   for (PKLayer* l : layers) out.InsertLayer(l, 0, -1);
   out.SetReverseMode(3, 1);

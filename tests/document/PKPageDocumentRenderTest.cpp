@@ -103,7 +103,7 @@ protected:
   Log render(int filter, const KxRect* rect = nullptr) {
     m_log.clear();
     image = MakeImage(32, 256, 200, 600);
-    doc.RenderToOffscreen(image.get(), rect, filter, 0, 0, 0, 0, 0, nullptr);
+    doc.RenderToOffscreen(image.get(), {.pageRect = rect, .layerFilter = filter});
     return m_log;
   }
   uint32_t pixel(int x, int y) {
@@ -122,10 +122,10 @@ protected:
 TEST_F(RenderPage, FiltersChooseTheLayersTopFirst) {
   add("a", 1);
   Painter* hidden = add("hidden", 1);
-  add("grid", 2048);
-  add("guide", 1024);
-  add("crop", 256);
-  add("ruler", 0x2000001);
+  add("grid", kLayerGrid);
+  add("guide", kLayerGuide);
+  add("crop", kLayerTombow);
+  add("ruler", kLayerRuler);
   add("b", 1);
   hidden->SetVisible(0);
   EXPECT_EQ(render(0), (Log{"b", "hidden", "a"}));
@@ -140,7 +140,7 @@ TEST_F(RenderPage, SelectedLayersAndFolders) {
   add("m2", 1, KxRect(), 1);
   Painter* folder = add("folder", 0x1001);
   Painter* loose = add("loose", 1);
-  Painter* ruler = add("ruler", 0x2000001);
+  Painter* ruler = add("ruler", kLayerRuler);
   doc.layers.UpdateAllInheritedFlags();
   loose->SetSelected(1);
   ruler->SetSelected(1);
@@ -157,7 +157,7 @@ TEST_F(RenderPage, SelectedLayersAndFolders) {
 
 TEST_F(RenderPage, ReverseLayersCloseTheImageThroughTheMask) {
   add("below", 1, KxRect(0, 0, 10, 10));
-  add("rev", 0x200001, KxRect(0, 0, 50, 50));
+  add("rev", kLayerReverse, KxRect(0, 0, 50, 50));
   add("above", 1, KxRect(40, 40, 60, 60));
   EXPECT_EQ(render(1), (Log{"above", "rev", "below"}));
   EXPECT_EQ(pixel(5, 5), 0xFF646464u);    // drawn below the reverse layer: covered, kept
@@ -171,7 +171,7 @@ TEST_F(RenderPage, PageRectangleSizesTheOutputAndGivesItsOrigin) {
   m_log.clear();
   image = MakeImage(32, 300, 200, 300);  // half the base resolution
   const KxRect rect(100, 60, 300, 200);
-  doc.RenderToOffscreen(image.get(), &rect, 0, 0, 0, 0, 0, 0, nullptr);
+  doc.RenderToOffscreen(image.get(), {.pageRect = &rect});
   EXPECT_EQ(a->last.right, 100);
   EXPECT_EQ(a->last.bottom, 70);
   // The rectangle's top-left corner in high-resolution pixels (1200 dpi).
@@ -180,8 +180,8 @@ TEST_F(RenderPage, PageRectangleSizesTheOutputAndGivesItsOrigin) {
 }
 
 TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
-  add("a", 1, KxRect(0, 0, 300, 200));
-  Painter* frame = add("frame", PKPageDocument::kPanelGroupType);
+  add("a", kLayerRaster, KxRect(0, 0, 300, 200));
+  Painter* frame = add("frame", kLayerPanel);
   frame->SetResolution(600);
   frame->SetStoredRect(KxRect(0, 0, 20, 10));
   frame->SetPosition(40, 20);  // 1200-dpi pixels: (20, 10) here
@@ -190,7 +190,7 @@ TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
   window.frameLayer = frame;
   m_log.clear();
   image = MakeImage(32, 300, 200, 600);
-  doc.RenderToOffscreen(image.get(), nullptr, 1, 0, 0, 0, 0, 1, nullptr);
+  doc.RenderToOffscreen(image.get(), {.layerFilter = 1, .dimOutsideFrame = 1});
   EXPECT_EQ(pixel(20, 10), 0xFF646464u);
   EXPECT_EQ(pixel(38, 18), 0xFF646464u);
   EXPECT_EQ(pixel(39, 18), 0xFF323232u);  // the frame's last column
@@ -201,8 +201,8 @@ TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
 
 TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
   // Two selected squares; the gap between them lies inside the bounding rectangle.
-  doc.selectArea->CreateLayers(nullptr, &doc, 256, 200, 600);
-  KxVOffscreen* bits = doc.selectArea->GetLayer()->GetImage();
+  doc.GetSelectArea()->CreateLayers(nullptr, &doc, 256, 200, 600);
+  KxVOffscreen* bits = doc.GetSelectArea()->GetLayer()->GetImage();
   {
     KxVOffscreenAutoLock lock(bits, 1);
     for (int y = 10; y < 20; ++y)
@@ -212,12 +212,12 @@ TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
         bits->Set1BitColor(1);
       }
   }
-  doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
-  add("a", 1, KxRect(0, 0, 256, 200));
+  doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 256, 200));
+  add("a", kLayerRaster, KxRect(0, 0, 256, 200));
   Painter target(m_log, "target", 1);
   target.SetResolution(600);
   image = MakeImage(32, 256, 200, 600);
-  doc.RenderToOffscreen(image.get(), nullptr, 1, 1, 0, 0, 1, 0, &target);
+  doc.RenderToOffscreen(image.get(), {.layerFilter = 1, .selectionMode = 1, .selectionOnly = 1, .target = &target});
   EXPECT_EQ(pixel(15, 15), 0xFF646464u);
   EXPECT_EQ(pixel(35, 19), 0xFF646464u);
   EXPECT_EQ(pixel(25, 15), 0x00FFFFFFu);  // inside the bounds, not selected
@@ -226,8 +226,8 @@ TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
 }
 
 TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
-  doc.selectArea->CreateLayers(nullptr, &doc, 256, 200, 600);
-  KxVOffscreen* bits = doc.selectArea->GetLayer()->GetImage();
+  doc.GetSelectArea()->CreateLayers(nullptr, &doc, 256, 200, 600);
+  KxVOffscreen* bits = doc.GetSelectArea()->GetLayer()->GetImage();
   {
     KxVOffscreenAutoLock lock(bits, 1);
     for (int y = 10; y < 20; ++y)
@@ -237,13 +237,13 @@ TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
         bits->Set1BitColor(1);
       }
   }
-  doc.selectArea->UpdateBounds(KxRect(0, 0, 256, 200));
-  std::unique_ptr<PKLayer> target(CreateLayer(1, 1, &doc.pageInfo));
+  doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 256, 200));
+  std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, 1, &doc.pageInfo));
   auto* raster = static_cast<PKBitmapLayer*>(target.get());
   raster->CreateImage(256, 200, 8, 600, "floating");
   raster->GetImage()->RectFill(KxRect(0, 0, 256, 200), 0, 0x000000);  // density 255 everywhere
   image = MakeImage(32, 256, 200, 600);
-  doc.RenderToOffscreen(image.get(), nullptr, 1, 1, 0, 0, 0, 0, target.get());
+  doc.RenderToOffscreen(image.get(), {.layerFilter = 1, .selectionMode = 1, .target = target.get()});
   auto density = [&](int x, int y) {
     KxVOffscreen* im = raster->GetImage();
     KxVOffscreenAutoLock lock(im, 0);

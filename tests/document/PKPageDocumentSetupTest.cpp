@@ -33,6 +33,7 @@
 #include "PKTombowLayer.h"
 #include "kxErrorCodes.h"
 #include "win32/user_dlg.h"
+#include "PKServices.h"
 
 using namespace PKTOOL;
 
@@ -94,7 +95,7 @@ struct TempTextFile {
 // owner as the owner's member.
 TEST(PKPageDocumentSetup, NewPageStacksPaperCropMarksGridAndDrawingLayer) {
   auto doc = NewPage();
-  EXPECT_EQ(Types(doc->layers), (std::vector<uint32_t>{1, 256, 2048, 0x2000001, 5}));
+  EXPECT_EQ(Types(doc->layers), (std::vector<uint32_t>{kLayerRaster, kLayerTombow, kLayerGrid, kLayerRuler, kLayerRasterV3}));
   PKLayer* drawing = doc->layers.GetByType(5, 0);
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(doc->GetCurrentLayer(), drawing);
@@ -104,7 +105,7 @@ TEST(PKPageDocumentSetup, NewPageStacksPaperCropMarksGridAndDrawingLayer) {
   EXPECT_EQ(doc->layers.GetLayer(3)->IsSelected(), 0);
   EXPECT_STREQ(doc->layers.GetLayer(0)->GetName().GetStr(), "DummyLayer");
   EXPECT_EQ(doc->layers.GetLayer(0)->GetResolution(), doc->pageInfo.GetReducedResolution(1));
-  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(256, 0));
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(kLayerTombow, 0));
   ASSERT_NE(marks, nullptr);
   EXPECT_EQ(marks->GetResolution(), 600.0);
   EXPECT_EQ(marks->GetPageInfo(), &doc->pageInfo);  // shares the page's geometry
@@ -125,7 +126,8 @@ struct FailingServices : PKPageServices {
 TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
   EnsurePool();
   FailingServices services;
-  pkSetPageServices(&services);
+  auto wiring = std::make_unique<PKServicesScope>(
+      pkServicesChanged([&services](PKServices& s) { s.pageServices = &services; }));
   auto doc = std::make_unique<PKPageDocument>();
   {
     PKPageEditView view;
@@ -136,7 +138,7 @@ TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
     EXPECT_GT(services.notifications, 3);  // the views heard of the emptied list
   }
   doc.reset();
-  pkSetPageServices(nullptr);
+  wiring.reset();
 }
 
 TEST(PKPageDocumentSetup, SnappedGuideRoundsHalfwayAwayFromTheGridOrigin) {
@@ -145,14 +147,14 @@ TEST(PKPageDocumentSetup, SnappedGuideRoundsHalfwayAwayFromTheGridOrigin) {
   } cases[] = {{0, 15, 20}, {0, -15, -20}, {0, 14.9, 10}, {3, 8, 13}, {3, -2, -7}};
   for (const Case& c : cases) {
     auto doc = NewPage();
-    auto* grid = dynamic_cast<PKGridLayer*>(doc->layers.GetByType(2048, 0));
+    auto* grid = dynamic_cast<PKGridLayer*>(doc->layers.GetByType(kLayerGrid, 0));
     ASSERT_NE(grid, nullptr);
     grid->SetOrigin(KxLength(c.origin, KxLength::kUnitMillimeter), KxLength(0.0, KxLength::kUnitMillimeter));
     PKGuideRequest request;
     request.guide.position = KxLength(c.position, KxLength::kUnitMillimeter, 600);
     request.snap = 1;
     ASSERT_EQ(doc->AddGuide(request), 1);
-    auto* guides = dynamic_cast<PKGuideLayer*>(doc->layers.GetByType(1024, 0));
+    auto* guides = dynamic_cast<PKGuideLayer*>(doc->layers.GetByType(kLayerGuide, 0));
     ASSERT_NE(guides, nullptr);
     ASSERT_EQ(guides->GetGuideCount(), 1);
     EXPECT_NEAR(guides->GetGuide(0).position.GetAs(KxLength::kUnitMillimeter), c.expected, 1e-9) << c.position;
@@ -164,23 +166,23 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
   PKGuideRequest request;
   request.guide.position = KxLength(30.0, KxLength::kUnitMillimeter, 600);
   doc->AddGuide(request);
-  PKLayer* guides = doc->layers.GetByType(1024, 0);
+  PKLayer* guides = doc->layers.GetByType(kLayerGuide, 0);
   ASSERT_NE(guides, nullptr);
   doc->SetCurrentLayer(guides);
-  const int undoBefore = doc->undoManager->GetUndoCount();
+  const int undoBefore = doc->GetUndoManager()->GetUndoCount();
   request.guide.position = KxLength(40.0, KxLength::kUnitMillimeter, 600);
   doc->AddGuide(request);
-  EXPECT_EQ(doc->layers.CountByType(1024), 1);
+  EXPECT_EQ(doc->layers.CountByType(kLayerGuide), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 2);
-  EXPECT_EQ(doc->undoManager->GetUndoCount(), undoBefore + 1);
-  EXPECT_FALSE(doc->undoManager->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undoBefore + 1);
+  EXPECT_FALSE(doc->GetUndoManager()->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 1);
 }
 
 namespace {
 
-int CountTexts(const PKPageDocument& doc) { return doc.layers.CountByType(1025); }
+int CountTexts(const PKPageDocument& doc) { return doc.layers.CountByType(kLayerText); }
 
 }  // namespace
 
@@ -196,11 +198,11 @@ TEST(PKPageDocumentSetup, ImportTextMakesOneLayerPerNonEmptyLine) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "last without break"), texts.end());
 
   auto empty = NewPage();
-  const int undo = empty->undoManager->GetUndoCount();
+  const int undo = empty->GetUndoManager()->GetUndoCount();
   TempTextFile breaks("\r\n\n\n");
   EXPECT_EQ(empty->ImportTextFile(breaks.File()), 0);
   EXPECT_EQ(CountTexts(*empty), 0);
-  EXPECT_EQ(empty->undoManager->GetUndoCount(), undo);
+  EXPECT_EQ(empty->GetUndoManager()->GetUndoCount(), undo);
 }
 
 TEST(PKPageDocumentSetup, LongImportAsksEveryHundredLayersAndStopsOnNo) {
@@ -208,12 +210,12 @@ TEST(PKPageDocumentSetup, LongImportAsksEveryHundredLayersAndStopsOnNo) {
   for (int i = 0; i < 250; ++i) text += "line " + std::to_string(i) + "\n";
   TempTextFile file(text);
   auto doc = NewPage();
-  const int undo = doc->undoManager->GetUndoCount();
+  const int undo = doc->GetUndoManager()->GetUndoCount();
   AlertScript script({IDYES, IDNO});
   EXPECT_EQ(doc->ImportTextFile(file.File()), 200);
   EXPECT_EQ(AlertScript::asked, 2);
   EXPECT_EQ(CountTexts(*doc), 200);
-  EXPECT_EQ(doc->undoManager->GetUndoCount(), undo + 1);  // one undo step for the whole import
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undo + 1);  // one undo step for the whole import
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(CountTexts(*doc), 0);
 }
@@ -228,14 +230,15 @@ struct FixedMeasurer : PKTextMeasurer {
 
 TEST(PKPageDocumentSetup, ImportedTextsStepLeftByTheirFrameWidth) {
   FixedMeasurer measurer;
-  pkSetTextMeasurer(&measurer);
   auto doc = NewPage();
   TempTextFile file("a\nb\n");
-  doc->ImportTextFile(file.File());
-  pkSetTextMeasurer(nullptr);
+  {
+    PKServicesScope wiring(pkServicesChanged([&measurer](PKServices& s) { s.textMeasurer = &measurer; }));
+    doc->ImportTextFile(file.File());
+  }
   std::vector<KxPoint> at;
   for (int i = 0; i < doc->layers.GetCount(); ++i) {
-    if (doc->layers.GetLayer(i)->GetTypeCode() == 1025) at.push_back(doc->layers.GetLayer(i)->GetPosition());
+    if (doc->layers.GetLayer(i)->GetTypeCode() == kLayerText) at.push_back(doc->layers.GetLayer(i)->GetPosition());
   }
   ASSERT_EQ(at.size(), 2u);
   const int x0 = doc->pageInfo.GetPageWidth().GetAsPixel(1200) - 200;
@@ -264,8 +267,8 @@ TEST(PKPageDocumentSetup, FrameOutsideThePageIsRefusedWithAnAlert) {
 TEST(PKPageDocumentSetup, LeafLayersReplaceGroupsByTheirMembers) {
   auto doc = NewPage();
   PKGroupRecord record;
-  record.members.Add(CreateLayer(5, 1, &doc->pageInfo));
-  record.members.Add(CreateLayer(257, -1, &doc->pageInfo));
+  record.members.Add(CreateLayer(kLayerRasterV3, 1, &doc->pageInfo));
+  record.members.Add(CreateLayer(kLayerTone, -1, &doc->pageInfo));
   PKLayer* group = doc->CreateGroupLayer(record);
   ASSERT_NE(group, nullptr);
   doc->InsertLayer(group, -1, 0);
@@ -281,7 +284,7 @@ TEST(PKPageDocumentSetup, LeafLayersReplaceGroupsByTheirMembers) {
 TEST(PKPageDocumentSetup, ToneMaskChangeReachesGroupMembersAndUndoes) {
   auto doc = NewPage();
   PKGroupRecord record;
-  PKLayer* tone = CreateLayer(257, -1, &doc->pageInfo);
+  PKLayer* tone = CreateLayer(kLayerTone, -1, &doc->pageInfo);
   record.members.Add(tone);
   doc->InsertLayer(doc->CreateGroupLayer(record), -1, 0);
   auto parent = std::make_unique<PKDoItemMulti>();
@@ -314,16 +317,16 @@ TEST(PKPageDocumentSetup, PanelLayerHoldsDrawingAndMaskMembers) {
 
 TEST(PKPageDocumentSetup, CommittedCropMarkSettingsUndoOnThePage) {
   auto doc = NewPage();
-  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(256, 0));
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(kLayerTombow, 0));
   ASSERT_NE(marks, nullptr);
   marks->BeginSettingsEdit();
   PKPageInfo edited(doc->pageInfo);
   edited.SetBleed(KxLength(2.0, KxLength::kUnitMillimeter));
   edited.SetFrameOffset(KxLength(4.0, KxLength::kUnitMillimeter));
   PKPageUndoReceiver window(doc.get(), nullptr);
-  const int undo = doc->undoManager->GetUndoCount();
+  const int undo = doc->GetUndoManager()->GetUndoCount();
   EXPECT_EQ(marks->ApplySettings(edited, 1, &window), 1);
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), undo + 1);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), undo + 1);
   auto mm = [](const KxLength& l) { return l.GetAs(KxLength::kUnitMillimeter); };
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 5.0);

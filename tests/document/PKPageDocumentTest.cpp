@@ -48,7 +48,7 @@ TEST_F(PageTest, ConstructionMakesOwnWorkFolderAndDestructionRemovesIt) {
   second.reset();
   EXPECT_FALSE(IsFolder(kept));
 
-  EXPECT_EQ(pkAnsiToUtf8(doc->undoManager->GetName().GetStr()), "新建页面");
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetName().GetStr()), "新建页面");
   EXPECT_EQ(doc->quickMaskLayerId, -1);
   EXPECT_EQ(doc->layers.HasWorkLayer(), 1);
   EXPECT_EQ(doc->layers.GetOwnsLayers(), 1);
@@ -64,7 +64,7 @@ struct CountingTransformer : PKImageTransformer {
 
 TEST_F(PageTest, DestructionEndsAnOpenTransformJob) {
   int ends = 0, deletes = 0;
-  doc->transformer = new CountingTransformer(&ends, &deletes);
+  doc->SetTransformer(std::make_unique<CountingTransformer>(&ends, &deletes));
   doc.reset();
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(deletes, 1);
@@ -176,7 +176,7 @@ TEST_F(PageTest, SpreadSideFollowsStructureAndMerge) {
 // A panel frame whose content rectangle is given.
 struct FakeFrame : PKLayer {
   KxRect content;
-  FakeFrame() { SetTypeCode(PKPageDocument::kPanelGroupType); }
+  FakeFrame() { SetTypeCode(kLayerPanel); }
   KxRect GetContentRect() const override { return content; }
   void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
   void DrawOverlayOnView(PKPageView*) override {}
@@ -203,7 +203,7 @@ TEST_F(PageTest, WindowLookupsFollowZOrderAndOpenedFrames) {
   EXPECT_EQ(doc->GetActiveLayerArray(), whole.view.GetLayerArray());
   EXPECT_EQ(PKPageDocument::FindFrameWindow(doc.get(), &frame, 0), framed.window.get());
   FakeFrame notAFrame;
-  notAFrame.SetTypeCode(4097);
+  notAFrame.SetTypeCode(kLayerGroup);
   EXPECT_EQ(PKPageDocument::FindFrameWindow(doc.get(), &notAFrame, 0), nullptr);
 
   framed.window->Activate(1);
@@ -275,16 +275,14 @@ class ControlsTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    delete doc->filterControl;
-    delete doc->printControl;
-    delete doc->textFrameControl;
-    delete doc->rulerManipulator;
-    print = new Recording<PKPrintControl>(&doc->pageInfo, {&log, "print"});
-    doc->filterControl = new Recording<PKFilterControl>(&doc->pageInfo, {&log, "filter"});
-    doc->printControl = print;
-    doc->textFrameControl = new Recording<PKTextFrameControl>(&doc->pageInfo, {&log, "text"});
-    ruler = new FakeRuler(&doc->pageInfo, {&log, "ruler"});
-    doc->rulerManipulator = ruler;
+    auto printControl = std::make_unique<Recording<PKPrintControl>>(&doc->pageInfo, FakeControl{&log, "print"});
+    auto rulerControl = std::make_unique<FakeRuler>(&doc->pageInfo, FakeControl{&log, "ruler"});
+    print = printControl.get();
+    ruler = rulerControl.get();
+    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(&doc->pageInfo, FakeControl{&log, "filter"}),
+                     std::move(printControl),
+                     std::make_unique<Recording<PKTextFrameControl>>(&doc->pageInfo, FakeControl{&log, "text"}),
+                     std::move(rulerControl));
   }
   Recording<PKPrintControl>& Print() { return *print; }
   std::vector<std::string> log;
@@ -360,13 +358,13 @@ TEST_F(ControlsTest, ArrowKeysGoToTheRulerInRulerModeElseToTheSelection) {
 TEST_F(PageTest, BackupTakesOnlyLayersThatKeepAnImage) {
   PKLayer* raster = AddRaster();
   doc->BackupLayer(raster);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), raster);
-  ASSERT_NE(doc->layerBackup->GetImage(), nullptr);
-  EXPECT_NE(doc->layerBackup->GetImage(), raster->GetImage());  // a copy
-  PKLayer* guide = doc->AddLayer(0, 0, 1, 0.0, nullptr, 1024, -1);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), raster);
+  ASSERT_NE(doc->GetLayerBackup()->GetImage(), nullptr);
+  EXPECT_NE(doc->GetLayerBackup()->GetImage(), raster->GetImage());  // a copy
+  PKLayer* guide = doc->AddLayer(0, 0, 1, 0.0, nullptr, kLayerGuide, -1);
   std::unique_ptr<PKLayer> owned(guide);
   doc->BackupLayer(guide);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), nullptr);
 }
 
 TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
@@ -383,7 +381,7 @@ TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
 
   EXPECT_EQ(doc->Undo(), 0);  // nothing to undo
   ASSERT_EQ(doc->SelectionFromLayers(0, 1, 0), 1);
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), 1);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
   EXPECT_EQ(SelectedAt(*doc, 5, 5), 0);
   EXPECT_EQ(SelectedAt(*doc, 150, 120), 1);
 
@@ -394,13 +392,13 @@ TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
   EXPECT_EQ(doc->Redo(), 1);
   EXPECT_EQ(SelectedAt(*doc, 150, 120), 1);
   KxRect bounds;
-  EXPECT_TRUE(doc->selectArea->GetAreaRect(0, &bounds));
+  EXPECT_TRUE(doc->GetSelectArea()->GetAreaRect(0, &bounds));
   EXPECT_EQ(bounds, KxRect(100, 100, 200, 150));
 }
 
 TEST_F(PageTest, StoryInformationTextsAreFoundByKind) {
   EXPECT_EQ(doc->HasPageNumberText(), 0);
-  auto* text = static_cast<PKTextLayer*>(doc->AddLayer(0, 0, 1, 0.0, nullptr, 1025, -1));
+  auto* text = static_cast<PKTextLayer*>(doc->AddLayer(0, 0, 1, 0.0, nullptr, kLayerText, -1));
   doc->layers.InsertLayer(text, 1, -1);
   struct Case {
     int kind, infoAorD, number, sequence;
@@ -416,7 +414,7 @@ TEST_F(PageTest, StoryInformationTextsAreFoundByKind) {
 
 TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
   auto addBalloon = [&](PKLayerArray& into, int id, int flag) {
-    auto* b = static_cast<PKTextGroupLayer*>(CreateLayer(16385, -1, &doc->pageInfo));
+    auto* b = static_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &doc->pageInfo));
     b->SetLinkId(id);
     b->SetLinkFlag(flag);
     into.InsertLayer(b, 1, -1);
@@ -425,7 +423,7 @@ TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
   doc->CheckBalloonLinks();
   EXPECT_EQ(doc->balloonLinkFlag, 0);
   addBalloon(doc->layers, 1, 1);
-  PKLayer* group = CreateLayer(4097, -1, &doc->pageInfo);
+  PKLayer* group = CreateLayer(kLayerGroup, -1, &doc->pageInfo);
   doc->layers.InsertLayer(group, 1, -1);
   PKTextGroupLayer* nested = addBalloon(*group->GetChildArray(), 1, 0);  // found inside the group
   doc->CheckBalloonLinks();
@@ -453,7 +451,7 @@ TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
     source->GetImage()->RectFill(KxRect(10, 10, 20, 20), 0, 0xFF000000u);
     source->OnSaveDocument(&path);
   }
-  std::unique_ptr<PKLayer> layer(CreateLayer(1, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, &doc->pageInfo));
   layer->SetSkipImage(1);
   layer->OnOpenDocument(path);
   EXPECT_EQ(layer->GetImage(), nullptr);

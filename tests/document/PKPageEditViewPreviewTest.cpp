@@ -17,6 +17,7 @@
 #include "PKOutputDefaults.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
+#include "PKServices.h"
 #include "PKPageWindow.h"
 #include "PKTombowLayer.h"
 
@@ -38,8 +39,8 @@ struct RecordingRenderer : PKLayerRenderer {
     uint32_t mainColor;
   };
   std::vector<Call> calls;
-  RecordingRenderer() { PKLayerRenderer::Set(this); }
-  ~RecordingRenderer() override { PKLayerRenderer::Set(nullptr); }
+  RecordingRenderer()
+      : m_wiring(pkServicesChanged([this](PKServices& s) { s.layerRenderer = this; })) {}
   void DrawLayer(PKBitmapLayer& layer, KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {
     calls.push_back({layer.GetColorMode(), layer.GetMainColor()});
   }
@@ -47,6 +48,7 @@ struct RecordingRenderer : PKLayerRenderer {
                          const PKDrawRequest& r) override {
     DrawLayer(layer, d, v, r);
   }
+  PKServicesScope m_wiring;
 };
 
 struct ImageDeleter {

@@ -50,9 +50,9 @@ class PlaceTest : public PageTest {
 
 TEST_F(PlaceTest, NewLayerAboveAFolderDependsOnWhetherItIsOpen) {
   Insert(1, 1);  // member of the folder
-  auto* folder = static_cast<PKFolderLayer*>(Insert(0x10001, 0));
+  auto* folder = static_cast<PKFolderLayer*>(Insert(kLayerFolder, 0));
   MakeCurrent(folder);
-  std::unique_ptr<PKLayer> layer(CreateLayer(1, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, &doc->pageInfo));
   ASSERT_EQ(folder->IsOpen(), 1);
   EXPECT_EQ(doc->PlaceLayerAboveCurrent(layer.get()), 2);  // its top member, below the folder
   EXPECT_EQ(layer->GetFolderDepth(), 1);
@@ -64,7 +64,7 @@ TEST_F(PlaceTest, NewLayerAboveAFolderDependsOnWhetherItIsOpen) {
 TEST_F(PlaceTest, RulersGoUnderTheirOwnerAndOthersAboveTheOwner) {
   PKLayer* owner = Insert(5, 0);  // a raster layer that can hold rulers
   MakeCurrent(owner);
-  PKLayer* ruler = owner->CreateAttachedRuler(0x2000001);
+  PKLayer* ruler = owner->CreateAttachedRuler(kLayerRuler);
   ASSERT_TRUE(ruler);
   int at = doc->PlaceLayerAboveCurrent(ruler);
   EXPECT_EQ(at, 1);  // at the owner's index: directly below it
@@ -73,13 +73,13 @@ TEST_F(PlaceTest, RulersGoUnderTheirOwnerAndOthersAboveTheOwner) {
   ASSERT_EQ(doc->layers.IndexOf(owner), 2);
 
   MakeCurrent(ruler);
-  std::unique_ptr<PKLayer> raster(CreateLayer(5, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, -1, &doc->pageInfo));
   EXPECT_EQ(doc->PlaceLayerAboveCurrent(raster.get()), 3);  // above the owner, not between
   EXPECT_EQ(raster->GetFolderDepth(), 0);
 
   // A layer of another family never joins the current layer's folder.
   MakeCurrent(owner);
-  std::unique_ptr<PKLayer> guide(CreateLayer(1024, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> guide(CreateLayer(kLayerGuide, -1, &doc->pageInfo));
   owner->SetFolderDepth(2);
   EXPECT_EQ(doc->PlaceLayerAboveCurrent(guide.get()), 3);
   EXPECT_EQ(guide->GetFolderDepth(), 0);
@@ -90,7 +90,7 @@ TEST_F(PageTest, InsertWithoutWindowNeitherNotifiesNorBacksUp) {
   EXPECT_EQ(doc->InsertLayer(a, -1, 1), 1);
   EXPECT_EQ(doc->GetCurrentLayer(), a);
   EXPECT_TRUE(services.calls.empty());
-  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), nullptr);
 }
 
 TEST_F(PageTest, InsertWithWindowKeepsOrMovesTheCurrentLayer) {
@@ -103,17 +103,17 @@ TEST_F(PageTest, InsertWithWindowKeepsOrMovesTheCurrentLayer) {
   EXPECT_EQ(doc->GetCurrentLayer(), a);
   ASSERT_EQ(services.Count("notify"), 1);
   EXPECT_EQ(services.calls.back().flag, 1);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), nullptr);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), nullptr);
 
   PKLayer* c = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
   EXPECT_EQ(doc->InsertLayer(c, -1, 1), 3);
   EXPECT_EQ(w.view.GetCurrentLayer(), c);
   EXPECT_EQ(services.calls.back().flag, 0);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), c);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), c);
 }
 
 TEST_F(PageTest, OpenedFrameTakesOrdinaryLayersAndLeavesPageLevelOnes) {
-  PKLayer* frame = CreateLayer(8193, -1, &doc->pageInfo);
+  PKLayer* frame = CreateLayer(kLayerPanel, -1, &doc->pageInfo);
   doc->layers.InsertLayer(frame, 1, -1);
   Show(frame);
   ASSERT_EQ(doc->GetActiveLayerArray(), frame->GetChildArray());
@@ -123,7 +123,7 @@ TEST_F(PageTest, OpenedFrameTakesOrdinaryLayersAndLeavesPageLevelOnes) {
   EXPECT_GE(frame->GetChildArray()->IndexOf(ordinary), 0);
   EXPECT_LT(doc->layers.IndexOf(ordinary), 0);
 
-  PKLayer* frameLines = CreateLayer(0x400001, -1, &doc->pageInfo);
+  PKLayer* frameLines = CreateLayer(kLayerFrameLine, -1, &doc->pageInfo);
   doc->InsertLayer(frameLines, -1, 0);
   EXPECT_GE(doc->layers.IndexOf(frameLines), 0);
   EXPECT_LT(frame->GetChildArray()->IndexOf(frameLines), 0);
@@ -149,7 +149,7 @@ TEST_F(PageTest, RemoveHandsBackOrDeletesAndAlwaysNotifiesAViewedPage) {
   PKLayer* c = AddRaster();
   doc->layers.SetCurrentLayerByPointer(b, 0, 0);
   EXPECT_EQ(doc->RemoveLayer(c, 1), 1);
-  EXPECT_EQ(doc->layerBackup->GetLayer(), b);  // the view's current layer is backed up
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), b);  // the view's current layer is backed up
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(SelectionLayersTest, UnionOfVisibleLayersSpansBlocksAndSkipsHiddenOnes) {
                            {155, 215, 1}, {201, 201, 1}, {605, 605, 0}, {0, 0, 0}})
     EXPECT_EQ(SelectedAt(*doc, x, y), set) << x << "," << y;
   KxRect bounds;
-  ASSERT_TRUE(doc->selectArea->GetAreaRect(0, &bounds));
+  ASSERT_TRUE(doc->GetSelectArea()->GetAreaRect(0, &bounds));
   EXPECT_EQ(bounds, KxRect(150, 200, 1110, 1510));
 
   hidden->SetVisible(1);
@@ -73,7 +73,7 @@ TEST_F(SelectionLayersTest, KeepingAnEmptySelectionGivesTheUnionOfTheLayers) {
   EXPECT_EQ(doc->layers.GetCount(), layersBefore);
   EXPECT_EQ(SelectedAt(*doc, 15, 15), 1);
   KxRect bounds;
-  doc->selectArea->GetAreaRect(0, &bounds);
+  doc->GetSelectArea()->GetAreaRect(0, &bounds);
   EXPECT_EQ(bounds, KxRect(10, 10, 20, 20));
 }
 
@@ -85,10 +85,10 @@ TEST_F(SelectionLayersTest, SubtractClearsWhereVisibleLayersAreSet) {
   EXPECT_EQ(SelectedAt(*doc, 250, 150), 0);
   EXPECT_EQ(SelectedAt(*doc, 300, 250), 1);
   KxRect bounds;
-  doc->selectArea->GetAreaRect(0, &bounds);
+  doc->GetSelectArea()->GetAreaRect(0, &bounds);
   EXPECT_EQ(bounds, KxRect(100, 100, 400, 300));
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), 1);
-  EXPECT_EQ(pkAnsiToUtf8(doc->undoManager->GetNewestUndo()->GetName().GetStr()), "删除图层所在选区部分");
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()), "删除图层所在选区部分");
 }
 
 TEST_F(SelectionLayersTest, FailureAnswersZeroEvenWithoutAnAlert) {
@@ -108,8 +108,8 @@ TEST_F(SelectionLayersTest, SelectionToLayerInsertsASelectedLayerWithItsRuler) {
   ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->IsSelectionLayer());
   EXPECT_EQ(doc->GetCurrentLayer(), layer);
-  EXPECT_EQ(Count(0x1000001), 1);
-  EXPECT_EQ(doc->layers.CountByBaseKind(0x2000001), 1);  // its attached ruler
+  EXPECT_EQ(Count(kLayerSelectArea), 1);
+  EXPECT_EQ(doc->layers.CountByBaseKind(kLayerRuler), 1);  // its attached ruler
   EXPECT_EQ(services.Count("update"), 1);
   KxVOffscreenAutoLock lock(layer->GetImage(), 0);
   layer->GetImage()->MoveCursor(15, 25);
@@ -149,7 +149,7 @@ TEST_F(SelectionLayersTest, ExclusionPicksOneLayerByModifierKeys) {
   }
   EXPECT_EQ(doc->SelectExclusionLayer(b, 0), 0);
   EXPECT_EQ(b->IsVisible(), 0);
-  EXPECT_TRUE(doc->selectArea->IsEmpty());
+  EXPECT_TRUE(doc->GetSelectArea()->IsEmpty());
 
   doc->SetExclusionMode(0, 0, nullptr);
   EXPECT_EQ(a->IsActive(), 1);
@@ -159,19 +159,19 @@ TEST_F(SelectionLayersTest, ExclusionUndoRecordsTheSelectionOnlyWhenThereIsOne) 
   Show();
   AddSelectionLayer(KxRect(0, 0, 10, 10));
   doc->SetExclusionMode(1, 1, nullptr);
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), 1);
-  EXPECT_EQ(doc->undoManager->GetNewestUndo()->GetKind(), 27);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+  EXPECT_EQ(doc->GetUndoManager()->GetNewestUndo()->GetKind(), 27);
   EXPECT_EQ(doc->Undo(), 1);
   EXPECT_EQ(doc->exclusionMode, 0);
-  doc->undoManager->ClearAll();
+  doc->GetUndoManager()->ClearAll();
 
   // A selection and a current selection layer: one group of both items.
   PKLayer* current = AddSelectionLayer(KxRect(40, 40, 60, 60));
   doc->layers.SetCurrentLayerByPointer(current, 0, 0);
   Select(KxRect(0, 0, 5, 5));
   doc->SetExclusionMode(1, 1, nullptr);
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), 1);
-  auto* group = dynamic_cast<PKDoItemMulti*>(doc->undoManager->GetNewestUndo());
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+  auto* group = dynamic_cast<PKDoItemMulti*>(doc->GetUndoManager()->GetNewestUndo());
   ASSERT_TRUE(group);
   EXPECT_EQ(group->GetChildCount(), 2);
   EXPECT_EQ(SelectedAt(*doc, 50, 50), 1);
@@ -202,10 +202,10 @@ TEST_F(SelectionLayersTest, QuickMaskTurnsTheSelectionIntoALayerAndBack) {
   EXPECT_EQ(mask, w.view.GetCurrentLayer());
   EXPECT_EQ(pkAnsiToUtf8(mask->GetName().GetStr()), "快速蒙板");
   EXPECT_EQ(mask->GetMainColor() >> 24, 0xFFu);
-  EXPECT_TRUE(doc->selectArea->IsEmpty());
-  EXPECT_EQ(doc->layerBackup->GetLayer(), mask);
-  ASSERT_EQ(doc->undoManager->GetUndoCount(), 1);
-  EXPECT_EQ(pkAnsiToUtf8(doc->undoManager->GetNewestUndo()->GetName().GetStr()), "使用快速蒙板");
+  EXPECT_TRUE(doc->GetSelectArea()->IsEmpty());
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), mask);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()), "使用快速蒙板");
 
   // The user paints on the mask; leaving makes that the selection.
   mask->GetImage()->RectFill(KxRect(30, 30, 40, 40), 0, 0xFF000000u);
@@ -217,7 +217,7 @@ TEST_F(SelectionLayersTest, QuickMaskTurnsTheSelectionIntoALayerAndBack) {
   EXPECT_EQ(SelectedAt(*doc, 15, 15), 1);
   EXPECT_EQ(SelectedAt(*doc, 35, 35), 1);
   EXPECT_EQ(SelectedAt(*doc, 505, 505), 0);  // other selection layers were hidden
-  EXPECT_EQ(doc->undoManager->GetUndoCount(), 2);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 2);
 }
 
 TEST_F(SelectionLayersTest, LeavingQuickMaskAfterItsLayerWasDeletedKeepsTheSelection) {
@@ -233,7 +233,7 @@ TEST_F(SelectionLayersTest, LeavingQuickMaskAfterItsLayerWasDeletedKeepsTheSelec
   EXPECT_EQ(doc->IsQuickMaskMode(), 0);
   EXPECT_EQ(doc->quickMaskLayerId, -1);
   EXPECT_EQ(SelectedAt(*doc, 65, 65), 1);
-  EXPECT_EQ(doc->undoManager->GetUndoCount(), 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 0);
 
   // The lookup with clearing ends the mode when the layer is gone.
   doc->SetQuickMaskState(1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <memory>
 
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -17,6 +18,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageFileServices.h"
+#include "PKServices.h"
 
 using namespace PKTOOL;
 
@@ -60,13 +62,15 @@ class PageNewTest : public ::testing::Test {
     buf.push_back('\0');
     ASSERT_NE(mkdtemp(buf.data()), nullptr);
     dir_ = buf.data();
-    pkSetPageFileServices(&fake_);
+    wiring_ = std::make_unique<PKServicesScope>(
+        pkServicesChanged([this](PKServices& s) { s.pageFileServices = &fake_; }));
   }
   void TearDown() override {
-    pkSetPageFileServices(nullptr);
+    wiring_.reset();
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   FakeDialogs fake_;
+  std::unique_ptr<PKServicesScope> wiring_;
   std::string dir_;
 };
 

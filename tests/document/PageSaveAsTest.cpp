@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <memory>
 
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVirtualMemory.h"
 #include "PKPageDocument.h"
 #include "PKPageFileServices.h"
+#include "PKServices.h"
 
 using namespace PKTOOL;
 
@@ -47,13 +49,15 @@ class PageSaveAsTest : public ::testing::Test {
     buf.push_back('\0');
     ASSERT_NE(mkdtemp(buf.data()), nullptr);
     dir_ = buf.data();
-    pkSetPageFileServices(&fake_);
+    wiring_ = std::make_unique<PKServicesScope>(
+        pkServicesChanged([this](PKServices& s) { s.pageFileServices = &fake_; }));
   }
   void TearDown() override {
-    pkSetPageFileServices(nullptr);
+    wiring_.reset();
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   FakeSaveAs fake_;
+  std::unique_ptr<PKServicesScope> wiring_;
   std::string dir_;
 };
 

@@ -21,6 +21,7 @@
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
 
 namespace pagetest {
 
@@ -80,10 +81,11 @@ class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsurePool();
-    pkSetPageServices(&services);
+    wiring = std::make_unique<PKServicesScope>(
+        pkServicesChanged([this](PKServices& s) { s.pageServices = &services; }));
     doc = std::make_unique<PKPageDocument>();
     doc->pageInfo = PKPageInfo(600.0, 1200, 1600);
-    PKLayer* paper = CreateLayer(1, -1, &doc->pageInfo);
+    PKLayer* paper = CreateLayer(kLayerRaster, -1, &doc->pageInfo);
     paper->SetName("DummyLayer");
     doc->layers.InsertLayer(paper, 1, 0);
     doc->layers.SetCurrentIndex(0);
@@ -91,7 +93,7 @@ class PageTest : public ::testing::Test {
   void TearDown() override {
     windows.clear();
     doc.reset();
-    pkSetPageServices(nullptr);
+    wiring.reset();
   }
   Window& Show(PKLayer* frame = nullptr) {
     windows.push_back(std::make_unique<Window>(doc.get(), frame));
@@ -105,24 +107,25 @@ class PageTest : public ::testing::Test {
   }
   // A visible selection layer with the rectangle set (page pixels).
   PKLayer* AddSelectionLayer(const KxRect& set) {
-    PKLayer* layer = AddRaster(0x1000001, 1);
+    PKLayer* layer = AddRaster(kLayerSelectArea, 1);
     layer->GetImage()->RectFill(set, 0, 0xFF000000u);
     return layer;
   }
-  void SizeSelection() { doc->selectArea->CreateLayers(nullptr, doc.get(), 1200, 1600, 600.0); }
+  void SizeSelection() { doc->GetSelectArea()->CreateLayers(nullptr, doc.get(), 1200, 1600, 600.0); }
   void Select(const KxRect& rect) {
-    doc->selectArea->GetLayer()->GetImage()->RectFill(rect, 0, 0xFF000000u);
-    doc->selectArea->UpdateBounds(KxRect(0, 0, 1200, 1600));
+    doc->GetSelectArea()->GetLayer()->GetImage()->RectFill(rect, 0, 0xFF000000u);
+    doc->GetSelectArea()->UpdateBounds(KxRect(0, 0, 1200, 1600));
   }
 
   RecordingServices services;
+  std::unique_ptr<PKServicesScope> wiring;
   std::unique_ptr<PKPageDocument> doc;
   std::vector<std::unique_ptr<Window>> windows;
 };
 
 // Whether the selection holds exactly the pixels of the rectangles (page pixels).
 inline int SelectedAt(PKPageDocument& doc, int x, int y) {
-  PKLayer* layer = doc.selectArea->GetLayer();
+  PKLayer* layer = doc.GetSelectArea()->GetLayer();
   if (!layer || !layer->GetImage()) return 0;
   KxVOffscreen* image = layer->GetImage();
   KxPoint pos = layer->GetPosition();

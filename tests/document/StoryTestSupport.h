@@ -14,13 +14,13 @@
 #include "KxFilePath.h"
 #include "PKNewStoryInfo.h"
 #include "PKStoryHost.h"
+#include "PKServices.h"
 
 namespace storytest {
 
 class FakeHost : public PKTOOL::PKStoryHost {
  public:
-  FakeHost() { PKTOOL::pkSetStoryHost(this); }
-  ~FakeHost() override { PKTOOL::pkSetStoryHost(nullptr); }
+  FakeHost() : wiring_(pkServicesChanged([this](PKServices& s) { s.storyHost = this; })) {}
 
   int RunNewStoryDialog(PKTOOL::PKNewStoryInfo& info) override {
     offeredName = info.saveName.GetStr();
@@ -79,6 +79,9 @@ class FakeHost : public PKTOOL::PKStoryHost {
   std::vector<uint32_t> alerts;
   int keepResult = 1;
   std::vector<std::string> alertTexts, recent, closed, kept, opened;
+
+ private:
+  PKServicesScope wiring_;
 };
 
 // A fresh folder under the build tree, removed with the object.

@@ -15,6 +15,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRasterDrawEntry.h"
+#include "PKServicesWiring.h"
 
 using namespace PKTOOL;
 
@@ -27,9 +28,10 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 class ComposeRender : public ::testing::Test {
 protected:
+  std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // once per process
-    PKRasterDrawEntry::Install();
+    m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
   }
   // An 8-bit layer of the page inked with density 255 over the square.
   PKBitmapLayer* Add(const KxRect& ink, int opacity) {

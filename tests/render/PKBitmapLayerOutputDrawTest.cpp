@@ -1,5 +1,6 @@
 // Output drawing of a raster layer through the real draw entry.
 #include "PKRasterDrawEntry.h"
+#include "PKServicesWiring.h"
 
 #include "KxRect.h"
 #include "KxVOffscreen.h"
@@ -27,8 +28,9 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 class OutputThroughEntry : public ::testing::Test {
 protected:
+  std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
-    PKRasterDrawEntry::Install();
+    m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
     m_folder = std::filesystem::temp_directory_path() / ("pkoutput" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_folder);
     m_pool.Create(64u << 20, m_folder.c_str());
@@ -104,7 +106,7 @@ TEST_F(OutputThroughEntry, MaskLayerHidesTheLayer) {
   mask.SetImage(m);
   mask.SetResolution(600);
   mask.SetPageInfo(&m_page);
-  mask.SetTypeCode(0x100001);
+  mask.SetTypeCode(kLayerMask);
   m_layer.SetMaskLayer(&mask);
   Image out = page(32, 600);
   PKDrawRequest r;

@@ -1,6 +1,7 @@
 // The draw entry's output preview rules, its settings guard and its choice of routine by
 // destination depth, layer depth and resolution step.
 #include "PKRasterDrawEntry.h"
+#include "PKServicesWiring.h"
 
 #include "KxException.h"
 #include "LayerDrawFixture.h"
@@ -12,6 +13,7 @@
 #include "PKSmoothMagnifier.h"
 
 #include <functional>
+#include <memory>
 
 using namespace PKTOOL;
 using pktest::Image;
@@ -32,9 +34,10 @@ public:
 
 class Entry : public pktest::LayerDrawFixture {
 protected:
+  std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
     LayerDrawFixture::SetUp();
-    PKRasterDrawEntry::Install();  // mask layers draw themselves through the layer model
+    m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
   }
   // 600 dpi line art: a diagonal band and a solid square within the first 24 pixels.
   Image art(int depth, double res = 600) {
@@ -82,16 +85,16 @@ TEST_F(Entry, OutputPreviewRules) {
     Look plain, overMask;
   } cases[] = {
       {"mono finished", 1, 0, 1, 1, 1, 0, 0, 0, 1, 1, Look::Black, Look::Black},
-      {"mono mask layer", 1, 0, 1, 1, 1, 0, 0, 0, 0x100001, 0, Look::White, Look::White},
+      {"mono mask layer", 1, 0, 1, 1, 1, 0, 0, 0, kLayerMask, 0, Look::White, Look::White},
       {"colour finished", 1, 2, 1, 1, 1, 0, 0, 0, 1, 1, Look::Own, Look::Own},
       {"colour finished in black", 1, 2, 1, 1, 1, 0, 0, 2, 1, 1, Look::Black, Look::Black},
       {"colour draft in cyan", 1, 2, 1, 1, 1, 1, 0, 0, 1, 2, Look::Cyan, Look::Cyan},
       {"mono draft in cyan", 1, 0, 1, 1, 1, 1, 0, 0, 1, 2, Look::Black, Look::Black},
       {"draft raster not output", 1, 2, 0, 1, 1, 0, 0, 0, 1, 2, Look::Own, Look::None},
       {"draft raster V3 not output", 1, 2, 0, 1, 1, 0, 0, 0, 5, 2, Look::None, Look::None},
-      {"mono template in cyan", 1, 0, 1, 1, 1, 0, 1, 0, 2049, 2, Look::Cyan, Look::None},
-      {"colour template in black", 1, 2, 1, 1, 1, 0, 2, 0, 2049, 2, Look::Black, Look::Black},
-      {"template not output", 1, 2, 1, 0, 1, 0, 1, 0, 2049, 2, Look::None, Look::None},
+      {"mono template in cyan", 1, 0, 1, 1, 1, 0, 1, 0, kLayerTemplate, 2, Look::Cyan, Look::None},
+      {"colour template in black", 1, 2, 1, 1, 1, 0, 2, 0, kLayerTemplate, 2, Look::Black, Look::Black},
+      {"template not output", 1, 2, 1, 0, 1, 0, 1, 0, kLayerTemplate, 2, Look::None, Look::None},
       {"finished not output", 1, 2, 1, 1, 0, 0, 0, 0, 1, 1, Look::None, Look::None},
       {"ordinary display", 0, 2, 1, 1, 0, 0, 0, 0, 1, 1, Look::Own, Look::Own},
       {"no view", -1, 2, 1, 1, 0, 0, 0, 0, 1, 1, Look::Own, Look::Own},

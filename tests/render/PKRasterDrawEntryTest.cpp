@@ -1,5 +1,6 @@
 // The raster layer draw entry: early outs, the clip rectangle and the walk it chooses.
 #include "PKRasterDrawEntry.h"
+#include "PKServicesWiring.h"
 
 #include "KxRect.h"
 #include "KxVOffscreen.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <memory>
 
 using namespace PKTOOL;
 
@@ -35,8 +37,9 @@ uint8_t* at(KxVOffscreen* image, int x, int y) {
 
 class DrawEntry : public ::testing::Test {
 protected:
+  std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
-    PKRasterDrawEntry::Install();
+    m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
     m_folder = std::filesystem::temp_directory_path() / ("pkentry" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_folder);
     m_pool.Create(64u << 20, m_folder.c_str());

@@ -11,7 +11,9 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageView.h"
+#include "PKApp.h"
 #include "PKRenderHost.h"
+#include "PKServices.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +86,8 @@ private:
   uint32_t m_bgr;
 };
 
-struct FakeHost : PKRenderHost {
+// The view's host and, for the active tool, the application.
+struct FakeHost : PKRenderHost, PKApp {
   int tool = 0;
   int incremental = 0;
   PKLayer* preview = nullptr;
@@ -100,13 +103,16 @@ class Render : public ::testing::Test {
 protected:
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    PKRenderHost::Set(&m_host);
+    m_wiring = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.renderHost = &m_host;
+      s.app = &m_host;
+    }));
     m_render.Create(0, 600);
     m_render.Resize(600, 300, 600);  // 3 x 2 blocks, the last column 88 wide
     m_list.SetOwnsLayers(0);
     m_list.SetHasWorkLayer(1);
   }
-  void TearDown() override { PKRenderHost::Set(nullptr); }
+  void TearDown() override { m_wiring.reset(); }
 
   // Builds the draw list: entry 0 the work layer, then the layers bottom first.
   void build(std::vector<FakeLayer*> bottomFirst, int current) {
@@ -134,6 +140,7 @@ protected:
   int cached(int x, int y) { return m_render.GetPageCache()->IsCached(x, y); }
 
   FakeHost m_host;
+  std::unique_ptr<PKServicesScope> m_wiring;
   PKRender m_render;
   PKLayerArray m_list;
   Log m_log;
@@ -239,8 +246,8 @@ TEST_F(Render, PartsChooseTheLayers) {
 
 TEST_F(Render, ReverseLayersCountInTheMaskAndAreClosed) {
   // Two overlapping reverse layers over a white page: black where one covers, white where both.
-  FakeLayer r1(m_log, "r1", KxRect(0, 0, 40, 40), 0, 0x200001);
-  FakeLayer r2(m_log, "r2", KxRect(20, 0, 60, 40), 0, 0x200001);
+  FakeLayer r1(m_log, "r1", KxRect(0, 0, 40, 40), 0, kLayerReverse);
+  FakeLayer r2(m_log, "r2", KxRect(20, 0, 60, 40), 0, kLayerReverse);
   FakeLayer below(m_log, "below", KxRect(0, 0, 10, 10), kRed);
   FakeLayer above(m_log, "above", KxRect(0, 0, 5, 5), kBlue);
   build({&below, &r1, &r2, &above}, 0);
@@ -276,7 +283,7 @@ TEST_F(Render, ReversePassDarkensPartlyCoveredPixels) {
       p[3] = 100;
     }
   } partial(m_log, "p", KxRect(), 0);
-  FakeLayer rev(m_log, "r", KxRect(0, 0, 10, 10), 0, 0x200001);
+  FakeLayer rev(m_log, "r", KxRect(0, 0, 10, 10), 0, kLayerReverse);
   build({&partial, &rev}, 0);
   render(kBlock0);
   EXPECT_EQ(pixel(3, 3), 0xFF2E2E2Eu);  // 200 - 154 = 46
@@ -318,7 +325,7 @@ TEST_F(Render, CurrentLayerWithTheWorkLayer) {
 
   // A reverse current layer: incremental drawing takes it alone by the entry rule; otherwise
   // it draws with the work layer into the mask (mode 0).
-  FakeLayer rev(m_log, "rev", KxRect(), 0, 0x200001);
+  FakeLayer rev(m_log, "rev", KxRect(), 0, kLayerReverse);
   m_list.InsertLayer(&rev, 0, 3);
   m_list.SetCurrentIndex(3);
   m_render.GetPageCache()->SetCached(0, 0);

@@ -1,16 +1,15 @@
 #include "PKWModelessDlg.h"
 
 #include "KxWMessageLoop.h"
+#include "PKServices.h"
 #include "PKWModelessHost.h"
 #include "win32/user.h"
 
 namespace {
 HWND g_runningLoop = nullptr;  // the looped dialog whose loop runs
-PKWModelessHost* g_host = nullptr;
 }  // namespace
 
-void pkSetModelessHost(PKWModelessHost* host) { g_host = host; }
-PKWModelessHost* pkGetModelessHost() { return g_host; }
+PKWModelessHost* pkGetModelessHost() { return pkServices().modelessHost; }
 int IsModelessLoopRunning() { return g_runningLoop != nullptr; }
 
 int PKWRemoveModelessEntry(KxTArray<HWND>& list, HWND dialog) {
@@ -58,7 +57,7 @@ int PKWModelessDlg::EndCancel() {
 }
 
 void PKWModelessDlg::SetModal(int enable) {
-  if (g_host) g_host->SetModal(enable, 1, m_bPalette, nullptr);
+  if (PKWModelessHost* host = pkGetModelessHost()) host->SetModal(enable, 1, m_bPalette, nullptr);
   m_bPalette = 1;
   kxwIncrementShowDlgCount(enable ? 0 : 1);
 }
@@ -88,7 +87,8 @@ int PKWModelessDlg::RunLoop(HWND owner, LPARAM param) {
     m_bDone = 1;
     return m_nEndCode;
   }
-  KxWMessageLoop* loop = g_host ? g_host->GetMessageLoop() : nullptr;
+  PKWModelessHost* host = pkGetModelessHost();
+  KxWMessageLoop* loop = host ? host->GetMessageLoop() : nullptr;
   int idle = 1, count = 0;
   MSG msg;
   while (!m_bDone) {

@@ -1,6 +1,7 @@
 // What the modeless dialogs need of the application object (PKWApp): its
 // message loop, its list of modeless dialogs and its modal bracket. The
-// application installs itself at start-up; tests install a fake.
+// application is the registry's modelessHost entry (PKServices); tests install
+// a fake with a PKServicesScope.
 #pragma once
 
 #include "KxTArray.h"
@@ -22,7 +23,7 @@ class PKWModelessHost {
   ~PKWModelessHost() = default;
 };
 
-void pkSetModelessHost(PKWModelessHost* host);
+// The registry's host, or null when none is wired.
 PKWModelessHost* pkGetModelessHost();
 
 // The list operation of the application's modeless list.

@@ -4,13 +4,13 @@
 #include <map>
 
 #include "PKApp.h"
+#include "PKServices.h"
 
 namespace layertest {
 
 class FakeApp : public PKTOOL::PKApp {
 public:
-  FakeApp() { PKTOOL::pkSetApp(this); }
-  ~FakeApp() override { PKTOOL::pkSetApp(nullptr); }
+  FakeApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   void CopyLayerKindSettings(PKTOOL::PKLayerProperties& out, int uiKind) const override {
     auto it = defaults.find(uiKind);
     if (it != defaults.end())
@@ -25,6 +25,9 @@ public:
   uint32_t GetDefaultRulerColor() const override { return 0x00123456; }
   std::map<int, PKTOOL::PKLayerProperties> defaults;
   std::map<int32_t, PKTOOL::PKLPIModule*> modules;
+
+private:
+  PKServicesScope m_wiring;
 };
 
 }  // namespace layertest

@@ -10,6 +10,7 @@
 #include "PKBitmapLayer.h"
 #include "PKDrawRequest.h"
 #include "PKLayerRenderer.h"
+#include "PKServices.h"
 
 namespace layertest {
 
@@ -26,8 +27,7 @@ struct RenderCall {
 
 class FakeLayerRenderer : public PKTOOL::PKLayerRenderer {
 public:
-  FakeLayerRenderer() { PKTOOL::PKLayerRenderer::Set(this); }
-  ~FakeLayerRenderer() override { PKTOOL::PKLayerRenderer::Set(nullptr); }
+  FakeLayerRenderer() : m_wiring(pkServicesChanged([this](PKServices& s) { s.layerRenderer = this; })) {}
   void DrawLayer(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, PKTOOL::PKPageView* view,
                  const PKTOOL::PKDrawRequest& request) override {
     Record(layer, destination, nullptr, view, request);
@@ -42,6 +42,8 @@ public:
   std::function<void(PKTOOL::PKBitmapLayer&, KxVOffscreen*, const PKTOOL::PKDrawRequest&)> paint;
 
 private:
+  PKServicesScope m_wiring;
+
   void Record(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask, PKTOOL::PKPageView* view,
               const PKTOOL::PKDrawRequest& request) {
     RenderCall c;

@@ -14,6 +14,7 @@
 #include "PKBitmapLayer.h"
 #include "PKDrawRequest.h"
 #include "PKLayerRenderer.h"
+#include "PKServices.h"
 #include "kxThrowError.h"
 
 namespace layertest {
@@ -36,8 +37,7 @@ public:
     int alpha = 255, grey = 0, maskValue = 1;
   };
 
-  FakeRenderer() : m_previous(PKTOOL::PKLayerRenderer::Get()) { PKTOOL::PKLayerRenderer::Set(this); }
-  ~FakeRenderer() override { PKTOOL::PKLayerRenderer::Set(m_previous); }
+  FakeRenderer() : m_wiring(pkServicesChanged([this](PKServices& s) { s.layerRenderer = this; })) {}
 
   void DrawLayer(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, PKTOOL::PKPageView*,
                  const PKTOOL::PKDrawRequest& request) override {
@@ -94,7 +94,7 @@ private:
     }
   }
 
-  PKTOOL::PKLayerRenderer* m_previous;
+  PKServicesScope m_wiring;
 };
 
 }  // namespace layertest

@@ -34,7 +34,7 @@ class ImportTest : public ::testing::Test {
 protected:
   void SetUp() override {
     EnsurePool();
-    layer.reset(static_cast<PKBitmapLayer*>(CreateLayer(1, 1, nullptr)));
+    layer.reset(static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, nullptr)));
   }
   void MakeImage(int w, int h, int depth) { layer->CreateImage(w, h, depth, 600, "import"); }
   int Pixel(int x, int y) {

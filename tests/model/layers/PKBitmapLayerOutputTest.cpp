@@ -99,8 +99,8 @@ TEST_F(OutputDraw, OutputRulesChooseWhetherAndInWhichColours) {
       {"draft cyan even in mono", 2, 1, rules(1, 0, 1, 1, 0, 0, 0), true, 1, kOutputLightCyan, kOutputWhite},
       {"draft black", 2, 5, rules(1, 0, 1, 2, 0, 0, 2), true, 1, kOutputBlack, kOutputWhite},
       {"draft left out", 2, 1, rules(0, 1, 1, 1, 1, 0, 2), false, 0, 0, 0},
-      {"template left out", 2, 2049, rules(1, 0, 1, 0, 1, 0, 2), false, 0, 0, 0},
-      {"template black", 2, 2049, rules(1, 1, 1, 1, 2, 0, 2), true, 1, kOutputBlack, kOutputWhite},
+      {"template left out", 2, kLayerTemplate, rules(1, 0, 1, 0, 1, 0, 2), false, 0, 0, 0},
+      {"template black", 2, kLayerTemplate, rules(1, 1, 1, 1, 2, 0, 2), true, 1, kOutputBlack, kOutputWhite},
       {"other draft kind keeps colours", 2, 3, rules(1, 0, 1, 1, 1, 1, 2), true, 0, kOwnMain, kOwnSub},
   };
   OutputView view;
@@ -128,7 +128,7 @@ TEST_F(OutputDraw, OutputRulesChooseWhetherAndInWhichColours) {
     EXPECT_EQ(m_layer.GetMainColor(), kOwnMain);
     EXPECT_EQ(m_layer.GetSubColor(), kOwnSub);
   }
-  m_layer.SetTypeCode(1);
+  m_layer.SetTypeCode(kLayerRaster);
   // Ordinary display (mode 0) and no view leave the layer's settings alone.
   view.outputPreviewMode = 0;
   m_render.calls.clear();
@@ -188,7 +188,7 @@ TEST_F(OutputDraw, MaskLayerHidesWhatItCovers) {
   // fully and 4-7 by 128 / 255.
   PKBitmapLayer maskLayer;
   maskLayer.CreateImage(16, 16, 8, 600, "mask");
-  maskLayer.SetTypeCode(0x100001);
+  maskLayer.SetTypeCode(kLayerMask);
   m_layer.SetMaskLayer(&maskLayer);
   const uint32_t before = 0xFF336699;
   m_render.paint = [&](PKBitmapLayer& layer, KxVOffscreen* dst, const PKDrawRequest&) {
@@ -241,7 +241,7 @@ TEST_F(OutputDraw, MaskLayerHidesWhatItCovers) {
 TEST_F(OutputDraw, FailureRestoresSettingsAndPassesOn) {
   PKBitmapLayer maskLayer;
   maskLayer.CreateImage(16, 16, 8, 600, "mask");
-  maskLayer.SetTypeCode(0x100001);
+  maskLayer.SetTypeCode(kLayerMask);
   m_layer.SetMaskLayer(&maskLayer);
   m_layer.SetOutputAttribute(1);
   m_render.paint = [&](PKBitmapLayer& layer, KxVOffscreen*, const PKDrawRequest&) {

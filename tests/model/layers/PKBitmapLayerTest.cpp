@@ -1,17 +1,22 @@
 // The raster layer: image, canvas geometry, effects and class data.
 #include <memory>
+#include <string>
 
 #include "FakeApp.h"
 #include "FakeFilter.h"
+#include "FakeLayerRenderer.h"
 #include "KxPict.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
 #include "PKBitmapLayer.h"
+#include "PKDrawRequest.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
+#include "PKTextLayer.h"
 
 using namespace PKTOOL;
 using namespace layertest;
@@ -138,7 +143,7 @@ TEST_F(BitmapLayerTest, BakePosition) {
   EXPECT_EQ(l->GetPosition(), KxPoint(0, 0));
   EXPECT_EQ(Get(l.get(), 30, 20), 50);
   EXPECT_EQ(l->GetStoredRect(), KxRect(0, 0, 512, 512));
-  auto tone = Make(512, 512, 8, 257);
+  auto tone = Make(512, 512, 8, kLayerTone);
   tone->SetPosition(40, 20);
   EXPECT_EQ(tone->BakePosition(), 0);
   FakeFilterMaker maker;
@@ -344,4 +349,42 @@ TEST_F(BitmapLayerTest, RasterizedEffectLinesHaveOneOwner) {
     EXPECT_EQ(source->RasterizeEffectLines(array, KxRect(), 600), nullptr);
   }
   EXPECT_EQ(FakeFilter::s_live, live);  // deleted exactly once, with the copy
+}
+
+// A raster layer drawn with no layer renderer wired is a wiring fault: it must be
+// reported, not pass as an empty layer. With one wired, the draw reaches it.
+TEST_F(BitmapLayerTest, DrawingWithNoRendererWiredIsReported) {
+  auto l = Make(16, 16);
+  PKDrawRequest request{};
+  {
+    PKServicesScope none(pkServicesChanged([](PKServices& s) { s.layerRenderer = nullptr; }));
+    ::testing::internal::CaptureStderr();
+    l->DrawInto(nullptr, nullptr, request);
+    l->DrawIntoOverMask(nullptr, nullptr, nullptr, request);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+#ifndef NDEBUG
+    EXPECT_NE(said.find("no layer renderer wired"), std::string::npos) << said;
+    EXPECT_NE(said.find("no layer renderer wired", said.find("no layer renderer wired") + 1), std::string::npos);
+#endif
+  }
+  FakeLayerRenderer renderer;
+  ::testing::internal::CaptureStderr();
+  l->DrawInto(nullptr, nullptr, request);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(renderer.calls.size(), 1u);
+  EXPECT_EQ(renderer.calls[0].layer, l.get());
+}
+
+// A scope puts back the registry it replaced, entry for entry.
+TEST(PKServicesScope, RestoresTheRegistryItReplaced) {
+  FakeApp app;
+  PKTextMeasurer* before = pkServices().textMeasurer;
+  {
+    PKServicesScope cleared{PKServices{}};
+    EXPECT_EQ(pkServices().app, nullptr);
+    EXPECT_NE(pkGetApp(), &app);  // the base object answers
+  }
+  EXPECT_EQ(pkServices().app, &app);
+  EXPECT_EQ(pkGetApp(), &app);
+  EXPECT_EQ(pkServices().textMeasurer, before);
 }

@@ -14,6 +14,7 @@
 #include "PKBitmapLayer.h"
 #include "PKBlendUnder32.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 
 using namespace PKTOOL;
 using layertest::FakeLayerRenderer;
@@ -27,12 +28,14 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 class ToolApp : public PKApp {
 public:
-  ToolApp() { pkSetApp(this); }
-  ~ToolApp() override { pkSetApp(nullptr); }
+  ToolApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   uint32_t GetCurrentArgb() const override { return colour; }
   int GetActiveToolKind() const override { return tool; }
   uint32_t colour = 0xFF000000;
   int tool = 1;
+
+private:
+  PKServicesScope m_wiring;
 };
 
 uint32_t Read(KxVOffscreen* image, int x, int y) {
@@ -105,7 +108,7 @@ using V = std::vector<uint32_t>;
 }  // namespace
 
 TEST_F(WorkLayerDraw, WithoutStrokeOrImageOneLayerDraws) {
-  make(1);
+  make(kLayerRaster);
   Write(m_layer, 0, 0, 1);
   KxVOffscreen* image = m_layer.GetImage();
   draw();
@@ -121,7 +124,7 @@ TEST_F(WorkLayerDraw, WithoutStrokeOrImageOneLayerDraws) {
 }
 
 TEST_F(WorkLayerDraw, OneBitStrokeAddsOrErases) {
-  make(1);
+  make(kLayerRaster);
   for (int x = 0; x < 8; ++x) Write(m_layer, x, 0, 1);
   for (int x = 4; x < 12; ++x) Write(m_work, x, 0, 1);
   Write(m_work, 300, 0, 1);  // in a block the layer does not have
@@ -185,7 +188,7 @@ TEST_F(WorkLayerDraw, EightBitAtAnotherPosition) {
 }
 
 TEST_F(WorkLayerDraw, NoMergeAtOddRatiosOrOnFailure) {
-  make(1);
+  make(kLayerRaster);
   Write(m_layer, 0, 0, 1);
   Write(m_work, 1, 0, 1);
   KxVOffscreen* image = m_layer.GetImage();

@@ -36,24 +36,24 @@ protected:
 }  // namespace
 
 TEST_F(FolderTest, ConstructedState) {
-  std::unique_ptr<PKLayer> f(CreateLayer(0x10001, -1, &page));
+  std::unique_ptr<PKLayer> f(CreateLayer(kLayerFolder, -1, &page));
   EXPECT_EQ(f->IsOpen(), 1);
   EXPECT_EQ(f->GetClassWord(), 1u);
   EXPECT_EQ(f->IsDrawable(), 0);
   EXPECT_EQ(f->IsThumbnailEnabled(), 0);
   EXPECT_EQ(f->GetRoleKind(), 1u);
-  f->SetRoleKind(0x2000001);
+  f->SetRoleKind(kLayerRuler);
   EXPECT_EQ(f->GetDrawOwnImage(), 1);
-  f->SetRoleKind(0x100001);
+  f->SetRoleKind(kLayerMask);
   EXPECT_EQ(f->GetDrawOwnImage(), 0);
-  std::unique_ptr<PKLayer> tone(CreateLayer(257, -1, &page));
+  std::unique_ptr<PKLayer> tone(CreateLayer(kLayerTone, -1, &page));
   EXPECT_EQ(tone->IsDrawable(), 1);
   EXPECT_EQ(tone->IsThumbnailEnabled(), 1);
   EXPECT_EQ(tone->GetPartCode(), 2u);
 }
 
 TEST_F(FolderTest, PlainFolderIsNeverHit) {
-  std::unique_ptr<PKLayer> made(CreateLayer(0x10001, -1, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerFolder, -1, &page));
   auto* f = static_cast<PKFolderLayer*>(made.get());
   f->CreateImage(64, 64, 8, 600, "folder");
   {
@@ -63,7 +63,7 @@ TEST_F(FolderTest, PlainFolderIsNeverHit) {
   }
   KxPoint p(5, 5);
   EXPECT_EQ(f->SearchPolygon(&p, 1), 0);
-  std::unique_ptr<PKLayer> maskMade(CreateLayer(0x100001, -1, &page));
+  std::unique_ptr<PKLayer> maskMade(CreateLayer(kLayerMask, -1, &page));
   auto* mask = static_cast<PKBitmapFolderLayer*>(maskMade.get());
   mask->CreateImage(64, 64, 8, 600, "mask");
   {
@@ -78,7 +78,7 @@ TEST_F(FolderTest, PlainFolderIsNeverHit) {
 }
 
 TEST_F(FolderTest, RulerSettingsTieTheOpenState) {
-  std::unique_ptr<PKLayer> made(CreateLayer(257, -1, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerTone, -1, &page));
   auto* tone = static_cast<PKBitmapFolderLayer*>(made.get());
   if (tone->IsOpen()) tone->ToggleOpen();
   ASSERT_EQ(tone->IsOpen(), 0);
@@ -93,7 +93,7 @@ TEST_F(FolderTest, RulerSettingsTieTheOpenState) {
 }
 
 TEST_F(FolderTest, ClassDataByVersion) {
-  std::unique_ptr<PKLayer> made(CreateLayer(257, -1, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerTone, -1, &page));
   auto* tone = static_cast<PKBitmapFolderLayer*>(made.get());
   tone->SetRulerAsLayer(1);
   tone->SetRulerHidden(1);
@@ -103,13 +103,13 @@ TEST_F(FolderTest, ClassDataByVersion) {
   EXPECT_EQ(now->IsOpen(), 0);
   EXPECT_EQ(now->GetRulerAsLayer(), 1);
   EXPECT_EQ(now->GetRulerHidden(), 1);
-  std::unique_ptr<PKLayer> fresh(CreateLayer(257, -1, &page));
+  std::unique_ptr<PKLayer> fresh(CreateLayer(kLayerTone, -1, &page));
   if (tone->IsOpen() == fresh->IsOpen()) tone->ToggleOpen();
   std::unique_ptr<PKLayer> old = RoundTrip(tone, 512);
   EXPECT_EQ(old->IsOpen(), fresh->IsOpen());  // as made, not as stored
   EXPECT_EQ(old->GetRulerAsLayer(), 0);
   EXPECT_EQ(old->GetRulerHidden(), 0);
-  std::unique_ptr<PKLayer> folderMade(CreateLayer(0x10001, -1, &page));
+  std::unique_ptr<PKLayer> folderMade(CreateLayer(kLayerFolder, -1, &page));
   static_cast<PKFolderLayer*>(folderMade.get())->ToggleOpen();
   std::unique_ptr<PKLayer> folder = RoundTrip(folderMade.get(), 512);
   EXPECT_EQ(folder->IsOpen(), 0);  // a plain folder always keeps its open flag
@@ -117,10 +117,10 @@ TEST_F(FolderTest, ClassDataByVersion) {
 
 TEST_F(FolderTest, FindActiveRuler) {
   PKLayerArray array;
-  auto* v3 = static_cast<PKBitmapFolderLayer*>(CreateLayer(5, 1, &page));
-  PKLayer* ruler = v3->CreateAttachedRuler(0x2000001);
-  PKLayer* frame = v3->CreateAttachedRuler(0x400001);
-  PKLayer* hiddenRuler = v3->CreateAttachedRuler(0x2000001);
+  auto* v3 = static_cast<PKBitmapFolderLayer*>(CreateLayer(kLayerRasterV3, 1, &page));
+  PKLayer* ruler = v3->CreateAttachedRuler(kLayerRuler);
+  PKLayer* frame = v3->CreateAttachedRuler(kLayerFrameLine);
+  PKLayer* hiddenRuler = v3->CreateAttachedRuler(kLayerRuler);
   hiddenRuler->SetVisible(0);
   array.InsertLayer(ruler, 1, -1);
   array.InsertLayer(frame, 1, -1);
@@ -136,7 +136,7 @@ TEST_F(FolderTest, FindActiveRuler) {
 }
 
 TEST_F(FolderTest, DuplicateKeepsFolderSettings) {
-  std::unique_ptr<PKLayer> made(CreateLayer(0x100001, -1, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerMask, -1, &page));
   auto* mask = static_cast<PKBitmapFolderLayer*>(made.get());
   mask->SetRulerAsLayer(1);
   mask->SetRulerHidden(1);
@@ -150,7 +150,7 @@ TEST_F(FolderTest, DuplicateKeepsFolderSettings) {
 }
 
 TEST_F(FolderTest, ExtentWithoutImageIsEmptyAtTheNegatedPosition) {
-  std::unique_ptr<PKLayer> f(CreateLayer(0x10001, -1, &page));
+  std::unique_ptr<PKLayer> f(CreateLayer(kLayerFolder, -1, &page));
   f->SetResolution(600);
   f->SetPosition(100, 40);
   f->UpdateExtent();

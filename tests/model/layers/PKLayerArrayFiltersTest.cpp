@@ -23,10 +23,10 @@ protected:
 }  // namespace
 
 TEST_F(FiltersTest, VisibilityReachesIntoGroups) {
-  PKLayer* group = Add(array, 4097);
+  PKLayer* group = Add(array, kLayerGroup);
   PKLayer* draft = Add(*group->GetChildArray(), 1, 2);
   PKLayer* finished = Add(*group->GetChildArray(), 1, 1);
-  PKLayer* tmpl = Add(array, 2049);
+  PKLayer* tmpl = Add(array, kLayerTemplate);
   array.ShowDraftRasters(0);
   EXPECT_EQ(draft->IsVisible(), 0);
   EXPECT_EQ(finished->IsVisible(), 1);
@@ -38,7 +38,7 @@ TEST_F(FiltersTest, VisibilityReachesIntoGroups) {
 }
 
 TEST_F(FiltersTest, OpacityScalingThroughGroupsAndFolders) {
-  PKLayer* group = Add(array, 4097);
+  PKLayer* group = Add(array, kLayerGroup);
   group->SetOpacity(128);
   PKLayer* child = Add(*group->GetChildArray(), 1);
   array.ScaleOpacityAll(128);
@@ -46,13 +46,13 @@ TEST_F(FiltersTest, OpacityScalingThroughGroupsAndFolders) {
   EXPECT_EQ(group->GetOpacity(), 128);
 
   PKLayerArray flat;
-  PKLayer* member = CreateLayer(1, 1, nullptr);
+  PKLayer* member = CreateLayer(kLayerRaster, 1, nullptr);
   member->SetFolderDepth(2);
-  PKLayer* nested = CreateLayer(0x10001, -1, nullptr);
+  PKLayer* nested = CreateLayer(kLayerFolder, -1, nullptr);
   nested->SetFolderDepth(1);
   nested->SetRoleKind(1);
   nested->SetOpacity(200);
-  PKLayer* folder = CreateLayer(0x10001, -1, nullptr);
+  PKLayer* folder = CreateLayer(kLayerFolder, -1, nullptr);
   folder->SetRoleKind(1);
   folder->SetOpacity(128);
   flat.InsertLayer(member, 1, -1);
@@ -79,7 +79,7 @@ TEST_F(FiltersTest, SubtractiveMethodAndToneColours) {
   EXPECT_EQ(v3->GetToneKind(), 7);
   EXPECT_EQ(v3->GetThreshold(), 50);
 
-  auto* tone = static_cast<PKToneLayer*>(Add(array, 257));
+  auto* tone = static_cast<PKToneLayer*>(Add(array, kLayerTone));
   array.SetColorToneLayers(2, 0, 0x10, 0x20);
   EXPECT_EQ(tone->GetColorMode(), 1);
   EXPECT_EQ(tone->GetRedrawRequired(), 0);

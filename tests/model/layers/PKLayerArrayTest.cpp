@@ -42,16 +42,16 @@ protected:
 
 TEST_F(LayerArrayTest, OrderedInsertionFollowsTheStackingOrder) {
   AddWork();
-  PKLayer* tmpl = Make(2049, "template");
+  PKLayer* tmpl = Make(kLayerTemplate, "template");
   EXPECT_EQ(array.InsertLayerOrdered(tmpl, 1, -1), 1);
   EXPECT_EQ(array.InsertLayerOrdered(Make(1, "A"), 1, -1), 2);
-  EXPECT_EQ(array.InsertLayerOrdered(Make(0x2000001, "ruler"), 1, -1), 2);  // below rasters
+  EXPECT_EQ(array.InsertLayerOrdered(Make(kLayerRuler, "ruler"), 1, -1), 2);  // below rasters
   // [work, template, ruler, A]: a new raster goes above A
   EXPECT_EQ(array.InsertLayerOrdered(Make(1, "B"), 1, -1), 4);
-  EXPECT_EQ(array.InsertLayerOrdered(Make(0x100001, "mask"), 1, -1), 5);
+  EXPECT_EQ(array.InsertLayerOrdered(Make(kLayerMask, "mask"), 1, -1), 5);
   EXPECT_EQ(array.GetLayer(5)->GetName(), "mask");
-  EXPECT_EQ(array.InsertLayerOrdered(Make(0x1000001, "sel"), 1, -1), 6);
-  EXPECT_EQ(array.InsertLayerOrdered(Make(2048, "grid"), 1, -1), 2);  // just above the template
+  EXPECT_EQ(array.InsertLayerOrdered(Make(kLayerSelectArea, "sel"), 1, -1), 6);
+  EXPECT_EQ(array.InsertLayerOrdered(Make(kLayerGrid, "grid"), 1, -1), 2);  // just above the template
   // Explicit positions keep a kind's run together.
   EXPECT_EQ(array.InsertLayerOrdered(Make(1, "C"), 1, 5), 5);
   const char* order[] = {"DummyLayer", "template", "grid", "ruler", "A", "C", "B", "mask", "sel"};
@@ -111,7 +111,7 @@ TEST_F(LayerArrayTest, FolderMembersAndInheritedFlags) {
   PKLayer* m3 = Make(1, "m3");
   PKLayer* m2 = Make(1, "m2");
   PKLayer* m1 = Make(1, "m1");
-  PKLayer* folder = Make(0x10001, "folder");
+  PKLayer* folder = Make(kLayerFolder, "folder");
   m1->SetFolderDepth(1);
   m2->SetFolderDepth(1);
   m3->SetFolderDepth(2);
@@ -126,12 +126,12 @@ TEST_F(LayerArrayTest, FolderMembersAndInheritedFlags) {
   EXPECT_EQ(ancestors[0], m2);
   EXPECT_EQ(ancestors[1], folder);
   // A member of another role kind ends the folder.
-  m2->SetRoleKind(0x2000001);
+  m2->SetRoleKind(kLayerRuler);
   PKLayerArray other;
   other.SetOwnsLayers(0);
-  PKLayer* r = Make(0x2000001);
+  PKLayer* r = Make(kLayerRuler);
   r->SetFolderDepth(1);
-  PKLayer* f2 = Make(0x10001);
+  PKLayer* f2 = Make(kLayerFolder);
   other.InsertLayer(m3, 1, -1);
   other.InsertLayer(r, 1, -1);
   other.InsertLayer(m1, 1, -1);
@@ -153,7 +153,7 @@ TEST_F(LayerArrayTest, FolderMembersAndInheritedFlags) {
 
 TEST_F(LayerArrayTest, RestoreSelectStatus) {
   AddWork();
-  PKLayer* grid = Make(2048);
+  PKLayer* grid = Make(kLayerGrid);
   array.InsertLayer(grid, 1, -1);
   array.SaveSelectStatus();
   array.RestoreSelectStatus();
@@ -301,7 +301,7 @@ TEST_F(LayerArrayTest, MoveSelectedBlockAndDepths) {
   PKLayerArray f;
   PKLayer* x = Make(1, "x");
   PKLayer* member = Make(1, "member");
-  PKLayer* folder = Make(0x10001, "folder");
+  PKLayer* folder = Make(kLayerFolder, "folder");
   folder->SetRoleKind(1);
   member->SetFolderDepth(1);
   f.InsertLayer(x, 1, -1);
@@ -314,8 +314,8 @@ TEST_F(LayerArrayTest, MoveSelectedBlockAndDepths) {
 }
 
 TEST_F(LayerArrayTest, GroupsAreSearchedDepthFirst) {
-  PKLayer* group = Make(4097, "group");
-  PKLayer* inner = Make(8193, "panel");
+  PKLayer* group = Make(kLayerGroup, "group");
+  PKLayer* inner = Make(kLayerPanel, "panel");
   PKLayer* child = Make(1, "child");
   PKLayer* deep = Make(1, "deep");
   inner->GetChildArray()->InsertLayer(deep, 1, -1);
@@ -340,9 +340,9 @@ TEST_F(LayerArrayTest, GroupsAreSearchedDepthFirst) {
 
 TEST_F(LayerArrayTest, ActiveRulers) {
   auto* v3 = static_cast<PKFolderLayer*>(Make(5, "v3"));
-  PKLayer* ruler = v3->CreateAttachedRuler(0x2000001);
-  PKLayer* frame = v3->CreateAttachedRuler(0x400001);
-  PKLayer* lone = Make(0x2000001, "lone");
+  PKLayer* ruler = v3->CreateAttachedRuler(kLayerRuler);
+  PKLayer* frame = v3->CreateAttachedRuler(kLayerFrameLine);
+  PKLayer* lone = Make(kLayerRuler, "lone");
   lone->SetFolderDepth(0);
   array.InsertLayer(frame, 1, -1);
   array.InsertLayer(ruler, 1, -1);

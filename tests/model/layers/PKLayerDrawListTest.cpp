@@ -42,9 +42,9 @@ protected:
 TEST_F(DrawListTest, FolderOpacitiesMultiply) {
   Add(1, "faint", 1, 1);
   Add(1, "inner", 1, 128);
-  Add(0x10001, "folder", 0, 128);
+  Add(kLayerFolder, "folder", 0, 128);
   Add(1, "hidden member", 1);
-  PKLayer* hidden = Add(0x10001, "hidden folder", 0);
+  PKLayer* hidden = Add(kLayerFolder, "hidden folder", 0);
   hidden->SetVisible(0);
   Add(1, "top", 0, 200);
   list.Build(&view, &source, 0);
@@ -65,12 +65,12 @@ TEST_F(DrawListTest, FolderOpacitiesMultiply) {
 }
 
 TEST_F(DrawListTest, ClosedTextFolderAndMaskRulers) {
-  Add(1025, "text member", 1);
-  PKLayer* tf = Add(0x20001, "text folder");
+  Add(kLayerText, "text member", 1);
+  PKLayer* tf = Add(kLayerTextFolder, "text folder");
   static_cast<PKFolderLayer*>(tf)->ToggleOpen();
-  PKLayer* ruler = Add(0x2000001, "attached", 1);
-  ruler->SetRoleKind(0x100001);
-  Add(0x100001, "mask", 0, 200);
+  PKLayer* ruler = Add(kLayerRuler, "attached", 1);
+  ruler->SetRoleKind(kLayerMask);
+  Add(kLayerMask, "mask", 0, 200);
   list.Build(&view, &source, 0);
   EXPECT_EQ(IndexOf("text member"), -1);
   EXPECT_GE(IndexOf("text folder"), 0);
@@ -78,11 +78,11 @@ TEST_F(DrawListTest, ClosedTextFolderAndMaskRulers) {
 }
 
 TEST_F(DrawListTest, TemplateTextsFloatOnTopByKind) {
-  auto* t3 = static_cast<PKTextLayer*>(Add(1025, "kind3"));
-  t3->SetRoleKind(2049);
+  auto* t3 = static_cast<PKTextLayer*>(Add(kLayerText, "kind3"));
+  t3->SetRoleKind(kLayerTemplate);
   t3->SetTextKind(3);
-  auto* t1 = static_cast<PKTextLayer*>(Add(1025, "kind1"));
-  t1->SetRoleKind(2049);
+  auto* t1 = static_cast<PKTextLayer*>(Add(kLayerText, "kind1"));
+  t1->SetRoleKind(kLayerTemplate);
   t1->SetTextKind(1);
   Add(1, "raster");
   view.textKindFlags[1] = 0;
@@ -96,14 +96,14 @@ TEST_F(DrawListTest, TemplateTextsFloatOnTopByKind) {
 }
 
 TEST_F(DrawListTest, EnteredGroupDimsTheRest) {
-  PKLayer* group = Add(4097, "group");
-  PKLayer* child = CreateLayer(1, 1, &page);
+  PKLayer* group = Add(kLayerGroup, "group");
+  PKLayer* child = CreateLayer(kLayerRaster, 1, &page);
   child->SetName("child");
   child->SetOpacity(128);
   group->GetChildArray()->InsertLayer(child, 1, -1);
   Add(1, "outside");
-  Add(0x2000001, "ruler");
-  PKLayer* crop = Add(256, "crop");
+  Add(kLayerRuler, "ruler");
+  PKLayer* crop = Add(kLayerTombow, "crop");
   crop->SetVisible(0);
   view.enteredGroup = group;
   view.pageDisplayFlag1 = 1;
@@ -121,7 +121,7 @@ TEST_F(DrawListTest, EnteredGroupDimsTheRest) {
 TEST_F(DrawListTest, WorkLayerLeadsAndCurrentIndexFollows) {
   PKLayerArray working;
   working.SetOwnsLayers(0);
-  PKLayer* work = CreateLayer(1, 1, &page);
+  PKLayer* work = CreateLayer(kLayerRaster, 1, &page);
   working.InsertLayer(work, 1, -1);
   working.SetHasWorkLayer(1);
   PKLayer* a = Add(1, "a");

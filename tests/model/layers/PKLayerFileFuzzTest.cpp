@@ -19,7 +19,7 @@ TEST(LayerFileFuzz, MutatedFilesOpenOrFailCleanly) {
   EnsurePool();
   FakeFilterMaker maker;
   PKPageInfo page(600, 512, 512);
-  std::unique_ptr<PKLayer> made(CreateLayer(257, -1, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerTone, -1, &page));
   auto* tone = static_cast<PKBitmapFolderLayer*>(made.get());
   tone->CreateImage(300, 40, 8, 600, "fuzz");
   {

@@ -89,13 +89,13 @@ TEST_F(LayerFileTest, RecordThatEndsAfterItem25TakesDefaults) {
   EXPECT_EQ(l->GetStoredBaseResolution(), 1200.0);
   EXPECT_EQ(l->GetSerializeVersion(), 1024);
   // Kinds of the paper take the template role.
-  std::unique_ptr<PKLayer> grid = ReadFrom(LayerBytes(RecordHead(2048), Bytes()), &page);
+  std::unique_ptr<PKLayer> grid = ReadFrom(LayerBytes(RecordHead(kLayerGrid), Bytes()), &page);
   EXPECT_EQ(grid->GetStoredRoleKind(), 2049u);
   EXPECT_EQ(grid->GetDrawOwnImage(), 1);
 }
 
 TEST_F(LayerFileTest, FourBytesWhereGroupFourBeginsAreAnOlderWord) {
-  Bytes rec = RecordHead(4097);
+  Bytes rec = RecordHead(kLayerGroup);
   rec.i32(0).u32(0).u32(0).u32(0).u32(0).i32(77);  // groups 1 to 3, then one older word
   std::unique_ptr<PKLayer> g = ReadFrom(LayerBytes(rec, EmptyRasterClassData()), &page);
   ASSERT_TRUE(g);
@@ -108,7 +108,7 @@ TEST_F(LayerFileTest, FourBytesWhereGroupFourBeginsAreAnOlderWord) {
 }
 
 TEST_F(LayerFileTest, RoundTripKeepsRecordAndPixels) {
-  std::unique_ptr<PKLayer> made(CreateLayer(1, 2, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerRaster, 2, &page));
   auto* l = static_cast<PKBitmapLayer*>(made.get());
   l->CreateImage(300, 280, 8, 600, "ink");
   Fill(l->GetImage(), 10, 20, 5, 3, 200);
@@ -152,7 +152,7 @@ TEST_F(LayerFileTest, RoundTripKeepsRecordAndPixels) {
 }
 
 TEST_F(LayerFileTest, LockNotSavedAndOldLayoutDepth) {
-  std::unique_ptr<PKLayer> l(CreateLayer(1, 1, &page));
+  std::unique_ptr<PKLayer> l(CreateLayer(kLayerRaster, 1, &page));
   l->SetLocked(1);
   l->SetLockNotSaved(1);
   l->SetFolderDepth(2);
@@ -167,7 +167,7 @@ TEST_F(LayerFileTest, LockNotSavedAndOldLayoutDepth) {
 
 TEST_F(LayerFileTest, GroupImageOfSixteenBitsIsStoredAsTwoBitsInOldLayout) {
   for (uint16_t version : {512, 1024}) {
-    std::unique_ptr<PKLayer> g(CreateLayer(4097, -1, &page));
+    std::unique_ptr<PKLayer> g(CreateLayer(kLayerGroup, -1, &page));
     static_cast<PKBitmapLayer*>(g.get())->CreateImage(64, 64, 16, 600, "group");
     g->SetSerializeVersion(version);
     std::unique_ptr<PKLayer> back = ReadFrom(WriteToBytes(g.get()), &page);
@@ -178,7 +178,7 @@ TEST_F(LayerFileTest, GroupImageOfSixteenBitsIsStoredAsTwoBitsInOldLayout) {
 }
 
 TEST_F(LayerFileTest, SkipImageStillReadsClassData) {
-  std::unique_ptr<PKLayer> made(CreateLayer(0x10001, -1, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerFolder, -1, &page));
   auto* folder = static_cast<PKFolderLayer*>(made.get());
   folder->CreateImage(32, 32, 2, 600, "folder");
   folder->ToggleOpen();
@@ -209,7 +209,7 @@ TEST_F(LayerFileTest, NextFileNumberFillsTheFirstGap) {
     std::string layerDir = dir.Path() + "/layer";
     mkdir(layerDir.c_str(), 0700);
     for (const char* name : c.existing) WriteAll(layerDir + "/" + name, {1});
-    std::unique_ptr<PKLayer> l(CreateLayer(1, 1, &page));
+    std::unique_ptr<PKLayer> l(CreateLayer(kLayerRaster, 1, &page));
     l->SetFolderPath(dir.FilePath());
     l->CreateLayerFile();
     KxFilePath path;
@@ -224,7 +224,7 @@ TEST_F(LayerFileTest, NextFileNumberFillsTheFirstGap) {
 
 TEST_F(LayerFileTest, OpenLayerFileByKindAndRefusals) {
   TempFolder dir;
-  std::unique_ptr<PKLayer> ruler(CreateLayer(0x2000001, -1, &page));
+  std::unique_ptr<PKLayer> ruler(CreateLayer(kLayerRuler, -1, &page));
   ruler->SetName("r");
   std::string path = dir.Path() + "/0001.qru";
   WriteAll(path, WriteToBytes(ruler.get()));
@@ -238,7 +238,7 @@ TEST_F(LayerFileTest, OpenLayerFileByKindAndRefusals) {
 
   // A colour layer has an extension but no class.
   std::string colour = dir.Path() + "/0001.qcr";
-  WriteAll(colour, LayerBytes(RecordHead(32769), Bytes()));
+  WriteAll(colour, LayerBytes(RecordHead(kLayerColor), Bytes()));
   EXPECT_EQ(OpenLayerFile(KxFilePath(colour.c_str()), &page), nullptr);
   // A page header is not a layer.
   std::string other = dir.Path() + "/0002.qbt";
@@ -254,7 +254,7 @@ TEST_F(LayerFileTest, OpenLayerFileByKindAndRefusals) {
 }
 
 TEST_F(LayerFileTest, EveryTruncationAndDamageIsRefused) {
-  std::unique_ptr<PKLayer> made(CreateLayer(5, 1, &page));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerRasterV3, 1, &page));
   static_cast<PKBitmapLayer*>(made.get())->CreateImage(300, 300, 8, 600, "v3");
   Fill(made->GetImage(), 0, 0, 300, 2, 90);
   std::vector<uint8_t> bytes = WriteToBytes(made.get());
@@ -288,9 +288,9 @@ TEST_F(LayerFileTest, OldLayoutFilter) {
   PKOldLayoutState state;
   state.skipNestedRulers = 1;
   auto make = [&](uint32_t t) { return std::unique_ptr<PKLayer>(CreateLayer(t, -1, &page)); };
-  auto folder = make(0x10001), reverse = make(0x200001), tmpl1 = make(2049), tmpl2 = make(2049), raster = make(1);
+  auto folder = make(kLayerFolder), reverse = make(kLayerReverse), tmpl1 = make(kLayerTemplate), tmpl2 = make(kLayerTemplate), raster = make(kLayerRaster);
   auto v3 = make(5);
-  auto ruler = make(0x2000001), emptyRuler = make(0x2000001), nested = make(0x400001);
+  auto ruler = make(kLayerRuler), emptyRuler = make(kLayerRuler), nested = make(kLayerFrameLine);
   static_cast<PKRulerLayer*>(ruler.get())->AddRulerObject(5);
   static_cast<PKRulerLayer*>(ruler.get())->AddRulerObject(2);
   static_cast<PKRulerLayer*>(nested.get())->AddRulerObject(1);

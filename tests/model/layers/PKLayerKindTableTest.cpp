@@ -1,5 +1,6 @@
 // The user-interface layer kinds: choices, flags, names and thumbnails.
 #include <memory>
+#include <string>
 
 #include "LayerTestSupport.h"
 #include "PKApp.h"
@@ -8,6 +9,7 @@
 #include "PKLayerKindTable.h"
 #include "PKLayerThumbnail.h"
 #include "KxVOffscreen.h"
+#include "PKServices.h"
 #include "PKToneLayer.h"
 #include "win32/user.h"
 
@@ -18,11 +20,13 @@ namespace {
 
 class LevelsApp : public PKApp {
 public:
-  LevelsApp() { pkSetApp(this); }
-  ~LevelsApp() override { pkSetApp(nullptr); }
+  LevelsApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   double GetPageResolutionStandard() const override { return standard; }
   double GetPageResolution() const override { return page; }
   double standard = 600, page = 600;
+
+private:
+  PKServicesScope m_wiring;
 };
 
 std::vector<int> Resolutions(int kind, double max) {
@@ -35,6 +39,48 @@ std::vector<int> Resolutions(int kind, double max) {
 
 }  // namespace
 
+// The type table's rows agree with the layers the factory makes and with the file
+// rules the columns stand for.
+TEST(PKLayerTypeTable, RowsAgreeWithTheFactoryAndTheFileRules) {
+  int count = 0;
+  const PKLayerTypeRow* rows = LayerTypeRows(count);
+  ASSERT_EQ(count, 25);
+  for (int i = 0; i < count; ++i) {
+    const PKLayerTypeRow& r = rows[i];
+    SCOPED_TRACE(r.type);
+    if (i > 0) EXPECT_LT(rows[i - 1].type, r.type);  // code order, one row each
+    // Bit 0 of a type code marks a kind that keeps a raster image.
+    EXPECT_EQ(LayerTypeHas(r.type, kColKeepsImage), (r.type & 1) != 0);
+    EXPECT_EQ(FindLayerType(r.type), &r);
+    std::unique_ptr<PKLayer> made(CreateLayer(r.type, -1, nullptr));
+    if (r.type == kLayerBitmapFolder || r.type == kLayerColor) {
+      EXPECT_EQ(made, nullptr);  // never made by type alone
+    } else {
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->GetBaseKind(), r.base);
+      EXPECT_EQ(made->IsRulerLayer(), LayerTypeHas(r.type, kColRuler));
+      EXPECT_EQ(made->CanHoldRulers(), LayerTypeHas(r.type, kColHoldsRulers));
+    }
+    if (r.extension) {
+      KxString ext;
+      GetLayerFileExtensionForType(r.type, ext);
+      EXPECT_STREQ(static_cast<const char*>(ext), r.extension);
+      // The radial and parallel rulers are read back as perspective rulers.
+      const std::string path = std::string("/pages/layer/0001.") + r.extension;
+      const uint32_t back = GetLayerTypeFromExtension(path.c_str());
+      EXPECT_EQ(back, r.type == kLayerRulerRadial || r.type == kLayerRulerParallel ? uint32_t(kLayerRulerVanish)
+                                                                                     : uint32_t(r.type));
+    }
+  }
+  EXPECT_EQ(FindLayerType(2), nullptr);
+  EXPECT_TRUE(LayerTypeHas(0x7003, kColKeepsImage));  // a plug-in's kind, by bit 0
+  EXPECT_FALSE(LayerTypeHas(0x7002, kColKeepsImage));
+  EXPECT_FALSE(LayerTypeHas(0x7003, kColHoldsMembers));
+  // Every member-holding kind that carries rulers also holds members.
+  for (int i = 0; i < count; ++i)
+    if (rows[i].columns & kColHoldsRulers) EXPECT_TRUE(rows[i].columns & kColHoldsMembers) << rows[i].type;
+}
+
 TEST(PKLayerKindTable, ResolutionChoices) {
   LevelsApp app;
   EXPECT_EQ(Resolutions(257, 1200), (std::vector<int>{150, 300, 600, 1200}));
@@ -46,7 +92,7 @@ TEST(PKLayerKindTable, ResolutionChoices) {
   EXPECT_EQ(c[0].resolution, 0);
   EXPECT_EQ(c[0].depth, 1);
   EXPECT_EQ(c[0].fixed, 1);
-  EXPECT_EQ(c[0].type, 0x2000001u);
+  EXPECT_EQ(c[0].type, kLayerRuler);
   EXPECT_EQ(GetLayerKindChoices(257, 1200, c, 3), 0);  // capacity too small
   EXPECT_EQ(FindLayerKindChoice(1200, 257, 1200), 1);
   EXPECT_EQ(FindLayerKindChoice(1200, 258, 1200), 0);
@@ -68,25 +114,25 @@ TEST(PKLayerKindTable, DialogFlagWords) {
 }
 
 TEST(PKLayerKindTable, KindsColourFlagsAndIcons) {
-  std::unique_ptr<PKLayer> draft(CreateLayer(1, 2, nullptr));
+  std::unique_ptr<PKLayer> draft(CreateLayer(kLayerRaster, 2, nullptr));
   draft->SetBitDepth(2);
   EXPECT_EQ(GetLayerColorFlags(draft.get()), 0x10005u);
   EXPECT_EQ(GetLayerUiKind(draft.get()), 258);
   draft->SetBitDepth(8);
   EXPECT_EQ(GetLayerColorFlags(draft.get()), 0x20005u);
   EXPECT_EQ(draft->GetKindIconIndex(), 1);
-  std::unique_ptr<PKLayer> finished(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> finished(CreateLayer(kLayerRaster, 1, nullptr));
   EXPECT_EQ(GetLayerColorFlags(finished.get()), 7u);
   EXPECT_EQ(finished->GetKindIconIndex(), 0);
-  std::unique_ptr<PKLayer> tone(CreateLayer(257, -1, nullptr));
+  std::unique_ptr<PKLayer> tone(CreateLayer(kLayerTone, -1, nullptr));
   EXPECT_EQ(GetLayerUiKind(tone.get()), 259);
   static_cast<PKToneLayer*>(tone.get())->SetToneKind(7);
   EXPECT_EQ(GetLayerUiKind(tone.get()), 265);
   EXPECT_EQ(GetLayerColorFlags(tone.get()), 0x20005u);
   EXPECT_EQ(tone->GetKindIconIndex(), 3);
-  std::unique_ptr<PKLayer> folder(CreateLayer(0x10001, -1, nullptr));
+  std::unique_ptr<PKLayer> folder(CreateLayer(kLayerFolder, -1, nullptr));
   EXPECT_EQ(folder->GetKindIconIndex(), 23);
-  EXPECT_EQ(GetUiKindFromType(0x10000001, 0, nullptr), 773);
+  EXPECT_EQ(GetUiKindFromType(kLayerRulerParallel, 0, nullptr), 773);
   EXPECT_EQ(GetUiKindFromType(77, 0, nullptr), 0);
   int a, b, c;
   GetLayerKindTextIds(1281, a, b, c);
@@ -96,7 +142,7 @@ TEST(PKLayerKindTable, KindsColourFlagsAndIcons) {
 }
 
 TEST(PKLayerKindTable, NamesAndLabels) {
-  std::unique_ptr<PKLayer> draft(CreateLayer(1, 2, nullptr));
+  std::unique_ptr<PKLayer> draft(CreateLayer(kLayerRaster, 2, nullptr));
   KxString name = "untouched", expected;
   ASSERT_EQ(GetLayerKindName(name, draft.get()), 1);
   LoadLayerString(expected, 3121);
@@ -121,7 +167,7 @@ TEST(PKLayerKindTable, NamesAndLabels) {
 
 TEST(PKLayerThumbnail, DrawsOnlyEnabledLayersWithImages) {
   EnsurePool();
-  std::unique_ptr<PKLayer> text(CreateLayer(1025, -1, nullptr));  // no thumbnail for texts
+  std::unique_ptr<PKLayer> text(CreateLayer(kLayerText, -1, nullptr));  // no thumbnail for texts
   static_cast<PKBitmapLayer*>(text.get())->CreateImage(10, 10, 2, 600, "t");
   text->CreateThumbnail(32, 32);
   EXPECT_EQ(text->GetThumbnail(), nullptr);
@@ -129,7 +175,7 @@ TEST(PKLayerThumbnail, DrawsOnlyEnabledLayersWithImages) {
   thumb.Resize(32, 32);
   EXPECT_EQ(thumb.Update(text.get()), 0);
   EXPECT_EQ(thumb.GetLayerId(), -1);
-  std::unique_ptr<PKLayer> raster(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRaster, 1, nullptr));
   EXPECT_EQ(thumb.Update(raster.get()), 0);  // no image yet
   static_cast<PKBitmapLayer*>(raster.get())->CreateImage(10, 10, 2, 600, "r");
   EXPECT_EQ(thumb.Update(raster.get()), 1);

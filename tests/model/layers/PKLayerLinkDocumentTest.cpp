@@ -21,9 +21,11 @@ using namespace layertest;
 
 namespace {
 
-const uint32_t kAllTypes[] = {1,      5,       256,      257,      513,      1024,      1025,      2048,
-                              2049,   4097,    8193,     16385,    0x10001,  0x20001,   0x100001,  0x200001,
-                              0x400001, 0x1000001, 0x2000001, 0x4000001, 0x8000001, 0x10000001, 0x20000001};
+const uint32_t kAllTypes[] = {
+    kLayerRaster,    kLayerRasterV3,   kLayerTombow, kLayerTone,        kLayerVector,      kLayerGuide,
+    kLayerText,      kLayerGrid,       kLayerTemplate, kLayerGroup,     kLayerPanel,       kLayerTextGroup,
+    kLayerFolder,    kLayerTextFolder, kLayerMask,   kLayerReverse,     kLayerFrameLine,   kLayerSelectArea,
+    kLayerRuler,     kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel, kLayer3DRuler};
 
 std::vector<uint8_t> RecordBytes(PKLayer* layer) {
   MemOut out;
@@ -43,7 +45,7 @@ protected:
     l->SetMainColor(0x010203u * static_cast<uint32_t>(n));
     l->SetFolderDepth(n % 3);
     if (auto* b = dynamic_cast<PKBitmapLayer*>(l)) {
-      int depth = (type == 4097 || type == 8193) ? 16 : (n % 2 ? 8 : 2);
+      int depth = (type == kLayerGroup || type == kLayerPanel) ? 16 : (n % 2 ? 8 : 2);
       b->CreateImage(300 + n, 270, depth, 600, l->GetName());
       KxVOffscreenAutoLock lock(b->GetImage(), 1);
       b->GetImage()->MoveCursor(n, 260);
@@ -88,7 +90,7 @@ TEST_F(LinkTest, PageOfLayersThroughALinkFile) {
   std::vector<std::vector<uint8_t>> expected;
   int n = 0;
   for (uint32_t type : kAllTypes) {
-    if (type == 1) continue;  // read back as a newer raster layer (tested below)
+    if (type == kLayerRaster) continue;  // read back as a newer raster layer (tested below)
     PKLayer* l = MakeFilled(type, ++n);
     expected.push_back(RecordBytes(l));
     doc.AddLayer(l, 1);
@@ -129,7 +131,7 @@ TEST_F(LinkTest, WritesNumberedFilesAndReadsRasterAsNewerKindWithRuler) {
 TEST_F(LinkTest, MissingFilesAreSkippedAndBadEntriesRefused) {
   TempFolder dir;
   PKLayerLinkDocument doc;
-  for (int i = 1; i <= 3; ++i) doc.AddLayer(MakeFilled(257, i), 1);
+  for (int i = 1; i <= 3; ++i) doc.AddLayer(MakeFilled(kLayerTone, i), 1);
   KxFilePath link = dir.FilePath("layer.qlk");
   doc.OnSaveDocument(&link);
   std::remove((dir.Path() + "/layer/0002.qtn").c_str());
@@ -141,7 +143,7 @@ TEST_F(LinkTest, MissingFilesAreSkippedAndBadEntriesRefused) {
 
   auto linkFile = [&](const char* folder, const char* name, uint16_t version, int32_t count) {
     Bytes entry;
-    entry.u32(257).str(name);
+    entry.u32(kLayerTone).str(name);
     Bytes body;
     body.i32(count).str(folder).section(entry);
     Bytes file;
@@ -164,8 +166,8 @@ TEST_F(LinkTest, FailedLayerWriteLeavesNoPlaceholder) {
   FakeFilterMaker maker;
   TempFolder dir;
   PKLayerLinkDocument doc;
-  PKLayer* good = MakeFilled(257, 1);
-  auto* failing = static_cast<PKBitmapLayer*>(MakeFilled(257, 2));
+  PKLayer* good = MakeFilled(kLayerTone, 1);
+  auto* failing = static_cast<PKBitmapLayer*>(MakeFilled(kLayerTone, 2));
   failing->SetEffectLine(new FakeFilter(2));
   FakeFilter::s_failOnWrite = true;
   doc.AddLayer(good, 1);

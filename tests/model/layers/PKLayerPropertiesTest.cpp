@@ -30,7 +30,7 @@ TEST(PKLayerProperties, ApplyDefaultsByMaskAndFollowThePage) {
   app.defaults[257] = p;
   PKPageInfo page(600);
   page.SetLevels(100, 250, 500);
-  std::unique_ptr<PKLayer> l(CreateLayer(1, 1, &page));
+  std::unique_ptr<PKLayer> l(CreateLayer(kLayerRaster, 1, &page));
   l->SetName("mine");
   l->SetOpacity(256);
   l->SetLocked(0);
@@ -53,7 +53,7 @@ TEST(PKLayerProperties, ApplyDefaultsByMaskAndFollowThePage) {
 
 TEST(PKLayer, LayerFilePathMovesUnderAnotherPage) {
   TempFolder a, b;
-  std::unique_ptr<PKLayer> l(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> l(CreateLayer(kLayerRaster, 1, nullptr));
   l->GetLayerFilePath(b.FilePath());  // a new document stays new
   EXPECT_TRUE(l->IsNewDocument());
   EXPECT_EQ(CodeOf([&] { l->CreateLayerFile(); }), 0x20010008);  // no page folder yet
@@ -72,7 +72,7 @@ TEST(PKLayer, LayerFilePathMovesUnderAnotherPage) {
 
 TEST(PKLayer, UnloadImageWhenForced) {
   EnsurePool();
-  std::unique_ptr<PKLayer> made(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerRaster, 1, nullptr));
   auto* l = static_cast<PKBitmapLayer*>(made.get());
   l->UnloadImageIfLowMemory(1, 0);  // no image: nothing happens
   l->CreateImage(512, 512, 8, 600, "big");
@@ -91,13 +91,13 @@ TEST(PKLayer, UnloadImageWhenForced) {
 
 TEST(PKLayerArray, SelectionQueries) {
   PKLayerArray array;
-  PKLayer* work = CreateLayer(1, 1, nullptr);
+  PKLayer* work = CreateLayer(kLayerRaster, 1, nullptr);
   array.InsertLayer(work, 1, -1);
   array.SetHasWorkLayer(1);
-  PKLayer* a = CreateLayer(1, 1, nullptr);
-  PKLayer* locked = CreateLayer(257, -1, nullptr);
-  PKLayer* hidden = CreateLayer(5, 1, nullptr);
-  PKLayer* guide = CreateLayer(1024, -1, nullptr);
+  PKLayer* a = CreateLayer(kLayerRaster, 1, nullptr);
+  PKLayer* locked = CreateLayer(kLayerTone, -1, nullptr);
+  PKLayer* hidden = CreateLayer(kLayerRasterV3, 1, nullptr);
+  PKLayer* guide = CreateLayer(kLayerGuide, -1, nullptr);
   for (PKLayer* l : {a, locked, hidden, guide}) {
     array.InsertLayer(l, 1, -1);
     l->SetSelected(1);
@@ -119,6 +119,6 @@ TEST(PKLayerArray, SelectionQueries) {
   EXPECT_EQ(guide->IsSelected(), 0);
   EXPECT_EQ(locked->IsSelected(), 1);  // same role kind keeps its selection
   EXPECT_EQ(array.CountByBaseKind(1), 3);
-  EXPECT_EQ(array.GetByType(1024, 0), guide);
-  EXPECT_EQ(array.GetByType(1024, 1), nullptr);
+  EXPECT_EQ(array.GetByType(kLayerGuide, 0), guide);
+  EXPECT_EQ(array.GetByType(kLayerGuide, 1), nullptr);
 }

@@ -22,7 +22,7 @@ std::unique_ptr<PKLayer> Make(uint32_t type, int kind = -1, PKPageInfo* page = n
 }  // namespace
 
 TEST(PKLayer, ResolutionStep) {
-  auto l = Make(1);
+  auto l = Make(kLayerRaster);
   l->SetResolution(600);
   const double other[] = {600, 300, 150, 37.5, 18.75, 1200, 2400, 4800, 9600, 450, 700};
   const int step[] = {0, -1, -2, -4, -5, 1, 2, 3, 99, -99, 99};
@@ -30,7 +30,7 @@ TEST(PKLayer, ResolutionStep) {
 }
 
 TEST(PKLayer, EffectiveFlagsFollowDepth) {
-  auto l = Make(1);
+  auto l = Make(kLayerRaster);
   l->SetVisible(0);
   l->SetInheritedVisible(1);
   EXPECT_EQ(l->IsVisibleEffective(), 0);
@@ -45,7 +45,7 @@ TEST(PKLayer, EffectiveFlagsFollowDepth) {
 }
 
 TEST(PKLayer, ReleasingTheLockClearsLockNotSaved) {
-  auto l = Make(1);
+  auto l = Make(kLayerRaster);
   l->SetLocked(1);
   l->SetLockNotSaved(1);
   l->SetLocked(0);
@@ -57,11 +57,16 @@ TEST(PKLayer, KindsOfTypeCodes) {
     uint32_t type, base;
     bool ruler, group, members, rulers;
   } cases[] = {
-      {1, 1, false, false, false, false},           {5, 1, false, false, true, true},
-      {256, 256, false, false, false, false},       {0x400001, 0x2000001, true, false, false, false},
-      {0x20000001, 0x2000001, true, false, false, false}, {4097, 1, false, true, false, false},
-      {0x10001, 1, false, false, true, false},      {0x100001, 0x100001, false, false, true, true},
-      {0x1000001, 0x1000001, false, false, true, true},   {2049, 2049, false, false, false, false},
+      {kLayerRaster, kLayerRaster, false, false, false, false},
+      {kLayerRasterV3, kLayerRaster, false, false, true, true},
+      {kLayerTombow, kLayerTombow, false, false, false, false},
+      {kLayerFrameLine, kLayerRuler, true, false, false, false},
+      {kLayer3DRuler, kLayerRuler, true, false, false, false},
+      {kLayerGroup, kLayerRaster, false, true, false, false},
+      {kLayerFolder, kLayerRaster, false, false, true, false},
+      {kLayerMask, kLayerMask, false, false, true, true},
+      {kLayerSelectArea, kLayerSelectArea, false, false, true, true},
+      {kLayerTemplate, kLayerTemplate, false, false, false, false},
   };
   for (const Case& c : cases) {
     auto l = Make(c.type);
@@ -75,7 +80,7 @@ TEST(PKLayer, KindsOfTypeCodes) {
 }
 
 TEST(PKLayer, OpacityPercentConversions) {
-  auto l = Make(1);
+  auto l = Make(kLayerRaster);
   l->SetOpacity(50, 1);
   EXPECT_EQ(l->GetOpacity(), 128);
   EXPECT_EQ(l->GetOpacity(1), 50);
@@ -85,7 +90,7 @@ TEST(PKLayer, OpacityPercentConversions) {
 
 TEST(PKLayer, PositionKeepsLengthsAtBaseResolution) {
   PKPageInfo page(600, 1000, 1000);
-  auto l = Make(1, -1, &page);
+  auto l = Make(kLayerRaster, -1, &page);
   EXPECT_EQ(l->GetBaseResolution(), 1200.0);
   l->SetPosition(120, -60);
   KxLength x, y;
@@ -103,7 +108,7 @@ TEST(PKLayer, PositionKeepsLengthsAtBaseResolution) {
 }
 
 TEST(PKLayer, ScaleRectRoundsOutward) {
-  auto l = Make(1);
+  auto l = Make(kLayerRaster);
   l->SetResolution(600);
   KxRect r = l->ScaleRectToResolution(KxRect(1, 1, 3, 3), 300);
   EXPECT_EQ(r, KxRect(0, 0, 2, 2));
@@ -112,7 +117,7 @@ TEST(PKLayer, ScaleRectRoundsOutward) {
 }
 
 TEST(PKLayer, DuplicateCopiesSharedPropertiesButNotPartCodeSeven) {
-  auto l = Make(0x2000001);
+  auto l = Make(kLayerRuler);
   l->SetName("ruler");
   l->SetPartCode(7);
   l->SetRecordWords(1, 2, 3);
@@ -135,11 +140,11 @@ TEST(PKLayer, DuplicateCopiesSharedPropertiesButNotPartCodeSeven) {
 
 TEST(PKLayer, AttachedRulers) {
   FakeApp app;
-  auto raster = Make(1);
-  EXPECT_EQ(raster->CreateAttachedRuler(0x2000001), nullptr);
-  auto v3 = Make(5);
+  auto raster = Make(kLayerRaster);
+  EXPECT_EQ(raster->CreateAttachedRuler(kLayerRuler), nullptr);
+  auto v3 = Make(kLayerRasterV3);
   v3->SetFolderDepth(1);
-  std::unique_ptr<PKLayer> ruler(v3->CreateAttachedRuler(0x2000001));
+  std::unique_ptr<PKLayer> ruler(v3->CreateAttachedRuler(kLayerRuler));
   ASSERT_TRUE(ruler);
   EXPECT_EQ(ruler->GetFolderDepth(), 2);
   EXPECT_EQ(ruler->GetMainColor(), 0xff123456u);
@@ -149,7 +154,7 @@ TEST(PKLayer, AttachedRulers) {
   LoadLayerString(expected, 3147);
   EXPECT_FALSE(expected.IsEmpty());
   EXPECT_EQ(ruler->GetName(), expected);
-  std::unique_ptr<PKLayer> frame(v3->CreateAttachedRuler(0x400001));
+  std::unique_ptr<PKLayer> frame(v3->CreateAttachedRuler(kLayerFrameLine));
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->GetOpacity(), 256);
   LoadLayerString(expected, 3148);
@@ -159,19 +164,19 @@ TEST(PKLayer, AttachedRulers) {
 
 TEST(PKLayerFactory, TypeWithoutClassLeavesCounterAlone) {
   int32_t before = GetNextLayerId();
-  EXPECT_EQ(CreateLayer(32769, -1, nullptr), nullptr);
+  EXPECT_EQ(CreateLayer(kLayerColor, -1, nullptr), nullptr);
   EXPECT_EQ(CreateLayer(12345, -1, nullptr), nullptr);
   EXPECT_EQ(GetNextLayerId(), before);
 }
 
 TEST(PKLayerFactory, IdsAreSuccessiveAndWrap) {
-  auto a = Make(1);
-  auto b = Make(1);
+  auto a = Make(kLayerRaster);
+  auto b = Make(kLayerRaster);
   EXPECT_EQ(b->GetId(), a->GetId() + 1);
   SetNextLayerId(0x7FFFFFFE);
-  auto c = Make(1);
+  auto c = Make(kLayerRaster);
   EXPECT_EQ(c->GetId(), 0x7FFFFFFE);
-  auto d = Make(1);
+  auto d = Make(kLayerRaster);
   EXPECT_EQ(d->GetId(), 0);
 }
 
@@ -190,25 +195,25 @@ TEST(PKLayerFactory, DefaultsAndRasterKind) {
   tone.resolution = 1200;
   app.defaults[259] = tone;
 
-  auto draft = Make(1, 2, nullptr);
+  auto draft = Make(kLayerRaster, 2, nullptr);
   EXPECT_EQ(draft->GetOutputAttribute(), 2u);
   EXPECT_EQ(draft->GetName(), "raster");
   EXPECT_EQ(draft->GetOpacity(), 128);
   EXPECT_EQ(draft->GetColorMode(), 1);
-  auto toneLayer = Make(257, 2, nullptr);
+  auto toneLayer = Make(kLayerTone, 2, nullptr);
   EXPECT_EQ(toneLayer->GetOutputAttribute(), 1u);
 
   PKPageInfo page600(600);
   page600.SetLevels(100, 200, 400);  // a page may define its own standard level
-  auto l = Make(1, -1, &page600);
+  auto l = Make(kLayerRaster, -1, &page600);
   EXPECT_EQ(l->GetResolution(), 400.0);
-  auto t = Make(257, -1, &page600);
+  auto t = Make(kLayerTone, -1, &page600);
   EXPECT_EQ(t->GetResolution(), 600.0);  // 1200 becomes the page's base resolution
   PKPageInfo page1200(1200);
-  auto t2 = Make(257, -1, &page1200);
+  auto t2 = Make(kLayerTone, -1, &page1200);
   EXPECT_EQ(t2->GetResolution(), 1200.0);
   app.defaults[257].resolution = 450;
-  auto odd = Make(1, -1, &page600);
+  auto odd = Make(kLayerRaster, -1, &page600);
   EXPECT_EQ(odd->GetResolution(), 450.0);
 }
 
@@ -216,7 +221,7 @@ TEST(PKLayerFactory, ExtensionsBothWays) {
   KxString ext = "keep";
   GetLayerFileExtensionForType(1, ext);
   EXPECT_EQ(ext, "qbt");
-  GetLayerFileExtensionForType(0x20000001, ext);
+  GetLayerFileExtensionForType(kLayer3DRuler, ext);
   EXPECT_EQ(ext, "q3r");
   GetLayerFileExtensionForType(777, ext);
   EXPECT_EQ(ext, "q3r");
@@ -232,17 +237,17 @@ TEST(PKLayerFactory, MergeRules) {
     uint32_t s, t;
     int can, convert;
   } cases[] = {
-      {1, 1, 1, 1},  // set up below: different output attributes
-      {2048, 2048, 0, 0}, {257, 1024, 1, 1}, {513, 513, 1, 0}, {513, 1024, 0, 0},
-      {0x2000001, 0x400001, 1, 1}, {0x2000001, 0x4000001, 0, 0}, {256, 256, 0, 0}, {1024, 1024, 1, 0},
-      {1024, 2048, 0, 0}, {0x200001, 1, 1, 1},
+      {kLayerRaster, kLayerRaster, 1, 1},  // set up below: different output attributes
+      {kLayerGrid, kLayerGrid, 0, 0}, {kLayerTone, kLayerGuide, 1, 1}, {kLayerVector, kLayerVector, 1, 0}, {kLayerVector, kLayerGuide, 0, 0},
+      {kLayerRuler, kLayerFrameLine, 1, 1}, {kLayerRuler, kLayerRulerVanish, 0, 0}, {kLayerTombow, kLayerTombow, 0, 0}, {kLayerGuide, kLayerGuide, 1, 0},
+      {kLayerGuide, kLayerGrid, 0, 0}, {kLayerReverse, kLayerRaster, 1, 1},
   };
   for (const Case& c : cases) {
     auto s = Make(c.s);
     auto t = Make(c.t);
     s->SetResolution(600);
     t->SetResolution(600);
-    if (c.s == 1 && c.t == 1) {
+    if (c.s == 1 && c.t == kLayerRaster) {
       s->SetOutputAttribute(1);
       t->SetOutputAttribute(2);
     }
@@ -251,8 +256,8 @@ TEST(PKLayerFactory, MergeRules) {
     EXPECT_EQ(can, c.can) << c.s << " " << c.t;
     EXPECT_EQ(convert, c.convert) << c.s << " " << c.t;
   }
-  auto a = Make(1);
-  auto b = Make(1);
+  auto a = Make(kLayerRaster);
+  auto b = Make(kLayerRaster);
   int can = 0, convert = 0;
   CanMergeLayers(a.get(), b.get(), can, convert);
   EXPECT_EQ(convert, 0);

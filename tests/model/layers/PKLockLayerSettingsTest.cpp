@@ -18,7 +18,7 @@ TEST(PKLockLayerSettings, NullLayerDoesNothing) {
 }
 
 TEST(PKLockLayerSettings, RestoresOnExceptionOnceAndWithOptions) {
-  std::unique_ptr<PKLayer> l(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> l(CreateLayer(kLayerRaster, 1, nullptr));
   l->SetOpacity(200);
   l->SetMainColor(0x11);
   l->SetSelected(1);
@@ -56,9 +56,9 @@ TEST(PKLockLayerSettings, RestoresOnExceptionOnceAndWithOptions) {
 }
 
 TEST(PKLockLayerSettings, MaskPointerRestoredOnlyForMaskLayers) {
-  std::unique_ptr<PKLayer> l(CreateLayer(1, 1, nullptr));
-  std::unique_ptr<PKLayer> mask(CreateLayer(0x100001, -1, nullptr));
-  std::unique_ptr<PKLayer> other(CreateLayer(1, 1, nullptr));
+  std::unique_ptr<PKLayer> l(CreateLayer(kLayerRaster, 1, nullptr));
+  std::unique_ptr<PKLayer> mask(CreateLayer(kLayerMask, -1, nullptr));
+  std::unique_ptr<PKLayer> other(CreateLayer(kLayerRaster, 1, nullptr));
   l->SetMaskLayer(mask.get());
   {
     PKLockLayerSettings guard(l.get(), 0, 0, 0);
@@ -74,7 +74,7 @@ TEST(PKLockLayerSettings, MaskPointerRestoredOnlyForMaskLayers) {
 }
 
 TEST(PKLockLayerSettings, ToneCachesInvalidatedOnlyWhenDisplayChanged) {
-  std::unique_ptr<PKLayer> made(CreateLayer(257, -1, nullptr));
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerTone, -1, nullptr));
   auto* tone = static_cast<PKToneLayer*>(made.get());
   {
     PKLockLayerSettings guard(tone, 0, 0, 0);
@@ -88,7 +88,7 @@ TEST(PKLockLayerSettings, ToneCachesInvalidatedOnlyWhenDisplayChanged) {
   EXPECT_EQ(tone->GetDisplayWord(2), 0);
   EXPECT_EQ(tone->GetCacheInvalidations(), 1);
 
-  std::unique_ptr<PKLayer> v3made(CreateLayer(5, 1, nullptr));
+  std::unique_ptr<PKLayer> v3made(CreateLayer(kLayerRasterV3, 1, nullptr));
   auto* v3 = static_cast<PKRasterV3Layer*>(v3made.get());
   v3->SetSubtractiveMethod(2, 100);
   {

@@ -58,7 +58,7 @@ PKPageInfo A4(double res, bool spread = false) {
 }
 
 std::unique_ptr<PKTombowLayer> MakeLayer(PKPageInfo* info) {
-  std::unique_ptr<PKTombowLayer> layer(static_cast<PKTombowLayer*>(CreateLayer(256, -1, info)));
+  std::unique_ptr<PKTombowLayer> layer(static_cast<PKTombowLayer*>(CreateLayer(kLayerTombow, -1, info)));
   layer->SetPageInfo(info);
   layer->Setup("marks");
   return layer;

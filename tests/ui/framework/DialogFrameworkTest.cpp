@@ -16,6 +16,7 @@
 #include "PKWModelessHost.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
+#include "PKServices.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ struct LoopedDialog : PKWModelessDlg {
 
 TEST(ModelessDialogs, LoopedDialogCentresThenReopensWhereItClosed) {
   FakeApp app;
-  pkSetModelessHost(&app);
+  PKServicesScope wiring(pkServicesChanged([&app](PKServices& s) { s.modelessHost = &app; }));
   LoopedDialog d;
   struct Mover : KxWIdleHandler {
     LoopedDialog* d;
@@ -298,7 +299,6 @@ TEST(ModelessDialogs, LoopedDialogCentresThenReopensWhereItClosed) {
   app.AddIdleHandler(&checker);
   EXPECT_EQ(d.DoModal(nullptr, 0), 2);
   EXPECT_TRUE(checker.done);
-  pkSetModelessHost(nullptr);
 }
 
 TEST(ModelessDialogs, CentringKeepsALargeDialogInsideTheWorkArea) {

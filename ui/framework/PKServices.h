@@ -1,0 +1,67 @@
+// The program's services registry: the objects through which a library reaches
+// the parts of the program above it (the application object, the layer renderer,
+// the page and story hosts, the modeless-dialog host, the display, ...). There is
+// one registry and one way to fill it: the program entry calls the start-up
+// wiring function (pkWireServices in app/) once, and a test installs its fakes
+// for its own lifetime with a PKServicesScope. A null entry means "not wired":
+// the reader falls back to the base behaviour its interface documents, except
+// the layer renderer, whose absence is reported as an error.
+// Not owned: every object outlives the registry entry that points at it.
+// User-interface thread only.
+#pragma once
+
+class KxWMessageLoop;
+class PKWModelessHost;
+class PkDisplay;
+
+namespace PKTOOL {
+class PKApp;
+class PKFrameWindowOpener;
+class PKLayerRenderer;
+class PKPageFileServices;
+class PKPageServices;
+class PKRenderHost;
+class PKStoryHost;
+class PKTextMeasurer;
+}  // namespace PKTOOL
+
+struct PKServices {
+  PKTOOL::PKApp* app = nullptr;                      // settings and the active tool; base answers without
+  PKTOOL::PKLayerRenderer* layerRenderer = nullptr;  // draws raster layers; required to draw them
+  PKTOOL::PKRenderHost* renderHost = nullptr;        // transform preview and incremental drawing
+  PKTOOL::PKPageServices* pageServices = nullptr;    // page windows, cursors, alerts of the page document
+  PKTOOL::PKPageFileServices* pageFileServices = nullptr;  // new-page and save-as dialogs
+  PKTOOL::PKStoryHost* storyHost = nullptr;          // story dialogs and open documents
+  PKTOOL::PKFrameWindowOpener* frameWindowOpener = nullptr;  // opens a panel frame in a window
+  PKTOOL::PKTextMeasurer* textMeasurer = nullptr;    // lays out text layers
+  PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
+  PkDisplay* display = nullptr;                      // the window system's display; null: headless
+};
+
+// The registry as wired; read by each library's accessor (pkGetApp, ...).
+const PKServices& pkServices();
+
+// Replaces the whole registry and hands the display to the window system.
+void pkInstallServices(const PKServices& services);
+
+// The wired registry with change(services) applied: the record for a scope that
+// replaces some entries and keeps the rest.
+template <typename Change>
+PKServices pkServicesChanged(Change change) {
+  PKServices services = pkServices();
+  change(services);
+  return services;
+}
+
+// Installs a registry for its lifetime and puts the previous one back after,
+// so a test's fakes never outlive the test.
+class PKServicesScope {
+public:
+  explicit PKServicesScope(const PKServices& services);
+  ~PKServicesScope();
+  PKServicesScope(const PKServicesScope&) = delete;
+  PKServicesScope& operator=(const PKServicesScope&) = delete;
+
+private:
+  PKServices m_previous;
+};
