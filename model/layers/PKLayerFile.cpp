@@ -25,8 +25,9 @@ namespace {
 constexpr uint32_t kCacheSize = 512000;
 
 // Bounds of the layer record's geometry. They are far above any page the
-// program makes (a B4 page at 1440 dpi is about 15000 pixels) and keep every
-// product the geometry getters and the vector extent form inside int.
+// program makes (a B4 page at 1440 dpi is about 21000 pixels high), keep the
+// vector extent (size x 4800 / resolution) and a layer's bounds inside int;
+// the geometry getters clamp whatever else a ratio of resolutions produces.
 constexpr int32_t kMaxLayerPixels = 1 << 18;
 constexpr int32_t kMaxLayerPosition = 1 << 20;  // pixels at the base resolution, either sign
 constexpr double kMinLayerResolution = 1.0;     // 0 means "none" or "the page's"
