@@ -10,6 +10,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKPageInfo.h"
+#include "PKPixelConvert.h"
 #include "PKLayerRenderer.h"
 #include "PKServices.h"
 #include "kxErrorCodes.h"
@@ -106,9 +107,8 @@ void PKBitmapLayer::MoveBy(KxPoint offset) {
     PKLayer::MoveBy(offset);
     return;
   }
-  KxRect moved(m_position.x + offset.x, m_position.y + offset.y,
-               m_position.x + offset.x + static_cast<int>(h * m_width / r),
-               m_position.y + offset.y + static_cast<int>(h * m_height / r));
+  const int mx = pkAddClamped(m_position.x, offset.x), my = pkAddClamped(m_position.y, offset.y);
+  KxRect moved(mx, my, pkAddClamped(mx, pkTruncToInt(h * m_width / r)), pkAddClamped(my, pkTruncToInt(h * m_height / r)));
   KxRect page(0, 0, m_pageInfo->GetPageWidth().GetAsPixel(h), m_pageInfo->GetPageHeight().GetAsPixel(h));
   KxRect inter = Intersect(moved, page);
   if (inter == page) {
@@ -132,8 +132,8 @@ void PKBitmapLayer::ExtendCanvasAndMove(KxPoint* shift, const KxRect& area, KxPo
   KxPoint origin = m_image->GetOffset();
   double h = GetBaseResolution();
   double r = m_resolution;
-  int fx = r > 0.0 ? static_cast<int>(h * origin.x / r) : 0;
-  int fy = r > 0.0 ? static_cast<int>(h * origin.y / r) : 0;
+  int fx = r > 0.0 ? pkTruncToInt(h * origin.x / r) : 0;
+  int fy = r > 0.0 ? pkTruncToInt(h * origin.y / r) : 0;
   SetPosition(m_position.x + offset.x + fx, m_position.y + offset.y + fy);
   m_image->SetOffset(KxPoint(0, 0));
   m_width = m_image->GetWidth();
@@ -252,13 +252,13 @@ KxRect PKBitmapLayer::GetContentRect() const {
   double g = GetBaseResolution();
   double b = m_pageInfo ? m_pageInfo->GetBaseResolution() : g;
   double c = g / m_resolution;
-  KxRect r(static_cast<LONG>(e.left * c), static_cast<LONG>(e.top * c), static_cast<LONG>(e.right * c),
-           static_cast<LONG>(e.bottom * c));
-  r.OffsetRect(m_position.x, m_position.y);
+  KxRect r(pkAddClamped(pkTruncToInt(e.left * c), m_position.x), pkAddClamped(pkTruncToInt(e.top * c), m_position.y),
+           pkAddClamped(pkTruncToInt(e.right * c), m_position.x),
+           pkAddClamped(pkTruncToInt(e.bottom * c), m_position.y));
   if (g <= 0.0) return r;
   double d = b / g;
-  return KxRect(static_cast<LONG>(r.left * d), static_cast<LONG>(r.top * d), static_cast<LONG>(r.right * d),
-                static_cast<LONG>(r.bottom * d));
+  return KxRect(pkTruncToInt(r.left * d), pkTruncToInt(r.top * d), pkTruncToInt(r.right * d),
+                pkTruncToInt(r.bottom * d));
 }
 
 int PKBitmapLayer::SearchPolygon(const KxPoint* points, int count) {

@@ -14,7 +14,9 @@
 #include "PKLayerThumbnail.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKPixelConvert.h"
 #include "PKVectorData.h"
+#include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
 #include "qzw/qzNumber.h"
@@ -116,12 +118,11 @@ void PKLayer::SetPageInfo(PKPageInfo* pageInfo) {
 KxPoint PKLayer::GetPositionInLayerPixels() const {
   double base = GetBaseResolution();
   if (base == 0.0) return KxPoint();
-  return KxPoint(static_cast<int>(m_position.x * m_resolution / base),
-                 static_cast<int>(m_position.y * m_resolution / base));
+  return KxPoint(pkTruncToInt(m_position.x * m_resolution / base), pkTruncToInt(m_position.y * m_resolution / base));
 }
 
 KxRect PKLayer::GetBounds() const {
-  return KxRect(m_position.x, m_position.y, m_position.x + m_width, m_position.y + m_height);
+  return KxRect(m_position.x, m_position.y, pkAddClamped(m_position.x, m_width), pkAddClamped(m_position.y, m_height));
 }
 
 double PKLayer::GetOutputResolution(int forOutput) const {
@@ -181,15 +182,15 @@ void PKLayer::SetToneAreaOpacity(int value, int asPercent) {
   m_toneAreaOpacity = asPercent ? qzMulDiv(value, 256, 100) : value;
 }
 
-int PKLayer::InchToPixel(double inches) const { return static_cast<int>(inches * m_resolution); }
+int PKLayer::InchToPixel(double inches) const { return pkTruncToInt(inches * m_resolution); }
 
 double PKLayer::PixelToInch(int pixels) const { return m_resolution != 0.0 ? pixels / m_resolution : 0.0; }
 
 KxRect PKLayer::ScaleRectToResolution(const KxRect& rect, double resolution) const {
   if (m_resolution == 0.0) return rect;
   double c = resolution / m_resolution;
-  return KxRect(static_cast<LONG>(std::floor(rect.left * c)), static_cast<LONG>(std::floor(rect.top * c)),
-                static_cast<LONG>(std::ceil(rect.right * c)), static_cast<LONG>(std::ceil(rect.bottom * c)));
+  return KxRect(pkFloorToInt(rect.left * c), pkFloorToInt(rect.top * c), pkCeilToInt(rect.right * c),
+                pkCeilToInt(rect.bottom * c));
 }
 
 void PKLayer::CopyBaseInto(PKLayer* copy) const {
@@ -343,11 +344,19 @@ void PKLayer::ApplyDefaultProperties(uint32_t mask) {
   ApplyProperties(p, mask);
 }
 
+// Vector coordinates are in 4800ths of an inch; an extent that does not fit
+// in int is refused rather than wrapped.
 void PKLayer::CreateVectorData() {
+  KxRect extent;
+  bool sized = m_typeCode == kLayerVector && m_resolution > 0.0;
+  if (sized) {
+    const double w = m_width * 4800.0 / m_resolution;
+    const double h = m_height * 4800.0 / m_resolution;
+    if (!(w >= 0.0 && w <= INT_MAX && h >= 0.0 && h <= INT_MAX)) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+    extent = KxRect(0, 0, static_cast<LONG>(w), static_cast<LONG>(h));
+  }
   PKVectorData* data = new PKVectorData();
-  if (m_typeCode == kLayerVector && m_resolution > 0.0)
-    data->SetExtent(KxRect(0, 0, static_cast<LONG>(m_width * 4800.0 / m_resolution),
-                           static_cast<LONG>(m_height * 4800.0 / m_resolution)));
+  if (sized) data->SetExtent(extent);
   delete m_vectorData;
   m_vectorData = data;
 }

@@ -30,6 +30,19 @@ constexpr uint32_t kCacheSize = 512000;
 // Layer file numbers stay below this (the digits of a name saturate here).
 constexpr int64_t kMaxLayerNumber = 999999999LL;
 
+// Bounds of the layer record's geometry. They are far above any page the
+// program makes (a B4 page at 1440 dpi is about 21000 pixels high), keep the
+// vector extent (size x 4800 / resolution) and a layer's bounds inside int;
+// the geometry getters clamp whatever else a ratio of resolutions produces.
+constexpr int32_t kMaxLayerPixels = 1 << 18;
+constexpr int32_t kMaxLayerPosition = 1 << 20;  // pixels at the base resolution, either sign
+constexpr double kMinLayerResolution = 1.0;     // 0 means "none" or "the page's"
+constexpr double kMaxLayerResolution = 9600.0;
+
+bool IsResolutionInBounds(double r) {
+  return r == 0.0 || (r >= kMinLayerResolution && r <= kMaxLayerResolution);  // false for NaN
+}
+
 // Older layout: the 16-bit image of a group layer is stored as 2 bits.
 KxVOffscreen* MakeTwoBitCopy(KxVOffscreen* image, double resolution) {
   KxVirtualMemory* pool = kxGetVirtualMemory();
@@ -96,9 +109,12 @@ void PKLayer::ReadRecord(KxArchive& ar) {
   int32_t hasImage = 0, hasVector = 0;
   int32_t l = 0, t = 0, r = 0, b = 0;
   ar >> m_name >> m_typeCode >> m_width >> m_height >> m_resolution;
-  if (m_width < 0 || m_height < 0 || !std::isfinite(m_resolution) || m_resolution < 0.0)
+  if (m_width < 0 || m_height < 0 || m_width > kMaxLayerPixels || m_height > kMaxLayerPixels ||
+      !IsResolutionInBounds(m_resolution))
     kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
   ar >> m_mainColor >> m_subColor >> m_paletteColor >> m_opacity >> px >> py;
+  if (px < -kMaxLayerPosition || px > kMaxLayerPosition || py < -kMaxLayerPosition || py > kMaxLayerPosition)
+    kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
   m_positionX.ReadArchive(ar);
   m_positionY.ReadArchive(ar);
   ar >> locked >> selected >> drawable >> visible >> colorMode >> output >> hasImage;
@@ -146,7 +162,7 @@ void PKLayer::ReadRecord(KxArchive& ar) {
     ar >> m_baseResolution;
   else
     m_baseResolution = 1200.0;
-  if (!std::isfinite(m_baseResolution) || m_baseResolution < 0.0) kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
+  if (!IsResolutionInBounds(m_baseResolution)) kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
   ar.EndSection();
   if (hasImage == 1) {
     if (m_skipImage) {

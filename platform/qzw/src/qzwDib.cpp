@@ -18,6 +18,11 @@ void fail(int* err, int code) {
 
 int paletteSize(int bpp) { return bpp <= 8 ? 1 << bpp : 0; }
 
+// The entries of the colour table: biClrUsed, or the full table when it is 0.
+DWORD tableCount(const QZWDIBLOCK* l) {
+  return l->header->biClrUsed ? l->header->biClrUsed : (DWORD)paletteSize(l->bitCount);
+}
+
 // Header + table + pixels; 0 when the size does not fit in 32 bits.
 uint64_t dibBytes(int w, int h, int bpp) {
   return sizeof(BITMAPINFOHEADER) + 4ull * paletteSize(bpp) + (uint64_t)qzwDIB_WIDTH_BIT((uint32_t)w * bpp) / 8 * h;
@@ -88,7 +93,7 @@ BOOL qzwEraseDIB(HGLOBAL dib) {
   if (!l) return FALSE;
   if (l->bitCount <= 8) {
     // The palette entry nearest to white for indexed depths (the last one of the ramps).
-    int n = paletteSize(l->bitCount);
+    int n = (int)tableCount(l);
     const RGBQUAD* t = l->info->bmiColors;
     int best = 0, bestSum = -1;
     for (int i = 0; i < n; ++i) {
@@ -125,7 +130,7 @@ QZWDIBLOCK* qzwDibLock(HGLOBAL dib) {
   l->width = l->header->biWidth;
   l->height = l->header->biHeight;
   l->bitCount = l->header->biBitCount;
-  DWORD colours = l->header->biClrUsed ? l->header->biClrUsed : (DWORD)paletteSize(l->bitCount);
+  DWORD colours = tableCount(l);
   l->bits = p + sizeof(BITMAPINFOHEADER) + 4 * colours;
   l->rowBytes = (int32_t)(qzwDIB_WIDTH_BIT((uint32_t)l->width * l->bitCount) / 8);
   return l;
@@ -150,6 +155,8 @@ COLORREF qzwGetDibPixel(const QZWDIBLOCK* l, int x, int y) {
       int index = l->bitCount == 8 ? row[x]
                   : l->bitCount == 4 ? (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15
                                      : (row[x >> 3] >> (7 - (x & 7))) & 1;
+      // A DIB may hold fewer colours than its depth can index.
+      if ((DWORD)index >= tableCount(l)) return CLR_INVALID;
       const RGBQUAD& q = l->info->bmiColors[index];
       return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
     }

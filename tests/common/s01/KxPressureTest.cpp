@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -171,6 +172,34 @@ TEST_F(PressureFiles, SaveThenOpenGivesTheSameRecord) {
   std::memset(&back, 0xAA, sizeof back);
   ASSERT_TRUE(KxPressure::OpenPressureFile(PathOf("curve.prs"), &back));
   EXPECT_EQ(std::memcmp(&back, &info, sizeof info), 0);
+}
+
+// Crash input found by fuzzing: a straight curve from x = INT_MIN to INT_MAX,
+// whose x difference overflowed int when the table was built.
+TEST_F(PressureFiles, PointsOffTheGridAreRefused) {
+  const std::string kept = std::string(PK_TEST_DATA_DIR) + "/readers/pressure-off-grid.prs";
+  _PRESSURE_INFO info;
+  KxPressure().GetPressureInfo(info);
+  EXPECT_FALSE(KxPressure::OpenPressureFile(KxFilePath(kept.c_str()), &info));
+  // The record as the file holds it still builds a table without overflow.
+  KxPressure p;
+  p.SetPressureInfo(Curve({{INT_MIN, 0}, {INT_MAX, 255}}));
+  p.InitLookUpTable();
+  EXPECT_EQ(p.GetLookUpTable(0), 128);
+  EXPECT_EQ(p.GetLookUpTable(255), 128);
+
+  // Each coordinate just off the grid is refused; unused points are not read.
+  const _PRESSURE_INFO good = Curve({{0, 0}, {128, 100}, {255, 255}});
+  for (int point = 0; point < 4; ++point)
+    for (int value : {-1, 256}) {
+      for (int axis = 0; axis < 2; ++axis) {
+        _PRESSURE_INFO bad = good;
+        (axis ? bad.points[point].y : bad.points[point].x) = value;
+        ASSERT_TRUE(KxPressure::SavePressureFile(PathOf("bad.prs"), &bad, 0));
+        _PRESSURE_INFO back;
+        EXPECT_EQ(KxPressure::OpenPressureFile(PathOf("bad.prs"), &back), point >= 3) << point << " " << value;
+      }
+    }
 }
 
 TEST_F(PressureFiles, FailuresAnswerFalse) {

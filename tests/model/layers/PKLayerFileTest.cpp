@@ -2,6 +2,8 @@
 // file numbering, opening by kind, and damaged files.
 #include <sys/stat.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "KxArchiveFile.h"
@@ -15,6 +17,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRulerLayer.h"
+#include "kxErrorCodes.h"
 
 using namespace PKTOOL;
 using namespace layertest;
@@ -282,6 +285,55 @@ TEST_F(LayerFileTest, EveryTruncationAndDamageIsRefused) {
   WriteAll(path, bytes);
   std::unique_ptr<PKLayer> good(OpenLayerFile(KxFilePath(path.c_str()), &page));
   EXPECT_NE(good, nullptr);
+}
+
+// Crash inputs found by fuzzing: geometry that overflowed the vector extent
+// on open and the geometry getters after it. Both are refused as damaged.
+TEST_F(LayerFileTest, GeometryFoundByFuzzingIsRefused) {
+  for (const char* name : {"layer-vector-extent-overflow.qvt", "layer-position-overflow.qbt"}) {
+    const std::string path = std::string(PK_TEST_DATA_DIR) + "/readers/" + name;
+    const std::vector<uint8_t> bytes = ReadAll(path);
+    ASSERT_FALSE(bytes.empty()) << name;
+    std::unique_ptr<PKLayer> layer(OpenLayerFile(KxFilePath(path.c_str()), &page));
+    EXPECT_EQ(layer, nullptr) << name;
+    if (layer) layer->GetBounds();
+    EXPECT_EQ(CodeOf([&] { ReadFrom(bytes, &page); }), KXERR_FILE_FORMAT) << name;
+  }
+}
+
+// Each geometry field of the record at and past its bounds.
+TEST_F(LayerFileTest, GeometryBoundsOfTheRecord) {
+  struct Case {
+    int32_t width, height;
+    double resolution;
+    int32_t x, y;
+    double base;
+    bool opens;
+  } cases[] = {
+      {1 << 18, 1 << 18, 9600, 1 << 20, -(1 << 20), 1, true},
+      {0, 0, 0, 0, 0, 0, true},
+      {(1 << 18) + 1, 1, 600, 0, 0, 1200, false},
+      {1, (1 << 18) + 1, 600, 0, 0, 1200, false},
+      {1, 1, 0.5, 0, 0, 1200, false},
+      {1, 1, 9601, 0, 0, 1200, false},
+      {1, 1, std::nan(""), 0, 0, 1200, false},
+      {1, 1, 600, (1 << 20) + 1, 0, 1200, false},
+      {1, 1, 600, 0, -(1 << 20) - 1, 1200, false},
+      {1, 1, 600, 0, 0, 0.5, false},
+      {1, 1, 600, 0, 0, std::numeric_limits<double>::infinity(), false},
+  };
+  for (const Case& c : cases) {
+    Bytes rec;
+    rec.str("g").u32(1).i32(c.width).i32(c.height).f64(c.resolution).u32(0).u32(0xffffff).u32(0xffffff).i32(256);
+    rec.i32(c.x).i32(c.y).f64(0).i32(0).f64(1200).f64(0).i32(0).f64(1200);
+    rec.i32(0).i32(0).i32(1).i32(1).i32(0).u32(1).i32(0);
+    rec.i32(0).i32(0).i32(0).i32(0).i32(0);
+    rec.i32(0).u32(0).u32(0).u32(0).u32(0).i32(0).i32(0).u32(1).i32(1).u32(0).i32(256).f64(c.base);
+    const std::vector<uint8_t> bytes = LayerBytes(rec, EmptyRasterClassData());
+    const int code = CodeOf([&] { ReadFrom(bytes, &page); });
+    EXPECT_EQ(code, c.opens ? 0 : KXERR_FILE_FORMAT) << c.width << " " << c.height << " " << c.resolution << " "
+                                                     << c.x << " " << c.y << " " << c.base;
+  }
 }
 
 TEST_F(LayerFileTest, OldLayoutFilter) {

@@ -1,4 +1,5 @@
 // The layer base class and the layer factory.
+#include <climits>
 #include <memory>
 
 #include "FakeApp.h"
@@ -114,6 +115,26 @@ TEST(PKLayer, ScaleRectRoundsOutward) {
   EXPECT_EQ(r, KxRect(0, 0, 2, 2));
   r = l->ScaleRectToResolution(KxRect(-3, -1, 3, 1), 300);
   EXPECT_EQ(r, KxRect(-2, -1, 2, 1));
+}
+
+// Geometry from a file or a long series of moves can sit at the ends of int:
+// conversions clamp instead of overflowing (the sanitizer build traps on any
+// signed overflow).
+TEST(PKLayer, GeometryGettersClampAtTheEndsOfInt) {
+  PKPageInfo page(600, 1000, 1000);
+  auto l = Make(1, -1, &page);
+  l->SetBaseResolution(1);
+  l->SetResolution(9600);
+  l->SetSize(1 << 18, 1 << 18);
+  l->SetPosition(INT_MAX - 10, INT_MIN + 10);
+  EXPECT_EQ(l->GetBounds(), KxRect(INT_MAX - 10, INT_MIN + 10, INT_MAX, INT_MIN + 10 + (1 << 18)));
+  EXPECT_EQ(l->GetPositionInLayerPixels(), KxPoint(INT_MAX, INT_MIN));
+  EXPECT_EQ(l->InchToPixel(1e9), INT_MAX);
+  EXPECT_EQ(l->InchToPixel(-1e9), INT_MIN);
+  EXPECT_EQ(l->InchToPixel(0.5), 4800);
+  l->SetResolution(1);
+  EXPECT_EQ(l->ScaleRectToResolution(KxRect(-(1 << 30), 0, 1 << 30, 1), 9600),
+            KxRect(INT_MIN, 0, INT_MAX, 9600));
 }
 
 TEST(PKLayer, DuplicateCopiesSharedPropertiesButNotPartCodeSeven) {

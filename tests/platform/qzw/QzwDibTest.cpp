@@ -1,6 +1,12 @@
 // The utility library's DIB, DDB and picture functions.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "qzw/qzwDdb.h"
 #include "qzw/qzwDib.h"
 #include "qzw/qzwPict.h"
@@ -65,6 +71,25 @@ TEST(QzwDib, BadSizesAndHandlesFailCleanly) {
   GlobalFree(junk);
   EXPECT_EQ(qzwImageResourceOpenDIBEx(60000, nullptr, &err), nullptr);
   EXPECT_NE(err, 0);
+}
+
+// Crash input found by fuzzing: an 8-bit DIB with one colour whose pixel
+// holds index 200. Reading it must not go past the colour table.
+TEST(QzwDib, IndexPastTheColourTableIsInvalid) {
+  std::ifstream in(std::string(PK_TEST_DATA_DIR) + "/readers/dib-index-past-table.dib", std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(bytes.size(), 48u);
+  HGLOBAL dib = GlobalAlloc(GHND, bytes.size());
+  std::memcpy(GlobalLock(dib), bytes.data(), bytes.size());
+  GlobalUnlock(dib);
+  QZWDIBLOCK* l = qzwDibLock(dib);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(qzwGetDibPixel(l, 0, 0), CLR_INVALID);
+  l->bits[0] = 0;  // the one colour it holds
+  EXPECT_EQ(qzwGetDibPixel(l, 0, 0), RGB(30, 20, 10));
+  qzwDibUnlock(l);
+  EXPECT_TRUE(qzwEraseDIB(dib));
+  GlobalFree(dib);
 }
 
 TEST(QzwDdb, FillBoxCopyAndInvert) {

@@ -32,7 +32,8 @@ struct QZWDIBLOCK {
 QZWDIBLOCK* qzwDibLock(HGLOBAL dib);
 void qzwDibUnlock(QZWDIBLOCK* lock);
 // The colour of pixel (x, y), y counted from the top row, as a colour reference
-// (red in bits 0-7); CLR_INVALID outside the bitmap.
+// (red in bits 0-7); CLR_INVALID outside the bitmap or for an index past the
+// colour table.
 COLORREF qzwGetDibPixel(const QZWDIBLOCK* lock, int x, int y);
 
 // A packed DIB of the module's bitmap resource `id` (its own depth and colour

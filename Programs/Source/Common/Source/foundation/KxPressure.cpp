@@ -53,7 +53,9 @@ void KxPressure::InitLookUpTable() {
 
   if (n == 2) {
     if (first.x != last.x) {
-      const double c = static_cast<double>(last.y - first.y) / (last.x - first.x);
+      // Differences in 64 bits: a record set by hand may hold any coordinates.
+      const double c = static_cast<double>(static_cast<int64_t>(last.y) - first.y) /
+                       static_cast<double>(static_cast<int64_t>(last.x) - first.x);
       const int d = qzDouble2Short(last.y - last.x * c);
       const int from = first.x < 0 ? 0 : first.x;
       const int to = last.x > 256 ? 256 : last.x;
@@ -124,6 +126,11 @@ bool KxPressure::OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info) 
     ar >> count;
     ar.FileClose();
     if (count < 2 || count > 4) return false;
+    // The curve's points lie on the 256 x 256 grid; a file with others is not one of ours.
+    for (int i = 0; i < count; ++i) {
+      const tagPOINT& p = info->points[i];
+      if (p.x < 0 || p.x > 255 || p.y < 0 || p.y > 255) return false;
+    }
     info->pointCount = count;
     return true;
   } catch (...) {

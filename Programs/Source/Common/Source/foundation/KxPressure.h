@@ -45,7 +45,8 @@ class KxPressure {
   static void BezPoint(tagPOINT* out, const tagPOINT* points, double t, int n);
 
   // Reads or writes the record passed (not this object's); true on success.
-  // A failed read leaves the fields read so far; a count outside 2..4 fails.
+  // A failed read leaves the fields read so far; a count outside 2..4 or a used
+  // point off the 0..255 grid fails.
   static bool OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info);
   static bool SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator);
 

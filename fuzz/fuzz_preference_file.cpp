@@ -1,0 +1,60 @@
+// Preference files: the input is opened for reading and every kind of value
+// is looked up under the labels the seeds use; then it is opened for writing
+// with one new entry, which merges the old entries into the new file.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxPreferenceFile.h"
+#include "KxRecords.h"
+#include "KxString.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pkfuzz::ClearScratch();
+  const std::string path = pkfuzz::Scratch() + "/prefs.pref";
+  pkfuzz::WriteFile(path, data, size);
+  const KxFilePath p(path.c_str());
+  try {
+    KxPreferenceFile pref;
+    if (pref.OpenPreferenceFile(0, p)) {
+      short s = 0;
+      unsigned short us = 0;
+      int i = 0;
+      unsigned int ui = 0;
+      long l = 0;
+      unsigned long ul = 0;
+      _QZNUMBER number{};
+      KxString text;
+      char buffer[16];
+      uint8_t block[64];
+      double d = 0;
+      tagQZRGBCOLOR16 colour{};
+      for (const char* label : {"s", "us", "i", "ui", "l", "ul", "n", "t", "b", "d", "c", "x"}) {
+        pref.GetPreferenceFile(label, s);
+        pref.GetPreferenceFile(label, us);
+        pref.GetPreferenceFile(label, i);
+        pref.GetPreferenceFile(label, ui);
+        pref.GetPreferenceFile(label, l);
+        pref.GetPreferenceFile(label, ul);
+        pref.GetPreferenceFile(label, number);
+        pref.GetPreferenceFile(label, text);
+        pref.GetPreferenceFile(label, buffer, sizeof buffer);
+        pref.GetPreferenceFile(label, sizeof block, block);
+        pref.GetPreferenceFile(label, d);
+        pref.GetPreferenceFile(label, colour);
+      }
+      pref.ClosePreferenceFile();
+    }
+  } catch (const KxException&) {
+  }
+  try {
+    KxPreferenceFile pref;
+    if (pref.OpenPreferenceFile(1, p)) {
+      pref.SetPreferenceFile("i", 7);
+      pref.ClosePreferenceFile();
+    }
+  } catch (const KxException&) {
+  }
+  return 0;
+}

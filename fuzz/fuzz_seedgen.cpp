@@ -1,0 +1,389 @@
+// Writes the seed corpus of every fuzz target with the project's own writers:
+// layer files of each kind, a page folder, a link file with its layers, a
+// story, preference, pressure-curve and point-list files, image streams,
+// packed DIBs and JPEG data. The import files, imported texts and archive
+// scripts have no writer of their own in the program and are built here from
+// their layout.
+//   fuzz_seedgen <corpus folder>   (one sub-folder per target)
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "KxArchiveMem.h"
+#include "KxDPoint.h"
+#include "KxFilePath.h"
+#include "KxHandle.h"
+#include "KxPreferenceFile.h"
+#include "KxPressure.h"
+#include "KxRecords.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "KxZLib.h"
+#include "PKBitmapLayer.h"
+#include "PKJpegImage.h"
+#include "PKLayerFactory.h"
+#include "PKLayerLinkDocument.h"
+#include "PKLayerTypes.h"
+#include "PKNewStoryInfo.h"
+#include "PKPageDocument.h"
+#include "PKStoryDocument.h"
+#include "PKStoryHost.h"
+#include "qzw/qzMemory.h"
+#include "qzw/qzwDib.h"
+#include "win32/kernel.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+std::string g_out;
+int g_count = 0;
+
+void Seed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string folder = g_out + "/" + target;
+  mkdir(folder.c_str(), 0755);
+  if (!pkfuzz::WriteFile(folder + "/" + name, bytes)) {
+    std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());
+    std::exit(1);
+  }
+  ++g_count;
+}
+
+std::vector<uint8_t> Bytes(KxArchiveMem& ar) {
+  const uint32_t n = ar.GetImageEnd();
+  const uint8_t* p = static_cast<const uint8_t*>(ar.Lock());
+  std::vector<uint8_t> out(p, p + n);
+  ar.Unlock();
+  return out;
+}
+
+std::vector<std::string> List(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+const uint32_t kAllTypes[] = {1,        5,         256,       257,       513,       1024,       1025,      2048,
+                              2049,     4097,      8193,      16385,     0x10001,   0x20001,    0x100001,  0x200001,
+                              0x400001, 0x1000001, 0x2000001, 0x4000001, 0x8000001, 0x10000001, 0x20000001};
+
+void Draw(KxVOffscreen* image, int n) {
+  KxVOffscreenAutoLock lock(image, 1);
+  for (int i = 0; i < 12; ++i) {
+    image->MoveCursor((n * 7 + i * 13) % image->GetWidth(), (n * 5 + i * 3) % image->GetHeight());
+    switch (image->GetBitCount()) {
+      case 1: image->Set1BitColor(1); break;
+      case 2: image->Set2BitColor(static_cast<uint8_t>(1 + i % 3)); break;
+      case 8: image->Set8BitColor(static_cast<uint8_t>(n * 20 + i)); break;
+      default: image->SetColor(0xff000000u | (0x010305u * static_cast<uint32_t>(i + n))); break;
+    }
+  }
+}
+
+PKLayer* MakeLayer(uint32_t type, int n, PKPageInfo* page) {
+  PKLayer* l = CreateLayer(type, 1, page);
+  if (!l) return nullptr;
+  l->SetName(("layer " + std::to_string(n)).c_str());
+  l->SetPosition(n * 3, n * 5);
+  if (auto* b = dynamic_cast<PKBitmapLayer*>(l)) {
+    const int depth = (type == 4097 || type == 8193) ? 16 : (n % 2 ? 8 : 2);
+    b->CreateImage(90 + n, 60, depth, 600, l->GetName());
+    Draw(b->GetImage(), n);
+  }
+  return l;
+}
+
+void LayerSeeds(PKPageInfo& page) {
+  int n = 0;
+  for (uint32_t type : kAllTypes) {
+    std::unique_ptr<PKLayer> l(MakeLayer(type, ++n, &page));
+    if (!l) continue;
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    l->WriteRecord(out);
+    KxString ext;
+    GetLayerFileExtension(l.get(), ext);
+    Seed("fuzz_layer_file", "kind-" + std::to_string(type) + "." + ext.GetStr(), Bytes(out));
+  }
+}
+
+// A folder's main file and the files of its layer sub-folder as one bundle.
+std::vector<uint8_t> BundleOf(const std::string& mainPath, const std::string& layerFolder) {
+  pkfuzz::Bundle bundle;
+  bundle.main = pkfuzz::ReadFile(mainPath);
+  for (const std::string& name : List(layerFolder))
+    bundle.extra.push_back({name, pkfuzz::ReadFile(layerFolder + "/" + name)});
+  return pkfuzz::MakeBundle(bundle);
+}
+
+void PageSeeds() {
+  for (int variant = 0; variant < 2; ++variant) {
+    pkfuzz::ClearScratch();
+    const std::string folder = pkfuzz::Scratch() + "/page";
+    mkdir(folder.c_str(), 0700);
+    PKPageDocument doc;
+    doc.pageInfo = PKPageInfo(600, 400, 300);
+    doc.noThumbnail = 1;
+    PKLayer* paper = doc.AddLayer(0, 0, 2, doc.pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1);
+    doc.layers.InsertLayer(paper, 1, 0);
+    const uint32_t kinds[][4] = {{kLayerRasterV3, kLayerTone, kLayerVector, kLayerGuide},
+                                 {kLayerText, kLayerFolder, kLayerRuler, kLayerFrameLine}};
+    int n = 10 * variant;
+    for (uint32_t type : kinds[variant]) doc.layers.InsertLayer(MakeLayer(type, ++n, &doc.pageInfo), 1, -1);
+    KxFilePath path((folder + "/page.qpg").c_str());
+    if (doc.OnSaveDocument(&path) != 1) std::exit(1);
+    Seed("fuzz_page_file", "page-" + std::to_string(variant), BundleOf(folder + "/page.qpg", folder + "/layer"));
+  }
+}
+
+void LinkSeeds(PKPageInfo& page) {
+  pkfuzz::ClearScratch();
+  const std::string folder = pkfuzz::Scratch() + "/set";
+  mkdir(folder.c_str(), 0700);
+  PKLayerLinkDocument doc;
+  int n = 0;
+  for (uint32_t type : {kLayerRasterV3, kLayerTone, kLayerVector, kLayerRuler}) doc.AddLayer(MakeLayer(type, ++n, &page), 1);
+  KxFilePath path((folder + "/set.qlk").c_str());
+  if (doc.OnSaveDocument(&path) != 1) std::exit(1);
+  Seed("fuzz_link_file", "set", BundleOf(folder + "/set.qlk", folder + "/layer"));
+}
+
+class SeedHost : public PKStoryHost {
+ public:
+  std::string location;
+  int pages = 4, spreads = 1;
+  int RunNewStoryDialog(PKNewStoryInfo& info) override {
+    info.location = location.c_str();
+    info.saveName = "book";
+    info.pageCount = pages;
+    info.pageStructure = spreads ? 0 : 1;
+    info.title = "title";
+    return kIdOk;
+  }
+};
+
+void StorySeeds() {
+  SeedHost host;
+  pkSetStoryHost(&host);
+  for (int variant = 0; variant < 2; ++variant) {
+    pkfuzz::ClearScratch();
+    host.location = pkfuzz::Scratch();
+    host.pages = variant ? 3 : 4;
+    host.spreads = variant ? 0 : 1;
+    PKStoryDocument doc;
+    doc.SetSkipThumbnails(1);
+    if (doc.OnNewDocument() != 1) std::exit(1);
+    Seed("fuzz_story_file", "story-" + std::to_string(variant),
+         pkfuzz::ReadFile(pkfuzz::Scratch() + "/book/book.qst"));
+  }
+  pkSetStoryHost(nullptr);
+}
+
+void PreferenceSeeds() {
+  pkfuzz::ClearScratch();
+  const std::string path = pkfuzz::Scratch() + "/prefs.pref";
+  {
+    KxPreferenceFile pref;
+    pref.OpenPreferenceFile(1, KxFilePath(path.c_str()));
+    pref.SetPreferenceFile("s", static_cast<short>(-3));
+    pref.SetPreferenceFile("us", static_cast<unsigned short>(7));
+    pref.SetPreferenceFile("i", -70000);
+    pref.SetPreferenceFile("ui", 70000u);
+    pref.SetPreferenceFile("l", 12L);
+    pref.SetPreferenceFile("ul", 13UL);
+    _QZNUMBER number{};
+    pref.SetPreferenceFile("n", number);
+    pref.SetPreferenceFile("t", "text");
+    const uint8_t block[5] = {1, 2, 3, 4, 5};
+    pref.SetPreferenceFile("b", 5, static_cast<const void*>(block));
+    pref.SetPreferenceFile("d", 2.5);
+    pref.SetPreferenceFile("c", tagQZRGBCOLOR16{1, 2, 3, 4});
+    pref.ClosePreferenceFile();
+  }
+  Seed("fuzz_preference_file", "all-kinds", pkfuzz::ReadFile(path));
+}
+
+void PressureSeeds() {
+  const tagPOINT curves[][4] = {{{0, 0}, {255, 255}}, {{10, 20}, {100, 40}, {250, 200}},
+                                {{0, 30}, {60, 90}, {120, 30}, {255, 250}}};
+  const int counts[] = {2, 3, 4};
+  for (int i = 0; i < 3; ++i) {
+    KxPressure p;
+    _PRESSURE_INFO info;
+    p.GetPressureInfo(info);
+    for (int k = 0; k < counts[i]; ++k) info.points[k] = curves[i][k];
+    info.pointCount = counts[i];
+    p.SetPressureInfo(info);
+    p.InitLookUpTable();
+    p.GetPressureInfo(info);
+    pkfuzz::ClearScratch();
+    const std::string path = pkfuzz::Scratch() + "/curve.prs";
+    if (!KxPressure::SavePressureFile(KxFilePath(path.c_str()), &info, 0x504B5444)) std::exit(1);
+    Seed("fuzz_pressure_file", "curve-" + std::to_string(counts[i]), pkfuzz::ReadFile(path));
+  }
+}
+
+void PointSeeds() {
+  pkfuzz::ClearScratch();
+  const std::string path = pkfuzz::Scratch() + "/points.dpf";
+  KxDPoint points;
+  for (int i = 0; i < 4; ++i) points.AddPoint(tagPOINTD{i * 1.5, i * 2.25});
+  points.Save(KxFilePath(path.c_str()), 0x504B5444);
+  Seed("fuzz_dpoint_file", "four-points", pkfuzz::ReadFile(path));
+}
+
+// An archive seed: flags, script length, a written stream, then the script.
+void ArchiveSeeds() {
+  for (int flags : {0, 1, 4, 6}) {
+    const uint32_t order = (flags & 1) ? KxArchive::kBigEndian : KxArchive::kLittleEndian;
+    KxArchiveMem out(KxArchive::kSaving | order, 0);
+    out << static_cast<unsigned char>(7) << static_cast<short>(-2) << 123456 << 2.5;
+    out << "text";
+    out.BeginSection();
+    out << 42u << 1.25f;
+    out.EndSection();
+    const std::vector<uint8_t> stream = Bytes(out);
+    // The script: u8, short, int, double, string, section begin, uint, float, section end.
+    const std::vector<uint8_t> script = {0, 1, 3, 8, 11, 13, 4, 7, 14, 18};
+    std::vector<uint8_t> seed = {static_cast<uint8_t>(flags), static_cast<uint8_t>(script.size())};
+    seed.insert(seed.end(), stream.begin(), stream.end());
+    // FuzzedDataProvider takes integers from the end of its data: reversed.
+    seed.insert(seed.end(), script.rbegin(), script.rend());
+    Seed("fuzz_archive", "flags-" + std::to_string(flags), seed);
+  }
+}
+
+KxVOffscreen* MakeImage(int depth, int w, int h, int n) {
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(depth);
+  image->Create(kxGetVirtualMemory(), w, h, 600);
+  Draw(image, n);
+  return image;
+}
+
+void ImageSeeds() {
+  int n = 0;
+  for (int depth : {1, 2, 8, 16, 32}) {
+    KxVOffscreen* image = MakeImage(depth, 300, 40, ++n);
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    KxVOffscreen::Write(out, image, 1);
+    Seed("fuzz_image_stream", "depth-" + std::to_string(depth), Bytes(out));
+    KxVOffscreen::DeleteOffscreen(image);
+  }
+  for (int depth : {8, 24, 32}) {
+    KxVOffscreen* image = MakeImage(depth == 24 ? 32 : depth, 37, 21, ++n);
+    KxHandle jpeg;
+    int count = 0;
+    EncodeOffscreenAsJpeg(jpeg, count, image, 80);
+    std::vector<uint8_t> seed = {static_cast<uint8_t>(depth == 8 ? 1 : depth == 24 ? 2 : 3)};
+    const uint8_t* p = static_cast<const uint8_t*>(jpeg.Lock());
+    seed.insert(seed.end(), p, p + count);
+    jpeg.Unlock();
+    Seed("fuzz_jpeg", "depth-" + std::to_string(depth), seed);
+
+    KxHandle dib;
+    OffscreenToPackedDib(dib, image);
+    const uint8_t* d = static_cast<const uint8_t*>(dib.Lock());
+    Seed("fuzz_dib", "packed-" + std::to_string(depth), std::vector<uint8_t>(d, d + dib.GetSize()));
+    dib.Unlock();
+    KxVOffscreen::DeleteOffscreen(image);
+  }
+  for (int bits : {1, 4, 8, 24, 32}) {
+    int err = 0;
+    HGLOBAL g = qzwCreateDIB(13, 5, bits, 0, &err);
+    if (!g) std::exit(1);
+    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(g));
+    std::vector<uint8_t> bytes(p, p + GlobalSize(g));
+    GlobalUnlock(g);
+    qzwFreeDIB(g);
+    for (size_t i = bytes.size() - 13; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37);
+    Seed("fuzz_dib", "qzw-" + std::to_string(bits), bytes);
+  }
+}
+
+// Import files: version (four i32), then 8-bit rows (w, h, bits, size, data;
+// compressed from version 1.0.1), 2-bit planes, or grey images.
+void ImportSeeds() {
+  auto i32 = [](std::vector<uint8_t>& b, int32_t v) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
+  };
+  std::vector<uint8_t> rows(24);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(10 + i);
+  {
+    std::vector<uint8_t> b = {0x00};  // kind 1, 8-bit image
+    for (int v : {1, 0, 0, 5, 10, 2, 8, 24}) i32(b, v);
+    b.insert(b.end(), rows.begin(), rows.end());
+    Seed("fuzz_image_import", "rows8", b);
+  }
+  {
+    KxZLib zlib;
+    void* block = nullptr;
+    uint32_t written = 0;
+    zlib.Compress(&block, rows.data(), static_cast<uint32_t>(rows.size()), &written, 0);
+    std::vector<uint8_t> b = {0x00};
+    for (int v : {1, 0, 1, 5, 10, 2, 8, 24}) i32(b, v);
+    b.insert(b.end(), static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + written);
+    qzFreePtr(block);
+    Seed("fuzz_image_import", "rows8-compressed", b);
+  }
+  {
+    std::vector<uint8_t> b = {0x03};  // kind 2, 2-bit image
+    for (int v : {1, 0, 0, 0, 3, 1, 1, 4}) i32(b, v);
+    for (int v : {0xA0, 0, 0, 0}) b.push_back(static_cast<uint8_t>(v));
+    for (int v : {0, 4}) i32(b, v);
+    for (int v : {0xC0, 0, 0, 0}) b.push_back(static_cast<uint8_t>(v));
+    Seed("fuzz_image_import", "planes2", b);
+  }
+  {
+    std::vector<uint8_t> b = {0x04};  // grey image
+    for (int v : {1, 0, 0, 0, 6, 4, 0, 24}) i32(b, v);
+    b.insert(b.end(), rows.begin(), rows.end());
+    Seed("fuzz_image_import", "grey", b);
+  }
+}
+
+// Text files to import: lines with both line ends, an empty line, and
+// double-byte characters of the ANSI code page (GBK) around the name limit.
+void TextSeeds() {
+  std::string text = "first line\r\nsecond line\n\nthird";
+  Seed("fuzz_text_import", "lines", std::vector<uint8_t>(text.begin(), text.end()));
+  std::string wide;
+  for (int i = 0; i < 40; ++i) wide += "\xc4\xe3";  // a double-byte character, 40 times
+  wide += "\r\n\xba\xc3\n";
+  Seed("fuzz_text_import", "double-byte", std::vector<uint8_t>(wide.begin(), wide.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  g_out = argv[1];
+  mkdir(g_out.c_str(), 0755);
+  pkfuzz::EnsurePool();
+  PKPageInfo page(600, 2000, 3000);
+  LayerSeeds(page);
+  PageSeeds();
+  LinkSeeds(page);
+  StorySeeds();
+  PreferenceSeeds();
+  PressureSeeds();
+  PointSeeds();
+  ArchiveSeeds();
+  ImageSeeds();
+  ImportSeeds();
+  TextSeeds();
+  std::printf("%d seeds in %s\n", g_count, g_out.c_str());
+  return 0;
+}
