@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PageFileFixture.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVirtualMemory.h"
@@ -38,24 +39,7 @@ class FakeSaveAs : public PKPageFileServices {
   int copy = 0, olderFormat = 0;
 };
 
-class PageSaveAsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/pagesaveastestXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-    pkSetPageFileServices(&fake_);
-  }
-  void TearDown() override {
-    pkSetPageFileServices(nullptr);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  FakeSaveAs fake_;
-  std::string dir_;
-};
+class PageSaveAsTest : public pagetest::PageFileFixture<FakeSaveAs> {};
 
 TEST_F(PageSaveAsTest, SaveAsDialogLaysOutAPageFolder) {
   fake_.target = dir_;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FakeLayerRenderer.h"
+#include "PkFakeLayerRenderer.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -16,7 +16,7 @@
 #include "PKPageInfo.h"
 
 using namespace PKTOOL;
-using layertest::FakeLayerRenderer;
+using pktest::FakeLayerRenderer;
 
 namespace {
 
