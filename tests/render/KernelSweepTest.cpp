@@ -29,7 +29,7 @@ constexpr unsigned kSeeds = 30;
 // FNV-1a over the reference path's destination bytes of every case, kernels in list order.
 // Changes only when a kernel's pixels change (or the list or the case generator does):
 // then the new value is printed by the failing test.
-constexpr uint64_t kReferenceChecksum = 0x0ULL;
+constexpr uint64_t kReferenceChecksum = 0xE684370A424D1768ULL;
 
 // Buffers with a guard band around the area a kernel may touch.
 constexpr int kGuard = 64;
