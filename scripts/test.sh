@@ -15,7 +15,7 @@ jobs=$(nproc)
 
 # Cases that spend their time in python3 (checking files with an independent reader); the
 # sanitizers see nothing there that the normal pass does not.
-PK_SANITIZE_SKIP=${PK_SANITIZE_SKIP:-"*ReadByPython*:*IndependentReader*:*Pil*:*Python*"}
+PK_SANITIZE_SKIP=${PK_SANITIZE_SKIP:-"KxZLib.BlocksAreReadByAnIndependentZlibAndTheOtherWayRound:KxZLib.LevelIsPassedToZlib:PageFileTest.ThumbnailIsAJpegOfThePageAtTheChosenSize:JpegTest.ThumbnailFileIsBaselineJpegAtQuality100With420Sampling:JpegTest.GreyJpegReadsAsEqualChannels:GdiPng.IndependentReaderSeesTheSamePixels"}
 
 # run_whole BUILD_DIR [gtest flags...]: every test executable of the build once, shuffled,
 # from the build folder (the tests' working folder), $jobs at a time.
