@@ -12,17 +12,12 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "BlendGray16.h"
-#include "BlendMask8.h"
-#include "BlendRgb32.h"
 #include "KernelCatalogue.h"
 
 using namespace PKTOOL;
-using namespace kernelcat;
 
 namespace {
 
@@ -34,7 +29,7 @@ int64_t threadNanos() {
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-void KernelVsMemcpy(benchmark::State& state, const Kernel* k) {
+void KernelVsMemcpy(benchmark::State& state, const PKKernelEntry* k) {
   const int n = k->step >= 2 ? k->step : 1;
   const int f = 2;
   const int edge = n >= 8 ? kEdge * 4 / n : kEdge;
@@ -53,7 +48,7 @@ void KernelVsMemcpy(benchmark::State& state, const Kernel* k) {
   std::vector<uint8_t> mask(size_t(ms) * size_t(edge));
   for (auto& m : mask) m = uint8_t(rng() % 3);
 
-  Run r{};
+  PKKernelRun r{};
   r.rc = k->step == 0 ? RECT{0, 0, edge, edge} : RECT{0, 0, edge * n, edge * n};
   r.dst = dst.data();
   r.mask = mask.data();
@@ -81,7 +76,7 @@ void KernelVsMemcpy(benchmark::State& state, const Kernel* k) {
 
 // Registers one benchmark per kernel of the table.
 const bool kRegistered = [] {
-  for (const Kernel& k : std::span(kKernels, kKernelCount))
+  for (const PKKernelEntry& k : PKKernelCatalogue())
     benchmark::RegisterBenchmark((std::string("Memcpy/") + k.name).c_str(), KernelVsMemcpy, &k);
   return true;
 }();

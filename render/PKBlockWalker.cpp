@@ -1,7 +1,7 @@
 #include "PKBlockWalker.h"
 
-#include "BlendGray16.h"
-#include "BlendRgb32.h"
+#include "KernelCatalogue.h"
+#include "KernelForms.h"
 #include "KxRect.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
@@ -9,319 +9,68 @@
 #include "PKLayerBlendOps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace PKTOOL {
 
 namespace {
 
-// One kernel call: the rectangle, the three pixel addresses and the block row lengths.
-struct Piece {
-  RECT rc;
-  uint8_t* d;
-  const uint8_t* m;
-  const uint8_t* s;
-  int ds, ms, ss;
-  int n;
-  int firstX;
+// Source kinds of the walk: 1-bit, 2-bit, 8-bit density, threshold and dither, 16-, 24- and
+// 32-bit, in the catalogue's order.
+constexpr int kKinds = int(PKKernelSource::k1BitSolid);
+
+// Steps: magnify, same, 1/2 .. 1/32.
+int stepIndex(int catalogueStep) {
+  return catalogueStep <= 1 ? catalogueStep : 1 + std::countr_zero(unsigned(catalogueStep));
+}
+
+// [destination: colour, grey][source kind][plain, over mask][step]: the catalogue's kernels.
+struct KernelTable {
+  const PKKernelEntry* at[2][kKinds][2][7] = {};
+  KernelTable() {
+    for (const PKKernelEntry& k : PKKernelCatalogue()) {
+      const int dst = int(k.destination), kind = int(k.source);
+      if (dst > 1 || kind >= kKinds) continue;
+      at[dst][kind][k.mask ? 1 : 0][stepIndex(k.step)] = &k;
+    }
+  }
 };
 
-using KernelFn = void (*)(const Piece&, const PKWalkLayer&);
+const KernelTable& kernels() {
+  static const KernelTable table;
+  return table;
+}
 
-#define PK_P p.rc, p.d, p.s, p.ds, p.ss
-#define PK_M p.rc, p.d, p.m, p.s, p.ds, p.ms, p.ss
-
-// [destination: grey, colour][source kind][plain, over mask][magnify, same, 1/2 .. 1/32]
-// Source kinds: 1-bit, 2-bit, 8-bit density, threshold and dither, 16-, 24- and 32-bit.
-const KernelFn kKernels[2][8][2][7] = {
-    {  // Gray16
-        {  // 1Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16Magnify(PK_P, w.mainWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16ThirtySecond(PK_P, w.mainWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16MagnifyOverMask(PK_M, w.mainWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16SameOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16HalfOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16QuarterOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16EighthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16SixteenthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToGray16ThirtySecondOverMask(PK_M, w.mainWord); }},
-        },
-        {  // 2Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16Magnify(PK_P, w.mainWord, w.subWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16Same(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16Half(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16Quarter(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16Eighth(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16Sixteenth(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16ThirtySecond(PK_P, w.mainWord, w.subWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16MagnifyOverMask(PK_M, w.mainWord, w.subWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16SameOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16HalfOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16QuarterOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16EighthOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16SixteenthOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToGray16ThirtySecondOverMask(PK_M, w.mainWord, w.subWord); }},
-        },
-        {  // 8Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16Magnify(PK_P, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16ThirtySecond(PK_P, w.mainWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16MagnifyOverMask(PK_M, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16SameOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16HalfOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16QuarterOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16EighthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16SixteenthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToGray16ThirtySecondOverMask(PK_M, w.mainWord); }},
-        },
-        {  // 8BitThreshold
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16Magnify(PK_P, w.mainWord, p.n, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16Same(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16Half(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16Quarter(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16Eighth(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16Sixteenth(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16ThirtySecond(PK_P, w.mainWord, w.threshold); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16MagnifyOverMask(PK_M, w.mainWord, p.n, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16SameOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16HalfOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16QuarterOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16EighthOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16SixteenthOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToGray16ThirtySecondOverMask(PK_M, w.mainWord, w.threshold); }},
-        },
-        {  // 8BitDither
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16Magnify(PK_P, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16ThirtySecond(PK_P, w.mainWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16MagnifyOverMask(PK_M, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16SameOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16HalfOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16QuarterOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16EighthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16SixteenthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToGray16ThirtySecondOverMask(PK_M, w.mainWord); }},
-        },
-        {  // 16Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16Magnify(PK_P, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16Same(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16Half(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16Quarter(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16Eighth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16Sixteenth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16ThirtySecond(PK_P, w.mainWord, w.alphaMode); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16MagnifyOverMask(PK_M, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16SameOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16HalfOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16QuarterOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16EighthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16SixteenthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToGray16ThirtySecondOverMask(PK_M, w.mainWord, w.alphaMode); }},
-        },
-        {  // 24Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend24BitToGray16Magnify(PK_P, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToGray16Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToGray16Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToGray16Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToGray16Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToGray16Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToGray16ThirtySecond(PK_P, w.mainWord); }},
-            {nullptr,
-             nullptr,
-             nullptr,
-             nullptr,
-             nullptr,
-             nullptr,
-             nullptr},
-        },
-        {  // 32Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16Magnify(PK_P, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16Same(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16Half(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16Quarter(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16Eighth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16Sixteenth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16ThirtySecond(PK_P, w.mainWord, w.alphaMode); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16MagnifyOverMask(PK_M, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16SameOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16HalfOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16QuarterOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16EighthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16SixteenthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToGray16ThirtySecondOverMask(PK_M, w.mainWord, w.alphaMode); }},
-        },
-    },
-    {  // Rgb32
-        {  // 1Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32Magnify(PK_P, w.mainWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32ThirtySecond(PK_P, w.mainWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32MagnifyOverMask(PK_M, w.mainWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32SameOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32HalfOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32QuarterOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32EighthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32SixteenthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend1BitToRgb32ThirtySecondOverMask(PK_M, w.mainWord); }},
-        },
-        {  // 2Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32Magnify(PK_P, w.mainWord, w.subWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32Same(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32Half(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32Quarter(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32Eighth(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32Sixteenth(PK_P, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32ThirtySecond(PK_P, w.mainWord, w.subWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32MagnifyOverMask(PK_M, w.mainWord, w.subWord, p.n, p.firstX); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32SameOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32HalfOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32QuarterOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32EighthOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32SixteenthOverMask(PK_M, w.mainWord, w.subWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend2BitToRgb32ThirtySecondOverMask(PK_M, w.mainWord, w.subWord); }},
-        },
-        {  // 8Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32Magnify(PK_P, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32ThirtySecond(PK_P, w.mainWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32MagnifyOverMask(PK_M, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32SameOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32HalfOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32QuarterOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32EighthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32SixteenthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitToRgb32ThirtySecondOverMask(PK_M, w.mainWord); }},
-        },
-        {  // 8BitThreshold
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32Magnify(PK_P, w.mainWord, p.n, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32Same(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32Half(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32Quarter(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32Eighth(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32Sixteenth(PK_P, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32ThirtySecond(PK_P, w.mainWord, w.threshold); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32MagnifyOverMask(PK_M, w.mainWord, p.n, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32SameOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32HalfOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32QuarterOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32EighthOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32SixteenthOverMask(PK_M, w.mainWord, w.threshold); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitThresholdToRgb32ThirtySecondOverMask(PK_M, w.mainWord, w.threshold); }},
-        },
-        {  // 8BitDither
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32Magnify(PK_P, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32ThirtySecond(PK_P, w.mainWord); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32MagnifyOverMask(PK_M, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32SameOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32HalfOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32QuarterOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32EighthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32SixteenthOverMask(PK_M, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend8BitDitherToRgb32ThirtySecondOverMask(PK_M, w.mainWord); }},
-        },
-        {  // 16Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32Magnify(PK_P, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32Same(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32Half(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32Quarter(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32Eighth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32Sixteenth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32ThirtySecond(PK_P, w.mainWord, w.alphaMode); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32MagnifyOverMask(PK_M, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32SameOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32HalfOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32QuarterOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32EighthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32SixteenthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend16BitToRgb32ThirtySecondOverMask(PK_M, w.mainWord, w.alphaMode); }},
-        },
-        {  // 24Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend24BitToRgb32Magnify(PK_P, w.mainWord, p.n); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToRgb32Same(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToRgb32Half(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToRgb32Quarter(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToRgb32Eighth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToRgb32Sixteenth(PK_P, w.mainWord); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend24BitToRgb32ThirtySecond(PK_P, w.mainWord); }},
-            {nullptr,
-             nullptr,
-             nullptr,
-             nullptr,
-             nullptr,
-             nullptr,
-             nullptr},
-        },
-        {  // 32Bit
-            {[](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32Magnify(PK_P, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32Same(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32Half(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32Quarter(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32Eighth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32Sixteenth(PK_P, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32ThirtySecond(PK_P, w.mainWord, w.alphaMode); }},
-            {[](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32MagnifyOverMask(PK_M, w.mainWord, p.n, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32SameOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32HalfOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32QuarterOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32EighthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32SixteenthOverMask(PK_M, w.mainWord, w.alphaMode); },
-             [](const Piece& p, const PKWalkLayer& w) { Blend32BitToRgb32ThirtySecondOverMask(PK_M, w.mainWord, w.alphaMode); }},
-        },
-    },
+// 8-bit pieces through the layer's blend operations, expanded from the density lines of
+// KernelList.def: [colour, grey][plain, over mask][step].
+using OpsFn = void (*)(PKLayerBlendOps&, const PKKernelRun&);
+struct OpsTable {
+  OpsFn at[2][2][7] = {};
+  OpsTable() {
+#define PK_KERNEL(Dst, Src, Step, Mask, Args)                                               \
+  PK_KDENSITY(Src, at[int(PKKernelDst::k##Dst)][PK_KMASK_##Mask][stepIndex(PK_KSTEP_##Step)] = \
+                       [](PKLayerBlendOps& o, const PKKernelRun& r) {                          \
+                         o.PK_KNAME(Dst, Src, Step, Mask)(PK_KRUN(Mask, Args));                \
+                       };)
+#include "KernelList.def"
+  }
 };
 
-// 8-bit pieces through the layer's blend operations: [grey, colour][plain, over mask][step].
-#define PK_OPS(Dst, Step) [](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##Step(PK_P, w.mainWord); }
-#define PK_OPS_M(Dst, Step) [](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##Step##OverMask(PK_M, w.mainWord); }
-#define PK_OPS_ROW(Dst)                                                                        \
-  {{[](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##Magnify(PK_P, w.mainWord, p.n); }, \
-    PK_OPS(Dst, Same), PK_OPS(Dst, Half), PK_OPS(Dst, Quarter), PK_OPS(Dst, Eighth),           \
-    PK_OPS(Dst, Sixteenth), PK_OPS(Dst, ThirtySecond)},                                        \
-   {[](const Piece& p, const PKWalkLayer& w) { w.ops->Blend8BitTo##Dst##MagnifyOverMask(PK_M, w.mainWord, p.n); }, \
-    PK_OPS_M(Dst, Same), PK_OPS_M(Dst, Half), PK_OPS_M(Dst, Quarter), PK_OPS_M(Dst, Eighth),   \
-    PK_OPS_M(Dst, Sixteenth), PK_OPS_M(Dst, ThirtySecond)}}
-const KernelFn kOpsKernels[2][2][7] = {PK_OPS_ROW(Gray16), PK_OPS_ROW(Rgb32)};
-#undef PK_OPS_ROW
-#undef PK_OPS_M
-#undef PK_OPS
-
-#undef PK_P
-#undef PK_M
+const OpsTable& opsKernels() {
+  static const OpsTable table;
+  return table;
+}
 
 int sourceKind(int depth, int reduction) {
+  using S = PKKernelSource;
   switch (depth) {
-    case 1: return 0;
-    case 2: return 1;
-    case 8: return reduction == 1 ? 3 : reduction == 2 ? 4 : 2;
-    case 16: return 5;
-    case 24: return 6;
-    case 32: return 7;
+    case 1: return int(S::k1Bit);
+    case 2: return int(S::k2Bit);
+    case 8: return int(reduction == 1 ? S::k8BitThreshold : reduction == 2 ? S::k8BitDither : S::k8Bit);
+    case 16: return int(S::k16Bit);
+    case 24: return int(S::k24Bit);
+    case 32: return int(S::k32Bit);
     default: return -1;
   }
 }
@@ -360,15 +109,17 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
                   const RECT& rect, int32_t originX, int32_t originY, int step) {
   KxVOffscreen* src = layer.image;
   if (!src || !dst || step > 3 || step < -5) return;
-  const int dstKind = dst->GetBitCount() == 16 ? 0 : dst->GetBitCount() == 32 ? 1 : -1;
+  const int dstKind = dst->GetBitCount() == 32 ? int(PKKernelDst::kRgb32)
+                      : dst->GetBitCount() == 16 ? int(PKKernelDst::kGray16)
+                                                 : -1;
   const int kind = sourceKind(src->GetBitCount(), layer.reduction);
   if (dstKind < 0 || kind < 0) return;
   if (mask && mask->GetBitCount() != 8) return;
   const int stepIndex = step > 0 ? 0 : 1 - step;  // magnify, same, 1/2 .. 1/32
   const bool viaOps = layer.ops && src->GetBitCount() == 8;
-  const KernelFn fn = viaOps ? kOpsKernels[dstKind][mask ? 1 : 0][stepIndex]
-                             : kKernels[dstKind][kind][mask ? 1 : 0][stepIndex];
-  if (!fn) return;
+  const OpsFn viaOpsFn = viaOps ? opsKernels().at[dstKind][mask ? 1 : 0][stepIndex] : nullptr;
+  const PKKernelEntry* fn = viaOps ? nullptr : kernels().at[dstKind][kind][mask ? 1 : 0][stepIndex];
+  if (!fn && !viaOpsFn) return;
   if (rect.left >= rect.right || rect.top >= rect.bottom) return;
 
   // Layer offset in layer pixels; the 1/2 walk forms the same product the other way round.
@@ -404,10 +155,13 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
     src->MoveCursor(pc.left, pc.top);
     const uint8_t* s = pixelAt(src, pc.left, pc.top);
     if (!s) continue;
-    Piece p{};
+    PKKernelRun p{};
     p.rc = pc;
-    p.n = n;
+    p.c1 = layer.mainWord;
+    p.c2 = layer.subWord;
+    p.f = n;
     p.firstX = pc.left;
+    p.extra = kind == int(PKKernelSource::k8BitThreshold) ? layer.threshold : layer.alphaMode;
     int dx, dy;
     if (step > 0) {
       RECT area{std::max<int32_t>(rect.left, n * (pc.left + a)),
@@ -426,18 +180,19 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
       dy = (b >> k) + pc.top / (1 << k);
     }
     dst->MoveCursor(dx, dy);
-    p.d = pixelAt(dst, dx, dy);
-    if (!p.d) continue;
+    p.dst = pixelAt(dst, dx, dy);
+    if (!p.dst) continue;
     if (mask) {
       mask->MoveCursor(dx, dy);
-      p.m = pixelAt(mask, dx, dy);
-      if (!p.m) continue;
+      p.mask = pixelAt(mask, dx, dy);
+      if (!p.mask) continue;
       p.ms = mask->GetBlockRowBytes();
     }
-    p.s = s;
+    p.src = s;
     p.ds = dst->GetBlockRowBytes();
     p.ss = src->GetBlockRowBytes();
-    fn(p, layer);
+    if (fn) fn->call(p);
+    else viaOpsFn(*layer.ops, p);
   }
 }
 

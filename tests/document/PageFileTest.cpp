@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "PkThrownCode.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -42,14 +43,7 @@ void EnsurePool() {
   (void)done;
 }
 
-int CodeOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
   std::vector<uint8_t> out;

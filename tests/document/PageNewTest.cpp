@@ -10,6 +10,8 @@
 #include <vector>
 #include <memory>
 
+#include "PkThrownCode.h"
+#include "PageFileFixture.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVirtualMemory.h"
@@ -27,14 +29,7 @@ namespace {
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
-int CodeOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 class FakeDialogs : public PKPageFileServices {
  public:
@@ -53,26 +48,7 @@ class FakeDialogs : public PKPageFileServices {
   std::string tmpl;
 };
 
-class PageNewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/pagenewtestXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-    wiring_ = std::make_unique<PKServicesScope>(
-        pkServicesChanged([this](PKServices& s) { s.pageFileServices = &fake_; }));
-  }
-  void TearDown() override {
-    wiring_.reset();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  FakeDialogs fake_;
-  std::unique_ptr<PKServicesScope> wiring_;
-  std::string dir_;
-};
+class PageNewTest : public pagetest::PageFileFixture<FakeDialogs> {};
 
 TEST_F(PageNewTest, NewPageFromTheDialogOrCancelled) {
   fake_.answer = kIdCancel;

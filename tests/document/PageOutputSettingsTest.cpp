@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "PkThrownCode.h"
 #include "KxException.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -161,14 +162,7 @@ TEST_F(PageOutputSettingsTest, OpenedFrameTakesPrecedenceAndPrinterPageClearsAre
   EXPECT_EQ(doc.hasOwnPrintSettings, 1);
 }
 
-int CodeOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 TEST_F(PageOutputSettingsTest, PreviewImageSizesAndPaper) {
   PKPageDocument doc;

@@ -9,6 +9,7 @@
 #include <vector>
 #include <memory>
 
+#include "PageFileFixture.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVirtualMemory.h"
@@ -40,26 +41,7 @@ class FakeSaveAs : public PKPageFileServices {
   int copy = 0, olderFormat = 0;
 };
 
-class PageSaveAsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/pagesaveastestXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-    wiring_ = std::make_unique<PKServicesScope>(
-        pkServicesChanged([this](PKServices& s) { s.pageFileServices = &fake_; }));
-  }
-  void TearDown() override {
-    wiring_.reset();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  FakeSaveAs fake_;
-  std::unique_ptr<PKServicesScope> wiring_;
-  std::string dir_;
-};
+class PageSaveAsTest : public pagetest::PageFileFixture<FakeSaveAs> {};
 
 TEST_F(PageSaveAsTest, SaveAsDialogLaysOutAPageFolder) {
   fake_.target = dir_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KxFilePath.h"
+#include "PkScratchFolder.h"
 #include "PKNewStoryInfo.h"
 #include "PKStoryHost.h"
 #include "PKServices.h"
@@ -85,27 +86,17 @@ class FakeHost : public PKTOOL::PKStoryHost {
 };
 
 // A fresh folder under the build tree, removed with the object.
-class TempFolder {
+class TempFolder : public pktest::ScratchFolder {
  public:
-  TempFolder() {
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/storydocXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) path_ = buf.data();
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& str() const { return path_; }
-  std::string P(const std::string& name) const { return path_ + "/" + name; }
-  bool Exists(const std::string& name) const { return access(P(name).c_str(), F_OK) == 0; }
+  TempFolder() : ScratchFolder("storydoc") {}
+  const std::string& str() const { return Path(); }
+  std::string P(const std::string& name) const { return File(name); }
   void MakeFolder(const std::string& name) const { mkdir(P(name).c_str(), 0700); }
   void Write(const std::string& name, const std::string& text) const { std::ofstream(P(name)) << text; }
   std::string Read(const std::string& name) const {
     std::ifstream in(P(name));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-
- private:
-  std::string path_;
 };
 
 }  // namespace storytest

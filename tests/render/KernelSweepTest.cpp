@@ -1,16 +1,16 @@
 // Seeded sweeps over every compositing kernel: the specialised path (compile-time step and
 // mask form, run skipping, byte-wise counting) must give exactly the pixels of the general
 // path (one pixel at a time), and neither may touch a byte outside the rectangle's pixels.
-// A failure names the kernel and the seed, which re-runs alone through SweepCase.
-#include "BlendGray16.h"
-#include "BlendMask8.h"
-#include "BlendRgb32.h"
+// The reference pixels of every kernel and seed fold into one checksum stored below, so a
+// change that moves both paths alike fails too. A failure names its case number; the
+// environment variable PK_SWEEP_CASE=<number> re-runs that case alone (SingleCase).
 #include "KernelCatalogue.h"
 #include "PKKernelSwitch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <span>
@@ -18,9 +18,18 @@
 #include <vector>
 
 using namespace PKTOOL;
-using namespace kernelcat;
 
 namespace {
+
+using Kernel = PKKernelEntry;
+using Run = PKKernelRun;
+
+constexpr unsigned kSeeds = 30;
+
+// FNV-1a over the reference path's destination bytes of every case, kernels in list order.
+// Changes only when a kernel's pixels change (or the list or the case generator does):
+// then the new value is printed by the failing test.
+constexpr uint64_t kReferenceChecksum = 0xE684370A424D1768ULL;
 
 // Buffers with a guard band around the area a kernel may touch.
 constexpr int kGuard = 64;
@@ -112,7 +121,18 @@ Case makeCase(const Kernel& k, unsigned seed) {
   return c;
 }
 
-void runCase(const Kernel& k, unsigned seed) {
+uint64_t fold(uint64_t h, const std::vector<uint8_t>& bytes) {
+  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001B3ULL;
+  return h;
+}
+
+// Runs case number `id` (kernel id / kSeeds of the catalogue, seed id % kSeeds) both ways;
+// returns the reference destination.
+std::vector<uint8_t> runCase(unsigned id) {
+  const Kernel& k = PKKernelCatalogue()[id / kSeeds];
+  const unsigned seed = id % kSeeds;
+  SCOPED_TRACE(std::string(k.name) + " seed " + std::to_string(seed) + ", case " +
+               std::to_string(id) + " (PK_SWEEP_CASE=" + std::to_string(id) + ")");
   Case fast = makeCase(k, seed);
   Case ref = makeCase(k, seed);
   PKSetSpecialisedKernels(true);
@@ -120,32 +140,44 @@ void runCase(const Kernel& k, unsigned seed) {
   PKSetSpecialisedKernels(false);
   k.call(ref.run);
   PKSetSpecialisedKernels(true);
-  ASSERT_EQ(fast.dst, ref.dst) << k.name << " seed " << seed;
+  EXPECT_EQ(fast.dst, ref.dst);
   for (int i = 0; i < kGuard; ++i) {
-    ASSERT_EQ(fast.dst[size_t(i)], kGuardByte) << k.name << " wrote before its rows, seed " << seed;
-    ASSERT_EQ(fast.dst[size_t(kGuard + fast.dstBytes + i)], kGuardByte)
-        << k.name << " wrote past its rows, seed " << seed;
+    EXPECT_EQ(fast.dst[size_t(i)], kGuardByte) << "wrote before its rows";
+    EXPECT_EQ(fast.dst[size_t(kGuard + fast.dstBytes + i)], kGuardByte) << "wrote past its rows";
   }
   const Case untouched = makeCase(k, seed);
-  ASSERT_EQ(fast.mask, untouched.mask) << k.name << " changed the reverse mask";
-  ASSERT_EQ(fast.src, untouched.src) << k.name << " changed its source";
+  EXPECT_EQ(fast.mask, untouched.mask) << "changed the reverse mask";
+  EXPECT_EQ(fast.src, untouched.src) << "changed its source";
+  return ref.dst;
 }
+
+unsigned caseCount() { return unsigned(PKKernelCatalogue().size()) * kSeeds; }
 
 }  // namespace
 
 TEST(KernelSweep, SpecialisedMatchesGeneralPath) {
-  for (const Kernel& k : std::span(kKernels, kKernelCount))
-    for (unsigned seed = 0; seed < 30; ++seed) {
-      runCase(k, seed);
-      if (HasFatalFailure()) return;
-    }
+  uint64_t sum = 0xCBF29CE484222325ULL;
+  for (unsigned id = 0; id < caseCount(); ++id) {
+    sum = fold(sum, runCase(id));
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(sum, kReferenceChecksum) << std::hex << "reference checksum is now 0x" << sum;
+}
+
+// Re-runs one case of the sweep by its number (PK_SWEEP_CASE); skipped without it.
+TEST(KernelSweep, SingleCase) {
+  const char* chosen = std::getenv("PK_SWEEP_CASE");
+  if (!chosen) GTEST_SKIP() << "set PK_SWEEP_CASE to a case number below " << caseCount();
+  const unsigned long id = std::strtoul(chosen, nullptr, 10);
+  ASSERT_LT(id, caseCount());
+  runCase(unsigned(id));
 }
 
 TEST(KernelSweep, SweepDrawsSomething) {
   // Guards the sweep itself: random cases must change destinations for most kernels,
   // otherwise the comparison above proves nothing.
   int changed = 0;
-  for (const Kernel& k : std::span(kKernels, kKernelCount)) {
+  for (const Kernel& k : PKKernelCatalogue()) {
     bool any = false;
     for (unsigned seed = 0; seed < 60 && !any; ++seed) {
       Case c = makeCase(k, seed);

@@ -2,6 +2,7 @@
 // page, images made and read pixel by pixel through their cursors.
 #pragma once
 
+#include "PkScratchFolder.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -28,15 +29,7 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 class LayerDrawFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_folder = std::filesystem::temp_directory_path() /
-               ("pkdraw" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_folder);
-    m_pool.Create(64u << 20, m_folder.c_str());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
+    m_pool.Create(64u << 20, m_folder.Path().c_str());
   }
 
   Image make(int depth, int w, int h, double res) {
@@ -114,7 +107,7 @@ protected:
     return r;
   }
 
-  std::filesystem::path m_folder;
+  pktest::ScratchFolder m_folder{"pkdraw"};
   KxVirtualMemory m_pool;
   PKTOOL::PKPageInfo m_page{600.0};
 };

@@ -1,4 +1,5 @@
 // Output drawing of a raster layer through the real draw entry.
+#include "PkScratchFolder.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServicesWiring.h"
 
@@ -31,9 +32,7 @@ protected:
   std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
     m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
-    m_folder = std::filesystem::temp_directory_path() / ("pkoutput" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_folder);
-    m_pool.Create(64u << 20, m_folder.c_str());
+    m_pool.Create(64u << 20, m_folder.Path().c_str());
     // A 600 dpi 1-bit layer inked over its first 8 x 8 pixels.
     KxVOffscreen* art = KxVOffscreen::CreateOffscreen(1);
     art->Create(&m_pool, 64, 64, 600);
@@ -51,8 +50,6 @@ protected:
   }
   void TearDown() override {
     m_layer.ReleaseImage();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   Image page(int depth, double res) {
     Image p(KxVOffscreen::CreateOffscreen(depth));
@@ -65,7 +62,7 @@ protected:
     return p->Get32BitColor();
   }
 
-  std::filesystem::path m_folder;
+  pktest::ScratchFolder m_folder{"pkoutput"};
   KxVirtualMemory m_pool;
   PKPageInfo m_page{600.0};
   PKBitmapLayer m_layer;

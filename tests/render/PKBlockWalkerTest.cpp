@@ -1,4 +1,5 @@
 // Block walkers: offsets, steps and piece handling over real tiled images.
+#include "PkScratchFolder.h"
 #include "PKBlockWalker.h"
 
 #include "KxVOffscreen.h"
@@ -27,13 +28,7 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 class Walk : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_folder = std::filesystem::temp_directory_path() / ("pkwalk" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_folder);
-    m_pool.Create(64u << 20, m_folder.c_str());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
+    m_pool.Create(64u << 20, m_folder.Path().c_str());
   }
   Image make(int depth, int w, int h, double res) {
     Image image(KxVOffscreen::CreateOffscreen(depth));
@@ -80,7 +75,7 @@ protected:
     return l;
   }
 
-  std::filesystem::path m_folder;
+  pktest::ScratchFolder m_folder{"pkwalk"};
   KxVirtualMemory m_pool;
 };
 

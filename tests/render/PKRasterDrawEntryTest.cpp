@@ -1,4 +1,5 @@
 // The raster layer draw entry: early outs, the clip rectangle and the walk it chooses.
+#include "PkScratchFolder.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServicesWiring.h"
 
@@ -40,9 +41,7 @@ protected:
   std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
     m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
-    m_folder = std::filesystem::temp_directory_path() / ("pkentry" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_folder);
-    m_pool.Create(64u << 20, m_folder.c_str());
+    m_pool.Create(64u << 20, m_folder.Path().c_str());
     // A 600 dpi 1-bit layer, fully inked over its first 16 x 16 pixels.
     KxVOffscreen* art = KxVOffscreen::CreateOffscreen(1);
     art->Create(&m_pool, 64, 64, 600);
@@ -58,8 +57,6 @@ protected:
   }
   void TearDown() override {
     m_layer.ReleaseImage();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   Image page(double res) {
     Image p(KxVOffscreen::CreateOffscreen(16));
@@ -85,7 +82,7 @@ protected:
     return r;
   }
 
-  std::filesystem::path m_folder;
+  pktest::ScratchFolder m_folder{"pkentry"};
   KxVirtualMemory m_pool;
   PKPageInfo m_page{600.0};
   PKBitmapLayer m_layer;

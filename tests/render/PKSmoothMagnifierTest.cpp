@@ -1,4 +1,5 @@
 // Smoothed magnification of 1- and 2-bit layers into two-tone images.
+#include "PkScratchFolder.h"
 #include "PKSmoothMagnifier.h"
 
 #include "KxRect.h"
@@ -31,14 +32,10 @@ constexpr uint8_t W = 2, B = 3;
 class SmoothMagnifier : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_folder = std::filesystem::temp_directory_path() / ("pksmooth" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_folder);
-    m_pool.Create(64u << 20, m_folder.c_str());
+    m_pool.Create(64u << 20, m_folder.Path().c_str());
   }
   void TearDown() override {
     m_layer.ReleaseImage();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   // A layer of the given depth and resolution at page position (0, 0), with the listed
   // pixels set (1-bit: ink; 2-bit: the value given).
@@ -95,7 +92,7 @@ protected:
     return out;
   }
 
-  std::filesystem::path m_folder;
+  pktest::ScratchFolder m_folder{"pksmooth"};
   KxVirtualMemory m_pool;
   PKPageInfo m_page{600.0};
   PKBitmapLayer m_layer;

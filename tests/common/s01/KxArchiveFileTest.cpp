@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PkThrownCode.h"
 #include "KxArchiveFile.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -23,15 +24,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kGenericRead = int(0x80000000u);
 constexpr int kGenericWrite = 0x40000000;
 
-template <class F>
-int thrownCode(F&& f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+constexpr auto thrownCode = pktest::CodeOf;
 
 class TempFile {
 public:

@@ -1,3 +1,4 @@
+#include "PkThrownCode.h"
 #include "KxDPoint.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,7 @@
 
 namespace {
 
-int CodeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 TEST(KxDPoint, DefaultsAndPixelPoints) {
   KxDPoint list;

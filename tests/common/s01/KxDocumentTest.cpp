@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "PkThrownCode.h"
+#include "PkScratchFolder.h"
 #include "KxArchive.h"
 #include "KxDocument.h"
 #include "KxException.h"
@@ -27,37 +29,13 @@ constexpr uint32_t fourcc(const char (&s)[5]) {
          uint8_t(s[3]);
 }
 
-template <class F>
-int thrownCode(F&& f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+constexpr auto thrownCode = pktest::CodeOf;
 
-class TempDir {
-public:
-  TempDir() {
-    char tmpl[] = "/tmp/kxdocXXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    for (const auto& f : Files()) std::remove((path + "/" + f).c_str());
-    rmdir(path.c_str());
-  }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-      closedir(d);
-    }
-    return names;
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-  std::string path;
+// A scratch folder under /tmp, named the way these tests use it.
+struct TempDir : pktest::ScratchFolder {
+  TempDir() : ScratchFolder("kxdoc", "/tmp") {}
+  std::string operator/(const std::string& name) const { return File(name); }
+  const std::string path = Path();
 };
 
 Bytes readFile(const std::string& path) {

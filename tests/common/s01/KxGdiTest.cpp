@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "PkGdiCanvas.h"
 #include "KxException.h"
 #include "KxFont.h"
 #include "KxGdi.h"
@@ -17,46 +18,11 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 
 // A white 32-bit top-down surface with a KxGdi over its memory DC.
-struct Surface {
-  HDC dc;
-  HBITMAP bm;
-  HGDIOBJ old;
-  uint32_t* px = nullptr;
-  int w, h;
+struct Surface : GdiCanvas {
+  uint32_t* px = bits;
   KxGdi gdi;
-  Surface(int width, int height) : w(width), h(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    px = static_cast<uint32_t*>(bits);
-    dc = CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bm);
-    clear();
-    gdi.Attach(dc);
-  }
-  ~Surface() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bm);
-  }
-  void clear() {
-    for (int i = 0; i < w * h; ++i) px[i] = 0xFFFFFF;
-  }
-  COLORREF at(int x, int y) const {
-    uint32_t v = px[y * w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  int count(COLORREF c) const {
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) n += at(x, y) == c;
-    return n;
-  }
+  Surface(int width, int height) : GdiCanvas(width, height) { gdi.Attach(dc); }
+  void clear() { GdiCanvas::clear(kWhite); }
 };
 
 TEST(KxGdi, LinesIncludeOrLeaveOutTheirEndPoint) {

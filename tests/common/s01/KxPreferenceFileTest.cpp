@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "PkThrownCode.h"
+#include "PkScratchFolder.h"
 #include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "KxRecords.h"
@@ -22,37 +24,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class F>
-int thrownCode(F&& f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+constexpr auto thrownCode = pktest::CodeOf;
 
-class TempDir {
-public:
-  TempDir() {
-    char tmpl[] = "/tmp/kxprefXXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    for (const auto& f : Files()) std::remove((path + "/" + f).c_str());
-    rmdir(path.c_str());
-  }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-      closedir(d);
-    }
-    return names;
-  }
-  KxFilePath File(const char* name) const { return KxFilePath((path + "/" + name).c_str()); }
-  std::string path;
+// A scratch folder under /tmp, named the way these tests use it.
+struct TempDir : pktest::ScratchFolder {
+  TempDir() : ScratchFolder("kxpref", "/tmp") {}
+  KxFilePath File(const char* name) const { return KxFilePath(ScratchFolder::File(name).c_str()); }
+  const std::string path = Path();
 };
 
 Bytes readFile(const KxFilePath& path) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "PkThrownCode.h"
+#include "PkScratchFolder.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxZLib.h"
@@ -24,15 +26,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class F>
-int thrownCode(F&& f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+constexpr auto thrownCode = pktest::CodeOf;
 
 // Something like a scanned page: smooth gradients with a little noise and a
 // few flat areas.
@@ -246,17 +240,11 @@ TEST(KxZLib, LevelIsPassedToZlib) {
 
 // ---- exchange with an independent zlib ---------------------------------------
 
-class TempDir {
-public:
-  TempDir() {
-    char tmpl[] = "/tmp/kxzlibXXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    for (const char* f : {"/a", "/b"}) std::remove((path + f).c_str());
-    rmdir(path.c_str());
-  }
-  std::string path;
+// A scratch folder under /tmp, named the way these tests use it.
+struct TempDir : pktest::ScratchFolder {
+  TempDir() : ScratchFolder("kxzlib", "/tmp") {}
+  std::string operator/(const std::string& name) const { return File(name); }
+  const std::string path = Path();
 };
 
 void writeFile(const std::string& path, const void* data, size_t size) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkThrownCode.h"
 #include "KxException.h"
 #include "KxSwapBlock.h"
 #include "KxVOffscreen.h"
@@ -26,15 +27,7 @@ Image MakeImage(KxVirtualMemory* pool, int depth, int width, int height) {
   return image;
 }
 
-template <typename F>
-int CodeOf(F f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 uint32_t Hash(uint32_t x, uint32_t y) {
   uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u;

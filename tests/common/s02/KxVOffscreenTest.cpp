@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkThrownCode.h"
 #include "KxException.h"
 #include "KxSwapBlock.h"
 #include "KxTArray.h"
@@ -35,15 +36,7 @@ uint8_t Get(KxVOffscreen* image, int x, int y) {
   return image->Get8BitColor();
 }
 
-template <typename F>
-int CodeOf(F f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

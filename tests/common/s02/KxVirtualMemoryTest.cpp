@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PkThrownCode.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxSwap.h"
@@ -22,15 +23,7 @@ namespace {
 constexpr uint32_t K = 1024;
 constexpr uint32_t kBlock24 = 192 * K;
 
-template <typename F>
-int CodeOf(F f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 void Fill(KxVirtualMemory* pool, KxSwapBlock* block, uint8_t value) {
   void* p = pool->Lock(block, 1, nullptr);

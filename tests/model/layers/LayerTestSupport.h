@@ -18,6 +18,9 @@
 #include "KxVirtualMemory.h"
 #include "qzw/qzMemory.h"
 
+#include "PkScratchFolder.h"
+#include "PkThrownCode.h"
+
 namespace layertest {
 
 inline void EnsurePool() {
@@ -28,38 +31,17 @@ inline void EnsurePool() {
   (void)done;
 }
 
-// The error code of a KxException thrown by fn; 0 when nothing was thrown.
-inline int CodeOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 // A fresh folder under the build tree, removed at the end of the test.
-class TempFolder {
+class TempFolder : public pktest::ScratchFolder {
 public:
-  TempFolder() {
-    std::string base = std::string(PK_BINARY_DIR) + "/test_layers_XXXXXX";
-    std::vector<char> buf(base.begin(), base.end());
-    buf.push_back(0);
-    char* made = mkdtemp(buf.data());
-    if (made) m_path = made;
-  }
-  ~TempFolder() {
-    if (!m_path.empty()) std::system(("rm -rf '" + m_path + "'").c_str());
-  }
-  const std::string& Path() const { return m_path; }
+  TempFolder() : ScratchFolder("test_layers_") {}
   KxFilePath FilePath(const char* name = nullptr) const {
-    KxFilePath p(m_path.c_str());
+    KxFilePath p(Path().c_str());
     if (name) p += name;
     return p;
   }
-
-private:
-  std::string m_path;
 };
 
 inline std::vector<uint8_t> ReadAll(const std::string& path) {

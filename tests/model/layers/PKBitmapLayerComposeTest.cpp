@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "FakeRenderer.h"
+#include "PkFakeLayerRenderer.h"
 #include "KxAbort.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -18,6 +18,7 @@
 
 using namespace PKTOOL;
 using namespace layertest;
+using pktest::FakeLayerRenderer;
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     layer->CreateImage(size, size, depth, 600, "layer");
     Ink(layer, x, y, 255);
     layers.emplace_back(layer);
-    renderer.paints[layer] = FakeRenderer::Paint{paint, 255, 0, 1};
+    renderer.paints[layer] = FakeLayerRenderer::Paint{paint, 255, 0, 1};
     return layer;
   }
   static void Ink(PKLayer* layer, int x, int y, int value) {
@@ -58,7 +59,7 @@ protected:
     return std::unique_ptr<PKBitmapLayer>(static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, &page)));
   }
   PKPageInfo page{600, 32, 32};  // 32 x 32 at 600 dpi; positions at 1200 dpi
-  FakeRenderer renderer;
+  FakeLayerRenderer renderer{false};  // hidden layers draw nothing
   std::vector<std::unique_ptr<PKLayer>> layers;
 };
 
@@ -229,7 +230,7 @@ TEST_F(Compose, AbortableDrawsAHiddenGroupOnlyWhenForcedVisible) {
   layers.emplace_back(group);
   auto* member = static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, &page));
   member->CreateImage(32, 32, 8, 600, "member");
-  renderer.paints[member] = FakeRenderer::Paint{KxRect(0, 0, 32, 32), 255, 0, 1};
+  renderer.paints[member] = FakeLayerRenderer::Paint{KxRect(0, 0, 32, 32), 255, 0, 1};
   group->GetChildArray()->InsertLayerAt(member, 0, 0, 0);
   group->SetVisible(0);
   std::vector<PKLayer*> list = List();

@@ -2,7 +2,7 @@
 // 2 and 8 bits, and the composition with reverse layers and tone settings.
 #include <memory>
 
-#include "FakeRenderer.h"
+#include "PkFakeLayerRenderer.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -15,6 +15,7 @@
 
 using namespace PKTOOL;
 using namespace layertest;
+using pktest::FakeLayerRenderer;
 
 namespace {
 
@@ -172,7 +173,7 @@ protected:
       layer->GetImage()->Set8BitColor(255);
     }
     layers.emplace_back(layer);
-    renderer.paints[layer] = FakeRenderer::Paint{paint, alpha, grey, 1};
+    renderer.paints[layer] = FakeLayerRenderer::Paint{paint, alpha, grey, 1};
     return layer;
   }
   std::vector<PKLayer*> List() {
@@ -181,7 +182,7 @@ protected:
     return out;
   }
   PKPageInfo page{600, 32, 32};  // 32 x 32 at 600 dpi, positions at 1200 dpi
-  FakeRenderer renderer;
+  FakeLayerRenderer renderer{false};  // hidden layers draw nothing
   std::vector<std::unique_ptr<PKLayer>> layers;
 };
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "FakeLayerRenderer.h"
+#include "PkFakeLayerRenderer.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -15,7 +15,7 @@
 #include "PKPageView.h"
 
 using namespace PKTOOL;
-using layertest::FakeLayerRenderer;
+using pktest::FakeLayerRenderer;
 
 namespace {
 

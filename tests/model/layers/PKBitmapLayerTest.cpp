@@ -4,7 +4,7 @@
 
 #include "FakeApp.h"
 #include "FakeFilter.h"
-#include "FakeLayerRenderer.h"
+#include "PkFakeLayerRenderer.h"
 #include "KxPict.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -367,7 +367,7 @@ TEST_F(BitmapLayerTest, DrawingWithNoRendererWiredIsReported) {
     EXPECT_NE(said.find("no layer renderer wired", said.find("no layer renderer wired") + 1), std::string::npos);
 #endif
   }
-  FakeLayerRenderer renderer;
+  pktest::FakeLayerRenderer renderer;
   ::testing::internal::CaptureStderr();
   l->DrawInto(nullptr, nullptr, request);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FakeLayerRenderer.h"
+#include "PkFakeLayerRenderer.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -17,7 +17,7 @@
 #include "PKServices.h"
 
 using namespace PKTOOL;
-using layertest::FakeLayerRenderer;
+using pktest::FakeLayerRenderer;
 
 namespace {
 

@@ -83,8 +83,14 @@ TEST(QzStringTest, StringTablesByVariant) {
       {PK_RT_STRING, PK_LANG_EN_US, 2, kOnlyEn, sizeof kOnlyEn},
   };
   static const PkResourceModule kModule = {"test", kEntries, 3};
-  HMODULE self = GetModuleHandleA(nullptr);
+  // Under a handle of its own: the executable's compiled resources stay in place for the
+  // other tests of the process.
+  HMODULE self = reinterpret_cast<HMODULE>(const_cast<PkResourceModule*>(&kModule));
   pkRegisterResources(self, &kModule);
+  struct Unregister {
+    HMODULE module;
+    ~Unregister() { pkUnregisterResources(module); }
+  } unregister{self};
   char buf[64];
   EXPECT_EQ(qzLoadString(self, 1, QZ_STRTABLE_UI, buf, sizeof buf), 7);
   EXPECT_STREQ(buf, "English");

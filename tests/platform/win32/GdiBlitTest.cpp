@@ -1,7 +1,7 @@
 // Blits, raster operations, DIB formats and conversions.
 #include <vector>
 
-#include "GdiTestSupport.h"
+#include "PkGdiCanvas.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Lines, shapes, pen mixes and brushes on a 32-bit memory surface, pixel-exact.
-#include "GdiTestSupport.h"
+#include "PkGdiCanvas.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Handles: kinds, stale handles, stock objects, selection rules, descriptions.
-#include "GdiTestSupport.h"
+#include "PkGdiCanvas.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Regions, their combinations and clipping.
-#include "GdiTestSupport.h"
+#include "PkGdiCanvas.h"
 
 namespace {
 

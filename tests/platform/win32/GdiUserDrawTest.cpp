@@ -3,7 +3,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "GdiTestSupport.h"
+#include "PkGdiCanvas.h"
 #include "win32/codepage.h"
 #include "win32/font.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GdiTestSupport.h"
+#include "PkGdiCanvas.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GdiTestSupport.h"
+#include "PkGdiCanvas.h"
 #include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
