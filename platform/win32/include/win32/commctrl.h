@@ -4,6 +4,7 @@
 // kept for callers that make the call.
 #pragma once
 
+#include "win32/font.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 

@@ -799,6 +799,10 @@ void ListView::PaintItem(HDC dc, int i, const RECT& clip) {
   }
   HIMAGELIST images = m_images[View() == LVS_ICON ? LVSIL_NORMAL : LVSIL_SMALL];
   RECT icon = ItemPart(i, LVIR_ICON), label = ItemPart(i, LVIR_LABEL);
+  RECT sel = Report() ? ItemPart(i, LVIR_SELECTBOUNDS) : label;
+  if (Report() && !(m_exStyle & LVS_EX_FULLROWSELECT)) sel.left = label.left;
+  if (selected) FillSolid(dc, sel, GetSysColor(COLOR_HIGHLIGHT));
+  else if (textBk != CLR_DEFAULT && textBk != CLR_NONE) FillSolid(dc, label, textBk);
   int img = images ? Image(i) : -1;
   if (img >= 0) {
     int iw = 0, ih = 0;
@@ -806,10 +810,6 @@ void ListView::PaintItem(HDC dc, int i, const RECT& clip) {
     UINT style = ILD_TRANSPARENT | (selected ? ILD_SELECTED : 0) | ((it.state & LVIS_CUT) ? ILD_BLEND25 : 0);
     ImageList_Draw(images, img, dc, icon.left, icon.top + (icon.bottom - icon.top - ih) / 2, style);
   }
-  RECT sel = Report() ? ItemPart(i, LVIR_SELECTBOUNDS) : label;
-  if (Report() && !(m_exStyle & LVS_EX_FULLROWSELECT)) sel.left = label.left;
-  if (selected) FillSolid(dc, sel, GetSysColor(COLOR_HIGHLIGHT));
-  else if (textBk != CLR_DEFAULT && textBk != CLR_NONE) FillSolid(dc, label, textBk);
   SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
   if (Report()) {
     int x = 0;
