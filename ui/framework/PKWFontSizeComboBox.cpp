@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "win32/user.h"
+#include "win32/commctrl.h"
 
 namespace {
 const int kSizes[25] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 36, 48, 64, 72};
@@ -13,7 +13,11 @@ void PKWFontSizeComboBox::FillSizes() {
   for (int i = 0; i < 25; ++i) {
     char text[16];
     snprintf(text, sizeof text, "%d", kSizes[i]);
-    SendMessageA(m_hWnd, CB_INSERTSTRING, (WPARAM)i, (LPARAM)text);
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = i;
+    item.pszText = text;
+    SendMessageA(m_hWnd, CBEM_INSERTITEMA, 0, (LPARAM)&item);
   }
 }
 
