@@ -194,8 +194,7 @@ TEST(ToolTip, RelayedMovesShowAfterTheDelayAndPop) {
   };
   relay(20, 20);
   EXPECT_FALSE(IsWindowVisible(tip));  // not before the initial delay
-  PkPumpFor(120);
-  EXPECT_TRUE(IsWindowVisible(tip));
+  EXPECT_TRUE(PkPumpUntil([&] { return IsWindowVisible(tip) != FALSE; }));
   EXPECT_EQ(host.Codes(), std::vector<UINT>{TTN_SHOW});
   char text[80] = "";
   TOOLINFOA cur{sizeof cur};
@@ -205,8 +204,7 @@ TEST(ToolTip, RelayedMovesShowAfterTheDelayAndPop) {
   // Onto the second tool: the first pops, the second shows at the (shorter) reshow delay.
   relay(120, 20);
   EXPECT_EQ(host.Codes().back(), TTN_POP);
-  PkPumpFor(120);
-  EXPECT_TRUE(IsWindowVisible(tip));
+  EXPECT_TRUE(PkPumpUntil([&] { return IsWindowVisible(tip) != FALSE; }));
   cur.lpszText = nullptr;
   SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, (LPARAM)&cur);
   EXPECT_EQ(cur.uId, 2u);

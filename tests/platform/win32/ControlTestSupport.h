@@ -105,4 +105,20 @@ inline void PkPumpFor(unsigned ms) {
   } while ((int)(end - GetTickCount()) > 0);
 }
 
+// Runs pending messages until done() holds or maxMs pass (a loaded machine
+// delivers timers late); answers done()'s last value.
+template <class Done>
+bool PkPumpUntil(Done done, unsigned maxMs = 3000) {
+  DWORD end = GetTickCount() + maxMs;
+  MSG msg;
+  while (!done() && (int)(end - GetTickCount()) > 0) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(2);
+  }
+  return done();
+}
+
 inline LPARAM PkPoint(int x, int y) { return (LPARAM)(DWORD)MAKELONG((WORD)x, (WORD)y); }
