@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "KxWWindowProcThunk.h"
+#include "win32/commctrl.h"
 #include "win32/user.h"
 
 namespace {
@@ -14,7 +15,11 @@ void PKWFontSizeComboBox::FillSizes() {
   for (int i = 0; i < 25; ++i) {
     char text[16];
     snprintf(text, sizeof text, "%d", kSizes[i]);
-    SendMessageA(m_hWnd, CB_INSERTSTRING, (WPARAM)i, (LPARAM)text);
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = i;
+    item.pszText = text;
+    SendMessageA(m_hWnd, CBEM_INSERTITEMA, 0, (LPARAM)&item);
   }
 }
 

@@ -2,11 +2,11 @@
 // that matches the typed text when the list drops down.
 #pragma once
 
-#include "KxWComboBox.h"
+#include "KxWComboBoxEx.h"
 
-class PKWFontSizeComboBox : public KxWComboBox {
+class PKWFontSizeComboBox : public KxWComboBoxEx {
  public:
-  explicit PKWFontSizeComboBox(HWND hwnd = nullptr) : KxWComboBox(hwnd) {}
+  explicit PKWFontSizeComboBox(HWND hwnd = nullptr) : KxWComboBoxEx(hwnd) {}
   void FillSizes();
   void SelectTextSize();
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,

@@ -216,6 +216,9 @@ void ActivateWindowInternal(HWND hwnd, bool byMouse);
 void KillWindowTimers(HWND hwnd);
 void DestroyMenuTree(HMENU menu);
 void EnsureSystemClasses();
+// A class of the window system itself, found for every module.
+void AddSystemClass(const char* name, WNDPROC proc, UINT style, int extra, HCURSOR cursor, int bg);
+void RegisterCommonControlClasses();  // src/comctl
 LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner);
 LRESULT DefDlgProcInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

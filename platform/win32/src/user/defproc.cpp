@@ -11,6 +11,8 @@ namespace {
 
 LRESULT DesktopProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(hwnd, m, w, l); }
 
+}  // namespace
+
 void AddSystemClass(const char* name, WNDPROC proc, UINT style, int extra, HCURSOR cursor, int bg) {
   auto c = std::make_unique<WndClass>();
   c->name = name;
@@ -23,6 +25,8 @@ void AddSystemClass(const char* name, WNDPROC proc, UINT style, int extra, HCURS
   c->atom = S().nextAtom++;
   S().classes.push_back(std::move(c));
 }
+
+namespace {
 
 LRESULT HitTest(HWND hwnd, POINT pt) {
   Lock lk(S().lock);
@@ -178,6 +182,7 @@ void EnsureSystemClasses() {
   AddSystemClass("COMBOBOX", ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 16, arrow, 0);
   AddSystemClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 16, arrow, 0);
   AddSystemClass("MDICLIENT", MdiClientProc, 0, 16, arrow, COLOR_APPWORKSPACE + 1);
+  RegisterCommonControlClasses();
 }
 
 }  // namespace pkuser

@@ -1,0 +1,120 @@
+#include "CommonControl.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "../user/UserState.h"
+#include "win32/codepage.h"
+#include "ComboBoxEx.h"
+#include "ListView.h"
+#include "ProgressBar.h"
+#include "StatusBar.h"
+#include "TabControl.h"
+#include "ToolBar.h"
+#include "ToolTip.h"
+#include "Trackbar.h"
+#include "TreeView.h"
+
+namespace pkcomctl {
+
+LRESULT CommonControl::Message(UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_NCCREATE: m_notifyTarget = GetParent(m_hwnd); break;
+    case WM_SETFONT:
+      m_font = (HFONT)w;
+      if (l) Redraw();
+      return 0;
+    case WM_GETFONT: return (LRESULT)m_font;
+    case WM_ERASEBKGND: return 1;  // each control paints its whole client area
+  }
+  return DefWindowProcA(m_hwnd, m, w, l);
+}
+
+LRESULT CommonControl::Notify(UINT code, NMHDR* hdr) const {
+  NMHDR local{};
+  if (!hdr) hdr = &local;
+  hdr->hwndFrom = m_hwnd;
+  hdr->idFrom = (UINT_PTR)GetDlgCtrlID(m_hwnd);
+  hdr->code = code;
+  HWND target = m_notifyTarget ? m_notifyTarget : GetParent(m_hwnd);
+  return target ? SendMessageA(target, WM_NOTIFY, hdr->idFrom, (LPARAM)hdr) : 0;
+}
+
+void CommonControl::Command(UINT code) const {
+  HWND target = m_notifyTarget ? m_notifyTarget : GetParent(m_hwnd);
+  if (target) SendMessageA(target, WM_COMMAND, MAKELONG((WORD)GetDlgCtrlID(m_hwnd), (WORD)code), (LPARAM)m_hwnd);
+}
+
+int CommonControl::LineHeight() const {
+  MeasureDC dc(Font());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  return std::max(8, (int)tm.tmHeight);
+}
+
+HBITMAP MakeDib(int w, int h) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+int ClipLength(const std::string& text, int maxBytes) {
+  // Never cut a double-byte character in half.
+  int n = 0, size = (int)text.size();
+  while (n < size) {
+    int step = IsDBCSLeadByte((BYTE)text[(size_t)n]) && n + 1 < size ? 2 : 1;
+    if (n + step > maxBytes) break;
+    n += step;
+  }
+  return n;
+}
+
+int CopyOut(const std::string& text, char* out, int cap) {
+  if (!out || cap <= 0) return 0;
+  int n = ClipLength(text, cap - 1);
+  memcpy(out, text.data(), (size_t)n);
+  out[n] = 0;
+  return n;
+}
+
+void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
+  COLORREF old = SetBkColor(dc, color);
+  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rc, "", 0, nullptr);
+  SetBkColor(dc, old);
+}
+
+void FrameSolid(HDC dc, const RECT& rc, COLORREF color) {
+  FillSolid(dc, RECT{rc.left, rc.top, rc.right, rc.top + 1}, color);
+  FillSolid(dc, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, color);
+  FillSolid(dc, RECT{rc.left, rc.top, rc.left + 1, rc.bottom}, color);
+  FillSolid(dc, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, color);
+}
+
+void CommonControl::RegisterClasses() {
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  const int extra = (int)sizeof(void*);
+  using pkuser::AddSystemClass;
+  AddSystemClass(PROGRESS_CLASSA, ControlProc<ProgressBar>, CS_HREDRAW | CS_VREDRAW, extra, arrow, 0);
+  AddSystemClass(TRACKBAR_CLASSA, ControlProc<Trackbar>, CS_HREDRAW | CS_VREDRAW, extra, arrow, 0);
+  AddSystemClass(WC_TABCONTROLA, ControlProc<TabControl>, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, extra, arrow, 0);
+  AddSystemClass(STATUSCLASSNAMEA, ControlProc<StatusBar>, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, extra, arrow, 0);
+  AddSystemClass(TOOLTIPS_CLASSA, ControlProc<ToolTip>, CS_SAVEBITS, extra, arrow, 0);
+  AddSystemClass(WC_LISTVIEWA, ControlProc<ListView>, CS_DBLCLKS, extra, arrow, 0);
+  AddSystemClass(WC_TREEVIEWA, ControlProc<TreeView>, CS_DBLCLKS, extra, arrow, 0);
+  AddSystemClass(TOOLBARCLASSNAMEA, ControlProc<ToolBar>, CS_DBLCLKS, extra, arrow, 0);
+  AddSystemClass(WC_COMBOBOXEXA, ControlProc<ComboBoxEx>, CS_DBLCLKS, extra, arrow, 0);
+}
+
+}  // namespace pkcomctl
+
+namespace pkuser {
+void RegisterCommonControlClasses() { pkcomctl::CommonControl::RegisterClasses(); }
+}  // namespace pkuser
+
+void InitCommonControls() {}
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc) { return icc && icc->dwSize == sizeof *icc; }

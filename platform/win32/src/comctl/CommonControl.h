@@ -1,0 +1,98 @@
+// Base of the common controls: one C++ object per window, kept in the window's
+// first extra bytes, created at WM_NCCREATE and deleted after WM_NCDESTROY.
+// Also the pieces every control shares: notifications to the parent, the
+// control's font, and the flat style's colours.
+#pragma once
+
+#include <string>
+
+#include "win32/commctrl.h"
+#include "win32/font.h"
+#include "win32/kernel.h"
+#include "win32/resources.h"
+
+namespace pkcomctl {
+
+class CommonControl {
+ public:
+  explicit CommonControl(HWND hwnd) : m_hwnd(hwnd) {}
+  virtual ~CommonControl() = default;
+  virtual LRESULT Message(UINT m, WPARAM w, LPARAM l);
+
+  // Registers every common control class with the window system (idempotent).
+  static void RegisterClasses();
+
+  HWND Hwnd() const { return m_hwnd; }
+
+ protected:
+  DWORD Style() const { return (DWORD)GetWindowLongA(m_hwnd, GWL_STYLE); }
+  RECT Client() const {
+    RECT rc{};
+    GetClientRect(m_hwnd, &rc);
+    return rc;
+  }
+  // Sends WM_NOTIFY with the header filled in; answers the parent's result.
+  LRESULT Notify(UINT code, NMHDR* hdr = nullptr) const;
+  // Sends WM_COMMAND with a notification code, as the standard controls do.
+  void Command(UINT code) const;
+  HFONT Font() const { return m_font ? m_font : (HFONT)GetStockObject(DEFAULT_GUI_FONT); }
+  void Redraw() const { InvalidateRect(m_hwnd, nullptr, TRUE); }
+  // Height of one line of text in the control's font.
+  int LineHeight() const;
+
+  HWND m_hwnd;
+  HFONT m_font = nullptr;
+  HWND m_notifyTarget = nullptr;  // the parent, unless set otherwise
+};
+
+// A memory DC for measuring text in a font. Window DCs are not used for this:
+// a window's surface is selected into one DC at a time, and measuring often
+// happens while the control paints.
+class MeasureDC {
+ public:
+  explicit MeasureDC(HFONT font) : m_dc(CreateCompatibleDC(nullptr)), m_old(SelectObject(m_dc, font)) {}
+  ~MeasureDC() {
+    SelectObject(m_dc, m_old);
+    DeleteDC(m_dc);
+  }
+  operator HDC() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_old;
+};
+// A 32-bit top-down DIB section of w x h (for drag images).
+HBITMAP MakeDib(int w, int h);
+
+// Copies text into a caller's buffer of cap bytes, clipped and terminated;
+// answers the bytes copied (without the terminator).
+int CopyOut(const std::string& text, char* out, int cap);
+// Bytes of text that fit in maxBytes without splitting a double-byte character.
+int ClipLength(const std::string& text, int maxBytes);
+// Text of an item field that may be a callback marker or null.
+inline bool IsCallbackText(LPCSTR text) { return text == LPSTR_TEXTCALLBACKA; }
+// The flat style's colours.
+inline COLORREF FlatFace() { return GetSysColor(COLOR_BTNFACE); }
+inline COLORREF FlatLine() { return GetSysColor(COLOR_BTNSHADOW); }
+void FillSolid(HDC dc, const RECT& rc, COLORREF color);
+void FrameSolid(HDC dc, const RECT& rc, COLORREF color);
+
+// The window procedure of control class T.
+template <class T>
+LRESULT ControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto* self = (T*)GetWindowLongPtrA(h, 0);
+  if (m == WM_NCCREATE && !self) {
+    self = new T(h);
+    SetWindowLongPtrA(h, 0, (LONG_PTR)self);
+  }
+  if (!self) return DefWindowProcA(h, m, w, l);
+  if (m == WM_NCDESTROY) {
+    LRESULT r = self->Message(m, w, l);
+    SetWindowLongPtrA(h, 0, 0);
+    delete self;
+    return r;
+  }
+  return self->Message(m, w, l);
+}
+
+}  // namespace pkcomctl

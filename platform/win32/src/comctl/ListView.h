@@ -1,0 +1,97 @@
+// List view: items with sub-item texts, images, item data and states, shown as
+// a report (rows under column headers) or as icons / small icons / a list on a
+// grid. Selection and focus follow the mouse and the keyboard with
+// LVN_ITEMCHANGING / LVN_ITEMCHANGED around each change; labels are edited in
+// place; texts and images may come from the parent (LVN_GETDISPINFO).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CommonControl.h"
+#include "LabelEditor.h"
+
+namespace pkcomctl {
+
+class ListView : public CommonControl {
+ public:
+  using CommonControl::CommonControl;
+  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+
+ private:
+  struct Item {
+    std::vector<std::string> texts;  // [0] the label, then sub-items
+    std::vector<bool> callback;      // the text comes from LVN_GETDISPINFO
+    int image = 0;
+    LPARAM data = 0;
+    UINT state = 0;
+    int indent = 0;
+  };
+  struct Column {
+    int fmt = LVCFMT_LEFT;
+    int cx = 60;
+    std::string text;
+    int subItem = 0;
+  };
+  int Count() const { return (int)m_items.size(); }
+  bool Valid(int i) const { return i >= 0 && i < Count(); }
+  UINT View() const { return Style() & LVS_TYPEMASK; }
+  bool Report() const { return View() == LVS_REPORT; }
+
+  // Geometry.
+  void Metrics();  // row height, header height and cell sizes from the font and images
+  int HeaderHeight() const { return Report() && !(Style() & LVS_NOCOLUMNHEADER) ? m_header : 0; }
+  int PerRow() const;   // items on one grid row (1 in report view)
+  int PerPage() const;  // whole rows that fit
+  RECT ItemBounds(int i) const;
+  RECT ItemPart(int i, int code) const;
+  int HitTest(POINT pt, UINT* flags, int* subItem) const;
+  void SetTop(int top);
+  void UpdateScroll();
+  void EnsureVisible(int i);
+
+  // Items.
+  int Insert(const LVITEMA& item);
+  bool SetItem(const LVITEMA& item);
+  bool GetItem(LVITEMA* item) const;
+  std::string Text(int i, int sub) const;  // asks the parent for callback texts
+  int Image(int i) const;
+  bool Delete(int i);
+  void DeleteAll();
+  bool SetState(int i, UINT state, UINT mask);  // -1: every item
+  bool SetOneState(int i, UINT state, UINT mask);
+  int NextItem(int start, UINT flags) const;
+  int Find(int start, const LVFINDINFOA* info) const;
+  void Sort(PFNLVCOMPARE compare, LPARAM lParam);
+  void SelectOnly(int i);
+  void MoveFocus(int i);
+
+  // Interaction.
+  void MouseDown(POINT pt, bool right, bool dbl);
+  void MouseUp(POINT pt, bool right);
+  void KeyDown(WPARAM vk);
+  HWND EditLabel(int i);
+  HIMAGELIST DragImage(int i, POINT* origin);
+  LRESULT NotifyItem(UINT code, int i, int sub, UINT newState, UINT oldState, UINT changed, POINT pt = {});
+
+  void Paint();
+  void PaintItem(HDC dc, int i, const RECT& clip);
+
+  std::vector<Item> m_items;
+  std::vector<Column> m_columns;
+  HIMAGELIST m_images[3] = {};
+  int m_top = 0;  // first visible row
+  int m_focus = -1, m_mark = -1;
+  int m_rowHeight = 16, m_header = 20, m_cellW = 75, m_cellH = 60, m_textHeight = 13;
+  DWORD m_exStyle = 0;
+  COLORREF m_bk = CLR_DEFAULT, m_text = CLR_DEFAULT, m_textBk = CLR_DEFAULT;
+  LabelEditor m_editor;
+  int m_editing = -1;
+  // A press that may become a click, a label edit or a drag.
+  bool m_pressed = false, m_pressRight = false, m_dragStarted = false, m_editOnUp = false;
+  POINT m_pressAt{};
+  int m_pressItem = -1;
+  bool m_customItems = false;  // the parent asked for per-item custom draw
+};
+
+}  // namespace pkcomctl

@@ -1,0 +1,53 @@
+// Tool bar: a row (or wrapped rows) of buttons with images from the bar's image
+// lists or from bitmaps added to it, separators, check buttons and check
+// groups, drop-down buttons (TBN_DROPDOWN), hot tracking on flat bars
+// (TBN_HOTITEMCHANGE) and a tooltip window whose texts the parent gives.
+// A click sends WM_COMMAND with the button's command to the parent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CommonControl.h"
+
+namespace pkcomctl {
+
+class ToolBar : public CommonControl {
+ public:
+  using CommonControl::CommonControl;
+  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+
+ private:
+  struct Button {
+    TBBUTTON b;
+    std::string text;
+    RECT rc{};
+  };
+  int Count() const { return (int)m_buttons.size(); }
+  bool Valid(int i) const { return i >= 0 && i < Count(); }
+  int Index(int cmd) const;
+  void Layout();
+  int ButtonWidth(const Button& b) const;
+  bool HasArrow(const Button& b) const;
+  int HitTest(POINT pt) const;
+  bool Insert(int at, const TBBUTTON& b);
+  int AddBitmap(int count, const TBADDBITMAP* add);
+  void SetState(int i, BYTE state);
+  void Click(int i);
+  void SetHot(int i, DWORD flags);
+  void SyncTools();
+  void AutoSize();
+  void Paint();
+
+  std::vector<Button> m_buttons;
+  HIMAGELIST m_images = nullptr, m_hotImages = nullptr, m_disabledImages = nullptr;
+  HIMAGELIST m_own = nullptr;  // holds bitmaps added with TB_ADDBITMAP
+  SIZE m_bitmap{16, 15}, m_button{0, 0};
+  int m_rows = 1;
+  int m_hot = -1, m_pressed = -1;
+  bool m_pressedArrow = false;
+  DWORD m_exStyle = 0;
+  HWND m_tips = nullptr;
+};
+
+}  // namespace pkcomctl

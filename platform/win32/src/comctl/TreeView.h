@@ -1,0 +1,93 @@
+// Tree view: items in a hierarchy, each with text (or a callback), images for
+// the normal and selected states, state bits and item data. Items expand and
+// collapse (TVN_ITEMEXPANDING / TVN_ITEMEXPANDED around each change), one item
+// is selected (TVN_SELCHANGING / TVN_SELCHANGED), labels are edited in place,
+// and a drag from an item reports TVN_BEGINDRAG. Handles are numbers the tree
+// hands out; a handle that is not a live item is refused.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommonControl.h"
+#include "LabelEditor.h"
+
+namespace pkcomctl {
+
+class TreeView : public CommonControl {
+ public:
+  using CommonControl::CommonControl;
+  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+
+ private:
+  struct Node {
+    HTREEITEM parent = nullptr;  // null for top-level items
+    std::vector<HTREEITEM> children;
+    std::string text;
+    bool callback = false;
+    int image = 0, selImage = 0;
+    int cChildren = 0;  // from TVIF_CHILDREN: 1 shows a button before children exist
+    bool childrenSet = false;
+    UINT state = 0;
+    LPARAM data = 0;
+  };
+  struct Row {
+    HTREEITEM item;
+    int level;
+  };
+  Node* N(HTREEITEM h) const;
+  std::vector<HTREEITEM>& Siblings(HTREEITEM parent);
+  HTREEITEM Insert(const TVINSERTSTRUCTA& ins);
+  bool Delete(HTREEITEM h);
+  void DeleteTree(HTREEITEM h);
+  bool SetItem(const TVITEMA& item);
+  bool GetItem(TVITEMA* item);
+  std::string Text(HTREEITEM h) const;
+  void Images(HTREEITEM h, int* image, int* selImage) const;
+  bool HasChildren(HTREEITEM h) const;
+  bool Expand(HTREEITEM h, UINT code, bool notify);
+  bool Select(HTREEITEM h, UINT action);
+  bool SelectNotify(HTREEITEM h, UINT action);
+  HTREEITEM Next(HTREEITEM h, UINT code);
+  void FillItem(HTREEITEM h, TVITEMA* out) const;
+  void SortChildren(HTREEITEM parent, PFNTVCOMPARE cmp, LPARAM lParam, bool byText, bool recurse);
+
+  const std::vector<Row>& Rows();  // the visible rows, in order
+  void Dirty();
+  int RowOf(HTREEITEM h);
+  int VisibleCount() const;
+  void SetTop(int top);
+  void UpdateScroll();
+  void EnsureVisible(HTREEITEM h);
+  RECT RowRect(int row) const;
+  RECT TextRect(int row);
+  HTREEITEM HitTest(POINT pt, UINT* flags);
+
+  void MouseDown(POINT pt, bool right, bool dbl);
+  void KeyDown(WPARAM vk);
+  HWND EditLabel(HTREEITEM h);
+  HIMAGELIST DragImage(HTREEITEM h);
+  LRESULT NotifyTree(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem, POINT pt = {});
+  void Paint();
+
+  std::map<uintptr_t, std::unique_ptr<Node>> m_nodes;
+  std::vector<HTREEITEM> m_roots;
+  uintptr_t m_next = 1;
+  std::vector<Row> m_rows;
+  bool m_rowsValid = false;
+  HTREEITEM m_sel = nullptr, m_drop = nullptr;
+  int m_top = 0;
+  int m_indent = 19, m_itemHeight = 16;
+  bool m_heightSet = false;
+  HIMAGELIST m_images = nullptr, m_state = nullptr;
+  COLORREF m_bk = CLR_DEFAULT, m_text = CLR_DEFAULT;
+  LabelEditor m_editor;
+  HTREEITEM m_editing = nullptr;
+  bool m_pressed = false, m_pressRight = false, m_dragStarted = false;
+  POINT m_pressAt{};
+  HTREEITEM m_pressItem = nullptr;
+};
+
+}  // namespace pkcomctl

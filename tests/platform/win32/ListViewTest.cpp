@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ControlTestSupport.h"
+
+namespace {
+
+struct ReportFixture : ::testing::Test {
+  PkControlHost host;
+  HWND lv = nullptr;
+  void SetUp() override {
+    lv = host.Child(WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS, 0, 0, 300, 200);
+    ASSERT_TRUE(lv);
+    const char* heads[] = {"Name", "Size"};
+    for (int c = 0; c < 2; ++c) {
+      LVCOLUMNA col{LVCF_TEXT | LVCF_WIDTH, 0, 120, (LPSTR)heads[c], 0, 0};
+      ASSERT_EQ(SendMessageA(lv, LVM_INSERTCOLUMNA, c, (LPARAM)&col), c);
+    }
+    for (int i = 0; i < 50; ++i) Add(i, ("item " + std::to_string(i)).c_str(), 1000 + i);
+    host.Clear();
+  }
+  void Add(int at, const char* text, LPARAM data) {
+    LVITEMA it{};
+    it.mask = LVIF_TEXT | LVIF_PARAM;
+    it.iItem = at;
+    it.pszText = (LPSTR)text;
+    it.lParam = data;
+    SendMessageA(lv, LVM_INSERTITEMA, 0, (LPARAM)&it);
+  }
+  UINT State(int i) { return (UINT)SendMessageA(lv, LVM_GETITEMSTATE, i, LVIS_SELECTED | LVIS_FOCUSED); }
+  std::string Text(int i, int sub = 0) {
+    char buf[64] = "";
+    LVITEMA it{};
+    it.iSubItem = sub;
+    it.pszText = buf;
+    it.cchTextMax = sizeof buf;
+    SendMessageA(lv, LVM_GETITEMTEXTA, i, (LPARAM)&it);
+    return buf;
+  }
+  POINT RowCenter(int i) {
+    RECT r{LVIR_LABEL};
+    SendMessageA(lv, LVM_GETITEMRECT, i, (LPARAM)&r);
+    return POINT{r.left + 5, (r.top + r.bottom) / 2};
+  }
+  void Click(int i, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP) {
+    POINT p = RowCenter(i);
+    SendMessageA(lv, down, MK_LBUTTON, PkPoint(p.x, p.y));
+    SendMessageA(lv, up, 0, PkPoint(p.x, p.y));
+  }
+};
+
+TEST_F(ReportFixture, ItemsTextsAndDataRoundTrip) {
+  EXPECT_EQ(SendMessageA(lv, LVM_GETITEMCOUNT, 0, 0), 50);
+  LVITEMA sub{};
+  sub.iSubItem = 1;
+  sub.pszText = (LPSTR)"12 KB";
+  EXPECT_TRUE(SendMessageA(lv, LVM_SETITEMTEXTA, 3, (LPARAM)&sub));
+  EXPECT_EQ(Text(3, 1), "12 KB");
+  EXPECT_EQ(Text(3), "item 3");
+  LVFINDINFOA find{LVFI_PARAM, nullptr, 1007};
+  EXPECT_EQ(SendMessageA(lv, LVM_FINDITEMA, -1, (LPARAM)&find), 7);
+  LVFINDINFOA byText{LVFI_STRING, "ITEM 12", 0};
+  EXPECT_EQ(SendMessageA(lv, LVM_FINDITEMA, -1, (LPARAM)&byText), 12);
+  // Sorting by item data, descending: item data travels with its texts.
+  auto desc = [](LPARAM a, LPARAM b, LPARAM) -> int { return a < b ? 1 : a > b ? -1 : 0; };
+  SendMessageA(lv, LVM_SORTITEMS, 0, (LPARAM)(PFNLVCOMPARE)desc);
+  EXPECT_EQ(Text(0), "item 49");
+  EXPECT_EQ(Text(46, 1), "12 KB");
+}
+
+TEST_F(ReportFixture, BadIndicesAnswerFailureAndChangeNothing) {
+  LVITEMA it{};
+  it.mask = LVIF_TEXT;
+  it.pszText = (LPSTR) "x";
+  for (int bad : {-1, 50, 1000}) {
+    it.iItem = bad;
+    EXPECT_FALSE(SendMessageA(lv, LVM_SETITEMA, 0, (LPARAM)&it)) << bad;
+    EXPECT_FALSE(SendMessageA(lv, LVM_DELETEITEM, bad, 0)) << bad;
+    EXPECT_FALSE(SendMessageA(lv, LVM_GETITEMA, 0, (LPARAM)&it)) << bad;
+    EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, bad == -1 ? 60 : bad, LVNI_ALL), -1) << bad;
+    EXPECT_FALSE(SendMessageA(lv, LVM_DELETECOLUMN, bad == -1 ? 5 : bad, 0));
+    EXPECT_EQ(SendMessageA(lv, LVM_EDITLABELA, bad, 0), 0);
+  }
+  it.iItem = 0;
+  it.iSubItem = 7;  // no such column
+  EXPECT_FALSE(SendMessageA(lv, LVM_SETITEMA, 0, (LPARAM)&it));
+  EXPECT_EQ(SendMessageA(lv, LVM_GETITEMCOUNT, 0, 0), 50);
+  EXPECT_EQ(Text(0), "item 0");
+  EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(ReportFixture, LongTextsAreClippedWithoutSplittingDoubleByteCharacters) {
+  std::string gbk = "\xC4\xE3\xBA\xC3";  // two GBK characters
+  Add(0, gbk.c_str(), 0);
+  char small[4] = "zzz";
+  LVITEMA it{};
+  it.pszText = small;
+  it.cchTextMax = sizeof small;
+  EXPECT_EQ(SendMessageA(lv, LVM_GETITEMTEXTA, 0, (LPARAM)&it), 2);
+  EXPECT_STREQ(small, "\xC4\xE3");
+  std::string huge(5000, 'a');
+  Add(0, huge.c_str(), 0);
+  std::string back(6000, '\0');
+  it.pszText = back.data();
+  it.cchTextMax = (int)back.size();
+  int got = (int)SendMessageA(lv, LVM_GETITEMTEXTA, 0, (LPARAM)&it);
+  EXPECT_LT(got, 5000);  // kept to the label limit
+  EXPECT_EQ((int)strlen(back.c_str()), got);
+}
+
+TEST_F(ReportFixture, ClickSelectsWithChangeNotificationsInOrder) {
+  Click(2);
+  Click(5);
+  EXPECT_EQ(State(5), (UINT)(LVIS_SELECTED | LVIS_FOCUSED));
+  EXPECT_EQ(State(2), 0u);
+  // The second click: item 2 loses its selection, then item 5 gains selection and focus
+  // (item 2's focus goes with it), then the click itself.
+  std::vector<UINT> codes = host.Codes();
+  auto second = std::find(codes.begin() + 1, codes.end(), NM_CLICK) + 1;
+  std::vector<UINT> tail(second, codes.end());
+  EXPECT_EQ(tail, (std::vector<UINT>{LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_ITEMCHANGING, LVN_ITEMCHANGING,
+                                     LVN_ITEMCHANGED, LVN_ITEMCHANGED, NM_CLICK}));
+  EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 5);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  // A parent that refuses the change keeps the old selection.
+  host.answers[LVN_ITEMCHANGING] = TRUE;
+  Click(9);
+  EXPECT_EQ(State(9), 0u);
+  EXPECT_EQ(State(5), (UINT)(LVIS_SELECTED | LVIS_FOCUSED));
+}
+
+TEST_F(ReportFixture, KeyboardMovesFocusAndScrolls) {
+  SetFocus(lv);
+  Click(0);
+  host.Clear();
+  SendMessageA(lv, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(host.Codes().front(), LVN_KEYDOWN);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 1);
+  SendMessageA(lv, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 49);
+  int perPage = (int)SendMessageA(lv, LVM_GETCOUNTPERPAGE, 0, 0);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 50 - perPage);
+  SendMessageA(lv, WM_KEYDOWN, VK_PRIOR, 0);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 49 - (perPage - 1));
+  SendMessageA(lv, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+}
+
+TEST_F(ReportFixture, LabelEditCommitsCancelsAndCanBeRefused) {
+  HWND edit = (HWND)SendMessageA(lv, LVM_EDITLABELA, 4, 0);
+  ASSERT_TRUE(edit);
+  EXPECT_EQ((HWND)SendMessageA(lv, LVM_GETEDITCONTROL, 0, 0), edit);
+  SetWindowTextA(edit, "renamed");
+  std::string seen = "(none)";
+  host.onNotify = [&](NMHDR* h) -> LRESULT {
+    if (h->code != LVN_ENDLABELEDITA) return 0;
+    auto* di = (NMLVDISPINFOA*)h;
+    seen = di->item.pszText ? di->item.pszText : "(null)";
+    return TRUE;
+  };
+  SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(seen, "renamed");
+  EXPECT_EQ(Text(4), "renamed");
+  // Escape hands the parent no text and keeps the label.
+  edit = (HWND)SendMessageA(lv, LVM_EDITLABELA, 4, 0);
+  SetWindowTextA(edit, "other");
+  SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(seen, "(null)");
+  EXPECT_EQ(Text(4), "renamed");
+  // Refused at the start: no edit box.
+  host.answers[LVN_BEGINLABELEDITA] = TRUE;
+  EXPECT_EQ(SendMessageA(lv, LVM_EDITLABELA, 4, 0), 0);
+  EXPECT_EQ(host.Codes().back(), LVN_BEGINLABELEDITA);
+}
+
+TEST_F(ReportFixture, DragFromAnItemAndItsDragImage) {
+  POINT p = RowCenter(3);
+  SendMessageA(lv, WM_LBUTTONDOWN, MK_LBUTTON, PkPoint(p.x, p.y));
+  SendMessageA(lv, WM_MOUSEMOVE, MK_LBUTTON, PkPoint(p.x + 2, p.y));  // within the drag distance
+  EXPECT_FALSE(host.Saw(LVN_BEGINDRAG));
+  int dragged = -1;
+  host.onNotify = [&](NMHDR* h) -> LRESULT {
+    if (h->code == LVN_BEGINDRAG) dragged = ((NMLISTVIEW*)h)->iItem;
+    return 0;
+  };
+  SendMessageA(lv, WM_MOUSEMOVE, MK_LBUTTON, PkPoint(p.x + 20, p.y + 10));
+  EXPECT_EQ(dragged, 3);
+  SendMessageA(lv, WM_LBUTTONUP, 0, PkPoint(p.x + 20, p.y + 10));
+  EXPECT_FALSE(host.Saw(NM_CLICK));  // a drag is not a click
+  POINT origin{};
+  auto img = (HIMAGELIST)SendMessageA(lv, LVM_CREATEDRAGIMAGE, 3, (LPARAM)&origin);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(ImageList_GetImageCount(img), 1);
+  ImageList_Destroy(img);
+  EXPECT_EQ(SendMessageA(lv, LVM_CREATEDRAGIMAGE, 99, (LPARAM)&origin), 0);
+}
+
+TEST_F(ReportFixture, CallbackTextsComeFromTheParentAndDeletesAreReported) {
+  LVITEMA it{};
+  it.mask = LVIF_TEXT;
+  it.iItem = 0;
+  it.pszText = LPSTR_TEXTCALLBACKA;
+  SendMessageA(lv, LVM_INSERTITEMA, 0, (LPARAM)&it);
+  host.onNotify = [](NMHDR* h) -> LRESULT {
+    if (h->code == LVN_GETDISPINFOA) snprintf(((NMLVDISPINFOA*)h)->item.pszText, 8, "cb%d", 7);
+    return 0;
+  };
+  EXPECT_EQ(Text(0), "cb7");
+  host.Clear();
+  EXPECT_TRUE(SendMessageA(lv, LVM_DELETEITEM, 0, 0));
+  EXPECT_EQ(host.Codes(), std::vector<UINT>{LVN_DELETEITEM});
+  host.Clear();
+  SendMessageA(lv, LVM_DELETEALLITEMS, 0, 0);
+  // Without a TRUE answer to LVN_DELETEALLITEMS every item is reported.
+  EXPECT_EQ(host.Codes().size(), 51u);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST(ListViewIcons, IconViewLaysItemsOnAGridAndPaintsTheSelection) {
+  PkControlHost host;
+  HWND lv = host.Child(WC_LISTVIEWA, LVS_ICON | LVS_SHOWSELALWAYS, 0, 0, 320, 240);
+  HIMAGELIST il = ImageList_Create(32, 32, ILC_COLOR32, 1, 1);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32};
+  void* bits = nullptr;
+  HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::fill((uint32_t*)bits, (uint32_t*)bits + 32 * 32, 0x00FF0000u);  // red
+  ImageList_Add(il, bm, nullptr);
+  DeleteObject(bm);
+  SendMessageA(lv, LVM_SETIMAGELIST, LVSIL_NORMAL, (LPARAM)il);
+  for (int i = 0; i < 9; ++i) {
+    LVITEMA it{};
+    it.mask = LVIF_TEXT | LVIF_IMAGE;
+    it.iItem = i;
+    it.pszText = (LPSTR) "icon";
+    it.iImage = 0;
+    SendMessageA(lv, LVM_INSERTITEMA, 0, (LPARAM)&it);
+  }
+  POINT p0{}, p1{}, pRow{};
+  SendMessageA(lv, LVM_GETITEMPOSITION, 0, (LPARAM)&p0);
+  SendMessageA(lv, LVM_GETITEMPOSITION, 1, (LPARAM)&p1);
+  int perRow = 320 / 75;
+  SendMessageA(lv, LVM_GETITEMPOSITION, perRow, (LPARAM)&pRow);
+  EXPECT_EQ(p1.y, p0.y);
+  EXPECT_GT(p1.x, p0.x);
+  EXPECT_GT(pRow.y, p0.y);
+  EXPECT_EQ(pRow.x, p0.x);
+  // Right moves one item, down one grid row.
+  LVITEMA sel{};
+  sel.state = sel.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(lv, LVM_SETITEMSTATE, 0, (LPARAM)&sel);
+  SendMessageA(lv, WM_KEYDOWN, VK_RIGHT, 0);
+  SendMessageA(lv, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 1 + perRow);
+  UpdateWindow(lv);
+  HDC dc = GetDC(lv);
+  RECT icon{LVIR_ICON}, label{LVIR_LABEL};
+  SendMessageA(lv, LVM_GETITEMRECT, 0, (LPARAM)&icon);
+  SendMessageA(lv, LVM_GETITEMRECT, 1 + perRow, (LPARAM)&label);
+  EXPECT_EQ(GetPixel(dc, icon.left + 16, icon.top + 16) & 0xFFFFFF, RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, label.left + 1, label.top + 1) & 0xFFFFFF, GetSysColor(COLOR_HIGHLIGHT));
+  ReleaseDC(lv, dc);
+}
+
+}  // namespace

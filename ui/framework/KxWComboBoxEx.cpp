@@ -1,0 +1,5 @@
+#include "KxWComboBoxEx.h"
+
+#include "KxString.h"
+
+void KxWComboBoxEx::GetWndClassName(KxString* out) { *out = "ComboBoxEx32"; }
