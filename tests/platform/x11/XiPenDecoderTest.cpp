@@ -31,6 +31,8 @@ TEST(XiPenDecoder, PressureAndTiltFromLabelledValuators) {
   EXPECT_EQ(s.buttons, 1u);
   EXPECT_EQ(dec.Spec().pressureMax, 65535u);
   EXPECT_TRUE(dec.Spec().tilt);
+  // A pressure range that does not start at 0.
+  EXPECT_DOUBLE_EQ(PkXiPenDecoder(Pen(1000, 3000, -64, 63)).Decode(0, 0, {0, 0, 1500, 0, 0}, 1).pressure, 0.25);
   // A wide tilt range is scaled onto +-90 degrees.
   PkXiPenDecoder wide(Pen(0, 2047, -900, 900));
   EXPECT_DOUBLE_EQ(wide.Decode(0, 0, {0, 0, 2047, 450, -900}, 1).tiltX, 45);
