@@ -446,19 +446,7 @@ struct PkX11Display::Impl {
     if (type != XI_Motion && type != XI_ButtonPress && type != XI_ButtonRelease) return;
     auto it = pens.find(e->sourceid);
     if (it == pens.end()) return;
-    std::vector<double> values;
-    double* v = e->valuators.values;
-    for (int i = 0; i < e->valuators.mask_len * 8; ++i) {
-      if ((int)values.size() <= i) values.resize(i + 1, NAN);
-      if (XIMaskIsSet(e->valuators.mask, i)) values[i] = *v++;
-    }
-    unsigned buttons = 0;
-    for (int b = 1; b <= 3 && b < e->buttons.mask_len * 8; ++b)
-      if (XIMaskIsSet(e->buttons.mask, b)) buttons |= 1u << (b - 1);
-    if (type == XI_ButtonPress && e->detail >= 1 && e->detail <= 3) buttons |= 1u << (e->detail - 1);
-    if (type == XI_ButtonRelease && e->detail >= 1 && e->detail <= 3) buttons &= ~(1u << (e->detail - 1));
-    PkPenSample s = it->second.Decode(e->root_x, e->root_y, values, buttons);
-    if (!(buttons & 1)) s.pressure = 0;
+    PkPenSample s = it->second.DecodeEvent(*e, type);
     PkWintabDriver::Instance().Inject(s);
   }
 
@@ -571,15 +559,16 @@ PkX11Display::~PkX11Display() {
   m->stopping = true;
   if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
   if (m->thread.joinable()) m->thread.join();
-  if (!m->lost) {
-    for (auto& [h, w] : m->wins) {
-      m->freeImage(w);
-      if (w.ic) XDestroyIC(w.ic);
-      XDestroyWindow(m->dpy, w.xw);
-    }
-    if (m->im) XCloseIM(m->im);
-    XCloseDisplay(m->dpy);
+  // After a lost connection the calls below only free memory on this side
+  // (Xlib sends nothing once the connection has failed).
+  for (auto& [h, w] : m->wins) {
+    m->freeImage(w);
+    if (w.ic) XDestroyIC(w.ic);
+    if (!m->lost) XDestroyWindow(m->dpy, w.xw);
   }
+  if (m->im) XCloseIM(m->im);
+  if (m->cursor && !m->lost) XFreeCursor(m->dpy, m->cursor);
+  XCloseDisplay(m->dpy);
   if (m->runner) DestroyWindow(m->runner);
   for (int fd : m->wake)
     if (fd >= 0) close(fd);

@@ -76,3 +76,24 @@ PkPenSample PkXiPenDecoder::Decode(double rootX, double rootY, const std::vector
   s.tiltY = tilt(m_tiltY);
   return s;
 }
+
+PkPenSample PkXiPenDecoder::DecodeEvent(const XIDeviceEvent& e, int type) const {
+  std::vector<double> values;
+  const double* v = e.valuators.values;
+  for (int i = 0; i < e.valuators.mask_len * 8; ++i) {
+    if (!XIMaskIsSet(e.valuators.mask, i)) continue;
+    values.resize(i + 1, NAN);
+    values[i] = *v++;
+  }
+  unsigned buttons = 0;
+  for (int b = 1; b <= 3 && b < e.buttons.mask_len * 8; ++b)
+    if (XIMaskIsSet(e.buttons.mask, b)) buttons |= 1u << (b - 1);
+  // The button mask is the state before the event.
+  if (e.detail >= 1 && e.detail <= 3) {
+    if (type == XI_ButtonPress) buttons |= 1u << (e.detail - 1);
+    if (type == XI_ButtonRelease) buttons &= ~(1u << (e.detail - 1));
+  }
+  PkPenSample s = Decode(e.root_x, e.root_y, values, buttons);
+  if (!(buttons & 1)) s.pressure = 0;
+  return s;
+}

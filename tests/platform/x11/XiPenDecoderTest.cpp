@@ -74,3 +74,41 @@ TEST(XiPenDecoder, EraserDeviceIsThePenTail) {
   PkXiPenDecoder dec(Pen(0, 1000, -64, 63, "Wacom Intuos Pen eraser"));
   EXPECT_EQ(dec.Decode(0, 0, {0, 0, 500, 0, 0}, 1).cursor, 2);
 }
+
+TEST(XiPenDecoder, SynthesizedDeviceEvents) {
+  PkXiPenDecoder dec(Pen(0, 2048, -64, 63));
+  // Valuators 2 (pressure) and 4 (tilt Y) only: values come packed in mask order.
+  unsigned char vmask[1] = {0};
+  XISetMask(vmask, 2);
+  XISetMask(vmask, 4);
+  double values[] = {1024, -30};
+  unsigned char bmask[1] = {0};
+  XIDeviceEvent e{};
+  e.root_x = 640.5;
+  e.root_y = 360;
+  e.valuators = {(int)sizeof vmask, vmask, values};
+  e.buttons = {(int)sizeof bmask, bmask};
+  e.detail = 1;
+  PkPenSample down = dec.DecodeEvent(e, XI_ButtonPress);
+  EXPECT_DOUBLE_EQ(down.pressure, 0.5);
+  EXPECT_EQ(down.buttons, 1u);
+  EXPECT_DOUBLE_EQ(down.tiltX, 0);  // absent from the event: upright
+  EXPECT_DOUBLE_EQ(down.tiltY, -29.5);
+  EXPECT_DOUBLE_EQ(down.x, 640.5);
+  // Moving with the tip held (button 1 in the mask).
+  XISetMask(bmask, 1);
+  e.detail = 0;
+  EXPECT_DOUBLE_EQ(dec.DecodeEvent(e, XI_Motion).pressure, 0.5);
+  // Lifting: the tip leaves the surface, so the packet has no pressure.
+  e.detail = 1;
+  PkPenSample up = dec.DecodeEvent(e, XI_ButtonRelease);
+  EXPECT_EQ(up.buttons, 0u);
+  EXPECT_EQ(up.pressure, 0);
+  // Hovering with the barrel button held.
+  bmask[0] = 0;
+  XISetMask(bmask, 2);
+  e.detail = 0;
+  PkPenSample hover = dec.DecodeEvent(e, XI_Motion);
+  EXPECT_EQ(hover.buttons, 2u);
+  EXPECT_EQ(hover.pressure, 0);
+}

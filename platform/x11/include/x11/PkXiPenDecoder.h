@@ -4,6 +4,8 @@
 // that are not numbers give full pressure and an upright pen.
 #pragma once
 
+#include <X11/extensions/XInput2.h>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ class PkXiPenDecoder {
   // One event: screen position, the valuators it carries (by number, NaN where
   // absent) and the buttons held.
   PkPenSample Decode(double rootX, double rootY, const std::vector<double>& values, unsigned buttons) const;
+  // A motion or button event of the device (type XI_Motion, XI_ButtonPress or
+  // XI_ButtonRelease): its valuator mask and values, and its buttons after the
+  // event. Without the tip down the pen is in the air: pressure 0.
+  PkPenSample DecodeEvent(const XIDeviceEvent& event, int type) const;
 
  private:
   struct Axis {
