@@ -559,16 +559,22 @@ PkX11Display::~PkX11Display() {
   m->stopping = true;
   if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
   if (m->thread.joinable()) m->thread.join();
-  // After a lost connection the calls below only free memory on this side
-  // (Xlib sends nothing once the connection has failed).
-  for (auto& [h, w] : m->wins) {
-    m->freeImage(w);
-    if (w.ic) XDestroyIC(w.ic);
-    if (!m->lost) XDestroyWindow(m->dpy, w.xw);
+  if (!m->lost) {
+    for (auto& [h, w] : m->wins) {
+      m->freeImage(w);
+      if (w.ic) XDestroyIC(w.ic);
+      XDestroyWindow(m->dpy, w.xw);
+    }
+    if (m->im) XCloseIM(m->im);
+    if (m->cursor) XFreeCursor(m->dpy, m->cursor);
+    XCloseDisplay(m->dpy);
+  } else {
+    for (auto& [h, w] : m->wins) m->freeImage(w);
+    // Closing a lost connection can wait on the dead server; its memory is
+    // kept instead (once per lost display).
+    static std::vector<Display*>* lostDisplays = new std::vector<Display*>;
+    lostDisplays->push_back(m->dpy);
   }
-  if (m->im) XCloseIM(m->im);
-  if (m->cursor && !m->lost) XFreeCursor(m->dpy, m->cursor);
-  XCloseDisplay(m->dpy);
   if (m->runner) DestroyWindow(m->runner);
   for (int fd : m->wake)
     if (fd >= 0) close(fd);
@@ -619,8 +625,8 @@ void PkX11Display::WindowDestroyed(HWND hwnd) {
   m->wins.erase(it);
   m->byX.erase(w.xw);
   g.unlock();
+  m->freeImage(w);  // local memory; nothing is sent once the connection is lost
   if (m->lost) return;
-  m->freeImage(w);
   if (w.ic) XDestroyIC(w.ic);
   XDestroyWindow(m->dpy, w.xw);
   XFlush(m->dpy);
