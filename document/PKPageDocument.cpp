@@ -360,7 +360,11 @@ double PKPageDocument::NearestResolution(double r) const {
   int best = 0;
   for (int i = 1; i < 4; ++i)
     if (std::fabs(r - candidates[i]) < std::fabs(r - candidates[best])) best = i;
-  return candidates[best];
+  if (best != 0) return candidates[best];
+  // A layer that comes nearest the base level takes the application's page
+  // resolution: that of the page in the top-most page window, 600 without one.
+  const PKPageDocument* active = GetActivePageDocument();
+  return active ? active->pageInfo.GetBaseResolution() : 600.0;
 }
 
 int PKPageDocument::GetSpreadSide(int side) const {

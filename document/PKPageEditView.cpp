@@ -2,10 +2,29 @@
 
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerOutputRules.h"
+#include "PKOutputSettings.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKPrintSettings.h"
 
 namespace PKTOOL {
+
+namespace {
+
+// The detail block of the output settings a preview of this mode shows.
+PKOutputDetails PreviewDetails(PKPageDocument* doc, int mode) {
+  if (mode == 1) {
+    PKPrintSettings print;
+    if (doc) doc->GetOutputSettings(print);
+    return print.Details;
+  }
+  PKOutputSettings settings;
+  PKPageDocument::LoadDefaultOutputSettings(settings);
+  return settings.Details;
+}
+
+}  // namespace
 
 PKPageEditView::PKPageEditView() = default;
 
@@ -23,6 +42,30 @@ void PKPageEditView::SyncLayerArray() {
   else if (doc)
     layerArray = &doc->layers;
   currentLayer = layerArray ? layerArray->GetCurrentLayer() : nullptr;
+}
+
+int PKPageEditView::GetLayerOutputRules(PKLayerOutputRules& out) const {
+  out = PKLayerOutputRules();
+  if (outputPreviewMode == 0) return 0;
+  const PKOutputDetails d = PreviewDetails(GetDocument(), outputPreviewMode);
+  out.outputDraft = d.OutputDraft;
+  out.outputTemplate = d.OutputTemplate;
+  out.outputFinished = d.OutputFinish;
+  out.draftColour = d.ColorName;
+  out.templateColour = d.ColorTemplate;
+  out.finishedColour = d.ColorOther;
+  out.colourDepth = d.Color;
+  return outputPreviewMode;
+}
+
+void PKPageEditView::GetPreviewOutputOptions(PKPreviewOutputOptions& out) const {
+  out = PKPreviewOutputOptions();
+  if (outputPreviewMode == 0) return;
+  const PKOutputDetails d = PreviewDetails(GetDocument(), outputPreviewMode);
+  out.cropMarks = d.OutputTombow;
+  out.basicFrame = d.OutputEdge;
+  out.colorMode = d.Color;
+  out.cropMarkColor = d.ColorTombow;
 }
 
 void PKPageEditView::Update(int, int) {}

@@ -14,6 +14,7 @@ namespace PKTOOL {
 
 class PKPageDocument;
 class PKPageWindow;
+struct PKLayerOutputRules;
 
 class PKPageEditView : public PKPageView {
 public:
@@ -36,6 +37,11 @@ public:
   // vanishing-point ruler.
   virtual int IsRulerObjectSelection() const { return 0; }
   virtual int HasActiveSpecialRuler() const { return 0; }
+  // An output preview follows the page's print settings in mode 1 and the
+  // application's export settings in the other non-zero modes.
+  int GetLayerOutputRules(PKLayerOutputRules& out) const override;
+  void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const override;
+  void RedrawPageWindow() override { Update(1, 0); }
 
   PKPageWindow* window = nullptr;  // not owned; set by the window
   int32_t rulerEdit = 0;           // 1: the ruler-edit switch is on

@@ -12,6 +12,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "kxCommitTempFile.h"
+#include "kxGrey.h"
 #include "kxThrowError.h"
 #include "pkjpeg/pkJpeg.h"
 #include "qzw/qzLastError.h"
@@ -349,7 +350,7 @@ KxVOffscreen* JpegPixelsToOffscreen(int depth, const uint8_t* rows, int width, i
         case 32: image->Set32BitColor(colour | (alpha << 24)); break;
         case 8: {
           const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-          image->Set8BitColor(uint8_t((r + 4 * g + 2 * b) / 7));
+          image->Set8BitColor(uint8_t(kxGrey(int(r), int(g), int(b))));
           break;
         }
         default: image->Set24BitColor(colour); break;

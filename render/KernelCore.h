@@ -14,6 +14,7 @@
 // A layer only fills the room T = 255 - coverage left by the layers drawn before it. The
 // three blends below are the only writers of a destination pixel:
 //   general(m):  u = T (m + 1) >> 8;  byte -= ink u >> 8;  coverage = 255 - ((255 - m) T >> 8)
+//                (the paint-behind rule of kxPaintBehind.h)
 //   opaque:      byte -= ink (256 - coverage) >> 8;  coverage = 255; on coverage 0 the
 //                colour 255 - ink is stored directly (the same value on the white a fresh
 //                pixel holds)
@@ -25,6 +26,9 @@
 #pragma once
 
 #include <win32/base.h>
+
+#include "kxGrey.h"
+#include "kxPaintBehind.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -69,8 +73,8 @@ struct DstMask8 {
   static constexpr bool hasCoverage = false;
 };
 
-// Grey of a colour: (R + 4 G + 2 B) / 7, truncating.
-inline int greyOf(int r, int g, int b) { return (r + 4 * g + 2 * b) / 7; }
+// Grey of a colour: the common library's formula (kxGrey.h).
+inline int greyOf(int r, int g, int b) { return kxGrey(r, g, b); }
 
 // Ink factors of one colour for a destination; inv holds the factors of a reversed area.
 template <class D>
@@ -100,13 +104,10 @@ inline int opacityByte(uint32_t w) { return int(w >> 24); }
 
 template <class D>
 inline void blendGeneral(uint8_t* p, int m, const Ink<D>& ink) {
-  const int t = 255 - p[D::cov];
-  const int u = (t * (m + 1)) >> 8;
-  for (int i = 0; i < D::channels; ++i) {
-    const int v = p[D::ch0 + i] - ((ink.k[i] * u) >> 8);
-    p[D::ch0 + i] = uint8_t(v < 0 ? 0 : v);
-  }
-  p[D::cov] = uint8_t(255 - (((255 - m) * t) >> 8));
+  const int c = p[D::cov];
+  const int u = kxBehindStrength(c, m);
+  for (int i = 0; i < D::channels; ++i) p[D::ch0 + i] = uint8_t(kxBehindChannel(p[D::ch0 + i], ink.k[i], u));
+  p[D::cov] = uint8_t(kxBehindCoverage(c, m));
 }
 
 template <class D>
@@ -131,9 +132,9 @@ template <class D>
 inline void blendFlat(uint8_t* p, bool draw, bool opaque, int m, const Ink<D>& ink) {
   const int c = p[D::cov];
   const int t = 255 - c;
-  const int u = opaque ? t + 1 : (t * (m + 1)) >> 8;
+  const int u = opaque ? t + 1 : kxBehindStrength(c, m);
   const bool direct = opaque && c == 0;
-  const int cv = opaque ? 255 : 255 - (((255 - m) * t) >> 8);
+  const int cv = opaque ? 255 : kxBehindCoverage(c, m);
   if constexpr (D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3) {
     // The three channels side by side in 16-bit lanes of one word: ink factors (0..255)
     // times u (0..256) stay below 65536, so one multiply serves all three, and the borrow
@@ -157,8 +158,7 @@ inline void blendFlat(uint8_t* p, bool draw, bool opaque, int m, const Ink<D>& i
   }
   for (int i = 0; i < D::channels; ++i) {
     const int old = p[D::ch0 + i];
-    int v = old - ((ink.k[i] * u) >> 8);
-    v = v < 0 ? 0 : v;
+    int v = kxBehindChannel(old, ink.k[i], u);
     v = direct ? (ink.k[i] > 255 ? 0 : 255 - ink.k[i]) : v;
     p[D::ch0 + i] = uint8_t(draw ? v : old);
   }
@@ -180,13 +180,9 @@ inline void blendOpaque255(uint8_t* p, const Ink<D>& ink) {
 template <class D>
 inline void blendWeighted(uint8_t* p, int s, int a, bool flag, const Ink<D>& ink) {
   const int c = p[D::cov];
-  const int t = 255 - c;
-  const int u = (flag && c < s) ? (t * (a + 1)) >> 8 : (t * (s + 1)) >> 8;
-  for (int i = 0; i < D::channels; ++i) {
-    const int v = p[D::ch0 + i] - ((ink.k[i] * u) >> 8);
-    p[D::ch0 + i] = uint8_t(v < 0 ? 0 : v);
-  }
-  p[D::cov] = uint8_t(255 - (((255 - s) * t) >> 8));
+  const int u = kxBehindStrength(c, (flag && c < s) ? a : s);
+  for (int i = 0; i < D::channels; ++i) p[D::ch0 + i] = uint8_t(kxBehindChannel(p[D::ch0 + i], ink.k[i], u));
+  p[D::cov] = uint8_t(kxBehindCoverage(c, s));
 }
 
 // ---- sources ----------------------------------------------------------------------------

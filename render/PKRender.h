@@ -12,7 +12,7 @@
 
 #include "KxPoint.h"
 
-class KxRect;
+#include "KxGeometryFwd.h"
 class KxVOffscreen;
 class KxVOffscreenCache;
 

@@ -7,6 +7,8 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
 #include "PKDrawRequest.h"
+#include "kxGrey.h"
+#include "kxPaintBehind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,10 +77,10 @@ Colour channels(uint32_t word) { return Colour{int(word & 0xFF), int((word >> 8)
 // >> 8, and the covered share grows to 255 - (255 - w)(255 - Xa) / 256.
 uint32_t blendUnder(uint32_t X, const Colour& c, int w) {
   const int xa = int(X >> 24);
-  const int z = ((255 - xa) * (w + 1)) >> 8;
-  auto ch = [&](int xc, int cc) { return std::max(0, xc - (((255 - cc) * z) >> 8)); };
+  const int z = kxBehindStrength(xa, w);
+  auto ch = [&](int xc, int cc) { return kxBehindChannel(xc, 255 - cc, z); };
   Colour out{ch(int(X & 0xFF), c.r), ch(int((X >> 8) & 0xFF), c.g), ch(int((X >> 16) & 0xFF), c.b)};
-  return out.word(255 - (((255 - w) * (255 - xa)) >> 8));
+  return out.word(kxBehindCoverage(xa, w));
 }
 
 // X with a transparent destination counted as white paper.
@@ -101,7 +103,7 @@ uint8_t twoTone(int v, int w, int x, int y) {
   return kBlack2;
 }
 
-int greyOf(const Colour& c) { return (c.r + 4 * c.g + 2 * c.b) / 7; }
+int greyOf(const Colour& c) { return kxGrey(c.r, c.g, c.b); }
 
 // Writes a two-tone decision: transparent always, black or white with the overwrite flag or
 // over a transparent pixel. The cursor stands on the pixel.

@@ -6,6 +6,8 @@
 
 #include "KxRect.h"
 #include "kxErrorCodes.h"
+#include "kxGrey.h"
+#include "kxPaintBehind.h"
 #include "kxThrowError.h"
 
 namespace PKTOOL {
@@ -71,7 +73,7 @@ void PKBitmap::PutPixel(int x, int y, uint32_t color, int mode) {
   uint8_t* row = m_pixels + static_cast<size_t>(y) * m_rowBytes;
   const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF, a = color >> 24;
   switch (m_depth) {
-    case 8: row[x] = static_cast<uint8_t>((r + 4 * g + 2 * b) / 7); break;
+    case 8: row[x] = static_cast<uint8_t>(kxGrey(r, g, b)); break;
     case 24: {
       uint8_t* p = row + x * 3;
       p[0] = static_cast<uint8_t>(b);
@@ -90,11 +92,11 @@ void PKBitmap::PutPixel(int x, int y, uint32_t color, int mode) {
         break;
       }
       // Coverage blend: the colour fills only the room the pixel has left (255 - f).
-      const int w = ((255 - f) * (a + 1)) >> 8;
-      p[0] = static_cast<uint8_t>(std::max(0, p[0] - (((255 - b) * w) >> 8)));
-      p[1] = static_cast<uint8_t>(std::max(0, p[1] - (((255 - g) * w) >> 8)));
-      p[2] = static_cast<uint8_t>(std::max(0, p[2] - (((255 - r) * w) >> 8)));
-      p[3] = static_cast<uint8_t>(255 - (((255 - a) * (255 - f)) >> 8));
+      const int w = kxBehindStrength(f, a);
+      p[0] = static_cast<uint8_t>(kxBehindChannel(p[0], 255 - b, w));
+      p[1] = static_cast<uint8_t>(kxBehindChannel(p[1], 255 - g, w));
+      p[2] = static_cast<uint8_t>(kxBehindChannel(p[2], 255 - r, w));
+      p[3] = static_cast<uint8_t>(kxBehindCoverage(f, a));
       break;
     }
     default: break;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-class KxRect;
+#include "KxGeometryFwd.h"
 
 namespace PKTOOL {
 

@@ -25,6 +25,7 @@
 #include "PKToneLayer.h"
 #include "PKVectorData.h"
 #include "kxErrorCodes.h"
+#include "kxGrey.h"
 #include "kxThrowError.h"
 
 namespace PKTOOL {
@@ -248,7 +249,7 @@ void PKBitmapLayer::ConvertCompositeToDepth(KxVOffscreen* destination, KxVOffscr
         uint16_t packed = 0;
         for (int x = x0; x < end; ++x, p += bytes) {
           const int a = workDepth == 16 ? p[0] : p[3];
-          const int g = workDepth == 16 ? p[1] : (p[2] + 4 * p[1] + 2 * p[0]) / 7;
+          const int g = workDepth == 16 ? p[1] : kxGrey(p[2], p[1], p[0]);
           const int j = x - x0;
           if (depth == 1) {
             if (Dither(a, x, y) != 0 && Dither(g, x, y) != 1) packed |= static_cast<uint16_t>(0x80 >> j);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class KxArchive;
-class KxRect;
+#include "KxGeometryFwd.h"
 
 namespace PKTOOL {
 

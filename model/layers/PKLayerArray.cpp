@@ -9,6 +9,9 @@
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLockLayerSettings.h"
+#include "PKPageView.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 
 namespace PKTOOL {
 
@@ -368,6 +371,13 @@ void PKLayerArray::RestoreSelectStatus() {
   for (int i = 0; i < GetCount(); ++i) UpdateInheritedFlags(GetLayer(i));
 }
 
+void PKLayerArray::RestoreAndRefresh(PKPageView* view) {
+  RestoreSelectStatus();
+  if (!view) return;
+  view->RedrawPageWindow();
+  view->RefreshLayerPalette();
+}
+
 // ---- Queries by kind ----
 
 int PKLayerArray::CountByType(uint32_t type) const {
@@ -630,6 +640,69 @@ int PKLayerArray::CollectRulerLayersOf(KxTArray<PKLayer*>& out, PKLayer* layer) 
   for (PKLayer* a : active)
     if (a->GetBaseKind() == 0x2000001 && !contains(a)) out.Add(a);
   return out.GetCount();
+}
+
+namespace {
+
+// The active ruler layers whose base kind is ruler, as ruler layers.
+template <typename Fn>
+void ForEachActiveRuler(const PKLayerArray& array, Fn fn) {
+  KxTArray<PKLayer*> active;
+  array.CollectActiveRulerLayers(active);
+  for (PKLayer* l : active)
+    if (l->GetBaseKind() == 0x2000001)
+      if (auto* ruler = dynamic_cast<PKRulerLayer*>(l)) fn(*ruler);
+}
+
+}  // namespace
+
+int PKLayerArray::CountRulerObjects(int key, int onlySelected) const {
+  int n = 0;
+  ForEachActiveRuler(*this, [&](PKRulerLayer& ruler) {
+    for (int i = 0; i < ruler.CountRulerObjects(); ++i) {
+      const PKRulerObject* object = ruler.GetRulerObject(i);
+      if (object->GetType() == key && (onlySelected != 1 || object->IsSelected())) ++n;
+    }
+  });
+  return n;
+}
+
+void PKLayerArray::SelectRulerObject(const PKRulerObject* object) {
+  ForEachActiveRuler(*this, [&](PKRulerLayer& ruler) {
+    for (int i = 0; i < ruler.CountRulerObjects(); ++i) {
+      PKRulerObject* o = ruler.GetRulerObject(i);
+      o->SetSelected(o == object ? 1 : 0);
+    }
+  });
+}
+
+int PKLayerArray::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const {
+  PKLayer* current = GetCurrentLayer();
+  KxTArray<PKLayer*> layers;
+  CollectRulerLayersOf(layers, current);
+  // The current layer's own rulers come last.
+  if (current && current->GetBaseKind() == 0x2000001) {
+    for (int i = 0; i < layers.GetCount(); ++i)
+      if (layers[i] == current) {
+        layers.RemoveAt(i);
+        layers.Add(current);
+        break;
+      }
+  }
+  const int before = out.GetCount();
+  for (PKLayer* l : layers) {
+    auto* ruler = dynamic_cast<PKRulerLayer*>(l);
+    if (!ruler) continue;
+    if (l->IsAttachedRuler() && !l->IsSelected()) {
+      PKLayer* holder = GetParentFolder(l);
+      if (!holder || !holder->IsSelected()) continue;
+    }
+    for (int i = 0; i < ruler->CountRulerObjects(); ++i) {
+      PKRulerObject* object = ruler->GetRulerObject(i);
+      if (object->GetType() == key && (onlySelected != 1 || object->IsSelected())) out.Add(object);
+    }
+  }
+  return out.GetCount() - before;
 }
 
 // ---- Moving ----

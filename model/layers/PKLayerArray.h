@@ -17,6 +17,7 @@ namespace PKTOOL {
 class PKLayer;
 class PKLockLayerSettings;
 class PKPageView;
+class PKRulerObject;
 
 class PKLayerArray {
 public:
@@ -83,6 +84,9 @@ public:
   void SaveSelectStatus();
   void ClearSelectStatus() { m_selectStates.RemoveAll(); }
   void RestoreSelectStatus();
+  // RestoreSelectStatus, then, with a view, redraws its page window and its
+  // layer palette, which shows the current layer.
+  void RestoreAndRefresh(PKPageView* view);
 
   // ---- Queries by kind (work layer skipped) ----
   int CountByType(uint32_t type) const;
@@ -119,6 +123,14 @@ public:
   // ---- Rulers ----
   int CollectActiveRulerLayers(KxTArray<PKLayer*>& out) const;
   int CollectRulerLayersOf(KxTArray<PKLayer*>& out, PKLayer* layer) const;
+  // Ruler objects of type key in the active ruler layers of base kind ruler
+  // (only the selected ones with onlySelected = 1).
+  int CountRulerObjects(int key, int onlySelected) const;
+  // Makes object the one selected ruler object of the active ruler layers.
+  void SelectRulerObject(const PKRulerObject* object);
+  // Ruler objects of type key of the current layer's rulers; answers the
+  // number appended.
+  int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const;
 
   // ---- Moving ----
   void MoveLayer(uint32_t roleKind, int targetPosition, int sourcePosition);

@@ -67,6 +67,11 @@ public:
   // openedFrame; a page window's view answers its window's frame.
   virtual PKLayer* GetOpenedFrame() const { return openedFrame; }
   virtual void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const { out = PKPreviewOutputOptions(); }
+  // Redraws the page window showing the view, and makes the layer palette
+  // redraw and show the current layer (after a layer array restored its
+  // selection). The window and palette subsystems override these.
+  virtual void RedrawPageWindow() {}
+  virtual void RefreshLayerPalette() {}
 
   int32_t outputPreviewMode = 0;     // 0 ordinary display, 1 print preview, other export preview
   PKLayer* openedFrame = nullptr;    // panel group layer opened in the view, not owned

@@ -1,5 +1,9 @@
 #include "PKRulerLayer.h"
 
+#include <memory>
+
+#include "PKRulerObject.h"
+
 namespace PKTOOL {
 
 PKRulerLayer::PKRulerLayer() {
@@ -11,12 +15,34 @@ PKRulerLayer::PKRulerLayer() {
   m_outputAttribute = 1;
 }
 
-PKRulerLayer::~PKRulerLayer() = default;
+PKRulerLayer::~PKRulerLayer() {
+  for (PKRulerObject* object : m_objects) delete object;
+}
 
 int PKRulerLayer::HasOldLayoutRulers() const {
-  for (int kind : m_rulerKinds)
-    if (kind >= 0 && kind <= 3) return 1;
+  for (const PKRulerObject* object : m_objects)
+    if (object->GetType() >= 0 && object->GetType() <= 3) return 1;
   return 0;
+}
+
+void PKRulerLayer::AddObject(PKRulerObject* object) {
+  if (object) m_objects.Add(object);
+}
+
+PKRulerObject* PKRulerLayer::AddRulerObject(int type) {
+  auto object = std::make_unique<PKRulerObject>(type);
+  m_objects.Add(object.get());
+  return object.release();
+}
+
+int PKRulerLayer::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const {
+  int n = 0;
+  for (PKRulerObject* object : m_objects)
+    if (object->GetType() == key) {
+      out.Add(object);
+      ++n;
+    }
+  return n;
 }
 
 }  // namespace PKTOOL

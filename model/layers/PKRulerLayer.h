@@ -1,12 +1,15 @@
-// Ruler layer (type 0x2000001) and base of the other ruler kinds. The ruler
-// objects belong to the rulers subsystem; the layer model keeps their ruler
-// kinds for the older page layout's filter.
+// Ruler layer (type 0x2000001) and base of the other ruler kinds. The layer
+// owns its ruler objects; their geometry belongs to the rulers subsystem, the
+// layer model keeps their types (for the older page layout's filter and the
+// special-ruler queries) and selected flags.
 #pragma once
 
 #include "KxTArray.h"
 #include "PKBitmapLayer.h"
 
 namespace PKTOOL {
+
+class PKRulerObject;
 
 class PKRulerLayer : public PKBitmapLayer {
 public:
@@ -15,11 +18,18 @@ public:
   uint32_t GetRoleKind() const override { return m_roleKind ? m_roleKind : GetBaseKind(); }
   void SetRoleKind(uint32_t kind) override { m_roleKind = kind; }
   int HasOldLayoutRulers() const override;
-  void AddRulerObject(int rulerKind) { m_rulerKinds.Add(rulerKind); }
-  int CountRulerObjects() const { return m_rulerKinds.GetCount(); }
+
+  // Takes the object over.
+  void AddObject(PKRulerObject* object);
+  // Adds a new unselected object of that type and answers it.
+  PKRulerObject* AddRulerObject(int type);
+  int CountRulerObjects() const { return m_objects.GetCount(); }
+  PKRulerObject* GetRulerObject(int index) const { return m_objects[index]; }
+  // Appends the objects whose type is key; answers how many were appended.
+  int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const;
 
 private:
-  KxTArray<int> m_rulerKinds;
+  KxTArray<PKRulerObject*> m_objects;  // owned
 };
 
 }  // namespace PKTOOL

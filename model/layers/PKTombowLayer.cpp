@@ -5,6 +5,7 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxPaintBehind.h"
 #include "PKDoItemTombowLayerSetting.h"
 #include "PKDrawRequest.h"
 #include "PKPageInfo.h"
@@ -31,16 +32,7 @@ void WriteWord(KxVOffscreen* image, uint32_t color) {
 }
 
 // The destination d keeps what it covers; the colour m fills the room left.
-uint32_t BlendBehind(uint32_t d, uint32_t m) {
-  const int da = d >> 24, ma = m >> 24;
-  const int k = ((255 - da) * (ma + 1)) >> 8;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int dc = (d >> shift) & 0xFF, mc = (m >> shift) & 0xFF;
-    out |= static_cast<uint32_t>(std::max(0, dc - (((255 - mc) * k) >> 8))) << shift;
-  }
-  return out | static_cast<uint32_t>(255 - (((255 - ma) * (255 - da)) >> 8)) << 24;
-}
+uint32_t BlendBehind(uint32_t d, uint32_t m) { return kxPaintBehind(d, d >> 24, m); }
 
 }  // namespace
 

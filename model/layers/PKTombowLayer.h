@@ -12,7 +12,7 @@
 
 #include "PKLayer.h"
 
-class KxRect;
+#include "KxGeometryFwd.h"
 
 namespace PKTOOL {
 

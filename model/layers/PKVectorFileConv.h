@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class KxRect;
+#include "KxGeometryFwd.h"
 
 namespace PKTOOL {
 

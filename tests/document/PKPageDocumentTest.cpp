@@ -125,6 +125,23 @@ TEST_F(PageTest, NearestResolutionPrefersEarlierCandidatesOnTies) {
   for (const Case& c : cases) EXPECT_EQ(doc->NearestResolution(c.in), c.out) << c.in;
 }
 
+TEST_F(PageTest, NearestResolutionAtTheBaseLevelIsTheApplicationsPageResolution) {
+  doc->pageInfo.SetBaseResolution(350.0);
+  doc->pageInfo.SetLevels(150.0, 300.0, 340.0);
+  // No page window: 600. An exact match of the base is still answered as it is.
+  EXPECT_EQ(doc->NearestResolution(360.0), 600.0);
+  EXPECT_EQ(doc->NearestResolution(350.0), 350.0);
+  EXPECT_EQ(doc->NearestResolution(310.0), 300.0);  // other levels answer the page's own value
+  PKPageDocument other;
+  other.pageInfo.SetBaseResolution(400.0);
+  Window below(doc.get());
+  Window top(&other);  // made last: the top-most window
+  EXPECT_EQ(doc->NearestResolution(360.0), 400.0);
+  top.window->Activate(0);
+  below.window->Activate(0);
+  EXPECT_EQ(doc->NearestResolution(360.0), 350.0);
+}
+
 TEST_F(PageTest, RectanglesMapBetweenPageAndLayerTruncatingTowardZero) {
   PKLayer* layer = doc->AddLayer(100, 100, 1, 300.0, nullptr, 1, -1);
   std::unique_ptr<PKLayer> owned(layer);

@@ -3,6 +3,8 @@
 // clears it to decline a message).
 #pragma once
 
+#include <type_traits>
+
 #include "KxWBoundWindow.h"
 #include "KxWWindowT.h"
 
@@ -19,6 +21,25 @@ class KxWWindowImplRootT : public KxWWindowT<T>, public KxWBoundWindow {
   void OnAttach() override {}
   void SetHandled(int handled) { m_bHandled = handled; }
   int IsHandled() const { return m_bHandled; }
+
+  // Calls the handler of a matched map entry. The handled flag is 1 during the
+  // call and the handler's value (0 for one that returns nothing) goes to
+  // *result. A handler that cleared the flag declines the message: the flag is
+  // set back to 1 and the answer is 0, so the map goes on with its following
+  // entries and, when none takes the message, the default procedure answers.
+  template <class Handler>
+  int RunMapEntry(LRESULT* result, Handler&& handler) {
+    m_bHandled = 1;
+    if constexpr (std::is_void_v<std::invoke_result_t<Handler&>>) {
+      handler();
+      *result = 0;
+    } else {
+      *result = static_cast<LRESULT>(handler());
+    }
+    if (m_bHandled) return 1;
+    m_bHandled = 1;
+    return 0;
+  }
 
   int32_t m_bHandled = 1;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KxWWindowProcThunk.h"
 #include "win32/user.h"
 
 namespace {
@@ -36,10 +37,7 @@ int PKWFontSizeComboBox::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
                                               LRESULT* result, DWORD mapId) {
   if (mapId != 0) return 0;
   // The list drops down: its notification comes back reflected from the parent.
-  if (message == 0x2111 && HIWORD(wParam) == CBN_DROPDOWN) {
-    SelectTextSize();
-    *result = 0;
+  if (message == 0x2111 && HIWORD(wParam) == CBN_DROPDOWN && RunMapEntry(result, [this] { SelectTextSize(); }))
     return 1;
-  }
-  return 0;
+  return KxWDefaultReflectionHandler(hwnd, message, wParam, lParam, result);
 }

@@ -77,11 +77,7 @@ void PKWModelessDlg::FinishLoop() {
 int PKWModelessDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                          DWORD mapId) {
   if (mapId != 0) return 0;
-  if (message == WM_DESTROY) {
-    FinishLoop();
-    *result = 0;
-    return 1;
-  }
+  if (message == WM_DESTROY && RunMapEntry(result, [this] { FinishLoop(); })) return 1;
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -390,13 +391,37 @@ TEST_F(FileTest, FindFileEnumeratesAFolder) {
   EXPECT_EQ(qzGetLastError(), ERROR_PATH_NOT_FOUND);
   EXPECT_FALSE(find.Next());
 
-  // A copy holds the entry but not the search; the original goes on.
-  ASSERT_TRUE(find.First(path("list").c_str()));
-  KxFindFile copy(find);
-  EXPECT_FALSE(copy.Next());
-  int rest = 0;
-  while (find.Next()) ++rest;
-  EXPECT_EQ(rest, 4);  // five entries with "." and ".."; one was taken by First
+}
+
+TEST_F(FileTest, CopiesOfAFindShareOneSearch) {
+  mkdir(path("shared").c_str(), 0755);
+  for (const char* name : {"a", "b", "c", "d"}) std::ofstream(path("shared/") + name) << "";
+  auto name = [](const KxFindFile& f) {
+    KxString n;
+    f.GetName(n);
+    return std::string(n.GetStr());
+  };
+  // Six entries with "." and ".."; each is seen once, by whichever object
+  // takes it, also after the object that started the search is gone.
+  std::multiset<std::string> seen;
+  auto first = std::make_unique<KxFindFile>();
+  ASSERT_TRUE(first->First(path("shared").c_str()));
+  seen.insert(name(*first));
+  KxFindFile copy(*first);
+  EXPECT_EQ(name(copy), name(*first));  // the copy holds the current entry too
+  ASSERT_TRUE(copy.Next());
+  seen.insert(name(copy));
+  ASSERT_TRUE(first->Next());
+  seen.insert(name(*first));
+  KxFindFile assigned;
+  assigned = *first;
+  first.reset();
+  ASSERT_TRUE(assigned.Next());
+  seen.insert(name(assigned));
+  assigned.Close();  // gives up its share only
+  while (copy.Next()) seen.insert(name(copy));
+  EXPECT_EQ(seen, (std::multiset<std::string>{".", "..", "a", "b", "c", "d"}));
+  EXPECT_FALSE(assigned.Next());
 }
 
 TEST_F(FileTest, DiskQueries) {

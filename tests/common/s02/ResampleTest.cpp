@@ -2,6 +2,11 @@
 // the fixed-ratio kernels.
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "KxVOffscreen8Bit.h"
+#include "kxThrowError.h"
+
 #include "ShapesTestSupport.h"
 
 using namespace shapes_test;
@@ -91,6 +96,41 @@ TEST(ChangeResolutionTest, ThirtyTwoBitAreaWeightingAndBlend) {
   SetPixel(*dst, 1, 0, 0xFF00FF00);           // opaque green is kept under a blend
   dst->ChangeResolution(1, 0, 1, 1, src.get(), 0, 0, 3, 3, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 1);
   EXPECT_EQ(Pixel(*dst, 1, 0), 0xFF00FF00u);
+}
+
+// An 8-bit source whose weighted values fail after a number of pixels, the way a block the
+// pool cannot give or an allocation failure stops a resampling run part-way.
+struct FailingSource : KxVOffscreen8Bit {
+  int left;
+  bool badAlloc;
+  FailingSource(int n, bool alloc) : left(n), badAlloc(alloc) {}
+  void CalcPixelValue(_KxRESOLUTIONTABLE* columns, _KxRESOLUTIONTABLE* row, int sx, int sy, double weight,
+                      unsigned long& value) override {
+    if (left-- == 0) {
+      if (badAlloc) throw std::bad_alloc();
+      kxThrowError(8);
+    }
+    KxVOffscreen8Bit::CalcPixelValue(columns, row, sx, sy, weight, value);
+  }
+};
+
+TEST(ChangeResolutionTest, AreaWeightingEndsQuietlyOnAFailureKeepingWhatItWrote) {
+  EnsurePool();
+  for (bool badAlloc : {false, true}) {
+    ImagePtr src(new FailingSource(4, badAlloc));
+    src->Create(kxGetVirtualMemory(), 9, 9, 600.0);
+    Paint(*src, 0, 0, 9, 9, 90);
+    ImagePtr dst = MakeImage(8, 3, 3);
+    // 9 x 9 into 3 x 3 is no fixed ratio: the area weighting runs and fails at the fifth pixel.
+    EXPECT_NO_THROW(dst->ChangeResolution(0, 0, 3, 3, src.get(), 0, 0, 9, 9, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0));
+    EXPECT_EQ(Pixel(*dst, 0, 0), 90u);
+    EXPECT_EQ(Pixel(*dst, 0, 1), 90u);  // the fourth pixel was written before the failure
+    EXPECT_EQ(Pixel(*dst, 1, 1), 0u);
+    EXPECT_EQ(Pixel(*dst, 2, 2), 0u);
+    // Both images' locks were given back.
+    EXPECT_EQ(src->GetLockCount(), 0);
+    EXPECT_EQ(dst->GetLockCount(), 0);
+  }
 }
 
 TEST(ChangeResolutionTest, EqualSizesCopyWithFillAndOtherModesWriteNothing) {

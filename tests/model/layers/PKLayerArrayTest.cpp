@@ -1,6 +1,8 @@
 // Ordered insertion, removal, the current layer and the work layer, folders
 // and their inherited flags, moving blocks of layers, groups.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "LayerTestSupport.h"
 #include "PKBitmapLayer.h"
@@ -8,6 +10,9 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKPageInfo.h"
+#include "PKPageView.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 
 using namespace PKTOOL;
 using namespace layertest;
@@ -168,6 +173,117 @@ TEST_F(LayerArrayTest, RestoreSelectStatus) {
   EXPECT_EQ(b->IsVisible(), 1);
   EXPECT_EQ(a->IsSelected(), 1);
   EXPECT_EQ(grid->IsSelected(), 0);
+}
+
+// A view that records the refreshes a restore asks for and which layer was
+// current when the palette was asked to show it.
+struct RefreshView : PKPageView {
+  std::vector<std::string> calls;
+  PKLayer* paletteCurrent = nullptr;
+  void RedrawPageWindow() override { calls.push_back("window"); }
+  void RefreshLayerPalette() override {
+    calls.push_back("palette");
+    paletteCurrent = layerArray ? layerArray->GetCurrentLayer() : nullptr;
+  }
+};
+
+TEST_F(LayerArrayTest, RestoreAndRefreshRedrawsTheWindowAndPaletteAfterRestoring) {
+  AddWork();
+  PKLayer* a = Make(1, "a");
+  PKLayer* b = Make(1, "b");
+  array.InsertLayer(a, 1, -1);
+  array.InsertLayer(b, 1, -1);
+  array.SetCurrentLayer(2, 0, 1);
+  array.SaveSelectStatus();
+  array.SetCurrentLayer(1, 0, 0);
+  RefreshView view;
+  view.layerArray = &array;
+  array.RestoreAndRefresh(&view);
+  EXPECT_EQ(array.GetCurrentLayer(), b);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"window", "palette"}));
+  EXPECT_EQ(view.paletteCurrent, b);  // the palette is refreshed after the restore
+  // Without a view the states are restored alone.
+  array.SaveSelectStatus();
+  array.SetCurrentLayer(1, 0, 0);
+  array.RestoreAndRefresh(nullptr);
+  EXPECT_EQ(array.GetCurrentLayer(), b);
+}
+
+// [frame (attached to v3), ruler (attached to v3), v3, lone ruler], each ruler
+// layer with objects of the special-ruler keys 4, 5 and 6.
+class RulerObjectTest : public LayerArrayTest {
+protected:
+  void SetUp() override {
+    LayerArrayTest::SetUp();
+    v3 = static_cast<PKFolderLayer*>(Make(5, "v3"));
+    ruler = static_cast<PKRulerLayer*>(v3->CreateAttachedRuler(0x2000001));
+    frame = static_cast<PKRulerLayer*>(v3->CreateAttachedRuler(0x400001));
+    lone = static_cast<PKRulerLayer*>(Make(0x2000001, "lone"));
+    lone->SetFolderDepth(0);
+    array.InsertLayer(frame, 1, -1);
+    array.InsertLayer(ruler, 1, -1);
+    array.InsertLayer(v3, 1, -1);
+    array.InsertLayer(lone, 1, -1);
+    rulerVanish = ruler->AddRulerObject(6);
+    rulerRadial = ruler->AddRulerObject(4);
+    frameRadial = frame->AddRulerObject(4);
+    loneRadial = lone->AddRulerObject(4);
+    loneParallel = lone->AddRulerObject(5);
+    rulerRadial->SetSelected(1);
+    loneRadial->SetSelected(1);
+  }
+  std::vector<PKRulerObject*> Collect(int key, int onlySelected) {
+    KxTArray<PKRulerObject*> out;
+    const int n = array.CollectRulerObjects(out, key, onlySelected);
+    EXPECT_EQ(n, out.GetCount());
+    return std::vector<PKRulerObject*>(out.begin(), out.end());
+  }
+  PKFolderLayer* v3 = nullptr;
+  PKRulerLayer *ruler = nullptr, *frame = nullptr, *lone = nullptr;
+  PKRulerObject *rulerVanish, *rulerRadial, *frameRadial, *loneRadial, *loneParallel;
+};
+
+TEST_F(RulerObjectTest, CountsObjectsOfAKeyInTheVisibleActiveRulers) {
+  EXPECT_EQ(array.CountRulerObjects(4, 0), 3);
+  EXPECT_EQ(array.CountRulerObjects(4, 1), 2);
+  EXPECT_EQ(array.CountRulerObjects(6, 0), 1);
+  EXPECT_EQ(array.CountRulerObjects(6, 1), 0);
+  EXPECT_EQ(array.CountRulerObjects(2, 0), 0);
+  lone->SetVisible(0);  // a hidden ruler layer is not active
+  EXPECT_EQ(array.CountRulerObjects(4, 0), 2);
+  EXPECT_EQ(array.CountRulerObjects(4, 1), 1);
+}
+
+TEST_F(RulerObjectTest, SelectingAnObjectDeselectsEveryOther) {
+  array.SelectRulerObject(loneParallel);
+  EXPECT_EQ(loneParallel->IsSelected(), 1);
+  for (PKRulerObject* o : {rulerVanish, rulerRadial, frameRadial, loneRadial}) EXPECT_EQ(o->IsSelected(), 0);
+  EXPECT_EQ(array.CountRulerObjects(4, 1), 0);
+  EXPECT_EQ(array.CountRulerObjects(5, 1), 1);
+  // Objects of a hidden ruler layer are left as they are.
+  frameRadial->SetSelected(1);
+  frame->SetVisible(0);
+  array.SelectRulerObject(rulerRadial);
+  EXPECT_EQ(frameRadial->IsSelected(), 1);
+  EXPECT_EQ(loneParallel->IsSelected(), 0);
+}
+
+TEST_F(RulerObjectTest, CollectsTheCurrentLayersRulersWithAttachedOnesOnlyWhenSelected) {
+  array.SetCurrentLayer(array.IndexOf(v3), 1, 1);
+  // Neither the attached rulers nor their holder are selected: only the page-level ruler.
+  EXPECT_EQ(Collect(4, 0), (std::vector<PKRulerObject*>{loneRadial}));
+  v3->SetSelected(1);
+  EXPECT_EQ(Collect(4, 0), (std::vector<PKRulerObject*>{rulerRadial, frameRadial, loneRadial}));
+  EXPECT_EQ(Collect(4, 1), (std::vector<PKRulerObject*>{rulerRadial, loneRadial}));
+  v3->SetSelected(0);
+  frame->SetSelected(1);  // an attached ruler selected by itself
+  EXPECT_EQ(Collect(4, 0), (std::vector<PKRulerObject*>{frameRadial, loneRadial}));
+  // A ruler layer that is current comes last.
+  v3->SetSelected(1);
+  array.SetCurrentLayer(array.IndexOf(lone), 1, 1);
+  EXPECT_EQ(Collect(4, 0), (std::vector<PKRulerObject*>{rulerRadial, frameRadial, loneRadial}));
+  EXPECT_EQ(Collect(6, 0), (std::vector<PKRulerObject*>{rulerVanish}));
+  EXPECT_EQ(Collect(5, 1), (std::vector<PKRulerObject*>{}));
 }
 
 TEST_F(LayerArrayTest, MoveSelectedBlockAndDepths) {

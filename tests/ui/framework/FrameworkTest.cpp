@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "KxString.h"
+#include "KxWControl.h"
 #include "KxWIdleHandler.h"
 #include "KxWMessageFilter.h"
 #include "KxWMessageLoop.h"
@@ -118,6 +120,136 @@ TEST(Reflection, NotificationsReachTheChildThatSentThem) {
   // Unhandled reflected messages get the default answer and count as handled.
   EXPECT_EQ(KxWDefaultReflectionHandler(child, 0x2111, 0, 0, &r), 1);
   EXPECT_EQ(KxWDefaultReflectionHandler(child, WM_USER, 0, 0, &r), 0);
+  DestroyWindow(parent);
+}
+
+// A map of two entries for WM_USER, each declining one wParam by clearing the
+// handled flag; what no entry takes goes to the object's default procedure.
+struct DecliningWindow : TestWindow {
+  std::vector<int> entries;
+  int defaults = 0;
+  int ProcessWindowMessage(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r, DWORD mapId) override {
+    if (mapId != 0) return 0;
+    if (m == WM_USER && RunMapEntry(r, [&] {
+          entries.push_back(1);
+          if (w == 1 || w == 2) SetHandled(0);
+          return 11;
+        }))
+      return 1;
+    if (m == WM_USER && RunMapEntry(r, [&] {
+          entries.push_back(2);
+          if (w == 2) SetHandled(0);
+          return 22;
+        }))
+      return 1;
+    return 0;
+  }
+  LRESULT DefWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_USER) {
+      ++defaults;
+      return 99;
+    }
+    return TestWindow::DefWindowProc(h, m, w, l);
+  }
+};
+
+TEST(MessageMaps, AHandlerThatClearsTheFlagDeclinesTheMessage) {
+  DecliningWindow w;
+  HWND h = CreateBound(w);
+  struct Case {
+    WPARAM wParam;
+    LRESULT answer;
+    std::vector<int> entries;
+    int defaults;
+  } cases[] = {
+      {0, 11, {1}, 0},     // the first entry takes it
+      {1, 22, {1, 2}, 0},  // the first declines, the second takes it
+      {2, 99, {1, 2}, 1},  // both decline: the default procedure answers
+  };
+  for (const Case& c : cases) {
+    w.entries.clear();
+    w.defaults = 0;
+    EXPECT_EQ(SendMessageA(h, WM_USER, c.wParam, 0), c.answer) << c.wParam;
+    EXPECT_EQ(w.entries, c.entries) << c.wParam;
+    EXPECT_EQ(w.defaults, c.defaults) << c.wParam;
+    EXPECT_EQ(w.IsHandled(), 1);  // set back for the next message
+  }
+  // A handler that returns nothing stores 0.
+  LRESULT r = 5;
+  EXPECT_EQ(w.RunMapEntry(&r, [] {}), 1);
+  EXPECT_EQ(r, 0);
+  DestroyWindow(h);
+}
+
+// A list box wrapper whose map takes the reflected owner-draw, key, colour and
+// notification messages, and leaves the rest to the default reflection entry.
+struct ReflectedList : KxWControl {
+  std::vector<UINT> seen;
+  HBRUSH brush = (HBRUSH)(intptr_t)0x5150;
+  void GetWndClassName(KxString* out) override { *out = "LISTBOX"; }
+  int ProcessWindowMessage(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r, DWORD mapId) override {
+    if (mapId != 0) return 0;
+    if (m >= 0x2000) seen.push_back(m);
+    switch (m) {
+      case WM_NOTIFY + 0x2000:
+        return RunMapEntry(r, [&] { return (LRESULT)((NMHDR*)l)->code + 1; });
+      case WM_MEASUREITEM + 0x2000:
+        return RunMapEntry(r, [&] {
+          ((MEASUREITEMSTRUCT*)l)->itemHeight = 17;
+          return TRUE;
+        });
+      case WM_DELETEITEM + 0x2000:
+        return RunMapEntry(r, [&] { return TRUE; });
+      case WM_COMPAREITEM + 0x2000:
+        return RunMapEntry(r, [&] { return -1; });
+      case WM_VKEYTOITEM + 0x2000:
+        return RunMapEntry(r, [&] { return -2; });
+      case WM_CTLCOLORLISTBOX + 0x2000:
+        return RunMapEntry(r, [&] { return (LRESULT)brush; });
+    }
+    return KxWDefaultReflectionHandler(h, m, w, l, r);
+  }
+};
+
+// A parent whose map ends with the reflection of notifications to its children.
+struct ReflectingParent : TestWindow {
+  int ProcessWindowMessage(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r, DWORD mapId) override {
+    if (mapId != 0) return 0;
+    return ReflectToChildControl(h, nullptr, m, w, l, r);
+  }
+};
+
+TEST(Reflection, OwnerDrawKeyColourAndNotifyMessagesReachTheControlsMap) {
+  ReflectingParent parentObj;
+  HWND parent = CreateBound(parentObj);
+  ReflectedList list;
+  ASSERT_EQ(list.Create(parent, WS_CHILD, 0, 31, "", 0, 0, 40, 40), 1);
+  HWND child = list.GetHandle();
+
+  NMHDR nm{child, 31, 700};
+  EXPECT_EQ(SendMessageA(parent, WM_NOTIFY, 31, (LPARAM)&nm), 701);
+  MEASUREITEMSTRUCT mis{ODT_LISTBOX, 31};
+  EXPECT_EQ(SendMessageA(parent, WM_MEASUREITEM, 31, (LPARAM)&mis), TRUE);
+  EXPECT_EQ(mis.itemHeight, 17u);
+  DELETEITEMSTRUCT dis{ODT_LISTBOX, 31, 0, child};
+  EXPECT_EQ(SendMessageA(parent, WM_DELETEITEM, 31, (LPARAM)&dis), TRUE);
+  COMPAREITEMSTRUCT cis{ODT_LISTBOX, 31, child};
+  EXPECT_EQ(SendMessageA(parent, WM_COMPAREITEM, 31, (LPARAM)&cis), -1);
+  EXPECT_EQ(SendMessageA(parent, WM_VKEYTOITEM, MAKELONG(VK_DOWN, 0), (LPARAM)child), -2);
+  EXPECT_EQ(SendMessageA(parent, WM_CTLCOLORLISTBOX, 0, (LPARAM)child), (LRESULT)list.brush);
+  EXPECT_EQ(list.seen, (std::vector<UINT>{0x204E, 0x202C, 0x202D, 0x2039, 0x202E, 0x2134}));
+
+  // A colour message the control does not take gets the platform's answer to
+  // the original message through the default reflection entry.
+  list.seen.clear();
+  EXPECT_EQ(SendMessageA(parent, WM_CTLCOLORSTATIC, 0, (LPARAM)child),
+            DefWindowProcA(child, WM_CTLCOLORSTATIC, 0, (LPARAM)child));
+  EXPECT_EQ(list.seen, (std::vector<UINT>{0x2138}));
+  // Owner-draw records of another control id reach nobody.
+  MEASUREITEMSTRUCT other{ODT_LISTBOX, 32};
+  list.seen.clear();
+  SendMessageA(parent, WM_MEASUREITEM, 32, (LPARAM)&other);
+  EXPECT_TRUE(list.seen.empty());
   DestroyWindow(parent);
 }
 

@@ -28,24 +28,22 @@ bool put(const char* text, char* out, size_t size) {
 
 KxFindFile::KxFindFile() { clear(m_info); }
 
-KxFindFile::KxFindFile(const KxFindFile& other) : m_path(other.m_path) {
-  m_info = other.m_info;
-  m_info.hFind = INVALID_HANDLE_VALUE;
-}
+KxFindFile::KxFindFile(const KxFindFile& other) : m_info(other.m_info), m_path(other.m_path), m_search(other.m_search) {}
 
 KxFindFile& KxFindFile::operator=(const KxFindFile& other) {
   if (this == &other) return *this;
   Close();
   m_info = other.m_info;
-  m_info.hFind = INVALID_HANDLE_VALUE;
   m_path = other.m_path;
+  m_search = other.m_search;
   return *this;
 }
 
 KxFindFile::~KxFindFile() { Close(); }
 
 void KxFindFile::Close() {
-  if (m_info.hFind != INVALID_HANDLE_VALUE) FindClose(m_info.hFind);
+  // Gives up this object's share; the last one closes the search.
+  m_search.reset();
   clear(m_info);
 }
 
@@ -66,6 +64,7 @@ bool KxFindFile::First(const char* folder) {
     return false;
   }
   m_info.hFind = h;
+  m_search.reset(h, [](void* search) { FindClose(search); });
   SetFindInfos(m_info);
   return true;
 }

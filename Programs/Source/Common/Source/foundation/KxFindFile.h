@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxFilePath.h"
 #include "win32/shell.h"
@@ -22,8 +23,9 @@ struct tagFindInfo {
 class KxFindFile {
  public:
   KxFindFile();
-  // A copy takes the record and the current entry but not the running search
-  // (only the original goes on), so no search is ever closed twice.
+  // A copy takes the whole record and shares the running search: either
+  // object may go on with it (each Next takes the search's next entry), and
+  // the search is closed when the last object sharing it closes or ends.
   KxFindFile(const KxFindFile& other);
   KxFindFile& operator=(const KxFindFile& other);
   virtual ~KxFindFile();
@@ -55,4 +57,5 @@ class KxFindFile {
  private:
   tagFindInfo m_info;
   KxFilePath m_path;
+  std::shared_ptr<void> m_search;  // owns m_info.hFind, shared by copies
 };

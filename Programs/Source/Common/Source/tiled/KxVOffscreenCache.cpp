@@ -8,6 +8,7 @@
 #include "kxReleaseBlock.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "kxGrey.h"
 
 KxVOffscreenCache* KxVOffscreen::CreateOffscreenCache(int depth) {
   KxVOffscreen* image = nullptr;
@@ -103,7 +104,7 @@ namespace {
 
 // A checker colour with what the background pass needs of it: its bytes in
 // the order of a 32-bit pixel (blue, green, red), their complements, and the
-// grey levels of both for 16-bit pixels (luminance (R + 4G + 2B) / 7).
+// grey levels of both for 16-bit pixels (kxGrey).
 struct CheckerColour {
   uint8_t bgr[3];
   uint8_t complement[3];
@@ -117,9 +118,8 @@ CheckerColour MakeChecker(unsigned red, unsigned green, unsigned blue) {
   c.bgr[1] = static_cast<uint8_t>(green);
   c.bgr[2] = static_cast<uint8_t>(red);
   for (int i = 0; i < 3; ++i) c.complement[i] = static_cast<uint8_t>(255 - c.bgr[i]);
-  c.grey = static_cast<uint8_t>((red + 4 * green + 2 * blue) / 7);
-  c.complementGrey = static_cast<uint8_t>(
-      ((255 - red) + 4 * (255 - green) + 2 * (255 - blue)) / 7);
+  c.grey = static_cast<uint8_t>(kxGrey(red, green, blue));
+  c.complementGrey = static_cast<uint8_t>(kxGrey(255 - red, 255 - green, 255 - blue));
   return c;
 }
 

@@ -12,7 +12,7 @@
 #include "KxTArray.h"
 #include "win32/base.h"
 
-class KxRect;
+#include "KxGeometryFwd.h"
 class KxVOffscreen;
 class KxVirtualMemory;
 

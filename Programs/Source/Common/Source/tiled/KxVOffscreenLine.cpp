@@ -9,6 +9,7 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxPaintBehind.h"
 #include "kxPixelMath.h"
 
 namespace {
@@ -34,18 +35,8 @@ double AngleFactor(double t) {
 // pixel is transparent or partly so; a transparent pixel counts as white.
 void PaintBehind(KxVOffscreen& image, uint32_t color) {
   const uint32_t c = image.Get32BitColor();
-  const int ac = kxAlpha(c);
-  const int a = kxAlpha(color);
-  const int w = ((a + 1) * (255 - ac)) >> 8;
-  int out[3];
-  for (int i = 0; i < 3; ++i) {
-    const int cc = ac == 0 ? 255 : static_cast<int>((c >> (8 * i)) & 0xFF);
-    const int ch = static_cast<int>((color >> (8 * i)) & 0xFF);
-    const int v = cc - (((255 - ch) * w) >> 8);
-    out[i] = v > 0 ? v : 0;
-  }
-  const int alpha = 255 - (((255 - a) * (255 - ac)) >> 8);
-  image.Set32BitColor(kxMakeWord(out[0], out[1], out[2], alpha));
+  const unsigned ac = c >> 24;
+  image.Set32BitColor(kxPaintBehind(ac == 0 ? 0x00FFFFFFu : c, ac, color));
 }
 
 void Stamp(KxVOffscreen& image, int64_t x, int64_t y, int m, uint32_t color, uint32_t native, int paintBehind) {

@@ -97,6 +97,10 @@ void WriteValue(KxVOffscreen& dst, uint32_t value, int blend) {
   }
 }
 
+// Any failure while resampling (no memory for the span records, a block the pool cannot
+// give, a value the source cannot compute) ends the run quietly: the pixels written so
+// far stay and the caller sees no error. The locks and span records are released by
+// their owners on the way out.
 void AreaWeighted(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const KxRect& S, int blend) {
   const int dw = D.Width(), dh = D.Height();
   const double xs = static_cast<double>(S.Width()) / dw;
@@ -104,30 +108,33 @@ void AreaWeighted(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const K
   const double weight = 1.0 / (ys * xs);
   KxVOffscreenAutoLock dstLock(&dst, D.left, D.top, 1);
   KxVOffscreenAutoLock srcLock(&src, S.left, S.top, 0);
-  std::vector<KxVOffscreen::_KxRESOLUTIONTABLE> columns;
   try {
-    columns.resize(static_cast<size_t>(dw));
-  } catch (const std::bad_alloc&) {
-    kxThrowError(8);
-  }
-  double u = 0.0;
-  for (int i = 0; i < dw; ++i) {
-    const double end = u + xs;
-    KxVOffscreen::SetResolutionTable(&columns[static_cast<size_t>(i)], u, end);
-    u = end;
-  }
-  KxVOffscreen::_KxRESOLUTIONTABLE row;
-  double q = 0.0;
-  for (int v = 0; v < dh; ++v) {
-    const double end = q + ys;
-    KxVOffscreen::SetResolutionTable(&row, q, end);
-    q = end;
-    for (int j = 0; j < dw; ++j) {
-      unsigned long value = 0;
-      src.CalcPixelValue(&columns[static_cast<size_t>(j)], &row, S.left, S.top, weight, value);
-      dst.MoveCursor(D.left + j, D.top + v);
-      WriteValue(dst, static_cast<uint32_t>(value), blend);
+    std::vector<KxVOffscreen::_KxRESOLUTIONTABLE> columns;
+    try {
+      columns.resize(static_cast<size_t>(dw));
+    } catch (const std::bad_alloc&) {
+      kxThrowError(8);
     }
+    double u = 0.0;
+    for (int i = 0; i < dw; ++i) {
+      const double end = u + xs;
+      KxVOffscreen::SetResolutionTable(&columns[static_cast<size_t>(i)], u, end);
+      u = end;
+    }
+    KxVOffscreen::_KxRESOLUTIONTABLE row;
+    double q = 0.0;
+    for (int v = 0; v < dh; ++v) {
+      const double end = q + ys;
+      KxVOffscreen::SetResolutionTable(&row, q, end);
+      q = end;
+      for (int j = 0; j < dw; ++j) {
+        unsigned long value = 0;
+        src.CalcPixelValue(&columns[static_cast<size_t>(j)], &row, S.left, S.top, weight, value);
+        dst.MoveCursor(D.left + j, D.top + v);
+        WriteValue(dst, static_cast<uint32_t>(value), blend);
+      }
+    }
+  } catch (...) {
   }
 }
 

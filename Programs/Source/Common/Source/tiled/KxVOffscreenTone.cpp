@@ -10,6 +10,7 @@
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxPixelMath.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ void KxVOffscreen::Grayish(int dx, int dy, int w, int h, KxVOffscreen* src, int 
   if (!src) return;
   WalkConversion(*this, dx, dy, w, h, *src, sx, sy, [&](int, int) {
     const uint32_t c = src->Get24BitColor();
-    const int L = (static_cast<int>(c & 0xFF) + 4 * static_cast<int>((c >> 8) & 0xFF) +
-                   2 * static_cast<int>((c >> 16) & 0xFF)) / 7;
+    const int L = kxWordLuminance(c);
     Set8BitColor(static_cast<uint8_t>(light ? L : 255 - L));
   });
 }

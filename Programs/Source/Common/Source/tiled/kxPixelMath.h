@@ -4,7 +4,9 @@
 // D = ((255 - L) x (A + 1)) >> 8, range 0-255 (opaque black 255, alpha 0 gives 0).
 #include <cstdint>
 
-inline int kxLuminance(int r, int g, int b) { return (r + 2 * b + 4 * g) / 7; }
+#include "kxGrey.h"
+
+inline int kxLuminance(int r, int g, int b) { return kxGrey(r, g, b); }
 inline int kxDensity(int luminance, int alpha) { return ((255 - luminance) * (alpha + 1)) >> 8; }
 
 inline int kxRed(uint32_t c) { return static_cast<int>(c & 0xFF); }

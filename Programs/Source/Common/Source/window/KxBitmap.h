@@ -9,7 +9,7 @@
 #include "win32/gdi.h"
 
 class KxGdi;
-class KxRect;
+#include "KxGeometryFwd.h"
 
 class KxBitmap {
  public:

@@ -1,8 +1,9 @@
-#include "KxRect.h"
+#include "KxRectT.h"
 
-bool KxRect::UnionRect(const RECT& a, const RECT& b) {
-  const KxRect ra(a);
-  const KxRect rb(b);
+template <typename T>
+bool KxRectT<T>::UnionRect(const Record& a, const Record& b) {
+  const KxRectT ra(a);
+  const KxRectT rb(b);
   const bool aEmpty = ra.IsRectEmpty();
   const bool bEmpty = rb.IsRectEmpty();
   if (aEmpty && bEmpty) return false;
@@ -14,21 +15,22 @@ bool KxRect::UnionRect(const RECT& a, const RECT& b) {
     *this = ra;
     return true;
   }
-  KxRect r(ra.left < rb.left ? ra.left : rb.left, ra.top < rb.top ? ra.top : rb.top,
-           ra.right > rb.right ? ra.right : rb.right, ra.bottom > rb.bottom ? ra.bottom : rb.bottom);
-  if (r.right < r.left || r.bottom < r.top) return false;
+  KxRectT r(ra.left < rb.left ? ra.left : rb.left, ra.top < rb.top ? ra.top : rb.top,
+            ra.right > rb.right ? ra.right : rb.right, ra.bottom > rb.bottom ? ra.bottom : rb.bottom);
+  if (r.left > r.right || r.top > r.bottom) return false;
   *this = r;
   return true;
 }
 
-void KxRect::Pt2Rect(const POINT& p1, const POINT& p2) {
-  auto axis = [](LONG a, LONG b, LONG& low, LONG& high) {
-    if (a > b) {
-      low = b;
-      high = a;
-    } else if (a == b) {
+template <typename T>
+void KxRectT<T>::Pt2Rect(const PointRecord& p1, const PointRecord& p2) {
+  auto axis = [](T a, T b, T& low, T& high) {
+    if (Traits::Near(a, b)) {
       low = a;
       high = a + 1;
+    } else if (a > b) {
+      low = b;
+      high = a;
     } else {
       low = a;
       high = b;
@@ -38,11 +40,12 @@ void KxRect::Pt2Rect(const POINT& p1, const POINT& p2) {
   axis(p1.y, p2.y, top, bottom);
 }
 
-void KxRect::PolygonBox(const POINT* points, int count) {
-  SetRect(2147483647, 2147483647, 0, 0);
+template <typename T>
+void KxRectT<T>::PolygonBox(const PointRecord* points, int count) {
+  SetRect(kPolygonBoxStart, kPolygonBoxStart, 0, 0);
   if (!points) return;
   for (int i = 0; i < count; ++i) {
-    const POINT& p = points[i];
+    const PointRecord& p = points[i];
     if (p.x < left) left = p.x;
     if (p.x > right) right = p.x;
     if (p.y < top) top = p.y;
@@ -50,11 +53,12 @@ void KxRect::PolygonBox(const POINT* points, int count) {
   }
 }
 
-void KxRect::SetPoint(POINT corners[4]) const {
-  corners[0] = POINT{left, top};
-  corners[1] = POINT{right, top};
-  corners[2] = POINT{right, bottom};
-  corners[3] = POINT{left, bottom};
+template <typename T>
+void KxRectT<T>::SetPoint(PointRecord corners[4]) const {
+  corners[0] = PointRecord{left, top};
+  corners[1] = PointRecord{right, top};
+  corners[2] = PointRecord{right, bottom};
+  corners[3] = PointRecord{left, bottom};
 }
 
 // The fitted side follows from comparing aspect ratios (always >= 1, long side
@@ -62,13 +66,16 @@ void KxRect::SetPoint(POINT corners[4]) const {
 // centred with truncated margins, so an odd leftover widens the result by one.
 // An empty source or destination has no proportions to fit: the destination is
 // answered unchanged.
-KxRect KxRect::CalcDestRect(const RECT& source, const RECT& destination) {
+template <typename T>
+KxRectT<T> KxRectT<T>::CalcDestRect(const Record& source, const Record& destination)
+  requires kInteger
+{
   const LONG w = source.right - source.left;
   const LONG h = source.bottom - source.top;
   const LONG W = destination.right - destination.left;
   const LONG H = destination.bottom - destination.top;
-  if (W == w && H == h) return KxRect(destination);
-  if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return KxRect(destination);
+  if (W == w && H == h) return KxRectT(destination);
+  if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return KxRectT(destination);
 
   bool fitHeight;
   if (w < h) {
@@ -83,13 +90,17 @@ KxRect KxRect::CalcDestRect(const RECT& source, const RECT& destination) {
   LONG fittedW, fittedH;
   if (fitHeight) {
     fittedH = H;
-    fittedW = KxPoint::TruncToLong(w * (static_cast<double>(H) / h));
+    fittedW = KxPointT<T>::TruncToLong(w * (static_cast<double>(H) / h));
   } else {
     fittedW = W;
-    fittedH = KxPoint::TruncToLong(h * (static_cast<double>(W) / w));
+    fittedH = KxPointT<T>::TruncToLong(h * (static_cast<double>(W) / w));
   }
   const LONG mx = (W - fittedW) / 2;
   const LONG my = (H - fittedH) / 2;
-  return KxRect(destination.left + mx, destination.top + my, destination.right - mx,
-                destination.bottom - my);
+  return KxRectT(destination.left + mx, destination.top + my, destination.right - mx,
+                 destination.bottom - my);
 }
+
+template class KxRectT<LONG>;
+template class KxRectT<float>;
+template class KxRectT<double>;
