@@ -95,6 +95,19 @@ SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T leng
 // The generic function pointer: callers cast it to the function's real type.
 typedef void(WINAPI* FARPROC)();
 
+// A stand-in module provided outside the layer (a device driver's library):
+// LoadLibraryA finds it by name and GetProcAddress answers its exports. FALSE
+// when the name is taken. The export names must live as long as the process.
+struct PkModuleExport {
+  const char* name;
+  WORD ordinal;
+  FARPROC proc;
+};
+BOOL pkRegisterSystemModule(LPCSTR name, const PkModuleExport* exports, int count);
+// Text for a debugger: written to the sink set by pkSetDebugOutput (none by
+// default, as when no debugger listens).
+void OutputDebugStringA(LPCSTR text);
+void pkSetDebugOutput(void (*sink)(const char* text));
 HMODULE LoadLibraryA(LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 // By name, or by ordinal (MAKEINTRESOURCEA(n)): a real module exports ordinal n

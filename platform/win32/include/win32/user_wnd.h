@@ -340,6 +340,7 @@ void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR extra);
 #define MOUSEEVENTF_MIDDLEDOWN 0x0020
 #define MOUSEEVENTF_MIDDLEUP 0x0040
 #define MOUSEEVENTF_WHEEL 0x0800
+#define MOUSEEVENTF_HWHEEL 0x1000
 #define MOUSEEVENTF_ABSOLUTE 0x8000
 // With MOUSEEVENTF_ABSOLUTE, dx and dy are screen pixels (not the 0..65535 scale).
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extra);
@@ -425,7 +426,30 @@ class PkDisplay {
   virtual void WindowDestroyed(HWND hwnd) = 0;
   // Called after the window's surface changed inside the rectangle (screen coordinates).
   virtual void SurfaceChanged(HWND hwnd, const RECT& screenRect) = 0;
+  // The window with the mouse capture (null: released); the display grabs the pointer.
+  virtual void CaptureChanged(HWND hwnd) {}
+  // The cursor shape set by SetCursor (null hides it).
+  virtual void CursorChanged(HCURSOR cursor) {}
+  // A top-level window's title text changed (in the ANSI code page).
+  virtual void TextChanged(HWND hwnd, const char* text) {}
+  // True when typed text arrives through pkTypeText (an input method): key
+  // messages then give no WM_CHAR of their own in TranslateMessage.
+  virtual bool TypesText() { return false; }
 };
+// Text typed through the display's input method, in the ANSI code page: each
+// byte becomes a WM_CHAR for the focus window, in order with the key input.
+void pkTypeText(const char* ansi, int length);
+// The pixels of a top-level window's surface: 32-bit BGRX, top-down rows of
+// `stride` bytes. Valid until the window is resized or destroyed; read it only
+// from the display's callbacks or under pkLockWindows.
+struct PkSurfaceBits {
+  const void* bits;
+  int width, height, stride;
+};
+BOOL pkGetWindowSurface(HWND hwnd, PkSurfaceBits* out);
+// Holds the window system's lock (re-entrant) while a display reads surfaces
+// or windows outside its callbacks.
+void pkLockWindows(BOOL lock);
 // The installed display, or null when headless. The caller keeps ownership.
 void pkSetDisplay(PkDisplay* display);
 PkDisplay* pkGetDisplay();

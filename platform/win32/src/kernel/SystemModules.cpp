@@ -95,6 +95,32 @@ Registry& registry() {
   return *r;
 }
 
+}  // namespace
+}  // namespace pkkernel
+
+// Adds a stand-in module that another part of the program provides (a device
+// driver's library, say), loaded by name like the layer's own modules.
+BOOL pkRegisterSystemModule(LPCSTR name, const PkModuleExport* exports, int count) {
+  using namespace pkkernel;
+  if (!name || !*name || count < 0 || (count > 0 && !exports)) return FALSE;
+  std::string stem = moduleStem(name);
+  Registry& r = registry();
+  std::lock_guard<std::mutex> g(r.lock);
+  for (SystemModule& m : r.modules)
+    if (stem == m.name) return FALSE;
+  SystemModule m{strdup(stem.c_str()), false, 1, 0, 0};
+  long pageSize = sysconf(_SC_PAGESIZE);
+  m.page = mmap(nullptr, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m.page == MAP_FAILED) return FALSE;
+  m.version = buildVersionRecord(m.name, m.major, m.minor, m.build);
+  for (int i = 0; i < count; ++i) m.exports.push_back({exports[i].name, exports[i].ordinal, exports[i].proc});
+  r.modules.push_back(std::move(m));
+  return TRUE;
+}
+
+namespace pkkernel {
+namespace {
+
 SystemModule* byHandle(Registry& r, HMODULE module) {
   if (!module) return nullptr;
   for (SystemModule& m : r.modules)

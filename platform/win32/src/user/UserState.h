@@ -104,6 +104,9 @@ struct ThreadQueue {
   int inSend = 0;  // nesting of cross-thread sent messages being handled
 };
 
+// Flag of a keyboard input event that carries a typed byte (vk) for WM_CHAR.
+constexpr DWORD kTypedChar = 0x80000000u;
+
 // A raw input event; its target window is found when it is taken from the queue.
 struct InputEvent {
   bool keyboard;

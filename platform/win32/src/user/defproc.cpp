@@ -222,6 +222,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!w) return FALSE;
       w->text = lParam ? (const char*)lParam : "";
       if ((w->style & WS_CAPTION) == WS_CAPTION) w->framePending = true;
+      if (S().display && !IsChildStyle(w)) S().display->TextChanged(hwnd, w->text.c_str());
       return TRUE;
     }
     case WM_GETTEXT: {

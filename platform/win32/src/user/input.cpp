@@ -109,6 +109,24 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     MSG m{};
     m.time = e.time;
     m.pt = e.pt;
+    if (e.keyboard && (e.flags & kTypedChar)) {
+      // A byte of text from the display's input method, for the focus window.
+      HWND target = s.focus ? s.focus : s.active;
+      Window* tw = W(target);
+      if (!tw) {
+        if (remove) s.input.erase(it);
+        return false;
+      }
+      if (tw->thread != std::this_thread::get_id()) continue;
+      m.hwnd = target;
+      m.message = WM_CHAR;
+      m.wParam = e.vk;
+      m.lParam = 1;
+      if (!MatchesFilterPublic(m.hwnd, filter, m.message, lo, hi)) continue;
+      if (remove) s.input.erase(it);
+      *out = m;
+      return true;
+    }
     if (e.keyboard) {
       bool up = e.flags & KEYEVENTF_KEYUP;
       bool alt = (s.keyState[VK_MENU] & 0x80) || e.vk == VK_MENU || e.vk == VK_LMENU || e.vk == VK_RMENU;
@@ -158,6 +176,7 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     else if (f & MOUSEEVENTF_MIDDLEDOWN) msgId = WM_MBUTTONDOWN, vk = VK_MBUTTON, down = true;
     else if (f & MOUSEEVENTF_MIDDLEUP) msgId = WM_MBUTTONUP, vk = VK_MBUTTON;
     else if (f & MOUSEEVENTF_WHEEL) msgId = WM_MOUSEWHEEL;
+    else if (f & MOUSEEVENTF_HWHEEL) msgId = WM_MOUSEHWHEEL;
     HWND target = s.capture;
     LRESULT ht = HTCLIENT;
     if (!target) {
@@ -195,12 +214,12 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
       return false;
     }
     m.hwnd = target;
-    if (msgId == WM_MOUSEWHEEL) {
+    if (msgId == WM_MOUSEWHEEL || msgId == WM_MOUSEHWHEEL) {
       HWND wheelTarget = s.focus ? s.focus : target;
       m.hwnd = wheelTarget;
       m.wParam = MAKELONG((WORD)MouseKeys(s.keyState), (WORD)e.data);
       m.lParam = MAKELONG((WORD)e.pt.x, (WORD)e.pt.y);
-      m.message = WM_MOUSEWHEEL;
+      m.message = msgId;
     } else if (ht != HTCLIENT && !s.capture) {
       m.message = msgId - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
       m.wParam = (WPARAM)ht;
@@ -256,7 +275,7 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     if (remove) {
       // The cursor shape is asked for before the mouse message is handed out.
       S().lock.unlock();
-      if (IsWindow(m.hwnd) && m.message != WM_MOUSEWHEEL)
+      if (IsWindow(m.hwnd) && m.message != WM_MOUSEWHEEL && m.message != WM_MOUSEHWHEEL)
         SendMessageA(m.hwnd, WM_SETCURSOR, (WPARAM)m.hwnd, MAKELONG((WORD)ht, (WORD)msgId));
       S().lock.lock();
     }
@@ -328,6 +347,13 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
   for (auto& [id, q] : S().queues) q->wake.notify_all();
 }
 
+void pkTypeText(const char* ansi, int length) {
+  if (!ansi || length <= 0) return;
+  Lock lk(S().lock);
+  for (int i = 0; i < length; ++i) S().input.push_back({true, (BYTE)ansi[i], 0, kTypedChar, S().cursor, 0, Now()});
+  for (auto& [id, q] : S().queues) q->wake.notify_all();
+}
+
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR) {
   Lock lk(S().lock);
   POINT pt = S().cursor, old = pt;
@@ -336,7 +362,8 @@ void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR) {
   S().cursor = pt;
   // One event per button change, as a device reports them.
   static const DWORD kinds[] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP,
-                                MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, MOUSEEVENTF_WHEEL};
+                                MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, MOUSEEVENTF_WHEEL,
+                                MOUSEEVENTF_HWHEEL};
   if ((flags & MOUSEEVENTF_MOVE) || ((flags & MOUSEEVENTF_ABSOLUTE) && (pt.x != old.x || pt.y != old.y)))
     S().input.push_back({false, 0, 0, MOUSEEVENTF_MOVE, pt, 0, Now()});
   for (DWORD k : kinds)
@@ -474,6 +501,7 @@ HWND SetCapture(HWND hwnd) {
     old = S().capture;
     if (hwnd && !W(hwnd)) return old;
     S().capture = hwnd;
+    if (S().display && old != hwnd) S().display->CaptureChanged(hwnd);
   }
   if (old && old != hwnd && IsWindow(old)) SendMessageA(old, WM_CAPTURECHANGED, 0, (LPARAM)hwnd);
   return old;
@@ -490,6 +518,7 @@ BOOL ReleaseCapture() {
     Lock lk(S().lock);
     old = S().capture;
     S().capture = nullptr;
+    if (S().display && old) S().display->CaptureChanged(nullptr);
   }
   if (old && IsWindow(old)) SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
@@ -557,6 +586,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
   Lock lk(S().lock);
   HCURSOR old = S().currentCursor;
   S().currentCursor = cursor;
+  if (S().display && old != cursor) S().display->CursorChanged(cursor);
   return old;
 }
 

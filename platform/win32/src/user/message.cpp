@@ -350,6 +350,8 @@ BOOL TranslateMessage(const MSG* msg) {
   bool shift, ctrl, caps;
   {
     Lock lk(S().lock);
+    // The display's input method types the text itself (pkTypeText).
+    if (msg->message == WM_KEYDOWN && S().display && S().display->TypesText()) return FALSE;
     shift = S().keyState[VK_SHIFT] & 0x80;
     ctrl = S().keyState[VK_CONTROL] & 0x80;
     caps = S().keyState[VK_CAPITAL] & 0x01;

@@ -22,8 +22,9 @@ std::map<HWND, Surface>& Surfaces() {
   return *m;
 }
 
-std::set<HDC>& OurDCs() {
-  static auto* s = new std::set<HDC>;
+// Window DCs handed out, with the top-level window whose surface they draw on.
+std::map<HDC, HWND>& OurDCs() {
+  static auto* s = new std::map<HDC, HWND>;
   return *s;
 }
 
@@ -109,7 +110,7 @@ HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip) {
   HRGN rgn = CreateRectRgn(c.left, c.top, std::max(c.left, c.right), std::max(c.top, c.bottom));
   SelectClipRgn(dc, rgn);
   DeleteObject(rgn);
-  OurDCs().insert(dc);
+  OurDCs()[dc] = top;
   return dc;
 }
 
@@ -117,6 +118,16 @@ bool ReleaseWindowDCInternal(HDC dc) {
   Lock lk(S().lock);
   auto it = OurDCs().find(dc);
   if (it == OurDCs().end()) return false;
+  // What was drawn through the DC outside painting is shown too.
+  if (Window* tw = W(it->second); tw && S().display && ReallyVisible(tw)) {
+    RECT box;
+    POINT org{};
+    if (GetClipBox(dc, &box) != NULLREGION && GetViewportOrgEx(dc, &org)) {
+      RECT top = ScreenRect(tw);
+      OffsetRect(&box, org.x + top.left, org.y + top.top);
+      S().display->SurfaceChanged(it->second, box);
+    }
+  }
   OurDCs().erase(it);
   DeleteDC(dc);
   return true;
@@ -222,6 +233,24 @@ void PaintNonClient(HWND hwnd) {
 }  // namespace pkuser
 
 using namespace pkuser;
+
+BOOL pkGetWindowSurface(HWND hwnd, PkSurfaceBits* out) {
+  if (!out) return FALSE;
+  Lock lk(S().lock);
+  HWND top = TopLevelOf(hwnd);
+  Window* tw = W(top);
+  if (!tw) return FALSE;
+  HBITMAP bmp = SurfaceOf(top, ScreenRect(tw));
+  DIBSECTION ds{};
+  if (!bmp || GetObjectA(bmp, sizeof ds, &ds) != sizeof ds || !ds.dsBm.bmBits) return FALSE;
+  *out = {ds.dsBm.bmBits, (int)ds.dsBm.bmWidth, std::abs((int)ds.dsBm.bmHeight), (int)ds.dsBm.bmWidthBytes};
+  return TRUE;
+}
+
+void pkLockWindows(BOOL lock) {
+  if (lock) S().lock.lock();
+  else S().lock.unlock();
+}
 
 BOOL pkSaveWindowPng(HWND hwnd, const char* path) {
   HWND top;

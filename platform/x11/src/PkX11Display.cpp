@@ -1,0 +1,725 @@
+#include "x11/PkX11Display.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "win32/codepage.h"
+#include "wintab/PkWintabDriver.h"
+#include "x11/PkX11Keys.h"
+#include "x11/PkXiPenDecoder.h"
+
+namespace {
+
+constexpr UINT kRunJobs = WM_APP + 0x3F11;
+
+struct XWin {
+  HWND hwnd = nullptr;
+  Window xw = 0;
+  XImage* image = nullptr;  // shared-memory image of the window's size
+  // The image keeps the segment's address (obdata), so it lives apart from the
+  // record, which is copied.
+  std::shared_ptr<XShmSegmentInfo> shm;
+  XIC ic = nullptr;
+  RECT rect{};
+  bool overrideRedirect = false;
+};
+
+PkX11Display::Impl* g_current = nullptr;  // for the Xlib error handlers
+
+int onXError(Display* dpy, XErrorEvent* e) {
+  char text[256] = {};
+  XGetErrorText(dpy, e->error_code, text, sizeof text - 1);
+  fprintf(stderr, "X error: %s (request %d.%d, resource 0x%lx)\n", text, e->request_code, e->minor_code,
+          e->resourceid);
+  return 0;
+}
+
+}  // namespace
+
+struct PkX11Display::Impl {
+  Display* dpy = nullptr;
+  Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  bool shm = false;
+  XIM im = nullptr;
+  int xiOpcode = -1;
+  Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid;
+  Cursor cursor = 0;
+
+  mutable std::mutex mapLock;
+  std::map<HWND, XWin> wins;
+  std::map<Window, HWND> byX;
+
+  std::map<int, PkXiPenDecoder> pens;
+
+  std::thread thread;
+  int wake[2] = {-1, -1};
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> lost{false};
+  std::mutex roundLock;
+  std::condition_variable roundCv;
+  uint64_t rounds = 0;
+
+  HWND runner = nullptr;
+  std::mutex jobLock;
+  std::deque<std::function<void()>> jobs;
+
+  // --- helpers ------------------------------------------------------------------
+  void post(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> g(jobLock);
+      jobs.push_back(std::move(job));
+    }
+    PostMessageA(runner, kRunJobs, 0, 0);
+  }
+
+  static LRESULT CALLBACK RunnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kRunJobs && g_current) {
+      std::deque<std::function<void()>> todo;
+      {
+        std::lock_guard<std::mutex> g(g_current->jobLock);
+        todo.swap(g_current->jobs);
+      }
+      for (auto& j : todo) j();
+      return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+
+  void freeImage(XWin& w) {
+    if (!w.image) return;
+    if (!lost) XShmDetach(dpy, w.shm.get());
+    if (w.shm->shmaddr) shmdt(w.shm->shmaddr);
+    w.image->data = nullptr;
+    XDestroyImage(w.image);
+    w.image = nullptr;
+    w.shm.reset();
+  }
+
+  void makeImage(XWin& w, int width, int height) {
+    freeImage(w);
+    if (!shm || width <= 0 || height <= 0) return;
+    auto info = std::make_shared<XShmSegmentInfo>();
+    XImage* img = XShmCreateImage(dpy, visual, depth, ZPixmap, nullptr, info.get(), width, height);
+    if (!img) return;
+    info->shmid = shmget(IPC_PRIVATE, (size_t)img->bytes_per_line * height, IPC_CREAT | 0600);
+    void* addr = info->shmid < 0 ? (void*)-1 : shmat(info->shmid, nullptr, 0);
+    if (addr == (void*)-1) {
+      if (info->shmid >= 0) shmctl(info->shmid, IPC_RMID, nullptr);
+      XDestroyImage(img);
+      return;
+    }
+    info->shmaddr = img->data = (char*)addr;
+    info->readOnly = False;
+    XShmAttach(dpy, info.get());
+    XSync(dpy, False);
+    shmctl(info->shmid, IPC_RMID, nullptr);  // freed once both sides detach
+    w.image = img;
+    w.shm = info;
+  }
+
+  // Shows the part `r` (window coordinates) of the window's surface. Called with
+  // the window system's lock held.
+  void present(XWin& w, RECT r) {
+    if (lost) return;
+    PkSurfaceBits bits;
+    if (!pkGetWindowSurface(w.hwnd, &bits)) return;
+    RECT all{0, 0, bits.width, bits.height};
+    if (!IntersectRect(&r, &r, &all)) return;
+    int rw = r.right - r.left, rh = r.bottom - r.top;
+    const char* src = (const char*)bits.bits;
+    if (w.image && w.image->width == bits.width && w.image->height == bits.height) {
+      for (int y = r.top; y < r.bottom; ++y)
+        memcpy(w.image->data + (size_t)y * w.image->bytes_per_line + r.left * 4, src + (size_t)y * bits.stride + r.left * 4,
+               (size_t)rw * 4);
+      XShmPutImage(dpy, w.xw, DefaultGC(dpy, DefaultScreen(dpy)), w.image, r.left, r.top, r.left, r.top, rw, rh,
+                   False);
+    } else {
+      // Straight from the surface: an image that borrows its rows.
+      XImage* img = XCreateImage(dpy, visual, depth, ZPixmap, 0, (char*)src, bits.width, bits.height, 32, bits.stride);
+      if (!img) return;
+      XPutImage(dpy, w.xw, DefaultGC(dpy, DefaultScreen(dpy)), img, r.left, r.top, r.left, r.top, rw, rh);
+      img->data = nullptr;
+      XDestroyImage(img);
+    }
+    // The segment is reused for the next update: wait until the server has read it.
+    XSync(dpy, False);
+  }
+
+  void setTitle(Window xw, const char* ansi) {
+    std::string utf8 = pkAnsiToUtf8(ansi ? ansi : "");
+    XChangeProperty(dpy, xw, netWmName, utf8String, 8, PropModeReplace, (const unsigned char*)utf8.data(),
+                    (int)utf8.size());
+    XTextProperty tp;
+    char* list[] = {(char*)utf8.c_str()};
+    if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &tp) == Success) {
+      XSetWMName(dpy, xw, &tp);
+      XFree(tp.value);
+    }
+  }
+
+  void setAtomProperty(Window xw, const char* prop, const char* value) {
+    Atom a = XInternAtom(dpy, value, False);
+    XChangeProperty(dpy, xw, XInternAtom(dpy, prop, False), XA_ATOM, 32, PropModeReplace, (unsigned char*)&a, 1);
+  }
+
+  void setIcon(Window xw, HWND hwnd) {
+    HICON icon = (HICON)GetClassLongPtrA(hwnd, GCLP_HICON);
+    ICONINFO ii{};
+    if (!icon || !GetIconInfo(icon, &ii)) return;
+    BITMAP bm{};
+    if (ii.hbmColor && GetObjectA(ii.hbmColor, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight != 0) {
+      int iw = bm.bmWidth, ih = std::abs((int)bm.bmHeight);
+      BITMAPINFO bi{};
+      bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+      bi.bmiHeader.biWidth = iw;
+      bi.bmiHeader.biHeight = -ih;
+      bi.bmiHeader.biPlanes = 1;
+      bi.bmiHeader.biBitCount = 32;
+      std::vector<uint32_t> px((size_t)iw * ih), mask((size_t)iw * ih);
+      HDC dc = CreateCompatibleDC(nullptr);
+      GetDIBits(dc, ii.hbmColor, 0, ih, px.data(), &bi, DIB_RGB_COLORS);
+      bool haveMask = ii.hbmMask && GetDIBits(dc, ii.hbmMask, 0, ih, mask.data(), &bi, DIB_RGB_COLORS);
+      DeleteDC(dc);
+      std::vector<unsigned long> prop{(unsigned long)iw, (unsigned long)ih};
+      for (size_t i = 0; i < px.size(); ++i) {
+        bool transparent = haveMask && (mask[i] & 0xFFFFFF);
+        prop.push_back(transparent ? 0 : (0xFF000000ul | (px[i] & 0xFFFFFF)));
+      }
+      XChangeProperty(dpy, xw, XInternAtom(dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                      (unsigned char*)prop.data(), (int)prop.size());
+    }
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+  }
+
+  // Menus, pop-ups and tooltips: pop-up windows without a caption.
+  static bool isOverride(DWORD style, DWORD exStyle) {
+    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && !(exStyle & WS_EX_APPWINDOW);
+  }
+
+  XWin* create(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    DWORD style = (DWORD)GetWindowLongPtrA(hwnd, GWL_STYLE), ex = (DWORD)GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+    XSetWindowAttributes a{};
+    a.override_redirect = isOverride(style, ex);
+    a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                   ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+    a.background_pixmap = None;
+    a.bit_gravity = NorthWestGravity;
+    if (cursor) a.cursor = cursor;
+    int w = std::max<int>(r.right - r.left, 1), h = std::max<int>(r.bottom - r.top, 1);
+    Window xw = XCreateWindow(dpy, root, r.left, r.top, w, h, 0, depth, InputOutput, visual,
+                              CWOverrideRedirect | CWEventMask | CWBackPixmap | CWBitGravity | (cursor ? CWCursor : 0), &a);
+    XSetWMProtocols(dpy, xw, &wmDelete, 1);
+    XSizeHints sh{};
+    sh.flags = USPosition | USSize;
+    sh.x = r.left, sh.y = r.top, sh.width = w, sh.height = h;
+    XSetWMNormalHints(dpy, xw, &sh);
+    XClassHint ch{(char*)"pkmax", (char*)"PK_MAX"};
+    XSetClassHint(dpy, xw, &ch);
+    long pid = getpid();
+    XChangeProperty(dpy, xw, netWmPid, XA_CARDINAL, 32, PropModeReplace, (unsigned char*)&pid, 1);
+    // The window system draws its own frame and caption.
+    long motif[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(dpy, xw, motifHints, motifHints, 32, PropModeReplace, (unsigned char*)motif, 5);
+    char cls[64] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
+    if (strcmp(cls, "#32768") == 0) type = "_NET_WM_WINDOW_TYPE_POPUP_MENU";
+    else if (strcasecmp(cls, "tooltips_class32") == 0) type = "_NET_WM_WINDOW_TYPE_TOOLTIP";
+    else if (ex & WS_EX_TOOLWINDOW) type = "_NET_WM_WINDOW_TYPE_UTILITY";
+    else if (a.override_redirect) type = "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
+    else if (owner) type = "_NET_WM_WINDOW_TYPE_DIALOG";
+    setAtomProperty(xw, "_NET_WM_WINDOW_TYPE", type);
+    if (owner) {
+      std::lock_guard<std::mutex> g(mapLock);
+      auto it = wins.find(GetAncestor(owner, GA_ROOT));
+      if (it != wins.end()) XSetTransientForHint(dpy, xw, it->second.xw);
+    }
+    char title[512] = {};
+    InternalTitle(hwnd, title, sizeof title);
+    setTitle(xw, title);
+    setIcon(xw, hwnd);
+    XWin win;
+    win.hwnd = hwnd;
+    win.xw = xw;
+    win.rect = r;
+    win.overrideRedirect = a.override_redirect;
+    if (im)
+      win.ic = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xw, XNFocusWindow, xw,
+                         nullptr);
+    makeImage(win, w, h);
+    std::lock_guard<std::mutex> g(mapLock);
+    byX[xw] = hwnd;
+    return &(wins[hwnd] = win);
+  }
+
+  static void InternalTitle(HWND hwnd, char* buf, int size) {
+    // The title is read without a message: the display is called from inside
+    // the window system, possibly from a window procedure.
+    GetWindowTextA(hwnd, buf, size);
+  }
+
+  HWND hwndOf(Window xw) {
+    std::lock_guard<std::mutex> g(mapLock);
+    auto it = byX.find(xw);
+    return it == byX.end() ? nullptr : it->second;
+  }
+
+  // --- events (event thread) ----------------------------------------------------
+  void loop() {
+    int fd = ConnectionNumber(dpy);
+    while (!stopping && !lost) {
+      pollfd p[2] = {{fd, POLLIN, 0}, {wake[0], POLLIN, 0}};
+      poll(p, 2, 200);
+      if (p[1].revents & POLLIN) {
+        char buf[64];
+        (void)!read(wake[0], buf, sizeof buf);
+      }
+      while (!lost && XPending(dpy)) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (XFilterEvent(&ev, None)) continue;
+        handle(ev);
+      }
+      std::lock_guard<std::mutex> g(roundLock);
+      ++rounds;
+      roundCv.notify_all();
+    }
+    std::lock_guard<std::mutex> g(roundLock);
+    rounds = UINT64_MAX / 2;
+    roundCv.notify_all();
+  }
+
+  void handle(XEvent& ev) {
+    if (ev.type == GenericEvent) {
+      if (ev.xcookie.extension == xiOpcode && XGetEventData(dpy, &ev.xcookie)) {
+        penEvent((XIDeviceEvent*)ev.xcookie.data, ev.xcookie.evtype);
+        XFreeEventData(dpy, &ev.xcookie);
+      }
+      return;
+    }
+    HWND hwnd = hwndOf(ev.xany.window);
+    if (!hwnd) return;
+    switch (ev.type) {
+      case Expose: {
+        RECT r{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height};
+        pkLockWindows(TRUE);
+        {
+          std::unique_lock<std::mutex> g(mapLock);
+          auto it = wins.find(hwnd);
+          if (it != wins.end()) {
+            XWin w = it->second;
+            g.unlock();
+            present(w, r);
+          }
+        }
+        pkLockWindows(FALSE);
+        // The client part is painted again too (its contents may be stale).
+        RECT wr;
+        POINT o{0, 0};
+        GetWindowRect(hwnd, &wr);
+        ClientToScreen(hwnd, &o);
+        OffsetRect(&r, wr.left - o.x, wr.top - o.y);
+        InvalidateRect(hwnd, &r, FALSE);
+        break;
+      }
+      case ConfigureNotify: {
+        XConfigureEvent& c = ev.xconfigure;
+        int x = c.x, y = c.y;
+        if (!c.send_event) {
+          Window child;
+          XTranslateCoordinates(dpy, c.window, root, 0, 0, &x, &y, &child);
+        }
+        RECT now;
+        GetWindowRect(hwnd, &now);
+        if (now.left != x || now.top != y || now.right - now.left != c.width || now.bottom - now.top != c.height) {
+          int w = c.width, h = c.height;
+          post([hwnd, x, y, w, h] { SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE); });
+        }
+        break;
+      }
+      case ClientMessage:
+        if (ev.xclient.message_type == wmProtocols && (Atom)ev.xclient.data.l[0] == wmDelete)
+          PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        break;
+      case FocusIn:
+        if (ev.xfocus.mode == NotifyNormal || ev.xfocus.mode == NotifyWhileGrabbed)
+          post([hwnd] {
+            if (IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+          });
+        if (XIC ic = icOf(hwnd)) XSetICFocus(ic);
+        break;
+      case FocusOut:
+        if (XIC ic = icOf(hwnd)) XUnsetICFocus(ic);
+        break;
+      case KeyPress:
+      case KeyRelease: key(hwnd, ev.xkey); break;
+      case ButtonPress:
+      case ButtonRelease: {
+        XButtonEvent& b = ev.xbutton;
+        bool down = ev.type == ButtonPress;
+        DWORD f = 0, data = 0;
+        switch (b.button) {
+          case 1: f = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
+          case 2: f = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
+          case 3: f = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
+          case 4: case 5: if (down) f = MOUSEEVENTF_WHEEL, data = (DWORD)(b.button == 4 ? 120 : -120); break;
+          case 6: case 7: if (down) f = MOUSEEVENTF_HWHEEL, data = (DWORD)(b.button == 7 ? 120 : -120); break;
+        }
+        if (f) mouse_event(MOUSEEVENTF_ABSOLUTE | f, (DWORD)b.x_root, (DWORD)b.y_root, data, 0);
+        break;
+      }
+      case MotionNotify:
+        mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, (DWORD)ev.xmotion.x_root, (DWORD)ev.xmotion.y_root, 0, 0);
+        break;
+    }
+  }
+
+  XIC icOf(HWND hwnd) {
+    std::lock_guard<std::mutex> g(mapLock);
+    auto it = wins.find(hwnd);
+    return it == wins.end() ? nullptr : it->second.ic;
+  }
+
+  void key(HWND hwnd, XKeyEvent& k) {
+    bool down = k.type == KeyPress;
+    KeySym base = XkbKeycodeToKeysym(dpy, (KeyCode)k.keycode, 0, 0);
+    BYTE vk = PkX11Keys::VirtualKey(base);
+    if (!vk) {
+      // Keys whose unshifted symbol has no virtual key (layouts other than US): the shifted one.
+      vk = PkX11Keys::VirtualKey(XkbKeycodeToKeysym(dpy, (KeyCode)k.keycode, 0, 1));
+    }
+    if (vk) keybd_event(vk, PkX11Keys::ScanCode(k.keycode), down ? 0 : KEYEVENTF_KEYUP, 0);
+    if (!down) return;
+    std::string utf8;
+    char buf[256];
+    KeySym sym = 0;
+    XIC ic = icOf(hwnd);
+    if (ic) {
+      Status st;
+      int n = Xutf8LookupString(ic, &k, buf, sizeof buf, &sym, &st);
+      if ((st == XLookupChars || st == XLookupBoth) && n > 0) utf8.assign(buf, n);
+    } else {
+      int n = XLookupString(&k, buf, sizeof buf, &sym, nullptr);
+      if (n == 1 && (unsigned char)buf[0] < 0x80) utf8.assign(buf, 1);
+      else if (sym) {
+        char u[8] = {};
+        int m = xkb_keysym_to_utf8((xkb_keysym_t)sym, u, sizeof u);
+        if (m > 1) utf8.assign(u, m - 1);
+      }
+    }
+    if (utf8.empty()) return;
+    std::string ansi = pkUtf8ToAnsi(utf8);
+    pkTypeText(ansi.data(), (int)ansi.size());
+  }
+
+  void penEvent(XIDeviceEvent* e, int type) {
+    if (type != XI_Motion && type != XI_ButtonPress && type != XI_ButtonRelease) return;
+    auto it = pens.find(e->sourceid);
+    if (it == pens.end()) return;
+    PkPenSample s = it->second.DecodeEvent(*e, type);
+    PkWintabDriver::Instance().Inject(s);
+  }
+
+  void findPens() {
+    int n = 0;
+    XIDeviceInfo* info = XIQueryDevice(dpy, XIAllDevices, &n);
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i) {
+      if (info[i].use != XISlavePointer) continue;
+      PkXiDevice d;
+      d.id = info[i].deviceid;
+      d.name = info[i].name ? info[i].name : "";
+      for (int c = 0; c < info[i].num_classes; ++c) {
+        if (info[i].classes[c]->type != XIValuatorClass) continue;
+        auto* vc = (XIValuatorClassInfo*)info[i].classes[c];
+        char* label = vc->label ? XGetAtomName(dpy, vc->label) : nullptr;
+        d.valuators.push_back({label ? label : "", vc->number, vc->min, vc->max});
+        if (label) XFree(label);
+      }
+      if (!PkXiPenDecoder::IsPen(d)) continue;
+      PkXiPenDecoder dec(d);
+      if (pens.empty()) PkWintabDriver::Instance().AttachTablet(dec.Spec());
+      pens.emplace(d.id, dec);
+      ids.push_back(d.id);
+    }
+    if (info) XIFreeDeviceInfo(info);
+    // Pen events are taken from the pen devices themselves, so the pointer's
+    // core events (the mouse messages) are left as they are.
+    for (int id : ids) {
+      unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+      XISetMask(mask, XI_Motion);
+      XISetMask(mask, XI_ButtonPress);
+      XISetMask(mask, XI_ButtonRelease);
+      XIEventMask em{id, (int)sizeof mask, mask};
+      XISelectEvents(dpy, root, &em, 1);
+    }
+  }
+
+  void onLost() {
+    if (lost.exchange(true)) return;
+    fprintf(stderr, "The X display was lost; closing the program's windows.\n");
+    // The normal shut-down: every top-level window without an owner is asked to close.
+    EnumWindows(
+        [](HWND h, LPARAM) -> BOOL {
+          if (IsWindowVisible(h) && !GetWindow(h, GW_OWNER)) PostMessageA(h, WM_CLOSE, 0, 0);
+          return TRUE;
+        },
+        0);
+  }
+};
+
+namespace {
+void onIOErrorExit(Display*, void* data) { static_cast<PkX11Display::Impl*>(data)->onLost(); }
+int onIOError(Display*) { return 0; }
+}  // namespace
+
+PkX11Display::PkX11Display() : m(std::make_unique<Impl>()) {}
+
+std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
+  static std::once_flag threads;
+  std::call_once(threads, [] { XInitThreads(); });
+  Display* dpy = XOpenDisplay(name);
+  if (!dpy) return nullptr;
+  std::unique_ptr<PkX11Display> d(new PkX11Display);
+  Impl& m = *d->m;
+  m.dpy = dpy;
+  g_current = &m;
+  XSetErrorHandler(onXError);
+  XSetIOErrorHandler(onIOError);
+  XSetIOErrorExitHandler(dpy, onIOErrorExit, &m);
+  int screen = DefaultScreen(dpy);
+  m.root = RootWindow(dpy, screen);
+  m.visual = DefaultVisual(dpy, screen);
+  m.depth = DefaultDepth(dpy, screen);
+  if (m.depth != 24 || m.visual->red_mask != 0xFF0000 || m.visual->blue_mask != 0xFF)
+    fprintf(stderr, "X display: the default visual is not 24-bit BGRX; colours may be wrong\n");
+  m.shm = XShmQueryExtension(dpy) && !getenv("PK_X11_NO_SHM");
+  int ev, err;
+  if (XQueryExtension(dpy, "XInputExtension", &m.xiOpcode, &ev, &err)) {
+    int major = 2, minor = 2;
+    if (XIQueryVersion(dpy, &major, &minor) != Success) m.xiOpcode = -1;
+  }
+  Bool detectable;
+  XkbSetDetectableAutoRepeat(dpy, True, &detectable);
+  m.wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  m.wmDelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  m.netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
+  m.utf8String = XInternAtom(dpy, "UTF8_STRING", False);
+  m.netWmType = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False);
+  m.motifHints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+  m.netWmPid = XInternAtom(dpy, "_NET_WM_PID", False);
+  if (XSupportsLocale()) {
+    XSetLocaleModifiers("");
+    m.im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+  }
+  if (m.xiOpcode >= 0) m.findPens();
+  PkWintabDriver::Install();
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &Impl::RunnerProc;
+  wc.lpszClassName = "PkX11Runner";
+  RegisterClassA(&wc);
+  m.runner = CreateWindowExA(0, "PkX11Runner", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  if (pipe(m.wake) != 0) m.wake[0] = m.wake[1] = -1;
+  m.thread = std::thread([&m] { m.loop(); });
+  return d;
+}
+
+PkX11Display::~PkX11Display() {
+  m->stopping = true;
+  if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
+  if (m->thread.joinable()) m->thread.join();
+  if (!m->lost) {
+    for (auto& [h, w] : m->wins) {
+      m->freeImage(w);
+      if (w.ic) XDestroyIC(w.ic);
+      XDestroyWindow(m->dpy, w.xw);
+    }
+    if (m->im) XCloseIM(m->im);
+    if (m->cursor) XFreeCursor(m->dpy, m->cursor);
+    XCloseDisplay(m->dpy);
+  } else {
+    for (auto& [h, w] : m->wins) m->freeImage(w);
+    // Closing a lost connection can wait on the dead server; its memory is
+    // kept instead (once per lost display).
+    static std::vector<Display*>* lostDisplays = new std::vector<Display*>;
+    lostDisplays->push_back(m->dpy);
+  }
+  if (m->runner) DestroyWindow(m->runner);
+  for (int fd : m->wake)
+    if (fd >= 0) close(fd);
+  if (g_current == m.get()) g_current = nullptr;
+}
+
+void PkX11Display::WindowShown(HWND hwnd, BOOL shown) {
+  if (m->lost || hwnd == m->runner) return;
+  XWin* w;
+  {
+    std::unique_lock<std::mutex> g(m->mapLock);
+    auto it = m->wins.find(hwnd);
+    w = it == m->wins.end() ? nullptr : &it->second;
+  }
+  if (!shown) {
+    if (w) XUnmapWindow(m->dpy, w->xw);
+    XFlush(m->dpy);
+    return;
+  }
+  if (!w) w = m->create(hwnd);
+  XMapRaised(m->dpy, w->xw);
+  XSync(m->dpy, False);
+  RECT all{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  m->present(*w, all);
+}
+
+void PkX11Display::WindowMoved(HWND hwnd, const RECT& r) {
+  if (m->lost) return;
+  std::unique_lock<std::mutex> g(m->mapLock);
+  auto it = m->wins.find(hwnd);
+  if (it == m->wins.end()) return;
+  XWin& w = it->second;
+  bool sized = r.right - r.left != w.rect.right - w.rect.left || r.bottom - r.top != w.rect.bottom - w.rect.top;
+  w.rect = r;
+  int width = std::max<int>(r.right - r.left, 1), height = std::max<int>(r.bottom - r.top, 1);
+  XMoveResizeWindow(m->dpy, w.xw, r.left, r.top, width, height);
+  if (sized) m->makeImage(w, width, height);
+  XWin copy = w;
+  g.unlock();
+  m->present(copy, RECT{0, 0, width, height});
+}
+
+void PkX11Display::WindowDestroyed(HWND hwnd) {
+  std::unique_lock<std::mutex> g(m->mapLock);
+  auto it = m->wins.find(hwnd);
+  if (it == m->wins.end()) return;
+  XWin w = it->second;
+  m->wins.erase(it);
+  m->byX.erase(w.xw);
+  g.unlock();
+  m->freeImage(w);  // local memory; nothing is sent once the connection is lost
+  if (m->lost) return;
+  if (w.ic) XDestroyIC(w.ic);
+  XDestroyWindow(m->dpy, w.xw);
+  XFlush(m->dpy);
+}
+
+void PkX11Display::SurfaceChanged(HWND hwnd, const RECT& screenRect) {
+  if (m->lost) return;
+  std::unique_lock<std::mutex> g(m->mapLock);
+  auto it = m->wins.find(hwnd);
+  if (it == m->wins.end()) return;
+  XWin w = it->second;
+  g.unlock();
+  RECT r = screenRect;
+  OffsetRect(&r, -w.rect.left, -w.rect.top);
+  m->present(w, r);
+}
+
+void PkX11Display::CaptureChanged(HWND hwnd) {
+  if (m->lost) return;
+  if (!hwnd) {
+    XUngrabPointer(m->dpy, CurrentTime);
+    XFlush(m->dpy);
+    return;
+  }
+  unsigned long xw = XWindowOf(GetAncestor(hwnd, GA_ROOT));
+  if (!xw) return;
+  XGrabPointer(m->dpy, xw, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+               GrabModeAsync, None, None, CurrentTime);
+  XFlush(m->dpy);
+}
+
+void PkX11Display::CursorChanged(HCURSOR cursor) {
+  if (m->lost) return;
+  struct Shape {
+    LPCSTR id;
+    unsigned shape;
+  };
+  static const Shape shapes[] = {
+      {IDC_ARROW, XC_left_ptr},     {IDC_IBEAM, XC_xterm},     {IDC_WAIT, XC_watch},
+      {IDC_CROSS, XC_crosshair},    {IDC_SIZEALL, XC_fleur},   {IDC_SIZENWSE, XC_bottom_right_corner},
+      {IDC_SIZENESW, XC_bottom_left_corner}, {IDC_SIZEWE, XC_sb_h_double_arrow}, {IDC_SIZENS, XC_sb_v_double_arrow},
+      {IDC_NO, XC_X_cursor},        {IDC_HAND, XC_hand2},
+  };
+  unsigned shape = XC_left_ptr;
+  for (const Shape& s : shapes)
+    if (LoadCursorA(nullptr, s.id) == cursor) shape = s.shape;
+  Cursor c = XCreateFontCursor(m->dpy, shape);
+  std::lock_guard<std::mutex> g(m->mapLock);
+  for (auto& [h, w] : m->wins) XDefineCursor(m->dpy, w.xw, c);
+  if (m->cursor) XFreeCursor(m->dpy, m->cursor);
+  m->cursor = c;
+  XFlush(m->dpy);
+}
+
+void PkX11Display::TextChanged(HWND hwnd, const char* text) {
+  unsigned long xw = XWindowOf(hwnd);
+  if (!xw || m->lost) return;
+  m->setTitle(xw, text);
+  XFlush(m->dpy);
+}
+
+unsigned long PkX11Display::XWindowOf(HWND hwnd) const {
+  std::lock_guard<std::mutex> g(m->mapLock);
+  auto it = m->wins.find(hwnd);
+  return it == m->wins.end() ? 0 : it->second.xw;
+}
+
+bool PkX11Display::ReadBack(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height) {
+  unsigned long xw = XWindowOf(hwnd);
+  if (!xw || m->lost) return false;
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(m->dpy, xw, &wa)) return false;
+  XImage* img = XGetImage(m->dpy, xw, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
+  if (!img) return false;
+  pixels->resize((size_t)wa.width * wa.height);
+  for (int y = 0; y < wa.height; ++y)
+    for (int x = 0; x < wa.width; ++x) (*pixels)[(size_t)y * wa.width + x] = (uint32_t)XGetPixel(img, x, y) & 0xFFFFFF;
+  XDestroyImage(img);
+  *width = wa.width;
+  *height = wa.height;
+  return true;
+}
+
+bool PkX11Display::UsesShm() const { return m->shm; }
+bool PkX11Display::Lost() const { return m->lost; }
+
+void PkX11Display::Sync() {
+  if (!m->lost) XSync(m->dpy, False);
+  std::unique_lock<std::mutex> g(m->roundLock);
+  uint64_t target = m->rounds + 2;
+  if (m->wake[1] >= 0) (void)!write(m->wake[1], "s", 1);
+  m->roundCv.wait_for(g, std::chrono::seconds(5), [&] {
+    if (m->rounds < target && m->wake[1] >= 0) (void)!write(m->wake[1], "s", 1);
+    return m->rounds >= target;
+  });
+}

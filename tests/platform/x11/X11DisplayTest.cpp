@@ -1,0 +1,270 @@
+// The X11 display under a private Xvfb: window contents match the headless
+// surface, keys and mouse driven by xdotool become messages, the close
+// button, title, and a lost display.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PkXvfb.h"
+#include "win32/windows.h"
+#include "x11/PkX11Display.h"
+
+namespace {
+
+std::vector<MSG> g_seen;
+
+LRESULT CALLBACK TestProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      // Four coloured quarters, so that an offset or a swapped channel shows.
+      HBRUSH b[4] = {CreateSolidBrush(RGB(255, 0, 0)), CreateSolidBrush(RGB(0, 200, 0)),
+                     CreateSolidBrush(RGB(0, 0, 255)), CreateSolidBrush(RGB(250, 220, 10))};
+      for (int i = 0; i < 4; ++i) {
+        RECT q{i % 2 ? rc.right / 2 : 0, i / 2 ? rc.bottom / 2 : 0, i % 2 ? rc.right : rc.right / 2,
+               i / 2 ? rc.bottom : rc.bottom / 2};
+        FillRect(dc, &q, b[i]);
+        DeleteObject(b[i]);
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CLOSE:
+      g_seen.push_back({hwnd, msg, wp, lp});
+      if (msg == WM_CLOSE) return 0;
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+class X11Display : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
+    setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    display = PkX11Display::Open(xvfb.Display().c_str());
+    ASSERT_TRUE(display) << "cannot connect to " << xvfb.Display();
+    pkSetDisplay(display.get());
+    static bool registered = [] {
+      WNDCLASSA wc{};
+      wc.style = CS_DBLCLKS;
+      wc.lpfnWndProc = TestProc;
+      wc.lpszClassName = "X11Test";
+      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+      return RegisterClassA(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    g_seen.clear();
+    hwnd = CreateWindowExA(0, "X11Test", "\xd6\xd0\xce\xc4 title", WS_OVERLAPPEDWINDOW, 200, 100, 400, 300, nullptr,
+                           nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hwnd);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    Pump();
+  }
+  void TearDown() override {
+    if (hwnd) DestroyWindow(hwnd);
+    pkSetDisplay(nullptr);
+    display.reset();
+  }
+  // Lets the display deliver what it has and the window handle it.
+  void Pump(int ms = 50) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+      if (display) display->Sync();
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+  }
+  void Xdotool(const std::string& args) {
+    std::string cmd = "xdotool " + args;
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    Pump(100);
+  }
+  const MSG* Find(UINT msg, size_t from = 0) {
+    for (size_t i = from; i < g_seen.size(); ++i)
+      if (g_seen[i].message == msg) return &g_seen[i];
+    return nullptr;
+  }
+
+  PkXvfb xvfb;
+  std::unique_ptr<PkX11Display> display;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(X11Display, WindowContentsMatchTheSurface) {
+  ASSERT_NE(display->XWindowOf(hwnd), 0u);
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  ASSERT_TRUE(display->ReadBack(hwnd, &shown, &w, &h));
+  PkSurfaceBits bits;
+  ASSERT_TRUE(pkGetWindowSurface(hwnd, &bits));
+  ASSERT_EQ(w, bits.width);
+  ASSERT_EQ(h, bits.height);
+  int diff = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t s = ((const uint32_t*)((const char*)bits.bits + (size_t)y * bits.stride))[x] & 0xFFFFFF;
+      diff += s != shown[(size_t)y * w + x];
+    }
+  EXPECT_EQ(diff, 0);
+  // The client's first quarter is red on screen.
+  POINT o{0, 0};
+  ClientToScreen(hwnd, &o);
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  EXPECT_EQ(shown[(size_t)(o.y - wr.top + 5) * w + (o.x - wr.left + 5)], 0xFF0000u);
+}
+
+TEST_F(X11Display, DrawingThroughAWindowDCIsShown) {
+  HDC dc = GetDC(hwnd);
+  RECT r{10, 10, 60, 40};
+  HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(hwnd, dc);
+  display->Sync();
+  std::vector<uint32_t> shown;
+  int w, h;
+  ASSERT_TRUE(display->ReadBack(hwnd, &shown, &w, &h));
+  POINT o{20, 20};
+  ClientToScreen(hwnd, &o);
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  EXPECT_EQ(shown[(size_t)(o.y - wr.top) * w + (o.x - wr.left)], 0x010203u);
+}
+
+TEST_F(X11Display, KeysBecomeVirtualKeysScanCodesAndCharacters) {
+  POINT o{50, 50};
+  ClientToScreen(hwnd, &o);
+  SetFocus(hwnd);
+  Xdotool("mousemove " + std::to_string(o.x) + " " + std::to_string(o.y));
+  Xdotool("key a");
+  const MSG* down = Find(WM_KEYDOWN);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->wParam, (WPARAM)'A');
+  EXPECT_EQ((down->lParam >> 16) & 0xFF, 0x1E);  // the PC scan code of A
+  const MSG* ch = Find(WM_CHAR);
+  ASSERT_TRUE(ch);
+  EXPECT_EQ(ch->wParam, (WPARAM)'a');
+  EXPECT_TRUE(Find(WM_KEYUP));
+  g_seen.clear();
+  Xdotool("key shift+b");
+  ch = Find(WM_CHAR);
+  ASSERT_TRUE(ch);
+  EXPECT_EQ(ch->wParam, (WPARAM)'B');
+  // A key state is kept for GetAsyncKeyState while it is held.
+  Xdotool("keydown Left");
+  EXPECT_TRUE(GetAsyncKeyState(VK_LEFT) & 0x8000);
+  Xdotool("keyup Left");
+  EXPECT_FALSE(GetAsyncKeyState(VK_LEFT) & 0x8000);
+}
+
+TEST_F(X11Display, MouseButtonsDoubleClicksAndWheels) {
+  POINT o{30, 40};
+  ClientToScreen(hwnd, &o);
+  Xdotool("mousemove " + std::to_string(o.x) + " " + std::to_string(o.y));
+  Xdotool("click 1");
+  const MSG* down = Find(WM_LBUTTONDOWN);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(GET_X_LPARAM(down->lParam), 30);
+  EXPECT_EQ(GET_Y_LPARAM(down->lParam), 40);
+  g_seen.clear();
+  Xdotool("click --repeat 2 --delay 50 1");
+  EXPECT_TRUE(Find(WM_LBUTTONDBLCLK));
+  struct Case {
+    int button;
+    UINT msg;
+    int delta;
+  } wheels[] = {{4, WM_MOUSEWHEEL, 120}, {5, WM_MOUSEWHEEL, -120}, {6, WM_MOUSEHWHEEL, -120}, {7, WM_MOUSEHWHEEL, 120}};
+  for (const Case& c : wheels) {
+    g_seen.clear();
+    Xdotool("click " + std::to_string(c.button));
+    const MSG* m = Find(c.msg);
+    ASSERT_TRUE(m) << c.button;
+    EXPECT_EQ((short)HIWORD(m->wParam), c.delta) << c.button;
+  }
+}
+
+TEST_F(X11Display, CloseButtonTitleAndWindowType) {
+  Display* dpy = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(dpy);
+  Window xw = display->XWindowOf(hwnd);
+  // The title arrives as UTF-8.
+  Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False), type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(dpy, xw, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 64, False, utf8, &type, &format, &n, &after,
+                     &data);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string((char*)data, n), "\xe4\xb8\xad\xe6\x96\x87 title");
+  XFree(data);
+  SetWindowTextA(hwnd, "next");
+  XSync(dpy, False);
+  XGetWindowProperty(dpy, xw, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 64, False, utf8, &type, &format, &n, &after,
+                     &data);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string((char*)data, n), "next");
+  XFree(data);
+  // A window manager's close request.
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = xw;
+  ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  XSendEvent(dpy, xw, False, NoEventMask, &ev);
+  XCloseDisplay(dpy);
+  Pump(100);
+  EXPECT_TRUE(Find(WM_CLOSE));
+}
+
+TEST_F(X11Display, OwnedPopupsAreTransientAndMenusOverrideRedirect) {
+  HWND dlg = CreateWindowExA(0, "X11Test", "dialog", WS_POPUP | WS_CAPTION, 10, 10, 100, 80, hwnd, nullptr, nullptr,
+                             nullptr);
+  HWND menu = CreateWindowExA(0, "X11Test", "", WS_POPUP | WS_BORDER, 20, 20, 60, 90, hwnd, nullptr, nullptr, nullptr);
+  ShowWindow(dlg, SW_SHOWNOACTIVATE);
+  ShowWindow(menu, SW_SHOWNOACTIVATE);
+  Pump();
+  Display* dpy = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(dpy);
+  Window owner = 0;
+  XGetTransientForHint(dpy, display->XWindowOf(dlg), &owner);
+  EXPECT_EQ(owner, display->XWindowOf(hwnd));
+  XWindowAttributes a;
+  XGetWindowAttributes(dpy, display->XWindowOf(menu), &a);
+  EXPECT_TRUE(a.override_redirect);
+  XGetWindowAttributes(dpy, display->XWindowOf(dlg), &a);
+  EXPECT_FALSE(a.override_redirect);
+  XCloseDisplay(dpy);
+  DestroyWindow(menu);
+  DestroyWindow(dlg);
+}
+
+TEST_F(X11Display, LostDisplayClosesThroughTheNormalShutDown) {
+  xvfb.Stop();
+  for (int i = 0; i < 100 && !display->Lost(); ++i) Pump(20);
+  EXPECT_TRUE(display->Lost());
+  Pump(50);
+  EXPECT_TRUE(Find(WM_CLOSE));
+  // Later drawing goes nowhere and does not fail.
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+}
+
+}  // namespace
