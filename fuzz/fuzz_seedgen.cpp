@@ -34,6 +34,7 @@
 #include "PKNewStoryInfo.h"
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
+#include "PKServices.h"
 #include "PKStoryHost.h"
 #include "qzw/qzMemory.h"
 #include "qzw/qzwDib.h"
@@ -174,7 +175,7 @@ class SeedHost : public PKStoryHost {
 
 void StorySeeds() {
   SeedHost host;
-  pkSetStoryHost(&host);
+  PKServicesScope wiring(pkServicesChanged([&host](PKServices& s) { s.storyHost = &host; }));
   for (int variant = 0; variant < 2; ++variant) {
     pkfuzz::ClearScratch();
     host.location = pkfuzz::Scratch();
@@ -186,7 +187,6 @@ void StorySeeds() {
     Seed("fuzz_story_file", "story-" + std::to_string(variant),
          pkfuzz::ReadFile(pkfuzz::Scratch() + "/book/book.qst"));
   }
-  pkSetStoryHost(nullptr);
 }
 
 void PreferenceSeeds() {

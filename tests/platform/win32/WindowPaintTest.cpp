@@ -61,9 +61,9 @@ TEST(WindowPaint, ClientPaintLandsAtTheClientOriginAndTheFrameIsDrawn) {
 TEST(WindowPaint, ScrollingMovesPixelsChildrenAndTheUpdateRegion) {
   WNDCLASSEXA wc{sizeof wc};
   wc.lpfnWndProc = RedPainter;
-  wc.lpszClassName = "TestRedPainter";
+  wc.lpszClassName = "TestRedScroller";  // its own class: the painting test's class has a background
   RegisterClassExA(&wc);
-  HWND h = CreateWindowExA(0, "TestRedPainter", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  HWND h = CreateWindowExA(0, "TestRedScroller", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
   UpdateWindow(h);
   HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 40, 10, 10, h, (HMENU)1, 0, 0);
   RECT pending{0, 60, 10, 70};
