@@ -68,7 +68,7 @@ void KxRectT<T>::SetPoint(PointRecord corners[4]) const {
 // answered unchanged.
 template <typename T>
 KxRectT<T> KxRectT<T>::CalcDestRect(const Record& source, const Record& destination)
-  requires kInteger
+  requires std::is_integral_v<T>
 {
   const LONG w = source.right - source.left;
   const LONG h = source.bottom - source.top;

@@ -256,7 +256,7 @@ class KxRectT : public KxGeometryTraits<T>::Rect {
   // Integer rectangles only: the destination part that holds the source's
   // proportions, centred.
   static KxRectT CalcDestRect(const Record& source, const Record& destination)
-    requires kInteger;
+    requires std::is_integral_v<T>;
 };
 
 // The out-of-line members are compiled once, in KxRectT.cpp.
