@@ -8,4 +8,4 @@ build=${BUILD_DIR:-$root/build}
 # (git worktrees) share ccache's results.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${PK_JOBS:-$(nproc)}"

@@ -215,7 +215,8 @@ TEST_F(X11Display, CloseButtonTitleAndWindowType) {
   EXPECT_EQ(std::string((char*)data, n), "\xe4\xb8\xad\xe6\x96\x87 title");
   XFree(data);
   SetWindowTextA(hwnd, "next");
-  XSync(dpy, False);
+  // The title goes out on the program's own connection: wait until the server has it.
+  display->Sync();
   XGetWindowProperty(dpy, xw, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 64, False, utf8, &type, &format, &n, &after,
                      &data);
   ASSERT_TRUE(data);
