@@ -55,6 +55,7 @@ class ColorDialog {
   COLORREF m_custom[16] = {};
   int m_customSlot = 0;
   bool m_setting = false;
+  bool m_hooked = false;  // the hook hears messages from its WM_INITDIALOG on
   std::vector<std::pair<COLORREF, HBRUSH>> m_brushes;
 };
 
@@ -178,6 +179,7 @@ INT_PTR CALLBACK ColorDialog::Proc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
     SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)self);
     self->SetCurrent(self->m_current, true);
     CenterOver(dlg, self->m_cc->hwndOwner);
+    self->m_hooked = true;
     INT_PTR r = TRUE;
     if ((self->m_cc->Flags & CC_ENABLEHOOK) && self->m_cc->lpfnHook)
       r = (INT_PTR)self->m_cc->lpfnHook(dlg, m, w, (LPARAM)self->m_cc);
@@ -186,7 +188,7 @@ INT_PTR CALLBACK ColorDialog::Proc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   self = (ColorDialog*)GetWindowLongPtrA(dlg, DWLP_USER);
   if (!self) return FALSE;
   // The hook sees every message first; a non-zero answer means it handled it.
-  if ((self->m_cc->Flags & CC_ENABLEHOOK) && self->m_cc->lpfnHook)
+  if (self->m_hooked && (self->m_cc->Flags & CC_ENABLEHOOK) && self->m_cc->lpfnHook)
     if (INT_PTR r = (INT_PTR)self->m_cc->lpfnHook(dlg, m, w, l)) return r;
   return self->Own(m, w, l);
 }

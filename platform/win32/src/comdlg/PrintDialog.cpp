@@ -85,12 +85,13 @@ INT_PTR CALLBACK HookedProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
     SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)self);
     self->Init();
     CenterOver(dlg, self->Owner());
+    self->hooked = true;
     if (auto hook = self->Hook()) return (INT_PTR)hook(dlg, m, w, self->Record());
     return TRUE;
   }
   self = (Dialog*)GetWindowLongPtrA(dlg, DWLP_USER);
   if (!self) return FALSE;
-  if (auto hook = self->Hook())
+  if (auto hook = self->hooked ? self->Hook() : nullptr)
     if (INT_PTR r = (INT_PTR)hook(dlg, m, w, l)) return r;
   return self->Own(m, w, l);
 }
@@ -108,6 +109,7 @@ bool ReadInt(HWND dlg, int id, int lo, int hi, int* out) {
 struct PrintDialog {
   PRINTDLGA* pd;
   HWND dlg = nullptr;
+  bool hooked = false;  // the hook hears messages from its WM_INITDIALOG on
 
   HWND Owner() const { return pd->hwndOwner; }
   LPPRINTHOOKPROC Hook() const { return (pd->Flags & PD_ENABLEPRINTHOOK) ? pd->lpfnPrintHook : nullptr; }
@@ -180,6 +182,7 @@ struct PageSetupDialog {
   PAGESETUPDLGA* psd;
   HWND dlg = nullptr;
   bool inches = false;
+  bool hooked = false;
 
   HWND Owner() const { return psd->hwndOwner; }
   LPPAGESETUPHOOK Hook() const {
@@ -327,7 +330,7 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA psd) {
   }
   AddItem(t, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 122, 128, 50, 14, IDOK);
   AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 178, 128, 50, 14, IDCANCEL);
-  PageSetupDialog d{psd, nullptr, inches};
+  PageSetupDialog d{psd, nullptr, inches, false};
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, psd->hwndOwner, HookedProc<PageSetupDialog>, (LPARAM)&d);
   if (r == -1) SetError(CDERR_DIALOGFAILURE);
   if (r != IDOK) return FALSE;
