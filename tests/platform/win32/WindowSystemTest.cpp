@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "win32/font.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 namespace {
@@ -380,10 +382,24 @@ TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
   EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 100));
   char buf[8];
   EXPECT_EQ(GetDlgItemTextA(dlg, 100, buf, sizeof buf), 3u);
+  // Base units are the dialog font's own metrics: its height and the
+  // rounded average width of the Latin letters.
+  HFONT font = (HFONT)SendMessageA(dlg, WM_GETFONT, 0, 0);
+  ASSERT_TRUE(font);
+  EXPECT_EQ((HFONT)SendDlgItemMessageA(dlg, 100, WM_GETFONT, 0, 0), font);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  SIZE letters{};
+  GetTextMetricsA(dc, &tm);
+  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, old);
+  DeleteDC(dc);
   RECT r{0, 0, 4, 8};
   MapDialogRect(dlg, &r);
-  EXPECT_EQ(r.right, 6);
-  EXPECT_EQ(r.bottom, 12);
+  EXPECT_EQ(r.right, (letters.cx / 26 + 1) / 2);
+  EXPECT_EQ(r.bottom, tm.tmHeight);
+  EXPECT_NE(r.bottom, 12) << "not the point size's pixel height alone";
   keybd_event(VK_TAB, 0, 0, 0);
   MSG m;
   ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
