@@ -379,3 +379,102 @@ TEST(ShellItems, PathsThatDoNotFitAreRefused) {
 }
 
 }  // namespace
+
+// ---- Gallery -------------------------------------------------------------------------------------
+
+namespace {
+
+// Copies a top-level window's picture into the sheet at (x, y).
+void Paste(HDC sheet, HWND window, int x, int y) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  HDC dc = GetWindowDC(window);
+  BitBlt(sheet, x, y, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
+  ReleaseDC(window, dc);
+}
+
+TEST(CommonDialogsGallery, EveryDialogOnOneSheet) {
+  pktest::ScratchFolder dir{"gallery"};
+  for (const char* f : {"page1.qpg", "page2.qpg", "notes.txt"}) std::ofstream(dir.File(f)) << "x";
+  mkdir(dir.File("story").c_str(), 0755);
+  HDC screen = GetDC(nullptr);
+  HDC sheet = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 1000, 880);
+  HGDIOBJ old = SelectObject(sheet, bmp);
+  RECT all{0, 0, 1000, 880};
+  FillRect(sheet, &all, (HBRUSH)(COLOR_APPWORKSPACE + 1));
+  int pasted = 0;
+  auto paste = [&](int x, int y) {
+    return [&, x, y](HWND a) {
+      if (!a || !IsWindowVisible(a)) return false;
+      Paste(sheet, a, x, y);
+      ++pasted;
+      return true;
+    };
+  };
+  {
+    OPENFILENAMEA ofn{};
+    char file[512] = "page1.qpg";
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = "Pages (*.qpg)\0*.qpg\0All files (*.*)\0*.*\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    std::string folder = dir.Path();
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    PkModalDriver driver;
+    driver.Then(paste(0, 0)).Press(IDCANCEL);
+    GetOpenFileNameA(&ofn);
+  }
+  {
+    CHOOSECOLORA cc{sizeof cc};
+    COLORREF custom[16] = {RGB(200, 30, 30)};
+    cc.lpCustColors = custom;
+    cc.rgbResult = RGB(40, 120, 200);
+    cc.Flags = CC_RGBINIT;
+    PkModalDriver driver;
+    driver.Then(paste(560, 0)).Press(IDCANCEL);
+    ChooseColorA(&cc);
+  }
+  {
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.nMinPage = pd.nFromPage = 1;
+    pd.nMaxPage = pd.nToPage = 12;
+    pd.nCopies = 1;
+    PkModalDriver driver;
+    driver.Then(paste(0, 330)).Press(IDCANCEL);
+    PrintDlgA(&pd);
+  }
+  {
+    PAGESETUPDLGA psd{};
+    psd.lStructSize = sizeof psd;
+    PkModalDriver driver;
+    driver.Then(paste(0, 600)).Press(IDCANCEL);
+    PageSetupDlgA(&psd);
+  }
+  {
+    LPITEMIDLIST root = ILCreateFromPathA(dir.Path().c_str());
+    BROWSEINFOA bi{};
+    bi.pidlRoot = root;
+    bi.lpszTitle = "Choose the output folder";
+    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
+    PkModalDriver driver;
+    driver.Then(paste(560, 310)).Press(IDCANCEL);
+    SHBrowseForFolderA(&bi);
+    ILFree(root);
+  }
+  EXPECT_EQ(pasted, 5);
+  // Each dialog painted something other than the sheet's background where it sits.
+  COLORREF background = GetPixel(sheet, 999, 879);
+  for (POINT p : {POINT{20, 60}, POINT{600, 60}, POINT{40, 380}, POINT{40, 650}, POINT{600, 360}})
+    EXPECT_NE(GetPixel(sheet, p.x, p.y), background) << p.x << "," << p.y;
+  SelectObject(sheet, old);
+  EXPECT_TRUE(pkSaveBitmapPng(bmp, (std::string(PK_BINARY_DIR) + "/common_dialogs.png").c_str()));
+  DeleteObject(bmp);
+  DeleteDC(sheet);
+  ReleaseDC(nullptr, screen);
+}
+
+}  // namespace

@@ -101,14 +101,14 @@ BOOL FileDialog::Run() {
   std::string title = m_ofn->lpstrTitle && *m_ofn->lpstrTitle ? m_ofn->lpstrTitle : (m_save ? "Save As" : "Open");
   PkDialogTemplate t = Frame(title, 280, 186);
   AddItem(t, "STATIC", "Look &in:", SS_LEFT, 6, 7, 44, 10, stc4);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 52, 4, 222, 120, cmb2);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 52, 4, 222, 14, cmb2);
   DWORD listStyle = LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_GROUP;
   if (!Multi()) listStyle |= LVS_SINGLESEL;
   AddItem(t, WC_LISTVIEWA, "", listStyle, 6, 22, 268, 110, lst1);
   AddItem(t, "STATIC", "File &name:", SS_LEFT, 6, 141, 52, 10, stc3);
   AddItem(t, "EDIT", m_startName, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 60, 138, 156, 13, edt1);
   AddItem(t, "STATIC", "Files of &type:", SS_LEFT, 6, 158, 52, 10, stc2);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 60, 155, 156, 120, cmb1);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 60, 155, 156, 14, cmb1);
   AddItem(t, "BUTTON", "Open as &read-only", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 60, 172, 120, 10, chx1);
   AddItem(t, "BUTTON", m_save ? "&Save" : "&Open", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 222, 138, 52, 14, IDOK);
   AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 222, 155, 52, 14, IDCANCEL);

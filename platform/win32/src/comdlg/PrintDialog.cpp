@@ -281,7 +281,7 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
   }
   PkDialogTemplate t = Frame("Print", 236, 150);
   AddItem(t, "STATIC", "&Name:", SS_LEFT, 8, 9, 30, 10, 0xFFFF);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 40, 6, 188, 80, cmb4);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 40, 6, 188, 14, cmb4);
   AddItem(t, "BUTTON", "Print range", BS_GROUPBOX, 8, 26, 130, 66, 0xFFFF);
   AddItem(t, "BUTTON", "&All", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 38, 100, 10, rad1);
   AddItem(t, "BUTTON", "&Selection", BS_AUTORADIOBUTTON, 14, 50, 100, 10, rad2);
@@ -315,9 +315,9 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA psd) {
   }
   PkDialogTemplate t = Frame("Page Setup", 236, 150);
   AddItem(t, "STATIC", "P&rinter:", SS_LEFT, 8, 9, 36, 10, 0xFFFF);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 46, 6, 182, 80, cmb4);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 46, 6, 182, 14, cmb4);
   AddItem(t, "STATIC", "Si&ze:", SS_LEFT, 8, 27, 36, 10, 0xFFFF);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 46, 24, 182, 80, cmb2p);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 46, 24, 182, 14, cmb2p);
   AddItem(t, "BUTTON", "Orientation", BS_GROUPBOX, 8, 44, 80, 40, 0xFFFF);
   AddItem(t, "BUTTON", "P&ortrait", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 56, 70, 10, rad1p);
   AddItem(t, "BUTTON", "L&andscape", BS_AUTORADIOBUTTON, 14, 68, 70, 10, rad2p);
