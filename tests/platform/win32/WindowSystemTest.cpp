@@ -410,6 +410,43 @@ TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
   DestroyWindow(dlg);
 }
 
+// The controls of a child dialog made from a DS_CONTROL template take their
+// place in the parent dialog's tab order.
+INT_PTR CALLBACK QuietDlgProc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }
+
+TEST_F(WindowSystem, TabEntersAndLeavesAChildDialog) {
+  HWND dlg = pkCreateDialogIndirect(nullptr, &kDialog, nullptr, TestDlgProc, 9);
+  ASSERT_TRUE(dlg);
+  PkDialogTemplate inner;
+  inner.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+  inner.cx = 60;
+  inner.cy = 20;
+  PkDialogItemTemplate box;
+  box.style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+  box.cx = 50, box.cy = 10, box.id = 300;
+  box.className = "BUTTON";
+  box.text = "Only this";
+  inner.items.push_back(box);
+  HWND child = pkCreateDialogIndirect(nullptr, &inner, dlg, QuietDlgProc, 0);
+  ASSERT_TRUE(child);
+  // Placed first in the Z order after the edit, as a hook dialog would be.
+  SetWindowPos(child, GetDlgItem(dlg, 100), 0, 60, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  SetFocus(GetDlgItem(dlg, 100));
+  std::vector<HWND> visited;
+  for (int i = 0; i < 4; ++i) {
+    keybd_event(VK_TAB, 0, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    IsDialogMessageA(dlg, &m);
+    keybd_event(VK_TAB, 0, KEYEVENTF_KEYUP, 0);
+    Pump();
+    visited.push_back(GetFocus());
+  }
+  EXPECT_EQ(visited, (std::vector<HWND>{GetDlgItem(child, 300), GetDlgItem(dlg, IDOK), GetDlgItem(dlg, IDCANCEL),
+                                        GetDlgItem(dlg, 100)}));
+  DestroyWindow(dlg);
+}
+
 TEST_F(WindowSystem, MessageBoxAnswersItsDefaultButton) {
   keybd_event(VK_RETURN, 0, 0, 0);
   keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);

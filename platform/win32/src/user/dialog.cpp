@@ -51,16 +51,31 @@ HWND FirstTabStop(HWND dlg) {
   return nullptr;
 }
 
-// Children of the dialog in creation (tab) order: the Z order from top to bottom.
+// A child that holds controls of its own in the dialog's tab order (a child
+// dialog from a template with DS_CONTROL, for one).
+bool IsControlParent(HWND c) {
+  return (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE);
+}
+
+void AddControls(HWND parent, std::vector<HWND>& v) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (IsControlParent(c)) AddControls(c, v);
+    else v.push_back(c);
+  }
+}
+
+// Controls of the dialog in creation (tab) order: the Z order from top to
+// bottom, with the controls of control parents in their place.
 std::vector<HWND> Controls(HWND dlg) {
   std::vector<HWND> v;
-  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) v.push_back(c);
+  AddControls(dlg, v);
   return v;
 }
 
 HWND ControlOf(HWND dlg, HWND h) {
-  // The dialog's own child that contains h.
-  while (h && GetParent(h) != dlg) h = GetParent(h);
+  // The control of the dialog's order that contains h.
+  while (h && GetParent(h) != dlg && !(GetParent(h) && IsControlParent(GetParent(h)) && IsChild(dlg, h)))
+    h = GetParent(h);
   return h;
 }
 
@@ -112,7 +127,8 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
   POINT pos{t->x * baseX / 4, t->y * baseY / 8};
   if (owner && !child && !(style & DS_ABSALIGN)) ClientToScreen(owner, &pos);
   const char* cls = t->className.empty() ? "#32770" : t->className.c_str();
-  HWND dlg = CreateWindowExA(t->exStyle, cls, t->caption.c_str(), style & ~WS_VISIBLE, pos.x, pos.y,
+  DWORD exStyle = t->exStyle | ((style & DS_CONTROL) && child ? WS_EX_CONTROLPARENT : 0);
+  HWND dlg = CreateWindowExA(exStyle, cls, t->caption.c_str(), style & ~WS_VISIBLE, pos.x, pos.y,
                              r.right - r.left, r.bottom - r.top, owner, child ? nullptr : menu, inst, nullptr);
   if (!dlg) {
     if (font) DeleteObject(font);
