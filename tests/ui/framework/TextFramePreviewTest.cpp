@@ -168,10 +168,29 @@ TEST_F(TextFrameFixture, LayerGivesFrameSizeAndTailKind) {
 }
 
 TEST_F(TextFrameFixture, ResizeStopsBeforeTheOppositeEdgeAndKeepsTheAspect) {
-  Drag(POINT{110, 125}, POINT{190, 125});  // the left handle far past the right edge
-  EXPECT_NEAR(preview.m_dFrameX, 4.9, 1e-9);
-  EXPECT_NEAR(preview.m_dFrameWidth, 0.1, 1e-9);
-  EXPECT_EQ(codes, (std::vector<int>{1, 2}));
+  // Each handle dragged far past the opposite edge stops 0.1 mm before it.
+  struct Case {
+    POINT handle, to;
+    double x, y, w, h;
+  } cases[] = {
+      {{110, 125}, {190, 125}, 4.9, 1, 0.1, 3},  // left
+      {{150, 125}, {20, 125}, 1, 1, 0.1, 3},     // right
+      {{130, 110}, {130, 190}, 1, 3.9, 4, 0.1},  // top
+      {{130, 140}, {130, 20}, 1, 1, 4, 0.1},     // bottom
+  };
+  for (const Case& c : cases) {
+    preview.m_dFrameX = preview.m_dFrameY = 1;
+    preview.m_dFrameWidth = 4;
+    preview.m_dFrameHeight = 3;
+    codes.clear();
+    Drag(c.handle, c.to);
+    EXPECT_NEAR(preview.m_dFrameX, c.x, 1e-9) << c.handle.x << "," << c.handle.y;
+    EXPECT_NEAR(preview.m_dFrameY, c.y, 1e-9) << c.handle.x << "," << c.handle.y;
+    EXPECT_NEAR(preview.m_dFrameWidth, c.w, 1e-9) << c.handle.x << "," << c.handle.y;
+    EXPECT_NEAR(preview.m_dFrameHeight, c.h, 1e-9) << c.handle.x << "," << c.handle.y;
+    EXPECT_EQ(codes, (std::vector<int>{1, 2}));
+  }
+  preview.m_dFrameHeight = 3;
 
   preview.m_dFrameX = 1;
   preview.m_dFrameWidth = 4;
