@@ -153,6 +153,28 @@ TEST_F(ThumbnailFixture, ScrollRequestsBecomeAmounts) {
     SendMessageA(list.GetHandle(), WM_VSCROLL, MAKELONG(c.request, 0), (LPARAM)Bar());
     EXPECT_EQ(list.scrolls, (std::vector<int>{c.amount, c.lines, 1234})) << c.request;
   }
+  // Dragging the thumb: every track message scrolls by the track position
+  // less the current one (the logic here leaves the position at 20).
+  SCROLLINFO track{sizeof track, SIF_ALL};
+  GetScrollInfo(Bar(), SB_CTL, &track);
+  RECT bar;
+  GetClientRect(Bar(), &bar);
+  int arrow = bar.right;  // arrows as long as the bar is wide
+  int thumb = arrow + (20 * (bar.bottom - 2 * arrow - 11) / 91) + 2;
+  list.scrolls.clear();
+  SendMessageA(Bar(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(3, thumb));
+  std::vector<int> want;
+  for (int y : {thumb + 30, thumb + 60}) {
+    SendMessageA(Bar(), WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(3, y));
+    GetScrollInfo(Bar(), SB_CTL, &track);
+    want.insert(want.end(), {track.nTrackPos - 20, 0, 1234});
+  }
+  SendMessageA(Bar(), WM_LBUTTONUP, 0, MAKELONG(3, thumb + 60));
+  want.insert(want.end(), {track.nTrackPos - 20, 0, 1234, 0, 0, 1234});  // thumb position, end of scroll
+  EXPECT_GT(want[0], 10);
+  EXPECT_GT(want[3], want[0]);
+  EXPECT_EQ(list.scrolls, want);
+
   list.scrolls.clear();
   SendMessageA(list.GetHandle(), WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
   SendMessageA(list.GetHandle(), WM_MOUSEWHEEL, MAKELONG(0, (WORD)-120), 0);
