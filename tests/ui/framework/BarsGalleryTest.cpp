@@ -1,5 +1,5 @@
 // The framework's own controls on one window, written to
-// build/framework_gallery.png for a person to look at: a docked tool bar, a
+// build/controls_gallery_bars.png for a person to look at: a docked tool bar, a
 // pane with its caption, a balloon frame preview and the status bar with a
 // progress bar. A few pixels are checked so a control that stops painting is
 // noticed.
@@ -57,13 +57,13 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-TEST(FrameworkGallery, ControlsOfTheFramework) {
+TEST(BarsGallery, ToolBarCaptionPreviewAndProgress) {
   WNDCLASSEXA wc{sizeof wc};
   wc.lpfnWndProc = HostProc;
   wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-  wc.lpszClassName = "FrameworkGalleryHost";
+  wc.lpszClassName = "BarsGalleryHost";
   RegisterClassExA(&wc);
-  HWND host = CreateWindowExA(0, "FrameworkGalleryHost", "Framework", WS_POPUP | WS_VISIBLE, 0, 0, 520, 360, 0, 0,
+  HWND host = CreateWindowExA(0, "BarsGalleryHost", "Framework", WS_POPUP | WS_VISIBLE, 0, 0, 520, 360, 0, 0,
                               0, 0);
 
   Loop loop;
@@ -106,7 +106,7 @@ TEST(FrameworkGallery, ControlsOfTheFramework) {
   for (int i = 0; i < 6; ++i) status.StepProgress();
 
   RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  std::string path = std::string(PK_BINARY_DIR) + "/framework_gallery.png";
+  std::string path = std::string(PK_BINARY_DIR) + "/controls_gallery_bars.png";
   EXPECT_TRUE(pkSaveWindowPng(host, path.c_str()));
 
   HDC dc = GetDC(host);
