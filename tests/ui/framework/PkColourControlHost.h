@@ -18,6 +18,7 @@ struct PkHostEvent {
   UINT id;
   UINT code;
   LPARAM lParam;
+  WPARAM wParam = 0;  // private messages
   std::vector<unsigned char> record;  // WM_NOTIFY: a copy of the notification record
   std::string text;                   // private messages in textMessages: lParam as a string
 };
@@ -88,7 +89,7 @@ class PkColourControlHost {
       }
       if (m >= WM_USER && m < 0x8000) {
         PkHostEvent e{m, 0, 0, l, {}};
-        e.code = UINT(w & 0xFFFFFFFF);
+        e.wParam = w;
         if (s_current->textMessages.count(m) && l) e.text = reinterpret_cast<const char*>(l);
         s_current->events.push_back(e);
         return 0;
