@@ -44,21 +44,20 @@ TEST_F(SliderFixture, SizesByOrientation) {
 TEST_F(SliderFixture, GreyLevelFollowsThePointerAcrossTheBar) {
   Make(0, 7);
   struct Case {
-    int x, thumbX, value;
+    int x, thumbX, thumbY, value;
   };
-  const Case cases[] = {{105, 105, 255}, {5, 5, 0}, {-30, 5, 0}, {200, 105, 255}, {55, 55, 128}, {104, 104, 252}};
+  // At the ends the thumb snaps to its rest row; inside the bar it keeps the pointer's y.
+  const Case cases[] = {{105, 105, 8, 255}, {5, 5, 8, 0},     {-30, 5, 8, 0},
+                        {200, 105, 8, 255}, {55, 55, 17, 128}, {104, 104, 17, 252}};
   for (const auto& c : cases) {
     Send(WM_LBUTTONDOWN, c.x, 17);
     EXPECT_EQ(slider.thumbX, c.thumbX) << c.x;
+    EXPECT_EQ(slider.thumbY, c.thumbY) << c.x;
     EXPECT_EQ(slider.GetComponent(), c.value) << c.x;
     EXPECT_EQ(slider.rgbColor.A, 0);
     EXPECT_EQ(slider.rgbColor.R, slider.rgbColor.B);
     Send(WM_LBUTTONUP, c.x, 17);
   }
-  // Inside the bar only x matters: the thumb keeps the pointer's y.
-  Send(WM_LBUTTONDOWN, 50, 17);
-  EXPECT_EQ(slider.thumbY, 17);
-  Send(WM_LBUTTONUP, 50, 17);
 }
 
 TEST_F(SliderFixture, VerticalSliderReadsY) {
