@@ -15,7 +15,7 @@
 
 namespace {
 
-struct IconFixture : ::testing::Test {
+struct ColourIconFixture : ::testing::Test {
   PkColourControlHost host{300, 200};
   PkFakeColorHost colours;
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.colorHost = &colours; })};
@@ -41,7 +41,7 @@ struct IconFixture : ::testing::Test {
 };
 
 // Cells: R = (1, 1, 29, 29); the first cell spans (2, 2) .. (7, 7); cells alternate every 5 pixels.
-TEST_F(IconFixture, FullOpacityMakesBothCellKindsAlike) {
+TEST_F(ColourIconFixture, FullOpacityMakesBothCellKindsAlike) {
   struct Case {
     uint32_t colour;
     COLORREF cell;
@@ -56,7 +56,7 @@ TEST_F(IconFixture, FullOpacityMakesBothCellKindsAlike) {
   EXPECT_EQ(Px(icon, 0, 10), GetSysColor(COLOR_BTNFACE));
 }
 
-TEST_F(IconFixture, LayerOpacityLightensTheInkOverACheckerboard) {
+TEST_F(ColourIconFixture, LayerOpacityLightensTheInkOverACheckerboard) {
   colours.tool.hasColorParam = 1;
   colours.tool.hasLayer = 1;
   colours.tool.layerAlpha = 0;  // no ink at all: grey and white cells whatever the colour
@@ -72,7 +72,7 @@ TEST_F(IconFixture, LayerOpacityLightensTheInkOverACheckerboard) {
   EXPECT_EQ(Px(icon, 3, 3), RGB(1, 1, 1));
 }
 
-TEST_F(IconFixture, GreyToolTakesThePaletteLevelOrPaintsNothing) {
+TEST_F(ColourIconFixture, GreyToolTakesThePaletteLevelOrPaintsNothing) {
   colours.tool.toolKind = 36;
   icon.color = 0x000000;
   EXPECT_EQ(Px(icon, 10, 10), GetSysColor(COLOR_BTNFACE));  // no colour palette
@@ -82,7 +82,7 @@ TEST_F(IconFixture, GreyToolTakesThePaletteLevelOrPaintsNothing) {
   EXPECT_EQ(Px(icon, 8, 3), RGB(255, 255, 255));
 }
 
-TEST_F(IconFixture, SelectionFrameAndDisabledEdge) {
+TEST_F(ColourIconFixture, SelectionFrameAndDisabledEdge) {
   icon.color = 0xFFFFFF;
   EXPECT_EQ(Px(icon, 2, 10), RGB(255, 255, 255));
   icon.selected = 1;
@@ -93,7 +93,7 @@ TEST_F(IconFixture, SelectionFrameAndDisabledEdge) {
   EXPECT_NE(Px(icon, 1, 10), GetSysColor(COLOR_BTNFACE));  // the etched edge
 }
 
-TEST_F(IconFixture, TransparentIconShowsABareCheckerboard) {
+TEST_F(ColourIconFixture, TransparentIconShowsABareCheckerboard) {
   trans.color = 0x000000;
   EXPECT_EQ(Px(trans, 3, 3), RGB(192, 192, 192));
   EXPECT_EQ(Px(trans, 8, 3), RGB(255, 255, 255));
@@ -101,7 +101,7 @@ TEST_F(IconFixture, TransparentIconShowsABareCheckerboard) {
   EXPECT_EQ(Px(trans, 28, 28), RGB(100, 100, 100));  // the frame's corner, inside the client
 }
 
-TEST_F(IconFixture, PressSelectsAndNotifiesDoubleClickBringsUpThePalette) {
+TEST_F(ColourIconFixture, PressSelectsAndNotifiesDoubleClickBringsUpThePalette) {
   for (PKWColorIconCtrl* c : {&icon, static_cast<PKWColorIconCtrl*>(&trans)}) {
     SendMessageA(c->GetHandle(), WM_LBUTTONDOWN, 0, 0);
     SendMessageA(c->GetHandle(), WM_LBUTTONUP, 0, 0);
@@ -130,7 +130,7 @@ TEST_F(IconFixture, PressSelectsAndNotifiesDoubleClickBringsUpThePalette) {
   EXPECT_EQ(colours.paletteCalls, 1);
 }
 
-TEST_F(IconFixture, TipTextSplitsBetweenStatusBarAndToolTip) {
+TEST_F(ColourIconFixture, TipTextSplitsBetweenStatusBarAndToolTip) {
   ASSERT_TRUE(icon.toolTip.GetHandle());  // made when the icon was created
   EXPECT_EQ(icon.SetTipTextFromResource(5330), 1);
   colours.tool.hasColorParam = 1;
@@ -166,7 +166,7 @@ TEST_F(IconFixture, TipTextSplitsBetweenStatusBarAndToolTip) {
   kxwSetMainWnd(nullptr, nullptr);
 }
 
-TEST_F(IconFixture, LongTipsAreCutToTheBufferOnACharacterBoundary) {
+TEST_F(ColourIconFixture, LongTipsAreCutToTheBufferOnACharacterBoundary) {
   std::string name = "a";
   for (int i = 0; i < 60; ++i) name += Ansi("黑");  // 1 + 120 bytes
   icon.text = name.c_str();

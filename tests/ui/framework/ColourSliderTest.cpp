@@ -9,7 +9,7 @@
 
 namespace {
 
-struct SliderFixture : ::testing::Test {
+struct ColourSliderFixture : ::testing::Test {
   PkColourControlHost host{300, 200};
   PKWColorSliderCtrl slider;
   HWND Make(int orientation, int component, int range = 255) {
@@ -23,7 +23,7 @@ struct SliderFixture : ::testing::Test {
   COLORREF Px(int x, int y) { return PkColourControlHost::Pixel(slider.GetHandle(), x, y); }
 };
 
-TEST_F(SliderFixture, SizesByOrientation) {
+TEST_F(ColourSliderFixture, SizesByOrientation) {
   struct Case {
     int orientation, w, h, thumbX, thumbY;
   };
@@ -41,7 +41,7 @@ TEST_F(SliderFixture, SizesByOrientation) {
   }
 }
 
-TEST_F(SliderFixture, GreyLevelFollowsThePointerAcrossTheBar) {
+TEST_F(ColourSliderFixture, GreyLevelFollowsThePointerAcrossTheBar) {
   Make(0, 7);
   struct Case {
     int x, thumbX, thumbY, value;
@@ -60,7 +60,7 @@ TEST_F(SliderFixture, GreyLevelFollowsThePointerAcrossTheBar) {
   }
 }
 
-TEST_F(SliderFixture, VerticalSliderReadsY) {
+TEST_F(ColourSliderFixture, VerticalSliderReadsY) {
   Make(1, 1);
   Send(WM_LBUTTONDOWN, 9, 2);
   EXPECT_EQ(slider.thumbX, 17);
@@ -72,7 +72,7 @@ TEST_F(SliderFixture, VerticalSliderReadsY) {
   Send(WM_LBUTTONUP, 9, 300);
 }
 
-TEST_F(SliderFixture, NotifiesPressDragAndReleaseOnlyWhileTracking) {
+TEST_F(ColourSliderFixture, NotifiesPressDragAndReleaseOnlyWhileTracking) {
   HWND h = Make(0, 2);
   Send(WM_LBUTTONUP, 50, 10);  // no press in the control
   Send(WM_MOUSEMOVE, 60, 10);
@@ -89,7 +89,7 @@ TEST_F(SliderFixture, NotifiesPressDragAndReleaseOnlyWhileTracking) {
   EXPECT_EQ(slider.rgbColor.R, 0);
 }
 
-TEST_F(SliderFixture, DisabledSliderIgnoresTheMouse) {
+TEST_F(ColourSliderFixture, DisabledSliderIgnoresTheMouse) {
   Make(0, 1);
   slider.enabled = 0;
   Send(WM_LBUTTONDOWN, 80, 10);
@@ -99,7 +99,7 @@ TEST_F(SliderFixture, DisabledSliderIgnoresTheMouse) {
   EXPECT_EQ(slider.rgbColor.R, 0);
 }
 
-TEST_F(SliderFixture, ValuesFromTheOwner) {
+TEST_F(ColourSliderFixture, ValuesFromTheOwner) {
   Make(0, 0, 100);
   slider.rgbColor.A = 999;
   slider.SetComponentFromPos(100);
@@ -126,7 +126,7 @@ TEST_F(SliderFixture, ValuesFromTheOwner) {
   EXPECT_EQ(slider.GetComponent(), 0);
 }
 
-TEST_F(SliderFixture, ChannelBarShowsReachableColoursAndTheThumb) {
+TEST_F(ColourSliderFixture, ChannelBarShowsReachableColoursAndTheThumb) {
   Make(0, 1);
   slider.SetComponents(0, 0x4000, 0xFF00);  // thumb at 5
   PkColourControlHost::Paint(slider.GetHandle());
@@ -137,7 +137,7 @@ TEST_F(SliderFixture, ChannelBarShowsReachableColoursAndTheThumb) {
   EXPECT_EQ(Px(1, 6), GetSysColor(COLOR_BTNFACE));  // its transparent corner
 }
 
-TEST_F(SliderFixture, HueBarRunsThroughTheHues) {
+TEST_F(ColourSliderFixture, HueBarRunsThroughTheHues) {
   Make(1, 4);
   slider.SetComponents(0, 65535, 65535);
   PkColourControlHost::Paint(slider.GetHandle());
@@ -151,7 +151,7 @@ TEST_F(SliderFixture, HueBarRunsThroughTheHues) {
   EXPECT_EQ(GetGValue(third), 255);
 }
 
-TEST_F(SliderFixture, InkBarShowsDensityOverACheckerboard) {
+TEST_F(ColourSliderFixture, InkBarShowsDensityOverACheckerboard) {
   Make(0, 7);
   PkColourControlHost::Paint(slider.GetHandle());
   // Column 6: density 4, scale 4, ink 3 of black; grey paper 192. Column 6 / 5 is odd:
@@ -167,7 +167,7 @@ TEST_F(SliderFixture, InkBarShowsDensityOverACheckerboard) {
   EXPECT_EQ(Px(103, 15), RGB(3, 3, 3));
 }
 
-TEST_F(SliderFixture, PenSliderInksWithTheCurrentColour) {
+TEST_F(ColourSliderFixture, PenSliderInksWithTheCurrentColour) {
   PkFakeColorHost colours;
   colours.colour = 0x0000FF;  // red
   PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.colorHost = &colours; }));

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct SquareFixture : ::testing::Test {
+struct ColourSquareFixture : ::testing::Test {
   PkColourControlHost host{500, 300};
   PKWColorDlgSquareCtrl square, strip;
   void SetUp() override {
@@ -26,7 +26,7 @@ struct SquareFixture : ::testing::Test {
   }
 };
 
-TEST_F(SquareFixture, PartsHaveTheirSizesAndStartingMarkers) {
+TEST_F(ColourSquareFixture, PartsHaveTheirSizesAndStartingMarkers) {
   RECT r;
   GetClientRect(square.GetHandle(), &r);
   EXPECT_EQ(r.right, 212);
@@ -38,7 +38,7 @@ TEST_F(SquareFixture, PartsHaveTheirSizesAndStartingMarkers) {
   EXPECT_EQ(strip.cursorX, 3);
 }
 
-TEST_F(SquareFixture, DraggingOutsideClampsToTheCorner) {
+TEST_F(ColourSquareFixture, DraggingOutsideClampsToTheCorner) {
   Send(square, WM_LBUTTONDOWN, 100, 100);
   EXPECT_EQ(GetCapture(), square.GetHandle());
   EXPECT_EQ(square.moved, 0);
@@ -55,7 +55,7 @@ TEST_F(SquareFixture, DraggingOutsideClampsToTheCorner) {
   EXPECT_EQ(host.events[0].id, 250u);
 }
 
-TEST_F(SquareFixture, StripClicksSetItsComponentFromTheRow) {
+TEST_F(ColourSquareFixture, StripClicksSetItsComponentFromTheRow) {
   struct Case {
     int y, cursorY, value;
   };
@@ -69,7 +69,7 @@ TEST_F(SquareFixture, StripClicksSetItsComponentFromTheRow) {
   }
 }
 
-TEST_F(SquareFixture, ComponentsPlaceTheMarkers) {
+TEST_F(ColourSquareFixture, ComponentsPlaceTheMarkers) {
   square.SetComponents(65535, 65535, 65535);
   strip.SetComponents(65535, 65535, 65535);
   EXPECT_EQ(square.cursorX, 205);
@@ -87,7 +87,7 @@ TEST_F(SquareFixture, ComponentsPlaceTheMarkers) {
   EXPECT_EQ(square.cursorX, 105);
 }
 
-TEST_F(SquareFixture, RgbModeDragChangesOnlyTheSquareChannels) {
+TEST_F(ColourSquareFixture, RgbModeDragChangesOnlyTheSquareChannels) {
   SetMode(square, PKWColorDlgSquareCtrl::kModeRed, 0x1234, 0, 0);
   Send(square, WM_LBUTTONDOWN, 55, 155);
   EXPECT_EQ(square.rgbColor.R, 0x1234);
@@ -101,7 +101,7 @@ TEST_F(SquareFixture, RgbModeDragChangesOnlyTheSquareChannels) {
   EXPECT_EQ(square.hsvColor.V, 0);
 }
 
-TEST_F(SquareFixture, SwitchingModesKeepsTheLastColourOfEachModel) {
+TEST_F(ColourSquareFixture, SwitchingModesKeepsTheLastColourOfEachModel) {
   SetMode(square, PKWColorDlgSquareCtrl::kModeRed, 100, 200, 300);
   SetMode(square, PKWColorDlgSquareCtrl::kModeHue, 0, 65535, 65535);  // pure red in HSV
   KxRgbColor rgb;
@@ -115,13 +115,13 @@ TEST_F(SquareFixture, SwitchingModesKeepsTheLastColourOfEachModel) {
   EXPECT_EQ(rgb.B, 300);
 }
 
-TEST_F(SquareFixture, ReleaseWithoutPressSendsNothing) {
+TEST_F(ColourSquareFixture, ReleaseWithoutPressSendsNothing) {
   Send(square, WM_LBUTTONUP, 50, 50);
   Send(strip, WM_MOUSEMOVE, 5, 50);
   EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(SquareFixture, FieldsAreRenderedPerMode) {
+TEST_F(ColourSquareFixture, FieldsAreRenderedPerMode) {
   auto px = [](PKWColorDlgSquareCtrl& c, int x, int y) { return PkColourControlHost::Pixel(c.GetHandle(), x, y); };
   SetMode(square, PKWColorDlgSquareCtrl::kModeRed, 0x8000, 0, 0);
   // Mode 200: blue across, green up, red from the strip; 100 cells in, 1.27998 a cell.

@@ -120,7 +120,7 @@ TEST(CurveGraph, SortPutsEqualXLastFirst) {
 
 // A graph whose logical units map one to one onto window pixels: client 258 x 258,
 // plot rectangle (1, 1, 257, 257), range 0 .. 256; logical (x, y) is at (1 + x, 257 - y).
-struct GraphFixture : ::testing::Test {
+struct CurveGraphFixture : ::testing::Test {
   PkColourControlHost host{400, 400};
   PKWCurveGraph graph;
   HWND h = nullptr;
@@ -141,7 +141,7 @@ struct GraphFixture : ::testing::Test {
   }
 };
 
-TEST_F(GraphFixture, CreateAddsTheEndPointsAndMapsBothWays) {
+TEST_F(CurveGraphFixture, CreateAddsTheEndPointsAndMapsBothWays) {
   auto p = Points();
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[1].x, 256);
@@ -153,7 +153,7 @@ TEST_F(GraphFixture, CreateAddsTheEndPointsAndMapsBothWays) {
   EXPECT_EQ(l.y, 40);
 }
 
-TEST_F(GraphFixture, HitTestPrefersPointsNearerInBothAxes) {
+TEST_F(CurveGraphFixture, HitTestPrefersPointsNearerInBothAxes) {
   // Window positions: point 1 at (101, 157), point 2 at (105, 150).
   const tagPOINT pts[] = {{0, 0}, {100, 100}, {104, 107}, {256, 256}};
   graph.SetPoints(pts, 4);
@@ -166,7 +166,7 @@ TEST_F(GraphFixture, HitTestPrefersPointsNearerInBothAxes) {
   EXPECT_EQ(graph.HitTest(120, 157), -1);
 }
 
-TEST_F(GraphFixture, ClickAddsAPointOnlyBelowMaxPoints) {
+TEST_F(CurveGraphFixture, ClickAddsAPointOnlyBelowMaxPoints) {
   graph.maxPoints = 2;
   Send(WM_LBUTTONDOWN, 129, 129);
   Send(WM_LBUTTONUP, 129, 129);
@@ -191,7 +191,7 @@ TEST_F(GraphFixture, ClickAddsAPointOnlyBelowMaxPoints) {
   EXPECT_EQ(Points().size(), 3u);
 }
 
-TEST_F(GraphFixture, DraggingKeepsEndPointsInPlaceAndInnerPointsBetweenNeighbours) {
+TEST_F(CurveGraphFixture, DraggingKeepsEndPointsInPlaceAndInnerPointsBetweenNeighbours) {
   const tagPOINT pts[] = {{0, 0}, {100, 100}, {150, 150}, {256, 256}};
   graph.SetPoints(pts, 4);
   // The first point moves only in y, and stops at the limits.
@@ -220,7 +220,7 @@ TEST_F(GraphFixture, DraggingKeepsEndPointsInPlaceAndInnerPointsBetweenNeighbour
   EXPECT_EQ(graph.dragIndex, -1);
 }
 
-TEST_F(GraphFixture, ReleasingAnInnerPointFarOutsideRemovesIt) {
+TEST_F(CurveGraphFixture, ReleasingAnInnerPointFarOutsideRemovesIt) {
   const tagPOINT pts[] = {{0, 0}, {100, 100}, {256, 256}};
   struct Case {
     int x, y;
@@ -248,7 +248,7 @@ TEST_F(GraphFixture, ReleasingAnInnerPointFarOutsideRemovesIt) {
   EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(GraphFixture, PaintsGridMarkersAndCurve) {
+TEST_F(CurveGraphFixture, PaintsGridMarkersAndCurve) {
   const tagPOINT pts[] = {{0, 0}, {128, 128}, {256, 256}};
   graph.SetPoints(pts, 3);
   PkColourControlHost::Paint(h);

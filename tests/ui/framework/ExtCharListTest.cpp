@@ -8,7 +8,7 @@
 
 namespace {
 
-struct ExtCharFixture : ::testing::Test {
+struct ExtCharListFixture : ::testing::Test {
   PkColourControlHost host{500, 400};
   PKWExtCharList list;
   HWND h = nullptr;
@@ -37,7 +37,7 @@ struct ExtCharFixture : ::testing::Test {
   }
 };
 
-TEST_F(ExtCharFixture, ClientHoldsTheCellsAndTheScrollRangeCoversAllCodes) {
+TEST_F(ExtCharListFixture, ClientHoldsTheCellsAndTheScrollRangeCoversAllCodes) {
   RECT c;
   GetClientRect(h, &c);
   EXPECT_EQ(c.right, 8 * 36);
@@ -50,7 +50,7 @@ TEST_F(ExtCharFixture, ClientHoldsTheCellsAndTheScrollRangeCoversAllCodes) {
   EXPECT_EQ(pkGetScrollBarArrows(h, SB_VERT), (UINT)ESB_ENABLE_BOTH);
 }
 
-TEST_F(ExtCharFixture, ScrollRequestsMoveTheFirstRowWithinRange) {
+TEST_F(ExtCharListFixture, ScrollRequestsMoveTheFirstRowWithinRange) {
   struct Step {
     int request, position, row;
   };
@@ -64,7 +64,7 @@ TEST_F(ExtCharFixture, ScrollRequestsMoveTheFirstRowWithinRange) {
   }
 }
 
-TEST_F(ExtCharFixture, ClicksSelectCodesOfTheLastPageAndSkipEmptyCells) {
+TEST_F(ExtCharListFixture, ClicksSelectCodesOfTheLastPageAndSkipEmptyCells) {
   Scroll(SB_THUMBPOSITION, 311);
   ASSERT_EQ(list.firstRow, 310);
   Click(5 * 36 + 10, 36 + 10);  // cell 13: after 0xF9FC, empty
@@ -77,7 +77,7 @@ TEST_F(ExtCharFixture, ClicksSelectCodesOfTheLastPageAndSkipEmptyCells) {
   EXPECT_EQ(list.selected, 0xF9F0);
 }
 
-TEST_F(ExtCharFixture, SelectedCellIsHighlighted) {
+TEST_F(ExtCharListFixture, SelectedCellIsHighlighted) {
   Click(36 + 5, 5);  // code 0xF041
   PkColourControlHost::Paint(h);
   EXPECT_EQ(PkColourControlHost::Pixel(h, 36 + 1, 1), GetSysColor(COLOR_HIGHLIGHT));
@@ -93,7 +93,7 @@ TEST_F(ExtCharFixture, SelectedCellIsHighlighted) {
   EXPECT_GT(ink, 0);
 }
 
-TEST_F(ExtCharFixture, DestroyForgetsTheSelection) {
+TEST_F(ExtCharListFixture, DestroyForgetsTheSelection) {
   Click(5, 5);
   EXPECT_EQ(list.selected, 0xF040);
   DestroyWindow(h);

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct LevelFixture : ::testing::Test {
+struct LevelStripFixture : ::testing::Test {
   PkColourControlHost host{400, 200};
   PKWLevelInSliderCtrl in;
   PKWLevelOutSliderCtrl out;
@@ -27,7 +27,7 @@ struct LevelFixture : ::testing::Test {
   }
 };
 
-TEST_F(LevelFixture, InputPressChoosesTheNearestMarkerAndMovesIt) {
+TEST_F(LevelStripFixture, InputPressChoosesTheNearestMarkerAndMovesIt) {
   EXPECT_EQ(in.blackX, 5);
   EXPECT_EQ(in.whiteX, 261);
   EXPECT_EQ(in.GreyX(), 133);
@@ -49,7 +49,7 @@ TEST_F(LevelFixture, InputPressChoosesTheNearestMarkerAndMovesIt) {
   }
 }
 
-TEST_F(LevelFixture, GreyMarkerSetsGammaAndPushesTheEnds) {
+TEST_F(LevelStripFixture, GreyMarkerSetsGammaAndPushesTheEnds) {
   ResetIn();
   Send(in, WM_LBUTTONDOWN, 133);
   Send(in, WM_MOUSEMOVE, 261);
@@ -79,7 +79,7 @@ TEST_F(LevelFixture, GreyMarkerSetsGammaAndPushesTheEnds) {
   Send(in, WM_LBUTTONUP, -20);
 }
 
-TEST_F(LevelFixture, OutputMarkersMoveOnlyAfterThePressAndMayCross) {
+TEST_F(LevelStripFixture, OutputMarkersMoveOnlyAfterThePressAndMayCross) {
   Send(out, WM_LBUTTONDOWN, 11);  // within 6 of black
   EXPECT_EQ(out.dragMarker, 1);
   EXPECT_EQ(out.blackX, 5);  // no jump on the press
@@ -102,7 +102,7 @@ TEST_F(LevelFixture, OutputMarkersMoveOnlyAfterThePressAndMayCross) {
   Send(out, WM_LBUTTONUP, 90);
 }
 
-TEST_F(LevelFixture, NotifiesOnReleaseAndOnLostFocusOnly) {
+TEST_F(LevelStripFixture, NotifiesOnReleaseAndOnLostFocusOnly) {
   Send(in, WM_LBUTTONDOWN, 50);
   Send(in, WM_MOUSEMOVE, 60);
   Send(in, WM_MOUSEMOVE, 70);
@@ -124,7 +124,7 @@ TEST_F(LevelFixture, NotifiesOnReleaseAndOnLostFocusOnly) {
   SetFocus(host.hwnd);
 }
 
-TEST_F(LevelFixture, DrawsTriangleMarkersUnderATopLine) {
+TEST_F(LevelStripFixture, DrawsTriangleMarkersUnderATopLine) {
   PkColourControlHost::Paint(in.GetHandle());
   auto px = [&](int x, int y) { return PkColourControlHost::Pixel(in.GetHandle(), x, y); };
   EXPECT_EQ(px(60, 0), RGB(0, 0, 0));
