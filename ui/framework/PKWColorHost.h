@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "win32/base.h"
+
 // The facts the colour icons draw and describe the drawing densities from.
 struct PKWToolColorState {
   int32_t hasColorParam = 0;  // the selected tool has colour parameters
@@ -31,6 +33,10 @@ class PKWColorHost {
   // Brings the colour palette window up: unshades it, else activates it when
   // visible, else shows it.
   virtual void BringUpColorPalette() = 0;
+  // Runs the colour settings dialog on the colour palette's colour set, modal
+  // over owner, starting from *color; on OK stores the chosen colour (GDI value)
+  // and answers IDOK, else leaves *color and answers what the dialog ended with.
+  virtual int RunColorSettingsDialog(HWND owner, uint32_t* color) = 0;
 
  protected:
   ~PKWColorHost() = default;

@@ -110,4 +110,13 @@ struct PkFakeColorHost : PKWColorHost {
   int GetCurrentIndex() override { return index; }
   PKWToolColorState GetToolColorState() override { return tool; }
   void BringUpColorPalette() override { ++paletteCalls; }
+  // The settings dialog: answers dialogAnswer and, on OK, chooses dialogColour.
+  int dialogAnswer = IDCANCEL;
+  uint32_t dialogColour = 0;
+  std::vector<HWND> dialogOwners;
+  int RunColorSettingsDialog(HWND owner, uint32_t* color) override {
+    dialogOwners.push_back(owner);
+    if (dialogAnswer == IDOK) *color = dialogColour;
+    return dialogAnswer;
+  }
 };
