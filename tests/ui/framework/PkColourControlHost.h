@@ -49,6 +49,13 @@ class PkColourControlHost {
       if (e.message == WM_COMMAND) out.push_back(e.code);
     return out;
   }
+  // The WM_COMMAND messages seen so far.
+  std::vector<PkHostEvent> Commands() const {
+    std::vector<PkHostEvent> out;
+    for (const auto& e : events)
+      if (e.message == WM_COMMAND) out.push_back(e);
+    return out;
+  }
   // Paints the child now and answers its client pixel (x, y) as read from the surface.
   static void Paint(HWND child) { RedrawWindow(child, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW); }
   static COLORREF Pixel(HWND child, int x, int y) {
