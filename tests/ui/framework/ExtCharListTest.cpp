@@ -16,6 +16,7 @@ struct ExtCharListFixture : ::testing::Test {
     ASSERT_EQ(list.Create(host.hwnd, 120, 10, 200, 8, 2), 1);
     h = list.GetHandle();
     EXPECT_FALSE(IsWindowVisible(h));  // shown by its owner
+    host.recordSize = sizeof(PKWExtCharNotify);
     ShowWindow(h, SW_SHOW);
   }
   void Click(int x, int y, UINT m = WM_LBUTTONDOWN) { SendMessageA(h, m, 0, PkColourControlHost::At(x, y)); }
@@ -27,6 +28,8 @@ struct ExtCharListFixture : ::testing::Test {
     for (const auto& e : host.events) {
       if (e.message != WM_NOTIFY) continue;
       PKWExtCharNotify n;
+      EXPECT_EQ(e.record.size(), sizeof n);
+      if (e.record.size() != sizeof n) continue;
       std::memcpy(&n, e.record.data(), sizeof n);
       EXPECT_EQ(n.hdr.hwndFrom, h);
       EXPECT_EQ(n.hdr.idFrom, 120u);

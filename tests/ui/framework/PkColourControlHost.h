@@ -19,7 +19,7 @@ struct PkHostEvent {
   UINT code;
   LPARAM lParam;
   WPARAM wParam = 0;  // private messages
-  std::vector<unsigned char> record;  // WM_NOTIFY: a copy of the notification record
+  std::vector<unsigned char> record;  // WM_NOTIFY: a copy of the record's first recordSize bytes
   std::string text;                   // private messages in textMessages: lParam as a string
 };
 
@@ -79,6 +79,7 @@ class PkColourControlHost {
   HWND hwnd = nullptr;
   std::vector<PkHostEvent> events;
   std::set<UINT> textMessages;  // private messages whose lParam is a text
+  size_t recordSize = 0;         // bytes of each WM_NOTIFY record to keep (0: none)
 
  private:
   static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -90,7 +91,8 @@ class PkColourControlHost {
       if (m == WM_NOTIFY) {
         auto* hdr = reinterpret_cast<NMHDR*>(l);
         PkHostEvent e{m, (UINT)hdr->idFrom, hdr->code, l, {}};
-        e.record.assign(reinterpret_cast<unsigned char*>(l), reinterpret_cast<unsigned char*>(l) + 32);
+        if (s_current->recordSize)
+          e.record.assign(reinterpret_cast<unsigned char*>(l), reinterpret_cast<unsigned char*>(l) + s_current->recordSize);
         s_current->events.push_back(e);
         return 0;
       }
