@@ -18,8 +18,17 @@
 namespace {
 
 TEST(ColourControlsGallery, EveryControlInItsMainStates) {
-  PkColourControlHost host(720, 420);
+  // Every control is declared before the host, so the host's window, and the
+  // controls' windows with it, are destroyed while the controls still exist.
   PKWCurveGraph curve;
+  PKWColorDlgSquareCtrl square, strip;
+  PKWColorSliderCtrl red, hue, grey, pen;
+  PKWLevelInSliderCtrl levelIn;
+  PKWLevelOutSliderCtrl levelOut;
+  PKWColorIconCtrl black, white;
+  PKWTransIconCtrl clear;
+  PKWExtCharList chars;
+  PkColourControlHost host(720, 420);
   curve.maxPoints = 8;
   curve.verticalLines = curve.horizontalLines = 3;
   ASSERT_EQ(curve.Create(host.hwnd, 100, 10, 10, 200, 200), 1);
@@ -27,7 +36,6 @@ TEST(ColourControlsGallery, EveryControlInItsMainStates) {
   curve.SetPoints(points, 4);
   curve.hotIndex = 2;
 
-  PKWColorDlgSquareCtrl square, strip;
   strip.partKind = PKWColorDlgSquareCtrl::kStrip;
   ASSERT_EQ(square.Create(host.hwnd, 250, 220, 10), 1);
   ASSERT_EQ(strip.Create(host.hwnd, 300, 440, 10), 1);
@@ -36,7 +44,6 @@ TEST(ColourControlsGallery, EveryControlInItsMainStates) {
     part->RenderBackground();
   }
 
-  PKWColorSliderCtrl red, hue, grey, pen;
   red.component = 1;
   hue.component = 4;
   hue.orientation = 1;
@@ -53,23 +60,18 @@ TEST(ColourControlsGallery, EveryControlInItsMainStates) {
   grey.SetComponentFromPos(128);
   pen.SetComponentFromPos(70);
 
-  PKWLevelInSliderCtrl levelIn;
-  PKWLevelOutSliderCtrl levelOut;
   ASSERT_EQ(levelIn.Create(host.hwnd, 110, RECT{10, 230, 276, 245}), 1);
   ASSERT_EQ(levelOut.Create(host.hwnd, 110, RECT{10, 255, 276, 270}), 1);
   levelIn.blackX = 40;
   levelIn.gamma = 0.6;
   levelOut.whiteX = 200;
 
-  PKWColorIconCtrl black, white;
-  PKWTransIconCtrl clear;
   ASSERT_EQ(black.Create(host.hwnd, 107, RECT{300, 230, 330, 260}), 1);
   ASSERT_EQ(white.Create(host.hwnd, 108, RECT{340, 230, 370, 260}), 1);
   ASSERT_EQ(clear.Create(host.hwnd, 109, RECT{380, 230, 410, 260}), 1);
   white.color = 0xFFFFFF;
   black.selected = 1;
 
-  PKWExtCharList chars;
   ASSERT_EQ(chars.Create(host.hwnd, 120, 300, 280, 8, 2), 1);
   ShowWindow(chars.GetHandle(), SW_SHOW);
   SendMessageA(chars.GetHandle(), WM_LBUTTONDOWN, 0, PkColourControlHost::At(40, 10));

@@ -16,11 +16,12 @@
 namespace {
 
 struct ColourIconFixture : ::testing::Test {
-  PkColourControlHost host{300, 200};
   PkFakeColorHost colours;
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.colorHost = &colours; })};
   PKWColorIconCtrl icon;
   PKWTransIconCtrl trans;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{300, 200};
   void SetUp() override {
     ASSERT_EQ(icon.Create(host.hwnd, 107, RECT{10, 10, 40, 40}), 1);
     ASSERT_EQ(trans.Create(host.hwnd, 109, RECT{50, 10, 80, 40}), 1);

@@ -11,11 +11,12 @@
 namespace {
 
 struct ColourSelectFixture : ::testing::Test {
-  PkColourControlHost mainWindow{50, 50};
-  PkColourControlHost host{300, 200};  // made last: the one that records
   PkFakeColorHost colours;
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.colorHost = &colours; })};
   PKWColorButtonSelect button;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost mainWindow{50, 50};
+  PkColourControlHost host{300, 200};  // made last: the one that records
   void SetUp() override {
     kxwSetMainWnd(mainWindow.hwnd, nullptr);
     button.SetStyle(KxWFlatButton::kColor, 0);

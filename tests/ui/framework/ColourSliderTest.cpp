@@ -10,8 +10,9 @@
 namespace {
 
 struct ColourSliderFixture : ::testing::Test {
-  PkColourControlHost host{300, 200};
   PKWColorSliderCtrl slider;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{300, 200};
   HWND Make(int orientation, int component, int range = 255) {
     slider.orientation = orientation;
     slider.component = component;

@@ -8,8 +8,9 @@
 namespace {
 
 struct ColourSquareFixture : ::testing::Test {
-  PkColourControlHost host{500, 300};
   PKWColorDlgSquareCtrl square, strip;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{500, 300};
   void SetUp() override {
     strip.partKind = PKWColorDlgSquareCtrl::kStrip;
     ASSERT_EQ(square.Create(host.hwnd, 250, 10, 10), 1);

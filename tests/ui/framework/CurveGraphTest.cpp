@@ -121,8 +121,9 @@ TEST(CurveGraph, SortPutsEqualXLastFirst) {
 // A graph whose logical units map one to one onto window pixels: client 258 x 258,
 // plot rectangle (1, 1, 257, 257), range 0 .. 256; logical (x, y) is at (1 + x, 257 - y).
 struct CurveGraphFixture : ::testing::Test {
-  PkColourControlHost host{400, 400};
   PKWCurveGraph graph;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{400, 400};
   HWND h = nullptr;
   void SetUp() override {
     graph.xMax = graph.yMax = 256;

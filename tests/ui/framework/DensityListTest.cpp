@@ -11,8 +11,9 @@
 namespace {
 
 struct DensityListFixture : ::testing::Test {
-  PkColourControlHost host{300, 300};
   PKWDensityListCtrl list;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{300, 300};
   HWND h = nullptr;
   void SetUp() override {
     h = CreateWindowExA(0, "SysListView32", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 140, 220, host.hwnd,

@@ -9,8 +9,9 @@
 namespace {
 
 struct ExtCharListFixture : ::testing::Test {
-  PkColourControlHost host{500, 400};
   PKWExtCharList list;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{500, 400};
   HWND h = nullptr;
   void SetUp() override {
     ASSERT_EQ(list.Create(host.hwnd, 120, 10, 200, 8, 2), 1);
@@ -106,8 +107,8 @@ TEST_F(ExtCharListFixture, DestroyForgetsTheSelection) {
 }
 
 TEST(ExtCharList, ANoScrollGridWhenEveryCodeFits) {
-  PkColourControlHost host(1900, 1900);
   PKWExtCharList list;
+  PkColourControlHost host(1900, 1900);
   ASSERT_EQ(list.Create(host.hwnd, 1, 0, 0, 50, 50), 1);
   EXPECT_EQ(pkGetScrollBarArrows(list.GetHandle(), SB_VERT), (UINT)ESB_DISABLE_BOTH);
   SendMessageA(list.GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);

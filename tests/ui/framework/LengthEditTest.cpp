@@ -9,8 +9,9 @@
 namespace {
 
 struct LengthEditFixture : ::testing::Test {
-  PkColourControlHost host{300, 100};
   PKWLengthEdit edit;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{300, 100};
   void SetUp() override { ASSERT_TRUE(edit.Create(host.hwnd, WS_CHILD | WS_VISIBLE, 0, 7, "", 10, 10, 160, 20)); }
   std::string Text() {
     char buffer[100] = "";

@@ -9,9 +9,10 @@
 namespace {
 
 struct LevelStripFixture : ::testing::Test {
-  PkColourControlHost host{400, 200};
   PKWLevelInSliderCtrl in;
   PKWLevelOutSliderCtrl out;
+  // Declared last so that its window, and the controls' windows with it, go before the controls.
+  PkColourControlHost host{400, 200};
   void SetUp() override {
     ASSERT_EQ(in.Create(host.hwnd, 110, RECT{10, 10, 276, 30}), 1);
     ASSERT_EQ(out.Create(host.hwnd, 111, RECT{10, 50, 276, 70}), 1);
