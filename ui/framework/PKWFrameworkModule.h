@@ -1,5 +1,5 @@
 // The framework library's own module, which holds its compiled-in resources
-// (dialog templates and texts of its own controls).
+// (dialog templates, pictures, pointers and texts of its own controls).
 #pragma once
 
 #include "KxString.h"
