@@ -15,8 +15,7 @@ class PkWintabDriver;
 
 class PkXiPens {
  public:
-  // The property that carries a tool's serial numbers, and the index of the
-  // current tool's serial and identity in it.
+  // The device property that carries the serial numbers of the tool in range.
   static constexpr const char* kSerialProperty = "Wacom Serial IDs";
 
   explicit PkXiPens(PkWintabDriver& driver);
