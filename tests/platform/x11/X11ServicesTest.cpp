@@ -402,8 +402,10 @@ TEST_F(X11Services, FilesDroppedFromAFileManagerArriveAsDropFiles) {
     DragSource src(*peer, xw);
     src.Enter({"text/uri-list", "text/plain"});
     EXPECT_EQ(src.Position(at.x, at.y), 1);
+    // A name the code page cannot hold (an emoji) is left out rather than
+    // handed on as a different name.
     EXPECT_EQ(src.Drop("file:///home/u/page%201.png\r\nhttp://example.com/x.png\r\n"
-                       "file:///home/u/%E4%B8%AD%E6%96%87.cpt\r\n"),
+                       "file:///home/u/%F0%9F%98%80.png\r\nfile:///home/u/%E4%B8%AD%E6%96%87.cpt\r\n"),
               1);
     Pump();
     ASSERT_EQ(g_drops.size(), 1u);
@@ -547,6 +549,32 @@ TEST_F(X11Services, ResourceCursorsKeepTheirImageAndHotSpot) {
   for (int i = 0; i < shown->width * shown->height; ++i) visible += (shown->pixels[i] >> 24) != 0;
   EXPECT_EQ(visible, 0);
   XFree(shown);
+}
+
+TEST(X11Start, OpensTheDisplayNamedByTheEnvironmentElseRunsHeadless) {
+  PkXvfb xvfb;
+  if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
+  const char* before = getenv("DISPLAY");
+  std::string saved = before ? before : "";
+  unsetenv("DISPLAY");
+  EXPECT_EQ(PkX11Display::StartIfPresent(), nullptr);
+  EXPECT_EQ(pkGetDisplay(), nullptr);
+  // The tablet driver's module is there either way.
+  HMODULE wintab = LoadLibraryA("WINTAB32");
+  ASSERT_TRUE(wintab);
+  EXPECT_TRUE(GetProcAddress(wintab, "WTInfoA"));
+  FreeLibrary(wintab);
+  setenv("DISPLAY", xvfb.Display().c_str(), 1);
+  {
+    std::unique_ptr<PkX11Display> d = PkX11Display::StartIfPresent();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(pkGetDisplay(), d.get());
+  }
+  EXPECT_EQ(pkGetDisplay(), nullptr) << "closing it leaves the window system headless";
+  setenv("DISPLAY", ":999999", 1);  // no such server
+  EXPECT_EQ(PkX11Display::StartIfPresent(), nullptr);
+  if (before) setenv("DISPLAY", saved.c_str(), 1);
+  else unsetenv("DISPLAY");
 }
 
 }  // namespace
