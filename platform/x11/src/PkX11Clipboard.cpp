@@ -128,6 +128,9 @@ bool PkX11Clipboard::Put(Window requestor, Atom property, Atom type, const std::
   XSelectInput(m_dpy, requestor, PropertyChangeMask);
   long size = (long)std::min<size_t>(data.size(), 0x7FFFFFFF);
   XChangeProperty(m_dpy, requestor, property, m_incr, 32, PropModeReplace, (const unsigned char*)&size, 1);
+  // A requestor that stops asking leaves its transfer behind: only the
+  // latest few are kept.
+  if (m_outgoing.size() >= 8 && !m_outgoing.count({requestor, property})) m_outgoing.erase(m_outgoing.begin());
   Outgoing& o = m_outgoing[{requestor, property}];
   o = Outgoing{type, data, 0, false};
   return true;
