@@ -5,6 +5,8 @@
 #include "win32/gdi_user.h"  // system metrics and colours
 #include "win32/user_msg.h"
 
+#include <string>
+
 // --- Window styles -----------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
@@ -439,6 +441,15 @@ class PkDisplay {
   // True when typed text arrives through pkTypeText (an input method): key
   // messages then give no WM_CHAR of their own in TranslateMessage.
   virtual bool TypesText() { return false; }
+  // The program took the clipboard (CloseClipboard after EmptyClipboard or
+  // SetClipboardData): the CF_TEXT it now holds, null when none. Called on the
+  // thread that closed it, outside the window system's lock.
+  virtual void ClipboardChanged(const char* ansiText) {}
+  // The clipboard's text when another program owns it: 1 with the text in the
+  // ANSI code page; 0 when its owner has no text or it could not be had (the
+  // clipboard is then empty); -1 when no other program owns it (the process's
+  // own clipboard answers).
+  virtual int ForeignClipboardText(std::string* ansi) { return -1; }
 };
 // Text typed through the display's input method, in the ANSI code page: each
 // byte becomes a WM_CHAR for the focus window, in order with the key input.
@@ -472,3 +483,6 @@ struct PkMonitorSpec {
   RECT work;
 };
 void pkSetMonitors(const PkMonitorSpec* monitors, int count);
+// The screen's resolution in dots per inch (GetDeviceCaps LOGPIXELSX and
+// LOGPIXELSY): 96 unless a display sets another; values outside 24..960 are refused.
+void pkSetScreenDpi(int dpi);
