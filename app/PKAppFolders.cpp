@@ -270,6 +270,27 @@ void PKAppFolders::DeleteTempFolder() {
   m_tempRoot.Empty();
 }
 
+bool PKAppFolders::ResetFromFactory(const char* name) {
+  KxFilePath factory, user;
+  GetFactoryDataFolder(factory);
+  factory += name;
+  if (!existsAsFolder(factory)) return false;
+  GetUserDataFolder(user);
+  try {
+    makeFolders(user);
+  } catch (const KxException&) {
+    return false;
+  }
+  user += name;
+  if (user.IsExistence() && !MoveToBackup(user)) return false;
+  try {
+    KxFilePath::CopyFolder(user, factory, 1);
+  } catch (const KxException&) {
+    return false;
+  }
+  return true;
+}
+
 bool PKAppFolders::MoveToBackup(const KxFilePath& entry, KxFilePath* movedTo) {
   struct stat st;
   if (entry.IsEmpty() || lstat(pkPathToKernel(entry).c_str(), &st) != 0) return false;

@@ -78,6 +78,11 @@ public:
   // Removes this run's temporary folder with its contents.
   void DeleteTempFolder();
 
+  // Puts the factory data folder's copy of a sub-folder ("Filter", ...) in place
+  // of the user's: the user's folder moves into a backup first. False (nothing
+  // changed) when the factory data has no such folder or it cannot be copied.
+  bool ResetFromFactory(const char* name);
+
   // Moves a file or folder into the dated backup folder beside it
   // ("Backup-YYYYMMDD-HHMMSS", made 0700, one per parent and run) and stores
   // where it went. False (nothing moved) when it does not exist or cannot move.

@@ -196,6 +196,15 @@ int PKAppPreferenceFiles::DeleteEffectLineSetFile(int kind, int index) {
   return unlink(pkPathToKernel(path).c_str()) == 0 ? 1 : 0;
 }
 
+int PKAppPreferenceFiles::DeleteEffectLineSetFilesFrom(int kind, int index) {
+  int removed = 0;
+  while (index >= 0 && index <= 999 && DeleteEffectLineSetFile(kind, index)) {
+    ++removed;
+    ++index;
+  }
+  return removed;
+}
+
 void PKAppPreferenceFiles::DeletePreferenceFiles() {
   KxFilePath folder;
   try {

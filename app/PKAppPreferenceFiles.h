@@ -46,6 +46,11 @@ public:
   // 1 when a set file was there and was removed.
   int DeleteEffectLineSetFile(int kind, int index);
 
+  // After the sets in memory were written to the files 0 .. index-1: removes
+  // the set files from `index` upwards until a number has no file, so the files
+  // hold exactly those sets. Answers how many were removed.
+  int DeleteEffectLineSetFilesFrom(int kind, int index);
+
   // Reset of the general settings: the main file and the "Document", "Palette"
   // and "Other" folders move into a dated backup folder in the preference folder.
   void DeletePreferenceFiles();

@@ -532,6 +532,14 @@ void PKAppPreferences::CopyAll(const PKAppPreferences& o) {
   TabletUseTabletPC = o.TabletUseTabletPC;
 }
 
+bool PKAppPreferences::GetSwapFolder(KxFilePath& out) const {
+  if (!MemoryFolderSetting || MemoryFolderPath.IsEmpty() || !MemoryFolderPath.IsExistence() ||
+      !MemoryFolderPath.IsFolder())
+    return false;
+  out = MemoryFolderPath;
+  return true;
+}
+
 int PKAppPreferences::GetCursorType(int toolKind) const {
   return toolKind >= 15 && toolKind <= 20 ? CursorType[toolKind - 15] : 0;
 }

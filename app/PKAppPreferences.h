@@ -89,6 +89,11 @@ public:
   void StoreLayerKindSettings(const PKLayerProperties& properties, int kind);
   static void MakeFactoryLayerKindDefault(PKLayerKindDefault& out, int kind);
 
+  // The folder the image memory pool puts its swap file in: the stored one only
+  // when the folder setting asks for it and the folder exists (false: let the
+  // pool choose).
+  bool GetSwapFolder(KxFilePath& out) const;
+
   int GetPageQualityType() const { return PageQualityType; }
   void SetPageQualityType(int type) { PageQualityType = type; }
 

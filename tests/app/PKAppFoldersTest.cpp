@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AppTestEnvironment.h"
@@ -219,6 +220,23 @@ TEST_F(PKAppFoldersTest, BackupMovesBesideIntoOneDatedFolderAndKeepsBothOfTwoSam
   EXPECT_EQ(ReadBytes(where + "/a"), "first");
   EXPECT_EQ(ReadBytes(Path(movedAgain) + "/a"), "second");
   EXPECT_FALSE(folders.MoveToBackup((base + "/missing").c_str()));
+}
+
+TEST_F(PKAppFoldersTest, FactoryCopyReplacesTheUsersFolderWhichIsKept) {
+  PKAppFolders folders(Executable().c_str());
+  EXPECT_FALSE(folders.ResetFromFactory("Filter")) << "no factory folder";
+  std::filesystem::create_directories(m_scratch.File("prefix/Settings/Filter/CL"));
+  WriteBytes(m_scratch.File("prefix/Settings/Filter/CL/CLine000.pff"), "factory");
+  folders.CreateDataFolders();
+  const std::string data = DataRoot() + "/Settings";
+  WriteBytes(data + "/Filter/mine.pff", "mine");
+  ASSERT_TRUE(folders.ResetFromFactory("Filter"));
+  EXPECT_EQ(ReadBytes(data + "/Filter/CL/CLine000.pff"), "factory");
+  EXPECT_FALSE(Exists(data + "/Filter/mine.pff"));
+  int kept = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data))
+    if (e.path().filename().string().rfind("Backup-", 0) == 0) kept += ReadBytes(e.path().string() + "/Filter/mine.pff") == "mine";
+  EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

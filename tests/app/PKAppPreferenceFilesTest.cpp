@@ -204,6 +204,16 @@ TEST_F(PKAppPreferenceFilesTest, EffectLineFilesAreNumberedInTheirFolders) {
   EXPECT_EQ(m_files.DeleteEffectLineSetFile(1, 0), 1);
   EXPECT_EQ(m_files.DeleteEffectLineSetFile(1, 0), 0);
   EXPECT_FALSE(Exists(filter + "/CL/CLine000.pff"));
+
+  // Three stream-line sets on disk, two written at shut-down: the third goes.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(m_files.OpenEffectLineSetFile(f, 3, i, 1), 1);
+    f.SetPreferenceFile("A", i);
+    f.ClosePreferenceFile();
+  }
+  EXPECT_EQ(m_files.DeleteEffectLineSetFilesFrom(3, 2), 1);
+  EXPECT_TRUE(Exists(filter + "/SL/SLine001.pff"));
+  EXPECT_FALSE(Exists(filter + "/SL/SLine002.pff"));
 }
 
 }  // namespace

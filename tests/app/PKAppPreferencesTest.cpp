@@ -292,6 +292,18 @@ TEST_F(PKAppPreferencesTest, StoredDataFolderIsTakenOnlyWhenItExists) {
   EXPECT_STREQ(read.OtherDataFolderPath.GetPathString().GetStr(), m_scratch.File("data").c_str());
 }
 
+TEST_F(PKAppPreferencesTest, SwapFolderIsUsedOnlyWhenChosenAndPresent) {
+  PKAppPreferences p(Context());
+  KxFilePath out;
+  p.MemoryFolderPath = m_scratch.File("tmp").c_str();
+  EXPECT_FALSE(p.GetSwapFolder(out)) << "the setting asks for the system's folder";
+  p.MemoryFolderSetting = 1;
+  ASSERT_TRUE(p.GetSwapFolder(out));
+  EXPECT_STREQ(out.GetPathString().GetStr(), m_scratch.File("tmp").c_str());
+  p.MemoryFolderPath = m_scratch.File("gone").c_str();
+  EXPECT_FALSE(p.GetSwapFolder(out));
+}
+
 TEST_F(PKAppPreferencesTest, EarlierVersionFolderIsDecidedByTheFirstEditionFound) {
   // "Max" 2.0 is there without the key; a usable "Grand" is never asked.
   const std::string base = m_scratch.File("config/HARBROOK/Quillpage");
