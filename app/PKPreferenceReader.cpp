@@ -15,6 +15,8 @@ namespace PKTOOL {
 
 namespace {
 
+constexpr off_t kMaxFileSize = 16 << 20;
+
 uint32_t be16(const unsigned char* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
 // Indexes the entries (u16 label length, label, u16 value size, value); false
@@ -57,8 +59,10 @@ int PKPreferenceReader::Open(const KxFilePath& path) {
   if (!path.IsExistence()) return 0;
   const std::string kernel = pkPathToKernel(path);
   struct stat st;
-  if (stat(kernel.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    m_damaged = true;  // a folder or something else in the file's place
+  // A folder or something else in the file's place, or far more than any
+  // preference file holds, is not read.
+  if (stat(kernel.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+    m_damaged = true;
     return 0;
   }
   std::ifstream in(kernel, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "PKAppPreferenceFiles.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,6 +133,11 @@ TEST_F(PKAppPreferenceFilesTest, ReaderNoticesDamage) {
   PKPreferenceReader r;
   EXPECT_EQ(r.Open(m_scratch.File("folder.pff").c_str()), 0);
   EXPECT_TRUE(r.IsDamaged());
+  WriteBytes(m_scratch.File("huge.pff"), "");
+  ASSERT_EQ(truncate(m_scratch.File("huge.pff").c_str(), 17 << 20), 0);  // sparse: nothing is written
+  PKPreferenceReader huge;
+  EXPECT_EQ(huge.Open(m_scratch.File("huge.pff").c_str()), 0);
+  EXPECT_TRUE(huge.IsDamaged());
   PKPreferenceReader missing;
   EXPECT_EQ(missing.Open(m_scratch.File("none.pff").c_str()), 0);
   EXPECT_FALSE(missing.IsDamaged());
