@@ -78,7 +78,8 @@ int PKAppColorSet::GetCurrentAlpha() const {
   if (!m_host || !m_host->HasActiveLayerArray()) return 255;
   const PKLayer* layer = m_host->GetCurrentLayer();
   if (!layer || !(m_host->GetLayerDrawingFlags(layer) & (kGreyDepth | kColorDepth))) return 255;
-  int alpha = int(m_host->GetDrawingColorGreyLevel() * 255.0);
+  const double grey = m_host->GetDrawingColorGreyLevel();
+  int alpha = grey >= 1.0 ? 255 : grey > 0.0 ? int(grey * 255.0) : 0;
   return alpha == 0 ? 1 : alpha;
 }
 

@@ -1,5 +1,6 @@
 #include "PKAppPreferences.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -214,6 +215,14 @@ void writeLayerEntry(KxPreferenceFile& f, int entry, const PKLayerProperties& r)
   i32("PrefLayerInvisibleRuler", r.rulerHidden);
   i32("PrefLayerMonoTraceType", r.subtractiveMethod);
   i32("PrefLayerThreshold", r.threshold);
+}
+
+// A gap as whole millimetres for earlier versions; values a file could hold
+// outside the integer range are cut to it.
+int wholeMillimetres(double mm) {
+  if (!(mm > -2147483648.0)) return mm != mm ? 0 : INT32_MIN;
+  if (mm >= 2147483647.0) return INT32_MAX;
+  return int(mm);
 }
 
 std::string indexedKey(const char* stem, int i) { return stem + std::to_string(i); }
@@ -431,8 +440,8 @@ void PKAppPreferences::Write(KxPreferenceFile& f) {
     f.SetPreferenceFile("PrefUndoTime", UndoTime);
     f.SetPreferenceFile("PrefUndoCount", int(UndoCount));
     // The gaps also as whole millimetres for earlier versions.
-    f.SetPreferenceFile("PrefRulerHorzSet", int(RulerHorzGap));
-    f.SetPreferenceFile("PrefRulerVertSet", int(RulerVertGap));
+    f.SetPreferenceFile("PrefRulerHorzSet", wholeMillimetres(RulerHorzGap));
+    f.SetPreferenceFile("PrefRulerVertSet", wholeMillimetres(RulerVertGap));
     writeKeys(*this, f, kRulerInts);
     writeKeys(*this, f, kRulerDoubles);
     f.SetPreferenceFile("PrefRulerFrameLineColor", static_cast<unsigned int>(RulerFrameLineColor));
