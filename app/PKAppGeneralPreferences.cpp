@@ -76,10 +76,6 @@ const int kChoiceToFlag[][2] = {{9, S::kResetTones},     {2, S::kResetActions}, 
 
 }  // namespace
 
-PKAppGeneralSettings::PKAppGeneralSettings() : PropertyPositions(kPropertyPositions, POINT{INT32_MAX, INT32_MAX}) {
-  for (int i = 0; i < kFolderCount - 1; ++i) Folders[i].SetDefaultPath();
-}
-
 void PKAppGeneralPreferences::SetDefaultPreferences(PKAppGeneralSettings& s) const {
   for (int i = 0; i < S::kFolderCount - 1; ++i) s.Folders[i].SetDefaultPath();
   m_folders.GetDataFolderPath(s.Folders[8], 26);
