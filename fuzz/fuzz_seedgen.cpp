@@ -26,6 +26,10 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "KxZLib.h"
+#include "PKAppFolders.h"
+#include "PKAppGeneralPreferences.h"
+#include "PKAppPreferenceFiles.h"
+#include "PKAppPreferences.h"
 #include "PKBitmapLayer.h"
 #include "PKJpegImage.h"
 #include "PKLayerFactory.h"
@@ -213,6 +217,37 @@ void PreferenceSeeds() {
   Seed("fuzz_preference_file", "all-kinds", pkfuzz::ReadFile(path));
 }
 
+// The application's main file as a shut-down writes it, from factory values
+// and from changed ones.
+void AppPreferenceSeeds() {
+  pkfuzz::ClearScratch();
+  const std::string home = pkfuzz::Scratch();
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  for (int variant = 0; variant < 2; ++variant) {
+    PKTOOL::PKAppFolders folders(KxFilePath((home + "/prefix/bin/PK_MAX").c_str()));
+    PKTOOL::PKAppPreferenceFiles files(folders);
+    PKTOOL::PKAppGeneralPreferences prefs(folders, files);
+    PKTOOL::PKAppGeneralSettings settings;
+    PKTOOL::PKAppPreferencesContext context;
+    context.tabletPCSupported = 0;
+    PKTOOL::PKAppPreferences record(context);
+    PKTOOL::PKMainFrameSettings frame;
+    if (variant == 1) {
+      settings.RecentFiles = {"/a/one.qpg", "/a/two.qpg"};
+      settings.ImageConversion.DensityCount = 11;
+      record.NetworkSavePassword = 1;
+      record.NetworkPassword = "pw";
+      frame.ShowCmd = 3;
+    }
+    prefs.WritePreferences(settings, record, &frame);
+    KxFilePath main;
+    files.GetAppPreferenceFilePath(main);
+    Seed("fuzz_app_preferences", "main-" + std::to_string(variant), pkfuzz::ReadFile(main.GetPathString().GetStr()));
+    folders.DeleteTempFolder();
+  }
+}
+
 void PressureSeeds() {
   const tagPOINT curves[][4] = {{{0, 0}, {255, 255}}, {{10, 20}, {100, 40}, {250, 200}},
                                 {{0, 30}, {60, 90}, {120, 30}, {255, 250}}};
@@ -378,6 +413,7 @@ int main(int argc, char** argv) {
   LinkSeeds(page);
   StorySeeds();
   PreferenceSeeds();
+  AppPreferenceSeeds();
   PressureSeeds();
   PointSeeds();
   ArchiveSeeds();
