@@ -46,6 +46,7 @@ bool PKShortcutFile::KeepDamagedFile(const KxFilePath& file) {
 
 int PKShortcutFile::LoadShortcuts(PKAccelerator& table, const KxFilePath& userDataFolder, HWND owner) {
   const KxFilePath path = GetPath(userDataFolder);
+  kxRemoveStaleTempFiles(path);  // left by a save that was cut short
   if (!Exists(path)) return 0;
   PKAccelerator scratch(&table.GetToolKindHost());
   try {
@@ -68,8 +69,9 @@ int PKShortcutFile::SaveShortcuts(PKAccelerator* table, const KxFilePath& userDa
   if (!table) return 1;
   const KxFilePath target = kxResolveSaveTarget(GetPath(userDataFolder));
   KxFilePath temp;
+  kxRemoveStaleTempFiles(target);
   try {
-    kxMakeTempFile(temp, target, "sac");
+    kxMakeTempFile(temp, target, "kxd");  // a document's temporary, cleared as stale like any
     {
       KxArchiveFile ar(kLittleEndianSaving, kCacheSize);
       ar.FileCreate(temp, PKAccelerator::kCreator, 0, (int)kGenericWrite, 0, kCreateAlways, 0);

@@ -17,6 +17,7 @@
 #include "PKAccelerator.h"
 #include "PKShortcutFile.h"
 #include "PkScratchFolder.h"
+#include "kxCommitTempFile.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -132,8 +133,13 @@ TEST_F(ShortcutFile, WritesTheFormAndReadsBackTheSameLists) {
   lastTool.tool("colorMain", '9');
   EXPECT_EQ(bytes.substr(bytes.size() - lastTool.b.size()), lastTool.b);
 
+  // A save cut short left its temporary file: the next load clears it away.
+  KxFilePath stale;
+  kxMakeTempFile(stale, KxFilePath(FilePath().c_str()), "kxd");
+  ASSERT_EQ(dir.Files().size(), 1u);
   PKAccelerator loaded;
   ASSERT_EQ(Load(loaded), 1);
+  EXPECT_FALSE(std::filesystem::exists(static_cast<const char*>(stale)));
   EXPECT_EQ(Dump(loaded), Dump(table));
   EXPECT_TRUE(alerts.Texts().empty());
 
