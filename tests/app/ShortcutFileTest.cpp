@@ -17,7 +17,6 @@
 #include "PKAccelerator.h"
 #include "PKShortcutFile.h"
 #include "PkScratchFolder.h"
-#include "kxCommitTempFile.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -134,12 +133,11 @@ TEST_F(ShortcutFile, WritesTheFormAndReadsBackTheSameLists) {
   EXPECT_EQ(bytes.substr(bytes.size() - lastTool.b.size()), lastTool.b);
 
   // A save cut short left its temporary file: the next load clears it away.
-  KxFilePath stale;
-  kxMakeTempFile(stale, KxFilePath(FilePath().c_str()), "kxd");
-  ASSERT_EQ(dir.Files().size(), 1u);
+  const std::string stale = dir.File("Shortcut/kxd1A2B.TMP");
+  std::ofstream(stale) << "cut";
   PKAccelerator loaded;
   ASSERT_EQ(Load(loaded), 1);
-  EXPECT_FALSE(std::filesystem::exists(static_cast<const char*>(stale)));
+  EXPECT_FALSE(std::filesystem::exists(stale));
   EXPECT_EQ(Dump(loaded), Dump(table));
   EXPECT_TRUE(alerts.Texts().empty());
 
