@@ -412,6 +412,10 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 BOOL MessageBeep(UINT type);
+// Where beeps go: headless they are silent; a test or a display may take them
+// (null restores silence). Answers the previous sink.
+typedef void (*PkBeepSink)(UINT type);
+PkBeepSink pkSetBeepSink(PkBeepSink sink);
 
 // --- Display back end ----------------------------------------------------------------------------
 // Windows live headless by default. A display back end (X11) implements this

@@ -97,11 +97,33 @@ struct Painter {
   }
 };
 
+// An owner-drawn control asks its parent to draw the whole item into the
+// paint context, with its pushed, disabled and focus states.
+void PaintOwnerDrawn(HWND h, UINT type, UINT state) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  if (!dc) return;
+  DRAWITEMSTRUCT di{};
+  di.CtlType = type;
+  di.CtlID = (UINT)GetDlgCtrlID(h);
+  di.itemAction = ODA_DRAWENTIRE;
+  di.itemState = state | (IsWindowEnabled(h) ? 0 : ODS_DISABLED) | (GetFocus() == h ? ODS_FOCUS : 0);
+  di.hwndItem = h;
+  di.hDC = dc;
+  GetClientRect(h, &di.rcItem);
+  if (HWND parent = GetParent(h)) SendMessageA(parent, WM_DRAWITEM, di.CtlID, (LPARAM)&di);
+  EndPaint(h, &ps);
+}
+
 void PaintButton(HWND h) {
-  Painter p(h, WM_CTLCOLORBTN);
-  if (!p.dc) return;
   DWORD style = Style(h);
   DWORD type = style & BS_TYPEMASK;
+  if (type == BS_OWNERDRAW) {
+    PaintOwnerDrawn(h, ODT_BUTTON, St(h).pushed ? ODS_SELECTED : 0);
+    return;
+  }
+  Painter p(h, WM_CTLCOLORBTN);
+  if (!p.dc) return;
   ControlState& s = St(h);
   std::string text = p.Text();
   FillRect(p.dc, &p.rc, p.background);
@@ -137,9 +159,13 @@ void PaintButton(HWND h) {
 }
 
 void PaintStatic(HWND h) {
+  DWORD style = Style(h);
+  if ((style & 0x1F) == SS_OWNERDRAW) {
+    PaintOwnerDrawn(h, ODT_STATIC, 0);
+    return;
+  }
   Painter p(h, WM_CTLCOLORSTATIC);
   if (!p.dc) return;
-  DWORD style = Style(h);
   FillRect(p.dc, &p.rc, p.background);
   if (style & SS_SUNKEN) FrameRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
   UINT type = style & 0x1F;
@@ -256,11 +282,15 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       [[fallthrough]];
     case WM_LBUTTONUP:
       if (m == WM_LBUTTONUP) {
-        if (GetCapture() == h) ReleaseCapture();
+        // Only a release that ends this button's own press clicks it.
+        bool pressed = GetCapture() == h;
+        bool wasPushed = St(h).pushed;
+        if (pressed) ReleaseCapture();
         RECT c;
         GetClientRect(h, &c);
         St(h).pushed = false;
-        if (!PtInRect(&c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)})) return 0;
+        if (wasPushed) InvalidateRect(h, nullptr, TRUE);
+        if (!pressed || !PtInRect(&c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)})) return 0;
       }
       if (type == BS_AUTOCHECKBOX) St(h).check = St(h).check ? 0 : 1;
       else if (type == BS_AUTO3STATE) St(h).check = (St(h).check + 1) % 3;
@@ -278,6 +308,27 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       St(h).pushed = true;
       SetCapture(h);
       if (GetFocus() != h) SetFocus(h);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (a popup opened by the press): the
+      // release will not come here, so the button stops looking pushed.
+      if (St(h).pushed && (HWND)l != h) {
+        St(h).pushed = false;
+        InvalidateRect(h, nullptr, TRUE);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      // While held, the button looks pushed only with the pointer over it.
+      if (GetCapture() == h && (w & MK_LBUTTON)) {
+        RECT c;
+        GetClientRect(h, &c);
+        bool inside = PtInRect(&c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        if (inside != St(h).pushed) {
+          St(h).pushed = inside;
+          InvalidateRect(h, nullptr, TRUE);
+        }
+      }
       return 0;
     case WM_KEYUP:
       if (w == VK_SPACE) SendMessageA(h, BM_CLICK, 0, 0);
@@ -285,6 +336,7 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(h, nullptr, TRUE);
+      if (Style(h) & BS_NOTIFY) Notify(h, m == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
       return 0;
     case WM_PAINT: PaintButton(h); return 0;
     case WM_ERASEBKGND: return 1;
@@ -345,6 +397,8 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case EM_GETMODIFY: return St(h).modified;
     case EM_SETMODIFY: St(h).modified = w != 0; return 0;
     case EM_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return St(h).limit;
+    case EM_SCROLLCARET: return TRUE;  // one line that always shows its caret
     case EM_SETREADONLY:
       SetWindowLongA(h, GWL_STYLE, (LONG)(w ? Style(h) | ES_READONLY : Style(h) & ~ES_READONLY));
       return TRUE;

@@ -1,6 +1,7 @@
 // Input: synthesised keyboard and mouse events, the key state, focus,
 // activation, capture, enabling and mouse-leave tracking.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "UserState.h"
@@ -602,4 +603,13 @@ int ShowCursor(BOOL show) {
 
 // LoadCursorA and LoadIconA live with the resources (src/res/Images.cpp).
 
-BOOL MessageBeep(UINT) { return TRUE; }
+namespace {
+std::atomic<PkBeepSink> g_beepSink{nullptr};
+}
+
+BOOL MessageBeep(UINT type) {
+  if (PkBeepSink sink = g_beepSink.load()) sink(type);
+  return TRUE;
+}
+
+PkBeepSink pkSetBeepSink(PkBeepSink sink) { return g_beepSink.exchange(sink); }
