@@ -71,6 +71,8 @@ PKWListPopupBase::~PKWListPopupBase() {
 }
 
 int PKWListPopupBase::Show(HWND owner, UINT id, int x, int y, int alignment, int closeOnRelease) {
+  // One window per object: a pop-up still open is closed before the new one.
+  if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   m_owner.Attach(owner);
   m_bCloseOnRelease = closeOnRelease;
   m_nControlId = id;
