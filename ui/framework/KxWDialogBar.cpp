@@ -45,6 +45,10 @@ int KxWDialogBar::Create(KxWDialogBarBase* owner, KxWModelessDialogImplT<KxWindo
   m_nId = (int32_t)id;
   m_nSide = side;
   m_nStyle = style;
+  // A bar made again after its window was destroyed starts afresh.
+  m_bFloating = 0;
+  m_bCloseHover = m_bClosePressed = 0;
+  m_anchor = KxPoint(0, 0);
   return KxWWindowImplT<KxWindow>::Create(dockParent, WS_POPUP | WS_DLGFRAME | WS_CLIPCHILDREN, 0, nullptr, title,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
 }

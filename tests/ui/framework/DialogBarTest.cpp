@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct Buttons : KxWModelessDialogImplT<KxWindow> {
     it.id = 300;
     it.className = "BUTTON";
     it.text = "A";
+    tpl.items.push_back(it);
+    it.x = 30;
+    it.id = 301;
+    it.text = "B";
     tpl.items.push_back(it);
   }
   const PkDialogTemplate* GetTemplate() override { return &tpl; }
@@ -384,6 +389,54 @@ TEST_F(DialogBarFixture, DrawsCaptionCloseBoxAndGripper) {
     EXPECT_EQ(c->at(4, client.bottom - 3), shadow);   // dark bottom edge
     EXPECT_EQ(c->at(7, 6), face);
   }
+}
+
+TEST_F(DialogBarFixture, PlacementRecordBringsTheBarBack) {
+  struct Case {
+    int docked, side, visible;
+  } cases[] = {{0, 0, 1}, {1, 1, 1}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    Make(0, c.side);
+    POINT corner = frame.Screen(70, 120);
+    if (c.docked) Place(1, RECT{33, 0, 34, 1});
+    else Place(0, RECT{corner.x, corner.y, corner.x + 1, corner.y + 1});
+    if (!c.visible) ShowWindow(bar.GetHandle(), SW_HIDE);
+    KxWDialogBarPlacement saved{};
+    bar.GetPlacement(&saved);
+    unsigned char blob[28];  // as the preferences keep it
+    std::memcpy(blob, &saved, sizeof blob);
+    RECT before = OnScreen();
+    DestroyWindow(bar.GetHandle());
+    EXPECT_EQ(loop.m_filters.GetCount(), 0);  // the hosted dialog left the loop with the bar
+
+    Make(0, 0);
+    Place(1);  // as at creation: docked along the top
+    KxWDialogBarPlacement restored;
+    std::memcpy(&restored, blob, sizeof restored);
+    bar.SetPlacement(&restored);
+    RECT after = OnScreen();
+    EXPECT_TRUE(EqualRect(&before, &after)) << c.docked << c.side;
+    EXPECT_EQ(bar.IsFloating(), !c.docked);
+    EXPECT_EQ(bar.m_nSide, c.side);
+    EXPECT_EQ(IsWindowVisible(bar.GetHandle()) != 0, c.visible != 0);
+    DestroyWindow(bar.GetHandle());
+    owner.m_dialogBars.SetSize(0);
+  }
+}
+
+TEST_F(DialogBarFixture, HostedDialogNavigatesByKeyboardThroughTheLoop) {
+  Make(0);
+  Place(1);
+  ASSERT_EQ(loop.m_filters.GetCount(), 1);
+  HWND a = GetDlgItem(buttons.GetHandle(), 300), b = GetDlgItem(buttons.GetHandle(), 301);
+  SetFocus(a);
+  MSG tab{a, WM_KEYDOWN, VK_TAB, 0};
+  EXPECT_EQ(loop.PreTranslateMessage(&tab), 1);
+  EXPECT_EQ(GetFocus(), b);
+  // Enter reaches the dialog and still goes on: the bar never closes by keys.
+  MSG enter{b, WM_KEYDOWN, VK_RETURN, 0};
+  EXPECT_EQ(loop.PreTranslateMessage(&enter), 0);
+  EXPECT_TRUE(IsWindow(buttons.GetHandle()));
 }
 
 TEST(DialogBarList, FailedCreationLeavesTheList) {

@@ -78,6 +78,8 @@ struct TextFrameFixture : ::testing::Test {
     preview.m_dTextHeight = 1;
   }
   void TearDown() override {
+    // The window goes before the object it is bound to.
+    if (preview.GetHandle()) DestroyWindow(preview.GetHandle());
     Dialog::s_codes = nullptr;
     HoldKey(VK_CONTROL, false);
     HoldKey(VK_SHIFT, false);

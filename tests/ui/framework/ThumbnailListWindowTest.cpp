@@ -69,6 +69,8 @@ struct ThumbnailFixture : ::testing::Test {
     ASSERT_EQ(list.Create(parent.hwnd, WS_CHILD | WS_VISIBLE, 0, (HMENU)100, nullptr, 3, 3, 200, 150), 1);
   }
   void TearDown() override {
+    // The window goes before the object it is bound to.
+    if (list.GetHandle()) DestroyWindow(list.GetHandle());
     Parent::s_commands = nullptr;
     Parent::s_status = nullptr;
   }
