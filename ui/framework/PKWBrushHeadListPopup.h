@@ -9,6 +9,10 @@
 template <class TList>
 class PKWBrushHeadListPopup : public PKWListPopupBase {
  public:
+  // The window goes while the list and the row it reaches are still alive.
+  ~PKWBrushHeadListPopup() override {
+    if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  }
   void GetWndClassName(KxString* out) override { *out = "PKBrushHeadListPopup"; }
   void GetDefaultSize(int size[2]) override { size[0] = 161, size[1] = 200; }
   void GetMinimumSize(int size[2]) override { size[0] = 161, size[1] = 200; }

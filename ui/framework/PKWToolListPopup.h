@@ -15,6 +15,10 @@ class PKWToolListPopup : public PKWListPopupBase {
         m_toolIconButton(KxWFlatButton::kImageLeft | KxWFlatButton::kCheck),
         m_bExtraButtons(extraButtons) {}
 
+  // The window goes while the list and the row it reaches are still alive.
+  ~PKWToolListPopup() override {
+    if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  }
   void GetWndClassName(KxString* out) override { *out = "PKToolListPopup"; }
   void GetDefaultSize(int size[2]) override { size[0] = 220, size[1] = 200; }
   void GetMinimumSize(int size[2]) override { size[0] = 220, size[1] = 100; }

@@ -216,6 +216,19 @@ TEST_F(ListPopupFixture, ButtonsKeepItOpenAndTakingAnItemClosesIt) {
   EXPECT_FALSE(IsWindow(h));
 }
 
+TEST_F(ListPopupFixture, DestroyedWhileOpenTellsTheOwnerAndLeavesNoWindow) {
+  HWND h = nullptr, list = nullptr;
+  {
+    PKWToolListPopup<FakeList> popup(1);
+    ASSERT_EQ(popup.Show(owner.hwnd, 42, 150, 150, 0, 0), 1);
+    h = popup.GetHandle();
+    list = GetDlgItem(h, 100);
+  }
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_EQ(codes, (std::vector<WORD>{0x1000, 0x4000}));
+}
+
 TEST_F(ListPopupFixture, OpenedByHoldingItClosesOnRelease) {
   PKWBrushHeadListPopup<FakeList> popup;
   ASSERT_EQ(popup.Show(owner.hwnd, 42, 150, 150, 0, 1), 1);
