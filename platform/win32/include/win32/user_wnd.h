@@ -327,7 +327,14 @@ BOOL SetCursorPos(int x, int y);
 #define MAPVK_VK_TO_VSC 0
 #define MAPVK_VSC_TO_VK 1
 #define MAPVK_VK_TO_CHAR 2
+// MAPVK_VK_TO_CHAR answers the unshifted character of the keyboard layout (US):
+// letters upper-case, the numeric pad's digits and operators as their characters,
+// the punctuation keys as typed without Shift; 0 for keys without a character.
 UINT MapVirtualKeyA(UINT code, UINT mapType);
+// The virtual key that types the character (low byte) and the Shift state it
+// needs (high byte, 1 = Shift); -1 when no key of the layout types it. The main
+// keys are preferred over the numeric pad.
+SHORT VkKeyScanA(CHAR ch);
 UINT GetDoubleClickTime();
 // Synthesised input, delivered like input from a display: it goes to the input
 // queue of the thread of the focus (keys) or of the window under the cursor or
@@ -414,6 +421,10 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 BOOL MessageBeep(UINT type);
+// Where beeps go: headless they are silent; a test or a display may take them
+// (null restores silence). Answers the previous sink.
+typedef void (*PkBeepSink)(UINT type);
+PkBeepSink pkSetBeepSink(PkBeepSink sink);
 
 // --- Display back end ----------------------------------------------------------------------------
 // Windows live headless by default. A display back end (X11) implements this

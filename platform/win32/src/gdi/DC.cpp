@@ -226,8 +226,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     case OBJ_BITMAP: {
       if (!dc->memory) return nullptr;
       if (obj == dc->bitmap) return obj;
-      // A bitmap lives in one DC at a time (the stock one excepted).
-      if (o->selectCount > 0 && !o->stock) return nullptr;
+      // A bitmap lives in one DC at a time (the stock one and window surfaces excepted).
+      if (o->selectCount > 0 && !o->stock && !static_cast<BitmapObject*>(o)->windowSurface) return nullptr;
       slot = (HGDIOBJ*)&dc->bitmap;
       dc->surface = static_cast<BitmapObject*>(o)->surface;
       break;
