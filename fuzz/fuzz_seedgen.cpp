@@ -36,6 +36,8 @@
 #include "PKLayerLinkDocument.h"
 #include "PKLayerTypes.h"
 #include "PKNewStoryInfo.h"
+#include "PKAccelerator.h"
+#include "PKShortcutFile.h"
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
 #include "PKServices.h"
@@ -190,6 +192,22 @@ void StorySeeds() {
     if (doc.OnNewDocument() != 1) std::exit(1);
     Seed("fuzz_story_file", "story-" + std::to_string(variant),
          pkfuzz::ReadFile(pkfuzz::Scratch() + "/book/book.qst"));
+  }
+}
+
+void ShortcutSeeds() {
+  for (int variant = 0; variant < 2; ++variant) {
+    pkfuzz::ClearScratch();
+    mkdir((pkfuzz::Scratch() + "/Shortcut").c_str(), 0700);
+    PKTOOL::PKAccelerator table;
+    if (variant) {
+      table.RemoveItemAt(0);
+      table.AddShortcut(30000, 'a', 4);
+      table.ClearToolKeys();
+    }
+    if (!PKTOOL::PKShortcutFile::SaveShortcuts(&table, KxFilePath(pkfuzz::Scratch().c_str()))) std::exit(1);
+    Seed("fuzz_shortcut_file", "shortcuts-" + std::to_string(variant),
+         pkfuzz::ReadFile(pkfuzz::Scratch() + "/Shortcut/shortcut.sac"));
   }
 }
 
@@ -414,6 +432,7 @@ int main(int argc, char** argv) {
   StorySeeds();
   PreferenceSeeds();
   AppPreferenceSeeds();
+  ShortcutSeeds();
   PressureSeeds();
   PointSeeds();
   ArchiveSeeds();

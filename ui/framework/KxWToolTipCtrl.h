@@ -7,4 +7,13 @@ class KxWToolTipCtrl : public KxWControl {
  public:
   explicit KxWToolTipCtrl(HWND hwnd = nullptr) : KxWControl(hwnd) {}
   void GetWndClassName(KxString* out) override;
+
+  // Creates the tip window, owned by `owner`, with the given TTS_ style.
+  int CreateTip(HWND owner, DWORD style);
+  // A non-zero id names the tool (window, id); id 0 makes the window itself the
+  // tool, owned by its parent. text may be LPSTR_TEXTCALLBACK; rect null
+  // leaves the tool's rectangle empty.
+  int AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR id);
+  void DelTool(HWND window, UINT_PTR id);
+  int GetToolCount() const;
 };

@@ -203,3 +203,16 @@ DWORD pkPathErrnoToWin32(int error, const std::string& kernelPath);
 // Path in the ANSI code page -> UTF-8 for the kernel, and back.
 std::string pkPathToKernel(LPCSTR path);
 std::string pkPathFromKernel(const char* path);
+
+// ---- Opening documents -------------------------------------------------------------
+// Opens a web address, file or folder with the desktop's handler (xdg-open,
+// started directly with the target as its one argument, never through a
+// shell). Only the verbs "open" and null are known. Answers a value above 32 on
+// success, else 2 (nothing to open, or a target that would read as an option),
+// 31 (unknown verb or no handler could be started). A sink, when set, receives
+// every request instead (tests, or a display that opens things itself) and its
+// answer is returned.
+#define SE_ERR_NOASSOC 31
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
+typedef INT_PTR (*PkShellExecuteSink)(HWND owner, LPCSTR verb, LPCSTR file, INT show);
+PkShellExecuteSink pkSetShellExecuteSink(PkShellExecuteSink sink);

@@ -97,11 +97,33 @@ struct Painter {
   }
 };
 
+// An owner-drawn control asks its parent to draw the whole item into the
+// paint context, with its pushed, disabled and focus states.
+void PaintOwnerDrawn(HWND h, UINT type, UINT state) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  if (!dc) return;
+  DRAWITEMSTRUCT di{};
+  di.CtlType = type;
+  di.CtlID = (UINT)GetDlgCtrlID(h);
+  di.itemAction = ODA_DRAWENTIRE;
+  di.itemState = state | (IsWindowEnabled(h) ? 0 : ODS_DISABLED) | (GetFocus() == h ? ODS_FOCUS : 0);
+  di.hwndItem = h;
+  di.hDC = dc;
+  GetClientRect(h, &di.rcItem);
+  if (HWND parent = GetParent(h)) SendMessageA(parent, WM_DRAWITEM, di.CtlID, (LPARAM)&di);
+  EndPaint(h, &ps);
+}
+
 void PaintButton(HWND h) {
-  Painter p(h, WM_CTLCOLORBTN);
-  if (!p.dc) return;
   DWORD style = Style(h);
   DWORD type = style & BS_TYPEMASK;
+  if (type == BS_OWNERDRAW) {
+    PaintOwnerDrawn(h, ODT_BUTTON, St(h).pushed ? ODS_SELECTED : 0);
+    return;
+  }
+  Painter p(h, WM_CTLCOLORBTN);
+  if (!p.dc) return;
   ControlState& s = St(h);
   std::string text = p.Text();
   FillRect(p.dc, &p.rc, p.background);
@@ -137,9 +159,13 @@ void PaintButton(HWND h) {
 }
 
 void PaintStatic(HWND h) {
+  DWORD style = Style(h);
+  if ((style & 0x1F) == SS_OWNERDRAW) {
+    PaintOwnerDrawn(h, ODT_STATIC, 0);
+    return;
+  }
   Painter p(h, WM_CTLCOLORSTATIC);
   if (!p.dc) return;
-  DWORD style = Style(h);
   FillRect(p.dc, &p.rc, p.background);
   if (style & SS_SUNKEN) FrameRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
   UINT type = style & 0x1F;
@@ -256,11 +282,15 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       [[fallthrough]];
     case WM_LBUTTONUP:
       if (m == WM_LBUTTONUP) {
-        if (GetCapture() == h) ReleaseCapture();
+        // Only a release that ends this button's own press clicks it.
+        bool pressed = GetCapture() == h;
+        bool wasPushed = St(h).pushed;
+        if (pressed) ReleaseCapture();
         RECT c;
         GetClientRect(h, &c);
         St(h).pushed = false;
-        if (!PtInRect(&c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)})) return 0;
+        if (wasPushed) InvalidateRect(h, nullptr, TRUE);
+        if (!pressed || !PtInRect(&c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)})) return 0;
       }
       if (type == BS_AUTOCHECKBOX) St(h).check = St(h).check ? 0 : 1;
       else if (type == BS_AUTO3STATE) St(h).check = (St(h).check + 1) % 3;
@@ -278,6 +308,27 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       St(h).pushed = true;
       SetCapture(h);
       if (GetFocus() != h) SetFocus(h);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (a popup opened by the press): the
+      // release will not come here, so the button stops looking pushed.
+      if (St(h).pushed && (HWND)l != h) {
+        St(h).pushed = false;
+        InvalidateRect(h, nullptr, TRUE);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      // While held, the button looks pushed only with the pointer over it.
+      if (GetCapture() == h && (w & MK_LBUTTON)) {
+        RECT c;
+        GetClientRect(h, &c);
+        bool inside = PtInRect(&c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        if (inside != St(h).pushed) {
+          St(h).pushed = inside;
+          InvalidateRect(h, nullptr, TRUE);
+        }
+      }
       return 0;
     case WM_KEYUP:
       if (w == VK_SPACE) SendMessageA(h, BM_CLICK, 0, 0);
@@ -285,6 +336,7 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(h, nullptr, TRUE);
+      if (Style(h) & BS_NOTIFY) Notify(h, m == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
       return 0;
     case WM_PAINT: PaintButton(h); return 0;
     case WM_ERASEBKGND: return 1;
@@ -345,6 +397,8 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case EM_GETMODIFY: return St(h).modified;
     case EM_SETMODIFY: St(h).modified = w != 0; return 0;
     case EM_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return St(h).limit;
+    case EM_SCROLLCARET: return TRUE;  // one line that always shows its caret
     case EM_SETREADONLY:
       SetWindowLongA(h, GWL_STYLE, (LONG)(w ? Style(h) | ES_READONLY : Style(h) & ~ES_READONLY));
       return TRUE;
@@ -455,8 +509,96 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CommonControl(h, m, w, l);
 }
 
+void SetTrackPos(HWND h, int pos);
+
+// A scroll bar control's parts along its axis: an arrow at each end as long as
+// the bar is thick, the track between them and the thumb on the track.
+struct BarParts {
+  int arrow = 0, trackStart = 0, trackEnd = 0, thumbStart = 0, thumbLength = 0;
+};
+
+struct ThumbDrag {
+  HWND bar = nullptr;
+  int grab = 0;  // where the thumb was taken, from its start
+  int pos = 0;
+};
+thread_local ThumbDrag t_thumbDrag;
+
+BarParts PartsOf(HWND h, const SCROLLINFO& si) {
+  RECT r{};
+  GetClientRect(h, &r);
+  bool vertical = (Style(h) & SBS_VERT) != 0;
+  int length = vertical ? r.bottom : r.right, thick = vertical ? r.right : r.bottom;
+  BarParts p;
+  p.arrow = std::min(thick, length / 2);
+  p.trackStart = p.arrow;
+  p.trackEnd = length - p.arrow;
+  int track = std::max(0, p.trackEnd - p.trackStart);
+  int range = si.nMax - si.nMin + 1;
+  p.thumbLength = si.nPage && range > 0 ? std::max(8, (int)(track * (long long)si.nPage / range)) : thick;
+  p.thumbLength = std::min(p.thumbLength, track);
+  int span = range - std::max<int>((int)si.nPage, 1);
+  p.thumbStart = p.trackStart + (span > 0 ? (int)((long long)(si.nPos - si.nMin) * (track - p.thumbLength) / span) : 0);
+  return p;
+}
+
+int AlongBar(HWND h, LPARAM l) { return (Style(h) & SBS_VERT) ? (short)HIWORD(l) : (short)LOWORD(l); }
+
+void SendScroll(HWND h, int code, int pos) {
+  if (HWND parent = GetParent(h))
+    SendMessageA(parent, (Style(h) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, MAKELONG((WORD)code, (WORD)pos), (LPARAM)h);
+}
+
+// A press: one line or one page towards the press, or the thumb taken.
+void ScrollBarPress(HWND h, LPARAM l) {
+  SCROLLINFO si{sizeof si, SIF_ALL};
+  GetScrollInfo(h, SB_CTL, &si);
+  BarParts p = PartsOf(h, si);
+  int at = AlongBar(h, l);
+  SetCapture(h);
+  if (at < p.trackStart) SendScroll(h, SB_LINEUP, 0);
+  else if (at >= p.trackEnd) SendScroll(h, SB_LINEDOWN, 0);
+  else if (at < p.thumbStart) SendScroll(h, SB_PAGEUP, 0);
+  else if (at >= p.thumbStart + p.thumbLength) SendScroll(h, SB_PAGEDOWN, 0);
+  else t_thumbDrag = ThumbDrag{h, at - p.thumbStart, si.nPos};
+}
+
+// The thumb follows the pointer; the parent hears of every new position.
+void ScrollBarDrag(HWND h, LPARAM l) {
+  if (t_thumbDrag.bar != h) return;
+  SCROLLINFO si{sizeof si, SIF_ALL};
+  GetScrollInfo(h, SB_CTL, &si);
+  BarParts p = PartsOf(h, si);
+  int room = p.trackEnd - p.trackStart - p.thumbLength;
+  int last = si.nMax - std::max<int>((int)si.nPage - 1, 0);
+  int span = last - si.nMin;
+  int offset = AlongBar(h, l) - t_thumbDrag.grab - p.trackStart;
+  int pos = room > 0 ? si.nMin + (int)((long long)offset * span / room) : si.nMin;
+  pos = std::clamp(pos, si.nMin, std::max(si.nMin, last));
+  if (pos == t_thumbDrag.pos) return;
+  t_thumbDrag.pos = pos;
+  SetTrackPos(h, pos);
+  SendScroll(h, SB_THUMBTRACK, pos);
+}
+
+void ScrollBarRelease(HWND h) {
+  if (GetCapture() == h) ReleaseCapture();
+  if (t_thumbDrag.bar == h) {
+    int pos = t_thumbDrag.pos;
+    t_thumbDrag = ThumbDrag{};
+    SendScroll(h, SB_THUMBPOSITION, pos);
+  }
+  SendScroll(h, SB_ENDSCROLL, 0);
+}
+
 LRESULT ScrollBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: ScrollBarPress(h, l); return 0;
+    case WM_MOUSEMOVE: ScrollBarDrag(h, l); return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == h) ScrollBarRelease(h);
+      return 0;
     case SBM_SETPOS: return SetScrollPos(h, SB_CTL, (int)w, (BOOL)l);
     case SBM_GETPOS: return GetScrollPos(h, SB_CTL);
     case SBM_SETRANGE: return SetScrollRange(h, SB_CTL, (int)w, (int)l, FALSE);
@@ -520,6 +662,15 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->nTrackPos;
   return TRUE;
 }
+
+namespace pkuser {
+// The position a dragged thumb shows, read back as the bar's track position.
+void SetTrackPos(HWND h, int pos) {
+  Lock lk(S().lock);
+  Window* w = W(h);
+  if (SCROLLINFO* s = w ? Bar(w, SB_CTL) : nullptr) s->nTrackPos = pos;
+}
+}  // namespace pkuser
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   SCROLLINFO old{sizeof old, SIF_POS};

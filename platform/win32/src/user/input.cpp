@@ -1,6 +1,7 @@
 // Input: synthesised keyboard and mouse events, the key state, focus,
 // activation, capture, enabling and mouse-leave tracking.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "UserState.h"
@@ -422,11 +423,10 @@ UINT MapVirtualKeyA(UINT code, UINT type) {
       for (UINT vk = 1; vk < 256; ++vk)
         if (ScanOf(vk) == code && code) return vk;
       return 0;
-    case MAPVK_VK_TO_CHAR:
-      if (code >= 'A' && code <= 'Z') return code;
-      if (code >= '0' && code <= '9') return code;
-      if (code == VK_SPACE) return ' ';
-      return 0;
+    case MAPVK_VK_TO_CHAR: {
+      unsigned char ch = (unsigned char)pkuser::LayoutChar(code, false);
+      return (ch >= 'a' && ch <= 'z') ? ch - 32u : ch;
+    }
   }
   return 0;
 }
@@ -603,4 +603,13 @@ int ShowCursor(BOOL show) {
 
 // LoadCursorA and LoadIconA live with the resources (src/res/Images.cpp).
 
-BOOL MessageBeep(UINT) { return TRUE; }
+namespace {
+std::atomic<PkBeepSink> g_beepSink{nullptr};
+}
+
+BOOL MessageBeep(UINT type) {
+  if (PkBeepSink sink = g_beepSink.load()) sink(type);
+  return TRUE;
+}
+
+PkBeepSink pkSetBeepSink(PkBeepSink sink) { return g_beepSink.exchange(sink); }

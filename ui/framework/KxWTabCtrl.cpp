@@ -1,0 +1,5 @@
+#include "KxWTabCtrl.h"
+
+#include "KxString.h"
+
+void KxWTabCtrl::GetWndClassName(KxString* out) { *out = "SysTabControl32"; }
