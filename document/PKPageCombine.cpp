@@ -6,6 +6,7 @@
 #include "KxFilePath.h"
 #include "KxTArray.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
@@ -108,15 +109,12 @@ void copyInto(PKPageDocument& target, int position, PKLayer* source, KxPoint pag
   target.layers.InsertLayer(added, added->IsActive(), position);
 }
 
+// Empty raster layers and the page-bound guides (crop marks, grid) stay behind.
 bool keptWhenCombining(const PKLayer* layer) {
-  switch (layer->GetTypeCode()) {
-    case kLayerRaster: case kLayerRasterV3:
-      return !layer->GetContentRect().IsRectEmpty();
-    case kLayerTombow: case kLayerGrid:
-      return false;
-    default:
-      return true;
-  }
+  if (LayerTypeHas(layer->GetTypeCode(), kColDroppedWhenCombining)) return false;
+  const uint32_t type = layer->GetTypeCode();
+  if (type == kLayerRaster || type == kLayerRasterV3) return !layer->GetContentRect().IsRectEmpty();
+  return true;
 }
 
 void addPage(PKPageDocument& target, int position, const KxFilePath* file, KxPoint pageOffset, bool rightPage) {

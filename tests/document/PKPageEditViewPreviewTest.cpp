@@ -123,7 +123,7 @@ TEST_F(OutputPreview, RasterLayersFollowThePagesOrTheApplicationsSettings) {
 }
 
 TEST_F(OutputPreview, CropMarksFollowThePagesOrTheApplicationsSettings) {
-  std::unique_ptr<PKTombowLayer> marks(static_cast<PKTombowLayer*>(CreateLayer(256, -1, &doc.pageInfo)));
+  std::unique_ptr<PKTombowLayer> marks(static_cast<PKTombowLayer*>(CreateLayer(kLayerTombow, -1, &doc.pageInfo)));
   marks->SetPageInfo(&doc.pageInfo);
   marks->Setup("marks");
   // Finish frame (14, 20)-(196, 277) mm with a 5 mm bleed; basic frame top at 39 mm.
