@@ -1,5 +1,6 @@
 #include "KxWPopupSlider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -274,7 +275,8 @@ int KxWPopupSlider::OnCreate() {
     r.bottom = r.top + (text ? 94 : 72);
   } else {
     r.left = at.x - 12;
-    r.top = at.y - kTrackBottom + kTrackSpan * (m_nPosition - m_nMinimum) / (m_nMaximum - m_nMinimum);
+    r.top = at.y - kTrackBottom +
+            (int)((long long)kTrackSpan * ((long long)m_nPosition - m_nMinimum) / ((long long)m_nMaximum - m_nMinimum));
     r.right = r.left + (HasArrowButtons() ? 44 : 24);
     r.bottom = r.top + (text ? 94 : 84);
   }
@@ -330,8 +332,9 @@ void KxWPopupSlider::Draw() {
     RECT track{10, kTrackTop, 14, kTrackBottom};
     FillRect(dc, &track, GetSysColorBrush(COLOR_3DDKSHADOW));
     FrameRect(dc, &track, GetSysColorBrush(COLOR_BTNSHADOW));
-    int span = m_nMaximum - m_nMinimum;
-    int d = span ? kTrackSpan * (m_nMinimum - m_nPosition) / span : 0;
+    // Wide ranges would overflow in int.
+    long long span = (long long)m_nMaximum - m_nMinimum;
+    int d = span ? (int)(kTrackSpan * ((long long)m_nMinimum - m_nPosition) / span) : 0;
     RECT thumb{6, 71 + d, 18, 77 + d};
     FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
     FrameRect(dc, &thumb, GetSysColorBrush(COLOR_3DDKSHADOW));
@@ -366,8 +369,9 @@ void KxWPopupSlider::Track(WPARAM keys, int x, int y) {
     if (!onTrack || nearAnchor) return;
     m_bDragging = 1;
   }
-  int span = m_nMaximum - m_nMinimum;
-  SetPosNotify(m_nMinimum + (int)((long long)span * (kTrackBottom - y) / kTrackSpan));
+  long long span = (long long)m_nMaximum - m_nMinimum;
+  long long position = m_nMinimum + span * (kTrackBottom - y) / kTrackSpan;
+  SetPosNotify((int)std::clamp<long long>(position, m_nMinimum, m_nMaximum));
 }
 
 int KxWPopupSlider::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
