@@ -72,6 +72,15 @@ ArrowImages& Arrows() {
   return *images;
 }
 
+// Truncation toward zero, held inside the int range (huge or undefined values
+// from an edit's bounds would be undefined to convert).
+int ToPosition(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return (int)-2147483648.0;
+  return (int)v;
+}
+
 int PrimaryButton() { return GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
 
 HFONT MessageFont() {
@@ -144,11 +153,11 @@ int KxWPopupSlider::BindEdit(KxWEdit* edit, int decimals) {
   m_nDecimals = decimals;
   if (!edit) return m_nPosition;
   double scale = Scale();
-  m_nMaximum = (int)(edit->m_dMaximum * scale);
-  m_nMinimum = (int)(edit->m_dMinimum * scale);
+  m_nMaximum = ToPosition(edit->m_dMaximum * scale);
+  m_nMinimum = ToPosition(edit->m_dMinimum * scale);
   double value = 0;
   if (edit->GetReal(&value, 0)) {
-    m_nPosition = (int)(value * scale);
+    m_nPosition = ToPosition(value * scale);
     return m_nPosition;
   }
   m_nPosition = m_nMinimum;
@@ -157,7 +166,7 @@ int KxWPopupSlider::BindEdit(KxWEdit* edit, int decimals) {
 
 double KxWPopupSlider::GetValue() const { return ScalesValue() ? m_nPosition / Scale() : (double)m_nPosition; }
 
-void KxWPopupSlider::SetValue(double value) { m_nPosition = Clamp((int)(value * Scale())); }
+void KxWPopupSlider::SetValue(double value) { m_nPosition = Clamp(ToPosition(value * Scale())); }
 
 int KxWPopupSlider::SetStyle(int flags, int redraw) {
   int old = m_nFlags;
