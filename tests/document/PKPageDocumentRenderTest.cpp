@@ -91,12 +91,12 @@ class RenderPage : public ::testing::Test {
 protected:
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    doc.pageInfo = PKPageInfo(600.0, 256, 200);  // one block
-    doc.layers.InsertLayer(new Painter(m_log, "paper", 1), 0, -1);
+    *doc.GetPageInfo() = PKPageInfo(600.0, 256, 200);  // one block
+    doc.GetLayers().InsertLayer(new Painter(m_log, "paper", 1), 0, -1);
   }
   Painter* add(const char* name, uint32_t type, KxRect rect = KxRect(), int depth = 0) {
     Painter* p = new Painter(m_log, name, type, rect, depth);
-    doc.layers.InsertLayer(p, 0, -1);
+    doc.GetLayers().InsertLayer(p, 0, -1);
     return p;
   }
   // Layers drawn (once each: every test image is one block).
@@ -130,7 +130,7 @@ TEST_F(RenderPage, FiltersChooseTheLayersTopFirst) {
   hidden->SetVisible(0);
   EXPECT_EQ(render(0), (Log{"b", "hidden", "a"}));
   EXPECT_EQ(render(1), (Log{"b", "a"}));
-  doc.layers.SetCurrentIndex(7);  // b
+  doc.GetLayers().SetCurrentIndex(7);  // b
   EXPECT_EQ(render(4), (Log{"a"}));
 }
 
@@ -141,7 +141,7 @@ TEST_F(RenderPage, SelectedLayersAndFolders) {
   Painter* folder = add("folder", 0x1001);
   Painter* loose = add("loose", 1);
   Painter* ruler = add("ruler", kLayerRuler);
-  doc.layers.UpdateAllInheritedFlags();
+  doc.GetLayers().UpdateAllInheritedFlags();
   loose->SetSelected(1);
   ruler->SetSelected(1);
   m1->SetSelected(1);
@@ -238,7 +238,7 @@ TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
       }
   }
   doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 256, 200));
-  std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, 1, &doc.pageInfo));
+  std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, 1, doc.GetPageInfo()));
   auto* raster = static_cast<PKBitmapLayer*>(target.get());
   raster->CreateImage(256, 200, 8, 600, "floating");
   raster->GetImage()->RectFill(KxRect(0, 0, 256, 200), 0, 0x000000);  // density 255 everywhere

@@ -223,6 +223,14 @@ void EnsureSystemClasses();
 void AddSystemClass(const char* name, WNDPROC proc, UINT style, int extra, HCURSOR cursor, int bg);
 void RegisterCommonControlClasses();  // src/comctl
 LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner);
+// The menu bar: its items' rectangles (window coordinates, with their
+// positions in the menu), the highlighted one, and menu-bar mode from an
+// item (an index into the rectangles), its menu open or not.
+std::vector<std::pair<int, RECT>> MenuBarItemRects(HWND hwnd);
+int MenuBarHotItem(HWND hwnd);
+int MenuBarItemAt(HWND hwnd, POINT screen);
+int MenuBarItemForKey(HWND hwnd, int ch);
+void MenuBarLoop(HWND hwnd, int start, bool open, bool byKeyboard);
 LRESULT DefDlgProcInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
