@@ -26,12 +26,18 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "KxZLib.h"
+#include "PKAppFolders.h"
+#include "PKAppGeneralPreferences.h"
+#include "PKAppPreferenceFiles.h"
+#include "PKAppPreferences.h"
 #include "PKBitmapLayer.h"
 #include "PKJpegImage.h"
 #include "PKLayerFactory.h"
 #include "PKLayerLinkDocument.h"
 #include "PKLayerTypes.h"
 #include "PKNewStoryInfo.h"
+#include "PKAccelerator.h"
+#include "PKShortcutFile.h"
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
 #include "PKServices.h"
@@ -189,6 +195,22 @@ void StorySeeds() {
   }
 }
 
+void ShortcutSeeds() {
+  for (int variant = 0; variant < 2; ++variant) {
+    pkfuzz::ClearScratch();
+    mkdir((pkfuzz::Scratch() + "/Shortcut").c_str(), 0700);
+    PKTOOL::PKAccelerator table;
+    if (variant) {
+      table.RemoveItemAt(0);
+      table.AddShortcut(30000, 'a', 4);
+      table.ClearToolKeys();
+    }
+    if (!PKTOOL::PKShortcutFile::SaveShortcuts(&table, KxFilePath(pkfuzz::Scratch().c_str()))) std::exit(1);
+    Seed("fuzz_shortcut_file", "shortcuts-" + std::to_string(variant),
+         pkfuzz::ReadFile(pkfuzz::Scratch() + "/Shortcut/shortcut.sac"));
+  }
+}
+
 void PreferenceSeeds() {
   pkfuzz::ClearScratch();
   const std::string path = pkfuzz::Scratch() + "/prefs.pref";
@@ -211,6 +233,37 @@ void PreferenceSeeds() {
     pref.ClosePreferenceFile();
   }
   Seed("fuzz_preference_file", "all-kinds", pkfuzz::ReadFile(path));
+}
+
+// The application's main file as a shut-down writes it, from factory values
+// and from changed ones.
+void AppPreferenceSeeds() {
+  pkfuzz::ClearScratch();
+  const std::string home = pkfuzz::Scratch();
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  for (int variant = 0; variant < 2; ++variant) {
+    PKTOOL::PKAppFolders folders(KxFilePath((home + "/prefix/bin/PK_MAX").c_str()));
+    PKTOOL::PKAppPreferenceFiles files(folders);
+    PKTOOL::PKAppGeneralPreferences prefs(folders, files);
+    PKTOOL::PKAppGeneralSettings settings;
+    PKTOOL::PKAppPreferencesContext context;
+    context.tabletPCSupported = 0;
+    PKTOOL::PKAppPreferences record(context);
+    PKTOOL::PKMainFrameSettings frame;
+    if (variant == 1) {
+      settings.RecentFiles = {"/a/one.qpg", "/a/two.qpg"};
+      settings.ImageConversion.DensityCount = 11;
+      record.NetworkSavePassword = 1;
+      record.NetworkPassword = "pw";
+      frame.ShowCmd = 3;
+    }
+    prefs.WritePreferences(settings, record, &frame);
+    KxFilePath main;
+    files.GetAppPreferenceFilePath(main);
+    Seed("fuzz_app_preferences", "main-" + std::to_string(variant), pkfuzz::ReadFile(main.GetPathString().GetStr()));
+    folders.DeleteTempFolder();
+  }
 }
 
 void PressureSeeds() {
@@ -378,6 +431,8 @@ int main(int argc, char** argv) {
   LinkSeeds(page);
   StorySeeds();
   PreferenceSeeds();
+  AppPreferenceSeeds();
+  ShortcutSeeds();
   PressureSeeds();
   PointSeeds();
   ArchiveSeeds();

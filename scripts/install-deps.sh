@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei
-  libx11-dev libxext-dev libxi-dev libxkbcommon-dev xvfb xdotool
+  libx11-dev libxext-dev libxi-dev libxkbcommon-dev libxrandr-dev libxcursor-dev libxfixes-dev xvfb xdotool
   python3-pil
   tzdata
   libpixman-1-dev

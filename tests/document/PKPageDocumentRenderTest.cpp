@@ -1,6 +1,7 @@
 // Drawing a page into an image: which layers each filter draws, reverse layers through the
 // mask, a page rectangle's size and origin, dimming outside an opened frame, and splitting
 // an 8-bit image by thresholds.
+#include "PkImage.h"
 #include "PKPageDocument.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 Image MakeImage(int depth, int w, int h, double res) {
   Image image(KxVOffscreen::CreateOffscreen(depth));
@@ -40,13 +38,7 @@ Image MakeImage(int depth, int w, int h, double res) {
   return image;
 }
 
-uint8_t* at(KxVOffscreen* image, int x, int y) {
-  image->MoveCursor(x, y);
-  KxRect block;
-  uint8_t* base = nullptr;
-  if (!image->GetCurrentBlock(block, base) || !base) return nullptr;
-  return base + (y - block.top) * image->GetBlockRowBytes() + ((x - block.left) * image->GetBitCount() >> 3);
-}
+uint8_t* at(KxVOffscreen* image, int x, int y) { return PkPixelAddress(image, x, y); }
 
 // Covers a rectangle of the destination: paints grey 100 where nothing covers a pixel yet,
 // or adds 1 to the 8-bit mask. Logs its name for every block it is asked to draw.

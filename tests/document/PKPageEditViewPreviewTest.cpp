@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkImage.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKBitmap.h"
@@ -51,9 +52,6 @@ struct RecordingRenderer : PKLayerRenderer {
   PKServicesScope m_wiring;
 };
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
 
 class OutputPreview : public ::testing::Test {
 protected:
@@ -99,7 +97,7 @@ TEST_F(OutputPreview, RasterLayersFollowThePagesOrTheApplicationsSettings) {
   draft.SetPageInfo(doc.GetPageInfo());
   draft.SetOutputAttribute(2);
   draft.SetMainColor(0xFF123456u);
-  std::unique_ptr<KxVOffscreen, ImageDeleter> page(KxVOffscreen::CreateOffscreen(32));
+  PkImagePtr page(KxVOffscreen::CreateOffscreen(32));
   page->Create(kxGetVirtualMemory(), 16, 16, 25.4);
   PKDrawRequest request;
   request.right = request.bottom = 16;

@@ -65,6 +65,12 @@ void KxWExplorerTreeView::OnAttach() {
 }
 
 int KxWExplorerTreeView::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result, DWORD) {
+  if (message == WM_DESTROY) {
+    // The tree deletes its items after the wrapper has let go of the window,
+    // so the paths are freed here, while they can still be reached.
+    ForgetPaths(GetRootItem());
+    return 0;
+  }
   if (message != kReflectedNotify || !lParam) return 0;
   auto* nm = (NMTREEVIEWA*)lParam;
   if (nm->hdr.code == TVN_ITEMEXPANDINGA) {

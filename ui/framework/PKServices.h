@@ -11,6 +11,7 @@
 #pragma once
 
 class KxWMessageLoop;
+class PKWColorHost;
 class PKWModelessHost;
 class PkDisplay;
 
@@ -36,6 +37,7 @@ struct PKServices {
   PKTOOL::PKTextMeasurer* textMeasurer = nullptr;    // lays out text layers
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
+  PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

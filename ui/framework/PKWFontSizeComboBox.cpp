@@ -38,11 +38,22 @@ void PKWFontSizeComboBox::SelectTextSize() {
   }
 }
 
+void PKWFontSizeComboBox::OnSelChange() {
+  static const char* const kUnitNames[] = {"pixel", "cm", "mm", "inch", "pica", "point", "Q"};
+  char text[64] = "";
+  GetWindowTextA(m_hWnd, text, sizeof text);
+  char shown[96];
+  snprintf(shown, sizeof shown, "%s %s", text, m_unit >= 0 && m_unit <= 6 ? kUnitNames[m_unit] : "");
+  SetWindowTextA(m_hWnd, shown);
+}
+
 int PKWFontSizeComboBox::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                               LRESULT* result, DWORD mapId) {
   if (mapId != 0) return 0;
   // The list drops down: its notification comes back reflected from the parent.
   if (message == 0x2111 && HIWORD(wParam) == CBN_DROPDOWN && RunMapEntry(result, [this] { SelectTextSize(); }))
+    return 1;
+  if (message == 0x2111 && HIWORD(wParam) == CBN_SELCHANGE && RunMapEntry(result, [this] { OnSelChange(); }))
     return 1;
   return KxWDefaultReflectionHandler(hwnd, message, wParam, lParam, result);
 }

@@ -9,6 +9,13 @@ class PKWFontSizeComboBox : public KxWComboBoxEx {
   explicit PKWFontSizeComboBox(HWND hwnd = nullptr) : KxWComboBoxEx(hwnd) {}
   void FillSizes();
   void SelectTextSize();
+  // After a size was chosen from the list: the text, a blank and the unit's
+  // name ("pixel", "cm", "mm", "inch", "pica", "point" or "Q").
+  void OnSelChange();
+  int GetUnit() const { return m_unit; }
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
+
+ private:
+  int m_unit = 6;  // the display unit of sizes (KxLength's units; 6 is Q)
 };

@@ -49,6 +49,15 @@ struct PkWintabDriver::State {
   uintptr_t nextId = 1;
   std::vector<Context> contexts;  // overlap order, top first
   uint64_t dropped = 0;
+  bool inProximity = false;
+  WintabPacket last{};  // the last packet injected, in screen pixels
+
+  // Posts a message to every open context's window (after the lock is let go).
+  std::vector<std::pair<HWND, std::pair<UINT, uintptr_t>>> windows(int offset) const {
+    std::vector<std::pair<HWND, std::pair<UINT, uintptr_t>>> out;
+    for (const Context& c : contexts) out.push_back({c.window, {c.lc.lcMsgBase + offset, c.id}});
+    return out;
+  }
 
   Context* find(HCTX h) {
     for (Context& c : contexts)
@@ -99,15 +108,53 @@ void PkWintabDriver::Install() {
   });
 }
 
+namespace {
+template <class List>
+void postAll(const List& targets, LPARAM lParam, bool contextInWParam) {
+  for (const auto& [hwnd, msg] : targets)
+    PostMessageA(hwnd, msg.first, contextInWParam ? (WPARAM)msg.second : 0, lParam);
+}
+}  // namespace
+
 void PkWintabDriver::AttachTablet(const PkTabletSpec& spec) {
-  std::lock_guard<std::mutex> g(m_state->lock);
+  std::unique_lock<std::mutex> g(m_state->lock);
   m_state->hasTablet = true;
   m_state->spec = spec;
+  auto targets = m_state->windows(6);
+  g.unlock();
+  postAll(targets, 0, false);
 }
 
 void PkWintabDriver::DetachTablet() {
-  std::lock_guard<std::mutex> g(m_state->lock);
+  std::unique_lock<std::mutex> g(m_state->lock);
+  if (!m_state->hasTablet) return;
   m_state->hasTablet = false;
+  m_state->inProximity = false;
+  auto targets = m_state->windows(6);
+  g.unlock();
+  postAll(targets, 0, false);
+}
+
+void PkWintabDriver::SetProximity(bool in, int cursor) {
+  std::unique_lock<std::mutex> g(m_state->lock);
+  if (m_state->inProximity == in) return;
+  m_state->inProximity = in;
+  WintabPacket lift = m_state->last;
+  bool lifted = !in && lift.pkButtons != 0;
+  auto targets = m_state->windows(5);
+  g.unlock();
+  if (lifted) {
+    lift.pkButtons = 0;
+    lift.pkNormalPressure = 0;
+    lift.pkCursor = (uint32_t)std::clamp(cursor, 0, 2);
+    InjectPacket(lift);
+  }
+  postAll(targets, in ? (LPARAM)0x00010001 : 0, true);
+}
+
+bool PkWintabDriver::InProximity() const {
+  std::lock_guard<std::mutex> g(m_state->lock);
+  return m_state->inProximity;
 }
 
 bool PkWintabDriver::HasTablet() const {
@@ -164,6 +211,7 @@ void PkWintabDriver::Inject(const PkPenSample& s) {
 
 void PkWintabDriver::InjectPacket(const WintabPacket& packet) {
   std::lock_guard<std::mutex> g(m_state->lock);
+  m_state->last = packet;
   for (Context& c : m_state->contexts) {
     if (!c.enabled) continue;
     WintabPacket p = packet;

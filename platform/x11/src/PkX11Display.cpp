@@ -7,6 +7,7 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/ipc.h>
@@ -29,8 +30,12 @@
 
 #include "win32/codepage.h"
 #include "wintab/PkWintabDriver.h"
+#include "x11/PkX11Clipboard.h"
+#include "x11/PkX11Cursors.h"
+#include "x11/PkX11DragDrop.h"
 #include "x11/PkX11Keys.h"
-#include "x11/PkXiPenDecoder.h"
+#include "x11/PkX11Screens.h"
+#include "x11/PkXiPens.h"
 
 namespace {
 
@@ -70,12 +75,20 @@ struct PkX11Display::Impl {
   int xiOpcode = -1;
   Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid;
   Cursor cursor = 0;
+  HCURSOR cursorShown = nullptr;
+  bool cursorSet = false;
+  // An unmapped window of our own: clipboard owner and requestor of transfers.
+  Window helper = 0;
+  std::unique_ptr<PkX11Clipboard> clipboard;
+  std::unique_ptr<PkX11DragDrop> dnd;
+  int randrEvent = -1;
+  Atom workArea = 0, currentDesktop = 0, resourceManager = 0, serialIds = 0;
 
   mutable std::mutex mapLock;
   std::map<HWND, XWin> wins;
   std::map<Window, HWND> byX;
 
-  std::map<int, PkXiPenDecoder> pens;
+  PkXiPens pens{PkWintabDriver::Instance()};
 
   std::thread thread;
   int wake[2] = {-1, -1};
@@ -273,6 +286,7 @@ struct PkX11Display::Impl {
     win.xw = xw;
     win.rect = r;
     win.overrideRedirect = a.override_redirect;
+    if (dnd) dnd->MakeAware(xw);
     if (im)
       win.ic = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xw, XNFocusWindow, xw,
                          nullptr);
@@ -322,9 +336,24 @@ struct PkX11Display::Impl {
   void handle(XEvent& ev) {
     if (ev.type == GenericEvent) {
       if (ev.xcookie.extension == xiOpcode && XGetEventData(dpy, &ev.xcookie)) {
-        penEvent((XIDeviceEvent*)ev.xcookie.data, ev.xcookie.evtype);
+        int type = ev.xcookie.evtype;
+        if (type == XI_HierarchyChanged) findPens();
+        else if (type == XI_PropertyEvent) penProperty((XIPropertyEvent*)ev.xcookie.data);
+        else penEvent((XIDeviceEvent*)ev.xcookie.data, type);
         XFreeEventData(dpy, &ev.xcookie);
       }
+      return;
+    }
+    if (clipboard && clipboard->Handle(ev)) return;
+    if (dnd && dnd->Handle(ev)) return;
+    if (randrEvent >= 0 && (ev.type == randrEvent + RRScreenChangeNotify || ev.type == randrEvent + RRNotify)) {
+      if (ev.type == randrEvent + RRScreenChangeNotify) XRRUpdateConfiguration(&ev);
+      PkX11Screens::Apply(dpy);
+      return;
+    }
+    if (ev.type == PropertyNotify && ev.xproperty.window == root) {
+      Atom a = ev.xproperty.atom;
+      if (a == workArea || a == currentDesktop || a == resourceManager) PkX11Screens::Apply(dpy);
       return;
     }
     HWND hwnd = hwndOf(ev.xany.window);
@@ -444,18 +473,33 @@ struct PkX11Display::Impl {
 
   void penEvent(XIDeviceEvent* e, int type) {
     if (type != XI_Motion && type != XI_ButtonPress && type != XI_ButtonRelease) return;
-    auto it = pens.find(e->sourceid);
-    if (it == pens.end()) return;
-    PkPenSample s = it->second.DecodeEvent(*e, type);
-    PkWintabDriver::Instance().Inject(s);
+    pens.Event(e->sourceid, *e, type);
   }
 
+  void penProperty(XIPropertyEvent* e) {
+    if (e->property != serialIds || !pens.IsPen(e->deviceid)) return;
+    std::vector<long> values;
+    if (e->what != XIPropertyDeleted) {
+      Atom type;
+      int format;
+      unsigned long count = 0, after;
+      unsigned char* data = nullptr;
+      if (XIGetProperty(dpy, e->deviceid, serialIds, 0, 16, False, AnyPropertyType, &type, &format, &count, &after,
+                        &data) == Success &&
+          data && format == 32)
+        for (unsigned long i = 0; i < count; ++i) values.push_back(((int32_t*)data)[i]);
+      if (data) XFree(data);
+    }
+    pens.SerialIds(e->deviceid, values);
+  }
+
+  // Reads the device list again (at start and when devices come and go).
   void findPens() {
     int n = 0;
     XIDeviceInfo* info = XIQueryDevice(dpy, XIAllDevices, &n);
-    std::vector<int> ids;
+    std::vector<PkXiDevice> devices;
     for (int i = 0; i < n; ++i) {
-      if (info[i].use != XISlavePointer) continue;
+      if (info[i].use != XISlavePointer || !info[i].enabled) continue;
       PkXiDevice d;
       d.id = info[i].deviceid;
       d.name = info[i].name ? info[i].name : "";
@@ -466,13 +510,10 @@ struct PkX11Display::Impl {
         d.valuators.push_back({label ? label : "", vc->number, vc->min, vc->max});
         if (label) XFree(label);
       }
-      if (!PkXiPenDecoder::IsPen(d)) continue;
-      PkXiPenDecoder dec(d);
-      if (pens.empty()) PkWintabDriver::Instance().AttachTablet(dec.Spec());
-      pens.emplace(d.id, dec);
-      ids.push_back(d.id);
+      devices.push_back(d);
     }
     if (info) XIFreeDeviceInfo(info);
+    std::vector<int> ids = pens.Update(devices);
     // Pen events are taken from the pen devices themselves, so the pointer's
     // core events (the mouse messages) are left as they are.
     for (int id : ids) {
@@ -480,9 +521,15 @@ struct PkX11Display::Impl {
       XISetMask(mask, XI_Motion);
       XISetMask(mask, XI_ButtonPress);
       XISetMask(mask, XI_ButtonRelease);
+      XISetMask(mask, XI_PropertyEvent);
       XIEventMask em{id, (int)sizeof mask, mask};
       XISelectEvents(dpy, root, &em, 1);
     }
+    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(mask, XI_HierarchyChanged);
+    XIEventMask em{XIAllDevices, (int)sizeof mask, mask};
+    XISelectEvents(dpy, root, &em, 1);
+    XFlush(dpy);
   }
 
   void onLost() {
@@ -542,6 +589,34 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
     XSetLocaleModifiers("");
     m.im = XOpenIM(dpy, nullptr, nullptr, nullptr);
   }
+  m.workArea = XInternAtom(dpy, "_NET_WORKAREA", False);
+  m.currentDesktop = XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False);
+  m.resourceManager = XInternAtom(dpy, "RESOURCE_MANAGER", False);
+  m.serialIds = XInternAtom(dpy, PkXiPens::kSerialProperty, False);
+  XSetWindowAttributes ha{};
+  ha.event_mask = PropertyChangeMask;
+  m.helper = XCreateWindow(dpy, m.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &ha);
+  m.clipboard = std::make_unique<PkX11Clipboard>(dpy, m.helper);
+  m.dnd = std::make_unique<PkX11DragDrop>(
+      dpy, m.helper,
+      [&m](int x, int y, unsigned serial) {
+        m.post([&m, x, y, serial] { m.dnd->Answer(serial, pkAcceptsFiles(POINT{x, y}) != FALSE); });
+      },
+      [&m](int x, int y, std::vector<std::string> paths) {
+        m.post([x, y, paths] {
+          std::vector<const char*> list;
+          for (const std::string& p : paths) list.push_back(p.c_str());
+          pkDropFiles(POINT{x, y}, list.data(), (int)list.size());
+        });
+      });
+  // Monitors, work areas and the resolution now and whenever they change.
+  XSelectInput(dpy, m.root, PropertyChangeMask);
+  int rrError;
+  if (XRRQueryExtension(dpy, &m.randrEvent, &rrError))
+    XRRSelectInput(dpy, m.root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  else
+    m.randrEvent = -1;
+  PkX11Screens::Apply(dpy);
   if (m.xiOpcode >= 0) m.findPens();
   PkWintabDriver::Install();
 
@@ -556,6 +631,7 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
 }
 
 PkX11Display::~PkX11Display() {
+  if (pkGetDisplay() == this) pkSetDisplay(nullptr);
   m->stopping = true;
   if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
   if (m->thread.joinable()) m->thread.join();
@@ -567,6 +643,9 @@ PkX11Display::~PkX11Display() {
     }
     if (m->im) XCloseIM(m->im);
     if (m->cursor) XFreeCursor(m->dpy, m->cursor);
+    m->clipboard.reset();
+    m->dnd.reset();
+    XDestroyWindow(m->dpy, m->helper);
     XCloseDisplay(m->dpy);
   } else {
     for (auto& [h, w] : m->wins) m->freeImage(w);
@@ -579,6 +658,9 @@ PkX11Display::~PkX11Display() {
   for (int fd : m->wake)
     if (fd >= 0) close(fd);
   if (g_current == m.get()) g_current = nullptr;
+  // Headless again: the window system's own screen.
+  pkSetMonitors(nullptr, 0);
+  pkSetScreenDpi(96);
 }
 
 void PkX11Display::WindowShown(HWND hwnd, BOOL shown) {
@@ -660,25 +742,43 @@ void PkX11Display::CaptureChanged(HWND hwnd) {
 
 void PkX11Display::CursorChanged(HCURSOR cursor) {
   if (m->lost) return;
-  struct Shape {
-    LPCSTR id;
-    unsigned shape;
-  };
-  static const Shape shapes[] = {
-      {IDC_ARROW, XC_left_ptr},     {IDC_IBEAM, XC_xterm},     {IDC_WAIT, XC_watch},
-      {IDC_CROSS, XC_crosshair},    {IDC_SIZEALL, XC_fleur},   {IDC_SIZENWSE, XC_bottom_right_corner},
-      {IDC_SIZENESW, XC_bottom_left_corner}, {IDC_SIZEWE, XC_sb_h_double_arrow}, {IDC_SIZENS, XC_sb_v_double_arrow},
-      {IDC_NO, XC_X_cursor},        {IDC_HAND, XC_hand2},
-  };
-  unsigned shape = XC_left_ptr;
-  for (const Shape& s : shapes)
-    if (LoadCursorA(nullptr, s.id) == cursor) shape = s.shape;
-  Cursor c = XCreateFontCursor(m->dpy, shape);
   std::lock_guard<std::mutex> g(m->mapLock);
+  // Set for every mouse move: only a new shape makes a new X cursor.
+  if (m->cursorSet && cursor == m->cursorShown) return;
+  Cursor c = PkX11Cursors::Make(m->dpy, cursor);
+  if (!c) return;
   for (auto& [h, w] : m->wins) XDefineCursor(m->dpy, w.xw, c);
   if (m->cursor) XFreeCursor(m->dpy, m->cursor);
   m->cursor = c;
+  m->cursorShown = cursor;
+  m->cursorSet = true;
   XFlush(m->dpy);
+}
+
+void PkX11Display::ClipboardChanged(const char* ansiText) {
+  if (!m->lost && m->clipboard) m->clipboard->SetText(ansiText);
+}
+
+int PkX11Display::ForeignClipboardText(std::string* ansi) {
+  return m->lost || !m->clipboard ? -1 : m->clipboard->ForeignText(ansi);
+}
+
+void PkX11Display::SetTransferLimit(size_t bytes) {
+  m->clipboard->SetLimit(bytes);
+  m->dnd->SetLimit(bytes);
+}
+
+std::unique_ptr<PkX11Display> PkX11Display::StartIfPresent() {
+  PkWintabDriver::Install();
+  const char* name = getenv("DISPLAY");
+  if (!name || !*name) return nullptr;
+  std::unique_ptr<PkX11Display> d = Open(name);
+  if (!d) {
+    fprintf(stderr, "Cannot open the X display \"%s\"; running without one\n", name);
+    return nullptr;
+  }
+  pkSetDisplay(d.get());
+  return d;
 }
 
 void PkX11Display::TextChanged(HWND hwnd, const char* text) {

@@ -520,7 +520,7 @@ TEST_F(FileDialogTest, MultipleSelectionGivesTheFolderAndEachName) {
       .Press(IDOK);
   ASSERT_TRUE(GetOpenFileNameA(&d.ofn));
   EXPECT_EQ(typed, "\"a.txt\" \"b.txt\" \"c.txt\"");
-  std::string expected = dir.Path() + std::string("\0a.txt\0b.txt\0c.txt\0\0", 22);
+  std::string expected = dir.Path() + std::string("\0a.txt\0b.txt\0c.txt\0\0", 20);
   EXPECT_EQ(std::string(d.file, expected.size()), expected);
   EXPECT_EQ(d.ofn.nFileOffset, dir.Path().size() + 1);
 }

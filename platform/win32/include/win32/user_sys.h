@@ -87,3 +87,6 @@ void DragFinish(HDROP drop);
 // window under the screen point, or its nearest ancestor, that accepts files is
 // posted WM_DROPFILES. FALSE when none accepts them.
 BOOL pkDropFiles(POINT screenPoint, const char* const* paths, int count);
+// Whether a drop at the screen point would be taken (by the window there or an
+// ancestor that accepts files).
+BOOL pkAcceptsFiles(POINT screenPoint);

@@ -5,6 +5,8 @@
 #include "win32/gdi_user.h"  // system metrics and colours
 #include "win32/user_msg.h"
 
+#include <string>
+
 // --- Window styles -----------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
@@ -325,7 +327,14 @@ BOOL SetCursorPos(int x, int y);
 #define MAPVK_VK_TO_VSC 0
 #define MAPVK_VSC_TO_VK 1
 #define MAPVK_VK_TO_CHAR 2
+// MAPVK_VK_TO_CHAR answers the unshifted character of the keyboard layout (US):
+// letters upper-case, the numeric pad's digits and operators as their characters,
+// the punctuation keys as typed without Shift; 0 for keys without a character.
 UINT MapVirtualKeyA(UINT code, UINT mapType);
+// The virtual key that types the character (low byte) and the Shift state it
+// needs (high byte, 1 = Shift); -1 when no key of the layout types it. The main
+// keys are preferred over the numeric pad.
+SHORT VkKeyScanA(CHAR ch);
 UINT GetDoubleClickTime();
 // Synthesised input, delivered like input from a display: it goes to the input
 // queue of the thread of the focus (keys) or of the window under the cursor or
@@ -439,6 +448,15 @@ class PkDisplay {
   // True when typed text arrives through pkTypeText (an input method): key
   // messages then give no WM_CHAR of their own in TranslateMessage.
   virtual bool TypesText() { return false; }
+  // The program took the clipboard (CloseClipboard after EmptyClipboard or
+  // SetClipboardData): the CF_TEXT it now holds, null when none. Called on the
+  // thread that closed it, outside the window system's lock.
+  virtual void ClipboardChanged(const char* ansiText) {}
+  // The clipboard's text when another program owns it: 1 with the text in the
+  // ANSI code page; 0 when its owner has no text or it could not be had (the
+  // clipboard is then empty); -1 when no other program owns it (the process's
+  // own clipboard answers).
+  virtual int ForeignClipboardText(std::string* ansi) { return -1; }
 };
 // Text typed through the display's input method, in the ANSI code page: each
 // byte becomes a WM_CHAR for the focus window, in order with the key input.
@@ -472,3 +490,6 @@ struct PkMonitorSpec {
   RECT work;
 };
 void pkSetMonitors(const PkMonitorSpec* monitors, int count);
+// The screen's resolution in dots per inch (GetDeviceCaps LOGPIXELSX and
+// LOGPIXELSY): 96 unless a display sets another; values outside 24..960 are refused.
+void pkSetScreenDpi(int dpi);

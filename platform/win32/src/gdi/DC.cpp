@@ -1,6 +1,7 @@
 // Device contexts: creation, saved states, object selection, attributes,
 // coordinate origins and clipping.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "GdiInternal.h"
@@ -225,8 +226,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     case OBJ_BITMAP: {
       if (!dc->memory) return nullptr;
       if (obj == dc->bitmap) return obj;
-      // A bitmap lives in one DC at a time (the stock one excepted).
-      if (o->selectCount > 0 && !o->stock) return nullptr;
+      // A bitmap lives in one DC at a time (the stock one and window surfaces excepted).
+      if (o->selectCount > 0 && !o->stock && !static_cast<BitmapObject*>(o)->windowSurface) return nullptr;
       slot = (HGDIOBJ*)&dc->bitmap;
       dc->surface = static_cast<BitmapObject*>(o)->surface;
       break;
@@ -253,6 +254,14 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   return nullptr;
 }
 
+namespace {
+std::atomic<int> g_screenDpi{96};
+}  // namespace
+
+void pkSetScreenDpi(int dpi) {
+  if (dpi >= 24 && dpi <= 960) g_screenDpi = dpi;
+}
+
 int GetDeviceCaps(HDC hdc, int index) {
   DC* dc = findDC(hdc);
   if (!dc) return 0;
@@ -275,7 +284,7 @@ int GetDeviceCaps(HDC hdc, int index) {
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return g_screenDpi.load();
     case SIZEPALETTE:
     case NUMRESERVED: return 0;
     case COLORRES: return 24;

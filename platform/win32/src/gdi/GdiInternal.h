@@ -133,6 +133,10 @@ struct BitmapObject : GdiObject {
   int describe(int size, void* out) const override;
   std::shared_ptr<Surface> surface;
   bool isSection = false;  // DIB section: GetObject reports the bits and a DIBSECTION
+  // A top-level window's surface: every DC of the window and its children draws
+  // on it, several at once (a GetDC while painting), so it may be selected into
+  // more than one DC.
+  bool windowSurface = false;
 };
 BitmapObject* findBitmap(const void* handle);
 // A copy of a packed DIB (header, colour table, pixels) as a surface; null when

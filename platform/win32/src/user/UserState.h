@@ -240,5 +240,7 @@ LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT MenuWindowProc(HWND, UINT, WPARAM, LPARAM);
+// The character the keyboard layout (US) types for a virtual key; 0 for none.
+char LayoutChar(UINT vk, bool shift);
 
 }  // namespace pkuser

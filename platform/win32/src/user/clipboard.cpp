@@ -12,6 +12,8 @@ struct Clipboard {
   bool open = false;
   std::thread::id thread;
   HWND owner = nullptr;
+  bool changed = false;  // taken or written since it was opened: the display is told on closing
+  bool fetched = false;  // another program's text was taken while open: handles given out stay valid
   std::map<UINT, HANDLE> data;
 };
 
@@ -57,16 +59,33 @@ BOOL OpenClipboard(HWND owner) {
   Lock lk(S().lock);
   if (C().open && !OpenedHere()) return FALSE;
   C().open = true;
+  C().fetched = false;
   C().openBy = owner;
   C().thread = std::this_thread::get_id();
   return TRUE;
 }
 
 BOOL CloseClipboard() {
-  Lock lk(S().lock);
-  if (!OpenedHere()) return FALSE;
-  C().open = false;
-  C().openBy = nullptr;
+  PkDisplay* display;
+  bool changed, hasText = false;
+  std::string text;
+  {
+    Lock lk(S().lock);
+    if (!OpenedHere()) return FALSE;
+    C().open = false;
+    C().openBy = nullptr;
+    changed = C().changed;
+    C().changed = false;
+    display = S().display;
+    auto it = C().data.find(CF_TEXT);
+    if (changed && display && it != C().data.end() && it->second) {
+      const char* p = (const char*)GlobalLock(it->second);
+      if (p) text.assign(p, strnlen(p, GlobalSize(it->second)));
+      GlobalUnlock(it->second);
+      hasText = p != nullptr;
+    }
+  }
+  if (changed && display) display->ClipboardChanged(hasText ? text.c_str() : nullptr);
   return TRUE;
 }
 
@@ -75,8 +94,42 @@ BOOL EmptyClipboard() {
   if (!OpenedHere()) return FALSE;
   FreeAll();
   C().owner = C().openBy;
+  C().changed = true;
   return TRUE;
 }
+
+namespace {
+// When another program owns the display's clipboard, its text replaces the
+// process's own clipboard. Asked outside the lock: the display waits for its
+// event thread, which takes the lock to deliver input.
+void TakeForeignText() {
+  {
+    Lock lk(S().lock);
+    if (C().open && C().fetched) return;
+  }
+  PkDisplay* display = pkGetDisplay();
+  std::string text;
+  int got = display ? display->ForeignClipboardText(&text) : -1;
+  if (got < 0) return;
+  if (got == 0) {
+    Lock lk(S().lock);
+    FreeAll();
+    C().owner = nullptr;
+    if (C().open) C().fetched = true;
+    return;
+  }
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (!block) return;
+  char* p = (char*)GlobalLock(block);
+  memcpy(p, text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  Lock lk(S().lock);
+  FreeAll();
+  C().data[CF_TEXT] = block;
+  C().owner = nullptr;
+  if (C().open) C().fetched = true;
+}
+}  // namespace
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   Lock lk(S().lock);
@@ -98,10 +151,16 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   auto it = C().data.find(format);
   if (it != C().data.end() && it->second && it->second != data) GlobalFree(it->second);
   C().data[format] = data;
+  C().changed = true;
   return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
+  {
+    Lock lk(S().lock);
+    if (!OpenedHere()) return nullptr;
+  }
+  if (format == CF_TEXT) TakeForeignText();
   Lock lk(S().lock);
   if (!OpenedHere()) return nullptr;
   auto it = C().data.find(format);
@@ -109,6 +168,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+  if (format == CF_TEXT) TakeForeignText();
   Lock lk(S().lock);
   auto it = C().data.find(format);
   return it != C().data.end() && it->second;
@@ -152,10 +212,19 @@ BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
 
 void DragFinish(HDROP drop) { GlobalFree((HGLOBAL)drop); }
 
-BOOL pkDropFiles(POINT screen, const char* const* paths, int count) {
+namespace {
+HWND DropTarget(POINT screen) {
   HWND target = WindowFromPoint(screen);
   while (target && !(GetWindowLongA(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
     target = (GetWindowLongA(target, GWL_STYLE) & WS_CHILD) ? GetParent(target) : nullptr;
+  return target;
+}
+}  // namespace
+
+BOOL pkAcceptsFiles(POINT screen) { return DropTarget(screen) != nullptr; }
+
+BOOL pkDropFiles(POINT screen, const char* const* paths, int count) {
+  HWND target = DropTarget(screen);
   if (!target) return FALSE;
   SIZE_T total = sizeof(DROPFILES) + 1;
   for (int i = 0; i < count; ++i) total += strlen(paths[i]) + 1;

@@ -509,8 +509,96 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CommonControl(h, m, w, l);
 }
 
+void SetTrackPos(HWND h, int pos);
+
+// A scroll bar control's parts along its axis: an arrow at each end as long as
+// the bar is thick, the track between them and the thumb on the track.
+struct BarParts {
+  int arrow = 0, trackStart = 0, trackEnd = 0, thumbStart = 0, thumbLength = 0;
+};
+
+struct ThumbDrag {
+  HWND bar = nullptr;
+  int grab = 0;  // where the thumb was taken, from its start
+  int pos = 0;
+};
+thread_local ThumbDrag t_thumbDrag;
+
+BarParts PartsOf(HWND h, const SCROLLINFO& si) {
+  RECT r{};
+  GetClientRect(h, &r);
+  bool vertical = (Style(h) & SBS_VERT) != 0;
+  int length = vertical ? r.bottom : r.right, thick = vertical ? r.right : r.bottom;
+  BarParts p;
+  p.arrow = std::min(thick, length / 2);
+  p.trackStart = p.arrow;
+  p.trackEnd = length - p.arrow;
+  int track = std::max(0, p.trackEnd - p.trackStart);
+  int range = si.nMax - si.nMin + 1;
+  p.thumbLength = si.nPage && range > 0 ? std::max(8, (int)(track * (long long)si.nPage / range)) : thick;
+  p.thumbLength = std::min(p.thumbLength, track);
+  int span = range - std::max<int>((int)si.nPage, 1);
+  p.thumbStart = p.trackStart + (span > 0 ? (int)((long long)(si.nPos - si.nMin) * (track - p.thumbLength) / span) : 0);
+  return p;
+}
+
+int AlongBar(HWND h, LPARAM l) { return (Style(h) & SBS_VERT) ? (short)HIWORD(l) : (short)LOWORD(l); }
+
+void SendScroll(HWND h, int code, int pos) {
+  if (HWND parent = GetParent(h))
+    SendMessageA(parent, (Style(h) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, MAKELONG((WORD)code, (WORD)pos), (LPARAM)h);
+}
+
+// A press: one line or one page towards the press, or the thumb taken.
+void ScrollBarPress(HWND h, LPARAM l) {
+  SCROLLINFO si{sizeof si, SIF_ALL};
+  GetScrollInfo(h, SB_CTL, &si);
+  BarParts p = PartsOf(h, si);
+  int at = AlongBar(h, l);
+  SetCapture(h);
+  if (at < p.trackStart) SendScroll(h, SB_LINEUP, 0);
+  else if (at >= p.trackEnd) SendScroll(h, SB_LINEDOWN, 0);
+  else if (at < p.thumbStart) SendScroll(h, SB_PAGEUP, 0);
+  else if (at >= p.thumbStart + p.thumbLength) SendScroll(h, SB_PAGEDOWN, 0);
+  else t_thumbDrag = ThumbDrag{h, at - p.thumbStart, si.nPos};
+}
+
+// The thumb follows the pointer; the parent hears of every new position.
+void ScrollBarDrag(HWND h, LPARAM l) {
+  if (t_thumbDrag.bar != h) return;
+  SCROLLINFO si{sizeof si, SIF_ALL};
+  GetScrollInfo(h, SB_CTL, &si);
+  BarParts p = PartsOf(h, si);
+  int room = p.trackEnd - p.trackStart - p.thumbLength;
+  int last = si.nMax - std::max<int>((int)si.nPage - 1, 0);
+  int span = last - si.nMin;
+  int offset = AlongBar(h, l) - t_thumbDrag.grab - p.trackStart;
+  int pos = room > 0 ? si.nMin + (int)((long long)offset * span / room) : si.nMin;
+  pos = std::clamp(pos, si.nMin, std::max(si.nMin, last));
+  if (pos == t_thumbDrag.pos) return;
+  t_thumbDrag.pos = pos;
+  SetTrackPos(h, pos);
+  SendScroll(h, SB_THUMBTRACK, pos);
+}
+
+void ScrollBarRelease(HWND h) {
+  if (GetCapture() == h) ReleaseCapture();
+  if (t_thumbDrag.bar == h) {
+    int pos = t_thumbDrag.pos;
+    t_thumbDrag = ThumbDrag{};
+    SendScroll(h, SB_THUMBPOSITION, pos);
+  }
+  SendScroll(h, SB_ENDSCROLL, 0);
+}
+
 LRESULT ScrollBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: ScrollBarPress(h, l); return 0;
+    case WM_MOUSEMOVE: ScrollBarDrag(h, l); return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == h) ScrollBarRelease(h);
+      return 0;
     case SBM_SETPOS: return SetScrollPos(h, SB_CTL, (int)w, (BOOL)l);
     case SBM_GETPOS: return GetScrollPos(h, SB_CTL);
     case SBM_SETRANGE: return SetScrollRange(h, SB_CTL, (int)w, (int)l, FALSE);
@@ -574,6 +662,15 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->nTrackPos;
   return TRUE;
 }
+
+namespace pkuser {
+// The position a dragged thumb shows, read back as the bar's track position.
+void SetTrackPos(HWND h, int pos) {
+  Lock lk(S().lock);
+  Window* w = W(h);
+  if (SCROLLINFO* s = w ? Bar(w, SB_CTL) : nullptr) s->nTrackPos = pos;
+}
+}  // namespace pkuser
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   SCROLLINFO old{sizeof old, SIF_POS};

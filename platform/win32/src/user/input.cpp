@@ -423,11 +423,10 @@ UINT MapVirtualKeyA(UINT code, UINT type) {
       for (UINT vk = 1; vk < 256; ++vk)
         if (ScanOf(vk) == code && code) return vk;
       return 0;
-    case MAPVK_VK_TO_CHAR:
-      if (code >= 'A' && code <= 'Z') return code;
-      if (code >= '0' && code <= '9') return code;
-      if (code == VK_SPACE) return ' ';
-      return 0;
+    case MAPVK_VK_TO_CHAR: {
+      unsigned char ch = (unsigned char)pkuser::LayoutChar(code, false);
+      return (ch >= 'a' && ch <= 'z') ? ch - 32u : ch;
+    }
   }
   return 0;
 }

@@ -310,10 +310,10 @@ DWORD GetMessagePos() {
 
 
 
-namespace {
+namespace pkuser {
 
 // US keyboard layout: the character of a virtual key without and with Shift.
-char KeyChar(UINT vk, bool shift) {
+char LayoutChar(UINT vk, bool shift) {
   if (vk >= 'A' && vk <= 'Z') return shift ? (char)vk : (char)(vk - 'A' + 'a');
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : (char)vk;
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return (char)('0' + vk - VK_NUMPAD0);
@@ -343,7 +343,20 @@ char KeyChar(UINT vk, bool shift) {
   return 0;
 }
 
-}  // namespace
+}  // namespace pkuser
+
+SHORT VkKeyScanA(CHAR ch) {
+  if (ch == 0) return -1;
+  // Numeric-pad keys come last so that a digit or operator answers its main key.
+  for (int pass = 0; pass < 2; ++pass)
+    for (UINT vk = 1; vk < 256; ++vk) {
+      bool pad = vk >= VK_NUMPAD0 && vk <= VK_DIVIDE;
+      if (pad != (pass == 1)) continue;
+      for (int shift = 0; shift < 2; ++shift)
+        if (pkuser::LayoutChar(vk, shift != 0) == ch) return (SHORT)(vk | (shift ? 0x100 : 0));
+    }
+  return -1;
+}
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
@@ -357,7 +370,7 @@ BOOL TranslateMessage(const MSG* msg) {
     caps = S().keyState[VK_CAPITAL] & 0x01;
   }
   UINT vk = (UINT)msg->wParam;
-  char ch = KeyChar(vk, shift);
+  char ch = pkuser::LayoutChar(vk, shift);
   if (vk >= 'A' && vk <= 'Z' && caps) ch = (char)(shift ? vk - 'A' + 'a' : vk);
   if (ctrl && vk >= 'A' && vk <= 'Z') ch = (char)(vk - 'A' + 1);
   if (!ch) return FALSE;

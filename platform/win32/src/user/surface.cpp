@@ -6,6 +6,7 @@
 #include <set>
 
 #include "UserState.h"
+#include "../gdi/GdiInternal.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
 
@@ -36,7 +37,9 @@ HBITMAP NewSurface(int w, int h) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  return CreateDIBSection(nullptr, &bi, 0, &bits, nullptr, 0);
+  HBITMAP surface = CreateDIBSection(nullptr, &bi, 0, &bits, nullptr, 0);
+  if (pk::gdi::BitmapObject* bm = pk::gdi::findBitmap(surface)) bm->windowSurface = true;
+  return surface;
 }
 
 // The surface of a top-level window at its current size (made or resized on demand,

@@ -24,9 +24,16 @@ class PkWintabDriver {
   static void Install();
 
   // A tablet makes the tablet service available; without one WTInfoA answers 0.
+  // Either change posts WT_INFOCHANGE to each open context's window.
   void AttachTablet(const PkTabletSpec& spec);
   void DetachTablet();
   bool HasTablet() const;
+
+  // The pen entering or leaving the tablet's range (cursor: 1 tip, 2 eraser).
+  // Each open context's window is posted WT_PROXIMITY; a pen that leaves with
+  // its buttons down gets a lifted packet first, so that a stroke ends.
+  void SetProximity(bool in, int cursor);
+  bool InProximity() const;
 
   void Inject(const PkPenSample& sample);
   // A packet whose x and y are screen pixels; the context maps them.

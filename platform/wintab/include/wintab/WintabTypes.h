@@ -37,6 +37,11 @@ typedef int32_t FIX32;  // 16.16 fixed point
 #define PK_TANGENT_PRESSURE 0x0800
 #define PK_ORIENTATION 0x1000
 #define WT_DEFBASE 0x7FF0
+// Messages, offsets from a context's lcMsgBase: WT_PROXIMITY (wParam the
+// context, lParam low word: in the context, high word: in the tablet's range)
+// and WT_INFOCHANGE (a tablet arrived or left).
+#define WT_PROXIMITY(base) ((base) + 5)
+#define WT_INFOCHANGE(base) ((base) + 6)
 
 #pragma pack(push, 1)
 struct LOGCONTEXTA {

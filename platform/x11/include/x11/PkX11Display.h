@@ -18,6 +18,11 @@ class PkX11Display : public PkDisplay {
   // Connects (null: $DISPLAY); null when there is no display. Call on the
   // user-interface thread, before windows are shown.
   static std::unique_ptr<PkX11Display> Open(const char* name);
+  // The program's start: registers the tablet driver's module "WINTAB32" and,
+  // when $DISPLAY names a display that answers, opens it and installs it as the
+  // window system's display. Null when running headless. Keep the result for
+  // the program's life; destroying it uninstalls it.
+  static std::unique_ptr<PkX11Display> StartIfPresent();
   ~PkX11Display() override;
 
   void WindowShown(HWND hwnd, BOOL shown) override;
@@ -28,6 +33,11 @@ class PkX11Display : public PkDisplay {
   void CursorChanged(HCURSOR cursor) override;
   void TextChanged(HWND hwnd, const char* text) override;
   bool TypesText() override { return true; }
+  void ClipboardChanged(const char* ansiText) override;
+  int ForeignClipboardText(std::string* ansi) override;
+  // The largest clipboard text or dropped file list taken from another client
+  // (64 MiB and 16 MiB); larger transfers fail with a message.
+  void SetTransferLimit(size_t bytes);
 
   // The X window of a top-level window (0 when it has none).
   unsigned long XWindowOf(HWND hwnd) const;

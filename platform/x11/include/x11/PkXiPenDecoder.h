@@ -31,6 +31,8 @@ class PkXiPenDecoder {
   static bool IsPen(const PkXiDevice& device);
   // The tablet as the driver describes it.
   PkTabletSpec Spec() const;
+  // 1 pen tip, 2 eraser.
+  int Cursor() const { return m_cursor; }
   // One event: screen position, the valuators it carries (by number, NaN where
   // absent) and the buttons held.
   PkPenSample Decode(double rootX, double rootY, const std::vector<double>& values, unsigned buttons) const;

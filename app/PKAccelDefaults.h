@@ -1,0 +1,29 @@
+// The factory contents of the shortcut table: the command shortcuts (the last
+// eleven are the later single-key operations that older shortcut files lack)
+// and the tool keys with the names the shortcut file stores their kinds by.
+#pragma once
+
+#include <cstdint>
+
+namespace PKTOOL {
+
+struct PKDefaultShortcut {
+  int32_t commandId;
+  uint16_t keyCode;
+  int16_t flags;
+};
+
+struct PKDefaultToolKey {
+  int32_t toolKind;
+  const char* name;
+  uint16_t keyCode;
+};
+
+constexpr int kDefaultShortcutCount = 101;
+constexpr int kOtherDefaultCount = 11;  // the tail of the shortcut list
+constexpr int kDefaultToolKeyCount = 40;
+
+extern const PKDefaultShortcut kDefaultShortcuts[kDefaultShortcutCount];
+extern const PKDefaultToolKey kDefaultToolKeys[kDefaultToolKeyCount];
+
+}  // namespace PKTOOL

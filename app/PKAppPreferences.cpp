@@ -1,0 +1,677 @@
+#include "PKAppPreferences.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "KxException.h"
+#include "KxPreferenceFile.h"
+#include "PKDigiManager.h"
+#include "PKLayerKindTable.h"
+#include "PKPreferenceReader.h"
+#include "win32/resources.h"
+#include "win32/shell.h"
+
+namespace PKTOOL {
+
+namespace {
+
+using P = PKAppPreferences;
+
+template <typename T>
+struct Key {
+  const char* key;
+  T P::*field;
+  T value;  // default
+};
+
+// Groups of plain keys, each in the order the file stores them.
+const Key<int32_t> kNetworkFlags[] = {
+    {"PrefNetworkSavePassword", &P::NetworkSavePassword, 0},
+    {"PrefNetworkRelaydeskListGetting", &P::NetworkListGetting, 0},
+    {"PrefNetworkBeepSound", &P::NetworkBeepSound, 0},
+    {"PrefNetworkRelaydeskCheck", &P::NetworkCheck, 0},
+    {"PrefNetworkAutoDownload", &P::NetworkAutoDownload, 0},
+    {"PrefNetworkRelaydeskCheckTime", &P::NetworkCheckTime, 60},
+    {"PrefNetworkUseFTPPasv", &P::NetworkUseFtpPasv, 1},
+};
+const Key<int32_t> kNetworkLaterFlags[] = {
+    {"PrefNetworkAlwaysInputRecvComment", &P::NetworkAlwaysInputRecvComment, 0},
+    {"PrefNetworkRegistedFetchway", &P::NetworkRegisteredFetchway, 0},
+    {"PrefNetworkRegistedExtranet", &P::NetworkRegisteredExtranet, 0},
+};
+const Key<int32_t> kMemoryInts[] = {
+    {"PrefMemoryFolderSetting", &P::MemoryFolderSetting, 0},
+    {"PrefMemoryAllocateProcess", &P::MemoryAllocateProcess, 0},
+};
+const Key<int32_t> kRulerInts[] = {
+    {"PrefRulerFrameMargin", &P::RulerFrameMargin, 10},
+    {"PrefRulerTransparency", &P::RulerTransparency, 80},
+    {"PrefRulerShowRulerDivision", &P::RulerShowDivision, 1},
+    {"PrefRulerShowRulerGuide", &P::RulerShowGuide, 0},
+    {"PrefRulerOffsetParallel", &P::RulerOffsetParallel, 0},
+};
+const Key<double> kRulerDoubles[] = {
+    {"PrefRulerVertMove", &P::RulerVertMove, 5.0},
+    {"PrefRulerHorzMove", &P::RulerHorzMove, 5.0},
+    {"PrefRulerRotateDegree", &P::RulerRotateDegree, 5.0},
+    {"PrefRulerZoom", &P::RulerZoom, 10.0},
+    {"PrefRulerFrameLineWidth", &P::RulerFrameLineWidth, 1.0},
+};
+const Key<int32_t> kPageInts[] = {
+    {"PrefPageTransparenceArea", &P::PageTransparenceArea, 1},
+    {"PrefPageAutoScroll", &P::PageAutoScroll, 1},
+    {"PrefPageHandToolWholeSizeView", &P::PageHandToolWholeSize, 0},
+    {"PrefPageUseTransformPreview", &P::PageUseTransformPreview, 1},
+    {"PrefPagePageViewLink", &P::PagePageViewLink, 0},
+    {"PrefPageQualityType", &P::PageQualityType, 0},
+    {"PrefPageChangeVectorWidth", &P::PageChangeVectorWidth, 1},
+};
+const Key<uint32_t> kPageColors[] = {
+    {"PrefPageTransparenceColor", &P::PageTransparenceColor, 0x00ff00ff},
+    {"PrefPageQuickMaskColor", &P::PageQuickMaskColor, 0x000000c0},
+    {"PrefPageCurrentRulerColor", &P::PageCurrentRulerColor, 0x00008000},
+};
+const Key<double> kPageDoubles[] = {
+    {"PrefPageVertLayerMove", &P::PageVertLayerMove, 5.0},
+    {"PrefPageHorzLayerMove", &P::PageHorzLayerMove, 5.0},
+};
+const Key<int32_t> kPrintInts[] = {
+    {"PrefPrintLowMemory", &P::PrintLowMemory, 0},
+    {"PrefPrintLowMemory2", &P::PrintLowMemory2, 0},
+    {"PrefPrintSleep", &P::PrintSleep, 0},
+};
+const Key<int32_t> kOtherInts[] = {
+    {"PrefOtherTextUnit", &P::OtherTextUnit, 5},
+    {"PrefOtherThumbnailDPIIndex", &P::OtherThumbnailDpiIndex, 1},
+    {"PrefOtherTwainCloseOnScan", &P::OtherTwainCloseOnScan, 0},
+};
+
+const int32_t kDefaultZoomSteps[14] = {32768, 16384, 8192, 6144, 4096, 2730, 2048, 1365, 1024, 512, 256, 128, 64, 32};
+
+// The undo time as the earlier single-precision field held it.
+const double kDefaultUndoTime = double(0.2f);
+
+template <typename T, size_t N>
+void setDefaults(P& p, const Key<T> (&keys)[N]) {
+  for (const Key<T>& k : keys) p.*k.field = k.value;
+}
+template <typename T, size_t N>
+void readKeys(P& p, PKPreferenceReader& f, const Key<T> (&keys)[N]) {
+  for (const Key<T>& k : keys) f.Get(k.key, p.*k.field);
+}
+template <size_t N>
+void writeKeys(const P& p, KxPreferenceFile& f, const Key<int32_t> (&keys)[N]) {
+  for (const auto& k : keys) f.SetPreferenceFile(k.key, int(p.*k.field));
+}
+template <size_t N>
+void writeKeys(const P& p, KxPreferenceFile& f, const Key<uint32_t> (&keys)[N]) {
+  for (const auto& k : keys) f.SetPreferenceFile(k.key, static_cast<unsigned int>(p.*k.field));
+}
+template <size_t N>
+void writeKeys(const P& p, KxPreferenceFile& f, const Key<double> (&keys)[N]) {
+  for (const auto& k : keys) f.SetPreferenceFile(k.key, p.*k.field);
+}
+template <typename T, size_t N>
+void copyKeys(P& p, const P& o, const Key<T> (&keys)[N]) {
+  for (const Key<T>& k : keys) p.*k.field = o.*k.field;
+}
+
+// Factory values of the 26 layer kinds.
+struct FactoryKind {
+  int32_t kind;
+  uint32_t nameId;
+  int32_t dpi, bitCount, opacity, colorize;
+  uint32_t mainColor, subColor, maskColor;
+  int32_t maskOpacity;
+  uint32_t outputAttribute;
+};
+
+const FactoryKind kFactoryKinds[P::kLayerKindCount] = {
+    {257, 3120, 600, 2, 100, 0, 0xff3822a9, 0xffffffff, 0xffff0000, 100, 1},
+    {258, 3121, 300, 1, 70, 0, 0xffec8c3e, 0xffffffff, 0xffff0000, 100, 2},
+    {259, 3200, 1200, 2, 100, 0, 0xffffff00, 0xffff0000, 0xffff0000, 70, 1},
+    {260, 3201, 600, 2, 100, 0, 0xffffff00, 0xffffffff, 0xffff0000, 100, 1},
+    {261, 3124, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
+    {262, 3125, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
+    {264, 3135, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
+    {263, 3149, 600, 2, 100, 0, 0xff3822a9, 0xffffffff, 0xffff0000, 100, 1},
+    {513, 3126, 1200, 2, 50, 1, 0xff008000, 0xff000000, 0xffff0000, 100, 3},
+    {769, 3127, 600, 2, 40, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
+    {771, 3136, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
+    {772, 3137, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
+    {773, 3138, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
+    {770, 3128, 600, 2, 70, 1, 0xffff8000, 0xff0000ff, 0xffff0000, 100, 3},
+    {774, 3150, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
+    {1025, 3129, 600, 2, 100, 1, 0xff969696, 0xff969696, 0xffff0000, 100, 3},
+    {1281, 3130, 600, 2, 50, 1, 0xff808080, 0xffc0c0c0, 0xffff0000, 100, 0},
+    {1282, 3131, 600, 2, 70, 1, 0xffff0000, 0xffff0000, 0xffff0000, 100, 0},
+    {1283, 3202, 150, 2, 100, 1, 0x00000000, 0x00000000, 0x00000000, 100, 2},
+    {1537, 3134, 1200, 2, 50, 1, 0xff0000fa, 0xff000000, 0xffff0000, 100, 0},
+    {265, 3139, 300, 8, 100, 0, 0xffffff00, 0xffff0000, 0xffff0000, 70, 1},
+    {266, 3142, 300, 8, 100, 1, 0x00000000, 0x00000000, 0x00000000, 100, 3},
+    {272, 3143, 1200, 1, 100, 0, 0xff000000, 0xff000000, 0xffff0000, 100, 0},
+    {267, 3144, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
+    {268, 3145, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
+    {269, 3149, 600, 2, 100, 0, 0xffec8c3e, 0xffffffff, 0xffff0000, 70, 1},
+};
+
+HMODULE ownModule() {
+  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&ownModule));
+  return module;
+}
+
+// Which stored bit counts a kind accepts.
+bool bitCountAccepted(int32_t kind, int32_t bitCount) {
+  switch (kind) {
+    case 258: return bitCount == 1 || bitCount == 8;
+    case 261: case 262: case 264: return bitCount == 2 || bitCount == 32;
+    case 265: return bitCount == 8;
+    default: return true;
+  }
+}
+
+std::string entryKey(const char* stem, int entry) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%s_%02d", stem, entry);
+  return key;
+}
+
+// One entry's seventeen values in the order they are looked up; false at the
+// first missing one (nothing is stored then).
+bool readLayerEntry(PKPreferenceReader& f, int entry, int32_t kind, PKLayerProperties& r) {
+  auto i32 = [&](const char* stem, int32_t& v) { return f.Get(entryKey(stem, entry).c_str(), v); };
+  auto u32 = [&](const char* stem, uint32_t& v) { return f.Get(entryKey(stem, entry).c_str(), v); };
+  return f.Get(entryKey("PrefLayerName", entry).c_str(), r.name) && i32("PrefLayerDpi", r.resolution) &&
+         i32("PrefLayerBitCount", r.bitDepth) && bitCountAccepted(kind, r.bitDepth) &&
+         i32("PrefLayerOpacity", r.opacity) && i32("PrefLayerMaskOpacity", r.toneAreaOpacity) &&
+         i32("PrefLayerColorize", r.colorMode) && u32("PrefLayerMainColor", r.mainColor) &&
+         u32("PrefLayerSubColor", r.subColor) && u32("PrefLayerMaskColor", r.toneAreaColor) &&
+         u32("PrefLayerPaletteColor", r.paletteColor) && i32("PrefLayerLock", r.lock) &&
+         u32("PrefLayerPrintability", r.outputAttribute) && i32("PrefLayerVisibleMaskArea", r.toneType) &&
+         i32("PrefLayerLayerizeRuler", r.rulerAsLayer) && i32("PrefLayerInvisibleRuler", r.rulerHidden) &&
+         i32("PrefLayerMonoTraceType", r.subtractiveMethod) && i32("PrefLayerThreshold", r.threshold);
+}
+
+void writeLayerEntry(KxPreferenceFile& f, int entry, const PKLayerProperties& r) {
+  auto i32 = [&](const char* stem, int32_t v) { f.SetPreferenceFile(entryKey(stem, entry).c_str(), int(v)); };
+  auto u32 = [&](const char* stem, uint32_t v) {
+    f.SetPreferenceFile(entryKey(stem, entry).c_str(), static_cast<unsigned int>(v));
+  };
+  f.SetPreferenceFile(entryKey("PrefLayerName", entry).c_str(), r.name.GetStr());
+  i32("PrefLayerDpi", r.resolution);
+  i32("PrefLayerBitCount", r.bitDepth);
+  i32("PrefLayerOpacity", r.opacity);
+  i32("PrefLayerMaskOpacity", r.toneAreaOpacity);
+  i32("PrefLayerColorize", r.colorMode);
+  u32("PrefLayerMainColor", r.mainColor);
+  u32("PrefLayerSubColor", r.subColor);
+  u32("PrefLayerMaskColor", r.toneAreaColor);
+  u32("PrefLayerPaletteColor", r.paletteColor);
+  i32("PrefLayerLock", r.lock);
+  u32("PrefLayerPrintability", r.outputAttribute);
+  i32("PrefLayerVisibleMaskArea", r.toneType);
+  i32("PrefLayerLayerizeRuler", r.rulerAsLayer);
+  i32("PrefLayerInvisibleRuler", r.rulerHidden);
+  i32("PrefLayerMonoTraceType", r.subtractiveMethod);
+  i32("PrefLayerThreshold", r.threshold);
+}
+
+// A gap as whole millimetres for earlier versions; values a file could hold
+// outside the integer range are cut to it.
+int wholeMillimetres(double mm) {
+  if (!(mm > -2147483648.0)) return mm != mm ? 0 : INT32_MIN;
+  if (mm >= 2147483647.0) return INT32_MAX;
+  return int(mm);
+}
+
+std::string indexedKey(const char* stem, int i) { return stem + std::to_string(i); }
+
+}  // namespace
+
+const int32_t PKAppPreferences::kLayerKindOrder[kLayerKindCount] = {
+    257, 258, 259, 260, 261, 262, 264, 263, 513, 769, 771, 772, 773,
+    770, 774, 1025, 1281, 1282, 1283, 1537, 265, 266, 272, 267, 268, 269};
+
+PKAppPreferences::PKAppPreferences(const PKAppPreferencesContext& context) : m_context(context) { SetDefaults(); }
+
+PKAppPreferences::PKAppPreferences(const PKAppPreferences& other) : m_context(other.m_context) { CopyAll(other); }
+
+PKAppPreferences& PKAppPreferences::operator=(const PKAppPreferences& other) {
+  if (this != &other) {
+    m_context = other.m_context;
+    CopyAll(other);
+  }
+  return *this;
+}
+
+PKAppPreferences::~PKAppPreferences() = default;
+
+void PKAppPreferences::SetTabletDefaults() {
+  int supported = m_context.tabletPCSupported;
+  if (supported < 0) supported = PKDigiManager::IsTabletPCComponentsSupported();
+  TabletUseWintab = supported ? 0 : 1;
+  TabletUseTabletPC = supported ? 1 : 0;
+}
+
+void PKAppPreferences::SetDefaults() {
+  NetworkAccount.Empty();
+  NetworkPassword.Empty();
+  NetworkRecvComment.Empty();
+  setDefaults(*this, kNetworkFlags);
+  setDefaults(*this, kNetworkLaterFlags);
+  MemoryFolderPath = m_context.swapFolder;
+  setDefaults(*this, kMemoryInts);
+  MemoryAllocatePercent = 50;
+  for (int i = 0; i < kCursorSlots; ++i) CursorType[i] = CursorDirection[i] = 0;
+  ResetLayerSettings();
+  UndoTime = kDefaultUndoTime;
+  UndoCount = 10;
+  ResetRulerSettings();
+  ResetPageSettings();
+  ScaleAngleStep = 90;
+  for (int i = 0; i < kZoomSteps; ++i) ScaleZoomSteps[i] = i < 14 ? kDefaultZoomSteps[i] : 0;
+  setDefaults(*this, kPrintInts);
+  ResetOtherSettings();
+  SetTabletDefaults();
+}
+
+void PKAppPreferences::ResetLayerSettings() {
+  LayerPaletteThumbnailMode = 0;
+  for (int i = 0; i < kLayerKindCount; ++i) MakeFactoryLayerKindDefault(LayerKinds[i], kLayerKindOrder[i]);
+}
+
+void PKAppPreferences::ResetRulerSettings() {
+  RulerHorzGap = 3.0;
+  RulerVertGap = 5.0;
+  setDefaults(*this, kRulerInts);
+  setDefaults(*this, kRulerDoubles);
+  RulerFrameLineColor = 0xffc00000;
+}
+
+void PKAppPreferences::ResetPageSettings() {
+  setDefaults(*this, kPageInts);
+  setDefaults(*this, kPageColors);
+  setDefaults(*this, kPageDoubles);
+  ScalePrintScaleView = 0.0;
+}
+
+void PKAppPreferences::ResetOtherSettings() {
+  OtherDataFolderPath = m_context.dataFolder;
+  OtherFrameEditorPath.Empty();
+  OtherSelectedLayerColor = 0x00ff9696;
+  setDefaults(*this, kOtherInts);
+}
+
+void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
+  switch (group) {
+    case 0:  // network
+      NetworkAccount.Empty();
+      NetworkPassword.Empty();
+      NetworkRecvComment.Empty();
+      setDefaults(*this, kNetworkFlags);
+      setDefaults(*this, kNetworkLaterFlags);
+      f.Get("PrefNetworkAccount", NetworkAccount);
+      f.Get("PrefNetworkPassword", NetworkPassword);
+      readKeys(*this, f, kNetworkFlags);
+      f.Get("PrefNetworkRecvComment", NetworkRecvComment);
+      readKeys(*this, f, kNetworkLaterFlags);
+      break;
+    case 1:  // memory: a stored folder is taken as it stands
+      MemoryFolderPath = m_context.swapFolder;
+      setDefaults(*this, kMemoryInts);
+      MemoryAllocatePercent = 50;
+      f.Get("PrefMemoryFolderPath", MemoryFolderPath);
+      readKeys(*this, f, kMemoryInts);
+      f.Get("PrefMemoryAllocatePercent", MemoryAllocatePercent);
+      break;
+    case 2:  // cursors
+      for (int i = 0; i < kCursorSlots; ++i) CursorType[i] = CursorDirection[i] = 0;
+      for (int i = 0; i < kCursorSlots; ++i) {
+        f.Get(indexedKey("PrefCursorType", i).c_str(), CursorType[i]);
+        f.Get(indexedKey("PrefCursorDirection", i).c_str(), CursorDirection[i]);
+      }
+      break;
+    case 3:  // layers: an entry is taken whole or not at all
+      ResetLayerSettings();
+      f.Get("PrefLayerPaletteThumbnailMode", LayerPaletteThumbnailMode);
+      for (int i = 0; i < kLayerKindCount; ++i) {
+        PKLayerProperties read;
+        if (readLayerEntry(f, i + 1, kLayerKindOrder[i], read)) StoreLayerKindSettings(read, kLayerKindOrder[i]);
+      }
+      break;
+    case 4:  // undo
+      UndoTime = kDefaultUndoTime;
+      UndoCount = 10;
+      f.Get("PrefUndoTime", UndoTime);
+      f.Get("PrefUndoCount", UndoCount);
+      break;
+    case 5: {  // rulers: the gaps fall back on the integer keys of older files
+      ResetRulerSettings();
+      int32_t horz = int32_t(RulerHorzGap), vert = int32_t(RulerVertGap);
+      f.Get("PrefRulerHorzSet", horz);
+      f.Get("PrefRulerVertSet", vert);
+      readKeys(*this, f, kRulerInts);
+      readKeys(*this, f, kRulerDoubles);
+      f.Get("PrefRulerFrameLineColor", RulerFrameLineColor);
+      if (!f.Get("PrefRulerHorzSet2", RulerHorzGap)) RulerHorzGap = horz;
+      if (!f.Get("PrefRulerVertSet2", RulerVertGap)) RulerVertGap = vert;
+      break;
+    }
+    case 6:  // page
+      ResetPageSettings();
+      readKeys(*this, f, kPageInts);
+      readKeys(*this, f, kPageColors);
+      readKeys(*this, f, kPageDoubles);
+      break;
+    case 7:  // scale and angle
+      ScaleAngleStep = 90;
+      for (int i = 0; i < kZoomSteps; ++i) ScaleZoomSteps[i] = i < 14 ? kDefaultZoomSteps[i] : 0;
+      f.Get("PrefScaleAngleDegreeStep", ScaleAngleStep);
+      for (int i = 0; i < kZoomSteps; ++i) f.Get(indexedKey("PrefScaleAngleDegreeStep", i).c_str(), ScaleZoomSteps[i]);
+      f.Get("PrefScaleAnglePrintScaleView", ScalePrintScaleView);
+      break;
+    case 8:  // print
+      setDefaults(*this, kPrintInts);
+      readKeys(*this, f, kPrintInts);
+      break;
+    case 9: {  // other
+      ResetOtherSettings();
+      readKeys(*this, f, kOtherInts);
+      f.Get("PrefOtherSelectedLayerColorColor", OtherSelectedLayerColor);
+      KxFilePath folder;
+      if (f.Get("PrefOtherDataFolderPath", folder) && !folder.IsEmpty() && folder.IsExistence() && folder.IsFolder())
+        OtherDataFolderPath = folder;
+      f.Get("PrefOtherFrameEditorPath", OtherFrameEditorPath);
+      if (OtherFrameEditorPath.IsEmpty() && m_context.tonesReset && !m_context.installFolder.IsEmpty()) {
+        KxFilePath editor;
+        m_context.installFolder.GetFolderPath(editor);
+        editor += "FRAME EDITOR";
+        editor += "PK_FEdit.exe";
+        if (editor.IsExistence()) OtherFrameEditorPath = editor;
+      }
+      break;
+    }
+    case 10:  // tablet
+      SetTabletDefaults();
+      f.Get("PrefTabletUseWintab", TabletUseWintab);
+      f.Get("PrefTabletUseTabletPC", TabletUseTabletPC);
+      break;
+    default:
+      break;
+  }
+}
+
+void PKAppPreferences::Read(PKPreferenceReader& f) {
+  // Each group under its own guard: a failure keeps what was read and the rest
+  // of the group at its defaults.
+  for (int group = 0; group <= 10; ++group) {
+    try {
+      ReadGroup(group, f);
+    } catch (const KxException&) {
+      f.MarkDamaged();
+      if (group == 10) return;
+    }
+  }
+}
+
+void PKAppPreferences::Write(KxPreferenceFile& f) {
+  try {
+    // The password stays only in memory unless the user chose to keep it.
+    if (!NetworkSavePassword) NetworkPassword.Empty();
+    f.SetPreferenceFile("PrefNetworkAccount", NetworkAccount.GetStr());
+    f.SetPreferenceFile("PrefNetworkPassword", NetworkPassword.GetStr());
+    writeKeys(*this, f, kNetworkFlags);
+    f.SetPreferenceFile("PrefNetworkRecvComment", NetworkRecvComment.GetStr());
+    writeKeys(*this, f, kNetworkLaterFlags);
+    f.SetPreferenceFile("PrefMemoryFolderPath", MemoryFolderPath.GetPathString().GetStr());
+    writeKeys(*this, f, kMemoryInts);
+    f.SetPreferenceFile("PrefMemoryAllocatePercent", static_cast<unsigned int>(MemoryAllocatePercent));
+    for (int i = 0; i < kCursorSlots; ++i) {
+      f.SetPreferenceFile(indexedKey("PrefCursorType", i).c_str(), int(CursorType[i]));
+      f.SetPreferenceFile(indexedKey("PrefCursorDirection", i).c_str(), int(CursorDirection[i]));
+    }
+    f.SetPreferenceFile("PrefLayerPaletteThumbnailMode", int(LayerPaletteThumbnailMode));
+    for (int i = 0; i < kLayerKindCount; ++i) {
+      PKLayerProperties r;
+      CopyLayerKindSettings(r, kLayerKindOrder[i]);
+      writeLayerEntry(f, i + 1, r);
+    }
+    f.SetPreferenceFile("PrefUndoTime", UndoTime);
+    f.SetPreferenceFile("PrefUndoCount", int(UndoCount));
+    // The gaps also as whole millimetres for earlier versions.
+    f.SetPreferenceFile("PrefRulerHorzSet", wholeMillimetres(RulerHorzGap));
+    f.SetPreferenceFile("PrefRulerVertSet", wholeMillimetres(RulerVertGap));
+    writeKeys(*this, f, kRulerInts);
+    writeKeys(*this, f, kRulerDoubles);
+    f.SetPreferenceFile("PrefRulerFrameLineColor", static_cast<unsigned int>(RulerFrameLineColor));
+    f.SetPreferenceFile("PrefRulerHorzSet2", RulerHorzGap);
+    f.SetPreferenceFile("PrefRulerVertSet2", RulerVertGap);
+    writeKeys(*this, f, kPageInts);
+    writeKeys(*this, f, kPageColors);
+    writeKeys(*this, f, kPageDoubles);
+    f.SetPreferenceFile("PrefScaleAngleDegreeStep", int(ScaleAngleStep));
+    for (int i = 0; i < kZoomSteps; ++i)
+      f.SetPreferenceFile(indexedKey("PrefScaleAngleDegreeStep", i).c_str(), int(ScaleZoomSteps[i]));
+    f.SetPreferenceFile("PrefScaleAnglePrintScaleView", ScalePrintScaleView);
+    writeKeys(*this, f, kPrintInts);
+    f.SetPreferenceFile("PrefOtherSelectedLayerColorColor", static_cast<unsigned int>(OtherSelectedLayerColor));
+    writeKeys(*this, f, kOtherInts);
+    f.SetPreferenceFile("PrefOtherDataFolderPath", OtherDataFolderPath.GetPathString().GetStr());
+    f.SetPreferenceFile("PrefOtherFrameEditorPath", OtherFrameEditorPath.GetPathString().GetStr());
+    f.SetPreferenceFile("PrefTabletUseWintab", int(TabletUseWintab));
+    f.SetPreferenceFile("PrefTabletUseTabletPC", int(TabletUseTabletPC));
+  } catch (const KxException&) {
+    // The keys written so far stay in the file being built.
+  }
+}
+
+void PKAppPreferences::CopyNetworkSettings(const PKAppPreferences& o) {
+  NetworkAccount = o.NetworkAccount;
+  NetworkPassword = o.NetworkPassword;
+  NetworkRecvComment = o.NetworkRecvComment;
+  copyKeys(*this, o, kNetworkFlags);
+  copyKeys(*this, o, kNetworkLaterFlags);
+}
+
+void PKAppPreferences::CopyMemorySettings(const PKAppPreferences& o) {
+  MemoryFolderPath = o.MemoryFolderPath;
+  copyKeys(*this, o, kMemoryInts);
+  MemoryAllocatePercent = o.MemoryAllocatePercent;
+}
+
+void PKAppPreferences::CopyCursorSettings(const PKAppPreferences& o) {
+  for (int i = 0; i < kCursorSlots; ++i) {
+    CursorType[i] = o.CursorType[i];
+    CursorDirection[i] = o.CursorDirection[i];
+  }
+}
+
+void PKAppPreferences::CopyLayerSettings(const PKAppPreferences& o) {
+  LayerPaletteThumbnailMode = o.LayerPaletteThumbnailMode;
+  for (int i = 0; i < kLayerKindCount; ++i) LayerKinds[i] = o.LayerKinds[i];
+}
+
+void PKAppPreferences::CopyUndoSettings(const PKAppPreferences& o) {
+  UndoTime = o.UndoTime;
+  UndoCount = o.UndoCount;
+}
+
+void PKAppPreferences::CopyRulerSettings(const PKAppPreferences& o) {
+  RulerHorzGap = o.RulerHorzGap;
+  RulerVertGap = o.RulerVertGap;
+  copyKeys(*this, o, kRulerInts);
+  copyKeys(*this, o, kRulerDoubles);
+  RulerFrameLineColor = o.RulerFrameLineColor;
+}
+
+void PKAppPreferences::CopyPageSettings(const PKAppPreferences& o) {
+  copyKeys(*this, o, kPageInts);
+  copyKeys(*this, o, kPageColors);
+  copyKeys(*this, o, kPageDoubles);
+}
+
+void PKAppPreferences::CopyScaleAngleSettings(const PKAppPreferences& o) {
+  ScalePrintScaleView = o.ScalePrintScaleView;
+  ScaleAngleStep = o.ScaleAngleStep;
+  for (int i = 0; i < kZoomSteps; ++i) ScaleZoomSteps[i] = o.ScaleZoomSteps[i];
+}
+
+void PKAppPreferences::CopyPrintSettings(const PKAppPreferences& o) { copyKeys(*this, o, kPrintInts); }
+
+void PKAppPreferences::CopyOtherSettings(const PKAppPreferences& o) {
+  OtherDataFolderPath = o.OtherDataFolderPath;
+  OtherFrameEditorPath = o.OtherFrameEditorPath;
+  OtherSelectedLayerColor = o.OtherSelectedLayerColor;
+  copyKeys(*this, o, kOtherInts);
+}
+
+void PKAppPreferences::CopyAll(const PKAppPreferences& o) {
+  CopyNetworkSettings(o);
+  CopyMemorySettings(o);
+  CopyCursorSettings(o);
+  CopyLayerSettings(o);
+  CopyUndoSettings(o);
+  CopyRulerSettings(o);
+  CopyPageSettings(o);
+  CopyScaleAngleSettings(o);
+  CopyPrintSettings(o);
+  CopyOtherSettings(o);
+  TabletUseWintab = o.TabletUseWintab;
+  TabletUseTabletPC = o.TabletUseTabletPC;
+}
+
+bool PKAppPreferences::GetSwapFolder(KxFilePath& out) const {
+  if (!MemoryFolderSetting || MemoryFolderPath.IsEmpty() || !MemoryFolderPath.IsExistence() ||
+      !MemoryFolderPath.IsFolder())
+    return false;
+  out = MemoryFolderPath;
+  return true;
+}
+
+int PKAppPreferences::GetCursorType(int toolKind) const {
+  return toolKind >= 15 && toolKind <= 20 ? CursorType[toolKind - 15] : 0;
+}
+
+int PKAppPreferences::GetCursorDirection(int toolKind) const {
+  return toolKind >= 15 && toolKind <= 20 ? CursorDirection[toolKind - 15] : 0;
+}
+
+void PKAppPreferences::SetCursorType(int toolKind, int type) {
+  if (toolKind >= 15 && toolKind <= 20) CursorType[toolKind - 15] = type;
+}
+
+void PKAppPreferences::SetCursorDirection(int toolKind, int direction) {
+  if (toolKind >= 15 && toolKind <= 20) CursorDirection[toolKind - 15] = direction;
+}
+
+int PKAppPreferences::GetToolCursorResource(int type, int direction) {
+  static const int kArrow[8] = {453, 454, 452, 457, 456, 458, 459, 455};
+  switch (type) {
+    case 1: return kArrow[direction >= 0 && direction <= 7 ? direction : 0];
+    case 2: return 460;
+    case 3: return 141;
+    case 4: return 465;
+    default: return 0;  // 0 and 5: the tool's own cursor; unknown types likewise
+  }
+}
+
+int PKAppPreferences::GetToolCursorId(int toolKind) const {
+  if (toolKind < 15 || toolKind > 20) return 0;
+  return GetToolCursorResource(GetCursorType(toolKind), GetCursorDirection(toolKind));
+}
+
+int PKAppPreferences::LayerIndex(int kind) const {
+  for (int i = 0; i < kLayerKindCount; ++i) {
+    if (kLayerKindOrder[i] == kind) return i;
+  }
+  return -1;
+}
+
+void PKAppPreferences::GetLayerKindDefaults(PKLayerKindDefault& out, int kind) const {
+  int i = LayerIndex(kind);
+  if (i < 0) {
+    MakeFactoryLayerKindDefault(out, kind);
+  } else {
+    out = LayerKinds[i];
+  }
+}
+
+void PKAppPreferences::CopyLayerKindSettings(PKLayerProperties& out, int kind) const {
+  PKLayerKindDefault entry;
+  GetLayerKindDefaults(entry, kind);
+  out = entry.properties;
+}
+
+void PKAppPreferences::CopyLayerSettingsForLayer(PKLayerProperties& out, const PKLayer* layer) const {
+  CopyLayerKindSettings(out, GetLayerUiKind(layer));
+}
+
+void PKAppPreferences::SetLayerKindDefault(const PKLayerKindDefault& entry) {
+  int i = LayerIndex(entry.kind);
+  if (i >= 0) LayerKinds[i] = entry;
+}
+
+void PKAppPreferences::StoreLayerKindSettings(const PKLayerProperties& properties, int kind) {
+  int i = LayerIndex(kind);
+  if (i >= 0) LayerKinds[i].properties = properties;
+}
+
+void PKAppPreferences::MakeFactoryLayerKindDefault(PKLayerKindDefault& out, int kind) {
+  out = PKLayerKindDefault();
+  out.kind = kind;
+  PKLayerProperties& r = out.properties;
+  r.paletteColor = 0xffc0c0c0;
+  r.lock = r.toneType = r.rulerAsLayer = r.rulerHidden = 0;
+  r.subtractiveMethod = 2;
+  r.threshold = 127;
+  for (const FactoryKind& k : kFactoryKinds) {
+    if (k.kind != kind) continue;
+    r.name.LoadStringA(k.nameId, 0, ownModule());
+    r.resolution = k.dpi;
+    r.bitDepth = k.bitCount;
+    r.opacity = k.opacity;
+    r.colorMode = k.colorize;
+    r.mainColor = k.mainColor;
+    r.subColor = k.subColor;
+    r.toneAreaColor = k.maskColor;
+    r.toneAreaOpacity = k.maskOpacity;
+    r.outputAttribute = k.outputAttribute;
+    break;
+  }
+}
+
+bool FindPreviousVersionDataFolder(KxFilePath& out) {
+  static bool searched = false;
+  static bool found = false;
+  static KxFilePath folder;
+  if (!searched) {
+    searched = true;
+    char base[MAX_PATH];
+    if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base) == S_OK) {
+      for (const char* edition : {"Max", "Grand", "Lite"}) {
+        KxFilePath preference(base);
+        for (const char* level : {"HARBROOK", "Quillpage", edition, "2.0", "Preference"}) preference += level;
+        if (!preference.IsExistence()) continue;
+        // The first edition folder decides, usable or not.
+        try {
+          KxFilePath file(preference);
+          file += "Quillpage.pff";
+          PKPreferenceReader reader;
+          KxFilePath stored;
+          if (reader.Open(file) && reader.Get("PrefGeneralDataFolderPath", stored) && !stored.IsEmpty() &&
+              stored.IsExistence()) {
+            folder = stored;
+            found = true;
+          }
+        } catch (const KxException&) {
+        }
+        break;
+      }
+    }
+  }
+  if (found) out = folder;
+  return found;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,7 @@
+#include "PKKeyRoutingHost.h"
+
+namespace PKTOOL {
+
+PKKeyRoutingHost::~PKKeyRoutingHost() = default;
+
+}  // namespace PKTOOL

@@ -1,0 +1,7 @@
+#include "PKPaletteHost.h"
+
+namespace PKTOOL {
+
+PKPaletteHost::~PKPaletteHost() = default;
+
+}  // namespace PKTOOL

@@ -1,0 +1,274 @@
+#include "PKPaletteSet.h"
+
+#include "KxException.h"
+#include "KxPreferenceFile.h"
+#include "PKPaletteHost.h"
+#include "PKPaletteWindow.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// A rectangle of a palette's default size (empty for a palette that does not
+// exist, so the palettes placed against it take its anchor instead).
+RECT SizedAt(const PKPaletteWindow* palette, LONG x, LONG y, bool alignRight, bool alignBottom) {
+  int width = 0, height = 0;
+  if (palette) palette->GetDefaultSize(width, height);
+  RECT r;
+  r.left = alignRight ? x - width : x;
+  r.top = alignBottom ? y - height : y;
+  r.right = r.left + width;
+  r.bottom = r.top + height;
+  return r;
+}
+
+}  // namespace
+
+PKPaletteSet::~PKPaletteSet() {
+  m_list.clear();
+  DeleteToolPalettes();
+  for (PKPaletteWindow*& palette : m_slots) {
+    delete palette;
+    palette = nullptr;
+  }
+}
+
+PKPaletteWindow* PKPaletteSet::GetSlot(int slot) const {
+  if (slot == PKPaletteHost::kCustomTool) return m_customTools.empty() ? nullptr : m_customTools.front();
+  return slot >= 0 && slot < PKPaletteHost::kSlotCount ? m_slots[slot] : nullptr;
+}
+
+PKPaletteWindow* PKPaletteSet::GetPalette(int32_t index) const {
+  return index >= 0 && index < (int32_t)m_list.size() ? m_list[(size_t)index].palette : nullptr;
+}
+
+KxFilePath PKPaletteSet::PlacementPath(const PKPaletteWindow& palette) const {
+  KxFilePath path = m_host.GetPaletteFolder();
+  path += palette.GetKindCode();
+  return path;
+}
+
+void PKPaletteSet::CreateToolPalettes() {
+  for (int slot : {PKPaletteHost::kToolOption, PKPaletteHost::kTool}) {
+    m_slots[slot] = m_host.CreatePalette(slot);
+    if (m_slots[slot]) RegisterPalette(m_slots[slot], 1);
+  }
+  if (PKPaletteWindow* custom = m_host.CreatePalette(PKPaletteHost::kCustomTool)) {
+    m_customTools.push_back(custom);
+    RegisterPalette(custom, 1);
+  }
+}
+
+void PKPaletteSet::CreatePalettes() {
+  CreateToolPalettes();
+  for (int slot : {PKPaletteHost::kTone, PKPaletteHost::kNavigator, PKPaletteHost::kLayer,
+                   PKPaletteHost::kMaterial, PKPaletteHost::kColor, PKPaletteHost::kHistory,
+                   PKPaletteHost::kAction, PKPaletteHost::kProperty}) {
+    m_slots[slot] = m_host.CreatePalette(slot);
+    if (m_slots[slot]) RegisterPalette(m_slots[slot], 1);
+  }
+  m_slots[PKPaletteHost::kTransform] = m_host.CreatePalette(PKPaletteHost::kTransform);
+  if (PKPaletteWindow* transform = m_slots[PKPaletteHost::kTransform]) {
+    RegisterPalette(transform, 0);
+    // The transform palette closes with its tool, never by itself.
+    if (HMENU system = GetSystemMenu(transform->GetHandle(), FALSE)) {
+      EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+      DrawMenuBar(transform->GetHandle());
+    }
+  }
+}
+
+void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
+  if (!palette) return;
+  KxPreferenceFile file;
+  bool open = false;
+  try {
+    open = file.OpenPreferenceFile(0, PlacementPath(*palette)) != 0;
+  } catch (const KxException&) {
+    open = false;  // unreadable: the palette starts from its defaults
+  }
+  palette->LoadPlacement(open ? &file : nullptr);
+  m_list.push_back({palette, showAll});
+  if (open) {
+    try {
+      file.ClosePreferenceFile();
+    } catch (const KxException&) {
+    }
+  }
+}
+
+void PKPaletteSet::DestroyPalettes() {
+  bool saving = m_host.IsInitialized() != 0;
+  for (const _PALETTEINFO& entry : m_list) {
+    ShowWindow(entry.palette->GetHandle(), SW_HIDE);
+    if (!saving) continue;
+    try {
+      KxPreferenceFile file;
+      file.OpenPreferenceFile(1, PlacementPath(*entry.palette));
+      entry.palette->SavePlacement(file);
+      file.ClosePreferenceFile();
+    } catch (const KxException&) {
+      saving = false;  // one failure ends the saving; destruction goes on
+    }
+  }
+  m_list.clear();
+  m_remembered.clear();
+  DeleteToolPalettes();
+  for (int slot : {PKPaletteHost::kTone, PKPaletteHost::kNavigator, PKPaletteHost::kLayer,
+                   PKPaletteHost::kMaterial, PKPaletteHost::kColor, PKPaletteHost::kHistory,
+                   PKPaletteHost::kAction, PKPaletteHost::kProperty, PKPaletteHost::kTransform}) {
+    delete m_slots[slot];
+    m_slots[slot] = nullptr;
+  }
+}
+
+void PKPaletteSet::DeleteToolPalettes() {
+  for (int slot : {PKPaletteHost::kTool, PKPaletteHost::kToolOption}) {
+    delete m_slots[slot];
+    m_slots[slot] = nullptr;
+  }
+  for (PKPaletteWindow* palette : m_customTools) delete palette;
+  m_customTools.clear();
+}
+
+void PKPaletteSet::SortPalettesByZOrder(std::vector<_PALETTEINFO>& out) const {
+  out.clear();
+  HWND main = m_host.GetMainFrame();
+  // Top-level windows come topmost first; palettes are the main frame's owned
+  // pop-up tool windows.
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (GetParent(w) != main) continue;
+    if (!(GetWindowLongA(w, GWL_STYLE) & WS_POPUP) || !(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+      continue;
+    for (const _PALETTEINFO& entry : m_list)
+      if (entry.palette->GetHandle() == w) {
+        out.push_back(entry);
+        break;
+      }
+  }
+  if (out.size() != m_list.size()) out = m_list;
+}
+
+// Only the palettes that take part in hiding and showing all count: a visible
+// transform palette would otherwise keep the others from ever coming back and
+// drop the list of those hidden.
+int32_t PKPaletteSet::IsAnyPaletteVisible() const {
+  for (const _PALETTEINFO& entry : m_list)
+    if (entry.showAll && entry.palette->IsVisible()) return 1;
+  return 0;
+}
+
+void PKPaletteSet::ToggleAllPalettes() {
+  std::vector<_PALETTEINFO> ordered;
+  SortPalettesByZOrder(ordered);
+  const uint32_t kind = m_host.GetTopDocumentKind();
+  if (IsAnyPaletteVisible()) {
+    m_remembered.clear();
+    for (const _PALETTEINFO& entry : ordered)
+      if (entry.showAll && entry.palette->IsVisible()) {
+        m_remembered.push_back(entry.palette);
+        entry.palette->ToggleVisible();
+      }
+  } else if (!m_remembered.empty()) {
+    for (auto it = m_remembered.rbegin(); it != m_remembered.rend(); ++it)
+      if ((*it)->Serves(kind)) (*it)->ToggleVisible();
+    m_remembered.clear();
+  } else {
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
+      if (it->showAll && it->palette->Serves(kind)) it->palette->ToggleVisible();
+  }
+}
+
+void PKPaletteSet::TogglePalette(PKPaletteWindow* palette) {
+  if (!palette) return;
+  if (palette->IsShaded())
+    palette->ToggleShade();
+  else
+    palette->ToggleVisible();
+}
+
+PKPaletteWindow* PKPaletteSet::CommandPalette(int32_t id) const {
+  switch (id) {
+    case kCmdToolPalette: return m_slots[PKPaletteHost::kTool];
+    case kCmdToolOptionPalette: return m_slots[PKPaletteHost::kToolOption];
+    case kCmdCustomToolPalette: return GetSlot(PKPaletteHost::kCustomTool);
+  }
+  return nullptr;
+}
+
+int32_t PKPaletteSet::ToggleToolPaletteCommand(int32_t id) {
+  if (id != kCmdToolPalette && id != kCmdToolOptionPalette && id != kCmdCustomToolPalette) return 0;
+  TogglePalette(CommandPalette(id));
+  return 1;
+}
+
+void PKPaletteSet::UpdatePaletteCommand(PKPaletteWindow* palette, int& enabled, int& checked) const {
+  if (!palette) {
+    enabled = checked = 0;
+    return;
+  }
+  uint32_t kinds = palette->GetDocumentKinds();
+  uint32_t kind = m_host.GetTopDocumentKind();
+  enabled = kinds == 0 || (kind != 0 && (kinds & kind) != 0);
+  checked = IsWindowVisible(palette->GetHandle()) ? 1 : 0;
+}
+
+bool PKPaletteSet::UpdateToolPaletteCommands(int32_t id, int& enabled, int& checked) const {
+  if (id != kCmdToolPalette && id != kCmdToolOptionPalette && id != kCmdCustomToolPalette) return false;
+  UpdatePaletteCommand(CommandPalette(id), enabled, checked);
+  return true;
+}
+
+void PKPaletteSet::ArrangePalettes() {
+  RECT c{};
+  GetWindowRect(m_host.GetMDIClient(), &c);
+  const int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
+  c.left += edgeX;
+  c.right -= edgeX;
+  c.top += edgeY + 22;
+  c.bottom -= edgeY;
+  const uint32_t kind = m_host.GetTopDocumentKind();
+
+  auto place = [&](PKPaletteWindow* palette, const RECT& r, bool shown) {
+    if (!palette) return;
+    if (palette->IsShaded()) palette->ToggleShade();
+    if (shown && !palette->IsVisible()) palette->SetVisible(1, palette->Serves(kind) ? 1 : 0);
+    MoveWindow(palette->GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+  };
+  using H = PKPaletteHost;
+  PKPaletteWindow* const* s = m_slots;
+
+  RECT tool = SizedAt(s[H::kTool], c.left, c.top, false, false);
+  place(s[H::kTool], tool, true);
+  RECT previous = tool;
+  for (PKPaletteWindow* custom : m_customTools) {
+    RECT r = SizedAt(custom, previous.right, previous.top, false, false);
+    place(custom, r, true);
+    previous = r;
+  }
+  RECT navigator = SizedAt(s[H::kNavigator], c.right, c.top, true, false);
+  place(s[H::kNavigator], navigator, true);
+  RECT option = SizedAt(s[H::kToolOption], navigator.left, c.top, true, false);
+  place(s[H::kToolOption], option, true);
+  RECT layer = SizedAt(s[H::kLayer], c.right, navigator.bottom, true, false);
+  place(s[H::kLayer], layer, true);
+  RECT tone = SizedAt(s[H::kTone], c.right, c.bottom, true, true);
+  place(s[H::kTone], tone, true);
+  RECT material = SizedAt(s[H::kMaterial], tone.left, c.bottom, true, true);
+  place(s[H::kMaterial], material, true);
+  RECT history = SizedAt(s[H::kHistory], option.right, option.bottom, true, false);
+  place(s[H::kHistory], history, true);
+  RECT color = SizedAt(s[H::kColor], history.right, history.bottom, true, false);
+  place(s[H::kColor], color, true);
+  RECT property = SizedAt(s[H::kProperty], option.right, option.bottom, true, false);
+  POINT remembered;
+  if (s[H::kProperty] && m_host.GetPropertyPalettePosition(remembered))
+    OffsetRect(&property, remembered.x - property.left, remembered.y - property.top);
+  place(s[H::kProperty], property, true);
+  place(s[H::kTransform], SizedAt(s[H::kTransform], option.right, option.bottom, true, false), false);
+  RECT action = SizedAt(s[H::kAction], material.left, material.bottom, true, true);
+  place(s[H::kAction], action, true);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,81 @@
+// The application's palettes: made through their factories (only those that
+// exist), registered in one list with their placement loaded from the palette
+// preference folder, ordered by the windows' z-order, hidden and shown all
+// together (Tab), toggled one by one from the Window menu, laid out in the
+// default arrangement, and saved and destroyed at the end. The set owns the
+// palettes. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "KxFilePath.h"
+
+namespace PKTOOL {
+
+class PKPaletteHost;
+class PKPaletteWindow;
+
+class PKPaletteSet {
+public:
+  struct _PALETTEINFO {
+    PKPaletteWindow* palette;
+    int32_t showAll;  // 0: takes no part in hiding and showing all palettes
+  };
+  enum : int32_t {
+    kCmdToggleAll = 39006, kCmdArrange = 39007, kCmdToolPalette = 39010,
+    kCmdToolOptionPalette = 39011, kCmdCustomToolPalette = 39018
+  };
+
+  explicit PKPaletteSet(PKPaletteHost& host) : m_host(host) {}
+  ~PKPaletteSet();
+  PKPaletteSet(const PKPaletteSet&) = delete;
+  PKPaletteSet& operator=(const PKPaletteSet&) = delete;
+
+  void CreatePalettes();
+  void CreateToolPalettes();
+  // Loads the palette's placement (its defaults when the file is missing or
+  // cannot be opened) and appends it to the list; takes ownership.
+  void RegisterPalette(PKPaletteWindow* palette, int32_t showAll);
+  // Hides every palette, saves each placement while the application is
+  // initialised (the first failure ends the saving), then deletes them all.
+  void DestroyPalettes();
+  void DeleteToolPalettes();
+
+  int32_t GetPaletteCount() const { return (int32_t)m_list.size(); }
+  PKPaletteWindow* GetPalette(int32_t index) const;
+  PKPaletteWindow* GetSlot(int slot) const;
+  int GetCustomToolPaletteCount() const { return (int)m_customTools.size(); }
+  PKPaletteWindow* GetCustomToolPalette(int index) const { return m_customTools[(size_t)index]; }
+
+  // The list in the windows' z-order, topmost first; the list's own order
+  // when some palette window is not found among the main frame's palettes.
+  void SortPalettesByZOrder(std::vector<_PALETTEINFO>& out) const;
+  // Whether a palette that takes part in showing and hiding all is visible.
+  int32_t IsAnyPaletteVisible() const;
+  void ToggleAllPalettes();
+  // Unshades a shaded palette, otherwise toggles its visibility.
+  void TogglePalette(PKPaletteWindow* palette);
+  // The tool, tool option and first custom tool palette commands: 1 when handled.
+  int32_t ToggleToolPaletteCommand(int32_t id);
+  // The state of a palette command's menu item: enabled when the palette
+  // serves the top document window's kind, checked when it is visible.
+  void UpdatePaletteCommand(PKPaletteWindow* palette, int& enabled, int& checked) const;
+  // UpdatePaletteCommand for the three tool palette commands; false for other ids.
+  bool UpdateToolPaletteCommands(int32_t id, int& enabled, int& checked) const;
+  void ArrangePalettes();
+
+  const std::vector<PKPaletteWindow*>& GetRememberedPalettes() const { return m_remembered; }
+
+private:
+  KxFilePath PlacementPath(const PKPaletteWindow& palette) const;
+  PKPaletteWindow* CommandPalette(int32_t id) const;
+
+  PKPaletteHost& m_host;
+  PKPaletteWindow* m_slots[12] = {};             // owned, by PKPaletteHost::Slot; kCustomTool unused
+  std::vector<PKPaletteWindow*> m_customTools;   // owned
+  std::vector<_PALETTEINFO> m_list;
+  std::vector<PKPaletteWindow*> m_remembered;    // hidden by the last hiding of all palettes
+};
+
+}  // namespace PKTOOL

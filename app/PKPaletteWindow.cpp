@@ -1,0 +1,7 @@
+#include "PKPaletteWindow.h"
+
+namespace PKTOOL {
+
+PKPaletteWindow::~PKPaletteWindow() = default;
+
+}  // namespace PKTOOL

@@ -1,0 +1,27 @@
+// Shortcut files: the input is the user's shortcut file; loading reads it into
+// a scratch table, and a damaged one is reported (to a silent alert sink) and
+// moved aside. A table that was read is written back.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "KxAlert.h"
+#include "KxFilePath.h"
+#include "PKAccelerator.h"
+#include "PKShortcutFile.h"
+
+namespace {
+int Silent(HWND, LPCSTR, LPCSTR, UINT) { return 1; }
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  KxAlert::SetAlertSink(&Silent);
+  pkfuzz::ClearScratch();
+  const std::string folder = pkfuzz::Scratch() + "/Shortcut";
+  mkdir(folder.c_str(), 0700);
+  pkfuzz::WriteFile(folder + "/shortcut.sac", data, size);
+  PKTOOL::PKAccelerator table;
+  const KxFilePath dataFolder(pkfuzz::Scratch().c_str());
+  if (PKTOOL::PKShortcutFile::LoadShortcuts(table, dataFolder, nullptr))
+    PKTOOL::PKShortcutFile::SaveShortcuts(&table, dataFolder);
+  return 0;
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "win32/user.h"
+
+namespace {
+
+struct Scroll {
+  int code, pos, trackPos;
+};
+
+struct ScrollLog {
+  static inline std::vector<Scroll>* s_log = nullptr;
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_VSCROLL && s_log) {
+      SCROLLINFO si{sizeof si, SIF_TRACKPOS};
+      GetScrollInfo((HWND)l, SB_CTL, &si);
+      s_log->push_back(Scroll{LOWORD(w), (short)HIWORD(w), si.nTrackPos});
+    }
+    return DefWindowProcA(h, m, w, l);
+  }
+};
+
+// A vertical bar 16 x 200: arrows of 16 at both ends, a track of 168 and, for
+// a range of 101 with a page of 10, a thumb of 16.
+TEST(ScrollBarControl, ArrowsPagesAndThumbNotifyTheParent) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = ScrollLog::Proc;
+  wc.lpszClassName = "ScrollBarTestParent";
+  RegisterClassExA(&wc);
+  HWND parent = CreateWindowExA(0, "ScrollBarTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 300, 0, 0, 0, 0);
+  HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 200, parent, 0, 0, 0);
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+  SetScrollInfo(bar, SB_CTL, &si, FALSE);
+  std::vector<Scroll> log;
+  ScrollLog::s_log = &log;
+  auto click = [&](int y) {
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(8, y));
+    SendMessageA(bar, WM_LBUTTONUP, 0, MAKELONG(8, y));
+  };
+  struct Case {
+    int y, code;
+  } cases[] = {{5, SB_LINEUP}, {195, SB_LINEDOWN}, {100, SB_PAGEDOWN}};
+  for (const Case& c : cases) {
+    log.clear();
+    click(c.y);
+    ASSERT_EQ(log.size(), 2u) << c.y;
+    EXPECT_EQ(log[0].code, c.code) << c.y;
+    EXPECT_EQ(log[1].code, SB_ENDSCROLL) << c.y;
+  }
+  SetScrollPos(bar, SB_CTL, 50, FALSE);  // the thumb now starts at 16 + 50 * 152 / 91 = 99
+  log.clear();
+  click(90);
+  EXPECT_EQ(log[0].code, SB_PAGEUP);
+
+  // The thumb taken 4 pixels into it and moved: every new position is
+  // reported as it is tracked, then the final one.
+  SetScrollPos(bar, SB_CTL, 0, FALSE);
+  log.clear();
+  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(8, 20));
+  EXPECT_EQ(GetCapture(), bar);
+  SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(8, 96));   // 76 along a room of 152: 45
+  SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(8, 96));   // no change, no message
+  SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(8, 400));  // past the end: the last position
+  SendMessageA(bar, WM_LBUTTONUP, 0, MAKELONG(8, 400));
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].code, SB_THUMBTRACK);
+  EXPECT_EQ(log[0].pos, 45);
+  EXPECT_EQ(log[0].trackPos, 45);
+  EXPECT_EQ(log[1].code, SB_THUMBTRACK);
+  EXPECT_EQ(log[1].trackPos, 91);
+  EXPECT_EQ(log[2].code, SB_THUMBPOSITION);
+  EXPECT_EQ(log[2].pos, 91);
+  EXPECT_EQ(log[3].code, SB_ENDSCROLL);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);  // the parent decides the position
+  ScrollLog::s_log = nullptr;
+  DestroyWindow(parent);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "PKWColorHost.h"
+
+#include "PKServices.h"
+
+PKWColorHost* pkGetColorHost() { return pkServices().colorHost; }

@@ -1,0 +1,43 @@
+// A two-column list for converting an image into tone layers: row 0 holds the
+// screen ruling (lines per inch, one decimal), rows 1 to 10 tone densities in
+// percent. Values are edited in place: a double click on a value opens an
+// edit over the cell, on a density label a popup slider, on the ruling label
+// a menu of common rulings. The parent hears WM_COMMAND code 16 (the list in
+// lParam) when an in-place edit ends or the slider finishes a change.
+#pragma once
+
+#include "KxWEdit.h"
+#include "KxWListViewCtrl.h"
+#include "KxWPopupSlider.h"
+
+class PKWDensityListCtrl : public KxWListViewCtrl {
+ public:
+  enum { kCodeEdited = 16, kMaxDensities = 10 };
+
+  PKWDensityListCtrl();
+  ~PKWDensityListCtrl() override;
+  void OnAttach() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+
+  // Appends a density row; 0 when ten are there already.
+  int AddDensity(int percent);
+  // Rows 1 to 10 only; 1 when stored and shown.
+  int SetDensity(int row, int percent);
+  int SetLines(double value);
+  // A double click at the cursor position.
+  void OnDblClick();
+  // An in-place edit lost the focus: takes its value.
+  void EndEdit();
+
+  double lines = 60.0;
+  int32_t densities[kMaxDensities + 1] = {};  // by row, 1 .. 10
+  int32_t editRow = -1;
+  KxWEdit percentEdit;
+  KxWPopupSlider slider;
+  KxWEdit linesEdit;
+
+ private:
+  void Notify();
+  void OpenEditor(KxWEdit& editor, int row, int top);
+};
