@@ -8,6 +8,7 @@
 #include "KxWFlatButton.h"
 #include "kxwSystemServices.h"
 #include "kxwWindowState.h"
+#include "qzw/qzwColorDialog.h"
 #include "win32/commctrl.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
@@ -142,11 +143,12 @@ int KxWColorPicker::Popup(KxWFlatButton* button) {
 }
 
 int KxWColorPicker::ChooseOtherColor(HWND parent, COLORREF* color) {
-  // The program's colour chooser is not part of this library yet: derived
-  // grids (the program's colour selection) supply theirs.
-  (void)parent;
-  (void)color;
-  return 0;
+  // The rest of the interface stays inert while the chooser runs.
+  kxwModalDlgInitialize(nullptr, 0);
+  int reserved = 0;
+  int chosen = qzwColorDialog(parent, kxwGetMainWnd(), color, &reserved, 1);
+  kxwModalDlgDestroy(nullptr);
+  return chosen;
 }
 
 void KxWColorPicker::Redraw() {

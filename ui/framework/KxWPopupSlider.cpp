@@ -1,5 +1,6 @@
 #include "KxWPopupSlider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -69,6 +70,15 @@ ArrowImages& Arrows() {
     return set;
   }();
   return *images;
+}
+
+// Truncation toward zero, held inside the int range (huge or undefined values
+// from an edit's bounds would be undefined to convert).
+int ToPosition(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return (int)-2147483648.0;
+  return (int)v;
 }
 
 int PrimaryButton() { return GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
@@ -143,11 +153,11 @@ int KxWPopupSlider::BindEdit(KxWEdit* edit, int decimals) {
   m_nDecimals = decimals;
   if (!edit) return m_nPosition;
   double scale = Scale();
-  m_nMaximum = (int)(edit->m_dMaximum * scale);
-  m_nMinimum = (int)(edit->m_dMinimum * scale);
+  m_nMaximum = ToPosition(edit->m_dMaximum * scale);
+  m_nMinimum = ToPosition(edit->m_dMinimum * scale);
   double value = 0;
   if (edit->GetReal(&value, 0)) {
-    m_nPosition = (int)(value * scale);
+    m_nPosition = ToPosition(value * scale);
     return m_nPosition;
   }
   m_nPosition = m_nMinimum;
@@ -156,7 +166,7 @@ int KxWPopupSlider::BindEdit(KxWEdit* edit, int decimals) {
 
 double KxWPopupSlider::GetValue() const { return ScalesValue() ? m_nPosition / Scale() : (double)m_nPosition; }
 
-void KxWPopupSlider::SetValue(double value) { m_nPosition = Clamp((int)(value * Scale())); }
+void KxWPopupSlider::SetValue(double value) { m_nPosition = Clamp(ToPosition(value * Scale())); }
 
 int KxWPopupSlider::SetStyle(int flags, int redraw) {
   int old = m_nFlags;
@@ -274,7 +284,8 @@ int KxWPopupSlider::OnCreate() {
     r.bottom = r.top + (text ? 94 : 72);
   } else {
     r.left = at.x - 12;
-    r.top = at.y - kTrackBottom + kTrackSpan * (m_nPosition - m_nMinimum) / (m_nMaximum - m_nMinimum);
+    r.top = at.y - kTrackBottom +
+            (int)((long long)kTrackSpan * ((long long)m_nPosition - m_nMinimum) / ((long long)m_nMaximum - m_nMinimum));
     r.right = r.left + (HasArrowButtons() ? 44 : 24);
     r.bottom = r.top + (text ? 94 : 84);
   }
@@ -330,8 +341,9 @@ void KxWPopupSlider::Draw() {
     RECT track{10, kTrackTop, 14, kTrackBottom};
     FillRect(dc, &track, GetSysColorBrush(COLOR_3DDKSHADOW));
     FrameRect(dc, &track, GetSysColorBrush(COLOR_BTNSHADOW));
-    int span = m_nMaximum - m_nMinimum;
-    int d = span ? kTrackSpan * (m_nMinimum - m_nPosition) / span : 0;
+    // Wide ranges would overflow in int.
+    long long span = (long long)m_nMaximum - m_nMinimum;
+    int d = span ? (int)(kTrackSpan * ((long long)m_nMinimum - m_nPosition) / span) : 0;
     RECT thumb{6, 71 + d, 18, 77 + d};
     FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
     FrameRect(dc, &thumb, GetSysColorBrush(COLOR_3DDKSHADOW));
@@ -366,8 +378,9 @@ void KxWPopupSlider::Track(WPARAM keys, int x, int y) {
     if (!onTrack || nearAnchor) return;
     m_bDragging = 1;
   }
-  int span = m_nMaximum - m_nMinimum;
-  SetPosNotify(m_nMinimum + (int)((long long)span * (kTrackBottom - y) / kTrackSpan));
+  long long span = (long long)m_nMaximum - m_nMinimum;
+  long long position = m_nMinimum + span * (kTrackBottom - y) / kTrackSpan;
+  SetPosNotify((int)std::clamp<long long>(position, m_nMinimum, m_nMaximum));
 }
 
 int KxWPopupSlider::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,

@@ -7,6 +7,8 @@
 #include "KxWColorPicker.h"
 #include "KxWFlatButton.h"
 #include "PkGdiCanvas.h"
+#include "PkModalDriver.h"
+#include "win32/commdlg.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
 
@@ -142,6 +144,48 @@ TEST_F(PickerFixture, HotAndSelectedCellsAreDrawn) {
   EXPECT_EQ(c.at(3, 3), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(c.at(18 + 2, 18 + 2), RGB(255, 0, 0));  // the marked cell's red frame
   EXPECT_EQ(c.at(18 + 3, 18 + 3), RGB(255, 0, 0));
+}
+
+TEST_F(PickerFixture, FurtherColourComesFromTheColourDialog) {
+  struct Recorder : ButtonTestHost {
+    std::vector<COLORREF> colours;
+    int ProcessWindowMessage(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r, DWORD id) override {
+      if (m == WM_NOTIFY && id == 0) colours.push_back(((KxWColorPickNotify*)l)->color);
+      return ButtonTestHost::ProcessWindowMessage(h, m, w, l, r, id);
+    }
+  } recorder;
+  ASSERT_TRUE(recorder.Open(150, 150));
+  KxWColorPicker grid(0);
+  ASSERT_TRUE(grid.CreateChild(recorder, 48, 0, 0));
+  HWND w = grid.GetHandle();
+  std::string startRed;
+  {
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND dialog) {
+          if (!dialog || !GetDlgItem(dialog, COLOR_RED)) return false;
+          char text[16] = "";
+          GetDlgItemTextA(dialog, COLOR_RED, text, sizeof text);
+          startRed = text;
+          SetDlgItemTextA(dialog, COLOR_RED, "10");
+          SetDlgItemTextA(dialog, COLOR_GREEN, "20");
+          SetDlgItemTextA(dialog, COLOR_BLUE, "30");
+          SendMessageA(dialog, WM_COMMAND, MAKELONG(COLOR_BLUE, EN_CHANGE), (LPARAM)GetDlgItem(dialog, COLOR_BLUE));
+          return true;
+        })
+        .Press(IDOK);
+    Press(w, 20, 6 * 18 + 10);
+    Release(w, 20, 6 * 18 + 10);
+  }
+  EXPECT_EQ(startRed, "0");  // nothing chosen yet: black
+  EXPECT_EQ(recorder.colours, (std::vector<COLORREF>{RGB(10, 20, 30)}));
+  {
+    PkModalDriver driver;
+    driver.Then([](HWND dialog) { return dialog && GetDlgItem(dialog, COLOR_RED); }).Press(IDCANCEL);
+    Press(w, 20, 6 * 18 + 10);
+    Release(w, 20, 6 * 18 + 10);
+  }
+  EXPECT_EQ(recorder.colours.size(), 1u);  // cancelled: nothing reported
 }
 
 struct PopupPickerFixture : PickerFixture {

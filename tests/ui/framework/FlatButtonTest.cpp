@@ -442,6 +442,31 @@ TEST_F(FlatButtonFixture, ItemListChoosesTheClickedItem) {
   EXPECT_EQ(list->GetChildCount(), 0);
 }
 
+TEST_F(FlatButtonFixture, ItemListInARowClosesWhenTheFocusLeaves) {
+  Make(KxWFlatButton::kItemList);
+  for (const char* text : {"a", "b", "c"}) button.SetItemText(text, -1);
+  button.SetCurrentItem(1, 0);
+  button.m_pItemList = new KxWButtonPopupList;
+  button.m_pItemList->m_dwListFlags = KxWButtonPopupList::kRow;
+  button.ShowItemList();
+  KxWButtonPopupList* list = button.GetItemListPopup();
+  ASSERT_TRUE(list->GetHandle());
+  RECT owner, a, b;
+  GetWindowRect(button, &owner);
+  GetWindowRect(list->GetChild(0)->GetHandle(), &a);
+  GetWindowRect(list->GetChild(1)->GetHandle(), &b);
+  EXPECT_EQ(b.left, owner.left);  // the current item lies over the owner
+  EXPECT_EQ(b.top, owner.top);
+  EXPECT_EQ(b.left - a.left, W + 2);  // side by side, 2 pixels apart
+  EXPECT_EQ(a.top, b.top);
+  SetFocus(list->GetChild(2)->GetHandle());
+  PumpPending();
+  EXPECT_TRUE(list->GetHandle());  // its own buttons keep it open
+  SetFocus(host);
+  EXPECT_TRUE(PumpUntil([&] { return !list->GetHandle(); }));
+  EXPECT_EQ(button.GetCurrentItem(), 1);
+}
+
 TEST_F(FlatButtonFixture, ItemListWithOneItemIgnoresRightClicks) {
   Make(KxWFlatButton::kItemList);
   button.SetItemText("only", -1);

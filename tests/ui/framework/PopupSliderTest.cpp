@@ -78,6 +78,13 @@ TEST_F(SliderFixture, BoundEditGivesScaledPositionsAndTakesTheValueBack) {
   SetWindowTextA(edit, "");
   EXPECT_EQ(slider.BindEdit(&edit, 1), 0);
   EXPECT_EQ(slider.GetPos(), 1);
+  // Bounds beyond the positions' range are held at its ends.
+  edit.SetRealFormat(1, 1e12, -1e12, 0, 0, "%.3f");
+  SetWindowTextA(edit, "5e11");
+  EXPECT_EQ(slider.BindEdit(&edit, 3), 2147483647);
+  slider.GetRange(&maximum, &minimum);
+  EXPECT_EQ(maximum, 2147483647);
+  EXPECT_EQ(minimum, -2147483647 - 1);
 }
 
 TEST_F(SliderFixture, OpenedByClickTakesKeysAndTheWheel) {
