@@ -222,7 +222,16 @@ void EnsureSystemClasses();
 // A class of the window system itself, found for every module.
 void AddSystemClass(const char* name, WNDPROC proc, UINT style, int extra, HCURSOR cursor, int bg);
 void RegisterCommonControlClasses();  // src/comctl
-LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner);
+// The window system's own message for changes a second instance asks of a
+// top-level window (served from the hand-off socket's thread): the default
+// window procedure carries them out on the window's thread.
+constexpr UINT PK_WM_REMOTECALL = 0x03FE;
+constexpr WPARAM kRemoteBringToTop = 1;
+constexpr WPARAM kRemoteShow = 2;  // lParam: the show command
+LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* barStep = nullptr);
+// Opens the window's menu bar: SC_MOUSEMENU at the screen point in lParam,
+// SC_KEYMENU with the mnemonic character in lParam (0: the first menu).
+void MenuBarLoop(HWND hwnd, WPARAM command, LPARAM lParam);
 LRESULT DefDlgProcInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);

@@ -189,6 +189,11 @@ void EnsureSystemClasses() {
 
 using namespace pkuser;
 
+namespace {
+// Set by an Alt key-down, cleared by any other system key of the thread.
+thread_local bool t_altAlone = false;
+}  // namespace
+
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: {
@@ -316,6 +321,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCLBUTTONDOWN:
       switch (wParam) {
+        case HTMENU: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
         case HTCAPTION: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); break;
         case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
         case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
@@ -341,12 +347,35 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_MOUSEMENU:
+        case SC_KEYMENU: MenuBarLoop(hwnd, wParam, lParam); return 0;
       }
       return 0;
     case WM_SYSKEYDOWN:
+      // Alt pressed and released with no other key between opens the menu bar.
+      t_altAlone = wParam == VK_MENU && !(HIWORD(lParam) & 0x4000);
       if (wParam == VK_F4 + 0 && (HIWORD(lParam) & 0x2000)) {
-        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt+F4 closes the top-level window, whichever of its children has the focus.
+        HWND top = GetAncestor(hwnd, GA_ROOT);
+        SendMessageA(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
+      return 0;
+    case PK_WM_REMOTECALL:
+      if (wParam == kRemoteBringToTop) return BringWindowToTop(hwnd);
+      if (wParam == kRemoteShow) return ShowWindow(hwnd, (int)lParam);
+      return 0;
+    case WM_SYSKEYUP:
+      if (wParam == VK_MENU && t_altAlone) {
+        t_altAlone = false;
+        if (HWND top = GetAncestor(hwnd, GA_ROOT); top && GetMenu(top)) SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
+    case WM_SYSCHAR:
+      // Alt with a letter: the bar menu whose title has that mnemonic.
+      t_altAlone = false;
+      if (wParam != VK_SPACE && (HIWORD(lParam) & 0x2000))
+        if (HWND top = GetAncestor(hwnd, GA_ROOT); top && GetMenu(top))
+          SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)(wParam & 0xFF));
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();
