@@ -10,7 +10,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "LayerTestSupport.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKBlendUnder32.h"
 #include "PKPageInfo.h"
@@ -26,7 +26,7 @@ struct ImageDeleter {
 };
 using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
-class ToolApp : public PKApp {
+class ToolApp : public PKAppHost {
 public:
   ToolApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   uint32_t GetCurrentArgb() const override { return colour; }
