@@ -29,18 +29,25 @@ struct StartServer {
   PkXvfb xvfb;
   Display* dpy = nullptr;
   std::string folder;
+  ~StartServer() {
+    if (dpy) XCloseDisplay(dpy);
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
   StartServer() {
     if (!xvfb.Started()) return;
     dpy = XOpenDisplay(xvfb.Display().c_str());
-    if (dpy) XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+    if (dpy) {
+      XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+      XSync(dpy, False);
+    }
     char tmpl[] = "/tmp/pkmax-benchXXXXXX";
     if (mkdtemp(tmpl)) folder = tmpl;
   }
 };
 
 StartServer& server() {
-  static StartServer* s = new StartServer;  // one server for the run; the process ends it
-  return *s;
+  static StartServer s;  // one server for the run, stopped when the run ends
+  return s;
 }
 
 std::string Beside(const char* name) {
