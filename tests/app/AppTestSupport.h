@@ -3,6 +3,9 @@
 // and whose alerts are collected instead of shown.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "KxException.h"
 #include "PKServicesWiring.h"
 #include "PKWApp.h"
+#include "PkScratchFolder.h"
 #include "kxwWindowState.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
@@ -46,6 +50,12 @@ public:
 class StartedApp : public ::testing::Test {
 protected:
   void SetUp() override {
+    // A runtime folder of the test's own: the single-instance lock and the global
+    // atoms of other programs and tests of this user never meet the test's.
+    if (const char* old = getenv("XDG_RUNTIME_DIR")) previousRuntime = old;
+    ASSERT_FALSE(runtime.Path().empty());
+    chmod(runtime.Path().c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     kxwSetInstanceHandle(PKTOOL::pkAppModule());
     Alerts().clear();
     app = new RecordingApp;
@@ -65,6 +75,8 @@ protected:
     delete app;
     PKTOOL::pkSetApp(nullptr);
     pkInstallServices(pkDefaultServices());
+    if (previousRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
   }
   static void Pump() {
     MSG m;
@@ -84,6 +96,8 @@ protected:
     return pkAnsiToUtf8(text);
   }
 
+  pktest::ScratchFolder runtime{"apprun"};
+  std::string previousRuntime;
   RecordingApp* app = nullptr;
   HWND frame = nullptr;
   static inline bool quitSeen = false;
