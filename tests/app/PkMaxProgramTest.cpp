@@ -174,6 +174,11 @@ TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
   EXPECT_TRUE(MenuShown(true)) << "a click on the menu bar opened no menu";
   Xdotool("key Escape");
   EXPECT_TRUE(MenuShown(false));
+  // Alt with a menu's mnemonic letter opens that menu.
+  Xdotool("mousemove --window " + w + " 400 300 key alt+w");
+  EXPECT_TRUE(MenuShown(true)) << "Alt+W opened no menu";
+  Xdotool("key Escape");
+  EXPECT_TRUE(MenuShown(false));
   // Alt pressed and released alone opens the first menu; Up wraps to its last
   // item (Exit) and Return chooses it.
   Xdotool("mousemove --window " + w + " 400 300 key alt");
