@@ -185,18 +185,18 @@ struct SavedPage {
     root = fs::temp_directory_path() / ("pk_pagebench" + std::to_string(::getpid()));
     fs::create_directories(root / "page");
     file = root / "page" / "page.qpg";
-    doc.pageInfo = PKPageInfo(600.0, kW, kH);
-    PKLayer* paper = CreateLayer(1, -1, &doc.pageInfo);
+    *doc.GetPageInfo() = PKPageInfo(600.0, kW, kH);
+    PKLayer* paper = CreateLayer(1, -1, doc.GetPageInfo());
     paper->SetName("DummyLayer");
-    doc.layers.InsertLayer(paper, 1, 0);
+    doc.GetLayers().InsertLayer(paper, 1, 0);
     for (int k = 0; k < kLayers; ++k) {
-      PKLayer* layer = CreateLayer(1, 1, &doc.pageInfo);
+      PKLayer* layer = CreateLayer(1, 1, doc.GetPageInfo());
       auto* raster = static_cast<PKBitmapLayer*>(layer);
       raster->CreateImage(kW, kH, DepthOf(k), 600.0, ("layer" + std::to_string(k)).c_str());
       Page::Fill(k, raster->GetImage());  // the same pixels as the render case's layers
-      doc.layers.InsertLayer(layer, 1, -1);
+      doc.GetLayers().InsertLayer(layer, 1, -1);
     }
-    doc.layers.SetCurrentIndex(1);
+    doc.GetLayers().SetCurrentIndex(1);
     KxFilePath path(file.c_str());
     doc.OnSaveDocument(&path);
   }
@@ -245,7 +245,7 @@ void PageOpen(benchmark::State& state) {
     PKPageDocument doc;
     KxFilePath path(saved.file.c_str());
     doc.OnOpenDocument(path);
-    benchmark::DoNotOptimize(doc.layers.GetCount());
+    benchmark::DoNotOptimize(doc.GetLayers().GetCount());
   }
 }
 BENCHMARK(PageOpen)->Unit(benchmark::kMillisecond)->UseRealTime();

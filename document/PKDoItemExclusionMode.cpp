@@ -5,10 +5,10 @@
 
 namespace PKTOOL {
 
-void PKDoItemExclusionMode::SaveBefore(const PKPageDocument& doc) { m_before = doc.exclusionMode; }
+void PKDoItemExclusionMode::SaveBefore(const PKPageDocument& doc) { m_before = doc.IsExclusionMode(); }
 
 int PKDoItemExclusionMode::SaveAfter(const PKPageDocument& doc) {
-  m_after = doc.exclusionMode;
+  m_after = doc.IsExclusionMode();
   return m_after != m_before;
 }
 

@@ -27,7 +27,7 @@ int PKDoItemGuide::SaveAfter(const PKGuideLayer& layer) {
 }
 
 int PKDoItemGuide::Restore(const std::vector<PKGuide>& guides) {
-  auto* layer = dynamic_cast<PKGuideLayer*>(m_doc ? m_doc->layers.FindById(m_layerId) : nullptr);
+  auto* layer = dynamic_cast<PKGuideLayer*>(m_doc ? m_doc->GetLayers().FindById(m_layerId) : nullptr);
   if (!layer) return 0;
   layer->SetGuides(guides);
   layer->PushModify();

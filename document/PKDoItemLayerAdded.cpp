@@ -18,7 +18,7 @@ PKDoItemLayerAdded::~PKDoItemLayerAdded() {
 int PKDoItemLayerAdded::Undo(PKEditContext& context) {
   if (m_removed || !m_doc) return 0;
   int32_t groupId = -1;
-  PKLayerArray* list = PKLayerArray::FindArrayHoldingId(&m_doc->layers, m_layerId, groupId);
+  PKLayerArray* list = PKLayerArray::FindArrayHoldingId(&m_doc->GetLayers(), m_layerId, groupId);
   const int index = list ? list->IndexOf(m_layer) : -1;
   if (index < 0) return 0;
   m_groupId = groupId;
@@ -33,7 +33,7 @@ int PKDoItemLayerAdded::Undo(PKEditContext& context) {
 
 int PKDoItemLayerAdded::Redo(PKEditContext&) {
   if (!m_removed || !m_doc) return 0;
-  PKLayerArray* list = m_groupId == -1 ? &m_doc->layers : m_doc->layers.FindChildArrayById(m_groupId);
+  PKLayerArray* list = m_groupId == -1 ? &m_doc->GetLayers() : m_doc->GetLayers().FindChildArrayById(m_groupId);
   if (!list) return 0;
   list->InsertLayer(m_layer, m_active, m_index);
   m_removed = false;

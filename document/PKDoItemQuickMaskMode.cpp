@@ -6,11 +6,11 @@
 namespace PKTOOL {
 
 void PKDoItemQuickMaskMode::SaveBefore(const PKPageDocument& doc) {
-  m_before = State{doc.quickMaskMode, doc.quickMaskLayerId};
+  m_before = State{doc.IsQuickMaskMode(), doc.GetQuickMaskLayerId()};
 }
 
 int PKDoItemQuickMaskMode::SaveAfter(const PKPageDocument& doc) {
-  m_after = State{doc.quickMaskMode, doc.quickMaskLayerId};
+  m_after = State{doc.IsQuickMaskMode(), doc.GetQuickMaskLayerId()};
   return m_after.mode != m_before.mode || m_after.layerId != m_before.layerId;
 }
 

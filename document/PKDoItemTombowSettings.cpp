@@ -20,14 +20,14 @@ PKDoItemTombowSettings::~PKDoItemTombowSettings() = default;
 int PKDoItemTombowSettings::Restore(int after) {
   const PKPageInfo* saved = after ? m_record->GetAfter() : m_record->GetBefore();
   if (!m_doc || !saved) return 0;
-  PKPageInfo& page = m_doc->pageInfo;
+  PKPageInfo& page = *m_doc->GetPageInfo();
   page.SetFinishDimensions(saved->GetFinishDimensions());
   page.SetFinishSize(saved->GetFinishWidth(), saved->GetFinishHeight());
   page.SetBleed(saved->GetBleed());
   page.SetFrameSize(saved->GetFrameWidth(), saved->GetFrameHeight());
   page.SetFrameOffset(saved->GetFrameOffset());
   page.SetUnit(saved->GetUnit());
-  if (PKLayer* layer = m_doc->layers.FindById(m_record->GetLayerId())) layer->PushModify();
+  if (PKLayer* layer = m_doc->GetLayers().FindById(m_record->GetLayerId())) layer->PushModify();
   return 1;
 }
 

@@ -29,7 +29,7 @@ int PKDoItemToneLayerSetting::SetBefore(PKLayer* layer) { return Capture(layer, 
 int PKDoItemToneLayerSetting::SetAfter(PKLayer* layer) { return Capture(layer, m_after); }
 
 int PKDoItemToneLayerSetting::Restore(const State& state) {
-  PKToneLayer* tone = AsTone(m_doc ? m_doc->layers.FindById(m_layerId) : nullptr);
+  PKToneLayer* tone = AsTone(m_doc ? m_doc->GetLayers().FindById(m_layerId) : nullptr);
   if (!tone) return 0;
   tone->SetDisplayWord(kDisplayModeWord, state.displayMode);
   tone->SetDisplayWord(kMaskWord, state.maskFlag);

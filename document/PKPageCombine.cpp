@@ -6,6 +6,7 @@
 #include "KxFilePath.h"
 #include "KxTArray.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
@@ -48,7 +49,7 @@ struct TakenTop {
 
 TakenTop takeTop(PKPageDocument& doc) {
   TakenTop taken;
-  PKLayerArray& list = doc.layers;
+  PKLayerArray& list = doc.GetLayers();
   int topIndex = list.GetCount() - 1;
   if (topIndex < 1) {
     taken.position = list.GetCount();
@@ -74,7 +75,7 @@ void restoreTop(PKPageDocument& doc, TakenTop& taken) {
     for (PKLayer* l : taken.layers) delete l;
   } else {
     int at = taken.position;
-    for (PKLayer* l : taken.layers) doc.layers.InsertLayer(l, l->IsActive(), at++);
+    for (PKLayer* l : taken.layers) doc.GetLayers().InsertLayer(l, l->IsActive(), at++);
     PKLayer* top = taken.layers.back();
     top->SetSelected(1);
   }
@@ -82,10 +83,10 @@ void restoreTop(PKPageDocument& doc, TakenTop& taken) {
 }
 
 void finishPage(PKPageDocument& doc) {
-  doc.layers.UpdateAllInheritedFlagsDeep();
-  doc.layers.SetCurrentLayer(doc.layers.GetCount() - 1, 0, 0);
+  doc.GetLayers().UpdateAllInheritedFlagsDeep();
+  doc.GetLayers().SetCurrentLayer(doc.GetLayers().GetCount() - 1, 0, 0);
   pkGetPageServices()->NotifyLayerListChanged(&doc, 1);
-  doc.BackupLayer(doc.layers.GetCurrentLayer());
+  doc.BackupLayer(doc.GetLayers().GetCurrentLayer());
 }
 
 // Copies source into target at position, moved by a page offset, with its
@@ -93,10 +94,10 @@ void finishPage(PKPageDocument& doc) {
 void copyInto(PKPageDocument& target, int position, PKLayer* source, KxPoint pageOffset, bool rightPage) {
   std::unique_ptr<PKLayer> copy(source->CloneForDocument(1, source->GetResolution(), nullptr, nullptr));
   if (!copy) return;
-  copy->SetPageInfo(&target.pageInfo);
+  copy->SetPageInfo(target.GetPageInfo());
   PKLayer::CopyLayerNames(copy.get(), source);
   setInfoSide(copy.get(), source, rightPage);
-  KxPoint offset = toLayerOffset(copy.get(), target.pageInfo, pageOffset);
+  KxPoint offset = toLayerOffset(copy.get(), *target.GetPageInfo(), pageOffset);
   copy->MoveBy(offset);
   if (offset.x || offset.y) {
     if (copy->IsGroupLayer())
@@ -105,18 +106,15 @@ void copyInto(PKPageDocument& target, int position, PKLayer* source, KxPoint pag
       OffsetVectorLayer(copy.get(), offset);
   }
   PKLayer* added = copy.release();
-  target.layers.InsertLayer(added, added->IsActive(), position);
+  target.GetLayers().InsertLayer(added, added->IsActive(), position);
 }
 
+// Empty raster layers and the page-bound guides (crop marks, grid) stay behind.
 bool keptWhenCombining(const PKLayer* layer) {
-  switch (layer->GetTypeCode()) {
-    case kLayerRaster: case kLayerRasterV3:
-      return !layer->GetContentRect().IsRectEmpty();
-    case kLayerTombow: case kLayerGrid:
-      return false;
-    default:
-      return true;
-  }
+  if (LayerTypeHas(layer->GetTypeCode(), kColDroppedWhenCombining)) return false;
+  const uint32_t type = layer->GetTypeCode();
+  if (type == kLayerRaster || type == kLayerRasterV3) return !layer->GetContentRect().IsRectEmpty();
+  return true;
 }
 
 void addPage(PKPageDocument& target, int position, const KxFilePath* file, KxPoint pageOffset, bool rightPage) {
@@ -124,7 +122,7 @@ void addPage(PKPageDocument& target, int position, const KxFilePath* file, KxPoi
   PKPageDocument source;
   KxFilePath path = *file;
   source.OnOpenDocument(path);
-  PKLayerArray& list = source.layers;
+  PKLayerArray& list = source.GetLayers();
   std::vector<char> skip(list.GetCount(), 0);
   for (int i = list.GetCount() - 1; i >= 1; --i) {
     if (skip[i]) continue;
@@ -142,9 +140,9 @@ void addPage(PKPageDocument& target, int position, const KxFilePath* file, KxPoi
 bool isPlainFolder(const PKLayer* layer) { return layer->CanHoldMembers() && !layer->CanHoldRulers(); }
 
 void removeEmptyFolders(PKPageDocument& doc) {
-  for (int i = doc.layers.GetCount() - 1; i >= 1; --i) {
-    PKLayer* layer = doc.layers.GetLayer(i);
-    if (isPlainFolder(layer) && doc.layers.CountFolderMembers(layer, 0) == 0) doc.layers.RemoveAt(i, 1);
+  for (int i = doc.GetLayers().GetCount() - 1; i >= 1; --i) {
+    PKLayer* layer = doc.GetLayers().GetLayer(i);
+    if (isPlainFolder(layer) && doc.GetLayers().CountFolderMembers(layer, 0) == 0) doc.GetLayers().RemoveAt(i, 1);
   }
 }
 
@@ -182,8 +180,8 @@ void OffsetVectorLayersIn(PKLayerArray* members, KxPoint offset) {
 }
 
 int HasContentLayer(const PKPageDocument& doc) {
-  for (int i = 1; i < doc.layers.GetCount(); ++i) {
-    const PKLayer* layer = doc.layers.GetLayer(i);
+  for (int i = 1; i < doc.GetLayers().GetCount(); ++i) {
+    const PKLayer* layer = doc.GetLayers().GetLayer(i);
     if (layer->GetBaseKind() == kLayerRaster && !isStoryInfoText(layer)) return 1;
   }
   return 0;
@@ -197,7 +195,7 @@ void CombinePageFiles(PKPageDocument& target, const PKPageInfo& storyPageInfo, c
   TakenTop top = takeTop(target);
   try {
     addPage(target, top.position, leftFile, KxPoint(0, 0), false);
-    int half = target.pageInfo.GetPagePixelWidth() / 2;
+    int half = target.GetPageInfo()->GetPagePixelWidth() / 2;
     addPage(target, top.position, rightFile, KxPoint(half, 0), true);
   } catch (...) {
     for (PKLayer* l : top.layers) delete l;
@@ -221,7 +219,7 @@ void SplitPageFile(PKPageDocument& left, PKPageDocument& right, const PKPageInfo
   TakenTop rightTop = takeTop(right);
   try {
     const int width = info.GetPagePixelWidth();
-    PKLayerArray& list = source.layers;
+    PKLayerArray& list = source.GetLayers();
     std::vector<char> done(list.GetCount(), 0);
     for (int i = list.GetCount() - 1; i >= 1; --i) {
       if (done[i]) continue;

@@ -93,14 +93,14 @@ void CollectBalloons(const PKLayerArray& array, int first, KxTArray<PKTextGroupL
 PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
   try {
     m_selectArea = std::make_unique<PKSelectArea>();
-    m_rulerManipulator = std::make_unique<PKRulerManipulator>(&pageInfo);
-    m_filterControl = std::make_unique<PKFilterControl>(&pageInfo);
-    m_printControl = std::make_unique<PKPrintControl>(&pageInfo);
-    m_textFrameControl = std::make_unique<PKTextFrameControl>(&pageInfo);
+    m_rulerManipulator = std::make_unique<PKRulerManipulator>(&m_pageInfo);
+    m_filterControl = std::make_unique<PKFilterControl>(&m_pageInfo);
+    m_printControl = std::make_unique<PKPrintControl>(&m_pageInfo);
+    m_textFrameControl = std::make_unique<PKTextFrameControl>(&m_pageInfo);
     m_layerBackup = std::make_unique<PKBitmapLayerBackup>();
     m_undoManager = std::make_unique<PKDoMng>();
     m_undoManager->SetNameById(kNewPageNameId);
-    if (!CreateWorkFolder(workFolder)) {
+    if (!CreateWorkFolder(m_workFolder)) {
       DWORD error = GetLastError();
       kxThrowError(error ? static_cast<int>(error) : KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
     }
@@ -108,12 +108,12 @@ PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
     DestroyParts();
     throw;
   }
-  layers.SetOwnsLayers(1);
-  layers.SetHasWorkLayer(1);
+  m_layers.SetOwnsLayers(1);
+  m_layers.SetHasWorkLayer(1);
 }
 
 PKPageDocument::~PKPageDocument() {
-  if (!workFolder.IsEmpty()) workFolder.Delete(0);  // failures are not reported
+  if (!m_workFolder.IsEmpty()) m_workFolder.Delete(0);  // failures are not reported
   DestroyParts();
 }
 
@@ -145,19 +145,19 @@ void PKPageDocument::SetControls(std::unique_ptr<PKFilterControl> filter, std::u
 // ---- Document ----
 
 void PKPageDocument::PushBackup() {
-  for (int i = 1; i < layers.GetCount(); ++i) layers.GetLayer(i)->PushBackup();
+  for (int i = 1; i < m_layers.GetCount(); ++i) m_layers.GetLayer(i)->PushBackup();
   KxDocument::PushBackup();
 }
 
 void PKPageDocument::PopBackup() {
-  for (int i = 1; i < layers.GetCount(); ++i) layers.GetLayer(i)->PopBackup();
+  for (int i = 1; i < m_layers.GetCount(); ++i) m_layers.GetLayer(i)->PopBackup();
   KxDocument::PopBackup();
 }
 
 bool PKPageDocument::IsModified() const {
   if (KxDocument::IsModified()) return true;
-  for (int i = 1; i < layers.GetCount(); ++i) {
-    const PKLayer* layer = layers.GetLayer(i);
+  for (int i = 1; i < m_layers.GetCount(); ++i) {
+    const PKLayer* layer = m_layers.GetLayer(i);
     if (layer->IsModified() || layer->IsNewDocument()) return true;
   }
   return false;
@@ -165,22 +165,22 @@ bool PKPageDocument::IsModified() const {
 
 int PKPageDocument::CountAllLayers() const {
   int count = 0;
-  for (int i = 1; i < layers.GetCount(); ++i) count += layers.GetLayer(i)->CountLayers();
+  for (int i = 1; i < m_layers.GetCount(); ++i) count += m_layers.GetLayer(i)->CountLayers();
   return count;
 }
 
 double PKPageDocument::GetMaxLayerResolution() const {
   double best = 0.0;
-  for (int i = 1; i < layers.GetCount(); ++i) {
-    double r = layers.GetLayer(i)->GetOutputResolution(0);
+  for (int i = 1; i < m_layers.GetCount(); ++i) {
+    double r = m_layers.GetLayer(i)->GetOutputResolution(0);
     if (r > best) best = r;
   }
   return best;
 }
 
 int PKPageDocument::HasFrameLayer() const {
-  for (int i = 0; i < layers.GetCount(); ++i)
-    if (layers.GetLayer(i)->GetTypeCode() == kLayerPanel) return 1;
+  for (int i = 0; i < m_layers.GetCount(); ++i)
+    if (m_layers.GetLayer(i)->GetTypeCode() == kLayerPanel) return 1;
   return 0;
 }
 
@@ -230,7 +230,7 @@ PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const P
 PKLayerArray* PKPageDocument::GetActiveLayerArray() {
   PKPageEditView* view = FindPageEditView(this);
   if (view && view->GetLayerArray()) return view->GetLayerArray();
-  return &layers;
+  return &m_layers;
 }
 
 const PKLayerArray* PKPageDocument::GetActiveLayerArray() const {
@@ -254,7 +254,7 @@ void PKPageDocument::SetCurrentLayer(PKLayer* layer) {
     pkGetPageServices()->NotifyLayerListChanged(this, 0);
     return;
   }
-  layers.SetCurrentLayerByPointer(layer, 0, 0);
+  m_layers.SetCurrentLayerByPointer(layer, 0, 0);
 }
 
 // ---- Layer backup, edit context, undo ----
@@ -318,8 +318,8 @@ int PKPageDocument::Redo() { return RunHistory(*this, 1); }
 
 KxRect PKPageDocument::PageRectToLayer(const KxRect& rect, const PKLayer* layer) const {
   if (!layer) return rect;
-  double base = pageInfo.GetBaseResolution();
-  double high = pageInfo.GetHighResolution();
+  double base = m_pageInfo.GetBaseResolution();
+  double high = m_pageInfo.GetHighResolution();
   double r = LayerResolution(layer, base);
   KxPoint pos = layer->GetPosition();
   return KxRect(ToLayer(rect.left, pos.x, r, base, high), ToLayer(rect.top, pos.y, r, base, high),
@@ -328,12 +328,12 @@ KxRect PKPageDocument::PageRectToLayer(const KxRect& rect, const PKLayer* layer)
 
 KxRect PKPageDocument::LayerRectToPage(const KxRect& rect, const PKLayer* layer) const {
   if (!layer) return rect;
-  return LayerRectToPageWith(rect, layer, pageInfo);
+  return LayerRectToPageWith(rect, layer, m_pageInfo);
 }
 
 KxPointD PKPageDocument::MapPointD(double x, double y, int unit) const {
   if (unit == 0) return KxPointD(x, y);
-  double base = pageInfo.GetBaseResolution();
+  double base = m_pageInfo.GetBaseResolution();
   return KxPointD(KxLength(x, KxLength::kUnitPixel, base).GetAs(unit),
                   KxLength(y, KxLength::kUnitPixel, base).GetAs(unit));
 }
@@ -348,15 +348,15 @@ KxRect PKPageDocument::GetFrameRect() const {
   PKPageWindow* w = FindPageWindow(this);
   if (w && w->frameLayer) {
     const PKLayer* frame = w->frameLayer;
-    const PKPageInfo* info = frame->GetPageInfo() ? frame->GetPageInfo() : &pageInfo;
+    const PKPageInfo* info = frame->GetPageInfo() ? frame->GetPageInfo() : &m_pageInfo;
     return LayerRectToPageWith(frame->GetContentRect(), frame, *info);
   }
-  return KxRect(0, 0, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight());
+  return KxRect(0, 0, m_pageInfo.GetPagePixelWidth(), m_pageInfo.GetPagePixelHeight());
 }
 
 double PKPageDocument::NearestResolution(double r) const {
-  const double candidates[4] = {pageInfo.GetBaseResolution(), pageInfo.GetReducedResolution(1),
-                                pageInfo.GetReducedResolution(2), pageInfo.GetReducedResolution(3)};
+  const double candidates[4] = {m_pageInfo.GetBaseResolution(), m_pageInfo.GetReducedResolution(1),
+                                m_pageInfo.GetReducedResolution(2), m_pageInfo.GetReducedResolution(3)};
   for (double c : candidates)
     if (r == c) return r;
   int best = 0;
@@ -366,12 +366,12 @@ double PKPageDocument::NearestResolution(double r) const {
   // A layer that comes nearest the base level takes the application's page
   // resolution: that of the page in the top-most page window, 600 without one.
   const PKPageDocument* active = GetActivePageDocument();
-  return active ? active->pageInfo.GetBaseResolution() : 600.0;
+  return active ? active->m_pageInfo.GetBaseResolution() : 600.0;
 }
 
 int PKPageDocument::GetSpreadSide(int side) const {
-  if (!pageInfo.IsSpread()) return 0;
-  if (pageInfo.GetMerge() == 1 && (side == 0 || side == 1)) return 1 - side;
+  if (!m_pageInfo.IsSpread()) return 0;
+  if (m_pageInfo.GetMerge() == 1 && (side == 0 || side == 1)) return 1 - side;
   return side;
 }
 
@@ -508,11 +508,11 @@ void PKPageDocument::UpdateWindowTitles(PKLayer* frame) {
     if (w->document == this && w->frameLayer == frame) w->SetTitle(title.c_str());
 }
 
-int PKPageDocument::HasInfoTextAorD() const { return HasTextOfKinds(layers, {1, 4, 5, 8}); }
+int PKPageDocument::HasInfoTextAorD() const { return HasTextOfKinds(m_layers, {1, 4, 5, 8}); }
 
-int PKPageDocument::HasPageNumberText() const { return HasTextOfKinds(layers, {2, 6}); }
+int PKPageDocument::HasPageNumberText() const { return HasTextOfKinds(m_layers, {2, 6}); }
 
-int PKPageDocument::HasPageSequenceText() const { return HasTextOfKinds(layers, {3, 7}); }
+int PKPageDocument::HasPageSequenceText() const { return HasTextOfKinds(m_layers, {3, 7}); }
 
 // ---- Deferred layer images ----
 
@@ -538,7 +538,7 @@ void PKPageDocument::LoadDeferredLayerImage(PKLayer* layer) {
 
 void PKPageDocument::CheckBalloonLinks() {
   KxTArray<PKTextGroupLayer*> balloons;
-  CollectBalloons(layers, 1, balloons);
+  CollectBalloons(m_layers, 1, balloons);
   int flag = 0;
   for (int i = 0; i < balloons.GetCount() && !flag; ++i) {
     const PKTextGroupLayer* a = balloons[i];
@@ -551,7 +551,7 @@ void PKPageDocument::CheckBalloonLinks() {
       carried = balloons[j]->GetLinkFlag() != 0 && balloons[j]->GetLinkId() == a->GetLinkId();
     if (!carried) flag = 1;
   }
-  balloonLinkFlag = flag;
+  m_balloonLinkFlag = flag;
 }
 
 }  // namespace PKTOOL

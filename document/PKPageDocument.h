@@ -130,7 +130,7 @@ public:
   double NearestResolution(double r) const override;
   // The page's geometry, for layers copied into this page. Layers keep a
   // pointer to the record the document owns, hence not const.
-  PKPageInfo* GetPageInfo() const override { return const_cast<PKPageInfo*>(&pageInfo); }
+  PKPageInfo* GetPageInfo() const override { return const_cast<PKPageInfo*>(&m_pageInfo); }
   // 0 for a single page; for a spread the side, swapped when merged.
   int GetSpreadSide(int side) const;
 
@@ -154,18 +154,19 @@ public:
   int HasPageSequenceText() const;
   // Recomputes balloonLinkFlag from the balloon layers (before each save).
   void CheckBalloonLinks();
-  void* GetRulerObjectRefA() const { return rulerObjectRefA; }
-  void* GetRulerObjectRefB() const { return rulerObjectRefB; }
+  void* GetRulerObjectRefA() const { return m_rulerObjectRefA; }
+  void* GetRulerObjectRefB() const { return m_rulerObjectRefB; }
 
   // ---- Quick mask and exclusion modes ----
-  int IsQuickMaskMode() const { return quickMaskMode; }
+  int IsQuickMaskMode() const { return m_quickMaskMode; }
   void SetQuickMaskState(int value);
-  void SetQuickMaskLayerId(int32_t id) { quickMaskLayerId = id; }
+  int32_t GetQuickMaskLayerId() const { return m_quickMaskLayerId; }
+  void SetQuickMaskLayerId(int32_t id) { m_quickMaskLayerId = id; }
   PKLayer* GetQuickMaskLayer(int clearIfGone);
   // Mode switches pass failures on; parent, when given, receives the undo item.
   void SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* parent);
-  int IsExclusionMode() const { return exclusionMode; }
-  int IsExclusionModeOff() const { return exclusionMode != 1; }
+  int IsExclusionMode() const { return m_exclusionMode; }
+  int IsExclusionModeOff() const { return m_exclusionMode != 1; }
   void SetExclusionState(int value);
   void SetExclusionMode(int on, int withUndo, PKDoItemMulti* parent);
   int CanUseSelectionLayers() const;
@@ -236,8 +237,8 @@ public:
   static void ReplacePageInfoInFile(const PKPageInfo& info, const KxFilePath& path);
 
   // Entries of the page file that were not loaded, kept for writing back.
-  int GetKeptEntryCount() const { return static_cast<int>(keptEntries.size()); }
-  const PKKeptLayerEntry& GetKeptEntry(int index) const { return keptEntries[index]; }
+  int GetKeptEntryCount() const { return static_cast<int>(m_keptEntries.size()); }
+  const PKKeptLayerEntry& GetKeptEntry(int index) const { return m_keptEntries[index]; }
 
   // Print settings of the page, or of the frame a page window has opened.
   void GetOutputSettings(PKPrintSettings& out);
@@ -253,19 +254,14 @@ public:
   KxVOffscreen* RenderPreview(double resolution, const KxRect* rect, int layerChoice, int selectionClip,
                               int useActiveArray, int lastChoice);
 
-  PKPagePrintSettings pagePrintSettings;  // in force when hasOwnPrintSettings is 1
-  std::vector<PKKeptLayerEntry> keptEntries;
-  KxFilePath keptEntryFolder;  // the layer folder the kept entries' files lie in
-  // The new layer files of the save in progress: a failed save removes them
-  // and gives each layer its file back; once the page file naming them is in
-  // place, the files they replace are removed.
-  struct PendingLayerFile {
-    PKLayer* layer;        // null for a stand-in written only for this save
-    KxFilePath previous;   // the layer's file before the save (empty: none)
-    KxFilePath created;    // the new numbered file
-    int replaces;          // 1: previous is this page's and goes after the commit
-  };
-  std::vector<PendingLayerFile> pendingLayerFiles;
+  // The page's own print settings, in force when HasOwnPrintSettings is 1;
+  // setting them puts them in force.
+  int32_t HasOwnPrintSettings() const { return m_hasOwnPrintSettings; }
+  const PKPagePrintSettings& GetPagePrintSettings() const { return m_pagePrintSettings; }
+  void SetPagePrintSettings(const PKPagePrintSettings& settings) {
+    m_pagePrintSettings = settings;
+    m_hasOwnPrintSettings = 1;
+  }
 
   // ---- New page set-up and layer builders (PKPageDocumentSetup.cpp) ----
   // Builds an empty page from the geometry: paper, grid, crop marks and a
@@ -347,20 +343,46 @@ public:
                    std::unique_ptr<PKTextFrameControl> textFrame, std::unique_ptr<PKRulerManipulator> ruler);
 
   // ---- Page data ----
-  PKPageInfo pageInfo;
-  PKLayerArray layers;
-  int32_t noThumbnail = 0;  // 1: saving writes no thumbnail
-  KxFilePath workFolder;  // made at construction, deleted with its contents at destruction
-  int32_t deferLayerImages = 0;  // 1: layers read from the page file load their image on demand
-  int32_t balloonLinkFlag = 0;
-  int32_t quickMaskMode = 0;
-  int32_t quickMaskLayerId = -1;
-  int32_t exclusionMode = 0;
-  int32_t hasOwnPrintSettings = 0;
-  void* rulerObjectRefA = nullptr;  // not owned; nothing here sets them
-  void* rulerObjectRefB = nullptr;
+  // The page's own layer array.
+  PKLayerArray& GetLayers() { return m_layers; }
+  const PKLayerArray& GetLayers() const { return m_layers; }
+  // 1: saving writes no thumbnail.
+  int32_t GetNoThumbnail() const { return m_noThumbnail; }
+  void SetNoThumbnail(int32_t on) { m_noThumbnail = on; }
+  // Made at construction, deleted with its contents at destruction.
+  const KxFilePath& GetWorkFolder() const { return m_workFolder; }
+  // 1: layers read from the page file load their image on demand.
+  int32_t GetDeferLayerImages() const { return m_deferLayerImages; }
+  void SetDeferLayerImages(int32_t on) { m_deferLayerImages = on; }
+  int32_t GetBalloonLinkFlag() const { return m_balloonLinkFlag; }
 
 private:
+  PKPagePrintSettings m_pagePrintSettings;
+  std::vector<PKKeptLayerEntry> m_keptEntries;
+  KxFilePath m_keptEntryFolder;  // the layer folder the kept entries' files lie in
+  // The new layer files of the save in progress: a failed save removes them
+  // and gives each layer its file back; once the page file naming them is in
+  // place, the files they replace are removed.
+  struct PendingLayerFile {
+    PKLayer* layer;        // null for a stand-in written only for this save
+    KxFilePath previous;   // the layer's file before the save (empty: none)
+    KxFilePath created;    // the new numbered file
+    int replaces;          // 1: previous is this page's and goes after the commit
+  };
+  std::vector<PendingLayerFile> m_pendingLayerFiles;
+  PKPageInfo m_pageInfo;
+  PKLayerArray m_layers;
+  int32_t m_noThumbnail = 0;
+  KxFilePath m_workFolder;
+  int32_t m_deferLayerImages = 0;
+  int32_t m_balloonLinkFlag = 0;
+  int32_t m_quickMaskMode = 0;
+  int32_t m_quickMaskLayerId = -1;
+  int32_t m_exclusionMode = 0;
+  int32_t m_hasOwnPrintSettings = 0;
+  void* m_rulerObjectRefA = nullptr;  // not owned; nothing here sets them
+  void* m_rulerObjectRefB = nullptr;
+
   // The controls in the order they are offered input.
   int GetControls(PKBitmapControl* out[4]) const;
   void DestroyParts();

@@ -120,7 +120,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   // Temporaries of a save that was cut short beside the page file.
   if (!docPath.IsEmpty()) kxRemoveStaleTempFiles(kxResolveSaveTarget(docPath));
 
-  PKPageInfo oldInfo = pageInfo;
+  PKPageInfo oldInfo = m_pageInfo;
   std::vector<LoadedLayer> loaded;
   std::unique_ptr<PKLayer> paper;
   std::vector<PKKeptLayerEntry> kept;
@@ -131,7 +131,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   KxFilePath folder;
   try {
     // Layers made below refer to the page's geometry.
-    pageInfo = info;
+    m_pageInfo = info;
     ar.BeginSection();
     int32_t count = 0;
     KxString folderName;
@@ -170,12 +170,12 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
       }
       int converted = type == kLayerRaster;
       uint32_t makeType = converted ? uint32_t(kLayerRasterV3) : type;
-      std::unique_ptr<PKLayer> layer(CreateLayer(makeType, -1, &pageInfo));
+      std::unique_ptr<PKLayer> layer(CreateLayer(makeType, -1, &m_pageInfo));
       if (!layer) {
         kept.push_back(entry);
         continue;
       }
-      layer->SetSkipImage(deferLayerImages);
+      layer->SetSkipImage(m_deferLayerImages);
       try {
         layer->OnOpenDocument(file);
       } catch (const KxException&) {
@@ -195,38 +195,38 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
     if (version >= kPrintSettingsVersion) printSettings.Read(ar, hasOwn);
 
     // The parts of the page that can still fail come last before the take-over.
-    paper.reset(AddLayer(0, 0, 2, pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1));
+    paper.reset(AddLayer(0, 0, 2, m_pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1));
     if (m_selectArea)
-      m_selectArea->CreateLayers(kxGetVirtualMemory(), this, pageInfo.GetPagePixelWidth(),
-                               pageInfo.GetPagePixelHeight(), pageInfo.GetBaseResolution());
+      m_selectArea->CreateLayers(kxGetVirtualMemory(), this, m_pageInfo.GetPagePixelWidth(),
+                               m_pageInfo.GetPagePixelHeight(), m_pageInfo.GetBaseResolution());
   } catch (...) {
     deleteLoaded(loaded);
-    pageInfo = oldInfo;
+    m_pageInfo = oldInfo;
     throw;
   }
 
   // Take the new state over.
-  layers.DeleteAll();
-  keptEntries = std::move(kept);
-  keptEntryFolder = folder;
-  balloonLinkFlag = balloonFlag;
-  pagePrintSettings = printSettings;
-  hasOwnPrintSettings = hasOwn;
+  m_layers.DeleteAll();
+  m_keptEntries = std::move(kept);
+  m_keptEntryFolder = folder;
+  m_balloonLinkFlag = balloonFlag;
+  m_pagePrintSettings = printSettings;
+  m_hasOwnPrintSettings = hasOwn;
   int anyConverted = 0;
   try {
     if (paper) {
       PKLayer* p = paper.release();
-      layers.InsertLayer(p, p->IsActive(), layers.GetCount());
+      m_layers.InsertLayer(p, p->IsActive(), m_layers.GetCount());
     }
     for (LoadedLayer& l : loaded) {
       PKLayer* layer = l.layer;
       l.layer = nullptr;
-      layers.InsertLayer(layer, layer->IsActive(), layers.GetCount());
+      m_layers.InsertLayer(layer, layer->IsActive(), m_layers.GetCount());
       if (l.converted) anyConverted = 1;
       if (l.ruler) {
         PKLayer* ruler = l.ruler;
         l.ruler = nullptr;
-        layers.InsertLayer(ruler, ruler->IsActive(), layers.IndexOf(layer));
+        m_layers.InsertLayer(ruler, ruler->IsActive(), m_layers.IndexOf(layer));
       }
     }
   } catch (...) {
@@ -234,21 +234,21 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
     throw;
   }
   loaded.clear();
-  layers.UpdateAllInheritedFlagsDeep();
+  m_layers.UpdateAllInheritedFlagsDeep();
 
   int current = storedCurrent;
-  if (anyConverted || current >= layers.GetCount()) current = layers.GetCount() - 1;
+  if (anyConverted || current >= m_layers.GetCount()) current = m_layers.GetCount() - 1;
   if (current < -1) current = -1;
-  layers.SetCurrentLayer(current, 0, 0);
+  m_layers.SetCurrentLayer(current, 0, 0);
   pkGetPageServices()->NotifyLayerListChanged(this, 0);
-  BackupLayer(layers.GetCurrentLayer());
+  BackupLayer(m_layers.GetCurrentLayer());
 }
 
 void PKPageDocument::WritePageFile(KxArchive& ar) {
   WriteVersionInfo(ar);
   const uint16_t version = GetSerializeVersion();
   const bool older = version == kOlderVersion;
-  pageInfo.Write(ar);
+  m_pageInfo.Write(ar);
 
   KxFilePath docPath;
   GetDocumentFilePath(docPath);
@@ -257,10 +257,10 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
 
   // Kept entries travel with the page: into a new page folder their files are
   // copied first, so that new layer files take other numbers.
-  if (!keptEntries.empty() && !keptEntryFolder.IsEmpty() && keptEntryFolder != layerFolder) {
+  if (!m_keptEntries.empty() && !m_keptEntryFolder.IsEmpty() && m_keptEntryFolder != layerFolder) {
     if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
-    for (const PKKeptLayerEntry& e : keptEntries) {
-      KxFilePath from = keptEntryFolder;
+    for (const PKKeptLayerEntry& e : m_keptEntries) {
+      KxFilePath from = m_keptEntryFolder;
       from += e.fileName;
       KxFilePath to = layerFolder;
       to += e.fileName;
@@ -268,11 +268,11 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
     }
   }
 
-  const int n = layers.GetCount();
+  const int n = m_layers.GetCount();
   ar.BeginSection();
   const uint32_t countPosition = ar.GetPosition();
-  ar << static_cast<int32_t>(n - 1 + static_cast<int>(keptEntries.size()));
-  ar << static_cast<int32_t>(layers.GetCurrentIndex()) << kLayerFolderName;
+  ar << static_cast<int32_t>(n - 1 + static_cast<int>(m_keptEntries.size()));
+  ar << static_cast<int32_t>(m_layers.GetCurrentIndex()) << kLayerFolderName;
 
   KxString text;
   LoadDocumentString(text, kStrSaving);
@@ -280,17 +280,17 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   int32_t written = 0;
 
   // Kept entries whose lower neighbour is gone are written at the bottom.
-  std::vector<char> anchored(keptEntries.size(), 0);
-  for (size_t k = 0; k < keptEntries.size(); ++k) {
-    if (keptEntries[k].atBottom) continue;
+  std::vector<char> anchored(m_keptEntries.size(), 0);
+  for (size_t k = 0; k < m_keptEntries.size(); ++k) {
+    if (m_keptEntries[k].atBottom) continue;
     for (int i = 1; i < n && !anchored[k]; ++i)
-      if (layers.GetLayer(i)->GetId() == keptEntries[k].belowLayerId) anchored[k] = 1;
+      if (m_layers.GetLayer(i)->GetId() == m_keptEntries[k].belowLayerId) anchored[k] = 1;
   }
   auto writeKept = [&](bool bottom, int32_t belowId) {
-    for (size_t k = 0; k < keptEntries.size(); ++k) {
-      bool here = bottom ? !anchored[k] : (anchored[k] && keptEntries[k].belowLayerId == belowId);
+    for (size_t k = 0; k < m_keptEntries.size(); ++k) {
+      bool here = bottom ? !anchored[k] : (anchored[k] && m_keptEntries[k].belowLayerId == belowId);
       if (!here) continue;
-      writeEntry(ar, keptEntries[k].type, keptEntries[k].fileName);
+      writeEntry(ar, m_keptEntries[k].type, m_keptEntries[k].fileName);
       ++written;
     }
   };
@@ -299,10 +299,10 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   // Names the page claims in its layer folder (kept entries, also those whose
   // file is missing, and every layer's file): a new layer file never takes one.
   std::vector<KxString> claimed;
-  for (const PKKeptLayerEntry& e : keptEntries) claimed.push_back(e.fileName);
+  for (const PKKeptLayerEntry& e : m_keptEntries) claimed.push_back(e.fileName);
   for (int i = 1; i < n; ++i) {
     KxFilePath own;
-    if (!layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
+    if (!m_layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
     KxString name;
     own.GetFileName(name);
     claimed.push_back(name);
@@ -314,7 +314,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   PKOldLayoutState oldState;
   for (int i = 1; i < n; ++i) {
     progress.Step();
-    PKLayer* layer = layers.GetLayer(i);
+    PKLayer* layer = m_layers.GetLayer(i);
     PKLayer* toWrite = layer;
     std::unique_ptr<PKLayer> substitute;
     if (older) {
@@ -347,7 +347,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
         KxString createdName;
         createdFile.GetFileName(createdName);
         claimed.push_back(createdName);
-        pendingLayerFiles.push_back({substitute ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(),
+        m_pendingLayerFiles.push_back({substitute ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(),
                                      createdFile, replaces ? 1 : 0});
       }
       KxFilePath file;
@@ -367,7 +367,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
     writeKept(false, layer->GetId());
   }
 
-  if (older || written != n - 1 + static_cast<int>(keptEntries.size())) {
+  if (older || written != n - 1 + static_cast<int>(m_keptEntries.size())) {
     const uint32_t end = ar.GetPosition();
     ar.Seek(static_cast<int>(countPosition), 0);
     ar << written;
@@ -375,9 +375,9 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   }
   progress.Destroy();
   CheckBalloonLinks();
-  ar << balloonLinkFlag;
+  ar << m_balloonLinkFlag;
   ar.EndSection();
-  if (version >= kPrintSettingsVersion) pagePrintSettings.Write(ar, hasOwnPrintSettings);
+  if (version >= kPrintSettingsVersion) m_pagePrintSettings.Write(ar, m_hasOwnPrintSettings);
 }
 
 int PKPageDocument::OnSaveDocument(KxFilePath* path) {
@@ -399,7 +399,7 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
     kxRemoveStaleTempFiles(realTarget);
   }
 
-  pendingLayerFiles.clear();
+  m_pendingLayerFiles.clear();
   try {
     PKDocument::OnSaveDocument(path);
   } catch (...) {
@@ -407,30 +407,30 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
       // The new page file is in place but may not be on the disk yet: the files
       // it replaced stay (the next plain save tidies them) and the failure is
       // reported.
-      pendingLayerFiles.clear();
+      m_pendingLayerFiles.clear();
       throw;
     }
     // The page file on disk still names the old files: the new ones go, and
     // every layer is bound to its old file again, still to be saved.
-    for (PendingLayerFile& p : pendingLayerFiles) {
+    for (PendingLayerFile& p : m_pendingLayerFiles) {
       p.created.Delete();
       if (!p.layer) continue;
       p.layer->SetDocumentFilePath(p.previous);
       if (!p.layer->IsModified()) p.layer->PushModify();
     }
-    pendingLayerFiles.clear();
+    m_pendingLayerFiles.clear();
     throw;
   }
-  for (PendingLayerFile& p : pendingLayerFiles)
+  for (PendingLayerFile& p : m_pendingLayerFiles)
     if (p.replaces) p.previous.Delete();
-  pendingLayerFiles.clear();
+  m_pendingLayerFiles.clear();
 
-  const int n = layers.GetCount();
+  const int n = m_layers.GetCount();
   KxFilePath ownPath;
   GetDocumentFilePath(ownPath);
   const KxFilePath layerFolder = layerFolderOf(ownPath);
   // After a save as, the kept entries' files were copied into the new folder.
-  if (!copySave) keptEntryFolder = layerFolder;
+  if (!copySave) m_keptEntryFolder = layerFolder;
 
   if (!path) {
     KxFindFile find;
@@ -442,8 +442,8 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
         KxString name;
         find.GetName(name);
         bool claimed = false;
-        for (int i = 1; i < n && !claimed; ++i) claimed = layers.GetLayer(i)->IsSameFile(file) != 0;
-        for (const PKKeptLayerEntry& e : keptEntries)
+        for (int i = 1; i < n && !claimed; ++i) claimed = m_layers.GetLayer(i)->IsSameFile(file) != 0;
+        for (const PKKeptLayerEntry& e : m_keptEntries)
           if (!claimed && KxFilePath(e.fileName) == KxFilePath(name)) claimed = true;
         if (!claimed) stray.push_back(file);
       } while (find.Next());
@@ -452,7 +452,7 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
     for (KxFilePath& file : stray) file.Delete();
   }
 
-  if (deferLayerImages || noThumbnail) return 1;
+  if (m_deferLayerImages || m_noThumbnail) return 1;
 
   KxVOffscreen* preview = nullptr;
   try {

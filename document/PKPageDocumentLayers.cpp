@@ -40,10 +40,10 @@ int PKPageDocument::IsPageLevelLayer(const PKLayer* layer) {
 
 PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, double resolution, const char* name,
                                   uint32_t type, int rasterKind) {
-  std::unique_ptr<PKLayer> layer(CreateLayer(type, rasterKind, &pageInfo));
+  std::unique_ptr<PKLayer> layer(CreateLayer(type, rasterKind, &m_pageInfo));
   if (!layer) return nullptr;
 
-  const double base = pageInfo.GetBaseResolution();
+  const double base = m_pageInfo.GetBaseResolution();
   KxString layerName = (name && *name) ? KxString(name) : layer->GetName();
   double r = resolution;
   if (TakesBaseResolution(type)) {
@@ -68,8 +68,8 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
   int w = width;
   int h = height;
   if (w == 0 || h == 0) {
-    w = pageInfo.GetPageWidth().GetAsPixel(r);
-    h = pageInfo.GetPageHeight().GetAsPixel(r);
+    w = m_pageInfo.GetPageWidth().GetAsPixel(r);
+    h = m_pageInfo.GetPageHeight().GetAsPixel(r);
   }
 
   layer->SetName(layerName.GetStr());
@@ -91,7 +91,7 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
 }
 
 int PKPageDocument::PlaceLayerAboveCurrent(PKLayer* layer) {
-  PKLayerArray* list = &layers;
+  PKLayerArray* list = &m_layers;
   if (!IsPageLevelLayer(layer))
     if (PKPageEditView* view = FrameView(this)) list = view->GetLayerArray();
 
@@ -133,20 +133,20 @@ int PKPageDocument::PlaceLayerAboveCurrent(PKLayer* layer) {
 int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {
   PKPageWindow* window = FindPageWindow(this);
   if (!window) {
-    int at = layers.InsertLayerAt(layer, layer->IsActive(), index, select);
-    if (select) layers.SetCurrentLayer(at, 0, 0);
+    int at = m_layers.InsertLayerAt(layer, layer->IsActive(), index, select);
+    if (select) m_layers.SetCurrentLayer(at, 0, 0);
     return at;
   }
 
   PKPageEditView* frameView = FrameView(this);
-  PKLayerArray* list = (frameView && !IsPageLevelLayer(layer)) ? frameView->GetLayerArray() : &layers;
+  PKLayerArray* list = (frameView && !IsPageLevelLayer(layer)) ? frameView->GetLayerArray() : &m_layers;
   PKLayer* previous = list->GetCurrentLayer();
   int at = list->InsertLayerAt(layer, layer->IsActive(), index, select);
   if (select)
     list->SetCurrentLayer(at, 0, 0);
   else
     list->SetCurrentLayerByPointer(previous, 0, 0);
-  if (list == &layers) {
+  if (list == &m_layers) {
     pkGetPageServices()->NotifyLayerListChanged(this, select ? 0 : 1);
   } else {
     frameView->SyncLayerArray();
@@ -159,9 +159,9 @@ int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {
 int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
   PKPageWindow* window = FindPageWindow(this);
   if (!window) {
-    int i = layers.IndexOf(layer);
+    int i = m_layers.IndexOf(layer);
     if (i < 0) return 0;
-    layers.RemoveAt(i, deleteLayer);
+    m_layers.RemoveAt(i, deleteLayer);
     return 1;
   }
 
@@ -176,9 +176,9 @@ int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
     }
     frameView->SyncLayerArray();
   } else {
-    int i = layers.IndexOf(layer);
+    int i = m_layers.IndexOf(layer);
     if (i >= 0) {
-      layers.RemoveAt(i, deleteLayer);
+      m_layers.RemoveAt(i, deleteLayer);
       found = 1;
     }
   }

@@ -62,7 +62,7 @@ bool IsStoryInfoText(const PKLayer* layer) {
 
 void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, PKLayer* keep, int withGroups) {
   HiddenForOutput hidden;
-  if (&src == &layers && keep) {
+  if (&src == &m_layers && keep) {
     for (int i = src.First(); i < src.GetCount(); ++i) {
       PKLayer* layer = src.GetLayer(i);
       if (layer != keep && IsRasterLayer(layer) && layer->IsVisible()) hidden.Hide(layer);
@@ -88,9 +88,9 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
       if (layer->GetTypeCode() == kLayerPanel) {
         // The panel's rectangle from its own pixels, and its position from high-resolution
         // pixels, into page pixels (each truncated toward zero).
-        const double base = pageInfo.GetBaseResolution();
+        const double base = m_pageInfo.GetBaseResolution();
         const double own = layer->GetResolution() > 0 ? layer->GetResolution() : base;
-        const double high = pageInfo.GetHighResolution();
+        const double high = m_pageInfo.GetHighResolution();
         const KxRect r = layer->GetStoredRect();
         const int px = int(layer->GetPosition().x * base / high);
         const int py = int(layer->GetPosition().y * base / high);
@@ -122,7 +122,7 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
 
     if (layer->GetTypeCode() == kLayerTextFolder) {
       int32_t groupId = -1;
-      PKLayerArray* holder = PKLayerArray::FindArrayHoldingId(&layers, layer->GetId(), groupId);
+      PKLayerArray* holder = PKLayerArray::FindArrayHoldingId(&m_layers, layer->GetId(), groupId);
       if (!holder) continue;
       KxTArray<PKLayer*> members;
       holder->CollectFolderMembers(layer, 0, members);

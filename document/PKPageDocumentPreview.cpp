@@ -17,15 +17,15 @@ KxVOffscreen* PKPageDocument::RenderPreview(double resolution, const KxRect* rec
                                             int useActiveArray, int lastChoice) {
   // The resolution divides every size below; a page file or caller can hand
   // in anything, so only a finite positive value is accepted.
-  const double base = pageInfo.GetBaseResolution();
+  const double base = m_pageInfo.GetBaseResolution();
   if (!(resolution > 0.0) || !(base > 0.0) || resolution > 1.0e5) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   int width = 0, height = 0;
   if (rect) {
     width = static_cast<int>(resolution * (rect->right - rect->left) / base);
     height = static_cast<int>(resolution * (rect->bottom - rect->top) / base);
   } else {
-    width = pageInfo.GetPageWidth().GetAsPixel(resolution);
-    height = pageInfo.GetPageHeight().GetAsPixel(resolution);
+    width = m_pageInfo.GetPageWidth().GetAsPixel(resolution);
+    height = m_pageInfo.GetPageHeight().GetAsPixel(resolution);
   }
   KxVirtualMemory* pool = kxGetVirtualMemory();
   KxVOffscreen* image = KxVOffscreen::CreateOffscreen(32);

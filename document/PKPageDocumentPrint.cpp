@@ -41,16 +41,16 @@ void PKPageDocument::GetOutputSettings(PKPrintSettings& out) {
     out.Details.OutputArea = 2;
     return;
   }
-  if (hasOwnPrintSettings == 1) {
-    pagePrintSettings.CopyTo(out);
+  if (m_hasOwnPrintSettings == 1) {
+    m_pagePrintSettings.CopyTo(out);
     return;
   }
   // The application's settings fit when they were made for a page of this
   // size; the compared width is the full page width, so a spread never fits.
-  if (app.rememberedWidth == pageInfo.GetPagePixelWidth() && app.rememberedHeight == pageInfo.GetPagePixelHeight() &&
-      app.rememberedResolution == pageInfo.GetBaseResolution())
+  if (app.rememberedWidth == m_pageInfo.GetPagePixelWidth() && app.rememberedHeight == m_pageInfo.GetPagePixelHeight() &&
+      app.rememberedResolution == m_pageInfo.GetBaseResolution())
     return;
-  const bool spread = pageInfo.IsSpread();
+  const bool spread = m_pageInfo.IsSpread();
   out.Spread = spread ? 1 : 0;
   out.Side = spread ? 2 : 0;
   out.OutputSize = 0;
@@ -74,12 +74,12 @@ void PKPageDocument::SetOutputSettings(const PKPrintSettings& settings) {
   }
   PKOutputDefaults& app = pkGetOutputDefaults();
   app.printSettings = settings;
-  app.rememberedResolution = pageInfo.GetBaseResolution();
-  app.rememberedWidth = onePageWidth(pageInfo);
-  app.rememberedHeight = pageInfo.GetPagePixelHeight();
+  app.rememberedResolution = m_pageInfo.GetBaseResolution();
+  app.rememberedWidth = onePageWidth(m_pageInfo);
+  app.rememberedHeight = m_pageInfo.GetPagePixelHeight();
 
-  PKPagePrintSettings& own = pagePrintSettings;
-  if (hasOwnPrintSettings == 0) PushModify();
+  PKPagePrintSettings& own = m_pagePrintSettings;
+  if (m_hasOwnPrintSettings == 0) PushModify();
   if (own.Pages != uint32_t(settings.Side) || own.SizeMode != uint32_t(settings.OutputSize) ||
       own.Rotation != settings.Rotate90 || own.Split != settings.Separate ||
       own.SplitCount != settings.SeparateCount || own.PrinterWidth != settings.PrinterWidth ||
@@ -107,7 +107,7 @@ void PKPageDocument::SetOutputSettings(const PKPrintSettings& settings) {
     if (settings.LeftPaper[k].Enable) own.LeftSheets[k] = settings.LeftPaper[k];
     if (settings.RightPaper[k].Enable) own.RightSheets[k] = settings.RightPaper[k];
   }
-  hasOwnPrintSettings = 1;
+  m_hasOwnPrintSettings = 1;
 }
 
 void PKPageDocument::SetPrinterPage(int32_t width, int32_t height, double resolution) {
@@ -115,10 +115,10 @@ void PKPageDocument::SetPrinterPage(int32_t width, int32_t height, double resolu
     SetFramePrinterPage(frame, width, height, resolution);
     return;
   }
-  pagePrintSettings.PrinterWidth = width;
-  pagePrintSettings.PrinterHeight = height;
-  pagePrintSettings.PrinterResolution = resolution;
-  pagePrintSettings.ClearAreas();
+  m_pagePrintSettings.PrinterWidth = width;
+  m_pagePrintSettings.PrinterHeight = height;
+  m_pagePrintSettings.PrinterResolution = resolution;
+  m_pagePrintSettings.ClearAreas();
 }
 
 void PKPageDocument::LoadDefaultOutputSettings(PKOutputSettings& out) { out = pkGetOutputDefaults().exportSettings; }

@@ -95,8 +95,8 @@ void ShowFailure(std::exception_ptr failure) {
 // ---- Mode states ----
 
 void PKPageDocument::SetQuickMaskState(int value) {
-  if (value == quickMaskMode) return;
-  quickMaskMode = value;
+  if (value == m_quickMaskMode) return;
+  m_quickMaskMode = value;
   for (PKPageEditView* v = FindPageEditView(this); v; v = FindNextPageEditView(this, v)) {
     PKLayerArray* array = v->GetLayerArray();
     if (!array) continue;
@@ -108,19 +108,19 @@ void PKPageDocument::SetQuickMaskState(int value) {
 }
 
 PKLayer* PKPageDocument::GetQuickMaskLayer(int clearIfGone) {
-  PKLayer* layer = quickMaskLayerId == -1 ? nullptr : GetActiveLayerArray()->FindById(quickMaskLayerId);
+  PKLayer* layer = m_quickMaskLayerId == -1 ? nullptr : GetActiveLayerArray()->FindById(m_quickMaskLayerId);
   if (!layer && clearIfGone) {
     SetQuickMaskState(0);
-    quickMaskLayerId = -1;
+    m_quickMaskLayerId = -1;
   }
   return layer;
 }
 
 void PKPageDocument::SetExclusionState(int value) {
-  if (value == exclusionMode) return;
-  exclusionMode = value;
-  for (int i = 1; i < layers.GetCount(); ++i) {
-    PKLayer* layer = layers.GetLayer(i);
+  if (value == m_exclusionMode) return;
+  m_exclusionMode = value;
+  for (int i = 1; i < m_layers.GetCount(); ++i) {
+    PKLayer* layer = m_layers.GetLayer(i);
     if (!layer->IsSelectionLayer()) continue;
     if (value) layer->SetVisible(0);
     layer->SetActive(value ? 0 : 1);
@@ -129,7 +129,7 @@ void PKPageDocument::SetExclusionState(int value) {
 }
 
 int PKPageDocument::CanUseSelectionLayers() const {
-  if (quickMaskMode) return 0;
+  if (m_quickMaskMode) return 0;
   PKPageEditView* view = FindPageEditView(this);
   if (!view || !view->GetLayerArray()) return 0;
   return view->GetLayerArray()->CountByType(kLayerSelectArea) > 0;
@@ -150,7 +150,7 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
     layer->SetPosition(selection->GetPosition().x, selection->GetPosition().y);
     if (temporary) {
       layer->SetActive(1);
-      layers.InsertLayer(layer, 1, -1);
+      m_layers.InsertLayer(layer, 1, -1);
     } else {
       int at = InsertLayer(layer, -1, 1);
       if (PKLayer* ruler = layer->CreateAttachedRuler(kLayerRuler)) {
@@ -164,7 +164,7 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
   } catch (...) {
     if (layer) {
       // A layer that reached a list leaves it before it is deleted.
-      if (layers.IndexOf(layer) >= 0 || GetActiveLayerArray()->IndexOf(layer) >= 0) RemoveLayer(layer, 0);
+      if (m_layers.IndexOf(layer) >= 0 || GetActiveLayerArray()->IndexOf(layer) >= 0) RemoveLayer(layer, 0);
       delete layer;
     }
     ShowFailure(std::current_exception());
@@ -175,19 +175,19 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
 void PKPageDocument::UnionSelectionLayers(KxRect* changed) {
   if (changed) *changed = KxRect();
   KxTArray<PKLayer*> sources;
-  CollectVisibleSelectionLayers(layers, sources);
+  CollectVisibleSelectionLayers(m_layers, sources);
 
   KxRect u;
   for (int i = 0; i < sources.GetCount(); ++i) {
-    KxPoint o = PageOrigin(sources[i], pageInfo);
+    KxPoint o = PageOrigin(sources[i], m_pageInfo);
     Unite(&u, KxRect(o.x, o.y, o.x + sources[i]->GetWidth(), o.y + sources[i]->GetHeight()));
   }
   m_selectArea->Clear(1);
   if (u.IsRectEmpty()) return;
-  m_selectArea->CreateLayers(nullptr, this, u.Width(), u.Height(), pageInfo.GetBaseResolution());
+  m_selectArea->CreateLayers(nullptr, this, u.Width(), u.Height(), m_pageInfo.GetBaseResolution());
   PKLayer* selection = m_selectArea->GetLayer();
   KxVOffscreen* target = selection->GetImage();
-  const double toHigh = pageInfo.GetHighResolution() / pageInfo.GetBaseResolution();
+  const double toHigh = m_pageInfo.GetHighResolution() / m_pageInfo.GetBaseResolution();
   selection->SetPosition(static_cast<int>(u.left * toHigh), static_cast<int>(u.top * toHigh));
 
   PKPageServices* services = pkGetPageServices();
@@ -208,7 +208,7 @@ void PKPageDocument::UnionSelectionLayers(KxRect* changed) {
     bool drawn = false;
     for (int i = 0; i < sources.GetCount(); ++i) {
       KxVOffscreen* image = sources[i]->GetImage();
-      KxPoint o = PageOrigin(sources[i], pageInfo);
+      KxPoint o = PageOrigin(sources[i], m_pageInfo);
       // The block in the source layer's pixels.
       KxRect inLayer(block);
       inLayer.OffsetRect(u.left - o.x, u.top - o.y);
@@ -226,8 +226,8 @@ void PKPageDocument::CutSelectionByLayers(KxRect* changed) {
   KxVOffscreen* target = selection ? selection->GetImage() : nullptr;
   if (!target) return;
   KxTArray<PKLayer*> sources;
-  CollectVisibleSelectionLayers(layers, sources);
-  const KxPoint so = PageOrigin(selection, pageInfo);
+  CollectVisibleSelectionLayers(m_layers, sources);
+  const KxPoint so = PageOrigin(selection, m_pageInfo);
 
   KxTArray<RECT> blocks;
   target->GetBlockArea(target->GetRect(), blocks, 1);
@@ -237,7 +237,7 @@ void PKPageDocument::CutSelectionByLayers(KxRect* changed) {
     Unite(changed, block);
     for (int i = 0; i < sources.GetCount(); ++i) {
       KxVOffscreen* image = sources[i]->GetImage();
-      KxPoint o = PageOrigin(sources[i], pageInfo);
+      KxPoint o = PageOrigin(sources[i], m_pageInfo);
       const int dx = so.x - o.x;
       const int dy = so.y - o.y;
       KxRect inLayer(block);
@@ -260,7 +260,7 @@ void PKPageDocument::CutSelectionByLayers(KxRect* changed) {
 
 int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refresh) {
   KxTArray<PKLayer*> visible;
-  CollectVisibleSelectionLayers(layers, visible);
+  CollectVisibleSelectionLayers(m_layers, visible);
   if (visible.GetCount() == 0) return 0;
 
   PKLayer* temporary = nullptr;
@@ -288,7 +288,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
       item.reset();
     }
     if (temporary) {
-      layers.RemoveLayer(temporary, 1);
+      m_layers.RemoveLayer(temporary, 1);
       temporary = nullptr;
       pkGetPageServices()->NotifyLayerListChanged(this, 1);
       BackupLayer(first && first->GetLayerArray() ? first->GetLayerArray()->GetCurrentLayer() : nullptr);
@@ -299,7 +299,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
     }
     return 1;
   } catch (...) {
-    if (temporary && layers.IndexOf(temporary) >= 0) layers.RemoveLayer(temporary, 1);
+    if (temporary && m_layers.IndexOf(temporary) >= 0) m_layers.RemoveLayer(temporary, 1);
     ShowFailure(std::current_exception());
     return 0;
   }
@@ -307,7 +307,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
 
 int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
   KxTArray<PKLayer*> visible;
-  CollectVisibleSelectionLayers(layers, visible);
+  CollectVisibleSelectionLayers(m_layers, visible);
   if (visible.GetCount() == 0) return 0;
   try {
     std::unique_ptr<PKDoItemSelectArea> item;
@@ -348,8 +348,8 @@ namespace {
 // selection follows the modifier keys: Shift adds the layer, Alt cuts it
 // away, neither makes it the selection.
 void SelectOnlyThisLayer(PKPageDocument& doc, PKLayer* layer) {
-  for (int i = 1; i < doc.layers.GetCount(); ++i) {
-    PKLayer* l = doc.layers.GetLayer(i);
+  for (int i = 1; i < doc.GetLayers().GetCount(); ++i) {
+    PKLayer* l = doc.GetLayers().GetLayer(i);
     if (l->IsSelectionLayer()) l->SetVisible(l == layer ? 1 : 0);
   }
   uint32_t keys = pkGetPageServices()->GetModifierKeys();
@@ -365,7 +365,7 @@ void SelectOnlyThisLayer(PKPageDocument& doc, PKLayer* layer) {
 }  // namespace
 
 int PKPageDocument::SelectExclusionLayer(PKLayer* layer, int select) {
-  if (exclusionMode != 1 || !layer || !layer->IsSelectionLayer()) return 0;
+  if (m_exclusionMode != 1 || !layer || !layer->IsSelectionLayer()) return 0;
   if (!select) {
     layer->SetVisible(0);
     m_selectArea->Clear(1);
@@ -408,7 +408,7 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
       selectionItem->SetNameById(kUndoExclusionOn);
       selectionItem->SaveBefore(*m_selectArea);
       selectionItem->AddChangedRect(*m_selectArea,
-                                    KxRect(0, 0, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight()));
+                                    KxRect(0, 0, m_pageInfo.GetPagePixelWidth(), m_pageInfo.GetPagePixelHeight()));
     }
     modeItem = std::make_unique<PKDoItemExclusionMode>();
     modeItem->SaveBefore(*this);
@@ -479,7 +479,7 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
     LoadDocumentString(name, kQuickMaskNameId);
     mask->SetName(name.GetStr());
     mask->SetMainColor((services->GetQuickMaskColor() & 0x00FFFFFFu) | 0xFF000000u);
-    quickMaskLayerId = mask->GetId();
+    m_quickMaskLayerId = mask->GetId();
     m_selectArea->Clear(1);
     handOver(kUndoQuickMaskOn);
     BackupLayer(mask);
@@ -488,19 +488,19 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
   }
 
   PKLayerArray* active = GetActiveLayerArray();
-  PKLayer* mask = quickMaskLayerId == -1 ? nullptr : active->FindById(quickMaskLayerId);
+  PKLayer* mask = m_quickMaskLayerId == -1 ? nullptr : active->FindById(m_quickMaskLayerId);
   if (!mask) {
     SetQuickMaskState(0);
-    quickMaskLayerId = -1;
+    m_quickMaskLayerId = -1;
     return;
   }
   if (active->IndexOf(mask) < 0) {
     // Moved into a group by the user: it is dropped from there.
     int32_t groupId = 0;
-    if (PKLayerArray* holder = PKLayerArray::FindArrayHoldingId(active, quickMaskLayerId, groupId))
+    if (PKLayerArray* holder = PKLayerArray::FindArrayHoldingId(active, m_quickMaskLayerId, groupId))
       holder->RemoveLayer(mask, 1);
     SetQuickMaskState(0);
-    quickMaskLayerId = -1;
+    m_quickMaskLayerId = -1;
     return;
   }
   if (withUndo) {
@@ -516,7 +516,7 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
   active->CollectFolderMembers(mask, 1, members);
   for (int i = members.GetCount() - 1; i >= 0; --i) RemoveLayer(members[i], 1);
   SetQuickMaskState(0);
-  quickMaskLayerId = -1;
+  m_quickMaskLayerId = -1;
   handOver(kUndoQuickMaskOff);
   BackupLayer(GetActiveLayerArray()->GetCurrentLayer());
   services->UpdatePageViews(this, 1, 1, 1, 1);

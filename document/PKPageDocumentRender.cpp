@@ -178,8 +178,8 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
   if (!destination || destination->GetBitCount() != 32) kxThrowError(KXERR_INVALID_PARAMETER);
   WaitCursor wait;
   const double resolution = destination->GetResolution();
-  const double base = pageInfo.GetBaseResolution();
-  const double high = pageInfo.GetHighResolution();
+  const double base = m_pageInfo.GetBaseResolution();
+  const double high = m_pageInfo.GetHighResolution();
   if (!(resolution > 0) || !(base > 0) || !(high > 0)) kxThrowError(KXERR_INVALID_PARAMETER);
 
   int w, h;
@@ -191,8 +191,8 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
     // corner is drawn.
     origin = KxPoint(int(pageRect->left * high / base), int(pageRect->top * high / base));
   } else {
-    w = pageInfo.GetPageWidth().GetAsPixel(resolution);
-    h = pageInfo.GetPageHeight().GetAsPixel(resolution);
+    w = m_pageInfo.GetPageWidth().GetAsPixel(resolution);
+    h = m_pageInfo.GetPageHeight().GetAsPixel(resolution);
   }
   if (w <= 0 || h <= 0) return;
 
@@ -246,7 +246,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
     });
   }
 
-  PKLayerArray& array = arrayChoice == 1 ? *GetActiveLayerArray() : layers;
+  PKLayerArray& array = arrayChoice == 1 ? *GetActiveLayerArray() : m_layers;
   PKLayer* activeCurrent = GetCurrentLayer();
   for (int index = array.GetCount() - 1; index >= 1; --index) {
     PKLayer* layer = array.GetLayer(index);

@@ -34,7 +34,7 @@ int PKPageDocument::FileSaveDialog(KxFilePath& path, int withOptions) {
   }
   int saveAsCopy = withOptions ? services->saveAsCopyChoice : 0;
   int olderFormat = 0;
-  int result = services->RunSaveAsDialog(withOptions ? kSaveAsWithOptions : kSaveAsFlags, pageInfo.GetBaseResolution(),
+  int result = services->RunSaveAsDialog(withOptions ? kSaveAsWithOptions : kSaveAsFlags, m_pageInfo.GetBaseResolution(),
                                          name, folder, saveAsCopy, olderFormat);
   if (result != kIdOk) return result;
   // The name becomes a folder and a file of that name: one path component only.

@@ -72,10 +72,10 @@ void CollectLeafLayers(PKLayerArray* target, const PKLayerArray* source) {
 // ---------------------------------------------------------------------------
 
 void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
-  pageInfo = info;
-  const double base = pageInfo.GetBaseResolution();
+  m_pageInfo = info;
+  const double base = m_pageInfo.GetBaseResolution();
   if (m_selectArea) {
-    m_selectArea->CreateLayers(nullptr, this, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight(), base);
+    m_selectArea->CreateLayers(nullptr, this, m_pageInfo.GetPagePixelWidth(), m_pageInfo.GetPagePixelHeight(), base);
   }
   auto add = [&](uint32_t type, double resolution, const char* name, int rasterKind) {
     PKLayer* layer = AddLayer(0, 0, 2, resolution, name, type, rasterKind);
@@ -83,10 +83,10 @@ void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
     return layer;
   };
   try {
-    InsertLayer(add(kLayerRaster, pageInfo.GetReducedResolution(1), "DummyLayer", -1), -1, 0);
+    InsertLayer(add(kLayerRaster, m_pageInfo.GetReducedResolution(1), "DummyLayer", -1), -1, 0);
     InsertLayer(add(kLayerGrid, base, nullptr, -1), -1, 0);
     PKLayer* marks = add(kLayerTombow, base, nullptr, -1);
-    marks->SetPageInfo(&pageInfo);
+    marks->SetPageInfo(&m_pageInfo);
     if (auto* tombow = dynamic_cast<PKTombowLayer*>(marks)) tombow->Setup(marks->GetName().GetStr());
     InsertLayer(marks, -1, 0);
 
@@ -104,7 +104,7 @@ void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
     SetCurrentLayer(drawing);
     BackupLayer(drawing);
   } catch (...) {
-    layers.DeleteAll();
+    m_layers.DeleteAll();
     pkGetPageServices()->NotifyLayerListChanged(this, 1);
     PKPageEditView* view = FindPageEditView(this);
     BackupLayer(view ? view->GetCurrentLayer() : nullptr);
@@ -116,9 +116,9 @@ void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
 
 int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   PKGuide guide = request.guide;
-  const double base = pageInfo.GetBaseResolution();
-  if (request.snap == 1 && layers.CountByType(kLayerGrid) == 1) {
-    auto* grid = dynamic_cast<PKGridLayer*>(layers.GetByType(kLayerGrid, 0));
+  const double base = m_pageInfo.GetBaseResolution();
+  if (request.snap == 1 && m_layers.CountByType(kLayerGrid) == 1) {
+    auto* grid = dynamic_cast<PKGridLayer*>(m_layers.GetByType(kLayerGrid, 0));
     const double s = grid ? Mm(grid->GetSpacing()) : 0.0;
     if (grid && s > 0.0 && std::isfinite(s)) {
       const double o = Mm(guide.orientation == 0 ? grid->GetOriginX() : grid->GetOriginY());
@@ -180,8 +180,8 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
   const std::vector<char> data = ReadWholeFile(file);
   const std::vector<KxString> lines = PKTextImportLines::Split(data.data(), data.size());
 
-  const double base = pageInfo.GetBaseResolution();
-  const double high = pageInfo.GetHighResolution();
+  const double base = m_pageInfo.GetBaseResolution();
+  const double high = m_pageInfo.GetHighResolution();
   PKPageEditView* view = FindPageEditView(this);
   int x0, y0, leftLimit;
   if (view && view->GetOpenedFrame()) {
@@ -191,7 +191,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
     y0 = static_cast<int>(frame.top * k);
     leftLimit = static_cast<int>(frame.left * k);
   } else {
-    x0 = pageInfo.GetPageWidth().GetAsPixel(high) - kTextStartInset;
+    x0 = m_pageInfo.GetPageWidth().GetAsPixel(high) - kTextStartInset;
     y0 = 0;
     leftLimit = 0;
   }
@@ -199,7 +199,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
   int made = 0;
   for (const KxString& line : lines) {
     if (made > 0 && made % kImportBatch == 0 && !AskToContinue(made)) break;
-    std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &pageInfo));
+    std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &m_pageInfo));
     auto* text = dynamic_cast<PKTextLayer*>(owned.get());
     if (!text) kxThrowError(KXERR_OUT_OF_MEMORY);
     text->SetResolution(base);
@@ -226,11 +226,11 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
 }
 
 PKLayer* PKPageDocument::CreateTextLayerAt(const KxPoint& position, int direction) {
-  std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &pageInfo));
+  std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &m_pageInfo));
   auto* text = dynamic_cast<PKTextLayer*>(owned.get());
   if (!text) return nullptr;
   try {
-    text->SetResolution(pageInfo.GetBaseResolution());
+    text->SetResolution(m_pageInfo.GetBaseResolution());
     text->SetPosition(position.x, position.y);
   } catch (const KxException&) {
     return nullptr;
@@ -244,7 +244,7 @@ PKLayer* PKPageDocument::CreateTextLayerAt(const KxPoint& position, int directio
 // ---------------------------------------------------------------------------
 
 PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupRecord& record) {
-  std::unique_ptr<PKLayer> group(CreateLayer(record.panel ? kLayerPanel : kLayerGroup, -1, &pageInfo));
+  std::unique_ptr<PKLayer> group(CreateLayer(record.panel ? kLayerPanel : kLayerGroup, -1, &m_pageInfo));
   if (!group || !group->GetChildArray()) return nullptr;
   group->SetName(record.name.GetStr());
   if (record.resolution > 0 && std::isfinite(record.resolution)) group->SetResolution(record.resolution);
@@ -259,14 +259,14 @@ PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupRecord& record) {
 }
 
 PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
-  std::unique_ptr<PKLayer> panel(CreateLayer(kLayerPanel, -1, &pageInfo));
+  std::unique_ptr<PKLayer> panel(CreateLayer(kLayerPanel, -1, &m_pageInfo));
   auto* raster = dynamic_cast<PKBitmapLayer*>(panel.get());
   if (!raster || !panel->GetChildArray()) return nullptr;
   try {
     KxString name = record.name.IsEmpty() ? panel->GetName() : record.name;
-    const double base = pageInfo.GetBaseResolution();
+    const double base = m_pageInfo.GetBaseResolution();
     const double r = record.resolution > 0 && std::isfinite(record.resolution) ? record.resolution : base;
-    raster->CreateImage(pageInfo.GetPageWidth().GetAsPixel(r), pageInfo.GetPageHeight().GetAsPixel(r), record.bits, r,
+    raster->CreateImage(m_pageInfo.GetPageWidth().GetAsPixel(r), m_pageInfo.GetPageHeight().GetAsPixel(r), record.bits, r,
                         name.GetStr());
     panel->SetName(name.GetStr());
     PKLayerArray* members = panel->GetChildArray();
@@ -302,7 +302,7 @@ int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
   }
   if (layer->IsLockedEffective()) return -1;
   KxRect rect = LayerRectToPage(layer->GetContentRect(), layer);
-  const KxRect page(0, 0, pageInfo.GetPagePixelWidth(), pageInfo.GetPagePixelHeight());
+  const KxRect page(0, 0, m_pageInfo.GetPagePixelWidth(), m_pageInfo.GetPagePixelHeight());
   rect.left = std::max(rect.left, page.left);
   rect.top = std::max(rect.top, page.top);
   rect.right = std::min(rect.right, page.right);
@@ -313,7 +313,7 @@ int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
     alert.doAlert(nullptr);
     return 0;
   }
-  const int minPx = KxLength(kMinFrameMm, KxLength::kUnitMillimeter).GetAsPixel(pageInfo.GetBaseResolution());
+  const int minPx = KxLength(kMinFrameMm, KxLength::kUnitMillimeter).GetAsPixel(m_pageInfo.GetBaseResolution());
   if (rect.right - rect.left < minPx || rect.bottom - rect.top < minPx) {
     KxAlert alert;
     alert.SetAlertID(kFrameTooSmall, 0);

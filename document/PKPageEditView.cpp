@@ -40,7 +40,7 @@ void PKPageEditView::SyncLayerArray() {
   if (frame && frame->GetChildArray())
     layerArray = frame->GetChildArray();
   else if (doc)
-    layerArray = &doc->layers;
+    layerArray = &doc->GetLayers();
   currentLayer = layerArray ? layerArray->GetCurrentLayer() : nullptr;
 }
 

@@ -19,7 +19,7 @@ PKSelectArea::PKSelectArea() = default;
 PKSelectArea::~PKSelectArea() { delete m_layer; }
 
 void PKSelectArea::CreateLayers(KxVirtualMemory*, PKPageDocument* doc, int width, int height, double resolution) {
-  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerSelectArea, -1, doc ? &doc->pageInfo : nullptr));
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerSelectArea, -1, doc ? doc->GetPageInfo() : nullptr));
   auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get());
   if (!raster) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   raster->CreateImage(width, height, 1, resolution, "");

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const KxException&) {
     return 0;
   }
-  for (int i = 0; i < doc->layers.GetCount(); ++i) {
-    PKLayer* layer = doc->layers.GetLayer(i);
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) {
+    PKLayer* layer = doc->GetLayers().GetLayer(i);
     if (!layer) continue;
     layer->GetBounds();
     layer->GetContentRect();

@@ -133,14 +133,14 @@ void PageSeeds() {
     const std::string folder = pkfuzz::Scratch() + "/page";
     mkdir(folder.c_str(), 0700);
     PKPageDocument doc;
-    doc.pageInfo = PKPageInfo(600, 400, 300);
-    doc.noThumbnail = 1;
-    PKLayer* paper = doc.AddLayer(0, 0, 2, doc.pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1);
-    doc.layers.InsertLayer(paper, 1, 0);
+    *doc.GetPageInfo() = PKPageInfo(600, 400, 300);
+    doc.SetNoThumbnail(1);
+    PKLayer* paper = doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1);
+    doc.GetLayers().InsertLayer(paper, 1, 0);
     const uint32_t kinds[][4] = {{kLayerRasterV3, kLayerTone, kLayerVector, kLayerGuide},
                                  {kLayerText, kLayerFolder, kLayerRuler, kLayerFrameLine}};
     int n = 10 * variant;
-    for (uint32_t type : kinds[variant]) doc.layers.InsertLayer(MakeLayer(type, ++n, &doc.pageInfo), 1, -1);
+    for (uint32_t type : kinds[variant]) doc.GetLayers().InsertLayer(MakeLayer(type, ++n, doc.GetPageInfo()), 1, -1);
     KxFilePath path((folder + "/page.qpg").c_str());
     if (doc.OnSaveDocument(&path) != 1) std::exit(1);
     Seed("fuzz_page_file", "page-" + std::to_string(variant), BundleOf(folder + "/page.qpg", folder + "/layer"));

@@ -11,6 +11,7 @@
 #include "PKBitmapLayer.h"
 #include "PKCloneTarget.h"
 #include "PKComposeHelpers.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 
@@ -37,14 +38,7 @@ bool IsSpecialForCloneImage(const PKLayer& result) {
          kind == kLayerReverse || kind == kLayerVector;
 }
 
-bool IsSpecialForCloneCopy(const PKLayer& result) {
-  switch (result.GetTypeCode()) {
-    case kLayerTone: case kLayerSelectArea: case kLayerMask: case kLayerReverse: case kLayerVector:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsSpecialForCloneCopy(const PKLayer& result) { return LayerTypeHas(result.GetTypeCode(), kColCloneAtBase); }
 
 void AppendSuffix(PKLayer& result, const KxString& name, const char* suffix) {
   if (!suffix) return;

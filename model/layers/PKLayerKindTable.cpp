@@ -21,36 +21,40 @@ struct KindRow {
   int depths[3];
   Limit limit;
   int fixed;
+  uint32_t flags;    // dialog and tool flags (GetLayerKindFlags)
+  uint32_t flags8;   // the flags at depth 8 where they differ; 0 = the same
 };
 
-// Data of the kinds, in code order.
+// Data of the kinds, in code order. Columns: kind, name string, layer type,
+// default depth, depth choices, resolution limit, fixed resolution, dialog and
+// tool flags, the flags at depth 8.
 const KindRow kKinds[] = {
-    {257, 3120, kLayerRaster, 2, {2, 0, 0}, kCap, 0},
-    {258, 3121, kLayerRaster, 1, {1, 8, 0}, kStandard, 1},
-    {259, 3122, kLayerTone, 1, {1, 0, 0}, kCap, 0},
-    {260, 3123, kLayerText, 1, {2, 0, 0}, kNone, 0},
-    {261, 3124, kLayerGroup, 2, {2, 16, 32}, kStandard, 0},
-    {262, 3125, kLayerPanel, 2, {2, 16, 32}, kStandard, 0},
-    {263, 3133, kLayerVector, 2, {2, 0, 0}, kCap, 0},
-    {264, 3135, kLayerTextGroup, 2, {32, 0, 0}, kStandard, 0},
-    {265, 3139, kLayerTone, 8, {8, 0, 0}, kGreyStandard, 0},
-    {266, 3142, kLayerColor, 8, {8, 0, 0}, kCap, 0},
-    {267, 3144, kLayerFolder, 2, {2, 0, 0}, kStandard, 0},
-    {268, 3145, kLayerTextFolder, 2, {2, 0, 0}, kStandard, 0},
-    {269, 3146, kLayerRasterV3, 2, {1, 2, 8}, kCap, 0},
-    {272, 3143, kLayerReverse, 1, {1, 0, 0}, kCap, 0},
-    {513, 3126, kLayerSelectArea, 1, {1, 0, 0}, kCap, 1},
-    {769, 3127, kLayerRuler, 1, {0, 0, 0}, kNone, 1},
-    {770, 3128, kLayerFrameLine, 2, {2, 0, 0}, kCap, 0},
-    {771, 3136, kLayerRulerVanish, 1, {0, 0, 0}, kNone, 1},
-    {772, 3137, kLayerRulerRadial, 1, {0, 0, 0}, kNone, 1},
-    {773, 3138, kLayerRulerParallel, 1, {0, 0, 0}, kNone, 1},
-    {774, 3150, kLayer3DRuler, 1, {0, 0, 0}, kNone, 1},
-    {1025, 3129, kLayerGuide, 1, {0, 0, 0}, kNone, 1},
-    {1281, 3130, kLayerGrid, 0, {0, 0, 0}, kNoChoices, 0},
-    {1282, 3131, kLayerTombow, 0, {0, 0, 0}, kNoChoices, 0},
-    {1283, 3132, kLayerTemplate, 32, {32, 0, 0}, kStandard, 1},
-    {1537, 3134, kLayerMask, 1, {1, 0, 0}, kCap, 0},
+    {257, 3120, kLayerRaster, 2, {2, 0, 0}, kCap, 0, 0x2177, 0},
+    {258, 3121, kLayerRaster, 1, {1, 8, 0}, kStandard, 1, 0x2137, 0},
+    {259, 3122, kLayerTone, 1, {1, 0, 0}, kCap, 0, 0x2db4, 0},
+    {260, 3123, kLayerText, 1, {2, 0, 0}, kNone, 0, 0x2174, 0},
+    {261, 3124, kLayerGroup, 2, {2, 16, 32}, kStandard, 0, 0x210f, 0},
+    {262, 3125, kLayerPanel, 2, {2, 16, 32}, kStandard, 0, 0x210f, 0},
+    {263, 3133, kLayerVector, 2, {2, 0, 0}, kCap, 0, 0x2d75, 0},
+    {264, 3135, kLayerTextGroup, 2, {32, 0, 0}, kStandard, 0, 0x210d, 0},
+    {265, 3139, kLayerTone, 8, {8, 0, 0}, kGreyStandard, 0, 0x21b7, 0},
+    {266, 3142, kLayerColor, 8, {8, 0, 0}, kCap, 0, 0x2127, 0},
+    {267, 3144, kLayerFolder, 2, {2, 0, 0}, kStandard, 0, 0x2105, 0},
+    {268, 3145, kLayerTextFolder, 2, {2, 0, 0}, kStandard, 0, 0x210d, 0},
+    {269, 3146, kLayerRasterV3, 2, {1, 2, 8}, kCap, 0, 0x2f7f, 0x3fff},
+    {272, 3143, kLayerReverse, 1, {1, 0, 0}, kCap, 0, 0xd05, 0},
+    {513, 3126, kLayerSelectArea, 1, {1, 0, 0}, kCap, 1, 0x2d25, 0},
+    {769, 3127, kLayerRuler, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
+    {770, 3128, kLayerFrameLine, 2, {2, 0, 0}, kCap, 0, 0x2125, 0},
+    {771, 3136, kLayerRulerVanish, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
+    {772, 3137, kLayerRulerRadial, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
+    {773, 3138, kLayerRulerParallel, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
+    {774, 3150, kLayer3DRuler, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
+    {1025, 3129, kLayerGuide, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
+    {1281, 3130, kLayerGrid, 0, {0, 0, 0}, kNoChoices, 0, 0x2165, 0},
+    {1282, 3131, kLayerTombow, 0, {0, 0, 0}, kNoChoices, 0, 0x2125, 0},
+    {1283, 3132, kLayerTemplate, 32, {32, 0, 0}, kStandard, 1, 0x2104, 0},
+    {1537, 3134, kLayerMask, 1, {1, 0, 0}, kCap, 0, 0x2d25, 0},
 };
 
 // The type table, in code order. Columns: type, file extension, base type,
@@ -63,15 +67,15 @@ const PKLayerTypeRow kTypes[] = {
     {kLayerRasterV3, "qra", kLayerRaster, 269, 27, 0,
      kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
          kColMakesImage | kColFinishedLine},
-    {kLayerTombow, "qtb", kLayerTombow, 1282, 17, 2, kColDrawsAlways | kColNeverRendered},
+    {kLayerTombow, "qtb", kLayerTombow, 1282, 17, 2, kColDrawsAlways | kColNeverRendered | kColDroppedWhenCombining},
     {kLayerTone, "qtn", kLayerRaster, 259, 3, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget},
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColCloneAtBase},
     {kLayerVector, "qvt", kLayerRaster, 263, 19, 0,
      kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution | kColFinishedLine},
+         kColMakesImage | kColBaseResolution | kColFinishedLine | kColCloneAtBase},
     {kLayerGuide, "qgd", kLayerGuide, 1025, 15, 3, kColNeverRendered},
     {kLayerText, "qtx", kLayerRaster, 260, 5, 0, kImg | kColSearchesPixels},
-    {kLayerGrid, "qgr", kLayerGrid, 1281, 16, 1, kColDrawsAlways | kColNeverRendered},
+    {kLayerGrid, "qgr", kLayerGrid, 1281, 16, 1, kColDrawsAlways | kColNeverRendered | kColDroppedWhenCombining},
     {kLayerTemplate, "qtp", kLayerTemplate, 1283, 18, 0, kImg | kColSearchesPixels | kColMakesImage},
     {kLayerGroup, "qgu", kLayerRaster, 261, 6, 0, kImg | kColGroup | kColSearchesPixels},
     {kLayerPanel, "qfg", kLayerRaster, 262, 7, 0, kImg | kColGroup | kColSearchesPixels},
@@ -83,14 +87,14 @@ const PKLayerTypeRow kTypes[] = {
      kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
     {kLayerMask, "qmk", kLayerMask, 1537, 20, 6,
      kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution},
+         kColMakesImage | kColBaseResolution | kColCloneAtBase},
     {kLayerReverse, "qre", kLayerRaster, 272, 21, 0,
      kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution | kColDroppedInOldLayout},
+         kColMakesImage | kColBaseResolution | kColDroppedInOldLayout | kColCloneAtBase},
     {kLayerFrameLine, "qfl", kLayerRuler, 770, 14, 0, kImg | kColRuler | kColSearchesPixels | kColPageLevel | kColFinishedLine},
     {kLayerSelectArea, "qsa", kLayerSelectArea, 513, 9, 7,
      kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution},
+         kColMakesImage | kColBaseResolution | kColCloneAtBase},
     {kLayerRuler, "qru", kLayerRuler, 769, 10, 4, kImg | kColRuler | kColNeverRendered | kColFinishedLine},
     {kLayerRulerVanish, "qrv", kLayerRuler, 771, 11, 0, kImg | kColRuler | kColPageLevel},
     {kLayerRulerRadial, "qrc", kLayerRuler, 772, 12, 0, kImg | kColRuler | kColPageLevel},
@@ -279,27 +283,9 @@ int FindLayerKindChoice(double resolution, int kind, double maxResolution) {
 }
 
 uint32_t GetLayerKindFlags(int kind, int depth) {
-  uint32_t f = In(kind, {259, 260, 1283}) ? 0x2174 : 0x2175;
-  if (In(kind, {257, 258, 261, 262, 265, 266, 269})) f |= 0x2;
-  if (In(kind, {261, 262, 264, 266, 267, 268, 272, 513, 769, 770, 771, 772, 773, 774, 1025, 1281, 1282, 1283, 1537}))
-    f &= ~0x10u;
-  if (In(kind, {261, 262, 264, 267, 268, 272, 1283})) f &= ~0x20u;
-  if (In(kind, {258, 259, 261, 262, 264, 265, 266, 267, 268, 272, 513, 769, 770, 771, 772, 773, 774, 1025, 1282,
-                1283, 1537}))
-    f &= ~0x40u;
-  if (kind == 259 || kind == 265) f |= 0x80;
-  if (kind == 269 && depth == 8)
-    f |= 0xC80;
-  else if (In(kind, {259, 263, 513, 1537, 269}))
-    f |= 0xC00;
-  else if (kind == 272)
-    f = (f & ~0x2000u) | 0xC00;
-  if (In(kind, {261, 262, 264, 268})) f |= 0x8;
-  if (kind == 269) {
-    f |= 0x208;
-    if (depth == 8) f |= 0x1000;
-  }
-  return f;
+  const KindRow* row = FindKind(kind);
+  if (!row) return 0x2175;
+  return depth == 8 && row->flags8 ? row->flags8 : row->flags;
 }
 
 uint32_t GetLayerColorFlags(const PKLayer* layer) {

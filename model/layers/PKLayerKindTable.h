@@ -35,6 +35,8 @@ enum PKLayerTypeColumn : uint32_t {
   kColPageLevel = 1u << 12,        // belongs to the page, not to a panel being edited
   kColDroppedInOldLayout = 1u << 13,  // left out of a page saved in the old layout
   kColFinishedLine = 1u << 14,     // output counts it among the finished (line) layers
+  kColCloneAtBase = 1u << 15,      // a clone copy off the base resolution is resampled to it
+  kColDroppedWhenCombining = 1u << 16,  // combining pages leaves it out
 };
 
 struct PKLayerTypeRow {

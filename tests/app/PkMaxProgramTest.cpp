@@ -179,10 +179,12 @@ TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
   EXPECT_TRUE(MenuShown(true)) << "Alt+W opened no menu";
   Xdotool("key Escape");
   EXPECT_TRUE(MenuShown(false));
-  // Alt pressed and released alone opens the first menu; Up wraps to its last
-  // item (Exit) and Return chooses it.
+  // Alt pressed and released alone selects the menu bar and Down opens the first
+  // menu with its first item highlighted; Up wraps to its last item (Exit) and
+  // Return chooses it.
   Xdotool("mousemove --window " + w + " 400 300 key alt");
-  ASSERT_TRUE(MenuShown(true)) << "the Alt key opened no menu";
+  Xdotool("key Down");
+  ASSERT_TRUE(MenuShown(true)) << "Alt and Down opened no menu";
   Xdotool("key Up Return");
   EXPECT_EQ(WaitExit(pid, 10000), 0);
 }

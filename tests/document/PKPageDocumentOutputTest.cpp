@@ -44,13 +44,13 @@ class OutputList : public ::testing::Test {
 protected:
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    doc.pageInfo = PKPageInfo(600.0, 1000, 1000);
-    doc.layers.InsertLayer(new Named("paper", 1), 0, -1);
+    *doc.GetPageInfo() = PKPageInfo(600.0, 1000, 1000);
+    doc.GetLayers().InsertLayer(new Named("paper", 1), 0, -1);
     out.SetOwnsLayers(0);
   }
   template <typename T>
   T* add(T* layer, PKLayerArray* into = nullptr) {
-    (into ? into : &doc.layers)->InsertLayer(layer, 0, -1);
+    (into ? into : &doc.GetLayers())->InsertLayer(layer, 0, -1);
     return layer;
   }
   PKPageDocument doc;
@@ -68,9 +68,9 @@ TEST_F(OutputList, LeavesOutHiddenNeverOutputAndMaskLayers) {
   member->SetVisible(0);
   never->SetOutputAttribute(3);
   mask->SetOpacity(100);
-  doc.layers.UpdateAllInheritedFlags();
+  doc.GetLayers().UpdateAllInheritedFlags();
 
-  doc.BuildOutputLayerList(out, doc.layers, nullptr, 0);
+  doc.BuildOutputLayerList(out, doc.GetLayers(), nullptr, 0);
   EXPECT_EQ(Names(out), "a folder");
   // The visible mask masks every output layer, at full opacity.
   EXPECT_EQ(out.GetLayer(0)->GetMaskLayer(), mask);
@@ -80,7 +80,7 @@ TEST_F(OutputList, LeavesOutHiddenNeverOutputAndMaskLayers) {
   mask->SetVisible(0);
   PKLayerArray again;
   again.SetOwnsLayers(0);
-  doc.BuildOutputLayerList(again, doc.layers, nullptr, 0);
+  doc.BuildOutputLayerList(again, doc.GetLayers(), nullptr, 0);
   EXPECT_EQ(again.GetLayer(0)->GetMaskLayer(), nullptr);
 }
 
@@ -92,7 +92,7 @@ TEST_F(OutputList, KeepLayerHidesOtherRastersForTheRunOnly) {
   PKLayer* hidden = add(new Named("hidden", 1));
   PKLayer* v3 = add(new Named("v3", 5));
   hidden->SetVisible(0);
-  doc.BuildOutputLayerList(out, doc.layers, keep, 0);
+  doc.BuildOutputLayerList(out, doc.GetLayers(), keep, 0);
   EXPECT_EQ(Names(out), "keep text tone");
   EXPECT_TRUE(v3->IsVisible());
   EXPECT_TRUE(r1->IsVisible());
@@ -100,7 +100,7 @@ TEST_F(OutputList, KeepLayerHidesOtherRastersForTheRunOnly) {
 }
 
 TEST_F(OutputList, PanelMembersCarryThePanelClipAndGroupsFollowTheirMembers) {
-  PKLayer* panel = CreateLayer(kLayerPanel, 0, &doc.pageInfo);
+  PKLayer* panel = CreateLayer(kLayerPanel, 0, doc.GetPageInfo());
   ASSERT_NE(panel, nullptr);
   panel->SetName("panel");
   panel->SetResolution(300.0);
@@ -111,7 +111,7 @@ TEST_F(OutputList, PanelMembersCarryThePanelClipAndGroupsFollowTheirMembers) {
   PKLayer* other = add(new Named("other", 1));
   other->SetClipRect(KxRect(1, 2, 3, 4));
 
-  doc.BuildOutputLayerList(out, doc.layers, nullptr, 1);
+  doc.BuildOutputLayerList(out, doc.GetLayers(), nullptr, 1);
   EXPECT_EQ(Names(out), "inside panel other");
   const KxRect expected(20 + 100, 40 + 200, 220 + 100, 440 + 200);
   EXPECT_TRUE(inside->GetClipRect() == expected);
@@ -120,12 +120,12 @@ TEST_F(OutputList, PanelMembersCarryThePanelClipAndGroupsFollowTheirMembers) {
 
   PKLayerArray without;
   without.SetOwnsLayers(0);
-  doc.BuildOutputLayerList(without, doc.layers, nullptr, 0);
+  doc.BuildOutputLayerList(without, doc.GetLayers(), nullptr, 0);
   EXPECT_EQ(Names(without), "inside other");
 }
 
 TEST_F(OutputList, EachReverseLayerOfAGroupOpensItsRangeOnce) {
-  PKLayer* group = CreateLayer(kLayerGroup, 0, &doc.pageInfo);
+  PKLayer* group = CreateLayer(kLayerGroup, 0, doc.GetPageInfo());
   group->SetName("group");
   PKLayerArray* children = group->GetChildArray();
   add(new Named("m1", 1), children);
@@ -135,7 +135,7 @@ TEST_F(OutputList, EachReverseLayerOfAGroupOpensItsRangeOnce) {
   add(new Named("m3", 1), children);
   add(new Named("below", 1));
   add(group);
-  doc.BuildOutputLayerList(out, doc.layers, nullptr, 0);
+  doc.BuildOutputLayerList(out, doc.GetLayers(), nullptr, 0);
   EXPECT_EQ(Names(out), "below rev1* rev2* m1 rev1 m2 rev2 m3");
 }
 
@@ -145,8 +145,8 @@ TEST_F(OutputList, TextFolderStandsAtItsFirstOutputMember) {
   add(new Named("t2", kLayerText, 1));
   add(new Named("folder", kLayerTextFolder));
   add(new Named("top", 1));
-  doc.layers.UpdateAllInheritedFlags();
-  doc.BuildOutputLayerList(out, doc.layers, nullptr, 0);
+  doc.GetLayers().UpdateAllInheritedFlags();
+  doc.BuildOutputLayerList(out, doc.GetLayers(), nullptr, 0);
   // The folder's entry goes just below its topmost output member (t2); texts above stay.
   EXPECT_EQ(Names(out), "t1 folder# t2 folder top");
 }

@@ -1,6 +1,7 @@
 // Drawing a page into an image: which layers each filter draws, reverse layers through the
 // mask, a page rectangle's size and origin, dimming outside an opened frame, and splitting
 // an 8-bit image by thresholds.
+#include "PkImage.h"
 #include "PKPageDocument.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 Image MakeImage(int depth, int w, int h, double res) {
   Image image(KxVOffscreen::CreateOffscreen(depth));
@@ -40,13 +38,7 @@ Image MakeImage(int depth, int w, int h, double res) {
   return image;
 }
 
-uint8_t* at(KxVOffscreen* image, int x, int y) {
-  image->MoveCursor(x, y);
-  KxRect block;
-  uint8_t* base = nullptr;
-  if (!image->GetCurrentBlock(block, base) || !base) return nullptr;
-  return base + (y - block.top) * image->GetBlockRowBytes() + ((x - block.left) * image->GetBitCount() >> 3);
-}
+uint8_t* at(KxVOffscreen* image, int x, int y) { return PkPixelAddress(image, x, y); }
 
 // Covers a rectangle of the destination: paints grey 100 where nothing covers a pixel yet,
 // or adds 1 to the 8-bit mask. Logs its name for every block it is asked to draw.
@@ -91,12 +83,12 @@ class RenderPage : public ::testing::Test {
 protected:
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    doc.pageInfo = PKPageInfo(600.0, 256, 200);  // one block
-    doc.layers.InsertLayer(new Painter(m_log, "paper", 1), 0, -1);
+    *doc.GetPageInfo() = PKPageInfo(600.0, 256, 200);  // one block
+    doc.GetLayers().InsertLayer(new Painter(m_log, "paper", 1), 0, -1);
   }
   Painter* add(const char* name, uint32_t type, KxRect rect = KxRect(), int depth = 0) {
     Painter* p = new Painter(m_log, name, type, rect, depth);
-    doc.layers.InsertLayer(p, 0, -1);
+    doc.GetLayers().InsertLayer(p, 0, -1);
     return p;
   }
   // Layers drawn (once each: every test image is one block).
@@ -130,7 +122,7 @@ TEST_F(RenderPage, FiltersChooseTheLayersTopFirst) {
   hidden->SetVisible(0);
   EXPECT_EQ(render(0), (Log{"b", "hidden", "a"}));
   EXPECT_EQ(render(1), (Log{"b", "a"}));
-  doc.layers.SetCurrentIndex(7);  // b
+  doc.GetLayers().SetCurrentIndex(7);  // b
   EXPECT_EQ(render(4), (Log{"a"}));
 }
 
@@ -141,7 +133,7 @@ TEST_F(RenderPage, SelectedLayersAndFolders) {
   Painter* folder = add("folder", 0x1001);
   Painter* loose = add("loose", 1);
   Painter* ruler = add("ruler", kLayerRuler);
-  doc.layers.UpdateAllInheritedFlags();
+  doc.GetLayers().UpdateAllInheritedFlags();
   loose->SetSelected(1);
   ruler->SetSelected(1);
   m1->SetSelected(1);
@@ -238,7 +230,7 @@ TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
       }
   }
   doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 256, 200));
-  std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, 1, &doc.pageInfo));
+  std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, 1, doc.GetPageInfo()));
   auto* raster = static_cast<PKBitmapLayer*>(target.get());
   raster->CreateImage(256, 200, 8, 600, "floating");
   raster->GetImage()->RectFill(KxRect(0, 0, 256, 200), 0, 0x000000);  // density 255 everywhere

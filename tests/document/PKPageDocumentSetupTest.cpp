@@ -95,20 +95,20 @@ struct TempTextFile {
 // owner as the owner's member.
 TEST(PKPageDocumentSetup, NewPageStacksPaperCropMarksGridAndDrawingLayer) {
   auto doc = NewPage();
-  EXPECT_EQ(Types(doc->layers), (std::vector<uint32_t>{kLayerRaster, kLayerTombow, kLayerGrid, kLayerRuler, kLayerRasterV3}));
-  PKLayer* drawing = doc->layers.GetByType(5, 0);
+  EXPECT_EQ(Types(doc->GetLayers()), (std::vector<uint32_t>{kLayerRaster, kLayerTombow, kLayerGrid, kLayerRuler, kLayerRasterV3}));
+  PKLayer* drawing = doc->GetLayers().GetByType(5, 0);
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(doc->GetCurrentLayer(), drawing);
   EXPECT_EQ(drawing->IsSelected(), 1);
   EXPECT_EQ(drawing->GetOutputAttribute(), 1u);
-  EXPECT_EQ(doc->layers.GetLayer(3)->GetFolderDepth(), drawing->GetFolderDepth() + 1);
-  EXPECT_EQ(doc->layers.GetLayer(3)->IsSelected(), 0);
-  EXPECT_STREQ(doc->layers.GetLayer(0)->GetName().GetStr(), "DummyLayer");
-  EXPECT_EQ(doc->layers.GetLayer(0)->GetResolution(), doc->pageInfo.GetReducedResolution(1));
-  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(kLayerTombow, 0));
+  EXPECT_EQ(doc->GetLayers().GetLayer(3)->GetFolderDepth(), drawing->GetFolderDepth() + 1);
+  EXPECT_EQ(doc->GetLayers().GetLayer(3)->IsSelected(), 0);
+  EXPECT_STREQ(doc->GetLayers().GetLayer(0)->GetName().GetStr(), "DummyLayer");
+  EXPECT_EQ(doc->GetLayers().GetLayer(0)->GetResolution(), doc->GetPageInfo()->GetReducedResolution(1));
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->GetLayers().GetByType(kLayerTombow, 0));
   ASSERT_NE(marks, nullptr);
   EXPECT_EQ(marks->GetResolution(), 600.0);
-  EXPECT_EQ(marks->GetPageInfo(), &doc->pageInfo);  // shares the page's geometry
+  EXPECT_EQ(marks->GetPageInfo(), doc->GetPageInfo());  // shares the page's geometry
 }
 
 namespace {
@@ -134,7 +134,7 @@ TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
     PKPageWindow window(doc.get(), &view);  // inserting now tells the views
     view.SyncLayerArray();
     EXPECT_ANY_THROW(doc->SetupNewPage(PKPageInfo(600)));
-    EXPECT_EQ(doc->layers.GetCount(), 0);
+    EXPECT_EQ(doc->GetLayers().GetCount(), 0);
     EXPECT_GT(services.notifications, 3);  // the views heard of the emptied list
   }
   doc.reset();
@@ -147,14 +147,14 @@ TEST(PKPageDocumentSetup, SnappedGuideRoundsHalfwayAwayFromTheGridOrigin) {
   } cases[] = {{0, 15, 20}, {0, -15, -20}, {0, 14.9, 10}, {3, 8, 13}, {3, -2, -7}};
   for (const Case& c : cases) {
     auto doc = NewPage();
-    auto* grid = dynamic_cast<PKGridLayer*>(doc->layers.GetByType(kLayerGrid, 0));
+    auto* grid = dynamic_cast<PKGridLayer*>(doc->GetLayers().GetByType(kLayerGrid, 0));
     ASSERT_NE(grid, nullptr);
     grid->SetOrigin(KxLength(c.origin, KxLength::kUnitMillimeter), KxLength(0.0, KxLength::kUnitMillimeter));
     PKGuideRequest request;
     request.guide.position = KxLength(c.position, KxLength::kUnitMillimeter, 600);
     request.snap = 1;
     ASSERT_EQ(doc->AddGuide(request), 1);
-    auto* guides = dynamic_cast<PKGuideLayer*>(doc->layers.GetByType(kLayerGuide, 0));
+    auto* guides = dynamic_cast<PKGuideLayer*>(doc->GetLayers().GetByType(kLayerGuide, 0));
     ASSERT_NE(guides, nullptr);
     ASSERT_EQ(guides->GetGuideCount(), 1);
     EXPECT_NEAR(guides->GetGuide(0).position.GetAs(KxLength::kUnitMillimeter), c.expected, 1e-9) << c.position;
@@ -166,13 +166,13 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
   PKGuideRequest request;
   request.guide.position = KxLength(30.0, KxLength::kUnitMillimeter, 600);
   doc->AddGuide(request);
-  PKLayer* guides = doc->layers.GetByType(kLayerGuide, 0);
+  PKLayer* guides = doc->GetLayers().GetByType(kLayerGuide, 0);
   ASSERT_NE(guides, nullptr);
   doc->SetCurrentLayer(guides);
   const int undoBefore = doc->GetUndoManager()->GetUndoCount();
   request.guide.position = KxLength(40.0, KxLength::kUnitMillimeter, 600);
   doc->AddGuide(request);
-  EXPECT_EQ(doc->layers.CountByType(kLayerGuide), 1);
+  EXPECT_EQ(doc->GetLayers().CountByType(kLayerGuide), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 2);
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undoBefore + 1);
   EXPECT_FALSE(doc->GetUndoManager()->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
@@ -182,7 +182,7 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
 
 namespace {
 
-int CountTexts(const PKPageDocument& doc) { return doc.layers.CountByType(kLayerText); }
+int CountTexts(const PKPageDocument& doc) { return doc.GetLayers().CountByType(kLayerText); }
 
 }  // namespace
 
@@ -192,8 +192,8 @@ TEST(PKPageDocumentSetup, ImportTextMakesOneLayerPerNonEmptyLine) {
   EXPECT_EQ(doc->ImportTextFile(file.File()), 3);
   ASSERT_EQ(CountTexts(*doc), 3);
   std::vector<std::string> texts;
-  for (int i = 0; i < doc->layers.GetCount(); ++i) {
-    if (auto* t = dynamic_cast<PKTextLayer*>(doc->layers.GetLayer(i))) texts.emplace_back(t->GetText().GetStr());
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) {
+    if (auto* t = dynamic_cast<PKTextLayer*>(doc->GetLayers().GetLayer(i))) texts.emplace_back(t->GetText().GetStr());
   }
   EXPECT_NE(std::find(texts.begin(), texts.end(), "last without break"), texts.end());
 
@@ -237,11 +237,11 @@ TEST(PKPageDocumentSetup, ImportedTextsStepLeftByTheirFrameWidth) {
     doc->ImportTextFile(file.File());
   }
   std::vector<KxPoint> at;
-  for (int i = 0; i < doc->layers.GetCount(); ++i) {
-    if (doc->layers.GetLayer(i)->GetTypeCode() == kLayerText) at.push_back(doc->layers.GetLayer(i)->GetPosition());
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) {
+    if (doc->GetLayers().GetLayer(i)->GetTypeCode() == kLayerText) at.push_back(doc->GetLayers().GetLayer(i)->GetPosition());
   }
   ASSERT_EQ(at.size(), 2u);
-  const int x0 = doc->pageInfo.GetPageWidth().GetAsPixel(1200) - 200;
+  const int x0 = doc->GetPageInfo()->GetPageWidth().GetAsPixel(1200) - 200;
   const bool firstBelow = at[0].x == x0;
   const KxPoint first = firstBelow ? at[0] : at[1], second = firstBelow ? at[1] : at[0];
   EXPECT_EQ(first.x, x0);
@@ -251,7 +251,7 @@ TEST(PKPageDocumentSetup, ImportedTextsStepLeftByTheirFrameWidth) {
 
 TEST(PKPageDocumentSetup, FrameOutsideThePageIsRefusedWithAnAlert) {
   auto doc = NewPage();
-  EXPECT_EQ(doc->OpenFrameLayer(doc->layers.GetLayer(3)), -1);  // not a panel frame
+  EXPECT_EQ(doc->OpenFrameLayer(doc->GetLayers().GetLayer(3)), -1);  // not a panel frame
   PKGroupRecord record;
   record.panel = 1;
   record.name = "frame";
@@ -267,14 +267,14 @@ TEST(PKPageDocumentSetup, FrameOutsideThePageIsRefusedWithAnAlert) {
 TEST(PKPageDocumentSetup, LeafLayersReplaceGroupsByTheirMembers) {
   auto doc = NewPage();
   PKGroupRecord record;
-  record.members.Add(CreateLayer(kLayerRasterV3, 1, &doc->pageInfo));
-  record.members.Add(CreateLayer(kLayerTone, -1, &doc->pageInfo));
+  record.members.Add(CreateLayer(kLayerRasterV3, 1, doc->GetPageInfo()));
+  record.members.Add(CreateLayer(kLayerTone, -1, doc->GetPageInfo()));
   PKLayer* group = doc->CreateGroupLayer(record);
   ASSERT_NE(group, nullptr);
   doc->InsertLayer(group, -1, 0);
   PKLayerArray flat;
   flat.SetOwnsLayers(0);
-  CollectLeafLayers(&flat, &doc->layers);
+  CollectLeafLayers(&flat, &doc->GetLayers());
   std::vector<uint32_t> types = Types(flat);
   EXPECT_EQ(std::count(types.begin(), types.end(), 4097u), 0);
   EXPECT_EQ(std::count(types.begin(), types.end(), 257u), 1);
@@ -284,11 +284,11 @@ TEST(PKPageDocumentSetup, LeafLayersReplaceGroupsByTheirMembers) {
 TEST(PKPageDocumentSetup, ToneMaskChangeReachesGroupMembersAndUndoes) {
   auto doc = NewPage();
   PKGroupRecord record;
-  PKLayer* tone = CreateLayer(kLayerTone, -1, &doc->pageInfo);
+  PKLayer* tone = CreateLayer(kLayerTone, -1, doc->GetPageInfo());
   record.members.Add(tone);
   doc->InsertLayer(doc->CreateGroupLayer(record), -1, 0);
   auto parent = std::make_unique<PKDoItemMulti>();
-  doc->ApplyToneMask(1, &doc->layers, parent.get());
+  doc->ApplyToneMask(1, &doc->GetLayers(), parent.get());
   EXPECT_EQ(static_cast<PKToneLayer*>(tone)->GetDisplayWord(3), 1);
   EXPECT_GE(parent->GetChildCount(), 2);  // the tone member and the drawing layer (type 5)
   PKEditContext context;
@@ -306,10 +306,10 @@ TEST(PKPageDocumentSetup, PanelLayerHoldsDrawingAndMaskMembers) {
   PKLayer* panel = doc->CreatePanelLayer(record);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetTypeCode(), 8193u);
-  EXPECT_EQ(doc->layers.IndexOf(panel), doc->layers.GetCount() - 1);
+  EXPECT_EQ(doc->GetLayers().IndexOf(panel), doc->GetLayers().GetCount() - 1);
   EXPECT_EQ(doc->GetCurrentLayer(), panel);
   ASSERT_NE(panel->GetImage(), nullptr);
-  EXPECT_EQ(panel->GetImage()->GetWidth(), doc->pageInfo.GetPageWidth().GetAsPixel(300));
+  EXPECT_EQ(panel->GetImage()->GetWidth(), doc->GetPageInfo()->GetPageWidth().GetAsPixel(300));
   std::vector<uint32_t> members = Types(*panel->GetChildArray());
   EXPECT_EQ(std::count(members.begin(), members.end(), 5u), 1);
   EXPECT_EQ(std::count(members.begin(), members.end(), 0x100001u), 1);
@@ -317,10 +317,10 @@ TEST(PKPageDocumentSetup, PanelLayerHoldsDrawingAndMaskMembers) {
 
 TEST(PKPageDocumentSetup, CommittedCropMarkSettingsUndoOnThePage) {
   auto doc = NewPage();
-  auto* marks = dynamic_cast<PKTombowLayer*>(doc->layers.GetByType(kLayerTombow, 0));
+  auto* marks = dynamic_cast<PKTombowLayer*>(doc->GetLayers().GetByType(kLayerTombow, 0));
   ASSERT_NE(marks, nullptr);
   marks->BeginSettingsEdit();
-  PKPageInfo edited(doc->pageInfo);
+  PKPageInfo edited(*doc->GetPageInfo());
   edited.SetBleed(KxLength(2.0, KxLength::kUnitMillimeter));
   edited.SetFrameOffset(KxLength(4.0, KxLength::kUnitMillimeter));
   PKPageUndoReceiver window(doc.get(), nullptr);
@@ -329,9 +329,9 @@ TEST(PKPageDocumentSetup, CommittedCropMarkSettingsUndoOnThePage) {
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), undo + 1);
   auto mm = [](const KxLength& l) { return l.GetAs(KxLength::kUnitMillimeter); };
   ASSERT_EQ(doc->Undo(), 1);
-  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 5.0);
-  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetFrameOffset()), 0.0);
+  EXPECT_DOUBLE_EQ(mm(doc->GetPageInfo()->GetBleed()), 5.0);
+  EXPECT_DOUBLE_EQ(mm(doc->GetPageInfo()->GetFrameOffset()), 0.0);
   ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetBleed()), 2.0);
-  EXPECT_DOUBLE_EQ(mm(doc->pageInfo.GetFrameOffset()), 4.0);
+  EXPECT_DOUBLE_EQ(mm(doc->GetPageInfo()->GetBleed()), 2.0);
+  EXPECT_DOUBLE_EQ(mm(doc->GetPageInfo()->GetFrameOffset()), 4.0);
 }

@@ -34,24 +34,24 @@ bool IsFolder(const KxFilePath& path) {
 }
 
 TEST_F(PageTest, ConstructionMakesOwnWorkFolderAndDestructionRemovesIt) {
-  EXPECT_TRUE(IsFolder(doc->workFolder));
+  EXPECT_TRUE(IsFolder(doc->GetWorkFolder()));
   KxString name;
-  doc->workFolder.GetFileName(name);
+  doc->GetWorkFolder().GetFileName(name);
   ASSERT_EQ(name.GetLength(), 7);
   EXPECT_EQ(std::string(name.GetStr()).substr(0, 3), "doc");
 
   auto second = std::make_unique<PKPageDocument>();
-  EXPECT_TRUE(IsFolder(second->workFolder));
-  EXPECT_FALSE(second->workFolder == doc->workFolder);
-  KxFilePath kept = second->workFolder;
+  EXPECT_TRUE(IsFolder(second->GetWorkFolder()));
+  EXPECT_FALSE(second->GetWorkFolder() == doc->GetWorkFolder());
+  KxFilePath kept = second->GetWorkFolder();
   std::ofstream(std::string(kept.GetPathString().GetStr()) + "/scratch") << "x";
   second.reset();
   EXPECT_FALSE(IsFolder(kept));
 
   EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetName().GetStr()), "新建页面");
-  EXPECT_EQ(doc->quickMaskLayerId, -1);
-  EXPECT_EQ(doc->layers.HasWorkLayer(), 1);
-  EXPECT_EQ(doc->layers.GetOwnsLayers(), 1);
+  EXPECT_EQ(doc->GetQuickMaskLayerId(), -1);
+  EXPECT_EQ(doc->GetLayers().HasWorkLayer(), 1);
+  EXPECT_EQ(doc->GetLayers().GetOwnsLayers(), 1);
 }
 
 struct CountingTransformer : PKImageTransformer {
@@ -76,7 +76,7 @@ TEST_F(PageTest, ModifiedByNewOrChangedLayersButNeverByThePaper) {
 
   layer->SetDocumentFilePath(KxFilePath("/somewhere/layer/0001.qrl"));
   EXPECT_FALSE(doc->IsModified());
-  doc->layers.GetLayer(0)->PushModify();
+  doc->GetLayers().GetLayer(0)->PushModify();
   EXPECT_FALSE(doc->IsModified());
   layer->PushModify();
   EXPECT_TRUE(doc->IsModified());
@@ -106,14 +106,14 @@ TEST_F(PageTest, LayerCountsResolutionsAndFrames) {
   AddRaster();
   std::unique_ptr<PKLayer> loose(doc->AddLayer(0, 0, 8, 300.0, nullptr, 1, -1));  // not inserted: does not count
   PKLayer* low = doc->AddLayer(0, 0, 8, 300.0, nullptr, 1, -1);
-  doc->layers.InsertLayer(low, 1, -1);
+  doc->GetLayers().InsertLayer(low, 1, -1);
   EXPECT_EQ(doc->CountAllLayers(), 2);
   EXPECT_EQ(doc->GetMaxLayerResolution(), 600.0);
   EXPECT_EQ(doc->HasFrameLayer(), 0);
 }
 
 TEST_F(PageTest, NearestResolutionPrefersEarlierCandidatesOnTies) {
-  doc->pageInfo.SetLevels(150.0, 300.0, 500.0);  // base 600, reduced 500, 300, 150
+  doc->GetPageInfo()->SetLevels(150.0, 300.0, 500.0);  // base 600, reduced 500, 300, 150
   struct Case {
     double in, out;
   } cases[] = {
@@ -126,14 +126,14 @@ TEST_F(PageTest, NearestResolutionPrefersEarlierCandidatesOnTies) {
 }
 
 TEST_F(PageTest, NearestResolutionAtTheBaseLevelIsTheApplicationsPageResolution) {
-  doc->pageInfo.SetBaseResolution(350.0);
-  doc->pageInfo.SetLevels(150.0, 300.0, 340.0);
+  doc->GetPageInfo()->SetBaseResolution(350.0);
+  doc->GetPageInfo()->SetLevels(150.0, 300.0, 340.0);
   // No page window: 600. An exact match of the base is still answered as it is.
   EXPECT_EQ(doc->NearestResolution(360.0), 600.0);
   EXPECT_EQ(doc->NearestResolution(350.0), 350.0);
   EXPECT_EQ(doc->NearestResolution(310.0), 300.0);  // other levels answer the page's own value
   PKPageDocument other;
-  other.pageInfo.SetBaseResolution(400.0);
+  other.GetPageInfo()->SetBaseResolution(400.0);
   Window below(doc.get());
   Window top(&other);  // made last: the top-most window
   EXPECT_EQ(doc->NearestResolution(360.0), 400.0);
@@ -162,13 +162,13 @@ TEST_F(PageTest, RectanglesMapBetweenPageAndLayerTruncatingTowardZero) {
 }
 
 TEST_F(PageTest, SpreadSideFollowsStructureAndMerge) {
-  doc->pageInfo.SetSpread(1, 0);  // single page
-  ASSERT_FALSE(doc->pageInfo.IsSpread());
+  doc->GetPageInfo()->SetSpread(1, 0);  // single page
+  ASSERT_FALSE(doc->GetPageInfo()->IsSpread());
   EXPECT_EQ(doc->GetSpreadSide(1), 0);
-  doc->pageInfo.SetSpread(0, 0);
-  ASSERT_TRUE(doc->pageInfo.IsSpread());
+  doc->GetPageInfo()->SetSpread(0, 0);
+  ASSERT_TRUE(doc->GetPageInfo()->IsSpread());
   EXPECT_EQ(doc->GetSpreadSide(1), 1);
-  doc->pageInfo.SetMerge(1, 5.0);
+  doc->GetPageInfo()->SetMerge(1, 5.0);
   EXPECT_EQ(doc->GetSpreadSide(1), 0);
   EXPECT_EQ(doc->GetSpreadSide(0), 1);
 }
@@ -183,11 +183,11 @@ struct FakeFrame : PKLayer {
 };
 
 TEST_F(PageTest, WindowLookupsFollowZOrderAndOpenedFrames) {
-  EXPECT_EQ(doc->GetActiveLayerArray(), &doc->layers);
+  EXPECT_EQ(doc->GetActiveLayerArray(), &doc->GetLayers());
   EXPECT_EQ(doc->GetFrameRect(), KxRect(0, 0, 1200, 1600));
 
   FakeFrame frame;
-  frame.SetPageInfo(&doc->pageInfo);
+  frame.SetPageInfo(doc->GetPageInfo());
   frame.SetResolution(300.0);
   frame.SetPosition(200, 400);  // page (100, 200)
   frame.content = KxRect(10, 20, 110, 220);
@@ -275,13 +275,13 @@ class ControlsTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    auto printControl = std::make_unique<Recording<PKPrintControl>>(&doc->pageInfo, FakeControl{&log, "print"});
-    auto rulerControl = std::make_unique<FakeRuler>(&doc->pageInfo, FakeControl{&log, "ruler"});
+    auto printControl = std::make_unique<Recording<PKPrintControl>>(doc->GetPageInfo(), FakeControl{&log, "print"});
+    auto rulerControl = std::make_unique<FakeRuler>(doc->GetPageInfo(), FakeControl{&log, "ruler"});
     print = printControl.get();
     ruler = rulerControl.get();
-    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(&doc->pageInfo, FakeControl{&log, "filter"}),
+    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(doc->GetPageInfo(), FakeControl{&log, "filter"}),
                      std::move(printControl),
-                     std::make_unique<Recording<PKTextFrameControl>>(&doc->pageInfo, FakeControl{&log, "text"}),
+                     std::make_unique<Recording<PKTextFrameControl>>(doc->GetPageInfo(), FakeControl{&log, "text"}),
                      std::move(rulerControl));
   }
   Recording<PKPrintControl>& Print() { return *print; }
@@ -399,7 +399,7 @@ TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
 TEST_F(PageTest, StoryInformationTextsAreFoundByKind) {
   EXPECT_EQ(doc->HasPageNumberText(), 0);
   auto* text = static_cast<PKTextLayer*>(doc->AddLayer(0, 0, 1, 0.0, nullptr, kLayerText, -1));
-  doc->layers.InsertLayer(text, 1, -1);
+  doc->GetLayers().InsertLayer(text, 1, -1);
   struct Case {
     int kind, infoAorD, number, sequence;
   } cases[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {4, 1, 0, 0}, {8, 1, 0, 0}, {2, 0, 1, 0},
@@ -414,27 +414,27 @@ TEST_F(PageTest, StoryInformationTextsAreFoundByKind) {
 
 TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
   auto addBalloon = [&](PKLayerArray& into, int id, int flag) {
-    auto* b = static_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &doc->pageInfo));
+    auto* b = static_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, doc->GetPageInfo()));
     b->SetLinkId(id);
     b->SetLinkFlag(flag);
     into.InsertLayer(b, 1, -1);
     return b;
   };
   doc->CheckBalloonLinks();
-  EXPECT_EQ(doc->balloonLinkFlag, 0);
-  addBalloon(doc->layers, 1, 1);
-  PKLayer* group = CreateLayer(kLayerGroup, -1, &doc->pageInfo);
-  doc->layers.InsertLayer(group, 1, -1);
+  EXPECT_EQ(doc->GetBalloonLinkFlag(), 0);
+  addBalloon(doc->GetLayers(), 1, 1);
+  PKLayer* group = CreateLayer(kLayerGroup, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(group, 1, -1);
   PKTextGroupLayer* nested = addBalloon(*group->GetChildArray(), 1, 0);  // found inside the group
   doc->CheckBalloonLinks();
-  EXPECT_EQ(doc->balloonLinkFlag, 0);
+  EXPECT_EQ(doc->GetBalloonLinkFlag(), 0);
   nested->SetLinkFlag(1);  // same id and flag twice
   doc->CheckBalloonLinks();
-  EXPECT_EQ(doc->balloonLinkFlag, 1);
+  EXPECT_EQ(doc->GetBalloonLinkFlag(), 1);
   nested->SetLinkFlag(0);
   nested->SetLinkId(2);  // id 2 carried by no balloon with a flag
   doc->CheckBalloonLinks();
-  EXPECT_EQ(doc->balloonLinkFlag, 1);
+  EXPECT_EQ(doc->GetBalloonLinkFlag(), 1);
 }
 
 }  // namespace
@@ -451,7 +451,7 @@ TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
     source->GetImage()->RectFill(KxRect(10, 10, 20, 20), 0, 0xFF000000u);
     source->OnSaveDocument(&path);
   }
-  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()));
   layer->SetSkipImage(1);
   layer->OnOpenDocument(path);
   EXPECT_EQ(layer->GetImage(), nullptr);
@@ -523,10 +523,10 @@ TEST_F(PageTest, LayersCopiedIntoAnotherPageTakeThatPagesGeometryAndResolution) 
   PKLayer* layer = doc->AddLayer(64, 32, 8, 600.0, nullptr, 1, -1);
   std::unique_ptr<PKLayer> owned(layer);
   PKPageDocument other;
-  other.pageInfo = PKPageInfo(300.0, 600, 800);  // candidates 300 and 150 only
+  *other.GetPageInfo() = PKPageInfo(300.0, 600, 800);  // candidates 300 and 150 only
   std::unique_ptr<PKLayer> copy(layer->CloneForDocument(1, other, nullptr, nullptr));
   ASSERT_TRUE(copy);
-  EXPECT_EQ(copy->GetPageInfo(), &other.pageInfo);
+  EXPECT_EQ(copy->GetPageInfo(), other.GetPageInfo());
   EXPECT_EQ(copy->GetResolution(), 300.0);
   ASSERT_TRUE(copy->GetImage());
   EXPECT_EQ(copy->GetImage()->GetResolution(), 300.0);

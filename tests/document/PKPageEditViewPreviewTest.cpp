@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkImage.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKBitmap.h"
@@ -51,16 +52,13 @@ struct RecordingRenderer : PKLayerRenderer {
   PKServicesScope m_wiring;
 };
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
 
 class OutputPreview : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
     saved = pkGetOutputDefaults();
-    doc.pageInfo = PKPageInfo(25.4);  // A4 at one pixel per millimetre
+    *doc.GetPageInfo() = PKPageInfo(25.4);  // A4 at one pixel per millimetre
     window = std::make_unique<PKPageWindow>(&doc, &view);
     // The page's print settings: draft layers in light cyan, crop marks in
     // light cyan, colour output, no basic frame.
@@ -96,10 +94,10 @@ TEST_F(OutputPreview, RasterLayersFollowThePagesOrTheApplicationsSettings) {
   RecordingRenderer renderer;
   PKBitmapLayer draft;
   draft.CreateImage(16, 16, 8, 25.4, "draft");
-  draft.SetPageInfo(&doc.pageInfo);
+  draft.SetPageInfo(doc.GetPageInfo());
   draft.SetOutputAttribute(2);
   draft.SetMainColor(0xFF123456u);
-  std::unique_ptr<KxVOffscreen, ImageDeleter> page(KxVOffscreen::CreateOffscreen(32));
+  PkImagePtr page(KxVOffscreen::CreateOffscreen(32));
   page->Create(kxGetVirtualMemory(), 16, 16, 25.4);
   PKDrawRequest request;
   request.right = request.bottom = 16;
@@ -123,8 +121,8 @@ TEST_F(OutputPreview, RasterLayersFollowThePagesOrTheApplicationsSettings) {
 }
 
 TEST_F(OutputPreview, CropMarksFollowThePagesOrTheApplicationsSettings) {
-  std::unique_ptr<PKTombowLayer> marks(static_cast<PKTombowLayer*>(CreateLayer(256, -1, &doc.pageInfo)));
-  marks->SetPageInfo(&doc.pageInfo);
+  std::unique_ptr<PKTombowLayer> marks(static_cast<PKTombowLayer*>(CreateLayer(kLayerTombow, -1, doc.GetPageInfo())));
+  marks->SetPageInfo(doc.GetPageInfo());
   marks->Setup("marks");
   // Finish frame (14, 20)-(196, 277) mm with a 5 mm bleed; basic frame top at 39 mm.
   const int armX = 6, armY = 20, frameX = 90, frameY = 39;

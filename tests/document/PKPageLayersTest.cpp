@@ -12,7 +12,7 @@ TEST_F(PageTest, AddLayerSizesAndResolvesByType) {
   EXPECT_EQ(doc->AddLayer(10, 10, 1, 600.0, nullptr, 0x7777, -1), nullptr);
 
   // Selection and mask layers: 1 bit and the base resolution whatever was asked.
-  doc->pageInfo.SetBaseResolution(600.7);
+  doc->GetPageInfo()->SetBaseResolution(600.7);
   for (uint32_t type : {0x1000001u, 0x100001u}) {
     std::unique_ptr<PKLayer> layer(doc->AddLayer(40, 30, 8, 300.0, "sel", type, -1));
     ASSERT_TRUE(layer);
@@ -22,7 +22,7 @@ TEST_F(PageTest, AddLayerSizesAndResolvesByType) {
     EXPECT_EQ(layer->GetImage()->GetWidth(), 40);
     EXPECT_STREQ(layer->GetName().GetStr(), "sel");
   }
-  doc->pageInfo = PKPageInfo(600.0, 1200, 1600);
+  *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
 
   // No size given: the page at the layer's resolution.
   std::unique_ptr<PKLayer> half(doc->AddLayer(0, 50, 8, 300.0, nullptr, 1, -1));
@@ -31,7 +31,7 @@ TEST_F(PageTest, AddLayerSizesAndResolvesByType) {
 
   // No resolution given: the layer's default through the nearest candidate,
   // never above the base resolution.
-  doc->pageInfo.SetBaseResolution(300.0);
+  doc->GetPageInfo()->SetBaseResolution(300.0);
   std::unique_ptr<PKLayer> fit(doc->AddLayer(0, 0, 1, 0.0, nullptr, 1, -1));
   EXPECT_LE(fit->GetResolution(), 300.0);
   EXPECT_GT(fit->GetResolution(), 0.0);
@@ -40,19 +40,19 @@ TEST_F(PageTest, AddLayerSizesAndResolvesByType) {
 class PlaceTest : public PageTest {
  protected:
   PKLayer* Insert(uint32_t type, int depth) {
-    PKLayer* layer = CreateLayer(type, -1, &doc->pageInfo);
+    PKLayer* layer = CreateLayer(type, -1, doc->GetPageInfo());
     layer->SetFolderDepth(depth);
-    doc->layers.InsertLayer(layer, 1, -1);
+    doc->GetLayers().InsertLayer(layer, 1, -1);
     return layer;
   }
-  void MakeCurrent(PKLayer* layer) { doc->layers.SetCurrentIndex(doc->layers.IndexOf(layer)); }
+  void MakeCurrent(PKLayer* layer) { doc->GetLayers().SetCurrentIndex(doc->GetLayers().IndexOf(layer)); }
 };
 
 TEST_F(PlaceTest, NewLayerAboveAFolderDependsOnWhetherItIsOpen) {
   Insert(1, 1);  // member of the folder
   auto* folder = static_cast<PKFolderLayer*>(Insert(kLayerFolder, 0));
   MakeCurrent(folder);
-  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()));
   ASSERT_EQ(folder->IsOpen(), 1);
   EXPECT_EQ(doc->PlaceLayerAboveCurrent(layer.get()), 2);  // its top member, below the folder
   EXPECT_EQ(layer->GetFolderDepth(), 1);
@@ -69,17 +69,17 @@ TEST_F(PlaceTest, RulersGoUnderTheirOwnerAndOthersAboveTheOwner) {
   int at = doc->PlaceLayerAboveCurrent(ruler);
   EXPECT_EQ(at, 1);  // at the owner's index: directly below it
   EXPECT_EQ(ruler->GetFolderDepth(), 1);
-  doc->layers.InsertLayer(ruler, 1, at);
-  ASSERT_EQ(doc->layers.IndexOf(owner), 2);
+  doc->GetLayers().InsertLayer(ruler, 1, at);
+  ASSERT_EQ(doc->GetLayers().IndexOf(owner), 2);
 
   MakeCurrent(ruler);
-  std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, -1, doc->GetPageInfo()));
   EXPECT_EQ(doc->PlaceLayerAboveCurrent(raster.get()), 3);  // above the owner, not between
   EXPECT_EQ(raster->GetFolderDepth(), 0);
 
   // A layer of another family never joins the current layer's folder.
   MakeCurrent(owner);
-  std::unique_ptr<PKLayer> guide(CreateLayer(kLayerGuide, -1, &doc->pageInfo));
+  std::unique_ptr<PKLayer> guide(CreateLayer(kLayerGuide, -1, doc->GetPageInfo()));
   owner->SetFolderDepth(2);
   EXPECT_EQ(doc->PlaceLayerAboveCurrent(guide.get()), 3);
   EXPECT_EQ(guide->GetFolderDepth(), 0);
@@ -95,7 +95,7 @@ TEST_F(PageTest, InsertWithoutWindowNeitherNotifiesNorBacksUp) {
 
 TEST_F(PageTest, InsertWithWindowKeepsOrMovesTheCurrentLayer) {
   PKLayer* a = AddRaster();
-  doc->layers.SetCurrentIndex(1);
+  doc->GetLayers().SetCurrentIndex(1);
   Window& w = Show();
 
   PKLayer* b = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
@@ -113,25 +113,25 @@ TEST_F(PageTest, InsertWithWindowKeepsOrMovesTheCurrentLayer) {
 }
 
 TEST_F(PageTest, OpenedFrameTakesOrdinaryLayersAndLeavesPageLevelOnes) {
-  PKLayer* frame = CreateLayer(kLayerPanel, -1, &doc->pageInfo);
-  doc->layers.InsertLayer(frame, 1, -1);
+  PKLayer* frame = CreateLayer(kLayerPanel, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(frame, 1, -1);
   Show(frame);
   ASSERT_EQ(doc->GetActiveLayerArray(), frame->GetChildArray());
 
   PKLayer* ordinary = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
   doc->InsertLayer(ordinary, -1, 1);
   EXPECT_GE(frame->GetChildArray()->IndexOf(ordinary), 0);
-  EXPECT_LT(doc->layers.IndexOf(ordinary), 0);
+  EXPECT_LT(doc->GetLayers().IndexOf(ordinary), 0);
 
-  PKLayer* frameLines = CreateLayer(kLayerFrameLine, -1, &doc->pageInfo);
+  PKLayer* frameLines = CreateLayer(kLayerFrameLine, -1, doc->GetPageInfo());
   doc->InsertLayer(frameLines, -1, 0);
-  EXPECT_GE(doc->layers.IndexOf(frameLines), 0);
+  EXPECT_GE(doc->GetLayers().IndexOf(frameLines), 0);
   EXPECT_LT(frame->GetChildArray()->IndexOf(frameLines), 0);
 
   EXPECT_EQ(doc->RemoveLayer(ordinary, 1), 1);
   EXPECT_EQ(frame->GetChildArray()->GetCount(), 0);
   EXPECT_EQ(doc->RemoveLayer(frameLines, 1), 1);
-  EXPECT_LT(doc->layers.IndexOf(frameLines), 0);
+  EXPECT_LT(doc->GetLayers().IndexOf(frameLines), 0);
 }
 
 TEST_F(PageTest, RemoveHandsBackOrDeletesAndAlwaysNotifiesAViewedPage) {
@@ -147,7 +147,7 @@ TEST_F(PageTest, RemoveHandsBackOrDeletesAndAlwaysNotifiesAViewedPage) {
 
   PKLayer* b = AddRaster();
   PKLayer* c = AddRaster();
-  doc->layers.SetCurrentLayerByPointer(b, 0, 0);
+  doc->GetLayers().SetCurrentLayerByPointer(b, 0, 0);
   EXPECT_EQ(doc->RemoveLayer(c, 1), 1);
   EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), b);  // the view's current layer is backed up
 }

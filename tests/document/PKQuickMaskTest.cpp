@@ -18,7 +18,7 @@ class SelectionLayersTest : public PageTest {
     PageTest::SetUp();
     SizeSelection();
   }
-  int Count(uint32_t type) const { return doc->layers.CountByType(type); }
+  int Count(uint32_t type) const { return doc->GetLayers().CountByType(type); }
 };
 
 TEST_F(SelectionLayersTest, UnionOfVisibleLayersSpansBlocksAndSkipsHiddenOnes) {
@@ -42,11 +42,11 @@ TEST_F(SelectionLayersTest, UnionOfVisibleLayersSpansBlocksAndSkipsHiddenOnes) {
   EXPECT_EQ(bounds, KxRect(150, 200, 1110, 1510));
 
   hidden->SetVisible(1);
-  for (int i = 1; i < doc->layers.GetCount(); ++i)
-    if (doc->layers.GetLayer(i) != hidden) doc->layers.GetLayer(i)->SetVisible(0);
-  const int layersBefore = doc->layers.GetCount();
+  for (int i = 1; i < doc->GetLayers().GetCount(); ++i)
+    if (doc->GetLayers().GetLayer(i) != hidden) doc->GetLayers().GetLayer(i)->SetVisible(0);
+  const int layersBefore = doc->GetLayers().GetCount();
   ASSERT_EQ(doc->SelectionFromLayers(1, 0, 0), 1);  // keeps what was selected, adds the layer
-  EXPECT_EQ(doc->layers.GetCount(), layersBefore);  // the temporary layer is gone again
+  EXPECT_EQ(doc->GetLayers().GetCount(), layersBefore);  // the temporary layer is gone again
   EXPECT_EQ(SelectedAt(*doc, 605, 605), 1);
   EXPECT_EQ(SelectedAt(*doc, 1109, 1509), 1);
 }
@@ -57,7 +57,7 @@ std::string g_progressText;
 
 TEST_F(SelectionLayersTest, KeepingAnEmptySelectionGivesTheUnionOfTheLayers) {
   AddSelectionLayer(KxRect(10, 10, 20, 20));
-  const int layersBefore = doc->layers.GetCount();
+  const int layersBefore = doc->GetLayers().GetCount();
   KxProgressBar::SetCreateProc([](int steps, const char* text) {
     g_progressTotal = steps;
     g_progressText = text;
@@ -70,7 +70,7 @@ TEST_F(SelectionLayersTest, KeepingAnEmptySelectionGivesTheUnionOfTheLayers) {
   EXPECT_EQ(g_progressTotal, 5 * 7);  // one step per block of the 1200 x 1600 page
   EXPECT_EQ(g_progressSteps, g_progressTotal);
   EXPECT_EQ(pkAnsiToUtf8(g_progressText), "图像合成中...");
-  EXPECT_EQ(doc->layers.GetCount(), layersBefore);
+  EXPECT_EQ(doc->GetLayers().GetCount(), layersBefore);
   EXPECT_EQ(SelectedAt(*doc, 15, 15), 1);
   KxRect bounds;
   doc->GetSelectArea()->GetAreaRect(0, &bounds);
@@ -94,11 +94,11 @@ TEST_F(SelectionLayersTest, SubtractClearsWhereVisibleLayersAreSet) {
 TEST_F(SelectionLayersTest, FailureAnswersZeroEvenWithoutAnAlert) {
   Select(KxRect(0, 0, 5, 5));
   AddSelectionLayer(KxRect(10, 10, 20, 20));
-  const int layersBefore = doc->layers.GetCount();
+  const int layersBefore = doc->GetLayers().GetCount();
   services.abortWaitCursor = 1;  // the composition is aborted: a failure that shows nothing
   EXPECT_EQ(doc->SelectionFromLayers(1, 0, 0), 0);
   EXPECT_EQ(services.errorsShown, 0);
-  EXPECT_EQ(doc->layers.GetCount(), layersBefore);  // the temporary layer did not stay
+  EXPECT_EQ(doc->GetLayers().GetCount(), layersBefore);  // the temporary layer did not stay
 }
 
 TEST_F(SelectionLayersTest, SelectionToLayerInsertsASelectedLayerWithItsRuler) {
@@ -109,7 +109,7 @@ TEST_F(SelectionLayersTest, SelectionToLayerInsertsASelectedLayerWithItsRuler) {
   EXPECT_TRUE(layer->IsSelectionLayer());
   EXPECT_EQ(doc->GetCurrentLayer(), layer);
   EXPECT_EQ(Count(kLayerSelectArea), 1);
-  EXPECT_EQ(doc->layers.CountByBaseKind(kLayerRuler), 1);  // its attached ruler
+  EXPECT_EQ(doc->GetLayers().CountByBaseKind(kLayerRuler), 1);  // its attached ruler
   EXPECT_EQ(services.Count("update"), 1);
   KxVOffscreenAutoLock lock(layer->GetImage(), 0);
   layer->GetImage()->MoveCursor(15, 25);
@@ -162,12 +162,12 @@ TEST_F(SelectionLayersTest, ExclusionUndoRecordsTheSelectionOnlyWhenThereIsOne) 
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
   EXPECT_EQ(doc->GetUndoManager()->GetNewestUndo()->GetKind(), 27);
   EXPECT_EQ(doc->Undo(), 1);
-  EXPECT_EQ(doc->exclusionMode, 0);
+  EXPECT_EQ(doc->IsExclusionMode(), 0);
   doc->GetUndoManager()->ClearAll();
 
   // A selection and a current selection layer: one group of both items.
   PKLayer* current = AddSelectionLayer(KxRect(40, 40, 60, 60));
-  doc->layers.SetCurrentLayerByPointer(current, 0, 0);
+  doc->GetLayers().SetCurrentLayerByPointer(current, 0, 0);
   Select(KxRect(0, 0, 5, 5));
   doc->SetExclusionMode(1, 1, nullptr);
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
@@ -178,7 +178,7 @@ TEST_F(SelectionLayersTest, ExclusionUndoRecordsTheSelectionOnlyWhenThereIsOne) 
   EXPECT_EQ(SelectedAt(*doc, 2, 2), 0);
   EXPECT_EQ(doc->Undo(), 1);
   EXPECT_EQ(SelectedAt(*doc, 2, 2), 1);
-  EXPECT_EQ(doc->exclusionMode, 0);
+  EXPECT_EQ(doc->IsExclusionMode(), 0);
 
   // Switching off records a mode item under the given parent.
   doc->SetExclusionState(1);
@@ -212,8 +212,8 @@ TEST_F(SelectionLayersTest, QuickMaskTurnsTheSelectionIntoALayerAndBack) {
   const int32_t maskId = mask->GetId();
   doc->SetQuickMaskMode(0, 1, nullptr);
   EXPECT_EQ(doc->IsQuickMaskMode(), 0);
-  EXPECT_EQ(doc->quickMaskLayerId, -1);
-  EXPECT_EQ(doc->layers.FindById(maskId), nullptr);
+  EXPECT_EQ(doc->GetQuickMaskLayerId(), -1);
+  EXPECT_EQ(doc->GetLayers().FindById(maskId), nullptr);
   EXPECT_EQ(SelectedAt(*doc, 15, 15), 1);
   EXPECT_EQ(SelectedAt(*doc, 35, 35), 1);
   EXPECT_EQ(SelectedAt(*doc, 505, 505), 0);  // other selection layers were hidden
@@ -231,7 +231,7 @@ TEST_F(SelectionLayersTest, LeavingQuickMaskAfterItsLayerWasDeletedKeepsTheSelec
 
   doc->SetQuickMaskMode(0, 1, nullptr);
   EXPECT_EQ(doc->IsQuickMaskMode(), 0);
-  EXPECT_EQ(doc->quickMaskLayerId, -1);
+  EXPECT_EQ(doc->GetQuickMaskLayerId(), -1);
   EXPECT_EQ(SelectedAt(*doc, 65, 65), 1);
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 0);
 
@@ -240,7 +240,7 @@ TEST_F(SelectionLayersTest, LeavingQuickMaskAfterItsLayerWasDeletedKeepsTheSelec
   doc->SetQuickMaskLayerId(12345);
   EXPECT_EQ(doc->GetQuickMaskLayer(1), nullptr);
   EXPECT_EQ(doc->IsQuickMaskMode(), 0);
-  EXPECT_EQ(doc->quickMaskLayerId, -1);
+  EXPECT_EQ(doc->GetQuickMaskLayerId(), -1);
 }
 
 TEST_F(SelectionLayersTest, QuickMaskStateSavesAndRestoresEveryViewsSelection) {
@@ -252,7 +252,7 @@ TEST_F(SelectionLayersTest, QuickMaskStateSavesAndRestoresEveryViewsSelection) {
   doc->SetQuickMaskState(1);  // unchanged: nothing saved again
   doc->SetQuickMaskState(0);
   EXPECT_EQ(a->IsSelected(), 1);
-  EXPECT_EQ(w.view.GetLayerArray(), &doc->layers);
+  EXPECT_EQ(w.view.GetLayerArray(), &doc->GetLayers());
 }
 
 }  // namespace

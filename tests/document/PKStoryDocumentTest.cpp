@@ -695,8 +695,8 @@ TEST_F(NewStoryTest, PageFilesAreMadeOpenedAndConverted) {
     PKPageDocument made;
     KxFilePath file(dir.P("book/page0002/page.qpg").c_str());
     ASSERT_EQ(made.OnOpenDocument(file), 1);
-    EXPECT_GT(made.layers.GetCount(), 1);
-    EXPECT_TRUE(made.pageInfo.IsSpread());
+    EXPECT_GT(made.GetLayers().GetCount(), 1);
+    EXPECT_TRUE(made.GetPageInfo()->IsSpread());
   }
 
   // Opening makes the missing page file first.
@@ -712,7 +712,7 @@ TEST_F(NewStoryTest, PageFilesAreMadeOpenedAndConverted) {
   // A page of the older version copied into an entry is brought up to date.
   {
     PKPageDocument older;
-    older.pageInfo = doc.GetPageInfo();
+    *older.GetPageInfo() = doc.GetPageInfo();
     older.SetDocumentFilePath(KxFilePath(dir.P("book/page0001/page.qpg").c_str()));
     dir.MakeFolder("old");
     older.SetSaveMode(KxDocument::kCopySave);
@@ -774,7 +774,7 @@ TEST_F(NewStoryTest, CombiningPagesWithFilesMakesOneSpreadPage) {
   doc.GetEntry(0)->FindPageFile(page);
   PKPageDocument spread;
   ASSERT_EQ(spread.OnOpenDocument(page), 1);
-  EXPECT_TRUE(spread.pageInfo.IsSpread());
+  EXPECT_TRUE(spread.GetPageInfo()->IsSpread());
   EXPECT_FALSE(dir.Exists("book/page0001"));
   EXPECT_FALSE(dir.Exists("book/page0002"));
   doc.RenumberPageFolders();

@@ -49,7 +49,7 @@ class PageCombineTest : public ::testing::Test {
   // its content is width x 1 page pixels. Layer resolution 600, positions in
   // the page's high resolution (1200).
   PKLayer* Dot(PKPageDocument& doc, uint32_t type, const char* name, int x, int y, int width = 20) {
-    PKLayer* l = CreateLayer(type, 1, &doc.pageInfo);
+    PKLayer* l = CreateLayer(type, 1, doc.GetPageInfo());
     auto* b = dynamic_cast<PKBitmapLayer*>(l);
     b->CreateImage(width, 10, type == kLayerText ? 8 : 2, 600, name);
     {
@@ -65,7 +65,7 @@ class PageCombineTest : public ::testing::Test {
     return l;
   }
   PKLayer* Empty(PKPageDocument& doc, uint32_t type, const char* name) {
-    PKLayer* l = CreateLayer(type, 1, &doc.pageInfo);
+    PKLayer* l = CreateLayer(type, 1, doc.GetPageInfo());
     l->SetName(name);
     return l;
   }
@@ -82,10 +82,10 @@ class PageCombineTest : public ::testing::Test {
     mkdir(folder.c_str(), 0700);
     std::string path = folder + "/" + name + ".qpg";
     PKPageDocument doc;
-    doc.pageInfo = info;
-    doc.noThumbnail = 1;
+    *doc.GetPageInfo() = info;
+    doc.SetNoThumbnail(1);
     PKLayer* paper = doc.AddLayer(0, 0, 2, info.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1);
-    doc.layers.InsertLayer(paper, 1, 0);
+    doc.GetLayers().InsertLayer(paper, 1, 0);
     fill(doc);
     KxFilePath p(path.c_str());
     EXPECT_EQ(doc.OnSaveDocument(&p), 1);
@@ -93,8 +93,8 @@ class PageCombineTest : public ::testing::Test {
   }
 
   static PKLayer* Find(PKPageDocument& doc, const char* name) {
-    for (int i = 1; i < doc.layers.GetCount(); ++i)
-      if (std::string(doc.layers.GetLayer(i)->GetName().GetStr()) == name) return doc.layers.GetLayer(i);
+    for (int i = 1; i < doc.GetLayers().GetCount(); ++i)
+      if (std::string(doc.GetLayers().GetLayer(i)->GetName().GetStr()) == name) return doc.GetLayers().GetLayer(i);
     return nullptr;
   }
   static KxRect ContentOf(PKPageDocument& doc, const char* name) {
@@ -104,7 +104,7 @@ class PageCombineTest : public ::testing::Test {
   }
   static std::vector<std::string> Names(PKPageDocument& doc) {
     std::vector<std::string> out;
-    for (int i = 1; i < doc.layers.GetCount(); ++i) out.push_back(doc.layers.GetLayer(i)->GetName().GetStr());
+    for (int i = 1; i < doc.GetLayers().GetCount(); ++i) out.push_back(doc.GetLayers().GetLayer(i)->GetName().GetStr());
     return out;
   }
 
@@ -114,22 +114,22 @@ class PageCombineTest : public ::testing::Test {
 
 TEST_F(PageCombineTest, TwoPagesBecomeOneSpread) {
   std::string left = Page("left", single_, [&](PKPageDocument& d) {
-    d.layers.InsertLayer(Empty(d, kLayerGrid, "source grid"), 1, -1);
-    d.layers.InsertLayer(Empty(d, kLayerTombow, "source crop"), 1, -1);
-    d.layers.InsertLayer(Empty(d, kLayerRasterV3, "empty"), 1, -1);
-    d.layers.InsertLayer(Dot(d, kLayerRasterV3, "left ink", 30, 40), 1, -1);
-    d.layers.InsertLayer(Dot(d, kLayerText, "left text", 50, 60), 1, -1);
+    d.GetLayers().InsertLayer(Empty(d, kLayerGrid, "source grid"), 1, -1);
+    d.GetLayers().InsertLayer(Empty(d, kLayerTombow, "source crop"), 1, -1);
+    d.GetLayers().InsertLayer(Empty(d, kLayerRasterV3, "empty"), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerRasterV3, "left ink", 30, 40), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerText, "left text", 50, 60), 1, -1);
   });
   std::string right = Page("right", single_, [&](PKPageDocument& d) {
-    d.layers.InsertLayer(Dot(d, kLayerVector, "right vector", 10, 20), 1, -1);
-    d.layers.InsertLayer(Dot(d, kLayerRasterV3, "right ink", 60, 70), 1, -1);
-    d.layers.InsertLayer(Dot(d, kLayerText, "right text", 80, 90), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerVector, "right vector", 10, 20), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerRasterV3, "right ink", 60, 70), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerText, "right text", 80, 90), 1, -1);
   });
   PKPageDocument spread;
   KxFilePath l(left.c_str()), r(right.c_str());
   CombinePageFiles(spread, single_, &l, &r);
-  EXPECT_TRUE(spread.pageInfo.IsSpread());
-  EXPECT_EQ(spread.pageInfo.GetPagePixelWidth(), 800);
+  EXPECT_TRUE(spread.GetPageInfo()->IsSpread());
+  EXPECT_EQ(spread.GetPageInfo()->GetPagePixelWidth(), 800);
   // The set-up page's own top layer gave way to the content; stacking follows
   // the sources, the right page's layers under the left page's.
   std::vector<std::string> names = Names(spread);
@@ -147,12 +147,12 @@ TEST_F(PageCombineTest, TwoPagesBecomeOneSpread) {
   EXPECT_EQ(ContentOf(spread, "right ink"), KxRect(460, 70, 480, 71));
   EXPECT_EQ(ContentOf(spread, "right text"), KxRect(480, 90, 500, 91));
   EXPECT_EQ(ContentOf(spread, "right vector"), KxRect(410, 20, 430, 21));
-  EXPECT_EQ(spread.layers.GetCurrentIndex(), spread.layers.GetCount() - 1);
+  EXPECT_EQ(spread.GetLayers().GetCurrentIndex(), spread.GetLayers().GetCount() - 1);
 }
 
 TEST_F(PageCombineTest, MissingHalfAndPagesWithoutContentKeepTheNewTop) {
   std::string left = Page("left", single_, [&](PKPageDocument& d) {
-    d.layers.InsertLayer(Dot(d, kLayerRasterV3, "left ink", 30, 40), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerRasterV3, "left ink", 30, 40), 1, -1);
   });
   PKPageDocument spread;
   KxFilePath l(left.c_str()), missing((dir_ + "/nowhere/none.qpg").c_str());
@@ -161,7 +161,7 @@ TEST_F(PageCombineTest, MissingHalfAndPagesWithoutContentKeepTheNewTop) {
 
   // Only a guide layer (not content) reaches the spread: the set-up page's top stays.
   std::string guides = Page("guides", single_, [&](PKPageDocument& d) {
-    d.layers.InsertLayer(Empty(d, kLayerGuide, "guides"), 1, -1);
+    d.GetLayers().InsertLayer(Empty(d, kLayerGuide, "guides"), 1, -1);
   });
   PKPageDocument bare, reference;
   PKPageInfo spreadInfo = single_;
@@ -170,21 +170,21 @@ TEST_F(PageCombineTest, MissingHalfAndPagesWithoutContentKeepTheNewTop) {
   KxFilePath g(guides.c_str());
   CombinePageFiles(bare, single_, nullptr, &g);
   // The top goes back where it was, under the copies, which stay on top.
-  ASSERT_EQ(bare.layers.GetCount(), reference.layers.GetCount() + 1);
-  for (int i = 1; i < reference.layers.GetCount(); ++i)
-    EXPECT_STREQ(bare.layers.GetLayer(i)->GetName().GetStr(), reference.layers.GetLayer(i)->GetName().GetStr()) << i;
-  EXPECT_STREQ(bare.layers.GetLayer(bare.layers.GetCount() - 1)->GetName().GetStr(), "guides");
+  ASSERT_EQ(bare.GetLayers().GetCount(), reference.GetLayers().GetCount() + 1);
+  for (int i = 1; i < reference.GetLayers().GetCount(); ++i)
+    EXPECT_STREQ(bare.GetLayers().GetLayer(i)->GetName().GetStr(), reference.GetLayers().GetLayer(i)->GetName().GetStr()) << i;
+  EXPECT_STREQ(bare.GetLayers().GetLayer(bare.GetLayers().GetCount() - 1)->GetName().GetStr(), "guides");
 }
 
 TEST_F(PageCombineTest, ContentLayersAndStoryInformationSides) {
   PKPageDocument doc;
-  doc.pageInfo = single_;
-  doc.layers.InsertLayer(doc.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
-  doc.layers.InsertLayer(Empty(doc, kLayerGuide, "guides"), 1, -1);
-  doc.layers.InsertLayer(Empty(doc, kLayerGrid, "grid"), 1, -1);
+  *doc.GetPageInfo() = single_;
+  doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
+  doc.GetLayers().InsertLayer(Empty(doc, kLayerGuide, "guides"), 1, -1);
+  doc.GetLayers().InsertLayer(Empty(doc, kLayerGrid, "grid"), 1, -1);
   PKLayer* number = Empty(doc, kLayerText, "page number");
   static_cast<PKTextLayer*>(number)->SetTextKind(6);
-  doc.layers.InsertLayer(number, 1, -1);
+  doc.GetLayers().InsertLayer(number, 1, -1);
   EXPECT_EQ(HasContentLayer(doc), 0);
   static_cast<PKTextLayer*>(number)->SetTextKind(0);
   EXPECT_EQ(HasContentLayer(doc), 1);
@@ -197,20 +197,20 @@ TEST_F(PageCombineTest, ContentLayersAndStoryInformationSides) {
 
 TEST_F(PageCombineTest, VectorStrokesMoveWithTheirLayers) {
   PKPageDocument doc;
-  doc.pageInfo = single_;
+  *doc.GetPageInfo() = single_;
   // 400 layer position units at 1200 dpi = 1/3 inch = 1600 vector units.
-  PKLayer* vector = CreateLayer(kLayerVector, 1, &doc.pageInfo);
+  PKLayer* vector = CreateLayer(kLayerVector, 1, doc.GetPageInfo());
   vector->CreateVectorData();
   vector->GetVectorData()->SetExtent(KxRect(10, 20, 30, 40));
   OffsetVectorLayer(vector, KxPoint(400, -120));
   EXPECT_EQ(vector->GetVectorData()->GetExtent(), KxRect(1610, -460, 1630, -440));
   // Other kinds are left alone, and a group's members are reached through it.
-  PKLayer* raster = CreateLayer(kLayerRasterV3, 1, &doc.pageInfo);
+  PKLayer* raster = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
   raster->CreateVectorData();
   OffsetVectorLayer(raster, KxPoint(400, 0));
   EXPECT_EQ(raster->GetVectorData()->GetExtent(), KxRect());
-  PKLayer* group = CreateLayer(kLayerGroup, 1, &doc.pageInfo);
-  PKLayer* member = CreateLayer(kLayerVector, 1, &doc.pageInfo);
+  PKLayer* group = CreateLayer(kLayerGroup, 1, doc.GetPageInfo());
+  PKLayer* member = CreateLayer(kLayerVector, 1, doc.GetPageInfo());
   member->CreateVectorData();
   group->GetChildArray()->InsertLayer(member, 1, -1);
   OffsetVectorLayersIn(group->GetChildArray(), KxPoint(12, 0));
@@ -224,16 +224,16 @@ TEST_F(PageCombineTest, SpreadSplitsIntoTwoPages) {
   PKPageInfo spreadInfo = single_;
   spreadInfo.SetSpread(0, 1);
   std::string spread = Page("spread", spreadInfo, [&](PKPageDocument& d) {
-    d.layers.InsertLayer(Empty(d, kLayerGrid, "source grid"), 1, -1);
-    d.layers.InsertLayer(Dot(d, kLayerRasterV3, "left only", 20, 10), 1, -1);
-    d.layers.InsertLayer(Dot(d, kLayerRasterV3, "straddling", 390, 10, 40), 1, -1);
-    d.layers.InsertLayer(Dot(d, kLayerRasterV3, "right only", 500, 10), 1, -1);
-    d.layers.InsertLayer(Empty(d, kLayerFolder, "empty folder"), 1, -1);
+    d.GetLayers().InsertLayer(Empty(d, kLayerGrid, "source grid"), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerRasterV3, "left only", 20, 10), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerRasterV3, "straddling", 390, 10, 40), 1, -1);
+    d.GetLayers().InsertLayer(Dot(d, kLayerRasterV3, "right only", 500, 10), 1, -1);
+    d.GetLayers().InsertLayer(Empty(d, kLayerFolder, "empty folder"), 1, -1);
   });
   PKPageDocument left, right;
   SplitPageFile(left, right, single_, KxFilePath(spread.c_str()));
-  EXPECT_FALSE(left.pageInfo.IsSpread());
-  EXPECT_EQ(left.pageInfo.GetPagePixelWidth(), 400);
+  EXPECT_FALSE(left.GetPageInfo()->IsSpread());
+  EXPECT_EQ(left.GetPageInfo()->GetPagePixelWidth(), 400);
   EXPECT_EQ(ContentOf(left, "left only"), KxRect(20, 10, 40, 11));
   EXPECT_EQ(Find(right, "left only"), nullptr);
   EXPECT_EQ(Find(left, "right only"), nullptr);
@@ -245,7 +245,7 @@ TEST_F(PageCombineTest, SpreadSplitsIntoTwoPages) {
   EXPECT_EQ(Find(left, "empty folder"), nullptr);
   EXPECT_EQ(Find(right, "empty folder"), nullptr);
   // The set-up pages' own top layers gave way to the content.
-  EXPECT_STREQ(left.layers.GetLayer(left.layers.GetCount() - 1)->GetName().GetStr(), "straddling");
+  EXPECT_STREQ(left.GetLayers().GetLayer(left.GetLayers().GetCount() - 1)->GetName().GetStr(), "straddling");
 }
 
 }  // namespace

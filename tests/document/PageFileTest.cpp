@@ -142,7 +142,7 @@ class PageFileTest : public ::testing::Test {
 
   // A raster-kind layer with a few pixels set, so its image has content.
   static PKLayer* Raster(PKPageDocument& doc, uint32_t type, int depth, const char* name, int seed) {
-    PKLayer* l = CreateLayer(type, 1, &doc.pageInfo);
+    PKLayer* l = CreateLayer(type, 1, doc.GetPageInfo());
     auto* b = dynamic_cast<PKBitmapLayer*>(l);
     EXPECT_TRUE(b) << type;
     b->CreateImage(120, 90, depth, 600, name);
@@ -160,29 +160,30 @@ class PageFileTest : public ::testing::Test {
   // A page of several kinds: paper, 2-bit raster, 8-bit tone, 1-bit vector,
   // an 8-bit text, a folder with a member, a hidden guide layer.
   void BuildPage(PKPageDocument& doc) {
-    doc.pageInfo = PKPageInfo(600, 400, 300);
-    PKLayer* paper = doc.AddLayer(0, 0, 2, doc.pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1);
+    *doc.GetPageInfo() = PKPageInfo(600, 400, 300);
+    PKLayer* paper = doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1);
     ASSERT_TRUE(paper);
-    doc.layers.InsertLayer(paper, 1, 0);
-    doc.layers.InsertLayer(Raster(doc, kLayerRasterV3, 2, "ink", 1), 1, -1);
-    doc.layers.InsertLayer(Raster(doc, kLayerTone, 8, "tone", 2), 1, -1);
-    doc.layers.InsertLayer(Raster(doc, kLayerVector, 1, "vector", 3), 1, -1);
-    doc.layers.InsertLayer(Raster(doc, kLayerText, 8, "caption", 4), 1, -1);
+    doc.GetLayers().InsertLayer(paper, 1, 0);
+    doc.GetLayers().InsertLayer(Raster(doc, kLayerRasterV3, 2, "ink", 1), 1, -1);
+    doc.GetLayers().InsertLayer(Raster(doc, kLayerTone, 8, "tone", 2), 1, -1);
+    doc.GetLayers().InsertLayer(Raster(doc, kLayerVector, 1, "vector", 3), 1, -1);
+    doc.GetLayers().InsertLayer(Raster(doc, kLayerText, 8, "caption", 4), 1, -1);
     PKLayer* member = Raster(doc, kLayerRasterV3, 2, "member", 5);
     member->SetFolderDepth(1);
-    doc.layers.InsertLayer(member, 1, -1);
-    PKLayer* folder = CreateLayer(kLayerFolder, 1, &doc.pageInfo);
+    doc.GetLayers().InsertLayer(member, 1, -1);
+    PKLayer* folder = CreateLayer(kLayerFolder, 1, doc.GetPageInfo());
     folder->SetName("folder");
-    doc.layers.InsertLayer(folder, 1, -1);
-    PKLayer* guide = CreateLayer(kLayerGuide, 1, &doc.pageInfo);
+    doc.GetLayers().InsertLayer(folder, 1, -1);
+    PKLayer* guide = CreateLayer(kLayerGuide, 1, doc.GetPageInfo());
     guide->SetName("guides");
     guide->SetVisible(0);
-    doc.layers.InsertLayer(guide, 1, -1);
-    doc.layers.SetCurrentLayer(3, 0, 0);
-    doc.hasOwnPrintSettings = 1;
-    doc.pagePrintSettings.PrinterWidth = 4960;
-    doc.pagePrintSettings.LeftPage = {1, 100.0, 150.0, 180.0, 250.0};
-    doc.noThumbnail = 1;
+    doc.GetLayers().InsertLayer(guide, 1, -1);
+    doc.GetLayers().SetCurrentLayer(3, 0, 0);
+    PKPagePrintSettings own = doc.GetPagePrintSettings();
+    own.PrinterWidth = 4960;
+    own.LeftPage = {1, 100.0, 150.0, 180.0, 250.0};
+    doc.SetPagePrintSettings(own);
+    doc.SetNoThumbnail(1);
   }
 
   static void Save(PKPageDocument& doc, const std::string& path) {
@@ -195,16 +196,16 @@ class PageFileTest : public ::testing::Test {
   }
 
   static void ExpectSamePage(PKPageDocument& a, PKPageDocument& b) {
-    EXPECT_EQ(PageInfoBytes(a.pageInfo), PageInfoBytes(b.pageInfo));
-    ASSERT_EQ(a.layers.GetCount(), b.layers.GetCount());
-    EXPECT_EQ(a.layers.GetCurrentIndex(), b.layers.GetCurrentIndex());
-    EXPECT_EQ(a.hasOwnPrintSettings, b.hasOwnPrintSettings);
-    EXPECT_EQ(a.pagePrintSettings.PrinterWidth, b.pagePrintSettings.PrinterWidth);
-    EXPECT_TRUE(a.pagePrintSettings.LeftPage == b.pagePrintSettings.LeftPage);
-    EXPECT_STREQ(b.layers.GetLayer(0)->GetName().GetStr(), "DummyLayer");
-    for (int i = 1; i < a.layers.GetCount(); ++i) {
-      PKLayer* la = a.layers.GetLayer(i);
-      PKLayer* lb = b.layers.GetLayer(i);
+    EXPECT_EQ(PageInfoBytes(*a.GetPageInfo()), PageInfoBytes(*b.GetPageInfo()));
+    ASSERT_EQ(a.GetLayers().GetCount(), b.GetLayers().GetCount());
+    EXPECT_EQ(a.GetLayers().GetCurrentIndex(), b.GetLayers().GetCurrentIndex());
+    EXPECT_EQ(a.HasOwnPrintSettings(), b.HasOwnPrintSettings());
+    EXPECT_EQ(a.GetPagePrintSettings().PrinterWidth, b.GetPagePrintSettings().PrinterWidth);
+    EXPECT_TRUE(a.GetPagePrintSettings().LeftPage == b.GetPagePrintSettings().LeftPage);
+    EXPECT_STREQ(b.GetLayers().GetLayer(0)->GetName().GetStr(), "DummyLayer");
+    for (int i = 1; i < a.GetLayers().GetCount(); ++i) {
+      PKLayer* la = a.GetLayers().GetLayer(i);
+      PKLayer* lb = b.GetLayers().GetLayer(i);
       EXPECT_EQ(la->GetTypeCode(), lb->GetTypeCode()) << i;
       EXPECT_EQ(RecordOf(la), RecordOf(lb)) << "layer " << i << " " << la->GetName().GetStr();
     }
@@ -222,7 +223,7 @@ TEST_F(PageFileTest, PageOfSeveralKindsSavesToPageFolderAndReopensEqual) {
 
   // One layer file per layer in "layer", named by a four-digit number.
   std::vector<std::string> files = ListFolder(LayerFolder(path));
-  EXPECT_EQ(files.size(), size_t(doc.layers.GetCount() - 1));
+  EXPECT_EQ(files.size(), size_t(doc.GetLayers().GetCount() - 1));
   for (const std::string& f : files) EXPECT_EQ(f.find('.'), size_t(4)) << f;
 
   PKPageDocument back;
@@ -233,11 +234,11 @@ TEST_F(PageFileTest, PageOfSeveralKindsSavesToPageFolderAndReopensEqual) {
   // Saved again in place: unchanged layers keep their files; the changed one
   // gets a new file and its old file goes once the page names the new one.
   KxFilePath toneBefore, toneAfter;
-  back.layers.GetLayer(2)->GetDocumentFilePath(toneBefore);
-  back.layers.GetLayer(2)->SetName("tone renamed");
-  back.layers.GetLayer(2)->MarkModified();
+  back.GetLayers().GetLayer(2)->GetDocumentFilePath(toneBefore);
+  back.GetLayers().GetLayer(2)->SetName("tone renamed");
+  back.GetLayers().GetLayer(2)->MarkModified();
   ASSERT_EQ(back.OnSaveDocument(nullptr), 1);
-  back.layers.GetLayer(2)->GetDocumentFilePath(toneAfter);
+  back.GetLayers().GetLayer(2)->GetDocumentFilePath(toneAfter);
   EXPECT_FALSE(toneAfter == toneBefore);
   EXPECT_FALSE(Exists(static_cast<const char*>(toneBefore)));
   EXPECT_TRUE(Exists(static_cast<const char*>(toneAfter)));
@@ -245,14 +246,14 @@ TEST_F(PageFileTest, PageOfSeveralKindsSavesToPageFolderAndReopensEqual) {
   PKPageDocument again;
   Open(again, path);
   ExpectSamePage(back, again);
-  EXPECT_STREQ(again.layers.GetLayer(2)->GetName().GetStr(), "tone renamed");
+  EXPECT_STREQ(again.GetLayers().GetLayer(2)->GetName().GetStr(), "tone renamed");
 }
 
 TEST_F(PageFileTest, ByteLayoutOfThePageFile) {
   std::string path = PagePath("p2");
   PKPageDocument doc;
   BuildPage(doc);
-  doc.layers.SetCurrentLayer(4, 0, 0);
+  doc.GetLayers().SetCurrentLayer(4, 0, 0);
   Save(doc, path);
   std::vector<uint8_t> b = ReadAll(path);
   auto u32 = [&](size_t at) {
@@ -266,22 +267,22 @@ TEST_F(PageFileTest, ByteLayoutOfThePageFile) {
   EXPECT_EQ(u16(4), 1024);
   EXPECT_EQ(u32(6), 0x80000000u);
   size_t info = 10;
-  std::vector<uint8_t> infoBytes = PageInfoBytes(doc.pageInfo);
+  std::vector<uint8_t> infoBytes = PageInfoBytes(*doc.GetPageInfo());
   ASSERT_TRUE(std::equal(infoBytes.begin(), infoBytes.end(), b.begin() + long(info)));
   size_t list = info + infoBytes.size();
   uint32_t listLength = u32(list);
-  EXPECT_EQ(u32(list + 4), uint32_t(doc.layers.GetCount() - 1));  // paper not stored
+  EXPECT_EQ(u32(list + 4), uint32_t(doc.GetLayers().GetCount() - 1));  // paper not stored
   EXPECT_EQ(u32(list + 8), 4u);                                   // current index
   EXPECT_EQ(u16(list + 12), 5);
   EXPECT_EQ(std::string(b.begin() + long(list) + 14, b.begin() + long(list) + 19), "layer");
   size_t at = list + 19;
-  for (int i = 1; i < doc.layers.GetCount(); ++i) {
+  for (int i = 1; i < doc.GetLayers().GetCount(); ++i) {
     uint32_t sectionLength = u32(at);
-    EXPECT_EQ(u32(at + 4), doc.layers.GetLayer(i)->GetTypeCode()) << i;
+    EXPECT_EQ(u32(at + 4), doc.GetLayers().GetLayer(i)->GetTypeCode()) << i;
     uint16_t nameLength = u16(at + 8);
     EXPECT_EQ(sectionLength, 4u + 2u + nameLength) << i;
     KxFilePath file;
-    doc.layers.GetLayer(i)->GetDocumentFilePath(file);
+    doc.GetLayers().GetLayer(i)->GetDocumentFilePath(file);
     KxString name;
     file.GetFileName(name);
     EXPECT_EQ(std::string(b.begin() + long(at) + 10, b.begin() + long(at) + 10 + nameLength), name.GetStr());
@@ -300,8 +301,8 @@ TEST_F(PageFileTest, MissingAndDamagedLayerFilesAreKeptAndWrittenBack) {
   BuildPage(doc);
   Save(doc, path);
   KxFilePath tonePath, vectorPath;
-  doc.layers.GetLayer(2)->GetDocumentFilePath(tonePath);
-  doc.layers.GetLayer(3)->GetDocumentFilePath(vectorPath);
+  doc.GetLayers().GetLayer(2)->GetDocumentFilePath(tonePath);
+  doc.GetLayers().GetLayer(3)->GetDocumentFilePath(vectorPath);
   std::string tone = static_cast<const char*>(tonePath), vector = static_cast<const char*>(vectorPath);
   std::vector<uint8_t> toneBytes = ReadAll(tone);
   std::vector<uint8_t> pageBefore = ReadAll(path);
@@ -312,10 +313,10 @@ TEST_F(PageFileTest, MissingAndDamagedLayerFilesAreKeptAndWrittenBack) {
 
   PKPageDocument half;
   Open(half, path);
-  ASSERT_EQ(half.layers.GetCount(), doc.layers.GetCount() - 2);
+  ASSERT_EQ(half.GetLayers().GetCount(), doc.GetLayers().GetCount() - 2);
   ASSERT_EQ(half.GetKeptEntryCount(), 2);
-  EXPECT_EQ(half.layers.GetLayer(1)->GetTypeCode(), uint32_t(kLayerRasterV3));
-  EXPECT_EQ(half.layers.GetLayer(2)->GetTypeCode(), uint32_t(kLayerText));
+  EXPECT_EQ(half.GetLayers().GetLayer(1)->GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_EQ(half.GetLayers().GetLayer(2)->GetTypeCode(), uint32_t(kLayerText));
 
   // A plain save writes both entries back in place, keeps the damaged file and
   // removes only the stray one.
@@ -328,21 +329,21 @@ TEST_F(PageFileTest, MissingAndDamagedLayerFilesAreKeptAndWrittenBack) {
   WriteAll(tone, toneBytes);
   PKPageDocument whole;
   Open(whole, path);
-  EXPECT_EQ(whole.layers.GetCount(), doc.layers.GetCount() - 1);
+  EXPECT_EQ(whole.GetLayers().GetCount(), doc.GetLayers().GetCount() - 1);
   EXPECT_EQ(whole.GetKeptEntryCount(), 1);
 
   // Save as into a new folder: the kept entries' files travel along; layers
   // added later never take their numbers.
   std::string other = PagePath("p3copy");
   PKLayer* added = Raster(whole, kLayerRasterV3, 2, "new", 9);
-  whole.layers.InsertLayer(added, 1, -1);
+  whole.GetLayers().InsertLayer(added, 1, -1);
   Save(whole, other);
   EXPECT_TRUE(Exists(LayerFolder(other) + "/" + vector.substr(vector.rfind('/') + 1)));
   PKPageDocument copy;
   Open(copy, other);
   EXPECT_EQ(copy.GetKeptEntryCount(), 1);
-  EXPECT_EQ(copy.layers.GetCount(), whole.layers.GetCount());
-  EXPECT_EQ(ListFolder(LayerFolder(other)).size(), size_t(copy.layers.GetCount()));
+  EXPECT_EQ(copy.GetLayers().GetCount(), whole.GetLayers().GetCount());
+  EXPECT_EQ(ListFolder(LayerFolder(other)).size(), size_t(copy.GetLayers().GetCount()));
 }
 
 TEST_F(PageFileTest, StrayFilesGoOnlyOnPlainSave) {
@@ -362,7 +363,7 @@ TEST_F(PageFileTest, StrayFilesGoOnlyOnPlainSave) {
   EXPECT_STREQ(static_cast<const char*>(own), path.c_str());
   ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
   EXPECT_FALSE(Exists(stray));
-  EXPECT_EQ(ListFolder(LayerFolder(path)).size(), size_t(doc.layers.GetCount() - 1));
+  EXPECT_EQ(ListFolder(LayerFolder(path)).size(), size_t(doc.GetLayers().GetCount() - 1));
 }
 
 TEST_F(PageFileTest, DeferredImagesAreNeverWrittenEmpty) {
@@ -372,13 +373,13 @@ TEST_F(PageFileTest, DeferredImagesAreNeverWrittenEmpty) {
   Save(doc, path);
 
   PKPageDocument deferred;
-  deferred.deferLayerImages = 1;
+  deferred.SetDeferLayerImages(1);
   Open(deferred, path);
-  ASSERT_EQ(deferred.layers.GetLayer(1)->GetImage(), nullptr);
+  ASSERT_EQ(deferred.GetLayers().GetLayer(1)->GetImage(), nullptr);
   // Renamed (so rewritten in place) and saved as a copy elsewhere: every
   // layer file must still carry its image.
-  deferred.layers.GetLayer(1)->SetName("renamed");
-  deferred.layers.GetLayer(1)->MarkModified();
+  deferred.GetLayers().GetLayer(1)->SetName("renamed");
+  deferred.GetLayers().GetLayer(1)->MarkModified();
   ASSERT_EQ(deferred.OnSaveDocument(nullptr), 1);
   std::string other = PagePath("p5as");
   Save(deferred, other);
@@ -386,14 +387,14 @@ TEST_F(PageFileTest, DeferredImagesAreNeverWrittenEmpty) {
   for (const std::string& p : {path, other}) {
     PKPageDocument back;
     Open(back, p);
-    ASSERT_EQ(back.layers.GetCount(), doc.layers.GetCount()) << p;
-    for (int i = 1; i < doc.layers.GetCount(); ++i) {
-      KxVOffscreen* a = doc.layers.GetLayer(i)->GetImage();
-      KxVOffscreen* b = back.layers.GetLayer(i)->GetImage();
+    ASSERT_EQ(back.GetLayers().GetCount(), doc.GetLayers().GetCount()) << p;
+    for (int i = 1; i < doc.GetLayers().GetCount(); ++i) {
+      KxVOffscreen* a = doc.GetLayers().GetLayer(i)->GetImage();
+      KxVOffscreen* b = back.GetLayers().GetLayer(i)->GetImage();
       ASSERT_EQ(a != nullptr, b != nullptr) << p << " " << i;
       if (a) {
-        doc.layers.GetLayer(i)->SetName(back.layers.GetLayer(i)->GetName().GetStr());
-        EXPECT_EQ(RecordOf(doc.layers.GetLayer(i)), RecordOf(back.layers.GetLayer(i))) << p << " " << i;
+        doc.GetLayers().GetLayer(i)->SetName(back.GetLayers().GetLayer(i)->GetName().GetStr());
+        EXPECT_EQ(RecordOf(doc.GetLayers().GetLayer(i)), RecordOf(back.GetLayers().GetLayer(i))) << p << " " << i;
       }
     }
   }
@@ -401,10 +402,10 @@ TEST_F(PageFileTest, DeferredImagesAreNeverWrittenEmpty) {
   // A deferred layer whose file vanished cannot be written whole: the save
   // fails, the page keeps its own file, and no layer file is left behind.
   PKPageDocument gone;
-  gone.deferLayerImages = 1;
+  gone.SetDeferLayerImages(1);
   Open(gone, other);
   KxFilePath inkPath;
-  gone.layers.GetLayer(2)->GetDocumentFilePath(inkPath);
+  gone.GetLayers().GetLayer(2)->GetDocumentFilePath(inkPath);
   std::remove(static_cast<const char*>(inkPath));
   std::string third = PagePath("p5third");
   KxFilePath thirdPath(third.c_str());
@@ -421,19 +422,19 @@ TEST_F(PageFileTest, OlderFormatCopyHasNoPrintSettingsAndCountsWhatWasWritten) {
   PKPageDocument doc;
   BuildPage(doc);
   // A reverse layer has no place in the older layout.
-  PKLayer* reverse = CreateLayer(kLayerReverse, 1, &doc.pageInfo);
-  doc.layers.InsertLayer(reverse, 1, -1);
+  PKLayer* reverse = CreateLayer(kLayerReverse, 1, doc.GetPageInfo());
+  doc.GetLayers().InsertLayer(reverse, 1, -1);
   doc.SetSerializeVersion(768);
   doc.SetSaveMode(KxDocument::kCopySave);
   Save(doc, path);
   PKPageDocument back;
   Open(back, path);
   EXPECT_EQ(back.GetSerializeVersion(), 768);
-  EXPECT_EQ(back.hasOwnPrintSettings, 0);
-  EXPECT_EQ(back.pagePrintSettings.PrinterWidth, 0);
+  EXPECT_EQ(back.HasOwnPrintSettings(), 0);
+  EXPECT_EQ(back.GetPagePrintSettings().PrinterWidth, 0);
   EXPECT_EQ(back.GetKeptEntryCount(), 0);
-  for (int i = 1; i < back.layers.GetCount(); ++i)
-    EXPECT_NE(back.layers.GetLayer(i)->GetTypeCode(), uint32_t(kLayerReverse));
+  for (int i = 1; i < back.GetLayers().GetCount(); ++i)
+    EXPECT_NE(back.GetLayers().GetLayer(i)->GetTypeCode(), uint32_t(kLayerReverse));
   std::vector<uint8_t> b = ReadAll(path);
   EXPECT_EQ(b[4] | b[5] << 8, 768);
 }
@@ -459,13 +460,13 @@ TEST_F(PageFileTest, ReadingRulesOfTheLayerList) {
   BuildPage(doc);
   Save(doc, path);
   KxFilePath ink;
-  doc.layers.GetLayer(1)->GetDocumentFilePath(ink);
+  doc.GetLayers().GetLayer(1)->GetDocumentFilePath(ink);
   KxString inkName;
   ink.GetFileName(inkName);
 
   // Current index far beyond the layers, an older raster entry (type 1), a
   // 3D ruler kind that is no longer loaded, no balloon flag, version 768.
-  PageBytes p(768, doc.pageInfo);
+  PageBytes p(768, *doc.GetPageInfo());
   p.ar.BeginSection();
   p.ar << int32_t(3) << int32_t(40) << "layer";
   p.ar.BeginSection();
@@ -482,13 +483,13 @@ TEST_F(PageFileTest, ReadingRulesOfTheLayerList) {
   PKPageDocument back;
   Open(back, path);
   // paper, the converted layer, its ruler, the plain layer.
-  ASSERT_EQ(back.layers.GetCount(), 4);
-  EXPECT_EQ(back.layers.GetLayer(1)->GetTypeCode(), uint32_t(kLayerRuler));
-  EXPECT_EQ(back.layers.GetLayer(2)->GetTypeCode(), uint32_t(kLayerRasterV3));
-  EXPECT_EQ(back.layers.GetLayer(3)->GetTypeCode(), uint32_t(kLayerRasterV3));
-  EXPECT_EQ(back.layers.GetCurrentIndex(), 3);
-  EXPECT_EQ(back.balloonLinkFlag, 0);
-  EXPECT_EQ(back.hasOwnPrintSettings, 0);
+  ASSERT_EQ(back.GetLayers().GetCount(), 4);
+  EXPECT_EQ(back.GetLayers().GetLayer(1)->GetTypeCode(), uint32_t(kLayerRuler));
+  EXPECT_EQ(back.GetLayers().GetLayer(2)->GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_EQ(back.GetLayers().GetLayer(3)->GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_EQ(back.GetLayers().GetCurrentIndex(), 3);
+  EXPECT_EQ(back.GetBalloonLinkFlag(), 0);
+  EXPECT_EQ(back.HasOwnPrintSettings(), 0);
 }
 
 TEST_F(PageFileTest, NamesAndCountsFromTheFileAreChecked) {
@@ -519,7 +520,7 @@ TEST_F(PageFileTest, NamesAndCountsFromTheFileAreChecked) {
     WriteAll(path, p.Bytes());
     PKPageDocument doc;
     EXPECT_EQ(CodeOf([&] { Open(doc, path); }), 0x2001000B) << c.what;
-    EXPECT_EQ(doc.layers.GetCount(), 0) << c.what;
+    EXPECT_EQ(doc.GetLayers().GetCount(), 0) << c.what;
   }
   // Another kind of file is refused by its header.
   PageBytes other(1024, info);
@@ -540,12 +541,12 @@ TEST_F(PageFileTest, DamagedPageFilesGiveClearErrorsAndChangeNothing) {
 
   PKPageDocument target;
   Open(target, path);
-  const int layerCount = target.layers.GetCount();
-  const std::vector<uint8_t> info = PageInfoBytes(target.pageInfo);
+  const int layerCount = target.GetLayers().GetCount();
+  const std::vector<uint8_t> info = PageInfoBytes(*target.GetPageInfo());
   auto expectUnchanged = [&](const std::string& what) {
-    EXPECT_EQ(target.layers.GetCount(), layerCount) << what;
-    EXPECT_EQ(PageInfoBytes(target.pageInfo), info) << what;
-    EXPECT_EQ(target.pagePrintSettings.PrinterWidth, 4960) << what;
+    EXPECT_EQ(target.GetLayers().GetCount(), layerCount) << what;
+    EXPECT_EQ(PageInfoBytes(*target.GetPageInfo()), info) << what;
+    EXPECT_EQ(target.GetPagePrintSettings().PrinterWidth, 4960) << what;
   };
   // Cut at every length: a clear error, the open page untouched.
   for (size_t len = 0; len < whole.size(); ++len) {
@@ -568,7 +569,7 @@ TEST_F(PageFileTest, DamagedPageFilesGiveClearErrorsAndChangeNothing) {
       fresh.OnOpenDocument(p);
     } catch (const KxException& e) {
       EXPECT_NE(e.GetErrorCode(), 0) << round;
-      EXPECT_EQ(fresh.layers.GetCount(), 0) << round;
+      EXPECT_EQ(fresh.GetLayers().GetCount(), 0) << round;
     }
   }
 }
@@ -583,13 +584,13 @@ TEST_F(PageFileTest, PageInformationOfAFileIsReadAndReplacedInPlace) {
 
   PKPageInfo read;
   PKPageDocument::ReadPageInfoFromFile(read, KxFilePath(path.c_str()));
-  EXPECT_EQ(PageInfoBytes(read), PageInfoBytes(doc.pageInfo));
+  EXPECT_EQ(PageInfoBytes(read), PageInfoBytes(*doc.GetPageInfo()));
 
   PKPageInfo bigger(350, 1000, 800);
   bigger.SetName(KxString("template"));
   PKPageDocument::ReplacePageInfoInFile(bigger, KxFilePath(path.c_str()));
   std::vector<uint8_t> after = ReadAll(path);
-  std::vector<uint8_t> oldInfo = PageInfoBytes(doc.pageInfo), newInfo = PageInfoBytes(bigger);
+  std::vector<uint8_t> oldInfo = PageInfoBytes(*doc.GetPageInfo()), newInfo = PageInfoBytes(bigger);
   // Header (version 768 and flags kept), new record, the rest byte for byte.
   ASSERT_EQ(after.size(), before.size() - oldInfo.size() + newInfo.size());
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + 10, after.begin()));
@@ -621,7 +622,7 @@ TEST_F(PageFileTest, ThumbnailIsAJpegOfThePageAtTheChosenSize) {
   std::string jpeg = path.substr(0, path.size() - 3) + "jpg";
   PKPageDocument doc;
   BuildPage(doc);
-  doc.noThumbnail = 0;
+  doc.SetNoThumbnail(0);
   // 400 x 300 pixels at 600 dpi: 50 x 37.5 -> 38 at 75 dpi, 25 x 18.75 -> 19 at 37.5 dpi.
   Save(doc, path);
   EXPECT_EQ(JpegFacts(jpeg), "JPEG 50 38 RGB 1 255 255 255\n");
@@ -640,16 +641,16 @@ TEST_F(PageFileTest, ThumbnailIsAJpegOfThePageAtTheChosenSize) {
   // A thumbnail that cannot be written never fails the save.
   std::remove(jpeg.c_str());
   mkdir(jpeg.c_str(), 0700);
-  doc.layers.GetLayer(1)->SetName("changed");
-  doc.layers.GetLayer(1)->MarkModified();
+  doc.GetLayers().GetLayer(1)->SetName("changed");
+  doc.GetLayers().GetLayer(1)->MarkModified();
   EXPECT_EQ(doc.OnSaveDocument(nullptr), 1);
   PKPageDocument back;
   Open(back, path);
-  EXPECT_STREQ(back.layers.GetLayer(1)->GetName().GetStr(), "changed");
+  EXPECT_STREQ(back.GetLayers().GetLayer(1)->GetName().GetStr(), "changed");
 
   // No thumbnail for pages whose images were deferred or when asked for none.
   std::string other = PagePath("p11none");
-  back.noThumbnail = 1;
+  back.SetNoThumbnail(1);
   Save(back, other);
   EXPECT_FALSE(Exists(other.substr(0, other.size() - 3) + "jpg"));
 }
@@ -671,8 +672,8 @@ TEST_F(PageFileTest, PageWithoutAPathNeverLooksInTheWorkingFolder) {
   ASSERT_EQ(chdir(previous), 0);
   std::free(previous);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(loose.layers.GetCount(), 1);
-  EXPECT_EQ(loose.GetKeptEntryCount(), doc.layers.GetCount() - 1);
+  EXPECT_EQ(loose.GetLayers().GetCount(), 1);
+  EXPECT_EQ(loose.GetKeptEntryCount(), doc.GetLayers().GetCount() - 1);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(PageNewTest, NewPageFromTheDialogOrCancelled) {
   fake_.answer = kIdCancel;
   PKPageDocument cancelled;
   EXPECT_EQ(cancelled.OnNewDocument(), 0);
-  EXPECT_EQ(cancelled.layers.GetCount(), 0);
+  EXPECT_EQ(cancelled.GetLayers().GetCount(), 0);
   fake_.playingActions = 1;
   try {
     cancelled.OnNewDocument();
@@ -68,9 +68,9 @@ TEST_F(PageNewTest, NewPageFromTheDialogOrCancelled) {
   fake_.single = 0;
   PKPageDocument doc;
   ASSERT_EQ(doc.OnNewDocument(), 1);
-  EXPECT_TRUE(doc.pageInfo.IsSpread());
-  EXPECT_EQ(doc.pageInfo.GetPagePixelWidth(), 800);
-  EXPECT_GT(doc.layers.GetCount(), 1);
+  EXPECT_TRUE(doc.GetPageInfo()->IsSpread());
+  EXPECT_EQ(doc.GetPageInfo()->GetPagePixelWidth(), 800);
+  EXPECT_GT(doc.GetLayers().GetCount(), 1);
   EXPECT_TRUE(doc.IsNewDocument());
   KxString name;
   ASSERT_TRUE(doc.GetNewDocumentName(name));
@@ -86,12 +86,12 @@ TEST_F(PageNewTest, SinglePageTemplateOpensUntitled) {
   std::string path = folder + "/tpl.qpg";
   {
     PKPageDocument tpl;
-    tpl.pageInfo = PKPageInfo(600, 400, 300);
-    tpl.noThumbnail = 1;
-    tpl.layers.InsertLayer(tpl.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
-    PKLayer* plain = CreateLayer(kLayerText, 1, &tpl.pageInfo);
+    *tpl.GetPageInfo() = PKPageInfo(600, 400, 300);
+    tpl.SetNoThumbnail(1);
+    tpl.GetLayers().InsertLayer(tpl.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
+    PKLayer* plain = CreateLayer(kLayerText, 1, tpl.GetPageInfo());
     plain->SetName("caption");
-    tpl.layers.InsertLayer(plain, 1, -1);
+    tpl.GetLayers().InsertLayer(plain, 1, -1);
     KxFilePath p(path.c_str());
     ASSERT_EQ(tpl.OnSaveDocument(&p), 1);
   }
@@ -101,8 +101,8 @@ TEST_F(PageNewTest, SinglePageTemplateOpensUntitled) {
   ASSERT_EQ(doc.OnNewDocument(), 1);
   EXPECT_TRUE(doc.IsNewDocument());
   EXPECT_FALSE(doc.IsModified());
-  ASSERT_EQ(doc.layers.GetCount(), 2);
-  EXPECT_STREQ(doc.layers.GetLayer(1)->GetName().GetStr(), "caption");
+  ASSERT_EQ(doc.GetLayers().GetCount(), 2);
+  EXPECT_STREQ(doc.GetLayers().GetLayer(1)->GetName().GetStr(), "caption");
   // Saving it needs a new name: the template stays as it was.
   EXPECT_EQ(CodeOf([&] { doc.OnSaveDocument(nullptr); }) != 0, true);
 }

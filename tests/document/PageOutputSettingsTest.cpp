@@ -59,14 +59,14 @@ class PageOutputSettingsTest : public ::testing::Test {
 
 TEST_F(PageOutputSettingsTest, OwnLayoutIsStoredAndMarkedOnlyWhenItChanges) {
   PKPageDocument doc;
-  doc.pageInfo = PKPageInfo(600, 4000, 6000);
+  *doc.GetPageInfo() = PKPageInfo(600, 4000, 6000);
   PKPrintSettings s = Layout(0, 5000);
   doc.SetOutputSettings(s);
-  EXPECT_EQ(doc.hasOwnPrintSettings, 1);
+  EXPECT_EQ(doc.HasOwnPrintSettings(), 1);
   // First own settings, the changed words, the left area and one sheet.
   EXPECT_EQ(Modifications(doc), 4);
-  EXPECT_EQ(doc.pagePrintSettings.SplitCount, 3);
-  EXPECT_TRUE(doc.pagePrintSettings.RightSheets[2] == s.RightPaper[2]);
+  EXPECT_EQ(doc.GetPagePrintSettings().SplitCount, 3);
+  EXPECT_TRUE(doc.GetPagePrintSettings().RightSheets[2] == s.RightPaper[2]);
   // The application remembers the settings and this page.
   EXPECT_EQ(pkGetOutputDefaults().rememberedWidth, 4000);
   EXPECT_EQ(pkGetOutputDefaults().printSettings.PrinterWidth, 5000);
@@ -82,9 +82,9 @@ TEST_F(PageOutputSettingsTest, OwnLayoutIsStoredAndMarkedOnlyWhenItChanges) {
   off.PrinterWidth = 4800;
   doc.SetOutputSettings(off);
   EXPECT_EQ(Modifications(doc), 1);
-  EXPECT_EQ(doc.pagePrintSettings.PrinterWidth, 4800);
-  EXPECT_EQ(doc.pagePrintSettings.LeftPage.Enable, 1);
-  EXPECT_EQ(doc.pagePrintSettings.LeftPage.Width, 30);
+  EXPECT_EQ(doc.GetPagePrintSettings().PrinterWidth, 4800);
+  EXPECT_EQ(doc.GetPagePrintSettings().LeftPage.Enable, 1);
+  EXPECT_EQ(doc.GetPagePrintSettings().LeftPage.Width, 30);
 
   // Reading back: the page's own layout over the application's other fields.
   pkGetOutputDefaults().printSettings.Details.OutputTone = 0;
@@ -98,9 +98,9 @@ TEST_F(PageOutputSettingsTest, OwnLayoutIsStoredAndMarkedOnlyWhenItChanges) {
 
 TEST_F(PageOutputSettingsTest, PageWithoutOwnLayoutUsesOrResetsTheApplications) {
   PKPageDocument single;
-  single.pageInfo = PKPageInfo(600, 4000, 6000);
+  *single.GetPageInfo() = PKPageInfo(600, 4000, 6000);
   PKPageDocument sameSize;
-  sameSize.pageInfo = PKPageInfo(600, 4000, 6000);
+  *sameSize.GetPageInfo() = PKPageInfo(600, 4000, 6000);
   single.SetOutputSettings(Layout(1, 5000));
   PKPrintSettings out;
   sameSize.GetOutputSettings(out);
@@ -111,10 +111,10 @@ TEST_F(PageOutputSettingsTest, PageWithoutOwnLayoutUsesOrResetsTheApplications) 
   // A spread never matches the remembered page (one page's width is
   // remembered, the full width compared): its layout is reset every time.
   PKPageDocument spread;
-  spread.pageInfo = PKPageInfo(600, 8000, 6000);
-  spread.pageInfo.SetSpread(0, 0);
+  *spread.GetPageInfo() = PKPageInfo(600, 8000, 6000);
+  spread.GetPageInfo()->SetSpread(0, 0);
   PKPageDocument otherSpread;
-  otherSpread.pageInfo = spread.pageInfo;
+  *otherSpread.GetPageInfo() = *spread.GetPageInfo();
   otherSpread.SetOutputSettings(Layout(1, 5000));
   EXPECT_EQ(pkGetOutputDefaults().rememberedWidth, 4000);
   spread.GetOutputSettings(out);
@@ -132,10 +132,10 @@ TEST_F(PageOutputSettingsTest, PageWithoutOwnLayoutUsesOrResetsTheApplications) 
 
 TEST_F(PageOutputSettingsTest, OpenedFrameTakesPrecedenceAndPrinterPageClearsAreas) {
   PKPageDocument doc;
-  doc.pageInfo = PKPageInfo(600, 4000, 6000);
+  *doc.GetPageInfo() = PKPageInfo(600, 4000, 6000);
   doc.SetOutputSettings(Layout(0, 5000));
-  PKPagePrintSettings pageOwn = doc.pagePrintSettings;
-  PKLayer* frame = CreateLayer(kLayerPanel, 1, &doc.pageInfo);
+  PKPagePrintSettings pageOwn = doc.GetPagePrintSettings();
+  PKLayer* frame = CreateLayer(kLayerPanel, 1, doc.GetPageInfo());
   {
     PKPageWindow window(&doc, nullptr);
     window.frameLayer = frame;
@@ -143,8 +143,8 @@ TEST_F(PageOutputSettingsTest, OpenedFrameTakesPrecedenceAndPrinterPageClearsAre
     doc.SetOutputSettings(Layout(2, 3000));
     doc.SetPrinterPage(100, 200, 300);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.pagePrintSettings.PrinterWidth, pageOwn.PrinterWidth);
-    EXPECT_EQ(doc.pagePrintSettings.LeftPage.Enable, 1);
+    EXPECT_EQ(doc.GetPagePrintSettings().PrinterWidth, pageOwn.PrinterWidth);
+    EXPECT_EQ(doc.GetPagePrintSettings().LeftPage.Enable, 1);
     PKPrintSettings out;
     doc.GetOutputSettings(out);
     EXPECT_EQ(out.Side, 2);
@@ -154,20 +154,20 @@ TEST_F(PageOutputSettingsTest, OpenedFrameTakesPrecedenceAndPrinterPageClearsAre
   }
   delete frame;
   doc.SetPrinterPage(1234, 5678, 1200);
-  EXPECT_EQ(doc.pagePrintSettings.PrinterWidth, 1234);
-  EXPECT_EQ(doc.pagePrintSettings.PrinterResolution, 1200);
-  EXPECT_EQ(doc.pagePrintSettings.LeftPage.Enable, 0);
-  EXPECT_EQ(doc.pagePrintSettings.RightSheets[2].Width, 0);
-  EXPECT_EQ(doc.pagePrintSettings.SplitCount, 3);
-  EXPECT_EQ(doc.hasOwnPrintSettings, 1);
+  EXPECT_EQ(doc.GetPagePrintSettings().PrinterWidth, 1234);
+  EXPECT_EQ(doc.GetPagePrintSettings().PrinterResolution, 1200);
+  EXPECT_EQ(doc.GetPagePrintSettings().LeftPage.Enable, 0);
+  EXPECT_EQ(doc.GetPagePrintSettings().RightSheets[2].Width, 0);
+  EXPECT_EQ(doc.GetPagePrintSettings().SplitCount, 3);
+  EXPECT_EQ(doc.HasOwnPrintSettings(), 1);
 }
 
 using pktest::CodeOf;
 
 TEST_F(PageOutputSettingsTest, PreviewImageSizesAndPaper) {
   PKPageDocument doc;
-  doc.pageInfo = PKPageInfo(600, 400, 300);
-  doc.layers.InsertLayer(doc.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
+  *doc.GetPageInfo() = PKPageInfo(600, 400, 300);
+  doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, 600, "DummyLayer", kLayerRaster, -1), 1, 0);
   struct Case {
     double dpi;
     bool withRect;

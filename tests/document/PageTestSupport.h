@@ -84,11 +84,11 @@ class PageTest : public ::testing::Test {
     wiring = std::make_unique<PKServicesScope>(
         pkServicesChanged([this](PKServices& s) { s.pageServices = &services; }));
     doc = std::make_unique<PKPageDocument>();
-    doc->pageInfo = PKPageInfo(600.0, 1200, 1600);
-    PKLayer* paper = CreateLayer(kLayerRaster, -1, &doc->pageInfo);
+    *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+    PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
     paper->SetName("DummyLayer");
-    doc->layers.InsertLayer(paper, 1, 0);
-    doc->layers.SetCurrentIndex(0);
+    doc->GetLayers().InsertLayer(paper, 1, 0);
+    doc->GetLayers().SetCurrentIndex(0);
   }
   void TearDown() override {
     windows.clear();
@@ -102,7 +102,7 @@ class PageTest : public ::testing::Test {
   // A raster layer of the page's size placed on top of the list.
   PKLayer* AddRaster(uint32_t type = 1, int bits = 1) {
     PKLayer* layer = doc->AddLayer(0, 0, bits, 600.0, nullptr, type, -1);
-    doc->layers.InsertLayer(layer, 1, -1);
+    doc->GetLayers().InsertLayer(layer, 1, -1);
     return layer;
   }
   // A visible selection layer with the rectangle set (page pixels).
@@ -129,7 +129,7 @@ inline int SelectedAt(PKPageDocument& doc, int x, int y) {
   if (!layer || !layer->GetImage()) return 0;
   KxVOffscreen* image = layer->GetImage();
   KxPoint pos = layer->GetPosition();
-  const double toBase = doc.pageInfo.GetBaseResolution() / doc.pageInfo.GetHighResolution();
+  const double toBase = doc.GetPageInfo()->GetBaseResolution() / doc.GetPageInfo()->GetHighResolution();
   int lx = x - static_cast<int>(pos.x * toBase);
   int ly = y - static_cast<int>(pos.y * toBase);
   if (lx < 0 || ly < 0 || lx >= image->GetWidth() || ly >= image->GetHeight()) return 0;

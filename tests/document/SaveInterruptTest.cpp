@@ -112,7 +112,7 @@ std::vector<uint8_t> RecordOf(PKLayer* layer) {
 // entries could not be loaded; "unreadable" when the page does not open.
 std::string PageSeen(const std::string& path) {
   PKPageDocument doc;
-  doc.noThumbnail = 1;
+  doc.SetNoThumbnail(1);
   KxFilePath p(path.c_str());
   try {
     doc.OnOpenDocument(p);
@@ -120,8 +120,8 @@ std::string PageSeen(const std::string& path) {
     return "unreadable " + std::to_string(e.GetErrorCode());
   }
   std::string seen = "kept " + std::to_string(doc.GetKeptEntryCount()) + ";";
-  for (int i = 1; i < doc.layers.GetCount(); ++i) {
-    PKLayer* l = doc.layers.GetLayer(i);
+  for (int i = 1; i < doc.GetLayers().GetCount(); ++i) {
+    PKLayer* l = doc.GetLayers().GetLayer(i);
     std::vector<uint8_t> record = RecordOf(l);
     seen += std::to_string(l->GetTypeCode()) + ":" + std::string(record.begin(), record.end()) + ";";
   }
@@ -147,7 +147,7 @@ class SaveInterrupt : public ::testing::Test {
 
   // A raster layer with a few pixels set from seed.
   static PKLayer* Raster(PKPageDocument& doc, const char* name, int seed) {
-    PKLayer* l = CreateLayer(kLayerRasterV3, 1, &doc.pageInfo);
+    PKLayer* l = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
     auto* b = dynamic_cast<PKBitmapLayer*>(l);
     b->CreateImage(64, 48, 2, 600, name);
     Paint(l, seed);
@@ -166,11 +166,11 @@ class SaveInterrupt : public ::testing::Test {
   void MakeOldPage() {
     mkdir((dir + "/page").c_str(), 0700);
     PKPageDocument doc;
-    doc.noThumbnail = 1;
-    doc.pageInfo = PKPageInfo(600, 400, 300);
-    doc.layers.InsertLayer(doc.AddLayer(0, 0, 2, doc.pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1),
+    doc.SetNoThumbnail(1);
+    *doc.GetPageInfo() = PKPageInfo(600, 400, 300);
+    doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1),
                            1, 0);
-    for (int i = 1; i <= 3; ++i) doc.layers.InsertLayer(Raster(doc, ("layer" + std::to_string(i)).c_str(), i), 1, -1);
+    for (int i = 1; i <= 3; ++i) doc.GetLayers().InsertLayer(Raster(doc, ("layer" + std::to_string(i)).c_str(), i), 1, -1);
     KxFilePath p(page.c_str());
     ASSERT_EQ(doc.OnSaveDocument(&p), 1);
     ASSERT_EQ(std::system(("cp -a '" + dir + "/page' '" + dir + "/pristine'").c_str()), 0);
@@ -183,16 +183,16 @@ class SaveInterrupt : public ::testing::Test {
   // Opens the page and changes it: two layers redrawn (one also renamed), one
   // removed and a new one added.
   void OpenAndEdit(PKPageDocument& doc) {
-    doc.noThumbnail = 1;
+    doc.SetNoThumbnail(1);
     KxFilePath p(page.c_str());
     doc.OnOpenDocument(p);
-    Paint(doc.layers.GetLayer(1), 20);
-    doc.layers.GetLayer(1)->MarkModified();
-    doc.layers.GetLayer(2)->SetName("renamed");
-    Paint(doc.layers.GetLayer(2), 30);
-    doc.layers.GetLayer(2)->MarkModified();
-    doc.layers.RemoveLayer(doc.layers.GetLayer(3), 1);
-    doc.layers.InsertLayer(Raster(doc, "added", 40), 1, -1);
+    Paint(doc.GetLayers().GetLayer(1), 20);
+    doc.GetLayers().GetLayer(1)->MarkModified();
+    doc.GetLayers().GetLayer(2)->SetName("renamed");
+    Paint(doc.GetLayers().GetLayer(2), 30);
+    doc.GetLayers().GetLayer(2)->MarkModified();
+    doc.GetLayers().RemoveLayer(doc.GetLayers().GetLayer(3), 1);
+    doc.GetLayers().InsertLayer(Raster(doc, "added", 40), 1, -1);
   }
   // The new page and the number of file operations its save makes.
   void MakeNewPage() {
@@ -213,11 +213,11 @@ class SaveInterrupt : public ::testing::Test {
   void ExpectTidyAfterReopen() {
     for (const std::string& name : ListFolder(dir + "/page")) EXPECT_FALSE(IsTemporary(name)) << name;
     PKPageDocument doc;
-    doc.noThumbnail = 1;
+    doc.SetNoThumbnail(1);
     KxFilePath p(page.c_str());
     doc.OnOpenDocument(p);
     ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
-    EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.layers.GetCount() - 1));
+    EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.GetLayers().GetCount() - 1));
   }
 
   std::string dir, page, layerFolder;
@@ -255,7 +255,7 @@ TEST_F(SaveInterrupt, PageSaveFailingAtEveryOperationLeavesOldOrNewAndRetries) {
       // The page in memory still holds the changes: saving again gives the new page.
       ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
       EXPECT_EQ(PageSeen(page), newSeen);
-      EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.layers.GetCount() - 1));
+      EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.GetLayers().GetCount() - 1));
     }
   }
 }
@@ -345,24 +345,24 @@ TEST_F(SaveInterrupt, MissingLayerFileKeepsItsNumber) {
   std::string second = *std::next(oldLayerFiles.begin());
   std::remove((layerFolder + "/" + second).c_str());
   PKPageDocument doc;
-  doc.noThumbnail = 1;
+  doc.SetNoThumbnail(1);
   KxFilePath p(page.c_str());
   doc.OnOpenDocument(p);
   ASSERT_EQ(doc.GetKeptEntryCount(), 1);
-  doc.layers.InsertLayer(Raster(doc, "added", 9), 1, -1);
+  doc.GetLayers().InsertLayer(Raster(doc, "added", 9), 1, -1);
   ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
   KxFilePath added;
-  doc.layers.GetLayer(doc.layers.GetCount() - 1)->GetDocumentFilePath(added);
+  doc.GetLayers().GetLayer(doc.GetLayers().GetCount() - 1)->GetDocumentFilePath(added);
   EXPECT_EQ(std::string(static_cast<const char*>(added)).find(second), std::string::npos);
 
   // Reopened: the added layer once, the missing entry still kept.
   PKPageDocument back;
-  back.noThumbnail = 1;
+  back.SetNoThumbnail(1);
   back.OnOpenDocument(p);
   EXPECT_EQ(back.GetKeptEntryCount(), 1);
-  ASSERT_EQ(back.layers.GetCount(), doc.layers.GetCount());
+  ASSERT_EQ(back.GetLayers().GetCount(), doc.GetLayers().GetCount());
   int named = 0;
-  for (int i = 1; i < back.layers.GetCount(); ++i) named += std::string(back.layers.GetLayer(i)->GetName().GetStr()) == "added";
+  for (int i = 1; i < back.GetLayers().GetCount(); ++i) named += std::string(back.GetLayers().GetLayer(i)->GetName().GetStr()) == "added";
   EXPECT_EQ(named, 1);
 }
 
@@ -383,7 +383,7 @@ TEST_F(SaveInterrupt, PageThatCannotBeReplacedIsRefusedBeforeAnyLayerIsWritten) 
   std::map<std::string, std::string> after;
   for (const std::string& name : ListFolder(layerFolder)) after[name] = ReadAll(layerFolder + "/" + name);
   EXPECT_EQ(after, before);
-  EXPECT_TRUE(doc.layers.GetLayer(1)->IsModified());
+  EXPECT_TRUE(doc.GetLayers().GetLayer(1)->IsModified());
 }
 
 TEST_F(SaveInterrupt, OpeningOrSavingAPageRemovesStaleTemporaries) {
@@ -394,12 +394,12 @@ TEST_F(SaveInterrupt, OpeningOrSavingAPageRemovesStaleTemporaries) {
     std::ofstream(dir + "/page/pkpFFFF.TMP") << "x";
     std::ofstream(dir + "/page/keep.TMP") << "x";
     PKPageDocument doc;
-    doc.noThumbnail = 1;
+    doc.SetNoThumbnail(1);
     KxFilePath p(page.c_str());
     doc.OnOpenDocument(p);
     if (!opening) {
       std::ofstream(dir + "/page/kxd12AB.TMP") << "x";
-      doc.layers.GetLayer(1)->MarkModified();
+      doc.GetLayers().GetLayer(1)->MarkModified();
       ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
     }
     EXPECT_EQ(ListFolder(dir + "/page"), (std::set<std::string>{"keep.TMP", "layer", "page.qpg"}));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PkImage.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxHandle.h"
@@ -28,10 +29,7 @@ using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using ImagePtr = PkImagePtr;
 
 // Decoders make images in the process-wide pool: create it before any test runs.
 class PoolEnvironment : public ::testing::Environment {

@@ -2,6 +2,7 @@
 // page, images made and read pixel by pixel through their cursors.
 #pragma once
 
+#include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
@@ -21,10 +22,7 @@
 
 namespace pktest {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 class LayerDrawFixture : public ::testing::Test {
 protected:

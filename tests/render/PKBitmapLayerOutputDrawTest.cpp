@@ -1,4 +1,5 @@
 // Output drawing of a raster layer through the real draw entry.
+#include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServicesWiring.h"
@@ -22,10 +23,7 @@ using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 class OutputThroughEntry : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 // Block walkers: offsets, steps and piece handling over real tiled images.
+#include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "PKBlockWalker.h"
 
@@ -20,10 +21,7 @@ using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 class Walk : public ::testing::Test {
 protected:

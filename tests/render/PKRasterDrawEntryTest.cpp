@@ -1,4 +1,5 @@
 // The raster layer draw entry: early outs, the clip rectangle and the walk it chooses.
+#include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServicesWiring.h"
@@ -23,18 +24,9 @@ using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
-uint8_t* at(KxVOffscreen* image, int x, int y) {
-  image->MoveCursor(x, y);
-  KxRect block;
-  uint8_t* base = nullptr;
-  if (!image->GetCurrentBlock(block, base) || !base) return nullptr;
-  return base + (y - block.top) * image->GetBlockRowBytes() + ((x - block.left) * image->GetBitCount() >> 3);
-}
+uint8_t* at(KxVOffscreen* image, int x, int y) { return PkPixelAddress(image, x, y); }
 
 class DrawEntry : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The page renderer: block state and caching, the order layers are drawn in, the reverse
 // mask and its closing pass, the work layer, and the paper pattern.
+#include "PkImage.h"
 #include "PKRender.h"
 
 #include "KxRect.h"
@@ -27,13 +28,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-uint8_t* at(KxVOffscreen* image, int x, int y) {
-  image->MoveCursor(x, y);
-  KxRect block;
-  uint8_t* base = nullptr;
-  if (!image->GetCurrentBlock(block, base) || !base) return nullptr;
-  return base + (y - block.top) * image->GetBlockRowBytes() + ((x - block.left) * image->GetBitCount() >> 3);
-}
+uint8_t* at(KxVOffscreen* image, int x, int y) { return PkPixelAddress(image, x, y); }
 
 // A layer that covers one page rectangle. Into a colour image it paints its colour where a
 // pixel has no coverage yet (front to back); into the 8-bit mask it adds 1. Every call is

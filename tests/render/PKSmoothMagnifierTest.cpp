@@ -1,4 +1,5 @@
 // Smoothed magnification of 1- and 2-bit layers into two-tone images.
+#include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "PKSmoothMagnifier.h"
 
@@ -22,10 +23,7 @@ using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 constexpr uint8_t W = 2, B = 3;
 

@@ -6,7 +6,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,7 @@
 #include "KxPreferenceFile.h"
 #include "KxPressure.h"
 #include "KxString.h"
+#include "kxCommitTempFile.h"
 #include "qzw/qzFileFault.h"
 
 namespace {
@@ -257,6 +260,44 @@ TEST_F(StaleTemporaries, OpeningOrSavingAPressureCurveRemovesOnlyOurs) {
     }
     EXPECT_EQ(Names(), Kept({"curve.prs"}));
   }
+}
+
+// A save still writing its temporary, in this process or in another one, keeps
+// it through a neighbour's cleaning; once its writer is gone the next cleaning
+// removes it.
+TEST_F(StaleTemporaries, LiveTemporariesOfRunningSavesAreKept) {
+  KxFilePath mine;
+  kxMakeTempFile(mine, KxFilePath(Path("mine.doc").c_str()), "kxd");
+  std::string mineName = std::string(static_cast<const char*>(mine)).substr(Path("").size());
+
+  Touch("kxd0ABC.TMP");
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int fd = open(Path("kxd0ABC.TMP").c_str(), O_RDONLY);
+    char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+
+  kxRemoveStaleTempFiles(KxFilePath(Path("prefs").c_str()));
+  EXPECT_EQ(Names(), std::set<std::string>({mineName, "kxd0ABC.TMP"}));
+
+  (void)!write(release[1], "x", 1);
+  waitpid(child, nullptr, 0);
+  kxRemoveStaleTempFiles(KxFilePath(Path("prefs").c_str()));
+  EXPECT_EQ(Names(), std::set<std::string>({mineName}));
+
+  kxRemoveTempFile(mine);
+  EXPECT_TRUE(Names().empty());
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 }  // namespace

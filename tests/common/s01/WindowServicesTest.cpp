@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include "kxwSystemServices.h"
@@ -67,6 +69,22 @@ TEST(KxwServices, LookupsFindTheSystemServices) {
   EXPECT_EQ(kxwOpenThemeData(nullptr, L"Toolbar"), nullptr);
   EXPECT_EQ(kxwCloseThemeData(nullptr), 1);
   EXPECT_EQ(kxwIsEnableThemeAPI(), 0);
+}
+
+// The theme functions are found by their own names in the loaded library,
+// as a module that looks them up at run time does.
+TEST(KxwServices, ThemeFunctionsAreExportedByName) {
+  const struct {
+    const char* name;
+    void* address;
+  } entries[] = {
+      {"kxwIsEnableThemeAPI", (void*)&kxwIsEnableThemeAPI},
+      {"kxwOpenThemeData", (void*)&kxwOpenThemeData},
+      {"kxwCloseThemeData", (void*)&kxwCloseThemeData},
+      {"kxwDrawThemeBackground", (void*)&kxwDrawThemeBackground},
+      {"kxwGetThemeColor", (void*)&kxwGetThemeColor},
+  };
+  for (const auto& e : entries) EXPECT_EQ(dlsym(RTLD_DEFAULT, e.name), e.address) << e.name;
 }
 
 TEST(KxwServices, TransparentBlitLeavesOutTheKeyColour) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkImage.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreen1Bit.h"
 #include "KxVOffscreenAutoLock.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 class Depths : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkImage.h"
 #include "PkThrownCode.h"
 #include "KxException.h"
 #include "KxSwapBlock.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 Image MakeImage(KxVirtualMemory* pool, int depth, int width, int height) {
   Image image(KxVOffscreen::CreateOffscreen(depth));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkImage.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -20,10 +21,7 @@ inline void EnsurePool() {
   (void)created;
 }
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using ImagePtr = PkImagePtr;
 
 inline ImagePtr MakeImage(int depth, int width, int height, double resolution = 600.0) {
   EnsurePool();

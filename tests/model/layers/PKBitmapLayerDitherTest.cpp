@@ -2,6 +2,7 @@
 // 2 and 8 bits, and the composition with reverse layers and tone settings.
 #include <memory>
 
+#include "PkImage.h"
 #include "PkFakeLayerRenderer.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -19,10 +20,7 @@ using pktest::FakeLayerRenderer;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 Image MakeImage(int depth, int width, int height) {
   EnsurePool();

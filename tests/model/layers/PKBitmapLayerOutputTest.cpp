@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "PkImage.h"
 #include "PkFakeLayerRenderer.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -19,10 +20,7 @@ using pktest::FakeLayerRenderer;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 class OutputView : public PKPageView {
 public:

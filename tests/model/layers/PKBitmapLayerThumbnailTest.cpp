@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "PkImage.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -13,10 +14,7 @@ using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 class Thumbnail : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "PkImage.h"
 #include "PkFakeLayerRenderer.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -21,10 +22,7 @@ using pktest::FakeLayerRenderer;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using Image = PkImagePtr;
 
 class ToolApp : public PKAppHost {
 public:

@@ -218,7 +218,7 @@ protected:
     v3 = static_cast<PKFolderLayer*>(Make(5, "v3"));
     ruler = static_cast<PKRulerLayer*>(v3->CreateAttachedRuler(0x2000001));
     frame = static_cast<PKRulerLayer*>(v3->CreateAttachedRuler(0x400001));
-    lone = static_cast<PKRulerLayer*>(Make(0x2000001, "lone"));
+    lone = static_cast<PKRulerLayer*>(Make(kLayerRuler, "lone"));
     lone->SetFolderDepth(0);
     array.InsertLayer(frame, 1, -1);
     array.InsertLayer(ruler, 1, -1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "PkImage.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
@@ -26,10 +27,7 @@ namespace {
 constexpr double kDpmm10 = 254.0;  // 10 pixels per millimetre
 constexpr double kDpmm1 = 25.4;    // 1 pixel per millimetre
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* p) const { KxVOffscreen::DeleteOffscreen(p); }
-};
-using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using ImagePtr = PkImagePtr;
 
 ImagePtr MakeImage(int depth, int w, int h, double res) {
   layertest::EnsurePool();

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "win32/font.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 namespace {
@@ -380,10 +382,24 @@ TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
   EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 100));
   char buf[8];
   EXPECT_EQ(GetDlgItemTextA(dlg, 100, buf, sizeof buf), 3u);
+  // Base units are the dialog font's own metrics: its height and the
+  // rounded average width of the Latin letters.
+  HFONT font = (HFONT)SendMessageA(dlg, WM_GETFONT, 0, 0);
+  ASSERT_TRUE(font);
+  EXPECT_EQ((HFONT)SendDlgItemMessageA(dlg, 100, WM_GETFONT, 0, 0), font);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  SIZE letters{};
+  GetTextMetricsA(dc, &tm);
+  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, old);
+  DeleteDC(dc);
   RECT r{0, 0, 4, 8};
   MapDialogRect(dlg, &r);
-  EXPECT_EQ(r.right, 6);
-  EXPECT_EQ(r.bottom, 12);
+  EXPECT_EQ(r.right, (letters.cx / 26 + 1) / 2);
+  EXPECT_EQ(r.bottom, tm.tmHeight);
+  EXPECT_NE(r.bottom, 12) << "not the point size's pixel height alone";
   keybd_event(VK_TAB, 0, 0, 0);
   MSG m;
   ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
@@ -391,6 +407,43 @@ TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
   EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDOK));
   keybd_event(VK_TAB, 0, KEYEVENTF_KEYUP, 0);
   Pump();
+  DestroyWindow(dlg);
+}
+
+// The controls of a child dialog made from a DS_CONTROL template take their
+// place in the parent dialog's tab order.
+INT_PTR CALLBACK QuietDlgProc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }
+
+TEST_F(WindowSystem, TabEntersAndLeavesAChildDialog) {
+  HWND dlg = pkCreateDialogIndirect(nullptr, &kDialog, nullptr, TestDlgProc, 9);
+  ASSERT_TRUE(dlg);
+  PkDialogTemplate inner;
+  inner.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+  inner.cx = 60;
+  inner.cy = 20;
+  PkDialogItemTemplate box;
+  box.style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+  box.cx = 50, box.cy = 10, box.id = 300;
+  box.className = "BUTTON";
+  box.text = "Only this";
+  inner.items.push_back(box);
+  HWND child = pkCreateDialogIndirect(nullptr, &inner, dlg, QuietDlgProc, 0);
+  ASSERT_TRUE(child);
+  // Placed first in the Z order after the edit, as a hook dialog would be.
+  SetWindowPos(child, GetDlgItem(dlg, 100), 0, 60, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  SetFocus(GetDlgItem(dlg, 100));
+  std::vector<HWND> visited;
+  for (int i = 0; i < 4; ++i) {
+    keybd_event(VK_TAB, 0, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    IsDialogMessageA(dlg, &m);
+    keybd_event(VK_TAB, 0, KEYEVENTF_KEYUP, 0);
+    Pump();
+    visited.push_back(GetFocus());
+  }
+  EXPECT_EQ(visited, (std::vector<HWND>{GetDlgItem(child, 300), GetDlgItem(dlg, IDOK), GetDlgItem(dlg, IDCANCEL),
+                                        GetDlgItem(dlg, 100)}));
   DestroyWindow(dlg);
 }
 

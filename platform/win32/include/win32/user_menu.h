@@ -101,6 +101,8 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL DrawMenuBar(HWND hwnd);
+// The screen rectangle of an item (by position) of a window's menu bar.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect);
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
 

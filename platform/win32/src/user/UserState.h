@@ -228,10 +228,15 @@ void RegisterCommonControlClasses();  // src/comctl
 constexpr UINT PK_WM_REMOTECALL = 0x03FE;
 constexpr WPARAM kRemoteBringToTop = 1;
 constexpr WPARAM kRemoteShow = 2;  // lParam: the show command
-LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* barStep = nullptr);
-// Opens the window's menu bar: SC_MOUSEMENU at the screen point in lParam,
-// SC_KEYMENU with the mnemonic character in lParam (0: the first menu).
-void MenuBarLoop(HWND hwnd, WPARAM command, LPARAM lParam);
+LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner);
+// The menu bar: its items' rectangles (window coordinates, with their
+// positions in the menu), the highlighted one, and menu-bar mode from an
+// item (an index into the rectangles), its menu open or not.
+std::vector<std::pair<int, RECT>> MenuBarItemRects(HWND hwnd);
+int MenuBarHotItem(HWND hwnd);
+int MenuBarItemAt(HWND hwnd, POINT screen);
+int MenuBarItemForKey(HWND hwnd, int ch);
+void MenuBarLoop(HWND hwnd, int start, bool open, bool byKeyboard);
 LRESULT DefDlgProcInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);

@@ -82,6 +82,33 @@ LRESULT HitTest(HWND hwnd, POINT pt) {
   return HTBORDER;
 }
 
+// Alt went down with no other key since: its release selects the menu bar.
+thread_local bool g_altAlone = false;
+
+// A caption button acts when the button is released over it: the press
+// captures the mouse, and a release elsewhere (or Escape) does nothing.
+bool CaptionButtonLoop(HWND hwnd, WPARAM hit) {
+  SetCapture(hwnd);
+  bool chosen = false;
+  MSG msg;
+  while (IsWindow(hwnd) && GetCapture() == hwnd) {
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      PostQuitMessage((int)msg.wParam);
+      break;
+    }
+    if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+      chosen = SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELONG((WORD)msg.pt.x, (WORD)msg.pt.y)) == (LRESULT)hit;
+      break;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (GetCapture() == hwnd) ReleaseCapture();
+  return chosen;
+}
+
 // The move and size loops: the window follows the mouse until the button is
 // released (or Escape puts it back where it was).
 void SizeMoveLoop(HWND hwnd, WPARAM command) {
@@ -188,11 +215,6 @@ void EnsureSystemClasses() {
 }  // namespace pkuser
 
 using namespace pkuser;
-
-namespace {
-// Set by an Alt key-down, cleared by any other system key of the thread.
-thread_local bool t_altAlone = false;
-}  // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -321,12 +343,21 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCLBUTTONDOWN:
       switch (wParam) {
-        case HTMENU: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
+        case HTMENU: {
+          int item = MenuBarItemAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+          if (item >= 0) MenuBarLoop(hwnd, item, true, false);
+          break;
+        }
         case HTCAPTION: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); break;
-        case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
-        case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
+        case HTCLOSE:
+          if (CaptionButtonLoop(hwnd, wParam)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+          break;
+        case HTMINBUTTON:
+          if (CaptionButtonLoop(hwnd, wParam)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+          break;
         case HTMAXBUTTON:
-          SendMessageA(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+          if (CaptionButtonLoop(hwnd, wParam))
+            SendMessageA(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
           break;
         default:
           if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT)
@@ -344,38 +375,52 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           if (!IsZoomed(hwnd)) SizeMoveLoop(hwnd, wParam);
           return 0;
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_KEYMENU: {
+          // Alt or F10 alone selects the bar's first item; Alt with a letter
+          // opens the menu of that mnemonic.
+          if (!GetMenu(hwnd) || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+          if (lParam == 0) {
+            MenuBarLoop(hwnd, 0, false, true);
+            return 0;
+          }
+          int item = MenuBarItemForKey(hwnd, (int)lParam);
+          if (item >= 0) MenuBarLoop(hwnd, item, true, true);
+          else MessageBeep(0);
+          return 0;
+        }
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-        case SC_MOUSEMENU:
-        case SC_KEYMENU: MenuBarLoop(hwnd, wParam, lParam); return 0;
       }
       return 0;
     case WM_SYSKEYDOWN:
-      // Alt pressed and released with no other key between opens the menu bar.
-      t_altAlone = wParam == VK_MENU && !(HIWORD(lParam) & 0x4000);
+      // Alt pressed and released alone, or F10, selects the menu bar.
+      g_altAlone = wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU;
       if (wParam == VK_F4 + 0 && (HIWORD(lParam) & 0x2000)) {
         // Alt+F4 closes the top-level window, whichever of its children has the focus.
         HWND top = GetAncestor(hwnd, GA_ROOT);
         SendMessageA(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
+        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
+      return 0;
+    case WM_KEYDOWN:
+      g_altAlone = false;
       return 0;
     case PK_WM_REMOTECALL:
       if (wParam == kRemoteBringToTop) return BringWindowToTop(hwnd);
       if (wParam == kRemoteShow) return ShowWindow(hwnd, (int)lParam);
       return 0;
     case WM_SYSKEYUP:
-      if (wParam == VK_MENU && t_altAlone) {
-        t_altAlone = false;
-        if (HWND top = GetAncestor(hwnd, GA_ROOT); top && GetMenu(top)) SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      if ((wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU) && g_altAlone) {
+        g_altAlone = false;
+        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_SYSCHAR:
-      // Alt with a letter: the bar menu whose title has that mnemonic.
-      t_altAlone = false;
-      if (wParam != VK_SPACE && (HIWORD(lParam) & 0x2000))
-        if (HWND top = GetAncestor(hwnd, GA_ROOT); top && GetMenu(top))
-          SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)(wParam & 0xFF));
+      g_altAlone = false;
+      if (wParam != VK_SPACE && wParam >= 0x20)
+        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();

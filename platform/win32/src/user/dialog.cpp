@@ -6,6 +6,7 @@
 #include <string>
 
 #include "UserState.h"
+#include "win32/font.h"
 #include "win32/gdi.h"
 
 namespace pkuser {
@@ -18,6 +19,7 @@ struct DialogInfo {
   HWND savedFocus = nullptr;
   WORD defId = IDOK;
   int baseX = 6, baseY = 12;  // dialog base units in pixels (font average width and height)
+  HFONT font = nullptr;       // the template's font, owned by the dialog
 };
 
 std::map<HWND, DialogInfo>& Infos() {
@@ -49,16 +51,31 @@ HWND FirstTabStop(HWND dlg) {
   return nullptr;
 }
 
-// Children of the dialog in creation (tab) order: the Z order from top to bottom.
+// A child that holds controls of its own in the dialog's tab order (a child
+// dialog from a template with DS_CONTROL, for one).
+bool IsControlParent(HWND c) {
+  return (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE);
+}
+
+void AddControls(HWND parent, std::vector<HWND>& v) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (IsControlParent(c)) AddControls(c, v);
+    else v.push_back(c);
+  }
+}
+
+// Controls of the dialog in creation (tab) order: the Z order from top to
+// bottom, with the controls of control parents in their place.
 std::vector<HWND> Controls(HWND dlg) {
   std::vector<HWND> v;
-  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) v.push_back(c);
+  AddControls(dlg, v);
   return v;
 }
 
 HWND ControlOf(HWND dlg, HWND h) {
-  // The dialog's own child that contains h.
-  while (h && GetParent(h) != dlg) h = GetParent(h);
+  // The control of the dialog's order that contains h.
+  while (h && GetParent(h) != dlg && !(GetParent(h) && IsControlParent(GetParent(h)) && IsChild(dlg, h)))
+    h = GetParent(h);
   return h;
 }
 
@@ -82,10 +99,25 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
     return nullptr;
   }
   int baseX = 6, baseY = 12;
+  HFONT font = nullptr;
   if ((t->style & DS_SETFONT) && t->pointSize) {
-    // Base units follow the font: height in pixels at 96 dpi, average width half of it.
-    baseY = (t->pointSize * 96 + 36) / 72;
-    baseX = (baseY + 1) / 2;
+    // Base units are the font's own: its height, and the average width of the
+    // Latin letters rounded to whole pixels.
+    font = CreateFontA(-((t->pointSize * 96 + 36) / 72), 0, 0, 0, t->weight ? t->weight : FW_NORMAL, t->italic, 0, 0,
+                       t->charset ? t->charset : DEFAULT_CHARSET, 0, 0, 0, 0, t->faceName.c_str());
+    HDC dc = font ? CreateCompatibleDC(nullptr) : nullptr;
+    if (dc) {
+      HGDIOBJ old = SelectObject(dc, font);
+      TEXTMETRICA tm{};
+      SIZE size{};
+      static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+      if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
+        baseY = tm.tmHeight;
+        baseX = (size.cx / 26 + 1) / 2;
+      }
+      SelectObject(dc, old);
+      DeleteDC(dc);
+    }
   }
   DWORD style = t->style;
   bool child = (style & WS_CHILD) != 0;
@@ -95,15 +127,21 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
   POINT pos{t->x * baseX / 4, t->y * baseY / 8};
   if (owner && !child && !(style & DS_ABSALIGN)) ClientToScreen(owner, &pos);
   const char* cls = t->className.empty() ? "#32770" : t->className.c_str();
-  HWND dlg = CreateWindowExA(t->exStyle, cls, t->caption.c_str(), style & ~WS_VISIBLE, pos.x, pos.y,
+  DWORD exStyle = t->exStyle | ((style & DS_CONTROL) && child ? WS_EX_CONTROLPARENT : 0);
+  HWND dlg = CreateWindowExA(exStyle, cls, t->caption.c_str(), style & ~WS_VISIBLE, pos.x, pos.y,
                              r.right - r.left, r.bottom - r.top, owner, child ? nullptr : menu, inst, nullptr);
-  if (!dlg) return nullptr;
+  if (!dlg) {
+    if (font) DeleteObject(font);
+    return nullptr;
+  }
   {
     Lock lk(S().lock);
     DialogInfo& di = Infos()[dlg];
     di.baseX = baseX;
     di.baseY = baseY;
+    di.font = font;
   }
+  if (font) SendMessageA(dlg, WM_SETFONT, (WPARAM)font, FALSE);
   SetWindowLongPtrA(dlg, DWLP_DLGPROC, (LONG_PTR)proc);
   for (const PkDialogItemTemplate& it : t->items) {
     std::string text = it.textOrdinal ? "#" + std::to_string(it.textOrdinal) : it.text;
@@ -114,6 +152,7 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
       DestroyWindow(dlg);
       return nullptr;
     }
+    if (font) SendMessageA(c, WM_SETFONT, (WPARAM)font, FALSE);
   }
   if (style & DS_CENTER) Center(dlg, owner);
   HWND first = FirstTabStop(dlg);
@@ -168,6 +207,10 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       PostMessageA(hwnd, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
       return 0;
     }
+    case WM_GETFONT: {
+      DialogInfo* di = Info(hwnd);
+      return di ? (LRESULT)di->font : 0;
+    }
     case DM_GETDEFID: {
       DialogInfo* di = Info(hwnd);
       return di ? MAKELONG(di->defId, DC_HASDEFID) : 0;
@@ -190,8 +233,14 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(hwnd, message, wParam, lParam);
-      Lock lk(S().lock);
-      Infos().erase(hwnd);
+      HFONT font = nullptr;
+      {
+        Lock lk(S().lock);
+        auto it = Infos().find(hwnd);
+        if (it != Infos().end()) font = it->second.font;
+        Infos().erase(hwnd);
+      }
+      if (font) DeleteObject(font);
       return r;
     }
     case WM_ERASEBKGND: {

@@ -131,7 +131,8 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
       bool up = e.flags & KEYEVENTF_KEYUP;
       bool alt = (s.keyState[VK_MENU] & 0x80) || e.vk == VK_MENU || e.vk == VK_LMENU || e.vk == VK_RMENU;
       HWND target = s.focus;
-      bool sys = alt && !(s.keyState[VK_CONTROL] & 0x80);
+      // F10 is a system key as Alt combinations are: it selects the menu bar.
+      bool sys = (alt && !(s.keyState[VK_CONTROL] & 0x80)) || e.vk == VK_F10;
       if (!target) {
         target = s.active;
         sys = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
 #include <map>
 
 #include "UserState.h"
@@ -525,12 +524,20 @@ int ItemAt(const std::vector<MenuItem>& items, POINT p, int width) {
 }
 }  // namespace
 
+// When a pop-up hangs from a menu bar: the bar's items (screen rectangles) and
+// what ended the pop-up other than a choice.
+struct BarContext {
+  std::vector<std::pair<int, RECT>> items;  // position in the bar, rectangle
+  int current = 0;                           // index into items
+  int move = 0;                              // -1 / +1: the left or right arrow at the top level
+  int jump = -1;                             // a press on another bar item (index into items)
+  bool selectFirst = false;                  // opened from the keyboard: its first item is selected
+};
+
 // The pop-up's loop: a menu window at the position, keyboard and mouse pick an
 // item. Sub-menus open with the right arrow or Enter on a pop-up item. Answers
-// the chosen command id, 0 when the menu was cancelled. A pop-up of a menu bar
-// passes barStep: the left arrow in its first level, or the right arrow on an
-// item without a sub-menu, ends the loop with -1 or 1 there.
-LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* barStep) {
+// the chosen command id, 0 when the menu was cancelled.
+LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarContext* bar) {
   std::vector<HMENU> stack{menu};
   std::vector<int> sel{-1};
   std::vector<HWND> wins;
@@ -564,6 +571,7 @@ LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* bar
   SendMessageA(owner, WM_INITMENUPOPUP, (WPARAM)menu, 0);
   open(menu, x, y);
   g_endMenu = false;
+  bool selectFirst = bar && bar->selectFirst;
   UINT chosen = 0;
   bool done = false;
   HWND oldCapture = SetCapture(wins.back());
@@ -610,6 +618,7 @@ LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* bar
     chosen = it.id;
     return true;
   };
+  if (selectFirst) move(1);
   while (!done && !g_endMenu) {
     MSG msg;
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
@@ -626,16 +635,17 @@ LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* bar
             auto its = items(stack.back());
             int s = sel.back();
             if (s >= 0 && s < (int)its.size() && its[(size_t)s].sub) choose();
-            else if (barStep) *barStep = 1, done = true;
+            else if (bar) bar->move = 1, done = true;  // on to the next menu of the bar
             break;
           }
           case VK_LEFT:
+            if (stack.size() > 1) closeTop();
+            else if (bar) bar->move = -1, done = true;
+            else done = true;
+            break;
           case VK_ESCAPE:
             if (stack.size() > 1) closeTop();
-            else {
-              if (barStep && msg.wParam == VK_LEFT) *barStep = -1;
-              done = true;
-            }
+            else done = true;
             break;
           case VK_RETURN:
             if (choose()) done = true;
@@ -666,6 +676,11 @@ LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* bar
           }
         }
         if (level < 0) {
+          if (down && bar) {
+            // A press on the bar: another item opens its menu, the open one closes.
+            for (size_t k = 0; k < bar->items.size(); ++k)
+              if (PtInRect(&bar->items[k].second, msg.pt) && (int)k != bar->current) bar->jump = (int)k;
+          }
           if (down) done = true;  // a click elsewhere cancels
           break;
         }
@@ -698,7 +713,195 @@ LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner, int* bar
   return chosen;
 }
 
+LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner) {
+  return MenuTrackLoopEx(menu, flags, x, y, owner, nullptr);
+}
+
+// ---- The menu bar ------------------------------------------------------------------------
+
+namespace {
+HWND g_barWindow = nullptr;
+int g_barHot = -1;  // position of the highlighted bar item
+
+void SetBarHot(HWND hwnd, int position) {
+  g_barWindow = position >= 0 ? hwnd : nullptr;
+  g_barHot = position;
+  if (IsWindow(hwnd)) PaintNonClient(hwnd);
+}
+
+// The mnemonic of a text ('&' before it), lower-cased; 0 when none.
+int Mnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return tolower((unsigned char)text[i + 1]);
+  }
+  return 0;
+}
+}  // namespace
+
+int MenuBarHotItem(HWND hwnd) { return hwnd && hwnd == g_barWindow ? g_barHot : -1; }
+
+std::vector<std::pair<int, RECT>> MenuBarItemRects(HWND hwnd) {
+  std::vector<std::pair<int, RECT>> out;
+  DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE), exStyle = (DWORD)GetWindowLongA(hwnd, GWL_EXSTYLE);
+  HMENU menu = (style & WS_CHILD) ? nullptr : GetMenu(hwnd);
+  if (!menu || (style & WS_MINIMIZE)) return out;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  RECT m;
+  ComputeNonClient(style, exStyle, true, &m);
+  int frame = m.left - ((exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
+              ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
+  int top = frame + (((style & WS_CAPTION) == WS_CAPTION) ? GetSystemMetrics(SM_CYCAPTION) : 0);
+  int right = (wr.right - wr.left) - frame;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  int x = frame + 4;
+  int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count && x < right; ++i) {
+    char text[128] = "";
+    if (GetMenuStringA(menu, (UINT)i, text, sizeof text, MF_BYPOSITION) <= 0) continue;
+    RECT tr{x, top, right, top + GetSystemMetrics(SM_CYMENU)};
+    DrawTextA(dc, text, -1, &tr, DT_SINGLELINE | DT_CALCRECT);
+    int width = tr.right - tr.left;
+    out.push_back({i, RECT{x, top, x + width + 12, top + GetSystemMetrics(SM_CYMENU)}});
+    x += width + 12;
+  }
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return out;
+}
+
+// Menu-bar mode: the highlighted item moves with the arrows, and its menu
+// opens with Down, Up, Enter, its mnemonic or a click; Left and Right in an
+// open menu go on to the neighbouring one. Escape, Alt, F10 or a click
+// elsewhere leave the bar.
+void MenuBarLoop(HWND hwnd, int start, bool open, bool byKeyboard) {
+  HMENU menu = GetMenu(hwnd);
+  std::vector<std::pair<int, RECT>> items = MenuBarItemRects(hwnd);
+  if (!menu || items.empty()) return;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  for (auto& it : items) OffsetRect(&it.second, wr.left, wr.top);
+  int current = std::clamp(start, 0, (int)items.size() - 1);
+  SendMessageA(hwnd, WM_INITMENU, (WPARAM)menu, 0);
+  UINT command = 0;
+  bool running = true;
+  while (running && IsWindow(hwnd)) {
+    int position = items[(size_t)current].first;
+    SetBarHot(hwnd, position);
+    if (open) {
+      HMENU sub = GetSubMenu(menu, position);
+      if (!sub) {
+        // An item of the bar itself is a command.
+        UINT state = GetMenuState(menu, (UINT)position, MF_BYPOSITION);
+        if (!(state & (MF_GRAYED | MF_DISABLED))) command = GetMenuItemID(menu, position);
+        break;
+      }
+      BarContext bar{items, current};
+      bar.selectFirst = byKeyboard;
+      const RECT& r = items[(size_t)current].second;
+      command = (UINT)MenuTrackLoopEx(sub, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, hwnd, &bar);
+      if (command) break;
+      int n = (int)items.size();
+      if (bar.move) current = (current + bar.move + n) % n, byKeyboard = true;
+      else if (bar.jump >= 0) current = bar.jump, byKeyboard = false;
+      else break;
+      continue;
+    }
+    MSG msg;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      PostQuitMessage((int)msg.wParam);
+      break;
+    }
+    int n = (int)items.size();
+    switch (msg.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        switch (msg.wParam) {
+          case VK_LEFT: current = (current + n - 1) % n; break;
+          case VK_RIGHT: current = (current + 1) % n; break;
+          case VK_DOWN:
+          case VK_UP:
+          case VK_RETURN: open = byKeyboard = true; break;
+          case VK_ESCAPE:
+          case VK_F10:
+          case VK_MENU: running = false; break;
+          default: TranslateMessage(&msg);
+        }
+        break;
+      case WM_CHAR:
+      case WM_SYSCHAR:
+        for (int k = 0; k < n; ++k) {
+          char text[128] = "";
+          GetMenuStringA(menu, (UINT)items[(size_t)k].first, text, sizeof text, MF_BYPOSITION);
+          if (Mnemonic(text) == tolower((int)msg.wParam)) {
+            current = k;
+            open = byKeyboard = true;
+          }
+        }
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP: break;
+      case WM_LBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_NCRBUTTONDOWN: {
+        running = false;
+        for (int k = 0; k < n; ++k)
+          if (PtInRect(&items[(size_t)k].second, msg.pt)) current = k, open = running = true, byKeyboard = false;
+        break;
+      }
+      default:
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+  }
+  SetBarHot(hwnd, -1);
+  if (command) PostMessageA(hwnd, WM_COMMAND, command, 0);
+}
+
+// The bar item under a screen point, or its mnemonic's item; -1 when none.
+int MenuBarItemAt(HWND hwnd, POINT screen) {
+  std::vector<std::pair<int, RECT>> items = MenuBarItemRects(hwnd);
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  for (size_t k = 0; k < items.size(); ++k) {
+    OffsetRect(&items[k].second, wr.left, wr.top);
+    if (PtInRect(&items[k].second, screen)) return (int)k;
+  }
+  return -1;
+}
+
+int MenuBarItemForKey(HWND hwnd, int ch) {
+  HMENU menu = GetMenu(hwnd);
+  std::vector<std::pair<int, RECT>> items = MenuBarItemRects(hwnd);
+  for (size_t k = 0; k < items.size(); ++k) {
+    char text[128] = "";
+    GetMenuStringA(menu, (UINT)items[k].first, text, sizeof text, MF_BYPOSITION);
+    if (Mnemonic(text) == tolower(ch)) return (int)k;
+  }
+  return -1;
+}
+
 }  // namespace pkuser
+
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) {
+  if (!rect || !hwnd || GetMenu(hwnd) != menu) return FALSE;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  for (const auto& [position, r] : pkuser::MenuBarItemRects(hwnd))
+    if ((UINT)position == item) {
+      *rect = r;
+      OffsetRect(rect, wr.left, wr.top);
+      return TRUE;
+    }
+  return FALSE;
+}
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!IsMenu(menu) || !IsWindow(owner)) {

@@ -206,19 +206,15 @@ void PaintNonClient(HWND hwnd) {
     // without text (the MDI child's system items) are left out.
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    int x = mr.left + 4;
-    int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count && x < mr.right; ++i) {
+    int hot = MenuBarHotItem(hwnd);
+    for (const auto& [position, rect] : MenuBarItemRects(hwnd)) {
       char text[128] = "";
-      if (GetMenuStringA(menu, (UINT)i, text, sizeof text, MF_BYPOSITION) <= 0) continue;
-      RECT tr{x, mr.top, mr.right, mr.bottom};
-      DrawTextA(dc, text, -1, &tr, DT_SINGLELINE | DT_CALCRECT);
-      int width = tr.right - tr.left;
-      tr = RECT{x, mr.top, x + width + 12, mr.bottom};
-      bool grey = (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) != 0;
-      SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+      GetMenuStringA(menu, (UINT)position, text, sizeof text, MF_BYPOSITION);
+      RECT tr = rect;
+      bool grey = (GetMenuState(menu, (UINT)position, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) != 0;
+      if (position == hot) FillRect(dc, &tr, (HBRUSH)(COLOR_HIGHLIGHT + 1));
+      SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : position == hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
       DrawTextA(dc, text, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-      x = tr.right;
     }
     SelectObject(dc, oldFont);
   }

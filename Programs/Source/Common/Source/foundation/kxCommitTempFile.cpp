@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "KxFilePath.h"
@@ -68,6 +71,50 @@ bool isTempName(const char* name) {
   return false;
 }
 
+// A save in progress holds an exclusive lock on its temporary file from its
+// making until its commit or removal, so that a cleaner (in this process or
+// another one saving beside it) can tell a live temporary from one a crashed
+// save left: the kernel drops the lock when its holder dies.
+class LiveTemps {
+ public:
+  void Hold(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return;
+    }
+    std::lock_guard<std::mutex> g(m_lock);
+    auto [it, fresh] = m_held.emplace(path, fd);
+    if (!fresh) {
+      close(it->second);
+      it->second = fd;
+    }
+  }
+  void Release(const std::string& path) {
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_held.find(path);
+    if (it == m_held.end()) return;
+    close(it->second);
+    m_held.erase(it);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::map<std::string, int> m_held;
+};
+
+LiveTemps& liveTemps() {
+  static LiveTemps* temps = new LiveTemps;  // never destroyed: saves may run during exit
+  return *temps;
+}
+
+// Releases the temporary's lock when the commit returns or throws.
+struct ReleaseOnExit {
+  const std::string& path;
+  ~ReleaseOnExit() { liveTemps().Release(path); }
+};
+
 }  // namespace
 
 KxFilePath kxResolveSaveTarget(const KxFilePath& path) {
@@ -93,7 +140,10 @@ KxFilePath kxResolveSaveTarget(const KxFilePath& path) {
 void kxMakeTempFile(KxFilePath& temp, const KxFilePath& target, const char* prefix) {
   temp = target;
   SetLastError(0);
-  if (!target.IsEmpty() && temp.MakeTempPath(prefix, 1)) return;
+  if (!target.IsEmpty() && temp.MakeTempPath(prefix, 1)) {
+    liveTemps().Hold(nativePath(temp));
+    return;
+  }
   temp.Empty();
   int code = static_cast<int>(GetLastError());
   throwFor(code ? code : kErrorCannotMake, nativePath(target));
@@ -111,6 +161,7 @@ void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target, bool* re
   if (replaced) *replaced = false;
   std::string from = nativePath(temp);
   std::string to = nativePath(target);
+  ReleaseOnExit release{from};
 
   // A read-only target (no owner write bit) is not replaced, as it could not
   // be deleted or overwritten either.
@@ -161,6 +212,7 @@ void kxRemoveTempFile(const KxFilePath& temp) noexcept {
   if (!text || !*text) return;
   std::string path = pkAnsiToUtf8(text);
   std::remove(path.c_str());
+  liveTemps().Release(path);
 }
 
 void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
@@ -181,8 +233,18 @@ void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
     // lstat of the entry itself: a link of that name is never followed.
     if (fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
-    if (qzFileFault(kQzOpDelete, entry->d_name)) continue;
-    unlinkat(dfd, entry->d_name, 0);
+    // A temporary whose save is still running (here or in another process)
+    // holds its lock; only an unlocked one is left over.
+    int fd = openat(dfd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 || held.st_ino != st.st_ino ||
+        held.st_dev != st.st_dev) {
+      close(fd);
+      continue;
+    }
+    if (!qzFileFault(kQzOpDelete, entry->d_name)) unlinkat(dfd, entry->d_name, 0);
+    close(fd);
   }
   closedir(dir);
 }

@@ -12,9 +12,10 @@ class KxFilePath;
 KxFilePath kxResolveSaveTarget(const KxFilePath& path);
 
 // Makes an empty temporary file (prefix: up to three letters) in target's
-// folder and stores its path in temp. On failure throws the platform's reason
-// (access denied, path not found, disk full; 82 when none is known) with the
-// target's path as the alert's text.
+// folder and stores its path in temp. The file stays locked as a live
+// temporary until kxCommitTempFile or kxRemoveTempFile ends with it. On
+// failure throws the platform's reason (access denied, path not found, disk
+// full; 82 when none is known) with the target's path as the alert's text.
 void kxMakeTempFile(KxFilePath& temp, const KxFilePath& target, const char* prefix);
 
 // Refuses (5, access denied, naming the file) a target that exists and cannot
@@ -36,5 +37,6 @@ void kxRemoveTempFile(const KxFilePath& temp) noexcept;
 
 // Removes the temporary files earlier saves of this program left beside file
 // (a crash between making and committing them): only regular files of this
-// user whose names have the form of the program's temporaries. Never throws.
+// user whose names have the form of the program's temporaries and that no
+// running save holds (see kxMakeTempFile). Never throws.
 void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept;

@@ -24,50 +24,16 @@ KxVOffscreenBackup* KxVOffscreen::CreateOffscreenBackup(int depth) {
 
 void KxVOffscreen::DeleteOffscreenBackup(KxVOffscreenBackup* backup) { delete backup; }
 
-KxVOffscreenBackup::KxVOffscreenBackup(KxVOffscreen* image) : m_image(image) {}
-
-KxVOffscreenBackup::~KxVOffscreenBackup() { KxVOffscreen::DeleteOffscreen(m_image); }
-
-void KxVOffscreenBackup::Create(KxVirtualMemory* pool, int width, int height, double resolution) {
-  if (!m_image) kxThrowError(KXERR_INVALID_PARAMETER);
-  m_states.SetSize(0);
-  try {
-    m_image->Destroy();  // a second Create starts from an empty image
-    m_image->Create(pool, width, height, resolution);
-    const int count = m_image->GetBlockCount(nullptr, nullptr);
-    m_states.SetSize(count);
-    for (int i = 0; i < count; ++i) m_states[i] = 0;
-  } catch (...) {
-    m_states.SetSize(0);
-    KxVOffscreen::DeleteOffscreen(m_image);
-    m_image = nullptr;
-    throw;
-  }
-}
-
-void KxVOffscreenBackup::Destroy() {
-  m_states.SetSize(0);
-  if (m_image) m_image->Destroy();
-}
-
-void KxVOffscreenBackup::SetThisOffscreen(KxVOffscreen* image) {
-  if (image != m_image) KxVOffscreen::DeleteOffscreen(m_image);
-  m_image = image;
-  const int count = image ? image->GetBlockCount(nullptr, nullptr) : 0;
-  m_states.SetSize(count);
-  for (int i = 0; i < count; ++i) m_states[i] = 0;
-}
-
 KxVOffscreenBackup::BACKUP_STATE KxVOffscreenBackup::GetState(int x, int y) const {
   if (!m_image) return 0;
   const int index = m_image->GetBlockIndex(x, y);
-  if (index < 0 || index >= m_states.GetSize()) return 0;
-  return m_states[index];
+  if (index < 0 || index >= m_words.GetSize()) return 0;
+  return m_words[index];
 }
 
 void KxVOffscreenBackup::SetStateAt(int index, BACKUP_STATE state) {
-  if (!m_image || index < 0 || index >= m_states.GetSize()) return;
-  m_states[index] = state;
+  if (!m_image || index < 0 || index >= m_words.GetSize()) return;
+  m_words[index] = state;
   if (state == 0) kxReleaseBlock(*m_image, index);
 }
 
@@ -80,7 +46,7 @@ void KxVOffscreenBackup::SetState(const KxTArray<RECT, 0>& rects, BACKUP_STATE s
 void KxVOffscreenBackup::SetState(const KxRect* rect, BACKUP_STATE state) {
   if (!m_image) return;
   if (!rect) {
-    for (int i = 0; i < m_states.GetSize(); ++i) SetStateAt(i, state);
+    for (int i = 0; i < m_words.GetSize(); ++i) SetStateAt(i, state);
     return;
   }
   KxTArray<RECT, 0> pieces;

@@ -8,33 +8,21 @@
 #include <cstdint>
 
 #include "KxTArray.h"
+#include "KxVBlockWordImage.h"
 #include "win32/base.h"
 
 #include "KxGeometryFwd.h"
 class KxVOffscreen;
 class KxVirtualMemory;
 
-class KxVOffscreenBackup {
+class KxVOffscreenBackup : public KxVBlockWordImage {
  public:
   typedef uint32_t BACKUP_STATE;
 
   // Takes ownership of the (uncreated) image; normally made by
-  // KxVOffscreen::CreateOffscreenBackup.
-  explicit KxVOffscreenBackup(KxVOffscreen* image = nullptr);
-  virtual ~KxVOffscreenBackup();
-  KxVOffscreenBackup(const KxVOffscreenBackup&) = delete;
-  KxVOffscreenBackup& operator=(const KxVOffscreenBackup&) = delete;
-
-  // Creates the image and one state per block, all 0. If the image cannot be
-  // created it is deleted, the backup keeps no image and the exception passes.
-  virtual void Create(KxVirtualMemory* pool, int width, int height, double resolution);
-  // Empties the states and destroys the image's content; Create may follow.
-  virtual void Destroy();
-
-  KxVOffscreen* GetThisOffscreen() const { return m_image; }
-  // Replaces the held image (now owned; a different old image is deleted) and
-  // sizes the states to its blocks, all 0.
-  void SetThisOffscreen(KxVOffscreen* image);
+  // KxVOffscreen::CreateOffscreenBackup. Create, Destroy and the image's
+  // replacement keep one state per block, all 0 after each of them.
+  explicit KxVOffscreenBackup(KxVOffscreen* image = nullptr) : KxVBlockWordImage(image) {}
 
   // The state of the block under (x, y); 0 outside the image.
   BACKUP_STATE GetState(int x, int y) const;
@@ -45,7 +33,4 @@ class KxVOffscreenBackup {
 
  private:
   void SetStateAt(int index, BACKUP_STATE state);
-
-  KxVOffscreen* m_image;
-  KxTArray<BACKUP_STATE, 0> m_states;
 };

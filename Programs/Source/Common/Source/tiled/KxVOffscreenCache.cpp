@@ -26,58 +26,24 @@ KxVOffscreenCache* KxVOffscreen::CreateOffscreenCache(int depth) {
 
 void KxVOffscreen::DeleteOffscreenCache(KxVOffscreenCache* cache) { delete cache; }
 
-KxVOffscreenCache::KxVOffscreenCache(KxVOffscreen* image) : m_image(image) {}
-
-KxVOffscreenCache::~KxVOffscreenCache() { KxVOffscreen::DeleteOffscreen(m_image); }
-
-void KxVOffscreenCache::Create(KxVirtualMemory* pool, int width, int height, double resolution) {
-  if (!m_image) kxThrowError(KXERR_INVALID_PARAMETER);
-  m_flags.SetSize(0);
-  try {
-    m_image->Destroy();  // a second Create starts from an empty image
-    m_image->Create(pool, width, height, resolution);
-    const int count = m_image->GetBlockCount(nullptr, nullptr);
-    m_flags.SetSize(count);
-    for (int i = 0; i < count; ++i) m_flags[i] = 0;
-  } catch (...) {
-    m_flags.SetSize(0);
-    KxVOffscreen::DeleteOffscreen(m_image);
-    m_image = nullptr;
-    throw;
-  }
-}
-
-void KxVOffscreenCache::Destroy() {
-  m_flags.SetSize(0);
-  if (m_image) m_image->Destroy();
-}
-
-void KxVOffscreenCache::SetThisOffscreen(KxVOffscreen* image) {
-  if (image != m_image) KxVOffscreen::DeleteOffscreen(m_image);
-  m_image = image;
-  const int count = image ? image->GetBlockCount(nullptr, nullptr) : 0;
-  m_flags.SetSize(count);
-  for (int i = 0; i < count; ++i) m_flags[i] = 0;
-}
-
 int KxVOffscreenCache::IsFlag(int x, int y, uint32_t mask) const {
   if (!m_image) return 0;
   return IsFlag(m_image->GetBlockIndex(x, y), mask);
 }
 
 int KxVOffscreenCache::IsFlag(int index, uint32_t mask) const {
-  if (index < 0 || index >= m_flags.GetSize()) return 0;
-  return (m_flags[index] & mask) == mask ? 1 : 0;
+  if (index < 0 || index >= m_words.GetSize()) return 0;
+  return (m_words[index] & mask) == mask ? 1 : 0;
 }
 
 void KxVOffscreenCache::SetFlag(int index, uint32_t mask, int on) {
-  if (!m_image || index < 0 || index >= m_flags.GetSize()) return;
+  if (!m_image || index < 0 || index >= m_words.GetSize()) return;
   const uint32_t bits = mask & ~kKeepBlock;
   if (on) {
-    m_flags[index] |= bits;
+    m_words[index] |= bits;
     return;
   }
-  m_flags[index] &= ~bits;
+  m_words[index] &= ~bits;
   if ((mask & kCached) && !(mask & kKeepBlock)) kxReleaseBlock(*m_image, index);
 }
 
@@ -92,7 +58,7 @@ void KxVOffscreenCache::SetFlag(const KxTArray<RECT, 0>& rects, uint32_t mask, i
 void KxVOffscreenCache::SetFlag(const KxRect* rect, uint32_t mask, int on) {
   if (!m_image) return;
   if (!rect) {
-    for (int i = 0; i < m_flags.GetSize(); ++i) SetFlag(i, mask, on);
+    for (int i = 0; i < m_words.GetSize(); ++i) SetFlag(i, mask, on);
     return;
   }
   KxTArray<RECT, 0> pieces;

@@ -10,13 +10,14 @@
 #include <cstdint>
 
 #include "KxTArray.h"
+#include "KxVBlockWordImage.h"
 #include "win32/base.h"
 
 #include "KxGeometryFwd.h"
 class KxVOffscreen;
 class KxVirtualMemory;
 
-class KxVOffscreenCache {
+class KxVOffscreenCache : public KxVBlockWordImage {
  public:
   // Flag bits of a block's word. Bits 4-6 are the callers' own.
   enum : uint32_t {
@@ -27,22 +28,9 @@ class KxVOffscreenCache {
   };
 
   // Takes ownership of the (uncreated) image; normally made by
-  // KxVOffscreen::CreateOffscreenCache.
-  explicit KxVOffscreenCache(KxVOffscreen* image = nullptr);
-  virtual ~KxVOffscreenCache();
-  KxVOffscreenCache(const KxVOffscreenCache&) = delete;
-  KxVOffscreenCache& operator=(const KxVOffscreenCache&) = delete;
-
-  // Creates the image and one cleared flag word per block. If the image cannot
-  // be created it is deleted, the cache keeps no image and the exception passes.
-  virtual void Create(KxVirtualMemory* pool, int width, int height, double resolution);
-  // Empties the flags and destroys the image's content; Create may follow.
-  virtual void Destroy();
-
-  KxVOffscreen* GetThisOffscreen() const { return m_image; }
-  // Replaces the held image (the cache now owns it; a different old image is
-  // deleted) and sizes the flags to its blocks, all cleared.
-  void SetThisOffscreen(KxVOffscreen* image);
+  // KxVOffscreen::CreateOffscreenCache. Create, Destroy and the image's
+  // replacement keep one flag word per block, all cleared after each of them.
+  explicit KxVOffscreenCache(KxVOffscreen* image = nullptr) : KxVBlockWordImage(image) {}
 
   int IsFlag(int x, int y, uint32_t mask) const;
   int IsFlag(int index, uint32_t mask) const;
@@ -71,8 +59,4 @@ class KxVOffscreenCache {
   // area touches, making them opaque. Blocks that do not exist are left alone
   // unless allBlocks is non-zero, which creates and fills them.
   void RenderBackground(const KxRect& area, uint32_t colour1, uint32_t colour2, int allBlocks);
-
- private:
-  KxTArray<uint32_t, 0> m_flags;
-  KxVOffscreen* m_image;
 };

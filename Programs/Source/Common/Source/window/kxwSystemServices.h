@@ -28,9 +28,12 @@ void kxwTransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, i
                        int sheight, COLORREF transparent);
 
 // Visual styles: unavailable in this build unless a theme library is loaded;
-// the fallbacks are 0 for open and 1 for the others.
+// the fallbacks are 0 for open and 1 for the others. The library exports
+// these five under their own plain names, so modules loaded by name find them.
+extern "C" {
 int kxwIsEnableThemeAPI();
 HANDLE kxwOpenThemeData(HWND hwnd, const wchar_t* classList);
 HRESULT kxwCloseThemeData(HANDLE theme);
 HRESULT kxwDrawThemeBackground(HANDLE theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip);
 HRESULT kxwGetThemeColor(HANDLE theme, int part, int state, int property, COLORREF* color);
+}
