@@ -1,6 +1,18 @@
 #include "PKServicesWiring.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include "PKRasterDrawEntry.h"
+#include "wintab/PkWintabDriver.h"
+#include "x11/PkX11Display.h"
+
+namespace {
+std::unique_ptr<PkX11Display>& Display() {
+  static std::unique_ptr<PkX11Display> display;
+  return display;
+}
+}  // namespace
 
 PKServices pkDefaultServices() {
   static PKTOOL::PKRasterDrawEntry rasterDrawEntry;
@@ -9,4 +21,28 @@ PKServices pkDefaultServices() {
   return services;
 }
 
-void pkWireServices() { pkInstallServices(pkDefaultServices()); }
+bool pkWireServices() {
+  PKServices services = pkDefaultServices();
+  bool ok = true;
+  const char* name = getenv("DISPLAY");
+  if (name && *name && !Display()) {
+    PkWintabDriver::Install();
+    Display() = PkX11Display::Open(nullptr);
+    ok = Display() != nullptr;
+  }
+  services.display = Display().get();
+  pkInstallServices(services);
+  return ok;
+}
+
+void pkWireApplication(PKTOOL::PKAppHost* app, PKWModelessHost* modelessHost) {
+  pkInstallServices(pkServicesChanged([&](PKServices& s) {
+    s.app = app;
+    s.modelessHost = modelessHost;
+  }));
+}
+
+void pkUnwireServices() {
+  pkInstallServices(PKServices());
+  Display().reset();
+}

@@ -1,15 +1,28 @@
 // Start-up wiring: the one place where the program's services are chosen. The
-// program entry calls pkWireServices once before it opens a window; a test that
-// needs the real parts takes pkDefaultServices, replaces what it fakes and
-// installs the result with a PKServicesScope.
+// program entry calls pkWireServices once before it opens a window and
+// pkWireApplication once its application object exists; a test that needs the
+// real parts takes pkDefaultServices, replaces what it fakes and installs the
+// result with a PKServicesScope.
 #pragma once
 
 #include "PKServices.h"
+
+namespace PKTOOL {
+class PKAppHost;
+}
 
 // The default services: the compositing library's raster draw entry as the layer
 // renderer; every other entry null, so each reader takes its base behaviour until
 // the subsystem that provides it (application, views, tools, text) is wired here.
 PKServices pkDefaultServices();
 
-// Installs pkDefaultServices as the process's registry.
-void pkWireServices();
+// Installs pkDefaultServices as the process's registry; with $DISPLAY set it
+// also opens the X11 display and installs the tablet driver whose pens the
+// display feeds. Answers false when $DISPLAY is set but cannot be opened.
+bool pkWireServices();
+
+// Enters the application object as the registry's app and modeless-dialog host.
+void pkWireApplication(PKTOOL::PKAppHost* app, PKWModelessHost* modelessHost);
+
+// Empties the registry and closes the display (the last step of the program).
+void pkUnwireServices();

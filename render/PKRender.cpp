@@ -1,4 +1,4 @@
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKRender.h"
 
 #include "KxRect.h"
@@ -204,7 +204,7 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   const bool whole = params.partial == 0 || fullBlock;
 
   PKRenderHost* host = pkServices().renderHost;
-  const bool workInFront = IsWorkLayerTool(pkGetApp()->GetActiveToolKind());
+  const bool workInFront = IsWorkLayerTool(pkGetAppHost()->GetActiveToolKind());
 
   const int type = page->CheckAreaType(block);
   if (params.partial == 0 && m_pageCache->IsCached(drawRect.left, drawRect.top) && type != KxVOffscreen::AREA_EMPTY)

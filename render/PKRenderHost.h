@@ -1,7 +1,7 @@
 // What the page renderer asks of the program around it that the layer model does not know:
 // a transform under way and the view's incremental drawing. The view subsystem's host is the
 // registry's renderHost entry (PKServices); without one the renderer sees no transform and
-// whole-stroke drawing. The active tool is the application's answer (PKApp::GetActiveToolKind).
+// whole-stroke drawing. The active tool is the application's answer (PKAppHost::GetActiveToolKind).
 #pragma once
 
 namespace PKTOOL {

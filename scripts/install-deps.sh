@@ -9,6 +9,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei
   libx11-dev libxext-dev libxi-dev libxkbcommon-dev libxrandr-dev libxcursor-dev libxfixes-dev xvfb xdotool
+  x11-apps netpbm
   python3-pil
   tzdata
   libpixman-1-dev

@@ -1,11 +1,51 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and starts the program.
+# With a display ($DISPLAY) the program opens there. Without one it runs on a
+# private Xvfb: a picture of its main window is saved to build/pk_max.png, the
+# program is closed, and the script says where the picture is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 BUILD_DIR="$root/build" bash scripts/build.sh
-if [[ -x build/bin/PK_MAX ]]; then
-  exec build/bin/PK_MAX "$@"
+program="$root/build/bin/PK_MAX"
+
+if [[ -n "${DISPLAY:-}" ]]; then
+  exec "$program" "$@"
 fi
-echo "Built the libraries and their tests into build/bin. The program itself (PK_MAX) is not built yet."
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then kill "$program_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private server: the display number is the one it chose, with no TCP.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+# A private runtime folder: this copy neither finds nor hands documents to another one.
+mkdir -m 700 "$work/run"
+XDG_RUNTIME_DIR="$work/run" "$program" "$@" &
+program_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillpage Max$' | head -n1)
+if [[ -z "$window" ]]; then
+  echo "The program's main window did not appear." >&2
+  exit 1
+fi
+sleep 1  # let the first paint reach the server
+xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng > "$root/build/pk_max.png"
+xdotool mousemove --window "$window" 400 300 key alt+F4
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+echo "PK_MAX ran on a private X server (no display here) and closed with status $status."
+echo "A picture of its main window: $root/build/pk_max.png"

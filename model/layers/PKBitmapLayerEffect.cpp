@@ -5,7 +5,7 @@
 
 #include "KxArchive.h"
 #include "KxPict.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKFilter.h"
 #include "PKLPIModule.h"
@@ -74,7 +74,7 @@ void PKBitmapLayer::ReadEffectLineData(KxArchive& ar) {
     if (hasPlugIn) {
       int32_t kindWord = 0;
       ar >> kindWord;
-      PKLPIModule* module = pkGetApp()->FindPlugInModule(kindWord);
+      PKLPIModule* module = pkGetAppHost()->FindPlugInModule(kindWord);
       SetEffectPlugIn(module);
       if (module && (module->GetFlags() & 1)) {
         if (!module->ReadSettings(ar, m_effectData)) {

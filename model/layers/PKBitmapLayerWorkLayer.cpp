@@ -9,7 +9,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKBlendUnder32.h"
 #include "PKDrawRequest.h"
 #include "PKPageInfo.h"
@@ -132,7 +132,7 @@ void PKBitmapLayer::DrawWithWorkLayer(PKLayer* work, KxVOffscreen* destination, 
     return;
   }
   if (!destination) return;
-  const PKApp* app = pkGetApp();
+  const PKAppHost* app = pkGetAppHost();
   const bool erase = app->GetCurrentArgb() == 0 || app->GetActiveToolKind() == kEraserToolKind;
 
   KxVOffscreen* own = m_image;

@@ -16,7 +16,7 @@ class PKBitmapLayer;
 class PKLPIModule {
 public:
   virtual ~PKLPIModule();
-  // The word by which the module is found again (PKApp::FindPlugInModule).
+  // The word by which the module is found again (PKAppHost::FindPlugInModule).
   virtual int32_t GetKindWord() const = 0;
   // Bit 0: the module keeps settings per layer.
   virtual uint32_t GetFlags() const = 0;

@@ -5,7 +5,7 @@
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKCloneTarget.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
@@ -34,7 +34,7 @@ PKLayer::~PKLayer() {
 bool PKLayer::IsNewDocument() const {
   KxFilePath path;
   if (!GetDocumentFilePath(path) || path.IsEmpty()) return true;
-  return pkGetApp()->IsInTemporaryFolder(path);
+  return pkGetAppHost()->IsInTemporaryFolder(path);
 }
 
 void PKLayer::Serialize(KxArchive& ar) {
@@ -254,7 +254,7 @@ PKLayer* PKLayer::CreateAttachedRuler(uint32_t type) {
   LoadLayerString(name, type == kLayerFrameLine ? 3148 : 3147);
   ruler->SetName(name);
   if (type == kLayerFrameLine) ruler->SetOpacity(256);
-  ruler->SetMainColor(pkGetApp()->GetDefaultRulerColor() | 0xff000000u);
+  ruler->SetMainColor(pkGetAppHost()->GetDefaultRulerColor() | 0xff000000u);
   ruler->SetFolderDepth(GetFolderDepth() + 1);
   ruler->SetRoleKind(GetRoleKind());
   return ruler;
@@ -340,7 +340,7 @@ void PKLayer::ApplyProperties(const PKLayerProperties& p, uint32_t mask) {
 
 void PKLayer::ApplyDefaultProperties(uint32_t mask) {
   PKLayerProperties p;
-  pkGetApp()->CopyLayerKindSettings(p, GetLayerUiKind(this));
+  pkGetAppHost()->CopyLayerKindSettings(p, GetLayerUiKind(this));
   ApplyProperties(p, mask);
 }
 

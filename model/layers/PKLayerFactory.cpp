@@ -5,7 +5,7 @@
 
 #include "KxString.h"
 #include "PK3DRulerLayer.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKFolderLayer.h"
 #include "PKFrameLineLayer.h"
@@ -72,7 +72,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
     if (g_nextId == 0x7FFFFFFF) g_nextId = 0;
     layer->SetTypeCode(typeCode);
     PKLayerProperties p;
-    pkGetApp()->CopyLayerKindSettings(p, GetUiKindFromType(typeCode, layer->GetOutputAttribute(), layer));
+    pkGetAppHost()->CopyLayerKindSettings(p, GetUiKindFromType(typeCode, layer->GetOutputAttribute(), layer));
     layer->SetName(p.name);
     layer->SetResolution(static_cast<double>(static_cast<uint32_t>(p.resolution)));
     layer->SetBitDepth(p.bitDepth);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "KxString.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKLayer.h"
 #include "win32/resources.h"
 
@@ -235,7 +235,7 @@ void GetPrintAttributeLabel(KxString& out, int value) {
 int GetLayerKindChoices(int kind, double maxResolution, PKLayerKindChoice* out, int capacity) {
   const KindRow* r = FindKind(kind);
   if (!r || r->limit == kNoChoices) return 0;
-  PKApp* app = pkGetApp();
+  PKAppHost* app = pkGetAppHost();
   double cap = std::min(maxResolution, app->GetMaxLayerResolution());
   if (r->limit == kNone) {
     if (capacity < 1) return 0;

@@ -12,7 +12,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageView.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKRenderHost.h"
 #include "PKServices.h"
 
@@ -82,7 +82,7 @@ private:
 };
 
 // The view's host and, for the active tool, the application.
-struct FakeHost : PKRenderHost, PKApp {
+struct FakeHost : PKRenderHost, PKAppHost {
   int tool = 0;
   int incremental = 0;
   PKLayer* preview = nullptr;

@@ -16,7 +16,7 @@ class PKWModelessHost;
 class PkDisplay;
 
 namespace PKTOOL {
-class PKApp;
+class PKAppHost;
 class PKFrameWindowOpener;
 class PKLayerRenderer;
 class PKPageFileServices;
@@ -27,7 +27,7 @@ class PKTextMeasurer;
 }  // namespace PKTOOL
 
 struct PKServices {
-  PKTOOL::PKApp* app = nullptr;                      // settings and the active tool; base answers without
+  PKTOOL::PKAppHost* app = nullptr;                  // the application object; base answers without
   PKTOOL::PKLayerRenderer* layerRenderer = nullptr;  // draws raster layers; required to draw them
   PKTOOL::PKRenderHost* renderHost = nullptr;        // transform preview and incremental drawing
   PKTOOL::PKPageServices* pageServices = nullptr;    // page windows, cursors, alerts of the page document

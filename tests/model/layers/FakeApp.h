@@ -3,12 +3,12 @@
 
 #include <map>
 
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKServices.h"
 
 namespace layertest {
 
-class FakeApp : public PKTOOL::PKApp {
+class FakeApp : public PKTOOL::PKAppHost {
 public:
   FakeApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   void CopyLayerKindSettings(PKTOOL::PKLayerProperties& out, int uiKind) const override {
@@ -16,7 +16,7 @@ public:
     if (it != defaults.end())
       out = it->second;
     else
-      PKTOOL::PKApp::CopyLayerKindSettings(out, uiKind);
+      PKTOOL::PKAppHost::CopyLayerKindSettings(out, uiKind);
   }
   PKTOOL::PKLPIModule* FindPlugInModule(int32_t kindWord) const override {
     auto it = modules.find(kindWord);

@@ -382,9 +382,9 @@ TEST(PKServicesScope, RestoresTheRegistryItReplaced) {
   {
     PKServicesScope cleared{PKServices{}};
     EXPECT_EQ(pkServices().app, nullptr);
-    EXPECT_NE(pkGetApp(), &app);  // the base object answers
+    EXPECT_NE(pkGetAppHost(), &app);  // the base object answers
   }
   EXPECT_EQ(pkServices().app, &app);
-  EXPECT_EQ(pkGetApp(), &app);
+  EXPECT_EQ(pkGetAppHost(), &app);
   EXPECT_EQ(pkServices().textMeasurer, before);
 }

@@ -11,7 +11,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "LayerTestSupport.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKBlendUnder32.h"
 #include "PKPageInfo.h"
@@ -24,7 +24,7 @@ namespace {
 
 using Image = PkImagePtr;
 
-class ToolApp : public PKApp {
+class ToolApp : public PKAppHost {
 public:
   ToolApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   uint32_t GetCurrentArgb() const override { return colour; }

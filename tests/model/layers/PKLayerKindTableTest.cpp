@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LayerTestSupport.h"
-#include "PKApp.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
@@ -18,7 +18,7 @@ using namespace layertest;
 
 namespace {
 
-class LevelsApp : public PKApp {
+class LevelsApp : public PKAppHost {
 public:
   LevelsApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
   double GetPageResolutionStandard() const override { return standard; }

@@ -222,6 +222,12 @@ void EnsureSystemClasses();
 // A class of the window system itself, found for every module.
 void AddSystemClass(const char* name, WNDPROC proc, UINT style, int extra, HCURSOR cursor, int bg);
 void RegisterCommonControlClasses();  // src/comctl
+// The window system's own message for changes a second instance asks of a
+// top-level window (served from the hand-off socket's thread): the default
+// window procedure carries them out on the window's thread.
+constexpr UINT PK_WM_REMOTECALL = 0x03FE;
+constexpr WPARAM kRemoteBringToTop = 1;
+constexpr WPARAM kRemoteShow = 2;  // lParam: the show command
 LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner);
 // The menu bar: its items' rectangles (window coordinates, with their
 // positions in the menu), the highlighted one, and menu-bar mode from an

@@ -397,13 +397,19 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // Alt pressed and released alone, or F10, selects the menu bar.
       g_altAlone = wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU;
       if (wParam == VK_F4 + 0 && (HIWORD(lParam) & 0x2000)) {
-        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt+F4 closes the top-level window, whichever of its children has the focus.
+        HWND top = GetAncestor(hwnd, GA_ROOT);
+        SendMessageA(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
         SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_KEYDOWN:
       g_altAlone = false;
+      return 0;
+    case PK_WM_REMOTECALL:
+      if (wParam == kRemoteBringToTop) return BringWindowToTop(hwnd);
+      if (wParam == kRemoteShow) return ShowWindow(hwnd, (int)lParam);
       return 0;
     case WM_SYSKEYUP:
       if ((wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU) && g_altAlone) {

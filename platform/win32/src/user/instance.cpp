@@ -116,8 +116,9 @@ long long Serve(const std::string& line) {
   HWND h = LocalTopLevel(w);
   if (!h) return 0;
   if (strcmp(verb, "VISIBLE") == 0) return IsWindowVisible(h);
-  if (strcmp(verb, "TOP") == 0) return BringWindowToTop(h);
-  if (strcmp(verb, "SHOW") == 0) return ShowWindow(h, (int)a);
+  // Changes to a window run on the thread that owns it.
+  if (strcmp(verb, "TOP") == 0) return SendMessageA(h, PK_WM_REMOTECALL, kRemoteBringToTop, 0);
+  if (strcmp(verb, "SHOW") == 0) return SendMessageA(h, PK_WM_REMOTECALL, kRemoteShow, (LPARAM)a);
   if (strcmp(verb, "POPUP") == 0) return (long long)(uintptr_t)GetLastActivePopup(h);
   if (strcmp(verb, "NOTIFY") == 0) return SendNotifyMessageA(h, (UINT)a, (WPARAM)b, (LPARAM)c);
   if (strcmp(verb, "POST") == 0) return PostMessageA(h, (UINT)a, (WPARAM)b, (LPARAM)c);

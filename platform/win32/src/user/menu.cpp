@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "UserState.h"
 #include "win32/font.h"
@@ -427,15 +428,86 @@ HMENU pkCreateMenuFromDesc(const PkMenuItemDesc* items, int count, BOOL popup) {
 
 namespace pkuser {
 
-LRESULT MenuWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  return DefWindowProcA(h, m, w, l);
-}
-
 namespace {
 constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 8;
 bool g_endMenu = false;
+
+// What each open menu window shows: its menu and the highlighted item. Menu
+// windows live on the thread that tracks them, so no lock is needed.
+struct MenuView {
+  HMENU menu;
+  int selected;
+};
+std::map<HWND, MenuView>& Views() {
+  static auto* views = new std::map<HWND, MenuView>;
+  return *views;
+}
+
+// The items top to bottom: a separator as a line; text with its shortcut (after
+// a tab) right-aligned, greyed when disabled, a tick when checked, an arrow for
+// a sub-menu, the highlighted one in the selection colours.
+void PaintMenuWindow(HWND h) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT client;
+  GetClientRect(h, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
+  auto it = Views().find(h);
+  if (it != Views().end()) {
+    std::vector<MenuItem> items;
+    {
+      Lock lk(S().lock);
+      if (Menu* m = M(it->second.menu)) items = m->items;
+    }
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    int y = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const MenuItem& item = items[i];
+      if (item.type & MFT_SEPARATOR) {
+        RECT line{4, y + kSeparatorHeight / 2 - 1, client.right - 4, y + kSeparatorHeight / 2};
+        FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+        y += kSeparatorHeight;
+        continue;
+      }
+      RECT row{0, y, client.right, y + kItemHeight};
+      bool grey = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
+      bool hot = (int)i == it->second.selected;
+      if (hot) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+      std::string text = item.text, keys;
+      if (size_t tab = text.find('\t'); tab != std::string::npos) keys = text.substr(tab + 1), text.resize(tab);
+      RECT tr{20, y, client.right - 16, y + kItemHeight};
+      DrawTextA(dc, text.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      if (!keys.empty()) DrawTextA(dc, keys.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+      if (item.state & MF_CHECKED) {
+        RECT mark{4, y, 18, y + kItemHeight};
+        DrawTextA(dc, "v", -1, &mark, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+      }
+      if (item.sub) {
+        RECT arrow{client.right - 14, y, client.right - 2, y + kItemHeight};
+        DrawTextA(dc, ">", -1, &arrow, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+      }
+      y += kItemHeight;
+    }
+    SelectObject(dc, oldFont);
+  }
+  EndPaint(h, &ps);
+}
+}  // namespace
+
+LRESULT MenuWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  if (m == WM_PAINT) {
+    PaintMenuWindow(h);
+    return 0;
+  }
+  if (m == WM_NCDESTROY) Views().erase(h);
+  return DefWindowProcA(h, m, w, l);
+}
+
+namespace {
 
 bool Selectable(const MenuItem& it) { return !(it.type & MFT_SEPARATOR) && !(it.state & (MF_GRAYED | MF_DISABLED)); }
 
@@ -489,6 +561,7 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
     else if (flags & TPM_BOTTOMALIGN) py -= h;
     HWND win = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP | WS_BORDER, px, py,
                                wdt + 2, h + 2, owner, nullptr, nullptr, nullptr);
+    Views()[win] = MenuView{m, -1};
     ShowWindow(win, SW_SHOWNA);
     wins.push_back(win);
     Lock lk(S().lock);
@@ -507,9 +580,9 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
     int n = (int)its.size();
     if (!n) return;
     int s = sel.back();
+    if (s < 0) s = dir > 0 ? -1 : n;  // nothing highlighted: Down starts at the top, Up at the bottom
     for (int k = 0; k < n; ++k) {
       s = (s + dir + n) % n;
-      if (s < 0) s = dir > 0 ? 0 : n - 1;
       if (Selectable(its[(size_t)s]) || its[(size_t)s].sub) break;
     }
     sel.back() = s;
@@ -623,6 +696,14 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
         DispatchMessageA(&msg);
     }
     if (GetCapture() != (wins.empty() ? nullptr : wins.back()) && !wins.empty()) SetCapture(wins.back());
+    // Each menu window shows its level's highlighted item.
+    for (size_t k = 0; k < wins.size(); ++k) {
+      auto v = Views().find(wins[k]);
+      if (v != Views().end() && v->second.selected != sel[k]) {
+        v->second.selected = sel[k];
+        InvalidateRect(wins[k], nullptr, TRUE);
+      }
+    }
   }
   while (!wins.empty()) closeTop();
   ReleaseCapture();

@@ -1,6 +1,7 @@
 // Window classes, creation and destruction, window data, the window tree,
 // position, size and visibility.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -227,7 +228,10 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   c->iconSmall = wc->hIconSm;
   c->cursor = wc->hCursor;
   c->background = wc->hbrBackground;
-  if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) c->menuName = wc->lpszMenuName;
+  // A menu named by number is kept as "#<number>".
+  if (wc->lpszMenuName)
+    c->menuName = IS_INTRESOURCE(wc->lpszMenuName) ? "#" + std::to_string((uintptr_t)wc->lpszMenuName & 0xFFFF)
+                                                   : std::string(wc->lpszMenuName);
   c->extra.assign((size_t)wc->cbClsExtra, 0);
   c->atom = S().nextAtom++;
   ATOM atom = c->atom;
@@ -370,6 +374,18 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   HWND hwnd;
   CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x, (LONG)style, windowName, className, exStyle};
   bool child = (style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
+  if (!child && !menu && className) {
+    // A top-level window without a menu of its own gets its class's menu.
+    std::string name;
+    HINSTANCE module = nullptr;
+    {
+      Lock lk(S().lock);
+      if (WndClass* cls = FindClass(className, instance)) name = cls->menuName, module = cls->instance;
+    }
+    if (!name.empty())
+      menu = LoadMenuA(module, name[0] == '#' ? MAKEINTRESOURCEA(atoi(name.c_str() + 1)) : name.c_str());
+    cs.hMenu = menu;
+  }
   {
     Lock lk(S().lock);
     if (!className) {

@@ -11,6 +11,9 @@
 #include "win32/codepage.h"
 #include "win32/resources.h"
 
+// The program's resource module (defined with the window state).
+HINSTANCE kxwGetInstanceHandle();
+
 KxString KxAlert::s_strTitle;
 
 namespace {
@@ -147,7 +150,9 @@ bool KxAlert::QZErrorToString(char* buffer, uint32_t size, uint32_t code) {
 
 bool KxAlert::CreateMsgStringFromID(uint32_t id, char* buffer, int size) const {
   if (!buffer || size <= 0) return false;
-  HMODULE module = (id & 0x00800000u) ? libraryModule() : GetModuleHandleA(nullptr);
+  // The program's texts are in its resource module (the executable unless the
+  // program named another with kxwSetInstanceHandle).
+  HMODULE module = (id & 0x00800000u) ? libraryModule() : kxwGetInstanceHandle();
   UINT number = id & 0xFFFFu;
   UINT variant = (id >> 16) & 0xFu;
   int n = qzLoadString(module, number, variant, buffer, size);

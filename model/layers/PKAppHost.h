@@ -1,8 +1,11 @@
-// What the layer model asks of the application core: default properties per
-// layer kind, the active page's resolution levels, the default ruler colour,
-// the temporary folder, the filter plug-in manager and the active tool. The
-// application's object is the registry's app entry (PKServices); without one the
-// computed defaults of PKApp itself answer.
+// What the layer model and the renderer ask of the application object: default
+// properties per layer kind, the active page's resolution levels, the default
+// ruler colour, the temporary folder, the filter plug-in manager and the active
+// tool. The narrow view the libraries below the application core have of it: the
+// program's application object (PKApp in app/) derives from it and is the
+// registry's app entry (PKServices). With none wired, as in the libraries' own
+// tests, the answers below stand: the factory values of a fresh program with no
+// page open, no plug-in and no tool.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +18,9 @@ namespace PKTOOL {
 
 class PKLPIModule;
 
-class PKApp {
+class PKAppHost {
 public:
-  virtual ~PKApp();
+  virtual ~PKAppHost();
   // Stored defaults of a user-interface kind (the base: computed defaults).
   virtual void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const;
   virtual double GetPageResolutionDraft() const { return 150.0; }
@@ -39,7 +42,8 @@ public:
   virtual int GetActiveToolKind() const { return 0; }
 };
 
-// The registry's application object; never null (a default object until one is wired).
-PKApp* pkGetApp();
+// The registry's application object; never null (an object giving the answers
+// above until one is wired).
+PKAppHost* pkGetAppHost();
 
 }  // namespace PKTOOL

@@ -1,13 +1,13 @@
-#include "PKApp.h"
+#include "PKAppHost.h"
 
 #include "KxFilePath.h"
 #include "PKServices.h"
 
 namespace PKTOOL {
 
-PKApp::~PKApp() = default;
+PKAppHost::~PKAppHost() = default;
 
-void PKApp::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
+void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
   out = PKLayerProperties();
   out.resolution = 600;
   out.bitDepth = 2;
@@ -41,14 +41,14 @@ void PKApp::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
   }
 }
 
-bool PKApp::IsInTemporaryFolder(const KxFilePath&) const { return false; }
+bool PKAppHost::IsInTemporaryFolder(const KxFilePath&) const { return false; }
 
-PKLPIModule* PKApp::FindPlugInModule(int32_t) const { return nullptr; }
+PKLPIModule* PKAppHost::FindPlugInModule(int32_t) const { return nullptr; }
 
 namespace {
-PKApp g_defaultApp;
+PKAppHost g_defaultApp;
 }  // namespace
 
-PKApp* pkGetApp() { return pkServices().app ? pkServices().app : &g_defaultApp; }
+PKAppHost* pkGetAppHost() { return pkServices().app ? pkServices().app : &g_defaultApp; }
 
 }  // namespace PKTOOL

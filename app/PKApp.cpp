@@ -1,0 +1,246 @@
+#include "PKApp.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "KxAlert.h"
+#include "KxMenu.h"
+#include "PKCaughtException.h"
+#include "PKCmdUI.h"
+#include "qzw/qzLastError.h"
+#include "win32/resources.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+const unsigned PKApp::kMenuBarResources[10] = {269, 292, 301, 293, 331, 294, 481, 581, 470, 296};
+
+HMODULE pkAppModule() {
+  static const HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&pkAppModule));
+  return module;
+}
+
+namespace {
+
+// Menu positions of the File menu that are addressed by position.
+constexpr unsigned kFileNewPosition = 0;
+constexpr unsigned kFileScanPosition = 15;
+constexpr unsigned kFileRecentPosition = 26;
+
+constexpr uint32_t kAlertFileNotFound = 0x820000CBu;
+
+void LoadText(unsigned id, char* out, int size) {
+  if (LoadStringA(pkAppModule(), id, out, size) <= 0) *out = 0;
+}
+
+// The list keeps its order; the entry goes in front.
+void InsertFront(KxTArray<KxFilePath*>& list, KxFilePath* entry) {
+  list.Add(nullptr);
+  for (int i = list.GetCount() - 1; i > 0; --i) list[i] = list[i - 1];
+  list[0] = entry;
+}
+
+void SetAll(PKCmdUI* ui, std::initializer_list<unsigned> ids, int enable) {
+  for (unsigned id : ids) ui->Enable(id, 1, enable);
+}
+
+}  // namespace
+
+PKApp::PKApp() {
+  const POINT unset{INT_MAX, INT_MAX};
+  for (int i = 0; i < kPropertyPalettePositions; ++i) m_propertyPalettePositions.Add(unset);
+}
+
+PKApp::~PKApp() {
+  for (int i = 0; i < m_recentFiles.GetCount(); ++i) delete m_recentFiles[i];
+  m_recentFiles.RemoveAll();
+}
+
+void PKApp::Initialize() {
+  // The tablet: Wintab by default (the factory value of the tablet keys where the
+  // ink components are not supported, as on this platform).
+  m_digiManager.Open(1, 0);
+  KxProgressBar::SetCreateProc(m_pfnProgressCreate);
+  KxProgressBar::SetStepProc(m_pfnProgressStep);
+  KxProgressBar::SetDestroyProc(m_pfnProgressDestroy);
+  if (HWND main = GetMainWindow()) m_menuBar.Attach(::GetMenu(main));
+  RebuildMenus(1);
+  m_bInitialized = 1;
+}
+
+void PKApp::Terminate() {
+  m_digiManager.Close();
+  KxProgressBar::SetCreateProc(nullptr);
+  KxProgressBar::SetStepProc(nullptr);
+  KxProgressBar::SetDestroyProc(nullptr);
+}
+
+void PKApp::RebuildMenus(int) {
+  if (!m_menuBar.IsValid()) return;
+  m_menuBar.ClearMenu();
+  for (unsigned id : kMenuBarResources) {
+    KxMenu menu;
+    menu.LoadMenuA(id, 0, pkAppModule());
+    if (menu.IsValid()) m_menuBar.AddMenu(menu);
+  }
+  if (HWND main = GetMainWindow()) ::DrawMenuBar(main);
+}
+
+void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
+  // No document windows exist yet: every state below is the one for "no top
+  // document window".
+  if (m_bEnabled) {
+    switch (group) {
+      case kMenuGroupFile:
+        ui->Enable(kFileNewPosition, 0, 1);
+        SetAll(ui, {30050, 30051, 30000}, 1);
+        SetAll(ui, {30001, 30004, 30002, 30003, 32874}, 0);
+        SetAll(ui, {30005, 30006, 30008, 30009, 30100, 30101, 30102, 30103, 847, 30150, 30151, 30152, 30153, 30154},
+               0);
+        SetAll(ui, {30007, 30104, 30105, 32870, 30010}, 1);
+        ui->Enable(kFileScanPosition, 0, 1);
+        SetAll(ui, {30011, 30012}, 0);
+        ui->Enable(kFileRecentPosition, 0, m_recentFiles.GetCount() > 0);
+        SetAll(ui, {30013, 30014, 32843, 30015}, 1);
+        break;
+      case kMenuGroupEdit:
+        SetAll(ui, {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007, 32875, 32869, 31008, 31009, 880, 31010, 31011},
+               0);
+        ui->Enable(13, 0, 0);
+        break;
+      case kMenuGroupWindow: {
+        SetAll(ui, {39000, 39001, 39002, 39003, 39004, 39005}, 0);
+        SetAll(ui, {39006, 39007, 39008, 39009}, 1);
+        // No palette is built yet, so none is visible and their items are off.
+        char text[256];
+        LoadText(10003, text, sizeof text);
+        if (*text) ui->SetText(39006, 1, text);
+        SetAll(ui, {39010, 39011, 39018, 39012, 39013, 39015, 39020, 39017, 32816, 39019, 39014}, 0);
+        SetAll(ui, {39050, 39051, 39052}, 0);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  switch (group) {
+    case kMenuGroupEdit:
+    case kMenuGroupView:
+    case kMenuGroupSelect:
+    case kMenuGroupLayer:
+    case kMenuGroupRuler:
+    case kMenuGroupFilter:
+    case kMenuGroupStory:
+      ui->EnableWholeMenu(0);
+      break;
+    default:
+      break;
+  }
+}
+
+int PKApp::OnCommand(int id) {
+  qzSetLastError(0);
+  try {
+    if (id >= kFirstRecentFileId && id < kFirstRecentFileId + m_recentFiles.GetCount())
+      return OpenRecentFile(id - kFirstRecentFileId);
+    switch (id) {
+      case 30015:
+        CloseAll();
+        return 1;
+      case 31000:
+      case 31001:  // undo and redo act on a page window on top; there is none
+      case 30010:
+      case 30105:
+      case 39000: case 39001: case 39002: case 39003: case 39004: case 39005:
+        return 1;  // the window side's commands
+      default:
+        return 0;
+    }
+  } catch (...) {
+    pkAlertCaughtException(GetMainWindow());
+    return 1;
+  }
+}
+
+int PKApp::OpenRecentFile(int index) {
+  KxFilePath path = *m_recentFiles[index];
+  if (!path.IsExistence()) {
+    KxAlert alert;
+    alert.SetAlertID(kAlertFileNotFound, 0, path);
+    alert.doAlert(GetMainWindow());
+    RemoveRecentFile(index);
+    return 1;
+  }
+  if (OpenDocument(path)) AddRecentFile(path);
+  return 1;
+}
+
+int PKApp::OpenDocument(const KxFilePath& path) {
+  // Stories ("qst") open in a story window and pages ("qpg") in a page window;
+  // neither kind of window is part of the program yet, so nothing opens.
+  return 0;
+}
+
+void PKApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) {
+  HWND main = GetMainWindow();
+  if ((enable != 0) == (m_bEnabled != 0)) {
+    if (main) ::SetFocus(main);
+    return;
+  }
+  if (main) {
+    if (HMENU system = ::GetSystemMenu(main, FALSE))
+      ::EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+    ::DrawMenuBar(main);
+    if (enable) {
+      ::PostMessageA(main, WM_NCACTIVATE, TRUE, 0);
+      ::SetFocus(main);
+    }
+  }
+  m_bEnabled = enable ? 1 : 0;
+}
+
+void PKApp::AddRecentFile(const KxFilePath& path) {
+  for (int i = 0; i < m_recentFiles.GetCount(); ++i) {
+    if (*m_recentFiles[i] == path) {
+      KxFilePath* found = m_recentFiles[i];
+      m_recentFiles.RemoveAt(i);
+      InsertFront(m_recentFiles, found);
+      return;
+    }
+  }
+  KxFilePath* copy = new KxFilePath(path);
+  if (m_recentFiles.GetCount() >= kMaxRecentFiles) {
+    delete m_recentFiles[m_recentFiles.GetCount() - 1];
+    m_recentFiles.RemoveAt(m_recentFiles.GetCount() - 1);
+  }
+  InsertFront(m_recentFiles, copy);
+}
+
+void PKApp::RemoveRecentFile(int index) {
+  if (index < 0 || index >= m_recentFiles.GetCount()) return;
+  delete m_recentFiles[index];
+  m_recentFiles.RemoveAt(index);
+}
+
+void PKApp::GetRecentFile(KxFilePath* out, int index) const {
+  if (index >= 0 && index < m_recentFiles.GetCount()) *out = *m_recentFiles[index];
+}
+
+void PKApp::BuildRecentFileMenu(HMENU fileMenu) {
+  if (m_recentFiles.GetCount() == 0) return;
+  HMENU sub = ::GetSubMenu(fileMenu, (int)kFileRecentPosition);
+  if (!sub) return;
+  while (::GetMenuItemCount(sub) > 0) ::DeleteMenu(sub, 0, MF_BYPOSITION);
+  for (int i = 0; i < m_recentFiles.GetCount(); ++i) {
+    char text[300];
+    snprintf(text, sizeof text, "&%d %s", i + 1, (const char*)*m_recentFiles[i]);
+    ::AppendMenuA(sub, MF_STRING, (UINT_PTR)(kFirstRecentFileId + i), text);
+  }
+}
+
+POINT PKApp::GetPropertyPalettePosition(int index) const {
+  if (index < 0 || index >= m_propertyPalettePositions.GetCount()) return POINT{INT_MAX, INT_MAX};
+  return m_propertyPalettePositions[index];
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,182 @@
+#include "PKWApp.h"
+
+#include <sys/statvfs.h>
+#include <sys/sysinfo.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "KxAlert.h"
+#include "KxProgressBar.h"
+#include "KxWaitCursor.h"
+#include "PKCaughtException.h"
+#include "PKCmdUI.h"
+#include "kxThrowError.h"
+#include "kxwWindowState.h"
+#include "qzw/qzLastError.h"
+#include "win32/commctrl.h"
+#include "win32/windows.h"
+
+namespace PKTOOL {
+
+namespace {
+
+PKWApp* s_pApp = nullptr;
+std::vector<std::string>* Arguments() {
+  static std::vector<std::string> arguments;
+  return &arguments;
+}
+
+// Progress procedures: the progress bar lives in the main frame's status bar.
+int ProgressCreateProc(int, const char* text) {
+  PKWApp* app = pkGetApp();
+  if (!app || !app->GetMainFrame().GetStatusBar()) return 0;
+  app->GetMainFrame().SetStatusText(text);
+  return 1;
+}
+void ProgressStepProc() {}
+void ProgressDestroyProc() {
+  PKWApp* app = pkGetApp();
+  if (app && app->GetMainFrame().GetStatusBar()) app->GetMainFrame().SetStatusText(PKWMainFrm::kTitle);
+}
+
+}  // namespace
+
+PKWApp* pkGetApp() { return s_pApp; }
+void pkSetApp(PKWApp* app) { s_pApp = app; }
+
+void pkSetArguments(int count, char** arguments) {
+  Arguments()->clear();
+  for (int i = 0; i < count; ++i) Arguments()->push_back(arguments[i] ? arguments[i] : "");
+}
+int pkGetArgumentCount() { return (int)Arguments()->size(); }
+const char* pkGetArgument(int index) {
+  if (index < 0 || index >= pkGetArgumentCount()) return "";
+  return (*Arguments())[(size_t)index].c_str();
+}
+
+PKWApp::PKWApp() : m_mainFrm(this) {}
+
+PKWApp::~PKWApp() {
+  if (m_mainFrm.GetHandle() && IsWindow(m_mainFrm.GetHandle())) DestroyWindow(m_mainFrm.GetHandle());
+}
+
+void PKWApp::InitInstance() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, 0x715};
+  InitCommonControlsEx(&icc);
+  KxAlert::SetTitleText(PKWMainFrm::kTitle);
+  kxwInstallAlertSink();
+  ProbeRequirements();
+  m_pfnProgressCreate = ProgressCreateProc;
+  m_pfnProgressStep = ProgressStepProc;
+  m_pfnProgressDestroy = ProgressDestroyProc;
+  if (!m_mainFrm.Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, PKWMainFrm::kTitle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT))
+    kxThrowError((int)GetLastError());
+  PKApp::Initialize();
+  // No stored placement yet: the frame opens at its default place and size.
+  ::ShowWindow(m_mainFrm.GetHandle(), SW_SHOWNORMAL);
+  m_mainFrm.ShowBar(PKWMainFrm::kStatusBarId, m_bStatusBarVisible);
+  m_mainFrm.m_bTimerRunning = 1;
+  SetTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer, 500, nullptr);
+}
+
+void PKWApp::ExitInstance() {
+  if (m_mainFrm.GetHandle()) KillTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer);
+  m_mainFrm.m_bTimerRunning = 0;
+  m_idleHandlers.RemoveAll();
+  PKApp::Terminate();
+}
+
+int PKWApp::CloseAll() {
+  if (!IsEnabled()) return 0;
+  KxWaitCursor wait;
+  qzSetLastError(0);
+  try {
+    // Every document window would be asked to close here; none exists yet.
+    ExitInstance();
+    DestroyWindow(m_mainFrm.GetHandle());
+    return 1;
+  } catch (...) {
+    return pkAlertCaughtException(GetMainWindow()) ? 0 : 1;
+  }
+}
+
+void PKWApp::UpdateCommandUI(PKCmdUI* ui, int group) {
+  if (group == kMenuGroupWindow) {
+    ui->Check(39008, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kToolBarId));
+    ui->Check(39009, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId));
+  }
+  PKApp::UpdateCommandUI(ui, group);
+}
+
+int PKWApp::OnCommand(int id) {
+  HWND client = kxwGetClientWnd();
+  switch (id) {
+    case 39008:
+      m_mainFrm.ToggleBar(PKWMainFrm::kToolBarId);
+      return 1;
+    case 39009:
+      m_mainFrm.ToggleBar(PKWMainFrm::kStatusBarId);
+      m_bStatusBarVisible = m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId);
+      return 1;
+    case 39050:
+      if (client) SendMessageA(client, WM_MDICASCADE, MDITILE_SKIPDISABLED, 0);
+      return 1;
+    case 39051:
+      if (client) SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+      return 1;
+    case 39052:
+      if (client) SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+      return 1;
+    default:
+      return PKApp::OnCommand(id);
+  }
+}
+
+void PKWApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) {
+  PKApp::SetModal(enable, perWindow, hidePalettes, keep);
+}
+
+void PKWApp::OpenFiles(int count, const char* path) {
+  if (!IsEnabled()) return;
+  qzSetLastError(0);
+  for (int i = 0; i < count; ++i) {
+    const char* name = (path && *path) ? path : pkGetArgument(i + 1);
+    try {
+      KxFilePath file(name);
+      if (OpenDocument(file)) AddRecentFile(file);
+    } catch (...) {
+      pkAlertCaughtException(GetMainWindow());
+      return;
+    }
+  }
+}
+
+int PKWApp::RequirementFlags(uint64_t totalMemory, uint64_t freeDisk) {
+  int flags = 0;
+  if (totalMemory < kMinimumMemory) flags |= kMemoryBelowMinimum;
+  else if (totalMemory <= kRecommendedMemory) flags |= kMemoryBelowRecommended;
+  if (freeDisk < kMinimumDisk) flags |= kDiskBelowMinimum;
+  else if (freeDisk <= kRecommendedDisk) flags |= kDiskBelowRecommended;
+  return flags;
+}
+
+void PKWApp::ProbeRequirements() {
+  // Physical memory from sysinfo; free space of the file system that holds the
+  // user's home folder (where the program keeps its data).
+  struct sysinfo info {};
+  uint64_t memory = UINT64_MAX;
+  if (sysinfo(&info) == 0) memory = (uint64_t)info.totalram * info.mem_unit;
+  uint64_t disk = UINT64_MAX;
+  const char* home = getenv("HOME");
+  struct statvfs fs {};
+  if (statvfs(home && *home ? home : "/", &fs) == 0) disk = (uint64_t)fs.f_bavail * fs.f_frsize;
+  m_nRequirementFlags = RequirementFlags(memory, disk);
+}
+
+void PKWApp::RegisterModelessDialog(HWND dialog) { m_modelessDialogs.Add(dialog); }
+
+int PKWApp::UnregisterModelessDialog(HWND dialog) { return PKWRemoveModelessEntry(m_modelessDialogs, dialog); }
+
+}  // namespace PKTOOL

@@ -1,0 +1,83 @@
+// The window side of the application object, joined with the program's message
+// loop: it owns the main frame and the list of open modeless dialogs, runs the
+// window-side start-up and shut-down around PKApp's, handles the window-side
+// commands and opens documents named by path. The program entry creates the one
+// object (pkGetApp); it is also the registry's app and modeless-dialog host.
+#pragma once
+
+#include <cstdint>
+
+#include "KxTArray.h"
+#include "KxWMessageLoop.h"
+#include "PKApp.h"
+#include "PKWMainFrm.h"
+#include "PKWModelessHost.h"
+
+namespace PKTOOL {
+
+class PKWApp : public PKApp, public KxWMessageLoop, public PKWModelessHost {
+public:
+  // Requirement flags of the machine probe.
+  static constexpr int kMemoryBelowMinimum = 4;
+  static constexpr int kMemoryBelowRecommended = 8;
+  static constexpr int kDiskBelowMinimum = 0x10;
+  static constexpr int kDiskBelowRecommended = 0x20;
+  static constexpr uint64_t kMinimumMemory = 262144000ull;
+  static constexpr uint64_t kRecommendedMemory = 524288000ull;
+  static constexpr uint64_t kMinimumDisk = 419430400ull;
+  static constexpr uint64_t kRecommendedDisk = 1048576000ull;
+
+  PKWApp();
+  ~PKWApp() override;
+
+  // Start-up: the main frame, then the application's managers and menus; the
+  // frame is shown at the end. Throws when the frame cannot be made.
+  virtual void InitInstance();
+  // Shut-down: the timer, the idle handlers, the managers. Copes with a start-up
+  // that stopped half way.
+  virtual void ExitInstance();
+
+  int CloseAll() override;
+  void UpdateCommandUI(PKCmdUI* ui, int group) override;
+  int OnCommand(int id) override;
+  void SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) override;
+  HWND GetMainWindow() const override { return m_mainFrm.GetHandle(); }
+
+  // Opens count documents: the given path, or with an empty one the program's
+  // arguments 1 to count. The first one that fails is shown and ends the list.
+  void OpenFiles(int count, const char* path);
+
+  void ProbeRequirements();
+  static int RequirementFlags(uint64_t totalMemory, uint64_t freeDisk);
+  int GetRequirementFlags() const { return m_nRequirementFlags; }
+
+  PKWMainFrm& GetMainFrame() { return m_mainFrm; }
+  const KxTArray<HWND>& GetModelessDialogs() const { return m_modelessDialogs; }
+  HWND GetInPlaceEdit() const { return m_hInPlaceEdit; }
+  void SetInPlaceEdit(HWND edit) { m_hInPlaceEdit = edit; }
+
+  // PKWModelessHost
+  KxWMessageLoop* GetMessageLoop() override { return this; }
+  void RegisterModelessDialog(HWND dialog) override;
+  int UnregisterModelessDialog(HWND dialog) override;
+
+private:
+  PKWMainFrm m_mainFrm;
+  int32_t m_bStatusBarVisible = 1;
+  int32_t m_nRequirementFlags = 0;
+  KxTArray<HWND> m_modelessDialogs;
+  HWND m_hInPlaceEdit = nullptr;
+};
+
+// The program's application object; null before the program entry made it and
+// after it was deleted.
+PKWApp* pkGetApp();
+// Set by the program entry only.
+void pkSetApp(PKWApp* app);
+
+// The program's split arguments (entry 0 the program); the entry stores them.
+void pkSetArguments(int count, char** arguments);
+int pkGetArgumentCount();
+const char* pkGetArgument(int index);
+
+}  // namespace PKTOOL

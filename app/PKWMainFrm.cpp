@@ -1,0 +1,328 @@
+#include "PKWMainFrm.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "KxString.h"
+#include "PKMenuCmdUI.h"
+#include "PKWApp.h"
+#include "kxwWindowState.h"
+#include "win32/commctrl.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// String ids of the status-bar descriptions of menu items that are not their
+// own string id.
+// (Document windows and filter plug-ins, 50001 and 50002, join when they exist.)
+constexpr unsigned kRecentFileText = 50000;
+
+struct SystemCommandText {
+  UINT command;
+  unsigned text;
+};
+constexpr SystemCommandText kSystemCommandTexts[] = {
+    {SC_RESTORE, 60000}, {SC_MOVE, 60001},       {SC_SIZE, 60002},       {SC_MINIMIZE, 60003},
+    {SC_MAXIMIZE, 60004}, {SC_CLOSE, 60005},     {SC_NEXTWINDOW, 60006}, {SC_PREVWINDOW, 60007},
+};
+
+// The menu groups of the menu bar, by position.
+constexpr int kBarGroups[10] = {kMenuGroupFile,   kMenuGroupEdit,   kMenuGroupStory, kMenuGroupView,
+                                kMenuGroupSelect, kMenuGroupLayer,  kMenuGroupRuler, kMenuGroupFilter,
+                                kMenuGroupWindow, kMenuGroupHelp};
+
+// The text of a string resource cut at its first "\n" (the status description).
+void DescriptionOf(unsigned id, char* out, int size) {
+  if (::LoadStringA(pkAppModule(), id, out, size) <= 0) {
+    *out = 0;
+    return;
+  }
+  if (char* nl = strchr(out, '\n')) *nl = 0;
+}
+
+// Copies at most size - 1 bytes and never ends inside a double-byte character.
+void CopyBounded(char* out, size_t size, const char* in) {
+  size_t n = 0;
+  while (in[n]) {
+    size_t step = (IsDBCSLeadByte((BYTE)in[n]) && in[n + 1]) ? 2 : 1;
+    if (n + step > size - 1) break;
+    n += step;
+  }
+  memcpy(out, in, n);
+  out[n] = 0;
+}
+
+bool IsClass(HWND hwnd, const char* name) {
+  char cls[64] = "";
+  ::GetClassNameA(hwnd, cls, sizeof cls);
+  return strcasecmp(cls, name) == 0;
+}
+
+}  // namespace
+
+void PKWMainFrm::GetWndClassName(KxString* out) { *out = kClassName; }
+
+void PKWMainFrm::GetWndClassInfo(WNDCLASSEXA* wc) {
+  KxWWindowImplT<KxWindow>::GetWndClassInfo(wc);
+  wc->hIcon = ::LoadIconA(pkAppModule(), MAKEINTRESOURCEA(107));
+  wc->hIconSm = (HICON)::LoadImageA(pkAppModule(), MAKEINTRESOURCEA(107), IMAGE_ICON, 16, 16, 0);
+  wc->lpszMenuName = MAKEINTRESOURCEA(109);
+  wc->hInstance = pkAppModule();
+}
+
+LRESULT PKWMainFrm::DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefFrameProcA(hwnd, kxwGetClientWnd(), message, wParam, lParam);
+}
+
+int PKWMainFrm::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                     DWORD) {
+  *result = 0;
+  switch (message) {
+    case WM_CREATE:
+      *result = OnCreate();
+      return 1;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return 1;
+    case WM_SIZE:
+      if (m_hStatusBar) ::SendMessageA(m_hStatusBar, WM_SIZE, wParam, lParam);
+      RecalcLayout();
+      return 1;
+    case WM_CLOSE:
+      m_pApp->CloseAll();
+      return 1;
+    case WM_QUERYENDSESSION:
+      *result = LOWORD(m_pApp->CloseAll());
+      return 1;
+    case WM_ACTIVATEAPP:
+      OnActivateApp(wParam);
+      return 1;
+    case WM_NOTIFY: {
+      NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+      if (!header) return 0;
+      switch (header->code) {
+        case TTN_GETDISPINFOA:
+        case TTN_SHOW:
+        case TTN_POP:
+          *result = OnNotify(header);
+          return 1;
+        default:
+          return 0;
+      }
+    }
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam), (HWND)lParam);
+      return 1;
+    case WM_TIMER:
+      OnTimer((unsigned)wParam);
+      return 1;
+    case WM_INITMENU:
+      OnInitMenu((HMENU)wParam);
+      return 1;
+    case WM_MENUSELECT:
+      OnMenuSelect(LOWORD(wParam), HIWORD(wParam), (HMENU)lParam);
+      return 1;
+    case WM_DROPFILES:
+      OnDropFiles((HDROP)wParam);
+      return 1;
+    case kMsgOpenAtom:
+      OnOpenAtom(wParam);
+      return 1;
+    case kMsgShowTitle:
+      SetStatusText(kTitle);
+      return 1;
+    case kMsgShowText:
+      SetStatusText(reinterpret_cast<const char*>(lParam));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int PKWMainFrm::OnCreate() {
+  CLIENTCREATESTRUCT ccs{::GetSubMenu(::GetMenu(m_hWnd), -1), 0};
+  HWND client = ::CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 0, 0, m_hWnd,
+                                (HMENU)(intptr_t)kMdiClientId, pkAppModule(), &ccs);
+  kxwSetMainWnd(m_hWnd, client);
+  m_hStatusBar = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_BOTTOM | SBARS_SIZEGRIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
+                                 (HMENU)(intptr_t)kStatusBarId, pkAppModule(), nullptr);
+  if (m_hStatusBar) {
+    int parts[2] = {kStatusPartWidth, -1};
+    ::SendMessageA(m_hStatusBar, SB_SETPARTS, 2, (LPARAM)parts);
+    SetStatusText(kTitle);
+  }
+  ::DragAcceptFiles(m_hWnd, TRUE);
+  m_pApp->AddMessageFilter(this);
+  return 0;
+}
+
+void PKWMainFrm::SetStatusText(const char* text) {
+  if (m_hStatusBar) ::SendMessageA(m_hStatusBar, SB_SETTEXTA, 1, (LPARAM)(text ? text : ""));
+}
+
+HWND PKWMainFrm::BarWindow(int id) const {
+  if (id == kToolBarId) return m_hToolBar;
+  if (id == kStatusBarId) return m_hStatusBar;
+  return nullptr;
+}
+
+int PKWMainFrm::IsBarVisible(int id) const {
+  HWND bar = BarWindow(id);
+  return bar && ::IsWindowVisible(bar) ? 1 : 0;
+}
+
+void PKWMainFrm::ShowBar(int id, int show) {
+  if (HWND bar = BarWindow(id)) ::ShowWindow(bar, show ? SW_SHOW : SW_HIDE);
+  RecalcLayout();
+}
+
+void PKWMainFrm::ToggleBar(int id) {
+  if (HWND bar = BarWindow(id)) ::ShowWindow(bar, ::IsWindowVisible(bar) ? SW_HIDE : SW_SHOW);
+  RecalcLayout();
+}
+
+void PKWMainFrm::RecalcLayout() {
+  HWND client = kxwGetClientWnd();
+  if (!m_hWnd || !client) return;
+  RECT area;
+  ::GetClientRect(m_hWnd, &area);
+  if (IsBarVisible(kStatusBarId)) {
+    RECT bar;
+    ::GetWindowRect(m_hStatusBar, &bar);
+    POINT top{bar.left, bar.top};
+    ::ScreenToClient(m_hWnd, &top);
+    area.bottom = top.y;
+  }
+  if (IsBarVisible(kToolBarId)) {
+    RECT bar;
+    ::GetWindowRect(m_hToolBar, &bar);
+    POINT bottom{bar.left, bar.bottom};
+    ::ScreenToClient(m_hWnd, &bottom);
+    if (bottom.y > area.top) area.top = bottom.y;
+  }
+  if (area.bottom < area.top) area.bottom = area.top;
+  ::MoveWindow(client, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void PKWMainFrm::OnInitMenu(HMENU menu) {
+  if (!menu || menu != ::GetMenu(m_hWnd)) return;
+  KxMenu bar(menu);
+  // A maximised document window puts its system menu in front of the bar.
+  int shift = bar.IsSystemMenu(0) ? 1 : 0;
+  int enabled = m_pApp->IsEnabled();
+  PKMenuCmdUI ui;
+  int count = ::GetMenuItemCount(menu);
+  for (int pos = 0; pos < 10 && pos + shift < count; ++pos) {
+    HMENU sub = ::GetSubMenu(menu, pos + shift);
+    if (!sub) continue;
+    ui.SetMenu(sub);
+    ui.EnableWholeMenu(enabled);
+    m_pApp->UpdateCommandUI(&ui, kBarGroups[pos]);
+    if (kBarGroups[pos] == kMenuGroupFile) m_pApp->BuildRecentFileMenu(sub);
+  }
+  bar.Detach();
+  ::DrawMenuBar(m_hWnd);
+}
+
+void PKWMainFrm::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
+  if (flags == 0xFFFF && !menu) {
+    SetStatusText(kTitle);
+    return;
+  }
+  if (flags & MF_POPUP) {
+    SetStatusText("");
+    return;
+  }
+  unsigned id = item;
+  if (item >= (UINT)PKApp::kFirstRecentFileId && item < (UINT)(PKApp::kFirstRecentFileId + m_pApp->GetRecentFileCount()))
+    id = kRecentFileText;
+  for (const SystemCommandText& s : kSystemCommandTexts)
+    if (s.command == item) id = s.text;
+  char text[512];
+  DescriptionOf(id, text, sizeof text);
+  SetStatusText(text);
+}
+
+void PKWMainFrm::OnCommand(UINT id, UINT code, HWND control) {
+  if (!m_pApp->OnCommand((int)id))
+    ::DefFrameProcA(m_hWnd, kxwGetClientWnd(), WM_COMMAND, MAKELONG(id, code), (LPARAM)control);
+}
+
+void PKWMainFrm::OnTimer(unsigned id) {
+  // Timer 1000 keeps the palettes' buttons current; no palette is built yet.
+}
+
+void PKWMainFrm::OnActivateApp(WPARAM active) {
+  WPARAM value = active;
+  if (kxwIsModalDlgVisible() || IsModelessLoopRunning()) value = 0;
+  ::SendMessageA(m_hWnd, WM_NCACTIVATE, value, 0);
+}
+
+void PKWMainFrm::OnDropFiles(HDROP drop) {
+  UINT count = ::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    char name[260];
+    if (::DragQueryFileA(drop, i, name, sizeof name) >= sizeof name - 1) continue;  // too long for a path
+    m_pApp->OpenFiles(1, name);
+  }
+  ::DragFinish(drop);
+}
+
+void PKWMainFrm::OnOpenAtom(WPARAM wParam) {
+  ATOM atom = (ATOM)LOWORD(wParam);
+  if (!atom) return;
+  char name[260] = "";
+  UINT length = ::GlobalGetAtomNameA(atom, name, sizeof name);
+  if (length > 0) m_pApp->OpenFiles(1, name);
+  ::GlobalDeleteAtom(atom);
+}
+
+LRESULT PKWMainFrm::OnNotify(NMHDR* header) {
+  char text[512];
+  if (::LoadStringA(pkAppModule(), (UINT)header->idFrom, text, sizeof text) <= 0) *text = 0;
+  switch (header->code) {
+    case TTN_GETDISPINFOA: {
+      if (!*text) return 1;
+      auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+      const char* nl = strchr(text, '\n');
+      // Bounded copy into the notification's own buffer, never past it.
+      CopyBounded(info->szText, sizeof info->szText, nl ? nl + 1 : text);
+      info->lpszText = info->szText;
+      return 0;
+    }
+    case TTN_SHOW: {
+      if (char* nl = strchr(text, '\n')) *nl = 0;
+      SetStatusText(text);
+      return 0;
+    }
+    default:
+      ::SendMessageA(m_hWnd, kMsgShowTitle, 0, 0);
+      return 0;
+  }
+}
+
+int PKWMainFrm::PreTranslateMessage(MSG* msg) {
+  // Modeless dialogs take their own keyboard navigation.
+  const KxTArray<HWND>& dialogs = m_pApp->GetModelessDialogs();
+  for (int i = 0; i < dialogs.GetCount(); ++i)
+    if (dialogs[i] && ::IsDialogMessageA(dialogs[i], msg)) return 1;
+  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && msg->hwnd && IsClass(msg->hwnd, "Edit")) {
+    // The in-place name edit takes every key; an ordinary edit takes keys
+    // without modifiers, and shortcuts with modifiers go on.
+    if (msg->hwnd == m_pApp->GetInPlaceEdit()) return 0;
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    if (!(keys[VK_SHIFT] & 0x80) && !(keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80)) return 0;
+  }
+  if (HWND client = kxwGetClientWnd())
+    if (::TranslateMDISysAccel(client, msg)) return 1;
+  return 0;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,119 @@
+#include "PKWinMain.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "KxWIdleHandler.h"
+#include "KxWaitCursor.h"
+#include "PKCaughtException.h"
+#include "PKServicesWiring.h"
+#include "PKWApp.h"
+#include "kxwWindowState.h"
+#include "qzw/qzLastError.h"
+
+namespace PKTOOL {
+
+namespace {
+
+void ThrowBadAlloc() { throw std::bad_alloc(); }
+
+// For the start-up benchmark: one byte to the descriptor named in
+// $PK_BENCH_IDLE_FD when the message loop first runs out of messages.
+class FirstIdleSignal : public KxWIdleHandler {
+public:
+  FirstIdleSignal() {
+    const char* fd = getenv("PK_BENCH_IDLE_FD");
+    m_fd = fd && *fd ? atoi(fd) : -1;
+  }
+  bool Wanted() const { return m_fd >= 0; }
+  int OnIdle() override {
+    if (m_fd >= 0) {
+      if (write(m_fd, "i", 1) != 1) perror("PK_MAX: idle signal");
+      close(m_fd);
+      m_fd = -1;
+    }
+    return 0;
+  }
+
+private:
+  int m_fd;
+};
+
+std::string Absolute(const char* path) {
+  if (!path || path[0] == '/') return path ? path : "";
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+}  // namespace
+
+int pkHandOffDocuments(int count, const char* const* arguments) {
+  HWND running = FindWindowA(PKWMainFrm::kClassName, nullptr);
+  if (!running || !IsWindowVisible(running)) return 0;
+  HWND popup = GetLastActivePopup(running);
+  BringWindowToTop(running);
+  if (popup && popup != running) BringWindowToTop(popup);
+  ShowWindow(running, SW_SHOWNORMAL);
+  int sent = 0;
+  for (int i = count - 1; i >= 1; --i) {
+    std::string path = Absolute(arguments[i]);
+    ATOM atom = GlobalAddAtomA(path.c_str());
+    if (!atom) {
+      fprintf(stderr, "PK_MAX: not handed to the running copy (path too long): %s\n", path.c_str());
+      continue;
+    }
+    if (SendNotifyMessageA(running, PKWMainFrm::kMsgOpenAtom, atom, 0)) ++sent;
+    else GlobalDeleteAtom(atom);
+  }
+  return sent;
+}
+
+}  // namespace PKTOOL
+
+using namespace PKTOOL;
+
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, PK_SINGLE_INSTANCE_NAME);
+  if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) {
+    std::vector<const char*> arguments;
+    for (int i = 0; i < pkGetArgumentCount(); ++i) arguments.push_back(pkGetArgument(i));
+    pkHandOffDocuments((int)arguments.size(), arguments.data());
+    if (mutex) CloseHandle(mutex);
+    return 0;
+  }
+  std::new_handler previousHandler = std::set_new_handler(ThrowBadAlloc);
+  kxwSetInstanceHandle(pkAppModule());
+  if (!pkWireServices()) fprintf(stderr, "PK_MAX: the display cannot be opened; running without one\n");
+  int result = 0;
+  qzSetLastError(0);
+  PKWApp* app = nullptr;
+  bool started = false;
+  try {
+    KxWaitCursor wait;
+    app = new PKWApp;
+    pkSetApp(app);
+    pkWireApplication(app, app);
+    app->InitInstance();
+    started = true;
+  } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
+    if (app) app->ExitInstance();
+  }
+  FirstIdleSignal idleSignal;
+  if (started) {
+    if (pkGetArgumentCount() > 1) app->OpenFiles(pkGetArgumentCount() - 1, "");
+    if (idleSignal.Wanted()) app->AddIdleHandler(&idleSignal);
+    result = app->Run();
+  }
+  delete app;
+  pkSetApp(nullptr);
+  pkUnwireServices();
+  std::set_new_handler(previousHandler);
+  CloseHandle(mutex);
+  return result;
+}

@@ -1,0 +1,107 @@
+// A started application object for headless tests: the real PKWApp with its
+// main frame, whose document opening is recorded (and made to fail on request)
+// and whose alerts are collected instead of shown.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "KxAlert.h"
+#include "KxException.h"
+#include "PKServicesWiring.h"
+#include "PKWApp.h"
+#include "PkScratchFolder.h"
+#include "kxwWindowState.h"
+#include "win32/codepage.h"
+#include "win32/commctrl.h"
+#include "win32/windows.h"
+
+namespace apptest {
+
+inline std::vector<std::string>& Alerts() {
+  static std::vector<std::string> alerts;
+  return alerts;
+}
+
+inline int RecordAlert(HWND, LPCSTR text, LPCSTR, UINT) {
+  Alerts().push_back(pkAnsiToUtf8(text ? text : ""));
+  return IDOK;
+}
+
+class RecordingApp : public PKTOOL::PKWApp {
+public:
+  int OpenDocument(const KxFilePath& path) override {
+    opened.push_back((const char*)path);
+    for (const std::string& f : failing)
+      if (f == (const char*)path) throw KxException(0x20012EE2, 0xFFFFFFFFu);
+    return succeed ? 1 : 0;
+  }
+  std::vector<std::string> opened;
+  std::vector<std::string> failing;
+  int succeed = 0;
+};
+
+// Starts the application headless for one test and tears it down after.
+class StartedApp : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // A runtime folder of the test's own: the single-instance lock and the global
+    // atoms of other programs and tests of this user never meet the test's.
+    if (const char* old = getenv("XDG_RUNTIME_DIR")) previousRuntime = old;
+    ASSERT_FALSE(runtime.Path().empty());
+    chmod(runtime.Path().c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    kxwSetInstanceHandle(PKTOOL::pkAppModule());
+    Alerts().clear();
+    app = new RecordingApp;
+    PKTOOL::pkSetApp(app);
+    pkWireApplication(app, app);
+    app->InitInstance();
+    KxAlert::SetAlertSink(RecordAlert);
+    frame = app->GetMainWindow();
+  }
+  void TearDown() override {
+    KxAlert::SetAlertSink(nullptr);
+    if (IsWindow(frame)) {
+      app->ExitInstance();
+      DestroyWindow(frame);
+    }
+    Pump();
+    delete app;
+    PKTOOL::pkSetApp(nullptr);
+    pkInstallServices(pkDefaultServices());
+    if (previousRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
+  }
+  static void Pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {
+        quitSeen = true;
+        quitCode = (int)m.wParam;
+        continue;
+      }
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  }
+  std::string StatusText() const {
+    char text[256] = "";
+    SendMessageA(app->GetMainFrame().GetStatusBar(), SB_GETTEXTA, 1, (LPARAM)text);
+    return pkAnsiToUtf8(text);
+  }
+
+  pktest::ScratchFolder runtime{"apprun"};
+  std::string previousRuntime;
+  RecordingApp* app = nullptr;
+  HWND frame = nullptr;
+  static inline bool quitSeen = false;
+  static inline int quitCode = -1;
+};
+
+}  // namespace apptest

@@ -1,0 +1,107 @@
+// The application object's own state: recent files, the recent-file command,
+// the machine probe's thresholds and the construction defaults.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "AppTestSupport.h"
+#include "PkScratchFolder.h"
+
+using namespace PKTOOL;
+using apptest::RecordingApp;
+using apptest::StartedApp;
+
+namespace {
+
+std::vector<std::string> Recent(const PKApp& app) {
+  std::vector<std::string> out;
+  for (int i = 0; i < app.GetRecentFileCount(); ++i) {
+    KxFilePath p;
+    app.GetRecentFile(&p, i);
+    out.push_back((const char*)p);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PKApp, RecentFilesKeepTenNewestFirstAndMoveAReopenedOneToTheTop) {
+  RecordingApp app;
+  for (int i = 0; i < 11; ++i) app.AddRecentFile(KxFilePath(("/f/" + std::to_string(i) + ".qpg").c_str()));
+  std::vector<std::string> r = Recent(app);
+  ASSERT_EQ(r.size(), 10u);
+  EXPECT_EQ(r.front(), "/f/10.qpg");
+  EXPECT_EQ(r.back(), "/f/1.qpg");  // the eleventh pushed out the oldest
+  app.AddRecentFile(KxFilePath("/f/5.qpg"));
+  r = Recent(app);
+  ASSERT_EQ(r.size(), 10u);
+  EXPECT_EQ(r[0], "/f/5.qpg");
+  EXPECT_EQ(r[1], "/f/10.qpg");
+  EXPECT_EQ(std::count(r.begin(), r.end(), "/f/5.qpg"), 1);
+  EXPECT_EQ(r[6], "/f/4.qpg");  // the entries before it moved back by one, the rest stayed
+  app.RemoveRecentFile(0);
+  r = Recent(app);
+  EXPECT_EQ(r.size(), 9u);
+  EXPECT_EQ(r[0], "/f/10.qpg");
+}
+
+TEST(PKApp, ConstructionLeavesThirtyUnsetPropertyPalettePositions) {
+  RecordingApp app;
+  for (int i = 0; i < PKApp::kPropertyPalettePositions; ++i) {
+    POINT p = app.GetPropertyPalettePosition(i);
+    EXPECT_EQ(p.x, INT_MAX);
+    EXPECT_EQ(p.y, INT_MAX);
+  }
+  EXPECT_EQ(app.IsEnabled(), 1);
+  EXPECT_EQ(app.IsInitialized(), 0);
+}
+
+TEST(PKWApp, RequirementFlagsAtTheThresholds) {
+  const uint64_t plenty = 1ull << 40;
+  struct Case {
+    uint64_t memory, disk;
+    int flags;
+  } cases[] = {
+      {524288000ull, plenty, PKWApp::kMemoryBelowRecommended},
+      {524288001ull, plenty, 0},
+      {262143999ull, plenty, PKWApp::kMemoryBelowMinimum},
+      {262144000ull, plenty, PKWApp::kMemoryBelowRecommended},
+      {plenty, 419430399ull, PKWApp::kDiskBelowMinimum},
+      {plenty, 1048576000ull, PKWApp::kDiskBelowRecommended},
+      {plenty, 1048576001ull, 0},
+      {1, 1, PKWApp::kMemoryBelowMinimum | PKWApp::kDiskBelowMinimum},
+  };
+  for (const Case& k : cases) EXPECT_EQ(PKWApp::RequirementFlags(k.memory, k.disk), k.flags) << k.memory << " " << k.disk;
+}
+
+TEST_F(StartedApp, RecentFileThatVanishedIsReportedAndDroppedTheOthersKeepTheirOrder) {
+  pktest::ScratchFolder folder;
+  std::string kept1 = folder.Path() + "/one.qpg", gone = folder.Path() + "/gone.qpg",
+              kept2 = folder.Path() + "/two.qpg";
+  for (const std::string& p : std::vector<std::string>{kept1, gone, kept2}) fclose(fopen(p.c_str(), "w"));
+  app->AddRecentFile(KxFilePath(kept2.c_str()));
+  app->AddRecentFile(KxFilePath(gone.c_str()));
+  app->AddRecentFile(KxFilePath(kept1.c_str()));
+  unlink(gone.c_str());
+  EXPECT_EQ(app->OnCommand(PKApp::kFirstRecentFileId + 1), 1);
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_NE(apptest::Alerts()[0].find(gone), std::string::npos);
+  EXPECT_NE(apptest::Alerts()[0].find("没有发现指定的文件"), std::string::npos);
+  EXPECT_EQ(Recent(*app), (std::vector<std::string>{kept1, kept2}));
+  EXPECT_TRUE(app->opened.empty());
+  // An existing entry is opened and, once open, moves to the top.
+  app->succeed = 1;
+  EXPECT_EQ(app->OnCommand(PKApp::kFirstRecentFileId + 1), 1);
+  EXPECT_EQ(app->opened, std::vector<std::string>{kept2});
+  EXPECT_EQ(Recent(*app), (std::vector<std::string>{kept2, kept1}));
+}
+
+TEST_F(StartedApp, StartUpCompletesAndShutDownReleasesTheProgressHooks) {
+  EXPECT_EQ(app->IsInitialized(), 1);
+  EXPECT_TRUE(KxProgressBar::s_pCreateProc);
+  EXPECT_TRUE(app->GetMainFrame().m_bTimerRunning);
+  app->ExitInstance();
+  EXPECT_FALSE(KxProgressBar::s_pCreateProc);
+  EXPECT_FALSE(app->GetMainFrame().m_bTimerRunning);
+}

@@ -1,0 +1,217 @@
+// The real program under a private Xvfb: its main window and menu bar, menus
+// opened by mouse and by the Alt key, File > Exit, and a second start handing
+// its document to the first. Each program gets private runtime, home and
+// configuration folders, so its single-instance lock is the test's own.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PkXvfb.h"
+#include "win32/windows.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PkMaxProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    char tmpl[] = "/tmp/pkmax-testXXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    root = tmpl;
+    for (const char* sub : {"/run", "/home"}) mkdir((root + sub).c_str(), 0700);
+    dpy = XOpenDisplay(xvfb.Display().c_str());
+    ASSERT_TRUE(dpy);
+  }
+  void TearDown() override {
+    for (pid_t p : children)
+      if (p > 0 && waitpid(p, nullptr, WNOHANG) == 0) {
+        kill(p, SIGKILL);
+        waitpid(p, nullptr, 0);
+      }
+    if (dpy) XCloseDisplay(dpy);
+    std::error_code ignored;
+    if (!root.empty()) std::filesystem::remove_all(root, ignored);
+  }
+
+  pid_t Start(const std::vector<std::string>& args) {
+    std::vector<std::string> env = {"DISPLAY=" + xvfb.Display(), "XDG_RUNTIME_DIR=" + root + "/run",
+                                    "HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/.config",
+                                    "XDG_DATA_HOME=" + root + "/home/.local/share"};
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      bool replaced = false;
+      for (const char* k : {"DISPLAY=", "XDG_RUNTIME_DIR=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="})
+        replaced |= v.rfind(k, 0) == 0;
+      if (!replaced) env.push_back(v);
+    }
+    std::string program = std::string(PK_BINARY_DIR) + "/bin/PK_MAX";
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv{(char*)program.c_str()}, envp;
+      for (const std::string& a : args) argv.push_back((char*)a.c_str());
+      argv.push_back(nullptr);
+      for (std::string& e : env) envp.push_back(e.data());
+      envp.push_back(nullptr);
+      execve(program.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    children.push_back(pid);
+    return pid;
+  }
+  // The exit status, or -1 when the process is still running after the time.
+  static int WaitExit(pid_t pid, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < end);
+    return -1;
+  }
+
+  std::string WindowType(Window w) {
+    Atom type = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), actual;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(dpy, w, type, 0, 1, False, XA_ATOM, &actual, &format, &n, &after, &data) == Success &&
+        data && n == 1) {
+      char* name = XGetAtomName(dpy, *(Atom*)data);
+      out = name ? name : "";
+      if (name) XFree(name);
+    }
+    if (data) XFree(data);
+    return out;
+  }
+  // The viewable top-level windows of a type, and of a title when one is given.
+  std::vector<Window> Shown(const std::string& type, const char* title = nullptr) {
+    std::vector<Window> out;
+    XSync(dpy, False);
+    Window rootWin, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &rootWin, &parent, &kids, &n);
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable) continue;
+      if (WindowType(kids[i]) != type) continue;
+      if (title) {
+        char* name = nullptr;
+        bool same = XFetchName(dpy, kids[i], &name) && name && strcmp(name, title) == 0;
+        if (name) XFree(name);
+        if (!same) continue;
+      }
+      out.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+    return out;
+  }
+  template <class Pred>
+  static bool WaitFor(Pred pred, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+      if (pred()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    } while (Clock::now() < end);
+    return pred();
+  }
+  Window WaitMainWindow() {
+    Window found = 0;
+    WaitFor(
+        [&] {
+          auto w = Shown("_NET_WM_WINDOW_TYPE_NORMAL", "Quillpage Max");
+          found = w.empty() ? 0 : w[0];
+          return found != 0;
+        },
+        20000);
+    return found;
+  }
+  bool MenuShown(bool shown) {
+    return WaitFor([&] { return Shown("_NET_WM_WINDOW_TYPE_POPUP_MENU").empty() != shown; }, 5000);
+  }
+  void Xdotool(const std::string& args) {
+    std::string cmd = "DISPLAY=" + xvfb.Display() + " xdotool " + args;
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+  }
+  // The middle of the menu bar's first title, in the window's coordinates.
+  static POINT FirstMenuTitle() {
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    return POINT{frame + 16, frame + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2};
+  }
+
+  PkXvfb xvfb;
+  std::string root;
+  Display* dpy = nullptr;
+  std::vector<pid_t> children;
+};
+
+TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
+  pid_t pid = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u) << "the main window did not appear";
+  std::string w = std::to_string(main);
+  POINT title = FirstMenuTitle();
+  Xdotool("mousemove --window " + w + " " + std::to_string(title.x) + " " + std::to_string(title.y) + " click 1");
+  EXPECT_TRUE(MenuShown(true)) << "a click on the menu bar opened no menu";
+  Xdotool("key Escape");
+  EXPECT_TRUE(MenuShown(false));
+  // Alt with a menu's mnemonic letter opens that menu.
+  Xdotool("mousemove --window " + w + " 400 300 key alt+w");
+  EXPECT_TRUE(MenuShown(true)) << "Alt+W opened no menu";
+  Xdotool("key Escape");
+  EXPECT_TRUE(MenuShown(false));
+  // Alt pressed and released alone selects the menu bar and Down opens the first
+  // menu with its first item highlighted; Up wraps to its last item (Exit) and
+  // Return chooses it.
+  Xdotool("mousemove --window " + w + " 400 300 key alt");
+  Xdotool("key Down");
+  ASSERT_TRUE(MenuShown(true)) << "Alt and Down opened no menu";
+  Xdotool("key Up Return");
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+}
+
+TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
+  pid_t first = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  pid_t second = Start({"story.qst"});
+  EXPECT_EQ(WaitExit(second, 10000), 0) << "the second start did not end";
+  EXPECT_EQ(Shown("_NET_WM_WINDOW_TYPE_NORMAL", "Quillpage Max").size(), 1u);
+  // The running copy took the document's atom and deleted it once it had read it.
+  std::string atoms = root + "/run/pkwin32-atoms";
+  auto atomFiles = [&] {
+    int n = 0;
+    if (DIR* d = opendir(atoms.c_str())) {
+      while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.' && strcmp(e->d_name, "lock") != 0) ++n;
+      closedir(d);
+    }
+    return n;
+  };
+  EXPECT_TRUE(std::filesystem::exists(atoms)) << "no atom was ever made";
+  EXPECT_TRUE(WaitFor([&] { return atomFiles() == 0; }, 5000)) << atomFiles() << " atoms left";
+  EXPECT_EQ(WaitExit(first, 100), -1) << "the first copy ended";
+  Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt+F4");
+  EXPECT_EQ(WaitExit(first, 10000), 0);
+}
+
+}  // namespace
