@@ -56,7 +56,7 @@ protected:
     ASSERT_FALSE(runtime.Path().empty());
     chmod(runtime.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-    kxwSetInstanceHandle(PKTOOL::pkAppModule());
+    previousInstance = kxwSetInstanceHandle(PKTOOL::pkAppModule());
     Alerts().clear();
     app = new RecordingApp;
     PKTOOL::pkSetApp(app);
@@ -77,6 +77,8 @@ protected:
     pkInstallServices(pkDefaultServices());
     if (previousRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
     else setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
+    // Later tests load their texts from the test program again.
+    kxwSetInstanceHandle(previousInstance);
   }
   static void Pump() {
     MSG m;
@@ -98,6 +100,7 @@ protected:
 
   pktest::ScratchFolder runtime{"apprun"};
   std::string previousRuntime;
+  HMODULE previousInstance = nullptr;
   RecordingApp* app = nullptr;
   HWND frame = nullptr;
   static inline bool quitSeen = false;
