@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../user/UserState.h"
 #include "win32/shell.h"
 
 namespace {
@@ -43,19 +44,7 @@ PkDialogTemplate Frame(const std::string& caption, int cx, int cy) {
   return t;
 }
 
-void CenterOver(HWND dlg, HWND owner) {
-  RECT r, ref;
-  GetWindowRect(dlg, &r);
-  MONITORINFO mi{sizeof mi};
-  GetMonitorInfoA(MonitorFromWindow(owner ? owner : dlg, MONITOR_DEFAULTTOPRIMARY), &mi);
-  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &ref);
-  else ref = mi.rcWork;
-  int w = r.right - r.left, h = r.bottom - r.top;
-  int x = (ref.left + ref.right) / 2 - w / 2, y = (ref.top + ref.bottom) / 2 - h / 2;
-  x = std::max<int>(mi.rcWork.left, std::min<int>(x, mi.rcWork.right - w));
-  y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - h));
-  SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void CenterOver(HWND dlg, HWND owner) { pkuser::CenterDialog(dlg, owner); }
 
 std::string WindowText(HWND h) {
   int n = h ? GetWindowTextLengthA(h) : 0;

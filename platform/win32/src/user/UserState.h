@@ -238,6 +238,8 @@ int MenuBarItemAt(HWND hwnd, POINT screen);
 int MenuBarItemForKey(HWND hwnd, int ch);
 void MenuBarLoop(HWND hwnd, int start, bool open, bool byKeyboard);
 LRESULT DefDlgProcInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Centres a dialog over its visible owner, else on the work area, kept inside the work area.
+void CenterDialog(HWND dialog, HWND owner);
 LRESULT MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);

@@ -79,20 +79,6 @@ HWND ControlOf(HWND dlg, HWND h) {
   return h;
 }
 
-void Center(HWND dlg, HWND owner) {
-  RECT r, ref;
-  GetWindowRect(dlg, &r);
-  MONITORINFO mi{sizeof mi};
-  GetMonitorInfoA(MonitorFromWindow(owner ? owner : dlg, MONITOR_DEFAULTTOPRIMARY), &mi);
-  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &ref);
-  else ref = mi.rcWork;
-  int w = r.right - r.left, h = r.bottom - r.top;
-  int x = (ref.left + ref.right) / 2 - w / 2, y = (ref.top + ref.bottom) / 2 - h / 2;
-  x = std::max<int>(mi.rcWork.left, std::min<int>(x, mi.rcWork.right - w));
-  y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - h));
-  SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param) {
   if (!t) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -154,7 +140,7 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
     }
     if (font) SendMessageA(c, WM_SETFONT, (WPARAM)font, FALSE);
   }
-  if (style & DS_CENTER) Center(dlg, owner);
+  if (style & DS_CENTER) CenterDialog(dlg, owner);
   HWND first = FirstTabStop(dlg);
   LRESULT init = SendMessageA(dlg, WM_INITDIALOG, (WPARAM)first, param);
   if (!IsWindow(dlg)) return nullptr;
@@ -169,6 +155,21 @@ HWND CreateFromTemplate(HINSTANCE inst, const PkDialogTemplate* t, HWND owner, D
 }  // namespace
 
 LRESULT DefDlgProcInternal(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefDlgProcA(hwnd, m, w, l); }
+
+void CenterDialog(HWND dlg, HWND owner) {
+  RECT r, ref;
+  GetWindowRect(dlg, &r);
+  MONITORINFO mi{sizeof mi};
+  GetMonitorInfoA(MonitorFromWindow(owner ? owner : dlg, MONITOR_DEFAULTTOPRIMARY), &mi);
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &ref);
+  else ref = mi.rcWork;
+  int w = r.right - r.left, h = r.bottom - r.top;
+  int x = (ref.left + ref.right) / 2 - w / 2, y = (ref.top + ref.bottom) / 2 - h / 2;
+  x = std::max<int>(mi.rcWork.left, std::min<int>(x, mi.rcWork.right - w));
+  y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - h));
+  SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 
 }  // namespace pkuser
 
