@@ -17,6 +17,7 @@ class PkDisplay;
 
 namespace PKTOOL {
 class PKAppHost;
+class PKCommandHost;
 class PKFrameWindowOpener;
 class PKLayerRenderer;
 class PKPageFileServices;
@@ -38,6 +39,7 @@ struct PKServices {
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
+  PKTOOL::PKCommandHost* commandHost = nullptr;      // document windows, flags and waits of commands and actions
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

@@ -1,0 +1,27 @@
+#include "PKCommandExclusionModeOff.h"
+
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
+
+namespace PKTOOL {
+
+PKCommandExclusionModeOff::PKCommandExclusionModeOff() { Setup(17144, kNumber, kCategorySelection, 878); }
+
+int PKCommandExclusionModeOff::IsEnabled() {
+  PKCommandContext top;
+  return pkGetCommandHost()->GetTopDocWindow(top) == PKCommandHost::kPageWindow;
+}
+
+int PKCommandExclusionModeOff::Execute(PKCommandContext* context) {
+  PKPageDocument* page = context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
+  if (!page) return 0;
+  if (page->IsExclusionModeOff()) return 1;
+  page->SetExclusionMode(0, 1, nullptr);
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  RecordWithoutSettings();
+  return 1;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,58 @@
+#include "PKCommandFileOpen.h"
+
+#include <memory>
+
+#include "PKActionPalette.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataFileOpen.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+PKCommandSettingsDataFileOpen* RecordOf(const PKCommandBase& command) {
+  return static_cast<PKCommandSettingsDataFileOpen*>(command.GetSettings());
+}
+}  // namespace
+
+PKCommandFileOpen::PKCommandFileOpen() { Setup(17004, kNumber, kCategoryFile, 30000, 1); }
+
+void PKCommandFileOpen::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFileOpen()); }
+
+int PKCommandFileOpen::Execute(PKCommandContext*) {
+  PKCommandHost* host = pkGetCommandHost();
+  PKCommandSettingsDataFileOpen* record = RecordOf(*this);
+  const bool complete = record && !record->NeedsDialog();
+  KxFilePath path;
+  if (!ShouldShowDialog() && complete) {
+    path = record->path;
+  } else {
+    const KxFilePath* start = PKActionPalette::IsPlaying() && complete ? &record->path : nullptr;
+    if (host->ChooseDocumentToOpen(path, start) != IDOK) return Cancelled();
+  }
+  host->OpenDocument(path);
+  return 1;
+}
+
+int PKCommandFileOpen::EditSettings() {
+  PKCommandSettingsDataFileOpen* record = RecordOf(*this);
+  if (!record) return 2;
+  KxFilePath path;
+  const int answer = pkGetCommandHost()->ChooseDocumentToOpen(path, record->NeedsDialog() ? nullptr : &record->path);
+  if (answer != IDOK) return answer;
+  record->path = path;
+  SetRecordedFlag(1);
+  return 1;
+}
+
+void PKCommandFileOpen::Record(const KxFilePath& path) {
+  if (!PKActionPalette::IsRecording()) return;
+  PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+  if (!palette) return;
+  auto step = std::make_unique<PKCommandFileOpen>();
+  step->CreateSettingsRecord();
+  RecordOf(*step)->path = path;
+  if (palette->RecordCommand(step.get())) step.release();
+}
+
+}  // namespace PKTOOL

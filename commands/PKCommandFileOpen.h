@@ -1,0 +1,27 @@
+// Opens a page or story file in a new window (File > Open). Its step records
+// the path opened; played back with its dialog off, it opens that path
+// without asking. The application records the step when it opens a file
+// while recording (Record), so files opened by any way are recorded.
+#pragma once
+
+#include "PKCommandBase.h"
+
+class KxFilePath;
+
+namespace PKTOOL {
+
+class PKCommandFileOpen : public PKCommandBase {
+public:
+  static constexpr int32_t kNumber = 902;
+  PKCommandFileOpen();
+
+  void CreateSettingsRecord() override;
+  int Execute(PKCommandContext* context) override;
+  int EditSettings() override;
+
+  // While recording: a new open step holding the path goes to the action
+  // being recorded.
+  static void Record(const KxFilePath& path);
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,90 @@
+#include "PKCommandHost.h"
+
+#include <chrono>
+
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "PKAppHost.h"
+#include "PKCommandContext.h"
+#include "PKDoMng.h"
+#include "PKPageDocument.h"
+#include "PKPageWindowBase.h"
+#include "PKServices.h"
+#include "qzw/qzAbort.h"
+#include "win32/kernel.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+PKCommandHost g_defaultHost;
+
+// One message taken from the queue and dispatched; 0 when none was waiting
+// or a quit message was taken.
+int PumpOne(int* quit) {
+  MSG msg;
+  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return 0;
+  if (msg.message == WM_QUIT) {
+    *quit = 1;
+    ::PostQuitMessage(static_cast<int>(msg.wParam));
+    return 0;
+  }
+  ::TranslateMessage(&msg);
+  ::DispatchMessageA(&msg);
+  return 1;
+}
+}  // namespace
+
+PKCommandHost::~PKCommandHost() = default;
+
+int PKCommandHost::GetTopDocWindow(PKCommandContext& context) {
+  PKPageWindowBase* window = PKPageWindowBase::GetFirst();
+  if (!window || !window->document) return kNoWindow;
+  PKPageDocument* page = window->document;
+  context.document = page;
+  context.window = window;
+  context.toolKind = pkGetAppHost()->GetActiveToolKind();
+  context.currentLayer = page->GetCurrentLayer();
+  context.undoManager = page->GetUndoManager();
+  return kPageWindow;
+}
+
+int PKCommandHost::IsMenuCommandEnabled(int32_t, int32_t, int initial) { return initial; }
+
+PKLPIModule* PKCommandHost::FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) {
+  if (name) name->Empty();
+  if (menuId) *menuId = 0;
+  return pkGetAppHost()->FindPlugInModule(kindWord);
+}
+
+int PKCommandHost::RunFilterPlugIn(PKLPIModule*, PKCommandContext&) { return 0; }
+
+void PKCommandHost::RunWhileBusy() {
+  int quit = 0;
+  while (IsBusy() && !quit && !IsStopRequested()) {
+    if (PumpOne(&quit)) continue;
+    if (qzAbort()) SetStopRequested(1);
+    if (!quit) ::Sleep(1);
+  }
+}
+
+void PKCommandHost::RunForSeconds(int seconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+  int quit = 0;
+  while (!IsStopRequested() && !quit && Clock::now() < end) {
+    if (!PumpOne(&quit)) ::Sleep(1);
+    if (qzAbort()) SetStopRequested(1);
+  }
+}
+
+void PKCommandHost::GetActionFolder(KxFilePath& out) {
+  // The data folders belong to the application; without it there is none.
+  out.Empty();
+}
+
+PKCommandHost* pkGetCommandHost() {
+  return pkServices().commandHost ? pkServices().commandHost : &g_defaultHost;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,88 @@
+// What commands and action playback ask of the program above them: the
+// topmost document window, the menu state of a command in it, the installed
+// filter plug-ins, the application's stop-request and busy flags, its modal
+// state and the message loop that keeps the user interface alive between
+// steps. The application object wires one into the services registry; with
+// none wired (the library's own tests) the base answers stand: page windows
+// are found in the page-window list, menus are as their initial state says,
+// plug-ins come from the application host without names, and waiting pumps
+// the thread's message queue.
+#pragma once
+
+#include <cstdint>
+
+#include "win32/base.h"
+
+class KxFilePath;
+class KxString;
+
+namespace PKTOOL {
+
+class PKActionPalette;
+class PKLPIModule;
+struct PKCommandContext;
+
+class PKCommandHost {
+public:
+  // Kinds of document window (the window-list kinds).
+  enum : int { kNoWindow = 0, kStoryWindow = 1, kPageWindow = 2 };
+
+  virtual ~PKCommandHost();
+
+  // Fills the context from the topmost document window of any kind and
+  // answers its kind: a story window gives document and window; a page
+  // window also the active tool, the current layer and the undo manager.
+  // Fields it does not set stay as they are.
+  virtual int GetTopDocWindow(PKCommandContext& context);
+  // Whether a menu command (menu id, category bits) is enabled after the
+  // application's update of its menu group; initial is the state before it.
+  virtual int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial);
+  // The installed filter plug-in whose kind word is given, with its name and
+  // menu command id (either may be null); null when none is installed.
+  virtual PKLPIModule* FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId);
+  // Runs a filter plug-in on the context's current layer with its dialog;
+  // 1 when it ran. The base has no plug-in host and answers 0.
+  virtual int RunFilterPlugIn(PKLPIModule* module, PKCommandContext& context);
+
+  // The application's stop request and busy flags.
+  virtual int IsStopRequested() { return m_stopRequested; }
+  virtual void SetStopRequested(int flag) { m_stopRequested = flag; }
+  virtual int IsBusy() { return m_busy; }
+  virtual void SetBusy(int flag) { m_busy = flag; }
+  // Runs the message loop while the busy flag is set.
+  virtual void RunWhileBusy();
+  // Runs the message loop for the seconds or until the stop request is set;
+  // an abort test of the utility library sets it.
+  virtual void RunForSeconds(int seconds);
+  // Modal state of the program around the wait between played steps; the
+  // action palette stays usable so that its stop button works.
+  virtual void SetModal(int enable) {}
+  // The setting-name and shortcut dialog of the setting-file folders: the
+  // title string, the proposed name and key in, the entered ones out; IDOK
+  // (1) or IDCANCEL (2). The base has no dialog and answers IDCANCEL.
+  virtual int AskSettingName(uint32_t titleId, KxString& name, uint16_t& key) { return 2; }
+  // The open-document dialog, starting in the folder of start when one is
+  // given (else the remembered documents folder): IDOK with the chosen file
+  // in path, or IDCANCEL. The base has no dialog and answers IDCANCEL.
+  virtual int ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) { return 2; }
+  // Opens a page or story file (converting one of the older version) in a
+  // new window and adds it to the recent files; 1 when it opened. The base
+  // has no document windows and answers 0.
+  virtual int OpenDocument(const KxFilePath& path) { return 0; }
+  // The user's data folder of the action sets; empty in the base.
+  virtual void GetActionFolder(KxFilePath& out);
+  // The action palette that receives recorded steps; null when none exists.
+  virtual PKActionPalette* GetActionPalette() { return nullptr; }
+
+  // Owner of the program's alerts and where the focus returns after playback.
+  virtual HWND GetMainWindow() { return nullptr; }
+
+private:
+  int m_stopRequested = 0;
+  int m_busy = 0;
+};
+
+// The registry's command host; never null.
+PKCommandHost* pkGetCommandHost();
+
+}  // namespace PKTOOL

@@ -1,0 +1,26 @@
+#include "PKCommandQuickMaskModeOff.h"
+
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
+
+namespace PKTOOL {
+
+PKCommandQuickMaskModeOff::PKCommandQuickMaskModeOff() { Setup(17142, kNumber, kCategorySelection, 876); }
+
+int PKCommandQuickMaskModeOff::IsEnabled() {
+  PKCommandContext top;
+  return pkGetCommandHost()->GetTopDocWindow(top) == PKCommandHost::kPageWindow;
+}
+
+int PKCommandQuickMaskModeOff::Execute(PKCommandContext* context) {
+  PKPageDocument* page = context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
+  if (!page) return 0;
+  if (!page->IsQuickMaskMode()) return 1;
+  page->SetQuickMaskMode(0, 1, nullptr);
+  RecordWithoutSettings();
+  return 1;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,26 @@
+#include "PKCommandQuickMaskModeOn.h"
+
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
+
+namespace PKTOOL {
+
+PKCommandQuickMaskModeOn::PKCommandQuickMaskModeOn() { Setup(17141, kNumber, kCategorySelection, 875); }
+
+int PKCommandQuickMaskModeOn::IsEnabled() {
+  PKCommandContext top;
+  return pkGetCommandHost()->GetTopDocWindow(top) == PKCommandHost::kPageWindow;
+}
+
+int PKCommandQuickMaskModeOn::Execute(PKCommandContext* context) {
+  PKPageDocument* page = context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
+  if (!page) return 0;
+  if (page->IsQuickMaskMode()) return 1;
+  page->SetQuickMaskMode(1, 1, nullptr);
+  RecordWithoutSettings();
+  return 1;
+}
+
+}  // namespace PKTOOL

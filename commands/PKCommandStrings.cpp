@@ -1,0 +1,36 @@
+#include "PKCommandStrings.h"
+
+#include "KxString.h"
+#include "win32/resources.h"
+
+namespace PKTOOL {
+
+namespace {
+HMODULE OwnModule() {
+  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
+  return module;
+}
+}  // namespace
+
+int LoadCommandString(KxString& out, uint32_t id) {
+  int n = out.LoadStringA(id, 0, OwnModule());
+  if (n <= 0) out.Empty();
+  return n > 0;
+}
+
+}  // namespace PKTOOL
+
+#include <string>
+
+namespace PKTOOL {
+
+void FormatCommandString(KxString& out, uint32_t id, const char* insert) {
+  KxString format;
+  LoadCommandString(format, id);
+  std::string text = format.GetStr();
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, insert ? insert : "");
+  out = text.c_str();
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,20 @@
+// The texts of the commands library (history names, action texts).
+#pragma once
+
+#include <cstdint>
+
+class KxString;
+
+namespace PKTOOL {
+
+// out := the string; empty (and 0) when the library has none of that number.
+int LoadCommandString(KxString& out, uint32_t id);
+
+}  // namespace PKTOOL
+
+namespace PKTOOL {
+
+// out := the string with its first "%s" replaced by insert.
+void FormatCommandString(KxString& out, uint32_t id, const char* insert);
+
+}  // namespace PKTOOL
