@@ -5,7 +5,9 @@
 
 #include "KxAlert.h"
 #include "KxMenu.h"
+#include "PKActionPalette.h"
 #include "PKCaughtException.h"
+#include "PKCommandAdministration.h"
 #include "PKCmdUI.h"
 #include "qzw/qzLastError.h"
 #include "win32/resources.h"
@@ -40,6 +42,16 @@ void InsertFront(KxTArray<KxFilePath*>& list, KxFilePath* entry) {
   list[0] = entry;
 }
 
+// The command number of a menu id of the file commands that run with no
+// document; 0 for any other id.
+int DocumentlessFileCommand(int id) {
+  static const int kIds[][2] = {{30050, 900}, {30051, 901}, {30000, 902}, {30001, 903}, {30002, 904},
+                                {30003, 905}, {30004, 906}, {30007, 909}, {30104, 917}, {32870, 924}};
+  for (const auto& pair : kIds)
+    if (pair[0] == id) return pair[1];
+  return 0;
+}
+
 void SetAll(PKCmdUI* ui, std::initializer_list<unsigned> ids, int enable) {
   for (unsigned id : ids) ui->Enable(id, 1, enable);
 }
@@ -65,10 +77,15 @@ void PKApp::Initialize() {
   KxProgressBar::SetDestroyProc(m_pfnProgressDestroy);
   if (HWND main = GetMainWindow()) m_menuBar.Attach(::GetMenu(main));
   RebuildMenus(1);
+  // The command objects come last, once the menu bar they serve exists; a
+  // command that failed to register is simply unavailable.
+  m_commands = std::make_unique<PKCommandAdministration>();
+  m_commands->RegisterAll();
   m_bInitialized = 1;
 }
 
 void PKApp::Terminate() {
+  m_commands.reset();
   m_digiManager.Close();
   KxProgressBar::SetCreateProc(nullptr);
   KxProgressBar::SetStepProc(nullptr);
@@ -139,8 +156,16 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
 }
 
 int PKApp::OnCommand(int id) {
+  // A playing action must not be disturbed by menu commands.
+  if (PKActionPalette::IsPlaying()) return 0;
   qzSetLastError(0);
   try {
+    // The file commands that need no document run without a context.
+    if (int number = DocumentlessFileCommand(id)) {
+      if (!m_commands || !m_commands->FindByNumber(number)) return 0;
+      m_commands->Execute(nullptr, number);
+      return 1;
+    }
     if (id >= kFirstRecentFileId && id < kFirstRecentFileId + m_recentFiles.GetCount())
       return OpenRecentFile(id - kFirstRecentFileId);
     switch (id) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxFilePath.h"
 #include "KxMenuBar.h"
@@ -18,6 +19,7 @@
 namespace PKTOOL {
 
 class PKCmdUI;
+class PKCommandAdministration;
 
 // Menu groups, by menu-bar position of their menu.
 enum PKMenuGroup : int {
@@ -73,6 +75,8 @@ public:
   int IsEnabled() const { return m_bEnabled; }
   KxMenuBar& GetMenuBar() { return m_menuBar; }
   PKDigiManager& GetDigiManager() { return m_digiManager; }
+  // The registered command objects; null before Initialize and after Terminate.
+  PKCommandAdministration* GetCommandAdministration() const { return m_commands.get(); }
   POINT GetPropertyPalettePosition(int index) const;
 
 protected:
@@ -85,6 +89,7 @@ private:
   int OpenRecentFile(int index);
 
   PKDigiManager m_digiManager;
+  std::unique_ptr<PKCommandAdministration> m_commands;
   KxMenuBar m_menuBar;
   KxTArray<KxFilePath*> m_recentFiles;
   KxTArray<POINT> m_propertyPalettePositions;
