@@ -38,6 +38,12 @@
 #include "PKNewStoryInfo.h"
 #include "PKAccelerator.h"
 #include "PKShortcutFile.h"
+#include "PKAction.h"
+#include "PKActionItem.h"
+#include "PKActionSet.h"
+#include "PKCommandBase.h"
+#include "PKCommandFactory.h"
+#include "PKCommandSettingsDataFileOpen.h"
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
 #include "PKServices.h"
@@ -209,6 +215,33 @@ void ShortcutSeeds() {
     Seed("fuzz_shortcut_file", "shortcuts-" + std::to_string(variant),
          pkfuzz::ReadFile(pkfuzz::Scratch() + "/Shortcut/shortcut.sac"));
   }
+}
+
+void ActionSetSeeds() {
+  pkfuzz::ClearScratch();
+  PKTOOL::PKActionSet set;
+  set.name = "seed";
+  set.accelKey = '3';
+  auto* action = new PKTOOL::PKAction();
+  action->name = "steps";
+  set.AddAction(action);
+  set.AddAction(new PKTOOL::PKAction());
+  for (int number : {902, 819, 10005, -1}) {
+    auto* item = new PKTOOL::PKActionItem();
+    action->AddItem(item);
+    if (number == -1) continue;
+    PKTOOL::PKCommandBase* command = PKTOOL::CreateCommand(number);
+    item->SetCommand(command);
+    command->SetNumber(number);
+    command->CreateSettingsRecord();
+  }
+  auto* open = static_cast<PKTOOL::PKCommandSettingsDataFileOpen*>(action->GetItem(0)->command->GetSettings());
+  open->path = "/pages/001.qpg";
+  action->GetItem(1)->SetShowDialog(1);
+  action->GetItem(2)->expanded = 1;
+  const std::string path = pkfuzz::Scratch() + "/seed.qaf";
+  set.SaveOrThrow(KxFilePath(path.c_str()));
+  Seed("fuzz_action_set", "action-set", pkfuzz::ReadFile(path));
 }
 
 void PreferenceSeeds() {
@@ -433,6 +466,7 @@ int main(int argc, char** argv) {
   PreferenceSeeds();
   AppPreferenceSeeds();
   ShortcutSeeds();
+  ActionSetSeeds();
   PressureSeeds();
   PointSeeds();
   ArchiveSeeds();

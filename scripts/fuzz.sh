@@ -13,7 +13,7 @@ seconds=${1:-60}
 shift || true
 all=(fuzz_layer_file fuzz_page_file fuzz_link_file fuzz_story_file fuzz_preference_file
      fuzz_pressure_file fuzz_dpoint_file fuzz_archive fuzz_image_stream fuzz_image_import
-     fuzz_dib fuzz_jpeg fuzz_text_import fuzz_shortcut_file)
+     fuzz_dib fuzz_jpeg fuzz_text_import fuzz_shortcut_file fuzz_action_set)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 # Only the libraries the targets link are built (no tests, no user interface).
