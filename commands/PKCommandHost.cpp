@@ -6,6 +6,8 @@
 #include "KxString.h"
 #include "PKAppHost.h"
 #include "PKCommandContext.h"
+#include "PKCommandStrings.h"
+#include "PKWGetVariantAndAccelDlg.h"
 #include "PKDoMng.h"
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
@@ -55,6 +57,17 @@ PKLPIModule* PKCommandHost::FindPlugIn(int32_t kindWord, KxString* name, int32_t
   if (name) name->Empty();
   if (menuId) *menuId = 0;
   return pkGetAppHost()->FindPlugInModule(kindWord);
+}
+
+int PKCommandHost::AskSettingName(uint32_t titleId, KxString& name, uint16_t& key) {
+  PKWGetVariantAndAccelDlg dialog;
+  LoadCommandString(dialog.title, titleId);
+  dialog.name = name;
+  dialog.accelKey = key;
+  if (dialog.DoModal(GetMainWindow()) != IDOK) return IDCANCEL;
+  name = dialog.name;
+  key = dialog.accelKey;
+  return IDOK;
 }
 
 int PKCommandHost::RunFilterPlugIn(PKLPIModule*, PKCommandContext&) { return 0; }

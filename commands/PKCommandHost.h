@@ -59,8 +59,8 @@ public:
   virtual void SetModal(int enable) {}
   // The setting-name and shortcut dialog of the setting-file folders: the
   // title string, the proposed name and key in, the entered ones out; IDOK
-  // (1) or IDCANCEL (2). The base has no dialog and answers IDCANCEL.
-  virtual int AskSettingName(uint32_t titleId, KxString& name, uint16_t& key) { return 2; }
+  // (1) or IDCANCEL (2).
+  virtual int AskSettingName(uint32_t titleId, KxString& name, uint16_t& key);
   // The open-document dialog, starting in the folder of start when one is
   // given (else the remembered documents folder): IDOK with the chosen file
   // in path, or IDCANCEL. The base has no dialog and answers IDCANCEL.
