@@ -111,6 +111,7 @@ void PKSettingFileInfo::SaveOrThrow(const KxFilePath& to) {
   // The temporary file lies beside the target, so the rename that replaces
   // the target stays on one file system and happens in one step.
   const KxFilePath target = kxResolveSaveTarget(to);
+  kxRemoveStaleTempFiles(target);  // left by a save that was cut short
   KxFilePath temp;
   kxMakeTempFile(temp, target, "kxd");
   try {
