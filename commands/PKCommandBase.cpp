@@ -108,7 +108,7 @@ void PKCommandBase::GetName(KxString& out) const {
 
 int PKCommandBase::ShouldShowDialog() {
   if (!PKActionPalette::IsPlaying()) return 1;
-  return m_dialogFlag == 1 || NeedsDialog() != 0;
+  return m_dialogFlag != 0 || NeedsDialog() != 0;
 }
 
 int PKCommandBase::Cancelled() {
