@@ -147,10 +147,12 @@ void PKPageView::SyncLayerArray() {
     for (int i = 1; i < viewLayers.GetCount(); ++i) D.InsertLayer(viewLayers.GetLayer(i), viewLayers.GetEntry(i).active, -1);
     D.SetCurrentIndex(viewLayers.GetCurrentIndex());
   } else if (PKLayerArray* F = openedFrame->GetChildArray()) {
+    // The page's mask and selection layers are listed in the view but stay
+    // the page's: a layer in both lists would be owned twice.
     while (F->GetCount() > F->First()) F->RemoveAt(F->GetCount() - 1, 0);
     for (int i = 1; i < viewLayers.GetCount(); ++i) {
       PKLayer* layer = viewLayers.GetLayer(i);
-      if (!IsPageWide(layer)) F->InsertLayer(layer, viewLayers.GetEntry(i).active, -1);
+      if (!IsPageWide(layer) && !D.Contains(layer)) F->InsertLayer(layer, viewLayers.GetEntry(i).active, -1);
     }
     const int c = D.GetCurrentIndex();
     PKLayer* L = D.GetCurrentLayer();
