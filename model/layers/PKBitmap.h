@@ -38,7 +38,8 @@ public:
   // Allocates height x row bytes in a new pixel block (the allocator hands
   // out zeroed blocks; callers that need a background fill it). Sizes
   // whose block would not fit in 32 bits, negative sizes and depths other
-  // than 1, 4, 8, 16, 24, 32 throw 87; memory running out throws 8. On any
+  // than 1, 4, 8, 16, 24, 32 throw the invalid-parameter error; memory
+  // running out throws 8. On any
   // failure the bitmap is left without pixels. A size of 0 leaves it empty.
   void Create(int width, int height, int depth);
   // Describes a caller's buffer (same header rules and checks as Create);
