@@ -1,6 +1,6 @@
 // What a page window and its edit view ask of the parts of the program above
 // them: the tool manager, the tablet manager, the palettes, the colour set,
-// the application's modal state and shortcut table, the command
+// the application's shortcut table, the command
 // administration and the filters that run on a page's current layer. The
 // application wires one into the services registry (PKServices::pageWindow);
 // with none wired (the view library's own tests) the base answers stand: no
@@ -77,10 +77,6 @@ public:
   virtual void SetDevice3Flag(int) {}
 
   // ---- Application ----
-  // 0 in a modal state.
-  virtual int IsInterfaceEnabled() { return 1; }
-  // 1 while recorded actions play back.
-  virtual int IsPlayingBack() { return 0; }
   virtual int GetVectorSelectionMode() { return m_vectorSelectionMode; }
   virtual void SetVectorSelectionMode(int mode) { m_vectorSelectionMode = mode; }
   virtual void ShowPreferencesDialog(int) {}
