@@ -342,3 +342,80 @@ TEST_F(PageWindowTest, BlurThatCannotBeRecordedPutsTheLayerBack) {
 
 }  // namespace
 }  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+std::string ItemText(HWND window, int id) {
+  char text[64] = {};
+  GetWindowTextA(GetDlgItem(window, id), text, sizeof text);
+  return text;
+}
+
+int Checked(HWND window, int id) { return int(SendMessageA(GetDlgItem(window, id), BM_GETCHECK, 0, 0)); }
+
+TEST_F(PageWindowTest, BarShowsTheViewState) {
+  TestPageWindow& w = Open();
+  HWND h = w.GetHandle();
+  w.view.SetZoom(1.0, nullptr, 1);
+  w.view.SetRotation(1, 270, 0, 0);
+  w.view.SetRotation(2, 0, 1, 0);
+  w.UpdateBar();
+  EXPECT_EQ(ItemText(h, 100), "100.0");
+  EXPECT_EQ(ItemText(h, 107), "-90");
+  EXPECT_EQ(Checked(h, 110), 1);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 102)));
+  // Without an opened frame the page-image controls are off.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 116)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 118)));
+  // The manipulator button needs a visible ruler-family layer.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 115)));
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* ruler = CreateLayer(kLayerRuler, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(ruler, 1, -1);
+  w.view.LoadLayerArray(1);
+  w.UpdateManipulatorButton();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 115)));
+  // Snapping controls are off while a selection transform is shown.
+  w.view.selectionTransform = 1;
+  w.UpdateBar();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 120)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 121)));
+  w.view.SetZoom(8.0, nullptr, 1);
+  w.view.selectionTransform = 0;
+  w.UpdateBar();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 102)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 103)));
+}
+
+TEST_F(PageWindowTest, ActivationAttachesTheTabletAndOrdersThePageWindows) {
+  TestPageWindow& first = Open();
+  TestPageWindow& second = Open();
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), static_cast<PKPageWindowBase*>(&second));
+  first.OnActivate(1);
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), static_cast<PKPageWindowBase*>(&first));
+  first.OnActivate(0);
+  const std::vector<std::string> expected = {"attach", "enable", "view", "disable", "detach", "noview"};
+  EXPECT_EQ(host.calls, expected);
+}
+
+TEST_F(PageWindowTest, NewWindowShowsTheSameDocumentFitted) {
+  TestPageWindow& w = Open();
+  host.newWindow = [this]() -> PKPageWindow* {
+    windows.push_back(std::make_unique<TestPageWindow>(app, client));
+    return windows.back().get();
+  };
+  w.view.SetZoom(2.0, nullptr, 1);
+  EXPECT_EQ(w.OnCommand(39000), 1);
+  ASSERT_EQ(windows.size(), 2u);
+  TestPageWindow& other = *windows.back();
+  EXPECT_EQ(other.GetPageDocument(), w.GetPageDocument());
+  EXPECT_EQ(other.CountSiblings(), 1);
+  EXPECT_NE(other.view.zoom, w.view.zoom);
+  // The last window of the page keeps the document alive.
+  windows.erase(windows.begin());
+  EXPECT_NE(other.GetPageDocument()->GetCurrentLayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,8 @@ struct FakeHost : PKPageWindowHost {
   void EnableDigitizer(int on) override { calls.push_back(on ? "enable" : "disable"); }
   void SetViewForAll(PKPageEditView* v) override { calls.push_back(v ? "view" : "noview"); }
   int RunBlur(PKPageDocument*, PKLayer* layer, int strength) override;
+  std::function<PKPageWindow*()> newWindow;
+  PKPageWindow* NewPageWindow() override { return newWindow ? newWindow() : nullptr; }
 };
 
 // Blur stands in by filling the layer's top-left corner; the answer says
@@ -146,6 +149,13 @@ public:
     ::GetClientRect(h, &r);
     CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, r.right - 16, kBarHeight, 16,
                     r.bottom - kBarHeight - 16, h, reinterpret_cast<HMENU>(PKPageView::kScrollBarV), 0, 0);
+    // The bar controls the tests read: zoom and angle boxes, zoom buttons,
+    // the manipulator and snap buttons.
+    for (int id : {100, 107, 118})
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, h, reinterpret_cast<HMENU>(intptr_t(id)), 0, 0);
+    for (int id : {102, 103, 110, 115, 116, 120, 121})
+      CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 20, 20, h,
+                      reinterpret_cast<HMENU>(intptr_t(id)), 0, 0);
     return h;
   }
   PKDocument* CreateDocument() override { return new PKPageDocument; }
