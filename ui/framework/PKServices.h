@@ -22,6 +22,7 @@ class PKFrameWindowOpener;
 class PKLayerRenderer;
 class PKPageFileServices;
 class PKPageServices;
+class PKPageWindowHost;
 class PKRenderHost;
 class PKStoryHost;
 class PKTextMeasurer;
@@ -39,6 +40,7 @@ struct PKServices {
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
+  PKTOOL::PKPageWindowHost* pageWindow = nullptr;    // tools, palettes and commands of page windows
   PKTOOL::PKCommandHost* commandHost = nullptr;      // document windows, flags and waits of commands and actions
 };
 
