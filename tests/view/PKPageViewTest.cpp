@@ -119,6 +119,50 @@ TEST_F(PageViewTest, LayerArrayKeepsItsCurrentLayerOrTakesTheDocumentsOne) {
   EXPECT_EQ(view.GetTargetLayerArray(), &doc.GetLayers());
 }
 
+TEST_F(PageViewTest, DisplayModesStoreTheirFlagsAndRedrawWhatTheyChange) {
+  view.OnSize();
+  view.SetShowRulers(1);
+  EXPECT_EQ(view.showRulers, 1);
+  EXPECT_EQ(view.rulerRedraw, 0x1000);
+  EXPECT_EQ(host.GetRememberedViewSettings().showRulers, 1);
+  EXPECT_EQ(view.GetViewRect(1).left, 23);
+  EXPECT_EQ(view.scrollMargin.x, 884);  // 0.75 x 1178, recomputed for the narrower view rect
+  EXPECT_EQ(view.displayWidth, 0);
+  EXPECT_EQ(view.overlayWidth, 0);
+  view.SetShowRulers(0);
+  EXPECT_EQ(view.rulerRedraw, 0);
+  EXPECT_EQ(host.GetRememberedViewSettings().showRulers, 0);
+
+  CacheAll();
+  view.SetShowTransparent(0);  // unchanged: the cache stays
+  EXPECT_EQ(Cache()->IsCached(0, 0), 1);
+  view.SetShowTransparent(1);
+  EXPECT_EQ(view.showTransparent, 1);
+  EXPECT_EQ(host.GetRememberedViewSettings().showTransparent, 1);
+  EXPECT_EQ(Cache()->IsCached(0, 0), 0);
+
+  view.SetOutputPreviewMode(2);
+  EXPECT_EQ(view.outputPreviewMode, 2);
+  view.SetEffectLineMode(5);
+  EXPECT_EQ(view.effectLineMode, 1);
+  EXPECT_EQ(host.toolPaints, 1);
+  EXPECT_EQ(view.Update(0, 1), 0);
+  EXPECT_EQ(host.toolPaints, 2);
+}
+
+TEST_F(PageViewTest, FastScrollTimerEndsTheFastState) {
+  view.OnSize();
+  view.fastScrollCount = 3;
+  view.dirtyList.Add(KxRect(0, 0, 1, 1));
+  view.OnViewTimer(PKPageView::kTimerFastScroll);
+  EXPECT_EQ(view.fastScrollCount, 0);
+  EXPECT_EQ(view.dirtyList.GetCount(), 0);
+  parent.doc = nullptr;  // without a document timers do nothing
+  view.fastScrollCount = 2;
+  view.OnViewTimer(PKPageView::kTimerFastScroll);
+  EXPECT_EQ(view.fastScrollCount, 2);
+}
+
 class FrameTest : public PageViewTest {
  protected:
   void SetUp() override {
@@ -207,6 +251,16 @@ TEST_F(FrameTest, FrameOriginIsItsCornerAtTheAskedResolution) {
   view.pageDisplayFlag1 = 1;  // whole page shown: no origin unless asked for
   EXPECT_EQ(view.GetFrameOrigin(600.0, 0), KxPoint(0, 0));
   EXPECT_EQ(view.GetFrameOrigin(600.0, 1), o);
+}
+
+TEST_F(FrameTest, HidingThePageImageShowsTheFrameAlone) {
+  view.OnSize();
+  view.OpenFrame(frame);
+  view.SetWholePageDisplay(1, 0);
+  EXPECT_EQ(view.pageDisplayFlag1, 1);
+  view.SetShowPageImage(0);
+  EXPECT_EQ(view.pageDisplayFlag2, 0);
+  EXPECT_EQ(view.pageDisplayFlag1, 0);
 }
 
 TEST_F(FrameTest, WholePageDisplayKeepsThePageContentUnderTheCentre) {
