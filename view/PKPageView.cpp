@@ -448,7 +448,7 @@ KxPoint PKPageView::GetFrameOrigin(double resolution, int flag) const {
   // A frame without a resolution of its own is at the page's.
   const double frameResolution = frame->GetResolution() > 0 ? frame->GetResolution() : R;
   const int k = static_cast<int>(std::trunc(R / frameResolution));
-  const KxRect rect = frame->GetContentRect();
+  const KxRect rect = frame->GetExtentRect();
   const KxPoint p = frame->GetPosition();
   double x = double(k) * rect.left + std::trunc(p.x * (1 / R2) * R);
   double y = double(k) * rect.top + std::trunc(p.y * (1 / R2) * R);

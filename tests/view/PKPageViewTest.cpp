@@ -1,5 +1,6 @@
 // The page view object: initial values, sizing, invalidation of the page
 // cache, its own layer array and the opened frame.
+#include <algorithm>
 #include <memory>
 
 #include "KxVOffscreen.h"
@@ -244,13 +245,29 @@ TEST_F(FrameTest, FrameOriginIsItsCornerAtTheAskedResolution) {
   frame->SetPosition(1200, 600);  // high-resolution pixels: (600, 300) page pixels
   view.OpenFrame(frame);
   const KxPoint o = view.GetFrameOrigin(600.0, 0);
-  const KxRect rect = frame->GetContentRect();
+  const KxRect rect = frame->GetExtentRect();
   EXPECT_EQ(o, KxPoint(rect.left + 600, rect.top + 300));
   EXPECT_EQ(view.GetFrameOrigin(300.0, 0), KxPoint(o.x / 2, o.y / 2));
   EXPECT_EQ(view.GetFrameOriginPx(0), KxPoint(o.x * 2, o.y * 2));
   view.pageDisplayFlag1 = 1;  // whole page shown: no origin unless asked for
   EXPECT_EQ(view.GetFrameOrigin(600.0, 0), KxPoint(0, 0));
   EXPECT_EQ(view.GetFrameOrigin(600.0, 1), o);
+}
+
+// The frame shown alone is the canvas: its rect cut to the page.
+TEST_F(FrameTest, CanvasOfAFrameShownAloneIsTheFrameCutToThePage) {
+  PKLayer* panel = frame;
+  panel->SetResolution(600.0);
+  panel->SetExtentRect(KxRect(10, 20, 310, 270));
+  const KxRect extent = panel->GetExtentRect();
+  panel->SetPosition(1600, 0);  // page x 800: the page ends 200 pixels into the frame
+  view.OpenFrame(panel);
+  EXPECT_EQ(view.GetFrameOrigin(600.0, 0), KxPoint(extent.left + 800, extent.top));
+  EXPECT_EQ(view.GetCanvasPixelSize(0), KxSize(std::min<LONG>(extent.Width(), 200 - extent.left), extent.Height()));
+  view.pageDisplayFlag1 = 1;  // the whole page: the page is the canvas unless the frame is asked for
+  EXPECT_EQ(view.GetCanvasPixelSize(0), KxSize(1000, 800));
+  EXPECT_EQ(view.GetCanvasPixelSize(1).cy, extent.Height());
+  EXPECT_EQ(view.GetCanvasSize(300.0, 0), KxSize(500, 400));
 }
 
 TEST_F(FrameTest, HidingThePageImageShowsTheFrameAlone) {
