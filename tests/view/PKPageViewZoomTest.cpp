@@ -143,6 +143,20 @@ TEST_F(ZoomTest, PrintSizeOutsideTheLimitsAsksForThePreference) {
   EXPECT_EQ(view.zoom, 4096);
 }
 
+struct StepHost : FakeHost {
+  int step = 0;
+  int GetRotationStep() const override { return step; }
+};
+
+TEST(ViewHost, AngleStepIsLimitedOnReading) {
+  StepHost host;
+  const int cases[][2] = {{0, 1}, {-30, 1}, {15, 15}, {180, 180}, {720, 180}};
+  for (const auto& c : cases) {
+    host.step = c[0];
+    EXPECT_EQ(pkGetViewHost()->GetAngleStep(), c[1]) << c[0];
+  }
+}
+
 TEST_F(ZoomTest, RotationKeepsTheCacheAndTheCentre) {
   view.renderer->GetPageCache()->SetFlag(static_cast<const KxRect*>(nullptr), KxVOffscreenCache::kCached, 1);
   const int changed = parent.changed;
