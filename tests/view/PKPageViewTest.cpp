@@ -6,6 +6,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenCache.h"
 #include "PKRender.h"
+#include "PKRulerManipulator.h"
 #include "ViewTestSupport.h"
 
 using namespace viewtest;
@@ -149,6 +150,24 @@ TEST_F(PageViewTest, DisplayModesStoreTheirFlagsAndRedrawWhatTheyChange) {
   EXPECT_EQ(host.toolPaints, 1);
   EXPECT_EQ(view.Update(0, 1), 0);
   EXPECT_EQ(host.toolPaints, 2);
+}
+
+TEST_F(PageViewTest, ShownManipulatorComesIntoView) {
+  view.OnSize();
+  PKRulerManipulator* manipulator = doc.GetRulerManipulator();
+  ASSERT_TRUE(manipulator);
+  manipulator->SetPosition(400, 600);  // page (200, 300): in view
+  view.SetShowRulerManipulator(1);
+  EXPECT_EQ(view.showRulerManipulator, 1);
+  EXPECT_EQ(host.GetRememberedViewSettings().showRulerManipulator, 1);
+  EXPECT_EQ(manipulator->GetPosition(), KxPoint(400, 600));
+  view.SetShowRulerManipulator(0);
+  EXPECT_EQ(view.showRulerManipulator, 0);
+  manipulator->SetPosition(-90000, 600);  // far left of the view
+  view.SetShowRulerManipulator(1);
+  const KxPoint centre = view.GetViewCenter(1);
+  const KxPoint page = view.WindowToPagePoint(centre.x, centre.y);
+  EXPECT_EQ(manipulator->GetPosition(), KxPoint(page.x * 2, page.y * 2));
 }
 
 TEST_F(PageViewTest, FastScrollTimerEndsTheFastState) {
