@@ -5,6 +5,7 @@
 #include "KxLength.h"
 #include "KxScrollBar.h"
 #include "KxVOffscreenCache.h"
+#include "PKBitmap.h"
 #include "PKPageNavigateView.h"
 #include "PKRender.h"
 #include "ViewTestSupport.h"
@@ -218,6 +219,51 @@ TEST_F(ZoomTest, SmallStepsScrollFastAndLargeOnesRedrawTheView) {
   EXPECT_EQ(view.fastScrollCount, 0);
   view.ScrollBy(-100000, 0, 0, 0);
   EXPECT_EQ(view.GetScrollX(), 0);
+}
+
+// A small step moves the pixels already shown and converts only the strip
+// that came into view (with its few pixels of overlap).
+TEST_F(ZoomTest, FastScrollReusesTheDisplayAndRepaintsOnlyTheUncoveredStrip) {
+  view.SetScrollX(500);
+  view.SetScrollY(400);
+  view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
+  view.progressive = 0;
+  view.Paint(nullptr, nullptr);
+  view.progressive = 1;
+  PKBitmap* display = view.GetDisplayBitmap();
+  if (!display || !display->GetPixels()) GTEST_SKIP() << "the redraw pass is not built";
+  // Mark every pixel shown; what the step converts again loses the mark.
+  const int w = display->GetWidth(), h = display->GetHeight();
+  auto marked = [&](int x, int y) {
+    const uint8_t* p = display->GetPixels() + y * display->GetRowBytes() + x * 4;
+    return p[0] == 0x11 && p[1] == 0x22 && p[2] == 0x33 && p[3] == 0x44;
+  };
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = display->GetPixels() + y * display->GetRowBytes();
+    for (int x = 0; x < w; ++x) {
+      row[x * 4] = 0x11;
+      row[x * 4 + 1] = 0x22;
+      row[x * 4 + 2] = 0x33;
+      row[x * 4 + 3] = 0x44;
+    }
+  }
+  view.ScrollBy(64, 0, 0, 0);
+  ASSERT_EQ(view.GetScrollX(), 564);
+  display = view.GetDisplayBitmap();
+  ASSERT_TRUE(display && display->GetPixels());
+  const KxRect v = view.GetViewRect(1);
+  int repainted = 0;
+  for (int y = 0; y < v.Height(); ++y)
+    for (int x = 0; x < v.Width(); ++x) repainted += marked(x, y) ? 0 : 1;
+  // The 64 uncovered columns are new; the rest was moved, not converted.
+  for (int y = 0; y < v.Height(); y += 37) {
+    EXPECT_FALSE(marked(v.Width() - 1, y)) << y;
+    EXPECT_FALSE(marked(v.Width() - 64, y)) << y;
+    EXPECT_TRUE(marked(v.Width() - 64 - 11, y)) << y;
+    EXPECT_TRUE(marked(0, y)) << y;
+  }
+  EXPECT_LE(repainted * 10, v.Width() * v.Height());
+  EXPECT_EQ(view.fastScrollCount, 1);
 }
 
 TEST_F(ZoomTest, OutlineTimerWaitsWhileScrollingFast) {
