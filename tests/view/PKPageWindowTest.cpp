@@ -11,6 +11,7 @@
 #include "PKDoItem.h"
 #include "PKDoMng.h"
 #include "PKDrawTool.h"
+#include "PKGuideLayer.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -415,6 +416,38 @@ TEST_F(PageWindowTest, NewWindowShowsTheSameDocumentFitted) {
   // The last window of the page keeps the document alive.
   windows.erase(windows.begin());
   EXPECT_NE(other.GetPageDocument()->GetCurrentLayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+TEST_F(PageWindowTest, PressInARulerBandAddsAGuideForTheObjectSelectionTool) {
+  TestPageWindow& w = Open();
+  w.view.SetShowRulers(1);
+  const KxRect r = w.view.GetViewRect(1);
+  auto guides = [&](int orientation) {
+    const PKLayerArray& layers = w.GetPageDocument()->GetLayers();
+    int n = 0;
+    for (int k = 0; k < layers.CountByType(kLayerGuide); ++k) {
+      auto* g = static_cast<PKGuideLayer*>(layers.GetByType(kLayerGuide, k));
+      for (int i = 0; i < g->GetGuideCount(); ++i) n += g->GetGuide(i).orientation == orientation;
+    }
+    return n;
+  };
+
+  // Another tool, or the corner where both bands meet, adds nothing.
+  w.OnLButtonDown(r.left - 10, r.top + 50, 0);
+  tool.kind = 31;
+  w.OnLButtonDown(r.left - 10, r.top - 10, 0);
+  EXPECT_EQ(guides(0) + guides(1), 0);
+  w.OnLButtonDown(r.left - 10, r.top + 50, 0);
+  EXPECT_EQ(guides(0), 1);
+  w.OnLButtonDown(r.left + 50, r.top - 10, 0);
+  EXPECT_EQ(guides(1), 1);
+  EXPECT_TRUE(tool.calls.empty());
 }
 
 }  // namespace
