@@ -10,7 +10,9 @@
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
 #include "PKDoMng.h"
+#include "PKBitmapLayer.h"
 #include "PKDrawTool.h"
+#include "PKFilter.h"
 #include "PKGuideLayer.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
@@ -448,6 +450,63 @@ TEST_F(PageWindowTest, PressInARulerBandAddsAGuideForTheObjectSelectionTool) {
   w.OnLButtonDown(r.left + 50, r.top - 10, 0);
   EXPECT_EQ(guides(1), 1);
   EXPECT_TRUE(tool.calls.empty());
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+// An effect-line kind that paints the top-left corner of its layer.
+struct CornerEffect : PKFilter {
+  explicit CornerEffect(uint32_t kind) : kind(kind) {}
+  uint32_t kind;
+  uint32_t GetKind() const override { return kind; }
+  void Serialize(KxArchive&) override {}
+  void CopyFrom(const PKFilter&) override {}
+  void Render(PKBitmapLayer* target, PKBitmapLayer*, const KxRect&, double) override {
+    target->GetImage()->RectFill(KxRect(0, 0, 4, 4), 0, 0xFF000000u);
+  }
+};
+
+struct EffectMaker {
+  EffectMaker() {
+    PKFilter::SetMaker([](uint32_t kind) -> PKFilter* { return kind >= 1 && kind <= 3 ? new CornerEffect(kind) : nullptr; });
+  }
+  ~EffectMaker() { PKFilter::SetMaker(nullptr); }
+};
+
+TEST_F(PageWindowTest, EffectLinesAppliedForGoodChangeTheCurrentLayerOnly) {
+  EffectMaker maker;
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = w.view.GetCurrentLayer();
+  const int count = w.view.GetLayerArray()->GetCount();
+  const uint32_t before = CornerValue(layer);
+  w.BeginEffectLines(4, 1, 0);  // no such kind
+  EXPECT_EQ(CornerValue(layer), before);
+  w.BeginEffectLines(1, 1, 0);
+  EXPECT_NE(CornerValue(layer), before);
+  EXPECT_EQ(w.view.GetLayerArray()->GetCount(), count);
+  EXPECT_EQ(doc->GetLayers().GetCount(), count);
+  EXPECT_TRUE(layer->IsVisible());
+}
+
+TEST_F(PageWindowTest, InteractiveEffectLinesShowAWorkLayerAboveTheCurrentOne) {
+  EffectMaker maker;
+  TestPageWindow& w = Open();
+  PKLayer* layer = w.view.GetCurrentLayer();
+  const int count = w.view.GetLayerArray()->GetCount();
+  w.OnCommand(36001);
+  PKLayerArray* array = w.view.GetLayerArray();
+  ASSERT_EQ(array->GetCount(), count + 1);
+  PKLayer* work = array->GetLayer(array->IndexOf(layer) + 1);
+  EXPECT_TRUE(work->IsVisible());
+  EXPECT_FALSE(layer->IsVisible());
+  ASSERT_NE(static_cast<PKBitmapLayer*>(work)->GetEffectLine(), nullptr);
+  EXPECT_EQ(static_cast<PKBitmapLayer*>(work)->GetEffectLine()->GetKind(), 2u);
+  EXPECT_EQ(w.GetPageDocument()->GetLayers().GetCount(), count + 1);
 }
 
 }  // namespace
