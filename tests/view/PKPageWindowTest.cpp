@@ -13,6 +13,7 @@
 #include "PKBitmapLayer.h"
 #include "PKDrawTool.h"
 #include "PKFilter.h"
+#include "PKSelectArea.h"
 #include "PKGuideLayer.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
@@ -507,6 +508,53 @@ TEST_F(PageWindowTest, InteractiveEffectLinesShowAWorkLayerAboveTheCurrentOne) {
   ASSERT_NE(static_cast<PKBitmapLayer*>(work)->GetEffectLine(), nullptr);
   EXPECT_EQ(static_cast<PKBitmapLayer*>(work)->GetEffectLine()->GetKind(), 2u);
   EXPECT_EQ(w.GetPageDocument()->GetLayers().GetCount(), count + 1);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+TEST_F(PageWindowTest, SharpenWorksOnTheSelectionsPartOfTheLayer) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = doc->GetCurrentLayer();
+  EXPECT_EQ(w.ApplySharpen(0), 1);
+  EXPECT_EQ(host.sharpenRect, KxRect(0, 0, layer->GetWidth(), layer->GetHeight()));
+  doc->GetSelectArea()->CreateLayers(nullptr, doc, 1200, 1600, 600.0);
+  doc->GetSelectArea()->GetLayer()->GetImage()->RectFill(KxRect(100, 200, 300, 400), 0, 0xFF000000u);
+  doc->GetSelectArea()->UpdateBounds(KxRect(100, 200, 300, 400));
+  EXPECT_EQ(w.ApplySharpen(1), 1);
+  EXPECT_EQ(host.sharpenRect, doc->PageRectToLayer(KxRect(100, 200, 300, 400), layer));
+  EXPECT_STREQ(pkAnsiToUtf8(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()).c_str(), "滤镜锐化(强)");
+}
+
+TEST_F(PageWindowTest, TitleNamesThePageItsSizeAndResolution) {
+  TestPageWindow& w = Open();
+  w.GetPageDocument()->SetNewDocumentName("Page1");
+  char title[256] = {};
+  w.UpdateTitle();
+  GetWindowTextA(w.GetHandle(), title, sizeof title);
+  EXPECT_STREQ(title, "[Page1] (5.08 * 6.77cm 600dpi)");
+  w.GetPageDocument()->GetPageInfo()->SetUnit(0);
+  w.UpdateTitle();
+  GetWindowTextA(w.GetHandle(), title, sizeof title);
+  EXPECT_STREQ(title, "[Page1] (1200 * 1600pixel 600dpi)");
+}
+
+TEST_F(PageWindowTest, MovesOverTheRulerBandsMarkTheBandToRedraw) {
+  TestPageWindow& w = Open();
+  w.view.SetShowRulers(1);
+  const KxRect r = w.view.GetViewRect(1);
+  w.OnMouseMove(r.left - 5, r.top + 40);
+  EXPECT_EQ(w.view.rulerRedraw, 2);
+  w.OnMouseMove(r.left + 40, r.top - 5);
+  EXPECT_EQ(w.view.rulerRedraw, 1);
+  // Outside the view and not dragging the tool is told the pointer left.
+  EXPECT_EQ(tool.Count("leave"), 2);
+  w.OnMouseMove(r.left + 40, r.top + 40);
+  EXPECT_EQ(tool.Count("move"), 1);
 }
 
 }  // namespace
