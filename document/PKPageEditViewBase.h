@@ -29,6 +29,10 @@ public:
   // Points the working array at the frame's members or the document's list
   // and takes its current layer.
   virtual void SyncLayerArray();
+  // Takes the document's list again after it changed (mode as the page
+  // view's rebuild takes it). Here the working array is the document's own
+  // list, so this is SyncLayerArray; a view with an array of its own rebuilds it.
+  virtual void ReloadLayerArray(int mode) { SyncLayerArray(); }
   virtual void Update(int invalidate, int relayout);
   // rect in page pixels.
   virtual void InvalidatePageRect(const KxRect& rect);

@@ -23,8 +23,8 @@ void ForEachView(PKPageDocument* doc, Fn fn) {
 
 PKPageServices::~PKPageServices() = default;
 
-void PKPageServices::NotifyLayerListChanged(PKPageDocument* doc, int) {
-  ForEachView(doc, [](PKPageEditViewBase& v) { v.SyncLayerArray(); });
+void PKPageServices::NotifyLayerListChanged(PKPageDocument* doc, int mode) {
+  ForEachView(doc, [mode](PKPageEditViewBase& v) { v.ReloadLayerArray(mode); });
 }
 
 void PKPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int, int) {

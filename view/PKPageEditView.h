@@ -70,7 +70,10 @@ public:
   PKLayer* GetOpenedFrame() const override;
   // Both bases know these; the page view's forms answer.
   void UpdateSelectionTimer() override;
+  // SyncLayerArray hands the view's array back to the document;
+  // ReloadLayerArray takes the document's list again.
   void SyncLayerArray() override;
+  void ReloadLayerArray(int mode) override { LoadLayerArray(mode); }
   void Update(int invalidate, int relayout) override;
   int IsRulerObjectSelection() const override { return snapToRuler; }
   int HasActiveSpecialRuler() const override {

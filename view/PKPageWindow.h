@@ -98,6 +98,13 @@ public:
   // layer, recorded as one undo step; 1 when the layer was changed and the
   // change recorded. A failure to record puts the layer back and answers 0.
   int ApplyBlur(int strong);
+  // Effect lines (kind 1 concentration, 2 vanishing point, 3 stream lines)
+  // on the current raster or tone layer: a work layer above it carries the
+  // effect, shown instead of it; apply runs the effect at once; interactive
+  // hands the work layer to the property palette, otherwise the result goes
+  // into the current layer for good. A failure removes the work layer and
+  // is passed on.
+  void BeginEffectLines(int kind, int apply, int interactive);
   int ApplySharpen(int strong);
 
   // ---- Command states ----

@@ -104,6 +104,28 @@ bool HoldsTextLayer(const PKLayer* group) {
   return false;
 }
 
+// Selected ruler objects of the visible rulers of the current layer; else,
+// for a raster-kind current layer, selected raster-role layers that can all
+// become a balloon figure; else a single selected raster-role layer under a
+// balloon group without text.
+bool CanRegisterBalloonTemplate(const PKLayerArray* array, PKLayer* current) {
+  if (!array || !current) return false;
+  if (HasSelectedRulerObject(array, current, true)) return true;
+  int rasterSelected = 0;
+  bool allPass = true;
+  for (int i = array->First(); i < array->GetCount(); ++i) {
+    const PKLayer* l = array->GetLayer(i);
+    if (l->GetRoleKind() != kLayerRaster || !l->IsSelected()) continue;
+    ++rasterSelected;
+    const bool pass = l->IsVisible() && l->GetOutputAttribute() == 1 && !l->IsGroupLayer() &&
+                      (!l->CanHoldMembers() || l->CanHoldRulers()) &&
+                      !TypeIn(l, {kLayerText, kLayerVector, kLayerReverse}) && l->GetBaseKind() != kLayerRuler;
+    if (!pass) allPass = false;
+  }
+  if (current->GetBaseKind() == kLayerRaster && allPass) return true;
+  return rasterSelected == 1 && current->GetTypeCode() == kLayerTextGroup && !HoldsTextLayer(current);
+}
+
 int BitsOf(const PKLayer* l) { return l ? l->GetBitDepth() : 0; }
 
 }  // namespace
@@ -302,9 +324,7 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
     }
   Enable(ui, 31008, tone);
   Enable(ui, 880, current && IsRaster(current) && current->IsVisible());
-  Enable(ui, 31009, HasSelectedRulerObject(array, current, true) ||
-                        (current && current->GetTypeCode() == kLayerTextGroup && array && array->CountSelected(0) == 1 &&
-                         !HoldsTextLayer(current)));
+  Enable(ui, 31009, CanRegisterBalloonTemplate(array, current));
 
   Enable(ui, 31010, doc && doc->GetSpreadSide(1));
   Enable(ui, 31011, doc && doc->GetSpreadSide(0));

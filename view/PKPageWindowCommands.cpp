@@ -13,7 +13,9 @@
 #include "PKCaughtException.h"
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
+#include "PKBitmapLayer.h"
 #include "PKDoMng.h"
+#include "PKFilter.h"
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -266,6 +268,11 @@ int PKPageWindow::HandleViewCommand(int32_t menuId) {
     case 34014:
       h->ShowPreferencesDialog(3);
       return 1;
+    case 36000:
+    case 36001:
+    case 36002:
+      BeginEffectLines(menuId - 35999, 0, 1);
+      return 1;
     case 39000:
       NewWindowOnDocument();
       return 1;
@@ -347,6 +354,71 @@ void PKPageWindow::ShowContextMenu(int x, int y, int pageMenu) {
 }
 
 // ---- Filters on the current layer ----
+
+void PKPageWindow::BeginEffectLines(int kind, int apply, int interactive) {
+  PKPageDocument* doc = GetPageDocument();
+  PKLayer* current = view.GetCurrentLayer();
+  PKLayerArray* array = view.GetLayerArray();
+  if (!doc || !current || !array || !current->IsBitmapLayerClass() || !current->IsDrawable() || current->IsLocked())
+    return;
+  const uint32_t t = current->GetTypeCode();
+  if (t != kLayerRaster && t != kLayerTone && t != kLayerRasterV3 && t != kLayerReverse) return;
+  if (kind < PKFilter::kConcentrateLine || kind > PKFilter::kStreamLine) return;
+  const int paletteMode = 5 + kind;
+  auto* layer = static_cast<PKBitmapLayer*>(current);
+  PKFilter* existing = layer->GetEffectLine();
+  if (existing && existing->GetKind() == uint32_t(kind) && interactive) {
+    Host()->ShowPropertyPaletteFor(current, paletteMode);
+    return;
+  }
+  std::unique_ptr<PKFilter> filter(PKFilter::Create(kind));
+  if (!filter) return;
+  if (existing && existing->GetKind() == uint32_t(kind)) filter->CopyFrom(*existing);
+
+  std::unique_ptr<PKLayer> owned(current->CloneForDocument(1, *doc, nullptr, nullptr));
+  if (!owned || !owned->IsBitmapLayerClass()) return;
+  auto* work = static_cast<PKBitmapLayer*>(owned.get());
+  bool inserted = false;
+  try {
+    work->SetEffectLine(filter.release());
+    array->InsertLayer(work, 1, array->IndexOf(current) + 1);
+    owned.release();
+    inserted = true;
+    work->SetVisible(1);
+    current->SetVisible(0);
+    view.PKPageView::SyncLayerArray();
+    // The effect covers the page area the view shows: the opened frame's
+    // origin and the canvas at the page's resolution.
+    const double resolution = doc->GetPageInfo()->GetBaseResolution();
+    const KxPoint origin = view.GetFrameOrigin(resolution, 0);
+    const KxSize canvas = view.GetCanvasSize(resolution, 0);
+    work->GetEffectLine()->SetOffset(origin.x, origin.y);
+    if (apply)
+      work->GetEffectLine()->Render(work, layer, KxRect(origin.x, origin.y, origin.x + canvas.cx, origin.y + canvas.cy),
+                                    resolution);
+    if (interactive) {
+      Host()->ShowPropertyPaletteFor(work, paletteMode);
+      return;
+    }
+    // Applied for good: the result replaces the current layer's image.
+    view.SetEffectLineMode(0);
+    if (work->GetImage() && current->GetImage()) current->GetImage()->CopyAll(work->GetImage());
+    current->SetVisible(1);
+    current->MarkModified();
+    array->RemoveLayer(work, 1);
+    inserted = false;
+    view.PKPageView::SyncLayerArray();
+    pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
+    Host()->RefreshPropertyPalette();
+  } catch (...) {
+    if (inserted) {
+      array->RemoveLayer(work, 1);
+      current->SetVisible(1);
+      view.PKPageView::SyncLayerArray();
+    }
+    throw;
+  }
+}
 
 namespace {
 

@@ -68,6 +68,10 @@ public:
   virtual void ShowPropertyPalette() {}
   virtual void SetPropertyPaletteDocument(PKPageDocument*) {}
   virtual void RefreshLayerPalette() {}
+  // The property palette at its remembered place for the mode, shown, given
+  // the layer and the mode, and redrawn; and its refresh after an edit.
+  virtual void ShowPropertyPaletteFor(PKLayer*, int) {}
+  virtual void RefreshPropertyPalette() {}
   virtual void RedrawHistoryPalette() {}
 
   // ---- Colour set ----

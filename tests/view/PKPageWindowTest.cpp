@@ -10,7 +10,11 @@
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
 #include "PKDoMng.h"
+#include "PKBitmapLayer.h"
 #include "PKDrawTool.h"
+#include "PKFilter.h"
+#include "PKSelectArea.h"
+#include "PKGuideLayer.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -415,6 +419,142 @@ TEST_F(PageWindowTest, NewWindowShowsTheSameDocumentFitted) {
   // The last window of the page keeps the document alive.
   windows.erase(windows.begin());
   EXPECT_NE(other.GetPageDocument()->GetCurrentLayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+TEST_F(PageWindowTest, PressInARulerBandAddsAGuideForTheObjectSelectionTool) {
+  TestPageWindow& w = Open();
+  w.view.SetShowRulers(1);
+  const KxRect r = w.view.GetViewRect(1);
+  auto guides = [&](int orientation) {
+    const PKLayerArray& layers = w.GetPageDocument()->GetLayers();
+    int n = 0;
+    for (int k = 0; k < layers.CountByType(kLayerGuide); ++k) {
+      auto* g = static_cast<PKGuideLayer*>(layers.GetByType(kLayerGuide, k));
+      for (int i = 0; i < g->GetGuideCount(); ++i) n += g->GetGuide(i).orientation == orientation;
+    }
+    return n;
+  };
+
+  // Another tool, or the corner where both bands meet, adds nothing.
+  w.OnLButtonDown(r.left - 10, r.top + 50, 0);
+  tool.kind = 31;
+  w.OnLButtonDown(r.left - 10, r.top - 10, 0);
+  EXPECT_EQ(guides(0) + guides(1), 0);
+  w.OnLButtonDown(r.left - 10, r.top + 50, 0);
+  EXPECT_EQ(guides(0), 1);
+  w.OnLButtonDown(r.left + 50, r.top - 10, 0);
+  EXPECT_EQ(guides(1), 1);
+  EXPECT_TRUE(tool.calls.empty());
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+// An effect-line kind that paints the top-left corner of its layer.
+struct CornerEffect : PKFilter {
+  explicit CornerEffect(uint32_t kind) : kind(kind) {}
+  uint32_t kind;
+  uint32_t GetKind() const override { return kind; }
+  void Serialize(KxArchive&) override {}
+  void CopyFrom(const PKFilter&) override {}
+  void Render(PKBitmapLayer* target, PKBitmapLayer*, const KxRect&, double) override {
+    target->GetImage()->RectFill(KxRect(0, 0, 4, 4), 0, 0xFF000000u);
+  }
+};
+
+struct EffectMaker {
+  EffectMaker() {
+    PKFilter::SetMaker([](uint32_t kind) -> PKFilter* { return kind >= 1 && kind <= 3 ? new CornerEffect(kind) : nullptr; });
+  }
+  ~EffectMaker() { PKFilter::SetMaker(nullptr); }
+};
+
+TEST_F(PageWindowTest, EffectLinesAppliedForGoodChangeTheCurrentLayerOnly) {
+  EffectMaker maker;
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = w.view.GetCurrentLayer();
+  const int count = w.view.GetLayerArray()->GetCount();
+  const uint32_t before = CornerValue(layer);
+  w.BeginEffectLines(4, 1, 0);  // no such kind
+  EXPECT_EQ(CornerValue(layer), before);
+  w.BeginEffectLines(1, 1, 0);
+  EXPECT_NE(CornerValue(layer), before);
+  EXPECT_EQ(w.view.GetLayerArray()->GetCount(), count);
+  EXPECT_EQ(doc->GetLayers().GetCount(), count);
+  EXPECT_TRUE(layer->IsVisible());
+}
+
+TEST_F(PageWindowTest, InteractiveEffectLinesShowAWorkLayerAboveTheCurrentOne) {
+  EffectMaker maker;
+  TestPageWindow& w = Open();
+  PKLayer* layer = w.view.GetCurrentLayer();
+  const int count = w.view.GetLayerArray()->GetCount();
+  w.OnCommand(36001);
+  PKLayerArray* array = w.view.GetLayerArray();
+  ASSERT_EQ(array->GetCount(), count + 1);
+  PKLayer* work = array->GetLayer(array->IndexOf(layer) + 1);
+  EXPECT_TRUE(work->IsVisible());
+  EXPECT_FALSE(layer->IsVisible());
+  ASSERT_NE(static_cast<PKBitmapLayer*>(work)->GetEffectLine(), nullptr);
+  EXPECT_EQ(static_cast<PKBitmapLayer*>(work)->GetEffectLine()->GetKind(), 2u);
+  EXPECT_EQ(w.GetPageDocument()->GetLayers().GetCount(), count + 1);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+TEST_F(PageWindowTest, SharpenWorksOnTheSelectionsPartOfTheLayer) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = doc->GetCurrentLayer();
+  EXPECT_EQ(w.ApplySharpen(0), 1);
+  EXPECT_EQ(host.sharpenRect, KxRect(0, 0, layer->GetWidth(), layer->GetHeight()));
+  doc->GetSelectArea()->CreateLayers(nullptr, doc, 1200, 1600, 600.0);
+  doc->GetSelectArea()->GetLayer()->GetImage()->RectFill(KxRect(100, 200, 300, 400), 0, 0xFF000000u);
+  doc->GetSelectArea()->UpdateBounds(KxRect(100, 200, 300, 400));
+  EXPECT_EQ(w.ApplySharpen(1), 1);
+  EXPECT_EQ(host.sharpenRect, doc->PageRectToLayer(KxRect(100, 200, 300, 400), layer));
+  EXPECT_STREQ(pkAnsiToUtf8(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()).c_str(), "滤镜锐化(强)");
+}
+
+TEST_F(PageWindowTest, TitleNamesThePageItsSizeAndResolution) {
+  TestPageWindow& w = Open();
+  w.GetPageDocument()->SetNewDocumentName("Page1");
+  char title[256] = {};
+  w.UpdateTitle();
+  GetWindowTextA(w.GetHandle(), title, sizeof title);
+  EXPECT_STREQ(title, "[Page1] (5.08 * 6.77cm 600dpi)");
+  w.GetPageDocument()->GetPageInfo()->SetUnit(0);
+  w.UpdateTitle();
+  GetWindowTextA(w.GetHandle(), title, sizeof title);
+  EXPECT_STREQ(title, "[Page1] (1200 * 1600pixel 600dpi)");
+}
+
+TEST_F(PageWindowTest, MovesOverTheRulerBandsMarkTheBandToRedraw) {
+  TestPageWindow& w = Open();
+  w.view.SetShowRulers(1);
+  const KxRect r = w.view.GetViewRect(1);
+  w.OnMouseMove(r.left - 5, r.top + 40);
+  EXPECT_EQ(w.view.rulerRedraw, 2);
+  w.OnMouseMove(r.left + 40, r.top - 5);
+  EXPECT_EQ(w.view.rulerRedraw, 1);
+  // Outside the view and not dragging the tool is told the pointer left.
+  EXPECT_EQ(tool.Count("leave"), 2);
+  w.OnMouseMove(r.left + 40, r.top + 40);
+  EXPECT_EQ(tool.Count("move"), 1);
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ struct FakeHost : PKPageWindowHost {
   void EnableDigitizer(int on) override { calls.push_back(on ? "enable" : "disable"); }
   void SetViewForAll(PKPageEditView* v) override { calls.push_back(v ? "view" : "noview"); }
   int RunBlur(PKPageDocument*, PKLayer* layer, int strength) override;
+  KxRect sharpenRect;
+  int RunSharpen(PKPageDocument* d, PKLayer* layer, const KxRect& rect, int strong) override {
+    sharpenRect = rect;
+    return RunBlur(d, layer, strong);
+  }
   std::function<PKPageWindow*()> newWindow;
   PKPageWindow* NewPageWindow() override { return newWindow ? newWindow() : nullptr; }
 };
