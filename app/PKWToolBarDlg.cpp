@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "KxWWindowProcThunk.h"
 #include "PKApp.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
@@ -81,6 +82,8 @@ int PKWToolBarDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
     *result = 0;
     return 1;
   }
+  // The flat buttons draw themselves from the reflected drawing message.
+  if (message == WM_DRAWITEM) return ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result);
   if (message == WM_DESTROY) {
     m_hints.RemoveAll();
     return 0;

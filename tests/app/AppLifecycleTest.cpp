@@ -196,6 +196,21 @@ TEST_F(AppLifecycle, ProgressShowsInTheStatusBarAndEndsWithTheTitle) {
 TEST_F(AppLifecycle, ToolBarHasItsButtonsInOrderAndSendsClicksToTheMainWindow) {
   HWND dialog = ToolBarDialog();
   ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pkSaveWindowPng(frame, (std::string(PK_BINARY_DIR) + "/pk_max_toolbar.png").c_str());
+  {
+    // The first button shows its picture (outlined in the strip's dark colour).
+    RECT r;
+    GetWindowRect(Button(30051), &r);
+    MapWindowPoints(nullptr, frame, (POINT*)&r, 2);
+    HDC dc = GetDC(frame);
+    int outline = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) outline += GetPixel(dc, x, y) == RGB(0x20, 0x20, 0x20);
+    ReleaseDC(frame, dc);
+    EXPECT_GT(outline, 20);
+  }
   EXPECT_EQ(GetParent(dialog), app->GetMainFrame().GetToolBar());
   EXPECT_EQ(app->GetMainFrame().IsBarVisible(PKWMainFrm::kToolBarId), 1);
   // The buttons in screen order, left to right.
