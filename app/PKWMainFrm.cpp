@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "KxString.h"
+#include "PKAccelerator.h"
 #include "PKMenuCmdUI.h"
 #include "PKWApp.h"
 #include "kxwWindowState.h"
@@ -280,6 +281,12 @@ void PKWMainFrm::OnInitMenu(HMENU menu) {
     ui.SetMenu(sub);
     ui.EnableWholeMenu(enabled);
     m_pApp->UpdateCommandUI(&ui, kBarGroups[pos]);
+    // The key texts behind the items follow the user's shortcuts.
+    if (PKAccelerator* table = m_pApp->GetAccelerator()) {
+      KxMenu menuOf(sub);
+      table->UpdateMenuTexts(&menuOf);
+      menuOf.Detach();
+    }
     if (kBarGroups[pos] == kMenuGroupFile) m_pApp->BuildRecentFileMenu(sub);
   }
   bar.Detach();

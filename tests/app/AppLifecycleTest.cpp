@@ -13,6 +13,7 @@
 
 #include "AppTestSupport.h"
 #include "KxProgressBar.h"
+#include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKAppPreferences.h"
 #include "PKWToolBarDlg.h"
@@ -299,6 +300,28 @@ TEST_F(AppLifecycle, ProgramTextsComeFromTheProgramsResourceModule) {
   EXPECT_EQ(pkAnsiToUtf8(text), "快捷键的设置文件不正确，不能导入。\n使用初始设置。");
   ASSERT_GT(LoadStringA(PKTOOL::pkAppModule(), 1, text, sizeof text), 0);
   EXPECT_EQ(pkAnsiToUtf8(text), "宋体");
+}
+
+TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands) {
+  PKTOOL::PKAccelerator* table = app->GetAccelerator();
+  ASSERT_NE(table, nullptr);
+  table->RemoveItemAt(table->IndexOfItem(table->FindByCommand(30000)));
+  table->AddShortcut(30000, 'J', PKTOOL::PKAccelItem::kCtrl);
+  app->RebuildAccelerators();
+  HMENU bar = GetMenu(frame);
+  SendMessageA(frame, WM_INITMENU, (WPARAM)bar, 0);
+  char text[128] = "";
+  GetMenuStringA(GetSubMenu(bar, 0), 30000, text, sizeof text, MF_BYCOMMAND);
+  const std::string item = text;
+  ASSERT_NE(item.find('\t'), std::string::npos) << item;
+  EXPECT_EQ(item.substr(item.find('\t')), "\tCtrl+J");
+  // The key becomes the command through the main frame's filter.
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  Pump();
+  MSG key{frame, WM_KEYDOWN, 'J', 0};
+  EXPECT_EQ(app->GetMainFrame().PreTranslateMessage(&key), 1);
+  keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  Pump();
 }
 
 }  // namespace
