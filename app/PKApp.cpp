@@ -70,6 +70,7 @@ PKApp::~PKApp() {
   delete m_pPaletteSet;
   delete m_pPaletteHost;
   delete m_pBaseKeyHost;
+  DestroyUIFonts();
   // This run's temporary folder goes only after a complete start-up.
   if (m_bInitialized) m_folders.DeleteTempFolder();
   delete m_pColorSet;
@@ -94,6 +95,7 @@ void PKApp::Initialize() {
   m_pAccelerator = new PKAccelerator;
   m_pKeyRouter = new PKKeyRouter(*m_pAccelerator, *GetKeyRoutingHost());
   LoadShortcuts();
+  CreateUIFonts();
   CreateDataFolders();
   // The tablet interface the user chose; its result is not needed.
   m_digiManager.Open(m_pPreferences->TabletUseWintab, m_pPreferences->TabletUseTabletPC);
@@ -117,11 +119,36 @@ void PKApp::Terminate() {
   m_pKeyRouter = nullptr;
   delete m_pAccelerator;
   m_pAccelerator = nullptr;
+  DestroyUIFonts();
   PKClipboard::Instance().Clear();
   PKRulerClipboard::Instance().Clear();
   KxProgressBar::SetCreateProc(nullptr);
   KxProgressBar::SetStepProc(nullptr);
   KxProgressBar::SetDestroyProc(nullptr);
+}
+
+void PKApp::CreateUIFonts() {
+  static const int kStyles[kUIFontCount] = {0, 0, 1, 2, 4, 8};
+  char face[64];
+  LoadText(1, face, sizeof face);
+  try {
+    for (int i = 0; i < kUIFontCount; ++i) {
+      if (m_pUIFonts[i]) continue;
+      auto* font = new KxFont;
+      m_pUIFonts[i] = font;
+      font->Create(nullptr, face, 0, 9, kStyles[i]);
+    }
+  } catch (...) {
+    DestroyUIFonts();
+    throw;
+  }
+}
+
+void PKApp::DestroyUIFonts() {
+  for (KxFont*& font : m_pUIFonts) {
+    delete font;
+    font = nullptr;
+  }
 }
 
 void PKApp::ReadPreferences() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "KxFilePath.h"
+#include "KxFont.h"
 #include "KxMenuBar.h"
 #include "KxProgressBar.h"
 #include "KxTArray.h"
@@ -159,6 +160,17 @@ public:
   bool IsInTemporaryFolder(const KxFilePath& path) const override;
   uint32_t GetCurrentArgb() const override;
 
+  // ---- Interface fonts ----
+  enum { kUIFontPlain = 0, kUIFontPlain2 = 1, kUIFontBold = 2, kUIFontItalic = 3, kUIFontUnderline = 4,
+         kUIFontStrikeOut = 5, kUIFontCount = 6 };
+  // Six fonts of 9 points of the default face (string 1) on the screen: plain,
+  // plain, bold, italic, underline, strike-out. A failure deletes the ones made
+  // so far and passes on.
+  void CreateUIFonts();
+  void DestroyUIFonts();
+  // Null before CreateUIFonts and after DestroyUIFonts.
+  KxFont* GetUIFont(int index) const { return index >= 0 && index < kUIFontCount ? m_pUIFonts[index] : nullptr; }
+
   int IsInitialized() const { return m_bInitialized; }
   int IsEnabled() const { return m_bEnabled; }
   KxMenuBar& GetMenuBar() { return m_menuBar; }
@@ -197,6 +209,7 @@ private:
   PKAccelerator* m_pAccelerator = nullptr;     // Initialize / Terminate
   PKKeyRouter* m_pKeyRouter = nullptr;         // with the shortcut table
   PKKeyRoutingHost* m_pBaseKeyHost = nullptr;  // the base answers when the window side gives none
+  KxFont* m_pUIFonts[kUIFontCount] = {};        // Initialize / Terminate
   int32_t m_bInitialized = 0;
   int32_t m_bEnabled = 1;
 };

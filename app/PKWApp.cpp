@@ -11,6 +11,7 @@
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
 #include "PKCmdUI.h"
+#include "PKWFontList.h"
 #include "kxThrowError.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
@@ -61,6 +62,7 @@ PKWApp::PKWApp() : m_mainFrm(this) {}
 
 PKWApp::~PKWApp() {
   delete m_pWKeyRouter;
+  delete m_pFontList;
   if (m_mainFrm.GetHandle() && IsWindow(m_mainFrm.GetHandle())) DestroyWindow(m_mainFrm.GetHandle());
 }
 
@@ -91,6 +93,16 @@ void PKWApp::ExitInstance() {
   // The accelerator table was built from the shortcut table, which is gone.
   delete m_pWKeyRouter;
   m_pWKeyRouter = nullptr;
+  delete m_pFontList;
+  m_pFontList = nullptr;
+}
+
+PKWFontList& PKWApp::GetFontList() {
+  if (!m_pFontList) {
+    m_pFontList = new PKWFontList;
+    m_pFontList->Build(0);
+  }
+  return *m_pFontList;
 }
 
 void PKWApp::ApplyFramePlacement() {

@@ -16,6 +16,8 @@
 #include "PKWMainFrm.h"
 #include "PKWModelessHost.h"
 
+class PKWFontList;
+
 namespace PKTOOL {
 
 class PKWApp : public PKApp, public KxWMessageLoop, public PKWModelessHost {
@@ -67,6 +69,9 @@ public:
   int GetRequirementFlags() const { return m_nRequirementFlags; }
 
   PKWMainFrm& GetMainFrame() { return m_mainFrm; }
+  // The installed font faces, enumerated on first use (not at start-up, whose
+  // time it would double on a machine with many fonts).
+  PKWFontList& GetFontList();
   const KxTArray<HWND>& GetModelessDialogs() const { return m_modelessDialogs; }
   HWND GetInPlaceEdit() const { return m_hInPlaceEdit; }
   void SetInPlaceEdit(HWND edit) { m_hInPlaceEdit = edit; }
@@ -90,6 +95,7 @@ private:
   PKMainFrameSettings m_frameSettings;
   PKWAppKeyRoutingHost m_keyHost{*this};
   PKWKeyRouter* m_pWKeyRouter = nullptr;  // with the shortcut table
+  PKWFontList* m_pFontList = nullptr;     // first use / ExitInstance
   int32_t m_nRequirementFlags = 0;
   KxTArray<HWND> m_modelessDialogs;
   HWND m_hInPlaceEdit = nullptr;

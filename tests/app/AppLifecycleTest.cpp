@@ -16,6 +16,7 @@
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKAppPreferences.h"
+#include "PKWFontList.h"
 #include "PKWToolBarDlg.h"
 #include "PkModalDriver.h"
 
@@ -322,6 +323,29 @@ TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands)
   EXPECT_EQ(app->GetMainFrame().PreTranslateMessage(&key), 1);
   keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
   Pump();
+}
+
+TEST_F(AppLifecycle, InterfaceFontsLiveFromStartToExitAndTheFontListIsMadeOnce) {
+  const LONG styles[][4] = {{400, 0, 0, 0}, {400, 0, 0, 0}, {700, 0, 0, 0},
+                            {400, 1, 0, 0}, {400, 0, 1, 0}, {400, 0, 0, 1}};
+  for (int i = 0; i < PKTOOL::PKApp::kUIFontCount; ++i) {
+    SCOPED_TRACE(i);
+    KxFont* font = app->GetUIFont(i);
+    ASSERT_NE(font, nullptr);
+    LOGFONTA lf{};
+    ASSERT_TRUE(GetObjectA((HFONT)*font, sizeof lf, &lf));
+    EXPECT_EQ(pkAnsiToUtf8(lf.lfFaceName), "宋体");
+    EXPECT_EQ(lf.lfWeight, styles[i][0]);
+    EXPECT_EQ(lf.lfItalic, styles[i][1]);
+    EXPECT_EQ(lf.lfUnderline, styles[i][2]);
+    EXPECT_EQ(lf.lfStrikeOut, styles[i][3]);
+  }
+  PKWFontList& list = app->GetFontList();
+  EXPECT_GT(list.GetCount(), 0);
+  EXPECT_EQ(&app->GetFontList(), &list);
+  app->ExitInstance();
+  for (int i = 0; i < PKTOOL::PKApp::kUIFontCount; ++i) EXPECT_EQ(app->GetUIFont(i), nullptr);
+  DestroyWindow(frame);
 }
 
 }  // namespace
