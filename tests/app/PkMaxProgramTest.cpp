@@ -271,16 +271,26 @@ TEST_F(PkMaxProgram, FramePlacementIsWrittenAtExitAndRestoredAtTheNextStart) {
   Window main = WaitMainWindow();
   ASSERT_NE(main, 0u);
   const std::string w = std::to_string(main);
-  Xdotool("windowsize " + w + " 640 480");
-  Xdotool("windowmove " + w + " 30 40");
-  const RECT wanted{30, 40, 670, 520};
   auto at = [&](Window win, const RECT& r) {
     RECT g = Geometry(win);
     return g.left == r.left && g.top == r.top && g.right == r.right && g.bottom == r.bottom;
   };
-  ASSERT_TRUE(WaitFor([&] { return at(main, wanted); }, 5000));
-  // Give the program a moment to take the new place from the display.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The window is at the place and stays there: the program has taken it from
+  // the display (and sent nothing that moves it elsewhere).
+  auto settled = [&](const RECT& r) {
+    int seen = 0;
+    return WaitFor([&] {
+      seen = at(main, r) ? seen + 1 : 0;
+      return seen >= 5;
+    }, 10000);
+  };
+  // One change at a time: a second request while the program is still taking
+  // the first could be crossed by the program's echo of the first.
+  Xdotool("windowsize " + w + " 640 480");
+  ASSERT_TRUE(settled(RECT{0, 0, 640, 480}));
+  Xdotool("windowmove " + w + " 30 40");
+  const RECT wanted{30, 40, 670, 520};
+  ASSERT_TRUE(settled(wanted));
   FileExit(main);
   ASSERT_EQ(WaitExit(first, 10000), 0);
   EXPECT_TRUE(std::filesystem::exists(PreferenceFolder() + "/Quillpage.pff"));
