@@ -21,7 +21,7 @@ void PKDoMng::SetLimits(int maxCount, size_t maxBytes) {
   ApplyLimits();
 }
 
-void PKDoMng::AddItem(PKDoItem* item, PKPageView*) {
+void PKDoMng::AddItem(PKDoItem* item, PKPageViewBase*) {
   std::unique_ptr<PKDoItem> owned(item);
   if (!item) return;
   FinishPendingDraw(1);

@@ -13,7 +13,7 @@ namespace PKTOOL {
 
 class PKDoItem;
 class PKDrawTool;
-class PKPageView;
+class PKPageViewBase;
 struct PKEditContext;
 
 class PKDoMng {
@@ -30,7 +30,7 @@ public:
 
   // Takes the item over: finishes the pending draw, clears the redo list,
   // records the item and applies the limits.
-  void AddItem(PKDoItem* item, PKPageView* view);
+  void AddItem(PKDoItem* item, PKPageViewBase* view);
   // 1 when an item was undone (redone).
   int Undo(PKEditContext& context);
   int Redo(PKEditContext& context);

@@ -16,9 +16,9 @@
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKPrintControl.h"
 #include "PKRulerManipulator.h"
 #include "PKSelectArea.h"
@@ -93,10 +93,10 @@ void CollectBalloons(const PKLayerArray& array, int first, KxTArray<PKTextGroupL
 PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
   try {
     m_selectArea = std::make_unique<PKSelectArea>();
-    m_rulerManipulator = std::make_unique<PKRulerManipulator>(&m_pageInfo);
-    m_filterControl = std::make_unique<PKFilterControl>(&m_pageInfo);
-    m_printControl = std::make_unique<PKPrintControl>(&m_pageInfo);
-    m_textFrameControl = std::make_unique<PKTextFrameControl>(&m_pageInfo);
+    m_rulerManipulator = std::make_unique<PKRulerManipulator>(this);
+    m_filterControl = std::make_unique<PKFilterControl>(this);
+    m_printControl = std::make_unique<PKPrintControl>(this);
+    m_textFrameControl = std::make_unique<PKTextFrameControl>(this);
     m_layerBackup = std::make_unique<PKBitmapLayerBackup>();
     m_undoManager = std::make_unique<PKDoMng>();
     m_undoManager->SetNameById(kNewPageNameId);
@@ -186,28 +186,28 @@ int PKPageDocument::HasFrameLayer() const {
 
 // ---- Page windows ----
 
-PKPageWindow* PKPageDocument::FindPageWindow(const PKPageDocument* doc) {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+PKPageWindowBase* PKPageDocument::FindPageWindow(const PKPageDocument* doc) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == doc) return w;
   return nullptr;
 }
 
-PKPageEditView* PKPageDocument::FindPageEditView(const PKPageDocument* doc) {
-  PKPageWindow* w = FindPageWindow(doc);
+PKPageEditViewBase* PKPageDocument::FindPageEditView(const PKPageDocument* doc) {
+  PKPageWindowBase* w = FindPageWindow(doc);
   return w ? w->editView : nullptr;
 }
 
-PKPageEditView* PKPageDocument::FindNextPageEditView(const PKPageDocument* doc, const PKPageView* view) {
-  PKPageWindow* w = PKPageWindow::GetFirst();
-  while (w && w->editView != view) w = PKPageWindow::GetNext(w);
+PKPageEditViewBase* PKPageDocument::FindNextPageEditView(const PKPageDocument* doc, const PKPageViewBase* view) {
+  PKPageWindowBase* w = PKPageWindowBase::GetFirst();
+  while (w && w->editView != view) w = PKPageWindowBase::GetNext(w);
   if (!w) return nullptr;
-  for (w = PKPageWindow::GetNext(w); w; w = PKPageWindow::GetNext(w))
+  for (w = PKPageWindowBase::GetNext(w); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == doc) return w->editView;
   return nullptr;
 }
 
-PKPageWindow* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int activate) {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+PKPageWindowBase* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int activate) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w)) {
     if (w->document != doc || w->frameLayer) continue;
     if (activate) w->Activate(1);
     return w;
@@ -215,9 +215,9 @@ PKPageWindow* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int
   return nullptr;
 }
 
-PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate) {
+PKPageWindowBase* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate) {
   if (!frame || frame->GetTypeCode() != kLayerPanel) return nullptr;
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w)) {
     if (w->document != doc || w->frameLayer != frame) continue;
     if (activate) w->Activate(1);
     return w;
@@ -228,7 +228,7 @@ PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const P
 // ---- Active layer array ----
 
 PKLayerArray* PKPageDocument::GetActiveLayerArray() {
-  PKPageEditView* view = FindPageEditView(this);
+  PKPageEditViewBase* view = FindPageEditView(this);
   if (view && view->GetLayerArray()) return view->GetLayerArray();
   return &m_layers;
 }
@@ -247,7 +247,7 @@ PKLayer* PKPageDocument::GetCurrentLayer() const { return GetActiveLayerArray()-
 int PKPageDocument::GetActiveLayerCount() const { return GetActiveLayerArray()->GetCount(); }
 
 void PKPageDocument::SetCurrentLayer(PKLayer* layer) {
-  PKPageEditView* view = FindPageEditView(this);
+  PKPageEditViewBase* view = FindPageEditView(this);
   if (view && view->GetLayerArray()) {
     view->GetLayerArray()->SetCurrentLayerByPointer(layer, 0, 0);
     view->SyncLayerArray();
@@ -292,8 +292,8 @@ int RunHistory(PKPageDocument& doc, int redo) {
   int done = redo ? doc.GetUndoManager()->Redo(context) : doc.GetUndoManager()->Undo(context);
   if (!done) return 0;
 
-  PKPageEditView* first = PKPageDocument::FindPageEditView(&doc);
-  for (PKPageEditView* v = first; v; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
+  PKPageEditViewBase* first = PKPageDocument::FindPageEditView(&doc);
+  for (PKPageEditViewBase* v = first; v; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
     if (!context.updateViews) break;
     if (!context.changedRect.IsRectEmpty())
       v->InvalidatePageRect(context.changedRect);
@@ -345,7 +345,7 @@ KxRectD PKPageDocument::MapRectD(const KxPoint& p1, const KxPoint& p2, int unit)
 }
 
 KxRect PKPageDocument::GetFrameRect() const {
-  PKPageWindow* w = FindPageWindow(this);
+  PKPageWindowBase* w = FindPageWindow(this);
   if (w && w->frameLayer) {
     const PKLayer* frame = w->frameLayer;
     const PKPageInfo* info = frame->GetPageInfo() ? frame->GetPageInfo() : &m_pageInfo;
@@ -386,10 +386,10 @@ int PKPageDocument::GetControls(PKBitmapControl* out[4]) const {
   return n;
 }
 
-int PKPageDocument::ControlsDraw(PKBitmap* bitmap, PKPageView* view, void* data) {
+int PKPageDocument::ControlsDraw(PKBitmap*, PKPageViewBase* view, void*) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
-  for (int i = 0; i < n; ++i) controls[i]->DrawOverlay(bitmap, view, data);
+  for (int i = 0; i < n; ++i) controls[i]->DrawOverlayOnView(view);
   return 1;
 }
 
@@ -397,7 +397,7 @@ int PKPageDocument::ControlsPointerDown(const KxPoint& point, uint32_t flags) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i)
-    if (controls[i]->PointerDown(point.x, point.y, flags) == 1) return 1;
+    if (controls[i]->OnPointerDown(point, flags) == 1) return 1;
   return 0;
 }
 
@@ -405,9 +405,9 @@ int PKPageDocument::ControlsPointerDrag(const KxPoint& point, HWND window) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i) {
-    if (controls[i]->PointerDrag(point.x, point.y, window) != 1) continue;
+    if (controls[i]->OnPointerDrag(point, window) != 1) continue;
     int cursor = 0;
-    controls[i]->PointerHover(point.x, point.y, &cursor, window);
+    controls[i]->OnPointerHover(point, &cursor, window);
     if (cursor) pkGetPageServices()->SetCursorResource(cursor);
     return 1;
   }
@@ -419,7 +419,7 @@ int PKPageDocument::ControlsPointerUp(const KxPoint& point, uint32_t flags) {
   int n = GetControls(controls);
   int answer = 0;
   for (int i = 0; i < n; ++i) {
-    answer = controls[i]->PointerUp(point.x, point.y, flags);
+    answer = controls[i]->OnPointerUp(point, flags);
     if (answer == 1) return 1;
   }
   return answer;
@@ -429,7 +429,7 @@ int PKPageDocument::ControlsPointerHover(const KxPoint& point, int* cursor, uint
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i)
-    if (controls[i]->PointerHover(point.x, point.y, cursor, nullptr) == 1) return 1;
+    if (controls[i]->OnPointerHover(point, cursor, nullptr) == 1) return 1;
   return 0;
 }
 
@@ -439,7 +439,7 @@ int PKPageDocument::RulerKeyRotate(int key, int modifier, int code) {
   if ((code != 10 && code != 11) || !m_rulerManipulator) return 0;
   int answer = m_rulerManipulator->RotateStep(key, modifier, code, GetActivePageEditView());
   if (answer == 1)
-    if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+    if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
 }
 
@@ -447,11 +447,11 @@ int PKPageDocument::RulerKeyResize(int key, int modifier, int code) {
   if ((code != 12 && code != 13) || !m_rulerManipulator) return 0;
   int answer = m_rulerManipulator->ResizeStep(key, modifier, code, GetActivePageEditView());
   if (answer == 1)
-    if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+    if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
 }
 
-int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view) {
+int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view) {
   if (!view) return 0;
   bool rulerMode = view->rulerEdit == 1 && (view->IsRulerObjectSelection() || view->HasActiveSpecialRuler());
   if (rulerMode) {
@@ -465,7 +465,7 @@ int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view)
     }
     int answer = m_rulerManipulator ? m_rulerManipulator->MoveStep(direction, view) : 0;
     if (answer)
-      if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+      if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
     return answer;
   }
   if (m_selectArea && !m_selectArea->IsEmpty()) return m_selectArea->HandleKey(vk, flags);
@@ -475,7 +475,7 @@ int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view)
 // ---- Other services ----
 
 void PKPageDocument::PumpPaintMessages() {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == this) w->paintFlag = 0;
   // A window whose paint leaves its update region valid would post the
   // message again forever: the pass is bounded.
@@ -484,7 +484,7 @@ void PKPageDocument::PumpPaintMessages() {
   for (UINT kind : {static_cast<UINT>(WM_PAINT), static_cast<UINT>(WM_ERASEBKGND)})
     for (int n = 0; n < kMaxMessages && PeekMessageA(&msg, nullptr, kind, kind, PM_REMOVE); ++n)
       DispatchMessageA(&msg);
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == this) w->paintFlag = 1;
 }
 
@@ -504,7 +504,7 @@ void PKPageDocument::UpdateWindowTitles(PKLayer* frame) {
   title += "[";
   title += frame->GetName().GetStr();
   title += "]";
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == this && w->frameLayer == frame) w->SetTitle(title.c_str());
 }
 

@@ -6,7 +6,7 @@
 #include "PKBitmap.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKTombowGeometry.h"
 #include "PKTombowLayer.h"
 
@@ -24,27 +24,25 @@ double LayerResolution(const PKLayer& layer, const PKPageInfo& info) {
   return layer.GetResolution() > 0 ? layer.GetResolution() : info.GetBaseResolution();
 }
 
-KxPoint BitmapOrigin(PKPageView* view) {
-  KxRect viewRect;
-  view->GetViewRect(viewRect, 1);
+KxPoint BitmapOrigin(PKPageViewBase* view) {
+  const KxRect viewRect = view->GetViewRect(1);
   return KxPoint(viewRect.left, viewRect.top);
 }
 
 // Page pixels (base resolution, frame origin already subtracted) to bitmap pixels.
-KxPoint ToBitmap(PKPageView* view, int x, int y, KxPoint origin) {
-  KxPoint w;
-  view->PageToWindowPoint(w, x, y);
+KxPoint ToBitmap(PKPageViewBase* view, int x, int y, KxPoint origin) {
+  const KxPoint w = view->PageToWindowPoint(x, y);
   return KxPoint(w.x - origin.x, w.y - origin.y);
 }
 
 // An outline of page-pixel doubles through the exact transform, corners truncated.
-void DrawOutline(PKBitmap* bitmap, PKPageView* view, double l, double t, double r, double b, KxPoint origin) {
+void DrawOutline(PKBitmap* bitmap, PKPageViewBase* view, double l, double t, double r, double b, KxPoint origin) {
   double x[4], y[4];
   const double px[4] = {l, r, r, l}, py[4] = {t, t, b, b};
   for (int i = 0; i < 4; ++i) {
-    view->PageToWindowD(px[i], py[i], &x[i], &y[i]);
-    x[i] = std::trunc(x[i]) - origin.x;
-    y[i] = std::trunc(y[i]) - origin.y;
+    const KxPointD w = view->PageToWindowD(px[i], py[i]);
+    x[i] = std::trunc(w.x) - origin.x;
+    y[i] = std::trunc(w.y) - origin.y;
   }
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
@@ -54,14 +52,14 @@ void DrawOutline(PKBitmap* bitmap, PKPageView* view, double l, double t, double 
 
 }  // namespace
 
-void PKTombowLayer::DrawOverlayOnView(PKPageView* view) {
+void PKTombowLayer::DrawOverlayOnView(PKPageViewBase* view) {
   if (!view) return;
   PKBitmap* bitmap = view->GetDisplayBitmap();
   if (!bitmap) return;
   DrawOverlayOnView(bitmap, view, KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
 }
 
-void PKTombowLayer::DrawOverlayOnView(PKBitmap* bitmap, PKPageView* view, const KxRect& update) {
+void PKTombowLayer::DrawOverlayOnView(PKBitmap* bitmap, PKPageViewBase* view, const KxRect& update) {
   if (!bitmap || !view || !m_pageInfo) return;
   PKLockLayerSettings guard(this, 0, 0, 0);
   if (view->outputPreviewMode != 0) {
@@ -83,23 +81,21 @@ void PKTombowLayer::DrawOverlayOnView(PKBitmap* bitmap, PKPageView* view, const 
   if (IsVisible()) DrawMarksOnView(bitmap, view, update, 1, 1);
 }
 
-void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageView* view) {
+void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageViewBase* view) {
   const PKPageInfo& info = *m_pageInfo;
   const double res = LayerResolution(*this, info);
   const double zoom = view->GetZoomScale();
   const double edge = zoom > 0 ? -1.0 / zoom : -1.0;
-  KxPoint originHigh;
-  view->GetFrameOriginPx(originHigh);
+  const KxPoint originHigh = view->GetFrameOriginPx(0);
   const double toBase = info.GetHighResolution() > 0 ? info.GetBaseResolution() / info.GetHighResolution() : 1.0;
   const double ox = originHigh.x * toBase, oy = originHigh.y * toBase;
   const double W = info.GetPageWidth().GetAsPixel(res), H = info.GetPageHeight().GetAsPixel(res);
   const KxPoint origin = BitmapOrigin(view);
   DrawOutline(bitmap, view, edge - ox, edge - oy, W - ox, H - oy, origin);
   if (info.IsSpread()) {
-    double x1, y1, x2, y2;
-    view->PageToWindowD(W / 2 - ox, edge - oy, &x1, &y1);
-    view->PageToWindowD(W / 2 - ox, H - oy, &x2, &y2);
-    bitmap->DrawLine(int(x1) - origin.x, int(y1) - origin.y, int(x2) - origin.x, int(y2) - origin.y, 1, kOutlineColor,
+    const KxPointD a = view->PageToWindowD(W / 2 - ox, edge - oy);
+    const KxPointD b = view->PageToWindowD(W / 2 - ox, H - oy);
+    bitmap->DrawLine(int(a.x) - origin.x, int(a.y) - origin.y, int(b.x) - origin.x, int(b.y) - origin.y, 1, kOutlineColor,
                      kBlend);
   }
   PKLayer* frame = view->GetOpenedFrame();
@@ -113,11 +109,10 @@ void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageView* view) {
   }
 }
 
-void PKTombowLayer::DrawMarkLineOnView(PKBitmap* bitmap, PKPageView* view, uint32_t color, double x1, double y1,
+void PKTombowLayer::DrawMarkLineOnView(PKBitmap* bitmap, PKPageViewBase* view, uint32_t color, double x1, double y1,
                                        double x2, double y2, int xShift) {
   const double res = LayerResolution(*this, *m_pageInfo);
-  KxPoint frameOrigin;
-  view->GetFrameOrigin(frameOrigin, m_pageInfo->GetBaseResolution());
+  const KxPoint frameOrigin = view->GetFrameOrigin(m_pageInfo->GetBaseResolution(), 0);
   const KxPoint origin = BitmapOrigin(view);
   const KxPoint a = ToBitmap(view, Px(x1, res) + xShift - frameOrigin.x, Px(y1, res) - frameOrigin.y, origin);
   const KxPoint b = ToBitmap(view, Px(x2, res) + xShift - frameOrigin.x, Px(y2, res) - frameOrigin.y, origin);
@@ -126,7 +121,7 @@ void PKTombowLayer::DrawMarkLineOnView(PKBitmap* bitmap, PKPageView* view, uint3
 
 // The view always shows both pages of a spread. In a merged spread the corners
 // at the spine overlap their neighbours, so they are drawn at half strength.
-void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageView* view, const KxRect& update, int cropMarks,
+void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageViewBase* view, const KxRect& update, int cropMarks,
                                     int basicFrame) {
   const PKPageInfo& info = *m_pageInfo;
   const PKTombowGeometry geo(info);
@@ -137,8 +132,7 @@ void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageView* view, const Kx
   const int pages = geo.spread ? 2 : 1;
   const int shiftPx = Px(geo.pageShift, res);
   const bool rotated = view->GetRotationAngle() != 0;
-  KxPoint frameOrigin;
-  view->GetFrameOrigin(frameOrigin, info.GetBaseResolution());
+  const KxPoint frameOrigin = view->GetFrameOrigin(info.GetBaseResolution(), 0);
   const KxPoint origin = BitmapOrigin(view);
   if (cropMarks) {
     for (int page = 0; page < pages; ++page) {
@@ -161,8 +155,7 @@ void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageView* view, const Kx
               b = std::max(b, y + 1);
             }
           }
-          KxRect window;
-          view->PageToWindowRect(window, KxRect(l, t, r, b));
+          KxRect window = view->PageToWindowRect(KxRect(l, t, r, b));
           window.left -= origin.x;
           window.right -= origin.x;
           window.top -= origin.y;

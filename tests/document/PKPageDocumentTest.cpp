@@ -178,8 +178,8 @@ struct FakeFrame : PKLayer {
   KxRect content;
   FakeFrame() { SetTypeCode(kLayerPanel); }
   KxRect GetContentRect() const override { return content; }
-  void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
 };
 
 TEST_F(PageTest, WindowLookupsFollowZOrderAndOpenedFrames) {
@@ -214,7 +214,7 @@ TEST_F(PageTest, WindowLookupsFollowZOrderAndOpenedFrames) {
   whole.window->iconic = 1;
   EXPECT_EQ(PKPageDocument::FindWholePageWindow(doc.get(), 1), whole.window.get());
   EXPECT_EQ(whole.window->iconic, 0);
-  EXPECT_EQ(PKPageWindow::GetFirst(), whole.window.get());
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), whole.window.get());
 
   frame.SetPageInfo(nullptr);
   doc->UpdateWindowTitles(&frame);
@@ -250,12 +250,12 @@ struct FakeControl {
 template <typename Base>
 struct Recording : Base {
   FakeControl f;
-  Recording(PKPageInfo* info, FakeControl c) : Base(info), f(std::move(c)) {}
-  void DrawOverlay(PKBitmap*, PKPageView*, void*) override { f.log->push_back(f.name + ":draw"); }
-  int PointerDown(int, int, uint32_t) override { f.log->push_back(f.name + ":down"); return f.down; }
-  int PointerDrag(int, int, HWND) override { f.log->push_back(f.name + ":drag"); return f.drag; }
-  int PointerUp(int, int, uint32_t) override { f.log->push_back(f.name + ":up"); return f.up; }
-  int PointerHover(int, int, int* cursor, HWND) override {
+  Recording(PKPageDocument* owner, FakeControl c) : Base(owner), f(std::move(c)) {}
+  void DrawOverlayOnView(PKPageViewBase*) override { f.log->push_back(f.name + ":draw"); }
+  int OnPointerDown(const KxPoint&, uint32_t) override { f.log->push_back(f.name + ":down"); return f.down; }
+  int OnPointerDrag(const KxPoint&, HWND) override { f.log->push_back(f.name + ":drag"); return f.drag; }
+  int OnPointerUp(const KxPoint&, uint32_t) override { f.log->push_back(f.name + ":up"); return f.up; }
+  int OnPointerHover(const KxPoint&, int* cursor, HWND) override {
     f.log->push_back(f.name + ":hover");
     if (cursor) *cursor = f.hoverCursor;
     return f.hover;
@@ -266,22 +266,22 @@ struct FakeRuler : Recording<PKRulerManipulator> {
   using Recording::Recording;
   int answer = 1;
   std::vector<int> moves;
-  int RotateStep(int, int, int code, PKPageEditView*) override { moves.push_back(code); return answer; }
-  int ResizeStep(int, int, int code, PKPageEditView*) override { moves.push_back(code); return answer; }
-  int MoveStep(int direction, PKPageEditView*) override { moves.push_back(direction); return answer; }
+  int RotateStep(int, int, int code, PKPageEditViewBase*) override { moves.push_back(code); return answer; }
+  int ResizeStep(int, int, int code, PKPageEditViewBase*) override { moves.push_back(code); return answer; }
+  int MoveStep(int direction, PKPageEditViewBase*) override { moves.push_back(direction); return answer; }
 };
 
 class ControlsTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    auto printControl = std::make_unique<Recording<PKPrintControl>>(doc->GetPageInfo(), FakeControl{&log, "print"});
-    auto rulerControl = std::make_unique<FakeRuler>(doc->GetPageInfo(), FakeControl{&log, "ruler"});
+    auto printControl = std::make_unique<Recording<PKPrintControl>>(doc.get(), FakeControl{&log, "print"});
+    auto rulerControl = std::make_unique<FakeRuler>(doc.get(), FakeControl{&log, "ruler"});
     print = printControl.get();
     ruler = rulerControl.get();
-    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(doc->GetPageInfo(), FakeControl{&log, "filter"}),
+    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(doc.get(), FakeControl{&log, "filter"}),
                      std::move(printControl),
-                     std::make_unique<Recording<PKTextFrameControl>>(doc->GetPageInfo(), FakeControl{&log, "text"}),
+                     std::make_unique<Recording<PKTextFrameControl>>(doc.get(), FakeControl{&log, "text"}),
                      std::move(rulerControl));
   }
   Recording<PKPrintControl>& Print() { return *print; }
@@ -333,7 +333,7 @@ TEST_F(ControlsTest, RulerKeysActOnlyOnTheirCodesAndMarkTheWindow) {
   EXPECT_EQ(w.window->changedByKey, 1);
 }
 
-struct RulerView : PKPageEditView {
+struct RulerView : PKPageEditViewBase {
   int rulerObjects = 1;
   int IsRulerObjectSelection() const override { return rulerObjects; }
 };
@@ -341,7 +341,7 @@ struct RulerView : PKPageEditView {
 TEST_F(ControlsTest, ArrowKeysGoToTheRulerInRulerModeElseToTheSelection) {
   EXPECT_EQ(doc->HandleArrowKey(VK_LEFT, 0, nullptr), 0);
   RulerView view;
-  PKPageWindow window(doc.get(), &view);
+  PKPageWindowBase window(doc.get(), &view);
   view.rulerEdit = 1;
   EXPECT_EQ(doc->HandleArrowKey('A', 0, &view), 0);
   EXPECT_EQ(doc->HandleArrowKey(VK_LEFT, 0, &view), 1);
@@ -368,12 +368,12 @@ TEST_F(PageTest, BackupTakesOnlyLayersThatKeepAnImage) {
 }
 
 TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
-  struct CountingView : PKPageEditView {
+  struct CountingView : PKPageEditViewBase {
     int invalidated = 0, updated = 0;
     void InvalidatePageRect(const KxRect&) override { ++invalidated; }
     void Update(int, int) override { ++updated; }
   } view;
-  PKPageWindow window(doc.get(), &view);
+  PKPageWindowBase window(doc.get(), &view);
   view.SyncLayerArray();
   SizeSelection();
   Select(KxRect(0, 0, 10, 10));
@@ -485,7 +485,7 @@ namespace {
 
 // Paints seen while the page pumps, with the page window's paint flag at that moment.
 std::vector<int>* g_paintFlags = nullptr;
-PKPageWindow* g_pumpedWindow = nullptr;
+PKPageWindowBase* g_pumpedWindow = nullptr;
 
 LRESULT FlagPainter(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_PAINT) {
