@@ -89,10 +89,11 @@ void PKWApp::ExitInstance() {
   if (m_mainFrm.GetHandle()) KillTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer);
   m_mainFrm.m_bTimerRunning = 0;
   m_idleHandlers.RemoveAll();
-  PKApp::Terminate();
-  // The accelerator table was built from the shortcut table, which is gone.
+  // The window side's key routing goes first: it refers to the shortcut table
+  // and the key router that Terminate deletes.
   delete m_pWKeyRouter;
   m_pWKeyRouter = nullptr;
+  PKApp::Terminate();
   delete m_pFontList;
   m_pFontList = nullptr;
 }
