@@ -5,10 +5,20 @@
 
 #include "KxAlert.h"
 #include "KxMenu.h"
+#include "PKAccelerator.h"
 #include "PKActionPalette.h"
+#include "PKAppColorSet.h"
+#include "PKAppPaletteHost.h"
+#include "PKAppPreferences.h"
 #include "PKCaughtException.h"
+#include "PKClipboard.h"
 #include "PKCommandAdministration.h"
 #include "PKCmdUI.h"
+#include "PKKeyRouter.h"
+#include "PKKeyRoutingHost.h"
+#include "PKPaletteSet.h"
+#include "PKRulerClipboard.h"
+#include "PKShortcutFile.h"
 #include "qzw/qzLastError.h"
 #include "win32/resources.h"
 #include "win32/user.h"
@@ -59,19 +69,49 @@ void SetAll(PKCmdUI* ui, std::initializer_list<unsigned> ids, int enable) {
 }  // namespace
 
 PKApp::PKApp() {
-  const POINT unset{INT_MAX, INT_MAX};
-  for (int i = 0; i < kPropertyPalettePositions; ++i) m_propertyPalettePositions.Add(unset);
+  m_pPreferences = new PKAppPreferences;
+  m_pColorSet = new PKAppColorSet;
+  m_pPaletteHost = new PKAppPaletteHost(*this);
+  m_pPaletteSet = new PKPaletteSet(*m_pPaletteHost);
 }
 
 PKApp::~PKApp() {
+  // Terminate normally ran; a start-up that failed half way may have left these.
+  delete m_pKeyRouter;
+  delete m_pAccelerator;
+  delete m_pPaletteSet;
+  delete m_pPaletteHost;
+  delete m_pBaseKeyHost;
+  DestroyUIFonts();
+  // This run's temporary folder goes only after a complete start-up.
+  if (m_bInitialized) m_folders.DeleteTempFolder();
+  delete m_pColorSet;
+  delete m_pPreferences;
+  ClearRecentFiles();
+}
+
+void PKApp::ClearRecentFiles() {
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) delete m_recentFiles[i];
   m_recentFiles.RemoveAll();
 }
 
+void PKApp::CheckStartPreferences(bool shiftHeld, PKStartResetPrompt* prompt) {
+  m_generalPrefs.CheckStartPreferences(m_settings, shiftHeld, prompt);
+}
+
 void PKApp::Initialize() {
-  // The tablet: Wintab by default (the factory value of the tablet keys where the
-  // ink components are not supported, as on this platform).
-  m_digiManager.Open(1, 0);
+  // Shift held at start would offer the reset of chosen settings; the dialog
+  // that asks which is not part of the program yet, so no reset is offered.
+  CheckStartPreferences(false, nullptr);
+  ReadPreferences();
+  m_pAccelerator = new PKAccelerator;
+  m_pKeyRouter = new PKKeyRouter(*m_pAccelerator, *GetKeyRoutingHost());
+  LoadShortcuts();
+  CreateUIFonts();
+  CreateDataFolders();
+  // The tablet interface the user chose; its result is not needed.
+  m_digiManager.Open(m_pPreferences->TabletUseWintab, m_pPreferences->TabletUseTabletPC);
+  CreatePalettes();
   KxProgressBar::SetCreateProc(m_pfnProgressCreate);
   KxProgressBar::SetStepProc(m_pfnProgressStep);
   KxProgressBar::SetDestroyProc(m_pfnProgressDestroy);
@@ -85,12 +125,113 @@ void PKApp::Initialize() {
 }
 
 void PKApp::Terminate() {
+  if (m_bInitialized) {
+    WritePreferences();
+    SaveShortcuts();
+  }
   m_commands.reset();
   m_digiManager.Close();
+  DestroyPalettes();
+  delete m_pKeyRouter;
+  m_pKeyRouter = nullptr;
+  delete m_pAccelerator;
+  m_pAccelerator = nullptr;
+  DestroyUIFonts();
+  PKClipboard::Instance().Clear();
+  PKRulerClipboard::Instance().Clear();
   KxProgressBar::SetCreateProc(nullptr);
   KxProgressBar::SetStepProc(nullptr);
   KxProgressBar::SetDestroyProc(nullptr);
 }
+
+void PKApp::CreateUIFonts() {
+  static const int kStyles[kUIFontCount] = {0, 0, 1, 2, 4, 8};
+  char face[64];
+  LoadText(1, face, sizeof face);
+  try {
+    for (int i = 0; i < kUIFontCount; ++i) {
+      if (m_pUIFonts[i]) continue;
+      auto* font = new KxFont;
+      m_pUIFonts[i] = font;
+      font->Create(nullptr, face, 0, 9, kStyles[i]);
+    }
+  } catch (...) {
+    DestroyUIFonts();
+    throw;
+  }
+}
+
+void PKApp::DestroyUIFonts() {
+  for (KxFont*& font : m_pUIFonts) {
+    delete font;
+    font = nullptr;
+  }
+}
+
+void PKApp::ReadPreferences() {
+  m_readResult = m_generalPrefs.ReadPreferences(m_settings, *m_pPreferences, GetMainFrameSettings());
+  // The recent files the file named, newest first, as many as the list keeps.
+  ClearRecentFiles();
+  for (const KxFilePath& path : m_settings.RecentFiles) {
+    if (m_recentFiles.GetCount() >= kMaxRecentFiles) break;
+    m_recentFiles.Add(new KxFilePath(path));
+  }
+}
+
+void PKApp::WritePreferences() {
+  m_settings.RecentFiles.clear();
+  for (int i = 0; i < m_recentFiles.GetCount(); ++i) m_settings.RecentFiles.push_back(*m_recentFiles[i]);
+  m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings());
+}
+
+void PKApp::SetDefaultPreferences() {
+  m_generalPrefs.SetDefaultPreferences(m_settings);
+  if (PKMainFrameSettings* frame = GetMainFrameSettings()) PKAppGeneralPreferences::SetDefaultFrameSettings(*frame);
+  ClearRecentFiles();
+}
+
+int PKApp::LoadShortcuts() {
+  if (!m_pAccelerator) return 0;
+  KxFilePath folder;
+  m_folders.GetUserDataFolder(folder);
+  return PKShortcutFile::LoadShortcuts(*m_pAccelerator, folder, GetMainWindow());
+}
+
+int PKApp::SaveShortcuts() {
+  KxFilePath folder;
+  m_folders.GetUserDataFolder(folder);
+  return PKShortcutFile::SaveShortcuts(m_pAccelerator, folder);
+}
+
+PKKeyRoutingHost* PKApp::GetKeyRoutingHost() {
+  if (!m_pBaseKeyHost) m_pBaseKeyHost = new PKKeyRoutingHost;
+  return m_pBaseKeyHost;
+}
+
+int PKApp::OnKey(HWND window, uint32_t key, int down) { return m_pKeyRouter ? m_pKeyRouter->OnKey(window, key, down) : 1; }
+
+int PKApp::OnModifierKey(HWND window, uint32_t key, int down) {
+  return m_pKeyRouter ? m_pKeyRouter->OnModifierKey(window, key, down) : 1;
+}
+
+int PKApp::FindShortcut(uint32_t key) { return m_pKeyRouter ? m_pKeyRouter->FindShortcut(key) : 1; }
+
+void PKApp::CreatePalettes() { m_pPaletteSet->CreatePalettes(); }
+void PKApp::DestroyPalettes() { m_pPaletteSet->DestroyPalettes(); }
+int PKApp::GetPaletteCount() const { return m_pPaletteSet->GetPaletteCount(); }
+PKPaletteWindow* PKApp::GetPalette(int index) const { return m_pPaletteSet->GetPalette(index); }
+void PKApp::TogglePalette(PKPaletteWindow* palette) { m_pPaletteSet->TogglePalette(palette); }
+void PKApp::ToggleAllPalettes() { m_pPaletteSet->ToggleAllPalettes(); }
+int PKApp::IsAnyPaletteVisible() const { return m_pPaletteSet->IsAnyPaletteVisible(); }
+void PKApp::ArrangePalettes() { m_pPaletteSet->ArrangePalettes(); }
+
+void PKApp::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
+  m_pPreferences->CopyLayerKindSettings(out, uiKind);
+}
+
+bool PKApp::IsInTemporaryFolder(const KxFilePath& path) const { return m_folders.IsInTempFolder(path) != 0; }
+
+uint32_t PKApp::GetCurrentArgb() const { return m_pColorSet->GetCurrentArgb(); }
 
 void PKApp::RebuildMenus(int) {
   if (!m_menuBar.IsValid()) return;
@@ -128,11 +269,19 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
       case kMenuGroupWindow: {
         SetAll(ui, {39000, 39001, 39002, 39003, 39004, 39005}, 0);
         SetAll(ui, {39006, 39007, 39008, 39009}, 1);
-        // No palette is built yet, so none is visible and their items are off.
+        // "Show all palettes" or "Hide all palettes", by what is visible now.
         char text[256];
-        LoadText(10003, text, sizeof text);
+        LoadText(m_pPaletteSet->IsAnyPaletteVisible() ? 10004 : 10003, text, sizeof text);
         if (*text) ui->SetText(39006, 1, text);
-        SetAll(ui, {39010, 39011, 39018, 39012, 39013, 39015, 39020, 39017, 32816, 39019, 39014}, 0);
+        for (int32_t id : {PKPaletteSet::kCmdToolPalette, PKPaletteSet::kCmdToolOptionPalette,
+                           PKPaletteSet::kCmdCustomToolPalette}) {
+          int enabled = 0, checked = 0;
+          m_pPaletteSet->UpdateToolPaletteCommands(id, enabled, checked);
+          ui->Enable((unsigned)id, 1, enabled);
+          ui->Check((unsigned)id, 1, checked);
+        }
+        // The other palettes are not part of the program yet: their items are off.
+        SetAll(ui, {39012, 39013, 39015, 39020, 39017, 32816, 39019, 39014}, 0);
         SetAll(ui, {39050, 39051, 39052}, 0);
         break;
       }
@@ -171,6 +320,17 @@ int PKApp::OnCommand(int id) {
     switch (id) {
       case 30015:
         CloseAll();
+        return 1;
+      case PKPaletteSet::kCmdToggleAll:
+        ToggleAllPalettes();
+        return 1;
+      case PKPaletteSet::kCmdArrange:
+        ArrangePalettes();
+        return 1;
+      case PKPaletteSet::kCmdToolPalette:
+      case PKPaletteSet::kCmdToolOptionPalette:
+      case PKPaletteSet::kCmdCustomToolPalette:
+        m_pPaletteSet->ToggleToolPaletteCommand(id);
         return 1;
       case 31000:
       case 31001:  // undo and redo act on a page window on top; there is none
@@ -264,8 +424,8 @@ void PKApp::BuildRecentFileMenu(HMENU fileMenu) {
 }
 
 POINT PKApp::GetPropertyPalettePosition(int index) const {
-  if (index < 0 || index >= m_propertyPalettePositions.GetCount()) return POINT{INT_MAX, INT_MAX};
-  return m_propertyPalettePositions[index];
+  if (index < 0 || index >= (int)m_settings.PropertyPositions.size()) return POINT{INT_MAX, INT_MAX};
+  return m_settings.PropertyPositions[(size_t)index];
 }
 
 }  // namespace PKTOOL

@@ -2,24 +2,43 @@
 // menu bar, the recent files, the modal state and the command dispatch of the
 // whole program. Exactly one exists, as the base of the window-side object
 // (PKWApp), which the program entry creates. It is also what the libraries
-// below the application core see of it (PKAppHost). User-interface thread only.
+// below the application core see of it (PKAppHost). It owns the program's
+// components (folders, preference files and records, colour set, shortcut
+// table, command-name map, key routing, palette set) and forwards its folder,
+// preference, shortcut and palette operations to them. User-interface thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "KxFilePath.h"
+#include "KxFont.h"
 #include "KxMenuBar.h"
 #include "KxProgressBar.h"
 #include "KxTArray.h"
+#include "PKAppFolders.h"
+#include "PKAppGeneralPreferences.h"
+#include "PKAppGeneralSettings.h"
 #include "PKAppHost.h"
+#include "PKAppPreferenceFiles.h"
 #include "PKDigiManager.h"
+#include "PKMapResource.h"
 #include "win32/base.h"
+
+class KxPreferenceFile;
 
 namespace PKTOOL {
 
+class PKAccelerator;
+class PKAppColorSet;
+class PKAppPaletteHost;
+class PKAppPreferences;
 class PKCmdUI;
 class PKCommandAdministration;
+class PKKeyRouter;
+class PKKeyRoutingHost;
+class PKPaletteSet;
+class PKPaletteWindow;
 
 // Menu groups, by menu-bar position of their menu.
 enum PKMenuGroup : int {
@@ -52,6 +71,15 @@ public:
   // stopped half way and saves only after a complete one.
   virtual void Initialize();
   virtual void Terminate();
+  // Keys: 0 when consumed (the key routing's answer), else the key goes on.
+  virtual int OnKey(HWND window, uint32_t key, int down);
+  virtual int OnModifierKey(HWND window, uint32_t key, int down);
+  virtual int FindShortcut(uint32_t key);
+  // The main preference file: the general keys, the setting groups, the default
+  // page and the preference record (the window side's frame keys with them).
+  virtual void ReadPreferences();
+  virtual void WritePreferences();
+  virtual void SetDefaultPreferences();
   // Closes every document window and ends the program; 1 when everything closed.
   virtual int CloseAll() = 0;
   virtual void UpdateCommandUI(PKCmdUI* ui, int group);
@@ -71,6 +99,80 @@ public:
   // Fills the recent-files sub-menu (position 26) of the File menu.
   void BuildRecentFileMenu(HMENU fileMenu);
 
+  // ---- Folders (PKAppFolders) ----
+  void GetAppDataFolder(KxFilePath* out) const { m_folders.GetAppDataFolder(*out); }
+  void GetPreferenceFolder(KxFilePath* out, int kind) const { m_folders.GetPreferenceFolder(*out, kind); }
+  // False when no private temporary folder could be made.
+  bool GetTempFolder(KxFilePath* out) { return m_folders.GetTempFolder(*out); }
+  void GetInstallFolder(KxFilePath* out) const { m_folders.GetInstallFolder(*out); }
+  void GetPlugInFolder(KxFilePath* out) const { m_folders.GetPlugInFolder(*out); }
+  void GetUserDataFolder(KxFilePath* out) const { m_folders.GetUserDataFolder(*out); }
+  void GetDataFolderPath(KxFilePath* out, int kind) const { m_folders.GetDataFolderPath(*out, kind); }
+  int IsInDataFolder(const KxFilePath& path, int kind) const { return m_folders.IsInDataFolder(path, kind); }
+  int IsInTempFolder(const KxFilePath& path) const { return m_folders.IsInTempFolder(path); }
+  int CreateTempDocumentFolder(KxFilePath* out) { return m_folders.CreateTempDocumentFolder(*out); }
+  void CreateDataFolders() { m_folders.CreateDataFolders(); }
+  PKAppFolders& GetFolders() { return m_folders; }
+
+  // ---- Preference files (PKAppPreferenceFiles, PKAppGeneralPreferences) ----
+  int OpenAppPreferenceFile(KxPreferenceFile& file, int mode) { return m_prefFiles.OpenAppPreferenceFile(file, mode); }
+  int OpenDocumentPreferenceFile(KxPreferenceFile& file, int kind, int mode) {
+    return m_prefFiles.OpenDocumentPreferenceFile(file, kind, mode);
+  }
+  int OpenPalettePreferenceFile(KxPreferenceFile& file, uint32_t kind, int mode) {
+    return m_prefFiles.OpenPalettePreferenceFile(file, kind, mode);
+  }
+  void DeletePreferenceFiles() { m_prefFiles.DeletePreferenceFiles(); }
+  void DeleteDataFolders() { m_prefFiles.DeleteDataFolders(m_settings.InitStartTypeCheck); }
+  // First run, Shift-held reset and the preference folders; the prompt asks the
+  // reset questions (none: no reset is offered).
+  void CheckStartPreferences(bool shiftHeld, PKStartResetPrompt* prompt);
+  void SetFolderPath(const KxFilePath& path, int index) { PKAppGeneralPreferences::SetFolderPath(m_settings, path, index); }
+  void GetFolderPath(KxFilePath* out, int index) { PKAppGeneralPreferences::GetFolderPath(m_settings, *out, index); }
+  int GetFilterIndex(int kind) const { return PKAppGeneralPreferences::GetFilterIndex(m_settings, kind); }
+  void SetFilterIndex(int index, int kind) { PKAppGeneralPreferences::SetFilterIndex(m_settings, index, kind); }
+  PKAppGeneralSettings& GetSettings() { return m_settings; }
+  PKAppPreferences& GetPreferences() { return *m_pPreferences; }
+  // How the last read of the main preference file went.
+  PKAppGeneralPreferences::ReadResult GetPreferenceReadResult() const { return m_readResult; }
+
+  // ---- Shortcuts (PKShortcutFile) ----
+  // Reads the shortcut file into the table (a damaged file: alert, kept aside).
+  int LoadShortcuts();
+  // Writes the table in one step; 1 when written or when there is no table.
+  int SaveShortcuts();
+  PKAccelerator* GetAccelerator() const { return m_pAccelerator; }
+  const PKMapResource& GetMapResource() const { return m_mapResource; }
+  PKKeyRouter* GetKeyRouter() const { return m_pKeyRouter; }
+
+  // ---- Colour set, palettes ----
+  PKAppColorSet& GetColorSet() { return *m_pColorSet; }
+  PKPaletteSet& GetPaletteSet() { return *m_pPaletteSet; }
+  void CreatePalettes();
+  void DestroyPalettes();
+  int GetPaletteCount() const;
+  PKPaletteWindow* GetPalette(int index) const;
+  void TogglePalette(PKPaletteWindow* palette);
+  void ToggleAllPalettes();
+  int IsAnyPaletteVisible() const;
+  void ArrangePalettes();
+
+  // PKAppHost
+  void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override;
+  bool IsInTemporaryFolder(const KxFilePath& path) const override;
+  uint32_t GetCurrentArgb() const override;
+
+  // ---- Interface fonts ----
+  enum { kUIFontPlain = 0, kUIFontPlain2 = 1, kUIFontBold = 2, kUIFontItalic = 3, kUIFontUnderline = 4,
+         kUIFontStrikeOut = 5, kUIFontCount = 6 };
+  // Six fonts of 9 points of the default face (string 1) on the screen: plain,
+  // plain, bold, italic, underline, strike-out. A failure deletes the ones made
+  // so far and passes on.
+  void CreateUIFonts();
+  void DestroyUIFonts();
+  // Null before CreateUIFonts and after DestroyUIFonts.
+  KxFont* GetUIFont(int index) const { return index >= 0 && index < kUIFontCount ? m_pUIFonts[index] : nullptr; }
+
   int IsInitialized() const { return m_bInitialized; }
   int IsEnabled() const override { return m_bEnabled; }
   KxMenuBar& GetMenuBar() { return m_menuBar; }
@@ -80,6 +182,12 @@ public:
   POINT GetPropertyPalettePosition(int index) const;
 
 protected:
+  // The main frame's keys, read and written with the main preference file; the
+  // window side has them (null: none).
+  virtual PKMainFrameSettings* GetMainFrameSettings() { return nullptr; }
+  // What key routing asks of the rest of the program (the window side answers).
+  virtual PKKeyRoutingHost* GetKeyRoutingHost();
+
   // The progress-window procedures the window side fills before Initialize.
   KxProgressBar::CreateProc m_pfnProgressCreate = nullptr;
   KxProgressBar::StepProc m_pfnProgressStep = nullptr;
@@ -87,12 +195,26 @@ protected:
 
 private:
   int OpenRecentFile(int index);
+  void ClearRecentFiles();
 
+  PKAppFolders m_folders;
+  PKAppPreferenceFiles m_prefFiles{m_folders};
+  PKAppGeneralPreferences m_generalPrefs{m_folders, m_prefFiles};
+  PKAppGeneralSettings m_settings;
+  PKAppGeneralPreferences::ReadResult m_readResult = PKAppGeneralPreferences::kDefaults;
+  PKMapResource m_mapResource;
   PKDigiManager m_digiManager;
   std::unique_ptr<PKCommandAdministration> m_commands;
   KxMenuBar m_menuBar;
   KxTArray<KxFilePath*> m_recentFiles;
-  KxTArray<POINT> m_propertyPalettePositions;
+  PKAppPreferences* m_pPreferences = nullptr;  // constructor / destructor
+  PKAppColorSet* m_pColorSet = nullptr;        // constructor / destructor
+  PKAppPaletteHost* m_pPaletteHost = nullptr;  // constructor / destructor
+  PKPaletteSet* m_pPaletteSet = nullptr;       // constructor / destructor; palettes made in Initialize
+  PKAccelerator* m_pAccelerator = nullptr;     // Initialize / Terminate
+  PKKeyRouter* m_pKeyRouter = nullptr;         // with the shortcut table
+  PKKeyRoutingHost* m_pBaseKeyHost = nullptr;  // the base answers when the window side gives none
+  KxFont* m_pUIFonts[kUIFontCount] = {};        // Initialize / Terminate
   int32_t m_bInitialized = 0;
   int32_t m_bEnabled = 1;
 };

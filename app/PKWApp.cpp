@@ -11,6 +11,7 @@
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
 #include "PKCmdUI.h"
+#include "PKWFontList.h"
 #include "kxThrowError.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
@@ -28,16 +29,18 @@ std::vector<std::string>* Arguments() {
 }
 
 // Progress procedures: the progress bar lives in the main frame's status bar.
-int ProgressCreateProc(int, const char* text) {
+int ProgressCreateProc(int count, const char* text) {
   PKWApp* app = pkGetApp();
   if (!app || !app->GetMainFrame().GetStatusBar()) return 0;
-  app->GetMainFrame().SetStatusText(text);
-  return 1;
+  return app->GetMainFrame().GetProgressStatusBar().BeginProgress(count, text);
 }
-void ProgressStepProc() {}
+void ProgressStepProc() {
+  PKWApp* app = pkGetApp();
+  if (app && app->GetMainFrame().GetStatusBar()) app->GetMainFrame().GetProgressStatusBar().StepProgress();
+}
 void ProgressDestroyProc() {
   PKWApp* app = pkGetApp();
-  if (app && app->GetMainFrame().GetStatusBar()) app->GetMainFrame().SetStatusText(PKWMainFrm::kTitle);
+  if (app && app->GetMainFrame().GetStatusBar()) app->GetMainFrame().GetProgressStatusBar().EndProgress();
 }
 
 }  // namespace
@@ -58,6 +61,8 @@ const char* pkGetArgument(int index) {
 PKWApp::PKWApp() : m_mainFrm(this) {}
 
 PKWApp::~PKWApp() {
+  delete m_pWKeyRouter;
+  delete m_pFontList;
   if (m_mainFrm.GetHandle() && IsWindow(m_mainFrm.GetHandle())) DestroyWindow(m_mainFrm.GetHandle());
 }
 
@@ -74,9 +79,8 @@ void PKWApp::InitInstance() {
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT))
     kxThrowError((int)GetLastError());
   PKApp::Initialize();
-  // No stored placement yet: the frame opens at its default place and size.
-  ::ShowWindow(m_mainFrm.GetHandle(), SW_SHOWNORMAL);
-  m_mainFrm.ShowBar(PKWMainFrm::kStatusBarId, m_bStatusBarVisible);
+  if (!m_pWKeyRouter && GetKeyRouter()) m_pWKeyRouter = new PKWKeyRouter(*GetKeyRouter());
+  ApplyFramePlacement();
   m_mainFrm.m_bTimerRunning = 1;
   SetTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer, 500, nullptr);
 }
@@ -85,8 +89,69 @@ void PKWApp::ExitInstance() {
   if (m_mainFrm.GetHandle()) KillTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer);
   m_mainFrm.m_bTimerRunning = 0;
   m_idleHandlers.RemoveAll();
+  // The window side's key routing goes first: it refers to the shortcut table
+  // and the key router that Terminate deletes.
+  delete m_pWKeyRouter;
+  m_pWKeyRouter = nullptr;
   PKApp::Terminate();
+  delete m_pFontList;
+  m_pFontList = nullptr;
 }
+
+PKWFontList& PKWApp::GetFontList() {
+  if (!m_pFontList) {
+    m_pFontList = new PKWFontList;
+    m_pFontList->Build(0);
+  }
+  return *m_pFontList;
+}
+
+void PKWApp::ApplyFramePlacement() {
+  HWND main = m_mainFrm.GetHandle();
+  if (!main) return;
+  // The settings were read (and pulled onto a screen) by ReadPreferences; an
+  // empty rectangle is never stored by the program and takes the defaults.
+  RECT& r = m_frameSettings.Normal;
+  if (r.right <= r.left || r.bottom <= r.top) {
+    PKMainFrameSettings defaults;
+    PKAppGeneralPreferences::SetDefaultFrameSettings(defaults);
+    r = defaults.Normal;
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  placement.showCmd = m_frameSettings.ShowCmd;
+  placement.rcNormalPosition = r;
+  ::SetWindowPlacement(main, &placement);
+  if (!::IsWindowVisible(main)) ::ShowWindow(main, SW_SHOWNORMAL);
+  m_mainFrm.SetToolBarPlacement(m_frameSettings.ToolBar);
+  m_mainFrm.ShowBar(PKWMainFrm::kStatusBarId, m_frameSettings.StatusBarVisible);
+}
+
+void PKWApp::CaptureFramePlacement() {
+  HWND main = m_mainFrm.GetHandle();
+  if (!main || !::IsWindow(main)) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (::GetWindowPlacement(main, &placement)) {
+    m_frameSettings.Normal = placement.rcNormalPosition;
+    m_frameSettings.ShowCmd = placement.showCmd;
+  }
+  m_mainFrm.GetToolBarPlacement(m_frameSettings.ToolBar);
+  m_frameSettings.StatusBarVisible = m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId);
+}
+
+void PKWApp::WritePreferences() {
+  CaptureFramePlacement();
+  PKApp::WritePreferences();
+}
+
+int PKWApp::OnKey(HWND window, uint32_t key, int down) {
+  return m_pWKeyRouter ? m_pWKeyRouter->OnKey(window, key, down) : PKApp::OnKey(window, key, down);
+}
+
+int PKWApp::TranslateAccelerator(MSG* message) { return m_pWKeyRouter ? m_pWKeyRouter->TranslateAccelerator(message) : 0; }
+
+int PKWApp::RebuildAccelerators() { return m_pWKeyRouter ? m_pWKeyRouter->RebuildAccelerators() : 0; }
 
 int PKWApp::CloseAll() {
   if (!IsEnabled()) return 0;
@@ -118,7 +183,6 @@ int PKWApp::OnCommand(int id) {
       return 1;
     case 39009:
       m_mainFrm.ToggleBar(PKWMainFrm::kStatusBarId);
-      m_bStatusBarVisible = m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId);
       return 1;
     case 39050:
       if (client) SendMessageA(client, WM_MDICASCADE, MDITILE_SKIPDISABLED, 0);

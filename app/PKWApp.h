@@ -10,8 +10,13 @@
 #include "KxTArray.h"
 #include "KxWMessageLoop.h"
 #include "PKApp.h"
+#include "PKMainFrameSettings.h"
+#include "PKWAppKeyRoutingHost.h"
+#include "PKWKeyRouter.h"
 #include "PKWMainFrm.h"
 #include "PKWModelessHost.h"
+
+class PKWFontList;
 
 namespace PKTOOL {
 
@@ -38,6 +43,18 @@ public:
   virtual void ExitInstance();
 
   int CloseAll() override;
+  // Keys the main frame's filter did not keep: the window side's key routing
+  // first (focused controls, numeric pad, Tab, Escape), then PKApp's.
+  int OnKey(HWND window, uint32_t key, int down) override;
+  // Non-zero when the message became a command through the shortcut table.
+  int TranslateAccelerator(MSG* message);
+  // Builds the accelerator table again from the current shortcuts.
+  int RebuildAccelerators();
+  // The main frame's keys with the general ones: the frame's placement is taken
+  // from the window before writing.
+  void WritePreferences() override;
+  // The frame's placement as read (or the defaults), and as it is put on screen.
+  const PKMainFrameSettings& GetFrameSettings() const { return m_frameSettings; }
   void UpdateCommandUI(PKCmdUI* ui, int group) override;
   int OnCommand(int id) override;
   void SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) override;
@@ -52,6 +69,9 @@ public:
   int GetRequirementFlags() const { return m_nRequirementFlags; }
 
   PKWMainFrm& GetMainFrame() { return m_mainFrm; }
+  // The installed font faces, enumerated on first use (not at start-up, whose
+  // time it would double on a machine with many fonts).
+  PKWFontList& GetFontList();
   const KxTArray<HWND>& GetModelessDialogs() const { return m_modelessDialogs; }
   HWND GetInPlaceEdit() const { return m_hInPlaceEdit; }
   void SetInPlaceEdit(HWND edit) { m_hInPlaceEdit = edit; }
@@ -61,9 +81,21 @@ public:
   void RegisterModelessDialog(HWND dialog) override;
   int UnregisterModelessDialog(HWND dialog) override;
 
+protected:
+  PKMainFrameSettings* GetMainFrameSettings() override { return &m_frameSettings; }
+  PKKeyRoutingHost* GetKeyRoutingHost() override { return &m_keyHost; }
+
 private:
+  // Puts the frame, its tool bar and its status bar where the preferences say.
+  void ApplyFramePlacement();
+  // Takes the frame's present placement into the settings to be written.
+  void CaptureFramePlacement();
+
   PKWMainFrm m_mainFrm;
-  int32_t m_bStatusBarVisible = 1;
+  PKMainFrameSettings m_frameSettings;
+  PKWAppKeyRoutingHost m_keyHost{*this};
+  PKWKeyRouter* m_pWKeyRouter = nullptr;  // with the shortcut table
+  PKWFontList* m_pFontList = nullptr;     // first use / ExitInstance
   int32_t m_nRequirementFlags = 0;
   KxTArray<HWND> m_modelessDialogs;
   HWND m_hInPlaceEdit = nullptr;

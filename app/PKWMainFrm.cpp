@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "KxString.h"
+#include "PKAccelerator.h"
 #include "PKMenuCmdUI.h"
 #include "PKWApp.h"
 #include "kxwWindowState.h"
@@ -63,6 +64,8 @@ bool IsClass(HWND hwnd, const char* name) {
 
 }  // namespace
 
+PKWMainFrm::PKWMainFrm(PKWApp* app) : m_pApp(app), m_toolBarDlg(app) {}
+
 void PKWMainFrm::GetWndClassName(KxString* out) { *out = kClassName; }
 
 void PKWMainFrm::GetWndClassInfo(WNDCLASSEXA* wc) {
@@ -103,6 +106,26 @@ int PKWMainFrm::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
     case WM_NOTIFY: {
       NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
       if (!header) return 0;
+      if (header->hwndFrom && header->hwndFrom == m_toolBar.GetHandle()) {
+        auto* notify = reinterpret_cast<KxWDialogBarNotify*>(lParam);
+        if (header->code == KxWDialogBar::kNotifyDockArea) {
+          // The bars dock in the client area above the status bar.
+          ::GetClientRect(m_hWnd, &notify->rect);
+          if (IsBarVisible(kStatusBarId)) {
+            RECT bar;
+            ::GetWindowRect(m_hStatusBar, &bar);
+            POINT top{bar.left, bar.top};
+            ::ScreenToClient(m_hWnd, &top);
+            notify->rect.bottom = top.y;
+          }
+          return 1;
+        }
+        if (header->code == KxWDialogBar::kNotifyDockChanged) {
+          RecalcLayout();
+          return 1;
+        }
+        return 0;
+      }
       switch (header->code) {
         case TTN_GETDISPINFOA:
         case TTN_SHOW:
@@ -148,13 +171,20 @@ int PKWMainFrm::OnCreate() {
                                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 0, 0, m_hWnd,
                                 (HMENU)(intptr_t)kMdiClientId, pkAppModule(), &ccs);
   kxwSetMainWnd(m_hWnd, client);
-  m_hStatusBar = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_BOTTOM | SBARS_SIZEGRIP,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
-                                 (HMENU)(intptr_t)kStatusBarId, pkAppModule(), nullptr);
+  if (m_statusBar.Create(m_hWnd, WS_CHILD | WS_VISIBLE | CCS_BOTTOM | SBARS_SIZEGRIP, 0, kStatusBarId, "",
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT))
+    m_hStatusBar = m_statusBar.GetHandle();
   if (m_hStatusBar) {
     int parts[2] = {kStatusPartWidth, -1};
     ::SendMessageA(m_hStatusBar, SB_SETPARTS, 2, (LPARAM)parts);
     SetStatusText(kTitle);
+  }
+  // The main tool bar as dialog bar 100: shown, docked at the top until the
+  // stored placement replaces it.
+  if (AddDialogBar(&m_toolBar, &m_toolBarDlg, m_pApp, m_hWnd, kToolBarId, 0, 0, "")) {
+    m_hToolBar = m_toolBar.GetHandle();
+    KxWDialogBarPlacement initial{0, 0, 0, 0, 1, 1, 0};
+    m_toolBar.SetPlacement(&initial);
   }
   ::DragAcceptFiles(m_hWnd, TRUE);
   m_pApp->AddMessageFilter(this);
@@ -186,9 +216,31 @@ void PKWMainFrm::ToggleBar(int id) {
   RecalcLayout();
 }
 
+void PKWMainFrm::GetToolBarPlacement(PKToolBarPlacement& out) {
+  if (!m_hToolBar || !::IsWindow(m_hToolBar)) return;
+  KxWDialogBarPlacement p{};
+  m_toolBar.GetPlacement(&p);
+  out.Left = p.left;
+  out.Top = p.top;
+  out.Right = p.right;
+  out.Bottom = p.bottom;
+  out.Shown = p.visible;
+  out.Docked = p.docked;
+  out.DockSide = p.side;
+}
+
+void PKWMainFrm::SetToolBarPlacement(const PKToolBarPlacement& in) {
+  if (!m_hToolBar || !::IsWindow(m_hToolBar)) return;
+  KxWDialogBarPlacement p{in.Left, in.Top, in.Right, in.Bottom, in.Shown ? 1 : 0, in.Docked ? 1 : 0,
+                          in.DockSide == 1 ? 1 : 0};
+  m_toolBar.SetPlacement(&p);
+  RecalcLayout();
+}
+
 void PKWMainFrm::RecalcLayout() {
   HWND client = kxwGetClientWnd();
   if (!m_hWnd || !client) return;
+  if (m_hToolBar && ::IsWindow(m_hToolBar) && !m_toolBar.IsFloating()) m_toolBar.Relayout();
   RECT area;
   ::GetClientRect(m_hWnd, &area);
   if (IsBarVisible(kStatusBarId)) {
@@ -198,12 +250,17 @@ void PKWMainFrm::RecalcLayout() {
     ::ScreenToClient(m_hWnd, &top);
     area.bottom = top.y;
   }
-  if (IsBarVisible(kToolBarId)) {
+  if (IsBarVisible(kToolBarId) && !m_toolBar.IsFloating()) {
     RECT bar;
     ::GetWindowRect(m_hToolBar, &bar);
-    POINT bottom{bar.left, bar.bottom};
+    POINT top{bar.left, bar.top}, bottom{bar.left, bar.bottom};
+    ::ScreenToClient(m_hWnd, &top);
     ::ScreenToClient(m_hWnd, &bottom);
-    if (bottom.y > area.top) area.top = bottom.y;
+    if (m_toolBar.m_nSide == 1) {
+      if (top.y < area.bottom) area.bottom = top.y;
+    } else if (bottom.y > area.top) {
+      area.top = bottom.y;
+    }
   }
   if (area.bottom < area.top) area.bottom = area.top;
   ::MoveWindow(client, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
@@ -224,6 +281,12 @@ void PKWMainFrm::OnInitMenu(HMENU menu) {
     ui.SetMenu(sub);
     ui.EnableWholeMenu(enabled);
     m_pApp->UpdateCommandUI(&ui, kBarGroups[pos]);
+    // The key texts behind the items follow the user's shortcuts.
+    if (PKAccelerator* table = m_pApp->GetAccelerator()) {
+      KxMenu menuOf(sub);
+      table->UpdateMenuTexts(&menuOf);
+      menuOf.Detach();
+    }
     if (kBarGroups[pos] == kMenuGroupFile) m_pApp->BuildRecentFileMenu(sub);
   }
   bar.Detach();
@@ -320,9 +383,21 @@ int PKWMainFrm::PreTranslateMessage(MSG* msg) {
     ::GetKeyboardState(keys);
     if (!(keys[VK_SHIFT] & 0x80) && !(keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80)) return 0;
   }
+  // Keys go through the program's key routing (document window, tools, tool
+  // keys); 0 from it consumes the key.
+  if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_SYSKEYDOWN ||
+      msg->message == WM_SYSKEYUP) {
+    const int down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    const uint32_t key = (uint32_t)msg->wParam;
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) {
+      if (m_pApp->OnModifierKey(msg->hwnd, key, down) == 0) return 1;
+    } else if (m_pApp->OnKey(msg->hwnd, key, down) == 0) {
+      return 1;
+    }
+  }
   if (HWND client = kxwGetClientWnd())
     if (::TranslateMDISysAccel(client, msg)) return 1;
-  return 0;
+  return m_pApp->TranslateAccelerator(msg) ? 1 : 0;
 }
 
 }  // namespace PKTOOL

@@ -5,16 +5,21 @@
 // 500 ms timer and brings the menus up to date when they open.
 #pragma once
 
+#include "KxWDialogBar.h"
+#include "KxWDialogBarBase.h"
 #include "KxWMessageFilter.h"
 #include "KxWWindowImplT.h"
 #include "KxWindow.h"
+#include "PKMainFrameSettings.h"
+#include "PKWProgressStatusBar.h"
+#include "PKWToolBarDlg.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
 
 class PKWApp;
 
-class PKWMainFrm : public KxWWindowImplT<KxWindow>, public KxWMessageFilter {
+class PKWMainFrm : public KxWWindowImplT<KxWindow>, public KxWMessageFilter, public KxWDialogBarBase {
 public:
   static constexpr int kToolBarId = 100;
   static constexpr int kStatusBarId = 101;
@@ -27,7 +32,7 @@ public:
   static constexpr const char* kClassName = "PKApp";
   static constexpr const char* kTitle = "Quillpage Max";
 
-  explicit PKWMainFrm(PKWApp* app) : m_pApp(app) {}
+  explicit PKWMainFrm(PKWApp* app);
 
   void GetWndClassName(KxString* out) override;
   void GetWndClassInfo(WNDCLASSEXA* wc) override;
@@ -42,7 +47,13 @@ public:
   void RecalcLayout();
   HWND GetStatusBar() const { return m_hStatusBar; }
   HWND GetToolBar() const { return m_hToolBar; }
+  PKWProgressStatusBar& GetProgressStatusBar() { return m_statusBar; }
+  PKWToolBarDlg& GetToolBarDlg() { return m_toolBarDlg; }
+  KxWDialogBar& GetToolBarBar() { return m_toolBar; }
   void SetStatusText(const char* text);
+  // The tool bar's dialog bar placement (kept in the preferences between runs).
+  void GetToolBarPlacement(PKToolBarPlacement& out);
+  void SetToolBarPlacement(const PKToolBarPlacement& in);
 
   int32_t m_bTimerRunning = 0;
 
@@ -61,6 +72,9 @@ private:
   HWND BarWindow(int id) const;
 
   PKWApp* m_pApp;
+  PKWProgressStatusBar m_statusBar;
+  KxWDialogBar m_toolBar;
+  PKWToolBarDlg m_toolBarDlg;
   HWND m_hStatusBar = nullptr;
   HWND m_hToolBar = nullptr;
 };

@@ -74,10 +74,15 @@ bool TimeStart(const std::string& program, int run, double* mapped, double* idle
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    // The program makes its preference and data folders on a first start: they
+    // go into the run's folder, not the user's.
     std::vector<std::string> env = {"DISPLAY=" + s.xvfb.Display(), "XDG_RUNTIME_DIR=" + runtime,
-                                    "PK_BENCH_IDLE_FD=" + std::to_string(fds[1])};
+                                    "PK_BENCH_IDLE_FD=" + std::to_string(fds[1]), "HOME=" + runtime,
+                                    "XDG_CONFIG_HOME=" + runtime + "/config", "XDG_DATA_HOME=" + runtime + "/data"};
     for (char** e = environ; *e; ++e)
-      if (strncmp(*e, "DISPLAY=", 8) && strncmp(*e, "XDG_RUNTIME_DIR=", 16)) env.push_back(*e);
+      if (strncmp(*e, "DISPLAY=", 8) && strncmp(*e, "XDG_RUNTIME_DIR=", 16) && strncmp(*e, "HOME=", 5) &&
+          strncmp(*e, "XDG_CONFIG_HOME=", 16) && strncmp(*e, "XDG_DATA_HOME=", 14))
+        env.push_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

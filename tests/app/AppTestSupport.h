@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppTestEnvironment.h"
 #include "KxAlert.h"
 #include "KxException.h"
 #include "PKServicesWiring.h"
@@ -46,10 +47,12 @@ public:
   int succeed = 0;
 };
 
-// Starts the application headless for one test and tears it down after.
-class StartedApp : public ::testing::Test {
+// Starts the application headless for one test and tears it down after. Its
+// preferences, data and temporary folders lie in the test's scratch folder.
+class StartedApp : public pktest::AppTestEnvironment {
 protected:
   void SetUp() override {
+    pktest::AppTestEnvironment::SetUp();
     // A runtime folder of the test's own: the single-instance lock and the global
     // atoms of other programs and tests of this user never meet the test's.
     if (const char* old = getenv("XDG_RUNTIME_DIR")) previousRuntime = old;
@@ -79,6 +82,7 @@ protected:
     else setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
     // Later tests load their texts from the test program again.
     kxwSetInstanceHandle(previousInstance);
+    pktest::AppTestEnvironment::TearDown();
   }
   static void Pump() {
     MSG m;

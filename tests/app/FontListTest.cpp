@@ -7,14 +7,25 @@
 #include <vector>
 
 #include "KxString.h"
+#include "PKApp.h"
 #include "PKWFontComboBox.h"
 #include "PKWFontList.h"
 #include "PKWFontSizeComboBox.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
+#include "kxwWindowState.h"
 #include "win32/user.h"
 
 namespace {
+
+// The default face is one of the program's texts: they are read from the
+// program's resource module, as in the running program.
+class FontList : public ::testing::Test {
+protected:
+  void SetUp() override { previous = kxwSetInstanceHandle(PKTOOL::pkAppModule()); }
+  void TearDown() override { kxwSetInstanceHandle(previous); }
+  HMODULE previous = nullptr;
+};
 
 LOGFONTA Face(const std::string& name, BYTE charSet = 1) {
   LOGFONTA f{};
@@ -42,7 +53,7 @@ const std::string kSong = pkUtf8ToAnsi("宋体");
 
 }  // namespace
 
-TEST(FontList, FacesOnceSortedWithTheirVerticalForms) {
+TEST_F(FontList, FacesOnceSortedWithTheirVerticalForms) {
   PKWFontList list;
   Enumerate(list, {Face("Serif"), Face("@Mincho"), Face("Mincho"), Face("Serif"), Face("@Lonely"),
                    Face("A Black"), Face("A")});
@@ -61,14 +72,14 @@ TEST(FontList, FacesOnceSortedWithTheirVerticalForms) {
   EXPECT_EQ(Names(filtered), std::vector<std::string>{"Sans"});
 }
 
-TEST(FontList, FallsBackToTheDefaultFace) {
+TEST_F(FontList, FallsBackToTheDefaultFace) {
   PKWFontList list;
   Enumerate(list, {Face("Arial"), Face(kSong), Face("Quillpage-EXP Regular")});
   EXPECT_EQ(list.FindFace("Missing"), 2);  // the default face sorts after the others
   EXPECT_EQ(list.HasProgramFont(), 1);
 }
 
-TEST(FontList, CreatesFontsOfTheRequestedSize) {
+TEST_F(FontList, CreatesFontsOfTheRequestedSize) {
   PKWFontList list;
   Enumerate(list, {Face("Mincho"), Face("@Mincho")});
   HFONT font = list.CreateFont("Mincho", 12.0, 1, 1, 0, 1, 1, 600.0);
@@ -95,7 +106,7 @@ TEST(FontList, CreatesFontsOfTheRequestedSize) {
   DeleteObject(font);
 }
 
-TEST(FontList, BuildsFromTheInstalledFonts) {
+TEST_F(FontList, BuildsFromTheInstalledFonts) {
   PKWFontList list;
   ASSERT_EQ(list.Build(0), 1);
   ASSERT_GT(list.GetCount(), 0);
@@ -106,7 +117,7 @@ TEST(FontList, BuildsFromTheInstalledFonts) {
   }
 }
 
-TEST(FontList, FaceAndSizeBoxes) {
+TEST_F(FontList, FaceAndSizeBoxes) {
   HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0, 0);
   PKWFontList list;
   Enumerate(list, {Face("Arial"), Face(kSong), Face("Serif")});

@@ -64,7 +64,8 @@ TEST_F(StartedApp, OpeningTheMenuBarBringsItemStatesUpToDate) {
   // The recent-files sub-menu is greyed while the list is empty.
   EXPECT_TRUE(GetMenuState(file, 26, MF_BYPOSITION) & MF_GRAYED);
   EXPECT_TRUE(GetMenuState(window, 39009, MF_BYCOMMAND) & MF_CHECKED);
-  EXPECT_EQ(MenuText(window, 39006, MF_BYCOMMAND), "显示全部调板(&T)");
+  // The text says what the command does now, with the key of its shortcut.
+  EXPECT_EQ(MenuText(window, 39006, MF_BYCOMMAND), "显示全部调板(&T)\tTab");
   // With no document window every item of the document menus is greyed;
   // File, Window and Help keep items that work.
   auto enabledItems = [](HMENU menu) {

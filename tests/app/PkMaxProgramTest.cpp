@@ -1,6 +1,7 @@
-// The real program under a private Xvfb: its main window and menu bar, menus
-// opened by mouse and by the Alt key, File > Exit, and a second start handing
-// its document to the first. Each program gets private runtime, home and
+// The real program under a private Xvfb: its main window with the menu bar and
+// the tool bar, menus opened by mouse and by the Alt key, File > Exit, a second
+// start handing its document to the first, the frame's place kept from one run
+// to the next, and a start with a damaged preference file. Each program gets private runtime, home and
 // configuration folders, so its single-instance lock is the test's own.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,6 +161,41 @@ protected:
     return POINT{frame + 16, frame + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2};
   }
 
+  std::string PreferenceFolder() const { return root + "/home/.config/HARBROOK/Quillpage/Max/3.0/Preference"; }
+  // The window's place and size on the screen.
+  RECT Geometry(Window w) {
+    XSync(dpy, False);
+    XWindowAttributes a{};
+    Window child;
+    int x = 0, y = 0;
+    XGetWindowAttributes(dpy, w, &a);
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    return RECT{x, y, x + a.width, y + a.height};
+  }
+  // How many pixels of the colour the band of rows [top, bottom) of the window shows.
+  int CountColour(Window w, int top, int bottom, unsigned long rgb) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy, w, &a);
+    if (bottom > a.height) bottom = a.height;
+    if (top >= bottom) return 0;
+    XImage* image = XGetImage(dpy, w, 0, top, a.width, bottom - top, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    int n = 0;
+    for (int y = 0; y < bottom - top; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if ((XGetPixel(image, x, y) & 0xFFFFFF) == rgb) ++n;
+    XDestroyImage(image);
+    return n;
+  }
+  // File > Exit by the keyboard: Alt selects the menu bar, Down opens File, Up
+  // wraps to its last item (Exit) and Return chooses it.
+  void FileExit(Window main) {
+    Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt");
+    Xdotool("key Down");
+    ASSERT_TRUE(MenuShown(true));
+    Xdotool("key Up Return");
+  }
+
   PkXvfb xvfb;
   std::string root;
   Display* dpy = nullptr;
@@ -212,6 +250,94 @@ TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
   EXPECT_EQ(WaitExit(first, 100), -1) << "the first copy ended";
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt+F4");
   EXPECT_EQ(WaitExit(first, 10000), 0);
+}
+
+TEST_F(PkMaxProgram, MainWindowShowsTheToolBarBelowTheMenuBar) {
+  pid_t pid = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  // The buttons' pictures are outlined in one dark colour that nothing else of
+  // the frame uses; the tool bar is the band right below the menu bar.
+  const int top = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+  EXPECT_TRUE(WaitFor([&] { return CountColour(main, top, top + 32, 0x202020) > 50; }, 5000))
+      << CountColour(main, top, top + 32, 0x202020) << " pixels of the pictures' outline";
+  EXPECT_EQ(CountColour(main, top + 60, top + 200, 0x202020), 0) << "the document area shows no tool bar";
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+}
+
+TEST_F(PkMaxProgram, FramePlacementIsWrittenAtExitAndRestoredAtTheNextStart) {
+  pid_t first = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  const std::string w = std::to_string(main);
+  auto at = [&](Window win, const RECT& r) {
+    RECT g = Geometry(win);
+    return g.left == r.left && g.top == r.top && g.right == r.right && g.bottom == r.bottom;
+  };
+  // The window is at the place and stays there: the program has taken it from
+  // the display (and sent nothing that moves it elsewhere).
+  auto settled = [&](const RECT& r) {
+    int seen = 0;
+    return WaitFor([&] {
+      seen = at(main, r) ? seen + 1 : 0;
+      return seen >= 5;
+    }, 10000);
+  };
+  // One change at a time: a second request while the program is still taking
+  // the first could be crossed by the program's echo of the first.
+  Xdotool("windowsize " + w + " 640 480");
+  ASSERT_TRUE(settled(RECT{0, 0, 640, 480}));
+  Xdotool("windowmove " + w + " 30 40");
+  const RECT wanted{30, 40, 670, 520};
+  ASSERT_TRUE(settled(wanted));
+  FileExit(main);
+  ASSERT_EQ(WaitExit(first, 10000), 0);
+  EXPECT_TRUE(std::filesystem::exists(PreferenceFolder() + "/Quillpage.pff"));
+
+  pid_t second = Start({});
+  Window again = WaitMainWindow();
+  ASSERT_NE(again, 0u);
+  EXPECT_TRUE(WaitFor([&] { return at(again, wanted); }, 5000))
+      << Geometry(again).left << "," << Geometry(again).top << " " << Geometry(again).right << ","
+      << Geometry(again).bottom;
+  FileExit(again);
+  EXPECT_EQ(WaitExit(second, 10000), 0);
+}
+
+TEST_F(PkMaxProgram, DamagedPreferenceFileShowsItsAlertIsKeptAndTheProgramRuns) {
+  std::filesystem::create_directories(PreferenceFolder());
+  const std::string damaged = std::string("\x7f\xff", 2) + "MainFrame";
+  {
+    std::ofstream out(PreferenceFolder() + "/Quillpage.pff", std::ios::binary);
+    out << damaged;
+  }
+  pid_t pid = Start({});
+  Window box = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        auto shown = Shown("_NET_WM_WINDOW_TYPE_DIALOG");
+        box = shown.empty() ? 0 : shown[0];
+        return box != 0;
+      },
+      20000))
+      << "no alert appeared";
+  Xdotool("mousemove --window " + std::to_string(box) + " 20 20 key Return");
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u) << "the program did not go on after the alert";
+  EXPECT_EQ(WaitExit(pid, 100), -1);
+  // The damaged file is kept beside, under a name of its own.
+  int kept = 0;
+  for (const auto& e : std::filesystem::directory_iterator(PreferenceFolder())) {
+    if (e.path().filename().string().rfind("Quillpage.pff.damaged-", 0) != 0) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, damaged);
+    ++kept;
+  }
+  EXPECT_EQ(kept, 1);
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
 }
 
 }  // namespace

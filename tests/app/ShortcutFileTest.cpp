@@ -15,7 +15,9 @@
 #include "KxAlert.h"
 #include "KxString.h"
 #include "PKAccelerator.h"
+#include "PKApp.h"
 #include "PKShortcutFile.h"
+#include "kxwWindowState.h"
 #include "PkScratchFolder.h"
 #include "win32/user.h"
 
@@ -81,7 +83,11 @@ protected:
   void SetUp() override {
     ASSERT_FALSE(dir.Path().empty());
     mkdir(dir.File("Shortcut").c_str(), 0700);
+    // The alert's text is one of the program's texts, in its resource module.
+    previous = kxwSetInstanceHandle(PKTOOL::pkAppModule());
   }
+  void TearDown() override { kxwSetInstanceHandle(previous); }
+  HMODULE previous = nullptr;
   std::string FilePath() const { return dir.File("Shortcut/shortcut.sac"); }
   void WriteFile(const std::string& bytes) {
     std::ofstream(FilePath(), std::ios::binary) << bytes;

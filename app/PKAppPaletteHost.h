@@ -1,0 +1,28 @@
+// The application object's answers to the palette set: the palettes that the
+// program has (each palette subsystem's factory joins here when it is built;
+// until then none is made, and no window stands in for one), the main frame,
+// the palette preference folder and the property palette's remembered place.
+#pragma once
+
+#include "PKPaletteHost.h"
+
+namespace PKTOOL {
+
+class PKApp;
+
+class PKAppPaletteHost : public PKPaletteHost {
+public:
+  explicit PKAppPaletteHost(PKApp& app) : m_app(app) {}
+
+  PKPaletteWindow* CreatePalette(int slot) override;
+  HWND GetMainFrame() const override;
+  HWND GetMDIClient() const override;
+  KxFilePath GetPaletteFolder() const override;
+  int IsInitialized() const override;
+  bool GetPropertyPalettePosition(POINT& leftTop) const override;
+
+private:
+  PKApp& m_app;
+};
+
+}  // namespace PKTOOL

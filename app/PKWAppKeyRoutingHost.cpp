@@ -1,0 +1,26 @@
+#include "PKWAppKeyRoutingHost.h"
+
+#include "PKAppColorSet.h"
+#include "PKPaletteWindow.h"
+#include "PKWApp.h"
+
+namespace PKTOOL {
+
+HWND PKWAppKeyRoutingHost::GetMainFrame() const { return m_app.GetMainWindow(); }
+
+HWND PKWAppKeyRoutingHost::GetInPlaceEdit() const { return m_app.GetInPlaceEdit(); }
+
+int PKWAppKeyRoutingHost::IsInterfaceEnabled() const { return m_app.IsEnabled(); }
+
+int PKWAppKeyRoutingHost::GetPaletteWindowCount() const { return m_app.GetPaletteCount(); }
+
+HWND PKWAppKeyRoutingHost::GetPaletteWindow(int index) const {
+  PKPaletteWindow* palette = m_app.GetPalette(index);
+  return palette ? palette->GetHandle() : nullptr;
+}
+
+int32_t PKWAppKeyRoutingHost::GetCurrentColorKind() const { return m_app.GetColorSet().GetCurrentColorKind(); }
+
+int PKWAppKeyRoutingHost::SelectColorKind(int32_t kind) { return m_app.GetColorSet().SelectColorForKind(kind) ? 1 : 0; }
+
+}  // namespace PKTOOL

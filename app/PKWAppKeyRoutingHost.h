@@ -1,0 +1,29 @@
+// The application's answers to key routing: the main frame, the name edit open
+// in place, the modal state, the palettes of the palette set and the colour
+// set. Document windows, tools and the action palette are not part of the
+// program yet; for them the base's answers stand (none there).
+#pragma once
+
+#include "PKKeyRoutingHost.h"
+
+namespace PKTOOL {
+
+class PKWApp;
+
+class PKWAppKeyRoutingHost : public PKKeyRoutingHost {
+public:
+  explicit PKWAppKeyRoutingHost(PKWApp& app) : m_app(app) {}
+
+  HWND GetMainFrame() const override;
+  HWND GetInPlaceEdit() const override;
+  int IsInterfaceEnabled() const override;
+  int GetPaletteWindowCount() const override;
+  HWND GetPaletteWindow(int index) const override;
+  int32_t GetCurrentColorKind() const override;
+  int SelectColorKind(int32_t kind) override;
+
+private:
+  PKWApp& m_app;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,351 @@
+// The application object with its components over a whole life: what the user
+// changed is written at exit and read at the next start (frame placement, bars,
+// recent files, layer defaults, shortcuts); a damaged preference file is
+// reported, kept aside and the program still starts; the progress procedures
+// show in the status bar; and the main tool bar sends its commands and follows
+// the command states.
+#include <dirent.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "KxProgressBar.h"
+#include "PKAccelItem.h"
+#include "PKAccelerator.h"
+#include "PKAppPreferences.h"
+#include "PKWFontList.h"
+#include "PKWToolBarDlg.h"
+#include "PkModalDriver.h"
+
+namespace {
+
+using apptest::Alerts;
+using apptest::RecordingApp;
+using PKTOOL::PKLayerProperties;
+using PKTOOL::PKWMainFrm;
+using PKTOOL::PKWToolBarDlg;
+
+class AppLifecycle : public apptest::StartedApp {
+protected:
+  // Ends the program as File > Exit does.
+  void Stop() {
+    ASSERT_TRUE(IsWindow(frame));
+    app->OnCommand(30015);
+    Pump();
+    ASSERT_FALSE(IsWindow(frame));
+    delete app;
+    app = nullptr;
+    PKTOOL::pkSetApp(nullptr);
+  }
+  // Starts a new application object on the same folders.
+  void Start() {
+    app = new RecordingApp;
+    PKTOOL::pkSetApp(app);
+    pkWireApplication(app, app);
+    app->InitInstance();
+    // The start-up put the program's message boxes in place; collect them again.
+    KxAlert::SetAlertSink(apptest::RecordAlert);
+    frame = app->GetMainWindow();
+  }
+  RECT FrameRect() const {
+    RECT r{};
+    GetWindowRect(frame, &r);
+    return r;
+  }
+  static RECT WorkAreaNear(const RECT& r) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcWork;
+  }
+  // Entries of the preference folder whose name begins with the prefix.
+  std::vector<std::string> PreferenceEntries(const std::string& prefix) const {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(PreferenceFolder().c_str())) {
+      while (dirent* e = readdir(d))
+        if (std::string(e->d_name).rfind(prefix, 0) == 0) out.push_back(e->d_name);
+      closedir(d);
+    }
+    return out;
+  }
+  HWND ToolBarDialog() { return app->GetMainFrame().GetToolBarDlg().GetHandle(); }
+  HWND Button(int id) { return GetDlgItem(ToolBarDialog(), id); }
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(AppLifecycle, WhatTheUserChangedIsWrittenAtExitAndReadAtTheNextStart) {
+  EXPECT_FALSE(Exists(MainFile())) << "nothing is written before the exit";
+  SetWindowPos(frame, nullptr, 40, 50, 700, 500, SWP_NOZORDER);
+  app->OnCommand(39009);  // status bar off
+  app->OnCommand(39008);  // tool bar off
+  const std::string recent = m_scratch.File("home/Documents/page.qpg");
+  WriteBytes(recent, "x");
+  app->AddRecentFile(KxFilePath(recent.c_str()));
+  const int kind = PKTOOL::PKAppPreferences::kLayerKindOrder[0];
+  PKLayerProperties props;
+  app->GetPreferences().CopyLayerKindSettings(props, kind);
+  props.opacity = 42;
+  app->GetPreferences().StoreLayerKindSettings(props, kind);
+  app->GetAccelerator()->ClearItems();
+  app->GetAccelerator()->AddShortcut(30015, 'J', 1);
+  Stop();
+  EXPECT_TRUE(Exists(MainFile()));
+  EXPECT_EQ(Mode(MainFile()), 0600u);
+
+  Start();
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_TRUE(SameRect(FrameRect(), RECT{40, 50, 740, 550}));
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_EQ(app->GetMainFrame().IsBarVisible(PKWMainFrm::kStatusBarId), 0);
+  EXPECT_EQ(app->GetMainFrame().IsBarVisible(PKWMainFrm::kToolBarId), 0);
+  ASSERT_EQ(app->GetRecentFileCount(), 1);
+  KxFilePath first;
+  app->GetRecentFile(&first, 0);
+  EXPECT_EQ(std::string((const char*)first), recent);
+  // The libraries below ask the application object for layer defaults.
+  PKLayerProperties read;
+  PKTOOL::pkGetAppHost()->CopyLayerKindSettings(read, kind);
+  EXPECT_EQ(read.opacity, 42);
+  ASSERT_NE(app->GetAccelerator(), nullptr);
+  EXPECT_EQ(app->GetAccelerator()->GetItemCount(), 1);
+  EXPECT_NE(app->GetAccelerator()->FindByKey('J', 1), nullptr);
+}
+
+TEST_F(AppLifecycle, PlacementOffTheScreenComesBackOnItAndAMaximisedFrameStaysMaximised) {
+  SetWindowPos(frame, nullptr, -50, -50, 5000, 4000, SWP_NOZORDER);
+  const RECT stored = FrameRect();
+  Stop();
+  Start();
+  const RECT work = WorkAreaNear(stored);
+  EXPECT_TRUE(SameRect(FrameRect(), work)) << FrameRect().left << "," << FrameRect().top << " "
+                                           << FrameRect().right << "," << FrameRect().bottom;
+
+  ShowWindow(frame, SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(frame));
+  Stop();
+  Start();
+  EXPECT_TRUE(IsZoomed(frame));
+
+  // A frame closed while minimised opens normally.
+  ShowWindow(frame, SW_MINIMIZE);
+  Stop();
+  Start();
+  EXPECT_FALSE(IsIconic(frame));
+  EXPECT_TRUE(IsWindowVisible(frame));
+}
+
+TEST_F(AppLifecycle, DamagedPreferenceFileIsReportedKeptAsideAndTheProgramStillStarts) {
+  app->OnCommand(39009);
+  Stop();
+  ASSERT_TRUE(Exists(MainFile()));
+  // An entry whose label runs past the end of the file.
+  const std::string damaged = std::string("\x7f\xff", 2) + "MainFrame";
+  WriteBytes(MainFile(), damaged);
+  Alerts().clear();
+  // The alert is the program's own message box during start-up: read and close it.
+  std::string boxText;
+  PkModalDriver driver;
+  driver.Then([&](HWND box) {
+    if (!box) return false;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char text[512] = "";
+      GetWindowTextA(c, text, sizeof text);
+      if (strstr(text, "Quillpage.pff")) boxText = text;
+    }
+    return true;
+  });
+  driver.Press(IDOK);
+  Start();
+  EXPECT_EQ(driver.Pending(), 0u) << "no message box was shown";
+  EXPECT_EQ(app->IsInitialized(), 1);
+  EXPECT_FALSE(boxText.empty()) << "the message does not name the file";
+  EXPECT_EQ(app->GetPreferenceReadResult(), PKTOOL::PKAppGeneralPreferences::kDamaged);
+  // Factory values: the status bar shows again.
+  EXPECT_EQ(app->GetMainFrame().IsBarVisible(PKWMainFrm::kStatusBarId), 1);
+  std::vector<std::string> kept = PreferenceEntries("Quillpage.pff.damaged-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(PreferenceFolder() + "/" + kept[0]), damaged);
+  Stop();
+  // The exit writes a new file and leaves the damaged one where it was put.
+  EXPECT_NE(ReadBytes(MainFile()), damaged);
+  EXPECT_EQ(PreferenceEntries("Quillpage.pff.damaged-").size(), 1u);
+  Start();
+  EXPECT_TRUE(Alerts().empty()) << "the new file reads without an alert";
+}
+
+TEST_F(AppLifecycle, ProgressShowsInTheStatusBarAndEndsWithTheTitle) {
+  HWND status = app->GetMainFrame().GetStatusBar();
+  auto progress = [&] { return FindWindowExA(status, nullptr, "msctls_progress32", nullptr); };
+  {
+    KxProgressBar bar(4, "Converting pages");
+    HWND p = progress();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(StatusText(), "Converting pages");
+    bar.Step();
+    bar.Step();
+    EXPECT_EQ(SendMessageA(p, PBM_GETPOS, 0, 0), 2);
+  }
+  EXPECT_EQ(progress(), nullptr);
+  EXPECT_EQ(StatusText(), "Quillpage Max");
+}
+
+TEST_F(AppLifecycle, ToolBarHasItsButtonsInOrderAndSendsClicksToTheMainWindow) {
+  HWND dialog = ToolBarDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pkSaveWindowPng(frame, (std::string(PK_BINARY_DIR) + "/pk_max_toolbar.png").c_str());
+  {
+    // The first button shows its picture (outlined in the strip's dark colour).
+    RECT r;
+    GetWindowRect(Button(30051), &r);
+    MapWindowPoints(nullptr, frame, (POINT*)&r, 2);
+    HDC dc = GetDC(frame);
+    int outline = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) outline += GetPixel(dc, x, y) == RGB(0x20, 0x20, 0x20);
+    ReleaseDC(frame, dc);
+    EXPECT_GT(outline, 20);
+  }
+  EXPECT_EQ(GetParent(dialog), app->GetMainFrame().GetToolBar());
+  EXPECT_EQ(app->GetMainFrame().IsBarVisible(PKWMainFrm::kToolBarId), 1);
+  // The buttons in screen order, left to right.
+  int lastX = -1;
+  for (const PKWToolBarDlg::ButtonInfo& b : PKWToolBarDlg::kButtons) {
+    HWND button = Button(b.id);
+    ASSERT_NE(button, nullptr) << b.id;
+    RECT r;
+    GetWindowRect(button, &r);
+    EXPECT_GT(r.left, lastX) << b.id;
+    lastX = r.left;
+    EXPECT_EQ(app->GetMainFrame().GetToolBarDlg().GetButton(int(&b - PKWToolBarDlg::kButtons)).GetItemCount(), 1);
+  }
+  // The MDI client starts below the docked bar.
+  RECT bar, client;
+  GetWindowRect(app->GetMainFrame().GetToolBar(), &bar);
+  GetWindowRect(kxwGetClientWnd(), &client);
+  EXPECT_GE(client.top, bar.bottom);
+
+  Pump();
+  SendMessageA(dialog, WM_COMMAND, MAKELONG(30000, BN_CLICKED), (LPARAM)Button(30000));
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(m.wParam), 30000);
+  EXPECT_EQ(m.lParam, 0);
+  SendMessageA(dialog, WM_COMMAND, MAKELONG(30000, BN_DOUBLECLICKED), (LPARAM)Button(30000));
+  EXPECT_FALSE(PeekMessageA(&m, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "only a click sends the command";
+
+  // Space never reaches a tool-bar button.
+  MSG space{Button(30000), WM_KEYDOWN, VK_SPACE, 0};
+  EXPECT_EQ(app->GetMainFrame().GetToolBarDlg().PreTranslateMessage(&space), 1);
+
+  // The Window menu's command hides and shows it; the client follows.
+  app->OnCommand(39008);
+  EXPECT_EQ(app->GetMainFrame().IsBarVisible(PKWMainFrm::kToolBarId), 0);
+  RECT hidden;
+  GetWindowRect(kxwGetClientWnd(), &hidden);
+  EXPECT_LT(hidden.top, client.top);
+  app->OnCommand(39008);
+  EXPECT_EQ(app->GetMainFrame().IsBarVisible(PKWMainFrm::kToolBarId), 1);
+  RECT shown;
+  GetWindowRect(kxwGetClientWnd(), &shown);
+  EXPECT_EQ(shown.top, client.top);
+}
+
+TEST_F(AppLifecycle, ToolBarFollowsTheCommandStatesAtIdleTime) {
+  PKWToolBarDlg& bar = app->GetMainFrame().GetToolBarDlg();
+  bar.OnIdle();
+  // With no document window: open on, save and the edit commands off, no palette shown.
+  EXPECT_TRUE(IsWindowEnabled(Button(30000)));
+  EXPECT_TRUE(IsWindowEnabled(Button(30051)));
+  EXPECT_FALSE(IsWindowEnabled(Button(30002)));
+  EXPECT_FALSE(IsWindowEnabled(Button(31002)));
+  EXPECT_FALSE(IsWindowEnabled(Button(39010)));
+  EXPECT_EQ(SendMessageA(Button(39010), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  // Modal work disables every button; the application's states come back after.
+  app->SetModal(0, 0, 0, nullptr);
+  bar.OnIdle();
+  EXPECT_FALSE(IsWindowEnabled(Button(30000)));
+  app->SetModal(1, 0, 0, nullptr);
+  bar.OnIdle();
+  EXPECT_TRUE(IsWindowEnabled(Button(30000)));
+
+  // Only recorded states are applied: a control its group's update does not
+  // mention keeps its state, and a state recorded for another group is ignored.
+  PKTOOL::PKWDialogBarCmdUI& ui = bar.GetCmdUI();
+  EnableWindow(Button(30000), FALSE);
+  ui.SetGroup(PKTOOL::kMenuGroupFile);
+  ui.Enable(30051, 1, 1);
+  ui.Enable(31002, 1, 1);  // an edit command, not of this group
+  ui.Enable(30051, 0, 0);  // by position: ignored
+  ui.Update();
+  EXPECT_FALSE(IsWindowEnabled(Button(30000)));
+  EXPECT_TRUE(IsWindowEnabled(Button(30051)));
+  EXPECT_FALSE(IsWindowEnabled(Button(31002)));
+  ui.SetGroup(PKTOOL::kMenuGroupWindow);
+  ui.Check(39010, 1, 1);
+  ui.Update();
+  EXPECT_EQ(SendMessageA(Button(39010), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+TEST_F(AppLifecycle, ProgramTextsComeFromTheProgramsResourceModule) {
+  char text[256] = "";
+  ASSERT_GT(LoadStringA(PKTOOL::pkAppModule(), 8773, text, sizeof text), 0);
+  EXPECT_EQ(pkAnsiToUtf8(text), "快捷键的设置文件不正确，不能导入。\n使用初始设置。");
+  ASSERT_GT(LoadStringA(PKTOOL::pkAppModule(), 1, text, sizeof text), 0);
+  EXPECT_EQ(pkAnsiToUtf8(text), "宋体");
+}
+
+TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands) {
+  PKTOOL::PKAccelerator* table = app->GetAccelerator();
+  ASSERT_NE(table, nullptr);
+  table->RemoveItemAt(table->IndexOfItem(table->FindByCommand(30000)));
+  table->AddShortcut(30000, 'J', PKTOOL::PKAccelItem::kCtrl);
+  app->RebuildAccelerators();
+  HMENU bar = GetMenu(frame);
+  SendMessageA(frame, WM_INITMENU, (WPARAM)bar, 0);
+  char text[128] = "";
+  GetMenuStringA(GetSubMenu(bar, 0), 30000, text, sizeof text, MF_BYCOMMAND);
+  const std::string item = text;
+  ASSERT_NE(item.find('\t'), std::string::npos) << item;
+  EXPECT_EQ(item.substr(item.find('\t')), "\tCtrl+J");
+  // The key becomes the command through the main frame's filter.
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  Pump();
+  MSG key{frame, WM_KEYDOWN, 'J', 0};
+  EXPECT_EQ(app->GetMainFrame().PreTranslateMessage(&key), 1);
+  keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  Pump();
+}
+
+TEST_F(AppLifecycle, InterfaceFontsLiveFromStartToExitAndTheFontListIsMadeOnce) {
+  const LONG styles[][4] = {{400, 0, 0, 0}, {400, 0, 0, 0}, {700, 0, 0, 0},
+                            {400, 1, 0, 0}, {400, 0, 1, 0}, {400, 0, 0, 1}};
+  for (int i = 0; i < PKTOOL::PKApp::kUIFontCount; ++i) {
+    SCOPED_TRACE(i);
+    KxFont* font = app->GetUIFont(i);
+    ASSERT_NE(font, nullptr);
+    LOGFONTA lf{};
+    ASSERT_TRUE(GetObjectA((HFONT)*font, sizeof lf, &lf));
+    EXPECT_EQ(pkAnsiToUtf8(lf.lfFaceName), "宋体");
+    EXPECT_EQ(lf.lfWeight, styles[i][0]);
+    EXPECT_EQ(lf.lfItalic, styles[i][1]);
+    EXPECT_EQ(lf.lfUnderline, styles[i][2]);
+    EXPECT_EQ(lf.lfStrikeOut, styles[i][3]);
+  }
+  PKWFontList& list = app->GetFontList();
+  EXPECT_GT(list.GetCount(), 0);
+  EXPECT_EQ(&app->GetFontList(), &list);
+  app->ExitInstance();
+  for (int i = 0; i < PKTOOL::PKApp::kUIFontCount; ++i) EXPECT_EQ(app->GetUIFont(i), nullptr);
+  DestroyWindow(frame);
+}
+
+}  // namespace
