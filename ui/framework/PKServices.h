@@ -23,6 +23,8 @@ class PKPageFileServices;
 class PKPageServices;
 class PKRenderHost;
 class PKStoryHost;
+class PKStoryWindowHost;
+class PKViewPaletteHost;
 class PKTextMeasurer;
 }  // namespace PKTOOL
 
@@ -38,6 +40,8 @@ struct PKServices {
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
+  PKTOOL::PKStoryWindowHost* storyWindowHost = nullptr;  // commands, menus and windows of story windows
+  PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).
