@@ -1,4 +1,5 @@
-// Texts of the view library's own string table (resources/pkView).
+// Texts of the page and story windows, from the view library's own string
+// table.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@ class KxString;
 
 namespace PKTOOL {
 
-// Loads string id of the view library into out; 0 (out empty) when it has none.
+// 1 when the string exists; out is emptied otherwise.
 int LoadViewString(KxString& out, uint32_t id);
 
 }  // namespace PKTOOL
