@@ -5,6 +5,7 @@
 #include "PKAppHost.h"
 #include "PKStoryDocument.h"
 #include "PKStoryWindowHost.h"
+#include "PKViewStrings.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
@@ -18,6 +19,12 @@ constexpr int kButtonSize = 18;
 constexpr int kHintScale = 29008;       // "更改图像放大率\n放大率"
 constexpr int kHintScrollMode = 1010;   // "滚动作品窗口\n滚动"
 constexpr int kHintSelectMode = 1011;   // "选择作品窗的页面\n选择"
+
+KxString Hint(int id) {
+  KxString text;
+  LoadViewString(text, id);
+  return text;
+}
 
 }  // namespace
 
@@ -64,15 +71,15 @@ void PKWStoryWindow::OnCreate() {
   m_scaleUp.Create(m_hWnd, child, 0, kScaleUpId, "", 2, kBandY, kButtonSize, kButtonSize);
   m_scaleDown.Create(m_hWnd, child, 0, kScaleDownId, "", 22, kBandY, kButtonSize, kButtonSize);
   m_scalePopup.Create(m_hWnd, child, 0, kScalePopupId, "", 42, kBandY, kButtonSize, kButtonSize);
-  m_scalePopup.SetItemHintFromResource(kHintScale, 0, nullptr, 1);
+  m_scalePopup.SetItemHint(Hint(kHintScale).GetStr(), 0, nullptr, 1);
   m_scaleSlider.SetRange(kMaxScale, kMinScale, m_viewScale);
   m_scalePopup.SetPopup(&m_scaleSlider);
   ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN, 64, kBandY, 2, kButtonSize, m_hWnd,
                     (HMENU)(INT_PTR)kSeparator1Id, nullptr, nullptr);
   m_scrollMode.Create(m_hWnd, child, 0, kScrollModeId, "", 70, kBandY, kButtonSize, kButtonSize);
-  m_scrollMode.SetItemHintFromResource(kHintScrollMode, 0, nullptr, 1);
+  m_scrollMode.SetItemHint(Hint(kHintScrollMode).GetStr(), 0, nullptr, 1);
   m_selectMode.Create(m_hWnd, child, 0, kSelectModeId, "", 90, kBandY, kButtonSize, kButtonSize);
-  m_selectMode.SetItemHintFromResource(kHintSelectMode, 0, nullptr, 1);
+  m_selectMode.SetItemHint(Hint(kHintSelectMode).GetStr(), 0, nullptr, 1);
   ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN, 112, kBandY, 2, kButtonSize, m_hWnd,
                     (HMENU)(INT_PTR)kSeparator2Id, nullptr, nullptr);
   m_menuButton.Create(m_hWnd, child, 0, kMenuId, "", 118, kBandY, kButtonSize, kButtonSize);

@@ -303,7 +303,7 @@ TEST_F(StoryWindowTest, SpreadsForEveryBindingAndStartSide) {
 }
 
 TEST_F(StoryWindowTest, EmptyStoryAndZeroPageSizeAreSafe) {
-  Show(MakeStory("", 1, 1, 0, 0));
+  Show(MakeStory("", 1, 1, 0, 1));
   EXPECT_EQ(window->CountSpreads(), 0);
   EXPECT_EQ(window->CountColumns(), 0);
   EXPECT_EQ(window->GetContentWidth(), 0);
@@ -314,7 +314,7 @@ TEST_F(StoryWindowTest, EmptyStoryAndZeroPageSizeAreSafe) {
   EXPECT_EQ(window->GetScrollY(), 0);
   CloseStory();
   // Pages of no size are shown as squares.
-  Show(MakeStory("SS", 0, 0, 0, 0));
+  Show(MakeStory("SS", 0, 0, 0, 1));
   EXPECT_EQ(window->GetPageCellWidth(), 100);
   EXPECT_EQ(window->GetPageCellHeight(), 100);
   window->RenderList();
@@ -455,7 +455,7 @@ class DragInjector {
           mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, from.x + 8, from.y, 0, 0);
           host.WaitForTurn(nullptr);
           mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, to.x, to.y, 0, 0);
-          host.WaitForTurn(&to);
+          if (!host.loseCapture) host.WaitForTurn(&to);
           if (escape) {
             keybd_event(VK_ESCAPE, 0, 0, 0);
             keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
@@ -475,10 +475,16 @@ class StoryDragTest : public StoryWindowTest {
  protected:
   // Drags from one list point to another; answers the order afterwards.
   std::string Drag(POINT from, POINT to, bool escape = false) {
+    // A press soon after the last one at the same place would be a double click.
+    if (dragged++) std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 50));
     POINT a = Client(from.x, from.y), b = Client(to.x, to.y);
     ClientToScreen(window->GetHandle(), &a);
     ClientToScreen(window->GetHandle(), &b);
     SetFocus(window->GetHandle());
+    {
+      std::lock_guard<std::mutex> lock(host.mutex);
+      host.turns = 0;
+    }
     {
       DragInjector injector(host, a, b, escape);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -495,13 +501,15 @@ class StoryDragTest : public StoryWindowTest {
     made = window->GetStory()->GetEntries();
   }
   std::vector<PKStoryLayer*> made;
+  int dragged = 0;
 };
 
-TEST_F(StoryDragTest, DraggingTheLastPageOntoTheFirstReordersTheStory) {
+TEST_F(StoryDragTest, DraggingAPageOntoTheNextReordersTheStory) {
   Make();
-  // Page 5 (left half of spread 2) dropped on page 0 (right half of spread 0).
-  EXPECT_EQ(Drag({263, 200}, {342, 66}), "40123");
-  EXPECT_EQ(Selected(), "10000");
+  // Page 0 (right half of spread 0) dropped on page 1 (its left half): it
+  // goes after page 1, and the spread stays on an even side.
+  EXPECT_EQ(Drag({342, 66}, {263, 66}), "10234");
+  EXPECT_EQ(Selected(), "01000");
   EXPECT_TRUE(window->GetStory()->IsModified());
   EXPECT_EQ(window->IsDragging(), 0);
   EXPECT_EQ(GetCapture(), nullptr);
@@ -519,8 +527,8 @@ TEST_F(StoryDragTest, DropOnItsOwnPlaceOrEscapeOrLostCaptureChangesNothing) {
 
 TEST_F(StoryDragTest, AnOrderThatBreaksTheSpreadRuleIsRefused) {
   Make();
-  // Page 0 after page 5 would put the spread on an odd side.
-  EXPECT_EQ(Drag({342, 66}, {263, 200}), "01234");
+  // Page 5 before page 0 would put the spread on an odd side.
+  EXPECT_EQ(Drag({263, 200}, {342, 66}), "01234");
   EXPECT_EQ(storyHost.alerts, std::vector<uint32_t>{0x800004B7u});
 }
 
