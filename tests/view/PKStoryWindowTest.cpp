@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "PKAppHost.h"
+#include "PKCmdUI.h"
 #include "PKPageInfo.h"
 #include "PKServices.h"
 #include "PKStoryDocument.h"
@@ -355,6 +357,16 @@ TEST_F(StoryWindowTest, SubmissionDisplayLabelsTheCovers) {
     window->GetPageLabel(n, label);
     EXPECT_STREQ(label.GetStr(), expected[n]) << n;
   }
+  // The blank front page (extra) stands alone on the left of the first spread
+  // as a 4 x 4 checkerboard inside its frame.
+  int left, right;
+  window->GetSpreadPages(0, &left, &right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, -1);
+  EXPECT_EQ(ListPixel(229, 17), RGB(255, 255, 255));
+  EXPECT_EQ(ListPixel(233, 17), RGB(192, 192, 192));
+  EXPECT_EQ(ListPixel(229, 21), RGB(192, 192, 192));
+  EXPECT_EQ(ListPixel(228, 17), GetSysColor(COLOR_BTNSHADOW));
 }
 
 TEST_F(StoryWindowTest, ViewScaleStaysWithinItsRange) {
@@ -530,6 +542,86 @@ TEST_F(StoryDragTest, AnOrderThatBreaksTheSpreadRuleIsRefused) {
   // Page 5 before page 0 would put the spread on an odd side.
   EXPECT_EQ(Drag({263, 200}, {342, 66}), "01234");
   EXPECT_EQ(storyHost.alerts, std::vector<uint32_t>{0x800004B7u});
+}
+
+}  // namespace
+
+namespace {
+
+// Command states as the menus would show them.
+class RecordingCmdUI : public PKCmdUI {
+ public:
+  void Enable(unsigned id, int byCommand, int enable) override { (byCommand ? enabled : positions)[id] = enable; }
+  void Check(unsigned id, int, int check) override { checked[id] = check; }
+  void SetText(unsigned, int, const char*) override {}
+  void EnableWholeMenu(int) override {}
+  std::map<unsigned, int> enabled, positions, checked;
+};
+
+TEST_F(StoryWindowTest, CloseBoxPostsTheCloseCommandAndMinimiseWaitsForTheApplication) {
+  Show(MakeStory("SS", 0, 0));
+  HWND w = window->GetHandle();
+  SendMessageA(w, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(w));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 30001);
+  app.enabled = 0;
+  SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(IsIconic(w));
+  app.enabled = 1;
+}
+
+TEST_F(StoryWindowTest, KeysAndWheelScrollByPagesAndRows) {
+  Show(MakeStory(std::string(20, 'S'), 0, 0));  // 10 spreads, 2 columns, 5 rows of 134
+  ASSERT_EQ(window->GetContentHeight(), 5 * 134 + 8);
+  EXPECT_EQ(window->OnKeyDown(VK_NEXT, 1), 0);
+  EXPECT_EQ(window->GetScrollY(), kListHeight);
+  EXPECT_EQ(window->OnKeyDown(VK_HOME, 1), 0);
+  EXPECT_EQ(window->GetScrollY(), 0);
+  window->OnKeyDown(VK_DOWN, 1);
+  EXPECT_EQ(window->GetScrollY(), 134);
+  window->ScrollList(0, 10, 1);
+  window->OnKeyDown(VK_UP, 1);  // back to the row boundary
+  EXPECT_EQ(window->GetScrollY(), 134);
+  window->OnKeyDown(VK_UP, 1);  // a whole row
+  EXPECT_EQ(window->GetScrollY(), 0);
+  SendMessageA(window->GetHandle(), WM_MOUSEWHEEL, MAKELONG(0, -120), 0);
+  EXPECT_EQ(window->GetScrollY(), 134);
+  window->OnKeyDown(VK_END, 1);
+  EXPECT_EQ(window->GetScrollY(), 5 * 134 + 8 - kListHeight);
+  EXPECT_EQ(window->OnKeyDown('A', 1), 1);  // not the window's
+}
+
+TEST_F(StoryWindowTest, CommandStatesFollowTheSelection) {
+  Show(MakeStory("SSDSS", 1, 1));
+  RecordingCmdUI ui;
+  window->GetStory()->SelectPage(0, 1, 0);
+  window->UpdateCommandUI(&ui, 128);
+  EXPECT_EQ(ui.enabled[37000], 1);
+  EXPECT_EQ(ui.enabled[37100], 1);  // a single page that can join its partner
+  EXPECT_EQ(ui.enabled[37101], 0);
+  EXPECT_EQ(ui.enabled[37003], 1);
+  EXPECT_EQ(ui.checked[37050], 1);
+  window->GetStory()->SelectPage(2, 1, 0);  // the spread
+  window->UpdateCommandUI(&ui, 128);
+  EXPECT_EQ(ui.enabled[37100], 0);
+  EXPECT_EQ(ui.enabled[37101], 1);
+  window->SetViewScale(100);
+  window->UpdateCommandUI(&ui, 512);
+  EXPECT_EQ(ui.enabled[39001], 0);
+  EXPECT_EQ(ui.enabled[39002], 1);
+  app.enabled = 0;
+  window->UpdateCommandUI(&ui, 128);
+  EXPECT_EQ(ui.enabled[37000], 0);
+  EXPECT_EQ(ui.enabled[37006], 0);
+  EXPECT_EQ(ui.positions[8], 0);
+  app.enabled = 1;
+
+  // Several selected pages: their count and the fixed text.
+  window->GetStory()->SelectPage(0, 1, 1);
+  window->UpdateStatusText();
+  EXPECT_EQ(StatusText(), std::string("2") + "\xC7\xEB\xD1\xA1\xD4\xF1\xD5\xC5\xB5\xC4\xD2\xB3");
 }
 
 }  // namespace
