@@ -92,9 +92,10 @@ void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
   try {
     if (m_mode == 0 || IsKeyHeld(VK_SPACE)) {
       // Drag-scroll: the list follows the cursor.
+      // Movement counts from the press, so a move that arrived before the
+      // loop started still scrolls.
       LoopCapture capture(m_hWnd);
-      POINT last;
-      GetCursorPos(&last, 1);
+      POINT last{x, y};
       while (PumpLoopEvents(m_hWnd) == LoopState::kHeld) {
         POINT now;
         GetCursorPos(&now, 1);

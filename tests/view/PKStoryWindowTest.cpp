@@ -625,3 +625,34 @@ TEST_F(StoryWindowTest, CommandStatesFollowTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryWindowTest, ScrollModeDragsTheListUntilTheButtonIsReleased) {
+  Show(MakeStory(std::string(20, 'S'), 0, 0));
+  SendMessageA(window->GetHandle(), WM_COMMAND, MAKELONG(PKWStoryWindow::kScrollModeId, BN_CLICKED), 0);
+  EXPECT_EQ(window->GetMode(), 0);
+  POINT a = Client(200, 200);
+  ClientToScreen(window->GetHandle(), &a);
+  std::atomic<bool> done{false};
+  std::thread input([&] {
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, a.x, a.y, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, a.x, a.y - 50, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, a.x, a.y - 50, 0, 0);
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  input.join();
+  Pump();
+  EXPECT_EQ(window->GetScrollY(), 50);
+  EXPECT_EQ(window->GetStory()->CountSelectedPages(), 0);  // scrolling selects nothing
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+}  // namespace
