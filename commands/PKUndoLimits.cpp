@@ -1,0 +1,7 @@
+#include "PKUndoLimits.h"
+
+namespace PKUndoLimits {
+
+int CurrentCount() { return kDefaultCount; }
+
+}  // namespace PKUndoLimits
