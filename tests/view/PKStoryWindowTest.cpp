@@ -63,6 +63,16 @@ class FakeStoryWindowHost : public PKStoryWindowHost {
     commands.push_back(number);
     return 1;
   }
+  int InsertPagesFrom(PKStoryDocument* story, int target, PKStoryDocument* other) override {
+    inserted.push_back({story, target, other});
+    return 1;
+  }
+  struct Insert {
+    PKStoryDocument* story;
+    int target;
+    PKStoryDocument* other;
+  };
+  std::vector<Insert> inserted;
   int MaterialDropHitTest(POINT screen) override {
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -535,6 +545,37 @@ TEST_F(StoryDragTest, DropOnItsOwnPlaceOrEscapeOrLostCaptureChangesNothing) {
   EXPECT_EQ(Drag({263, 200}, {342, 66}), "01234");
   EXPECT_FALSE(window->GetStory()->IsModified());
   EXPECT_TRUE(storyHost.alerts.empty());
+}
+
+TEST_F(StoryDragTest, ADragIntoAnotherStoryWindowInsertsThePagesThere) {
+  Make();
+  PKWStoryWindow* first = window;
+  MoveWindow(first->GetHandle(), 0, 0, 440, 400, TRUE);
+  PKStoryDocument* second = MakeStory("SSSS", 1, 1);
+  window = NewStoryWindow();
+  window->document = second;
+  ASSERT_TRUE(window->CreateWindowHandle());
+  window->InitialUpdate();
+  MoveWindow(window->GetHandle(), 450, 0, 440, 400, TRUE);
+  PKWStoryWindow* other = window;
+  window = first;
+  // From page 1 of the first story to page 0 of the other: its list point
+  // (342, 66) expressed in the first window's list.
+  POINT target = Client(342, 66);
+  ClientToScreen(other->GetHandle(), &target);
+  ScreenToClient(first->GetHandle(), &target);
+  RECT list;
+  first->GetListRect(&list);
+  EXPECT_EQ(Drag({263, 66}, {int(target.x - list.left), int(target.y - list.top)}), "01234");
+  ASSERT_EQ(host.inserted.size(), 1u);
+  EXPECT_EQ(host.inserted[0].story, second);
+  EXPECT_EQ(host.inserted[0].target, 0);
+  EXPECT_EQ(host.inserted[0].other, first->GetStory());
+  EXPECT_EQ(first->IsDragging(), 0);
+  EXPECT_EQ(other->IsDragging(), 0);
+  window = other;
+  CloseStory();
+  window = first;
 }
 
 TEST_F(StoryDragTest, AnOrderThatBreaksTheSpreadRuleIsRefused) {
