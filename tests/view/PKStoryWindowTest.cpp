@@ -697,3 +697,21 @@ TEST_F(StoryWindowTest, ScrollModeDragsTheListUntilTheButtonIsReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryWindowTest, TitleNamesTheFileTheStoryAndItsEpisode) {
+  PKStoryDocument* story = MakeStory("SS", 0, 0);
+  story->SetDocumentFilePath(KxFilePath(folder.File("tale.qst").c_str()));
+  story->SetTitle("Tale");
+  Show(story);
+  char title[128] = {};
+  GetWindowTextA(window->GetHandle(), title, sizeof title);
+  EXPECT_STREQ(title, "[tale.qst] Tale");
+  story->SetStoryNumber(3);
+  window->OnDocumentSaved();
+  GetWindowTextA(window->GetHandle(), title, sizeof title);
+  EXPECT_STREQ(title, "[tale.qst] Tale 3\xBB\xB0");  // "3话"
+}
+
+}  // namespace
