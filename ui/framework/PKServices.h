@@ -21,6 +21,7 @@ class PKFrameWindowOpener;
 class PKLayerRenderer;
 class PKPageFileServices;
 class PKPageServices;
+class PKPageWindowHost;
 class PKRenderHost;
 class PKStoryHost;
 class PKStoryWindowHost;
@@ -40,6 +41,7 @@ struct PKServices {
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
+  PKTOOL::PKPageWindowHost* pageWindow = nullptr;    // tools, palettes and commands of page windows
   PKTOOL::PKStoryWindowHost* storyWindowHost = nullptr;  // commands, menus and windows of story windows
   PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
 };
