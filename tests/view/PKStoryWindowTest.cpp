@@ -59,6 +59,12 @@ class FakeApp : public PKAppHost {
 // (it asks the material palette about the cursor on every turn).
 class FakeStoryWindowHost : public PKStoryWindowHost {
  public:
+  int TrackStoryMenu(PKStoryWindow*, POINT screen) override {
+    menuAt = screen;
+    return menuChoice;
+  }
+  POINT menuAt{-1, -1};
+  int menuChoice = 0;
   int RunCommand(int number, PKStoryDocument*, PKStoryWindow*) override {
     commands.push_back(number);
     return 1;
@@ -712,6 +718,30 @@ TEST_F(StoryWindowTest, TitleNamesTheFileTheStoryAndItsEpisode) {
   window->OnDocumentSaved();
   GetWindowTextA(window->GetHandle(), title, sizeof title);
   EXPECT_STREQ(title, "[tale.qst] Tale 3\xBB\xB0");  // "3话"
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryWindowTest, ContextMenuSelectsThePageUnderItAndRunsTheChoice) {
+  Show(MakeStory("SSDSS", 1, 1));
+  window->GetStory()->SelectPage(0, 1, 0);
+  window->GetStory()->SelectPage(4, 1, 1);
+  host.menuChoice = 37006;  // edit the memo
+  POINT p = Client(263, 66);  // page 1, not selected
+  POINT screen = p;
+  ClientToScreen(window->GetHandle(), &screen);
+  SendMessageA(window->GetHandle(), WM_CONTEXTMENU, (WPARAM)window->GetHandle(), MAKELONG(screen.x, screen.y));
+  EXPECT_EQ(Selected(), "01000");
+  EXPECT_EQ(host.menuAt.x, screen.x);
+  EXPECT_EQ(host.menuAt.y, screen.y);
+  EXPECT_EQ(host.commands, std::vector<int>{1010});
+  // On a selected page the selection stays.
+  window->GetStory()->SelectPage(0, 1, 1);
+  host.menuChoice = 0;
+  window->ShowContextMenu(p.x, p.y);
+  EXPECT_EQ(Selected(), "11000");
 }
 
 }  // namespace
