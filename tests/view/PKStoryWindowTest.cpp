@@ -158,6 +158,7 @@ class StoryWindowTest : public ::testing::Test {
     int pages = 0;
     for (char c : pattern) {
       auto* e = new PKStoryLayer(KxFilePath(folder.Path().c_str()), 0);
+      e->SetFolderName(KxString(("page" + std::to_string(story->GetEntryCount() + 1)).c_str()));
       if (c == 'D') e->SetSingle(0);
       pages += c == 'D' ? 2 : 1;
       story->InsertEntry(story->GetEntryCount(), e);
@@ -742,6 +743,34 @@ TEST_F(StoryWindowTest, ContextMenuSelectsThePageUnderItAndRunsTheChoice) {
   host.menuChoice = 0;
   window->ShowContextMenu(p.x, p.y);
   EXPECT_EQ(Selected(), "11000");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryWindowTest, ClosingTheStoryClosesTheWindowsOfItsPagesFirst) {
+  PKStoryDocument* story = MakeStory("SS", 0, 0);
+  story->SetDocumentFilePath(KxFilePath(folder.File("story.qst").c_str()));
+  Show(story);
+  // A document window showing the first page's file (any kind will do).
+  KxFilePath pageFile;
+  story->GetEntry(0)->FindPageFile(pageFile);
+  auto* shown = new PKStoryDocument();
+  shown->SetDocumentFilePath(pageFile);
+  PKWStoryWindow* page = NewStoryWindow();
+  page->document = shown;
+  ASSERT_TRUE(page->CreateWindowHandle());
+  page->InitialUpdate();
+  HWND pageHandle = page->GetHandle();
+  ASSERT_EQ(PKStoryWindow::FindOpenPageWindow(story->GetEntry(0)), page);
+  EXPECT_EQ(PKStoryWindow::FindOpenPageWindow(story->GetEntry(1)), nullptr);
+
+  EXPECT_EQ(window->Close(), 1);
+  EXPECT_FALSE(IsWindow(pageHandle));  // closed and deleted by the story
+  EXPECT_EQ(PKStoryWindow::FindOpenPageWindow(story->GetEntry(0)), nullptr);
+  delete window;
+  window = nullptr;
 }
 
 }  // namespace
