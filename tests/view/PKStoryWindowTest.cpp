@@ -25,7 +25,9 @@
 #include "PKStoryLayer.h"
 #include "PKStoryWindowHost.h"
 #include "PKWStoryWindow.h"
+#include "PkModalDriver.h"
 #include "PkScratchFolder.h"
+#include "PKWStoryPageBackupDlg.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
@@ -771,6 +773,48 @@ TEST_F(StoryWindowTest, ClosingTheStoryClosesTheWindowsOfItsPagesFirst) {
   EXPECT_EQ(PKStoryWindow::FindOpenPageWindow(story->GetEntry(0)), nullptr);
   delete window;
   window = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryWindowTest, BackupQuestionAsksAndKeepsTheChoice) {
+  {
+    PKWStoryPageBackupDlg dlg(0xD000044Du, 0);
+    std::string text;
+    int checked = -1;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND active) {
+          if (!active || !GetDlgItem(active, PKWStoryPageBackupDlg::kBackupId)) return false;
+          char buffer[256] = {};
+          GetDlgItemTextA(active, PKWStoryPageBackupDlg::kTextId, buffer, sizeof buffer);
+          text = buffer;
+          checked = IsDlgButtonChecked(active, PKWStoryPageBackupDlg::kBackupId);
+          CheckDlgButton(active, PKWStoryPageBackupDlg::kBackupId, BST_CHECKED);
+          return true;
+        })
+        .Press(PKWStoryPageBackupDlg::kOk);
+    EXPECT_EQ(dlg.DoModal(frame), 6);
+    EXPECT_EQ(checked, BST_UNCHECKED);
+    EXPECT_EQ(dlg.GetBackup(), 1);
+    // String 1101: "删除选择中的页面。..."
+    EXPECT_EQ(text.substr(0, 4), "\xC9\xBE\xB3\xFD");
+  }
+  {
+    PKWStoryPageBackupDlg dlg(0xD000044Cu, 1);
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND active) {
+          if (!active || !GetDlgItem(active, PKWStoryPageBackupDlg::kBackupId)) return false;
+          CheckDlgButton(active, PKWStoryPageBackupDlg::kBackupId, BST_UNCHECKED);
+          return true;
+        })
+        .Press(IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(frame), 7);
+    EXPECT_EQ(dlg.GetBackup(), 1);  // Cancel keeps the old choice
+  }
 }
 
 }  // namespace
