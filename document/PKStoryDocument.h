@@ -94,6 +94,10 @@ class PKStoryDocument : public PKDocument {
   PKStoryLayer* GetSelectedPage(int n) const;
   void SelectPage(int side, int value, int keepOthers);
   void ClickPage(int side);
+  // Moves the selected entries before the entry of targetSide (after it when
+  // the drag started before it); 1 when the order changed. Refuses a read-only
+  // story, an open page and an order that breaks the spread rule (alerts).
+  int MovePages(int targetSide, int startSide);
   // 1 switched; 0 refused, cancelled or already in that view.
   int SetSubmissionView(int on);
 

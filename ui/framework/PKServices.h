@@ -25,6 +25,8 @@ class PKPageServices;
 class PKPageWindowHost;
 class PKRenderHost;
 class PKStoryHost;
+class PKStoryWindowHost;
+class PKViewPaletteHost;
 class PKTextMeasurer;
 }  // namespace PKTOOL
 
@@ -42,6 +44,8 @@ struct PKServices {
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
   PKTOOL::PKPageWindowHost* pageWindow = nullptr;    // tools, palettes and commands of page windows
   PKTOOL::PKCommandHost* commandHost = nullptr;      // document windows, flags and waits of commands and actions
+  PKTOOL::PKStoryWindowHost* storyWindowHost = nullptr;  // commands, menus and windows of story windows
+  PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

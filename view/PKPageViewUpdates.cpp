@@ -1,0 +1,287 @@
+// View-wide updates and the choice of the active special ruler.
+//
+// A page can be shown by several page windows at once and is always mirrored
+// by the navigator, so a change made through one view reaches every view of
+// the document here, and then the palettes that describe the current layer.
+// The special rulers (vanishing point, concentration, parallel) are mutually
+// exclusive snap targets: choosing one switches every other target off, while
+// the plain targets (guides, grid, ruler) combine freely.
+#include "KxRect.h"
+#include "KxTArray.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageView.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PKViewHost.h"
+#include "PKViewPaletteHost.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kGroupsAll = 7;
+constexpr int kKeyConcentrate = 4;
+constexpr int kKeyParallel = 5;
+constexpr int kKeyVanish = 6;
+
+// Calls f on every page window's view of doc (every one for a null doc), from
+// the top of the window order.
+template <class F>
+void ForEachView(PKPageDocument* doc, F f) {
+  PKViewHost* host = pkGetViewHost();
+  for (PKPageView* v = host->GetFirstPageView(); v; v = host->GetNextPageView(v)) {
+    if (!doc || v->GetDocument() == doc) f(v);
+  }
+}
+
+// The active view's current layer: what the palettes show.
+PKLayer* ActiveLayer() {
+  PKPageView* top = pkGetViewHost()->GetFirstPageView();
+  return top ? top->GetCurrentLayer() : nullptr;
+}
+
+int ShowInPropertyPalette(PKLayer* layer) {
+  PKViewPaletteHost* palettes = pkGetViewPaletteHost();
+  if (!layer || !pkGetViewHost()->GetFirstPageView() || !palettes->IsPropertyPaletteVisible()) return 0;
+  return palettes->ShowLayerInPropertyPalette(layer);
+}
+
+}  // namespace
+
+void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette) {
+  PKViewHost* host = pkGetViewHost();
+  ForEachView(doc, [&](PKPageView* v) {
+    if (relayout == 1) v->Relayout(1, nullptr);
+    if (invalidate == 1) {
+      v->Invalidate(nullptr, kGroupsAll);
+      v->wholeRedrawPending = 1;
+    }
+    if (relayout == 1 && invalidate == 0) {
+      // Only the overlay changed: put it on the screen now, without compositing.
+      v->FlushOverlay(nullptr);
+      host->OnToolViewPaint(v);
+    }
+  });
+  if (invalidate == 1) {
+    // The navigator repaints once the page views have finished.
+    if (PKPageView* nav = host->GetNavigatorView()) {
+      nav->Invalidate(nullptr, kGroupsAll);
+      nav->wholeRedrawPending = 1;
+    }
+  }
+  PKLayer* layer = ActiveLayer();
+  if (palettes == 1) {
+    PKViewPaletteHost* p = pkGetViewPaletteHost();
+    p->ApplyColorSetToCurrentLayer();
+    p->UpdateLayerPalette();
+    p->RefreshOtherToolPalettes();
+    if (layer) p->SetToolOptionLayer(layer);
+    p->UpdateColorPalette();
+  }
+  if (propertyPalette == 1) ShowInPropertyPalette(layer);
+}
+
+void UpdatePageViewsInRect(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
+                           const KxRect* pageRect) {
+  if (!pageRect) {
+    UpdatePageViews(doc, invalidate, relayout, palettes, propertyPalette);
+    return;
+  }
+  PKViewHost* host = pkGetViewHost();
+  ForEachView(doc, [&](PKPageView* v) {
+    if (relayout == 1) v->Relayout(1, nullptr);
+    if (invalidate == 1) {
+      v->Invalidate(pageRect, kGroupsAll);
+      v->wholeRedrawPending = 1;
+    }
+    if (relayout == 1 && invalidate == 0) {
+      v->FlushOverlay(nullptr);
+      host->OnToolViewPaint(v);
+    }
+  });
+  if (invalidate == 1) {
+    if (PKPageView* nav = host->GetNavigatorView()) {
+      nav->Invalidate(nullptr, kGroupsAll);
+      nav->wholeRedrawPending = 1;
+    }
+  }
+  PKLayer* layer = ActiveLayer();
+  if (palettes == 1) {
+    PKViewPaletteHost* p = pkGetViewPaletteHost();
+    p->UpdateLayerPalette();
+    p->UpdateToolPalette();
+    p->SetToolOptionLayer(layer);
+    p->UpdateColorPalette();
+  }
+  if (propertyPalette == 1) ShowInPropertyPalette(layer);
+}
+
+void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
+                           PKPageView* except) {
+  if (!except) {
+    UpdatePageViews(doc, invalidate, relayout, palettes, 0);
+    return;
+  }
+  // The caller's own view is up to date and redraws by itself, so no view is
+  // marked for a whole redraw here.
+  PKViewHost* host = pkGetViewHost();
+  ForEachView(doc, [&](PKPageView* v) {
+    if (v == except) return;
+    if (relayout == 1) v->Relayout(1, nullptr);
+    if (invalidate == 1) v->Invalidate(nullptr, kGroupsAll);
+    if (relayout == 1 && invalidate == 0) {
+      v->FlushOverlay(nullptr);
+      host->OnToolViewPaint(v);
+    }
+  });
+  if (invalidate == 1) {
+    if (PKPageView* nav = host->GetNavigatorView()) nav->Invalidate(nullptr, kGroupsAll);
+  }
+  PKLayer* layer = ActiveLayer();
+  PKViewPaletteHost* p = pkGetViewPaletteHost();
+  if (palettes == 1) p->UpdateLayerPalette();
+  if (propertyPalette == 1 && ShowInPropertyPalette(layer)) {
+    p->ApplyColorSetToCurrentLayer();
+    p->UpdateColorPalette();
+  }
+}
+
+void RefreshNavigatorView() {
+  PKPageView* nav = pkGetViewHost()->GetNavigatorView();
+  if (!nav) return;
+  nav->UpdateTransform();
+  nav->UpdateScrollBars(1);
+  nav->Invalidate(nullptr, kGroupsAll);
+  // The navigate view's size handler releases and resizes its renderer when
+  // the page cache no longer matches the render canvas.
+  nav->OnSize();
+}
+
+// ---- special rulers -------------------------------------------------------------------
+
+namespace {
+
+struct SpecialRuler {
+  int key;
+  int32_t PKPageView::*flag;
+};
+
+constexpr SpecialRuler kVanish{kKeyVanish, &PKPageView::vanishRulerActive};
+constexpr SpecialRuler kConcentrate{kKeyConcentrate, &PKPageView::concentrateRulerActive};
+constexpr SpecialRuler kParallel{kKeyParallel, &PKPageView::parallelRulerActive};
+
+bool IsRulerLayer(const PKLayer* layer) { return layer && layer->GetBaseKind() == kLayerRuler; }
+
+int CountOwnObjects(PKLayer* layer, int key) {
+  KxTArray<PKRulerObject*> objects;
+  return static_cast<PKRulerLayer*>(layer)->CollectRulerObjects(objects, key);
+}
+
+// Selects the first ruler object of key among the current layer's ruler
+// layers (or the current layer itself); 1 when one was selected.
+int SelectOnCurrentLayer(PKPageView& view, PKLayerArray& array, int key) {
+  PKLayer* current = view.GetCurrentLayer();
+  if (!current) return 0;
+  KxTArray<PKLayer*> candidates;
+  if (current->IsVisible() && IsRulerLayer(current)) {
+    candidates.Add(current);
+  } else if (current->CanHoldRulers()) {
+    array.CollectAttachedLayers(current, 0, candidates);
+  }
+  for (PKLayer* layer : candidates) {
+    if (!layer->IsVisible() || !IsRulerLayer(layer) || CountOwnObjects(layer, key) <= 0) continue;
+    KxTArray<PKRulerObject*> objects;
+    static_cast<PKRulerLayer*>(layer)->CollectRulerObjects(objects, key);
+    array.SelectRulerObject(objects[0]);
+    return 1;
+  }
+  return 0;
+}
+
+// Selects the first ruler object of key; 1 when there was one.
+int SelectFirst(PKLayerArray& array, int key) {
+  KxTArray<PKRulerObject*> all;
+  if (array.CollectRulerObjects(all, key, 0) <= 0) return 0;
+  array.SelectRulerObject(all[0]);
+  return 1;
+}
+
+void SelectSpecialRuler(PKPageView& view, const SpecialRuler& ruler, int select, int cycle) {
+  int32_t& flag = view.*ruler.flag;
+  if (!select) {
+    flag = 0;
+    return;
+  }
+  PKPageDocument* doc = view.GetDocument();
+  PKLayerArray* array = doc ? doc->GetActiveLayerArray() : nullptr;
+  if (array && !flag) {
+    const int selected = array->CountRulerObjects(ruler.key, 1);
+    if (selected == 1) flag = 1;
+    else if (selected > 1 && SelectOnCurrentLayer(view, *array, ruler.key)) flag = 1;
+    else flag = SelectFirst(*array, ruler.key);
+  } else if (array) {
+    KxTArray<PKRulerObject*> chosen;
+    array->CollectRulerObjects(chosen, ruler.key, 1);
+    if (chosen.GetCount() == 0) {
+      flag = SelectFirst(*array, ruler.key);
+    } else if (cycle) {
+      KxTArray<PKRulerObject*> all;
+      array->CollectRulerObjects(all, ruler.key, 0);
+      PKRulerObject* s = chosen[0];
+      int at = -1;
+      for (int i = 0; i < all.GetCount(); ++i)
+        if (all[i] == s) at = i;
+      if (at < 0 || at + 1 >= all.GetCount()) {
+        // Past the last ruler of the key the special ruler goes off; the
+        // other snap targets stay as they are.
+        flag = 0;
+        s->SetSelected(0);
+        return;
+      }
+      array->SelectRulerObject(all[at + 1]);
+    }
+  } else {
+    flag = 0;
+  }
+  if (!view.snap) view.snap = 1;
+  view.snapToGuides = 0;
+  view.snapToGrid = 0;
+  view.snapToRuler = 0;
+  if (ruler.key != kKeyVanish) view.SelectVanishRuler(0, 1);
+  if (ruler.key != kKeyConcentrate) view.SelectConcentrateRuler(0, 1);
+  if (ruler.key != kKeyParallel) view.SelectParallelRuler(0, 1);
+  UpdatePageViews(doc, 0, 1, 1, 0);
+}
+
+// A plain target combines with the other plain ones; switching one on turns
+// snapping on, and the value 1 turns the special rulers off.
+void SetPlainSnap(PKPageView& view, int32_t PKPageView::*target, int value) {
+  view.*target = value;
+  if (value != 0) view.snap = 1;
+  if (value == 1) {
+    view.SelectVanishRuler(0, 1);
+    view.SelectConcentrateRuler(0, 1);
+    view.SelectParallelRuler(0, 1);
+  }
+}
+
+}  // namespace
+
+void PKPageView::SelectVanishRuler(int select, int cycle) { SelectSpecialRuler(*this, kVanish, select, cycle); }
+
+void PKPageView::SelectConcentrateRuler(int select, int cycle) {
+  SelectSpecialRuler(*this, kConcentrate, select, cycle);
+}
+
+void PKPageView::SelectParallelRuler(int select, int cycle) { SelectSpecialRuler(*this, kParallel, select, cycle); }
+
+void PKPageView::SetSnapToGuides(int flag) { SetPlainSnap(*this, &PKPageView::snapToGuides, flag); }
+
+void PKPageView::SetSnapToGrid(int flag) { SetPlainSnap(*this, &PKPageView::snapToGrid, flag); }
+
+void PKPageView::SetSnapToRuler(int flag) { SetPlainSnap(*this, &PKPageView::snapToRuler, flag); }
+
+}  // namespace PKTOOL

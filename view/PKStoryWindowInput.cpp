@@ -1,0 +1,396 @@
+// Story window: mouse, wheel, keys, the context menu and the page drag.
+//
+// The press, drag-scroll and drag loops run inside the handler of the button
+// press. They keep taking the window system's events (paints, timers and the
+// input that updates the button state and the cursor), so the program stays
+// responsive and the loops end when the button goes up, when the window loses
+// the mouse capture (another window or the system took it) or on Escape.
+#include <algorithm>
+#include <cstdlib>
+
+#include "KxWExceptionBoundary.h"
+#include "PKStoryDocument.h"
+#include "PKStoryLayer.h"
+#include "PKStoryWindow.h"
+#include "PKStoryWindowHost.h"
+#include "kxwWindowState.h"
+#include "win32/gdi.h"
+#include "win32/kernel.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kCursorHand = 143;
+constexpr int kCursorDrop = 268;
+
+int PrimaryButton() { return ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
+
+int IsKeyHeld(int key) { return (::GetAsyncKeyState(key) & 0x8000) != 0; }
+
+HCURSOR ProgramCursor(int id, LPCSTR fallback) {
+  HCURSOR c = ::LoadCursorA(kxwGetInstanceHandle(), MAKEINTRESOURCEA(id));
+  return c ? c : ::LoadCursorA(nullptr, fallback);
+}
+
+// What one turn of a mouse loop found.
+enum class LoopState { kHeld, kReleased, kCancelled };
+
+// Takes the waiting events: mouse input is consumed here (the loop reads the
+// button and the cursor from the state it leaves), Escape cancels, the rest is
+// dispatched. Sleeps a little when nothing was waiting, so a held button does
+// not spin the processor.
+LoopState PumpLoopEvents(HWND window) {
+  MSG msg;
+  int any = 0;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    any = 1;
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(int(msg.wParam));
+      return LoopState::kCancelled;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return LoopState::kCancelled;
+    if (msg.message == WM_CANCELMODE) return LoopState::kCancelled;
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
+    if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR) continue;
+    ::DispatchMessageA(&msg);
+  }
+  if (::GetCapture() != window) return LoopState::kCancelled;
+  if (!IsKeyHeld(PrimaryButton())) return LoopState::kReleased;
+  if (!any) ::Sleep(5);
+  return LoopState::kHeld;
+}
+
+// The capture of a mouse loop, released on every way out.
+class LoopCapture {
+ public:
+  explicit LoopCapture(HWND window) : m_window(window) { ::SetCapture(window); }
+  ~LoopCapture() {
+    if (::GetCapture() == m_window) ::ReleaseCapture();
+  }
+
+ private:
+  HWND m_window;
+};
+
+}  // namespace
+
+void PKStoryWindow::UpdateCursor() {
+  if (!m_hWnd) return;
+  POINT p;
+  GetCursorPos(&p, 1);
+  RECT list;
+  GetListRect(&list);
+  const int hand = ::PtInRect(&list, p) && (m_mode == 0 || IsKeyHeld(VK_SPACE));
+  ::SetCursor(hand ? ProgramCursor(kCursorHand, IDC_HAND) : ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
+  PKStoryDocument* story = GetStory();
+  if (!story || !m_hWnd) return;
+  try {
+    if (m_mode == 0 || IsKeyHeld(VK_SPACE)) {
+      // Drag-scroll: the list follows the cursor.
+      // Movement counts from the press, so a move that arrived before the
+      // loop started still scrolls.
+      LoopCapture capture(m_hWnd);
+      POINT last{x, y};
+      while (PumpLoopEvents(m_hWnd) == LoopState::kHeld) {
+        POINT now;
+        GetCursorPos(&now, 1);
+        if (now.x == last.x && now.y == last.y) continue;
+        if (ScrollList(last.x - now.x, last.y - now.y, 1)) UpdateWindow();
+        last = now;
+      }
+      return;
+    }
+    const int page = HitPage(x, y, 1);
+    if (page == kNone) return;
+    if (dbl) {
+      if (IsAppEnabled()) RunCommand(1000);
+      return;
+    }
+    const int wasSelected = IsPageSelected(page);
+    if (!wasSelected) {
+      story->ClickPage(page);
+      UpdateStatusText();
+      RenderList();
+      InvalidateAll();
+      UpdateWindow();
+    }
+    if (!IsAppEnabled()) return;
+    int drag = 0;
+    POINT now{x, y};
+    {
+      LoopCapture capture(m_hWnd);
+      LoopState state;
+      while ((state = PumpLoopEvents(m_hWnd)) == LoopState::kHeld) {
+        GetCursorPos(&now, 1);
+        if (now.x < x - 5 || now.x >= x + 5 || now.y < y - 5 || now.y >= y + 5) {
+          drag = 1;
+          break;
+        }
+      }
+      if (!drag && state == LoopState::kReleased && wasSelected) {
+        // A press on a selected page keeps a multiple selection for dragging;
+        // released without a drag it is an ordinary click.
+        story->ClickPage(page);
+        UpdateStatusText();
+        RenderList();
+        InvalidateAll();
+      }
+    }
+    if (drag) DragPages(now.x, now.y, nullptr);
+  } catch (...) {
+    KxWAlertCurrentException(kxwGetMainWnd());
+  }
+}
+
+int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
+  PKStoryDocument* story = GetStory();
+  if (!story || !m_hWnd) return 0;
+  PKStoryWindowHost* host = pkGetStoryWindowHost();
+  int ownSource;
+  if (!source) {
+    ownSource = HitPage(x, y, 1);
+    if (ownSource == kNone) return 0;
+    m_dragging = 1;
+    m_dragSource = ownSource;
+  } else {
+    ownSource = m_dragging ? m_dragSource : kNone;
+  }
+  int result = 0;
+  LoopCapture capture(m_hWnd);
+  HDC dc = ::GetDC(m_hWnd);
+  RECT list;
+  GetListRect(&list);
+  ::SetROP2(dc, R2_XORPEN);
+  ::IntersectClipRect(dc, list.left, list.top, list.right, list.bottom);
+  HPEN pen = ::CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_HIGHLIGHT));
+  HGDIOBJ oldPen = ::SelectObject(dc, pen);
+  const HCURSOR dropCursor = ProgramCursor(kCursorDrop, IDC_ARROW);
+  const HCURSOR noCursor = ::LoadCursorA(nullptr, IDC_NO);
+  int markerShown = 0;
+  POINT markerTop{0, 0}, markerBottom{0, 0};
+  auto toggleMarker = [&]() { ::MoveToEx(dc, markerTop.x, markerTop.y, nullptr), ::LineTo(dc, markerBottom.x, markerBottom.y); };
+  auto eraseMarker = [&]() {
+    if (markerShown) toggleMarker();
+    markerShown = 0;
+  };
+  auto releaseDc = [&]() {
+    if (!dc) return;
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+    ::ReleaseDC(m_hWnd, dc);
+    dc = nullptr;
+  };
+  int overPalette = 0;
+  int target = kNone;
+  POINT last{x - 1, y - 1};
+  try {
+    for (;;) {
+      const LoopState state = PumpLoopEvents(m_hWnd);
+      if (state == LoopState::kCancelled) {
+        eraseMarker();
+        releaseDc();
+        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+        InvalidateAll();
+        break;
+      }
+      POINT now;
+      GetCursorPos(&now, 1);
+      if (state == LoopState::kHeld) {
+        // Over another story window's list: the drag goes on there.
+        PKStoryWindow* other = nullptr;
+        for (PKDocWindow* d = GetFirstDocWindow(kStoryWindow); d; d = GetNextDocWindow(d, kStoryWindow)) {
+          auto* w = dynamic_cast<PKStoryWindow*>(d);
+          if (!w || w == this || !w->GetHandle()) continue;
+          POINT screen = now;
+          ClientToScreen(&screen);
+          POINT there = screen;
+          w->ScreenToClient(&there);
+          RECT otherList;
+          w->GetListRect(&otherList);
+          if (::PtInRect(&otherList, there) && !::PtInRect(&list, now)) {
+            other = w;
+            break;
+          }
+        }
+        if (other) {
+          eraseMarker();
+          releaseDc();
+          other->Activate();
+          other->UpdateWindow();
+          POINT there = now;
+          ClientToScreen(&there);
+          other->ScreenToClient(&there);
+          result = other->DragPages(there.x, there.y, this);
+          break;
+        }
+        POINT screen = now;
+        ClientToScreen(&screen);
+        if (host->MaterialDropHitTest(screen) == 0) {
+          eraseMarker();
+          ::SetCursor(dropCursor);
+          overPalette = 1;
+          last = now;
+          continue;
+        }
+        overPalette = 0;
+        const int dx = now.x < list.left ? now.x - list.left : (now.x >= list.right ? now.x - list.right + 1 : 0);
+        const int dy = now.y < list.top ? now.y - list.top : (now.y >= list.bottom ? now.y - list.bottom + 1 : 0);
+        if ((dx || dy) && ScrollList(dx, dy, 1)) {
+          UpdateWindow();
+          markerShown = 0;  // the repaint removed it
+          target = kNone;
+          ::SetCursor(noCursor);
+          ::Sleep(100);
+          continue;
+        }
+        if (now.x == last.x && now.y == last.y) continue;
+        last = now;
+        const int spread = HitSpread(now.x, now.y, 1);
+        target = PageInSpread(spread, now.x, now.y);
+        if (target == kNone) {
+          eraseMarker();
+          ::SetCursor(noCursor);
+          continue;
+        }
+        if (target == ownSource && !source) {
+          eraseMarker();
+          ::SetCursor(dropCursor);
+          continue;
+        }
+        RECT t;
+        GetPageViewRect(target, &t);
+        const int before = GetBinding() == 0 ? (ownSource == kNone || ownSource >= target)
+                                             : (ownSource != kNone && ownSource < target);
+        const POINT top{before ? t.left : t.right, t.top}, bottom{before ? t.left : t.right, t.bottom};
+        if (!markerShown || top.x != markerTop.x || top.y != markerTop.y || bottom.y != markerBottom.y) {
+          eraseMarker();
+          markerTop = top;
+          markerBottom = bottom;
+          toggleMarker();
+          markerShown = 1;
+        }
+        ::SetCursor(dropCursor);
+        continue;
+      }
+      // Released: drop.
+      eraseMarker();
+      releaseDc();
+      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+      InvalidateAll();
+      if (overPalette) {
+        host->RegisterPagesAsMaterial(story);
+      } else if (!source) {
+        if (target != kNone && target != ownSource && story->MovePages(target, ownSource)) result = 1;
+      } else if (target != kNone) {
+        if (host->InsertPagesFrom(story, target, source->GetStory())) result = 1;
+      }
+      if (result) Redraw();
+      break;
+    }
+  } catch (...) {
+    eraseMarker();
+    releaseDc();
+    m_dragging = 0;
+    m_dragSource = kNone;
+    throw;
+  }
+  releaseDc();
+  m_dragging = 0;
+  m_dragSource = kNone;
+  return result;
+}
+
+void PKStoryWindow::OnMouseWheel(int delta) {
+  if (IsKeyHeld(VK_CONTROL)) {
+    ChangeViewScale(delta > 0, 2);
+  } else if (IsKeyHeld(VK_MENU)) {
+    ScrollList(-int(delta * 0.1), 0, 1);
+  } else {
+    ScrollRow(delta <= 0, 1);
+  }
+}
+
+void PKStoryWindow::ShowContextMenu(int x, int y) {
+  PKStoryDocument* story = GetStory();
+  if (!story || !IsTopWindow()) return;
+  try {
+    const int page = HitPage(x, y, 1);
+    if (page != kNone && !IsPageSelected(page)) {
+      story->SelectPage(page, 1, 0);
+      UpdateStatusText();
+      RenderList();
+      InvalidateAll();
+    }
+    POINT screen{x, y};
+    ClientToScreen(&screen);
+    const int id = pkGetStoryWindowHost()->TrackStoryMenu(this, screen);
+    if (id) OnCommand(id);
+  } catch (...) {
+    KxWAlertCurrentException(kxwGetMainWnd());
+  }
+}
+
+int PKStoryWindow::OnKeyDown(int key, int down) {
+  if (!GetStory()) return 1;
+  try {
+    if (key == VK_SPACE) {
+      UpdateCursor();
+      return 0;
+    }
+    if (!down) {
+      switch (key) {
+        case VK_RETURN: case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+          return 0;
+        default:
+          return 1;
+      }
+    }
+    RECT list;
+    GetListRect(&list);
+    const int rh = GetPageCellHeight() + 34;
+    switch (key) {
+      case VK_RETURN:
+        OnCommand(37000);
+        return 0;
+      case VK_PRIOR:
+        ScrollList(0, -(list.bottom - list.top), 1);
+        return 0;
+      case VK_NEXT:
+        ScrollList(0, list.bottom - list.top, 1);
+        return 0;
+      case VK_END:
+        ScrollList(0, GetContentHeight() - m_scrollY, 1);
+        return 0;
+      case VK_HOME:
+        ScrollList(0, -m_scrollY, 1);
+        return 0;
+      case VK_LEFT:
+        ScrollList(-10, 0, 1);
+        return 0;
+      case VK_RIGHT:
+        ScrollList(10, 0, 1);
+        return 0;
+      case VK_UP: {
+        const int d = m_scrollY % rh;
+        ScrollList(0, -(d ? d : rh), 1);
+        return 0;
+      }
+      case VK_DOWN:
+        ScrollRow(1, 1);
+        return 0;
+      default:
+        return 1;
+    }
+  } catch (...) {
+    KxWAlertCurrentException(kxwGetMainWnd());
+    return 0;
+  }
+}
+
+}  // namespace PKTOOL
