@@ -332,6 +332,20 @@ protected:
   void ResizeRenderer();
   // After a display mode changed what the overlays show.
   void ShowOverlayChange();
+
+  // ---- PKPageViewPaint.cpp: helpers of the redraw passes ----
+public:
+  // 1 once a failed block render has been reported; a pass that completes without
+  // failure clears it, so a later failure is reported again.
+  int32_t redrawErrorReported = 0;
+
+protected:
+  // Renders one dirty entry; setup is the pass's render set-up. A failure to read the
+  // page is reported once and leaves the block as the cache has it.
+  int RenderEntry(const KxRect& entry, void* setup);
+  // One redraw pass: general false converts at ratio 1 without transform, true takes the
+  // rotated or scaled path.
+  int RunPass(KxGdi* dc, bool general);
 };
 
 // Scrolls the other views of the document that show the same opened frame so

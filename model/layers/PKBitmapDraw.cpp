@@ -153,9 +153,10 @@ namespace {
 // truncated toward x0, which ends exactly at x1.
 struct StepEdge {
   int x0, y0, x1, y1;
-  int64_t x, whole, rem, acc, sign;
+  int64_t x, whole, rem, acc, sign, dy;
   void Start(int row) {
-    const int64_t dy = int64_t(y1) - y0, ddx = int64_t(x1) - x0;
+    dy = int64_t(y1) - y0;
+    const int64_t ddx = int64_t(x1) - x0;
     sign = ddx < 0 ? -1 : 1;
     whole = ddx / dy;
     rem = std::llabs(ddx) % dy;
@@ -172,8 +173,8 @@ struct StepEdge {
   void Next() {
     x += whole;
     acc += rem;
-    if (acc >= y1 - y0) {
-      acc -= y1 - y0;
+    if (acc >= dy) {
+      acc -= dy;
       x += sign;
     }
   }

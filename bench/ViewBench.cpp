@@ -1,0 +1,246 @@
+// The page view's redraw of the B4 page (BenchPage.h) into a 1600 x 1200 display bitmap, from
+// the layers to the display: the renderer composites the cache blocks under the view at the
+// render zoom and the view converts them with its zoom and rotation. Beside pixman compositing
+// the same layers (as a1 and a8 masks under black ink, bottom first) and transforming them to
+// the same view in the same pass: nearest sampling at the fit zoom's reduction, bilinear at
+// 100 % rotated 30 degrees.
+//
+// ViewScroll64: a scroll of 64 pixels at 100 % keeps the display and converts only the
+// uncovered strip; its reference is the full repaint of the view. The counter "pixels" is the
+// number of display pixels each writes.
+#include <benchmark/benchmark.h>
+
+#ifdef PK_BENCH_VIEW
+
+#include <pixman.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "BenchPage.h"
+#include "KxVOffscreenCache.h"
+#include "PKBitmap.h"
+#include "PKPageView.h"
+#include "PKRender.h"
+
+using namespace PKTOOL;
+using namespace benchpage;
+
+namespace {
+
+constexpr int kViewW = 1600, kViewH = 1200;
+constexpr double kDegToRad = 0.017453292519943295;
+// The fit zoom of the page's height in the view (1200 / 8598 of 4096) and its render zoom.
+constexpr int kFitZoom = 571;
+
+// The view's transform set as the view sets it: the rotated, zoomed page's box at canvas 0.
+void SetTransform(PKPageView& v, int zoom, int angle) {
+  v.zoom = zoom;
+  v.renderZoom = PKPageView::GetRenderZoom(zoom);
+  v.angle = angle;
+  v.transformed = angle != 0;
+  v.cosA = int(std::lround(std::cos(angle * kDegToRad) * 4096));
+  v.sinA = int(std::lround(std::sin(angle * kDegToRad) * 4096));
+  v.matA = v.cosA, v.matC = v.sinA, v.matB = -v.sinA, v.matD = v.cosA;
+  const int64_t W = int64_t(zoom) * kW / 4096, H = int64_t(zoom) * kH / 4096;
+  const int64_t cx[4] = {0, W, W, 0}, cy[4] = {0, 0, H, H};
+  int64_t left = INT64_MAX, top = INT64_MAX;
+  for (int i = 0; i < 4; ++i) {
+    left = std::min(left, (v.matA * cx[i] + v.matB * cy[i]) >> 12);
+    top = std::min(top, (v.matC * cx[i] + v.matD * cy[i]) >> 12);
+  }
+  v.origin = KxPoint(0, 0);
+  v.offE = -left * 4096;
+  v.offF = -top * 4096;
+  v.offG = left * v.matA + top * v.matC;
+  v.offH = left * v.matB + top * v.matD;
+}
+
+struct ViewCase {
+  PKRender render;
+  PKPageView view;
+  PKBitmap display;
+  KxRect visible;  // the canvas rect the display shows
+  std::vector<KxRect> entries;  // cache rects under the view, as the dirty list holds them
+
+  ViewCase(int zoom, int angle, KxPoint centre) {
+    ThePage();
+    SetTransform(view, zoom, angle);
+    const int zr = view.renderZoom;
+    render.Create(0, 600.0);
+    render.Resize(int(int64_t(kW) * zr / 4096), int(int64_t(kH) * zr / 4096), 600.0 * zr / 4096);
+    display.Create(kViewW, kViewH, 32);
+    visible = KxRect(centre.x - kViewW / 2, centre.y - kViewH / 2, centre.x + kViewW / 2, centre.y + kViewH / 2);
+    List(visible);
+  }
+  // The cache rects of the window rect w (canvas coordinates), as the view lists them.
+  void List(const KxRect& w) {
+    entries.clear();
+    const KxPoint p[4] = {view.WindowToPage(w.left, w.top), view.WindowToPage(w.right, w.top),
+                          view.WindowToPage(w.left, w.bottom), view.WindowToPage(w.right, w.bottom)};
+    int64_t l = p[0].x, t = p[0].y, r = p[0].x + 1, b = p[0].y + 1;
+    for (const KxPoint& q : p) {
+      l = std::min<int64_t>(l, q.x), t = std::min<int64_t>(t, q.y);
+      r = std::max<int64_t>(r, q.x + 1), b = std::max<int64_t>(b, q.y + 1);
+    }
+    const int64_t zr = view.renderZoom;
+    const KxRect c(LONG(l * zr / 4096), LONG(t * zr / 4096), LONG(r * zr / 4096), LONG(b * zr / 4096));
+    KxTArray<RECT> blocks;
+    const int n = render.GetPageImage()->GetBlockArea(c, blocks, 1);
+    for (int i = 0; i < n; ++i) entries.push_back(KxRect(blocks[i]));
+  }
+  // One redraw pass over the entries: composite, then convert; the display pixels written.
+  int64_t Pass(bool recomposite) {
+    if (recomposite) render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);
+    PKRenderParams params;
+    KxVOffscreen* cache = render.GetPageImage();
+    const bool ratioOne = view.zoom == view.renderZoom && view.angle == 0;
+    int64_t written = 0;
+    for (const KxRect& e : entries) {
+      render.RenderBlock(e, KxPoint(0, 0), ThePage().list, params, nullptr, 15);
+      if (ratioOne) {
+        const KxPoint at = view.PageToWindow(e.left, e.top);
+        KxRect dest(at.x, at.y, at.x + e.Width(), at.y + e.Height());
+        if (view.CopySame(&display, cache, visible, e, dest)) written += int64_t(dest.Width()) * dest.Height();
+      } else {
+        const int64_t zr = view.renderZoom;
+        KxRect q = view.PageToCanvasRect(KxRect(LONG(e.left * 4096 / zr), LONG(e.top * 4096 / zr),
+                                                LONG(e.right * 4096 / zr), LONG(e.bottom * 4096 / zr)));
+        view.CopyRotated(&display, cache, visible, q, 0, cache->GetBlockIndex(e.left, e.top));
+        written += int64_t(q.Width()) * q.Height();
+      }
+    }
+    return written;
+  }
+};
+
+void ViewFit(benchmark::State& state) {
+  ViewCase c(kFitZoom, 0, KxPoint(kViewW / 2, kViewH / 2));
+  for (auto _ : state) benchmark::DoNotOptimize(c.Pass(true));
+}
+BENCHMARK(ViewFit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void ViewRotated30(benchmark::State& state) {
+  PKPageView probe;
+  SetTransform(probe, 4096, 30);
+  const KxPoint centre = probe.PageToWindow(kW / 2, kH / 2);
+  ViewCase c(4096, 30, centre);
+  for (auto _ : state) benchmark::DoNotOptimize(c.Pass(true));
+}
+BENCHMARK(ViewRotated30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// ---- pixman: the same layers composited and transformed into the view in one pass ----------
+
+struct PixmanLayers {
+  std::vector<std::vector<uint32_t>> bits;
+  std::vector<pixman_image_t*> masks;  // bottom first
+  PixmanLayers() {
+    for (int k = 0; k < kLayers; ++k) {
+      const int depth = DepthOf(k);
+      const bool a1 = depth == 1;
+      const int stride = a1 ? ((kW + 31) / 32) * 4 : ((kW + 3) / 4) * 4;
+      std::vector<uint32_t> data(size_t(stride) * kH / 4, 0);
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(data.data());
+      const KxRect a = AreaOf(k);
+      for (int y = a.top; y < a.bottom; ++y) {
+        uint8_t* row = bytes + size_t(y) * stride;
+        for (int x = a.left; x < a.right; ++x) {
+          const int v = Value(k, x, y);
+          if (!v) continue;
+          if (a1) {
+            // pixman's a1 is little-endian bit order within 32-bit words on this machine.
+            reinterpret_cast<uint32_t*>(row)[x >> 5] |= 1u << (x & 31);
+          } else {
+            row[x] = uint8_t(depth == 8 ? v : v == 3 ? 255 : 0);
+          }
+        }
+      }
+      masks.push_back(pixman_image_create_bits(a1 ? PIXMAN_a1 : PIXMAN_a8, kW, kH, data.data(), stride));
+      bits.push_back(std::move(data));
+    }
+  }
+  ~PixmanLayers() {
+    for (pixman_image_t* m : masks) pixman_image_unref(m);
+  }
+};
+
+PixmanLayers& Layers() {
+  static PixmanLayers layers;
+  return layers;
+}
+
+// Composites every layer's mask under black ink into a white 1600 x 1200 view, each mask
+// transformed from view to page by t.
+void PixmanView(benchmark::State& state, const pixman_transform_t& t, pixman_filter_t filter) {
+  PixmanLayers& layers = Layers();
+  std::vector<uint32_t> view(size_t(kViewW) * kViewH);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewW, kViewH, view.data(), kViewW * 4);
+  pixman_color_t black = {0, 0, 0, 0xFFFF};
+  pixman_image_t* ink = pixman_image_create_solid_fill(&black);
+  for (pixman_image_t* m : layers.masks) {
+    pixman_image_set_transform(m, &t);
+    pixman_image_set_filter(m, filter, nullptr, 0);
+  }
+  for (auto _ : state) {
+    std::fill(view.begin(), view.end(), 0xFFFFFFFFu);
+    for (pixman_image_t* m : layers.masks)
+      pixman_image_composite32(PIXMAN_OP_OVER, ink, m, dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
+    benchmark::DoNotOptimize(view.data());
+  }
+  pixman_image_unref(ink);
+  pixman_image_unref(dst);
+}
+
+void ViewFit_Ref(benchmark::State& state) {
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(4096.0 / kFitZoom), pixman_double_to_fixed(4096.0 / kFitZoom));
+  PixmanView(state, t, PIXMAN_FILTER_NEAREST);
+}
+BENCHMARK(ViewFit_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void ViewRotated30_Ref(benchmark::State& state) {
+  // View pixel (u, v) shows the page point rotated back by 30 degrees about the page centre.
+  pixman_transform_t t;
+  pixman_transform_init_translate(&t, pixman_double_to_fixed(-kViewW / 2.0), pixman_double_to_fixed(-kViewH / 2.0));
+  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(-30 * kDegToRad)),
+                          pixman_double_to_fixed(std::sin(-30 * kDegToRad)));
+  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(kW / 2.0), pixman_double_to_fixed(kH / 2.0));
+  PixmanView(state, t, PIXMAN_FILTER_BILINEAR);
+}
+BENCHMARK(ViewRotated30_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// ---- scrolling ------------------------------------------------------------------------------
+
+void ViewScroll64(benchmark::State& state) {
+  ViewCase c(4096, 0, KxPoint(kW / 2, kH / 2));
+  c.Pass(true);
+  int64_t written = 0;
+  for (auto _ : state) {
+    // The view moved 64 pixels right: the display keeps what it shows and lists the strip.
+    c.visible.left += 64, c.visible.right += 64;
+    // The kept picture moves by the scroll, as the view's display buffer does.
+    for (int y = 0; y < kViewH; ++y) {
+      uint8_t* row = c.display.GetPixels() + ptrdiff_t(y) * c.display.GetRowBytes();
+      std::memmove(row, row + 64 * 4, size_t(kViewW - 64) * 4);
+    }
+    c.List(KxRect(c.visible.right - 64, c.visible.top, c.visible.right, c.visible.bottom));
+    written = c.Pass(false);
+    c.visible.left -= 64, c.visible.right -= 64;
+  }
+  state.counters["pixels"] = double(written);
+}
+BENCHMARK(ViewScroll64)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void ViewScroll64_Ref(benchmark::State& state) {
+  ViewCase c(4096, 0, KxPoint(kW / 2, kH / 2));
+  c.Pass(true);
+  int64_t written = 0;
+  for (auto _ : state) written = c.Pass(false);
+  state.counters["pixels"] = double(written);
+}
+BENCHMARK(ViewScroll64_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+#endif

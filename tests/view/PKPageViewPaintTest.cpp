@@ -1,0 +1,199 @@
+// Progressive redraw: the dirty list and its orders, passes that stop at 99 ms on the redraw
+// clock and resume, a scroll that converts only the uncovered strip, and a page whose layers
+// cannot be read any more.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "KxException.h"
+#include "KxVOffscreen.h"
+#include "PKBitmap.h"
+#include "PKRedrawClock.h"
+#include "PKRender.h"
+#include "PkFakeLayerRenderer.h"
+#include "KxAlert.h"
+#include "ViewTestSupport.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "win32/kernel.h"
+
+using namespace viewtest;
+
+namespace {
+
+uint64_t g_now = 0;
+uint64_t g_step = 0;
+uint64_t FakeClock() { return g_now += g_step; }
+
+int g_alerts = 0;
+int CountAlert(HWND, LPCSTR, LPCSTR, UINT) { return ++g_alerts, IDOK; }
+
+std::string g_debug;
+void CollectDebug(const char* text) { g_debug += text; }
+
+// Installs the fake clock and the debug sink for a test's lifetime.
+struct ClockScope {
+  PKRedrawClockFn previous;
+  explicit ClockScope(uint64_t step) : previous(pkSetRedrawClock(&FakeClock)) {
+    g_now = 1000;
+    g_step = step;
+    g_debug.clear();
+    pkSetDebugOutput(&CollectDebug);
+  }
+  ~ClockScope() {
+    pkSetRedrawClock(previous);
+    pkSetDebugOutput(nullptr);
+  }
+};
+
+// The 1000 x 800 page at 100 %, scrolled so that the page fills the view from its corner: the
+// page cache is 4 x 4 blocks.
+class PaintTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    ViewTest::SetUp();
+    view.renderer = new PKRender;
+    view.renderer->Create(0, 600.0);
+    Size(view);
+    view.SetScrollX(view.scrollMargin.x);
+    view.SetScrollY(view.scrollMargin.y);
+  }
+  pktest::FakeLayerRenderer layers{true};
+};
+
+std::vector<KxRect> Entries(const PKPageView& v) {
+  std::vector<KxRect> out;
+  for (int i = 0; i < v.dirtyList.GetSize(); ++i) out.push_back(v.dirtyList[i]);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(PaintTest, CentreOutwardsOrderAndEveryEntryOnce) {
+  std::vector<KxRect> original;
+  for (int i = 0; i < 5; ++i) original.push_back(KxRect(i * 10, 0, i * 10 + 10, 10));
+  for (const KxRect& r : original) view.dirtyList.Add(r);
+  view.redrawOrder = 0;
+  view.OrderDirtyList(KxRect(0, 0, 50, 10), 5);
+  EXPECT_EQ(Entries(view), (std::vector<KxRect>{original[2], original[3], original[1], original[4], original[0]}));
+  // The grid orders on a list that is not the grid of the rect: still each entry exactly once.
+  for (int order : {1, 2, 4, 7}) {
+    view.redrawOrder = order;
+    view.OrderDirtyList(KxRect(0, 0, 1000, 800), 5);
+    std::vector<KxRect> now = Entries(view);
+    ASSERT_EQ(now.size(), 5u) << order;
+    for (const KxRect& r : original) EXPECT_EQ(std::count(now.begin(), now.end(), r), 1) << order;
+  }
+  view.OrderDirtyList(KxRect(0, 0, 1000, 800), 99);  // a count past the list is limited to it
+  EXPECT_EQ(view.dirtyList.GetSize(), 5);
+}
+
+TEST_F(PaintTest, DirtyListListsEachBlockOnceInGridOrder) {
+  view.progressive = 0;
+  int count = -1;
+  ASSERT_EQ(view.RenderDirtyBlocks(nullptr, 1, &count, 0, 0), 1);
+  EXPECT_EQ(count, 16);
+  ASSERT_EQ(view.dirtyList.GetSize(), 16);
+  EXPECT_EQ(view.dirtyList[0], KxRect(0, 0, 256, 256));
+  EXPECT_EQ(view.dirtyList[15], KxRect(768, 768, 1000, 800));
+  view.RenderDirtyBlocks(nullptr, 1, &count, 0, 0);
+  EXPECT_EQ(view.dirtyList.GetSize(), 16);  // asked twice: no duplicates
+  // Columns left to right once the list is the grid.
+  view.progressive = 1;
+  view.redrawOrder = 1;
+  view.RenderDirtyBlocks(nullptr, 1, &count, 0, 0);
+  EXPECT_EQ(view.dirtyList[1], KxRect(0, 256, 256, 512));
+  // A window rect beyond the page lists nothing.
+  KxRect outside(1190, 990, 1200, 1000);
+  view.SetScrollX(view.scrollMargin.x + 5000);
+  view.RenderDirtyBlocks(&outside, 1, &count, 0, 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(PaintTest, PassStopsAfterItsBudgetAndResumes) {
+  ClockScope clock(14);  // every look at the clock moves it 14 ms on
+  view.progressive = 1;
+  std::vector<KxRect> original;
+  for (int i = 0; i < 20; ++i) original.push_back(KxRect(i * 12, 0, i * 12 + 12, 12));
+  for (const KxRect& r : original) view.dirtyList.Add(r);
+  EXPECT_EQ(view.SmartDraw(nullptr), 0);
+  EXPECT_EQ(g_debug, "SmartDraw Cancelled 7 / 20\n");
+  ASSERT_EQ(view.dirtyList.GetSize(), 13);
+  EXPECT_EQ(view.dirtyList[0], original[7]);
+  // The converted part shows the page, the rest is still blank.
+  PKBitmap* b = view.displayBitmap;
+  ASSERT_TRUE(b && b->GetPixels());
+  uint32_t first, later;
+  std::memcpy(&first, b->GetPixels(), 4);
+  std::memcpy(&later, b->GetPixels() + 19 * 12 * 4, 4);
+  EXPECT_NE(first, 0x00C8C8C8u);
+  EXPECT_EQ(later, 0x00C8C8C8u);
+  g_debug.clear();
+  EXPECT_EQ(view.SmartDraw(nullptr), 0);
+  EXPECT_EQ(g_debug, "SmartDraw Cancelled 7 / 13\n");
+  EXPECT_EQ(view.dirtyList[0], original[14]);
+  g_step = 0;  // a fast machine: the rest in one pass
+  EXPECT_EQ(view.SmartDraw(nullptr), 1);
+  EXPECT_EQ(view.dirtyList.GetSize(), 0);
+  std::memcpy(&later, b->GetPixels() + 19 * 12 * 4, 4);
+  EXPECT_NE(later, 0x00C8C8C8u);
+}
+
+TEST_F(PaintTest, SynchronousPassIgnoresTheClock) {
+  ClockScope clock(50);
+  view.progressive = 0;
+  for (int i = 0; i < 20; ++i) view.dirtyList.Add(KxRect(i * 12, 0, i * 12 + 12, 12));
+  EXPECT_EQ(view.SmartDraw(nullptr), 1);
+  EXPECT_EQ(view.dirtyList.GetSize(), 0);
+  EXPECT_EQ(g_debug, "");
+  // An empty list and an unchanged display: nothing to do.
+  EXPECT_EQ(view.SmartDraw(nullptr), 1);
+}
+
+// After a scroll of 64 pixels the display keeps its picture and only the uncovered strip is
+// listed and converted.
+TEST_F(PaintTest, ScrollConvertsOnlyTheUncoveredStrip) {
+  // Page columns 200..1000 fill the view's left part.
+  view.SetScrollX(view.scrollMargin.x + 200);
+  view.progressive = 0;
+  view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
+  ASSERT_EQ(view.SmartDraw(nullptr), 1);
+  const KxRect V = view.GetViewRect(0);
+  view.SetScrollX(view.scrollMargin.x + 136);
+  const KxRect strip(V.left, V.top, V.left + 64, V.bottom);
+  view.RenderDirtyBlocks(&strip, 1, nullptr, 0, 0);
+  int64_t listed = 0;
+  for (const KxRect& r : Entries(view)) listed += int64_t(r.Width()) * r.Height();
+  EXPECT_EQ(listed, int64_t(64) * 800);
+  ASSERT_EQ(view.SmartDraw(nullptr), 1);
+  PKBitmap* b = view.displayBitmap;
+  int blank = 0;
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 864; ++x) {
+      uint32_t v;
+      std::memcpy(&v, b->GetPixels() + y * b->GetRowBytes() + x * 4, 4);
+      blank += v == 0x00C8C8C8u;
+    }
+  EXPECT_EQ(blank, 0);
+}
+
+// Layers whose files went away: the pass finishes with what it has and says so once.
+TEST_F(PaintTest, UnreadablePageReportsOnceAndFinishes) {
+  PKLayer* top = CreateLayer(kLayerRaster, -1, doc.GetPageInfo());
+  doc.GetLayers().InsertLayer(top, 1, -1);
+  view.LoadLayerArray(1);  // the view's work layer leads the draw list
+  layers.paint = [](PKBitmapLayer&, KxVOffscreen*, const PKDrawRequest&) { kxThrowError(KXERR_FILE_FORMAT); };
+  view.progressive = 0;
+  view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
+  g_alerts = 0;
+  const KxAlertSink previous = KxAlert::SetAlertSink(&CountAlert);
+  EXPECT_EQ(view.SmartDraw(nullptr), 1);
+  EXPECT_EQ(view.dirtyList.GetSize(), 0);
+  EXPECT_EQ(view.redrawErrorReported, 1);
+  KxAlert::SetAlertSink(previous);
+  EXPECT_EQ(g_alerts, 1);  // 16 blocks failed, one report
+  EXPECT_EQ(layers.calls.size(), 16u);
+}
