@@ -40,6 +40,8 @@ public:
   // Tool kind of the active tool (18 the eraser); 0 without one. The one place the
   // layer model and the renderer ask which tool pointer input goes to.
   virtual int GetActiveToolKind() const { return 0; }
+  // The preference "PrefUndoCount": how many changes each page keeps for undo.
+  virtual int GetUndoCount() const { return 10; }
 };
 
 // The registry's application object; never null (an object giving the answers

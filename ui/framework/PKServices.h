@@ -24,6 +24,7 @@ class PKPageServices;
 class PKRenderHost;
 class PKStoryHost;
 class PKTextMeasurer;
+class PKUndoManagerFactory;
 }  // namespace PKTOOL
 
 struct PKServices {
@@ -38,6 +39,7 @@ struct PKServices {
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
+  PKTOOL::PKUndoManagerFactory* undoManagers = nullptr;  // each page's undo manager; none: no history
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).
