@@ -25,7 +25,9 @@ struct ImageDeleter {
 using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 // An empty tiled image like `like` (depth, size, resolution, pool): it gets
-// blocks only where pieces are copied into it.
+// blocks only where pieces with pixels are copied into it. A piece copied from
+// a block that does not exist (blank) stays without a block and restores as
+// blank: the restoring copy writes the clear value where its source has none.
 ImagePtr CreateLike(KxVOffscreen& like) {
   ImagePtr image(KxVOffscreen::CreateOffscreen(like.GetBitCount()));
   if (!image) kxThrowError(KXERR_OUT_OF_MEMORY);
@@ -59,16 +61,6 @@ bool PieceDiffers(KxVOffscreen& a, KxVOffscreen& b, const RECT& piece) {
     if (std::memcmp(baseA + row + from, baseB + row + from, to - from) != 0) return true;
   }
   return false;
-}
-
-// The layer rectangle in page pixels (the page's base resolution).
-KxRect LayerToPageRect(const PKLayer& layer, const KxRect& rect) {
-  const KxPoint at = layer.GetPositionInLayerPixels();
-  const double res = layer.GetResolution();
-  const double base = layer.GetBaseResolution();
-  const double k = res > 0 && base > 0 ? base / res : 1.0;
-  return KxRect(static_cast<int>(std::floor((rect.left + at.x) * k)), static_cast<int>(std::floor((rect.top + at.y) * k)),
-                static_cast<int>(std::ceil((rect.right + at.x) * k)), static_cast<int>(std::ceil((rect.bottom + at.y) * k)));
 }
 
 }  // namespace
@@ -118,7 +110,7 @@ int PKDoItemBitmapLayer::Finish(PKLayer* layer, PKEditContext* context) {
       for (int i = 0; i < count; ++i) {
         const RECT& p = pieces[i];
         if (!PieceDiffers(*saved, *image, p)) continue;
-        kept->Copy(p.left, p.top, p.right - p.left, p.bottom - p.top, saved, p.left, p.top, 1);
+        kept->Copy(p.left, p.top, p.right - p.left, p.bottom - p.top, saved, p.left, p.top, 0);
         m_before.pieces.push_back(KxRect(p));
       }
       m_before.image = kept.release();
@@ -151,7 +143,7 @@ void PKDoItemBitmapLayer::CaptureAfter(PKLayer* layer) {
     pieces.reserve(m_before.pieces.size());
     for (KxRect p : m_before.pieces) {
       p.OffsetRect(dx, dy);
-      kept->Copy(p.left, p.top, p.Width(), p.Height(), image, p.left, p.top, 1);
+      kept->Copy(p.left, p.top, p.Width(), p.Height(), image, p.left, p.top, 0);
       pieces.push_back(p);
     }
     m_after.image = kept.release();
@@ -176,16 +168,15 @@ void PKDoItemBitmapLayer::Restore(const State& state, PKLayer* layer, PKEditCont
       image->Copy(p.left + dx, p.top + dy, p.Width(), p.Height(), state.image, p.left, p.top, 1);
   }
   layer->SetExtentRect(state.extent);
-  KxRect area;
+  KxRect area(0, 0, layer->GetWidth(), layer->GetHeight());
   if (layer->IsVisible()) {
-    KxRect target = state.rect;
-    target.OffsetRect(dx, dy);
-    area = LayerToPageRect(*layer, target);
+    area = state.rect;
+    area.OffsetRect(dx, dy);
   } else {
     layer->SetVisible(1);
-    area = LayerToPageRect(*layer, KxRect(0, 0, layer->GetWidth(), layer->GetHeight()));
   }
-  if (context) {
+  if (context && context->document) {
+    area = context->document->LayerRectToPage(area, layer);
     if (context->changedRect.IsRectEmpty())
       context->changedRect = area;
     else
