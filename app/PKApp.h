@@ -55,14 +55,14 @@ public:
   virtual void UpdateCommandUI(PKCmdUI* ui, int group);
   // 1 when the command was carried out (or its failure shown), 0 when not handled.
   virtual int OnCommand(int id);
-  virtual void RebuildMenus(int flag);
+  void RebuildMenus(int flag) override;
   virtual int OpenDocument(const KxFilePath& path);
   virtual void SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep);
   // The main window the menu bar belongs to (the window side knows it).
   virtual HWND GetMainWindow() const = 0;
 
   // Recent files, newest first.
-  void AddRecentFile(const KxFilePath& path);
+  void AddRecentFile(const KxFilePath& path) override;
   void RemoveRecentFile(int index);
   void GetRecentFile(KxFilePath* out, int index) const;
   int GetRecentFileCount() const { return m_recentFiles.GetCount(); }
@@ -70,7 +70,7 @@ public:
   void BuildRecentFileMenu(HMENU fileMenu);
 
   int IsInitialized() const { return m_bInitialized; }
-  int IsEnabled() const { return m_bEnabled; }
+  int IsEnabled() const override { return m_bEnabled; }
   KxMenuBar& GetMenuBar() { return m_menuBar; }
   PKDigiManager& GetDigiManager() { return m_digiManager; }
   POINT GetPropertyPalettePosition(int index) const;

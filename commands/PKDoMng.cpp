@@ -11,7 +11,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKUndoLimits.h"
 
 namespace PKTOOL {
@@ -63,7 +63,7 @@ void PKDoMng::SetPendingDraw(PKDrawTool* tool) {
   m_pendingTool = tool;
 }
 
-void PKDoMng::AddItem(PKDoItem* item, PKPageView* view) {
+void PKDoMng::AddItem(PKDoItem* item, PKPageViewBase* view) {
   std::unique_ptr<PKDoItem> owned(item);
   if (!item) return;
   // The open drawing change lands below this one.

@@ -22,7 +22,7 @@ public:
 
   // Either the item is recorded, or the failure passes on with the item
   // deleted and both lists as they were.
-  void AddItem(PKDoItem* item, PKPageView* view) override;
+  void AddItem(PKDoItem* item, PKPageViewBase* view) override;
   int Undo(PKEditContext* context) override;
   int Redo(PKEditContext* context) override;
   int UndoTo(PKEditContext* context, PKDoItem* target) override;

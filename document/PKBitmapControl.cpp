@@ -4,7 +4,7 @@ namespace PKTOOL {
 
 PKBitmapControl::~PKBitmapControl() = default;
 
-void PKBitmapControl::DrawOverlay(PKBitmap*, PKPageView*, void*) {}
+void PKBitmapControl::DrawOverlay(PKBitmap*, PKPageViewBase*, void*) {}
 
 int PKBitmapControl::PointerDown(int, int, uint32_t) { return 0; }
 

@@ -13,7 +13,7 @@ namespace PKTOOL {
 
 class PKBitmap;
 class PKPageInfo;
-class PKPageView;
+class PKPageViewBase;
 
 class PKBitmapControl {
 public:
@@ -23,7 +23,7 @@ public:
   PKBitmapControl& operator=(const PKBitmapControl&) = delete;
 
   // band: the part of the view's display bitmap being painted.
-  virtual void DrawOverlay(PKBitmap* band, PKPageView* view, void* data);
+  virtual void DrawOverlay(PKBitmap* band, PKPageViewBase* view, void* data);
   virtual int PointerDown(int x, int y, uint32_t flags);
   virtual int PointerDrag(int x, int y, HWND window);
   virtual int PointerUp(int x, int y, uint32_t flags);

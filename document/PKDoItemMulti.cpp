@@ -8,7 +8,7 @@
 #include "PKEditContext.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKUndoManager.h"
 
@@ -151,7 +151,7 @@ void RecordNewLayersUndo(PKPageDocument* page, const std::vector<PKLayer*>& laye
   } waitEnd{services};
   std::unique_ptr<PKDoItemMulti> owned(group);
   PKUndoManager* manager = page->GetUndoManager();
-  PKPageView* view = PKPageDocument::FindPageEditView(page);
+  PKPageViewBase* view = PKPageDocument::FindPageEditView(page);
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     PKDoItem* item = CreateLayerAddedItem(page, *it, nullptr);
     if (!item) continue;

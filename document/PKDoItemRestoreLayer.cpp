@@ -10,7 +10,7 @@
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 
 namespace PKTOOL {
@@ -201,7 +201,7 @@ PKDoItem* MakeRestoreItem(PKPageDocument* page, PKLayer* before, PKLayer* after,
   int32_t groupId = -1;
   PKLayerArray* array = PKLayerArray::FindArrayHoldingId(&page->GetLayers(), any->GetId(), groupId);
   if (!array) {
-    PKPageEditView* view = PKPageDocument::FindPageEditView(page);
+    PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
     array = view && view->GetLayerArray() ? view->GetLayerArray() : &page->GetLayers();
     groupId = view && view->GetOpenedFrame() ? view->GetOpenedFrame()->GetId() : -1;
   }

@@ -12,7 +12,7 @@ namespace PKTOOL {
 
 class PKDoItemTombowLayerSetting;
 class PKPageDocument;
-class PKPageView;
+class PKPageViewBase;
 
 class PKDoItemTombowSettings : public PKDoItem {
 public:
@@ -33,12 +33,12 @@ private:
 // committed: the record goes to the page's undo manager with the view.
 class PKPageUndoReceiver : public PKUndoReceiver {
 public:
-  PKPageUndoReceiver(PKPageDocument* doc, PKPageView* view) : m_doc(doc), m_view(view) {}
+  PKPageUndoReceiver(PKPageDocument* doc, PKPageViewBase* view) : m_doc(doc), m_view(view) {}
   void AddItem(PKDoItemTombowLayerSetting* item) override;
 
 private:
   PKPageDocument* m_doc;  // not owned
-  PKPageView* m_view;     // not owned
+  PKPageViewBase* m_view;     // not owned
 };
 
 }  // namespace PKTOOL

@@ -17,9 +17,9 @@
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKPrintControl.h"
 #include "PKRulerManipulator.h"
 #include "PKSelectArea.h"
@@ -191,28 +191,28 @@ int PKPageDocument::HasFrameLayer() const {
 
 // ---- Page windows ----
 
-PKPageWindow* PKPageDocument::FindPageWindow(const PKPageDocument* doc) {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+PKPageWindowBase* PKPageDocument::FindPageWindow(const PKPageDocument* doc) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == doc) return w;
   return nullptr;
 }
 
-PKPageEditView* PKPageDocument::FindPageEditView(const PKPageDocument* doc) {
-  PKPageWindow* w = FindPageWindow(doc);
+PKPageEditViewBase* PKPageDocument::FindPageEditView(const PKPageDocument* doc) {
+  PKPageWindowBase* w = FindPageWindow(doc);
   return w ? w->editView : nullptr;
 }
 
-PKPageEditView* PKPageDocument::FindNextPageEditView(const PKPageDocument* doc, const PKPageView* view) {
-  PKPageWindow* w = PKPageWindow::GetFirst();
-  while (w && w->editView != view) w = PKPageWindow::GetNext(w);
+PKPageEditViewBase* PKPageDocument::FindNextPageEditView(const PKPageDocument* doc, const PKPageViewBase* view) {
+  PKPageWindowBase* w = PKPageWindowBase::GetFirst();
+  while (w && w->editView != view) w = PKPageWindowBase::GetNext(w);
   if (!w) return nullptr;
-  for (w = PKPageWindow::GetNext(w); w; w = PKPageWindow::GetNext(w))
+  for (w = PKPageWindowBase::GetNext(w); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == doc) return w->editView;
   return nullptr;
 }
 
-PKPageWindow* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int activate) {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+PKPageWindowBase* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int activate) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w)) {
     if (w->document != doc || w->frameLayer) continue;
     if (activate) w->Activate(1);
     return w;
@@ -220,9 +220,9 @@ PKPageWindow* PKPageDocument::FindWholePageWindow(const PKPageDocument* doc, int
   return nullptr;
 }
 
-PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate) {
+PKPageWindowBase* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate) {
   if (!frame || frame->GetTypeCode() != kLayerPanel) return nullptr;
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w)) {
     if (w->document != doc || w->frameLayer != frame) continue;
     if (activate) w->Activate(1);
     return w;
@@ -233,7 +233,7 @@ PKPageWindow* PKPageDocument::FindFrameWindow(const PKPageDocument* doc, const P
 // ---- Active layer array ----
 
 PKLayerArray* PKPageDocument::GetActiveLayerArray() {
-  PKPageEditView* view = FindPageEditView(this);
+  PKPageEditViewBase* view = FindPageEditView(this);
   if (view && view->GetLayerArray()) return view->GetLayerArray();
   return &m_layers;
 }
@@ -252,7 +252,7 @@ PKLayer* PKPageDocument::GetCurrentLayer() const { return GetActiveLayerArray()-
 int PKPageDocument::GetActiveLayerCount() const { return GetActiveLayerArray()->GetCount(); }
 
 void PKPageDocument::SetCurrentLayer(PKLayer* layer) {
-  PKPageEditView* view = FindPageEditView(this);
+  PKPageEditViewBase* view = FindPageEditView(this);
   if (view && view->GetLayerArray()) {
     view->GetLayerArray()->SetCurrentLayerByPointer(layer, 0, 0);
     view->SyncLayerArray();
@@ -272,7 +272,7 @@ void PKPageDocument::BackupLayer(PKLayer* layer) {
     m_layerBackup->Clear();
 }
 
-void PKPageDocument::AddUndoItem(PKDoItem* item, PKPageView* view) {
+void PKPageDocument::AddUndoItem(PKDoItem* item, PKPageViewBase* view) {
   if (!m_undoManager) {
     delete item;
     return;
@@ -307,8 +307,8 @@ int RunHistory(PKPageDocument& doc, int redo) {
   int done = redo ? manager->Redo(&context) : manager->Undo(&context);
   if (!done) return 0;
 
-  PKPageEditView* first = PKPageDocument::FindPageEditView(&doc);
-  for (PKPageEditView* v = first; v; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
+  PKPageEditViewBase* first = PKPageDocument::FindPageEditView(&doc);
+  for (PKPageEditViewBase* v = first; v; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
     if (!context.updateViews) break;
     if (!context.changedRect.IsRectEmpty())
       v->InvalidatePageRect(context.changedRect);
@@ -360,7 +360,7 @@ KxRectD PKPageDocument::MapRectD(const KxPoint& p1, const KxPoint& p2, int unit)
 }
 
 KxRect PKPageDocument::GetFrameRect() const {
-  PKPageWindow* w = FindPageWindow(this);
+  PKPageWindowBase* w = FindPageWindow(this);
   if (w && w->frameLayer) {
     const PKLayer* frame = w->frameLayer;
     const PKPageInfo* info = frame->GetPageInfo() ? frame->GetPageInfo() : &m_pageInfo;
@@ -401,7 +401,7 @@ int PKPageDocument::GetControls(PKBitmapControl* out[4]) const {
   return n;
 }
 
-int PKPageDocument::ControlsDraw(PKBitmap* bitmap, PKPageView* view, void* data) {
+int PKPageDocument::ControlsDraw(PKBitmap* bitmap, PKPageViewBase* view, void* data) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i) controls[i]->DrawOverlay(bitmap, view, data);
@@ -454,7 +454,7 @@ int PKPageDocument::RulerKeyRotate(int key, int modifier, int code) {
   if ((code != 10 && code != 11) || !m_rulerManipulator) return 0;
   int answer = m_rulerManipulator->RotateStep(key, modifier, code, GetActivePageEditView());
   if (answer == 1)
-    if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+    if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
 }
 
@@ -462,11 +462,11 @@ int PKPageDocument::RulerKeyResize(int key, int modifier, int code) {
   if ((code != 12 && code != 13) || !m_rulerManipulator) return 0;
   int answer = m_rulerManipulator->ResizeStep(key, modifier, code, GetActivePageEditView());
   if (answer == 1)
-    if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+    if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
 }
 
-int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view) {
+int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view) {
   if (!view) return 0;
   bool rulerMode = view->rulerEdit == 1 && (view->IsRulerObjectSelection() || view->HasActiveSpecialRuler());
   if (rulerMode) {
@@ -480,7 +480,7 @@ int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view)
     }
     int answer = m_rulerManipulator ? m_rulerManipulator->MoveStep(direction, view) : 0;
     if (answer)
-      if (PKPageWindow* w = FindPageWindow(this)) w->changedByKey = 1;
+      if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
     return answer;
   }
   if (m_selectArea && !m_selectArea->IsEmpty()) return m_selectArea->HandleKey(vk, flags);
@@ -490,7 +490,7 @@ int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view)
 // ---- Other services ----
 
 void PKPageDocument::PumpPaintMessages() {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == this) w->paintFlag = 0;
   // A window whose paint leaves its update region valid would post the
   // message again forever: the pass is bounded.
@@ -499,7 +499,7 @@ void PKPageDocument::PumpPaintMessages() {
   for (UINT kind : {static_cast<UINT>(WM_PAINT), static_cast<UINT>(WM_ERASEBKGND)})
     for (int n = 0; n < kMaxMessages && PeekMessageA(&msg, nullptr, kind, kind, PM_REMOVE); ++n)
       DispatchMessageA(&msg);
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == this) w->paintFlag = 1;
 }
 
@@ -519,7 +519,7 @@ void PKPageDocument::UpdateWindowTitles(PKLayer* frame) {
   title += "[";
   title += frame->GetName().GetStr();
   title += "]";
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->document == this && w->frameLayer == frame) w->SetTitle(title.c_str());
 }
 

@@ -59,9 +59,9 @@ class PKDoItem;
 class PKFilterControl;
 class PKImageTransformer;
 class PKLayer;
-class PKPageEditView;
-class PKPageView;
-class PKPageWindow;
+class PKPageEditViewBase;
+class PKPageViewBase;
+class PKPageWindowBase;
 class PKPrintControl;
 class PKRulerManipulator;
 class PKSelectArea;
@@ -94,14 +94,14 @@ public:
   virtual int HasFrameLayer() const;
 
   // ---- Page windows showing a document (null when none) ----
-  static PKPageEditView* FindPageEditView(const PKPageDocument* doc);
-  static PKPageWindow* FindPageWindow(const PKPageDocument* doc);
+  static PKPageEditViewBase* FindPageEditView(const PKPageDocument* doc);
+  static PKPageWindowBase* FindPageWindow(const PKPageDocument* doc);
   // The view of the next window after the one holding view that shows doc.
-  static PKPageEditView* FindNextPageEditView(const PKPageDocument* doc, const PKPageView* view);
+  static PKPageEditViewBase* FindNextPageEditView(const PKPageDocument* doc, const PKPageViewBase* view);
   // First window showing doc with no frame opened; activate restores and activates it.
-  static PKPageWindow* FindWholePageWindow(const PKPageDocument* doc, int activate);
+  static PKPageWindowBase* FindWholePageWindow(const PKPageDocument* doc, int activate);
   // The window showing doc with exactly this frame (a panel group layer) opened.
-  static PKPageWindow* FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate);
+  static PKPageWindowBase* FindFrameWindow(const PKPageDocument* doc, const PKLayer* frame, int activate);
 
   // ---- Active layer array: the first view's working copy, else layers ----
   PKLayerArray* GetActiveLayerArray();
@@ -136,7 +136,7 @@ public:
   int GetSpreadSide(int side) const;
 
   // ---- On-canvas controls: filter, print, text frame, ruler manipulator ----
-  int ControlsDraw(PKBitmap* bitmap, PKPageView* view, void* data);
+  int ControlsDraw(PKBitmap* bitmap, PKPageViewBase* view, void* data);
   int ControlsPointerDown(const KxPoint& point, uint32_t flags);
   int ControlsPointerDrag(const KxPoint& point, HWND window);
   int ControlsPointerUp(const KxPoint& point, uint32_t flags);
@@ -145,7 +145,7 @@ public:
   // ---- Keys of the page edit view ----
   int RulerKeyRotate(int key, int modifier, int code);
   int RulerKeyResize(int key, int modifier, int code);
-  int HandleArrowKey(int vk, uint32_t flags, PKPageEditView* view);
+  int HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view);
 
   // ---- Other services ----
   void PumpPaintMessages();
@@ -337,7 +337,7 @@ public:
   PKUndoManager* GetUndoManager() const { return m_undoManager.get(); }
   // Hands a finished change to the undo manager with the view that made it;
   // without a manager the item is deleted.
-  void AddUndoItem(PKDoItem* item, PKPageView* view);
+  void AddUndoItem(PKDoItem* item, PKPageViewBase* view);
   PKBitmapLayerBackup* GetLayerBackup() const { return m_layerBackup.get(); }
   // The open transform job, or null. A new job replaces (and ends) the previous one;
   // the destructor ends the last.

@@ -12,9 +12,9 @@
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 
 namespace PKTOOL {
 
@@ -26,8 +26,8 @@ bool MakesImage(uint32_t type) { return LayerTypeHas(type, kColMakesImage); }
 bool TakesBaseResolution(uint32_t type) { return LayerTypeHas(type, kColBaseResolution); }
 
 // The view of the first page window when that window has a frame opened.
-PKPageEditView* FrameView(const PKPageDocument* doc) {
-  PKPageWindow* w = PKPageDocument::FindPageWindow(doc);
+PKPageEditViewBase* FrameView(const PKPageDocument* doc) {
+  PKPageWindowBase* w = PKPageDocument::FindPageWindow(doc);
   return w && w->frameLayer && w->editView && w->editView->GetLayerArray() ? w->editView : nullptr;
 }
 
@@ -93,7 +93,7 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
 int PKPageDocument::PlaceLayerAboveCurrent(PKLayer* layer) {
   PKLayerArray* list = &m_layers;
   if (!IsPageLevelLayer(layer))
-    if (PKPageEditView* view = FrameView(this)) list = view->GetLayerArray();
+    if (PKPageEditViewBase* view = FrameView(this)) list = view->GetLayerArray();
 
   const int c = list->GetCurrentIndex();
   PKLayer* current = list->GetCurrentLayer();
@@ -131,14 +131,14 @@ int PKPageDocument::PlaceLayerAboveCurrent(PKLayer* layer) {
 }
 
 int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {
-  PKPageWindow* window = FindPageWindow(this);
+  PKPageWindowBase* window = FindPageWindow(this);
   if (!window) {
     int at = m_layers.InsertLayerAt(layer, layer->IsActive(), index, select);
     if (select) m_layers.SetCurrentLayer(at, 0, 0);
     return at;
   }
 
-  PKPageEditView* frameView = FrameView(this);
+  PKPageEditViewBase* frameView = FrameView(this);
   PKLayerArray* list = (frameView && !IsPageLevelLayer(layer)) ? frameView->GetLayerArray() : &m_layers;
   PKLayer* previous = list->GetCurrentLayer();
   int at = list->InsertLayerAt(layer, layer->IsActive(), index, select);
@@ -157,7 +157,7 @@ int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {
 }
 
 int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
-  PKPageWindow* window = FindPageWindow(this);
+  PKPageWindowBase* window = FindPageWindow(this);
   if (!window) {
     int i = m_layers.IndexOf(layer);
     if (i < 0) return 0;
@@ -166,7 +166,7 @@ int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
   }
 
   int found = 0;
-  PKPageEditView* frameView = FrameView(this);
+  PKPageEditViewBase* frameView = FrameView(this);
   if (frameView && !IsPageLevelLayer(layer)) {
     PKLayerArray* list = frameView->GetLayerArray();
     int i = list->IndexOf(layer);
@@ -185,7 +185,7 @@ int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
   pkGetPageServices()->NotifyLayerListChanged(this, 1);
   // The view's current layer is read from its list, never from a pointer the
   // removal may have left behind.
-  PKPageEditView* view = window->editView;
+  PKPageEditViewBase* view = window->editView;
   PKLayer* current = view && view->GetLayerArray() ? view->GetLayerArray()->GetCurrentLayer() : nullptr;
   BackupLayer(current);
   return found;

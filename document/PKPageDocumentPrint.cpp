@@ -6,7 +6,7 @@
 #include "KxVirtualMemory.h"
 #include "PKFramePrintSettings.h"
 #include "PKOutputDefaults.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // The frame the first page window showing doc has opened, or null.
 PKLayer* openedFrame(const PKPageDocument* doc) {
-  PKPageWindow* window = PKPageDocument::FindPageWindow(doc);
+  PKPageWindowBase* window = PKPageDocument::FindPageWindow(doc);
   return window ? window->frameLayer : nullptr;
 }
 

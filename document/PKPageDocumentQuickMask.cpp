@@ -23,9 +23,9 @@
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKSelectArea.h"
 
 namespace PKTOOL {
@@ -97,7 +97,7 @@ void ShowFailure(std::exception_ptr failure) {
 void PKPageDocument::SetQuickMaskState(int value) {
   if (value == m_quickMaskMode) return;
   m_quickMaskMode = value;
-  for (PKPageEditView* v = FindPageEditView(this); v; v = FindNextPageEditView(this, v)) {
+  for (PKPageEditViewBase* v = FindPageEditView(this); v; v = FindNextPageEditView(this, v)) {
     PKLayerArray* array = v->GetLayerArray();
     if (!array) continue;
     if (value)
@@ -130,7 +130,7 @@ void PKPageDocument::SetExclusionState(int value) {
 
 int PKPageDocument::CanUseSelectionLayers() const {
   if (m_quickMaskMode) return 0;
-  PKPageEditView* view = FindPageEditView(this);
+  PKPageEditViewBase* view = FindPageEditView(this);
   if (!view || !view->GetLayerArray()) return 0;
   return view->GetLayerArray()->CountByType(kLayerSelectArea) > 0;
 }
@@ -281,7 +281,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
     KxRect rect;
     UnionSelectionLayers(&rect);
     m_selectArea->UpdateBounds(rect);
-    PKPageEditView* first = FindPageEditView(this);
+    PKPageEditViewBase* first = FindPageEditView(this);
     if (item) {
       item->AddChangedRect(*m_selectArea, rect);
       if (item->SaveAfter(*m_selectArea)) AddUndoItem(item.release(), first);
@@ -321,7 +321,7 @@ int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
     KxRect rect;
     CutSelectionByLayers(&rect);
     m_selectArea->UpdateBounds(rect);
-    PKPageEditView* first = FindPageEditView(this);
+    PKPageEditViewBase* first = FindPageEditView(this);
     if (item) {
       item->AddChangedRect(*m_selectArea, rect);
       if (item->SaveAfter(*m_selectArea)) AddUndoItem(item.release(), first);
@@ -359,7 +359,7 @@ void SelectOnlyThisLayer(PKPageDocument& doc, PKLayer* layer) {
     doc.SubtractLayersFromSelection(0, 0);
   else
     doc.SelectionFromLayers(0, 0, 0);
-  if (PKPageEditView* first = PKPageDocument::FindPageEditView(&doc)) first->selectionDisplayState = 0;
+  if (PKPageEditViewBase* first = PKPageDocument::FindPageEditView(&doc)) first->selectionDisplayState = 0;
 }
 
 }  // namespace
@@ -378,7 +378,7 @@ int PKPageDocument::SelectExclusionLayer(PKLayer* layer, int select) {
 void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* parent) {
   PKEditContext context;
   BeginLayerEdit(context);
-  PKPageEditView* first = FindPageEditView(this);
+  PKPageEditViewBase* first = FindPageEditView(this);
   std::unique_ptr<PKDoItemExclusionMode> modeItem;
   if (!on) {
     if (withUndo) {
@@ -444,7 +444,7 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
 void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* parent) {
   PKEditContext context;
   BeginLayerEdit(context);
-  PKPageEditView* first = FindPageEditView(this);
+  PKPageEditViewBase* first = FindPageEditView(this);
   PKPageServices* services = pkGetPageServices();
   std::unique_ptr<PKDoItemQuickMaskMode> item;
 

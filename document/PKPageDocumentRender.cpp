@@ -20,9 +20,9 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerKindTable.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKSelectArea.h"
 
 namespace PKTOOL {
@@ -196,9 +196,9 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
   }
   if (w <= 0 || h <= 0) return;
 
-  PKPageWindow* whole = FindWholePageWindow(this, 0);
-  PKPageEditView* frameFree = whole ? whole->editView : nullptr;
-  PKPageEditView* drawingView = viewChoice == 1 ? frameFree : FindPageEditView(this);
+  PKPageWindowBase* whole = FindWholePageWindow(this, 0);
+  PKPageEditViewBase* frameFree = whole ? whole->editView : nullptr;
+  PKPageEditViewBase* drawingView = viewChoice == 1 ? frameFree : FindPageEditView(this);
   PKLayer* openedFrame = drawingView ? drawingView->GetOpenedFrame() : nullptr;
 
   ImagePtr mask;
@@ -263,7 +263,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
     }
     if (NeverDrawn(layer)) continue;
 
-    PKPageView* view = nullptr;
+    PKPageViewBase* view = nullptr;
     if (drawingView && layer != openedFrame) view = arrayChoice == 1 ? drawingView : frameFree;
     const bool clipToSelection = selectionMode == 1 && !selectionRect.IsRectEmpty() && selectionOnly == 1 &&
                                  layer->GetTypeCode() != kLayerVector && layer->GetTypeCode() != kLayerReverse;

@@ -23,10 +23,10 @@
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageLayerBuilders.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
 #include "PKTextImportLines.h"
@@ -106,7 +106,7 @@ void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
   } catch (...) {
     m_layers.DeleteAll();
     pkGetPageServices()->NotifyLayerListChanged(this, 1);
-    PKPageEditView* view = FindPageEditView(this);
+    PKPageEditViewBase* view = FindPageEditView(this);
     BackupLayer(view ? view->GetCurrentLayer() : nullptr);
     throw;
   }
@@ -127,7 +127,7 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
       guide.position.Set(o + s * std::round((p - o) / s), KxLength::kUnitMillimeter, base);
     }
   }
-  PKPageEditView* view = FindPageEditView(this);
+  PKPageEditViewBase* view = FindPageEditView(this);
   auto* current = dynamic_cast<PKGuideLayer*>(GetCurrentLayer());
   if (current && current->GetTypeCode() == kLayerGuide && !current->IsLocked()) {
     auto item = std::make_unique<PKDoItemGuide>(this);
@@ -185,7 +185,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
 
   const double base = m_pageInfo.GetBaseResolution();
   const double high = m_pageInfo.GetHighResolution();
-  PKPageEditView* view = FindPageEditView(this);
+  PKPageEditViewBase* view = FindPageEditView(this);
   int x0, y0, leftLimit;
   if (view && view->GetOpenedFrame()) {
     const KxRect frame = GetFrameRect();  // page pixels
@@ -298,7 +298,7 @@ PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
 
 int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
   if (!layer || layer->GetTypeCode() != kLayerPanel) return -1;
-  if (PKPageWindow* window = FindFrameWindow(this, layer, 1)) {
+  if (PKPageWindowBase* window = FindFrameWindow(this, layer, 1)) {
     (void)window;
     pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
     return 0;

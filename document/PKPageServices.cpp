@@ -2,8 +2,8 @@
 
 #include "KxException.h"
 #include "KxString.h"
-#include "PKPageEditView.h"
-#include "PKPageWindow.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
 #include "PKServices.h"
 #include "win32/resources.h"
 #include "win32/user_msg.h"
@@ -15,7 +15,7 @@ namespace {
 
 template <typename Fn>
 void ForEachView(PKPageDocument* doc, Fn fn) {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w))
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->editView && (!doc || w->document == doc)) fn(*w->editView);
 }
 
@@ -24,21 +24,21 @@ void ForEachView(PKPageDocument* doc, Fn fn) {
 PKPageServices::~PKPageServices() = default;
 
 void PKPageServices::NotifyLayerListChanged(PKPageDocument* doc, int) {
-  ForEachView(doc, [](PKPageEditView& v) { v.SyncLayerArray(); });
+  ForEachView(doc, [](PKPageEditViewBase& v) { v.SyncLayerArray(); });
 }
 
 void PKPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int, int) {
-  ForEachView(doc, [&](PKPageEditView& v) { v.Update(invalidateAll, relayout); });
+  ForEachView(doc, [&](PKPageEditViewBase& v) { v.Update(invalidateAll, relayout); });
 }
 
 void PKPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) {
-  ForEachView(doc, [&](PKPageEditView& v) {
+  ForEachView(doc, [&](PKPageEditViewBase& v) {
     v.selectionDisplayState = value;
     if (restartTimer) v.UpdateSelectionTimer();
   });
 }
 
-void PKPageServices::CurrentLayerChanged(PKPageEditView*) {}
+void PKPageServices::CurrentLayerChanged(PKPageEditViewBase*) {}
 
 uint32_t PKPageServices::GetModifierKeys() {
   uint32_t keys = 0;

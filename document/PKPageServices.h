@@ -14,7 +14,7 @@ class KxString;
 namespace PKTOOL {
 
 class PKPageDocument;
-class PKPageEditView;
+class PKPageEditViewBase;
 
 class PKPageServices {
 public:
@@ -26,7 +26,7 @@ public:
   virtual void UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int cursor, int palettes);
   virtual void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer);
   // The current tool learns that the current layer of view changed.
-  virtual void CurrentLayerChanged(PKPageEditView* view);
+  virtual void CurrentLayerChanged(PKPageEditViewBase* view);
   // kShift and kAlt as held at this moment.
   virtual uint32_t GetModifierKeys();
   // Shows the alert of a failure over the main window (nothing for one

@@ -2,10 +2,10 @@
 
 namespace PKTOOL {
 
-int PKRulerManipulator::RotateStep(int, int, int, PKPageEditView*) { return 0; }
+int PKRulerManipulator::RotateStep(int, int, int, PKPageEditViewBase*) { return 0; }
 
-int PKRulerManipulator::ResizeStep(int, int, int, PKPageEditView*) { return 0; }
+int PKRulerManipulator::ResizeStep(int, int, int, PKPageEditViewBase*) { return 0; }
 
-int PKRulerManipulator::MoveStep(int, PKPageEditView*) { return 0; }
+int PKRulerManipulator::MoveStep(int, PKPageEditViewBase*) { return 0; }
 
 }  // namespace PKTOOL

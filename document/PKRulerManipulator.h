@@ -7,16 +7,16 @@
 
 namespace PKTOOL {
 
-class PKPageEditView;
+class PKPageEditViewBase;
 
 class PKRulerManipulator : public PKBitmapControl {
 public:
   explicit PKRulerManipulator(PKPageInfo* pageInfo) : PKBitmapControl(pageInfo) {}
   // Rotate steps (codes 10, 11) and resize steps (codes 12, 13).
-  virtual int RotateStep(int key, int modifier, int code, PKPageEditView* view);
-  virtual int ResizeStep(int key, int modifier, int code, PKPageEditView* view);
+  virtual int RotateStep(int key, int modifier, int code, PKPageEditViewBase* view);
+  virtual int ResizeStep(int key, int modifier, int code, PKPageEditViewBase* view);
   // direction 5 left, 6 up, 7 right, 8 down.
-  virtual int MoveStep(int direction, PKPageEditView* view);
+  virtual int MoveStep(int direction, PKPageEditViewBase* view);
 };
 
 }  // namespace PKTOOL

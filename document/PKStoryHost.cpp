@@ -4,7 +4,7 @@
 #include "PKDocumentStrings.h"
 #include "PKNewStoryInfo.h"
 #include "PKPageDocument.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKServices.h"
 #include "win32/user_wnd.h"
 
@@ -56,7 +56,7 @@ void PKStoryHost::GetStoryDefaults(PKNewStoryInfo& info) {
 
 void PKStoryHost::SetStoryDefaults(const PKNewStoryInfo&) {}
 int PKStoryHost::IsDocumentOpen(const KxFilePath& path) {
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w)) {
     KxFilePath shown;
     if (w->document && w->document->GetDocumentFilePath(shown) && shown == path) return 1;
   }

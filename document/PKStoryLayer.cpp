@@ -10,7 +10,7 @@
 #include "PKJpegImage.h"
 #include "PKPageInfo.h"
 #include "PKPageDocument.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKStoryHost.h"
 #include "kxThrowError.h"
 
@@ -206,11 +206,11 @@ int PKStoryLayer::IsOpen() {
   return pkGetStoryHost()->IsDocumentOpen(page) ? 1 : 0;
 }
 
-PKPageWindow* PKStoryLayer::FindOpenWindow() {
+PKPageWindowBase* PKStoryLayer::FindOpenWindow() {
   if (m_extra) return nullptr;
   KxFilePath page;
   FindPageFile(page);
-  for (PKPageWindow* w = PKPageWindow::GetFirst(); w; w = PKPageWindow::GetNext(w)) {
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w)) {
     KxFilePath shown;
     if (w->document && w->document->GetDocumentFilePath(shown) && shown == page) return w;
   }

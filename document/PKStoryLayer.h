@@ -17,7 +17,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKPageInfo;
-class PKPageWindow;
+class PKPageWindowBase;
 
 class PKStoryLayer {
  public:
@@ -65,7 +65,7 @@ class PKStoryLayer {
   // Whether a document window shows the page file (never for an extra entry).
   int IsOpen();
   // The first page window that shows the page file; null for an extra entry.
-  PKPageWindow* FindOpenWindow();
+  PKPageWindowBase* FindOpenWindow();
   // Copies the entries of a page folder (not hidden ones) into this page
   // folder; a copied page file of an older version is saved again in the
   // current one.

@@ -15,7 +15,7 @@ namespace PKTOOL {
 class PKDoItem;
 class PKDrawTool;
 class PKLayer;
-class PKPageView;
+class PKPageViewBase;
 struct PKEditContext;
 
 class PKUndoManager {
@@ -25,7 +25,7 @@ public:
   // Takes the item over (the caller must not touch it afterwards), also when
   // recording it fails: the failure passes on after the item was deleted and
   // both lists are as they were.
-  virtual void AddItem(PKDoItem* item, PKPageView* view) = 0;
+  virtual void AddItem(PKDoItem* item, PKPageViewBase* view) = 0;
   // 0 when there was nothing to undo (redo), else the item's answer.
   virtual int Undo(PKEditContext* context) = 0;
   virtual int Redo(PKEditContext* context) = 0;

@@ -9,7 +9,7 @@
 #include "PKLockLayerSettings.h"
 #include "PKLayerOutputRules.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKRasterV3BlendOps.h"
 #include "PKResampleDraw.h"
 #include "PKSmoothMagnifier.h"
@@ -63,7 +63,7 @@ void applyMono(PKBitmapLayer& layer) {
 
 // Applies the view's output preview to the layer's drawing settings; false when the preview
 // leaves the layer out. overMask: the reverse-area form, which leaves out more draft layers.
-bool applyPreview(PKBitmapLayer& layer, PKPageView* view, bool overMask) {
+bool applyPreview(PKBitmapLayer& layer, PKPageViewBase* view, bool overMask) {
   if (!view) return true;
   PKLayerOutputRules rules;
   if (view->GetLayerOutputRules(rules) == 0) return true;
@@ -195,7 +195,7 @@ using HookImage = std::unique_ptr<KxVOffscreen, decltype(&deleteImage)>;
 // The layer's mask layer hides parts of the drawing: before it, the mask layer saves the
 // destination area and draws its coverage; after it, it puts the saved pixels back where it
 // covers. The two images are released on every exit, also when drawing throws.
-void drawMasked(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageView* view,
+void drawMasked(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageViewBase* view,
                 const PKDrawRequest& rq, int step) {
   PKLayer* owner = layer.GetMaskLayer();
   PKBitmapLayer* maskLayer =
@@ -218,7 +218,7 @@ void drawMasked(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKP
   if (maskLayer && copy && drawing) maskLayer->ApplyMaskedDraw(dst, view, rq, copy.get(), drawing.get());
 }
 
-void draw(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageView* view,
+void draw(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageViewBase* view,
           const PKDrawRequest& request) {
   if (!dst || !layer.IsVisible() || layer.GetOpacity() <= 0) return;
   if (!layer.GetImage()) return;
@@ -240,13 +240,13 @@ void draw(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageVie
 
 }  // namespace
 
-void PKRasterDrawEntry::DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageView* view,
+void PKRasterDrawEntry::DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageViewBase* view,
                                   const PKDrawRequest& request) {
   draw(layer, destination, nullptr, view, request);
 }
 
 void PKRasterDrawEntry::DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination,
-                                          KxVOffscreen* mask, PKPageView* view,
+                                          KxVOffscreen* mask, PKPageViewBase* view,
                                           const PKDrawRequest& request) {
   if (!mask) {
     DrawLayer(layer, destination, view, request);

@@ -16,11 +16,11 @@ namespace PKTOOL {
 
 class PKRasterDrawEntry : public PKLayerRenderer {
 public:
-  void DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageView* view,
+  void DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageViewBase* view,
                  const PKDrawRequest& request) override;
   // With a null mask exactly DrawLayer.
   void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
-                         PKPageView* view, const PKDrawRequest& request) override;
+                         PKPageViewBase* view, const PKDrawRequest& request) override;
 };
 
 }  // namespace PKTOOL

@@ -177,7 +177,7 @@ KxVOffscreen* PKRender::GetBackground(uint32_t colour1, uint32_t colour2) {
 }
 
 int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& drawList, const PKRenderParams& params,
-                          PKPageView* view, uint32_t parts) {
+                          PKPageViewBase* view, uint32_t parts) {
   KxVOffscreen* page = GetPageImage();
   if (!page || !m_mask) return 0;
   int current = drawList.GetCurrentIndex();

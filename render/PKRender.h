@@ -20,7 +20,7 @@ namespace PKTOOL {
 
 class PKLayer;
 class PKLayerArray;
-class PKPageView;
+class PKPageViewBase;
 
 // What the page view hands to each redraw pass (by address).
 struct PKRenderParams {
@@ -63,7 +63,7 @@ public:
   // page position of the page image's (0, 0) in high-resolution pixels. view may be null.
   // Returns 1 when the block was drawn, 0 when nothing was drawn.
   int RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& drawList, const PKRenderParams& params,
-                  PKPageView* view, uint32_t parts);
+                  PKPageViewBase* view, uint32_t parts);
 
   KxVOffscreenCache* GetPageCache() const { return m_pageCache; }
   KxVOffscreen* GetPageImage() const;

@@ -7,16 +7,16 @@
 namespace PKTOOL {
 
 class PKLayer;
-class PKPageView;
+class PKPageViewBase;
 
 class PKRenderHost {
 public:
   virtual ~PKRenderHost();
   // The preview layer of a selection transform under way in the view's page, or null.
-  virtual PKLayer* GetTransformPreviewLayer(PKPageView* view) const = 0;
+  virtual PKLayer* GetTransformPreviewLayer(PKPageViewBase* view) const = 0;
   // The view's incremental-draw flag: 1 while a stroke is drawn into the work layer piece by
   // piece (the work layer is then drawn on its own, in front of the current layer).
-  virtual int GetIncrementalDraw(PKPageView* view) const = 0;
+  virtual int GetIncrementalDraw(PKPageViewBase* view) const = 0;
 };
 
 }  // namespace PKTOOL

@@ -45,6 +45,32 @@ bool PKAppHost::IsInTemporaryFolder(const KxFilePath&) const { return false; }
 
 PKLPIModule* PKAppHost::FindPlugInModule(int32_t) const { return nullptr; }
 
+PKDocWindow* PKAppHost::FindTopDocWindow(uint32_t) const { return nullptr; }
+
+PKDocWindow* PKAppHost::FindNextDocWindow(const PKDocWindow*, uint32_t) const { return nullptr; }
+
+PKDocWindow* PKAppHost::FindDocWindowByPath(const KxFilePath&, uint32_t) const { return nullptr; }
+
+int PKAppHost::CountDocWindows(uint32_t kind) const {
+  int count = 0;
+  for (PKDocWindow* w = FindTopDocWindow(kind); w; w = FindNextDocWindow(w, kind)) ++count;
+  return count;
+}
+
+void PKAppHost::AddRecentFile(const KxFilePath&) {}
+
+void PKAppHost::RebuildMenus(int) {}
+
+HWND PKAppHost::GetPaletteWindow(int) const { return nullptr; }
+
+uint32_t PKAppHost::GetPaletteKinds(int) const { return 0; }
+
+int PKAppHost::IsPaletteShown(int) const { return 0; }
+
+void PKAppHost::RefreshPaletteForDocument(int) {}
+
+void PKAppHost::RecordFileClose(int) {}
+
 namespace {
 PKAppHost g_defaultApp;
 }  // namespace

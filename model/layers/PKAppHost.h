@@ -11,11 +11,13 @@
 #include <cstdint>
 
 #include "PKLayerProperties.h"
+#include "win32/base.h"
 
 class KxFilePath;
 
 namespace PKTOOL {
 
+class PKDocWindow;
 class PKLPIModule;
 
 class PKAppHost {
@@ -42,6 +44,41 @@ public:
   virtual int GetActiveToolKind() const { return 0; }
   // The preference "PrefUndoCount": how many changes each page keeps for undo.
   virtual int GetUndoCount() const { return 10; }
+
+  // ---- Document windows and what they ask of the application ----
+  // The program's document windows in z-order (the MDI children, top first);
+  // kind 0 takes any kind. Without an application there are none.
+  virtual PKDocWindow* FindTopDocWindow(uint32_t kind) const;
+  virtual PKDocWindow* FindNextDocWindow(const PKDocWindow* window, uint32_t kind) const;
+  // The first document window of the kind whose document's file path equals path.
+  virtual PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const;
+  // Counted with the two walks above.
+  int CountDocWindows(uint32_t kind) const;
+  virtual void AddRecentFile(const KxFilePath& path);
+  // Empties the menu bar and builds it again; the argument is not used.
+  virtual void RebuildMenus(int flag);
+  // 0 while modal work has the rest of the interface disabled.
+  virtual int IsEnabled() const { return 1; }
+  // The automatic scanner is in a continuous run.
+  virtual int IsAutoScanRunning() const { return 0; }
+  // The palette windows: their count, each one's window, the bit mask of the
+  // document kinds it serves (0: independent of documents), whether the user
+  // has it shown, and its refresh for the active document.
+  virtual int GetPaletteCount() const { return 0; }
+  virtual HWND GetPaletteWindow(int index) const;
+  virtual uint32_t GetPaletteKinds(int index) const;
+  virtual int IsPaletteShown(int index) const;
+  virtual void RefreshPaletteForDocument(int index);
+  // The property palette, when there is one, refreshes itself.
+  virtual void RefreshPropertyPalette() {}
+  // Recorded actions: being played back, one being recorded; during playback
+  // the save answer (6 Yes, 7 No) the current step recorded for closing a
+  // window, or 0 when the step shows its dialog (the user is asked); a file
+  // close with its answer appended to the action being recorded.
+  virtual int IsPlayingActions() const { return 0; }
+  virtual int IsRecordingAction() const { return 0; }
+  virtual int GetPlaybackCloseAnswer() const { return 0; }
+  virtual void RecordFileClose(int answer);
 };
 
 // The registry's application object; never null (an object giving the answers

@@ -27,11 +27,11 @@ PKLayer* PKBitmapFolderLayer::Duplicate(int withImage, double resolution, const 
   return copy;
 }
 
-void PKBitmapFolderLayer::DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) {
+void PKBitmapFolderLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
   if (IsVisible() && m_opacity != 0) PKBitmapLayer::DrawInto(destination, view, request);
 }
 
-void PKBitmapFolderLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
+void PKBitmapFolderLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                                            const PKDrawRequest& request) {
   if (IsVisible() && m_opacity != 0) PKBitmapLayer::DrawIntoOverMask(destination, mask, view, request);
 }

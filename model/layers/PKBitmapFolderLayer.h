@@ -14,8 +14,8 @@ public:
 
   int GetKindIconIndex() const override;
   PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
-  void DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) override;
-  void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
+  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
+  void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                         const PKDrawRequest& request) override;
   void ReadClassData(KxArchive& ar) override;
   void WriteClassData(KxArchive& ar) override;

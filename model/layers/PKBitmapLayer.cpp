@@ -306,11 +306,11 @@ PKLayerRenderer* WiredRenderer(const PKBitmapLayer& layer) {
 
 }  // namespace
 
-void PKBitmapLayer::DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) {
+void PKBitmapLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
   if (PKLayerRenderer* render = WiredRenderer(*this)) render->DrawLayer(*this, destination, view, request);
 }
 
-void PKBitmapLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
+void PKBitmapLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                                      const PKDrawRequest& request) {
   if (PKLayerRenderer* render = WiredRenderer(*this))
     render->DrawLayerOverMask(*this, destination, mask, view, request);

@@ -31,27 +31,27 @@ public:
   int SearchPolygon(const KxPoint* points, int count) override;
   KxRect GetContentRect() const override;
   PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
-  void DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) override;
-  void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
+  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
+  void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                         const PKDrawRequest& request) override;
 
   // ---- smooth: output drawing, work-layer merge, thumbnail, smoothed cells ----
   // Draws the layer into a print or export image (16 or 32 bits; other depths get nothing)
   // with the output settings of the view's preview mode, limited to the clip rectangle; a
   // visible mask layer hides what it covers. view may be null. Settings are restored after.
-  void DrawForOutput(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request);
+  void DrawForOutput(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request);
   // Called on a mask layer around the drawing of the layer it masks. Prepare saves the
   // request's area of the destination into *copy (destination depth) and draws this mask into
   // *drawing (32 bits); both are new images the caller deletes. It answers the visibility
   // (0: nothing made). Apply puts the saved pixels back where the mask covers.
-  int PrepareMaskedDraw(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request,
+  int PrepareMaskedDraw(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request,
                         KxVOffscreen** copy, KxVOffscreen** drawing);
-  void ApplyMaskedDraw(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request,
+  void ApplyMaskedDraw(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request,
                        KxVOffscreen* copy, KxVOffscreen* drawing);
   // Draws this layer as it will look once the work layer's stroke is merged into it (erased
   // out of it in erase mode), without changing either layer. A failed merge is not passed on:
   // the two layers are then drawn one after the other.
-  void DrawWithWorkLayer(PKLayer* workLayer, KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
+  void DrawWithWorkLayer(PKLayer* workLayer, KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                          const PKDrawRequest& request);
   // Reduced picture of the content, centred and over white, into a 32-bit image.
   void DrawThumbnailInto(KxVOffscreen* destination) override;
@@ -63,7 +63,7 @@ public:
   static void BuildSmoothCell(const uint8_t* p, uint8_t* cell, int len, const uint8_t* cornerMask,
                               const uint8_t* sideMask);
   // ---- end smooth
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
   uint64_t GetImageMemorySize(int flag) const override;
   int GrowImageToRect(const KxRect& area, KxPoint* shift) override;
   void ClearOutsideRect(const KxRect& pageRect) override;

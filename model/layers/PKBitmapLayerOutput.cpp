@@ -12,7 +12,7 @@
 #include "PKLayerOutputRules.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -42,7 +42,7 @@ void ApplyMonochrome(PKLayer& layer) {
 
 }  // namespace
 
-void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) {
+void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
   if (!destination || !IsVisible()) return;
   PKLockLayerSettings guard(this, 0, 0, 0);
   PKDrawRequest rq = request;
@@ -115,7 +115,7 @@ void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageView* view, c
   if (drawing) KxVOffscreen::DeleteOffscreen(drawing);
 }
 
-int PKBitmapLayer::PrepareMaskedDraw(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request,
+int PKBitmapLayer::PrepareMaskedDraw(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request,
                                      KxVOffscreen** copy, KxVOffscreen** drawing) {
   if (!IsVisible()) return IsVisible();
   if (!destination || !copy || !drawing) return 0;
@@ -140,7 +140,7 @@ int PKBitmapLayer::PrepareMaskedDraw(KxVOffscreen* destination, PKPageView* view
   return 1;
 }
 
-void PKBitmapLayer::ApplyMaskedDraw(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request,
+void PKBitmapLayer::ApplyMaskedDraw(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request,
                                     KxVOffscreen* copy, KxVOffscreen* drawing) {
   if (!IsVisible() || !destination || !copy || !drawing) return;
   const int left = std::max<int32_t>(request.left, 0), top = std::max<int32_t>(request.top, 0);

@@ -120,7 +120,7 @@ void WritePixel(KxVOffscreen* image, int depth, uint32_t value) {
 }  // namespace
 
 void PKBitmapLayer::DrawWithWorkLayer(PKLayer* work, KxVOffscreen* destination, KxVOffscreen* mask,
-                                      PKPageView* view, const PKDrawRequest& request) {
+                                      PKPageViewBase* view, const PKDrawRequest& request) {
   KxVOffscreen* stroke = work ? work->GetImage() : nullptr;
   RECT extent{};
   if (!stroke || !stroke->GetExtentBlock(extent)) {

@@ -11,8 +11,8 @@ class PKGridLayer : public PKLayer {
 public:
   PKGridLayer();
   ~PKGridLayer() override;
-  void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
 
   const KxLength& GetSpacing() const { return m_spacing; }
   const KxLength& GetOriginX() const { return m_originX; }

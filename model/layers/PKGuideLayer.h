@@ -19,8 +19,8 @@ class PKGuideLayer : public PKLayer {
 public:
   PKGuideLayer();
   ~PKGuideLayer() override;
-  void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
 
   // Appends a copy of the record as the last guide.
   void AddGuide(const PKGuide& guide);

@@ -30,7 +30,7 @@ namespace PKTOOL {
 
 class PKCloneTarget;
 class PKPageInfo;
-class PKPageView;
+class PKPageViewBase;
 class PKLayerThumbnail;
 class PKLayerArray;
 class PKVectorData;
@@ -137,12 +137,12 @@ public:
   static void CopyLayerNames(PKLayer* target, const PKLayer* source);
 
   // ---- Drawing ----
-  virtual void DrawInto(KxVOffscreen* destination, PKPageView* view, const PKDrawRequest& request) = 0;
-  virtual void DrawIntoOverMask(KxVOffscreen*, KxVOffscreen*, PKPageView*, const PKDrawRequest&) {}
+  virtual void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) = 0;
+  virtual void DrawIntoOverMask(KxVOffscreen*, KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) {}
   // Draws this layer (the current one) together with the active tool's work layer, which lies
   // in front: into destination over mask when a mask is given, else into destination alone.
   // Kinds that merge the two strokes themselves override it.
-  virtual void DrawWithWorkLayer(PKLayer* work, KxVOffscreen* destination, KxVOffscreen* mask, PKPageView* view,
+  virtual void DrawWithWorkLayer(PKLayer* work, KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                                  const PKDrawRequest& request) {
     if (mask) {
       if (work) work->DrawIntoOverMask(destination, mask, view, request);
@@ -152,7 +152,7 @@ public:
       DrawInto(destination, view, request);
     }
   }
-  virtual void DrawOverlayOnView(PKPageView* view) = 0;
+  virtual void DrawOverlayOnView(PKPageViewBase* view) = 0;
   virtual void DrawThumbnailInto(KxVOffscreen*) {}
 
   // ---- Settings ----

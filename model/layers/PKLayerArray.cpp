@@ -10,7 +10,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKLockLayerSettings.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 
@@ -356,7 +356,7 @@ void PKLayerArray::RestoreSelectStatus() {
   for (int i = 0; i < GetCount(); ++i) UpdateInheritedFlags(GetLayer(i));
 }
 
-void PKLayerArray::RestoreAndRefresh(PKPageView* view) {
+void PKLayerArray::RestoreAndRefresh(PKPageViewBase* view) {
   RestoreSelectStatus();
   if (!view) return;
   view->RedrawPageWindow();

@@ -16,7 +16,7 @@ namespace PKTOOL {
 
 class PKLayer;
 class PKLockLayerSettings;
-class PKPageView;
+class PKPageViewBase;
 class PKRulerObject;
 
 class PKLayerArray {
@@ -86,7 +86,7 @@ public:
   void RestoreSelectStatus();
   // RestoreSelectStatus, then, with a view, redraws its page window and its
   // layer palette, which shows the current layer.
-  void RestoreAndRefresh(PKPageView* view);
+  void RestoreAndRefresh(PKPageViewBase* view);
 
   // ---- Queries by kind (work layer skipped) ----
   int CountByType(uint32_t type) const;
@@ -137,7 +137,7 @@ public:
 
   // ---- Draw list ----
   // Rebuilds this (non-owning) array as the draw list of source for view.
-  void Build(PKPageView* view, PKLayerArray* source, int mode);
+  void Build(PKPageViewBase* view, PKLayerArray* source, int mode);
   static void UpdateFolderOpacity(PKLayer* layer, int32_t* table);
   void DeleteGuards();
   int GetGuardCount() const { return m_guards.GetCount(); }

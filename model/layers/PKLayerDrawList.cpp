@@ -9,7 +9,7 @@
 #include "PKLayerKindTable.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 
 namespace PKTOOL {
 
@@ -42,7 +42,7 @@ bool DrawsAlways(const PKLayer* l) { return LayerTypeHas(l->GetTypeCode(), kColD
 
 }  // namespace
 
-void PKLayerArray::Build(PKPageView* view, PKLayerArray* source, int mode) {
+void PKLayerArray::Build(PKPageViewBase* view, PKLayerArray* source, int mode) {
   DeleteGuards();
   m_entries.RemoveAll();
   m_current = -1;

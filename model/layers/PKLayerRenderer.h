@@ -9,16 +9,16 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKBitmapLayer;
-class PKPageView;
+class PKPageViewBase;
 struct PKDrawRequest;
 
 class PKLayerRenderer {
 public:
   virtual ~PKLayerRenderer();
-  virtual void DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageView* view,
+  virtual void DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageViewBase* view,
                          const PKDrawRequest& request) = 0;
   virtual void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
-                                 PKPageView* view, const PKDrawRequest& request) = 0;
+                                 PKPageViewBase* view, const PKDrawRequest& request) = 0;
 };
 
 }  // namespace PKTOOL

@@ -160,7 +160,7 @@ bool CanDraw(const PKLayer& layer, const KxVOffscreen* marks, const KxVOffscreen
 
 }  // namespace
 
-void PKTombowLayer::DrawInto(KxVOffscreen* pageImage, PKPageView*, const PKDrawRequest& request) {
+void PKTombowLayer::DrawInto(KxVOffscreen* pageImage, PKPageViewBase*, const PKDrawRequest& request) {
   if (!CanDraw(*this, m_image, pageImage)) return;
   const uint32_t main = m_mainColor;
   const bool twoBit = pageImage->GetBitCount() == 2;
@@ -185,7 +185,7 @@ void PKTombowLayer::DrawInto(KxVOffscreen* pageImage, PKPageView*, const PKDrawR
   });
 }
 
-void PKTombowLayer::BlendBasicFrameInto(KxVOffscreen* pageImage, PKPageView*, const PKDrawRequest& request) {
+void PKTombowLayer::BlendBasicFrameInto(KxVOffscreen* pageImage, PKPageViewBase*, const PKDrawRequest& request) {
   if (!CanDraw(*this, m_image, pageImage)) return;
   const uint32_t main = m_mainColor;
   const bool twoBit = pageImage->GetBitCount() == 2;

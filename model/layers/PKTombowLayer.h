@@ -35,15 +35,15 @@ public:
   // request.word3 is the mode flag: 1 draws crop marks and basic frame in the
   // main colour; 0 (renderer, export) draws crop marks and makes the masked
   // outside opaque (white on a 2-bit image).
-  void DrawInto(KxVOffscreen* pageImage, PKPageView* view, const PKDrawRequest& request) override;
+  void DrawInto(KxVOffscreen* pageImage, PKPageViewBase* view, const PKDrawRequest& request) override;
   // Only the basic-frame pixels, blended by coverage.
-  void BlendBasicFrameInto(KxVOffscreen* pageImage, PKPageView* view, const PKDrawRequest& request);
+  void BlendBasicFrameInto(KxVOffscreen* pageImage, PKPageViewBase* view, const PKDrawRequest& request);
   // Draws into the view's display bitmap, when it has one, over its whole area.
-  void DrawOverlayOnView(PKPageView* view) override;
+  void DrawOverlayOnView(PKPageViewBase* view) override;
   // update: the part of the bitmap to redraw, in bitmap pixels.
-  void DrawOverlayOnView(PKBitmap* bitmap, PKPageView* view, const KxRect& update);
+  void DrawOverlayOnView(PKBitmap* bitmap, PKPageViewBase* view, const KxRect& update);
   // One crop-mark line: mm at the layer resolution, plus xShift pixels.
-  void DrawMarkLineOnView(PKBitmap* bitmap, PKPageView* view, uint32_t color, double x1, double y1, double x2,
+  void DrawMarkLineOnView(PKBitmap* bitmap, PKPageViewBase* view, uint32_t color, double x1, double y1, double x2,
                           double y2, int xShift);
 
   // Builds the mark image for an output image (its size and resolution).
@@ -64,8 +64,8 @@ public:
 private:
   void RenderOutsideMask(KxVOffscreen* image, int maskAtFinish);
   void RenderMarks(KxVOffscreen* image, int cropMarks, int basicFrame, int pageSelector);
-  void DrawPageOutline(PKBitmap* bitmap, PKPageView* view);
-  void DrawMarksOnView(PKBitmap* bitmap, PKPageView* view, const KxRect& update, int cropMarks, int basicFrame);
+  void DrawPageOutline(PKBitmap* bitmap, PKPageViewBase* view);
+  void DrawMarksOnView(PKBitmap* bitmap, PKPageViewBase* view, const KxRect& update, int cropMarks, int basicFrame);
 
   PKDoItemTombowLayerSetting* m_pending = nullptr;  // owned until handed to the undo manager
 };

@@ -6,7 +6,7 @@
 #include "PKBitmap.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKTombowGeometry.h"
 #include "PKTombowLayer.h"
 
@@ -24,21 +24,21 @@ double LayerResolution(const PKLayer& layer, const PKPageInfo& info) {
   return layer.GetResolution() > 0 ? layer.GetResolution() : info.GetBaseResolution();
 }
 
-KxPoint BitmapOrigin(PKPageView* view) {
+KxPoint BitmapOrigin(PKPageViewBase* view) {
   KxRect viewRect;
   view->GetViewRect(viewRect, 1);
   return KxPoint(viewRect.left, viewRect.top);
 }
 
 // Page pixels (base resolution, frame origin already subtracted) to bitmap pixels.
-KxPoint ToBitmap(PKPageView* view, int x, int y, KxPoint origin) {
+KxPoint ToBitmap(PKPageViewBase* view, int x, int y, KxPoint origin) {
   KxPoint w;
   view->PageToWindowPoint(w, x, y);
   return KxPoint(w.x - origin.x, w.y - origin.y);
 }
 
 // An outline of page-pixel doubles through the exact transform, corners truncated.
-void DrawOutline(PKBitmap* bitmap, PKPageView* view, double l, double t, double r, double b, KxPoint origin) {
+void DrawOutline(PKBitmap* bitmap, PKPageViewBase* view, double l, double t, double r, double b, KxPoint origin) {
   double x[4], y[4];
   const double px[4] = {l, r, r, l}, py[4] = {t, t, b, b};
   for (int i = 0; i < 4; ++i) {
@@ -54,14 +54,14 @@ void DrawOutline(PKBitmap* bitmap, PKPageView* view, double l, double t, double 
 
 }  // namespace
 
-void PKTombowLayer::DrawOverlayOnView(PKPageView* view) {
+void PKTombowLayer::DrawOverlayOnView(PKPageViewBase* view) {
   if (!view) return;
   PKBitmap* bitmap = view->GetDisplayBitmap();
   if (!bitmap) return;
   DrawOverlayOnView(bitmap, view, KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
 }
 
-void PKTombowLayer::DrawOverlayOnView(PKBitmap* bitmap, PKPageView* view, const KxRect& update) {
+void PKTombowLayer::DrawOverlayOnView(PKBitmap* bitmap, PKPageViewBase* view, const KxRect& update) {
   if (!bitmap || !view || !m_pageInfo) return;
   PKLockLayerSettings guard(this, 0, 0, 0);
   if (view->outputPreviewMode != 0) {
@@ -83,7 +83,7 @@ void PKTombowLayer::DrawOverlayOnView(PKBitmap* bitmap, PKPageView* view, const 
   if (IsVisible()) DrawMarksOnView(bitmap, view, update, 1, 1);
 }
 
-void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageView* view) {
+void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageViewBase* view) {
   const PKPageInfo& info = *m_pageInfo;
   const double res = LayerResolution(*this, info);
   const double zoom = view->GetZoomScale();
@@ -113,7 +113,7 @@ void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageView* view) {
   }
 }
 
-void PKTombowLayer::DrawMarkLineOnView(PKBitmap* bitmap, PKPageView* view, uint32_t color, double x1, double y1,
+void PKTombowLayer::DrawMarkLineOnView(PKBitmap* bitmap, PKPageViewBase* view, uint32_t color, double x1, double y1,
                                        double x2, double y2, int xShift) {
   const double res = LayerResolution(*this, *m_pageInfo);
   KxPoint frameOrigin;
@@ -126,7 +126,7 @@ void PKTombowLayer::DrawMarkLineOnView(PKBitmap* bitmap, PKPageView* view, uint3
 
 // The view always shows both pages of a spread. In a merged spread the corners
 // at the spine overlap their neighbours, so they are drawn at half strength.
-void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageView* view, const KxRect& update, int cropMarks,
+void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageViewBase* view, const KxRect& update, int cropMarks,
                                     int basicFrame) {
   const PKPageInfo& info = *m_pageInfo;
   const PKTombowGeometry geo(info);

@@ -25,8 +25,8 @@ struct CountedLayer : PKLayer {
   }
   ~CountedLayer() override { --g_alive; }
   int CountLayers() const override { return m_members; }
-  void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
   int m_members;
 };
 

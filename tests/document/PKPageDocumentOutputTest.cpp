@@ -25,8 +25,8 @@ public:
     SetTypeCode(type);
     SetFolderDepth(depth);
   }
-  void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
 };
 
 std::string Names(const PKLayerArray& list) {

@@ -19,8 +19,8 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKBitmapLayer.h"
-#include "PKPageEditView.h"
-#include "PKPageWindow.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
 #include "PKSelectArea.h"
 
 using namespace PKTOOL;
@@ -50,11 +50,11 @@ public:
     SetTypeCode(type);
     SetFolderDepth(depth);
   }
-  void DrawInto(KxVOffscreen* dst, PKPageView*, const PKDrawRequest& r) override { paint(dst, r); }
-  void DrawIntoOverMask(KxVOffscreen* dst, KxVOffscreen*, PKPageView*, const PKDrawRequest& r) override {
+  void DrawInto(KxVOffscreen* dst, PKPageViewBase*, const PKDrawRequest& r) override { paint(dst, r); }
+  void DrawIntoOverMask(KxVOffscreen* dst, KxVOffscreen*, PKPageViewBase*, const PKDrawRequest& r) override {
     paint(dst, r);
   }
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
   PKDrawRequest last;
 
 private:
@@ -177,8 +177,8 @@ TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
   frame->SetResolution(600);
   frame->SetStoredRect(KxRect(0, 0, 20, 10));
   frame->SetPosition(40, 20);  // 1200-dpi pixels: (20, 10) here
-  PKPageEditView view;
-  PKPageWindow window(&doc, &view);
+  PKPageEditViewBase view;
+  PKPageWindowBase window(&doc, &view);
   window.frameLayer = frame;
   m_log.clear();
   image = MakeImage(32, 300, 200, 600);

@@ -24,10 +24,10 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageLayerBuilders.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKTextLayer.h"
 #include "PKToneLayer.h"
 #include "PKTombowLayer.h"
@@ -130,8 +130,8 @@ TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
       pkServicesChanged([&services](PKServices& s) { s.pageServices = &services; }));
   auto doc = std::make_unique<PKPageDocument>();
   {
-    PKPageEditView view;
-    PKPageWindow window(doc.get(), &view);  // inserting now tells the views
+    PKPageEditViewBase view;
+    PKPageWindowBase window(doc.get(), &view);  // inserting now tells the views
     view.SyncLayerArray();
     EXPECT_ANY_THROW(doc->SetupNewPage(PKPageInfo(600)));
     EXPECT_EQ(doc->GetLayers().GetCount(), 0);

@@ -180,8 +180,8 @@ struct FakeFrame : PKLayer {
   KxRect content;
   FakeFrame() { SetTypeCode(kLayerPanel); }
   KxRect GetContentRect() const override { return content; }
-  void DrawInto(KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {}
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
 };
 
 TEST_F(PageTest, WindowLookupsFollowZOrderAndOpenedFrames) {
@@ -216,7 +216,7 @@ TEST_F(PageTest, WindowLookupsFollowZOrderAndOpenedFrames) {
   whole.window->iconic = 1;
   EXPECT_EQ(PKPageDocument::FindWholePageWindow(doc.get(), 1), whole.window.get());
   EXPECT_EQ(whole.window->iconic, 0);
-  EXPECT_EQ(PKPageWindow::GetFirst(), whole.window.get());
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), whole.window.get());
 
   frame.SetPageInfo(nullptr);
   doc->UpdateWindowTitles(&frame);
@@ -253,7 +253,7 @@ template <typename Base>
 struct Recording : Base {
   FakeControl f;
   Recording(PKPageInfo* info, FakeControl c) : Base(info), f(std::move(c)) {}
-  void DrawOverlay(PKBitmap*, PKPageView*, void*) override { f.log->push_back(f.name + ":draw"); }
+  void DrawOverlay(PKBitmap*, PKPageViewBase*, void*) override { f.log->push_back(f.name + ":draw"); }
   int PointerDown(int, int, uint32_t) override { f.log->push_back(f.name + ":down"); return f.down; }
   int PointerDrag(int, int, HWND) override { f.log->push_back(f.name + ":drag"); return f.drag; }
   int PointerUp(int, int, uint32_t) override { f.log->push_back(f.name + ":up"); return f.up; }
@@ -268,9 +268,9 @@ struct FakeRuler : Recording<PKRulerManipulator> {
   using Recording::Recording;
   int answer = 1;
   std::vector<int> moves;
-  int RotateStep(int, int, int code, PKPageEditView*) override { moves.push_back(code); return answer; }
-  int ResizeStep(int, int, int code, PKPageEditView*) override { moves.push_back(code); return answer; }
-  int MoveStep(int direction, PKPageEditView*) override { moves.push_back(direction); return answer; }
+  int RotateStep(int, int, int code, PKPageEditViewBase*) override { moves.push_back(code); return answer; }
+  int ResizeStep(int, int, int code, PKPageEditViewBase*) override { moves.push_back(code); return answer; }
+  int MoveStep(int direction, PKPageEditViewBase*) override { moves.push_back(direction); return answer; }
 };
 
 class ControlsTest : public PageTest {
@@ -335,7 +335,7 @@ TEST_F(ControlsTest, RulerKeysActOnlyOnTheirCodesAndMarkTheWindow) {
   EXPECT_EQ(w.window->changedByKey, 1);
 }
 
-struct RulerView : PKPageEditView {
+struct RulerView : PKPageEditViewBase {
   int rulerObjects = 1;
   int IsRulerObjectSelection() const override { return rulerObjects; }
 };
@@ -343,7 +343,7 @@ struct RulerView : PKPageEditView {
 TEST_F(ControlsTest, ArrowKeysGoToTheRulerInRulerModeElseToTheSelection) {
   EXPECT_EQ(doc->HandleArrowKey(VK_LEFT, 0, nullptr), 0);
   RulerView view;
-  PKPageWindow window(doc.get(), &view);
+  PKPageWindowBase window(doc.get(), &view);
   view.rulerEdit = 1;
   EXPECT_EQ(doc->HandleArrowKey('A', 0, &view), 0);
   EXPECT_EQ(doc->HandleArrowKey(VK_LEFT, 0, &view), 1);
@@ -370,12 +370,12 @@ TEST_F(PageTest, BackupTakesOnlyLayersThatKeepAnImage) {
 }
 
 TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
-  struct CountingView : PKPageEditView {
+  struct CountingView : PKPageEditViewBase {
     int invalidated = 0, updated = 0;
     void InvalidatePageRect(const KxRect&) override { ++invalidated; }
     void Update(int, int) override { ++updated; }
   } view;
-  PKPageWindow window(doc.get(), &view);
+  PKPageWindowBase window(doc.get(), &view);
   view.SyncLayerArray();
   SizeSelection();
   Select(KxRect(0, 0, 10, 10));
@@ -487,7 +487,7 @@ namespace {
 
 // Paints seen while the page pumps, with the page window's paint flag at that moment.
 std::vector<int>* g_paintFlags = nullptr;
-PKPageWindow* g_pumpedWindow = nullptr;
+PKPageWindowBase* g_pumpedWindow = nullptr;
 
 LRESULT FlagPainter(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_PAINT) {

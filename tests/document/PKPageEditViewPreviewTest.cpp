@@ -17,9 +17,9 @@
 #include "PKLayerRenderer.h"
 #include "PKOutputDefaults.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKTombowLayer.h"
 
 using namespace PKTOOL;
@@ -27,7 +27,7 @@ using namespace PKTOOL;
 namespace {
 
 // An edit view at one page pixel per window pixel with a 32-bit display bitmap.
-struct BitmapView : PKPageEditView {
+struct BitmapView : PKPageEditViewBase {
   PKBitmap bitmap;
   BitmapView() { bitmap.Create(220, 300, 32); }
   PKBitmap* GetDisplayBitmap() const override { return const_cast<PKBitmap*>(&bitmap); }
@@ -42,10 +42,10 @@ struct RecordingRenderer : PKLayerRenderer {
   std::vector<Call> calls;
   RecordingRenderer()
       : m_wiring(pkServicesChanged([this](PKServices& s) { s.layerRenderer = this; })) {}
-  void DrawLayer(PKBitmapLayer& layer, KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {
+  void DrawLayer(PKBitmapLayer& layer, KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {
     calls.push_back({layer.GetColorMode(), layer.GetMainColor()});
   }
-  void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* d, KxVOffscreen*, PKPageView* v,
+  void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* d, KxVOffscreen*, PKPageViewBase* v,
                          const PKDrawRequest& r) override {
     DrawLayer(layer, d, v, r);
   }
@@ -59,7 +59,7 @@ protected:
     if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
     saved = pkGetOutputDefaults();
     *doc.GetPageInfo() = PKPageInfo(25.4);  // A4 at one pixel per millimetre
-    window = std::make_unique<PKPageWindow>(&doc, &view);
+    window = std::make_unique<PKPageWindowBase>(&doc, &view);
     // The page's print settings: draft layers in light cyan, crop marks in
     // light cyan, colour output, no basic frame.
     PKPrintSettings print;
@@ -87,7 +87,7 @@ protected:
   PKOutputDefaults saved;
   PKPageDocument doc;
   BitmapView view;
-  std::unique_ptr<PKPageWindow> window;
+  std::unique_ptr<PKPageWindowBase> window;
 };
 
 TEST_F(OutputPreview, RasterLayersFollowThePagesOrTheApplicationsSettings) {

@@ -10,7 +10,7 @@
 #include "KxFilePath.h"
 #include "KxFindFile.h"
 #include "PKPageDocument.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "StoryTestSupport.h"
@@ -122,7 +122,7 @@ TEST_F(StorySidesTest, FindPageSideOfAnOpenPage) {
   PKPageDocument shown;
   shown.SetDocumentFilePath(file);
   {
-    PKPageWindow window(&shown, nullptr);
+    PKPageWindowBase window(&shown, nullptr);
     EXPECT_EQ(host.PKStoryHost::IsDocumentOpen(file), 1);
     EXPECT_EQ(doc.GetEntry(1)->FindOpenWindow(), &window);
     EXPECT_EQ(doc.GetEntry(0)->FindOpenWindow(), nullptr);

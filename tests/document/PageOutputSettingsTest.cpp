@@ -16,7 +16,7 @@
 #include "PKLayerTypes.h"
 #include "PKOutputDefaults.h"
 #include "PKPageDocument.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 
 using namespace PKTOOL;
 
@@ -137,7 +137,7 @@ TEST_F(PageOutputSettingsTest, OpenedFrameTakesPrecedenceAndPrinterPageClearsAre
   PKPagePrintSettings pageOwn = doc.GetPagePrintSettings();
   PKLayer* frame = CreateLayer(kLayerPanel, 1, doc.GetPageInfo());
   {
-    PKPageWindow window(&doc, nullptr);
+    PKPageWindowBase window(&doc, nullptr);
     window.frameLayer = frame;
     doc.InitModify();
     doc.SetOutputSettings(Layout(2, 3000));

@@ -17,9 +17,9 @@
 #include "PKBitmapLayer.h"
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
 
@@ -62,10 +62,10 @@ struct RecordingServices : PKPageServices {
 
 // A page window with its own edit view.
 struct Window {
-  PKPageEditView view;
-  std::unique_ptr<PKPageWindow> window;
+  PKPageEditViewBase view;
+  std::unique_ptr<PKPageWindowBase> window;
   explicit Window(PKPageDocument* doc, PKLayer* frame = nullptr) {
-    window = std::make_unique<PKPageWindow>(doc, &view);
+    window = std::make_unique<PKPageWindowBase>(doc, &view);
     window->frameLayer = frame;
     view.SyncLayerArray();
   }

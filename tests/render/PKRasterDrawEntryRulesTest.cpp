@@ -8,7 +8,7 @@
 #include "PKBlockWalker.h"
 #include "PKLayerBlendOps.h"
 #include "PKLayerOutputRules.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKResampleDraw.h"
 #include "PKSmoothMagnifier.h"
 
@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kRed = 0x000000FF, kGreen = 0x0000FF00;
 
 // A view in output preview whose settings the test chooses.
-class PreviewView : public PKPageView {
+class PreviewView : public PKPageViewBase {
 public:
   int GetLayerOutputRules(PKLayerOutputRules& out) const override {
     out = rules;
@@ -126,7 +126,7 @@ TEST_F(Entry, OutputPreviewRules) {
       }
       Image mask = evenMask();
       Image got = page(32, 600), want = page(32, 600);
-      PKPageView* view = c.mode < 0 ? nullptr : &m_view;
+      PKPageViewBase* view = c.mode < 0 ? nullptr : &m_view;
       if (overMask) {
         m_entry.DrawLayerOverMask(layer, got.get(), mask.get(), view, request(64, 64));
         m_entry.DrawLayerOverMask(reference, want.get(), mask.get(), nullptr, request(64, 64));

@@ -11,7 +11,7 @@
 #include "PKDrawRequest.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKAppHost.h"
 #include "PKRenderHost.h"
 #include "PKServices.h"
@@ -39,22 +39,22 @@ public:
       : m_log(log), m_name(std::move(name)), m_rect(rect), m_bgr(bgr) {
     SetTypeCode(type);
   }
-  void DrawInto(KxVOffscreen* dst, PKPageView*, const PKDrawRequest& r) override {
+  void DrawInto(KxVOffscreen* dst, PKPageViewBase*, const PKDrawRequest& r) override {
     m_log.push_back(m_name + (dst->GetBitCount() == 8 ? ":mask" : ":into"));
     last = r;
     if (IsVisible()) paint(dst, r);
   }
-  void DrawIntoOverMask(KxVOffscreen* dst, KxVOffscreen*, PKPageView*, const PKDrawRequest& r) override {
+  void DrawIntoOverMask(KxVOffscreen* dst, KxVOffscreen*, PKPageViewBase*, const PKDrawRequest& r) override {
     m_log.push_back(m_name + ":over");
     last = r;
     if (IsVisible()) paint(dst, r);
   }
-  void DrawWithWorkLayer(PKLayer* work, KxVOffscreen* dst, KxVOffscreen* mask, PKPageView* view,
+  void DrawWithWorkLayer(PKLayer* work, KxVOffscreen* dst, KxVOffscreen* mask, PKPageViewBase* view,
                          const PKDrawRequest& r) override {
     m_log.push_back(m_name + ":with-" + (work ? "work" : "none") + (mask ? "+mask" : ""));
     PKLayer::DrawWithWorkLayer(work, dst, mask, view, r);
   }
-  void DrawOverlayOnView(PKPageView*) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
   PKDrawRequest last;
 
 private:
@@ -87,8 +87,8 @@ struct FakeHost : PKRenderHost, PKAppHost {
   int incremental = 0;
   PKLayer* preview = nullptr;
   int GetActiveToolKind() const override { return tool; }
-  PKLayer* GetTransformPreviewLayer(PKPageView*) const override { return preview; }
-  int GetIncrementalDraw(PKPageView*) const override { return incremental; }
+  PKLayer* GetTransformPreviewLayer(PKPageViewBase*) const override { return preview; }
+  int GetIncrementalDraw(PKPageViewBase*) const override { return incremental; }
 };
 
 constexpr uint32_t kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00;
@@ -115,7 +115,7 @@ protected:
     for (FakeLayer* l : bottomFirst) m_list.InsertLayer(l, 0, -1);
     m_list.SetCurrentIndex(current);
   }
-  int render(const KxRect& area, uint32_t parts = 7, int partial = 0, PKPageView* view = nullptr) {
+  int render(const KxRect& area, uint32_t parts = 7, int partial = 0, PKPageViewBase* view = nullptr) {
     m_log.clear();
     PKRenderParams params;
     params.partial = partial;
@@ -268,7 +268,7 @@ TEST_F(Render, ReversePassDarkensPartlyCoveredPixels) {
   // channel by ((255 - 100) x 255) >> 8 = 154 and makes the pixel opaque.
   struct Partial : FakeLayer {
     using FakeLayer::FakeLayer;
-    void DrawIntoOverMask(KxVOffscreen* dst, KxVOffscreen*, PKPageView*, const PKDrawRequest&) override {
+    void DrawIntoOverMask(KxVOffscreen* dst, KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {
       KxVOffscreenAutoLock lock(dst, 1);
       uint8_t* p = at(dst, 3, 3);
       p[0] = p[1] = p[2] = 200;
@@ -301,7 +301,7 @@ TEST_F(Render, CurrentLayerWithTheWorkLayer) {
   FakeLayer a(m_log, "a", KxRect(), 0), b(m_log, "b", KxRect(), 0);
   FakeLayer preview(m_log, "preview", KxRect(), 0);
   build({&a, &b}, 1);
-  PKPageView view;
+  PKPageViewBase view;
   m_host.preview = &preview;
 
   // Without a view the current layer is drawn alone: no work layer, no preview.

@@ -29,7 +29,7 @@ public:
     KxVOffscreen* destination = nullptr;  // may be a temporary image, gone after the call
     int destinationDepth = 0;
     KxVOffscreen* mask = nullptr;
-    PKTOOL::PKPageView* view = nullptr;
+    PKTOOL::PKPageViewBase* view = nullptr;
     PKTOOL::PKDrawRequest request;
     KxRect rect;  // the request's rectangle
     int opacity = 0, visible = 0, inheritedVisible = 0, colorMode = 0, redrawRequired = 0;
@@ -49,12 +49,12 @@ public:
       : m_recordHidden(recordHidden),
         m_wiring(pkServicesChanged([this](PKServices& s) { s.layerRenderer = this; })) {}
 
-  void DrawLayer(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, PKTOOL::PKPageView* view,
+  void DrawLayer(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, PKTOOL::PKPageViewBase* view,
                  const PKTOOL::PKDrawRequest& request) override {
     Draw(layer, destination, nullptr, view, request);
   }
   void DrawLayerOverMask(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
-                         PKTOOL::PKPageView* view, const PKTOOL::PKDrawRequest& request) override {
+                         PKTOOL::PKPageViewBase* view, const PKTOOL::PKDrawRequest& request) override {
     Draw(layer, destination, mask, view, request);
   }
 
@@ -67,7 +67,7 @@ public:
 
 private:
   void Draw(PKTOOL::PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
-            PKTOOL::PKPageView* view, const PKTOOL::PKDrawRequest& request) {
+            PKTOOL::PKPageViewBase* view, const PKTOOL::PKDrawRequest& request) {
     if (!m_recordHidden && (!layer.IsVisible() || layer.GetOpacity() <= 0)) return;
     Call c;
     c.layer = &layer;

@@ -13,7 +13,7 @@
 #include "PKBitmapLayer.h"
 #include "PKLayerOutputRules.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 
 using namespace PKTOOL;
 using pktest::FakeLayerRenderer;
@@ -22,7 +22,7 @@ namespace {
 
 using Image = PkImagePtr;
 
-class OutputView : public PKPageView {
+class OutputView : public PKPageViewBase {
 public:
   int GetLayerOutputRules(PKLayerOutputRules& out) const override {
     out = rules;
@@ -207,7 +207,7 @@ TEST_F(OutputDraw, MaskLayerHidesWhatItCovers) {
   preview.outputPreviewMode = 2;
   preview.rules.colourDepth = 2;
   struct Case {
-    PKPageView* view;
+    PKPageViewBase* view;
     uint32_t half;
   };
   const Case cases[] = {{nullptr, before}, {&display, blend(0xFF000000, before)}, {&preview, blend(0xFFFFFFFF, before)}};

@@ -10,7 +10,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 
@@ -177,7 +177,7 @@ TEST_F(LayerArrayTest, RestoreSelectStatus) {
 
 // A view that records the refreshes a restore asks for and which layer was
 // current when the palette was asked to show it.
-struct RefreshView : PKPageView {
+struct RefreshView : PKPageViewBase {
   std::vector<std::string> calls;
   PKLayer* paletteCurrent = nullptr;
   void RedrawPageWindow() override { calls.push_back("window"); }

@@ -7,7 +7,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKTextLayer.h"
 
 using namespace PKTOOL;
@@ -33,7 +33,7 @@ protected:
   }
   PKPageInfo page{600, 1000, 1000};
   PKLayerArray source;
-  PKPageView view;
+  PKPageViewBase view;
   PKLayerArray list;
 };
 

@@ -14,7 +14,7 @@
 #include "PKDrawRequest.h"
 #include "PKLayerFactory.h"
 #include "PKPageInfo.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 #include "PKTombowGeometry.h"
 #include "PKTombowLayer.h"
 #include "PKUndoReceiver.h"
@@ -347,7 +347,7 @@ namespace {
 
 // A view at 1 page pixel per window pixel, scrolled so that the page's
 // top-left is at window (offset, offset), with a 32-bit display bitmap.
-class FakeView : public PKPageView {
+class FakeView : public PKPageViewBase {
 public:
   FakeView(int w, int h, int offset) : m_offset(offset) { bitmap.Create(w, h, 32); }
   PKBitmap* GetDisplayBitmap() const override { return const_cast<PKBitmap*>(&bitmap); }

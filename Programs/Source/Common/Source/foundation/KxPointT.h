@@ -10,34 +10,32 @@
 #include <type_traits>
 
 #include "KxGeometryFwd.h"
+#include "KxGeometryRecord.h"
 #include "KxGeometryTraits.h"
 #include "KxSizeT.h"
 
 template <typename T>
-class KxPointT : public KxGeometryTraits<T>::Point {
+class KxPointT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Point> {
   typedef KxGeometryTraits<T> Traits;
-  typedef typename Traits::Point Record;
+  typedef KxGeometryRecord<T, typename Traits::Point> Base;
   static constexpr bool kInteger = std::is_integral_v<T>;
 
  public:
-  typedef T Scalar;
-  typedef typename Traits::Size SizeRecord;
-  typedef typename Traits::Rect RectRecord;
+  using typename Base::Record;
+  using typename Base::PointRecord;
+  using typename Base::SizeRecord;
+  using typename Base::RectRecord;
   using Record::x;
   using Record::y;
 
-  KxPointT() : Record{0, 0} {}
-  KxPointT(T initX, T initY) : Record{initX, initY} {}
-  KxPointT(const Record& point) : Record(point) {}
+  KxPointT() : Base(Record{0, 0}) {}
+  KxPointT(T initX, T initY) : Base(Record{initX, initY}) {}
+  KxPointT(const Record& point) : Base(point) {}
 
   KxPointT& operator=(const Record& point) {
-    x = point.x;
-    y = point.y;
+    this->AssignRecord(point);
     return *this;
   }
-
-  operator Record*() { return this; }
-  operator const Record*() const { return this; }
 
   void SetPt(T newX, T newY) {
     x = newX;

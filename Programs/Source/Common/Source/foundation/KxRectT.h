@@ -12,20 +12,22 @@
 #include <type_traits>
 
 #include "KxGeometryFwd.h"
+#include "KxGeometryRecord.h"
 #include "KxGeometryTraits.h"
 #include "KxPointT.h"
 #include "KxSizeT.h"
 
 template <typename T>
-class KxRectT : public KxGeometryTraits<T>::Rect {
+class KxRectT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Rect> {
   typedef KxGeometryTraits<T> Traits;
-  typedef typename Traits::Rect Record;
+  typedef KxGeometryRecord<T, typename Traits::Rect> Base;
   static constexpr bool kInteger = std::is_integral_v<T>;
 
  public:
-  typedef T Scalar;
-  typedef typename Traits::Point PointRecord;
-  typedef typename Traits::Size SizeRecord;
+  using typename Base::Record;
+  using typename Base::PointRecord;
+  using typename Base::SizeRecord;
+  using typename Base::RectRecord;
   using Record::left;
   using Record::top;
   using Record::right;
@@ -34,18 +36,18 @@ class KxRectT : public KxGeometryTraits<T>::Rect {
   // Start values of PolygonBox's left and top.
   static constexpr T kPolygonBoxStart = Traits::kPolygonBoxStart;
 
-  KxRectT() : Record{0, 0, 0, 0} {}
-  KxRectT(T l, T t, T r, T b) : Record{l, t, r, b} {}
-  KxRectT(const Record& rect) : Record(rect) {}
+  KxRectT() : Base(Record{0, 0, 0, 0}) {}
+  KxRectT(T l, T t, T r, T b) : Base(Record{l, t, r, b}) {}
+  KxRectT(const Record& rect) : Base(rect) {}
   // A null pointer gives the all-zero rectangle.
-  explicit KxRectT(const Record* rect) : Record(rect ? *rect : Record{0, 0, 0, 0}) {}
+  explicit KxRectT(const Record* rect) : Base(rect ? *rect : Record{0, 0, 0, 0}) {}
   KxRectT(const PointRecord& topLeft, const PointRecord& bottomRight)
-      : Record{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+      : Base(Record{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}) {}
   KxRectT(const PointRecord& point, const SizeRecord& size)
-      : Record{point.x, point.y, point.x + size.cx, point.y + size.cy} {}
+      : Base(Record{point.x, point.y, point.x + size.cx, point.y + size.cy}) {}
 
   KxRectT& operator=(const Record& rect) {
-    SetRect(rect.left, rect.top, rect.right, rect.bottom);
+    this->AssignRecord(rect);
     return *this;
   }
   void SetRect(T l, T t, T r, T b) {
@@ -61,9 +63,6 @@ class KxRectT : public KxGeometryTraits<T>::Rect {
     if (rect) *this = *rect;
   }
   void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-
-  operator Record*() { return this; }
-  operator const Record*() const { return this; }
 
   T Width() const { return right - left; }
   T Height() const { return bottom - top; }

@@ -4,32 +4,30 @@
 #pragma once
 
 #include "KxGeometryFwd.h"
+#include "KxGeometryRecord.h"
 #include "KxGeometryTraits.h"
 
 template <typename T>
-class KxSizeT : public KxGeometryTraits<T>::Size {
+class KxSizeT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Size> {
   typedef KxGeometryTraits<T> Traits;
-  typedef typename Traits::Size Record;
+  typedef KxGeometryRecord<T, typename Traits::Size> Base;
 
  public:
-  typedef T Scalar;
-  typedef typename Traits::Point PointRecord;
-  typedef typename Traits::Rect RectRecord;
+  using typename Base::Record;
+  using typename Base::PointRecord;
+  using typename Base::SizeRecord;
+  using typename Base::RectRecord;
   using Record::cx;
   using Record::cy;
 
-  KxSizeT() : Record{0, 0} {}
-  KxSizeT(T initCx, T initCy) : Record{initCx, initCy} {}
-  KxSizeT(const Record& size) : Record(size) {}
+  KxSizeT() : Base(Record{0, 0}) {}
+  KxSizeT(T initCx, T initCy) : Base(Record{initCx, initCy}) {}
+  KxSizeT(const Record& size) : Base(size) {}
 
   KxSizeT& operator=(const Record& size) {
-    cx = size.cx;
-    cy = size.cy;
+    this->AssignRecord(size);
     return *this;
   }
-
-  operator Record*() { return this; }
-  operator const Record*() const { return this; }
 
   bool operator==(const Record& size) const { return Traits::Near(cx, size.cx) && Traits::Near(cy, size.cy); }
   bool operator!=(const Record& size) const { return !(*this == size); }

@@ -1,40 +1,40 @@
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 
 namespace PKTOOL {
 
 namespace {
-std::vector<PKPageWindow*>& Windows() {
-  static std::vector<PKPageWindow*> list;  // front = top-most
+std::vector<PKPageWindowBase*>& Windows() {
+  static std::vector<PKPageWindowBase*> list;  // front = top-most
   return list;
 }
 }  // namespace
 
-PKPageWindow::PKPageWindow(PKPageDocument* doc, PKPageEditView* view) : document(doc), editView(view) {
+PKPageWindowBase::PKPageWindowBase(PKPageDocument* doc, PKPageEditViewBase* view) : document(doc), editView(view) {
   if (view) view->window = this;
   Windows().insert(Windows().begin(), this);
 }
 
-PKPageWindow::~PKPageWindow() {
+PKPageWindowBase::~PKPageWindowBase() {
   auto& list = Windows();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   if (editView && editView->window == this) editView->window = nullptr;
 }
 
-void PKPageWindow::Activate(int restoreIfIconic) {
+void PKPageWindowBase::Activate(int restoreIfIconic) {
   if (restoreIfIconic && iconic) iconic = 0;
   auto& list = Windows();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   list.insert(list.begin(), this);
 }
 
-PKPageWindow* PKPageWindow::GetFirst() { return Windows().empty() ? nullptr : Windows().front(); }
+PKPageWindowBase* PKPageWindowBase::GetFirst() { return Windows().empty() ? nullptr : Windows().front(); }
 
-PKPageWindow* PKPageWindow::GetNext(const PKPageWindow* window) {
+PKPageWindowBase* PKPageWindowBase::GetNext(const PKPageWindowBase* window) {
   auto& list = Windows();
   auto it = std::find(list.begin(), list.end(), window);
   if (it == list.end() || ++it == list.end()) return nullptr;
@@ -42,12 +42,12 @@ PKPageWindow* PKPageWindow::GetNext(const PKPageWindow* window) {
 }
 
 PKPageDocument* GetActivePageDocument() {
-  PKPageWindow* w = PKPageWindow::GetFirst();
+  PKPageWindowBase* w = PKPageWindowBase::GetFirst();
   return w ? w->document : nullptr;
 }
 
-PKPageEditView* GetActivePageEditView() {
-  PKPageWindow* w = PKPageWindow::GetFirst();
+PKPageEditViewBase* GetActivePageEditView() {
+  PKPageWindowBase* w = PKPageWindowBase::GetFirst();
   return w ? w->editView : nullptr;
 }
 

@@ -25,9 +25,9 @@ struct PKPreviewOutputOptions {
   int32_t cropMarkColor = 0;
 };
 
-class PKPageView {
+class PKPageViewBase {
 public:
-  virtual ~PKPageView();
+  virtual ~PKPageViewBase();
   virtual PKLayerArray* GetLayerArray() const { return layerArray; }
   virtual PKLayer* GetCurrentLayer() const { return currentLayer; }
   // The output preview the view shows: 0 ordinary display, 1 preview with the page

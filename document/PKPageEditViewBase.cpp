@@ -1,11 +1,11 @@
-#include "PKPageEditView.h"
+#include "PKPageEditViewBase.h"
 
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerOutputRules.h"
 #include "PKOutputSettings.h"
 #include "PKPageDocument.h"
-#include "PKPageWindow.h"
+#include "PKPageWindowBase.h"
 #include "PKPrintSettings.h"
 
 namespace PKTOOL {
@@ -26,15 +26,15 @@ PKOutputDetails PreviewDetails(PKPageDocument* doc, int mode) {
 
 }  // namespace
 
-PKPageEditView::PKPageEditView() = default;
+PKPageEditViewBase::PKPageEditViewBase() = default;
 
-PKPageEditView::~PKPageEditView() = default;
+PKPageEditViewBase::~PKPageEditViewBase() = default;
 
-PKPageDocument* PKPageEditView::GetDocument() const { return window ? window->document : nullptr; }
+PKPageDocument* PKPageEditViewBase::GetDocument() const { return window ? window->document : nullptr; }
 
-PKLayer* PKPageEditView::GetOpenedFrame() const { return window ? window->frameLayer : nullptr; }
+PKLayer* PKPageEditViewBase::GetOpenedFrame() const { return window ? window->frameLayer : nullptr; }
 
-void PKPageEditView::SyncLayerArray() {
+void PKPageEditViewBase::SyncLayerArray() {
   PKPageDocument* doc = GetDocument();
   PKLayer* frame = GetOpenedFrame();
   if (frame && frame->GetChildArray())
@@ -44,7 +44,7 @@ void PKPageEditView::SyncLayerArray() {
   currentLayer = layerArray ? layerArray->GetCurrentLayer() : nullptr;
 }
 
-int PKPageEditView::GetLayerOutputRules(PKLayerOutputRules& out) const {
+int PKPageEditViewBase::GetLayerOutputRules(PKLayerOutputRules& out) const {
   out = PKLayerOutputRules();
   if (outputPreviewMode == 0) return 0;
   const PKOutputDetails d = PreviewDetails(GetDocument(), outputPreviewMode);
@@ -58,7 +58,7 @@ int PKPageEditView::GetLayerOutputRules(PKLayerOutputRules& out) const {
   return outputPreviewMode;
 }
 
-void PKPageEditView::GetPreviewOutputOptions(PKPreviewOutputOptions& out) const {
+void PKPageEditViewBase::GetPreviewOutputOptions(PKPreviewOutputOptions& out) const {
   out = PKPreviewOutputOptions();
   if (outputPreviewMode == 0) return;
   const PKOutputDetails d = PreviewDetails(GetDocument(), outputPreviewMode);
@@ -68,12 +68,12 @@ void PKPageEditView::GetPreviewOutputOptions(PKPreviewOutputOptions& out) const 
   out.cropMarkColor = d.ColorTombow;
 }
 
-void PKPageEditView::Update(int, int) {}
+void PKPageEditViewBase::Update(int, int) {}
 
-void PKPageEditView::InvalidatePageRect(const KxRect&) {}
+void PKPageEditViewBase::InvalidatePageRect(const KxRect&) {}
 
-void PKPageEditView::RefreshCursor() {}
+void PKPageEditViewBase::RefreshCursor() {}
 
-void PKPageEditView::UpdateSelectionTimer() {}
+void PKPageEditViewBase::UpdateSelectionTimer() {}
 
 }  // namespace PKTOOL

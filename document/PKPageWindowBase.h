@@ -14,26 +14,26 @@ namespace PKTOOL {
 
 class PKLayer;
 class PKPageDocument;
-class PKPageEditView;
+class PKPageEditViewBase;
 
-class PKPageWindow {
+class PKPageWindowBase {
 public:
   // view (not owned) is bound to this window.
-  PKPageWindow(PKPageDocument* doc, PKPageEditView* view);
-  virtual ~PKPageWindow();
-  PKPageWindow(const PKPageWindow&) = delete;
-  PKPageWindow& operator=(const PKPageWindow&) = delete;
+  PKPageWindowBase(PKPageDocument* doc, PKPageEditViewBase* view);
+  virtual ~PKPageWindowBase();
+  PKPageWindowBase(const PKPageWindowBase&) = delete;
+  PKPageWindowBase& operator=(const PKPageWindowBase&) = delete;
 
   // Restores an iconic window when asked, then makes it the top-most one.
   virtual void Activate(int restoreIfIconic);
   virtual void SetTitle(const char* title) { m_title = title; }
   const KxString& GetTitle() const { return m_title; }
 
-  static PKPageWindow* GetFirst();
-  static PKPageWindow* GetNext(const PKPageWindow* window);
+  static PKPageWindowBase* GetFirst();
+  static PKPageWindowBase* GetNext(const PKPageWindowBase* window);
 
   PKPageDocument* document;  // not owned
-  PKPageEditView* editView;  // not owned
+  PKPageEditViewBase* editView;  // not owned
   PKLayer* frameLayer = nullptr;  // opened panel group layer (type 8193), not owned
   int32_t paintFlag = 1;     // 0 while paint messages are being pumped
   int32_t changedByKey = 0;  // 1 once a key changed the page
@@ -45,6 +45,6 @@ private:
 
 // The document and edit view of the top-most page window; null when none.
 PKPageDocument* GetActivePageDocument();
-PKPageEditView* GetActivePageEditView();
+PKPageEditViewBase* GetActivePageEditView();
 
 }  // namespace PKTOOL

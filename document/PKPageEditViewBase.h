@@ -1,25 +1,26 @@
 // What the page document uses of the page edit view embedded in a page
 // window: its working layer array (the document's own list, or the opened
 // frame's members while a frame is open), its refresh operations, the ruler
-// edit state and the selection display state. The view subsystem derives
-// the real view from this class.
+// edit state and the selection display state. The real edit view derives
+// from this class and from the real page view; both reach the page-view base
+// virtually, so the edit view holds one.
 #pragma once
 
 #include <cstdint>
 
 #include "KxRect.h"
-#include "PKPageView.h"
+#include "PKPageViewBase.h"
 
 namespace PKTOOL {
 
 class PKPageDocument;
-class PKPageWindow;
+class PKPageWindowBase;
 struct PKLayerOutputRules;
 
-class PKPageEditView : public PKPageView {
+class PKPageEditViewBase : public virtual PKPageViewBase {
 public:
-  PKPageEditView();
-  ~PKPageEditView() override;
+  PKPageEditViewBase();
+  ~PKPageEditViewBase() override;
 
   // The document of the window holding the view; null without a window.
   PKPageDocument* GetDocument() const;
@@ -43,7 +44,7 @@ public:
   void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const override;
   void RedrawPageWindow() override { Update(1, 0); }
 
-  PKPageWindow* window = nullptr;  // not owned; set by the window
+  PKPageWindowBase* window = nullptr;  // not owned; set by the window
   int32_t rulerEdit = 0;           // 1: the ruler-edit switch is on
   int32_t selectionDisplayState = 0;
 };
