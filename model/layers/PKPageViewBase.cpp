@@ -12,11 +12,11 @@ int PKPageViewBase::GetLayerOutputRules(PKLayerOutputRules& out) const {
   return outputPreviewMode;
 }
 
-void PKPageViewBase::GetViewRect(KxRect& out, int) const {
+KxRect PKPageViewBase::GetViewRect(int) const {
   const PKBitmap* bitmap = GetDisplayBitmap();
-  out = bitmap ? KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()) : KxRect();
+  return bitmap ? KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()) : KxRect();
 }
 
-void PKPageViewBase::GetFrameOrigin(KxPoint& out, double) const { out = KxPoint(0, 0); }
-void PKPageViewBase::GetFrameOriginPx(KxPoint& out) const { out = KxPoint(0, 0); }
+KxPoint PKPageViewBase::GetFrameOrigin(double, int) const { return KxPoint(0, 0); }
+KxPoint PKPageViewBase::GetFrameOriginPx(int) const { return KxPoint(0, 0); }
 }  // namespace PKTOOL

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "KxPoint.h"
+#include "KxPointD.h"
 #include "KxRect.h"
 
 namespace PKTOOL {
@@ -53,16 +54,17 @@ public:
   virtual PKBitmap* GetDisplayBitmap() const { return nullptr; }
   virtual double GetZoomScale() const { return 1.0; }
   virtual int GetRotationAngle() const { return 0; }
-  virtual void PageToWindowD(double x, double y, double* wx, double* wy) const { *wx = x; *wy = y; }
-  virtual void PageToWindowPoint(KxPoint& out, int x, int y) const { out = KxPoint(x, y); }
-  virtual void PageToWindowRect(KxRect& out, const KxRect& rect) const { out = rect; }
+  virtual KxPointD PageToWindowD(double x, double y) const { return KxPointD(x, y); }
+  virtual KxPoint PageToWindowPoint(int x, int y) const { return KxPoint(x, y); }
+  virtual KxRect PageToWindowRect(const KxRect& rect) const { return rect; }
   // The drawable rectangle; its left and top are subtracted from window points
   // to get display-bitmap points.
-  virtual void GetViewRect(KxRect& out, int visibleScrollBarsOnly) const;
-  // Origin of the opened panel frame at a resolution, (0, 0) when none is open;
-  // the Px form is in pixels of the page's high resolution.
-  virtual void GetFrameOrigin(KxPoint& out, double resolution) const;
-  virtual void GetFrameOriginPx(KxPoint& out) const;
+  virtual KxRect GetViewRect(int flag) const;
+  // Origin of the opened panel frame at a resolution, (0, 0) when none is open
+  // or it is not shown alone (flag 1: also when the whole page is shown); the
+  // Px form is in pixels of the page's high resolution.
+  virtual KxPoint GetFrameOrigin(double resolution, int flag) const;
+  virtual KxPoint GetFrameOriginPx(int flag) const;
   // The panel group layer opened in the view, null when none. The base answers
   // openedFrame; a page window's view answers its window's frame.
   virtual PKLayer* GetOpenedFrame() const { return openedFrame; }

@@ -25,15 +25,13 @@ double LayerResolution(const PKLayer& layer, const PKPageInfo& info) {
 }
 
 KxPoint BitmapOrigin(PKPageViewBase* view) {
-  KxRect viewRect;
-  view->GetViewRect(viewRect, 1);
+  const KxRect viewRect = view->GetViewRect(1);
   return KxPoint(viewRect.left, viewRect.top);
 }
 
 // Page pixels (base resolution, frame origin already subtracted) to bitmap pixels.
 KxPoint ToBitmap(PKPageViewBase* view, int x, int y, KxPoint origin) {
-  KxPoint w;
-  view->PageToWindowPoint(w, x, y);
+  const KxPoint w = view->PageToWindowPoint(x, y);
   return KxPoint(w.x - origin.x, w.y - origin.y);
 }
 
@@ -42,9 +40,9 @@ void DrawOutline(PKBitmap* bitmap, PKPageViewBase* view, double l, double t, dou
   double x[4], y[4];
   const double px[4] = {l, r, r, l}, py[4] = {t, t, b, b};
   for (int i = 0; i < 4; ++i) {
-    view->PageToWindowD(px[i], py[i], &x[i], &y[i]);
-    x[i] = std::trunc(x[i]) - origin.x;
-    y[i] = std::trunc(y[i]) - origin.y;
+    const KxPointD w = view->PageToWindowD(px[i], py[i]);
+    x[i] = std::trunc(w.x) - origin.x;
+    y[i] = std::trunc(w.y) - origin.y;
   }
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
@@ -88,18 +86,16 @@ void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageViewBase* view) {
   const double res = LayerResolution(*this, info);
   const double zoom = view->GetZoomScale();
   const double edge = zoom > 0 ? -1.0 / zoom : -1.0;
-  KxPoint originHigh;
-  view->GetFrameOriginPx(originHigh);
+  const KxPoint originHigh = view->GetFrameOriginPx(0);
   const double toBase = info.GetHighResolution() > 0 ? info.GetBaseResolution() / info.GetHighResolution() : 1.0;
   const double ox = originHigh.x * toBase, oy = originHigh.y * toBase;
   const double W = info.GetPageWidth().GetAsPixel(res), H = info.GetPageHeight().GetAsPixel(res);
   const KxPoint origin = BitmapOrigin(view);
   DrawOutline(bitmap, view, edge - ox, edge - oy, W - ox, H - oy, origin);
   if (info.IsSpread()) {
-    double x1, y1, x2, y2;
-    view->PageToWindowD(W / 2 - ox, edge - oy, &x1, &y1);
-    view->PageToWindowD(W / 2 - ox, H - oy, &x2, &y2);
-    bitmap->DrawLine(int(x1) - origin.x, int(y1) - origin.y, int(x2) - origin.x, int(y2) - origin.y, 1, kOutlineColor,
+    const KxPointD a = view->PageToWindowD(W / 2 - ox, edge - oy);
+    const KxPointD b = view->PageToWindowD(W / 2 - ox, H - oy);
+    bitmap->DrawLine(int(a.x) - origin.x, int(a.y) - origin.y, int(b.x) - origin.x, int(b.y) - origin.y, 1, kOutlineColor,
                      kBlend);
   }
   PKLayer* frame = view->GetOpenedFrame();
@@ -116,8 +112,7 @@ void PKTombowLayer::DrawPageOutline(PKBitmap* bitmap, PKPageViewBase* view) {
 void PKTombowLayer::DrawMarkLineOnView(PKBitmap* bitmap, PKPageViewBase* view, uint32_t color, double x1, double y1,
                                        double x2, double y2, int xShift) {
   const double res = LayerResolution(*this, *m_pageInfo);
-  KxPoint frameOrigin;
-  view->GetFrameOrigin(frameOrigin, m_pageInfo->GetBaseResolution());
+  const KxPoint frameOrigin = view->GetFrameOrigin(m_pageInfo->GetBaseResolution(), 0);
   const KxPoint origin = BitmapOrigin(view);
   const KxPoint a = ToBitmap(view, Px(x1, res) + xShift - frameOrigin.x, Px(y1, res) - frameOrigin.y, origin);
   const KxPoint b = ToBitmap(view, Px(x2, res) + xShift - frameOrigin.x, Px(y2, res) - frameOrigin.y, origin);
@@ -137,8 +132,7 @@ void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageViewBase* view, cons
   const int pages = geo.spread ? 2 : 1;
   const int shiftPx = Px(geo.pageShift, res);
   const bool rotated = view->GetRotationAngle() != 0;
-  KxPoint frameOrigin;
-  view->GetFrameOrigin(frameOrigin, info.GetBaseResolution());
+  const KxPoint frameOrigin = view->GetFrameOrigin(info.GetBaseResolution(), 0);
   const KxPoint origin = BitmapOrigin(view);
   if (cropMarks) {
     for (int page = 0; page < pages; ++page) {
@@ -161,8 +155,7 @@ void PKTombowLayer::DrawMarksOnView(PKBitmap* bitmap, PKPageViewBase* view, cons
               b = std::max(b, y + 1);
             }
           }
-          KxRect window;
-          view->PageToWindowRect(window, KxRect(l, t, r, b));
+          KxRect window = view->PageToWindowRect(KxRect(l, t, r, b));
           window.left -= origin.x;
           window.right -= origin.x;
           window.top -= origin.y;

@@ -352,13 +352,10 @@ public:
   FakeView(int w, int h, int offset) : m_offset(offset) { bitmap.Create(w, h, 32); }
   PKBitmap* GetDisplayBitmap() const override { return const_cast<PKBitmap*>(&bitmap); }
   int GetRotationAngle() const override { return rotation; }
-  void PageToWindowD(double x, double y, double* wx, double* wy) const override {
-    *wx = x + m_offset;
-    *wy = y + m_offset;
-  }
-  void PageToWindowPoint(KxPoint& out, int x, int y) const override { out = KxPoint(x + m_offset, y + m_offset); }
-  void PageToWindowRect(KxRect& out, const KxRect& r) const override {
-    out = KxRect(r.left + m_offset, r.top + m_offset, r.right + m_offset, r.bottom + m_offset);
+  KxPointD PageToWindowD(double x, double y) const override { return KxPointD(x + m_offset, y + m_offset); }
+  KxPoint PageToWindowPoint(int x, int y) const override { return KxPoint(x + m_offset, y + m_offset); }
+  KxRect PageToWindowRect(const KxRect& r) const override {
+    return KxRect(r.left + m_offset, r.top + m_offset, r.right + m_offset, r.bottom + m_offset);
   }
   void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const override { out = options; }
 

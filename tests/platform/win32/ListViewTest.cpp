@@ -149,6 +149,55 @@ TEST_F(ReportFixture, KeyboardMovesFocusAndScrolls) {
   EXPECT_EQ(SendMessageA(lv, LVM_GETSELECTEDCOUNT, 0, 0), 1);
 }
 
+// Holds Shift and/or Ctrl down in the key state the list reads, for one scope.
+struct HeldKeys {
+  BYTE saved[256];
+  HeldKeys(bool shift, bool control) {
+    GetKeyboardState(saved);
+    BYTE now[256];
+    std::memcpy(now, saved, sizeof now);
+    now[VK_SHIFT] = shift ? 0x80 : 0;
+    now[VK_CONTROL] = control ? 0x80 : 0;
+    SetKeyboardState(now);
+  }
+  ~HeldKeys() { SetKeyboardState(saved); }
+};
+
+TEST_F(ReportFixture, ShiftSpansFromTheSelectionMarkByMouseAndKeyboard) {
+  auto selected = [&] {
+    std::vector<int> out;
+    for (int i = -1; (i = (int)SendMessageA(lv, LVM_GETNEXTITEM, i, LVNI_SELECTED)) >= 0;) out.push_back(i);
+    return out;
+  };
+  SetFocus(lv);
+  Click(3);
+  struct Step {
+    bool shift, control;
+    int click;  // item clicked, or -1 for a Down key
+    std::vector<int> expected;
+    int focus;
+  } steps[] = {
+      {true, false, 6, {3, 4, 5, 6}, 6},           // span down from the mark
+      {true, false, 1, {1, 2, 3}, 1},              // span again from the same mark, upwards
+      {true, false, -1, {2, 3}, 2},                // Shift+Down moves the span's free end
+      {true, true, 5, {2, 3, 4, 5}, 5},            // Ctrl+Shift adds the span to the selection
+      {false, true, 7, {2, 3, 4, 5, 7}, 7},        // Ctrl click sets a new mark
+      {true, false, 6, {6, 7}, 6},                 // which the next span starts from
+  };
+  for (const Step& step : steps) {
+    HeldKeys keys(step.shift, step.control);
+    if (step.click >= 0) Click(step.click);
+    else SendMessageA(lv, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(selected(), step.expected) << "click " << step.click;
+    EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), step.focus) << "click " << step.click;
+  }
+  // A single-selection list ignores Shift.
+  SetWindowLongA(lv, GWL_STYLE, GetWindowLongA(lv, GWL_STYLE) | LVS_SINGLESEL);
+  HeldKeys keys(true, false);
+  Click(4);
+  EXPECT_EQ(selected(), std::vector<int>{4});
+}
+
 TEST_F(ReportFixture, LabelEditCommitsCancelsAndCanBeRefused) {
   HWND edit = (HWND)SendMessageA(lv, LVM_EDITLABELA, 4, 0);
   ASSERT_TRUE(edit);

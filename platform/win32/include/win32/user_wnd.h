@@ -322,6 +322,8 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetKeyboardState(BYTE* state);
+// Replaces the key state GetKeyState answers from (256 bytes; bit 7 down, bit 0 toggled).
+BOOL SetKeyboardState(const BYTE* state);
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 #define MAPVK_VK_TO_VSC 0

@@ -382,9 +382,29 @@ void ListView::SelectOnly(int i) {
   if (Valid(i)) SetOneState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
+bool ListView::ExtendsSelection() const {
+  return GetKeyState(VK_SHIFT) < 0 && !(Style() & LVS_SINGLESEL);
+}
+
+void ListView::SelectRange(int i, bool keepOthers) {
+  const int anchor = Valid(m_mark) ? m_mark : Valid(m_focus) ? m_focus : i;
+  const int low = std::min(anchor, i), high = std::max(anchor, i);
+  for (int k = 0; k < Count(); ++k) {
+    const bool inside = k >= low && k <= high;
+    const bool selected = m_items[(size_t)k].state & LVIS_SELECTED;
+    if (inside && !selected) SetOneState(k, LVIS_SELECTED, LVIS_SELECTED);
+    else if (!inside && selected && !keepOthers) SetOneState(k, 0, LVIS_SELECTED);
+  }
+  if (Valid(i)) SetOneState(i, LVIS_FOCUSED, LVIS_FOCUSED);
+  // Selecting moves the mark to each item; the range keeps its anchor so the next
+  // Shift press spans again from the same item.
+  m_mark = anchor;
+}
+
 void ListView::MoveFocus(int i) {
   i = std::clamp(i, 0, Count() - 1);
-  if (GetKeyState(VK_CONTROL) < 0) SetOneState(i, LVIS_FOCUSED, LVIS_FOCUSED);
+  if (ExtendsSelection()) SelectRange(i, false);
+  else if (GetKeyState(VK_CONTROL) < 0) SetOneState(i, LVIS_FOCUSED, LVIS_FOCUSED);
   else SelectOnly(i);
   EnsureVisible(i);
 }
@@ -440,6 +460,9 @@ void ListView::MouseDown(POINT pt, bool right, bool dbl) {
   }
   if (!Valid(i)) {
     if (!(GetKeyState(VK_CONTROL) < 0)) SelectOnly(-1);
+  } else if (!right && ExtendsSelection()) {
+    // Shift spans from the selection mark; with Ctrl the range joins the selection.
+    SelectRange(i, GetKeyState(VK_CONTROL) < 0);
   } else if (!right && GetKeyState(VK_CONTROL) < 0 && !(Style() & LVS_SINGLESEL)) {
     SetOneState(i, (m_items[(size_t)i].state ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   } else if (!(m_items[(size_t)i].state & LVIS_SELECTED) || !right) {

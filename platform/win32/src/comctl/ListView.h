@@ -64,6 +64,11 @@ class ListView : public CommonControl {
   int Find(int start, const LVFINDINFOA* info) const;
   void Sort(PFNLVCOMPARE compare, LPARAM lParam);
   void SelectOnly(int i);
+  // Shift is down and the list allows several selected items.
+  bool ExtendsSelection() const;
+  // Selects the items between the selection mark and i and focuses i; the
+  // others lose their selection unless keepOthers.
+  void SelectRange(int i, bool keepOthers);
   void MoveFocus(int i);
 
   // Interaction.

@@ -403,6 +403,13 @@ BOOL GetKeyboardState(BYTE* state) {
   return TRUE;
 }
 
+BOOL SetKeyboardState(const BYTE* state) {
+  if (!state) return FALSE;
+  Lock lk(S().lock);
+  memcpy(S().keyState, state, 256);
+  return TRUE;
+}
+
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
   Lock lk(S().lock);

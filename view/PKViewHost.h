@@ -1,0 +1,76 @@
+// What the page views ask of the application above them: the preferences they
+// read, the remembered view settings, the order of the page windows, the
+// navigator palette and the tool manager's feedback. The application object
+// implements it and installs it with pkSetViewHost at start-up; without one the
+// base answers stand: the factory preferences of a fresh program with no page
+// window, no navigator and no tool.
+#pragma once
+
+#include <cstdint>
+
+namespace PKTOOL {
+
+class PKPageView;
+
+// The display flags the application keeps for the next view that opens.
+struct PKRememberedViewSettings {
+  int32_t showRulers = 0;
+  int32_t showGridArea = 1;
+  int32_t showTextArea = 1;
+  int32_t showWorkInfo = 1;
+  int32_t showPageSerial = 1;
+  int32_t showPageNumber = 1;
+  int32_t showRulerManipulator = 0;
+  int32_t showTransparent = 0;
+};
+
+class PKViewHost {
+public:
+  static constexpr int kZoomListSize = 30;
+
+  virtual ~PKViewHost();
+
+  // ---- Preferences ----
+  // Entry i of the zoom list (4096 = 100 %, largest first, 0 ends the list);
+  // the base list is empty.
+  virtual int GetZoomListEntry(int index) const { return 0; }
+  // Print-size zoom in percent.
+  virtual double GetPrintScaleView() const { return 100.0; }
+  // 1: page views of one page scroll together.
+  virtual int GetPageViewLink() const { return 0; }
+  // Rotation step in degrees as stored; readers limit it to 1-180.
+  virtual int GetRotationStep() const { return 15; }
+  virtual uint32_t GetTransparenceColor() const { return 0x00FFFFFF; }
+  virtual int GetTransparenceArea() const { return 0; }
+  virtual int GetPageQualityType() const { return 1; }
+  virtual int GetUndoTime() const { return 0; }
+  virtual PKRememberedViewSettings& GetRememberedViewSettings();
+
+  // ---- Windows ----
+  // The view of the top page window, then of the next page window in the window
+  // order; null after the last one (the base has none).
+  virtual PKPageView* GetFirstPageView() const { return nullptr; }
+  virtual PKPageView* GetNextPageView(const PKPageView* view) const { return nullptr; }
+  // The navigator palette's view, null when the palette is not open.
+  virtual PKPageView* GetNavigatorView() const { return nullptr; }
+  // The navigator palette redraws its frame around the active view's area.
+  virtual void RefreshNavigatorFrame() {}
+  // Asks whether to open the preferences at the page; answers 1 when opened.
+  virtual int AskPrintScalePreferences() { return 0; }
+
+  // ---- Tools and palettes ----
+  // The active tool redraws its feedback over the freshly painted view.
+  virtual void OnToolViewPaint(PKPageView* view) {}
+  // The layer palette shows the layers of the active view again.
+  virtual void RefreshLayerPalette() {}
+
+private:
+  PKRememberedViewSettings m_remembered;
+};
+
+// The installed host; never null (the base answers when none is installed).
+PKViewHost* pkGetViewHost();
+// Installs host (null: back to the base answers); returns the previous one.
+PKViewHost* pkSetViewHost(PKViewHost* host);
+
+}  // namespace PKTOOL
