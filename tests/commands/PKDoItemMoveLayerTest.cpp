@@ -80,6 +80,7 @@ TEST_F(MoveLayerTest, FrameLinesMovedInAJumpAreRebuiltOnceAtItsEnd) {
     int rebuilt = 0;
   };
   auto* frames = new CountingFrames;
+  frames->SetId(0x7ABC);  // made directly, not through the factory that numbers layers
   doc->GetLayers().InsertLayer(frames, 1, -1);
   int moved = 0;
   doc->AddUndoItem(Drag(frames, {KxPoint(4, 0)}, &moved).release(), nullptr);
