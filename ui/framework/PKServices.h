@@ -21,6 +21,7 @@ class PKFrameWindowOpener;
 class PKLayerRenderer;
 class PKPageFileServices;
 class PKPageServices;
+class PKPageWindowHost;
 class PKRenderHost;
 class PKStoryHost;
 class PKTextMeasurer;
@@ -40,6 +41,7 @@ struct PKServices {
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
   PKTOOL::PKUndoManagerFactory* undoManagers = nullptr;  // each page's undo manager; none: no history
+  PKTOOL::PKPageWindowHost* pageWindow = nullptr;    // tools, palettes and commands of page windows
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).
