@@ -12,6 +12,7 @@
 #include "PKPageInfo.h"
 #include "PKPageViewParent.h"
 #include "PKRender.h"
+#include "PKRulerManipulator.h"
 #include "PKViewHost.h"
 #include "win32/windows.h"
 
@@ -268,6 +269,33 @@ void PKPageView::SetShowTransparent(int flag) {
   pkGetViewHost()->GetRememberedViewSettings().showTransparent = flag;
 }
 
+// Showing the manipulator brings it into view: when its position lies
+// outside the view rect it moves to the page point at the view centre.
+void PKPageView::SetShowRulerManipulator(int flag) {
+  PKPageDocument* doc = GetDocument();
+  const PKPageInfo* info = doc ? doc->GetPageInfo() : nullptr;
+  PKRulerManipulator* manipulator = doc ? doc->GetRulerManipulator() : nullptr;
+  if (flag == 1 && manipulator && info && info->GetBaseResolution() > 0 && info->GetHighResolution() > 0) {
+    const double R = info->GetBaseResolution(), R2 = info->GetHighResolution();
+    const KxPoint frame = openedFrame ? GetFrameOriginPx(0) : KxPoint(0, 0);
+    const KxPoint m = manipulator->GetPosition();
+    const KxPoint page(static_cast<LONG>(std::trunc((m.x - frame.x) * (1 / R2) * R)),
+                       static_cast<LONG>(std::trunc((m.y - frame.y) * (1 / R2) * R)));
+    const KxPoint w = PageToWindowPoint(page.x, page.y);
+    const KxRect v = GetViewRect(1);
+    if (!(w.x >= v.left && w.x < v.right && w.y >= v.top && w.y < v.bottom)) {
+      const KxPoint centre = v.CenterPoint();
+      const KxPoint c = WindowToPagePoint(centre.x, centre.y);
+      manipulator->SetPosition(static_cast<int>(std::trunc(c.x * (1 / R) * R2)) + frame.x,
+                               static_cast<int>(std::trunc(c.y * (1 / R) * R2)) + frame.y);
+      UpdatePageViewsExcept(doc, 0, 1, 0, 0, this);
+    }
+  }
+  showRulerManipulator = flag == 1 ? 1 : 0;
+  pkGetViewHost()->GetRememberedViewSettings().showRulerManipulator = showRulerManipulator;
+  ShowOverlayChange();
+}
+
 void PKPageView::SetEffectLineMode(int flag) {
   effectLineMode = flag ? 1 : 0;
   ShowOverlayChange();
@@ -448,7 +476,7 @@ KxPoint PKPageView::GetFrameOrigin(double resolution, int flag) const {
   // A frame without a resolution of its own is at the page's.
   const double frameResolution = frame->GetResolution() > 0 ? frame->GetResolution() : R;
   const int k = static_cast<int>(std::trunc(R / frameResolution));
-  const KxRect rect = frame->GetContentRect();
+  const KxRect rect = frame->GetExtentRect();
   const KxPoint p = frame->GetPosition();
   double x = double(k) * rect.left + std::trunc(p.x * (1 / R2) * R);
   double y = double(k) * rect.top + std::trunc(p.y * (1 / R2) * R);

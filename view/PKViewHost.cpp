@@ -1,5 +1,7 @@
 #include "PKViewHost.h"
 
+#include <algorithm>
+
 namespace PKTOOL {
 
 namespace {
@@ -16,6 +18,8 @@ PKViewHost& BaseHost() {
 PKViewHost::~PKViewHost() = default;
 
 PKRememberedViewSettings& PKViewHost::GetRememberedViewSettings() { return m_remembered; }
+
+int PKViewHost::GetAngleStep() const { return std::clamp(GetRotationStep(), 1, 180); }
 
 PKViewHost* pkGetViewHost() { return g_host ? g_host : &BaseHost(); }
 

@@ -38,8 +38,12 @@ public:
   virtual double GetPrintScaleView() const { return 100.0; }
   // 1: page views of one page scroll together.
   virtual int GetPageViewLink() const { return 0; }
-  // Rotation step in degrees as stored; readers limit it to 1-180.
+  // Rotation step in degrees as stored; a hand-edited or imported file may
+  // hold anything, so callers read it through GetAngleStep.
   virtual int GetRotationStep() const { return 15; }
+  // The rotation step limited to 1-180 degrees, so turning by a step always
+  // moves and never divides by zero.
+  int GetAngleStep() const;
   virtual uint32_t GetTransparenceColor() const { return 0x00FFFFFF; }
   virtual int GetTransparenceArea() const { return 0; }
   virtual int GetPageQualityType() const { return 1; }

@@ -1,10 +1,12 @@
 // The page view object: initial values, sizing, invalidation of the page
 // cache, its own layer array and the opened frame.
+#include <algorithm>
 #include <memory>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenCache.h"
 #include "PKRender.h"
+#include "PKRulerManipulator.h"
 #include "ViewTestSupport.h"
 
 using namespace viewtest;
@@ -119,6 +121,68 @@ TEST_F(PageViewTest, LayerArrayKeepsItsCurrentLayerOrTakesTheDocumentsOne) {
   EXPECT_EQ(view.GetTargetLayerArray(), &doc.GetLayers());
 }
 
+TEST_F(PageViewTest, DisplayModesStoreTheirFlagsAndRedrawWhatTheyChange) {
+  view.OnSize();
+  view.SetShowRulers(1);
+  EXPECT_EQ(view.showRulers, 1);
+  EXPECT_EQ(view.rulerRedraw, 0x1000);
+  EXPECT_EQ(host.GetRememberedViewSettings().showRulers, 1);
+  EXPECT_EQ(view.GetViewRect(1).left, 23);
+  EXPECT_EQ(view.scrollMargin.x, 884);  // 0.75 x 1178, recomputed for the narrower view rect
+  EXPECT_EQ(view.displayWidth, 0);
+  EXPECT_EQ(view.overlayWidth, 0);
+  view.SetShowRulers(0);
+  EXPECT_EQ(view.rulerRedraw, 0);
+  EXPECT_EQ(host.GetRememberedViewSettings().showRulers, 0);
+
+  CacheAll();
+  view.SetShowTransparent(0);  // unchanged: the cache stays
+  EXPECT_EQ(Cache()->IsCached(0, 0), 1);
+  view.SetShowTransparent(1);
+  EXPECT_EQ(view.showTransparent, 1);
+  EXPECT_EQ(host.GetRememberedViewSettings().showTransparent, 1);
+  EXPECT_EQ(Cache()->IsCached(0, 0), 0);
+
+  view.SetOutputPreviewMode(2);
+  EXPECT_EQ(view.outputPreviewMode, 2);
+  view.SetEffectLineMode(5);
+  EXPECT_EQ(view.effectLineMode, 1);
+  EXPECT_EQ(host.toolPaints, 1);
+  EXPECT_EQ(view.Update(0, 1), 0);
+  EXPECT_EQ(host.toolPaints, 2);
+}
+
+TEST_F(PageViewTest, ShownManipulatorComesIntoView) {
+  view.OnSize();
+  PKRulerManipulator* manipulator = doc.GetRulerManipulator();
+  ASSERT_TRUE(manipulator);
+  manipulator->SetPosition(400, 600);  // page (200, 300): in view
+  view.SetShowRulerManipulator(1);
+  EXPECT_EQ(view.showRulerManipulator, 1);
+  EXPECT_EQ(host.GetRememberedViewSettings().showRulerManipulator, 1);
+  EXPECT_EQ(manipulator->GetPosition(), KxPoint(400, 600));
+  view.SetShowRulerManipulator(0);
+  EXPECT_EQ(view.showRulerManipulator, 0);
+  manipulator->SetPosition(-90000, 600);  // far left of the view
+  view.SetShowRulerManipulator(1);
+  const KxPoint centre = view.GetViewCenter(1);
+  const KxPoint page = view.WindowToPagePoint(centre.x, centre.y);
+  EXPECT_EQ(manipulator->GetPosition(), KxPoint(page.x * 2, page.y * 2));
+}
+
+TEST_F(PageViewTest, FastScrollTimerEndsTheFastState) {
+  view.OnSize();
+  view.fastScrollCount = 3;
+  view.dirtyList.Add(KxRect(0, 0, 1, 1));
+  view.OnViewTimer(PKPageView::kTimerFastScroll);
+  EXPECT_EQ(view.fastScrollCount, 0);
+  EXPECT_EQ(view.dirtyList.GetCount(), 0);
+  parent.doc = nullptr;  // without a document timers do nothing
+  view.fastScrollCount = 2;
+  view.OnViewTimer(PKPageView::kTimerFastScroll);
+  EXPECT_EQ(view.fastScrollCount, 2);
+}
+
 class FrameTest : public PageViewTest {
  protected:
   void SetUp() override {
@@ -200,13 +264,39 @@ TEST_F(FrameTest, FrameOriginIsItsCornerAtTheAskedResolution) {
   frame->SetPosition(1200, 600);  // high-resolution pixels: (600, 300) page pixels
   view.OpenFrame(frame);
   const KxPoint o = view.GetFrameOrigin(600.0, 0);
-  const KxRect rect = frame->GetContentRect();
+  const KxRect rect = frame->GetExtentRect();
   EXPECT_EQ(o, KxPoint(rect.left + 600, rect.top + 300));
   EXPECT_EQ(view.GetFrameOrigin(300.0, 0), KxPoint(o.x / 2, o.y / 2));
   EXPECT_EQ(view.GetFrameOriginPx(0), KxPoint(o.x * 2, o.y * 2));
   view.pageDisplayFlag1 = 1;  // whole page shown: no origin unless asked for
   EXPECT_EQ(view.GetFrameOrigin(600.0, 0), KxPoint(0, 0));
   EXPECT_EQ(view.GetFrameOrigin(600.0, 1), o);
+}
+
+// The frame shown alone is the canvas: its rect cut to the page.
+TEST_F(FrameTest, CanvasOfAFrameShownAloneIsTheFrameCutToThePage) {
+  PKLayer* panel = frame;
+  panel->SetResolution(600.0);
+  panel->SetExtentRect(KxRect(10, 20, 310, 270));
+  const KxRect extent = panel->GetExtentRect();
+  panel->SetPosition(1600, 0);  // page x 800: the page ends 200 pixels into the frame
+  view.OpenFrame(panel);
+  EXPECT_EQ(view.GetFrameOrigin(600.0, 0), KxPoint(extent.left + 800, extent.top));
+  EXPECT_EQ(view.GetCanvasPixelSize(0), KxSize(std::min<LONG>(extent.Width(), 200 - extent.left), extent.Height()));
+  view.pageDisplayFlag1 = 1;  // the whole page: the page is the canvas unless the frame is asked for
+  EXPECT_EQ(view.GetCanvasPixelSize(0), KxSize(1000, 800));
+  EXPECT_EQ(view.GetCanvasPixelSize(1).cy, extent.Height());
+  EXPECT_EQ(view.GetCanvasSize(300.0, 0), KxSize(500, 400));
+}
+
+TEST_F(FrameTest, HidingThePageImageShowsTheFrameAlone) {
+  view.OnSize();
+  view.OpenFrame(frame);
+  view.SetWholePageDisplay(1, 0);
+  EXPECT_EQ(view.pageDisplayFlag1, 1);
+  view.SetShowPageImage(0);
+  EXPECT_EQ(view.pageDisplayFlag2, 0);
+  EXPECT_EQ(view.pageDisplayFlag1, 0);
 }
 
 TEST_F(FrameTest, WholePageDisplayKeepsThePageContentUnderTheCentre) {
