@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "PKDoMng.h"
 #include "PKRasterDrawEntry.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Display.h"
@@ -16,8 +17,10 @@ std::unique_ptr<PkX11Display>& Display() {
 
 PKServices pkDefaultServices() {
   static PKTOOL::PKRasterDrawEntry rasterDrawEntry;
+  static PKTOOL::PKDoMngFactory undoManagers;
   PKServices services;
   services.layerRenderer = &rasterDrawEntry;
+  services.undoManagers = &undoManagers;
   return services;
 }
 

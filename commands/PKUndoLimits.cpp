@@ -1,7 +1,9 @@
 #include "PKUndoLimits.h"
 
+#include "PKAppHost.h"
+
 namespace PKUndoLimits {
 
-int CurrentCount() { return kDefaultCount; }
+int CurrentCount() { return PKTOOL::pkGetAppHost()->GetUndoCount(); }
 
 }  // namespace PKUndoLimits

@@ -10,10 +10,7 @@ namespace PKUndoLimits {
 // Bytes the undo list may hold together with the change being added.
 constexpr int64_t kMemoryLimit = 67108864;
 
-// The count used when no preference record is reachable (headless tools, tests).
-constexpr int kDefaultCount = 10;
-
-// The preference "PrefUndoCount" as it stands now; kDefaultCount when unset.
+// The preference "PrefUndoCount" as the application object has it now.
 int CurrentCount();
 
 }  // namespace PKUndoLimits

@@ -21,6 +21,12 @@ void PKBitmapLayerBackup::Store(PKLayer* layer) {
   m_layerId = layer->GetId();
 }
 
+void PKBitmapLayerBackup::UpdateRect(const KxRect& rect) {
+  KxVOffscreen* source = m_layer ? m_layer->GetImage() : nullptr;
+  if (!m_image || !source || rect.IsRectEmpty()) return;
+  m_image->Copy(rect.left, rect.top, rect.Width(), rect.Height(), source, rect.left, rect.top, 1);
+}
+
 void PKBitmapLayerBackup::Clear() {
   if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
   m_image = nullptr;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "KxRect.h"
+
 class KxVOffscreen;
 
 namespace PKTOOL {
@@ -24,6 +26,9 @@ public:
   // a backup clears it.
   void Store(PKLayer* layer);
   void Clear();
+  // Takes the rectangle (layer pixels) from the backed-up layer's image again,
+  // so that the backup mirrors the layer once more after a recorded change.
+  void UpdateRect(const KxRect& rect);
 
   PKLayer* GetLayer() const { return m_layer; }
   int32_t GetLayerId() const { return m_layerId; }

@@ -1,39 +1,82 @@
-// One entry of a page's undo history: a kind number, a history name and the
-// two operations that take the page back and forward. Items are owned by the
-// undo manager (or by the group holding them) once handed over.
+// One change of a page that its undo manager can take back and redo: a kind
+// code, the name the history shows, the manager it was handed to and the id
+// of the panel layer whose window made it (-1: the page's own window). Items
+// belong to the manager (or to the group holding them) once handed over.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "KxString.h"
 
+class KxFilePath;
+
 namespace PKTOOL {
 
+class PKUndoManager;
 struct PKEditContext;
 
 class PKDoItem {
 public:
-  explicit PKDoItem(int32_t kind) : m_kind(kind) {}
+  // Kind codes the history and the grouping tests read.
+  enum : int {
+    kKindPlain = 0,
+    kKindDraw = 1,
+    kKindBitmapLayer = 2,
+    kKindVectorLayer = 3,
+    kKindSelectArea = 4,
+    kKindMoveLayer = 7,
+    kKindMoveManipulator = 10,
+    kKindMulti = 11,
+    kKindGuide = 12,
+    kKindRuler = 13,
+    kKindRestoreLayer = 16,
+    kKindQuickMaskMode = 26,
+    kKindExclusionMode = 27,
+  };
+
+  explicit PKDoItem(int kind = kKindPlain) : m_kind(kind) {}
   virtual ~PKDoItem();
   PKDoItem(const PKDoItem&) = delete;
   PKDoItem& operator=(const PKDoItem&) = delete;
 
-  int32_t GetKind() const { return m_kind; }
-  // The name from the document library's string table.
+  // 1 when the state before (after) the change was restored, 0 when it could
+  // not be (its layer no longer exists).
+  virtual int Undo(PKEditContext* context) { return 0; }
+  virtual int Redo(PKEditContext* context) { return 0; }
+  virtual int RefersToLayer(int layerId) const { return 0; }
+  virtual int RefersToFile(const KxFilePath& path) const { return 0; }
+  // An item keeping the old path takes the new one.
+  virtual void RenameFile(const KxFilePath& oldPath, const KxFilePath& newPath) {}
+  virtual int IsDrawItem() const { return 0; }
+  virtual void SetManager(PKUndoManager* manager) { m_manager = manager; }
+  // Whether other records a change of the same target.
+  virtual int IsSameChange(const PKDoItem& other) const { return 0; }
+  virtual int GetKind() const { return m_kind; }
+  // Bytes of image memory the item holds (the argument goes to the image
+  // store's own count; 0 from every caller).
+  virtual uint64_t GetUsedMemory(int residentOnly) const { return 0; }
+
+  int GetKindCode() const { return m_kind; }
+  // The name from the page's history strings.
   void SetNameById(uint32_t id);
+  void SetNameByIdArg(uint32_t id, const char* arg);
   void SetName(const char* name) { m_name = name; }
   const KxString& GetName() const { return m_name; }
-
-  // 1 when the page changed.
-  virtual int Undo(PKEditContext& context) = 0;
-  virtual int Redo(PKEditContext& context) = 0;
-  // Bytes held, for the manager's memory limit.
-  virtual size_t GetMemorySize() const { return sizeof(*this); }
+  PKUndoManager* GetManager() const { return m_manager; }
+  int GetWindowLayerId() const { return m_windowLayerId; }
+  void SetWindowLayerId(int id) { m_windowLayerId = id; }
 
 private:
-  int32_t m_kind;
+  int m_kind;
   KxString m_name;
+  PKUndoManager* m_manager = nullptr;  // not owned
+  int m_windowLayerId = -1;
 };
+
+// The history string, followed by "[", arg and "]" when arg is given.
+void FormatNameWithArg(KxString& out, uint32_t id, const char* arg);
+// The history string, followed by "[", the suffix string (formatted with arg)
+// and "]" when suffixId is not 0.
+void FormatNameWithSuffix(KxString& out, uint32_t id, uint32_t suffixId, int arg);
 
 }  // namespace PKTOOL

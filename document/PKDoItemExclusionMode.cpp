@@ -12,13 +12,13 @@ int PKDoItemExclusionMode::SaveAfter(const PKPageDocument& doc) {
   return m_after != m_before;
 }
 
-int PKDoItemExclusionMode::Undo(PKEditContext& context) {
-  if (context.document) context.document->SetExclusionState(m_before);
+int PKDoItemExclusionMode::Undo(PKEditContext* context) {
+  if (context && context->document) context->document->SetExclusionState(m_before);
   return 1;
 }
 
-int PKDoItemExclusionMode::Redo(PKEditContext& context) {
-  if (context.document) context.document->SetExclusionState(m_after);
+int PKDoItemExclusionMode::Redo(PKEditContext* context) {
+  if (context && context->document) context->document->SetExclusionState(m_after);
   return 1;
 }
 

@@ -9,14 +9,13 @@ class PKPageDocument;
 
 class PKDoItemExclusionMode : public PKDoItem {
 public:
-  static constexpr int32_t kKind = 27;
-  PKDoItemExclusionMode() : PKDoItem(kKind) {}
+  PKDoItemExclusionMode() : PKDoItem(kKindExclusionMode) {}
 
   void SaveBefore(const PKPageDocument& doc);
   // 1 when the mode differs from the one before.
   int SaveAfter(const PKPageDocument& doc);
-  int Undo(PKEditContext& context) override;
-  int Redo(PKEditContext& context) override;
+  int Undo(PKEditContext* context) override;
+  int Redo(PKEditContext* context) override;
 
 private:
   int32_t m_before = 0;

@@ -34,11 +34,6 @@ int PKDoItemGuide::Restore(const std::vector<PKGuide>& guides) {
   return 1;
 }
 
-int PKDoItemGuide::Undo(PKEditContext&) { return Restore(m_before); }
-int PKDoItemGuide::Redo(PKEditContext&) { return Restore(m_after); }
-
-size_t PKDoItemGuide::GetMemorySize() const {
-  return sizeof(*this) + (m_before.size() + m_after.size()) * sizeof(PKGuide);
-}
-
+int PKDoItemGuide::Undo(PKEditContext*) { return Restore(m_before); }
+int PKDoItemGuide::Redo(PKEditContext*) { return Restore(m_after); }
 }  // namespace PKTOOL

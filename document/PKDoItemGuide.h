@@ -12,15 +12,13 @@ class PKPageDocument;
 
 class PKDoItemGuide : public PKDoItem {
 public:
-  static constexpr int32_t kKind = 12;
-  explicit PKDoItemGuide(PKPageDocument* doc) : PKDoItem(kKind), m_doc(doc) {}
+  explicit PKDoItemGuide(PKPageDocument* doc) : PKDoItem(kKindGuide), m_doc(doc) {}
 
   void SaveBefore(const PKGuideLayer& layer);
   // 1 when the list differs from the saved one.
   int SaveAfter(const PKGuideLayer& layer);
-  int Undo(PKEditContext& context) override;
-  int Redo(PKEditContext& context) override;
-  size_t GetMemorySize() const override;
+  int Undo(PKEditContext* context) override;
+  int Redo(PKEditContext* context) override;
 
 private:
   int Restore(const std::vector<PKGuide>& guides);

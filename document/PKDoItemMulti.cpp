@@ -1,35 +1,171 @@
 #include "PKDoItemMulti.h"
 
+#include <algorithm>
 #include <memory>
+
+#include "KxException.h"
+#include "PKDoItemRestoreLayer.h"
+#include "PKEditContext.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKUndoManager.h"
 
 namespace PKTOOL {
 
+namespace {
+constexpr uint32_t kNewLayerName = 17050;
+}  // namespace
+
 PKDoItemMulti::~PKDoItemMulti() {
-  for (int i = 0; i < m_children.GetCount(); ++i) delete m_children[i];
+  for (PKDoItem* child : m_children) delete child;
 }
 
-void PKDoItemMulti::AddChild(PKDoItem* item) {
-  std::unique_ptr<PKDoItem> owned(item);  // deleted when the list cannot grow
-  m_children.Add(item);
+void PKDoItemMulti::AddChild(PKDoItem* child) {
+  std::unique_ptr<PKDoItem> owned(child);
+  if (!child) return;
+  m_children.push_back(child);
   owned.release();
 }
 
-int PKDoItemMulti::Undo(PKEditContext& context) {
-  int changed = 0;
-  for (int i = m_children.GetCount() - 1; i >= 0; --i) changed |= m_children[i]->Undo(context);
-  return changed;
+void PKDoItemMulti::RemoveChild(PKDoItem* child) {
+  auto it = std::find(m_children.begin(), m_children.end(), child);
+  if (it != m_children.end()) m_children.erase(it);
 }
 
-int PKDoItemMulti::Redo(PKEditContext& context) {
-  int changed = 0;
-  for (int i = 0; i < m_children.GetCount(); ++i) changed |= m_children[i]->Redo(context);
-  return changed;
+PKDoItem* PKDoItemMulti::GetChild(int index) const {
+  if (index < 0 || index >= GetChildCount()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  return m_children[static_cast<size_t>(index)];
 }
 
-size_t PKDoItemMulti::GetMemorySize() const {
-  size_t total = sizeof(*this);
-  for (int i = 0; i < m_children.GetCount(); ++i) total += m_children[i]->GetMemorySize();
+PKDoItem* PKDoItemMulti::FindChild(int kind, int layerId) const {
+  for (PKDoItem* child : m_children) {
+    if (!child || child->GetKindCode() != kind) continue;
+    if (kind == kKindMoveManipulator) return child;
+    if ((kind == kKindRuler || kind == kKindGuide) && child->RefersToLayer(layerId)) return child;
+  }
+  return nullptr;
+}
+
+int PKDoItemMulti::Run(PKEditContext* context, int redo) {
+  PKPageDocument* page = context ? context->document : nullptr;
+  PKLayerArray* selection = m_keepSelectionStatus && page ? page->GetActiveLayerArray() : nullptr;
+  if (selection) selection->SaveSelectStatus();
+  int answer = 1;
+  const int count = GetChildCount();
+  for (int step = 0; step < count; ++step) {
+    const int index = redo ? step : count - 1 - step;
+    PKDoItem* child = m_children[static_cast<size_t>(index)];
+    if (!child) continue;
+    if (context) {
+      context->groupStep = 1;
+      context->lastStep = index == (redo ? count - 1 : 0);
+    }
+    if (!(redo ? child->Redo(context) : child->Undo(context))) {
+      answer = 0;  // the older (newer) children stay as they are
+      break;
+    }
+  }
+  if (selection) {
+    selection->RestoreAndRefresh(PKPageDocument::FindPageEditView(page));
+    pkGetPageServices()->UpdatePageViews(page, 0, 0, 0, 1);
+  }
+  return answer;
+}
+
+int PKDoItemMulti::Undo(PKEditContext* context) { return Run(context, 0); }
+
+int PKDoItemMulti::Redo(PKEditContext* context) { return Run(context, 1); }
+
+int PKDoItemMulti::RefersToFile(const KxFilePath& path) const {
+  for (PKDoItem* child : m_children)
+    if (child && child->RefersToFile(path)) return 1;
+  return 0;
+}
+
+void PKDoItemMulti::RenameFile(const KxFilePath& oldPath, const KxFilePath& newPath) {
+  for (PKDoItem* child : m_children)
+    if (child) child->RenameFile(oldPath, newPath);
+}
+
+void PKDoItemMulti::SetManager(PKUndoManager* manager) {
+  for (PKDoItem* child : m_children)
+    if (child) child->SetManager(manager);
+}
+
+int PKDoItemMulti::ChildRefersToLayer(int layerId) const {
+  for (PKDoItem* child : m_children)
+    if (child && child->RefersToLayer(layerId)) return 1;
+  return 0;
+}
+
+int PKDoItemMulti::GetKind() const {
+  if (m_children.empty()) return 0;
+  const int kind = m_children.front() ? m_children.front()->GetKind() : 0;
+  for (size_t i = 1; i < m_children.size(); ++i) {
+    const PKDoItem* child = m_children[i];
+    if (!child) continue;
+    const bool same = child->GetKindCode() == kind ||
+                      (child->GetKindCode() == kKindMulti && child->GetKind() == kind);
+    if (!same) return 0;
+  }
+  return kind;
+}
+
+uint64_t PKDoItemMulti::GetUsedMemory(int residentOnly) const {
+  uint64_t total = 0;
+  for (PKDoItem* child : m_children)
+    if (child) total += child->GetUsedMemory(residentOnly);
   return total;
+}
+
+int PKDoItemMulti::IsSameChange(const PKDoItem& other) const {
+  if (other.GetKindCode() != kKindMulti || other.GetName().Compare(GetName()) != 0) return 0;
+  const auto& group = static_cast<const PKDoItemMulti&>(other);
+  if (group.GetChildCount() != GetChildCount()) return 0;
+  for (PKDoItem* mine : m_children) {
+    if (!mine) continue;
+    bool found = false;
+    for (PKDoItem* theirs : group.m_children) {
+      if (theirs && mine->IsSameChange(*theirs)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return 0;
+  }
+  return 1;
+}
+
+void RecordNewLayersUndo(PKPageDocument* page, const std::vector<PKLayer*>& layers, PKDoItemMulti* group) {
+  if (!page) {
+    delete group;
+    return;
+  }
+  PKPageServices* services = pkGetPageServices();
+  services->SetWaitCursor(1);
+  struct WaitEnd {
+    PKPageServices* s;
+    ~WaitEnd() { s->SetWaitCursor(0); }
+  } waitEnd{services};
+  std::unique_ptr<PKDoItemMulti> owned(group);
+  PKUndoManager* manager = page->GetUndoManager();
+  PKPageViewBase* view = PKPageDocument::FindPageEditView(page);
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    PKDoItem* item = CreateLayerAddedItem(page, *it, nullptr);
+    if (!item) continue;
+    if (owned) {
+      owned->AddChild(item);
+    } else {
+      item->SetNameById(kNewLayerName);
+      if (manager)
+        manager->AddItem(item, view);
+      else
+        delete item;
+    }
+  }
+  if (owned && manager) manager->AddItem(owned.release(), view);
 }
 
 }  // namespace PKTOOL

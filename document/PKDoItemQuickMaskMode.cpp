@@ -14,18 +14,18 @@ int PKDoItemQuickMaskMode::SaveAfter(const PKPageDocument& doc) {
   return m_after.mode != m_before.mode || m_after.layerId != m_before.layerId;
 }
 
-void PKDoItemQuickMaskMode::Apply(PKEditContext& context, const State& state) {
-  if (!context.document) return;
-  context.document->SetQuickMaskState(state.mode);
-  context.document->SetQuickMaskLayerId(state.layerId);
+void PKDoItemQuickMaskMode::Apply(PKEditContext* context, const State& state) {
+  if (!context || !context->document) return;
+  context->document->SetQuickMaskState(state.mode);
+  context->document->SetQuickMaskLayerId(state.layerId);
 }
 
-int PKDoItemQuickMaskMode::Undo(PKEditContext& context) {
+int PKDoItemQuickMaskMode::Undo(PKEditContext* context) {
   Apply(context, m_before);
   return 1;
 }
 
-int PKDoItemQuickMaskMode::Redo(PKEditContext& context) {
+int PKDoItemQuickMaskMode::Redo(PKEditContext* context) {
   Apply(context, m_after);
   return 1;
 }

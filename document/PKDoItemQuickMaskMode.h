@@ -10,21 +10,20 @@ class PKPageDocument;
 
 class PKDoItemQuickMaskMode : public PKDoItem {
 public:
-  static constexpr int32_t kKind = 26;
-  PKDoItemQuickMaskMode() : PKDoItem(kKind) {}
+  PKDoItemQuickMaskMode() : PKDoItem(kKindQuickMaskMode) {}
 
   void SaveBefore(const PKPageDocument& doc);
   // 1 when the state differs from the one before.
   int SaveAfter(const PKPageDocument& doc);
-  int Undo(PKEditContext& context) override;
-  int Redo(PKEditContext& context) override;
+  int Undo(PKEditContext* context) override;
+  int Redo(PKEditContext* context) override;
 
 private:
   struct State {
     int32_t mode = 0;
     int32_t layerId = -1;
   };
-  static void Apply(PKEditContext& context, const State& state);
+  static void Apply(PKEditContext* context, const State& state);
   State m_before, m_after;
 };
 

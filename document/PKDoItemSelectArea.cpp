@@ -6,7 +6,7 @@
 
 namespace PKTOOL {
 
-PKDoItemSelectArea::PKDoItemSelectArea() : PKDoItem(kKind) {}
+PKDoItemSelectArea::PKDoItemSelectArea() : PKDoItem(kKindSelectArea) {}
 
 PKDoItemSelectArea::~PKDoItemSelectArea() = default;
 
@@ -34,15 +34,15 @@ int PKDoItemSelectArea::SaveAfter(const PKSelectArea& area) {
   return !(m_before && m_before->IsSameSelection(*m_after));
 }
 
-int PKDoItemSelectArea::Apply(PKEditContext& context, const PKSelectArea* state) {
-  if (!state || !context.document || !context.document->GetSelectArea()) return 0;
-  context.document->GetSelectArea()->CopyFrom(*state);
-  context.changedRect = m_changed;
+int PKDoItemSelectArea::Apply(PKEditContext* context, const PKSelectArea* state) {
+  if (!state || !context || !context->document || !context->document->GetSelectArea()) return 0;
+  context->document->GetSelectArea()->CopyFrom(*state);
+  context->changedRect = m_changed;
   return 1;
 }
 
-int PKDoItemSelectArea::Undo(PKEditContext& context) { return Apply(context, m_before.get()); }
+int PKDoItemSelectArea::Undo(PKEditContext* context) { return Apply(context, m_before.get()); }
 
-int PKDoItemSelectArea::Redo(PKEditContext& context) { return Apply(context, m_after.get()); }
+int PKDoItemSelectArea::Redo(PKEditContext* context) { return Apply(context, m_after.get()); }
 
 }  // namespace PKTOOL

@@ -13,8 +13,7 @@ class PKSelectArea;
 
 class PKDoItemSelectArea : public PKDoItem {
 public:
-  static constexpr int32_t kKind = 4;
-  PKDoItemSelectArea();
+    PKDoItemSelectArea();
   ~PKDoItemSelectArea() override;
 
   // Keeps a copy of the selection and starts the changed rectangle with its bounds.
@@ -24,11 +23,11 @@ public:
   int SaveAfter(const PKSelectArea& area);
   const KxRect& GetChangedRect() const { return m_changed; }
 
-  int Undo(PKEditContext& context) override;
-  int Redo(PKEditContext& context) override;
+  int Undo(PKEditContext* context) override;
+  int Redo(PKEditContext* context) override;
 
 private:
-  int Apply(PKEditContext& context, const PKSelectArea* state);
+  int Apply(PKEditContext* context, const PKSelectArea* state);
 
   std::unique_ptr<PKSelectArea> m_before;
   std::unique_ptr<PKSelectArea> m_after;

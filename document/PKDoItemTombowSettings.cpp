@@ -1,7 +1,7 @@
 #include "PKDoItemTombowSettings.h"
 
 #include "PKDoItemTombowLayerSetting.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
@@ -10,7 +10,7 @@
 namespace PKTOOL {
 
 PKDoItemTombowSettings::PKDoItemTombowSettings(PKPageDocument* doc, PKDoItemTombowLayerSetting* record)
-    : PKDoItem(kKind), m_doc(doc), m_record(record) {
+    : PKDoItem(kKindPlain), m_doc(doc), m_record(record) {
   if (record) SetNameById(record->GetNameId());
 }
 
@@ -31,8 +31,8 @@ int PKDoItemTombowSettings::Restore(int after) {
   return 1;
 }
 
-int PKDoItemTombowSettings::Undo(PKEditContext&) { return Restore(0); }
-int PKDoItemTombowSettings::Redo(PKEditContext&) { return Restore(1); }
+int PKDoItemTombowSettings::Undo(PKEditContext*) { return Restore(0); }
+int PKDoItemTombowSettings::Redo(PKEditContext*) { return Restore(1); }
 
 void PKPageUndoReceiver::AddItem(PKDoItemTombowLayerSetting* item) {
   std::unique_ptr<PKDoItemTombowLayerSetting> owned(item);

@@ -16,12 +16,11 @@ class PKPageViewBase;
 
 class PKDoItemTombowSettings : public PKDoItem {
 public:
-  static constexpr int32_t kKind = 0;
   PKDoItemTombowSettings(PKPageDocument* doc, PKDoItemTombowLayerSetting* record);
   ~PKDoItemTombowSettings() override;
 
-  int Undo(PKEditContext& context) override;
-  int Redo(PKEditContext& context) override;
+  int Undo(PKEditContext* context) override;
+  int Redo(PKEditContext* context) override;
 
 private:
   int Restore(int after);

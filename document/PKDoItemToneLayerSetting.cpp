@@ -37,7 +37,7 @@ int PKDoItemToneLayerSetting::Restore(const State& state) {
   return 1;
 }
 
-int PKDoItemToneLayerSetting::Undo(PKEditContext&) { return Restore(m_before); }
-int PKDoItemToneLayerSetting::Redo(PKEditContext&) { return Restore(m_after); }
+int PKDoItemToneLayerSetting::Undo(PKEditContext*) { return Restore(m_before); }
+int PKDoItemToneLayerSetting::Redo(PKEditContext*) { return Restore(m_after); }
 
 }  // namespace PKTOOL

@@ -11,14 +11,13 @@ class PKPageDocument;
 
 class PKDoItemToneLayerSetting : public PKDoItem {
 public:
-  static constexpr int32_t kKind = 0;
-  explicit PKDoItemToneLayerSetting(PKPageDocument* doc) : PKDoItem(kKind), m_doc(doc) {}
+  explicit PKDoItemToneLayerSetting(PKPageDocument* doc) : PKDoItem(kKindPlain), m_doc(doc) {}
 
   // 0 unless the layer is a tone layer (257) or a raster layer of type 5.
   int SetBefore(PKLayer* layer);
   int SetAfter(PKLayer* layer);
-  int Undo(PKEditContext& context) override;
-  int Redo(PKEditContext& context) override;
+  int Undo(PKEditContext* context) override;
+  int Redo(PKEditContext* context) override;
 
 private:
   struct State {

@@ -25,6 +25,11 @@ struct PKEditContext {
   KxRect changedRect;  // non-empty: only this part of the views is repainted
   int32_t relayout = 1;
   int32_t invalidate = 0;
+  int32_t palettes = 0;  // 1: refresh the palettes (layer list, properties)
+  int32_t panel = 0;     // 1: refresh the panel and navigator views
+  int32_t noRedo = 0;    // 1: an undo need not keep what a redo would restore
+  int32_t groupStep = 0; // 1: the item runs as one child of a group
+  int32_t lastStep = 0;  // 1: the last child of a group to run
 };
 
 }  // namespace PKTOOL

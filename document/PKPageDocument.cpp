@@ -9,7 +9,8 @@
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "PKBitmapLayerBackup.h"
-#include "PKDoMng.h"
+#include "PKDoItem.h"
+#include "PKUndoManager.h"
 #include "PKDocumentStrings.h"
 #include "PKEditContext.h"
 #include "PKFilterControl.h"
@@ -98,8 +99,12 @@ PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
     m_printControl = std::make_unique<PKPrintControl>(this);
     m_textFrameControl = std::make_unique<PKTextFrameControl>(this);
     m_layerBackup = std::make_unique<PKBitmapLayerBackup>();
-    m_undoManager = std::make_unique<PKDoMng>();
-    m_undoManager->SetNameById(kNewPageNameId);
+    m_undoManager = pkCreateUndoManager();
+    if (m_undoManager) {
+      KxString name;
+      LoadDocumentString(name, kNewPageNameId);
+      m_undoManager->SetLastName(name);
+    }
     if (!CreateWorkFolder(m_workFolder)) {
       DWORD error = GetLastError();
       kxThrowError(error ? static_cast<int>(error) : KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
@@ -267,6 +272,14 @@ void PKPageDocument::BackupLayer(PKLayer* layer) {
     m_layerBackup->Clear();
 }
 
+void PKPageDocument::AddUndoItem(PKDoItem* item, PKPageViewBase* view) {
+  if (!m_undoManager) {
+    delete item;
+    return;
+  }
+  m_undoManager->AddItem(item, view);
+}
+
 void PKPageDocument::BeginLayerEdit(PKEditContext& context) {
   // The drawing tool works in the top-most page: its open item is closed there.
   PKPageDocument* active = PKPageWindowBase::GetActiveDocument();
@@ -289,7 +302,9 @@ int RunHistory(PKPageDocument& doc, int redo) {
 
   PKEditContext context;
   doc.BeginLayerEdit(context);
-  int done = redo ? doc.GetUndoManager()->Redo(context) : doc.GetUndoManager()->Undo(context);
+  PKUndoManager* manager = doc.GetUndoManager();
+  if (!manager) return 0;
+  int done = redo ? manager->Redo(&context) : manager->Undo(&context);
   if (!done) return 0;
 
   PKPageEditViewBase* first = PKPageDocument::FindPageEditView(&doc);

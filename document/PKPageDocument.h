@@ -54,7 +54,8 @@ class PKBitmap;
 class PKBitmapControl;
 class PKBitmapLayerBackup;
 class PKDoItemMulti;
-class PKDoMng;
+class PKUndoManager;
+class PKDoItem;
 class PKFilterControl;
 class PKImageTransformer;
 class PKLayer;
@@ -332,7 +333,11 @@ public:
   // ---- Owned parts ----
   PKSelectArea* GetSelectArea() const { return m_selectArea.get(); }
   PKRulerManipulator* GetRulerManipulator() const { return m_rulerManipulator.get(); }
-  PKDoMng* GetUndoManager() const { return m_undoManager.get(); }
+  // Null when no undo manager is wired (the page then keeps no history).
+  PKUndoManager* GetUndoManager() const { return m_undoManager.get(); }
+  // Hands a finished change to the undo manager with the view that made it;
+  // without a manager the item is deleted.
+  void AddUndoItem(PKDoItem* item, PKPageViewBase* view);
   PKBitmapLayerBackup* GetLayerBackup() const { return m_layerBackup.get(); }
   // The open transform job, or null. A new job replaces (and ends) the previous one;
   // the destructor ends the last.
@@ -392,7 +397,7 @@ private:
   std::unique_ptr<PKFilterControl> m_filterControl;
   std::unique_ptr<PKPrintControl> m_printControl;
   std::unique_ptr<PKTextFrameControl> m_textFrameControl;
-  std::unique_ptr<PKDoMng> m_undoManager;
+  std::unique_ptr<PKUndoManager> m_undoManager;
   std::unique_ptr<PKBitmapLayerBackup> m_layerBackup;
   std::unique_ptr<PKImageTransformer> m_transformer;
 };

@@ -18,7 +18,7 @@
 #include "PKDoItemMulti.h"
 #include "PKDoItemQuickMaskMode.h"
 #include "PKDoItemSelectArea.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKDocumentStrings.h"
 #include "PKEditContext.h"
 #include "PKLayer.h"
@@ -284,7 +284,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
     PKPageEditViewBase* first = FindPageEditView(this);
     if (item) {
       item->AddChangedRect(*m_selectArea, rect);
-      if (item->SaveAfter(*m_selectArea)) m_undoManager->AddItem(item.release(), first);
+      if (item->SaveAfter(*m_selectArea)) AddUndoItem(item.release(), first);
       item.reset();
     }
     if (temporary) {
@@ -324,7 +324,7 @@ int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
     PKPageEditViewBase* first = FindPageEditView(this);
     if (item) {
       item->AddChangedRect(*m_selectArea, rect);
-      if (item->SaveAfter(*m_selectArea)) m_undoManager->AddItem(item.release(), first);
+      if (item->SaveAfter(*m_selectArea)) AddUndoItem(item.release(), first);
     }
     if (refresh) {
       if (first) {
@@ -391,7 +391,7 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
       if (parent)
         parent->AddChild(modeItem.release());
       else
-        m_undoManager->AddItem(modeItem.release(), first);
+        AddUndoItem(modeItem.release(), first);
     }
     return;
   }
@@ -433,9 +433,9 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
     parent->AddChild(modeItem.release());
   } else if (group) {
     group->AddChild(modeItem.release());
-    m_undoManager->AddItem(group.release(), first);
+    AddUndoItem(group.release(), first);
   } else {
-    m_undoManager->AddItem(modeItem.release(), first);
+    AddUndoItem(modeItem.release(), first);
   }
 }
 
@@ -455,7 +455,7 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
       if (parent)
         parent->AddChild(item.release());
       else
-        m_undoManager->AddItem(item.release(), first);
+        AddUndoItem(item.release(), first);
     }
     item.reset();
   };

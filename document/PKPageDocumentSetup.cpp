@@ -13,10 +13,10 @@
 #include "KxFilePath.h"
 #include "KxLength.h"
 #include "PKDoItemGuide.h"
-#include "PKDoItemLayerAdded.h"
+#include "PKDoItemRestoreLayer.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemToneLayerSetting.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKBitmapLayer.h"
 #include "PKGridLayer.h"
 #include "PKGuideLayer.h"
@@ -135,7 +135,7 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
     item->SaveBefore(*current);
     current->AddGuide(guide);
     current->SetVisible(1);
-    if (item->SaveAfter(*current) && m_undoManager) m_undoManager->AddItem(item.release(), view);
+    if (item->SaveAfter(*current)) AddUndoItem(item.release(), view);
     return 1;
   }
   PKLayer* made = AddLayer(0, 0, 2, base, nullptr, kLayerGuide, -1);
@@ -147,7 +147,10 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   layer->AddGuide(guide);
   InsertLayer(layer, -1, 0);  // the list of the active-array rule; views are told
   BackupLayer(GetCurrentLayer());
-  if (m_undoManager) m_undoManager->AddItem(CreateLayerAddedItem(this, layer, kAddGuideName), view);
+  if (PKDoItem* added = CreateLayerAddedItem(this, layer, nullptr)) {
+    added->SetNameById(kAddGuideName);
+    AddUndoItem(added, view);
+  }
   return 1;
 }
 
@@ -209,7 +212,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
     const int index = PlaceLayerAboveCurrent(text);
     InsertLayer(owned.release(), index, 0);
     ++made;
-    group->AddChild(CreateLayerAddedItem(this, text, 0));
+    group->AddChild(CreateLayerAddedItem(this, text, nullptr));
     const double r = text->GetResolution() > 0 ? text->GetResolution() : base;
     const int w = static_cast<int>(text->GetFrameWidth() / r * high);
     x -= w;
@@ -220,7 +223,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
       y = y0;
     }
   }
-  if (group->GetChildCount() > 0 && m_undoManager) m_undoManager->AddItem(group.release(), view);
+  if (group->GetChildCount() > 0) AddUndoItem(group.release(), view);
   if (made > 0) pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
   return made;
 }

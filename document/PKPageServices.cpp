@@ -74,6 +74,8 @@ void PKPageServices::SetCursorResource(int id) {
   if (cursor) SetCursor(cursor);
 }
 
+void PKPageServices::RefreshHistoryPalette() {}
+
 uint32_t PKPageServices::GetQuickMaskColor() { return 0x000000FFu; }
 
 void PKPageServices::GetDefaultTone(KxString& name, double& resolution) {

@@ -39,6 +39,8 @@ public:
   virtual void SetCursorResource(int id);
   // Quick mask colour preference (colour word 0x00BBGGRR).
   virtual uint32_t GetQuickMaskColor();
+  // The history palette shows the undo lists again (the base: no palette).
+  virtual void RefreshHistoryPalette();
   // The default tone's name and resolution (dpi).
   virtual void GetDefaultTone(KxString& name, double& resolution);
 };

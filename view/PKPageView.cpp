@@ -6,7 +6,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenCache.h"
 #include "PKBitmap.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
@@ -424,7 +424,7 @@ void PKPageView::OnViewTimer(unsigned id) {
         break;
       case kTimerPendingDraw:
         KillTimer(kTimerPendingDraw);
-        if (PKDoMng* undo = doc->GetUndoManager()) undo->FinishPendingDraw(1);
+        if (PKUndoManager* undo = doc->GetUndoManager()) undo->FinishPendingDraw(1);
         break;
       default:
         break;
@@ -437,7 +437,7 @@ void PKPageView::OnViewTimer(unsigned id) {
 void PKPageView::Destroy() {
   PKPageDocument* doc = GetDocument();
   if (!doc) return;
-  if (PKDoMng* undo = doc->GetUndoManager()) undo->FinishPendingDraw(1);
+  if (PKUndoManager* undo = doc->GetUndoManager()) undo->FinishPendingDraw(1);
   if (PKLayer* frame = openedFrame) {
     bool sharedFrame = false;
     const PKViewHost* host = pkGetViewHost();

@@ -9,7 +9,7 @@
 #include "KxTArray.h"
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -235,7 +235,7 @@ void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
 
 void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
   PKPageDocument* doc = GetPageDocument();
-  PKDoMng* undo = doc ? doc->GetUndoManager() : nullptr;
+  PKUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
   KxString text, format;
   auto undoText = [&](unsigned id, PKDoItem* newest, uint32_t withName, uint32_t none) {
     if (newest) {
@@ -247,8 +247,8 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
     ui->SetText(id, 1, text.GetStr());
     Enable(ui, id, newest != nullptr);
   };
-  undoText(31000, undo && undo->GetUndoCount() > 0 ? undo->GetNewestUndo() : nullptr, 10007, 10005);
-  undoText(31001, undo && undo->GetRedoCount() > 0 ? undo->GetNewestRedo() : nullptr, 10008, 10006);
+  undoText(31000, undo && undo->GetUndoCount() > 0 ? undo->GetUndoItem(0) : nullptr, 10007, 10005);
+  undoText(31001, undo && undo->GetRedoCount() > 0 ? undo->GetRedoItem(0) : nullptr, 10008, 10006);
 
   const PKLayerArray* array = view.GetLayerArray();
   const KxTArray<PKLayer*> s = Selected(array, 1);

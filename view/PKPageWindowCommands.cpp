@@ -14,8 +14,8 @@
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
-#include "PKDoMng.h"
 #include "PKFilter.h"
+#include "PKUndoManager.h"
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -82,10 +82,10 @@ class LayerImageItem : public PKDoItem {
 public:
   LayerImageItem(PKPageDocument* doc, PKLayer* layer, ImagePtr before, ImagePtr after)
       : PKDoItem(kKind), m_doc(doc), m_layerId(layer->GetId()), m_before(std::move(before)), m_after(std::move(after)) {}
-  int Undo(PKEditContext&) override { return Put(m_before.get()); }
-  int Redo(PKEditContext&) override { return Put(m_after.get()); }
-  size_t GetMemorySize() const override {
-    return sizeof(*this) + m_before->GetUsedMemory(0) + m_after->GetUsedMemory(0);
+  int Undo(PKEditContext*) override { return Put(m_before.get()); }
+  int Redo(PKEditContext*) override { return Put(m_after.get()); }
+  uint64_t GetUsedMemory(int residentOnly) const override {
+    return m_before->GetUsedMemory(residentOnly) + m_after->GetUsedMemory(residentOnly);
   }
 
 private:
@@ -152,7 +152,7 @@ int PKPageWindow::ExecuteCommand(int32_t number, int32_t value, PKLPIModule* mod
 int PKPageWindow::OnCommand(int menuId) {
   PKPageWindowHost* h = Host();
   if (PKPageDocument* top = GetActivePageDocument())
-    if (PKDoMng* undo = top->GetUndoManager()) undo->FinishPendingDraw(1);
+    if (PKUndoManager* undo = top->GetUndoManager()) undo->FinishPendingDraw(1);
   PKPageDocument* doc = GetPageDocument();
   int handled = 1;
   if (menuId == 875) {
@@ -457,7 +457,7 @@ int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filte
     LoadViewString(name, 17001);
     LoadViewString(suffix, suffixId);
     name += suffix;
-    PKDoMng* undo = doc->GetUndoManager();
+    PKUndoManager* undo = doc->GetUndoManager();
     if (!undo) throw KxException(KXERR_INVALID_PARAMETER, 0u);
     auto item = std::make_unique<LayerImageItem>(doc, layer, before, CopyImage(layer->GetImage()));
     item->SetName(name.GetStr());

@@ -16,7 +16,7 @@
 
 namespace PKTOOL {
 
-class PKDoMng;
+class PKUndoManager;
 class PKLayer;
 class PKLPIModule;
 class PKPageDocument;
@@ -32,7 +32,7 @@ struct PKPageCommandRequest {
   int32_t toolKind = 0;
   int32_t value = 0;
   PKLayer* layer = nullptr;
-  PKDoMng* undoManager = nullptr;
+  PKUndoManager* undoManager = nullptr;
   PKLPIModule* module = nullptr;
 };
 

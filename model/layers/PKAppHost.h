@@ -42,6 +42,8 @@ public:
   // Tool kind of the active tool (18 the eraser); 0 without one. The one place the
   // layer model and the renderer ask which tool pointer input goes to.
   virtual int GetActiveToolKind() const { return 0; }
+  // The preference "PrefUndoCount": how many changes each page keeps for undo.
+  virtual int GetUndoCount() const { return 10; }
 
   // ---- Document windows and what they ask of the application ----
   // The program's document windows in z-order (the MDI children, top first);

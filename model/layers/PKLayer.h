@@ -112,6 +112,9 @@ public:
 
   // ---- Image ----
   virtual void UpdateExtent();
+  // Draws a layer whose image is made from its objects (frame lines) again;
+  // 1 when it did. Other kinds keep their image as it is.
+  virtual int RebuildImage() { return 0; }
   KxVOffscreen* GetImage() const { return m_image; }
   void SetImage(KxVOffscreen* image) { m_image = image; }  // the old image is not freed
   virtual void DropGeneratedImage();

@@ -17,7 +17,7 @@
 #include "KxVirtualMemory.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemTombowSettings.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKEditContext.h"
 #include "PKGridLayer.h"
 #include "PKGuideLayer.h"
@@ -175,7 +175,7 @@ TEST(PKPageDocumentSetup, GuidesJoinTheCurrentGuideLayerWithOneUndoStepEach) {
   EXPECT_EQ(doc->GetLayers().CountByType(kLayerGuide), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 2);
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undoBefore + 1);
-  EXPECT_FALSE(doc->GetUndoManager()->GetNewestUndo()->GetName().IsEmpty());  // "add guide"
+  EXPECT_FALSE(doc->GetUndoManager()->GetUndoItem(0)->GetName().IsEmpty());  // "add guide"
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(static_cast<PKGuideLayer*>(guides)->GetGuideCount(), 1);
 }
@@ -292,7 +292,7 @@ TEST(PKPageDocumentSetup, ToneMaskChangeReachesGroupMembersAndUndoes) {
   EXPECT_EQ(static_cast<PKToneLayer*>(tone)->GetDisplayWord(3), 1);
   EXPECT_GE(parent->GetChildCount(), 2);  // the tone member and the drawing layer (type 5)
   PKEditContext context;
-  parent->Undo(context);
+  parent->Undo(&context);
   EXPECT_EQ(static_cast<PKToneLayer*>(tone)->GetDisplayWord(3), 0);
 }
 

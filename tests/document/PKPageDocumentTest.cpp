@@ -10,7 +10,7 @@
 #include "KxFilePath.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKDoItemSelectArea.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKFilterControl.h"
 #include "PKImageTransformer.h"
 #include "PKPrintControl.h"
@@ -48,7 +48,9 @@ TEST_F(PageTest, ConstructionMakesOwnWorkFolderAndDestructionRemovesIt) {
   second.reset();
   EXPECT_FALSE(IsFolder(kept));
 
-  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetName().GetStr()), "新建页面");
+  KxString lastName;
+  doc->GetUndoManager()->GetLastName(lastName);
+  EXPECT_EQ(pkAnsiToUtf8(lastName.GetStr()), "新建页面");
   EXPECT_EQ(doc->GetQuickMaskLayerId(), -1);
   EXPECT_EQ(doc->GetLayers().HasWorkLayer(), 1);
   EXPECT_EQ(doc->GetLayers().GetOwnsLayers(), 1);

@@ -2,7 +2,7 @@
 #include "PKBitmapLayerBackup.h"
 #include "PKDoItem.h"
 #include "PKDoItemMulti.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "KxProgressBar.h"
 #include "PageTestSupport.h"
 #include "win32/codepage.h"
@@ -88,7 +88,7 @@ TEST_F(SelectionLayersTest, SubtractClearsWhereVisibleLayersAreSet) {
   doc->GetSelectArea()->GetAreaRect(0, &bounds);
   EXPECT_EQ(bounds, KxRect(100, 100, 400, 300));
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
-  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()), "删除图层所在选区部分");
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), "删除图层所在选区部分");
 }
 
 TEST_F(SelectionLayersTest, FailureAnswersZeroEvenWithoutAnAlert) {
@@ -160,7 +160,7 @@ TEST_F(SelectionLayersTest, ExclusionUndoRecordsTheSelectionOnlyWhenThereIsOne) 
   AddSelectionLayer(KxRect(0, 0, 10, 10));
   doc->SetExclusionMode(1, 1, nullptr);
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
-  EXPECT_EQ(doc->GetUndoManager()->GetNewestUndo()->GetKind(), 27);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoItem(0)->GetKind(), 27);
   EXPECT_EQ(doc->Undo(), 1);
   EXPECT_EQ(doc->IsExclusionMode(), 0);
   doc->GetUndoManager()->ClearAll();
@@ -171,7 +171,7 @@ TEST_F(SelectionLayersTest, ExclusionUndoRecordsTheSelectionOnlyWhenThereIsOne) 
   Select(KxRect(0, 0, 5, 5));
   doc->SetExclusionMode(1, 1, nullptr);
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
-  auto* group = dynamic_cast<PKDoItemMulti*>(doc->GetUndoManager()->GetNewestUndo());
+  auto* group = dynamic_cast<PKDoItemMulti*>(doc->GetUndoManager()->GetUndoItem(0));
   ASSERT_TRUE(group);
   EXPECT_EQ(group->GetChildCount(), 2);
   EXPECT_EQ(SelectedAt(*doc, 50, 50), 1);
@@ -205,7 +205,7 @@ TEST_F(SelectionLayersTest, QuickMaskTurnsTheSelectionIntoALayerAndBack) {
   EXPECT_TRUE(doc->GetSelectArea()->IsEmpty());
   EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), mask);
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
-  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()), "使用快速蒙板");
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), "使用快速蒙板");
 
   // The user paints on the mask; leaving makes that the selection.
   mask->GetImage()->RectFill(KxRect(30, 30, 40, 40), 0, 0xFF000000u);

@@ -72,7 +72,7 @@ struct Window {
 };
 
 inline void EnsurePool() {
-  if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // made once, on the first call
 }
 
 // A 1200 x 1600 pixel page at 600 dpi (high resolution 1200) whose list holds

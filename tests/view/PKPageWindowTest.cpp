@@ -9,8 +9,8 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
-#include "PKDoMng.h"
 #include "PKBitmapLayer.h"
+#include "PKUndoManager.h"
 #include "PKDrawTool.h"
 #include "PKFilter.h"
 #include "PKSelectArea.h"
@@ -233,8 +233,8 @@ TEST_F(PageWindowTest, CommandStates) {
     // Undo text from the newest item, redo invalid.
     struct Item : PKDoItem {
       Item() : PKDoItem(99) { SetName("Stroke"); }
-      int Undo(PKEditContext&) override { return 1; }
-      int Redo(PKEditContext&) override { return 1; }
+      int Undo(PKEditContext*) override { return 1; }
+      int Redo(PKEditContext*) override { return 1; }
     };
     doc->GetUndoManager()->AddItem(new Item, nullptr);
     RecordingCmdUI ui;
@@ -292,7 +292,7 @@ TEST_F(PageWindowTest, BlurRecordsOneNamedUndoStep) {
   PKLayer* layer = doc->GetCurrentLayer();
   EXPECT_EQ(w.ApplyBlur(1), 1);
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
-  EXPECT_EQ(std::string(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()), pkUtf8ToAnsi("滤镜模糊(强)"));
+  EXPECT_EQ(std::string(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), pkUtf8ToAnsi("滤镜模糊(强)"));
   const uint32_t blurred = CornerValue(layer);
   doc->Undo();
   EXPECT_NE(CornerValue(layer), blurred);

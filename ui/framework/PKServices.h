@@ -28,6 +28,7 @@ class PKStoryHost;
 class PKStoryWindowHost;
 class PKViewPaletteHost;
 class PKTextMeasurer;
+class PKUndoManagerFactory;
 }  // namespace PKTOOL
 
 struct PKServices {
@@ -42,6 +43,7 @@ struct PKServices {
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
+  PKTOOL::PKUndoManagerFactory* undoManagers = nullptr;  // each page's undo manager; none: no history
   PKTOOL::PKPageWindowHost* pageWindow = nullptr;    // tools, palettes and commands of page windows
   PKTOOL::PKCommandHost* commandHost = nullptr;      // document windows, flags and waits of commands and actions
   PKTOOL::PKStoryWindowHost* storyWindowHost = nullptr;  // commands, menus and windows of story windows

@@ -1,0 +1,223 @@
+#include "PKDoItemBitmapLayer.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "KxException.h"
+#include "KxTArray.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKBitmapLayerBackup.h"
+#include "PKEditContext.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
+
+namespace PKTOOL {
+
+namespace {
+
+struct ImageDeleter {
+  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
+};
+using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+
+// An empty tiled image like `like` (depth, size, resolution, pool): it gets
+// blocks only where pieces with pixels are copied into it. A piece copied from
+// a block that does not exist (blank) stays without a block and restores as
+// blank: the restoring copy writes the clear value where its source has none.
+ImagePtr CreateLike(KxVOffscreen& like) {
+  ImagePtr image(KxVOffscreen::CreateOffscreen(like.GetBitCount()));
+  if (!image) kxThrowError(KXERR_OUT_OF_MEMORY);
+  image->Create(like.GetVirtualMemory(), like.GetWidth(), like.GetHeight(), like.GetResolution());
+  return image;
+}
+
+// Whether the pixels of piece (inside one block of both images, which have
+// the same depth and size) differ between a and b.
+bool PieceDiffers(KxVOffscreen& a, KxVOffscreen& b, const RECT& piece) {
+  const bool inA = a.GetBlockExist(piece.left, piece.top) != 0;
+  const bool inB = b.GetBlockExist(piece.left, piece.top) != 0;
+  if (!inA && !inB) return false;
+  if (inA != inB) return true;
+  KxVOffscreenAutoLock lockA(&a, 0);
+  KxVOffscreenAutoLock lockB(&b, 0);
+  a.MoveCursor(piece.left, piece.top);
+  b.MoveCursor(piece.left, piece.top);
+  KxRect blockA, blockB;
+  uint8_t* baseA = nullptr;
+  uint8_t* baseB = nullptr;
+  a.GetCurrentBlock(blockA, baseA);
+  b.GetCurrentBlock(blockB, baseB);
+  if (!baseA || !baseB) return true;
+  const int bits = a.GetBitCount();
+  const int rowBytes = a.GetBlockRowBytes();
+  const size_t from = static_cast<size_t>(piece.left - blockA.left) * bits / 8;
+  const size_t to = (static_cast<size_t>(piece.right - blockA.left) * bits + 7) / 8;
+  for (int y = piece.top; y < piece.bottom; ++y) {
+    const size_t row = static_cast<size_t>(y - blockA.top) * rowBytes;
+    if (std::memcmp(baseA + row + from, baseB + row + from, to - from) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+PKDoItemBitmapLayer::~PKDoItemBitmapLayer() {
+  ClearState(m_before);
+  ClearState(m_after);
+}
+
+void PKDoItemBitmapLayer::ClearState(State& state) {
+  if (state.image) KxVOffscreen::DeleteOffscreen(state.image);
+  state = State();
+}
+
+void PKDoItemBitmapLayer::Begin(PKLayer* layer) {
+  if (layer) m_before.extent = layer->GetExtentRect();
+}
+
+int PKDoItemBitmapLayer::Finish(PKLayer* layer, PKEditContext* context) {
+  if (!layer) return 0;
+  const KxRect beforeExtent = m_before.extent;
+  const KxRect afterExtent = layer->GetExtentRect();
+  if (m_changed.IsRectEmpty()) return 0;
+  ClearState(m_before);
+  ClearState(m_after);
+  m_before.extent = beforeExtent;
+  m_after.extent = afterExtent;
+  try {
+    KxRect rect = m_changed;
+    KxVOffscreen* image = layer->GetImage();
+    PKBitmapLayerBackup* backup = context ? context->backup : nullptr;
+    KxVOffscreen* saved = backup ? const_cast<KxVOffscreen*>(backup->GetImage()) : nullptr;
+    if (image) {
+      // Packed pixels are kept in whole bytes.
+      const int unit = image->GetBitCount() == 1 ? 8 : image->GetBitCount() == 2 ? 4 : 1;
+      if (unit > 1) {
+        rect.left = static_cast<LONG>(std::floor(rect.left / static_cast<double>(unit)) * unit);
+        rect.right = static_cast<LONG>(std::ceil(rect.right / static_cast<double>(unit)) * unit);
+      }
+      rect.IntersectRect(rect, image->GetRect());
+    }
+    if (image && saved && !rect.IsRectEmpty() && saved->GetBitCount() == image->GetBitCount() &&
+        saved->GetWidth() == image->GetWidth() && saved->GetHeight() == image->GetHeight()) {
+      ImagePtr kept = CreateLike(*image);
+      KxTArray<RECT, 0> pieces;
+      const int count = image->GetBlockArea(rect, pieces, 1);
+      for (int i = 0; i < count; ++i) {
+        const RECT& p = pieces[i];
+        if (!PieceDiffers(*saved, *image, p)) continue;
+        kept->Copy(p.left, p.top, p.right - p.left, p.bottom - p.top, saved, p.left, p.top, 0);
+        m_before.pieces.push_back(KxRect(p));
+      }
+      m_before.image = kept.release();
+    }
+    m_before.offset = layer->GetPositionInLayerPixels();
+    m_before.rect = rect;
+    if (backup && !rect.IsRectEmpty()) backup->UpdateRect(rect);
+  } catch (const KxException&) {
+    ClearState(m_before);
+    ClearState(m_after);
+    return 0;
+  } catch (const std::bad_alloc&) {
+    ClearState(m_before);
+    ClearState(m_after);
+    return 0;
+  }
+  return 1;
+}
+
+void PKDoItemBitmapLayer::CaptureAfter(PKLayer* layer) {
+  if (m_after.image || m_before.rect.IsRectEmpty()) return;
+  KxVOffscreen* image = layer->GetImage();
+  if (!image) return;
+  const KxPoint now = layer->GetPositionInLayerPixels();
+  const int dx = m_before.offset.x - now.x;
+  const int dy = m_before.offset.y - now.y;
+  try {
+    ImagePtr kept = CreateLike(*image);
+    std::vector<KxRect> pieces;
+    pieces.reserve(m_before.pieces.size());
+    for (KxRect p : m_before.pieces) {
+      p.OffsetRect(dx, dy);
+      kept->Copy(p.left, p.top, p.Width(), p.Height(), image, p.left, p.top, 0);
+      pieces.push_back(p);
+    }
+    m_after.image = kept.release();
+    m_after.pieces = std::move(pieces);
+    m_after.offset = now;
+    m_after.rect = m_before.rect;
+    m_after.rect.OffsetRect(dx, dy);
+  } catch (...) {
+    ClearState(m_before);
+    ClearState(m_after);
+    throw;
+  }
+}
+
+void PKDoItemBitmapLayer::Restore(const State& state, PKLayer* layer, PKEditContext* context) {
+  const KxPoint now = layer->GetPositionInLayerPixels();
+  const int dx = state.offset.x - now.x;
+  const int dy = state.offset.y - now.y;
+  KxVOffscreen* image = layer->GetImage();
+  if (image && state.image) {
+    for (const KxRect& p : state.pieces)
+      image->Copy(p.left + dx, p.top + dy, p.Width(), p.Height(), state.image, p.left, p.top, 1);
+  }
+  layer->SetExtentRect(state.extent);
+  KxRect area(0, 0, layer->GetWidth(), layer->GetHeight());
+  if (layer->IsVisible()) {
+    area = state.rect;
+    area.OffsetRect(dx, dy);
+  } else {
+    layer->SetVisible(1);
+  }
+  if (context && context->document) {
+    area = context->document->LayerRectToPage(area, layer);
+    if (context->changedRect.IsRectEmpty())
+      context->changedRect = area;
+    else
+      context->changedRect.UnionRect(context->changedRect, area);
+    context->invalidate = 1;
+    context->palettes = 1;
+    context->panel = 1;
+  }
+  layer->PushModify();
+}
+
+PKLayer* PKDoItemBitmapLayer::FindLayer(PKEditContext* context) const {
+  PKPageDocument* page = context ? context->document : nullptr;
+  if (!page) return nullptr;
+  PKLayer* layer = page->GetLayers().FindById(m_layerId);
+  if (!layer || !layer->TestTypeBits(1)) return nullptr;
+  page->GetLayers().SetCurrentLayerDeep(layer, 0);
+  pkGetPageServices()->NotifyLayerListChanged(page, 1);
+  return layer;
+}
+
+int PKDoItemBitmapLayer::Undo(PKEditContext* context) {
+  PKLayer* layer = FindLayer(context);
+  if (!layer) return 0;
+  if (!context->noRedo) CaptureAfter(layer);
+  Restore(m_before, layer, context);
+  return 1;
+}
+
+int PKDoItemBitmapLayer::Redo(PKEditContext* context) {
+  PKLayer* layer = FindLayer(context);
+  if (!layer) return 0;
+  Restore(m_after, layer, context);
+  return 1;
+}
+
+uint64_t PKDoItemBitmapLayer::GetUsedMemory(int residentOnly) const {
+  uint64_t total = 0;
+  if (m_before.image) total += m_before.image->GetUsedMemory(residentOnly);
+  if (m_after.image) total += m_after.image->GetUsedMemory(residentOnly);
+  return total;
+}
+
+}  // namespace PKTOOL
