@@ -8,7 +8,7 @@
 #include "PKCommandFactory.h"
 #include "PKCommandSettingsDataBase.h"
 #include "PKCommandStrings.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKEditContext.h"
 #include "PKPageDocument.h"
 #include "kxErrorCodes.h"
@@ -83,7 +83,7 @@ void PKCommandBase::SerializeSettings(KxArchive& ar) {
 
 PKEditContext* PKCommandBase::OpenUndoContext(PKCommandContext* context) {
   PKPageDocument* page = context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
-  PKDoMng* undo = context ? context->undoManager : nullptr;
+  PKUndoManager* undo = context ? context->undoManager : nullptr;
   if (!undo && page) undo = page->GetUndoManager();
   // A stroke still open on the page must become its own undo step before
   // this command's change is recorded after it.

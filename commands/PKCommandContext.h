@@ -9,7 +9,7 @@
 
 namespace PKTOOL {
 
-class PKDoMng;
+class PKUndoManager;
 class PKDocument;
 class PKLayer;
 class PKLPIModule;
@@ -27,7 +27,7 @@ struct PKCommandContext {
   // 1: do not ask for confirmation (during playback: the step's dialog is off).
   int32_t noConfirmation = 0;
   PKLayer* currentLayer = nullptr;  // where edits go (not owned)
-  PKDoMng* undoManager = nullptr;   // the page document's (not owned)
+  PKUndoManager* undoManager = nullptr;  // the page document's (not owned)
   PKLPIModule* plugInModule = nullptr;  // filter plug-in commands only (not owned)
 };
 

@@ -8,7 +8,7 @@
 #include "PKCommandContext.h"
 #include "PKCommandStrings.h"
 #include "PKWGetVariantAndAccelDlg.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
 #include "PKServices.h"

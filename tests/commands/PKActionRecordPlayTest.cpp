@@ -20,7 +20,7 @@
 #include "PKCommandFactory.h"
 #include "PKCommandFileOpen.h"
 #include "PKCommandSettingsDataFileOpen.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "kxErrorCodes.h"
 #include "win32/codepage.h"
 

@@ -10,7 +10,7 @@
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandQuickMaskModeOff.h"
 #include "PKCommandQuickMaskModeOn.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 
 using namespace PKTOOL;
 using namespace cmdtest;
@@ -39,7 +39,7 @@ TEST(PageModeCommands, NeedAPageWindowAndSwitchOnlyWhatDiffers) {
   EXPECT_EQ(context.document, page.doc.get());
   EXPECT_EQ(context.undoManager, page.doc->GetUndoManager());
 
-  PKDoMng* undo = page.doc->GetUndoManager();
+  PKUndoManager* undo = page.doc->GetUndoManager();
   EXPECT_EQ(maskOff.Execute(&context), 1);  // already off
   EXPECT_EQ(undo->GetUndoCount(), 0);
   EXPECT_EQ(maskOn.Execute(&context), 1);

@@ -527,7 +527,7 @@ TEST_F(PageWindowTest, SharpenWorksOnTheSelectionsPartOfTheLayer) {
   doc->GetSelectArea()->UpdateBounds(KxRect(100, 200, 300, 400));
   EXPECT_EQ(w.ApplySharpen(1), 1);
   EXPECT_EQ(host.sharpenRect, doc->PageRectToLayer(KxRect(100, 200, 300, 400), layer));
-  EXPECT_STREQ(pkAnsiToUtf8(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()).c_str(), "滤镜锐化(强)");
+  EXPECT_STREQ(pkAnsiToUtf8(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()).c_str(), "滤镜锐化(强)");
 }
 
 TEST_F(PageWindowTest, TitleNamesThePageItsSizeAndResolution) {
