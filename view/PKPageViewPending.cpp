@@ -18,6 +18,8 @@ PK_PENDING int PKPageView::RenderDirtyBlocks(const KxRect*, int, int* count, int
 }
 PK_PENDING bool PKPageView::ReuseDisplayBuffer(int) { return false; }
 PK_PENDING void PKPageView::BlitBitmap(KxGdi*, int, int, int, int, PKBitmap*) {}
+PK_PENDING void PKPageView::BlitBitmapRect(KxGdi*, int, int, int, int, PKBitmap*, int, int, int, int) {}
+PK_PENDING void PKPageView::ComposeOverlay(PKBitmap*, const KxRect&) {}
 PK_PENDING int PKPageView::IsAnyLayerModified() { return 0; }
 PK_PENDING int PKPageView::HasSelection() const { return 0; }
 PK_PENDING void PKPageView::Relayout(int, KxRect*) {}
