@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKFilterControl : public PKBitmapControl {
 public:
-  explicit PKFilterControl(PKPageInfo* pageInfo) : PKBitmapControl(pageInfo) {}
+  explicit PKFilterControl(PKPageDocument* owner) : PKBitmapControl(owner) {}
 };
 
 }  // namespace PKTOOL

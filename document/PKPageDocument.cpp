@@ -93,10 +93,10 @@ void CollectBalloons(const PKLayerArray& array, int first, KxTArray<PKTextGroupL
 PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
   try {
     m_selectArea = std::make_unique<PKSelectArea>();
-    m_rulerManipulator = std::make_unique<PKRulerManipulator>(&m_pageInfo);
-    m_filterControl = std::make_unique<PKFilterControl>(&m_pageInfo);
-    m_printControl = std::make_unique<PKPrintControl>(&m_pageInfo);
-    m_textFrameControl = std::make_unique<PKTextFrameControl>(&m_pageInfo);
+    m_rulerManipulator = std::make_unique<PKRulerManipulator>(this);
+    m_filterControl = std::make_unique<PKFilterControl>(this);
+    m_printControl = std::make_unique<PKPrintControl>(this);
+    m_textFrameControl = std::make_unique<PKTextFrameControl>(this);
     m_layerBackup = std::make_unique<PKBitmapLayerBackup>();
     m_undoManager = std::make_unique<PKDoMng>();
     m_undoManager->SetNameById(kNewPageNameId);
@@ -386,10 +386,10 @@ int PKPageDocument::GetControls(PKBitmapControl* out[4]) const {
   return n;
 }
 
-int PKPageDocument::ControlsDraw(PKBitmap* bitmap, PKPageViewBase* view, void* data) {
+int PKPageDocument::ControlsDraw(PKBitmap*, PKPageViewBase* view, void*) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
-  for (int i = 0; i < n; ++i) controls[i]->DrawOverlay(bitmap, view, data);
+  for (int i = 0; i < n; ++i) controls[i]->DrawOverlayOnView(view);
   return 1;
 }
 
@@ -397,7 +397,7 @@ int PKPageDocument::ControlsPointerDown(const KxPoint& point, uint32_t flags) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i)
-    if (controls[i]->PointerDown(point.x, point.y, flags) == 1) return 1;
+    if (controls[i]->OnPointerDown(point, flags) == 1) return 1;
   return 0;
 }
 
@@ -405,9 +405,9 @@ int PKPageDocument::ControlsPointerDrag(const KxPoint& point, HWND window) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i) {
-    if (controls[i]->PointerDrag(point.x, point.y, window) != 1) continue;
+    if (controls[i]->OnPointerDrag(point, window) != 1) continue;
     int cursor = 0;
-    controls[i]->PointerHover(point.x, point.y, &cursor, window);
+    controls[i]->OnPointerHover(point, &cursor, window);
     if (cursor) pkGetPageServices()->SetCursorResource(cursor);
     return 1;
   }
@@ -419,7 +419,7 @@ int PKPageDocument::ControlsPointerUp(const KxPoint& point, uint32_t flags) {
   int n = GetControls(controls);
   int answer = 0;
   for (int i = 0; i < n; ++i) {
-    answer = controls[i]->PointerUp(point.x, point.y, flags);
+    answer = controls[i]->OnPointerUp(point, flags);
     if (answer == 1) return 1;
   }
   return answer;
@@ -429,7 +429,7 @@ int PKPageDocument::ControlsPointerHover(const KxPoint& point, int* cursor, uint
   PKBitmapControl* controls[4];
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i)
-    if (controls[i]->PointerHover(point.x, point.y, cursor, nullptr) == 1) return 1;
+    if (controls[i]->OnPointerHover(point, cursor, nullptr) == 1) return 1;
   return 0;
 }
 

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKPrintControl : public PKBitmapControl {
 public:
-  explicit PKPrintControl(PKPageInfo* pageInfo) : PKBitmapControl(pageInfo) {}
+  explicit PKPrintControl(PKPageDocument* owner) : PKBitmapControl(owner) {}
 };
 
 }  // namespace PKTOOL

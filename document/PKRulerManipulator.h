@@ -12,7 +12,7 @@ class PKPageViewBase;
 
 class PKRulerManipulator : public PKBitmapControl {
 public:
-  explicit PKRulerManipulator(PKPageInfo* pageInfo) : PKBitmapControl(pageInfo) {}
+  explicit PKRulerManipulator(PKPageDocument* owner) : PKBitmapControl(owner) {}
   // Rotate steps (codes 10, 11) and resize steps (codes 12, 13).
   virtual int RotateStep(int key, int modifier, int code, PKPageEditViewBase* view);
   virtual int ResizeStep(int key, int modifier, int code, PKPageEditViewBase* view);

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKTextFrameControl : public PKBitmapControl {
 public:
-  explicit PKTextFrameControl(PKPageInfo* pageInfo) : PKBitmapControl(pageInfo) {}
+  explicit PKTextFrameControl(PKPageDocument* owner) : PKBitmapControl(owner) {}
 };
 
 }  // namespace PKTOOL

@@ -250,12 +250,12 @@ struct FakeControl {
 template <typename Base>
 struct Recording : Base {
   FakeControl f;
-  Recording(PKPageInfo* info, FakeControl c) : Base(info), f(std::move(c)) {}
-  void DrawOverlay(PKBitmap*, PKPageViewBase*, void*) override { f.log->push_back(f.name + ":draw"); }
-  int PointerDown(int, int, uint32_t) override { f.log->push_back(f.name + ":down"); return f.down; }
-  int PointerDrag(int, int, HWND) override { f.log->push_back(f.name + ":drag"); return f.drag; }
-  int PointerUp(int, int, uint32_t) override { f.log->push_back(f.name + ":up"); return f.up; }
-  int PointerHover(int, int, int* cursor, HWND) override {
+  Recording(PKPageDocument* owner, FakeControl c) : Base(owner), f(std::move(c)) {}
+  void DrawOverlayOnView(PKPageViewBase*) override { f.log->push_back(f.name + ":draw"); }
+  int OnPointerDown(const KxPoint&, uint32_t) override { f.log->push_back(f.name + ":down"); return f.down; }
+  int OnPointerDrag(const KxPoint&, HWND) override { f.log->push_back(f.name + ":drag"); return f.drag; }
+  int OnPointerUp(const KxPoint&, uint32_t) override { f.log->push_back(f.name + ":up"); return f.up; }
+  int OnPointerHover(const KxPoint&, int* cursor, HWND) override {
     f.log->push_back(f.name + ":hover");
     if (cursor) *cursor = f.hoverCursor;
     return f.hover;
@@ -275,13 +275,13 @@ class ControlsTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    auto printControl = std::make_unique<Recording<PKPrintControl>>(doc->GetPageInfo(), FakeControl{&log, "print"});
-    auto rulerControl = std::make_unique<FakeRuler>(doc->GetPageInfo(), FakeControl{&log, "ruler"});
+    auto printControl = std::make_unique<Recording<PKPrintControl>>(doc.get(), FakeControl{&log, "print"});
+    auto rulerControl = std::make_unique<FakeRuler>(doc.get(), FakeControl{&log, "ruler"});
     print = printControl.get();
     ruler = rulerControl.get();
-    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(doc->GetPageInfo(), FakeControl{&log, "filter"}),
+    doc->SetControls(std::make_unique<Recording<PKFilterControl>>(doc.get(), FakeControl{&log, "filter"}),
                      std::move(printControl),
-                     std::make_unique<Recording<PKTextFrameControl>>(doc->GetPageInfo(), FakeControl{&log, "text"}),
+                     std::make_unique<Recording<PKTextFrameControl>>(doc.get(), FakeControl{&log, "text"}),
                      std::move(rulerControl));
   }
   Recording<PKPrintControl>& Print() { return *print; }
