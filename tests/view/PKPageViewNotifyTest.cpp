@@ -203,7 +203,7 @@ TEST_F(NotifyTest, DisplayFlagsAreRememberedForTheNextView) {
   EXPECT_EQ(navigator.showGridArea, 1);
 
   // Activation writes the view's flags back and attaches the ruler manipulator.
-  doc.SetControls(nullptr, nullptr, nullptr, std::make_unique<PKRulerManipulator>(doc.GetPageInfo()));
+  doc.SetControls(nullptr, nullptr, nullptr, std::make_unique<PKRulerManipulator>(&doc));
   view.showRulers = 0;
   view.showRulerManipulator = 1;
   view.OnActivate(1);
