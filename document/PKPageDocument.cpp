@@ -269,7 +269,7 @@ void PKPageDocument::BackupLayer(PKLayer* layer) {
 
 void PKPageDocument::BeginLayerEdit(PKEditContext& context) {
   // The drawing tool works in the top-most page: its open item is closed there.
-  PKPageDocument* active = GetActivePageDocument();
+  PKPageDocument* active = PKPageWindowBase::GetActiveDocument();
   if (active && active->m_undoManager) active->m_undoManager->FinishPendingDraw(1);
   context = PKEditContext();
   // The page whose history runs is this one, whichever window is on top.
@@ -365,7 +365,7 @@ double PKPageDocument::NearestResolution(double r) const {
   if (best != 0) return candidates[best];
   // A layer that comes nearest the base level takes the application's page
   // resolution: that of the page in the top-most page window, 600 without one.
-  const PKPageDocument* active = GetActivePageDocument();
+  const PKPageDocument* active = PKPageWindowBase::GetActiveDocument();
   return active ? active->m_pageInfo.GetBaseResolution() : 600.0;
 }
 
@@ -437,7 +437,7 @@ int PKPageDocument::ControlsPointerHover(const KxPoint& point, int* cursor, uint
 
 int PKPageDocument::RulerKeyRotate(int key, int modifier, int code) {
   if ((code != 10 && code != 11) || !m_rulerManipulator) return 0;
-  int answer = m_rulerManipulator->RotateStep(key, modifier, code, GetActivePageEditView());
+  int answer = m_rulerManipulator->RotateStep(key, modifier, code, PKPageWindowBase::GetActiveEditView());
   if (answer == 1)
     if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
@@ -445,7 +445,7 @@ int PKPageDocument::RulerKeyRotate(int key, int modifier, int code) {
 
 int PKPageDocument::RulerKeyResize(int key, int modifier, int code) {
   if ((code != 12 && code != 13) || !m_rulerManipulator) return 0;
-  int answer = m_rulerManipulator->ResizeStep(key, modifier, code, GetActivePageEditView());
+  int answer = m_rulerManipulator->ResizeStep(key, modifier, code, PKPageWindowBase::GetActiveEditView());
   if (answer == 1)
     if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;

@@ -321,7 +321,7 @@ int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
     return 0;
   }
   PKFrameWindowOpener* opener = pkServices().frameWindowOpener;
-  if (!GetActivePageEditView() || !opener) return -1;
+  if (!PKPageWindowBase::GetActiveEditView() || !opener) return -1;
   return opener->OpenFrameWindow(this, layer) == 1 ? 1 : -1;
 }
 

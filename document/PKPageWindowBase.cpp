@@ -41,12 +41,12 @@ PKPageWindowBase* PKPageWindowBase::GetNext(const PKPageWindowBase* window) {
   return *it;
 }
 
-PKPageDocument* GetActivePageDocument() {
+PKPageDocument* PKPageWindowBase::GetActiveDocument() {
   PKPageWindowBase* w = PKPageWindowBase::GetFirst();
   return w ? w->document : nullptr;
 }
 
-PKPageEditViewBase* GetActivePageEditView() {
+PKPageEditViewBase* PKPageWindowBase::GetActiveEditView() {
   PKPageWindowBase* w = PKPageWindowBase::GetFirst();
   return w ? w->editView : nullptr;
 }

@@ -31,6 +31,9 @@ public:
 
   static PKPageWindowBase* GetFirst();
   static PKPageWindowBase* GetNext(const PKPageWindowBase* window);
+  // The document and edit view of the top-most page window; null when none.
+  static PKPageDocument* GetActiveDocument();
+  static PKPageEditViewBase* GetActiveEditView();
 
   PKPageDocument* document;  // not owned
   PKPageEditViewBase* editView;  // not owned
@@ -42,9 +45,5 @@ public:
 private:
   KxString m_title;
 };
-
-// The document and edit view of the top-most page window; null when none.
-PKPageDocument* GetActivePageDocument();
-PKPageEditViewBase* GetActivePageEditView();
 
 }  // namespace PKTOOL

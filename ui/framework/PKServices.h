@@ -21,6 +21,7 @@ class PKFrameWindowOpener;
 class PKLayerRenderer;
 class PKPageFileServices;
 class PKPageServices;
+class PKPageWindowHost;
 class PKRenderHost;
 class PKStoryHost;
 class PKTextMeasurer;
@@ -38,6 +39,7 @@ struct PKServices {
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
+  PKTOOL::PKPageWindowHost* pageWindow = nullptr;    // tools, palettes and commands of page windows
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

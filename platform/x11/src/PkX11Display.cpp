@@ -468,7 +468,9 @@ struct PkX11Display::Impl {
     }
     if (utf8.empty()) return;
     std::string ansi = pkUtf8ToAnsi(utf8);
-    pkTypeText(ansi.data(), (int)ansi.size());
+    // A key's own text carries its scan code, so edits that filter typing see it
+    // as typed; an input method's committed text comes without a key code.
+    pkTypeText(ansi.data(), (int)ansi.size(), k.keycode ? (BYTE)PkX11Keys::ScanCode(k.keycode) : 0);
   }
 
   void penEvent(XIDeviceEvent* e, int type) {

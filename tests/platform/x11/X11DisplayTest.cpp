@@ -161,6 +161,9 @@ TEST_F(X11Display, KeysBecomeVirtualKeysScanCodesAndCharacters) {
   const MSG* ch = Find(WM_CHAR);
   ASSERT_TRUE(ch);
   EXPECT_EQ(ch->wParam, (WPARAM)'a');
+  // The character carries its key's scan code, as typed characters do (edits tell
+  // typing from pasted or composed text by it).
+  EXPECT_EQ((ch->lParam >> 16) & 0xFF, 0x1E);
   EXPECT_TRUE(Find(WM_KEYUP));
   g_seen.clear();
   Xdotool("key shift+b");

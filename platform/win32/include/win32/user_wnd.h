@@ -462,7 +462,9 @@ class PkDisplay {
 };
 // Text typed through the display's input method, in the ANSI code page: each
 // byte becomes a WM_CHAR for the focus window, in order with the key input.
-void pkTypeText(const char* ansi, int length);
+// Text a key press gave carries that key's scan code in the messages, as typed
+// characters do; text an input method composed carries none (scan 0).
+void pkTypeText(const char* ansi, int length, BYTE scan = 0);
 // The pixels of a top-level window's surface: 32-bit BGRX, top-down rows of
 // `stride` bytes. Valid until the window is resized or destroyed; read it only
 // from the display's callbacks or under pkLockWindows.

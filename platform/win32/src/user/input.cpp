@@ -122,7 +122,7 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
       m.hwnd = target;
       m.message = WM_CHAR;
       m.wParam = e.vk;
-      m.lParam = 1;
+      m.lParam = 1 | ((LPARAM)e.scan << 16);
       if (!MatchesFilterPublic(m.hwnd, filter, m.message, lo, hi)) continue;
       if (remove) s.input.erase(it);
       *out = m;
@@ -349,10 +349,10 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
   for (auto& [id, q] : S().queues) q->wake.notify_all();
 }
 
-void pkTypeText(const char* ansi, int length) {
+void pkTypeText(const char* ansi, int length, BYTE scan) {
   if (!ansi || length <= 0) return;
   Lock lk(S().lock);
-  for (int i = 0; i < length; ++i) S().input.push_back({true, (BYTE)ansi[i], 0, kTypedChar, S().cursor, 0, Now()});
+  for (int i = 0; i < length; ++i) S().input.push_back({true, (BYTE)ansi[i], scan, kTypedChar, S().cursor, 0, Now()});
   for (auto& [id, q] : S().queues) q->wake.notify_all();
 }
 

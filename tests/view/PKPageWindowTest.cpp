@@ -1,0 +1,421 @@
+// The page window: view.pff, the wheel, keys in a modal state, menu
+// commands, command states, and blur with its undo step.
+#include <cstring>
+#include <new>
+#include <map>
+#include <string>
+
+#include "KxPreferenceFile.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKCmdUI.h"
+#include "PKDoItem.h"
+#include "PKDoMng.h"
+#include "PKDrawTool.h"
+#include "PageWindowFixture.h"
+#include "PkScratchFolder.h"
+#include "win32/codepage.h"
+
+namespace pwtest {
+namespace {
+
+// What UpdateCommandUI set, by command id (position items as negative ids).
+struct RecordingCmdUI : PKCmdUI {
+  std::map<int, int> enabled, checked;
+  std::map<int, std::string> texts;
+  static int Key(unsigned id, int byCommand) { return byCommand ? int(id) : -int(id); }
+  void Enable(unsigned id, int byCommand, int on) override { enabled[Key(id, byCommand)] = on; }
+  void Check(unsigned id, int byCommand, int on) override { checked[Key(id, byCommand)] = on; }
+  void SetText(unsigned id, int byCommand, const char* text) override { texts[Key(id, byCommand)] = text; }
+  void EnableWholeMenu(int) override {}
+};
+
+class PageWindowFileTest : public PageWindowTest {
+protected:
+  // A saved-looking page: the document's path lies in the scratch folder.
+  PKPageDocument* PageInFolder() {
+    auto* doc = new PKPageDocument;
+    *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+    PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+    doc->GetLayers().InsertLayer(paper, 1, 0);
+    KxFilePath path(scratch.File("page.qpg").c_str());
+    doc->SetDocumentFilePath(path);
+    return doc;
+  }
+  std::string ViewFile() { return scratch.File("view.pff"); }
+  // Writes view.pff with the window keys and, when size > 0, a ViewInfo
+  // record of that size whose first word is zoom.
+  void WriteViewFile(int size, int32_t zoom, RECT r = {10, 20, 400, 300}, int showCmd = 1) {
+    KxPreferenceFile f;
+    f.OpenPreferenceFile(1, KxFilePath(ViewFile().c_str()));
+    f.SetPreferenceFile("WindowLeft", int(r.left));
+    f.SetPreferenceFile("WindowTop", int(r.top));
+    f.SetPreferenceFile("WindowRight", int(r.right));
+    f.SetPreferenceFile("WindowBottom", int(r.bottom));
+    f.SetPreferenceFile("WindowShowCmd", showCmd);
+    if (size > 0) {
+      std::vector<uint8_t> info(size, 0);
+      const uint32_t z = uint32_t(zoom);
+      info[0] = uint8_t(z >> 24), info[1] = uint8_t(z >> 16), info[2] = uint8_t(z >> 8), info[3] = uint8_t(z);
+      info[7] = 0x10;  // render zoom 4096
+      f.SetPreferenceFile("ViewInfo", size, static_cast<const void*>(info.data()));
+    }
+    f.SetPreferenceFile("ScrHorzPos", 0);
+    f.SetPreferenceFile("ScrVertPos", 0);
+    f.ClosePreferenceFile();
+  }
+  static bool PowerOfTwo(int32_t z) { return z > 0 && (z & (z - 1)) == 0; }
+
+  pktest::ScratchFolder scratch;
+};
+
+TEST_F(PageWindowFileTest, ViewInfoIsUsedOnlyWhenWholeAndSane) {
+  // Without a view file the view fits the page in power-of-two steps.
+  const int32_t fit = Open(PageInFolder()).view.zoom;
+  EXPECT_TRUE(PowerOfTwo(fit)) << fit;
+  windows.clear();
+  struct Case {
+    int size;
+    int32_t zoom;
+    bool used;
+  } cases[] = {{112, 12288, true}, {112, 32, true}, {112, 32768, true}, {111, 12288, false},
+               {113, 12288, false}, {112, 31, false}, {112, 40000, false}, {112, -4096, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes, zoom " << c.zoom);
+    WriteViewFile(c.size, c.zoom);
+    TestPageWindow& w = Open(PageInFolder());
+    EXPECT_EQ(w.view.zoom, c.used ? c.zoom : fit);
+    windows.clear();
+  }
+}
+
+TEST_F(PageWindowFileTest, StoredRectangleIsPulledIntoTheClientAndMinimisedOpensNormal) {
+  RECT area;
+  GetClientRect(client, &area);
+  WriteViewFile(112, 8192, RECT{-50, -20, 5000, 300}, SW_SHOWMINIMIZED);
+  TestPageWindow& w = Open(PageInFolder());
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  GetWindowPlacement(w.GetHandle(), &wp);
+  EXPECT_EQ(wp.rcNormalPosition.left, 0);
+  EXPECT_EQ(wp.rcNormalPosition.top, 0);
+  EXPECT_EQ(wp.rcNormalPosition.right, area.right);
+  EXPECT_EQ(wp.rcNormalPosition.bottom, 300);
+  EXPECT_EQ(wp.showCmd, UINT(SW_SHOWNORMAL));
+}
+
+TEST_F(PageWindowFileTest, OnlyTheLastWindowOfAPageWritesViewFile) {
+  PKPageDocument* doc = PageInFolder();
+  TestPageWindow& first = Open(doc);
+  TestPageWindow& second = Open(doc);
+  // A closed window is deleted at once by whoever closed it.
+  second.Destroy();
+  windows.pop_back();
+  EXPECT_FALSE(KxFilePath(ViewFile().c_str()).IsExistence());
+  first.view.SetZoom(3.0, nullptr, 1);
+  const int32_t zoom = first.view.zoom;
+  first.Destroy();
+  ASSERT_TRUE(KxFilePath(ViewFile().c_str()).IsExistence());
+  windows.clear();
+  // A new window on the page takes the stored view back.
+  TestPageWindow& again = Open(PageInFolder());
+  EXPECT_EQ(again.view.zoom, zoom);
+}
+
+TEST_F(PageWindowTest, WheelRotatesZoomsAndScrolls) {
+  TestPageWindow& w = Open();
+  w.view.SetRotation(1, 357, 0, 0);
+  host.keysDown[VK_SHIFT] = 1;
+  w.OnMouseWheel(120);
+  EXPECT_EQ(w.view.GetRotationAngle(), 2);
+  host.keysDown[VK_SHIFT] = 0;
+  w.view.SetRotation(-1, 0, 0, 0);
+  w.view.SetZoom(1.0, nullptr, 1);
+  host.keysDown[VK_CONTROL] = 1;
+  w.OnMouseWheel(120);
+  EXPECT_NEAR(w.view.GetZoomScale(), 1.12, 0.001);
+  host.keysDown[VK_CONTROL] = 0;
+  // With the vertical scroll bar disabled the wheel does not scroll.
+  EnableWindow(GetDlgItem(w.GetHandle(), PKPageView::kScrollBarV), FALSE);
+  host.keysDown[VK_MENU] = 1;
+  const int x = w.view.GetScrollX(), y = w.view.GetScrollY();
+  w.OnMouseWheel(-120);
+  EXPECT_EQ(w.view.GetScrollX(), x);
+  EXPECT_EQ(w.view.GetScrollY(), y);
+}
+
+TEST_F(PageWindowTest, EscapeInAModalStateBringsBackTheHiddenPropertyPalette) {
+  TestPageWindow& w = Open();
+  host.propertyPalette = 1;
+  w.OnKeyDown(VK_ESCAPE, 1);
+  EXPECT_EQ(host.propertyShows, 0);
+  app.enabled = 0;
+  w.OnKeyDown(VK_ESCAPE, 0);
+  w.OnKeyDown('A', 1);
+  EXPECT_EQ(host.propertyShows, 0);
+  w.OnKeyDown(VK_RETURN, 1);
+  EXPECT_EQ(host.propertyShows, 1);
+}
+
+TEST_F(PageWindowTest, MenuIdsRunTheirCommands) {
+  struct Case {
+    int32_t menuId, command;
+  } cases[] = {{30005, 907}, {30104, 917}, {31002, 101}, {31009, 108}, {31052, 304}, {31053, 303},
+               {33009, 210}, {34006, 508}, {34011, 513}, {869, 531}, {873, 535}, {35003, 607},
+               {35004, 606}, {35055, 619}, {841, 722}, {846, 720}, {36013, 728}, {847, 915}};
+  for (const Case& c : cases) EXPECT_EQ(PKPageWindow::MenuIdToCommand(c.menuId), c.command) << c.menuId;
+  EXPECT_EQ(PKPageWindow::MenuIdToCommand(31001), 0);
+  EXPECT_EQ(PKPageWindow::MenuIdToCommand(32001), 0);
+
+  TestPageWindow& w = Open();
+  EXPECT_EQ(w.OnCommand(31003), 1);
+  ASSERT_EQ(host.commands.size(), 1u);
+  EXPECT_EQ(host.commands[0].first, 102);
+  EXPECT_EQ(host.commands[0].second.document, w.GetPageDocument());
+  EXPECT_EQ(host.commands[0].second.window, &w);
+  EXPECT_EQ(host.commands[0].second.toolKind, 7);
+  EXPECT_EQ(host.commands[0].second.layer, w.GetPageDocument()->GetCurrentLayer());
+  // The quick-mask toggle runs the command that switches the current mode.
+  w.OnCommand(875);
+  EXPECT_EQ(host.commands.back().first, 819);
+  // A plug-in item beyond the installed modules is not handled.
+  host.plugIns = 2;
+  EXPECT_EQ(w.OnCommand(27001), 1);
+  EXPECT_EQ(host.commands.back().first, 705);
+  EXPECT_EQ(w.OnCommand(27002), 0);
+}
+
+TEST_F(PageWindowTest, WhileASelectionTransformIsShownOnlyBusyCommandsRun) {
+  TestPageWindow& w = Open();
+  w.view.selectionTransform = 1;
+  host.busyAllowed = 102;
+  EXPECT_EQ(w.ExecuteCommand(101, 0, nullptr), 0);
+  EXPECT_EQ(w.ExecuteCommand(102, 0, nullptr), 1);
+  ASSERT_EQ(host.commands.size(), 1u);
+  EXPECT_EQ(host.commands[0].first, 102);
+}
+
+TEST_F(PageWindowTest, ViewCommandsAndWindowCommands) {
+  TestPageWindow& w = Open();
+  EXPECT_EQ(w.OnCommand(32051), 1);
+  EXPECT_EQ(w.view.GetRotationAngle(), 90);
+  w.OnCommand(32054);
+  EXPECT_EQ(w.view.mirrorH, 1);
+  w.OnCommand(32050);
+  EXPECT_EQ(w.view.GetRotationAngle(), 0);
+  EXPECT_EQ(w.view.mirrorH, 0);
+  w.OnCommand(32007);
+  EXPECT_EQ(w.view.snap, 1);
+  w.OnCommand(33012);
+  EXPECT_EQ(host.GetVectorSelectionMode(), 2);
+  w.OnCommand(39003);
+  EXPECT_DOUBLE_EQ(w.view.GetZoomScale(), 1.0);
+  EXPECT_TRUE(host.commands.empty());
+}
+
+TEST_F(PageWindowTest, CommandStates) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  {
+    // With no layer selected the rasterise items are enabled (at most one).
+    RecordingCmdUI ui;
+    w.GetPageDocument()->GetLayers().GetLayer(1)->SetSelected(0);
+    w.view.LoadLayerArray(0);
+    for (int i = 0; i < w.view.GetLayerArray()->GetCount(); ++i) w.view.GetLayerArray()->GetLayer(i)->SetSelected(0);
+    w.UpdateCommandUI(&ui, 16);
+    EXPECT_EQ(ui.enabled[821], 1);
+    EXPECT_EQ(ui.enabled[35053], 1);
+  }
+  {
+    // Undo text from the newest item, redo invalid.
+    struct Item : PKDoItem {
+      Item() : PKDoItem(99) { SetName("Stroke"); }
+      int Undo(PKEditContext&) override { return 1; }
+      int Redo(PKEditContext&) override { return 1; }
+    };
+    doc->GetUndoManager()->AddItem(new Item, nullptr);
+    RecordingCmdUI ui;
+    w.UpdateCommandUI(&ui, 2);
+    EXPECT_EQ(ui.texts[31000], pkUtf8ToAnsi("撤消Stroke(&U)"));
+    EXPECT_EQ(ui.enabled[31000], 1);
+    EXPECT_EQ(ui.texts[31001], pkUtf8ToAnsi("重做无效(&R)"));
+    EXPECT_EQ(ui.enabled[31001], 0);
+  }
+  {
+    // A modal state leaves the page items alone, except the zoom items.
+    app.enabled = 0;
+    RecordingCmdUI ui;
+    w.UpdateCommandUI(&ui, 2);
+    w.UpdateCommandUI(&ui, 16);
+    EXPECT_TRUE(ui.enabled.empty());
+    w.UpdateCommandUI(&ui, 512);
+    EXPECT_EQ(ui.enabled[39000], 0);
+    EXPECT_EQ(ui.enabled[39003], 1);
+    app.enabled = 1;
+  }
+  {
+    // Quick mask greys the layer menu except its own item.
+    doc->SetQuickMaskState(1);
+    RecordingCmdUI ui;
+    w.UpdateCommandUI(&ui, 16);
+    EXPECT_EQ(ui.checked[875], 1);
+    EXPECT_EQ(ui.enabled.count(875), 0u);
+    for (int id = 34000; id <= 34011; ++id) EXPECT_EQ(ui.enabled[id], 0) << id;
+    for (int id : {821, 35053, 810, 33006, 33007, 33008, 33009, 877}) EXPECT_EQ(ui.enabled[id], 0) << id;
+    doc->SetQuickMaskState(0);
+  }
+  {
+    RecordingCmdUI ui;
+    w.OnCommand(32051);
+    w.UpdateCommandUI(&ui, 4);
+    EXPECT_EQ(ui.checked[32051], 1);
+    EXPECT_EQ(ui.checked[32050], 0);
+    EXPECT_EQ(ui.enabled[-2], 1);
+  }
+}
+
+// ---- Blur and sharpen ----
+
+uint32_t CornerValue(PKLayer* layer) {
+  KxVOffscreen* image = layer->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(0, 0);
+  return image->Get8BitColor();
+}
+
+TEST_F(PageWindowTest, BlurRecordsOneNamedUndoStep) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = doc->GetCurrentLayer();
+  EXPECT_EQ(w.ApplyBlur(1), 1);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+  EXPECT_EQ(std::string(doc->GetUndoManager()->GetNewestUndo()->GetName().GetStr()), pkUtf8ToAnsi("滤镜模糊(强)"));
+  const uint32_t blurred = CornerValue(layer);
+  doc->Undo();
+  EXPECT_NE(CornerValue(layer), blurred);
+  doc->Redo();
+  EXPECT_EQ(CornerValue(layer), blurred);
+  // A filter that changed nothing records nothing.
+  host.blurResult = 0;
+  EXPECT_EQ(w.ApplyBlur(0), 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+}
+
+TEST_F(PageWindowTest, BlurOnAnotherKindOfLayerDoesNothing) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* vector = doc->AddLayer(0, 0, 1, 600.0, nullptr, kLayerVector, -1);
+  doc->GetLayers().InsertLayer(vector, 1, -1);
+  w.view.LoadLayerArray(0);
+  doc->SetCurrentLayer(vector);
+  ASSERT_EQ(doc->GetCurrentLayer(), vector);
+  EXPECT_EQ(w.ApplyBlur(0), 0);
+  EXPECT_EQ(host.blurRuns, 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 0);
+}
+
+// A pending drawing item whose closing fails makes the undo manager refuse
+// the blur's item.
+struct FailingDrawTool : PKDrawTool {
+  int fail = 1;
+  int FinishPendingDraw(int) override {
+    if (fail) throw std::bad_alloc();
+    return 1;
+  }
+};
+
+TEST_F(PageWindowTest, BlurThatCannotBeRecordedPutsTheLayerBack) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = doc->GetCurrentLayer();
+  const uint32_t before = CornerValue(layer);
+  FailingDrawTool drawing;
+  doc->GetUndoManager()->SetPendingDraw(&drawing);
+  pktest::AlertScript alerts({IDOK});
+  EXPECT_EQ(w.ApplyBlur(0), 0);
+  EXPECT_EQ(CornerValue(layer), before);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 0);
+  EXPECT_EQ(alerts.Asked(), 1);
+  // The manager forgets the tool before the page goes.
+  drawing.fail = 0;
+  doc->GetUndoManager()->FinishPendingDraw(1);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+std::string ItemText(HWND window, int id) {
+  char text[64] = {};
+  GetWindowTextA(GetDlgItem(window, id), text, sizeof text);
+  return text;
+}
+
+int Checked(HWND window, int id) { return int(SendMessageA(GetDlgItem(window, id), BM_GETCHECK, 0, 0)); }
+
+TEST_F(PageWindowTest, BarShowsTheViewState) {
+  TestPageWindow& w = Open();
+  HWND h = w.GetHandle();
+  w.view.SetZoom(1.0, nullptr, 1);
+  w.view.SetRotation(1, 270, 0, 0);
+  w.view.SetRotation(2, 0, 1, 0);
+  w.UpdateBar();
+  EXPECT_EQ(ItemText(h, 100), "100.0");
+  EXPECT_EQ(ItemText(h, 107), "-90");
+  EXPECT_EQ(Checked(h, 110), 1);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 102)));
+  // Without an opened frame the page-image controls are off.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 116)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 118)));
+  // The manipulator button needs a visible ruler-family layer.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 115)));
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* ruler = CreateLayer(kLayerRuler, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(ruler, 1, -1);
+  w.view.LoadLayerArray(1);
+  w.UpdateManipulatorButton();
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 115)));
+  // Snapping controls are off while a selection transform is shown.
+  w.view.selectionTransform = 1;
+  w.UpdateBar();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 120)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 121)));
+  w.view.SetZoom(8.0, nullptr, 1);
+  w.view.selectionTransform = 0;
+  w.UpdateBar();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 102)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 103)));
+}
+
+TEST_F(PageWindowTest, ActivationAttachesTheTabletAndOrdersThePageWindows) {
+  TestPageWindow& first = Open();
+  TestPageWindow& second = Open();
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), static_cast<PKPageWindowBase*>(&second));
+  first.OnActivate(1);
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), static_cast<PKPageWindowBase*>(&first));
+  first.OnActivate(0);
+  const std::vector<std::string> expected = {"attach", "enable", "view", "disable", "detach", "noview"};
+  EXPECT_EQ(host.calls, expected);
+}
+
+TEST_F(PageWindowTest, NewWindowShowsTheSameDocumentFitted) {
+  TestPageWindow& w = Open();
+  host.newWindow = [this]() -> PKPageWindow* {
+    windows.push_back(std::make_unique<TestPageWindow>(app, client));
+    return windows.back().get();
+  };
+  w.view.SetZoom(2.0, nullptr, 1);
+  EXPECT_EQ(w.OnCommand(39000), 1);
+  ASSERT_EQ(windows.size(), 2u);
+  TestPageWindow& other = *windows.back();
+  EXPECT_EQ(other.GetPageDocument(), w.GetPageDocument());
+  EXPECT_EQ(other.CountSiblings(), 1);
+  EXPECT_NE(other.view.zoom, w.view.zoom);
+  // The last window of the page keeps the document alive.
+  windows.erase(windows.begin());
+  EXPECT_NE(other.GetPageDocument()->GetCurrentLayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -1,0 +1,428 @@
+// The page window's menu commands: menu ids that run a command object
+// through the command administration, the view operations it performs
+// itself, its two context menus and the blur and sharpen operations on the
+// current layer.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "KxException.h"
+#include "KxString.h"
+#include "PKAppHost.h"
+#include "KxVOffscreen.h"
+#include "PKCaughtException.h"
+#include "PKCmdUI.h"
+#include "PKDoItem.h"
+#include "PKDoMng.h"
+#include "PKEditContext.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
+#include "PKPageWindow.h"
+#include "PKPageWindowHost.h"
+#include "PKSelectArea.h"
+#include "PKTool.h"
+#include "PKViewStrings.h"
+#include "kxwWindowState.h"
+#include "win32/resources.h"
+#include "win32/user_menu.h"
+#include "win32/user_wnd.h"
+
+namespace PKTOOL {
+
+namespace {
+
+PKPageWindowHost* Host() { return pkGetPageWindowHost(); }
+
+// Runs of consecutive menu ids that map to consecutive command numbers.
+struct MenuRun {
+  int32_t firstId, lastId, firstCommand;
+};
+constexpr MenuRun kMenuRuns[] = {
+    // File.
+    {30005, 30006, 907}, {30008, 30009, 910}, {30012, 30012, 923}, {30101, 30102, 913}, {30103, 30104, 916},
+    {30150, 30151, 918}, {30154, 30154, 922}, {847, 847, 915},
+    // Edit.
+    {31002, 31009, 101}, {31010, 31011, 110}, {32869, 32869, 112}, {32875, 32875, 113}, {880, 880, 109},
+    // Move and transform.
+    {31050, 31050, 301}, {31051, 31051, 302}, {31052, 31052, 304}, {31053, 31053, 303}, {31054, 31056, 305},
+    // Select.
+    {33000, 33009, 201}, {810, 810, 211},
+    // Layer.
+    {34000, 34005, 501}, {34006, 34011, 508}, {699, 699, 517}, {821, 821, 518}, {859, 859, 525}, {862, 862, 521},
+    {863, 863, 530}, {865, 865, 526}, {866, 866, 519}, {867, 868, 523}, {869, 873, 531}, {32892, 32894, 537},
+    {32895, 32895, 536}, {32896, 32898, 540}, {32900, 32900, 544}, {32901, 32901, 543},
+    // Ruler.
+    {35000, 35002, 613}, {35003, 35003, 607}, {35004, 35004, 606}, {35005, 35005, 608}, {35006, 35006, 616},
+    {35007, 35009, 626}, {35010, 35012, 623}, {35050, 35051, 617}, {35052, 35054, 620}, {35055, 35055, 619},
+    // Filter.
+    {841, 845, 722}, {846, 846, 720}, {32849, 32852, 706}, {32871, 32872, 710}, {32874, 32874, 925},
+    {32909, 32909, 729}, {36003, 36003, 727}, {36004, 36004, 721}, {36005, 36006, 714}, {36007, 36008, 718},
+    {36009, 36009, 717}, {36011, 36011, 713}, {36012, 36012, 712}, {36013, 36013, 728},
+};
+
+constexpr int32_t kFilterPlugInFirstId = 27000;
+constexpr int32_t kScreenToneKindWord = 20102;
+constexpr int32_t kRunFilterPlugIn = 705;
+
+using ImagePtr = std::shared_ptr<KxVOffscreen>;
+
+ImagePtr CopyImage(KxVOffscreen* image) {
+  return ImagePtr(image->CreateAndCopyAll(), [](KxVOffscreen* o) { KxVOffscreen::DeleteOffscreen(o); });
+}
+
+// The whole image of a raster layer before and after a filter, put back by
+// layer id in the page's active layer array. The images are shared so that
+// the caller can still roll the layer back when the undo manager refuses
+// (and deletes) the item.
+class LayerImageItem : public PKDoItem {
+public:
+  LayerImageItem(PKPageDocument* doc, PKLayer* layer, ImagePtr before, ImagePtr after)
+      : PKDoItem(kKind), m_doc(doc), m_layerId(layer->GetId()), m_before(std::move(before)), m_after(std::move(after)) {}
+  int Undo(PKEditContext&) override { return Put(m_before.get()); }
+  int Redo(PKEditContext&) override { return Put(m_after.get()); }
+  size_t GetMemorySize() const override {
+    return sizeof(*this) + m_before->GetUsedMemory(0) + m_after->GetUsedMemory(0);
+  }
+
+private:
+  static constexpr int32_t kKind = 2;
+  int Put(KxVOffscreen* image) {
+    PKLayer* layer = m_doc ? m_doc->GetActiveLayerArray()->FindById(m_layerId) : nullptr;
+    if (!layer || !layer->GetImage()) return 0;
+    layer->GetImage()->CopyAll(image);
+    layer->MarkModified();
+    return 1;
+  }
+  PKPageDocument* m_doc;
+  int32_t m_layerId;
+  ImagePtr m_before, m_after;
+};
+
+}  // namespace
+
+// The crop marks, grid or guides of the page are shown when one of their
+// layers is visible; the toggle shows or hides all of them.
+int PKPageWindow::IsLayerKindShown(const PKPageDocument* doc, uint32_t type) {
+  if (!doc) return 0;
+  const PKLayerArray& layers = doc->GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i)
+    if (layers.GetLayer(i)->GetTypeCode() == type && layers.GetLayer(i)->IsVisible()) return 1;
+  return 0;
+}
+
+namespace {
+
+void ToggleLayersShown(PKPageDocument* doc, uint32_t type) {
+  if (!doc) return;
+  const int show = !PKPageWindow::IsLayerKindShown(doc, type);
+  PKLayerArray& layers = doc->GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i)
+    if (layers.GetLayer(i)->GetTypeCode() == type) layers.GetLayer(i)->SetVisible(show);
+  pkGetPageServices()->UpdatePageViews(doc, 1, 1, 1, 0);
+}
+
+}  // namespace
+
+int32_t PKPageWindow::MenuIdToCommand(int32_t menuId) {
+  for (const MenuRun& run : kMenuRuns)
+    if (menuId >= run.firstId && menuId <= run.lastId) return run.firstCommand + (menuId - run.firstId);
+  return 0;
+}
+
+int PKPageWindow::ExecuteCommand(int32_t number, int32_t value, PKLPIModule* module) {
+  PKPageWindowHost* h = Host();
+  if (view.selectionTransform != 0 && (h->MayRunWhileBusy(number) & 1) == 0) return 0;
+  PKPageCommandRequest request;
+  PKPageDocument* doc = GetPageDocument();
+  request.document = doc;
+  request.window = this;
+  PKTool* tool = h->GetActiveTool();
+  request.toolKind = tool ? tool->kind : 0;
+  request.value = value;
+  request.layer = doc ? doc->GetCurrentLayer() : nullptr;
+  request.undoManager = doc ? doc->GetUndoManager() : nullptr;
+  request.module = module;
+  return h->ExecuteCommand(request, number);
+}
+
+int PKPageWindow::OnCommand(int menuId) {
+  PKPageWindowHost* h = Host();
+  if (PKPageDocument* top = GetActivePageDocument())
+    if (PKDoMng* undo = top->GetUndoManager()) undo->FinishPendingDraw(1);
+  PKPageDocument* doc = GetPageDocument();
+  int handled = 1;
+  if (menuId == 875) {
+    ExecuteCommand(doc && doc->IsQuickMaskMode() ? 820 : 819, 0, nullptr);
+  } else if (menuId == 877) {
+    ExecuteCommand(doc && doc->IsExclusionMode() ? 822 : 821, 0, nullptr);
+  } else if (int32_t number = MenuIdToCommand(menuId)) {
+    ExecuteCommand(number, 0, nullptr);
+  } else if (menuId >= kFilterPlugInFirstId && menuId < kFilterPlugInFirstId + h->GetFilterPlugInCount()) {
+    int32_t kindWord = 0;
+    PKLPIModule* module = h->FindFilterModule(menuId, &kindWord);
+    ExecuteCommand(kindWord == kScreenToneKindWord ? kScreenToneKindWord : kRunFilterPlugIn, 0, module);
+  } else {
+    handled = HandleViewCommand(menuId);
+  }
+  UpdateBar();
+  return handled;
+}
+
+int PKPageWindow::HandleViewCommand(int32_t menuId) {
+  PKPageDocument* doc = GetPageDocument();
+  PKPageWindowHost* h = Host();
+  switch (menuId) {
+    case 30011:
+      h->PrintPage(doc);
+      return 1;
+    case 32000:
+      return 1;
+    case 32001:
+      view.SetShowRulers(!view.showRulers);
+      return 1;
+    case 32002:
+      view.SetShowGridArea(!view.showGridArea);
+      view.Update(0, 1);
+      return 1;
+    case 32003:
+      view.SetShowTextArea(!view.showTextArea);
+      view.Update(0, 1);
+      return 1;
+    case 32009:
+      view.SetShowWorkInfo(!view.showWorkInfo);
+      view.Update(1, 1);
+      return 1;
+    case 32010:
+      view.SetShowPageSerial(!view.showPageSerial);
+      view.Update(1, 1);
+      return 1;
+    case 32011:
+      view.SetShowPageNumber(!view.showPageNumber);
+      view.Update(1, 1);
+      return 1;
+    case 32004:
+      view.SetShowTransparent(!view.showTransparent);
+      return 1;
+    case 32005:
+      if (view.openedFrame) view.SetShowPageImage(!view.pageDisplayFlag2);
+      return 1;
+    case 32006:
+      if (view.openedFrame) view.SetWholePageDisplay(!view.pageDisplayFlag1, 1);
+      return 1;
+    case 32007:
+      view.snap = !view.snap;
+      return 1;
+    case 32008:
+      view.SetShowRulerManipulator(!view.showRulerManipulator);
+      return 1;
+    case 32050:
+      view.SetRotation(-1, 0, 0, 0);
+      return 1;
+    case 32051:
+    case 32052:
+    case 32053:
+      view.SetRotation(1, (menuId - 32050) * 90, 0, 0);
+      return 1;
+    case 32054:
+      view.SetRotation(2, 0, !view.mirrorH, 0);
+      return 1;
+    case 32055:
+      view.SetRotation(4, 0, 0, !view.mirrorV);
+      return 1;
+    case 32100:
+      ToggleLayersShown(doc, kLayerTombow);
+      return 1;
+    case 32101:
+      ToggleLayersShown(doc, kLayerGrid);
+      return 1;
+    case 32102:
+      ToggleLayersShown(doc, kLayerGuide);
+      return 1;
+    case 32150:
+      view.SetSnapToRuler(!view.snapToRuler);
+      return 1;
+    case 32154:
+      view.SetSnapToGuides(!view.snapToGuides);
+      return 1;
+    case 32155:
+      view.SetSnapToGrid(!view.snapToGrid);
+      return 1;
+    case 32151:
+      view.SelectVanishRuler(1, 1);
+      return 1;
+    case 32152:
+      view.SelectConcentrateRuler(1, 1);
+      return 1;
+    case 32153:
+      view.SelectParallelRuler(1, 1);
+      return 1;
+    case 33010:
+    case 33011:
+    case 33012:
+      h->SetVectorSelectionMode(menuId - 33010);
+      return 1;
+    case 34014:
+      h->ShowPreferencesDialog(3);
+      return 1;
+    case 39000:
+      NewWindowOnDocument();
+      return 1;
+    case 39001:
+      view.ZoomByStep(1, nullptr);
+      return 1;
+    case 39002:
+      view.ZoomByStep(0, nullptr);
+      return 1;
+    case 39003:
+      view.ZoomActualPixels();
+      return 1;
+    case 39004:
+      view.ZoomToFit(1);
+      return 1;
+    case 39005:
+      view.ZoomPrintSize();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void PKPageWindow::NewWindowOnDocument() {
+  PKPageWindow* other = Host()->NewPageWindow();
+  if (!other) throw KxException(8, 0xFFFFFFFFu);
+  try {
+    other->AttachDocument(this);
+    if (view.openedFrame) {
+      other->view.OpenFrame(view.openedFrame);
+      other->SyncDocumentBase();
+      other->UpdateTitle();
+      other->view.ZoomToFit(0);
+    }
+  } catch (...) {
+    delete other;
+    throw;
+  }
+}
+
+void PKPageWindow::ShowContextMenu(int x, int y, int pageMenu) {
+  try {
+    HMENU menu = LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(pageMenu ? 610 : 611));
+    if (!menu) return;
+    HMENU popup = GetSubMenu(menu, 0);
+    if (!popup) {
+      DestroyMenu(menu);
+      return;
+    }
+    const int count = GetMenuItemCount(popup);
+    const UINT state = pkGetAppHost()->IsEnabled() ? MF_ENABLED : MF_GRAYED;
+    for (int i = 0; i < count; ++i) EnableMenuItem(popup, i, MF_BYPOSITION | state);
+    class PopupCmdUI : public PKCmdUI {
+    public:
+      explicit PopupCmdUI(HMENU m) : m_menu(m) {}
+      void Enable(unsigned id, int byCommand, int enable) override {
+        EnableMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (enable ? MF_ENABLED : MF_GRAYED));
+      }
+      void Check(unsigned id, int byCommand, int check) override {
+        CheckMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (check ? MF_CHECKED : MF_UNCHECKED));
+      }
+      void SetText(unsigned id, int byCommand, const char* text) override {
+        ModifyMenuA(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | MF_STRING, id, text);
+      }
+      void EnableWholeMenu(int) override {}
+
+    private:
+      HMENU m_menu;
+    } ui(popup);
+    UpdateCommandUI(&ui, pageMenu ? 8192 : 0x4000);
+    POINT p{x, y};
+    ::ClientToScreen(m_hWnd, &p);
+    const int chosen = TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, p.x, p.y, 0, m_hWnd, nullptr);
+    DestroyMenu(menu);
+    if (chosen > 0 && !OnCommand(chosen)) Host()->OnAppCommand(chosen);
+  } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
+  }
+}
+
+// ---- Filters on the current layer ----
+
+namespace {
+
+bool AcceptsBlurOrSharpen(const PKLayer* layer) {
+  if (!layer || !layer->GetImage()) return false;
+  const uint32_t t = layer->GetTypeCode();
+  return t == kLayerRaster || t == kLayerRasterV3 || (t == kLayerTone && layer->GetToneType() == 7);
+}
+
+// Runs filter on the layer and records the change as one undo step named
+// after the filter. The layer's image before the filter is kept: a filter or
+// recording failure puts it back, so the layer never stays changed without
+// its undo step.
+template <typename Filter>
+int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filter&& filter) {
+  ImagePtr before = CopyImage(layer->GetImage());
+  auto rollBack = [&] {
+    layer->GetImage()->CopyAll(before.get());
+    layer->MarkModified();
+  };
+  // The filter answers 1 when it changed the layer; a layer it left alone
+  // records nothing.
+  try {
+    if (!filter()) {
+      rollBack();
+      return 0;
+    }
+  } catch (...) {
+    rollBack();
+    return 0;
+  }
+  try {
+    PKEditContext context;
+    doc->BeginLayerEdit(context);
+    KxString name, suffix;
+    LoadViewString(name, 17001);
+    LoadViewString(suffix, suffixId);
+    name += suffix;
+    PKDoMng* undo = doc->GetUndoManager();
+    if (!undo) throw KxException(KXERR_INVALID_PARAMETER, 0u);
+    auto item = std::make_unique<LayerImageItem>(doc, layer, before, CopyImage(layer->GetImage()));
+    item->SetName(name.GetStr());
+    undo->AddItem(item.release(), nullptr);  // deletes the item when it throws
+  } catch (...) {
+    rollBack();
+    pkAlertCaughtException(kxwGetMainWnd());
+    return 0;
+  }
+  pkGetPageServices()->UpdatePageViews(doc, 1, 0, 0, 0);
+  return 1;
+}
+
+}  // namespace
+
+int PKPageWindow::ApplyBlur(int strong) {
+  PKPageDocument* doc = GetPageDocument();
+  PKLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
+  if (!AcceptsBlurOrSharpen(layer)) return 0;
+  return FilterWithUndo(doc, layer, strong ? 15419 : 15418,
+                        [&] { return Host()->RunBlur(doc, layer, strong ? 4 : 1); });
+}
+
+int PKPageWindow::ApplySharpen(int strong) {
+  PKPageDocument* doc = GetPageDocument();
+  PKLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
+  if (!AcceptsBlurOrSharpen(layer)) return 0;
+  KxRect area(0, 0, layer->GetWidth(), layer->GetHeight());
+  PKSelectArea* selection = doc->GetSelectArea();
+  if (selection && !selection->IsEmpty()) {
+    KxRect bounds;
+    selection->GetAreaRect(0, &bounds);
+    bounds = doc->PageRectToLayer(bounds, layer);
+    if (!area.IntersectRect(area, bounds)) return 0;
+  }
+  return FilterWithUndo(doc, layer, strong ? 15422 : 15421,
+                        [&] { return Host()->RunSharpen(doc, layer, area, strong); });
+}
+
+}  // namespace PKTOOL

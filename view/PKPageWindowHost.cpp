@@ -1,0 +1,24 @@
+#include "PKPageWindowHost.h"
+
+#include "PKServices.h"
+#include "win32/user_wnd.h"
+
+namespace PKTOOL {
+
+PKPageWindowHost::~PKPageWindowHost() = default;
+
+int PKPageWindowHost::IsKeyDown(int vk) { return (GetKeyState(vk) & 0x8000) ? 1 : 0; }
+
+void PKPageWindowHost::GetCursorClientPos(HWND window, POINT& out) {
+  out = POINT{0, 0};
+  GetCursorPos(&out);
+  if (window) ScreenToClient(window, &out);
+}
+
+PKPageWindowHost* pkGetPageWindowHost() {
+  static PKPageWindowHost base;
+  PKPageWindowHost* host = pkServices().pageWindow;
+  return host ? host : &base;
+}
+
+}  // namespace PKTOOL
