@@ -334,17 +334,11 @@ protected:
   void ShowOverlayChange();
 
 public:
-  // ---- PKPageViewOverlay.cpp, PKPageViewRulerScale.cpp, PKPageViewNotify.cpp ----
-  // Operations the page edit view is asked for, kept with the view whose
-  // fields they read: the ruler scale in a band rect (kind 0 the top band
-  // rightward from the origin, 1 leftward, 2 the left band downward, 3
-  // upward), the cursor kind (also asks for a cursor refresh) and the special
-  // rulers, each 1 only while exactly one ruler of its kind is active.
+  // ---- PKPageViewOverlay.cpp, PKPageViewRulerScale.cpp ----
+  // The ruler scale in a band rect (kind 0 the top band rightward from the
+  // origin, 1 leftward, 2 the left band downward, 3 upward); kept with the
+  // view, whose band bitmaps it fills.
   void DrawRulerBand(KxGdi* dc, int left, int top, int right, int bottom, int kind);
-  void SetCursorKind(int kind);
-  int GetVanishRuler();
-  int GetConcentrateRuler();
-  int GetParallelRuler();
   // The layers' and page controls' marks, drawn into the overlay bitmap.
   void DrawOverlayMarks();
 };

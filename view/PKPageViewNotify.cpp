@@ -23,9 +23,6 @@ constexpr unsigned kOutlineInterval = 333;  // ms per marching-ants step
 constexpr uint32_t kBaseRaster = 1;
 constexpr uint32_t kBaseMask = 0x100001;
 constexpr uint32_t kRoleDrawing = 1;
-constexpr int kRulerKeyVanish = 6;
-constexpr int kRulerKeyConcentrate = 4;
-constexpr int kRulerKeyParallel = 5;
 
 // Calls fn on every page view of doc (every one when doc is null), top first.
 template <typename Fn>
@@ -68,11 +65,6 @@ KxString NameBase(const KxString& name) {
 // ---- View queries ----
 
 int PKPageView::HasSelection() const { return HasSelectionIn(GetDocument()); }
-
-void PKPageView::SetCursorKind(int kind) {
-  cursorKind = kind;
-  cursorRefreshState = 2;
-}
 
 int PKPageView::IsAnyLayerModified() {
   for (int i = 1; i < viewLayers.GetCount(); ++i) {
@@ -164,33 +156,6 @@ int PKPageView::MakeUniqueLayerName(KxString& name) {
   }
   return 0;
 }
-
-// ---- Special rulers ----
-
-namespace {
-
-// A special ruler stays chosen only while exactly one ruler object of its kind
-// is active in the page's layers.
-int CheckSpecialRuler(PKPageView& view, int32_t& active, int key) {
-  if (!active) return 0;
-  PKPageDocument* doc = view.GetDocument();
-  PKLayerArray* layers = doc ? doc->GetActiveLayerArray() : nullptr;
-  if (!layers || layers->CountRulerObjects(key, 1) != 1) {
-    active = 0;
-    return 0;
-  }
-  return 1;
-}
-
-}  // namespace
-
-int PKPageView::GetVanishRuler() { return CheckSpecialRuler(*this, vanishRulerActive, kRulerKeyVanish); }
-
-int PKPageView::GetConcentrateRuler() {
-  return CheckSpecialRuler(*this, concentrateRulerActive, kRulerKeyConcentrate);
-}
-
-int PKPageView::GetParallelRuler() { return CheckSpecialRuler(*this, parallelRulerActive, kRulerKeyParallel); }
 
 // ---- Display flags and binding ----
 

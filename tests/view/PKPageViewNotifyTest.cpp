@@ -1,19 +1,16 @@
 // What the rest of the program asks of the page views after it changed a page:
 // unique layer names, selection display and its timer, layer-list changes,
-// special rulers, display flags remembered for the next view, binding to the
+// display flags remembered for the next view, binding to the
 // parent and activation.
 #include <memory>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "PKRender.h"
-#include "PKRulerLayer.h"
 #include "PKFilterControl.h"
 #include "PKPrintControl.h"
 #include "PKRulerManipulator.h"
-#include "PKTextFrameControl.h"
-#include "PKRulerObject.h"
 #include "PKSelectArea.h"
+#include "PKTextFrameControl.h"
 #include "ViewTestSupport.h"
 #include "win32/codepage.h"
 
@@ -153,28 +150,6 @@ TEST_F(NotifyTest, SmartDrawingAndPendingFrameRedraws) {
   delete frame;
 }
 
-// A special ruler stays chosen only while exactly one ruler of its kind is
-// active, and a second one ends the choice for good.
-TEST_F(NotifyTest, ParallelRulerStaysChosenWhileExactlyOneIsActive) {
-  auto* ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc.GetPageInfo()));
-  doc.GetLayers().InsertLayer(ruler, 1, -1);
-  EXPECT_EQ(view.GetParallelRuler(), 0);
-  PKRulerObject* first = ruler->AddRulerObject(5);
-  first->SetSelected(1);
-  view.parallelRulerActive = 1;
-  EXPECT_EQ(view.GetParallelRuler(), 1);
-  EXPECT_EQ(view.GetVanishRuler(), 0);
-  PKRulerObject* second = ruler->AddRulerObject(5);
-  second->SetSelected(1);
-  EXPECT_EQ(view.GetParallelRuler(), 0);
-  second->SetSelected(0);
-  EXPECT_EQ(view.GetParallelRuler(), 0);
-  EXPECT_EQ(view.parallelRulerActive, 0);
-  view.concentrateRulerActive = 1;
-  EXPECT_EQ(view.GetConcentrateRuler(), 0);
-  EXPECT_EQ(view.concentrateRulerActive, 0);
-}
-
 TEST_F(NotifyTest, DisplayFlagsAreRememberedForTheNextView) {
   PKRememberedViewSettings& kept = host.GetRememberedViewSettings();
   view.SetShowGridArea(0);
@@ -225,14 +200,11 @@ TEST_F(NotifyTest, ActivationRunsTheOutlineTimerOnlyWhileActive) {
   EXPECT_FALSE(OutlineTimerRuns());
 }
 
-TEST_F(NotifyTest, ModifiedLayersAndCursorKind) {
+TEST_F(NotifyTest, ModifiedLayers) {
   PKLayer* a = AddNamed("a");
   EXPECT_EQ(view.IsAnyLayerModified(), 0);
   a->PushModify();
   EXPECT_EQ(view.IsAnyLayerModified(), 1);
-  view.SetCursorKind(1);
-  EXPECT_EQ(view.cursorKind, 1);
-  EXPECT_EQ(view.cursorRefreshState, 2);
 }
 
 }  // namespace

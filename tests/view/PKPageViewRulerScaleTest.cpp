@@ -131,7 +131,7 @@ TEST_F(RulerScaleTest, FrameBoxOnlyForAnOpenedPanelBeingTransformed) {
   KxGdi gdi(canvas.dc);
   EXPECT_EQ(view.DrawFrameBox(&gdi), 0);  // cursor kind 0
   EXPECT_EQ(canvas.count(kRed), 0);
-  view.SetCursorKind(1);
+  view.cursorKind = 1;
   EXPECT_EQ(view.DrawFrameBox(&gdi), 1);
   const KxPoint topLeft = view.LayerToPagePoint(0, 0, panel);
   const KxPointD w = view.PageToWindowD(topLeft.x, topLeft.y);
