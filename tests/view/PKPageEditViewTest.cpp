@@ -11,7 +11,7 @@ namespace {
 
 // A ruler manipulator that records the key steps and can claim presses.
 struct RecordingManipulator : PKRulerManipulator {
-  explicit RecordingManipulator(PKPageInfo* info) : PKRulerManipulator(info) {}
+  explicit RecordingManipulator(PKPageDocument* owner) : PKRulerManipulator(owner) {}
   struct Step {
     int key, down, code;
   };
@@ -25,7 +25,7 @@ struct RecordingManipulator : PKRulerManipulator {
     steps.push_back({key, down, code});
     return 1;
   }
-  int PointerDown(int, int, uint32_t) override {
+  int OnPointerDown(const KxPoint&, uint32_t) override {
     ++presses;
     return claimPress;
   }
@@ -35,7 +35,7 @@ class PageEditViewTest : public PageWindowTest {
 protected:
   RecordingManipulator* Manipulator(TestPageWindow& w) {
     PKPageDocument* doc = w.GetPageDocument();
-    auto m = std::make_unique<RecordingManipulator>(doc->GetPageInfo());
+    auto m = std::make_unique<RecordingManipulator>(doc);
     RecordingManipulator* raw = m.get();
     doc->SetControls(nullptr, nullptr, nullptr, std::move(m));
     return raw;
