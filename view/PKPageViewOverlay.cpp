@@ -14,6 +14,7 @@
 #include "PKRender.h"
 #include "PKSelectArea.h"
 #include "PKViewHost.h"
+#include "PKWindowDrawing.h"
 #include "kxwWindowState.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
@@ -52,29 +53,6 @@ struct Bands {
         corner(v.left - kBandWidth, v.top - kBandWidth, v.left, v.top) {}
 };
 
-// A device context for the call: the one given, or the view window's own,
-// released at the end; locked while drawing on every path.
-class DrawingContext {
-public:
-  DrawingContext(const KxWindow& window, KxGdi* given) : m_window(window), m_gdi(given) {
-    if (!m_gdi) m_gdi = m_owned = window.GetGDI();
-    if (m_gdi) m_gdi->LockPort();
-  }
-  ~DrawingContext() {
-    if (m_gdi) m_gdi->UnlockPort();
-    if (m_owned) m_window.ReleaseGDI(m_owned);
-  }
-  DrawingContext(const DrawingContext&) = delete;
-  DrawingContext& operator=(const DrawingContext&) = delete;
-  KxGdi* operator->() const { return m_gdi; }
-  explicit operator bool() const { return m_gdi != nullptr; }
-  KxGdi* get() const { return m_gdi; }
-
-private:
-  const KxWindow& m_window;
-  KxGdi* m_gdi = nullptr;
-  KxGdi* m_owned = nullptr;
-};
 
 // The view's own transform taken backwards, canvas to page pixels, as a
 // transform record: page = (A (u - ox) + C (v - oy) + G) / zoom, likewise
@@ -314,7 +292,7 @@ int PKPageView::DrawSelectionOutline(KxGdi* gdi) {
     return 0;
   KxRect r;
   {
-    DrawingContext dc(*this, gdi);
+    PKWindowDrawing dc(*this, gdi);
     if (transformed) BuildSelectionOutlineTransformed(r);
     else BuildSelectionOutline(r);
     if (!r.IsRectEmpty()) {
@@ -376,7 +354,7 @@ void PKPageView::UpdateRulerBitmaps() {
 
 int PKPageView::DrawRulers(KxGdi* gdi) {
   if (!showRulers) return 0;
-  DrawingContext dc(*this, gdi);
+  PKWindowDrawing dc(*this, gdi);
   if (!dc) return showRulers;
   UpdateRulerBitmaps();
   const KxRect v = GetViewRect(0);

@@ -15,6 +15,7 @@
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKSelectArea.h"
+#include "PKWindowDrawing.h"
 #include "kxThrowError.h"
 #include "qzw/qzNumber.h"
 #include "win32/gdi.h"
@@ -28,28 +29,6 @@ constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 constexpr double kMmPerInch = 25.4;
 // No scale is that fine: the search for a tick step ends here at the latest.
 constexpr int kLargestStepMm = 100000;
-
-// The view window's device context for one call, or the one given; locked
-// while drawing on every path.
-class CallContext {
-public:
-  CallContext(const KxWindow& window, KxGdi* given) : m_window(window), m_gdi(given) {
-    if (!m_gdi) m_gdi = m_owned = window.GetGDI();
-    if (m_gdi) m_gdi->LockPort();
-  }
-  ~CallContext() {
-    if (m_gdi) m_gdi->UnlockPort();
-    if (m_owned) m_window.ReleaseGDI(m_owned);
-  }
-  CallContext(const CallContext&) = delete;
-  CallContext& operator=(const CallContext&) = delete;
-  KxGdi* get() const { return m_gdi; }
-
-private:
-  const KxWindow& m_window;
-  KxGdi* m_gdi = nullptr;
-  KxGdi* m_owned = nullptr;
-};
 
 }  // namespace
 
@@ -139,7 +118,7 @@ void PKPageView::DrawTransformBox(KxGdi* gdi) {
   PKPageDocument* doc = GetDocument();
   PKSelectArea* area = doc ? doc->GetSelectArea() : nullptr;
   if (!selectionTransform || !area || !area->transform.active) return;
-  CallContext context(*this, gdi);
+  PKWindowDrawing context(*this, gdi);
   KxGdi* dc = context.get();
   if (!dc) return;
   const PKSelectTransformRecord& record = area->transform;
@@ -174,7 +153,7 @@ void PKPageView::DrawTransformBox(KxGdi* gdi) {
 int PKPageView::DrawFrameBox(KxGdi* gdi) {
   PKLayer* frame = GetCurrentLayer();
   if (cursorKind == 0 || !frame || frame->GetTypeCode() != kPanelGroupType) return 0;
-  CallContext context(*this, gdi);
+  PKWindowDrawing context(*this, gdi);
   KxGdi* dc = context.get();
   if (!dc) return 0;
   const KxRect r(0, 0, frame->GetWidth(), frame->GetHeight());
