@@ -186,6 +186,65 @@ TEST_F(FileDialogTest, HookHearsEachStepInOrderAndTheChosenFileComesBack) {
   EXPECT_EQ(std::string(d.file + d.ofn.nFileExtension), "txt");
 }
 
+TEST_F(FileDialogTest, SizableDialogGrowsItsListAndKeepsItsOpeningSizeAsTheLeast) {
+  auto rectIn = [](HWND dlg, int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+    return r;
+  };
+  struct Case {
+    DWORD flags;
+    bool sizable;
+  } cases[] = {
+      {OFN_EXPLORER | OFN_HIDEREADONLY, true},                                 // no hook: sizable by default
+      {OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY, false},               // a hook that may not follow
+      {OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_HIDEREADONLY, true},  // unless it says so
+  };
+  for (const Case& c : cases) {
+    log = HookLog{};
+    Dialog d(dir.Path(), c.flags);
+    bool sizable = false;
+    RECT list0{}, list1{}, ok0{}, ok1{}, look0{}, look1{}, hook0{}, hook1{};
+    MINMAXINFO mmi{};
+    SIZE opened{};
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!IsFileDialog(a)) return false;
+          sizable = (GetWindowLongA(a, GWL_STYLE) & WS_THICKFRAME) != 0;
+          list0 = rectIn(a, lst1), ok0 = rectIn(a, IDOK), look0 = rectIn(a, stc4);
+          if (log.hook) {
+            GetWindowRect(log.hook, &hook0);
+            MapWindowPoints(nullptr, a, (POINT*)&hook0, 2);
+          }
+          RECT w;
+          GetWindowRect(a, &w);
+          opened = {w.right - w.left, w.bottom - w.top};
+          SetWindowPos(a, nullptr, 0, 0, opened.cx + 100, opened.cy + 80, SWP_NOMOVE | SWP_NOZORDER);
+          list1 = rectIn(a, lst1), ok1 = rectIn(a, IDOK), look1 = rectIn(a, stc4);
+          if (log.hook) {
+            GetWindowRect(log.hook, &hook1);
+            MapWindowPoints(nullptr, a, (POINT*)&hook1, 2);
+          }
+          SendMessageA(a, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+          return true;
+        })
+        .Press(IDCANCEL);
+    EXPECT_FALSE(GetOpenFileNameA(&d.ofn));
+    EXPECT_EQ(sizable, c.sizable) << c.flags;
+    if (!c.sizable) continue;
+    EXPECT_EQ(list1.right - list1.left, list0.right - list0.left + 100) << c.flags;
+    EXPECT_EQ(list1.bottom - list1.top, list0.bottom - list0.top + 80) << c.flags;
+    EXPECT_EQ(ok1.left, ok0.left + 100) << c.flags;
+    EXPECT_EQ(ok1.top, ok0.top + 80) << c.flags;
+    EXPECT_EQ(look1.top, look0.top) << c.flags;
+    if (c.flags & OFN_ENABLEHOOK) EXPECT_EQ(hook1.top, hook0.top + 80) << c.flags;
+    EXPECT_EQ(mmi.ptMinTrackSize.x, opened.cx) << c.flags;
+    EXPECT_EQ(mmi.ptMinTrackSize.y, opened.cy) << c.flags;
+  }
+}
+
 TEST_F(FileDialogTest, CdmMessagesAnswerSizesAndRefuseUnknownControls) {
   Dialog d(dir.Path());
   LRESULT need = 0, small = 0, setUnknown = 1, hideType = 0;

@@ -51,12 +51,19 @@ class FileDialog {
   std::string CurrentPath() const;
   void Refuse(const std::string& text);
   void Finish(const std::vector<std::string>& names);
+  bool Resizable() const;
+  void NoteLayout();
+  void Relayout();
 
   OPENFILENAMEA* m_ofn;
   bool m_save;
   HWND m_dlg = nullptr;
   HWND m_child = nullptr;
   bool m_ready = false;
+  // The layout the dialog opened with: its client and window sizes and each
+  // standard control's rect, from which a resized dialog places them again.
+  SIZE m_baseClient{}, m_baseWindow{};
+  std::vector<std::pair<HWND, RECT>> m_baseRects;
   std::string m_folder;
   std::string m_startName;
   std::string m_defExt;
@@ -113,6 +120,7 @@ BOOL FileDialog::Run() {
   AddItem(t, "BUTTON", m_save ? "&Save" : "&Open", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 222, 138, 52, 14, IDOK);
   AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 222, 155, 52, 14, IDCANCEL);
   if (m_ofn->Flags & OFN_HIDEREADONLY) t.items[7].style &= ~WS_VISIBLE;
+  if (Resizable()) t.style |= WS_THICKFRAME;
 
   SetError(0);
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, m_ofn->hwndOwner, MainProc, (LPARAM)this);
@@ -142,6 +150,7 @@ INT_PTR FileDialog::OnInit(HWND dlg) {
     return FALSE;
   }
   CenterOver(dlg, m_ofn->hwndOwner);
+  NoteLayout();
   SetFocus(GetDlgItem(dlg, edt1));
   m_ready = true;
   Notify(CDN_INITDONE);
@@ -194,6 +203,60 @@ bool FileDialog::CreateChild() {
   }
   ShowWindow(child, SW_SHOWNA);
   return true;
+}
+
+// Sizable when asked, and by default when no hook or template of the caller's
+// would have to follow the new layout.
+bool FileDialog::Resizable() const {
+  DWORD f = m_ofn->Flags;
+  return (f & OFN_ENABLESIZING) || ((f & OFN_EXPLORER) && !(f & (OFN_ENABLEHOOK | OFN_ENABLETEMPLATE)));
+}
+
+void FileDialog::NoteLayout() {
+  RECT c, w;
+  GetClientRect(m_dlg, &c);
+  GetWindowRect(m_dlg, &w);
+  m_baseClient = {c.right, c.bottom};
+  m_baseWindow = {w.right - w.left, w.bottom - w.top};
+  m_baseRects.clear();
+  for (HWND h = GetWindow(m_dlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, m_dlg, (POINT*)&r, 2);
+    m_baseRects.push_back({h, r});
+  }
+}
+
+// The file list takes the growth in both directions; what lies below it moves
+// down with the bottom edge, the look-in box and the name and type boxes widen,
+// and the buttons at the right move with the right edge. The hook dialog stays
+// under the standard controls. Smaller than the opening size is refused.
+void FileDialog::Relayout() {
+  if (m_baseRects.empty()) return;
+  RECT c;
+  GetClientRect(m_dlg, &c);
+  const int dx = std::max(0, (int)c.right - (int)m_baseClient.cx);
+  const int dy = std::max(0, (int)c.bottom - (int)m_baseClient.cy);
+  for (const auto& [h, r] : m_baseRects) {
+    if (!IsWindow(h)) continue;
+    RECT n = r;
+    const int id = h == m_child ? -1 : GetDlgCtrlID(h);
+    switch (id) {
+      case lst1: n.right += dx; n.bottom += dy; break;
+      case cmb2: n.right += dx; break;
+      case edt1:
+      case cmb1: n.right += dx; OffsetRect(&n, 0, dy); break;
+      case IDOK:
+      case IDCANCEL: OffsetRect(&n, dx, dy); break;
+      case stc4: break;
+      default: OffsetRect(&n, 0, dy); break;  // the labels, the read-only box, the hook dialog
+    }
+    SetWindowPos(h, nullptr, n.left, n.top, n.right - n.left, n.bottom - n.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  HWND list = GetDlgItem(m_dlg, lst1);
+  RECT lr;
+  GetClientRect(list, &lr);
+  SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, std::max(1, (int)lr.right - 2));
 }
 
 LRESULT FileDialog::Notify(UINT code) {
@@ -564,6 +627,13 @@ INT_PTR CALLBACK FileDialog::MainProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_COMMAND: return self->OnCommand(LOWORD(w), HIWORD(w));
     case WM_NOTIFY: return self->OnNotify((NMHDR*)l);
+    case WM_SIZE: self->Relayout(); return FALSE;
+    case WM_GETMINMAXINFO:
+      if (self->m_baseWindow.cx > 0) {
+        auto* mmi = (MINMAXINFO*)l;
+        mmi->ptMinTrackSize = {self->m_baseWindow.cx, self->m_baseWindow.cy};
+      }
+      return TRUE;
   }
   if (m >= CDM_GETSPEC && m <= CDM_SETDEFEXT) return self->OnCdm(m, w, l);
   return FALSE;
