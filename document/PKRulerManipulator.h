@@ -8,6 +8,7 @@
 namespace PKTOOL {
 
 class PKPageEditViewBase;
+class PKPageViewBase;
 
 class PKRulerManipulator : public PKBitmapControl {
 public:
@@ -17,6 +18,12 @@ public:
   virtual int ResizeStep(int key, int modifier, int code, PKPageEditViewBase* view);
   // direction 5 left, 6 up, 7 right, 8 down.
   virtual int MoveStep(int direction, PKPageEditViewBase* view);
+  // Makes the manipulator follow and show in view (null: in none).
+  virtual void AttachView(PKPageViewBase* view) { m_view = view; }
+  PKPageViewBase* GetView() const { return m_view; }
+
+private:
+  PKPageViewBase* m_view = nullptr;  // not owned
 };
 
 }  // namespace PKTOOL

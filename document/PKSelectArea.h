@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "KxRect.h"
+#include "PKSelectTransformRecord.h"
 
 class KxVirtualMemory;
 
@@ -41,12 +42,18 @@ public:
   virtual int HandleKey(int vk, uint32_t flags);
 
   PKLayer* GetLayer() const { return m_layer; }
+  // The selection layer a transform works on while it is shown (mask 1);
+  // this record keeps none, so a transformed selection shows no outline.
+  PKLayer* GetWorkLayer() const { return nullptr; }
   // Takes over a copy of other's selection (undo and redo).
   void CopyFrom(const PKSelectArea& other);
   // Same bounds, position and selected pixels.
   bool IsSameSelection(const PKSelectArea& other) const;
 
   int32_t transformState = 0;  // set while the selection is being transformed
+  int32_t outlineShown = 1;    // 0 stops the views' marching ants
+  int32_t displayFlag2 = 0;    // 1 keeps a view's suppressed overlay suppressed while a transform starts
+  PKSelectTransformRecord transform;
 
 private:
   PKLayer* m_layer = nullptr;  // owned

@@ -346,6 +346,15 @@ protected:
   // One redraw pass: general false converts at ratio 1 without transform, true takes the
   // rotated or scaled path.
   int RunPass(KxGdi* dc, bool general);
+
+public:
+  // ---- PKPageViewOverlay.cpp, PKPageViewRulerScale.cpp ----
+  // The ruler scale in a band rect (kind 0 the top band rightward from the
+  // origin, 1 leftward, 2 the left band downward, 3 upward); kept with the
+  // view, whose band bitmaps it fills.
+  void DrawRulerBand(KxGdi* dc, int left, int top, int right, int bottom, int kind);
+  // The layers' and page controls' marks, drawn into the overlay bitmap.
+  void DrawOverlayMarks();
 };
 
 // Scrolls the other views of the document that show the same opened frame so

@@ -20,6 +20,8 @@ PK_PENDING bool PKPageView::ReuseDisplayBuffer(int) { return false; }
 PK_PENDING int PKPageView::CopySame(PKBitmap*, KxVOffscreen*, const KxRect&, const KxRect&, KxRect&) { return 0; }
 PK_PENDING int PKPageView::CopyRotated(PKBitmap*, KxVOffscreen*, const KxRect&, KxRect&, int, int) { return 0; }
 PK_PENDING void PKPageView::BlitBitmap(KxGdi*, int, int, int, int, PKBitmap*) {}
+PK_PENDING void PKPageView::BlitBitmapRect(KxGdi*, int, int, int, int, PKBitmap*, int, int, int, int) {}
+PK_PENDING void PKPageView::ComposeOverlay(PKBitmap*, const KxRect&) {}
 PK_PENDING int PKPageView::IsAnyLayerModified() { return 0; }
 PK_PENDING int PKPageView::HasSelection() const { return 0; }
 PK_PENDING void PKPageView::Relayout(int, KxRect*) {}

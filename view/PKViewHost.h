@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "KxRect.h"
+
 namespace PKTOOL {
 
 class PKPageView;
@@ -67,6 +69,11 @@ public:
   virtual void OnToolViewPaint(PKPageView* view) {}
   // The layer palette shows the layers of the active view again.
   virtual void RefreshLayerPalette() {}
+
+  // ---- PKPageViewOverlay.cpp ----
+  // The active tool redraws its feedback when its last pointer position lies
+  // outside rect, a window area the view has just painted again.
+  virtual void OnToolAreaRedrawn(PKPageView* view, const KxRect& rect) {}
 
 private:
   PKRememberedViewSettings m_remembered;
