@@ -2,7 +2,7 @@
 
 #include "KxString.h"
 #include "PKAppHost.h"
-#include "PKDoMng.h"
+#include "PKUndoManager.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"

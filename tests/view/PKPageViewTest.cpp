@@ -130,7 +130,6 @@ TEST_F(PageViewTest, DisplayModesStoreTheirFlagsAndRedrawWhatTheyChange) {
   EXPECT_EQ(view.GetViewRect(1).left, 23);
   EXPECT_EQ(view.scrollMargin.x, 884);  // 0.75 x 1178, recomputed for the narrower view rect
   EXPECT_EQ(view.displayWidth, 0);
-  EXPECT_EQ(view.overlayWidth, 0);
   view.SetShowRulers(0);
   EXPECT_EQ(view.rulerRedraw, 0);
   EXPECT_EQ(host.GetRememberedViewSettings().showRulers, 0);

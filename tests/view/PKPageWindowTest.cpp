@@ -547,10 +547,13 @@ TEST_F(PageWindowTest, MovesOverTheRulerBandsMarkTheBandToRedraw) {
   TestPageWindow& w = Open();
   w.view.SetShowRulers(1);
   const KxRect r = w.view.GetViewRect(1);
+  // The band under the pointer is marked and drawn at once, which uses the mark up.
   w.OnMouseMove(r.left - 5, r.top + 40);
-  EXPECT_EQ(w.view.rulerRedraw, 2);
+  EXPECT_TRUE(w.view.leftBandBitmap.IsValid());
+  EXPECT_EQ(w.view.rulerRedraw, 0);
   w.OnMouseMove(r.left + 40, r.top - 5);
-  EXPECT_EQ(w.view.rulerRedraw, 1);
+  EXPECT_TRUE(w.view.topBandBitmap.IsValid());
+  EXPECT_EQ(w.view.rulerRedraw, 0);
   // Outside the view and not dragging the tool is told the pointer left.
   EXPECT_EQ(tool.Count("leave"), 2);
   w.OnMouseMove(r.left + 40, r.top + 40);
