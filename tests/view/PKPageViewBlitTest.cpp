@@ -266,7 +266,7 @@ TEST_F(DisplayBufferTest, OverlayBlendsByItsAlpha) {
   Size(view);
   view.ReuseDisplayBuffer(1);
   PKBitmap* base = view.displayBitmap;
-  view.overlayBitmap = new PKBitmap;
+  if (!view.overlayBitmap) view.overlayBitmap = new PKBitmap;  // the view owns it
   view.overlayBitmap->Create(base->GetWidth(), base->GetHeight(), 32);
   std::memset(view.overlayBitmap->GetPixels(), 0, size_t(view.overlayBitmap->GetRowBytes()) * base->GetHeight());
   const uint32_t basePixel = 0x40302000u;  // blue 0, green 0x20, red 0x30, coverage 0x40
