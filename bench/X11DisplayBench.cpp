@@ -111,7 +111,7 @@ void PenEventToPacket(benchmark::State& state) {
   if (!s.display) return state.SkipWithError("no Xvfb");
   PkXiDevice dev{99, "Bench Pen stylus", {{"Abs Pressure", 2, 0, 65535}, {"Abs Tilt X", 3, -64, 63}, {"Abs Tilt Y", 4, -64, 63}}};
   PkXiPenDecoder decoder(dev);
-  PkWintabDriver::Instance().AttachTablet(decoder.Spec());
+  PkWintabDriver::Instance().AttachTablet(decoder.Info());
   WNDCLASSA wc{};
   wc.lpfnWndProc = PenPage;
   wc.lpszClassName = "BenchPenPage";

@@ -1,5 +1,7 @@
 #include "PKCommandStrings.h"
 
+#include <string>
+
 #include "KxString.h"
 #include "win32/resources.h"
 
@@ -17,12 +19,6 @@ int LoadCommandString(KxString& out, uint32_t id) {
   if (n <= 0) out.Empty();
   return n > 0;
 }
-
-}  // namespace PKTOOL
-
-#include <string>
-
-namespace PKTOOL {
 
 void FormatCommandString(KxString& out, uint32_t id, const char* insert) {
   KxString format;

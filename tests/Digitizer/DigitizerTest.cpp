@@ -55,8 +55,8 @@ class Digitizer : public ::testing::Test {
     PkWintabDriver::Instance().DetachTablet();
   }
   // Opens the manager over the tablet driver and attaches the page, as the page window does.
-  void OpenWintab(const PkTabletSpec& spec = PkTabletSpec()) {
-    PkWintabDriver::Instance().AttachTablet(spec);
+  void OpenWintab(const PkTabletInfo& info = PkTabletInfo()) {
+    PkWintabDriver::Instance().AttachTablet(info);
     manager.Open(1, 0);
     ASSERT_NE(manager.GetDigitizer(kDigitizerWintab), nullptr);
     ASSERT_EQ(manager.Attach(page), 1);
@@ -139,10 +139,10 @@ TEST_F(Digitizer, OrientationAndPressureReadings) {
 }
 
 TEST_F(Digitizer, TabletWithoutTiltOrPressureRangeGivesUprightFullPressure) {
-  PkTabletSpec spec;
-  spec.tilt = false;
-  spec.pressureMax = 0;
-  OpenWintab(spec);
+  PkTabletInfo info;
+  info.tilt = false;
+  info.pressureMax = 0;
+  OpenWintab(info);
   PkPenSample s;
   s.x = origin.x + 5;
   s.y = origin.y + 5;

@@ -45,7 +45,7 @@ int32_t roundToInt(double v) { return (int32_t)std::lround(v); }
 struct PkWintabDriver::State {
   mutable std::mutex lock;
   bool hasTablet = false;
-  PkTabletSpec spec;
+  PkTabletInfo info;
   uintptr_t nextId = 1;
   std::vector<Context> contexts;  // overlap order, top first
   uint64_t dropped = 0;
@@ -116,10 +116,10 @@ void postAll(const List& targets, LPARAM lParam, bool contextInWParam) {
 }
 }  // namespace
 
-void PkWintabDriver::AttachTablet(const PkTabletSpec& spec) {
+void PkWintabDriver::AttachTablet(const PkTabletInfo& info) {
   std::unique_lock<std::mutex> g(m_state->lock);
   m_state->hasTablet = true;
-  m_state->spec = spec;
+  m_state->info = info;
   auto targets = m_state->windows(6);
   g.unlock();
   postAll(targets, 0, false);
@@ -191,8 +191,8 @@ void PkWintabDriver::Inject(const PkPenSample& s) {
   bool tilt;
   {
     std::lock_guard<std::mutex> g(m_state->lock);
-    pmax = m_state->spec.pressureMax;
-    tilt = m_state->spec.tilt;
+    pmax = m_state->info.pressureMax;
+    tilt = m_state->info.tilt;
   }
   WintabPacket p{};
   p.pkCursor = (uint32_t)std::clamp(s.cursor, 0, 2);
@@ -242,14 +242,14 @@ UINT PkWintabDriver::WTInfoA(UINT category, UINT index, LPVOID out) {
     return 0;
   }
   if (category == WTI_DEVICES) {
-    if (index == DVC_NAME) return copyOut(out, s.spec.name.c_str(), s.spec.name.size() + 1);
+    if (index == DVC_NAME) return copyOut(out, s.info.name.c_str(), s.info.name.size() + 1);
     if (index == DVC_NPRESSURE) {
-      AXIS a{0, (int32_t)std::min<uint32_t>(s.spec.pressureMax, INT32_MAX), 0, 0};
+      AXIS a{0, (int32_t)std::min<uint32_t>(s.info.pressureMax, INT32_MAX), 0, 0};
       return copyOut(out, &a, sizeof a);
     }
     if (index == DVC_ORIENTATION) {
       AXIS a[3]{};
-      if (s.spec.tilt) {
+      if (s.info.tilt) {
         a[0] = {0, 3600, 2, 10 << 16};    // azimuth, tenths of a degree
         a[1] = {-900, 900, 2, 10 << 16};  // altitude
         // No twist sensor: the third axis stays empty.
@@ -263,7 +263,7 @@ UINT PkWintabDriver::WTInfoA(UINT category, UINT index, LPVOID out) {
     if (index == CSR_NAME) return copyOut(out, c.name, strlen(c.name) + 1);
     if (index == CSR_TYPE) return copyOut(out, &c.type, sizeof c.type);
     if (index == CSR_PHYSID) {
-      uint32_t id = category == WTI_CURSORS ? 0 : s.spec.physicalId;
+      uint32_t id = category == WTI_CURSORS ? 0 : s.info.physicalId;
       return id ? copyOut(out, &id, sizeof id) : 0;
     }
   }

@@ -32,15 +32,15 @@ bool PkXiPenDecoder::IsPen(const PkXiDevice& device) {
   return false;
 }
 
-PkTabletSpec PkXiPenDecoder::Spec() const {
-  PkTabletSpec spec;
-  spec.name = m_name;
+PkTabletInfo PkXiPenDecoder::Info() const {
+  PkTabletInfo info;
+  info.name = m_name;
   // The driver's pressure axis spans the device's own steps; a device without a
   // usable range still gets an axis, and its samples come at full pressure.
   double steps = m_pressure.usable() ? std::floor(m_pressure.max - m_pressure.min) : 0;
-  spec.pressureMax = steps >= 1 && steps < 4e9 ? (uint32_t)steps : 1023;
-  spec.tilt = m_tiltX.usable() || m_tiltY.usable();
-  return spec;
+  info.pressureMax = steps >= 1 && steps < 4e9 ? (uint32_t)steps : 1023;
+  info.tilt = m_tiltX.usable() || m_tiltY.usable();
+  return info;
 }
 
 double PkXiPenDecoder::Read(const Axis& a, const std::vector<double>& values, bool* ok) const {

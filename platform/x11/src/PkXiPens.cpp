@@ -18,11 +18,11 @@ std::vector<int> PkXiPens::Update(const std::vector<PkXiDevice>& devices) {
     return ids;
   }
   // The first pen describes the tablet (its other tools share its ranges).
-  PkTabletSpec spec = m_pens.begin()->second.Spec();
-  bool same = m_hasAttached && spec.name == m_attached.name && spec.pressureMax == m_attached.pressureMax &&
-              spec.tilt == m_attached.tilt;
-  if (!same) m_driver.AttachTablet(spec);
-  m_attached = spec;
+  PkTabletInfo info = m_pens.begin()->second.Info();
+  bool same = m_hasAttached && info.name == m_attached.name && info.pressureMax == m_attached.pressureMax &&
+              info.tilt == m_attached.tilt;
+  if (!same) m_driver.AttachTablet(info);
+  m_attached = info;
   m_hasAttached = true;
   return ids;
 }

@@ -29,8 +29,8 @@ TEST(XiPenDecoder, PressureAndTiltFromLabelledValuators) {
   EXPECT_DOUBLE_EQ(s.tiltY, -10);
   EXPECT_EQ(s.cursor, 1);
   EXPECT_EQ(s.buttons, 1u);
-  EXPECT_EQ(dec.Spec().pressureMax, 65535u);
-  EXPECT_TRUE(dec.Spec().tilt);
+  EXPECT_EQ(dec.Info().pressureMax, 65535u);
+  EXPECT_TRUE(dec.Info().tilt);
   // A pressure range that does not start at 0.
   EXPECT_DOUBLE_EQ(PkXiPenDecoder(Pen(1000, 3000, -64, 63)).Decode(0, 0, {0, 0, 1500, 0, 0}, 1).pressure, 0.25);
   // A wide tilt range is scaled onto +-90 degrees.
@@ -66,8 +66,8 @@ TEST(XiPenDecoder, BadDevicesGiveFullPressureAndUpright) {
   pressureOnly.valuators.resize(3);
   ASSERT_TRUE(PkXiPenDecoder::IsPen(pressureOnly));
   PkXiPenDecoder dec(pressureOnly);
-  EXPECT_FALSE(dec.Spec().tilt);
-  EXPECT_EQ(dec.Spec().pressureMax, 1023u);  // no usable range: the driver's own axis
+  EXPECT_FALSE(dec.Info().tilt);
+  EXPECT_EQ(dec.Info().pressureMax, 1023u);  // no usable range: the driver's own axis
 }
 
 TEST(XiPenDecoder, EraserDeviceIsThePenTail) {

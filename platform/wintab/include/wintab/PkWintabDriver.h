@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "wintab/PkPenSample.h"
-#include "wintab/PkTabletSpec.h"
+#include "wintab/PkTabletInfo.h"
 #include "wintab/WintabTypes.h"
 
 class PkWintabDriver {
@@ -25,7 +25,7 @@ class PkWintabDriver {
 
   // A tablet makes the tablet service available; without one WTInfoA answers 0.
   // Either change posts WT_INFOCHANGE to each open context's window.
-  void AttachTablet(const PkTabletSpec& spec);
+  void AttachTablet(const PkTabletInfo& info);
   void DetachTablet();
   bool HasTablet() const;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "wintab/PkPenSample.h"
-#include "wintab/PkTabletSpec.h"
+#include "wintab/PkTabletInfo.h"
 
 struct PkXiValuator {
   std::string label;  // "Abs Pressure", "Abs Tilt X", "Abs Tilt Y", ...
@@ -30,7 +30,7 @@ class PkXiPenDecoder {
 
   static bool IsPen(const PkXiDevice& device);
   // The tablet as the driver describes it.
-  PkTabletSpec Spec() const;
+  PkTabletInfo Info() const;
   // 1 pen tip, 2 eraser.
   int Cursor() const { return m_cursor; }
   // One event: screen position, the valuators it carries (by number, NaN where

@@ -34,6 +34,6 @@ class PkXiPens {
  private:
   PkWintabDriver& m_driver;
   std::map<int, PkXiPenDecoder> m_pens;
-  PkTabletSpec m_attached;
+  PkTabletInfo m_attached;
   bool m_hasAttached = false;
 };

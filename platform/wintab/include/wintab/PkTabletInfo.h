@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-struct PkTabletSpec {
+struct PkTabletInfo {
   std::string name = "Pen Tablet";
   uint32_t pressureMax = 1023;  // 0 or less: the tablet gives no usable pressure range
   bool tilt = true;             // the pen reports tilt (orientation axes)
