@@ -1,4 +1,5 @@
 #include "PKBrushParam.h"
+#include "PKBrushStrokeParam.h"
 
 #include <gtest/gtest.h>
 
@@ -583,4 +584,40 @@ TEST(PKBrushParam, DamagedAndCutFilesGiveCleanResults) {
   PutBytes(bad, bytes.data(), bytes.size());
   ASSERT_TRUE(param.ReadFromFile(PathOf(bad)));
   EXPECT_EQ(param.general.brushSize.GetData(), 2.5);
+}
+
+TEST(PKBrushStrokeParam, IntervalRoundTripAndStyleNames) {
+  pktest::ScratchFolder scratch("brushstroke");
+  const std::string path = scratch.File("stroke.tpf");
+  PKBrushStrokeParam out(PKBrushStrokeParam::kIntervalControl);
+  EXPECT_EQ(out.interval.GetData(), 5.0);
+  out.interval = KxLength(2.5, KxLength::kUnitMillimeter);
+  out.intervalMinimum = 30;
+  out.intervalControl.drive = kDriveStrokeSpeed;
+  {
+    KxPreferenceFile w;
+    w.OpenPreferenceFile(1, PathOf(path));
+    out.Write(w);
+    w.ClosePreferenceFile();
+  }
+  KxPreferenceFile r;
+  ASSERT_EQ(r.OpenPreferenceFile(0, PathOf(path)), 1);
+  PKBrushStrokeParam in(PKBrushStrokeParam::kIntervalControl);
+  ASSERT_EQ(in.Read(r), 1);
+  EXPECT_EQ(in.interval.GetData(), 2.5);
+  EXPECT_EQ(in.intervalMinimum, 30);
+  EXPECT_EQ(in.intervalControl.drive, kDriveStrokeSpeed);
+  PKBrushStrokeParam noControl(0);
+  ASSERT_EQ(noControl.Read(r), 1);
+  EXPECT_EQ(noControl.intervalControl.drive, 0u);
+
+  KxString name = "kept";
+  LoadBrushStyleName(name, 0);
+  EXPECT_STREQ(name, "kept");
+  LoadBrushStyleName(name, 2);
+  EXPECT_STREQ(name, "\xCD\xBC\xD5\xC2");  // "图章"
+  LoadBrushStyleName(name, 3);
+  EXPECT_STREQ(name, "\xC5\xE7\xC7\xB9");  // "喷枪"
+  LoadBrushStyleName(name, 4);
+  EXPECT_STREQ(name, "\xC5\xE7\xC7\xB9");
 }
