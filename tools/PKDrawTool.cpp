@@ -79,7 +79,7 @@ void PKDrawTool::OnButtonUp(PKToolEvent* event) {
 }
 
 int PKDrawTool::OnToolCommand(int) {
-  // The parameter parts the commands change are not available yet.
+  // The parameter parts the commands change are not reachable yet.
   throw std::logic_error("PKDrawTool::OnToolCommand: the tool parameter parts are not available yet");
 }
 
@@ -154,7 +154,9 @@ int PKDrawTool::FinishPendingDraw(int force) {
   itemOpen = 0;
   PKPageDocument* page = pendingContext ? pendingContext->document : GetPage();
   PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
-  if (item && item->Finish(GetCurrentLayer(), pendingContext)) {
+  // An item whose stroke altered no pixel keeps no piece: it is dropped like
+  // one that recorded no change at all.
+  if (item && item->Finish(GetCurrentLayer(), pendingContext) && !item->GetSavedPieces().empty()) {
     if (undo) {
       undo->SetPendingDraw(nullptr);
       undo->AddItem(item.release(), GetView());

@@ -86,7 +86,8 @@ TEST_F(DrawToolTest, UndoDelayGroupsQuickStrokes) {
     Stroke(w, {{100, 100}, {120, 100}});
     if (c.undoTime > 0) {
       EXPECT_TRUE(stamp.IsItemOpen());
-      ASSERT_EQ(FakeUndoClock::armed.back(), 200);
+      ASSERT_FALSE(FakeUndoClock::armed.empty());
+      EXPECT_EQ(FakeUndoClock::armed.back(), 200);
     }
     Advance(w, c.gap);
     Stroke(w, {{100, 200}, {120, 200}});

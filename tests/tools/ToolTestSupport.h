@@ -17,6 +17,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKDrawTool.h"
+#include "PKRasterDrawEntry.h"
 #include "PKToolHost.h"
 
 namespace tooltest {
@@ -143,7 +144,10 @@ protected:
     pwtest::PageWindowTest::SetUp();
     FakeUndoClock::Reset();
     previousTimer = pkSetUndoDelayTimer(&FakeUndoClock::Timer);
-    toolWiring = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.toolHost = &toolHost; }));
+    toolWiring = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.toolHost = &toolHost;
+      s.layerRenderer = &rasterDraw;
+    }));
     host.tool = &stamp;
     toolHost.selected = &stamp;
   }
@@ -171,8 +175,14 @@ protected:
     return w;
   }
 
-  // A pen stroke through the view: press, one packet per point, release.
-  void Stroke(pwtest::TestPageWindow& w, const std::vector<POINT>& points) {
+  // A pen stroke through the view over the page points: press, one packet
+  // per point, release.
+  void Stroke(pwtest::TestPageWindow& w, const std::vector<POINT>& pagePoints) {
+    std::vector<POINT> points;
+    for (const POINT& p : pagePoints) {
+      const KxPoint q = w.view.PageToWindowPoint(p.x, p.y);
+      points.push_back(POINT{q.x, q.y});
+    }
     w.view.OnLButtonDown(points[0].x, points[0].y, 0);
     std::vector<PKPenPacket> packets;
     for (const POINT& p : points) {
@@ -197,6 +207,7 @@ protected:
   }
 
   FakeToolHost toolHost;
+  PKRasterDrawEntry rasterDraw;  // the program's layer renderer: the redraw paints for real
   StampTool stamp;
   std::unique_ptr<PKServicesScope> toolWiring;
   PKUndoDelayTimerFn previousTimer = nullptr;
