@@ -152,14 +152,19 @@ int PKDrawTool::FinishPendingDraw(int force) {
   std::unique_ptr<PKDoItemBitmapLayer> item(rasterItem);
   rasterItem = nullptr;
   itemOpen = 0;
+  // The item belongs to the page it was opened on, which need not be the
+  // top page any longer (the timer fires late, or the page is closing): its
+  // layer is looked up there, never through whichever view is on top now.
   PKPageDocument* page = pendingContext ? pendingContext->document : GetPage();
   PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
+  PKLayer* layer = page && item ? page->GetLayers().FindById(item->GetLayerId()) : nullptr;
+  PKPageEditView* shown = view && view->GetDocument() == page ? view : nullptr;
   // An item whose stroke altered no pixel keeps no piece: it is dropped like
   // one that recorded no change at all.
-  if (item && item->Finish(GetCurrentLayer(), pendingContext) && !item->GetSavedPieces().empty()) {
+  if (item && layer && item->Finish(layer, pendingContext) && !item->GetSavedPieces().empty()) {
     if (undo) {
       undo->SetPendingDraw(nullptr);
-      undo->AddItem(item.release(), GetView());
+      undo->AddItem(item.release(), shown);
     }
   }
   FreePendingContext();
@@ -168,7 +173,8 @@ int PKDrawTool::FinishPendingDraw(int force) {
 }
 
 void PKDrawTool::EmptyDrawLayer() {
-  if (PKLayer* scratch = GetDrawLayer())
+  // Only the tool's own view: with none, no other page's scratch layer is touched.
+  if (PKLayer* scratch = view ? view->GetWorkLayer() : nullptr)
     if (KxVOffscreen* image = scratch->GetImage()) image->DestroyAllBlock();
 }
 

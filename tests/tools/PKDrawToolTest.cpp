@@ -112,6 +112,26 @@ TEST_F(DrawToolTest, UndoBeforeTheDelayClosesAndUndoesTheStroke) {
   EXPECT_EQ(Undo(w)->GetRedoCount(), 1);
 }
 
+// An item deferred on one page is closed on that page when its timer fires
+// after another page came to the top: the other page keeps no history.
+TEST_F(DrawToolTest, DeferredItemClosesOnItsOwnPage) {
+  pwtest::TestPageWindow& first = OpenWithDepth(8);
+  Stroke(first, {{100, 100}, {140, 110}});
+  ASSERT_TRUE(stamp.IsItemOpen());
+  const std::vector<uint32_t> drawn = ReadPixels(Image(first), KxRect(0, 0, 200, 200));
+  pwtest::TestPageWindow& second = OpenWithDepth(8);
+  ASSERT_NE(second.view.GetDocument(), first.view.GetDocument());
+  stamp.view = nullptr;  // the page windows hand the tools the top view as it changes
+  Advance(first, 1000);
+  EXPECT_FALSE(stamp.IsItemOpen());
+  EXPECT_EQ(Undo(first)->GetUndoCount(), 1);
+  EXPECT_EQ(Undo(second)->GetUndoCount(), 0);
+  ASSERT_EQ(first.view.GetDocument()->Undo(), 1);
+  EXPECT_NE(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
+  ASSERT_EQ(first.view.GetDocument()->Redo(), 1);
+  EXPECT_EQ(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
+}
+
 // A stroke that changes no pixel (the same stroke again) leaves no item.
 TEST_F(DrawToolTest, StrokeThatChangesNothingLeavesNoItem) {
   toolHost.undoTime = 0;
