@@ -9,6 +9,8 @@
 #include "PKToolManager.h"
 #include "PKToolParam.h"
 #include "PKToolParamFactory.h"
+#include "PKToolSettingsFiles.h"
+#include "win32/shell.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
@@ -180,6 +182,56 @@ TEST_F(ToolManagerTest, ScanCopiesBetweenInitialAndCurrentFiles) {
   EXPECT_EQ(manager->GetToolCount(), 2);
   // A file of another kind is not taken for this kind.
   EXPECT_EQ(manager->AddToolFromFile(tpf, 16), nullptr);
+}
+
+// The factory's settings reach the user's folder: with copyAll every file;
+// otherwise only the "itp" files the user lacks, with their "jpg" pictures,
+// while the prompt state says yes.
+TEST_F(ToolManagerTest, FactorySettingsCopy) {
+  pktest::ScratchFolder scratch;
+  namespace fs = std::filesystem;
+  const KxFilePath userRoot((scratch.Path() + "/user").c_str());
+  const KxFilePath factoryRoot((scratch.Path() + "/factory").c_str());
+  manager->SetToolRoots(userRoot, factoryRoot);
+  KxFilePath factory, user;
+  GetUserToolFolder(factory, factoryRoot, 15, 1);
+  GetUserToolFolder(user, userRoot, 15, 1);
+  const fs::path f(pkPathToKernel(factory)), u(pkPathToKernel(user));
+  for (const char* name : {"001.itp", "001.jpg", "002.itp", "003.tpf"}) std::ofstream(f / name) << name;
+  std::ofstream(u / "002.itp") << "mine";
+
+  int prompt = 1611;
+  manager->CopyFactoryToolSettings(15, 0, prompt);
+  EXPECT_TRUE(fs::exists(u / "001.itp"));
+  EXPECT_TRUE(fs::exists(u / "001.jpg"));
+  EXPECT_FALSE(fs::exists(u / "003.tpf"));
+  std::ifstream mine(u / "002.itp");
+  std::string text;
+  mine >> text;
+  EXPECT_EQ(text, "mine");
+
+  fs::remove(u / "001.itp");
+  prompt = 1612;
+  manager->CopyFactoryToolSettings(15, 0, prompt);
+  EXPECT_FALSE(fs::exists(u / "001.itp"));
+
+  manager->CopyFactoryToolSettings(15, 1, prompt);
+  for (const char* name : {"001.itp", "001.jpg", "002.itp", "003.tpf"}) EXPECT_TRUE(fs::exists(u / name)) << name;
+  std::ifstream replaced(u / "002.itp");
+  replaced >> text;
+  EXPECT_EQ(text, "002.itp");
+}
+
+// Records are written to their files when the manager ends.
+TEST_F(ToolManagerTest, RecordsAreSavedAtTheEnd) {
+  pktest::ScratchFolder scratch;
+  manager->SetToolRoots(KxFilePath(scratch.Path().c_str()), KxFilePath());
+  PKTool* pen = Make(15);
+  const KxFilePath path = pen->GetParam()->GetSettingsPath();
+  ASSERT_FALSE(path.IsEmpty());
+  ASSERT_FALSE(path.IsExistence());
+  manager.reset();
+  EXPECT_TRUE(path.IsExistence());
 }
 
 // The proposed setting name counts up from 1 past the names in use; a tool
