@@ -20,6 +20,21 @@ namespace {
 // classes exist.
 PKTool* MakeAnyTool(int) { return new PKTool(0); }
 
+// Counts the palette's activation calls.
+struct CountingTool : PKTool {
+  CountingTool() : PKTool(0) {}
+  int activated = 0, deactivated = 0;
+  int Activate() override {
+    ++activated;
+    return PKTool::Activate();
+  }
+  int Deactivate() override {
+    ++deactivated;
+    return PKTool::Deactivate();
+  }
+};
+PKTool* MakeCountingTool(int) { return new CountingTool; }
+
 class ToolManagerTest : public pwtest::PageWindowTest {
 protected:
   void SetUp() override {
@@ -139,6 +154,29 @@ TEST_F(ToolManagerTest, DeleteKeepsTheSelectionConsistent) {
     if (c.removed > c.selected) EXPECT_EQ(manager->GetSelectedTool(), keep);
   }
   EXPECT_EQ(manager->DeleteTool(nullptr), 0);
+}
+
+// Selecting deactivates the previous tool and activates the new one;
+// deleting the selected tool moves the selection back without either call.
+TEST_F(ToolManagerTest, SwitchingActivatesAndDeletingDoesNot) {
+  manager = std::make_unique<PKToolManager>(&MakeCountingTool);
+  auto* pen = static_cast<CountingTool*>(Make(15));
+  auto* pencil = static_cast<CountingTool*>(Make(16));
+  // Selecting the selected tool again runs both calls on it.
+  ASSERT_EQ(manager->SelectToolAt(0), 1);
+  EXPECT_EQ(pen->deactivated, 1);
+  EXPECT_EQ(pen->activated, 1);
+  ASSERT_EQ(manager->SelectTool(pencil), 1);
+  EXPECT_EQ(pen->deactivated, 2);
+  EXPECT_EQ(pencil->activated, 1);
+  EXPECT_EQ(manager->GetSelectedTool(), pencil);
+  PKTool stranger(0);
+  EXPECT_EQ(manager->SelectTool(&stranger), 0);
+  EXPECT_EQ(manager->GetSelectedTool(), pencil);
+  ASSERT_EQ(manager->DeleteTool(pencil), 1);
+  EXPECT_EQ(manager->GetSelectedTool(), pen);
+  EXPECT_EQ(pen->activated, 1);
+  EXPECT_EQ(pen->deactivated, 2);
 }
 
 // The view and the selection tools share one record each; other kinds own theirs.
