@@ -6,6 +6,7 @@
 #include "PKGradationParam.h"
 #include "PKSelectParam.h"
 #include "PKShapeParam.h"
+#include "PKTool.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
@@ -14,10 +15,9 @@ namespace {
 
 int OptionKindOf(const PKToolParam* record) { return record ? GetToolOptionKind(record->GetToolKind()) : 0; }
 
-}  // namespace
-
-PKBrushGeneralParam* GetRecordGeneralParam(PKToolParam* record) {
-  switch (OptionKindOf(record)) {
+// The parts by option kind; each family's record class holds its parts.
+PKBrushGeneralParam* GeneralPart(int optionKind, PKToolParam* record) {
+  switch (optionKind) {
     case kOptionKindShape:
       if (auto* shape = dynamic_cast<PKShapeParam*>(record)) return &shape->general;
       return nullptr;
@@ -32,8 +32,8 @@ PKBrushGeneralParam* GetRecordGeneralParam(PKToolParam* record) {
   }
 }
 
-PKBrushShapeParam* GetRecordShapeParam(PKToolParam* record) {
-  switch (OptionKindOf(record)) {
+PKBrushShapeParam* ShapePart(int optionKind, PKToolParam* record) {
+  switch (optionKind) {
     case kOptionKindShape:
       if (auto* shape = dynamic_cast<PKShapeParam*>(record)) return &shape->shape;
       return nullptr;
@@ -48,15 +48,14 @@ PKBrushShapeParam* GetRecordShapeParam(PKToolParam* record) {
   }
 }
 
-PKBrushAirbrushParam* GetRecordAirbrushParam(PKToolParam* record) {
-  const int optionKind = OptionKindOf(record);
+PKBrushAirbrushParam* AirbrushPart(int optionKind, PKToolParam* record) {
   if (optionKind != kOptionKindBrush && optionKind != kOptionKindCustombrush) return nullptr;
   auto* brush = dynamic_cast<PKBrushParam*>(record);
   return brush ? &brush->airbrush : nullptr;
 }
 
-PKBrushColorParam* GetRecordColorParam(PKToolParam* record) {
-  switch (OptionKindOf(record)) {
+PKBrushColorParam* ColorPart(int optionKind, PKToolParam* record) {
+  switch (optionKind) {
     case kOptionKindShape:
       if (auto* shape = dynamic_cast<PKShapeParam*>(record)) return &shape->color;
       return nullptr;
@@ -71,14 +70,14 @@ PKBrushColorParam* GetRecordColorParam(PKToolParam* record) {
   }
 }
 
-PKToneParam* GetRecordToneParam(PKToolParam* record) {
-  if (OptionKindOf(record) != kOptionKindGradation) return nullptr;
+PKToneParam* TonePart(int optionKind, PKToolParam* record) {
+  if (optionKind != kOptionKindGradation) return nullptr;
   auto* gradation = dynamic_cast<PKGradationParam*>(record);
   return gradation ? &gradation->tone : nullptr;
 }
 
-PKFloodParam* GetRecordFloodParam(PKToolParam* record) {
-  switch (OptionKindOf(record)) {
+PKFloodParam* FloodPart(int optionKind, PKToolParam* record) {
+  switch (optionKind) {
     case kOptionKindSelect:
       if (auto* select = dynamic_cast<PKSelectParam*>(record)) return &select->flood;
       return nullptr;
@@ -88,6 +87,31 @@ PKFloodParam* GetRecordFloodParam(PKToolParam* record) {
     default: return nullptr;
   }
 }
+
+}  // namespace
+
+PKBrushGeneralParam* GetRecordGeneralParam(PKToolParam* record) { return GeneralPart(OptionKindOf(record), record); }
+PKBrushShapeParam* GetRecordShapeParam(PKToolParam* record) { return ShapePart(OptionKindOf(record), record); }
+PKBrushAirbrushParam* GetRecordAirbrushParam(PKToolParam* record) {
+  return AirbrushPart(OptionKindOf(record), record);
+}
+PKBrushColorParam* GetRecordColorParam(PKToolParam* record) { return ColorPart(OptionKindOf(record), record); }
+PKToneParam* GetRecordToneParam(PKToolParam* record) { return TonePart(OptionKindOf(record), record); }
+PKFloodParam* GetRecordFloodParam(PKToolParam* record) { return FloodPart(OptionKindOf(record), record); }
+
+namespace {
+int ToolOptionKind(PKTool* tool) { return tool ? GetToolOptionKind(tool->kind) : 0; }
+PKToolParam* ToolRecord(PKTool* tool) { return tool ? tool->GetParam() : nullptr; }
+}  // namespace
+
+PKBrushGeneralParam* GetToolGeneralParam(PKTool* tool) { return GeneralPart(ToolOptionKind(tool), ToolRecord(tool)); }
+PKBrushShapeParam* GetToolShapeParam(PKTool* tool) { return ShapePart(ToolOptionKind(tool), ToolRecord(tool)); }
+PKBrushAirbrushParam* GetToolAirbrushParam(PKTool* tool) {
+  return AirbrushPart(ToolOptionKind(tool), ToolRecord(tool));
+}
+PKBrushColorParam* GetToolColorParam(PKTool* tool) { return ColorPart(ToolOptionKind(tool), ToolRecord(tool)); }
+PKToneParam* GetGradationToneParam(PKTool* tool) { return TonePart(ToolOptionKind(tool), ToolRecord(tool)); }
+PKFloodParam* GetToolFloodParam(PKTool* tool) { return FloodPart(ToolOptionKind(tool), ToolRecord(tool)); }
 
 PKToolParam* AssignToolParam(PKToolParam* target, PKToolParam* source) {
   if (target && source) target->CopyFrom(*source);

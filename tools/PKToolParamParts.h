@@ -13,6 +13,7 @@ class PKBrushColorParam;
 class PKBrushGeneralParam;
 class PKBrushShapeParam;
 class PKFloodParam;
+class PKTool;
 class PKToneParam;
 class PKToolParam;
 
@@ -27,6 +28,15 @@ PKBrushColorParam* GetRecordColorParam(PKToolParam* record);
 PKToneParam* GetRecordToneParam(PKToolParam* record);
 // Selection and fill records.
 PKFloodParam* GetRecordFloodParam(PKToolParam* record);
+
+// The same parts of a tool's record (PKTool::GetParam), chosen by the tool's
+// kind; null without a tool or record.
+PKBrushGeneralParam* GetToolGeneralParam(PKTool* tool);
+PKBrushShapeParam* GetToolShapeParam(PKTool* tool);
+PKBrushAirbrushParam* GetToolAirbrushParam(PKTool* tool);
+PKBrushColorParam* GetToolColorParam(PKTool* tool);
+PKToneParam* GetGradationToneParam(PKTool* tool);
+PKFloodParam* GetToolFloodParam(PKTool* tool);
 
 // Copies the source into the target through the target's CopyFrom; answers
 // the target.

@@ -10,6 +10,7 @@
 #include "PKGradationParam.h"
 #include "PKSelectParam.h"
 #include "PKShapeParam.h"
+#include "PKTool.h"
 #include "PKToolParamFactory.h"
 
 using namespace PKTOOL;
@@ -63,4 +64,42 @@ TEST(PKToolParamParts, PartsAreTheRecordsOwn) {
   EXPECT_EQ(AssignToolParam(&target, &source), &target);
   EXPECT_STREQ(target.GetSettingName(), "Pencil 2");
   EXPECT_STREQ(target.GetOrigin(), "user");
+}
+
+TEST(PKToolParamParts, ToolsReachThePartsOfTheirRecords) {
+  PKBrushParam penRecord(15);
+  PKTool pen;
+  pen.kind = 15;
+  pen.SetParam(&penRecord);
+  EXPECT_EQ(GetToolGeneralParam(&pen), &penRecord.general);
+  EXPECT_EQ(GetToolShapeParam(&pen), &penRecord.shape);
+  EXPECT_EQ(GetToolAirbrushParam(&pen), &penRecord.airbrush);
+  EXPECT_EQ(GetToolColorParam(&pen), &penRecord.color);
+  EXPECT_EQ(GetToolFloodParam(&pen), nullptr);
+
+  PKShapeParam lineRecord(9);
+  PKTool line;
+  line.kind = 9;
+  line.SetParam(&lineRecord);
+  EXPECT_EQ(GetToolAirbrushParam(&line), nullptr);
+  EXPECT_EQ(GetToolColorParam(&line), &lineRecord.color);
+
+  PKGradationParam gradationRecord;
+  PKTool gradation;
+  gradation.kind = 26;
+  gradation.SetParam(&gradationRecord);
+  EXPECT_EQ(GetToolColorParam(&gradation), nullptr);
+  EXPECT_EQ(GetGradationToneParam(&gradation), &gradationRecord.tone);
+
+  PKFillParam fillRecord;
+  PKTool fill;
+  fill.kind = 25;
+  fill.SetParam(&fillRecord);
+  EXPECT_EQ(GetToolColorParam(&fill), &fillRecord.color);
+  EXPECT_EQ(GetToolFloodParam(&fill), &fillRecord.flood);
+
+  PKTool bare;
+  bare.kind = 15;
+  EXPECT_EQ(GetToolGeneralParam(&bare), nullptr);
+  EXPECT_EQ(GetToolGeneralParam(nullptr), nullptr);
 }
