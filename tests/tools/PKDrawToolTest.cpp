@@ -3,7 +3,13 @@
 #include <set>
 #include <utility>
 
+#include "PKBrushAirbrushParam.h"
+#include "PKBrushColorParam.h"
+#include "PKBrushGeneralParam.h"
 #include "PKDoItem.h"
+#include "PKToolParam.h"
+#include "PKToolParamFactory.h"
+#include "PKToolParamParts.h"
 #include "PKUndoManager.h"
 #include "ToolTestSupport.h"
 
@@ -166,6 +172,39 @@ TEST_F(DrawToolTest, CanStartFollowsLayerStateAndType) {
   EXPECT_EQ(stamp.CanStart(), 0);
   layer->SetLocked(0);
   EXPECT_EQ(stamp.CanStart(), 1);
+}
+
+// The option commands step the record's parts within their ranges; a
+// command whose part or flag bit the record lacks is passed on (1).
+TEST_F(DrawToolTest, OptionCommandsStepTheRecord) {
+  std::unique_ptr<PKToolParam> record(CreateToolParam(15));
+  ASSERT_NE(record, nullptr);
+  record->SetToolKind(15);
+  stamp.SetParam(record.get());
+  PKBrushGeneralParam* general = GetRecordGeneralParam(record.get());
+  PKBrushAirbrushParam* airbrush = GetRecordAirbrushParam(record.get());
+  PKBrushColorParam* color = GetRecordColorParam(record.get());
+  ASSERT_TRUE(general && airbrush && color);
+  general->brushSize.Set(2.0, KxLength::kUnitMillimeter, 0);
+  EXPECT_EQ(stamp.OnToolCommand(51124), 0);
+  EXPECT_NEAR(general->brushSize.GetAs(KxLength::kUnitMillimeter), 1.9, 1e-9);
+  general->brushSize.Set(2.0, KxLength::kUnitMillimeter, 0);
+  EXPECT_EQ(stamp.OnToolCommand(51117), 0);
+  EXPECT_NEAR(general->brushSize.GetAs(KxLength::kUnitMillimeter), 2.5, 1e-9);
+  airbrush->density = 16;
+  EXPECT_EQ(stamp.OnToolCommand(51115), 0);
+  EXPECT_EQ(airbrush->density, 16);
+  color->opacity = 1;
+  EXPECT_EQ(stamp.OnToolCommand(51119), 0);
+  EXPECT_EQ(color->opacity, 1);
+  general->flags |= PKBrushGeneralParam::kTapers;
+  const int before = general->taperInOn;
+  EXPECT_EQ(stamp.OnToolCommand(51106), 0);
+  EXPECT_NE(general->taperInOn, before);
+  general->flags &= ~PKBrushGeneralParam::kTapers;
+  EXPECT_EQ(stamp.OnToolCommand(51106), 1);
+  EXPECT_EQ(stamp.OnToolCommand(51110), 1);
+  stamp.SetParam(nullptr);
 }
 
 // The size steps of the option commands, with their ranges.
