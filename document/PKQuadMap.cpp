@@ -38,58 +38,6 @@ void SetQuadMapInfo(_QUADMAPINFO* info, const KxPoint* p) {
   if (p[0].y >= b) info->origin.y = p[0].y - 1;
 }
 
-int MapPointInQuad(const _QUADMAPINFO* m, int x, int y, double* u, double* v) {
-  const double dx = double(x - m->origin.x);
-  const double dy = double(y - m->origin.y);
-  const double L = dx * m->ay - dy * m->ax + m->lin;
-  const double M = dx * m->by - dy * m->bx;
-  if (NearZero(m->quad)) {
-    if (NearZero(L)) return 0;
-    const double vv = -M / L;
-    double uu;
-    const double o = m->bx * L - m->ax * M;
-    if (!NearZero(o)) {
-      uu = (m->cx * M + dx * L) / o;
-    } else {
-      const double r = m->by * L - m->ay * M;
-      if (NearZero(r)) return 0;
-      uu = (m->cy * M + dy * L) / r;
-    }
-    *u = uu;
-    *v = vv;
-    return InUnit(uu) && InUnit(vv) ? 1 : 0;
-  }
-  const double d = L * L - 4.0 * m->quad * M;
-  if (d < 0) return 0;
-  const double s = std::sqrt(d);
-  for (double root : {(s - L) * m->halfInv, (-L - s) * m->halfInv}) {
-    *v = root;
-    const double den = root * m->ax + m->bx;
-    if (!NearZero(den)) {
-      const double uu = (dx - root * m->cx) / den;
-      *u = uu;
-      if (InUnit(uu) && InUnit(root)) return 1;
-    }
-  }
-  if (!(NearZero(m->ax) && NearZero(m->bx))) return 0;
-  const double l2 = dy * m->ax - dx * m->ay + m->lin;
-  const double m2 = dy * m->bx - dx * m->by;
-  const double d2 = l2 * l2 - 4.0 * m->quad * m2;
-  if (d2 < 0) return 0;
-  const double s2 = std::sqrt(d2);
-  double w = (l2 + s2) * m->halfInv;
-  if (!(std::fabs(w * m->ay - m->by) > 0.0001)) w = (l2 - s2) * m->halfInv;
-  const double den = w * m->ay + m->by;
-  if (NearZero(den)) return 0;
-  const double t = (dy - m->cy * w) / den;
-  if (InUnit(w) && InUnit(t)) {
-    *u = t;
-    *v = w;
-    return 1;
-  }
-  return 0;
-}
-
 bool IsDegenerateQuad(const KxPoint* p) {
   auto cross = [&](int a, int b, int c) {
     return int64_t(p[b].x - p[a].x) * (p[c].y - p[a].y) - int64_t(p[b].y - p[a].y) * (p[c].x - p[a].x);

@@ -106,6 +106,73 @@ void Grow(KxRect* changed, const KxRect& r) {
     changed->UnionRect(*changed, r);
 }
 
+// The general path for 8-bit images at one grid step without a mask: rows of
+// the target and the source are read and written through their block memory,
+// moving a cursor only when a pixel lies in another block.
+void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& mapping,
+                   const Perspective& perspectiveIn) {
+  // Local copies: the byte stores below could otherwise alias them and force reloads.
+  const PKSelectArea::ResampleArgs a = args;
+  const _QUADMAPINFO map = mapping;
+  const Perspective perspective = perspectiveIn;
+  KxVOffscreen* src = a.source;
+  KxVOffscreen* dst = a.target;
+  KxVOffscreenAutoLock targetLock(dst, 1);
+  KxVOffscreenAutoLock sourceLock(src, 0);
+  const int tw = dst->GetWidth(), th = dst->GetHeight();
+  const int sw = src->GetWidth(), sh = src->GetHeight();
+  const int stride = dst->GetBlockRowBytes(), sstride = src->GetBlockRowBytes();
+  const KxPoint& s0 = a.sourceQuad[0];
+  KxRect sblock(0, 0, 0, 0), tblock(0, 0, 0, 0);
+  const uint8_t* sbase = nullptr;
+  uint8_t* tbase = nullptr;
+  bool sknown = false;
+  KxRect changed;
+  for (int y = a.top; y <= a.bottom; ++y) {
+    const int ty = y - a.dy;
+    if (ty < 0 || ty >= th) continue;
+    int first = -1, last = -1;
+    // The quadratic's coefficients step exactly along the row.
+    const double dy = double(y - a.oy - map.origin.y);
+    double dx = double(a.left - a.ox - map.origin.x);
+    double L = dx * map.ay - dy * map.ax + map.lin;
+    double M = dx * map.by - dy * map.bx;
+    for (int x = a.left; x <= a.right; ++x, dx += 1.0, L += map.ay, M += map.by) {
+      const int tx = x - a.dx;
+      if (tx < 0 || tx >= tw) continue;
+      double u, v;
+      if (!MapOffsetInQuad(&map, dx, dy, L, M, &u, &v)) continue;
+      if (a.perspective) perspective.Apply(u, v);
+      const int sx = int(a.width * u) + s0.x + a.ox - a.dx;
+      const int sy = int(a.height * v) + s0.y + a.oy - a.dy;
+      uint8_t value = 0;
+      if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) {
+        if (!sknown || sx < sblock.left || sx >= sblock.right || sy < sblock.top || sy >= sblock.bottom) {
+          src->MoveCursor(sx, sy);
+          uint8_t* base = nullptr;
+          if (!src->GetCurrentBlock(sblock, base)) sblock = KxRect(sx, sy, sx + 1, sy + 1);
+          sbase = base;
+          sknown = true;
+        }
+        if (sbase) value = sbase[(sy - sblock.top) * sstride + (sx - sblock.left)];
+      }
+      if (!tbase || tx < tblock.left || tx >= tblock.right || ty < tblock.top || ty >= tblock.bottom) {
+        dst->MoveCursor(tx, ty);
+        uint8_t* base = nullptr;
+        dst->GetCurrentBlock(tblock, base);
+        tbase = base;
+        if (!tbase) continue;
+      }
+      uint8_t& out = tbase[(ty - tblock.top) * stride + (tx - tblock.left)];
+      out = a.blend ? uint8_t(Blend(8, value, out)) : value;
+      if (first < 0) first = tx;
+      last = tx;
+    }
+    if (first >= 0) Grow(&changed, KxRect(first, ty, last + 1, ty + 1));
+  }
+  Grow(a.changed, changed);
+}
+
 }  // namespace
 
 void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
@@ -159,6 +226,10 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
 
   const Perspective perspective(t);
   const int depth = a.source->GetBitCount();
+  if (depth == 8 && a.target->GetBitCount() == 8 && f == 1 && !a.mask) {
+    ResampleBytes(a, *map, perspective);
+    return;
+  }
   const int raw = a.target->GetBitCount() == depth ? depth : 32;
   KxVOffscreenAutoLock targetLock(a.target, 1);
   KxVOffscreenAutoLock sourceLock(a.source, 0);
