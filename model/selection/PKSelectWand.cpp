@@ -10,13 +10,16 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "kxThrowError.h"
+#include "PKBitmapFolderLayer.h"
 #include "PKBitmapLayer.h"
 #include "PKDoItemSelectArea.h"
 #include "PKDrawRequest.h"
+#include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLockLayerSettings.h"
 #include "PKOnMemoryImage1Bit.h"
 #include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
 #include "PKSelectArea.h"
 
@@ -83,11 +86,39 @@ KxVOffscreen* PKSelectWand::NewImage(int width, int height, double resolution) {
 
 // ---- Reference choice ----
 
+PKLayerArray* PKSelectWand::ViewLayers() const {
+  PKPageEditViewBase* view = m_page ? PKPageDocument::FindPageEditView(m_page) : nullptr;
+  return view ? view->GetLayerArray() : nullptr;
+}
+
 PKLayer* PKSelectWand::SetTargetLayer(PKLayer* layer) {
   if (!layer) return nullptr;
-  KxTArray<PKLayer*> one;
-  one.Add(layer);
-  return CollectFrom(layer->GetResolution(), one, layer);
+  KxTArray<PKLayer*> list;
+  auto* holder = dynamic_cast<PKBitmapFolderLayer*>(layer);
+  PKLayerArray* array = ViewLayers();
+  PKLayer* ruler = holder && layer->CanHoldRulers() && array ? holder->FindFrameLineRuler(array) : nullptr;
+  if (ruler && ruler->IsVisible()) list.Add(ruler);
+  list.Add(layer);
+  const double resolution = layer->GetImage() ? layer->GetImage()->GetResolution() : layer->GetResolution();
+  return CollectFrom(resolution, list, layer);
+}
+
+PKLayer* PKSelectWand::CollectFolderLayers(PKLayer* folder, double resolution) {
+  PKLayerArray* array = ViewLayers();
+  if (!folder || !array) return nullptr;
+  KxTArray<PKLayer*> members;
+  array->CollectFolderMembers(folder, 0, members);
+  if (members.GetSize() == 0) return nullptr;
+  return CollectFrom(resolution, members, members[0]);
+}
+
+PKLayer* PKSelectWand::CollectReferenceLayers(double resolution) {
+  PKLayerArray* array = ViewLayers();
+  if (!array) return nullptr;
+  KxTArray<PKLayer*> layers;
+  for (int i = array->First(); i < array->GetCount(); ++i)
+    if (PKLayer* layer = array->GetLayer(i)) layers.Add(layer);
+  return CollectFrom(resolution, layers, array->GetCurrentLayer());
 }
 
 PKLayer* PKSelectWand::SetTargetLayerAt(PKLayer* layer, double resolution) {

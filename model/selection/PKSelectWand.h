@@ -27,6 +27,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKLayer;
+class PKLayerArray;
 class PKPageDocument;
 class PKSelectArea;
 
@@ -59,7 +60,13 @@ public:
   PKSelectWand& operator=(const PKSelectWand&) = delete;
 
   // ---- Reference choice: each returns the reference layer, or null ----
+  // The layer itself, or merged with its visible frame-line ruler (found in
+  // the layer array of the page's edit view) so that panel borders bound the region.
   PKLayer* SetTargetLayer(PKLayer* layer);
+  // The members of a folder (the first one as the current layer); null when empty.
+  PKLayer* CollectFolderLayers(PKLayer* folder, double resolution);
+  // Every layer of the page's edit view, after its reserved work entry.
+  PKLayer* CollectReferenceLayers(double resolution);
   PKLayer* SetTargetLayerAt(PKLayer* layer, double resolution);
   PKLayer* CollectFrom(double resolution, const KxTArray<PKLayer*>& candidates, PKLayer* current);
 
@@ -92,6 +99,7 @@ public:
   int CountPreparedBlocks() const;
 
 private:
+  PKLayerArray* ViewLayers() const;
   void DeleteMerged();
   void CreateMergedImage(int depth, double resolution);
   void ResetBlockFlags();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "KxTArray.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
 #include "PKOnMemoryImage1Bit.h"
 #include "PKSelectWand.h"
 #include "SelectionFixture.h"
@@ -189,6 +191,78 @@ TEST_F(Wand, FillPaintsOnlyInsideTheSelection) {
   EXPECT_EQ(target->GetImage()->Get8BitColor(), 255);
   target->GetImage()->MoveCursor(150, 150);
   EXPECT_EQ(target->GetImage()->Get8BitColor(), 0);
+}
+
+TEST_F(Wand, DitheredFillPaintsOnlyTheCellsOfItsDensity) {
+  auto ink = Ink();
+  KxVOffscreen* probe = KxVOffscreen::CreateOffscreen(1);
+  probe->Create(kxGetVirtualMemory(), kWidth, kHeight, 600.0);
+  std::unique_ptr<PKLayer> target(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()));
+  static_cast<PKBitmapLayer*>(target.get())->CreateImage(kWidth, kHeight, 1, 600.0, "");
+  PKSelectWand wand(nullptr, doc.get());
+  wand.SetTargetLayer(ink.get());
+  const KxPoint seed(150, 150), offset(0, 0);
+  PKSelectWand::FillParams p;
+  p.target = target.get();
+  p.dithered = 1;
+  p.colorByte = 1;
+  p.density = 6;
+  p.seed = &seed;
+  p.offset = &offset;
+  p.bounds = &kPage;
+  ASSERT_EQ(wand.FillAt(p), 1);
+  KxVOffscreenAutoLock lock(probe, 0);
+  int painted = 0;
+  for (int y = 102; y < 198; ++y)
+    for (int x = 102; x < 198; ++x) {
+      probe->MoveCursor(x, y);
+      const int on = probe->GetDitherValue16(6);
+      EXPECT_EQ(Bit(target->GetImage(), x, y), on) << x << "," << y;
+      painted += on;
+    }
+  EXPECT_GT(painted, 0);
+  EXPECT_LT(painted, 96 * 96);
+  EXPECT_EQ(Bit(target->GetImage(), 101, 150), 0);  // the outline is not filled
+  lock.Unlock();
+  KxVOffscreen::DeleteOffscreen(probe);
+}
+
+TEST_F(Wand, ReferenceLayersOfThePageAreMergedWithReverseLayersAsShown) {
+  // The page's layers through its edit view (entry 0 is the reserved paper
+  // entry): the outline on one layer, a wall across the square on another, and
+  // a reverse layer over the right part.
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  PKLayer* outline = doc->AddLayer(kWidth, kHeight, 8, 600.0, nullptr, kLayerRaster, -1);
+  outline->GetImage()->RectFill(KxRect(100, 100, 200, 102), 0, 0xFF000000u);
+  outline->GetImage()->RectFill(KxRect(100, 198, 200, 200), 0, 0xFF000000u);
+  outline->GetImage()->RectFill(KxRect(100, 100, 102, 200), 0, 0xFF000000u);
+  outline->GetImage()->RectFill(KxRect(198, 100, 200, 200), 0, 0xFF000000u);
+  doc->GetLayers().InsertLayer(outline, 1, -1);
+  PKLayer* wall = doc->AddLayer(kWidth, kHeight, 8, 600.0, nullptr, kLayerRaster, -1);
+  wall->GetImage()->RectFill(KxRect(150, 100, 152, 200), 0, 0xFF000000u);
+  doc->GetLayers().InsertLayer(wall, 1, -1);
+  PKPageEditViewBase view;
+  PKPageWindowBase window(doc.get(), &view);
+  view.SyncLayerArray();
+
+  PKSelectWand wand(area, doc.get());
+  ASSERT_NE(wand.CollectReferenceLayers(600.0), nullptr);
+  EXPECT_EQ(wand.IsMerged(), 1);
+  wand.SelectAt(KxPoint(0, 0), KxPoint(120, 150), kPage, 0, 0, 0);
+  EXPECT_EQ(Bounds(), KxRect(102, 102, 150, 198));
+
+  // A reverse layer over the right part of the square turns its paper black
+  // and the wall white there, as the page shows it: the region stops at x = 175.
+  PKLayer* reverse = doc->AddLayer(kWidth, kHeight, 1, 600.0, nullptr, kLayerReverse, -1);
+  reverse->GetImage()->RectFill(KxRect(175, 0, kWidth, kHeight), 0, 0xFF000000u);
+  doc->GetLayers().InsertLayer(reverse, 1, -1);
+  view.SyncLayerArray();
+  PKSelectWand second(area, doc.get());
+  ASSERT_NE(second.CollectReferenceLayers(600.0), nullptr);
+  EXPECT_EQ(second.HasReverseLayer(), 1);
+  second.SelectAt(KxPoint(0, 0), KxPoint(160, 150), kPage, 0, 0, 0);
+  EXPECT_EQ(Bounds(), KxRect(152, 102, 175, 198));
 }
 
 TEST(OnMemoryImage, NeighboursCrossWordBoundariesAndStopAtTheBorder) {
