@@ -26,6 +26,8 @@ public:
   // the one before.
   int SaveAfter(PKSelectArea& area);
   const KxRect& GetChangedRect() const { return m_changed; }
+  // The selection it records is going away: it is no longer told about.
+  void ForgetArea() { m_attached = nullptr; }
 
   int Undo(PKEditContext* context) override;
   int Redo(PKEditContext* context) override;

@@ -74,7 +74,10 @@ bool RowExtent(const uint8_t* row, int l, int r, int& first, int& last) {
 
 PKSelectArea::PKSelectArea() = default;
 
-PKSelectArea::~PKSelectArea() { FreeLayers(); }
+PKSelectArea::~PKSelectArea() {
+  if (m_undoHook) m_undoHook->ForgetArea();
+  FreeLayers();
+}
 
 KxVOffscreen* PKSelectArea::GetImage() const { return m_current ? m_current->GetImage() : nullptr; }
 

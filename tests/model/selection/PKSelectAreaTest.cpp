@@ -259,6 +259,16 @@ TEST_F(SelectionTest, SelectionChangesUndoAndRedo) {
   EXPECT_EQ(Bounds(), afterBounds);
 }
 
+TEST_F(SelectionTest, AnItemOutlivingItsSelectionForgetsIt) {
+  // The sanitizer build catches a touch of the deleted selection.
+  auto item = std::make_unique<PKDoItemSelectArea>();
+  item->SaveBefore(*area);
+  ASSERT_EQ(area->GetUndoHook(), item.get());
+  doc.reset();  // the page and its selection go while the item still records
+  area = nullptr;
+  item.reset();
+}
+
 TEST_F(SelectionTest, MoveByMovesTheSelectedPixelsOnThePage) {
   Set(KxRect(10, 10, 20, 20));
   area->selectAll = 1;
