@@ -4,6 +4,7 @@
 #include "PKLayer.h"
 #include "PKPixelConvert.h"
 #include "PKVectorDraw.h"
+#include "PKVectorOldFormConv.h"
 
 namespace PKTOOL {
 
@@ -101,6 +102,7 @@ bool PKVector::CopyStrokesTo(PKVectorData& other) {
 
 void pkInstallVectorEngine() {
   PKVectorData::SetMaker([](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); });
+  PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new PKVectorOldFormConv(); });
 }
 
 }  // namespace PKTOOL

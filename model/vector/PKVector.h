@@ -63,7 +63,8 @@ private:
   PKVectorDataBase m_dataBase;
 };
 
-// Makes the layer model create PKVector objects for its layers' vector data.
+// Makes the layer model create PKVector objects for its layers' vector data
+// and convert older stored strokes with PKVectorOldFormConv.
 void pkInstallVectorEngine();
 
 }  // namespace PKTOOL

@@ -146,10 +146,10 @@ POINT PKVectorDraw::GetMaskOffset() const {
   return POINT{pkTruncToInt((m_origin.x - held.x) * f), pkTruncToInt((m_origin.y - held.y) * f)};
 }
 
-int PKVectorDraw::BuildPenOutline(const _VPEN& pen, float cx, float cy, float scale, float angle, float ratio,
+int PKVectorDraw::BuildPenOutline(const _VBIGPENHEAD& pen, float cx, float cy, float scale, float angle, float ratio,
                                   std::vector<float>& out) const {
   float s = pen.tipSize;
-  float shape[2 * 66];
+  float shape[2 * 66];  // a circle has at most 65 points, a polygon 33
   int n = 0;
   switch (pen.tipShape) {
     case 0: {
@@ -171,7 +171,7 @@ int PKVectorDraw::BuildPenOutline(const _VPEN& pen, float cx, float cy, float sc
       break;
     }
     case 2: {
-      int count = std::min<int>(pen.tipVertexCount, 8);
+      int count = std::min<int>(pen.tipVertexCount, 32);
       for (int k = 0; k < count; ++k) {
         shape[2 * n] = pen.vertices[2 * k] * s * kThirtieth;
         shape[2 * n + 1] = pen.vertices[2 * k + 1] * s * kThirtieth;
@@ -275,7 +275,7 @@ bool PKVectorDraw::FillOutline(const float* points, int count, uint32_t color, i
                             GetMaskOffset(), clip);
 }
 
-bool PKVectorDraw::DrawHull(const _VPEN& pen, float x0, float y0, float w0, float a0, float r0, float x1, float y1,
+bool PKVectorDraw::DrawHull(const _VBIGPENHEAD& pen, float x0, float y0, float w0, float a0, float r0, float x1, float y1,
                             float w1, float a1, float r1, uint32_t color, int flags, RECT* changed) {
   m_outline.clear();
   BuildPenOutline(pen, x0, y0, w0, a0, r0, m_outline);
@@ -307,7 +307,9 @@ void PKVectorDraw::InterpolatePressure(const _VVPRESSURE* e, int count, float p,
   cursor = i;
 }
 
-bool PKVectorDraw::DrawSegment(const _VSTROKE s[2], const _VPEN& pen, uint32_t color, int flags, RECT* changed) {
+bool PKVectorDraw::DrawSegment(const _VSTROKE s[2], const _VPEN& smallPen, uint32_t color, int flags,
+                               RECT* changed) {
+  const _VBIGPENHEAD pen = pkBigPen(smallPen);
   if (changed) *changed = RECT{1, 1, 0, 0};
   if (!m_drawing || !m_dataBase) return false;
   float w0 = (flags & kVDrawWidthPressure) ? s[0].pressure : 1.0f;
@@ -355,7 +357,7 @@ bool PKVectorDraw::DrawSegment(const _VSTROKE s[2], const _VPEN& pen, uint32_t c
   return any;
 }
 
-bool PKVectorDraw::DrawStroke(const _VDRAWSEGMENT& seg, const _VVPRESSURE* entries, const _VPEN& pen,
+bool PKVectorDraw::DrawStroke(const _VDRAWSEGMENT& seg, const _VVPRESSURE* entries, const _VBIGPENHEAD& pen,
                               uint32_t color, int flags, RECT* changed) {
   if (changed) *changed = RECT{1, 1, 0, 0};
   if (!m_drawing || !m_dataBase) return false;
@@ -437,6 +439,7 @@ bool PKVectorDraw::DrawStrokePath(int stroke, RECT* changed) {
   KxRect clip(m_clip.left, m_clip.top, m_clip.right, m_clip.bottom);
   int margin = qzDouble2Int((double(s.pen.tipSize) + 18.0) * s.widthFactor);
   _VVPRESSURE list[kMaxEntries];
+  const _VBIGPENHEAD pen = pkBigPen(s.pen);
   KxPoint start(s.startX, s.startY);
   RECT all{1, 1, 0, 0};
   bool any = false;
@@ -457,7 +460,7 @@ bool PKVectorDraw::DrawStrokePath(int stroke, RECT* changed) {
       _VDRAWSEGMENT seg{start.x, start.y, ctrl.x, ctrl.y, end.x, end.y,
                         float(pkQuadPolylineLength(start, ctrl, end, 64)), 0, count};
       RECT one;
-      if (DrawStroke(seg, count ? list : nullptr, s.pen, s.color, int(s.drawFlags), &one)) {
+      if (DrawStroke(seg, count ? list : nullptr, pen, s.color, int(s.drawFlags), &one)) {
         any = true;
         Unite(all, one);
       }

@@ -47,7 +47,7 @@ public:
   bool IsDrawing() const { return m_drawing; }
 
   bool DrawSegment(const _VSTROKE samples[2], const _VPEN& pen, uint32_t color, int flags, RECT* changed);
-  bool DrawStroke(const _VDRAWSEGMENT& seg, const _VVPRESSURE* entries, const _VPEN& pen, uint32_t color,
+  bool DrawStroke(const _VDRAWSEGMENT& seg, const _VVPRESSURE* entries, const _VBIGPENHEAD& pen, uint32_t color,
                   int flags, RECT* changed);
   bool DrawPacket(int stroke, RECT* changed);
   bool FillOutline(const float* points, int count, uint32_t color, int flags, RECT* changed);
@@ -63,8 +63,12 @@ public:
 
   // Building blocks, public for the tools and for tests.
   // The tip outline around a centre (vector units) as float pairs appended to out; returns the count.
-  int BuildPenOutline(const _VPEN& pen, float cx, float cy, float scale, float angle, float ratio,
+  int BuildPenOutline(const _VBIGPENHEAD& pen, float cx, float cy, float scale, float angle, float ratio,
                       std::vector<float>& out) const;
+  int BuildPenOutline(const _VPEN& pen, float cx, float cy, float scale, float angle, float ratio,
+                      std::vector<float>& out) const {
+    return BuildPenOutline(pkBigPen(pen), cx, cy, scale, angle, ratio, out);
+  }
   // Convex hull of n float pairs, closed (first point repeated); returns its count.
   int ConvexHull(const float* points, int n, std::vector<float>& out) const;
   uint32_t AdjustColor(uint32_t c) const;
@@ -73,7 +77,7 @@ public:
 private:
   bool DrawStrokePath(int stroke, RECT* changed);
   bool DrawFilledArea(int stroke, RECT* changed);
-  bool DrawHull(const _VPEN& pen, float x0, float y0, float w0, float a0, float r0, float x1, float y1, float w1,
+  bool DrawHull(const _VBIGPENHEAD& pen, float x0, float y0, float w0, float a0, float r0, float x1, float y1, float w1,
                 float a1, float r1, uint32_t color, int flags, RECT* changed);
   KxRect ToTargetRect(const KxRect& v) const;
   POINT GetMaskOffset() const;

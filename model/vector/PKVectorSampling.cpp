@@ -415,6 +415,8 @@ void PKVectorSampling::CollectPressures(float l, float b, float e, std::vector<_
 }
 
 int PKVectorSampling::FitCurves(const std::vector<_VSTROKE>& points) {
+  m_curves.clear();
+  m_pressures.clear();
   auto preview = [&](const _VSTROKE& p, int cx, int cy, const _VSTROKE& e, bool line) {
     float len = line ? float(Dist(p.x, p.y, e.x, e.y))
                      : float(pkQuadPolylineLength(KxPoint(p.x, p.y), KxPoint(cx, cy), KxPoint(e.x, e.y), 64));

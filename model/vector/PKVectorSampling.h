@@ -46,6 +46,9 @@ public:
   void AddChangePoint(float pressure, float value1, float value2, float position);
   void InsertChangePoints(const _VSTROKE* samples, int n);
   const std::deque<_VVPRESSURE>& ChangePoints() const { return m_changes; }
+  // Fits curve pieces through fixed points (the older-form converter hands
+  // its stroke points here directly); returns the pieces in Curves().
+  int FitCurves(const std::vector<_VSTROKE>& points);
 
 private:
   // Taper stage.
@@ -58,7 +61,6 @@ private:
   void ExtractChangePoints(size_t from, size_t to);
   void AppendFit(const _VSTROKE& s);
   // Curve fitting.
-  int FitCurves(const std::vector<_VSTROKE>& points);
   void StoreCurve(const _VSTROKE& p, const _VSTROKE& c, const _VSTROKE& e);
   void StoreLine(const _VSTROKE& p, const _VSTROKE& e);
   _VCURVE MakePiece(const _VSTROKE& p, int cx, int cy, const _VSTROKE& e, float length) const;

@@ -23,6 +23,24 @@ struct _VPEN {
 };
 static_assert(sizeof(_VPEN) == 48, "pen settings are a 48-byte block");
 
+// The larger pen form of the older stored strokes: the pen settings with
+// room for 32 vertex pairs. The drawer reads every pen in this form.
+struct _VBIGPENHEAD {
+  float tipRatio;
+  float tipAngle;
+  float tipSize;
+  uint16_t tipShape;
+  uint16_t tipVertexCount;  // 0 .. 32
+  int16_t vertices[64];
+};
+
+inline _VBIGPENHEAD pkBigPen(const _VPEN& pen) {
+  _VBIGPENHEAD big{pen.tipRatio, pen.tipAngle, pen.tipSize, pen.tipShape, pen.tipVertexCount, {}};
+  if (big.tipVertexCount > 8) big.tipVertexCount = 8;
+  for (int i = 0; i < 16; ++i) big.vertices[i] = pen.vertices[i];
+  return big;
+}
+
 // A stroke record.
 struct _VPACKET {
   uint32_t flags;      // bit 0: outline of a closed area, drawn filled
