@@ -20,6 +20,28 @@ constexpr float kThirtieth = 0.033333335f;
 constexpr int kMaxSteps = 32;
 constexpr int kMaxEntries = 256;
 
+// Unit circle points at whole-degree steps of 360 / m, m = 4, 8, .. 64
+// (k = 0 .. m), computed once: (cos d, -sin d).
+struct CircleTable {
+  float points[17][65][2];
+  CircleTable() {
+    for (int q = 1; q <= 16; ++q) {
+      int m = 4 * q;
+      for (int k = 0; k <= m; ++k) {
+        int d = (k * 360) / m;
+        double rad = d * kPi / 180.0;
+        points[q][k][0] = float(std::cos(rad));
+        points[q][k][1] = float(-std::sin(rad));
+      }
+    }
+  }
+};
+
+const CircleTable& Circles() {
+  static const CircleTable table;
+  return table;
+}
+
 void Unite(RECT& r, const RECT& a) {
   if (a.right < a.left) return;
   if (r.right < r.left) {
@@ -155,11 +177,10 @@ int PKVectorDraw::BuildPenOutline(const _VBIGPENHEAD& pen, float cx, float cy, f
     case 0: {
       int m = pkTruncToInt(2.0 * s * kPi / 24.0);
       m = std::clamp(m, 4, 64) & ~3;
+      const float(*unit)[2] = Circles().points[m / 4];
       for (int k = 0; k <= m; ++k) {
-        int d = (k * 360) / m;
-        double rad = d * kPi / 180.0;
-        shape[2 * n] = float(s * std::cos(rad));
-        shape[2 * n + 1] = float(-s * std::sin(rad));
+        shape[2 * n] = s * unit[k][0];
+        shape[2 * n + 1] = s * unit[k][1];
         ++n;
       }
       break;
@@ -206,6 +227,13 @@ int PKVectorDraw::BuildPenOutline(const _VBIGPENHEAD& pen, float cx, float cy, f
   return stored;
 }
 
+// Graham scan around the lowest point on screen (largest y, then largest x).
+// Every other point lies in the upper half-plane seen from it (y up), so the
+// angle order and the turn test are taken from cross products instead of
+// angles: b follows a when it lies counter-clockwise of a (y up), and a
+// point is dropped when the path turns clockwise at it or goes straight on;
+// a path that doubles back keeps its point, as an angle difference of pi
+// would.
 int PKVectorDraw::ConvexHull(const float* pts, int n, std::vector<float>& out) const {
   out.clear();
   if (n < 3) return 0;
@@ -216,48 +244,59 @@ int PKVectorDraw::ConvexHull(const float* pts, int n, std::vector<float>& out) c
   }
   struct P {
     float x, y;
-    double a, d;
+    double dx, dy;  // from the pivot, y up
   };
-  std::vector<P> list;
-  list.reserve(n);
-  KxPointD pivot(pxv, pyv);
+  P list[2 * 66 + 2];
+  P* items = list;
+  std::vector<P> heap;
+  if (n > int(sizeof list / sizeof list[0])) {
+    heap.resize(size_t(n));
+    items = heap.data();
+  }
+  int count = 0;
   for (int i = 0; i < n; ++i) {
     float x = pts[2 * i], y = pts[2 * i + 1];
     if (x == pxv && y == pyv) continue;
     bool dup = false;
-    for (const P& q : list)
-      if (q.x == x && q.y == y) dup = true;
+    for (int j = 0; j < count && !dup; ++j) dup = items[j].x == x && items[j].y == y;
     if (dup) continue;
-    double dx = x - pxv, dy = y - pyv;
-    list.push_back(P{x, y, GetAngle(pivot, KxPointD(x, y)), dx * dx + dy * dy});
+    items[count++] = P{x, y, double(x) - pxv, double(pyv) - y};
   }
-  std::stable_sort(list.begin(), list.end(), [](const P& p, const P& q) {
-    if (p.a != q.a) return p.a < q.a;
-    return p.d > q.d;
+  std::stable_sort(items, items + count, [](const P& a, const P& b) {
+    double cross = a.dx * b.dy - a.dy * b.dx;
+    if (cross != 0) return cross > 0;
+    return a.dx * a.dx + a.dy * a.dy > b.dx * b.dx + b.dy * b.dy;
   });
-  std::vector<P> kept;
-  kept.reserve(list.size() + 1);
-  kept.push_back(P{pxv, pyv, 0, 0});
-  for (const P& q : list) {
-    while (kept.size() >= 2) {
-      const P& p2 = kept[kept.size() - 2];
-      const P& p1 = kept.back();
-      double a1 = GetAngle(KxPointD(p2.x, p2.y), KxPointD(p1.x, p1.y));
-      double a2 = GetAngle(KxPointD(p1.x, p1.y), KxPointD(q.x, q.y));
-      if (AngleDifference(a1, a2) <= 0)
-        kept.pop_back();
-      else
-        break;
-    }
-    kept.push_back(q);
+  P kept[2 * 66 + 3];
+  P* hull = kept;
+  std::vector<P> heapHull;
+  if (count + 1 > int(sizeof kept / sizeof kept[0])) {
+    heapHull.resize(size_t(count) + 1);
+    hull = heapHull.data();
   }
-  for (const P& q : kept) {
-    out.push_back(q.x);
-    out.push_back(q.y);
+  int k = 0;
+  hull[k++] = P{pxv, pyv, 0, 0};
+  for (int i = 0; i < count; ++i) {
+    const P& q = items[i];
+    while (k >= 2) {
+      const P& p2 = hull[k - 2];
+      const P& p1 = hull[k - 1];
+      double ax = double(p1.x) - p2.x, ay = double(p2.y) - p1.y;
+      double bx = double(q.x) - p1.x, by = double(p1.y) - q.y;
+      double cross = ax * by - ay * bx;
+      bool keep = cross > 0 || (cross == 0 && ax * bx + ay * by < 0);
+      if (keep) break;
+      --k;
+    }
+    hull[k++] = q;
+  }
+  for (int i = 0; i < k; ++i) {
+    out.push_back(hull[i].x);
+    out.push_back(hull[i].y);
   }
   out.push_back(pxv);
   out.push_back(pyv);
-  return int(kept.size()) + 1;
+  return k + 1;
 }
 
 bool PKVectorDraw::FillOutline(const float* points, int count, uint32_t color, int flags, RECT* changed) {

@@ -133,14 +133,21 @@ bool PKVectorScanConv::Scan(KxVOffscreen* target, uint32_t color, int flags, REC
   }
 
   // Vertex rows in ascending y; within a row, by x and then insertion order.
-  std::stable_sort(m_nodes.begin(), m_nodes.end(), [](const Node& p, const Node& q) {
-    if (p.y != q.y) return p.y < q.y;
-    return p.x < q.x;
-  });
+  // Outlines are short: an insertion sort, which keeps equal nodes in order.
+  for (size_t k = 1; k < m_nodes.size(); ++k) {
+    Node v = m_nodes[k];
+    size_t j = k;
+    while (j > 0 && (m_nodes[j - 1].y > v.y || (m_nodes[j - 1].y == v.y && m_nodes[j - 1].x > v.x))) {
+      m_nodes[j] = m_nodes[j - 1];
+      --j;
+    }
+    m_nodes[j] = v;
+  }
 
-  KxVOffscreenAutoLock lock(target, 1);
-  KxVOffscreenAutoLock maskLock;
-  if (selection) maskLock.Lock(selection, 0);
+  // A drawing pass already holds both images; a standalone call locks them here.
+  KxVOffscreenAutoLock lock, maskLock;
+  if (target->GetLockCount() == 0) lock.Lock(target, 1);
+  if (selection && selection->GetLockCount() == 0) maskLock.Lock(selection, 0);
 
   size_t at = 0;
   while (at < m_nodes.size()) {

@@ -446,22 +446,26 @@ void PKVectorSearch::FindInRect(PKVectorPacket& store, const KxRect& query) {
   int stack[64 * _VGDBNODE::kSlots];
   int sp = 0;
   stack[sp++] = m_root;
+  m_found.clear();
   while (sp > 0) {
     const _VGDBNODE& n = Node(stack[--sp]);
     // Pushed in reverse so entries are visited in order.
     for (int i = n.count - 1; i >= 0; --i) {
       if (!Meets(n.rects[i], r)) continue;
       if (n.isLeaf) {
-        int s = n.children[i];
-        int serial = store.StrokeAt(s).serial;
-        auto at = std::upper_bound(m_result.begin(), m_result.end(), serial,
-                                   [&](int v, int32_t e) { return v < store.StrokeAt(e).serial; });
-        m_result.insert(at, s);
+        m_found.push_back({store.StrokeAt(n.children[i]).serial, n.children[i]});
       } else if (sp < int(sizeof stack / sizeof stack[0])) {
         stack[sp++] = n.children[i];
       }
     }
   }
+  // Ascending by serial; equal serials keep the order in which they were met.
+  std::stable_sort(m_found.begin(), m_found.end(),
+                   [](const std::pair<int32_t, int32_t>& a, const std::pair<int32_t, int32_t>& b) {
+                     return a.first < b.first;
+                   });
+  m_result.reserve(m_found.size());
+  for (const auto& f : m_found) m_result.push_back(f.second);
 }
 
 }  // namespace PKTOOL

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "KxRect.h"
@@ -86,6 +87,7 @@ private:
   int32_t m_root = 0;
   PKVectorPacket* m_store = nullptr;  // only during one operation
   std::vector<int32_t> m_result;
+  std::vector<std::pair<int32_t, int32_t>> m_found;  // serial and stroke, while searching
 };
 
 }  // namespace PKTOOL
