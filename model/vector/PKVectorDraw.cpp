@@ -9,6 +9,7 @@
 #include "PKPixelConvert.h"
 #include "PKSelectArea.h"
 #include "PKVectorDataBase.h"
+#include "qzw/qzAbort.h"
 #include "qzw/qzNumber.h"
 
 namespace PKTOOL {
@@ -534,6 +535,164 @@ bool PKVectorDraw::DrawFilledArea(int stroke, RECT* changed) {
   }
   if (pts.empty()) return false;
   return FillOutline(pts.data(), int(pts.size() / 2), s.color, int(s.drawFlags), changed);
+}
+
+}  // namespace PKTOOL
+
+namespace PKTOOL {
+
+namespace {
+
+// The spray pattern: four fixed points, then a sunflower spiral that spreads
+// the rest evenly over the disc (largest radius 0.998).
+struct SprayTable {
+  float points[256][2];
+  SprayTable() {
+    const float first[4][2] = {{0.0599f, -0.033f}, {-0.5225f, -0.5488f}, {-0.6601f, -0.264f}, {-0.2957f, -0.1675f}};
+    for (int i = 0; i < 256; ++i) {
+      if (i < 4) {
+        points[i][0] = first[i][0];
+        points[i][1] = first[i][1];
+        continue;
+      }
+      double r = 0.998 * std::sqrt((i + 0.5) / 256.0);
+      double a = i * 2.399963229728653;
+      points[i][0] = float(r * std::cos(a));
+      points[i][1] = float(r * std::sin(a));
+    }
+  }
+};
+
+}  // namespace
+
+KxPointF PKVectorDraw::SprayOffset(int i) {
+  static const SprayTable table;
+  i = std::clamp(i, 0, 255);
+  return KxPointF(table.points[i][0], table.points[i][1]);
+}
+
+// A small linear congruential generator of 0 .. 32767; only the low 12 bits are used.
+int PKVectorDraw::Random() {
+  m_randomState = m_randomState * 1103515245u + 12345u;
+  return int((m_randomState >> 16) & 0x7FFF);
+}
+
+KxPoint PKVectorDraw::ToTargetPoint(const KxPoint& v) const {
+  KxRect r = ToTargetRect(KxRect(v.x, v.y, v.x, v.y));
+  return KxPoint(r.left, r.top);
+}
+
+bool PKVectorDraw::DrawSpray(const KxPoint& centre, float radius, float dotRadius, uint32_t color, int count,
+                             bool randomSize, int flags, RECT* changed) {
+  if (changed) *changed = RECT{1, 1, 0, 0};
+  if (!m_drawing || !m_dataBase) return false;
+  POINT mask = GetMaskOffset();
+  double res = GetLayer() ? GetLayer()->GetResolution() : m_resolution;
+  int f = pkTruncToInt(pkTruncToInt(2.0 * dotRadius) / double(kVectorUnitsPerInch) * res);
+  int r = Random();
+  double g = (((r & 0xFFF) * 360) >> 12) * kPi / 180.0;
+  double sn = std::sin(g), nc = -std::cos(g);
+  count = std::min(count, 256);
+  if (count <= 0) return false;
+  uint32_t c = AdjustColor(color);
+  const uint8_t* pattern = nullptr;
+  if (flags & kVDrawDither) {
+    pattern = PKVectorScanConv::DitherPattern(int(((c >> 24) * 17) >> 8));
+    c |= 0xFF000000u;
+  }
+  RECT all{1, 1, 0, 0};
+  for (int i = 0; i < count; ++i) {
+    KxPointF o = SprayOffset(i);
+    double u = radius * o.x, v = radius * o.y;
+    KxPoint p = ToTargetPoint(KxPoint(pkTruncToInt(u * nc - v * sn) + centre.x, pkTruncToInt(nc * v + u * sn) + centre.y));
+    int d = randomSize ? (f * (Random() & 0xFFF)) >> 12 : f;
+    int x = p.x - d / 2, y = p.y - d / 2;
+    if (d > 0) m_target->CircleFill(x, y, d, c, 0, m_selectionImage, mask, &m_clip, pattern);
+    Unite(all, RECT{x, y, x + d, y + d});
+  }
+  KxRect out;
+  KxRect image = m_target->GetRect();
+  if (all.right < all.left || !IntersectRect(out, KxRect(all.left, all.top, all.right, all.bottom), image))
+    return false;
+  if (changed) *changed = RECT{out.left, out.top, out.right, out.bottom};
+  return true;
+}
+
+bool PKVectorDraw::Selected(int x, int y, const POINT& m) const {
+  if (!m_selectionImage) return true;
+  m_selectionImage->MoveCursor(x + m.x, y + m.y);
+  return m_selectionImage->GetColor() != 0;
+}
+
+int PKVectorDraw::ScanRunLeft(int x, int y, uint32_t s, int limit, const POINT& m) const {
+  int found = -1;
+  for (; x >= limit; --x) {
+    m_target->MoveCursor(x, y);
+    if (m_target->Get32BitColor() != s || !Selected(x, y, m)) break;
+    found = x;
+  }
+  return found;
+}
+
+int PKVectorDraw::ScanRunRight(int x, int y, uint32_t s, int limit, const POINT& m) const {
+  int found = -1;
+  for (; x < limit; ++x) {
+    m_target->MoveCursor(x, y);
+    if (m_target->Get32BitColor() != s || !Selected(x, y, m)) break;
+    found = x;
+  }
+  return found;
+}
+
+bool PKVectorDraw::SeedFill(const KxPoint& seed, uint32_t color, RECT* changed) {
+  if (changed) *changed = RECT{1, 1, 0, 0};
+  if (!m_drawing || !m_target) return false;
+  const RECT& clip = m_clip;
+  if (seed.x < clip.left || seed.x >= clip.right || seed.y < clip.top || seed.y >= clip.bottom) return false;
+  POINT m = GetMaskOffset();
+  if (!Selected(seed.x, seed.y, m)) return false;
+  m_target->MoveCursor(seed.x, seed.y);
+  uint32_t s = m_target->Get32BitColor();
+  if (s == color) return false;
+  int l = ScanRunLeft(seed.x, seed.y, s, clip.left, m);
+  if (l < 0) return false;
+  int r = ScanRunRight(seed.x, seed.y, s, clip.right, m);
+  // On images of fewer bits two colour words can meet in one pixel value;
+  // a fill that would leave the seed as it was has nothing to do (and would
+  // never run out of seeds). The seed's run is filled first in any case.
+  m_target->MoveCursor(seed.x, seed.y);
+  m_target->FillLineRowForPolygon(seed.x, seed.x, color, 0, nullptr, 0, nullptr);
+  m_target->MoveCursor(seed.x, seed.y);
+  if (m_target->Get32BitColor() == s) return false;
+  struct Seed {
+    int row, left, right, direction;
+  };
+  std::vector<Seed> stack{{seed.y, l, r, 1}, {seed.y, l, r, 0}};
+  RECT all{1, 1, 0, 0};
+  bool drawn = false;
+  while (!stack.empty() && !qzAbort()) {
+    Seed e = stack.back();
+    stack.pop_back();
+    m_target->MoveCursor(e.left, e.row);
+    if (m_selectionImage) m_selectionImage->MoveCursor(e.left + m.x, e.row + m.y);
+    m_target->FillLineRowForPolygon(e.left, e.right, color, 0, m_selectionImage, m.x, nullptr);
+    Unite(all, RECT{e.left, e.row, e.right, e.row});
+    drawn = true;
+    int ny = e.direction ? e.row - 1 : e.row + 1;
+    if (ny < clip.top || ny >= clip.bottom) continue;
+    for (int x = e.left; x <= e.right; ++x) {
+      int L = ScanRunLeft(x, ny, s, clip.left, m);
+      if (L < 0) continue;
+      int R = ScanRunRight(x, ny, s, clip.right, m);
+      stack.push_back({ny, L, R, e.direction});
+      if (L < e.left) stack.push_back({ny, L, e.left - 1, 1 - e.direction});
+      if (R > e.right) stack.push_back({ny, e.right + 1, R, 1 - e.direction});
+      x = R + 1;
+    }
+  }
+  if (!drawn) return false;
+  if (changed) *changed = all;
+  return true;
 }
 
 }  // namespace PKTOOL

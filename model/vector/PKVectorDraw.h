@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KxPoint.h"
+#include "KxPointF.h"
 #include "KxTArray.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKVectorBase.h"
@@ -51,6 +52,15 @@ public:
                   int flags, RECT* changed);
   bool DrawPacket(int stroke, RECT* changed);
   bool FillOutline(const float* points, int count, uint32_t color, int flags, RECT* changed);
+  // Scatters `count` dots (at most 256) of the fixed spray pattern, turned at
+  // random, around a centre; radii in vector units.
+  bool DrawSpray(const KxPoint& centre, float radius, float dotRadius, uint32_t color, int count, bool randomSize,
+                 int flags, RECT* changed);
+  // Floods the area of the seed pixel's colour (target pixels) inside the
+  // pass's clip and selection, run by run.
+  bool SeedFill(const KxPoint& seed, uint32_t color, RECT* changed);
+  // The i-th point of the spray pattern, inside the unit circle.
+  static KxPointF SprayOffset(int i);
 
   // Display colour settings of the pass (reset by Begin).
   int substituteColors = 0;
@@ -80,6 +90,11 @@ private:
   bool DrawHull(const _VBIGPENHEAD& pen, float x0, float y0, float w0, float a0, float r0, float x1, float y1, float w1,
                 float a1, float r1, uint32_t color, int flags, RECT* changed);
   KxRect ToTargetRect(const KxRect& v) const;
+  KxPoint ToTargetPoint(const KxPoint& v) const;
+  bool Selected(int x, int y, const POINT& m) const;
+  int ScanRunLeft(int x, int y, uint32_t s, int limit, const POINT& m) const;
+  int ScanRunRight(int x, int y, uint32_t s, int limit, const POINT& m) const;
+  int Random();
   POINT GetMaskOffset() const;
 
   bool m_initialized = false;
@@ -98,6 +113,7 @@ private:
   std::vector<float> m_outline;  // both tip outlines
   std::vector<float> m_hull;
   std::vector<float> m_work;
+  uint32_t m_randomState = 12345;
 };
 
 }  // namespace PKTOOL
