@@ -183,15 +183,30 @@ void PKVectorOldFormConv::ReadStrokeRecord(Cursor& c) {
     m_changePoints.push_back(_VVPRESSURE{pressure, 1.0f, 0.0f, position});
   }
   c.Skip(16);
-  // Spray lines need the spray dots of the drawer, which this converter
-  // does not draw; a stroke without any pen so far has nothing to draw with.
-  if ((flags & 0x400) || !m_hasPen || m < 2 || n < 2) return;
+  // A stroke without any pen so far has nothing to draw with.
+  if (!m_hasPen || m < 2 || n < 2) return;
   if (!m_sampler.BeginStroke(1.0f, 0, 0, 0.1f, 5.0f)) return;
   for (const _VVPRESSURE& p : m_changePoints) m_sampler.AddChangePoint(p.pressure, p.value1, p.value2, p.position);
   m_sampler.InsertChangePoints(m_samples.data(), int(m_samples.size()));
-  int pieces = m_sampler.FitCurves(m_samples);
-  int drawFlags = int(kVDrawWidthPressure) | ((flags & 0x40) ? int(kVDrawTipDirection) : 0);
+  const std::vector<_VSTROKE> points = m_samples;
+  int pieces = m_sampler.FitCurves(points);
   const std::vector<_VVPRESSURE>& pres = m_sampler.Pressures();
+  if (flags & 0x400) {
+    // Spray: 16 d + 8 dots per position at full pressure; a dot of
+    // 0.01 mm plus k steps of 0.061875 mm across.
+    int dots = 16 * int((flags >> 28) & 0xF) + 8;
+    float dotRadius = float((((flags >> 24) & 0xF) * 0.002436023622047244 + 0.00039370078740157485) * 0.5 *
+                            kVectorUnitsPerInch);
+    ResampleCurves(m_sampler.Curves().data(), pieces, pres.data(), 96.0f);
+    for (const _VSTROKE& s : m_samples) {
+      RECT changed;
+      m_drawer.DrawSpray(KxPoint(s.x, s.y), s.pressure * m_pen.tipSize, dotRadius, argb,
+                         pkTruncToInt(s.pressure * dots), (flags & 0x800) != 0, 0, &changed);
+    }
+    m_sampler.Finish();
+    return;
+  }
+  int drawFlags = int(kVDrawWidthPressure) | ((flags & 0x40) ? int(kVDrawTipDirection) : 0);
   for (int i = 0; i < pieces; ++i) {
     const _VCURVE& k = m_sampler.Curves()[i];
     _VDRAWSEGMENT seg{k.startX, k.startY, k.ctrlX, k.ctrlY, k.endX, k.endY, k.length, 0, k.pressureCount};
@@ -202,17 +217,44 @@ void PKVectorOldFormConv::ReadStrokeRecord(Cursor& c) {
   m_sampler.Finish();
 }
 
-// Seed fills belong to the drawer's fill, which this converter does not
-// draw: the record is read over.
 void PKVectorOldFormConv::ReadFillRecord(Cursor& c) {
   c.Skip(16);
-  c.U32();
-  c.U32();
-  c.F32();
-  c.F32();
+  uint32_t color = c.U32(), flags = c.U32();
+  float x = c.F32(), y = c.F32();
   uint32_t n = c.U32();
   c.Skip(n);
   c.Skip(16);
+  KxPoint seed = VectorToPixelPoint(RecordPoint(x, y));
+  RECT changed;
+  m_drawer.SeedFill(seed, ColorOf(color, flags & 0x10), &changed);
+}
+
+void PKVectorOldFormConv::ResampleCurves(const _VCURVE* pieces, int count, const _VVPRESSURE* entries, float step) {
+  m_samples.clear();
+  for (int k = 0; k < count; ++k) {
+    const _VCURVE& p = pieces[k];
+    float L = p.length;
+    int whole = pkTruncToInt(L / step);
+    int n = whole < 0 ? 1 : std::min(pkTruncToInt(L * (1.0f / step)) + 1, 63);
+    KxPoint curve[3] = {{p.startX, p.startY}, {p.ctrlX, p.ctrlY}, {p.endX, p.endY}};
+    double params[64];
+    GetCurveArcParams(curve, n, params);
+    int cursor = 0;
+    KxPoint prev;
+    for (int i = 0; i < n; ++i) {
+      double t = params[i];
+      int x = pkTruncToInt(t * t * p.endX + 2 * t * (1 - t) * p.ctrlX + (1 - t) * (1 - t) * p.startX);
+      int y = pkTruncToInt(t * t * p.endY + 2 * t * (1 - t) * p.ctrlY + (1 - t) * (1 - t) * p.startY);
+      _VVPRESSURE e;
+      m_drawer.InterpolatePressure(entries && p.pressureCount ? entries + p.pressureStart : nullptr, p.pressureCount,
+                                   i * L / n, cursor, e);
+      if (i > 0 && x == prev.x && y == prev.y) continue;
+      prev = KxPoint(x, y);
+      _VSTROKE s{};
+      s.x = x, s.y = y, s.pressure = e.pressure;
+      m_samples.push_back(s);
+    }
+  }
 }
 
 }  // namespace PKTOOL

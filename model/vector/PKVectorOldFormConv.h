@@ -36,6 +36,7 @@ public:
   // flag 1: an opaque white colour becomes transparent.
   void Convert(const uint8_t* data, uint32_t size, const KxRect& rect, PKBitmapLayer* layer, int flag) override;
 
+  const std::vector<_VSTROKE>& Samples() const { return m_samples; }
   // Pen from an outline in inches (record form), at most 32 vertices.
   static _VBIGPENHEAD BuildPen(const float* xy, int count);
   uint32_t ColorOf(uint32_t stored, bool noColor) const;
@@ -47,6 +48,8 @@ private:
   void ReadStrokeRecord(Cursor& c);
   void ReadFillRecord(Cursor& c);
   KxPoint RecordPoint(float x, float y) const;
+  // Spray positions along fitted pieces, about one per `step` units.
+  void ResampleCurves(const _VCURVE* pieces, int count, const _VVPRESSURE* entries, float step);
 
   bool m_initialized = false;
   PKVectorDataBase m_dataBase;

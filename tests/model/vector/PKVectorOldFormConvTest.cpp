@@ -165,3 +165,27 @@ TEST(PKVectorOldFormConv, PensAndColours) {
   }
   EXPECT_EQ(Convert(Block(Group({white})), layer.get(), 1), 0);
 }
+
+TEST(PKVectorOldFormConv, SprayStrokesAndFillRecords) {
+  auto layer = Layer();
+  // Spray: density 3 (56 dots per position), dot size step 4 (about 3 pixels across).
+  Bytes spray = Stroke({{0.02f, 0.08f}, {0.1f, 0.08f}, {0.15f, 0.08f}}, 0.02f, 0x400u | (4u << 24) | (3u << 28));
+  int dots = Convert(Block(Group({spray})), layer.get());
+  EXPECT_GT(dots, 100);
+  EXPECT_LT(dots, 78 * 24);  // scattered, not a solid band
+
+  // A fill record seeded inside a closed square of strokes fills its inside.
+  auto filled = Layer();
+  Bytes square = Stroke({{0.02f, 0.02f}, {0.12f, 0.02f}, {0.12f, 0.12f}, {0.02f, 0.12f}, {0.02f, 0.02f}}, 0.004f);
+  Bytes fill;
+  {
+    Bytes body;
+    for (int i = 0; i < 4; ++i) body.u32(0);
+    body.u32(0).u32(0).f32(0.07f).f32(0.07f).u32(3).u8(1).u8(2).u8(3);
+    for (int i = 0; i < 4; ++i) body.u32(0);
+    fill.u32(4).u32(uint32_t(body.data.size())).u32(0).raw(body.data);
+  }
+  int outline = Convert(Block(Group({square})), Layer().get());
+  int both = Convert(Block(Group({square, fill})), filled.get());
+  EXPECT_GT(both - outline, 50 * 50);  // the inside, about 60 x 60 pixels less the pen
+}
