@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "KxVOffscreen.h"
@@ -218,4 +219,17 @@ TEST(PKVectorDraw, LiveSegmentsAndFilledAreas) {
   int s = f.db.AddStroke(pieces.data(), 4, nullptr, 0, h);
   ASSERT_TRUE(f.draw.DrawPacket(s, &changed));
   EXPECT_NEAR(CountSet(*f.image), 101 * 101, 300);
+}
+
+TEST(PKVectorDraw, CoordinatesAndPensAtTheEndsOfTheRangeAreClamped) {
+  Pass p;
+  int s = AddPolyline(p.db, {{INT_MAX - 10, 0}, {INT_MAX - 5, 100}}, 1.0f, 1e30f);
+  ASSERT_NE(s, 0);
+  const _VPACKET& st = p.db.Store().StrokeAt(s);
+  EXPECT_EQ(st.bounds[2], INT_MAX);
+  EXPECT_EQ(st.bounds[0], INT_MIN);
+  RECT changed;
+  p.draw.DrawPacket(s, &changed);  // draws what falls in the image, without overflow
+  p.db.Store().MoveStroke(s, 100, 0);
+  EXPECT_EQ(p.db.Store().StrokeAt(s).startX, INT_MAX);
 }
