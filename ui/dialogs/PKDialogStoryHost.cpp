@@ -1,0 +1,42 @@
+#include "PKDialogStoryHost.h"
+
+#include "PKNewStoryInfo.h"
+#include "PKPageTemplateRoots.h"
+#include "PKPageTemplateState.h"
+#include "PKWFontList.h"
+#include "PKWNewStoryDlg.h"
+#include "PKWStoryPageCountDlg.h"
+#include "kxwWindowState.h"
+
+namespace PKTOOL {
+
+PKDialogStoryHost::PKDialogStoryHost(PKPageTemplateState* templateState, const PKPageTemplateRoots* roots)
+    : m_pTemplateState(templateState), m_pRoots(roots) {}
+
+PKDialogStoryHost::~PKDialogStoryHost() = default;
+
+int PKDialogStoryHost::RunNewStoryDialog(PKNewStoryInfo& info) {
+  if (!m_fontList) {
+    m_fontList = std::make_unique<PKWFontList>();
+    m_fontList->Build(0);
+  }
+  // The dialog writes into the record as it goes; a cancelled dialog leaves
+  // the caller's record as it was.
+  PKNewStoryInfo edited = info;
+  PKWNewStoryDlg dialog(&edited);
+  dialog.m_pTemplateState = m_pTemplateState;
+  if (m_pRoots) dialog.m_roots = *m_pRoots;
+  dialog.m_pFontList = m_fontList.get();
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  info = edited;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunPageCountDialog(int32_t& total) {
+  PKWStoryPageCountDlg dialog(total);
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  total = dialog.GetResult();
+  return kIdOk;
+}
+
+}  // namespace PKTOOL
