@@ -35,6 +35,7 @@ void PKWNewStoryDlg::BindControls() {
   RegisterControl(&m_count, kCountId);
   RegisterControl(&m_folder, kFolderId);
   RegisterControl(&m_name, kNameId);
+  m_name.m_bValidateEnabled = 0;  // OK answers an empty name with its own beep
   RegisterControl(&m_structure, kStructureTextId);
   RegisterControl(&m_browse, kBrowseId);
 }

@@ -19,7 +19,7 @@
 #include "KxWPopupSlider.h"
 #include "PKPageInfo.h"
 #include "PKWControlResize.h"
-#include "PKWLengthEdit.h"
+#include "PKWPageLengthEdit.h"
 
 namespace PKTOOL {
 
@@ -64,7 +64,7 @@ class PKWPageInputCtrl : public KxWModelessDialogImplT<KxWindow> {
 
  private:
   struct LengthField {
-    PKWLengthEdit edit;
+    PKWPageLengthEdit edit;
     KxWFlatButton button;
     KxWPopupSlider slider;
   };

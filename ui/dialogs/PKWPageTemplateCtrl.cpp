@@ -111,7 +111,7 @@ void PKWPageTemplateCtrl::SetFilter(int on, const PKPageInfo* layout) {
 int PKWPageTemplateCtrl::OnInitDialog() {
   // 1.
   m_olderFolder = m_roots.olderVersion;
-  if (!m_olderFolder.IsEmpty() && !m_olderFolder.IsFolder()) m_olderFolder.Empty();
+  if (!m_olderFolder.IsEmpty() && !(m_olderFolder.IsExistence() && m_olderFolder.IsFolder())) m_olderFolder.Empty();
   // 3. The list.
   HWND list = m_list.GetHandle();
   if (!m_state.listRect.IsRectEmpty())
@@ -153,7 +153,7 @@ int PKWPageTemplateCtrl::OnInitDialog() {
   (void)after;
   // 5.
   HTREEITEM remembered = nullptr;
-  if (!m_state.currentFolder.IsEmpty() && m_state.currentFolder.IsFolder())
+  if (!m_state.currentFolder.IsEmpty() && m_state.currentFolder.IsExistence() && m_state.currentFolder.IsFolder())
     remembered = FindFolderNode(m_state.currentFolder, nullptr, 1);
   if (remembered) {
     m_tree.SelectItem(remembered);
@@ -276,8 +276,15 @@ void PKWPageTemplateCtrl::FillList(const KxFilePath& folder, int kind) {
     entry.pszText = LPSTR_TEXTCALLBACKA;
     entry.iImage = I_IMAGECALLBACK;
     entry.lParam = (LPARAM)item.get();
-    if (::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry) < 0) kxThrowError(87);
+    const int at = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry);
+    if (at < 0) kxThrowError(87);
     item.release();  // the entry owns it now; LVN_DELETEITEM frees it
+    for (int column = 1; column < 6; ++column) {
+      LVITEMA sub{};
+      sub.iSubItem = column;
+      sub.pszText = LPSTR_TEXTCALLBACKA;
+      ::SendMessageA(list, LVM_SETITEMTEXTA, at, (LPARAM)&sub);
+    }
     ++row;
   }
   SortList();

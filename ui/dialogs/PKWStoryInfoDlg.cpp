@@ -46,10 +46,12 @@ void PKWStoryInfoDlg::BindControls() {
   const Bind edits[] = {{&m_title, kTitleId},         {&m_episode, kEpisodeId},   {&m_subtitle, kSubtitleId},
                         {&m_author, kAuthorId},       {&m_leftText, kLeftTextId}, {&m_rightText, kRightTextId},
                         {&m_sample, kSampleId},       {&m_startNumber, kStartNumberId}};
-  for (const Bind& b : edits) RegisterControl(b.edit, b.id);
-  // OK takes the numbers as they are, without correcting or refusing them.
-  m_episode.m_bValidateEnabled = 0;
-  m_startNumber.m_bValidateEnabled = 0;
+  // Every field may be empty, and OK takes the numbers as they are, without
+  // correcting or refusing them.
+  for (const Bind& b : edits) {
+    RegisterControl(b.edit, b.id);
+    b.edit->m_bValidateEnabled = 0;
+  }
   RegisterControl(&m_font, kFontId);
   RegisterControl(&m_fontSize, kFontSizeId);
   RegisterControl(&m_startButton, kStartSliderId);

@@ -13,7 +13,10 @@ PKWStoryMemoDlg::~PKWStoryMemoDlg() = default;
 
 const PkDialogTemplate* PKWStoryMemoDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
-void PKWStoryMemoDlg::BindControls() { RegisterControl(&m_memo, kMemoId); }
+void PKWStoryMemoDlg::BindControls() {
+  RegisterControl(&m_memo, kMemoId);
+  m_memo.m_bValidateEnabled = 0;  // an empty memo is a memo too
+}
 
 int PKWStoryMemoDlg::OnInitDialog() {
   ::SetWindowTextA(m_memo.GetHandle(), m_strMemo.GetStr());

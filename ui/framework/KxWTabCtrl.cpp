@@ -19,7 +19,7 @@ int KxWTabCtrl::InsertPage(int index, const char* title, HWND page) {
     ::GetWindowRect(m_hWnd, &area);
     ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), reinterpret_cast<POINT*>(&area), 2);
     ::SendMessageA(m_hWnd, TCM_ADJUSTRECT, FALSE, (LPARAM)&area);
-    ::SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, 0);
+    ::SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOZORDER);
   }
   ShowCurrentPage();
   return at;

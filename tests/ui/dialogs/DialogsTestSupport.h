@@ -76,18 +76,20 @@ inline std::string ItemText(HWND dialog, int id) {
   return buffer;
 }
 
-// Types a text into an edit the way the user does: with the focus on it, so
-// handlers that only act while the user types see it.
+// Types a text over an edit's whole text the way the user does: with the
+// focus on it, so handlers that only act while the user types see it, and
+// with the edit's change notification.
 inline void TypeInto(HWND edit, const char* text) {
   SetFocus(edit);
-  SetWindowTextA(edit, text);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  SendMessageA(edit, EM_REPLACESEL, 0, (LPARAM)text);
 }
 
 // Chooses an entry of a combo box and tells the parent, as a click in the list does.
 inline void ChooseEntry(HWND dialog, int id, int entry) {
   HWND box = GetDlgItem(dialog, id);
   SendMessageA(box, CB_SETCURSEL, (WPARAM)entry, 0);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)box);
+  SendMessageA(dialog, WM_COMMAND, MAKELONG(id, CBN_SELCHANGE), (LPARAM)box);
 }
 
 inline void Click(HWND dialog, int id) {

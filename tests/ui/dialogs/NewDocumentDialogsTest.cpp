@@ -212,19 +212,19 @@ TEST_F(NewDocumentDialogs, NewStoryDialogChecksNameCountAndFolder) {
                  [&](HWND d) {
                    openAfterBadCount = 1;
                    SetDlgItemTextA(d, PKWNewStoryDlg::kCountId, "12");
-                   SetDlgItemTextA(d, PKWNewStoryDlg::kNameId, "");
+                   pktest::TypeInto(GetDlgItem(d, PKWNewStoryDlg::kNameId), "");
                  }))
       .Press(IDOK)
       .Then(When(PKWNewStoryDlg::kNameId,
                  [&](HWND d) {
                    openAfterEmptyName = 1;
-                   SetDlgItemTextA(d, PKWNewStoryDlg::kNameId, "taken");
+                   pktest::TypeInto(GetDlgItem(d, PKWNewStoryDlg::kNameId), "taken");
                  }))
       .Press(IDOK)
       .Then(When(PKWNewStoryDlg::kNameId,
                  [&](HWND d) {
                    openAfterTaken = 1;
-                   SetDlgItemTextA(d, PKWNewStoryDlg::kNameId, "abc");
+                   pktest::TypeInto(GetDlgItem(d, PKWNewStoryDlg::kNameId), "abc");
                    afterTyping = pktest::ItemText(d, PKWNewStoryDlg::kStructureTextId);
                    CheckRadioButton(d, PKWNewStoryDlg::kRightToLeftId, PKWNewStoryDlg::kLeftToRightId,
                                     PKWNewStoryDlg::kLeftToRightId);
@@ -269,10 +269,10 @@ TEST_F(NewDocumentDialogs, NewStoryMadeThroughTheDialogAndSaved) {
                  [&](HWND d) {
                    SetDlgItemTextA(d, PKWNewStoryDlg::kNameId, "comic");
                    SetDlgItemTextA(d, PKWNewStoryDlg::kCountId, "2");
-                   PostMessageA(d, WM_COMMAND, MAKEWPARAM(PKWNewStoryDlg::kInfoId, BN_CLICKED),
+                   PostMessageA(d, WM_COMMAND, MAKELONG(PKWNewStoryDlg::kInfoId, BN_CLICKED),
                                 (LPARAM)GetDlgItem(d, PKWNewStoryDlg::kInfoId));
                  }))
-      .Then(When(PKWStoryInfoDlg::kTitleId,
+      .Then(When(PKWStoryInfoDlg::kSampleId,
                  [&](HWND d) { SetDlgItemTextA(d, PKWStoryInfoDlg::kTitleId, "The title"); }))
       .Press(IDOK)
       .Then(When(PKWNewStoryDlg::kNameId, [](HWND) {}))

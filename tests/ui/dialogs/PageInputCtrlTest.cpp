@@ -211,7 +211,7 @@ TEST_F(PageInputFixture, InnerSizesCheckBoxResetsOrDerivesTheFrames) {
   derived.UpdateFrameLengths();
   EXPECT_NEAR(AsMm(ctrl->m_pageInfo.GetFinishWidth()), AsMm(derived.GetFinishWidth()), 1e-9);
   EXPECT_NEAR(AsMm(ctrl->m_pageInfo.GetFrameWidth()), AsMm(derived.GetFrameWidth()), 1e-9);
-  EXPECT_EQ(Text(PKWPageInputCtrl::kFinishW), "179.00 mm");  // 200 - 2 * (0.05 * 200 + 5)
+  EXPECT_EQ(Text(PKWPageInputCtrl::kFinishW), "170.00 mm");  // 200 - 2 * (0.05 * 200 + 5)
   ctrl->Destroy();
 
   // Unticking and validating makes finish and frame one page, bleed 0.
@@ -253,9 +253,8 @@ TEST_F(PageInputFixture, ChangesAreToldToTheHostExceptUnitAndResolution) {
   EXPECT_EQ(Text(PKWPageInputCtrl::kPaperW), "18.20 cm");  // B5
   EXPECT_DOUBLE_EQ(AsMm(ctrl->m_pageInfo.GetBleed()), 3);
   EXPECT_NEAR(AsMm(ctrl->m_pageInfo.GetFinishWidth()), 128, 1e-9);  // B6 finish preset
-  ASSERT_EQ(ctrl->Validate(), 1);
-  EXPECT_EQ(ctrl->m_pageInfo.GetUnit(), KxLength::kUnitCentimeter);
-  EXPECT_DOUBLE_EQ(ctrl->m_pageInfo.GetBaseResolution(), 300);
+  EXPECT_DOUBLE_EQ(ctrl->LengthEdit(PKWPageInputCtrl::kPaperW).resolution, 300);
+  EXPECT_DOUBLE_EQ(ctrl->LengthEdit(PKWPageInputCtrl::kBleed).resolution, 300);
 }
 
 TEST_F(PageInputFixture, TypingThePaperSizeDerivesTheFramesAndShowsPixels) {
@@ -263,14 +262,14 @@ TEST_F(PageInputFixture, TypingThePaperSizeDerivesTheFramesAndShowsPixels) {
   Type(PKWPageInputCtrl::kPaperW, "200 mm");
   EXPECT_DOUBLE_EQ(AsMm(ctrl->m_pageInfo.GetPageWidth()), 200);
   EXPECT_EQ(ctrl->m_pageInfo.GetPaperType(), PKPageInfo::kPaperCustom);
-  EXPECT_EQ(Text(PKWPageInputCtrl::kFinishW), "179.00 mm");
+  EXPECT_EQ(Text(PKWPageInputCtrl::kFinishW), "170.00 mm");
   EXPECT_EQ(pktest::SelectedText(GetDlgItem(h, PKWPageInputCtrl::kPaperBox)), pkUtf8ToAnsi("自定义"));
   EXPECT_EQ(pktest::ItemText(h, PKWPageInputCtrl::kPaperGroup), pkUtf8ToAnsi("纸张尺寸") + " (4724 * 7016 pixel)");
   // Set by the program (no focus on the paper fields) the frames stay.
   SetFocus(nullptr);
   SetWindowTextA(Edit(PKWPageInputCtrl::kPaperW), "190 mm");
   EXPECT_DOUBLE_EQ(AsMm(ctrl->m_pageInfo.GetPageWidth()), 190);
-  EXPECT_EQ(Text(PKWPageInputCtrl::kFinishW), "179.00 mm");
+  EXPECT_EQ(Text(PKWPageInputCtrl::kFinishW), "170.00 mm");
 }
 
 TEST_F(PageInputFixture, PanelContentStaysCentredWhenResized) {
@@ -306,7 +305,7 @@ TEST_F(PageInputFixture, PanelContentStaysCentredWhenResized) {
 }
 
 TEST_F(PageInputFixture, RendersToPng) {
-  Open(A4Page());
+  ShowWindow(Open(A4Page()), SW_SHOW);
   RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pktest::Pump();
   EXPECT_TRUE(pkSaveWindowPng(ctrl->GetHandle(), PK_BINARY_DIR "/dialogs_page_input.png"));

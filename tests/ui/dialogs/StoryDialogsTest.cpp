@@ -5,6 +5,7 @@
 #include "DialogsTestSupport.h"
 #include "PKDialogStoryHost.h"
 #include "PKNewStoryInfo.h"
+#include "PKPageTemplateState.h"
 #include "PKWStoryInfoDlg.h"
 #include "PKWStoryMemoDlg.h"
 #include "PKWStoryPageCountDlg.h"
@@ -65,7 +66,8 @@ TEST_F(StoryDialogs, PageCountMustBeEvenAndIsClampedIntoRange) {
 }
 
 TEST_F(StoryDialogs, StoryHostRunsThePageCountDialog) {
-  PKDialogStoryHost host;
+  PKPageTemplateState state;
+  PKDialogStoryHost host(&state, nullptr);
   int32_t total = 4;
   {
     PkModalDriver driver;
@@ -125,7 +127,7 @@ TEST_F(StoryDialogs, StoryInformationShowsAndStoresTheRecord) {
                    applyContent = IsDlgButtonChecked(d, PKWStoryInfoDlg::kApplyContentId);
                    applyEnabled = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kApplyAllId));
                    // The sample follows the start number as it is typed.
-                   SetDlgItemTextA(d, PKWStoryInfoDlg::kStartNumberId, "5000");
+                   pktest::TypeInto(GetDlgItem(d, PKWStoryInfoDlg::kStartNumberId), "5000");
                    sampleAfterTyping = ItemText(d, PKWStoryInfoDlg::kSampleId);
                    SetDlgItemTextA(d, PKWStoryInfoDlg::kEpisodeId, "12345");
                    SetDlgItemTextA(d, PKWStoryInfoDlg::kTitleId, "New title");
@@ -171,7 +173,7 @@ TEST_F(StoryDialogs, StoryInformationNumberingSwitchAndNewStoryMode) {
                    pktest::Click(d, PKWStoryInfoDlg::kNumberingId);
                    fontEnabledAfter = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kFontId));
                    sliderEnabledAfter = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kStartSliderId));
-                   SetDlgItemTextA(d, PKWStoryInfoDlg::kStartNumberId, "");
+                   pktest::TypeInto(GetDlgItem(d, PKWStoryInfoDlg::kStartNumberId), "");
                  }))
       .Press(IDOK);
   EXPECT_EQ(dialog.DoModal(nullptr), 1);

@@ -153,15 +153,15 @@ TEST_F(TemplateBrowser, FilterKeepsOnlyTheStorysLayout) {
   lib.AddTemplate(lib.user, "same", "Same", a4);
   lib.AddTemplate(lib.user, "other", "Other size", PageOf(182, 257));
   lib.AddTemplate(lib.user, "res", "Other resolution", PageOf(210, 297, 300));
-  PKPageInfo frame = a4;
-  frame.SetFrameSize(pktest::Mm(150), pktest::Mm(200));
-  lib.AddTemplate(lib.user, "frame", "Other frame", frame);
+  PKPageInfo spread = a4;  // a spread of the same pages is the same layout
+  spread.SetSpread(0, 1);
+  lib.AddTemplate(lib.user, "spread", "Spread", spread);
   browser->SetFilter(1, &a4);
   PKPageTemplateState state;
   state.currentFolder = lib.user.c_str();
   browser->SetState(state);
   Open();
-  EXPECT_EQ(Names(List()), std::vector<std::string>{"Same"});
+  EXPECT_EQ(Names(List()), (std::vector<std::string>{"Same", "Spread"}));
 }
 
 TEST_F(TemplateBrowser, RemembersFolderTemplateAndOlderVersionRoot) {
@@ -315,7 +315,8 @@ struct TemplatePreview : pktest::DialogTest {
     if (preview.GetHandle()) preview.Destroy();
     pktest::DialogTest::TearDown();
   }
-  bool Shown(int id) { return IsWindowVisible(GetDlgItem(preview.GetHandle(), id)); }
+  // The item's own visibility (the panel itself is shown by its host).
+  bool Shown(int id) { return (GetWindowLongA(GetDlgItem(preview.GetHandle(), id), GWL_STYLE) & WS_VISIBLE) != 0; }
   std::string Text(int id) { return pktest::ItemText(preview.GetHandle(), id); }
 };
 
@@ -338,6 +339,7 @@ TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kFinishTextId), pkUtf8ToAnsi("17.90 cm × 25.73 cm"));
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kBleedTextId), "5.00 mm");
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kMemoId), "Memo");
+  ShowWindow(preview.GetHandle(), SW_SHOW);
   RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pktest::Pump();
   EXPECT_TRUE(pkSaveWindowPng(preview.GetHandle(), PK_BINARY_DIR "/dialogs_template_preview.png"));
