@@ -1,4 +1,4 @@
-// The page-file services whose new-page dialog is this library's. The
+// The page-file services whose new-page and save-as dialogs are this library's. The
 // remembered values stay with the base; the paper-template state is the one
 // the new story dialog shares.
 #pragma once
@@ -17,6 +17,8 @@ class PKDialogPageFileServices : public PKPageFileServices {
   ~PKDialogPageFileServices() override;
 
   int RunNewPageDialog(PKPageInfo& info, int& singlePage, KxString& templatePath) override;
+  int RunSaveAsDialog(int flags, double resolution, KxString& name, KxFilePath& folder, int& saveAsCopy,
+                      int& olderFormat) override;
 
  private:
   PKPageTemplateState* m_pTemplateState;

@@ -4,6 +4,7 @@
 #include "PKPageTemplateRoots.h"
 #include "PKPageTemplateState.h"
 #include "PKWFontList.h"
+#include "PKWDocSaveAsDlg.h"
 #include "PKWNewStoryDlg.h"
 #include "PKWStoryPageCountDlg.h"
 #include "kxwWindowState.h"
@@ -29,6 +30,22 @@ int PKDialogStoryHost::RunNewStoryDialog(PKNewStoryInfo& info) {
   dialog.m_pFontList = m_fontList.get();
   if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
   info = edited;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunSaveDialog(PKStorySaveChoice& choice) {
+  const uint16_t kind = PKWDocSaveAsDlg::kStory | (choice.saveAs ? PKWDocSaveAsDlg::kWithOptions : 0);
+  PKWDocSaveAsDlg dialog(kind, choice.resolution);
+  dialog.m_folder = choice.location;
+  dialog.m_strName = choice.name;
+  dialog.m_bCopy = choice.copy;
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  choice.location = dialog.m_folder;
+  choice.name = dialog.m_strName;
+  if (choice.saveAs) {
+    choice.copy = dialog.m_bCopy;
+    choice.olderFormat = dialog.m_bCopy ? dialog.m_bVer2 : 0;
+  }
   return kIdOk;
 }
 

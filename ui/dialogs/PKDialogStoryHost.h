@@ -1,5 +1,5 @@
-// The story host whose dialogs are this library's: the new story dialog and
-// the page count of the submission view. What it remembers between dialogs
+// The story host whose dialogs are this library's: the new story dialog, the
+// save dialog and the page count of the submission view. What it remembers between dialogs
 // stays with the base; the paper-template state is the one the new page
 // dialog shares.
 #pragma once
@@ -22,6 +22,7 @@ class PKDialogStoryHost : public PKStoryHost {
   ~PKDialogStoryHost() override;
 
   int RunNewStoryDialog(PKNewStoryInfo& info) override;
+  int RunSaveDialog(PKStorySaveChoice& choice) override;
   int RunPageCountDialog(int32_t& total) override;
 
  private:

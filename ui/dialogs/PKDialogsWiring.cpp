@@ -20,8 +20,10 @@ PKPageTemplateState& pkPageTemplateState() {
   return state;
 }
 
-void pkWireDialogs(PKServices& services, const PKPageTemplateRoots& roots) {
-  Roots() = roots;
+void pkSetPageTemplateRoots(const PKPageTemplateRoots& roots) { Roots() = roots; }
+
+void pkWireDialogs(PKServices& services) {
+  // The hosts read the libraries when a dialog opens, so roots named later count.
   static PKDialogStoryHost storyHost(&pkPageTemplateState(), &Roots());
   static PKDialogPageFileServices pageFileServices(&pkPageTemplateState(), &Roots());
   services.storyHost = &storyHost;

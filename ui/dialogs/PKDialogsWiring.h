@@ -1,7 +1,8 @@
 // Puts this library's dialogs behind the hosts the documents call: the story
 // host and the page-file services of the services registry. The program's
-// start-up wiring calls it once with the paper-template libraries; the hosts
-// and the template browser's remembered state live for the process.
+// start-up wiring calls pkWireDialogs once, and names the paper-template
+// libraries once its data folders are known; the hosts, the libraries and
+// the template browser's remembered state live for the process.
 #pragma once
 
 struct PKServices;
@@ -11,7 +12,9 @@ namespace PKTOOL {
 class PKPageTemplateState;
 struct PKPageTemplateRoots;
 
-void pkWireDialogs(PKServices& services, const PKPageTemplateRoots& roots);
+void pkWireDialogs(PKServices& services);
+// The factory, user and older-version template folders the browser shows.
+void pkSetPageTemplateRoots(const PKPageTemplateRoots& roots);
 // The browser's state both new-document dialogs share, for the program to
 // read from and write to its preferences.
 PKPageTemplateState& pkPageTemplateState();

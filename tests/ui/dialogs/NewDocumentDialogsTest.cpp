@@ -254,8 +254,8 @@ TEST_F(NewDocumentDialogs, NewStoryDialogChecksNameCountAndFolder) {
 // host wired, the new story is made through the dialog and saved.
 TEST_F(NewDocumentDialogs, NewStoryMadeThroughTheDialogAndSaved) {
   PKServices services = pkDefaultServices();
-  PKPageTemplateRoots roots = lib.Roots();
-  pkWireDialogs(services, roots);
+  pkSetPageTemplateRoots(lib.Roots());
+  pkWireDialogs(services);
   PKServicesScope scope(services);
   ASSERT_TRUE(dynamic_cast<PKDialogStoryHost*>(services.storyHost));
   ASSERT_TRUE(dynamic_cast<PKDialogPageFileServices*>(services.pageFileServices));
