@@ -41,6 +41,8 @@ class PKWPageTemplatePreviewCtrl : public KxWModelessDialogImplT<KxWindow> {
   // who calls again before deleting it.
   void SetPageInfo(const PKPageInfo* info, KxVOffscreen* thumbnail, int redraw);
   int HasPageInfo() const { return m_bHasPageInfo; }
+  // The page shown (meaningful while HasPageInfo).
+  const PKPageInfo& GetPageInfo() const { return m_pageInfo; }
 
  private:
   void LayoutPicture();
