@@ -1,7 +1,6 @@
 // What the dialog tests share: a host window that records the page-setting
-// notifications of its children, recorders of alerts and beeps, the
-// program's resource module for the alerts' texts, and helpers to read and
-// set the items of a dialog.
+// notifications of its children, recorders of alerts and beeps, the wired
+// services a document needs, and helpers to read and set a dialog's items.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +9,8 @@
 #include <vector>
 
 #include "KxAlert.h"
-#include "PKApp.h"
+#include "PKRasterDrawEntry.h"
+#include "PKServices.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
@@ -36,14 +36,14 @@ inline std::vector<UINT>& Beeps() {
   return beeps;
 }
 
-// Installs the recorders and the program's resource module for one test.
+// Installs the recorders for one test; the alerts' texts come from the test
+// program itself, which carries the program's resources.
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Alerts().clear();
     Beeps().clear();
     AlertAnswer() = IDOK;
-    m_previousInstance = kxwSetInstanceHandle(PKTOOL::pkAppModule());
     m_previousSink = KxAlert::SetAlertSink([](HWND, LPCSTR text, LPCSTR, UINT style) {
       Alerts().push_back({text ? text : "", style});
       return (style & 0xF) == MB_YESNO ? AlertAnswer() : IDOK;
@@ -53,14 +53,20 @@ class DialogTest : public ::testing::Test {
   void TearDown() override {
     pkSetBeepSink(m_previousBeep);
     KxAlert::SetAlertSink(m_previousSink);
-    kxwSetInstanceHandle(m_previousInstance);
   }
 
  private:
-  HMODULE m_previousInstance = nullptr;
   KxAlertSink m_previousSink = nullptr;
   PkBeepSink m_previousBeep = nullptr;
 };
+
+// The services a story or page document needs here: the layer renderer.
+inline PKServices DocumentServices() {
+  static PKTOOL::PKRasterDrawEntry renderer;
+  PKServices services = pkServices();
+  services.layerRenderer = &renderer;
+  return services;
+}
 
 inline void Pump() {
   MSG m;

@@ -7,7 +7,6 @@
 #include "PKNewStoryInfo.h"
 #include "PKPageTemplateItem.h"
 #include "PKServices.h"
-#include "PKServicesWiring.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
 #include "PKStoryLayer.h"
@@ -47,7 +46,7 @@ struct InsertPageDialog : pktest::DialogTest {
   void SetUp() override {
     pktest::DialogTest::SetUp();
     host.folder = lib.scratch.Path();
-    PKServices services = pkDefaultServices();
+    PKServices services = pktest::DocumentServices();
     services.storyHost = &host;
     scope = std::make_unique<PKServicesScope>(services);
     ASSERT_EQ(story.OnNewDocument(), 1);
@@ -126,8 +125,9 @@ TEST_F(InsertPageDialog, OddCountsMustNotShiftSpreadsBehindTheInsertionPoint) {
     PKNewStoryInfo out;
     EXPECT_EQ(Run(c.side, "A4", c.count, c.before, &out), c.accepted ? 1 : 2) << c.what;
     EXPECT_EQ(pktest::Alerts().size(), c.accepted ? 0u : 1u) << c.what;
-    if (!c.accepted && !pktest::Alerts().empty())
+    if (!c.accepted && !pktest::Alerts().empty()) {
       EXPECT_EQ(pktest::Alerts()[0].text, pkUtf8ToAnsi("插入地点以后有对开页面的情况，插入页面数量请变成偶数。"));
+    }
     if (c.accepted) {
       EXPECT_EQ(out.pageCount, atoi(c.count)) << c.what;
       EXPECT_EQ(out.insertBefore, c.before) << c.what;

@@ -13,7 +13,6 @@
 #include "PKPageMemoryCheck.h"
 #include "PKPageTemplateItem.h"
 #include "PKServices.h"
-#include "PKServicesWiring.h"
 #include "PKStoryDocument.h"
 #include "PKWNewPageDlg.h"
 #include "PKWNewStoryDlg.h"
@@ -253,7 +252,7 @@ TEST_F(NewDocumentDialogs, NewStoryDialogChecksNameCountAndFolder) {
 // The story document asks the registry's story host; with this library's
 // host wired, the new story is made through the dialog and saved.
 TEST_F(NewDocumentDialogs, NewStoryMadeThroughTheDialogAndSaved) {
-  PKServices services = pkDefaultServices();
+  PKServices services = pktest::DocumentServices();
   pkSetPageTemplateRoots(lib.Roots());
   pkWireDialogs(services);
   PKServicesScope scope(services);
