@@ -27,6 +27,11 @@ int PKWActionOptionDlg::OnInitDialog() {
   m_wait.SetRealFormat(0, kMaxWait, 0, 0, 0, nullptr);
   m_wait.SetUnitTextFromResource(kSecondsId, OwnModule());
   m_wait.SetInt(waitTime < 0 ? 0 : waitTime > kMaxWait ? kMaxWait : waitTime);
+  if (HWND button = ::GetDlgItem(m_hWnd, kSliderButtonId)) {
+    m_sliderButton.SubclassWindow(button);
+    m_slider.BindEdit(&m_wait, 0);
+    m_sliderButton.SetPopup(&m_slider);
+  }
   ::CheckDlgButton(m_hWnd, kConfirmId, loopConfirm ? BST_CHECKED : BST_UNCHECKED);
   CenterWindow(nullptr);
   return 1;
