@@ -1,10 +1,14 @@
 #include "PKActionPalette.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "KxAlert.h"
 #include "KxException.h"
+#include "KxFilePath.h"
+#include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "KxWaitCursor.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionSet.h"
@@ -15,10 +19,16 @@
 #include "PKCommandFactory.h"
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandHost.h"
+#include "PKCmdUI.h"
 #include "PKCommandStrings.h"
+#include "PKWActionInsertMenuDlg.h"
+#include "PKWActionOptionDlg.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzAbort.h"
 #include "qzw/qzLastError.h"
+#include "win32/codepage.h"
+#include "win32/gdi.h"
+#include "win32/resources.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -47,9 +57,641 @@ private:
 
 }  // namespace
 
+PKActionPalette::PKActionPalette() : PKActionPalette(new PKActionSetManager()) {}
+
 PKActionPalette::PKActionPalette(PKActionSetManager* manager) : m_manager(manager) {}
 
-PKActionPalette::~PKActionPalette() { delete m_manager; }
+PKActionPalette::~PKActionPalette() {
+  FreeListBitmaps();
+  if (m_manager) {
+    try {
+      m_manager->SaveModified();
+    } catch (...) {
+      // A destructor passes nothing on; the save shows its own failures.
+    }
+  }
+  delete m_manager;
+}
+
+// ---- The palette ----
+
+void PKActionPalette::OnCreate() {
+  LoadListBitmaps();
+  if (!m_manager) return;
+  PKCommandHost* host = pkGetCommandHost();
+  if (host->UseFactoryActions()) {
+    // The user's folder becomes a copy of the factory's, when there is one.
+    KxFilePath factory;
+    host->GetFactoryActionFolder(factory);
+    try {
+      if (!factory.IsEmpty() && factory.IsExistence()) {
+        KxFilePath user = m_manager->folder;
+        if (user.IsExistence()) user.Delete();
+        KxFilePath::CopyFolder(user.GetPathString().GetStr(), factory.GetPathString().GetStr(), 0);
+      }
+    } catch (...) {
+      pkShowCaughtCommandFailure(host->GetMainWindow());
+    }
+  }
+  // Without an action folder (no application wired) there is nothing to scan
+  // and nowhere to write a first set.
+  if (m_manager->folder.IsEmpty()) {
+    Refresh();
+    return;
+  }
+  m_manager->Rescan(nullptr);
+  if (m_manager->GetCount() == 0) {
+    KxString name;
+    LoadCommandString(name, kDefaultSetNameId);
+    m_manager->New(name, 0);
+  }
+  RemoveUnknownSteps();
+  Refresh();
+}
+
+void PKActionPalette::RemoveUnknownSteps() {
+  if (!m_manager) return;
+  bool removed = false;
+  for (int e = 0; e < m_manager->GetCount(); ++e) {
+    auto* set = static_cast<PKActionSet*>(m_manager->GetAt(e));
+    for (int a = 0; a < set->GetCount(); ++a) {
+      PKAction* action = set->GetAction(a);
+      for (int i = action->GetCount() - 1; i >= 0; --i) {
+        if (action->GetItem(i)->command) continue;
+        action->RemoveItemAt(i);
+        set->modified = 1;
+        removed = true;
+      }
+    }
+  }
+  if (!removed) return;
+  KxAlert alert;
+  alert.SetAlertID(kAlertUnknownSteps, 0);
+  alert.doAlert(pkGetCommandHost()->GetMainWindow());
+}
+
+int PKActionPalette::IsShown() const { return m_hWnd && ::IsWindowVisible(m_hWnd); }
+
+void PKActionPalette::Refresh() {
+  if (!IsShown()) return;
+  UpdateButtons();
+  UpdateSetButton();
+  LayoutScrollBar();
+  Invalidate();
+}
+
+void PKActionPalette::GetPaletteSize(int& width, int& height) const {
+  width = kMinWidth;
+  height = kMinHeight;
+}
+
+void PKActionPalette::GetDefaultRect(RECT* out) const { ::SetRect(out, 0, 0, 190, 150); }
+
+void PKActionPalette::GetListRect(RECT* out) const {
+  ::SetRectEmpty(out);
+  if (!m_hWnd) return;
+  ::GetClientRect(m_hWnd, out);
+  out->top += kBandHeight;
+  if (out->bottom < out->top) out->bottom = out->top;
+}
+
+void PKActionPalette::ReadPreferences(KxPreferenceFile& file) {
+  if (m_manager) m_manager->ReadPreferences(file);
+  // The first missing entry ends the reading; the rest keep their values.
+  if (!file.GetPreferenceFile("ActionNameCounter", actionNameCounter)) return;
+  if (!file.GetPreferenceFile("ActionLoop", actionLoop)) return;
+  if (!file.GetPreferenceFile("ActionLoopSurelyCheck", loopConfirm)) return;
+  file.GetPreferenceFile("ActionWaitTime", waitTime);
+}
+
+void PKActionPalette::WritePreferences(KxPreferenceFile& file) {
+  try {
+    if (m_manager) m_manager->WritePreferences(file);
+    file.SetPreferenceFile("ActionNameCounter", actionNameCounter);
+    file.SetPreferenceFile("ActionLoop", actionLoop);
+    file.SetPreferenceFile("ActionLoopSurelyCheck", loopConfirm);
+    file.SetPreferenceFile("ActionWaitTime", waitTime);
+  } catch (...) {
+    // Preferences that cannot be written keep their old values.
+  }
+}
+
+PKActionSet* PKActionPalette::GetCurrentSet() const { return m_manager ? m_manager->GetCurrentSet() : nullptr; }
+
+PKActionItem* PKActionPalette::GetSelectedStep() const {
+  PKActionSet* set = GetCurrentSet();
+  PKAction* action = set ? set->GetAction(selectedAction) : nullptr;
+  return action ? action->GetItem(selectedStep) : nullptr;
+}
+
+bool PKActionPalette::HasSingleSelectedAction() const {
+  PKActionSet* set = GetCurrentSet();
+  if (!set) return false;
+  int count = 0;
+  for (int a = 0; a < set->GetCount(); ++a) count += set->GetAction(a)->selected ? 1 : 0;
+  return count == 1;
+}
+
+bool PKActionPalette::HasSingleSelectedStep() const {
+  PKActionSet* set = GetCurrentSet();
+  PKAction* action = set ? set->GetAction(selectedAction) : nullptr;
+  if (!action) return false;
+  int count = 0;
+  for (int i = 0; i < action->GetCount(); ++i) count += action->GetItem(i)->selected ? 1 : 0;
+  return count == 1;
+}
+
+bool PKActionPalette::AnyActionSelected() const {
+  PKActionSet* set = GetCurrentSet();
+  return set && set->GetAction(selectedAction) != nullptr;
+}
+
+bool PKActionPalette::AnyStepSelected() const {
+  PKActionSet* set = GetCurrentSet();
+  PKAction* action = set ? set->GetAction(selectedAction) : nullptr;
+  if (!action) return false;
+  for (int i = 0; i < action->GetCount(); ++i)
+    if (action->GetItem(i)->selected) return true;
+  return false;
+}
+
+bool PKActionPalette::SelectByKey(uint16_t key) {
+  if (!m_manager || !m_manager->SelectByKey(key, 1)) return false;
+  // The indexes belonged to the previous set.
+  selectedAction = selectedStep = -1;
+  Refresh();
+  return true;
+}
+
+// ---- Buttons and menu ----
+
+int PKActionPalette::ButtonEnabled(int id) const {
+  const bool playing = s_playback != 0, recording = s_recording != 0;
+  switch (id) {
+    case kStopButton: return playing || recording;
+    case kRecordButton:
+    case kPlayButton:
+    case kDeleteButton: return !playing && !recording && AnyActionSelected();
+    case kNewActionButton:
+    case kMenuButton: return !playing;
+    case kSetButton: return !playing && !recording && m_manager && m_manager->GetCount() > 0;
+  }
+  return 0;
+}
+
+int PKActionPalette::IsButtonChecked(int id) const {
+  if (id == kRecordButton) return s_recording != 0;
+  if (id == kPlayButton) return s_playback != 0;
+  return 0;
+}
+
+void PKActionPalette::UpdateButtons() {
+  for (int id : {kStopButton, kRecordButton, kPlayButton, kDeleteButton, kNewActionButton, kMenuButton}) {
+    HWND button = ::GetDlgItem(m_hWnd, id);
+    if (!button) continue;
+    ::EnableWindow(button, ButtonEnabled(id));
+    ::InvalidateRect(button, nullptr, FALSE);  // the checked look is drawn by the window
+  }
+}
+
+int PKActionPalette::MenuItemState(int id, int& checked) const {
+  const bool playing = s_playback != 0, recording = s_recording != 0;
+  const bool idle = !playing && !recording;
+  const bool single = HasSingleSelectedAction(), singleStep = HasSingleSelectedStep();
+  checked = 0;
+  switch (id) {
+    case PKSettingsManager::kNew:
+    case PKSettingsManager::kRename:
+    case PKSettingsManager::kCopy:
+    case kMenuNewAction:
+    case PKSettingsManager::kSave:
+    case kMenuImport:
+    case kMenuRegisterMaterial:
+    case kMenuOptions: return idle;
+    case PKSettingsManager::kDelete: return idle && m_manager && m_manager->GetCount() > 0;
+    case kMenuDeleteAction:
+    case kMenuRenameAction:
+    case kMenuCopyAction: return idle && single;
+    case kMenuDeleteSteps:
+    case kMenuCopySteps: return idle && AnyStepSelected();
+    case kMenuStepSettings: {
+      PKActionItem* step = GetSelectedStep();
+      return idle && singleStep && step && step->command && step->command->CanEditSettings();
+    }
+    case kMenuRecord:
+      checked = 0;
+      return recording || (!playing && (single || singleStep));
+    case kMenuInsertMenu: return idle && (single || singleStep);
+    case kMenuPlay: return idle && AnyActionSelected();
+    case kMenuLoop:
+      checked = actionLoop != 0;
+      return idle;
+    case kMenuNextPage:
+    case kMenuUpperLayer:
+    case kMenuLowerLayer:
+    case kMenuSwapUp:
+    case kMenuSwapDown: return !playing && (single || singleStep);
+    case kMenuLayerToTop:
+    case kMenuLayerToBottom: return 1;  // never updated
+  }
+  return -1;
+}
+
+void PKActionPalette::UpdateCommandUI(PKCmdUI* ui, int group) {
+  if (!ui || group != kMenuGroup) return;
+  static constexpr int kItems[] = {
+      PKSettingsManager::kNew, PKSettingsManager::kDelete, PKSettingsManager::kRename, PKSettingsManager::kCopy,
+      kMenuNewAction, kMenuDeleteAction, kMenuRenameAction, kMenuCopyAction, kMenuDeleteSteps, kMenuCopySteps,
+      kMenuStepSettings, kMenuRecord, kMenuInsertMenu, kMenuPlay, kMenuLoop, PKSettingsManager::kSave,
+      kMenuImport, kMenuRegisterMaterial, kMenuNextPage, kMenuUpperLayer, kMenuLowerLayer, kMenuSwapUp,
+      kMenuSwapDown, kMenuOptions};
+  const bool usable = IsShown() && !IsRolledUp();
+  for (int id : kItems) {
+    int checked = 0;
+    const int enabled = MenuItemState(id, checked);
+    ui->Enable(id, 1, usable && enabled > 0);
+    if (id == kMenuLoop) ui->Check(id, 1, checked);
+  }
+  ui->Enable(kSpecialSubmenuPosition, 0, usable && s_playback == 0 && (HasSingleSelectedAction() || HasSingleSelectedStep()));
+  KxString text;
+  LoadCommandString(text, s_recording ? kStopRecordingTextId : kStartRecordingTextId);
+  ui->SetText(kMenuRecord, 1, text.GetStr());
+  LoadCommandString(text, kPlayTextId);
+  ui->SetText(kMenuPlay, 1, text.GetStr());
+}
+
+namespace {
+
+// The palette menu's command states on the menu itself.
+class MenuCmdUI : public PKCmdUI {
+public:
+  explicit MenuCmdUI(HMENU menu) : m_menu(menu) {}
+  void Enable(unsigned id, int byCommand, int enable) override {
+    ::EnableMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (enable ? MF_ENABLED : MF_GRAYED));
+  }
+  void Check(unsigned id, int byCommand, int check) override {
+    ::CheckMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (check ? MF_CHECKED : MF_UNCHECKED));
+  }
+  void SetText(unsigned id, int byCommand, const char* text) override {
+    ::ModifyMenuA(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | MF_STRING, id, text);
+  }
+  void EnableWholeMenu(int enable) override {}
+
+private:
+  HMENU m_menu;
+};
+
+HMODULE OwnModule() {
+  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
+  return module;
+}
+
+}  // namespace
+
+int PKActionPalette::TrackPaletteMenu(HMENU popup, int x, int y) {
+  return ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, m_hWnd, nullptr);
+}
+
+void PKActionPalette::ShowPaletteMenu(int x, int y) {
+  HMENU menu = ::LoadMenuA(OwnModule(), MAKEINTRESOURCEA(kMenuResource));
+  if (!menu) return;
+  HMENU popup = ::GetSubMenu(menu, 0);
+  int chosen = 0;
+  if (popup) {
+    MenuCmdUI ui(popup);
+    UpdateCommandUI(&ui, kMenuGroup);
+    POINT at{x, y};
+    if (m_hWnd) ::ClientToScreen(m_hWnd, &at);
+    chosen = TrackPaletteMenu(popup, at.x, at.y);
+  }
+  ::DestroyMenu(menu);
+  if (chosen > 0) OnCommand(chosen);
+}
+
+bool PKActionPalette::OnCommand(int id) {
+  try {
+    return RunCommand(id);
+  } catch (...) {
+    pkShowCaughtCommandFailure(pkGetCommandHost()->GetMainWindow());
+    Refresh();
+    return false;
+  }
+}
+
+bool PKActionPalette::RunCommand(int id) {
+  PKCommandHost* host = pkGetCommandHost();
+  switch (id) {
+    case kSetButton: {
+      if (s_playback || s_recording || !m_manager) return true;
+      POINT at{3, 24};
+      if (m_hWnd) ::ClientToScreen(m_hWnd, &at);
+      if (m_manager->ChooseFromMenu(at.x, at.y, m_hWnd)) {
+        ClearSelection();
+        selectedAction = selectedStep = -1;
+        Refresh();
+      }
+      return true;
+    }
+    case kStopButton:
+      if (s_recording) SetRecording(0);
+      else if (s_playback) host->SetStopRequested(1);
+      return true;
+    case kRecordButton:
+      if (!s_recording) SetRecording(1);
+      return true;
+    case kPlayButton:
+    case kMenuPlay:
+      if (!s_playback) PlayActions();
+      return true;
+    case kDeleteButton:
+      if (selectedStep != -1) DeleteSteps();
+      else if (selectedAction != -1) DeleteActions();
+      return true;
+    case kNewActionButton:
+    case kMenuNewAction: NewAction(); return true;
+    case kMenuButton: ShowPaletteMenu(261, 24); return true;
+    case PKSettingsManager::kRename:
+    case PKSettingsManager::kNew:
+    case PKSettingsManager::kDelete:
+    case PKSettingsManager::kCopy: {
+      if (!m_manager) return false;
+      PKActionSet* set = GetCurrentSet();
+      if (id == PKSettingsManager::kNew && set && set->IsModified() && m_manager->GetCount() > 0) set->Save(set->path);
+      const bool done = m_manager->DoCommand(id, set);
+      if (done && (id == PKSettingsManager::kNew || id == PKSettingsManager::kDelete))
+        selectedAction = selectedStep = -1;
+      if (done) Refresh();
+      return done;
+    }
+    case PKSettingsManager::kSave: ExportSet(); return true;
+    case kMenuDeleteAction: DeleteActions(); return true;
+    case kMenuRenameAction: RenameAction(); return true;
+    case kMenuCopyAction: CopyActions(); return true;
+    case kMenuDeleteSteps: DeleteSteps(); return true;
+    case kMenuCopySteps: CopySteps(); return true;
+    case kMenuStepSettings: EditStepSettings(); return true;
+    case kMenuRecord: SetRecording(!s_recording); return true;
+    case kMenuInsertMenu: InsertMenuCommands(); return true;
+    case kMenuLoop: actionLoop = !actionLoop; return true;
+    case kMenuImport: ImportSet(); return true;
+    case kMenuRegisterMaterial: RegisterMaterial(); return true;
+    case kMenuOptions: EditOptions(); return true;
+  }
+  // The special commands are recorded without running.
+  static constexpr struct {
+    int menuId;
+    int32_t number;
+  } kSpecial[] = {{kMenuNextPage, 1101}, {kMenuUpperLayer, 1104}, {kMenuLowerLayer, 1102}, {kMenuSwapUp, 1105},
+                  {kMenuSwapDown, 1106},  {kMenuLayerToTop, 1107}, {kMenuLayerToBottom, 1108}};
+  for (const auto& special : kSpecial)
+    if (special.menuId == id) {
+      InsertCommand(special.number);
+      return true;
+    }
+  return false;
+}
+
+// ---- Actions and steps ----
+
+void PKActionPalette::MakeUniqueActionName(KxString& name) const {
+  PKActionSet* set = GetCurrentSet();
+  if (!set) return;
+  auto taken = [set](const std::string& candidate) {
+    for (int a = 0; a < set->GetCount(); ++a)
+      if (candidate == set->GetAction(a)->name.GetStr()) return true;
+    return false;
+  };
+  std::string base = name.GetStr();
+  if (!taken(base)) return;
+  // The single-byte tail: what follows the last double-byte character.
+  size_t tail = 0;
+  for (size_t i = 0; i < base.size();) {
+    if (::IsDBCSLeadByte(static_cast<BYTE>(base[i])) && i + 1 < base.size()) {
+      i += 2;
+      tail = i;
+    } else {
+      ++i;
+    }
+  }
+  size_t end = base.size();
+  while (end > tail && ((base[end - 1] >= '0' && base[end - 1] <= '9') || base[end - 1] == ' ')) --end;
+  base.resize(end);
+  for (int n = 2; n <= 9999; ++n) {
+    const std::string candidate = base + " " + std::to_string(n);
+    if (!taken(candidate)) {
+      name = candidate.c_str();
+      return;
+    }
+  }
+}
+
+void PKActionPalette::NewAction() {
+  PKActionSet* set = GetCurrentSet();
+  if (!set) return;
+  KxString format;
+  LoadCommandString(format, kActionNameFormatId);
+  char proposed[300];
+  std::snprintf(proposed, sizeof proposed, format.GetStr(), 1);
+  KxString name(proposed);
+  MakeUniqueActionName(name);
+  if (pkGetCommandHost()->AskActionName(0, name) != IDOK) return;
+  KxWaitCursor wait;
+  auto action = std::make_unique<PKAction>();
+  action->name = name;
+  set->AddAction(action.get());
+  PKAction* added = action.release();
+  set->modified = 1;
+  ClearSelection();
+  added->selected = 1;
+  selectedAction = set->GetCount() - 1;
+  selectedStep = -1;
+  Refresh();
+}
+
+void PKActionPalette::RenameAction() {
+  PKActionSet* set = GetCurrentSet();
+  PKAction* action = set ? set->GetAction(selectedAction) : nullptr;
+  if (!action) return;
+  KxString name = action->name;
+  if (pkGetCommandHost()->AskActionName(1, name) != IDOK) return;
+  action->name = name;
+  set->modified = 1;
+  Refresh();
+}
+
+void PKActionPalette::CopyActions() {
+  PKActionSet* set = GetCurrentSet();
+  if (!set) return;
+  KxWaitCursor wait;
+  KxString suffix;
+  LoadCommandString(suffix, kCopySuffixId);
+  try {
+    for (int a = 0; a < set->GetCount(); ++a) {
+      PKAction* source = set->GetAction(a);
+      if (!source->selected) continue;
+      auto copy = std::make_unique<PKAction>();
+      copy->CopyFrom(*source);
+      copy->name = (std::string(source->name.GetStr()) + suffix.GetStr()).c_str();
+      copy->selected = 0;
+      // Inserted right after its source, which the loop then steps over.
+      set->AddAction(copy.get());
+      PKAction* added = copy.release();
+      for (int i = set->GetCount() - 1; i > a + 1; --i) set->actions[i] = set->actions[i - 1];
+      set->actions[a + 1] = added;
+      if (selectedAction > a) ++selectedAction;
+      ++a;
+      set->modified = 1;
+    }
+  } catch (...) {
+    Refresh();
+    throw;
+  }
+  Refresh();
+}
+
+bool PKActionPalette::AskDelete() const {
+  KxAlert alert;
+  alert.SetAlertID(kAlertDeleteSelected, 0);
+  return alert.doAlert(pkGetCommandHost()->GetMainWindow()) == IDYES;
+}
+
+void PKActionPalette::DeleteActions() {
+  PKActionSet* set = GetCurrentSet();
+  if (!set || !set->GetAction(selectedAction) || !AskDelete()) return;
+  KxWaitCursor wait;
+  for (int a = set->GetCount() - 1; a >= 0; --a) {
+    PKAction* action = set->actions[a];
+    if (!action->selected) continue;
+    set->actions.RemoveAt(a);
+    delete action;
+  }
+  set->modified = 1;
+  selectedAction = -1;
+  selectedStep = -1;
+  Refresh();
+}
+
+void PKActionPalette::DeleteSteps() {
+  PKActionSet* set = GetCurrentSet();
+  PKAction* action = set ? set->GetAction(selectedAction) : nullptr;
+  if (!action || !action->GetItem(selectedStep) || !AskDelete()) return;
+  for (int i = action->GetCount() - 1; i >= 0; --i)
+    if (action->GetItem(i)->selected) action->RemoveItemAt(i);
+  set->modified = 1;
+  selectedAction = selectedStep = -1;
+  Refresh();
+}
+
+void PKActionPalette::CopySteps() {
+  PKActionSet* set = GetCurrentSet();
+  PKAction* action = set ? set->GetAction(selectedAction) : nullptr;
+  if (!action || !action->GetItem(selectedStep)) return;
+  KxWaitCursor wait;
+  try {
+    for (int i = 0; i < action->GetCount(); ++i) {
+      PKActionItem* source = action->GetItem(i);
+      if (!source->selected) continue;
+      auto copy = std::make_unique<PKActionItem>();
+      copy->CopyFrom(*source);
+      copy->selected = 0;
+      action->InsertItem(i + 1, copy.get());
+      copy.release();
+      if (selectedStep > i) ++selectedStep;
+      ++i;  // past the copy
+      set->modified = 1;
+    }
+  } catch (...) {
+    Refresh();
+    throw;
+  }
+  Refresh();
+}
+
+void PKActionPalette::EditStepSettings() {
+  PKActionItem* step = GetSelectedStep();
+  if (!step || !step->command || s_playback || !HasSingleSelectedStep() || !step->command->CanEditSettings()) return;
+  if (step->command->EditSettings()) Refresh();
+}
+
+void PKActionPalette::ExportSet() {
+  PKActionSet* set = GetCurrentSet();
+  if (!set) return;
+  PKCommandHost* host = pkGetCommandHost();
+  KxFilePath path;
+  host->GetFolderPath(kActionFolderKey, path);
+  KxString display;
+  set->GetDisplayName(display, false);
+  path += (std::string(display.GetStr()) + ".qaf").c_str();
+  if (host->ChooseActionFile(1, path) != IDOK) return;
+  KxFilePath folder;
+  path.GetFolderPath(folder);
+  host->SetFolderPath(kActionFolderKey, folder);
+  KxWaitCursor wait;
+  // The set keeps its own path: only the file is written elsewhere.
+  const KxFilePath own = set->path;
+  set->Save(path);
+  set->path = own;
+}
+
+void PKActionPalette::ImportSet() {
+  PKCommandHost* host = pkGetCommandHost();
+  KxFilePath path;
+  host->GetFolderPath(kActionFolderKey, path);
+  if (host->ChooseActionFile(0, path) != IDOK) return;
+  KxFilePath folder;
+  path.GetFolderPath(folder);
+  host->SetFolderPath(kActionFolderKey, folder);
+  KxWaitCursor wait;
+  ImportSetFile(path, nullptr, 1);
+}
+
+void PKActionPalette::ImportSetFile(const KxFilePath& path, const char* name, int useFileName) {
+  if (!m_manager) return;
+  KxString title, extension;
+  path.GetNameAndExtension(title, extension);
+  if (!m_manager->New(title, 0)) return;
+  selectedAction = selectedStep = -1;
+  PKActionSet* set = GetCurrentSet();
+  const KxFilePath own = set->path;
+  const bool loaded = set->Load(path);
+  set->path = own;
+  if (!loaded) {
+    Refresh();
+    return;
+  }
+  if (useFileName) set->name = title;
+  else if (name) set->name = name;
+  RemoveUnknownSteps();
+  set->Save(own);
+  Refresh();
+}
+
+void PKActionPalette::RegisterMaterial() {
+  PKActionSet* set = GetCurrentSet();
+  if (!set) return;
+  PKCommandHost* host = pkGetCommandHost();
+  KxWaitCursor wait;
+  if (!set->Save(set->path)) return;
+  set->modified = 0;
+  if (host->AddMaterialFile(set->path) == 2) {
+    KxAlert alert;
+    alert.SetAlertID(kAlertNoMaterialHere, 0);
+    alert.doAlert(host->GetMainWindow());
+  } else {
+    host->RefreshMaterialPalette();
+  }
+}
+
+void PKActionPalette::EditOptions() {
+  PKWActionOptionDlg dialog;
+  dialog.waitTime = waitTime;
+  dialog.loopConfirm = loopConfirm;
+  if (dialog.DoModal(pkGetCommandHost()->GetMainWindow()) != IDOK) return;
+  waitTime = dialog.waitTime;
+  loopConfirm = dialog.loopConfirm;
+}
+
+// ---- Recording and playback ----
 
 void PKActionPalette::SetRecording(int flag) {
   if ((s_recording != 0) == (flag != 0)) return;
@@ -102,6 +744,7 @@ bool PKActionPalette::RecordCommand(PKCommandBase* command) {
 
 void PKActionPalette::InsertCommand(int32_t number) {
   std::unique_ptr<PKCommandBase> command(CreateCommand(number));
+  if (!command) return;
   try {
     FlagScope recording(s_recording, 1);
     if (RecordCommand(command.get())) command.release();
@@ -112,9 +755,34 @@ void PKActionPalette::InsertCommand(int32_t number) {
   Refresh();
 }
 
+void PKActionPalette::InsertMenuCommands() {
+  PKWActionInsertMenuDlg dialog;
+  insertMenuDialog = &dialog;
+  int result = 0;
+  {
+    // While the dialog runs the menu commands picked are collected, not run.
+    FlagScope collecting(s_insertMenuMode, 1);
+    try {
+      result = dialog.RunLoop(nullptr, 0);
+    } catch (...) {
+      insertMenuDialog = nullptr;
+      Refresh();
+      throw;
+    }
+  }
+  insertMenuDialog = nullptr;
+  if (result == IDOK) {
+    KxWaitCursor wait;
+    const KxTArray<int32_t> numbers = dialog.numbers;
+    InsertCommands(numbers);
+  }
+  Refresh();
+}
+
 void PKActionPalette::InsertCommands(const KxTArray<int32_t>& numbers) {
   for (int i = 0; i < numbers.GetCount(); ++i) {
     std::unique_ptr<PKCommandBase> command(CreateCommand(numbers[i]));
+    if (!command) continue;
     command->CreateSettingsRecord();
     if (command->GetKind() == PKCommandBase::kKindFilterPlugIn) {
       command->SetNumber(numbers[i]);

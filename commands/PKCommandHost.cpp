@@ -1,18 +1,23 @@
 #include "PKCommandHost.h"
 
 #include <chrono>
+#include <string>
 
 #include "KxFilePath.h"
 #include "KxString.h"
 #include "PKAppHost.h"
 #include "PKCommandContext.h"
 #include "PKCommandStrings.h"
+#include "KxWFileDialog.h"
+#include "PKWActionVariantDlg.h"
 #include "PKWGetVariantAndAccelDlg.h"
 #include "PKUndoManager.h"
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
 #include "PKServices.h"
 #include "qzw/qzAbort.h"
+#include "win32/codepage.h"
+#include "win32/font.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
 
@@ -94,6 +99,38 @@ void PKCommandHost::RunForSeconds(int seconds) {
 void PKCommandHost::GetActionFolder(KxFilePath& out) {
   // The data folders belong to the application; without it there is none.
   out.Empty();
+}
+
+void PKCommandHost::GetFactoryActionFolder(KxFilePath& out) { out.Empty(); }
+
+void PKCommandHost::GetFolderPath(const char*, KxFilePath& out) { out.Empty(); }
+
+int PKCommandHost::AskActionName(int rename, KxString& name) {
+  PKWActionVariantDlg dialog(rename);
+  dialog.name = name;
+  if (dialog.DoModal(GetMainWindow()) != IDOK) return IDCANCEL;
+  name = dialog.name;
+  return IDOK;
+}
+
+int PKCommandHost::ChooseActionFile(int save, KxFilePath& path) {
+  // "动作设定文件(*．qaf)|*.qaf|": the last character separates the parts.
+  KxString filter;
+  LoadCommandString(filter, 18010);
+  KxWFileDialog dialog(save ? 0 : 1, filter.GetStr(), 0x81004, path.GetPathString().GetStr(), 1, GetMainWindow());
+  if (dialog.DoModal() != IDOK) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  return path.IsEmpty() ? IDCANCEL : IDOK;
+}
+
+COLORREF PKCommandHost::GetSelectionColor() { return ::GetSysColor(COLOR_HIGHLIGHT); }
+
+HFONT PKCommandHost::GetPaletteFont(int bold) {
+  // Made once for the process, like the application's own palette fonts.
+  static const std::string face = pkUtf8ToAnsi("宋体");
+  static HFONT plain = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+  static HFONT heavy = ::CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+  return bold ? heavy : plain;
 }
 
 PKCommandHost* pkGetCommandHost() {

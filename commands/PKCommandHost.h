@@ -73,6 +73,29 @@ public:
   virtual void GetActionFolder(KxFilePath& out);
   // The action palette that receives recorded steps; null when none exists.
   virtual PKActionPalette* GetActionPalette() { return nullptr; }
+  // Whether the action folder is to be replaced by the factory's (the first
+  // start, or the user asked to reset the actions), and that folder (empty in
+  // the base, which never asks for it).
+  virtual int UseFactoryActions() { return 0; }
+  virtual void GetFactoryActionFolder(KxFilePath& out);
+  // The remembered folder of a kind of file ("FilePathActionFile"); empty in
+  // the base, which remembers nothing.
+  virtual void GetFolderPath(const char* key, KxFilePath& out);
+  virtual void SetFolderPath(const char* key, const KxFilePath& folder) {}
+  // The action name dialog (rename: its rename title) with the proposed name
+  // in and the entered one out: IDOK or IDCANCEL.
+  virtual int AskActionName(int rename, KxString& name);
+  // The save (save 1) or open dialog of action set files, starting at path;
+  // IDOK with the chosen file in path, or IDCANCEL.
+  virtual int ChooseActionFile(int save, KxFilePath& path);
+  // Hands a saved set to the material palette: 2 when the material folder
+  // takes no files; the base has no material palette and answers 0.
+  virtual int AddMaterialFile(const KxFilePath& path) { return 0; }
+  virtual void RefreshMaterialPalette() {}
+  // The application's selection colour and palette fonts (bold or not); the
+  // base answers the system's highlight colour and a font of the UI face.
+  virtual COLORREF GetSelectionColor();
+  virtual HFONT GetPaletteFont(int bold);
 
   // Owner of the program's alerts and where the focus returns after playback.
   virtual HWND GetMainWindow() { return nullptr; }

@@ -11,7 +11,9 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
+#include "PKPageEditViewBase.h"
 #include "PKPageViewBase.h"
+#include "PKPageWindowBase.h"
 #include "PKUndoLimits.h"
 
 namespace PKTOOL {
@@ -100,11 +102,44 @@ void PKDoMng::AddItem(PKDoItem* item, PKPageViewBase* view) {
   RefreshHistory();
 }
 
+void PKDoMng::SelectItemLayer(PKPageDocument* page, int windowLayerId) {
+  if (!page) return;
+  if (windowLayerId == -1) {
+    // The change was made in the page's own window, not in a panel's.
+    for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
+      if (w->document == page && !w->frameLayer) {
+        w->Activate(1);
+        break;
+      }
+    return;
+  }
+  PKLayer* layer = page->GetLayers().FindById(windowLayerId);
+  if (!layer) return;
+  if (PKPageDocument::FindFrameWindow(page, layer, 1)) return;
+  if (page->OpenFrameLayer(layer) == -1) return;
+  // The panel opened in a new window: its own current layer is the one selected.
+  if (PKLayerArray* members = page->GetLayers().FindChildArrayById(windowLayerId)) {
+    for (int i = 0; i < members->GetCount(); ++i) members->GetLayer(i)->SetSelected(0);
+    if (PKLayer* current = members->GetCurrentLayer()) current->SetSelected(1);
+    pkGetPageServices()->NotifyLayerListChanged(page, 0);
+  }
+}
+
+void PKDoMng::BringForward(PKEditContext* context, const PKDoItem* item) {
+  PKPageDocument* page = context ? context->document : nullptr;
+  if (!page) return;
+  SelectItemLayer(page, item->GetWindowLayerId());
+  // Only a window of this page: another page's view keeps its own array.
+  PKPageWindowBase* top = PKPageWindowBase::GetFirst();
+  if (top && top->document == page && top->editView) top->editView->SyncLayerArray();
+}
+
 int PKDoMng::StepUndo(PKEditContext* context) {
   FinishPendingDraw(1);
   if (m_undo.empty()) return 0;
   MakeRoom(m_redo);
   PKDoItem* item = m_undo.front();
+  BringForward(context, item);
   // An item whose undo throws stays done: it is in the undo list only.
   const int answer = item->Undo(context);
   m_redo.insert(m_redo.begin(), item);
@@ -117,6 +152,7 @@ int PKDoMng::StepRedo(PKEditContext* context) {
   if (m_redo.empty()) return 0;
   MakeRoom(m_undo);
   PKDoItem* item = m_redo.front();
+  BringForward(context, item);
   const int answer = item->Redo(context);
   m_undo.insert(m_undo.begin(), item);
   m_redo.erase(m_redo.begin());

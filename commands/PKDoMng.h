@@ -48,6 +48,11 @@ private:
   // One step of Undo (Redo) without the palette refresh; 0 when the list is empty.
   int StepUndo(PKEditContext* context);
   int StepRedo(PKEditContext* context);
+  // Brings forward the window where the item's change was made (the page's
+  // own window, or the frame window of its panel, opening it when needed),
+  // then lets the active edit view take the page's layer array again.
+  void BringForward(PKEditContext* context, const PKDoItem* item);
+  void SelectItemLayer(PKPageDocument* page, int windowLayerId);
   // Rebuilds the layers the items put off during a jump; ends the busy state.
   void EndJump(PKEditContext* context);
 

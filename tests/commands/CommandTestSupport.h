@@ -100,6 +100,29 @@ public:
     PKCommandHost::RunForSeconds(0);
   }
   void SetModal(int enable) override { modal.push_back(enable); }
+  int UseFactoryActions() override { return !factoryFolder.empty(); }
+  void GetFactoryActionFolder(KxFilePath& out) override { out = factoryFolder.c_str(); }
+  void GetFolderPath(const char* key, KxFilePath& out) override { out = folders[key].c_str(); }
+  void SetFolderPath(const char* key, const KxFilePath& folder) override {
+    folders[key] = folder.GetPathString().GetStr();
+  }
+  int AskActionName(int rename, KxString& name) override {
+    actionNameAsked.push_back({rename, name.GetStr()});
+    if (actionNameResult != IDOK) return actionNameResult;
+    if (!actionNameAnswer.empty()) name = actionNameAnswer.c_str();
+    return IDOK;
+  }
+  int ChooseActionFile(int save, KxFilePath& path) override {
+    fileAsked.push_back({save, path.GetPathString().GetStr()});
+    if (fileAnswer.empty()) return IDCANCEL;
+    path = fileAnswer.c_str();
+    return IDOK;
+  }
+  int AddMaterialFile(const KxFilePath& path) override {
+    materials.push_back(path.GetPathString().GetStr());
+    return materialAnswer;
+  }
+  void RefreshMaterialPalette() override { ++materialRefreshes; }
 
   struct PlugIn {
     std::string name;
@@ -120,6 +143,16 @@ public:
   std::vector<std::string> opened;
   std::vector<int> waits;
   std::vector<int> modal;
+  std::string factoryFolder;
+  std::map<std::string, std::string> folders;
+  std::vector<std::pair<int, std::string>> actionNameAsked;
+  std::string actionNameAnswer;
+  int actionNameResult = IDOK;
+  std::vector<std::pair<int, std::string>> fileAsked;
+  std::string fileAnswer;
+  std::vector<std::string> materials;
+  int materialAnswer = 0;
+  int materialRefreshes = 0;
 
 private:
   PKServicesScope m_scope;

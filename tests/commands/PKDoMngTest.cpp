@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 
+#include "CommandPageFixture.h"
 #include "PKDoMng.h"
+#include "PKEditContext.h"
 #include "PKUndoLimits.h"
 #include "UndoTestSupport.h"
 
@@ -186,4 +188,43 @@ TEST(PKDoMng, ItemWhoseUndoThrowsStaysInTheUndoListOnly) {
   EXPECT_THROW(m.UndoTo(nullptr, nullptr), std::runtime_error);
   EXPECT_EQ(m.IsBusy(), 0);
   EXPECT_EQ(m.GetUndoCount() + m.GetRedoCount(), 3);
+}
+
+// Before an item is undone or redone, the window where its change was made
+// comes to the front: the page's own window, or the frame window of its panel.
+TEST(PKDoMng, UndoAndRedoBringTheChangesWindowForward) {
+  CountApp app(10);
+  Log log;
+  cmdtest::CommandPage page, other;
+  PKLayer* panel = CreateLayer(kLayerPanel, -1, page.doc->GetPageInfo());
+  page.doc->GetLayers().InsertLayer(panel, 1, 0);
+  page.Show();
+  PKPageWindowBase frame(page.doc.get(), nullptr);
+  frame.frameLayer = panel;
+  other.Show();
+  page.window->iconic = 1;
+  PKDoMng m;
+  LogItem* inFrame = new LogItem(log, "frame");
+  m.AddItem(new LogItem(log, "page"), nullptr);
+  m.AddItem(inFrame, nullptr);
+  inFrame->SetWindowLayerId(panel->GetId());
+  PKEditContext context;
+  context.document = page.doc.get();
+
+  ASSERT_EQ(PKPageWindowBase::GetFirst(), other.window.get());
+  EXPECT_EQ(m.Undo(&context), 1);
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), &frame);
+  EXPECT_EQ(m.Undo(&context), 1);
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), page.window.get());
+  EXPECT_EQ(page.window->iconic, 0);  // restored
+  other.window->Activate(1);
+  EXPECT_EQ(m.Redo(&context), 1);
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), page.window.get());
+
+  // A layer that is gone, or no page: nothing moves, the item still runs.
+  inFrame->SetWindowLayerId(987654);
+  other.window->Activate(1);
+  EXPECT_EQ(m.Redo(&context), 1);
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), other.window.get());
+  EXPECT_EQ(log.Joined(), "undo frame,undo page,redo page,redo frame");
 }

@@ -419,3 +419,36 @@ TEST(ImageList, DragImageIsDrawnAndTheWindowRestored) {
 }
 
 }  // namespace
+
+TEST(ListBox, SeveralSelectionsAreKeptByItemAndFollowDeletions) {
+  PkControlHost host;
+  HWND multi = host.Child("LISTBOX", WS_CHILD | LBS_EXTENDEDSEL, 0, 0, 100, 100, 101);
+  HWND single = host.Child("LISTBOX", WS_CHILD, 0, 0, 100, 100, 102);
+  for (const char* text : {"a", "b", "c", "d"}) {
+    SendMessageA(multi, LB_ADDSTRING, 0, (LPARAM)text);
+    SendMessageA(single, LB_ADDSTRING, 0, (LPARAM)text);
+  }
+  EXPECT_EQ(SendMessageA(multi, LB_SETSEL, TRUE, 1), 0);
+  EXPECT_EQ(SendMessageA(multi, LB_SETSEL, TRUE, 3), 0);
+  EXPECT_EQ(SendMessageA(multi, LB_SETSEL, TRUE, 4), LB_ERR);
+  EXPECT_EQ(SendMessageA(multi, LB_GETSELCOUNT, 0, 0), 2);
+  int items[4] = {-1, -1, -1, -1};
+  ASSERT_EQ(SendMessageA(multi, LB_GETSELITEMS, 4, (LPARAM)items), 2);
+  EXPECT_EQ(items[0], 1);
+  EXPECT_EQ(items[1], 3);
+  EXPECT_EQ(SendMessageA(multi, LB_GETSELITEMS, 1, (LPARAM)items), 1);  // no more than the room given
+
+  // A deleted item takes its selection with it; the later ones keep theirs.
+  SendMessageA(multi, LB_DELETESTRING, 1, 0);
+  EXPECT_EQ(SendMessageA(multi, LB_GETSEL, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(multi, LB_GETSEL, 2, 0), 1);
+  SendMessageA(multi, LB_SETSEL, FALSE, -1);
+  EXPECT_EQ(SendMessageA(multi, LB_GETSELCOUNT, 0, 0), 0);
+
+  // A list box of one selection has only its current item.
+  EXPECT_EQ(SendMessageA(single, LB_SETSEL, TRUE, 1), LB_ERR);
+  EXPECT_EQ(SendMessageA(single, LB_GETSELCOUNT, 0, 0), LB_ERR);
+  SendMessageA(single, LB_SETCURSEL, 2, 0);
+  EXPECT_EQ(SendMessageA(single, LB_GETSEL, 2, 0), 1);
+  EXPECT_EQ(SendMessageA(single, LB_GETSEL, 1, 0), 0);
+}

@@ -15,6 +15,7 @@ namespace {
 struct ListItem {
   std::string text;
   LPARAM data = 0;
+  bool selected = false;  // list boxes with several selections only
 };
 
 struct ControlState {
@@ -194,7 +195,7 @@ int AddItem(std::vector<ListItem>& items, const char* text, bool sorted, int at)
     at = 0;
     while (at < (int)items.size() && strcasecmp(items[at].text.c_str(), t.c_str()) <= 0) ++at;
   }
-  items.insert(items.begin() + at, {t, 0});
+  items.insert(items.begin() + at, {t, 0, false});
   return at;
 }
 
@@ -451,10 +452,54 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CommonControl(h, m, w, l);
 }
 
+// The selection messages of a list box that holds several selections; a list
+// box of one selection answers them as the system's does (LB_ERR), except
+// LB_GETSEL, which tells whether the item is the current one.
+bool MultiSelMessage(HWND h, ControlState& s, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+  const bool multi = (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+  const int n = (int)s.items.size();
+  switch (m) {
+    case LB_SETSEL: {
+      // wParam: select or not; lParam: the item, or -1 for all of them.
+      if (!multi) return *r = LB_ERR, true;
+      const int at = (int)l;
+      if (at < -1 || at >= n) return *r = LB_ERR, true;
+      for (int i = 0; i < n; ++i)
+        if (at == -1 || i == at) s.items[i].selected = w != 0;
+      if (at >= 0) s.cur = at;
+      InvalidateRect(h, nullptr, TRUE);
+      return *r = 0, true;
+    }
+    case LB_GETSEL:
+      if ((int)w < 0 || (int)w >= n) return *r = LB_ERR, true;
+      return *r = multi ? (s.items[(int)w].selected ? 1 : 0) : ((int)w == s.cur ? 1 : 0), true;
+    case LB_GETSELCOUNT: {
+      if (!multi) return *r = LB_ERR, true;
+      int count = 0;
+      for (const ListItem& item : s.items) count += item.selected ? 1 : 0;
+      return *r = count, true;
+    }
+    case LB_GETSELITEMS: {
+      // wParam: room in the buffer of ints at lParam; answers how many it holds.
+      if (!multi) return *r = LB_ERR, true;
+      int* out = (int*)l;
+      int count = 0;
+      for (int i = 0; i < n && count < (int)w; ++i)
+        if (s.items[i].selected) {
+          if (out) out[count] = i;
+          ++count;
+        }
+      return *r = count, true;
+    }
+  }
+  return false;
+}
+
 LRESULT ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   LRESULT r;
   ControlState& s = St(h);
   if (ListMessage(h, s, m, w, l, Style(h) & LBS_SORT, &r, false)) return r;
+  if (MultiSelMessage(h, s, m, w, l, &r)) return r;
   switch (m) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: {

@@ -1,0 +1,254 @@
+#include "PKWActionPalette.h"
+
+#include <algorithm>
+
+#include "KxPreferenceFile.h"
+#include "KxString.h"
+#include "PKActionSet.h"
+#include "PKActionSetManager.h"
+#include "PKCommandHost.h"
+#include "PKCommandStrings.h"
+#include "win32/gdi.h"
+#include "win32/gdi_user.h"
+#include "win32/resources.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+HMODULE OwnModule() {
+  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
+  return module;
+}
+
+// The image buttons: id, x, and the picture drawn on it.
+struct ImageButton {
+  int id;
+  int x;
+};
+constexpr ImageButton kButtons[] = {{PKActionPalette::kStopButton, 147},   {PKActionPalette::kRecordButton, 168},
+                                    {PKActionPalette::kPlayButton, 189},   {PKActionPalette::kDeleteButton, 210},
+                                    {PKActionPalette::kNewActionButton, 231}, {PKActionPalette::kMenuButton, 261}};
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+
+}  // namespace
+
+PKWActionPalette::PKWActionPalette(PKActionSetManager* manager) {
+  // The logic base made its own manager; this one replaces it.
+  delete GetManager();
+  SetManager(manager);
+}
+
+PKWActionPalette::~PKWActionPalette() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+void PKWActionPalette::GetWndClassName(KxString* out) { *out = "PKWActionPalette"; }
+
+void PKWActionPalette::CreateControls() {
+  HINSTANCE instance = kxwGetInstanceHandle();
+  HWND set = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 3, 4, 140, 20, m_hWnd,
+                               (HMENU)(INT_PTR)kSetButton, instance, nullptr);
+  HFONT font = pkGetCommandHost()->GetPaletteFont(0);
+  if (set && font) ::SendMessageA(set, WM_SETFONT, (WPARAM)font, 0);
+  for (const ImageButton& button : kButtons)
+    ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, button.x, 4, 20, 20, m_hWnd,
+                      (HMENU)(INT_PTR)button.id, instance, nullptr);
+  ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_SUNKEN, 255, 4, 2, 20, m_hWnd,
+                    (HMENU)(INT_PTR)kSeparator, instance, nullptr);
+  ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, kBandHeight, 16, 16, m_hWnd,
+                    (HMENU)(INT_PTR)kScrollBar, instance, nullptr);
+}
+
+void PKWActionPalette::DrawButton(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT r = item.rcItem;
+  const bool down = (item.itemState & ODS_SELECTED) || IsButtonChecked(static_cast<int>(item.CtlID));
+  const bool disabled = !::IsWindowEnabled(item.hwndItem);
+  ::FillRect(dc, &r, ::GetSysColorBrush(down ? COLOR_BTNSHADOW : COLOR_BTNFACE));
+  ::DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  int picture = -1;
+  for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
+    if (kButtons[i].id == static_cast<int>(item.CtlID)) picture = kFirstButtonImage + i;
+  if (picture < 0 || disabled) {
+    // A disabled button shows only its face; its picture would invite a click.
+    return;
+  }
+  HBITMAP bitmap = ::LoadBitmapA(OwnModule(), MAKEINTRESOURCEA(picture));
+  if (!bitmap) return;
+  HDC source = ::CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(source, bitmap);
+  const int x = r.left + (r.right - r.left - 16) / 2 + (down ? 1 : 0);
+  const int y = r.top + (r.bottom - r.top - 16) / 2 + (down ? 1 : 0);
+  ::TransparentBlt(dc, x, y, 16, 16, source, 0, 0, 16, 16, RGB(0xFF, 0x00, 0xFF));
+  ::SelectObject(source, old);
+  ::DeleteDC(source);
+  ::DeleteObject(bitmap);
+}
+
+void PKWActionPalette::UpdateSetButton() {
+  HWND button = m_hWnd ? ::GetDlgItem(m_hWnd, kSetButton) : nullptr;
+  if (!button) return;
+  KxString text;
+  PKActionSetManager* manager = GetManager();
+  if (PKActionSet* set = GetCurrentSet()) set->GetDisplayName(text, true);
+  ::SetWindowTextA(button, text.GetStr());
+  ::EnableWindow(button, manager && manager->GetCount() > 0);
+}
+
+int PKWActionPalette::IsShown() const { return m_hWnd && m_visible && ::IsWindowVisible(m_hWnd); }
+
+void PKWActionPalette::SetVisible(int visible, int apply) {
+  m_visible = visible ? 1 : 0;
+  if (apply && m_hWnd) ::ShowWindow(m_hWnd, m_visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+  if (m_visible) Refresh();
+}
+
+void PKWActionPalette::ToggleVisible() {
+  SetVisible(!m_visible, 1);
+  if (m_visible && m_hWnd) ::SetActiveWindow(m_hWnd);
+}
+
+void PKWActionPalette::ToggleVisibleNoActivate() { SetVisible(!m_visible, 1); }
+
+void PKWActionPalette::ToggleShade() {
+  if (!m_hWnd) return;
+  if (!m_shaded) {
+    ::GetWindowRect(m_hWnd, &m_unshaded);
+    RECT window, client;
+    ::GetWindowRect(m_hWnd, &window);
+    ::GetClientRect(m_hWnd, &client);
+    // Only the caption and the frame stay.
+    const int height = (window.bottom - window.top) - client.bottom;
+    m_shaded = 1;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    m_shaded = 0;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_unshaded.right - m_unshaded.left, m_unshaded.bottom - m_unshaded.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Refresh();
+  }
+}
+
+void PKWActionPalette::LoadPlacement(KxPreferenceFile* file) {
+  // The palette's own options come first: they are read before the window exists.
+  if (file) ReadPreferences(*file);
+  int minWidth, minHeight;
+  GetPaletteSize(minWidth, minHeight);
+  RECT r;
+  GetDefaultRect(&r);
+  int left = r.left, top = r.top, right = std::max<int>(r.right, r.left + minWidth),
+      bottom = std::max<int>(r.bottom, r.top + minHeight);
+  int visible = 1, shade = 0;
+  if (file) {
+    file->GetPreferenceFile("Visible", visible);
+    file->GetPreferenceFile("Shade", shade);
+    file->GetPreferenceFile("Left", left);
+    file->GetPreferenceFile("Top", top);
+    file->GetPreferenceFile("Right", right);
+    file->GetPreferenceFile("Bottom", bottom);
+  }
+  right = std::max(right, left + minWidth);
+  bottom = std::max(bottom, top + minHeight);
+  KxString title;
+  LoadCommandString(title, kTitleId);
+  if (!Create(pkGetCommandHost()->GetMainWindow(), kStyle, WS_EX_TOOLWINDOW, nullptr, title.GetStr(), left, top,
+              right - left, bottom - top))
+    return;
+  OnCreate();
+  m_visible = 0;
+  SetVisible(visible, 1);
+  if (shade) ToggleShade();
+}
+
+void PKWActionPalette::SavePlacement(KxPreferenceFile& file) {
+  WritePreferences(file);
+  RECT r{};
+  if (m_hWnd) ::GetWindowRect(m_hWnd, &r);
+  if (m_shaded) r = m_unshaded;
+  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
+  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
+  file.SetPreferenceFile("Left", static_cast<int>(r.left));
+  file.SetPreferenceFile("Top", static_cast<int>(r.top));
+  file.SetPreferenceFile("Right", static_cast<int>(r.right));
+  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                           DWORD mapId) {
+  if (mapId != 0) return 0;
+  switch (message) {
+    case WM_CREATE:
+      return RunMapEntry(result, [&] {
+        CreateControls();
+        return 0;
+      });
+    case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
+    case WM_PAINT:
+      return RunMapEntry(result, [&] {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        Paint(dc, &ps.rcPaint);
+        ::EndPaint(m_hWnd, &ps);
+      });
+    case WM_SIZE:
+      return RunMapEntry(result, [&] {
+        if (m_shaded) return;
+        LayoutScrollBar();
+        Invalidate();
+      });
+    case WM_GETMINMAXINFO:
+      return RunMapEntry(result, [&] {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        int width, height;
+        GetPaletteSize(width, height);
+        if (!m_shaded) {
+          info->ptMinTrackSize.x = width;
+          info->ptMinTrackSize.y = height;
+        }
+      });
+    case WM_VSCROLL:
+      return RunMapEntry(result, [&] {
+        int position = static_cast<short>(HIWORD(wParam));
+        if (LOWORD(wParam) == SB_THUMBTRACK) {
+          SCROLLINFO info{};
+          info.cbSize = sizeof info;
+          info.fMask = SIF_TRACKPOS;
+          if (::GetScrollInfo(reinterpret_cast<HWND>(lParam), SB_CTL, &info)) position = info.nTrackPos;
+        }
+        OnScroll(LOWORD(wParam), position);
+      });
+    case WM_MOUSEWHEEL:
+      return RunMapEntry(result, [&] { OnWheel(static_cast<short>(HIWORD(wParam))); });
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return RunMapEntry(result, [&] {
+        OnListClick(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                    message == WM_LBUTTONDBLCLK, static_cast<int>(wParam));
+      });
+    case WM_RBUTTONUP:
+      return RunMapEntry(result, [&] {
+        ShowPaletteMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      });
+    case WM_COMMAND:
+      return RunMapEntry(result, [&] {
+        if (HIWORD(wParam) == BN_CLICKED || lParam == 0) OnCommand(LOWORD(wParam));
+      });
+    case WM_DRAWITEM:
+      return RunMapEntry(result, [&] {
+        DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return 1;
+      });
+    case WM_CLOSE:
+      return RunMapEntry(result, [&] { SetVisible(0, 1); });
+  }
+  return 0;
+}
+
+PKPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
+
+}  // namespace PKTOOL

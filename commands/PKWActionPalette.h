@@ -1,0 +1,60 @@
+// The action palette's window: a tool window owned by the main frame with
+// the set button, the six image buttons, a separator and the list's scroll
+// bar; it keeps itself at least 300 x 200 pixels, hands paint, size, scroll,
+// wheel, mouse and command messages to its PKActionPalette logic, and keeps
+// its placement (and the palette's options) in its placement file. Closing it
+// hides it; shading rolls it up to its caption.
+#pragma once
+
+#include "KxWWindowImplT.h"
+#include "PKActionPalette.h"
+#include "PKPaletteWindow.h"
+
+namespace PKTOOL {
+
+class PKWActionPalette : public KxWWindowImplT<PKActionPalette>, public PKPaletteWindow {
+public:
+  // Bitmaps of the image buttons 101 to 105 and 107, in the commands
+  // library's own resources.
+  static constexpr int kFirstButtonImage = 935;
+  static constexpr uint32_t kTitleId = 2974;
+
+  PKWActionPalette() = default;
+  // Takes the manager over.
+  explicit PKWActionPalette(PKActionSetManager* manager);
+  ~PKWActionPalette() override;
+
+  void GetWndClassName(KxString* out) override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+
+  HWND GetHandle() const override { return m_hWnd; }
+  int IsVisible() const override { return m_visible; }
+  int IsShaded() const override { return m_shaded; }
+  void SetVisible(int visible, int apply) override;
+  void ToggleVisible() override;
+  void ToggleVisibleNoActivate() override;
+  void ToggleShade() override;
+  void LoadPlacement(KxPreferenceFile* file) override;
+  void SavePlacement(KxPreferenceFile& file) override;
+  void GetDefaultSize(int& width, int& height) const override { GetPaletteSize(width, height); }
+  const char* GetKindCode() const override { return "Action"; }
+
+  int IsShown() const override;
+  int IsRolledUp() const override { return m_shaded; }
+  void UpdateSetButton() override;
+
+private:
+  void CreateControls();
+  void DrawButton(const DRAWITEMSTRUCT& item);
+
+  int32_t m_visible = 1;
+  int32_t m_shaded = 0;
+  RECT m_unshaded{};  // the window's rectangle before it was rolled up
+};
+
+// The application's factory of the action palette: a new window object (its
+// window is made by LoadPlacement).
+PKPaletteWindow* CreateActionPaletteWindow();
+
+}  // namespace PKTOOL
