@@ -18,10 +18,13 @@
 #include "KxString.h"
 #include "PKBrushPatternStamp.h"
 
+class KxGdi;
 class KxPreferenceFile;
 class KxVOffscreen;
 
 namespace PKTOOL {
+
+class PKPageDocument;
 
 class PKBrushPattern : public KxDocument {
 public:
@@ -60,6 +63,19 @@ public:
   // without an image takes the document's.
   int StampInto(KxRect& out, KxVOffscreen* target, int fitSize, const PKBrushPatternStamp& stamp,
                 const KxRect& clip) const;
+
+  // Screen drawing of a stamp: colour's low three bytes are the background
+  // (red lowest), drawn where the pattern is blank when the top byte is set.
+  // smooth averages each pixel with its four neighbours.
+  int DrawPreview(KxRect& out, KxGdi& gdi, int fitSize, const PKBrushPatternStamp& stamp, const KxRect& clip,
+                  uint32_t color, int smooth) const;
+  // The thumbnail into a rectangle, stamped (smooth) or copied; loads and releases it.
+  int DrawThumbnail(KxGdi& gdi, int left, int top, int width, int height, uint32_t color, int smooth);
+
+  // A new image from the current layer of the page's first view: the selection's
+  // pixels when there is one, else the layer's content; an area without ink
+  // gives a 0 x 0 image. 0 without a current layer image.
+  int CaptureFromLayer(PKPageDocument* doc);
 
   // The pattern reference of a settings file, stored under key relative to the
   // settings file's folder. Reading answers 0 (the caller leaves the entry out)
