@@ -13,10 +13,10 @@
 #include "PKAppHost.h"
 #include "PKPatternStamping.h"
 #include "PKServices.h"
+#include "PKToolResources.h"
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
-#include "win32/resources.h"
 
 namespace PKTOOL {
 
@@ -28,11 +28,6 @@ constexpr uint32_t kUnnamedPatternText = 5303;
 constexpr int kThumbnailEdge = 64;
 // Paths handed to the platform's fixed path buffers hold at most this many bytes.
 constexpr int kMaxPathBytes = 259;
-
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
 
 // The section at the archive's position: where its body starts and how long it is.
 // The section is skipped, not read; a length past the end of the file is damage.
@@ -123,7 +118,7 @@ void PKBrushPattern::Serialize(KxArchive& ar) {
     ar.BeginSection();
     if (m_name.IsEmpty()) {
       KxString unnamed;
-      if (unnamed.LoadStringA(kUnnamedPatternText, 0, OwnModule()) <= 0) unnamed.Empty();
+      LoadToolString(unnamed, kUnnamedPatternText);
       ar << unnamed;
     } else {
       ar << m_name;
