@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PKBrushStroke.h"
+#include "RulerFakes.h"
 
 using namespace PKTOOL;
 
@@ -210,6 +211,57 @@ TEST(BrushStroke, PenTurnedOverErasesTheRestOfTheStroke) {
     EXPECT_EQ(c.flags, 0);
   }
   EXPECT_TRUE(stroke.IsInverted());
+}
+
+TEST(BrushStroke, VanishingPointHoldsPointsUntilTheDirectionIsDecided) {
+  RecordingCanvas canvas;
+  PKBrushStroke stroke(&canvas);
+  brushtest::FakeSource source;
+  source.rulers = 0;
+  brushtest::FakeRuler vanish(6, 0, false, {});
+  vanish.vanishDirection = KxPointD(100, 0);  // the ruler picks a horizontal line
+  source.special[6] = {&vanish};
+  source.active[6] = 1;
+  stroke.Guide().SetSource(&source);
+  stroke.Begin(Pen(), KxPoint(100, 100), 1, 0, 1000);
+  EXPECT_EQ(stroke.Guide().mode, PKRulerGuide::kVanishPoint);
+  // Within 32 pixels and 200 ms: only provisional lines in the scratch layer.
+  stroke.Drag(KxPoint(105, 103), 1, 1, 0, 1050);
+  stroke.Drag(KxPoint(110, 106), 1, 1, 0, 1100);
+  EXPECT_TRUE(canvas.On(PKBrushStrokeCanvas::kCurrentLayer).empty());
+  EXPECT_EQ(canvas.On(PKBrushStrokeCanvas::kScratchLayer).size(), 1u);
+  // Time runs out: the provisional lines vanish and the held points are drawn
+  // on the vanishing line through the first queued point (105, 103).
+  stroke.Drag(KxPoint(115, 109), 1, 1, 0, 1301);
+  EXPECT_EQ(canvas.cleared.size(), 2u);
+  for (int x = 120; x <= 200; x += 10) stroke.Drag(KxPoint(x, 100 + (x - 100) / 2), 1, 1, 0, 1400);
+  stroke.End(KxPoint(200, 150), 1, 0, 1500);
+  const auto drawn = canvas.On(PKBrushStrokeCanvas::kCurrentLayer);
+  ASSERT_GE(drawn.size(), 3u);
+  for (const Call& c : drawn) {
+    EXPECT_EQ(c.a.y, 103);
+    EXPECT_EQ(c.b.y, 103);
+  }
+  EXPECT_EQ(drawn.back().b.x, 200);
+}
+
+TEST(BrushStroke, SnapLineStrokeContinuesFreelyOnceItLeavesTheLine) {
+  RecordingCanvas canvas;
+  PKBrushStroke stroke(&canvas);
+  brushtest::FakeSource source;
+  source.rulers = 0;
+  source.guides = 1;
+  source.lines = {{1.0, 1}};  // x = 600
+  stroke.Guide().SetSource(&source);
+  PKBrushStrokeSettings s = Pen();
+  s.correction = 0.5f;  // a guided stroke draws uncorrected
+  stroke.Begin(s, KxPoint(595, 0), 1, 0, 0);
+  EXPECT_EQ(stroke.Settings().correction, 0.0f);
+  for (int y = 10; y <= 50; y += 10) stroke.Drag(KxPoint(598 + y / 10, y), 1, 1, 0, 0);
+  for (const Call& c : canvas.calls) EXPECT_EQ(c.b.x, 600) << c.b.y;
+  stroke.Drag(KxPoint(640, 60), 1, 1, 0, 0);
+  EXPECT_EQ(stroke.Guide().mode, PKRulerGuide::kNone);
+  EXPECT_EQ(canvas.calls.back().b, KxPoint(640, 60));
 }
 
 }  // namespace
