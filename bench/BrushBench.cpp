@@ -6,6 +6,11 @@
 // BrushStroke3mm_Ref: libmypaint drawing the same path with a round, hard,
 // opaque brush of the same radius range into its fixed tiled surface, with two
 // dabs per actual radius.
+//
+// BrushBatch10ms: the same stroke fed as a tablet at 200 Hz delivers it, two
+// samples per 10 ms batch; one iteration is the drawing work of one batch
+// (queue, average, segments drawn into the layer image). The view's redraw of
+// the changed blocks is not part of this figure.
 #include <benchmark/benchmark.h>
 
 #if defined(PK_BENCH_BRUSH)
@@ -80,6 +85,10 @@ struct ImageCanvas : PKBrushStrokeCanvas {
     out = KxRect(changed);
     return drawn ? 1 : 0;
   }
+  int DrawCurve(Target, const _VCURVE&, const _VVPRESSURE*, int, const PKBrushStamp&, uint32_t, int32_t,
+                KxRect&) override {
+    return 0;  // the benchmark's stroke is drawn uncorrected
+  }
   int ClearScratch(const KxRect&) override { return 0; }
   void ReportChanged(const KxRect&) override {}
   void Redraw(const KxRect&) override {}
@@ -117,6 +126,37 @@ void BrushStroke3mm(benchmark::State& state) {
   KxVOffscreen::DeleteOffscreen(image);
 }
 BENCHMARK(BrushStroke3mm)->Unit(benchmark::kMillisecond);
+
+void BrushBatch10ms(benchmark::State& state) {
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(8);
+  image->Create(kxGetVirtualMemory(), kW, kH, kRes);
+  ImageCanvas canvas;
+  canvas.image = image;
+  PKBrushStroke stroke(&canvas);
+  PKBrushStrokeSettings settings;
+  settings.stamp.roundness = 1.0f;
+  settings.stamp.radius = static_cast<float>(3.0 / 25.4 * 2400);
+  settings.color = settings.color2 = 0xFF000000u;
+  settings.flags = settings.flags2 = 0x01;
+  const auto& samples = Stroke();
+  int next = kSamples;
+  for (auto _ : state) {
+    if (next + 2 > kSamples) {
+      state.PauseTiming();
+      if (stroke.IsRunning()) stroke.End(KxPoint(int(samples.back().x), int(samples.back().y)), 0.2f, 0, 0);
+      image->DestroyAllBlock();
+      stroke.Begin(settings, KxPoint(int(samples[0].x), int(samples[0].y)), float(samples[0].pressure), 0, 0);
+      next = 1;
+      state.ResumeTiming();
+    }
+    for (int k = 0; k < 2; ++k, ++next) {
+      const float p = static_cast<float>(samples[next].pressure);
+      stroke.Drag(KxPoint(int(samples[next].x), int(samples[next].y)), p, p, 0, 0);
+    }
+  }
+  KxVOffscreen::DeleteOffscreen(image);
+}
+BENCHMARK(BrushBatch10ms)->Unit(benchmark::kMicrosecond);
 
 void BrushStroke3mm_Ref(benchmark::State& state) {
   MyPaintBrush* brush = mypaint_brush_new();

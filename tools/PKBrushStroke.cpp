@@ -42,6 +42,14 @@ void PKBrushStroke::Begin(const PKBrushStrokeSettings& settings, KxPoint point, 
   if (m_guide.ChooseRulerMode(point, nowMs) != PKRulerGuide::kNone) m_settings.correction = 0;
   m_ring.clear();
   AverageInput(point, value);
+  m_previews.Clear();
+  m_provisional = 0;
+  m_samplerFed = 0;
+  if (m_settings.correction != 0) {
+    m_sampler.Initialize();
+    m_sampler.BeginStroke(m_settings.correction, m_settings.inTaper, m_settings.outTaper, 0.1f,
+                          m_settings.fitTolerance);
+  }
   m_penDown = point;
   m_lastValue = value;
   m_pendingFirst = 2;
@@ -92,7 +100,7 @@ void PKBrushStroke::End(KxPoint point, float value, float controlAngle, uint32_t
       // Nothing drawn yet: a click leaves one dot at the pen-down point.
       const KxPoint dot[2] = {m_penDown, m_penDown};
       const float values[2] = {v, v}, angles[2] = {m_lastAngle, m_lastAngle};
-      DrawSegment(dot, values, angles, thirds, kFirst);
+      Draw(dot, values, angles, thirds, kFirst);
       m_pendingFirst = 0;
       m_last = m_penDown;
       m_lastValue = v;
@@ -103,7 +111,11 @@ void PKBrushStroke::End(KxPoint point, float value, float controlAngle, uint32_t
     const KxPoint closing[2] = {from, p};
     const float values[2] = {m_lastValue, v}, angles[2] = {m_lastAngle, m_lastAngle};
     const float lastThirds[2] = {m_lastThird, 1.0f};
-    DrawSegment(closing, values, angles, lastThirds, kLast);
+    Draw(closing, values, angles, lastThirds, kLast);
+    if (m_settings.correction != 0) {
+      m_sampler.Finish();
+      m_sampler.Terminate();
+    }
   }
 }
 
@@ -128,9 +140,9 @@ void PKBrushStroke::StampSegment(const KxPoint& p, float value, float controlAng
     const KxPoint points[2] = {from, q};
     const float values[2] = {m_lastValue, v}, angles[2] = {m_lastAngle, angle}, thirds[2] = {m_lastThird, 1.0f};
     if (m_pendingFirst < 1) {
-      DrawSegment(points, values, angles, thirds, kMiddle);
+      Draw(points, values, angles, thirds, kMiddle);
     } else if (--m_pendingFirst == 0) {
-      DrawSegment(points, values, angles, thirds, kFirst);
+      Draw(points, values, angles, thirds, kFirst);
     }
     from = m_last = q;
     m_lastValue = v;
@@ -212,6 +224,132 @@ void PKBrushStroke::Changed(const KxRect& rect) {
   GrowDirty(rect);
   m_canvas->ReportChanged(rect);
   m_canvas->Redraw(rect);
+}
+
+void PKBrushStroke::Draw(const KxPoint points[2], const float values[2], const float angles[2],
+                         const float thirds[2], int mode) {
+  if (m_settings.correction != 0)
+    DrawSmoothedSegment(points, values, angles, thirds, mode);
+  else
+    DrawSegment(points, values, angles, thirds, mode);
+}
+
+void PKBrushStroke::DrawSmoothedSegment(const KxPoint points[2], const float values[2], const float angles[2],
+                                        const float thirds[2], int mode) {
+  if (!m_canvas) return;
+  const auto& s = m_settings;
+  // The sampler starts from the first segment's start.
+  if (!m_samplerFed) {
+    m_sampler.AddSample(points[0].x, points[0].y, values[0], angles[0], thirds[0], 0, 1);
+    m_samplerFed = 1;
+  }
+  const int n = m_sampler.AddSample(points[1].x, points[1].y, values[1], angles[1], thirds[1], m_segmentCounter,
+                                    mode == kLast ? 2 : 0);
+  // The sampler's results last until its next sample: keep them.
+  const std::vector<_VCURVE> curves(m_sampler.Curves().begin(), m_sampler.Curves().begin() + std::max(0, n));
+  const std::vector<_VVPRESSURE> entries = m_sampler.Pressures();
+  if (s.headFollows && m_segmentCounter == 0) {
+    m_segmentCounter = 1;
+    return;
+  }
+  KxRect touched(1, 1, 0, 0);
+  // Preview of the raw segment.
+  KxRect preview;
+  if (!m_canvas->DrawSegment(PKBrushStrokeCanvas::kScratchLayer, points, values, angles, thirds, s.stamp, s.color2,
+                             s.flags2, preview))
+    preview = KxRect(1, 1, 0, 0);
+  StrokePiece piece;
+  piece.start = points[0], piece.end = points[1];
+  piece.startValue = values[0], piece.endValue = values[1];
+  piece.startAngle = angles[0], piece.endAngle = angles[1];
+  piece.startThird = thirds[0], piece.endThird = thirds[1];
+  piece.rect = preview;
+  piece.number = m_segmentCounter;
+  m_previews.Append(piece);
+  touched = Union(touched, preview);
+  GrowDirty(preview);
+
+  auto drawCurve = [&](const _VCURVE& c, const _VVPRESSURE* e, int count, PKBrushStrokeCanvas::Target target,
+                       uint32_t color, int32_t flags, bool report) {
+    KxRect r;
+    if (!m_canvas->DrawCurve(target, c, e, count, s.stamp, color, flags, r)) return KxRect(1, 1, 0, 0);
+    if (report) m_canvas->ReportChanged(r);
+    GrowDirty(r);
+    return r;
+  };
+  auto entriesOf = [&](const _VCURVE& c) {
+    const int first = std::clamp(c.pressureStart, 0, static_cast<int>(entries.size()));
+    const int count = std::clamp(c.pressureCount, 0, static_cast<int>(entries.size()) - first);
+    return std::pair<const _VVPRESSURE*, int>(entries.data() + first, count);
+  };
+
+  std::vector<KxRect> cleared;
+  if (n > 0 && m_segmentCounter != 0 && !curves.empty()) {
+    const int32_t covered = curves.back().sampleNo;
+    int firstUncovered = 0;
+    while (firstUncovered < m_previews.Count() && m_previews[firstUncovered].number <= covered) {
+      const KxRect& r = m_previews[firstUncovered].rect;
+      if (!r.IsRectEmpty() && m_canvas->ClearScratch(r)) cleared.push_back(r), touched = Union(touched, r);
+      ++firstUncovered;
+    }
+    const int drawNow = mode == kLast ? n : n - 1;
+    for (int i = 0; i < drawNow; ++i) {
+      const auto [e, count] = entriesOf(curves[static_cast<size_t>(i)]);
+      touched = Union(touched, drawCurve(curves[static_cast<size_t>(i)], e, count, PKBrushStrokeCanvas::kCurrentLayer,
+                                         s.color, s.flags, true));
+    }
+    if (m_provisional) {
+      if (m_canvas->ClearScratch(m_provisionalRect)) cleared.push_back(m_provisionalRect);
+      touched = Union(touched, m_provisionalRect);
+      touched = Union(touched, drawCurve(m_provisionalCurve, m_provisionalEntries.data(),
+                                         static_cast<int>(m_provisionalEntries.size()),
+                                         PKBrushStrokeCanvas::kCurrentLayer, s.color, s.flags, true));
+      m_provisional = 0;
+    }
+    if (mode != kLast) {
+      // The newest curve may still be joined by the next samples' curves: it is
+      // shown provisionally and drawn for real with the next batch.
+      const _VCURVE& last = curves.back();
+      const auto [e, count] = entriesOf(last);
+      m_provisionalCurve = last;
+      m_provisionalEntries.assign(e, e + count);
+      m_provisionalCurve.pressureStart = 0;
+      m_provisionalRect = drawCurve(m_provisionalCurve, m_provisionalEntries.data(), count,
+                                    PKBrushStrokeCanvas::kScratchLayer, s.color2, s.flags2, false);
+      touched = Union(touched, m_provisionalRect);
+      m_provisional = 1;
+    }
+    for (int i = firstUncovered; i < m_previews.Count(); ++i) {
+      StrokePiece& p = m_previews[i];
+      bool overlaps = false;
+      for (const KxRect& c : cleared) overlaps |= !(p.rect & c).IsRectEmpty();
+      if (!overlaps) continue;
+      const KxPoint pts[2] = {p.start, p.end};
+      const float vs[2] = {p.startValue, p.endValue}, as[2] = {p.startAngle, p.endAngle};
+      const float ts[2] = {p.startThird, p.endThird};
+      KxRect r;
+      m_canvas->DrawSegment(PKBrushStrokeCanvas::kScratchLayer, pts, vs, as, ts, s.stamp, s.color2, s.flags2, r);
+    }
+    m_previews.RemoveThrough(firstUncovered - 1);
+  }
+  if (mode == kLast) {
+    // Whatever preview is left goes: the stroke ends with its curves.
+    for (int i = 0; i < m_previews.Count(); ++i) {
+      const KxRect& r = m_previews[i].rect;
+      if (!r.IsRectEmpty() && m_canvas->ClearScratch(r)) touched = Union(touched, r);
+    }
+    m_previews.Clear();
+    if (m_provisional) {
+      m_canvas->ClearScratch(m_provisionalRect);
+      touched = Union(touched, m_provisionalRect);
+      touched = Union(touched, drawCurve(m_provisionalCurve, m_provisionalEntries.data(),
+                                         static_cast<int>(m_provisionalEntries.size()),
+                                         PKBrushStrokeCanvas::kCurrentLayer, s.color, s.flags, true));
+      m_provisional = 0;
+    }
+  }
+  if (m_segmentCounter != kClosingSegment) ++m_segmentCounter;
+  if (!touched.IsRectEmpty()) m_canvas->Redraw(touched);
 }
 
 void PKBrushStroke::DrawSegment(const KxPoint points[2], const float values[2], const float angles[2],

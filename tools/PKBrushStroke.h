@@ -20,6 +20,8 @@
 #include "PKBrushStrokeCanvas.h"
 #include "PKRulerGuide.h"
 #include "PKStrokePieceList.h"
+#include "PKVectorSampling.h"
+#include "PKVectorTypes.h"
 
 namespace PKTOOL {
 
@@ -31,6 +33,7 @@ struct PKBrushStrokeSettings {
   int32_t flags = 0;    // drawer flags for color
   int32_t flags2 = 0;   // drawer flags for color2
   float correction = 0; // stabiliser strength; 0 none
+  float fitTolerance = 1;  // how far the smoothed curve may leave the samples
   float inTaper = 0;    // page pixels; 0 none
   float outTaper = 0;
   int32_t headFollows = 0;  // the head turns with the stroke's direction
@@ -64,6 +67,11 @@ public:
   int PopQueuedPoint(KxPoint& point, float& value);
   void DrawSegment(const KxPoint points[2], const float values[2], const float angles[2], const float thirds[2],
                    int mode);
+  // With correction: the raw segment is shown in the scratch layer while the
+  // sampler turns the samples into smoothed curve pieces; finished pieces
+  // replace the preview in the current layer, each exactly once.
+  void DrawSmoothedSegment(const KxPoint points[2], const float values[2], const float angles[2],
+                           const float thirds[2], int mode);
 
   int IsRunning() const { return m_running; }
   int IsInverted() const { return m_inverted; }
@@ -81,6 +89,7 @@ private:
     KxRect rect;  // provisional segment drawn while waiting for a direction
   };
   int CommitPieces(int last, KxRect& out);
+  void Draw(const KxPoint points[2], const float values[2], const float angles[2], const float thirds[2], int mode);
   void Changed(const KxRect& rect);
   void GrowDirty(const KxRect& rect);
 
@@ -104,6 +113,15 @@ private:
     float value;
   };
   std::deque<Sample> m_ring;  // the newest 15 samples for the moving average
+  // Correction: the sampler, the raw previews not yet covered by a curve, and
+  // the newest curve shown provisionally until the next batch.
+  PKVectorSampling m_sampler;
+  int32_t m_samplerFed = 0;
+  PKStrokePieceList m_previews;
+  int32_t m_provisional = 0;
+  _VCURVE m_provisionalCurve{};
+  std::vector<_VVPRESSURE> m_provisionalEntries;
+  KxRect m_provisionalRect{1, 1, 0, 0};
 };
 
 }  // namespace PKTOOL

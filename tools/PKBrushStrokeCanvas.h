@@ -12,6 +12,8 @@
 namespace PKTOOL {
 
 struct PKBrushStamp;
+struct _VCURVE;
+struct _VVPRESSURE;
 
 class PKBrushStrokeCanvas {
 public:
@@ -22,6 +24,10 @@ public:
   virtual int DrawSegment(Target target, const KxPoint points[2], const float values[2], const float angles[2],
                           const float thirds[2], const PKBrushStamp& stamp, uint32_t color, int32_t flags,
                           KxRect& out) = 0;
+  // Draws one smoothed curve piece (page pixels) with its pressure entries
+  // (positions along the piece in page pixels).
+  virtual int DrawCurve(Target target, const _VCURVE& curve, const _VVPRESSURE* entries, int count,
+                        const PKBrushStamp& stamp, uint32_t color, int32_t flags, KxRect& out) = 0;
   // Empties a rectangle of the scratch layer; 0 when it was empty.
   virtual int ClearScratch(const KxRect& rect) = 0;
   // Reports a rectangle of the current layer to the stroke's undo item.

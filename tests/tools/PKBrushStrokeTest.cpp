@@ -4,6 +4,7 @@
 // the pen turned over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -35,6 +36,16 @@ struct RecordingCanvas : PKBrushStrokeCanvas {
     calls.push_back({target, points[0], points[1], values[0], values[1], angles[0], angles[1], color, flags, out});
     return 1;
   }
+  int DrawCurve(Target target, const _VCURVE& c, const _VVPRESSURE* e, int count, const PKBrushStamp&, uint32_t color,
+                int32_t flags, KxRect& out) override {
+    out = KxRect(std::min(c.startX, c.endX) - 2, std::min(c.startY, c.endY) - 2, std::max(c.startX, c.endX) + 3,
+                 std::max(c.startY, c.endY) + 3);
+    const float v0 = count > 0 ? e[0].pressure : 1, v1 = count > 0 ? e[count - 1].pressure : 1;
+    calls.push_back({target, KxPoint(c.startX, c.startY), KxPoint(c.endX, c.endY), v0, v1, 0, 0, color, flags, out});
+    curves.push_back(calls.size() - 1);
+    return 1;
+  }
+  std::vector<size_t> curves;  // calls that drew curves
   int ClearScratch(const KxRect& rect) override {
     cleared.push_back(rect);
     return 1;
@@ -262,6 +273,47 @@ TEST(BrushStroke, SnapLineStrokeContinuesFreelyOnceItLeavesTheLine) {
   stroke.Drag(KxPoint(640, 60), 1, 1, 0, 0);
   EXPECT_EQ(stroke.Guide().mode, PKRulerGuide::kNone);
   EXPECT_EQ(canvas.calls.back().b, KxPoint(640, 60));
+}
+
+TEST(BrushStroke, CorrectedStrokeDrawsSmoothedCurvesOnceAndClearsItsPreview) {
+  RecordingCanvas canvas;
+  PKBrushStroke stroke(&canvas);
+  PKBrushStrokeSettings s = Pen();
+  s.correction = 4 * 4 * 0.0725f;
+  s.fitTolerance = 3 * s.correction + 1;
+  stroke.Begin(s, KxPoint(0, 0), 1, 0, 0);
+  for (int i = 1; i <= 60; ++i) stroke.Drag(KxPoint(10 * i, (i % 2) * 3 + (i > 30 ? 10 * (i - 30) : 0)), 1, 1, 0, 0);
+  stroke.End(KxPoint(600, 300), 1, 0, 0);
+  // Raw segments only ever went to the scratch layer as a preview; the
+  // current layer received curves.
+  std::vector<Call> finalCurves;
+  for (size_t i : canvas.curves)
+    if (canvas.calls[i].target == PKBrushStrokeCanvas::kCurrentLayer) finalCurves.push_back(canvas.calls[i]);
+  ASSERT_GE(finalCurves.size(), 2u);
+  for (const Call& c : canvas.calls)
+    if (c.target == PKBrushStrokeCanvas::kCurrentLayer) EXPECT_NE(std::find(canvas.curves.begin(), canvas.curves.end(), &c - canvas.calls.data()), canvas.curves.end());
+  // The curves (the newest of each batch is drawn with the next one) join up
+  // into one chain from the start to the release, each used once.
+  std::vector<bool> used(finalCurves.size(), false);
+  KxPoint at = finalCurves.front().a;
+  for (const Call& c : finalCurves)
+    if (std::none_of(finalCurves.begin(), finalCurves.end(), [&](const Call& o) { return o.b == c.a; })) at = c.a;
+  for (size_t step = 0; step < finalCurves.size(); ++step) {
+    const auto next = std::find_if(finalCurves.begin(), finalCurves.end(),
+                                   [&](const Call& c) { return c.a == at && !used[&c - finalCurves.data()]; });
+    ASSERT_NE(next, finalCurves.end()) << "chain broken at " << at.x << "," << at.y;
+    used[next - finalCurves.begin()] = true;
+    at = next->b;
+  }
+  EXPECT_NEAR(at.x, 600, 4);
+  EXPECT_NEAR(at.y, 300, 4);
+  // Everything shown in the scratch layer was cleared again.
+  KxRect previews(1, 1, 0, 0);
+  for (const Call& c : canvas.calls)
+    if (c.target == PKBrushStrokeCanvas::kScratchLayer) previews = previews.IsRectEmpty() ? c.rect : (previews | c.rect);
+  KxRect cleared(1, 1, 0, 0);
+  for (const KxRect& r : canvas.cleared) cleared = cleared.IsRectEmpty() ? r : (cleared | r);
+  EXPECT_EQ(cleared | previews, cleared);
 }
 
 }  // namespace
