@@ -486,8 +486,10 @@ bool PKVectorDraw::DrawStrokePath(int stroke, RECT* changed) {
   for (int p = s.firstPoint; p != 0; p = st.NextPoint(p)) {
     const _VRECORD& r = st.PointAt(p);
     KxPoint ctrl(r.ctrlX, r.ctrlY), end(r.endX, r.endY);
-    KxRect box(std::min({start.x, ctrl.x, end.x}) - margin, std::min({start.y, ctrl.y, end.y}) - margin,
-               std::max({start.x, ctrl.x, end.x}) + margin, std::max({start.y, ctrl.y, end.y}) + margin);
+    KxRect box(pkAddClamped(std::min({start.x, ctrl.x, end.x}), -int64_t(margin)),
+               pkAddClamped(std::min({start.y, ctrl.y, end.y}), -int64_t(margin)),
+               pkAddClamped(std::max({start.x, ctrl.x, end.x}), margin),
+               pkAddClamped(std::max({start.y, ctrl.y, end.y}), margin));
     KxRect meet;
     if (IntersectRect(meet, ToTargetRect(box), clip)) {
       int count = 0;

@@ -220,19 +220,19 @@ int PKVectorPacket::CopyStroke(const PKVectorPacket& src, int s) {
 
 void PKVectorPacket::MoveStroke(int index, int dx, int dy) {
   _VPACKET& s = m_strokes.At(index);
-  s.startX += dx;
-  s.startY += dy;
+  s.startX = pkAddClamped(s.startX, dx);
+  s.startY = pkAddClamped(s.startY, dy);
   for (int p = s.firstPoint; p != 0; p = NextPoint(p)) {
     _VRECORD& r = PointAt(p);
-    r.ctrlX += dx;
-    r.ctrlY += dy;
-    r.endX += dx;
-    r.endY += dy;
+    r.ctrlX = pkAddClamped(r.ctrlX, dx);
+    r.ctrlY = pkAddClamped(r.ctrlY, dy);
+    r.endX = pkAddClamped(r.endX, dx);
+    r.endY = pkAddClamped(r.endY, dy);
   }
-  s.bounds[0] += dx;
-  s.bounds[1] += dy;
-  s.bounds[2] += dx;
-  s.bounds[3] += dy;
+  s.bounds[0] = pkAddClamped(s.bounds[0], dx);
+  s.bounds[1] = pkAddClamped(s.bounds[1], dy);
+  s.bounds[2] = pkAddClamped(s.bounds[2], dx);
+  s.bounds[3] = pkAddClamped(s.bounds[3], dy);
 }
 
 void PKVectorPacket::UpdateStrokeBounds(int index) {
@@ -254,10 +254,11 @@ void PKVectorPacket::UpdateStrokeBounds(int index) {
   }
   s.widthFactor = w;
   int margin = qzDouble2Int((double(s.pen.tipSize) + 18.0) * w);
-  s.bounds[0] = l - margin;
-  s.bounds[1] = t - margin;
-  s.bounds[2] = r + margin;
-  s.bounds[3] = b + margin;
+  // Coordinates and pen sizes may come from a file: the sums are clamped.
+  s.bounds[0] = pkAddClamped(l, -int64_t(margin));
+  s.bounds[1] = pkAddClamped(t, -int64_t(margin));
+  s.bounds[2] = pkAddClamped(r, margin);
+  s.bounds[3] = pkAddClamped(b, margin);
 }
 
 // Positions are rescaled so that the last sample of each piece lies at the

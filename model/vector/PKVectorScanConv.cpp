@@ -168,10 +168,10 @@ bool PKVectorScanConv::Scan(KxVOffscreen* target, uint32_t color, int flags, REC
     }
     if (rowEnd >= m_nodes.size()) break;
     float next = m_nodes[rowEnd].y;
-    int first = pkTruncToInt(t), last = pkTruncToInt(next) - 1;
-    first = std::max<int>(first, box.top);
-    last = std::min<int>(last, box.bottom - 1);
-    for (int i = first; i <= last; ++i) {
+    // In 64 bits: a vertex row far above the image must not wrap below INT_MIN.
+    int64_t first = std::max<int64_t>(pkTruncToInt(t), box.top);
+    int64_t last = std::min<int64_t>(int64_t(pkTruncToInt(next)) - 1, box.bottom - 1);
+    for (int i = int(first); i <= last; ++i) {
       float top = std::max(t, float(i)), bottom = std::min(float(i + 1), next);
       for (int e : m_active) {
         Edge& g = m_edges[e];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "KxVOffscreen.h"
@@ -179,9 +180,9 @@ TEST(PKVectorDraw, ZeroSizeOrMissingDataBaseDrawsNothing) {
   RECT changed;
   EXPECT_FALSE(p.draw.DrawPacket(s, &changed));
   EXPECT_EQ(CountSet(*p.image), 0);
+  auto image = Image8(50, 50);  // outlives the drawer, whose pass holds it locked
   PKVectorDraw none;
   none.Initialize();
-  auto image = Image8(50, 50);
   ASSERT_TRUE(none.Begin(image.get(), KxPoint(0, 0), 600, 1200, nullptr, nullptr, nullptr));
   _VSTROKE samples[2] = {{80, 80, 1, 0, 1, 0, 0, 1, 0}, {300, 300, 1, 0, 1, 0, 1, 0, 0}};
   EXPECT_FALSE(none.DrawSegment(samples, RoundPen(40), 0xFF000000u, 0, &changed));
@@ -218,4 +219,17 @@ TEST(PKVectorDraw, LiveSegmentsAndFilledAreas) {
   int s = f.db.AddStroke(pieces.data(), 4, nullptr, 0, h);
   ASSERT_TRUE(f.draw.DrawPacket(s, &changed));
   EXPECT_NEAR(CountSet(*f.image), 101 * 101, 300);
+}
+
+TEST(PKVectorDraw, CoordinatesAndPensAtTheEndsOfTheRangeAreClamped) {
+  Pass p;
+  int s = AddPolyline(p.db, {{INT_MAX - 10, 0}, {INT_MAX - 5, 100}}, 1.0f, 1e30f);
+  ASSERT_NE(s, 0);
+  const _VPACKET& st = p.db.Store().StrokeAt(s);
+  EXPECT_EQ(st.bounds[2], INT_MAX);
+  EXPECT_EQ(st.bounds[0], -10);  // INT_MAX - 10 less a margin clamped to INT_MAX
+  RECT changed;
+  p.draw.DrawPacket(s, &changed);  // draws what falls in the image, without overflow
+  p.db.Store().MoveStroke(s, 100, 0);
+  EXPECT_EQ(p.db.Store().StrokeAt(s).startX, INT_MAX);
 }

@@ -77,8 +77,8 @@ inline int AddPolyline(PKVectorDataBase& db, const std::vector<std::pair<int, in
     c.startY = pts[i - 1].second;
     c.endX = pts[i].first;
     c.endY = pts[i].second;
-    c.ctrlX = (c.startX + c.endX) / 2;
-    c.ctrlY = (c.startY + c.endY) / 2;
+    c.ctrlX = int32_t((int64_t(c.startX) + c.endX) / 2);
+    c.ctrlY = int32_t((int64_t(c.startY) + c.endY) / 2);
     c.pressureStart = int(pres.size());
     c.pressureCount = 1;
     pres.push_back(_VVPRESSURE{pressure, 1.0f, 0.0f, 0.0f});
