@@ -15,7 +15,7 @@ PACKAGES=(
   libpixman-1-dev
 )
 # Benchmarks only: installed by scripts/bench.sh.
-BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev)
+BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev)
 
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=("${BENCH_PACKAGES[@]}")

@@ -2,6 +2,11 @@
 
 #include <memory>
 
+#include "PKAirbrushTool.h"
+#include "PKEraserTool.h"
+#include "PKMagicTool.h"
+#include "PKPenTool.h"
+#include "PKPencilTool.h"
 #include "PKTool.h"
 
 namespace PKTOOL {
@@ -12,6 +17,11 @@ namespace {
 // is built; until then it has no tool object.
 std::unique_ptr<PKTool> MakeTool(int kind) {
   switch (kind) {
+    case 15: return std::make_unique<PKPenTool>();
+    case 16: return std::make_unique<PKPencilTool>();
+    case 17: return std::make_unique<PKMagicTool>();
+    case 18: return std::make_unique<PKEraserTool>();
+    case 19: return std::make_unique<PKAirbrushTool>();
     default: return nullptr;
   }
 }

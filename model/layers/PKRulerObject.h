@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "KxPointD.h"
 
 namespace PKTOOL {
 
@@ -19,6 +22,23 @@ public:
   int32_t GetType() const { return m_type; }
   int IsSelected() const { return m_selected; }
   void SetSelected(int selected) { m_selected = selected; }
+
+  // ---- Geometry the drawing tools follow (the rulers subsystem answers; the
+  //      base is a ruler without an outline, directions or vanishing points) ----
+  // Outline kind: 0 a polyline through the points, 1 a uniform quadratic B-spline.
+  virtual int GetOutlineKind() const { return 0; }
+  virtual int IsOutlineClosed() const { return 0; }
+  virtual int GetOutlinePointCount() const { return 0; }
+  // Point i in ruler units of 1/9600 inch.
+  virtual KxPointD GetOutlinePoint(int) const { return KxPointD(0, 0); }
+  // Concentration and parallel rulers: the directions (degrees) of the ruler's
+  // lines through a page point at the page's resolution (dpi).
+  virtual void GetDirectionsThrough(const KxPointD&, double, std::vector<double>& out) const { out.clear(); }
+  // Vanishing-point rulers: how many vanishing points are active, and for a
+  // page point and an angle (degrees) a second page point of the vanishing line
+  // that fits; 0 when none does.
+  virtual int GetActiveVanishPointCount() const { return 0; }
+  virtual int GetVanishLinePoint(const KxPointD&, double, KxPointD&) const { return 0; }
 
 private:
   int32_t m_type;

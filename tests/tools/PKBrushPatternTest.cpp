@@ -1,0 +1,238 @@
+// Brush pattern documents: the file round trip with lazy loading, damaged
+// files, the folder scan and its order, and the references that settings files
+// keep to their patterns.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "BrushTestImages.h"
+#include "KxPreferenceFile.h"
+#include "PKBrushPattern.h"
+#include "PKBrushPatternList.h"
+#include "PkScratchFolder.h"
+#include "PkThrownCode.h"
+
+using namespace PKTOOL;
+using namespace brushtest;
+
+namespace {
+
+// A saved pattern with a 2-bit image: a black bar on white.
+void SavePattern(const std::string& path, const char* name, int barWidth = 3) {
+  PKBrushPattern pattern;
+  auto image = MakeImage(2, 12, 8);
+  FillRect(image.get(), 0, 0, 12, 8, 2);
+  FillRect(image.get(), 0, 0, barWidth, 8, 3);
+  pattern.SetImage(image.release());
+  pattern.SetName(name);
+  KxFilePath file(path.c_str());
+  pattern.OnSaveDocument(&file);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(BrushPattern, SavedPatternReopensWithNameOnlyAndLoadsItsImagesOnDemand) {
+  pktest::ScratchFolder folder;
+  SavePattern(folder.File("bar.brp"), "Bar");
+
+  PKBrushPattern pattern;
+  KxFilePath path(folder.File("bar.brp").c_str());
+  ASSERT_EQ(pattern.OnOpenDocument(path), 1);
+  EXPECT_STREQ(pattern.GetName().GetStr(), "Bar");
+  EXPECT_FALSE(pattern.IsImageLoaded());
+  EXPECT_NE(pattern.GetImageOffset(), 0u);
+
+  pattern.LoadImage();
+  ASSERT_TRUE(pattern.IsImageLoaded());
+  KxVOffscreen* image = pattern.GetHeldImage();
+  EXPECT_EQ(image->GetWidth(), 12);
+  EXPECT_EQ(image->GetBitCount(), 2);
+  EXPECT_EQ(Get(image, 1, 4), 3u);
+  EXPECT_EQ(Get(image, 8, 4), 2u);
+
+  pattern.LoadThumbnail();
+  KxVOffscreen* thumb = pattern.GetThumbnail();
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->GetWidth(), 64);
+  EXPECT_EQ(thumb->GetHeight(), 64);
+  EXPECT_EQ(thumb->GetBitCount(), 24);
+  // The 12 x 8 image fits 64 wide: its black bar fills the left quarter.
+  EXPECT_EQ(Get(thumb, 4, 32), 0x000000u);
+  EXPECT_EQ(Get(thumb, 40, 32), 0xFFFFFFu);
+
+  pattern.UnloadImages();
+  EXPECT_FALSE(pattern.IsImageLoaded());
+  pattern.LoadImage();
+  EXPECT_TRUE(pattern.IsImageLoaded());
+
+  // A copy takes the name and offsets, not the images, and loads its own.
+  PKBrushPattern copy(pattern);
+  EXPECT_STREQ(copy.GetName().GetStr(), "Bar");
+  EXPECT_FALSE(copy.IsImageLoaded());
+  copy.LoadImage();
+  EXPECT_TRUE(copy.IsImageLoaded());
+}
+
+TEST(BrushPattern, EmptyNameIsListedWithTheDefaultText) {
+  pktest::ScratchFolder folder;
+  SavePattern(folder.File("x.brp"), "");
+  PKBrushPattern pattern;
+  KxFilePath path(folder.File("x.brp").c_str());
+  pattern.OnOpenDocument(path);
+  EXPECT_STREQ(pattern.GetName().GetStr(), "\xCD\xBC\xD0\xCE");  // the default text in the ANSI code page
+}
+
+TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
+  pktest::ScratchFolder folder;
+  SavePattern(folder.File("ok.brp"), "Ok");
+  const std::string bytes = ReadBytes(folder.File("ok.brp"));
+  PKBrushPattern probe;
+  KxFilePath okPath(folder.File("ok.brp").c_str());
+  probe.OnOpenDocument(okPath);
+  const uint32_t imageOffset = probe.GetImageOffset();
+  ASSERT_GT(imageOffset, 0u);
+
+  // Garbage inside the image section: the pattern opens but has no image.
+  std::string damaged = bytes;
+  for (size_t i = imageOffset + 8; i < damaged.size(); ++i) damaged[i] = static_cast<char>(0xA5);
+  std::ofstream(folder.File("damaged.brp"), std::ios::binary) << damaged;
+  PKBrushPattern pattern;
+  KxFilePath path(folder.File("damaged.brp").c_str());
+  ASSERT_EQ(pattern.OnOpenDocument(path), 1);
+  EXPECT_STREQ(pattern.GetName().GetStr(), "Ok");
+  pattern.LoadImage();
+  EXPECT_FALSE(pattern.IsImageLoaded());
+  auto target = MakeImage(8, 32, 32);
+  KxRect out;
+  PKBrushPatternStamp stamp;
+  stamp.x = stamp.y = 16;
+  EXPECT_EQ(pattern.StampInto(out, target.get(), 16, stamp, KxRect()), 0);
+
+  // Cut short anywhere before the image section, or not a pattern at all: the
+  // open fails with an error code.
+  for (size_t cut : {size_t{3}, size_t{9}, static_cast<size_t>(imageOffset) - 2}) {
+    std::ofstream(folder.File("cut.brp"), std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
+    PKBrushPattern p;
+    KxFilePath cutPath(folder.File("cut.brp").c_str());
+    EXPECT_NE(pktest::CodeOf([&] { p.OnOpenDocument(cutPath); }), 0) << cut;
+  }
+}
+
+TEST(BrushPattern, ResizedImageIsAnOwnedCopy) {
+  PKBrushPattern pattern;
+  auto image = MakeImage(8, 10, 20);
+  FillRect(image.get(), 0, 0, 10, 20, 200);
+  pattern.SetImage(image.release());
+  PKBrushPatternImageRef ref;
+  ASSERT_EQ(pattern.GetImage(ref, 5, 10, 1), 1);
+  EXPECT_EQ(ref.owned, 1);
+  EXPECT_EQ(ref.image->GetWidth(), 5);
+  EXPECT_EQ(ref.image->GetHeight(), 10);
+  EXPECT_EQ(Get(ref.image, 2, 5), 200u);
+  PKBrushPattern::ReleaseImage(ref);
+  ASSERT_EQ(pattern.GetImage(ref, 10, 20, 1), 1);
+  EXPECT_EQ(ref.owned, 0);
+  EXPECT_EQ(ref.image, pattern.GetHeldImage());
+  PKBrushPattern empty;
+  EXPECT_EQ(empty.GetImage(ref, 10, 20, 1), 0);
+}
+
+TEST(BrushPatternList, ScanFindsSubFoldersAndSortsByFileNameIgnoringCase) {
+  pktest::ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("sub"));
+  SavePattern(folder.File("b.brp"), "B");
+  SavePattern(folder.File("sub/A.brp"), "A");
+  SavePattern(folder.File("c.brp"), "C");
+  std::ofstream(folder.File("notes.txt")) << "not a pattern";
+  PKBrushPatternList list;
+  EXPECT_TRUE(ScanBrushPatternFolder(KxFilePath(folder.Path().c_str()), list));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_STREQ(list[0].name.GetStr(), "A");
+  EXPECT_STREQ(list[1].name.GetStr(), "B");
+  EXPECT_STREQ(list[2].name.GetStr(), "C");
+  EXPECT_EQ(list[0].path, KxFilePath(folder.File("sub/A.brp").c_str()));
+
+  // A broken pattern ends its own folder's scan (false); the parent goes on.
+  std::filesystem::create_directory(folder.File("bad"));
+  std::ofstream(folder.File("bad/broken.brp")) << "junk";
+  PKBrushPatternList again;
+  EXPECT_TRUE(ScanBrushPatternFolder(KxFilePath(folder.Path().c_str()), again));
+  EXPECT_EQ(again.size(), 3u);
+  PKBrushPatternList bad;
+  EXPECT_FALSE(ScanBrushPatternFolder(KxFilePath(folder.File("bad").c_str()), bad));
+  EXPECT_TRUE(bad.empty());
+}
+
+TEST(BrushPatternList, SetEntryIgnoresIndicesOutsideTheList) {
+  PKBrushPatternList list(2);
+  PKBrushPattern::PATTERNFILEINFO entry{KxString("n"), KxFilePath("/x/n.brp")};
+  SetPatternListEntry(list, 1, entry);
+  SetPatternListEntry(list, 2, entry);
+  SetPatternListEntry(list, -1, entry);
+  EXPECT_STREQ(list[1].name.GetStr(), "n");
+  EXPECT_TRUE(list[0].name.IsEmpty());
+  EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(BrushPattern, SettingsKeepCopiesBesideThemWithoutOverwritingOtherPatterns) {
+  pktest::ScratchFolder source, settings;
+  SavePattern(source.File("leaf.brp"), "Leaf", 3);
+  // A different pattern already holds the name beside the settings file.
+  SavePattern(settings.File("leaf.brp"), "Other", 7);
+  const std::string otherBytes = ReadBytes(settings.File("leaf.brp"));
+  const KxFilePath settingsPath(settings.File("Tool001.tpf").c_str());
+
+  PKBrushPattern pattern;
+  KxFilePath leafPath(source.File("leaf.brp").c_str());
+  pattern.OnOpenDocument(leafPath);
+  {
+    KxPreferenceFile out;
+    ASSERT_TRUE(out.OpenPreferenceFile(1, settingsPath));
+    pattern.WriteSettingsPath(out, "PatternData_01", settingsPath);
+    // Written again (the settings are saved often): the identical copy is reused.
+    pattern.WriteSettingsPath(out, "PatternData_02", settingsPath);
+    PKBrushPattern unsaved;
+    unsaved.WriteSettingsPath(out, "PatternData_03", settingsPath);
+  }
+  EXPECT_EQ(ReadBytes(settings.File("leaf.brp")), otherBytes);
+  ASSERT_TRUE(settings.Exists("leaf_2.brp"));
+  EXPECT_FALSE(settings.Exists("leaf_3.brp"));
+
+  KxPreferenceFile in;
+  ASSERT_TRUE(in.OpenPreferenceFile(0, settingsPath));
+  for (const char* key : {"PatternData_01", "PatternData_02"}) {
+    PKBrushPattern back;
+    ASSERT_EQ(back.ReadSettingsPath(in, key, settingsPath), 1) << key;
+    EXPECT_STREQ(back.GetName().GetStr(), "Leaf");
+  }
+  PKBrushPattern none;
+  EXPECT_EQ(none.ReadSettingsPath(in, "PatternData_03", settingsPath), 0);
+  EXPECT_EQ(none.ReadSettingsPath(in, "Missing", settingsPath), 0);
+}
+
+TEST(BrushPattern, SettingsReferenceOutsideItsFolderIsNotFollowed) {
+  pktest::ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("settings"));
+  SavePattern(folder.File("outside.brp"), "Outside");
+  const KxFilePath settingsPath(folder.File("settings/Tool.tpf").c_str());
+  {
+    KxPreferenceFile out;
+    ASSERT_TRUE(out.OpenPreferenceFile(1, settingsPath));
+    out.SetPreferenceFile("Up", "../outside.brp");
+    out.SetPreferenceFile("UpStored", "..\\outside.brp");
+    out.SetPreferenceFile("Absolute", folder.File("outside.brp").c_str());
+    out.SetPreferenceFile("NotBrp", "Tool.tpf");
+  }
+  KxPreferenceFile in;
+  ASSERT_TRUE(in.OpenPreferenceFile(0, settingsPath));
+  for (const char* key : {"Up", "UpStored", "Absolute", "NotBrp"}) {
+    PKBrushPattern p;
+    EXPECT_EQ(p.ReadSettingsPath(in, key, settingsPath), 0) << key;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "PKEraserTool.h"
+
+
+namespace PKTOOL {
+
+PKEraserTool::PKEraserTool() { SetCursorId(kCursorId); }
+
+}  // namespace PKTOOL

@@ -1,0 +1,8 @@
+#include "PKMagicTool.h"
+
+
+namespace PKTOOL {
+
+PKMagicTool::PKMagicTool() { SetCursorId(kCursorId); }
+
+}  // namespace PKTOOL

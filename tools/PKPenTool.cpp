@@ -1,0 +1,8 @@
+#include "PKPenTool.h"
+
+
+namespace PKTOOL {
+
+PKPenTool::PKPenTool() { SetCursorId(kCursorId); }
+
+}  // namespace PKTOOL
