@@ -86,6 +86,9 @@ public:
   // 1 when the command was carried out (or its failure shown), 0 when not handled.
   virtual int OnCommand(int id);
   void RebuildMenus(int flag) override;
+  // Opens a story ("qst") or page ("qpg") file in a new document window; 1
+  // when it opened, 0 for another extension, a file that could not be read or
+  // one already open (that window comes to the top). Errors are thrown.
   virtual int OpenDocument(const KxFilePath& path);
   virtual void SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep);
   // The main window the menu bar belongs to (the window side knows it).
@@ -158,6 +161,12 @@ public:
   void ArrangePalettes();
 
   // PKAppHost
+  PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const override;
+  // The preference "PrefUndoCount".
+  int GetUndoCount() const override;
+  // The action palette's process-wide playback and recording flags.
+  int IsPlayingActions() const override;
+  int IsRecordingAction() const override;
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override;
   bool IsInTemporaryFolder(const KxFilePath& path) const override;
   uint32_t GetCurrentArgb() const override;
@@ -194,7 +203,17 @@ protected:
   KxProgressBar::DestroyProc m_pfnProgressDestroy = nullptr;
 
 private:
+  static constexpr int kFileCloseId = 30001;
+
   int OpenRecentFile(int index);
+  // Undo (redo 0) or redo on the page of the top document window when it is
+  // a page window, which is then redrawn.
+  void UndoOnTopPage(int redo);
+  // Asks the top document window to close and deletes it when it did; 1 closed.
+  int CloseTopDocWindow();
+  // Whether File > Revert applies to the window (a changed, saved page shown
+  // by this window alone, with no frame opened).
+  int IsRevertable(PKDocWindow* window) const;
   void ClearRecentFiles();
 
   PKAppFolders m_folders;
