@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -237,7 +238,12 @@ void PKWApp::OpenFiles(int count, const char* path) {
   for (int i = 0; i < count; ++i) {
     const char* name = (path && *path) ? path : pkGetArgument(i + 1);
     try {
-      KxFilePath file(name);
+      // The full path, so the window and the recent files name the file
+      // wherever the program runs from later.
+      std::string full = name;
+      char cwd[4096];
+      if (!full.empty() && full[0] != '/' && getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + full;
+      KxFilePath file(full.c_str());
       if (OpenDocument(file)) AddRecentFile(file);
     } catch (...) {
       pkAlertCaughtException(GetMainWindow());
