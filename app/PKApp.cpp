@@ -455,6 +455,18 @@ PKDocWindow* PKApp::FindDocWindowByPath(const KxFilePath& path, uint32_t kind) c
   return nullptr;
 }
 
+double PKApp::GetMaxLayerResolution() const {
+  PKDocWindow* top = FindTopDocWindow(0);
+  if (!top || top->kind != PKWindow::kPageWindow) return 1200.0;
+  const PKPageDocument* page = static_cast<PKPageWindow*>(top)->GetPageDocument();
+  if (!page) return 1200.0;
+  const double r = page->GetPageInfo()->GetBaseResolution();
+  if (r > 1440.0) return 1440.0;
+  if (r == 600.0 || r == 1200.0) return 1200.0;
+  if (r == 720.0 || r == 1440.0) return 1440.0;
+  return r;
+}
+
 int PKApp::GetUndoCount() const { return m_pPreferences->UndoCount; }
 
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }

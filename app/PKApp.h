@@ -164,6 +164,9 @@ public:
   PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const override;
   // The preference "PrefUndoCount".
   int GetUndoCount() const override;
+  // The highest resolution new layers are offered: from the base resolution
+  // of the page of the top document window when that is a page window.
+  double GetMaxLayerResolution() const override;
   // The action palette's process-wide playback and recording flags.
   int IsPlayingActions() const override;
   int IsRecordingAction() const override;

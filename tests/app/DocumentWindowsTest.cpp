@@ -89,6 +89,23 @@ TEST_F(DocumentWindows, PagesAndStoriesOpenInWindowsWalkedTopFirst) {
   EXPECT_EQ(app->FindTopDocWindow(0), first);
 }
 
+TEST_F(DocumentWindows, NewLayersGoUpToTheTopPagesResolutionClass) {
+  EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);  // no page window
+  struct Case {
+    double page, max;
+  } cases[] = {{600, 1200}, {1200, 1200}, {720, 1440}, {1440, 1440}, {2400, 1440}, {350, 350}};
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "r" + std::to_string(n++), path;
+    ASSERT_TRUE(apptest::SavePage(folder, name, 100, 100, KxRect(0, 0, 1, 1), &path, c.page));
+    ASSERT_EQ(Open(path), 1);
+    EXPECT_EQ(app->GetMaxLayerResolution(), c.max) << c.page;
+  }
+  // A story window on top: the default again.
+  ASSERT_EQ(Open(story), 1);
+  EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);
+}
+
 TEST_F(DocumentWindows, WhatCannotOpenLeavesNoWindow) {
   EXPECT_EQ(Open(folder + "/notes.txt"), 0);
   // A missing or unreadable page is an error for the caller to show.
@@ -138,6 +155,8 @@ TEST_F(DocumentWindows, PageWindowsRunCommandsAndReachTheirViews) {
   PKTOOL::pkGetPageServices()->UpdatePageViews(doc, 1, 0, 0, 0);
   EXPECT_EQ(window->view.wholeRedrawPending, 1);
 
+  // New layers may go up to the page's resolution class.
+  EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);
   app->GetPreferences().UndoCount = 3;
   EXPECT_EQ(PKTOOL::pkGetAppHost()->GetUndoCount(), 3);
 }

@@ -23,21 +23,21 @@
 
 namespace apptest {
 
-// Saves folder/name/name.qpg (width x height pixels at 600 dpi) with the
-// rectangle black; false when the save failed.
+// Saves folder/name/name.qpg (width x height pixels at the resolution) with
+// the rectangle black; false when the save failed.
 inline bool SavePage(const std::string& folder, const std::string& name, int width, int height, const KxRect& black,
-                     std::string* path) {
+                     std::string* path, double resolution = 600) {
   mkdir(folder.c_str(), 0700);
   mkdir((folder + "/" + name).c_str(), 0700);
   *path = folder + "/" + name + "/" + name + ".qpg";
   PKTOOL::PKPageDocument doc;
   doc.SetNoThumbnail(1);
-  *doc.GetPageInfo() = PKTOOL::PKPageInfo(600, width, height);
+  *doc.GetPageInfo() = PKTOOL::PKPageInfo(resolution, width, height);
   doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer",
                                            PKTOOL::kLayerRaster, -1),
                               1, 0);
   PKTOOL::PKLayer* ink = PKTOOL::CreateLayer(PKTOOL::kLayerRasterV3, 1, doc.GetPageInfo());
-  dynamic_cast<PKTOOL::PKBitmapLayer*>(ink)->CreateImage(width, height, 8, 600, "ink");
+  dynamic_cast<PKTOOL::PKBitmapLayer*>(ink)->CreateImage(width, height, 8, resolution, "ink");
   ink->GetImage()->RectFill(black, 0, 0xFF000000u);
   doc.GetLayers().InsertLayer(ink, 1, -1);
   KxFilePath file(path->c_str());
