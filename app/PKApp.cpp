@@ -50,6 +50,8 @@ namespace {
 constexpr unsigned kFileNewPosition = 0;
 constexpr unsigned kFileScanPosition = 15;
 constexpr unsigned kFileRecentPosition = 26;
+// The Window menu's own items; the document windows follow them.
+constexpr int kWindowMenuFixedItems = 29;
 
 constexpr uint32_t kAlertFileNotFound = 0x820000CBu;
 
@@ -362,6 +364,8 @@ int PKApp::OnCommand(int id) {
     }
     if (id >= kFirstRecentFileId && id < kFirstRecentFileId + m_recentFiles.GetCount())
       return OpenRecentFile(id - kFirstRecentFileId);
+    if (id >= kFirstWindowMenuId && id < kFirstWindowMenuId + CountDocWindows(0))
+      return ActivateDocWindow(id - kFirstWindowMenuId);
     switch (id) {
       case 30015:
         CloseAll();
@@ -528,6 +532,34 @@ void PKApp::BuildRecentFileMenu(HMENU fileMenu) {
     snprintf(text, sizeof text, "&%d %s", i + 1, (const char*)*m_recentFiles[i]);
     ::AppendMenuA(sub, MF_STRING, (UINT_PTR)(kFirstRecentFileId + i), text);
   }
+}
+
+void PKApp::BuildWindowMenu(HMENU windowMenu) {
+  if (!windowMenu) return;
+  while (::GetMenuItemCount(windowMenu) > kWindowMenuFixedItems)
+    ::DeleteMenu(windowMenu, kWindowMenuFixedItems, MF_BYPOSITION);
+  PKDocWindow* top = FindTopDocWindow(0);
+  if (!top) return;
+  ::InsertMenuA(windowMenu, kWindowMenuFixedItems, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  int index = 0;
+  for (PKDocWindow* w = top; w; w = FindNextDocWindow(w, 0), ++index) {
+    char title[260] = "";
+    ::GetWindowTextA(w->GetHandle(), title, sizeof title);
+    char text[300];
+    snprintf(text, sizeof text, "&%d %s", index + 1, title);
+    const UINT flags = MF_BYPOSITION | MF_STRING | (w == top ? MF_CHECKED : 0) | (m_bEnabled ? 0 : MF_GRAYED);
+    ::InsertMenuA(windowMenu, (UINT)(kWindowMenuFixedItems + 1 + index), flags, (UINT_PTR)(kFirstWindowMenuId + index),
+                  text);
+  }
+}
+
+int PKApp::ActivateDocWindow(int index) {
+  PKDocWindow* w = FindTopDocWindow(0);
+  for (int i = 0; w && i < index; ++i) w = FindNextDocWindow(w, 0);
+  if (!w) return 0;
+  if (w->IsIconic()) ::SendMessageA(w->GetHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  w->Activate();
+  return 1;
 }
 
 POINT PKApp::GetPropertyPalettePosition(int index) const {

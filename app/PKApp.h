@@ -101,6 +101,10 @@ public:
   int GetRecentFileCount() const { return m_recentFiles.GetCount(); }
   // Fills the recent-files sub-menu (position 26) of the File menu.
   void BuildRecentFileMenu(HMENU fileMenu);
+  // Lists the document windows at the end of the Window menu, top first, the
+  // top one checked (ids from kFirstWindowMenuId in the walk's order).
+  void BuildWindowMenu(HMENU windowMenu);
+  static constexpr int kFirstWindowMenuId = 26000;
 
   // ---- Folders (PKAppFolders) ----
   void GetAppDataFolder(KxFilePath* out) const { m_folders.GetAppDataFolder(*out); }
@@ -209,6 +213,9 @@ private:
   static constexpr int kFileCloseId = 30001;
 
   int OpenRecentFile(int index);
+  // Activates the document window at the index of the walk (restored first
+  // when minimised); 1 when there is one.
+  int ActivateDocWindow(int index);
   // Undo (redo 0) or redo on the page of the top document window when it is
   // a page window, which is then redrawn.
   void UndoOnTopPage(int redo);

@@ -89,6 +89,31 @@ TEST_F(DocumentWindows, PagesAndStoriesOpenInWindowsWalkedTopFirst) {
   EXPECT_EQ(app->FindTopDocWindow(0), first);
 }
 
+TEST_F(DocumentWindows, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne) {
+  HMENU bar = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(470));
+  ASSERT_TRUE(bar);
+  HMENU menu = GetSubMenu(bar, 0);
+  const int fixed = GetMenuItemCount(menu);
+  app->BuildWindowMenu(menu);
+  EXPECT_EQ(GetMenuItemCount(menu), fixed);
+  ASSERT_EQ(Open(page), 1);
+  ASSERT_EQ(Open(story), 1);
+  app->BuildWindowMenu(menu);
+  app->BuildWindowMenu(menu);  // built again, not appended
+  ASSERT_EQ(GetMenuItemCount(menu), fixed + 3);
+  char text[300];
+  GetMenuStringA(menu, 26000, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_EQ(std::string(text), "&1 " + Title(app->FindTopDocWindow(0)));
+  EXPECT_EQ(GetMenuState(menu, 26000, MF_BYCOMMAND) & MF_CHECKED, (UINT)MF_CHECKED);
+  EXPECT_EQ(GetMenuState(menu, 26001, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  // Choosing the second brings the page window to the top.
+  PKDocWindow* pageWindow = app->FindNextDocWindow(app->FindTopDocWindow(0), 0);
+  EXPECT_EQ(app->OnCommand(26001), 1);
+  EXPECT_EQ(app->FindTopDocWindow(0), pageWindow);
+  EXPECT_EQ(app->OnCommand(26002), 0);  // no third window
+  DestroyMenu(bar);
+}
+
 TEST_F(DocumentWindows, NewLayersGoUpToTheTopPagesResolutionClass) {
   EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);  // no page window
   struct Case {
