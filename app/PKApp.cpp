@@ -31,6 +31,7 @@
 #include "PKPaletteSet.h"
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
+#include "PKToolHost.h"
 #include "qzw/qzLastError.h"
 #include "win32/resources.h"
 #include "win32/user.h"
@@ -118,7 +119,7 @@ void PKApp::Initialize() {
   // that asks which is not part of the program yet, so no reset is offered.
   CheckStartPreferences(false, nullptr);
   ReadPreferences();
-  m_pAccelerator = new PKAccelerator;
+  m_pAccelerator = new PKAccelerator(pkGetToolHost()->GetToolKindHost());
   m_pKeyRouter = new PKKeyRouter(*m_pAccelerator, *GetKeyRoutingHost());
   LoadShortcuts();
   CreateUIFonts();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "PKDoMng.h"
 #include "PKViewHost.h"
@@ -17,12 +18,22 @@ std::unique_ptr<PkX11Display>& Display() {
 }
 }  // namespace
 
+std::vector<PKServicesWiringFn>& ExtraWiring() {
+  static std::vector<PKServicesWiringFn> wiring;
+  return wiring;
+}
+
+void pkAddServicesWiring(PKServicesWiringFn wire) {
+  if (wire) ExtraWiring().push_back(wire);
+}
+
 PKServices pkDefaultServices() {
   static PKTOOL::PKRasterDrawEntry rasterDrawEntry;
   static PKTOOL::PKDoMngFactory undoManagers;
   PKServices services;
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
+  for (PKServicesWiringFn wire : ExtraWiring()) wire(services);
   return services;
 }
 

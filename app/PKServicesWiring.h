@@ -16,6 +16,12 @@ class PKWApp;
 // the subsystem that provides it (application, views, tools, text) is wired here.
 PKServices pkDefaultServices();
 
+// A library above the application core (the tools) that fills its own
+// entries: the program entry adds it before the wiring runs, and
+// pkDefaultServices applies it last.
+using PKServicesWiringFn = void (*)(PKServices& services);
+void pkAddServicesWiring(PKServicesWiringFn wire);
+
 // Installs pkDefaultServices as the process's registry; with $DISPLAY set it
 // also opens the X11 display and installs the tablet driver whose pens the
 // display feeds. Answers false when $DISPLAY is set but cannot be opened.

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "PKDoItem.h"
-#include "PKDrawTool.h"
+#include "PKPendingDrawTool.h"
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -58,7 +58,7 @@ int PKDoMng::FinishPendingDraw(int force) {
   return answer;
 }
 
-void PKDoMng::SetPendingDraw(PKDrawTool* tool) {
+void PKDoMng::SetPendingDraw(PKPendingDrawTool* tool) {
   if (m_pendingTool && m_pendingTool->FinishPendingDraw(1) == 1) m_pendingTool = nullptr;
   m_pendingTool = tool;
 }

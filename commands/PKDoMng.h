@@ -27,7 +27,7 @@ public:
   int Redo(PKEditContext* context) override;
   int UndoTo(PKEditContext* context, PKDoItem* target) override;
   int FinishPendingDraw(int force) override;
-  void SetPendingDraw(PKDrawTool* tool) override;
+  void SetPendingDraw(PKPendingDrawTool* tool) override;
   void ClearRedo() override;
   void ClearAll() override;
   int AddLayerToRefresh(PKLayer* layer) override;
@@ -51,7 +51,7 @@ private:
   // Rebuilds the layers the items put off during a jump; ends the busy state.
   void EndJump(PKEditContext* context);
 
-  PKDrawTool* m_pendingTool = nullptr;  // not owned
+  PKPendingDrawTool* m_pendingTool = nullptr;  // not owned
   std::vector<PKDoItem*> m_undo;        // owned; index 0 is the newest change
   std::vector<PKDoItem*> m_redo;        // owned; index 0 is the most recently undone
   KxString m_lastName;

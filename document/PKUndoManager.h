@@ -13,7 +13,7 @@ class KxString;
 namespace PKTOOL {
 
 class PKDoItem;
-class PKDrawTool;
+class PKPendingDrawTool;
 class PKLayer;
 class PKPageViewBase;
 struct PKEditContext;
@@ -33,7 +33,7 @@ public:
   // 1 when target was found or is null.
   virtual int UndoTo(PKEditContext* context, PKDoItem* target) = 0;
   virtual int FinishPendingDraw(int force) = 0;
-  virtual void SetPendingDraw(PKDrawTool* tool) = 0;
+  virtual void SetPendingDraw(PKPendingDrawTool* tool) = 0;
   virtual void ClearRedo() = 0;
   // Deletes every item of both lists.
   virtual void ClearAll() = 0;

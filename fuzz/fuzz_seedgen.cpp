@@ -38,6 +38,8 @@
 #include "PKNewStoryInfo.h"
 #include "PKAccelerator.h"
 #include "PKShortcutFile.h"
+#include "PKBrushParam.h"
+#include "PKToolOptionStates.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionSet.h"
@@ -448,6 +450,29 @@ void TextSeeds() {
   Seed("fuzz_text_import", "double-byte", std::vector<uint8_t>(wide.begin(), wide.end()));
 }
 
+// Tool settings files: brush records of each brush kind with their curves and
+// polygon head, and a palette state file.
+void ToolSettingsSeeds() {
+  for (int kind : {15, 17, 18, 19}) {
+    pkfuzz::ClearScratch();
+    const std::string path = pkfuzz::Scratch() + "/Tool.tpf";
+    PKTOOL::PKBrushParam param(kind);
+    param.Reset();
+    param.shape.polygonCount = 5;
+    param.pressureCount = 3;
+    param.pressureCurve[1] = tagPOINT{100, 40};
+    param.pressureCurve[2] = tagPOINT{255, 255};
+    const KxFilePath target(path.c_str());
+    if (!param.WriteToFile(&target)) std::exit(1);
+    Seed("fuzz_tool_settings", "brush-" + std::to_string(kind), pkfuzz::ReadFile(path));
+  }
+  pkfuzz::ClearScratch();
+  const std::string path = pkfuzz::Scratch() + "/Palettepen.pff";
+  PKTOOL::SetDefaultToolOptionStates(*PKTOOL::GetToolOptionStates(15), 15);
+  if (!PKTOOL::WriteToolOptionStates(KxFilePath(path.c_str()), 15, "pen 1")) std::exit(1);
+  Seed("fuzz_tool_settings", "palette-state", pkfuzz::ReadFile(path));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -473,6 +498,7 @@ int main(int argc, char** argv) {
   ImageSeeds();
   ImportSeeds();
   TextSeeds();
+  ToolSettingsSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());
   return 0;
 }

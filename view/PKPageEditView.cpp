@@ -230,7 +230,7 @@ void PKPageEditView::OnLButtonDown(int x, int y, int doubleClick) {
     if (tool->CanStart() == 0) return;
     const int hadSelection = HasPageSelection();
     if (hadSelection) StopOutlineTimer();
-    if (doubleClick && tool->HandlesDoubleClick() == 1) {
+    if (doubleClick && tool->WantsDoubleClick() == 1) {
       if (tool->OnDoubleClick(&event) != 0 && HasPageSelection()) StartOutlineTimer();
       return;
     }

@@ -320,6 +320,12 @@ void PKPageView::ShowOverlayChange() {
 
 void PKPageView::Invalidate(const KxRect* pageRect, int groups) {
   (void)groups;  // the cache keeps one composite per block: every group redraws the same blocks
+  if (!GetDocument()) return;
+  MarkCacheDirty(pageRect);
+  ResetDisplay();
+}
+
+void PKPageView::MarkCacheDirty(const KxRect* pageRect) {
   PKPageDocument* doc = GetDocument();
   if (!doc) return;
   KxRect r;
@@ -335,7 +341,6 @@ void PKPageView::Invalidate(const KxRect* pageRect, int groups) {
                          static_cast<LONG>((r.bottom * zr + 4095) / 4096));
   if (renderer && renderer->GetPageCache() && !cacheRect.IsRectEmpty())
     renderer->GetPageCache()->SetFlag(&cacheRect, KxVOffscreenCache::kCached, 0);
-  ResetDisplay();
 }
 
 int PKPageView::Update(int invalidate, int relayout) {

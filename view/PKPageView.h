@@ -101,6 +101,10 @@ public:
   // pageRect null: the whole page. groups: 1 current layer, 2 above, 4 below,
   // 8 selected, 7 everything (every block of the rect is composited again).
   void Invalidate(const KxRect* pageRect, int groups);
+  // Only marks the page cache's blocks of the rect for compositing again (null:
+  // the whole page); the window is not invalidated. A tool that paints the
+  // area at once (PKTool::RedrawRect) uses it.
+  void MarkCacheDirty(const KxRect* pageRect);
   int Update(int invalidate, int relayout);
   void ResetDisplay();
   void Recompute();

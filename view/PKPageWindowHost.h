@@ -42,13 +42,14 @@ public:
 
   // ---- Tools ----
   // The tool input goes to (modifier overrides applied), and the one chosen
-  // in the tool palette; null when none.
-  virtual PKTool* GetActiveTool() { return nullptr; }
-  virtual PKTool* GetSelectedTool() { return nullptr; }
-  virtual void SetViewForAll(PKPageEditView*) {}
-  virtual void OnToolViewChanged(PKPageEditView*) {}
+  // in the tool palette; null when none. The base answers of these five are
+  // the tool manager's, through the registry's tool host (PKToolHost).
+  virtual PKTool* GetActiveTool();
+  virtual PKTool* GetSelectedTool();
+  virtual void SetViewForAll(PKPageEditView* view);
+  virtual void OnToolViewChanged(PKPageEditView* view);
   // Option-panel kind of a tool kind: 2 for the selection tools.
-  virtual int GetToolOptionKind(int32_t) { return 0; }
+  virtual int GetToolOptionKind(int32_t kind);
   virtual void RefreshOtherToolPalettes() {}
 
   // ---- Tablet ----

@@ -1,8 +1,11 @@
 // The program: the entry over the application core's libraries.
+#include "PKServicesWiring.h"
+#include "PKToolService.h"
 #include "PKWApp.h"
 #include "PKWinMain.h"
 
 int main(int argc, char** argv) {
   PKTOOL::pkSetArguments(argc, argv);
+  pkAddServicesWiring(pkWireTools);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -11,7 +11,7 @@
 #include "KxString.h"
 #include "PKAppHost.h"
 #include "PKDoItem.h"
-#include "PKDrawTool.h"
+#include "PKPendingDrawTool.h"
 #include "PKServices.h"
 #include "PKUndoManager.h"
 
@@ -67,7 +67,7 @@ private:
 
 // A tool whose stroke stays open until the manager asks it to close; closing
 // adds its item to the manager (after forgetting itself there, as tools do).
-class OpenStrokeTool : public PKDrawTool {
+class OpenStrokeTool : public PKPendingDrawTool {
 public:
   OpenStrokeTool(PKUndoManager& manager, PKDoItem* item) : m_manager(manager), m_item(item) {}
   ~OpenStrokeTool() override { delete m_item; }

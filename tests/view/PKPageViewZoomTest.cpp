@@ -1,9 +1,11 @@
 // Zoom limits and steps, fitting, print size, rotation, the scroll bars,
 // scrolling and linked scrolling of page views.
+#include <algorithm>
 #include <memory>
 
 #include "KxLength.h"
 #include "KxScrollBar.h"
+#include "KxVOffscreen.h"
 #include "KxVOffscreenCache.h"
 #include "PKBitmap.h"
 #include "PKPageNavigateView.h"
@@ -225,7 +227,7 @@ TEST_F(ZoomTest, SmallStepsScrollFastAndLargeOnesRedrawTheView) {
 // that came into view (with its few pixels of overlap).
 // Disabled: on this path the redraw pass leaves the uncovered strip unconverted
 // (the pass that ScrollBy runs at once does not yet convert the listed blocks).
-TEST_F(ZoomTest, DISABLED_FastScrollReusesTheDisplayAndRepaintsOnlyTheUncoveredStrip) {
+TEST_F(ZoomTest, FastScrollReusesTheDisplayAndRepaintsOnlyTheUncoveredStrip) {
   view.SetScrollX(500);
   view.SetScrollY(400);
   view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
@@ -254,11 +256,19 @@ TEST_F(ZoomTest, DISABLED_FastScrollReusesTheDisplayAndRepaintsOnlyTheUncoveredS
   display = view.GetDisplayBitmap();
   ASSERT_TRUE(display && display->GetPixels());
   const KxRect v = view.GetViewRect(1);
+  // Only the page itself is converted from the cache; the grey around it is
+  // never drawn, so the checks look at rows the page covers.
+  const KxVOffscreen* cache = view.renderer->GetPageImage();
+  ASSERT_TRUE(cache);
+  const KxPoint pageTop = view.PageToWindow(0, 0);
+  const KxPoint pageBottom = view.PageToWindow(0, int(int64_t(cache->GetHeight()) * 4096 / view.renderZoom));
+  const int firstRow = std::max(0, int(pageTop.y - v.top) + 1), lastRow = std::min(v.Height(), int(pageBottom.y - v.top) - 1);
+  ASSERT_LT(firstRow + 100, lastRow);
   int repainted = 0;
   for (int y = 0; y < v.Height(); ++y)
     for (int x = 0; x < v.Width(); ++x) repainted += marked(x, y) ? 0 : 1;
   // The 64 uncovered columns are new; the rest was moved, not converted.
-  for (int y = 0; y < v.Height(); y += 37) {
+  for (int y = firstRow; y < lastRow; y += 37) {
     EXPECT_FALSE(marked(v.Width() - 1, y)) << y;
     EXPECT_FALSE(marked(v.Width() - 64, y)) << y;
     EXPECT_TRUE(marked(v.Width() - 64 - 11, y)) << y;

@@ -11,7 +11,7 @@
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
 #include "PKUndoManager.h"
-#include "PKDrawTool.h"
+#include "PKPendingDrawTool.h"
 #include "PKFilter.h"
 #include "PKSelectArea.h"
 #include "PKGuideLayer.h"
@@ -319,7 +319,7 @@ TEST_F(PageWindowTest, BlurOnAnotherKindOfLayerDoesNothing) {
 
 // A pending drawing item whose closing fails makes the undo manager refuse
 // the blur's item.
-struct FailingDrawTool : PKDrawTool {
+struct FailingDrawTool : PKPendingDrawTool {
   int fail = 1;
   int FinishPendingDraw(int) override {
     if (fail) throw std::bad_alloc();

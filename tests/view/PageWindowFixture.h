@@ -34,7 +34,7 @@ using namespace PKTOOL;
 
 // Records every call with the event's window point.
 struct FakeTool : PKTool {
-  explicit FakeTool(int32_t kind) : PKTool(kind) {}
+  explicit FakeTool(int32_t k) { kind = k; }
   struct Call {
     std::string what;
     int x, y;
@@ -47,7 +47,7 @@ struct FakeTool : PKTool {
 
   void Add(const char* what, int x, int y, double p = 0, int device = 0) { calls.push_back({what, x, y, p, device}); }
   int CanStart() override { return canStart; }
-  int HandlesDoubleClick() override { return handlesDouble; }
+  int WantsDoubleClick() override { return handlesDouble; }
   void OnButtonDown(PKToolEvent* e) override {
     Add("down", e->windowX, e->windowY);
     if (throwOnDown) throw KxException(KXERR_USER_ABORT, 0u);

@@ -28,6 +28,7 @@ class PKStoryHost;
 class PKStoryWindowHost;
 class PKViewPaletteHost;
 class PKTextMeasurer;
+class PKToolHost;
 class PKUndoManagerFactory;
 }  // namespace PKTOOL
 
@@ -48,6 +49,7 @@ struct PKServices {
   PKTOOL::PKCommandHost* commandHost = nullptr;      // document windows, flags and waits of commands and actions
   PKTOOL::PKStoryWindowHost* storyWindowHost = nullptr;  // commands, menus and windows of story windows
   PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
+  PKTOOL::PKToolHost* toolHost = nullptr;            // the tool manager and what the tool base asks above the view
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

@@ -336,6 +336,57 @@ TEST(ImageList, MaskedImagesDrawOnlyTheirPixels) {
   EXPECT_FALSE(ImageList_Destroy(il));
 }
 
+// The cursor image joins the dragged image with its hot spot on the pointer;
+// setting another cursor replaces the first.
+TEST(ImageList, DragCursorImageIsMergedAtThePointer) {
+  PkControlHost host(200, 100);
+  UpdateWindow(host.hwnd);
+  HIMAGELIST il = ImageList_Create(8, 8, ILC_COLOR32, 1, 0);
+  HBITMAP red = Pixels(8, 8, std::vector<uint32_t>(64, 0x00FF0000));
+  ImageList_Add(il, red, nullptr);
+  DeleteObject(red);
+  HIMAGELIST cursors = ImageList_Create(4, 4, ILC_COLOR32, 1, 0);
+  HBITMAP blue = Pixels(4, 4, std::vector<uint32_t>(16, 0x000000FF));
+  ImageList_Add(cursors, blue, nullptr);
+  DeleteObject(blue);
+  auto pixel = [&](int x, int y) {
+    HDC dc = GetWindowDC(host.hwnd);
+    COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+    ReleaseDC(host.hwnd, dc);
+    return c;
+  };
+  EXPECT_FALSE(ImageList_SetDragCursorImage(cursors, 0, 0, 0));  // no drag going on
+  ASSERT_TRUE(ImageList_BeginDrag(il, 0, 2, 2));
+  EXPECT_FALSE(ImageList_SetDragCursorImage(cursors, 1, 0, 0));
+  // The cursor's hot spot (1, 1) lands on the pointer: its top-left is one
+  // pixel up and left of it, outside the dragged image's top-left corner.
+  ASSERT_TRUE(ImageList_SetDragCursorImage(cursors, 0, 1, 1));
+  ASSERT_TRUE(ImageList_DragEnter(host.hwnd, 60, 50));
+  POINT hot{};
+  HIMAGELIST shown = ImageList_GetDragImage(nullptr, &hot);
+  int w = 0, h = 0;
+  ImageList_GetIconSize(shown, &w, &h);
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 8);
+  EXPECT_EQ(pixel(59, 49), RGB(0, 0, 255));  // the cursor, on top
+  EXPECT_EQ(pixel(62, 52), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(63, 53), RGB(255, 0, 0));  // the dragged image beyond it
+  EXPECT_EQ(pixel(58, 48), RGB(255, 0, 0));
+  // A cursor hot spot far from its corner grows the image up and to the left.
+  ASSERT_TRUE(ImageList_SetDragCursorImage(cursors, 0, 3, 6));
+  shown = ImageList_GetDragImage(nullptr, &hot);
+  ImageList_GetIconSize(shown, &w, &h);
+  EXPECT_EQ(w, 9);
+  EXPECT_EQ(h, 12);
+  EXPECT_EQ(hot.x, 3);
+  EXPECT_EQ(hot.y, 6);
+  EXPECT_EQ(pixel(57, 44), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(59, 49), RGB(255, 0, 0));  // the first cursor is gone
+  ImageList_EndDrag();
+  ImageList_Destroy(cursors);
+  ImageList_Destroy(il);
+}
+
 TEST(ImageList, DragImageIsDrawnAndTheWindowRestored) {
   PkControlHost host(200, 100);
   UpdateWindow(host.hwnd);

@@ -16,6 +16,7 @@
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
 #include "win32/commdlg.h"
+#include "win32/resources.h"
 #include "win32/shell.h"
 
 namespace {
@@ -239,10 +240,75 @@ TEST_F(FileDialogTest, SizableDialogGrowsItsListAndKeepsItsOpeningSizeAsTheLeast
     EXPECT_EQ(ok1.left, ok0.left + 100) << c.flags;
     EXPECT_EQ(ok1.top, ok0.top + 80) << c.flags;
     EXPECT_EQ(look1.top, look0.top) << c.flags;
-    if (c.flags & OFN_ENABLEHOOK) EXPECT_EQ(hook1.top, hook0.top + 80) << c.flags;
+    if (c.flags & OFN_ENABLEHOOK) {
+      EXPECT_EQ(hook1.top, hook0.top + 80) << c.flags;
+    }
     EXPECT_EQ(mmi.ptMinTrackSize.x, opened.cx) << c.flags;
     EXPECT_EQ(mmi.ptMinTrackSize.y, opened.cy) << c.flags;
   }
+}
+
+// A child template with a stc32 placeholder: the standard controls move to the
+// placeholder's place, the template's controls right of it and below it move
+// past the standard area, and the child lies behind the standard controls.
+TEST_F(FileDialogTest, ChildTemplatePlacesTheStandardControlsAtItsPlaceholder) {
+  auto rectIn = [](HWND dlg, HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, dlg, (POINT*)&r, 2);
+    return r;
+  };
+  RECT plainList{}, plainOk{}, plainClient{};
+  {
+    Dialog d(dir.Path(), OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY);
+    PkModalDriver driver;
+    driver.Then([&](HWND a) {
+      if (!IsFileDialog(a)) return false;
+      plainList = rectIn(a, GetDlgItem(a, lst1));
+      plainOk = rectIn(a, GetDlgItem(a, IDOK));
+      GetClientRect(a, &plainClient);
+      PostMessageA(a, WM_COMMAND, IDCANCEL, 0);
+      return true;
+    });
+    EXPECT_FALSE(GetOpenFileNameA(&d.ofn));
+  }
+  Dialog d(dir.Path(), OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_HIDEREADONLY);
+  d.ofn.hInstance = GetModuleHandleA(nullptr);
+  d.ofn.lpTemplateName = MAKEINTRESOURCEA(103);
+  bool checked = false;
+  PkModalDriver driver;
+  driver.Then([&](HWND a) {
+    if (!IsFileDialog(a)) return false;
+    HWND child = log.hook;
+    EXPECT_TRUE(child != nullptr);
+    if (!child) return true;
+    RECT holderDu{10, 8, 110, 28};
+    MapDialogRect(child, &holderDu);
+    const RECT list = rectIn(a, GetDlgItem(a, lst1)), ok = rectIn(a, GetDlgItem(a, IDOK));
+    EXPECT_EQ(list.left - plainList.left, holderDu.left);
+    EXPECT_EQ(list.top - plainList.top, holderDu.top);
+    EXPECT_EQ(ok.left - plainOk.left, holderDu.left);
+    const RECT holder = rectIn(a, GetDlgItem(child, stc32));
+    EXPECT_EQ(holder.right - holder.left, plainClient.right);
+    EXPECT_EQ(holder.bottom - holder.top, plainClient.bottom);
+    const RECT preview = rectIn(a, GetDlgItem(child, 1200)), below = rectIn(a, GetDlgItem(child, 1201));
+    EXPECT_GE(preview.left, holder.right);
+    EXPECT_GE(below.top, holder.bottom);
+    EXPECT_LT(below.left, holder.right);  // only moved down
+    RECT client;
+    GetClientRect(a, &client);
+    EXPECT_GE(client.right, preview.right);
+    EXPECT_GE(client.bottom, below.bottom);
+    // The list, not the child dialog behind it, takes a click on it.
+    POINT centre{(list.left + list.right) / 2, (list.top + list.bottom) / 2};
+    EXPECT_EQ(ChildWindowFromPoint(a, centre), GetDlgItem(a, lst1));
+    checked = true;
+    PostMessageA(a, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&d.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(FileDialogTest, CdmMessagesAnswerSizesAndRefuseUnknownControls) {

@@ -149,6 +149,32 @@ TEST_F(ReportFixture, KeyboardMovesFocusAndScrolls) {
   EXPECT_EQ(SendMessageA(lv, LVM_GETSELECTEDCOUNT, 0, 0), 1);
 }
 
+// The scroll bar's requests move the first row shown, limited to the rows there are.
+TEST_F(ReportFixture, ScrollBarRequestsMoveTheTopRow) {
+  const int perPage = (int)SendMessageA(lv, LVM_GETCOUNTPERPAGE, 0, 0);
+  ASSERT_GT(perPage, 1);
+  const int last = 50 - perPage;
+  struct Step {
+    WPARAM request;
+    int top;
+  } steps[] = {{SB_LINEDOWN, 1},
+               {SB_LINEDOWN, 2},
+               {SB_PAGEDOWN, 2 + perPage},
+               {SB_LINEUP, 1 + perPage},
+               {(WPARAM)MAKELONG(SB_THUMBPOSITION, 7), 7},
+               {(WPARAM)MAKELONG(SB_THUMBTRACK, 9), 9},
+               {SB_BOTTOM, last},
+               {SB_LINEDOWN, last},
+               {SB_PAGEUP, last - perPage},
+               {SB_TOP, 0},
+               {SB_LINEUP, 0},
+               {SB_ENDSCROLL, 0}};
+  for (const Step& step : steps) {
+    SendMessageA(lv, WM_VSCROLL, step.request, 0);
+    EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), step.top) << LOWORD(step.request);
+  }
+}
+
 // Holds Shift and/or Ctrl down in the key state the list reads, for one scope.
 struct HeldKeys {
   BYTE saved[256];

@@ -134,3 +134,43 @@ TEST_F(ToolBarFixture, WrapsIntoRowsAndTipsAskTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the focus, the arrow keys walk the hot item over the buttons that can be
+// pressed (not separators, not disabled ones), round from end to end, and
+// Space or Enter presses it.
+TEST_F(ToolBarFixture, ArrowKeysWalkTheHotItemAndSpacePressesIt) {
+  EXPECT_EQ(SendMessageA(tb, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, DLGC_WANTARROWS);
+  DWORD flags = 0;
+  host.onNotify = [&](NMHDR* h) -> LRESULT {
+    if (h->code == TBN_HOTITEMCHANGE) flags = ((NMTBHOTITEM*)h)->dwFlags;
+    return 0;
+  };
+  SetFocus(tb);
+  auto key = [&](UINT vk) { SendMessageA(tb, WM_KEYDOWN, vk, 0); };
+  auto hot = [&] { return (int)SendMessageA(tb, TB_GETHOTITEM, 0, 0); };
+  struct Step {
+    UINT vk;
+    int hot;
+  } steps[] = {{VK_RIGHT, 0}, {VK_RIGHT, 2}, {VK_DOWN, 3}, {VK_LEFT, 2}, {VK_LEFT, 0}, {VK_LEFT, 5}, {VK_RIGHT, 0}};
+  for (const Step& s : steps) {
+    key(s.vk);
+    EXPECT_EQ(hot(), s.hot) << s.vk;
+  }
+  EXPECT_TRUE(flags & HICF_ARROWKEYS);
+  host.Clear();
+  key(VK_RETURN);
+  ASSERT_EQ(host.Codes(WM_COMMAND).size(), 1u);
+  EXPECT_EQ(host.events.back().id, 101u);
+  key(VK_LEFT);
+  key(VK_LEFT);  // the check button
+  EXPECT_FALSE(Checked(104));
+  key(VK_SPACE);
+  EXPECT_TRUE(Checked(104));
+  // Losing the focus drops the hot item the keys chose.
+  SetFocus(host.hwnd);
+  EXPECT_EQ(hot(), -1);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "GalleryPanels.h"
 #include "KxWDialogBar.h"
 #include "KxWDialogBarBase.h"
 #include "KxWMessageLoop.h"
@@ -57,7 +58,11 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-TEST(BarsGallery, ToolBarCaptionPreviewAndProgress) {
+}  // namespace
+
+// A docked tool bar, a pane with its caption, a balloon frame preview and the
+// status bar with a progress bar on one window.
+void BarsGallery(PkGalleryShot& shot) {
   WNDCLASSEXA wc{sizeof wc};
   wc.lpfnWndProc = HostProc;
   wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
@@ -106,8 +111,7 @@ TEST(BarsGallery, ToolBarCaptionPreviewAndProgress) {
   for (int i = 0; i < 6; ++i) status.StepProgress();
 
   RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  std::string path = std::string(PK_BINARY_DIR) + "/controls_gallery_bars.png";
-  EXPECT_TRUE(pkSaveWindowPng(host, path.c_str()));
+  EXPECT_TRUE(shot.Add(host));
 
   HDC dc = GetDC(host);
   EXPECT_EQ(GetPixel(dc, 8, 50), GetSysColor(COLOR_3DDKSHADOW));  // the caption's frame
@@ -115,6 +119,14 @@ TEST(BarsGallery, ToolBarCaptionPreviewAndProgress) {
   ReleaseDC(host, dc);
   g_caption = nullptr;
   DestroyWindow(host);
+}
+
+namespace {
+
+TEST(BarsGallery, ToolBarCaptionPreviewAndProgress) {
+  PkGalleryShot shot;
+  BarsGallery(shot);
+  EXPECT_TRUE(shot.Save(std::string(PK_BINARY_DIR) + "/controls_gallery_bars.png"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "GalleryPanels.h"
+#include "PkColourControlHost.h"
 #include "PKWColorDlgSquareCtrl.h"
 #include "PKWColorIconCtrl.h"
 #include "PKWColorSliderCtrl.h"
@@ -13,11 +15,9 @@
 #include "PKWLevelInSliderCtrl.h"
 #include "PKWLevelOutSliderCtrl.h"
 #include "PKWTransIconCtrl.h"
-#include "PkColourControlHost.h"
 
-namespace {
-
-TEST(ColourControlsGallery, EveryControlInItsMainStates) {
+// The colour and curve controls in their main states on one window.
+void ColourControlsGallery(PkGalleryShot& shot) {
   // Every control is declared before the host, so the host's window, and the
   // controls' windows with it, are destroyed while the controls still exist.
   PKWCurveGraph curve;
@@ -77,8 +77,7 @@ TEST(ColourControlsGallery, EveryControlInItsMainStates) {
   SendMessageA(chars.GetHandle(), WM_LBUTTONDOWN, 0, PkColourControlHost::At(40, 10));
 
   RedrawWindow(host.hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const std::string path = std::string(PK_BINARY_DIR) + "/colour_controls_gallery.png";
-  EXPECT_TRUE(pkSaveWindowPng(host.hwnd, path.c_str()));
+  EXPECT_TRUE(shot.Add(host.hwnd));
 
   EXPECT_EQ(PkColourControlHost::Pixel(curve.GetHandle(), 5, 5), RGB(255, 255, 255));
   EXPECT_EQ(PkColourControlHost::Pixel(square.GetHandle(), 4, 100), RGB(0, 0, 0));
@@ -87,6 +86,14 @@ TEST(ColourControlsGallery, EveryControlInItsMainStates) {
   EXPECT_EQ(PkColourControlHost::Pixel(white.GetHandle(), 10, 10), RGB(255, 255, 255));
   EXPECT_EQ(PkColourControlHost::Pixel(black.GetHandle(), 2, 10), RGB(255, 0, 0));
   EXPECT_EQ(PkColourControlHost::Pixel(chars.GetHandle(), 37, 1), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+namespace {
+
+TEST(ColourControlsGallery, EveryControlInItsMainStates) {
+  PkGalleryShot shot;
+  ColourControlsGallery(shot);
+  EXPECT_TRUE(shot.Save(std::string(PK_BINARY_DIR) + "/colour_controls_gallery.png"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ButtonBitmaps.h"
 #include "ButtonTestHost.h"
+#include "GalleryPanels.h"
 #include "KxString.h"
 #include "KxWColorPicker.h"
 #include "KxWEdit.h"
@@ -30,7 +31,11 @@ COLORREF SurfacePixel(HWND top, int x, int y) {
   return c;
 }
 
-TEST(FrameworkGallery, WritesThePicture) {
+}  // namespace
+
+// The framework's buttons, edit, colour grid, link and tabs on one window, and
+// the popup slider beside it.
+void FrameworkControlsGallery(PkGalleryShot& shot) {
   ButtonTestHost host;
   ASSERT_TRUE(host.Open(0, 0, 460, 300));
   SetCursorPos(1000, 1000);
@@ -81,7 +86,7 @@ TEST(FrameworkGallery, WritesThePicture) {
   RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpPending();
   std::string dir = PK_BINARY_DIR;
-  EXPECT_TRUE(pkSaveWindowPng(host, (dir + "/controls_gallery_framework.png").c_str()));
+  EXPECT_TRUE(shot.Add(host));
   EXPECT_EQ(SurfacePixel(host, 10 + 8, 80 + 8), RGB(255, 128, 255));  // the grid's first cell
   EXPECT_EQ(SurfacePixel(host, 170 + 15, 10 + 12), RGB(220, 40, 60));  // the colour button's swatch
 
@@ -92,7 +97,15 @@ TEST(FrameworkGallery, WritesThePicture) {
   ASSERT_TRUE(slider.Show(host, 0));
   UpdateWindow(slider.GetHandle());
   PumpPending();
-  EXPECT_TRUE(pkSaveWindowPng(slider.GetHandle(), (dir + "/controls_gallery_slider.png").c_str()));
+  EXPECT_TRUE(shot.Add(slider.GetHandle()));
+}
+
+namespace {
+
+TEST(FrameworkGallery, WritesThePicture) {
+  PkGalleryShot shot;
+  FrameworkControlsGallery(shot);
+  EXPECT_TRUE(shot.Save(std::string(PK_BINARY_DIR) + "/controls_gallery_framework.png"));
 }
 
 }  // namespace

@@ -831,6 +831,7 @@ struct TBADDBITMAP {
 #define HICF_ENTERING 0x0010
 #define HICF_LEAVING 0x0020
 #define HICF_MOUSE 0x0001
+#define HICF_ARROWKEYS 0x0002
 struct NMTOOLBARA {
   NMHDR hdr;
   int iItem;

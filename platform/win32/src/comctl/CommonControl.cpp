@@ -118,3 +118,41 @@ void RegisterCommonControlClasses() { pkcomctl::CommonControl::RegisterClasses()
 
 void InitCommonControls() {}
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc) { return icc && icc->dwSize == sizeof *icc; }
+
+namespace pkcomctl {
+
+int ScrolledTop(WPARAM request, int top, int perPage, int rows) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - perPage;
+    case SB_PAGEDOWN: return top + perPage;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return rows;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return (int)(short)HIWORD(request);
+    default: return top;
+  }
+}
+
+HIMAGELIST CommonControl::ItemDragImage(int w, int h, HIMAGELIST images, int image, POINT imageAt,
+                                        const RECT& textRect, const std::string& text, UINT textFormat) const {
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bm = MakeDib(w, h);
+  HGDIOBJ oldBm = SelectObject(mem, bm);
+  FillSolid(mem, RECT{0, 0, w, h}, GetSysColor(COLOR_WINDOW));
+  if (images && image >= 0) ImageList_Draw(images, image, mem, imageAt.x, imageAt.y, ILD_NORMAL);
+  HGDIOBJ oldFont = SelectObject(mem, Font());
+  SetBkMode(mem, TRANSPARENT);
+  RECT t = textRect;
+  DrawTextA(mem, text.c_str(), -1, &t, textFormat);
+  SelectObject(mem, oldFont);
+  SelectObject(mem, oldBm);
+  DeleteDC(mem);
+  HIMAGELIST out = ImageList_Create(w, h, ILC_COLOR32, 1, 0);
+  ImageList_Add(out, bm, nullptr);
+  DeleteObject(bm);
+  return out;
+}
+
+}  // namespace pkcomctl

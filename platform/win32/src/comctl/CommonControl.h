@@ -39,6 +39,11 @@ class CommonControl {
   void Redraw() const { InvalidateRect(m_hwnd, nullptr, TRUE); }
   // Height of one line of text in the control's font.
   int LineHeight() const;
+  // The drag image of an item of a list or tree: a window-coloured w x h
+  // picture with the item's image at imageAt and its text in textRect, drawn
+  // in the control's font.
+  HIMAGELIST ItemDragImage(int w, int h, HIMAGELIST images, int image, POINT imageAt, const RECT& textRect,
+                           const std::string& text, UINT textFormat) const;
 
   HWND m_hwnd;
   HFONT m_font = nullptr;
@@ -63,6 +68,11 @@ class MeasureDC {
 };
 // A 32-bit top-down DIB section of w x h (for drag images).
 HBITMAP MakeDib(int w, int h);
+
+// The first row a list of rows shows after a WM_VSCROLL request (the low word
+// of wParam; thumb positions in the high word), from the first row shown, the
+// rows per page and the rows there are; the caller limits it.
+int ScrolledTop(WPARAM request, int top, int perPage, int rows);
 
 // Copies text into a caller's buffer of cap bytes, clipped and terminated;
 // answers the bytes copied (without the terminator).

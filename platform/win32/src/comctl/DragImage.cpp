@@ -1,5 +1,7 @@
 #include "DragImage.h"
 
+#include <algorithm>
+
 #include "CommonControl.h"
 #include "ImageList.h"
 
@@ -23,7 +25,32 @@ bool DragImage::Begin(HIMAGELIST list, int index, int hotX, int hotY) {
 void DragImage::End() {
   if (m_entered) Leave(m_lock);
   if (m_list) ImageList_Destroy(m_list);
-  m_list = nullptr;
+  if (m_base) ImageList_Destroy(m_base);
+  m_list = m_base = nullptr;
+}
+
+// The cursor image joins the dragged image with its hot spot on the pointer:
+// one image as large as both, the cursor on top. A later call replaces the
+// cursor; the dragged image itself is kept apart for that.
+bool DragImage::SetCursor(HIMAGELIST list, int index, int hotX, int hotY) {
+  ImageList* cursor = ImageList::From(list);
+  if (!m_list || !cursor || index < 0 || index >= cursor->Count()) return false;
+  if (!m_base) {
+    m_base = m_list;
+    m_baseHot = m_hot;
+    m_list = nullptr;
+  }
+  const int dx = m_baseHot.x - hotX, dy = m_baseHot.y - hotY;
+  HIMAGELIST merged = ImageList_Merge(m_base, 0, list, index, dx, dy);
+  if (!merged) return false;
+  const bool drawn = m_drawn;
+  if (drawn) Restore();
+  if (m_list) ImageList_Destroy(m_list);
+  m_list = merged;
+  // The merged image starts where the leftmost and topmost of the two start.
+  m_hot = POINT{m_baseHot.x - std::min(0, dx), m_baseHot.y - std::min(0, dy)};
+  if (drawn) Paint();
+  return true;
 }
 
 bool DragImage::Enter(HWND lock, int x, int y) {
@@ -115,9 +142,7 @@ BOOL ImageList_DragEnter(HWND lock, int x, int y) { return DragImage::Get().Ente
 BOOL ImageList_DragLeave(HWND lock) { return DragImage::Get().Leave(lock); }
 BOOL ImageList_DragMove(int x, int y) { return DragImage::Get().Move(x, y); }
 BOOL ImageList_DragShowNolock(BOOL show) { return DragImage::Get().Show(show != FALSE); }
-BOOL ImageList_SetDragCursorImage(HIMAGELIST list, int index, int, int) {
-  // The cursor image is drawn by the pointer itself; only the arguments are checked.
-  pkcomctl::ImageList* l = pkcomctl::ImageList::From(list);
-  return l && index >= 0 && index < l->Count();
+BOOL ImageList_SetDragCursorImage(HIMAGELIST list, int index, int hotX, int hotY) {
+  return DragImage::Get().SetCursor(list, index, hotX, hotY);
 }
 HIMAGELIST ImageList_GetDragImage(POINT* pt, POINT* hotspot) { return DragImage::Get().List(pt, hotspot); }

@@ -16,12 +16,14 @@ class DragImage {
   bool Move(int x, int y);
   bool Show(bool show);
   HIMAGELIST List(POINT* pt, POINT* hot) const;
+  bool SetCursor(HIMAGELIST list, int index, int hotX, int hotY);
 
  private:
   void Paint();    // saves what lies under the image, then draws it
   void Restore();  // puts the saved pixels back
-  HIMAGELIST m_list = nullptr;  // a private one-image copy
-  POINT m_hot{}, m_pos{};
+  HIMAGELIST m_list = nullptr;  // a private one-image copy, with the cursor when one is set
+  HIMAGELIST m_base = nullptr;  // the dragged image alone, once a cursor is set
+  POINT m_hot{}, m_pos{}, m_baseHot{};
   HWND m_lock = nullptr;
   bool m_entered = false, m_shown = false, m_drawn = false;
   HDC m_saveDC = nullptr;

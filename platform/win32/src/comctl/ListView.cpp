@@ -528,25 +528,10 @@ HIMAGELIST ListView::DragImage(int i, POINT* origin) {
   RECT all{};
   UnionRect(&all, &icon, &label);
   int w = std::max(1, (int)(all.right - all.left)), h = std::max(1, (int)(all.bottom - all.top));
-  HDC mem = CreateCompatibleDC(nullptr);
-  HBITMAP bm = MakeDib(w, h);
-  HGDIOBJ oldBm = SelectObject(mem, bm);
-  RECT full{0, 0, w, h};
-  FillSolid(mem, full, GetSysColor(COLOR_WINDOW));
   HIMAGELIST images = m_images[View() == LVS_ICON ? LVSIL_NORMAL : LVSIL_SMALL];
-  int img = Image(i);
-  if (images && img >= 0) ImageList_Draw(images, img, mem, icon.left - all.left, icon.top - all.top, ILD_NORMAL);
-  HGDIOBJ oldFont = SelectObject(mem, Font());
-  SetBkMode(mem, TRANSPARENT);
   RECT t{label.left - all.left, label.top - all.top, label.right - all.left, label.bottom - all.top};
-  std::string text = Text(i, 0);
-  DrawTextA(mem, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-  SelectObject(mem, oldFont);
-  SelectObject(mem, oldBm);
-  DeleteDC(mem);
-  HIMAGELIST out = ImageList_Create(w, h, ILC_COLOR32, 1, 0);
-  ImageList_Add(out, bm, nullptr);
-  DeleteObject(bm);
+  HIMAGELIST out = ItemDragImage(w, h, images, Image(i), POINT{icon.left - all.left, icon.top - all.top}, t,
+                                 Text(i, 0), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   if (origin) {
     *origin = POINT{all.left, all.top};
     ClientToScreen(m_hwnd, origin);
@@ -761,21 +746,7 @@ LRESULT ListView::Message(UINT m, WPARAM w, LPARAM l) {
       return 0;
     case WM_CAPTURECHANGED: m_pressed = false; return 0;
     case WM_KEYDOWN: KeyDown(w); return 0;
-    case WM_VSCROLL: {
-      SCROLLINFO si{sizeof si, SIF_TRACKPOS};
-      GetScrollInfo(m_hwnd, SB_VERT, &si);
-      switch (LOWORD(w)) {
-        case SB_LINEUP: SetTop(m_top - 1); break;
-        case SB_LINEDOWN: SetTop(m_top + 1); break;
-        case SB_PAGEUP: SetTop(m_top - PerPage()); break;
-        case SB_PAGEDOWN: SetTop(m_top + PerPage()); break;
-        case SB_TOP: SetTop(0); break;
-        case SB_BOTTOM: SetTop(Count()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop((int)(short)HIWORD(w)); break;
-      }
-      return 0;
-    }
+    case WM_VSCROLL: SetTop(ScrolledTop(w, m_top, PerPage(), Count())); return 0;
     case WM_MOUSEWHEEL: SetTop(m_top - 3 * (int)(short)HIWORD(w) / 120); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

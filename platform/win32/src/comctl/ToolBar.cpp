@@ -152,6 +152,67 @@ void ToolBar::SetHot(int i, DWORD flags) {
   Redraw();
 }
 
+// The drop-down asks the parent to show its menu under the button.
+void ToolBar::DropDown(int i) {
+  Button& b = m_buttons[(size_t)i];
+  NMTOOLBARA nm{};
+  nm.iItem = b.b.idCommand;
+  nm.tbButton = b.b;
+  nm.rcButton = b.rc;
+  m_pressed = i;
+  m_pressedArrow = true;
+  Redraw();
+  UpdateWindow(m_hwnd);
+  Notify(TBN_DROPDOWN, &nm.hdr);
+  m_pressed = -1;
+  m_pressedArrow = false;
+  Redraw();
+}
+
+bool ToolBar::Selectable(int i) const {
+  if (!Valid(i)) return false;
+  const TBBUTTON& b = m_buttons[(size_t)i].b;
+  return !(b.fsStyle & BTNS_SEP) && (b.fsState & TBSTATE_ENABLED) && !(b.fsState & TBSTATE_HIDDEN);
+}
+
+// With the focus, the arrow keys walk the hot item over the buttons that can be
+// pressed, round from one end to the other; Space and Enter press the hot
+// button as a click on its face would (a button that is all drop-down asks
+// for its menu).
+bool ToolBar::KeyDown(UINT key) {
+  const int n = Count();
+  switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      if (n == 0) return true;
+      const int step = key == VK_LEFT || key == VK_UP ? -1 : 1;
+      int i = Valid(m_hot) ? m_hot : (step > 0 ? -1 : n);
+      for (int tried = 0; tried < n; ++tried) {
+        i = ((i + step) % n + n) % n;
+        if (Selectable(i)) {
+          m_keyboardHot = true;
+          SetHot(i, HICF_ARROWKEYS);
+          break;
+        }
+      }
+      return true;
+    }
+    case VK_SPACE:
+    case VK_RETURN: {
+      if (!Selectable(m_hot)) return false;
+      const Button& b = m_buttons[(size_t)m_hot];
+      if ((b.b.fsStyle & BTNS_DROPDOWN) && !HasArrow(b))
+        DropDown(m_hot);
+      else
+        Click(m_hot);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void ToolBar::AutoSize() {
   HWND parent = GetParent(m_hwnd);
   DWORD style = Style();
@@ -333,19 +394,7 @@ LRESULT ToolBar::Message(UINT m, WPARAM w, LPARAM l) {
         bool onArrow = HasArrow(b) && pt.x >= b.rc.right - kArrow;
         bool whole = (b.b.fsStyle & BTNS_DROPDOWN) && !HasArrow(b);
         if (onArrow || whole) {
-          // The drop-down asks the parent to show its menu under the button.
-          NMTOOLBARA nm{};
-          nm.iItem = b.b.idCommand;
-          nm.tbButton = b.b;
-          nm.rcButton = b.rc;
-          m_pressed = i;
-          m_pressedArrow = true;
-          Redraw();
-          UpdateWindow(m_hwnd);
-          Notify(TBN_DROPDOWN, &nm.hdr);
-          m_pressed = -1;
-          m_pressedArrow = false;
-          Redraw();
+          DropDown(i);
           return 0;
         }
         m_pressed = i;
@@ -363,6 +412,12 @@ LRESULT ToolBar::Message(UINT m, WPARAM w, LPARAM l) {
       }
       return 0;
     }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: return KeyDown((UINT)w) ? 0 : CommonControl::Message(m, w, l);
+    case WM_KILLFOCUS:
+      if (m_keyboardHot) SetHot(-1, 0);
+      m_keyboardHot = false;
+      break;
     case WM_MOUSELEAVE: SetHot(-1, HICF_MOUSE); return 0;
     case WM_CAPTURECHANGED:
       if (m_pressed >= 0 && !m_pressedArrow) {

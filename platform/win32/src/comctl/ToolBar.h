@@ -35,6 +35,9 @@ class ToolBar : public CommonControl {
   void SetState(int i, BYTE state);
   void Click(int i);
   void SetHot(int i, DWORD flags);
+  void DropDown(int i);
+  bool Selectable(int i) const;
+  bool KeyDown(UINT key);
   void SyncTools();
   void AutoSize();
   void Paint();
@@ -46,6 +49,7 @@ class ToolBar : public CommonControl {
   int m_rows = 1;
   int m_hot = -1, m_pressed = -1;
   bool m_pressedArrow = false;
+  bool m_keyboardHot = false;  // the hot item came from the arrow keys
   DWORD m_exStyle = 0;
   HWND m_tips = nullptr;
 };

@@ -516,25 +516,10 @@ HIMAGELIST TreeView::DragImage(HTREEITEM h) {
   int iw = 0, ih = 0;
   if (m_images) ImageList_GetIconSize(m_images, &iw, &ih);
   int w = std::max(1, (int)(text.right - text.left) + iw + 3), hgt = m_itemHeight;
-  HDC mem = CreateCompatibleDC(nullptr);
-  HBITMAP bm = MakeDib(w, hgt);
-  HGDIOBJ oldBm = SelectObject(mem, bm);
-  FillSolid(mem, RECT{0, 0, w, hgt}, GetSysColor(COLOR_WINDOW));
   int img = 0, sel = 0;
   Images(h, &img, &sel);
-  if (m_images && img >= 0) ImageList_Draw(m_images, img, mem, 0, (hgt - ih) / 2, ILD_NORMAL);
-  HGDIOBJ oldFont = SelectObject(mem, Font());
-  SetBkMode(mem, TRANSPARENT);
-  RECT t{iw + (m_images ? 3 : 0), 0, w, hgt};
-  std::string s = Text(h);
-  DrawTextA(mem, s.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER);
-  SelectObject(mem, oldFont);
-  SelectObject(mem, oldBm);
-  DeleteDC(mem);
-  HIMAGELIST out = ImageList_Create(w, hgt, ILC_COLOR32, 1, 0);
-  ImageList_Add(out, bm, nullptr);
-  DeleteObject(bm);
-  return out;
+  return ItemDragImage(w, hgt, m_images, img, POINT{0, (hgt - ih) / 2}, RECT{iw + (m_images ? 3 : 0), 0, w, hgt},
+                       Text(h), DT_SINGLELINE | DT_VCENTER);
 }
 
 LRESULT TreeView::Message(UINT m, WPARAM w, LPARAM l) {
@@ -665,18 +650,7 @@ LRESULT TreeView::Message(UINT m, WPARAM w, LPARAM l) {
       return 0;
     case WM_CAPTURECHANGED: m_pressed = false; return 0;
     case WM_KEYDOWN: KeyDown(w); return 0;
-    case WM_VSCROLL:
-      switch (LOWORD(w)) {
-        case SB_LINEUP: SetTop(m_top - 1); break;
-        case SB_LINEDOWN: SetTop(m_top + 1); break;
-        case SB_PAGEUP: SetTop(m_top - VisibleCount()); break;
-        case SB_PAGEDOWN: SetTop(m_top + VisibleCount()); break;
-        case SB_TOP: SetTop(0); break;
-        case SB_BOTTOM: SetTop((int)Rows().size()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop((int)(short)HIWORD(w)); break;
-      }
-      return 0;
+    case WM_VSCROLL: SetTop(ScrolledTop(w, m_top, VisibleCount(), (int)Rows().size())); return 0;
     case WM_MOUSEWHEEL: SetTop(m_top - 3 * (int)(short)HIWORD(w) / 120); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

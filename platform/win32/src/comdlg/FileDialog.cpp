@@ -4,6 +4,8 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -35,6 +37,7 @@ class FileDialog {
   bool Multi() const { return (m_ofn->Flags & OFN_ALLOWMULTISELECT) != 0; }
   INT_PTR OnInit(HWND dlg);
   bool CreateChild();
+  bool PlaceAroundStandardArea();
   LRESULT Notify(UINT code);
   INT_PTR OnCommand(UINT id, UINT code);
   INT_PTR OnNotify(NMHDR* hdr);
@@ -189,6 +192,10 @@ bool FileDialog::CreateChild() {
     return false;
   }
   m_child = child;
+  if (PlaceAroundStandardArea()) {
+    ShowWindow(child, SW_SHOWNA);
+    return true;
+  }
   RECT main, sub;
   GetClientRect(m_dlg, &main);
   GetWindowRect(child, &sub);
@@ -202,6 +209,59 @@ bool FileDialog::CreateChild() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(child, SW_SHOWNA);
+  return true;
+}
+
+// A child template that holds a stc32 control says where the standard controls
+// go: they move to that control's place, and the template's own controls to its
+// right or below it move over by as much as the standard area is wider or
+// taller than the placeholder. The child then spans the whole dialog behind the
+// standard controls, and the dialog grows to hold it. Without stc32 the child
+// sits below the standard controls (the caller of this answers false).
+bool FileDialog::PlaceAroundStandardArea() {
+  HWND holder = GetDlgItem(m_child, stc32);
+  if (!holder) return false;
+  RECT area;
+  GetClientRect(m_dlg, &area);
+  const int standardW = area.right, standardH = area.bottom;
+  RECT s;
+  GetWindowRect(holder, &s);
+  MapWindowPoints(nullptr, m_child, (POINT*)&s, 2);
+  const int growX = std::max(0, standardW - int(s.right - s.left));
+  const int growY = std::max(0, standardH - int(s.bottom - s.top));
+  std::vector<std::pair<HWND, RECT>> own;
+  for (HWND h = GetWindow(m_child, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == holder) continue;
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, m_child, (POINT*)&r, 2);
+    own.push_back({h, r});
+  }
+  for (const auto& [h, r] : own) {
+    const int dx = r.left >= s.right ? growX : 0, dy = r.top >= s.bottom ? growY : 0;
+    if (dx || dy)
+      SetWindowPos(h, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SetWindowPos(holder, nullptr, s.left, s.top, std::max<int>(standardW, s.right - s.left),
+               std::max<int>(standardH, s.bottom - s.top), SWP_NOZORDER | SWP_NOACTIVATE);
+  std::vector<HWND> standard;
+  for (HWND h = GetWindow(m_dlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h != m_child) standard.push_back(h);
+  for (HWND h : standard) {
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, m_dlg, (POINT*)&r, 2);
+    SetWindowPos(h, nullptr, r.left + s.left, r.top + s.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT sub;
+  GetClientRect(m_child, &sub);
+  const int childW = std::max<int>(sub.right + growX, s.left + standardW);
+  const int childH = std::max<int>(sub.bottom + growY, s.top + standardH);
+  SetWindowPos(m_child, HWND_BOTTOM, 0, 0, childW, childH, SWP_NOACTIVATE);
+  RECT outer;
+  GetWindowRect(m_dlg, &outer);
+  SetWindowPos(m_dlg, nullptr, 0, 0, outer.right - outer.left + (childW - standardW),
+               outer.bottom - outer.top + (childH - standardH), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 

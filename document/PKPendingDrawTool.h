@@ -4,9 +4,9 @@
 
 namespace PKTOOL {
 
-class PKDrawTool {
+class PKPendingDrawTool {
 public:
-  virtual ~PKDrawTool() = default;
+  virtual ~PKPendingDrawTool() = default;
   // Closes the open item (at once with force 1); 1 when the tool is done
   // with the manager and may be forgotten.
   virtual int FinishPendingDraw(int force) = 0;

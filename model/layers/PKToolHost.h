@@ -1,0 +1,64 @@
+// What the libraries below the tool framework ask of it: the tool manager's
+// answers (which tool pointer input goes to, which one the palette selected,
+// the views the tools work in) and what the tool base needs of the program
+// above the view (kind names and icons, the cursor and scrolling preferences,
+// the colour set's tone state, the tool shortcuts, the undo delay). The tool
+// library installs its object as the registry's toolHost entry (PKServices);
+// with none wired, as in the lower libraries' own tests, the base answers
+// stand: no tool, no names, factory preferences.
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+class KxString;
+
+namespace PKTOOL {
+
+class PKPageEditView;
+class PKTool;
+class PKToolKindHost;
+
+class PKToolHost {
+public:
+  virtual ~PKToolHost();
+
+  // ---- The tool manager ----
+  // The tool pointer input goes to now (modifier keys, dialogs, playback
+  // applied), and the one selected in the tool palette; null when none.
+  virtual PKTool* GetActiveTool() { return nullptr; }
+  virtual PKTool* GetSelectedTool() { return nullptr; }
+  // Every tool's view becomes view; the number of tools.
+  virtual int SetViewOfAllTools(PKPageEditView*) { return 0; }
+  virtual void OnViewChanged(PKPageEditView*) {}
+  virtual void OnViewPaint(PKPageEditView*) {}
+  // What the shortcut table asks of the tool side; null: its own defaults.
+  virtual const PKToolKindHost* GetToolKindHost() { return nullptr; }
+
+  // ---- Tool kinds ----
+  // The kind's display name into out; 0 (out untouched) for an unknown kind.
+  virtual int GetToolKindDisplayName(int32_t, KxString&) { return 0; }
+  virtual int GetToolKindIconId(int32_t, int) { return 0; }
+  // The option kind (family) of a tool kind; 0 when unknown.
+  virtual int GetToolOptionKind(int32_t) { return 0; }
+  // The tool's setting name ("InnerName") into out when its parameter record
+  // holds a tool setting; 0 (out untouched) otherwise.
+  virtual int GetToolSettingName(PKTool*, KxString&) { return 0; }
+
+  // ---- Preferences, colour set and shortcuts ----
+  // The cursor preference of the kind (5: the brush outline).
+  virtual int GetCursorType(int32_t) { return 0; }
+  // "PrefPageAutoScroll".
+  virtual int IsPageAutoScroll() { return 1; }
+  // "PrefUndoTime" in seconds.
+  virtual double GetUndoTime() { return 0.2; }
+  // The colour set draws with the tone colour for this tool.
+  virtual int IsToneColorInUse(PKTool*) { return 0; }
+  // The shortcut of the kind; its low byte is the key character, 0 when none.
+  virtual uint32_t GetToolShortcut(int32_t) { return 0; }
+};
+
+// The registry's tool host; never null (a default object until one is wired).
+PKToolHost* pkGetToolHost();
+
+}  // namespace PKTOOL

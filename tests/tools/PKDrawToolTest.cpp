@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "PKDoItem.h"
+#include "PKUndoManager.h"
+#include "ToolTestSupport.h"
+
+namespace tooltest {
+namespace {
+
+// The rectangle of layer pixels a test stroke can touch.
+const KxRect kArea(0, 0, 1200, 1600);
+
+class DrawToolTest : public ToolViewTest {
+protected:
+  PKUndoManager* Undo(pwtest::TestPageWindow& w) { return w.view.GetDocument()->GetUndoManager(); }
+  KxVOffscreen* Image(pwtest::TestPageWindow& w) { return w.view.GetCurrentLayer()->GetImage(); }
+  // The layer pixels the stamps of the tool cover (page and layer share the
+  // grid at 600 dpi).
+  std::set<std::pair<int, int>> Covered() const {
+    std::set<std::pair<int, int>> out;
+    for (const KxPoint& p : stamp.stamped)
+      for (int y = p.y - 2; y < p.y + 3; ++y)
+        for (int x = p.x - 2; x < p.x + 3; ++x) out.insert({x, y});
+    return out;
+  }
+  KxRect Bounds() const {
+    KxRect r(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    for (const KxPoint& p : stamp.stamped) r.UnionRect(r, KxRect(p.x - 4, p.y - 4, p.x + 5, p.y + 5));
+    return r;
+  }
+};
+
+// A stroke through the page edit view draws the stamps into 1, 2 and 8-bit
+// layers with the value each depth takes for opaque black, ends in one undo
+// item, and undo and redo put back exactly the pixels before and after.
+TEST_F(DrawToolTest, StrokeDrawsEachDepthAndUndoesExactly) {
+  struct Case {
+    int depth;
+    uint32_t ink;
+  };
+  for (const Case c : {Case{1, KxVOffscreen::cbNotTransmit1Bit}, Case{2, KxVOffscreen::cbBlack2Bit}, Case{8, 255}}) {
+    SCOPED_TRACE(c.depth);
+    stamp.stamped.clear();
+    toolHost.undoTime = 0;
+    pwtest::TestPageWindow& w = OpenWithDepth(c.depth);
+    ASSERT_EQ(Image(w)->GetBitCount(), c.depth);
+    const std::vector<uint32_t> before = ReadPixels(Image(w), kArea);
+
+    Stroke(w, {{100, 100}, {104, 102}, {112, 106}, {130, 120}});
+    ASSERT_GE(stamp.stamped.size(), 2u);
+    const KxRect bounds = Bounds();
+    const std::set<std::pair<int, int>> covered = Covered();
+    const std::vector<uint32_t> drawn = ReadPixels(Image(w), bounds);
+    size_t i = 0;
+    for (int y = bounds.top; y < bounds.bottom; ++y)
+      for (int x = bounds.left; x < bounds.right; ++x, ++i)
+        ASSERT_EQ(drawn[i], covered.count({x, y}) ? c.ink : 0u) << x << "," << y;
+
+    ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
+    EXPECT_FALSE(stamp.IsItemOpen());
+    const std::vector<uint32_t> after = ReadPixels(Image(w), kArea);
+    ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+    EXPECT_EQ(ReadPixels(Image(w), kArea), before);
+    ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
+    EXPECT_EQ(ReadPixels(Image(w), kArea), after);
+    windows.clear();
+  }
+}
+
+// Strokes within the undo delay of the previous release join its item; a
+// stroke after the delay opens a new one; a delay of 0 closes every stroke.
+TEST_F(DrawToolTest, UndoDelayGroupsQuickStrokes) {
+  struct Case {
+    double undoTime;
+    uint64_t gap;
+    int items;
+  };
+  for (const Case c : {Case{0.2, 100, 1}, Case{0.2, 300, 2}, Case{0.0, 100, 2}}) {
+    SCOPED_TRACE(c.gap);
+    FakeUndoClock::Reset();
+    toolHost.undoTime = c.undoTime;
+    pwtest::TestPageWindow& w = OpenWithDepth(8);
+    Stroke(w, {{100, 100}, {120, 100}});
+    if (c.undoTime > 0) {
+      EXPECT_TRUE(stamp.IsItemOpen());
+      ASSERT_FALSE(FakeUndoClock::armed.empty());
+      EXPECT_EQ(FakeUndoClock::armed.back(), 200);
+    }
+    Advance(w, c.gap);
+    Stroke(w, {{100, 200}, {120, 200}});
+    Advance(w, 1000);
+    EXPECT_FALSE(stamp.IsItemOpen());
+    EXPECT_EQ(Undo(w)->GetUndoCount(), c.items);
+    windows.clear();
+  }
+}
+
+// Undo right after a stroke, before the delay ran out, closes the open item
+// first and then takes the whole stroke back.
+TEST_F(DrawToolTest, UndoBeforeTheDelayClosesAndUndoesTheStroke) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  const std::vector<uint32_t> before = ReadPixels(Image(w), kArea);
+  Stroke(w, {{100, 100}, {140, 110}});
+  ASSERT_TRUE(stamp.IsItemOpen());
+  ASSERT_EQ(Undo(w)->GetUndoCount(), 0);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_FALSE(stamp.IsItemOpen());
+  EXPECT_EQ(ReadPixels(Image(w), kArea), before);
+  EXPECT_EQ(Undo(w)->GetRedoCount(), 1);
+}
+
+// A stroke that changes no pixel (the same stroke again) leaves no item.
+TEST_F(DrawToolTest, StrokeThatChangesNothingLeavesNoItem) {
+  toolHost.undoTime = 0;
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  Stroke(w, {{100, 100}, {140, 110}});
+  ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
+  Stroke(w, {{100, 100}, {140, 110}});
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  EXPECT_EQ(stamp.GetPendingContext(), nullptr);
+}
+
+// Only active, visible, unlocked layers of a drawable type admit a stroke.
+TEST_F(DrawToolTest, CanStartFollowsLayerStateAndType) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  stamp.view = &w.view;
+  PKLayer* layer = w.view.GetCurrentLayer();
+  struct Case {
+    uint32_t type;
+    int answer;
+  };
+  for (const Case c : {Case{kLayerRaster, 1}, Case{5, 1}, Case{kLayerTone, 1}, Case{kLayerVector, 1},
+                       Case{kLayerColor, 1}, Case{kLayerMask, 1}, Case{kLayerReverse, 1}, Case{kLayerSelectArea, 1},
+                       Case{kLayerText, 0}, Case{kLayerRuler, 0}, Case{kLayerFolder, 0}, Case{kLayerGuide, 0}}) {
+    layer->SetTypeCode(c.type);
+    EXPECT_EQ(stamp.CanStart(), c.answer) << std::hex << c.type;
+  }
+  layer->SetTypeCode(kLayerRaster);
+  layer->SetVisible(0);
+  EXPECT_EQ(stamp.CanStart(), 0);
+  layer->SetVisible(1);
+  layer->SetLocked(1);
+  EXPECT_EQ(stamp.CanStart(), 0);
+  layer->SetLocked(0);
+  EXPECT_EQ(stamp.CanStart(), 1);
+}
+
+// The size steps of the option commands, with their ranges.
+TEST(DrawToolSteps, BrushAndSpraySizes) {
+  struct Case {
+    double (*step)(double, int);
+    double from;
+    int up;
+    double to;
+  };
+  const Case cases[] = {
+      {PKDrawTool::StepBrushSize, 2.0, 0, 1.9},   {PKDrawTool::StepBrushSize, 2.0, 1, 2.5},
+      {PKDrawTool::StepBrushSize, 0.1, 0, 0.1},   {PKDrawTool::StepBrushSize, 9.5, 1, 10.0},
+      {PKDrawTool::StepBrushSize, 1.5, 1, 1.6},   {PKDrawTool::StepBrushSize, 5.0, 0, 4.5},
+      {PKDrawTool::StepBrushSize, 5.0, 1, 6.0},   {PKDrawTool::StepBrushSize, 1.9999999999999, 1, 2.5},
+      {PKDrawTool::StepSpraySize, 20.0, 0, 19.0}, {PKDrawTool::StepSpraySize, 20.0, 1, 25.0},
+      {PKDrawTool::StepSpraySize, 1.0, 0, 1.0},   {PKDrawTool::StepSpraySize, 95.0, 1, 100.0},
+      {PKDrawTool::StepSpraySize, 50.0, 0, 45.0}, {PKDrawTool::StepSpraySize, 50.0, 1, 60.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.step(c.from, c.up), c.to, 1e-9) << c.from << " up " << c.up;
+}
+
+}  // namespace
+}  // namespace tooltest

@@ -1,0 +1,22 @@
+// Pages made in these tests keep their history in the program's undo
+// manager, as they do in the program.
+#include <gtest/gtest.h>
+
+#include "PKDoMng.h"
+#include "PKServices.h"
+
+namespace {
+
+class UndoWiring : public ::testing::Environment {
+public:
+  void SetUp() override {
+    pkInstallServices(pkServicesChanged([this](PKServices& s) { s.undoManagers = &m_factory; }));
+  }
+
+private:
+  PKTOOL::PKDoMngFactory m_factory;
+};
+
+const auto* const g_wiring = ::testing::AddGlobalTestEnvironment(new UndoWiring);
+
+}  // namespace

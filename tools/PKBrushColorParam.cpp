@@ -1,0 +1,61 @@
+#include "PKBrushColorParam.h"
+
+#include "KxException.h"
+#include "PKParamKeys.h"
+#include "PKPenCurves.h"
+#include "PKToolEvent.h"
+#include "qzw/qzNumber.h"
+
+namespace PKTOOL {
+
+PKBrushColorParam::PKBrushColorParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
+
+int PKBrushColorParam::Read(KxPreferenceFile& file) {
+  if (!ReadParamInt(file, "ColorOpacity", opacity) || !ReadParamInt(file, "ColorOpacityMinimum", opacityMinimum))
+    return 0;
+  if (flags & kOpacityControl) opacityControl.Read(file, "OpacityControlParameters");
+  return 1;
+}
+
+void PKBrushColorParam::Write(KxPreferenceFile& file) {
+  try {
+    WriteParamInt(file, "ColorOpacity", opacity);
+    WriteParamInt(file, "ColorOpacityMinimum", opacityMinimum);
+    if (flags & kOpacityControl) opacityControl.Write(file, "OpacityControlParameters");
+  } catch (const KxException&) {
+  }
+}
+
+void PKBrushColorParam::Reset() {
+  opacity = 100;
+  opacityMinimum = 100;
+  opacityControl.Reset();
+  scratchLayer = 0;
+}
+
+void PKBrushColorParam::Copy(const PKBrushColorParam& source) {
+  flags = source.flags;
+  opacity = source.opacity;
+  opacityMinimum = source.opacityMinimum;
+  if (flags & kOpacityControl) opacityControl.Copy(source.opacityControl);
+  if (flags & kCopyScratchLayer) scratchLayer = source.scratchLayer;
+}
+
+double PKBrushColorParam::GetControlValue(const PKToolEvent& event) const {
+  const uint32_t drive = opacityControl.drive;
+  if (drive & kDrivePressure) return MapPressure(event.packet.pressure);
+  if (drive & kDriveRandom) return RandomControlValue();
+  if (drive & kDriveTilt) return MapTilt(event);
+  return 1.0;
+}
+
+uint32_t PKBrushColorParam::ScaleAlpha(uint32_t color, uint32_t layerDrawFlags) const {
+  const uint32_t alpha = color >> 24;
+  if (alpha == 0 || !(layerDrawFlags & (kLayerLowDepth | kLayerAlpha8))) return color;
+  int scaled = qzDouble2Int(opacity * 2.55 * alpha / 255.0);
+  if (scaled < 1) scaled = 1;
+  if (scaled > 255) scaled = 255;
+  return (uint32_t(scaled) << 24) | (color & 0xffffff);
+}
+
+}  // namespace PKTOOL

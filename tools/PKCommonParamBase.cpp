@@ -1,0 +1,7 @@
+#include "PKCommonParamBase.h"
+
+namespace PKTOOL {
+
+PKCommonParamBase::~PKCommonParamBase() = default;
+
+}  // namespace PKTOOL

@@ -1,0 +1,247 @@
+#include "PKDrawTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "KxString.h"
+#include "KxVOffscreen.h"
+#include "PKDoItemBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKPageEditView.h"
+#include "PKPageWindow.h"
+#include "PKToolHost.h"
+#include "PKUndoManager.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+void ViewWindowTimer(HWND window, unsigned id, int elapseMs) {
+  if (!window) return;
+  if (elapseMs < 0)
+    ::KillTimer(window, id);
+  else
+    ::SetTimer(window, id, static_cast<UINT>(elapseMs), nullptr);
+}
+
+PKUndoDelayTimerFn g_undoTimer = ViewWindowTimer;
+
+// The brush tools keep their item open for the undo delay after each stroke.
+bool IsBrushKind(int32_t kind) { return kind >= 15 && kind <= 20; }
+
+PKPageWindow* TopPageWindow() { return dynamic_cast<PKPageWindow*>(PKPageWindowBase::GetFirst()); }
+
+// One step of a length in millimetres: below the first threshold the small
+// step, below the second the middle one, else the large one. Stepping down
+// compares with "at most", stepping up with "below", so a value on a
+// threshold goes down by the smaller step and up by the larger one. A value
+// read back from a length in another unit may miss a threshold by a rounding
+// error; the tolerance keeps it on the threshold.
+double StepLength(double v, int up, double t1, double t2, const double steps[3], double lo, double hi) {
+  constexpr double eps = 1e-9;
+  const int tier = up ? (v < t1 - eps ? 0 : v < t2 - eps ? 1 : 2) : (v <= t1 + eps ? 0 : v <= t2 + eps ? 1 : 2);
+  const double next = up ? v + steps[tier] : v - steps[tier];
+  return std::clamp(next, lo, hi);
+}
+
+}  // namespace
+
+PKUndoDelayTimerFn pkSetUndoDelayTimer(PKUndoDelayTimerFn timer) {
+  PKUndoDelayTimerFn previous = g_undoTimer;
+  g_undoTimer = timer ? timer : ViewWindowTimer;
+  return previous;
+}
+
+PKDrawTool::PKDrawTool(uint32_t flags) : PKTool(flags | kOptDraw) {}
+
+PKDrawTool::~PKDrawTool() {
+  delete rasterItem;
+}
+
+// ---- PKTool ----
+
+int PKDrawTool::CanStart() {
+  PKLayer* layer = GetCurrentLayer();
+  if (!layer || !layer->IsActive() || !layer->IsVisible() || layer->IsLockedEffective()) return 0;
+  const uint32_t type = layer->GetTypeCode();
+  if (type == 1) return 1;
+  return ((type & ~1u) & kDrawableTypeMask) ? 1 : 0;
+}
+
+void PKDrawTool::OnButtonUp(PKToolEvent* event) {
+  if (dragging)
+    if (PKPageWindow* top = TopPageWindow()) top->RedrawSiblings();
+  PKTool::OnButtonUp(event);
+}
+
+int PKDrawTool::OnToolCommand(int) {
+  // The parameter parts the commands change are not reachable yet.
+  throw std::logic_error("PKDrawTool::OnToolCommand: the tool parameter parts are not available yet");
+}
+
+// ---- Raster item ----
+
+void PKDrawTool::ArmUndoTimer(int milliseconds) {
+  PKPageEditView* v = GetView();
+  g_undoTimer(v ? v->GetHandle() : nullptr, kTimerPendingDraw, milliseconds);
+}
+
+void PKDrawTool::BeginDraw() {
+  if (vectorMode) return;
+  ArmUndoTimer(-1);
+  if (itemOpen) return;
+  PKPageDocument* page = GetPage();
+  PKLayer* layer = GetCurrentLayer();
+  if (!page || !layer) return;
+  PKToolContext* context = PrepareDrawContext(page);
+  auto item = std::make_unique<PKDoItemBitmapLayer>();
+  item->SetLayerId(layer->GetId());
+  KxString name;
+  GetName(name, 1);
+  item->SetName(name.GetStr());
+  item->Begin(layer);
+  (void)context;
+  rasterItem = item.release();
+  itemOpen = 1;
+  if (PKUndoManager* undo = page->GetUndoManager()) undo->SetPendingDraw(this);
+}
+
+void PKDrawTool::AddChangedRect(const KxRect& pageRect) {
+  if (vectorMode || !rasterItem) return;
+  PKLayer* layer = GetCurrentLayer();
+  PKPageEditView* v = GetView();
+  PKPageDocument* page = GetPage();
+  if (!layer || !v || !page) return;
+  KxRect r = pageRect;
+  r.NormalizeRect();
+  KxRect layerRect = v->PageToLayerRect(r, layer);
+  // A page pixel covering several layer pixels of a coarser layer: a partly
+  // covered layer pixel is included. A layer finer than the page (ratio
+  // below 1) needs no growth, and the ratio never divides.
+  const KxVOffscreen* image = layer->GetImage();
+  const double layerRes = image ? image->GetResolution() : layer->GetResolution();
+  const double baseRes = page->GetPageInfo()->GetBaseResolution();
+  const int ratio = layerRes > 0 ? static_cast<int>(baseRes / layerRes) : 0;
+  if (ratio > 1) {
+    layerRect.right += r.right % ratio;
+    layerRect.bottom += r.bottom % ratio;
+  }
+  rasterItem->AddChangedRect(layerRect);
+}
+
+int PKDrawTool::FinishPendingDraw(int force) {
+  if (vectorMode) {
+    EmptyDrawLayer();
+    return 1;
+  }
+  if (!itemOpen) return 1;
+  PKToolHost* host = pkGetToolHost();
+  PKTool* selected = host->GetSelectedTool();
+  const double delay = host->GetUndoTime();
+  if (selected && IsBrushKind(selected->kind) && force != 1 && delay > 0) {
+    ArmUndoTimer(-1);
+    ArmUndoTimer(static_cast<int>(delay * 1000.0));
+    return 0;
+  }
+  // The item leaves the tool before the manager hears of it: clearing the
+  // manager's pending tool asks this tool to finish again.
+  std::unique_ptr<PKDoItemBitmapLayer> item(rasterItem);
+  rasterItem = nullptr;
+  itemOpen = 0;
+  PKPageDocument* page = pendingContext ? pendingContext->document : GetPage();
+  PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
+  // An item whose stroke altered no pixel keeps no piece: it is dropped like
+  // one that recorded no change at all.
+  if (item && item->Finish(GetCurrentLayer(), pendingContext) && !item->GetSavedPieces().empty()) {
+    if (undo) {
+      undo->SetPendingDraw(nullptr);
+      undo->AddItem(item.release(), GetView());
+    }
+  }
+  FreePendingContext();
+  EmptyDrawLayer();
+  return 1;
+}
+
+void PKDrawTool::EmptyDrawLayer() {
+  if (PKLayer* scratch = GetDrawLayer())
+    if (KxVOffscreen* image = scratch->GetImage()) image->DestroyAllBlock();
+}
+
+// ---- Vector and ruler items ----
+// The vector and ruler undo items and the vector engine's search are not
+// available yet; these fail loudly rather than lose a change in silence.
+
+void PKDrawTool::BeginVectorDraw() {
+  throw std::logic_error("PKDrawTool::BeginVectorDraw: the vector undo item is not available yet");
+}
+
+void PKDrawTool::SaveVectorBefore(const KxRect&) {
+  throw std::logic_error("PKDrawTool::SaveVectorBefore: the vector undo item is not available yet");
+}
+
+void PKDrawTool::SaveVectorAfter(const KxRect&) {
+  throw std::logic_error("PKDrawTool::SaveVectorAfter: the vector undo item is not available yet");
+}
+
+int PKDrawTool::CommitVectorDraw() {
+  if (!vectorMode || !itemOpen) return 0;
+  throw std::logic_error("PKDrawTool::CommitVectorDraw: the vector undo item is not available yet");
+}
+
+void PKDrawTool::BeginRulerChange(PKLayer*) {
+  throw std::logic_error("PKDrawTool::BeginRulerChange: the ruler undo item is not available yet");
+}
+
+void PKDrawTool::EndRulerChange(PKLayer*, int) {
+  if (!itemOpen) return;
+  throw std::logic_error("PKDrawTool::EndRulerChange: the ruler undo item is not available yet");
+}
+
+int PKDrawTool::FindVectorLineNear(int, int, KxPoint&, KxPoint*, KxPoint*) {
+  throw std::logic_error("PKDrawTool::FindVectorLineNear: the vector search is not available yet");
+}
+
+// ---- Layers ----
+
+PKLayer* PKDrawTool::GetDrawLayer() {
+  PKPageEditView* v = GetView();
+  return v ? v->GetWorkLayer() : nullptr;
+}
+
+void PKDrawTool::GetLayerDrawRect(KxRect& out, PKLayer* layer) {
+  out = KxRect();
+  PKPageEditView* v = GetView();
+  if (!v || !layer) return;
+  const KxVOffscreen* image = layer->GetImage();
+  const double res = image ? image->GetResolution() : layer->GetResolution();
+  const KxPoint frame = v->GetFrameOrigin(res, 0);
+  const KxPoint position = layer->GetPositionInLayerPixels();
+  const KxSize canvas = v->GetCanvasSize(res, 0);
+  out = KxRect(frame.x - position.x, frame.y - position.y, frame.x - position.x + canvas.cx,
+               frame.y - position.y + canvas.cy);
+  if (image) {
+    const KxRect bounds(0, 0, image->GetWidth(), image->GetHeight());
+    if (!out.IntersectRect(out, bounds)) out = KxRect();
+  }
+}
+
+void PKDrawTool::GetCurrentLayerDrawRect(KxRect& out) { GetLayerDrawRect(out, GetCurrentLayer()); }
+
+// ---- Size steps ----
+
+double PKDrawTool::StepBrushSize(double mm, int up) {
+  static const double steps[3] = {0.1, 0.5, 1.0};
+  return StepLength(mm, up, 2.0, 5.0, steps, 0.1, 10.0);
+}
+
+double PKDrawTool::StepSpraySize(double mm, int up) {
+  static const double steps[3] = {1.0, 5.0, 10.0};
+  return StepLength(mm, up, 20.0, 50.0, steps, 1.0, 100.0);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,97 @@
+// The base of the tools that change a page: it opens the undo item of a
+// drawing (raster pixels, vector strokes or rulers), lets the tool report
+// each area before it changes it, and closes the item. A raster item stays
+// open after a brush stroke for the preference "PrefUndoTime" (view timer
+// 16003), so that strokes following quickly form one undo step; while open
+// the tool is the page undo manager's pending drawing tool. It also answers
+// whether the current layer can be drawn on, handles the option commands
+// that step brush size, spray size, density and opacity, and offers the
+// segment drawing of strokes into raster layers.
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "KxTArray.h"
+#include "PKPendingDrawTool.h"
+#include "PKTool.h"
+
+namespace PKTOOL {
+
+class PKDoItemBitmapLayer;
+class PKDoItemRuler;
+class PKDoItemVectorLayer;
+class PKVectorData;
+
+class PKDrawTool : public PKTool, public PKPendingDrawTool {
+public:
+  enum : unsigned { kTimerPendingDraw = 16003 };
+  // Layer type codes a drawing tool can draw on, with bit 0 cleared, share a
+  // bit with this mask; type code 1 (raster) is admitted on its own.
+  static constexpr uint32_t kDrawableTypeMask = 0x1308305;
+
+  explicit PKDrawTool(uint32_t optionFlags);
+  ~PKDrawTool() override;
+
+  // ---- PKTool ----
+  int CanStart() override;
+  void OnButtonUp(PKToolEvent* event) override;
+  int OnToolCommand(int command) override;
+  // Takes the stroke settings from the parameter record before a stroke.
+  virtual void PrepareStroke(PKToolEvent*) {}
+
+  // ---- Raster item ----
+  void BeginDraw();
+  // A page rectangle the drawing is about to change.
+  void AddChangedRect(const KxRect& pageRect);
+  // Closes the raster item (at once with force 1, else possibly deferred);
+  // 1 when closed or nothing was open, 0 when deferred.
+  int FinishPendingDraw(int force) override;
+
+  // ---- Vector and ruler items ----
+  void BeginVectorDraw();
+  void SaveVectorBefore(const KxRect& layerRect);
+  void SaveVectorAfter(const KxRect& layerRect);
+  int CommitVectorDraw();
+  void BeginRulerChange(PKLayer* layer);
+  void EndRulerChange(PKLayer* layer, int created);
+  int FindVectorLineNear(int radius, int preferEnds, KxPoint& viewPoint, KxPoint* pagePoint, KxPoint* vectorPoint);
+
+  // ---- Layers ----
+  PKLayer* GetCurrentLayer() { return PKTool::GetCurrentLayer(); }
+  // The view's scratch layer (the reserved bottom entry), or null.
+  PKLayer* GetDrawLayer();
+  PKSelectArea* GetSelectArea() { return PKTool::GetSelectArea(); }
+  // The part of a layer's pixel grid that drawing may touch.
+  void GetLayerDrawRect(KxRect& out, PKLayer* layer);
+  void GetCurrentLayerDrawRect(KxRect& out);
+
+  // ---- Size steps of the option commands (millimetres) ----
+  // Brush size: steps of 0.1 / 0.5 / 1 mm below 2 / 5 / above, in 0.1 to 10.
+  static double StepBrushSize(double mm, int up);
+  // Spray size: steps of 1 / 5 / 10 mm below 20 / 50 / above, in 1 to 100.
+  static double StepSpraySize(double mm, int up);
+
+  int IsVectorMode() const { return vectorMode; }
+  void SetVectorMode(int mode) { vectorMode = mode; }
+  PKDoItemBitmapLayer* GetRasterItem() const { return rasterItem; }
+  KxTArray<POINT>& GetPointList() { return pointList; }
+
+protected:
+  int32_t vectorMode = 0;
+  PKDoItemBitmapLayer* rasterItem = nullptr;  // owned while open
+  PKDoItemRuler* rulerItem = nullptr;         // owned while open
+  PKDoItemVectorLayer* vectorItem = nullptr;  // owned while open
+  KxTArray<POINT> pointList;
+
+private:
+  void EmptyDrawLayer();
+  void ArmUndoTimer(int milliseconds);
+};
+
+// The timer that defers closing a raster item: the view window's timer
+// 16003 unless a test installs its own (elapse below 0 kills the timer).
+using PKUndoDelayTimerFn = void (*)(HWND window, unsigned id, int elapseMs);
+PKUndoDelayTimerFn pkSetUndoDelayTimer(PKUndoDelayTimerFn timer);
+
+}  // namespace PKTOOL

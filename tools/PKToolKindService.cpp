@@ -1,0 +1,14 @@
+#include "PKToolKindService.h"
+
+#include "PKToolKinds.h"
+#include "PKToolManager.h"
+
+namespace PKTOOL {
+
+int PKToolKindService::GetToolKindName(char* out, int32_t kind) const { return PKTOOL::GetToolKindName(out, kind); }
+
+int32_t PKToolKindService::FindToolKindByName(const char* name) const { return PKTOOL::FindToolKindByName(name); }
+
+bool PKToolKindService::IsToolAvailable(int32_t kind) const { return m_manager && m_manager->FindTool(kind); }
+
+}  // namespace PKTOOL

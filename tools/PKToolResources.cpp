@@ -1,0 +1,21 @@
+#include "PKToolResources.h"
+
+#include "KxString.h"
+#include "win32/resources.h"
+
+namespace PKTOOL {
+
+namespace {
+HMODULE OwnModule() {
+  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
+  return module;
+}
+}  // namespace
+
+int LoadToolString(KxString& out, uint32_t id) {
+  const int n = out.LoadStringA(id, 0, OwnModule());
+  if (n <= 0) out.Empty();
+  return n > 0;
+}
+
+}  // namespace PKTOOL

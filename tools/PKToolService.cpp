@@ -1,0 +1,68 @@
+#include "PKToolService.h"
+
+#include "KxString.h"
+#include "PKAccelerator.h"
+#include "PKApp.h"
+#include "PKAppPreferences.h"
+#include "PKServices.h"
+#include "PKTool.h"
+#include "PKToolKeyItem.h"
+#include "PKToolKinds.h"
+#include "PKToolParam.h"
+
+namespace PKTOOL {
+
+namespace {
+
+PKApp* App() { return dynamic_cast<PKApp*>(pkServices().app); }
+
+}  // namespace
+
+PKToolService::PKToolService(std::unique_ptr<PKToolManager> manager)
+    : m_manager(manager ? std::move(manager) : std::make_unique<PKToolManager>()), m_kinds(m_manager.get()) {}
+
+PKToolService::~PKToolService() = default;
+
+int PKToolService::GetToolKindDisplayName(int32_t kind, KxString& out) {
+  return PKTOOL::GetToolKindDisplayName(out, kind, kToolKindWantName);
+}
+
+int PKToolService::GetToolKindIconId(int32_t kind, int flags) { return PKTOOL::GetToolKindIconId(kind, flags); }
+
+int PKToolService::GetToolOptionKind(int32_t kind) { return PKTOOL::GetToolOptionKind(kind); }
+
+int PKToolService::GetToolSettingName(PKTool* tool, KxString& out) {
+  PKToolParam* record = tool ? tool->GetParam() : nullptr;
+  if (!record || !record->GetVariant()) return 0;
+  out = record->GetSettingName();
+  return 1;
+}
+
+int PKToolService::GetCursorType(int32_t kind) {
+  PKApp* app = App();
+  return app ? app->GetPreferences().GetCursorType(kind) : 0;
+}
+
+int PKToolService::IsPageAutoScroll() {
+  PKApp* app = App();
+  return app ? app->GetPreferences().PageAutoScroll : PKToolHost::IsPageAutoScroll();
+}
+
+double PKToolService::GetUndoTime() {
+  PKApp* app = App();
+  return app ? app->GetPreferences().UndoTime : PKToolHost::GetUndoTime();
+}
+
+uint32_t PKToolService::GetToolShortcut(int32_t kind) {
+  PKApp* app = App();
+  PKAccelerator* keys = app ? app->GetAccelerator() : nullptr;
+  PKToolKeyItem* item = keys ? keys->FindToolKey(kind) : nullptr;
+  return item ? item->m_keyCode : 0;
+}
+
+}  // namespace PKTOOL
+
+void pkWireTools(PKServices& services) {
+  static PKTOOL::PKToolService service;
+  services.toolHost = &service;
+}

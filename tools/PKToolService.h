@@ -1,0 +1,50 @@
+// The tool framework's answers to the libraries below it (PKToolHost): the
+// tool manager's choices, the tool-kind table, and the application's
+// preferences, colour set and shortcuts the tool base needs. It owns the
+// program's tool manager; pkWireTools puts it into the services registry.
+// User-interface thread only.
+#pragma once
+
+#include <memory>
+
+#include "PKToolHost.h"
+#include "PKToolKindService.h"
+#include "PKToolManager.h"
+
+struct PKServices;
+
+namespace PKTOOL {
+
+class PKToolService : public PKToolHost {
+public:
+  // manager null: a manager of the program's tool factory.
+  explicit PKToolService(std::unique_ptr<PKToolManager> manager = nullptr);
+  ~PKToolService() override;
+
+  PKToolManager& GetManager() { return *m_manager; }
+
+  PKTool* GetActiveTool() override { return m_manager->GetActiveTool(); }
+  PKTool* GetSelectedTool() override { return m_manager->GetSelectedTool(); }
+  int SetViewOfAllTools(PKPageEditView* view) override { return m_manager->SetViewOfAllTools(view); }
+  void OnViewChanged(PKPageEditView* view) override { m_manager->OnViewChanged(view); }
+  void OnViewPaint(PKPageEditView* view) override { m_manager->OnViewPaint(view); }
+  const PKToolKindHost* GetToolKindHost() override { return &m_kinds; }
+  int GetToolKindDisplayName(int32_t kind, KxString& out) override;
+  int GetToolKindIconId(int32_t kind, int flags) override;
+  int GetToolOptionKind(int32_t kind) override;
+  int GetToolSettingName(PKTool* tool, KxString& out) override;
+  int GetCursorType(int32_t kind) override;
+  int IsPageAutoScroll() override;
+  double GetUndoTime() override;
+  uint32_t GetToolShortcut(int32_t kind) override;
+
+private:
+  std::unique_ptr<PKToolManager> m_manager;
+  PKToolKindService m_kinds;
+};
+
+}  // namespace PKTOOL
+
+// Puts the program's tool service into the registry record (called by the
+// start-up wiring once the registry is filled).
+void pkWireTools(PKServices& services);
