@@ -31,6 +31,7 @@
 #include "PKPaletteSet.h"
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
+#include "PKTool.h"
 #include "PKToolHost.h"
 #include "qzw/qzLastError.h"
 #include "win32/resources.h"
@@ -470,6 +471,11 @@ double PKApp::GetMaxLayerResolution() const {
   if (r == 600.0 || r == 1200.0) return 1200.0;
   if (r == 720.0 || r == 1440.0) return 1440.0;
   return r;
+}
+
+int PKApp::GetActiveToolKind() const {
+  const PKTool* tool = pkGetToolHost()->GetActiveTool();
+  return tool ? tool->kind : 0;
 }
 
 int PKApp::GetUndoCount() const { return m_pPreferences->UndoCount; }

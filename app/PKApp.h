@@ -168,6 +168,8 @@ public:
   PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const override;
   // The preference "PrefUndoCount".
   int GetUndoCount() const override;
+  // The kind of the tool the tool manager sends pointer input to; 0 without one.
+  int GetActiveToolKind() const override;
   // The highest resolution new layers are offered: from the base resolution
   // of the page of the top document window when that is a page window.
   double GetMaxLayerResolution() const override;

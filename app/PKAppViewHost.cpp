@@ -2,7 +2,9 @@
 
 #include "PKApp.h"
 #include "PKAppPreferences.h"
+#include "PKPageEditView.h"
 #include "PKPageWindow.h"
+#include "PKToolHost.h"
 
 namespace PKTOOL {
 
@@ -44,6 +46,10 @@ PKPageView* PKAppViewHost::GetNextPageView(const PKPageView* view) const {
     return next ? &PageWindow(next)->view : nullptr;
   }
   return nullptr;
+}
+
+void PKAppViewHost::OnToolViewPaint(PKPageView* view) {
+  if (auto* edit = dynamic_cast<PKPageEditView*>(view)) pkGetToolHost()->OnViewPaint(edit);
 }
 
 }  // namespace PKTOOL

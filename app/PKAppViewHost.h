@@ -1,8 +1,8 @@
 // The application's answers to the page views: the preferences they read
 // (zoom list, print-size zoom, linked scrolling, rotation step, transparency
 // colours, display quality) and the page views of the page windows in window
-// order. The navigator palette and the tool manager are not part of the
-// program yet; for those the base answers stand. The application object owns
+// order, and the tool manager's feedback after a paint. The navigator
+// palette is not part of the program yet; for it the base answers stand. The application object owns
 // one and the start-up wiring installs it.
 #pragma once
 
@@ -27,6 +27,8 @@ public:
   int GetPageQualityType() const override;
   PKPageView* GetFirstPageView() const override;
   PKPageView* GetNextPageView(const PKPageView* view) const override;
+  // The tool manager's active tool redraws its feedback.
+  void OnToolViewPaint(PKPageView* view) override;
 
 private:
   PKApp& m_app;

@@ -14,6 +14,8 @@
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKStoryWindow.h"
+#include "PKTool.h"
+#include "PKToolHost.h"
 #include "PKViewHost.h"
 #include "SavedDocuments.h"
 
@@ -184,6 +186,20 @@ TEST_F(DocumentWindows, PageWindowsRunCommandsAndReachTheirViews) {
   EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);
   app->GetPreferences().UndoCount = 3;
   EXPECT_EQ(PKTOOL::pkGetAppHost()->GetUndoCount(), 3);
+
+  // The active tool's kind comes from the tool manager, and so does the
+  // command context's.
+  struct EraserHost : PKTOOL::PKToolHost {
+    PKTOOL::PKTool* GetActiveTool() override { return &eraser; }
+    PKTOOL::PKTool eraser;
+  } tools;
+  tools.eraser.kind = 18;
+  PKServicesScope withTools(pkServicesChanged([&](PKServices& s) { s.toolHost = &tools; }));
+  EXPECT_EQ(PKTOOL::pkGetAppHost()->GetActiveToolKind(), 18);
+  PKTOOL::PKCommandContext context;
+  ASSERT_EQ(PKTOOL::pkGetCommandHost()->GetTopDocWindow(context), PKTOOL::PKCommandHost::kPageWindow);
+  EXPECT_EQ(context.toolKind, 18);
+  EXPECT_EQ(context.undoManager, doc->GetUndoManager());
 }
 
 TEST_F(DocumentWindows, CloseCommandAndCloseAllAskForChangedPages) {
