@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "KxAlert.h"
+#include "KxException.h"
 #include "KxMenu.h"
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
@@ -22,10 +23,8 @@
 #include "PKDocument.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
-#include "PKUndoManager.h"
 #include "PKWPageWindow.h"
 #include "PKWStoryWindow.h"
-#include "KxException.h"
 #include "PKKeyRouter.h"
 #include "PKKeyRoutingHost.h"
 #include "PKPaletteSet.h"
