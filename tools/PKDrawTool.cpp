@@ -5,13 +5,19 @@
 #include <memory>
 #include <stdexcept>
 
+#include "KxLength.h"
 #include "KxString.h"
+#include "PKBrushAirbrushParam.h"
+#include "PKBrushColorParam.h"
+#include "PKBrushGeneralParam.h"
 #include "KxVOffscreen.h"
 #include "PKDoItemBitmapLayer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
+#include "PKPageWindowHost.h"
+#include "PKToolParamParts.h"
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
 #include "win32/user.h"
@@ -78,9 +84,61 @@ void PKDrawTool::OnButtonUp(PKToolEvent* event) {
   PKTool::OnButtonUp(event);
 }
 
-int PKDrawTool::OnToolCommand(int) {
-  // The parameter parts the commands change are not reachable yet.
-  throw std::logic_error("PKDrawTool::OnToolCommand: the tool parameter parts are not available yet");
+int PKDrawTool::OnToolCommand(int command) {
+  PKBrushGeneralParam* general = GetToolGeneralParam(this);
+  PKBrushAirbrushParam* airbrush = GetToolAirbrushParam(this);
+  PKBrushColorParam* color = GetToolColorParam(this);
+  int handled = 0;
+  auto toggle = [&](uint32_t bit, int32_t PKBrushGeneralParam::*field) {
+    if (!general || !(general->flags & bit)) return;
+    general->*field = general->*field ? 0 : 1;
+    handled = 1;
+  };
+  // A size step; the brush outline follows the new size at once.
+  auto step = [&](KxLength& length, double (*stepper)(double, int), int up) {
+    handled = 1;
+    const double v = length.GetAs(KxLength::kUnitMillimeter);
+    const double next = stepper(v, up);
+    if (next == v) return;
+    const bool outline = ShowsBrushCursor() && view && CanStart() == 1;
+    if (outline) EraseCursorFeedback();
+    const int unit = length.GetUnit();
+    const double inUnit = KxLength(next, KxLength::kUnitMillimeter, length.GetResolution()).GetAs(unit);
+    length.Set(inUnit, unit, length.GetResolution());
+    if (outline) {
+      POINT p{0, 0};
+      GetCursorPos(&p);
+      if (view->GetHandle()) ScreenToClient(view->GetHandle(), &p);
+      DrawCursorFeedback(nullptr, p.x, p.y, 0);
+    }
+  };
+  switch (command) {
+    case 51106: toggle(PKBrushGeneralParam::kTapers, &PKBrushGeneralParam::taperInOn); break;
+    case 51107: toggle(PKBrushGeneralParam::kTapers, &PKBrushGeneralParam::taperOutOn); break;
+    case 51108: toggle(PKBrushGeneralParam::kCorrection, &PKBrushGeneralParam::correctionOn); break;
+    case 51109: toggle(PKBrushGeneralParam::kMagnet, &PKBrushGeneralParam::magnetOn); break;
+    case 51117: if (general) step(general->brushSize, StepBrushSize, 1); break;
+    case 51124: if (general) step(general->brushSize, StepBrushSize, 0); break;
+    case 51122: if (airbrush) step(airbrush->spraySize, StepSpraySize, 1); break;
+    case 51123: if (airbrush) step(airbrush->spraySize, StepSpraySize, 0); break;
+    case 51115:
+      if (airbrush) airbrush->density = std::min(airbrush->density + 1, 16), handled = 1;
+      break;
+    case 51116:
+      if (airbrush) airbrush->density = std::max(airbrush->density - 1, 1), handled = 1;
+      break;
+    case 51118:
+      if (color) color->opacity = std::min(color->opacity + 1, 100), handled = 1;
+      break;
+    case 51119:
+      if (color) color->opacity = std::max(color->opacity - 1, 1), handled = 1;
+      break;
+    default:
+      break;
+  }
+  if (!handled) return 1;
+  pkGetPageWindowHost()->RefreshToolOptionViews();
+  return 0;
 }
 
 // ---- Raster item ----
@@ -152,14 +210,19 @@ int PKDrawTool::FinishPendingDraw(int force) {
   std::unique_ptr<PKDoItemBitmapLayer> item(rasterItem);
   rasterItem = nullptr;
   itemOpen = 0;
+  // The item belongs to the page it was opened on, which need not be the
+  // top page any longer (the timer fires late, or the page is closing): its
+  // layer is looked up there, never through whichever view is on top now.
   PKPageDocument* page = pendingContext ? pendingContext->document : GetPage();
   PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
+  PKLayer* layer = page && item ? page->GetLayers().FindById(item->GetLayerId()) : nullptr;
+  PKPageEditView* shown = view && view->GetDocument() == page ? view : nullptr;
   // An item whose stroke altered no pixel keeps no piece: it is dropped like
   // one that recorded no change at all.
-  if (item && item->Finish(GetCurrentLayer(), pendingContext) && !item->GetSavedPieces().empty()) {
+  if (item && layer && item->Finish(layer, pendingContext) && !item->GetSavedPieces().empty()) {
     if (undo) {
       undo->SetPendingDraw(nullptr);
-      undo->AddItem(item.release(), GetView());
+      undo->AddItem(item.release(), shown);
     }
   }
   FreePendingContext();
@@ -168,7 +231,8 @@ int PKDrawTool::FinishPendingDraw(int force) {
 }
 
 void PKDrawTool::EmptyDrawLayer() {
-  if (PKLayer* scratch = GetDrawLayer())
+  // Only the tool's own view: with none, no other page's scratch layer is touched.
+  if (PKLayer* scratch = view ? view->GetWorkLayer() : nullptr)
     if (KxVOffscreen* image = scratch->GetImage()) image->DestroyAllBlock();
 }
 

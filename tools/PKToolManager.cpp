@@ -53,10 +53,25 @@ bool Exists(const KxFilePath& path) {
   return fs::exists(Kernel(path), ec);
 }
 
-// Copies a file over its target; false when it could not.
+// Copies a file over its target in one step: the copy is made beside the
+// target and renamed over it, so a failure leaves the target as it was.
+// False when it could not be copied.
 bool CopyOver(const KxFilePath& from, const KxFilePath& to) {
   std::error_code ec;
-  return fs::copy_file(Kernel(from), Kernel(to), fs::copy_options::overwrite_existing, ec);
+  const fs::path target = Kernel(to);
+  fs::path partial = target;
+  partial += ".pkcopy";
+  if (!fs::copy_file(Kernel(from), partial, fs::copy_options::overwrite_existing, ec)) {
+    fs::remove(partial, ec);
+    return false;
+  }
+  fs::rename(partial, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    return false;
+  }
+  return true;
 }
 
 // The same path with another extension.

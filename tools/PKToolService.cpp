@@ -60,6 +60,13 @@ uint32_t PKToolService::GetToolShortcut(int32_t kind) {
   return item ? item->m_keyCode : 0;
 }
 
+PKToolService* pkGetToolService() { return dynamic_cast<PKToolService*>(pkServices().toolHost); }
+
+PKToolManager* pkGetToolManager() {
+  PKToolService* service = pkGetToolService();
+  return service ? &service->GetManager() : nullptr;
+}
+
 }  // namespace PKTOOL
 
 void pkWireTools(PKServices& services) {

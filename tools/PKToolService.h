@@ -15,6 +15,8 @@ struct PKServices;
 
 namespace PKTOOL {
 
+class PKToolSettingDialog;
+
 class PKToolService : public PKToolHost {
 public:
   // manager null: a manager of the program's tool factory.
@@ -22,6 +24,9 @@ public:
   ~PKToolService() override;
 
   PKToolManager& GetManager() { return *m_manager; }
+  // The setting dialogs in use (not owned); null until the dialogs are wired.
+  void SetSettingDialog(PKToolSettingDialog* dialog) { m_dialog = dialog; }
+  PKToolSettingDialog* GetSettingDialog() const { return m_dialog; }
 
   PKTool* GetActiveTool() override { return m_manager->GetActiveTool(); }
   PKTool* GetSelectedTool() override { return m_manager->GetSelectedTool(); }
@@ -41,7 +46,12 @@ public:
 private:
   std::unique_ptr<PKToolManager> m_manager;
   PKToolKindService m_kinds;
+  PKToolSettingDialog* m_dialog = nullptr;
 };
+
+// The registry's tool service and its manager; null when none is wired.
+PKToolService* pkGetToolService();
+PKToolManager* pkGetToolManager();
 
 }  // namespace PKTOOL
 

@@ -3,7 +3,13 @@
 #include <set>
 #include <utility>
 
+#include "PKBrushAirbrushParam.h"
+#include "PKBrushColorParam.h"
+#include "PKBrushGeneralParam.h"
 #include "PKDoItem.h"
+#include "PKToolParam.h"
+#include "PKToolParamFactory.h"
+#include "PKToolParamParts.h"
 #include "PKUndoManager.h"
 #include "ToolTestSupport.h"
 
@@ -112,6 +118,26 @@ TEST_F(DrawToolTest, UndoBeforeTheDelayClosesAndUndoesTheStroke) {
   EXPECT_EQ(Undo(w)->GetRedoCount(), 1);
 }
 
+// An item deferred on one page is closed on that page when its timer fires
+// after another page came to the top: the other page keeps no history.
+TEST_F(DrawToolTest, DeferredItemClosesOnItsOwnPage) {
+  pwtest::TestPageWindow& first = OpenWithDepth(8);
+  Stroke(first, {{100, 100}, {140, 110}});
+  ASSERT_TRUE(stamp.IsItemOpen());
+  const std::vector<uint32_t> drawn = ReadPixels(Image(first), KxRect(0, 0, 200, 200));
+  pwtest::TestPageWindow& second = OpenWithDepth(8);
+  ASSERT_NE(second.view.GetDocument(), first.view.GetDocument());
+  stamp.view = nullptr;  // the page windows hand the tools the top view as it changes
+  Advance(first, 1000);
+  EXPECT_FALSE(stamp.IsItemOpen());
+  EXPECT_EQ(Undo(first)->GetUndoCount(), 1);
+  EXPECT_EQ(Undo(second)->GetUndoCount(), 0);
+  ASSERT_EQ(first.view.GetDocument()->Undo(), 1);
+  EXPECT_NE(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
+  ASSERT_EQ(first.view.GetDocument()->Redo(), 1);
+  EXPECT_EQ(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
+}
+
 // A stroke that changes no pixel (the same stroke again) leaves no item.
 TEST_F(DrawToolTest, StrokeThatChangesNothingLeavesNoItem) {
   toolHost.undoTime = 0;
@@ -146,6 +172,39 @@ TEST_F(DrawToolTest, CanStartFollowsLayerStateAndType) {
   EXPECT_EQ(stamp.CanStart(), 0);
   layer->SetLocked(0);
   EXPECT_EQ(stamp.CanStart(), 1);
+}
+
+// The option commands step the record's parts within their ranges; a
+// command whose part or flag bit the record lacks is passed on (1).
+TEST_F(DrawToolTest, OptionCommandsStepTheRecord) {
+  std::unique_ptr<PKToolParam> record(CreateToolParam(15));
+  ASSERT_NE(record, nullptr);
+  record->SetToolKind(15);
+  stamp.SetParam(record.get());
+  PKBrushGeneralParam* general = GetRecordGeneralParam(record.get());
+  PKBrushAirbrushParam* airbrush = GetRecordAirbrushParam(record.get());
+  PKBrushColorParam* color = GetRecordColorParam(record.get());
+  ASSERT_TRUE(general && airbrush && color);
+  general->brushSize.Set(2.0, KxLength::kUnitMillimeter, 0);
+  EXPECT_EQ(stamp.OnToolCommand(51124), 0);
+  EXPECT_NEAR(general->brushSize.GetAs(KxLength::kUnitMillimeter), 1.9, 1e-9);
+  general->brushSize.Set(2.0, KxLength::kUnitMillimeter, 0);
+  EXPECT_EQ(stamp.OnToolCommand(51117), 0);
+  EXPECT_NEAR(general->brushSize.GetAs(KxLength::kUnitMillimeter), 2.5, 1e-9);
+  airbrush->density = 16;
+  EXPECT_EQ(stamp.OnToolCommand(51115), 0);
+  EXPECT_EQ(airbrush->density, 16);
+  color->opacity = 1;
+  EXPECT_EQ(stamp.OnToolCommand(51119), 0);
+  EXPECT_EQ(color->opacity, 1);
+  general->flags |= PKBrushGeneralParam::kTapers;
+  const int before = general->taperInOn;
+  EXPECT_EQ(stamp.OnToolCommand(51106), 0);
+  EXPECT_NE(general->taperInOn, before);
+  general->flags &= ~PKBrushGeneralParam::kTapers;
+  EXPECT_EQ(stamp.OnToolCommand(51106), 1);
+  EXPECT_EQ(stamp.OnToolCommand(51110), 1);
+  stamp.SetParam(nullptr);
 }
 
 // The size steps of the option commands, with their ranges.

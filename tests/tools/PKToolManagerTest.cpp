@@ -9,6 +9,8 @@
 #include "PKToolManager.h"
 #include "PKToolParam.h"
 #include "PKToolParamFactory.h"
+#include "PKToolSettingsFiles.h"
+#include "win32/shell.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
@@ -17,6 +19,21 @@ namespace {
 // Every kind gets a plain tool, so the rules can be tried before the tool
 // classes exist.
 PKTool* MakeAnyTool(int) { return new PKTool(0); }
+
+// Counts the palette's activation calls.
+struct CountingTool : PKTool {
+  CountingTool() : PKTool(0) {}
+  int activated = 0, deactivated = 0;
+  int Activate() override {
+    ++activated;
+    return PKTool::Activate();
+  }
+  int Deactivate() override {
+    ++deactivated;
+    return PKTool::Deactivate();
+  }
+};
+PKTool* MakeCountingTool(int) { return new CountingTool; }
 
 class ToolManagerTest : public pwtest::PageWindowTest {
 protected:
@@ -139,6 +156,29 @@ TEST_F(ToolManagerTest, DeleteKeepsTheSelectionConsistent) {
   EXPECT_EQ(manager->DeleteTool(nullptr), 0);
 }
 
+// Selecting deactivates the previous tool and activates the new one;
+// deleting the selected tool moves the selection back without either call.
+TEST_F(ToolManagerTest, SwitchingActivatesAndDeletingDoesNot) {
+  manager = std::make_unique<PKToolManager>(&MakeCountingTool);
+  auto* pen = static_cast<CountingTool*>(Make(15));
+  auto* pencil = static_cast<CountingTool*>(Make(16));
+  // Selecting the selected tool again runs both calls on it.
+  ASSERT_EQ(manager->SelectToolAt(0), 1);
+  EXPECT_EQ(pen->deactivated, 1);
+  EXPECT_EQ(pen->activated, 1);
+  ASSERT_EQ(manager->SelectTool(pencil), 1);
+  EXPECT_EQ(pen->deactivated, 2);
+  EXPECT_EQ(pencil->activated, 1);
+  EXPECT_EQ(manager->GetSelectedTool(), pencil);
+  PKTool stranger(0);
+  EXPECT_EQ(manager->SelectTool(&stranger), 0);
+  EXPECT_EQ(manager->GetSelectedTool(), pencil);
+  ASSERT_EQ(manager->DeleteTool(pencil), 1);
+  EXPECT_EQ(manager->GetSelectedTool(), pen);
+  EXPECT_EQ(pen->activated, 1);
+  EXPECT_EQ(pen->deactivated, 2);
+}
+
 // The view and the selection tools share one record each; other kinds own theirs.
 TEST_F(ToolManagerTest, SharedRecordsByOptionKind) {
   PKTool* hand = Make(1);
@@ -180,6 +220,56 @@ TEST_F(ToolManagerTest, ScanCopiesBetweenInitialAndCurrentFiles) {
   EXPECT_EQ(manager->GetToolCount(), 2);
   // A file of another kind is not taken for this kind.
   EXPECT_EQ(manager->AddToolFromFile(tpf, 16), nullptr);
+}
+
+// The factory's settings reach the user's folder: with copyAll every file;
+// otherwise only the "itp" files the user lacks, with their "jpg" pictures,
+// while the prompt state says yes.
+TEST_F(ToolManagerTest, FactorySettingsCopy) {
+  pktest::ScratchFolder scratch;
+  namespace fs = std::filesystem;
+  const KxFilePath userRoot((scratch.Path() + "/user").c_str());
+  const KxFilePath factoryRoot((scratch.Path() + "/factory").c_str());
+  manager->SetToolRoots(userRoot, factoryRoot);
+  KxFilePath factory, user;
+  GetUserToolFolder(factory, factoryRoot, 15, 1);
+  GetUserToolFolder(user, userRoot, 15, 1);
+  const fs::path f(pkPathToKernel(factory)), u(pkPathToKernel(user));
+  for (const char* name : {"001.itp", "001.jpg", "002.itp", "003.tpf"}) std::ofstream(f / name) << name;
+  std::ofstream(u / "002.itp") << "mine";
+
+  int prompt = 1611;
+  manager->CopyFactoryToolSettings(15, 0, prompt);
+  EXPECT_TRUE(fs::exists(u / "001.itp"));
+  EXPECT_TRUE(fs::exists(u / "001.jpg"));
+  EXPECT_FALSE(fs::exists(u / "003.tpf"));
+  std::ifstream mine(u / "002.itp");
+  std::string text;
+  mine >> text;
+  EXPECT_EQ(text, "mine");
+
+  fs::remove(u / "001.itp");
+  prompt = 1612;
+  manager->CopyFactoryToolSettings(15, 0, prompt);
+  EXPECT_FALSE(fs::exists(u / "001.itp"));
+
+  manager->CopyFactoryToolSettings(15, 1, prompt);
+  for (const char* name : {"001.itp", "001.jpg", "002.itp", "003.tpf"}) EXPECT_TRUE(fs::exists(u / name)) << name;
+  std::ifstream replaced(u / "002.itp");
+  replaced >> text;
+  EXPECT_EQ(text, "002.itp");
+}
+
+// Records are written to their files when the manager ends.
+TEST_F(ToolManagerTest, RecordsAreSavedAtTheEnd) {
+  pktest::ScratchFolder scratch;
+  manager->SetToolRoots(KxFilePath(scratch.Path().c_str()), KxFilePath());
+  PKTool* pen = Make(15);
+  const KxFilePath path = pen->GetParam()->GetSettingsPath();
+  ASSERT_FALSE(path.IsEmpty());
+  ASSERT_FALSE(path.IsExistence());
+  manager.reset();
+  EXPECT_TRUE(path.IsExistence());
 }
 
 // The proposed setting name counts up from 1 past the names in use; a tool

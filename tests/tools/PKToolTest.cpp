@@ -125,6 +125,75 @@ TEST_F(ToolBaseTest, AutoScrollOffNeverScrolls) {
   EXPECT_EQ(moved, KxPoint(0, 0));
 }
 
+// Near the border the view scrolls by 20 pixels toward the pointer; at the
+// start of the range the step shrinks to nothing and the answer is 0. (The
+// test window has the vertical scroll bar only.)
+TEST_F(ToolBaseTest, AutoScrollStepsAndStopsAtTheRangeEnd) {
+  pwtest::TestPageWindow& w = Open();
+  PKTool tool(PKTool::kOptAutoScroll);
+  tool.view = &w.view;
+  const KxRect shown = w.view.GetViewRect(1);
+  auto pointAt = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(w.view.GetHandle(), &p);
+    SetCursorPos(p.x, p.y);
+  };
+  const int x = shown.CenterPoint().x;
+  w.view.SetScrollY(0);
+  KxPoint moved(7, 7);
+  pointAt(x, shown.top + 2);
+  EXPECT_EQ(tool.AutoScroll(KxPoint(0, 0), &moved), 0);
+  EXPECT_EQ(moved, KxPoint(0, 0));
+  EXPECT_EQ(w.view.GetScrollY(), 0);
+  const int end = w.view.GetScrollHeight() - shown.Height();
+  ASSERT_GT(end, 40);
+  pointAt(x, shown.bottom - 2);
+  EXPECT_EQ(tool.AutoScroll(KxPoint(0, 0), &moved), 1);
+  EXPECT_EQ(moved, KxPoint(0, -20));
+  EXPECT_EQ(w.view.GetScrollY(), 20);
+  // Only what is left of the range is scrolled.
+  w.view.SetScrollY(end - 5);
+  EXPECT_EQ(tool.AutoScroll(KxPoint(0, 0), &moved), 1);
+  EXPECT_EQ(moved, KxPoint(0, -5));
+  EXPECT_EQ(w.view.GetScrollY(), end);
+  EXPECT_EQ(tool.AutoScroll(KxPoint(0, 0), &moved), 0);
+}
+
+// The brush outline is drawn in the inverting mix: erasing it restores the
+// window, and a redraw of the area takes it off the screen and clears its flag.
+TEST_F(ToolBaseTest, CursorOutlineFollowsTheScreen) {
+  pwtest::TestPageWindow& w = Open();
+  StampTool brush(15);
+  brush.view = &w.view;
+  toolHost.cursorType = 5;
+  ASSERT_EQ(brush.ShowsBrushCursor(), 1);
+  const KxRect shown = w.view.GetViewRect(1);
+  const int x = shown.left + 40, y = shown.top + 40;
+  auto grab = [&] {
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(w.view.GetHandle());
+    for (int py = y - 12; py <= y + 12; ++py)
+      for (int px = x - 12; px <= x + 12; ++px) pixels.push_back(GetPixel(dc, px, py));
+    ReleaseDC(w.view.GetHandle(), dc);
+    return pixels;
+  };
+  const std::vector<COLORREF> before = grab();
+  brush.DrawCursorFeedback(nullptr, x, y, 0);
+  EXPECT_EQ(brush.IsFeedbackDrawn(), 1);
+  EXPECT_NE(grab(), before);
+  brush.EraseCursorFeedback();
+  EXPECT_EQ(brush.IsFeedbackDrawn(), 0);
+  EXPECT_EQ(grab(), before);
+
+  brush.DrawCursorFeedback(nullptr, x, y, 0);
+  brush.RedrawRect(w.view.WindowToPageRect(KxRect(x - 20, y - 20, x + 20, y + 20)));
+  EXPECT_EQ(brush.IsFeedbackDrawn(), 0);
+  // Erasing now draws nothing: no stale outline comes back.
+  const std::vector<COLORREF> repainted = grab();
+  brush.EraseCursorFeedback();
+  EXPECT_EQ(grab(), repainted);
+}
+
 // The pending context is made once per drawing with its settings words, and
 // freeing it twice answers 0 the second time.
 TEST_F(ToolBaseTest, PendingContext) {

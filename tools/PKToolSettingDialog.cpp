@@ -1,0 +1,7 @@
+#include "PKToolSettingDialog.h"
+
+namespace PKTOOL {
+
+PKToolSettingDialog::~PKToolSettingDialog() = default;
+
+}  // namespace PKTOOL
