@@ -46,6 +46,14 @@ protected:
     ASSERT_TRUE(apptest::SavePage(folder, "p2", 800, 600, KxRect(0, 0, 10, 10), &page2));
     ASSERT_TRUE(apptest::SaveStory(folder, "story", {"p1", "p2"}, &story));
   }
+  // The windows a test left open go with their documents, unasked.
+  void TearDown() override {
+    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
+      w->Destroy();
+      delete w;
+    }
+    apptest::StartedApp::TearDown();
+  }
   // PKApp's own opening (the test application records calls of the override).
   int Open(const std::string& path) { return app->PKApp::OpenDocument(KxFilePath(path.c_str())); }
   int Count(uint32_t kind) const { return app->CountDocWindows(kind); }
