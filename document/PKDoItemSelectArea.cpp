@@ -8,13 +8,17 @@ namespace PKTOOL {
 
 PKDoItemSelectArea::PKDoItemSelectArea() : PKDoItem(kKindSelectArea) {}
 
-PKDoItemSelectArea::~PKDoItemSelectArea() = default;
+PKDoItemSelectArea::~PKDoItemSelectArea() {
+  if (m_attached && m_attached->GetUndoHook() == this) m_attached->ClearUndoHook();
+}
 
-void PKDoItemSelectArea::SaveBefore(const PKSelectArea& area) {
+void PKDoItemSelectArea::SaveBefore(PKSelectArea& area) {
   auto copy = std::make_unique<PKSelectArea>();
   copy->CopyFrom(area);
   m_before = std::move(copy);
   area.GetAreaRect(0, &m_changed);
+  area.SetUndoHook(this);
+  m_attached = &area;
 }
 
 void PKDoItemSelectArea::AddChangedRect(const PKSelectArea&, const KxRect& rect) {
@@ -25,7 +29,9 @@ void PKDoItemSelectArea::AddChangedRect(const PKSelectArea&, const KxRect& rect)
     m_changed.UnionRect(m_changed, rect);
 }
 
-int PKDoItemSelectArea::SaveAfter(const PKSelectArea& area) {
+int PKDoItemSelectArea::SaveAfter(PKSelectArea& area) {
+  if (area.GetUndoHook() == this) area.ClearUndoHook();
+  m_attached = nullptr;
   auto copy = std::make_unique<PKSelectArea>();
   copy->CopyFrom(area);
   m_after = std::move(copy);

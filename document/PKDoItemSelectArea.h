@@ -1,5 +1,7 @@
 // Undo item of a selection change (kind 4): copies of the page's selection
-// before and after, and the rectangle (page pixels) the change touched.
+// before and after, and the rectangle the change touched. Between SaveBefore
+// and SaveAfter the item is the selection's undo hook: every operation of the
+// selection reports the rectangle it is about to change.
 #pragma once
 
 #include <memory>
@@ -16,12 +18,16 @@ public:
     PKDoItemSelectArea();
   ~PKDoItemSelectArea() override;
 
-  // Keeps a copy of the selection and starts the changed rectangle with its bounds.
-  void SaveBefore(const PKSelectArea& area);
+  // Keeps a copy of the selection, starts the changed rectangle with its
+  // bounds and attaches itself as the selection's undo hook.
+  void SaveBefore(PKSelectArea& area);
   void AddChangedRect(const PKSelectArea& area, const KxRect& rect);
-  // Keeps the selection after; 0 when it equals the one before.
-  int SaveAfter(const PKSelectArea& area);
+  // Detaches from the selection and keeps it as it is after; 0 when it equals
+  // the one before.
+  int SaveAfter(PKSelectArea& area);
   const KxRect& GetChangedRect() const { return m_changed; }
+  // The selection it records is going away: it is no longer told about.
+  void ForgetArea() { m_attached = nullptr; }
 
   int Undo(PKEditContext* context) override;
   int Redo(PKEditContext* context) override;
@@ -32,6 +38,7 @@ private:
   std::unique_ptr<PKSelectArea> m_before;
   std::unique_ptr<PKSelectArea> m_after;
   KxRect m_changed;
+  PKSelectArea* m_attached = nullptr;  // while recording
 };
 
 }  // namespace PKTOOL

@@ -40,6 +40,7 @@
 #include "PKShortcutFile.h"
 #include "PKBrushParam.h"
 #include "PKToolOptionStates.h"
+#include "PKVectorDataBase.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionSet.h"
@@ -473,6 +474,37 @@ void ToolSettingsSeeds() {
   Seed("fuzz_tool_settings", "palette-state", pkfuzz::ReadFile(path));
 }
 
+// Stroke sections written by the vector engine: empty, and with strokes of
+// plain, pressure and filled kinds.
+void VectorSeeds() {
+  using namespace PKTOOL;
+  PKVectorDataBase db;
+  db.Initialize();
+  db.Search().Initialize(KxRect(0, 0, 4800, 4800));
+  auto write = [&](const char* name) {
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    db.Write(out);
+    Seed("fuzz_vector_section", name, Bytes(out));
+  };
+  write("empty");
+  _VSTROKEHEADER header{};
+  header.drawFlags = 1;
+  header.color = 0xFF000000u;
+  header.pen.tipRatio = 1.0f;
+  header.pen.tipSize = 40.0f;
+  _VCURVE pieces[3] = {{100, 100, 900, 400, 1600, 300, 0, 0, 2, 0},
+                       {0, 0, 2000, 900, 2400, 2000, 0, 2, 1, 0},
+                       {0, 0, 1200, 2600, 300, 2400, 0, 3, 1, 0}};
+  _VVPRESSURE pres[4] = {{0.3f, 1, 0, 0}, {0.9f, 1, 0, 800}, {1.2f, 1, 0, 1200}, {0.5f, 1, 0, 900}};
+  db.AddStroke(pieces, 3, pres, 4, header);
+  write("pressure");
+  header.flags = 1;
+  header.pen.tipShape = 2;
+  header.pen.tipVertexCount = 3;
+  db.AddStroke(pieces, 2, nullptr, 0, header);
+  write("filled");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -498,6 +530,7 @@ int main(int argc, char** argv) {
   ImageSeeds();
   ImportSeeds();
   TextSeeds();
+  VectorSeeds();
   ToolSettingsSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());
   return 0;

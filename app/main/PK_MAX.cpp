@@ -1,4 +1,5 @@
 // The program: the entry over the application core's libraries.
+#include "PKDialogsWiring.h"
 #include "PKServicesWiring.h"
 #include "PKToolService.h"
 #include "PKWApp.h"
@@ -7,5 +8,6 @@
 int main(int argc, char** argv) {
   PKTOOL::pkSetArguments(argc, argv);
   pkAddServicesWiring(pkWireTools);
+  pkAddServicesWiring(PKTOOL::pkWireDialogs);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

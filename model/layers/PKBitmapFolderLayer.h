@@ -32,8 +32,11 @@ public:
   PKLayer* FindActiveRuler(PKLayerArray* array, int mode) const;
   PKLayer* FindFrameLineRuler(PKLayerArray* array) const;
 
-private:
+protected:
+  // Layer files of the older layout (versions 512 to 1023) keep only the raster class data.
   bool IsOldLayoutVersion() const;
+
+private:
 
   int32_t m_rulerAsLayer = 0;
   int32_t m_rulerHidden = 0;

@@ -355,7 +355,7 @@ void PKLayer::CreateVectorData() {
     if (!(w >= 0.0 && w <= INT_MAX && h >= 0.0 && h <= INT_MAX)) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
     extent = KxRect(0, 0, static_cast<LONG>(w), static_cast<LONG>(h));
   }
-  PKVectorData* data = new PKVectorData();
+  PKVectorData* data = PKVectorData::Create(this);
   if (sized) data->SetExtent(extent);
   delete m_vectorData;
   m_vectorData = data;

@@ -1,5 +1,46 @@
 #include "PKVectorData.h"
 
+#include "KxArchive.h"
+
 namespace PKTOOL {
+
+namespace {
+PKVectorData::Maker g_maker = nullptr;
+
+// An empty stroke section: kind 'PKYS', type 'VECT', version 0x40000, end marker.
+constexpr uint32_t kEmptySection[] = {0x504B5953u, 0x56454354u, 0x40000u, 0u};
+}  // namespace
+
 PKVectorData::~PKVectorData() = default;
+
+void PKVectorData::ReadSection(KxArchive& ar) {
+  ar.BeginSection();
+  uint32_t size = ar.GetRemainingSectionSize();
+  std::vector<uint8_t> body(size);
+  if (size) ar.Read(body.data(), size);
+  ar.EndSection();
+  m_section.swap(body);
+}
+
+void PKVectorData::WriteSection(KxArchive& ar) {
+  ar.BeginSection();
+  if (m_section.empty()) {
+    for (uint32_t v : kEmptySection) ar << v;
+  } else {
+    ar.Write(m_section.data(), uint32_t(m_section.size()));
+  }
+  ar.EndSection();
+}
+
+bool PKVectorData::CopyStrokesTo(PKVectorData& other) {
+  other.m_section = m_section;
+  return true;
+}
+
+void PKVectorData::MoveStrokesBy(int, int) {}
+
+void PKVectorData::SetMaker(Maker maker) { g_maker = maker; }
+
+PKVectorData* PKVectorData::Create(PKLayer* layer) { return g_maker ? g_maker(layer) : new PKVectorData(); }
+
 }  // namespace PKTOOL

@@ -1,13 +1,22 @@
 // The vector stroke data bound to a layer. The strokes belong to the vector
 // line engine; the layer model keeps the object's extent (1/4800 inch) and
 // its display parameter, which drawing settings guards save and restore.
+//
+// The vector engine supplies the real object by installing a maker; without
+// one, the layer model keeps a vector layer's stroke section as bytes, so a
+// file read and written again keeps its strokes.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxRect.h"
 
+class KxArchive;
+
 namespace PKTOOL {
+
+class PKLayer;
 
 class PKVectorData {
 public:
@@ -17,9 +26,25 @@ public:
   int32_t GetDisplayParam() const { return m_displayParam; }
   void SetDisplayParam(int32_t value) { m_displayParam = value; }
 
+  // The stroke section of a vector layer's class data.
+  virtual void ReadSection(KxArchive& ar);
+  virtual void WriteSection(KxArchive& ar);
+  // Copies every stroke into other (a duplicate of the layer); false when
+  // the other ran out of room.
+  virtual bool CopyStrokesTo(PKVectorData& other);
+  // Moves every stroke by an offset in vector units.
+  virtual void MoveStrokesBy(int dx, int dy);
+
+  using Maker = PKVectorData* (*)(PKLayer* layer);
+  static void SetMaker(Maker maker);
+  // A new object for the layer, owned by the caller: the installed maker's,
+  // or this base.
+  static PKVectorData* Create(PKLayer* layer);
+
 private:
   KxRect m_extent;
   int32_t m_displayParam = 0;
+  std::vector<uint8_t> m_section;  // the stroke section's body as read
 };
 
 }  // namespace PKTOOL

@@ -1,4 +1,5 @@
 // Vector-line layer (type 513); its strokes belong to the vector line engine.
+// The layer's class data is the stroke section of its vector data.
 #pragma once
 
 #include "PKBitmapFolderLayer.h"
@@ -9,6 +10,10 @@ class PKVectorLayer : public PKBitmapFolderLayer {
 public:
   PKVectorLayer();
   ~PKVectorLayer() override;
+
+  void ReadClassData(KxArchive& ar) override;
+  void WriteClassData(KxArchive& ar) override;
+  PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
 };
 
 }  // namespace PKTOOL

@@ -38,6 +38,9 @@ class PKWColorDlgSquareCtrl : public KxWWindowImplT<KxWindow> {
   int Create(HWND parent, int id, int x, int y);
   // R, G, B in modes 200 to 202, H, S, V in 203 to 205; moves the marker. No rendering.
   void SetComponents(uint16_t c1, uint16_t c2, uint16_t c3);
+  // Only stores the mode (200 R to 205 V): the control uses it when it is
+  // next given a colour and whenever it draws.
+  void SetAxisMode(int mode) { axisMode = mode; }
   void RenderBackground();
   KxRgbColor* GetRgbColor(KxRgbColor* out) const;
   KxHsvColor* GetHsvColor(KxHsvColor* out) const;

@@ -187,3 +187,9 @@ void PKWDensityListCtrl::EndEdit() {
     editRow = -1;
   }
 }
+
+PKWDensityListCtrl::Densities PKWDensityListCtrl::GetDensities() const {
+  Densities out{};
+  for (int row = 1; row <= kMaxDensities; ++row) out.value[row - 1] = densities[row];
+  return out;
+}

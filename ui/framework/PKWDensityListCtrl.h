@@ -13,6 +13,10 @@
 class PKWDensityListCtrl : public KxWListViewCtrl {
  public:
   enum { kCodeEdited = 16, kMaxDensities = 10 };
+  // The ten density slots, row 1 first, in percent.
+  struct Densities {
+    int32_t value[kMaxDensities];
+  };
 
   PKWDensityListCtrl();
   ~PKWDensityListCtrl() override;
@@ -25,6 +29,8 @@ class PKWDensityListCtrl : public KxWListViewCtrl {
   // Rows 1 to 10 only; 1 when stored and shown.
   int SetDensity(int row, int percent);
   int SetLines(double value);
+  // A copy of the ten slots, whatever number of rows the list shows now.
+  Densities GetDensities() const;
   // A double click at the cursor position.
   void OnDblClick();
   // An in-place edit lost the focus: takes its value.

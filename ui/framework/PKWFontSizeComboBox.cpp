@@ -3,11 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KxLength.h"
 #include "KxWWindowProcThunk.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
 
 namespace {
+const char* const kUnitNames[] = {"pixel", "cm", "mm", "inch", "pica", "point", "Q"};
+
+// Pixels of a type size are points (72 to the inch).
+double Convert(double value, int from, int to) {
+  if (from == KxLength::kUnitPixel) from = KxLength::kUnitPoint;
+  if (to == KxLength::kUnitPixel) to = KxLength::kUnitPoint;
+  return KxLength(value, from).GetAs(to);
+}
+
 const int kSizes[25] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 36, 48, 64, 72};
 }  // namespace
 
@@ -39,12 +49,35 @@ void PKWFontSizeComboBox::SelectTextSize() {
 }
 
 void PKWFontSizeComboBox::OnSelChange() {
-  static const char* const kUnitNames[] = {"pixel", "cm", "mm", "inch", "pica", "point", "Q"};
   char text[64] = "";
   GetWindowTextA(m_hWnd, text, sizeof text);
   char shown[96];
   snprintf(shown, sizeof shown, "%s %s", text, m_unit >= 0 && m_unit <= 6 ? kUnitNames[m_unit] : "");
   SetWindowTextA(m_hWnd, shown);
+}
+
+void PKWFontSizeComboBox::SetSize(double value, int unit) {
+  char shown[96];
+  snprintf(shown, sizeof shown, "%g %s", Convert(value, unit, m_unit),
+           m_unit >= 0 && m_unit <= 6 ? kUnitNames[m_unit] : "");
+  SetWindowTextA(m_hWnd, shown);
+}
+
+int PKWFontSizeComboBox::GetSize(double* out, int unit, int correct) {
+  char text[64] = "";
+  GetWindowTextA(m_hWnd, text, sizeof text);
+  char* end = nullptr;
+  double points = strtod(text, &end);
+  int ok = end != text;
+  if (!ok) points = 9.0;
+  else points = Convert(points, m_unit, KxLength::kUnitPoint);
+  if (points < 3.0 || points > 300.0) {
+    points = points < 3.0 ? 3.0 : 300.0;
+    ok = 0;
+  }
+  if (!ok && correct) SetSize(points, KxLength::kUnitPoint);
+  if (out) *out = Convert(points, KxLength::kUnitPoint, unit);
+  return ok;
 }
 
 int PKWFontSizeComboBox::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

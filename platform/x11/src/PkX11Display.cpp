@@ -55,6 +55,40 @@ struct XWin {
 
 PkX11Display::Impl* g_current = nullptr;  // for the Xlib error handlers
 
+// The connection as the surface segments see it: cleared when the display
+// closes or is lost, after which a segment only unmaps its memory.
+struct ShmLink {
+  std::mutex lock;
+  Display* dpy = nullptr;
+  std::atomic<bool> lost{false};  // set without the lock, from the I/O error handler
+};
+
+// A top-level window's surface living in a shared-memory segment that the
+// server has attached: the server reads the window system's pixels from it
+// directly. Freed with the last pointer to the surface memory.
+struct SurfaceSegment {
+  std::shared_ptr<ShmLink> link;
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;  // describes the segment; destroying it leaves the memory alone
+  bool attached = false;
+
+  SurfaceSegment() { info.shmid = -1; }
+  ~SurfaceSegment() {
+    if (attached) {
+      std::lock_guard<std::mutex> g(link->lock);
+      if (link->dpy && !link->lost) {
+        XShmDetach(link->dpy, &info);
+        XSync(link->dpy, False);
+      }
+    }
+    if (info.shmaddr) shmdt(info.shmaddr);
+    if (image) {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+  }
+};
+
 int onXError(Display* dpy, XErrorEvent* e) {
   char text[256] = {};
   XGetErrorText(dpy, e->error_code, text, sizeof text - 1);
@@ -83,6 +117,11 @@ struct PkX11Display::Impl {
   std::unique_ptr<PkX11DragDrop> dnd;
   int randrEvent = -1;
   Atom workArea = 0, currentDesktop = 0, resourceManager = 0, serialIds = 0;
+
+  // Surfaces in shared memory, by their first pixel's address.
+  std::shared_ptr<ShmLink> shmLink = std::make_shared<ShmLink>();
+  std::mutex segmentLock;
+  std::map<const void*, std::weak_ptr<SurfaceSegment>> segments;
 
   mutable std::mutex mapLock;
   std::map<HWND, XWin> wins;
@@ -156,6 +195,45 @@ struct PkX11Display::Impl {
     w.shm = info;
   }
 
+  // A surface of width x height in a new shared segment the server has
+  // attached; null when the server or the visual cannot take one (the window
+  // system then allocates the surface itself and present copies from it).
+  std::shared_ptr<void> makeSurfaceSegment(int width, int height) {
+    if (lost || !shm || width <= 0 || height <= 0) return nullptr;
+    if (depth != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+      return nullptr;
+    auto seg = std::make_shared<SurfaceSegment>();
+    seg->link = shmLink;
+    seg->image = XShmCreateImage(dpy, visual, depth, ZPixmap, nullptr, &seg->info, width, height);
+    if (!seg->image || seg->image->bits_per_pixel != 32 || seg->image->bytes_per_line != width * 4) return nullptr;
+    seg->info.shmid = shmget(IPC_PRIVATE, (size_t)width * 4 * height, IPC_CREAT | 0600);
+    if (seg->info.shmid < 0) return nullptr;
+    void* addr = shmat(seg->info.shmid, nullptr, 0);
+    if (addr == (void*)-1) {
+      shmctl(seg->info.shmid, IPC_RMID, nullptr);
+      return nullptr;
+    }
+    seg->info.shmaddr = seg->image->data = (char*)addr;
+    seg->info.readOnly = True;
+    XShmAttach(dpy, &seg->info);
+    XSync(dpy, False);
+    shmctl(seg->info.shmid, IPC_RMID, nullptr);  // freed once both sides detach
+    seg->attached = true;
+    {
+      std::lock_guard<std::mutex> g(segmentLock);
+      for (auto it = segments.begin(); it != segments.end();)
+        it = it->second.expired() ? segments.erase(it) : std::next(it);
+      segments[addr] = seg;
+    }
+    return std::shared_ptr<void>(seg, addr);
+  }
+
+  std::shared_ptr<SurfaceSegment> segmentOf(const void* bits) {
+    std::lock_guard<std::mutex> g(segmentLock);
+    auto it = segments.find(bits);
+    return it == segments.end() ? nullptr : it->second.lock();
+  }
+
   // Shows the part `r` (window coordinates) of the window's surface. Called with
   // the window system's lock held.
   void present(XWin& w, RECT r) {
@@ -166,7 +244,13 @@ struct PkX11Display::Impl {
     if (!IntersectRect(&r, &r, &all)) return;
     int rw = r.right - r.left, rh = r.bottom - r.top;
     const char* src = (const char*)bits.bits;
-    if (w.image && w.image->width == bits.width && w.image->height == bits.height) {
+    std::shared_ptr<SurfaceSegment> direct = segmentOf(bits.bits);
+    if (direct && direct->image->width == bits.width && direct->image->height == bits.height &&
+        direct->image->bytes_per_line == bits.stride) {
+      // The surface is the segment: the server reads the rectangle from it.
+      XShmPutImage(dpy, w.xw, DefaultGC(dpy, DefaultScreen(dpy)), direct->image, r.left, r.top, r.left, r.top, rw,
+                   rh, False);
+    } else if (w.image && w.image->width == bits.width && w.image->height == bits.height) {
       for (int y = r.top; y < r.bottom; ++y)
         memcpy(w.image->data + (size_t)y * w.image->bytes_per_line + r.left * 4, src + (size_t)y * bits.stride + r.left * 4,
                (size_t)rw * 4);
@@ -536,6 +620,7 @@ struct PkX11Display::Impl {
 
   void onLost() {
     if (lost.exchange(true)) return;
+    shmLink->lost = true;
     fprintf(stderr, "The X display was lost; closing the program's windows.\n");
     // The normal shut-down: every top-level window without an owner is asked to close.
     EnumWindows(
@@ -562,6 +647,7 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   std::unique_ptr<PkX11Display> d(new PkX11Display);
   Impl& m = *d->m;
   m.dpy = dpy;
+  m.shmLink->dpy = dpy;
   g_current = &m;
   XSetErrorHandler(onXError);
   XSetIOErrorHandler(onIOError);
@@ -637,6 +723,12 @@ PkX11Display::~PkX11Display() {
   m->stopping = true;
   if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
   if (m->thread.joinable()) m->thread.join();
+  {
+    // Surfaces still in segments keep their memory; the server lets go of
+    // them with the connection.
+    std::lock_guard<std::mutex> g(m->shmLink->lock);
+    m->shmLink->dpy = nullptr;
+  }
   if (!m->lost) {
     for (auto& [h, w] : m->wins) {
       m->freeImage(w);
@@ -714,6 +806,10 @@ void PkX11Display::WindowDestroyed(HWND hwnd) {
   if (w.ic) XDestroyIC(w.ic);
   XDestroyWindow(m->dpy, w.xw);
   XFlush(m->dpy);
+}
+
+std::shared_ptr<void> PkX11Display::SurfaceMemory(HWND, int width, int height) {
+  return m->makeSurfaceSegment(width, height);
 }
 
 void PkX11Display::SurfaceChanged(HWND hwnd, const RECT& screenRect) {

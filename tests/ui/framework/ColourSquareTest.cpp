@@ -88,6 +88,19 @@ TEST_F(ColourSquareFixture, ComponentsPlaceTheMarkers) {
   EXPECT_EQ(square.cursorX, 105);
 }
 
+TEST_F(ColourSquareFixture, AxisModeTakesEffectWithTheNextColour) {
+  EXPECT_EQ(square.axisMode, PKWColorDlgSquareCtrl::kModeHue);
+  square.SetComponents(65535, 65535, 65535);
+  const int x = square.cursorX, y = square.cursorY;
+  square.SetAxisMode(PKWColorDlgSquareCtrl::kModeGreen);
+  EXPECT_EQ(square.axisMode, PKWColorDlgSquareCtrl::kModeGreen);
+  EXPECT_EQ(square.cursorX, x);  // nothing moves yet
+  EXPECT_EQ(square.cursorY, y);
+  square.SetComponents(0, 0, 32768);
+  EXPECT_EQ(square.cursorX, 105);  // placed by the green axis: blue across, red up
+  EXPECT_EQ(square.cursorY, 205);
+}
+
 TEST_F(ColourSquareFixture, RgbModeDragChangesOnlyTheSquareChannels) {
   SetMode(square, PKWColorDlgSquareCtrl::kModeRed, 0x1234, 0, 0);
   Send(square, WM_LBUTTONDOWN, 55, 155);

@@ -69,6 +69,19 @@ TEST_F(DensityListFixture, AtMostTenDensityRows) {
   EXPECT_EQ(Cell(10, 1), "45 %");
 }
 
+TEST_F(DensityListFixture, DensitiesAreHandedOverInRowOrder) {
+  PKWDensityListCtrl::Densities none = list.GetDensities();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(none.value[i], 0) << i;
+  list.AddDensity(30);
+  list.AddDensity(70);
+  list.SetDensity(10, 5);  // a slot whose row is not shown yet still counts
+  const PKWDensityListCtrl::Densities d = list.GetDensities();
+  EXPECT_EQ(d.value[0], 30);
+  EXPECT_EQ(d.value[1], 70);
+  EXPECT_EQ(d.value[2], 0);
+  EXPECT_EQ(d.value[9], 5);
+}
+
 TEST_F(DensityListFixture, RulingMenuSetsTheLineCount) {
   SetFocus(host.hwnd);
   for (BYTE k : {VK_DOWN, VK_DOWN, VK_RETURN}) {  // the second ruling, 27.5

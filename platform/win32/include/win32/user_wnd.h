@@ -2,6 +2,8 @@
 // state, timers and painting of the headless window system.
 #pragma once
 
+#include <memory>
+
 #include "win32/gdi_user.h"  // system metrics and colours
 #include "win32/user_msg.h"
 
@@ -459,6 +461,11 @@ class PkDisplay {
   // clipboard is then empty); -1 when no other program owns it (the process's
   // own clipboard answers).
   virtual int ForeignClipboardText(std::string* ansi) { return -1; }
+  // Memory for a top-level window's surface of width x height 32-bit pixels
+  // (rows of width x 4 bytes, zero-filled), which the display can show without
+  // a copy; null lets the window system allocate it. The memory lives as long
+  // as the last pointer to it.
+  virtual std::shared_ptr<void> SurfaceMemory(HWND top, int width, int height) { return nullptr; }
 };
 // Text typed through the display's input method, in the ANSI code page: each
 // byte becomes a WM_CHAR for the focus window, in order with the key input.

@@ -204,6 +204,23 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
   return h;
 }
 
+namespace pk::gdi {
+
+HBITMAP createSectionOver(int w, int h, std::shared_ptr<void> memory) {
+  if (!memory || w <= 0 || h <= 0 || (int64_t)w * 4 > INT_MAX) return nullptr;
+  auto s = std::make_shared<Surface>();
+  s->width = w;
+  s->height = h;
+  s->bpp = 32;
+  s->stride = w * 4;
+  s->bottomUp = false;
+  s->bits = static_cast<uint8_t*>(memory.get());
+  s->external = std::move(memory);
+  return addBitmap(std::move(s), true);
+}
+
+}  // namespace pk::gdi
+
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
   BitmapObject* bm = findBitmap(bitmap);
   DibFormat f;

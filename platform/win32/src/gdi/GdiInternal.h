@@ -114,6 +114,7 @@ struct Surface {
   uint8_t* bits = nullptr;  // first byte in memory (what a DIB section hands out)
   std::vector<RGBQUAD> palette;  // 2, 16 or 256 entries for 1/4/8 bits
   std::unique_ptr<uint8_t[]> storage;  // owned pixels (null when bits belong to someone else)
+  std::shared_ptr<void> external;      // memory given from outside (a display's shared segment)
 
   // Makes a zero-filled surface; false when the size is invalid or memory runs out.
   bool allocate(int w, int h, int depth, bool bottomUpRows);
@@ -144,6 +145,9 @@ BitmapObject* findBitmap(const void* handle);
 std::shared_ptr<Surface> surfaceFromPackedDib(const void* packed);
 // Registers a new bitmap around a surface; null on failure.
 HBITMAP addBitmap(std::shared_ptr<Surface> surface, bool isSection);
+// A 32-bit top-down DIB section of w x h over memory given from outside (rows
+// of w x 4 bytes), kept alive as long as the bitmap.
+HBITMAP createSectionOver(int w, int h, std::shared_ptr<void> memory);
 
 // ---- Pens and brushes -------------------------------------------------------
 

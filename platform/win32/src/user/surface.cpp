@@ -29,7 +29,17 @@ std::map<HDC, HWND>& OurDCs() {
   return *s;
 }
 
-HBITMAP NewSurface(int w, int h) {
+HBITMAP NewSurface(HWND top, int w, int h) {
+  // A display that can show memory of its own without a copy gives it.
+  if (PkDisplay* display = pkGetDisplay()) {
+    if (std::shared_ptr<void> memory = display->SurfaceMemory(top, w, h)) {
+      HBITMAP surface = pk::gdi::createSectionOver(w, h, std::move(memory));
+      if (pk::gdi::BitmapObject* bm = pk::gdi::findBitmap(surface)) {
+        bm->windowSurface = true;
+        return surface;
+      }
+    }
+  }
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = w;
@@ -48,7 +58,7 @@ HBITMAP SurfaceOf(HWND top, const RECT& r) {
   int w = std::max<int>(r.right - r.left, 1), h = std::max<int>(r.bottom - r.top, 1);
   Surface& s = Surfaces()[top];
   if (s.bitmap && s.width == w && s.height == h) return s.bitmap;
-  HBITMAP nb = NewSurface(w, h);
+  HBITMAP nb = NewSurface(top, w, h);
   if (!nb) return s.bitmap;
   HDC to = CreateCompatibleDC(nullptr);
   HGDIOBJ oldTo = SelectObject(to, nb);

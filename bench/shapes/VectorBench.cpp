@@ -1,0 +1,225 @@
+// The vector line engine: drawing 10,000 stored pressure strokes into an 8-bit
+// layer against cairo filling the same step outlines (no antialiasing) on an
+// A8 surface; a rectangle query of the stroke search tree against scanning
+// every stroke's bounds; sampling and fitting one 2,000-sample stroke.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "PKVectorDataBase.h"
+#include "PKVectorDraw.h"
+#include "PKVectorSampling.h"
+#include "ShapesBenchSupport.h"
+
+namespace {
+
+using namespace PKTOOL;
+using namespace shapes_bench;
+
+constexpr int kSize = 4000;          // pixels at 600 dpi
+constexpr int kUnits = kSize * 8;    // vector units
+constexpr int kDrawStrokes = 10000;
+
+// Strokes of three curve pieces with a pressure entry at each end of a piece.
+void FillDataBase(PKVectorDataBase& db, int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pos(400, kUnits - 1600), step(-400, 400);
+  std::uniform_real_distribution<float> pres(0.3f, 1.0f);
+  _VSTROKEHEADER h{};
+  h.drawFlags = kVDrawWidthPressure;
+  h.color = 0xFF000000u;
+  h.pen.tipRatio = 1.0f;
+  h.pen.tipSize = 30.0f;
+  for (int s = 0; s < count; ++s) {
+    _VCURVE pieces[3];
+    _VVPRESSURE entries[6];
+    int x = pos(rng), y = pos(rng);
+    for (int k = 0; k < 3; ++k) {
+      int cx = x + step(rng), cy = y + step(rng), ex = cx + step(rng), ey = cy + step(rng);
+      pieces[k] = _VCURVE{x, y, cx, cy, ex, ey, 0, 2 * k, 2, 0};
+      double len = pkQuadPolylineLength(KxPoint(x, y), KxPoint(cx, cy), KxPoint(ex, ey), 64);
+      entries[2 * k] = _VVPRESSURE{pres(rng), 1, 0, 0};
+      entries[2 * k + 1] = _VVPRESSURE{pres(rng), 1, 0, float(len)};
+      x = ex, y = ey;
+    }
+    db.AddStroke(pieces, 3, entries, 6, h);
+  }
+}
+
+struct DrawSetup {
+  PKVectorDataBase db;
+  DrawSetup() {
+    db.Initialize();
+    db.Search().Initialize(KxRect(0, 0, kUnits, kUnits));
+    FillDataBase(db, kDrawStrokes, 7);
+  }
+};
+
+DrawSetup& Setup() {
+  static DrawSetup setup;
+  return setup;
+}
+
+void VectorDrawStrokes(benchmark::State& state) {
+  DrawSetup& s = Setup();
+  ImagePtr image = MakeImage(8, kSize, kSize);
+  for (auto _ : state) {
+    PKVectorDraw draw;
+    draw.Initialize();
+    draw.Begin(image.get(), KxPoint(0, 0), 600.0, 1200.0, &s.db, nullptr, nullptr);
+    for (int i = s.db.Store().GetFirstStroke(); i; i = s.db.Store().NextStroke(i)) {
+      RECT changed;
+      draw.DrawPacket(i, &changed);
+    }
+    draw.Terminate();
+  }
+}
+BENCHMARK(VectorDrawStrokes)->Unit(benchmark::kMillisecond);
+
+// The hull of every step the drawer fills, in target pixels, built the way
+// the drawer builds them (outside the timed loop).
+std::vector<std::vector<float>> StepOutlines(PKVectorDataBase& db) {
+  std::vector<std::vector<float>> out;
+  PKVectorDraw d;
+  const PKVectorPacket& st = db.Store();
+  for (int i = st.GetFirstStroke(); i; i = st.NextStroke(i)) {
+    const _VPACKET& s = st.StrokeAt(i);
+    KxPoint start(s.startX, s.startY);
+    for (int p = s.firstPoint; p; p = st.NextPoint(p)) {
+      const _VRECORD& r = st.PointAt(p);
+      KxPoint curve[3] = {start, {r.ctrlX, r.ctrlY}, {r.endX, r.endY}};
+      float length = float(pkQuadPolylineLength(curve[0], curve[1], curve[2], 64));
+      KxTArray<_VVPRESSURE> e;
+      int count = st.GetPressures(p, e);
+      int n = std::clamp(std::max(int(length * 0.010416667f), count), 1, 32);
+      double params[33];
+      d.GetCurveArcParams(curve, n, params);
+      int cursor = 0;
+      _VVPRESSURE prev{}, cur{};
+      KxPointD prevPt;
+      for (int k = 0; k <= n; ++k) {
+        KxPointD q = pkQuadPoint(KxPointD(curve[0].x, curve[0].y), KxPointD(curve[1].x, curve[1].y),
+                                 KxPointD(curve[2].x, curve[2].y), params[k]);
+        KxPointD pt(std::trunc(q.x), std::trunc(q.y));
+        d.InterpolatePressure(e.GetData(), count, k * length / float(n), cursor, cur);
+        if (k >= 1) {
+          std::vector<float> tips, hull;
+          d.BuildPenOutline(s.pen, float(prevPt.x), float(prevPt.y), prev.pressure, prev.value2, prev.value1, tips);
+          d.BuildPenOutline(s.pen, float(pt.x), float(pt.y), cur.pressure, cur.value2, cur.value1, tips);
+          int m = d.ConvexHull(tips.data(), int(tips.size() / 2), hull);
+          hull.resize(size_t(m) * 2);
+          for (float& v : hull) v = v / 4800.0f * 600.0f;
+          out.push_back(std::move(hull));
+        }
+        prev = cur;
+        prevPt = pt;
+      }
+      start = curve[2];
+    }
+  }
+  return out;
+}
+
+void VectorDrawStrokes_Ref(benchmark::State& state) {
+  const std::vector<std::vector<float>> outlines = StepOutlines(Setup().db);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  for (auto _ : state) {
+    for (const auto& o : outlines) {
+      if (o.size() < 6) continue;
+      cairo_move_to(cr, o[0], o[1]);
+      for (size_t i = 2; i < o.size(); i += 2) cairo_line_to(cr, o[i], o[i + 1]);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    }
+    cairo_surface_flush(surface);
+  }
+  state.counters["outlines"] = double(outlines.size());
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(VectorDrawStrokes_Ref)->Unit(benchmark::kMillisecond);
+
+// The stroke store holds at most 16,383 strokes: the query runs over a full store.
+constexpr int kQueryStrokes = 16383;
+
+struct QuerySetup {
+  PKVectorDataBase db;
+  std::vector<KxRect> queries;
+  QuerySetup() {
+    db.Initialize();
+    db.Search().Initialize(KxRect(0, 0, kUnits, kUnits));
+    FillDataBase(db, kQueryStrokes, 11);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pos(0, kUnits - 2400);
+    for (int i = 0; i < 64; ++i) {
+      int x = pos(rng), y = pos(rng);
+      queries.emplace_back(x, y, x + 2400, y + 2400);  // a 300-pixel square
+    }
+  }
+};
+
+QuerySetup& Query() {
+  static QuerySetup setup;
+  return setup;
+}
+
+void VectorTreeQuery(benchmark::State& state) {
+  QuerySetup& q = Query();
+  size_t found = 0, i = 0;
+  for (auto _ : state) {
+    q.db.Search().FindInRect(q.db.Store(), q.queries[i++ & 63]);
+    found += q.db.Search().GetResultCount();
+  }
+  benchmark::DoNotOptimize(found);
+}
+BENCHMARK(VectorTreeQuery);
+
+void VectorTreeQuery_Ref(benchmark::State& state) {
+  QuerySetup& q = Query();
+  const PKVectorPacket& st = q.db.Store();
+  std::vector<int> out;
+  size_t found = 0, i = 0;
+  for (auto _ : state) {
+    const KxRect& r = q.queries[i++ & 63];
+    out.clear();
+    for (int s = st.GetFirstStroke(); s; s = st.NextStroke(s)) {
+      const int32_t* b = st.StrokeAt(s).bounds;
+      if (std::max(b[0], int32_t(r.left)) < std::min(b[2], int32_t(r.right)) &&
+          std::max(b[1], int32_t(r.top)) < std::min(b[3], int32_t(r.bottom)))
+        out.push_back(s);
+    }
+    found += out.size();
+  }
+  benchmark::DoNotOptimize(found);
+}
+BENCHMARK(VectorTreeQuery_Ref);
+
+void VectorSampleStroke(benchmark::State& state) {
+  std::vector<_VSTROKE> samples;
+  for (int i = 0; i < 2000; ++i) {
+    double a = i * 0.01;
+    samples.push_back(_VSTROKE{int(8000 + 6000 * std::cos(a) + 40 * std::sin(i * 0.7)),
+                               int(8000 + 4000 * std::sin(1.3 * a)), float(0.5 + 0.4 * std::sin(a * 3)), 0, 1, 0,
+                               i == 1999 ? PKVectorSampling::kLastSampleNo : i, i == 0 ? 1 : i == 1999 ? 2 : 0, 0});
+  }
+  PKVectorSampling sampler;
+  sampler.Initialize();
+  size_t pieces = 0;
+  for (auto _ : state) {
+    sampler.BeginStroke(20, 200, 200, 0.05f, 10);
+    for (const _VSTROKE& s : samples)
+      pieces += sampler.AddSample(s.x, s.y, s.pressure, s.angle, s.ratio, s.sampleNo, s.kind);
+    sampler.Finish();
+  }
+  benchmark::DoNotOptimize(pieces);
+}
+BENCHMARK(VectorSampleStroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

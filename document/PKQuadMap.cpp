@@ -1,0 +1,57 @@
+#include "PKQuadMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr double kTiny = 1e-8;
+
+bool NearZero(double t) { return -kTiny < t && t < kTiny; }
+bool InUnit(double t) { return t >= 0.0 && t < 1.0; }  // NaN fails
+
+}  // namespace
+
+void SetQuadMapInfo(_QUADMAPINFO* info, const KxPoint* p) {
+  info->ax = double(p[0].x - p[1].x + p[2].x - p[3].x);
+  info->bx = double(p[3].x - p[0].x);
+  info->cx = double(p[1].x - p[0].x);
+  info->ay = double(p[0].y - p[1].y + p[2].y - p[3].y);
+  info->by = double(p[3].y - p[0].y);
+  info->cy = double(p[1].y - p[0].y);
+  info->quad = info->cy * info->ax - info->cx * info->ay;
+  info->lin = info->bx * info->cy - info->cx * info->by;
+  info->halfInv = NearZero(info->quad) ? 0.0 : 1.0 / (info->quad + info->quad);
+  int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+  for (int i = 1; i < 4; ++i) {
+    l = std::min<int>(l, p[i].x);
+    r = std::max<int>(r, p[i].x);
+    t = std::min<int>(t, p[i].y);
+    b = std::max<int>(b, p[i].y);
+  }
+  info->bounds = KxRect(l, t, r, b);
+  info->origin = p[0];
+  if (p[0].x >= r) info->origin.x = p[0].x - 1;
+  if (p[0].y >= b) info->origin.y = p[0].y - 1;
+}
+
+bool IsDegenerateQuad(const KxPoint* p) {
+  auto cross = [&](int a, int b, int c) {
+    return int64_t(p[b].x - p[a].x) * (p[c].y - p[a].y) - int64_t(p[b].y - p[a].y) * (p[c].x - p[a].x);
+  };
+  // Twice the signed area (shoelace) and the four corner triangles.
+  int64_t area2 = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    area2 += int64_t(p[i].x) * p[j].y - int64_t(p[j].x) * p[i].y;
+  }
+  if (area2 == 0) return true;
+  for (int i = 0; i < 4; ++i)
+    if (cross(i, (i + 1) % 4, (i + 2) % 4) == 0) return true;
+  return false;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,272 @@
+// Quadrilateral resampling: every target pixel inside the target quadrilateral
+// is traced back into the source through the inverse bilinear mapping, with
+// two shortcuts for a rectangular selection that stays an upright rectangle.
+#include "PKSelectArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "kxThrowError.h"
+#include "PKQuadMap.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// Round half away from zero.
+int Nearest(double v) { return v >= 0 ? int(v + 0.5) : -int(-v + 0.5); }
+
+double DistanceToSegment(const KxPoint& p, const KxPoint& a, const KxPoint& b) {
+  const double vx = b.x - a.x, vy = b.y - a.y;
+  const double len2 = vx * vx + vy * vy;
+  double t = len2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double qx = a.x + t * vx - p.x, qy = a.y + t * vy - p.y;
+  return std::sqrt(qx * qx + qy * qy);
+}
+
+// Perspective factors of the target quad; 0 where the two distances are equal.
+struct Perspective {
+  double k1 = 0, k2 = 0;
+  bool onU = false, onV = false;
+
+  explicit Perspective(const KxPoint* t) {
+    double a = DistanceToSegment(t[0], t[1], t[2]), b = DistanceToSegment(t[3], t[1], t[2]);
+    double m = std::max(a, b);
+    if (m > 0 && a != b && b > 0) {
+      a /= m, b /= m;
+      k1 = a / b;
+      onU = true;
+    }
+    double c = DistanceToSegment(t[0], t[2], t[3]), d = DistanceToSegment(t[1], t[2], t[3]);
+    m = std::max(c, d);
+    if (m > 0 && c != d && d > 0) {
+      c /= m, d /= m;
+      k2 = c / d;
+      onV = true;
+    }
+  }
+
+  void Apply(double& u, double& v) const {
+    if (onU) u = u / ((1 - k1) * u + k1);
+    if (onV) v = v / ((1 - k2) * v + k2);
+  }
+};
+
+uint32_t Blend(int depth, uint32_t s, uint32_t t) {
+  if (depth == 1 || depth == 2) return s != 0 ? s : t;
+  if (depth == 8) {
+    if (s == 0) return t;
+    return 255 - (((255 - t) * (255 - s)) >> 8);
+  }
+  const uint32_t sa = s >> 24;
+  if (sa == 0) return t;
+  const uint32_t ta = t >> 24;
+  const uint32_t g = ((sa + 1) * (255 - ta)) >> 8;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int tc = int((t >> shift) & 0xFF), sc = int((s >> shift) & 0xFF);
+    const int c = std::max(0, tc - int(((255 - sc) * g) >> 8));
+    out |= uint32_t(c) << shift;
+  }
+  const uint32_t alpha = 255 - (((255 - sa) * (255 - ta)) >> 8);
+  return out | (alpha << 24);
+}
+
+// Raw pixel values of one depth; images of different depths meet through colour words.
+uint32_t Read(KxVOffscreen* image, int depth) {
+  switch (depth) {
+    case 1: return image->Get1BitColor();
+    case 2: return image->Get2BitColor();
+    case 8: return image->Get8BitColor();
+    case 16: return image->Get16BitColor();
+    case 24: return image->Get24BitColor();
+    default: return image->Get32BitColor();
+  }
+}
+
+void Write(KxVOffscreen* image, int depth, uint32_t value) {
+  switch (depth) {
+    case 1: image->Set1BitColor(uint8_t(value)); return;
+    case 2: image->Set2BitColor(uint8_t(value)); return;
+    case 8: image->Set8BitColor(uint8_t(value)); return;
+    case 16: image->Set16BitColor(value); return;
+    case 24: image->Set24BitColor(value); return;
+    default: image->Set32BitColor(value); return;
+  }
+}
+
+void Grow(KxRect* changed, const KxRect& r) {
+  if (!changed || r.IsRectEmpty()) return;
+  if (changed->IsRectEmpty())
+    *changed = r;
+  else
+    changed->UnionRect(*changed, r);
+}
+
+// The general path for 8-bit images at one grid step without a mask: rows of
+// the target and the source are read and written through their block memory,
+// moving a cursor only when a pixel lies in another block.
+void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& mapping,
+                   const Perspective& perspectiveIn) {
+  // Local copies: the byte stores below could otherwise alias them and force reloads.
+  const PKSelectArea::ResampleArgs a = args;
+  const _QUADMAPINFO map = mapping;
+  const Perspective perspective = perspectiveIn;
+  KxVOffscreen* src = a.source;
+  KxVOffscreen* dst = a.target;
+  KxVOffscreenAutoLock targetLock(dst, 1);
+  KxVOffscreenAutoLock sourceLock(src, 0);
+  const int tw = dst->GetWidth(), th = dst->GetHeight();
+  const int sw = src->GetWidth(), sh = src->GetHeight();
+  const int stride = dst->GetBlockRowBytes(), sstride = src->GetBlockRowBytes();
+  const KxPoint& s0 = a.sourceQuad[0];
+  KxRect sblock(0, 0, 0, 0), tblock(0, 0, 0, 0);
+  const uint8_t* sbase = nullptr;
+  uint8_t* tbase = nullptr;
+  bool sknown = false;
+  KxRect changed;
+  for (int y = a.top; y <= a.bottom; ++y) {
+    const int ty = y - a.dy;
+    if (ty < 0 || ty >= th) continue;
+    int first = -1, last = -1;
+    // The quadratic's coefficients step exactly along the row.
+    const double dy = double(y - a.oy - map.origin.y);
+    double dx = double(a.left - a.ox - map.origin.x);
+    double L = dx * map.ay - dy * map.ax + map.lin;
+    double M = dx * map.by - dy * map.bx;
+    for (int x = a.left; x <= a.right; ++x, dx += 1.0, L += map.ay, M += map.by) {
+      const int tx = x - a.dx;
+      if (tx < 0 || tx >= tw) continue;
+      double u, v;
+      if (!MapOffsetInQuad(&map, dx, dy, L, M, &u, &v)) continue;
+      if (a.perspective) perspective.Apply(u, v);
+      const int sx = int(a.width * u) + s0.x + a.ox - a.dx;
+      const int sy = int(a.height * v) + s0.y + a.oy - a.dy;
+      uint8_t value = 0;
+      if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) {
+        if (!sknown || sx < sblock.left || sx >= sblock.right || sy < sblock.top || sy >= sblock.bottom) {
+          src->MoveCursor(sx, sy);
+          uint8_t* base = nullptr;
+          if (!src->GetCurrentBlock(sblock, base)) sblock = KxRect(sx, sy, sx + 1, sy + 1);
+          sbase = base;
+          sknown = true;
+        }
+        if (sbase) value = sbase[(sy - sblock.top) * sstride + (sx - sblock.left)];
+      }
+      if (!tbase || tx < tblock.left || tx >= tblock.right || ty < tblock.top || ty >= tblock.bottom) {
+        dst->MoveCursor(tx, ty);
+        uint8_t* base = nullptr;
+        dst->GetCurrentBlock(tblock, base);
+        tbase = base;
+        if (!tbase) continue;
+      }
+      uint8_t& out = tbase[(ty - tblock.top) * stride + (tx - tblock.left)];
+      out = a.blend ? uint8_t(Blend(8, value, out)) : value;
+      if (first < 0) first = tx;
+      last = tx;
+    }
+    if (first >= 0) Grow(&changed, KxRect(first, ty, last + 1, ty + 1));
+  }
+  Grow(a.changed, changed);
+}
+
+}  // namespace
+
+void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
+  if (!a.target || !a.source) return;
+  if (IsDegenerateQuad(a.targetQuad)) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  const int f = std::max(1, a.step);
+  _QUADMAPINFO local;
+  const _QUADMAPINFO* map = a.mapping;
+  if (!map) {
+    SetQuadMapInfo(&local, a.targetQuad);
+    map = &local;
+  }
+  const KxPoint* t = a.targetQuad;
+  const KxPoint& s0 = a.sourceQuad[0];
+  auto sourceAt = [&](double u, double v, int& sx, int& sy) {
+    sx = (int(a.width * u) + s0.x + a.ox) / f - a.dx;
+    sy = (int(a.height * v) + s0.y + a.oy) / f - a.dy;
+  };
+
+  // An upright rectangle of a rectangular selection: one copy or one scaling.
+  const int minx = std::min({t[0].x, t[1].x, t[2].x, t[3].x}), maxx = std::max({t[0].x, t[1].x, t[2].x, t[3].x});
+  const int miny = std::min({t[0].y, t[1].y, t[2].y, t[3].y}), maxy = std::max({t[0].y, t[1].y, t[2].y, t[3].y});
+  const bool upright = t[0] == KxPoint(minx, miny) && t[1] == KxPoint(minx, maxy) && t[2] == KxPoint(maxx, maxy) &&
+                       t[3] == KxPoint(maxx, miny);
+  if (upright && vectorExtent == 0 && (temporarySelection == 1 || (GetImage() && IsRectFullySelected()))) {
+    int right = a.right, bottom = a.bottom;
+    if (maxx < right) --right;
+    if (maxy < bottom) --bottom;
+    const int x0 = std::max(0, a.left / f - a.dx);
+    const int x1 = std::min(a.target->GetWidth(), Nearest(double(right) / f - a.dx));
+    const int y0 = std::max(0, a.top / f - a.dy);
+    const int y1 = std::min(a.target->GetHeight(), Nearest(double(bottom) / f - a.dy));
+    if (x0 >= x1 || y0 >= y1) return;
+    double u = 0, v = 0;
+    MapPointInQuad(map, (x0 + a.dx) * f - a.ox, (y0 + a.dy) * f - a.oy, &u, &v);
+    int sx, sy;
+    sourceAt(u, v, sx, sy);
+    const int sourceW = a.sourceQuad[3].x - s0.x, sourceH = a.sourceQuad[1].y - s0.y;
+    if (maxx - minx == sourceW && maxy - miny == sourceH) {
+      a.target->CommonCopy(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, 0, a.blend);
+    } else {
+      MapPointInQuad(map, (x1 + a.dx) * f - a.ox, (y1 + a.dy) * f - a.oy, &u, &v);
+      int ex, ey;
+      sourceAt(u, v, ex, ey);
+      a.target->ChangeResolution2(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, ex - sx, ey - sy,
+                                  KxVOffscreen::CHANGE_RESOLUTION_LOW, a.blend);
+    }
+    Grow(a.changed, KxRect(x0, y0, x1, y1));
+    return;
+  }
+
+  const Perspective perspective(t);
+  const int depth = a.source->GetBitCount();
+  if (depth == 8 && a.target->GetBitCount() == 8 && f == 1 && !a.mask) {
+    ResampleBytes(a, *map, perspective);
+    return;
+  }
+  const int raw = a.target->GetBitCount() == depth ? depth : 32;
+  KxVOffscreenAutoLock targetLock(a.target, 1);
+  KxVOffscreenAutoLock sourceLock(a.source, 0);
+  KxVOffscreenAutoLock maskLock;
+  if (a.mask) maskLock.Lock(a.mask, 0);
+  const int tw = a.target->GetWidth(), th = a.target->GetHeight();
+  const int sw = a.source->GetWidth(), sh = a.source->GetHeight();
+  KxRect changed;
+  for (int y = a.top; y <= a.bottom; y += f) {
+    const int ty = y / f - a.dy;
+    if (ty < 0 || ty >= th) continue;
+    for (int x = a.left; x <= a.right; x += f) {
+      const int tx = x / f - a.dx;
+      if (tx < 0 || tx >= tw) continue;
+      if (a.mask) {
+        const int mx = x - a.maskOrigin.x, my = y - a.maskOrigin.y;
+        if (mx < 0 || my < 0 || mx >= a.mask->GetWidth() || my >= a.mask->GetHeight()) continue;
+        a.mask->MoveCursor(mx, my);
+        if (a.mask->Get1BitColor() != KxVOffscreen::cbNotTransmit1Bit) continue;
+      }
+      double u, v;
+      if (!MapPointInQuad(map, x - a.ox, y - a.oy, &u, &v)) continue;
+      if (a.perspective) perspective.Apply(u, v);
+      int sx, sy;
+      sourceAt(u, v, sx, sy);
+      uint32_t value = 0;
+      if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) {
+        a.source->MoveCursor(sx, sy);
+        value = Read(a.source, raw);
+      }
+      a.target->MoveCursor(tx, ty);
+      if (a.blend) value = Blend(raw, value, Read(a.target, raw));
+      Write(a.target, raw, value);
+      Grow(&changed, KxRect(tx, ty, tx + 1, ty + 1));
+    }
+  }
+  Grow(a.changed, changed);
+}
+
+}  // namespace PKTOOL

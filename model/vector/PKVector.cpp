@@ -1,0 +1,108 @@
+#include "PKVector.h"
+
+#include "KxVOffscreen.h"
+#include "PKLayer.h"
+#include "PKPixelConvert.h"
+#include "PKVectorDraw.h"
+#include "PKVectorOldFormConv.h"
+
+namespace PKTOOL {
+
+PKVector::PKVector(PKLayer* layer) {
+  SetLayer(layer);
+  Initialize();
+}
+
+PKVector::~PKVector() {
+  if (m_initialized) m_dataBase.Terminate();
+}
+
+KxRect PKVector::LayerArea() const {
+  PKLayer* layer = GetLayer();
+  if (!layer) return KxRect();
+  return PixelToVectorRect(KxRect(0, 0, layer->GetWidth(), layer->GetHeight()));
+}
+
+void PKVector::Initialize() {
+  if (m_initialized) return;
+  m_dataBase.SetLayer(GetLayer());
+  m_dataBase.Initialize();
+  m_dataBase.Search().Initialize(LayerArea());
+  m_initialized = true;
+}
+
+void PKVector::MoveAllStrokes(int dx, int dy) {
+  PKVectorPacket& st = m_dataBase.Store();
+  PKVectorSearch& tree = m_dataBase.Search();
+  tree.Terminate();
+  tree.Initialize(LayerArea());
+  for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) {
+    st.StrokeAt(s).searchNode = st.StrokeAt(s).searchSlot = 0;
+    if (dx || dy) st.MoveStroke(s, dx, dy);
+    tree.InsertStroke(st, s);
+  }
+}
+
+bool PKVector::DrawDataBase(PKVectorDataBase& db, KxVOffscreen* target, const _VDRAWREQUEST& req) {
+  if (!target) return false;
+  PKVectorDraw draw;
+  draw.Initialize();
+  double R = target->GetResolution(), r = req.resolution > 0 ? req.resolution : R;
+  int ox = pkTruncToInt(R * req.origin.x / r), oy = pkTruncToInt(R * req.origin.y / r);
+  RECT clip{req.clip.left, req.clip.top, req.clip.right, req.clip.bottom};
+  if (!draw.Begin(target, req.origin, R, r, &db, req.selection, &clip)) return false;
+  draw.substituteColors = req.substituteColors;
+  draw.blackColor = req.blackColor;
+  draw.whiteColor = req.whiteColor;
+  draw.opacity = req.opacity;
+  if (req.clearFirst) target->RectFill(req.clip, 1, 0);
+  auto toVector = [&](int o, int c) { return pkTruncToInt((double(o) + c) * kVectorUnitsPerInch / R); };
+  KxRect search(toVector(ox, req.clip.left), toVector(oy, req.clip.top), toVector(ox, req.clip.right),
+                toVector(oy, req.clip.bottom));
+  db.Search().FindInRect(db.Store(), search);
+  bool any = false;
+  for (int s : db.Search().GetResults()) {
+    RECT changed;
+    if (draw.DrawPacket(s, &changed)) any = true;
+  }
+  draw.Terminate();
+  return any;
+}
+
+bool PKVector::DrawStrokes(PKVectorDataBase& db, const KxTArray<int>& strokes, KxVOffscreen* target,
+                           const _VDRAWREQUEST& req) {
+  if (!target) return false;
+  PKVectorDraw draw;
+  draw.Initialize();
+  double R = target->GetResolution(), r = req.resolution > 0 ? req.resolution : R;
+  RECT clip{req.clip.left, req.clip.top, req.clip.right, req.clip.bottom};
+  if (!draw.Begin(target, req.origin, R, r, &db, req.selection, &clip)) return false;
+  draw.substituteColors = req.substituteColors;
+  draw.blackColor = req.blackColor;
+  draw.whiteColor = req.whiteColor;
+  draw.opacity = req.opacity;
+  bool any = false;
+  for (int i = 0; i < strokes.GetSize(); ++i) {
+    RECT changed;
+    if (draw.DrawPacket(strokes[i], &changed)) any = true;
+  }
+  draw.Terminate();
+  return any;
+}
+
+void PKVector::ReadSection(KxArchive& ar) { m_dataBase.Read(ar); }
+
+void PKVector::WriteSection(KxArchive& ar) { m_dataBase.Write(ar); }
+
+bool PKVector::CopyStrokesTo(PKVectorData& other) {
+  auto* target = dynamic_cast<PKVector*>(&other);
+  if (!target) return false;
+  return m_dataBase.CopyAllStrokesTo(target->m_dataBase);
+}
+
+void pkInstallVectorEngine() {
+  PKVectorData::SetMaker([](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); });
+  PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new PKVectorOldFormConv(); });
+}
+
+}  // namespace PKTOOL

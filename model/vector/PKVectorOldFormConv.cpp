@@ -1,0 +1,260 @@
+#include "PKVectorOldFormConv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "KxVOffscreen.h"
+#include "PKBitmapLayer.h"
+#include "PKPixelConvert.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+
+namespace PKTOOL {
+
+// A bounded little-endian reader over the block.
+struct PKVectorOldFormConv::Cursor {
+  const uint8_t* data;
+  uint32_t size;
+  uint32_t pos;
+  void Need(uint64_t n) const {
+    if (pos + n > size) kxThrowError(KXERR_VECTOR_DATA);
+  }
+  void Skip(uint64_t n) {
+    Need(n);
+    pos += uint32_t(n);
+  }
+  uint32_t U32() {
+    Need(4);
+    uint32_t v = uint32_t(data[pos]) | uint32_t(data[pos + 1]) << 8 | uint32_t(data[pos + 2]) << 16 |
+                 uint32_t(data[pos + 3]) << 24;
+    pos += 4;
+    return v;
+  }
+  float F32() {
+    uint32_t u = U32();
+    float f;
+    std::memcpy(&f, &u, 4);
+    if (!std::isfinite(f)) kxThrowError(KXERR_VECTOR_DATA);
+    return f;
+  }
+  // A count of items of `itemSize` bytes each that must fit in what remains.
+  uint32_t Count(uint32_t itemSize) {
+    uint32_t n = U32();
+    Need(uint64_t(n) * itemSize);
+    return n;
+  }
+};
+
+PKVectorOldFormConv::PKVectorOldFormConv() = default;
+
+PKVectorOldFormConv::~PKVectorOldFormConv() { Terminate(); }
+
+void PKVectorOldFormConv::Initialize() {
+  if (m_initialized) return;
+  m_dataBase.Initialize();
+  m_drawer.Initialize();
+  m_sampler.Initialize();
+  m_samples.clear();
+  m_changePoints.clear();
+  m_hasPen = false;
+  m_initialized = true;
+}
+
+void PKVectorOldFormConv::Terminate() {
+  if (!m_initialized) return;
+  m_dataBase.Terminate();
+  m_drawer.Uninitialize();
+  m_sampler.Terminate();
+  m_samples = {};
+  m_changePoints = {};
+  m_initialized = false;
+}
+
+uint32_t PKVectorOldFormConv::ColorOf(uint32_t stored, bool noColor) const {
+  uint32_t c = noColor ? 0u : (0xFF000000u | (stored & 0xFFFFFFu));
+  if (m_whiteTransparent && c == 0xFFFFFFFFu) c = 0;
+  return c;
+}
+
+KxPoint PKVectorOldFormConv::RecordPoint(float x, float y) const {
+  return KxPoint(pkAddClamped(m_origin.x, pkTruncToInt(double(x) * kVectorUnitsPerInch)),
+                 pkAddClamped(m_origin.y, pkTruncToInt(double(y) * kVectorUnitsPerInch)));
+}
+
+_VBIGPENHEAD PKVectorOldFormConv::BuildPen(const float* xy, int count) {
+  _VBIGPENHEAD pen{};
+  count = std::clamp(count, 0, 32);
+  pen.tipRatio = 1.0f;
+  pen.tipAngle = 0;
+  pen.tipShape = 2;
+  pen.tipVertexCount = uint16_t(count);
+  float extent = count ? 0.0f : -1.0f;
+  for (int i = 0; i < 2 * count; ++i) extent = std::max(extent, std::fabs(float(xy[i] * 4800.0)));
+  pen.tipSize = extent;
+  for (int i = 0; i < 2 * count; ++i)
+    pen.vertices[i] = extent > 0 ? int16_t(pkTruncToInt(xy[i] / extent * 144000.0)) : 0;
+  return pen;
+}
+
+void PKVectorOldFormConv::Convert(const uint8_t* data, uint32_t size, const KxRect& rect, PKBitmapLayer* layer,
+                                  int flag) {
+  if (!m_initialized || !layer || !data) return;
+  SetLayer(layer);
+  m_dataBase.SetLayer(layer);
+  m_drawer.SetLayer(layer);
+  RECT clip{rect.left, rect.top, rect.right, rect.bottom};
+  if (!m_drawer.DrawLayer(layer, &m_dataBase, nullptr, &clip)) return;
+  m_origin = PixelToVectorPoint(KxPoint(rect.left, rect.top));
+  m_whiteTransparent = flag;
+  try {
+    Cursor c{data, size, 12};
+    uint32_t version = c.U32();
+    if (version == kRecordForm) {
+      c.pos = 512;
+      ReadAnyRecord(c, 0);
+    }
+  } catch (...) {
+    m_drawer.Terminate();
+    throw;
+  }
+  m_drawer.Terminate();
+}
+
+void PKVectorOldFormConv::ReadAnyRecord(Cursor& c, int depth) {
+  uint32_t start = c.pos;
+  uint32_t kind = c.U32(), size = c.U32(), children = c.U32();
+  switch (kind) {
+    case 2: ReadGroupRecord(c, children, depth); break;
+    case 3: ReadStrokeRecord(c); break;
+    case 4: ReadFillRecord(c); break;
+    default:
+      c.pos = start;
+      c.Skip(12 + uint64_t(size));
+  }
+}
+
+void PKVectorOldFormConv::ReadGroupRecord(Cursor& c, uint32_t children, int depth) {
+  if (depth >= kMaxDepth) kxThrowError(KXERR_VECTOR_DATA);
+  c.Skip(16);
+  uint32_t a = c.U32();
+  if (a != 0) {
+    uint32_t storage = c.U32();
+    c.U32();  // unpacked size
+    if (storage > 1) kxThrowError(KXERR_VECTOR_DATA);
+    c.Skip(a);
+  }
+  c.Skip(28);
+  // Each child takes at least its 12-byte header.
+  c.Need(uint64_t(children) * 12);
+  for (uint32_t i = 0; i < children; ++i) ReadAnyRecord(c, depth + 1);
+}
+
+void PKVectorOldFormConv::ReadStrokeRecord(Cursor& c) {
+  m_samples.clear();
+  m_changePoints.clear();
+  c.Skip(16);
+  uint32_t color = c.U32(), flags = c.U32(), penFlag = c.U32();
+  c.Skip(4);
+  if (penFlag == 1) {
+    uint32_t k = c.Count(8);
+    std::vector<float> xy(size_t(std::min<uint32_t>(k, 32)) * 2);
+    for (uint32_t i = 0; i < k; ++i) {
+      float x = c.F32(), y = c.F32();
+      if (i < 32) xy[2 * i] = x, xy[2 * i + 1] = y;
+    }
+    m_pen = BuildPen(xy.data(), int(xy.size() / 2));
+    m_hasPen = true;
+  }
+  uint32_t argb = ColorOf(color, flags & 0x10);
+  uint32_t m = c.Count(12);
+  for (uint32_t i = 0; i < m; ++i) {
+    float x = c.F32(), y = c.F32(), length = c.F32();
+    KxPoint p = RecordPoint(x, y);
+    _VSTROKE s{};
+    s.x = p.x, s.y = p.y;
+    s.length = length;
+    s.sampleNo = i + 1 == m ? PKVectorSampling::kLastSampleNo : int32_t(i);
+    m_samples.push_back(s);
+  }
+  uint32_t n = c.Count(8);
+  for (uint32_t i = 0; i < n; ++i) {
+    float pressure = c.F32(), position = c.F32();
+    m_changePoints.push_back(_VVPRESSURE{pressure, 1.0f, 0.0f, position});
+  }
+  c.Skip(16);
+  // A stroke without any pen so far has nothing to draw with.
+  if (!m_hasPen || m < 2 || n < 2) return;
+  if (!m_sampler.BeginStroke(1.0f, 0, 0, 0.1f, 5.0f)) return;
+  for (const _VVPRESSURE& p : m_changePoints) m_sampler.AddChangePoint(p.pressure, p.value1, p.value2, p.position);
+  m_sampler.InsertChangePoints(m_samples.data(), int(m_samples.size()));
+  const std::vector<_VSTROKE> points = m_samples;
+  int pieces = m_sampler.FitCurves(points);
+  const std::vector<_VVPRESSURE>& pres = m_sampler.Pressures();
+  if (flags & 0x400) {
+    // Spray: 16 d + 8 dots per position at full pressure; a dot of
+    // 0.01 mm plus k steps of 0.061875 mm across.
+    int dots = 16 * int((flags >> 28) & 0xF) + 8;
+    float dotRadius = float((((flags >> 24) & 0xF) * 0.002436023622047244 + 0.00039370078740157485) * 0.5 *
+                            kVectorUnitsPerInch);
+    ResampleCurves(m_sampler.Curves().data(), pieces, pres.data(), 96.0f);
+    for (const _VSTROKE& s : m_samples) {
+      RECT changed;
+      m_drawer.DrawSpray(KxPoint(s.x, s.y), s.pressure * m_pen.tipSize, dotRadius, argb,
+                         pkTruncToInt(s.pressure * dots), (flags & 0x800) != 0, 0, &changed);
+    }
+    m_sampler.Finish();
+    return;
+  }
+  int drawFlags = int(kVDrawWidthPressure) | ((flags & 0x40) ? int(kVDrawTipDirection) : 0);
+  for (int i = 0; i < pieces; ++i) {
+    const _VCURVE& k = m_sampler.Curves()[i];
+    _VDRAWSEGMENT seg{k.startX, k.startY, k.ctrlX, k.ctrlY, k.endX, k.endY, k.length, 0, k.pressureCount};
+    RECT changed;
+    m_drawer.DrawStroke(seg, k.pressureCount ? pres.data() + k.pressureStart : nullptr, m_pen, argb, drawFlags,
+                        &changed);
+  }
+  m_sampler.Finish();
+}
+
+void PKVectorOldFormConv::ReadFillRecord(Cursor& c) {
+  c.Skip(16);
+  uint32_t color = c.U32(), flags = c.U32();
+  float x = c.F32(), y = c.F32();
+  uint32_t n = c.U32();
+  c.Skip(n);
+  c.Skip(16);
+  KxPoint seed = VectorToPixelPoint(RecordPoint(x, y));
+  RECT changed;
+  m_drawer.SeedFill(seed, ColorOf(color, flags & 0x10), &changed);
+}
+
+void PKVectorOldFormConv::ResampleCurves(const _VCURVE* pieces, int count, const _VVPRESSURE* entries, float step) {
+  m_samples.clear();
+  for (int k = 0; k < count; ++k) {
+    const _VCURVE& p = pieces[k];
+    float L = p.length;
+    int whole = pkTruncToInt(L / step);
+    int n = whole < 0 ? 1 : std::min(pkTruncToInt(L * (1.0f / step)) + 1, 63);
+    KxPoint curve[3] = {{p.startX, p.startY}, {p.ctrlX, p.ctrlY}, {p.endX, p.endY}};
+    double params[64];
+    GetCurveArcParams(curve, n, params);
+    int cursor = 0;
+    KxPoint prev;
+    for (int i = 0; i < n; ++i) {
+      double t = params[i];
+      int x = pkTruncToInt(t * t * p.endX + 2 * t * (1 - t) * p.ctrlX + (1 - t) * (1 - t) * p.startX);
+      int y = pkTruncToInt(t * t * p.endY + 2 * t * (1 - t) * p.ctrlY + (1 - t) * (1 - t) * p.startY);
+      _VVPRESSURE e;
+      m_drawer.InterpolatePressure(entries && p.pressureCount ? entries + p.pressureStart : nullptr, p.pressureCount,
+                                   i * L / n, cursor, e);
+      if (i > 0 && x == prev.x && y == prev.y) continue;
+      prev = KxPoint(x, y);
+      _VSTROKE s{};
+      s.x = x, s.y = y, s.pressure = e.pressure;
+      m_samples.push_back(s);
+    }
+  }
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,186 @@
+// Inverse bilinear mapping of quadrilaterals and the quadrilateral resampler.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "KxException.h"
+#include "PKQuadMap.h"
+#include "SelectionFixture.h"
+
+namespace seltest {
+namespace {
+
+struct MapCase {
+  const char* name;
+  KxPoint quad[4];
+  KxPoint point;
+  int result;
+  double u, v;  // checked when result is 1
+};
+
+TEST(QuadMap, MapsPointsBackToTheUnitSquare) {
+  const KxPoint rect[4] = {{0, 0}, {0, 50}, {100, 50}, {100, 0}};
+  const KxPoint mirrored[4] = {{100, 0}, {100, 50}, {0, 50}, {0, 0}};
+  const KxPoint trapezoid[4] = {{0, 0}, {25, 50}, {75, 50}, {100, 0}};
+  const KxPoint point[4] = {{7, 7}, {7, 7}, {7, 7}, {7, 7}};
+  const MapCase cases[] = {
+      {"rect centre", {rect[0], rect[1], rect[2], rect[3]}, {50, 25}, 1, 0.5, 0.5},
+      {"rect origin", {rect[0], rect[1], rect[2], rect[3]}, {0, 0}, 1, 0.0, 0.0},
+      {"rect right edge", {rect[0], rect[1], rect[2], rect[3]}, {100, 25}, 0, 0, 0},
+      {"rect outside", {rect[0], rect[1], rect[2], rect[3]}, {-3, 70}, 0, 0, 0},
+      {"mirrored first column", {mirrored[0], mirrored[1], mirrored[2], mirrored[3]}, {99, 10}, 1, 0.0, 0.2},
+      {"mirrored last column", {mirrored[0], mirrored[1], mirrored[2], mirrored[3]}, {0, 10}, 1, 0.99, 0.2},
+      {"trapezoid origin", {trapezoid[0], trapezoid[1], trapezoid[2], trapezoid[3]}, {0, 0}, 1, 0.0, 0.0},
+      {"trapezoid near bottom", {trapezoid[0], trapezoid[1], trapezoid[2], trapezoid[3]}, {50, 49}, 1, 0.5, 0.98},
+      {"trapezoid bottom edge", {trapezoid[0], trapezoid[1], trapezoid[2], trapezoid[3]}, {50, 50}, 0, 0, 0},
+      {"coinciding corners", {point[0], point[1], point[2], point[3]}, {7, 7}, 0, 0, 0},
+  };
+  for (const MapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    _QUADMAPINFO info;
+    SetQuadMapInfo(&info, c.quad);
+    double u = -1, v = -1;
+    EXPECT_EQ(MapPointInQuad(&info, c.point.x, c.point.y, &u, &v), c.result);
+    if (c.result) {
+      EXPECT_NEAR(u, c.u, 1e-9);
+      EXPECT_NEAR(v, c.v, 1e-9);
+    }
+  }
+  _QUADMAPINFO info;
+  SetQuadMapInfo(&info, rect);
+  EXPECT_EQ(info.quad, 0.0);
+  SetQuadMapInfo(&info, trapezoid);
+  EXPECT_EQ(info.quad, -2500.0);
+  SetQuadMapInfo(&info, mirrored);
+  EXPECT_EQ(info.origin, KxPoint(99, 0));
+  const KxPoint skew[4] = {{10, 5}, {0, 40}, {30, 45}, {60, 0}};
+  SetQuadMapInfo(&info, skew);
+  EXPECT_EQ(info.bounds, KxRect(0, 0, 60, 45));
+}
+
+TEST(QuadMap, DegenerateQuadrilateralsAreRecognised) {
+  const KxPoint line[4] = {{0, 0}, {0, 10}, {0, 20}, {0, 30}};
+  const KxPoint threeInLine[4] = {{0, 0}, {0, 50}, {0, 100}, {100, 0}};
+  const KxPoint rect[4] = {{0, 0}, {0, 50}, {100, 50}, {100, 0}};
+  const KxPoint bowtieFlat[4] = {{0, 0}, {10, 10}, {0, 10}, {10, 0}};
+  EXPECT_TRUE(IsDegenerateQuad(line));
+  EXPECT_TRUE(IsDegenerateQuad(threeInLine));
+  EXPECT_TRUE(IsDegenerateQuad(bowtieFlat));  // crossed: the signed areas cancel
+  EXPECT_FALSE(IsDegenerateQuad(rect));
+}
+
+class Resample : public SelectionTest {
+ protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    source = Raster(64, 64, 8, 600.0);
+    target = Raster(128, 128, 8, 600.0);
+    KxVOffscreenAutoLock lock(source->GetImage(), 1);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        source->GetImage()->MoveCursor(x, y);
+        source->GetImage()->Set8BitColor(uint8_t(x + 1));
+      }
+  }
+  PKSelectArea::ResampleArgs Args(const KxPoint (&quad)[4]) {
+    PKSelectArea::ResampleArgs a;
+    a.target = target->GetImage();
+    a.source = source->GetImage();
+    for (int i = 0; i < 4; ++i) a.targetQuad[i] = quad[i];
+    const KxPoint src[4] = {{0, 0}, {0, 20}, {40, 20}, {40, 0}};
+    for (int i = 0; i < 4; ++i) a.sourceQuad[i] = src[i];
+    // The grid points visited are those of the quadrilateral's bounds.
+    a.left = std::min({quad[0].x, quad[1].x, quad[2].x, quad[3].x});
+    a.right = std::max({quad[0].x, quad[1].x, quad[2].x, quad[3].x});
+    a.top = std::min({quad[0].y, quad[1].y, quad[2].y, quad[3].y});
+    a.bottom = std::max({quad[0].y, quad[1].y, quad[2].y, quad[3].y});
+    a.width = 40, a.height = 20;
+    a.changed = &changed;
+    return a;
+  }
+  void Irregular() {
+    Set(KxRect(0, 0, 2, 2));
+    Set(KxRect(5, 5, 6, 6));
+  }
+  int Value(int x, int y) {
+    KxVOffscreenAutoLock lock(target->GetImage(), 0);
+    target->GetImage()->MoveCursor(x, y);
+    return target->GetImage()->Get8BitColor();
+  }
+  std::unique_ptr<PKLayer> source, target;
+  KxRect changed;
+};
+
+TEST_F(Resample, AMoveOfARectangularSelectionCopiesTheContent) {
+  Set(KxRect(0, 0, 40, 20));  // a rectangular selection takes the shortcut
+  const KxPoint moved[4] = {{10, 0}, {10, 20}, {50, 20}, {50, 0}};
+  area->ResampleQuad(Args(moved));
+  EXPECT_EQ(Value(10, 5), 1);
+  EXPECT_EQ(Value(49, 19), 40);
+  EXPECT_EQ(Value(9, 5), 0);
+  EXPECT_EQ(changed, KxRect(10, 0, 50, 20));
+}
+
+TEST_F(Resample, AFlipGoesThroughTheMapping) {
+  Set(KxRect(0, 0, 40, 20));
+  const KxPoint flipped[4] = {{40, 0}, {40, 20}, {0, 20}, {0, 0}};
+  area->ResampleQuad(Args(flipped));
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(Value(x, 7), 40 - x) << x;
+  EXPECT_EQ(changed, KxRect(0, 0, 40, 20));
+}
+
+TEST_F(Resample, DoublingTheWidthStretchesEveryColumn) {
+  const KxPoint wide[4] = {{0, 0}, {0, 20}, {80, 20}, {80, 0}};
+  Irregular();  // a selection that is not a rectangle takes the general path
+  area->ResampleQuad(Args(wide));
+  EXPECT_EQ(Value(0, 3), 1);
+  EXPECT_EQ(Value(1, 3), 1);
+  EXPECT_EQ(Value(2, 3), 2);
+  EXPECT_EQ(Value(79, 19), 40);
+  EXPECT_EQ(Value(80, 3), 0);
+}
+
+TEST_F(Resample, BlendKeepsTheTargetUnderEmptySourcePixels) {
+  Irregular();
+  target->GetImage()->RectFill(KxRect(0, 0, 128, 128), 0, 0x64000000u);
+  const int base = Value(5, 5);
+  const KxPoint quad[4] = {{0, 30}, {0, 50}, {40, 50}, {40, 30}};
+  auto a = Args(quad);
+  a.blend = 1;
+  a.sourceQuad[0] = KxPoint(0, 30);  // the empty rows 30..49 of the source
+  a.oy = 0;
+  area->ResampleQuad(a);
+  EXPECT_EQ(Value(5, 35), base);
+  // Full ink stays full ink.
+  const KxPoint top[4] = {{0, 0}, {0, 20}, {40, 20}, {40, 0}};
+  source->GetImage()->RectFill(KxRect(0, 0, 40, 20), 0, 0xFF000000u);
+  a = Args(top);
+  a.blend = 1;
+  area->ResampleQuad(a);
+  EXPECT_EQ(Value(5, 5), 255);
+}
+
+TEST_F(Resample, AnUnselectedMaskLeavesTheTargetAlone) {
+  KxVOffscreen* mask = Image();  // nothing selected
+  const KxPoint quad[4] = {{3, 0}, {5, 20}, {47, 20}, {43, 0}};
+  auto a = Args(quad);
+  a.mask = mask;
+  area->ResampleQuad(a);
+  EXPECT_TRUE(changed.IsRectEmpty());
+  EXPECT_EQ(Value(20, 10), 0);
+}
+
+TEST_F(Resample, ADegenerateQuadrilateralIsRefused) {
+  const KxPoint line[4] = {{0, 0}, {0, 50}, {0, 100}, {100, 0}};
+  try {
+    area->ResampleQuad(Args(line));
+    FAIL() << "no exception";
+  } catch (const KxException& e) {
+    EXPECT_EQ(e.GetErrorCode(), KXERR_INVALID_PARAMETER);
+  }
+  EXPECT_TRUE(changed.IsRectEmpty());
+}
+
+}  // namespace
+}  // namespace seltest

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogsTestSupport.h"
+#include "KxPreferenceFile.h"
+#include "PKPageTemplateItem.h"
+#include "PKPageTemplateState.h"
+#include "PKWPageTemplateCtrl.h"
+#include "PKWPageTemplatePreviewCtrl.h"
+#include "TemplateLibrary.h"
+#include "win32/codepage.h"
+
+using namespace PKTOOL;
+using pktest::HostWindow;
+using pktest::PageOf;
+
+namespace {
+
+std::string ListText(HWND list, int row, int column) {
+  char buffer[256] = "";
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = buffer;
+  item.cchTextMax = sizeof buffer;
+  SendMessageA(list, LVM_GETITEMTEXTA, row, (LPARAM)&item);
+  return buffer;
+}
+
+std::vector<std::string> Names(HWND list) {
+  std::vector<std::string> names;
+  const int n = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  for (int i = 0; i < n; ++i) names.push_back(ListText(list, i, 0));
+  return names;
+}
+
+std::vector<std::string> TreeTexts(HWND tree, HTREEITEM parent) {
+  std::vector<std::string> texts;
+  HTREEITEM child = parent ? (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent)
+                           : (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+  for (; child; child = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)child)) {
+    char buffer[128] = "";
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = child;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&item);
+    texts.push_back(buffer);
+  }
+  return texts;
+}
+
+void Focus(HWND list, int row) {
+  LVITEMA state{};
+  state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, row, (LPARAM)&state);
+}
+
+int RowOf(HWND list, const std::string& name) {
+  const std::vector<std::string> names = Names(list);
+  auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? -1 : int(it - names.begin());
+}
+
+// A template entry for the rule tests, with no folder on disk.
+std::unique_ptr<PKPageTemplateItem> Item(const char* folder, const PKPageInfo* info, int kind = 0) {
+  auto item = std::make_unique<PKPageTemplateItem>();
+  item->m_folder = folder;
+  if (info) {
+    item->m_pPageInfo = std::make_unique<PKPageInfo>(*info);
+    item->m_bTemplate = 1;
+  }
+  item->m_nKind = (int16_t)kind;
+  return item;
+}
+
+struct TemplateBrowser : pktest::DialogTest {
+  pktest::TemplateLibrary lib;
+  HostWindow host{700, 700};
+  std::unique_ptr<PKWPageTemplateCtrl> browser = std::make_unique<PKWPageTemplateCtrl>();
+
+  void TearDown() override {
+    if (browser->GetHandle()) browser->Destroy();
+    pktest::DialogTest::TearDown();
+  }
+  void Open() {
+    browser->SetRoots(lib.Roots());
+    ASSERT_EQ(browser->Create(host.hwnd), 1);
+  }
+  HWND List() { return browser->GetList(); }
+  HWND Tree() { return browser->GetTree(); }
+  void SelectFolder(const std::string& folder) {
+    HTREEITEM node = browser->FindFolderNode(KxFilePath(folder.c_str()), nullptr, 1);
+    ASSERT_TRUE(node) << folder;
+    SendMessageA(Tree(), TVM_SELECTITEM, TVGN_CARET, (LPARAM)node);
+  }
+};
+
+TEST_F(TemplateBrowser, ListsUsableTemplatesAndFoldersAndLeavesOutTheRest) {
+  lib.AddTemplate(lib.factory, "a4", "A4 page", PageOf(210, 297));
+  lib.AddTemplate(lib.factory, "tall", "Within", PageOf(297, 420.4));  // 420 after truncation
+  lib.AddTemplate(lib.factory, "huge", "Too large", PageOf(297, 421));
+  lib.AddTemplate(lib.factory, "fine", "Too fine", PageOf(210, 297, 1440));
+  lib.AddDamaged(lib.factory, "broken", "PKPG not really a page file");
+  lib.AddDamaged(lib.factory, "empty", "");
+  const std::string category = lib.AddFolder(lib.factory, "Category");
+  lib.AddTemplate(category, "b5", "B5 page", PageOf(182, 257));
+  lib.AddFolder(category, "Nested");
+  Open();
+
+  // The tree holds the roots and the plain folders, not the template folders.
+  EXPECT_EQ(TreeTexts(Tree(), nullptr), (std::vector<std::string>{pkUtf8ToAnsi("默认"), pkUtf8ToAnsi("用户")}));
+  HTREEITEM factory = browser->FindFolderNode(KxFilePath(lib.factory.c_str()), nullptr, 0);
+  ASSERT_TRUE(factory);
+  EXPECT_EQ(TreeTexts(Tree(), factory), std::vector<std::string>{"Category"});
+  HTREEITEM cat = browser->FindFolderNode(KxFilePath(category.c_str()), factory, 0);
+  EXPECT_EQ(TreeTexts(Tree(), cat), std::vector<std::string>{"Nested"});
+
+  // The first root's content: templates first (by paper size), then folders;
+  // the damaged ones are nameless plain folders.
+  std::vector<std::string> names = Names(List());
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_EQ(names[0], "A4 page");
+  EXPECT_EQ(names[1], "Within");
+  EXPECT_EQ(std::count(names.begin(), names.end(), ""), 2);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Category"), 1);
+  EXPECT_EQ(ListText(List(), 0, 1), pkUtf8ToAnsi("21.00 cm × 29.70 cm A4"));
+  EXPECT_EQ(ListText(List(), 0, 2), "600 dpi");
+
+  // A damaged template can be focused but not chosen.
+  const int broken = RowOf(List(), "");
+  ASSERT_GE(broken, 0);
+  Focus(List(), broken);
+  ASSERT_TRUE(browser->GetFocusedItem());
+  EXPECT_FALSE(browser->GetFocusedItem()->IsTemplate());
+  EXPECT_EQ(browser->GetFocusedItem()->GetPageInfo(), nullptr);
+
+  // Down into the category and up again.
+  Focus(List(), RowOf(List(), "Category"));
+  SendMessageA(browser->GetHandle(), WM_COMMAND, PKWPageTemplateCtrl::kDownCommand, 0);
+  EXPECT_EQ(Names(List()), (std::vector<std::string>{"B5 page", "Nested"}));
+  SendMessageA(browser->GetHandle(), WM_COMMAND, PKWPageTemplateCtrl::kUpCommand, 0);
+  EXPECT_EQ(Names(List()).size(), 5u);
+}
+
+TEST_F(TemplateBrowser, FilterKeepsOnlyTheStorysLayout) {
+  PKPageInfo a4 = PageOf(210, 297);
+  lib.AddTemplate(lib.user, "same", "Same", a4);
+  lib.AddTemplate(lib.user, "other", "Other size", PageOf(182, 257));
+  lib.AddTemplate(lib.user, "res", "Other resolution", PageOf(210, 297, 300));
+  PKPageInfo spread = a4;  // a spread of the same pages is the same layout
+  spread.SetSpread(0, 1);
+  lib.AddTemplate(lib.user, "spread", "Spread", spread);
+  browser->SetFilter(1, &a4);
+  PKPageTemplateState state;
+  state.currentFolder = lib.user.c_str();
+  browser->SetState(state);
+  Open();
+  EXPECT_EQ(Names(List()), (std::vector<std::string>{"Same", "Spread"}));
+}
+
+TEST_F(TemplateBrowser, RemembersFolderTemplateAndOlderVersionRoot) {
+  const std::string category = lib.AddFolder(lib.user, "Mine");
+  lib.AddTemplate(category, "first", "First", PageOf(210, 297));
+  const std::string second = lib.AddTemplate(category, "second", "Second", PageOf(182, 257));
+  const std::string older = lib.AddFolder(lib.scratch.Path(), "older");
+  PKPageTemplateState state;
+  state.currentFolder = category.c_str();
+  state.selectedTemplate = second.c_str();
+  state.showOlderVersion = 1;
+  browser->SetState(state);
+  PKPageTemplateRoots roots = lib.Roots();
+  roots.olderVersion = older.c_str();
+  browser->SetRoots(roots);
+  ASSERT_EQ(browser->Create(host.hwnd), 1);
+  EXPECT_EQ(TreeTexts(Tree(), nullptr).size(), 3u);
+  ASSERT_TRUE(browser->GetFocusedItem());
+  EXPECT_STREQ(browser->GetFocusedItem()->GetPageInfo()->GetName().GetStr(), "Second");
+
+  // Empty remembered rectangles left the controls where the template put them;
+  // the state read back names the folder, the template and the older root.
+  PKPageTemplateState out;
+  out.tabIndex = 7;
+  browser->GetState(out);
+  EXPECT_EQ(out.tabIndex, 7);
+  EXPECT_EQ(out.currentFolder, KxFilePath(category.c_str()));
+  EXPECT_EQ(out.selectedTemplate, KxFilePath(second.c_str()));
+  EXPECT_EQ(out.showOlderVersion, 1);
+  EXPECT_FALSE(out.listRect.IsRectEmpty());
+  EXPECT_LT(out.treeRect.right, out.listRect.left);
+  browser->Destroy();
+
+  // An older-version folder that is gone is left out even when asked for.
+  roots.olderVersion = (lib.scratch.Path() + "/gone").c_str();
+  browser = std::make_unique<PKWPageTemplateCtrl>();
+  browser->SetState(state);
+  browser->SetRoots(roots);
+  ASSERT_EQ(browser->Create(host.hwnd), 1);
+  EXPECT_EQ(TreeTexts(Tree(), nullptr).size(), 2u);
+  browser->GetState(out);
+  EXPECT_EQ(out.showOlderVersion, 0);
+}
+
+TEST(TemplateRules, ColumnTextsNameThePaper) {
+  struct Case {
+    double w, h;
+    const char* paper;
+  };
+  const Case cases[] = {{210, 297, "21.00 cm × 29.70 cm A4"},
+                        {210.9, 297.5, "21.09 cm × 29.75 cm A4"},
+                        {329, 483, "32.90 cm × 48.30 cm A3_2"},
+                        {100, 148, "10.00 cm × 14.80 cm 明信片"},
+                        {211, 297, "21.10 cm × 29.70 cm 自定义"}};
+  for (const Case& c : cases) {
+    PKPageInfo info = PageOf(c.w, c.h);
+    auto item = Item("/t", &info);
+    KxString text;
+    PKWPageTemplateCtrl::GetColumnText(*item, 1, text);
+    EXPECT_EQ(std::string(text.GetStr()), pkUtf8ToAnsi(c.paper)) << c.w << " x " << c.h;
+  }
+  // Without crop marks the inner columns are empty; with them the bleed has two decimals.
+  PKPageInfo plain = PageOf(210, 297);
+  plain.SetFinishDimensions(0);
+  auto noMarks = Item("/p", &plain);
+  PKPageInfo marks = PageOf(210, 297);
+  auto withMarks = Item("/m", &marks);
+  for (int column : {3, 4, 5}) {
+    KxString text;
+    PKWPageTemplateCtrl::GetColumnText(*noMarks, column, text);
+    EXPECT_TRUE(text.IsEmpty()) << column;
+  }
+  KxString bleed;
+  PKWPageTemplateCtrl::GetColumnText(*withMarks, 5, bleed);
+  EXPECT_STREQ(bleed.GetStr(), "5.00");
+  auto folder = Item("/folder", nullptr);
+  KxString empty;
+  PKWPageTemplateCtrl::GetColumnText(*folder, 1, empty);
+  EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(TemplateRules, SortOrder) {
+  PKPageInfo a = PageOf(210, 297), shorter = PageOf(210, 280), fine = PageOf(210, 297, 1200);
+  auto tA = Item("/lib/b", &a);
+  auto tSame = Item("/lib/A", &a);
+  auto tShort = Item("/lib/z", &shorter);
+  auto tFine = Item("/lib/c", &fine);
+  auto folder = Item("/lib/folder", nullptr);
+  auto factoryFolder = Item("/lib/zz", nullptr, PKWPageTemplateCtrl::kFactoryRoot);
+  using C = PKWPageTemplateCtrl;
+  const int desc = C::kDescending;
+  // Templates come before folders, and after them when descending.
+  EXPECT_EQ(C::CompareItems(*tA, *folder, C::kByPaper), -10);
+  EXPECT_EQ(C::CompareItems(*folder, *tA, C::kByPaper), 10);
+  EXPECT_EQ(C::CompareItems(*tA, *folder, C::kByPaper | desc), 10);
+  // Same width: the height decides; equal sizes fall back to the paths without case.
+  EXPECT_EQ(C::CompareItems(*tShort, *tA, C::kByPaper), -1);
+  EXPECT_EQ(C::CompareItems(*tSame, *tA, C::kByPaper), -1);  // "/lib/A" < "/lib/b" without case
+  EXPECT_EQ(C::CompareItems(*tA, *tFine, C::kByResolution), -1);
+  EXPECT_EQ(C::CompareItems(*tA, *tFine, C::kByResolution | desc), 1);
+  // Folders: the factory's first, whatever the key.
+  EXPECT_EQ(C::CompareItems(*factoryFolder, *folder, C::kByBleed), -10);
+}
+
+TEST(TemplateRules, StateGoesThroughThePreferencesOrResetsWhenIncomplete) {
+  pktest::ScratchFolder dir("state");
+  KxFilePath path((dir.Path() + "/prefs.txt").c_str());
+  PKPageTemplateState state;
+  state.tabIndex = 1;
+  state.currentFolder = "/a/b";
+  state.selectedTemplate = "/a/b/c";
+  state.listRect = KxRect(1, 2, 3, 4);
+  state.treeRect = KxRect(5, 6, 7, 8);
+  state.showOlderVersion = 1;
+  {
+    KxPreferenceFile file;
+    ASSERT_TRUE(file.OpenPreferenceFile(1, path));
+    state.WritePreferences(file);
+    file.ClosePreferenceFile();
+  }
+  PKPageTemplateState back;
+  {
+    KxPreferenceFile file;
+    ASSERT_TRUE(file.OpenPreferenceFile(0, path));
+    EXPECT_EQ(back.ReadPreferences(file), 1);
+  }
+  EXPECT_EQ(back.tabIndex, 1);
+  EXPECT_EQ(back.selectedTemplate, KxFilePath("/a/b/c"));
+  EXPECT_EQ(back.treeRect, KxRect(5, 6, 7, 8));
+  EXPECT_EQ(back.showOlderVersion, 1);
+  // A file without the keys resets the whole record.
+  KxFilePath other((dir.Path() + "/none.txt").c_str());
+  {
+    KxPreferenceFile file;
+    ASSERT_TRUE(file.OpenPreferenceFile(1, other));
+    file.SetPreferenceFile("PageSettingDlg_TabIndex", 1);
+    file.ClosePreferenceFile();
+  }
+  KxPreferenceFile file;
+  ASSERT_TRUE(file.OpenPreferenceFile(0, other));
+  EXPECT_EQ(back.ReadPreferences(file), 0);
+  EXPECT_EQ(back.tabIndex, 0);
+  EXPECT_TRUE(back.currentFolder.IsEmpty());
+  EXPECT_TRUE(back.treeRect.IsRectEmpty());
+}
+
+struct TemplatePreview : pktest::DialogTest {
+  HostWindow host{400, 600};
+  PKWPageTemplatePreviewCtrl preview;
+  void TearDown() override {
+    if (preview.GetHandle()) preview.Destroy();
+    pktest::DialogTest::TearDown();
+  }
+  // The item's own visibility (the panel itself is shown by its host).
+  bool Shown(int id) { return (GetWindowLongA(GetDlgItem(preview.GetHandle(), id), GWL_STYLE) & WS_VISIBLE) != 0; }
+  std::string Text(int id) { return pktest::ItemText(preview.GetHandle(), id); }
+};
+
+TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
+  ASSERT_EQ(preview.Create(host.hwnd), 1);
+  // No page: the prompts under an empty title.
+  EXPECT_TRUE(Shown(PKWPageTemplatePreviewCtrl::kPromptId1));
+  EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPictureId));
+  EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kMemoId));
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kPanelId), "");
+
+  PKPageInfo info = PageOf(210, 297);
+  info.SetName("Name");
+  info.SetMemo("Memo");
+  preview.SetPageInfo(&info, nullptr, 1);
+  EXPECT_TRUE(Shown(PKWPageTemplatePreviewCtrl::kPictureId));
+  EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPromptId2));
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kPanelId), "Name");
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kPaperTextId), pkUtf8ToAnsi("21.00 cm × 29.70 cm"));
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kFinishTextId), pkUtf8ToAnsi("17.90 cm × 25.73 cm"));
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kBleedTextId), "5.00 mm");
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kMemoId), "Memo");
+  ShowWindow(preview.GetHandle(), SW_SHOW);
+  RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pktest::Pump();
+  EXPECT_TRUE(pkSaveWindowPng(preview.GetHandle(), PK_BINARY_DIR "/dialogs_template_preview.png"));
+
+  // Without crop marks only the paper is given.
+  info.SetFinishDimensions(0);
+  preview.SetPageInfo(&info, nullptr, 1);
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kFinishTextId), "");
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kBleedTextId), "");
+
+  // Out of template mode the picture alone, under "预览".
+  preview.SetTemplateMode(0);
+  EXPECT_TRUE(Shown(PKWPageTemplatePreviewCtrl::kPictureId));
+  EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPaperTextId));
+  EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kMemoId));
+  EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kPanelId), pkUtf8ToAnsi("预览"));
+
+  // Back in template mode, null hides the picture and values again.
+  preview.SetTemplateMode(1);
+  preview.SetPageInfo(nullptr, nullptr, 1);
+  EXPECT_FALSE(preview.HasPageInfo());
+  EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPictureId));
+  EXPECT_TRUE(Shown(PKWPageTemplatePreviewCtrl::kPromptId1));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "PKDialogStoryHost.h"
+
+#include "PKNewStoryInfo.h"
+#include "PKPageTemplateRoots.h"
+#include "PKPageTemplateState.h"
+#include "PKWFontList.h"
+#include "PKWDocSaveAsDlg.h"
+#include "PKWNewStoryDlg.h"
+#include "PKWStoryPageCountDlg.h"
+#include "kxwWindowState.h"
+
+namespace PKTOOL {
+
+PKDialogStoryHost::PKDialogStoryHost(PKPageTemplateState* templateState, const PKPageTemplateRoots* roots)
+    : m_pTemplateState(templateState), m_pRoots(roots) {}
+
+PKDialogStoryHost::~PKDialogStoryHost() = default;
+
+int PKDialogStoryHost::RunNewStoryDialog(PKNewStoryInfo& info) {
+  if (!m_fontList) {
+    m_fontList = std::make_unique<PKWFontList>();
+    m_fontList->Build(0);
+  }
+  // The dialog writes into the record as it goes; a cancelled dialog leaves
+  // the caller's record as it was.
+  PKNewStoryInfo edited = info;
+  PKWNewStoryDlg dialog(&edited);
+  dialog.m_pTemplateState = m_pTemplateState;
+  if (m_pRoots) dialog.m_roots = *m_pRoots;
+  dialog.m_pFontList = m_fontList.get();
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  info = edited;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunSaveDialog(PKStorySaveChoice& choice) {
+  const uint16_t kind = PKWDocSaveAsDlg::kStory | (choice.saveAs ? PKWDocSaveAsDlg::kWithOptions : 0);
+  PKWDocSaveAsDlg dialog(kind, choice.resolution);
+  dialog.m_folder = choice.location;
+  dialog.m_strName = choice.name;
+  dialog.m_bCopy = choice.copy;
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  choice.location = dialog.m_folder;
+  choice.name = dialog.m_strName;
+  if (choice.saveAs) {
+    choice.copy = dialog.m_bCopy;
+    choice.olderFormat = dialog.m_bCopy ? dialog.m_bVer2 : 0;
+  }
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunPageCountDialog(int32_t& total) {
+  PKWStoryPageCountDlg dialog(total);
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  total = dialog.GetResult();
+  return kIdOk;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,34 @@
+// The story host whose dialogs are this library's: the new story dialog, the
+// save dialog and the page count of the submission view. What it remembers between dialogs
+// stays with the base; the paper-template state is the one the new page
+// dialog shares.
+#pragma once
+
+#include <memory>
+
+#include "PKStoryHost.h"
+
+class PKWFontList;
+
+namespace PKTOOL {
+
+class PKPageTemplateState;
+struct PKPageTemplateRoots;
+
+class PKDialogStoryHost : public PKStoryHost {
+ public:
+  // Neither is owned; both outlive the host.
+  PKDialogStoryHost(PKPageTemplateState* templateState, const PKPageTemplateRoots* roots);
+  ~PKDialogStoryHost() override;
+
+  int RunNewStoryDialog(PKNewStoryInfo& info) override;
+  int RunSaveDialog(PKStorySaveChoice& choice) override;
+  int RunPageCountDialog(int32_t& total) override;
+
+ private:
+  PKPageTemplateState* m_pTemplateState;
+  const PKPageTemplateRoots* m_pRoots;
+  std::unique_ptr<PKWFontList> m_fontList;  // the faces of the page-number font, read once
+};
+
+}  // namespace PKTOOL

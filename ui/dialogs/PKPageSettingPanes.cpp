@@ -1,0 +1,75 @@
+#include "PKPageSettingPanes.h"
+
+#include "KxString.h"
+#include "PKDialogsModule.h"
+#include "PKPageTemplateItem.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+void PKPageSettingPanes::Create(HWND dialog, const PKPageInfo& page, uint16_t inputMode,
+                                const PKPageTemplateState& state, const PKPageTemplateRoots& roots) {
+  KxString title;
+  // 1, 2. The size tab.
+  input.m_pageInfo = page;
+  input.m_wMode = inputMode;
+  input.Create(dialog);
+  LoadDialogsString(title, 10050);
+  tab.InsertPage(0, title.GetStr(), input.GetHandle());
+  // 3. The template tab.
+  browser.SetState(state);
+  browser.SetRoots(roots);
+  browser.Create(dialog);
+  LoadDialogsString(title, 10051);
+  tab.InsertPage(1, title.GetStr(), browser.GetHandle());
+  // 4. The preview over its place holder.
+  HWND place = ::GetDlgItem(dialog, kPreviewPlaceId);
+  ::ShowWindow(place, SW_HIDE);
+  preview.Create(dialog);
+  RECT r{};
+  ::GetWindowRect(place, &r);
+  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  ::MoveWindow(preview.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  ::ShowWindow(preview.GetHandle(), SW_SHOW);
+  // 6. The remembered tab.
+  tab.SelectPage(state.tabIndex == 1 ? 1 : 0);
+  const int templateMode = IsTemplateTab();
+  preview.SetTemplateMode(templateMode);
+  UpdatePreview(templateMode);
+}
+
+int PKPageSettingPanes::IsTemplateTab() const { return tab.GetCurSel() != 0 ? 1 : 0; }
+
+void PKPageSettingPanes::UpdatePreview(int templateMode) {
+  if (!preview.GetHandle()) return;
+  if (templateMode) {
+    PKPageTemplateItem* item = browser.GetFocusedItem();
+    const PKPageInfo* info = item && item->IsTemplate() ? item->GetPageInfo() : nullptr;
+    preview.SetPageInfo(info, browser.GetThumbnail(), 1);
+  } else {
+    const PKPageInfo typed = input.m_pageInfo;
+    preview.SetPageInfo(&typed, nullptr, 1);
+  }
+}
+
+void PKPageSettingPanes::OnTabChanged() {
+  const int templateMode = IsTemplateTab();
+  preview.SetTemplateMode(templateMode);
+  UpdatePreview(templateMode);
+}
+
+void PKPageSettingPanes::OnPageSettingChanged(HWND sender) {
+  UpdatePreview(sender && sender == browser.GetHandle() ? 1 : 0);
+}
+
+PKPageTemplateItem* PKPageSettingPanes::ChosenTemplate() {
+  PKPageTemplateItem* item = browser.GetFocusedItem();
+  return item && item->IsTemplate() ? item : nullptr;
+}
+
+void PKPageSettingPanes::StoreState(PKPageTemplateState& state) {
+  browser.GetState(state);
+  state.tabIndex = tab.GetCurSel();
+}
+
+}  // namespace PKTOOL

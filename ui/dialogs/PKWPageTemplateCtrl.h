@@ -1,0 +1,95 @@
+// The page template browser: the template libraries' folder tree on the left
+// and the chosen folder's content on the right (plain folders and templates,
+// with their paper data in the detail view). Hosts embed it, read the
+// focused template and show it in the template preview; every selection
+// change is told to the parent with the page-setting changed message.
+#pragma once
+
+#include <cstdint>
+
+#include "KxWListViewCtrl.h"
+#include "KxWModelessDialogImplT.h"
+#include "KxWTreeViewCtrl.h"
+#include "PKPageInfo.h"
+#include "PKPageTemplateRoots.h"
+#include "PKPageTemplateState.h"
+#include "win32/commctrl.h"
+
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+class PKPageTemplateItem;
+struct PKPageTemplateFolder;
+
+class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
+ public:
+  static constexpr UINT kPageSettingChanged = 0x2500;
+  enum : int {
+    kTemplateId = 945, kTreeId = 1516, kListId = 1133,
+    kUpCommand = 1517, kDownCommand = 1518, kIconView = 1523, kListView = 1524, kDetailView = 1525,
+  };
+  enum SortKey : int { kByName = 1, kByPaper = 2, kByResolution = 4, kByFinish = 8, kByFrame = 16, kByBleed = 32,
+                       kDescending = 0x8000 };
+  enum RootKind : int { kUserRoot = 0, kFactoryRoot = 1, kOlderRoot = 2 };
+
+  PKWPageTemplateCtrl();
+  ~PKWPageTemplateCtrl() override;
+
+  UINT GetTemplateId() override { return kTemplateId; }
+  const PkDialogTemplate* GetTemplate() override;
+  void BindControls() override;
+  int OnInitDialog() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+
+  // Before creation.
+  void SetRoots(const PKPageTemplateRoots& roots) { m_roots = roots; }
+  void SetState(const PKPageTemplateState& state) { m_state = state; }
+  void SetFilter(int on, const PKPageInfo* layout);
+  // The window's state; the tab index is left as it is.
+  void GetState(PKPageTemplateState& state);
+  // The focused list entry's record, or null.
+  PKPageTemplateItem* GetFocusedItem();
+  // The decoded thumbnail of the focused template (owned here), or null.
+  KxVOffscreen* GetThumbnail() const { return m_pThumbnail; }
+
+  // The sort rule of the list: negative when first comes before second.
+  static int CompareItems(const PKPageTemplateItem& first, const PKPageTemplateItem& second, int key);
+  int GetSortKey() const { return m_nSortKey; }
+  void SortList();
+  // Column texts of a list entry (LVN_GETDISPINFO).
+  static void GetColumnText(const PKPageTemplateItem& item, int column, KxString& out);
+
+  // The tree node showing the folder, searched below the parent (null: the
+  // roots) and, when asked, in the sub-trees too.
+  HTREEITEM FindFolderNode(const KxFilePath& folder, HTREEITEM parent, int recursive);
+  HWND GetTree() const { return m_tree.GetHandle(); }
+  HWND GetList() const { return m_list.GetHandle(); }
+
+ private:
+  HTREEITEM InsertFolder(PKPageTemplateFolder* record, HTREEITEM parent, HTREEITEM after);
+  void FillList(const KxFilePath& folder, int kind);
+  void OnTreeSelChanged();
+  void OnItemChanged(const NMLISTVIEW& change);
+  void OnColumnClick(int column);
+  void OnDoubleClick();
+  void RunCommand(int id);
+  void Notify();
+  void FreeThumbnail();
+  PKPageTemplateFolder* SelectedFolder();
+  PKPageTemplateItem* ItemAt(int index);
+  void PlaceControls();
+
+  KxWTreeViewCtrl m_tree;
+  KxWListViewCtrl m_list;
+  KxVOffscreen* m_pThumbnail = nullptr;
+  int32_t m_bFilter = 0;
+  PKPageInfo m_filter;
+  int32_t m_nSortKey = kByPaper;
+  PKPageTemplateState m_state;
+  PKPageTemplateRoots m_roots;
+  KxFilePath m_olderFolder;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,107 @@
+#include "PKWPageTemplateDlg.h"
+
+#include <string>
+
+#include "KxString.h"
+#include "PKDialogReflect.h"
+#include "PKDialogsModule.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+KxString TextOf(HWND item) {
+  const int length = ::GetWindowTextLengthA(item);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  ::GetWindowTextA(item, text.data(), length + 1);
+  return KxString(text.c_str());
+}
+}  // namespace
+
+PKWPageTemplateDlg::PKWPageTemplateDlg(const PKPageInfo& info, int readOnly, int sizeEditable) : m_pageInfo(info) {
+  m_input.m_pageInfo = info;
+  uint16_t mode = m_input.m_wMode & static_cast<uint16_t>(~PKWPageInputCtrl::kStructure);
+  if (readOnly) mode |= PKWPageInputCtrl::kReadOnly;
+  if (!sizeEditable) mode &= static_cast<uint16_t>(~PKWPageInputCtrl::kSizeEditable);
+  m_input.m_wMode = mode;
+}
+
+PKWPageTemplateDlg::~PKWPageTemplateDlg() = default;
+
+const PkDialogTemplate* PKWPageTemplateDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
+
+void PKWPageTemplateDlg::BindControls() {
+  RegisterControl(&m_name, kNameId);
+  RegisterControl(&m_memo, kMemoId);
+  m_name.m_bValidateEnabled = 0;
+  m_memo.m_bValidateEnabled = 0;
+}
+
+int PKWPageTemplateDlg::OnInitDialog() {
+  auto placeOf = [this](int id) {
+    HWND place = ::GetDlgItem(m_hWnd, id);
+    ::ShowWindow(place, SW_HIDE);
+    RECT r{};
+    ::GetWindowRect(place, &r);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT inputPlace = placeOf(kInputPlaceId);
+  placeOf(kPreviewPlaceId);
+  m_input.Create(m_hWnd);
+  RECT own{};
+  ::GetWindowRect(m_input.GetHandle(), &own);
+  const int w = own.right - own.left, h = own.bottom - own.top;
+  ::MoveWindow(m_input.GetHandle(), inputPlace.left, inputPlace.top, w, h, TRUE);
+  ::ShowWindow(m_input.GetHandle(), SW_SHOW);
+  m_preview.Create(m_hWnd);
+  m_preview.SetTemplateMode(0);
+  m_preview.SetPageInfo(&m_pageInfo, m_pThumbnail, 0);
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const int left = inputPlace.left + w + 12;
+  ::MoveWindow(m_preview.GetHandle(), left, inputPlace.top, client.right - 12 - left, h, TRUE);
+  ::ShowWindow(m_preview.GetHandle(), SW_SHOW);
+  KxString name = m_pageInfo.GetName();
+  if (name.IsEmpty()) LoadDialogsString(name, 4);
+  ::SetWindowTextA(m_name.GetHandle(), name.GetStr());
+  ::SetWindowTextA(m_memo.GetHandle(), m_pageInfo.GetMemo().GetStr());
+  const BOOL readOnly = (m_input.m_wMode & PKWPageInputCtrl::kReadOnly) != 0;
+  ::SendMessageA(m_name.GetHandle(), EM_SETREADONLY, readOnly, 0);
+  ::SendMessageA(m_memo.GetHandle(), EM_SETREADONLY, readOnly, 0);
+  CenterWindow(nullptr);
+  return 1;
+}
+
+void PKWPageTemplateDlg::OnPageSettingChanged(HWND sender) {
+  if (sender != m_input.GetHandle() || !m_preview.GetHandle()) return;
+  const PKPageInfo shown = m_input.m_pageInfo;
+  m_preview.SetPageInfo(&shown, m_pThumbnail, 1);
+}
+
+int PKWPageTemplateDlg::OnOK() {
+  if (!m_input.Validate()) return 0;
+  const KxString name = m_pageInfo.GetName(), memo = m_pageInfo.GetMemo();
+  m_pageInfo = m_input.m_pageInfo;
+  if (m_input.m_wMode & PKWPageInputCtrl::kReadOnly) {
+    m_pageInfo.SetName(name);
+    m_pageInfo.SetMemo(memo);
+  } else {
+    m_pageInfo.SetName(TextOf(m_name.GetHandle()));
+    m_pageInfo.SetMemo(TextOf(m_memo.GetHandle()));
+  }
+  return 1;
+}
+
+int PKWPageTemplateDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                             LRESULT* result, DWORD mapId) {
+  if (mapId) return 0;
+  if (message == PKWPageInputCtrl::kPageSettingChanged && LOWORD(wParam) == 1) {
+    OnPageSettingChanged((HWND)lParam);
+    *result = 0;
+    return 1;
+  }
+  return pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,202 @@
+#include "PKWPageTemplatePreviewCtrl.h"
+
+#include <cstdio>
+
+#include "KxGdi.h"
+#include "KxVOffscreen.h"
+#include "KxRect.h"
+#include "KxString.h"
+#include "PKBitmap.h"
+#include "PKDialogsModule.h"
+#include "win32/gdi.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kCaptionIds[] = {1141, 1142, 1143, 1144};
+constexpr int kValueIds[] = {PKWPageTemplatePreviewCtrl::kPaperTextId, PKWPageTemplatePreviewCtrl::kFinishTextId,
+                             PKWPageTemplatePreviewCtrl::kFrameTextId, PKWPageTemplatePreviewCtrl::kBleedTextId};
+
+void ShowItem(HWND dialog, int id, bool show) { ::ShowWindow(::GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE); }
+
+// "%4.2f cm × %4.2f cm" of two lengths in centimetres.
+void SizeText(char* out, size_t size, const KxLength& w, const KxLength& h) {
+  KxString format;
+  LoadDialogsString(format, 2902);
+  std::snprintf(out, size, format.GetStr(), w.GetAs(KxLength::kUnitCentimeter), h.GetAs(KxLength::kUnitCentimeter));
+}
+
+RECT ItemRect(HWND dialog, int id) {
+  RECT r{};
+  HWND item = ::GetDlgItem(dialog, id);
+  ::GetWindowRect(item, &r);
+  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+PKWPageTemplatePreviewCtrl::PKWPageTemplatePreviewCtrl() = default;
+
+PKWPageTemplatePreviewCtrl::~PKWPageTemplatePreviewCtrl() = default;
+
+const PkDialogTemplate* PKWPageTemplatePreviewCtrl::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
+
+void PKWPageTemplatePreviewCtrl::BindControls() {
+  RegisterControl(&m_paperText, kPaperTextId);
+  RegisterControl(&m_finishText, kFinishTextId);
+  RegisterControl(&m_frameText, kFrameTextId);
+  RegisterControl(&m_bleedText, kBleedTextId);
+  RegisterControl(&m_memo, kMemoId);
+  RegisterControl(&m_panel, kPanelId);
+  RegisterControl(&m_picture, kPictureId);
+}
+
+int PKWPageTemplatePreviewCtrl::OnInitDialog() {
+  LayoutPicture();
+  m_resize.Attach(m_hWnd);
+  m_resize.Add(m_panel.GetHandle(), PKWControlResize::kStretch);
+  m_resize.Add(m_memo.GetHandle(), PKWControlResize::kKeepCentred);
+  for (int id : kValueIds) m_resize.Add(::GetDlgItem(m_hWnd, id), PKWControlResize::kKeepCentred);
+  for (int id : kCaptionIds) m_resize.Add(::GetDlgItem(m_hWnd, id), PKWControlResize::kKeepCentred);
+  m_resize.Add(::GetDlgItem(m_hWnd, kPromptId1), PKWControlResize::kKeepCentred);
+  m_resize.Add(::GetDlgItem(m_hWnd, kPromptId2), PKWControlResize::kKeepCentred);
+  m_bHasPageInfo = 0;
+  m_pThumbnail = nullptr;
+  LayoutPicture();
+  RefreshTexts();
+  return 1;
+}
+
+void PKWPageTemplatePreviewCtrl::SetTemplateMode(int on) {
+  on = on ? 1 : 0;
+  if (on == m_nTemplateMode) return;
+  m_nTemplateMode = on;
+  if (!m_hWnd) return;
+  if (!on) {
+    KxString title;
+    LoadDialogsString(title, 15008);
+    ::SetWindowTextA(m_panel.GetHandle(), title.GetStr());
+  }
+  RefreshTexts();
+  ::InvalidateRect(m_picture.GetHandle(), nullptr, FALSE);
+}
+
+void PKWPageTemplatePreviewCtrl::SetPageInfo(const PKPageInfo* info, KxVOffscreen* thumbnail, int redraw) {
+  if (info) {
+    m_pageInfo = *info;
+    m_bHasPageInfo = 1;
+  } else {
+    m_bHasPageInfo = 0;
+  }
+  m_pThumbnail = thumbnail;
+  if (!m_hWnd) return;
+  LayoutPicture();
+  RefreshTexts();
+  if (redraw) ::InvalidateRect(m_picture.GetHandle(), nullptr, FALSE);
+}
+
+void PKWPageTemplatePreviewCtrl::LayoutPicture() {
+  RECT r = ItemRect(m_hWnd, kPanelId);
+  if (m_nTemplateMode) {
+    r.left += 40;
+    r.right -= 40;
+    r.top += 20;
+    r.bottom = ItemRect(m_hWnd, kPaperTextId).top - 20;
+  } else {
+    ::InflateRect(&r, -20, -20);
+  }
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  ::MoveWindow(m_picture.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void PKWPageTemplatePreviewCtrl::RefreshTexts() {
+  HWND h = m_hWnd;
+  if (!m_nTemplateMode) {
+    ShowItem(h, kPictureId, true);
+    for (int id : kValueIds) ShowItem(h, id, false);
+    for (int id : kCaptionIds) ShowItem(h, id, false);
+    ShowItem(h, kMemoId, false);
+    ShowItem(h, kPromptId1, false);
+    ShowItem(h, kPromptId2, false);
+    return;
+  }
+  const bool held = m_bHasPageInfo != 0;
+  ShowItem(h, kPictureId, held);
+  for (int id : kValueIds) ShowItem(h, id, held);
+  for (int id : kCaptionIds) ShowItem(h, id, held);
+  ShowItem(h, kMemoId, held);
+  ShowItem(h, kPromptId1, !held);
+  ShowItem(h, kPromptId2, !held);
+  if (!held) {
+    ::SetWindowTextA(m_panel.GetHandle(), "");
+    return;
+  }
+  ::SetWindowTextA(m_panel.GetHandle(), m_pageInfo.GetName().GetStr());
+  char text[128];
+  SizeText(text, sizeof text, m_pageInfo.GetPageWidth(), m_pageInfo.GetPageHeight());
+  ::SetWindowTextA(m_paperText.GetHandle(), text);
+  if (m_pageInfo.GetFinishDimensions()) {
+    SizeText(text, sizeof text, m_pageInfo.GetEffectiveFinishWidth(), m_pageInfo.GetEffectiveFinishHeight());
+    ::SetWindowTextA(m_finishText.GetHandle(), text);
+    SizeText(text, sizeof text, m_pageInfo.GetEffectiveFrameWidth(), m_pageInfo.GetEffectiveFrameHeight());
+    ::SetWindowTextA(m_frameText.GetHandle(), text);
+    std::snprintf(text, sizeof text, "%4.2f mm", m_pageInfo.GetEffectiveBleed().GetAs(KxLength::kUnitMillimeter));
+    ::SetWindowTextA(m_bleedText.GetHandle(), text);
+  } else {
+    for (HWND item : {m_finishText.GetHandle(), m_frameText.GetHandle(), m_bleedText.GetHandle()})
+      ::SetWindowTextA(item, "");
+  }
+  ::SetWindowTextA(m_memo.GetHandle(), m_pageInfo.GetMemo().GetStr());
+}
+
+void PKWPageTemplatePreviewCtrl::DrawPicture(const DRAWITEMSTRUCT& item) {
+  const RECT& rc = item.rcItem;
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (w <= 0 || h <= 0) return;
+  // Drawn off-screen first so the page does not flicker over the face colour.
+  HDC memory = ::CreateCompatibleDC(item.hDC);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(item.hDC, w, h);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  {
+    KxGdi gdi(memory);
+    RECT all{0, 0, w, h};
+    ::FillRect(memory, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    if (m_bHasPageInfo) {
+      if (m_pThumbnail) {
+        KxRect page;
+        m_pageInfo.GetPreviewRect(&page, 0, 0, w, h);
+        PKBitmap::DrawOffscreen(gdi, page.left, page.top, page.right - page.left, page.bottom - page.top,
+                                m_pThumbnail, 0, 0, m_pThumbnail->GetWidth(), m_pThumbnail->GetHeight());
+        m_pageInfo.DrawPreview(gdi, 0, 0, w, h, 0);
+      } else {
+        m_pageInfo.DrawPreview(gdi, 0, 0, w, h, 1);
+      }
+    }
+  }
+  ::BitBlt(item.hDC, rc.left, rc.top, w, h, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+}
+
+int PKWPageTemplatePreviewCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam,
+                                                     LRESULT* result, DWORD mapId) {
+  if (mapId) return 0;
+  if (message == WM_DRAWITEM && wParam == kPictureId) {
+    DrawPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    *result = TRUE;
+    return 1;
+  }
+  if (message == WM_SIZE) {
+    m_resize.Apply();
+    LayoutPicture();
+    return 0;
+  }
+  return 0;
+}
+
+}  // namespace PKTOOL
