@@ -1,24 +1,36 @@
 #include "PKApp.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 
 #include "KxAlert.h"
+#include "KxException.h"
 #include "KxMenu.h"
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
 #include "PKAppColorSet.h"
 #include "PKAppPaletteHost.h"
 #include "PKAppPreferences.h"
+#include "PKAppVirtualMemory.h"
 #include "PKCaughtException.h"
 #include "PKClipboard.h"
 #include "PKCommandAdministration.h"
+#include "PKCommandFileOpen.h"
 #include "PKCmdUI.h"
+#include "PKDocWindow.h"
+#include "PKDocument.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
+#include "PKWPageWindow.h"
+#include "PKWStoryWindow.h"
 #include "PKKeyRouter.h"
 #include "PKKeyRoutingHost.h"
 #include "PKPaletteSet.h"
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
+#include "PKTool.h"
 #include "PKToolHost.h"
 #include "qzw/qzLastError.h"
 #include "win32/resources.h"
@@ -39,6 +51,8 @@ namespace {
 constexpr unsigned kFileNewPosition = 0;
 constexpr unsigned kFileScanPosition = 15;
 constexpr unsigned kFileRecentPosition = 26;
+// The Window menu's own items; the document windows follow them.
+constexpr int kWindowMenuFixedItems = 29;
 
 constexpr uint32_t kAlertFileNotFound = 0x820000CBu;
 
@@ -110,6 +124,10 @@ void PKApp::Initialize() {
   LoadShortcuts();
   CreateUIFonts();
   CreateDataFolders();
+  // The image memory pool that every page's layers live in (made once per
+  // process). The dialog that corrects the memory settings after a swap-file
+  // failure is not part of the program yet: such a failure ends start-up.
+  PKAppVirtualMemory::CreateVirtualMemory(*m_pPreferences, m_prefFiles, nullptr);
   // The tablet interface the user chose; its result is not needed.
   m_digiManager.Open(m_pPreferences->TabletUseWintab, m_pPreferences->TabletUseTabletPC);
   CreatePalettes();
@@ -246,23 +264,30 @@ void PKApp::RebuildMenus(int) {
 }
 
 void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
-  // No document windows exist yet: every state below is the one for "no top
-  // document window".
+  PKDocWindow* top = FindTopDocWindow(0);
   if (m_bEnabled) {
     switch (group) {
-      case kMenuGroupFile:
+      case kMenuGroupFile: {
         ui->Enable(kFileNewPosition, 0, 1);
         SetAll(ui, {30050, 30051, 30000}, 1);
-        SetAll(ui, {30001, 30004, 30002, 30003, 32874}, 0);
+        SetAll(ui, {30001, 30004}, top != nullptr);
+        ui->Enable(30002, 1, top && (top->IsModified() || top->IsNewDocument()));
+        int anyChanged = 0;
+        for (PKDocWindow* w = top; w && !anyChanged; w = FindNextDocWindow(w, 0))
+          anyChanged = w->IsModified() || w->IsNewDocument();
+        ui->Enable(30003, 1, anyChanged);
+        ui->Enable(32874, 1, IsRevertable(top));
         SetAll(ui, {30005, 30006, 30008, 30009, 30100, 30101, 30102, 30103, 847, 30150, 30151, 30152, 30153, 30154},
                0);
         SetAll(ui, {30007, 30104, 30105, 32870, 30010}, 1);
         ui->Enable(kFileScanPosition, 0, 1);
-        SetAll(ui, {30011, 30012}, 0);
+        if (!top) SetAll(ui, {30011, 30012}, 0);
         ui->Enable(kFileRecentPosition, 0, m_recentFiles.GetCount() > 0);
         SetAll(ui, {30013, 30014, 32843, 30015}, 1);
         break;
+      }
       case kMenuGroupEdit:
+        if (top && top->kind != PKWindow::kStoryWindow) break;
         SetAll(ui, {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007, 32875, 32869, 31008, 31009, 880, 31010, 31011},
                0);
         ui->Enable(13, 0, 0);
@@ -283,26 +308,37 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
         }
         // The other palettes are not part of the program yet: their items are off.
         SetAll(ui, {39012, 39013, 39015, 39020, 39017, 32816, 39019, 39014}, 0);
-        SetAll(ui, {39050, 39051, 39052}, 0);
+        SetAll(ui, {39050, 39051, 39052}, top != nullptr);
         break;
       }
       default:
         break;
     }
   }
-  switch (group) {
-    case kMenuGroupEdit:
-    case kMenuGroupView:
-    case kMenuGroupSelect:
-    case kMenuGroupLayer:
-    case kMenuGroupRuler:
-    case kMenuGroupFilter:
-    case kMenuGroupStory:
-      ui->EnableWholeMenu(0);
-      break;
-    default:
-      break;
+  // The document menus follow the top document window; without one (or with
+  // it minimised) they are off.
+  static const int kDocumentGroups[] = {kMenuGroupEdit, kMenuGroupView, kMenuGroupSelect, kMenuGroupLayer,
+                                        kMenuGroupRuler, kMenuGroupFilter};
+  const bool documentGroup = std::find(std::begin(kDocumentGroups), std::end(kDocumentGroups), group) !=
+                             std::end(kDocumentGroups);
+  if (top && !top->IsIconic()) {
+    if (top->kind == PKWindow::kStoryWindow) {
+      if (documentGroup) ui->EnableWholeMenu(0);
+      else top->UpdateCommandUI(ui, group);
+    } else if (top->kind == PKWindow::kPageWindow) {
+      if (group == kMenuGroupStory) ui->EnableWholeMenu(0);
+      else top->UpdateCommandUI(ui, group);
+    }
+  } else if (documentGroup || group == kMenuGroupStory) {
+    ui->EnableWholeMenu(0);
   }
+}
+
+int PKApp::IsRevertable(PKDocWindow* window) const {
+  if (!window || window->kind != PKWindow::kPageWindow) return 0;
+  if (!window->IsModified() || window->IsNewDocument() || window->CountSiblings() > 0) return 0;
+  // A page window that shows an opened frame's image cannot revert the page.
+  return static_cast<PKPageWindow*>(window)->view.openedFrame == nullptr;
 }
 
 int PKApp::OnCommand(int id) {
@@ -310,14 +346,27 @@ int PKApp::OnCommand(int id) {
   if (PKActionPalette::IsPlaying()) return 0;
   qzSetLastError(0);
   try {
+    // The top document window is offered the command first.
+    if (PKDocWindow* top = FindTopDocWindow(0))
+      if (top->OnCommand(id)) return 1;
     // The file commands that need no document run without a context.
     if (int number = DocumentlessFileCommand(id)) {
-      if (!m_commands || !m_commands->FindByNumber(number)) return 0;
-      m_commands->Execute(nullptr, number);
-      return 1;
+      if (m_commands && m_commands->FindByNumber(number)) {
+        m_commands->Execute(nullptr, number);
+        return 1;
+      }
+      // Until the close command is registered, closing the top document
+      // window is done here as that command does it.
+      if (id == kFileCloseId) {
+        CloseTopDocWindow();
+        return 1;
+      }
+      return 0;
     }
     if (id >= kFirstRecentFileId && id < kFirstRecentFileId + m_recentFiles.GetCount())
       return OpenRecentFile(id - kFirstRecentFileId);
+    if (id >= kFirstWindowMenuId && id < kFirstWindowMenuId + CountDocWindows(0))
+      return ActivateDocWindow(id - kFirstWindowMenuId);
     switch (id) {
       case 30015:
         CloseAll();
@@ -334,7 +383,9 @@ int PKApp::OnCommand(int id) {
         m_pPaletteSet->ToggleToolPaletteCommand(id);
         return 1;
       case 31000:
-      case 31001:  // undo and redo act on a page window on top; there is none
+      case 31001:
+        UndoOnTopPage(id == 31001);
+        return 1;
       case 30010:
       case 30105:
       case 39000: case 39001: case 39002: case 39003: case 39004: case 39005:
@@ -346,6 +397,23 @@ int PKApp::OnCommand(int id) {
     pkAlertCaughtException(GetMainWindow());
     return 1;
   }
+}
+
+void PKApp::UndoOnTopPage(int redo) {
+  PKDocWindow* top = FindTopDocWindow(0);
+  if (!top || top->kind != PKWindow::kPageWindow) return;
+  PKPageDocument* page = static_cast<PKPageWindow*>(top)->GetPageDocument();
+  if (!page) return;
+  if (redo) page->Redo();
+  else page->Undo();
+  top->Redraw();
+}
+
+int PKApp::CloseTopDocWindow() {
+  PKDocWindow* top = FindTopDocWindow(0);
+  if (!top || !top->Close()) return 0;
+  delete top;
+  return 1;
 }
 
 int PKApp::OpenRecentFile(int index) {
@@ -362,10 +430,58 @@ int PKApp::OpenRecentFile(int index) {
 }
 
 int PKApp::OpenDocument(const KxFilePath& path) {
-  // Stories ("qst") open in a story window and pages ("qpg") in a page window;
-  // neither kind of window is part of the program yet, so nothing opens.
-  return 0;
+  // Stories ("qst") open in a story window and pages ("qpg") in a page window.
+  PKDocWindow* window = nullptr;
+  if (path.IsExtensionFile("qst")) window = NewStoryWindow();
+  else if (path.IsExtensionFile("qpg")) window = NewPageWindow();
+  else return 0;
+  try {
+    if (!window->OpenDocument(path)) {
+      delete window;
+      return 0;
+    }
+  } catch (const KxException& e) {
+    delete window;
+    if (e.GetErrorCode() == 0) return 0;
+    throw;
+  } catch (...) {
+    delete window;
+    throw;
+  }
+  PKCommandFileOpen::Record(path);
+  return 1;
 }
+
+PKDocWindow* PKApp::FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const {
+  for (PKDocWindow* w = FindTopDocWindow(kind); w; w = FindNextDocWindow(w, kind)) {
+    KxFilePath own;
+    if (w->document && w->document->GetDocumentFilePath(own) && own == path) return w;
+  }
+  return nullptr;
+}
+
+double PKApp::GetMaxLayerResolution() const {
+  PKDocWindow* top = FindTopDocWindow(0);
+  if (!top || top->kind != PKWindow::kPageWindow) return 1200.0;
+  const PKPageDocument* page = static_cast<PKPageWindow*>(top)->GetPageDocument();
+  if (!page) return 1200.0;
+  const double r = page->GetPageInfo()->GetBaseResolution();
+  if (r > 1440.0) return 1440.0;
+  if (r == 600.0 || r == 1200.0) return 1200.0;
+  if (r == 720.0 || r == 1440.0) return 1440.0;
+  return r;
+}
+
+int PKApp::GetActiveToolKind() const {
+  const PKTool* tool = pkGetToolHost()->GetActiveTool();
+  return tool ? tool->kind : 0;
+}
+
+int PKApp::GetUndoCount() const { return m_pPreferences->UndoCount; }
+
+int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }
+
+int PKApp::IsRecordingAction() const { return PKActionPalette::IsRecording(); }
 
 void PKApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) {
   HWND main = GetMainWindow();
@@ -422,6 +538,34 @@ void PKApp::BuildRecentFileMenu(HMENU fileMenu) {
     snprintf(text, sizeof text, "&%d %s", i + 1, (const char*)*m_recentFiles[i]);
     ::AppendMenuA(sub, MF_STRING, (UINT_PTR)(kFirstRecentFileId + i), text);
   }
+}
+
+void PKApp::BuildWindowMenu(HMENU windowMenu) {
+  if (!windowMenu) return;
+  while (::GetMenuItemCount(windowMenu) > kWindowMenuFixedItems)
+    ::DeleteMenu(windowMenu, kWindowMenuFixedItems, MF_BYPOSITION);
+  PKDocWindow* top = FindTopDocWindow(0);
+  if (!top) return;
+  ::InsertMenuA(windowMenu, kWindowMenuFixedItems, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  int index = 0;
+  for (PKDocWindow* w = top; w; w = FindNextDocWindow(w, 0), ++index) {
+    char title[260] = "";
+    ::GetWindowTextA(w->GetHandle(), title, sizeof title);
+    char text[300];
+    snprintf(text, sizeof text, "&%d %s", index + 1, title);
+    const UINT flags = MF_BYPOSITION | MF_STRING | (w == top ? MF_CHECKED : 0) | (m_bEnabled ? 0 : MF_GRAYED);
+    ::InsertMenuA(windowMenu, (UINT)(kWindowMenuFixedItems + 1 + index), flags, (UINT_PTR)(kFirstWindowMenuId + index),
+                  text);
+  }
+}
+
+int PKApp::ActivateDocWindow(int index) {
+  PKDocWindow* w = FindTopDocWindow(0);
+  for (int i = 0; w && i < index; ++i) w = FindNextDocWindow(w, 0);
+  if (!w) return 0;
+  if (w->IsIconic()) ::SendMessageA(w->GetHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  w->Activate();
+  return 1;
 }
 
 POINT PKApp::GetPropertyPalettePosition(int index) const {

@@ -86,6 +86,9 @@ public:
   // 1 when the command was carried out (or its failure shown), 0 when not handled.
   virtual int OnCommand(int id);
   void RebuildMenus(int flag) override;
+  // Opens a story ("qst") or page ("qpg") file in a new document window; 1
+  // when it opened, 0 for another extension, a file that could not be read or
+  // one already open (that window comes to the top). Errors are thrown.
   virtual int OpenDocument(const KxFilePath& path);
   virtual void SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep);
   // The main window the menu bar belongs to (the window side knows it).
@@ -98,6 +101,10 @@ public:
   int GetRecentFileCount() const { return m_recentFiles.GetCount(); }
   // Fills the recent-files sub-menu (position 26) of the File menu.
   void BuildRecentFileMenu(HMENU fileMenu);
+  // Lists the document windows at the end of the Window menu, top first, the
+  // top one checked (ids from kFirstWindowMenuId in the walk's order).
+  void BuildWindowMenu(HMENU windowMenu);
+  static constexpr int kFirstWindowMenuId = 26000;
 
   // ---- Folders (PKAppFolders) ----
   void GetAppDataFolder(KxFilePath* out) const { m_folders.GetAppDataFolder(*out); }
@@ -158,6 +165,17 @@ public:
   void ArrangePalettes();
 
   // PKAppHost
+  PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const override;
+  // The preference "PrefUndoCount".
+  int GetUndoCount() const override;
+  // The kind of the tool the tool manager sends pointer input to; 0 without one.
+  int GetActiveToolKind() const override;
+  // The highest resolution new layers are offered: from the base resolution
+  // of the page of the top document window when that is a page window.
+  double GetMaxLayerResolution() const override;
+  // The action palette's process-wide playback and recording flags.
+  int IsPlayingActions() const override;
+  int IsRecordingAction() const override;
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override;
   bool IsInTemporaryFolder(const KxFilePath& path) const override;
   uint32_t GetCurrentArgb() const override;
@@ -194,7 +212,20 @@ protected:
   KxProgressBar::DestroyProc m_pfnProgressDestroy = nullptr;
 
 private:
+  static constexpr int kFileCloseId = 30001;
+
   int OpenRecentFile(int index);
+  // Activates the document window at the index of the walk (restored first
+  // when minimised); 1 when there is one.
+  int ActivateDocWindow(int index);
+  // Undo (redo 0) or redo on the page of the top document window when it is
+  // a page window, which is then redrawn.
+  void UndoOnTopPage(int redo);
+  // Asks the top document window to close and deletes it when it did; 1 closed.
+  int CloseTopDocWindow();
+  // Whether File > Revert applies to the window (a changed, saved page shown
+  // by this window alone, with no frame opened).
+  int IsRevertable(PKDocWindow* window) const;
   void ClearRecentFiles();
 
   PKAppFolders m_folders;

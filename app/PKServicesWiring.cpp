@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "PKDoMng.h"
+#include "PKViewHost.h"
+#include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Display.h"
@@ -49,14 +51,20 @@ bool pkWireServices() {
   return ok;
 }
 
-void pkWireApplication(PKTOOL::PKAppHost* app, PKWModelessHost* modelessHost) {
+void pkWireApplication(PKTOOL::PKWApp* app) {
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
-    s.modelessHost = modelessHost;
+    s.modelessHost = app;
+    s.pageServices = &app->GetPageServices();
+    s.pageWindow = &app->GetPageWindowHost();
+    s.storyWindowHost = &app->GetStoryWindowHost();
+    s.commandHost = &app->GetCommandHost();
   }));
+  PKTOOL::pkSetViewHost(&app->GetViewHost());
 }
 
 void pkUnwireServices() {
   pkInstallServices(PKServices());
+  PKTOOL::pkSetViewHost(nullptr);
   Display().reset();
 }

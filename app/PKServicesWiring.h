@@ -8,7 +8,7 @@
 #include "PKServices.h"
 
 namespace PKTOOL {
-class PKAppHost;
+class PKWApp;
 }
 
 // The default services: the compositing library's raster draw entry as the layer
@@ -27,8 +27,11 @@ void pkAddServicesWiring(PKServicesWiringFn wire);
 // display feeds. Answers false when $DISPLAY is set but cannot be opened.
 bool pkWireServices();
 
-// Enters the application object as the registry's app and modeless-dialog host.
-void pkWireApplication(PKTOOL::PKAppHost* app, PKWModelessHost* modelessHost);
+// Enters the application object as the registry's app and modeless-dialog
+// host, with what the views, windows and commands ask of it: the page
+// services, the page-window, story-window and command hosts, and the view
+// host (installed beside the registry).
+void pkWireApplication(PKTOOL::PKWApp* app);
 
 // Empties the registry and closes the display (the last step of the program).
 void pkUnwireServices();

@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
 #include "PKCmdUI.h"
+#include "PKDocWindow.h"
 #include "PKWFontList.h"
 #include "kxThrowError.h"
 #include "kxwWindowState.h"
@@ -158,13 +160,41 @@ int PKWApp::CloseAll() {
   KxWaitCursor wait;
   qzSetLastError(0);
   try {
-    // Every document window would be asked to close here; none exists yet.
+    // Each window asks whether to save its document; one that stays open
+    // keeps the program running.
+    while (PKDocWindow* top = FindTopDocWindow(0)) {
+      if (!top->Close()) return 0;
+      delete top;
+    }
     ExitInstance();
     DestroyWindow(m_mainFrm.GetHandle());
     return 1;
   } catch (...) {
     return pkAlertCaughtException(GetMainWindow()) ? 0 : 1;
   }
+}
+
+namespace {
+// The document window of the kind at h or below it in z-order. Only MDI
+// children carry a window object in their user data.
+PKDocWindow* DocWindowFrom(HWND h, uint32_t kind) {
+  for (; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!(::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_MDICHILD)) continue;
+    auto* window = dynamic_cast<PKDocWindow*>((KxWindow*)::GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (window && (kind == 0 || window->kind == kind)) return window;
+  }
+  return nullptr;
+}
+}  // namespace
+
+PKDocWindow* PKWApp::FindTopDocWindow(uint32_t kind) const {
+  HWND client = kxwGetClientWnd();
+  return client ? DocWindowFrom(::GetWindow(client, GW_CHILD), kind) : nullptr;
+}
+
+PKDocWindow* PKWApp::FindNextDocWindow(const PKDocWindow* window, uint32_t kind) const {
+  HWND h = window ? window->GetHandle() : nullptr;
+  return h && ::IsWindow(h) ? DocWindowFrom(::GetWindow(h, GW_HWNDNEXT), kind) : nullptr;
 }
 
 void PKWApp::UpdateCommandUI(PKCmdUI* ui, int group) {
@@ -208,7 +238,12 @@ void PKWApp::OpenFiles(int count, const char* path) {
   for (int i = 0; i < count; ++i) {
     const char* name = (path && *path) ? path : pkGetArgument(i + 1);
     try {
-      KxFilePath file(name);
+      // The full path, so the window and the recent files name the file
+      // wherever the program runs from later.
+      std::string full = name;
+      char cwd[4096];
+      if (!full.empty() && full[0] != '/' && getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + full;
+      KxFilePath file(full.c_str());
       if (OpenDocument(file)) AddRecentFile(file);
     } catch (...) {
       pkAlertCaughtException(GetMainWindow());

@@ -10,6 +10,11 @@
 #include "KxTArray.h"
 #include "KxWMessageLoop.h"
 #include "PKApp.h"
+#include "PKAppCommandHost.h"
+#include "PKAppPageServices.h"
+#include "PKAppPageWindowHost.h"
+#include "PKAppStoryWindowHost.h"
+#include "PKAppViewHost.h"
 #include "PKMainFrameSettings.h"
 #include "PKWAppKeyRoutingHost.h"
 #include "PKWKeyRouter.h"
@@ -42,7 +47,13 @@ public:
   // that stopped half way.
   virtual void ExitInstance();
 
+  // Closes every document window, top first, each asked whether to save;
+  // then ends the program. 0 (everything left as it is from the window that
+  // refused) when a window stays open or the program is modal.
   int CloseAll() override;
+  // The document windows of the kind (0: any) in the MDI client's z-order.
+  PKDocWindow* FindTopDocWindow(uint32_t kind) const override;
+  PKDocWindow* FindNextDocWindow(const PKDocWindow* window, uint32_t kind) const override;
   // Keys the main frame's filter did not keep: the window side's key routing
   // first (focused controls, numeric pad, Tab, Escape), then PKApp's.
   int OnKey(HWND window, uint32_t key, int down) override;
@@ -76,6 +87,14 @@ public:
   HWND GetInPlaceEdit() const { return m_hInPlaceEdit; }
   void SetInPlaceEdit(HWND edit) { m_hInPlaceEdit = edit; }
 
+  // What the views, windows and commands ask of the application; the start-up
+  // wiring enters them in the services registry.
+  PKAppViewHost& GetViewHost() { return m_viewHost; }
+  PKAppPageWindowHost& GetPageWindowHost() { return m_pageWindowHost; }
+  PKAppStoryWindowHost& GetStoryWindowHost() { return m_storyWindowHost; }
+  PKAppPageServices& GetPageServices() { return m_pageServices; }
+  PKAppCommandHost& GetCommandHost() { return m_commandHost; }
+
   // PKWModelessHost
   KxWMessageLoop* GetMessageLoop() override { return this; }
   void RegisterModelessDialog(HWND dialog) override;
@@ -99,6 +118,11 @@ private:
   int32_t m_nRequirementFlags = 0;
   KxTArray<HWND> m_modelessDialogs;
   HWND m_hInPlaceEdit = nullptr;
+  PKAppViewHost m_viewHost{*this};
+  PKAppPageWindowHost m_pageWindowHost{*this};
+  PKAppStoryWindowHost m_storyWindowHost{*this};
+  PKAppPageServices m_pageServices{*this};
+  PKAppCommandHost m_commandHost{*this};
 };
 
 // The program's application object; null before the program entry made it and

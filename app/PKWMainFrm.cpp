@@ -288,6 +288,7 @@ void PKWMainFrm::OnInitMenu(HMENU menu) {
       menuOf.Detach();
     }
     if (kBarGroups[pos] == kMenuGroupFile) m_pApp->BuildRecentFileMenu(sub);
+    if (kBarGroups[pos] == kMenuGroupWindow) m_pApp->BuildWindowMenu(sub);
   }
   bar.Detach();
   ::DrawMenuBar(m_hWnd);

@@ -97,7 +97,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     KxWaitCursor wait;
     app = new PKWApp;
     pkSetApp(app);
-    pkWireApplication(app, app);
+    pkWireApplication(app);
     app->InitInstance();
     started = true;
   } catch (...) {

@@ -44,7 +44,7 @@ protected:
   void Start() {
     app = new RecordingApp;
     PKTOOL::pkSetApp(app);
-    pkWireApplication(app, app);
+    pkWireApplication(app);
     app->InitInstance();
     // The start-up put the program's message boxes in place; collect them again.
     KxAlert::SetAlertSink(apptest::RecordAlert);

@@ -63,7 +63,10 @@ protected:
     Alerts().clear();
     app = new RecordingApp;
     PKTOOL::pkSetApp(app);
-    pkWireApplication(app, app);
+    // The program's registry as the entry wires it headless (pages keep their
+    // undo history), then the application object's part.
+    pkInstallServices(pkDefaultServices());
+    pkWireApplication(app);
     app->InitInstance();
     KxAlert::SetAlertSink(RecordAlert);
     frame = app->GetMainWindow();

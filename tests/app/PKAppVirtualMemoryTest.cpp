@@ -27,10 +27,25 @@ public:
   std::string calls;
 };
 
-class PKAppVirtualMemoryTest : public pktest::AppTestEnvironment {};
+class PKAppVirtualMemoryTest : public pktest::AppTestEnvironment {
+protected:
+  void Scenario();
+};
 
-// One test: the pool is made once per process, so the failures come first.
+// The pool is made once per process, and the application's start-up in the
+// other tests of this program makes it: the scenario runs in a fresh copy of
+// the test program, failures first.
 TEST_F(PKAppVirtualMemoryTest, SwapFailureAsksForSettingsAndEndsStartUpQuietly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Scenario();
+        exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+void PKAppVirtualMemoryTest::Scenario() {
   PKTOOL::PKAppFolders folders(KxFilePath(Executable().c_str()));
   PKTOOL::PKAppPreferenceFiles files(folders);
   PKTOOL::PKAppPreferencesContext context;

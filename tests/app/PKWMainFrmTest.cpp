@@ -205,12 +205,15 @@ TEST_F(StartedApp, FileExitEndsTheLoopWithStatusZeroAndDestroysTheFrame) {
 }
 
 TEST_F(StartedApp, CommandLineDocumentsStopAtTheFirstFailure) {
-  char arg0[] = "PK_MAX", a[] = "/tmp/1.qpg", b[] = "/tmp/2.qpg", c[] = "/tmp/3.qpg";
+  // A relative name is opened by its full path.
+  char cwd[4096];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+  char arg0[] = "PK_MAX", a[] = "1.qpg", b[] = "/tmp/2.qpg", c[] = "/tmp/3.qpg";
   char* argv[] = {arg0, a, b, c};
   pkSetArguments(4, argv);
   app->failing = {"/tmp/2.qpg"};
   app->OpenFiles(3, "");
-  EXPECT_EQ(app->opened, (std::vector<std::string>{"/tmp/1.qpg", "/tmp/2.qpg"}));
+  EXPECT_EQ(app->opened, (std::vector<std::string>{std::string(cwd) + "/1.qpg", "/tmp/2.qpg"}));
   EXPECT_EQ(apptest::Alerts().size(), 1u);
   pkSetArguments(0, nullptr);
 }

@@ -23,7 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "KxVirtualMemory.h"
 #include "PkXvfb.h"
+#include "SavedDocuments.h"
 #include "win32/windows.h"
 
 extern char** environ;
@@ -196,6 +198,42 @@ protected:
     Xdotool("key Up Return");
   }
 
+  // A saved page (1000 x 1414 pixels) under the test's folder whose ink layer
+  // is black in a rectangle over most of the page.
+  bool SavedPage(const std::string& name, std::string* path) {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    return apptest::SavePage(root + "/docs", name, 1000, 1414, KxRect(100, 100, 900, 1300), path);
+  }
+  // The window's pixels below its menu bar (the document area and the bars).
+  std::vector<unsigned long> Pixels(Window w) {
+    XSync(dpy, False);
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy, w, &a);
+    std::vector<unsigned long> out;
+    XImage* image = XGetImage(dpy, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return out;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) out.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
+  }
+  static int Count(const std::vector<unsigned long>& pixels, unsigned long rgb) {
+    int n = 0;
+    for (unsigned long p : pixels) n += p == rgb;
+    return n;
+  }
+  // The frame has drawn its tool bar (whose pictures' outline colour nothing
+  // else uses) and is not a window still black before its first paint.
+  static bool Painted(const std::vector<unsigned long>& pixels) {
+    return Count(pixels, 0x202020) > 50 && Count(pixels, 0) < (int)pixels.size() / 2;
+  }
+  static int Differing(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  }
+
   PkXvfb xvfb;
   std::string root;
   Display* dpy = nullptr;
@@ -228,10 +266,12 @@ TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
 }
 
 TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
+  std::string page;
+  ASSERT_TRUE(SavedPage("handed", &page));
   pid_t first = Start({});
   Window main = WaitMainWindow();
   ASSERT_NE(main, 0u);
-  pid_t second = Start({"story.qst"});
+  pid_t second = Start({page});
   EXPECT_EQ(WaitExit(second, 10000), 0) << "the second start did not end";
   EXPECT_EQ(Shown("_NET_WM_WINDOW_TYPE_NORMAL", "Quillpage Max").size(), 1u);
   // The running copy took the document's atom and deleted it once it had read it.
@@ -250,6 +290,48 @@ TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
   EXPECT_EQ(WaitExit(first, 100), -1) << "the first copy ended";
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt+F4");
   EXPECT_EQ(WaitExit(first, 10000), 0);
+}
+
+// A page named on the command line opens in a page window showing its black
+// ink, a story handed over by a second start opens over it, and File > Exit
+// closes both (unchanged: no question) and ends with status 0; the page
+// window kept its view state in the page folder as it closed.
+TEST_F(PkMaxProgram, APageAndAStoryOpenInWindowsAndCloseWithTheProgram) {
+  std::string page, story;
+  ASSERT_TRUE(SavedPage("shown", &page));
+  ASSERT_TRUE(apptest::SaveStory(root + "/docs", "story", {"shown"}, &story));
+  // What the frame shows in black with no document.
+  pid_t pid = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(WaitFor([&] { return Painted(Pixels(main)); }, 5000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int bare = Count(Pixels(main), 0);
+  FileExit(main);
+  ASSERT_EQ(WaitExit(pid, 10000), 0);
+
+  pid = Start({page});
+  main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  auto pageShown = [&] {
+    std::vector<unsigned long> now = Pixels(main);
+    const int black = Count(now, 0);
+    return black > bare + 5000 && black < (int)now.size() / 2;
+  };
+  EXPECT_TRUE(WaitFor(pageShown, 10000)) << Count(Pixels(main), 0) << " black pixels, " << bare
+                                          << " without the page";
+  const std::vector<unsigned long> withPage = Pixels(main);
+
+  pid_t second = Start({story});
+  EXPECT_EQ(WaitExit(second, 10000), 0);
+  EXPECT_TRUE(WaitFor([&] { return Differing(withPage, Pixels(main)) > 5000; }, 10000))
+      << Differing(withPage, Pixels(main)) << " pixels changed by the story window";
+
+  const std::string viewState = root + "/docs/shown/view.pff";
+  EXPECT_FALSE(std::filesystem::exists(viewState));
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_TRUE(std::filesystem::exists(viewState));
 }
 
 TEST_F(PkMaxProgram, MainWindowShowsTheToolBarBelowTheMenuBar) {

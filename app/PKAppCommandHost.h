@@ -1,0 +1,33 @@
+// The application's answers to the commands and the action playback: the top
+// document window as a command context, menu command states from the
+// application's update, opening documents, the modal state, the user's action
+// folder and the main window. The open-document dialog, the filter plug-ins
+// and the action palette are not part of the program yet; for those the base
+// answers stand. The application object owns one and the start-up wiring
+// registers it.
+#pragma once
+
+#include "PKCommandHost.h"
+
+namespace PKTOOL {
+
+class PKApp;
+
+class PKAppCommandHost : public PKCommandHost {
+public:
+  explicit PKAppCommandHost(PKApp& app) : m_app(app) {}
+
+  int GetTopDocWindow(PKCommandContext& context) override;
+  // The command's item alone in a menu, in the initial state, updated by the
+  // application for the category as its menu group.
+  int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override;
+  void SetModal(int enable) override;
+  int OpenDocument(const KxFilePath& path) override;
+  void GetActionFolder(KxFilePath& out) override;
+  HWND GetMainWindow() override;
+
+private:
+  PKApp& m_app;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,24 @@
+#include "PKAppPageServices.h"
+
+#include "PKApp.h"
+#include "PKAppPreferences.h"
+#include "PKPageView.h"
+
+namespace PKTOOL {
+
+void PKAppPageServices::NotifyLayerListChanged(PKPageDocument* doc, int flag) {
+  PKTOOL::NotifyLayerListChanged(doc, flag);
+}
+
+void PKAppPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int palettes,
+                                        int propertyPalette) {
+  PKTOOL::UpdatePageViews(doc, invalidateAll, relayout, palettes, propertyPalette);
+}
+
+void PKAppPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) {
+  PKTOOL::SetSelectionDisplayMode(doc, value, restartTimer);
+}
+
+uint32_t PKAppPageServices::GetQuickMaskColor() { return m_app.GetPreferences().PageQuickMaskColor; }
+
+}  // namespace PKTOOL

@@ -1,0 +1,32 @@
+// The application's page-wide services: the page document's notices reach the
+// page views of the page windows (layer list, view-wide updates, selection
+// display) and the quick mask colour comes from the preferences. The tool
+// manager, the history palette and the tone library are not part of the
+// program yet; for those the base answers stand. The application object owns
+// one and the start-up wiring registers it.
+#pragma once
+
+#include "PKPageServices.h"
+
+namespace PKTOOL {
+
+class PKApp;
+
+class PKAppPageServices : public PKPageServices {
+public:
+  explicit PKAppPageServices(PKApp& app) : m_app(app) {}
+
+  void NotifyLayerListChanged(PKPageDocument* doc, int flag) override;
+  // The page document's callers pass the view-wide update's arguments in its
+  // order: the fourth refreshes the palettes of the current layer and the
+  // fifth the property palette (the tool cursor is reset by the relayout).
+  void UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int palettes,
+                       int propertyPalette) override;
+  void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) override;
+  uint32_t GetQuickMaskColor() override;
+
+private:
+  PKApp& m_app;
+};
+
+}  // namespace PKTOOL

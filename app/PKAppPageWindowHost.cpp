@@ -1,0 +1,68 @@
+#include "PKAppPageWindowHost.h"
+
+#include "PKAccelItem.h"
+#include "PKAccelerator.h"
+#include "PKApp.h"
+#include "PKClipboard.h"
+#include "PKCommandAdministration.h"
+#include "PKCommandContext.h"
+#include "PKLayer.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKRulerClipboard.h"
+#include "PKWPageWindow.h"
+
+namespace PKTOOL {
+
+void PKAppPageWindowHost::AttachDigitizer(HWND window) { m_app.GetDigiManager().Attach(window); }
+
+void PKAppPageWindowHost::EnableDigitizer(int enable) { m_app.GetDigiManager().Enable(enable); }
+
+void PKAppPageWindowHost::SetDigitizingMode(int mode) { m_app.GetDigiManager().DigitizingMode(mode); }
+
+int PKAppPageWindowHost::OnAppCommand(int id) { return m_app.OnCommand(id); }
+
+int PKAppPageWindowHost::MatchesShortcut(int32_t command, int key, int modifiers) {
+  PKAccelerator* table = m_app.GetAccelerator();
+  const PKAccelItem* item = table ? table->FindByCommand(command) : nullptr;
+  return item && item->m_keyCode == key && item->m_flags == modifiers ? 1 : 0;
+}
+
+int PKAppPageWindowHost::GetClipboardCount() { return PKClipboard::Instance().GetItemCount(); }
+
+int PKAppPageWindowHost::ClipboardHoldsOnly2BitRasters() {
+  const PKClipboard& clip = PKClipboard::Instance();
+  int rasters = 0;
+  for (int i = 0; i < clip.GetItemCount(); ++i) {
+    const PKLayer* layer = clip.GetItem(i);
+    if (!layer || layer->GetTypeCode() == kLayerRuler) continue;
+    if (layer->GetTypeCode() != kLayerRaster || layer->GetBitDepth() != 2) return 0;
+    ++rasters;
+  }
+  return rasters > 0 ? 1 : 0;
+}
+
+int PKAppPageWindowHost::GetRulerClipboardCount() { return PKRulerClipboard::Instance().GetItemCount(); }
+
+int PKAppPageWindowHost::MayRunWhileBusy(int32_t number) {
+  PKCommandAdministration* commands = m_app.GetCommandAdministration();
+  return commands ? commands->MayRunWhileBusy(number) : 0;
+}
+
+int PKAppPageWindowHost::ExecuteCommand(const PKPageCommandRequest& request, int32_t number) {
+  PKCommandAdministration* commands = m_app.GetCommandAdministration();
+  if (!commands) return 0;
+  PKCommandContext context;
+  context.document = request.document;
+  context.window = request.window;
+  context.toolKind = request.toolKind;
+  context.noConfirmation = request.value;
+  context.currentLayer = request.layer;
+  context.undoManager = request.undoManager;
+  context.plugInModule = request.module;
+  return commands->Execute(&context, number);
+}
+
+PKPageWindow* PKAppPageWindowHost::NewPageWindow() { return PKTOOL::NewPageWindow(); }
+
+}  // namespace PKTOOL

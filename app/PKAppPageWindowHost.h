@@ -1,0 +1,37 @@
+// The application's answers to the page windows: new page windows, commands
+// run through the command administration, the tablet through the application's
+// digitizer manager, the shortcut table and the internal clipboards. Tools,
+// palettes, filters and plug-ins are not part of the program yet; for those
+// the base answers stand (no tool, no palette, no filter). The application
+// object owns one and the start-up wiring registers it.
+#pragma once
+
+#include "PKPageWindowHost.h"
+
+namespace PKTOOL {
+
+class PKApp;
+
+class PKAppPageWindowHost : public PKPageWindowHost {
+public:
+  explicit PKAppPageWindowHost(PKApp& app) : m_app(app) {}
+
+  void AttachDigitizer(HWND window) override;
+  void EnableDigitizer(int enable) override;
+  void SetDigitizingMode(int mode) override;
+  int OnAppCommand(int id) override;
+  int MatchesShortcut(int32_t command, int key, int modifiers) override;
+  int GetClipboardCount() override;
+  int ClipboardHoldsOnly2BitRasters() override;
+  int GetRulerClipboardCount() override;
+  int MayRunWhileBusy(int32_t number) override;
+  // The request becomes the command's context record; 0 when the command is
+  // not registered (or the administration is not up).
+  int ExecuteCommand(const PKPageCommandRequest& request, int32_t number) override;
+  PKPageWindow* NewPageWindow() override;
+
+private:
+  PKApp& m_app;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,20 @@
+#include "PKAppStoryWindowHost.h"
+
+#include "PKApp.h"
+#include "PKCommandAdministration.h"
+#include "PKCommandContext.h"
+#include "PKStoryDocument.h"
+#include "PKStoryWindow.h"
+
+namespace PKTOOL {
+
+int PKAppStoryWindowHost::RunCommand(int number, PKStoryDocument* story, PKStoryWindow* window) {
+  PKCommandAdministration* commands = m_app.GetCommandAdministration();
+  if (!commands || !commands->FindByNumber(number)) return 0;
+  PKCommandContext context;
+  context.document = story;
+  context.window = window;
+  return commands->Execute(&context, number);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,24 @@
+// The application's answers to the story windows: a story command runs through
+// the command administration with the story and its window as context. Print
+// settings, the material palette, the story menu and the scanner are not part
+// of the program yet; for those the base answers stand. The application
+// object owns one and the start-up wiring registers it.
+#pragma once
+
+#include "PKStoryWindowHost.h"
+
+namespace PKTOOL {
+
+class PKApp;
+
+class PKAppStoryWindowHost : public PKStoryWindowHost {
+public:
+  explicit PKAppStoryWindowHost(PKApp& app) : m_app(app) {}
+
+  int RunCommand(int number, PKStoryDocument* story, PKStoryWindow* window) override;
+
+private:
+  PKApp& m_app;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,37 @@
+// The application's answers to the page views: the preferences they read
+// (zoom list, print-size zoom, linked scrolling, rotation step, transparency
+// colours, display quality) and the page views of the page windows in window
+// order, and the tool manager's feedback after a paint. The navigator
+// palette is not part of the program yet; for it the base answers stand. The application object owns
+// one and the start-up wiring installs it.
+#pragma once
+
+#include "PKViewHost.h"
+
+namespace PKTOOL {
+
+class PKApp;
+
+class PKAppViewHost : public PKViewHost {
+public:
+  explicit PKAppViewHost(PKApp& app) : m_app(app) {}
+  // Uninstalls itself when it is still the installed host.
+  ~PKAppViewHost() override;
+
+  int GetZoomListEntry(int index) const override;
+  double GetPrintScaleView() const override;
+  int GetPageViewLink() const override;
+  int GetRotationStep() const override;
+  uint32_t GetTransparenceColor() const override;
+  int GetTransparenceArea() const override;
+  int GetPageQualityType() const override;
+  PKPageView* GetFirstPageView() const override;
+  PKPageView* GetNextPageView(const PKPageView* view) const override;
+  // The tool manager's active tool redraws its feedback.
+  void OnToolViewPaint(PKPageView* view) override;
+
+private:
+  PKApp& m_app;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,236 @@
+// The application's document windows headless: pages and stories opened by
+// path into real page and story windows, walked in z-order, closed by the
+// close command and by close-all with their save question; and what the views
+// and commands reach through the wired hosts (the page views, the command
+// administration, the preferences).
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "KxException.h"
+#include "PKAppPreferences.h"
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
+#include "PKPageServices.h"
+#include "PKPageWindow.h"
+#include "PKStoryWindow.h"
+#include "PKTool.h"
+#include "PKToolHost.h"
+#include "PKViewHost.h"
+#include "SavedDocuments.h"
+
+namespace {
+
+using PKTOOL::PKApp;
+using PKTOOL::PKDocWindow;
+using PKTOOL::PKPageWindow;
+using PKTOOL::PKWindow;
+
+// The answer the save question gets, and the questions asked.
+int g_answer = IDNO;
+std::vector<std::string> g_questions;
+int AnswerAlert(HWND, LPCSTR text, LPCSTR, UINT) {
+  g_questions.push_back(text ? text : "");
+  return g_answer;
+}
+
+class DocumentWindows : public apptest::StartedApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    g_questions.clear();
+    g_answer = IDNO;
+    KxAlert::SetAlertSink(AnswerAlert);
+    folder = runtime.Path() + "/docs";
+    ASSERT_TRUE(apptest::SavePage(folder, "p1", 1000, 1414, KxRect(100, 100, 500, 700), &page));
+    ASSERT_TRUE(apptest::SavePage(folder, "p2", 800, 600, KxRect(0, 0, 10, 10), &page2));
+    ASSERT_TRUE(apptest::SaveStory(folder, "story", {"p1", "p2"}, &story));
+  }
+  // The windows a test left open go with their documents, unasked.
+  void TearDown() override {
+    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
+      w->Destroy();
+      delete w;
+    }
+    apptest::StartedApp::TearDown();
+  }
+  // PKApp's own opening (the test application records calls of the override).
+  int Open(const std::string& path) { return app->PKApp::OpenDocument(KxFilePath(path.c_str())); }
+  int Count(uint32_t kind) const { return app->CountDocWindows(kind); }
+  static std::string Title(PKDocWindow* w) {
+    char text[512] = "";
+    GetWindowTextA(w->GetHandle(), text, sizeof text);
+    return text;
+  }
+
+  std::string folder, page, page2, story;
+};
+
+TEST_F(DocumentWindows, PagesAndStoriesOpenInWindowsWalkedTopFirst) {
+  ASSERT_EQ(Open(page), 1);
+  PKDocWindow* first = app->FindTopDocWindow(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->kind, PKWindow::kPageWindow);
+  EXPECT_TRUE(IsWindowVisible(first->GetHandle()));
+  EXPECT_NE(Title(first).find("p1"), std::string::npos) << Title(first);
+  // The views walk the page windows through the wired view host.
+  EXPECT_EQ(PKTOOL::pkGetViewHost()->GetFirstPageView(), &static_cast<PKPageWindow*>(first)->view);
+
+  ASSERT_EQ(Open(story), 1);
+  PKDocWindow* top = app->FindTopDocWindow(0);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->kind, PKWindow::kStoryWindow);
+  EXPECT_NE(Title(top).find("story"), std::string::npos) << Title(top);
+  EXPECT_EQ(app->FindNextDocWindow(top, 0), first);
+  EXPECT_EQ(app->FindNextDocWindow(first, 0), nullptr);
+  EXPECT_EQ(app->FindTopDocWindow(PKWindow::kPageWindow), first);
+  EXPECT_EQ(app->FindDocWindowByPath(KxFilePath(page.c_str()), PKWindow::kPageWindow), first);
+  EXPECT_EQ(app->FindDocWindowByPath(KxFilePath(page2.c_str()), 0), nullptr);
+
+  ASSERT_EQ(Open(page2), 1);
+  PKDocWindow* second = app->FindTopDocWindow(0);
+  EXPECT_EQ(PKTOOL::pkGetViewHost()->GetNextPageView(&static_cast<PKPageWindow*>(second)->view),
+            &static_cast<PKPageWindow*>(first)->view);
+  EXPECT_EQ(PKTOOL::pkGetViewHost()->GetNextPageView(&static_cast<PKPageWindow*>(first)->view), nullptr);
+
+  // A page already open comes to the top instead of opening twice.
+  EXPECT_EQ(Open(page), 0);
+  EXPECT_EQ(Count(PKWindow::kPageWindow), 2);
+  EXPECT_EQ(app->FindTopDocWindow(0), first);
+}
+
+TEST_F(DocumentWindows, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne) {
+  HMENU bar = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(470));
+  ASSERT_TRUE(bar);
+  HMENU menu = GetSubMenu(bar, 0);
+  const int fixed = GetMenuItemCount(menu);
+  app->BuildWindowMenu(menu);
+  EXPECT_EQ(GetMenuItemCount(menu), fixed);
+  ASSERT_EQ(Open(page), 1);
+  ASSERT_EQ(Open(story), 1);
+  app->BuildWindowMenu(menu);
+  app->BuildWindowMenu(menu);  // built again, not appended
+  ASSERT_EQ(GetMenuItemCount(menu), fixed + 3);
+  char text[300];
+  GetMenuStringA(menu, 26000, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_EQ(std::string(text), "&1 " + Title(app->FindTopDocWindow(0)));
+  EXPECT_EQ(GetMenuState(menu, 26000, MF_BYCOMMAND) & MF_CHECKED, (UINT)MF_CHECKED);
+  EXPECT_EQ(GetMenuState(menu, 26001, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  // Choosing the second brings the page window to the top.
+  PKDocWindow* pageWindow = app->FindNextDocWindow(app->FindTopDocWindow(0), 0);
+  EXPECT_EQ(app->OnCommand(26001), 1);
+  EXPECT_EQ(app->FindTopDocWindow(0), pageWindow);
+  EXPECT_EQ(app->OnCommand(26002), 0);  // no third window
+  DestroyMenu(bar);
+}
+
+TEST_F(DocumentWindows, NewLayersGoUpToTheTopPagesResolutionClass) {
+  EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);  // no page window
+  struct Case {
+    double page, max;
+  } cases[] = {{600, 1200}, {1200, 1200}, {720, 1440}, {1440, 1440}, {2400, 1440}, {350, 350}};
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "r" + std::to_string(n++), path;
+    ASSERT_TRUE(apptest::SavePage(folder, name, 100, 100, KxRect(0, 0, 1, 1), &path, c.page));
+    ASSERT_EQ(Open(path), 1);
+    EXPECT_EQ(app->GetMaxLayerResolution(), c.max) << c.page;
+  }
+  // A story window on top: the default again.
+  ASSERT_EQ(Open(story), 1);
+  EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);
+}
+
+TEST_F(DocumentWindows, WhatCannotOpenLeavesNoWindow) {
+  EXPECT_EQ(Open(folder + "/notes.txt"), 0);
+  // A missing or unreadable page is an error for the caller to show.
+  EXPECT_THROW(Open(folder + "/missing/missing.qpg"), KxException);
+  WriteBytes(folder + "/bad.qst", "not a story");
+  EXPECT_THROW(Open(folder + "/bad.qst"), KxException);
+  EXPECT_EQ(Count(0), 0);
+}
+
+TEST_F(DocumentWindows, CommandStatesFollowTheTopWindow) {
+  PKTOOL::PKCommandHost* host = PKTOOL::pkGetCommandHost();
+  struct Case {
+    int menuId, group;
+  } cases[] = {{30001, PKTOOL::kMenuGroupFile}, {30004, PKTOOL::kMenuGroupFile}, {39050, PKTOOL::kMenuGroupWindow}};
+  for (const Case& c : cases) EXPECT_EQ(host->IsMenuCommandEnabled(c.menuId, c.group, 1), 0) << c.menuId;
+  ASSERT_EQ(Open(page), 1);
+  for (const Case& c : cases) EXPECT_EQ(host->IsMenuCommandEnabled(c.menuId, c.group, 1), 1) << c.menuId;
+  // With a page window on top the Story menu is off; with a story window the
+  // Edit menu is.
+  EXPECT_EQ(host->IsMenuCommandEnabled(1000, PKTOOL::kMenuGroupStory, 1), 0);
+  ASSERT_EQ(Open(story), 1);
+  EXPECT_EQ(host->IsMenuCommandEnabled(31002, PKTOOL::kMenuGroupEdit, 1), 0);
+
+  // The command host gives the top window as the context.
+  PKTOOL::PKCommandContext context;
+  EXPECT_EQ(host->GetTopDocWindow(context), PKTOOL::PKCommandHost::kStoryWindow);
+  EXPECT_EQ(context.window, static_cast<PKTOOL::PKStoryWindow*>(app->FindTopDocWindow(0)));
+}
+
+TEST_F(DocumentWindows, PageWindowsRunCommandsAndReachTheirViews) {
+  ASSERT_EQ(Open(page), 1);
+  auto* window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
+  PKTOOL::PKPageDocument* doc = window->GetPageDocument();
+  // Quick mask on and off run as registered command objects.
+  ASSERT_EQ(doc->IsQuickMaskMode(), 0);
+  window->ExecuteCommand(819, 0, nullptr);
+  EXPECT_NE(doc->IsQuickMaskMode(), 0);
+  EXPECT_TRUE(doc->IsModified());
+  // Undo through the Edit menu's command takes it back.
+  app->OnCommand(31000);
+  EXPECT_EQ(doc->IsQuickMaskMode(), 0);
+  // A command number nobody registered does nothing.
+  EXPECT_EQ(window->ExecuteCommand(123456, 0, nullptr), 0);
+
+  // The page document's view-wide update reaches the window's view.
+  window->view.wholeRedrawPending = 0;
+  PKTOOL::pkGetPageServices()->UpdatePageViews(doc, 1, 0, 0, 0);
+  EXPECT_EQ(window->view.wholeRedrawPending, 1);
+
+  // New layers may go up to the page's resolution class.
+  EXPECT_EQ(app->GetMaxLayerResolution(), 1200.0);
+  app->GetPreferences().UndoCount = 3;
+  EXPECT_EQ(PKTOOL::pkGetAppHost()->GetUndoCount(), 3);
+
+  // The active tool's kind comes from the tool manager, and so does the
+  // command context's.
+  struct EraserHost : PKTOOL::PKToolHost {
+    PKTOOL::PKTool* GetActiveTool() override { return &eraser; }
+    PKTOOL::PKTool eraser;
+  } tools;
+  tools.eraser.kind = 18;
+  PKServicesScope withTools(pkServicesChanged([&](PKServices& s) { s.toolHost = &tools; }));
+  EXPECT_EQ(PKTOOL::pkGetAppHost()->GetActiveToolKind(), 18);
+  PKTOOL::PKCommandContext context;
+  ASSERT_EQ(PKTOOL::pkGetCommandHost()->GetTopDocWindow(context), PKTOOL::PKCommandHost::kPageWindow);
+  EXPECT_EQ(context.toolKind, 18);
+  EXPECT_EQ(context.undoManager, doc->GetUndoManager());
+}
+
+TEST_F(DocumentWindows, CloseCommandAndCloseAllAskForChangedPages) {
+  ASSERT_EQ(Open(page), 1);
+  ASSERT_EQ(Open(page2), 1);
+  // An unchanged page closes without a question.
+  app->OnCommand(30001);
+  EXPECT_EQ(Count(0), 1);
+  EXPECT_TRUE(g_questions.empty());
+
+  PKDocWindow* left = app->FindTopDocWindow(0);
+  left->document->PushModify();
+  g_answer = IDCANCEL;
+  EXPECT_EQ(app->CloseAll(), 0);
+  EXPECT_EQ(g_questions.size(), 1u);
+  EXPECT_EQ(Count(0), 1);
+  EXPECT_TRUE(IsWindow(frame));
+
+  g_answer = IDNO;
+  EXPECT_EQ(app->CloseAll(), 1);
+  EXPECT_EQ(g_questions.size(), 2u);
+  EXPECT_EQ(Count(0), 0);
+  EXPECT_FALSE(IsWindow(frame));
+}
+
+}  // namespace
