@@ -11,6 +11,7 @@
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
 #include "PKAppColorSet.h"
+#include "PKAppMemoryPoolPrompt.h"
 #include "PKAppPaletteHost.h"
 #include "PKAppPreferences.h"
 #include "PKAppVirtualMemory.h"
@@ -179,9 +180,9 @@ void PKApp::Initialize() {
   CreateDataFolders();
   pkSetPageTemplateRoots(MakePageTemplateRoots());
   // The image memory pool that every page's layers live in (made once per
-  // process). The dialog that corrects the memory settings after a swap-file
-  // failure is not part of the program yet: such a failure ends start-up.
-  PKAppVirtualMemory::CreateVirtualMemory(*m_pPreferences, m_prefFiles, nullptr);
+  // process). A swap-file failure is explained to the user and ends start-up.
+  PKAppMemoryPoolPrompt memoryPrompt(GetMainWindow());
+  PKAppVirtualMemory::CreateVirtualMemory(*m_pPreferences, m_prefFiles, &memoryPrompt);
   // The tablet interface the user chose; its result is not needed.
   m_digiManager.Open(m_pPreferences->TabletUseWintab, m_pPreferences->TabletUseTabletPC);
   CreatePalettes();

@@ -1,8 +1,9 @@
 // What the started program wires in beside its own objects: the vector
 // engine behind vector layers, the page-template libraries and the template
 // browser's remembered state, the action palette with its menu commands and
-// its insert dialog, the view-wide palette updates, and the modal state of
-// the palettes and document windows.
+// its insert dialog, the view-wide palette updates, the explanation of a
+// swap-file failure at start-up, and the modal state of the palettes and
+// document windows.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "PKActionSet.h"
 #include "PKActionSetManager.h"
 #include "PKAppColorSet.h"
+#include "PKAppMemoryPoolPrompt.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandHost.h"
 #include "PKDialogsWiring.h"
@@ -189,6 +191,18 @@ TEST_F(WiredApp, ViewWideUpdatesReachTheColourSet) {
   host->ApplyColorSetToCurrentLayer();
   EXPECT_TRUE(colors.IsAvailable(PKTOOL::PKAppColorSet::kDrawing));
   EXPECT_TRUE(colors.IsAvailable(PKTOOL::PKAppColorSet::kTransparent));
+}
+
+TEST_F(WiredApp, ASwapFileFailureAtStartUpIsExplained) {
+  PKTOOL::PKAppMemoryPoolPrompt prompt(frame);
+  prompt.ShowSwapFailure();
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0].rfind("虚拟内存安装失败！", 0), 0u) << apptest::Alerts()[0];
+  // No dialog edits the settings yet, so no restart is announced.
+  EXPECT_FALSE(prompt.EditMemorySettings(app->GetPreferences()));
+  prompt.ShowRestartNotice();
+  ASSERT_EQ(apptest::Alerts().size(), 2u);
+  EXPECT_NE(apptest::Alerts()[1].find("请重起应用程序使应用生效"), std::string::npos) << apptest::Alerts()[1];
 }
 
 TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
