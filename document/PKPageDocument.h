@@ -184,6 +184,17 @@ public:
   // A new layer of the type for this page (the caller's), or null.
   PKLayer* AddLayer(int width, int height, int bitsPerPixel, double resolution, const char* name,
                     uint32_t type, int rasterKind);
+  // A new layer made for this page and inserted, current (PKPageDocumentNewLayer.cpp):
+  // drawing, mask, selection, ruler, guide and colour layers go directly above
+  // the current layer, the other kinds where the array ranks them, selected.
+  // outputAttribute 1 (final) or 2 (sketch) for raster layers, else -1. role 1
+  // with the frame-line type makes a 2-bit drawing layer at the base resolution
+  // carrying an attached frame-line layer; a ruler-kind layer made while the
+  // current layer holds rulers is attached to it under role (1, mask or
+  // selection). Folders get role 1. Null after the failure was shown; a layer
+  // that was already inserted is then taken out again. Makes no undo items.
+  PKLayer* NewLayer(int bitsPerPixel, double resolution, const char* name, uint32_t type, int outputAttribute,
+                    int role);
   // The index to insert at; sets the layer's folder depth.
   int PlaceLayerAboveCurrent(PKLayer* layer);
   int InsertLayer(PKLayer* layer, int index, int select);
