@@ -22,6 +22,7 @@
 #include "PKCommandLayerNew.h"
 #include "PKCommandSettingsDataLayerNewLayer.h"
 #include "PKCommandSettingsDataLayerProperty.h"
+#include "PKCommandSettingsDataSelectExpand.h"
 #include "PKDoItem.h"
 #include "PKCommandDialogHost.h"
 #include "PKRasterV3Layer.h"
@@ -70,8 +71,18 @@ public:
     if (opacity >= 0) properties.opacity = opacity;
     return IDOK;
   }
+  int RunSelectScaleDialog(int32_t reduce, int32_t, KxLength& width, int32_t& shape) override {
+    scaleAsked.push_back(reduce);
+    if (answer != IDOK) return answer;
+    width = scaleWidth;
+    shape = scaleShape;
+    return IDOK;
+  }
   std::vector<Opened> opened;
   std::vector<uint32_t> propertyOptions;
+  std::vector<int> scaleAsked;
+  KxLength scaleWidth{4, KxLength::kUnitPixel};
+  int32_t scaleShape = 0;
   int answer = IDOK;
   int opacity = -1;
   PKNewLayerDialogValues result;
@@ -392,6 +403,58 @@ TEST_F(LayerActionTest, PropertyStepRecordsOnlyWhatChangedAndReplaysItOnAnotherL
   EXPECT_EQ(dialogs.propertyOptions.size(), asked);
   EXPECT_EQ(second->GetOpacity(1), 50);
   EXPECT_EQ(second->GetMainColor(), 0x00445566u);
+}
+
+TEST_F(LayerCommandTest, SelectionAreaCommandsChangeTheSelectionWithOneUndoStepEach) {
+  Register();
+  PKSelectArea* area = page.doc->GetSelectArea();
+  auto at = [&](int x, int y) { return CommandPage::PixelAt(area->GetLayer(), x, y); };
+  page.Select(KxRect(100, 100, 200, 200));
+  ASSERT_EQ(at(150, 150), 1);
+
+  ASSERT_EQ(Run(203), 1);  // invert
+  EXPECT_EQ(at(150, 150), 0);
+  EXPECT_EQ(at(50, 50), 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(at(150, 150), 1);
+  EXPECT_EQ(at(50, 50), 0);
+
+  // Expand by 4 pixels, reduce by 10: each its own step.
+  ASSERT_EQ(Run(204), 1);
+  EXPECT_EQ(at(97, 150), 1);
+  EXPECT_EQ(at(94, 150), 0);
+  dialogs.scaleWidth = KxLength(10, KxLength::kUnitPixel);
+  ASSERT_EQ(Run(205), 1);
+  EXPECT_EQ(at(105, 150), 0);
+  EXPECT_EQ(at(150, 150), 1);
+  EXPECT_EQ(dialogs.scaleAsked, (std::vector<int>{0, 1}));
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(at(105, 150), 1);
+  // Under one pixel: nothing, no step.
+  const int steps = Undo()->GetUndoCount();
+  dialogs.scaleWidth = KxLength(0.01, KxLength::kUnitMillimeter);
+  EXPECT_EQ(Run(204), 0);
+  EXPECT_EQ(Undo()->GetUndoCount(), steps);
+
+  ASSERT_EQ(Run(202), 1);  // deselect
+  EXPECT_EQ(at(150, 150), 0);
+  EXPECT_EQ(Run(202), 0);  // nothing left to deselect
+  ASSERT_EQ(Run(201), 1);  // select all
+  EXPECT_EQ(at(5, 5), 1);
+  EXPECT_EQ(Run(201), 0);  // the whole page is selected already
+  ASSERT_EQ(page.doc->Undo(), 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(at(150, 150), 1);
+  EXPECT_EQ(at(5, 5), 0);
+
+  PKCommandSettingsDataSelectExpand record(1);
+  record.width = KxLength(0.5, KxLength::kUnitMillimeter);
+  record.shape = 2;
+  KxString line;
+  record.Describe(line, 0);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "缩小宽度 : 0.5 mm");
+  record.Describe(line, 1);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "缩小类型 : 圆角");
 }
 
 TEST(LayerNewRecord, LinesDescriptionAndBytes) {
