@@ -11,6 +11,7 @@
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"
+#include "PKCommandLayerDelete.h"
 #include "PKCommandLayerProperty.h"
 #include "PKCommandLayerFrameOpen.h"
 #include "PKCommandLayerConcentrateLayerNew.h"
@@ -84,6 +85,7 @@ constexpr ClassRow kClasses[] = {
     // Layer commands.
     {PKCommandLayerNew::kNumber, &Make<PKCommandLayerNew>, true, true},
     {PKCommandLayerCopy::kNumber, &Make<PKCommandLayerCopy>, true, true},
+    {PKCommandLayerDelete::kNumber, &Make<PKCommandLayerDelete>, true, true},
     {PKCommandLayerFrameOpen::kNumber, &Make<PKCommandLayerFrameOpen>, true, true},
     {PKCommandLayerProperty::kNumber, &Make<PKCommandLayerProperty>, true, true},
     {PKCommandLayerColorize::kNumber, &Make<PKCommandLayerColorize>, true, true},

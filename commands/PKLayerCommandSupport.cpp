@@ -6,6 +6,7 @@
 #include "KxTArray.h"
 #include "PKCommandContext.h"
 #include "PKCommandStrings.h"
+#include "PKDoItemLayerProperty.h"
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -114,6 +115,23 @@ PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest&
   }
   pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
   return layer;
+}
+
+void ResetEmptyRulerHolders(PKLayerArray* list, PKDoItemMulti* group) {
+  if (!list || !group) return;
+  for (int i = list->GetCount() - 1; i >= list->First(); --i) {
+    PKLayer* layer = list->GetLayer(i);
+    if (!layer->CanHoldRulers() || layer->GetRulerAsLayer() != 1 || list->CountFolderMembers(layer, 0) != 0)
+      continue;
+    auto item = std::make_unique<PKDoItemLayerProperty>();
+    PKLayerProperties properties;
+    PKDoItemLayerProperty::Read(*layer, properties);
+    item->SetBefore(layer->GetId(), properties);
+    layer->SetRulerAsLayer(0);
+    properties.rulerAsLayer = 0;
+    item->SetAfter(properties);
+    group->AddChild(item.release());
+  }
 }
 
 }  // namespace PKTOOL

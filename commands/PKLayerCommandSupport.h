@@ -8,7 +8,9 @@
 
 namespace PKTOOL {
 
+class PKDoItemMulti;
 class PKLayer;
+class PKLayerArray;
 class PKPageDocument;
 class PKPageViewBase;
 struct PKCommandContext;
@@ -46,5 +48,10 @@ struct PKNewLayerRequest {
 // undo step of its own. A failure while recording takes the new layers out
 // again, restores the mode and passes on.
 PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest& request);
+
+// Every layer of list that can hold rulers, shows them as layers and has no
+// member left gets that setting cleared, each change a layer-property undo
+// item added to group.
+void ResetEmptyRulerHolders(PKLayerArray* list, PKDoItemMulti* group);
 
 }  // namespace PKTOOL

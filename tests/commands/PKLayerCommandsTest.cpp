@@ -612,3 +612,49 @@ TEST_F(LayerCommandTest, CopyDuplicatesAFolderOnceWithItsMembersAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerCommandTest, DeleteTakesTheSelectedLayersWithTheirRulersAndUndoBringsThemBack) {
+  Register();
+  ASSERT_EQ(Run(519), 1);
+  PKLayer* keep = page.doc->GetCurrentLayer();
+  ASSERT_EQ(Run(519), 1);
+  PKLayer* drawing = page.doc->GetCurrentLayer();
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  drawing->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  const int steps = Undo()->GetUndoCount();
+
+  alerts.answers = {IDNO};
+  EXPECT_EQ(Run(503), 0);  // the question declined
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+  alerts.answers = {IDYES};
+  ASSERT_EQ(Run(503), 1);
+  const auto after = LcLayers(page.doc.get());
+  EXPECT_EQ(after.size(), before.size() - 2);  // the layer and its ruler
+  EXPECT_FALSE(list->Contains(drawing));
+  EXPECT_EQ(page.doc->GetCurrentLayer(), keep);
+  ASSERT_EQ(Undo()->GetUndoCount(), steps + 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), after);
+
+  // The last drawing layer and a locked layer are refused, each with its alert.
+  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  keep->SetSelected(1);
+  const size_t shown = alerts.shown.size();
+  EXPECT_EQ(Run(503), 0);
+  EXPECT_EQ(alerts.shown.size(), shown + 1);
+  ASSERT_EQ(Run(521), 1);
+  PKLayer* vector = page.doc->GetCurrentLayer();
+  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  vector->SetSelected(1);
+  vector->SetLocked(1);
+  EXPECT_EQ(Run(503), 0);
+  EXPECT_TRUE(list->Contains(vector));
+}
+
+}  // namespace
