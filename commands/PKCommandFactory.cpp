@@ -46,6 +46,12 @@
 #include "PKCommandSelectInvert.h"
 #include "PKCommandSelectExpand.h"
 #include "PKCommandSelectReduce.h"
+#include "PKCommandSelectToLayer.h"
+#include "PKCommandSelectToSelect.h"
+#include "PKCommandSelectAdd.h"
+#include "PKCommandSelectDel.h"
+#include "PKCommandLayerSpecialAttribute.h"
+#include "PKCommandLayerSpecialIndex.h"
 #include "PKCommandQuickMaskModeOff.h"
 #include "PKCommandQuickMaskModeOn.h"
 
@@ -82,7 +88,13 @@ constexpr ClassRow kClasses[] = {
     {PKCommandSelectInvert::kNumber, &Make<PKCommandSelectInvert>, true, true},
     {PKCommandSelectExpand::kNumber, &Make<PKCommandSelectExpand>, true, true},
     {PKCommandSelectReduce::kNumber, &Make<PKCommandSelectReduce>, true, true},
+    {PKCommandSelectToLayer::kNumber, &Make<PKCommandSelectToLayer>, true, true},
+    {PKCommandSelectToSelect::kNumber, &Make<PKCommandSelectToSelect>, true, true},
+    {PKCommandSelectAdd::kNumber, &Make<PKCommandSelectAdd>, true, true},
+    {PKCommandSelectDel::kNumber, &Make<PKCommandSelectDel>, true, true},
     // Layer commands.
+    {PKCommandLayerSpecialAttribute::kNumber, &Make<PKCommandLayerSpecialAttribute>, true, false},
+    {PKCommandLayerSpecialIndex::kNumber, &Make<PKCommandLayerSpecialIndex>, true, false},
     {PKCommandLayerNew::kNumber, &Make<PKCommandLayerNew>, true, true},
     {PKCommandLayerCopy::kNumber, &Make<PKCommandLayerCopy>, true, true},
     {PKCommandLayerDelete::kNumber, &Make<PKCommandLayerDelete>, true, true},

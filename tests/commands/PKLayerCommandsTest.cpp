@@ -658,3 +658,36 @@ TEST_F(LayerCommandTest, DeleteTakesTheSelectedLayersWithTheirRulersAndUndoBring
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerCommandTest, SelectionGoesIntoALayerAndComesBackFromIt) {
+  Register();
+  PKSelectArea* area = page.doc->GetSelectArea();
+  auto at = [&](int x, int y) { return CommandPage::PixelAt(area->GetLayer(), x, y); };
+  EXPECT_EQ(Run(208), 0);  // no selection layer yet
+  page.Select(KxRect(100, 100, 200, 200));
+  const auto before = LcLayers(page.doc.get());
+  ASSERT_EQ(Run(207), 1);
+  PKLayer* layer = page.doc->GetCurrentLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->GetTypeCode(), static_cast<uint32_t>(kLayerSelectArea));
+  EXPECT_EQ(Undo()->GetUndoCount(), 1);
+
+  ASSERT_EQ(Run(202), 1);
+  EXPECT_EQ(at(150, 150), 0);
+  ASSERT_EQ(Run(208), 1);  // the layer becomes the selection again
+  EXPECT_EQ(at(150, 150), 1);
+  EXPECT_EQ(at(250, 150), 0);
+  ASSERT_EQ(Run(210), 1);  // and its area leaves it
+  EXPECT_EQ(at(150, 150), 0);
+  EXPECT_EQ(Undo()->GetUndoCount(), 4);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+
+  ASSERT_NE(admin.FindByNumber(815), nullptr);
+  EXPECT_EQ(Run(815), 1);
+  EXPECT_EQ(Run(816), 1);
+}
+
+}  // namespace
