@@ -25,6 +25,7 @@
 #include "PKCommandSettingsDataSelectExpand.h"
 #include "PKDoItem.h"
 #include "PKCommandDialogHost.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKRasterV3Layer.h"
 #include "PKUndoManager.h"
 #include "win32/codepage.h"
@@ -688,6 +689,31 @@ TEST_F(LayerCommandTest, SelectionGoesIntoALayerAndComesBackFromIt) {
   ASSERT_NE(admin.FindByNumber(815), nullptr);
   EXPECT_EQ(Run(815), 1);
   EXPECT_EQ(Run(816), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerActionTest, OpacityFromThePaletteIsOneUndoStepAndARecordedPropertyStep) {
+  Register();
+  ASSERT_EQ(Run(519), 1);
+  PKLayer* layer = page.doc->GetCurrentLayer();
+  palette->Select(0, -1);
+  palette->SetRecording(1);
+  ASSERT_EQ(SetLayerOpacityWithUndo(page.doc.get(), layer, 100, 100, 40, 100), 1);
+  palette->SetRecording(0);
+  EXPECT_EQ(layer->GetOpacity(1), 40);
+  ASSERT_EQ(Undo()->GetUndoCount(), 2);
+  EXPECT_EQ(pkAnsiToUtf8(Undo()->GetUndoItem(0)->GetName().GetStr()), "更改图层不透明度");
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(layer->GetOpacity(1), 100);
+  ASSERT_EQ(Action()->GetCount(), 1);
+  EXPECT_EQ(Action()->GetItem(0)->command->GetNumber(), 514);
+  auto* record = dynamic_cast<PKCommandSettingsDataLayerProperty*>(Action()->GetItem(0)->command->GetSettings());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->GetLineCount(), 1);
+  EXPECT_EQ(record->values.opacity, 40);
 }
 
 }  // namespace
