@@ -26,12 +26,23 @@ struct PKNewLayerDialogValues {
   int32_t threshold = 127;
   uint32_t method = 3;     // colour reduction of 8-bit layers
   int32_t preset = 0;      // 1: the dialog starts from the values above
+  // The merge and type-change forms only.
+  int32_t keepSource = 0;  // 1: the source layers stay
+  double maxLineWidth = 2.0;  // vectorising, mm
+  int32_t samplingLevel = 4;
+  int32_t white = 0;
 };
 
 class PKCommandDialogHost {
 public:
   // Forms of the new-layer dialog's mode argument.
-  enum : int { kModeNewLayer = 0, kModeTypeChange = 1, kModeMerge = 2 };
+  enum : int {
+    kModeNewLayer = 0,
+    kModeTypeChange = 1,
+    kModeMerge = 2,           // drawing and vector results
+    kModeMergeSelection = 3,  // selection results
+    kModeMergeRuler = 4,      // ruler and frame-ruler results
+  };
 
   virtual ~PKCommandDialogHost();
   // The new-layer dialog over the main window for a page of the given size

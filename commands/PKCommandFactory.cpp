@@ -11,6 +11,8 @@
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"
+#include "PKCommandLayerMerge.h"
+#include "PKCommandLayerMergeLower.h"
 #include "PKCommandLayerDelete.h"
 #include "PKCommandLayerProperty.h"
 #include "PKCommandLayerFrameOpen.h"
@@ -98,6 +100,8 @@ constexpr ClassRow kClasses[] = {
     {PKCommandLayerNew::kNumber, &Make<PKCommandLayerNew>, true, true},
     {PKCommandLayerCopy::kNumber, &Make<PKCommandLayerCopy>, true, true},
     {PKCommandLayerDelete::kNumber, &Make<PKCommandLayerDelete>, true, true},
+    {PKCommandLayerMerge::kNumber, &Make<PKCommandLayerMerge>, true, true},
+    {PKCommandLayerMergeLower::kNumber, &Make<PKCommandLayerMergeLower>, true, true},
     {PKCommandLayerFrameOpen::kNumber, &Make<PKCommandLayerFrameOpen>, true, true},
     {PKCommandLayerProperty::kNumber, &Make<PKCommandLayerProperty>, true, true},
     {PKCommandLayerColorize::kNumber, &Make<PKCommandLayerColorize>, true, true},

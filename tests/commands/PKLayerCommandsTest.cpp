@@ -25,6 +25,8 @@
 #include "PKCommandSettingsDataSelectExpand.h"
 #include "PKDoItem.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandSettingsDataLayerMerge.h"
+#include "PKRasterDrawEntry.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKRasterV3Layer.h"
 #include "PKUndoManager.h"
@@ -714,6 +716,82 @@ TEST_F(LayerActionTest, OpacityFromThePaletteIsOneUndoStepAndARecordedPropertySt
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->GetLineCount(), 1);
   EXPECT_EQ(record->values.opacity, 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerCommandTest, MergeLowerOfTwoEqualDrawingLayersComposesThemInOneUndoStep) {
+  Register();
+  PKRasterDrawEntry renderer;
+  PKServicesScope wired(pkServicesChanged([&](PKServices& s) { s.layerRenderer = &renderer; }));
+  dialogs.result.resolution = 600;
+  dialogs.result.bitDepth = 2;
+  dialogs.result.name = "lower";
+  ASSERT_EQ(Run(501), 1);
+  PKLayer* lower = page.doc->GetCurrentLayer();
+  dialogs.result.name = "upper";
+  ASSERT_EQ(Run(501), 1);
+  PKLayer* upper = page.doc->GetCurrentLayer();
+  lower->GetImage()->RectFill(KxRect(100, 100, 140, 140), 0, 0xFF000000u);
+  upper->GetImage()->RectFill(KxRect(900, 1300, 940, 1340), 0, 0xFF000000u);
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  upper->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  const int steps = Undo()->GetUndoCount();
+  const size_t asked = dialogs.opened.size();
+
+  ASSERT_EQ(Run(509), 1);
+  EXPECT_EQ(dialogs.opened.size(), asked);  // no conversion: no dialog
+  PKLayer* merged = page.doc->GetCurrentLayer();
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetName(), "lower");
+  EXPECT_EQ(merged->GetTypeCode(), static_cast<uint32_t>(kLayerRasterV3));
+  EXPECT_FALSE(list->Contains(lower));
+  EXPECT_FALSE(list->Contains(upper));
+  const KxRect content = merged->GetContentRect();
+  EXPECT_LE(content.left, 100);
+  EXPECT_LE(content.top, 100);
+  EXPECT_GE(content.right, 940);
+  EXPECT_GE(content.bottom, 1340);
+  // The merged layer keeps a ruler below it, as a drawing layer does.
+  EXPECT_EQ(LcLayers(page.doc.get()).size(), before.size() - 2);
+  ASSERT_EQ(Undo()->GetUndoCount(), steps + 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+
+  // Merge needs several selected layers: one drawing layer with its ruler is
+  // refused.
+  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  page.doc->GetCurrentLayer()->SetSelected(1);
+  const size_t shown = alerts.shown.size();
+  EXPECT_EQ(Run(508), 0);
+  EXPECT_EQ(alerts.shown.size(), shown + 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+}
+
+TEST(LayerMergeRecord, LinesFollowTheResult) {
+  PKCommandSettingsDataLayerMerge r;
+  r.kind = 269;
+  r.bitDepth = 2;
+  r.keepSource = 0;
+  EXPECT_EQ(r.GetLineCount(), 6);
+  r.bitDepth = 8;
+  r.method = 1;
+  r.keepSource = 1;
+  EXPECT_EQ(r.GetLineCount(), 9);
+  KxString line;
+  r.Describe(line, 8);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "合并后保留原图层");
+  r.kind = 263;
+  EXPECT_EQ(r.GetLineCount(), 6);
+  r.name = "v";
+  r.Describe(line, 0);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "转换后的图层名 : v");
+  r.mode = PKCommandSettingsDataLayerMerge::kModeRuler;
+  EXPECT_EQ(r.GetLineCount(), 3);
 }
 
 }  // namespace
