@@ -795,3 +795,30 @@ TEST(LayerMergeRecord, LinesFollowTheResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerCommandTest, MovingLayersInThePaletteIsOneOrderStep) {
+  Register();
+  ASSERT_EQ(Run(521), 1);
+  PKLayer* first = page.doc->GetCurrentLayer();
+  ASSERT_EQ(Run(521), 1);
+  PKLayer* second = page.doc->GetCurrentLayer();
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  ASSERT_LT(list->IndexOf(first), list->IndexOf(second));
+  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  first->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  const int steps = Undo()->GetUndoCount();
+  // Positions count the raster-role layers: the paper, the two vector layers.
+  ASSERT_EQ(MoveLayerWithUndo(page.doc.get(), kLayerRaster, 2, 1), 1);
+  const auto after = LcLayers(page.doc.get());
+  EXPECT_GT(list->IndexOf(first), list->IndexOf(second));  // now on top
+  ASSERT_EQ(Undo()->GetUndoCount(), steps + 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), after);
+}
+
+}  // namespace
