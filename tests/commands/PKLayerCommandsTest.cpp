@@ -810,8 +810,13 @@ TEST_F(LayerCommandTest, MovingLayersInThePaletteIsOneOrderStep) {
   first->SetSelected(1);
   const auto before = LcLayers(page.doc.get());
   const int steps = Undo()->GetUndoCount();
-  // Positions count the raster-role layers: the paper, the two vector layers.
-  ASSERT_EQ(MoveLayerWithUndo(page.doc.get(), kLayerRaster, 2, 1), 1);
+  // Positions count the raster-role layers only, from the bottom.
+  auto position = [&](PKLayer* layer) {
+    int n = 0;
+    for (int i = list->First(); i < list->IndexOf(layer); ++i) n += list->GetLayer(i)->GetRoleKind() == kLayerRaster;
+    return n;
+  };
+  ASSERT_EQ(MoveLayerWithUndo(page.doc.get(), kLayerRaster, position(second), position(first)), 1);
   const auto after = LcLayers(page.doc.get());
   EXPECT_GT(list->IndexOf(first), list->IndexOf(second));  // now on top
   ASSERT_EQ(Undo()->GetUndoCount(), steps + 1);
