@@ -311,9 +311,10 @@ int PKCommandLayerMerge::EditSettings() {
   v.samplingLevel = record->samplingLevel;
   v.white = record->white;
   v.preset = 1;
-  const int mode = record->mode == PKCommandSettingsDataLayerMerge::kModeSelection ? PKCommandDialogHost::kModeMergeSelection
-                   : record->mode == PKCommandSettingsDataLayerMerge::kModeRuler ? PKCommandDialogHost::kModeMergeRuler
-                                                                                 : PKCommandDialogHost::kModeMerge;
+  using Record = PKCommandSettingsDataLayerMerge;
+  const int mode = record->mode == Record::kModeSelection ? PKCommandDialogHost::kModeMergeSelection
+                   : record->mode == Record::kModeRuler   ? PKCommandDialogHost::kModeMergeRuler
+                                                          : PKCommandDialogHost::kModeMerge;
   const int answer =
       pkGetCommandDialogHost()->RunNewLayerDialog(KxLength(), KxLength(), record->baseResolution, mode, 0, v);
   if (answer != IDOK) return answer;

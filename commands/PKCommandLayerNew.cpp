@@ -114,8 +114,9 @@ int PKCommandLayerNew::Run(PKCommandContext* context, const Variant& variant) {
   request.name = values.name;
   request.typeCode = values.typeCode;
   const uint32_t t = values.typeCode;
-  const bool sketchType = variant.outputTypes != 0 &&
-                          (t == kLayerRaster || t == kLayerRasterV3 || (variant.outputTypes == 2 && t == kLayerFrameLine));
+  const bool sketchType =
+      variant.outputTypes != 0 &&
+      (t == kLayerRaster || t == kLayerRasterV3 || (variant.outputTypes == 2 && t == kLayerFrameLine));
   request.outputAttribute = sketchType ? (values.sketch == 1 ? 2 : 1) : -1;
   request.role = variant.role;
   request.leaveExclusionMode = variant.leaveExclusion && t == kLayerSelectArea;

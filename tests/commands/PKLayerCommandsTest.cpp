@@ -27,6 +27,7 @@
 #include "PKCommandDialogHost.h"
 #include "PKCommandSettingsDataLayerMerge.h"
 #include "PKRasterDrawEntry.h"
+#include "PKToneLayer.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKRasterV3Layer.h"
 #include "PKUndoManager.h"
@@ -824,6 +825,30 @@ TEST_F(LayerCommandTest, MovingLayersInThePaletteIsOneOrderStep) {
   EXPECT_EQ(LcLayers(page.doc.get()), before);
   ASSERT_EQ(page.doc->Redo(), 1);
   EXPECT_EQ(LcLayers(page.doc.get()), after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerCommandTest, ToneDisplaySetsEveryToneLayerEachTimeAsOneStep) {
+  Register();
+  PKLayer* tone = page.doc->AddLayer(0, 0, 1, 600.0, "tone", kLayerTone, -1);
+  ASSERT_NE(tone, nullptr);
+  page.doc->InsertLayer(tone, -1, 1);
+  auto* toneLayer = dynamic_cast<PKToneLayer*>(tone);
+  ASSERT_NE(toneLayer, nullptr);
+  const int mode = toneLayer->GetDisplayWord(0);
+  ASSERT_EQ(Run(541), 1);  // dots
+  EXPECT_EQ(toneLayer->GetDisplayWord(0), 3);
+  ASSERT_EQ(Run(541), 1);  // again: nothing changes, still a step
+  EXPECT_EQ(Undo()->GetUndoCount(), 2);
+  ASSERT_EQ(Run(543), 1);  // the paste area shown
+  EXPECT_EQ(toneLayer->GetDisplayWord(3), 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(toneLayer->GetDisplayWord(0), mode);
 }
 
 }  // namespace
