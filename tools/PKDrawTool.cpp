@@ -64,8 +64,24 @@ PKUndoDelayTimerFn pkSetUndoDelayTimer(PKUndoDelayTimerFn timer) {
 
 PKDrawTool::PKDrawTool(uint32_t flags) : PKTool(flags | kOptDraw) {}
 
+// A tool that goes while its raster item is still open (the undo delay had
+// not run out) closes it first, so the stroke lands in the page's undo list
+// and the undo manager keeps no pointer to the tool.
 PKDrawTool::~PKDrawTool() {
+  try {
+    if (itemOpen) FinishPendingDraw(1);
+  } catch (...) {
+    // The change stays in the layer; only its undo step is lost.
+  }
+  LeaveUndoManager();
   delete rasterItem;
+}
+
+void PKDrawTool::LeaveUndoManager() {
+  PKUndoManager* undo = pendingUndo;
+  pendingUndo = nullptr;
+  // The manager asks this tool to finish again, which finds nothing open.
+  if (undo) undo->SetPendingDraw(nullptr);
 }
 
 // ---- PKTool ----
@@ -165,7 +181,10 @@ void PKDrawTool::BeginDraw() {
   (void)context;
   rasterItem = item.release();
   itemOpen = 1;
-  if (PKUndoManager* undo = page->GetUndoManager()) undo->SetPendingDraw(this);
+  if (PKUndoManager* undo = page->GetUndoManager()) {
+    undo->SetPendingDraw(this);
+    pendingUndo = undo;
+  }
 }
 
 void PKDrawTool::AddChangedRect(const KxRect& pageRect) {
@@ -197,13 +216,15 @@ int PKDrawTool::FinishPendingDraw(int force) {
     return 1;
   }
   if (!itemOpen) return 1;
-  PKToolHost* host = pkGetToolHost();
-  PKTool* selected = host->GetSelectedTool();
-  const double delay = host->GetUndoTime();
-  if (selected && IsBrushKind(selected->kind) && force != 1 && delay > 0) {
-    ArmUndoTimer(-1);
-    ArmUndoTimer(static_cast<int>(delay * 1000.0));
-    return 0;
+  if (force != 1) {
+    PKToolHost* host = pkGetToolHost();
+    PKTool* selected = host->GetSelectedTool();
+    const double delay = host->GetUndoTime();
+    if (selected && IsBrushKind(selected->kind) && delay > 0) {
+      ArmUndoTimer(-1);
+      ArmUndoTimer(static_cast<int>(delay * 1000.0));
+      return 0;
+    }
   }
   // The item leaves the tool before the manager hears of it: clearing the
   // manager's pending tool asks this tool to finish again.
@@ -219,12 +240,11 @@ int PKDrawTool::FinishPendingDraw(int force) {
   PKPageEditView* shown = view && view->GetDocument() == page ? view : nullptr;
   // An item whose stroke altered no pixel keeps no piece: it is dropped like
   // one that recorded no change at all.
-  if (item && layer && item->Finish(layer, pendingContext) && !item->GetSavedPieces().empty()) {
-    if (undo) {
-      undo->SetPendingDraw(nullptr);
-      undo->AddItem(item.release(), shown);
-    }
-  }
+  const bool keep = item && layer && item->Finish(layer, pendingContext) && !item->GetSavedPieces().empty();
+  // Whether kept or dropped, the item is closed: the manager this tool
+  // registered with forgets it before anything else can reach it.
+  LeaveUndoManager();
+  if (keep && undo) undo->AddItem(item.release(), shown);
   FreePendingContext();
   EmptyDrawLayer();
   return 1;

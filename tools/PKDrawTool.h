@@ -21,6 +21,7 @@ namespace PKTOOL {
 class PKDoItemBitmapLayer;
 class PKDoItemRuler;
 class PKDoItemVectorLayer;
+class PKUndoManager;
 class PKVectorData;
 
 class PKDrawTool : public PKTool, public PKPendingDrawTool {
@@ -83,9 +84,13 @@ protected:
   PKDoItemRuler* rulerItem = nullptr;         // owned while open
   PKDoItemVectorLayer* vectorItem = nullptr;  // owned while open
   KxTArray<POINT> pointList;
+  PKUndoManager* pendingUndo = nullptr;  // the manager this tool is the pending drawing of
 
 private:
   void EmptyDrawLayer();
+  // Tells the undo manager this tool registered with that it is no longer
+  // its pending drawing tool.
+  void LeaveUndoManager();
   void ArmUndoTimer(int milliseconds);
 };
 

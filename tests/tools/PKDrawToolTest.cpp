@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -136,6 +137,40 @@ TEST_F(DrawToolTest, DeferredItemClosesOnItsOwnPage) {
   EXPECT_NE(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
   ASSERT_EQ(first.view.GetDocument()->Redo(), 1);
   EXPECT_EQ(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
+}
+
+// A tool deleted while its item waits for the undo delay closes the item
+// first: the stroke is one undo step, and the page's undo manager no longer
+// reaches the deleted tool when it next closes pending drawing.
+TEST_F(DrawToolTest, DeletedToolLeavesItsItemAndTheUndoManager) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  const std::vector<uint32_t> before = ReadPixels(Image(w), kArea);
+  auto owned = std::make_unique<StampTool>();
+  host.tool = owned.get();
+  toolHost.selected = owned.get();
+  Stroke(w, {{100, 100}, {140, 110}});
+  ASSERT_TRUE(owned->IsItemOpen());
+  const std::vector<uint32_t> drawn = ReadPixels(Image(w), kArea);
+  host.tool = &stamp;
+  toolHost.selected = &stamp;
+  owned.reset();
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_EQ(ReadPixels(Image(w), kArea), before);
+  ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
+  EXPECT_EQ(ReadPixels(Image(w), kArea), drawn);
+  // A stroke that drew nothing new leaves no item, and its tool is still
+  // forgotten by the manager when it goes.
+  auto idle = std::make_unique<StampTool>();
+  host.tool = idle.get();
+  toolHost.selected = idle.get();
+  toolHost.undoTime = 0;
+  Stroke(w, {{100, 100}, {140, 110}});
+  host.tool = &stamp;
+  toolHost.selected = &stamp;
+  idle.reset();
+  EXPECT_EQ(Undo(w)->FinishPendingDraw(1), 0);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
 }
 
 // A stroke that changes no pixel (the same stroke again) leaves no item.
