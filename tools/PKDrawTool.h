@@ -56,6 +56,10 @@ public:
   int CommitVectorDraw();
   void BeginRulerChange(PKLayer* layer);
   void EndRulerChange(PKLayer* layer, int created);
+  // The point of a stroke of the current vector layer nearest to the search
+  // point within radius view pixels; preferEnds looks at the strokes' ends
+  // first. The search point and the answer use the most exact form given:
+  // vector units, else page pixels, else the view point. 0 when none is near.
   int FindVectorLineNear(int radius, int preferEnds, KxPoint& viewPoint, KxPoint* pagePoint, KxPoint* vectorPoint);
 
   // ---- Layers ----

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -12,7 +13,10 @@
 #include "PKToolParamFactory.h"
 #include "PKToolParamParts.h"
 #include "PKUndoManager.h"
+#include "PKVector.h"
+#include "PKVectorData.h"
 #include "ToolTestSupport.h"
+#include "../model/vector/VectorTestSupport.h"
 
 namespace tooltest {
 namespace {
@@ -171,6 +175,52 @@ TEST_F(DrawToolTest, DeletedToolLeavesItsItemAndTheUndoManager) {
   idle.reset();
   EXPECT_EQ(Undo(w)->FinishPendingDraw(1), 0);
   EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+}
+
+// The hit test of vector lines: the nearest point of a stroke within the
+// radius, or with preferEnds a stroke's end when one is near, answered in
+// the form the search point was given.
+TEST_F(DrawToolTest, FindVectorLineNearFindsPointsAndEnds) {
+  pkInstallVectorEngine();
+  PKPageDocument* doc = new PKPageDocument;
+  *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  paper->SetName("DummyLayer");
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  PKLayer* raster = doc->AddLayer(0, 0, 8, 600.0, nullptr, kLayerRaster, -1);  // below the strokes
+  doc->GetLayers().InsertLayer(raster, 1, -1);
+  PKLayer* layer = doc->AddLayer(0, 0, 2, 600.0, nullptr, kLayerVector, -1);
+  doc->GetLayers().InsertLayer(layer, 1, -1);
+  doc->GetLayers().SetCurrentLayerByPointer(layer, 0, 0);
+  pwtest::TestPageWindow& w = Open(doc);
+  ASSERT_EQ(w.view.GetCurrentLayer(), layer);
+  auto* vector = dynamic_cast<PKVector*>(layer->GetVectorData());
+  ASSERT_NE(vector, nullptr);
+  // Page pixels (150, 150) to (450, 150): 8 vector units a pixel at 600 dpi.
+  vectortest::AddPolyline(vector->DataBase(), {{1200, 1200}, {3600, 1200}});
+  stamp.view = &w.view;
+  const int radius = static_cast<int>(std::ceil(10 * w.view.GetZoomScale()));  // 10 page pixels
+  struct Case {
+    KxPoint page;
+    int preferEnds, found;
+    KxPoint hit;
+  } cases[] = {{{300, 155}, 0, 1, {300, 150}}, {{300, 155}, 1, 1, {300, 150}}, {{155, 153}, 1, 1, {150, 150}},
+               {{155, 153}, 0, 1, {155, 150}}, {{300, 180}, 0, 0, {300, 180}}, {{470, 150}, 1, 0, {470, 150}}};
+  for (const Case& c : cases) {
+    KxPoint view(0, 0), page = c.page;
+    ASSERT_EQ(stamp.FindVectorLineNear(radius, c.preferEnds, view, &page, nullptr), c.found)
+        << c.page.x << "," << c.page.y << " " << c.preferEnds;
+    EXPECT_NEAR(page.x, c.hit.x, 1) << c.page.x << "," << c.page.y;
+    EXPECT_NEAR(page.y, c.hit.y, 1) << c.page.x << "," << c.page.y;
+  }
+  KxPoint units(1208, 1260), unused(0, 0);
+  ASSERT_EQ(stamp.FindVectorLineNear(radius, 0, unused, nullptr, &units), 1);
+  EXPECT_EQ(units, KxPoint(1208, 1200));
+  // The view point form goes through the page and back.
+  KxPoint view = w.view.PageToWindowPoint(300, 155);
+  ASSERT_EQ(stamp.FindVectorLineNear(radius, 0, view, nullptr, nullptr), 1);
+  EXPECT_EQ(view, w.view.PageToWindowPoint(300, 150));
+  PKVectorData::SetMaker(nullptr);
 }
 
 // A stroke that changes no pixel (the same stroke again) leaves no item.
