@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKAirbrushTool.h"
+#include "PKCustombrushTool.h"
 #include "PKEraserTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
@@ -22,6 +23,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 17: return std::make_unique<PKMagicTool>();
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
+    case 20: return std::make_unique<PKCustombrushTool>();
     default: return nullptr;
   }
 }
