@@ -8,6 +8,7 @@
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
 #include "PKTool.h"
+#include "PKToolTransform.h"
 
 namespace PKTOOL {
 
@@ -22,6 +23,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 17: return std::make_unique<PKMagicTool>();
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
+    case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;
   }
 }
