@@ -97,9 +97,9 @@ public:
   void SelectToolKind(int kind);
   void ShowToolSelection(PKTool* tool);
   virtual int ActivateTool(PKTool* tool);
-  int RefreshToolButton(PKTool* tool);
+  virtual int RefreshToolButton(PKTool* tool);
   void AddToolToButton(PKTool* newTool, PKTool* holder);
-  int RemoveToolFromButton(PKTool* removed, PKTool* holder);
+  virtual int RemoveToolFromButton(PKTool* removed, PKTool* holder);
 
   uint32_t GetStyleFlags() const { return styleFlags; }
   // Every live tool palette, oldest first.
