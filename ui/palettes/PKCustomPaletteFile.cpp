@@ -230,6 +230,12 @@ int PKCustomPaletteFile::ReadName(const KxFilePath& path, KxString& name) {
 }
 
 int PKCustomPaletteFile::ScanFolder(const KxFilePath& folder, std::vector<CustomPaletteSetting>& out) {
+  return ScanFolderTo(folder, out, 0);
+}
+
+int PKCustomPaletteFile::ScanFolderTo(const KxFilePath& folder, std::vector<CustomPaletteSetting>& out, int depth) {
+  // A folder link that leads back up would otherwise be walked forever.
+  if (depth > kMaxFolderDepth) return 1;
   KxFindFile find;
   if (!find.First(folder)) return 0;
   std::vector<KxFilePath> subfolders;
@@ -245,7 +251,7 @@ int PKCustomPaletteFile::ScanFolder(const KxFilePath& folder, std::vector<Custom
       out.push_back(setting);
     }
   } while (find.Next());
-  for (const KxFilePath& sub : subfolders) ScanFolder(sub, out);
+  for (const KxFilePath& sub : subfolders) ScanFolderTo(sub, out, depth + 1);
   return 1;
 }
 

@@ -59,6 +59,10 @@ public:
   static int ReadName(const KxFilePath& path, KxString& name);
   // The command-state group of a main-menu popup (0 for any other menu).
   static int MenuGroupOf(int menuId);
+
+private:
+  enum { kMaxFolderDepth = 16 };
+  static int ScanFolderTo(const KxFilePath& folder, std::vector<CustomPaletteSetting>& out, int depth);
 };
 
 }  // namespace PKTOOL
