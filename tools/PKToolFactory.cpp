@@ -9,6 +9,7 @@
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
 #include "PKTool.h"
+#include "PKToolTransform.h"
 
 namespace PKTOOL {
 
@@ -24,6 +25,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
+    case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;
   }
 }
