@@ -148,6 +148,8 @@ int PKWLayerPropertyDlg::OnInitDialog() {
   ::CheckDlgButton(h, kHideRulerId, p.rulerHidden ? BST_CHECKED : BST_UNCHECKED);
   m_lock.SetCheck(p.lock ? 1 : 0, 0);
   ShowLock();
+  // Colour swatches that open the colour settings dialog on a click.
+  for (PKWColorButtonSelect* b : {&m_main, &m_sub, &m_palette, &m_toneColour}) b->ModifyStyle(0, KxWFlatButton::kColor, 0);
   m_main.SetColor(ToButton(p.mainColor), 0);
   m_sub.SetColor(ToButton(p.subColor), 0);
   m_palette.SetColor(ToButton(p.paletteColor), 0);

@@ -195,3 +195,50 @@ TEST_F(SelectionDialogs, ExpandWidthSwitchesUnitsWithinBothRanges) {
 }
 
 }  // namespace
+
+// The layer and selection dialogs in one picture under build/ for a person to look at.
+#include "PKWGroupLayerDlg.h"
+#include "PKWLayerPropertyDlg.h"
+#include "PKWNewLayerDlg.h"
+#include "PkGalleryShot.h"
+
+namespace {
+
+TEST_F(SelectionDialogs, LayerAndSelectionDialogsGallery) {
+  PkGalleryShot shot;
+  auto take = [&shot](HWND d) {
+    RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pktest::Pump();
+    shot.Add(d);
+  };
+  auto run = [&](KxWDialogImplT<KxWindow>& dialog) {
+    PkModalDriver driver;
+    driver.Then([&](HWND a) {
+            if (!a || !GetDlgItem(a, IDCANCEL)) return false;
+            take(a);
+            return true;
+          })
+        .Press(IDCANCEL);
+    dialog.DoModal(nullptr);
+  };
+  const KxLength w(182, KxLength::kUnitMillimeter), h(257, KxLength::kUnitMillimeter);
+  PKWNewLayerDlg newLayer(PKNewLayerRecord{w, h, 600, 2, 0});
+  run(newLayer);
+  PKWLayerPropertyDlg property(1200, 0x3fff);
+  property.m_nKind = 269;
+  property.m_props.bitDepth = 8;
+  property.m_props.resolution = 600;
+  run(property);
+  PKWGroupLayerDlg group(PKGroupLayerRecord{w, h, 1, 1, 0});
+  run(group);
+  PKWSelectAreaFillGrayscaleDlg fill;
+  run(fill);
+  PKWSelectAreaSpecificMonochromeDlg select(1, 1, 0);
+  run(select);
+  PKWSelectAreaExpandDlg expand;
+  run(expand);
+  EXPECT_EQ(shot.Count(), 6);
+  EXPECT_TRUE(shot.Save(PK_BINARY_DIR "/dialogs_layer_selection.png"));
+}
+
+}  // namespace
