@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DialogsTestSupport.h"
+#include "KxFindFile.h"
 #include "KxPreferenceFile.h"
 #include "PKPageTemplateItem.h"
 #include "PKPageTemplateState.h"
@@ -363,6 +364,49 @@ TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
   EXPECT_FALSE(preview.HasPageInfo());
   EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPictureId));
   EXPECT_TRUE(Shown(PKWPageTemplatePreviewCtrl::kPromptId1));
+}
+
+}  // namespace
+
+// The factory templates the build made from their list: every one is a
+// template folder whose page reads back with its paper's sizes and its name.
+namespace {
+
+TEST(FactoryTemplates, EveryListedPaperIsAReadableTemplateOfItsSize) {
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  const std::string root = PK_BINARY_DIR "/Settings/Page";
+  std::vector<std::string> names;
+  int a4 = 0;
+  KxFindFile categories;
+  for (bool c = categories.First(root.c_str()); c; c = categories.Next()) {
+    if (!categories.IsFolder() || categories.IsParentFolder()) continue;
+    KxString category;
+    categories.GetName(category);
+    KxFilePath categoryPath(root.c_str());
+    categoryPath += category;
+    KxFindFile templates;
+    for (bool t = templates.First(categoryPath); t; t = templates.Next()) {
+      if (!templates.IsFolder() || templates.IsParentFolder()) continue;
+      KxString name;
+      templates.GetName(name);
+      KxFilePath folder(categoryPath);
+      folder += name;
+      PKTOOL::PKPageTemplateItem item;
+      ASSERT_TRUE(PKTOOL::IsPageTemplateFolder(folder)) << folder.GetPathString().GetStr();
+      ASSERT_EQ(item.Load(folder), 1) << folder.GetPathString().GetStr();
+      const PKTOOL::PKPageInfo* info = item.GetPageInfo();
+      names.push_back(info->GetName().GetStr());
+      if (std::string(name.GetStr()) == "A4_1200") {
+        ++a4;
+        EXPECT_DOUBLE_EQ(info->GetBaseResolution(), 1200.0);
+        EXPECT_NEAR(info->GetPageWidth().GetAs(KxLength::kUnitMillimeter), 210.0, 0.01);
+        EXPECT_NEAR(info->GetFinishHeight().GetAs(KxLength::kUnitMillimeter), 257.0, 0.01);
+        EXPECT_EQ(std::string(info->GetName().GetStr()), pkUtf8ToAnsi("A4 投稿用 1200dpi"));
+      }
+    }
+  }
+  EXPECT_EQ(names.size(), 11u);
+  EXPECT_EQ(a4, 1);
 }
 
 }  // namespace
