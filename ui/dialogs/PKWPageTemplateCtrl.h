@@ -28,7 +28,10 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   enum : int {
     kTemplateId = 945, kTreeId = 1516, kListId = 1133,
     kUpCommand = 1517, kDownCommand = 1518, kIconView = 1523, kListView = 1524, kDetailView = 1525,
+    kEditCommand = 1519, kNewTemplateCommand = 1520, kNewFolderCommand = 1521, kDeleteCommand = 1522,
   };
+  static constexpr uint32_t kAlertDeleteTemplate = 0xD200007Au;
+  static constexpr uint32_t kAlertDeleteItems = 0xD0001964u;
   enum SortKey : int { kByName = 1, kByPaper = 2, kByResolution = 4, kByFinish = 8, kByFrame = 16, kByBleed = 32,
                        kDescending = 0x8000 };
   enum RootKind : int { kUserRoot = 0, kFactoryRoot = 1, kOlderRoot = 2 };
@@ -65,6 +68,17 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   // roots) and, when asked, in the sub-trees too.
   HTREEITEM FindFolderNode(const KxFilePath& folder, HTREEITEM parent, int recursive);
   HWND GetTree() const { return m_tree.GetHandle(); }
+
+  // Editing the library in place; only the user's library is writable, and
+  // only the default library is never changed.
+  int IsWritable();
+  void NewFolder();
+  void NewTemplate();
+  void EditTemplate();
+  void DeleteSelected();
+  // Label editing of a list entry: 1 refuses the edit.
+  int OnBeginLabelEdit(const NMLVDISPINFOA& info);
+  void OnEndLabelEdit(const NMLVDISPINFOA& info);
   HWND GetList() const { return m_list.GetHandle(); }
 
  private:

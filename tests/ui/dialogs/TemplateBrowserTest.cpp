@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,10 +11,12 @@
 #include "DialogsTestSupport.h"
 #include "KxFindFile.h"
 #include "KxPreferenceFile.h"
+#include "PKPageDocument.h"
 #include "PKPageTemplateItem.h"
 #include "PKPageTemplateState.h"
 #include "PKWPageTemplateCtrl.h"
 #include "PKWPageTemplatePreviewCtrl.h"
+#include "PkModalDriver.h"
 #include "TemplateLibrary.h"
 #include "win32/codepage.h"
 
@@ -205,6 +209,90 @@ TEST_F(TemplateBrowser, RemembersFolderTemplateAndOlderVersionRoot) {
   EXPECT_EQ(TreeTexts(Tree(), nullptr).size(), 2u);
   browser->GetState(out);
   EXPECT_EQ(out.showOlderVersion, 0);
+}
+
+// Sends the list's end of label editing for a row, as the label editor does.
+LRESULT EndLabelEdit(PKWPageTemplateCtrl& browser, int row, const char* text) {
+  LVITEMA get{};
+  get.mask = LVIF_PARAM;
+  get.iItem = row;
+  SendMessageA(browser.GetList(), LVM_GETITEMA, 0, (LPARAM)&get);
+  NMLVDISPINFOA info{};
+  info.hdr.hwndFrom = browser.GetList();
+  info.hdr.idFrom = PKWPageTemplateCtrl::kListId;
+  info.hdr.code = LVN_ENDLABELEDITA;
+  info.item.iItem = row;
+  info.item.lParam = get.lParam;
+  info.item.pszText = const_cast<char*>(text);
+  return SendMessageA(browser.GetHandle(), WM_NOTIFY, PKWPageTemplateCtrl::kListId, (LPARAM)&info);
+}
+
+TEST_F(TemplateBrowser, EditingStaysInsideTheUsersLibraryAndLeavesTheFactoryAlone) {
+  const std::string mine = lib.AddTemplate(lib.user, "mine", "Mine", PageOf(210, 297));
+  const std::string category = lib.AddFolder(lib.user, "Cat");
+  lib.AddTemplate(lib.factory, "f", "Factory", PageOf(182, 257));
+  Open();
+  SelectFolder(lib.user);
+  auto command = [this](int id) { SendMessageA(browser->GetHandle(), WM_COMMAND, id, 0); };
+  // A new folder, on disk, in the list and in the tree.
+  command(PKWPageTemplateCtrl::kNewFolderCommand);
+  const std::string made = lib.user + "/" + pkAnsiToUtf8(pkUtf8ToAnsi("新的文件夹"));
+  struct stat st{};
+  EXPECT_EQ(stat(made.c_str(), &st), 0);
+  const int row = RowOf(List(), pkUtf8ToAnsi("新的文件夹"));
+  ASSERT_GE(row, 0);
+  HTREEITEM user = browser->FindFolderNode(KxFilePath(lib.user.c_str()), nullptr, 0);
+  EXPECT_EQ(TreeTexts(Tree(), user), (std::vector<std::string>{"Cat", pkUtf8ToAnsi("新的文件夹")}));
+  // Renaming: a name that would leave the folder is refused; a plain name renames.
+  EndLabelEdit(*browser, row, "../outside");
+  EXPECT_EQ(stat(made.c_str(), &st), 0);
+  EXPECT_NE(stat((lib.scratch.Path() + "/outside").c_str(), &st), 0);
+  EndLabelEdit(*browser, row, "Renamed");
+  EXPECT_EQ(stat((lib.user + "/Renamed").c_str(), &st), 0);
+  EXPECT_NE(stat(made.c_str(), &st), 0);
+  EXPECT_EQ(TreeTexts(Tree(), user), (std::vector<std::string>{"Cat", "Renamed"}));
+  // A template's new name goes into its page file.
+  EndLabelEdit(*browser, RowOf(List(), "Mine"), "Ours");
+  PKPageInfo reread;
+  PKPageDocument::ReadPageInfoFromFile(reread, KxFilePath((mine + "/mine.qpg").c_str()));
+  EXPECT_STREQ(reread.GetName().GetStr(), "Ours");
+  // Deleting asks first: No keeps the template, Yes removes the folder.
+  Focus(List(), RowOf(List(), "Ours"));
+  pktest::AlertAnswer() = IDNO;
+  command(PKWPageTemplateCtrl::kDeleteCommand);
+  ASSERT_EQ(pktest::Alerts().size(), 1u);
+  EXPECT_EQ(pktest::Alerts()[0].text, pkUtf8ToAnsi("删除纸张模板「Ours」。确定吗？"));
+  EXPECT_EQ(stat(mine.c_str(), &st), 0);
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED;
+  SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+  Focus(List(), RowOf(List(), "Cat"));
+  pktest::AlertAnswer() = IDYES;
+  command(PKWPageTemplateCtrl::kDeleteCommand);
+  EXPECT_EQ(pktest::Alerts().back().text, pkUtf8ToAnsi("确定删除选择中的项目吗？"));
+  EXPECT_NE(stat(category.c_str(), &st), 0);
+  EXPECT_EQ(RowOf(List(), "Cat"), -1);
+  EXPECT_EQ(TreeTexts(Tree(), user), std::vector<std::string>{"Renamed"});
+  // A new template from the template dialog: a numbered page folder.
+  {
+    PkModalDriver driver;
+    driver.Press(IDOK);
+    command(PKWPageTemplateCtrl::kNewTemplateCommand);
+  }
+  EXPECT_EQ(stat((lib.user + "/page0001/page.qpg").c_str(), &st), 0);
+  ASSERT_NE(browser->GetFocusedItem(), nullptr);
+  EXPECT_TRUE(browser->GetFocusedItem()->IsTemplate());
+  // The factory library: no new folder, no label editing, no deletion.
+  SelectFolder(lib.factory);
+  command(PKWPageTemplateCtrl::kNewFolderCommand);
+  Focus(List(), RowOf(List(), "Factory"));
+  command(PKWPageTemplateCtrl::kDeleteCommand);
+  EXPECT_EQ(Names(List()), std::vector<std::string>{"Factory"});
+  NMLVDISPINFOA begin{};
+  begin.hdr.idFrom = PKWPageTemplateCtrl::kListId;
+  begin.hdr.code = LVN_BEGINLABELEDITA;
+  begin.item.lParam = (LPARAM)browser->GetFocusedItem();
+  EXPECT_EQ(SendMessageA(browser->GetHandle(), WM_NOTIFY, PKWPageTemplateCtrl::kListId, (LPARAM)&begin), 1);
 }
 
 TEST(TemplateRules, ColumnTextsNameThePaper) {
