@@ -490,6 +490,9 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
           case kNewTemplateCommand: NewTemplate(); return 1;
           case kNewFolderCommand: NewFolder(); return 1;
           case kDeleteCommand: DeleteSelected(); return 1;
+          case kCutCommand: CopySelected(1); return 1;
+          case kCopyCommand: CopySelected(0); return 1;
+          case kPasteCommand: Paste(); return 1;
           default: break;
         }
       }

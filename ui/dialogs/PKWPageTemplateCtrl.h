@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxWListViewCtrl.h"
 #include "KxWModelessDialogImplT.h"
@@ -30,6 +31,8 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
     kUpCommand = 1517, kDownCommand = 1518, kIconView = 1523, kListView = 1524, kDetailView = 1525,
     kEditCommand = 1519, kNewTemplateCommand = 1520, kNewFolderCommand = 1521, kDeleteCommand = 1522,
   };
+  // Context menu commands that work on the clipboard.
+  enum : int { kCutCommand = 43002, kCopyCommand = 43003, kPasteCommand = 43004 };
   static constexpr uint32_t kAlertDeleteTemplate = 0xD200007Au;
   static constexpr uint32_t kAlertDeleteItems = 0xD0001964u;
   enum SortKey : int { kByName = 1, kByPaper = 2, kByResolution = 4, kByFinish = 8, kByFrame = 16, kByBleed = 32,
@@ -76,6 +79,11 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   void NewTemplate();
   void EditTemplate();
   void DeleteSelected();
+  // The selected entries' folders onto the browser's clipboard, and from it
+  // into the shown folder (a cut moves them).
+  void CopySelected(int cut);
+  void Paste();
+  int GetClipboardCount() const { return static_cast<int>(m_clipboard.size()); }
   // Label editing of a list entry: 1 refuses the edit.
   int OnBeginLabelEdit(const NMLVDISPINFOA& info);
   void OnEndLabelEdit(const NMLVDISPINFOA& info);
@@ -104,6 +112,8 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   PKPageTemplateState m_state;
   PKPageTemplateRoots m_roots;
   KxFilePath m_olderFolder;
+  std::vector<KxFilePath> m_clipboard;
+  int32_t m_bCutPending = 0;
 };
 
 }  // namespace PKTOOL

@@ -7,6 +7,7 @@
 
 #include "KxAlert.h"
 #include "KxFilePath.h"
+#include "KxFindFile.h"
 #include "KxString.h"
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
@@ -221,6 +222,122 @@ void PKWPageTemplateCtrl::DeleteSelected() {
     LVITEMA focus{};
     focus.state = focus.stateMask = LVIS_FOCUSED;
     ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)(left - 1), (LPARAM)&focus);
+  }
+  Notify();
+}
+
+void PKWPageTemplateCtrl::CopySelected(int cut) {
+  const PKPageTemplateFolder* current = SelectedFolder();
+  if (!current || (current->kind & 1)) return;
+  HWND list = m_list.GetHandle();
+  if (::SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED) < 0) return;
+  m_clipboard.clear();
+  for (int i = -1; (i = (int)::SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)i, LVNI_SELECTED)) >= 0;)
+    if (const PKPageTemplateItem* item = ItemAt(i)) m_clipboard.push_back(item->m_folder);
+  m_bCutPending = cut ? 1 : 0;
+  ::InvalidateRect(list, nullptr, TRUE);
+}
+
+namespace {
+
+// The folder's own name in the target, or "name (n)" while that is taken.
+KxFilePath FreeNameIn(const KxFilePath& target, const KxString& name) {
+  KxFilePath destination(target);
+  destination += name;
+  for (int n = 1; destination.IsExistence(); ++n) {
+    KxString numbered;
+    numbered.Format("%s (%d)", name.GetStr(), n);
+    destination = target;
+    destination += numbered;
+  }
+  return destination;
+}
+
+// Whether folder is inside, or is, the possible ancestor.
+bool IsWithin(const KxFilePath& folder, const KxFilePath& ancestor) {
+  KxFilePath walk(folder);
+  for (int depth = 0; depth < 256 && !walk.IsEmpty(); ++depth) {
+    if (walk == ancestor) return true;
+    KxFilePath parent;
+    walk.GetFolderPath(parent);
+    if (parent == walk) break;
+    walk = parent;
+  }
+  return false;
+}
+
+// Copies every entry of the source that is not hidden into the destination.
+void CopyContents(const KxFilePath& destination, const KxFilePath& source) {
+  KxFindFile find;
+  for (bool more = find.First(source); more; more = find.Next()) {
+    if (find.IsHidden() || find.IsParentFolder()) continue;
+    KxString name;
+    find.GetName(name);
+    if (name == "." || name == "..") continue;
+    KxFilePath from(source), to(destination);
+    from += name;
+    to += name;
+    if (find.IsFolder()) KxFilePath::CopyFolder(to, from, 1);
+    else KxFilePath::CopyFileA(to, from, 1);
+  }
+}
+
+}  // namespace
+
+void PKWPageTemplateCtrl::Paste() {
+  PKPageTemplateFolder* current = SelectedFolder();
+  if (!current || !IsWritable() || m_clipboard.empty()) return;
+  // 1. A cut into the folder it came from changes nothing.
+  KxFilePath firstParent;
+  m_clipboard.front().GetFolderPath(firstParent);
+  if (m_bCutPending && firstParent == current->folder) return;
+  HWND list = m_list.GetHandle();
+  HTREEITEM selected = m_tree.GetSelectedItem();
+  try {
+    KxWaitCursor wait;
+    for (const KxFilePath& source : m_clipboard) {
+      if (!source.IsExistence()) continue;
+      const bool isTemplate = IsPageTemplateFolder(source);
+      KxFilePath destination;
+      if (isTemplate) {
+        destination.GetSequencialFilePath(current->folder, 4, "", "page");
+      } else {
+        // A folder never goes into itself or one of its own sub-folders.
+        if (IsWithin(current->folder, source)) continue;
+        KxString name;
+        source.GetFileName(name);
+        destination = FreeNameIn(current->folder, name);
+      }
+      destination.CreateFolder();
+      CopyContents(destination, source);
+      auto item = std::make_unique<PKPageTemplateItem>();
+      item->Init(destination);
+      item->m_nKind = static_cast<int16_t>(current->kind);
+      LVITEMA entry{};
+      entry.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+      entry.iItem = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+      entry.pszText = LPSTR_TEXTCALLBACKA;
+      entry.iImage = I_IMAGECALLBACK;
+      entry.lParam = (LPARAM)item.get();
+      if (::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry) >= 0) item.release();
+      if (!isTemplate && selected) {
+        auto* record = new PKPageTemplateFolder;
+        record->folder = destination;
+        record->kind = current->kind;
+        InsertFolder(record, selected, TVI_LAST);
+        ::SendMessageA(m_tree.GetHandle(), TVM_SORTCHILDREN, 0, (LPARAM)selected);
+        if (m_bCutPending)
+          if (HTREEITEM old = FindFolderNode(source, nullptr, 1)) m_tree.DeleteItem(old);
+      }
+      if (m_bCutPending) KxFilePath(source).Delete(0);
+    }
+  } catch (...) {
+    pkAlertCaughtException(m_hWnd);
+  }
+  // 3.
+  if (m_bCutPending) {
+    m_clipboard.clear();
+    m_bCutPending = 0;
   }
   Notify();
 }

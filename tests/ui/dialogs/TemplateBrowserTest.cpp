@@ -295,6 +295,45 @@ TEST_F(TemplateBrowser, EditingStaysInsideTheUsersLibraryAndLeavesTheFactoryAlon
   EXPECT_EQ(SendMessageA(browser->GetHandle(), WM_NOTIFY, PKWPageTemplateCtrl::kListId, (LPARAM)&begin), 1);
 }
 
+TEST_F(TemplateBrowser, CopyCutAndPasteMakeNumberedTemplatesAndNeverNestAFolderInItself) {
+  const std::string mine = lib.AddTemplate(lib.user, "mine", "Mine", PageOf(210, 297));
+  const std::string category = lib.AddFolder(lib.user, "Cat");
+  const std::string inner = lib.AddFolder(category, "Inner");
+  Open();
+  SelectFolder(lib.user);
+  auto command = [this](int id) { SendMessageA(browser->GetHandle(), WM_COMMAND, id, 0); };
+  struct stat st{};
+  // A copied template pasted beside itself: a second, numbered template folder.
+  Focus(List(), RowOf(List(), "Mine"));
+  command(PKWPageTemplateCtrl::kCopyCommand);
+  command(PKWPageTemplateCtrl::kPasteCommand);
+  EXPECT_EQ(stat((lib.user + "/page0001/mine.qpg").c_str(), &st), 0);
+  const std::vector<std::string> names = Names(List());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Mine"), 2);
+  EXPECT_EQ(browser->GetClipboardCount(), 1);  // a copy stays for more pastes
+  // A cut folder pasted into its own sub-folder is skipped; the clipboard empties.
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED;
+  SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+  Focus(List(), RowOf(List(), "Cat"));
+  command(PKWPageTemplateCtrl::kCutCommand);
+  SelectFolder(inner);
+  command(PKWPageTemplateCtrl::kPasteCommand);
+  EXPECT_EQ(stat((inner + "/Cat").c_str(), &st), -1);
+  EXPECT_EQ(stat(category.c_str(), &st), 0);
+  EXPECT_EQ(browser->GetClipboardCount(), 0);
+  // A cut template moves into the folder it is pasted in.
+  SelectFolder(lib.user);
+  SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+  Focus(List(), RowOf(List(), "Mine"));
+  command(PKWPageTemplateCtrl::kCutCommand);
+  SelectFolder(category);
+  command(PKWPageTemplateCtrl::kPasteCommand);
+  EXPECT_EQ(stat((category + "/page0001/mine.qpg").c_str(), &st), 0);
+  EXPECT_NE(stat(mine.c_str(), &st), 0);  // the cut source is gone
+  EXPECT_GE(RowOf(List(), "Mine"), 0);
+}
+
 TEST(TemplateRules, ColumnTextsNameThePaper) {
   struct Case {
     double w, h;
