@@ -497,6 +497,9 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
         }
       }
       return 0;
+    case WM_CONTEXTMENU:
+      ShowContextMenu((short)LOWORD(lParam), (short)HIWORD(lParam));
+      return 1;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (!header) return 0;

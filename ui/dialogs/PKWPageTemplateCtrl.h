@@ -84,6 +84,14 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   void CopySelected(int cut);
   void Paste();
   int GetClipboardCount() const { return static_cast<int>(m_clipboard.size()); }
+  // The context menu with its entries enabled and checked for the moment
+  // (the caller destroys it), and what its entries do.
+  enum : int { kContextMenuId = 438, kMenuSettings = 43001, kMenuRename = 43000, kMenuNewTemplate = 43005,
+               kMenuNewFolder = 43006, kMenuDelete = 43007, kMenuOlderVersion = 43008 };
+  HMENU BuildContextMenu();
+  void RunMenuCommand(int id);
+  void ShowContextMenu(int x, int y);
+  void ToggleOlderRoot();
   // Label editing of a list entry: 1 refuses the edit.
   int OnBeginLabelEdit(const NMLVDISPINFOA& info);
   void OnEndLabelEdit(const NMLVDISPINFOA& info);

@@ -342,4 +342,80 @@ void PKWPageTemplateCtrl::Paste() {
   Notify();
 }
 
+HMENU PKWPageTemplateCtrl::BuildContextMenu() {
+  HMENU menu = ::LoadMenuA(pkDialogsModule(), MAKEINTRESOURCEA(kContextMenuId));
+  if (!menu) return nullptr;
+  const PKPageTemplateFolder* current = SelectedFolder();
+  const PKPageTemplateItem* focused = GetFocusedItem();
+  const bool writable = IsWritable() != 0, notDefault = current && !(current->kind & 1);
+  const struct {
+    int id;
+    bool on;
+  } states[] = {
+      {kMenuSettings, focused && focused->IsTemplate()},
+      {kMenuRename, writable && focused},
+      {kCutCommand, notDefault && focused},
+      {kCopyCommand, notDefault && focused},
+      {kPasteCommand, writable && !m_clipboard.empty()},
+      {kMenuNewTemplate, writable},
+      {kMenuNewFolder, writable},
+      {kMenuDelete, notDefault && focused},
+      {kMenuOlderVersion, !m_olderFolder.IsEmpty() && m_olderFolder.IsExistence()},
+  };
+  for (const auto& s : states) ::EnableMenuItem(menu, s.id, MF_BYCOMMAND | (s.on ? MF_ENABLED : MF_GRAYED));
+  bool olderShown = false;
+  for (HTREEITEM root = m_tree.GetRootItem(); root; root = m_tree.GetNextSiblingItem(root))
+    if (auto* record = reinterpret_cast<PKPageTemplateFolder*>(m_tree.GetItemData(root)); record && record->kind == kOlderRoot)
+      olderShown = true;
+  ::CheckMenuItem(menu, kMenuOlderVersion, MF_BYCOMMAND | (olderShown ? MF_CHECKED : MF_UNCHECKED));
+  return menu;
+}
+
+void PKWPageTemplateCtrl::RunMenuCommand(int id) {
+  switch (id) {
+    case kMenuSettings: ::PostMessageA(m_hWnd, WM_COMMAND, kEditCommand, 0); return;
+    case kMenuRename: {
+      const int focused = (int)::SendMessageA(m_list.GetHandle(), LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
+      if (focused < 0) return;
+      ::SetFocus(m_list.GetHandle());
+      ::SendMessageA(m_list.GetHandle(), LVM_EDITLABELA, (WPARAM)focused, 0);
+      return;
+    }
+    case kCutCommand: CopySelected(1); return;
+    case kCopyCommand: CopySelected(0); return;
+    case kPasteCommand: Paste(); return;
+    case kMenuNewTemplate: ::PostMessageA(m_hWnd, WM_COMMAND, kNewTemplateCommand, 0); return;
+    case kMenuNewFolder: ::PostMessageA(m_hWnd, WM_COMMAND, kNewFolderCommand, 0); return;
+    case kMenuDelete: ::PostMessageA(m_hWnd, WM_COMMAND, kDeleteCommand, 0); return;
+    case kMenuOlderVersion: ToggleOlderRoot(); return;
+    default: return;
+  }
+}
+
+void PKWPageTemplateCtrl::ShowContextMenu(int x, int y) {
+  HMENU menu = BuildContextMenu();
+  if (!menu) return;
+  const int chosen = (int)::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, m_hWnd, nullptr);
+  ::DestroyMenu(menu);
+  if (chosen) RunMenuCommand(chosen);
+}
+
+void PKWPageTemplateCtrl::ToggleOlderRoot() {
+  for (HTREEITEM root = m_tree.GetRootItem(); root; root = m_tree.GetNextSiblingItem(root)) {
+    auto* record = reinterpret_cast<PKPageTemplateFolder*>(m_tree.GetItemData(root));
+    if (record && record->kind == kOlderRoot) {
+      m_tree.DeleteItem(root);
+      m_state.showOlderVersion = 0;
+      return;
+    }
+  }
+  if (m_olderFolder.IsEmpty() || !m_olderFolder.IsExistence()) return;
+  auto* record = new PKPageTemplateFolder;
+  record->folder = m_olderFolder;
+  LoadDialogsString(record->name, 652);
+  record->kind = kOlderRoot;
+  InsertFolder(record, TVI_ROOT, TVI_LAST);
+  m_state.showOlderVersion = 1;
+}
+
 }  // namespace PKTOOL

@@ -234,6 +234,19 @@ TEST_F(TemplateBrowser, EditingStaysInsideTheUsersLibraryAndLeavesTheFactoryAlon
   Open();
   SelectFolder(lib.user);
   auto command = [this](int id) { SendMessageA(browser->GetHandle(), WM_COMMAND, id, 0); };
+  // The context menu follows what is focused and where.
+  auto menuStates = [this](std::vector<int> ids) {
+    HMENU menu = browser->BuildContextMenu();
+    std::string states;
+    for (int id : ids) states += (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) ? '-' : '+';
+    DestroyMenu(menu);
+    return states;
+  };
+  const std::vector<int> menuIds = {PKWPageTemplateCtrl::kMenuSettings, PKWPageTemplateCtrl::kCutCommand,
+                                    PKWPageTemplateCtrl::kPasteCommand, PKWPageTemplateCtrl::kMenuNewFolder,
+                                    PKWPageTemplateCtrl::kMenuOlderVersion};
+  Focus(List(), RowOf(List(), "Mine"));
+  EXPECT_EQ(menuStates(menuIds), "++-+-");
   // A new folder, on disk, in the list and in the tree.
   command(PKWPageTemplateCtrl::kNewFolderCommand);
   const std::string made = lib.user + "/" + pkAnsiToUtf8(pkUtf8ToAnsi("新的文件夹"));
@@ -286,6 +299,7 @@ TEST_F(TemplateBrowser, EditingStaysInsideTheUsersLibraryAndLeavesTheFactoryAlon
   SelectFolder(lib.factory);
   command(PKWPageTemplateCtrl::kNewFolderCommand);
   Focus(List(), RowOf(List(), "Factory"));
+  EXPECT_EQ(menuStates(menuIds), "+----");
   command(PKWPageTemplateCtrl::kDeleteCommand);
   EXPECT_EQ(Names(List()), std::vector<std::string>{"Factory"});
   NMLVDISPINFOA begin{};
