@@ -633,6 +633,11 @@ int PKWNewLayerCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     ClearCombos();
     return 0;
   }
+  // The threshold's popup slider (the panel's only one) closing is a change.
+  if (message == KxWPopupSlider::kNotify && (wParam & KxWPopupSlider::kDestroyed)) {
+    Notify(kChangedThreshold);
+    return 1;
+  }
   if (message == WM_COMMAND) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (code == CBN_SELCHANGE) {
