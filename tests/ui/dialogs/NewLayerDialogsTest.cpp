@@ -133,7 +133,11 @@ TEST_F(NewLayerDialogs, TypedNameSurvivesAKindChangeAndTextFoldersRelabelThePrev
   pktest::HostWindow host(500, 300);
   auto panel = Panel(0, 0, host);
   HWND p = panel->GetHandle();
+  pktest::HostWindow::CommandCodes().clear();
   pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 1);  // vector: untouched proposal replaced
+  SendMessageA(p, KxWPopupSlider::kNotify, KxWPopupSlider::kDestroyed, 0);  // the threshold's slider closed
+  EXPECT_EQ(pktest::HostWindow::CommandCodes(),
+            (std::vector<WORD>{PKWNewLayerCtrl::kChangedKind, PKWNewLayerCtrl::kChangedThreshold}));
   EXPECT_EQ(NameText(*panel), pkUtf8ToAnsi("矢量"));
   EXPECT_TRUE(Enabled(*panel, PKWNewLayerCtrl::kVectorizeId));
   pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 6);  // text folder
