@@ -91,4 +91,28 @@ void PKPageTemplateItem::GetDisplayName(KxString& out) const {
   else m_folder.GetFileName(out);
 }
 
+int PKPageTemplateItem::Rename(const char* text) {
+  if (!text || !*text) return 0;
+  if (IsTemplate() && m_pPageInfo) {
+    if (m_pPageInfo->GetName().Compare(text) == 0) return 0;
+    PKPageInfo renamed = *m_pPageInfo;
+    renamed.SetName(text);
+    // The page file is replaced in one step; on failure it stays as it was.
+    PKPageDocument::ReplacePageInfoInFile(renamed, m_pageFile);
+    *m_pPageInfo = renamed;
+    return 1;
+  }
+  KxString current;
+  m_folder.GetFileName(current);
+  if (current.Compare(text) == 0) return 0;
+  if (!KxFilePath::IsSingleComponent(text)) return 0;  // stays inside its folder
+  KxFilePath renamed;
+  m_folder.GetFolderPath(renamed);
+  renamed += text;
+  if (renamed.IsExistence()) return 0;
+  m_folder.Rename(text);
+  m_folder = renamed;
+  return 1;
+}
+
 }  // namespace PKTOOL

@@ -33,6 +33,10 @@ class PKPageTemplateItem {
   // The template's name, or the plain folder's file name.
   void GetDisplayName(KxString& out) const;
   bool IsTemplate() const { return m_bTemplate != 0; }
+  // A template takes the text as its name, rewritten into its page file; a
+  // plain folder is renamed on disk (the text must be one path component).
+  // 1 on success, 0 when nothing changed or it failed (a failure throws).
+  int Rename(const char* text);
   const PKPageInfo* GetPageInfo() const { return m_pPageInfo.get(); }
 
   std::unique_ptr<PKPageInfo> m_pPageInfo;  // null for a plain folder

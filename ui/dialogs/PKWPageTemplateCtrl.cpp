@@ -421,8 +421,9 @@ void PKWPageTemplateCtrl::OnColumnClick(int column) {
 
 void PKWPageTemplateCtrl::OnDoubleClick() {
   PKPageTemplateItem* item = GetFocusedItem();
-  if (!item || item->IsTemplate()) return;
-  RunCommand(kDownCommand);
+  if (!item) return;
+  if (item->IsTemplate()) EditTemplate();
+  else RunCommand(kDownCommand);
 }
 
 void PKWPageTemplateCtrl::RunCommand(int id) {
@@ -484,8 +485,21 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
           RunCommand(id);
           return 1;
         }
+        switch (id) {
+          case kEditCommand: EditTemplate(); return 1;
+          case kNewTemplateCommand: NewTemplate(); return 1;
+          case kNewFolderCommand: NewFolder(); return 1;
+          case kDeleteCommand: DeleteSelected(); return 1;
+          case kCutCommand: CopySelected(1); return 1;
+          case kCopyCommand: CopySelected(0); return 1;
+          case kPasteCommand: Paste(); return 1;
+          default: break;
+        }
       }
       return 0;
+    case WM_CONTEXTMENU:
+      ShowContextMenu((short)LOWORD(lParam), (short)HIWORD(lParam));
+      return 1;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (!header) return 0;
@@ -532,6 +546,13 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
         case LVN_COLUMNCLICK:
           OnColumnClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
           *result = 0;
+          return 1;
+        case LVN_BEGINLABELEDITA:
+          *result = OnBeginLabelEdit(*reinterpret_cast<const NMLVDISPINFOA*>(lParam));
+          return 1;
+        case LVN_ENDLABELEDITA:
+          OnEndLabelEdit(*reinterpret_cast<const NMLVDISPINFOA*>(lParam));
+          *result = 0;  // the list supplies its texts itself
           return 1;
         case NM_DBLCLK:
           OnDoubleClick();

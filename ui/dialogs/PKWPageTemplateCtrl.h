@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxWListViewCtrl.h"
 #include "KxWModelessDialogImplT.h"
@@ -28,7 +29,12 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   enum : int {
     kTemplateId = 945, kTreeId = 1516, kListId = 1133,
     kUpCommand = 1517, kDownCommand = 1518, kIconView = 1523, kListView = 1524, kDetailView = 1525,
+    kEditCommand = 1519, kNewTemplateCommand = 1520, kNewFolderCommand = 1521, kDeleteCommand = 1522,
   };
+  // Context menu commands that work on the clipboard.
+  enum : int { kCutCommand = 43002, kCopyCommand = 43003, kPasteCommand = 43004 };
+  static constexpr uint32_t kAlertDeleteTemplate = 0xD200007Au;
+  static constexpr uint32_t kAlertDeleteItems = 0xD0001964u;
   enum SortKey : int { kByName = 1, kByPaper = 2, kByResolution = 4, kByFinish = 8, kByFrame = 16, kByBleed = 32,
                        kDescending = 0x8000 };
   enum RootKind : int { kUserRoot = 0, kFactoryRoot = 1, kOlderRoot = 2 };
@@ -65,6 +71,30 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   // roots) and, when asked, in the sub-trees too.
   HTREEITEM FindFolderNode(const KxFilePath& folder, HTREEITEM parent, int recursive);
   HWND GetTree() const { return m_tree.GetHandle(); }
+
+  // Editing the library in place; only the user's library is writable, and
+  // only the default library is never changed.
+  int IsWritable();
+  void NewFolder();
+  void NewTemplate();
+  void EditTemplate();
+  void DeleteSelected();
+  // The selected entries' folders onto the browser's clipboard, and from it
+  // into the shown folder (a cut moves them).
+  void CopySelected(int cut);
+  void Paste();
+  int GetClipboardCount() const { return static_cast<int>(m_clipboard.size()); }
+  // The context menu with its entries enabled and checked for the moment
+  // (the caller destroys it), and what its entries do.
+  enum : int { kContextMenuId = 438, kMenuSettings = 43001, kMenuRename = 43000, kMenuNewTemplate = 43005,
+               kMenuNewFolder = 43006, kMenuDelete = 43007, kMenuOlderVersion = 43008 };
+  HMENU BuildContextMenu();
+  void RunMenuCommand(int id);
+  void ShowContextMenu(int x, int y);
+  void ToggleOlderRoot();
+  // Label editing of a list entry: 1 refuses the edit.
+  int OnBeginLabelEdit(const NMLVDISPINFOA& info);
+  void OnEndLabelEdit(const NMLVDISPINFOA& info);
   HWND GetList() const { return m_list.GetHandle(); }
 
  private:
@@ -90,6 +120,8 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   PKPageTemplateState m_state;
   PKPageTemplateRoots m_roots;
   KxFilePath m_olderFolder;
+  std::vector<KxFilePath> m_clipboard;
+  int32_t m_bCutPending = 0;
 };
 
 }  // namespace PKTOOL

@@ -1,5 +1,5 @@
-// Progress bar, trackbar, tab control, status bar, tooltips, ComboBoxEx and
-// image lists.
+// Progress bar, trackbar, tab control, status bar, tooltips, combo boxes,
+// ComboBoxEx and image lists.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -290,6 +290,37 @@ TEST(ComboBoxEx, ItemsWithImagesEditChildAndForwardedNotifications) {
   EXPECT_EQ((HWND)host.events.back().info, cbx);
   GetWindowTextA(cbx, text, sizeof text);
   EXPECT_STREQ(text, "20");
+}
+
+// A drop-down combo box made with its list's height is one line high, so the
+// control below it is reachable, and its closed box shows the chosen entry.
+TEST(ComboBox, DropDownBoxIsOneLineHighAndShowsTheChosenEntry) {
+  PkControlHost host;
+  HWND combo = host.Child("COMBOBOX", CBS_DROPDOWNLIST, 0, 0, 120, 200, 43);
+  HWND below = host.Child("BUTTON", BS_PUSHBUTTON, 0, 40, 120, 20, 44, "below");
+  ASSERT_TRUE(combo && below);
+  RECT r{};
+  GetWindowRect(combo, &r);
+  EXPECT_GT(r.bottom - r.top, 10);
+  EXPECT_LT(r.bottom - r.top, 40);
+  POINT inBelow{10, 45};
+  EXPECT_EQ(ChildWindowFromPoint(host.hwnd, inBelow), below);
+  auto inkInText = [&] {
+    UpdateWindow(combo);
+    RECT c{};
+    GetClientRect(combo, &c);
+    HDC dc = GetDC(combo);
+    int ink = 0;
+    for (int y = 2; y < c.bottom - 2; ++y)
+      for (int x = 3; x < c.right - 20; ++x) ink += GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    ReleaseDC(combo, dc);
+    return ink;
+  };
+  SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM) "first");
+  SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM) "second");
+  EXPECT_EQ(inkInText(), 0);  // nothing chosen yet
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  EXPECT_GT(inkInText(), 0);
 }
 
 TEST(ImageList, MaskedImagesDrawOnlyTheirPixels) {

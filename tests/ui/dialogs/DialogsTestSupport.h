@@ -133,12 +133,18 @@ class HostWindow {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
   }
   static int Notifications() { return s_notifications; }
+  // The notification codes of the WM_COMMAND messages its children sent it.
+  static std::vector<WORD>& CommandCodes() {
+    static std::vector<WORD> codes;
+    return codes;
+  }
   static void ResetNotifications() { s_notifications = 0; }
   HWND hwnd = nullptr;
 
  private:
   static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == 0x2500 && LOWORD(w) == 1) ++s_notifications;
+    if (m == WM_COMMAND && l) CommandCodes().push_back(HIWORD(w));
     return DefWindowProcA(h, m, w, l);
   }
   static inline int s_notifications = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -7,11 +9,14 @@
 #include <vector>
 
 #include "DialogsTestSupport.h"
+#include "KxFindFile.h"
 #include "KxPreferenceFile.h"
+#include "PKPageDocument.h"
 #include "PKPageTemplateItem.h"
 #include "PKPageTemplateState.h"
 #include "PKWPageTemplateCtrl.h"
 #include "PKWPageTemplatePreviewCtrl.h"
+#include "PkModalDriver.h"
 #include "TemplateLibrary.h"
 #include "win32/codepage.h"
 
@@ -206,6 +211,143 @@ TEST_F(TemplateBrowser, RemembersFolderTemplateAndOlderVersionRoot) {
   EXPECT_EQ(out.showOlderVersion, 0);
 }
 
+// Sends the list's end of label editing for a row, as the label editor does.
+LRESULT EndLabelEdit(PKWPageTemplateCtrl& browser, int row, const char* text) {
+  LVITEMA get{};
+  get.mask = LVIF_PARAM;
+  get.iItem = row;
+  SendMessageA(browser.GetList(), LVM_GETITEMA, 0, (LPARAM)&get);
+  NMLVDISPINFOA info{};
+  info.hdr.hwndFrom = browser.GetList();
+  info.hdr.idFrom = PKWPageTemplateCtrl::kListId;
+  info.hdr.code = LVN_ENDLABELEDITA;
+  info.item.iItem = row;
+  info.item.lParam = get.lParam;
+  info.item.pszText = const_cast<char*>(text);
+  return SendMessageA(browser.GetHandle(), WM_NOTIFY, PKWPageTemplateCtrl::kListId, (LPARAM)&info);
+}
+
+TEST_F(TemplateBrowser, EditingStaysInsideTheUsersLibraryAndLeavesTheFactoryAlone) {
+  const std::string mine = lib.AddTemplate(lib.user, "mine", "Mine", PageOf(210, 297));
+  const std::string category = lib.AddFolder(lib.user, "Cat");
+  lib.AddTemplate(lib.factory, "f", "Factory", PageOf(182, 257));
+  Open();
+  SelectFolder(lib.user);
+  auto command = [this](int id) { SendMessageA(browser->GetHandle(), WM_COMMAND, id, 0); };
+  // The context menu follows what is focused and where.
+  auto menuStates = [this](std::vector<int> ids) {
+    HMENU menu = browser->BuildContextMenu();
+    std::string states;
+    for (int id : ids) states += (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) ? '-' : '+';
+    DestroyMenu(menu);
+    return states;
+  };
+  const std::vector<int> menuIds = {PKWPageTemplateCtrl::kMenuSettings, PKWPageTemplateCtrl::kCutCommand,
+                                    PKWPageTemplateCtrl::kPasteCommand, PKWPageTemplateCtrl::kMenuNewFolder,
+                                    PKWPageTemplateCtrl::kMenuOlderVersion};
+  Focus(List(), RowOf(List(), "Mine"));
+  EXPECT_EQ(menuStates(menuIds), "++-+-");
+  // A new folder, on disk, in the list and in the tree.
+  command(PKWPageTemplateCtrl::kNewFolderCommand);
+  const std::string made = lib.user + "/" + pkAnsiToUtf8(pkUtf8ToAnsi("新的文件夹"));
+  struct stat st{};
+  EXPECT_EQ(stat(made.c_str(), &st), 0);
+  const int row = RowOf(List(), pkUtf8ToAnsi("新的文件夹"));
+  ASSERT_GE(row, 0);
+  HTREEITEM user = browser->FindFolderNode(KxFilePath(lib.user.c_str()), nullptr, 0);
+  EXPECT_EQ(TreeTexts(Tree(), user), (std::vector<std::string>{"Cat", pkUtf8ToAnsi("新的文件夹")}));
+  // Renaming: a name that would leave the folder is refused; a plain name renames.
+  EndLabelEdit(*browser, row, "../outside");
+  EXPECT_EQ(stat(made.c_str(), &st), 0);
+  EXPECT_NE(stat((lib.scratch.Path() + "/outside").c_str(), &st), 0);
+  EndLabelEdit(*browser, row, "Renamed");
+  EXPECT_EQ(stat((lib.user + "/Renamed").c_str(), &st), 0);
+  EXPECT_NE(stat(made.c_str(), &st), 0);
+  EXPECT_EQ(TreeTexts(Tree(), user), (std::vector<std::string>{"Cat", "Renamed"}));
+  // A template's new name goes into its page file.
+  EndLabelEdit(*browser, RowOf(List(), "Mine"), "Ours");
+  PKPageInfo reread;
+  PKPageDocument::ReadPageInfoFromFile(reread, KxFilePath((mine + "/mine.qpg").c_str()));
+  EXPECT_STREQ(reread.GetName().GetStr(), "Ours");
+  // Deleting asks first: No keeps the template, Yes removes the folder.
+  Focus(List(), RowOf(List(), "Ours"));
+  pktest::AlertAnswer() = IDNO;
+  command(PKWPageTemplateCtrl::kDeleteCommand);
+  ASSERT_EQ(pktest::Alerts().size(), 1u);
+  EXPECT_EQ(pktest::Alerts()[0].text, pkUtf8ToAnsi("删除纸张模板「Ours」。确定吗？"));
+  EXPECT_EQ(stat(mine.c_str(), &st), 0);
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED;
+  SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+  Focus(List(), RowOf(List(), "Cat"));
+  pktest::AlertAnswer() = IDYES;
+  command(PKWPageTemplateCtrl::kDeleteCommand);
+  EXPECT_EQ(pktest::Alerts().back().text, pkUtf8ToAnsi("确定删除选择中的项目吗？"));
+  EXPECT_NE(stat(category.c_str(), &st), 0);
+  EXPECT_EQ(RowOf(List(), "Cat"), -1);
+  EXPECT_EQ(TreeTexts(Tree(), user), std::vector<std::string>{"Renamed"});
+  // A new template from the template dialog: a numbered page folder.
+  {
+    PkModalDriver driver;
+    driver.Press(IDOK);
+    command(PKWPageTemplateCtrl::kNewTemplateCommand);
+  }
+  EXPECT_EQ(stat((lib.user + "/page0001/page.qpg").c_str(), &st), 0);
+  ASSERT_NE(browser->GetFocusedItem(), nullptr);
+  EXPECT_TRUE(browser->GetFocusedItem()->IsTemplate());
+  // The factory library: no new folder, no label editing, no deletion.
+  SelectFolder(lib.factory);
+  command(PKWPageTemplateCtrl::kNewFolderCommand);
+  Focus(List(), RowOf(List(), "Factory"));
+  EXPECT_EQ(menuStates(menuIds), "+----");
+  command(PKWPageTemplateCtrl::kDeleteCommand);
+  EXPECT_EQ(Names(List()), std::vector<std::string>{"Factory"});
+  NMLVDISPINFOA begin{};
+  begin.hdr.idFrom = PKWPageTemplateCtrl::kListId;
+  begin.hdr.code = LVN_BEGINLABELEDITA;
+  begin.item.lParam = (LPARAM)browser->GetFocusedItem();
+  EXPECT_EQ(SendMessageA(browser->GetHandle(), WM_NOTIFY, PKWPageTemplateCtrl::kListId, (LPARAM)&begin), 1);
+}
+
+TEST_F(TemplateBrowser, CopyCutAndPasteMakeNumberedTemplatesAndNeverNestAFolderInItself) {
+  const std::string mine = lib.AddTemplate(lib.user, "mine", "Mine", PageOf(210, 297));
+  const std::string category = lib.AddFolder(lib.user, "Cat");
+  const std::string inner = lib.AddFolder(category, "Inner");
+  Open();
+  SelectFolder(lib.user);
+  auto command = [this](int id) { SendMessageA(browser->GetHandle(), WM_COMMAND, id, 0); };
+  struct stat st{};
+  // A copied template pasted beside itself: a second, numbered template folder.
+  Focus(List(), RowOf(List(), "Mine"));
+  command(PKWPageTemplateCtrl::kCopyCommand);
+  command(PKWPageTemplateCtrl::kPasteCommand);
+  EXPECT_EQ(stat((lib.user + "/page0001/mine.qpg").c_str(), &st), 0);
+  const std::vector<std::string> names = Names(List());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Mine"), 2);
+  EXPECT_EQ(browser->GetClipboardCount(), 1);  // a copy stays for more pastes
+  // A cut folder pasted into its own sub-folder is skipped; the clipboard empties.
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED;
+  SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+  Focus(List(), RowOf(List(), "Cat"));
+  command(PKWPageTemplateCtrl::kCutCommand);
+  SelectFolder(inner);
+  command(PKWPageTemplateCtrl::kPasteCommand);
+  EXPECT_EQ(stat((inner + "/Cat").c_str(), &st), -1);
+  EXPECT_EQ(stat(category.c_str(), &st), 0);
+  EXPECT_EQ(browser->GetClipboardCount(), 0);
+  // A cut template moves into the folder it is pasted in.
+  SelectFolder(lib.user);
+  SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+  Focus(List(), RowOf(List(), "Mine"));
+  command(PKWPageTemplateCtrl::kCutCommand);
+  SelectFolder(category);
+  command(PKWPageTemplateCtrl::kPasteCommand);
+  EXPECT_EQ(stat((category + "/page0001/mine.qpg").c_str(), &st), 0);
+  EXPECT_NE(stat(mine.c_str(), &st), 0);  // the cut source is gone
+  EXPECT_GE(RowOf(List(), "Mine"), 0);
+}
+
 TEST(TemplateRules, ColumnTextsNameThePaper) {
   struct Case {
     double w, h;
@@ -363,6 +505,49 @@ TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
   EXPECT_FALSE(preview.HasPageInfo());
   EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPictureId));
   EXPECT_TRUE(Shown(PKWPageTemplatePreviewCtrl::kPromptId1));
+}
+
+}  // namespace
+
+// The factory templates the build made from their list: every one is a
+// template folder whose page reads back with its paper's sizes and its name.
+namespace {
+
+TEST(FactoryTemplates, EveryListedPaperIsAReadableTemplateOfItsSize) {
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  const std::string root = PK_BINARY_DIR "/Settings/Page";
+  std::vector<std::string> names;
+  int a4 = 0;
+  KxFindFile categories;
+  for (bool c = categories.First(root.c_str()); c; c = categories.Next()) {
+    if (!categories.IsFolder() || categories.IsParentFolder()) continue;
+    KxString category;
+    categories.GetName(category);
+    KxFilePath categoryPath(root.c_str());
+    categoryPath += category;
+    KxFindFile templates;
+    for (bool t = templates.First(categoryPath); t; t = templates.Next()) {
+      if (!templates.IsFolder() || templates.IsParentFolder()) continue;
+      KxString name;
+      templates.GetName(name);
+      KxFilePath folder(categoryPath);
+      folder += name;
+      PKTOOL::PKPageTemplateItem item;
+      ASSERT_TRUE(PKTOOL::IsPageTemplateFolder(folder)) << folder.GetPathString().GetStr();
+      ASSERT_EQ(item.Load(folder), 1) << folder.GetPathString().GetStr();
+      const PKTOOL::PKPageInfo* info = item.GetPageInfo();
+      names.push_back(info->GetName().GetStr());
+      if (std::string(name.GetStr()) == "A4_1200") {
+        ++a4;
+        EXPECT_DOUBLE_EQ(info->GetBaseResolution(), 1200.0);
+        EXPECT_NEAR(info->GetPageWidth().GetAs(KxLength::kUnitMillimeter), 210.0, 0.01);
+        EXPECT_NEAR(info->GetFinishHeight().GetAs(KxLength::kUnitMillimeter), 257.0, 0.01);
+        EXPECT_EQ(std::string(info->GetName().GetStr()), pkUtf8ToAnsi("A4 投稿用 1200dpi"));
+      }
+    }
+  }
+  EXPECT_EQ(names.size(), 11u);
+  EXPECT_EQ(a4, 1);
 }
 
 }  // namespace

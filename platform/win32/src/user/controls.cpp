@@ -522,11 +522,66 @@ LRESULT ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CommonControl(h, m, w, l);
 }
 
+// A drop-down combo box's window is as tall as its closed box: the height it
+// was made with is the extent of its list, so it covers none of the controls
+// below it. The box is one line of its font high.
+void FitClosedCombo(HWND h, HFONT font) {
+  if ((Style(h) & 0x3) == CBS_SIMPLE) return;
+  // The extended combo box lays out and paints the combo box it holds itself.
+  char parentClass[64] = "";
+  if (HWND parent = GetParent(h)) GetClassNameA(parent, parentClass, sizeof parentClass);
+  if (strcasecmp(parentClass, "ComboBoxEx32") == 0) return;
+  HDC dc = GetDC(h);
+  HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  RECT r{};
+  GetWindowRect(h, &r);
+  SetWindowPos(h, nullptr, 0, 0, r.right - r.left, tm.tmHeight + 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The closed box: the chosen entry (or the typed text) beside an arrow box.
+void PaintCombo(HWND h) {
+  Painter p(h, WM_CTLCOLOREDIT);
+  if (!p.dc) return;
+  const bool enabled = IsWindowEnabled(h);
+  FillRect(p.dc, &p.rc, enabled ? p.background : GetSysColorBrush(COLOR_BTNFACE));
+  FrameRect(p.dc, &p.rc, GetSysColorBrush(GetFocus() == h ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+  const int side = std::max<int>(0, std::min<int>(16, p.rc.right / 2));
+  RECT arrow{p.rc.right - side, p.rc.top + 1, p.rc.right - 1, p.rc.bottom - 1};
+  FillRect(p.dc, &arrow, GetSysColorBrush(COLOR_BTNFACE));
+  const int ax = (arrow.left + arrow.right) / 2 - 3, ay = (arrow.top + arrow.bottom) / 2 - 1;
+  for (int k = 0; k < 3; ++k) {
+    RECT tip{ax + k, ay + k, ax + 7 - k, ay + k + 1};
+    FillRect(p.dc, &tip, GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  }
+  const ControlState& s = St(h);
+  std::string text;
+  if (s.cur >= 0 && s.cur < (int)s.items.size()) text = s.items[(size_t)s.cur].text;
+  else if ((Style(h) & 0x3) == CBS_DROPDOWN) text = p.Text();
+  RECT t{p.rc.left + 3, p.rc.top, arrow.left - 2, p.rc.bottom};
+  DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
 LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   LRESULT r;
   ControlState& s = St(h);
-  if (ListMessage(h, s, m, w, l, Style(h) & CBS_SORT, &r, true)) return r;
+  if (ListMessage(h, s, m, w, l, Style(h) & CBS_SORT, &r, true)) {
+    if (m == CB_SETCURSEL || m == CB_RESETCONTENT || m == CB_DELETESTRING)
+      InvalidateRect(h, nullptr, TRUE);
+    return r;
+  }
   switch (m) {
+    case WM_CREATE: FitClosedCombo(h, nullptr); break;
+    case WM_SETFONT:
+      CommonControl(h, m, w, l);
+      FitClosedCombo(h, (HFONT)w);
+      return 0;
+    case WM_PAINT: PaintCombo(h); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); break;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case CB_SHOWDROPDOWN:
       if ((w != 0) != s.dropped) {

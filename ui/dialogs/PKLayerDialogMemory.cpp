@@ -1,0 +1,10 @@
+#include "PKLayerDialogMemory.h"
+
+namespace PKTOOL {
+
+PKLayerDialogMemory& pkLayerDialogMemory() {
+  static PKLayerDialogMemory memory;
+  return memory;
+}
+
+}  // namespace PKTOOL

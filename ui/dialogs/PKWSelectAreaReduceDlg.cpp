@@ -1,0 +1,9 @@
+#include "PKWSelectAreaReduceDlg.h"
+
+namespace PKTOOL {
+
+PKWSelectAreaReduceDlg::PKWSelectAreaReduceDlg() : PKWSelectAreaScaleBaseDlg(kTemplateId, 1) {}
+
+PKWSelectAreaReduceDlg::~PKWSelectAreaReduceDlg() = default;
+
+}  // namespace PKTOOL
