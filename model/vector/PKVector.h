@@ -12,6 +12,7 @@
 #include "PKVectorBase.h"
 #include "PKVectorData.h"
 #include "PKVectorDataBase.h"
+#include "PKVectorUndoStore.h"
 
 class KxVOffscreen;
 
@@ -31,7 +32,7 @@ struct _VDRAWREQUEST {
   int opacity = 256;
 };
 
-class PKVector : public PKVectorData, public PKVectorBase {
+class PKVector : public PKVectorData, public PKVectorBase, public PKVectorUndoStore {
 public:
   explicit PKVector(PKLayer* layer = nullptr);
   ~PKVector() override;
@@ -55,6 +56,14 @@ public:
   void WriteSection(KxArchive& ar) override;
   bool CopyStrokesTo(PKVectorData& other) override;
   void MoveStrokesBy(int dx, int dy) override { MoveAllStrokes(dx, dy); }
+  PKVectorUndoStore* GetUndoStore() override { return this; }
+
+  // Undo states of the strokes (see PKVectorUndoStore).
+  void SaveStrokesInRect(KxArchive& ar, const KxRect& rect, std::vector<PKVectorStrokeKey>& keys) override;
+  void SaveStrokeList(KxArchive& ar, const KxTArray<int>& strokes, std::vector<PKVectorStrokeKey>& keys) override;
+  void RestoreStrokes(const std::vector<PKVectorStrokeKey>& remove, KxArchive& ar) override;
+  KxRect RedrawVectorRect(const KxRect& rect) override;
+  PKVectorStrokeKey KeyOf(int stroke) const;
 
 private:
   KxRect LayerArea() const;
