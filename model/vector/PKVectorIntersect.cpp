@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -225,6 +227,7 @@ int PKVectorIntersect::Run(PKVectorDataBase& db, const KxRect& candidates, KxRec
     int taken = 0;
     switch (type) {
       case kCut: taken = SplitStrokeByRegion(src, k); break;
+      case kTrim: taken = TrimStroke(db, src, k); break;
       case kTouching: taken = IsStrokeInside(src, k, 0); break;
       case kInside: taken = IsStrokeInside(src, k, 1); break;
       default: taken = 0;
@@ -279,6 +282,292 @@ bool PKVectorIntersect::CopyResultTo(PKVectorDataBase& db) const {
   if (m_inside.GetFirstStroke() == 0) return false;
   for (int s = m_inside.GetFirstStroke(); s != 0; s = m_inside.NextStroke(s)) db.ImportStroke(m_inside, s, false);
   return true;
+}
+
+// ---- Crossings and trimming ----
+
+namespace {
+
+// Curve pieces examined per pair of segments: a bound for coordinates from
+// a file, far above what real strokes need (flat within 8 units).
+constexpr int kMaxPieceSteps = 20000;
+
+bool BoxesMeet(const KxRect& a, const KxRect& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+bool InBox(double x, double y, const KxRect& b) { return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom; }
+
+}  // namespace
+
+PKVectorIntersect::TEMP_SHORT_CURVE PKVectorIntersect::ShortCurve(const KxPoint seg[3], float t0, float t1) const {
+  TEMP_SHORT_CURVE c{};
+  std::copy(seg, seg + 3, c.seg);
+  c.t0 = t0, c.t1 = t1;
+  c.box = KxRect(std::min(seg[0].x, seg[2].x), std::min(seg[0].y, seg[2].y),
+                 pkAddClamped(std::max(seg[0].x, seg[2].x), 1), pkAddClamped(std::max(seg[0].y, seg[2].y), 1));
+  KxPointD p0(seg[0].x, seg[0].y), p1(seg[1].x, seg[1].y), p2(seg[2].x, seg[2].y);
+  c.flat = DistanceToLineOrPoint(p0, p2, p1) < 8.0;
+  return c;
+}
+
+void PKVectorIntersect::BuildSegmentRects(int stroke, std::vector<TEMP_REC_RECT>& out, const PKVectorPacket& store) {
+  out.clear();
+  const _VPACKET& s = store.StrokeAt(stroke);
+  KxPoint start(s.startX, s.startY);
+  for (int p = s.firstPoint; p != 0; p = store.NextPoint(p)) {
+    const _VRECORD& r = store.PointAt(p);
+    TEMP_REC_RECT rec{};
+    rec.point = p;
+    rec.seg[0] = start, rec.seg[1] = KxPoint(r.ctrlX, r.ctrlY), rec.seg[2] = KxPoint(r.endX, r.endY);
+    rec.box = KxRect(std::min({start.x, r.ctrlX, r.endX}), std::min({start.y, r.ctrlY, r.endY}),
+                     pkAddClamped(std::max({start.x, r.ctrlX, r.endX}), 1),
+                     pkAddClamped(std::max({start.y, r.ctrlY, r.endY}), 1));
+    out.push_back(rec);
+    start = rec.seg[2];
+  }
+}
+
+void PKVectorIntersect::SplitMonotone(std::vector<TEMP_SHORT_CURVE>& out, const KxPoint seg[3]) const {
+  out.clear();
+  struct Piece {
+    KxPoint p[3];
+    double extent;
+  };
+  Piece pieces[2];
+  int n = 1;
+  double c = double(seg[0].x) - 2.0 * seg[1].x + seg[2].x;
+  double s = c != 0 ? (double(seg[0].x) - seg[1].x) / c : 0;
+  if (c != 0 && s > 0 && s < 1) {
+    SplitCurve(seg, s, pieces[0].p, pieces[1].p);
+    pieces[0].extent = s, pieces[1].extent = 1 - s;
+    n = 2;
+  } else {
+    std::copy(seg, seg + 3, pieces[0].p);
+    pieces[0].extent = 1;
+  }
+  double t = 0;
+  for (int i = 0; i < n; ++i) {
+    const Piece& pc = pieces[i];
+    double m = double(pc.p[0].y) - 2.0 * pc.p[1].y + pc.p[2].y;
+    double l = m != 0 ? (double(pc.p[0].y) - pc.p[1].y) / m : 0;
+    if (m != 0 && l > 0 && l < 1) {
+      KxPoint a[3], b[3];
+      SplitCurve(pc.p, l, a, b);
+      out.push_back(ShortCurve(a, float(t), float(t + pc.extent * l)));
+      out.push_back(ShortCurve(b, float(t + pc.extent * l), float(t + pc.extent)));
+    } else {
+      out.push_back(ShortCurve(pc.p, float(t), float(t + pc.extent)));
+    }
+    t += pc.extent;
+  }
+}
+
+int PKVectorIntersect::IntersectSegments(const KxPoint A[3], const KxPoint B[3], std::vector<float>& out) const {
+  std::vector<TEMP_SHORT_CURVE> as, bs;
+  SplitMonotone(as, A);
+  SplitMonotone(bs, B);
+  bool found = false;
+  auto halves = [&](const TEMP_SHORT_CURVE& c, TEMP_SHORT_CURVE& h1, TEMP_SHORT_CURVE& h2) {
+    KxPoint x[3], y[3];
+    SplitCurve(c.seg, 0.5, x, y);
+    float mid = (c.t0 + c.t1) * 0.5f;
+    h1 = ShortCurve(x, c.t0, mid);
+    h2 = ShortCurve(y, mid, c.t1);
+  };
+  for (int steps = 0; !as.empty() && steps < kMaxPieceSteps; ++steps) {
+    TEMP_SHORT_CURVE a = as.back();
+    as.pop_back();
+    bool splitA = false, splitB = false;
+    for (size_t j = 0; j < bs.size(); ++j) {
+      TEMP_SHORT_CURVE b = bs[j];
+      if (!BoxesMeet(a.box, b.box)) continue;
+      if (a.flat && b.flat) {
+        KxPointD i;
+        KxPointD a0(a.seg[0].x, a.seg[0].y), a2(a.seg[2].x, a.seg[2].y), b0(b.seg[0].x, b.seg[0].y),
+            b2(b.seg[2].x, b.seg[2].y);
+        if (!IntersectLines(a0, a2, b0, b2, i)) continue;
+        if (!InBox(i.x, i.y, a.box) || !InBox(i.x, i.y, b.box)) continue;
+        bool alongX = std::abs(double(a.seg[2].x) - a.seg[0].x) > std::abs(double(a.seg[2].y) - a.seg[0].y);
+        double q0 = alongX ? A[0].x : A[0].y, q1 = alongX ? A[1].x : A[1].y, q2 = alongX ? A[2].x : A[2].y;
+        double v = alongX ? i.x : i.y;
+        double k = q2 - 2 * q1 + q0, m = q0 - q1, o = q0 - v;
+        double cand[2];
+        int nc = 0;
+        if (k != 0) {
+          double d = m * m - k * o;
+          if (d < 0) continue;
+          double w = std::sqrt(d);
+          cand[nc++] = (m + w) / k;
+          cand[nc++] = (m - w) / k;
+        } else if (m != 0) {
+          cand[nc++] = o / (2 * m);
+        }
+        for (int q = 0; q < nc; ++q) {
+          if (cand[q] >= a.t0 && cand[q] <= a.t1) {
+            out.push_back(float(cand[q]));
+            found = true;
+            break;
+          }
+        }
+      } else if (b.flat) {
+        splitA = true;
+      } else {
+        TEMP_SHORT_CURVE h1, h2;
+        halves(b, h1, h2);
+        bs.erase(bs.begin() + long(j));
+        bs.push_back(h1);
+        bs.push_back(h2);
+        if (!a.flat) splitA = true;
+        splitB = true;
+        break;
+      }
+    }
+    if (splitA) {
+      TEMP_SHORT_CURVE h1, h2;
+      halves(a, h1, h2);
+      as.push_back(h2);
+      as.push_back(h1);
+    } else if (splitB) {
+      as.push_back(a);
+    }
+  }
+  return found ? 1 : 0;
+}
+
+int PKVectorIntersect::IntersectStrokes(const PKVectorPacket& store, int a, int b,
+                                        std::vector<INTERSECT_INFO>& out) const {
+  if (store.StrokeAt(a).firstPoint == 0 || store.StrokeAt(b).firstPoint == 0) return 0;
+  std::vector<TEMP_REC_RECT> ra, rb;
+  BuildSegmentRects(a, ra, store);
+  BuildSegmentRects(b, rb, store);
+  size_t before = out.size();
+  std::vector<float> ts;
+  for (size_t i = 0; i < ra.size(); ++i) {
+    for (size_t j = 0; j < rb.size(); ++j) {
+      if (a == b && (i == j || i + 1 == j || j + 1 == i)) continue;
+      if (!BoxesMeet(ra[i].box, rb[j].box)) continue;
+      ts.clear();
+      if (!IntersectSegments(ra[i].seg, rb[j].seg, ts)) continue;
+      for (float t : ts) out.push_back(INTERSECT_INFO{2, int32_t(i), t});
+    }
+  }
+  return out.size() > before ? 1 : 0;
+}
+
+int PKVectorIntersect::TrimStroke(PKVectorDataBase& db, const PKVectorPacket& src, int k) {
+  const _VPACKET& s = src.StrokeAt(k);
+  std::map<std::pair<int32_t, float>, int32_t> events;
+  auto insert = [&](int32_t kind, int32_t pos, float t) { events.emplace(std::make_pair(pos, t), kind); };
+  KxPoint start(s.startX, s.startY);
+  int state = IsPointInside(start);
+  int any = state;
+  if (state) insert(0, 0, 0.0f);
+  int position = 0;
+  KxPoint prevEnd = start;
+  for (int p = s.firstPoint; p != 0; p = src.NextPoint(p), ++position) {
+    const _VRECORD& r = src.PointAt(p);
+    KxPoint seg[3] = {prevEnd, {r.ctrlX, r.ctrlY}, {r.endX, r.endY}};
+    prevEnd = seg[2];
+    double running = 0;
+    for (;;) {
+      int now = IsPointInside(seg[0]);
+      if (now != state) {
+        insert(state ? 1 : 0, position, float(running));
+        any |= now;
+        state = now;
+      }
+      KxPoint a[3], b[3];
+      double h;
+      if (!FindBoundaryCrossing(seg, a, b, h)) break;
+      std::copy(b, b + 3, seg);
+      running += (1 - running) * h;
+    }
+  }
+  if (!any) return 0;
+
+  KxRect box(s.bounds[0], s.bounds[1], s.bounds[2], s.bounds[3]);
+  db.Search().FindInRect(db.Store(), box);
+  std::vector<int32_t> near = db.Search().GetResults();
+  if (std::find(near.begin(), near.end(), k) == near.end()) near.push_back(k);
+  std::vector<INTERSECT_INFO> crossings;
+  for (int other : near) {
+    crossings.clear();
+    IntersectStrokes(src, k, other, crossings);
+    for (const INTERSECT_INFO& e : crossings) insert(e.kind, e.position, e.t);
+  }
+
+  // Cut records: where a removed stretch ends (1) or begins (0).
+  std::vector<INTERSECT_INFO> cuts;
+  std::vector<INTERSECT_INFO> list;
+  for (auto& [key, kind] : events) list.push_back(INTERSECT_INFO{kind, key.first, key.second});
+  bool removing = !list.empty() && list[0].kind == 0;
+  const bool firstRemoving = removing;
+  bool afterLeave = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const INTERSECT_INFO& e = list[i];
+    if (removing) {
+      if (e.kind == 1) removing = false, afterLeave = true;
+    } else if (afterLeave) {
+      if (e.kind == 2 && (i + 1 == list.size() || list[i + 1].kind == 2)) {
+        cuts.push_back(INTERSECT_INFO{1, e.position, e.t});
+        afterLeave = false;
+      } else if (e.kind == 0) {
+        removing = true, afterLeave = false;
+      }
+    } else if (e.kind == 0) {
+      removing = true;
+      if (i > 0 && list[i - 1].kind == 2) cuts.push_back(INTERSECT_INFO{0, list[i - 1].position, list[i - 1].t});
+    }
+  }
+
+  // Pieces: the removed stretches to the inside store, the rest outside.
+  bool inside = firstRemoving;
+  int piece = OpenPiece(inside, src, k, start);
+  int lastPoint = 0;
+  size_t next = 0;
+  KxTArray<_VVPRESSURE> stored;
+  std::vector<_VVPRESSURE> entries, first, second;
+  prevEnd = start;
+  position = 0;
+  try {
+    for (int p = s.firstPoint; p != 0; p = src.NextPoint(p), ++position) {
+      const _VRECORD& r = src.PointAt(p);
+      KxPoint seg[3] = {prevEnd, {r.ctrlX, r.ctrlY}, {r.endX, r.endY}};
+      prevEnd = seg[2];
+      int n = src.GetPressures(p, stored);
+      entries.assign(stored.begin(), stored.begin() + n);
+      double tPrev = 0;
+      bool consumed = false;
+      for (; next < cuts.size() && cuts[next].position == position; ++next) {
+        double t = cuts[next].t;
+        double u = tPrev < 1 ? (t - tPrev) / (1 - tPrev) : 1;
+        if (u > 0 && u < 1 && !consumed) {
+          KxPoint a[3], b[3];
+          SplitCurve(seg, u, a, b);
+          SplitPressures(seg, entries, a, first, b, second);
+          AppendPoint(inside ? m_inside : m_outside, piece, lastPoint, a[1], a[2], first);
+          std::copy(b, b + 3, seg);
+          entries = second;
+        } else if (u >= 1 && !consumed) {
+          AppendPoint(inside ? m_inside : m_outside, piece, lastPoint, seg[1], seg[2], entries);
+          consumed = true;
+        }
+        tPrev = std::max(tPrev, t);
+        ClosePiece(inside ? m_inside : m_outside, piece);
+        inside = !inside;
+        piece = OpenPiece(inside, src, k, seg[consumed ? 2 : 0]);
+        lastPoint = 0;
+      }
+      if (!consumed) AppendPoint(inside ? m_inside : m_outside, piece, lastPoint, seg[1], seg[2], entries);
+    }
+  } catch (...) {
+    ClosePiece(inside ? m_inside : m_outside, piece);
+    throw;
+  }
+  ClosePiece(inside ? m_inside : m_outside, piece);
+  return 1;
 }
 
 }  // namespace PKTOOL

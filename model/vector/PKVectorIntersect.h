@@ -51,6 +51,29 @@ public:
                              std::vector<_VVPRESSURE>& secondEntries);
   int SplitStrokeByRegion(const PKVectorPacket& source, int stroke);
 
+  // Crossings and trimming.
+  struct INTERSECT_INFO {
+    int32_t kind;      // 0 enters the region, 1 leaves it, 2 crosses a stroke
+    int32_t position;  // segment index in the stroke
+    float t;
+  };
+  struct TEMP_REC_RECT {
+    int32_t point;
+    KxRect box;
+    KxPoint seg[3];
+  };
+  struct TEMP_SHORT_CURVE {
+    KxPoint seg[3];
+    float t0, t1;
+    KxRect box;
+    int32_t flat;
+  };
+  static void BuildSegmentRects(int stroke, std::vector<TEMP_REC_RECT>& out, const PKVectorPacket& store);
+  void SplitMonotone(std::vector<TEMP_SHORT_CURVE>& out, const KxPoint seg[3]) const;
+  int IntersectSegments(const KxPoint a[3], const KxPoint b[3], std::vector<float>& out) const;
+  int IntersectStrokes(const PKVectorPacket& store, int a, int b, std::vector<INTERSECT_INFO>& out) const;
+  int TrimStroke(PKVectorDataBase& db, const PKVectorPacket& store, int stroke);
+
   PKVectorPacket& Inside() { return m_inside; }
   PKVectorPacket& Outside() { return m_outside; }
   const KxTArray<int>& Touched() const { return m_touched; }
@@ -61,6 +84,7 @@ private:
   void AppendPoint(PKVectorPacket& store, int piece, int& lastPoint, const KxPoint& ctrl, const KxPoint& end,
                    const std::vector<_VVPRESSURE>& entries);
   void ClosePiece(PKVectorPacket& store, int piece);
+  TEMP_SHORT_CURVE ShortCurve(const KxPoint seg[3], float t0, float t1) const;
 
   PKVectorPacket m_inside;
   PKVectorPacket m_outside;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "KxVOffscreen.h"
@@ -61,7 +62,7 @@ TEST(PKVectorIntersect, RunTypesSortStrokesByTheRectangle) {
     int insideCount, outsideCount;
   } cases[] = {
       {0, {inside, crossing}, {outside}, 2, 1},
-      {1, {}, {inside, outside, crossing}, 0, 0},  // trimming needs crossing strokes
+      {1, {inside, crossing}, {outside}, 2, 0},  // no crossings: both go whole
       {2, {inside, crossing}, {outside}, 2, 0},
       {3, {inside}, {outside, crossing}, 1, 0},
       {4, {}, {inside, outside, crossing}, 0, 0},
@@ -170,4 +171,70 @@ TEST(PKVectorIntersect, MaskRegionCutsAtPaintedPixels) {
   KxPoint across[3] = {{0, 400}, {1200, 400}, {2400, 400}};
   EXPECT_EQ(f.IsSegmentInside(across, 0), 1);
   EXPECT_EQ(f.IsSegmentInside(across, 1), 0);
+}
+
+TEST(PKVectorIntersect, TrimRemovesUpToTheNearestCrossings) {
+  // A line along y = 500 with an eraser rectangle around x = 5000; vertical
+  // lines cross it at the listed places.
+  struct Case {
+    std::vector<int> crossAt;
+    std::vector<std::pair<int, int>> removed, kept;
+  } cases[] = {
+      {{3000, 7000}, {{3000, 7000}}, {{0, 3000}, {7000, 10000}}},
+      {{3000}, {{3000, 10000}}, {{0, 3000}}},
+      {{}, {{0, 10000}}, {}},
+      {{1000, 3000, 8000}, {{3000, 8000}}, {{0, 3000}, {8000, 10000}}},
+  };
+  auto extents = [](PKVectorPacket& st) {
+    std::vector<std::pair<int, int>> out;
+    for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) {
+      int last = st.StrokeAt(s).firstPoint;
+      while (st.NextPoint(last)) last = st.NextPoint(last);
+      out.emplace_back(st.StrokeAt(s).startX, st.PointAt(last).endX);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto near = [](std::vector<std::pair<int, int>> a, const std::vector<std::pair<int, int>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::abs(a[i].first - b[i].first) > 2 || std::abs(a[i].second - b[i].second) > 2) return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    IntersectDb t;
+    int line = AddLine(t.db, {0, 500}, {10000, 500});
+    for (int x : c.crossAt) AddLine(t.db, {x, 0}, {x, 1000});
+    PKVectorIntersect run;
+    KxRect out;
+    ASSERT_EQ(run.RunInRect(t.db, KxRect(4500, 0, 5500, 1000), out, PKVectorIntersect::kTrim), 1);
+    EXPECT_EQ(Listed(run.Touched()), std::vector<int>{line});
+    EXPECT_TRUE(near(extents(run.Inside()), c.removed)) << c.crossAt.size();
+    EXPECT_TRUE(near(extents(run.Outside()), c.kept)) << c.crossAt.size();
+  }
+}
+
+TEST(PKVectorIntersect, StrokeCrossingsAndSelfCrossings) {
+  IntersectDb t;
+  int bow = AddCurve(t.db, {0, 0}, {5000, 8000}, {10000, 0});
+  int bar = AddLine(t.db, {0, 2000}, {10000, 2000});
+  int away = AddLine(t.db, {0, 9000}, {10000, 9000});
+  PKVectorIntersect run;
+  std::vector<PKVectorIntersect::INTERSECT_INFO> found;
+  ASSERT_EQ(run.IntersectStrokes(t.db.Store(), bow, bar, found), 1);
+  ASSERT_EQ(found.size(), 2u);
+  // y = 8000 t (1 - t) = 2000 at t = 0.5 -+ sqrt(0.125).
+  EXPECT_EQ(found[0].kind, 2);
+  EXPECT_EQ(found[0].position, 0);
+  std::vector<float> ts = {found[0].t, found[1].t};
+  std::sort(ts.begin(), ts.end());
+  EXPECT_NEAR(ts[0], 0.5 - std::sqrt(0.125), 2e-3);
+  EXPECT_NEAR(ts[1], 0.5 + std::sqrt(0.125), 2e-3);
+  found.clear();
+  EXPECT_EQ(run.IntersectStrokes(t.db.Store(), bow, away, found), 0);
+  // A loop of straight pieces crossing itself once; neighbours never count.
+  int loop = AddPolyline(t.db, {{0, 0}, {4000, 4000}, {4000, 0}, {0, 4000}});
+  found.clear();
+  ASSERT_EQ(run.IntersectStrokes(t.db.Store(), loop, loop, found), 1);
+  EXPECT_EQ(found.size(), 2u);  // on the first piece and on the last
 }
