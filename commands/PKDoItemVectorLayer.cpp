@@ -89,7 +89,8 @@ int PKDoItemVectorLayer::Apply(PKEditContext* context, int to) {
   if (!page) return 0;
   PKLayer* layer = page->GetLayers().FindById(m_layerId);
   PKVectorData* data = layer ? layer->GetVectorData() : nullptr;
-  PKVectorUndoStore* store = data ? data->GetUndoStore() : nullptr;
+  // The engine's vector data keeps its strokes for undo; a plain one has none.
+  auto* store = dynamic_cast<PKVectorUndoStore*>(data);
   if (!store) return 0;
   page->GetLayers().SetCurrentLayerDeep(layer, 0);
   pkGetPageServices()->NotifyLayerListChanged(page, 1);

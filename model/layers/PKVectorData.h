@@ -17,7 +17,6 @@ class KxArchive;
 namespace PKTOOL {
 
 class PKLayer;
-class PKVectorUndoStore;
 
 class PKVectorData {
 public:
@@ -35,8 +34,6 @@ public:
   virtual bool CopyStrokesTo(PKVectorData& other);
   // Moves every stroke by an offset in vector units.
   virtual void MoveStrokesBy(int dx, int dy);
-  // The strokes as undo items keep and restore them; none in this base.
-  virtual PKVectorUndoStore* GetUndoStore() { return nullptr; }
 
   using Maker = PKVectorData* (*)(PKLayer* layer);
   static void SetMaker(Maker maker);

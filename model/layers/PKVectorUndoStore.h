@@ -2,7 +2,9 @@
 // the strokes of a state as a vector section, and to put a kept state back
 // in place of the strokes that another state left. Strokes are named by a
 // key of their serial number, start point and bounds, since their indices
-// change as strokes are deleted and read back.
+// change as strokes are deleted and read back. The vector engine's object
+// for a layer's vector data implements it; undo items reach it by a cast
+// of the layer's PKVectorData.
 #pragma once
 
 #include <cstdint>

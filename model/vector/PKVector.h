@@ -56,7 +56,6 @@ public:
   void WriteSection(KxArchive& ar) override;
   bool CopyStrokesTo(PKVectorData& other) override;
   void MoveStrokesBy(int dx, int dy) override { MoveAllStrokes(dx, dy); }
-  PKVectorUndoStore* GetUndoStore() override { return this; }
 
   // Undo states of the strokes (see PKVectorUndoStore).
   void SaveStrokesInRect(KxArchive& ar, const KxRect& rect, std::vector<PKVectorStrokeKey>& keys) override;

@@ -61,7 +61,7 @@ KxRect Widened(const KxRect& r, int w) {
 PKVectorUndoStore* UndoStoreOf(PKVectorDataBase& db) {
   PKLayer* layer = db.GetLayer();
   PKVectorData* data = layer ? layer->GetVectorData() : nullptr;
-  return data ? data->GetUndoStore() : nullptr;
+  return dynamic_cast<PKVectorUndoStore*>(data);
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ bool PKVectorTransform::Commit(PKVectorDataBase& source, int layerId, KxRect& ou
   for (int s : m_separation.Touched()) Unite(area, BoundsOf(source.Store().StrokeAt(s)));
   Unite(area, m_previewBounds);
   PKLayer* layer = GetLayer();
-  PKVectorUndoStore* store = layer && layer->GetVectorData() ? layer->GetVectorData()->GetUndoStore() : nullptr;
+  auto* store = dynamic_cast<PKVectorUndoStore*>(layer ? layer->GetVectorData() : nullptr);
   PKDoItemVectorLayer* undo = store ? m_undo : nullptr;
   if (undo) {
     undo->SetLayerId(layerId);
