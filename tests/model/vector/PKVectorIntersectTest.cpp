@@ -127,6 +127,16 @@ TEST(PKVectorIntersect, EndPointsDecideWithoutAMask) {
   EXPECT_EQ(Listed(run.Untouched()).size(), 1u);
   EXPECT_EQ(run.RunInRect(t.db, KxRect(0, 0, 10, 10), out, 2), 1);  // the edge counts
 
+  // A vertical line is walked along y.
+  IntersectDb v;
+  AddLine(v.db, {500, 0}, {500, 10000});
+  ASSERT_EQ(run.RunInRect(v.db, KxRect(0, 0, 1000, 4000), out, 0), 1);
+  ASSERT_EQ(run.Inside().CountStrokes(), 1);
+  ASSERT_EQ(run.Outside().CountStrokes(), 1);
+  const _VPACKET& rest = run.Outside().StrokeAt(run.Outside().GetFirstStroke());
+  EXPECT_NEAR(rest.startX, 500, 1);
+  EXPECT_NEAR(rest.startY, 4001, 1);
+
   PKVectorFilter f;
   f.SetTargetRect(KxRect(10, 20, 30, 40));
   EXPECT_TRUE(f.IsRectTest());
