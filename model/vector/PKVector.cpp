@@ -7,7 +7,9 @@
 #include "PKLayer.h"
 #include "PKPixelConvert.h"
 #include "PKVectorDraw.h"
+#include "PKVectorIntersect.h"
 #include "PKVectorOldFormConv.h"
+#include "PKVectorSelCopyDel.h"
 
 namespace PKTOOL {
 
@@ -159,6 +161,72 @@ KxRect PKVector::RedrawVectorRect(const KxRect& rect) {
   req.clearFirst = 1;
   Draw(image, req);
   return clip;
+}
+
+int PKVector::RunTypeForSelectSetting(int setting) {
+  return setting == 1 ? PKVectorIntersect::kTouching : setting == 2 ? PKVectorIntersect::kInside : PKVectorIntersect::kCut;
+}
+
+namespace {
+
+// Draws every stroke of v into its layer's image, without clearing.
+void DrawWhole(PKVector& v) {
+  PKLayer* layer = v.GetLayer();
+  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
+  if (!image) return;
+  _VDRAWREQUEST req;
+  req.clip = image->GetRect();
+  req.origin = layer->GetPosition();
+  req.resolution = layer->GetBaseResolution();
+  v.Draw(image, req);
+}
+
+}  // namespace
+
+bool PKVector::CopySelectedTo(PKVector& target, PKSelectArea* selection, int runType) {
+  KxRect out;
+  if (!PKVectorSelCopyDel().CopyInSelection(m_dataBase, target.m_dataBase, selection, out, runType)) return false;
+  DrawWhole(target);
+  return true;
+}
+
+bool PKVector::CutSelectedTo(PKVector& target, PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo) {
+  KxRect out;
+  if (!PKVectorSelCopyDel().MoveSelected(*this, target.m_dataBase, selection, out, undo, runType)) return false;
+  RedrawVectorRect(PixelToVectorRect(out));
+  DrawWhole(target);
+  return true;
+}
+
+bool PKVector::EraseSelected(PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out) {
+  KxRect area;
+  if (!PKVectorSelCopyDel().DeleteSelected(*this, selection, area, undo, runType)) return false;
+  RedrawVectorRect(PixelToVectorRect(area));
+  if (out) *out = area;
+  return true;
+}
+
+bool PKVector::KeepInsideRect(const KxRect& rect) {
+  PKVectorIntersect run;
+  run.SetLayer(GetLayer());
+  KxRect out, bounds;
+  bool changed = run.RunInRect(m_dataBase, rect, out, PKVectorIntersect::kCut) != 0;
+  if (!changed || !run.GetResultBounds(bounds)) return false;
+  // The parts inside are copied aside before the data base is emptied.
+  PKVectorPacket kept;
+  kept.Initialize();
+  PKVectorPacket& in = run.Inside();
+  for (int s = in.GetFirstStroke(); s != 0; s = in.NextStroke(s)) kept.CopyStroke(in, s);
+  KxRect area = m_dataBase.Search().GetArea();
+  m_dataBase.Reset();
+  m_dataBase.Search().Terminate();
+  m_dataBase.Search().Initialize(area);
+  for (int s = kept.GetFirstStroke(); s != 0; s = kept.NextStroke(s)) m_dataBase.ImportStroke(kept, s, true);
+  kept.Terminate();
+  PKLayer* layer = GetLayer();
+  if (KxVOffscreen* image = layer ? layer->GetImage() : nullptr) image->DestroyAllBlock();
+  RedrawVectorRect(bounds);
+  return true;
 }
 
 void pkInstallVectorEngine() {

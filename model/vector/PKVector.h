@@ -19,6 +19,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKSelectArea;
+class PKDoItemVectorLayer;
 
 struct _VDRAWREQUEST {
   KxRect clip;              // target pixels
@@ -63,6 +64,21 @@ public:
   void RestoreStrokes(const std::vector<PKVectorStrokeKey>& remove, KxArchive& ar) override;
   KxRect RedrawVectorRect(const KxRect& rect) override;
   PKVectorStrokeKey KeyOf(int stroke) const;
+
+  // ---- Edits of the selected lines, for the vector layer ----
+  // The separation run type of the user's vector selection setting: 1 whole
+  // strokes touching, 2 whole strokes inside, otherwise cut at the border.
+  static int RunTypeForSelectSetting(int setting);
+  // Copies the selected lines into target (a new layer at this layer's
+  // position) and draws them into its image; false when nothing was taken.
+  bool CopySelectedTo(PKVector& target, PKSelectArea* selection, int runType);
+  // Moves the selected lines into target; both images are drawn anew.
+  bool CutSelectedTo(PKVector& target, PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo);
+  // Deletes the selected lines and redraws the area; out (layer pixels) gets
+  // the area when given. False when nothing was deleted.
+  bool EraseSelected(PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out);
+  // Keeps only the parts of the lines inside a rectangle of vector units.
+  bool KeepInsideRect(const KxRect& rect);
 
 private:
   KxRect LayerArea() const;

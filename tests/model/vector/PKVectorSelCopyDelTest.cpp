@@ -151,3 +151,50 @@ TEST_F(SelCopyDelTest, CopyAndCutThroughTheSelection) {
   clip.Terminate();
   moved.Terminate();
 }
+
+TEST_F(SelCopyDelTest, LayerEditsOfTheSelectedLines) {
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(0), 0);
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(1), 2);
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(2), 3);
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(7), 0);
+
+  PKSelectArea selection;
+  selection.CreateLayers(nullptr, nullptr, 200, 100, 600.0);
+  {
+    KxVOffscreenAutoLock lock(selection.GetImage(), 1);
+    selection.GetImage()->RectFill(KxRect(0, 0, 150, 100), 0, 0xFF000000u);
+  }
+  selection.SetAreaRect(KxRect(0, 0, 150, 100));
+
+  // Copy into a new layer: its image shows the copied lines.
+  std::unique_ptr<PKLayer> copy(CreateLayer(kLayerVector, 1, &page));
+  static_cast<PKBitmapLayer*>(copy.get())->CreateImage(200, 100, 2, 600.0, "copy");
+  PKVector* target = dynamic_cast<PKVector*>(copy->GetVectorData());
+  ASSERT_TRUE(vector->CopySelectedTo(*target, &selection, 0));
+  EXPECT_EQ(target->DataBase().Store().CountStrokes(), 2);
+  EXPECT_EQ(Store().CountStrokes(), 2);
+  {
+    KxVOffscreen* image = copy->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(120, 50);  // on the long line inside the selection
+    EXPECT_NE(image->GetColor(), 0u);
+    image->MoveCursor(175, 50);  // on it outside the selection: not copied
+    EXPECT_EQ(image->GetColor(), 0u);
+  }
+
+  // Erase with an undo item: the image is drawn anew without the lines.
+  vector->RedrawVectorRect(vector->PixelToVectorRect(KxRect(0, 0, 200, 100)));
+  int before = Inked();
+  PKDoItemVectorLayer undo(layer->GetId());
+  KxRect out;
+  ASSERT_TRUE(vector->EraseSelected(&selection, 0, &undo, &out));
+  EXPECT_FALSE(out.IsRectEmpty());
+  EXPECT_LT(Inked(), before);
+  EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{1200, 1500}}));
+  EXPECT_TRUE(undo.IsComplete());
+
+  // Keeping what lies inside a rectangle cuts the rest away.
+  undo.Restore(*vector, PKDoItemVectorLayer::kBefore);
+  ASSERT_TRUE(vector->KeepInsideRect(KxRect(0, 0, 800, 800)));
+  EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{80, 400}, {80, 801}}));
+}
