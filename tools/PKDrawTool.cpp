@@ -12,6 +12,7 @@
 #include "PKBrushGeneralParam.h"
 #include "KxVOffscreen.h"
 #include "PKDoItemBitmapLayer.h"
+#include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -79,6 +80,7 @@ PKDrawTool::~PKDrawTool() {
   }
   LeaveUndoManager();
   delete rasterItem;
+  delete vectorItem;
 }
 
 void PKDrawTool::LeaveUndoManager() {
@@ -261,24 +263,72 @@ void PKDrawTool::EmptyDrawLayer() {
 }
 
 // ---- Vector and ruler items ----
-// The vector and ruler undo items are not available yet; these fail loudly
-// rather than lose a change in silence.
+// The ruler undo item and the vector search are not available yet; those
+// fail loudly rather than lose a change in silence.
+
+namespace {
+
+// The current layer's strokes as the undo item keeps them, with the layer
+// rectangle in vector units; null without vector data.
+PKVectorUndoStore* VectorStoreOf(PKLayer* layer, const KxRect& layerRect, KxRect& vectorRect) {
+  auto* vector = dynamic_cast<PKVector*>(layer ? layer->GetVectorData() : nullptr);
+  if (!vector) return nullptr;
+  vectorRect = vector->PixelToVectorRect(layerRect);
+  return vector;
+}
+
+}  // namespace
 
 void PKDrawTool::BeginVectorDraw() {
-  throw std::logic_error("PKDrawTool::BeginVectorDraw: the vector undo item is not available yet");
+  if (!vectorMode) return;
+  if (itemOpen) {
+    delete vectorItem;
+    vectorItem = nullptr;
+    itemOpen = 0;
+  }
+  PKPageDocument* page = GetPage();
+  PKLayer* layer = GetCurrentLayer();
+  if (!page || !layer) return;
+  PrepareDrawContext(page);
+  auto item = std::make_unique<PKDoItemVectorLayer>(layer->GetId());
+  KxString name;
+  GetName(name, 1);
+  item->SetName(name.GetStr());
+  vectorItem = item.release();
+  itemOpen = 1;
+  if (PKUndoManager* undo = page->GetUndoManager()) {
+    undo->SetPendingDraw(this);
+    pendingUndo = undo;
+  }
 }
 
-void PKDrawTool::SaveVectorBefore(const KxRect&) {
-  throw std::logic_error("PKDrawTool::SaveVectorBefore: the vector undo item is not available yet");
+void PKDrawTool::SaveVectorBefore(const KxRect& layerRect) {
+  if (!vectorMode || !vectorItem) return;
+  KxRect area;
+  if (PKVectorUndoStore* store = VectorStoreOf(GetCurrentLayer(), layerRect, area))
+    vectorItem->SaveRect(PKDoItemVectorLayer::kBefore, &area, *store, area);
 }
 
-void PKDrawTool::SaveVectorAfter(const KxRect&) {
-  throw std::logic_error("PKDrawTool::SaveVectorAfter: the vector undo item is not available yet");
+void PKDrawTool::SaveVectorAfter(const KxRect& layerRect) {
+  if (!vectorMode || !vectorItem) return;
+  KxRect area;
+  if (PKVectorUndoStore* store = VectorStoreOf(GetCurrentLayer(), layerRect, area))
+    vectorItem->SaveRect(PKDoItemVectorLayer::kAfter, &area, *store, area);
 }
 
 int PKDrawTool::CommitVectorDraw() {
   if (!vectorMode || !itemOpen) return 0;
-  throw std::logic_error("PKDrawTool::CommitVectorDraw: the vector undo item is not available yet");
+  // An item that did not record both states describes no change: dropped.
+  std::unique_ptr<PKDoItemVectorLayer> item(vectorItem);
+  vectorItem = nullptr;
+  itemOpen = 0;
+  PKPageDocument* page = pendingContext ? pendingContext->document : GetPage();
+  PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
+  // Kept or dropped, the item is closed: the manager forgets this tool first.
+  LeaveUndoManager();
+  if (item && item->IsComplete() && undo)
+    undo->AddItem(item.release(), view && view->GetDocument() == page ? view : nullptr);
+  return FreePendingContext();
 }
 
 void PKDrawTool::BeginRulerChange(PKLayer*) {

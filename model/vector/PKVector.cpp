@@ -1,10 +1,15 @@
 #include "PKVector.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "KxVOffscreen.h"
 #include "PKLayer.h"
 #include "PKPixelConvert.h"
 #include "PKVectorDraw.h"
+#include "PKVectorIntersect.h"
 #include "PKVectorOldFormConv.h"
+#include "PKVectorSelCopyDel.h"
 
 namespace PKTOOL {
 
@@ -98,6 +103,130 @@ bool PKVector::CopyStrokesTo(PKVectorData& other) {
   auto* target = dynamic_cast<PKVector*>(&other);
   if (!target) return false;
   return m_dataBase.CopyAllStrokesTo(target->m_dataBase);
+}
+
+PKVectorStrokeKey PKVector::KeyOf(int stroke) const {
+  const _VPACKET& s = m_dataBase.Store().StrokeAt(stroke);
+  return PKVectorStrokeKey{s.serial, s.startX, s.startY, {s.bounds[0], s.bounds[1], s.bounds[2], s.bounds[3]}};
+}
+
+void PKVector::SaveStrokesInRect(KxArchive& ar, const KxRect& rect, std::vector<PKVectorStrokeKey>& keys) {
+  KxTArray<int> found;
+  if (rect.left < rect.right && rect.top < rect.bottom) {
+    m_dataBase.Search().FindInRect(m_dataBase.Store(), rect);
+    for (int s : m_dataBase.Search().GetResults()) found.Add(s);
+  }
+  SaveStrokeList(ar, found, keys);
+}
+
+void PKVector::SaveStrokeList(KxArchive& ar, const KxTArray<int>& strokes, std::vector<PKVectorStrokeKey>& keys) {
+  keys.clear();
+  for (int i = 0; i < strokes.GetSize(); ++i) keys.push_back(KeyOf(strokes[i]));
+  m_dataBase.WriteStrokes(ar, strokes);
+}
+
+void PKVector::RestoreStrokes(const std::vector<PKVectorStrokeKey>& remove, KxArchive& ar) {
+  // The strokes to go are found before the read, so that a read-back stroke
+  // equal to one of them stays.
+  std::unordered_multimap<int32_t, int> bySerial;
+  const PKVectorPacket& st = m_dataBase.Store();
+  for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) bySerial.emplace(st.StrokeAt(s).serial, s);
+  std::vector<int> doomed;
+  for (const PKVectorStrokeKey& key : remove) {
+    auto range = bySerial.equal_range(key.serial);
+    for (auto it = range.first; it != range.second; ++it) {
+      if (KeyOf(it->second) == key) {
+        doomed.push_back(it->second);
+        bySerial.erase(it);
+        break;
+      }
+    }
+  }
+  m_dataBase.Read(ar);
+  for (int s : doomed) m_dataBase.DeleteStroke(s);
+}
+
+KxRect PKVector::RedrawVectorRect(const KxRect& rect) {
+  PKLayer* layer = GetLayer();
+  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
+  if (!image || rect.IsRectEmpty()) return KxRect();
+  KxRect px = VectorToPixelRect(rect);
+  px.InflateRect(1, 1);
+  KxRect clip;
+  if (!IntersectRect(clip, px, image->GetRect())) return KxRect();
+  _VDRAWREQUEST req;
+  req.clip = clip;
+  req.origin = layer->GetPosition();
+  req.resolution = layer->GetBaseResolution();
+  req.clearFirst = 1;
+  Draw(image, req);
+  return clip;
+}
+
+int PKVector::RunTypeForSelectSetting(int setting) {
+  return setting == 1 ? PKVectorIntersect::kTouching : setting == 2 ? PKVectorIntersect::kInside : PKVectorIntersect::kCut;
+}
+
+namespace {
+
+// Draws every stroke of v into its layer's image, without clearing.
+void DrawWhole(PKVector& v) {
+  PKLayer* layer = v.GetLayer();
+  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
+  if (!image) return;
+  _VDRAWREQUEST req;
+  req.clip = image->GetRect();
+  req.origin = layer->GetPosition();
+  req.resolution = layer->GetBaseResolution();
+  v.Draw(image, req);
+}
+
+}  // namespace
+
+bool PKVector::CopySelectedTo(PKVector& target, PKSelectArea* selection, int runType) {
+  KxRect out;
+  if (!PKVectorSelCopyDel().CopyInSelection(m_dataBase, target.m_dataBase, selection, out, runType)) return false;
+  DrawWhole(target);
+  return true;
+}
+
+bool PKVector::CutSelectedTo(PKVector& target, PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo) {
+  KxRect out;
+  if (!PKVectorSelCopyDel().MoveSelected(*this, target.m_dataBase, selection, out, undo, runType)) return false;
+  RedrawVectorRect(PixelToVectorRect(out));
+  DrawWhole(target);
+  return true;
+}
+
+bool PKVector::EraseSelected(PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out) {
+  KxRect area;
+  if (!PKVectorSelCopyDel().DeleteSelected(*this, selection, area, undo, runType)) return false;
+  RedrawVectorRect(PixelToVectorRect(area));
+  if (out) *out = area;
+  return true;
+}
+
+bool PKVector::KeepInsideRect(const KxRect& rect) {
+  PKVectorIntersect run;
+  run.SetLayer(GetLayer());
+  KxRect out, bounds;
+  bool changed = run.RunInRect(m_dataBase, rect, out, PKVectorIntersect::kCut) != 0;
+  if (!changed || !run.GetResultBounds(bounds)) return false;
+  // The parts inside are copied aside before the data base is emptied.
+  PKVectorPacket kept;
+  kept.Initialize();
+  PKVectorPacket& in = run.Inside();
+  for (int s = in.GetFirstStroke(); s != 0; s = in.NextStroke(s)) kept.CopyStroke(in, s);
+  KxRect area = m_dataBase.Search().GetArea();
+  m_dataBase.Reset();
+  m_dataBase.Search().Terminate();
+  m_dataBase.Search().Initialize(area);
+  for (int s = kept.GetFirstStroke(); s != 0; s = kept.NextStroke(s)) m_dataBase.ImportStroke(kept, s, true);
+  kept.Terminate();
+  PKLayer* layer = GetLayer();
+  if (KxVOffscreen* image = layer ? layer->GetImage() : nullptr) image->DestroyAllBlock();
+  RedrawVectorRect(bounds);
+  return true;
 }
 
 void pkInstallVectorEngine() {

@@ -12,12 +12,14 @@
 #include "PKVectorBase.h"
 #include "PKVectorData.h"
 #include "PKVectorDataBase.h"
+#include "PKVectorUndoStore.h"
 
 class KxVOffscreen;
 
 namespace PKTOOL {
 
 class PKSelectArea;
+class PKDoItemVectorLayer;
 
 struct _VDRAWREQUEST {
   KxRect clip;              // target pixels
@@ -31,7 +33,7 @@ struct _VDRAWREQUEST {
   int opacity = 256;
 };
 
-class PKVector : public PKVectorData, public PKVectorBase {
+class PKVector : public PKVectorData, public PKVectorBase, public PKVectorUndoStore {
 public:
   explicit PKVector(PKLayer* layer = nullptr);
   ~PKVector() override;
@@ -55,6 +57,28 @@ public:
   void WriteSection(KxArchive& ar) override;
   bool CopyStrokesTo(PKVectorData& other) override;
   void MoveStrokesBy(int dx, int dy) override { MoveAllStrokes(dx, dy); }
+
+  // Undo states of the strokes (see PKVectorUndoStore).
+  void SaveStrokesInRect(KxArchive& ar, const KxRect& rect, std::vector<PKVectorStrokeKey>& keys) override;
+  void SaveStrokeList(KxArchive& ar, const KxTArray<int>& strokes, std::vector<PKVectorStrokeKey>& keys) override;
+  void RestoreStrokes(const std::vector<PKVectorStrokeKey>& remove, KxArchive& ar) override;
+  KxRect RedrawVectorRect(const KxRect& rect) override;
+  PKVectorStrokeKey KeyOf(int stroke) const;
+
+  // ---- Edits of the selected lines, for the vector layer ----
+  // The separation run type of the user's vector selection setting: 1 whole
+  // strokes touching, 2 whole strokes inside, otherwise cut at the border.
+  static int RunTypeForSelectSetting(int setting);
+  // Copies the selected lines into target (a new layer at this layer's
+  // position) and draws them into its image; false when nothing was taken.
+  bool CopySelectedTo(PKVector& target, PKSelectArea* selection, int runType);
+  // Moves the selected lines into target; both images are drawn anew.
+  bool CutSelectedTo(PKVector& target, PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo);
+  // Deletes the selected lines and redraws the area; out (layer pixels) gets
+  // the area when given. False when nothing was deleted.
+  bool EraseSelected(PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out);
+  // Keeps only the parts of the lines inside a rectangle of vector units.
+  bool KeepInsideRect(const KxRect& rect);
 
 private:
   KxRect LayerArea() const;

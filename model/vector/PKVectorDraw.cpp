@@ -263,11 +263,26 @@ int PKVectorDraw::ConvexHull(const float* pts, int n, std::vector<float>& out) c
     if (dup) continue;
     items[count++] = P{x, y, double(x) - pxv, double(pyv) - y};
   }
-  std::stable_sort(items, items + count, [](const P& a, const P& b) {
+  auto before = [](const P& a, const P& b) {
     double cross = a.dx * b.dy - a.dy * b.dx;
     if (cross != 0) return cross > 0;
     return a.dx * a.dx + a.dy * a.dy > b.dx * b.dx + b.dy * b.dy;
-  });
+  };
+  // Tip outlines are short: a stable insertion sort, without the merge
+  // sort's buffer; long ones take the stable sort.
+  if (count <= 64) {
+    for (int i = 1; i < count; ++i) {
+      P v = items[i];
+      int j = i;
+      while (j > 0 && before(v, items[j - 1])) {
+        items[j] = items[j - 1];
+        --j;
+      }
+      items[j] = v;
+    }
+  } else {
+    std::stable_sort(items, items + count, before);
+  }
   P kept[2 * 66 + 3];
   P* hull = kept;
   std::vector<P> heapHull;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KxVOffscreen.h"
+#include "KxZLib.h"
 #include "PKBitmapLayer.h"
 #include "PKPixelConvert.h"
 #include "kxErrorCodes.h"
@@ -82,7 +83,7 @@ KxPoint PKVectorOldFormConv::RecordPoint(float x, float y) const {
                  pkAddClamped(m_origin.y, pkTruncToInt(double(y) * kVectorUnitsPerInch)));
 }
 
-_VBIGPENHEAD PKVectorOldFormConv::BuildPen(const float* xy, int count) {
+_VBIGPENHEAD PKVectorOldFormConv::BuildPen(const float* xy, int count, bool tableForm) {
   _VBIGPENHEAD pen{};
   count = std::clamp(count, 0, 32);
   pen.tipRatio = 1.0f;
@@ -92,8 +93,10 @@ _VBIGPENHEAD PKVectorOldFormConv::BuildPen(const float* xy, int count) {
   float extent = count ? 0.0f : -1.0f;
   for (int i = 0; i < 2 * count; ++i) extent = std::max(extent, std::fabs(float(xy[i] * 4800.0)));
   pen.tipSize = extent;
-  for (int i = 0; i < 2 * count; ++i)
-    pen.vertices[i] = extent > 0 ? int16_t(pkTruncToInt(xy[i] / extent * 144000.0)) : 0;
+  for (int i = 0; i < 2 * count; ++i) {
+    double v = tableForm ? double(xy[i]) * 4800.0 / extent * 30.0 : xy[i] / extent * 144000.0;
+    pen.vertices[i] = extent > 0 ? int16_t(pkTruncToInt(v)) : 0;
+  }
   return pen;
 }
 
@@ -113,6 +116,8 @@ void PKVectorOldFormConv::Convert(const uint8_t* data, uint32_t size, const KxRe
     if (version == kRecordForm) {
       c.pos = 512;
       ReadAnyRecord(c, 0);
+    } else if (version == kTableForm) {
+      ReadTables(c);
     }
   } catch (...) {
     m_drawer.Terminate();
@@ -255,6 +260,249 @@ void PKVectorOldFormConv::ResampleCurves(const _VCURVE* pieces, int count, const
       m_samples.push_back(s);
     }
   }
+}
+
+// ---- Table form ----
+
+float PKVectorOldFormConv::TableLength(double v) const { return float(v / m_lengthScale * kVectorUnitsPerInch); }
+
+KxPoint PKVectorOldFormConv::TablePointAt(int32_t x, int32_t y) const {
+  return KxPoint(pkAddClamped(m_origin.x, pkTruncToInt(x / m_unitsPerInch * kVectorUnitsPerInch)),
+                 pkAddClamped(m_origin.y, pkTruncToInt(y / m_unitsPerInch * kVectorUnitsPerInch)));
+}
+
+void PKVectorOldFormConv::ReadTables(Cursor& block) {
+  // A damaged table form ends quietly: what was drawn stays.
+  try {
+    block.pos = 16;
+    uint32_t R = block.U32(), P = block.U32() % 32, Q = block.U32() % 32;
+    block.Skip(8);
+    uint64_t bufferSize = uint64_t(block.U32()) + 4096;
+    if (R == 0 || bufferSize > kMaxTableBytes) return;
+    m_unitsPerInch = R;
+    m_pressureScale = std::ldexp(1.0, int(P));
+    m_lengthScale = R * std::ldexp(1.0, int(Q));
+    block.pos = 512;
+    uint32_t packed = block.U32();
+    block.Need(packed);
+    // Inflated into a zeroed buffer; the tables are read within it only.
+    std::vector<uint8_t> buffer(bufferSize);
+    KxZLib zlib;
+    zlib.Decompress(const_cast<uint8_t*>(block.data + 512), buffer.data(), uint32_t(bufferSize), 0);
+    m_strokes.clear();
+    m_points.clear();
+    m_scales.clear();
+    m_corners.clear();
+    m_pens.clear();
+    Cursor c{buffer.data(), uint32_t(bufferSize), 0};
+    ReadPointTable(c);
+    ReadScaleTable(c);
+    MatchEnds();
+    SkipTable(c);
+    ReadQuadTable(c);
+    ReadAttributeTable(c);
+    ReadPenTable(c);
+    DrawTables();
+  } catch (...) {
+  }
+}
+
+void PKVectorOldFormConv::ReadPointTable(Cursor& c) {
+  // Each stroke takes at least its count word.
+  uint32_t n = c.Count(4);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t k = c.Count(16);
+    TableStroke d{};
+    d.pointStart = int32_t(m_points.size());
+    for (uint32_t j = 0; j < k; ++j) {
+      TablePoint p{int32_t(c.U32()), int32_t(c.U32()), int32_t(c.U32()), int32_t(c.U32())};
+      if (j > 0 && m_points.back().x == p.x && m_points.back().y == p.y)
+        m_points.back() = p;
+      else
+        m_points.push_back(p);
+    }
+    d.pointCount = int32_t(m_points.size()) - d.pointStart;
+    m_strokes.push_back(d);
+  }
+}
+
+void PKVectorOldFormConv::ReadScaleTable(Cursor& c) {
+  uint32_t n = c.Count(4);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t k = c.Count(8);
+    int32_t start = int32_t(m_scales.size());
+    for (uint32_t j = 0; j < k; ++j) {
+      TableScale e{int32_t(c.U32()), int32_t(c.U32())};
+      if (j > 0 && m_scales.back().position == e.position)
+        m_scales.back() = e;
+      else
+        m_scales.push_back(e);
+    }
+    if (i < m_strokes.size()) {
+      m_strokes[i].scaleStart = start;
+      m_strokes[i].scaleCount = int32_t(m_scales.size()) - start;
+    }
+  }
+}
+
+void PKVectorOldFormConv::MatchEnds() {
+  for (const TableStroke& d : m_strokes) {
+    if (d.pointCount < 1 || d.scaleCount < 1) continue;
+    int32_t& a = m_points[size_t(d.pointStart + d.pointCount - 1)].length;
+    int32_t& b = m_scales[size_t(d.scaleStart + d.scaleCount - 1)].position;
+    if (a < b)
+      a = b;
+    else if (b < a)
+      b = a;
+  }
+}
+
+void PKVectorOldFormConv::SkipTable(Cursor& c) {
+  uint32_t n = c.Count(4);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t m = c.Count(8);
+    for (uint32_t j = 0; j < m; ++j) {
+      uint32_t k = c.U32();
+      c.U32();
+      c.Skip(uint64_t(k) * 16);
+    }
+  }
+}
+
+void PKVectorOldFormConv::ReadQuadTable(Cursor& c) {
+  uint32_t n = c.Count(4);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t g = c.Count(28);
+    int32_t start = int32_t(m_corners.size());
+    for (uint32_t j = 0; j < g; ++j) {
+      uint32_t k = c.U32();
+      c.Skip(24);
+      c.Need(uint64_t(k) * 8);
+      for (uint32_t q = 0; q < k; ++q) {
+        uint32_t count = c.U32();
+        c.U32();
+        c.Need(uint64_t(count) * 8);
+        for (uint32_t v = 0; v < count; ++v) {
+          int32_t x = int32_t(c.U32()), y = int32_t(c.U32());
+          m_corners.emplace_back(x, y);
+        }
+      }
+    }
+    if (i < m_strokes.size() && g > 0) {
+      m_strokes[i].cornerStart = start;
+      m_strokes[i].cornerCount = int32_t(m_corners.size()) - start;
+    }
+  }
+}
+
+void PKVectorOldFormConv::ReadAttributeTable(Cursor& c) {
+  uint32_t n = c.Count(32);
+  for (uint32_t i = 0; i < n; ++i) {
+    int32_t w[8];
+    for (int32_t& v : w) v = int32_t(c.U32());
+    if (i >= m_strokes.size()) continue;
+    TableStroke& d = m_strokes[i];
+    d.attributes = w[0], d.color = w[1], d.penIndex = w[2], d.taperInLength = w[3], d.taperOutStart = w[4];
+    d.unused1 = w[5], d.unused2 = w[6], d.sprayParams = w[7];
+  }
+}
+
+void PKVectorOldFormConv::ReadPenTable(Cursor& c) {
+  uint32_t n = c.Count(8);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t k = c.U32();
+    c.U32();
+    c.Need(uint64_t(k) * 8);
+    float xy[64];
+    for (uint32_t j = 0; j < k; ++j) {
+      int32_t x = int32_t(c.U32()), y = int32_t(c.U32());
+      if (j < 32) xy[2 * j] = float(x / m_unitsPerInch), xy[2 * j + 1] = float(y / m_unitsPerInch);
+    }
+    m_pens.push_back(BuildPen(xy, int(std::min<uint32_t>(k, 32)), true));
+  }
+}
+
+void PKVectorOldFormConv::DrawTables() {
+  for (const TableStroke& d : m_strokes) {
+    uint32_t argb = ColorOf(uint32_t(d.color), d.attributes & 0x100);
+    if (d.attributes & 0x20) {
+      for (int j = 0; j + 4 <= d.cornerCount; j += 4) {
+        float outline[10];
+        for (int v = 0; v < 5; ++v) {
+          const KxPoint& k = m_corners[size_t(d.cornerStart + j + v % 4)];
+          outline[2 * v] = float(m_origin.x + k.x / m_unitsPerInch * kVectorUnitsPerInch);
+          outline[2 * v + 1] = float(m_origin.y + k.y / m_unitsPerInch * kVectorUnitsPerInch);
+        }
+        RECT changed;
+        m_drawer.FillOutline(outline, 5, argb, 0, &changed);
+      }
+    } else if (d.pointCount > 1 && d.scaleCount > 1) {
+      DrawTableLine(d, argb);
+    }
+  }
+}
+
+void PKVectorOldFormConv::DrawTableLine(const TableStroke& d, uint32_t argb) {
+  // A stroke naming a pen the table does not hold has nothing to draw with.
+  if (d.penIndex < 0 || size_t(d.penIndex) >= m_pens.size()) return;
+  const _VBIGPENHEAD& pen = m_pens[size_t(d.penIndex)];
+  m_samples.clear();
+  m_changePoints.clear();
+  const TableScale* scales = &m_scales[size_t(d.scaleStart)];
+  float taperIn = (d.attributes & 0x1000) ? TableLength(d.taperInLength) : 0.0f;
+  float taperOut = (d.attributes & 0x2000)
+                       ? TableLength(double(scales[d.scaleCount - 1].position) - double(d.taperOutStart))
+                       : 0.0f;
+  if (!m_sampler.BeginStroke(1.0f, taperIn, taperOut, 0.1f, 5.0f)) return;
+  for (int i = 0; i < d.scaleCount; ++i) {
+    bool last = i + 1 == d.scaleCount;
+    _VSTROKE s{};
+    s.pressure = float(scales[i].pressure / m_pressureScale);
+    s.length = TableLength(scales[i].position);
+    s.sampleNo = last ? PKVectorSampling::kLastSampleNo : i;
+    s.kind = i == 0 ? 1 : last ? 2 : 0;
+    m_sampler.TaperSample(s);
+    for (const _VSTROKE& r : m_sampler.TaperOutput()) m_sampler.AddChangePoint(r.pressure, 1.0f, 0.0f, r.length);
+  }
+  for (int i = 0; i < d.pointCount; ++i) {
+    const TablePoint& p = m_points[size_t(d.pointStart + i)];
+    KxPoint v = TablePointAt(p.x, p.y);
+    _VSTROKE s{};
+    s.x = v.x, s.y = v.y;
+    s.pressure = 1.0f;
+    s.ratio = 1.0f;
+    s.length = TableLength(p.length);
+    s.sampleNo = i + 1 == d.pointCount ? PKVectorSampling::kLastSampleNo : i;
+    s.flags = p.flags & 1;
+    m_samples.push_back(s);
+  }
+  m_sampler.InsertChangePoints(m_samples.data(), int(m_samples.size()));
+  const std::vector<_VSTROKE> points = m_samples;
+  int pieces = m_sampler.FitCurves(points);
+  const std::vector<_VVPRESSURE>& pres = m_sampler.Pressures();
+  if (d.attributes & 0x10) {
+    float dotRadius = float(double(uint32_t(d.sprayParams) >> 16) / m_unitsPerInch * kVectorUnitsPerInch);
+    int dots = d.sprayParams & 0xFFFF;
+    float step = (d.attributes & 0x20000) ? float(614400.0 / m_unitsPerInch)
+                                          : std::max(0.25f * pen.tipSize, float(76800.0 / m_unitsPerInch));
+    ResampleCurves(m_sampler.Curves().data(), pieces, pres.data(), step);
+    for (const _VSTROKE& s : m_samples) {
+      RECT changed;
+      m_drawer.DrawSpray(KxPoint(s.x, s.y), s.pressure * pen.tipSize, dotRadius, argb, pkTruncToInt(s.pressure * dots),
+                         (d.attributes & 0x400) != 0, 0, &changed);
+    }
+  } else {
+    int drawFlags = ((d.attributes & 0x80) ? int(kVDrawWidthPressure) : 0) |
+                    ((d.attributes & 0x200) ? int(kVDrawTipDirection) : 0);
+    for (int i = 0; i < pieces; ++i) {
+      const _VCURVE& k = m_sampler.Curves()[i];
+      _VDRAWSEGMENT seg{k.startX, k.startY, k.ctrlX, k.ctrlY, k.endX, k.endY, k.length, 0, k.pressureCount};
+      RECT changed;
+      m_drawer.DrawStroke(seg, k.pressureCount ? pres.data() + k.pressureStart : nullptr, pen, argb, drawFlags,
+                          &changed);
+    }
+  }
+  m_sampler.Finish();
 }
 
 }  // namespace PKTOOL

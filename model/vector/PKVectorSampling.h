@@ -49,10 +49,12 @@ public:
   // Fits curve pieces through fixed points (the older-form converter hands
   // its stroke points here directly); returns the pieces in Curves().
   int FitCurves(const std::vector<_VSTROKE>& points);
+  // Taper stage alone: holds the sample back or releases it, with any held
+  // before, faded; returns how many TaperOutput() holds.
+  int TaperSample(const _VSTROKE& s);
+  const std::vector<_VSTROKE>& TaperOutput() const { return m_released; }
 
 private:
-  // Taper stage.
-  int TaperSample(const _VSTROKE& s);
   float PressureAt(float p);
   void ApplyTaper(float from, float to, float pa, float pb, bool fadeOut);
   void ReleaseWhile(float below);

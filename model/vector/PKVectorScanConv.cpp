@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -74,7 +75,7 @@ void PKVectorScanConv::AddEdge(float ax, float ay, float bx, float by) {
   int edge = -1;
   if (ay != by) {
     edge = int(m_edges.size());
-    m_edges.push_back(Edge{ax, ay, bx, by, ax, ax});
+    m_edges.push_back(Edge{ax, ay, bx, by, ax, ax, (bx - ax) / (by - ay)});
   }
   int order = int(m_nodes.size());
   m_nodes.push_back(Node{ax, ay, edge, order});
@@ -125,6 +126,12 @@ bool PKVectorScanConv::Scan(KxVOffscreen* target, uint32_t color, int flags, REC
   if (flags & 0x20) b0 = b1 = b2 = a = 0;
   uint32_t word = (a << 24) | (b2 << 16) | (b1 << 8) | b0;
 
+  const bool direct8 = target->GetBitCount() == 8 && mode == 0 && !pattern && !selection;
+  const uint8_t value8 = uint8_t(a);
+  constexpr int kBlockMask = KxVOffscreen::kBlockEdge - 1;
+  const int rowBytes = target->GetBlockRowBytes();
+  int cachedBlock = -1;
+  uint8_t* cachedBase = nullptr;
   KxRect box = target->GetRect();
   if (clip) {
     KxRect c(clip->left, clip->top, clip->right, clip->bottom);
@@ -175,9 +182,8 @@ bool PKVectorScanConv::Scan(KxVOffscreen* target, uint32_t color, int flags, REC
       float top = std::max(t, float(i)), bottom = std::min(float(i + 1), next);
       for (int e : m_active) {
         Edge& g = m_edges[e];
-        float slope = (g.x1 - g.x0) / (g.y1 - g.y0);
-        g.topX = g.x0 + slope * (top - g.y0);
-        g.bottomX = g.x0 + slope * (bottom - g.y0);
+        g.topX = g.x0 + g.slope * (top - g.y0);
+        g.bottomX = g.x0 + g.slope * (bottom - g.y0);
       }
       // Edges move only past neighbours they crossed; equal values keep their order.
       for (size_t k = 1; k < m_active.size(); ++k) {
@@ -202,6 +208,24 @@ bool PKVectorScanConv::Scan(KxVOffscreen* target, uint32_t color, int flags, REC
         left = std::max(left, float(box.left));
         if (right >= float(box.right)) right = float(box.right - 1);
         int l = pkTruncToInt(left), r = pkTruncToInt(right);
+        // The common case of short opaque spans on an 8-bit image inside one
+        // block: written through the cursor's block, without the general row
+        // writer. The block's address is kept while the cursor stays in it.
+        if (direct8 && (l >> KxVOffscreen::kBlockShift) == (r >> KxVOffscreen::kBlockShift)) {
+          int index = target->GetBlockIndexFast(l, i);
+          if (index != cachedBlock) {
+            target->MoveCursor(l, i);
+            uint8_t* at = target->GetCurrentAddress();
+            cachedBlock = at ? index : -1;
+            if (at) cachedBase = at - (i & kBlockMask) * rowBytes - (l & kBlockMask);
+          }
+          if (cachedBlock == index) {
+            std::memset(cachedBase + (i & kBlockMask) * rowBytes + (l & kBlockMask), value8, size_t(r - l + 1));
+            Unite(written, l, i, r, i);
+            continue;
+          }
+        }
+        cachedBlock = -1;
         target->MoveCursor(l, i);
         if (selection) selection->MoveCursor(l + maskOffset.x, selection->ConvertPointY(target, i) + maskOffset.y);
         target->FillLineRowForPolygon(l, r, word, mode, selection, maskOffset.x, patternRow);

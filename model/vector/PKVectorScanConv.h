@@ -49,6 +49,7 @@ private:
   struct Edge {
     float x0, y0, x1, y1;
     float topX, bottomX;
+    float slope;  // x per row, fixed per edge
   };
 
   void AddEdge(float ax, float ay, float bx, float by);

@@ -459,13 +459,14 @@ void PKVectorSearch::FindInRect(PKVectorPacket& store, const KxRect& query) {
       }
     }
   }
-  // Ascending by serial; equal serials keep the order in which they were met.
-  std::stable_sort(m_found.begin(), m_found.end(),
-                   [](const std::pair<int32_t, int32_t>& a, const std::pair<int32_t, int32_t>& b) {
-                     return a.first < b.first;
-                   });
+  // Ascending by serial; equal serials keep the order in which they were met:
+  // one key of the serial and the visit index, sorted without a buffer.
+  m_keys.clear();
+  for (size_t i = 0; i < m_found.size(); ++i)
+    m_keys.push_back(uint64_t(uint32_t(m_found[i].first) ^ 0x80000000u) << 32 | uint64_t(i));
+  std::sort(m_keys.begin(), m_keys.end());
   m_result.reserve(m_found.size());
-  for (const auto& f : m_found) m_result.push_back(f.second);
+  for (uint64_t k : m_keys) m_result.push_back(m_found[size_t(k & 0xFFFFFFFFu)].second);
 }
 
 }  // namespace PKTOOL

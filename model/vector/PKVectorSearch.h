@@ -88,6 +88,7 @@ private:
   PKVectorPacket* m_store = nullptr;  // only during one operation
   std::vector<int32_t> m_result;
   std::vector<std::pair<int32_t, int32_t>> m_found;  // serial and stroke, while searching
+  std::vector<uint64_t> m_keys;                       // serial and visit index, while sorting
 };
 
 }  // namespace PKTOOL

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "KxZLib.h"
 #include "PKBitmapLayer.h"
 #include "PkThrownCode.h"
 #include "VectorTestSupport.h"
@@ -188,4 +190,145 @@ TEST(PKVectorOldFormConv, SprayStrokesAndFillRecords) {
   int outline = Convert(Block(Group({square})), Layer().get());
   int both = Convert(Block(Group({square, fill})), filled.get());
   EXPECT_GT(both - outline, 50 * 50);  // the inside, about 60 x 60 pixels less the pen
+}
+
+// ---- The table form ----
+namespace {
+
+struct TableLine {
+  std::vector<std::array<int32_t, 4>> points;  // x, y, length, flags
+  std::vector<std::pair<int32_t, int32_t>> scales;
+  std::vector<std::pair<int32_t, int32_t>> corners;
+  std::vector<int32_t> attributes;  // 8 words, or none for no row
+};
+
+// A table-form block at R = 600 (coordinate units are the test layer's
+// pixels), P = 8 (pressure 256 is 1.0), Q = 0, with one square pen of
+// half-width `pen` coordinate units.
+std::vector<uint8_t> TableBytes(const std::vector<TableLine>& strokes, int32_t pen = 3, uint32_t padding = 0) {
+  Bytes t;
+  t.u32(uint32_t(strokes.size()));
+  for (auto& s : strokes) {
+    t.u32(uint32_t(s.points.size()));
+    for (auto& p : s.points) t.i32(p[0]).i32(p[1]).i32(p[2]).i32(p[3]);
+  }
+  t.u32(uint32_t(strokes.size()));
+  for (auto& s : strokes) {
+    t.u32(uint32_t(s.scales.size()));
+    for (auto& e : s.scales) t.i32(e.first).i32(e.second);
+  }
+  t.u32(1).u32(1).u32(1 + padding).u32(0);
+  for (uint32_t i = 0; i < 4 * (1 + padding); ++i) t.u32(0xDDDDDDDD);
+  t.u32(uint32_t(strokes.size()));
+  for (auto& s : strokes) {
+    bool any = !s.corners.empty();
+    t.u32(any ? 1 : 0);
+    if (!any) continue;
+    t.u32(1);
+    for (int i = 0; i < 6; ++i) t.u32(0);
+    t.u32(uint32_t(s.corners.size())).u32(0);
+    for (auto& c : s.corners) t.i32(c.first).i32(c.second);
+  }
+  uint32_t rows = 0;
+  for (auto& s : strokes) rows += !s.attributes.empty();
+  t.u32(rows);
+  for (auto& s : strokes)
+    for (int32_t w : s.attributes) t.i32(w);
+  t.u32(1).u32(4).u32(0).i32(-pen).i32(-pen).i32(pen).i32(-pen).i32(pen).i32(pen).i32(-pen).i32(pen);
+  return t.data;
+}
+
+// The block around the tables; the unpacked size word leaves `slack` bytes
+// of the inflated buffer over.
+std::vector<uint8_t> Pack(const std::vector<uint8_t>& tables, uint32_t R = 600, int64_t slack = 4096) {
+  Bytes b = Header(0x20000);
+  std::vector<uint8_t>& d = b.data;
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) d[at + i] = uint8_t(v >> (8 * i));
+  };
+  put(16, R), put(20, 8), put(24, 0), put(36, uint32_t(int64_t(tables.size()) + slack - 4096));
+  KxZLib zlib;
+  void* packed = nullptr;
+  uint32_t written = 0;
+  zlib.Compress(&packed, const_cast<uint8_t*>(tables.data()), uint32_t(tables.size()), &written, 0);
+  const uint8_t* p = static_cast<const uint8_t*>(packed);
+  d.insert(d.end(), p, p + written);
+  qzFreePtr(packed);
+  return d;
+}
+
+std::vector<uint8_t> TableBlock(const std::vector<TableLine>& strokes) { return Pack(TableBytes(strokes)); }
+
+TableLine Horizontal(int32_t attributes = 0, int32_t taperIn = 0) {
+  TableLine s;
+  // The second point repeats the first's position: it replaces it.
+  s.points = {{{10, 50, 0, 0}}, {{10, 50, 0, 0}}, {{90, 50, 80, 0}}};
+  s.scales = {{256, 0}, {256, 40}, {256, 80}};
+  s.attributes = {attributes, 0, 0, taperIn, 0, 0, 0, 0};
+  return s;
+}
+
+}  // namespace
+
+TEST(PKVectorOldFormConv, TableFormLinesAndAreas) {
+  // A line without an attribute row: pen 0, opaque black, a 6-pixel band.
+  TableLine plain = Horizontal();
+  plain.attributes.clear();
+  int drawn = Convert(TableBlock({plain}), Layer().get());
+  EXPECT_NEAR(drawn, 80 * 6, 60);
+
+  // Width by pressure, fading in over the whole line: a wedge of about half.
+  int wedge = Convert(TableBlock({Horizontal(0x80 | 0x1000, 80)}), Layer().get());
+  EXPECT_GT(wedge, 80 * 6 / 4);
+  EXPECT_LT(wedge, 80 * 6 * 3 / 4);
+
+  // Seven corner points: one 40 x 40 quadrilateral, the last three unused.
+  TableLine area;
+  area.corners = {{10, 10}, {50, 10}, {50, 50}, {10, 50}, {60, 60}, {90, 60}, {90, 90}};
+  area.attributes = {0x20, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_NEAR(Convert(TableBlock({area}), Layer().get()), 40 * 40, 100);
+
+  // No colour, or a pen the table does not hold: nothing shows.
+  EXPECT_EQ(Convert(TableBlock({Horizontal(0x100)}), Layer().get()), 0);
+  TableLine noPen = Horizontal();
+  noPen.attributes[2] = 3;
+  EXPECT_EQ(Convert(TableBlock({noPen}), Layer().get()), 0);
+
+  // Spray dots of radius 1 unit, 20 per position: scattered around the line.
+  int spray = Convert(TableBlock({Horizontal(0x10), area}), Layer().get()) - 40 * 40;
+  TableLine sprayLine = Horizontal(0x10);
+  sprayLine.attributes[7] = (1 << 16) | 20;
+  int dots = Convert(TableBlock({sprayLine}), Layer().get());
+  EXPECT_NEAR(spray, 0, 100);  // no dots per position: nothing but the area
+  EXPECT_GT(dots, 20);
+  EXPECT_LT(dots, 80 * 6);
+}
+
+TEST(PKVectorOldFormConv, DamagedTableFormsEndQuietly) {
+  std::vector<uint8_t> good = TableBlock({Horizontal()});
+  ASSERT_GT(Convert(good, Layer().get()), 300);
+  std::vector<std::vector<uint8_t>> bad;
+  bad.push_back(std::vector<uint8_t>(good.begin(), good.end() - 9));  // stream cut short
+  bad.push_back(Pack(TableBytes({Horizontal()}), 0));                 // no coordinate unit
+  bad.push_back(Pack(TableBytes({Horizontal()}, 3, 400), 600, -16));  // more output than announced
+  std::vector<uint8_t> huge = good;
+  huge[36] = huge[37] = huge[38] = huge[39] = 0xFF;  // an unpacked size past the limit
+  bad.push_back(huge);
+  std::vector<uint8_t> packed = good;
+  packed[514] = 0x7F;  // a packed size past the block
+  bad.push_back(packed);
+  for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(Convert(bad[i], Layer().get()), 0) << i;
+
+  // Damaged counts and values inside the tables: read within the buffer
+  // (with no slack left over) and stop, or draw what they say.
+  TableLine area;
+  area.corners = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+  area.attributes = {0x20, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> tables = TableBytes({Horizontal(0x80 | 0x1000 | 0x2000, 20), area, Horizontal(0x10)});
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    std::vector<uint8_t> t = tables;
+    size_t at = (seed * 7919u) % t.size();
+    t[at] ^= uint8_t(0x80 | seed * 37);
+    EXPECT_NO_THROW(Convert(Pack(t, 600, 0), Layer().get())) << seed;
+  }
 }

@@ -1,0 +1,65 @@
+#include "PKVectorLayerImport.h"
+
+#include <memory>
+
+#include "PKBitmapLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKVector.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+
+namespace PKTOOL {
+
+namespace {
+
+PKVectorDataBase& DataBaseOf(PKLayer* layer) {
+  auto* vector = dynamic_cast<PKVector*>(layer ? layer->GetVectorData() : nullptr);
+  if (!vector) kxThrowError(KXERR_INVALID_PARAMETER);
+  return vector->DataBase();
+}
+
+PKLayer* NewVectorLayerLike(PKLayer* model) {
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerVector, -1, model->GetPageInfo()));
+  auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get());
+  if (!raster) kxThrowError(KXERR_INVALID_PARAMETER);
+  raster->CreateImage(model->GetWidth(), model->GetHeight(), 2, model->GetResolution(),
+                      static_cast<const char*>(model->GetName()));
+  return layer.release();
+}
+
+}  // namespace
+
+bool PKVectorLayerImport::IsFull(const PKVectorPacket& store) {
+  return (store.PressurePool().GetNextIndex() >> 10) > 204 || (store.PointPool().GetNextIndex() >> 10) > 204 ||
+         (store.StrokePool().GetNextIndex() >> 10) > 12;
+}
+
+bool PKVectorLayerImport::ImportSplitting(const KxTArray<PKVectorDataBase*>& sources, PKLayer* target,
+                                          KxTArray<PKLayer*>* extras) {
+  try {
+    PKVectorDataBase* into = &DataBaseOf(target);
+    PKLayer* current = target;
+    for (PKVectorDataBase* db : sources) {
+      const PKVectorPacket& st = db->Store();
+      for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) {
+        into->ImportStroke(st, s, true);
+        if (!IsFull(into->Store())) continue;
+        if (!extras) return false;
+        PKLayer* more = NewVectorLayerLike(current);
+        extras->Add(more);
+        current = more;
+        into = &DataBaseOf(more);
+      }
+    }
+  } catch (...) {
+    if (extras) {
+      for (PKLayer* layer : *extras) delete layer;
+      extras->RemoveAll();
+    }
+    throw;
+  }
+  return true;
+}
+
+}  // namespace PKTOOL

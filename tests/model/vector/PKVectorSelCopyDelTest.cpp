@@ -1,0 +1,200 @@
+#include "PKVectorSelCopyDel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
+#include "PKDoItemVectorLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PKSelectArea.h"
+#include "PKVector.h"
+#include "PKVectorData.h"
+#include "PkImage.h"
+#include "VectorTestSupport.h"
+
+using namespace PKTOOL;
+using namespace vectortest;
+
+namespace {
+
+// A vector layer of 200 x 100 pixels at 600 dpi (8 vector units a pixel)
+// with a line across it at y = 400 and one inside the left part.
+class SelCopyDelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static const bool pool = [] {
+      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+      return true;
+    }();
+    (void)pool;
+    pkInstallVectorEngine();
+    layer.reset(CreateLayer(kLayerVector, 1, &page));
+    static_cast<PKBitmapLayer*>(layer.get())->CreateImage(200, 100, 2, 600.0, "lines");
+    vector = dynamic_cast<PKVector*>(layer->GetVectorData());
+    ASSERT_NE(vector, nullptr);
+    across = AddPolyline(vector->DataBase(), {{80, 400}, {1500, 400}});
+    left = AddPolyline(vector->DataBase(), {{80, 100}, {400, 100}});
+    acrossSerial = Store().StrokeAt(across).serial;
+    mask.reset(KxVOffscreen::CreateOffscreen(8));
+    mask->Create(kxGetVirtualMemory(), 200, 100, 600.0);
+    KxVOffscreenAutoLock lock(mask.get(), 1);
+    mask->RectFill(KxRect(100, 0, 150, 100), 0, 0xFF000000u);  // x 800 .. 1199 in vector units
+  }
+  void TearDown() override { PKVectorData::SetMaker(nullptr); }
+  PKVectorPacket& Store() { return vector->DataBase().Store(); }
+  std::vector<std::pair<int, int>> Extents() {
+    std::vector<std::pair<int, int>> out;
+    for (int s = Store().GetFirstStroke(); s != 0; s = Store().NextStroke(s)) {
+      int last = Store().StrokeAt(s).firstPoint;
+      while (Store().NextPoint(last)) last = Store().NextPoint(last);
+      out.emplace_back(Store().StrokeAt(s).startX, Store().PointAt(last).endX);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  int Inked() {
+    KxVOffscreen* image = layer->GetImage();
+    int n = 0;
+    KxVOffscreenAutoLock lock(image, 0);
+    for (int y = 0; y < image->GetHeight(); ++y)
+      for (int x = 0; x < image->GetWidth(); ++x) {
+        image->MoveCursor(x, y);
+        n += image->GetColor() != 0;
+      }
+    return n;
+  }
+
+  PKPageInfo page{600, 2000, 2000};
+  std::unique_ptr<PKLayer> layer;
+  PKVector* vector = nullptr;
+  PkImagePtr mask;
+  int across = 0, left = 0, acrossSerial = 0;
+};
+
+}  // namespace
+
+TEST_F(SelCopyDelTest, DeleteByRunTypeAndUndoRestoresTheLines) {
+  const std::vector<std::pair<int, int>> before = {{80, 400}, {80, 1500}};
+  struct Case {
+    int type;
+    bool deleted;
+    std::vector<std::pair<int, int>> left;
+  } cases[] = {
+      {0, true, {{80, 400}, {80, 800}, {1200, 1500}}},  // the outside parts stay
+      {2, true, {{80, 400}}},                           // the whole line goes
+      {3, false, before},                               // nothing lies wholly inside
+  };
+  for (const Case& c : cases) {
+    PKDoItemVectorLayer undo(layer->GetId());
+    KxRect out;
+    bool r = PKVectorSelCopyDel().DeleteInMask(*vector, mask.get(), KxPoint(), KxRect(0, 0, 200, 100), out, &undo,
+                                               c.type);
+    EXPECT_EQ(r, c.deleted) << c.type;
+    EXPECT_EQ(Extents(), c.left) << c.type;
+    if (!r) {
+      EXPECT_FALSE(undo.IsComplete());
+      continue;
+    }
+    EXPECT_FALSE(out.IsRectEmpty());
+    for (int s = Store().GetFirstStroke(); s != 0; s = Store().NextStroke(s))
+      if (s != left) EXPECT_EQ(Store().StrokeAt(s).serial, acrossSerial);
+    ASSERT_TRUE(undo.IsComplete());
+    undo.Restore(*vector, PKDoItemVectorLayer::kBefore);
+    EXPECT_EQ(Extents(), before) << c.type;
+    int whole = Inked();
+    undo.Restore(*vector, PKDoItemVectorLayer::kAfter);
+    EXPECT_EQ(Extents(), c.left) << c.type;
+    EXPECT_LT(Inked(), whole) << c.type;  // the image is drawn anew
+    undo.Restore(*vector, PKDoItemVectorLayer::kBefore);
+  }
+}
+
+TEST_F(SelCopyDelTest, CopyAndCutThroughTheSelection) {
+  PKSelectArea selection;
+  selection.CreateLayers(nullptr, nullptr, 200, 100, 600.0);
+  {
+    KxVOffscreenAutoLock lock(selection.GetImage(), 1);
+    selection.GetImage()->RectFill(KxRect(0, 0, 150, 100), 0, 0xFF000000u);
+  }
+  selection.SetAreaRect(KxRect(0, 0, 150, 100));
+
+  PKVectorDataBase clip;
+  clip.Initialize();
+  clip.Search().Initialize(KxRect(0, 0, 1600, 800));
+  KxRect out;
+  ASSERT_TRUE(PKVectorSelCopyDel().CopyInSelection(vector->DataBase(), clip, &selection, out, 0));
+  EXPECT_EQ(clip.Store().CountStrokes(), 2);  // the left line and the inside part of the long one
+  EXPECT_EQ(Store().CountStrokes(), 2);
+
+  // Cut of whole lines inside: only the left one moves.
+  PKVectorDataBase moved;
+  moved.Initialize();
+  moved.Search().Initialize(KxRect(0, 0, 1600, 800));
+  PKDoItemVectorLayer undo(layer->GetId());
+  ASSERT_TRUE(PKVectorSelCopyDel().MoveSelected(*vector, moved, &selection, out, &undo, 3));
+  EXPECT_EQ(moved.Store().CountStrokes(), 1);
+  EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{80, 1500}}));
+  undo.Restore(*vector, PKDoItemVectorLayer::kBefore);
+  EXPECT_EQ(Store().CountStrokes(), 2);
+
+  // An empty selection takes nothing.
+  PKSelectArea none;
+  EXPECT_FALSE(PKVectorSelCopyDel().DeleteSelected(*vector, &none, out, nullptr, 0));
+  EXPECT_FALSE(PKVectorSelCopyDel().CopyInSelection(vector->DataBase(), clip, &none, out, 2));
+  clip.Terminate();
+  moved.Terminate();
+}
+
+TEST_F(SelCopyDelTest, LayerEditsOfTheSelectedLines) {
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(0), 0);
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(1), 2);
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(2), 3);
+  EXPECT_EQ(PKVector::RunTypeForSelectSetting(7), 0);
+
+  PKSelectArea selection;
+  selection.CreateLayers(nullptr, nullptr, 200, 100, 600.0);
+  {
+    KxVOffscreenAutoLock lock(selection.GetImage(), 1);
+    selection.GetImage()->RectFill(KxRect(0, 0, 150, 100), 0, 0xFF000000u);
+  }
+  selection.SetAreaRect(KxRect(0, 0, 150, 100));
+
+  // Copy into a new layer: its image shows the copied lines.
+  std::unique_ptr<PKLayer> copy(CreateLayer(kLayerVector, 1, &page));
+  static_cast<PKBitmapLayer*>(copy.get())->CreateImage(200, 100, 2, 600.0, "copy");
+  PKVector* target = dynamic_cast<PKVector*>(copy->GetVectorData());
+  ASSERT_TRUE(vector->CopySelectedTo(*target, &selection, 0));
+  EXPECT_EQ(target->DataBase().Store().CountStrokes(), 2);
+  EXPECT_EQ(Store().CountStrokes(), 2);
+  {
+    KxVOffscreen* image = copy->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(120, 50);  // on the long line inside the selection
+    EXPECT_NE(image->GetColor(), 0u);
+    image->MoveCursor(175, 50);  // on it outside the selection: not copied
+    EXPECT_EQ(image->GetColor(), 0u);
+  }
+
+  // Erase with an undo item: the image is drawn anew without the lines.
+  vector->RedrawVectorRect(vector->PixelToVectorRect(KxRect(0, 0, 200, 100)));
+  int before = Inked();
+  PKDoItemVectorLayer undo(layer->GetId());
+  KxRect out;
+  ASSERT_TRUE(vector->EraseSelected(&selection, 0, &undo, &out));
+  EXPECT_FALSE(out.IsRectEmpty());
+  EXPECT_LT(Inked(), before);
+  EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{1200, 1500}}));
+  EXPECT_TRUE(undo.IsComplete());
+
+  // Keeping what lies inside a rectangle cuts the rest away.
+  undo.Restore(*vector, PKDoItemVectorLayer::kBefore);
+  ASSERT_TRUE(vector->KeepInsideRect(KxRect(0, 0, 800, 800)));
+  EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{80, 400}, {80, 801}}));
+}
