@@ -18,43 +18,6 @@ namespace {
 // Round half away from zero.
 int Nearest(double v) { return v >= 0 ? int(v + 0.5) : -int(-v + 0.5); }
 
-double DistanceToSegment(const KxPoint& p, const KxPoint& a, const KxPoint& b) {
-  const double vx = b.x - a.x, vy = b.y - a.y;
-  const double len2 = vx * vx + vy * vy;
-  double t = len2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / len2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  const double qx = a.x + t * vx - p.x, qy = a.y + t * vy - p.y;
-  return std::sqrt(qx * qx + qy * qy);
-}
-
-// Perspective factors of the target quad; 0 where the two distances are equal.
-struct Perspective {
-  double k1 = 0, k2 = 0;
-  bool onU = false, onV = false;
-
-  explicit Perspective(const KxPoint* t) {
-    double a = DistanceToSegment(t[0], t[1], t[2]), b = DistanceToSegment(t[3], t[1], t[2]);
-    double m = std::max(a, b);
-    if (m > 0 && a != b && b > 0) {
-      a /= m, b /= m;
-      k1 = a / b;
-      onU = true;
-    }
-    double c = DistanceToSegment(t[0], t[2], t[3]), d = DistanceToSegment(t[1], t[2], t[3]);
-    m = std::max(c, d);
-    if (m > 0 && c != d && d > 0) {
-      c /= m, d /= m;
-      k2 = c / d;
-      onV = true;
-    }
-  }
-
-  void Apply(double& u, double& v) const {
-    if (onU) u = u / ((1 - k1) * u + k1);
-    if (onV) v = v / ((1 - k2) * v + k2);
-  }
-};
-
 uint32_t Blend(int depth, uint32_t s, uint32_t t) {
   if (depth == 1 || depth == 2) return s != 0 ? s : t;
   if (depth == 8) {
@@ -110,11 +73,11 @@ void Grow(KxRect* changed, const KxRect& r) {
 // the target and the source are read and written through their block memory,
 // moving a cursor only when a pixel lies in another block.
 void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& mapping,
-                   const Perspective& perspectiveIn) {
+                   const PKQuadPerspective& perspectiveIn) {
   // Local copies: the byte stores below could otherwise alias them and force reloads.
   const PKSelectArea::ResampleArgs a = args;
   const _QUADMAPINFO map = mapping;
-  const Perspective perspective = perspectiveIn;
+  const PKQuadPerspective perspective = perspectiveIn;
   KxVOffscreen* src = a.source;
   KxVOffscreen* dst = a.target;
   KxVOffscreenAutoLock targetLock(dst, 1);
@@ -224,7 +187,7 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
     return;
   }
 
-  const Perspective perspective(t);
+  const PKQuadPerspective perspective(t);
   const int depth = a.source->GetBitCount();
   if (depth == 8 && a.target->GetBitCount() == 8 && f == 1 && !a.mask) {
     ResampleBytes(a, *map, perspective);
