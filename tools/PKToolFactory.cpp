@@ -7,6 +7,8 @@
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
+#include "PKSelectEllipseTool.h"
+#include "PKSelectRectTool.h"
 #include "PKTool.h"
 
 namespace PKTOOL {
@@ -17,6 +19,8 @@ namespace {
 // is built; until then it has no tool object.
 std::unique_ptr<PKTool> MakeTool(int kind) {
   switch (kind) {
+    case 4: return std::make_unique<PKSelectRectTool>();
+    case 5: return std::make_unique<PKSelectEllipseTool>();
     case 15: return std::make_unique<PKPenTool>();
     case 16: return std::make_unique<PKPencilTool>();
     case 17: return std::make_unique<PKMagicTool>();
