@@ -104,17 +104,6 @@ int PKSelectShapeTool::IsRotatedFrame() {
   return rotationEnabled && angle != 0 ? 1 : 0;
 }
 
-KxRect PKSelectShapeTool::SelectionLayerArea() {
-  PKSelectArea* area = GetSelectArea();
-  PKPageEditView* v = GetView();
-  if (!area || !area->GetLayer() || !v) return KxRect();
-  const double res = area->GetLayer()->GetResolution();
-  const KxPoint origin = v->GetFrameOrigin(res, 0);
-  const KxSize size = v->GetCanvasSize(res, 0);
-  const KxPoint pos = area->GetLayer()->GetPositionInLayerPixels();
-  return KxRect(origin.x - pos.x, origin.y - pos.y, origin.x - pos.x + size.cx, origin.y - pos.y + size.cy);
-}
-
 void PKSelectShapeTool::OnButtonDown(PKToolEvent* event) {
   const KxPoint page(event->pageX, event->pageY);
   if (rotationPhase) {

@@ -52,8 +52,6 @@ protected:
   KxPoint Constrain(KxPoint p) const;
   // Whether the frame must go in as a polygon: a turned view or a turned frame.
   int IsRotatedFrame();
-  // The selection layer's area in its own pixels: the canvas, less its position.
-  KxRect SelectionLayerArea();
   double PointerAngle(KxPoint window);
 
   KxPoint startPage, endPage;

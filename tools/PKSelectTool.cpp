@@ -1,6 +1,7 @@
 #include "PKSelectTool.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "KxCursor.h"
 #include "KxLength.h"
@@ -172,6 +173,46 @@ void PKSelectTool::CommitSelection(const std::function<void(PKSelectArea&, int)>
   Record(page, item.release(), changed, GetView());
   FreePendingContext();
   RefreshViews();
+}
+
+KxRect PKSelectTool::SelectionLayerArea() {
+  PKSelectArea* area = GetSelectArea();
+  PKPageEditView* v = GetView();
+  if (!area || !area->GetLayer() || !v) return KxRect();
+  const double res = area->GetLayer()->GetResolution();
+  const KxPoint origin = v->GetFrameOrigin(res, 0);
+  const KxSize size = v->GetCanvasSize(res, 0);
+  const KxPoint pos = area->GetLayer()->GetPositionInLayerPixels();
+  return KxRect(origin.x - pos.x, origin.y - pos.y, origin.x - pos.x + size.cx, origin.y - pos.y + size.cy);
+}
+
+int PKSelectTool::CommitPolygon(const std::vector<KxPoint>& pagePoints) {
+  PKPageEditView* v = GetView();
+  PKSelectArea* area = GetSelectArea();
+  if (!v || !area || !area->GetLayer() || pagePoints.size() < 2) return 0;
+  PKLayer* layer = area->GetLayer();
+  std::vector<KxPoint> points;
+  points.reserve(pagePoints.size());
+  KxRect box;
+  for (const KxPoint& p : pagePoints) {
+    points.push_back(v->PageToLayerPoint(p.x, p.y, layer));
+    const KxRect one(points.back().x, points.back().y, points.back().x + 1, points.back().y + 1);
+    if (box.IsRectEmpty())
+      box = one;
+    else
+      box.UnionRect(box, one);
+  }
+  box.InflateRect(1, 1);
+  const KxRect page = v->LayerToPageRect(box, layer);
+  const KxPoint a = v->PageToWindowPoint(page.left, page.top), b = v->PageToWindowPoint(page.right, page.bottom);
+  const int64_t windowArea = int64_t(std::abs(b.x - a.x)) * std::abs(b.y - a.y);
+  const KxRect canvas = SelectionLayerArea();
+  KxRect meet;
+  if (windowArea < 40 || !meet.IntersectRect(box, canvas)) return 0;
+  CommitSelection([&](PKSelectArea& s, int mode) {
+    s.SelectPolygon(points.data(), int(points.size()), &canvas, mode);
+  });
+  return 1;
 }
 
 void PKSelectTool::SaveSelectionForCombine() {

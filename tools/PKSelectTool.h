@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "KxPoint.h"
 #include "PKTool.h"
@@ -53,6 +54,10 @@ public:
   // undo item named after the tool. With expansion on, the shape goes in as a
   // new selection, grows, and is then combined with the selection before.
   void CommitSelection(const std::function<void(PKSelectArea& area, int mode)>& apply);
+  // Applies the polygon of page points through CommitSelection when its
+  // bounds cover at least 40 square window pixels and meet the selection
+  // layer's area; 0 when nothing was committed.
+  int CommitPolygon(const std::vector<KxPoint>& pagePoints);
   PKSelectParam* GetSelectParam();
   int GetGestureMode() const { return combineMode; }
 
@@ -62,6 +67,8 @@ protected:
   void SaveSelectionForCombine();
   void ApplyExpandAndCombine();
   void RefreshViews();
+  // The selection layer's area in its own pixels: the canvas, less its position.
+  KxRect SelectionLayerArea();
 
   int32_t combineMode = kModeNew;
   int32_t moving = 0;

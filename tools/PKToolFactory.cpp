@@ -8,6 +8,8 @@
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
 #include "PKSelectEllipseTool.h"
+#include "PKSelectLassoTool.h"
+#include "PKSelectPolylineTool.h"
 #include "PKSelectRectTool.h"
 #include "PKTool.h"
 
@@ -21,6 +23,8 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
   switch (kind) {
     case 4: return std::make_unique<PKSelectRectTool>();
     case 5: return std::make_unique<PKSelectEllipseTool>();
+    case 6: return std::make_unique<PKSelectPolylineTool>();
+    case 7: return std::make_unique<PKSelectLassoTool>();
     case 15: return std::make_unique<PKPenTool>();
     case 16: return std::make_unique<PKPencilTool>();
     case 17: return std::make_unique<PKMagicTool>();

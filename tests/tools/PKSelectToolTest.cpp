@@ -7,6 +7,8 @@
 
 #include "PKSelectArea.h"
 #include "PKSelectEllipseTool.h"
+#include "PKSelectLassoTool.h"
+#include "PKSelectPolylineTool.h"
 #include "PKSelectParam.h"
 #include "PKSelectRectTool.h"
 #include "PKToolFactory.h"
@@ -22,6 +24,8 @@ protected:
     param.enableRotate = 0;
     rect.SetParam(&param);
     ellipse.SetParam(&param);
+    lasso.SetParam(&param);
+    polyline.SetParam(&param);
     Use(&rect);
   }
   void Use(PKTool* tool) {
@@ -45,6 +49,28 @@ protected:
     packet.pressure = 1.0;
     w.view.OnPenPackets(&packet, 1);
   }
+  // A press, a drag along the points and a release at the last, page points.
+  void Path(pwtest::TestPageWindow& w, std::initializer_list<KxPoint> page) {
+    std::vector<KxPoint> p;
+    for (const KxPoint& q : page) p.push_back(Win(w, q.x, q.y));
+    w.view.OnLButtonDown(p[0].x, p[0].y, 0);
+    for (size_t i = 1; i < p.size(); ++i) DragTo(w, p[i]);
+    w.view.OnLButtonUp(p.back().x, p.back().y);
+  }
+  // A click (press and release) at a page point, after the pointer hovered there.
+  void Click(pwtest::TestPageWindow& w, int x, int y) {
+    const KxPoint p = Win(w, x, y);
+    w.view.OnPointerMove(p.x, p.y);
+    w.view.OnLButtonDown(p.x, p.y, 0);
+    w.view.OnLButtonUp(p.x, p.y);
+  }
+  void Key(pwtest::TestPageWindow& w, int vk) {
+    PKToolKeyEvent e{};
+    e.virtualKey = vk;
+    e.down = 0;
+    polyline.view = &w.view;
+    polyline.OnKeyDown(&e);
+  }
   // A press, a drag through the middle and a release, in window pixels.
   void Drag(pwtest::TestPageWindow& w, KxPoint a, KxPoint b) {
     w.view.OnLButtonDown(a.x, a.y, 0);
@@ -63,6 +89,8 @@ protected:
   PKSelectParam param{4};
   PKSelectRectTool rect;
   PKSelectEllipseTool ellipse;
+  PKSelectLassoTool lasso;
+  PKSelectPolylineTool polyline;
   PKPageDocument* doc = nullptr;
   PKSelectArea* area = nullptr;
 };
@@ -222,6 +250,67 @@ TEST_F(SelectToolTest, OptionCommandsAndTheFactory) {
   EXPECT_NE(dynamic_cast<PKSelectRectTool*>(made.get()), nullptr);
   made.reset(CreateToolObject(5));
   EXPECT_NE(dynamic_cast<PKSelectEllipseTool*>(made.get()), nullptr);
+  made.reset(CreateToolObject(6));
+  EXPECT_NE(dynamic_cast<PKSelectPolylineTool*>(made.get()), nullptr);
+  made.reset(CreateToolObject(7));
+  EXPECT_NE(dynamic_cast<PKSelectLassoTool*>(made.get()), nullptr);
+}
+
+TEST_F(SelectToolTest, LassoSelectsItsPathAndAClickDeselects) {
+  pwtest::TestPageWindow& w = OpenPage();
+  Use(&lasso);
+  Path(w, {{100, 100}, {100, 300}, {300, 300}, {300, 100}});
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  EXPECT_FALSE(area->IsPointSelected(350, 200));
+  // In add mode a click changes nothing; in mode new it deselects.
+  host.keysDown[VK_SHIFT] = 1;
+  Path(w, {{500, 500}});
+  host.keysDown[VK_SHIFT] = 0;
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  Path(w, {{500, 500}});
+  EXPECT_TRUE(area->IsEmpty());
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+}
+
+TEST_F(SelectToolTest, PolylineClosesAtTheFirstCornerAndTakesCornersBack) {
+  pwtest::TestPageWindow& w = OpenPage();
+  Use(&polyline);
+  Click(w, 100, 100);
+  Click(w, 100, 300);
+  Click(w, 300, 300);
+  Click(w, 500, 500);
+  ASSERT_EQ(polyline.Corners().size(), 4u);
+  // Escape takes the last corner back and swallows the next press.
+  Key(w, VK_ESCAPE);
+  EXPECT_EQ(polyline.Corners().size(), 3u);
+  Click(w, 700, 700);
+  EXPECT_EQ(polyline.Corners().size(), 3u);
+  Click(w, 300, 100);
+  Click(w, 101, 101);  // within reach of the first corner: closes
+  EXPECT_EQ(polyline.IsActive(), 0);
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  EXPECT_FALSE(area->IsPointSelected(400, 400));
+
+  // One corner does not close; two corners closed in mode new commit nothing and deselect.
+  Click(w, 600, 600);
+  Click(w, 601, 601);
+  EXPECT_EQ(polyline.Corners().size(), 2u);
+  EXPECT_FALSE(area->IsEmpty());
+  Click(w, 600, 601);
+  EXPECT_EQ(polyline.IsActive(), 0);
+  EXPECT_TRUE(area->IsEmpty());
+
+  // Escape on the only corner abandons; a tool switch drops an open polygon.
+  Click(w, 100, 100);
+  Key(w, VK_ESCAPE);
+  EXPECT_EQ(polyline.IsActive(), 0);
+  Click(w, 100, 100);
+  Click(w, 100, 300);
+  Click(w, 300, 300);
+  polyline.CancelOperation();
+  EXPECT_EQ(polyline.IsActive(), 0);
+  EXPECT_TRUE(area->IsEmpty());
 }
 
 }  // namespace
