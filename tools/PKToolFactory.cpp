@@ -9,6 +9,7 @@
 #include "PKPencilTool.h"
 #include "PKSelectEllipseTool.h"
 #include "PKSelectLassoTool.h"
+#include "PKSelectMagicWandTool.h"
 #include "PKSelectPolylineTool.h"
 #include "PKSelectRectTool.h"
 #include "PKTool.h"
@@ -25,6 +26,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 5: return std::make_unique<PKSelectEllipseTool>();
     case 6: return std::make_unique<PKSelectPolylineTool>();
     case 7: return std::make_unique<PKSelectLassoTool>();
+    case 8: return std::make_unique<PKSelectMagicWandTool>();
     case 15: return std::make_unique<PKPenTool>();
     case 16: return std::make_unique<PKPencilTool>();
     case 17: return std::make_unique<PKMagicTool>();

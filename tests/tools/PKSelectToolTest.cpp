@@ -8,6 +8,7 @@
 #include "PKSelectArea.h"
 #include "PKSelectEllipseTool.h"
 #include "PKSelectLassoTool.h"
+#include "PKSelectMagicWandTool.h"
 #include "PKSelectPolylineTool.h"
 #include "PKSelectParam.h"
 #include "PKSelectRectTool.h"
@@ -26,6 +27,7 @@ protected:
     ellipse.SetParam(&param);
     lasso.SetParam(&param);
     polyline.SetParam(&param);
+    wand.SetParam(&param);
     Use(&rect);
   }
   void Use(PKTool* tool) {
@@ -91,6 +93,7 @@ protected:
   PKSelectEllipseTool ellipse;
   PKSelectLassoTool lasso;
   PKSelectPolylineTool polyline;
+  PKSelectMagicWandTool wand;
   PKPageDocument* doc = nullptr;
   PKSelectArea* area = nullptr;
 };
@@ -254,6 +257,8 @@ TEST_F(SelectToolTest, OptionCommandsAndTheFactory) {
   EXPECT_NE(dynamic_cast<PKSelectPolylineTool*>(made.get()), nullptr);
   made.reset(CreateToolObject(7));
   EXPECT_NE(dynamic_cast<PKSelectLassoTool*>(made.get()), nullptr);
+  made.reset(CreateToolObject(8));
+  EXPECT_NE(dynamic_cast<PKSelectMagicWandTool*>(made.get()), nullptr);
 }
 
 TEST_F(SelectToolTest, LassoSelectsItsPathAndAClickDeselects) {
@@ -311,6 +316,45 @@ TEST_F(SelectToolTest, PolylineClosesAtTheFirstCornerAndTakesCornersBack) {
   polyline.CancelOperation();
   EXPECT_EQ(polyline.IsActive(), 0);
   EXPECT_TRUE(area->IsEmpty());
+}
+
+TEST_F(SelectToolTest, WandSelectsTheEnclosedRegionAndCombines) {
+  pwtest::TestPageWindow& w = OpenPage();
+  KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
+  // Two squares outlined two pixels wide.
+  for (const KxRect& r : {KxRect(100, 100, 300, 300), KxRect(400, 400, 500, 500)}) {
+    ink->RectFill(KxRect(r.left, r.top, r.right, r.top + 2), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.left, r.bottom - 2, r.right, r.bottom), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.left, r.top, r.left + 2, r.bottom), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.right - 2, r.top, r.right, r.bottom), 0, 0xFF000000u);
+  }
+  Use(&wand);
+  EXPECT_EQ(wand.CanStart(), 1);
+  Click(w, 200, 200);
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  EXPECT_TRUE(area->IsPointSelected(102, 102));
+  EXPECT_FALSE(area->IsPointSelected(101, 101));  // the outline
+  EXPECT_FALSE(area->IsPointSelected(450, 450));
+  EXPECT_EQ(PageBounds(w), KxRect(102, 102, 298, 298));
+  // Shift adds the second square; with expansion the new region grows by
+  // 0.2 mm (5 pixels at 600 dpi) before it is added.
+  param.effectPowerOn = 1;
+  host.keysDown[VK_SHIFT] = 1;
+  Click(w, 450, 450);
+  host.keysDown[VK_SHIFT] = 0;
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  EXPECT_TRUE(area->IsPointSelected(450, 450));
+  EXPECT_TRUE(area->IsPointSelected(398, 450));
+  EXPECT_FALSE(area->IsPointSelected(395, 450));
+  EXPECT_FALSE(area->IsPointSelected(298, 200));  // the first region did not grow
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_FALSE(area->IsPointSelected(450, 450));
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+
+  EXPECT_EQ(PKSelectMagicWandTool::ToleranceByte(20), 51);
+  EXPECT_EQ(PKSelectMagicWandTool::ToleranceByte(100), 255);
+  EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(kLayerReverse), 1);
+  EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(1025), 0);
 }
 
 }  // namespace
