@@ -4,15 +4,18 @@
 
 #include "PKAirbrushTool.h"
 #include "PKEraserTool.h"
+#include "PKHandTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
+#include "PKRotateTool.h"
 #include "PKSelectEllipseTool.h"
 #include "PKSelectLassoTool.h"
 #include "PKSelectMagicWandTool.h"
 #include "PKSelectPolylineTool.h"
 #include "PKSelectRectTool.h"
 #include "PKTool.h"
+#include "PKZoomTool.h"
 
 namespace PKTOOL {
 
@@ -22,6 +25,9 @@ namespace {
 // is built; until then it has no tool object.
 std::unique_ptr<PKTool> MakeTool(int kind) {
   switch (kind) {
+    case 1: return std::make_unique<PKHandTool>();
+    case 2: return std::make_unique<PKZoomTool>();
+    case 3: return std::make_unique<PKRotateTool>();
     case 4: return std::make_unique<PKSelectRectTool>();
     case 5: return std::make_unique<PKSelectEllipseTool>();
     case 6: return std::make_unique<PKSelectPolylineTool>();
