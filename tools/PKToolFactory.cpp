@@ -11,6 +11,7 @@
 #include "PKRotateTool.h"
 #include "PKSelectEllipseTool.h"
 #include "PKSelectLassoTool.h"
+#include "PKSelectLayerTool.h"
 #include "PKSelectMagicWandTool.h"
 #include "PKSelectPolylineTool.h"
 #include "PKSelectRectTool.h"
@@ -38,6 +39,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 17: return std::make_unique<PKMagicTool>();
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
+    case 37: return std::make_unique<PKSelectLayerTool>();
     default: return nullptr;
   }
 }
