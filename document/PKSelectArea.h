@@ -30,6 +30,7 @@ class PKPageDocument;
 class PKPageEditViewBase;
 class PKPageViewBase;
 class PKTransform;
+struct PKQuadPerspective;
 struct _QUADMAPINFO;
 
 // One rectangle and a combine mode, as the rectangle tools hand them over.
@@ -146,8 +147,13 @@ public:
     int perspective = 0;
     int blend = 0;
     KxRect* changed = nullptr;
+    // reduced 1 with a resolution below the target's: the content is drawn
+    // into a new image of the target's depth at that resolution instead.
+    int reduced = 0;
+    double resolution = 0;
   };
-  void ResampleQuad(const ResampleArgs& args);
+  // The new image of the reduced form (the caller's, DeleteOffscreen), else null.
+  KxVOffscreen* ResampleQuad(const ResampleArgs& args);
 
   // ---- Transform of the selected content ----
   // Starts a transform: with nothing selected, rect (page pixels) or else
@@ -200,6 +206,8 @@ private:
   KxPoint PageToGrid(KxPoint p) const;
   KxRect GridToPage(const KxRect& r) const;
   void EraseSelected(PKLayer* layer, KxVOffscreen* image);
+  void ResampleReduced(const ResampleArgs& args, const _QUADMAPINFO& map, const PKQuadPerspective& perspective,
+                       KxVOffscreen* small);
   struct TransformJob;
 
   KxVirtualMemory* m_pool = nullptr;

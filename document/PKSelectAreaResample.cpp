@@ -4,11 +4,15 @@
 #include "PKSelectArea.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "KxException.h"
 #include "kxThrowError.h"
+#include "qzw/qzNumber.h"
 #include "PKQuadMap.h"
 
 namespace PKTOOL {
@@ -136,10 +140,30 @@ void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& m
   Grow(a.changed, changed);
 }
 
+// A target coordinate at the reduced resolution.
+int Reduce(int v, double from, double to) { return qzDouble2Int(v / from * to); }
+
+// The image of the reduced form: the target's depth at the lower resolution,
+// its size scaled the same way. Null when it cannot be made.
+KxVOffscreen* MakeReduced(KxVOffscreen* target, double resolution) {
+  const double from = target->GetResolution();
+  const int w = Reduce(target->GetWidth(), from, resolution), h = Reduce(target->GetHeight(), from, resolution);
+  if (w <= 0 || h <= 0) return nullptr;
+  KxVOffscreen* image = nullptr;
+  try {
+    image = KxVOffscreen::CreateOffscreen(target->GetBitCount());
+    image->Create(kxGetVirtualMemory(), w, h, resolution);
+  } catch (const KxException&) {
+    KxVOffscreen::DeleteOffscreen(image);
+    return nullptr;
+  }
+  return image;
+}
+
 }  // namespace
 
-void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
-  if (!a.target || !a.source) return;
+KxVOffscreen* PKSelectArea::ResampleQuad(const ResampleArgs& a) {
+  if (!a.target || !a.source) return nullptr;
   if (IsDegenerateQuad(a.targetQuad)) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   const int f = std::max(1, a.step);
   _QUADMAPINFO local;
@@ -168,7 +192,7 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
     const int x1 = std::min(a.target->GetWidth(), Nearest(double(right) / f - a.dx));
     const int y0 = std::max(0, a.top / f - a.dy);
     const int y1 = std::min(a.target->GetHeight(), Nearest(double(bottom) / f - a.dy));
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return nullptr;
     double u = 0, v = 0;
     MapPointInQuad(map, (x0 + a.dx) * f - a.ox, (y0 + a.dy) * f - a.oy, &u, &v);
     int sx, sy;
@@ -176,22 +200,49 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
     const int sourceW = a.sourceQuad[3].x - s0.x, sourceH = a.sourceQuad[1].y - s0.y;
     if (maxx - minx == sourceW && maxy - miny == sourceH) {
       a.target->CommonCopy(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, 0, a.blend);
-    } else {
-      MapPointInQuad(map, (x1 + a.dx) * f - a.ox, (y1 + a.dy) * f - a.oy, &u, &v);
-      int ex, ey;
-      sourceAt(u, v, ex, ey);
-      a.target->ChangeResolution2(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, ex - sx, ey - sy,
-                                  KxVOffscreen::CHANGE_RESOLUTION_LOW, a.blend);
+      Grow(a.changed, KxRect(x0, y0, x1, y1));
+      return nullptr;
     }
+    MapPointInQuad(map, (x1 + a.dx) * f - a.ox, (y1 + a.dy) * f - a.oy, &u, &v);
+    int ex, ey;
+    sourceAt(u, v, ex, ey);
+    const double tr = a.target->GetResolution();
+    if (a.reduced == 1 && a.resolution > 0 && a.resolution < tr) {
+      if (KxVOffscreen* small = MakeReduced(a.target, a.resolution)) {
+        try {
+          const int rx0 = Reduce(x0, tr, a.resolution), ry0 = Reduce(y0, tr, a.resolution);
+          const int rx1 = Reduce(x1, tr, a.resolution), ry1 = Reduce(y1, tr, a.resolution);
+          small->ChangeResolution2(rx0, ry0, rx1 - rx0, ry1 - ry0, a.source, sx, sy, ex - sx, ey - sy,
+                                   KxVOffscreen::CHANGE_RESOLUTION_LOW, a.blend);
+          Grow(a.changed, KxRect(x0, y0, x1, y1));
+          return small;
+        } catch (const KxException&) {
+          KxVOffscreen::DeleteOffscreen(small);
+        }
+      }
+    }
+    a.target->ChangeResolution2(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, ex - sx, ey - sy,
+                                KxVOffscreen::CHANGE_RESOLUTION_LOW, a.blend);
     Grow(a.changed, KxRect(x0, y0, x1, y1));
-    return;
+    return nullptr;
   }
 
   const PKQuadPerspective perspective(t);
+  const double tr = a.target->GetResolution();
+  if (a.reduced == 1 && a.resolution > 0 && a.resolution < tr) {
+    if (KxVOffscreen* small = MakeReduced(a.target, a.resolution)) {
+      try {
+        ResampleReduced(a, *map, perspective, small);
+        return small;
+      } catch (const KxException&) {
+        KxVOffscreen::DeleteOffscreen(small);
+      }
+    }
+  }
   const int depth = a.source->GetBitCount();
   if (depth == 8 && a.target->GetBitCount() == 8 && f == 1 && !a.mask) {
     ResampleBytes(a, *map, perspective);
-    return;
+    return nullptr;
   }
   const int raw = a.target->GetBitCount() == depth ? depth : 32;
   KxVOffscreenAutoLock targetLock(a.target, 1);
@@ -227,6 +278,58 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
       if (a.blend) value = Blend(raw, value, Read(a.target, raw));
       Write(a.target, raw, value);
       Grow(&changed, KxRect(tx, ty, tx + 1, ty + 1));
+    }
+  }
+  Grow(a.changed, changed);
+  return nullptr;
+}
+
+void PKSelectArea::ResampleReduced(const ResampleArgs& a, const _QUADMAPINFO& map, const PKQuadPerspective& perspective,
+                                   KxVOffscreen* small) {
+  // Each pixel of the smaller image is written once: a grid row or column is
+  // handled only when it lands on another small row or column than the last.
+  const int f = std::max(1, a.step);
+  const double tr = a.target->GetResolution();
+  const int depth = a.source->GetBitCount();
+  const int raw = small->GetBitCount() == depth ? depth : 32;
+  KxVOffscreenAutoLock targetLock(small, 1);
+  KxVOffscreenAutoLock sourceLock(a.source, 0);
+  KxVOffscreenAutoLock maskLock;
+  if (a.mask) maskLock.Lock(a.mask, 0);
+  const int sw = a.source->GetWidth(), sh = a.source->GetHeight();
+  const int rw = small->GetWidth(), rh = small->GetHeight();
+  const KxPoint& s0 = a.sourceQuad[0];
+  KxRect changed;
+  int lastRow = INT32_MIN;
+  for (int y = a.top; y <= a.bottom; y += f) {
+    const int ry = Reduce(y / f - a.dy, tr, a.resolution);
+    if (ry == lastRow || ry < 0 || ry >= rh) continue;
+    lastRow = ry;
+    int lastColumn = INT32_MIN;
+    for (int x = a.left; x <= a.right; x += f) {
+      const int rx = Reduce(x / f - a.dx, tr, a.resolution);
+      if (rx == lastColumn || rx < 0 || rx >= rw) continue;
+      lastColumn = rx;
+      if (a.mask) {
+        const int mx = x - a.maskOrigin.x, my = y - a.maskOrigin.y;
+        if (mx < 0 || my < 0 || mx >= a.mask->GetWidth() || my >= a.mask->GetHeight()) continue;
+        a.mask->MoveCursor(mx, my);
+        if (a.mask->Get1BitColor() != KxVOffscreen::cbNotTransmit1Bit) continue;
+      }
+      double u, v;
+      if (!MapPointInQuad(&map, x - a.ox, y - a.oy, &u, &v)) continue;
+      if (a.perspective) perspective.Apply(u, v);
+      const int sx = (int(a.width * u) + s0.x + a.ox) / f - a.dx;
+      const int sy = (int(a.height * v) + s0.y + a.oy) / f - a.dy;
+      uint32_t value = 0;
+      if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) {
+        a.source->MoveCursor(sx, sy);
+        value = Read(a.source, raw);
+      }
+      small->MoveCursor(rx, ry);
+      if (a.blend) value = Blend(raw, value, Read(small, raw));
+      Write(small, raw, value);
+      Grow(&changed, KxRect(x / f - a.dx, y / f - a.dy, x / f - a.dx + 1, y / f - a.dy + 1));
     }
   }
   Grow(a.changed, changed);
