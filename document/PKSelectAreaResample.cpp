@@ -73,6 +73,33 @@ void Grow(KxRect* changed, const KxRect& r) {
     changed->UnionRect(*changed, r);
 }
 
+// The columns of row y (quad coordinates) the quadrilateral can cover: its
+// four edges are straight, so every covered pixel lies between the leftmost
+// and rightmost edge crossings. Rows two either side are taken too, since the
+// mapping counts pixels from a corner moved back by one where that corner is
+// the largest. False when the row is clear of the quadrilateral.
+bool RowSpan(const KxPoint* q, int y, int* from, int* to) {
+  double lo = 1e300, hi = -1e300;
+  for (int r = y - 2; r <= y + 2; ++r)
+    for (int i = 0; i < 4; ++i) {
+      const KxPoint& p0 = q[i];
+      const KxPoint& p1 = q[(i + 1) % 4];
+      if (r < std::min(p0.y, p1.y) || r > std::max(p0.y, p1.y)) continue;
+      if (p0.y == p1.y) {
+        lo = std::min({lo, double(p0.x), double(p1.x)});
+        hi = std::max({hi, double(p0.x), double(p1.x)});
+        continue;
+      }
+      const double x = p0.x + double(r - p0.y) * (p1.x - p0.x) / (p1.y - p0.y);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+  if (lo > hi) return false;
+  *from = int(std::floor(lo)) - 2;
+  *to = int(std::ceil(hi)) + 2;
+  return true;
+}
+
 // The general path for 8-bit images at one grid step without a mask: rows of
 // the target and the source are read and written through their block memory,
 // moving a cursor only when a pixel lies in another block.
@@ -98,13 +125,17 @@ void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& m
   for (int y = a.top; y <= a.bottom; ++y) {
     const int ty = y - a.dy;
     if (ty < 0 || ty >= th) continue;
+    int xFrom, xTo;
+    if (!RowSpan(a.targetQuad, y - a.oy, &xFrom, &xTo)) continue;
+    xFrom = std::max(a.left, xFrom + a.ox);
+    xTo = std::min(a.right, xTo + a.ox);
     int first = -1, last = -1;
     // The quadratic's coefficients step exactly along the row.
     const double dy = double(y - a.oy - map.origin.y);
-    double dx = double(a.left - a.ox - map.origin.x);
+    double dx = double(xFrom - a.ox - map.origin.x);
     double L = dx * map.ay - dy * map.ax + map.lin;
     double M = dx * map.by - dy * map.bx;
-    for (int x = a.left; x <= a.right; ++x, dx += 1.0, L += map.ay, M += map.by) {
+    for (int x = xFrom; x <= xTo; ++x, dx += 1.0, L += map.ay, M += map.by) {
       const int tx = x - a.dx;
       if (tx < 0 || tx >= tw) continue;
       double u, v;

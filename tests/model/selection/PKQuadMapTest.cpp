@@ -207,6 +207,39 @@ TEST_F(Resample, TheReducedFormDrawsIntoANewSmallerImage) {
   EXPECT_EQ(Value(79, 19), 40);
 }
 
+TEST_F(Resample, TheByteRowsMatchThePixelPathOnTurnedAndPerspectiveQuads) {
+  // The 8-bit row walker against the general per-pixel path (taken with a
+  // mask that selects everything), pixel for pixel.
+  Irregular();
+  std::unique_ptr<PKLayer> all = Raster(128, 128, 1, 600.0);
+  all->GetImage()->RectFill(KxRect(0, 0, 128, 128), 0, 0xFF000000u);
+  std::unique_ptr<PKLayer> other = Raster(128, 128, 8, 600.0);
+  const KxPoint quads[][4] = {
+      {{30, 5}, {0, 100}, {120, 127}, {90, 0}},    // perspective, top narrower
+      {{60, 0}, {0, 60}, {60, 120}, {120, 60}},    // a quarter-turned diamond
+      {{127, 127}, {127, 0}, {0, 0}, {0, 127}},    // turned half way round
+  };
+  for (const auto& quad : quads) {
+    target->GetImage()->DestroyAllBlock();
+    other->GetImage()->DestroyAllBlock();
+    auto a = Args(quad);
+    a.perspective = 1;
+    area->ResampleQuad(a);
+    a.target = other->GetImage();
+    a.mask = all->GetImage();
+    area->ResampleQuad(a);
+    int differing = 0, written = 0;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const int v = Value(x, y);
+        written += v != 0;
+        differing += v != SmallValue(other->GetImage(), x, y);
+      }
+    EXPECT_EQ(differing, 0) << quad[0].x;
+    EXPECT_GT(written, 1000) << quad[0].x;
+  }
+}
+
 TEST_F(Resample, ADegenerateQuadrilateralIsRefused) {
   const KxPoint line[4] = {{0, 0}, {0, 50}, {0, 100}, {100, 0}};
   try {
