@@ -483,7 +483,7 @@ int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* v
       if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
     return answer;
   }
-  if (m_selectArea && !m_selectArea->IsEmpty()) return m_selectArea->HandleKey(vk, flags);
+  if (m_selectArea && !m_selectArea->IsEmpty()) return m_selectArea->NudgeByKey(vk, int(flags), view);
   return 0;
 }
 

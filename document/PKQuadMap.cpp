@@ -55,3 +55,37 @@ bool IsDegenerateQuad(const KxPoint* p) {
 }
 
 }  // namespace PKTOOL
+
+namespace PKTOOL {
+
+namespace {
+
+double DistanceToSegment(const KxPoint& p, const KxPoint& a, const KxPoint& b) {
+  const double vx = b.x - a.x, vy = b.y - a.y;
+  const double len2 = vx * vx + vy * vy;
+  double t = len2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double qx = a.x + t * vx - p.x, qy = a.y + t * vy - p.y;
+  return std::sqrt(qx * qx + qy * qy);
+}
+
+}  // namespace
+
+PKQuadPerspective::PKQuadPerspective(const KxPoint* t) {
+  double a = DistanceToSegment(t[0], t[1], t[2]), b = DistanceToSegment(t[3], t[1], t[2]);
+  double m = std::max(a, b);
+  if (m > 0 && a != b && b > 0) {
+    a /= m, b /= m;
+    k1 = a / b;
+    onU = true;
+  }
+  double c = DistanceToSegment(t[0], t[2], t[3]), d = DistanceToSegment(t[1], t[2], t[3]);
+  m = std::max(c, d);
+  if (m > 0 && c != d && d > 0) {
+    c /= m, d /= m;
+    k2 = c / d;
+    onV = true;
+  }
+}
+
+}  // namespace PKTOOL

@@ -27,6 +27,21 @@ void SetQuadMapInfo(_QUADMAPINFO* info, const KxPoint* corners);
 // one line; such a quadrilateral cannot be mapped back onto a rectangle.
 bool IsDegenerateQuad(const KxPoint* corners);
 
+// Perspective factors of a target quad: a mapped (u, v) is pulled toward the
+// shorter of two opposite edges, so that content placed in a trapezoid looks
+// foreshortened instead of evenly stretched. Factors whose two distances are
+// equal stay off.
+struct PKQuadPerspective {
+  double k1 = 0, k2 = 0;
+  bool onU = false, onV = false;
+
+  explicit PKQuadPerspective(const KxPoint* quad);
+  void Apply(double& u, double& v) const {
+    if (onU) u = u / ((1 - k1) * u + k1);
+    if (onV) v = v / ((1 - k2) * v + k2);
+  }
+};
+
 inline bool QuadNearZero(double t) { return -1e-8 < t && t < 1e-8; }
 inline bool QuadInUnit(double t) { return t >= 0.0 && t < 1.0; }  // NaN fails
 

@@ -1,6 +1,7 @@
 #include "PKSelectArea.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -9,17 +10,25 @@
 #include "KxVOffscreenAutoLock.h"
 #include "kxThrowError.h"
 #include "PKBitmapLayer.h"
+#include "PKAppHost.h"
+#include "PKDoItemMoveSelectArea.h"
 #include "PKDoItemSelectArea.h"
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
+#include "PKPageServices.h"
 #include "PKPageViewBase.h"
 #include "PKSelectBits.h"
+#include "PKSelectTransformJob.h"
+#include "PKTransform.h"
+#include "win32/user_msg.h"
 
 namespace PKTOOL {
 
 namespace {
+
+constexpr uint32_t kStrMoveSelection = 17137;
 
 KxRect Intersect(const KxRect& a, const KxRect& b) {
   KxRect r;
@@ -75,6 +84,9 @@ bool RowExtent(const uint8_t* row, int l, int r, int& first, int& last) {
 PKSelectArea::PKSelectArea() = default;
 
 PKSelectArea::~PKSelectArea() {
+  // The open record of a transform detaches before the hook is forgotten.
+  if (m_job && m_job->selectionItem) m_job->selectionItem->ForgetArea();
+  m_job.reset();
   if (m_undoHook) m_undoHook->ForgetArea();
   FreeLayers();
 }
@@ -108,6 +120,7 @@ void PKSelectArea::CreateLayers(KxVirtualMemory* pool, PKPageDocument* doc, int 
 }
 
 void PKSelectArea::FreeLayers() {
+  m_nudge.reset();
   delete m_current;
   delete m_work;
   m_current = nullptr;
@@ -322,7 +335,42 @@ void PKSelectArea::MoveBy(int dx, int dy) {
   selectAll = 0;
 }
 
-int PKSelectArea::HandleKey(int, uint32_t) { return 0; }
+int PKSelectArea::NudgeByKey(int key, int down, PKPageEditViewBase* view) {
+  if (key < VK_LEFT || key > VK_DOWN) return 0;
+  const bool across = key == VK_LEFT || key == VK_RIGHT;
+  const PKPageInfo* info = m_page ? m_page->GetPageInfo() : (m_current ? m_current->GetPageInfo() : nullptr);
+  const double high = info && info->GetHighResolution() > 0 ? info->GetHighResolution() : 0;
+  double m = pkGetAppHost()->GetNudgeDistance(across ? 0 : 1) * high / 25.4;
+  PKPageServices* services = pkGetPageServices();
+  if (services->GetModifierKeys() & PKPageServices::kShift) m *= 10;
+  const double angle = (view ? view->GetRotationAngle() : 0) * 0.017453292519943295;
+  const double s = std::sin(angle), c = std::cos(angle);
+  double fx = 0, fy = 0;
+  switch (key) {
+    case VK_LEFT: fx = -m * c, fy = m * s; break;
+    case VK_UP: fx = -m * s, fy = -m * c; break;
+    case VK_RIGHT: fx = m * c, fy = -m * s; break;
+    default: fx = m * s, fy = m * c; break;
+  }
+  const KxPoint delta{int(fx), int(fy)};
+  if (!m_nudge) {
+    auto item = std::make_unique<PKDoItemMoveSelectArea>();
+    item->SetNameById(kStrMoveSelection);
+    item->SaveBefore(this);
+    m_nudge = std::move(item);
+  }
+  if (down) {
+    m_nudge->Offset(delta);
+    MoveBy(delta.x, delta.y);
+    if (view) view->Update(1, 0);
+    if (m_page) services->UpdatePageViews(m_page, 1, 0, 0, 0);
+  } else {
+    std::unique_ptr<PKDoItemMoveSelectArea> item = std::move(m_nudge);
+    if (item->SaveAfter(this) && m_page) m_page->AddUndoItem(item.release(), view);
+    if (m_page) services->SetSelectionDisplayMode(m_page, 0, 1);
+  }
+  return 1;
+}
 
 void PKSelectArea::CopyFrom(const PKSelectArea& other) {
   if (&other == this) return;

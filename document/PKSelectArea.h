@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxPoint.h"
 #include "KxRect.h"
@@ -22,10 +23,14 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKDoItemMoveSelectArea;
 class PKDoItemSelectArea;
 class PKLayer;
 class PKPageDocument;
+class PKPageEditViewBase;
 class PKPageViewBase;
+class PKTransform;
+struct PKQuadPerspective;
 struct _QUADMAPINFO;
 
 // One rectangle and a combine mode, as the rectangle tools hand them over.
@@ -90,8 +95,10 @@ public:
   // Moves the current layer by (dx, dy) in layer-position units; the part of
   // the move the layer could not make shifts the bounds instead.
   void MoveBy(int dx, int dy);
-  // Arrow keys of the page edit view; this page keeps no nudge item, so 0.
-  virtual int HandleKey(int vk, uint32_t flags);
+  // Arrow keys of the page edit view (key down when down is 1): moves the
+  // selection by the nudge distance, turned with the view; the moves up to
+  // the next key up are one undo step. 0 for any key but the four arrows.
+  int NudgeByKey(int key, int down, PKPageEditViewBase* view);
 
   // ---- Shapes and combine modes ----
   void SelectRect(PKSelectRectRecord record);
@@ -140,8 +147,34 @@ public:
     int perspective = 0;
     int blend = 0;
     KxRect* changed = nullptr;
+    // reduced 1 with a resolution below the target's: the content is drawn
+    // into a new image of the target's depth at that resolution instead.
+    int reduced = 0;
+    double resolution = 0;
   };
-  void ResampleQuad(const ResampleArgs& args);
+  // The new image of the reduced form (the caller's, DeleteOffscreen), else null.
+  KxVOffscreen* ResampleQuad(const ResampleArgs& args);
+
+  // ---- Transform of the selected content ----
+  // Starts a transform: with nothing selected, rect (page pixels) or else
+  // the content of the target layers becomes a temporary selection. The
+  // selection is copied into the work image, the transform is reset to the
+  // content rectangle and each raster target keeps its content as it was.
+  // 1 when a transform is under way (also when one already was); 0 and an
+  // alert when there is nothing to transform.
+  int BeginTransform(int mode, int redraw, int replay, const KxRect* rect);
+  // Redraws the work image: the selection through the transform's current quad.
+  int TransformMask();
+  // Redraws a target layer from the content it had at the start, through the
+  // current quad, writing only inside the reshaped selection; changed (layer
+  // pixels) receives the area drawn. 1 when something was drawn.
+  int TransformLayer(PKLayer* layer, KxRect* changed, int preview);
+  // Ends the transform, keeping the reshaped selection when commit is
+  // non-zero; a temporary selection is removed either way. 0 when no
+  // transform was under way.
+  int EndTemporary(int commit);
+  int GetTransformQuality() const { return transformQuality; }
+  PKTransform* GetTransform() const { return m_transform.get(); }
 
   // ---- Undo snapshots ----
   // Takes over a copy of other's current selection (layer, bounds, flags).
@@ -168,6 +201,14 @@ private:
   template <typename Draw>
   void CombineShape(int mode, Draw draw);
   KxRect CanvasRect(PKPageViewBase* view) const;
+  // Page pixels at the base resolution to the current image's grid and back.
+  double GridScale() const;
+  KxPoint PageToGrid(KxPoint p) const;
+  KxRect GridToPage(const KxRect& r) const;
+  void EraseSelected(PKLayer* layer, KxVOffscreen* image);
+  void ResampleReduced(const ResampleArgs& args, const _QUADMAPINFO& map, const PKQuadPerspective& perspective,
+                       KxVOffscreen* small);
+  struct TransformJob;
 
   KxVirtualMemory* m_pool = nullptr;
   PKPageDocument* m_page = nullptr;
@@ -176,6 +217,9 @@ private:
   KxRect m_bounds;
   KxRect m_workBounds;
   PKDoItemSelectArea* m_undoHook = nullptr;
+  std::unique_ptr<PKTransform> m_transform;
+  std::unique_ptr<PKDoItemMoveSelectArea> m_nudge;  // from the first arrow key down to the key up
+  std::unique_ptr<TransformJob> m_job;  // while transforming
 };
 
 }  // namespace PKTOOL

@@ -4,11 +4,15 @@
 #include "PKSelectArea.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "KxException.h"
 #include "kxThrowError.h"
+#include "qzw/qzNumber.h"
 #include "PKQuadMap.h"
 
 namespace PKTOOL {
@@ -17,43 +21,6 @@ namespace {
 
 // Round half away from zero.
 int Nearest(double v) { return v >= 0 ? int(v + 0.5) : -int(-v + 0.5); }
-
-double DistanceToSegment(const KxPoint& p, const KxPoint& a, const KxPoint& b) {
-  const double vx = b.x - a.x, vy = b.y - a.y;
-  const double len2 = vx * vx + vy * vy;
-  double t = len2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / len2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  const double qx = a.x + t * vx - p.x, qy = a.y + t * vy - p.y;
-  return std::sqrt(qx * qx + qy * qy);
-}
-
-// Perspective factors of the target quad; 0 where the two distances are equal.
-struct Perspective {
-  double k1 = 0, k2 = 0;
-  bool onU = false, onV = false;
-
-  explicit Perspective(const KxPoint* t) {
-    double a = DistanceToSegment(t[0], t[1], t[2]), b = DistanceToSegment(t[3], t[1], t[2]);
-    double m = std::max(a, b);
-    if (m > 0 && a != b && b > 0) {
-      a /= m, b /= m;
-      k1 = a / b;
-      onU = true;
-    }
-    double c = DistanceToSegment(t[0], t[2], t[3]), d = DistanceToSegment(t[1], t[2], t[3]);
-    m = std::max(c, d);
-    if (m > 0 && c != d && d > 0) {
-      c /= m, d /= m;
-      k2 = c / d;
-      onV = true;
-    }
-  }
-
-  void Apply(double& u, double& v) const {
-    if (onU) u = u / ((1 - k1) * u + k1);
-    if (onV) v = v / ((1 - k2) * v + k2);
-  }
-};
 
 uint32_t Blend(int depth, uint32_t s, uint32_t t) {
   if (depth == 1 || depth == 2) return s != 0 ? s : t;
@@ -106,15 +73,42 @@ void Grow(KxRect* changed, const KxRect& r) {
     changed->UnionRect(*changed, r);
 }
 
+// The columns of row y (quad coordinates) the quadrilateral can cover: its
+// four edges are straight, so every covered pixel lies between the leftmost
+// and rightmost edge crossings. Rows two either side are taken too, since the
+// mapping counts pixels from a corner moved back by one where that corner is
+// the largest. False when the row is clear of the quadrilateral.
+bool RowSpan(const KxPoint* q, int y, int* from, int* to) {
+  double lo = 1e300, hi = -1e300;
+  for (int r = y - 2; r <= y + 2; ++r)
+    for (int i = 0; i < 4; ++i) {
+      const KxPoint& p0 = q[i];
+      const KxPoint& p1 = q[(i + 1) % 4];
+      if (r < std::min(p0.y, p1.y) || r > std::max(p0.y, p1.y)) continue;
+      if (p0.y == p1.y) {
+        lo = std::min({lo, double(p0.x), double(p1.x)});
+        hi = std::max({hi, double(p0.x), double(p1.x)});
+        continue;
+      }
+      const double x = p0.x + double(r - p0.y) * (p1.x - p0.x) / (p1.y - p0.y);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+  if (lo > hi) return false;
+  *from = int(std::floor(lo)) - 2;
+  *to = int(std::ceil(hi)) + 2;
+  return true;
+}
+
 // The general path for 8-bit images at one grid step without a mask: rows of
 // the target and the source are read and written through their block memory,
 // moving a cursor only when a pixel lies in another block.
 void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& mapping,
-                   const Perspective& perspectiveIn) {
+                   const PKQuadPerspective& perspectiveIn) {
   // Local copies: the byte stores below could otherwise alias them and force reloads.
   const PKSelectArea::ResampleArgs a = args;
   const _QUADMAPINFO map = mapping;
-  const Perspective perspective = perspectiveIn;
+  const PKQuadPerspective perspective = perspectiveIn;
   KxVOffscreen* src = a.source;
   KxVOffscreen* dst = a.target;
   KxVOffscreenAutoLock targetLock(dst, 1);
@@ -131,13 +125,17 @@ void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& m
   for (int y = a.top; y <= a.bottom; ++y) {
     const int ty = y - a.dy;
     if (ty < 0 || ty >= th) continue;
+    int xFrom, xTo;
+    if (!RowSpan(a.targetQuad, y - a.oy, &xFrom, &xTo)) continue;
+    xFrom = std::max(a.left, xFrom + a.ox);
+    xTo = std::min(a.right, xTo + a.ox);
     int first = -1, last = -1;
     // The quadratic's coefficients step exactly along the row.
     const double dy = double(y - a.oy - map.origin.y);
-    double dx = double(a.left - a.ox - map.origin.x);
+    double dx = double(xFrom - a.ox - map.origin.x);
     double L = dx * map.ay - dy * map.ax + map.lin;
     double M = dx * map.by - dy * map.bx;
-    for (int x = a.left; x <= a.right; ++x, dx += 1.0, L += map.ay, M += map.by) {
+    for (int x = xFrom; x <= xTo; ++x, dx += 1.0, L += map.ay, M += map.by) {
       const int tx = x - a.dx;
       if (tx < 0 || tx >= tw) continue;
       double u, v;
@@ -173,10 +171,30 @@ void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& m
   Grow(a.changed, changed);
 }
 
+// A target coordinate at the reduced resolution.
+int Reduce(int v, double from, double to) { return qzDouble2Int(v / from * to); }
+
+// The image of the reduced form: the target's depth at the lower resolution,
+// its size scaled the same way. Null when it cannot be made.
+KxVOffscreen* MakeReduced(KxVOffscreen* target, double resolution) {
+  const double from = target->GetResolution();
+  const int w = Reduce(target->GetWidth(), from, resolution), h = Reduce(target->GetHeight(), from, resolution);
+  if (w <= 0 || h <= 0) return nullptr;
+  KxVOffscreen* image = nullptr;
+  try {
+    image = KxVOffscreen::CreateOffscreen(target->GetBitCount());
+    image->Create(kxGetVirtualMemory(), w, h, resolution);
+  } catch (const KxException&) {
+    KxVOffscreen::DeleteOffscreen(image);
+    return nullptr;
+  }
+  return image;
+}
+
 }  // namespace
 
-void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
-  if (!a.target || !a.source) return;
+KxVOffscreen* PKSelectArea::ResampleQuad(const ResampleArgs& a) {
+  if (!a.target || !a.source) return nullptr;
   if (IsDegenerateQuad(a.targetQuad)) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   const int f = std::max(1, a.step);
   _QUADMAPINFO local;
@@ -205,7 +223,7 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
     const int x1 = std::min(a.target->GetWidth(), Nearest(double(right) / f - a.dx));
     const int y0 = std::max(0, a.top / f - a.dy);
     const int y1 = std::min(a.target->GetHeight(), Nearest(double(bottom) / f - a.dy));
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return nullptr;
     double u = 0, v = 0;
     MapPointInQuad(map, (x0 + a.dx) * f - a.ox, (y0 + a.dy) * f - a.oy, &u, &v);
     int sx, sy;
@@ -213,22 +231,49 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
     const int sourceW = a.sourceQuad[3].x - s0.x, sourceH = a.sourceQuad[1].y - s0.y;
     if (maxx - minx == sourceW && maxy - miny == sourceH) {
       a.target->CommonCopy(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, 0, a.blend);
-    } else {
-      MapPointInQuad(map, (x1 + a.dx) * f - a.ox, (y1 + a.dy) * f - a.oy, &u, &v);
-      int ex, ey;
-      sourceAt(u, v, ex, ey);
-      a.target->ChangeResolution2(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, ex - sx, ey - sy,
-                                  KxVOffscreen::CHANGE_RESOLUTION_LOW, a.blend);
+      Grow(a.changed, KxRect(x0, y0, x1, y1));
+      return nullptr;
     }
+    MapPointInQuad(map, (x1 + a.dx) * f - a.ox, (y1 + a.dy) * f - a.oy, &u, &v);
+    int ex, ey;
+    sourceAt(u, v, ex, ey);
+    const double tr = a.target->GetResolution();
+    if (a.reduced == 1 && a.resolution > 0 && a.resolution < tr) {
+      if (KxVOffscreen* small = MakeReduced(a.target, a.resolution)) {
+        try {
+          const int rx0 = Reduce(x0, tr, a.resolution), ry0 = Reduce(y0, tr, a.resolution);
+          const int rx1 = Reduce(x1, tr, a.resolution), ry1 = Reduce(y1, tr, a.resolution);
+          small->ChangeResolution2(rx0, ry0, rx1 - rx0, ry1 - ry0, a.source, sx, sy, ex - sx, ey - sy,
+                                   KxVOffscreen::CHANGE_RESOLUTION_LOW, a.blend);
+          Grow(a.changed, KxRect(x0, y0, x1, y1));
+          return small;
+        } catch (const KxException&) {
+          KxVOffscreen::DeleteOffscreen(small);
+        }
+      }
+    }
+    a.target->ChangeResolution2(x0, y0, x1 - x0, y1 - y0, a.source, sx, sy, ex - sx, ey - sy,
+                                KxVOffscreen::CHANGE_RESOLUTION_LOW, a.blend);
     Grow(a.changed, KxRect(x0, y0, x1, y1));
-    return;
+    return nullptr;
   }
 
-  const Perspective perspective(t);
+  const PKQuadPerspective perspective(t);
+  const double tr = a.target->GetResolution();
+  if (a.reduced == 1 && a.resolution > 0 && a.resolution < tr) {
+    if (KxVOffscreen* small = MakeReduced(a.target, a.resolution)) {
+      try {
+        ResampleReduced(a, *map, perspective, small);
+        return small;
+      } catch (const KxException&) {
+        KxVOffscreen::DeleteOffscreen(small);
+      }
+    }
+  }
   const int depth = a.source->GetBitCount();
   if (depth == 8 && a.target->GetBitCount() == 8 && f == 1 && !a.mask) {
     ResampleBytes(a, *map, perspective);
-    return;
+    return nullptr;
   }
   const int raw = a.target->GetBitCount() == depth ? depth : 32;
   KxVOffscreenAutoLock targetLock(a.target, 1);
@@ -264,6 +309,58 @@ void PKSelectArea::ResampleQuad(const ResampleArgs& a) {
       if (a.blend) value = Blend(raw, value, Read(a.target, raw));
       Write(a.target, raw, value);
       Grow(&changed, KxRect(tx, ty, tx + 1, ty + 1));
+    }
+  }
+  Grow(a.changed, changed);
+  return nullptr;
+}
+
+void PKSelectArea::ResampleReduced(const ResampleArgs& a, const _QUADMAPINFO& map, const PKQuadPerspective& perspective,
+                                   KxVOffscreen* small) {
+  // Each pixel of the smaller image is written once: a grid row or column is
+  // handled only when it lands on another small row or column than the last.
+  const int f = std::max(1, a.step);
+  const double tr = a.target->GetResolution();
+  const int depth = a.source->GetBitCount();
+  const int raw = small->GetBitCount() == depth ? depth : 32;
+  KxVOffscreenAutoLock targetLock(small, 1);
+  KxVOffscreenAutoLock sourceLock(a.source, 0);
+  KxVOffscreenAutoLock maskLock;
+  if (a.mask) maskLock.Lock(a.mask, 0);
+  const int sw = a.source->GetWidth(), sh = a.source->GetHeight();
+  const int rw = small->GetWidth(), rh = small->GetHeight();
+  const KxPoint& s0 = a.sourceQuad[0];
+  KxRect changed;
+  int lastRow = INT32_MIN;
+  for (int y = a.top; y <= a.bottom; y += f) {
+    const int ry = Reduce(y / f - a.dy, tr, a.resolution);
+    if (ry == lastRow || ry < 0 || ry >= rh) continue;
+    lastRow = ry;
+    int lastColumn = INT32_MIN;
+    for (int x = a.left; x <= a.right; x += f) {
+      const int rx = Reduce(x / f - a.dx, tr, a.resolution);
+      if (rx == lastColumn || rx < 0 || rx >= rw) continue;
+      lastColumn = rx;
+      if (a.mask) {
+        const int mx = x - a.maskOrigin.x, my = y - a.maskOrigin.y;
+        if (mx < 0 || my < 0 || mx >= a.mask->GetWidth() || my >= a.mask->GetHeight()) continue;
+        a.mask->MoveCursor(mx, my);
+        if (a.mask->Get1BitColor() != KxVOffscreen::cbNotTransmit1Bit) continue;
+      }
+      double u, v;
+      if (!MapPointInQuad(&map, x - a.ox, y - a.oy, &u, &v)) continue;
+      if (a.perspective) perspective.Apply(u, v);
+      const int sx = (int(a.width * u) + s0.x + a.ox) / f - a.dx;
+      const int sy = (int(a.height * v) + s0.y + a.oy) / f - a.dy;
+      uint32_t value = 0;
+      if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) {
+        a.source->MoveCursor(sx, sy);
+        value = Read(a.source, raw);
+      }
+      small->MoveCursor(rx, ry);
+      if (a.blend) value = Blend(raw, value, Read(small, raw));
+      Write(small, raw, value);
+      Grow(&changed, KxRect(x / f - a.dx, y / f - a.dy, x / f - a.dx + 1, y / f - a.dy + 1));
     }
   }
   Grow(a.changed, changed);

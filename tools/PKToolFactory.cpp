@@ -5,11 +5,20 @@
 #include "PKAirbrushTool.h"
 #include "PKCustombrushTool.h"
 #include "PKEraserTool.h"
+#include "PKHandTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
+#include "PKRotateTool.h"
+#include "PKSelectEllipseTool.h"
+#include "PKSelectLassoTool.h"
+#include "PKSelectLayerTool.h"
+#include "PKSelectMagicWandTool.h"
+#include "PKSelectPolylineTool.h"
+#include "PKSelectRectTool.h"
 #include "PKTool.h"
 #include "PKToolTransform.h"
+#include "PKZoomTool.h"
 
 namespace PKTOOL {
 
@@ -19,12 +28,21 @@ namespace {
 // is built; until then it has no tool object.
 std::unique_ptr<PKTool> MakeTool(int kind) {
   switch (kind) {
+    case 1: return std::make_unique<PKHandTool>();
+    case 2: return std::make_unique<PKZoomTool>();
+    case 3: return std::make_unique<PKRotateTool>();
+    case 4: return std::make_unique<PKSelectRectTool>();
+    case 5: return std::make_unique<PKSelectEllipseTool>();
+    case 6: return std::make_unique<PKSelectPolylineTool>();
+    case 7: return std::make_unique<PKSelectLassoTool>();
+    case 8: return std::make_unique<PKSelectMagicWandTool>();
     case 15: return std::make_unique<PKPenTool>();
     case 16: return std::make_unique<PKPencilTool>();
     case 17: return std::make_unique<PKMagicTool>();
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
+    case 37: return std::make_unique<PKSelectLayerTool>();
     case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;
   }

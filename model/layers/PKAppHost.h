@@ -44,6 +44,9 @@ public:
   virtual int GetActiveToolKind() const { return 0; }
   // The preference "PrefUndoCount": how many changes each page keeps for undo.
   virtual int GetUndoCount() const { return 10; }
+  // How far one arrow key moves the selection, in millimetres: across
+  // (vertical 0) and up or down (vertical 1).
+  virtual double GetNudgeDistance(int vertical) const { return vertical ? 0.1 : 0.1; }
 
   // ---- Document windows and what they ask of the application ----
   // The program's document windows in z-order (the MDI children, top first);

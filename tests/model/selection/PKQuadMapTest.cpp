@@ -171,6 +171,75 @@ TEST_F(Resample, AnUnselectedMaskLeavesTheTargetAlone) {
   EXPECT_EQ(Value(20, 10), 0);
 }
 
+int SmallValue(KxVOffscreen* image, int x, int y) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(x, y);
+  return image->Get8BitColor();
+}
+
+TEST_F(Resample, TheReducedFormDrawsIntoANewSmallerImage) {
+  const KxPoint wide[4] = {{0, 0}, {0, 20}, {80, 20}, {80, 0}};
+  // The mapping path: grid columns 0, 1, 3, ... land on small columns 0, 1, 2, ...
+  Irregular();
+  auto a = Args(wide);
+  a.reduced = 1;
+  a.resolution = target->GetImage()->GetResolution() / 2;
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> small(area->ResampleQuad(a), &KxVOffscreen::DeleteOffscreen);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->GetWidth(), target->GetImage()->GetWidth() / 2);
+  EXPECT_EQ(small->GetResolution(), a.resolution);
+  EXPECT_EQ(SmallValue(small.get(), 0, 2), 1);
+  EXPECT_EQ(SmallValue(small.get(), 1, 2), 1);  // written once, from grid column 1, not 2
+  EXPECT_EQ(SmallValue(small.get(), 2, 2), 2);
+  EXPECT_NEAR(SmallValue(small.get(), 39, 2), 40, 1);  // the last columns, rounding aside
+  EXPECT_EQ(Value(2, 3), 0);  // the target is not written
+
+  // The scaling shortcut of a rectangular selection.
+  Set(KxRect(0, 0, 40, 20));
+  small.reset(area->ResampleQuad(a));
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(SmallValue(small.get(), 10, 5), 11);
+  EXPECT_EQ(Value(10, 5), 0);
+
+  // Not below the target's resolution: drawn into the target as usual.
+  a.resolution = target->GetImage()->GetResolution();
+  EXPECT_EQ(area->ResampleQuad(a), nullptr);
+  EXPECT_EQ(Value(79, 19), 40);
+}
+
+TEST_F(Resample, TheByteRowsMatchThePixelPathOnTurnedAndPerspectiveQuads) {
+  // The 8-bit row walker against the general per-pixel path (taken with a
+  // mask that selects everything), pixel for pixel.
+  Irregular();
+  std::unique_ptr<PKLayer> all = Raster(128, 128, 1, 600.0);
+  all->GetImage()->RectFill(KxRect(0, 0, 128, 128), 0, 0xFF000000u);
+  std::unique_ptr<PKLayer> other = Raster(128, 128, 8, 600.0);
+  const KxPoint quads[][4] = {
+      {{30, 5}, {0, 100}, {120, 127}, {90, 0}},    // perspective, top narrower
+      {{60, 0}, {0, 60}, {60, 120}, {120, 60}},    // a quarter-turned diamond
+      {{127, 127}, {127, 0}, {0, 0}, {0, 127}},    // turned half way round
+  };
+  for (const auto& quad : quads) {
+    target->GetImage()->DestroyAllBlock();
+    other->GetImage()->DestroyAllBlock();
+    auto a = Args(quad);
+    a.perspective = 1;
+    area->ResampleQuad(a);
+    a.target = other->GetImage();
+    a.mask = all->GetImage();
+    area->ResampleQuad(a);
+    int differing = 0, written = 0;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const int v = Value(x, y);
+        written += v != 0;
+        differing += v != SmallValue(other->GetImage(), x, y);
+      }
+    EXPECT_EQ(differing, 0) << quad[0].x;
+    EXPECT_GT(written, 1000) << quad[0].x;
+  }
+}
+
 TEST_F(Resample, ADegenerateQuadrilateralIsRefused) {
   const KxPoint line[4] = {{0, 0}, {0, 50}, {0, 100}, {100, 0}};
   try {

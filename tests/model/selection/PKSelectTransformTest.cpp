@@ -1,0 +1,216 @@
+// Transforms of selected content: the mask and raster layers redrawn through
+// the transform's quad, temporary selections, and the history entry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "KxAlert.h"
+#include "PKDoMng.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
+#include "PKServices.h"
+#include "PKTransform.h"
+#include "SelectionFixture.h"
+#include "win32/user_dlg.h"
+
+namespace seltest {
+namespace {
+
+int g_transformAlerts = 0;
+int RecordTransformAlert(HWND, LPCSTR, LPCSTR, UINT) {
+  ++g_transformAlerts;
+  return IDOK;
+}
+
+uint8_t Grey(KxVOffscreen* image, int x, int y) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(x, y);
+  return image->Get8BitColor();
+}
+
+class SelectTransform : public SelectionTest {
+protected:
+  void SetUp() override {
+    m_undo = std::make_unique<PKServicesScope>(
+        pkServicesChanged([this](PKServices& s) { s.undoManagers = &m_factory; }));
+    SelectionTest::SetUp();
+    PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+    doc->GetLayers().InsertLayer(paper, 1, 0);
+    window = std::make_unique<PKPageWindowBase>(doc.get(), &view);
+  }
+  void TearDown() override {
+    window.reset();
+    SelectionTest::TearDown();
+    m_undo.reset();
+  }
+  PKLayer* AddInkLayer() {
+    PKLayer* layer = doc->AddLayer(kWidth, kHeight, 8, 600.0, nullptr, kLayerRaster, -1);
+    doc->GetLayers().InsertLayer(layer, 1, -1);
+    view.SyncLayerArray();
+    doc->GetActiveLayerArray()->SetCurrentLayerByPointer(layer, 0, 0);
+    return layer;
+  }
+  Pixels Work() const { return SetPixels(area->GetWorkImage(), KxRect(0, 0, kWidth, kHeight)); }
+
+  PKPageEditViewBase view;
+  std::unique_ptr<PKPageWindowBase> window;
+
+private:
+  PKTOOL::PKDoMngFactory m_factory;
+  std::unique_ptr<PKServicesScope> m_undo;
+};
+
+TEST_F(SelectTransform, NothingToTransformAlertsAndContentBecomesATemporarySelection) {
+  KxAlertSink old = KxAlert::SetAlertSink(&RecordTransformAlert);
+  g_transformAlerts = 0;
+  EXPECT_EQ(area->BeginTransform(1, 1, 0, nullptr), 0);
+  EXPECT_EQ(g_transformAlerts, 1);
+  EXPECT_EQ(area->transformState, 0);
+  EXPECT_EQ(area->GetTransform(), nullptr);
+  KxAlert::SetAlertSink(old);
+
+  PKLayer* ink = AddInkLayer();
+  ink->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+  ASSERT_EQ(area->BeginTransform(1, 1, 0, nullptr), 1);
+  EXPECT_EQ(area->temporarySelection, 1);
+  EXPECT_EQ(Bounds(), KxRect(100, 100, 140, 120));
+  ASSERT_NE(area->GetTransform(), nullptr);
+  EXPECT_EQ(area->GetTransform()->quad[2], KxPoint(140, 120));
+  // A second start continues the transform under way.
+  area->GetTransform()->Translate(KxPoint(5, 0), 0);
+  EXPECT_EQ(area->BeginTransform(1, 1, 0, nullptr), 1);
+  EXPECT_EQ(area->GetTransform()->quad[0], KxPoint(105, 100));
+  EXPECT_EQ(area->EndTemporary(0), 1);
+  EXPECT_TRUE(area->IsEmpty());
+  EXPECT_EQ(area->temporarySelection, 0);
+  EXPECT_EQ(area->EndTemporary(0), 0);
+}
+
+TEST_F(SelectTransform, RectangularMaskTakesTheShortcutAlsoAfterAQuarterTurn) {
+  Set(KxRect(100, 100, 140, 120));
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  PKTransform* t = area->GetTransform();
+  t->Translate(KxPoint(50, 30), 0);
+  ASSERT_EQ(area->TransformMask(), 1);
+  EXPECT_EQ(Work(), RectPixels(KxRect(150, 130, 190, 150)));
+  t->Rotate(std::acos(-1.0) / 2, 0, 0);
+  ASSERT_EQ(area->TransformMask(), 1);
+  EXPECT_EQ(Work(), RectPixels(KxRect(160, 120, 180, 160)));
+  KxRect work;
+  area->GetAreaRect(1, &work);
+  EXPECT_EQ(work, KxRect(160, 120, 180, 160));
+}
+
+TEST_F(SelectTransform, ShapedMaskTurnsHalfWayRound) {
+  // An L: a column and a foot.
+  Set(KxRect(100, 100, 110, 140));
+  area->SelectRect(KxRect(100, 130, 140, 140), PKSelectArea::kModeAdd);
+  const Pixels before = Selected();
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  area->GetTransform()->Rotate(std::acos(-1.0), 0, 0);
+  ASSERT_EQ(area->TransformMask(), 1);
+  Pixels turned;
+  for (const auto& [x, y] : before) turned.insert({239 - x, 239 - y});
+  EXPECT_EQ(Work(), turned);
+  // Start again from the initial content: no drift from the earlier redraw.
+  area->GetTransform()->Rotate(0.0, 1, 1);
+  ASSERT_EQ(area->TransformMask(), 1);
+  EXPECT_EQ(Work(), before);
+}
+
+TEST_F(SelectTransform, CommitKeepsSelectAllOnlyAfterAFlip) {
+  area->SelectAll();
+  ASSERT_EQ(area->selectAll, 1);
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  area->GetTransform()->FlipHorizontal();
+  area->TransformMask();
+  ASSERT_EQ(area->EndTemporary(1), 1);
+  EXPECT_EQ(area->selectAll, 1);
+  EXPECT_EQ(area->GetTransform(), nullptr);
+
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  area->GetTransform()->Translate(KxPoint(10, 0), 0);
+  area->TransformMask();
+  ASSERT_EQ(area->EndTemporary(1), 1);
+  EXPECT_EQ(area->selectAll, 0);
+  EXPECT_EQ(Bounds(), KxRect(10, 0, kWidth, kHeight));
+  KxRect work;
+  EXPECT_FALSE(area->GetAreaRect(1, &work));
+}
+
+TEST_F(SelectTransform, LayerContentMovesInsideTheReshapedSelectionAndUndoes) {
+  PKLayer* ink = AddInkLayer();
+  KxVOffscreen* image = ink->GetImage();
+  image->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+  image->RectFill(KxRect(100, 100, 101, 101), 0, 0xFF808080u);
+  image->RectFill(KxRect(300, 300, 310, 310), 0, 0xFF000000u);  // outside the selection
+  Set(KxRect(100, 100, 140, 120));
+  const uint8_t marked = Grey(image, 100, 100);
+  ASSERT_NE(marked, Grey(image, 101, 100));
+
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  area->GetTransform()->Translate(KxPoint(50, 30), 1);
+  area->TransformMask();
+  KxRect changed;
+  ASSERT_EQ(area->TransformLayer(ink, &changed, 0), 1);
+  EXPECT_EQ(changed, KxRect(100, 100, 190, 150));
+  // Written over the erased place with the density union, which may round by one.
+  EXPECT_NEAR(Grey(image, 150, 130), marked, 1);
+  EXPECT_EQ(Grey(image, 151, 130), 255);
+  EXPECT_EQ(Grey(image, 189, 149), 255);
+  EXPECT_EQ(Grey(image, 190, 149), 0);
+  EXPECT_EQ(Grey(image, 120, 110), 0);  // taken away from where it was
+  EXPECT_EQ(Grey(image, 305, 305), 255);
+  // A second redraw starts from the content at the start.
+  area->GetTransform()->Translate(KxPoint(-50, -30), 1);
+  area->TransformMask();
+  ASSERT_EQ(area->TransformLayer(ink, &changed, 0), 1);
+  EXPECT_NEAR(Grey(image, 100, 100), marked, 1);
+  EXPECT_EQ(Grey(image, 150, 130), 0);
+  area->GetTransform()->Translate(KxPoint(20, 0), 1);
+  area->TransformMask();
+  area->TransformLayer(ink, &changed, 0);
+
+  ASSERT_EQ(area->EndTemporary(1), 1);
+  EXPECT_EQ(Bounds(), KxRect(120, 100, 160, 120));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Selected(), RectPixels(KxRect(100, 100, 140, 120)));
+}
+
+struct TurnedEditView : PKPageEditViewBase {
+  int angle = 0;
+  int GetRotationAngle() const override { return angle; }
+};
+
+TEST_F(SelectTransform, ArrowKeysNudgeWithTheViewsTurnAsOneUndoStep) {
+  TurnedEditView turned;
+  Set(KxRect(10, 10, 20, 20));
+  // The top-left corner of the selection, found by probing page pixels.
+  auto corner = [&] {
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (area->IsPointSelected(x, y)) return KxPoint(x, y);
+    return KxPoint(-1, -1);
+  };
+  EXPECT_EQ(area->NudgeByKey('A', 1, &turned), 0);
+  EXPECT_EQ(area->NudgeByKey('A', 0, &turned), 0);
+  EXPECT_EQ(doc->Undo(), 0);
+  // 0.1 mm at the page's high resolution of 1200 dpi: 4.72, truncated to 4,
+  // which is 2 pixels of the 600 dpi page.
+  ASSERT_EQ(area->NudgeByKey(VK_RIGHT, 1, &turned), 1);
+  EXPECT_EQ(corner(), KxPoint(12, 10));
+  turned.angle = 90;
+  ASSERT_EQ(area->NudgeByKey(VK_LEFT, 1, &turned), 1);
+  ASSERT_EQ(area->NudgeByKey(VK_LEFT, 1, &turned), 1);
+  EXPECT_EQ(corner(), KxPoint(12, 14));
+  ASSERT_EQ(area->NudgeByKey(VK_LEFT, 0, &turned), 1);
+  EXPECT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(corner(), KxPoint(10, 10));
+  EXPECT_EQ(doc->Undo(), 0);
+  EXPECT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(corner(), KxPoint(12, 14));
+}
+
+}  // namespace
+}  // namespace seltest

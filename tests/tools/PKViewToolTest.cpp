@@ -1,0 +1,109 @@
+// The hand, zoom and rotate tools driven through a page window's edit view.
+#include <gtest/gtest.h>
+
+#include "PKHandTool.h"
+#include "PKRotateTool.h"
+#include "PKViewParam.h"
+#include "PKZoomTool.h"
+#include "ToolTestSupport.h"
+
+namespace tooltest {
+namespace {
+
+class ViewToolTest : public ToolViewTest {
+protected:
+  void Use(PKTool* tool) {
+    host.tool = tool;
+    toolHost.selected = tool;
+  }
+  void DragTo(pwtest::TestPageWindow& w, KxPoint p) {
+    host.cursor = POINT{p.x, p.y};
+    PKPenPacket packet{};
+    packet.x = p.x;
+    packet.y = p.y;
+    w.view.OnPenPackets(&packet, 1);
+  }
+  void Drag(pwtest::TestPageWindow& w, KxPoint a, KxPoint b) {
+    w.view.OnLButtonDown(a.x, a.y, 0);
+    DragTo(w, KxPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+    DragTo(w, b);
+    w.view.OnLButtonUp(b.x, b.y);
+  }
+
+  PKViewParam param{2};
+  PKHandTool hand;
+  PKZoomTool zoom;
+  PKRotateTool rotate;
+};
+
+TEST_F(ViewToolTest, HandDragMovesThePageWithThePointer) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  const KxPoint middle = w.view.GetViewCenter(1);
+  w.view.SetZoom(1.0, &middle, 1);
+  Use(&hand);
+  const KxPoint before = w.view.PageToWindowPoint(600, 800);
+  // The test window scrolls vertically only.
+  Drag(w, KxPoint(200, 200), KxPoint(200, 160));
+  const KxPoint after = w.view.PageToWindowPoint(600, 800);
+  EXPECT_EQ(after.y - before.y, -40);
+}
+
+TEST_F(ViewToolTest, ZoomStepsRectanglesAndAlt) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  zoom.SetParam(&param);
+  Use(&zoom);
+  const double fit = w.view.GetZoomScale();
+  w.view.OnLButtonDown(200, 200, 0);
+  w.view.OnLButtonUp(200, 200);
+  const double step = w.view.GetZoomScale();
+  EXPECT_GT(step, fit);
+  // A 16-pixel-wide drag is a click: one more step.
+  Drag(w, KxPoint(200, 100), KxPoint(216, 300));
+  const double second = w.view.GetZoomScale();
+  EXPECT_GT(second, step);
+  EXPECT_LT(second, step * 3);
+  // Alt zooms out at the press.
+  host.keysDown[VK_MENU] = 1;
+  EXPECT_EQ(zoom.IsZoomIn(), 0);
+  w.view.OnLButtonDown(200, 200, 0);
+  w.view.OnLButtonUp(200, 200);
+  host.keysDown[VK_MENU] = 0;
+  EXPECT_EQ(w.view.GetZoomScale(), step);
+  // The option reverses Alt.
+  param.value = 1;
+  EXPECT_EQ(zoom.IsZoomIn(), 0);
+  param.value = 0;
+  // A 17 x 17 rectangle fills the view: far more than a step.
+  Drag(w, KxPoint(200, 200), KxPoint(217, 217));
+  EXPECT_GT(w.view.GetZoomScale(), step * 4);
+}
+
+TEST_F(ViewToolTest, RotateFollowsThePointerAndSnapsWithShift) {
+  EXPECT_EQ(PKRotateTool::SnapAngle(22), 0);
+  EXPECT_EQ(PKRotateTool::SnapAngle(23), 45);
+  EXPECT_EQ(PKRotateTool::SnapAngle(338), 0);
+  EXPECT_EQ(PKRotateTool::CursorForDirection(10), 152);
+  EXPECT_EQ(PKRotateTool::CursorForDirection(90), 154);
+  EXPECT_EQ(PKRotateTool::CursorForDirection(300), 151);
+
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  Use(&rotate);
+  const KxPoint c = w.view.GetViewCenter(1);
+  // From right of the centre to below it: a quarter turn.
+  Drag(w, KxPoint(c.x + 100, c.y), KxPoint(c.x, c.y + 100));
+  EXPECT_EQ(w.view.GetRotationAngle(), 90);
+  // 30 degrees more with Shift snaps to 135.
+  host.keysDown[VK_SHIFT] = 1;
+  Drag(w, KxPoint(c.x + 100, c.y), KxPoint(c.x + 87, c.y + 50));
+  EXPECT_EQ(w.view.GetRotationAngle(), 135);
+  // Unless Space holds the tool.
+  host.keysDown[VK_SPACE] = 1;
+  Drag(w, KxPoint(c.x + 100, c.y), KxPoint(c.x + 87, c.y + 50));
+  EXPECT_EQ(w.view.GetRotationAngle(), 165);
+  host.keysDown[VK_SHIFT] = host.keysDown[VK_SPACE] = 0;
+  w.view.OnLButtonDown(c.x, c.y, 1);
+  EXPECT_EQ(w.view.GetRotationAngle(), 0);
+}
+
+}  // namespace
+}  // namespace tooltest

@@ -1,0 +1,21 @@
+#include "PKHandTool.h"
+
+#include "PKPageEditView.h"
+
+namespace PKTOOL {
+
+PKHandTool::PKHandTool() : PKViewTool(0) { cursorId = 143; }
+
+void PKHandTool::OnDrag(PKToolEvent* event) {
+  const KxPoint p(event->windowX, event->windowY);
+  if (p != lastPoint)
+    if (PKPageEditView* v = GetView()) v->ScrollBy(lastPoint.x - p.x, lastPoint.y - p.y, 0, 0);
+  PKViewTool::OnDrag(event);
+}
+
+void PKHandTool::OnButtonUp(PKToolEvent* event) {
+  if (PKPageEditView* v = GetView()) v->ScrollBy(0, 0, 0, 0);
+  PKViewTool::OnButtonUp(event);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,79 @@
+// The base of the area-selection tools (rectangle, ellipse, polyline, lasso,
+// magic wand): the combine mode of a gesture from the modifier keys or the
+// option, dragging the existing selection when a press in mode "new" lands
+// on it, deselecting, the undo item around every change of the selection,
+// expanding a new area and combining it with the one before, and the option
+// commands of the selection tools' shortcut menu.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "KxPoint.h"
+#include "PKTool.h"
+
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+class PKDoItemMoveSelectArea;
+class PKSelectParam;
+
+class PKSelectTool : public PKTool {
+public:
+  enum { kModeNew = 0, kModeAdd = 1, kModeSubtract = 2, kModeIntersect = 3 };
+  // Option commands of the shortcut menu.
+  enum {
+    kCmdRotateAfterSizing = 51113,
+    kCmdAllLayers = 51111,
+    kCmdNormal = 51125,
+    kCmdShapeSelection = 51128,
+    kCmdNew = 51129,
+    kCmdIntersect = 51132,
+    kCmdCloseGaps = 51133,
+  };
+
+  explicit PKSelectTool(uint32_t optionFlags = kOptAutoScroll);
+  ~PKSelectTool() override;
+
+  void OnButtonDown(PKToolEvent* event) override;
+  void OnDrag(PKToolEvent* event) override;
+  void OnButtonUp(PKToolEvent* event) override;
+  int OnToolCommand(int command) override;
+  void SetCursor(KxCursor& cursor, int x, int y) override;
+  int IsMovingSelection() const override { return moving; }
+
+  // Shift and Alt: intersect; Shift: add; Alt: subtract; else the option's
+  // mode when it is 1 to 3, else new.
+  int GetCombineMode();
+  int HitSelection(KxPoint pagePoint);
+  // Clears the selection as one undoable step; the views are refreshed either way.
+  void DeselectAll();
+  // Runs apply (the selection and the mode to apply the shape with) inside one
+  // undo item named after the tool. With expansion on, the shape goes in as a
+  // new selection, grows, and is then combined with the selection before.
+  void CommitSelection(const std::function<void(PKSelectArea& area, int mode)>& apply);
+  // Applies the polygon of page points through CommitSelection when its
+  // bounds cover at least 40 square window pixels and meet the selection
+  // layer's area; 0 when nothing was committed.
+  int CommitPolygon(const std::vector<KxPoint>& pagePoints);
+  PKSelectParam* GetSelectParam();
+  int GetGestureMode() const { return combineMode; }
+
+protected:
+  // Cursor of a combine mode (the lasso uses its own resources).
+  virtual int CursorForMode(int mode, int overSelection) const;
+  void SaveSelectionForCombine();
+  void ApplyExpandAndCombine();
+  void RefreshViews();
+  // The selection layer's area in its own pixels: the canvas, less its position.
+  KxRect SelectionLayerArea();
+
+  int32_t combineMode = kModeNew;
+  int32_t moving = 0;
+  std::unique_ptr<PKDoItemMoveSelectArea> moveItem;
+  KxVOffscreen* savedSelection = nullptr;  // owned
+};
+
+}  // namespace PKTOOL
