@@ -11,6 +11,7 @@
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
 #include "PKAppColorSet.h"
+#include "PKAppMemoryPoolPrompt.h"
 #include "PKAppPaletteHost.h"
 #include "PKAppPreferences.h"
 #include "PKAppVirtualMemory.h"
@@ -19,6 +20,7 @@
 #include "PKCommandAdministration.h"
 #include "PKCommandFileOpen.h"
 #include "PKCmdUI.h"
+#include "PKDialogsWiring.h"
 #include "PKDocWindow.h"
 #include "PKDocument.h"
 #include "PKPageDocument.h"
@@ -27,7 +29,10 @@
 #include "PKWStoryWindow.h"
 #include "PKKeyRouter.h"
 #include "PKKeyRoutingHost.h"
+#include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
+#include "PKPaletteWindow.h"
+#include "PKWActionInsertMenuDlg.h"
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
 #include "PKTool.h"
@@ -81,6 +86,55 @@ void SetAll(PKCmdUI* ui, std::initializer_list<unsigned> ids, int enable) {
   for (unsigned id : ids) ui->Enable(id, 1, enable);
 }
 
+// The action palette's own buttons and menu items, which reach it through
+// the program's command dispatch.
+bool IsActionPaletteCommand(int id) {
+  return (id >= 730 && id <= 734) || (id >= 32822 && id <= 32825) || id == 32827 || id == 32830 || id == 32832 ||
+         id == 32834 || (id >= 32838 && id <= 32840) || (id >= 32853 && id <= 32855) || id == 32857 ||
+         (id >= 32914 && id <= 32919);
+}
+
+// The Window menu's palette items and the palette each toggles.
+struct PaletteCommand {
+  unsigned id;
+  int slot;
+};
+constexpr PaletteCommand kPaletteCommands[] = {
+    {39012, PKPaletteHost::kLayer},   {39013, PKPaletteHost::kNavigator}, {39014, PKPaletteHost::kTone},
+    {39015, PKPaletteHost::kMaterial}, {39017, PKPaletteHost::kHistory}, {39020, PKPaletteHost::kColor},
+    {32816, PKPaletteHost::kAction},  {39019, PKPaletteHost::kProperty},
+};
+
+// What a menu group offers while the action palette's insert dialog picks
+// menu commands: everything that can be a step, nothing that edits the
+// program itself, its windows or its settings.
+void UpdatePickModeUI(PKCmdUI* ui, int group) {
+  ui->EnableWholeMenu(1);
+  switch (group) {
+    case kMenuGroupFile:
+      SetAll(ui, {30105, 32870, 30010, 30011, 30013, 30014, 32843, 30015}, 0);
+      ui->Enable(kFileRecentPosition, 0, 0);
+      break;
+    case kMenuGroupEdit:
+      SetAll(ui, {31000, 31001}, 0);
+      break;
+    case kMenuGroupSelect:
+      ui->Enable(16, 0, 0);
+      SetAll(ui, {33010, 33011, 33012}, 0);
+      break;
+    case kMenuGroupRuler:
+      ui->Enable(32008, 1, 0);
+      break;
+    case kMenuGroupView:
+    case kMenuGroupWindow:
+    case kMenuGroupHelp:
+      ui->EnableWholeMenu(0);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 PKApp::PKApp() {
@@ -124,10 +178,11 @@ void PKApp::Initialize() {
   LoadShortcuts();
   CreateUIFonts();
   CreateDataFolders();
+  pkSetPageTemplateRoots(MakePageTemplateRoots());
   // The image memory pool that every page's layers live in (made once per
-  // process). The dialog that corrects the memory settings after a swap-file
-  // failure is not part of the program yet: such a failure ends start-up.
-  PKAppVirtualMemory::CreateVirtualMemory(*m_pPreferences, m_prefFiles, nullptr);
+  // process). A swap-file failure is explained to the user and ends start-up.
+  PKAppMemoryPoolPrompt memoryPrompt(GetMainWindow());
+  PKAppVirtualMemory::CreateVirtualMemory(*m_pPreferences, m_prefFiles, &memoryPrompt);
   // The tablet interface the user chose; its result is not needed.
   m_digiManager.Open(m_pPreferences->TabletUseWintab, m_pPreferences->TabletUseTabletPC);
   CreatePalettes();
@@ -141,6 +196,19 @@ void PKApp::Initialize() {
   m_commands = std::make_unique<PKCommandAdministration>();
   m_commands->RegisterAll();
   m_bInitialized = 1;
+}
+
+PKPageTemplateRoots PKApp::MakePageTemplateRoots() const {
+  PKPageTemplateRoots roots;
+  GetDataFolderPath(&roots.factory, kFactoryPageTemplates);
+  GetDataFolderPath(&roots.user, kUserPageTemplates);
+  // The user's templates of the older version, when that version left a data folder.
+  KxFilePath older;
+  if (FindPreviousVersionDataFolder(older)) {
+    older += "Page";
+    if (older.IsExistence()) roots.olderVersion = older;
+  }
+  return roots;
 }
 
 void PKApp::Terminate() {
@@ -188,7 +256,8 @@ void PKApp::DestroyUIFonts() {
 }
 
 void PKApp::ReadPreferences() {
-  m_readResult = m_generalPrefs.ReadPreferences(m_settings, *m_pPreferences, GetMainFrameSettings());
+  m_readResult =
+      m_generalPrefs.ReadPreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
   // The recent files the file named, newest first, as many as the list keeps.
   ClearRecentFiles();
   for (const KxFilePath& path : m_settings.RecentFiles) {
@@ -200,7 +269,7 @@ void PKApp::ReadPreferences() {
 void PKApp::WritePreferences() {
   m_settings.RecentFiles.clear();
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) m_settings.RecentFiles.push_back(*m_recentFiles[i]);
-  m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings());
+  m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
 }
 
 void PKApp::SetDefaultPreferences() {
@@ -264,6 +333,10 @@ void PKApp::RebuildMenus(int) {
 }
 
 void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
+  if (PKActionPalette::IsInsertMenuMode()) {
+    UpdatePickModeUI(ui, group);
+    return;
+  }
   PKDocWindow* top = FindTopDocWindow(0);
   if (m_bEnabled) {
     switch (group) {
@@ -306,8 +379,13 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
           ui->Enable((unsigned)id, 1, enabled);
           ui->Check((unsigned)id, 1, checked);
         }
-        // The other palettes are not part of the program yet: their items are off.
-        SetAll(ui, {39012, 39013, 39015, 39020, 39017, 32816, 39019, 39014}, 0);
+        // A palette that is not part of the program has its item off.
+        for (const PaletteCommand& command : kPaletteCommands) {
+          int enabled = 0, checked = 0;
+          m_pPaletteSet->UpdatePaletteCommand(m_pPaletteSet->GetSlot(command.slot), enabled, checked);
+          ui->Enable(command.id, 1, enabled);
+          ui->Check(command.id, 1, checked);
+        }
         SetAll(ui, {39050, 39051, 39052}, top != nullptr);
         break;
       }
@@ -344,6 +422,12 @@ int PKApp::IsRevertable(PKDocWindow* window) const {
 int PKApp::OnCommand(int id) {
   // A playing action must not be disturbed by menu commands.
   if (PKActionPalette::IsPlaying()) return 0;
+  // The insert dialog's flag is set only while it runs and collects the menu
+  // commands the user picks; none of them runs meanwhile.
+  if (PKActionPalette::IsInsertMenuMode()) {
+    OfferToInsertDialog(id);
+    return 1;
+  }
   qzSetLastError(0);
   try {
     // The top document window is offered the command first.
@@ -367,6 +451,18 @@ int PKApp::OnCommand(int id) {
       return OpenRecentFile(id - kFirstRecentFileId);
     if (id >= kFirstWindowMenuId && id < kFirstWindowMenuId + CountDocWindows(0))
       return ActivateDocWindow(id - kFirstWindowMenuId);
+    if (IsActionPaletteCommand(id)) {
+      // Only a palette the user sees takes its commands (its keys included).
+      PKPaletteWindow* window = m_pPaletteSet->GetSlot(PKPaletteHost::kAction);
+      PKActionPalette* palette = GetActionPaletteLogic();
+      if (!palette || !window->IsVisible() || window->IsShaded()) return 0;
+      palette->OnCommand(id);
+      return 1;
+    }
+    if (PKPaletteWindow* palette = PaletteOfCommand(id)) {
+      TogglePalette(palette);
+      return 1;
+    }
     switch (id) {
       case 30015:
         CloseAll();
@@ -396,6 +492,29 @@ int PKApp::OnCommand(int id) {
   } catch (...) {
     pkAlertCaughtException(GetMainWindow());
     return 1;
+  }
+}
+
+PKActionPalette* PKApp::GetActionPaletteLogic() const {
+  return dynamic_cast<PKActionPalette*>(m_pPaletteSet->GetSlot(PKPaletteHost::kAction));
+}
+
+PKPaletteWindow* PKApp::PaletteOfCommand(int id) const {
+  for (const PaletteCommand& command : kPaletteCommands)
+    if ((int)command.id == id) return m_pPaletteSet->GetSlot(command.slot);
+  return nullptr;
+}
+
+void PKApp::OfferToInsertDialog(int id) {
+  PKActionPalette* palette = GetActionPaletteLogic();
+  PKWActionInsertMenuDlg* dialog = palette ? palette->GetInsertMenuDialog() : nullptr;
+  if (!dialog || !m_commands) return;
+  // A menu item without a command object cannot be a step. (Filter plug-in
+  // items join once the program loads filter plug-ins.)
+  if (PKCommandBase* command = m_commands->FindByMenuId(id)) {
+    KxString name;
+    command->GetName(name);
+    dialog->AddCommand(command->GetNumber(), name.GetStr());
   }
 }
 
@@ -448,7 +567,8 @@ int PKApp::OpenDocument(const KxFilePath& path) {
     delete window;
     throw;
   }
-  PKCommandFileOpen::Record(path);
+  // A page a story command opens is that command's step.
+  if (!m_bStoryOpening) PKCommandFileOpen::Record(path);
   return 1;
 }
 
@@ -493,12 +613,33 @@ void PKApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray
     if (HMENU system = ::GetSystemMenu(main, FALSE))
       ::EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
     ::DrawMenuBar(main);
-    if (enable) {
-      ::PostMessageA(main, WM_NCACTIVATE, TRUE, 0);
-      ::SetFocus(main);
-    }
+  }
+  m_pPaletteSet->SetModal(enable, hidePalettes, keep);
+  SetDocWindowsModal(enable, perWindow);
+  if (main && enable) {
+    ::PostMessageA(main, WM_NCACTIVATE, TRUE, 0);
+    ::SetFocus(main);
   }
   m_bEnabled = enable ? 1 : 0;
+}
+
+void PKApp::SetDocWindowsModal(int enable, int perWindow) {
+  PKDocWindow* top = FindTopDocWindow(0);
+  for (PKDocWindow* w = top; w; w = FindNextDocWindow(w, 0)) {
+    HWND h = w->GetHandle();
+    if (!h) continue;
+    if (!perWindow || w != top) {
+      ::EnableWindow(h, enable ? TRUE : FALSE);
+      continue;
+    }
+    // The window the modal work runs in stays usable but cannot be minimised
+    // or closed under it.
+    LONG style = ::GetWindowLongA(h, GWL_STYLE);
+    style = enable ? (style | WS_MINIMIZEBOX) : (style & ~WS_MINIMIZEBOX);
+    ::SetWindowLongA(h, GWL_STYLE, style);
+    if (HMENU system = ::GetSystemMenu(h, FALSE))
+      ::EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+  }
 }
 
 void PKApp::AddRecentFile(const KxFilePath& path) {

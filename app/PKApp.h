@@ -23,6 +23,7 @@
 #include "PKAppPreferenceFiles.h"
 #include "PKDigiManager.h"
 #include "PKMapResource.h"
+#include "PKPageTemplateRoots.h"
 #include "win32/base.h"
 
 class KxPreferenceFile;
@@ -30,6 +31,7 @@ class KxPreferenceFile;
 namespace PKTOOL {
 
 class PKAccelerator;
+class PKActionPalette;
 class PKAppColorSet;
 class PKAppPaletteHost;
 class PKAppPreferences;
@@ -191,6 +193,19 @@ public:
   // Null before CreateUIFonts and after DestroyUIFonts.
   KxFont* GetUIFont(int index) const { return index >= 0 && index < kUIFontCount ? m_pUIFonts[index] : nullptr; }
 
+  // Set by a story's open-page command while it opens one of its pages: the
+  // page's opening is then the story command's step, not an open step of its own.
+  void SetStoryOpening(int flag) { m_bStoryOpening = flag ? 1 : 0; }
+  int IsStoryOpening() const { return m_bStoryOpening; }
+
+  // The data folder kinds of the page templates.
+  static constexpr int kFactoryPageTemplates = 7;
+  static constexpr int kUserPageTemplates = 8;
+  // The template browser's libraries: the factory's, the user's and (when an
+  // older version left its data folder) that version's page templates. The
+  // start-up names them to the dialogs.
+  PKPageTemplateRoots MakePageTemplateRoots() const;
+
   int IsInitialized() const { return m_bInitialized; }
   int IsEnabled() const override { return m_bEnabled; }
   KxMenuBar& GetMenuBar() { return m_menuBar; }
@@ -218,6 +233,16 @@ private:
   // Activates the document window at the index of the walk (restored first
   // when minimised); 1 when there is one.
   int ActivateDocWindow(int index);
+  // While the action palette's insert dialog collects menu commands: offers
+  // the command of the menu id to the dialog instead of running it.
+  void OfferToInsertDialog(int id);
+  // The action palette logic, when the palette exists.
+  PKActionPalette* GetActionPaletteLogic() const;
+  // The palette a palette command of the Window menu toggles; null for other ids.
+  PKPaletteWindow* PaletteOfCommand(int id) const;
+  // Enables or disables the document windows for the modal state; with
+  // perWindow the top one keeps working without its minimise box and Close.
+  void SetDocWindowsModal(int enable, int perWindow);
   // Undo (redo 0) or redo on the page of the top document window when it is
   // a page window, which is then redrawn.
   void UndoOnTopPage(int redo);
@@ -248,6 +273,7 @@ private:
   KxFont* m_pUIFonts[kUIFontCount] = {};        // Initialize / Terminate
   int32_t m_bInitialized = 0;
   int32_t m_bEnabled = 1;
+  int32_t m_bStoryOpening = 0;
 };
 
 // The resources of the application core (menus, strings, icon).

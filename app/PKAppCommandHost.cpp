@@ -1,11 +1,15 @@
 #include "PKAppCommandHost.h"
 
 #include "KxFilePath.h"
+#include "PKActionPalette.h"
 #include "PKApp.h"
 #include "PKCommandContext.h"
 #include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKPaletteHost.h"
+#include "PKPaletteSet.h"
+#include "PKPaletteWindow.h"
 #include "PKStoryWindow.h"
 #include "win32/user.h"
 
@@ -56,6 +60,10 @@ int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
 }
 
 void PKAppCommandHost::GetActionFolder(KxFilePath& out) { m_app.GetDataFolderPath(&out, kUserActionFolder); }
+
+PKActionPalette* PKAppCommandHost::GetActionPalette() {
+  return dynamic_cast<PKActionPalette*>(m_app.GetPaletteSet().GetSlot(PKPaletteHost::kAction));
+}
 
 HWND PKAppCommandHost::GetMainWindow() { return m_app.GetMainWindow(); }
 

@@ -1,8 +1,8 @@
 // The application's answers to the commands and the action playback: the top
 // document window as a command context, menu command states from the
 // application's update, opening documents, the modal state, the user's action
-// folder and the main window. The open-document dialog, the filter plug-ins
-// and the action palette are not part of the program yet; for those the base
+// folder, the action palette and the main window. The open-document dialog
+// and the filter plug-ins are not part of the program yet; for those the base
 // answers stand. The application object owns one and the start-up wiring
 // registers it.
 #pragma once
@@ -24,6 +24,8 @@ public:
   void SetModal(int enable) override;
   int OpenDocument(const KxFilePath& path) override;
   void GetActionFolder(KxFilePath& out) override;
+  // The palette set's action palette; null until the palettes are made.
+  PKActionPalette* GetActionPalette() override;
   HWND GetMainWindow() override;
 
 private:

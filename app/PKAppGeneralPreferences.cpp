@@ -9,6 +9,7 @@
 #include "PKAppFolders.h"
 #include "PKAppPreferenceFiles.h"
 #include "PKAppPreferences.h"
+#include "PKPageTemplateState.h"
 #include "PKPreferenceReader.h"
 #include "win32/user_sys.h"
 #include "win32/user_wnd.h"
@@ -479,7 +480,8 @@ void PKAppGeneralPreferences::WriteMainFrameKeys(KxPreferenceFile& f, const PKMa
 
 PKAppGeneralPreferences::ReadResult PKAppGeneralPreferences::ReadPreferences(PKAppGeneralSettings& s,
                                                                                PKAppPreferences& record,
-                                                                               PKMainFrameSettings* frame) {
+                                                                               PKMainFrameSettings* frame,
+                                                                               PKPageTemplateState* templates) {
   PKPreferenceReader f;
   const int opened = m_files.OpenAppPreferenceFile(f);
   bool complete = false;
@@ -504,8 +506,10 @@ PKAppGeneralPreferences::ReadResult PKAppGeneralPreferences::ReadPreferences(PKA
     s.DefaultPage.LoadPreferences(f, "PKApp");
     record.Read(f);
     f.Get("PrefOtherDataFolderPath", stored);
+    if (templates) templates->ReadPreferences(f);
   } else {
     record.SetDefaults();
+    if (templates) *templates = PKPageTemplateState();
   }
 
   if (f.IsDamaged()) {
@@ -518,6 +522,7 @@ PKAppGeneralPreferences::ReadResult PKAppGeneralPreferences::ReadPreferences(PKA
     SetDefaultPreferences(s);
     record.SetDefaults();
     if (frame) SetDefaultFrameSettings(*frame);
+    if (templates) *templates = PKPageTemplateState();
     m_keepDamagedFile = !m_files.SetAsideDamagedFile(f.GetPath());
     stored.Empty();
   }
@@ -530,7 +535,8 @@ PKAppGeneralPreferences::ReadResult PKAppGeneralPreferences::ReadPreferences(PKA
 }
 
 bool PKAppGeneralPreferences::WritePreferences(PKAppGeneralSettings& s, PKAppPreferences& record,
-                                               const PKMainFrameSettings* frame) {
+                                               const PKMainFrameSettings* frame,
+                                               const PKPageTemplateState* templates) {
   bool written = false;
   if (!m_keepDamagedFile) {
     try {
@@ -538,6 +544,7 @@ bool PKAppGeneralPreferences::WritePreferences(PKAppGeneralSettings& s, PKAppPre
       if (m_files.OpenAppPreferenceFile(f, PKAppPreferenceFiles::kModeWrite)) {
         WriteGeneralPreferences(f, s, record);
         if (frame) WriteMainFrameKeys(f, *frame);
+        if (templates) templates->WritePreferences(f);
         f.ClosePreferenceFile();
         written = true;
       }

@@ -18,6 +18,7 @@ namespace PKTOOL {
 class PKAppFolders;
 class PKAppPreferenceFiles;
 class PKAppPreferences;
+class PKPageTemplateState;
 class PKPreferenceReader;
 struct PKAppPreferencesContext;
 
@@ -47,14 +48,17 @@ public:
   // The context the preference record's defaults depend on.
   void MakeRecordContext(const PKAppGeneralSettings& s, PKAppPreferencesContext& out);
 
-  // Reads the main file into the settings, the frame keys (when frame is given)
-  // and the record. kDefaults when the file or a chain key was missing,
+  // Reads the main file into the settings, the frame keys (when frame is given),
+  // the record and the template browser's state (when given; its own missing
+  // keys reset only it). kDefaults when the file or a chain key was missing,
   // kDamaged when the file was damaged (set aside, alert shown, factory values).
-  ReadResult ReadPreferences(PKAppGeneralSettings& s, PKAppPreferences& record, PKMainFrameSettings* frame);
+  ReadResult ReadPreferences(PKAppGeneralSettings& s, PKAppPreferences& record, PKMainFrameSettings* frame,
+                             PKPageTemplateState* templates = nullptr);
   // Writes everything to the main file in one step; nothing when it cannot be
   // opened or when a damaged file could not be set aside. The recent-file list
   // is emptied afterwards whatever happened.
-  bool WritePreferences(PKAppGeneralSettings& s, PKAppPreferences& record, const PKMainFrameSettings* frame);
+  bool WritePreferences(PKAppGeneralSettings& s, PKAppPreferences& record, const PKMainFrameSettings* frame,
+                        const PKPageTemplateState* templates = nullptr);
 
   // The general keys' chain alone (throws nothing; false when a key was missing).
   bool ReadGeneralPreferences(PKPreferenceReader& f, PKAppGeneralSettings& s);

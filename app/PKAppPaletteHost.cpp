@@ -3,13 +3,20 @@
 #include <cstdint>
 
 #include "PKApp.h"
+#include "PKDocWindow.h"
+#include "PKWActionPalette.h"
 #include "kxwWindowState.h"
 
 namespace PKTOOL {
 
-PKPaletteWindow* PKAppPaletteHost::CreatePalette(int) {
-  // No palette subsystem is part of the program yet.
-  return nullptr;
+PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
+  switch (slot) {
+    case kAction:
+      return CreateActionPaletteWindow();
+    default:
+      // The other palette subsystems are not part of the program yet.
+      return nullptr;
+  }
 }
 
 HWND PKAppPaletteHost::GetMainFrame() const { return m_app.GetMainWindow(); }
@@ -20,6 +27,11 @@ KxFilePath PKAppPaletteHost::GetPaletteFolder() const {
   KxFilePath folder;
   m_app.GetPreferenceFolder(&folder, PKAppFolders::kPrefPalette);
   return folder;
+}
+
+uint32_t PKAppPaletteHost::GetTopDocumentKind() const {
+  PKDocWindow* top = m_app.FindTopDocWindow(0);
+  return top ? top->kind : 0;
 }
 
 int PKAppPaletteHost::IsInitialized() const { return m_app.IsInitialized(); }

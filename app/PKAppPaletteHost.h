@@ -1,6 +1,7 @@
 // The application object's answers to the palette set: the palettes that the
-// program has (each palette subsystem's factory joins here when it is built;
-// until then none is made, and no window stands in for one), the main frame,
+// program has (the action palette so far; each other palette subsystem's
+// factory joins here when it is built, and until then no window stands in for
+// one), the main frame,
 // the palette preference folder and the property palette's remembered place.
 #pragma once
 
@@ -20,6 +21,8 @@ public:
   KxFilePath GetPaletteFolder() const override;
   int IsInitialized() const override;
   bool GetPropertyPalettePosition(POINT& leftTop) const override;
+  // The kind of the top document window (0: none).
+  uint32_t GetTopDocumentKind() const override;
 
 private:
   PKApp& m_app;

@@ -114,6 +114,7 @@ void PKPaletteSet::DestroyPalettes() {
   }
   m_list.clear();
   m_remembered.clear();
+  m_modalHidden.clear();
   DeleteToolPalettes();
   for (int slot : {PKPaletteHost::kTone, PKPaletteHost::kNavigator, PKPaletteHost::kLayer,
                    PKPaletteHost::kMaterial, PKPaletteHost::kColor, PKPaletteHost::kHistory,
@@ -218,6 +219,46 @@ bool PKPaletteSet::UpdateToolPaletteCommands(int32_t id, int& enabled, int& chec
   if (id != kCmdToolPalette && id != kCmdToolOptionPalette && id != kCmdCustomToolPalette) return false;
   UpdatePaletteCommand(CommandPalette(id), enabled, checked);
   return true;
+}
+
+void PKPaletteSet::SetModal(int enable, int hidePalettes, const KxTArray<HWND>* keep) {
+  std::vector<_PALETTEINFO> ordered;
+  SortPalettesByZOrder(ordered);
+  PKPaletteWindow* transform = m_slots[PKPaletteHost::kTransform];
+  auto setClose = [](HWND h, int on) {
+    if (HMENU system = GetSystemMenu(h, FALSE))
+      EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  if (!enable) {
+    m_modalHidden.clear();
+    for (const _PALETTEINFO& entry : ordered) {
+      PKPaletteWindow* palette = entry.palette;
+      if (palette == transform) continue;
+      HWND h = palette->GetHandle();
+      setClose(h, 0);
+      bool kept = false;
+      for (int i = 0; keep && i < keep->GetCount() && !kept; ++i) kept = (*keep)[i] == h;
+      if (kept) continue;
+      if (!hidePalettes) {
+        EnableWindow(h, FALSE);
+      } else if (palette->IsVisible()) {
+        m_modalHidden.push_back(palette);
+        palette->SetVisible(0, 1);
+      }
+    }
+    return;
+  }
+  const uint32_t kind = m_host.GetTopDocumentKind();
+  for (auto it = m_modalHidden.rbegin(); it != m_modalHidden.rend(); ++it) {
+    (*it)->SetVisible(1, (*it)->Serves(kind) ? 1 : 0);
+    SendMessageA((*it)->GetHandle(), WM_NCACTIVATE, FALSE, 0);
+  }
+  m_modalHidden.clear();
+  for (const _PALETTEINFO& entry : ordered) {
+    if (entry.palette == transform) continue;
+    EnableWindow(entry.palette->GetHandle(), TRUE);
+    setClose(entry.palette->GetHandle(), 1);
+  }
 }
 
 void PKPaletteSet::ArrangePalettes() {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "KxFilePath.h"
+#include "KxTArray.h"
+#include "win32/base.h"
 
 namespace PKTOOL {
 
@@ -64,6 +66,12 @@ public:
   // UpdatePaletteCommand for the three tool palette commands; false for other ids.
   bool UpdateToolPaletteCommands(int32_t id, int& enabled, int& checked) const;
   void ArrangePalettes();
+  // The palettes' part of the program's modal state. Entering: every palette
+  // but the transform palette loses its Close item and, unless kept usable,
+  // is disabled, or with hidePalettes hidden (the visible ones remembered).
+  // Leaving: the remembered ones come back (those that do not serve the top
+  // document only get their visible flag) and all are usable again.
+  void SetModal(int enable, int hidePalettes, const KxTArray<HWND>* keep);
 
   const std::vector<PKPaletteWindow*>& GetRememberedPalettes() const { return m_remembered; }
 
@@ -76,6 +84,7 @@ private:
   std::vector<PKPaletteWindow*> m_customTools;   // owned
   std::vector<_PALETTEINFO> m_list;
   std::vector<PKPaletteWindow*> m_remembered;    // hidden by the last hiding of all palettes
+  std::vector<PKPaletteWindow*> m_modalHidden;   // hidden by the last entry into the modal state
 };
 
 }  // namespace PKTOOL

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PKDoMng.h"
+#include "PKVector.h"
 #include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
@@ -30,6 +31,8 @@ void pkAddServicesWiring(PKServicesWiringFn wire) {
 PKServices pkDefaultServices() {
   static PKTOOL::PKRasterDrawEntry rasterDrawEntry;
   static PKTOOL::PKDoMngFactory undoManagers;
+  // Vector layers keep their strokes in the vector engine.
+  PKTOOL::pkInstallVectorEngine();
   PKServices services;
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
@@ -59,6 +62,7 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
     s.pageWindow = &app->GetPageWindowHost();
     s.storyWindowHost = &app->GetStoryWindowHost();
     s.commandHost = &app->GetCommandHost();
+    s.viewPaletteHost = &app->GetViewPaletteHost();
   }));
   PKTOOL::pkSetViewHost(&app->GetViewHost());
 }

@@ -12,8 +12,9 @@ class PKWApp;
 }
 
 // The default services: the compositing library's raster draw entry as the layer
-// renderer; every other entry null, so each reader takes its base behaviour until
+// renderer and the undo managers' factory; every other entry null, so each reader takes its base behaviour until
 // the subsystem that provides it (application, views, tools, text) is wired here.
+// It also puts the vector engine behind the layer model's vector objects.
 PKServices pkDefaultServices();
 
 // A library above the application core (the tools) that fills its own
@@ -29,7 +30,7 @@ bool pkWireServices();
 
 // Enters the application object as the registry's app and modeless-dialog
 // host, with what the views, windows and commands ask of it: the page
-// services, the page-window, story-window and command hosts, and the view
+// services, the page-window, story-window, command and view-palette hosts, and the view
 // host (installed beside the registry).
 void pkWireApplication(PKTOOL::PKWApp* app);
 

@@ -15,6 +15,7 @@
 #include "PKAppPageWindowHost.h"
 #include "PKAppStoryWindowHost.h"
 #include "PKAppViewHost.h"
+#include "PKAppViewPaletteHost.h"
 #include "PKMainFrameSettings.h"
 #include "PKWAppKeyRoutingHost.h"
 #include "PKWKeyRouter.h"
@@ -94,6 +95,7 @@ public:
   PKAppStoryWindowHost& GetStoryWindowHost() { return m_storyWindowHost; }
   PKAppPageServices& GetPageServices() { return m_pageServices; }
   PKAppCommandHost& GetCommandHost() { return m_commandHost; }
+  PKAppViewPaletteHost& GetViewPaletteHost() { return m_viewPaletteHost; }
 
   // PKWModelessHost
   KxWMessageLoop* GetMessageLoop() override { return this; }
@@ -123,6 +125,7 @@ private:
   PKAppStoryWindowHost m_storyWindowHost{*this};
   PKAppPageServices m_pageServices{*this};
   PKAppCommandHost m_commandHost{*this};
+  PKAppViewPaletteHost m_viewPaletteHost{*this};
 };
 
 // The program's application object; null before the program entry made it and

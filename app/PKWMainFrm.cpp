@@ -88,6 +88,9 @@ int PKWMainFrm::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
       *result = OnCreate();
       return 1;
     case WM_DESTROY:
+      // The window state must not keep naming a destroyed frame: accelerators and
+      // dialogs would be routed to a dead handle.
+      if (kxwGetMainWnd() == m_hWnd) kxwSetMainWnd(nullptr, nullptr);
       ::PostQuitMessage(0);
       return 1;
     case WM_SIZE:

@@ -45,6 +45,12 @@ function(pk_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  if(PK_TEST_PCH)
+    target_precompile_headers(${name} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+      <functional> <map> <memory> <string> <vector>)
+  endif()
   target_compile_definitions(${name} PRIVATE
     PK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     PK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

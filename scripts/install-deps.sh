@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config python3
+  clang libclang-rt-dev
   libgtest-dev libgmock-dev googletest
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei

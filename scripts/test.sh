@@ -13,6 +13,12 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 
+# The test builds compile with clang and precompiled GoogleTest headers: on this code clang
+# takes about a third less time than GCC, and its precompiled headers load cheaply, which
+# saves most of what every test source spends in GoogleTest's headers. The program's own
+# build (scripts/run.sh) keeps the system's default compiler.
+export CC=${CC:-clang} CXX=${CXX:-clang++}
+
 # Cases that spend their time in python3 (checking files with an independent reader); the
 # sanitizers see nothing there that the normal pass does not.
 PK_SANITIZE_SKIP=${PK_SANITIZE_SKIP:-"KxZLib.BlocksAreReadByAnIndependentZlibAndTheOtherWayRound:KxZLib.LevelIsPassedToZlib:PageFileTest.ThumbnailIsAJpegOfThePageAtTheChosenSize:JpegTest.ThumbnailFileIsBaselineJpegAtQuality100With420Sampling:JpegTest.GreyJpegReadsAsEqualChannels:GdiPng.IndependentReaderSeesTheSamePixels"}

@@ -104,6 +104,7 @@ void SetKey(BYTE vk, bool down) {
 class KeyRouting : public ::testing::Test {
 protected:
   void SetUp() override {
+    kxwSetMainWnd(nullptr, nullptr);  // the tests decide when a main window is known
     WNDCLASSA wc{};
     wc.lpfnWndProc = FrameProc;
     wc.lpszClassName = "PkKeyTestFrame";

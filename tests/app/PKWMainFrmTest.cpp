@@ -64,7 +64,11 @@ TEST_F(StartedApp, OpeningTheMenuBarBringsItemStatesUpToDate) {
   // The recent-files sub-menu is greyed while the list is empty.
   EXPECT_TRUE(GetMenuState(file, 26, MF_BYPOSITION) & MF_GRAYED);
   EXPECT_TRUE(GetMenuState(window, 39009, MF_BYCOMMAND) & MF_CHECKED);
-  // The text says what the command does now, with the key of its shortcut.
+  // The text says what the command does now, with the key of its shortcut:
+  // the action palette shows on a first start.
+  EXPECT_EQ(MenuText(window, 39006, MF_BYCOMMAND), "隐藏全部调板(&T)\tTab");
+  app->OnCommand(39006);
+  SendMessageA(frame, WM_INITMENU, (WPARAM)bar, 0);
   EXPECT_EQ(MenuText(window, 39006, MF_BYCOMMAND), "显示全部调板(&T)\tTab");
   // With no document window every item of the document menus is greyed;
   // File, Window and Help keep items that work.

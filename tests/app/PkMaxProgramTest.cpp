@@ -34,6 +34,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The program's windows come and go while the tests list them (menus,
+// palettes): a window that vanished between the listing and the read of its
+// attributes is a failed read, not the end of the test program.
+int PkMaxIgnoreVanishedWindow(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+  char text[256] = "";
+  XGetErrorText(e->display, e->error_code, text, sizeof text);
+  ADD_FAILURE() << "X error: " << text << " (request " << int(e->request_code) << ")";
+  return 0;
+}
+
 class PkMaxProgram : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -45,6 +56,7 @@ protected:
     for (const char* sub : {"/run", "/home"}) mkdir((root + sub).c_str(), 0700);
     dpy = XOpenDisplay(xvfb.Display().c_str());
     ASSERT_TRUE(dpy);
+    previousHandler = XSetErrorHandler(PkMaxIgnoreVanishedWindow);
   }
   void TearDown() override {
     for (pid_t p : children)
@@ -53,6 +65,7 @@ protected:
         waitpid(p, nullptr, 0);
       }
     if (dpy) XCloseDisplay(dpy);
+    if (dpy) XSetErrorHandler(previousHandler);
     std::error_code ignored;
     if (!root.empty()) std::filesystem::remove_all(root, ignored);
   }
@@ -237,6 +250,7 @@ protected:
   PkXvfb xvfb;
   std::string root;
   Display* dpy = nullptr;
+  XErrorHandler previousHandler = nullptr;
   std::vector<pid_t> children;
 };
 

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
@@ -40,6 +41,12 @@
 namespace {
 
 constexpr UINT kRunJobs = WM_APP + 0x3F11;
+// madvise's request to make a mapping's pages present and writable (Linux 5.14).
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
 
 struct XWin {
   HWND hwnd = nullptr;
@@ -213,6 +220,11 @@ struct PkX11Display::Impl {
       shmctl(seg->info.shmid, IPC_RMID, nullptr);
       return nullptr;
     }
+    // The whole surface is painted at once when its window is first shown:
+    // its pages are made present in one call rather than one fault each,
+    // which is most of the cost of that first paint. (Kernels without the
+    // call fault the pages in as before.)
+    madvise(addr, (size_t)width * 4 * height, kPopulateWrite);
     seg->info.shmaddr = seg->image->data = (char*)addr;
     seg->info.readOnly = True;
     XShmAttach(dpy, &seg->info);
@@ -771,10 +783,11 @@ void PkX11Display::WindowShown(HWND hwnd, BOOL shown) {
     return;
   }
   if (!w) w = m->create(hwnd);
+  // Mapping the window makes the server send an Expose of all of it, whose
+  // handler puts the surface: putting it here too would have the server read
+  // the whole surface twice before the window's first paint.
   XMapRaised(m->dpy, w->xw);
-  XSync(m->dpy, False);
-  RECT all{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
-  m->present(*w, all);
+  XFlush(m->dpy);
 }
 
 void PkX11Display::WindowMoved(HWND hwnd, const RECT& r) {

@@ -1,0 +1,31 @@
+// The program's answers when the image memory pool cannot set up its swap
+// file at start-up: the user is told why the program does not start, and
+// after corrected memory settings that they take effect at the next start.
+// The preferences dialog that corrects them is not part of the program yet,
+// so no settings are edited.
+#pragma once
+
+#include "PKAppVirtualMemory.h"
+#include <cstdint>
+
+#include "win32/base.h"
+
+namespace PKTOOL {
+
+class PKAppMemoryPoolPrompt : public PKMemoryPoolPrompt {
+public:
+  static constexpr uint32_t kAlertSwapFailure = 310;
+  static constexpr uint32_t kAlertRestart = 0x80000137u;
+
+  // The alerts' owner (may be null).
+  explicit PKAppMemoryPoolPrompt(HWND owner) : m_owner(owner) {}
+
+  void ShowSwapFailure() override;
+  bool EditMemorySettings(PKAppPreferences& record) override;
+  void ShowRestartNotice() override;
+
+private:
+  HWND m_owner;
+};
+
+}  // namespace PKTOOL

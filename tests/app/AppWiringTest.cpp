@@ -1,0 +1,256 @@
+// What the started program wires in beside its own objects: the vector
+// engine behind vector layers, the page-template libraries and the template
+// browser's remembered state, the action palette with its menu commands and
+// its insert dialog, the view-wide palette updates, the explanation of a
+// swap-file failure at start-up, and the modal state of the palettes and
+// document windows.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "PKAction.h"
+#include "PKActionPalette.h"
+#include "PKActionSet.h"
+#include "PKActionSetManager.h"
+#include "PKAppColorSet.h"
+#include "PKAppMemoryPoolPrompt.h"
+#include "PKBitmapLayer.h"
+#include "PKCommandHost.h"
+#include "PKDialogsWiring.h"
+#include "PKDocWindow.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PKPageTemplateRoots.h"
+#include "PKPageTemplateState.h"
+#include "PKPaletteHost.h"
+#include "PKPaletteSet.h"
+#include "PKPaletteWindow.h"
+#include "PKVector.h"
+#include "PKViewPaletteHost.h"
+#include "PKWActionInsertMenuDlg.h"
+#include "PkModalDriver.h"
+#include "SavedDocuments.h"
+
+namespace {
+
+using PKTOOL::PKApp;
+using PKTOOL::PKDocWindow;
+using PKTOOL::PKPaletteHost;
+
+class WiredApp : public apptest::StartedApp {
+protected:
+  void TearDown() override {
+    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
+      w->Destroy();
+      delete w;
+    }
+    apptest::StartedApp::TearDown();
+  }
+  PKTOOL::PKPaletteWindow* ActionWindow() const {
+    return app->GetPaletteSet().GetSlot(PKPaletteHost::kAction);
+  }
+  PKTOOL::PKActionPalette* ActionPalette() const { return PKTOOL::pkGetCommandHost()->GetActionPalette(); }
+  // Whether the menu item is enabled after the application's update of its group.
+  int Enabled(int id, int group, int initial = 1) {
+    return app->GetCommandHost().IsMenuCommandEnabled(id, group, initial);
+  }
+  int OpenPage(const std::string& name) {
+    std::string path;
+    if (!apptest::SavePage(runtime.Path() + "/docs", name, 400, 300, KxRect(10, 10, 50, 50), &path)) return 0;
+    return app->PKApp::OpenDocument(KxFilePath(path.c_str()));
+  }
+};
+
+TEST_F(WiredApp, VectorLayersKeepTheirStrokesInTheVectorEngine) {
+  PKTOOL::PKPageInfo page(600, 400, 300);
+  std::unique_ptr<PKTOOL::PKLayer> layer(PKTOOL::CreateLayer(PKTOOL::kLayerVector, 1, &page));
+  ASSERT_NE(layer, nullptr);
+  static_cast<PKTOOL::PKBitmapLayer*>(layer.get())->CreateImage(400, 300, 2, 600.0, "lines");
+  EXPECT_NE(dynamic_cast<PKTOOL::PKVector*>(layer->GetVectorData()), nullptr);
+}
+
+TEST_F(WiredApp, PageTemplateLibrariesAndTheBrowserStateGoWithThePreferences) {
+  const PKTOOL::PKPageTemplateRoots roots = app->MakePageTemplateRoots();
+  KxFilePath factory, user;
+  app->GetDataFolderPath(&factory, PKApp::kFactoryPageTemplates);
+  app->GetDataFolderPath(&user, PKApp::kUserPageTemplates);
+  EXPECT_EQ(roots.factory, factory);
+  EXPECT_EQ(roots.user, user);
+  EXPECT_NE(std::string((const char*)roots.factory), std::string((const char*)roots.user));
+  // No older version left a data folder in the test's home.
+  EXPECT_TRUE(roots.olderVersion.IsEmpty());
+
+  PKTOOL::PKPageTemplateState& state = PKTOOL::pkPageTemplateState();
+  state.tabIndex = 2;
+  state.currentFolder = user;
+  state.treeRect = KxRect(1, 2, 30, 40);
+  state.showOlderVersion = 1;
+  app->WritePreferences();
+  EXPECT_NE(ReadBytes(MainFile()).find("PageSettingDlg_TabIndex"), std::string::npos);
+  state = PKTOOL::PKPageTemplateState();
+  app->ReadPreferences();
+  EXPECT_EQ(state.tabIndex, 2);
+  EXPECT_EQ(state.currentFolder, user);
+  EXPECT_EQ(state.treeRect.left, 1);
+  EXPECT_EQ(state.treeRect.bottom, 40);
+  EXPECT_EQ(state.showOlderVersion, 1);
+  // The general keys were read as well: the template keys did not stand in their way.
+  EXPECT_EQ(app->GetPreferenceReadResult(), PKTOOL::PKAppGeneralPreferences::kRead);
+  state = PKTOOL::PKPageTemplateState();
+}
+
+TEST_F(WiredApp, TheActionPaletteIsMadeToggledAndTakesItsCommands) {
+  PKTOOL::PKPaletteWindow* window = ActionWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindow(window->GetHandle()));
+  PKTOOL::PKActionPalette* palette = ActionPalette();
+  ASSERT_EQ(palette, dynamic_cast<PKTOOL::PKActionPalette*>(window));
+  // It opened the user's action folder and made a first set there.
+  ASSERT_NE(palette->GetCurrentSet(), nullptr);
+
+  window->SetVisible(1, 1);
+  EXPECT_EQ(Enabled(32816, PKTOOL::kMenuGroupWindow, 0), 1);
+  EXPECT_EQ(app->OnCommand(32816), 1);
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_FALSE(IsWindowVisible(window->GetHandle()));
+  // A hidden palette takes none of its commands (its loop switch here).
+  const int loop = palette->actionLoop;
+  EXPECT_EQ(app->OnCommand(PKTOOL::PKActionPalette::kMenuLoop), 0);
+  EXPECT_EQ(palette->actionLoop, loop);
+  EXPECT_EQ(app->OnCommand(32816), 1);
+  EXPECT_TRUE(IsWindowVisible(window->GetHandle()));
+  EXPECT_EQ(app->OnCommand(PKTOOL::PKActionPalette::kMenuLoop), 1);
+  EXPECT_NE(palette->actionLoop, loop);
+  // Palettes the program does not have keep their items off.
+  EXPECT_EQ(Enabled(39012, PKTOOL::kMenuGroupWindow), 0);
+  EXPECT_EQ(app->OnCommand(39012), 0);
+}
+
+TEST_F(WiredApp, PickedMenuCommandsGoToTheInsertDialogInsteadOfRunning) {
+  PKTOOL::PKActionPalette* palette = ActionPalette();
+  ASSERT_NE(palette, nullptr);
+  std::vector<int32_t> picked;
+  int openEnabled = -1, exitEnabled = -1, windowEnabled = -1;
+  bool frameLived = false;
+  PkModalDriver driver;
+  driver.Then([&](HWND) {
+    PKTOOL::PKWActionInsertMenuDlg* dialog = palette->GetInsertMenuDialog();
+    if (!dialog || !dialog->GetHandle()) return false;
+    openEnabled = Enabled(30000, PKTOOL::kMenuGroupFile, 0);
+    exitEnabled = Enabled(30015, PKTOOL::kMenuGroupFile);
+    windowEnabled = Enabled(39050, PKTOOL::kMenuGroupWindow);
+    // File > Open (a command object) and File > Exit (none) picked from the menu bar.
+    SendMessageA(frame, WM_COMMAND, 30000, 0);
+    SendMessageA(frame, WM_COMMAND, 30015, 0);
+    frameLived = IsWindow(frame);
+    for (int i = 0; i < dialog->numbers.GetCount(); ++i) picked.push_back(dialog->numbers[i]);
+    PostMessageA(dialog->GetHandle(), WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
+    return true;
+  });
+  palette->InsertMenuCommands();
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(picked, std::vector<int32_t>{902});
+  EXPECT_TRUE(frameLived);
+  EXPECT_EQ(apptest::Alerts().size(), 0u);
+  EXPECT_EQ(openEnabled, 1);
+  EXPECT_EQ(exitEnabled, 0);
+  EXPECT_EQ(windowEnabled, 0);
+  // Outside the dialog the menus are the ordinary ones again.
+  EXPECT_EQ(Enabled(30015, PKTOOL::kMenuGroupFile), 1);
+}
+
+TEST_F(WiredApp, APageAStoryCommandOpensIsNotRecordedAsAnOpenStep) {
+  PKTOOL::PKActionPalette* palette = ActionPalette();
+  ASSERT_NE(palette, nullptr);
+  PKTOOL::PKActionSet* set = palette->GetCurrentSet();
+  ASSERT_NE(set, nullptr);
+  set->AddAction(new PKTOOL::PKAction());
+  palette->Select(set->GetCount() - 1, -1);
+  PKTOOL::PKAction* action = set->GetAction(set->GetCount() - 1);
+  palette->SetRecording(1);
+  app->SetStoryOpening(1);
+  const int fromStory = OpenPage("story_page");
+  const int afterStory = action->GetCount();
+  app->SetStoryOpening(0);
+  const int byUser = OpenPage("user_page");
+  const int afterUser = action->GetCount();
+  palette->SetRecording(0);
+  EXPECT_EQ(fromStory, 1);
+  EXPECT_EQ(afterStory, 0);
+  EXPECT_EQ(byUser, 1);
+  EXPECT_EQ(afterUser, 1);
+}
+
+TEST_F(WiredApp, ViewWideUpdatesReachTheColourSet) {
+  PKTOOL::PKViewPaletteHost* host = PKTOOL::pkGetViewPaletteHost();
+  ASSERT_EQ(host, &app->GetViewPaletteHost());
+  PKTOOL::PKAppColorSet& colors = app->GetColorSet();
+  // With no tool selected every plain colour is available after the update.
+  host->ApplyColorSetToCurrentLayer();
+  EXPECT_TRUE(colors.IsAvailable(PKTOOL::PKAppColorSet::kDrawing));
+  EXPECT_TRUE(colors.IsAvailable(PKTOOL::PKAppColorSet::kTransparent));
+}
+
+TEST_F(WiredApp, ASwapFileFailureAtStartUpIsExplained) {
+  PKTOOL::PKAppMemoryPoolPrompt prompt(frame);
+  prompt.ShowSwapFailure();
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0].rfind("虚拟内存安装失败！", 0), 0u) << apptest::Alerts()[0];
+  // No dialog edits the settings yet, so no restart is announced.
+  EXPECT_FALSE(prompt.EditMemorySettings(app->GetPreferences()));
+  prompt.ShowRestartNotice();
+  ASSERT_EQ(apptest::Alerts().size(), 2u);
+  EXPECT_NE(apptest::Alerts()[1].find("请重起应用程序使应用生效"), std::string::npos) << apptest::Alerts()[1];
+}
+
+TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
+  PKTOOL::PKPaletteWindow* window = ActionWindow();
+  ASSERT_NE(window, nullptr);
+  HWND palette = window->GetHandle();
+  window->SetVisible(1, 1);
+  ASSERT_EQ(OpenPage("modal_a"), 1);
+  ASSERT_EQ(OpenPage("modal_b"), 1);
+  HWND top = app->FindTopDocWindow(0)->GetHandle();
+  HWND other = app->FindNextDocWindow(app->FindTopDocWindow(0), 0)->GetHandle();
+
+  app->SetModal(0, 0, 0, nullptr);
+  EXPECT_FALSE(app->IsEnabled());
+  EXPECT_FALSE(IsWindowEnabled(palette));
+  EXPECT_TRUE(IsWindowVisible(palette));
+  EXPECT_FALSE(IsWindowEnabled(top));
+  EXPECT_FALSE(IsWindowEnabled(other));
+  // A second entry changes nothing.
+  app->SetModal(0, 0, 0, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(palette));
+  app->SetModal(1, 0, 0, nullptr);
+  EXPECT_TRUE(app->IsEnabled());
+  EXPECT_TRUE(IsWindowEnabled(palette));
+  EXPECT_TRUE(IsWindowEnabled(top));
+  EXPECT_TRUE(IsWindowEnabled(other));
+
+  // Hidden palettes come back; the top window keeps working but cannot be
+  // minimised meanwhile.
+  app->SetModal(0, 1, 1, nullptr);
+  EXPECT_FALSE(IsWindowVisible(palette));
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_TRUE(IsWindowEnabled(top));
+  EXPECT_FALSE(GetWindowLongA(top, GWL_STYLE) & WS_MINIMIZEBOX);
+  EXPECT_FALSE(IsWindowEnabled(other));
+  app->SetModal(1, 1, 1, nullptr);
+  EXPECT_TRUE(IsWindowVisible(palette));
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(GetWindowLongA(top, GWL_STYLE) & WS_MINIMIZEBOX);
+  EXPECT_TRUE(IsWindowEnabled(other));
+
+  // A palette in the keep list stays usable.
+  KxTArray<HWND> keep;
+  keep.Add(palette);
+  app->SetModal(0, 0, 1, &keep);
+  EXPECT_TRUE(IsWindowEnabled(palette));
+  EXPECT_TRUE(IsWindowVisible(palette));
+  app->SetModal(1, 0, 1, &keep);
+}
+
+}  // namespace
