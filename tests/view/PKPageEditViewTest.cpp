@@ -228,10 +228,12 @@ TEST_F(PageEditViewTest, RulerOriginMoveNeedsASelectedRulerLayerAndKeysRebuildRu
   TestPageWindow& w = Open();
   RecordingManipulator* m = Manipulator(w);
   PKPageDocument* doc = w.GetPageDocument();
+  // The view's list is the one edited; the page's follows it.
   auto* ruler = new RebuildCountingRuler;
-  doc->GetLayers().InsertLayer(ruler, 1, -1);
-  doc->GetLayers().SetCurrentLayerByPointer(ruler, 0, 0);
+  w.view.viewLayers.InsertLayer(ruler, 1, -1);
+  w.view.viewLayers.SetCurrentLayerByPointer(ruler, 0, 0);
   w.view.SyncLayerArray();
+  ASSERT_GE(doc->GetLayers().IndexOf(ruler), 1);
 
   host.shortcutsMatching = {51104};
   ruler->SetSelected(0);
