@@ -12,6 +12,7 @@
 #include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "PKAppFolders.h"
+#include "PKDataFolderGuard.h"
 #include "PKPreferenceReader.h"
 #include "kxErrorCodes.h"
 #include "win32/shell.h"
@@ -221,9 +222,11 @@ void PKAppPreferenceFiles::DeletePreferenceFiles() {
 }
 
 void PKAppPreferenceFiles::DeleteDataFolders(const int32_t choices[10]) {
-  KxFilePath data;
+  KxFilePath data, install;
   m_folders.GetUserDataFolder(data);
-  if (!data.IsExistence()) return;
+  m_folders.GetInstallFolder(install);
+  if (!data.IsExistence() || !PKDataFolderGuard::IsResettable(data, install, PKDataFolderGuard::GetHomeFolder()))
+    return;
   for (int choice = 0; choice < 10; ++choice) {
     if (!choices[choice]) continue;
     for (const char* name : kChoiceFolders[choice]) {

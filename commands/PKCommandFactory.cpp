@@ -8,6 +8,52 @@
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
 #include "PKCommandFilterPlugIn.h"
+#include "PKCommandLayerBitmapTypeLayerNew.h"
+#include "PKCommandLayerColorize.h"
+#include "PKCommandLayerCopy.h"
+#include "PKCommandLayerMerge.h"
+#include "PKCommandLayerMergeLower.h"
+#include "PKCommandLayerDelete.h"
+#include "PKCommandLayerProperty.h"
+#include "PKCommandLayerFrameOpen.h"
+#include "PKCommandLayerConcentrateLayerNew.h"
+#include "PKCommandLayerFolderLayerNew.h"
+#include "PKCommandLayerFrameLineLayerNew.h"
+#include "PKCommandLayerFrameLineLayerNew2.h"
+#include "PKCommandLayerGrayToneLayerNew.h"
+#include "PKCommandLayerGuideLayerNew.h"
+#include "PKCommandLayerGuideTypeLayerNew.h"
+#include "PKCommandLayerLock.h"
+#include "PKCommandLayerMaskingLayerNew.h"
+#include "PKCommandLayerMaskingTypeLayerNew.h"
+#include "PKCommandLayerNameLayerNew.h"
+#include "PKCommandLayerNew.h"
+#include "PKCommandLayerParallelLayerNew.h"
+#include "PKCommandLayerRasterLayerNew.h"
+#include "PKCommandLayerReverseLayerNew.h"
+#include "PKCommandLayerRulerLayerNew.h"
+#include "PKCommandLayerRulerTypeLayerNew.h"
+#include "PKCommandLayerSelectAreaLayerNew.h"
+#include "PKCommandLayerSelectAreaTypeLayerNew.h"
+#include "PKCommandLayerTextFolderLayerNew.h"
+#include "PKCommandLayerToneAuto.h"
+#include "PKCommandLayerToneGray.h"
+#include "PKCommandLayerToneMaskOff.h"
+#include "PKCommandLayerToneMaskOn.h"
+#include "PKCommandLayerTonePoint.h"
+#include "PKCommandLayerVanishLayerNew.h"
+#include "PKCommandLayerVectorLayerNew.h"
+#include "PKCommandSelectAll.h"
+#include "PKCommandSelectClear.h"
+#include "PKCommandSelectInvert.h"
+#include "PKCommandSelectExpand.h"
+#include "PKCommandSelectReduce.h"
+#include "PKCommandSelectToLayer.h"
+#include "PKCommandSelectToSelect.h"
+#include "PKCommandSelectAdd.h"
+#include "PKCommandSelectDel.h"
+#include "PKCommandLayerSpecialAttribute.h"
+#include "PKCommandLayerSpecialIndex.h"
 #include "PKCommandQuickMaskModeOff.h"
 #include "PKCommandQuickMaskModeOn.h"
 
@@ -38,6 +84,54 @@ constexpr ClassRow kClasses[] = {
     {820, &Make<PKCommandQuickMaskModeOff>, true, true},
     {821, &Make<PKCommandExclusionModeOn>, true, true},
     {822, &Make<PKCommandExclusionModeOff>, true, true},
+    // Selection commands.
+    {PKCommandSelectAll::kNumber, &Make<PKCommandSelectAll>, true, true},
+    {PKCommandSelectClear::kNumber, &Make<PKCommandSelectClear>, true, true},
+    {PKCommandSelectInvert::kNumber, &Make<PKCommandSelectInvert>, true, true},
+    {PKCommandSelectExpand::kNumber, &Make<PKCommandSelectExpand>, true, true},
+    {PKCommandSelectReduce::kNumber, &Make<PKCommandSelectReduce>, true, true},
+    {PKCommandSelectToLayer::kNumber, &Make<PKCommandSelectToLayer>, true, true},
+    {PKCommandSelectToSelect::kNumber, &Make<PKCommandSelectToSelect>, true, true},
+    {PKCommandSelectAdd::kNumber, &Make<PKCommandSelectAdd>, true, true},
+    {PKCommandSelectDel::kNumber, &Make<PKCommandSelectDel>, true, true},
+    // Layer commands.
+    {PKCommandLayerSpecialAttribute::kNumber, &Make<PKCommandLayerSpecialAttribute>, true, false},
+    {PKCommandLayerSpecialIndex::kNumber, &Make<PKCommandLayerSpecialIndex>, true, false},
+    {PKCommandLayerNew::kNumber, &Make<PKCommandLayerNew>, true, true},
+    {PKCommandLayerCopy::kNumber, &Make<PKCommandLayerCopy>, true, true},
+    {PKCommandLayerDelete::kNumber, &Make<PKCommandLayerDelete>, true, true},
+    {PKCommandLayerMerge::kNumber, &Make<PKCommandLayerMerge>, true, true},
+    {PKCommandLayerMergeLower::kNumber, &Make<PKCommandLayerMergeLower>, true, true},
+    {PKCommandLayerFrameOpen::kNumber, &Make<PKCommandLayerFrameOpen>, true, true},
+    {PKCommandLayerProperty::kNumber, &Make<PKCommandLayerProperty>, true, true},
+    {PKCommandLayerColorize::kNumber, &Make<PKCommandLayerColorize>, true, true},
+    {PKCommandLayerLock::kNumber, &Make<PKCommandLayerLock>, true, true},
+    {PKCommandLayerRasterLayerNew::kNumber, &Make<PKCommandLayerRasterLayerNew>, true, true},
+    {PKCommandLayerNameLayerNew::kNumber, &Make<PKCommandLayerNameLayerNew>, true, true},
+    {PKCommandLayerVectorLayerNew::kNumber, &Make<PKCommandLayerVectorLayerNew>, true, true},
+    {PKCommandLayerGrayToneLayerNew::kNumber, &Make<PKCommandLayerGrayToneLayerNew>, true, true},
+    {PKCommandLayerMaskingLayerNew::kNumber, &Make<PKCommandLayerMaskingLayerNew>, true, true},
+    {PKCommandLayerSelectAreaLayerNew::kNumber, &Make<PKCommandLayerSelectAreaLayerNew>, true, true},
+    {PKCommandLayerRulerLayerNew::kNumber, &Make<PKCommandLayerRulerLayerNew>, true, true},
+    {PKCommandLayerFrameLineLayerNew::kNumber, &Make<PKCommandLayerFrameLineLayerNew>, true, true},
+    {PKCommandLayerVanishLayerNew::kNumber, &Make<PKCommandLayerVanishLayerNew>, true, true},
+    {PKCommandLayerConcentrateLayerNew::kNumber, &Make<PKCommandLayerConcentrateLayerNew>, true, true},
+    {PKCommandLayerParallelLayerNew::kNumber, &Make<PKCommandLayerParallelLayerNew>, true, true},
+    {PKCommandLayerGuideLayerNew::kNumber, &Make<PKCommandLayerGuideLayerNew>, true, true},
+    {PKCommandLayerBitmapTypeLayerNew::kNumber, &Make<PKCommandLayerBitmapTypeLayerNew>, true, true},
+    {PKCommandLayerMaskingTypeLayerNew::kNumber, &Make<PKCommandLayerMaskingTypeLayerNew>, true, true},
+    {PKCommandLayerSelectAreaTypeLayerNew::kNumber, &Make<PKCommandLayerSelectAreaTypeLayerNew>, true, true},
+    {PKCommandLayerRulerTypeLayerNew::kNumber, &Make<PKCommandLayerRulerTypeLayerNew>, true, true},
+    {PKCommandLayerGuideTypeLayerNew::kNumber, &Make<PKCommandLayerGuideTypeLayerNew>, true, true},
+    {PKCommandLayerFrameLineLayerNew2::kNumber, &Make<PKCommandLayerFrameLineLayerNew2>, true, true},
+    {PKCommandLayerReverseLayerNew::kNumber, &Make<PKCommandLayerReverseLayerNew>, true, true},
+    {PKCommandLayerFolderLayerNew::kNumber, &Make<PKCommandLayerFolderLayerNew>, true, true},
+    {PKCommandLayerTextFolderLayerNew::kNumber, &Make<PKCommandLayerTextFolderLayerNew>, true, true},
+    {PKCommandLayerToneAuto::kNumber, &Make<PKCommandLayerToneAuto>, true, true},
+    {PKCommandLayerTonePoint::kNumber, &Make<PKCommandLayerTonePoint>, true, true},
+    {PKCommandLayerToneGray::kNumber, &Make<PKCommandLayerToneGray>, true, true},
+    {PKCommandLayerToneMaskOn::kNumber, &Make<PKCommandLayerToneMaskOn>, true, true},
+    {PKCommandLayerToneMaskOff::kNumber, &Make<PKCommandLayerToneMaskOff>, true, true},
 };
 
 const ClassRow* FindRow(int32_t number) {

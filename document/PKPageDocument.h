@@ -188,6 +188,28 @@ public:
   // A new layer of the type for this page (the caller's), or null.
   PKLayer* AddLayer(int width, int height, int bitsPerPixel, double resolution, const char* name,
                     uint32_t type, int rasterKind);
+  // A new layer made for this page and inserted, current (PKPageDocumentNewLayer.cpp):
+  // drawing, mask, selection, ruler, guide and colour layers go directly above
+  // the current layer, the other kinds where the array ranks them, selected.
+  // outputAttribute 1 (final) or 2 (sketch) for raster layers, else -1. role 1
+  // with the frame-line type makes a 2-bit drawing layer at the base resolution
+  // carrying an attached frame-line layer; a ruler-kind layer made while the
+  // current layer holds rulers is attached to it under role (1, mask or
+  // selection). Folders get role 1. Null after the failure was shown; a layer
+  // that was already inserted is then taken out again. Makes no undo items.
+  PKLayer* NewLayer(int bitsPerPixel, double resolution, const char* name, uint32_t type, int outputAttribute,
+                    int role);
+  // The check before the selected layers of list (the array being edited) are
+  // deleted (PKPageDocumentDelete.cpp): refuses with an alert grids, crop
+  // marks, locked layers, panels holding locked layers, every drawing layer at
+  // once and the quick-mask layer; then, unless noConfirm, asks. 1 when they
+  // may go; a No during playback throws the user abort.
+  int ConfirmDeleteLayers(PKLayerArray* list, int noConfirm);
+  // Removes and deletes every selected layer of list and makes the nearest
+  // unselected layer current (below first when it is of the old current
+  // layer's kind; the outermost closed folder holding it instead). Failures
+  // are shown, not passed on. Records no undo.
+  void DeleteSelectedLayers(PKLayerArray* list);
   // The index to insert at; sets the layer's folder depth.
   int PlaceLayerAboveCurrent(PKLayer* layer);
   int InsertLayer(PKLayer* layer, int index, int select);

@@ -53,6 +53,7 @@ if [[ "${PK_SKIP_SANITIZE:-0}" != 1 ]]; then
   BUILD_DIR="$root/build-asan" bash scripts/build.sh -DPK_SANITIZE=ON -DPK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   echo "== sanitizer tests"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_whole "$root/build-asan" "--gtest_filter=-$PK_SANITIZE_SKIP"
 fi

@@ -81,6 +81,8 @@ public:
   float StrokeLength() const { return m_strokeLength; }
   float LastValue() const { return m_lastValue; }
   float LastAngle() const { return m_lastAngle; }
+  // The stroke's start after the ruler mode placed it.
+  const KxPoint& PenDownPoint() const { return m_penDown; }
 
 private:
   struct Queued {

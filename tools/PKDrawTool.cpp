@@ -20,6 +20,10 @@
 #include "PKToolParamParts.h"
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
+#include "PKVector.h"
+#include "PKVectorDataBase.h"
+#include "PKVectorPacket.h"
+#include "PKVectorTypes.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -64,8 +68,24 @@ PKUndoDelayTimerFn pkSetUndoDelayTimer(PKUndoDelayTimerFn timer) {
 
 PKDrawTool::PKDrawTool(uint32_t flags) : PKTool(flags | kOptDraw) {}
 
+// A tool that goes while its raster item is still open (the undo delay had
+// not run out) closes it first, so the stroke lands in the page's undo list
+// and the undo manager keeps no pointer to the tool.
 PKDrawTool::~PKDrawTool() {
+  try {
+    if (itemOpen) FinishPendingDraw(1);
+  } catch (...) {
+    // The change stays in the layer; only its undo step is lost.
+  }
+  LeaveUndoManager();
   delete rasterItem;
+}
+
+void PKDrawTool::LeaveUndoManager() {
+  PKUndoManager* undo = pendingUndo;
+  pendingUndo = nullptr;
+  // The manager asks this tool to finish again, which finds nothing open.
+  if (undo) undo->SetPendingDraw(nullptr);
 }
 
 // ---- PKTool ----
@@ -165,7 +185,10 @@ void PKDrawTool::BeginDraw() {
   (void)context;
   rasterItem = item.release();
   itemOpen = 1;
-  if (PKUndoManager* undo = page->GetUndoManager()) undo->SetPendingDraw(this);
+  if (PKUndoManager* undo = page->GetUndoManager()) {
+    undo->SetPendingDraw(this);
+    pendingUndo = undo;
+  }
 }
 
 void PKDrawTool::AddChangedRect(const KxRect& pageRect) {
@@ -197,13 +220,15 @@ int PKDrawTool::FinishPendingDraw(int force) {
     return 1;
   }
   if (!itemOpen) return 1;
-  PKToolHost* host = pkGetToolHost();
-  PKTool* selected = host->GetSelectedTool();
-  const double delay = host->GetUndoTime();
-  if (selected && IsBrushKind(selected->kind) && force != 1 && delay > 0) {
-    ArmUndoTimer(-1);
-    ArmUndoTimer(static_cast<int>(delay * 1000.0));
-    return 0;
+  if (force != 1) {
+    PKToolHost* host = pkGetToolHost();
+    PKTool* selected = host->GetSelectedTool();
+    const double delay = host->GetUndoTime();
+    if (selected && IsBrushKind(selected->kind) && delay > 0) {
+      ArmUndoTimer(-1);
+      ArmUndoTimer(static_cast<int>(delay * 1000.0));
+      return 0;
+    }
   }
   // The item leaves the tool before the manager hears of it: clearing the
   // manager's pending tool asks this tool to finish again.
@@ -219,12 +244,11 @@ int PKDrawTool::FinishPendingDraw(int force) {
   PKPageEditView* shown = view && view->GetDocument() == page ? view : nullptr;
   // An item whose stroke altered no pixel keeps no piece: it is dropped like
   // one that recorded no change at all.
-  if (item && layer && item->Finish(layer, pendingContext) && !item->GetSavedPieces().empty()) {
-    if (undo) {
-      undo->SetPendingDraw(nullptr);
-      undo->AddItem(item.release(), shown);
-    }
-  }
+  const bool keep = item && layer && item->Finish(layer, pendingContext) && !item->GetSavedPieces().empty();
+  // Whether kept or dropped, the item is closed: the manager this tool
+  // registered with forgets it before anything else can reach it.
+  LeaveUndoManager();
+  if (keep && undo) undo->AddItem(item.release(), shown);
   FreePendingContext();
   EmptyDrawLayer();
   return 1;
@@ -237,8 +261,8 @@ void PKDrawTool::EmptyDrawLayer() {
 }
 
 // ---- Vector and ruler items ----
-// The vector and ruler undo items and the vector engine's search are not
-// available yet; these fail loudly rather than lose a change in silence.
+// The vector and ruler undo items are not available yet; these fail loudly
+// rather than lose a change in silence.
 
 void PKDrawTool::BeginVectorDraw() {
   throw std::logic_error("PKDrawTool::BeginVectorDraw: the vector undo item is not available yet");
@@ -266,8 +290,79 @@ void PKDrawTool::EndRulerChange(PKLayer*, int) {
   throw std::logic_error("PKDrawTool::EndRulerChange: the ruler undo item is not available yet");
 }
 
-int PKDrawTool::FindVectorLineNear(int, int, KxPoint&, KxPoint*, KxPoint*) {
-  throw std::logic_error("PKDrawTool::FindVectorLineNear: the vector search is not available yet");
+int PKDrawTool::FindVectorLineNear(int radius, int preferEnds, KxPoint& viewPoint, KxPoint* pagePoint,
+                                   KxPoint* vectorPoint) {
+  PKLayer* layer = GetCurrentLayer();
+  PKPageEditView* v = GetView();
+  PKPageDocument* page = GetPage();
+  auto* vector = layer ? dynamic_cast<PKVector*>(layer->GetVectorData()) : nullptr;
+  if (!vector || !v || !page) return 0;
+  PKVectorDataBase& db = vector->DataBase();
+  if (!db.IsInitialized()) return 0;
+  const KxVOffscreen* image = layer->GetImage();
+  const double layerRes = image && image->GetResolution() > 0 ? image->GetResolution() : layer->GetResolution();
+  const double baseRes = page->GetPageInfo()->GetBaseResolution();
+  if (layerRes <= 0 || baseRes <= 0) return 0;
+
+  // The search point in vector units of the layer.
+  KxPoint q;
+  if (vectorPoint) {
+    q = *vectorPoint;
+  } else {
+    const KxPoint p = pagePoint ? *pagePoint : v->WindowToPagePoint(viewPoint.x, viewPoint.y);
+    const KxPoint l = v->PageToLayerPoint(p.x, p.y, layer);
+    q = KxPoint(static_cast<int>(std::lround(l.x * kVectorUnitsPerInch / layerRes)),
+                static_cast<int>(std::lround(l.y * kVectorUnitsPerInch / layerRes)));
+  }
+  const double zoom = v->GetZoomScale();
+  double pagePixels = zoom > 0 ? radius / zoom : radius;
+  if (pagePixels < 1) pagePixels = 1;
+  const double reach = pagePixels / baseRes * kVectorUnitsPerInch;
+  const int r = static_cast<int>(std::ceil(reach));
+  db.Search().FindInRect(db.Store(), KxRect(q.x - r, q.y - r, q.x + r + 1, q.y + r + 1));
+  const std::vector<int32_t> strokes = db.Search().GetResults();
+  if (strokes.empty()) return 0;
+
+  const PKVectorPacket& store = db.Store();
+  double best = reach;
+  bool found = false;
+  KxPoint hit;
+  auto consider = [&](const KxPoint& candidate) {
+    const double d = std::hypot(double(candidate.x) - q.x, double(candidate.y) - q.y);
+    if (d < best) {
+      best = d;
+      hit = candidate;
+      found = true;
+    }
+  };
+  if (preferEnds) {
+    for (int stroke : strokes) {
+      const _VPACKET& packet = store.StrokeAt(stroke);
+      consider(KxPoint(packet.startX, packet.startY));
+      int last = 0;
+      for (int point = packet.firstPoint; point; point = store.NextPoint(point)) last = point;
+      if (last) consider(KxPoint(store.PointAt(last).endX, store.PointAt(last).endY));
+    }
+  }
+  if (!found) {
+    for (int stroke : strokes) {
+      KxPoint nearest;
+      if (store.FindNearestPoint(stroke, q, nearest) >= 0) consider(nearest);
+    }
+  }
+  if (!found) return 0;
+  if (vectorPoint) {
+    *vectorPoint = hit;
+    return 1;
+  }
+  const KxPoint l(static_cast<int>(std::lround(hit.x * layerRes / kVectorUnitsPerInch)),
+                  static_cast<int>(std::lround(hit.y * layerRes / kVectorUnitsPerInch)));
+  const KxPoint p = v->LayerToPagePoint(l.x, l.y, layer);
+  if (pagePoint)
+    *pagePoint = p;
+  else
+    viewPoint = v->PageToWindowPoint(p.x, p.y);
+  return 1;
 }
 
 // ---- Layers ----

@@ -21,6 +21,7 @@ namespace PKTOOL {
 class PKDoItemBitmapLayer;
 class PKDoItemRuler;
 class PKDoItemVectorLayer;
+class PKUndoManager;
 class PKVectorData;
 
 class PKDrawTool : public PKTool, public PKPendingDrawTool {
@@ -55,6 +56,10 @@ public:
   int CommitVectorDraw();
   void BeginRulerChange(PKLayer* layer);
   void EndRulerChange(PKLayer* layer, int created);
+  // The point of a stroke of the current vector layer nearest to the search
+  // point within radius view pixels; preferEnds looks at the strokes' ends
+  // first. The search point and the answer use the most exact form given:
+  // vector units, else page pixels, else the view point. 0 when none is near.
   int FindVectorLineNear(int radius, int preferEnds, KxPoint& viewPoint, KxPoint* pagePoint, KxPoint* vectorPoint);
 
   // ---- Layers ----
@@ -83,9 +88,13 @@ protected:
   PKDoItemRuler* rulerItem = nullptr;         // owned while open
   PKDoItemVectorLayer* vectorItem = nullptr;  // owned while open
   KxTArray<POINT> pointList;
+  PKUndoManager* pendingUndo = nullptr;  // the manager this tool is the pending drawing of
 
 private:
   void EmptyDrawLayer();
+  // Tells the undo manager this tool registered with that it is no longer
+  // its pending drawing tool.
+  void LeaveUndoManager();
   void ArmUndoTimer(int milliseconds);
 };
 

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "PKAirbrushTool.h"
+#include "PKCustombrushTool.h"
 #include "PKEraserTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
 #include "PKTool.h"
+#include "PKToolTransform.h"
 
 namespace PKTOOL {
 
@@ -22,6 +24,8 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 17: return std::make_unique<PKMagicTool>();
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
+    case 20: return std::make_unique<PKCustombrushTool>();
+    case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;
   }
 }

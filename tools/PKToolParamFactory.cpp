@@ -4,6 +4,7 @@
 
 #include "PKBrushParam.h"
 #include "PKColorPickParam.h"
+#include "PKCustombrushParam.h"
 #include "PKDustParam.h"
 #include "PKFillParam.h"
 #include "PKFrameCutParam.h"
@@ -27,14 +28,13 @@ namespace PKTOOL {
 
 namespace {
 
-// The custom brush record joins with its class; until then the custom brush
-// keeps the plain record (header keys only).
 PKToolParam* MakeParam(int kind) {
   switch (GetToolOptionKind(kind)) {
     case kOptionKindView: return new PKViewParam(kind);
     case kOptionKindSelect: return new PKSelectParam(kind);
     case kOptionKindShape: return new PKShapeParam(kind);
     case kOptionKindBrush: return new PKBrushParam(kind);
+    case kOptionKindCustombrush: return new PKCustombrushParam;
     case kOptionKindVectorSmooth: return new PKVectorSmoothParam;
     case kOptionKindVectorPush: return new PKVectorPushParam;
     case kOptionKindLineVolume: return new PKLineVolumeParam;

@@ -12,6 +12,8 @@ HMODULE OwnModule() {
 }
 }  // namespace
 
+HMODULE GetToolsModule() { return OwnModule(); }
+
 int LoadToolString(KxString& out, uint32_t id) {
   const int n = out.LoadStringA(id, 0, OwnModule());
   if (n <= 0) out.Empty();

@@ -86,6 +86,9 @@ public:
   int32_t rulerKeyPending = 0;  // a key moved, rotated or scaled the ruler manipulator
   PKPenPacket lastPacket{};
   int32_t controlCapture = 0;   // a page-bound control owns the pointer
+  // The free transform's mode: 0 none, 2 scale, 3 rotate, 4 skew, 5 free
+  // distort, 6 perspective; set by whatever opens a transform.
+  int32_t transformMode = 0;
 
 private:
   // A selection transform or a panel frame's box is shown: no page-bound

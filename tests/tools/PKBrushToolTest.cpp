@@ -12,6 +12,8 @@
 
 #include "KxLength.h"
 #include "PKBrushParam.h"
+#include "PKAirbrushTool.h"
+#include "PKCustombrushTool.h"
 #include "PKEraserTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
@@ -228,7 +230,7 @@ TEST(BrushToolFactory, MakesTheBrushClassesWithTheirKinds) {
   struct Case {
     int kind, cursor;
   } cases[] = {{15, PKPenTool::kCursorId}, {16, PKPencilTool::kCursorId}, {17, PKMagicTool::kCursorId},
-               {18, PKEraserTool::kCursorId}};
+               {18, PKEraserTool::kCursorId}, {19, PKAirbrushTool::kCursorId}, {20, PKCustombrushTool::kCursorId}};
   for (const Case& c : cases) {
     std::unique_ptr<PKTool> tool(CreateToolObject(c.kind));
     ASSERT_NE(dynamic_cast<PKBrushTool*>(tool.get()), nullptr) << c.kind;

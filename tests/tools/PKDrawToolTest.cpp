@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -11,7 +13,10 @@
 #include "PKToolParamFactory.h"
 #include "PKToolParamParts.h"
 #include "PKUndoManager.h"
+#include "PKVector.h"
+#include "PKVectorData.h"
 #include "ToolTestSupport.h"
+#include "../model/vector/VectorTestSupport.h"
 
 namespace tooltest {
 namespace {
@@ -136,6 +141,86 @@ TEST_F(DrawToolTest, DeferredItemClosesOnItsOwnPage) {
   EXPECT_NE(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
   ASSERT_EQ(first.view.GetDocument()->Redo(), 1);
   EXPECT_EQ(ReadPixels(Image(first), KxRect(0, 0, 200, 200)), drawn);
+}
+
+// A tool deleted while its item waits for the undo delay closes the item
+// first: the stroke is one undo step, and the page's undo manager no longer
+// reaches the deleted tool when it next closes pending drawing.
+TEST_F(DrawToolTest, DeletedToolLeavesItsItemAndTheUndoManager) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  const std::vector<uint32_t> before = ReadPixels(Image(w), kArea);
+  auto owned = std::make_unique<StampTool>();
+  host.tool = owned.get();
+  toolHost.selected = owned.get();
+  Stroke(w, {{100, 100}, {140, 110}});
+  ASSERT_TRUE(owned->IsItemOpen());
+  const std::vector<uint32_t> drawn = ReadPixels(Image(w), kArea);
+  host.tool = &stamp;
+  toolHost.selected = &stamp;
+  owned.reset();
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_EQ(ReadPixels(Image(w), kArea), before);
+  ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
+  EXPECT_EQ(ReadPixels(Image(w), kArea), drawn);
+  // A stroke that drew nothing new leaves no item, and its tool is still
+  // forgotten by the manager when it goes.
+  auto idle = std::make_unique<StampTool>();
+  host.tool = idle.get();
+  toolHost.selected = idle.get();
+  toolHost.undoTime = 0;
+  Stroke(w, {{100, 100}, {140, 110}});
+  host.tool = &stamp;
+  toolHost.selected = &stamp;
+  idle.reset();
+  EXPECT_EQ(Undo(w)->FinishPendingDraw(1), 0);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+}
+
+// The hit test of vector lines: the nearest point of a stroke within the
+// radius, or with preferEnds a stroke's end when one is near, answered in
+// the form the search point was given.
+TEST_F(DrawToolTest, FindVectorLineNearFindsPointsAndEnds) {
+  pkInstallVectorEngine();
+  PKPageDocument* doc = new PKPageDocument;
+  *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  paper->SetName("DummyLayer");
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  PKLayer* raster = doc->AddLayer(0, 0, 8, 600.0, nullptr, kLayerRaster, -1);  // below the strokes
+  doc->GetLayers().InsertLayer(raster, 1, -1);
+  PKLayer* layer = doc->AddLayer(0, 0, 2, 600.0, nullptr, kLayerVector, -1);
+  doc->GetLayers().InsertLayer(layer, 1, -1);
+  doc->GetLayers().SetCurrentLayerByPointer(layer, 0, 0);
+  pwtest::TestPageWindow& w = Open(doc);
+  ASSERT_EQ(w.view.GetCurrentLayer(), layer);
+  auto* vector = dynamic_cast<PKVector*>(layer->GetVectorData());
+  ASSERT_NE(vector, nullptr);
+  // Page pixels (150, 150) to (450, 150): 8 vector units a pixel at 600 dpi.
+  vectortest::AddPolyline(vector->DataBase(), {{1200, 1200}, {3600, 1200}});
+  stamp.view = &w.view;
+  const int radius = static_cast<int>(std::ceil(10 * w.view.GetZoomScale()));  // 10 page pixels
+  struct Case {
+    KxPoint page;
+    int preferEnds, found;
+    KxPoint hit;
+  } cases[] = {{{300, 155}, 0, 1, {300, 150}}, {{300, 155}, 1, 1, {300, 150}}, {{155, 153}, 1, 1, {150, 150}},
+               {{155, 153}, 0, 1, {155, 150}}, {{300, 180}, 0, 0, {300, 180}}, {{470, 150}, 1, 0, {470, 150}}};
+  for (const Case& c : cases) {
+    KxPoint view(0, 0), page = c.page;
+    ASSERT_EQ(stamp.FindVectorLineNear(radius, c.preferEnds, view, &page, nullptr), c.found)
+        << c.page.x << "," << c.page.y << " " << c.preferEnds;
+    EXPECT_NEAR(page.x, c.hit.x, 1) << c.page.x << "," << c.page.y;
+    EXPECT_NEAR(page.y, c.hit.y, 1) << c.page.x << "," << c.page.y;
+  }
+  KxPoint units(1208, 1260), unused(0, 0);
+  ASSERT_EQ(stamp.FindVectorLineNear(radius, 0, unused, nullptr, &units), 1);
+  EXPECT_EQ(units, KxPoint(1208, 1200));
+  // The view point form goes through the page and back.
+  KxPoint view = w.view.PageToWindowPoint(300, 155);
+  ASSERT_EQ(stamp.FindVectorLineNear(radius, 0, view, nullptr, nullptr), 1);
+  EXPECT_EQ(view, w.view.PageToWindowPoint(300, 150));
+  PKVectorData::SetMaker(nullptr);
 }
 
 // A stroke that changes no pixel (the same stroke again) leaves no item.

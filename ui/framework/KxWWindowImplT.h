@@ -56,5 +56,11 @@ class KxWWindowImplT : public KxWWindowImplRootT<T> {
     return 1;
   }
 
+  // A visible, bordered child window with no text filling a rectangle of the parent.
+  int CreateChild(HWND parent, int id, const RECT& rect) {
+    return Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER, 0, (HMENU)(INT_PTR)id, "", rect.left,
+                  rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  }
+
   WNDPROC m_pfnSuperWindowProc = nullptr;
 };

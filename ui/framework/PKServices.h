@@ -19,6 +19,7 @@ namespace PKTOOL {
 class PKAppHost;
 class PKCommandHost;
 class PKFrameWindowOpener;
+class PKCommandDialogHost;
 class PKLayerRenderer;
 class PKPageFileServices;
 class PKPageServices;
@@ -47,6 +48,7 @@ struct PKServices {
   PKTOOL::PKUndoManagerFactory* undoManagers = nullptr;  // each page's undo manager; none: no history
   PKTOOL::PKPageWindowHost* pageWindow = nullptr;    // tools, palettes and commands of page windows
   PKTOOL::PKCommandHost* commandHost = nullptr;      // document windows, flags and waits of commands and actions
+  PKTOOL::PKCommandDialogHost* commandDialogs = nullptr;  // dialogs the command objects open; none: they cancel
   PKTOOL::PKStoryWindowHost* storyWindowHost = nullptr;  // commands, menus and windows of story windows
   PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
   PKTOOL::PKToolHost* toolHost = nullptr;            // the tool manager and what the tool base asks above the view

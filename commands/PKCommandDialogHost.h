@@ -1,0 +1,68 @@
+// The dialogs the command objects open (the new-layer dialog, the layer
+// property dialog, the selection expand and reduce dialogs), reached through
+// one host object so that the commands library does not depend on the dialog
+// library: the registry's commandDialogs entry (PKServices), which the start-up
+// wiring fills; without one every dialog answers Cancel, so a command that
+// needs its dialog does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "KxLength.h"
+#include "KxString.h"
+#include "PKLayerProperties.h"
+
+namespace PKTOOL {
+
+// The values of the new-layer dialog, preset before it runs (when preset is
+// 1) and read after OK.
+struct PKNewLayerDialogValues {
+  int32_t resolution = 0;  // dpi
+  int32_t bitDepth = 2;
+  uint32_t kind = 269;     // user-interface kind code
+  uint32_t typeCode = 5;   // layer type code the dialog gives for the kind
+  KxString name;
+  int32_t sketch = 0;
+  int32_t threshold = 127;
+  uint32_t method = 3;     // colour reduction of 8-bit layers
+  int32_t preset = 0;      // 1: the dialog starts from the values above
+  // The merge and type-change forms only.
+  int32_t keepSource = 0;  // 1: the source layers stay
+  double maxLineWidth = 2.0;  // vectorising, mm
+  int32_t samplingLevel = 4;
+  int32_t white = 0;
+};
+
+class PKCommandDialogHost {
+public:
+  // Forms of the new-layer dialog's mode argument.
+  enum : int {
+    kModeNewLayer = 0,
+    kModeTypeChange = 1,
+    kModeMerge = 2,           // drawing and vector results
+    kModeMergeSelection = 3,  // selection results
+    kModeMergeRuler = 4,      // ruler and frame-ruler results
+  };
+
+  virtual ~PKCommandDialogHost();
+  // The new-layer dialog over the main window for a page of the given size
+  // and base resolution, in a mode and a form that restricts the kinds it
+  // offers; IDOK (1) with the values filled, else IDCANCEL (2).
+  virtual int RunNewLayerDialog(const KxLength& width, const KxLength& height, int32_t baseResolution,
+                                int32_t mode, int32_t form, PKNewLayerDialogValues& values);
+  // The layer property dialog for a layer of the user-interface kind, with
+  // the page's base resolution and the option word of what may be edited
+  // (the kind's capability flags); properties in, the edited ones out on
+  // IDOK, else IDCANCEL.
+  virtual int RunLayerPropertyDialog(int32_t baseResolution, uint32_t options, int32_t uiKind,
+                                     PKLayerProperties& properties);
+  // The expand (reduce 0) or reduce (1) selection dialog over a width and a
+  // pen shape (0, 1, 2) for a page of the base resolution; IDOK with the
+  // entered ones, else IDCANCEL.
+  virtual int RunSelectScaleDialog(int32_t reduce, int32_t baseResolution, KxLength& width, int32_t& shape);
+};
+
+// The registry's host; never null (the base, which cancels, when none is wired).
+PKCommandDialogHost* pkGetCommandDialogHost();
+
+}  // namespace PKTOOL

@@ -1,0 +1,68 @@
+#include "PKCommandLayerColorize.h"
+
+#include "PKAppHost.h"
+#include "PKCommandFactory.h"
+#include "PKActionPalette.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerCommandSupport.h"
+#include "PKLayerPropertyGroup.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// Kinds drawn in their own fixed colours have no colour display to switch.
+bool CanShowColor(const PKLayer* layer) {
+  const uint32_t type = layer->GetTypeCode();
+  if (layer->IsGroupLayer() || layer->IsRulerLayer()) return false;
+  return type != kLayerTextGroup && type != kLayerMask && type != kLayerSelectArea && type != kLayerGrid;
+}
+
+bool SharesWorkEntry(uint32_t baseKind) {
+  return baseKind == kLayerRaster || baseKind == kLayerSelectArea || baseKind == kLayerMask;
+}
+
+}  // namespace
+
+PKCommandLayerColorize::PKCommandLayerColorize() { Setup(17055, kNumber, kCategoryLayer, 34010); }
+
+int PKCommandLayerColorize::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page) return 0;
+  OpenUndoContext(context);
+  struct CloseAtEnd {
+    PKCommandBase* command;
+    ~CloseAtEnd() { command->CloseUndoContext(); }
+  } closeAtEnd{this};
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  PKLayer* current = list ? list->GetCurrentLayer() : nullptr;
+  if (!current) return 0;
+
+  const int mode = current->GetColorMode() == 0 ? 1 : 0;
+  PKLayerPropertyGroup group(17055);
+  const int first = view && view->enteredGroup ? 0 : 1;
+  for (int i = first; i < list->GetCount(); ++i) {
+    PKLayer* layer = list->GetLayer(i);
+    if (!layer->IsSelected() || !CanShowColor(layer) || layer->GetColorMode() == mode) continue;
+    group.Begin(layer);
+    if (layer->GetTypeCode() & 1) layer->SetColorMode(mode);
+    if (SharesWorkEntry(layer->GetBaseKind()) && list->First() == 1 && list->GetCount() > 0) {
+      PKLayer* work = list->GetLayer(0);
+      if (work && (work->GetTypeCode() & 1)) work->SetColorMode(mode);
+    }
+    group.End(layer);
+  }
+  if (group.Commit(page, view)) {
+    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+    pkGetAppHost()->RefreshPropertyPalette();
+  }
+  if (PKActionPalette::IsRecording()) CreateAndRecordCommand(kNumber);
+  return 1;
+}
+
+}  // namespace PKTOOL

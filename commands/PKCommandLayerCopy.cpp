@@ -1,0 +1,117 @@
+#include "PKCommandLayerCopy.h"
+
+#include <memory>
+#include <vector>
+
+#include "KxString.h"
+#include "KxTArray.h"
+#include "KxWaitCursor.h"
+#include "PKActionPalette.h"
+#include "PKCommandFactory.h"
+#include "PKCommandStrings.h"
+#include "PKDoItemMulti.h"
+#include "PKDoItemRestoreLayer.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerCommandSupport.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+
+namespace PKTOOL {
+
+namespace {
+
+bool AnyAncestorSelected(const PKLayerArray& list, const PKLayer* layer) {
+  KxTArray<PKLayer*> folders;
+  list.CollectAncestorFolders(layer, folders);
+  for (int i = 0; i < folders.GetCount(); ++i)
+    if (folders[i]->IsSelected()) return true;
+  return false;
+}
+
+}  // namespace
+
+PKCommandLayerCopy::PKCommandLayerCopy() { Setup(17052, kNumber, kCategoryLayer, 34001); }
+
+int PKCommandLayerCopy::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page) return 0;
+  KxWaitCursor wait;
+  OpenUndoContext(context);
+  struct CloseAtEnd {
+    PKCommandBase* command;
+    ~CloseAtEnd() { command->CloseUndoContext(); }
+  } closeAtEnd{this};
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  if (!list) return 0;
+
+  std::vector<PKLayer*> sources;  // top to bottom
+  for (int i = list->GetCount() - 1; i >= list->First(); --i) {
+    PKLayer* layer = list->GetLayer(i);
+    if (!layer->IsSelected() || AnyAncestorSelected(*list, layer)) continue;
+    const uint32_t type = layer->GetTypeCode();
+    if (type == kLayerTombow || type == kLayerGrid || type == kLayerMask) return 0;
+    sources.push_back(layer);
+  }
+
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString name;
+  LoadCommandString(name, 17052);
+  group->SetName(name.GetStr());
+
+  std::vector<PKLayer*> inserted;  // every copy in the list, members included
+  std::vector<PKLayer*> copies;    // the top-level copies
+  auto insertCopy = [&](PKLayer* source, int index) {
+    std::unique_ptr<PKLayer> copy(source->CloneForDocument(1, source->GetResolution(), nullptr, nullptr));
+    if (!copy) throw std::bad_alloc();
+    copy->SetFolderDepth(source->GetFolderDepth());
+    list->InsertLayerAt(copy.get(), copy->IsActive(), index, 1);
+    PKLayer* made = copy.release();
+    inserted.push_back(made);
+    if (view) view->SyncLayerArray();
+    if (PKDoItem* item = CreateLayerAddedItem(page, made, nullptr)) group->AddChild(item);
+    return made;
+  };
+  try {
+    for (PKLayer* source : sources) {
+      KxTArray<PKLayer*> members;
+      if (source->CanHoldMembers()) list->CollectFolderMembers(source, 0, members);
+      const int at = list->IndexOf(source) + 1;
+      copies.push_back(insertCopy(source, at));
+      // Each member goes in at the same index, so that they end up below the
+      // folder copy in their own order.
+      for (int m = 0; m < members.GetCount(); ++m) insertCopy(members[m], at);
+    }
+  } catch (...) {
+    // The page goes back to how it was: no copy without its undo step.
+    group.reset();
+    for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) {
+      const int i = list->IndexOf(*it);
+      if (i >= 0) list->RemoveAt(i, 1);
+    }
+    if (view) view->SyncLayerArray();
+    throw;
+  }
+  list->UpdateAllInheritedFlags();
+
+  if (!copies.empty()) {
+    for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+    list->SetCurrentLayerByPointer(copies.back(), 0, 0);
+    page->SetCurrentLayer(copies.back());
+    for (PKLayer* copy : copies) {
+      copy->SetSelected(1);
+      if (copy->CanHoldMembers()) list->UpdateInheritedFlags(copy);
+    }
+    pkGetPageServices()->NotifyLayerListChanged(page, 1);
+  }
+  if (group->HasChildren()) {
+    page->AddUndoItem(group.release(), view);
+    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  }
+  if (PKActionPalette::IsRecording()) CreateAndRecordCommand(kNumber);
+  return 1;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,16 @@
+// Open panel layer (layer menu): opens the current panel layer in a page
+// window of its own, or brings forward the window that already edits it.
+#pragma once
+
+#include "PKCommandBase.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerFrameOpen : public PKCommandBase {
+public:
+  static constexpr int32_t kNumber = 510;
+  PKCommandLayerFrameOpen();
+  int Execute(PKCommandContext* context) override;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// A guide layer from the stored guide-layer defaults.
+#pragma once
+
+#include "PKCommandLayerTypedNew.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerGuideLayerNew : public PKCommandLayerTypedNew {
+public:
+  static constexpr int32_t kNumber = 530;
+  PKCommandLayerGuideLayerNew();
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,337 @@
+#include "PKCommandLayerMerge.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "KxAlert.h"
+#include "KxException.h"
+#include "KxString.h"
+#include "KxTArray.h"
+#include "KxWaitCursor.h"
+#include "PKActionPalette.h"
+#include "PKAppHost.h"
+#include "PKBitmapLayer.h"
+#include "PKCommandContext.h"
+#include "PKCommandDialogHost.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataLayerMerge.h"
+#include "PKCommandStrings.h"
+#include "PKDoItemMulti.h"
+#include "PKDoItemRestoreLayer.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerCommandSupport.h"
+#include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKRulerLayer.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kDifferentKinds = 0x800007f0u;
+constexpr uint32_t kNotContiguous = 0x800007f1u;
+constexpr uint32_t kNotSeveral = 0x800007f2u;
+constexpr uint32_t kLockedSelected = 0x80000829u;
+
+bool HoldsRulers(PKLayer* layer) {
+  auto* ruler = dynamic_cast<PKRulerLayer*>(layer);
+  return ruler && ruler->CountRulerObjects() > 0;
+}
+
+}  // namespace
+
+PKCommandLayerMerge::PKCommandLayerMerge() { Setup(17067, kNumber, kCategoryLayer, 34006); }
+
+PKCommandLayerMerge::PKCommandLayerMerge(int32_t historyStringId, int32_t number, int32_t menuId) {
+  Setup(historyStringId, number, kCategoryLayer, menuId);
+}
+
+void PKCommandLayerMerge::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerMerge()); }
+
+int PKCommandLayerMerge::Refuse(uint32_t alertId) {
+  KxAlert alert;
+  alert.SetAlertID(alertId, 0);
+  alert.doAlert(pkGetCommandHost()->GetMainWindow());
+  return 0;
+}
+
+int PKCommandLayerMerge::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page) return 0;
+  OpenUndoContext(context);
+  struct CloseAtEnd {
+    PKCommandBase* command;
+    ~CloseAtEnd() { command->CloseUndoContext(); }
+  } closeAtEnd{this};
+  try {
+    PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+    PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+    list->UpdateAllInheritedFlags();
+    int count = 0, low = -1, high = -1, owners = 0;
+    for (int i = 1; i < list->GetCount(); ++i) {
+      PKLayer* layer = list->GetLayer(i);
+      if (!layer->IsSelected() && layer->GetInheritedSelected() != 1) continue;
+      if (layer->IsLockedEffective()) return Refuse(kLockedSelected);
+      ++count;
+      owners += !layer->IsAttachedRuler();
+      if (low < 0) low = i;
+      high = i;
+    }
+    // A drawing layer with its own ruler is one layer, not a run to merge.
+    if (low == high || owners < 2) return Refuse(kNotSeveral);
+    if (count != high - low + 1) return Refuse(kNotContiguous);
+    return MergeRun(page, 1, low, high);
+  } catch (const KxException& error) {
+    if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
+  } catch (const std::bad_alloc&) {
+    pkGetPageServices()->ShowErrorCode(8);
+  }
+  return 0;
+}
+
+int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int high) {
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  if (!list || low < 1 || high >= list->GetCount() || low > high) return 0;
+  PKLayer* top = list->GetLayer(high);
+  PKLayer* current = list->GetCurrentLayer() ? list->GetCurrentLayer() : top;
+
+  int needsConversion = 0;
+  for (int i = low; i <= high; ++i) {
+    PKLayer* layer = list->GetLayer(i);
+    if (layer->IsAttachedRuler()) continue;
+    int can = 0, conversion = 0;
+    CanMergeLayers(layer, top, can, conversion);
+    if (!can) return Refuse(kDifferentKinds);
+    needsConversion |= conversion;
+  }
+  // Only drawing results are built here; the others are refused before
+  // anything changes.
+  if (top->GetBaseKind() != kLayerRaster) return Refuse(kDifferentKinds);
+
+  std::vector<PKLayer*> mergeList;  // lowest first
+  int rulerCount = 0;
+  for (int i = low; i <= high; ++i) {
+    PKLayer* layer = list->GetLayer(i);
+    const uint32_t type = layer->GetTypeCode();
+    if (type == kLayerRuler) {
+      // Moving ruler objects into a new ruler layer is the rulers' own work:
+      // a run whose rulers hold anything is not merged, so no ruler is lost.
+      if (HoldsRulers(layer)) return Refuse(kDifferentKinds);
+      ++rulerCount;
+    } else if (type == kLayerFrameLine) {
+      return Refuse(kDifferentKinds);
+    } else {
+      mergeList.push_back(layer);
+    }
+  }
+  if (mergeList.empty()) return Refuse(kDifferentKinds);
+
+  // The parameters of the result.
+  auto* record = dynamic_cast<PKCommandSettingsDataLayerMerge*>(GetSettings());
+  const int32_t base = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
+  PKNewLayerDialogValues v;
+  PKLayer* reference = top;
+  if (merge || needsConversion) {
+    int showDialog = ShouldShowDialog() || !record || record->mode != PKCommandSettingsDataLayerMerge::kModeDrawing;
+    int usable = record && NeedsDialog() == 0 && record->mode == PKCommandSettingsDataLayerMerge::kModeDrawing;
+    if (!showDialog && !FindLayerKindChoice(record->resolution, static_cast<int>(record->kind), base)) {
+      showDialog = 1;
+      usable = 0;
+    }
+    if (usable && record) {
+      v.resolution = record->resolution;
+      v.bitDepth = record->bitDepth;
+      v.kind = record->kind;
+      v.typeCode = record->targetType;
+      v.name = record->name;
+      v.sketch = record->sketch;
+      v.keepSource = record->keepSource;
+      v.threshold = record->threshold;
+      v.method = record->method;
+      v.maxLineWidth = record->maxLineWidth;
+      v.samplingLevel = record->samplingLevel;
+      v.white = record->white;
+    }
+    if (showDialog) {
+      v.preset = PKActionPalette::IsPlaying() && usable;
+      if (!v.preset) v.name = current->GetName();
+      const PKPageInfo* info = page->GetPageInfo();
+      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base,
+                                                      PKCommandDialogHost::kModeMerge, 0, v) != IDOK) {
+        if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
+        return 0;
+      }
+    } else {
+      pkMakeUniqueLayerName(view, page, v.name);
+    }
+  } else {
+    v.bitDepth = top->GetBitDepth();
+    v.resolution = static_cast<int32_t>(top->GetResolution());
+    v.typeCode = top->GetTypeCode();
+    v.kind = 269;
+    v.sketch = top->GetOutputAttribute() == 2;
+    v.keepSource = 0;
+    PKLayer* named = current;
+    for (PKLayer* layer : mergeList)
+      if (layer->GetTypeCode() == current->GetTypeCode()) {
+        named = layer;
+        break;
+      }
+    v.name = named->GetName();
+    reference = named;
+    v.threshold = top->GetThreshold();
+    v.method = static_cast<uint32_t>(top->GetSubtractiveMethod());
+  }
+  // A vector result needs the vectoriser, which this program does not have yet.
+  if (v.typeCode != kLayerRaster && v.typeCode != kLayerRasterV3) return Refuse(kDifferentKinds);
+
+  KxWaitCursor wait;
+  std::unique_ptr<PKLayer> made(
+      page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), kLayerRasterV3, v.sketch ? 2 : 1));
+  auto* result = dynamic_cast<PKBitmapLayer*>(made.get());
+  if (!result) throw std::bad_alloc();
+  result->ComposeLayers(mergeList.data(), static_cast<int>(mergeList.size()), v.bitDepth, v.resolution,
+                        v.name.GetStr(), 0);
+  if (v.bitDepth == 8) pkSetLayerReduction(result, static_cast<int>(v.method), v.threshold);
+  result->SetMainColor(reference->GetMainColor());
+  result->SetSubColor(reference->GetSubColor());
+  result->SetToneAreaColor(reference->GetToneAreaColor());
+  result->SetPaletteColor(reference->GetPaletteColor());
+  if (top->CanHoldRulers()) {
+    result->SetRulerAsLayer(reference->GetRulerAsLayer());
+    result->SetRulerHidden(reference->GetRulerHidden());
+  }
+  result->SetFolderDepth(top->GetFolderDepth());
+
+  if (PKActionPalette::IsRecording()) {
+    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
+      std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
+      step->CreateSettingsRecord();
+      auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
+      r->mode = PKCommandSettingsDataLayerMerge::kModeDrawing;
+      r->bitDepth = v.bitDepth;
+      r->resolution = v.resolution;
+      r->keepSource = v.keepSource;
+      r->sketch = v.sketch;
+      r->targetType = v.typeCode;
+      r->name = v.name;
+      r->kind = v.kind;
+      if (merge || needsConversion) {
+        r->threshold = v.threshold;
+        r->method = v.method;
+      }
+      r->baseResolution = base;
+      r->maxLineWidth = v.maxLineWidth;
+      r->samplingLevel = v.samplingLevel;
+      r->white = v.white;
+      if (palette->RecordCommand(step.get())) step.release();
+    }
+  }
+
+  // The run, top down, before the list changes.
+  std::vector<PKLayer*> run;
+  for (int i = high; i >= low; --i) run.push_back(list->GetLayer(i));
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString name;
+  LoadCommandString(name, 17067);
+  group->SetName(name.GetStr());
+
+  std::vector<PKLayer*> added;
+  std::vector<PKLayer*> removed;
+  try {
+    for (PKLayer* layer : mergeList) layer->SetSelected(0);
+    const int at = page->InsertLayer(result, high + 1, 1);
+    made.release();
+    added.push_back(result);
+    if (rulerCount > 0) {
+      std::unique_ptr<PKLayer> ruler(result->CreateAttachedRuler(kLayerRuler));
+      if (ruler) {
+        ruler->SetFolderDepth(result->GetFolderDepth() + 1);
+        page->InsertLayer(ruler.get(), at, 0);
+        added.push_back(ruler.release());
+      }
+    }
+    for (auto it = added.rbegin(); it != added.rend(); ++it)
+      if (PKDoItem* item = CreateLayerAddedItem(page, *it, nullptr)) group->AddChild(item);
+    if (!v.keepSource) {
+      for (PKLayer* layer : run)
+        if (PKDoItem* item = CreateLayerRemovedItem(page, layer, nullptr)) group->AddChild(item);
+      for (PKLayer* layer : run) {
+        if (!page->RemoveLayer(layer, 1)) {
+          const int i = list->IndexOf(layer);
+          if (i >= 0) list->RemoveAt(i, 1);
+        }
+        removed.push_back(layer);
+      }
+    }
+    if (!group->HasChildren()) throw std::bad_alloc();
+    page->AddUndoItem(group.release(), view);
+  } catch (...) {
+    // Undo what is undoable; the failure is shown by the caller.
+    if (removed.empty()) {
+      for (auto it = added.rbegin(); it != added.rend(); ++it) page->RemoveLayer(*it, 1);
+      for (PKLayer* layer : mergeList) layer->SetSelected(1);
+    }
+    throw;
+  }
+
+  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  result->SetSelected(1);
+  list->SetCurrentLayerByPointer(result, 0, 0);
+  page->SetCurrentLayer(result);
+  if (view) view->SyncLayerArray();
+  pkGetPageServices()->NotifyLayerListChanged(page, 1);
+  page->BackupLayer(result);
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  return 1;
+}
+
+int PKCommandLayerMerge::EditSettings() {
+  auto* record = dynamic_cast<PKCommandSettingsDataLayerMerge*>(GetSettings());
+  if (!record) return 2;
+  if (record->mode == PKCommandSettingsDataLayerMerge::kModeGuide) return 1;
+  PKNewLayerDialogValues v;
+  v.resolution = record->resolution;
+  v.bitDepth = record->bitDepth;
+  v.kind = record->kind;
+  v.typeCode = record->targetType;
+  v.name = record->name;
+  v.sketch = record->sketch;
+  v.keepSource = record->keepSource;
+  v.threshold = record->threshold;
+  v.method = record->method;
+  v.maxLineWidth = record->maxLineWidth;
+  v.samplingLevel = record->samplingLevel;
+  v.white = record->white;
+  v.preset = 1;
+  using Record = PKCommandSettingsDataLayerMerge;
+  const int mode = record->mode == Record::kModeSelection ? PKCommandDialogHost::kModeMergeSelection
+                   : record->mode == Record::kModeRuler   ? PKCommandDialogHost::kModeMergeRuler
+                                                          : PKCommandDialogHost::kModeMerge;
+  const int answer =
+      pkGetCommandDialogHost()->RunNewLayerDialog(KxLength(), KxLength(), record->baseResolution, mode, 0, v);
+  if (answer != IDOK) return answer;
+  record->resolution = v.resolution;
+  record->bitDepth = v.bitDepth;
+  record->kind = v.kind;
+  record->targetType = v.typeCode;
+  record->name = v.name;
+  record->sketch = v.sketch;
+  record->keepSource = v.keepSource;
+  record->threshold = v.threshold;
+  record->method = v.method;
+  record->maxLineWidth = v.maxLineWidth;
+  record->samplingLevel = v.samplingLevel;
+  record->white = v.white;
+  SetRecordedFlag(1);
+  return answer;
+}
+
+}  // namespace PKTOOL

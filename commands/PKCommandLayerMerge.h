@@ -1,0 +1,35 @@
+// Layer merge (layer menu): a contiguous run of selected layers becomes one
+// new layer, with its parameters from the new-layer dialog's merge form (or a
+// recorded step); the merged layers go unless they are kept. One undo step.
+// Merge lower derives from it. Results this program cannot build yet (vector,
+// selection, guide and ruler results, rulers that would have to move into a
+// new ruler layer, and the runs whose result is not settled) are refused with
+// the different-kinds alert, so that no layer is lost.
+#pragma once
+
+#include "PKCommandBase.h"
+
+namespace PKTOOL {
+
+class PKPageDocument;
+
+class PKCommandLayerMerge : public PKCommandBase {
+public:
+  static constexpr int32_t kNumber = 508;
+  PKCommandLayerMerge();
+  void CreateSettingsRecord() override;
+  int Execute(PKCommandContext* context) override;
+  int EditSettings() override;
+  // A new command of this command's own class, as its constructor makes it.
+  virtual PKCommandLayerMerge* NewOfSameClass() const { return new PKCommandLayerMerge(); }
+
+protected:
+  PKCommandLayerMerge(int32_t historyStringId, int32_t number, int32_t menuId);
+  // Merges entries low..high of the page view's layer array; merge 1 for the
+  // merge command, 0 for merge lower. 1 when merged.
+  int MergeRun(PKPageDocument* page, int merge, int low, int high);
+  // Shows an alert owned by the main window and answers 0.
+  static int Refuse(uint32_t alertId);
+};
+
+}  // namespace PKTOOL

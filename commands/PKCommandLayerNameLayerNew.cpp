@@ -1,0 +1,10 @@
+#include "PKCommandLayerNameLayerNew.h"
+
+#include "PKLayerTypes.h"
+
+namespace PKTOOL {
+
+PKCommandLayerNameLayerNew::PKCommandLayerNameLayerNew()
+    : PKCommandLayerTypedNew(kNumber, Row{269, 269, 1, kLayerRasterV3, 2, 0, 0, 0, kStored, kUsed, 1, 0}) {}
+
+}  // namespace PKTOOL

@@ -1,0 +1,10 @@
+#include "PKCommandLayerParallelLayerNew.h"
+
+#include "PKLayerTypes.h"
+
+namespace PKTOOL {
+
+PKCommandLayerParallelLayerNew::PKCommandLayerParallelLayerNew()
+    : PKCommandLayerTypedNew(kNumber, Row{0, 0, 0, 0, -1, 0, 0, 0, kStored, kZero, 0, 0}) {}
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// A number kept for a parallel-ruler layer; it makes nothing.
+#pragma once
+
+#include "PKCommandLayerTypedNew.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerParallelLayerNew : public PKCommandLayerTypedNew {
+public:
+  static constexpr int32_t kNumber = 529;
+  PKCommandLayerParallelLayerNew();
+};
+
+}  // namespace PKTOOL

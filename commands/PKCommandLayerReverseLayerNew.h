@@ -1,0 +1,14 @@
+// A reverse layer from the stored reverse-layer defaults.
+#pragma once
+
+#include "PKCommandLayerTypedNew.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerReverseLayerNew : public PKCommandLayerTypedNew {
+public:
+  static constexpr int32_t kNumber = 537;
+  PKCommandLayerReverseLayerNew();
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,10 @@
+#include "PKCommandLayerRulerLayerNew.h"
+
+#include "PKLayerTypes.h"
+
+namespace PKTOOL {
+
+PKCommandLayerRulerLayerNew::PKCommandLayerRulerLayerNew()
+    : PKCommandLayerTypedNew(kNumber, Row{769, 769, 0, kLayerRuler, -1, 0, 0, 0, kOfLayer, kZero, 0, 0}) {}
+
+}  // namespace PKTOOL

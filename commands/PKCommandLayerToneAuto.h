@@ -1,0 +1,14 @@
+// Tone display: automatic.
+#pragma once
+
+#include "PKCommandLayerToneDisplay.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerToneAuto : public PKCommandLayerToneDisplay {
+public:
+  static constexpr int32_t kNumber = 540;
+  PKCommandLayerToneAuto() : PKCommandLayerToneDisplay(kNumber, 17305, 32896, 0, 1) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// Tone display: as grey.
+#pragma once
+
+#include "PKCommandLayerToneDisplay.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerToneGray : public PKCommandLayerToneDisplay {
+public:
+  static constexpr int32_t kNumber = 542;
+  PKCommandLayerToneGray() : PKCommandLayerToneDisplay(kNumber, 17307, 32898, 0, 2) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// Tone display: the paste area hidden.
+#pragma once
+
+#include "PKCommandLayerToneDisplay.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerToneMaskOff : public PKCommandLayerToneDisplay {
+public:
+  static constexpr int32_t kNumber = 544;
+  PKCommandLayerToneMaskOff() : PKCommandLayerToneDisplay(kNumber, 17309, 32900, 1, 0) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// Tone display: the paste area shown.
+#pragma once
+
+#include "PKCommandLayerToneDisplay.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerToneMaskOn : public PKCommandLayerToneDisplay {
+public:
+  static constexpr int32_t kNumber = 543;
+  PKCommandLayerToneMaskOn() : PKCommandLayerToneDisplay(kNumber, 17308, 32901, 1, 1) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// Tone display: as dots.
+#pragma once
+
+#include "PKCommandLayerToneDisplay.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerTonePoint : public PKCommandLayerToneDisplay {
+public:
+  static constexpr int32_t kNumber = 541;
+  PKCommandLayerTonePoint() : PKCommandLayerToneDisplay(kNumber, 17306, 32897, 0, 3) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// A number kept for a perspective-ruler layer; it makes nothing.
+#pragma once
+
+#include "PKCommandLayerTypedNew.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerVanishLayerNew : public PKCommandLayerTypedNew {
+public:
+  static constexpr int32_t kNumber = 527;
+  PKCommandLayerVanishLayerNew();
+};
+
+}  // namespace PKTOOL

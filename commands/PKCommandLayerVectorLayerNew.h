@@ -1,0 +1,14 @@
+// A vector layer from the stored vector-layer defaults.
+#pragma once
+
+#include "PKCommandLayerTypedNew.h"
+
+namespace PKTOOL {
+
+class PKCommandLayerVectorLayerNew : public PKCommandLayerTypedNew {
+public:
+  static constexpr int32_t kNumber = 521;
+  PKCommandLayerVectorLayerNew();
+};
+
+}  // namespace PKTOOL

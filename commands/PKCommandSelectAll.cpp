@@ -1,0 +1,37 @@
+#include "PKCommandSelectAll.h"
+
+#include "KxWaitCursor.h"
+#include "PKActionPalette.h"
+#include "PKCommandContext.h"
+#include "PKLayerCommandSupport.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKSelectArea.h"
+#include "PKSelectionUndoStep.h"
+
+namespace PKTOOL {
+
+PKCommandSelectAll::PKCommandSelectAll() { Setup(17130, kNumber, kCategorySelection, 33000); }
+
+int PKCommandSelectAll::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page || !page->GetSelectArea()) return 0;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  if (context->mode == 3 || page->GetSelectArea()->selectAll) return 0;
+  OpenUndoContext(context);
+  int changed;
+  {
+    PKSelectionUndoStep step(page, 17130);
+    page->GetSelectArea()->SelectAll(view);
+    changed = step.Commit();
+  }
+  CloseUndoContext();
+  if (view) view->UpdateSelectionTimer();
+  pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+  if (!changed) return 0;
+  RecordWithoutSettings();
+  return 1;
+}
+
+}  // namespace PKTOOL

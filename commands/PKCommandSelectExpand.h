@@ -1,0 +1,17 @@
+// Expand selection (selection menu): the selection grows by a width.
+#pragma once
+
+#include "PKCommandSelectScale.h"
+
+namespace PKTOOL {
+
+class PKCommandSelectExpand : public PKCommandSelectScale {
+public:
+  static constexpr int32_t kNumber = 204;
+  PKCommandSelectExpand() : PKCommandSelectScale(kNumber, 17133, 33003, 0, &s_last) {}
+
+private:
+  static inline Last s_last;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,28 @@
+#include "PKCommandSelectToSelect.h"
+
+#include <memory>
+#include <vector>
+
+#include "KxString.h"
+#include "KxTArray.h"
+#include "KxWaitCursor.h"
+#include "PKCommandStrings.h"
+#include "PKDoItemMulti.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerCommandSupport.h"
+#include "PKPageDocument.h"
+
+namespace PKTOOL {
+
+PKCommandSelectToSelect::PKCommandSelectToSelect() { Setup(17139, kNumber, kCategorySelection, 33007); }
+
+int PKCommandSelectToSelect::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page) return 0;
+  const int answer = page->SelectionFromLayers(0, 1, 1);
+  if (answer) RecordWithoutSettings();
+  return answer;
+}
+
+}  // namespace PKTOOL

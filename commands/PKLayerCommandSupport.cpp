@@ -1,0 +1,137 @@
+#include "PKLayerCommandSupport.h"
+
+#include <memory>
+#include <vector>
+
+#include "KxTArray.h"
+#include "PKCommandContext.h"
+#include "PKCommandStrings.h"
+#include "PKDoItemLayerProperty.h"
+#include "PKDoItemMulti.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKRasterV3Layer.h"
+#include "win32/codepage.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// The name without a trailing number and the spaces before it; a trailing
+// digit that is the second byte of a double-byte character stays.
+KxString NameBase(const KxString& name) {
+  const char* s = name.GetStr();
+  int runStart = 0;
+  int i = 0;
+  while (s[i]) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(s[i])) && s[i + 1]) {
+      i += 2;
+      runStart = i;
+    } else {
+      ++i;
+    }
+  }
+  int end = i;
+  while (end > runStart && ((s[end - 1] >= '0' && s[end - 1] <= '9') || s[end - 1] == ' ')) --end;
+  KxString base;
+  for (int k = 0; k < end; ++k) base += s[k];
+  return base;
+}
+
+}  // namespace
+
+PKPageDocument* pkCommandPage(const PKCommandContext* context) {
+  return context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
+}
+
+int pkMakeUniqueLayerName(PKPageViewBase* view, PKPageDocument* page, KxString& name) {
+  PKLayerArray* layers = view && view->GetLayerArray() ? view->GetLayerArray()
+                         : page                        ? &page->GetLayers()
+                                                       : nullptr;
+  if (!layers) return 0;
+  auto taken = [layers](const KxString& candidate) {
+    for (int i = layers->First(); i < layers->GetCount(); ++i)
+      if (layers->GetLayer(i)->GetName() == candidate) return true;
+    return false;
+  };
+  if (!taken(name)) return 0;
+  const KxString base = NameBase(name);
+  for (int n = 2; n <= 9999; ++n) {
+    KxString candidate = base;
+    KxString number;
+    number.Format(" %d", n);
+    candidate += number;
+    if (!taken(candidate)) {
+      name = candidate;
+      return n;
+    }
+  }
+  return 0;
+}
+
+void pkSetLayerReduction(PKLayer* layer, int method, int threshold) {
+  auto* raster = dynamic_cast<PKRasterV3Layer*>(layer);
+  if (!raster || raster->GetBitDepth() != 8) return;
+  raster->SetSubtractiveMethod(method, threshold);
+  raster->SetRedrawRequired(1);
+}
+
+PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest& request) {
+  if (!page) return nullptr;
+  PKPageViewBase* view = PKPageDocument::FindPageEditView(page);
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString title;
+  LoadCommandString(title, 17050);
+  group->SetName(title.GetStr());
+
+  const int leftExclusion = request.leaveExclusionMode && page->IsExclusionMode();
+  if (leftExclusion) page->SetExclusionMode(0, 1, group.get());
+
+  PKLayer* layer = page->NewLayer(request.bitDepth, request.resolution, request.name.GetStr(), request.typeCode,
+                                  request.outputAttribute, request.role);
+  if (!layer) {
+    if (group->HasChildren()) page->AddUndoItem(group.release(), view);
+    return nullptr;
+  }
+
+  std::vector<PKLayer*> added;
+  try {
+    if (request.reduction && layer->GetTypeCode() == kLayerRasterV3)
+      pkSetLayerReduction(layer, request.method, request.threshold);
+    KxTArray<PKLayer*> members;
+    page->GetActiveLayerArray()->CollectFolderMembers(layer, 1, members);
+    for (int i = 0; i < members.GetCount(); ++i) added.push_back(members[i]);
+    if (added.empty()) added.push_back(layer);
+    RecordNewLayersUndo(page, added, group.release());
+  } catch (...) {
+    // The page goes back to how it was: no layer without its undo step.
+    for (auto it = added.rbegin(); it != added.rend(); ++it) page->RemoveLayer(*it, 1);
+    if (added.empty()) page->RemoveLayer(layer, 1);
+    if (leftExclusion) page->SetExclusionMode(1, 0, nullptr);
+    throw;
+  }
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  return layer;
+}
+
+void ResetEmptyRulerHolders(PKLayerArray* list, PKDoItemMulti* group) {
+  if (!list || !group) return;
+  for (int i = list->GetCount() - 1; i >= list->First(); --i) {
+    PKLayer* layer = list->GetLayer(i);
+    if (!layer->CanHoldRulers() || layer->GetRulerAsLayer() != 1 || list->CountFolderMembers(layer, 0) != 0)
+      continue;
+    auto item = std::make_unique<PKDoItemLayerProperty>();
+    PKLayerProperties properties;
+    PKDoItemLayerProperty::Read(*layer, properties);
+    item->SetBefore(layer->GetId(), properties);
+    layer->SetRulerAsLayer(0);
+    properties.rulerAsLayer = 0;
+    item->SetAfter(properties);
+    group->AddChild(item.release());
+  }
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,57 @@
+// What the layer commands share: their page and view, unique layer names, and
+// making one new layer with its undo step.
+#pragma once
+
+#include <cstdint>
+
+#include "KxString.h"
+
+namespace PKTOOL {
+
+class PKDoItemMulti;
+class PKLayer;
+class PKLayerArray;
+class PKPageDocument;
+class PKPageViewBase;
+struct PKCommandContext;
+
+// The context's page document; null for any other document or no context.
+PKPageDocument* pkCommandPage(const PKCommandContext* context);
+
+// Makes name differ from every layer name of the view's layer array (of the
+// page's own array without a view): the name's base followed by " 2", " 3",
+// ...; answers the number given, 0 when the name was free.
+int pkMakeUniqueLayerName(PKPageViewBase* view, PKPageDocument* page, KxString& name);
+
+// Colour reduction of an 8-bit drawing layer of the newer kind; other layers
+// are left as they are.
+void pkSetLayerReduction(PKLayer* layer, int method, int threshold);
+
+// One new layer as a new-layer command makes it.
+struct PKNewLayerRequest {
+  int32_t bitDepth = 2;
+  double resolution = 0.0;
+  KxString name;
+  uint32_t typeCode = 5;
+  int32_t outputAttribute = -1;
+  int32_t role = 0;
+  int32_t leaveExclusionMode = 0;  // 1: the page leaves exclusion mode first, in the same undo step
+  int32_t reduction = 0;           // 1: the reduction below is applied to a new drawing layer
+  int32_t method = 3;
+  int32_t threshold = 127;
+};
+
+// Creates the layer above the current one (PKPageDocument::NewLayer) and
+// records it, its attached and member layers as one undo step named "new
+// layer", then refreshes the page's views. Null when the page made no layer
+// (its message shown); an exclusion-mode change already made then stays as an
+// undo step of its own. A failure while recording takes the new layers out
+// again, restores the mode and passes on.
+PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest& request);
+
+// Every layer of list that can hold rulers, shows them as layers and has no
+// member left gets that setting cleared, each change a layer-property undo
+// item added to group.
+void ResetEmptyRulerHolders(PKLayerArray* list, PKDoItemMulti* group);
+
+}  // namespace PKTOOL

@@ -1,0 +1,31 @@
+// Undo steps for layer changes made outside the commands: the layer palette's
+// opacity slider commits its change through here, and the change becomes one
+// entry of the page's history and, while recording, a layer property step.
+#pragma once
+
+#include <cstdint>
+
+namespace PKTOOL {
+
+class PKLayer;
+class PKPageDocument;
+
+// Gives the layer (and, for drawing, mask and selection layers, the view's
+// work layer) the new opacities in percent and records the change from the
+// old ones. 1 when the undo item went in; 0 when it could not be made, the
+// layer keeping the new values.
+int SetLayerOpacityWithUndo(PKPageDocument* page, PKLayer* layer, int opacityBefore, int toneAreaOpacityBefore,
+                            int opacity, int toneAreaOpacity);
+
+// The layer palette's drag within a category: the selected layers of the role
+// kind move from one position to another (positions count the layers of that
+// kind only), as one undo step of the layer order. Holders left without
+// rulers stop showing them as layers. 1, or 0 when the undo item could not be
+// made (the move stays).
+int MoveLayerWithUndo(PKPageDocument* page, uint32_t roleKind, int targetPosition, int sourcePosition);
+
+// An undo step that removes the added layer again, named by the string and
+// its argument; 1.
+int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* argument);
+
+}  // namespace PKTOOL

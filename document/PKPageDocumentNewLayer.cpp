@@ -1,0 +1,103 @@
+// Making a new layer for the new-layer commands: the factory's layer sized for
+// the page, its role, its place in the list and its attached ruler.
+#include <memory>
+#include <new>
+
+#include "KxException.h"
+#include "PKLayer.h"
+#include "PKLayerKindTable.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKAppHost.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// Base kinds that go directly above the current layer; every other kind goes
+// where the array ranks it.
+bool GoesAboveCurrent(uint32_t baseKind) {
+  switch (baseKind) {
+    case kLayerRaster:
+    case kLayerColor:
+    case kLayerRuler:
+    case kLayerMask:
+    case kLayerGuide:
+    case kLayerSelectArea:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAttachRole(int role) { return role == 1 || role == static_cast<int>(kLayerMask) ||
+                                     role == static_cast<int>(kLayerSelectArea); }
+
+}  // namespace
+
+PKLayer* PKPageDocument::NewLayer(int bitsPerPixel, double resolution, const char* name, uint32_t type,
+                                  int outputAttribute, int role) {
+  std::unique_ptr<PKLayer> owned;
+  PKLayer* inserted = nullptr;  // in a list, not owned
+  PKLayer* attachedInserted = nullptr;
+  try {
+    int bits = bitsPerPixel;
+    double r = resolution;
+    uint32_t t = type;
+    const bool frameLinesOnRaster = type == kLayerFrameLine && role == 1;
+    if (frameLinesOnRaster) {
+      // The frame lines live in a layer attached to a drawing layer.
+      t = kLayerRasterV3;
+      bits = 2;
+      r = m_pageInfo.GetBaseResolution();
+    }
+    owned.reset(AddLayer(0, 0, bits, r, name, t, outputAttribute));
+    if (!owned) {
+      pkGetPageServices()->ShowErrorCode(8);
+      return nullptr;
+    }
+    PKLayer* layer = owned.get();
+
+    if (layer->CanHoldMembers()) {
+      if (t == kLayerFolder || t == kLayerTextFolder) layer->SetRoleKind(1);
+    } else if (IsAttachRole(role) && layer->GetBaseKind() == kLayerRuler) {
+      PKPageEditViewBase* view = FindPageEditView(this);
+      PKLayer* current = view ? view->GetCurrentLayer() : GetCurrentLayer();
+      if (current && (current->CanHoldRulers() || current->IsAttachedRuler())) {
+        layer->SetMainColor(pkGetAppHost()->GetDefaultRulerColor() | 0xff000000u);
+        layer->SetRoleKind(static_cast<uint32_t>(role));
+        if (t == kLayerFrameLine) layer->SetOpacity(256);
+      }
+    }
+
+    int at;
+    if (GoesAboveCurrent(layer->GetBaseKind())) {
+      at = InsertLayer(layer, PlaceLayerAboveCurrent(layer), 1);
+    } else {
+      layer->SetSelected(1);
+      at = InsertLayer(layer, -1, 1);
+    }
+    inserted = owned.release();
+
+    std::unique_ptr<PKLayer> attached(layer->CreateAttachedRuler(frameLinesOnRaster ? kLayerFrameLine : kLayerRuler));
+    if (attached) {
+      if (frameLinesOnRaster) layer->SetRulerAsLayer(1);
+      attached->SetFolderDepth(layer->GetFolderDepth() + 1);
+      InsertLayer(attached.get(), at, 0);
+      attachedInserted = attached.release();
+      SetCurrentLayer(layer);
+    }
+    return layer;
+  } catch (const KxException& error) {
+    if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
+  } catch (const std::bad_alloc&) {
+    pkGetPageServices()->ShowErrorCode(8);
+  }
+  // Nothing of a failed creation stays in the page.
+  if (attachedInserted) RemoveLayer(attachedInserted, 1);
+  if (inserted) RemoveLayer(inserted, 1);
+  return nullptr;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "KxException.h"
+#include "PKToolTransform.h"
+#include "PKTransformFrame.h"
+#include "PKTransformGeometry.h"
+#include "PKTransformHost.h"
+#include "ToolTestSupport.h"
+#include "win32/gdi.h"
+#include "win32/user_wnd.h"
+
+namespace {
+
+using namespace PKTOOL;
+using G = PKTransformGeometry;
+
+// A pending transform as the selection keeps it: rotations are restated from
+// the corners at the start of a merged rotate step, the centre follows the
+// corners while automatic.
+struct XfFrame : PKTransformFrame {
+  KxPoint c[4], ref[4];
+  KxPoint centre;
+  int autoCentre = 1, state = 1, owner = 0, changes = 0;
+  KxPoint rotateBase[4];
+  double rotateTotal = 0.0;
+  bool rotating = false;
+
+  void Reset(int l, int t, int r, int b) {
+    const KxPoint q[4] = {KxPoint(l, t), KxPoint(l, b), KxPoint(r, b), KxPoint(r, t)};
+    for (int i = 0; i < 4; ++i) c[i] = ref[i] = q[i];
+    centre = KxPoint((l + r) / 2, (t + b) / 2);
+    autoCentre = 1;
+    changes = 0;
+    rotating = false;
+  }
+  void Follow() {
+    if (autoCentre)
+      centre = KxPoint((c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4);
+  }
+  int GetState() const override { return state; }
+  KxPoint GetCorner(int i) const override { return c[i]; }
+  KxPoint GetReferenceCorner(int i) const override { return ref[i]; }
+  KxPoint GetCentre() const override { return centre; }
+  int GetOwner() const override { return owner; }
+  int HasSteps() const override { return changes; }
+  void SetReferencePoint(KxPoint p, int a) override {
+    centre = p;
+    autoCentre = a;
+  }
+  void Translate(KxPoint d, int) override {
+    rotating = false;
+    ++changes;
+    for (KxPoint& p : c) p = KxPoint(p.x + d.x, p.y + d.y);
+    if (autoCentre) centre = KxPoint(centre.x + d.x, centre.y + d.y);
+  }
+  void Rotate(double angle, int merge, int absolute) override {
+    RotateAbout(angle, centre.x, centre.y, merge, absolute);
+  }
+  void RotateAbout(double angle, int x, int y, int merge, int absolute) override {
+    ++changes;
+    if (!merge || !rotating) {
+      for (int i = 0; i < 4; ++i) rotateBase[i] = c[i];
+      rotateTotal = 0.0;
+      rotating = true;
+    }
+    rotateTotal = absolute ? angle : rotateTotal + angle;
+    const double cs = std::cos(rotateTotal), sn = std::sin(rotateTotal);
+    for (int i = 0; i < 4; ++i) {
+      const double dx = rotateBase[i].x - x, dy = rotateBase[i].y - y;
+      c[i] = KxPoint(static_cast<int>(std::lround(x + dx * cs + dy * sn)),
+                     static_cast<int>(std::lround(y - dx * sn + dy * cs)));
+    }
+  }
+  void MoveCorner(int i, KxPoint p, int) override {
+    rotating = false;
+    ++changes;
+    c[i] = p;
+    Follow();
+  }
+};
+
+struct XfHost : PKTransformHost {
+  XfFrame* frame = nullptr;
+  int recording = 0, ownerView = 0, throwOnCommit = 0, confirms = 0;
+  int commits = 0, cancels = 0, shown = 0, previews = 0;
+  std::vector<_TRANSFORM_ITEM> recorded;
+
+  PKTransformFrame* GetPendingTransform(PKPageDocument*) override { return frame; }
+  int HasOwnerView(int) override { return ownerView; }
+  void RenderPreview(PKPageEditView*, PKTransformFrame*, KxRect&) override { ++previews; }
+  void CommitContent(PKPageEditView*) override {
+    if (throwOnCommit) throw KxException(KXERR_USER_ABORT, 0u);
+    ++commits;
+  }
+  void CancelContent(PKPageEditView*) override { ++cancels; }
+  int IsRecordingAction() override { return recording; }
+  void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& items) override { recorded = items; }
+  void ShowCaughtException() override { ++shown; }
+  double GetLayerMoveDistance(int) override { return 5.0; }
+};
+
+void XfSetShift(bool down) {
+  BYTE keys[256];
+  std::memset(keys, 0, sizeof keys);
+  if (down) keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+}
+
+class ToolTransformTest : public tooltest::ToolViewTest {
+protected:
+  void SetUp() override {
+    tooltest::ToolViewTest::SetUp();
+    XfSetShift(false);
+    tool.SetHost(&xhost);
+    xhost.frame = &frame;
+    host.tool = &tool;
+    toolHost.selected = &tool;
+    frame.Reset(300, 300, 700, 600);
+    w = &OpenWithDepth(8);
+    tool.view = &w->view;
+    w->view.transformMode = PKToolTransform::kModeScale;
+  }
+  void TearDown() override {
+    XfSetShift(false);
+    tool.SetHost(nullptr);
+    tooltest::ToolViewTest::TearDown();
+  }
+  KxPoint V(KxPoint page) { return w->view.PageToWindowPoint(page.x, page.y); }
+  PKToolEvent EventAtView(KxPoint view) {
+    PKToolEvent e{};
+    const KxPoint page = w->view.WindowToPagePoint(view.x, view.y);
+    e.windowX = view.x, e.windowY = view.y, e.pageX = page.x, e.pageY = page.y;
+    return e;
+  }
+  PKToolEvent EventAtPage(KxPoint page) {
+    PKToolEvent e{};
+    const KxPoint view = V(page);
+    e.windowX = view.x, e.windowY = view.y, e.pageX = page.x, e.pageY = page.y;
+    return e;
+  }
+  // A mouse drag through the page view: the view hands a tool that takes no
+  // pen samples one drag at the cursor per packet message.
+  void MouseDrag(const std::vector<KxPoint>& pagePoints) {
+    const KxPoint first = V(pagePoints.front());
+    w->view.OnLButtonDown(first.x, first.y, 0);
+    for (const KxPoint& p : pagePoints) {
+      const KxPoint v = V(p);
+      host.cursor = POINT{v.x, v.y};
+      PKPenPacket packet{};
+      packet.x = v.x;
+      packet.y = v.y;
+      w->view.OnPenPackets(&packet, 1);
+    }
+    const KxPoint last = V(pagePoints.back());
+    w->view.OnLButtonUp(last.x, last.y);
+  }
+  int Hit(KxPoint view) { return tool.HitTest(view, w->view.WindowToPagePoint(view.x, view.y), 6); }
+
+  XfFrame frame;
+  XfHost xhost;
+  PKToolTransform tool;
+  pwtest::TestPageWindow* w = nullptr;
+};
+
+TEST_F(ToolTransformTest, HitTestFindsHandlesTheRingAndTheInside) {
+  const KxPoint c2 = V(frame.c[2]), c1 = V(frame.c[1]);
+  const struct {
+    KxPoint at;
+    int handle, ring;
+  } cases[] = {
+      {KxPoint(c2.x + 6, c2.y + 6), G::kCorner2, 0},
+      {KxPoint(c2.x + 7, c2.y + 7), G::kCorner2, 1},    // beyond the handle: the rotate ring
+      {KxPoint(c2.x + 19, c2.y + 19), G::kNone, 0},
+      {KxPoint(c1.x, c1.y + 25), G::kNone, 0},          // on the left edge's line past its end
+      {KxPoint((c1.x + c2.x) / 2, c1.y + 2), G::kEdgeBottom, 0},
+      {KxPoint((c1.x + c2.x) / 2 + 40, c1.y - 3), G::kEdgeBottom, 0},
+      {V(frame.centre), G::kCentre, 0},
+      {KxPoint(V(frame.centre).x + 30, V(frame.centre).y + 20), G::kInside, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Hit(c.at), c.handle) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(tool.IsRotateRing(), c.ring) << c.at.x << "," << c.at.y;
+  }
+  xhost.frame = nullptr;
+  EXPECT_EQ(Hit(c2), G::kNone);
+  EXPECT_EQ(tool.BeginTransform(nullptr, 1), 0);
+}
+
+TEST_F(ToolTransformTest, ScaleDragThroughThePageViewMovesTheCornerAndRendersOnRelease) {
+  MouseDrag({KxPoint(700, 600), KxPoint(760, 640), KxPoint(820, 700)});
+  EXPECT_EQ(frame.c[0], KxPoint(300, 300));
+  EXPECT_NEAR(frame.c[2].x, 820, 3);
+  EXPECT_NEAR(frame.c[2].y, 700, 3);
+  EXPECT_EQ(frame.c[1].x, 300);
+  EXPECT_EQ(frame.c[1].y, frame.c[2].y);
+  EXPECT_EQ(frame.c[3].y, 300);
+  EXPECT_EQ(frame.c[3].x, frame.c[2].x);
+  EXPECT_EQ(xhost.previews, 1);
+  EXPECT_TRUE(tool.IsOutlineDrawn());
+  // The redraw area covers the frame at the press and after the render.
+  const KxRect r = tool.GetRedrawRect();
+  EXPECT_LE(r.left, 299);
+  EXPECT_GE(r.right, frame.c[2].x + 2);
+}
+
+TEST_F(ToolTransformTest, RotateRingTurnsTheFrameInEveryModeAndRecordsOneItemPerDrag) {
+  xhost.recording = 1;
+  const KxPoint c2 = V(frame.c[2]);
+  for (int mode : {PKToolTransform::kModeScale, PKToolTransform::kModeSkew}) {
+    frame.Reset(300, 300, 700, 600);
+    w->view.transformMode = mode;
+    PKToolEvent down = EventAtView(KxPoint(c2.x + 10, c2.y + 10));
+    tool.OnButtonDown(&down);
+    ASSERT_EQ(tool.GetHandle(), G::kCorner2);
+    ASSERT_EQ(tool.IsRotateRing(), 1);
+    // A quarter turn in small steps about the centre (500, 450).
+    for (int i = 1; i <= 30; ++i) {
+      const double a = std::atan2(-(down.pageY - 450.0), down.pageX - 500.0) + i * (3.14159265358979 / 60);
+      const double r = std::hypot(down.pageX - 500.0, down.pageY - 450.0);
+      PKToolEvent e = EventAtPage(KxPoint(static_cast<int>(500 + r * std::cos(a)), static_cast<int>(450 - r * std::sin(a))));
+      tool.OnDrag(&e);
+    }
+    tool.OnButtonUp(&down);
+    // Counter-clockwise by 90 degrees: the bottom-right corner went to the top right.
+    EXPECT_NEAR(frame.c[2].x, 650, 4) << mode;
+    EXPECT_NEAR(frame.c[2].y, 250, 4) << mode;
+  }
+  ASSERT_EQ(tool.Steps().Steps().size(), 2u);
+  for (const _TRANSFORM_ITEM& item : tool.Steps().Steps()) {
+    EXPECT_EQ(item.kind, PKTransformSteps::kRotate);
+    // The deltas are taken between angles in [0, 2 pi): a drag across the
+    // zero direction sums to the quarter turn less a whole turn.
+    EXPECT_NEAR(std::remainder(item.angle - 3.14159265358979 / 2, 2 * 3.14159265358979), 0.0, 0.02);
+  }
+}
+
+TEST_F(ToolTransformTest, MovesRecordMillimetresAndTheCentreDragFixesTheCentre) {
+  xhost.recording = 1;
+  PKToolEvent down = EventAtPage(KxPoint(400, 400));
+  tool.OnButtonDown(&down);
+  ASSERT_EQ(tool.GetHandle(), G::kInside);
+  PKToolEvent drag = EventAtPage(KxPoint(518, 400));
+  tool.OnDrag(&drag);
+  tool.OnButtonUp(&drag);
+  EXPECT_EQ(frame.c[0], KxPoint(418, 300));
+  ASSERT_EQ(tool.Steps().Steps().size(), 1u);
+  EXPECT_NEAR(tool.Steps().Steps()[0].moveX, 4.9953, 1e-4);  // 118 pixels at 600 dpi
+  // The centre is pressed and dragged: only the centre moves, and a later
+  // move of the frame leaves it where it was put.
+  PKToolEvent centre = EventAtPage(frame.centre);
+  tool.OnButtonDown(&centre);
+  ASSERT_EQ(tool.GetHandle(), G::kCentre);
+  PKToolEvent to = EventAtPage(KxPoint(300, 250));
+  tool.OnDrag(&to);
+  tool.OnButtonUp(&to);
+  EXPECT_EQ(frame.centre, KxPoint(300, 250));
+  EXPECT_EQ(frame.autoCentre, 0);
+  EXPECT_EQ(frame.c[0], KxPoint(418, 300));
+  EXPECT_EQ(tool.Steps().Steps().back().kind, PKTransformSteps::kCentre);
+  EXPECT_NEAR(tool.Steps().Steps().back().centreX, 300 / 600.0 * 25.4, 1e-9);
+  EXPECT_EQ(xhost.previews, 1);  // a centre drag renders nothing
+  PKToolEvent in = EventAtPage(KxPoint(500, 400));
+  tool.OnButtonDown(&in);
+  PKToolEvent moved = EventAtPage(KxPoint(540, 400));
+  tool.OnDrag(&moved);
+  EXPECT_EQ(frame.centre, KxPoint(300, 250));
+}
+
+TEST_F(ToolTransformTest, ArrowKeysMoveByTheLayerMoveDistanceInScreenDirections) {
+  PKToolKeyEvent key{};
+  key.virtualKey = 39;  // right
+  key.down = 1;
+  tool.OnKeyDown(&key);
+  EXPECT_EQ(frame.c[0], KxPoint(418, 300));  // 5 mm at 600 dpi
+  XfSetShift(true);
+  key.virtualKey = 38;  // up
+  tool.OnKeyDown(&key);
+  EXPECT_EQ(frame.c[0], KxPoint(418, 300 - 1180));
+  XfSetShift(false);
+  // On a view turned by 90 degrees the left arrow moves along the page's y axis.
+  w->view.SetRotation(1, 90, 0, 0);
+  frame.Reset(300, 300, 700, 600);
+  key.virtualKey = 37;
+  tool.OnKeyDown(&key);
+  EXPECT_EQ(frame.c[0].x, 300);
+  EXPECT_EQ(std::abs(frame.c[0].y - 300), 118);
+  // A release moves nothing; Enter and Escape are consumed.
+  key.down = 0;
+  EXPECT_EQ(tool.OnKeyDown(&key), 1);
+  EXPECT_EQ(std::abs(frame.c[0].y - 300), 118);
+}
+
+TEST_F(ToolTransformTest, NumericEntryChangesTheFrameAsTheTransformViewAsks) {
+  xhost.recording = 1;
+  frame.Reset(300, 300, 500, 600);  // 200 wide
+  ASSERT_EQ(tool.BeginTransform(nullptr, 1), 1);
+  EXPECT_EQ(tool.SetResizeNumeric(3.7, 0, 50, 50), 1);
+  EXPECT_EQ(frame.c[0], KxPoint(303, 300));  // the percentages are ignored
+  EXPECT_EQ(frame.c[2], KxPoint(503, 600));
+  const size_t recorded = tool.Steps().Steps().size();
+  EXPECT_EQ(tool.SetResizeNumeric(0, 0, 0, 0), 0);
+  EXPECT_EQ(frame.c[0], KxPoint(300, 300));
+  EXPECT_EQ(tool.Steps().Steps().size(), recorded);
+  EXPECT_EQ(tool.SetResizeNumeric(0, 0, 10, 0), 1);
+  EXPECT_EQ(frame.c[0], KxPoint(290, 300));
+  EXPECT_EQ(frame.c[1], KxPoint(290, 600));
+  EXPECT_EQ(frame.c[2], KxPoint(510, 600));
+  EXPECT_EQ(frame.c[3], KxPoint(510, 300));
+  EXPECT_EQ(tool.Steps().Steps().back().kind, PKTransformSteps::kScale);
+  EXPECT_DOUBLE_EQ(tool.Steps().Steps().back().scaleX, 1.1);
+  // A frame squeezed to a line records corner offsets instead of a scale.
+  frame.Reset(300, 300, 301, 600);
+  tool.BeginTransform(nullptr, 1);
+  tool.Steps().SetMergeSteps(0);
+  tool.SetResizeNumeric(0, 0, 0, 10);
+  EXPECT_EQ(tool.Steps().Steps().back().kind, PKTransformSteps::kCorners);
+  // A size and angle relative to the reference frame.
+  frame.Reset(300, 300, 500, 600);
+  frame.Translate(KxPoint(40, 10), 1);
+  tool.BeginTransform(nullptr, 1);
+  tool.SetScaleRotateNumeric(100, 100, 0);
+  EXPECT_EQ(frame.c[0], KxPoint(340, 310));
+  EXPECT_EQ(frame.c[2], KxPoint(540, 610));
+  tool.SetScaleRotateNumeric(50, 50, 0);
+  EXPECT_EQ(frame.c[0], KxPoint(390, 385));
+  EXPECT_EQ(frame.c[2], KxPoint(490, 535));
+  EXPECT_EQ(tool.Steps().Steps().back().kind, PKTransformSteps::kScaleRotate);
+  EXPECT_DOUBLE_EQ(tool.Steps().Steps().back().scaleY, 0.5);
+}
+
+TEST_F(ToolTransformTest, NumericRotationSnapsWithShift) {
+  const double deg = 0.017453292519943295;
+  const struct {
+    double in, turned;
+  } cases[] = {{50, 45}, {-50, -45}, {100, 90}};
+  for (const auto& c : cases) {
+    frame.Reset(300, 300, 700, 600);
+    tool.BeginTransform(nullptr, 1);
+    XfSetShift(true);
+    EXPECT_EQ(tool.SetRotationNumeric(c.in), 1);
+    XfSetShift(false);
+    EXPECT_NEAR(frame.rotateTotal, c.turned * deg, 1e-12) << c.in;
+    EXPECT_NEAR(tool.GetLastAngle(), c.turned * deg, 1e-12);
+    // Zero puts the frame back as it was at the start.
+    tool.SetRotationNumeric(0);
+    EXPECT_EQ(frame.c[2], KxPoint(700, 600));
+  }
+  frame.Reset(300, 300, 700, 600);
+  tool.BeginTransform(nullptr, 1);
+  tool.SetRotationNumeric(30);
+  tool.SetRotationNumeric(50);  // relative to the last angle: 50 in all
+  EXPECT_NEAR(frame.rotateTotal, 50 * deg, 1e-12);
+}
+
+TEST_F(ToolTransformTest, ApplyCommitsOnceOrCancelsAndAFailedCommitLeavesTheLayersAsTheyWere) {
+  xhost.recording = 1;
+  xhost.ownerView = 1;
+  // Confirmed without a change: taken back like a cancel.
+  tool.BeginTransform(nullptr, 1);
+  PKToolKeyEvent enter{};
+  enter.virtualKey = 13;
+  enter.down = 1;
+  EXPECT_EQ(tool.OnKeyDown(&enter), 0);
+  EXPECT_EQ(xhost.commits, 0);
+  EXPECT_EQ(xhost.cancels, 1);
+  EXPECT_TRUE(xhost.recorded.empty());
+  // A change, then a commit: recorded from the last start step.
+  w->view.transformMode = PKToolTransform::kModeScale;
+  tool.Steps().AddStartStep();
+  EXPECT_EQ(tool.SetResizeNumeric(10, 0, 0, 0), 1);
+  EXPECT_EQ(tool.ApplyTransform(1), 1);
+  EXPECT_EQ(xhost.commits, 1);
+  ASSERT_EQ(xhost.recorded.size(), 2u);
+  EXPECT_EQ(xhost.recorded[0].kind, PKTransformSteps::kStart);
+  EXPECT_EQ(w->view.transformMode, 0);
+  EXPECT_TRUE(tool.Steps().Steps().empty());
+  // The commit fails: the content is cancelled, the failure shown, nothing recorded.
+  xhost.recorded.clear();
+  w->view.transformMode = PKToolTransform::kModeScale;
+  tool.SetResizeNumeric(10, 0, 0, 0);
+  xhost.throwOnCommit = 1;
+  EXPECT_NO_THROW(tool.ApplyTransform(1));
+  EXPECT_EQ(xhost.commits, 1);
+  EXPECT_EQ(xhost.cancels, 2);
+  EXPECT_EQ(xhost.shown, 1);
+  EXPECT_TRUE(xhost.recorded.empty());
+  EXPECT_TRUE(tool.Steps().Steps().empty());
+  EXPECT_EQ(w->view.transformMode, 0);
+}
+
+TEST_F(ToolTransformTest, OutlineIsDrawnInvertedAndErasedByDrawingItAgain) {
+  HWND h = w->view.GetHandle();
+  ASSERT_TRUE(h);
+  const KxPoint a = V(frame.c[0]), b = V(frame.c[3]);
+  const KxPoint probe((a.x + b.x) / 2, a.y);
+  w->view.Update(1, 1);
+  UpdateWindow(h);
+  HDC dc = GetDC(h);
+  const COLORREF before = GetPixel(dc, probe.x, probe.y);
+  ReleaseDC(h, dc);
+  ASSERT_EQ(tool.BeginTransform(nullptr, 1), 1);
+  ASSERT_TRUE(tool.IsOutlineDrawn());
+  dc = GetDC(h);
+  EXPECT_EQ(GetPixel(dc, probe.x, probe.y), before ^ 0xFFFFFFu);
+  ReleaseDC(h, dc);
+  tool.Deactivate();
+  dc = GetDC(h);
+  EXPECT_EQ(GetPixel(dc, probe.x, probe.y), before);
+  ReleaseDC(h, dc);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KxPreferenceFile.h"
+#include "PKTool.h"
+#include "PKToolKinds.h"
+#include "PKToolManager.h"
+#include "PKToolOptionPalette.h"
+#include "PKToolOptionStates.h"
+#include "PKToolPaletteBase.h"
+#include "PKToolPaletteToolItem.h"
+#include "PKToolParam.h"
+#include "PkScratchFolder.h"
+
+namespace {
+
+using namespace PKTOOL;
+using Opt = PKToolOptionPalette;
+
+PKTool* OptionPaletteTestMakeTool(int) { return new PKTool(0); }
+
+struct OptionTestPalette : PKToolPaletteBase {
+  explicit OptionTestPalette(PKToolManager* m) : PKToolPaletteBase(kStyleMainPalette), manager(m) {}
+  PKToolManager* GetToolManager() const override { return manager; }
+  void SetDigitizingMode(int) override {}
+  PKToolManager* manager;
+};
+
+struct TestOptionPalette : Opt {
+  PKToolPaletteBase* main = nullptr;
+  int answer = 1, rebuilds = 0;
+  std::vector<uint32_t> asked;
+  std::vector<PKTool*> deleted;
+  PKToolPaletteBase* GetMainPalette() const override { return main; }
+  void RebuildOptionViews() override { ++rebuilds; }
+  int Ask(uint32_t id, const char*) override {
+    asked.push_back(id);
+    return answer;
+  }
+  void DeleteToolAndFiles(PKTool* tool) override { deleted.push_back(tool); }
+};
+
+// A parameter record that keeps a tool setting, as one read from its file.
+struct SettingRecord : PKToolParam {
+  SettingRecord(const std::string& path, const char* name) {
+    SetSettingsPath(KxFilePath(path.c_str()));
+    SetSettingName(name);
+    AfterRead();
+  }
+};
+
+TEST(ToolOptionPalette, SettingMenuShowsOnlyWhatAppliesToTheTool) {
+  PKToolManager manager(&OptionPaletteTestMakeTool);
+  // A kind without option states, settings or brush options: an empty menu.
+  int plain = 0;
+  for (int k = 1; k <= 45 && !plain; ++k) {
+    const int optionKind = GetToolOptionKind(k);
+    if (optionKind && !GetToolOptionStates(k) && optionKind != kOptionKindBrush && optionKind != kOptionKindCustombrush)
+      plain = k;
+  }
+  ASSERT_NE(plain, 0);
+  EXPECT_TRUE(Opt::SettingMenuItems(manager.CreateTool(plain)).empty());
+  // A pen with a setting shows everything.
+  pktest::ScratchFolder folder;
+  SettingRecord record(folder.File("Soft.pff"), "Soft");
+  PKTool* pen = manager.CreateTool(15);
+  pen->SetParam(&record);
+  std::vector<int> want;
+  if (GetToolOptionStates(15)) want = {41000, 41001, 0};
+  want.insert(want.end(), {41002, 41003, 41004, 0, 41006, 41005, 0, 41007});
+  EXPECT_EQ(Opt::SettingMenuItems(pen), want);
+  pen->SetParam(nullptr);
+}
+
+TEST(ToolOptionPalette, DeletingASettingNeedsAnotherOnItsButtonAndAYes) {
+  pktest::ScratchFolder folder;
+  PKToolManager manager(&OptionPaletteTestMakeTool);
+  OptionTestPalette main(&manager);
+  SettingRecord softRecord(folder.File("Soft.pff"), "Soft"), hardRecord(folder.File("Hard.pff"), "Hard");
+  PKTool *soft = manager.CreateTool(15), *hard = manager.CreateTool(15);
+  soft->SetParam(&softRecord);
+  hard->SetParam(&hardRecord);
+  auto* button = new PKToolPaletteToolItem;
+  button->tools.AddTool(soft);
+  button->tools.AddTool(hard);
+  main.AddItem(button);
+  TestOptionPalette opt;
+  opt.main = &main;
+  opt.answer = 0;
+  EXPECT_EQ(opt.RunSettingCommand(soft, Opt::kCmdDeleteSetting), 1);
+  EXPECT_EQ(opt.asked, (std::vector<uint32_t>{Opt::kAlertDeleteQuestion}));
+  EXPECT_EQ(button->tools.GetCount(), 2);
+  opt.answer = 1;
+  opt.RunSettingCommand(soft, Opt::kCmdDeleteSetting);
+  EXPECT_EQ(button->tools.GetCount(), 1);
+  EXPECT_EQ(opt.deleted, (std::vector<PKTool*>{soft}));
+  EXPECT_EQ(manager.GetSelectedTool(), hard);
+  // The last setting of a button is refused.
+  opt.asked.clear();
+  opt.RunSettingCommand(hard, Opt::kCmdDeleteSetting);
+  EXPECT_EQ(opt.asked, (std::vector<uint32_t>{Opt::kAlertLastTool}));
+  EXPECT_EQ(button->tools.GetCount(), 1);
+  // Modes switch without a setting; other commands need one.
+  EXPECT_EQ(opt.RunSettingCommand(nullptr, Opt::kCmdDetailed), 1);
+  EXPECT_EQ(opt.detailMode, 1);
+  EXPECT_EQ(opt.rebuilds, 1);
+  EXPECT_EQ(opt.RunSettingCommand(manager.CreateTool(1), Opt::kCmdDeleteSetting), 0);
+  soft->SetParam(nullptr);
+  hard->SetParam(nullptr);
+}
+
+TEST(ToolOptionPalette, PreferencesAndPositionNeedEveryKey) {
+  pktest::ScratchFolder folder;
+  Opt a;
+  a.detailMode = 1;
+  a.patternListHeight = 300;
+  Opt::Placement at;
+  at.rect = KxRect(40, 50, 999, 999);
+  at.visible = 1;
+  {
+    KxPreferenceFile f;
+    f.OpenPreferenceFile(1, folder.File("o.pff").c_str());
+    a.WritePreferences(f);
+    Opt::WritePosition(f, at);
+    f.ClosePreferenceFile();
+  }
+  Opt b;
+  Opt::Placement read;
+  {
+    KxPreferenceFile f;
+    ASSERT_TRUE(f.OpenPreferenceFile(0, folder.File("o.pff").c_str()));
+    b.ReadPreferences(f);
+    EXPECT_EQ(Opt::ReadPosition(f, read), 1);
+  }
+  EXPECT_EQ(b.detailMode, 1);
+  EXPECT_EQ(b.patternListHeight, 300);
+  EXPECT_EQ(b.toolListViewMode1, 33);
+  EXPECT_EQ(read.rect, KxRect(40, 50, 260, 250));
+  EXPECT_EQ(read.visible, 1);
+  {
+    KxPreferenceFile f;
+    f.OpenPreferenceFile(1, folder.File("p.pff").c_str());
+    f.SetPreferenceFile("Visible", 1);
+    f.SetPreferenceFile("Left", 5);
+    f.ClosePreferenceFile();
+    ASSERT_TRUE(f.OpenPreferenceFile(0, folder.File("p.pff").c_str()));
+    EXPECT_EQ(Opt::ReadPosition(f, read), 0);
+  }
+  EXPECT_EQ(read.rect, KxRect(0, 0, 220, 200));
+  EXPECT_EQ(read.visible, 0);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "PKTransformFrame.h"
+
+namespace PKTOOL {
+
+PKTransformFrame::~PKTransformFrame() = default;
+
+}  // namespace PKTOOL

@@ -1,0 +1,60 @@
+// The custom tool palette: shows one of the user's custom palette settings
+// (a "tps" file in the custom-data folder) behind a fixed setting selector,
+// remembers which one in the preferences, and writes the setting back at once
+// when a tool button of it changes.
+#pragma once
+
+#include <vector>
+
+#include "PKCustomPaletteFile.h"
+#include "PKToolPaletteBase.h"
+
+class KxPreferenceFile;
+
+namespace PKTOOL {
+
+class PKMapResource;
+
+class PKCustomToolPalette : public PKToolPaletteBase {
+public:
+  enum { kFlagSelector = 1 };
+
+  PKCustomToolPalette();
+  ~PKCustomToolPalette() override;
+
+  KxRect GetDefaultRect() const override { return KxRect(0, 0, 100, 200); }
+  // The selector and its separator, then the current setting's items; 0 when
+  // the setting's file could not be read (only the selector stays).
+  int BuildItems(const char* setting) override;
+  int RefreshToolButton(PKTool* tool) override;
+  int RemoveToolFromButton(PKTool* removed, PKTool* holder) override;
+
+  // The current entry of the settings list, or an empty name and path.
+  void GetCurrentSetting(CustomPaletteSetting& out) const;
+  // Lists the custom-data folder again and makes the entry with record's
+  // path current; without one the first entry (record takes its name and
+  // path), with no entry at all record is emptied.
+  void ReloadSettings(CustomPaletteSetting& record);
+  // Rebuilds with entry index of the settings list and makes it current.
+  void ChooseSetting(int index);
+  // Writes the current entry's file from the editable items.
+  int SaveCurrentSetting();
+  void ReadPreferences(KxPreferenceFile& file);
+  void WritePreferences(KxPreferenceFile& file) const;
+
+  // ---- What the palette needs of the program ----
+  virtual KxFilePath GetCustomDataFolder() const;
+  virtual const PKMapResource& GetCommandMap() const;
+  virtual void ShowAlert(uint32_t alertId, const KxString& text1, const KxString& text2);
+
+  const std::vector<CustomPaletteSetting>& GetSettings() const { return settings; }
+  int GetCurrentIndex() const { return currentIndex; }
+  CustomPaletteSetting current;
+  int32_t flags = kFlagSelector;
+
+private:
+  std::vector<CustomPaletteSetting> settings;
+  int32_t currentIndex = -1;
+};
+
+}  // namespace PKTOOL
