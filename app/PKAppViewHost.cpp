@@ -3,14 +3,9 @@
 #include "PKApp.h"
 #include "PKAppPreferences.h"
 #include "PKPageEditView.h"
-#include "PKPageWindow.h"
 #include "PKToolHost.h"
 
 namespace PKTOOL {
-
-namespace {
-PKPageWindow* PageWindow(PKDocWindow* window) { return static_cast<PKPageWindow*>(window); }
-}  // namespace
 
 PKAppViewHost::~PKAppViewHost() {
   if (pkGetViewHost() == this) pkSetViewHost(nullptr);
@@ -32,21 +27,6 @@ uint32_t PKAppViewHost::GetTransparenceColor() const { return m_app.GetPreferenc
 int PKAppViewHost::GetTransparenceArea() const { return m_app.GetPreferences().PageTransparenceArea; }
 
 int PKAppViewHost::GetPageQualityType() const { return m_app.GetPreferences().GetPageQualityType(); }
-
-PKPageView* PKAppViewHost::GetFirstPageView() const {
-  PKDocWindow* top = m_app.FindTopDocWindow(PKWindow::kPageWindow);
-  return top ? &PageWindow(top)->view : nullptr;
-}
-
-PKPageView* PKAppViewHost::GetNextPageView(const PKPageView* view) const {
-  for (PKDocWindow* w = m_app.FindTopDocWindow(PKWindow::kPageWindow); w;
-       w = m_app.FindNextDocWindow(w, PKWindow::kPageWindow)) {
-    if (&PageWindow(w)->view != view) continue;
-    PKDocWindow* next = m_app.FindNextDocWindow(w, PKWindow::kPageWindow);
-    return next ? &PageWindow(next)->view : nullptr;
-  }
-  return nullptr;
-}
 
 void PKAppViewHost::OnToolViewPaint(PKPageView* view) {
   if (auto* edit = dynamic_cast<PKPageEditView*>(view)) pkGetToolHost()->OnViewPaint(edit);

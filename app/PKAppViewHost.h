@@ -25,8 +25,6 @@ public:
   uint32_t GetTransparenceColor() const override;
   int GetTransparenceArea() const override;
   int GetPageQualityType() const override;
-  PKPageView* GetFirstPageView() const override;
-  PKPageView* GetNextPageView(const PKPageView* view) const override;
   // The tool manager's active tool redraws its feedback.
   void OnToolViewPaint(PKPageView* view) override;
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxTArray.h"
 #include "KxWindow.h"
@@ -216,6 +217,14 @@ protected:
   virtual void RepaintNow();
   // Tracks the palette menu at the screen point; the chosen id or 0.
   virtual int TrackPaletteMenu(HMENU popup, int x, int y);
+
+  // The outlines of the rows a drag moves, in client pixels as they are now:
+  // each selected action with its visible steps, or each selected step with
+  // its parameter lines.
+  std::vector<RECT> DraggedRowOutlines(bool steps) const;
+  // Draws the outlines moved down by dy with exclusive-or, clipped to the
+  // list; drawn again at the same dy they are gone.
+  void DrawDragOutlines(HDC dc, const std::vector<RECT>& outlines, int dy) const;
 
   // The drop target of a drag that started on the row of startAction (and
   // startStep) when the pointer is at client y: the gap before an action, or

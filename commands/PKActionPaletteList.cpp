@@ -543,6 +543,13 @@ bool PKActionPalette::TrackDrag(POINT press, bool steps, int& targetAction, int&
   ::SetCapture(m_hWnd);
   bool have = false;
   int marker = INT_MIN;
+  const std::vector<RECT> outlines = DraggedRowOutlines(steps);
+  int outlineShift = INT_MIN;  // where the outlines are drawn now; INT_MIN: not drawn
+  auto toggleOutlines = [&](int dy) {
+    HDC dc = ::GetDC(m_hWnd);
+    DrawDragOutlines(dc, outlines, dy);
+    ::ReleaseDC(m_hWnd, dc);
+  };
   while (::GetAsyncKeyState(button) & 0x8000) {
     POINT p;
     ::GetCursorPos(&p);
@@ -558,26 +565,72 @@ bool PKActionPalette::TrackDrag(POINT press, bool steps, int& targetAction, int&
       ::SetCursor(notAllowed ? notAllowed : dragCursor);
       have = false;
       if ((p.y < list.top && ScrollList(-1, true)) || (p.y >= list.bottom && ScrollList(1, true))) {
-        RepaintNow();
+        RepaintNow();  // the repaint takes the marker and the outlines
         marker = INT_MIN;
+        outlineShift = INT_MIN;
         ::Sleep(100);
       }
     }
-    if (newMarker != marker) {
-      // The previous marker goes with a repaint; the new one is drawn over it.
-      if (marker != INT_MIN) RepaintNow();
-      marker = newMarker;
-      if (marker != INT_MIN) {
-        HDC dc = ::GetDC(m_hWnd);
-        Fill(dc, list.left + 1, marker - 1, RowsRight(m_hWnd, list) - 1, marker + 2, kMarker);
-        ::ReleaseDC(m_hWnd, dc);
+    const int shift = ::PtInRect(&list, p) ? p.y - press.y : INT_MIN;
+    if (newMarker != marker || shift != outlineShift) {
+      // The outlines come off before the marker changes and go back over it.
+      if (outlineShift != INT_MIN) toggleOutlines(outlineShift);
+      outlineShift = INT_MIN;
+      if (newMarker != marker) {
+        // The previous marker goes with a repaint; the new one is drawn over it.
+        if (marker != INT_MIN) RepaintNow();
+        marker = newMarker;
+        if (marker != INT_MIN) {
+          HDC dc = ::GetDC(m_hWnd);
+          Fill(dc, list.left + 1, marker - 1, RowsRight(m_hWnd, list) - 1, marker + 2, kMarker);
+          ::ReleaseDC(m_hWnd, dc);
+        }
       }
+      if (shift != INT_MIN) toggleOutlines(shift);
+      outlineShift = shift;
     }
     ::Sleep(10);
   }
+  if (outlineShift != INT_MIN) toggleOutlines(outlineShift);
   ::ReleaseCapture();
   ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
   return have;
+}
+
+std::vector<RECT> PKActionPalette::DraggedRowOutlines(bool steps) const {
+  std::vector<RECT> out;
+  PKActionSet* set = GetCurrentSet();
+  if (!set) return out;
+  RECT list;
+  GetListRect(&list);
+  const int origin = list.top + 1 - scrollOffset;
+  const int left = list.left + 1, right = RowsRight(m_hWnd, list) - 1;
+  for (const Block& block : Blocks(set)) {
+    const PKAction* action = set->GetAction(block.action);
+    if (!steps && block.step < 0 && action->selected)
+      out.push_back(RECT{left, origin + block.top, right, origin + block.top + action->GetRowCount() * kRowHeight});
+    if (steps && block.step >= 0 && action->GetItem(block.step)->selected) {
+      // A step's parameter lines join its row.
+      if (block.parameters && !out.empty() && out.back().bottom == origin + block.top)
+        out.back().bottom += block.height;
+      else
+        out.push_back(RECT{left, origin + block.top, right, origin + block.top + block.height});
+    }
+  }
+  return out;
+}
+
+void PKActionPalette::DrawDragOutlines(HDC dc, const std::vector<RECT>& outlines, int dy) const {
+  if (!dc || outlines.empty()) return;
+  RECT list;
+  GetListRect(&list);
+  const int saved = ::SaveDC(dc);
+  ::IntersectClipRect(dc, list.left + 1, list.top + 1, list.right - 1, list.bottom - 1);
+  ::SetROP2(dc, R2_NOT);
+  ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+  ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+  for (const RECT& r : outlines) ::Rectangle(dc, r.left, r.top + dy, r.right, r.bottom + dy);
+  ::RestoreDC(dc, saved);
 }
 
 bool PKActionPalette::ActionDropTarget(int y, int startAction, int& gap, int* marker) const {

@@ -1,7 +1,6 @@
 #include "PKDoItemBitmapLayer.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "KxException.h"
@@ -10,6 +9,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKEditContext.h"
+#include "PKImagePieces.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -33,34 +33,6 @@ ImagePtr CreateLike(KxVOffscreen& like) {
   if (!image) kxThrowError(KXERR_OUT_OF_MEMORY);
   image->Create(like.GetVirtualMemory(), like.GetWidth(), like.GetHeight(), like.GetResolution());
   return image;
-}
-
-// Whether the pixels of piece (inside one block of both images, which have
-// the same depth and size) differ between a and b.
-bool PieceDiffers(KxVOffscreen& a, KxVOffscreen& b, const RECT& piece) {
-  const bool inA = a.GetBlockExist(piece.left, piece.top) != 0;
-  const bool inB = b.GetBlockExist(piece.left, piece.top) != 0;
-  if (!inA && !inB) return false;
-  if (inA != inB) return true;
-  KxVOffscreenAutoLock lockA(&a, 0);
-  KxVOffscreenAutoLock lockB(&b, 0);
-  a.MoveCursor(piece.left, piece.top);
-  b.MoveCursor(piece.left, piece.top);
-  KxRect blockA, blockB;
-  uint8_t* baseA = nullptr;
-  uint8_t* baseB = nullptr;
-  a.GetCurrentBlock(blockA, baseA);
-  b.GetCurrentBlock(blockB, baseB);
-  if (!baseA || !baseB) return true;
-  const int bits = a.GetBitCount();
-  const int rowBytes = a.GetBlockRowBytes();
-  const size_t from = static_cast<size_t>(piece.left - blockA.left) * bits / 8;
-  const size_t to = (static_cast<size_t>(piece.right - blockA.left) * bits + 7) / 8;
-  for (int y = piece.top; y < piece.bottom; ++y) {
-    const size_t row = static_cast<size_t>(y - blockA.top) * rowBytes;
-    if (std::memcmp(baseA + row + from, baseB + row + from, to - from) != 0) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -109,7 +81,7 @@ int PKDoItemBitmapLayer::Finish(PKLayer* layer, PKEditContext* context) {
       const int count = image->GetBlockArea(rect, pieces, 1);
       for (int i = 0; i < count; ++i) {
         const RECT& p = pieces[i];
-        if (!PieceDiffers(*saved, *image, p)) continue;
+        if (!pkPieceDiffers(*saved, *image, p)) continue;
         kept->Copy(p.left, p.top, p.right - p.left, p.bottom - p.top, saved, p.left, p.top, 0);
         m_before.pieces.push_back(KxRect(p));
       }

@@ -1,13 +1,18 @@
-// Undo item of a selection change (kind 4): copies of the page's selection
-// before and after, and the rectangle the change touched. Between SaveBefore
-// and SaveAfter the item is the selection's undo hook: every operation of the
-// selection reports the rectangle it is about to change.
+// Undo item of a selection change (kind 4). Like the raster items it keeps
+// only the parts of the selection image's blocks that the change altered:
+// between SaveBefore and SaveAfter the item is the selection's undo hook, and
+// every operation reports the rectangle it is about to change, so the item
+// copies the selected pixels of that rectangle before they are written. The
+// pixels after the change are taken at the first undo. A state that was a
+// whole-page selection keeps no pixels: it is selected again.
 #pragma once
 
-#include <memory>
+#include <vector>
 
 #include "KxRect.h"
 #include "PKDoItem.h"
+
+class KxVOffscreen;
 
 namespace PKTOOL {
 
@@ -15,29 +20,52 @@ class PKSelectArea;
 
 class PKDoItemSelectArea : public PKDoItem {
 public:
-    PKDoItemSelectArea();
+  PKDoItemSelectArea();
   ~PKDoItemSelectArea() override;
 
-  // Keeps a copy of the selection, starts the changed rectangle with its
-  // bounds and attaches itself as the selection's undo hook.
+  // Attaches itself as the selection's undo hook and records the bounds,
+  // position and whole-page flag before the change.
   void SaveBefore(PKSelectArea& area);
+  // Keeps the selected pixels of rect (selection image pixels) that are not
+  // kept yet, before the selection writes them.
   void AddChangedRect(const PKSelectArea& area, const KxRect& rect);
-  // Detaches from the selection and keeps it as it is after; 0 when it equals
-  // the one before.
+  // Detaches from the selection and records the state after; 0 when nothing
+  // was reported or the selection is the same as before (the caller then
+  // deletes the item).
   int SaveAfter(PKSelectArea& area);
+  // The union of the reported rectangles, clipped to the selection image.
   const KxRect& GetChangedRect() const { return m_changed; }
+  // The parts of the changed rectangle whose pixels the change altered.
+  const std::vector<KxRect>& GetSavedPieces() const { return m_before.pieces; }
+  int HasAfterImage() const { return m_after.image != nullptr; }
   // The selection it records is going away: it is no longer told about.
   void ForgetArea() { m_attached = nullptr; }
 
   int Undo(PKEditContext* context) override;
   int Redo(PKEditContext* context) override;
+  uint64_t GetUsedMemory(int residentOnly) const override;
 
 private:
-  int Apply(PKEditContext* context, const PKSelectArea* state);
+  struct State {
+    KxVOffscreen* image = nullptr;  // owned; blocks only where pieces hold pixels
+    KxPoint offset;                 // the selection layer's position in its own pixels
+    KxPoint position;               // the same in layer-position units
+    int width = 0, height = 0;      // of the selection image
+    double resolution = 0;
+    KxRect bounds;                  // the selection's bounds
+    int32_t wholePage = 0;          // select all over the whole page
+    std::vector<KxRect> pieces;     // the kept parts, selection image pixels
+  };
+  static void ClearImage(State& state);
+  static void TakeGeometry(State& state, const PKSelectArea& area);
+  static bool SameGeometry(const State& state, const PKSelectArea& area);
+  void CaptureAfter(PKSelectArea& area);
+  int Apply(PKEditContext* context, const State& state);
 
-  std::unique_ptr<PKSelectArea> m_before;
-  std::unique_ptr<PKSelectArea> m_after;
+  State m_before;
+  State m_after;
   KxRect m_changed;
+  bool m_reshaped = false;  // the selection image was replaced by one of another size
   PKSelectArea* m_attached = nullptr;  // while recording
 };
 

@@ -466,6 +466,24 @@ int PKPageDocument::RulerKeyResize(int key, int modifier, int code) {
   return answer;
 }
 
+namespace {
+bool HasSelectedRulerLayer(const PKLayerArray& layers) {
+  for (int i = 0; i < layers.GetCount(); ++i) {
+    const PKLayer* layer = layers.GetLayer(i);
+    if (layer->IsSelected() && layer->GetBaseKind() == kLayerRuler) return true;
+    if (const PKLayerArray* children = layer->IsGroupLayer() ? layer->GetChildArray() : nullptr)
+      if (HasSelectedRulerLayer(*children)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void PKPageDocument::MoveRulerCentreToCursor(int key, int down, int code) {
+  if (code != 9 || !m_rulerManipulator || !HasSelectedRulerLayer(m_layers)) return;
+  if (m_rulerManipulator->MoveCentreToCursor(key, down, code, PKPageWindowBase::GetActiveEditView()) == 1)
+    pkGetPageServices()->UpdatePageViews(this, 1, 1, 0, 0);
+}
+
 int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view) {
   if (!view) return 0;
   bool rulerMode = view->rulerEdit == 1 && (view->IsRulerObjectSelection() || view->HasActiveSpecialRuler());

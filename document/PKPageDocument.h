@@ -145,6 +145,10 @@ public:
   // ---- Keys of the page edit view ----
   int RulerKeyRotate(int key, int modifier, int code);
   int RulerKeyResize(int key, int modifier, int code);
+  // Code 9: with a selected ruler layer on the page, the ruler manipulator
+  // moves the centre of its rulers to the cursor; the views are redrawn when
+  // it did.
+  void MoveRulerCentreToCursor(int key, int down, int code);
   int HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view);
 
   // ---- Other services ----

@@ -317,6 +317,10 @@ int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
       item = std::make_unique<PKDoItemSelectArea>();
       item->SetNameById(kUndoSubtractLayers);
       item->SaveBefore(*m_selectArea);
+      // The subtraction clears pixels inside the bounds only: the item keeps
+      // them before they are written.
+      KxRect bounds;
+      if (m_selectArea->GetAreaRect(0, &bounds)) item->AddChangedRect(*m_selectArea, bounds);
     }
     KxRect rect;
     CutSelectionByLayers(&rect);

@@ -8,4 +8,6 @@ int PKRulerManipulator::ResizeStep(int, int, int, PKPageEditViewBase*) { return 
 
 int PKRulerManipulator::MoveStep(int, PKPageEditViewBase*) { return 0; }
 
+int PKRulerManipulator::MoveCentreToCursor(int, int, int, PKPageEditViewBase*) { return 0; }
+
 }  // namespace PKTOOL

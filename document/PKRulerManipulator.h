@@ -18,6 +18,9 @@ public:
   virtual int ResizeStep(int key, int modifier, int code, PKPageEditViewBase* view);
   // direction 5 left, 6 up, 7 right, 8 down.
   virtual int MoveStep(int direction, PKPageEditViewBase* view);
+  // Moves the centre of the selected ruler layer's objects to the cursor in
+  // view (code 9), recording the change; 1 when it moved them.
+  virtual int MoveCentreToCursor(int key, int down, int code, PKPageEditViewBase* view);
   // Makes the manipulator follow and show in view (null: in none).
   virtual void AttachView(PKPageViewBase* view) { m_view = view; }
   PKPageViewBase* GetView() const { return m_view; }

@@ -149,6 +149,14 @@ void PKSelectArea::ReplaceCurrentLayer() {
   m_current = fresh;
 }
 
+void PKSelectArea::RecreateCurrentLayer(int width, int height, double resolution, KxPoint position) {
+  PKLayer* fresh = MakeLayer(m_page, width, height, resolution);
+  fresh->SetPosition(position.x, position.y);
+  delete m_current;
+  m_current = fresh;
+  m_bounds = KxRect();
+}
+
 void PKSelectArea::Report(const KxRect& rect) {
   if (m_undoHook) m_undoHook->AddChangedRect(*this, rect);
 }

@@ -61,6 +61,10 @@ public:
   PKLayer* GetWorkLayer() const { return m_work; }
   KxVOffscreen* GetImage() const;
   KxVOffscreen* GetWorkImage() const;
+  // Replaces the current layer by an empty one of that size and resolution at
+  // position (layer-position units): undo puts back a selection image of
+  // another size than the present one.
+  void RecreateCurrentLayer(int width, int height, double resolution, KxPoint position);
 
   // ---- Undo hook ----
   void SetUndoHook(PKDoItemSelectArea* item) { m_undoHook = item; }

@@ -31,6 +31,10 @@ struct PKRenderParams {
   uint32_t paperColour2 = 0;
   PKLayer* selection = nullptr; // the page's selection, carried to the layers unchanged
   uint32_t contextC = 0;        // carried to the layers unchanged
+  // The view's scale, which the renderer does not read (4096 = 100 %).
+  int32_t zoom = 4096;
+  int32_t renderZoom = 4096;
+  int32_t zoomUnit = 4096;
 };
 
 class PKRender {

@@ -9,6 +9,7 @@
 #include "PKToolKeyItem.h"
 #include "PKToolKinds.h"
 #include "PKToolParam.h"
+#include "PKToolVariantDialogs.h"
 
 namespace PKTOOL {
 
@@ -71,5 +72,7 @@ PKToolManager* pkGetToolManager() {
 
 void pkWireTools(PKServices& services) {
   static PKTOOL::PKToolService service;
+  static PKTOOL::PKToolVariantDialogs dialogs;
+  service.SetSettingDialog(&dialogs);
   services.toolHost = &service;
 }

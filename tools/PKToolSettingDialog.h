@@ -5,12 +5,16 @@
 // program's; the tool service holds the one in use.
 #pragma once
 
+#include <cstdint>
+
 #include "KxFilePath.h"
 #include "KxString.h"
 
 namespace PKTOOL {
 
 struct PKToolSettingAnswer {
+  int32_t newSetting = 0;   // 1: the setting is being made
+  KxFilePath currentIcon;   // the edited setting's icon file; empty: none
   KxString name;
   KxFilePath iconFile;
   int resetIcon = 0;

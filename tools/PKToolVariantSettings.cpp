@@ -152,6 +152,7 @@ PKTool* PKToolVariant::SaveAsNewSetting(const KxFilePath& folder) {
   if (!manager->CheckToolLimit(kind)) return nullptr;
 
   PKToolSettingAnswer answer;
+  answer.newSetting = 1;
   GetToolKindDisplayName(answer.name, kind, kToolKindWantName);
   manager->MakeUniqueSettingName(answer.name, kind);
   if (!Dialog().Run(kind, answer)) return nullptr;
@@ -191,6 +192,7 @@ int PKToolVariant::EditInfo() {
   const int kind = record->GetToolKind();
   PKToolSettingAnswer answer;
   answer.name = record->GetSettingName();
+  if (HasIconFile()) answer.currentIcon = m_iconPath;
   if (!Dialog().Run(kind, answer)) return 0;
   if (!answer.iconFile.IsEmpty()) {
     StoreIcon(*this, m_folder, answer.iconFile);

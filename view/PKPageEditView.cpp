@@ -422,20 +422,10 @@ void PKPageEditView::OnPenPackets(const PKPenPacket* packets, int count) {
 
 // ---- Keys ----
 
-namespace {
-
-int CountSelectedRulerObjects(const PKRulerLayer* ruler) {
-  int n = 0;
-  for (int i = 0; i < ruler->CountRulerObjects(); ++i)
-    if (ruler->GetRulerObject(i)->IsSelected()) ++n;
-  return n;
-}
-
-}  // namespace
-
-// After a key edit of the ruler manipulator the rulers attached to the
-// current layer that the edit touched (all of them when none is selected)
-// are drawn again.
+// After a key edit of the ruler manipulator the ruler layers attached to the
+// current layer that the edit touched (those with selected rulers, all of
+// them when no ruler is selected) rebuild what they draw from their rulers;
+// the views are redrawn when one did.
 void PKPageEditView::FinishRulerKeyEdit() {
   PKLayerArray* array = GetLayerArray();
   PKLayer* current = GetCurrentLayer();
@@ -445,13 +435,15 @@ void PKPageEditView::FinishRulerKeyEdit() {
   int selected = 0;
   for (int i = 0; i < attached.GetCount(); ++i)
     if (attached[i]->GetBaseKind() == kLayerRuler)
-      selected += CountSelectedRulerObjects(static_cast<PKRulerLayer*>(attached[i]));
-  int touched = 0;
+      selected += static_cast<PKRulerLayer*>(attached[i])->CountSelectedObjects();
+  int rebuilt = 0;
   for (int i = 0; i < attached.GetCount(); ++i) {
     if (attached[i]->GetBaseKind() != kLayerRuler) continue;
-    if (selected == 0 || CountSelectedRulerObjects(static_cast<PKRulerLayer*>(attached[i])) > 0) touched = 1;
+    auto* ruler = static_cast<PKRulerLayer*>(attached[i]);
+    if (selected == 0 || ruler->CountSelectedObjects() > 0)
+      if (ruler->RebuildAfterKeyEdit() == 1) rebuilt = 1;
   }
-  if (touched) RedrawViews(1, 1);
+  if (rebuilt) RedrawViews(1, 1);
 }
 
 int PKPageEditView::TryViewKeys(int vk, int down, int toolKind) {
@@ -479,8 +471,8 @@ int PKPageEditView::TryViewKeys(int vk, int down, int toolKind) {
     if (!h->MatchesShortcut(k.command, vk, mods)) continue;
     if (k.releaseOnly) {
       if (down) continue;
-      // Moving the ruler centre to the cursor is the ruler subsystem's; the
-      // key is taken whatever it does.
+      // The key is taken whatever the move does.
+      doc->MoveRulerCentreToCursor(k.letter, 0, k.code);
       return 1;
     }
     const int answer = k.code >= 12 ? doc->RulerKeyResize(k.letter, down, k.code) : doc->RulerKeyRotate(k.letter, down, k.code);

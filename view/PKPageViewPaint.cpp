@@ -304,6 +304,8 @@ void PreparePass(PKPageView& view, PassSetup& s) {
   s.params.paperColour2 = host->GetTransparenceArea() == 1 ? ((c1 >> 1) & 0x7F7F7Fu) + 0x7F7F7Fu : c1;
   s.params.selection = doc && doc->GetSelectArea() ? doc->GetSelectArea()->GetLayer() : nullptr;
   s.params.contextC = uint32_t(view.selectionTransform);
+  s.params.zoom = view.zoom;
+  s.params.renderZoom = view.renderZoom;
   s.flags = view.showTransparent && view.outputPreviewMode == 0 ? 31 : 15;
   s.drawList.SetOwnsLayers(0);
   PKLayerArray* source = view.outputPreviewMode != 0 ? &view.viewLayers : (doc ? &doc->GetLayers() : nullptr);

@@ -84,14 +84,35 @@ void CheckItem(HWND window, int id, int check) {
   if (HWND item = GetDlgItem(window, id)) SendMessageA(item, BM_SETCHECK, check ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-// Every other page window (of any document), top first.
+// Every page window (of any document), top first.
 template <typename F>
 void ForEachPageWindow(F&& f) {
-  for (PKDocWindow* w = GetFirstDocWindow(PKPageWindow::kKind); w; w = GetNextDocWindow(w, PKPageWindow::kKind))
-    f(static_cast<PKPageWindow*>(w));
+  for (PKPageWindow* w = PKPageWindow::GetFirstPageWindow(); w; w = PKPageWindow::GetNextPageWindow(w)) f(w);
+}
+
+// The page window a list entry is, when it is one with a live handle (the
+// list also holds windows being made or destroyed, and other page hosts).
+PKPageWindow* LivePageWindow(PKPageWindowBase* entry) {
+  auto* w = dynamic_cast<PKPageWindow*>(entry);
+  return w && w->GetHandle() && IsWindow(w->GetHandle()) ? w : nullptr;
 }
 
 }  // namespace
+
+// ---- The page-window walk ----
+
+PKPageWindow* PKPageWindow::GetFirstPageWindow() {
+  for (PKPageWindowBase* b = PKPageWindowBase::GetFirst(); b; b = PKPageWindowBase::GetNext(b))
+    if (PKPageWindow* w = LivePageWindow(b)) return w;
+  return nullptr;
+}
+
+PKPageWindow* PKPageWindow::GetNextPageWindow(const PKPageWindow* window) {
+  if (!window) return nullptr;
+  for (PKPageWindowBase* b = PKPageWindowBase::GetNext(window); b; b = PKPageWindowBase::GetNext(b))
+    if (PKPageWindow* w = LivePageWindow(b)) return w;
+  return nullptr;
+}
 
 // ---- Construction ----
 
@@ -144,7 +165,7 @@ void PKPageWindow::OnViewChanged(int navigatorToo) {
 }
 
 void PKPageWindow::NotifyNavigator() {
-  if (static_cast<PKDocWindow*>(GetFirstDocWindow(kKind)) == static_cast<PKDocWindow*>(this)) Host()->RedrawNavigator();
+  if (GetFirstPageWindow() == this) Host()->RedrawNavigator();
 }
 
 HWND PKPageWindow::GetParentHandle() { return m_hWnd; }
@@ -756,13 +777,13 @@ void PKPageWindow::StoryPageTitle(PKStoryDocument* story, PKPageDocument* doc, c
 // ---- Active page ----
 
 PKPageDocument* GetActivePageDocument() {
-  PKDocWindow* w = GetFirstDocWindow(PKPageWindow::kKind);
-  return w ? static_cast<PKPageWindow*>(w)->GetPageDocument() : nullptr;
+  PKPageWindow* w = PKPageWindow::GetFirstPageWindow();
+  return w ? w->GetPageDocument() : nullptr;
 }
 
 PKPageEditView* GetActivePageEditView() {
-  PKDocWindow* w = GetFirstDocWindow(PKPageWindow::kKind);
-  return w ? &static_cast<PKPageWindow*>(w)->view : nullptr;
+  PKPageWindow* w = PKPageWindow::GetFirstPageWindow();
+  return w ? &w->view : nullptr;
 }
 
 }  // namespace PKTOOL

@@ -8,8 +8,9 @@
 // bars and calls into this class from its message map.
 //
 // The window is also the page document's PKPageWindowBase: the page-window
-// list there is kept in activation order (first = active), so the page
-// document and the command library find the top page window through it.
+// list there is kept in activation order (first = active), and it is the one
+// walk over page windows: the page document, the command library, the views'
+// host and the windows themselves all go through it (GetFirstPageWindow).
 //
 // Methods live in topic files: PKPageWindow.cpp (life cycle, view.pff,
 // title, input, bar), PKPageWindowCommandUI.cpp (command states) and
@@ -41,6 +42,10 @@ public:
 
   PKPageWindow();
   ~PKPageWindow() override;
+
+  // The page windows with a live handle, top (active) first; null after the last.
+  static PKPageWindow* GetFirstPageWindow();
+  static PKPageWindow* GetNextPageWindow(const PKPageWindow* window);
 
   // ---- PKPageViewParent ----
   PKPageDocument* GetDocument() override;

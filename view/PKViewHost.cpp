@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "PKPageWindow.h"
+
 namespace PKTOOL {
 
 namespace {
@@ -18,6 +20,20 @@ PKViewHost& BaseHost() {
 PKViewHost::~PKViewHost() = default;
 
 PKRememberedViewSettings& PKViewHost::GetRememberedViewSettings() { return m_remembered; }
+
+PKPageView* PKViewHost::GetFirstPageView() const {
+  PKPageWindow* w = PKPageWindow::GetFirstPageWindow();
+  return w ? &w->view : nullptr;
+}
+
+PKPageView* PKViewHost::GetNextPageView(const PKPageView* view) const {
+  for (PKPageWindow* w = PKPageWindow::GetFirstPageWindow(); w; w = PKPageWindow::GetNextPageWindow(w)) {
+    if (&w->view != view) continue;
+    PKPageWindow* next = PKPageWindow::GetNextPageWindow(w);
+    return next ? &next->view : nullptr;
+  }
+  return nullptr;
+}
 
 int PKViewHost::GetAngleStep() const { return std::clamp(GetRotationStep(), 1, 180); }
 

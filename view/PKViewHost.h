@@ -54,9 +54,9 @@ public:
 
   // ---- Windows ----
   // The view of the top page window, then of the next page window in the window
-  // order; null after the last one (the base has none).
-  virtual PKPageView* GetFirstPageView() const { return nullptr; }
-  virtual PKPageView* GetNextPageView(const PKPageView* view) const { return nullptr; }
+  // order (PKPageWindow's walk); null after the last one.
+  virtual PKPageView* GetFirstPageView() const;
+  virtual PKPageView* GetNextPageView(const PKPageView* view) const;
   // The navigator palette's view, null when the palette is not open.
   virtual PKPageView* GetNavigatorView() const { return nullptr; }
   // The navigator palette redraws its frame around the active view's area.

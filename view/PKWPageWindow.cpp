@@ -125,7 +125,8 @@ void PKWPageWindow::OnCreate() {
     ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN, s[1], kBarY, 2, kBarH, m_hWnd, (HMENU)(INT_PTR)s[0],
                       nullptr, nullptr);
   const int cx = ::GetSystemMetrics(SM_CXVSCROLL), cy = ::GetSystemMetrics(SM_CYHSCROLL);
-  ::CreateWindowExA(0, "SCROLLBAR", "", child, 10, 10, cx, cy, m_hWnd, (HMENU)(INT_PTR)kSizeGripId, nullptr, nullptr);
+  ::CreateWindowExA(0, "SCROLLBAR", "", child | SBS_SIZEGRIP, 10, 10, cx, cy, m_hWnd, (HMENU)(INT_PTR)kSizeGripId,
+                    nullptr, nullptr);
   ::CreateWindowExA(0, "SCROLLBAR", "", child | SBS_HORZ, 10, 10, 10, cy, m_hWnd,
                     (HMENU)(INT_PTR)PKPageView::kScrollBarH, nullptr, nullptr);
   ::CreateWindowExA(0, "SCROLLBAR", "", child | SBS_VERT, 10, 10, cx, 10, m_hWnd,

@@ -31,10 +31,12 @@ const PkDialogTemplate* PKWStoryPageBackupDlg::GetTemplate() {
 
 int PKWStoryPageBackupDlg::OnInitDialog() {
   ::SetWindowTextA(m_hWnd, "Quillpage Max");
-  // The window system's statics show no icons yet; the dialog keeps the
-  // information icon it would show there.
-  if (m_icon) ::DestroyIcon(m_icon);
-  m_icon = ::LoadIconA(nullptr, IDI_INFORMATION);
+  // The information icon goes into the icon static; one it held before goes.
+  HICON icon = ::LoadIconA(nullptr, IDI_INFORMATION);
+  HICON previous = (HICON)::SendDlgItemMessageA(m_hWnd, kIconId, STM_SETICON, (WPARAM)icon, 0);
+  if (previous && previous != icon) ::DestroyIcon(previous);
+  if (m_icon && m_icon != icon && m_icon != previous) ::DestroyIcon(m_icon);
+  m_icon = icon;
   KxString text;
   LoadViewString(text, m_alertId & 0xFFFF);
   ::SetDlgItemTextA(m_hWnd, kTextId, text.GetStr());

@@ -35,6 +35,13 @@ PKRulerObject* PKRulerLayer::AddRulerObject(int type) {
   return object.release();
 }
 
+int PKRulerLayer::CountSelectedObjects() const {
+  int n = 0;
+  for (int i = 0; i < m_objects.GetCount(); ++i)
+    if (m_objects[i]->IsSelected()) ++n;
+  return n;
+}
+
 int PKRulerLayer::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const {
   int n = 0;
   for (PKRulerObject* object : m_objects)

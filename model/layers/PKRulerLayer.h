@@ -27,6 +27,11 @@ public:
   PKRulerObject* GetRulerObject(int index) const { return m_objects[index]; }
   // Appends the objects whose type is key; answers how many were appended.
   int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const;
+  int CountSelectedObjects() const;
+  // After keys moved, turned or scaled the ruler manipulator: a layer whose
+  // image is drawn from its rulers draws it again and answers 1; the plain
+  // ruler layer keeps no such image and answers 0.
+  virtual int RebuildAfterKeyEdit() { return 0; }
 
 private:
   KxTArray<PKRulerObject*> m_objects;  // owned

@@ -59,6 +59,8 @@ public:
   explicit ScriptedPalette(PKActionSetManager* manager) : PKWActionPalette(manager) {}
   using PKActionPalette::ActionDropTarget;
   using PKActionPalette::StepDropTarget;
+  using PKActionPalette::DraggedRowOutlines;
+  using PKActionPalette::DrawDragOutlines;
 
   int leaves = 0;
   int drags = 0;
@@ -607,6 +609,44 @@ TEST_F(ActionPaletteTest, DropTargetsLeaveOutMovesThatChangeNothing) {
   EXPECT_TRUE(palette->StepDropTarget(list.top + 1 + 14, 1, 0, action, position, nullptr));  // lower half of a
   EXPECT_EQ(std::make_pair(action, position), std::make_pair(0, 2));  // a is collapsed: its end
   EXPECT_FALSE(palette->StepDropTarget(list.top + 1 + 2, 1, 0, action, position, nullptr));  // before the first action
+}
+
+TEST_F(ActionPaletteTest, DraggedRowsAreOutlinedWithExclusiveOr) {
+  for (const char* name : {"a", "b", "c"}) AddAction(name, 2)->expanded = 0;
+  set->GetAction(0)->selected = set->GetAction(2)->selected = 1;
+  palette->Refresh();
+  RECT list;
+  palette->GetListRect(&list);
+  const int top = list.top + 1, row = PKActionPalette::kRowHeight;
+  std::vector<RECT> outlines = palette->DraggedRowOutlines(false);
+  ASSERT_EQ(outlines.size(), 2u);
+  EXPECT_EQ(outlines[0].top, top);
+  EXPECT_EQ(outlines[0].bottom, top + row);
+  EXPECT_EQ(outlines[1].top, top + 2 * row);
+
+  // Steps: b expanded (rows 1 to 3), its second step selected: row 3.
+  set->GetAction(0)->selected = set->GetAction(2)->selected = 0;
+  set->GetAction(1)->expanded = 1;
+  set->GetAction(1)->GetItem(1)->selected = 1;
+  palette->Refresh();
+  outlines = palette->DraggedRowOutlines(true);
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0].top, top + 3 * row);
+  EXPECT_EQ(outlines[0].bottom, top + 4 * row);
+
+  // Drawn 5 pixels lower the outline's top edge inverts what is there;
+  // drawn again it is gone.
+  UpdateWindow(palette->GetHandle());
+  HDC dc = GetDC(palette->GetHandle());
+  const int x = (outlines[0].left + outlines[0].right) / 2, y = outlines[0].top + 5;
+  const COLORREF before = GetPixel(dc, x, y) & 0xFFFFFF;
+  const COLORREF inside = GetPixel(dc, x, y + 3) & 0xFFFFFF;
+  palette->DrawDragOutlines(dc, outlines, 5);
+  EXPECT_EQ(GetPixel(dc, x, y) & 0xFFFFFF, ~before & 0xFFFFFF);
+  EXPECT_EQ(GetPixel(dc, x, y + 3) & 0xFFFFFF, inside);  // only the edge
+  palette->DrawDragOutlines(dc, outlines, 5);
+  EXPECT_EQ(GetPixel(dc, x, y) & 0xFFFFFF, before);
+  ReleaseDC(palette->GetHandle(), dc);
 }
 
 TEST_F(ActionPaletteTest, ScrollingByRowsPixelsAndWheel) {

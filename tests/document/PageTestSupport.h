@@ -22,6 +22,7 @@
 #include "PKPageWindowBase.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
+#include "PkImagePool.h"
 
 namespace pagetest {
 
@@ -71,9 +72,7 @@ struct Window {
   }
 };
 
-inline void EnsurePool() {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // made once, on the first call
-}
+using pktest::EnsurePool;
 
 // A 1200 x 1600 pixel page at 600 dpi (high resolution 1200) whose list holds
 // the paper layer at entry 0.

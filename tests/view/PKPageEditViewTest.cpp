@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PageWindowFixture.h"
+#include "PKRulerLayer.h"
 #include "PKRulerManipulator.h"
 
 namespace pwtest {
@@ -28,6 +29,20 @@ struct RecordingManipulator : PKRulerManipulator {
   int OnPointerDown(const KxPoint&, uint32_t) override {
     ++presses;
     return claimPress;
+  }
+  std::vector<Step> centreMoves;
+  int MoveCentreToCursor(int key, int down, int code, PKPageEditViewBase*) override {
+    centreMoves.push_back({key, down, code});
+    return 1;
+  }
+};
+
+// A ruler layer that counts the rebuilds after ruler keys.
+struct RebuildCountingRuler : PKRulerLayer {
+  int rebuilds = 0;
+  int RebuildAfterKeyEdit() override {
+    ++rebuilds;
+    return 1;
   }
 };
 
@@ -207,6 +222,42 @@ TEST_F(PageEditViewTest, RulerShortcuts) {
   w.view.OnKeyDown('S', 200, 200, 1);
   EXPECT_EQ(m->steps.size(), 2u);
   EXPECT_EQ(tool.Count("key"), 2);
+}
+
+TEST_F(PageEditViewTest, RulerOriginMoveNeedsASelectedRulerLayerAndKeysRebuildRulers) {
+  TestPageWindow& w = Open();
+  RecordingManipulator* m = Manipulator(w);
+  PKPageDocument* doc = w.GetPageDocument();
+  // The view's list is the one edited; the page's follows it.
+  auto* ruler = new RebuildCountingRuler;
+  w.view.viewLayers.InsertLayer(ruler, 1, -1);
+  w.view.viewLayers.SetCurrentLayerByPointer(ruler, 0, 0);
+  w.view.SyncLayerArray();
+  ASSERT_GE(doc->GetLayers().IndexOf(ruler), 1);
+
+  host.shortcutsMatching = {51104};
+  ruler->SetSelected(0);
+  EXPECT_EQ(w.view.OnKeyDown('Q', 200, 200, 0), 0);
+  EXPECT_TRUE(m->centreMoves.empty());
+  ruler->SetSelected(1);
+  EXPECT_EQ(w.view.OnKeyDown('Q', 200, 200, 0), 0);
+  ASSERT_EQ(m->centreMoves.size(), 1u);
+  EXPECT_EQ(m->centreMoves[0].key, 'Q');
+  EXPECT_EQ(m->centreMoves[0].down, 0);
+  EXPECT_EQ(m->centreMoves[0].code, 9);
+
+  // A ruler key that moved the manipulator leaves the rebuild to the next
+  // release, which rebuilds the current ruler layer once.
+  host.shortcutsMatching = {51100};
+  w.view.OnKeyDown('K', 200, 200, 1);
+  EXPECT_EQ(ruler->rebuilds, 0);
+  EXPECT_EQ(w.view.rulerKeyPending, 1);
+  host.shortcutsMatching = {};
+  w.view.OnKeyDown('K', 200, 200, 0);
+  EXPECT_EQ(ruler->rebuilds, 1);
+  EXPECT_EQ(w.view.rulerKeyPending, 0);
+  w.view.OnKeyDown('K', 200, 200, 0);
+  EXPECT_EQ(ruler->rebuilds, 1);
 }
 
 }  // namespace

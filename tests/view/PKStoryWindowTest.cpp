@@ -784,10 +784,12 @@ TEST_F(StoryWindowTest, BackupQuestionAsksAndKeepsTheChoice) {
     PKWStoryPageBackupDlg dlg(0xD000044Du, 0);
     std::string text;
     int checked = -1;
+    HICON icon = nullptr;
     PkModalDriver driver;
     driver
         .Then([&](HWND active) {
           if (!active || !GetDlgItem(active, PKWStoryPageBackupDlg::kBackupId)) return false;
+          icon = (HICON)SendDlgItemMessageA(active, PKWStoryPageBackupDlg::kIconId, STM_GETICON, 0, 0);
           char buffer[256] = {};
           GetDlgItemTextA(active, PKWStoryPageBackupDlg::kTextId, buffer, sizeof buffer);
           text = buffer;
@@ -797,6 +799,7 @@ TEST_F(StoryWindowTest, BackupQuestionAsksAndKeepsTheChoice) {
         })
         .Press(PKWStoryPageBackupDlg::kOk);
     EXPECT_EQ(dlg.DoModal(frame), 6);
+    EXPECT_NE(icon, nullptr);  // the information icon shows in the icon static
     EXPECT_EQ(checked, BST_UNCHECKED);
     EXPECT_EQ(dlg.GetBackup(), 1);
     // String 1101: "删除选择中的页面。..."

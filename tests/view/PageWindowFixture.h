@@ -26,6 +26,7 @@
 #include "PKServices.h"
 #include "PKTool.h"
 #include "KxVOffscreen.h"
+#include "PkImagePool.h"
 #include "win32/user.h"
 
 namespace pwtest {
@@ -135,7 +136,7 @@ inline int FakeHost::RunBlur(PKPageDocument*, PKLayer* layer, int) {
 }
 
 // The process-wide image pool; later calls do nothing.
-inline void EnsurePool() { kxCreateVirtualMemoryInFolder(1, 20, nullptr); }
+using pktest::EnsurePool;
 
 // The headless MDI client stand-in and the page window's handle inside it.
 class TestPageWindow : public PKPageWindow {

@@ -17,6 +17,7 @@
 #include "PKPageView.h"
 #include "PKPageViewParent.h"
 #include "PKViewHost.h"
+#include "PkImagePool.h"
 #include "win32/windows.h"
 
 namespace viewtest {
@@ -63,9 +64,7 @@ struct FakeHost : PKViewHost {
   void OnToolViewPaint(PKPageView*) override { ++toolPaints; }
 };
 
-inline void EnsurePool() {
-  if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-}
+using pktest::EnsurePool;
 
 // A window with the view's two scroll bars (16 pixels thick) as children.
 struct HostWindow {

@@ -10,16 +10,11 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "PkImagePool.h"
 
 namespace pixels_test {
 
-inline void EnsurePool() {
-  static const bool created = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)created;
-}
+using pktest::EnsurePool;
 
 using ImagePtr = PkImagePtr;
 

@@ -16,6 +16,7 @@
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVirtualMemory.h"
+#include "PkImagePool.h"
 #include "qzw/qzMemory.h"
 
 #include "PkScratchFolder.h"
@@ -23,13 +24,7 @@
 
 namespace layertest {
 
-inline void EnsurePool() {
-  static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)done;
-}
+using pktest::EnsurePool;
 
 using pktest::CodeOf;
 

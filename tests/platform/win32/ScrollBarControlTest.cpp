@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "win32/gdi.h"
+#include "win32/resources.h"
 #include "win32/user.h"
 
 namespace {
@@ -76,6 +78,83 @@ TEST(ScrollBarControl, ArrowsPagesAndThumbNotifyTheParent) {
   EXPECT_EQ(log[3].code, SB_ENDSCROLL);
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);  // the parent decides the position
   ScrollLog::s_log = nullptr;
+  DestroyWindow(parent);
+}
+
+struct GripLog {
+  static inline std::vector<WPARAM>* s_commands = nullptr;
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_SYSCOMMAND && s_commands) {
+      s_commands->push_back(w);
+      return 0;  // the test does not run the sizing loop
+    }
+    return DefWindowProcA(h, m, w, l);
+  }
+};
+
+// A size grip inside a child of a sizable window: a press asks that window
+// (not the child) to size from its bottom-right corner, unless it is
+// maximised; the grip paints its lines and shows the diagonal sizing cursor.
+TEST(ScrollBarControl, SizeGripSizesTheFramedAncestor) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = GripLog::Proc;
+  wc.lpszClassName = "SizeGripTestFrame";
+  RegisterClassExA(&wc);
+  HWND frame = CreateWindowExA(0, "SizeGripTestFrame", "", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 0, 0, 200, 200, 0,
+                               0, 0, 0);
+  HWND inner = CreateWindowExA(0, "SizeGripTestFrame", "", WS_CHILD | WS_VISIBLE, 0, 0, 150, 150, frame, 0, 0, 0);
+  HWND grip = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP, 134, 134, 16, 16, inner, 0, 0,
+                              0);
+  std::vector<WPARAM> commands;
+  GripLog::s_commands = &commands;
+  SendMessageA(grip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(8, 8));
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], WPARAM(SC_SIZE | WMSZ_BOTTOMRIGHT));
+  EXPECT_EQ(GetCapture(), nullptr);  // no scroll-bar tracking
+
+  ShowWindow(frame, SW_MAXIMIZE);
+  commands.clear();
+  SendMessageA(grip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(8, 8));
+  EXPECT_TRUE(commands.empty());
+  GripLog::s_commands = nullptr;
+
+  EXPECT_EQ(SendMessageA(grip, WM_SETCURSOR, (WPARAM)grip, HTCLIENT), TRUE);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_SIZENWSE));
+  UpdateWindow(grip);
+  HDC dc = GetDC(grip);
+  int lines = 0;
+  for (int d = 0; d < 16; ++d)
+    if ((GetPixel(dc, 15 - d, 15) & 0xFFFFFF) != GetSysColor(COLOR_BTNFACE)) ++lines;
+  EXPECT_GE(lines, 3);
+  ReleaseDC(grip, dc);
+  DestroyWindow(frame);
+}
+
+// An icon static holds the icon it is given, hands back the one before and
+// draws it.
+TEST(StaticControl, IconStaticShowsTheIconItIsGiven) {
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  HWND icon = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 32, 32, parent, 0, 0, 0);
+  UpdateWindow(icon);
+  HDC dc = GetDC(icon);
+  auto pixels = [&] {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+    return out;
+  };
+  const std::vector<COLORREF> empty = pixels();
+  HICON info = LoadIconA(nullptr, IDI_INFORMATION);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(SendMessageA(icon, STM_SETICON, (WPARAM)info, 0), 0);
+  EXPECT_EQ((HICON)SendMessageA(icon, STM_GETICON, 0, 0), info);
+  UpdateWindow(icon);
+  const std::vector<COLORREF> shown = pixels();
+  int changed = 0;
+  for (size_t i = 0; i < empty.size(); ++i) changed += empty[i] != shown[i];
+  EXPECT_GT(changed, 20);
+  EXPECT_EQ((HICON)SendMessageA(icon, STM_SETICON, 0, 0), info);
+  ReleaseDC(icon, dc);
   DestroyWindow(parent);
 }
 

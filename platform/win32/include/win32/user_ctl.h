@@ -44,6 +44,8 @@
 #define SS_NOTIFY 0x00000100L
 #define SS_SUNKEN 0x00001000L
 #define STN_CLICKED 0
+#define STM_SETICON 0x0170
+#define STM_GETICON 0x0171
 
 // Edits.
 #define ES_LEFT 0x0000L
@@ -132,6 +134,7 @@
 // Scroll bars (controls and window scroll bars).
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L
+#define SBS_SIZEGRIP 0x0010L
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL 2

@@ -28,6 +28,7 @@ struct ControlState {
   int limit = 0x7FFFFFFE;
   bool modified = false;
   HFONT font = nullptr;
+  HICON icon = nullptr;  // an icon static's icon, not owned
 };
 
 std::map<HWND, ControlState>& States() {
@@ -170,7 +171,11 @@ void PaintStatic(HWND h) {
   FillRect(p.dc, &p.rc, p.background);
   if (style & SS_SUNKEN) FrameRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
   UINT type = style & 0x1F;
-  if (type > SS_RIGHT) return;  // icons, bitmaps and frames draw nothing textual
+  if (type == SS_ICON) {
+    if (HICON icon = St(h).icon) DrawIcon(p.dc, 0, 0, icon);
+    return;
+  }
+  if (type > SS_RIGHT) return;  // bitmaps and frames draw nothing textual
   UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
   DrawTextA(p.dc, p.Text().c_str(), -1, &p.rc, align | DT_WORDBREAK);
 }
@@ -357,6 +362,14 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       InvalidateRect(h, nullptr, TRUE);
       return r;
     }
+    case STM_SETICON: {
+      // The static shows the icon; the previous one goes back to the caller.
+      HICON previous = St(h).icon;
+      St(h).icon = (HICON)w;
+      InvalidateRect(h, nullptr, TRUE);
+      return (LRESULT)previous;
+    }
+    case STM_GETICON: return (LRESULT)St(h).icon;
     case WM_PAINT: PaintStatic(h); return 0;
     case WM_ERASEBKGND: return 1;
   }
@@ -691,7 +704,54 @@ void ScrollBarRelease(HWND h) {
   SendScroll(h, SB_ENDSCROLL, 0);
 }
 
+// A size grip: three pairs of diagonal lines in the bottom-right corner.
+void PaintSizeGrip(HWND h) {
+  Painter p(h, WM_CTLCOLORSCROLLBAR);
+  if (!p.dc) return;
+  FillRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNFACE));
+  const int size = std::min<int>(p.rc.right, p.rc.bottom);
+  HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HGDIOBJ old = SelectObject(p.dc, shadow);
+  for (int k = 3; k < size; k += 4) {
+    for (int line = 0; line < 2; ++line) {
+      SelectObject(p.dc, line == 0 ? light : shadow);
+      const int d = k + line;
+      MoveToEx(p.dc, p.rc.right - d, p.rc.bottom - 1, nullptr);
+      LineTo(p.dc, p.rc.right, p.rc.bottom - 1 - d);
+    }
+  }
+  SelectObject(p.dc, old);
+  DeleteObject(shadow);
+  DeleteObject(light);
+}
+
+// A press on a size grip sizes the nearest window with a sizing frame from
+// its bottom-right corner, as a press on that corner of its frame would.
+void SizeGripPress(HWND h) {
+  HWND target = GetParent(h);
+  while (target && !(GetWindowLongA(target, GWL_STYLE) & WS_THICKFRAME)) target = GetParent(target);
+  if (!target || IsZoomed(target)) return;
+  POINT pt;
+  GetCursorPos(&pt);
+  SendMessageA(target, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELONG((WORD)pt.x, (WORD)pt.y));
+}
+
+LRESULT SizeGripProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: SizeGripPress(h); return 0;
+    case WM_SETCURSOR:
+      SetCursor(LoadCursorA(nullptr, IDC_SIZENWSE));
+      return TRUE;
+    case WM_PAINT: PaintSizeGrip(h); return 0;
+    case WM_ERASEBKGND: return 1;
+  }
+  return CommonControl(h, m, w, l);
+}
+
 LRESULT ScrollBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (Style(h) & SBS_SIZEGRIP) return SizeGripProc(h, m, w, l);
   switch (m) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: ScrollBarPress(h, l); return 0;
