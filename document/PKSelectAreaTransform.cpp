@@ -321,6 +321,14 @@ int PKSelectArea::EndTemporary(int commit) {
   vectorExtent = 0;
   std::unique_ptr<TransformJob> job = std::move(m_job);
   if (commit) {
+    // The selection's undo item keeps the pixels of the blocks reported to it:
+    // both the old and the reshaped selection change here.
+    KxRect touched = m_bounds;
+    if (touched.IsRectEmpty())
+      touched = m_workBounds;
+    else if (!m_workBounds.IsRectEmpty())
+      touched.UnionRect(touched, m_workBounds);
+    Report(touched);
     GetImage()->CopyAll(GetWorkImage());
     m_current->SetPosition(m_work->GetPosition().x, m_work->GetPosition().y);
     if (m_transform && m_transform->state != PKTransform::kUntouched &&
