@@ -85,7 +85,11 @@ PKSelectArea::PKSelectArea() = default;
 
 PKSelectArea::~PKSelectArea() {
   // The open record of a transform detaches before the hook is forgotten.
-  if (m_job && m_job->selectionItem) m_job->selectionItem->ForgetArea();
+  if (m_job && m_job->selectionItem) {
+    // The record goes with the job: the hook must not keep naming it.
+    if (m_undoHook == m_job->selectionItem.get()) m_undoHook = nullptr;
+    m_job->selectionItem->ForgetArea();
+  }
   m_job.reset();
   if (m_undoHook) m_undoHook->ForgetArea();
   FreeLayers();

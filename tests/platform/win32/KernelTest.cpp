@@ -133,7 +133,8 @@ TEST(KernelModules, AddressSpaceWalkFindsModulesAndTheCommonControls) {
       }
     }
     ASSERT_GT(mbi.RegionSize, 0u);
-    a = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize;
+    // Address arithmetic, not pointer arithmetic: the walk starts at address 0.
+    a = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(mbi.BaseAddress) + mbi.RegionSize);
   }
   EXPECT_TRUE(foundSelf);
   EXPECT_TRUE(foundComctl);

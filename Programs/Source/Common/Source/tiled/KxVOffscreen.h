@@ -27,7 +27,7 @@ class KxFont;
 class KxVOffscreen {
 public:
   enum AREA_TYPE { AREA_NONE = 0, AREA_EMPTY = 1, AREA_EXIST = 2 };
-  enum DEALLOCATE_BLOCK_TYPE { DEALLOCATE_LEFT = 0, DEALLOCATE_TOP = 1, DEALLOCATE_RIGHT = 2, DEALLOCATE_BOTTOM = 3 };
+  enum DEALLOCATE_BLOCK_TYPE : int { DEALLOCATE_LEFT = 0, DEALLOCATE_TOP = 1, DEALLOCATE_RIGHT = 2, DEALLOCATE_BOTTOM = 3 };
 
   static constexpr int kBlockEdge = 256;
   static constexpr int kBlockShift = 8;
@@ -337,7 +337,7 @@ public:
                                   int margin, int* count, int abortable);
 
   // ---- Resolution change (KxVOffscreenResample.cpp); this image is the destination ----
-  enum CHANGE_RESOLUTION_MODE { CHANGE_RESOLUTION_LOW = 0, CHANGE_RESOLUTION_HIGH = 1 };
+  enum CHANGE_RESOLUTION_MODE : int { CHANGE_RESOLUTION_LOW = 0, CHANGE_RESOLUTION_HIGH = 1 };
   // One destination pixel's span of source pixels along one axis; pixels strictly between
   // first and last weigh 1.
   struct _KxRESOLUTIONTABLE {
