@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
+# The compiler the tests build with (scripts/test.sh).
+export CC=${CC:-clang} CXX=${CXX:-clang++}
 BUILD_DIR="$root/build" bash scripts/build.sh
 program="$root/build/bin/PK_MAX"
 

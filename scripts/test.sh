@@ -13,10 +13,10 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 
-# The test builds compile with clang and precompiled GoogleTest headers: on this code clang
+# Both builds compile with clang and precompiled GoogleTest headers: on this code clang
 # takes about a third less time than GCC, and its precompiled headers load cheaply, which
 # saves most of what every test source spends in GoogleTest's headers. The program's own
-# build (scripts/run.sh) keeps the system's default compiler.
+# build (scripts/run.sh) uses the same compiler, so what the tests build is what runs.
 export CC=${CC:-clang} CXX=${CXX:-clang++}
 
 # Cases that spend their time in python3 (checking files with an independent reader); the
@@ -50,10 +50,7 @@ run_whole "$root/build"
 
 if [[ "${PK_SKIP_SANITIZE:-0}" != 1 ]]; then
   echo "== sanitizer build"
-  # The sanitizer build stays with GCC for now: clang's stricter checks (enum ranges, offsets
-  # on null pointers) and its instrumentation of the modules the window layer loads by name
-  # still report findings in older code that are to be mended first.
-  CC=gcc CXX=g++ BUILD_DIR="$root/build-asan" bash scripts/build.sh -DPK_SANITIZE=ON -DPK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  BUILD_DIR="$root/build-asan" bash scripts/build.sh -DPK_SANITIZE=ON -DPK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   echo "== sanitizer tests"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp

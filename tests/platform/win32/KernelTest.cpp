@@ -198,15 +198,18 @@ TEST(KernelModules, RealModulesAreLoadedFromTheProgramFolderNotTheCurrentOne) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path(PK_BINARY_DIR) / "kernel_test_cwd";
   fs::create_directories(dir);
-  char self[4096];
-  GetModuleFileNameA(GetModuleHandleA("pkWin32"), self, sizeof self);
-  fs::copy_file(self, dir / "libcwdonly.so", fs::copy_options::overwrite_existing);
+  // A library that is not loaded yet: a second copy of one already in the process would
+  // run its constructors and register its globals twice.
+  fs::copy_file(PK_LOOSE_MODULE, dir / "libcwdonly.so", fs::copy_options::overwrite_existing);
   fs::path old = fs::current_path();
   fs::current_path(dir);
   EXPECT_EQ(LoadLibraryA("cwdonly.dll"), nullptr);
   HMODULE explicitPath = LoadLibraryA((dir / "libcwdonly.so").c_str());
   EXPECT_NE(explicitPath, nullptr) << "a full path is loaded as given";
-  if (explicitPath) FreeLibrary(explicitPath);
+  if (explicitPath) {
+    EXPECT_NE(GetProcAddress(explicitPath, "pk_loose_module_answer"), nullptr);
+    FreeLibrary(explicitPath);
+  }
   fs::current_path(old);
   fs::remove_all(dir);
 }
