@@ -14,6 +14,7 @@ PACKAGES=(
   python3-pil
   tzdata
   libpixman-1-dev
+  libsane-dev sane-utils
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev)
