@@ -9,6 +9,7 @@
 #include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
+#include "twain/PkTwainDriver.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Display.h"
 
@@ -42,6 +43,7 @@ PKServices pkDefaultServices() {
 
 bool pkWireServices() {
   PKServices services = pkDefaultServices();
+  PkTwainDriver::Install();  // the scanner source manager, over SANE
   bool ok = true;
   const char* name = getenv("DISPLAY");
   if (name && *name && !Display()) {

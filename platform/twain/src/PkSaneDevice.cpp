@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -50,7 +51,13 @@ void PkSaneDevice::Close() {
 }
 
 void PkSaneDevice::Cancel() {
-  if (m_handle && m_started) sane_cancel(m_handle);
+  if (m_handle && m_started) {
+    // Some backends read in a thread of their own and cancel it outright; one
+    // cancelled while it is just finishing can hang. A short pause lets a
+    // reader that has sent its last bytes end by itself first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    sane_cancel(m_handle);
+  }
   m_started = false;
 }
 

@@ -1,0 +1,378 @@
+#include "PKAutoScan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "KxAlert.h"
+#include "KxArchiveFile.h"
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVOffscreen.h"
+#include "PKAutoScanHost.h"
+#include "PKScanImport.h"
+#include "kxCommitTempFile.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "win32/windows.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kCacheSize = 512000;
+constexpr uint32_t kGenericRead = 0x80000000u;
+constexpr uint32_t kGenericWrite = 0x40000000u;
+constexpr int kShareRead = 1;
+constexpr int kCreateAlways = 2;
+constexpr int kOpenExisting = 3;
+constexpr const char* kFileName = "AutoScanSetting.dat";
+// No recording holds more steps than this; a count above it is damage.
+constexpr int32_t kMaxSteps = 100000;
+
+enum StepKind : int32_t {
+  kMove = 0, kRotate = 1, kScale = 2, kStart = 3, kCentre = 4, kCorners = 5, kFit = 6, kMoveScale = 7,
+  kScaleValue = 8, kScaleRotated = 9,
+};
+
+void point(KxArchive& ar, KxPointD& p) {
+  if (ar.IsLoading())
+    ar >> p.x >> p.y;
+  else
+    ar << p.x << p.y;
+}
+
+template <class T>
+void value(KxArchive& ar, T& v) {
+  if (ar.IsLoading())
+    ar >> v;
+  else
+    ar << v;
+}
+
+void uvalue(KxArchive& ar, uint32_t& v) {
+  unsigned int u = v;
+  value(ar, u);
+  v = u;
+}
+
+// Loading: a section must lie inside what remains of the stream.
+void beginSection(KxArchive& ar) {
+  ar.BeginSection();
+  if (ar.IsLoading() && ar.GetSectionSize() > ar.GetLength() - std::min(ar.GetLength(), ar.GetPosition()))
+    kxThrowError(KXERR_FILE_FORMAT);
+}
+
+}  // namespace
+
+PKAutoScan::PKAutoScan(PKAutoScanHost* host) : m_host(host) {}
+PKAutoScan::~PKAutoScan() = default;
+
+// ---- Settings file -----------------------------------------------------------
+
+void PKAutoScan::SerializeSettingsFile(KxArchive& ar) {
+  const bool loading = ar.IsLoading();
+  int32_t count = (int32_t)m_steps.size();
+  beginSection(ar);
+  value(ar, count);
+  ar.EndSection();
+  if (loading && (count < 0 || count > kMaxSteps)) kxThrowError(KXERR_FILE_FORMAT);
+  for (int32_t i = 0; i < count; ++i) {
+    _TRANSFORM_ITEM item = loading ? _TRANSFORM_ITEM{} : m_steps[(size_t)i];
+    beginSection(ar);
+    value(ar, item.kind);
+    value(ar, item.anchor);
+    point(ar, item.centre);
+    point(ar, item.move);
+    value(ar, item.angle);
+    point(ar, item.scale);
+    for (KxPointD& c : item.cornerOffsets) point(ar, c);
+    uvalue(ar, item.fitFlags);
+    value(ar, item.keepAspect);
+    // Files of older versions end the step after keep aspect.
+    if (!loading || ar.GetRemainingSectionSize() >= 4) value(ar, item.scaleValue);
+    ar.EndSection();
+    if (loading) m_steps.push_back(item);
+  }
+  beginSection(ar);
+  for (int32_t& mode : m_slotModes) value(ar, mode);
+  ar.EndSection();
+  for (PKAutoScanSlot& s : m_slots) {
+    // A slot is taken only when its section was read whole.
+    PKAutoScanSlot slot = s;
+    beginSection(ar);
+    for (int32_t& v : slot.ints1) value(ar, v);
+    for (double& v : slot.doubles1) value(ar, v);
+    for (int32_t& v : slot.ints2) value(ar, v);
+    value(ar, slot.double2);
+    for (int32_t& v : slot.ints3) value(ar, v);
+    value(ar, slot.int4);
+    for (auto& p : slot.points) value(ar, p[0]), value(ar, p[1]);
+    for (uint8_t& b : slot.table) {
+      unsigned char c = b;
+      value(ar, c);
+      b = c;
+    }
+    ar.EndSection();
+    s = slot;
+  }
+}
+
+void PKAutoScan::ReadSettingsFile(const KxFilePath& folder) {
+  KxFilePath path(folder);
+  path += kFileName;
+  kxRemoveStaleTempFiles(path);
+  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return;
+  try {
+    KxArchiveFile ar(0, kCacheSize);
+    ar.FileOpen(path, (int)kGenericRead, kShareRead, kOpenExisting, 0);
+    SerializeSettingsFile(ar);
+    ar.FileClose();
+  } catch (...) {
+    // Never reported: what was read before the damage stays.
+  }
+}
+
+void PKAutoScan::WriteSettingsFile(const KxFilePath& folder) {
+  KxFilePath target(folder);
+  target += kFileName;
+  target = kxResolveSaveTarget(target);
+  KxFilePath temp;
+  try {
+    kxMakeTempFile(temp, target, "kxd");
+    {
+      KxArchiveFile ar(KxArchive::kSaving, kCacheSize);
+      ar.FileCreate(temp, 0, 0, (int)kGenericWrite, 0, kCreateAlways, 0);
+      SerializeSettingsFile(ar);
+      ar.DoFlush();
+      ar.FileClose();
+    }
+    // Renamed over the old file in one step: it is the old one or the new one.
+    kxCommitTempFile(temp, target);
+  } catch (...) {
+    if (!temp.IsEmpty()) kxRemoveTempFile(temp);
+  }
+}
+
+// ---- Recording ---------------------------------------------------------------
+
+void PKAutoScan::RecordMove(const KxPointD& offset, int merge, int replace) {
+  if (m_mergeAllowed && merge && !m_steps.empty()) {
+    _TRANSFORM_ITEM& last = m_steps.back();
+    if (last.kind == kMove) {
+      if (replace)
+        last.move = offset;
+      else
+        last.move.x += offset.x, last.move.y += offset.y;
+      m_mergeAllowed = merge;
+      return;
+    }
+    m_mergeAllowed = 0;
+  } else {
+    m_mergeAllowed = merge;
+  }
+  _TRANSFORM_ITEM step;
+  step.kind = kMove;
+  step.move = offset;
+  m_steps.push_back(step);
+}
+
+void PKAutoScan::RecordRotation(double angle, int merge, int absolute) {
+  if (m_mergeAllowed && merge && !m_steps.empty()) {
+    const bool same = m_steps.back().kind == kRotate;
+    // An absolute rotation never merges; merge allowed changes all the same.
+    if (same && !absolute) {
+      m_steps.back().angle += angle;
+      m_mergeAllowed = merge;
+      return;
+    }
+    m_mergeAllowed = same ? merge : 0;
+  } else {
+    m_mergeAllowed = merge;
+  }
+  _TRANSFORM_ITEM step;
+  step.kind = kRotate;
+  step.angle = angle;
+  if (absolute) {
+    // The replayed rotations are to add up to the given angle.
+    for (const _TRANSFORM_ITEM& s : m_steps)
+      if (s.kind == kRotate) step.angle -= s.angle;
+  }
+  m_steps.push_back(step);
+}
+
+void PKAutoScan::RecordCentre(const KxPointD& position, int merge) {
+  if (m_mergeAllowed && merge && !m_steps.empty()) {
+    if (m_steps.back().kind == kCentre) {
+      m_steps.back().centre = position;
+      m_mergeAllowed = merge;
+      return;
+    }
+    m_mergeAllowed = 0;
+  } else {
+    m_mergeAllowed = merge;
+  }
+  _TRANSFORM_ITEM step;
+  step.kind = kCentre;
+  step.centre = position;
+  m_steps.push_back(step);
+}
+
+void PKAutoScan::RecordTransform(const KxPointD offsets[4], int merge, int replace) {
+  if (m_mergeAllowed && merge && !m_steps.empty()) {
+    _TRANSFORM_ITEM& last = m_steps.back();
+    if (last.kind == kCorners) {
+      for (int i = 0; i < 4; ++i) {
+        if (replace)
+          last.cornerOffsets[i] = offsets[i];
+        else
+          last.cornerOffsets[i].x += offsets[i].x, last.cornerOffsets[i].y += offsets[i].y;
+      }
+      m_mergeAllowed = merge;
+      return;
+    }
+    m_mergeAllowed = 0;
+  } else {
+    m_mergeAllowed = merge;
+  }
+  _TRANSFORM_ITEM step;
+  step.kind = kCorners;
+  for (int i = 0; i < 4; ++i) step.cornerOffsets[i] = offsets[i];
+  m_steps.push_back(step);
+}
+
+void PKAutoScan::RecordFit(uint32_t fitFlags, int keepAspect) {
+  _TRANSFORM_ITEM step;
+  step.kind = kFit;
+  step.fitFlags = fitFlags;
+  step.keepAspect = keepAspect;
+  m_steps.push_back(step);
+  m_mergeAllowed = 0;
+}
+
+void PKAutoScan::RecordMoveScale(const KxPointD& move, double scaleX, double scaleY, int anchor) {
+  _TRANSFORM_ITEM step;
+  step.kind = kMoveScale;
+  step.move = move;
+  step.scale = KxPointD(scaleX, scaleY);
+  step.anchor = anchor;
+  m_steps.push_back(step);
+  m_mergeAllowed = 0;
+}
+
+void PKAutoScan::RecordScaleValue(int value) {
+  _TRANSFORM_ITEM step;
+  step.kind = kScaleValue;
+  step.scaleValue = value;
+  m_steps.push_back(step);
+  m_mergeAllowed = 0;
+}
+
+void PKAutoScan::KeepFromLastStart() {
+  for (size_t i = m_steps.size(); i-- > 0;) {
+    const int32_t k = m_steps[i].kind;
+    if (k == kStart || k == kFit || k == kMoveScale || k == kScaleValue) {
+      m_steps.erase(m_steps.begin(), m_steps.begin() + (ptrdiff_t)i);
+      return;
+    }
+  }
+}
+
+int PKAutoScan::HasFitStep() const {
+  for (const _TRANSFORM_ITEM& s : m_steps)
+    if (s.kind == kFit) return 1;
+  return 0;
+}
+
+// ---- Scanning ----------------------------------------------------------------
+
+void PKAutoScan::Fail() {
+  PKScanFlags& f = m_host->GetScanFlags();
+  f.playbackWait = 0;
+  f.stop = 1;
+}
+
+void PKAutoScan::AdvancePage() {
+  const int next = m_nextPage + (m_pageKind != 0 ? 2 : 1);
+  if (next <= kMaxPage) m_nextPage = next;
+}
+
+int PKAutoScan::RunScanner(HWND notify) {
+  PKScanFlags& f = m_host->GetScanFlags();
+  m_recording = 0;
+  // Each scanner run brings at least one page or ends the loop, and no story
+  // takes more than kMaxPage pages, so the restarts are bounded.
+  for (int runs = 0; runs <= kMaxPage; ++runs) {
+    f.scanCancelled = 0;
+    if (!m_host->StartScanner(notify)) {
+      f.playbackWait = 0;
+      f.stop = 0;
+      m_running = 0;
+      return 0;
+    }
+    f.playbackWait = 1;
+    m_host->RunWhile(&f.playbackWait);
+    if (f.stop) {
+      // A page that could not be made stops the run; the scanner, which may
+      // still hold sheets, is closed with it.
+      m_host->CloseScanner();
+      f.stop = 0;
+      f.playbackWait = 0;
+      m_running = 0;
+      return 0;
+    }
+    // A run that ended without a page (the device failed or was cancelled)
+    // is not started again, or a failing scanner would restart for ever.
+    if (f.scanCancelled) {
+      f.scanCancelled = 0;
+      return 1;
+    }
+    if (m_host->GetCloseOnScan() != 1 || m_host->IsAbortKeyDown()) return 1;
+  }
+  return 1;
+}
+
+void PKAutoScan::OnScannedImage(KxVOffscreen* image, int firstPage) {
+  struct Owned {
+    KxVOffscreen* p;
+    ~Owned() {
+      if (p) KxVOffscreen::DeleteOffscreen(p);
+    }
+  } owned{image};
+  if (!image) return;
+  if (firstPage) return;  // the first page is set up in its page window by the user
+  try {
+    const int count = m_host->GetStoryPageCount();
+    if (m_nextPage > count) {
+      if (m_nextPage > kMaxPage) {
+        m_host->Alert(kAlertPageLimit, "Quillpage Max", "99");
+        m_host->CloseScanner();
+        Fail();
+        return;
+      }
+      m_host->AppendStoryPages(m_nextPage - count);
+      m_host->RepaintStory();
+    }
+    KxFilePath page;
+    if (!m_host->GetPageFile(m_nextPage, page)) {
+      Fail();
+      return;
+    }
+    // The page is opened, given the image and saved in place: a failure
+    // leaves the page as it was and the pages made before it.
+    PKScanImport::ImportIntoPageFile(page, *image, m_layerName.GetStr());
+    m_host->RepaintStory();
+    AdvancePage();
+  } catch (const KxException& e) {
+    Fail();
+    KxAlert alert = e.GetAlert();
+    if (e.GetErrorCode() != KXERR_USER_ABORT) alert.doAlert(nullptr);
+  } catch (const std::bad_alloc&) {
+    Fail();
+    KxAlert alert;
+    alert.SetAlertID(KXALERT_FROM_CODE, KXERR_OUT_OF_MEMORY);
+    alert.doAlert(nullptr);
+  }
+}
+
+}  // namespace PKTOOL

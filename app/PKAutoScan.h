@@ -1,0 +1,131 @@
+// Automatic scanning: the adjustments made to the first scanned page (the
+// free-transform steps and the conversion settings) are recorded, kept in
+// "AutoScanSetting.dat" between runs, and every further scanned image goes
+// to the next page of the story with the same settings. The application
+// object owns the one instance. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "KxPointD.h"
+#include "KxString.h"
+#include "win32/base.h"
+
+class KxArchive;
+class KxFilePath;
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+class PKAutoScanHost;
+
+// The stored fields of one conversion slot of the image transformer, in
+// their order; two fields of the record are not stored and are kept as they
+// were by a read.
+struct PKAutoScanSlot {
+  int32_t ints1[6] = {};
+  double doubles1[3] = {};
+  int32_t ints2[4] = {};
+  double double2 = 0;
+  int32_t ints3[3] = {};
+  int32_t unstored1 = 0;
+  int32_t int4 = 0;
+  int32_t points[32][2] = {};
+  uint8_t table[256] = {};
+  uint8_t unstored2[4] = {};
+};
+
+class PKAutoScan {
+public:
+  static constexpr int kMaxPage = 99;
+  static constexpr int kSlotCount = 8;
+  static constexpr uint32_t kAlertPageLimit = 0x840004b3;
+
+  struct _TRANSFORM_ITEM {
+    int32_t kind = 0;
+    int32_t anchor = 0;
+    KxPointD centre;
+    KxPointD move;
+    double angle = 0;
+    KxPointD scale;
+    KxPointD cornerOffsets[4];
+    uint32_t fitFlags = 0;
+    int32_t keepAspect = 0;
+    int32_t scaleValue = 0;
+  };
+
+  explicit PKAutoScan(PKAutoScanHost* host);
+  virtual ~PKAutoScan();
+  PKAutoScan(const PKAutoScan&) = delete;
+  PKAutoScan& operator=(const PKAutoScan&) = delete;
+
+  // "AutoScanSetting.dat" in the folder: read (appending its steps) when it
+  // exists, written through a temporary file renamed over it. Neither
+  // reports a failure; a damaged file ends the read where it is damaged.
+  void ReadSettingsFile(const KxFilePath& folder);
+  void WriteSettingsFile(const KxFilePath& folder);
+  void SerializeSettingsFile(KxArchive& ar);
+
+  // ---- Recording ----
+  void RecordMove(const KxPointD& offset, int merge, int replace);
+  void RecordRotation(double angle, int merge, int absolute);
+  void RecordCentre(const KxPointD& position, int merge);
+  void RecordTransform(const KxPointD offsets[4], int merge, int replace);
+  void RecordFit(uint32_t fitFlags, int keepAspect);
+  void RecordMoveScale(const KxPointD& move, double scaleX, double scaleY, int anchor);
+  void RecordScaleValue(int value);
+  void KeepFromLastStart();
+  int HasFitStep() const;
+
+  // ---- Scanning ----
+  // The scanner part of a scan run into the story of the notify window:
+  // starts the scanner and waits while it delivers pages; with
+  // "PrefOtherTwainCloseOnScan" 1 it starts it again until the abort key,
+  // a stop or a scanner run that brought nothing. 1 to go back to the scan
+  // dialog, 0 when the run is over.
+  int RunScanner(HWND notify);
+  // One image from the scanner (owned by this call). Without the first-page
+  // flag it becomes a layer of the next page of the story, which is saved.
+  void OnScannedImage(KxVOffscreen* image, int firstPage);
+
+  int GetNextPage() const { return m_nextPage; }
+  void SetNextPage(int page) { m_nextPage = page; }
+  int GetPageKind() const { return m_pageKind; }
+  void SetPageKind(int kind) { m_pageKind = kind; }
+  int GetImportType() const { return m_importType; }
+  void SetImportType(int type) { m_importType = type; }
+  int GetPageOpen() const { return m_pageOpen; }
+  void SetPageOpen(int open) { m_pageOpen = open; }
+  int IsRunning() const { return m_running; }
+  void SetRunning(int running) { m_running = running; }
+  int IsRecording() const { return m_recording; }
+  void SetRecording(int recording) { m_recording = recording; }
+  const KxString& GetLayerName() const { return m_layerName; }
+  void SetLayerName(const char* name) { m_layerName = name; }
+  int32_t GetSlotMode(int slot) const { return m_slotModes[slot]; }
+  void SetSlotMode(int slot, int32_t mode) { m_slotModes[slot] = mode; }
+  PKAutoScanSlot& GetSlot(int slot) { return m_slots[slot]; }
+  const std::vector<_TRANSFORM_ITEM>& GetSteps() const { return m_steps; }
+  int GetMergeAllowed() const { return m_mergeAllowed; }
+  void SetMergeAllowed(int allowed) { m_mergeAllowed = allowed; }
+
+private:
+  void AdvancePage();
+  void Fail();
+
+  PKAutoScanHost* m_host;
+  int32_t m_nextPage = 1;
+  int32_t m_pageKind = 0;
+  int32_t m_importType = 0;
+  int32_t m_pageOpen = 1;
+  int32_t m_running = 0;
+  int32_t m_recording = 0;
+  KxString m_layerName;
+  int32_t m_slotModes[kSlotCount] = {};
+  PKAutoScanSlot m_slots[kSlotCount];
+  std::vector<_TRANSFORM_ITEM> m_steps;
+  int32_t m_mergeAllowed = 0;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,434 @@
+// Automatic scanning: the recorded steps and their merging, the settings
+// file, and scanning pages from SANE's test device into the pages of a story.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "KxAlert.h"
+#include "KxFilePath.h"
+#include "PKAutoScan.h"
+#include "PKAutoScanHost.h"
+#include "PKBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKRasterDrawEntry.h"
+#include "PKServices.h"
+#include "PkImagePool.h"
+#include "PkSaneTestDevice.h"
+#include "PkScratchFolder.h"
+#include "ScanTestSupport.h"
+#include "twain/PkTwainDriver.h"
+
+namespace {
+
+using PKTOOL::PKAutoScan;
+using Item = PKAutoScan::_TRANSFORM_ITEM;
+
+std::vector<int> Kinds(const PKAutoScan& scan) {
+  std::vector<int> out;
+  for (const Item& s : scan.GetSteps()) out.push_back(s.kind);
+  return out;
+}
+
+class NoHost : public PKTOOL::PKAutoScanHost {
+public:
+  PKTOOL::PKScanFlags& GetScanFlags() override { return flags; }
+  int GetCloseOnScan() override { return 0; }
+  int GetStoryPageCount() override { return 0; }
+  void AppendStoryPages(int) override {}
+  int GetPageFile(int, KxFilePath&) override { return 0; }
+  void RepaintStory() override {}
+  int StartScanner(HWND) override { return 0; }
+  void CloseScanner() override {}
+  void RunWhile(const int32_t*) override {}
+  int IsAbortKeyDown() override { return 0; }
+  void Alert(uint32_t, const char*, const char*) override {}
+  PKTOOL::PKScanFlags flags;
+};
+
+TEST(AutoScanRecording, MovesMergeUntilAnotherKindComesBetween) {
+  NoHost host;
+  PKAutoScan scan(&host);
+  scan.RecordMove({1, 2}, 1, 0);
+  scan.RecordMove({3, 4}, 1, 0);
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{0}));
+  EXPECT_EQ(scan.GetSteps()[0].move.x, 4);
+  EXPECT_EQ(scan.GetSteps()[0].move.y, 6);
+  scan.RecordRotation(0.5, 1, 0);
+  scan.RecordMove({1, 1}, 1, 0);  // merge allowed was cleared by the rotation
+  scan.RecordMove({1, 1}, 1, 0);
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(scan.GetSteps()[2].move.x, 2);
+  scan.RecordMove({7, 8}, 1, 1);  // replace
+  EXPECT_EQ(scan.GetSteps()[2].move.x, 7);
+  scan.RecordMove({1, 1}, 0, 0);  // no merge asked: a new step
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{0, 1, 0, 0}));
+}
+
+TEST(AutoScanRecording, RotationsAfterAMoveAndAbsoluteRotations) {
+  NoHost host;
+  PKAutoScan scan(&host);
+  scan.RecordMove({1, 0}, 1, 0);
+  scan.RecordRotation(0.1, 1, 0);  // another kind: merge allowed 0
+  scan.RecordRotation(0.2, 1, 0);  // no merge tried: a second step
+  scan.RecordRotation(0.3, 1, 0);  // joins the second
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{0, 1, 1}));
+  EXPECT_NEAR(scan.GetSteps()[2].angle, 0.5, 1e-12);
+
+  PKAutoScan abs(&host);
+  const double deg = M_PI / 180;
+  abs.RecordRotation(10 * deg, 0, 0);
+  abs.RecordRotation(5 * deg, 0, 0);
+  abs.RecordRotation(30 * deg, 1, 1);
+  ASSERT_EQ(Kinds(abs), (std::vector<int>{1, 1, 1}));
+  EXPECT_NEAR(abs.GetSteps()[2].angle, 15 * deg, 1e-12);
+}
+
+TEST(AutoScanRecording, CentresCornersAndTheDialogsSteps) {
+  NoHost host;
+  PKAutoScan scan(&host);
+  scan.RecordCentre({5, 6}, 1);
+  scan.RecordCentre({7, 8}, 1);
+  ASSERT_EQ(Kinds(scan), (std::vector<int>{4}));
+  EXPECT_EQ(scan.GetSteps()[0].centre.x, 7);
+  const KxPointD a[4] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+  scan.RecordTransform(a, 1, 0);
+  scan.RecordTransform(a, 1, 0);  // merge allowed 0 after the kind change
+  scan.RecordTransform(a, 1, 0);
+  ASSERT_EQ(Kinds(scan), (std::vector<int>{4, 5, 5}));
+  EXPECT_EQ(scan.GetSteps()[2].cornerOffsets[3].x, 8);
+  scan.RecordFit(0x12, 1);
+  scan.RecordMove({1, 1}, 1, 0);  // the fit left merge allowed 0
+  scan.RecordMoveScale({2, 3}, 1.5, 2.5, 4);
+  scan.RecordScaleValue(120);
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{4, 5, 5, 6, 0, 7, 8}));
+  EXPECT_EQ(scan.HasFitStep(), 1);
+  EXPECT_EQ(scan.GetMergeAllowed(), 0);
+
+  // Everything before the last start, fit, move-scale or scale-value step goes.
+  scan.RecordMove({1, 1}, 1, 0);
+  scan.KeepFromLastStart();
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{8, 0}));
+  EXPECT_EQ(scan.HasFitStep(), 0);
+  PKAutoScan plain(&host);
+  plain.RecordMove({1, 1}, 0, 0);
+  plain.RecordRotation(1, 0, 0);
+  plain.KeepFromLastStart();
+  EXPECT_EQ(Kinds(plain), (std::vector<int>{0, 1}));
+}
+
+// ---- The settings file ---------------------------------------------------------
+
+class AutoScanFileTest : public ::testing::Test {
+protected:
+  std::string File() const { return folder.File("AutoScanSetting.dat"); }
+  static void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+  }
+  static void PutDouble(std::vector<uint8_t>& b, double d) {
+    uint64_t v;
+    memcpy(&v, &d, 8);
+    for (int s = 56; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+  }
+  void WriteBytes(const std::vector<uint8_t>& b) const {
+    std::ofstream(File(), std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+  }
+  std::vector<uint8_t> ReadBytes() const {
+    std::ifstream in(File(), std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // A file of the older form: one step without its scale value, modes, no slots.
+  std::vector<uint8_t> OlderFile(uint32_t count) const {
+    std::vector<uint8_t> b;
+    Put32(b, 4);
+    Put32(b, count);
+    Put32(b, 4 + 4 + 15 * 8 + 4 + 4);
+    Put32(b, 0);  // kind: move
+    Put32(b, 0);  // anchor
+    for (double d : {0.0, 0.0, 12.5, -3.0, 0.0, 1.0, 1.0}) PutDouble(b, d);
+    for (int i = 0; i < 8; ++i) PutDouble(b, 0);
+    Put32(b, 0);  // fit flags
+    Put32(b, 1);  // keep aspect: the section ends here
+    Put32(b, 32);
+    for (int i = 0; i < 8; ++i) Put32(b, i + 1);
+    return b;
+  }
+
+  NoHost host;
+  pktest::ScratchFolder folder{"autoscan"};
+};
+
+TEST_F(AutoScanFileTest, RoundTripsStepsModesAndSlots) {
+  PKAutoScan scan(&host);
+  scan.RecordMove({1.25, -2}, 0, 0);
+  scan.RecordRotation(0.75, 0, 0);
+  const KxPointD c[4] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+  scan.RecordTransform(c, 0, 0);
+  scan.RecordFit(0x411, 1);
+  scan.RecordScaleValue(150);
+  for (int i = 0; i < PKAutoScan::kSlotCount; ++i) {
+    scan.SetSlotMode(i, 10 + i);
+    PKTOOL::PKAutoScanSlot& s = scan.GetSlot(i);
+    s.ints1[5] = i;
+    s.doubles1[2] = i * 0.5;
+    s.double2 = -i;
+    s.ints3[2] = 3 * i;
+    s.unstored1 = 77;
+    s.int4 = 9;
+    s.points[31][1] = 1000 + i;
+    s.table[255] = uint8_t(200 + i);
+    s.unstored2[0] = 5;
+  }
+  scan.WriteSettingsFile(KxFilePath(folder.Path().c_str()));
+  const std::vector<uint8_t> bytes = ReadBytes();
+  // Count section, five steps of 4 + 4 + 15 x 8 + 4 x 3 bytes, modes, slots of
+  // 6x4 + 3x8 + 4x4 + 8 + 3x4 + 4 + 64x4 + 256 bytes; each with its length.
+  const size_t slot = 6 * 4 + 3 * 8 + 4 * 4 + 8 + 3 * 4 + 4 + 64 * 4 + 256;
+  EXPECT_EQ(bytes.size(), 8 + 5 * (4 + 140) + 36 + 8 * (4 + slot));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), (std::vector<uint8_t>{0, 0, 0, 4, 0, 0, 0, 5}));
+
+  PKAutoScan back(&host);
+  back.GetSlot(3).unstored1 = 11;  // not stored: kept by the read
+  back.ReadSettingsFile(KxFilePath(folder.Path().c_str()));
+  ASSERT_EQ(Kinds(back), (std::vector<int>{0, 1, 5, 6, 8}));
+  EXPECT_EQ(back.GetSteps()[0].move.x, 1.25);
+  EXPECT_EQ(back.GetSteps()[2].cornerOffsets[3].y, 8);
+  EXPECT_EQ(back.GetSteps()[3].fitFlags, 0x411u);
+  EXPECT_EQ(back.GetSteps()[4].scaleValue, 150);
+  for (int i = 0; i < PKAutoScan::kSlotCount; ++i) {
+    EXPECT_EQ(back.GetSlotMode(i), 10 + i);
+    const PKTOOL::PKAutoScanSlot& s = back.GetSlot(i);
+    EXPECT_EQ(s.ints1[5], i);
+    EXPECT_EQ(s.doubles1[2], i * 0.5);
+    EXPECT_EQ(s.double2, -i);
+    EXPECT_EQ(s.ints3[2], 3 * i);
+    EXPECT_EQ(s.int4, 9);
+    EXPECT_EQ(s.points[31][1], 1000 + i);
+    EXPECT_EQ(s.table[255], 200 + i);
+    EXPECT_EQ(s.unstored1, i == 3 ? 11 : 0);
+    EXPECT_EQ(s.unstored2[0], 0);
+  }
+  // A second read appends.
+  back.ReadSettingsFile(KxFilePath(folder.Path().c_str()));
+  EXPECT_EQ(back.GetSteps().size(), 10u);
+}
+
+TEST_F(AutoScanFileTest, AnOlderFileLoadsWithScaleValueZeroAndDamageStopsTheRead) {
+  WriteBytes(OlderFile(1));
+  PKAutoScan scan(&host);
+  scan.ReadSettingsFile(KxFilePath(folder.Path().c_str()));
+  ASSERT_EQ(Kinds(scan), (std::vector<int>{0}));
+  EXPECT_EQ(scan.GetSteps()[0].move.x, 12.5);
+  EXPECT_EQ(scan.GetSteps()[0].keepAspect, 1);
+  EXPECT_EQ(scan.GetSteps()[0].scaleValue, 0);
+  EXPECT_EQ(scan.GetSlotMode(7), 8);
+
+  struct Damage {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> truncated = OlderFile(1);
+  truncated.resize(truncated.size() - 20);
+  const Damage cases[] = {
+      {"a count no recording reaches", OlderFile(0x7FFFFFFF)},
+      {"a negative count", OlderFile(0x80000000u)},
+      {"more steps than the file holds", OlderFile(3)},
+      {"cut inside the modes", truncated},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    WriteBytes(d.bytes);
+    PKAutoScan damaged(&host);
+    damaged.ReadSettingsFile(KxFilePath(folder.Path().c_str()));
+    EXPECT_LE(damaged.GetSteps().size(), 1u);
+    EXPECT_EQ(damaged.GetSlotMode(7), 0);  // nothing past the damage
+  }
+}
+
+// ---- Scanning into a story ---------------------------------------------------------
+
+// A story of page files in a folder; the scanner is the stand-in over SANE.
+class StoryHost : public PKTOOL::PKAutoScanHost {
+public:
+  StoryHost(scantest::FakeTwainHost& twainHost, const std::string& folder)
+      : twain(&twainHost), m_twainHost(twainHost), m_folder(folder) {}
+
+  PKTOOL::PKScanFlags& GetScanFlags() override { return m_twainHost.flags; }
+  int GetCloseOnScan() override { return m_twainHost.closeOnScan; }
+  int GetStoryPageCount() override { return pages; }
+  void AppendStoryPages(int count) override { pages += count; }
+  int GetPageFile(int pageNumber, KxFilePath& path) override {
+    if (pageNumber == failPage) return 0;
+    path = KxFilePath(PagePath(pageNumber).c_str());
+    if (access(path, F_OK) == 0) return 1;
+    PKTOOL::PKPageDocument page;
+    *page.GetPageInfo() = PKTOOL::PKPageInfo(600, 4000, 3000);
+    PKTOOL::PKLayer* paper =
+        page.AddLayer(0, 0, 2, page.GetPageInfo()->GetReducedResolution(1), "DummyLayer", PKTOOL::kLayerRaster, -1);
+    page.GetLayers().InsertLayer(paper, 1, 0);
+    return page.OnSaveDocument(&path);
+  }
+  void RepaintStory() override { ++repaints; }
+  int StartScanner(HWND notify) override {
+    if (beforeStart) beforeStart(starts);
+    ++starts;
+    return twain.Acquire(notify, 1, 1);
+  }
+  void CloseScanner() override { twain.Close(); }
+  void RunWhile(const int32_t* flag) override {
+    MSG msg;
+    for (int i = 0; i < 10000 && *flag && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+      if (!twain.ProcessEvent(&msg)) DispatchMessageA(&msg);
+    }
+  }
+  int IsAbortKeyDown() override { return starts >= abortAfter; }
+  void Alert(uint32_t id, const char*, const char*) override { alerts.push_back(id); }
+
+  // Each page in a folder of its own, as in a story.
+  std::string PagePath(int n) const {
+    char name[48];
+    snprintf(name, sizeof name, "/page%04d", n);
+    mkdir((m_folder + name).c_str(), 0700);
+    snprintf(name, sizeof name, "/page%04d/page%04d.qpg", n, n);
+    return m_folder + name;
+  }
+
+  PKTOOL::PKWTwain twain;
+  int pages = 0, starts = 0, repaints = 0, abortAfter = 1000, failPage = 0;
+  std::function<void(int)> beforeStart;
+  std::vector<uint32_t> alerts;
+
+private:
+  scantest::FakeTwainHost& m_twainHost;
+  std::string m_folder;
+};
+
+class AutoScanStoryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pktest::EnsurePool();
+    PkTwainDriver::Install();
+    twainHost.autoScan = 1;
+    scan.SetRunning(1);
+    scan.SetLayerName("scan");
+    // The test device's feeder holds ten sheets; the user closes the scanner
+    // after `closeAfter` of them.
+    notify.onImage = [this](KxVOffscreen* image) {
+      scan.OnScannedImage(image, 0);
+      if (++images == closeAfter) host.CloseScanner();
+    };
+  }
+
+  // The scanned layer of a saved page: its size in page pixels and its image.
+  static bool ScannedLayer(const std::string& path, KxRect& onPage, double& resolution) {
+    PKTOOL::PKPageDocument page;
+    KxFilePath p(path.c_str());
+    if (!page.OnOpenDocument(p)) return false;
+    for (int i = 0; i < page.GetLayers().GetCount(); ++i) {
+      PKTOOL::PKLayer* layer = page.GetLayers().GetLayer(i);
+      if (!layer || strcmp(layer->GetName(), "scan") != 0) continue;
+      page.LoadDeferredLayerImage(layer);
+      KxVOffscreen* image = layer->GetImage();
+      if (!image) return false;
+      onPage = page.LayerRectToPage(KxRect(0, 0, image->GetWidth(), image->GetHeight()), layer);
+      resolution = layer->GetResolution();
+      return true;
+    }
+    return false;
+  }
+
+  PKTOOL::PKRasterDrawEntry renderer;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.layerRenderer = &renderer; })};
+  pktest::ScratchFolder story{"scanstory"};
+  scantest::FakeTwainHost twainHost;
+  StoryHost host{twainHost, story.Path()};
+  PKAutoScan scan{&host};
+  scantest::NotifyWindow notify;
+  int images = 0, closeAfter = 0;
+};
+
+TEST_F(AutoScanStoryTest, ThreePagesGoIntoTheStoryAtTheirScannedSize) {
+  // 50 x 40 mm at 100 dpi, on 600 dpi pages six times the scanned pixels.
+  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "100"}, {"br_x", "50"}, {"br_y", "40"}});
+  pktest::PnmImage ref;
+  ASSERT_TRUE(device.ScanWithTool("--resolution 100 -x 50 -y 40", ref));
+  closeAfter = 3;
+  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);  // back to the dialog
+  EXPECT_EQ(host.starts, 1);
+  EXPECT_EQ(host.pages, 3);
+  EXPECT_EQ(scan.GetNextPage(), 4);
+  EXPECT_EQ(twainHost.flags.stop, 0);
+  EXPECT_EQ(twainHost.flags.playbackWait, 0);
+  EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    KxRect onPage;
+    double resolution = 0;
+    ASSERT_TRUE(ScannedLayer(host.PagePath(n), onPage, resolution));
+    EXPECT_DOUBLE_EQ(resolution, 100.0);
+    EXPECT_EQ(onPage.left, 0);
+    EXPECT_EQ(onPage.top, 0);
+    EXPECT_NEAR(onPage.right, ref.width * 6, 1);
+    EXPECT_NEAR(onPage.bottom, ref.height * 6, 1);
+  }
+  EXPECT_FALSE(access(host.PagePath(4).c_str(), F_OK) == 0);
+}
+
+TEST_F(AutoScanStoryTest, APageThatCannotBeMadeStopsTheRunAndKeepsThePagesBefore) {
+  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+  host.failPage = 3;
+  EXPECT_EQ(scan.RunScanner(notify.hwnd), 0);
+  EXPECT_EQ(scan.IsRunning(), 0);
+  EXPECT_EQ(scan.GetNextPage(), 3);
+  KxRect onPage;
+  double resolution;
+  EXPECT_TRUE(ScannedLayer(host.PagePath(1), onPage, resolution));
+  EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
+  EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
+  EXPECT_EQ(host.twain.IsManagerOpen(), 0);  // the sheets left are not scanned
+  EXPECT_EQ(twainHost.flags.stop, 0);
+  EXPECT_EQ(twainHost.flags.playbackWait, 0);
+}
+
+TEST_F(AutoScanStoryTest, AScannerRunThatFailsKeepsThePagesAlreadyMadeAndIsNotRestarted) {
+  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+  twainHost.closeOnScan = 1;
+  closeAfter = 2;
+  host.beforeStart = [&](int started) {
+    if (started == 1) device.Write({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
+  };
+  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
+  EXPECT_EQ(host.starts, 2);
+  EXPECT_EQ(host.pages, 2);
+  EXPECT_EQ(scan.GetNextPage(), 3);
+  KxRect onPage;
+  double resolution;
+  EXPECT_TRUE(ScannedLayer(host.PagePath(1), onPage, resolution));
+  EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
+  EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
+  EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+}
+
+TEST_F(AutoScanStoryTest, RightPagesAdvanceByTwoAndStopAtTheLastPage) {
+  pktest::SaneTestDevice device({{"resolution", "25"}});
+  scan.SetPageKind(1);
+  scan.SetNextPage(97);
+  host.pages = 96;
+  closeAfter = 2;
+  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
+  EXPECT_EQ(host.pages, 99);
+  EXPECT_EQ(scan.GetNextPage(), 99);  // 97, then 99, which stays
+  KxRect onPage;
+  double resolution;
+  EXPECT_TRUE(ScannedLayer(host.PagePath(97), onPage, resolution));
+  EXPECT_TRUE(ScannedLayer(host.PagePath(99), onPage, resolution));
+  EXPECT_FALSE(access(host.PagePath(98).c_str(), F_OK) == 0);
+  EXPECT_TRUE(host.alerts.empty());
+}
+
+}  // namespace
