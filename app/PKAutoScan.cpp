@@ -8,6 +8,7 @@
 #include "KxArchiveFile.h"
 #include "KxException.h"
 #include "KxFilePath.h"
+#include "KxPreferenceFile.h"
 #include "KxVOffscreen.h"
 #include "PKAutoScanHost.h"
 #include "PKScanImport.h"
@@ -116,6 +117,29 @@ void PKAutoScan::SerializeSettingsFile(KxArchive& ar) {
     ar.EndSection();
     s = slot;
   }
+}
+
+void PKAutoScan::ReadSettings(KxPreferenceFile& file, const KxFilePath& folder, const char* defaultLayerName) {
+  ReadSettingsFile(folder);
+  struct Key {
+    const char* name;
+    int32_t* value;
+    int maximum;
+  };
+  const Key keys[] = {
+      {"AutoScan_PageKind", &m_pageKind, 2}, {"AutoScan_ImportType", &m_importType, 1}, {"AutoScan_PageOpen", &m_pageOpen, 1}};
+  for (const Key& k : keys) {
+    int v = 0;
+    if (file.GetPreferenceFile(k.name, v) && v >= 0 && v <= k.maximum) *k.value = v;
+  }
+  m_layerName = defaultLayerName ? defaultLayerName : "";
+}
+
+void PKAutoScan::WriteSettings(KxPreferenceFile& file, const KxFilePath& folder) {
+  WriteSettingsFile(folder);
+  file.SetPreferenceFile("AutoScan_PageKind", (int)m_pageKind);
+  file.SetPreferenceFile("AutoScan_ImportType", (int)m_importType);
+  file.SetPreferenceFile("AutoScan_PageOpen", (int)m_pageOpen);
 }
 
 void PKAutoScan::ReadSettingsFile(const KxFilePath& folder) {

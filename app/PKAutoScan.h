@@ -14,6 +14,7 @@
 
 class KxArchive;
 class KxFilePath;
+class KxPreferenceFile;
 class KxVOffscreen;
 
 namespace PKTOOL {
@@ -60,6 +61,12 @@ public:
   PKAutoScan(const PKAutoScan&) = delete;
   PKAutoScan& operator=(const PKAutoScan&) = delete;
 
+  // The settings file in the "AutoScan" data folder, then the three keys of
+  // the main preference file over the initial values (a value out of its
+  // range keeps the initial one); the layer name becomes the default name of
+  // the layer kind of imported images. Write: the file, then the keys.
+  void ReadSettings(KxPreferenceFile& file, const KxFilePath& folder, const char* defaultLayerName);
+  void WriteSettings(KxPreferenceFile& file, const KxFilePath& folder);
   // "AutoScanSetting.dat" in the folder: read (appending its steps) when it
   // exists, written through a temporary file renamed over it. Neither
   // reports a failure; a damaged file ends the read where it is damaged.

@@ -11,6 +11,7 @@
 
 #include "KxAlert.h"
 #include "KxFilePath.h"
+#include "KxPreferenceFile.h"
 #include "PKAutoScan.h"
 #include "PKAutoScanHost.h"
 #include "PKBitmapLayer.h"
@@ -248,6 +249,48 @@ TEST_F(AutoScanFileTest, AnOlderFileLoadsWithScaleValueZeroAndDamageStopsTheRead
     EXPECT_LE(damaged.GetSteps().size(), 1u);
     EXPECT_EQ(damaged.GetSlotMode(7), 0);  // nothing past the damage
   }
+}
+
+TEST_F(AutoScanFileTest, TheDialogsChoicesGoToThePreferenceFileAndBadValuesAreIgnored) {
+  const KxFilePath prefs(folder.File("main.pff").c_str());
+  PKAutoScan scan(&host);
+  scan.SetPageKind(2);
+  scan.SetImportType(1);
+  scan.SetPageOpen(0);
+  scan.RecordScaleValue(90);
+  {
+    KxPreferenceFile file;
+    ASSERT_EQ(file.OpenPreferenceFile(1, prefs), 1);
+    scan.WriteSettings(file, KxFilePath(folder.Path().c_str()));
+    file.ClosePreferenceFile();
+  }
+  PKAutoScan back(&host);
+  {
+    KxPreferenceFile file;
+    ASSERT_EQ(file.OpenPreferenceFile(0, prefs), 1);
+    back.ReadSettings(file, KxFilePath(folder.Path().c_str()), "Layer");
+  }
+  EXPECT_EQ(back.GetPageKind(), 2);
+  EXPECT_EQ(back.GetImportType(), 1);
+  EXPECT_EQ(back.GetPageOpen(), 0);
+  EXPECT_EQ(Kinds(back), (std::vector<int>{8}));
+  EXPECT_STREQ(back.GetLayerName().GetStr(), "Layer");
+
+  {
+    KxPreferenceFile file;
+    ASSERT_EQ(file.OpenPreferenceFile(1, prefs), 1);
+    file.SetPreferenceFile("AutoScan_PageKind", 7);
+    file.SetPreferenceFile("AutoScan_ImportType", -1);
+    file.SetPreferenceFile("AutoScan_PageOpen", 5);
+    file.ClosePreferenceFile();
+  }
+  PKAutoScan bad(&host);
+  KxPreferenceFile file;
+  ASSERT_EQ(file.OpenPreferenceFile(0, prefs), 1);
+  bad.ReadSettings(file, KxFilePath(folder.Path().c_str()), "");
+  EXPECT_EQ(bad.GetPageKind(), 0);
+  EXPECT_EQ(bad.GetImportType(), 0);
+  EXPECT_EQ(bad.GetPageOpen(), 1);
 }
 
 // ---- Scanning into a story ---------------------------------------------------------
