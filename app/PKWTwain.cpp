@@ -409,7 +409,7 @@ void PKWTwain::TransferMemory() {
     }
     if (info.PixelType == TWPT_PALETTE && Entry(&m_source, DG_IMAGE, DAT_PALETTE8, MSG_GET, &palette) != TWRC_SUCCESS)
       palette.NumColors = 0;
-    palette.NumColors = std::min<TW_UINT16>(palette.NumColors, 256);
+    if (palette.NumColors > 256) palette.NumColors = 256;
     TW_SETUPMEMXFER setup{};
     if (Entry(&m_source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup) != TWRC_SUCCESS) {
       EndTransfers(1);
@@ -418,7 +418,8 @@ void PKWTwain::TransferMemory() {
     }
     // At most twice the preferred size, never more than the source takes, and
     // within what a strip may sensibly need.
-    const uint64_t length = std::min<uint64_t>({2ull * setup.Preferred, setup.MaxBufSize, 1ull << 28});
+    const uint64_t preferred = setup.Preferred, maximum = setup.MaxBufSize;
+    const uint64_t length = std::min<uint64_t>({2 * preferred, maximum, 1ull << 28});
     if (length == 0 || length < setup.MinBufSize) {
       EndTransfers(1);
       CloseAfterTransfer(0);

@@ -208,9 +208,10 @@ TW_UINT16 setupMemXfer(Manager& m, TW_SETUPMEMXFER* setup) {
   if (m.state != 6 || !m.pageReady) return fail(m, TWCC_SEQERROR);
   const uint32_t stride = stripStride(m.page);
   const uint32_t rows = std::max<uint32_t>(1, std::min<uint32_t>((uint32_t)m.page.length, (64u << 10) / stride));
+  const uint32_t maximum = std::max(stride, kMaxStripBytes / stride * stride);
   setup->MinBufSize = stride;
-  setup->MaxBufSize = std::max(stride, kMaxStripBytes / stride * stride);
-  setup->Preferred = std::min(setup->MaxBufSize, rows * stride);
+  setup->MaxBufSize = maximum;
+  setup->Preferred = std::min(maximum, rows * stride);
   return TWRC_SUCCESS;
 }
 
@@ -222,7 +223,8 @@ TW_UINT16 memXfer(Manager& m, TW_IMAGEMEMXFER* x) {
   const uint32_t stride = stripStride(p);
   if (!(x->Memory.Flags & TWMF_POINTER) || !x->Memory.TheMem || x->Memory.Length < stride)
     return fail(m, TWCC_BADVALUE);
-  const uint32_t rows = std::min<uint32_t>(x->Memory.Length / stride, (uint32_t)(p.length - m.stripRow));
+  const uint32_t fit = x->Memory.Length / stride;
+  const uint32_t rows = std::min<uint32_t>(fit, (uint32_t)(p.length - m.stripRow));
   uint8_t* out = static_cast<uint8_t*>(x->Memory.TheMem);
   for (uint32_t r = 0; r < rows; ++r) {
     memcpy(out + (size_t)r * stride, p.bits.data() + (size_t)(m.stripRow + r) * p.bytesPerRow, p.bytesPerRow);

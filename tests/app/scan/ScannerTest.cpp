@@ -137,7 +137,7 @@ TEST_F(ScannerTest, TheManagerStaysOpenWhileASourceIs) {
   EXPECT_EQ(twain.GetSourceIdentity().ProductName[0], 0);
   EXPECT_EQ(twain.CloseSourceManager(), 1);
   EXPECT_STREQ(twain.GetAppIdentity().ProductName, "Quillpage Max");
-  EXPECT_EQ(twain.GetAppIdentity().SupportedGroups, (TW_UINT32)(DG_CONTROL | DG_IMAGE));
+  EXPECT_EQ(TW_UINT32(twain.GetAppIdentity().SupportedGroups), (TW_UINT32)(DG_CONTROL | DG_IMAGE));
 }
 
 // ---- A scripted source manager ---------------------------------------------------

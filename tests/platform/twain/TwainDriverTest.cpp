@@ -130,9 +130,9 @@ class TwainDriverTest : public ::testing::Test {
       x.Memory = TW_MEMORY{TWMF_APPOWNS | TWMF_POINTER, (TW_UINT32)buf.size(), buf.data()};
       TW_UINT16 rc = call(&source, DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &x);
       if (rc != TWRC_SUCCESS && rc != TWRC_XFERDONE) return false;
-      EXPECT_EQ(x.BytesPerRow, stride);
-      EXPECT_EQ(x.Columns, (TW_UINT32)info.ImageWidth);
-      EXPECT_LE(x.Rows, bufRows);
+      EXPECT_EQ(TW_UINT32(x.BytesPerRow), stride);
+      EXPECT_EQ(TW_UINT32(x.Columns), (TW_UINT32)info.ImageWidth);
+      EXPECT_LE(TW_UINT32(x.Rows), bufRows);
       if (x.YOffset + x.Rows > (TW_UINT32)info.ImageLength) return false;
       memcpy(rows.data() + (size_t)x.YOffset * stride, buf.data(), (size_t)x.Rows * stride);
       if (rc == TWRC_XFERDONE) return x.YOffset + x.Rows == (TW_UINT32)info.ImageLength;
@@ -177,7 +177,7 @@ TEST_F(TwainDriverTest, MemoryTransferMatchesTheCommandLineScanAtEachDepth) {
     ASSERT_EQ(setOne(ICAP_PIXELTYPE, TWTY_UINT16, c.pixelType), TWRC_SUCCESS);
     TW_ONEVALUE v{};
     ASSERT_TRUE(getOne(ICAP_PIXELTYPE, v));
-    EXPECT_EQ(v.Item, c.pixelType);
+    EXPECT_EQ(TW_UINT32(v.Item), c.pixelType);
     // 61 pixels wide: line-art rows end inside a byte.
     const std::string args = configure(75, 61 / 75.0, 0.5);
     ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
@@ -301,7 +301,7 @@ TEST_F(TwainDriverTest, ProtocolOrderAndBadRequestsAreRefused) {
   EXPECT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, TWSX_NATIVE), TWRC_FAILURE);
   EXPECT_EQ(condition(), TWCC_SEQERROR);
   ASSERT_TRUE(getOne(ICAP_XFERMECH, v));
-  EXPECT_EQ(v.Item, TWSX_MEMORY);
+  EXPECT_EQ(TW_UINT32(v.Item), TWSX_MEMORY);
   HGLOBAL dib = nullptr;
   EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_FAILURE);
   // A buffer that cannot hold one row, or no buffer at all.
@@ -402,7 +402,7 @@ TEST_F(TwainDriverTest, TheFeederKeepsTransfersPendingUntilItIsEmpty) {
   openSource();
   TW_ONEVALUE v{};
   ASSERT_TRUE(getOne(CAP_FEEDERENABLED, v));
-  EXPECT_EQ(v.Item, 0u);
+  EXPECT_EQ(TW_UINT32(v.Item), 0u);
   EXPECT_EQ(setOne(CAP_AUTOFEED, TWTY_BOOL, 1), TWRC_FAILURE);  // no feeder chosen yet
   ASSERT_EQ(setOne(CAP_FEEDERENABLED, TWTY_BOOL, 1), TWRC_SUCCESS);
   ASSERT_EQ(setOne(CAP_AUTOFEED, TWTY_BOOL, 1), TWRC_SUCCESS);
