@@ -24,6 +24,14 @@ int SetLayerOpacityWithUndo(PKPageDocument* page, PKLayer* layer, int opacityBef
 // made (the move stays).
 int MoveLayerWithUndo(PKPageDocument* page, uint32_t roleKind, int targetPosition, int sourcePosition);
 
+// The layer palette's drop of the selected layers of the role kind onto a
+// folder: they move into the folder at the bottom of its members, keeping
+// their order and their depths below any selected folder among them; when
+// all of them are members already, they move out to the folder's own depth.
+// A closed text folder they go into is opened. One undo step of the layer
+// order; 1, or 0 when that step could not be made (the move stays).
+int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer* folder);
+
 // An undo step that removes the added layer again, named by the string and
 // its argument; 1.
 int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* argument);

@@ -772,6 +772,45 @@ TEST_F(LayerCommandTest, MergeLowerOfTwoEqualDrawingLayersComposesThemInOneUndoS
   EXPECT_EQ(LcLayers(page.doc.get()), before);
 }
 
+TEST_F(LayerCommandTest, DroppingOnAFolderMovesTheSelectedLayersInAndOutAsOneStep) {
+  Register();
+  ASSERT_EQ(Run(521), 1);
+  PKLayer* a = page.doc->GetCurrentLayer();
+  ASSERT_EQ(Run(521), 1);
+  PKLayer* b = page.doc->GetCurrentLayer();
+  ASSERT_EQ(Run(538), 1);
+  PKLayer* folder = page.doc->GetCurrentLayer();
+  ASSERT_EQ(folder->GetTypeCode(), static_cast<uint32_t>(kLayerFolder));
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  ASSERT_EQ(a->GetFolderDepth(), folder->GetFolderDepth());
+  ASSERT_EQ(b->GetFolderDepth(), folder->GetFolderDepth());
+  SelectOnly(a);
+  b->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  const int steps = Undo()->GetUndoCount();
+
+  // Into the folder, below it, keeping their order.
+  ASSERT_EQ(DropSelectedLayersOnFolder(page.doc.get(), kLayerRaster, folder), 1);
+  EXPECT_EQ(a->GetFolderDepth(), folder->GetFolderDepth() + 1);
+  EXPECT_EQ(b->GetFolderDepth(), folder->GetFolderDepth() + 1);
+  EXPECT_LT(list->IndexOf(a), list->IndexOf(b));
+  EXPECT_LT(list->IndexOf(b), list->IndexOf(folder));
+  // Each takes its ruler layer along.
+  EXPECT_EQ(list->CountFolderMembers(folder, 0), 4);
+  EXPECT_EQ(Undo()->GetUndoCount(), steps + 1);
+  const auto inside = LcLayers(page.doc.get());
+  ExpectUndoRedo(before, inside);
+
+  // All of them members already: out again, to the folder's own depth.
+  SelectOnly(a);
+  b->SetSelected(1);
+  ASSERT_EQ(DropSelectedLayersOnFolder(page.doc.get(), kLayerRaster, folder), 1);
+  EXPECT_EQ(a->GetFolderDepth(), folder->GetFolderDepth());
+  EXPECT_EQ(b->GetFolderDepth(), folder->GetFolderDepth());
+  EXPECT_EQ(list->CountFolderMembers(folder, 0), 0);
+  ExpectUndoRedo(inside, LcLayers(page.doc.get()));
+}
+
 TEST(LayerMergeRecord, LinesFollowTheResult) {
   PKCommandSettingsDataLayerMerge r;
   r.kind = 269;
