@@ -21,6 +21,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
+#include "PKTextLayer.h"
 
 namespace PKTOOL {
 
@@ -211,6 +212,42 @@ int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer*
     opened = folder->GetId();
   }
   return change.Finish(opened);
+}
+
+int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int xBefore, int yBefore,
+                          PKTextLayer* layer) {
+  if (!page || !layer) return 0;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  const KxString textAfter = layer->GetText();
+  const KxPoint positionAfter = layer->GetPosition();
+  try {
+    auto item = std::make_unique<PKDoItemRestoreLayer>();
+    KxString name;
+    LoadCommandString(name, 17054);
+    item->SetName(name.GetStr());
+    // The array that holds the layer, top level or inside a group; else the
+    // one the view edits.
+    int32_t groupId = -1;
+    PKLayerArray* array = PKLayerArray::FindArrayHoldingId(&page->GetLayers(), layer->GetId(), groupId);
+    if (!array) {
+      array = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+      groupId = view && view->enteredGroup ? view->enteredGroup->GetId() : -1;
+    }
+    if (groupId != -1) item->SetParentId(groupId);
+    layer->SetText(textBefore.GetStr());
+    layer->SetPosition(xBefore, yBefore);
+    item->SaveBefore(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
+    layer->SetText(textAfter.GetStr());
+    layer->SetPosition(positionAfter.x, positionAfter.y);
+    item->SaveAfter(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
+    page->AddUndoItem(item.release(), view);
+  } catch (...) {
+    layer->SetText(textAfter.GetStr());
+    layer->SetPosition(positionAfter.x, positionAfter.y);
+    return 0;
+  }
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+  return 1;
 }
 
 int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* argument) {

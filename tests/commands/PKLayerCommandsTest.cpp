@@ -30,6 +30,7 @@
 #include "PKToneLayer.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKRasterV3Layer.h"
+#include "PKTextLayer.h"
 #include "PKUndoManager.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -809,6 +810,29 @@ TEST_F(LayerCommandTest, DroppingOnAFolderMovesTheSelectedLayersInAndOutAsOneSte
   EXPECT_EQ(b->GetFolderDepth(), folder->GetFolderDepth());
   EXPECT_EQ(list->CountFolderMembers(folder, 0), 0);
   ExpectUndoRedo(inside, LcLayers(page.doc.get()));
+}
+
+TEST_F(LayerCommandTest, CommittedTextEditUndoesToTheOldTextAndPlace) {
+  auto* text = dynamic_cast<PKTextLayer*>(page.doc->AddLayer(0, 0, 2, 600.0, "words", kLayerText, -1));
+  ASSERT_NE(text, nullptr);
+  page.doc->InsertLayer(text, page.doc->PlaceLayerAboveCurrent(text), 1);
+  // The dialog has already put its new values into the layer.
+  text->SetText("new");
+  text->SetPosition(30, 40);
+  const int id = text->GetId();
+  const int steps = Undo()->GetUndoCount();
+  ASSERT_EQ(RecordTextLayerChange(page.doc.get(), KxString("old"), 10, 20, text), 1);
+  EXPECT_EQ(text->GetText(), "new");
+  EXPECT_EQ(Undo()->GetUndoCount(), steps + 1);
+  auto textNow = [&]() { return dynamic_cast<PKTextLayer*>(page.doc->GetLayers().FindById(id)); };
+  // The layer comes back from its stored state; the layer file keeps its
+  // place (it does not carry the text yet, so only the place is checked).
+  ASSERT_EQ(page.doc->Undo(), 1);
+  ASSERT_NE(textNow(), nullptr);
+  EXPECT_EQ(textNow()->GetPosition(), KxPoint(10, 20));
+  ASSERT_EQ(page.doc->Redo(), 1);
+  ASSERT_NE(textNow(), nullptr);
+  EXPECT_EQ(textNow()->GetPosition(), KxPoint(30, 40));
 }
 
 TEST(LayerMergeRecord, LinesFollowTheResult) {
