@@ -9,6 +9,11 @@
 #include "PKCommandFileOpen.h"
 #include "PKCommandLayerRasterize.h"
 #include "PKCommandTextLayerTypeChange.h"
+#include "PKCommandToolLayerMove.h"
+#include "PKCommandToolSelectCircle.h"
+#include "PKCommandToolSelectFree.h"
+#include "PKCommandToolSelectPolyline.h"
+#include "PKCommandToolSelectRect.h"
 #include "PKCommandFileAllSave.h"
 #include "PKCommandFileClose.h"
 #include "PKCommandFileNewPage.h"
@@ -100,6 +105,12 @@ struct ClassRow {
 // order, not the order of this table.
 constexpr ClassRow kClasses[] = {
     {902, &Make<PKCommandFileOpen>, true, true},
+    // Tool steps: made by number when an action set is read, never registered.
+    {PKCommandToolSelectRect::kNumber, &Make<PKCommandToolSelectRect>, false, true},
+    {PKCommandToolSelectCircle::kNumber, &Make<PKCommandToolSelectCircle>, false, true},
+    {PKCommandToolSelectPolyline::kNumber, &Make<PKCommandToolSelectPolyline>, false, true},
+    {PKCommandToolSelectFree::kNumber, &Make<PKCommandToolSelectFree>, false, true},
+    {PKCommandToolLayerMove::kNumber, &Make<PKCommandToolLayerMove>, false, true},
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},
