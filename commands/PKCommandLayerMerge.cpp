@@ -278,14 +278,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     throw;
   }
 
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  result->SetSelected(1);
-  list->SetCurrentLayerByPointer(result, 0, 0);
-  page->SetCurrentLayer(result);
-  if (view) view->SyncLayerArray();
-  pkGetPageServices()->NotifyLayerListChanged(page, 1);
-  page->BackupLayer(result);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
   return 1;
 }
 

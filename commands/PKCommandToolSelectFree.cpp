@@ -8,6 +8,7 @@
 #include "PKCommandContext.h"
 #include "PKCommandSettingsDataToolSelectFree.h"
 #include "PKCommandToolSelectPolyline.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKSelectArea.h"
@@ -34,11 +35,7 @@ int PKCommandToolSelectFree::Execute(PKCommandContext* context) {
   // Nothing to select: a failure the playback does not announce.
   if (record->points.empty()) throw KxException(0, 0);
 
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
+  PKLayerCommandScope scope(*this, context, page);
   PKSelectionUndoStep step(page, Shape() == PKCommandSettingsDataToolSelect::kShapePolygon ? 5022 : 5023);
   std::vector<KxPoint> points;
   points.reserve(record->points.size());

@@ -8,6 +8,7 @@
 #include "PKCommandSettingsDataToolSelectRect.h"
 #include "PKCommandToolSelectCircle.h"
 #include "PKLayer.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKSelectArea.h"
@@ -45,11 +46,7 @@ int PKCommandToolSelectRect::Execute(PKCommandContext* context) {
   PKLayer* selection = area->GetLayer();
   if (!selection) return 0;
 
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
+  PKLayerCommandScope scope(*this, context, page);
   const bool ellipse = Shape() == PKCommandSettingsDataToolSelect::kShapeEllipse;
   PKSelectionUndoStep step(page, ellipse ? 5021 : 5020);
 

@@ -21,6 +21,9 @@ public:
 
   // The list's current layer; null without a list.
   PKLayer* Current() const;
+  // After a command made layer: it alone is selected and current, the views
+  // and layer lists show it, and the page keeps its backup.
+  static void ShowNewLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* layer);
 
   PKPageEditViewBase* view;  // null when no edit view shows the page
   PKLayerArray* list;        // the view's list, else the page's active one

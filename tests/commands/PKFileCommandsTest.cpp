@@ -311,7 +311,7 @@ TEST_F(FileCommandTest, RevertAsksOutsidePlaybackAndAsTheStepSays) {
   PlayStep(CreateCommand(925), 0);
   PlayStep(CreateCommand(925), 1);
   EXPECT_EQ(host.reverts, (std::vector<int>{1, 0, 1}));
-  EXPECT_EQ(CreateCommand(925)->HasDialog(), 1);
+  EXPECT_EQ(std::unique_ptr<PKCommandBase>(CreateCommand(925))->HasDialog(), 1);
 }
 
 TEST_F(FileCommandTest, PrintWithSelectionAreaAndNoSelectionPrintsWholePage) {
