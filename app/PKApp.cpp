@@ -10,6 +10,7 @@
 #include "KxMenu.h"
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
+#include "PKCommandFileClose.h"
 #include "PKAppColorSet.h"
 #include "PKAppMemoryPoolPrompt.h"
 #include "PKAppPaletteHost.h"
@@ -602,6 +603,10 @@ int PKApp::GetUndoCount() const { return m_pPreferences->UndoCount; }
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }
 
 int PKApp::IsRecordingAction() const { return PKActionPalette::IsRecording(); }
+
+int PKApp::GetPlaybackCloseAnswer() const { return PKCommandFileClose::GetPlaybackAnswer(); }
+
+void PKApp::RecordFileClose(int answer) { PKCommandFileClose::RecordAnswer(answer); }
 
 void PKApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) {
   HWND main = GetMainWindow();
