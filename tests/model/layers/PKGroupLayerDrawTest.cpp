@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
 #include "PKDrawRequest.h"
 #include "PKGroupLayer.h"
@@ -187,4 +188,43 @@ TEST_F(GroupDraw, DuplicateCopiesChildrenAndRecordsWithoutSharing) {
   EXPECT_NE(copy->Get2DInfo().sourceImage, source);
   ASSERT_EQ(copy->Get3DInfo().GetDataSize(), 3u);
   EXPECT_NE(copy->Get3DInfo().GetData(), group->Get3DInfo().GetData());
+}
+
+TEST_F(GroupDraw, SourcePictureIsTheUsedAreaPlacedInMillimetres) {
+  std::unique_ptr<KxVOffscreen> picture(KxVOffscreen::CreateOffscreen(8));
+  picture->Create(kxGetVirtualMemory(), 64, 64, 600);
+  {
+    KxVOffscreenAutoLock lock(picture.get(), 1);
+    for (int y = 30; y < 40; ++y)
+      for (int x = 10; x < 30; ++x) {
+        picture->MoveCursor(x, y);
+        picture->Set8BitColor(x == 10 && y == 30 ? 77 : 1);
+      }
+  }
+  group->SetSourceImage(picture.get());
+  KxVOffscreen* source = group->GetSourceImage();
+  ASSERT_NE(source, nullptr);
+  EXPECT_NE(source, picture.get());
+  EXPECT_EQ(source->GetWidth(), 20);
+  EXPECT_EQ(source->GetHeight(), 10);
+  {
+    KxVOffscreenAutoLock lock(source, 0);
+    source->MoveCursor(0, 0);
+    EXPECT_EQ(source->Get8BitColor(), 77);
+  }
+  const double mm = 25.4 / 600;
+  const PK2DRXInfo& info = group->Get2DInfo();
+  EXPECT_NEAR(info.ImageLeft, 10 * mm, 1e-9);
+  EXPECT_NEAR(info.ImageTop, 30 * mm, 1e-9);
+  EXPECT_NEAR(info.ImageWidth, 20 * mm, 1e-9);
+  EXPECT_NEAR(info.corners[2][0], 30 * mm, 1e-9);  // bottom-right
+  EXPECT_NEAR(info.corners[2][1], 40 * mm, 1e-9);
+  EXPECT_EQ(group->GetInfoFlags() & PKGroupLayer::kInfo2D, PKGroupLayer::kInfo2D);
+
+  group->SetSourceImage(nullptr);
+  EXPECT_EQ(group->GetSourceImage(), nullptr);
+  EXPECT_EQ(group->Get2DInfo().sourceImage, nullptr);
+  EXPECT_EQ(group->Get2DInfo().ImageWidth, 0.0);
+  EXPECT_EQ(group->GetInfoFlags() & PKGroupLayer::kInfo2D, 0u);
+  KxVOffscreen::DeleteOffscreen(picture.release());
 }
