@@ -228,3 +228,15 @@ TEST_F(GroupDraw, SourcePictureIsTheUsedAreaPlacedInMillimetres) {
   EXPECT_EQ(group->GetInfoFlags() & PKGroupLayer::kInfo2D, 0u);
   KxVOffscreen::DeleteOffscreen(picture.release());
 }
+
+TEST_F(GroupDraw, RebuildMovesTheGroupWithItsChildrenOnce) {
+  PKLayer* child = Child();
+  group->SetBitDepth(16);
+  group->SetPosition(40, 20);  // the child with it
+  ASSERT_EQ(child->GetPosition(), KxPoint(40, 20));
+  group->RebuildImage();
+  // The composite covers the page from its corner: the group moved there,
+  // and the child by the same distance, not twice.
+  EXPECT_EQ(group->GetPosition(), KxPoint(0, 0));
+  EXPECT_EQ(child->GetPosition(), group->GetPosition());
+}
