@@ -7,6 +7,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
+#include "PKBitmap.h"
 #include "PKDrawRequest.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
@@ -239,4 +240,46 @@ TEST_F(GroupDraw, RebuildMovesTheGroupWithItsChildrenOnce) {
   // and the child by the same distance, not twice.
   EXPECT_EQ(group->GetPosition(), KxPoint(0, 0));
   EXPECT_EQ(child->GetPosition(), group->GetPosition());
+}
+
+namespace {
+
+// A view that shows its overlays on a display bitmap of its own.
+class BitmapView : public PKPageViewBase {
+public:
+  BitmapView() { bitmap.Create(64, 64, 32); }
+  PKBitmap* GetDisplayBitmap() const override { return const_cast<PKBitmap*>(&bitmap); }
+  PKBitmap bitmap;
+};
+
+}  // namespace
+
+TEST_F(GroupDraw, PanelFrameColourAndWidthFollowSelectionAndOpacity) {
+  group->SetTypeCode(kLayerPanel);
+  group->SetPanelRect(KxRect(10, 10, 30, 30));
+  struct Case {
+    int selected, opacity;
+    uint32_t colour;
+    bool wide;
+  };
+  const Case cases[] = {
+      {1, 256, 0xFF0000FFu, true},
+      {0, 256, 0xFFFF0000u, false},
+      {0, 128, 0x80FF0000u, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    BitmapView shown;
+    group->SetSelected(c.selected);
+    group->SetOpacity(c.opacity);
+    group->DrawOverlayOnView(&shown);
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 10), c.colour);  // top edge
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 11), c.wide ? c.colour : 0u);
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 20), 0u);  // inside: no fill
+  }
+  // A view that does not show panel frames gets none.
+  BitmapView plain;
+  plain.frameArea = 0;
+  group->DrawOverlayOnView(&plain);
+  EXPECT_EQ(plain.bitmap.GetPixel(20, 10), 0u);
 }
