@@ -14,17 +14,34 @@ bool PKBitmapLayerBackup::Accepts(const PKLayer* layer) { return layer && layer-
 void PKBitmapLayerBackup::Store(PKLayer* layer) {
   Clear();
   if (!Accepts(layer)) return;
-  // Copy first so that a failed copy leaves the backup cleared, not half set.
-  KxVOffscreen* copy = layer->GetImage() ? layer->GetImage()->CreateAndCopyAll() : nullptr;
-  m_image = copy;
-  m_layer = layer;
-  m_layerId = layer->GetId();
+  Capture(layer);
 }
 
-void PKBitmapLayerBackup::UpdateRect(const KxRect& rect) {
-  KxVOffscreen* source = m_layer ? m_layer->GetImage() : nullptr;
-  if (!m_image || !source || rect.IsRectEmpty()) return;
-  m_image->Copy(rect.left, rect.top, rect.Width(), rect.Height(), source, rect.left, rect.top, 1);
+void PKBitmapLayerBackup::Capture(PKLayer* layer) {
+  if (!layer) return;
+  try {
+    if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
+    m_image = nullptr;
+    m_image = layer->GetImage() ? layer->GetImage()->CreateAndCopyAll() : nullptr;
+    m_position = layer->GetPositionInLayerPixels();
+    m_layer = layer;
+    m_layerId = layer->GetId();
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+int PKBitmapLayerBackup::UpdateRect(PKLayer* layer, int left, int top, int right, int bottom) {
+  if (left >= right || top >= bottom) return 0;
+  KxVOffscreen* source = layer ? layer->GetImage() : nullptr;
+  if (!m_image || !source) return 1;
+  try {
+    m_image->Copy(left, top, right - left, bottom - top, source, left, top, 1);
+  } catch (...) {
+    return 0;
+  }
+  return 1;
 }
 
 void PKBitmapLayerBackup::Clear() {
@@ -32,6 +49,7 @@ void PKBitmapLayerBackup::Clear() {
   m_image = nullptr;
   m_layer = nullptr;
   m_layerId = -1;
+  m_position = KxPoint();
 }
 
 }  // namespace PKTOOL

@@ -17,6 +17,7 @@ class KxFilePath;
 
 namespace PKTOOL {
 
+class PK2DRXInfo;
 class PKDocWindow;
 class PKLPIModule;
 
@@ -61,6 +62,10 @@ public:
   // Hands a menu command to the current page window (a panel group opens
   // itself for editing this way). Without an application nothing happens.
   virtual void SendPageWindowCommand(int) {}
+  // The default settings of the image-to-line-and-tone conversion (the
+  // "Pref2DRXInfo" preferences) into record, its images left alone. Without
+  // an application the record keeps its values.
+  virtual void CopyDefault2DSettings(PK2DRXInfo&) const {}
   // The application's current output size in pixels and its resolution; 0
   // when there is none (a panel group then resets a page's settings it
   // takes over).

@@ -60,13 +60,6 @@ KxRect LayerArea(const PKLayer& layer, const PKPageInfo* page, double t, PKAreaR
   return KxRect(at.x, at.y, at.x + content.Width(), at.y + content.Height());
 }
 
-void MoveWithMembers(PKLayer& layer, KxPoint offset) {
-  layer.MoveBy(offset);
-  if (PKLayerArray* members = layer.GetChildArray())
-    for (int i = 0; i < members->GetCount(); ++i)
-      if (PKLayer* member = members->GetLayer(i)) MoveWithMembers(*member, offset);
-}
-
 }  // namespace
 
 void PKImageDeleter::operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -97,7 +90,8 @@ KxRect PKComposedArea(const PKPageInfo* page, PKLayer* const* layers, int count,
 void PKMoveToComposedOrigin(PKLayer& layer, KxPoint origin) {
   if (layer.IsGroupLayer()) {
     const KxPoint at = layer.GetPosition();
-    if (at != origin) MoveWithMembers(layer, KxPoint(origin.x - at.x, origin.y - at.y));
+    // A group's move takes its members along.
+    if (at != origin) layer.MoveBy(KxPoint(origin.x - at.x, origin.y - at.y));
     return;
   }
   layer.MoveBy(origin);

@@ -148,6 +148,12 @@ public:
   void SetInfoFlags(uint32_t flags) { m_infoFlags = flags; }
   PK2DRXInfo& Get2DInfo() { return m_info2D; }
   PK3DRXInfo& Get3DInfo() { return m_info3D; }
+  // The 2D record's source picture when the 2D flag is set, else null.
+  KxVOffscreen* GetSourceImage() const { return (m_infoFlags & kInfo2D) ? m_info2D.sourceImage : nullptr; }
+  // Places a copy of the image's used area as the source picture (the
+  // application's default conversion settings with it) and sets the 2D flag;
+  // null removes the picture and clears the flag. The image stays the caller's.
+  void SetSourceImage(KxVOffscreen* image);
   void GetLineToneEntry(int index, int32_t& kind, PKLineToneStep& record) const;
   void SetLineToneEntry(int index, int32_t kind, const PKLineToneStep& record);
 

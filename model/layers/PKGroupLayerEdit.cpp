@@ -4,12 +4,17 @@
 #include <memory>
 
 #include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKAppHost.h"
 #include "PKCloneTarget.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKPixelConvert.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
 
 namespace PKTOOL {
 
@@ -140,6 +145,48 @@ PKLayer* PKGroupLayer::CloneForDocument(int withImage, const PKCloneTarget& targ
     copy->SetBaseResolution(bc);
   }
   return made.release();
+}
+
+void PKGroupLayer::SetSourceImage(KxVOffscreen* image) {
+  if (!image) {
+    if (m_info2D.sourceImage) KxVOffscreen::DeleteOffscreen(m_info2D.sourceImage);
+    m_info2D.sourceImage = nullptr;
+    m_info2D.ImageLeft = m_info2D.ImageTop = m_info2D.ImageWidth = m_info2D.ImageHeight = 0.0;
+    for (auto& corner : m_info2D.corners) corner[0] = corner[1] = 0.0;
+    m_info2D.extraSwitch = 0;
+    m_infoFlags &= ~kInfo2D;
+    return;
+  }
+  RECT used{0, 0, 0, 0};
+  image->GetExtentRect(used);
+  const int width = used.right - used.left, height = used.bottom - used.top;
+  const double r = image->GetResolution();
+  KxVirtualMemory* pool = kxGetVirtualMemory();
+  if (!pool) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE);
+  KxVOffscreen* copy = KxVOffscreen::CreateOffscreen(image->GetBitCount());
+  if (!copy) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  try {
+    copy->Create(pool, width, height, r);
+    copy->Copy(0, 0, width, height, image, used.left, used.top, 1);
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(copy);
+    throw;
+  }
+  if (m_info2D.sourceImage) KxVOffscreen::DeleteOffscreen(m_info2D.sourceImage);
+  m_info2D.sourceImage = copy;
+  // Settings only: the record's images are the group's.
+  KxVOffscreen* first = m_info2D.firstImage;
+  pkGetAppHost()->CopyDefault2DSettings(m_info2D);
+  m_info2D.firstImage = first;
+  m_info2D.sourceImage = copy;
+  auto mm = [r](int pixels) { return KxLength(pixels, KxLength::kUnitPixel, r).GetAs(KxLength::kUnitMillimeter); };
+  m_info2D.ImageLeft = mm(used.left);
+  m_info2D.ImageTop = mm(used.top);
+  m_info2D.ImageWidth = mm(width);
+  m_info2D.ImageHeight = mm(height);
+  m_info2D.MakeCornersFromPlacement();
+  m_info2D.extraSwitch = 0;
+  m_infoFlags |= kInfo2D;
 }
 
 }  // namespace PKTOOL

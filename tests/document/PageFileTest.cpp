@@ -25,6 +25,8 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
+#include "PKGroupLayer.h"
+#include "PKLayerArray.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
@@ -415,6 +417,57 @@ TEST_F(PageFileTest, DeferredImagesAreNeverWrittenEmpty) {
   KxFilePath stillOwn;
   gone.GetDocumentFilePath(stillOwn);
   EXPECT_STREQ(static_cast<const char*>(stillOwn), other.c_str());
+}
+
+TEST_F(PageFileTest, GroupChildrenSurviveSavesAndTheSweepOfTheLayerFolder) {
+  std::string path = PagePath("pg");
+  PKPageDocument doc;
+  BuildPage(doc);
+  auto* group = static_cast<PKGroupLayer*>(CreateLayer(kLayerPanel, -1, doc.GetPageInfo()));
+  group->SetName("panel");
+  group->AddChildOnTop(Raster(doc, kLayerRasterV3, 2, "inside", 6));
+  group->AddChildOnTop(Raster(doc, kLayerRasterV3, 8, "inside too", 7));
+  doc.GetLayers().InsertLayer(group, 1, -1);
+  Save(doc, path);
+  // The group's file and one file per child.
+  EXPECT_EQ(ListFolder(LayerFolder(path)).size(), size_t(doc.GetLayers().GetCount() - 1 + 2));
+
+  auto childrenOf = [](PKPageDocument& page) -> PKLayerArray* {
+    for (int i = 1; i < page.GetLayers().GetCount(); ++i)
+      if (page.GetLayers().GetLayer(i)->GetTypeCode() == kLayerPanel) return page.GetLayers().GetLayer(i)->GetChildArray();
+    return nullptr;
+  };
+  PKPageDocument back;
+  Open(back, path);
+  PKLayerArray* children = childrenOf(back);
+  ASSERT_NE(children, nullptr);
+  ASSERT_EQ(children->GetCount(), 2);
+  EXPECT_EQ(RecordOf(children->GetLayer(1)), RecordOf(group->GetChildArray()->GetLayer(1)));
+
+  // A changed child: a new file for it and for its group, the old ones swept.
+  KxFilePath before, after;
+  children->GetLayer(0)->GetDocumentFilePath(before);
+  children->GetLayer(0)->SetName("changed");
+  children->GetLayer(0)->PushModify();
+  ASSERT_EQ(back.OnSaveDocument(nullptr), 1);
+  children->GetLayer(0)->GetDocumentFilePath(after);
+  EXPECT_FALSE(before == after);
+  EXPECT_FALSE(Exists(static_cast<const char*>(before)));
+  EXPECT_EQ(ListFolder(LayerFolder(path)).size(), size_t(doc.GetLayers().GetCount() - 1 + 2));
+
+  // Deferred images: a copy elsewhere still carries every child's image.
+  PKPageDocument deferred;
+  deferred.SetDeferLayerImages(1);
+  Open(deferred, path);
+  std::string other = PagePath("pg-copy");
+  Save(deferred, other);
+  PKPageDocument copy;
+  Open(copy, other);
+  PKLayerArray* copied = childrenOf(copy);
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->GetCount(), 2);
+  EXPECT_STREQ(copied->GetLayer(0)->GetName().GetStr(), "changed");
+  EXPECT_EQ(RecordOf(copied->GetLayer(1)), RecordOf(group->GetChildArray()->GetLayer(1)));
 }
 
 TEST_F(PageFileTest, OlderFormatCopyHasNoPrintSettingsAndCountsWhatWasWritten) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
+#include "PKBitmap.h"
 #include "PKDrawRequest.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
@@ -187,4 +189,97 @@ TEST_F(GroupDraw, DuplicateCopiesChildrenAndRecordsWithoutSharing) {
   EXPECT_NE(copy->Get2DInfo().sourceImage, source);
   ASSERT_EQ(copy->Get3DInfo().GetDataSize(), 3u);
   EXPECT_NE(copy->Get3DInfo().GetData(), group->Get3DInfo().GetData());
+}
+
+TEST_F(GroupDraw, SourcePictureIsTheUsedAreaPlacedInMillimetres) {
+  std::unique_ptr<KxVOffscreen> picture(KxVOffscreen::CreateOffscreen(8));
+  picture->Create(kxGetVirtualMemory(), 64, 64, 600);
+  {
+    KxVOffscreenAutoLock lock(picture.get(), 1);
+    for (int y = 30; y < 40; ++y)
+      for (int x = 10; x < 30; ++x) {
+        picture->MoveCursor(x, y);
+        picture->Set8BitColor(x == 10 && y == 30 ? 77 : 1);
+      }
+  }
+  group->SetSourceImage(picture.get());
+  KxVOffscreen* source = group->GetSourceImage();
+  ASSERT_NE(source, nullptr);
+  EXPECT_NE(source, picture.get());
+  EXPECT_EQ(source->GetWidth(), 20);
+  EXPECT_EQ(source->GetHeight(), 10);
+  {
+    KxVOffscreenAutoLock lock(source, 0);
+    source->MoveCursor(0, 0);
+    EXPECT_EQ(source->Get8BitColor(), 77);
+  }
+  const double mm = 25.4 / 600;
+  const PK2DRXInfo& info = group->Get2DInfo();
+  EXPECT_NEAR(info.ImageLeft, 10 * mm, 1e-9);
+  EXPECT_NEAR(info.ImageTop, 30 * mm, 1e-9);
+  EXPECT_NEAR(info.ImageWidth, 20 * mm, 1e-9);
+  EXPECT_NEAR(info.corners[2][0], 30 * mm, 1e-9);  // bottom-right
+  EXPECT_NEAR(info.corners[2][1], 40 * mm, 1e-9);
+  EXPECT_EQ(group->GetInfoFlags() & PKGroupLayer::kInfo2D, PKGroupLayer::kInfo2D);
+
+  group->SetSourceImage(nullptr);
+  EXPECT_EQ(group->GetSourceImage(), nullptr);
+  EXPECT_EQ(group->Get2DInfo().sourceImage, nullptr);
+  EXPECT_EQ(group->Get2DInfo().ImageWidth, 0.0);
+  EXPECT_EQ(group->GetInfoFlags() & PKGroupLayer::kInfo2D, 0u);
+  KxVOffscreen::DeleteOffscreen(picture.release());
+}
+
+TEST_F(GroupDraw, RebuildMovesTheGroupWithItsChildrenOnce) {
+  PKLayer* child = Child();
+  group->SetBitDepth(16);
+  group->SetPosition(40, 20);  // the child with it
+  ASSERT_EQ(child->GetPosition(), KxPoint(40, 20));
+  group->RebuildImage();
+  // The composite covers the page from its corner: the group moved there,
+  // and the child by the same distance, not twice.
+  EXPECT_EQ(group->GetPosition(), KxPoint(0, 0));
+  EXPECT_EQ(child->GetPosition(), group->GetPosition());
+}
+
+namespace {
+
+// A view that shows its overlays on a display bitmap of its own.
+class BitmapView : public PKPageViewBase {
+public:
+  BitmapView() { bitmap.Create(64, 64, 32); }
+  PKBitmap* GetDisplayBitmap() const override { return const_cast<PKBitmap*>(&bitmap); }
+  PKBitmap bitmap;
+};
+
+}  // namespace
+
+TEST_F(GroupDraw, PanelFrameColourAndWidthFollowSelectionAndOpacity) {
+  group->SetTypeCode(kLayerPanel);
+  group->SetPanelRect(KxRect(10, 10, 30, 30));
+  struct Case {
+    int selected, opacity;
+    uint32_t colour;
+    bool wide;
+  };
+  const Case cases[] = {
+      {1, 256, 0xFF0000FFu, true},
+      {0, 256, 0xFFFF0000u, false},
+      {0, 128, 0x80FF0000u, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    BitmapView shown;
+    group->SetSelected(c.selected);
+    group->SetOpacity(c.opacity);
+    group->DrawOverlayOnView(&shown);
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 10), c.colour);  // top edge
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 11), c.wide ? c.colour : 0u);
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 20), 0u);  // inside: no fill
+  }
+  // A view that does not show panel frames gets none.
+  BitmapView plain;
+  plain.frameArea = 0;
+  group->DrawOverlayOnView(&plain);
+  EXPECT_EQ(plain.bitmap.GetPixel(20, 10), 0u);
 }
