@@ -14,6 +14,7 @@
 #include "PKLayerDialogMemory.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKWGroupLayerDlg.h"
 #include "PKWLayerPropertyDlg.h"
 #include "PKWNewLayerCtrl.h"
 #include "PKWSelectAreaScaleBaseDlg.h"
@@ -229,6 +230,13 @@ TEST_F(CommandDialogs, NewLayerDialogFormsTakeAndGiveBackTheValues) {
   // A form the dialog does not have is never shown.
   PKNewLayerDialogValues values;
   EXPECT_EQ(host.RunNewLayerDialog(KxLength(), KxLength(), 600, 9, 0, values), IDCANCEL);
+}
+
+TEST_F(CommandDialogs, TheGroupDialogStartsFromTheMarginPreference) {
+  app->GetPreferences().RulerFrameMargin = 7;
+  PKTOOL::PKWGroupLayerDlg dialog(PKTOOL::PKGroupLayerRecord{});
+  EXPECT_EQ(dialog.m_nMargin, 7);
+  EXPECT_DOUBLE_EQ(dialog.GetMarginLength().GetAs(KxLength::kUnitMillimeter), 7.0);
 }
 
 }  // namespace
