@@ -2,6 +2,7 @@
 // is transformed, the tool manager hands the pointer and keys to the free
 // transform tool, whose frame is the selection's pending transform; Enter
 // keeps the moved content as one undo entry and Escape takes it back.
+#include <memory>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -12,7 +13,7 @@
 #include "PKLayerArray.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
-#include "PKServicesWiring.h"
+#include "PKServices.h"
 #include "PKToolEvent.h"
 #include "PKToolManager.h"
 #include "PKToolService.h"
@@ -39,13 +40,9 @@ uint8_t Ink(KxVOffscreen* image, int x, int y) {
 class FreeTransform : public apptest::StartedApp {
 protected:
   void SetUp() override {
-    // The program entry adds the tools' wiring before the registry is made.
-    static const bool toolsWired = [] {
-      pkAddServicesWiring(pkWireTools);
-      return true;
-    }();
-    (void)toolsWired;
     apptest::StartedApp::SetUp();
+    // The tools' wiring as the program entry adds it, for this test only.
+    tools = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireTools(s); }));
     std::string path;
     ASSERT_TRUE(apptest::SavePage(runtime.Path() + "/docs", "moved", 400, 300, KxRect(100, 100, 140, 120), &path));
     ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(path.c_str())), 1);
@@ -73,6 +70,7 @@ protected:
       w->Destroy();
       delete w;
     }
+    tools.reset();
     apptest::StartedApp::TearDown();
   }
   // The selection is the ink's rectangle; its transform begins.
@@ -93,6 +91,7 @@ protected:
     return bounds;
   }
 
+  std::unique_ptr<PKServicesScope> tools;
   PKPageWindow* window = nullptr;
   PKTOOL::PKPageDocument* doc = nullptr;
   PKTOOL::PKSelectArea* area = nullptr;
