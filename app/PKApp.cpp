@@ -10,6 +10,7 @@
 #include "KxMenu.h"
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
+#include "PKCommandFileClose.h"
 #include "PKAppColorSet.h"
 #include "PKAppMemoryPoolPrompt.h"
 #include "PKAppPaletteHost.h"
@@ -608,6 +609,10 @@ int32_t PKApp::GetRulerFrameMargin() const { return m_pPreferences->RulerFrameMa
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }
 
 int PKApp::IsRecordingAction() const { return PKActionPalette::IsRecording(); }
+
+int PKApp::GetPlaybackCloseAnswer() const { return PKCommandFileClose::GetPlaybackAnswer(); }
+
+void PKApp::RecordFileClose(int answer) { PKCommandFileClose::RecordAnswer(answer); }
 
 void PKApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) {
   HWND main = GetMainWindow();

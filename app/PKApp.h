@@ -182,6 +182,10 @@ public:
   // The action palette's process-wide playback and recording flags.
   int IsPlayingActions() const override;
   int IsRecordingAction() const override;
+  // The close step being played gives its answer; a close while recording
+  // becomes a close step.
+  int GetPlaybackCloseAnswer() const override;
+  void RecordFileClose(int answer) override;
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override;
   bool IsInTemporaryFolder(const KxFilePath& path) const override;
   uint32_t GetCurrentArgb() const override;

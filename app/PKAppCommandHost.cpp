@@ -11,6 +11,8 @@
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
 #include "PKStoryWindow.h"
+#include "PKWPageWindow.h"
+#include "PKWStoryWindow.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -66,5 +68,99 @@ PKActionPalette* PKAppCommandHost::GetActionPalette() {
 }
 
 HWND PKAppCommandHost::GetMainWindow() { return m_app.GetMainWindow(); }
+
+PKDocWindow* PKAppCommandHost::AsDocWindow(void* window) const {
+  if (!window) return nullptr;
+  for (PKDocWindow* w = m_app.FindTopDocWindow(0); w; w = m_app.FindNextDocWindow(w, 0)) {
+    if (w == window) return w;
+    if (w->kind == PKWindow::kPageWindow && static_cast<PKPageWindow*>(w) == window) return w;
+    if (w->kind == PKWindow::kStoryWindow && static_cast<PKStoryWindow*>(w) == window) return w;
+  }
+  return nullptr;
+}
+
+void* PKAppCommandHost::GetFirstDocWindow() { return m_app.FindTopDocWindow(0); }
+
+void* PKAppCommandHost::GetNextDocWindow(void* window) {
+  PKDocWindow* w = AsDocWindow(window);
+  return w ? m_app.FindNextDocWindow(w, 0) : nullptr;
+}
+
+PKDocument* PKAppCommandHost::GetDocWindowDocument(void* window) {
+  PKDocWindow* w = AsDocWindow(window);
+  return w ? w->document : nullptr;
+}
+
+int PKAppCommandHost::NewDocWindow(int kind) {
+  PKDocWindow* window = nullptr;
+  if (kind == kStoryWindow) window = NewStoryWindow();
+  else if (kind == kPageWindow) window = NewPageWindow();
+  if (!window) return 0;
+  try {
+    if (!window->NewDocument()) {
+      delete window;
+      return 0;
+    }
+  } catch (...) {
+    delete window;
+    throw;
+  }
+  return 1;
+}
+
+int PKAppCommandHost::SaveDocWindow(void* window, int saveAs) {
+  PKDocWindow* w = AsDocWindow(window);
+  return w ? w->SaveDocument(saveAs) : 0;
+}
+
+int PKAppCommandHost::CloseDocWindow(void* window) {
+  // The window asks its question with the played step's answer and records
+  // the answer through the application.
+  PKDocWindow* w = AsDocWindow(window);
+  if (!w || !w->Close()) return 0;
+  delete w;
+  return 1;
+}
+
+int PKAppCommandHost::RevertDocWindow(void* window, int ask) {
+  PKDocWindow* w = AsDocWindow(window);
+  return w ? w->Revert(ask) : 0;
+}
+
+int PKAppCommandHost::IsModalDisabled() { return m_app.IsEnabled() ? 0 : 1; }
+
+int PKAppCommandHost::IsScanning() { return m_app.IsAutoScanRunning(); }
+
+void PKAppCommandHost::RefreshDocumentPalettes() { m_app.RefreshPropertyPalette(); }
+
+void PKAppCommandHost::SetStoryOpening(int flag) { m_app.SetStoryOpening(flag); }
+
+int PKAppCommandHost::IsStoryOpening() { return m_app.IsStoryOpening(); }
+
+void PKAppCommandHost::RefreshStoryWindow(void* window, int what) {
+  PKDocWindow* w = AsDocWindow(window);
+  if (!w || w->kind != PKWindow::kStoryWindow) return;
+  auto* story = static_cast<PKStoryWindow*>(w);
+  switch (what) {
+    case kRefreshAll:
+      story->RefreshList();
+      story->UpdateTitle();
+      story->UpdateStatusText();
+      story->Redraw();
+      break;
+    case kRefreshPageList:
+      story->RefreshList();
+      story->Redraw();
+      break;
+    case kRefreshTitle:
+      story->UpdateTitle();
+      break;
+    case kRefreshStatus:
+      story->UpdateStatusText();
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace PKTOOL

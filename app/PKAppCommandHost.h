@@ -12,6 +12,7 @@
 namespace PKTOOL {
 
 class PKApp;
+class PKDocWindow;
 
 class PKAppCommandHost : public PKCommandHost {
 public:
@@ -28,7 +29,26 @@ public:
   PKActionPalette* GetActionPalette() override;
   HWND GetMainWindow() override;
 
+  // The file commands' document windows are the application's, in z-order;
+  // a window handle may also be the page or story window a command context
+  // holds.
+  void* GetFirstDocWindow() override;
+  void* GetNextDocWindow(void* window) override;
+  PKDocument* GetDocWindowDocument(void* window) override;
+  int NewDocWindow(int kind) override;
+  int SaveDocWindow(void* window, int saveAs) override;
+  int CloseDocWindow(void* window) override;
+  int RevertDocWindow(void* window, int ask) override;
+  int IsModalDisabled() override;
+  int IsScanning() override;
+  void RefreshDocumentPalettes() override;
+  void SetStoryOpening(int flag) override;
+  int IsStoryOpening() override;
+  void RefreshStoryWindow(void* window, int what) override;
+
 private:
+  PKDocWindow* AsDocWindow(void* window) const;
+
   PKApp& m_app;
 };
 

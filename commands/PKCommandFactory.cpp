@@ -7,6 +7,32 @@
 #include "PKCommandExclusionModeOff.h"
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
+#include "PKCommandLayerRasterize.h"
+#include "PKCommandTextLayerTypeChange.h"
+#include "PKCommandToolLayerMove.h"
+#include "PKCommandToolSelectCircle.h"
+#include "PKCommandToolSelectFree.h"
+#include "PKCommandToolSelectPolyline.h"
+#include "PKCommandToolSelectRect.h"
+#include "PKCommandFileAllSave.h"
+#include "PKCommandFileClose.h"
+#include "PKCommandFileNewPage.h"
+#include "PKCommandFileNewStory.h"
+#include "PKCommandFilePrint.h"
+#include "PKCommandFileRevert.h"
+#include "PKCommandFileSave.h"
+#include "PKCommandFileSaveAs.h"
+#include "PKCommandStoryClearPage.h"
+#include "PKCommandStoryCombinePage.h"
+#include "PKCommandStoryDeletePage.h"
+#include "PKCommandStoryInsertPage.h"
+#include "PKCommandStoryMemoEdit.h"
+#include "PKCommandStoryNoncomView.h"
+#include "PKCommandStoryNormalView.h"
+#include "PKCommandStoryOpenPage.h"
+#include "PKCommandStorySettings.h"
+#include "PKCommandStorySplitPage.h"
+#include "PKCommandStoryTombowChange.h"
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
@@ -79,6 +105,33 @@ struct ClassRow {
 // order, not the order of this table.
 constexpr ClassRow kClasses[] = {
     {902, &Make<PKCommandFileOpen>, true, true},
+    // Tool steps: made by number when an action set is read, never registered.
+    {PKCommandToolSelectRect::kNumber, &Make<PKCommandToolSelectRect>, false, true},
+    {PKCommandToolSelectCircle::kNumber, &Make<PKCommandToolSelectCircle>, false, true},
+    {PKCommandToolSelectPolyline::kNumber, &Make<PKCommandToolSelectPolyline>, false, true},
+    {PKCommandToolSelectFree::kNumber, &Make<PKCommandToolSelectFree>, false, true},
+    {PKCommandToolLayerMove::kNumber, &Make<PKCommandToolLayerMove>, false, true},
+    // File commands.
+    {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
+    {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},
+    {PKCommandFileNewPage::kNumber, &Make<PKCommandFileNewPage>, true, true},
+    {PKCommandFileNewStory::kNumber, &Make<PKCommandFileNewStory>, true, true},
+    {PKCommandFilePrint::kNumber, &Make<PKCommandFilePrint>, true, true},
+    {PKCommandFileRevert::kNumber, &Make<PKCommandFileRevert>, true, true},
+    {PKCommandFileSave::kNumber, &Make<PKCommandFileSave>, true, true},
+    {PKCommandFileSaveAs::kNumber, &Make<PKCommandFileSaveAs>, true, true},
+    // Story commands.
+    {PKCommandStoryClearPage::kNumber, &Make<PKCommandStoryClearPage>, true, true},
+    {PKCommandStoryCombinePage::kNumber, &Make<PKCommandStoryCombinePage>, true, true},
+    {PKCommandStoryDeletePage::kNumber, &Make<PKCommandStoryDeletePage>, true, true},
+    {PKCommandStoryInsertPage::kNumber, &Make<PKCommandStoryInsertPage>, true, true},
+    {PKCommandStoryMemoEdit::kNumber, &Make<PKCommandStoryMemoEdit>, true, true},
+    {PKCommandStoryNoncomView::kNumber, &Make<PKCommandStoryNoncomView>, true, true},
+    {PKCommandStoryNormalView::kNumber, &Make<PKCommandStoryNormalView>, true, true},
+    {PKCommandStoryOpenPage::kNumber, &Make<PKCommandStoryOpenPage>, true, true},
+    {PKCommandStorySettings::kNumber, &Make<PKCommandStorySettings>, true, true},
+    {PKCommandStorySplitPage::kNumber, &Make<PKCommandStorySplitPage>, true, true},
+    {PKCommandStoryTombowChange::kNumber, &Make<PKCommandStoryTombowChange>, true, true},
     {705, &Make<PKCommandFilterPlugIn>, true, false},
     {819, &Make<PKCommandQuickMaskModeOn>, true, true},
     {820, &Make<PKCommandQuickMaskModeOff>, true, true},
@@ -100,6 +153,9 @@ constexpr ClassRow kClasses[] = {
     {PKCommandLayerNew::kNumber, &Make<PKCommandLayerNew>, true, true},
     {PKCommandLayerCopy::kNumber, &Make<PKCommandLayerCopy>, true, true},
     {PKCommandLayerDelete::kNumber, &Make<PKCommandLayerDelete>, true, true},
+    // Made for recording only: registered, but without a number to find it by.
+    {0, &Make<PKCommandLayerRasterize>, true, false},
+    {PKCommandTextLayerTypeChange::kNumber, &Make<PKCommandTextLayerTypeChange>, true, true},
     {PKCommandLayerMerge::kNumber, &Make<PKCommandLayerMerge>, true, true},
     {PKCommandLayerMergeLower::kNumber, &Make<PKCommandLayerMergeLower>, true, true},
     {PKCommandLayerFrameOpen::kNumber, &Make<PKCommandLayerFrameOpen>, true, true},

@@ -46,7 +46,8 @@ int PKCommandFileOpen::EditSettings() {
 }
 
 void PKCommandFileOpen::Record(const KxFilePath& path) {
-  if (!PKActionPalette::IsRecording()) return;
+  // A story opening one of its pages records its own step instead.
+  if (!PKActionPalette::IsRecording() || pkGetCommandHost()->IsStoryOpening()) return;
   PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
   if (!palette) return;
   auto step = std::make_unique<PKCommandFileOpen>();

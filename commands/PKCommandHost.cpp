@@ -5,7 +5,11 @@
 
 #include "KxFilePath.h"
 #include "KxString.h"
+#include "KxAlert.h"
+#include "KxException.h"
+#include "PKActionPalette.h"
 #include "PKAppHost.h"
+#include "PKCommandFileClose.h"
 #include "PKCommandContext.h"
 #include "PKCommandStrings.h"
 #include "KxWFileDialog.h"
@@ -15,6 +19,8 @@
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
 #include "PKServices.h"
+#include "PKStoryDocument.h"
+#include "kxErrorCodes.h"
 #include "qzw/qzAbort.h"
 #include "win32/codepage.h"
 #include "win32/font.h"
@@ -25,6 +31,15 @@ namespace PKTOOL {
 
 namespace {
 PKCommandHost g_defaultHost;
+
+constexpr int kErrReadOnlyFile = 0x20012EE1;
+constexpr uint32_t kAlertReadOnlyFile = 0x820000C8u;  // "%s 的文件属性为只读！"
+
+// A cancelled dialog: 0, or the user abort while an action is played back.
+int Cancelled() {
+  if (PKActionPalette::IsPlaying()) throw KxException(KXERR_USER_ABORT, KXALERT_FROM_CODE);
+  return 0;
+}
 
 // One message taken from the queue and dispatched; 0 when none was waiting
 // or a quit message was taken.
@@ -131,6 +146,70 @@ HFONT PKCommandHost::GetPaletteFont(int bold) {
   static HFONT plain = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
   static HFONT heavy = ::CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
   return bold ? heavy : plain;
+}
+
+void* PKCommandHost::GetFirstDocWindow() { return PKPageWindowBase::GetFirst(); }
+
+void* PKCommandHost::GetNextDocWindow(void* window) {
+  return window ? PKPageWindowBase::GetNext(static_cast<PKPageWindowBase*>(window)) : nullptr;
+}
+
+PKDocument* PKCommandHost::GetDocWindowDocument(void* window) {
+  return window ? static_cast<PKPageWindowBase*>(window)->document : nullptr;
+}
+
+int PKCommandHost::SaveDocWindow(void* window, int saveAs) {
+  PKDocument* document = GetDocWindowDocument(window);
+  if (!document) return 0;
+  KxFilePath path;
+  document->GetDocumentFilePath(path);
+  const bool choose = saveAs || document->IsNewDocument();
+  if (choose) {
+    if (document->FileSaveDialog(path, saveAs) != IDOK) return Cancelled();
+  }
+  // A read-only page is refused before anything is written; the save itself
+  // goes through a temporary file and leaves the old file on any failure.
+  if (choose ? path.IsExistence() && path.GetReadOnly() : document->IsReadOnly()) {
+    KxString name;
+    path.GetFileName(name);
+    throw KxException(kErrReadOnlyFile, kAlertReadOnlyFile, name.GetStr());
+  }
+  return document->OnSaveDocument(choose ? &path : nullptr) ? 1 : 0;
+}
+
+int PKCommandHost::CloseDocWindow(void* window) {
+  PKDocument* document = GetDocWindowDocument(window);
+  if (!document) return 0;
+  const int scanning = IsScanning();
+  int answer = 7;
+  if (document->IsModified() || document->IsNewDocument()) {
+    answer = !scanning && PKActionPalette::IsPlaying() ? PKCommandFileClose::GetPlaybackAnswer() : 0;
+    if (answer == 0) {
+      KxAlert alert;
+      alert.SetAlertID(PKCommandFileClose::kAlertSaveAsk, 0);
+      answer = alert.doAlert(GetMainWindow());
+    }
+    if (answer != 6 && answer != 7) return Cancelled();
+    if (answer == 6 && !SaveDocWindow(window, 0)) return 0;
+  }
+  if (!scanning) PKCommandFileClose::RecordAnswer(answer);
+  DeleteDocWindow(window);
+  return 1;
+}
+
+int PKCommandHost::RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) {
+  if (!story) return 0;
+  switch (operation) {
+    case kStoryCombinePages:
+      return story->CombinePages(story->FirstSelectedPageIndex(), showDialog);
+    case kStoryNormalView:
+      return story->SetSubmissionView(0);
+    case kStorySubmissionView:
+      return story->SetSubmissionView(1);
+    default:
+      // The other operations live with the story window's document side.
+      return 0;
+  }
 }
 
 PKCommandHost* pkGetCommandHost() {

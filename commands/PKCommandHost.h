@@ -19,7 +19,9 @@ class KxString;
 namespace PKTOOL {
 
 class PKActionPalette;
+class PKDocument;
 class PKLPIModule;
+class PKStoryDocument;
 struct PKCommandContext;
 
 class PKCommandHost {
@@ -100,9 +102,85 @@ public:
   // Owner of the program's alerts and where the focus returns after playback.
   virtual HWND GetMainWindow() { return nullptr; }
 
+  // ---- Document windows, for the file commands ----
+  // Window handles are opaque to the commands. The windows in the
+  // application's order, top first; the base walks the page-window list.
+  virtual void* GetFirstDocWindow();
+  virtual void* GetNextDocWindow(void* window);
+  virtual PKDocument* GetDocWindowDocument(void* window);
+  // A new window of the kind (kStoryWindow, kPageWindow) asked for a new
+  // document through its dialog: 1 shown; 0 cancelled, the window gone
+  // again. The base has no windows to make and answers 0.
+  virtual int NewDocWindow(int kind) { return 0; }
+  // Saves the window's document: in place, or through the save dialog when
+  // saveAs is set or the document was never saved. 1 saved, 0 not; a
+  // read-only target throws 0x20012EE1, a cancelled dialog answers 0 (the
+  // user abort during playback). The base saves the page through its own
+  // atomic save and asks the document for the path.
+  virtual int SaveDocWindow(void* window, int saveAs);
+  // Closes the window: a modified document first asks whether to save it
+  // (alert 0xE000007F), or takes the answer of the close step being played
+  // (PKCommandFileClose::GetPlaybackAnswer). Cancel answers 0 (the user
+  // abort during playback); Yes saves, and a failed save keeps the window.
+  // While recording (and no automatic scan runs) the answer is recorded as
+  // a close step. 1 closed. The base asks and saves like this, but leaves
+  // its page windows to whoever made them.
+  virtual int CloseDocWindow(void* window);
+  // Destroys a window that agreed to close. The base's page windows belong
+  // to whoever made them, so it does nothing.
+  virtual void DeleteDocWindow(void* window) {}
+  // Reads the window's document again from its file (ask: with the
+  // confirmation); 1 when it did. The base has no window to hand the fresh
+  // document to and answers 0.
+  virtual int RevertDocWindow(void* window, int ask) { return 0; }
+  // Prints a page (wholePage: without its output settings) or a story; 1
+  // when printed. The base has no printer and answers 0.
+  virtual int PrintDocument(PKDocument* document, int wholePage) { return 0; }
+  // The application is disabled by a modal dialog.
+  virtual int IsModalDisabled() { return 0; }
+  // The automatic scan runs (the close query asks as usual then).
+  virtual int IsScanning() { return 0; }
+  // After a window closed: the property and layer palettes show the active
+  // page again.
+  virtual void RefreshDocumentPalettes() {}
+  // Set while a story opens one of its pages, so that opening it records no
+  // open step.
+  virtual void SetStoryOpening(int flag) { m_storyOpening = flag ? 1 : 0; }
+  virtual int IsStoryOpening() { return m_storyOpening; }
+
+  // ---- Story operations, for the story commands ----
+  enum StoryOperation : int {
+    kStoryOpenFirstPage,
+    kStoryInsertPages,
+    kStoryDeletePages,
+    kStoryClearPages,
+    kStoryCombinePages,
+    kStorySplitPage,
+    kStoryNormalView,
+    kStorySubmissionView,
+    kStoryEditSettings,
+    kStoryEditCropMarks,
+    kStoryEditMemo,
+  };
+  // What a story window shows again after an operation.
+  enum StoryRefresh : int {
+    kRefreshNone,
+    kRefreshAll,        // pages, title and status
+    kRefreshPageList,   // the page list, then the window is repainted
+    kRefreshTitle,
+    kRefreshStatus,
+  };
+  // Runs the story's operation with its checks, dialogs and alerts
+  // (showDialog 0: without its dialog or confirmation); non-zero when it
+  // changed something. The base runs the operations the story document
+  // has (combining pages, the view modes) and answers 0 for the others.
+  virtual int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog);
+  virtual void RefreshStoryWindow(void* window, int what) {}
+
 private:
   int m_stopRequested = 0;
   int m_busy = 0;
+  int m_storyOpening = 0;
 };
 
 // The registry's command host; never null.

@@ -13,6 +13,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -38,13 +39,9 @@ int PKCommandLayerCopy::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
   KxWaitCursor wait;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  PKLayerCommandScope scope(*this, context, page);
+  PKPageEditViewBase* view = scope.view;
+  PKLayerArray* list = scope.list;
   if (!list) return 0;
 
   std::vector<PKLayer*> sources;  // top to bottom

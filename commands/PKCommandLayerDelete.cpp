@@ -15,6 +15,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -27,13 +28,9 @@ PKCommandLayerDelete::PKCommandLayerDelete() { Setup(17053, kNumber, kCategoryLa
 int PKCommandLayerDelete::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  PKLayerCommandScope scope(*this, context, page);
+  PKPageEditViewBase* view = scope.view;
+  PKLayerArray* list = scope.list;
   if (!list) return 0;
 
   const int skip = PKActionPalette::IsPlaying() ? GetDialogFlag() == 0 : context->noConfirmation;

@@ -4,6 +4,7 @@
 #include "PKCommandFactory.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -15,12 +16,8 @@ PKCommandLayerFrameOpen::PKCommandLayerFrameOpen() { Setup(17076, kNumber, kCate
 int PKCommandLayerFrameOpen::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerCommandScope scope(*this, context, page);
+  PKPageEditViewBase* view = scope.view;
   PKLayer* entered = view ? view->enteredGroup : nullptr;
   PKLayerArray* list = entered && entered->GetChildArray() ? entered->GetChildArray()
                        : view && view->GetLayerArray()     ? view->GetLayerArray()

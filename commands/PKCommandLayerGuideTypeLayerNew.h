@@ -1,18 +1,15 @@
 // Guide-category new layer: the new layer takes the guide role.
 #pragma once
 
-#include "PKCommandLayerNew.h"
+#include "PKCommandLayerRoleTypeLayerNew.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
-class PKCommandLayerGuideTypeLayerNew : public PKCommandLayerNew {
+class PKCommandLayerGuideTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerGuideTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 535;
-  PKCommandLayerGuideTypeLayerNew();
-  int Execute(PKCommandContext* context) override;
-
-protected:
-  PKCommandLayerNew* NewStep() const override { return new PKCommandLayerGuideTypeLayerNew(); }
+  PKCommandLayerGuideTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17304, kNumber, 873, Role{5, kLayerGuide, 0, 0, 0}) {}
 };
 
 }  // namespace PKTOOL

@@ -6,6 +6,7 @@
 #include "PKCommandHost.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKLayerPropertyGroup.h"
 #include "PKPageDocument.h"
@@ -23,13 +24,9 @@ PKCommandLayerLock::PKCommandLayerLock() { Setup(17063, kNumber, kCategoryLayer,
 int PKCommandLayerLock::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  PKLayerCommandScope scope(*this, context, page);
+  PKPageEditViewBase* view = scope.view;
+  PKLayerArray* list = scope.list;
   PKLayer* current = list ? list->GetCurrentLayer() : nullptr;
   if (!current) return 0;
 

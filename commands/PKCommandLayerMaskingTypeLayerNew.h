@@ -1,18 +1,15 @@
 // Mask-category new layer: the new layer takes the mask role.
 #pragma once
 
-#include "PKCommandLayerNew.h"
+#include "PKCommandLayerRoleTypeLayerNew.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
-class PKCommandLayerMaskingTypeLayerNew : public PKCommandLayerNew {
+class PKCommandLayerMaskingTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerMaskingTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 532;
-  PKCommandLayerMaskingTypeLayerNew();
-  int Execute(PKCommandContext* context) override;
-
-protected:
-  PKCommandLayerNew* NewStep() const override { return new PKCommandLayerMaskingTypeLayerNew(); }
+  PKCommandLayerMaskingTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17301, kNumber, 870, Role{2, kLayerMask, 7, 1, 0}) {}
 };
 
 }  // namespace PKTOOL

@@ -21,6 +21,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
@@ -64,14 +65,9 @@ int PKCommandLayerMerge::Refuse(uint32_t alertId) {
 int PKCommandLayerMerge::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
+  PKLayerCommandScope scope(*this, context, page);
   try {
-    PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-    PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+    PKLayerArray* list = scope.list;
     list->UpdateAllInheritedFlags();
     int count = 0, low = -1, high = -1, owners = 0;
     for (int i = 1; i < list->GetCount(); ++i) {
@@ -282,14 +278,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     throw;
   }
 
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  result->SetSelected(1);
-  list->SetCurrentLayerByPointer(result, 0, 0);
-  page->SetCurrentLayer(result);
-  if (view) view->SyncLayerArray();
-  pkGetPageServices()->NotifyLayerListChanged(page, 1);
-  page->BackupLayer(result);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
   return 1;
 }
 

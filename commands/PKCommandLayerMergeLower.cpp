@@ -5,6 +5,7 @@
 #include "KxException.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -24,14 +25,9 @@ PKCommandLayerMergeLower::PKCommandLayerMergeLower() : PKCommandLayerMerge(17075
 int PKCommandLayerMergeLower::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
+  PKLayerCommandScope scope(*this, context, page);
   try {
-    PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-    PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+    PKLayerArray* list = scope.list;
     int selected = 0;
     for (int i = 1; i < list->GetCount(); ++i) selected += list->GetLayer(i)->IsSelected() != 0;
     if (selected != 1) return Refuse(kSeveralSelected);

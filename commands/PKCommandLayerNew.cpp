@@ -7,6 +7,7 @@
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataLayerNewLayer.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"
@@ -55,13 +56,8 @@ int PKCommandLayerNew::Execute(PKCommandContext* context) { return Run(context, 
 int PKCommandLayerNew::Run(PKCommandContext* context, const Variant& variant) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandLayerNew* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
-
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerCommandScope scope(*this, context, page);
+  PKPageEditViewBase* view = scope.view;
   const int32_t base = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
 
   int32_t form = variant.form;

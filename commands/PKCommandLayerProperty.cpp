@@ -10,6 +10,7 @@
 #include "PKDoItemLayerProperty.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKCommandDialogHost.h"
 #include "PKLayerKindTable.h"
@@ -71,13 +72,9 @@ void PKCommandLayerProperty::CreateSettingsRecord() { SetSettings(new PKCommandS
 int PKCommandLayerProperty::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  PKLayerCommandScope scope(*this, context, page);
+  PKPageEditViewBase* view = scope.view;
+  PKLayerArray* list = scope.list;
   PKLayer* layer = list ? list->GetCurrentLayer() : nullptr;
   if (!layer) return 0;
 

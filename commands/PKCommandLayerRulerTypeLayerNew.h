@@ -1,18 +1,15 @@
 // Ruler-category new layer: the new layer takes the ruler role.
 #pragma once
 
-#include "PKCommandLayerNew.h"
+#include "PKCommandLayerRoleTypeLayerNew.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
-class PKCommandLayerRulerTypeLayerNew : public PKCommandLayerNew {
+class PKCommandLayerRulerTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerRulerTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 534;
-  PKCommandLayerRulerTypeLayerNew();
-  int Execute(PKCommandContext* context) override;
-
-protected:
-  PKCommandLayerNew* NewStep() const override { return new PKCommandLayerRulerTypeLayerNew(); }
+  PKCommandLayerRulerTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17303, kNumber, 872, Role{4, kLayerRuler, 0, 0, 0}) {}
 };
 
 }  // namespace PKTOOL

@@ -2,18 +2,15 @@
 // new selection layer ends exclusion mode in the same undo step.
 #pragma once
 
-#include "PKCommandLayerNew.h"
+#include "PKCommandLayerRoleTypeLayerNew.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
-class PKCommandLayerSelectAreaTypeLayerNew : public PKCommandLayerNew {
+class PKCommandLayerSelectAreaTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerSelectAreaTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 533;
-  PKCommandLayerSelectAreaTypeLayerNew();
-  int Execute(PKCommandContext* context) override;
-
-protected:
-  PKCommandLayerNew* NewStep() const override { return new PKCommandLayerSelectAreaTypeLayerNew(); }
+  PKCommandLayerSelectAreaTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17302, kNumber, 871, Role{3, kLayerSelectArea, 8, 0, 1}) {}
 };
 
 }  // namespace PKTOOL

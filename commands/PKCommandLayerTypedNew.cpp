@@ -10,6 +10,7 @@
 #include "PKCommandSettingsDataLayerNewLayer.h"
 #include "PKLayer.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerProperties.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -23,12 +24,8 @@ PKCommandLayerTypedNew::PKCommandLayerTypedNew(int32_t number, const Row& row) :
 int PKCommandLayerTypedNew::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandLayerTypedNew* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerCommandScope scope(*this, context, page);
+  PKPageEditViewBase* view = scope.view;
   if (m_row.kind == 0) return 1;
 
   PKLayerProperties defaults;

@@ -1,5 +1,6 @@
 #include "PKCommandSelectScale.h"
 
+#include "PKLayerCommandScope.h"
 #include <memory>
 
 #include "KxWaitCursor.h"
@@ -50,11 +51,7 @@ int PKCommandSelectScale::Execute(PKCommandContext* context) {
   if (pixels <= 0) return 0;
 
   KxWaitCursor wait;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
+  PKLayerCommandScope scope(*this, context, page);
   PKSelectArea* area = page->GetSelectArea();
   {
     PKSelectionUndoStep step(page, static_cast<uint32_t>(GetHistoryStringId()));

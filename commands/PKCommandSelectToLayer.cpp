@@ -10,6 +10,7 @@
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 
@@ -20,11 +21,7 @@ PKCommandSelectToLayer::PKCommandSelectToLayer() { Setup(17074, kNumber, kCatego
 int PKCommandSelectToLayer::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  OpenUndoContext(context);
-  struct CloseAtEnd {
-    PKCommandBase* command;
-    ~CloseAtEnd() { command->CloseUndoContext(); }
-  } closeAtEnd{this};
+  PKLayerCommandScope scope(*this, context, page);
   PKLayer* layer = page->SelectionToLayer(0);
   if (!layer) return 0;
   KxWaitCursor wait;

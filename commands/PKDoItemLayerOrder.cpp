@@ -1,6 +1,7 @@
 #include "PKDoItemLayerOrder.h"
 
 #include "PKEditContext.h"
+#include "PKFolderLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -20,7 +21,7 @@ PKDoItemLayerOrder::State PKDoItemLayerOrder::Read(const PKLayerArray& array) {
   return state;
 }
 
-int PKDoItemLayerOrder::Apply(PKEditContext* context, const State& state) {
+int PKDoItemLayerOrder::Apply(PKEditContext* context, const State& state, int folderOpen) {
   PKPageDocument* page = context ? context->document : nullptr;
   if (!page) return 0;
   PKLayerArray* array = m_parentId == -1 ? &page->GetLayers() : page->GetLayers().FindChildArrayById(m_parentId);
@@ -54,6 +55,11 @@ int PKDoItemLayerOrder::Apply(PKEditContext* context, const State& state) {
     array->SetCurrentLayerByPointer(current, 0, 0);
     current->SetSelected(1);
   }
+  for (PKLayer* layer : order) {
+    auto* folder = dynamic_cast<PKFolderLayer*>(layer);
+    if (folder && folder->GetId() == m_openedFolderId && (folder->IsOpen() != 0) != (folderOpen != 0))
+      folder->ToggleOpen();
+  }
   page->PushModify();
   pkGetPageServices()->NotifyLayerListChanged(page, 1);
   array->UpdateAllInheritedFlags();
@@ -65,8 +71,8 @@ int PKDoItemLayerOrder::Apply(PKEditContext* context, const State& state) {
   return 1;
 }
 
-int PKDoItemLayerOrder::Undo(PKEditContext* context) { return Apply(context, m_before); }
+int PKDoItemLayerOrder::Undo(PKEditContext* context) { return Apply(context, m_before, 0); }
 
-int PKDoItemLayerOrder::Redo(PKEditContext* context) { return Apply(context, m_after); }
+int PKDoItemLayerOrder::Redo(PKEditContext* context) { return Apply(context, m_after, 1); }
 
 }  // namespace PKTOOL

@@ -26,6 +26,8 @@ public:
   void SetBefore(const State& state) { m_before = state; }
   void SetAfter(const State& state) { m_after = state; }
   void SetParentId(int id) { m_parentId = id; }
+  // A folder the change opened: undo closes it again, redo opens it.
+  void SetOpenedFolderId(int id) { m_openedFolderId = id; }
 
   // 0, changing nothing, when the array no longer holds exactly the recorded
   // layers (a layer would otherwise be lost from the page).
@@ -33,11 +35,12 @@ public:
   int Redo(PKEditContext* context) override;
 
 private:
-  int Apply(PKEditContext* context, const State& state);
+  int Apply(PKEditContext* context, const State& state, int folderOpen);
 
   State m_before;
   State m_after;
   int m_parentId = -1;
+  int m_openedFolderId = -1;
 };
 
 }  // namespace PKTOOL

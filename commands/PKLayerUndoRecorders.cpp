@@ -1,6 +1,8 @@
 #include "PKLayerUndoRecorders.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "KxString.h"
 #include "PKActionPalette.h"
@@ -12,11 +14,14 @@
 #include "PKDoItemLayerOrder.h"
 #include "PKDoItemLayerProperty.h"
 #include "PKDoItemRestoreLayer.h"
+#include "PKFolderLayer.h"
 #include "PKPageServices.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
+#include "PKTextLayer.h"
 
 namespace PKTOOL {
 
@@ -76,6 +81,58 @@ PKDoItemLayerOrder::State ReadOrder(const PKLayerArray& array) {
   return state;
 }
 
+// A change of a layer list's order as one undo step: the order before is
+// read when it is made; Finish refreshes the page and records the step.
+class LayerOrderChange {
+public:
+  LayerOrderChange(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, uint32_t roleKind)
+      : m_page(page), m_view(view), m_list(list) {
+    PKLayer* entered = view ? view->enteredGroup : nullptr;
+    m_parentId = roleKind == kLayerRaster && entered ? entered->GetId() : -1;
+    m_state = roleKind == kLayerRaster && entered && entered->GetChildArray() ? entered->GetChildArray()
+              : roleKind == kLayerRaster                                      ? list
+                                                                              : &page->GetLayers();
+    m_before = ReadOrder(*m_state);
+  }
+  // 1, or 0 when the undo item could not be made (the change stays).
+  int Finish(int openedFolderId) {
+    PKPageServices* services = pkGetPageServices();
+    services->UpdatePageViews(m_page, 1, 1, 0, 0);
+    if (m_view) m_view->SyncLayerArray();
+    services->NotifyLayerListChanged(m_page, 1);
+    m_page->BackupLayer(m_list->GetCurrentLayer());
+    m_page->PushModify();
+    for (int i = m_state->First(); i < m_state->GetCount(); ++i) {
+      PKLayer* layer = m_state->GetLayer(i);
+      if (layer->CanHoldRulers() && m_state->CountFolderMembers(layer, 0) == 0) layer->SetRulerAsLayer(0);
+    }
+    const PKDoItemLayerOrder::State after = ReadOrder(*m_state);
+    try {
+      auto item = std::make_unique<PKDoItemLayerOrder>();
+      KxString name;
+      LoadCommandString(name, 17059);
+      item->SetName(name.GetStr());
+      item->SetParentId(m_parentId);
+      item->SetOpenedFolderId(openedFolderId);
+      item->SetBefore(m_before);
+      item->SetAfter(after);
+      m_page->AddUndoItem(item.release(), m_view);
+    } catch (...) {
+      return 0;
+    }
+    services->UpdatePageViews(m_page, 1, 1, 1, 0);
+    return 1;
+  }
+
+private:
+  PKPageDocument* m_page;
+  PKPageEditViewBase* m_view;
+  PKLayerArray* m_list;
+  PKLayerArray* m_state;
+  int m_parentId;
+  PKDoItemLayerOrder::State m_before;
+};
+
 }  // namespace
 
 int MoveLayerWithUndo(PKPageDocument* page, uint32_t roleKind, int targetPosition, int sourcePosition) {
@@ -83,36 +140,113 @@ int MoveLayerWithUndo(PKPageDocument* page, uint32_t roleKind, int targetPositio
   PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
   PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
   if (!list) return 0;
-  PKLayer* entered = view ? view->enteredGroup : nullptr;
-  PKLayerArray* state = roleKind == kLayerRaster && entered && entered->GetChildArray() ? entered->GetChildArray()
-                        : roleKind == kLayerRaster                                      ? list
-                                                                                        : &page->GetLayers();
-  const PKDoItemLayerOrder::State before = ReadOrder(*state);
+  LayerOrderChange change(page, view, list, roleKind);
   list->MoveLayer(roleKind, targetPosition, sourcePosition);
-  PKPageServices* services = pkGetPageServices();
-  services->UpdatePageViews(page, 1, 1, 0, 0);
-  if (view) view->SyncLayerArray();
-  services->NotifyLayerListChanged(page, 1);
-  page->BackupLayer(list->GetCurrentLayer());
-  page->PushModify();
-  for (int i = state->First(); i < state->GetCount(); ++i) {
-    PKLayer* layer = state->GetLayer(i);
-    if (layer->CanHoldRulers() && state->CountFolderMembers(layer, 0) == 0) layer->SetRulerAsLayer(0);
+  return change.Finish(-1);
+}
+
+int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer* folder) {
+  if (!page || !folder) return 0;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  if (!list || !list->Contains(folder)) return 0;
+  LayerOrderChange change(page, view, list, roleKind);
+  PKLayer* noted = list->GetCurrentLayer();
+
+  // The selected layers of the kind, bottom up, with their depths below the
+  // outermost selected folder that holds them.
+  list->UpdateAllInheritedFlags();
+  KxTArray<PKLayer*> ofKind;
+  list->CollectByRoleKind(ofKind, roleKind);
+  std::vector<PKLayer*> kept;
+  for (int i = 0; i < ofKind.GetCount(); ++i) {
+    PKLayer* layer = ofKind[i];
+    if (layer != folder && (layer->IsSelected() || layer->GetInheritedSelected())) kept.push_back(layer);
   }
-  const PKDoItemLayerOrder::State after = ReadOrder(*state);
+  if (kept.empty()) return 1;
+  std::sort(kept.begin(), kept.end(), [&](PKLayer* a, PKLayer* b) { return list->IndexOf(a) < list->IndexOf(b); });
+  std::vector<int> relative(kept.size(), 0);
+  for (size_t k = 0; k < kept.size(); ++k) {
+    KxTArray<PKLayer*> holders;
+    list->CollectAncestorFolders(kept[k], holders);  // innermost first
+    for (int h = holders.GetCount() - 1; h >= 0; --h)
+      if (holders[h]->IsSelected()) {
+        relative[k] = kept[k]->GetFolderDepth() - holders[h]->GetFolderDepth();
+        break;
+      }
+  }
+
+  KxTArray<PKLayer*> members;
+  list->CollectFolderMembers(folder, 0, members);
+  bool moveIn = false;
+  for (PKLayer* layer : kept) {
+    bool member = false;
+    for (int i = 0; i < members.GetCount() && !member; ++i) member = members[i] == layer;
+    moveIn = moveIn || !member;
+  }
+
+  std::vector<int> active;
+  for (PKLayer* layer : kept) active.push_back(list->GetEntry(list->IndexOf(layer)).active);
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) list->RemoveAt(list->IndexOf(*it), 0);
+  // The bottom of the folder's member block.
+  const int folderIndex = list->IndexOf(folder);
+  int at = folderIndex;
+  for (int i = folderIndex - 1; i >= list->First(); --i)
+    if (list->GetLayer(i)->GetFolderDepth() <= folder->GetFolderDepth()) {
+      at = i + 1;
+      break;
+    }
+  const int base = folder->GetFolderDepth() + (moveIn ? 1 : 0);
+  for (size_t k = kept.size(); k-- > 0;) {
+    kept[k]->SetFolderDepth(base + relative[k]);
+    list->InsertLayer(kept[k], active[k], at);
+    kept[k]->PushModify();
+  }
+  folder->PushModify();
+  auto* folderLayer = dynamic_cast<PKFolderLayer*>(folder);
+  if (moveIn && folderLayer && !folderLayer->IsOpen()) noted = folder;
+  list->SetCurrentLayerByPointer(noted && list->Contains(noted) ? noted : folder, 0, 0);
+  int opened = -1;
+  if (folderLayer && folder->GetTypeCode() == kLayerTextFolder && !folderLayer->IsOpen()) {
+    folderLayer->ToggleOpen();
+    opened = folder->GetId();
+  }
+  return change.Finish(opened);
+}
+
+int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int xBefore, int yBefore,
+                          PKTextLayer* layer) {
+  if (!page || !layer) return 0;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  const KxString textAfter = layer->GetText();
+  const KxPoint positionAfter = layer->GetPosition();
   try {
-    auto item = std::make_unique<PKDoItemLayerOrder>();
+    auto item = std::make_unique<PKDoItemRestoreLayer>();
     KxString name;
-    LoadCommandString(name, 17059);
+    LoadCommandString(name, 17054);
     item->SetName(name.GetStr());
-    if (roleKind == kLayerRaster && entered) item->SetParentId(entered->GetId());
-    item->SetBefore(before);
-    item->SetAfter(after);
+    // The array that holds the layer, top level or inside a group; else the
+    // one the view edits.
+    int32_t groupId = -1;
+    PKLayerArray* array = PKLayerArray::FindArrayHoldingId(&page->GetLayers(), layer->GetId(), groupId);
+    if (!array) {
+      array = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+      groupId = view && view->enteredGroup ? view->enteredGroup->GetId() : -1;
+    }
+    if (groupId != -1) item->SetParentId(groupId);
+    layer->SetText(textBefore.GetStr());
+    layer->SetPosition(xBefore, yBefore);
+    item->SaveBefore(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
+    layer->SetText(textAfter.GetStr());
+    layer->SetPosition(positionAfter.x, positionAfter.y);
+    item->SaveAfter(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
     page->AddUndoItem(item.release(), view);
   } catch (...) {
+    layer->SetText(textAfter.GetStr());
+    layer->SetPosition(positionAfter.x, positionAfter.y);
     return 0;
   }
-  services->UpdatePageViews(page, 1, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
   return 1;
 }
 

@@ -1,14 +1,18 @@
 // Undo steps for layer changes made outside the commands: the layer palette's
-// opacity slider commits its change through here, and the change becomes one
-// entry of the page's history and, while recording, a layer property step.
+// opacity slider, its drags and drops, and the text dialog commit their
+// changes through here, and each change becomes one entry of the page's
+// history (and, for the opacity while recording, a layer property step).
 #pragma once
 
 #include <cstdint>
+
+class KxString;
 
 namespace PKTOOL {
 
 class PKLayer;
 class PKPageDocument;
+class PKTextLayer;
 
 // Gives the layer (and, for drawing, mask and selection layers, the view's
 // work layer) the new opacities in percent and records the change from the
@@ -23,6 +27,22 @@ int SetLayerOpacityWithUndo(PKPageDocument* page, PKLayer* layer, int opacityBef
 // rulers stop showing them as layers. 1, or 0 when the undo item could not be
 // made (the move stays).
 int MoveLayerWithUndo(PKPageDocument* page, uint32_t roleKind, int targetPosition, int sourcePosition);
+
+// The layer palette's drop of the selected layers of the role kind onto a
+// folder: they move into the folder at the bottom of its members, keeping
+// their order and their depths below any selected folder among them; when
+// all of them are members already, they move out to the folder's own depth.
+// A closed text folder they go into is opened. One undo step of the layer
+// order; 1, or 0 when that step could not be made (the move stays).
+int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer* folder);
+
+// The text dialog's committed edit of a text layer: the layer holds the new
+// text and position; the step restores the text and position given here
+// (position in the layer's own units) and redoes the new ones. 1 when the
+// undo item went in; 0 when it could not be made (the layer keeps its new
+// values).
+int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int xBefore, int yBefore,
+                          PKTextLayer* layer);
 
 // An undo step that removes the added layer again, named by the string and
 // its argument; 1.

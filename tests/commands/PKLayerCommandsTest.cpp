@@ -30,6 +30,7 @@
 #include "PKToneLayer.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKRasterV3Layer.h"
+#include "PKTextLayer.h"
 #include "PKUndoManager.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -120,6 +121,19 @@ protected:
     return admin.Execute(&context, number);
   }
   PKUndoManager* Undo() { return page.doc->GetUndoManager(); }
+  // Leaves only layer selected in the page's active list.
+  void SelectOnly(PKLayer* layer) {
+    PKLayerArray* list = page.doc->GetActiveLayerArray();
+    for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+    if (layer) layer->SetSelected(1);
+  }
+  // The last step undone gives the layers before, redone the layers after.
+  void ExpectUndoRedo(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    ASSERT_EQ(page.doc->Undo(), 1);
+    EXPECT_EQ(LcLayers(page.doc.get()), before);
+    ASSERT_EQ(page.doc->Redo(), 1);
+    EXPECT_EQ(LcLayers(page.doc.get()), after);
+  }
 
   LcApp app;
   LcDialogs dialogs;
@@ -175,10 +189,7 @@ TEST_F(LayerCommandTest, TypedDrawingLayerTakesStoredDefaultsAndUndoes) {
   ASSERT_EQ(Undo()->GetUndoCount(), 1);
   EXPECT_EQ(pkAnsiToUtf8(Undo()->GetUndoItem(0)->GetName().GetStr()), "新建图层");
 
-  ASSERT_EQ(page.doc->Undo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), before);
-  ASSERT_EQ(page.doc->Redo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), after);
+  ExpectUndoRedo(before, after);
 
   // A second one is named apart from the first.
   ASSERT_EQ(Run(519), 1);
@@ -559,7 +570,7 @@ TEST_F(LayerCommandTest, ColourDisplayAndLockFollowTheCurrentLayer) {
   EXPECT_TRUE(alerts.shown.empty());
 
   // Nothing to change: no undo step, still done.
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  SelectOnly(nullptr);
   const int now = Undo()->GetUndoCount();
   ASSERT_EQ(Run(512), 1);
   EXPECT_EQ(Undo()->GetUndoCount(), now);
@@ -579,8 +590,7 @@ TEST_F(LayerCommandTest, CopyDuplicatesAFolderOnceWithItsMembersAboveIt) {
   PKLayer* member = page.doc->GetCurrentLayer();
   ASSERT_EQ(member->GetFolderDepth(), folderLayer->GetFolderDepth() + 1);
   PKLayerArray* list = page.doc->GetActiveLayerArray();
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  folderLayer->SetSelected(1);
+  SelectOnly(folderLayer);
   member->SetSelected(1);
   const auto before = LcLayers(page.doc.get());
   const int steps = Undo()->GetUndoCount();
@@ -599,13 +609,10 @@ TEST_F(LayerCommandTest, CopyDuplicatesAFolderOnceWithItsMembersAboveIt) {
   EXPECT_EQ(folderLayer->IsSelected(), 0);
   EXPECT_EQ(member->IsSelected(), 0);
   ASSERT_EQ(Undo()->GetUndoCount(), steps + 1);
-  ASSERT_EQ(page.doc->Undo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), before);
-  ASSERT_EQ(page.doc->Redo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), after);
+  ExpectUndoRedo(before, after);
 
   // Nothing selected: done, no step. A mask among the selection: refused.
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  SelectOnly(nullptr);
   EXPECT_EQ(Run(502), 1);
   EXPECT_EQ(Undo()->GetUndoCount(), steps + 1);
   ASSERT_EQ(Run(523), 1);
@@ -626,8 +633,7 @@ TEST_F(LayerCommandTest, DeleteTakesTheSelectedLayersWithTheirRulersAndUndoBring
   ASSERT_EQ(Run(519), 1);
   PKLayer* drawing = page.doc->GetCurrentLayer();
   PKLayerArray* list = page.doc->GetActiveLayerArray();
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  drawing->SetSelected(1);
+  SelectOnly(drawing);
   const auto before = LcLayers(page.doc.get());
   const int steps = Undo()->GetUndoCount();
 
@@ -641,21 +647,16 @@ TEST_F(LayerCommandTest, DeleteTakesTheSelectedLayersWithTheirRulersAndUndoBring
   EXPECT_FALSE(list->Contains(drawing));
   EXPECT_EQ(page.doc->GetCurrentLayer(), keep);
   ASSERT_EQ(Undo()->GetUndoCount(), steps + 1);
-  ASSERT_EQ(page.doc->Undo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), before);
-  ASSERT_EQ(page.doc->Redo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), after);
+  ExpectUndoRedo(before, after);
 
   // The last drawing layer and a locked layer are refused, each with its alert.
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  keep->SetSelected(1);
+  SelectOnly(keep);
   const size_t shown = alerts.shown.size();
   EXPECT_EQ(Run(503), 0);
   EXPECT_EQ(alerts.shown.size(), shown + 1);
   ASSERT_EQ(Run(521), 1);
   PKLayer* vector = page.doc->GetCurrentLayer();
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  vector->SetSelected(1);
+  SelectOnly(vector);
   vector->SetLocked(1);
   EXPECT_EQ(Run(503), 0);
   EXPECT_TRUE(list->Contains(vector));
@@ -738,8 +739,7 @@ TEST_F(LayerCommandTest, MergeLowerOfTwoEqualDrawingLayersComposesThemInOneUndoS
   lower->GetImage()->RectFill(KxRect(100, 100, 140, 140), 0, 0xFF000000u);
   upper->GetImage()->RectFill(KxRect(900, 1300, 940, 1340), 0, 0xFF000000u);
   PKLayerArray* list = page.doc->GetActiveLayerArray();
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  upper->SetSelected(1);
+  SelectOnly(upper);
   const auto before = LcLayers(page.doc.get());
   const int steps = Undo()->GetUndoCount();
   const size_t asked = dialogs.opened.size();
@@ -765,12 +765,74 @@ TEST_F(LayerCommandTest, MergeLowerOfTwoEqualDrawingLayersComposesThemInOneUndoS
 
   // Merge needs several selected layers: one drawing layer with its ruler is
   // refused.
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+  SelectOnly(nullptr);
   page.doc->GetCurrentLayer()->SetSelected(1);
   const size_t shown = alerts.shown.size();
   EXPECT_EQ(Run(508), 0);
   EXPECT_EQ(alerts.shown.size(), shown + 1);
   EXPECT_EQ(LcLayers(page.doc.get()), before);
+}
+
+TEST_F(LayerCommandTest, DroppingOnAFolderMovesTheSelectedLayersInAndOutAsOneStep) {
+  Register();
+  ASSERT_EQ(Run(521), 1);
+  PKLayer* a = page.doc->GetCurrentLayer();
+  ASSERT_EQ(Run(521), 1);
+  PKLayer* b = page.doc->GetCurrentLayer();
+  ASSERT_EQ(Run(538), 1);
+  PKLayer* folder = page.doc->GetCurrentLayer();
+  ASSERT_EQ(folder->GetTypeCode(), static_cast<uint32_t>(kLayerFolder));
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  ASSERT_EQ(a->GetFolderDepth(), folder->GetFolderDepth());
+  ASSERT_EQ(b->GetFolderDepth(), folder->GetFolderDepth());
+  SelectOnly(a);
+  b->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  const int steps = Undo()->GetUndoCount();
+
+  // Into the folder, below it, keeping their order.
+  ASSERT_EQ(DropSelectedLayersOnFolder(page.doc.get(), kLayerRaster, folder), 1);
+  EXPECT_EQ(a->GetFolderDepth(), folder->GetFolderDepth() + 1);
+  EXPECT_EQ(b->GetFolderDepth(), folder->GetFolderDepth() + 1);
+  EXPECT_LT(list->IndexOf(a), list->IndexOf(b));
+  EXPECT_LT(list->IndexOf(b), list->IndexOf(folder));
+  // Each takes its ruler layer along.
+  EXPECT_EQ(list->CountFolderMembers(folder, 0), 4);
+  EXPECT_EQ(Undo()->GetUndoCount(), steps + 1);
+  const auto inside = LcLayers(page.doc.get());
+  ExpectUndoRedo(before, inside);
+
+  // All of them members already: out again, to the folder's own depth.
+  SelectOnly(a);
+  b->SetSelected(1);
+  ASSERT_EQ(DropSelectedLayersOnFolder(page.doc.get(), kLayerRaster, folder), 1);
+  EXPECT_EQ(a->GetFolderDepth(), folder->GetFolderDepth());
+  EXPECT_EQ(b->GetFolderDepth(), folder->GetFolderDepth());
+  EXPECT_EQ(list->CountFolderMembers(folder, 0), 0);
+  ExpectUndoRedo(inside, LcLayers(page.doc.get()));
+}
+
+TEST_F(LayerCommandTest, CommittedTextEditUndoesToTheOldTextAndPlace) {
+  auto* text = dynamic_cast<PKTextLayer*>(page.doc->AddLayer(0, 0, 2, 600.0, "words", kLayerText, -1));
+  ASSERT_NE(text, nullptr);
+  page.doc->InsertLayer(text, page.doc->PlaceLayerAboveCurrent(text), 1);
+  // The dialog has already put its new values into the layer.
+  text->SetText("new");
+  text->SetPosition(30, 40);
+  const int id = text->GetId();
+  const int steps = Undo()->GetUndoCount();
+  ASSERT_EQ(RecordTextLayerChange(page.doc.get(), KxString("old"), 10, 20, text), 1);
+  EXPECT_EQ(text->GetText(), "new");
+  EXPECT_EQ(Undo()->GetUndoCount(), steps + 1);
+  auto textNow = [&]() { return dynamic_cast<PKTextLayer*>(page.doc->GetLayers().FindById(id)); };
+  // The layer comes back from its stored state; the layer file keeps its
+  // place (it does not carry the text yet, so only the place is checked).
+  ASSERT_EQ(page.doc->Undo(), 1);
+  ASSERT_NE(textNow(), nullptr);
+  EXPECT_EQ(textNow()->GetPosition(), KxPoint(10, 20));
+  ASSERT_EQ(page.doc->Redo(), 1);
+  ASSERT_NE(textNow(), nullptr);
+  EXPECT_EQ(textNow()->GetPosition(), KxPoint(30, 40));
 }
 
 TEST(LayerMergeRecord, LinesFollowTheResult) {
@@ -807,8 +869,7 @@ TEST_F(LayerCommandTest, MovingLayersInThePaletteIsOneOrderStep) {
   PKLayer* second = page.doc->GetCurrentLayer();
   PKLayerArray* list = page.doc->GetActiveLayerArray();
   ASSERT_LT(list->IndexOf(first), list->IndexOf(second));
-  for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
-  first->SetSelected(1);
+  SelectOnly(first);
   const auto before = LcLayers(page.doc.get());
   const int steps = Undo()->GetUndoCount();
   // Positions count the raster-role layers only, from the bottom.
@@ -821,10 +882,7 @@ TEST_F(LayerCommandTest, MovingLayersInThePaletteIsOneOrderStep) {
   const auto after = LcLayers(page.doc.get());
   EXPECT_GT(list->IndexOf(first), list->IndexOf(second));  // now on top
   ASSERT_EQ(Undo()->GetUndoCount(), steps + 1);
-  ASSERT_EQ(page.doc->Undo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), before);
-  ASSERT_EQ(page.doc->Redo(), 1);
-  EXPECT_EQ(LcLayers(page.doc.get()), after);
+  ExpectUndoRedo(before, after);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "PKCommandFileAllSave.h"
+
+#include "PKCommandFileSave.h"
+#include "PKCommandHost.h"
+#include "PKDocument.h"
+
+namespace PKTOOL {
+
+PKCommandFileAllSave::PKCommandFileAllSave() { Setup(17007, kNumber, kCategoryFile, 30003); }
+
+int PKCommandFileAllSave::Execute(PKCommandContext*) {
+  PKCommandHost* host = pkGetCommandHost();
+  for (void* window = host->GetFirstDocWindow(); window; window = host->GetNextDocWindow(window)) {
+    PKDocument* document = host->GetDocWindowDocument(window);
+    if (!document || !(document->IsModified() || document->IsNewDocument())) continue;
+    if (!PKCommandFileSave::SaveWindow(window, 0)) return 0;
+  }
+  RecordWithoutSettings();
+  return 1;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,15 @@
+#include "PKCommandFileNewStory.h"
+
+#include "PKCommandHost.h"
+
+namespace PKTOOL {
+
+PKCommandFileNewStory::PKCommandFileNewStory() { Setup(17003, kNumber, kCategoryFile, 30050); }
+
+int PKCommandFileNewStory::Execute(PKCommandContext*) {
+  if (!pkGetCommandHost()->NewDocWindow(PKCommandHost::kStoryWindow)) return 0;
+  RecordWithoutSettings();
+  return 1;
+}
+
+}  // namespace PKTOOL

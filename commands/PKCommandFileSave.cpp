@@ -1,0 +1,35 @@
+#include "PKCommandFileSave.h"
+
+#include "KxException.h"
+#include "PKActionPalette.h"
+#include "PKCommandFactory.h"
+#include "PKCommandHost.h"
+
+namespace PKTOOL {
+
+namespace {
+constexpr int kErrReadOnlyFile = 0x20012EE1;
+}  // namespace
+
+PKCommandFileSave::PKCommandFileSave() { Setup(17006, kNumber, kCategoryFile, 30002); }
+
+int PKCommandFileSave::Execute(PKCommandContext*) { return SaveTopWindow(kNumber, 0); }
+
+int PKCommandFileSave::SaveWindow(void* window, int saveAs) {
+  try {
+    return pkGetCommandHost()->SaveDocWindow(window, saveAs);
+  } catch (const KxException& e) {
+    if (e.GetErrorCode() == kErrReadOnlyFile) return 0;
+    throw;
+  }
+}
+
+int PKCommandFileSave::SaveTopWindow(int32_t number, int saveAs) {
+  void* window = pkGetCommandHost()->GetFirstDocWindow();
+  if (!window) return 0;
+  const int result = SaveWindow(window, saveAs);
+  if (result && PKActionPalette::IsRecording()) CreateAndRecordCommand(number);
+  return result;
+}
+
+}  // namespace PKTOOL

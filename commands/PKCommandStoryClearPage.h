@@ -1,0 +1,16 @@
+// Empties the selected pages, offering to keep backups (Story > Clear Pages).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStoryClearPage : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1003;
+  PKCommandStoryClearPage()
+      : PKCommandStoryOperation(kNumber, 17203, 37002, PKCommandHost::kStoryClearPages, PKCommandHost::kRefreshPageList, 1) {}
+};
+
+}  // namespace PKTOOL

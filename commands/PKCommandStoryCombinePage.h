@@ -1,0 +1,16 @@
+// Joins the selected single page and its partner into one spread (Story > Combine Pages).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStoryCombinePage : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1004;
+  PKCommandStoryCombinePage()
+      : PKCommandStoryOperation(kNumber, 17204, 37100, PKCommandHost::kStoryCombinePages, PKCommandHost::kRefreshAll, 1) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,16 @@
+// Deletes the selected pages, offering to keep backups (Story > Delete Pages).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStoryDeletePage : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1002;
+  PKCommandStoryDeletePage()
+      : PKCommandStoryOperation(kNumber, 17202, 37003, PKCommandHost::kStoryDeletePages, PKCommandHost::kRefreshAll, 1) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,16 @@
+// Inserts new pages after the selected ones, up to 99 at a time (Story > Insert Pages).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStoryInsertPage : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1001;
+  PKCommandStoryInsertPage()
+      : PKCommandStoryOperation(kNumber, 17201, 37001, PKCommandHost::kStoryInsertPages, PKCommandHost::kRefreshAll, 1) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,16 @@
+// Edits the story's memo in its dialog (Story > Memo).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStoryMemoEdit : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1010;
+  PKCommandStoryMemoEdit()
+      : PKCommandStoryOperation(kNumber, 17210, 37006, PKCommandHost::kStoryEditMemo, PKCommandHost::kRefreshStatus, 0) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,15 @@
+// Shows the story as it is to be submitted, with the extra pages of the
+// printed book (Story > Submission View).
+#pragma once
+
+#include "PKCommandStoryViewMode.h"
+
+namespace PKTOOL {
+
+class PKCommandStoryNoncomView : public PKCommandStoryViewMode {
+public:
+  static constexpr int32_t kNumber = 1007;
+  PKCommandStoryNoncomView() : PKCommandStoryViewMode(kNumber, 17207, 37051, 1) {}
+};
+
+}  // namespace PKTOOL

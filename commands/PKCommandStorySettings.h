@@ -1,0 +1,16 @@
+// Edits the story's settings in their dialog (Story > Story Settings).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStorySettings : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1008;
+  PKCommandStorySettings()
+      : PKCommandStoryOperation(kNumber, 17208, 37004, PKCommandHost::kStoryEditSettings, PKCommandHost::kRefreshTitle, 0) {}
+};
+
+}  // namespace PKTOOL

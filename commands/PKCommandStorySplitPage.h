@@ -1,0 +1,16 @@
+// Splits the selected spread into two single pages (Story > Split Page).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStorySplitPage : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1005;
+  PKCommandStorySplitPage()
+      : PKCommandStoryOperation(kNumber, 17205, 37101, PKCommandHost::kStorySplitPage, PKCommandHost::kRefreshAll, 1) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,16 @@
+// Edits the story's crop-mark guide in its dialog (Story > Crop-Mark Guide).
+#pragma once
+
+#include "PKCommandHost.h"
+#include "PKCommandStoryOperation.h"
+
+namespace PKTOOL {
+
+class PKCommandStoryTombowChange : public PKCommandStoryOperation {
+public:
+  static constexpr int32_t kNumber = 1009;
+  PKCommandStoryTombowChange()
+      : PKCommandStoryOperation(kNumber, 17209, 37005, PKCommandHost::kStoryEditCropMarks, PKCommandHost::kRefreshNone, 0) {}
+};
+
+}  // namespace PKTOOL
