@@ -600,6 +600,12 @@ int PKApp::GetActiveToolKind() const {
 
 int PKApp::GetUndoCount() const { return m_pPreferences->UndoCount; }
 
+double PKApp::GetNudgeDistance(int vertical) const {
+  return vertical ? m_pPreferences->PageVertLayerMove : m_pPreferences->PageHorzLayerMove;
+}
+
+int32_t PKApp::GetRulerFrameMargin() const { return m_pPreferences->RulerFrameMargin; }
+
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }
 
 int PKApp::IsRecordingAction() const { return PKActionPalette::IsRecording(); }

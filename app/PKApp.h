@@ -170,6 +170,10 @@ public:
   PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const override;
   // The preference "PrefUndoCount".
   int GetUndoCount() const override;
+  // The arrow keys' steps of the keyboard group: "PrefPageVertLayerMove" for
+  // up and down, "PrefPageHorzLayerMove" across.
+  double GetNudgeDistance(int vertical) const override;
+  int32_t GetRulerFrameMargin() const override;
   // The kind of the tool the tool manager sends pointer input to; 0 without one.
   int GetActiveToolKind() const override;
   // The highest resolution new layers are offered: from the base resolution

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "PKAppCommandDialogs.h"
 #include "PKDoMng.h"
 #include "PKVector.h"
 #include "PKViewHost.h"
@@ -57,6 +58,8 @@ bool pkWireServices() {
 }
 
 void pkWireApplication(PKTOOL::PKWApp* app) {
+  // The command dialogs open over the main window, so they come with the application.
+  static PKTOOL::PKAppCommandDialogs commandDialogs;
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
     s.modelessHost = app;
@@ -64,6 +67,7 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
     s.pageWindow = &app->GetPageWindowHost();
     s.storyWindowHost = &app->GetStoryWindowHost();
     s.commandHost = &app->GetCommandHost();
+    s.commandDialogs = &commandDialogs;
     s.viewPaletteHost = &app->GetViewPaletteHost();
   }));
   PKTOOL::pkSetViewHost(&app->GetViewHost());

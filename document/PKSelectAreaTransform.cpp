@@ -320,6 +320,10 @@ int PKSelectArea::EndTemporary(int commit) {
   transformState = 0;
   vectorExtent = 0;
   std::unique_ptr<TransformJob> job = std::move(m_job);
+  // A cancelled transform leaves every target layer as it was at the start.
+  if (!commit && job)
+    for (const TransformJob::Original& o : job->originals)
+      if (KxVOffscreen* image = o.layer->GetImage()) image->CopyAll(o.image.get());
   if (commit) {
     // The selection's undo item keeps the pixels of the blocks reported to it:
     // both the old and the reshaped selection change here.

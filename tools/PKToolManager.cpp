@@ -21,6 +21,8 @@
 #include "PKToolParam.h"
 #include "PKToolParamFactory.h"
 #include "PKToolSettingsFiles.h"
+#include "PKToolTransform.h"
+#include "PKTransformHost.h"
 #include "PKToolVariant.h"
 #include "PKWModelessHost.h"
 #include "win32/shell.h"
@@ -116,6 +118,8 @@ PKTool* PKToolManager::CreateTool(int kind) {
   std::unique_ptr<PKTool> tool(m_maker(kind));
   if (!tool) return nullptr;
   tool->kind = kind;
+  if (auto* transform = dynamic_cast<PKToolTransform*>(tool.get()); transform && m_transformHost)
+    transform->SetHost(m_transformHost);
   const int optionKind = GetToolOptionKind(kind);
   PKToolParam* record = nullptr;
   if (optionKind == 1 || optionKind == 2) record = FindSharedRecord(optionKind);
@@ -322,8 +326,15 @@ PKTool* PKToolManager::SpaceTool(int& decided) {
 }
 
 PKTool* PKToolManager::FreeTransformOverride() {
-  // The page window reports no free transform state yet: nothing overrides.
-  return nullptr;
+  // The top page window is in its free transform state while its page has a
+  // pending transform: the transform tool takes the pointer, Space still
+  // giving the view tools.
+  PKPageWindow* top = TopPageWindow();
+  auto* tool = dynamic_cast<PKToolTransform*>(FindTool(kFreeTransform));
+  if (!top || !tool || !tool->GetHost()->GetPendingTransform(top->GetPageDocument())) return nullptr;
+  int space = 0;
+  PKTool* spaceTool = SpaceTool(space);
+  return space ? spaceTool : tool;
 }
 
 PKTool* PKToolManager::GetActiveTool() {

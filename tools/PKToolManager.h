@@ -19,6 +19,7 @@ namespace PKTOOL {
 class PKPageEditView;
 class PKTool;
 class PKToolParam;
+class PKTransformHost;
 
 class PKToolManager {
 public:
@@ -36,6 +37,9 @@ public:
 
   // The "Tool" folders below the user's and the factory's data folders.
   void SetToolRoots(const KxFilePath& user, const KxFilePath& factory);
+  // What the free transform tools made from now on ask of the page (not
+  // owned; null: the tool's base host).
+  void SetTransformHost(PKTransformHost* host) { m_transformHost = host; }
 
   // ---- Creation and removal ----
   // Deletes everything without saving, then makes the free transform and 3D
@@ -96,6 +100,7 @@ private:
   ToolMaker m_maker;
   KxFilePath m_userRoot;
   KxFilePath m_factoryRoot;
+  PKTransformHost* m_transformHost = nullptr;
 };
 
 }  // namespace PKTOOL

@@ -4,6 +4,7 @@
 #include "PKAccelerator.h"
 #include "PKApp.h"
 #include "PKAppPreferences.h"
+#include "PKSelectAreaTransformHost.h"
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolKeyItem.h"
@@ -73,6 +74,12 @@ PKToolManager* pkGetToolManager() {
 void pkWireTools(PKServices& services) {
   static PKTOOL::PKToolService service;
   static PKTOOL::PKToolVariantDialogs dialogs;
+  static PKTOOL::PKSelectAreaTransformHost transformHost;
   service.SetSettingDialog(&dialogs);
+  // The manager starts with its free transform and 3D layer tools, the
+  // transform tool working on the pages' selection transforms.
+  PKTOOL::PKToolManager& manager = service.GetManager();
+  manager.SetTransformHost(&transformHost);
+  if (manager.GetToolCount() == 0) manager.Reset();
   services.toolHost = &service;
 }

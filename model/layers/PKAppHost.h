@@ -48,6 +48,9 @@ public:
   // How far one arrow key moves the selection, in millimetres: across
   // (vertical 0) and up or down (vertical 1).
   virtual double GetNudgeDistance(int vertical) const { return vertical ? 0.1 : 0.1; }
+  // The preference "PrefRulerFrameMargin": millimetres a panel made around
+  // images leaves beyond them.
+  virtual int32_t GetRulerFrameMargin() const { return 10; }
 
   // ---- Document windows and what they ask of the application ----
   // The program's document windows in z-order (the MDI children, top first);

@@ -4,6 +4,7 @@
 // its insert dialog, the view-wide palette updates, the explanation of a
 // swap-file failure at start-up, and the modal state of the palettes and
 // document windows.
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "PKActionSetManager.h"
 #include "PKAppColorSet.h"
 #include "PKAppMemoryPoolPrompt.h"
+#include "PKAppPreferences.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandHost.h"
 #include "PKDialogsWiring.h"
@@ -27,6 +29,8 @@
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
+#include "PKPageWindow.h"
+#include "PKSelectArea.h"
 #include "PKVector.h"
 #include "PKViewPaletteHost.h"
 #include "PKWActionInsertMenuDlg.h"
@@ -251,6 +255,72 @@ TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
   EXPECT_TRUE(IsWindowEnabled(palette));
   EXPECT_TRUE(IsWindowVisible(palette));
   app->SetModal(1, 0, 1, &keep);
+}
+
+TEST_F(WiredApp, LayerDeleteAlertsSpeakWithTheProgramsTexts) {
+  ASSERT_EQ(OpenPage("delete"), 1);
+  auto* window = static_cast<PKTOOL::PKPageWindow*>(app->FindTopDocWindow(PKTOOL::PKWindow::kPageWindow));
+  ASSERT_NE(window, nullptr);
+  // The delete command asks first; the recorded answer is not Yes, so the layer stays.
+  const int layers = window->GetPageDocument()->GetActiveLayerArray()->GetCount();
+  EXPECT_EQ(window->ExecuteCommand(503, 0, nullptr), 0);
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0], "删除选择中的图层。确定吗？");
+  EXPECT_EQ(window->GetPageDocument()->GetActiveLayerArray()->GetCount(), layers);
+
+  // Every question and refusal of the delete has its text in the program.
+  struct Row {
+    uint32_t id;
+    const char* text;
+  };
+  const Row rows[] = {
+      {0xD00007D9u, "删除选择中的图层。确定吗？"},
+      {0x800007DBu, "不能删除选择中的图层，因为包含有图层，不能处理。以下图层不能删除。\n栅格图层 \n裁剪线图层"},
+      {0x800007DCu, "选择中的图层包含有锁定的图层，不能处理。"},
+      {0x800007DDu, "画像图层全部选择。确认删除全部的画像图层。"},
+      {0x80000821u, "在选择中的格群组图层内因为包含有锁定的图层，不能处理。"},
+      {0x80000854u, "删掉对象中含有着快速蒙板用的图层。这个图层不能删掉。"},
+  };
+  apptest::Alerts().clear();
+  for (const Row& row : rows) {
+    KxAlert alert;
+    alert.SetAlertID(row.id, 0);
+    alert.doAlert(nullptr);
+  }
+  ASSERT_EQ(apptest::Alerts().size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(apptest::Alerts()[i], rows[i].text) << std::hex << rows[i].id;
+}
+
+TEST_F(WiredApp, ArrowKeysMoveTheSelectionByTheKeyboardPreferences) {
+  ASSERT_EQ(OpenPage("nudge"), 1);
+  auto* window = static_cast<PKTOOL::PKPageWindow*>(app->FindTopDocWindow(PKTOOL::PKWindow::kPageWindow));
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKSelectArea* area = window->GetPageDocument()->GetSelectArea();
+  ASSERT_NE(area, nullptr);
+  area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+  area->UpdateBounds(nullptr);
+  app->GetPreferences().PageHorzLayerMove = 1.0;
+  app->GetPreferences().PageVertLayerMove = 2.0;
+  // The top-left corner of the selection on the page, found by probing.
+  auto topLeft = [&] {
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (area->IsPointSelected(x, y)) return KxPoint(x, y);
+    return KxPoint(-1, -1);
+  };
+  ASSERT_EQ(topLeft(), KxPoint(100, 100));
+  // 1 mm and 2 mm on the 600 dpi page: 23.6 and 47.2 pixels, each step rounded to the page's grid.
+  ASSERT_EQ(area->NudgeByKey(VK_RIGHT, 1, nullptr), 1);
+  const KxPoint across = topLeft();
+  ASSERT_EQ(area->NudgeByKey(VK_DOWN, 1, nullptr), 1);
+  const KxPoint down = topLeft();
+  area->NudgeByKey(VK_DOWN, 0, nullptr);
+  EXPECT_GE(across.x - 100, 22);
+  EXPECT_LE(across.x - 100, 25);
+  EXPECT_EQ(across.y, 100);
+  EXPECT_EQ(down.x, across.x);
+  EXPECT_GE(down.y - 100, 45);
+  EXPECT_LE(down.y - 100, 48);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ constexpr int kFrameKind = 262;
 }  // namespace
 
 PKWGroupLayerDlg::PKWGroupLayerDlg(const PKGroupLayerRecord& record)
-    : m_record(record), m_marginButton(KxWFlatButton::kPopup) {}
+    : m_record(record), m_marginButton(KxWFlatButton::kPopup) {
+  m_nMargin = pkGetAppHost()->GetRulerFrameMargin();
+}
 
 PKWGroupLayerDlg::~PKWGroupLayerDlg() = default;
 

@@ -62,7 +62,7 @@ class PKWGroupLayerDlg : public KxWDialogImplT<KxWindow> {
   int32_t m_nDepth = 2;
   int32_t m_nFrameArea = 1;
   int32_t m_nGroupKind = 0;
-  int32_t m_nMargin = 0;  // mm; the grouping command presets the "PrefRulerFrameMargin" preference
+  int32_t m_nMargin = 0;  // mm; starts from the "PrefRulerFrameMargin" preference
 
  private:
   void EnableFrameControls(bool on) const;

@@ -1,0 +1,103 @@
+#include "PKAppCommandDialogs.h"
+
+#include <memory>
+
+#include "PKLayerDialogMemory.h"
+#include "PKWLayerPropertyDlg.h"
+#include "PKWNewLayerDlg.h"
+#include "PKWSelectAreaExpandDlg.h"
+#include "PKWSelectAreaReduceDlg.h"
+#include "kxwWindowState.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+// The dialog modes whose keep-source box is shown (merging and converting).
+bool ShowsKeepSource(int32_t dialogMode) { return dialogMode >= 2 && dialogMode <= 7; }
+}  // namespace
+
+int32_t PKAppCommandDialogs::DialogMode(int32_t mode, int32_t form) {
+  switch (mode) {
+    case kModeNewLayer: return 0;
+    case kModeTypeChange: return form == 1 ? 6 : 5;
+    case kModeMerge: return 2;
+    case kModeMergeSelection: return 3;
+    case kModeMergeRuler: return 4;
+    default: return -1;
+  }
+}
+
+int PKAppCommandDialogs::RunNewLayerDialog(const KxLength& width, const KxLength& height, int32_t baseResolution,
+                                           int32_t mode, int32_t form, PKNewLayerDialogValues& values) {
+  const int32_t dialogMode = DialogMode(mode, form);
+  if (dialogMode < 0) return IDCANCEL;
+  const bool keepShown = ShowsKeepSource(dialogMode);
+  const bool preset = values.preset == 1;
+  PKNewLayerRecord record{width, height, baseResolution, dialogMode, dialogMode == 0 ? form : 0};
+  // The dialog starts from the remembered keep choice; a preset one stands in
+  // for it while the dialog is built, and the remembered choice stays as it
+  // was (the dialog's OK alone changes it).
+  PKLayerDialogMemory& memory = pkLayerDialogMemory();
+  const int32_t rememberedKeep = memory.keepSource;
+  if (preset && keepShown) memory.keepSource = values.keepSource ? 1 : 0;
+  PKWNewLayerDlg dialog(record);
+  memory.keepSource = rememberedKeep;
+
+  PKWNewLayerCtrl& ctrl = dialog.m_ctrl;
+  ctrl.m_strName = values.name;
+  if (preset) {
+    ctrl.m_nResolution = values.resolution;
+    ctrl.m_nDepth = values.bitDepth;
+    dialog.SetKind(static_cast<int32_t>(values.kind));
+    ctrl.m_bDraft = values.sketch;
+    ctrl.m_nThreshold = values.threshold;
+    ctrl.m_nReduction = static_cast<int32_t>(values.method);
+    if (keepShown) {
+      ctrl.m_dVectorizeWidth = values.maxLineWidth;
+      ctrl.m_nVectorizeCorrection = values.samplingLevel;
+      ctrl.m_bVectorizeWhite = values.white;
+    }
+    ctrl.m_bUsePreset = 1;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+
+  values.resolution = ctrl.m_nResolution;
+  values.bitDepth = ctrl.m_nDepth;
+  values.kind = static_cast<uint32_t>(ctrl.m_nKind);
+  values.typeCode = ctrl.m_nTypeCode;
+  values.name = dialog.GetName();
+  values.sketch = ctrl.m_bDraft;
+  values.threshold = ctrl.m_nThreshold;
+  values.method = static_cast<uint32_t>(ctrl.m_nReduction);
+  values.maxLineWidth = ctrl.m_dVectorizeWidth;
+  values.samplingLevel = ctrl.m_nVectorizeCorrection;
+  values.white = ctrl.m_bVectorizeWhite;
+  if (keepShown) values.keepSource = dialog.GetKeepSource();
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunLayerPropertyDialog(int32_t baseResolution, uint32_t options, int32_t uiKind,
+                                                PKLayerProperties& properties) {
+  PKWLayerPropertyDlg dialog(baseResolution, options);
+  dialog.m_nKind = uiKind;
+  dialog.m_props = properties;
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  properties = dialog.m_props;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunSelectScaleDialog(int32_t reduce, int32_t, KxLength& width, int32_t& shape) {
+  std::unique_ptr<PKWSelectAreaScaleBaseDlg> made;
+  if (reduce) made = std::make_unique<PKWSelectAreaReduceDlg>();
+  else made = std::make_unique<PKWSelectAreaExpandDlg>();
+  PKWSelectAreaScaleBaseDlg& dialog = *made;
+  dialog.m_width = width;
+  dialog.m_nShape = shape;
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  width = dialog.m_width;
+  shape = dialog.m_nShape;
+  return IDOK;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,36 @@
+// The dialogs the command objects ask for, run modally over the main window:
+// the new-layer dialog in its new-layer, merge and conversion forms, the
+// layer property dialog and the selection expand and reduce dialogs. The
+// start-up wiring enters the one object as the registry's command-dialog host.
+#pragma once
+
+#include <cstdint>
+
+#include "PKCommandDialogHost.h"
+
+namespace PKTOOL {
+
+class PKAppCommandDialogs : public PKCommandDialogHost {
+public:
+  // The new-layer dialog. The mode picks the dialog's form: a new layer (the
+  // form argument is then the layer family whose kinds are offered), a
+  // conversion (form 1 when the source layer must be kept, which the dialog
+  // then forces on, else 0) or a merge into a drawing, selection or ruler
+  // layer. The given name is shown; the other values preset the dialog only
+  // when values.preset is 1. After OK every value is read back; the keep
+  // flag only in the merge and conversion forms, which show it.
+  int RunNewLayerDialog(const KxLength& width, const KxLength& height, int32_t baseResolution, int32_t mode,
+                        int32_t form, PKNewLayerDialogValues& values) override;
+  // The dialog edits a copy: a cancel leaves the caller's properties as they were.
+  int RunLayerPropertyDialog(int32_t baseResolution, uint32_t options, int32_t uiKind,
+                             PKLayerProperties& properties) override;
+  // The dialog counts pixels at the active page's base resolution itself;
+  // width and shape change only on OK.
+  int RunSelectScaleDialog(int32_t reduce, int32_t baseResolution, KxLength& width, int32_t& shape) override;
+
+  // The new-layer dialog's own mode for the host's mode and form; -1 for a
+  // mode the dialog does not have.
+  static int32_t DialogMode(int32_t mode, int32_t form);
+};
+
+}  // namespace PKTOOL

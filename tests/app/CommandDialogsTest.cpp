@@ -1,0 +1,242 @@
+// The dialogs the command objects ask for, answered in the started program:
+// the layer commands and the selection commands run with their dialogs over
+// the main window, and the new-layer dialog's forms take and give back the
+// commands' values.
+#include <string>
+
+#include "AppTestSupport.h"
+#include "KxRect.h"
+#include "PKAppCommandDialogs.h"
+#include "PKAppPreferences.h"
+#include "PKCommandDialogHost.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerDialogMemory.h"
+#include "PKPageWindow.h"
+#include "PKSelectArea.h"
+#include "PKWGroupLayerDlg.h"
+#include "PKWLayerPropertyDlg.h"
+#include "PKWNewLayerCtrl.h"
+#include "PKWSelectAreaScaleBaseDlg.h"
+#include "PKWNewLayerDlg.h"
+#include "PkModalDriver.h"
+#include "SavedDocuments.h"
+
+namespace {
+
+using PKTOOL::PKCommandDialogHost;
+using PKTOOL::PKDocWindow;
+using PKTOOL::PKNewLayerDialogValues;
+using PKTOOL::PKPageWindow;
+using PKTOOL::PKWLayerPropertyDlg;
+using PKTOOL::PKWNewLayerCtrl;
+using PKTOOL::PKWNewLayerDlg;
+using PKTOOL::PKWindow;
+
+std::string Text(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return pkAnsiToUtf8(text);
+}
+
+HWND NameEditOfNewLayerDialog(HWND dialog) {
+  return GetDlgItem(GetDlgItem(dialog, PKWNewLayerDlg::kPanelId), PKWNewLayerCtrl::kNameId);
+}
+
+class CommandDialogs : public apptest::StartedApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    rememberedChoices = PKTOOL::pkLayerDialogMemory();
+  }
+  void TearDown() override {
+    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
+      w->Destroy();
+      delete w;
+    }
+    PKTOOL::pkLayerDialogMemory() = rememberedChoices;
+    apptest::StartedApp::TearDown();
+  }
+  PKPageWindow* OpenPage(const std::string& name) {
+    std::string path;
+    if (!apptest::SavePage(runtime.Path() + "/docs", name, 400, 300, KxRect(10, 10, 50, 50), &path)) return nullptr;
+    if (app->PKApp::OpenDocument(KxFilePath(path.c_str())) != 1) return nullptr;
+    return static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
+  }
+  static PKTOOL::PKLayer* FindLayer(PKTOOL::PKPageDocument* doc, const std::string& name) {
+    PKTOOL::PKLayerArray* list = doc->GetActiveLayerArray();
+    for (int i = list->First(); i < list->GetCount(); ++i)
+      if (pkAnsiToUtf8(list->GetLayer(i)->GetName().GetStr()) == name) return list->GetLayer(i);
+    return nullptr;
+  }
+
+  PKTOOL::PKLayerDialogMemory rememberedChoices;
+};
+
+TEST_F(CommandDialogs, LayerCommandsRunTheirDialogsOverTheMainWindow) {
+  PKPageWindow* window = OpenPage("layers");
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKPageDocument* doc = window->GetPageDocument();
+  const int layers = doc->GetActiveLayerArray()->GetCount();
+
+  // New layer, cancelled: nothing changes.
+  {
+    PkModalDriver driver;
+    driver.Then([](HWND a) { return a && NameEditOfNewLayerDialog(a); }).Press(IDCANCEL);
+    EXPECT_EQ(window->ExecuteCommand(501, 0, nullptr), 0);
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), layers);
+
+  // New layer named in its dialog, owned by the main window.
+  HWND owner = nullptr;
+  {
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          HWND edit = a ? NameEditOfNewLayerDialog(a) : nullptr;
+          if (!edit) return false;
+          owner = GetWindow(a, GW_OWNER);
+          SetWindowTextA(edit, pkUtf8ToAnsi("墨线二").c_str());
+          return true;
+        })
+        .Press(IDOK);
+    EXPECT_EQ(window->ExecuteCommand(501, 0, nullptr), 1);
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_EQ(owner, frame);
+  PKTOOL::PKLayer* made = FindLayer(doc, "墨线二");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(doc->GetCurrentLayer(), made);
+
+  // The layer property dialog renames the current layer; undo takes it back.
+  {
+    PkModalDriver driver;
+    driver
+        .Then([](HWND a) {
+          HWND edit = a ? GetDlgItem(a, PKWLayerPropertyDlg::kNameId) : nullptr;
+          if (!edit || NameEditOfNewLayerDialog(a)) return false;
+          SetWindowTextA(edit, "renamed");
+          return true;
+        })
+        .Press(IDOK);
+    EXPECT_EQ(window->ExecuteCommand(514, 0, nullptr), 1);
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_STREQ(made->GetName().GetStr(), "renamed");
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(made->GetName().GetStr()), "墨线二");
+}
+
+TEST_F(CommandDialogs, SelectionCommandsAskByHowMuchToGrowOrShrink) {
+  PKPageWindow* window = OpenPage("selection");
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKPageDocument* doc = window->GetPageDocument();
+  ASSERT_EQ(window->ExecuteCommand(201, 0, nullptr), 1);  // select all: no dialog
+  KxRect all;
+  ASSERT_TRUE(doc->GetSelectArea()->GetAreaRect(0, &all));
+
+  // The reduce command, cancelled and then accepted with the width it offers.
+  struct Row {
+    int press;
+    int answer;
+    bool shrunk;
+  };
+  for (const Row& row : {Row{IDCANCEL, 0, false}, Row{IDOK, 1, true}}) {
+    PkModalDriver driver;
+    driver
+        .Then([](HWND a) {
+          if (!a || !GetDlgItem(a, PKTOOL::PKWSelectAreaScaleBaseDlg::kPixelId)) return false;
+          return true;
+        })
+        .Press(row.press);
+    EXPECT_EQ(window->ExecuteCommand(205, 0, nullptr), row.answer) << row.press;
+    EXPECT_EQ(driver.Pending(), 0u);
+    KxRect now;
+    ASSERT_TRUE(doc->GetSelectArea()->GetAreaRect(0, &now));
+    EXPECT_EQ(now.left > all.left, row.shrunk) << row.press;
+    EXPECT_EQ(now.bottom < all.bottom, row.shrunk) << row.press;
+  }
+}
+
+TEST_F(CommandDialogs, NewLayerDialogFormsTakeAndGiveBackTheValues) {
+  PKTOOL::PKAppCommandDialogs host;
+  struct Row {
+    int mode, form, preset, keepIn;
+    const char* title;
+    bool keepShown, keepEnabled, keepChecked;
+    int press;
+    int answer;
+    uint32_t kindOut;
+    int keepOut;
+  };
+  const Row rows[] = {
+      // A merge preset from a recorded step: its kind and its keep choice.
+      {PKCommandDialogHost::kModeMerge, 0, 1, 0, "合并图层", true, true, false, IDOK, IDOK, 263, 0},
+      // A conversion whose source must stay: the box is forced on.
+      {PKCommandDialogHost::kModeTypeChange, 1, 0, 0, "转换图层", true, false, true, IDOK, IDOK, 269, 1},
+      // A plain conversion starts from the remembered choice; cancelled, the
+      // values stay as the command gave them.
+      {PKCommandDialogHost::kModeTypeChange, 0, 0, 0, "转换图层", true, true, true, IDCANCEL, IDCANCEL, 263, 0},
+      // A selection-type new layer offers only selection layers; no box.
+      {PKCommandDialogHost::kModeNewLayer, 3, 0, 1, "新建图层", false, false, false, IDOK, IDOK, 513, 1},
+      {PKCommandDialogHost::kModeMergeSelection, 0, 0, 1, "合并图层", true, true, true, IDOK, IDOK, 513, 1},
+  };
+  for (const Row& row : rows) {
+    PKTOOL::pkLayerDialogMemory().keepSource = 1;
+    PKNewLayerDialogValues values;
+    values.kind = 263;
+    values.typeCode = 4;
+    values.resolution = 600;
+    values.name = "kept name";
+    values.keepSource = row.keepIn;
+    values.preset = row.preset;
+    std::string title, name;
+    bool shown = false, enabled = false, checked = false;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          HWND edit = a ? NameEditOfNewLayerDialog(a) : nullptr;
+          if (!edit) return false;
+          title = Text(a);
+          name = Text(edit);
+          HWND keep = GetDlgItem(a, PKWNewLayerDlg::kKeepSourceId);
+          shown = IsWindowVisible(keep);
+          enabled = IsWindowEnabled(keep);
+          checked = IsDlgButtonChecked(a, PKWNewLayerDlg::kKeepSourceId) == BST_CHECKED;
+          return true;
+        })
+        .Press(row.press);
+    const int answer = host.RunNewLayerDialog(KxLength(182, KxLength::kUnitMillimeter),
+                                              KxLength(257, KxLength::kUnitMillimeter), 600, row.mode, row.form,
+                                              values);
+    SCOPED_TRACE(row.title + std::string(" form ") + std::to_string(row.form));
+    EXPECT_EQ(answer, row.answer);
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(title, row.title);
+    EXPECT_EQ(name, "kept name");
+    EXPECT_EQ(shown, row.keepShown);
+    if (row.keepShown) {
+      EXPECT_EQ(enabled, row.keepEnabled);
+      EXPECT_EQ(checked, row.keepChecked);
+    }
+    EXPECT_EQ(values.kind, row.kindOut);
+    EXPECT_EQ(values.typeCode, row.answer == IDOK ? PKWNewLayerCtrl::LayerTypeFromItem(row.kindOut) : 4u);
+    EXPECT_EQ(values.keepSource, row.keepOut);
+    // Only an accepted merge or conversion changes the remembered choice.
+    EXPECT_EQ(PKTOOL::pkLayerDialogMemory().keepSource,
+              row.keepShown && row.answer == IDOK ? row.keepOut : 1);
+  }
+  // A form the dialog does not have is never shown.
+  PKNewLayerDialogValues values;
+  EXPECT_EQ(host.RunNewLayerDialog(KxLength(), KxLength(), 600, 9, 0, values), IDCANCEL);
+}
+
+TEST_F(CommandDialogs, TheGroupDialogStartsFromTheMarginPreference) {
+  app->GetPreferences().RulerFrameMargin = 7;
+  PKTOOL::PKWGroupLayerDlg dialog(PKTOOL::PKGroupLayerRecord{});
+  EXPECT_EQ(dialog.m_nMargin, 7);
+  EXPECT_DOUBLE_EQ(dialog.GetMarginLength().GetAs(KxLength::kUnitMillimeter), 7.0);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The free transform in the started program: while a page's selected content
+// is transformed, the tool manager hands the pointer and keys to the free
+// transform tool, whose frame is the selection's pending transform; Enter
+// keeps the moved content as one undo entry and Escape takes it back.
+#include <memory>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKAppPreferences.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageWindow.h"
+#include "PKSelectArea.h"
+#include "PKServices.h"
+#include "PKToolEvent.h"
+#include "PKToolManager.h"
+#include "PKToolService.h"
+#include "PKToolTransform.h"
+#include "PKTransformFrame.h"
+#include "PKTransformHost.h"
+#include "PKUndoManager.h"
+#include "SavedDocuments.h"
+
+namespace {
+
+using PKTOOL::PKDocWindow;
+using PKTOOL::PKPageWindow;
+using PKTOOL::PKTool;
+using PKTOOL::PKToolManager;
+using PKTOOL::PKWindow;
+
+uint8_t Ink(KxVOffscreen* image, int x, int y) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(x, y);
+  return image->Get8BitColor();
+}
+
+class FreeTransform : public apptest::StartedApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    // The tools' wiring as the program entry adds it, for this test only.
+    tools = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireTools(s); }));
+    std::string path;
+    ASSERT_TRUE(apptest::SavePage(runtime.Path() + "/docs", "moved", 400, 300, KxRect(100, 100, 140, 120), &path));
+    ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(path.c_str())), 1);
+    window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
+    ASSERT_NE(window, nullptr);
+    doc = window->GetPageDocument();
+    area = doc->GetSelectArea();
+    ASSERT_NE(area, nullptr);
+    manager = PKTOOL::pkGetToolManager();
+    ASSERT_NE(manager, nullptr);
+    hand = manager->CreateTool(1);
+    ASSERT_NE(hand, nullptr);
+    manager->SelectTool(hand);
+    manager->SetViewOfAllTools(&window->view);
+    PKTOOL::PKLayerArray* layers = doc->GetActiveLayerArray();
+    for (int i = layers->First(); i < layers->GetCount(); ++i)
+      if (layers->GetLayer(i)->GetName() == "ink") ink = layers->GetLayer(i);
+    ASSERT_NE(ink, nullptr);
+    ink->SetSelected(1);  // the layer the user works on
+    app->GetPreferences().PageHorzLayerMove = 1.0;  // 23.6 pixels at 600 dpi
+  }
+  void TearDown() override {
+    if (manager && hand) manager->DeleteTool(hand);
+    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
+      w->Destroy();
+      delete w;
+    }
+    tools.reset();
+    apptest::StartedApp::TearDown();
+  }
+  // The selection is the ink's rectangle; its transform begins.
+  void Begin() {
+    area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+    area->UpdateBounds(nullptr);
+    ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  }
+  int Key(PKTool* tool, int vk) {
+    PKTOOL::PKToolKeyEvent event{};
+    event.virtualKey = vk;
+    event.down = 1;
+    return tool->OnKeyDown(&event);
+  }
+  KxRect Selection() const {
+    KxRect bounds;
+    area->GetAreaRect(0, &bounds);
+    return bounds;
+  }
+
+  std::unique_ptr<PKServicesScope> tools;
+  PKPageWindow* window = nullptr;
+  PKTOOL::PKPageDocument* doc = nullptr;
+  PKTOOL::PKSelectArea* area = nullptr;
+  PKToolManager* manager = nullptr;
+  PKTool* hand = nullptr;
+  PKTOOL::PKLayer* ink = nullptr;
+};
+
+TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
+  // The manager starts with its free transform tool.
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(manager->GetActiveTool(), hand);
+  EXPECT_EQ(tool->GetHost()->GetPendingTransform(doc), nullptr);
+  KxVOffscreen* image = ink->GetImage();
+  const uint8_t inside = Ink(image, 105, 110), outside = Ink(image, 150, 110);
+  ASSERT_NE(inside, outside);
+
+  Begin();
+  EXPECT_EQ(manager->GetActiveTool(), tool);
+  PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetCorner(0), KxPoint(100, 100));
+  EXPECT_EQ(frame->GetCorner(2), KxPoint(140, 120));
+  EXPECT_EQ(frame->HasSteps(), 0);
+
+  // An arrow key moves the frame by the keyboard step; Enter keeps the move.
+  EXPECT_EQ(Key(tool, VK_RIGHT), 1);
+  frame = tool->GetHost()->GetPendingTransform(doc);
+  ASSERT_NE(frame, nullptr);
+  const int moved = frame->GetCorner(0).x - 100;
+  EXPECT_GE(moved, 22);
+  EXPECT_LE(moved, 24);
+  EXPECT_EQ(frame->GetCorner(0).y, 100);
+  Key(tool, VK_RETURN);
+  EXPECT_EQ(area->transformState, 0);
+  EXPECT_EQ(tool->GetHost()->GetPendingTransform(doc), nullptr);
+  EXPECT_EQ(manager->GetActiveTool(), hand);
+  EXPECT_EQ(Selection().left, 100 + moved);
+  EXPECT_EQ(Selection().top, 100);
+  // The ink went with the frame.
+  EXPECT_EQ(Ink(image, 105, 110), outside);
+  EXPECT_EQ(Ink(image, 150, 110), inside);
+
+  // One undo entry puts the selection back.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Selection().left, 100);
+}
+
+TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  KxVOffscreen* image = ink->GetImage();
+  const uint8_t inside = Ink(image, 120, 110), outside = Ink(image, 150, 110);
+  ASSERT_NE(inside, outside);
+  Begin();
+  Key(tool, VK_RIGHT);
+  // The content is drawn through the moved frame, as at the end of a drag.
+  ASSERT_EQ(tool->UpdatePreview(0, 1, 1, 1, 1, 1), 1);
+  ASSERT_EQ(Ink(image, 150, 110), inside);
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  Key(tool, VK_ESCAPE);
+  EXPECT_EQ(area->transformState, 0);
+  EXPECT_EQ(Ink(image, 120, 110), inside);
+  EXPECT_EQ(Ink(image, 150, 110), outside);
+  EXPECT_EQ(Selection(), KxRect(100, 100, 140, 120));
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
+}
+
+}  // namespace

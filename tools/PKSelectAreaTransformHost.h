@@ -1,0 +1,39 @@
+// What the free transform tool asks of the page while the selected content
+// of a page is transformed: the selection area's pending transform as the
+// tool's frame, rendering the mask and the layers through it, and its end
+// (kept as one undo entry, or taken back). Palettes, recording and the
+// keyboard steps keep the base answers.
+#pragma once
+
+#include "PKSelectAreaTransformFrame.h"
+#include "PKTransformHost.h"
+
+namespace PKTOOL {
+
+class PKSelectArea;
+
+class PKSelectAreaTransformHost : public PKTransformHost {
+public:
+  PKSelectAreaTransformHost();
+  ~PKSelectAreaTransformHost() override;
+
+  // The page's selection transform while one is pending; null otherwise.
+  PKTransformFrame* GetPendingTransform(PKPageDocument* page) override;
+  // Redraws the mask and each target layer from its starting content
+  // through the frame; redrawRect grows by the layers' changed areas.
+  void RenderPreview(PKPageEditView* view, PKTransformFrame* frame, KxRect& redrawRect) override;
+  // Renders the frame as it stands last, then ends the transform.
+  void CommitContent(PKPageEditView* view) override;
+  void CancelContent(PKPageEditView* view) override;
+
+private:
+  // The page and area of the frame handed out last, when still pending.
+  PKSelectArea* PendingArea() const;
+  void Render(KxRect& redrawRect);
+  void End(int commit);
+
+  PKSelectAreaTransformFrame m_frame;
+  PKPageDocument* m_page = nullptr;
+};
+
+}  // namespace PKTOOL
