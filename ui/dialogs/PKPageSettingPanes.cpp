@@ -1,8 +1,10 @@
 #include "PKPageSettingPanes.h"
 
 #include "KxString.h"
+#include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKPageTemplateItem.h"
+#include "win32/commctrl.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -60,6 +62,24 @@ void PKPageSettingPanes::OnTabChanged() {
 
 void PKPageSettingPanes::OnPageSettingChanged(HWND sender) {
   UpdatePreview(sender && sender == browser.GetHandle() ? 1 : 0);
+}
+
+int PKPageSettingPanes::OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == PKWPageInputCtrl::kPageSettingChanged && LOWORD(wParam) == 1) {
+    OnPageSettingChanged((HWND)lParam);
+    *result = 0;
+    return 1;
+  }
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == kTabId && header->code == TCN_SELCHANGE) {
+      // The tab control shows the chosen page itself once the message is reflected.
+      pkReflectToFrameworkControl(dialog, message, wParam, lParam, result);
+      OnTabChanged();
+      return 1;
+    }
+  }
+  return 0;
 }
 
 PKPageTemplateItem* PKPageSettingPanes::ChosenTemplate() {
