@@ -1,7 +1,6 @@
 #include "PKWPageTemplateDlg.h"
 
-#include <string>
-
+#include "KxControl.h"
 #include "KxString.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
@@ -11,10 +10,9 @@ namespace PKTOOL {
 
 namespace {
 KxString TextOf(HWND item) {
-  const int length = ::GetWindowTextLengthA(item);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  ::GetWindowTextA(item, text.data(), length + 1);
-  return KxString(text.c_str());
+  KxString text;
+  KxControl(item).GetText(text);
+  return text;
 }
 }  // namespace
 
