@@ -8,8 +8,12 @@
 namespace PKTOOL {
 
 PKWSelectColorBaseDlg::PKWSelectColorBaseDlg(UINT templateId, int grey, int32_t black, int32_t white,
-                                             int32_t clear)
-    : m_nChoice(m_colour.choice), m_nTemplateId(templateId), m_bGrey(grey), m_colour(black, white, clear) {}
+                                             int32_t clear, Purpose purpose)
+    : m_nChoice(m_colour.choice),
+      m_nTemplateId(templateId),
+      m_bGrey(grey),
+      m_purpose(purpose),
+      m_colour(black, white, clear) {}
 
 PKWSelectColorBaseDlg::~PKWSelectColorBaseDlg() = default;
 
@@ -27,14 +31,14 @@ void PKWSelectColorBaseDlg::BindControls() {
 
 int PKWSelectColorBaseDlg::OnInitDialog() {
   if (m_bGrey) m_density.Init(m_hWnd, m_nDensity);
-  else m_colour.Init(1);
+  else m_colour.Init(m_purpose == kDraw ? 1 : 0);
   return 1;
 }
 
 int PKWSelectColorBaseDlg::OnOK() {
   if (m_bGrey) {
     m_nDensity = m_density.Value();
-    m_nColor = pkGreyFillColor(m_nDensity);
+    m_nColor = m_purpose == kDraw ? pkGreyFillColor(m_nDensity) : pkGreySelectColor(m_nDensity);
   } else {
     m_nColor = m_colour.ColorWord();
   }

@@ -1,6 +1,7 @@
-// The colour part the fill and draw-border dialogs share: monochrome layers
-// choose black, white or transparent, grey layers a density in percent. OK
-// turns the choice into the colour word the selection commands draw with.
+// The colour part the fill, draw-border and select-by-colour dialogs share:
+// monochrome layers choose black, white or transparent, grey layers a density
+// in percent. OK turns the choice into the colour word the selection commands
+// draw or select with.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +30,21 @@ class PKWSelectColorBaseDlg : public KxWDialogImplT<KxWindow> {
   int32_t m_nDensity = 100;  // grey: percent
 
  protected:
+  // What the colour is for. Drawing moves a monochrome choice the layer lacks
+  // to an allowed one and makes an opaque grey; selecting keeps the choice as
+  // given and puts the density byte in the top byte.
+  enum Purpose : int { kDraw = 0, kSelect = 1 };
+
   // grey: the density variant, else the monochrome one with its availability flags.
-  PKWSelectColorBaseDlg(UINT templateId, int grey, int32_t black, int32_t white, int32_t clear);
+  PKWSelectColorBaseDlg(UINT templateId, int grey, int32_t black, int32_t white, int32_t clear,
+                        Purpose purpose = kDraw);
+
+  int IsGrey() const { return m_bGrey; }
 
  private:
   UINT m_nTemplateId;
   int m_bGrey;
+  Purpose m_purpose;
   PKSelectColorChoice m_colour;
   PKSelectDensityChoice m_density;
 };
