@@ -1,6 +1,7 @@
 #include "PKPageSettingPanes.h"
 
 #include "KxString.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKPageTemplateItem.h"
@@ -25,14 +26,8 @@ void PKPageSettingPanes::Create(HWND dialog, const PKPageInfo& page, uint16_t in
   LoadDialogsString(title, 10051);
   tab.InsertPage(1, title.GetStr(), browser.GetHandle());
   // 4. The preview over its place holder.
-  HWND place = ::GetDlgItem(dialog, kPreviewPlaceId);
-  ::ShowWindow(place, SW_HIDE);
   preview.Create(dialog);
-  RECT r{};
-  ::GetWindowRect(place, &r);
-  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  ::MoveWindow(preview.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  ::ShowWindow(preview.GetHandle(), SW_SHOW);
+  pkPlaceOver(dialog, preview.GetHandle(), kPreviewPlaceId);
   // 6. The remembered tab.
   tab.SelectPage(state.tabIndex == 1 ? 1 : 0);
   const int templateMode = IsTemplateTab();

@@ -2,6 +2,7 @@
 
 #include "KxControl.h"
 #include "KxString.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "win32/user.h"
@@ -36,30 +37,11 @@ void PKWPageTemplateDlg::BindControls() {
 }
 
 int PKWPageTemplateDlg::OnInitDialog() {
-  auto placeOf = [this](int id) {
-    HWND place = ::GetDlgItem(m_hWnd, id);
-    ::ShowWindow(place, SW_HIDE);
-    RECT r{};
-    ::GetWindowRect(place, &r);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-  };
-  const RECT inputPlace = placeOf(kInputPlaceId);
-  placeOf(kPreviewPlaceId);
   m_input.Create(m_hWnd);
-  RECT own{};
-  ::GetWindowRect(m_input.GetHandle(), &own);
-  const int w = own.right - own.left, h = own.bottom - own.top;
-  ::MoveWindow(m_input.GetHandle(), inputPlace.left, inputPlace.top, w, h, TRUE);
-  ::ShowWindow(m_input.GetHandle(), SW_SHOW);
   m_preview.Create(m_hWnd);
   m_preview.SetTemplateMode(0);
   m_preview.SetPageInfo(&m_pageInfo, m_pThumbnail, 0);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  const int left = inputPlace.left + w + 12;
-  ::MoveWindow(m_preview.GetHandle(), left, inputPlace.top, client.right - 12 - left, h, TRUE);
-  ::ShowWindow(m_preview.GetHandle(), SW_SHOW);
+  pkPlaceInputAndPreview(m_hWnd, m_input.GetHandle(), kInputPlaceId, m_preview.GetHandle(), kPreviewPlaceId);
   KxString name = m_pageInfo.GetName();
   if (name.IsEmpty()) LoadDialogsString(name, 4);
   ::SetWindowTextA(m_name.GetHandle(), name.GetStr());

@@ -7,6 +7,7 @@
 #include "KxRect.h"
 #include "KxString.h"
 #include "PKBitmap.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogsModule.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
@@ -28,13 +29,7 @@ void SizeText(char* out, size_t size, const KxLength& w, const KxLength& h) {
   std::snprintf(out, size, format.GetStr(), w.GetAs(KxLength::kUnitCentimeter), h.GetAs(KxLength::kUnitCentimeter));
 }
 
-RECT ItemRect(HWND dialog, int id) {
-  RECT r{};
-  HWND item = ::GetDlgItem(dialog, id);
-  ::GetWindowRect(item, &r);
-  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
+RECT ItemRect(HWND dialog, int id) { return pkRectInDialog(dialog, ::GetDlgItem(dialog, id)); }
 
 }  // namespace
 
