@@ -20,6 +20,7 @@
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandHost.h"
 #include "PKCmdUI.h"
+#include "PKCommandsModule.h"
 #include "PKCommandStrings.h"
 #include "PKWActionInsertMenuDlg.h"
 #include "PKWActionOptionDlg.h"
@@ -341,11 +342,6 @@ private:
   HMENU m_menu;
 };
 
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
-
 }  // namespace
 
 int PKActionPalette::TrackPaletteMenu(HMENU popup, int x, int y) {
@@ -353,7 +349,7 @@ int PKActionPalette::TrackPaletteMenu(HMENU popup, int x, int y) {
 }
 
 void PKActionPalette::ShowPaletteMenu(int x, int y) {
-  HMENU menu = ::LoadMenuA(OwnModule(), MAKEINTRESOURCEA(kMenuResource));
+  HMENU menu = ::LoadMenuA(pkCommandsModule(), MAKEINTRESOURCEA(kMenuResource));
   if (!menu) return;
   HMENU popup = ::GetSubMenu(menu, 0);
   int chosen = 0;

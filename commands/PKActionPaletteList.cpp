@@ -15,6 +15,7 @@
 #include "PKCommandBase.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataBase.h"
+#include "PKCommandsModule.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
 #include "win32/gdi_user.h"
@@ -25,11 +26,6 @@
 namespace PKTOOL {
 
 namespace {
-
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
 
 // The nine list pictures, shared by the palettes whose windows were made.
 HBITMAP g_bitmaps[PKActionPalette::kBitmapCount] = {};
@@ -134,7 +130,7 @@ void PKActionPalette::LoadListBitmaps() {
   m_holdsBitmaps = 1;
   ++g_bitmapUsers;
   for (int i = 0; i < kBitmapCount; ++i)
-    if (!g_bitmaps[i]) g_bitmaps[i] = ::LoadBitmapA(OwnModule(), MAKEINTRESOURCEA(kFirstBitmap + i));
+    if (!g_bitmaps[i]) g_bitmaps[i] = ::LoadBitmapA(pkCommandsModule(), MAKEINTRESOURCEA(kFirstBitmap + i));
 }
 
 void PKActionPalette::FreeListBitmaps() {
@@ -534,7 +530,7 @@ int PKActionPalette::TrackPress(POINT press) {
 }
 
 bool PKActionPalette::TrackDrag(POINT press, bool steps, int& targetAction, int& position) {
-  HCURSOR dragCursor = ::LoadCursorA(OwnModule(), MAKEINTRESOURCEA(kDragCursor));
+  HCURSOR dragCursor = ::LoadCursorA(pkCommandsModule(), MAKEINTRESOURCEA(kDragCursor));
   HCURSOR notAllowed = ::LoadCursorA(nullptr, IDC_NO);
   const int button = PrimaryButton();
   int startAction, startStep;

@@ -3,19 +3,13 @@
 #include <string>
 
 #include "KxString.h"
+#include "PKCommandsModule.h"
 #include "win32/resources.h"
 
 namespace PKTOOL {
 
-namespace {
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
-}  // namespace
-
 int LoadCommandString(KxString& out, uint32_t id) {
-  int n = out.LoadStringA(id, 0, OwnModule());
+  int n = out.LoadStringA(id, 0, pkCommandsModule());
   if (n <= 0) out.Empty();
   return n > 0;
 }

@@ -10,38 +10,13 @@
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerNames.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKRasterV3Layer.h"
-#include "win32/codepage.h"
 
 namespace PKTOOL {
-
-namespace {
-
-// The name without a trailing number and the spaces before it; a trailing
-// digit that is the second byte of a double-byte character stays.
-KxString NameBase(const KxString& name) {
-  const char* s = name.GetStr();
-  int runStart = 0;
-  int i = 0;
-  while (s[i]) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(s[i])) && s[i + 1]) {
-      i += 2;
-      runStart = i;
-    } else {
-      ++i;
-    }
-  }
-  int end = i;
-  while (end > runStart && ((s[end - 1] >= '0' && s[end - 1] <= '9') || s[end - 1] == ' ')) --end;
-  KxString base;
-  for (int k = 0; k < end; ++k) base += s[k];
-  return base;
-}
-
-}  // namespace
 
 PKPageDocument* pkCommandPage(const PKCommandContext* context) {
   return context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
@@ -51,25 +26,7 @@ int pkMakeUniqueLayerName(PKPageViewBase* view, PKPageDocument* page, KxString& 
   PKLayerArray* layers = view && view->GetLayerArray() ? view->GetLayerArray()
                          : page                        ? &page->GetLayers()
                                                        : nullptr;
-  if (!layers) return 0;
-  auto taken = [layers](const KxString& candidate) {
-    for (int i = layers->First(); i < layers->GetCount(); ++i)
-      if (layers->GetLayer(i)->GetName() == candidate) return true;
-    return false;
-  };
-  if (!taken(name)) return 0;
-  const KxString base = NameBase(name);
-  for (int n = 2; n <= 9999; ++n) {
-    KxString candidate = base;
-    KxString number;
-    number.Format(" %d", n);
-    candidate += number;
-    if (!taken(candidate)) {
-      name = candidate;
-      return n;
-    }
-  }
-  return 0;
+  return pkMakeUniqueLayerName(layers, name);
 }
 
 void pkSetLayerReduction(PKLayer* layer, int method, int threshold) {

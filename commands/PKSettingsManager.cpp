@@ -144,10 +144,12 @@ bool PKSettingsManager::NameDialog(uint32_t titleId, KxString& name, uint16_t& k
   return pkGetCommandHost()->AskSettingName(titleId, name, key) == IDOK;
 }
 
-bool PKSettingsManager::New(const KxString& name, uint16_t key) {
+bool PKSettingsManager::New(const KxString& name, uint16_t key) { return AddEntry(nullptr, name, key); }
+
+bool PKSettingsManager::AddEntry(PKSettingFileInfo* source, const KxString& name, uint16_t key) {
   KxFilePath to;
   if (!GetNextFreePath(to)) return false;
-  std::unique_ptr<PKSettingFileInfo> entry(factory(nullptr));
+  std::unique_ptr<PKSettingFileInfo> entry(factory(source));
   entry->name = name;
   entry->accelKey = key;
   if (!entry->Save(to)) return false;
@@ -172,36 +174,21 @@ bool PKSettingsManager::Copy(PKSettingFileInfo* source) {
   LoadCommandString(name, kTitleNew);
   uint16_t key = 0;
   if (!NameDialog(kTitleCopy, name, key)) return false;
-  KxFilePath to;
-  if (!GetNextFreePath(to)) return false;
-  std::unique_ptr<PKSettingFileInfo> entry(factory(source));
-  entry->name = name;
-  entry->accelKey = key;
-  if (!entry->Save(to)) return false;
-  entry->path = to;
-  Append(entry.get());
-  entry.release();
-  current = entries.GetCount() - 1;
-  return true;
+  return AddEntry(source, name, key);
 }
 
-bool PKSettingsManager::Rename() {
+bool PKSettingsManager::Rename() { return RenameCurrent(kTitleRename); }
+
+bool PKSettingsManager::SaveWithDialog() { return RenameCurrent(kTitleSave); }
+
+bool PKSettingsManager::RenameCurrent(uint32_t titleId) {
+  // With no entries left, the placeholder (what was deleted last) is saved as a new one.
   if (entries.GetCount() == 0) return Copy(placeholder);
   PKSettingFileInfo* entry = GetCurrent();
   if (!entry) return false;
   KxString name = entry->name;
   uint16_t key = entry->accelKey;
-  if (!NameDialog(kTitleRename, name, key)) return false;
-  return SaveAs(entry, name, key);
-}
-
-bool PKSettingsManager::SaveWithDialog() {
-  if (entries.GetCount() == 0) return Copy(placeholder);
-  PKSettingFileInfo* entry = GetCurrent();
-  if (!entry) return false;
-  KxString name = entry->name;
-  uint16_t key = entry->accelKey;
-  if (!NameDialog(kTitleSave, name, key)) return false;
+  if (!NameDialog(titleId, name, key)) return false;
   return SaveAs(entry, name, key);
 }
 

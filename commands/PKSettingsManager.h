@@ -81,6 +81,11 @@ private:
   void Scan(const KxFilePath& dir, int depth);
   bool NameDialog(uint32_t titleId, KxString& name, uint16_t& key);
   void Append(PKSettingFileInfo* entry);
+  // A new entry made by the factory from source (null: defaults), saved to the
+  // next free file and made current; false when nothing was added.
+  bool AddEntry(PKSettingFileInfo* source, const KxString& name, uint16_t key);
+  // Asks a new name and key for the current entry under titleId and saves it.
+  bool RenameCurrent(uint32_t titleId);
 };
 
 // Sorts the pointers in place by less(a, b): a selection sort that puts at

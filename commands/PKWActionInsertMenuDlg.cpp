@@ -1,24 +1,12 @@
 #include "PKWActionInsertMenuDlg.h"
 
-#include <vector>
-
-#include "win32/restemplates.h"
-#include "win32/resources.h"
+#include "PKCommandsModule.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
-namespace {
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
-}  // namespace
-
 const PkDialogTemplate* PKWActionInsertMenuDlg::GetTemplate() {
-  static PkDialogTemplate dialog;
-  static const bool loaded = pkLoadDialogTemplate(OwnModule(), kTemplateId, dialog);
-  return loaded ? &dialog : nullptr;
+  return LoadCommandsTemplate(kTemplateId);
 }
 
 int PKWActionInsertMenuDlg::OnInitDialog() {

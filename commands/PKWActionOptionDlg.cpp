@@ -1,31 +1,21 @@
 #include "PKWActionOptionDlg.h"
 
+#include "PKCommandsModule.h"
 #include "PKCommandStrings.h"
 #include "KxString.h"
-#include "win32/restemplates.h"
-#include "win32/resources.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
-namespace {
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
-}  // namespace
-
 const PkDialogTemplate* PKWActionOptionDlg::GetTemplate() {
-  static PkDialogTemplate dialog;
-  static const bool loaded = pkLoadDialogTemplate(OwnModule(), kTemplateId, dialog);
-  return loaded ? &dialog : nullptr;
+  return LoadCommandsTemplate(kTemplateId);
 }
 
 int PKWActionOptionDlg::OnInitDialog() {
   m_wait.SubclassWindow(::GetDlgItem(m_hWnd, kWaitId));
   // An integer of at most two digits, 0 to 60, shown with its unit.
   m_wait.SetRealFormat(0, kMaxWait, 0, 0, 0, nullptr);
-  m_wait.SetUnitTextFromResource(kSecondsId, OwnModule());
+  m_wait.SetUnitTextFromResource(kSecondsId, pkCommandsModule());
   m_wait.SetInt(waitTime < 0 ? 0 : waitTime > kMaxWait ? kMaxWait : waitTime);
   if (HWND button = ::GetDlgItem(m_hWnd, kSliderButtonId)) {
     m_sliderButton.SubclassWindow(button);

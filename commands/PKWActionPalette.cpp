@@ -7,6 +7,7 @@
 #include "PKActionSet.h"
 #include "PKActionSetManager.h"
 #include "PKCommandHost.h"
+#include "PKCommandsModule.h"
 #include "PKCommandStrings.h"
 #include "win32/gdi.h"
 #include "win32/gdi_user.h"
@@ -16,11 +17,6 @@
 namespace PKTOOL {
 
 namespace {
-
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
 
 // The image buttons: id, x, and the picture drawn on it.
 struct ImageButton {
@@ -76,7 +72,7 @@ void PKWActionPalette::DrawButton(const DRAWITEMSTRUCT& item) {
     // A disabled button shows only its face; its picture would invite a click.
     return;
   }
-  HBITMAP bitmap = ::LoadBitmapA(OwnModule(), MAKEINTRESOURCEA(picture));
+  HBITMAP bitmap = ::LoadBitmapA(pkCommandsModule(), MAKEINTRESOURCEA(picture));
   if (!bitmap) return;
   HDC source = ::CreateCompatibleDC(dc);
   HGDIOBJ old = ::SelectObject(source, bitmap);

@@ -1,25 +1,14 @@
 #include "PKWActionVariantDlg.h"
 
-#include <vector>
-
+#include "KxControl.h"
+#include "PKCommandsModule.h"
 #include "PKCommandStrings.h"
-#include "win32/restemplates.h"
-#include "win32/resources.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
-namespace {
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
-}  // namespace
-
 const PkDialogTemplate* PKWActionVariantDlg::GetTemplate() {
-  static PkDialogTemplate dialog;
-  static const bool loaded = pkLoadDialogTemplate(OwnModule(), kTemplateId, dialog);
-  return loaded ? &dialog : nullptr;
+  return LoadCommandsTemplate(kTemplateId);
 }
 
 int PKWActionVariantDlg::OnInitDialog() {
@@ -33,11 +22,7 @@ int PKWActionVariantDlg::OnInitDialog() {
 }
 
 int PKWActionVariantDlg::OnOK() {
-  HWND edit = ::GetDlgItem(m_hWnd, kNameId);
-  const int length = edit ? ::GetWindowTextLengthA(edit) : 0;
-  std::vector<char> text(static_cast<size_t>(length) + 1, 0);
-  if (edit) ::GetWindowTextA(edit, text.data(), length + 1);
-  name = text.data();
+  KxControl(::GetDlgItem(m_hWnd, kNameId)).GetText(name);
   return 1;
 }
 

@@ -3,27 +3,23 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "KxAlert.h"
+#include "KxControl.h"
+#include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKCommandAlerts.h"
+#include "PKCommandsModule.h"
 #include "PKCommandStrings.h"
 #include "win32/commdlg.h"
 #include "win32/gdi.h"
-#include "win32/restemplates.h"
 #include "win32/resources.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
 namespace {
-
-HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
-  return module;
-}
 
 constexpr uint32_t kTitleEdit = 5102;  // "更改工具选择设置"
 constexpr uint32_t kTitleNew = 5103;   // "新建工具选择设置"
@@ -67,11 +63,9 @@ HBITMAP BitmapFromImage(KxVOffscreen& image) {
 }
 
 std::string ItemText(HWND dialog, int id) {
-  HWND item = ::GetDlgItem(dialog, id);
-  const int length = item ? ::GetWindowTextLengthA(item) : 0;
-  std::vector<char> text(static_cast<size_t>(length) + 1, 0);
-  if (item) ::GetWindowTextA(item, text.data(), length + 1);
-  return text.data();
+  KxString text;
+  KxControl(::GetDlgItem(dialog, id)).GetText(text);
+  return text.GetStr();
 }
 
 }  // namespace
@@ -88,11 +82,7 @@ PKWToolVariantDlg::~PKWToolVariantDlg() {
 }
 
 const PkDialogTemplate* PKWToolVariantDlg::GetTemplate() {
-  static PkDialogTemplate plain, brush;
-  static const bool plainLoaded = pkLoadDialogTemplate(OwnModule(), kTemplateId, plain);
-  static const bool brushLoaded = pkLoadDialogTemplate(OwnModule(), 954, brush);
-  if (m_templateId == kTemplateId) return plainLoaded ? &plain : nullptr;
-  return brushLoaded ? &brush : nullptr;
+  return LoadCommandsTemplate(m_templateId == kTemplateId ? kTemplateId : 954);
 }
 
 void PKWToolVariantDlg::SetIcon(HBITMAP icon) {

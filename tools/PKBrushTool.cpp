@@ -273,6 +273,14 @@ int PKBrushTool::DrawSegmentWithValues(PKLayer* layer, const KxPoint points[2], 
   _VPEN pen;
   static_assert(sizeof pen == sizeof stamp);
   std::memcpy(&pen, &stamp, sizeof pen);
+  return DrawIntoImage(layer, image, res, bounds, out, [&](PKVectorDraw& draw, RECT* changed) {
+    return draw.DrawSegment(samples, pen, color, flags, changed);
+  });
+}
+
+template <class DrawStep>
+int PKBrushTool::DrawIntoImage(PKLayer* layer, KxVOffscreen* image, double res, const KxRect& bounds, KxRect& out,
+                               DrawStep drawStep) {
   // The drawer works on a layer's stroke data; a raster layer's strokes go
   // straight to pixels, so an empty data base stands in.
   PKVectorDataBase data;
@@ -284,13 +292,14 @@ int PKBrushTool::DrawSegmentWithValues(PKLayer* layer, const KxPoint points[2], 
   RECT changed{1, 1, 0, 0};
   bool drawn = false;
   try {
-    drawn = draw.DrawSegment(samples, pen, color, flags, &changed);
+    drawn = drawStep(draw, &changed);
   } catch (...) {
     draw.Terminate();
     throw;
   }
   draw.Terminate();
   if (!drawn || KxRect(changed).IsRectEmpty()) return 0;
+  PKPageEditView* v = GetView();
   out = v ? v->LayerToPageRect(KxRect(changed), layer) : KxRect(changed);
   InflateAndClipToPage(out, layer);
   return out.IsRectEmpty() ? 0 : 1;
@@ -346,25 +355,9 @@ int PKBrushTool::DrawCurvePiece(PKLayer* layer, const _VCURVE& curve, const _VVP
   }
   _VPEN pen;
   std::memcpy(&pen, &stamp, sizeof pen);
-  PKVectorDataBase data;
-  data.Initialize();
-  PKVectorDraw draw;
-  draw.Initialize();
-  const RECT clip = bounds;
-  if (!draw.Begin(image, KxPoint(0, 0), res, res, &data, ActiveSelection(GetSelectArea()), &clip)) return 0;
-  RECT changed{1, 1, 0, 0};
-  bool drawn = false;
-  try {
-    drawn = draw.DrawStroke(seg, scaled.empty() ? nullptr : scaled.data(), pkBigPen(pen), color, flags, &changed);
-  } catch (...) {
-    draw.Terminate();
-    throw;
-  }
-  draw.Terminate();
-  if (!drawn || KxRect(changed).IsRectEmpty()) return 0;
-  out = v ? v->LayerToPageRect(KxRect(changed), layer) : KxRect(changed);
-  InflateAndClipToPage(out, layer);
-  return out.IsRectEmpty() ? 0 : 1;
+  return DrawIntoImage(layer, image, res, bounds, out, [&](PKVectorDraw& draw, RECT* changed) {
+    return draw.DrawStroke(seg, scaled.empty() ? nullptr : scaled.data(), pkBigPen(pen), color, flags, changed);
+  });
 }
 
 int PKBrushTool::ClearScratch(const KxRect& rect) { return ClearLayerRect(GetDrawLayer(), rect, 0); }

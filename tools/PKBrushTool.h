@@ -18,6 +18,7 @@
 #include "PKDrawTool.h"
 
 class KxGdi;
+class KxVOffscreen;
 
 namespace PKTOOL {
 
@@ -96,6 +97,12 @@ protected:
   // The end of a stroke shared by every brush: the deferred undo item, the
   // layer marked modified.
   void FinishStroke();
+  // Runs drawStep(drawer, &changed) on a vector drawer over the layer's image
+  // (at res, clipped to bounds and the active selection); out becomes the
+  // changed area in page pixels. 1 when something changed.
+  template <class DrawStep>
+  int DrawIntoImage(PKLayer* layer, KxVOffscreen* image, double res, const KxRect& bounds, KxRect& out,
+                    DrawStep drawStep);
 
   PKBrushStroke m_stroke;
   PKBrushStrokeSettings m_settings;

@@ -370,7 +370,8 @@ void PKToolTransform::ArrowKey(int vk) {
 
 // ---- Drags ----
 
-int PKToolTransform::DragScale(const PKToolEvent& event) {
+template <class OnHandle>
+int PKToolTransform::DragHandle(const PKToolEvent& event, OnHandle onHandle) {
   if (handle == G::kNone || handle == G::kCentre) return 1;
   if (KxPoint(event.windowX, event.windowY) == lastView) return 1;
   PKTransformFrame* frame = Frame();
@@ -381,6 +382,14 @@ int PKToolTransform::DragScale(const PKToolEvent& event) {
     frame->Translate(KxPoint(page.x - lastPage.x, page.y - lastPage.y), 1);
     RecordMove(lastPage, page, 1);
   } else {
+    onHandle(frame, page);
+  }
+  FinishDragStep(event);
+  return 1;
+}
+
+int PKToolTransform::DragScale(const PKToolEvent& event) {
+  return DragHandle(event, [&](PKTransformFrame*, const KxPoint& page) {
     const int proportional = ShiftHeld() || keepProportions == 1;
     if (keepProportions == 1) {
       static const int kAsCorner[4] = {G::kCorner1, G::kCorner2, G::kCorner2, G::kCorner3};
@@ -391,9 +400,7 @@ int PKToolTransform::DragScale(const PKToolEvent& event) {
     KxPoint out[4];
     G::ComputeScaleCorners(handle, proportional, page.x, page.y, lines, framePage, out);
     MoveCorners(out);
-  }
-  FinishDragStep(event);
-  return 1;
+  });
 }
 
 // MoveCorner for all four when any differs, with the corner step recorded.
@@ -410,6 +417,17 @@ void PKToolTransform::MoveCorners(const KxPoint corners[4]) {
   RecordCornerMoves(previous, 1);
 }
 
+void PKToolTransform::MoveHandleCorners(PKTransformFrame* frame, const KxPoint out[4], const KxPoint previous[4]) {
+  if (handle <= G::kCorner3) {
+    frame->MoveCorner(handle - G::kCorner0, out[handle - G::kCorner0], 1);
+  } else {
+    const int a = handle - G::kEdgeLeft, b = (a + 1) % 4;
+    frame->MoveCorner(a, out[a], 1);
+    frame->MoveCorner(b, out[b], 1);
+  }
+  RecordCornerMoves(previous, 1);
+}
+
 void PKToolTransform::FinishDragStep(const PKToolEvent& event) {
   ShowOutline();
   lastView = KxPoint(event.windowX, event.windowY);
@@ -417,16 +435,7 @@ void PKToolTransform::FinishDragStep(const PKToolEvent& event) {
 }
 
 int PKToolTransform::DragRotate(const PKToolEvent& event) {
-  if (handle == G::kNone || handle == G::kCentre) return 1;
-  if (KxPoint(event.windowX, event.windowY) == lastView) return 1;
-  PKTransformFrame* frame = Frame();
-  if (!frame) return 0;
-  EraseOutline();
-  const KxPoint page(event.pageX, event.pageY);
-  if (handle == G::kInside) {
-    frame->Translate(KxPoint(page.x - lastPage.x, page.y - lastPage.y), 1);
-    RecordMove(lastPage, page, 1);
-  } else {
+  return DragHandle(event, [&](PKTransformFrame* frame, const KxPoint& page) {
     const KxPoint c = frame->GetCentre();
     const double theta = qzRotCalc(c.x, c.y, page.x, page.y);
     const int shift = ShiftHeld() ? 1 : 0;
@@ -442,86 +451,45 @@ int PKToolTransform::DragRotate(const PKToolEvent& event) {
       lastAngle = theta;
     }
     if (host->IsRecordingAction()) steps.AddRotateStep(recorded, 1, shift);
-  }
-  FinishDragStep(event);
-  return 1;
+  });
 }
 
 int PKToolTransform::DragFreeDistort(const PKToolEvent& event) {
-  if (handle == G::kNone || handle == G::kCentre) return 1;
-  if (KxPoint(event.windowX, event.windowY) == lastView) return 1;
-  PKTransformFrame* frame = Frame();
-  if (!frame) return 0;
-  EraseOutline();
-  const KxPoint page(event.pageX, event.pageY);
-  if (handle == G::kInside) {
-    frame->Translate(KxPoint(page.x - lastPage.x, page.y - lastPage.y), 1);
-    RecordMove(lastPage, page, 1);
-  } else {
-    KxPoint previous[4];
-    for (int i = 0; i < 4; ++i) previous[i] = frame->GetCorner(i);
+  return DragHandle(event, [&](PKTransformFrame* frame, const KxPoint& page) {
+    KxPoint previous[4], out[4];
+    for (int i = 0; i < 4; ++i) previous[i] = out[i] = frame->GetCorner(i);
     if (handle <= G::kCorner3) {
-      frame->MoveCorner(handle - G::kCorner0, page, 1);
+      out[handle - G::kCorner0] = page;
     } else {
+      // An edge moves by the pointer's step, both ends alike.
       const int a = handle - G::kEdgeLeft, b = (a + 1) % 4;
       const int dx = page.x - lastPage.x, dy = page.y - lastPage.y;
-      frame->MoveCorner(a, KxPoint(previous[a].x + dx, previous[a].y + dy), 1);
-      frame->MoveCorner(b, KxPoint(previous[b].x + dx, previous[b].y + dy), 1);
+      out[a] = KxPoint(previous[a].x + dx, previous[a].y + dy);
+      out[b] = KxPoint(previous[b].x + dx, previous[b].y + dy);
     }
-    RecordCornerMoves(previous, 1);
-  }
-  FinishDragStep(event);
-  return 1;
+    MoveHandleCorners(frame, out, previous);
+  });
 }
 
 int PKToolTransform::DragSkew(const PKToolEvent& event) {
-  if (handle == G::kNone || handle == G::kCentre) return 1;
-  if (KxPoint(event.windowX, event.windowY) == lastView) return 1;
-  PKTransformFrame* frame = Frame();
-  if (!frame) return 0;
-  EraseOutline();
-  const KxPoint page(event.pageX, event.pageY);
-  if (handle == G::kInside) {
-    frame->Translate(KxPoint(page.x - lastPage.x, page.y - lastPage.y), 1);
-    RecordMove(lastPage, page, 1);
-  } else {
+  return DragHandle(event, [&](PKTransformFrame* frame, const KxPoint& page) {
     KxPoint eight[8], out[4], previous[4];
     G::EightPoints(framePage, eight);
     G::SkewCorners(handle, page, eight, out);
     for (int i = 0; i < 4; ++i) previous[i] = frame->GetCorner(i);
-    if (handle <= G::kCorner3) {
-      frame->MoveCorner(handle - G::kCorner0, out[handle - G::kCorner0], 1);
-    } else {
-      const int a = handle - G::kEdgeLeft, b = (a + 1) % 4;
-      frame->MoveCorner(a, out[a], 1);
-      frame->MoveCorner(b, out[b], 1);
-    }
-    RecordCornerMoves(previous, 1);
-  }
-  FinishDragStep(event);
-  return 1;
+    MoveHandleCorners(frame, out, previous);
+  });
 }
 
 int PKToolTransform::DragPerspective(const PKToolEvent& event) {
-  if (handle == G::kNone || handle == G::kCentre) return 1;
-  if (KxPoint(event.windowX, event.windowY) == lastView) return 1;
-  PKTransformFrame* frame = Frame();
-  if (!frame) return 0;
-  EraseOutline();
-  const KxPoint page(event.pageX, event.pageY);
-  if (handle == G::kInside) {
-    frame->Translate(KxPoint(page.x - lastPage.x, page.y - lastPage.y), 1);
-    RecordMove(lastPage, page, 1);
-  } else {
+  return DragHandle(event, [&](PKTransformFrame* frame, const KxPoint& page) {
     KxPoint eight[8], out[4], previous[4];
     G::EightPoints(framePage, eight);
     G::PerspectiveCorners(handle, page, eight, out);
     for (int i = 0; i < 4; ++i) previous[i] = frame->GetCorner(i);
     for (int i = 0; i < 4; ++i) frame->MoveCorner(i, out[i], 1);
     RecordCornerMoves(previous, 1);
-  }
-  FinishDragStep(event);
-  return 1;
+  });
 }
 
 // ---- Numeric entry ----

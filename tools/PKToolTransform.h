@@ -100,8 +100,16 @@ private:
   // draws them.
   void ShowOutline();
   void FinishDragStep(const PKToolEvent& event);
+  // The frame of every drag mode: nothing on no handle, the centre or an
+  // unmoved pointer; inside the frame the frame moves; on a handle
+  // onHandle(frame, pagePoint) does the mode's change.
+  template <class OnHandle>
+  int DragHandle(const PKToolEvent& event, OnHandle onHandle);
   void DragCentre(const PKToolEvent& event);
   void MoveCorners(const KxPoint corners[4]);
+  // Moves the corners the handle drags (its corner, or both ends of its edge)
+  // to their places in out and records the step from previous.
+  void MoveHandleCorners(PKTransformFrame* frame, const KxPoint out[4], const KxPoint previous[4]);
   // Page pixels to millimetres at the page's base resolution.
   KxPointD ToMillimetres(double x, double y);
   double PageResolution();

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "KxBitmap.h"
-#include "KxCursor.h"
 #include "KxGdi.h"
 #include "KxRect.h"
 #include "KxString.h"
 #include "PKBrushPattern.h"
 #include "PKToolResources.h"
+#include "PKWOffscreenPaint.h"
+#include "PKWPointerCursor.h"
 #include "qzw/qzNumber.h"
 #include "win32/user.h"
 
@@ -196,30 +196,11 @@ void PKWPenHeadCtrl::Paint(KxGdi* gdi, const RECT& client) {
 }
 
 LRESULT PKWPenHeadCtrl::OnEraseBkgnd(HDC dc) {
-  RECT client{0, 0, 0, 0};
-  GetClientRect(&client);
-  const int w = client.right - client.left, h = client.bottom - client.top;
-  if (w <= 0 || h <= 0) return 0;
-  // One off-screen picture, copied at once, so the control never flickers.
-  KxBitmap picture;
-  picture.Create(m_hWnd, w, h, 8, 0);
-  KxGdi* off = picture.GetGDI(m_hWnd);
-  if (!off) return 0;
-  Paint(off, client);
-  KxGdi target(dc);
-  target.DrawGDI(0, 0, w, h, off, 0, 0, 0);
-  picture.ReleaseGDI(off);
-  return 1;
+  return pkwPaintOffscreen(m_hWnd, dc, [this](KxGdi* gdi, const RECT& client) { Paint(gdi, client); });
 }
 
 void PKWPenHeadCtrl::SetPointerCursor(int drag) {
-  KxCursor cursor(m_hWnd);
-  if (!drag) {
-    cursor.SetStandardCursor(0);
-    return;
-  }
-  cursor.LoadCursorA(GetToolsModule(), kDragCursorId);
-  cursor.SetCursor(nullptr);
+  pkwShowPointerCursor(m_hWnd, GetToolsModule(), drag ? kDragCursorId : 0);
 }
 
 void PKWPenHeadCtrl::Notify(int code) {

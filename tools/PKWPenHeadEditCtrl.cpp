@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "KxBitmap.h"
-#include "KxCursor.h"
 #include "KxGdi.h"
 #include "KxString.h"
 #include "PKToolResources.h"
+#include "PKWOffscreenPaint.h"
+#include "PKWPointerCursor.h"
 #include "qzw/qzNumber.h"
 #include "win32/user.h"
 
@@ -158,19 +158,7 @@ void PKWPenHeadEditCtrl::Paint(KxGdi* gdi, const RECT& client) {
 }
 
 LRESULT PKWPenHeadEditCtrl::OnEraseBkgnd(HDC dc) {
-  RECT client{0, 0, 0, 0};
-  GetClientRect(&client);
-  const int w = client.right - client.left, h = client.bottom - client.top;
-  if (w <= 0 || h <= 0) return 0;
-  KxBitmap picture;
-  picture.Create(m_hWnd, w, h, 8, 0);
-  KxGdi* off = picture.GetGDI(m_hWnd);
-  if (!off) return 0;
-  Paint(off, client);
-  KxGdi target(dc);
-  target.DrawGDI(0, 0, w, h, off, 0, 0, 0);
-  picture.ReleaseGDI(off);
-  return 1;
+  return pkwPaintOffscreen(m_hWnd, dc, [this](KxGdi* gdi, const RECT& client) { Paint(gdi, client); });
 }
 
 // Hovering redraws only the polygon, straight onto the window.
@@ -198,14 +186,7 @@ void PKWPenHeadEditCtrl::PaintPolygonNow() {
 }
 
 void PKWPenHeadEditCtrl::SetPointerCursor(int drag) {
-  if (!m_hWnd) return;
-  KxCursor cursor(m_hWnd);
-  if (!drag) {
-    cursor.SetStandardCursor(0);
-    return;
-  }
-  cursor.LoadCursorA(GetToolsModule(), kDragCursorId);
-  cursor.SetCursor(nullptr);
+  if (m_hWnd) pkwShowPointerCursor(m_hWnd, GetToolsModule(), drag ? kDragCursorId : 0);
 }
 
 void PKWPenHeadEditCtrl::OnButtonDown(int x, int y, const RECT& client) {

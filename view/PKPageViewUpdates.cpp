@@ -49,15 +49,18 @@ int ShowInPropertyPalette(PKLayer* layer) {
   return palettes->ShowLayerInPropertyPalette(layer);
 }
 
-}  // namespace
-
-void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette) {
+// The view pass of the updates below: every view of doc but except is laid out
+// again and invalidated (pageRect, or the whole view when null), then the
+// navigator. markWhole marks the invalidated views for a whole redraw.
+void UpdateViews(PKPageDocument* doc, int invalidate, int relayout, const KxRect* pageRect, PKPageView* except,
+                 int markWhole) {
   PKViewHost* host = pkGetViewHost();
   ForEachView(doc, [&](PKPageView* v) {
+    if (v == except) return;
     if (relayout == 1) v->Relayout(1, nullptr);
     if (invalidate == 1) {
-      v->Invalidate(nullptr, kGroupsAll);
-      v->wholeRedrawPending = 1;
+      v->Invalidate(pageRect, kGroupsAll);
+      if (markWhole) v->wholeRedrawPending = 1;
     }
     if (relayout == 1 && invalidate == 0) {
       // Only the overlay changed: put it on the screen now, without compositing.
@@ -69,9 +72,15 @@ void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int pale
     // The navigator repaints once the page views have finished.
     if (PKPageView* nav = host->GetNavigatorView()) {
       nav->Invalidate(nullptr, kGroupsAll);
-      nav->wholeRedrawPending = 1;
+      if (markWhole) nav->wholeRedrawPending = 1;
     }
   }
+}
+
+}  // namespace
+
+void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette) {
+  UpdateViews(doc, invalidate, relayout, nullptr, nullptr, 1);
   PKLayer* layer = ActiveLayer();
   if (palettes == 1) {
     PKViewPaletteHost* p = pkGetViewPaletteHost();
@@ -90,24 +99,7 @@ void UpdatePageViewsInRect(PKPageDocument* doc, int invalidate, int relayout, in
     UpdatePageViews(doc, invalidate, relayout, palettes, propertyPalette);
     return;
   }
-  PKViewHost* host = pkGetViewHost();
-  ForEachView(doc, [&](PKPageView* v) {
-    if (relayout == 1) v->Relayout(1, nullptr);
-    if (invalidate == 1) {
-      v->Invalidate(pageRect, kGroupsAll);
-      v->wholeRedrawPending = 1;
-    }
-    if (relayout == 1 && invalidate == 0) {
-      v->FlushOverlay(nullptr);
-      host->OnToolViewPaint(v);
-    }
-  });
-  if (invalidate == 1) {
-    if (PKPageView* nav = host->GetNavigatorView()) {
-      nav->Invalidate(nullptr, kGroupsAll);
-      nav->wholeRedrawPending = 1;
-    }
-  }
+  UpdateViews(doc, invalidate, relayout, pageRect, nullptr, 1);
   PKLayer* layer = ActiveLayer();
   if (palettes == 1) {
     PKViewPaletteHost* p = pkGetViewPaletteHost();
@@ -127,19 +119,7 @@ void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, in
   }
   // The caller's own view is up to date and redraws by itself, so no view is
   // marked for a whole redraw here.
-  PKViewHost* host = pkGetViewHost();
-  ForEachView(doc, [&](PKPageView* v) {
-    if (v == except) return;
-    if (relayout == 1) v->Relayout(1, nullptr);
-    if (invalidate == 1) v->Invalidate(nullptr, kGroupsAll);
-    if (relayout == 1 && invalidate == 0) {
-      v->FlushOverlay(nullptr);
-      host->OnToolViewPaint(v);
-    }
-  });
-  if (invalidate == 1) {
-    if (PKPageView* nav = host->GetNavigatorView()) nav->Invalidate(nullptr, kGroupsAll);
-  }
+  UpdateViews(doc, invalidate, relayout, nullptr, except, 0);
   PKLayer* layer = ActiveLayer();
   PKViewPaletteHost* p = pkGetViewPaletteHost();
   if (palettes == 1) p->UpdateLayerPalette();

@@ -136,6 +136,26 @@ class PKWDocWindowT : public KxWWindowImplT<T> {
     return 1;
   }
 
+  // How far a scroll-bar code moves the window's contents, read from the bar:
+  // line codes by line, page codes by the bar's page, the thumb to its track
+  // position, top and bottom by the bar's range. 0 for any other code.
+  static int ScrollAmount(HWND bar, int code, int line, int* amount) {
+    SCROLLINFO si{sizeof si, SIF_ALL};
+    if (bar) ::GetScrollInfo(bar, SB_CTL, &si);
+    switch (code) {
+      case SB_LINEUP: *amount = -line; break;
+      case SB_LINEDOWN: *amount = line; break;
+      case SB_PAGEUP: *amount = -int(si.nPage); break;
+      case SB_PAGEDOWN: *amount = int(si.nPage); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: *amount = si.nTrackPos - si.nPos; break;
+      case SB_TOP: *amount = -si.nMax; break;
+      case SB_BOTTOM: *amount = si.nMax; break;
+      default: return 0;
+    }
+    return 1;
+  }
+
   // Puts the limited client size back into the requested window rectangle by
   // moving the edge the user drags (for corners, the edge of that side).
   static void ApplySizeLimits(HWND hwnd, int edge, RECT* rect, SIZE minimum, const SIZE* maximum) {

@@ -287,20 +287,8 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
 }
 
 void PKWPageWindow::OnScroll(int horizontal, int code, HWND bar) {
-  SCROLLINFO si{sizeof si, SIF_ALL};
-  if (bar) ::GetScrollInfo(bar, SB_CTL, &si);
-  int amount;
-  switch (code) {
-    case SB_LINEUP: amount = -100; break;
-    case SB_LINEDOWN: amount = 100; break;
-    case SB_PAGEUP: amount = -int(si.nPage); break;
-    case SB_PAGEDOWN: amount = int(si.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: amount = si.nTrackPos - si.nPos; break;
-    case SB_TOP: amount = -si.nMax; break;
-    case SB_BOTTOM: amount = si.nMax; break;
-    default: return;
-  }
+  int amount = 0;
+  if (!ScrollAmount(bar, code, 100, &amount)) return;
   if (horizontal) view.ScrollBy(amount, 0, 1, 1);
   else view.ScrollBy(0, amount, 1, 1);
   UpdateWindow();

@@ -161,27 +161,14 @@ int PKWStoryWindow::OnCommandMessage(WORD id, WORD code) {
 void PKWStoryWindow::OnScroll(int horizontal, int code) {
   HWND bar = FindControl(horizontal ? kHScrollId : kVScrollId);
   if (!bar) return;
-  SCROLLINFO si{sizeof si, SIF_ALL};
-  ::GetScrollInfo(bar, SB_CTL, &si);
-  int amount = 0;
-  switch (code) {
-    case SB_LINEUP:
-    case SB_LINEDOWN:
-      if (!horizontal) {
-        ScrollRow(code == SB_LINEDOWN, 1);
-        UpdateWindow();
-        return;
-      }
-      amount = code == SB_LINEUP ? -10 : 10;
-      break;
-    case SB_PAGEUP: amount = -int(si.nPage); break;
-    case SB_PAGEDOWN: amount = int(si.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: amount = si.nTrackPos - si.nPos; break;
-    case SB_TOP: amount = -si.nMax; break;
-    case SB_BOTTOM: amount = si.nMax; break;
-    default: return;
+  if (!horizontal && (code == SB_LINEUP || code == SB_LINEDOWN)) {
+    // Vertical line steps move by whole rows of pages.
+    ScrollRow(code == SB_LINEDOWN, 1);
+    UpdateWindow();
+    return;
   }
+  int amount = 0;
+  if (!ScrollAmount(bar, code, 10, &amount)) return;
   if (horizontal) ScrollList(amount, 0, 1);
   else ScrollList(0, amount, 1);
   UpdateWindow();

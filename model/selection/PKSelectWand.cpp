@@ -51,6 +51,32 @@ void Unite(KxRect& into, const KxRect& r) {
 
 bool IsUserAbort(const KxException& e) { return uint32_t(e.GetErrorCode()) == kUserAbort; }
 
+// Runs a region search; when the user stops it, what was found up to then
+// counts (1 when anything was).
+template <class Find>
+int FindKeepingPartial(const KxRect& found, Find find) {
+  try {
+    return find();
+  } catch (const KxException& e) {
+    if (!IsUserAbort(e)) throw;
+    return !found.IsRectEmpty();
+  }
+}
+
+// Sets value in selection at (x / n, y / n) for every pixel of found that the
+// search marked in temp (same resolution for n = 1, coarser for n > 1).
+void MarkFound(KxVOffscreen* temp, KxVOffscreen* selection, const KxRect& found, uint8_t value, int n) {
+  KxVOffscreenAutoLock src(temp, 0);
+  KxVOffscreenAutoLock dst(selection, 1);
+  for (int y = found.top; y < found.bottom; ++y)
+    for (int x = found.left; x < found.right; ++x) {
+      temp->MoveCursor(x, y);
+      if (temp->Get1BitColor() != KxVOffscreen::cbNotTransmit1Bit) continue;
+      selection->MoveCursor(x / n, y / n);
+      selection->Set1BitColor(value);
+    }
+}
+
 uint8_t ReadSmall(KxVOffscreen* image) {
   return image->GetBitCount() == 1 ? image->Get1BitColor() : image->Get2BitColor();
 }
@@ -650,23 +676,8 @@ int PKSelectWand::SelectSameResolution(KxRect& found, uint32_t colorWord, int mo
   const uint8_t value = colorWord ? KxVOffscreen::cbNotTransmit1Bit : KxVOffscreen::cbTransmit1Bit;
   if (m_gap > 0 && mode != PKSelectArea::kModeNew) {
     ImagePtr temp(NewImage(selection->GetWidth(), selection->GetHeight(), selection->GetResolution()));
-    int ok = 0;
-    try {
-      ok = FindRegion(found, temp.get(), 1, kSelectWord);
-    } catch (const KxException& e) {
-      if (!IsUserAbort(e)) throw;
-      ok = !found.IsRectEmpty();
-    }
-    if (!ok) return 0;
-    KxVOffscreenAutoLock src(temp.get(), 0);
-    KxVOffscreenAutoLock dst(selection, 1);
-    for (int y = found.top; y < found.bottom; ++y)
-      for (int x = found.left; x < found.right; ++x) {
-        temp->MoveCursor(x, y);
-        if (temp->Get1BitColor() != KxVOffscreen::cbNotTransmit1Bit) continue;
-        selection->MoveCursor(x, y);
-        selection->Set1BitColor(value);
-      }
+    if (!FindKeepingPartial(found, [&] { return FindRegion(found, temp.get(), 1, kSelectWord); })) return 0;
+    MarkFound(temp.get(), selection, found, value, 1);
     return 1;
   }
   return FindRegion(found, selection, value, colorWord);
@@ -677,14 +688,7 @@ int PKSelectWand::SelectIntoFinerSelection(KxRect& found, uint32_t colorWord, in
   const double s = selection->GetResolution(), r = m_referenceImage->GetResolution();
   ImagePtr temp(NewImage(int(selection->GetWidth() / s * r), int(selection->GetHeight() / s * r), r));
   m_seed = KxPoint(m_seed.x / n, m_seed.y / n);
-  int ok = 0;
-  try {
-    ok = FindRegion(found, temp.get(), 1, kSelectWord);
-  } catch (const KxException& e) {
-    if (!IsUserAbort(e)) throw;
-    ok = !found.IsRectEmpty();
-  }
-  if (!ok) return 0;
+  if (!FindKeepingPartial(found, [&] { return FindRegion(found, temp.get(), 1, kSelectWord); })) return 0;
   KxVOffscreenAutoLock src(temp.get(), 0);
   for (int y = found.top; y < found.bottom; ++y)
     for (int x = found.left; x < found.right; ++x) {
@@ -701,24 +705,9 @@ int PKSelectWand::SelectIntoCoarserSelection(KxRect& found, uint32_t colorWord, 
   const double r = m_referenceImage->GetResolution();
   ImagePtr temp(NewImage(selection->GetWidth() * n, selection->GetHeight() * n, r));
   m_seed = KxPoint(m_seed.x * n, m_seed.y * n);
-  int ok = 0;
-  try {
-    ok = FindRegion(found, temp.get(), 1, kSelectWord);
-  } catch (const KxException& e) {
-    if (!IsUserAbort(e)) throw;
-    ok = !found.IsRectEmpty();
-  }
-  if (!ok) return 0;
+  if (!FindKeepingPartial(found, [&] { return FindRegion(found, temp.get(), 1, kSelectWord); })) return 0;
   const uint8_t value = colorWord ? KxVOffscreen::cbNotTransmit1Bit : KxVOffscreen::cbTransmit1Bit;
-  KxVOffscreenAutoLock src(temp.get(), 0);
-  KxVOffscreenAutoLock dst(selection, 1);
-  for (int y = found.top; y < found.bottom; ++y)
-    for (int x = found.left; x < found.right; ++x) {
-      temp->MoveCursor(x, y);
-      if (temp->Get1BitColor() != KxVOffscreen::cbNotTransmit1Bit) continue;
-      selection->MoveCursor(x / n, y / n);
-      selection->Set1BitColor(value);
-    }
+  MarkFound(temp.get(), selection, found, value, n);
   found = KxRect(found.left / n, found.top / n, (found.right - 1) / n + 1, (found.bottom - 1) / n + 1);
   return 1;
 }
@@ -755,18 +744,11 @@ void PKSelectWand::SelectAt(KxPoint offset, KxPoint seed, KxRect bounds, int mod
   }
   const double s = m_selection->GetImage()->GetResolution(), r = m_referenceImage->GetResolution();
   KxRect found;
-  int ok = 0;
-  try {
-    if (s == r)
-      ok = SelectSameResolution(found, colorWord, mode);
-    else if (s > r)
-      ok = SelectIntoFinerSelection(found, colorWord, std::max(1, int(s / r)));
-    else
-      ok = SelectIntoCoarserSelection(found, colorWord, std::max(1, int(r / s)));
-  } catch (const KxException& e) {
-    if (!IsUserAbort(e)) throw;
-    ok = !found.IsRectEmpty();
-  }
+  const int ok = FindKeepingPartial(found, [&] {
+    if (s == r) return SelectSameResolution(found, colorWord, mode);
+    if (s > r) return SelectIntoFinerSelection(found, colorWord, std::max(1, int(s / r)));
+    return SelectIntoCoarserSelection(found, colorWord, std::max(1, int(r / s)));
+  });
   if (!ok) return;
   if (mode == PKSelectArea::kModeNew) {
     m_selection->SetAreaRect(found);
@@ -804,14 +786,7 @@ int PKSelectWand::FillAt(const FillParams& p) {
   }
   ImagePtr result(NewImage(target->GetWidth(), target->GetHeight(), target->GetResolution()));
   KxRect found;
-  int ok = 0;
-  try {
-    ok = FindRegion(found, result.get(), 1, kSelectWord);
-  } catch (const KxException& e) {
-    if (!IsUserAbort(e)) throw;
-    ok = !found.IsRectEmpty();
-  }
-  if (!ok) return 0;
+  if (!FindKeepingPartial(found, [&] { return FindRegion(found, result.get(), 1, kSelectWord); })) return 0;
 
   KxAbort abort;
   const int depth = target->GetBitCount();

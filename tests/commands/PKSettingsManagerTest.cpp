@@ -165,10 +165,16 @@ TEST_F(SettingsManagerTest, NamedOperationsAskForANameAndKey) {
   EXPECT_EQ(reread.accelKey, '7');
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"001.qaf", "002.qaf"}));
 
+  // A copy takes the source's content under the new name.
+  static_cast<PKActionSet*>(manager->GetAt(0))->AddAction(new PKAction());
   host.nameAnswer = "copied";
   ASSERT_TRUE(manager->DoCommand(PKSettingsManager::kCopy, manager->GetAt(0)));
   EXPECT_EQ(host.titles.back(), 2973u);
-  EXPECT_TRUE(folder.Exists("003.qaf"));
+  ASSERT_TRUE(folder.Exists("003.qaf"));
+  PKActionSet copy;
+  copy.LoadOrThrow(KxFilePath(folder.File("003.qaf").c_str()));
+  EXPECT_STREQ(copy.name.GetStr(), "copied");
+  EXPECT_EQ(copy.GetCount(), 1);
   EXPECT_FALSE(manager->DoCommand(12345, nullptr));
 }
 

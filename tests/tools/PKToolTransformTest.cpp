@@ -237,6 +237,47 @@ TEST_F(ToolTransformTest, RotateRingTurnsTheFrameInEveryModeAndRecordsOneItemPer
   }
 }
 
+TEST_F(ToolTransformTest, DistortingHandlesMoveOnlyTheCornersTheyHold) {
+  // The frame is (300, 300)-(700, 600); corners 0 top left, 1 bottom left,
+  // 2 bottom right, 3 top right. moved: the corners that must leave their place.
+  const struct {
+    int mode;
+    KxPoint press, to;
+    int handle;
+    unsigned moved;
+  } cases[] = {
+      {PKToolTransform::kModeFreeDistort, KxPoint(700, 600), KxPoint(760, 650), G::kCorner2, 1u << 2},
+      {PKToolTransform::kModeFreeDistort, KxPoint(700, 450), KxPoint(740, 480), G::kEdgeRight, 1u << 2 | 1u << 3},
+      {PKToolTransform::kModeFreeDistort, KxPoint(500, 300), KxPoint(520, 260), G::kEdgeTop, 1u << 3 | 1u << 0},
+      {PKToolTransform::kModeSkew, KxPoint(700, 450), KxPoint(700, 520), G::kEdgeRight, 1u << 2 | 1u << 3},
+      {PKToolTransform::kModeSkew, KxPoint(500, 300), KxPoint(560, 300), G::kEdgeTop, 1u << 3 | 1u << 0},
+  };
+  for (const auto& c : cases) {
+    frame.Reset(300, 300, 700, 600);
+    w->view.transformMode = c.mode;
+    const KxPoint before[4] = {frame.c[0], frame.c[1], frame.c[2], frame.c[3]};
+    PKToolEvent down = EventAtPage(c.press);
+    tool.OnButtonDown(&down);
+    ASSERT_EQ(tool.GetHandle(), c.handle) << c.mode << " " << c.handle;
+    PKToolEvent drag = EventAtPage(c.to);
+    tool.OnDrag(&drag);
+    tool.OnButtonUp(&drag);
+    for (int i = 0; i < 4; ++i) {
+      if (c.moved & (1u << i))
+        EXPECT_NE(frame.c[i], before[i]) << c.mode << " " << c.handle << " corner " << i;
+      else
+        EXPECT_EQ(frame.c[i], before[i]) << c.mode << " " << c.handle << " corner " << i;
+    }
+    if (c.mode == PKToolTransform::kModeFreeDistort && c.handle == G::kCorner2) EXPECT_EQ(frame.c[2], c.to);
+    if (c.mode == PKToolTransform::kModeFreeDistort && c.handle != G::kCorner2) {
+      // An edge moves both its ends by the pointer's step.
+      const int dx = c.to.x - c.press.x, dy = c.to.y - c.press.y;
+      for (int i = 0; i < 4; ++i)
+        if (c.moved & (1u << i)) EXPECT_EQ(frame.c[i], KxPoint(before[i].x + dx, before[i].y + dy)) << i;
+    }
+  }
+}
+
 TEST_F(ToolTransformTest, MovesRecordMillimetresAndTheCentreDragFixesTheCentre) {
   xhost.recording = 1;
   PKToolEvent down = EventAtPage(KxPoint(400, 400));

@@ -16,6 +16,7 @@
 #include "KxGdi.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PkMdiFrame.h"
 #include "PKAppHost.h"
 #include "PKCmdUI.h"
 #include "PKPageInfo.h"
@@ -36,26 +37,6 @@
 using namespace PKTOOL;
 
 namespace {
-
-// The application's document windows: the MDI children of the client, top first.
-class FakeApp : public PKAppHost {
- public:
-  PKDocWindow* FindTopDocWindow(uint32_t kind) const override { return From(::GetWindow(kxwGetClientWnd(), GW_CHILD), kind); }
-  PKDocWindow* FindNextDocWindow(const PKDocWindow* w, uint32_t kind) const override {
-    return w && w->GetHandle() ? From(::GetWindow(w->GetHandle(), GW_HWNDNEXT), kind) : nullptr;
-  }
-  int IsEnabled() const override { return enabled; }
-  int enabled = 1;
-
- private:
-  static PKDocWindow* From(HWND h, uint32_t kind) {
-    for (; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-      auto* d = dynamic_cast<PKDocWindow*>((KxWindow*)::GetWindowLongPtrA(h, GWLP_USERDATA));
-      if (d && (kind == 0 || d->kind == kind)) return d;
-    }
-    return nullptr;
-  }
-};
 
 // Records the commands and, for the drag tests, each turn of the drag loop
 // (it asks the material palette about the cursor on every turn).
@@ -117,8 +98,6 @@ class QuietStoryHost : public PKStoryHost {
   std::vector<uint32_t> alerts;
 };
 
-LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProcA(h, kxwGetClientWnd(), m, w, l); }
-
 class StoryWindowTest : public ::testing::Test {
  protected:
   // The list of a 406 x 300 client is 389 wide (the vertical bar takes 17) or
@@ -127,28 +106,7 @@ class StoryWindowTest : public ::testing::Test {
   static constexpr int kListWidth = 400;
   static constexpr int kListHeight = 300;
 
-  void SetUp() override {
-    WNDCLASSEXA wc{sizeof wc};
-    if (!GetClassInfoExA(nullptr, "PKStoryTestFrame", &wc)) {
-      wc = WNDCLASSEXA{sizeof wc};
-      wc.lpfnWndProc = FrameProc;
-      wc.lpszClassName = "PKStoryTestFrame";
-      RegisterClassExA(&wc);
-    }
-    frame = CreateWindowExA(0, "PKStoryTestFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700,
-                            nullptr, nullptr, nullptr, nullptr);
-    CLIENTCREATESTRUCT ccs{nullptr, 1000};
-    RECT fc;
-    GetClientRect(frame, &fc);
-    client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, fc.right, fc.bottom, frame, (HMENU)1,
-                             nullptr, &ccs);
-    kxwSetMainWnd(frame, client);
-  }
-  void TearDown() override {
-    CloseStory();
-    DestroyWindow(frame);
-    kxwSetMainWnd(nullptr, nullptr);
-  }
+  void TearDown() override { CloseStory(); }
 
   // Entries from a pattern: 'S' single page, 'D' spread; B = direction.
   PKStoryDocument* MakeStory(const std::string& pattern, int direction, int firstSide, int width = 1000,
@@ -240,7 +198,7 @@ class StoryWindowTest : public ::testing::Test {
   }
 
   pktest::ScratchFolder folder{"storywin"};
-  FakeApp app;
+  pktest::MdiWalkApp app;
   FakeStoryWindowHost host;
   QuietStoryHost storyHost;
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) {
@@ -248,7 +206,8 @@ class StoryWindowTest : public ::testing::Test {
     s.storyWindowHost = &host;
     s.storyHost = &storyHost;
   })};
-  HWND frame = nullptr, client = nullptr;
+  pktest::MdiFrame mdi{900, 700};
+  HWND frame = mdi.frame, client = mdi.client;
   PKWStoryWindow* window = nullptr;
 };
 

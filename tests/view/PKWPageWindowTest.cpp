@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "KxVirtualMemory.h"
+#include "PkMdiFrame.h"
 #include "PKAppHost.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
@@ -19,25 +20,6 @@ using namespace PKTOOL;
 
 namespace {
 
-class MdiApp : public PKAppHost {
- public:
-  PKDocWindow* FindTopDocWindow(uint32_t kind) const override { return From(::GetWindow(kxwGetClientWnd(), GW_CHILD), kind); }
-  PKDocWindow* FindNextDocWindow(const PKDocWindow* w, uint32_t kind) const override {
-    return w && w->GetHandle() ? From(::GetWindow(w->GetHandle(), GW_HWNDNEXT), kind) : nullptr;
-  }
-  int IsEnabled() const override { return enabled; }
-  int enabled = 1;
-
- private:
-  static PKDocWindow* From(HWND h, uint32_t kind) {
-    for (; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-      auto* d = dynamic_cast<PKDocWindow*>((KxWindow*)::GetWindowLongPtrA(h, GWLP_USERDATA));
-      if (d && (kind == 0 || d->kind == kind)) return d;
-    }
-    return nullptr;
-  }
-};
-
 // A rotation step of 0, as a hand-edited preference file may hold.
 struct ZeroStepHost : PKViewHost {
   ZeroStepHost() : previous(pkSetViewHost(this)) {}
@@ -46,27 +28,10 @@ struct ZeroStepHost : PKViewHost {
   PKViewHost* previous;
 };
 
-LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProcA(h, kxwGetClientWnd(), m, w, l); }
-
 class WPageWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    WNDCLASSEXA wc{sizeof wc};
-    if (!GetClassInfoExA(nullptr, "PKPageTestFrame", &wc)) {
-      wc = WNDCLASSEXA{sizeof wc};
-      wc.lpfnWndProc = FrameProc;
-      wc.lpszClassName = "PKPageTestFrame";
-      RegisterClassExA(&wc);
-    }
-    frame = CreateWindowExA(0, "PKPageTestFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 800,
-                            nullptr, nullptr, nullptr, nullptr);
-    CLIENTCREATESTRUCT ccs{nullptr, 1000};
-    RECT fc;
-    GetClientRect(frame, &fc);
-    client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, fc.right, fc.bottom, frame, (HMENU)1,
-                             nullptr, &ccs);
-    kxwSetMainWnd(frame, client);
     auto* doc = new PKPageDocument;
     *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
     PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
@@ -81,16 +46,15 @@ class WPageWindowTest : public ::testing::Test {
       window->Destroy();
       delete window;
     }
-    DestroyWindow(frame);
-    kxwSetMainWnd(nullptr, nullptr);
   }
   void Command(int id, int code = BN_CLICKED) {
     SendMessageA(window->GetHandle(), WM_COMMAND, MAKELONG(id, code), (LPARAM)GetDlgItem(window->GetHandle(), id));
   }
 
-  MdiApp app;
+  pktest::MdiWalkApp app;
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.app = &app; })};
-  HWND frame = nullptr, client = nullptr;
+  pktest::MdiFrame mdi{1000, 800};
+  HWND frame = mdi.frame, client = mdi.client;
   PKWPageWindow* window = nullptr;
 };
 

@@ -1,8 +1,11 @@
 #include "PKPageSettingPanes.h"
 
 #include "KxString.h"
+#include "PKDialogPlaces.h"
+#include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKPageTemplateItem.h"
+#include "win32/commctrl.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -23,14 +26,8 @@ void PKPageSettingPanes::Create(HWND dialog, const PKPageInfo& page, uint16_t in
   LoadDialogsString(title, 10051);
   tab.InsertPage(1, title.GetStr(), browser.GetHandle());
   // 4. The preview over its place holder.
-  HWND place = ::GetDlgItem(dialog, kPreviewPlaceId);
-  ::ShowWindow(place, SW_HIDE);
   preview.Create(dialog);
-  RECT r{};
-  ::GetWindowRect(place, &r);
-  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  ::MoveWindow(preview.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  ::ShowWindow(preview.GetHandle(), SW_SHOW);
+  pkPlaceOver(dialog, preview.GetHandle(), kPreviewPlaceId);
   // 6. The remembered tab.
   tab.SelectPage(state.tabIndex == 1 ? 1 : 0);
   const int templateMode = IsTemplateTab();
@@ -60,6 +57,24 @@ void PKPageSettingPanes::OnTabChanged() {
 
 void PKPageSettingPanes::OnPageSettingChanged(HWND sender) {
   UpdatePreview(sender && sender == browser.GetHandle() ? 1 : 0);
+}
+
+int PKPageSettingPanes::OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == PKWPageInputCtrl::kPageSettingChanged && LOWORD(wParam) == 1) {
+    OnPageSettingChanged((HWND)lParam);
+    *result = 0;
+    return 1;
+  }
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == kTabId && header->code == TCN_SELCHANGE) {
+      // The tab control shows the chosen page itself once the message is reflected.
+      pkReflectToFrameworkControl(dialog, message, wParam, lParam, result);
+      OnTabChanged();
+      return 1;
+    }
+  }
+  return 0;
 }
 
 PKPageTemplateItem* PKPageSettingPanes::ChosenTemplate() {

@@ -31,6 +31,10 @@ class PKPageSettingPanes {
   void OnTabChanged();
   // For the page-setting changed message from one of the panes.
   void OnPageSettingChanged(HWND sender);
+  // A message to the dialog that hosts the panes: the panes' page-setting
+  // changed message and the tab's TCN_SELCHANGE are handled here (1, with
+  // *result set); 0 for any other message.
+  int OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   int IsTemplateTab() const;
   // The focused template of the browser, or null (none, or a plain folder).
   PKPageTemplateItem* ChosenTemplate();

@@ -1,5 +1,6 @@
 #include "PKSelectDensityChoice.h"
 
+#include "PKDialogPlaces.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -14,9 +15,7 @@ void PKSelectDensityChoice::Init(HWND dialog, int32_t density) {
   m_button.SetPopup(&m_popup);
   m_slider.component = 7;  // grey as black ink
   m_slider.range = 100;
-  RECT r{};
-  ::GetWindowRect(m_edit.GetHandle(), &r);
-  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  const RECT r = pkRectInDialog(dialog, m_edit.GetHandle());
   if (m_slider.Create(dialog, kSliderId, 0, 0)) {
     RECT own{};
     ::GetWindowRect(m_slider.GetHandle(), &own);

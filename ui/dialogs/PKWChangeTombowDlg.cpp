@@ -1,5 +1,6 @@
 #include "PKWChangeTombowDlg.h"
 
+#include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "win32/user.h"
@@ -17,32 +18,11 @@ PKWChangeTombowDlg::~PKWChangeTombowDlg() = default;
 const PkDialogTemplate* PKWChangeTombowDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 int PKWChangeTombowDlg::OnInitDialog() {
-  auto placeOf = [this](int id) {
-    HWND place = ::GetDlgItem(m_hWnd, id);
-    ::ShowWindow(place, SW_HIDE);
-    RECT r{};
-    ::GetWindowRect(place, &r);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-  };
-  // The panel keeps its own size at the place's top-left corner.
-  const RECT inputPlace = placeOf(kInputPlaceId);
   m_input.Create(m_hWnd);
-  RECT own{};
-  ::GetWindowRect(m_input.GetHandle(), &own);
-  const int w = own.right - own.left, h = own.bottom - own.top;
-  ::MoveWindow(m_input.GetHandle(), inputPlace.left, inputPlace.top, w, h, TRUE);
-  ::ShowWindow(m_input.GetHandle(), SW_SHOW);
-  // The preview from 12 pixels right of the panel to 12 pixels from the client edge.
-  placeOf(kPreviewPlaceId);
   m_preview.Create(m_hWnd);
   m_preview.SetTemplateMode(0);
   m_preview.SetPageInfo(&m_pageInfo, nullptr, 0);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  const int left = inputPlace.left + w + 12;
-  ::MoveWindow(m_preview.GetHandle(), left, inputPlace.top, client.right - 12 - left, h, TRUE);
-  ::ShowWindow(m_preview.GetHandle(), SW_SHOW);
+  pkPlaceInputAndPreview(m_hWnd, m_input.GetHandle(), kInputPlaceId, m_preview.GetHandle(), kPreviewPlaceId);
   CenterWindow(nullptr);
   return 1;
 }

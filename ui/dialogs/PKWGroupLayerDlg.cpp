@@ -3,6 +3,7 @@
 #include "KxAlert.h"
 #include "KxVirtualMemory.h"
 #include "PKAppHost.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKLayerKindTable.h"
@@ -91,9 +92,7 @@ int PKWGroupLayerDlg::OnInitDialog() {
   m_margin.SetUnitText("mm");
   m_margin.SetInt(m_nMargin);
   m_marginSlider.BindEdit(&m_margin, 0);
-  RECT r{};
-  ::GetWindowRect(m_margin.GetHandle(), &r);
-  ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+  const RECT r = pkRectInDialog(h, m_margin.GetHandle());
   m_marginButton.Create(h, WS_CHILD | WS_VISIBLE, 0, kMarginButtonId, "", r.right, r.top, r.bottom - r.top,
                         r.bottom - r.top);
   m_marginButton.SetPopup(&m_marginSlider);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "KxAlert.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKIntValueCheck.h"
@@ -30,24 +31,14 @@ void PKWInsertPageDlg::BindControls() { RegisterControl(&m_count, kCountId); }
 
 void PKWInsertPageDlg::SetTemplateFilter(int enable) { m_browser.SetFilter(enable, &m_pSettings->pageInfo); }
 
-void PKWInsertPageDlg::PlaceOver(HWND pane, int placeId) {
-  HWND place = ::GetDlgItem(m_hWnd, placeId);
-  ::ShowWindow(place, SW_HIDE);
-  RECT r{};
-  ::GetWindowRect(place, &r);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  ::MoveWindow(pane, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  ::ShowWindow(pane, SW_SHOW);
-}
-
 int PKWInsertPageDlg::OnInitDialog() {
   // 1, 2. The preview stays in template mode.
   m_browser.SetState(m_pTemplateState ? *m_pTemplateState : PKPageTemplateState());
   m_browser.SetRoots(m_roots);
   m_browser.Create(m_hWnd);
-  PlaceOver(m_browser.GetHandle(), kBrowserPlaceId);
+  pkPlaceOver(m_hWnd, m_browser.GetHandle(), kBrowserPlaceId);
   m_preview.Create(m_hWnd);
-  PlaceOver(m_preview.GetHandle(), kPreviewPlaceId);
+  pkPlaceOver(m_hWnd, m_preview.GetHandle(), kPreviewPlaceId);
   OnPageSettingChanged(m_browser.GetHandle());
   // 3, 4.
   HWND count = m_count.GetHandle();

@@ -47,8 +47,6 @@ class PKWInsertPageDlg : public KxWDialogImplT<KxWindow> {
   PKPageTemplateRoots m_roots;
 
  private:
-  void PlaceOver(HWND pane, int placeId);
-
   const PKStoryDocument* m_pStory;
   PKNewStoryInfo* m_pSettings;
   KxWComboBox m_count;

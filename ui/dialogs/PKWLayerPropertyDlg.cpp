@@ -2,6 +2,7 @@
 
 #include "KxString.h"
 #include "PKAppHost.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKLayerKindTable.h"
@@ -100,9 +101,7 @@ int PKWLayerPropertyDlg::OnInitDialog() {
     e->SetUnitText("%");
   }
   m_opacitySlider.BindEdit(&m_opacity, 0);
-  RECT r{};
-  ::GetWindowRect(m_opacity.GetHandle(), &r);
-  ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+  const RECT r = pkRectInDialog(h, m_opacity.GetHandle());
   m_opacityButton.Create(h, WS_CHILD | WS_VISIBLE, 0, kOpacityButtonId, "", r.right, r.top, r.bottom - r.top,
                          r.bottom - r.top);
   m_opacityButton.SetPopup(&m_opacitySlider);

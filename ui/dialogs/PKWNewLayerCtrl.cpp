@@ -11,12 +11,12 @@
 #include "PKLayerArray.h"
 #include "PKLayerDialogMemory.h"
 #include "PKLayerKindTable.h"
+#include "PKLayerNames.h"
 #include "PKLayerProperties.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageWindowBase.h"
 #include "PKWVectorizeDlg.h"
-#include "win32/codepage.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -57,48 +57,6 @@ PKPageEditViewBase* ActiveView() { return PKPageWindowBase::GetActiveEditView();
 PKLayerArray* OpenedFrameLayers(PKPageEditViewBase* view) {
   PKLayer* frame = view ? view->GetOpenedFrame() : nullptr;
   return frame ? frame->GetChildArray() : nullptr;
-}
-
-// The name without its trailing number: the run of digits and blanks after the
-// last double-byte character (double-byte characters are stepped over whole).
-KxString NameBase(const KxString& name) {
-  const char* s = name.GetStr();
-  int runStart = 0, i = 0;
-  while (s[i]) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(s[i])) && s[i + 1]) {
-      i += 2;
-      runStart = i;
-    } else {
-      ++i;
-    }
-  }
-  int end = i;
-  while (end > runStart && ((s[end - 1] >= '0' && s[end - 1] <= '9') || s[end - 1] == ' ')) --end;
-  KxString base;
-  for (int k = 0; k < end; ++k) base += s[k];
-  return base;
-}
-
-// Numbers the name (" 2", " 3", ...) until no layer of the list bears it.
-void MakeUniqueAmong(const PKLayerArray* layers, KxString& name) {
-  if (!layers) return;
-  auto taken = [layers](const KxString& candidate) {
-    for (int i = layers->First(); i < layers->GetCount(); ++i)
-      if (layers->GetLayer(i)->GetName() == candidate) return true;
-    return false;
-  };
-  if (!taken(name)) return;
-  const KxString base = NameBase(name);
-  for (int n = 2; n <= 9999; ++n) {
-    KxString candidate = base;
-    KxString number;
-    number.Format(" %d", n);
-    candidate += number;
-    if (!taken(candidate)) {
-      name = candidate;
-      return;
-    }
-  }
 }
 
 struct KindListRow {
@@ -320,7 +278,7 @@ void PKWNewLayerCtrl::ProposeName(int32_t kind) {
   }
   // A name the caller gave for a merge or conversion is the layer's own: not renumbered.
   PKPageEditViewBase* view = ActiveView();
-  if (view && !(given && m_nMode >= 2 && m_nMode <= 7)) MakeUniqueAmong(view->GetLayerArray(), proposal);
+  if (view && !(given && m_nMode >= 2 && m_nMode <= 7)) pkMakeUniqueLayerName(view->GetLayerArray(), proposal);
   if (m_bInitialized) {
     char text[256] = "";
     ::GetWindowTextA(m_name.GetHandle(), text, sizeof text);

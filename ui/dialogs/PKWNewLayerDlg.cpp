@@ -1,5 +1,6 @@
 #include "PKWNewLayerDlg.h"
 
+#include "PKDialogPlaces.h"
 #include "PKDialogsModule.h"
 #include "PKLayerDialogMemory.h"
 #include "win32/user.h"
@@ -29,11 +30,7 @@ void PKWNewLayerDlg::SetKind(int32_t kind) {
 int PKWNewLayerDlg::OnInitDialog() {
   HWND h = m_hWnd;
   // 1. The panel keeps its own size at the placeholder's top-left corner.
-  HWND place = ::GetDlgItem(h, kPlaceId);
-  ::ShowWindow(place, SW_HIDE);
-  RECT r{};
-  ::GetWindowRect(place, &r);
-  ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+  const RECT r = pkTakePlaceHolder(h, kPlaceId);
   m_ctrl.Create(h);
   ::SetWindowLongPtrA(m_ctrl.GetHandle(), GWLP_ID, kPanelId);
   ::SetWindowPos(m_ctrl.GetHandle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,

@@ -4,7 +4,6 @@
 #include "PKDialogsModule.h"
 #include "PKPageMemoryCheck.h"
 #include "PKPageTemplateItem.h"
-#include "win32/commctrl.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -58,20 +57,7 @@ int PKWNewPageDlg::OnOK() {
 int PKWNewPageDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                         DWORD mapId) {
   if (mapId) return 0;
-  if (message == PKWPageInputCtrl::kPageSettingChanged && LOWORD(wParam) == 1) {
-    m_panes.OnPageSettingChanged((HWND)lParam);
-    *result = 0;
-    return 1;
-  }
-  if (message == WM_NOTIFY) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == PKPageSettingPanes::kTabId && header->code == TCN_SELCHANGE) {
-      // The tab control shows the chosen page itself once the message is reflected.
-      pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
-      OnTabChanged();
-      return 1;
-    }
-  }
+  if (m_panes.OnDialogMessage(hwnd, message, wParam, lParam, result)) return 1;
   return pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
 }
 

@@ -141,19 +141,7 @@ int PKWNewStoryDlg::OnOK() {
 int PKWNewStoryDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                          DWORD mapId) {
   if (mapId) return 0;
-  if (message == PKWPageInputCtrl::kPageSettingChanged && LOWORD(wParam) == 1) {
-    m_panes.OnPageSettingChanged((HWND)lParam);
-    *result = 0;
-    return 1;
-  }
-  if (message == WM_NOTIFY) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == PKPageSettingPanes::kTabId && header->code == TCN_SELCHANGE) {
-      pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
-      OnTabChanged();
-      return 1;
-    }
-  }
+  if (m_panes.OnDialogMessage(hwnd, message, wParam, lParam, result)) return 1;
   if (message == WM_COMMAND) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (id == kNameId && code == EN_CHANGE) {

@@ -18,6 +18,7 @@
 #include "PKJpegImage.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKPagePreviewParts.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 
@@ -51,12 +52,6 @@ int FindFirstStoryPage(KxFilePath& page, const KxFilePath& story) {
     if (FindPageFileInFolder(page, sub)) return 1;
   }
   return 0;
-}
-
-void SizeText(char* out, size_t size, const KxLength& w, const KxLength& h) {
-  KxString format;
-  LoadDialogsString(format, 2902);
-  std::snprintf(out, size, format.GetStr(), w.GetAs(KxLength::kUnitCentimeter), h.GetAs(KxLength::kUnitCentimeter));
 }
 
 }  // namespace
@@ -174,42 +169,16 @@ void PKWOpenDocDlg::FillDataItems() {
   char text[128];
   std::snprintf(text, sizeof text, "%d dpi", static_cast<int>(info.GetBaseResolution()));
   ::SetDlgItemTextA(m_hWnd, kResolutionId, text);
-  SizeText(text, sizeof text, info.GetPageWidth(), info.GetPageHeight());
-  ::SetDlgItemTextA(m_hWnd, kPaperId, text);
-  SizeText(text, sizeof text, info.GetEffectiveFinishWidth(), info.GetEffectiveFinishHeight());
-  ::SetDlgItemTextA(m_hWnd, kFinishId, text);
-  SizeText(text, sizeof text, info.GetEffectiveFrameWidth(), info.GetEffectiveFrameHeight());
-  ::SetDlgItemTextA(m_hWnd, kFrameId, text);
+  ::SetDlgItemTextA(m_hWnd, kPaperId, pkPageSizeText(info.GetPageWidth(), info.GetPageHeight()).GetStr());
+  const KxString finish = pkPageSizeText(info.GetEffectiveFinishWidth(), info.GetEffectiveFinishHeight());
+  ::SetDlgItemTextA(m_hWnd, kFinishId, finish.GetStr());
+  const KxString frame = pkPageSizeText(info.GetEffectiveFrameWidth(), info.GetEffectiveFrameHeight());
+  ::SetDlgItemTextA(m_hWnd, kFrameId, frame.GetStr());
   std::snprintf(text, sizeof text, "%4.2f mm", info.GetEffectiveBleed().GetAs(KxLength::kUnitMillimeter));
   ::SetDlgItemTextA(m_hWnd, kBleedId, text);
 }
 
-void PKWOpenDocDlg::DrawPreview(const DRAWITEMSTRUCT& item) {
-  const RECT& rc = item.rcItem;
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  if (w <= 0 || h <= 0) return;
-  HDC memory = ::CreateCompatibleDC(item.hDC);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(item.hDC, w, h);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  {
-    KxGdi gdi(memory);
-    RECT all{0, 0, w, h};
-    ::FillRect(memory, &all, ::GetSysColorBrush(COLOR_BTNFACE));
-    if (m_pPageInfo) {
-      if (m_pThumbnail) {
-        KxRect page;
-        m_pPageInfo->GetPreviewRect(&page, 0, 0, w, h);
-        PKBitmap::DrawOffscreen(gdi, page.left, page.top, page.right - page.left, page.bottom - page.top,
-                                m_pThumbnail, 0, 0, m_pThumbnail->GetWidth(), m_pThumbnail->GetHeight());
-      }
-      m_pPageInfo->DrawPreview(gdi, 0, 0, w, h, m_pThumbnail ? 0 : 1);
-    }
-  }
-  ::BitBlt(item.hDC, rc.left, rc.top, w, h, memory, 0, 0, SRCCOPY);
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
-}
+void PKWOpenDocDlg::DrawPreview(const DRAWITEMSTRUCT& item) { pkDrawPagePreviewItem(item, m_pPageInfo, m_pThumbnail); }
 
 int PKWOpenDocDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                         DWORD mapId) {

@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "KxControl.h"
+#include "KxString.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
 namespace {
 std::string TextOf(HWND hwnd) {
-  const int length = ::GetWindowTextLengthA(hwnd);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  ::GetWindowTextA(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(length));
-  return text;
+  KxString text;
+  KxControl(hwnd).GetText(text);
+  return text.GetStr();
 }
 }  // namespace
 

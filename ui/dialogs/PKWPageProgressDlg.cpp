@@ -1,14 +1,10 @@
 #include "PKWPageProgressDlg.h"
 
-#include "PKDialogsModule.h"
-
 namespace PKTOOL {
 
-PKWPageProgressDlg::PKWPageProgressDlg() = default;
+PKWPageProgressDlg::PKWPageProgressDlg() : PKWProgressWindowBase(kTemplateId) {}
 
 PKWPageProgressDlg::~PKWPageProgressDlg() = default;
-
-const PkDialogTemplate* PKWPageProgressDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWPageProgressDlg::BindControls() {
   RegisterControl(&m_phaseText, 1185);

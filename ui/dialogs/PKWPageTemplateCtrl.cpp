@@ -7,6 +7,7 @@
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "PKDialogsModule.h"
+#include "PKPagePreviewParts.h"
 #include "PKJpegImage.h"
 #include "PKPageTemplateFolder.h"
 #include "PKPageTemplateItem.h"
@@ -25,15 +26,6 @@ constexpr int kColumnKeys[6] = {PKWPageTemplateCtrl::kByName,   PKWPageTemplateC
                                 PKWPageTemplateCtrl::kByFrame,  PKWPageTemplateCtrl::kByBleed};
 
 double Mm(const KxLength& l) { return l.GetAs(KxLength::kUnitMillimeter); }
-double Cm(const KxLength& l) { return l.GetAs(KxLength::kUnitCentimeter); }
-
-void SizeText(KxString& out, const KxLength& w, const KxLength& h) {
-  KxString format;
-  LoadDialogsString(format, 2902);
-  char text[128];
-  std::snprintf(text, sizeof text, format.GetStr(), Cm(w), Cm(h));
-  out = text;
-}
 
 // The paper's name by its size in whole millimetres.
 void PaperName(KxString& out, const PKPageInfo& info) {
@@ -340,7 +332,7 @@ void PKWPageTemplateCtrl::GetColumnText(const PKPageTemplateItem& item, int colu
   switch (column) {
     case 1: {
       KxString paper;
-      SizeText(out, info->GetPageWidth(), info->GetPageHeight());
+      out = pkPageSizeText(info->GetPageWidth(), info->GetPageHeight());
       PaperName(paper, *info);
       out += " ";
       out += paper;
@@ -352,10 +344,11 @@ void PKWPageTemplateCtrl::GetColumnText(const PKPageTemplateItem& item, int colu
       return;
     case 3:
       if (info->GetFinishDimensions())
-        SizeText(out, info->GetEffectiveFinishWidth(), info->GetEffectiveFinishHeight());
+        out = pkPageSizeText(info->GetEffectiveFinishWidth(), info->GetEffectiveFinishHeight());
       return;
     case 4:
-      if (info->GetFinishDimensions()) SizeText(out, info->GetEffectiveFrameWidth(), info->GetEffectiveFrameHeight());
+      if (info->GetFinishDimensions())
+        out = pkPageSizeText(info->GetEffectiveFrameWidth(), info->GetEffectiveFrameHeight());
       return;
     case 5:
       if (info->GetFinishDimensions()) {

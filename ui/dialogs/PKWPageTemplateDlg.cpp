@@ -1,8 +1,8 @@
 #include "PKWPageTemplateDlg.h"
 
-#include <string>
-
+#include "KxControl.h"
 #include "KxString.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "win32/user.h"
@@ -11,10 +11,9 @@ namespace PKTOOL {
 
 namespace {
 KxString TextOf(HWND item) {
-  const int length = ::GetWindowTextLengthA(item);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  ::GetWindowTextA(item, text.data(), length + 1);
-  return KxString(text.c_str());
+  KxString text;
+  KxControl(item).GetText(text);
+  return text;
 }
 }  // namespace
 
@@ -38,30 +37,11 @@ void PKWPageTemplateDlg::BindControls() {
 }
 
 int PKWPageTemplateDlg::OnInitDialog() {
-  auto placeOf = [this](int id) {
-    HWND place = ::GetDlgItem(m_hWnd, id);
-    ::ShowWindow(place, SW_HIDE);
-    RECT r{};
-    ::GetWindowRect(place, &r);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-  };
-  const RECT inputPlace = placeOf(kInputPlaceId);
-  placeOf(kPreviewPlaceId);
   m_input.Create(m_hWnd);
-  RECT own{};
-  ::GetWindowRect(m_input.GetHandle(), &own);
-  const int w = own.right - own.left, h = own.bottom - own.top;
-  ::MoveWindow(m_input.GetHandle(), inputPlace.left, inputPlace.top, w, h, TRUE);
-  ::ShowWindow(m_input.GetHandle(), SW_SHOW);
   m_preview.Create(m_hWnd);
   m_preview.SetTemplateMode(0);
   m_preview.SetPageInfo(&m_pageInfo, m_pThumbnail, 0);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  const int left = inputPlace.left + w + 12;
-  ::MoveWindow(m_preview.GetHandle(), left, inputPlace.top, client.right - 12 - left, h, TRUE);
-  ::ShowWindow(m_preview.GetHandle(), SW_SHOW);
+  pkPlaceInputAndPreview(m_hWnd, m_input.GetHandle(), kInputPlaceId, m_preview.GetHandle(), kPreviewPlaceId);
   KxString name = m_pageInfo.GetName();
   if (name.IsEmpty()) LoadDialogsString(name, 4);
   ::SetWindowTextA(m_name.GetHandle(), name.GetStr());

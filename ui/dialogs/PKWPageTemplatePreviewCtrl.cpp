@@ -7,7 +7,9 @@
 #include "KxRect.h"
 #include "KxString.h"
 #include "PKBitmap.h"
+#include "PKDialogPlaces.h"
 #include "PKDialogsModule.h"
+#include "PKPagePreviewParts.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 
@@ -21,20 +23,7 @@ constexpr int kValueIds[] = {PKWPageTemplatePreviewCtrl::kPaperTextId, PKWPageTe
 
 void ShowItem(HWND dialog, int id, bool show) { ::ShowWindow(::GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE); }
 
-// "%4.2f cm × %4.2f cm" of two lengths in centimetres.
-void SizeText(char* out, size_t size, const KxLength& w, const KxLength& h) {
-  KxString format;
-  LoadDialogsString(format, 2902);
-  std::snprintf(out, size, format.GetStr(), w.GetAs(KxLength::kUnitCentimeter), h.GetAs(KxLength::kUnitCentimeter));
-}
-
-RECT ItemRect(HWND dialog, int id) {
-  RECT r{};
-  HWND item = ::GetDlgItem(dialog, id);
-  ::GetWindowRect(item, &r);
-  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
+RECT ItemRect(HWND dialog, int id) { return pkRectInDialog(dialog, ::GetDlgItem(dialog, id)); }
 
 }  // namespace
 
@@ -137,13 +126,13 @@ void PKWPageTemplatePreviewCtrl::RefreshTexts() {
   }
   ::SetWindowTextA(m_panel.GetHandle(), m_pageInfo.GetName().GetStr());
   char text[128];
-  SizeText(text, sizeof text, m_pageInfo.GetPageWidth(), m_pageInfo.GetPageHeight());
-  ::SetWindowTextA(m_paperText.GetHandle(), text);
+  const KxString paper = pkPageSizeText(m_pageInfo.GetPageWidth(), m_pageInfo.GetPageHeight());
+  ::SetWindowTextA(m_paperText.GetHandle(), paper.GetStr());
   if (m_pageInfo.GetFinishDimensions()) {
-    SizeText(text, sizeof text, m_pageInfo.GetEffectiveFinishWidth(), m_pageInfo.GetEffectiveFinishHeight());
-    ::SetWindowTextA(m_finishText.GetHandle(), text);
-    SizeText(text, sizeof text, m_pageInfo.GetEffectiveFrameWidth(), m_pageInfo.GetEffectiveFrameHeight());
-    ::SetWindowTextA(m_frameText.GetHandle(), text);
+    const KxString finish = pkPageSizeText(m_pageInfo.GetEffectiveFinishWidth(), m_pageInfo.GetEffectiveFinishHeight());
+    ::SetWindowTextA(m_finishText.GetHandle(), finish.GetStr());
+    const KxString frame = pkPageSizeText(m_pageInfo.GetEffectiveFrameWidth(), m_pageInfo.GetEffectiveFrameHeight());
+    ::SetWindowTextA(m_frameText.GetHandle(), frame.GetStr());
     std::snprintf(text, sizeof text, "%4.2f mm", m_pageInfo.GetEffectiveBleed().GetAs(KxLength::kUnitMillimeter));
     ::SetWindowTextA(m_bleedText.GetHandle(), text);
   } else {
@@ -154,33 +143,7 @@ void PKWPageTemplatePreviewCtrl::RefreshTexts() {
 }
 
 void PKWPageTemplatePreviewCtrl::DrawPicture(const DRAWITEMSTRUCT& item) {
-  const RECT& rc = item.rcItem;
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  if (w <= 0 || h <= 0) return;
-  // Drawn off-screen first so the page does not flicker over the face colour.
-  HDC memory = ::CreateCompatibleDC(item.hDC);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(item.hDC, w, h);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  {
-    KxGdi gdi(memory);
-    RECT all{0, 0, w, h};
-    ::FillRect(memory, &all, ::GetSysColorBrush(COLOR_BTNFACE));
-    if (m_bHasPageInfo) {
-      if (m_pThumbnail) {
-        KxRect page;
-        m_pageInfo.GetPreviewRect(&page, 0, 0, w, h);
-        PKBitmap::DrawOffscreen(gdi, page.left, page.top, page.right - page.left, page.bottom - page.top,
-                                m_pThumbnail, 0, 0, m_pThumbnail->GetWidth(), m_pThumbnail->GetHeight());
-        m_pageInfo.DrawPreview(gdi, 0, 0, w, h, 0);
-      } else {
-        m_pageInfo.DrawPreview(gdi, 0, 0, w, h, 1);
-      }
-    }
-  }
-  ::BitBlt(item.hDC, rc.left, rc.top, w, h, memory, 0, 0, SRCCOPY);
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
+  pkDrawPagePreviewItem(item, m_bHasPageInfo ? &m_pageInfo : nullptr, m_pThumbnail);
 }
 
 int PKWPageTemplatePreviewCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam,

@@ -1,7 +1,6 @@
 #include "PKWSelectAreaSpecificBaseDlg.h"
 
 #include "KxString.h"
-#include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKSelectionColorWords.h"
 #include "win32/user.h"
@@ -15,28 +14,19 @@ constexpr uint32_t kModeHints[4] = {17140, 17141, 17142, 17143};
 
 PKWSelectAreaSpecificBaseDlg::PKWSelectAreaSpecificBaseDlg(UINT templateId, int grey, int32_t black, int32_t white,
                                                            int32_t clear)
-    : m_nChoice(m_colour.choice),
-      m_nTemplateId(templateId),
-      m_bGrey(grey),
-      m_colour(black, white, clear),
+    : PKWSelectColorBaseDlg(templateId, grey, black, white, clear, kSelect),
       m_toleranceButton(KxWFlatButton::kPopup),
       m_modes{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)} {}
 
 PKWSelectAreaSpecificBaseDlg::~PKWSelectAreaSpecificBaseDlg() = default;
 
-const PkDialogTemplate* PKWSelectAreaSpecificBaseDlg::GetTemplate() { return LoadDialogsTemplate(m_nTemplateId); }
-
 void PKWSelectAreaSpecificBaseDlg::BindControls() {
-  if (m_bGrey) {
-    RegisterControl(&m_density.Edit(), PKSelectDensityChoice::kEditId);
-    RegisterControl(&m_density.PopupButton(), PKSelectDensityChoice::kButtonId);
+  PKWSelectColorBaseDlg::BindControls();
+  if (IsGrey()) {
     RegisterControl(&m_tolerance, kToleranceId);
     RegisterControl(&m_toleranceButton, kToleranceButtonId);
-    m_density.Edit().m_bValidateEnabled = 0;
     m_tolerance.m_bValidateEnabled = 0;
-  } else {
-    for (int i = 0; i < 3; ++i) RegisterControl(&m_colour.Button(i), PKSelectColorChoice::kBlackId + i);
   }
   for (int i = 0; i < 4; ++i) RegisterControl(&m_modes[i], kFirstModeId + i);
 }
@@ -46,15 +36,13 @@ void PKWSelectAreaSpecificBaseDlg::CheckMode(int mode) {
 }
 
 int PKWSelectAreaSpecificBaseDlg::OnInitDialog() {
-  if (m_bGrey) {
-    m_density.Init(m_hWnd, m_nDensity);
+  PKWSelectColorBaseDlg::OnInitDialog();
+  if (IsGrey()) {
     m_tolerance.SetRealFormat(0.0, 100.0, 0.0, 10.0, 0, "%d");
     m_tolerance.SetUnitText("%");
     m_tolerance.SetInt(m_nTolerance);
     m_toleranceSlider.BindEdit(&m_tolerance, 0);
     m_toleranceButton.SetPopup(&m_toleranceSlider);
-  } else {
-    m_colour.Init(0);  // a colour the layer lacks stays chosen, disabled
   }
   for (int i = 0; i < 4; ++i) {
     KxString hint;
@@ -75,32 +63,26 @@ int PKWSelectAreaSpecificBaseDlg::OnOK() {
       m_nMode = i;
       break;
     }
-  if (m_bGrey) {
-    m_nDensity = m_density.Value();
-    m_nColor = pkGreySelectColor(m_nDensity);
+  PKWSelectColorBaseDlg::OnOK();
+  if (IsGrey()) {
     int tolerance = m_nTolerance;
     m_tolerance.GetInt(&tolerance, 0);
     m_nTolerance = tolerance;
     m_nToleranceByte = static_cast<int32_t>(pkDensityByte(tolerance));
-  } else {
-    m_nColor = m_colour.ColorWord();
   }
   return 1;
 }
 
 int PKWSelectAreaSpecificBaseDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                                        LRESULT* result, DWORD mapId) {
-  if (mapId) return 0;
-  if (message == WM_COMMAND) {
+  if (!mapId && message == WM_COMMAND) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
-    if (m_bGrey && m_density.OnCommand(id, code)) return 1;
-    if (!m_bGrey && code == BN_CLICKED && m_colour.OnClicked(id)) return 1;
     if (code == BN_CLICKED && id >= kFirstModeId && id < kFirstModeId + 4) {
       CheckMode(id - kFirstModeId);
       return 1;
     }
   }
-  return pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
+  return PKWSelectColorBaseDlg::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 }  // namespace PKTOOL

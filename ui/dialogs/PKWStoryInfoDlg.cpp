@@ -1,9 +1,10 @@
 #include "PKWStoryInfoDlg.h"
 
 #include <cstdio>
-#include <string>
 
+#include "KxControl.h"
 #include "KxLength.h"
+#include "KxString.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKNewStoryInfo.h"
@@ -20,10 +21,9 @@ constexpr int kNumberControls[] = {PKWStoryInfoDlg::kFontId,       PKWStoryInfoD
                                    PKWStoryInfoDlg::kStartNumberId, PKWStoryInfoDlg::kStartSliderId};
 
 KxString TextOf(HWND item) {
-  const int length = ::GetWindowTextLengthA(item);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  ::GetWindowTextA(item, text.data(), length + 1);
-  return KxString(text.c_str());
+  KxString text;
+  KxControl(item).GetText(text);
+  return text;
 }
 
 bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }

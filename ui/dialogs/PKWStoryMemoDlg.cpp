@@ -1,7 +1,6 @@
 #include "PKWStoryMemoDlg.h"
 
-#include <string>
-
+#include "KxControl.h"
 #include "PKDialogsModule.h"
 #include "win32/user.h"
 
@@ -25,10 +24,7 @@ int PKWStoryMemoDlg::OnInitDialog() {
 }
 
 int PKWStoryMemoDlg::OnOK() {
-  const int length = ::GetWindowTextLengthA(m_memo.GetHandle());
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  ::GetWindowTextA(m_memo.GetHandle(), text.data(), length + 1);
-  m_strMemo = text.c_str();
+  KxControl(m_memo.GetHandle()).GetText(m_strMemo);
   return 1;
 }
 

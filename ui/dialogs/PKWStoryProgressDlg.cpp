@@ -1,14 +1,10 @@
 #include "PKWStoryProgressDlg.h"
 
-#include "PKDialogsModule.h"
-
 namespace PKTOOL {
 
-PKWStoryProgressDlg::PKWStoryProgressDlg() = default;
+PKWStoryProgressDlg::PKWStoryProgressDlg() : PKWProgressWindowBase(kTemplateId) {}
 
 PKWStoryProgressDlg::~PKWStoryProgressDlg() = default;
-
-const PkDialogTemplate* PKWStoryProgressDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWStoryProgressDlg::BindControls() {
   RegisterControl(&m_pageText, 1194);

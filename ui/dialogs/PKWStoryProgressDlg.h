@@ -1,34 +1,22 @@
-// The modeless progress window of long story operations (printing, export): the
-// current page over the pages done, the phase text over the progress within the
-// page, and the time estimate, with the note on Esc that the users hide when
-// the operation cannot be interrupted. The users fill the items themselves; the
-// progress interface's operations do nothing, and the users close the window
-// with DestroyWindow.
+// The progress window of long story operations: the current page over the
+// pages done, the phase text over the progress within the page, and the time
+// estimate.
 #pragma once
 
 #include "KxWProgressBarCtrl.h"
 #include "KxWStatic.h"
-#include "PKWConvertProgressDlg.h"
-#include "PKWModelessDlgBase.h"
+#include "PKWProgressWindowBase.h"
 
 namespace PKTOOL {
 
-class PKWStoryProgressDlg : public PKWModelessDlgBase, public PKWConvertProgressBarPart {
+class PKWStoryProgressDlg : public PKWProgressWindowBase {
  public:
-  using PKWModelessDlgBase::Destroy;
-  enum : int { kTemplateId = 476, kEscNoteId = -1 };
+  enum : int { kTemplateId = 476 };
 
   PKWStoryProgressDlg();
   ~PKWStoryProgressDlg() override;
 
-  UINT GetTemplateId() override { return kTemplateId; }
-  const PkDialogTemplate* GetTemplate() override;
   void BindControls() override;
-
-  int Create(int maximum, const char* text) override { return 1; }
-  int Create(HWND owner = nullptr, LPARAM param = 0) override { return PKWModelessDlgBase::Create(owner, param); }
-  void Step() override {}
-  void DestroyProgress() override {}
 
   KxWStatic m_pageText;         // 1194
   KxWProgressBarCtrl m_pageBar;   // 1184

@@ -216,13 +216,7 @@ void KxWColorPicker::Draw(HDC target) {
 }
 
 void KxWColorPicker::Relay(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!m_toolTip.GetHandle()) return;
-  MSG msg{};
-  msg.hwnd = m_hWnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  SendMessageA(m_toolTip.GetHandle(), TTM_RELAYEVENT, 0, (LPARAM)&msg);
+  m_toolTip.RelayEvent(m_hWnd, message, wParam, lParam);
 }
 
 void KxWColorPicker::SetHot(int index, int pressed) {

@@ -295,14 +295,7 @@ int KxWFlatButton::SetItemHintFromResource(unsigned stringId, int index, HWND hi
 // ---- Messages --------------------------------------------------------------------------------
 
 void KxWFlatButton::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND tip = m_toolTip.GetHandle();
-  if (!tip) return;
-  MSG msg{};
-  msg.hwnd = m_hWnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  SendMessageA(tip, TTM_RELAYEVENT, 0, (LPARAM)&msg);
+  m_toolTip.RelayEvent(m_hWnd, message, wParam, lParam);
 }
 
 int KxWFlatButton::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,

@@ -33,13 +33,7 @@ void KxWHyperLink::SetToolTipText(const char* text) {
 }
 
 void KxWHyperLink::Relay(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!m_toolTip.GetHandle()) return;
-  MSG msg{};
-  msg.hwnd = m_hWnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  SendMessageA(m_toolTip.GetHandle(), TTM_RELAYEVENT, 0, (LPARAM)&msg);
+  m_toolTip.RelayEvent(m_hWnd, message, wParam, lParam);
 }
 
 void KxWHyperLink::Draw(HDC dc) {

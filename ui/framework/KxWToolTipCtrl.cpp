@@ -46,3 +46,13 @@ void KxWToolTipCtrl::DelTool(HWND window, UINT_PTR id) {
 int KxWToolTipCtrl::GetToolCount() const {
   return m_hWnd ? (int)SendMessageA(m_hWnd, TTM_GETTOOLCOUNT, 0, 0) : 0;
 }
+
+void KxWToolTipCtrl::RelayEvent(HWND from, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_hWnd) return;
+  MSG msg{};
+  msg.hwnd = from;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  SendMessageA(m_hWnd, TTM_RELAYEVENT, 0, (LPARAM)&msg);
+}

@@ -16,4 +16,7 @@ class KxWToolTipCtrl : public KxWControl {
   int AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR id);
   void DelTool(HWND window, UINT_PTR id);
   int GetToolCount() const;
+  // Hands a mouse message of window `from` to the tip (TTM_RELAYEVENT), so it
+  // shows and hides with the pointer; nothing before the tip exists.
+  void RelayEvent(HWND from, UINT message, WPARAM wParam, LPARAM lParam);
 };

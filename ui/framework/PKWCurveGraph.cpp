@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "KxCursor.h"
 #include "KxGdi.h"
 #include "KxString.h"
 #include "PKWFrameworkModule.h"
 #include "PKWOffscreenPaint.h"
+#include "PKWPointerCursor.h"
 #include "ResampleCurve.h"
 #include "win32/user.h"
 
@@ -151,15 +151,7 @@ void PKWCurveGraph::Notify(int code) {
 
 void PKWCurveGraph::Redraw() { RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE); }
 
-void PKWCurveGraph::SetPointerCursor(int resource) {
-  KxCursor cursor(m_hWnd);
-  if (resource == 0) {
-    cursor.SetStandardCursor(0);
-    return;
-  }
-  cursor.LoadCursorA(pkFrameworkModule(), resource);
-  cursor.SetCursor(nullptr);
-}
+void PKWCurveGraph::SetPointerCursor(int resource) { pkwShowPointerCursor(m_hWnd, pkFrameworkModule(), resource); }
 
 void PKWCurveGraph::OnLButtonDown(int x, int y) {
   const int hit = HitTest(x, y);

@@ -11,14 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "KxArchive.h"
-#include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVirtualMemory.h"
 #include "PkImagePool.h"
-#include "qzw/qzMemory.h"
-
+#include "PkMemArchive.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 
@@ -56,54 +53,8 @@ inline void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
   std::fclose(f);
 }
 
-// A little-endian byte builder for hand-made files.
-struct Bytes {
-  std::vector<uint8_t> data;
-  Bytes& u8(uint8_t v) { data.push_back(v); return *this; }
-  Bytes& u16(uint16_t v) { u8(v & 0xff); return u8(v >> 8); }
-  Bytes& u32(uint32_t v) { u16(v & 0xffff); return u16(v >> 16); }
-  Bytes& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
-  Bytes& f64(double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, 8);
-    u32(static_cast<uint32_t>(u));
-    return u32(static_cast<uint32_t>(u >> 32));
-  }
-  Bytes& str(const char* s) {
-    u16(static_cast<uint16_t>(std::strlen(s)));
-    for (const char* p = s; *p; ++p) u8(static_cast<uint8_t>(*p));
-    return *this;
-  }
-  // A section: u32 length then the body.
-  Bytes& section(const Bytes& body) { u32(static_cast<uint32_t>(body.data.size())); return raw(body.data); }
-  Bytes& raw(const std::vector<uint8_t>& b) { data.insert(data.end(), b.begin(), b.end()); return *this; }
-};
-
-// Saving little-endian memory archive; Bytes() gives what was written.
-class MemOut {
-public:
-  MemOut() : ar(KxArchive::kSaving | KxArchive::kLittleEndian, 0) {}
-  std::vector<uint8_t> Bytes() {
-    uint32_t n = ar.GetImageEnd();
-    const uint8_t* p = static_cast<const uint8_t*>(ar.Lock());
-    std::vector<uint8_t> out(p, p + n);
-    ar.Unlock();
-    return out;
-  }
-  KxArchiveMem ar;
-};
-
-// A loading little-endian memory archive over the bytes.
-class MemIn {
-public:
-  explicit MemIn(const std::vector<uint8_t>& bytes) {
-    QZHANDLE h = qzAlloc(static_cast<uint32_t>(bytes.size() + 1), 0, nullptr);
-    if (!bytes.empty()) std::memcpy(qzLock(h), bytes.data(), bytes.size());
-    qzUnlock(h);
-    ar.Attach(h, static_cast<uint32_t>(bytes.size()));
-    ar.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
-  }
-  KxArchiveMem ar;
-};
+using pktest::Bytes;
+using pktest::MemIn;
+using pktest::MemOut;
 
 }  // namespace layertest

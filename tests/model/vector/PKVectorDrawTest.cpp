@@ -7,7 +7,6 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "PKVectorDataBase.h"
 #include "PkImage.h"
 #include "VectorTestSupport.h"
@@ -16,17 +15,6 @@ using namespace PKTOOL;
 using namespace vectortest;
 
 namespace {
-
-PkImagePtr Image8(int w, int h) {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)pool;
-  PkImagePtr image(KxVOffscreen::CreateOffscreen(8));
-  image->Create(kxGetVirtualMemory(), w, h, 600.0);
-  return image;
-}
 
 int CountSet(KxVOffscreen& image, KxRect* box = nullptr) {
   int n = 0;
@@ -60,7 +48,7 @@ struct Pass {
   PkImagePtr image;
   PKVectorDataBase db;
   PKVectorDraw draw;
-  explicit Pass(int w = 200, int h = 200) : image(Image8(w, h)) {
+  explicit Pass(int w = 200, int h = 200) : image(PkNewImage(8, w, h)) {
     db.Initialize();
     db.Search().Initialize(KxRect(0, 0, w * 8, h * 8));
     draw.Initialize();
@@ -180,7 +168,7 @@ TEST(PKVectorDraw, ZeroSizeOrMissingDataBaseDrawsNothing) {
   RECT changed;
   EXPECT_FALSE(p.draw.DrawPacket(s, &changed));
   EXPECT_EQ(CountSet(*p.image), 0);
-  auto image = Image8(50, 50);  // outlives the drawer, whose pass holds it locked
+  auto image = PkNewImage(8, 50, 50);  // outlives the drawer, whose pass holds it locked
   PKVectorDraw none;
   none.Initialize();
   ASSERT_TRUE(none.Begin(image.get(), KxPoint(0, 0), 600, 1200, nullptr, nullptr, nullptr));

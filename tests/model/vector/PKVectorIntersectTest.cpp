@@ -7,7 +7,6 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "PkImage.h"
 #include "VectorTestSupport.h"
 
@@ -147,14 +146,8 @@ TEST(PKVectorIntersect, EndPointsDecideWithoutAMask) {
 }
 
 TEST(PKVectorIntersect, MaskRegionCutsAtPaintedPixels) {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)pool;
   // A 600-dpi mask (8 vector units a pixel) painted from x = 100 to 199.
-  PkImagePtr mask(KxVOffscreen::CreateOffscreen(8));
-  mask->Create(kxGetVirtualMemory(), 400, 100, 600.0);
+  PkImagePtr mask = PkNewImage(8, 400, 100);
   {
     KxVOffscreenAutoLock lock(mask.get(), 1);
     mask->RectFill(KxRect(100, 0, 200, 100), 0, 0xFF000000u);

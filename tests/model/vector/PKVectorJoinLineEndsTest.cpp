@@ -4,9 +4,9 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
 #include "PKDoItemVectorLayer.h"
+#include "PkImagePool.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
@@ -23,11 +23,7 @@ namespace {
 class JoinLineEndsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    static const bool pool = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-      return true;
-    }();
-    (void)pool;
+    pktest::EnsurePool();
   }
   // An 8-bit raster layer of 100 x 60 pixels with black bars between the
   // listed columns (rows 20 to 39).

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
+#include "PkImagePool.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
@@ -21,11 +21,7 @@ namespace {
 class LayerImportTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    static const bool pool = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-      return true;
-    }();
-    (void)pool;
+    pktest::EnsurePool();
     pkInstallVectorEngine();
     source.Initialize();
     source.Search().Initialize(KxRect(0, 0, 1600, 800));

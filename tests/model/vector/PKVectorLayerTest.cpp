@@ -6,8 +6,8 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
+#include "PkImagePool.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
@@ -26,11 +26,7 @@ namespace {
 class VectorLayerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    static const bool pool = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-      return true;
-    }();
-    (void)pool;
+    pktest::EnsurePool();
     pkInstallVectorEngine();
   }
   void TearDown() override { PKVectorData::SetMaker(nullptr); }

@@ -8,9 +8,9 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "KxZLib.h"
 #include "PKBitmapLayer.h"
+#include "PkImagePool.h"
 #include "PkThrownCode.h"
 #include "VectorTestSupport.h"
 #include "kxErrorCodes.h"
@@ -21,11 +21,7 @@ using vectortest::Bytes;
 namespace {
 
 std::unique_ptr<PKBitmapLayer> Layer() {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)pool;
+  pktest::EnsurePool();
   auto layer = std::make_unique<PKBitmapLayer>();
   layer->SetBaseResolution(1200);
   layer->CreateImage(100, 100, 8, 600.0, "old");

@@ -6,23 +6,11 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "PkImage.h"
 
 using namespace PKTOOL;
 
 namespace {
-
-PkImagePtr Image8(int w, int h) {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)pool;
-  PkImagePtr image(KxVOffscreen::CreateOffscreen(8));
-  image->Create(kxGetVirtualMemory(), w, h, 600.0);
-  return image;
-}
 
 // '#' for a written pixel, '.' for an untouched one, row by row.
 std::vector<std::string> Picture(KxVOffscreen& image) {
@@ -53,7 +41,7 @@ struct Conv : PKVectorScanConv {
 }  // namespace
 
 TEST(PKVectorScanConv, TriangleRowsTakeTheirSpanAtTheLowerBoundary) {
-  auto image = Image8(14, 14);
+  auto image = PkNewImage(8, 14, 14);
   Conv conv;
   const float tri[] = {0.5f, 0.5f, 10.5f, 0.5f, 0.5f, 10.5f, 0.5f, 0.5f};
   RECT changed;
@@ -71,7 +59,7 @@ TEST(PKVectorScanConv, TriangleRowsTakeTheirSpanAtTheLowerBoundary) {
 }
 
 TEST(PKVectorScanConv, DegenerateInputWritesNothing) {
-  auto image = Image8(8, 8);
+  auto image = PkNewImage(8, 8, 8);
   Conv conv;
   const float flat[] = {1, 3, 6, 3, 4, 3, 1, 3};
   RECT changed;
@@ -88,7 +76,7 @@ TEST(PKVectorScanConv, DegenerateInputWritesNothing) {
 }
 
 TEST(PKVectorScanConv, OverlapOfTwoSquaresStaysEmpty) {
-  auto image = Image8(12, 12);
+  auto image = PkNewImage(8, 12, 12);
   Conv conv;
   const float a[] = {0, 0, 8, 0, 8, 8, 0, 8, 0, 0};
   const float b[] = {4, 4, 12, 4, 12, 12, 4, 12, 4, 4};
@@ -106,7 +94,7 @@ TEST(PKVectorScanConv, OverlapOfTwoSquaresStaysEmpty) {
 TEST(PKVectorScanConv, DitherPatternsFollowAlpha) {
   struct Case { uint32_t alpha; int cells; };
   for (Case c : {Case{128, 8}, Case{255, 16}, Case{0, 0}, Case{16, 1}}) {
-    auto image = Image8(8, 8);
+    auto image = PkNewImage(8, 8, 8);
     Conv conv;
     const float sq[] = {0, 0, 8, 0, 8, 8, 0, 8, 0, 0};
     RECT changed;
@@ -121,7 +109,7 @@ TEST(PKVectorScanConv, DitherPatternsFollowAlpha) {
 }
 
 TEST(PKVectorScanConv, EraseClearsAndClipsThatMissKeepTheImage) {
-  auto image = Image8(10, 10);
+  auto image = PkNewImage(8, 10, 10);
   Conv conv;
   const float sq[] = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
   RECT changed;

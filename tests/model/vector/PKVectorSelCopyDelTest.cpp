@@ -7,7 +7,6 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayerFactory.h"
@@ -29,11 +28,7 @@ namespace {
 class SelCopyDelTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    static const bool pool = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-      return true;
-    }();
-    (void)pool;
+    pktest::EnsurePool();
     pkInstallVectorEngine();
     layer.reset(CreateLayer(kLayerVector, 1, &page));
     static_cast<PKBitmapLayer*>(layer.get())->CreateImage(200, 100, 2, 600.0, "lines");
@@ -42,8 +37,7 @@ protected:
     across = AddPolyline(vector->DataBase(), {{80, 400}, {1500, 400}});
     left = AddPolyline(vector->DataBase(), {{80, 100}, {400, 100}});
     acrossSerial = Store().StrokeAt(across).serial;
-    mask.reset(KxVOffscreen::CreateOffscreen(8));
-    mask->Create(kxGetVirtualMemory(), 200, 100, 600.0);
+    mask = PkNewImage(8, 200, 100);
     KxVOffscreenAutoLock lock(mask.get(), 1);
     mask->RectFill(KxRect(100, 0, 150, 100), 0, 0xFF000000u);  // x 800 .. 1199 in vector units
   }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
+#include "PkImagePool.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
@@ -100,11 +100,7 @@ TEST(PKVectorSelSmooth, LongPiecesHalveAndShortOnesMerge) {
 }
 
 TEST(PKVectorSelSmooth, RunOverALayer) {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)pool;
+  pktest::EnsurePool();
   pkInstallVectorEngine();
   PKPageInfo page{600, 2000, 2000};
   std::unique_ptr<PKLayer> layer(CreateLayer(kLayerVector, 1, &page));

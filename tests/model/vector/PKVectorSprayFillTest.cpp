@@ -4,7 +4,6 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
 #include "PKVectorDataBase.h"
 #include "PKVectorDraw.h"
 #include "PkImage.h"
@@ -12,17 +11,6 @@
 using namespace PKTOOL;
 
 namespace {
-
-PkImagePtr Image8(int w, int h) {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)pool;
-  PkImagePtr image(KxVOffscreen::CreateOffscreen(8));
-  image->Create(kxGetVirtualMemory(), w, h, 600.0);
-  return image;
-}
 
 int CountSet(KxVOffscreen& image) {
   int n = 0;
@@ -39,7 +27,7 @@ struct Pass {
   PkImagePtr image;
   PKVectorDataBase db;
   PKVectorDraw draw;
-  Pass(int w, int h, const RECT* clip = nullptr) : image(Image8(w, h)) {
+  Pass(int w, int h, const RECT* clip = nullptr) : image(PkNewImage(8, w, h)) {
     db.Initialize();
     draw.Initialize();
     draw.Begin(image.get(), KxPoint(0, 0), 600.0, 1200.0, &db, nullptr, clip);

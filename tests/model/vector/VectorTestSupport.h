@@ -3,58 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <utility>
 #include <vector>
 
-#include "KxArchive.h"
-#include "KxArchiveMem.h"
 #include "PKVectorDataBase.h"
-#include "qzw/qzMemory.h"
+#include "PkMemArchive.h"
 
 namespace vectortest {
 
 using namespace PKTOOL;
 
-// A little-endian byte builder.
-struct Bytes {
-  std::vector<uint8_t> data;
-  Bytes& u8(uint8_t v) { data.push_back(v); return *this; }
-  Bytes& u16(uint16_t v) { u8(v & 0xff); return u8(v >> 8); }
-  Bytes& u32(uint32_t v) { u16(v & 0xffff); return u16(v >> 16); }
-  Bytes& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
-  Bytes& f32(float v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    return u32(u);
-  }
-  Bytes& section(const Bytes& body) { u32(static_cast<uint32_t>(body.data.size())); return raw(body.data); }
-  Bytes& raw(const std::vector<uint8_t>& b) { data.insert(data.end(), b.begin(), b.end()); return *this; }
-};
-
-class MemOut {
-public:
-  MemOut() : ar(KxArchive::kSaving | KxArchive::kLittleEndian, 0) {}
-  std::vector<uint8_t> Bytes() {
-    uint32_t n = ar.GetImageEnd();
-    const uint8_t* p = static_cast<const uint8_t*>(ar.Lock());
-    std::vector<uint8_t> out(p, p + n);
-    ar.Unlock();
-    return out;
-  }
-  KxArchiveMem ar;
-};
-
-class MemIn {
-public:
-  explicit MemIn(const std::vector<uint8_t>& bytes) {
-    QZHANDLE h = qzAlloc(static_cast<uint32_t>(bytes.size() + 1), 0, nullptr);
-    if (!bytes.empty()) std::memcpy(qzLock(h), bytes.data(), bytes.size());
-    qzUnlock(h);
-    ar.Attach(h, static_cast<uint32_t>(bytes.size()));
-    ar.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
-  }
-  KxArchiveMem ar;
-};
+using pktest::Bytes;
+using pktest::MemIn;
+using pktest::MemOut;
 
 inline _VSTROKEHEADER Header(float tipSize = 20.0f, uint32_t drawFlags = 1) {
   _VSTROKEHEADER h{};

@@ -80,4 +80,42 @@ TEST_F(CropMarkDialogs, PaperGuideKeepsThePaperAndFollowsTheBleed) {
   EXPECT_DOUBLE_EQ(dialog.m_pageInfo.GetPageWidth().GetAs(KxLength::kUnitMillimeter), 210);
 }
 
+// The panel keeps its own size at its place holder's corner; the preview
+// fills the rest of the row, 12 pixels from the panel and from the edge.
+TEST_F(CropMarkDialogs, PanelAndPreviewTakeTheirPlacesSideBySide) {
+  PKWChangeTombowDlg dialog(PageOf(210, 297));
+  RECT place{}, input{}, preview{}, client{};
+  int placesVisible = -1;
+  auto inDialog = [](HWND d, HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ScreenToClient(d, &corners[0]);
+    ScreenToClient(d, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  };
+  PkModalDriver driver;
+  driver
+      .Then([&](HWND d) {
+        if (!d || !dialog.Input().GetHandle()) return false;
+        place = inDialog(d, GetDlgItem(d, PKWChangeTombowDlg::kInputPlaceId));
+        input = inDialog(d, dialog.Input().GetHandle());
+        preview = inDialog(d, dialog.Preview().GetHandle());
+        GetClientRect(d, &client);
+        placesVisible = IsWindowVisible(GetDlgItem(d, PKWChangeTombowDlg::kInputPlaceId)) +
+                        IsWindowVisible(GetDlgItem(d, PKWChangeTombowDlg::kPreviewPlaceId));
+        return true;
+      })
+      .Press(IDCANCEL);
+  dialog.DoModal(nullptr);
+  EXPECT_EQ(placesVisible, 0);
+  EXPECT_EQ(input.left, place.left);
+  EXPECT_EQ(input.top, place.top);
+  EXPECT_GT(input.right, input.left);
+  EXPECT_EQ(preview.left, input.right + 12);
+  EXPECT_EQ(preview.right, client.right - 12);
+  EXPECT_EQ(preview.top, input.top);
+  EXPECT_EQ(preview.bottom, input.bottom);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ButtonTestHost.h"
+#include "ControlTestSupport.h"
 #include "KxString.h"
 #include "KxWHyperLink.h"
 #include "PKWPropertyTabCtrl.h"
@@ -95,6 +96,22 @@ TEST_F(LinkFixture, TooltipHoldsOneToolForTheLatestText) {
   EXPECT_STREQ(text, "Open the home page");
   DestroyWindow(link);
   EXPECT_FALSE(IsWindow(tip));
+}
+
+// The link hands the pointer's moves to its tip: the tip shows while the
+// pointer rests on the link and goes when it leaves.
+TEST_F(LinkFixture, HoveringShowsTheTipAndLeavingHidesIt) {
+  link.SetToolTipText("Open the page");
+  HWND tip = link.GetToolTipWindow();
+  ASSERT_TRUE(tip);
+  SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+  const POINT on = ScreenPointOf(link, 5, 5);
+  SetCursorPos(on.x, on.y);
+  SendMessageA(link, WM_MOUSEMOVE, 0, ClientPoint(5, 5));
+  EXPECT_TRUE(PkPumpUntil([&] { return IsWindowVisible(tip) != FALSE; }));
+  SetCursorPos(on.x + 400, on.y + 400);
+  SendMessageA(link, WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(PkPumpUntil([&] { return IsWindowVisible(tip) == FALSE; }));
 }
 
 struct TabsFixture : ::testing::Test {

@@ -26,6 +26,7 @@
 #include "PKRasterDrawEntry.h"
 #include "PKServices.h"
 #include "PKWPageWindow.h"
+#include "PkMdiFrame.h"
 #include "PkScratchFolder.h"
 #include "PkXvfb.h"
 #include "kxwWindowState.h"
@@ -35,27 +36,6 @@
 using namespace PKTOOL;
 
 namespace {
-
-// The document windows are the MDI client's children, top first.
-class MdiApp : public PKAppHost {
- public:
-  PKDocWindow* FindTopDocWindow(uint32_t kind) const override {
-    HWND client = kxwGetClientWnd();
-    return client ? From(::GetWindow(client, GW_CHILD), kind) : nullptr;
-  }
-  PKDocWindow* FindNextDocWindow(const PKDocWindow* w, uint32_t kind) const override {
-    return w && w->GetHandle() ? From(::GetWindow(w->GetHandle(), GW_HWNDNEXT), kind) : nullptr;
-  }
-
- private:
-  static PKDocWindow* From(HWND h, uint32_t kind) {
-    for (; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-      auto* d = dynamic_cast<PKDocWindow*>((KxWindow*)::GetWindowLongPtrA(h, GWLP_USERDATA));
-      if (d && (kind == 0 || d->kind == kind)) return d;
-    }
-    return nullptr;
-  }
-};
 
 LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProcA(h, kxwGetClientWnd(), m, w, l); }
 
@@ -209,7 +189,7 @@ class PageWindowScreen : public ::testing::Test {
   std::unique_ptr<PkX11Display> display;
   pktest::ScratchFolder scratch{"viewx11"};
   std::string path;
-  MdiApp app;
+  pktest::MdiWalkApp app;
   PKRasterDrawEntry renderer;
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) {
     s.app = &app;
