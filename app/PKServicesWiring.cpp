@@ -9,6 +9,7 @@
 #include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
+#include "wintab/PkPenReplayChannel.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Display.h"
 
@@ -16,6 +17,12 @@ namespace {
 std::unique_ptr<PkX11Display>& Display() {
   static std::unique_ptr<PkX11Display> display;
   return display;
+}
+// Recorded pen strokes asked for by a test that drives the program (only when
+// its variable names a pipe).
+std::unique_ptr<PkPenReplayChannel>& PenReplay() {
+  static std::unique_ptr<PkPenReplayChannel> channel;
+  return channel;
 }
 }  // namespace
 
@@ -48,6 +55,7 @@ bool pkWireServices() {
     PkWintabDriver::Install();
     Display() = PkX11Display::Open(nullptr);
     ok = Display() != nullptr;
+    if (ok) PenReplay() = PkPenReplayChannel::OpenFromEnvironment(PkWintabDriver::Instance());
   }
   services.display = Display().get();
   pkInstallServices(services);
@@ -70,5 +78,6 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
 void pkUnwireServices() {
   pkInstallServices(PKServices());
   PKTOOL::pkSetViewHost(nullptr);
+  PenReplay().reset();
   Display().reset();
 }

@@ -1,6 +1,7 @@
 #include "PKToolService.h"
 
 #include "KxString.h"
+#include "PKAccelDefaults.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
 #include "PKAppPreferences.h"
@@ -23,6 +24,18 @@ PKToolService::PKToolService(std::unique_ptr<PKToolManager> manager)
     : m_manager(manager ? std::move(manager) : std::make_unique<PKToolManager>()), m_kinds(m_manager.get()) {}
 
 PKToolService::~PKToolService() = default;
+
+int PKToolService::SelectToolKind(int32_t kind) {
+  PKTool* tool = m_manager->FindTool(kind);
+  if (!tool) tool = m_manager->CreateTool(kind);
+  return tool ? m_manager->SelectTool(tool) : 0;
+}
+
+void PKToolService::MakeKeyedTools() {
+  if (m_manager->GetToolCount() > 0) return;
+  for (const PKDefaultToolKey& key : kDefaultToolKeys)
+    if (!m_manager->FindTool(key.toolKind)) m_manager->CreateTool(key.toolKind);
+}
 
 int PKToolService::GetToolKindDisplayName(int32_t kind, KxString& out) {
   return PKTOOL::GetToolKindDisplayName(out, kind, kToolKindWantName);
@@ -74,5 +87,6 @@ void pkWireTools(PKServices& services) {
   static PKTOOL::PKToolService service;
   static PKTOOL::PKToolVariantDialogs dialogs;
   service.SetSettingDialog(&dialogs);
+  service.MakeKeyedTools();
   services.toolHost = &service;
 }
