@@ -91,17 +91,22 @@ TEST_F(PenReplayChannel, ARequestReplaysItsStreamAtTheOriginAndIsAnswered) {
   ClientToScreen(page, &origin);
 
   SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  Send("7 " + std::to_string(origin.x + 10) + " " + std::to_string(origin.y + 20) + " " + PK_TEST_DATA_DIR +
+  Send("7 " + std::to_string(origin.x + 10) + " " + std::to_string(origin.y + 20) + " 40 " + PK_TEST_DATA_DIR +
        "/pen/hook.txt\n");
   EXPECT_EQ(Answer("7"), "7 ok");
   SendMessageA(page, WM_TIMER, 15001, 0);
   SendMessageA(page, WM_LBUTTONUP, 0, 0);
-  // hook.txt starts at (100, 30) with pressure 0.65.
-  ASSERT_FALSE(g_replayed.empty());
+  // The pen hovers over the first point without contact, then the stream
+  // follows: hook.txt, 24 samples, starts at (100, 30) with pressure 0.65.
+  ASSERT_GT(g_replayed.size(), 24u);
   EXPECT_EQ(g_replayed.front().x, 110);
   EXPECT_EQ(g_replayed.front().y, 50);
-  EXPECT_NEAR(g_replayed.front().pressure, 0.65, 1.0 / 1023);
-  EXPECT_EQ(g_replayed.front().device, 2);
+  EXPECT_EQ(g_replayed.front().pressure, 0);
+  const PKPenPacket& first = g_replayed[g_replayed.size() - 24];
+  EXPECT_EQ(first.x, 110);
+  EXPECT_EQ(first.y, 50);
+  EXPECT_NEAR(first.pressure, 0.65, 1.0 / 1023);
+  for (const PKPenPacket& p : g_replayed) EXPECT_EQ(p.device, 2);
 }
 
 TEST_F(PenReplayChannel, BadRequestsAreAnsweredWithTheirReason) {
@@ -111,9 +116,10 @@ TEST_F(PenReplayChannel, BadRequestsAreAnsweredWithTheirReason) {
     const char* line;
     const char* answer;
   } cases[] = {
-      {"1 10 20\n", "1 error: expected: serial originX originY path"},
-      {"2 ten 20 /x\n", "2 error: expected: serial originX originY path"},
-      {"3 0 0 /nonexistent/stream.txt\n", "3 error: cannot open /nonexistent/stream.txt"},
+      {"1 10 20 0\n", "1 error: expected: serial originX originY hoverMs path"},
+      {"2 ten 20 0 /x\n", "2 error: expected: serial originX originY hoverMs path"},
+      {"5 0 0 -1 /x\n", "5 error: expected: serial originX originY hoverMs path"},
+      {"3 0 0 0 /nonexistent/stream.txt\n", "3 error: cannot open /nonexistent/stream.txt"},
   };
   for (const auto& c : cases) {
     Send(c.line);
@@ -123,7 +129,7 @@ TEST_F(PenReplayChannel, BadRequestsAreAnsweredWithTheirReason) {
   // A stream file that is not a pen stream names its bad line.
   const std::string bad = scratch.Path() + "/bad.txt";
   std::ofstream(bad) << "0 1 2\n";
-  Send("4 0 0 " + bad + "\n");
+  Send("4 0 0 0 " + bad + "\n");
   EXPECT_EQ(Answer("4"), "4 error: line 1: expected 7 or 8 fields");
 }
 

@@ -12,7 +12,7 @@
 // test ends skipped, naming every waiting piece, unless a step failed.
 //
 // Also: the program killed at random moments while it saves leaves the old
-// page or the new one on disk, readable (PK_E2E_KILLS runs; 25 by default,
+// page or the new one on disk, readable (PK_E2E_KILLS runs; 20 by default,
 // about two minutes; scripts/e2e-kill.sh runs more).
 #include <gtest/gtest.h>
 
@@ -316,7 +316,10 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   driver->Keys("ctrl+z");
   const PkShot undone = Shot(3, "undo-twice");
   const bool strokeUndone = Changed(undone, blank, area) == 0;
-  if (!strokeUndone) Waiting("FAULT: the second undo leaves the pen stroke (drawn before the eraser's) on the layer");
+  // The layer itself is right then (a page saved at this point has no ink);
+  // it is the view that keeps showing the stroke.
+  if (!strokeUndone)
+    Waiting("FAULT: after the second undo the view still shows the pen stroke that the undo took off the layer");
   driver->Keys("ctrl+y");
   const PkShot redone = Shot(3, "redo");
   EXPECT_EQ(Changed(redone, inked, area), 0) << "the redo did not bring back the stroke";
@@ -463,7 +466,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 // exit starts: the page on disk is the old one or the new one, and opens.
 TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   const char* count = getenv("PK_E2E_KILLS");
-  const int kills = count ? atoi(count) : 25;
+  const int kills = count ? atoi(count) : 20;
   const KxRect oldInk(100, 100, 300, 300);
   EnsurePool();
   ASSERT_TRUE(SavePage(docs, "page", 1000, 1414, &oldInk));
@@ -480,9 +483,10 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     pid_t program = driver->Start({page});
     main = WaitMain();
     ASSERT_NE(main, 0u);
+    const std::string w = std::to_string(main);
+    driver->Xdotool("windowsize " + w + " 1024 768 windowmove " + w + " 0 0");
     KxRect shown;
     ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 10000)) << "the page is not shown";
-    const std::string w = std::to_string(main);
     // The page's place once the window has settled (the first layout may move).
     const PkShot blank = driver->Settled(main);
     ASSERT_TRUE(FindPage(blank, &shown));

@@ -228,8 +228,13 @@ class PkProgramDriver {
     shot.width = a.width;
     shot.height = a.height;
     shot.pixels.resize(size_t(a.width) * a.height);
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) shot.pixels[size_t(y) * a.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int y = 0; y < a.height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
+      for (int x = 0; x < a.width; ++x)
+        shot.pixels[size_t(y) * a.width + x] = (direct ? row[x] : XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
     XDestroyImage(image);
     return shot;
   }
@@ -262,14 +267,16 @@ class PkProgramDriver {
     auto at = [&](const PkPenSample& s) {
       return std::to_string(int(screenX + s.x)) + " " + std::to_string(int(screenY + s.y));
     };
-    // The pen comes down as its samples start to arrive, as a tablet's press
-    // reaches the program with its first packets.
+    // The pen hovers over its first point while the button goes down, as a
+    // tablet's pen approaches before it touches, then the stream follows.
     if (!Xdotool("mousemove " + at(first))) return *why = "xdotool failed", false;
     const std::string serial = std::to_string(++m_serial);
-    const std::string line = serial + " " + std::to_string(screenX) + " " + std::to_string(screenY) + " " + streamPath + "\n";
+    const std::string line = serial + " " + std::to_string(screenX) + " " + std::to_string(screenY) + " " +
+                             std::to_string(kHoverMs) + " " + streamPath + "\n";
     int fd = open(m_pen.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     const bool sent = fd >= 0 && write(fd, line.data(), line.size()) == (ssize_t)line.size();
     if (fd >= 0) close(fd);
+    Pause(kHoverMs / 4);
     Xdotool("mousedown 1");
     std::string answer;
     const bool done = sent && WaitFor(
@@ -291,6 +298,10 @@ class PkProgramDriver {
   }
 
   Display* GetDisplay() const { return m_dpy; }
+
+  // How long the pen hovers before a stroke: room for the button press to
+  // reach the program first, even on a loaded machine.
+  static constexpr int kHoverMs = 600;
 
  private:
   // Windows come and go while they are listed (menus, dialogs).

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -81,14 +82,26 @@ void PkPenReplayChannel::Listen() {
 bool PkPenReplayChannel::Handle(const std::string& line, std::string* error) {
   std::istringstream words(line);
   std::string serial, path;
-  double x = 0, y = 0;
-  if (!(words >> serial >> x >> y) || !std::getline(words >> std::ws, path) || path.empty()) {
-    *error = "expected: serial originX originY path";
+  double x = 0, y = 0, hoverMs = 0;
+  if (!(words >> serial >> x >> y >> hoverMs) || !std::getline(words >> std::ws, path) || path.empty() ||
+      !(hoverMs >= 0 && hoverMs <= 10000)) {
+    *error = "expected: serial originX originY hoverMs path";
     return false;
   }
   PkPenStream stream;
   if (!stream.Load(path, error)) return false;
-  if (!stream.Samples().empty()) m_driver.SetProximity(true, stream.Samples().front().cursor);
+  if (stream.Samples().empty()) return true;
+  PkPenSample hover = stream.Samples().front();
+  m_driver.SetProximity(true, hover.cursor);
+  hover.x += x;
+  hover.y += y;
+  hover.pressure = 0;
+  hover.buttons = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds((long long)(hoverMs * 1000));
+  while (std::chrono::steady_clock::now() < end) {
+    m_driver.Inject(hover);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   stream.Replay(m_driver, x, y, true);
   return true;
 }

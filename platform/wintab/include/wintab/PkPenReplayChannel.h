@@ -2,9 +2,13 @@
 // driving the running program can draw with pressure and tilt where no pen
 // device exists (a virtual X server has none). Requests come through a named
 // pipe, one a line:
-//     serial originX originY path
+//     serial originX originY hoverMs path
 // which replays the stream file at `path` moved to the screen point
-// (originX, originY), at its recorded pace. When a request is done, or
+// (originX, originY), at its recorded pace, after the pen has hovered over its
+// first point for hoverMs milliseconds (samples without contact, as a pen
+// brings them before it touches: the driving test presses the button then,
+// and the program reads the stroke from the tablet from its start). When a
+// request is done, or
 // refused, the line "serial ok" or "serial error: why" replaces the answer
 // file. The channel attaches a tablet to the driver when it opens, so that
 // windows find a tablet as they open their contexts.
