@@ -45,7 +45,7 @@ struct Server {
 };
 
 Server& server() {
-  static Server* s = new Server;  // one server for the run; the process ends it
+  static Server* s = new Server;  // one server for the run; its Xvfb ends with the process
   return *s;
 }
 

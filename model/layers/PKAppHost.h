@@ -58,6 +58,17 @@ public:
   // Counted with the two walks above.
   int CountDocWindows(uint32_t kind) const;
   virtual void AddRecentFile(const KxFilePath& path);
+  // Hands a menu command to the current page window (a panel group opens
+  // itself for editing this way). Without an application nothing happens.
+  virtual void SendPageWindowCommand(int) {}
+  // The application's current output size in pixels and its resolution; 0
+  // when there is none (a panel group then resets a page's settings it
+  // takes over).
+  virtual int GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const {
+    width = height = 0;
+    resolution = 0.0;
+    return 0;
+  }
   // Empties the menu bar and builds it again; the argument is not used.
   virtual void RebuildMenus(int flag);
   // 0 while modal work has the rest of the interface disabled.

@@ -183,7 +183,7 @@ public:
   PKLayer* CreateAttachedRuler(uint32_t type);
   // Moves the file name under pageFolder/layer (creating that folder).
   virtual void GetLayerFilePath(const KxFilePath& pageFolder);
-  int IsSameFile(const KxFilePath& path) const;
+  virtual int IsSameFile(const KxFilePath& path) const;
 
   // ---- Layer file ----
   void WriteRecord(KxArchive& ar);
@@ -195,6 +195,8 @@ public:
   // given, not that of any name in it (entries of the page whose files are
   // missing keep their numbers).
   void CreateLayerFile(const std::vector<KxString>* claimed = nullptr);
+  // The same in the given folder (a group's children lie beside its file).
+  void CreateLayerFileIn(const KxFilePath& folder, const std::vector<KxString>* claimed = nullptr);
 
   // ---- Plain accessors ----
   void GetName(KxString& out) const { out = m_name; }

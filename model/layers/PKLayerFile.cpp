@@ -198,7 +198,12 @@ void PKLayer::CreateLayerFile(const std::vector<KxString>* claimed) {
   if (m_folderPath.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   KxFilePath folder = m_folderPath;
   folder += "layer";
-  if (!folder.IsExistence()) folder.CreateFolder();
+  CreateLayerFileIn(folder, claimed);
+}
+
+void PKLayer::CreateLayerFileIn(const KxFilePath& folder, const std::vector<KxString>* claimed) {
+  if (folder.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  if (!folder.IsExistence()) KxFilePath(folder).CreateFolder();
   KxString ext;
   GetLayerFileExtension(this, ext);
   // Numbers of this kind's files on disk and of the claimed names; the new

@@ -78,6 +78,7 @@ public:
   int32_t outputPreviewMode = 0;     // 0 ordinary display, 1 print preview, other export preview
   PKLayer* openedFrame = nullptr;    // panel group layer opened in the view, not owned
   int32_t frameOutline = 0;          // 1: outline the opened frame
+  int32_t frameArea = 1;             // 1: panel frames are outlined on the page
 };
 
 }  // namespace PKTOOL

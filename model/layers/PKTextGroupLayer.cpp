@@ -1,5 +1,7 @@
 #include "PKTextGroupLayer.h"
 
+#include "PKLayerArray.h"
+
 namespace PKTOOL {
 
 PKTextGroupLayer::PKTextGroupLayer() {
@@ -10,5 +12,12 @@ PKTextGroupLayer::PKTextGroupLayer() {
 }
 
 PKTextGroupLayer::~PKTextGroupLayer() = default;
+
+PKLayer* PKTextGroupLayer::FindLastTextLayer() const {
+  const PKLayerArray* children = GetChildArray();
+  for (int i = children->GetCount() - 1; i >= 0; --i)
+    if (children->GetLayer(i)->GetTypeCode() == kLayerText) return children->GetLayer(i);
+  return nullptr;
+}
 
 }  // namespace PKTOOL

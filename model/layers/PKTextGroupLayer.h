@@ -14,6 +14,8 @@ public:
   // links before each save.
   int32_t GetLinkId() const { return m_linkId; }
   void SetLinkId(int32_t id) { m_linkId = id; }
+  // The topmost text layer (1025) among the balloon's children; null when none.
+  PKLayer* FindLastTextLayer() const;
   int32_t GetLinkFlag() const { return m_linkFlag; }
   void SetLinkFlag(int32_t flag) { m_linkFlag = flag; }
 

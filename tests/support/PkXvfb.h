@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +23,13 @@ class PkXvfb {
       m_error = "pipe failed";
       return;
     }
+    pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
+      // The server ends with the process that started it, also when that process
+      // crashes or never runs the destructor (a benchmark's server lives to the end).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1920x1080x24",

@@ -57,6 +57,9 @@ struct XWin {
   std::shared_ptr<XShmSegmentInfo> shm;
   XIC ic = nullptr;
   RECT rect{};
+  // Serial of the last move or resize the program asked for: configure notices the
+  // server produced before handling it describe a place the program has since left.
+  unsigned long configureSerial = 0;
   bool overrideRedirect = false;
 };
 
@@ -484,12 +487,31 @@ struct PkX11Display::Impl {
           Window child;
           XTranslateCoordinates(dpy, c.window, root, 0, 0, &x, &y, &child);
         }
-        RECT now;
-        GetWindowRect(hwnd, &now);
-        if (now.left != x || now.top != y || now.right - now.left != c.width || now.bottom - now.top != c.height) {
-          int w = c.width, h = c.height;
-          post([hwnd, x, y, w, h] { SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE); });
+        int w = c.width, h = c.height;
+        unsigned long asked;
+        {
+          // Compared with what the display was last told, not with the window system's
+          // rectangle: that one already holds a move the display has not been told yet.
+          std::lock_guard<std::mutex> g(mapLock);
+          auto it = wins.find(hwnd);
+          if (it == wins.end()) break;
+          const XWin& xw = it->second;
+          if ((long)(c.serial - xw.configureSerial) < 0) break;  // a place since left
+          if (xw.rect.left == x && xw.rect.top == y && std::max<int>(xw.rect.right - xw.rect.left, 1) == w &&
+              std::max<int>(xw.rect.bottom - xw.rect.top, 1) == h)
+            break;  // the notice of the program's own move
+          asked = xw.configureSerial;
         }
+        // Moved or sized from outside (a window manager): the window system follows,
+        // unless the program has moved the window again in the meantime.
+        post([this, hwnd, x, y, w, h, asked] {
+          {
+            std::lock_guard<std::mutex> g(mapLock);
+            auto it = wins.find(hwnd);
+            if (it == wins.end() || it->second.configureSerial != asked) return;
+          }
+          SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        });
         break;
       }
       case ClientMessage:
@@ -799,7 +821,11 @@ void PkX11Display::WindowMoved(HWND hwnd, const RECT& r) {
   bool sized = r.right - r.left != w.rect.right - w.rect.left || r.bottom - r.top != w.rect.bottom - w.rect.top;
   w.rect = r;
   int width = std::max<int>(r.right - r.left, 1), height = std::max<int>(r.bottom - r.top, 1);
+  // The display lock keeps another thread's request from taking the serial in between.
+  XLockDisplay(m->dpy);
+  w.configureSerial = NextRequest(m->dpy);
   XMoveResizeWindow(m->dpy, w.xw, r.left, r.top, width, height);
+  XUnlockDisplay(m->dpy);
   if (sized) m->makeImage(w, width, height);
   XWin copy = w;
   g.unlock();

@@ -12,6 +12,7 @@
 #include "LayerTestSupport.h"
 #include "PKBitmapLayer.h"
 #include "PKFolderLayer.h"
+#include "PKGroupLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
@@ -100,7 +101,14 @@ TEST_F(LayerFileTest, RecordThatEndsAfterItem25TakesDefaults) {
 TEST_F(LayerFileTest, FourBytesWhereGroupFourBeginsAreAnOlderWord) {
   Bytes rec = RecordHead(kLayerGroup);
   rec.i32(0).u32(0).u32(0).u32(0).u32(0).i32(77);  // groups 1 to 3, then one older word
-  std::unique_ptr<PKLayer> g = ReadFrom(LayerBytes(rec, EmptyRasterClassData()), &page);
+  // A group's class data goes on with its own sections: those of an empty group.
+  MemOut groupData;
+  PKGroupLayer().WriteClassData(groupData.ar);
+  const std::vector<uint8_t> groupClass = groupData.Bytes();
+  std::vector<uint8_t> file = LayerBytes(rec, Bytes());
+  file.resize(file.size() - 4);  // no empty section: the group's sections follow the record
+  file.insert(file.end(), groupClass.begin(), groupClass.end());
+  std::unique_ptr<PKLayer> g = ReadFrom(file, &page);
   ASSERT_TRUE(g);
   EXPECT_EQ(g->GetGroupImage(), 1);
   EXPECT_EQ(g->GetStoredBaseResolution(), 1200.0);

@@ -260,6 +260,45 @@ TEST_F(X11Display, OwnedPopupsAreTransientAndMenusOverrideRedirect) {
   DestroyWindow(dlg);
 }
 
+// Two moves in a row reach the server before the program hears of the first: the
+// first one's notice must not put the window back where the program no longer wants it.
+TEST_F(X11Display, QuickGeometryChangesEndAtTheLastOne) {
+  // The notices race the program's event handling; a few rounds make a loss show.
+  for (int round = 0; round < 20; ++round) {
+    SetWindowPos(hwnd, nullptr, 150, 120, 420, 310, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, 260, 180, 380, 260, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(60);
+  }
+  Pump(200);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 260);
+  EXPECT_EQ(r.top, 180);
+  EXPECT_EQ(r.right, 640);
+  EXPECT_EQ(r.bottom, 440);
+  Display* dpy = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(dpy);
+  Window xw = display->XWindowOf(hwnd), child;
+  int x = 0, y = 0;
+  XTranslateCoordinates(dpy, xw, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+  XWindowAttributes a;
+  XGetWindowAttributes(dpy, xw, &a);
+  EXPECT_EQ(x, 260);
+  EXPECT_EQ(y, 180);
+  EXPECT_EQ(a.width, 380);
+  EXPECT_EQ(a.height, 260);
+  // A move from outside (as a window manager makes) is still followed.
+  XMoveResizeWindow(dpy, xw, 90, 70, 300, 200);
+  XSync(dpy, False);
+  XCloseDisplay(dpy);
+  Pump(300);
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 90);
+  EXPECT_EQ(r.top, 70);
+  EXPECT_EQ(r.right, 390);
+  EXPECT_EQ(r.bottom, 270);
+}
+
 TEST_F(X11Display, LostDisplayClosesThroughTheNormalShutDown) {
   xvfb.Stop();
   for (int i = 0; i < 100 && !display->Lost(); ++i) Pump(20);

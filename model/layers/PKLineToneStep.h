@@ -1,0 +1,20 @@
+// One pixel-filter step of a group's image-to-line-and-tone conversion: the
+// part of the pixel filter's parameter record that a group keeps. Plain data.
+#pragma once
+
+#include <cstdint>
+
+namespace PKTOOL {
+
+struct PKLineToneStep {
+  int32_t values[6] = {};  // contrast, brightness, word, threshold, level count, word
+  double reals[3] = {};
+  int32_t more[3] = {};
+  uint8_t table[256];  // starts as the identity 0..255
+
+  PKLineToneStep() {
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
+  }
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,190 @@
+// Drawing a group layer (own image or children, opacity, reverse and mask
+// children, the panel clip), its composite image, moving and copies.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "KxVOffscreen.h"
+#include "LayerTestSupport.h"
+#include "PKDrawRequest.h"
+#include "PKGroupLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PKPageViewBase.h"
+#include "PkFakeLayerRenderer.h"
+
+using namespace PKTOOL;
+using namespace layertest;
+using pktest::FakeLayerRenderer;
+
+namespace {
+
+class GroupDraw : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsurePool();
+    destination.reset(KxVOffscreen::CreateOffscreen(32));
+    destination->Create(kxGetVirtualMemory(), 64, 64, 600);
+    group.reset(static_cast<PKGroupLayer*>(CreateLayer(kLayerGroup, -1, &page)));
+    group->CreateGroupImage(64, 64, 32, 600, "group", 0);
+    request.right = request.bottom = 64;
+  }
+  void TearDown() override {
+    group.reset();
+    KxVOffscreen::DeleteOffscreen(destination.release());
+  }
+  PKBitmapLayer* Child(uint32_t type = kLayerRaster) {
+    auto* layer = static_cast<PKBitmapLayer*>(CreateLayer(type, 1, &page));
+    layer->CreateImage(64, 64, 8, 600, "child");
+    group->AddChildOnTop(layer);
+    return layer;
+  }
+  std::vector<PKLayer*> Drawn() const {
+    std::vector<PKLayer*> out;
+    for (const auto& c : renderer.calls) out.push_back(c.layer);
+    return out;
+  }
+
+  PKPageInfo page{600, 64, 64};
+  FakeLayerRenderer renderer;
+  std::unique_ptr<KxVOffscreen> destination;
+  std::unique_ptr<PKGroupLayer> group;
+  PKPageViewBase view;
+  PKDrawRequest request;
+};
+
+}  // namespace
+
+TEST_F(GroupDraw, OwnImageOutsideEditingChildrenWhileEdited) {
+  PKLayer* child = Child();
+  group->DrawInto(destination.get(), &view, request);
+  EXPECT_EQ(Drawn(), std::vector<PKLayer*>{group.get()});
+
+  // Edited, even at opacity 0, the group draws its children.
+  renderer.calls.clear();
+  group->SetOpacity(0);
+  view.openedFrame = group.get();
+  group->DrawInto(destination.get(), &view, request);
+  EXPECT_EQ(Drawn(), std::vector<PKLayer*>{child});
+
+  // Not edited at opacity 0: nothing at all.
+  renderer.calls.clear();
+  view.openedFrame = nullptr;
+  group->SetUseOwnImage(0);
+  group->DrawInto(destination.get(), &view, request);
+  EXPECT_TRUE(renderer.calls.empty());
+}
+
+TEST_F(GroupDraw, ChildOpacityIsMultipliedForTheDrawingOnly) {
+  PKLayer* child = Child();
+  child->SetOpacity(128);
+  group->SetOpacity(128);
+  group->DrawInto(destination.get(), nullptr, request);  // no view: children
+  ASSERT_EQ(renderer.calls.size(), 1u);
+  EXPECT_EQ(renderer.calls[0].opacity, 64);
+  EXPECT_EQ(child->GetOpacity(), 128);
+}
+
+TEST_F(GroupDraw, ChildrenTopFirstReverseIntoMaskThenWhiteOverAll) {
+  PKLayer* bottom = Child();
+  PKLayer* reverse = Child(kLayerReverse);
+  PKLayer* top = Child();
+  std::unique_ptr<KxVOffscreen> mask(KxVOffscreen::CreateOffscreen(8));
+  mask->Create(kxGetVirtualMemory(), 64, 64, 600);
+  group->DrawIntoOverMask(destination.get(), mask.get(), nullptr, request);
+  ASSERT_EQ(renderer.calls.size(), 4u);
+  EXPECT_EQ(Drawn(), (std::vector<PKLayer*>{top, reverse, bottom, reverse}));
+  EXPECT_EQ(renderer.calls[1].destination, mask.get());
+  EXPECT_EQ(renderer.calls[3].destination, destination.get());
+  EXPECT_EQ(renderer.calls[3].mainColor, 0xFFFFFFFFu);
+  EXPECT_EQ(renderer.calls[3].colorMode, 1);
+  EXPECT_EQ(reverse->GetMainColor(), renderer.calls[1].mainColor);  // restored
+  KxVOffscreen::DeleteOffscreen(mask.release());
+}
+
+TEST_F(GroupDraw, PanelDrawsOnlyInsideItsRectangle) {
+  group->SetTypeCode(kLayerPanel);
+  group->SetUseOwnImage(0);
+  Child();
+  group->SetPanelRect(KxRect(10, 10, 20, 20));
+  group->DrawInto(destination.get(), nullptr, request);
+  ASSERT_EQ(renderer.calls.size(), 1u);
+  EXPECT_EQ(renderer.calls[0].rect, KxRect(10, 10, 20, 20));
+
+  renderer.calls.clear();
+  PKDrawRequest away = request;
+  away.left = away.top = 32;
+  group->DrawInto(destination.get(), nullptr, away);
+  EXPECT_TRUE(renderer.calls.empty());
+}
+
+TEST_F(GroupDraw, ComposeLeavesOutHiddenAndRangeLeavesOutMasks) {
+  PKLayer* shown = Child();
+  PKLayer* hidden = Child();
+  PKLayer* mask = Child(kLayerMask);
+  hidden->SetVisible(0);
+  group->SetBitDepth(16);
+  group->ComposeImageFromRange(group->GetChildArray(), 0, 3, 0);
+  for (const auto& c : renderer.calls) {
+    EXPECT_NE(c.layer, hidden);
+    EXPECT_NE(c.layer, mask);
+  }
+  std::vector<PKLayer*> composed = Drawn();
+  EXPECT_NE(std::find(composed.begin(), composed.end(), shown), composed.end());
+
+  renderer.calls.clear();
+  group->ComposeImageFromList(group->GetChildArray(), {shown->GetId(), mask->GetId()}, 0);
+  std::vector<PKLayer*> drawn = Drawn();
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), mask), drawn.end());
+
+  // No children: the image stays, with no blocks.
+  auto empty = std::unique_ptr<PKGroupLayer>(static_cast<PKGroupLayer*>(CreateLayer(kLayerGroup, -1, &page)));
+  empty->CreateGroupImage(64, 64, 16, 600, "empty", 0);
+  empty->RebuildImage();
+  ASSERT_NE(empty->GetImage(), nullptr);
+  RECT extent{};
+  EXPECT_EQ(empty->GetImage()->GetExtentBlock(extent), 0);
+}
+
+TEST_F(GroupDraw, MovingATwoDGroupMovesItsPlacementOnWholePixels) {
+  PKPageInfo high(1200, 128, 128);
+  std::unique_ptr<PKGroupLayer> g(static_cast<PKGroupLayer*>(CreateLayer(kLayerGroup, -1, &high)));
+  g->SetInfoFlags(PKGroupLayer::kInfo2D);
+  const double pixel = 25.4 / 1200;
+  g->Get2DInfo().ImageLeft = 10 * pixel;
+  g->Get2DInfo().corners[1][0] = 20.6 * pixel;  // between two pixels
+  g->MoveBy(KxPoint(10, 0));
+  EXPECT_NEAR(g->Get2DInfo().ImageLeft, 20 * pixel, 1e-9);
+  EXPECT_NEAR(g->Get2DInfo().corners[1][0], 31 * pixel, 1e-9);  // falls onto pixel 21 first
+  EXPECT_EQ(g->GetPosition(), KxPoint(10, 0));
+
+  g->SetInfoFlags(PKGroupLayer::kInfo3D);
+  g->MoveBy(KxPoint(-3, 4));
+  EXPECT_EQ(g->Get3DInfo().offsetX, -3);
+  EXPECT_EQ(g->Get3DInfo().offsetY, 4);
+}
+
+TEST_F(GroupDraw, DuplicateCopiesChildrenAndRecordsWithoutSharing) {
+  Child();
+  Child();
+  group->SetTypeCode(kLayerPanel);
+  group->SetPanelRect(KxRect(1, 2, 3, 4));
+  group->SetInfoFlags(PKGroupLayer::kInfo2D | PKGroupLayer::kInfo3D);
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 8, 8, 600);
+  group->Get2DInfo().sourceImage = source;
+  const uint8_t bytes[3] = {9, 8, 7};
+  group->Get3DInfo().SetData(3, bytes);
+  std::unique_ptr<PKLayer> made(group->Duplicate(1, 600, nullptr, nullptr));
+  auto* copy = dynamic_cast<PKGroupLayer*>(made.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetChildArray()->GetCount(), 2);
+  EXPECT_NE(copy->GetChildArray()->GetLayer(0), group->GetChildArray()->GetLayer(0));
+  EXPECT_EQ(copy->GetPanelRect(), KxRect(1, 2, 3, 4));
+  ASSERT_NE(copy->Get2DInfo().sourceImage, nullptr);
+  EXPECT_NE(copy->Get2DInfo().sourceImage, source);
+  ASSERT_EQ(copy->Get3DInfo().GetDataSize(), 3u);
+  EXPECT_NE(copy->Get3DInfo().GetData(), group->Get3DInfo().GetData());
+}
