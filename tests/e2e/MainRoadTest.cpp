@@ -13,7 +13,7 @@
 //
 // Also: the program killed at random moments while it saves leaves the old
 // page or the new one on disk, readable (PK_E2E_KILLS runs; 20 by default,
-// about two minutes; scripts/e2e-kill.sh runs more).
+// about two minutes, 8 in the sanitizer build; scripts/e2e-kill.sh runs more).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -133,9 +133,6 @@ struct PageSeen {
 class MainRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef PK_E2E_SANITIZED
-    GTEST_SKIP() << "the program under the sanitizers is too slow for the scenario's timing; the normal build runs it";
-#endif
     if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
     if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
     char tmpl[] = "/tmp/pke2e-XXXXXX";
@@ -466,7 +463,12 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 // exit starts: the page on disk is the old one or the new one, and opens.
 TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   const char* count = getenv("PK_E2E_KILLS");
+#ifdef PK_E2E_SANITIZED
+  // The program under the sanitizers starts and ends several times slower.
+  const int kills = count ? atoi(count) : 8;
+#else
   const int kills = count ? atoi(count) : 20;
+#endif
   const KxRect oldInk(100, 100, 300, 300);
   EnsurePool();
   ASSERT_TRUE(SavePage(docs, "page", 1000, 1414, &oldInk));
