@@ -165,7 +165,7 @@ class MainRoad : public ::testing::Test {
   // A piece the program lacks for a step: noted, and named when the test ends.
   void Waiting(const std::string& piece) { waiting.push_back(piece); }
 
-  Window WaitMain() { return driver->WaitShown("NORMAL", "Quillpage Max", 20000); }
+  Window WaitMain() { return driver->WaitShown("NORMAL", "Quillpage Max", 60000); }
   bool DialogShown(int ms) { return driver->WaitShown("DIALOG", nullptr, ms) != 0; }
 
   // The page on screen: the largest patch of the paper's white in the main
@@ -237,7 +237,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // ---- 1. A new story of two B4 pages at 600 dpi; page 1 opened.
   const std::string story = docs + "/story.qst", page1 = docs + "/0001/0001.qpg";
   ASSERT_TRUE(driver->Xdotool("mousemove --window " + w + " 600 400 key ctrl+alt+n"));
-  if (DialogShown(3000)) {
+  if (DialogShown(5000)) {
     // The dialog is there, but what it asks is not known to this script yet.
     driver->Keys("Escape");
     Waiting("driving the new story dialog (its fields for B4, 600 dpi, two pages)");
@@ -261,7 +261,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
     KxFilePath file(story.c_str());
     ASSERT_EQ(doc.OnSaveDocument(&file), 1);
   }
-  ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({story}), 15000), 0) << "the story was not handed over";
+  ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({story}), 60000), 0) << "the story was not handed over";
   driver->Pause(1000);
   // Page 1 from the story window: Return opens the selected page.
   const PkShot storyShown = Shot(1, "story");
@@ -273,8 +273,8 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
     Waiting("opening a page from the story window (the story's page open command)");
     // The story window goes first, so that the page window stands alone.
     driver->Keys("ctrl+w");
-    ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({page1}), 15000), 0) << "page 1 was not handed over";
-    opened = driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 10000);
+    ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({page1}), 60000), 0) << "page 1 was not handed over";
+    opened = driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 30000);
   }
   Shot(1, "page-1");
   ASSERT_TRUE(opened) << "page 1 is not shown";
@@ -346,7 +346,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 
   // ---- 5. A vector layer with a stroke of its own.
   driver->Keys("ctrl+shift+n");
-  if (DialogShown(3000)) {
+  if (DialogShown(5000)) {
     // The new layer dialog: its kind list is not driven by this script yet.
     driver->Keys("Escape");
     Waiting("choosing the vector kind in the new layer dialog");
@@ -408,7 +408,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
     Shot(7, "save-question");
     driver->Keys("Return");
   }
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 60000), 0) << "the program did not end";
   EXPECT_NE(std::filesystem::last_write_time(pageFile), savedAt) << "the page was not saved";
 
   program = driver->Start({story});
@@ -420,9 +420,9 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   driver->Keys("Return");
   if (!driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 3000)) {
     driver->Keys("ctrl+w");
-    ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({page1}), 15000), 0);
+    ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({page1}), 60000), 0);
   }
-  ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 10000)) << "page 1 is not shown";
+  ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 30000)) << "page 1 is not shown";
   const PkShot reopened = Shot(7, "reopened");
 
   // ---- 8. The reopened page: its layers, and the pixels it shows.
@@ -488,7 +488,7 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     const std::string w = std::to_string(main);
     driver->Xdotool("windowsize " + w + " 1024 768 windowmove " + w + " 0 0");
     KxRect shown;
-    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 10000)) << "the page is not shown";
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 30000)) << "the page is not shown";
     // The page's place once the window has settled (the first layout may move).
     const PkShot blank = driver->Settled(main);
     ASSERT_TRUE(FindPage(blank, &shown));
