@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the project with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, -O1), and runs every test there: each case alone
-# through CTest, then each test executable once as a whole in shuffled order (a test that
-# leaves global state behind fails there). One sanitized build instead of a plain one and
-# a sanitized one keeps the run within its time on two cores; the plain optimised build is
-# scripts/run.sh's. Set PK_PLAIN=1 to run the same passes on the plain build (build/).
+# UndefinedBehaviorSanitizer (clang, -O1), and runs every test there: each test executable
+# once as a whole in shuffled order (a test that leaves global state behind fails there).
+# One sanitized build instead of a plain one and a sanitized one keeps the run within its
+# time on two cores; the plain optimised build is scripts/run.sh's. PK_PER_CASE=1 first
+# runs each case alone through CTest as well (under the sanitizers each process start costs
+# most of a second, so on two cores that pass alone takes longer than the build's budget
+# allows). PK_PLAIN=1 runs the passes on the plain build (build/) instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,11 +20,6 @@ jobs=$(nproc)
 # test source spends in GoogleTest's headers. The program's own build (scripts/run.sh)
 # uses the same compiler.
 export CC=${CC:-clang} CXX=${CXX:-clang++}
-
-# Cases that spend their time in python3 (checking files with an independent reader): they
-# run in the per-case pass; the whole pass, which looks for state left between cases, leaves
-# them out.
-PK_WHOLE_SKIP=${PK_WHOLE_SKIP:-"KxZLib.BlocksAreReadByAnIndependentZlibAndTheOtherWayRound:KxZLib.LevelIsPassedToZlib:PageFileTest.ThumbnailIsAJpegOfThePageAtTheChosenSize:JpegTest.ThumbnailFileIsBaselineJpegAtQuality100With420Sampling:JpegTest.GreyJpegReadsAsEqualChannels:GdiPng.IndependentReaderSeesTheSamePixels"}
 
 # run_whole BUILD_DIR [gtest flags...]: every test executable of the build once, shuffled,
 # from the build folder (the tests' working folder), $jobs at a time.
@@ -54,7 +51,9 @@ else
   export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
-echo "== tests, each case alone"
-(cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 600)
+if [[ "${PK_PER_CASE:-0}" == 1 ]]; then
+  echo "== tests, each case alone"
+  (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 600)
+fi
 echo "== tests, each executable whole and shuffled"
-run_whole "$dir" "--gtest_filter=-$PK_WHOLE_SKIP"
+run_whole "$dir"
