@@ -11,6 +11,7 @@
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
 #include "twain/PkTwainDriver.h"
+#include "wintab/PkPenReplayChannel.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Display.h"
 
@@ -18,6 +19,12 @@ namespace {
 std::unique_ptr<PkX11Display>& Display() {
   static std::unique_ptr<PkX11Display> display;
   return display;
+}
+// Recorded pen strokes asked for by a test that drives the program (only when
+// its variable names a pipe).
+std::unique_ptr<PkPenReplayChannel>& PenReplay() {
+  static std::unique_ptr<PkPenReplayChannel> channel;
+  return channel;
 }
 }  // namespace
 
@@ -51,6 +58,7 @@ bool pkWireServices() {
     PkWintabDriver::Install();
     Display() = PkX11Display::Open(nullptr);
     ok = Display() != nullptr;
+    if (ok) PenReplay() = PkPenReplayChannel::OpenFromEnvironment(PkWintabDriver::Instance());
   }
   services.display = Display().get();
   pkInstallServices(services);
@@ -76,5 +84,6 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
 void pkUnwireServices() {
   pkInstallServices(PKServices());
   PKTOOL::pkSetViewHost(nullptr);
+  PenReplay().reset();
   Display().reset();
 }

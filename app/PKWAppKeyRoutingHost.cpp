@@ -2,6 +2,8 @@
 
 #include "PKAppColorSet.h"
 #include "PKPaletteWindow.h"
+#include "PKTool.h"
+#include "PKToolHost.h"
 #include "PKWApp.h"
 
 namespace PKTOOL {
@@ -22,5 +24,22 @@ HWND PKWAppKeyRoutingHost::GetPaletteWindow(int index) const {
 int32_t PKWAppKeyRoutingHost::GetCurrentColorKind() const { return m_app.GetColorSet().GetCurrentColorKind(); }
 
 int PKWAppKeyRoutingHost::SelectColorKind(int32_t kind) { return m_app.GetColorSet().SelectColorForKind(kind) ? 1 : 0; }
+
+int32_t PKWAppKeyRoutingHost::GetActiveToolKind() const {
+  const PKTool* tool = pkGetToolHost()->GetActiveTool();
+  return tool ? tool->kind : 0;
+}
+
+int32_t PKWAppKeyRoutingHost::GetSelectedToolKind() const {
+  const PKTool* tool = pkGetToolHost()->GetSelectedTool();
+  return tool ? tool->kind : 0;
+}
+
+void PKWAppKeyRoutingHost::SelectToolKind(int32_t kind) {
+  if (!pkGetToolHost()->SelectToolKind(kind)) return;
+  // As the tool palette does on a choice: pen packets are read while a tool
+  // that digitizes is chosen.
+  m_app.GetDigiManager().DigitizingMode(IsDigitizingToolKind(kind) ? 1 : 0);
+}
 
 }  // namespace PKTOOL

@@ -1,7 +1,8 @@
 // The application's answers to key routing: the main frame, the name edit open
 // in place, the modal state, the palettes of the palette set and the colour
-// set. Document windows, tools and the action palette are not part of the
-// program yet; for them the base's answers stand (none there).
+// set, and the tools of the registry's tool host. Document windows and the
+// action palette are not part of the program yet; for them the base's answers
+// stand (none there).
 #pragma once
 
 #include "PKKeyRoutingHost.h"
@@ -21,6 +22,10 @@ public:
   HWND GetPaletteWindow(int index) const override;
   int32_t GetCurrentColorKind() const override;
   int SelectColorKind(int32_t kind) override;
+  // Tools through the registry's tool host.
+  int32_t GetActiveToolKind() const override;
+  int32_t GetSelectedToolKind() const override;
+  void SelectToolKind(int32_t kind) override;
 
 private:
   PKWApp& m_app;

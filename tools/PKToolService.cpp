@@ -1,6 +1,7 @@
 #include "PKToolService.h"
 
 #include "KxString.h"
+#include "PKAccelDefaults.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
 #include "PKAppPreferences.h"
@@ -24,6 +25,17 @@ PKToolService::PKToolService(std::unique_ptr<PKToolManager> manager)
     : m_manager(manager ? std::move(manager) : std::make_unique<PKToolManager>()), m_kinds(m_manager.get()) {}
 
 PKToolService::~PKToolService() = default;
+
+int PKToolService::SelectToolKind(int32_t kind) {
+  PKTool* tool = m_manager->FindTool(kind);
+  if (!tool) tool = m_manager->CreateTool(kind);
+  return tool ? m_manager->SelectTool(tool) : 0;
+}
+
+void PKToolService::MakeKeyedTools() {
+  for (const PKDefaultToolKey& key : kDefaultToolKeys)
+    if (!m_manager->FindTool(key.toolKind)) m_manager->CreateTool(key.toolKind);
+}
 
 int PKToolService::GetToolKindDisplayName(int32_t kind, KxString& out) {
   return PKTOOL::GetToolKindDisplayName(out, kind, kToolKindWantName);
@@ -77,9 +89,11 @@ void pkWireTools(PKServices& services) {
   static PKTOOL::PKSelectAreaTransformHost transformHost;
   service.SetSettingDialog(&dialogs);
   // The manager starts with its free transform and 3D layer tools, the
-  // transform tool working on the pages' selection transforms.
+  // transform tool working on the pages' selection transforms; then one tool of
+  // each kind the tool keys name.
   PKTOOL::PKToolManager& manager = service.GetManager();
   manager.SetTransformHost(&transformHost);
   if (manager.GetToolCount() == 0) manager.Reset();
+  service.MakeKeyedTools();
   services.toolHost = &service;
 }

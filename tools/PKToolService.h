@@ -30,6 +30,11 @@ public:
 
   PKTool* GetActiveTool() override { return m_manager->GetActiveTool(); }
   PKTool* GetSelectedTool() override { return m_manager->GetSelectedTool(); }
+  int SelectToolKind(int32_t kind) override;
+  // Makes one tool of each kind that a default tool key selects and the tool
+  // factory can make and the manager does not hold yet: the program's tool
+  // set until the tool palette's window builds it.
+  void MakeKeyedTools();
   int SetViewOfAllTools(PKPageEditView* view) override { return m_manager->SetViewOfAllTools(view); }
   void OnViewChanged(PKPageEditView* view) override { m_manager->OnViewChanged(view); }
   void OnViewPaint(PKPageEditView* view) override { m_manager->OnViewPaint(view); }

@@ -28,6 +28,9 @@ public:
   // applied), and the one selected in the tool palette; null when none.
   virtual PKTool* GetActiveTool() { return nullptr; }
   virtual PKTool* GetSelectedTool() { return nullptr; }
+  // Selects a tool of the kind (made when none exists yet), as a tool key
+  // does; 0 when the kind has no tool.
+  virtual int SelectToolKind(int32_t) { return 0; }
   // Every tool's view becomes view; the number of tools.
   virtual int SetViewOfAllTools(PKPageEditView*) { return 0; }
   virtual void OnViewChanged(PKPageEditView*) {}

@@ -1,0 +1,332 @@
+// Drives the real program under a private Xvfb the way a person does: starts
+// it with private runtime, home and configuration folders, finds its windows,
+// types keys and moves the mouse through xdotool, draws recorded pen strokes
+// through the program's pen replay pipe, and takes pictures of its windows
+// (kept as PNG files for a person to look at).
+#pragma once
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PkXvfb.h"
+#include "wintab/PkPenStream.h"
+
+extern char** environ;
+
+// A picture of a window: 0xRRGGBB pixels, rows top to bottom.
+struct PkShot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+
+  bool Empty() const { return pixels.empty(); }
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+  // Pixels of the rectangle [x0, x1) x [y0, y1) darker than mid grey.
+  int Dark(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+        uint32_t p = At(x, y);
+        n += ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128;
+      }
+    return n;
+  }
+  // How many pixels of the rectangle differ from the other picture's; -1 for
+  // pictures of different sizes.
+  int Differing(const PkShot& other, int x0, int y0, int x1, int y1) const {
+    if (other.width != width || other.height != height) return -1;
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += At(x, y) != other.At(x, y);
+    return n;
+  }
+  bool SavePng(const std::string& path) const {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info && !setjmp(png_jmpbuf(png));
+    if (ok) {
+      png_init_io(png, f);
+      png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                   PNG_FILTER_TYPE_DEFAULT);
+      png_write_info(png, info);
+      std::vector<uint8_t> row(size_t(width) * 3);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          uint32_t p = At(x, y);
+          row[x * 3] = p >> 16 & 255;
+          row[x * 3 + 1] = p >> 8 & 255;
+          row[x * 3 + 2] = p & 255;
+        }
+        png_write_row(png, row.data());
+      }
+      png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return ok;
+  }
+};
+
+class PkProgramDriver {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // root: the test's private folder (run/, home/ and the pen pipe go there).
+  PkProgramDriver(PkXvfb& xvfb, std::string root) : m_xvfb(xvfb), m_root(std::move(root)) {
+    for (const char* sub : {"/run", "/home"}) mkdir((m_root + sub).c_str(), 0700);
+    m_pen = m_root + "/pen";
+    mkfifo(m_pen.c_str(), 0600);
+    m_dpy = XOpenDisplay(xvfb.Display().c_str());
+    if (m_dpy) m_previousHandler = XSetErrorHandler(IgnoreVanishedWindow);
+  }
+  ~PkProgramDriver() {
+    for (pid_t p : m_children) Kill(p);
+    if (m_dpy) {
+      XCloseDisplay(m_dpy);
+      XSetErrorHandler(m_previousHandler);
+    }
+  }
+  bool Connected() const { return m_dpy != nullptr; }
+
+  pid_t Start(const std::vector<std::string>& args) {
+    std::vector<std::string> env = {"DISPLAY=" + m_xvfb.Display(), "XDG_RUNTIME_DIR=" + m_root + "/run",
+                                    "HOME=" + m_root + "/home", "XDG_CONFIG_HOME=" + m_root + "/home/.config",
+                                    "XDG_DATA_HOME=" + m_root + "/home/.local/share",
+                                    "PK_PEN_REPLAY_PIPE=" + m_pen};
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      bool replaced = false;
+      for (const std::string& mine : env) replaced |= v.rfind(mine.substr(0, mine.find('=') + 1), 0) == 0;
+      if (!replaced) env.push_back(v);
+    }
+    std::string program = std::string(PK_BINARY_DIR) + "/bin/PK_MAX";
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv{(char*)program.c_str()}, envp;
+      for (const std::string& a : args) argv.push_back((char*)a.c_str());
+      argv.push_back(nullptr);
+      for (std::string& e : env) envp.push_back(e.data());
+      envp.push_back(nullptr);
+      execve(program.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    m_children.push_back(pid);
+    return pid;
+  }
+  // The exit status (128 for a signal), or -1 while still running after ms.
+  static int WaitExit(pid_t pid, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < end);
+    return -1;
+  }
+  static void Kill(pid_t pid) {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  template <class Pred>
+  static bool WaitFor(Pred pred, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+      if (pred()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    } while (Clock::now() < end);
+    return pred();
+  }
+  static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+  // The viewable top-level windows of a type ("NORMAL", "DIALOG", "POPUP_MENU"),
+  // of a title when one is given.
+  std::vector<Window> Shown(const std::string& type, const char* title = nullptr) {
+    std::vector<Window> out;
+    XSync(m_dpy, False);
+    Window rootWin, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &rootWin, &parent, &kids, &n);
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(m_dpy, kids[i], &a) || a.map_state != IsViewable) continue;
+      if (WindowType(kids[i]) != "_NET_WM_WINDOW_TYPE_" + type) continue;
+      if (title && Title(kids[i]) != title) continue;
+      out.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+    return out;
+  }
+  Window WaitShown(const std::string& type, const char* title, int ms) {
+    Window found = 0;
+    WaitFor(
+        [&] {
+          auto w = Shown(type, title);
+          found = w.empty() ? 0 : w.back();
+          return found != 0;
+        },
+        ms);
+    return found;
+  }
+  std::string Title(Window w) {
+    char* name = nullptr;
+    std::string out;
+    if (XFetchName(m_dpy, w, &name) && name) out = name;
+    if (name) XFree(name);
+    return out;
+  }
+  // The window's place on the screen and its size.
+  void Geometry(Window w, int* x, int* y, int* width, int* height) {
+    XSync(m_dpy, False);
+    XWindowAttributes a{};
+    Window child;
+    XGetWindowAttributes(m_dpy, w, &a);
+    XTranslateCoordinates(m_dpy, w, DefaultRootWindow(m_dpy), 0, 0, x, y, &child);
+    *width = a.width;
+    *height = a.height;
+  }
+
+  // Runs xdotool with the arguments on the test's display; false when it failed.
+  bool Xdotool(const std::string& args) {
+    std::string cmd = "DISPLAY=" + m_xvfb.Display() + " xdotool " + args;
+    return system(cmd.c_str()) == 0;
+  }
+  bool Keys(const std::string& keys) { return Xdotool("key --delay 60 " + keys); }
+  // Types the keys from a process of its own and returns at once, so that the
+  // caller can act while the program takes them.
+  bool KeysAsync(const std::string& keys) { return Xdotool("key " + keys + " >/dev/null 2>&1 &"); }
+
+  PkShot Grab(Window w) {
+    PkShot shot;
+    XSync(m_dpy, False);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_dpy, w, &a)) return shot;
+    XImage* image = XGetImage(m_dpy, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return shot;
+    shot.width = a.width;
+    shot.height = a.height;
+    shot.pixels.resize(size_t(a.width) * a.height);
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int y = 0; y < a.height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
+      for (int x = 0; x < a.width; ++x)
+        shot.pixels[size_t(y) * a.width + x] = (direct ? row[x] : XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
+    XDestroyImage(image);
+    return shot;
+  }
+  // The picture once two pictures taken apart in time agree (the program has
+  // finished drawing); the last one taken when it never settles.
+  PkShot Settled(Window w, int ms = 8000) {
+    PkShot last = Grab(w);
+    WaitFor(
+        [&] {
+          Pause(250);
+          PkShot now = Grab(w);
+          bool same = now.pixels == last.pixels;
+          last = std::move(now);
+          return same;
+        },
+        ms);
+    return last;
+  }
+
+  // Draws a recorded pen stream with its origin at the screen point: the
+  // button goes down where the stream starts, the samples reach the tablet
+  // driver at their recorded pace, and the button comes up where it ends.
+  // False with the reason when the stream or the program's replay failed.
+  bool Stroke(const std::string& streamPath, int screenX, int screenY, std::string* why) {
+    PkPenStream stream;
+    if (!stream.Load(streamPath, why)) return false;
+    if (stream.Samples().empty()) return *why = "empty stream", false;
+    const PkPenSample& first = stream.Samples().front();
+    const PkPenSample& last = stream.Samples().back();
+    auto at = [&](const PkPenSample& s) {
+      return std::to_string(int(screenX + s.x)) + " " + std::to_string(int(screenY + s.y));
+    };
+    // The pen hovers over its first point while the button goes down, as a
+    // tablet's pen approaches before it touches, then the stream follows.
+    if (!Xdotool("mousemove " + at(first))) return *why = "xdotool failed", false;
+    const std::string serial = std::to_string(++m_serial);
+    const std::string line = serial + " " + std::to_string(screenX) + " " + std::to_string(screenY) + " " +
+                             std::to_string(kHoverMs) + " " + streamPath + "\n";
+    int fd = open(m_pen.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool sent = fd >= 0 && write(fd, line.data(), line.size()) == (ssize_t)line.size();
+    if (fd >= 0) close(fd);
+    Pause(kHoverMs / 4);
+    Xdotool("mousedown 1");
+    std::string answer;
+    const bool done = sent && WaitFor(
+                                  [&] {
+                                    std::ifstream in(m_pen + ".answer");
+                                    std::getline(in, answer);
+                                    return answer.rfind(serial + " ", 0) == 0;
+                                  },
+                                  15000);
+    Pause(200);
+    Xdotool("mousemove " + at(last));
+    Pause(100);
+    Xdotool("mouseup 1");
+    Pause(200);
+    if (!sent) return *why = "the program is not listening on its pen replay pipe", false;
+    if (!done) return *why = "the program did not replay the stream", false;
+    if (answer != serial + " ok") return *why = answer, false;
+    return true;
+  }
+
+  Display* GetDisplay() const { return m_dpy; }
+
+  // How long the pen hovers before a stroke: room for the button press to
+  // reach the program first, even on a loaded machine.
+  static constexpr int kHoverMs = 600;
+
+ private:
+  // Windows come and go while they are listed (menus, dialogs).
+  static int IgnoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
+  std::string WindowType(Window w) {
+    Atom type = XInternAtom(m_dpy, "_NET_WM_WINDOW_TYPE", False), actual;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(m_dpy, w, type, 0, 1, False, XA_ATOM, &actual, &format, &n, &after, &data) == Success &&
+        data && n == 1) {
+      char* name = XGetAtomName(m_dpy, *(Atom*)data);
+      out = name ? name : "";
+      if (name) XFree(name);
+    }
+    if (data) XFree(data);
+    return out;
+  }
+
+  PkXvfb& m_xvfb;
+  std::string m_root;
+  std::string m_pen;
+  int m_serial = 0;
+  Display* m_dpy = nullptr;
+  XErrorHandler m_previousHandler = nullptr;
+  std::vector<pid_t> m_children;
+};
