@@ -88,12 +88,13 @@ void pkWireTools(PKServices& services) {
   static PKTOOL::PKToolVariantDialogs dialogs;
   static PKTOOL::PKSelectAreaTransformHost transformHost;
   service.SetSettingDialog(&dialogs);
-  // The manager starts with its free transform and 3D layer tools, the
-  // transform tool working on the pages' selection transforms; then one tool of
-  // each kind the tool keys name.
+  // One tool of each kind the tool keys name, the hand first as the palette starts,
+  // then the free transform and 3D layer tools the manager always holds; the
+  // transform tool works on the pages' selection transforms.
   PKTOOL::PKToolManager& manager = service.GetManager();
   manager.SetTransformHost(&transformHost);
-  if (manager.GetToolCount() == 0) manager.Reset();
   service.MakeKeyedTools();
+  for (int kind : {PKTOOL::kToolKindTransform, PKTOOL::kToolKind3DRX})
+    if (!manager.FindTool(kind)) manager.CreateTool(kind);
   services.toolHost = &service;
 }
