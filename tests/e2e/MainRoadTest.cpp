@@ -350,13 +350,10 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
     // The new layer dialog: its kind list is not driven by this script yet.
     driver->Keys("Escape");
     Waiting("choosing the vector kind in the new layer dialog");
-    // Once the dialog is gone the window must look as it did before it.
+    // Once the dialog is gone the window looks as it did before it.
     const PkShot cancelled = Shot(5, "new-layer-cancelled");
-    if (Changed(cancelled, filled, KxRect(0, 80, filled.width, filled.height - 30)) > 1000) {
-      Waiting("FAULT: after a cancelled dialog the main window's bars and the page view stay unpainted");
-      // Zooming in and back paints the view again, so the later steps see the page.
-      driver->Keys("ctrl+KP_Add ctrl+alt+0");
-    }
+    EXPECT_EQ(Changed(cancelled, filled, KxRect(0, 0, filled.width, filled.height)), 0)
+        << "the window is not painted again after the cancelled dialog";
   } else {
     Waiting("the new layer command (Layer > New Layer, Ctrl+Shift+N) opens no dialog");
   }

@@ -58,6 +58,40 @@ TEST(WindowPaint, ClientPaintLandsAtTheClientOriginAndTheFrameIsDrawn) {
   DestroyWindow(h);
 }
 
+// A frame painted alone (a window activated or deactivated, as when a modal
+// dialog ends) keeps what the client and its children drew.
+TEST(WindowPaint, FramePaintedAloneLeavesTheClientAreaAsDrawn) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = RedPainter;
+  wc.lpszClassName = "TestRedPainterFrame";
+  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  RegisterClassExA(&wc);
+  HWND h = CreateWindowExA(0, "TestRedPainterFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, 0,
+                           0, 0, 0);
+  ASSERT_TRUE(h);
+  HWND child = CreateWindowExA(0, "TestRedPainterFrame", "", WS_CHILD | WS_VISIBLE, 40, 40, 20, 20, h, (HMENU)1, 0, 0);
+  UpdateWindow(h);
+  const int frame = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  const POINT own{frame + 2, frame + cap + 2}, kid{frame + 42, frame + cap + 42}, blank{frame + 30, frame + cap + 30};
+  auto colour = [&](POINT p) {
+    HDC dc = GetWindowDC(h);
+    const COLORREF c = GetPixel(dc, p.x, p.y) & 0xFFFFFF;
+    ReleaseDC(h, dc);
+    return c;
+  };
+  ASSERT_EQ(colour(own), RGB(255, 0, 0));
+  ASSERT_EQ(colour(kid), RGB(255, 0, 0));
+  for (BOOL active : {FALSE, TRUE}) {
+    SendMessageA(h, WM_NCACTIVATE, active, 0);
+    SendMessageA(h, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(colour(own), RGB(255, 0, 0)) << "active " << active;
+    EXPECT_EQ(colour(kid), RGB(255, 0, 0)) << "active " << active;
+    EXPECT_EQ(colour(blank), GetSysColor(COLOR_WINDOW)) << "active " << active;
+  }
+  DestroyWindow(child);
+  DestroyWindow(h);
+}
+
 TEST(WindowPaint, ScrollingMovesPixelsChildrenAndTheUpdateRegion) {
   WNDCLASSEXA wc{sizeof wc};
   wc.lpfnWndProc = RedPainter;

@@ -150,7 +150,7 @@ bool ReleaseWindowDCInternal(HDC dc) {
 void PaintNonClient(HWND hwnd) {
   DWORD style, exStyle;
   bool active, hasMenu;
-  RECT wr;
+  RECT wr, client;
   HMENU menu;
   {
     Lock lk(S().lock);
@@ -162,6 +162,9 @@ void PaintNonClient(HWND hwnd) {
     menu = IsChildStyle(w) ? nullptr : w->menu;
     hasMenu = menu != nullptr;
     wr = ScreenRect(w);
+    const POINT co = ClientOrigin(w);
+    client = {co.x - wr.left, co.y - wr.top, co.x - wr.left + w->client.right - w->client.left,
+              co.y - wr.top + w->client.bottom - w->client.top};
   }
   RECT m;
   ComputeNonClient(style, exStyle, hasMenu && !(style & WS_MINIMIZE), &m);
@@ -170,10 +173,11 @@ void PaintNonClient(HWND hwnd) {
   if (!dc) return;
   int w = wr.right - wr.left, h = wr.bottom - wr.top;
   RECT all{0, 0, w, h};
-  // Everything outside the client area gets the frame colour, then the parts on top.
-  HRGN outside = CreateRectRgn(0, 0, w, h);
+  // Everything outside the client area gets the frame colour, then the parts
+  // on top; the client area keeps what the window and its children drew (a
+  // frame painted alone, as on activation, is not followed by a client paint).
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
   FillRect(dc, &all, (HBRUSH)((active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) + 1));
-  DeleteObject(outside);
   if (style & WS_BORDER) FrameRect(dc, &all, (HBRUSH)(COLOR_WINDOWFRAME + 1));
   int frame = m.left - ((exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
               ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
