@@ -121,6 +121,38 @@ HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip) {
   }
   OffsetRect(&c, -topRect.left, -topRect.top);
   HRGN rgn = CreateRectRgn(c.left, c.top, std::max(c.left, c.right), std::max(c.top, c.bottom));
+  // A window with WS_CLIPCHILDREN draws its client area around its shown
+  // children, which keep what they drew.
+  if (client && (w->style & WS_CLIPCHILDREN)) {
+    for (HWND kid : w->children) {
+      Window* kw = W(kid);
+      if (!kw || !(kw->style & WS_VISIBLE) || !IsChildStyle(kw)) continue;
+      RECT k = ScreenRect(kw);
+      OffsetRect(&k, -topRect.left, -topRect.top);
+      if (IsRectEmpty(&k)) continue;
+      HRGN cut = CreateRectRgn(k.left, k.top, k.right, k.bottom);
+      CombineRgn(rgn, rgn, cut, RGN_DIFF);
+      DeleteObject(cut);
+    }
+  }
+  // A child window with WS_CLIPSIBLINGS (MDI children have it), or inside
+  // one, draws nothing over the shown siblings above it.
+  for (Window* cur = w; cur && IsChildStyle(cur); cur = W(cur->parent)) {
+    Window* p = W(cur->parent);
+    if (!p) break;
+    if (!(cur->style & WS_CLIPSIBLINGS)) continue;
+    for (HWND sibling : p->children) {
+      if (sibling == cur->handle) break;  // the rest lie below
+      Window* sw = W(sibling);
+      if (!sw || !(sw->style & WS_VISIBLE) || !IsChildStyle(sw)) continue;
+      RECT k = ScreenRect(sw);
+      OffsetRect(&k, -topRect.left, -topRect.top);
+      if (IsRectEmpty(&k)) continue;
+      HRGN cut = CreateRectRgn(k.left, k.top, k.right, k.bottom);
+      CombineRgn(rgn, rgn, cut, RGN_DIFF);
+      DeleteObject(cut);
+    }
+  }
   SelectClipRgn(dc, rgn);
   DeleteObject(rgn);
   OurDCs()[dc] = top;
