@@ -152,9 +152,9 @@ TEST(WindowPaint, ClipSiblingsKeepsALowerChildOffTheOneAbove) {
     }
     DeleteObject(blue);
     HDC dc = GetWindowDC(h);
-    // (60, 60): inside the upper child and under the lower one and its child.
-    EXPECT_NE(GetPixel(dc, 60, 60) & 0xFFFFFF, clip ? RGB(0, 0, 255) : RGB(255, 0, 255));
-    if (!clip) EXPECT_EQ(GetPixel(dc, 60, 60) & 0xFFFFFF, RGB(0, 0, 255));
+    // (60, 60): the red corner of the upper child's client area, under the
+    // lower child and its child.
+    EXPECT_EQ(GetPixel(dc, 60, 60) & 0xFFFFFF, clip ? RGB(255, 0, 0) : RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 20, 20) & 0xFFFFFF, RGB(0, 0, 255)) << "the lower child's own area";
     ReleaseDC(h, dc);
     DestroyWindow(h);
