@@ -104,7 +104,7 @@ pixman_image_t* RefSource(int depth, uint32_t* pixels, int* size) {
   const double c = std::cos(kAngle * kRadians), s = std::sin(kAngle * kRadians);
   const double half = (kSize - 1) / 2.0;
   const double hw = (half * std::fabs(c) + half * std::fabs(s));
-  const int w = static_cast<int>(2 * hw), h = w;
+  const int w = static_cast<int>(2 * hw);
   pixman_transform_t t;
   pixman_transform_init_identity(&t);
   t.matrix[0][0] = pixman_double_to_fixed(c);
