@@ -11,6 +11,7 @@
 #include "PKCommandLayerProperty.h"
 #include "PKCommandSettingsDataLayerProperty.h"
 #include "PKCommandStrings.h"
+#include "PKDoItemFrameResize.h"
 #include "PKDoItemLayerOrder.h"
 #include "PKDoItemLayerProperty.h"
 #include "PKDoItemRestoreLayer.h"
@@ -257,6 +258,18 @@ int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, con
     page->AddUndoItem(item, PKPageDocument::FindPageEditView(page));
   }
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+  return 1;
+}
+
+int RecordPanelResize(PKPageDocument* page, PKLayer* panel, const KxRect& before, const KxRect& after) {
+  if (!page || !panel || panel->GetTypeCode() != kLayerPanel) return 0;
+  auto item = std::make_unique<PKDoItemFrameResize>();
+  item->SetNameById(17060);
+  item->SaveBefore(panel->GetId(), before, panel->GetPosition());
+  panel->MarkModified();
+  page->PushModify();
+  item->SaveAfter(after);
+  page->AddUndoItem(item.release(), PKPageDocument::FindPageEditView(page));
   return 1;
 }
 

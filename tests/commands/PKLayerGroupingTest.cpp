@@ -20,6 +20,7 @@
 #include "PKCommandLayerGrouping.h"
 #include "PKCommandSettingsDataLayerGrouping.h"
 #include "PKGroupLayer.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKRasterDrawEntry.h"
 #include "PKUndoManager.h"
 #include "PkScratchFolder.h"
@@ -340,6 +341,29 @@ TEST_F(GroupingTest, UngroupingAskedAndRefused) {
   const size_t after = alerts.shown.size();
   EXPECT_EQ(Run(505), 0);
   EXPECT_EQ(alerts.shown.size(), after);
+}
+
+TEST_F(GroupingTest, APanelResizeIsOneStepBetweenTheTwoAreas) {
+  a = AddDrawing(page, "a", KxRect(100, 100, 140, 140));
+  Select({a});
+  dialogs.result.kind = 1;
+  dialogs.result.imageRange = 0;
+  ASSERT_EQ(Run(504), 1);
+  auto* panel = dynamic_cast<PKGroupLayer*>(page.doc->GetCurrentLayer());
+  ASSERT_NE(panel, nullptr);
+  const KxRect before = panel->GetPanelRect();
+  const KxRect after(10, 20, 600, 700);
+  panel->SetPanelRect(after);
+  const int steps = page.doc->GetUndoManager()->GetUndoCount();
+  ASSERT_EQ(RecordPanelResize(page.doc.get(), panel, before, after), 1);
+  EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(panel->GetPanelRect(), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(panel->GetPanelRect(), after);
+  // Only panels have an area to record.
+  EXPECT_EQ(RecordPanelResize(page.doc.get(), a, before, after), 0);
+  EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps + 1);
 }
 
 class GroupingActionTest : public GroupingTest {
