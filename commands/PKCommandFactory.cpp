@@ -48,6 +48,7 @@
 #include "PKCommandLayerDelete.h"
 #include "PKCommandLayerGroupCencel.h"
 #include "PKCommandLayerGrouping.h"
+#include "PKCommandLayerTypeChange.h"
 #include "PKCommandLayerProperty.h"
 #include "PKCommandLayerFrameOpen.h"
 #include "PKCommandLayerConcentrateLayerNew.h"
@@ -170,6 +171,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandLayerDelete::kNumber, &Make<PKCommandLayerDelete>, true, true},
     {PKCommandLayerGrouping::kNumber, &Make<PKCommandLayerGrouping>, true, true},
     {PKCommandLayerGroupCencel::kNumber, &Make<PKCommandLayerGroupCencel>, true, true},
+    {PKCommandLayerTypeChange::kNumber, &Make<PKCommandLayerTypeChange>, true, true},
     // Made for recording only: registered, but without a number to find it by.
     {0, &Make<PKCommandLayerRasterize>, true, false},
     {PKCommandTextLayerTypeChange::kNumber, &Make<PKCommandTextLayerTypeChange>, true, true},

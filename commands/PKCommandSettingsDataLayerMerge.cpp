@@ -120,6 +120,10 @@ void PKCommandSettingsDataLayerMerge::Describe(KxString& out, int line) {
       LoadCommandString(format, 18217);
       out.Format(format.GetStr(), samplingLevel);
       return;
+    case 18218:
+      LoadCommandString(value, white ? 18050 : 18051);
+      FormatCommandString(out, 18218, value.GetStr());
+      return;
     default:
       LoadCommandString(out, ids[line]);
       return;
