@@ -2,7 +2,6 @@
 
 #include "KxTArray.h"
 #include "PKCommandContext.h"
-#include "PKCommandHost.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"
@@ -18,10 +17,7 @@ PKCommandExtraLayerOrder::PKCommandExtraLayerOrder(int32_t historyStringId, int3
   Setup(historyStringId, number, 0, 0, 0, kKindExtra);
 }
 
-int PKCommandExtraLayerOrder::IsEnabled() {
-  PKCommandContext context;
-  return pkGetCommandHost()->GetTopDocWindow(context) == PKCommandHost::kPageWindow ? 1 : 0;
-}
+int PKCommandExtraLayerOrder::IsEnabled() { return pkTopWindowIsPage(); }
 
 int PKCommandExtraLayerOrder::FindTarget(const std::vector<PKLayer*>& layers, int j, Move move) {
   const int n = static_cast<int>(layers.size());

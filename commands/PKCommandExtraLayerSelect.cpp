@@ -1,7 +1,6 @@
 #include "PKCommandExtraLayerSelect.h"
 
 #include "PKCommandContext.h"
-#include "PKCommandHost.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"
@@ -25,10 +24,7 @@ PKCommandExtraLayerSelect::PKCommandExtraLayerSelect(int32_t historyStringId, in
   Setup(historyStringId, number, 0, 0, 0, kKindExtra);
 }
 
-int PKCommandExtraLayerSelect::IsEnabled() {
-  PKCommandContext context;
-  return pkGetCommandHost()->GetTopDocWindow(context) == PKCommandHost::kPageWindow ? 1 : 0;
-}
+int PKCommandExtraLayerSelect::IsEnabled() { return pkTopWindowIsPage(); }
 
 int PKCommandExtraLayerSelect::FindTarget(const PKLayerArray& list, int upward) {
   const int current = list.GetCurrentIndex();

@@ -35,12 +35,6 @@ constexpr uint32_t kHoldsMask = 0x80000830u;
 constexpr uint32_t kLoses3D = 0xd0000845u;
 constexpr uint32_t kLoses2D = 0xd0000846u;
 
-int Alert(uint32_t alertId) {
-  KxAlert alert;
-  alert.SetAlertID(alertId, 0);
-  return alert.doAlert(pkGetCommandHost()->GetMainWindow());
-}
-
 }  // namespace
 
 PKCommandLayerGroupCencel::PKCommandLayerGroupCencel() { Setup(17070, kNumber, kCategoryLayer, 34004, 1); }
@@ -56,19 +50,19 @@ int PKCommandLayerGroupCencel::Execute(PKCommandContext* context) {
     if (!list || !group || !group->IsGroupLayer()) return 0;
 
     if (group->IsLockedEffective()) {
-      Alert(kLockedGroup);
+      pkCommandAlert(kLockedGroup);
       return 0;
     }
     PKLayerArray* children = group->GetChildArray();
     for (int i = 0; i < children->GetCount(); ++i)
       if (children->GetLayer(i) && children->GetLayer(i)->GetBaseKind() == kLayerMask) {
-        Alert(kHoldsMask);
+        pkCommandAlert(kHoldsMask);
         return 0;
       }
     if (ask) {
       const uint32_t flags = group->GetInfoFlags();
       const uint32_t question = (flags & PKGroupLayer::kInfo3D) ? kLoses3D : (flags & PKGroupLayer::kInfo2D) ? kLoses2D : 0;
-      if (question && Alert(question) != IDYES) {
+      if (question && pkCommandAlert(question) != IDYES) {
         if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
         return 0;
       }

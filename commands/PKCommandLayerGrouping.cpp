@@ -39,9 +39,7 @@ constexpr uint32_t kNothingSelected = 0x800007d8u;
 constexpr uint32_t kLockedSelected = 0x800007dcu;
 
 int Refuse(uint32_t alertId) {
-  KxAlert alert;
-  alert.SetAlertID(alertId, 0);
-  alert.doAlert(pkGetCommandHost()->GetMainWindow());
+  pkCommandAlert(alertId);
   return 0;
 }
 

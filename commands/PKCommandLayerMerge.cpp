@@ -56,9 +56,7 @@ PKCommandLayerMerge::PKCommandLayerMerge(int32_t historyStringId, int32_t number
 void PKCommandLayerMerge::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerMerge()); }
 
 int PKCommandLayerMerge::Refuse(uint32_t alertId) {
-  KxAlert alert;
-  alert.SetAlertID(alertId, 0);
-  alert.doAlert(pkGetCommandHost()->GetMainWindow());
+  pkCommandAlert(alertId);
   return 0;
 }
 

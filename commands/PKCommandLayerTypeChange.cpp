@@ -34,12 +34,6 @@ namespace {
 constexpr uint32_t kUnchanged = 0x8000080cu;
 constexpr uint32_t kLastDrawingLayerStays = 0x800007fbu;
 
-int Alert(uint32_t alertId) {
-  KxAlert alert;
-  alert.SetAlertID(alertId, 0);
-  return alert.doAlert(pkGetCommandHost()->GetMainWindow());
-}
-
 int CountDrawingLayers(const PKLayerArray& list) {
   int n = 0;
   for (int i = list.First(); i < list.GetCount(); ++i)
@@ -160,7 +154,7 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
                                        v.resolution == static_cast<int32_t>(source->GetResolution()) &&
                                        (v.sketch != 0) == (source->GetOutputAttribute() == 2)));
   if (unchanged) {
-    Alert(kUnchanged);
+    pkCommandAlert(kUnchanged);
     return 0;
   }
 
@@ -219,7 +213,7 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
           page->RemoveLayer(*it, 1);
         }
       } else {
-        Alert(kLastDrawingLayerStays);
+        pkCommandAlert(kLastDrawingLayerStays);
       }
     }
     page->AddUndoItem(group.release(), view);

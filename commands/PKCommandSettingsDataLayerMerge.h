@@ -8,6 +8,7 @@
 
 #include "KxString.h"
 #include "PKCommandSettingsDataBase.h"
+#include "PKDrawingLayerLines.h"
 
 namespace PKTOOL {
 
@@ -39,8 +40,8 @@ public:
   int32_t white = 0;
 
 private:
-  // The string ids and values of the lines, in order; count answered.
-  int Lines(uint32_t* ids, int capacity) const;
+  // The lines of a drawing, selection or guide result.
+  PKDrawingLayerLines DrawingLines() const;
 };
 
 }  // namespace PKTOOL

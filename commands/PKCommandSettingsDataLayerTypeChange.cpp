@@ -10,26 +10,11 @@ namespace PKTOOL {
 
 namespace {
 
-// Pseudo ids of the lines built from several strings.
-constexpr uint32_t kKindLine = 1;
-constexpr uint32_t kColourLine = 2;
-constexpr uint32_t kOutputLine = 3;
-constexpr uint32_t kMethodLine = 4;
-constexpr uint32_t kWhiteLine = 5;
-constexpr uint32_t kRulerKindLine = 6;
-constexpr uint32_t kRulerNameLine = 7;
-constexpr uint32_t kRulerResolutionLine = 8;
-constexpr uint32_t kRulerBaseLine = 9;
-
-uint32_t MethodNameId(uint32_t method) {
-  switch (method) {
-    case 0: return 18329;
-    case 1: return 18108;
-    case 2: return 18109;
-    case 3: return 18110;
-    default: return 18108;
-  }
-}
+// Pseudo ids of the ruler conversion's lines built from several strings.
+constexpr uint32_t kRulerBaseLine = 1;
+constexpr uint32_t kRulerKindLine = 2;
+constexpr uint32_t kRulerNameLine = 3;
+constexpr uint32_t kRulerResolutionLine = 4;
 
 }  // namespace
 
@@ -57,6 +42,25 @@ PKCommandSettingsDataLayerTypeChange::PKCommandSettingsDataLayerTypeChange() {
   ruler.lineWidth = KxLength(0.1, KxLength::kUnitMillimeter, 9600.0);
 }
 
+PKDrawingLayerLines PKCommandSettingsDataLayerTypeChange::DrawingLines() const {
+  PKDrawingLayerLines l;
+  l.baseResolution = baseResolution;
+  l.resolution = resolution;
+  l.bitDepth = bitDepth;
+  l.kind = kind;
+  l.name = name;
+  l.sketch = sketch;
+  l.keepSource = keepSource;
+  l.threshold = threshold;
+  l.method = method;
+  l.maxLineWidth = maxLineWidth;
+  l.samplingLevel = samplingLevel;
+  l.white = white;
+  l.rasterNameId = 18119;
+  l.vectorLinesForEveryKind = 0;
+  return l;
+}
+
 int PKCommandSettingsDataLayerTypeChange::Lines(uint32_t* ids, int capacity) const {
   int n = 0;
   auto add = [&](uint32_t id) {
@@ -67,14 +71,10 @@ int PKCommandSettingsDataLayerTypeChange::Lines(uint32_t* ids, int capacity) con
     if (frameLine.makeImage) add(18346);
     if (frameLine.makeRulerLayer) add(18347);
     if (frameLine.makePanels) add(18348);
-    return n;
-  }
-  if (mode == kModeRuler) {
-    if (!ruler.newLayer) {
-      add(10109);
-      add(18097);
-      return n;
-    }
+  } else if (!ruler.newLayer) {
+    add(10109);
+    add(18097);
+  } else {
     add(kRulerBaseLine);
     add(18114);
     add(kRulerKindLine);
@@ -82,78 +82,35 @@ int PKCommandSettingsDataLayerTypeChange::Lines(uint32_t* ids, int capacity) con
     add(kRulerResolutionLine);
     add(18097);
     if (ruler.keepSource) add(18125);
-    return n;
   }
-  if (kind == 269) {
-    add(18056);
-    add(18119);
-    add(kKindLine);
-    add(18095);
-    add(kColourLine);
-    add(kOutputLine);
-    if (bitDepth == 8) {
-      add(kMethodLine);
-      if (method == 1) add(18111);
-    }
-  } else if (kind == 263) {
-    add(18119);
-    add(kKindLine);
-    add(18216);
-    add(18217);
-    add(kWhiteLine);
-  } else {
-    add(18119);
-    add(kKindLine);
-  }
-  if (keepSource) add(18125);
   return n;
 }
 
 int PKCommandSettingsDataLayerTypeChange::GetLineCount() {
+  if (mode == kModeDrawing) return DrawingLines().Count();
   uint32_t ids[16];
   return Lines(ids, 16);
 }
 
 void PKCommandSettingsDataLayerTypeChange::Describe(KxString& out, int line) {
+  if (mode == kModeDrawing) return DrawingLines().Describe(out, line);
   uint32_t ids[16];
   const int n = Lines(ids, 16);
   out.Empty();
   if (line < 0 || line >= n) return;
   KxString format;
   KxString value;
-  auto number = [&](uint32_t id, int v) {
-    LoadCommandString(format, id);
-    out.Format(format.GetStr(), v);
-  };
   switch (ids[line]) {
-    case 18056: return number(18056, baseResolution);
-    case kRulerBaseLine: return number(18056, ruler.baseResolution);
-    case 18095: return number(18095, resolution);
-    case kRulerResolutionLine: return number(18095, ruler.resolution);
-    case 18111: return number(18111, threshold);
-    case 18217: return number(18217, samplingLevel);
-    case 18119: return FormatCommandString(out, 18119, name.GetStr());
-    case kRulerNameLine: return FormatCommandString(out, 18094, ruler.name.GetStr());
-    case kKindLine:
-    case kRulerKindLine:
-      GetUiKindName(value, static_cast<int>(ids[line] == kKindLine ? kind : ruler.kind));
-      return FormatCommandString(out, 18100, value.GetStr());
-    case kColourLine:
-      LoadCommandString(value, bitDepth == 2 ? 18103 : bitDepth == 8 ? 18104 : 18102);
-      return FormatCommandString(out, 18096, value.GetStr());
-    case kOutputLine:
-      LoadCommandString(value, sketch ? 18105 : 18106);
-      return FormatCommandString(out, 18101, value.GetStr());
-    case kMethodLine:
-      LoadCommandString(value, MethodNameId(method));
-      return FormatCommandString(out, 18107, value.GetStr());
-    case kWhiteLine:
-      LoadCommandString(value, white ? 18050 : 18051);
-      return FormatCommandString(out, 18218, value.GetStr());
-    case 18216:
-      LoadCommandString(format, 18216);
-      out.Format(format.GetStr(), maxLineWidth);
+    case kRulerBaseLine:
+    case kRulerResolutionLine:
+      LoadCommandString(format, ids[line] == kRulerBaseLine ? 18056 : 18095);
+      out.Format(format.GetStr(), ids[line] == kRulerBaseLine ? ruler.baseResolution : ruler.resolution);
       return;
+    case kRulerNameLine:
+      return FormatCommandString(out, 18094, ruler.name.GetStr());
+    case kRulerKindLine:
+      GetUiKindName(value, static_cast<int>(ruler.kind));
+      return FormatCommandString(out, 18100, value.GetStr());
     case 18097:
       LoadCommandString(format, 18097);
       out.Format(format.GetStr(), ruler.lineWidth.GetAs(KxLength::kUnitMillimeter));

@@ -9,6 +9,7 @@
 #include "KxLength.h"
 #include "KxString.h"
 #include "PKCommandSettingsDataBase.h"
+#include "PKDrawingLayerLines.h"
 
 namespace PKTOOL {
 
@@ -73,7 +74,9 @@ public:
   } ruler;
 
 private:
-  // The string ids (or line kinds) of the lines, in order; count answered.
+  PKDrawingLayerLines DrawingLines() const;
+  // The string ids (or line kinds) of the frame-line and ruler lines, in
+  // order; count answered.
   int Lines(uint32_t* ids, int capacity) const;
 };
 

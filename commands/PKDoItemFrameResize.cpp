@@ -1,10 +1,9 @@
 #include "PKDoItemFrameResize.h"
 
-#include "KxAlert.h"
-#include "PKCommandHost.h"
 #include "PKEditContext.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandSupport.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
@@ -33,9 +32,7 @@ int PKDoItemFrameResize::Apply(PKEditContext* context, const KxRect& area) {
   auto* panel = dynamic_cast<PKGroupLayer*>(page->GetLayers().FindById(m_layerId));
   if (!panel || panel->GetTypeCode() != kLayerPanel) return 0;
   if (PKPageDocument::FindFrameWindow(page, panel, 0)) {
-    KxAlert alert;
-    alert.SetAlertID(kFrameWindowShowsPanel, 0);
-    alert.doAlert(pkGetCommandHost()->GetMainWindow());
+    pkCommandAlert(kFrameWindowShowsPanel);
     return 0;
   }
   KxRect moved = area;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "KxAlert.h"
-#include "PKCommandHost.h"
 #include "PKEditContext.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerCommandSupport.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
@@ -61,9 +60,7 @@ int PKDoItemGroupLayer::Dissolve(PKPageDocument* page, PKLayerArray* array, int 
   // A window that edits the group would be left showing a layer the page no
   // longer has.
   if (page && PKPageDocument::FindFrameWindow(page, group, 0)) {
-    KxAlert alert;
-    alert.SetAlertID(kFrameWindowShowsGroup, 0);
-    alert.doAlert(pkGetCommandHost()->GetMainWindow());
+    pkCommandAlert(kFrameWindowShowsGroup);
     return 0;
   }
   PKLayer* current = array->GetCurrentLayer();
