@@ -41,38 +41,6 @@ int CountDrawingLayers(const PKLayerArray& list) {
   return n;
 }
 
-void FromRecord(const PKCommandSettingsDataLayerTypeChange& r, PKNewLayerDialogValues& v) {
-  v.resolution = r.resolution;
-  v.bitDepth = r.bitDepth;
-  v.kind = r.kind;
-  v.typeCode = r.targetType;
-  v.name = r.name;
-  v.sketch = r.sketch;
-  v.keepSource = r.keepSource;
-  v.threshold = r.threshold;
-  v.method = r.method;
-  v.maxLineWidth = r.maxLineWidth;
-  v.samplingLevel = r.samplingLevel;
-  v.white = r.white;
-}
-
-void ToRecord(const PKNewLayerDialogValues& v, PKCommandSettingsDataLayerTypeChange& r) {
-  r.mode = PKCommandSettingsDataLayerTypeChange::kModeDrawing;
-  r.resolution = v.resolution;
-  r.bitDepth = v.bitDepth;
-  r.kind = v.kind;
-  r.targetType = v.typeCode;
-  r.name = v.name;
-  r.sketch = v.sketch;
-  r.toneMode = 1;
-  r.keepSource = v.keepSource;
-  r.threshold = v.threshold;
-  r.method = v.method;
-  r.maxLineWidth = v.maxLineWidth;
-  r.samplingLevel = v.samplingLevel;
-  r.white = v.white;
-}
-
 }  // namespace
 
 PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& v) {
@@ -133,7 +101,7 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
     usable = 0;
   }
   PKNewLayerDialogValues v;
-  if (usable) FromRecord(*record, v);
+  if (usable) record->ToDialog(v);
   v.name = source->GetName();
   if (showDialog) {
     v.preset = PKActionPalette::IsPlaying() && usable ? 1 : 0;
@@ -233,7 +201,9 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
       auto step = std::make_unique<PKCommandLayerTypeChange>();
       step->CreateSettingsRecord();
       auto* r = static_cast<Record*>(step->GetSettings());
-      ToRecord(v, *r);
+      r->FromDialog(v);
+      r->mode = Record::kModeDrawing;
+      r->toneMode = 1;
       r->baseResolution = base;
       if (palette->RecordCommand(step.get())) step.release();
     }
@@ -248,13 +218,14 @@ int PKCommandLayerTypeChange::EditSettings() {
   // The frame-line and ruler forms come with their conversions.
   if (record->mode != Record::kModeDrawing) return 2;
   PKNewLayerDialogValues v;
-  FromRecord(*record, v);
+  record->ToDialog(v);
   v.preset = 1;
   const int answer = pkGetCommandDialogHost()->RunNewLayerDialog(KxLength(), KxLength(), record->baseResolution,
                                                                  PKCommandDialogHost::kModeTypeChange, 0, v);
   if (answer != IDOK) return answer;
   const int32_t base = record->baseResolution;
-  ToRecord(v, *record);
+  record->FromDialog(v);
+  record->toneMode = 1;
   record->baseResolution = base;
   SetRecordedFlag(1);
   return answer;

@@ -9,6 +9,7 @@
 namespace PKTOOL {
 
 PKCommandSettingsDataLayerMerge::PKCommandSettingsDataLayerMerge() {
+  bitDepth = 1;
   PKAppHost* app = pkGetAppHost();
   resolution = static_cast<int32_t>(app->GetPageResolutionDraft());
   baseResolution = static_cast<int32_t>(app->GetPageResolutionStandard());
@@ -17,32 +18,13 @@ PKCommandSettingsDataLayerMerge::PKCommandSettingsDataLayerMerge() {
   name = defaults.name;
 }
 
-PKDrawingLayerLines PKCommandSettingsDataLayerMerge::DrawingLines() const {
-  PKDrawingLayerLines l;
-  l.baseResolution = baseResolution;
-  l.resolution = resolution;
-  l.bitDepth = bitDepth;
-  l.kind = kind;
-  l.name = name;
-  l.sketch = sketch;
-  l.keepSource = keepSource;
-  l.threshold = threshold;
-  l.method = method;
-  l.maxLineWidth = maxLineWidth;
-  l.samplingLevel = samplingLevel;
-  l.white = white;
-  l.rasterNameId = 18094;
-  l.vectorLinesForEveryKind = 1;
-  return l;
-}
-
 int PKCommandSettingsDataLayerMerge::GetLineCount() {
   if (mode == kModeRuler) return keepSource ? 3 : 2;
-  return DrawingLines().Count();
+  return CountLines(18094, 0);
 }
 
 void PKCommandSettingsDataLayerMerge::Describe(KxString& out, int line) {
-  if (mode != kModeRuler) return DrawingLines().Describe(out, line);
+  if (mode != kModeRuler) return DescribeLine(out, line, 18094, 0);
   // A ruler result: its name and kind.
   out.Empty();
   KxString value;
@@ -60,19 +42,7 @@ void PKCommandSettingsDataLayerMerge::CopyFrom(const PKCommandSettingsDataBase& 
   const auto* o = dynamic_cast<const PKCommandSettingsDataLayerMerge*>(&other);
   if (!o) return;
   mode = o->mode;
-  bitDepth = o->bitDepth;
-  resolution = o->resolution;
-  baseResolution = o->baseResolution;
-  kind = o->kind;
-  targetType = o->targetType;
-  name = o->name;
-  sketch = o->sketch;
-  keepSource = o->keepSource;
-  threshold = o->threshold;
-  method = o->method;
-  maxLineWidth = o->maxLineWidth;
-  samplingLevel = o->samplingLevel;
-  white = o->white;
+  static_cast<PKDrawingResultValues&>(*this) = *o;
 }
 
 void PKCommandSettingsDataLayerMerge::Serialize(KxArchive& ar) {

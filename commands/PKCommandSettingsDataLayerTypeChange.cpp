@@ -42,25 +42,6 @@ PKCommandSettingsDataLayerTypeChange::PKCommandSettingsDataLayerTypeChange() {
   ruler.lineWidth = KxLength(0.1, KxLength::kUnitMillimeter, 9600.0);
 }
 
-PKDrawingLayerLines PKCommandSettingsDataLayerTypeChange::DrawingLines() const {
-  PKDrawingLayerLines l;
-  l.baseResolution = baseResolution;
-  l.resolution = resolution;
-  l.bitDepth = bitDepth;
-  l.kind = kind;
-  l.name = name;
-  l.sketch = sketch;
-  l.keepSource = keepSource;
-  l.threshold = threshold;
-  l.method = method;
-  l.maxLineWidth = maxLineWidth;
-  l.samplingLevel = samplingLevel;
-  l.white = white;
-  l.rasterNameId = 18119;
-  l.vectorLinesForEveryKind = 0;
-  return l;
-}
-
 int PKCommandSettingsDataLayerTypeChange::Lines(uint32_t* ids, int capacity) const {
   int n = 0;
   auto add = [&](uint32_t id) {
@@ -87,13 +68,13 @@ int PKCommandSettingsDataLayerTypeChange::Lines(uint32_t* ids, int capacity) con
 }
 
 int PKCommandSettingsDataLayerTypeChange::GetLineCount() {
-  if (mode == kModeDrawing) return DrawingLines().Count();
+  if (mode == kModeDrawing) return CountLines(18119, 1);
   uint32_t ids[16];
   return Lines(ids, 16);
 }
 
 void PKCommandSettingsDataLayerTypeChange::Describe(KxString& out, int line) {
-  if (mode == kModeDrawing) return DrawingLines().Describe(out, line);
+  if (mode == kModeDrawing) return DescribeLine(out, line, 18119, 1);
   uint32_t ids[16];
   const int n = Lines(ids, 16);
   out.Empty();
@@ -125,20 +106,8 @@ void PKCommandSettingsDataLayerTypeChange::CopyFrom(const PKCommandSettingsDataB
   const auto* o = dynamic_cast<const PKCommandSettingsDataLayerTypeChange*>(&other);
   if (!o) return;
   mode = o->mode;
-  resolution = o->resolution;
-  baseResolution = o->baseResolution;
-  bitDepth = o->bitDepth;
-  kind = o->kind;
-  targetType = o->targetType;
-  sketch = o->sketch;
+  static_cast<PKDrawingResultValues&>(*this) = *o;
   toneMode = o->toneMode;
-  keepSource = o->keepSource;
-  name = o->name;
-  threshold = o->threshold;
-  method = o->method;
-  maxLineWidth = o->maxLineWidth;
-  samplingLevel = o->samplingLevel;
-  white = o->white;
   frameLine = o->frameLine;
   ruler = o->ruler;
 }

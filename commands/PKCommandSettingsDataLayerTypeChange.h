@@ -9,11 +9,11 @@
 #include "KxLength.h"
 #include "KxString.h"
 #include "PKCommandSettingsDataBase.h"
-#include "PKDrawingLayerLines.h"
+#include "PKDrawingResultValues.h"
 
 namespace PKTOOL {
 
-class PKCommandSettingsDataLayerTypeChange : public PKCommandSettingsDataBase {
+class PKCommandSettingsDataLayerTypeChange : public PKCommandSettingsDataBase, public PKDrawingResultValues {
 public:
   enum : int32_t { kModeDrawing = 0, kModeFrameLine = 1, kModeRuler = 2 };
 
@@ -27,21 +27,9 @@ public:
 
   int32_t mode = kModeDrawing;
 
-  // Drawing layers.
-  int32_t resolution = 600;
-  int32_t baseResolution = 600;
-  int32_t bitDepth = 2;
-  uint32_t kind = 269;
-  uint32_t targetType = 5;
-  int32_t sketch = 0;
+  // Drawing layers: the values above and the tone mode handed to the
+  // conversion (always 1).
   uint32_t toneMode = 1;
-  int32_t keepSource = 1;
-  KxString name;
-  int32_t threshold = 127;
-  uint32_t method = 3;
-  double maxLineWidth = 2.0;
-  int32_t samplingLevel = 4;
-  int32_t white = 0;
 
   // Frame-line layers.
   struct FrameLine {
@@ -74,7 +62,6 @@ public:
   } ruler;
 
 private:
-  PKDrawingLayerLines DrawingLines() const;
   // The string ids (or line kinds) of the frame-line and ruler lines, in
   // order; count answered.
   int Lines(uint32_t* ids, int capacity) const;

@@ -1,4 +1,6 @@
-#include "PKDrawingLayerLines.h"
+#include "PKDrawingResultValues.h"
+
+#include "PKCommandDialogHost.h"
 
 #include "PKCommandStrings.h"
 #include "PKLayerKindTable.h"
@@ -26,7 +28,7 @@ uint32_t MethodNameId(uint32_t method) {
 
 }  // namespace
 
-int PKDrawingLayerLines::Lines(uint32_t* ids, int capacity) const {
+int PKDrawingResultValues::Lines(uint32_t* ids, int capacity, int vectorOnly) const {
   int n = 0;
   auto add = [&](uint32_t id) {
     if (n < capacity) ids[n] = id;
@@ -46,7 +48,7 @@ int PKDrawingLayerLines::Lines(uint32_t* ids, int capacity) const {
   } else {
     add(kNameLine);
     add(kKindLine);
-    if (vectorLinesForEveryKind || kind == 263) {
+    if (!vectorOnly || kind == 263) {
       add(18216);
       add(18217);
       add(kWhiteLine);
@@ -56,14 +58,14 @@ int PKDrawingLayerLines::Lines(uint32_t* ids, int capacity) const {
   return n;
 }
 
-int PKDrawingLayerLines::Count() const {
+int PKDrawingResultValues::CountLines(uint32_t nameId, int vectorOnly) const {
   uint32_t ids[16];
-  return Lines(ids, 16);
+  return Lines(ids, 16, vectorOnly);
 }
 
-void PKDrawingLayerLines::Describe(KxString& out, int line) const {
+void PKDrawingResultValues::DescribeLine(KxString& out, int line, uint32_t nameId, int vectorOnly) const {
   uint32_t ids[16];
-  const int n = Lines(ids, 16);
+  const int n = Lines(ids, 16, vectorOnly);
   out.Empty();
   if (line < 0 || line >= n) return;
   KxString format;
@@ -77,7 +79,7 @@ void PKDrawingLayerLines::Describe(KxString& out, int line) const {
     case 18095: return number(18095, resolution);
     case 18111: return number(18111, threshold);
     case 18217: return number(18217, samplingLevel);
-    case kNameLine: return FormatCommandString(out, kind == 269 ? rasterNameId : 18119, name.GetStr());
+    case kNameLine: return FormatCommandString(out, kind == 269 ? nameId : 18119, name.GetStr());
     case kKindLine:
       GetUiKindName(value, static_cast<int>(kind));
       return FormatCommandString(out, 18100, value.GetStr());
@@ -101,6 +103,36 @@ void PKDrawingLayerLines::Describe(KxString& out, int line) const {
       LoadCommandString(out, ids[line]);
       return;
   }
+}
+
+void PKDrawingResultValues::ToDialog(PKNewLayerDialogValues& v) const {
+  v.resolution = resolution;
+  v.bitDepth = bitDepth;
+  v.kind = kind;
+  v.typeCode = targetType;
+  v.name = name;
+  v.sketch = sketch;
+  v.keepSource = keepSource;
+  v.threshold = threshold;
+  v.method = method;
+  v.maxLineWidth = maxLineWidth;
+  v.samplingLevel = samplingLevel;
+  v.white = white;
+}
+
+void PKDrawingResultValues::FromDialog(const PKNewLayerDialogValues& v) {
+  resolution = v.resolution;
+  bitDepth = v.bitDepth;
+  kind = v.kind;
+  targetType = v.typeCode;
+  name = v.name;
+  sketch = v.sketch;
+  keepSource = v.keepSource;
+  threshold = v.threshold;
+  method = v.method;
+  maxLineWidth = v.maxLineWidth;
+  samplingLevel = v.samplingLevel;
+  white = v.white;
 }
 
 }  // namespace PKTOOL
