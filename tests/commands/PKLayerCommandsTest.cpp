@@ -853,7 +853,8 @@ TEST_F(LayerCommandTest, ANewTextGoesIntoATextFolderMadeForItInOneStep) {
   EXPECT_EQ(folder->GetTypeCode(), static_cast<uint32_t>(kLayerTextFolder));
   EXPECT_EQ(first->GetFolderDepth(), folder->GetFolderDepth() + 1);
   const auto placed = LcLayers(page.doc.get());
-  ExpectUndoRedo(before, placed);
+  const int depth = first->GetFolderDepth();
+  ExpectUndoRedo(before, placed);  // the layers come back as new objects
 
   // A second text joins the folder there is; no second folder is made.
   PKLayer* second = newText("second");
@@ -861,7 +862,7 @@ TEST_F(LayerCommandTest, ANewTextGoesIntoATextFolderMadeForItInOneStep) {
   KxTArray<PKLayer*> folders;
   list->CollectByType(folders, kLayerTextFolder);
   EXPECT_EQ(folders.GetCount(), 1);
-  EXPECT_EQ(second->GetFolderDepth(), first->GetFolderDepth());
+  EXPECT_EQ(second->GetFolderDepth(), depth);
   EXPECT_EQ(LcLayers(page.doc.get()).size(), placed.size() + 1);
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(LcLayers(page.doc.get()), placed);
