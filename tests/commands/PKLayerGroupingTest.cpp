@@ -216,6 +216,15 @@ TEST_F(GroupingTest, ACompressedGroupTakesTheRunInItsPlaceAndUndoesToTheSamePixe
   EXPECT_EQ(Layers(page.doc.get()), before);
   ASSERT_EQ(page.doc->Redo(), 1);
   EXPECT_EQ(Layers(page.doc.get()), grouped);
+
+  // A compressed group can be grouped again with the layer above it.
+  Select({group, list->GetLayer(list->IndexOf(group) + 1)});
+  ASSERT_EQ(Run(504), 1);
+  PKLayer* outer = page.doc->GetCurrentLayer();
+  ASSERT_TRUE(outer->IsGroupLayer());
+  EXPECT_EQ(outer->GetChildArray()->GetLayer(0), group);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), grouped);
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(Layers(page.doc.get()), before);
 }
