@@ -495,7 +495,10 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
       << "no pencil picture on the tool palette";
   Xdotool("mousemove --window " + std::to_string(tool) + " " + std::to_string(sumX / count) + " " +
           std::to_string(sumY / count) + " click 1");
-  EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[铅笔", 0) == 0; }, 5000)) << name(option);
+  EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[铅笔", 0) == 0; }, 5000))
+      << name(option) << " after a click at " << sumX / count << "," << sumY / count;
+  // The palette took the activation: the frame takes it back for its menu.
+  Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
   FileExit(main);
   EXPECT_EQ(WaitExit(pid, 10000), 0);
 }

@@ -822,8 +822,10 @@ void PkX11Display::WindowShown(HWND hwnd, BOOL shown) {
   }
   for (const auto& other : others) {
     HWND owner = GetWindow(other.first, GW_OWNER);
-    if (owner && GetAncestor(owner, GA_ROOT) == hwnd && IsWindowVisible(other.first))
-      XRaiseWindow(m->dpy, other.second);
+    if (!owner || GetAncestor(owner, GA_ROOT) != hwnd) continue;
+    // An owned window mapped before its owner had an X window lacks the hint.
+    XSetTransientForHint(m->dpy, other.second, w->xw);
+    if (IsWindowVisible(other.first)) XRaiseWindow(m->dpy, other.second);
   }
   XFlush(m->dpy);
 }

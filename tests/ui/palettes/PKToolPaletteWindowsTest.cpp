@@ -32,6 +32,8 @@
 #include "PKWToolOptionPalette.h"
 #include "PKWToolPalette.h"
 #include "PkScratchFolder.h"
+#include "ControlTestSupport.h"
+#include "kxwWindowState.h"
 #include "win32/user.h"
 #include "win32/user_menu.h"
 #include "win32/user_wnd.h"
@@ -156,10 +158,41 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   pen->tools.GetCurrentTool()->GetDisplayName(name, 1);
   EXPECT_EQ(Title(option->GetHandle()).rfind(std::string("[") + name.GetStr() + "] ", 0), 0u)
       << Title(option->GetHandle());
+  {
+    // A press and a release on a button make the click.
+    HWND b = Button(16)->window->GetHandle();
+    ::SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 5));
+    ::SendMessageA(b, WM_LBUTTONUP, 0, MAKELONG(5, 5));
+    EXPECT_EQ(SelectedKind(), 16) << "a press and release on the pencil's button";
+    Click(pen);
+  }
   // A second click on the selected tool keeps it selected and checked.
   Click(pen);
   EXPECT_EQ(SelectedKind(), 15);
   EXPECT_EQ(pen->window->GetCheck(), 1);
+}
+
+// The palettes are shown before their frame, which then comes to the front
+// and is activated: they stay above it, and a pointer click reaches their buttons.
+TEST_F(ToolPaletteWindows, PalettesStayAboveTheirFrameAndTakeItsPointerClicks) {
+  HWND frame = ::CreateWindowExA(0, "STATIC", "frame", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  kxwSetMainWnd(frame, nullptr);
+  MakePalettes();
+  ASSERT_EQ(::GetWindow(main->GetHandle(), GW_OWNER), frame);
+  ::ShowWindow(frame, SW_SHOWNORMAL);
+  ::SetActiveWindow(frame);
+  RECT r{};
+  ::GetWindowRect(Button(16)->window->GetHandle(), &r);
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(::WindowFromPoint(p), Button(16)->window->GetHandle());
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, p.x, p.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, p.x, p.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, p.x, p.y, 0, 0);
+  PkPumpFor(300);
+  EXPECT_EQ(SelectedKind(), 16);
+  kxwSetMainWnd(nullptr, nullptr);
+  main.reset(); option.reset();
+  ::DestroyWindow(frame);
 }
 
 TEST_F(ToolPaletteWindows, OptionViewsOfPanelsStillListedAreKeptAndTheOthersDestroyed) {
