@@ -36,6 +36,7 @@ protected:
     root = tmpl;
     driver = std::make_unique<PkProgramDriver>(xvfb, root);
     ASSERT_TRUE(driver->Connected());
+    dpy = driver->GetDisplay();
   }
   void TearDown() override {
     driver.reset();  // ends the programs still running
@@ -117,6 +118,7 @@ protected:
   PkXvfb xvfb;
   std::string root;
   std::unique_ptr<PkProgramDriver> driver;
+  Display* dpy = nullptr;  // the driver's connection
 };
 
 TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
@@ -327,7 +329,7 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
   Window tool = 0, option = 0;
   auto find = [&] {
     tool = option = 0;
-    for (Window w : Shown("_NET_WM_WINDOW_TYPE_UTILITY")) {
+    for (Window w : Shown("UTILITY")) {
       const std::string title = name(w);
       if (title == "工具") tool = w;
       if (title.size() > 12 && title.compare(title.size() - 12, 12, "工具选项") == 0) option = w;
