@@ -210,6 +210,13 @@ public:
   // layer's kind; the outermost closed folder holding it instead). Failures
   // are shown, not passed on. Records no undo.
   void DeleteSelectedLayers(PKLayerArray* list);
+  // The check before the selected guides and ruler points of list go: refuses
+  // when one lies on a locked layer, asks when there are any. 1 to go on.
+  int ConfirmDeleteLayerObjects(PKLayerArray* list);
+  // Deletes the selected points of the rulers attached to the current layer
+  // and the selected guides of every guide layer; tells the user once when
+  // some points had to stay. Records no undo.
+  void DeleteLayerObjects(PKLayerArray* list);
   // The index to insert at; sets the layer's folder depth.
   int PlaceLayerAboveCurrent(PKLayer* layer);
   int InsertLayer(PKLayer* layer, int index, int select);
@@ -316,6 +323,21 @@ public:
   // each change is an undo child of parent (dropped without one).
   void ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent);
   void ApplyToneMask(int value, PKLayerArray* list, PKDoItemMulti* parent);
+
+  // ---- Display toggles and tone display (PKPageDocumentDisplay.cpp) ----
+  // 1 when a crop-mark (grid, guide) layer of the page's own list is visible;
+  // the toggles show or hide every such layer, the opposite of the query.
+  int IsCropMarkShown() const;
+  int IsGridShown() const;
+  int IsGuideShown() const;
+  void ToggleCropMarks();
+  void ToggleGrid();
+  void ToggleGuides();
+  // Tone display mode (1 auto, 2 grey, 3 point) or tone-mask flag of every tone
+  // and type-5 layer of the opened frame (null: the page), as one undo step;
+  // none when no layer is of those kinds.
+  void SetToneDisplayMode(int mode, PKLayer* frame);
+  void SetToneMask(int on, PKLayer* frame);
 
   // ---- Output lists and rendering into an image (PKPageDocumentOutput.cpp, ...Render.cpp) ----
   // Appends src's output layers to dst, a list that does not own them: visible layers that

@@ -20,6 +20,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
+#include "PKRasterV3Layer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/user_msg.h"
@@ -332,9 +333,25 @@ void PKGroupLayer::ReadChildList(KxArchive& ar) {
       continue;
     }
     if (converted) child->SetTypeCode(kLayerRasterV3);
+    // A grey tone child of an older file becomes a raster layer of the newer kind.
+    const bool fromTone = type == kLayerTone && child->GetToneKind() == 7;
+    if (fromTone) {
+      std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, 1, m_pageInfo));
+      if (!raster) {
+        m_keptEntries.push_back(kept);
+        continue;
+      }
+      try {
+        static_cast<PKRasterV3Layer&>(*raster).ConvertFromToneLayer(static_cast<const PKToneLayer&>(*child));
+      } catch (const KxException&) {
+        m_keptEntries.push_back(kept);
+        continue;
+      }
+      child = std::move(raster);
+    }
     PKLayer* added = child.release();
     const int index = AddChildOnTop(added);
-    if (converted) {
+    if (converted || fromTone) {
       if (PKLayer* ruler = added->CreateAttachedRuler(kLayerRuler))
         m_children->InsertLayer(ruler, ruler->IsActive(), index);
     }
