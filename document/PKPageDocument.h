@@ -217,6 +217,11 @@ public:
   // and the selected guides of every guide layer; tells the user once when
   // some points had to stay. Records no undo.
   void DeleteLayerObjects(PKLayerArray* list);
+  // A new layer of the record's type made from its source (PKPageDocumentConvert.cpp):
+  // the source drawn into a raster, mask, reverse, selection or tone layer at full
+  // opacity, the source's settings carried over where the roles match. Not inserted;
+  // the source keeps its settings. Null for a type it does not make; failures pass on.
+  PKLayer* ConvertLayer(struct _CONVERTLAYERINFO info);
   // The index to insert at; sets the layer's folder depth.
   int PlaceLayerAboveCurrent(PKLayer* layer);
   int InsertLayer(PKLayer* layer, int index, int select);
