@@ -32,7 +32,6 @@ namespace {
 
 constexpr uint16_t kStepsVersion = 1024;
 constexpr uint16_t kOldLayoutVersion = 512;
-constexpr int kStepCount = 8;
 constexpr int kSubRecordPairs = 4;
 
 KxFilePath FolderOf(const KxFilePath& path) {
@@ -119,19 +118,7 @@ void PKGroupLayer::WriteClassData(KxArchive& ar) {
   WriteChildList(ar);
 
   if (version < kStepsVersion) return;
-  ar.BeginSection();
-  ar << static_cast<int32_t>(kStepCount);
-  for (int k = 0; k < kStepCount; ++k) {
-    const PKLineToneStep& s = m_steps[k];
-    ar.BeginSection();
-    ar << m_stepKinds[k];
-    for (int32_t v : s.values) ar << v;
-    for (double v : s.reals) ar << v;
-    for (int32_t v : s.more) ar << v;
-    ar.Write(s.table, sizeof s.table);
-    ar.EndSection();
-  }
-  ar.EndSection();
+  WriteLineToneSteps(ar, m_stepKinds, m_steps);
 
   ar.BeginSection();
   const PKGroupOutputSettings& o = m_output;
@@ -257,20 +244,7 @@ void PKGroupLayer::ReadClassData(KxArchive& ar) {
   ReadChildList(ar);
 
   if (version < kStepsVersion) return;
-  ar.BeginSection();
-  int32_t count = 0;
-  ar >> count;  // always eight
-  for (int k = 0; k < kStepCount; ++k) {
-    PKLineToneStep& s = m_steps[k];
-    ar.BeginSection();
-    ar >> m_stepKinds[k];
-    for (int32_t& v : s.values) ar >> v;
-    for (double& v : s.reals) ar >> v;
-    for (int32_t& v : s.more) ar >> v;
-    ar.Read(s.table, sizeof s.table);
-    ar.EndSection();
-  }
-  ar.EndSection();
+  ReadLineToneSteps(ar, m_stepKinds, m_steps);
 
   ar.BeginSection();
   m_output = PKGroupOutputSettings();
@@ -281,6 +255,7 @@ void PKGroupLayer::ReadClassData(KxArchive& ar) {
   ar >> o.scale;
   ReadPlacement(ar, o.blockA);
   ReadPlacement(ar, o.blockB);
+  int32_t count = 0;
   ar >> count;  // always four
   for (int k = 0; k < kSubRecordPairs; ++k) {
     ar.BeginSection();
