@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxPointD.h"
@@ -217,6 +218,12 @@ public:
   // and the selected guides of every guide layer; tells the user once when
   // some points had to stay. Records no undo.
   void DeleteLayerObjects(PKLayerArray* list);
+  // Inserts copies of layers of another page, a material or a layer file into this page
+  // (PKPageDocumentInsertCopies.cpp), above the current layer in list order, as one undo
+  // step; the first copy becomes current. Copies finer than the page ask once; false when
+  // the user refused (nothing changed). Without offset and without Shift, copies that lie
+  // off the canvas are centred on it. Failures delete the copies made and pass on.
+  bool InsertLayerCopies(const std::vector<PKLayer*>& layers, const KxPoint* offset);
   // A new layer of the record's type made from its source (PKPageDocumentConvert.cpp):
   // the source drawn into a raster, mask, reverse, selection or tone layer at full
   // opacity, the source's settings carried over where the roles match. Not inserted;

@@ -4,35 +4,15 @@
 
 #include <vector>
 
-#include "KxAlert.h"
 #include "PKGuideLayer.h"
 #include "PKLayerArray.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PageTestSupport.h"
-#include "win32/user.h"
 
 namespace {
 
 using namespace pagetest;
-
-// Answers alerts in turn and keeps whether each was a question.
-struct Alerts {
-  static inline std::vector<int> answers;
-  static inline std::vector<bool> questions;
-  static int Sink(HWND, LPCSTR, LPCSTR, UINT flags) {
-    const size_t n = questions.size();
-    questions.push_back((flags & 0xF) == MB_YESNO);
-    return n < answers.size() ? answers[n] : IDNO;
-  }
-  explicit Alerts(std::vector<int> a) {
-    answers = std::move(a);
-    questions.clear();
-    m_previous = KxAlert::SetAlertSink(&Sink);
-  }
-  ~Alerts() { KxAlert::SetAlertSink(m_previous); }
-  KxAlertSink m_previous;
-};
 
 // A ruler layer whose rulers refuse to lose their points.
 struct StubbornRuler : PKRulerLayer {
