@@ -55,6 +55,7 @@ class PKBitmap;
 class PKBitmapControl;
 class PKBitmapLayerBackup;
 class PKDoItemMulti;
+class PKRulerObject;
 class PKUndoManager;
 class PKDoItem;
 class PKFilterControl;
@@ -335,6 +336,19 @@ public:
   // each change is an undo child of parent (dropped without one).
   void ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent);
   void ApplyToneMask(int value, PKLayerArray* list, PKDoItemMulti* parent);
+
+  // ---- Snap targets of the drawing tools (PKPageDocumentSnap.cpp) ----
+  // Both follow the snap switches of the top page edit view; rect is in page pixels at
+  // the base resolution, canvas coordinates.
+  struct _SNAPLINE_DATA {
+    double position = 0.0;  // inches from the opened frame's origin (the page's without one)
+    int32_t vertical = 0;   // 1 an x position, 0 a y position
+  };
+  // Appends the ruler objects of the current layer's rulers whose bounds, grown by one
+  // ruler unit, touch rect: all (which 0) or the selected ones (1). Answers how many.
+  int CollectRulerObjectsInRect(KxTArray<PKRulerObject*>& out, const RECT& rect, int which);
+  // Appends the guide and grid lines crossing rect. Answers how many.
+  int CollectSnapLines(KxTArray<_SNAPLINE_DATA>& out, const RECT& rect);
 
   // ---- Display toggles and tone display (PKPageDocumentDisplay.cpp) ----
   // 1 when a crop-mark (grid, guide) layer of the page's own list is visible;
