@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxPointD.h"
@@ -54,6 +55,7 @@ class PKBitmap;
 class PKBitmapControl;
 class PKBitmapLayerBackup;
 class PKDoItemMulti;
+class PKRulerObject;
 class PKUndoManager;
 class PKDoItem;
 class PKFilterControl;
@@ -210,6 +212,24 @@ public:
   // layer's kind; the outermost closed folder holding it instead). Failures
   // are shown, not passed on. Records no undo.
   void DeleteSelectedLayers(PKLayerArray* list);
+  // The check before the selected guides and ruler points of list go: refuses
+  // when one lies on a locked layer, asks when there are any. 1 to go on.
+  int ConfirmDeleteLayerObjects(PKLayerArray* list);
+  // Deletes the selected points of the rulers attached to the current layer
+  // and the selected guides of every guide layer; tells the user once when
+  // some points had to stay. Records no undo.
+  void DeleteLayerObjects(PKLayerArray* list);
+  // Inserts copies of layers of another page, a material or a layer file into this page
+  // (PKPageDocumentInsertCopies.cpp), above the current layer in list order, as one undo
+  // step; the first copy becomes current. Copies finer than the page ask once; false when
+  // the user refused (nothing changed). Without offset and without Shift, copies that lie
+  // off the canvas are centred on it. Failures delete the copies made and pass on.
+  bool InsertLayerCopies(const std::vector<PKLayer*>& layers, const KxPoint* offset);
+  // A new layer of the record's type made from its source (PKPageDocumentConvert.cpp):
+  // the source drawn into a raster, mask, reverse, selection or tone layer at full
+  // opacity, the source's settings carried over where the roles match. Not inserted;
+  // the source keeps its settings. Null for a type it does not make; failures pass on.
+  PKLayer* ConvertLayer(struct _CONVERTLAYERINFO info);
   // The index to insert at; sets the layer's folder depth.
   int PlaceLayerAboveCurrent(PKLayer* layer);
   int InsertLayer(PKLayer* layer, int index, int select);
@@ -319,6 +339,34 @@ public:
   // each change is an undo child of parent (dropped without one).
   void ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent);
   void ApplyToneMask(int value, PKLayerArray* list, PKDoItemMulti* parent);
+
+  // ---- Snap targets of the drawing tools (PKPageDocumentSnap.cpp) ----
+  // Both follow the snap switches of the top page edit view; rect is in page pixels at
+  // the base resolution, canvas coordinates.
+  struct _SNAPLINE_DATA {
+    double position = 0.0;  // inches from the opened frame's origin (the page's without one)
+    int32_t vertical = 0;   // 1 an x position, 0 a y position
+  };
+  // Appends the ruler objects of the current layer's rulers whose bounds, grown by one
+  // ruler unit, touch rect: all (which 0) or the selected ones (1). Answers how many.
+  int CollectRulerObjectsInRect(KxTArray<PKRulerObject*>& out, const RECT& rect, int which);
+  // Appends the guide and grid lines crossing rect. Answers how many.
+  int CollectSnapLines(KxTArray<_SNAPLINE_DATA>& out, const RECT& rect);
+
+  // ---- Display toggles and tone display (PKPageDocumentDisplay.cpp) ----
+  // 1 when a crop-mark (grid, guide) layer of the page's own list is visible;
+  // the toggles show or hide every such layer, the opposite of the query.
+  int IsCropMarkShown() const;
+  int IsGridShown() const;
+  int IsGuideShown() const;
+  void ToggleCropMarks();
+  void ToggleGrid();
+  void ToggleGuides();
+  // Tone display mode (1 auto, 2 grey, 3 point) or tone-mask flag of every tone
+  // and type-5 layer of the opened frame (null: the page), as one undo step;
+  // none when no layer is of those kinds.
+  void SetToneDisplayMode(int mode, PKLayer* frame);
+  void SetToneMask(int on, PKLayer* frame);
 
   // ---- Output lists and rendering into an image (PKPageDocumentOutput.cpp, ...Render.cpp) ----
   // Appends src's output layers to dst, a list that does not own them: visible layers that

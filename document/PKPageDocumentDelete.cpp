@@ -1,5 +1,6 @@
 // Deleting the selected layers of a page: the check with its refusals and
-// question, and the removal with the choice of the new current layer.
+// question, and the removal with the choice of the new current layer. Also
+// deleting the selected guides and ruler points, with their own check.
 #include <new>
 #include <vector>
 
@@ -7,12 +8,14 @@
 #include "KxException.h"
 #include "KxTArray.h"
 #include "PKAppHost.h"
+#include "PKGuideLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKPageWindowBase.h"
+#include "PKRulerLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -28,6 +31,10 @@ constexpr uint32_t kPanelHoldsLocked = 0x80000821u;
 constexpr uint32_t kAllDrawingLayers = 0x800007DDu;
 constexpr uint32_t kQuickMaskLayer = 0x80000854u;
 constexpr uint32_t kDeleteQuestion = 0xD00007D9u;
+constexpr uint32_t kGuideLocked = 0x80000801u;
+constexpr uint32_t kRulerPointLocked = 0x80000802u;
+constexpr uint32_t kDeleteObjectsQuestion = 0xD0000800u;
+constexpr uint32_t kPointsKept = 0x800007FEu;
 
 int Alert(uint32_t id) {
   KxAlert alert;
@@ -41,6 +48,34 @@ bool PanelHoldsLockedLayer(const PKLayer* layer) {
   for (int i = children->First(); i < children->GetCount(); ++i)
     if (children->GetLayer(i)->IsLocked()) return true;
   return false;
+}
+
+bool HasSelectedGuide(const PKLayer* layer) {
+  if (layer->GetTypeCode() != kLayerGuide) return false;
+  const auto* guides = static_cast<const PKGuideLayer*>(layer);
+  for (int i = 0; i < guides->GetGuideCount(); ++i)
+    if (guides->GetGuide(i).selected == 1) return true;
+  return false;
+}
+
+bool HasSelectedPoint(const PKLayer* layer) {
+  const uint32_t type = layer->GetTypeCode();
+  if (type != kLayerRuler && type != kLayerFrameLine) return false;
+  return static_cast<const PKRulerLayer*>(layer)->CountSelectedObjects() > 0;
+}
+
+// What a user-interface entry point does with a failure: show it when it
+// carries a code.
+void ShowFailure() {
+  try {
+    throw;
+  } catch (const KxException& error) {
+    if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
+  } catch (const std::bad_alloc&) {
+    pkGetPageServices()->ShowErrorCode(8);
+  } catch (...) {
+    if (const uint32_t code = qzGetLastError()) pkGetPageServices()->ShowErrorCode(code);
+  }
 }
 
 }  // namespace
@@ -124,6 +159,45 @@ void PKPageDocument::DeleteSelectedLayers(PKLayerArray* list) {
     if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
   } catch (const std::bad_alloc&) {
     pkGetPageServices()->ShowErrorCode(8);
+  }
+}
+
+int PKPageDocument::ConfirmDeleteLayerObjects(PKLayerArray* list) {
+  if (!list) return 0;
+  try {
+    KxTArray<PKLayer*> rulers;
+    list->CollectActiveRulerLayers(rulers);
+    for (int i = 0; i < rulers.GetCount(); ++i) {
+      PKLayer* layer = rulers[i];
+      if (!layer->IsLockedEffective()) continue;
+      if (HasSelectedGuide(layer)) return Alert(kGuideLocked), 0;
+      if (HasSelectedPoint(layer)) return Alert(kRulerPointLocked), 0;
+    }
+    bool any = false;
+    for (int i = 0; i < rulers.GetCount() && !any; ++i) any = HasSelectedGuide(rulers[i]) || HasSelectedPoint(rulers[i]);
+    if (!any) return 0;
+    return Alert(kDeleteObjectsQuestion) == IDYES ? 1 : 0;
+  } catch (...) {
+    ShowFailure();
+    return 0;
+  }
+}
+
+void PKPageDocument::DeleteLayerObjects(PKLayerArray* list) {
+  if (!list) return;
+  try {
+    int kept = 0;
+    KxTArray<PKLayer*> rulers;
+    list->CollectRulerLayersOf(rulers, list->GetCurrentLayer());
+    for (int i = rulers.GetCount() - 1; i >= 0; --i)
+      if (rulers[i]->GetBaseKind() == kLayerRuler && !static_cast<PKRulerLayer*>(rulers[i])->DeleteSelectedPoints())
+        kept = 1;
+    for (int i = list->GetCount() - 1; i >= 1; --i)
+      if (list->GetLayer(i)->GetTypeCode() == kLayerGuide)
+        static_cast<PKGuideLayer*>(list->GetLayer(i))->DeleteSelectedGuides();
+    if (kept) Alert(kPointsKept);
+  } catch (...) {
+    ShowFailure();
   }
 }
 

@@ -34,6 +34,11 @@ PKPageDocument* PKPageEditViewBase::GetDocument() const { return window ? window
 
 PKLayer* PKPageEditViewBase::GetOpenedFrame() const { return window ? window->frameLayer : nullptr; }
 
+int PKPageEditViewBase::IsFrameEditedInWindow(const PKLayer* frame) const {
+  PKPageDocument* doc = GetDocument();
+  return doc && PKPageDocument::FindFrameWindow(doc, frame, 0) ? 1 : 0;
+}
+
 void PKPageEditViewBase::SyncLayerArray() {
   PKPageDocument* doc = GetDocument();
   PKLayer* frame = GetOpenedFrame();

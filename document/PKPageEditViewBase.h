@@ -26,6 +26,7 @@ public:
   PKPageDocument* GetDocument() const;
   // The frame opened in the view's window, or null.
   PKLayer* GetOpenedFrame() const override;
+  int IsFrameEditedInWindow(const PKLayer* frame) const override;
   // Points the working array at the frame's members or the document's list
   // and takes its current layer.
   virtual void SyncLayerArray();

@@ -16,6 +16,7 @@
 
 #include "KxPoint.h"
 #include "KxRect.h"
+#include "PKSelectAreaBase.h"
 #include "PKSelectTransformRecord.h"
 
 class KxVirtualMemory;
@@ -39,7 +40,7 @@ struct PKSelectRectRecord {
   int32_t mode = 0;
 };
 
-class PKSelectArea {
+class PKSelectArea : public PKSelectAreaBase {
 public:
   // Combine modes of the shape operations.
   enum { kModeNew = 0, kModeAdd = 1, kModeSubtract = 2, kModeIntersect = 3 };
@@ -47,7 +48,7 @@ public:
   enum { kPenSquare = 0, kPenDiamond = 1, kPenDisc = 2 };
 
   PKSelectArea();
-  virtual ~PKSelectArea();
+  ~PKSelectArea() override;
   PKSelectArea(const PKSelectArea&) = delete;
   PKSelectArea& operator=(const PKSelectArea&) = delete;
 
@@ -57,7 +58,7 @@ public:
   // failure neither layer is left and the exception passes on.
   void CreateLayers(KxVirtualMemory* pool, PKPageDocument* doc, int width, int height, double resolution);
   void FreeLayers();
-  PKLayer* GetLayer() const { return m_current; }
+  PKLayer* GetLayer() const override { return m_current; }
   PKLayer* GetWorkLayer() const { return m_work; }
   KxVOffscreen* GetImage() const;
   KxVOffscreen* GetWorkImage() const;
@@ -73,7 +74,7 @@ public:
 
   // ---- Bounds ----
   // index 0 the current bounds, 1 the work bounds; true when non-empty.
-  bool GetAreaRect(int index, KxRect* out) const;
+  bool GetAreaRect(int index, KxRect* out) const override;
   // Sets the current bounds without looking at the image.
   void SetAreaRect(const KxRect& rect) { m_bounds = rect; }
   // Recomputes the bounds of the active image (the work image while
@@ -84,7 +85,8 @@ public:
   int UpdateBounds(const KxRect& area) { return UpdateBounds(&area); }
   bool IsEmpty() const { return !m_current || m_bounds.IsRectEmpty(); }
   // 1 when every pixel of the current bounds is selected (also when empty).
-  int IsRectFullySelected() const;
+  int IsRectFullySelected() const override;
+  int IsAllSelected() const override { return selectAll; }
   // Page pixel (x, y) in the current image's grid selected.
   int IsPointSelected(int x, int y) const;
 

@@ -50,6 +50,10 @@ struct PKSelectTransformRecord;
 
 class PKPageView : public KxWindow, public virtual PKPageViewBase {
 public:
+  int GetSnapSwitch(int which) const override {
+    return which == kSnapMaster ? snap : which == kSnapGuides ? snapToGuides : which == kSnapGrid ? snapToGrid
+           : which == kSnapRulers ? snapToRuler : 0;
+  }
   // Window timers of the view.
   static constexpr unsigned kTimerRedraw = 16000;       // one redraw pass, 10 ms
   static constexpr unsigned kTimerOutline = 16001;      // marching ants, 333 ms

@@ -20,6 +20,8 @@ namespace PKTOOL {
 
 class PKFilter;
 class PKLPIModule;
+class PKRasterEditRecorder;
+class PKSelectAreaBase;
 
 class PKBitmapLayer : public PKLayer {
 public:
@@ -141,6 +143,21 @@ public:
   static void ConvertCompositeToDepth(KxVOffscreen* destination, KxVOffscreen* work);
   // ---- end rasterops
 
+  // ---- Selection operations (the selection's current bounds, rectangle 0) ----
+  // A new layer of this kind (not in any array) holding the selected pixels at this
+  // layer's size, depth and place; null without a selection image or bounds. A selection
+  // coarser than the layer copies nothing (the copy's image stays empty).
+  virtual PKLayer* CopySelectedArea(PKSelectAreaBase* selection);
+  // Makes the selected pixels transparent; *erased (layer pixels) receives the rectangle
+  // cleared. With a recorder the change is one undo step (none when nothing changed).
+  virtual void EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased);
+  // Copy then erase, marking the layer modified; null and no change when the layer lies
+  // outside the selection. The integers are for kinds that cut otherwise.
+  virtual PKLayer* CutSelectedArea(int, PKSelectAreaBase* selection, int);
+  // Keeps only the pixels inside a rectangular (fully selected) selection; *kept receives
+  // the kept rectangle in layer pixels.
+  virtual void TrimOutsideSelection(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* kept);
+
   // ---- Import of layer data files ----
   // kind 1: 8-bit rows, 2: two bit planes, 5: older strokes (needs the
   // vector line engine; refused here). x, y place the data in page units.
@@ -150,6 +167,13 @@ public:
 
 protected:
   void FreeEffectData();
+  // Pixel loops of the selection operations over 256 x 256 blocks. area is in mask pixels,
+  // offset maps layer pixels to mask pixels (mask = layer + offset). Where the mask is set,
+  // CopyMasked copies this image's pixel into destination, EraseMasked clears it.
+  // CopyMaskedSampled reads a mask finer than this image by S / R.
+  void CopyMasked(KxVOffscreen* mask, KxVOffscreen* destination, const KxRect& area, KxPoint offset);
+  void CopyMaskedSampled(KxVOffscreen* mask, KxVOffscreen* destination, const KxRect& area, KxPoint offset);
+  void EraseMasked(KxVOffscreen* mask, const KxRect& area, KxPoint offset);
 
   PKFilter* m_effectLine = nullptr;
   PKLPIModule* m_effectModule = nullptr;

@@ -12,4 +12,17 @@ PKGridLayer::PKGridLayer() {
 
 PKGridLayer::~PKGridLayer() = default;
 
+void PKGridLayer::GetVisibleSpacing(double zoom, double resolution, double& spacing, int& count) const {
+  spacing = m_spacing.GetAs(KxLength::kUnitInch);
+  count = 1;
+  if (!(spacing > 0.0) || !(zoom > 0.0) || !(resolution > 0.0)) return;
+  // Doubling ends: a step of the whole page is far above 8 pixels at any usable zoom.
+  for (int guard = 0; guard < 64 && zoom * spacing * resolution / count < 8.0; ++guard) {
+    if (count > 1)
+      count /= 2;
+    else
+      spacing *= 2.0;
+  }
+}
+
 }  // namespace PKTOOL

@@ -18,6 +18,11 @@ public:
   const KxLength& GetOriginX() const { return m_originX; }
   const KxLength& GetOriginY() const { return m_originY; }
   void SetSpacing(const KxLength& spacing) { m_spacing = spacing; }
+  // The spacing in inches and its subdivision count as shown at a zoom on a page of
+  // resolution dpi: while one step is under 8 screen pixels the subdivisions are
+  // halved, and at one subdivision the spacing doubles. This layer keeps no
+  // subdivisions of its own (count 1).
+  void GetVisibleSpacing(double zoom, double resolution, double& spacing, int& count) const;
   void SetOrigin(const KxLength& x, const KxLength& y) {
     m_originX = x;
     m_originY = y;

@@ -95,6 +95,12 @@ public:
   int GrowImageToRect(const KxRect& area, KxPoint* shift) override;
   // Every child's; the group's own image is not touched.
   void ClearOutsideRect(const KxRect& pageRect) override;
+  // A copy of the whole group (the selection is not looked at).
+  PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
+  // Each child's own operation, in index order, after the page backed the child up;
+  // the group's own image is not edited and erased or kept is not written.
+  void EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased) override;
+  void TrimOutsideSelection(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* kept) override;
   void ClipChildrenToPanel();
 
   // ---- Moving and copies ----

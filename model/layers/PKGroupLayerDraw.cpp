@@ -170,6 +170,16 @@ void PKGroupLayer::DrawOverlayOnView(PKPageViewBase* view) {
     const POINT& to = corners[(i + 1) % 4];
     bitmap->DrawLine(from.x, from.y, to.x, to.y, width, colour, 0);
   }
+  // A panel open in a page window of its own is greyed here, half as opaque as its frame.
+  if (!view->IsFrameEditedInWindow(this)) return;
+  const uint32_t grey = ((a / 2) << 24) | 0x00808080u;
+  if (view->GetRotationAngle() != 0) {
+    bitmap->FillPolygon(corners, 4, grey, 1);
+  } else {
+    KxRect fill(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+    fill.NormalizeRect();
+    bitmap->FillRect(fill, grey, 1);
+  }
 }
 
 KxRect PKGroupLayer::GetContentRect() const {

@@ -12,6 +12,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKPixelConvert.h"
+#include "PKRasterEditRecorder.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -187,6 +188,30 @@ void PKGroupLayer::SetSourceImage(KxVOffscreen* image) {
   m_info2D.MakeCornersFromPlacement();
   m_info2D.extraSwitch = 0;
   m_infoFlags |= kInfo2D;
+}
+
+// ---- Selection operations ----
+
+PKLayer* PKGroupLayer::CopySelectedArea(PKSelectAreaBase*) {
+  return Duplicate(1, m_pageInfo ? m_pageInfo->GetBaseResolution() : m_resolution, nullptr, nullptr);
+}
+
+void PKGroupLayer::EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect*) {
+  for (int i = 0; i < m_children->GetCount(); ++i) {
+    PKLayer* child = m_children->GetLayer(i);
+    if (!child->IsBitmapLayerClass()) continue;
+    if (undo) undo->BackupLayer(child);
+    static_cast<PKBitmapLayer*>(child)->EraseSelectedArea(selection, undo, nullptr);
+  }
+}
+
+void PKGroupLayer::TrimOutsideSelection(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect*) {
+  for (int i = 0; i < m_children->GetCount(); ++i) {
+    PKLayer* child = m_children->GetLayer(i);
+    if (!child->IsBitmapLayerClass()) continue;
+    if (undo) undo->BackupLayer(child);
+    static_cast<PKBitmapLayer*>(child)->TrimOutsideSelection(selection, undo, nullptr);
+  }
 }
 
 }  // namespace PKTOOL

@@ -20,6 +20,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
+#include "PKRasterV3Layer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/user_msg.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr uint16_t kStepsVersion = 1024;
 constexpr uint16_t kOldLayoutVersion = 512;
-constexpr int kStepCount = 8;
 constexpr int kSubRecordPairs = 4;
 
 KxFilePath FolderOf(const KxFilePath& path) {
@@ -118,19 +118,7 @@ void PKGroupLayer::WriteClassData(KxArchive& ar) {
   WriteChildList(ar);
 
   if (version < kStepsVersion) return;
-  ar.BeginSection();
-  ar << static_cast<int32_t>(kStepCount);
-  for (int k = 0; k < kStepCount; ++k) {
-    const PKLineToneStep& s = m_steps[k];
-    ar.BeginSection();
-    ar << m_stepKinds[k];
-    for (int32_t v : s.values) ar << v;
-    for (double v : s.reals) ar << v;
-    for (int32_t v : s.more) ar << v;
-    ar.Write(s.table, sizeof s.table);
-    ar.EndSection();
-  }
-  ar.EndSection();
+  WriteLineToneSteps(ar, m_stepKinds, m_steps);
 
   ar.BeginSection();
   const PKGroupOutputSettings& o = m_output;
@@ -256,20 +244,7 @@ void PKGroupLayer::ReadClassData(KxArchive& ar) {
   ReadChildList(ar);
 
   if (version < kStepsVersion) return;
-  ar.BeginSection();
-  int32_t count = 0;
-  ar >> count;  // always eight
-  for (int k = 0; k < kStepCount; ++k) {
-    PKLineToneStep& s = m_steps[k];
-    ar.BeginSection();
-    ar >> m_stepKinds[k];
-    for (int32_t& v : s.values) ar >> v;
-    for (double& v : s.reals) ar >> v;
-    for (int32_t& v : s.more) ar >> v;
-    ar.Read(s.table, sizeof s.table);
-    ar.EndSection();
-  }
-  ar.EndSection();
+  ReadLineToneSteps(ar, m_stepKinds, m_steps);
 
   ar.BeginSection();
   m_output = PKGroupOutputSettings();
@@ -280,6 +255,7 @@ void PKGroupLayer::ReadClassData(KxArchive& ar) {
   ar >> o.scale;
   ReadPlacement(ar, o.blockA);
   ReadPlacement(ar, o.blockB);
+  int32_t count = 0;
   ar >> count;  // always four
   for (int k = 0; k < kSubRecordPairs; ++k) {
     ar.BeginSection();
@@ -332,9 +308,25 @@ void PKGroupLayer::ReadChildList(KxArchive& ar) {
       continue;
     }
     if (converted) child->SetTypeCode(kLayerRasterV3);
+    // A grey tone child of an older file becomes a raster layer of the newer kind.
+    const bool fromTone = type == kLayerTone && child->GetToneKind() == 7;
+    if (fromTone) {
+      std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, 1, m_pageInfo));
+      if (!raster) {
+        m_keptEntries.push_back(kept);
+        continue;
+      }
+      try {
+        static_cast<PKRasterV3Layer&>(*raster).ConvertFromToneLayer(static_cast<const PKToneLayer&>(*child));
+      } catch (const KxException&) {
+        m_keptEntries.push_back(kept);
+        continue;
+      }
+      child = std::move(raster);
+    }
     PKLayer* added = child.release();
     const int index = AddChildOnTop(added);
-    if (converted) {
+    if (converted || fromTone) {
       if (PKLayer* ruler = added->CreateAttachedRuler(kLayerRuler))
         m_children->InsertLayer(ruler, ruler->IsActive(), index);
     }

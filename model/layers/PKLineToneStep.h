@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class KxArchive;
+
 namespace PKTOOL {
 
 struct PKLineToneStep {
@@ -16,5 +18,12 @@ struct PKLineToneStep {
     for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
   }
 };
+
+// The eight steps as layer files keep them: one section holding the count (8)
+// and a section per step with its kind word, the leading fields and the table.
+// The reader passes the count over and always reads eight steps.
+constexpr int kLineToneStepCount = 8;
+void WriteLineToneSteps(KxArchive& ar, const int32_t* kinds, const PKLineToneStep* steps);
+void ReadLineToneSteps(KxArchive& ar, int32_t* kinds, PKLineToneStep* steps);
 
 }  // namespace PKTOOL

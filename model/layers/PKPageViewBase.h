@@ -68,6 +68,12 @@ public:
   // The panel group layer opened in the view, null when none. The base answers
   // openedFrame; a page window's view answers its window's frame.
   virtual PKLayer* GetOpenedFrame() const { return openedFrame; }
+  // The view's snap switches; the base snaps to nothing.
+  enum { kSnapMaster = 0, kSnapGuides = 1, kSnapGrid = 2, kSnapRulers = 3 };
+  virtual int GetSnapSwitch(int) const { return 0; }
+  // Whether a page window of the view's page is editing the panel frame (the
+  // page's views then mark it). The base has no page: 0.
+  virtual int IsFrameEditedInWindow(const PKLayer*) const { return 0; }
   virtual void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const { out = PKPreviewOutputOptions(); }
   // Redraws the page window showing the view, and makes the layer palette
   // redraw and show the current layer (after a layer array restored its

@@ -13,6 +13,10 @@ public:
   int GetSubtractiveMethod() const override { return m_method; }
   int GetThreshold() const override { return m_threshold; }
   void SetSubtractiveMethod(int method, int threshold) { m_method = method; m_threshold = threshold; }
+  // Takes over a grey tone layer (tone kind 7) of an older file: its name, display
+  // fields, position, depth and resolution, and a copy of its whole image. The tone
+  // screen over the grey image is the tones subsystem's and is not carried over.
+  void ConvertFromToneLayer(const PKToneLayer& tone);
 
 private:
   int32_t m_method = 0;

@@ -42,6 +42,15 @@ int PKRulerLayer::CountSelectedObjects() const {
   return n;
 }
 
+int PKRulerLayer::DeleteSelectedPoints() {
+  for (int i = m_objects.GetCount() - 1; i >= 0; --i) {
+    if (!m_objects[i]->IsSelected()) continue;
+    delete m_objects[i];
+    m_objects.RemoveAt(i);
+  }
+  return 1;
+}
+
 int PKRulerLayer::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const {
   int n = 0;
   for (PKRulerObject* object : m_objects)

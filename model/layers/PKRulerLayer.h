@@ -28,6 +28,11 @@ public:
   // Appends the objects whose type is key; answers how many were appended.
   int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const;
   int CountSelectedObjects() const;
+  // Deletes the selected points. The layer model keeps selection per ruler, so
+  // the base deletes the selected rulers whole and answers 1; the rulers
+  // subsystem deletes single points and answers 0 when some had to stay (an
+  // edge or face would fall apart).
+  virtual int DeleteSelectedPoints();
   // After keys moved, turned or scaled the ruler manipulator: a layer whose
   // image is drawn from its rulers draws it again and answers 1; the plain
   // ruler layer keeps no such image and answers 0.

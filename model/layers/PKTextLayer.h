@@ -44,7 +44,16 @@ public:
   // 0 without a measurer.
   int GetFrameWidth() const;
 
+  // The class data keeps the raster layer's effect data and, ahead of it, the
+  // text record (text, direction, text kind, bounds, role). A file without the
+  // record (older files) reads as before, with an empty text.
+  void ReadClassData(KxArchive& ar) override;
+  void WriteClassData(KxArchive& ar) override;
+  PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
+
 private:
+  void CopyTextTo(PKTextLayer& copy) const;
+
   KxRect m_textBounds;
   int32_t m_textKind = 0;
   KxString m_text;

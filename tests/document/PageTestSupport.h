@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KxAlert.h"
 #include "KxException.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
@@ -23,6 +24,7 @@
 #include "PKSelectArea.h"
 #include "PKServices.h"
 #include "PkImagePool.h"
+#include "win32/user.h"
 
 namespace pagetest {
 
@@ -59,6 +61,24 @@ struct RecordingServices : PKPageServices {
     for (const Call& c : calls) n += c.what == what;
     return n;
   }
+};
+
+// Answers alerts in turn and keeps whether each was a question.
+struct Alerts {
+  static inline std::vector<int> answers;
+  static inline std::vector<bool> questions;
+  static int Sink(HWND, LPCSTR, LPCSTR, UINT flags) {
+    const size_t n = questions.size();
+    questions.push_back((flags & 0xF) == MB_YESNO);
+    return n < answers.size() ? answers[n] : IDNO;
+  }
+  explicit Alerts(std::vector<int> a) {
+    answers = std::move(a);
+    questions.clear();
+    m_previous = KxAlert::SetAlertSink(&Sink);
+  }
+  ~Alerts() { KxAlert::SetAlertSink(m_previous); }
+  KxAlertSink m_previous;
 };
 
 // A page window with its own edit view.

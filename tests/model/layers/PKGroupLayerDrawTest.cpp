@@ -283,3 +283,31 @@ TEST_F(GroupDraw, PanelFrameColourAndWidthFollowSelectionAndOpacity) {
   group->DrawOverlayOnView(&plain);
   EXPECT_EQ(plain.bitmap.GetPixel(20, 10), 0u);
 }
+
+namespace {
+
+// A view whose page has the panel open in a page window of its own.
+class EditedElsewhereView : public BitmapView {
+public:
+  int IsFrameEditedInWindow(const PKLayer*) const override { return 1; }
+  int GetRotationAngle() const override { return rotation; }
+  int rotation = 0;
+};
+
+}  // namespace
+
+TEST_F(GroupDraw, PanelOpenInItsOwnWindowIsGreyedInside) {
+  group->SetTypeCode(kLayerPanel);
+  group->SetPanelRect(KxRect(10, 10, 30, 30));
+  group->SetSelected(0);
+  group->SetOpacity(256);
+  for (int rotation : {0, 90}) {
+    SCOPED_TRACE(rotation);
+    EditedElsewhereView shown;
+    shown.rotation = rotation;
+    group->DrawOverlayOnView(&shown);
+    EXPECT_NE(shown.bitmap.GetPixel(20, 20), 0u);  // inside: greyed
+    EXPECT_EQ(shown.bitmap.GetPixel(40, 40), 0u);  // outside: untouched
+    EXPECT_EQ(shown.bitmap.GetPixel(5, 20), 0u);
+  }
+}

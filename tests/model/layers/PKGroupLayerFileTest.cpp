@@ -12,6 +12,8 @@
 #include "PK2DRXInfo.h"
 #include "PK3DRXInfo.h"
 #include "PKGroupLayer.h"
+#include "PKRasterV3Layer.h"
+#include "PKToneLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
@@ -221,6 +223,33 @@ TEST_F(GroupFile, OlderRasterEntryComesBackWithAnAttachedRuler) {
   EXPECT_EQ(children->GetLayer(0)->GetBaseKind(), uint32_t(kLayerRuler));
   EXPECT_EQ(children->GetLayer(1)->GetTypeCode(), uint32_t(kLayerRasterV3));
   EXPECT_EQ(Ink(children->GetLayer(1), 1), 200);
+}
+
+TEST_F(GroupFile, GreyToneLayerBecomesANewerRasterLayer) {
+  std::unique_ptr<PKLayer> tone(Raster(kLayerTone, 5));
+  auto& grey = static_cast<PKToneLayer&>(*tone);
+  grey.SetToneKind(7);
+  grey.SetPosition(-24, 48);
+  grey.SetOpacity(100);
+  grey.SetFolderDepth(2);
+  grey.SetMainColor(0x00123456);
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerRasterV3, 1, &page));
+  auto& raster = static_cast<PKRasterV3Layer&>(*made);
+  raster.ConvertFromToneLayer(grey);
+  EXPECT_EQ(raster.GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_EQ(raster.GetName(), "child");
+  EXPECT_EQ(raster.GetPosition().x, -24);
+  EXPECT_EQ(raster.GetPosition().y, 48);
+  EXPECT_EQ(raster.GetOpacity(), 100);
+  EXPECT_EQ(raster.GetFolderDepth(), 2);
+  EXPECT_EQ(raster.GetMainColor(), 0x00123456u);
+  EXPECT_EQ(raster.GetToneKind(), 7);
+  ASSERT_TRUE(raster.GetImage());
+  EXPECT_NE(raster.GetImage(), grey.GetImage());
+  EXPECT_EQ(raster.GetImage()->GetBitCount(), 8);
+  EXPECT_EQ(raster.GetImage()->GetWidth(), 64);
+  EXPECT_EQ(Ink(&raster, 5), 200);
+  EXPECT_EQ(Ink(&raster, 4), 0);
 }
 
 TEST_F(GroupFile, OlderLayoutLeavesOutWhatItCannotHold) {

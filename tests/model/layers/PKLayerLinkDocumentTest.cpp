@@ -13,6 +13,7 @@
 #include "PKLayerFile.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerLinkDocument.h"
+#include "PKTemplateLayer.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 
@@ -56,6 +57,9 @@ protected:
       else
         b->GetImage()->SetColor(0xff00ff00u);
     }
+    // A placed template keeps its source picture; one read without a source
+    // makes it from its image (tested with the template layer).
+    if (auto* t = dynamic_cast<PKTemplateLayer*>(l)) t->SetSource(t->GetImage()->CreateAndCopyAll());
     return l;
   }
   PKPageInfo page{600, 2000, 3000};

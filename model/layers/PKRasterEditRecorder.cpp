@@ -1,0 +1,7 @@
+#include "PKRasterEditRecorder.h"
+
+namespace PKTOOL {
+
+PKRasterEditRecorder::~PKRasterEditRecorder() = default;
+
+}  // namespace PKTOOL

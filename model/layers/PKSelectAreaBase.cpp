@@ -1,0 +1,7 @@
+#include "PKSelectAreaBase.h"
+
+namespace PKTOOL {
+
+PKSelectAreaBase::~PKSelectAreaBase() = default;
+
+}  // namespace PKTOOL

@@ -1,0 +1,88 @@
+// Deleting the selected guides and ruler points of a page: the check with its
+// refusals and question, and the removal.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PKGuideLayer.h"
+#include "PKLayerArray.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PageTestSupport.h"
+
+namespace {
+
+using namespace pagetest;
+
+// A ruler layer whose rulers refuse to lose their points.
+struct StubbornRuler : PKRulerLayer {
+  int DeleteSelectedPoints() override { return 0; }
+};
+
+class DeleteObjectsTest : public PageTest {
+protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    guides = static_cast<PKGuideLayer*>(CreateLayer(kLayerGuide, -1, doc->GetPageInfo()));
+    for (int selected : {1, 0, 1}) guides->AddGuide(PKGuide{KxLength(), 0, selected});
+    guides->SetSelected(1);
+    doc->GetLayers().InsertLayer(guides, 1, -1);
+    ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
+    ruler->AddRulerObject(4)->SetSelected(1);
+    ruler->AddRulerObject(5);
+    doc->GetLayers().InsertLayer(ruler, 1, -1);
+    doc->GetLayers().SetCurrentLayerByPointer(ruler, 1, 0);
+  }
+  PKLayerArray& List() { return doc->GetLayers(); }
+
+  PKGuideLayer* guides = nullptr;
+  PKRulerLayer* ruler = nullptr;
+};
+
+TEST_F(DeleteObjectsTest, AsksThenDeletesOnlyTheSelectedGuidesAndRulers) {
+  {
+    Alerts alerts({IDNO});
+    EXPECT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 0);
+    EXPECT_EQ(alerts.questions, std::vector<bool>{true});
+  }
+  Alerts alerts({IDYES});
+  ASSERT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 1);
+  doc->DeleteLayerObjects(&List());
+  ASSERT_EQ(guides->GetGuideCount(), 1);
+  EXPECT_EQ(guides->GetGuide(0).selected, 0);
+  ASSERT_EQ(ruler->CountRulerObjects(), 1);
+  EXPECT_EQ(ruler->GetRulerObject(0)->GetType(), 5);
+  EXPECT_EQ(alerts.questions.size(), 1u);  // no alert after deleting
+  // With nothing selected any more there is nothing to ask.
+  EXPECT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 0);
+  EXPECT_EQ(alerts.questions.size(), 1u);
+}
+
+TEST_F(DeleteObjectsTest, SelectionOnALockedLayerIsRefusedBeforeTheQuestion) {
+  for (PKLayer* locked : {static_cast<PKLayer*>(guides), static_cast<PKLayer*>(ruler)}) {
+    locked->SetLocked(1);
+    Alerts alerts({IDOK, IDYES});
+    EXPECT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 0);
+    EXPECT_EQ(alerts.questions, std::vector<bool>{false});
+    locked->SetLocked(0);
+  }
+  EXPECT_EQ(guides->GetGuideCount(), 3);
+  EXPECT_EQ(ruler->CountRulerObjects(), 2);
+}
+
+TEST_F(DeleteObjectsTest, PointsThatMustStayAreReportedOnceAfterAllLayers) {
+  for (int i = 0; i < 2; ++i) {
+    auto* stubborn = new StubbornRuler;
+    stubborn->SetPageInfo(doc->GetPageInfo());
+    stubborn->AddRulerObject(4)->SetSelected(1);
+    List().InsertLayer(stubborn, 1, -1);
+  }
+  List().SetCurrentLayerByPointer(ruler, 1, 0);
+  Alerts alerts({IDOK});
+  doc->DeleteLayerObjects(&List());
+  EXPECT_EQ(alerts.questions, std::vector<bool>{false});
+  EXPECT_EQ(ruler->CountRulerObjects(), 1);  // the ordinary ruler still lost its selected one
+  EXPECT_EQ(guides->GetGuideCount(), 1);
+}
+
+}  // namespace
