@@ -72,43 +72,35 @@ void KxOffscreen::ArcFill(int left, int top, int right, int bottom) {
     FillLineRow(int(std::clamp<int64_t>(x1, -1, GetWidth())), int(std::clamp<int64_t>(x2, -1, GetWidth())), int(y));
   };
   const int64_t kLimit = int64_t(1) << 30;
-  if (ry < rx) {
-    if (rx >= kLimit) return;
-    int64_t i = 0, j = rx, d = rx;
-    do {
-      const int64_t m = i * ry / rx, n = j * ry / rx;
-      span(cx - j, cx + j, cy - m);
-      span(cx - j, cx + j, cy + m);
-      span(cx - i, cx + i, cy - n);
-      span(cx - i, cx + i, cy + n);
-      d += 1 - 2 * i;
-      if (d < 0) {
-        d += 2 * j - 2;
-        --j;
-      }
-      ++i;
-    } while (j >= i);
-  } else {
-    if (ry >= kLimit) return;
-    if (ry == 0) {  // a single point
-      span(cx, cx, cy);
-      return;
-    }
-    int64_t i = 0, j = ry, d = ry;
-    do {
-      const int64_t m = j * rx / ry, n = i * rx / ry;
-      span(cx - m, cx + m, cy - i);
-      span(cx - m, cx + m, cy + i);
-      span(cx - n, cx + n, cy - j);
-      span(cx - n, cx + n, cy + j);
-      d += 1 - 2 * i;
-      if (d < 0) {
-        d += 2 * j - 2;
-        --j;
-      }
-      ++i;
-    } while (j >= i);
+  if (std::max(rx, ry) >= kLimit) return;
+  if (rx == 0 && ry == 0) {  // a single point
+    span(cx, cx, cy);
+    return;
   }
+  // Bresenham's circle over the longer radius, the shorter axis scaled down to its radius.
+  // mirrored(u, v) spans the four points at u along the longer axis and v along the shorter.
+  const bool wide = ry < rx;
+  const int64_t major = wide ? rx : ry, minor = wide ? ry : rx;
+  auto mirrored = [&](int64_t u, int64_t v) {
+    if (wide) {
+      span(cx - u, cx + u, cy - v);
+      span(cx - u, cx + u, cy + v);
+    } else {
+      span(cx - v, cx + v, cy - u);
+      span(cx - v, cx + v, cy + u);
+    }
+  };
+  int64_t i = 0, j = major, d = major;
+  do {
+    mirrored(j, i * minor / major);
+    mirrored(i, j * minor / major);
+    d += 1 - 2 * i;
+    if (d < 0) {
+      d += 2 * j - 2;
+      --j;
+    }
+    ++i;
+  } while (j >= i);
 }
 
 void KxOffscreen::FillLineRowForPolygon(const int& x1In, const int& x2In, KxOffscreenCursor& cursor,
