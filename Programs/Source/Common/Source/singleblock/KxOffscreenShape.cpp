@@ -199,32 +199,26 @@ void KxOffscreen::TrueArcFill(int left, int top, int right, int bottom) {
   }
 }
 
-namespace {
-
-// Rows and columns a polygon may paint: the image, or with a clip mask the
-// mask's area in image pixels clipped to the image. False when empty.
-bool polygonBounds(KxOffscreen* img, KxOffscreen* mask, int maskX, int maskY, int maskW, int maskH, RECT& out) {
-  img->GetRect(out);
+bool KxOffscreen::PolygonArea(KxOffscreen*& mask, RECT& out) {
+  if (m_nTransparency == 0 || (GetBitCount() == 1 && m_nTransparency < 127)) return false;
+  mask = m_nClipMode == 2 ? m_pClipMask : nullptr;
+  if (mask && !mask->IsReady()) return false;
+  GetRect(out);
   if (!mask) return true;
-  RECT bounds[2] = {out, RECT{maskX, maskY, maskX + maskW, maskY + maskH}};
-  POINT origins[2] = {{maskX, maskY}, {maskX, maskY}};
+  const int maskW = ClipMaskToOffscreen(mask->GetWidth()), maskH = ClipMaskToOffscreen(mask->GetHeight());
+  RECT bounds[2] = {out, RECT{m_nMaskX, m_nMaskY, m_nMaskX + maskW, m_nMaskY + maskH}};
+  POINT origins[2] = {{m_nMaskX, m_nMaskY}, {m_nMaskX, m_nMaskY}};
   int w = maskW, h = maskH;
-  if (!KxOffscreen::CalcSafetyArea(bounds, origins, 2, w, h)) return false;
+  if (!CalcSafetyArea(bounds, origins, 2, w, h)) return false;
   out = RECT{origins[0].x, origins[0].y, origins[0].x + w, origins[0].y + h};
   return true;
 }
 
-}  // namespace
-
 void KxOffscreen::FillPolygon(POINT* points, int count) {
   if (!IsReady() || !points || count < 2) return;
-  if (m_nTransparency == 0 || (GetBitCount() == 1 && m_nTransparency < 127)) return;
-  KxOffscreen* mask = m_nClipMode == 2 ? m_pClipMask : nullptr;
-  if (mask && !mask->IsReady()) return;
+  KxOffscreen* mask = nullptr;
   RECT bounds;
-  if (!polygonBounds(this, mask, m_nMaskX, m_nMaskY, mask ? ClipMaskToOffscreen(mask->GetWidth()) : 0,
-                     mask ? ClipMaskToOffscreen(mask->GetHeight()) : 0, bounds))
-    return;
+  if (!PolygonArea(mask, bounds)) return;
   struct Edge {
     double x;
     int top, bottom;
@@ -284,13 +278,9 @@ void KxOffscreen::FillPolygon(POINT* points, int count) {
 
 void KxOffscreen::FillPolygonConvex(POINT* points, int count) {
   if (!IsReady() || !points || count < 2) return;
-  if (m_nTransparency == 0 || (GetBitCount() == 1 && m_nTransparency < 127)) return;
-  KxOffscreen* mask = m_nClipMode == 2 ? m_pClipMask : nullptr;
-  if (mask && !mask->IsReady()) return;
+  KxOffscreen* mask = nullptr;
   RECT bounds;
-  if (!polygonBounds(this, mask, m_nMaskX, m_nMaskY, mask ? ClipMaskToOffscreen(mask->GetWidth()) : 0,
-                     mask ? ClipMaskToOffscreen(mask->GetHeight()) : 0, bounds))
-    return;
+  if (!PolygonArea(mask, bounds)) return;
   int y0 = points[0].y, y1 = points[0].y;
   for (int i = 1; i < count; ++i) {
     y0 = std::min<int>(y0, points[i].y);
