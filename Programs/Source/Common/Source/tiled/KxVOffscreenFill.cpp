@@ -19,25 +19,17 @@
 #include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
 #include "kxBitSpan.h"
+#include "kxImageClip.h"
 #include "kxPixelMath.h"
 
 namespace {
-
-// The rectangle clipped to the image; false when nothing is left.
-bool ClipToImage(const KxVOffscreen& image, const RECT& rect, RECT& out) {
-  out.left = rect.left > 0 ? rect.left : 0;
-  out.top = rect.top > 0 ? rect.top : 0;
-  out.right = rect.right < image.GetWidth() ? rect.right : image.GetWidth();
-  out.bottom = rect.bottom < image.GetHeight() ? rect.bottom : image.GetHeight();
-  return out.left < out.right && out.top < out.bottom;
-}
 
 // Calls visit(piece, block rectangle, block memory) for every block piece of
 // the clipped rectangle, under a write lock, so every piece's block exists.
 template <class Visit>
 void ForEachPiece(KxVOffscreen& image, const RECT& rect, Visit visit) {
   RECT clipped;
-  if (!ClipToImage(image, rect, clipped)) return;
+  if (!kxImageClip(image, &rect, clipped)) return;
   KxTArray<RECT, 0> pieces;
   const int count = image.GetBlockArea(KxRect(clipped), pieces, 1);
   KxVOffscreenAutoLock lock(&image, 1);
@@ -153,7 +145,7 @@ void KxVOffscreen::RectFill(const KxRect& rect, int erase, uint32_t colour, int 
     return;
   }
   RECT clipped;
-  if (!ClipToImage(*this, rect, clipped)) return;
+  if (!kxImageClip(*this, &rect, clipped)) return;
   // Only the packed depths blend here, pixel by pixel through their colour
   // words so that their thresholds apply. 8-bit images, which pass their
   // blends here too, hold no colour to paint behind and keep their pixels.
@@ -236,7 +228,7 @@ void KxVOffscreen32Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
 
 void KxVOffscreen::ClrRect(const RECT& rect) {
   RECT area;
-  if (!ClipToImage(*this, rect, area)) return;
+  if (!kxImageClip(*this, &rect, area)) return;
   int across = 0;
   GetBlockCount(&across, nullptr);
   KxTArray<int, 0> whole;
