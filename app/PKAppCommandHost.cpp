@@ -10,6 +10,8 @@
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
+#include "PKStoryDocument.h"
+#include "PKStoryLayer.h"
 #include "PKStoryWindow.h"
 #include "PKWPageWindow.h"
 #include "PKWStoryWindow.h"
@@ -59,6 +61,16 @@ int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
   if (!m_app.OpenDocument(path)) return 0;
   m_app.AddRecentFile(path);
   return 1;
+}
+
+int PKAppCommandHost::RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) {
+  if (operation != kStoryOpenFirstPage || !story)
+    return PKCommandHost::RunStoryOperation(story, operation, showDialog);
+  PKStoryLayer* entry = story->GetEntry(story->FirstSelectedPageIndex());
+  if (!entry) return 0;
+  KxFilePath page;
+  entry->FindPageFile(page);
+  return page.IsEmpty() ? 0 : OpenDocument(page);
 }
 
 void PKAppCommandHost::GetActionFolder(KxFilePath& out) { m_app.GetDataFolderPath(&out, kUserActionFolder); }

@@ -45,6 +45,9 @@ public:
   void SetStoryOpening(int flag) override;
   int IsStoryOpening() override;
   void RefreshStoryWindow(void* window, int what) override;
+  // Opening a story's page opens the first selected page in a page window;
+  // the other operations take the base answers.
+  int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) override;
 
 private:
   PKDocWindow* AsDocWindow(void* window) const;

@@ -77,6 +77,10 @@ void PKPageEditView::SyncLayerArray() { PKPageView::SyncLayerArray(); }
 
 void PKPageEditView::Update(int invalidate, int relayout) { PKPageView::Update(invalidate, relayout); }
 
+void PKPageEditView::InvalidatePageRect(const KxRect& rect) {
+  if (!rect.IsRectEmpty()) PKPageView::Invalidate(&rect, 7);
+}
+
 // ---- Special rulers, cursor kind, text-frame mode ----
 
 int PKPageEditView::CheckSpecialRuler(int32_t& flag, int key) {

@@ -75,6 +75,9 @@ public:
   void SyncLayerArray() override;
   void ReloadLayerArray(int mode) override { LoadLayerArray(mode); }
   void Update(int invalidate, int relayout) override;
+  // An undo or redo changed the page's pixels in the rectangle: its blocks are
+  // composited again and the view painted.
+  void InvalidatePageRect(const KxRect& rect) override;
   int IsRulerObjectSelection() const override { return snapToRuler; }
   int HasActiveSpecialRuler() const override {
     return vanishRulerActive || concentrateRulerActive || parallelRulerActive;

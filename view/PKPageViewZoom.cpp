@@ -36,12 +36,6 @@ KxRect Normalised(const KxRect& r) {
 
 bool Inside(const KxRect& r, const KxPoint& p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-KxPoint ClientCentre(HWND hwnd) {
-  RECT client{};
-  if (hwnd) ::GetClientRect(hwnd, &client);
-  return KxRect(client).CenterPoint();
-}
-
 }  // namespace
 
 void PKPageView::SetZoom(double scale, const KxPoint* point, int force) {
@@ -105,8 +99,10 @@ void PKPageView::ZoomToRect(const KxRect& rect) {
   SetZoom(s, &centre, 0);
 }
 
+// Actual pixels and print size keep the page point in the middle of the view
+// (inside the window's bar and scroll bars) in the middle.
 void PKPageView::ZoomActualPixels() {
-  const KxPoint centre = ClientCentre(m_hWnd);
+  const KxPoint centre = GetViewCenter(1);
   SetZoom(1.0, &centre, 0);
 }
 
@@ -159,7 +155,7 @@ void PKPageView::ZoomPrintSize() {
     host->AskPrintScalePreferences();
     return;
   }
-  const KxPoint centre = ClientCentre(m_hWnd);
+  const KxPoint centre = GetViewCenter(1);
   SetZoom(s, &centre, 0);
 }
 

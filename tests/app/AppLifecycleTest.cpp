@@ -203,10 +203,13 @@ TEST_F(AppLifecycle, ToolBarHasItsButtonsInOrderAndSendsClicksToTheMainWindow) {
   pkSaveWindowPng(frame, (std::string(PK_BINARY_DIR) + "/pk_max_toolbar.png").c_str());
   {
     // The first button shows its picture (outlined in the strip's dark colour).
-    RECT r;
+    // Read through the frame's window DC: its client DC leaves out its
+    // children (WS_CLIPCHILDREN), the bar among them.
+    RECT r, fw;
     GetWindowRect(Button(30051), &r);
-    MapWindowPoints(nullptr, frame, (POINT*)&r, 2);
-    HDC dc = GetDC(frame);
+    GetWindowRect(frame, &fw);
+    OffsetRect(&r, -fw.left, -fw.top);
+    HDC dc = GetWindowDC(frame);
     int outline = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) outline += GetPixel(dc, x, y) == RGB(0x20, 0x20, 0x20);

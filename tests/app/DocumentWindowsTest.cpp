@@ -13,6 +13,8 @@
 #include "PKCommandHost.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
+#include "PKStoryDocument.h"
+#include "PKStoryLayer.h"
 #include "PKStoryWindow.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
@@ -97,6 +99,25 @@ TEST_F(DocumentWindows, PagesAndStoriesOpenInWindowsWalkedTopFirst) {
   EXPECT_EQ(Open(page), 0);
   EXPECT_EQ(Count(PKWindow::kPageWindow), 2);
   EXPECT_EQ(app->FindTopDocWindow(0), first);
+}
+
+// The story window's page-open command (Return) opens the first selected
+// page; with no page selected it opens nothing.
+TEST_F(DocumentWindows, TheStorysOpenPageCommandOpensTheFirstSelectedPage) {
+  ASSERT_EQ(Open(story), 1);
+  auto* window = static_cast<PKTOOL::PKStoryWindow*>(app->FindTopDocWindow(PKWindow::kStoryWindow));
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKStoryDocument* doc = window->GetStory();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->GetEntryCount(), 2);
+  for (int i = 0; i < doc->GetEntryCount(); ++i) doc->GetEntry(i)->SetSelected(0);
+  window->OnCommand(37000);
+  EXPECT_TRUE(app->opened.empty());
+  doc->GetEntry(1)->SetSelected(1);
+  doc->GetEntry(0)->SetSelected(1);
+  app->succeed = 1;
+  window->OnCommand(37000);
+  EXPECT_EQ(app->opened, std::vector<std::string>{page});
 }
 
 TEST_F(DocumentWindows, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne) {

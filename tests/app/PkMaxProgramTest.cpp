@@ -5,45 +5,26 @@
 // configuration folders, so its single-instance lock is the test's own.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KxVirtualMemory.h"
+#include "PkProgramDriver.h"
 #include "PkXvfb.h"
 #include "SavedDocuments.h"
 #include "win32/windows.h"
 
-extern char** environ;
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The program's windows come and go while the tests list them (menus,
-// palettes): a window that vanished between the listing and the read of its
-// attributes is a failed read, not the end of the test program.
-int PkMaxIgnoreVanishedWindow(Display*, XErrorEvent* e) {
-  if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
-  char text[256] = "";
-  XGetErrorText(e->display, e->error_code, text, sizeof text);
-  ADD_FAILURE() << "X error: " << text << " (request " << int(e->request_code) << ")";
-  return 0;
-}
 
 class PkMaxProgram : public ::testing::Test {
 protected:
@@ -53,123 +34,32 @@ protected:
     char tmpl[] = "/tmp/pkmax-testXXXXXX";
     ASSERT_TRUE(mkdtemp(tmpl));
     root = tmpl;
-    for (const char* sub : {"/run", "/home"}) mkdir((root + sub).c_str(), 0700);
-    dpy = XOpenDisplay(xvfb.Display().c_str());
-    ASSERT_TRUE(dpy);
-    previousHandler = XSetErrorHandler(PkMaxIgnoreVanishedWindow);
+    driver = std::make_unique<PkProgramDriver>(xvfb, root);
+    ASSERT_TRUE(driver->Connected());
+    dpy = driver->GetDisplay();
   }
   void TearDown() override {
-    for (pid_t p : children)
-      if (p > 0 && waitpid(p, nullptr, WNOHANG) == 0) {
-        kill(p, SIGKILL);
-        waitpid(p, nullptr, 0);
-      }
-    if (dpy) XCloseDisplay(dpy);
-    if (dpy) XSetErrorHandler(previousHandler);
+    driver.reset();  // ends the programs still running
     std::error_code ignored;
     if (!root.empty()) std::filesystem::remove_all(root, ignored);
   }
 
-  pid_t Start(const std::vector<std::string>& args) {
-    std::vector<std::string> env = {"DISPLAY=" + xvfb.Display(), "XDG_RUNTIME_DIR=" + root + "/run",
-                                    "HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/.config",
-                                    "XDG_DATA_HOME=" + root + "/home/.local/share"};
-    for (char** e = environ; *e; ++e) {
-      std::string v = *e;
-      bool replaced = false;
-      for (const char* k : {"DISPLAY=", "XDG_RUNTIME_DIR=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="})
-        replaced |= v.rfind(k, 0) == 0;
-      if (!replaced) env.push_back(v);
-    }
-    std::string program = std::string(PK_BINARY_DIR) + "/bin/PK_MAX";
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<char*> argv{(char*)program.c_str()}, envp;
-      for (const std::string& a : args) argv.push_back((char*)a.c_str());
-      argv.push_back(nullptr);
-      for (std::string& e : env) envp.push_back(e.data());
-      envp.push_back(nullptr);
-      execve(program.c_str(), argv.data(), envp.data());
-      _exit(127);
-    }
-    children.push_back(pid);
-    return pid;
-  }
+  pid_t Start(const std::vector<std::string>& args) { return driver->Start(args); }
   // The exit status, or -1 when the process is still running after the time.
-  static int WaitExit(pid_t pid, int ms) {
-    auto end = Clock::now() + std::chrono::milliseconds(ms);
-    do {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (Clock::now() < end);
-    return -1;
-  }
-
-  std::string WindowType(Window w) {
-    Atom type = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), actual;
-    int format;
-    unsigned long n, after;
-    unsigned char* data = nullptr;
-    std::string out;
-    if (XGetWindowProperty(dpy, w, type, 0, 1, False, XA_ATOM, &actual, &format, &n, &after, &data) == Success &&
-        data && n == 1) {
-      char* name = XGetAtomName(dpy, *(Atom*)data);
-      out = name ? name : "";
-      if (name) XFree(name);
-    }
-    if (data) XFree(data);
-    return out;
-  }
-  // The viewable top-level windows of a type, and of a title when one is given.
-  std::vector<Window> Shown(const std::string& type, const char* title = nullptr) {
-    std::vector<Window> out;
-    XSync(dpy, False);
-    Window rootWin, parent, *kids = nullptr;
-    unsigned n = 0;
-    XQueryTree(dpy, DefaultRootWindow(dpy), &rootWin, &parent, &kids, &n);
-    for (unsigned i = 0; i < n; ++i) {
-      XWindowAttributes a;
-      if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable) continue;
-      if (WindowType(kids[i]) != type) continue;
-      if (title) {
-        char* name = nullptr;
-        bool same = XFetchName(dpy, kids[i], &name) && name && strcmp(name, title) == 0;
-        if (name) XFree(name);
-        if (!same) continue;
-      }
-      out.push_back(kids[i]);
-    }
-    if (kids) XFree(kids);
-    return out;
-  }
+  static int WaitExit(pid_t pid, int ms) { return PkProgramDriver::WaitExit(pid, ms); }
   template <class Pred>
   static bool WaitFor(Pred pred, int ms) {
-    auto end = Clock::now() + std::chrono::milliseconds(ms);
-    do {
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    } while (Clock::now() < end);
-    return pred();
+    return PkProgramDriver::WaitFor(pred, ms);
   }
-  Window WaitMainWindow() {
-    Window found = 0;
-    WaitFor(
-        [&] {
-          auto w = Shown("_NET_WM_WINDOW_TYPE_NORMAL", "Quillpage Max");
-          found = w.empty() ? 0 : w[0];
-          return found != 0;
-        },
-        20000);
-    return found;
+  // The viewable top-level windows of a type ("NORMAL", "DIALOG", ...).
+  std::vector<Window> Shown(const std::string& type, const char* title = nullptr) {
+    return driver->Shown(type, title);
   }
+  Window WaitMainWindow() { return driver->WaitShown("NORMAL", "Quillpage Max", 20000); }
   bool MenuShown(bool shown) {
-    return WaitFor([&] { return Shown("_NET_WM_WINDOW_TYPE_POPUP_MENU").empty() != shown; }, 5000);
+    return WaitFor([&] { return Shown("POPUP_MENU").empty() != shown; }, 5000);
   }
-  void Xdotool(const std::string& args) {
-    std::string cmd = "DISPLAY=" + xvfb.Display() + " xdotool " + args;
-    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
-  }
+  void Xdotool(const std::string& args) { ASSERT_TRUE(driver->Xdotool(args)) << args; }
   // The middle of the menu bar's first title, in the window's coordinates.
   static POINT FirstMenuTitle() {
     int frame = GetSystemMetrics(SM_CXFRAME);
@@ -179,27 +69,16 @@ protected:
   std::string PreferenceFolder() const { return root + "/home/.config/HARBROOK/Quillpage/Max/3.0/Preference"; }
   // The window's place and size on the screen.
   RECT Geometry(Window w) {
-    XSync(dpy, False);
-    XWindowAttributes a{};
-    Window child;
-    int x = 0, y = 0;
-    XGetWindowAttributes(dpy, w, &a);
-    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
-    return RECT{x, y, x + a.width, y + a.height};
+    int x = 0, y = 0, width = 0, height = 0;
+    driver->Geometry(w, &x, &y, &width, &height);
+    return RECT{x, y, x + width, y + height};
   }
   // How many pixels of the colour the band of rows [top, bottom) of the window shows.
-  int CountColour(Window w, int top, int bottom, unsigned long rgb) {
-    XWindowAttributes a{};
-    XGetWindowAttributes(dpy, w, &a);
-    if (bottom > a.height) bottom = a.height;
-    if (top >= bottom) return 0;
-    XImage* image = XGetImage(dpy, w, 0, top, a.width, bottom - top, AllPlanes, ZPixmap);
-    if (!image) return 0;
+  int CountColour(Window w, int top, int bottom, uint32_t rgb) {
+    const PkShot shot = driver->Grab(w);
     int n = 0;
-    for (int y = 0; y < bottom - top; ++y)
-      for (int x = 0; x < a.width; ++x)
-        if ((XGetPixel(image, x, y) & 0xFFFFFF) == rgb) ++n;
-    XDestroyImage(image);
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y)
+      for (int x = 0; x < shot.width; ++x) n += shot.At(x, y) == rgb;
     return n;
   }
   // File > Exit by the keyboard: Alt selects the menu bar, Down opens File, Up
@@ -217,30 +96,19 @@ protected:
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
     return apptest::SavePage(root + "/docs", name, 1000, 1414, KxRect(100, 100, 900, 1300), path);
   }
-  // The window's pixels below its menu bar (the document area and the bars).
-  std::vector<unsigned long> Pixels(Window w) {
-    XSync(dpy, False);
-    XWindowAttributes a{};
-    XGetWindowAttributes(dpy, w, &a);
-    std::vector<unsigned long> out;
-    XImage* image = XGetImage(dpy, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!image) return out;
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) out.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-    XDestroyImage(image);
-    return out;
-  }
-  static int Count(const std::vector<unsigned long>& pixels, unsigned long rgb) {
+  // The window's pixels (0xRRGGBB, rows top to bottom).
+  std::vector<uint32_t> Pixels(Window w) { return driver->Grab(w).pixels; }
+  static int Count(const std::vector<uint32_t>& pixels, uint32_t rgb) {
     int n = 0;
-    for (unsigned long p : pixels) n += p == rgb;
+    for (uint32_t p : pixels) n += p == rgb;
     return n;
   }
   // The frame has drawn its tool bar (whose pictures' outline colour nothing
   // else uses) and is not a window still black before its first paint.
-  static bool Painted(const std::vector<unsigned long>& pixels) {
+  static bool Painted(const std::vector<uint32_t>& pixels) {
     return Count(pixels, 0x202020) > 50 && Count(pixels, 0) < (int)pixels.size() / 2;
   }
-  static int Differing(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+  static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size()) return -1;
     int n = 0;
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
@@ -249,9 +117,8 @@ protected:
 
   PkXvfb xvfb;
   std::string root;
-  Display* dpy = nullptr;
-  XErrorHandler previousHandler = nullptr;
-  std::vector<pid_t> children;
+  std::unique_ptr<PkProgramDriver> driver;
+  Display* dpy = nullptr;  // the driver's connection
 };
 
 TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
@@ -287,7 +154,7 @@ TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
   ASSERT_NE(main, 0u);
   pid_t second = Start({page});
   EXPECT_EQ(WaitExit(second, 10000), 0) << "the second start did not end";
-  EXPECT_EQ(Shown("_NET_WM_WINDOW_TYPE_NORMAL", "Quillpage Max").size(), 1u);
+  EXPECT_EQ(Shown("NORMAL", "Quillpage Max").size(), 1u);
   // The running copy took the document's atom and deleted it once it had read it.
   std::string atoms = root + "/run/pkwin32-atoms";
   auto atomFiles = [&] {
@@ -328,13 +195,13 @@ TEST_F(PkMaxProgram, APageAndAStoryOpenInWindowsAndCloseWithTheProgram) {
   main = WaitMainWindow();
   ASSERT_NE(main, 0u);
   auto pageShown = [&] {
-    std::vector<unsigned long> now = Pixels(main);
+    std::vector<uint32_t> now = Pixels(main);
     const int black = Count(now, 0);
     return black > bare + 5000 && black < (int)now.size() / 2;
   };
   EXPECT_TRUE(WaitFor(pageShown, 10000)) << Count(Pixels(main), 0) << " black pixels, " << bare
                                           << " without the page";
-  const std::vector<unsigned long> withPage = Pixels(main);
+  const std::vector<uint32_t> withPage = Pixels(main);
 
   pid_t second = Start({story});
   EXPECT_EQ(WaitExit(second, 10000), 0);
@@ -412,7 +279,7 @@ TEST_F(PkMaxProgram, DamagedPreferenceFileShowsItsAlertIsKeptAndTheProgramRuns) 
   Window box = 0;
   ASSERT_TRUE(WaitFor(
       [&] {
-        auto shown = Shown("_NET_WM_WINDOW_TYPE_DIALOG");
+        auto shown = Shown("DIALOG");
         box = shown.empty() ? 0 : shown[0];
         return box != 0;
       },
@@ -437,3 +304,68 @@ TEST_F(PkMaxProgram, DamagedPreferenceFileShowsItsAlertIsKeptAndTheProgramRuns) 
 }
 
 }  // namespace
+
+// The tool palettes of the running program: the main tool palette and the
+// tool option palette are tool windows transient for the frame; a click on
+// the pencil's button (the one picture drawn in green) selects the pencil,
+// and the option palette's title names it.
+TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFollowsAClickedTool) {
+  pid_t pid = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  auto name = [&](Window w) {
+    Atom prop = XInternAtom(dpy, "_NET_WM_NAME", False), actual;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(dpy, w, prop, 0, 256, False, AnyPropertyType, &actual, &format, &n, &after, &data) ==
+            Success &&
+        data)
+      out.assign(reinterpret_cast<char*>(data), n);
+    if (data) XFree(data);
+    return out;
+  };
+  Window tool = 0, option = 0;
+  auto find = [&] {
+    tool = option = 0;
+    for (Window w : Shown("UTILITY")) {
+      const std::string title = name(w);
+      if (title == "工具") tool = w;
+      if (title.size() > 12 && title.compare(title.size() - 12, 12, "工具选项") == 0) option = w;
+    }
+    return tool && option;
+  };
+  ASSERT_TRUE(WaitFor(find, 10000)) << "the tool palette or the tool option palette is not shown";
+  for (Window w : {tool, option}) {
+    Window owner = 0;
+    EXPECT_TRUE(XGetTransientForHint(dpy, w, &owner));
+    EXPECT_EQ(owner, main) << name(w) << " is not transient for the frame";
+  }
+  EXPECT_EQ(name(option).rfind("[抓手", 0), 0u) << name(option);  // the hand at start
+  // The pencil's picture is the palette's only green.
+  int sumX = 0, sumY = 0, count = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(dpy, tool, &a);
+        XImage* image = XGetImage(dpy, tool, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image) return false;
+        sumX = sumY = count = 0;
+        for (int y = 0; y < a.height; ++y)
+          for (int x = 0; x < a.width; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) == 0x40A040) sumX += x, sumY += y, ++count;
+        XDestroyImage(image);
+        return count > 5;
+      },
+      5000))
+      << "no pencil picture on the tool palette";
+  Xdotool("mousemove --window " + std::to_string(tool) + " " + std::to_string(sumX / count) + " " +
+          std::to_string(sumY / count) + " click 1");
+  EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[铅笔", 0) == 0; }, 5000))
+      << name(option) << " after a click at " << sumX / count << "," << sumY / count;
+  // The palette took the activation: the frame takes it back for its menu.
+  Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+}

@@ -8,8 +8,8 @@
 //
 // A step the program cannot take yet is marked as waiting with the missing
 // piece named; the walk goes on from a stand-in where one exists (a story
-// made by the document library, a save through the exit question), and the
-// test ends skipped, naming every waiting piece, unless a step failed.
+// made by the document library), and the test ends skipped, naming every
+// waiting piece, unless a step failed.
 //
 // Also: the program killed at random moments while it saves leaves the old
 // page or the new one on disk, readable (PK_E2E_KILLS runs; 20 by default,
@@ -168,14 +168,13 @@ class MainRoad : public ::testing::Test {
   Window WaitMain() { return driver->WaitShown("NORMAL", "Quillpage Max", 60000); }
   bool DialogShown(int ms) { return driver->WaitShown("DIALOG", nullptr, ms) != 0; }
 
-  // The page on screen: the largest patch of the paper's white in the main
-  // window's document area (below the bars), in window pixels; false when
-  // there is none of a page's size and shape (story thumbnails are smaller).
-  static bool FindPage(const PkShot& shot, KxRect* page) {
+  // The patches of the paper's white in the main window's document area
+  // (below the bars), in window pixels, with their pixel counts.
+  static std::vector<std::pair<KxRect, int>> WhitePatches(const PkShot& shot) {
     const int top = 80, bottom = shot.height - 30;
     std::vector<uint8_t> seen(shot.pixels.size(), 0);
     std::vector<int> stack;
-    int best = 0;
+    std::vector<std::pair<KxRect, int>> out;
     for (int y = top; y < bottom; ++y)
       for (int x = 0; x < shot.width; ++x) {
         if (seen[size_t(y) * shot.width + x] || shot.At(x, y) != 0xFFFFFF) continue;
@@ -199,12 +198,42 @@ class MainRoad : public ::testing::Test {
             stack.push_back(int(j));
           }
         }
-        if (count > best) {
-          best = count;
-          *page = box;
-        }
+        out.push_back({box, count});
+      }
+    return out;
+  }
+  // The page on screen: the largest white patch; false when there is none of
+  // a page's size and shape (story thumbnails are smaller).
+  static bool FindPage(const PkShot& shot, KxRect* page) {
+    int best = 0;
+    for (const auto& [box, count] : WhitePatches(shot))
+      if (count > best) {
+        best = count;
+        *page = box;
       }
     return best > 0 && page->Width() >= 120 && page->Height() >= 120;
+  }
+  // Page 1's thumbnail in the story window: pages run from right to left, so
+  // it is the rightmost patch of a thumbnail's size (taller than wide).
+  static bool FindFirstThumbnail(const PkShot& shot, KxRect* thumbnail) {
+    bool found = false;
+    for (const auto& [box, count] : WhitePatches(shot)) {
+      if (box.Width() < 30 || box.Height() < 40 || box.Width() >= 120 || box.Height() >= 160) continue;
+      if (box.Height() <= box.Width() || count < box.Width() * box.Height() * 3 / 4) continue;
+      if (!found || box.left > thumbnail->left) *thumbnail = box;
+      found = true;
+    }
+    return found;
+  }
+  // Opens page 1 from the story window shown in the main window: a double
+  // click on its thumbnail runs the story's page-open command.
+  bool OpenFirstPageFromStory(KxRect* page) {
+    KxRect thumbnail;
+    if (!FindFirstThumbnail(driver->Settled(main), &thumbnail)) return false;
+    const KxPoint centre = thumbnail.CenterPoint();
+    driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(centre.x) + " " +
+                    std::to_string(centre.y) + " click --repeat 2 --delay 80 1");
+    return driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 30000);
   }
   // A stream drawn with its origin at the window point.
   void Stroke(const char* stream, int x, int y) {
@@ -263,21 +292,12 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   }
   ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({story}), 60000), 0) << "the story was not handed over";
   driver->Pause(1000);
-  // Page 1 from the story window: Return opens the selected page.
+  // Page 1 from the story window.
   const PkShot storyShown = Shot(1, "story");
   EXPECT_GT(Changed(bare, storyShown, KxRect(0, 80, bare.width, bare.height - 30)), 5000) << "no story window";
-  driver->Keys("Return");
   KxRect page;
-  bool opened = driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 3000);
-  if (!opened) {
-    Waiting("opening a page from the story window (the story's page open command)");
-    // The story window goes first, so that the page window stands alone.
-    driver->Keys("ctrl+w");
-    ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({page1}), 60000), 0) << "page 1 was not handed over";
-    opened = driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 30000);
-  }
+  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
   Shot(1, "page-1");
-  ASSERT_TRUE(opened) << "page 1 is not shown";
   // The drawing is done at 100 %, where the strokes' pixels are the page's.
   driver->Keys("ctrl+alt+0");
   const PkShot blank = Shot(1, "page-1-100");
@@ -346,20 +366,16 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 
   // ---- 5. A vector layer with a stroke of its own.
   driver->Keys("ctrl+shift+n");
-  if (DialogShown(5000)) {
-    // The new layer dialog: its kind list is not driven by this script yet.
-    driver->Keys("Escape");
-    Waiting("choosing the vector kind in the new layer dialog");
-    // Once the dialog is gone the window must look as it did before it.
-    const PkShot cancelled = Shot(5, "new-layer-cancelled");
-    if (Changed(cancelled, filled, KxRect(0, 80, filled.width, filled.height - 30)) > 1000) {
-      Waiting("FAULT: after a cancelled dialog the main window's bars and the page view stay unpainted");
-      // Zooming in and back paints the view again, so the later steps see the page.
-      driver->Keys("ctrl+KP_Add ctrl+alt+0");
-    }
-  } else {
-    Waiting("the new layer command (Layer > New Layer, Ctrl+Shift+N) opens no dialog");
-  }
+  ASSERT_TRUE(DialogShown(5000)) << "the new layer command (Layer > New Layer, Ctrl+Shift+N) opened no dialog";
+  // Cancelled first: once the dialog is gone the window looks as before it.
+  driver->Keys("Escape");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  const PkShot cancelled = Shot(5, "new-layer-cancelled");
+  EXPECT_EQ(Changed(cancelled, filled, KxRect(0, 0, filled.width, filled.height)), 0)
+      << "the window is not painted again after the cancelled dialog";
+  // Choosing the vector kind in the dialog's kind list is not driven yet:
+  // the stroke goes onto the drawing layer.
+  Waiting("choosing the vector kind in the new layer dialog (its kind list by the keyboard)");
   driver->Keys("p");
   Stroke("curve.txt", ox + 130, oy + 250);
   const PkShot vector = Shot(5, "vector-stroke");
@@ -402,34 +418,22 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   const auto pageFile = std::filesystem::path(page1);
   const auto savedAt = std::filesystem::last_write_time(pageFile);
   driver->Keys("ctrl+s");
-  const bool saved = driver->WaitFor([&] { return std::filesystem::last_write_time(pageFile) != savedAt; }, 5000);
-  if (!saved) Waiting("the save command (File > Save, Ctrl+S)");
+  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::last_write_time(pageFile) != savedAt; }, 10000))
+      << "Ctrl+S did not save the page";
   // File > Exit: Alt selects the menu bar, Down opens File, Up wraps to Exit.
+  // The page is saved, so no question stops the end.
   driver->Xdotool("mousemove --window " + w + " 400 300");
   driver->Keys("alt");
   driver->Keys("Down");
   driver->Keys("Up Return");
-  if (!saved) {
-    // The stand-in: the question at exit saves the changed page.
-    ASSERT_TRUE(DialogShown(5000)) << "the changed page was closed without a question";
-    Shot(7, "save-question");
-    driver->Keys("Return");
-  }
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 60000), 0) << "the program did not end";
-  EXPECT_NE(std::filesystem::last_write_time(pageFile), savedAt) << "the page was not saved";
 
   program = driver->Start({story});
   main = WaitMain();
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(driver->Xdotool("windowsize " + std::to_string(main) + " 1280 900 windowmove " + std::to_string(main) + " 0 0"));
   driver->Pause(1000);
-  driver->Xdotool("mousemove --window " + std::to_string(main) + " 600 400");
-  driver->Keys("Return");
-  if (!driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 3000)) {
-    driver->Keys("ctrl+w");
-    ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({page1}), 60000), 0);
-  }
-  ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 30000)) << "page 1 is not shown";
+  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window again";
   const PkShot reopened = Shot(7, "reopened");
 
   // ---- 8. The reopened page: its layers, and the pixels it shows.
@@ -440,17 +444,21 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   EXPECT_EQ(layers, std::to_string(kLayerRasterV3) + " layer 1; ") << "the layers of the saved page";
   EXPECT_GT(seen.Inked(), 1000) << "the saved drawing layer holds no strokes";
   Waiting("comparing the saved page rendered headlessly with the view's display bitmap");
-  // The reopened view at 100 % shows the saved ink where the view before the
-  // save showed it (the page window's bars may differ).
-  KxRect view;
-  ASSERT_TRUE(FindPage(reopened, &view));
-  const int differing = Changed(reopened, before, view);
-  if (differing != 0)
-    Waiting("FAULT: the reopened page shows other pixels than the view before the save (" +
-            std::to_string(differing) + " of the view's pixels differ): see 07-before-save.png and 07-reopened.png");
-  EXPECT_NEAR(reopened.Dark(view.left, view.top, view.right, view.bottom), before.Dark(view.left, view.top, view.right, view.bottom),
-              before.Dark(view.left, view.top, view.right, view.bottom) / 10)
-      << "the reopened page holds another amount of ink than the view showed before the save";
+  // The reopened view at 100 % shows the page as the view before the save
+  // did: the same pixels from the view's corner on (the new window may lie
+  // elsewhere in the main window).
+  KxRect shown, was;
+  ASSERT_TRUE(FindPage(reopened, &shown));
+  ASSERT_TRUE(FindPage(before, &was));
+  const int cw = std::min(shown.Width(), was.Width()), ch = std::min(shown.Height(), was.Height());
+  EXPECT_GT(cw * ch, was.Width() * was.Height() * 9 / 10) << "the reopened view shows less of the page";
+  int differing = 0;
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x)
+      differing += reopened.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
+  EXPECT_EQ(differing, 0) << "the reopened page shows other pixels than the view before the save: see "
+                             "07-before-save.png and 07-reopened.png";
+  EXPECT_GT(before.Dark(was.left, was.top, was.right, was.bottom), 1000) << "the view showed no ink before the save";
   Shot(8, "checked");
 
   driver->Xdotool("mousemove --window " + std::to_string(main) + " 400 300");

@@ -88,6 +88,24 @@ TEST_F(ZoomTest, ZoomAroundAPointKeepsThatPageContentCentred) {
   EXPECT_EQ(view.zoom, 4096);
 }
 
+// Actual pixels from a fitted page keeps the page's middle in the middle of
+// the view (not of the window's client, which holds the scroll bars too: at
+// a small zoom their few pixels are many of the page's).
+TEST_F(ZoomTest, ActualPixelsFromAFittedPageKeepsTheViewsMiddle) {
+  *doc.GetPageInfo() = PKPageInfo(600.0, 6071, 8598);
+  SetViewSize(600, 400);
+  view.ZoomToFit(0);
+  ASSERT_LT(view.zoom, 256);
+  KxPoint mid = view.GetViewCenter(1);
+  const KxPoint before = view.WindowToPagePoint(mid.x, mid.y);
+  view.ZoomActualPixels();
+  ASSERT_EQ(view.zoom, 4096);
+  mid = view.GetViewCenter(1);
+  const KxPoint after = view.WindowToPagePoint(mid.x, mid.y);
+  EXPECT_NEAR(after.x, before.x, 2);
+  EXPECT_NEAR(after.y, before.y, 2);
+}
+
 TEST_F(ZoomTest, FitSnapsToPowersOfTwoUnlessExact) {
   struct Case {
     int width, exact, zoom;

@@ -7,6 +7,8 @@
 
 #include "KxPreferenceFile.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVOffscreenCache.h"
+#include "PKRender.h"
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
@@ -302,6 +304,38 @@ TEST_F(PageWindowTest, BlurRecordsOneNamedUndoStep) {
   host.blurResult = 0;
   EXPECT_EQ(w.ApplyBlur(0), 0);
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+}
+
+// An undo or redo that reports the page area it changed has the view
+// composite that area again (and only that): the view showed the old pixels.
+TEST_F(PageWindowTest, UndoOfAReportedAreaCompositesItsBlocksAgain) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  struct AreaItem : PKDoItem {
+    KxRect area;
+    explicit AreaItem(const KxRect& r) : PKDoItem(2), area(r) {}
+    int Report(PKEditContext* context) {
+      context->changedRect = area;
+      context->invalidate = 1;
+      return 1;
+    }
+    int Undo(PKEditContext* context) override { return Report(context); }
+    int Redo(PKEditContext* context) override { return Report(context); }
+  };
+  doc->GetUndoManager()->AddItem(new AreaItem(KxRect(0, 0, 8, 8)), nullptr);
+  ASSERT_TRUE(w.view.renderer && w.view.renderer->GetPageCache());
+  KxVOffscreenCache* cache = w.view.renderer->GetPageCache();
+  // The page's far corner in the cache, which holds the page at the render zoom.
+  const int farX = int(int64_t(1200) * w.view.renderZoom / 4096) - 1;
+  const int farY = int(int64_t(1600) * w.view.renderZoom / 4096) - 1;
+  ASSERT_GE(farY, 256) << "the far corner must lie in another block";
+  for (int redo : {0, 1}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    cache->SetFlag(static_cast<const KxRect*>(nullptr), KxVOffscreenCache::kCached, 1);
+    ASSERT_EQ(redo ? doc->Redo() : doc->Undo(), 1);
+    EXPECT_EQ(cache->IsCached(0, 0), 0) << "the changed area keeps its old composite";
+    EXPECT_EQ(cache->IsCached(farX, farY), 1);
+  }
 }
 
 TEST_F(PageWindowTest, BlurOnAnotherKindOfLayerDoesNothing) {

@@ -58,6 +58,109 @@ TEST(WindowPaint, ClientPaintLandsAtTheClientOriginAndTheFrameIsDrawn) {
   DestroyWindow(h);
 }
 
+// A frame painted alone (a window activated or deactivated, as when a modal
+// dialog ends) keeps what the client and its children drew.
+TEST(WindowPaint, FramePaintedAloneLeavesTheClientAreaAsDrawn) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = RedPainter;
+  wc.lpszClassName = "TestRedPainterFrame";
+  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  RegisterClassExA(&wc);
+  HWND h = CreateWindowExA(0, "TestRedPainterFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, 0,
+                           0, 0, 0);
+  ASSERT_TRUE(h);
+  HWND child = CreateWindowExA(0, "TestRedPainterFrame", "", WS_CHILD | WS_VISIBLE, 40, 40, 20, 20, h, (HMENU)1, 0, 0);
+  UpdateWindow(h);
+  const int frame = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  const POINT own{frame + 2, frame + cap + 2}, kid{frame + 42, frame + cap + 42}, blank{frame + 30, frame + cap + 30};
+  auto colour = [&](POINT p) {
+    HDC dc = GetWindowDC(h);
+    const COLORREF c = GetPixel(dc, p.x, p.y) & 0xFFFFFF;
+    ReleaseDC(h, dc);
+    return c;
+  };
+  ASSERT_EQ(colour(own), RGB(255, 0, 0));
+  ASSERT_EQ(colour(kid), RGB(255, 0, 0));
+  for (BOOL active : {FALSE, TRUE}) {
+    SendMessageA(h, WM_NCACTIVATE, active, 0);
+    SendMessageA(h, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(colour(own), RGB(255, 0, 0)) << "active " << active;
+    EXPECT_EQ(colour(kid), RGB(255, 0, 0)) << "active " << active;
+    EXPECT_EQ(colour(blank), GetSysColor(COLOR_WINDOW)) << "active " << active;
+  }
+  DestroyWindow(child);
+  DestroyWindow(h);
+}
+
+// A parent with WS_CLIPCHILDREN draws around its shown children (a view
+// painting its whole client keeps its scroll bars); without the style it
+// draws over them.
+TEST(WindowPaint, ClipChildrenKeepsTheParentsDrawingOffItsShownChildren) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = RedPainter;
+  wc.lpszClassName = "TestRedPainterClip";
+  RegisterClassExA(&wc);
+  for (DWORD clip : {DWORD(WS_CLIPCHILDREN), DWORD(0)}) {
+    SCOPED_TRACE(clip ? "WS_CLIPCHILDREN" : "no clip style");
+    HWND h = CreateWindowExA(0, "TestRedPainterClip", "", WS_POPUP | WS_VISIBLE | clip, 10, 10, 100, 100, 0, 0, 0, 0);
+    ASSERT_TRUE(h);
+    HWND shown = CreateWindowExA(0, "TestRedPainterClip", "", WS_CHILD | WS_VISIBLE, 20, 20, 10, 10, h, (HMENU)1, 0, 0);
+    HWND hidden = CreateWindowExA(0, "TestRedPainterClip", "", WS_CHILD, 50, 50, 10, 10, h, (HMENU)2, 0, 0);
+    UpdateWindow(h);
+    HDC dc = GetDC(h);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, blue);
+    DeleteObject(blue);
+    ReleaseDC(h, dc);
+    dc = GetWindowDC(h);  // the whole window, children included (a popup without frame)
+    EXPECT_EQ(GetPixel(dc, 25, 25) & 0xFFFFFF, clip ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 55, 55) & 0xFFFFFF, RGB(0, 0, 255)) << "a hidden child takes no room";
+    EXPECT_EQ(GetPixel(dc, 15, 15) & 0xFFFFFF, RGB(0, 0, 255));
+    ReleaseDC(h, dc);
+    DestroyWindow(hidden);
+    DestroyWindow(shown);
+    DestroyWindow(h);
+  }
+}
+
+// Overlapping children with WS_CLIPSIBLINGS (as MDI children have): the
+// lower one, and a child of it, draw nothing over the one above, neither in
+// the client area nor in the frame; without the style they draw over it.
+TEST(WindowPaint, ClipSiblingsKeepsALowerChildOffTheOneAbove) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = RedPainter;
+  wc.lpszClassName = "TestRedPainterSiblings";
+  RegisterClassExA(&wc);
+  for (DWORD clip : {DWORD(WS_CLIPSIBLINGS), DWORD(0)}) {
+    SCOPED_TRACE(clip ? "WS_CLIPSIBLINGS" : "no clip style");
+    HWND h = CreateWindowExA(0, "TestRedPainterSiblings", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 200, 0, 0, 0, 0);
+    ASSERT_TRUE(h);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | clip;
+    HWND lower = CreateWindowExA(0, "TestRedPainterSiblings", "", style, 0, 0, 100, 100, h, (HMENU)1, 0, 0);
+    HWND upper = CreateWindowExA(0, "TestRedPainterSiblings", "", style, 50, 50, 100, 100, h, (HMENU)2, 0, 0);
+    HWND inner = CreateWindowExA(0, "TestRedPainterSiblings", "", WS_CHILD | WS_VISIBLE, 0, 0, 90, 90, lower,
+                                 (HMENU)3, 0, 0);
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    UpdateWindow(h);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT all{-10, -10, 110, 110};
+    for (HWND drawer : {lower, inner}) {
+      HDC dc = GetWindowDC(drawer);
+      FillRect(dc, &all, blue);
+      ReleaseDC(drawer, dc);
+    }
+    DeleteObject(blue);
+    HDC dc = GetWindowDC(h);
+    // (60, 60): the red corner of the upper child's client area, under the
+    // lower child and its child.
+    EXPECT_EQ(GetPixel(dc, 60, 60) & 0xFFFFFF, clip ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 20, 20) & 0xFFFFFF, RGB(0, 0, 255)) << "the lower child's own area";
+    ReleaseDC(h, dc);
+    DestroyWindow(h);
+  }
+}
+
 TEST(WindowPaint, ScrollingMovesPixelsChildrenAndTheUpdateRegion) {
   WNDCLASSEXA wc{sizeof wc};
   wc.lpfnWndProc = RedPainter;

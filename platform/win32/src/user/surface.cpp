@@ -121,6 +121,38 @@ HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip) {
   }
   OffsetRect(&c, -topRect.left, -topRect.top);
   HRGN rgn = CreateRectRgn(c.left, c.top, std::max(c.left, c.right), std::max(c.top, c.bottom));
+  // A window with WS_CLIPCHILDREN draws its client area around its shown
+  // children, which keep what they drew.
+  if (client && (w->style & WS_CLIPCHILDREN)) {
+    for (HWND kid : w->children) {
+      Window* kw = W(kid);
+      if (!kw || !(kw->style & WS_VISIBLE) || !IsChildStyle(kw)) continue;
+      RECT k = ScreenRect(kw);
+      OffsetRect(&k, -topRect.left, -topRect.top);
+      if (IsRectEmpty(&k)) continue;
+      HRGN cut = CreateRectRgn(k.left, k.top, k.right, k.bottom);
+      CombineRgn(rgn, rgn, cut, RGN_DIFF);
+      DeleteObject(cut);
+    }
+  }
+  // A child window with WS_CLIPSIBLINGS (MDI children have it), or inside
+  // one, draws nothing over the shown siblings above it.
+  for (Window* cur = w; cur && IsChildStyle(cur); cur = W(cur->parent)) {
+    Window* p = W(cur->parent);
+    if (!p) break;
+    if (!(cur->style & WS_CLIPSIBLINGS)) continue;
+    for (HWND sibling : p->children) {
+      if (sibling == cur->handle) break;  // the rest lie below
+      Window* sw = W(sibling);
+      if (!sw || !(sw->style & WS_VISIBLE) || !IsChildStyle(sw)) continue;
+      RECT k = ScreenRect(sw);
+      OffsetRect(&k, -topRect.left, -topRect.top);
+      if (IsRectEmpty(&k)) continue;
+      HRGN cut = CreateRectRgn(k.left, k.top, k.right, k.bottom);
+      CombineRgn(rgn, rgn, cut, RGN_DIFF);
+      DeleteObject(cut);
+    }
+  }
   SelectClipRgn(dc, rgn);
   DeleteObject(rgn);
   OurDCs()[dc] = top;
@@ -150,7 +182,7 @@ bool ReleaseWindowDCInternal(HDC dc) {
 void PaintNonClient(HWND hwnd) {
   DWORD style, exStyle;
   bool active, hasMenu;
-  RECT wr;
+  RECT wr, client;
   HMENU menu;
   {
     Lock lk(S().lock);
@@ -162,6 +194,9 @@ void PaintNonClient(HWND hwnd) {
     menu = IsChildStyle(w) ? nullptr : w->menu;
     hasMenu = menu != nullptr;
     wr = ScreenRect(w);
+    const POINT co = ClientOrigin(w);
+    client = {co.x - wr.left, co.y - wr.top, co.x - wr.left + w->client.right - w->client.left,
+              co.y - wr.top + w->client.bottom - w->client.top};
   }
   RECT m;
   ComputeNonClient(style, exStyle, hasMenu && !(style & WS_MINIMIZE), &m);
@@ -170,10 +205,11 @@ void PaintNonClient(HWND hwnd) {
   if (!dc) return;
   int w = wr.right - wr.left, h = wr.bottom - wr.top;
   RECT all{0, 0, w, h};
-  // Everything outside the client area gets the frame colour, then the parts on top.
-  HRGN outside = CreateRectRgn(0, 0, w, h);
+  // Everything outside the client area gets the frame colour, then the parts
+  // on top; the client area keeps what the window and its children drew (a
+  // frame painted alone, as on activation, is not followed by a client paint).
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
   FillRect(dc, &all, (HBRUSH)((active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) + 1));
-  DeleteObject(outside);
   if (style & WS_BORDER) FrameRect(dc, &all, (HBRUSH)(COLOR_WINDOWFRAME + 1));
   int frame = m.left - ((exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
               ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);

@@ -1,9 +1,13 @@
 // Drives the real program under a private Xvfb the way a person does: starts
-// it with private runtime, home and configuration folders, finds its windows,
-// types keys and moves the mouse through xdotool, draws recorded pen strokes
-// through the program's pen replay pipe, and takes pictures of its windows
-// (kept as PNG files for a person to look at).
+// it with private runtime, home and configuration folders (so its
+// single-instance lock is the test's own), finds its windows, types keys and
+// moves the mouse through xdotool, draws recorded pen strokes through the
+// program's pen replay pipe, and takes pictures of its windows (kept as PNG
+// files for a person to look at). The program tests and the end-to-end walk
+// share it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -304,8 +308,16 @@ class PkProgramDriver {
   static constexpr int kHoverMs = 600;
 
  private:
-  // Windows come and go while they are listed (menus, dialogs).
-  static int IgnoreVanishedWindow(Display*, XErrorEvent*) { return 0; }
+  // Windows come and go while they are listed and read (menus, dialogs): a
+  // window that vanished in between is a failed read, not the end of the
+  // test program; any other error fails the test.
+  static int IgnoreVanishedWindow(Display*, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch) return 0;
+    char text[256] = "";
+    XGetErrorText(e->display, e->error_code, text, sizeof text);
+    ADD_FAILURE() << "X error: " << text << " (request " << int(e->request_code) << ")";
+    return 0;
+  }
   std::string WindowType(Window w) {
     Atom type = XInternAtom(m_dpy, "_NET_WM_WINDOW_TYPE", False), actual;
     int format;
