@@ -45,40 +45,35 @@ struct Block {
   }
 };
 
-void Ours(benchmark::State& state, int depth, int factor) {
-  Block b;
+// Our kernels into a page buffer of Bpp bytes a pixel: 1-bit and 8-bit sources, at the same
+// size and magnified twice.
+template <int Bpp, auto Same1, auto Magnify1, auto Same8, auto Magnify8>
+void OursInto(benchmark::State& state, int depth, int factor) {
+  Block b(Bpp);
   const RECT rc{0, 0, kEdge, kEdge};
   const uint32_t colour = 0xFF202020u;
   for (auto _ : state) {
     std::memcpy(b.dst.data(), b.fresh.data(), b.dst.size());
     if (depth == 1 && factor == 1)
-      Blend1BitToRgb32Same(rc, b.dst.data(), b.a1.data(), kEdge * 4, kEdge / 8, colour);
+      Same1(rc, b.dst.data(), b.a1.data(), kEdge * Bpp, kEdge / 8, colour);
     else if (depth == 1)
-      Blend1BitToRgb32Magnify(rc, b.dst.data(), b.a1.data(), kEdge * 4, kEdge / 8, colour, 2, 0);
+      Magnify1(rc, b.dst.data(), b.a1.data(), kEdge * Bpp, kEdge / 8, colour, 2, 0);
     else if (factor == 1)
-      Blend8BitToRgb32Same(rc, b.dst.data(), b.a8.data(), kEdge * 4, kEdge, colour);
+      Same8(rc, b.dst.data(), b.a8.data(), kEdge * Bpp, kEdge, colour);
     else
-      Blend8BitToRgb32Magnify(rc, b.dst.data(), b.a8.data(), kEdge * 4, kEdge, colour, 2);
+      Magnify8(rc, b.dst.data(), b.a8.data(), kEdge * Bpp, kEdge, colour, 2);
     benchmark::DoNotOptimize(b.dst.data());
   }
 }
 
+void Ours(benchmark::State& state, int depth, int factor) {
+  OursInto<4, Blend1BitToRgb32Same, Blend1BitToRgb32Magnify, Blend8BitToRgb32Same, Blend8BitToRgb32Magnify>(
+      state, depth, factor);
+}
+
 void OursGrey(benchmark::State& state, int depth, int factor) {
-  Block b(2);
-  const RECT rc{0, 0, kEdge, kEdge};
-  const uint32_t colour = 0xFF202020u;
-  for (auto _ : state) {
-    std::memcpy(b.dst.data(), b.fresh.data(), b.dst.size());
-    if (depth == 1 && factor == 1)
-      Blend1BitToGray16Same(rc, b.dst.data(), b.a1.data(), kEdge * 2, kEdge / 8, colour);
-    else if (depth == 1)
-      Blend1BitToGray16Magnify(rc, b.dst.data(), b.a1.data(), kEdge * 2, kEdge / 8, colour, 2, 0);
-    else if (factor == 1)
-      Blend8BitToGray16Same(rc, b.dst.data(), b.a8.data(), kEdge * 2, kEdge, colour);
-    else
-      Blend8BitToGray16Magnify(rc, b.dst.data(), b.a8.data(), kEdge * 2, kEdge, colour, 2);
-    benchmark::DoNotOptimize(b.dst.data());
-  }
+  OursInto<2, Blend1BitToGray16Same, Blend1BitToGray16Magnify, Blend8BitToGray16Same, Blend8BitToGray16Magnify>(
+      state, depth, factor);
 }
 
 void Pixman(benchmark::State& state, int depth, int factor, int bpp) {

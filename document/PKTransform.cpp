@@ -96,25 +96,23 @@ void PKTransform::Translate(KxPoint delta, int merge) {
   if (state == kUntouched) state = kMoved;
 }
 
-void PKTransform::Rotated(PKTransformStep* step, KxPoint pivot) {
+void PKTransform::Rotated(double angle, int merge, int set, const KxPoint* pivot) {
+  bool reused;
+  PKTransformStep* step = StepFor(PKTransformStep::kRotate, merge != 0, &reused);
+  step->angle = reused && !set ? step->angle + angle : angle;
+  // Without a pivot of its own the step turns about the reference point it started from.
+  const KxPoint centre = pivot ? *pivot : stepStartReference;
   const double c = std::cos(step->angle), s = std::sin(step->angle);
-  for (int i = 0; i < 4; ++i) quad[i] = Turned(stepStartQuad[i], pivot, c, s);
+  for (int i = 0; i < 4; ++i) quad[i] = Turned(stepStartQuad[i], centre, c, s);
   Finish(step);
   if (state == kUntouched || state == kMoved) state = kTurnedOrScaled;
 }
 
-void PKTransform::Rotate(double angle, int merge, int set) {
-  bool reused;
-  PKTransformStep* step = StepFor(PKTransformStep::kRotate, merge != 0, &reused);
-  step->angle = reused && !set ? step->angle + angle : angle;
-  Rotated(step, stepStartReference);
-}
+void PKTransform::Rotate(double angle, int merge, int set) { Rotated(angle, merge, set, nullptr); }
 
 void PKTransform::RotateAbout(double angle, int x, int y, int merge, int set) {
-  bool reused;
-  PKTransformStep* step = StepFor(PKTransformStep::kRotate, merge != 0, &reused);
-  step->angle = reused && !set ? step->angle + angle : angle;
-  Rotated(step, KxPoint(x, y));
+  const KxPoint pivot(x, y);
+  Rotated(angle, merge, set, &pivot);
 }
 
 void PKTransform::MoveCorner(int index, KxPoint point, int merge) {
@@ -127,21 +125,19 @@ void PKTransform::MoveCorner(int index, KxPoint point, int merge) {
   state = kCornersMoved;
 }
 
-void PKTransform::FlipHorizontal() {
+void PKTransform::Flipped(int kind) {
   bool reused;
-  PKTransformStep* step = StepFor(PKTransformStep::kFlipH, true, &reused);
-  for (KxPoint& p : quad) p.x = 2 * reference.x - p.x;
+  PKTransformStep* step = StepFor(kind, true, &reused);
+  for (KxPoint& p : quad) {
+    if (kind == PKTransformStep::kFlipH) p.x = 2 * reference.x - p.x;
+    else p.y = 2 * reference.y - p.y;
+  }
   CopyQuad(step->corners, quad);
   state = kFlipped;
 }
 
-void PKTransform::FlipVertical() {
-  bool reused;
-  PKTransformStep* step = StepFor(PKTransformStep::kFlipV, true, &reused);
-  for (KxPoint& p : quad) p.y = 2 * reference.y - p.y;
-  CopyQuad(step->corners, quad);
-  state = kFlipped;
-}
+void PKTransform::FlipHorizontal() { Flipped(PKTransformStep::kFlipH); }
+void PKTransform::FlipVertical() { Flipped(PKTransformStep::kFlipV); }
 
 void PKTransform::Scale(double sx, double sy, int ax, int ay, int merge, int set) {
   bool reused;

@@ -90,7 +90,8 @@ private:
   // The step to change: the last one when merging into one of this kind,
   // else a new one with the current quad and reference point saved.
   PKTransformStep* StepFor(int kind, bool merge, bool* reused);
-  void Rotated(PKTransformStep* step, KxPoint pivot);
+  void Rotated(double angle, int merge, int set, const KxPoint* pivot);
+  void Flipped(int kind);
   void Finish(PKTransformStep* step);
 
   std::vector<PKTransformStep> m_steps;

@@ -63,6 +63,21 @@
 #define PK_KN_C_FX_I colour, f, firstX, increment
 #define PK_KR_C_FX_I r.c1, r.f, r.firstX, r.extra
 
+// The extra form's values as a KernelValues record (colour, sub colour, f, first x,
+// extra), with f = 1 and first x = 0 where the form has none.
+#define PK_KVALUES(Args) PK_KV_##Args
+#define PK_KV_C {colour, 0, 1, 0, 0}
+#define PK_KV_C_F {colour, 0, f, 0, 0}
+#define PK_KV_C_FX {colour, 0, f, firstX, 0}
+#define PK_KV_CS {colour, subColour, 1, 0, 0}
+#define PK_KV_CS_FX {colour, subColour, f, firstX, 0}
+#define PK_KV_C_T {colour, 0, 1, 0, threshold}
+#define PK_KV_C_F_T {colour, 0, f, 0, threshold}
+#define PK_KV_C_A {colour, 0, 1, 0, alphaMode}
+#define PK_KV_C_F_A {colour, 0, f, 0, alphaMode}
+#define PK_KV_C_I {colour, 0, 1, 0, increment}
+#define PK_KV_C_FX_I {colour, 0, f, firstX, increment}
+
 // Whether the extra form takes the record's `extra` (threshold, alpha-mode flag, increment).
 #define PK_KEXTRA_C false
 #define PK_KEXTRA_C_F false
@@ -87,6 +102,12 @@
 
 #define PK_KMASK_Plain false
 #define PK_KMASK_OverMask true
+
+// PK_KPAGE(Dst, text): the text for the two page buffers only, nothing for the mask.
+#define PK_KPAGE(Dst, ...) PK_KPAGE_##Dst(__VA_ARGS__)
+#define PK_KPAGE_Rgb32(...) __VA_ARGS__
+#define PK_KPAGE_Gray16(...) __VA_ARGS__
+#define PK_KPAGE_Mask8(...)
 
 // PK_KDENSITY(Src, text): the text for the 8-bit ink-density kernels only (the ones a
 // layer kind's blend operations replace), nothing for the other sources.

@@ -258,4 +258,116 @@ struct Bit2PixelRule {
   }
 };
 
+// 2-bit cells into the grey buffer. D drawn pixels, M main pixels, q = 255 D >> shift, S = 255 M / D.
+// Plain cells mix inks as (ks (W - S) >> 8) + (km (S + 1) >> 8) (W = 255 at 1/2, else 256)
+// and draw with the general blend; both colours on weigh the opacity twice. Over the mask one
+// alpha (the main colour's, else the sub colour's) serves both and a = 255 is opaque. Full
+// cells at 1/8 and coarser with an opaque colour take the opaque blend.
+struct Bit2Gray16Rule : Bit2PixelRule<DstGray16> {
+  bool overMask;
+  Bit2Gray16Rule(uint32_t m, uint32_t s, bool opaque, bool overMask_)
+      : Bit2PixelRule<DstGray16>{WordInk<DstGray16>(m), WordInk<DstGray16>(s), opaque}, overMask(overMask_) {}
+
+  static Ink<DstGray16> ink(int k) {
+    Ink<DstGray16> o;
+    o.k[0] = k;
+    return o;
+  }
+
+  void cell(uint8_t* d, bool odd, const Src2::Acc& c, int n, int, int) const {
+    if (!c.d) return;
+    const int aM = main.a, aS = sub.a, aStar = aM ? aM : aS;
+    const int km = main.pick(odd).k[0], ks = sub.pick(odd).k[0];
+    const int sh = cellShift(n);
+    const int q = (255 * c.d) >> sh;
+    if (n >= 8 && c.d == n * n && (overMask ? aStar == 255 : (aM == 255 || aS == 255))) {
+      const int s = (255 * c.m) >> sh;
+      int k;
+      if (c.m == 0) {
+        if (!aS) return;
+        k = ks;
+      } else if (s == 255) {
+        if (!aM) return;
+        k = km;
+      } else if (!aS) {
+        k = (km * (s + 1)) >> 8;
+      } else {
+        k = (((ks * (256 - s)) >> 8) + (aM ? (km * (s + 1)) >> 8 : 0)) & 255;
+      }
+      blendOpaque(d, ink(k));
+      return;
+    }
+    const int s = 255 * c.m / c.d;
+    const int w = !overMask && n == 2 ? 255 : 256;
+    int a, k;
+    if (s == 0 || s == 255) {
+      const int ax = s == 0 ? aS : aM;
+      if (!ax) return;
+      a = ((overMask ? aStar : ax) + 1) * q >> 8;
+      k = s == 0 ? ks : km;
+    } else if (!aS) {
+      a = ((aM + 1) * q) >> 8;
+      k = (km * (s + 1)) >> 8;
+    } else if (!aM) {
+      a = ((aS + 1) * q) >> 8;
+      k = (ks * (w - s)) >> 8;
+    } else {
+      a = overMask ? ((aStar + 1) * q) >> 8 : ((aM + 1) * (aS + 1) * q) >> 16;
+      k = ((ks * (w - s)) >> 8) + ((km * (s + 1)) >> 8);
+    }
+    if (!a) return;
+    blendInk(d, a, overMask && a == 255, ink(k));
+  }
+};
+
+// 2-bit cells into the colour buffer. Cells mix the two colours by the main share r = 255 M / D of the drawn
+// pixels, with weights wM = r + 1, wS = 256 - r (plain 1/2: r + 2, 255 - r); a colour whose
+// opacity byte is 0 adds no term. Both colours on: s = (aM + 1)(aS + 1) cv >> 16.
+struct Bit2Rgb32Rule : Bit2PixelRule<DstRgb32> {
+  bool halfPlain;
+  Bit2Rgb32Rule(uint32_t m, uint32_t s, bool opaque, bool halfPlain_)
+      : Bit2PixelRule<DstRgb32>{WordInk<DstRgb32>(m), WordInk<DstRgb32>(s), opaque}, halfPlain(halfPlain_) {}
+
+  Ink<DstRgb32> mix(bool odd, int r, bool withMain, bool withSub) const {
+    const int wm = halfPlain ? r + 2 : r + 1, ws = halfPlain ? 255 - r : 256 - r;
+    const Ink<DstRgb32>& fm = main.pick(odd);
+    const Ink<DstRgb32>& fs = sub.pick(odd);
+    Ink<DstRgb32> o;
+    for (int i = 0; i < 3; ++i)
+      o.k[i] = (withMain ? (wm * fm.k[i]) >> 8 : 0) + (withSub ? (ws * fs.k[i]) >> 8 : 0);
+    return o;
+  }
+
+  void cell(uint8_t* d, bool odd, const Src2::Acc& c, int n, int, int) const {
+    if (!c.d) return;
+    const int aM = main.a, aS = sub.a;
+    const int cv = (255 * c.d) >> cellShift(n);
+    const int r = 255 * c.m / c.d;
+    if (n >= 8 && c.d == n * n && (aM == 255 || aS == 255)) {
+      if (r == 255) { if (aM) blendOpaque(d, main.pick(odd)); return; }
+      if (r == 0) { if (aS) blendOpaque(d, sub.pick(odd)); return; }
+      blendOpaque(d, mix(odd, r, aM != 0, aS != 0));
+      return;
+    }
+    int s;
+    Ink<DstRgb32> ink;
+    if (r == 255 || r == 0) {
+      const WordInk<DstRgb32>& x = r == 255 ? main : sub;
+      if (!x.a) return;
+      s = ((x.a + 1) * cv) >> 8;
+      ink = x.pick(odd);
+    } else if (aM && aS) {
+      s = ((aM + 1) * (aS + 1) * cv) >> 16;
+      ink = mix(odd, r, true, true);
+    } else if (aM || aS) {
+      s = (((aM ? aM : aS) + 1) * cv) >> 8;
+      ink = mix(odd, r, aM != 0, aS != 0);
+    } else {
+      return;
+    }
+    if (!s) return;
+    blendInk(d, s, s >= 255, ink);
+  }
+};
+
 }  // namespace PKTOOL::kernel

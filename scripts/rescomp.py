@@ -339,6 +339,23 @@ class Tokens:
         return t is not None and (t.kind == "number" or (t.kind == "ident" and (t.value in CONSTANTS or t.value.upper() == "NOT")))
 
 
+def statements(path, expected, kinds):
+    """Yields (tokens, keyword, language, number) for each resource statement of a
+    template file, its tokens standing after the number; a LANGUAGE statement sets
+    the language of the statements after it, and any other keyword than `kinds`
+    is an error naming what was `expected`."""
+    toks = Tokens(path)
+    lang = DEFAULT_LANG
+    while toks.peek() is not None:
+        kw = toks.keyword()
+        if kw == "LANGUAGE":
+            lang = toks.value(0, 0xFFFF)
+            continue
+        if kw not in kinds:
+            raise ResourceError(f"{path}: expected {expected}, got {kw}")
+        yield toks, kw, lang, toks.value(1, 0xFFFF)
+
+
 def u16(v):
     return struct.pack("<H", v & 0xFFFF)
 
@@ -448,17 +465,8 @@ def parse_dialog_body(toks):
 
 
 def parse_dlg(path):
-    toks = Tokens(path)
     entries = []
-    lang = DEFAULT_LANG
-    while toks.peek() is not None:
-        kw = toks.keyword()
-        if kw == "LANGUAGE":
-            lang = toks.value(0, 0xFFFF)
-            continue
-        if kw != "DIALOG" and kw != "DIALOGEX":
-            raise ResourceError(f"{path}: expected DIALOG, got {kw}")
-        ident = toks.value(1, 0xFFFF)
+    for toks, kw, lang, ident in statements(path, "DIALOG", ("DIALOG", "DIALOGEX")):
         x, y, cx, cy = (toks.value(-32768, 32767) for _ in range(4))
         style, ex = None, 0
         caption, cls, menu_name, menu_ord = b"", b"", b"", 0
@@ -545,17 +553,8 @@ def parse_menu_list(toks, depth):
 
 
 def parse_menu(path):
-    toks = Tokens(path)
     entries = []
-    lang = DEFAULT_LANG
-    while toks.peek() is not None:
-        kw = toks.keyword()
-        if kw == "LANGUAGE":
-            lang = toks.value(0, 0xFFFF)
-            continue
-        if kw != "MENU":
-            raise ResourceError(f"{path}: expected MENU, got {kw}")
-        ident = toks.value(1, 0xFFFF)
+    for toks, kw, lang, ident in statements(path, "MENU", ("MENU",)):
         entries.append((RT_MENU, lang, ident, b"PKMN" + u16(1) + parse_menu_list(toks, 0)))
     return entries
 
@@ -568,17 +567,8 @@ ACC_FLAGS = {"VIRTKEY": 0x1, "NOINVERT": 0x2, "SHIFT": 0x4, "CONTROL": 0x8, "ALT
 
 
 def parse_acc(path):
-    toks = Tokens(path)
     entries = []
-    lang = DEFAULT_LANG
-    while toks.peek() is not None:
-        kw = toks.keyword()
-        if kw == "LANGUAGE":
-            lang = toks.value(0, 0xFFFF)
-            continue
-        if kw != "ACCELERATORS":
-            raise ResourceError(f"{path}: expected ACCELERATORS, got {kw}")
-        ident = toks.value(1, 0xFFFF)
+    for toks, kw, lang, ident in statements(path, "ACCELERATORS", ("ACCELERATORS",)):
         toks.keyword("BEGIN")
         rows = []
         while not toks.is_keyword("END"):
@@ -620,17 +610,8 @@ def parse_acc(path):
 #   translations as u16 language, u16 code page.
 
 def parse_ver(path):
-    toks = Tokens(path)
     entries = []
-    lang = DEFAULT_LANG
-    while toks.peek() is not None:
-        kw = toks.keyword()
-        if kw == "LANGUAGE":
-            lang = toks.value(0, 0xFFFF)
-            continue
-        if kw != "VERSIONINFO":
-            raise ResourceError(f"{path}: expected VERSIONINFO, got {kw}")
-        ident = toks.value(1, 0xFFFF)
+    for toks, kw, lang, ident in statements(path, "VERSIONINFO", ("VERSIONINFO",)):
         fixed = {"FILEVERSION": [0, 0, 0, 0], "PRODUCTVERSION": [0, 0, 0, 0],
                  "FILEFLAGSMASK": 0x3F, "FILEFLAGS": 0, "FILEOS": 0x40004, "FILETYPE": 1,
                  "FILESUBTYPE": 0}
@@ -702,17 +683,8 @@ def bitmap_record(bpp, width, height, palette, rows):
 
 
 def parse_bits(path):
-    toks = Tokens(path)
     entries = []
-    lang = DEFAULT_LANG
-    while toks.peek() is not None:
-        kw = toks.keyword()
-        if kw == "LANGUAGE":
-            lang = toks.value(0, 0xFFFF)
-            continue
-        if kw not in ("BITMAP", "CURSOR", "ICON"):
-            raise ResourceError(f"{path}: expected BITMAP, CURSOR or ICON, got {kw}")
-        ident = toks.value(1, 0xFFFF)
+    for toks, kw, lang, ident in statements(path, "BITMAP, CURSOR or ICON", ("BITMAP", "CURSOR", "ICON")):
         width, height = toks.value(1, 16384), toks.value(1, 16384)
         hot = (0, 0)
         bpp = 32

@@ -12,6 +12,7 @@
 #include "KxWFBResource.h"
 #include "KxWPopupSlider.h"
 #include "KxWWindowProcThunk.h"
+#include "kxwHover.h"
 #include "kxwSystemServices.h"
 #include "kxwWindowState.h"
 #include "qzw/qzwDdb.h"
@@ -294,10 +295,6 @@ int KxWFlatButton::SetItemHintFromResource(unsigned stringId, int index, HWND hi
 
 // ---- Messages --------------------------------------------------------------------------------
 
-void KxWFlatButton::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) {
-  m_toolTip.RelayEvent(m_hWnd, message, wParam, lParam);
-}
-
 int KxWFlatButton::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                         DWORD mapId) {
   if (mapId != 0) return 0;
@@ -328,27 +325,14 @@ int KxWFlatButton::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
       ::UpdateWindow(hwnd);
       *result = 0;
       return 1;
-    case WM_MOUSEMOVE: {
+    case WM_MOUSEMOVE:
       *result = DefWindowProc(hwnd, message, wParam, lParam);
-      if (::IsWindowEnabled(hwnd)) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd, 0};
-        TrackMouseEvent(&tme);
-        if (!m_bMouseInside) ::InvalidateRect(hwnd, nullptr, TRUE);
-      }
-      RelayToToolTip(message, wParam, lParam);
-      m_bMouseInside = 1;
+      kxwHoverMove(hwnd, m_bMouseInside, m_toolTip, message, wParam, lParam);
       return 1;
-    }
-    case WM_MOUSELEAVE: {
-      m_bMouseInside = 0;
-      POINT p;
-      ::GetCursorPos(&p);
-      ::ScreenToClient(hwnd, &p);
-      RelayToToolTip(WM_MOUSEMOVE, 0, MAKELONG(p.x, p.y));
-      if (::IsWindowEnabled(hwnd)) ::InvalidateRect(hwnd, nullptr, TRUE);
+    case WM_MOUSELEAVE:
+      kxwHoverLeave(hwnd, m_bMouseInside, m_toolTip);
       *result = 0;
       return 1;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       OnLButtonDown(message, wParam, lParam);

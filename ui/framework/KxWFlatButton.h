@@ -129,7 +129,6 @@ class KxWFlatButton : public KxWButton {
   bool IsHot() const;
   bool WaitWhileHeld() const;
   void StartAutoRepeat();
-  void RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam);
   void DrawImage(HDC dc, const RECT& rc, bool hot, int pressed, int disabled, RECT& captionArea);
   void DrawCaption(HDC dc, RECT area, bool hot, int pressed, int disabled);
   void DrawSwatch(HDC dc, const RECT& rc, int pressed, int disabled);

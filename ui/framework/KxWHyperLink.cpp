@@ -1,6 +1,7 @@
 #include "KxWHyperLink.h"
 
 #include "KxWWindowProcThunk.h"
+#include "kxwHover.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
 #include "win32/font.h"
@@ -30,10 +31,6 @@ void KxWHyperLink::SetToolTipText(const char* text) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
   m_toolTip.AddTool(m_hWnd, m_strTipText, &client, kToolId);
-}
-
-void KxWHyperLink::Relay(UINT message, WPARAM wParam, LPARAM lParam) {
-  m_toolTip.RelayEvent(m_hWnd, message, wParam, lParam);
 }
 
 void KxWHyperLink::Draw(HDC dc) {
@@ -76,24 +73,12 @@ int KxWHyperLink::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, L
     }
     case WM_MOUSEMOVE:
       *result = DefWindowProc(hwnd, message, wParam, lParam);
-      if (::IsWindowEnabled(hwnd)) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd, 0};
-        TrackMouseEvent(&tme);
-        if (!m_bMouseInside) ::InvalidateRect(hwnd, nullptr, TRUE);
-      }
-      Relay(message, wParam, lParam);
-      m_bMouseInside = 1;
+      kxwHoverMove(hwnd, m_bMouseInside, m_toolTip, message, wParam, lParam);
       return 1;
-    case WM_MOUSELEAVE: {
-      m_bMouseInside = 0;
-      POINT p;
-      ::GetCursorPos(&p);
-      ::ScreenToClient(hwnd, &p);
-      Relay(WM_MOUSEMOVE, 0, MAKELONG(p.x, p.y));
-      if (::IsWindowEnabled(hwnd)) ::InvalidateRect(hwnd, nullptr, TRUE);
+    case WM_MOUSELEAVE:
+      kxwHoverLeave(hwnd, m_bMouseInside, m_toolTip);
       *result = 0;
       return 1;
-    }
     case WM_SETCURSOR:
       SetCursor(LoadCursorA(nullptr, IDC_HAND));
       *result = 1;

@@ -31,7 +31,4 @@ class KxWHyperLink : public KxWStatic {
   int32_t m_bMouseInside = 0;
   HFONT m_hFont = nullptr;
   KxString m_strTipText;
-
- private:
-  void Relay(UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -10,46 +10,20 @@ void PKWLevelInSliderCtrl::GetWndClassName(KxString* out) { *out = "PKLevelInSli
 
 int PKWLevelInSliderCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                                LRESULT* result, DWORD mapId) {
-  if (mapId != 0) return 0;
-  const int x = GET_X_LPARAM(lParam);
-  switch (message) {
-    case WM_KILLFOCUS:
-      return RunMapEntry(result, [&] {
-        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        EndDrag();
-        return r;
-      });
-    case WM_PAINT:
-      return RunMapEntry(result, [&] {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        pkwPaintOffscreen(hwnd, dc, [this](KxGdi* gdi, const RECT&) { DrawStrip(gdi); });
-        EndPaint(hwnd, &ps);
-      });
-    case WM_ERASEBKGND:
-      return RunMapEntry(result, [&] {
-        return pkwPaintOffscreen(hwnd, (HDC)wParam, [this](KxGdi* gdi, const RECT&) { DrawStrip(gdi); });
-      });
-    case WM_LBUTTONDOWN:
-      return RunMapEntry(result, [&] { OnButtonDown(x); });
-    case WM_MOUSEMOVE:
-      return RunMapEntry(result, [&] { OnMove(x); });
-    case WM_LBUTTONUP:
-      return RunMapEntry(result, [&] {
-        ReleaseCapture();
-        EndDrag();
-      });
-    default:
-      return 0;
+  if (mapId == 0 && message == WM_PAINT) {
+    return RunMapEntry(result, [&] {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      pkwPaintOffscreen(hwnd, dc, [this](KxGdi* gdi, const RECT&) { DrawStrip(gdi); });
+      EndPaint(hwnd, &ps);
+    });
   }
+  return PKWLevelSliderCtrl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 int PKWLevelInSliderCtrl::Create(HWND parent, int id, const RECT& rect) {
   gamma = 1.0;
-  blackX = 5;
-  whiteX = rect.right - rect.left - 5;
-  return KxWWindowImplT<KxWindow>::Create(parent, WS_CHILD | WS_VISIBLE, 0, (HMENU)(INT_PTR)id, "", rect.left,
-                                          rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  return PKWLevelSliderCtrl::Create(parent, id, rect);
 }
 
 int PKWLevelInSliderCtrl::GreyX() const { return whiteX - int((whiteX - blackX) * gamma * 0.5); }
@@ -86,10 +60,7 @@ void PKWLevelInSliderCtrl::OnButtonDown(int x) {
 void PKWLevelInSliderCtrl::OnMove(int x) {
   if (dragMarker == kNone) return;
   SetFocus(m_hWnd);
-  RECT c{0, 0, 0, 0};
-  GetClientRect(&c);
-  const int hi = c.right - 5;
-  const int p = x < 5 ? 5 : x > hi ? hi : x;
+  const int p = ClampToStrip(x);
   switch (dragMarker) {
     case kBlack:
       blackX = p;
@@ -108,14 +79,5 @@ void PKWLevelInSliderCtrl::OnMove(int x) {
     default:
       break;
   }
-  if (KxGdi* gdi = GetGDI()) {
-    DrawStrip(gdi);
-    ReleaseGDI(gdi);
-  }
-}
-
-void PKWLevelInSliderCtrl::EndDrag() {
-  dragMarker = kNone;
-  SendMessageA(GetParent(m_hWnd), WM_COMMAND, (WPARAM)(DWORD)MAKELONG(GetDlgCtrlID(m_hWnd), kCodeChanged),
-               (LPARAM)m_hWnd);
+  Redraw();
 }

@@ -1,18 +1,13 @@
-// The input-level marker strip under a histogram: black point, grey point (the
-// gamma, 0 .. 2 between black and white, 1 in the middle) and white point, as
-// client x positions. The user drags a marker; the parent hears WM_COMMAND
-// code 2 when the button is released or the strip loses the focus.
+// The input-level marker strip under a histogram: black point, grey point (the gamma,
+// 0 .. 2 between black and white, 1 in the middle) and white point. A press takes the
+// nearest marker and moves it to the pointer at once.
 #pragma once
 
-#include "KxWWindowImplT.h"
-#include "KxWindow.h"
+#include "PKWLevelSliderCtrl.h"
 
-class KxGdi;
-
-class PKWLevelInSliderCtrl : public KxWWindowImplT<KxWindow> {
+class PKWLevelInSliderCtrl : public PKWLevelSliderCtrl {
  public:
-  enum { kCodeChanged = 2 };
-  enum { kNone = 0, kBlack = 1, kGrey = 2, kWhite = 3 };
+  enum { kGrey = 2 };
 
   PKWLevelInSliderCtrl() = default;
 
@@ -23,16 +18,11 @@ class PKWLevelInSliderCtrl : public KxWWindowImplT<KxWindow> {
   // Markers at 5, the middle and width - 5; 1 on success.
   int Create(HWND parent, int id, const RECT& rect);
   int GreyX() const;
-  void DrawStrip(KxGdi* gdi);
+  void DrawStrip(KxGdi* gdi) override;
 
-  int32_t blackX = 0;
   double gamma = 1.0;
-  int32_t whiteX = 0;
-  int32_t dragMarker = kNone;
 
  private:
-  void OnButtonDown(int x);
-  void OnMove(int x);
-  void EndDrag();
-  LRESULT PaintOffscreen(HDC dc);
+  void OnButtonDown(int x) override;
+  void OnMove(int x) override;
 };

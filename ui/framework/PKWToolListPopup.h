@@ -4,58 +4,51 @@
 // the list's shape mode. At least 220 x 100.
 #pragma once
 
-#include "PKWListPopupBase.h"
-#include "PKWThumbnailListCtrl.h"
+#include "PKWThumbnailListPopup.h"
 
 template <class TList>
-class PKWToolListPopup : public PKWListPopupBase {
+class PKWToolListPopup : public PKWThumbnailListPopup<TList> {
+  typedef PKWListPopupBase Base;
+
  public:
   explicit PKWToolListPopup(int extraButtons)
       : m_shapeButton(KxWFlatButton::kImageLeft | KxWFlatButton::kCheck),
         m_toolIconButton(KxWFlatButton::kImageLeft | KxWFlatButton::kCheck),
         m_bExtraButtons(extraButtons) {}
 
-  // The window goes while the list and the row it reaches are still alive.
+  // The row reaches this kind's own buttons: the window goes before they do.
   ~PKWToolListPopup() override {
-    if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    if (this->m_hWnd && IsWindow(this->m_hWnd)) ::DestroyWindow(this->m_hWnd);
   }
   void GetWndClassName(KxString* out) override { *out = "PKToolListPopup"; }
   void GetDefaultSize(int size[2]) override { size[0] = 220, size[1] = 200; }
   void GetMinimumSize(int size[2]) override { size[0] = 220, size[1] = 100; }
 
-  PKWThumbnailListCtrl<TList> m_list;
   KxWFlatButton m_shapeButton;
   KxWFlatButton m_toolIconButton;
   KxWStatic m_secondSeparator;
   int32_t m_bExtraButtons;
 
  protected:
-  std::vector<RowItem> GetRow() override {
-    std::vector<RowItem> row;
-    for (int i = 0; i < 5; ++i) row.push_back({&m_viewButtons[i], (UINT)(kTextViewId + i), 3 + 24 * i});
+  std::vector<Base::RowItem> GetRow() override {
+    std::vector<Base::RowItem> row = this->ViewButtonRow();
     if (m_bExtraButtons) {
-      row.push_back({&m_separator, kSeparatorId, 125});
-      row.push_back({&m_shapeButton, kShapeButtonId, 129});
-      row.push_back({&m_toolIconButton, kToolIconButtonId, 153});
-      row.push_back({&m_secondSeparator, kSecondSeparatorId, 179});
-      row.push_back({&m_menuButton, kMenuButtonId, 183});
+      row.push_back({&this->m_separator, Base::kSeparatorId, 125});
+      row.push_back({&m_shapeButton, Base::kShapeButtonId, 129});
+      row.push_back({&m_toolIconButton, Base::kToolIconButtonId, 153});
+      row.push_back({&m_secondSeparator, Base::kSecondSeparatorId, 179});
+      row.push_back({&this->m_menuButton, Base::kMenuButtonId, 183});
     } else {
-      row.push_back({&m_secondSeparator, kSecondSeparatorId, 125});
-      row.push_back({&m_menuButton, kMenuButtonId, 129});
+      row.push_back({&m_secondSeparator, Base::kSecondSeparatorId, 125});
+      row.push_back({&this->m_menuButton, Base::kMenuButtonId, 129});
     }
     return row;
-  }
-  PKThumbnailListCtrl* GetList() override { return &m_list; }
-  HWND GetListWindow() override { return m_list.GetHandle(); }
-  int CreateList(int x, int y, int width, int height) override {
-    return m_list.Create(m_hWnd, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS, 0, (HMENU)kListId, nullptr, x,
-                         y, width, height);
   }
   UINT GetCountStringId() const override { return 5118; }
   void UpdateButtons() override {
     PKWListPopupBase::UpdateButtons();
     if (!m_bExtraButtons) return;
-    int mode = m_list.GetShapeMode();
+    int mode = this->m_list.GetShapeMode();
     m_shapeButton.SetCheck(mode == 1, 1);
     m_toolIconButton.SetCheck(mode == 2, 1);
   }

@@ -84,6 +84,15 @@ TEST(KxOffscreenShape, Ellipses) {
   expected.insert(ends.begin(), ends.end());
   expected.insert(bottom.begin(), bottom.end());
   EXPECT_EQ(Painted(a.get()), expected);
+  // A tall ellipse is the wide one turned over its diagonal; a zero-size one is its centre.
+  BlackPen tall(6, 12);
+  tall->ArcFill(0, 0, 4, 10);
+  Pixels turned;
+  for (auto [x, y] : expected) turned.insert({y, x});
+  EXPECT_EQ(Painted(tall.get()), turned);
+  BlackPen dot(6, 6);
+  dot->ArcFill(3, 2, 3, 2);
+  EXPECT_EQ(Painted(dot.get()), (Pixels{{3, 2}}));
 
   BlackPen b(40, 40);
   b->TrueArcFill(20, 20, 30, 30);

@@ -229,6 +229,32 @@ TEST_F(Depths, PackedCursorStepsCrossBytesAndBlocks) {
   }
 }
 
+TEST_F(Depths, WholeByteCursorStepsOnePixelAndCrossesBlocks) {
+  for (int depth : {8, 16, 24, 32}) {
+    const int bytes = depth / 8;
+    Image image = Make(depth);
+    KxVOffscreenAutoLock lock(image.get(), 10, 3, 1);
+    uint8_t* at10 = image->GetCurrentAddress();
+    EXPECT_EQ(at10, image->GetBaseAddress() + 3 * image->GetBlockRowBytes() + 10 * bytes) << depth;
+    image->NextCursorXFastest();
+    EXPECT_EQ(image->GetCurrentAddress(), at10 + bytes) << depth;
+    EXPECT_EQ(image->GetCursorPosX(), 11);
+    image->PrevCursorXFastest();
+    image->PrevCursorXFastest();
+    EXPECT_EQ(image->GetCurrentAddress(), at10 - bytes) << depth;
+    EXPECT_EQ(image->GetCursorPosX(), 9);
+
+    // The last column of block 0, then the first of block 1 at the same row.
+    image->MoveCursor(255, 3);
+    image->Set8BitColor(200);
+    image->NextCursorX();
+    EXPECT_EQ(image->GetCursorBlockIndex(), 1) << depth;
+    EXPECT_EQ(image->GetCurrentAddress(), image->GetBaseAddress() + 3 * image->GetBlockRowBytes()) << depth;
+    image->PrevCursorX();
+    EXPECT_EQ(image->Get8BitColor(), 200) << depth;
+  }
+}
+
 TEST_F(Depths, BlocksAreClearedWithTheClearColour) {
   struct Case {
     int depth;

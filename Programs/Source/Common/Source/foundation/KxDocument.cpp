@@ -5,16 +5,10 @@
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "win32/shell.h"
 
 namespace {
 
-// File access codes with their platform meanings.
-constexpr int kGenericRead = int(0x80000000u);
-constexpr int kGenericWrite = 0x40000000;
-constexpr int kShareRead = 1;
-constexpr int kShareWrite = 2;
-constexpr int kCreateAlways = 2;
-constexpr int kOpenExisting = 3;
 constexpr uint32_t kCacheSize = 512000;
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
@@ -152,7 +146,7 @@ int KxDocument::OnOpenDocument(KxFilePath& path) {
   m_path = path;
   try {
     KxArchiveFile ar(archiveFlags(GetEndianMode(1), false), kCacheSize);
-    ar.FileOpen(path, kGenericRead, kShareRead, kOpenExisting, 0);
+    ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
     Serialize(ar);
     ar.FileClose();
   } catch (...) {
@@ -195,7 +189,7 @@ int KxDocument::OnSaveDocument(KxFilePath* newPath) {
     kxMakeTempFile(temp, target, "kxd");
     {
       KxArchiveFile ar(archiveFlags(GetEndianMode(0), true), kCacheSize);
-      ar.FileCreate(temp, m_creator, m_type, kGenericWrite, kShareWrite, kCreateAlways, 0);
+      ar.FileCreate(temp, m_creator, m_type, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
       Serialize(ar);
       ar.DoFlush();
       ar.FileClose();

@@ -3,19 +3,13 @@
 #include <cstring>
 
 #include "KxPointer.h"
+#include "kxBlockBytes.h"
 #include "kxThrowError.h"
-#include "qzw/qzLastError.h"
 
 namespace {
-void throwLastError(int err) {
-  int code = qzGetLastError();
-  kxThrowError(code ? code : (err ? err : KXERR_OUT_OF_MEMORY));
-}
-
-// Checks that [offset, offset + size) lies inside a block of blockSize bytes.
-bool inside(int offset, uint32_t size, uint32_t blockSize) {
-  return offset >= 0 && static_cast<uint64_t>(offset) + size <= blockSize;
-}
+// Ranges are checked against the block's real size, which a foreign block's recorded size
+// may understate.
+uint32_t realSize(QZHANDLE handle) { return handle ? qzGetHandleSize(handle) : 0; }
 }  // namespace
 
 KxHandle::KxHandle() : m_hMem(nullptr), m_nSize(0), m_bOwns(1), m_nLock(0), m_bKeepLock(0) {}
@@ -73,7 +67,7 @@ void KxHandle::Alloc(uint32_t size, uint32_t flags, int owns) {
   Release();
   int err = 0;
   QZHANDLE h = qzAlloc(size, flags, &err);
-  if (!h) throwLastError(err);
+  if (!h) kxThrowAllocationError(err);
   m_hMem = h;
   m_nSize = size;
   m_bOwns = owns;
@@ -87,7 +81,7 @@ void KxHandle::ReAlloc(uint32_t size, uint32_t flags) {
   }
   int err = 0;
   QZHANDLE h = qzReAlloc(m_hMem, size, flags, &err);
-  if (!h) throwLastError(err);  // the old block is kept
+  if (!h) kxThrowAllocationError(err);  // the old block is kept
   m_hMem = h;
   m_nSize = size;
   m_nLock = 0;
@@ -107,25 +101,16 @@ void KxHandle::Unlock() const {
 
 void KxHandle::Free() { Release(); }
 
-char* KxHandle::CheckedRange(int offset, uint32_t size) const {
-  if (!m_hMem || !inside(offset, size, qzGetHandleSize(m_hMem))) kxThrowError(KXERR_INVALID_PARAMETER);
-  return reinterpret_cast<char*>(m_hMem) + offset;
-}
-
 void KxHandle::Copy(const KxPointer& source, uint32_t size, int destOffset, int sourceOffset) {
   if (source.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   if (size == 0) size = source.GetSize();
-  if (!inside(sourceOffset, size, source.GetSize())) kxThrowError(KXERR_INVALID_PARAMETER);
-  char* dst = CheckedRange(destOffset, size);
-  if (size) std::memmove(dst, static_cast<const char*>(source.GetPtr()) + sourceOffset, size);
+  kxMoveBlockBytes(m_hMem, realSize(m_hMem), destOffset, source.GetPtr(), source.GetSize(), sourceOffset, size);
 }
 
 void KxHandle::Copy(const KxHandle& source, uint32_t size, int destOffset, int sourceOffset) {
   if (source.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   if (size == 0) size = source.GetSize();
-  const char* src = source.CheckedRange(sourceOffset, size);
-  char* dst = CheckedRange(destOffset, size);
-  if (size) std::memmove(dst, src, size);
+  kxMoveBlockBytes(m_hMem, realSize(m_hMem), destOffset, source.m_hMem, realSize(source.m_hMem), sourceOffset, size);
 }
 
 void KxHandle::Copy(QZHANDLE source, uint32_t size, int destOffset, int sourceOffset) {
@@ -136,14 +121,10 @@ void KxHandle::Copy(QZHANDLE source, uint32_t size, int destOffset, int sourceOf
 }
 
 void KxHandle::Copy(const void* source, uint32_t size, int destOffset, int sourceOffset) {
-  if (!source) kxThrowError(KXERR_INVALID_PARAMETER);
-  if (sourceOffset < 0) kxThrowError(KXERR_INVALID_PARAMETER);
-  char* dst = CheckedRange(destOffset, size);
-  if (size) std::memmove(dst, static_cast<const char*>(source) + sourceOffset, size);
+  // A plain address has no known size: only the destination's range is checked.
+  kxMoveBlockBytes(m_hMem, realSize(m_hMem), destOffset, source, UINT64_MAX, sourceOffset, size);
 }
 
 void KxHandle::BlockMove(uint32_t size, int destOffset, int sourceOffset) {
-  const char* src = CheckedRange(sourceOffset, size);
-  char* dst = CheckedRange(destOffset, size);
-  if (size) std::memmove(dst, src, size);
+  kxMoveBlockBytes(m_hMem, realSize(m_hMem), destOffset, m_hMem, realSize(m_hMem), sourceOffset, size);
 }

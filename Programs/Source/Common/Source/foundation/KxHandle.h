@@ -50,8 +50,6 @@ class KxHandle {
  protected:
   // Frees (owned) or unlocks (foreign) the block and leaves the object empty, owns set.
   void Release();
-  // Address of the block after checking that [offset, offset + size) lies inside it.
-  char* CheckedRange(int offset, uint32_t size) const;
 
   QZHANDLE m_hMem;
   uint32_t m_nSize;

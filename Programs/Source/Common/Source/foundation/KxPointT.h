@@ -7,35 +7,22 @@
 // unchanged.
 #pragma once
 
-#include <type_traits>
-
 #include "KxGeometryFwd.h"
 #include "KxGeometryRecord.h"
 #include "KxGeometryTraits.h"
 #include "KxSizeT.h"
 
 template <typename T>
-class KxPointT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Point> {
-  typedef KxGeometryTraits<T> Traits;
-  typedef KxGeometryRecord<T, typename Traits::Point> Base;
-  static constexpr bool kInteger = std::is_integral_v<T>;
+class KxPointT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Point, KxPointT<T>> {
+  typedef KxGeometryRecord<T, typename KxGeometryTraits<T>::Point, KxPointT<T>> Base;
 
  public:
-  using typename Base::Record;
-  using typename Base::PointRecord;
-  using typename Base::SizeRecord;
-  using typename Base::RectRecord;
+  KX_GEOMETRY_RECORD_MEMBERS(Base);
   using Record::x;
   using Record::y;
 
   KxPointT() : Base(Record{0, 0}) {}
   KxPointT(T initX, T initY) : Base(Record{initX, initY}) {}
-  KxPointT(const Record& point) : Base(point) {}
-
-  KxPointT& operator=(const Record& point) {
-    this->AssignRecord(point);
-    return *this;
-  }
 
   void SetPt(T newX, T newY) {
     x = newX;

@@ -3,20 +3,9 @@
 #include <cstring>
 
 #include "KxHandle.h"
+#include "kxBlockBytes.h"
 #include "kxThrowError.h"
-#include "qzw/qzLastError.h"
 #include "qzw/qzMemory.h"
-
-namespace {
-void throwLastError(int err) {
-  int code = qzGetLastError();
-  kxThrowError(code ? code : (err ? err : KXERR_OUT_OF_MEMORY));
-}
-
-bool inside(int offset, uint32_t size, uint32_t blockSize) {
-  return offset >= 0 && static_cast<uint64_t>(offset) + size <= blockSize;
-}
-}  // namespace
 
 KxPointer::KxPointer() : m_pMem(nullptr), m_nSize(0), m_bOwns(1) {}
 
@@ -66,7 +55,7 @@ void KxPointer::Alloc(uint32_t size, uint32_t flags, int owns) {
   Release();
   int err = 0;
   void* p = qzAllocPtr(size, flags, &err);
-  if (!p) throwLastError(err);
+  if (!p) kxThrowAllocationError(err);
   m_pMem = p;
   m_nSize = size;
   m_bOwns = owns;
@@ -79,7 +68,7 @@ void KxPointer::ReAlloc(uint32_t size, uint32_t flags) {
   }
   int err = 0;
   void* p = qzReAllocPtr(m_pMem, size, flags, &err);
-  if (!p) throwLastError(err);
+  if (!p) kxThrowAllocationError(err);
   m_pMem = p;
   m_nSize = size;
 }
@@ -87,14 +76,14 @@ void KxPointer::ReAlloc(uint32_t size, uint32_t flags) {
 void KxPointer::Free() { Release(); }
 
 char* KxPointer::CheckedRange(int offset, uint32_t size) const {
-  if (!m_pMem || !inside(offset, size, m_nSize)) kxThrowError(KXERR_INVALID_PARAMETER);
+  if (!m_pMem || !kxInsideBlock(offset, size, m_nSize)) kxThrowError(KXERR_INVALID_PARAMETER);
   return static_cast<char*>(m_pMem) + offset;
 }
 
 void KxPointer::Copy(const KxHandle& source, uint32_t size, int destOffset, int sourceOffset) {
   if (source.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   if (size == 0) size = source.GetSize();
-  if (!inside(sourceOffset, size, qzGetHandleSize(source.GetHandle()))) kxThrowError(KXERR_INVALID_PARAMETER);
+  if (!kxInsideBlock(sourceOffset, size, qzGetHandleSize(source.GetHandle()))) kxThrowError(KXERR_INVALID_PARAMETER);
   char* dst = CheckedRange(destOffset, size);
   const char* src = static_cast<const char*>(source.Lock());  // locked while copying
   if (size) std::memmove(dst, src + sourceOffset, size);
@@ -104,19 +93,14 @@ void KxPointer::Copy(const KxHandle& source, uint32_t size, int destOffset, int 
 void KxPointer::Copy(const KxPointer& source, uint32_t size, int destOffset, int sourceOffset) {
   if (source.IsEmpty()) kxThrowError(KXERR_INVALID_PARAMETER);
   if (size == 0) size = source.GetSize();
-  const char* src = source.CheckedRange(sourceOffset, size);
-  char* dst = CheckedRange(destOffset, size);
-  if (size) std::memmove(dst, src, size);
+  kxMoveBlockBytes(m_pMem, m_nSize, destOffset, source.m_pMem, source.m_nSize, sourceOffset, size);
 }
 
 void KxPointer::Copy(const void* source, uint32_t size, int destOffset, int sourceOffset) {
-  if (!source || sourceOffset < 0) kxThrowError(KXERR_INVALID_PARAMETER);
-  char* dst = CheckedRange(destOffset, size);
-  if (size) std::memmove(dst, static_cast<const char*>(source) + sourceOffset, size);
+  // A plain address has no known size: only the destination's range is checked.
+  kxMoveBlockBytes(m_pMem, m_nSize, destOffset, source, UINT64_MAX, sourceOffset, size);
 }
 
 void KxPointer::BlockMove(uint32_t size, int destOffset, int sourceOffset) {
-  const char* src = CheckedRange(sourceOffset, size);
-  char* dst = CheckedRange(destOffset, size);
-  if (size) std::memmove(dst, src, size);
+  kxMoveBlockBytes(m_pMem, m_nSize, destOffset, m_pMem, m_nSize, sourceOffset, size);
 }

@@ -15,15 +15,10 @@
 #include "kxThrowError.h"
 #include "qzw/qzMemory.h"
 #include "win32/codepage.h"
+#include "win32/shell.h"
 
 namespace {
 
-constexpr int kGenericRead = int(0x80000000u);
-constexpr int kGenericWrite = 0x40000000;
-constexpr int kShareRead = 1;
-constexpr int kShareWrite = 2;
-constexpr int kCreateAlways = 2;
-constexpr int kOpenExisting = 3;
 // Values are 1 to 32767 bytes: older readers take the size word as signed.
 constexpr uint32_t kMaxValueSize = 32767;
 constexpr const char* kDefaultDoubleFormat = "%4.1lf";
@@ -161,7 +156,7 @@ int KxPreferenceFile::OpenPreferenceFile(int mode, const KxFilePath& path) {
   }
   kxRemoveStaleTempFiles(path);
   if (!path.IsExistence()) return 0;
-  m_file.FileOpen(path, kGenericRead, kShareRead, kOpenExisting, 0);
+  m_file.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
   m_mode = 0;
   m_path = path;
   return 1;
@@ -187,7 +182,7 @@ void KxPreferenceFile::ClosePreferenceFile() {
   if (m_mode == 3 && m_path.IsExistence()) {
     // Merge: the new entries first, then every old entry whose label was not set again.
     KxArchiveFile old(KxArchive::kLoading, 0);
-    old.FileOpen(m_path, kGenericRead, kShareRead, kOpenExisting, 0);
+    old.FileOpen(m_path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
     std::string image(old.GetLength(), '\0');
     old.Read(image.data(), uint32_t(image.size()));
     old.FileClose();
@@ -211,7 +206,7 @@ void KxPreferenceFile::ClosePreferenceFile() {
   kxMakeTempFile(temp, target, "tmp");
   try {
     KxArchiveFile out(KxArchive::kSaving, 0);
-    out.FileCreate(temp, 0, kFileType, kGenericWrite, kShareWrite, kCreateAlways, 0);
+    out.FileCreate(temp, 0, kFileType, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
     if (!content.empty()) out.Write(content.data(), uint32_t(content.size()));
     out.DoFlush();
     out.FileClose();

@@ -9,8 +9,6 @@
 // rectangle unchanged.
 #pragma once
 
-#include <type_traits>
-
 #include "KxGeometryFwd.h"
 #include "KxGeometryRecord.h"
 #include "KxGeometryTraits.h"
@@ -18,16 +16,11 @@
 #include "KxSizeT.h"
 
 template <typename T>
-class KxRectT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Rect> {
-  typedef KxGeometryTraits<T> Traits;
-  typedef KxGeometryRecord<T, typename Traits::Rect> Base;
-  static constexpr bool kInteger = std::is_integral_v<T>;
+class KxRectT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Rect, KxRectT<T>> {
+  typedef KxGeometryRecord<T, typename KxGeometryTraits<T>::Rect, KxRectT<T>> Base;
 
  public:
-  using typename Base::Record;
-  using typename Base::PointRecord;
-  using typename Base::SizeRecord;
-  using typename Base::RectRecord;
+  KX_GEOMETRY_RECORD_MEMBERS(Base);
   using Record::left;
   using Record::top;
   using Record::right;
@@ -38,7 +31,6 @@ class KxRectT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Rect> {
 
   KxRectT() : Base(Record{0, 0, 0, 0}) {}
   KxRectT(T l, T t, T r, T b) : Base(Record{l, t, r, b}) {}
-  KxRectT(const Record& rect) : Base(rect) {}
   // A null pointer gives the all-zero rectangle.
   explicit KxRectT(const Record* rect) : Base(rect ? *rect : Record{0, 0, 0, 0}) {}
   KxRectT(const PointRecord& topLeft, const PointRecord& bottomRight)
@@ -46,10 +38,6 @@ class KxRectT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Rect> {
   KxRectT(const PointRecord& point, const SizeRecord& size)
       : Base(Record{point.x, point.y, point.x + size.cx, point.y + size.cy}) {}
 
-  KxRectT& operator=(const Record& rect) {
-    this->AssignRecord(rect);
-    return *this;
-  }
   void SetRect(T l, T t, T r, T b) {
     left = l;
     top = t;

@@ -8,26 +8,16 @@
 #include "KxGeometryTraits.h"
 
 template <typename T>
-class KxSizeT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Size> {
-  typedef KxGeometryTraits<T> Traits;
-  typedef KxGeometryRecord<T, typename Traits::Size> Base;
+class KxSizeT : public KxGeometryRecord<T, typename KxGeometryTraits<T>::Size, KxSizeT<T>> {
+  typedef KxGeometryRecord<T, typename KxGeometryTraits<T>::Size, KxSizeT<T>> Base;
 
  public:
-  using typename Base::Record;
-  using typename Base::PointRecord;
-  using typename Base::SizeRecord;
-  using typename Base::RectRecord;
+  KX_GEOMETRY_RECORD_MEMBERS(Base);
   using Record::cx;
   using Record::cy;
 
   KxSizeT() : Base(Record{0, 0}) {}
   KxSizeT(T initCx, T initCy) : Base(Record{initCx, initCy}) {}
-  KxSizeT(const Record& size) : Base(size) {}
-
-  KxSizeT& operator=(const Record& size) {
-    this->AssignRecord(size);
-    return *this;
-  }
 
   bool operator==(const Record& size) const { return Traits::Near(cx, size.cx) && Traits::Near(cy, size.cy); }
   bool operator!=(const Record& size) const { return !(*this == size); }

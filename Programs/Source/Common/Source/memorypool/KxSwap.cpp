@@ -16,9 +16,12 @@ namespace {
 constexpr int kItemsPerPage = 1024;
 constexpr uint64_t kMaxCreateSize = 0x7FFFFFFF;
 
-bool WriteAll(int fd, const uint8_t* data, uint64_t size, uint64_t position) {
+// Moves all size bytes through pread or pwrite, resuming after short transfers and
+// interruptions; false on an error or end of file.
+template <class Bytes, class Transfer>
+bool TransferAll(int fd, Bytes* data, uint64_t size, uint64_t position, Transfer transfer) {
   while (size > 0) {
-    const ssize_t done = pwrite(fd, data, size, static_cast<off_t>(position));
+    const ssize_t done = transfer(fd, data, size, static_cast<off_t>(position));
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return false;
     data += done;
@@ -28,16 +31,12 @@ bool WriteAll(int fd, const uint8_t* data, uint64_t size, uint64_t position) {
   return true;
 }
 
+bool WriteAll(int fd, const uint8_t* data, uint64_t size, uint64_t position) {
+  return TransferAll(fd, data, size, position, pwrite);
+}
+
 bool ReadAll(int fd, uint8_t* data, uint64_t size, uint64_t position) {
-  while (size > 0) {
-    const ssize_t done = pread(fd, data, size, static_cast<off_t>(position));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<uint64_t>(done);
-    position += static_cast<uint64_t>(done);
-  }
-  return true;
+  return TransferAll(fd, data, size, position, pread);
 }
 
 }  // namespace

@@ -178,6 +178,10 @@ class KxOffscreen {
   void FillLineRowForPolygon(const int& x1, const int& x2, KxOffscreenCursor& cursor, KxOffscreenCursor& maskCursor,
                              RECT* unused1, RECT* unused2);
   bool IsRowLineBufferStale() const { return m_bRowLineStale != 0; }
+  // Whether a polygon paints at all (transparency, a ready clip mask), the mask it is
+  // clipped by and the rows and columns it may paint: the image, or with a clip mask the
+  // mask's area in image pixels cut to the image. False when nothing may be painted.
+  bool PolygonArea(KxOffscreen*& mask, RECT& out);
 
   int OffscreenToClipMaskX(int v) const;
   int OffscreenToClipMaskY(int v) const;

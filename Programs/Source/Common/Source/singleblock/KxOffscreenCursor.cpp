@@ -79,17 +79,18 @@ uint32_t KxOffscreenCursor::Get32BitPixel() const {
   }
 }
 
-void KxOffscreenCursor::Set1BitPixel(const uint8_t& value) {
-  const uint8_t grey = value == 1 ? 0 : 255;
+void KxOffscreenCursor::StoreInk(bool bit, uint8_t density) {
+  // Colour depths take the density's grey; 32-bit pixels take it as their alpha too.
+  const uint8_t grey = static_cast<uint8_t>(255 - density);
   switch (m_pImage->m_info.depth) {
     case 1:
-      if (value == 1)
+      if (bit)
         *m_pCur |= KxOffscreen::cbBitArray[m_nBit];
       else
         *m_pCur &= KxOffscreen::cbXorBitArray[m_nBit];
       break;
     case 8:
-      *m_pCur = value == 1 ? 255 : 0;
+      *m_pCur = density;
       break;
     case 32:
       GetAReference() = grey;
@@ -100,26 +101,8 @@ void KxOffscreenCursor::Set1BitPixel(const uint8_t& value) {
   }
 }
 
-void KxOffscreenCursor::Set8BitPixel(const uint8_t& value) {
-  const uint8_t grey = static_cast<uint8_t>(255 - value);
-  switch (m_pImage->m_info.depth) {
-    case 1:
-      if (value >= 128)
-        *m_pCur |= KxOffscreen::cbBitArray[m_nBit];
-      else
-        *m_pCur &= KxOffscreen::cbXorBitArray[m_nBit];
-      break;
-    case 8:
-      *m_pCur = value;
-      break;
-    case 32:
-      GetAReference() = grey;
-      [[fallthrough]];
-    default:
-      GetRReference() = GetGReference() = GetBReference() = grey;
-      break;
-  }
-}
+void KxOffscreenCursor::Set1BitPixel(const uint8_t& value) { StoreInk(value == 1, value == 1 ? 255 : 0); }
+void KxOffscreenCursor::Set8BitPixel(const uint8_t& value) { StoreInk(value >= 128, value); }
 
 void KxOffscreenCursor::Set24BitPixel(const uint32_t& color) {
   switch (m_pImage->m_info.depth) {

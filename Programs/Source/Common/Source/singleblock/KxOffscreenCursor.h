@@ -123,6 +123,9 @@ class KxOffscreenCursor {
   }
 
  private:
+  // One pixel of ink: the bit of a 1-bit image, the density of an 8-bit one.
+  void StoreInk(bool bit, uint8_t density);
+
   KxOffscreen* m_pImage = nullptr;
   int m_x = 0;
   int m_y = 0;

@@ -72,43 +72,35 @@ void KxOffscreen::ArcFill(int left, int top, int right, int bottom) {
     FillLineRow(int(std::clamp<int64_t>(x1, -1, GetWidth())), int(std::clamp<int64_t>(x2, -1, GetWidth())), int(y));
   };
   const int64_t kLimit = int64_t(1) << 30;
-  if (ry < rx) {
-    if (rx >= kLimit) return;
-    int64_t i = 0, j = rx, d = rx;
-    do {
-      const int64_t m = i * ry / rx, n = j * ry / rx;
-      span(cx - j, cx + j, cy - m);
-      span(cx - j, cx + j, cy + m);
-      span(cx - i, cx + i, cy - n);
-      span(cx - i, cx + i, cy + n);
-      d += 1 - 2 * i;
-      if (d < 0) {
-        d += 2 * j - 2;
-        --j;
-      }
-      ++i;
-    } while (j >= i);
-  } else {
-    if (ry >= kLimit) return;
-    if (ry == 0) {  // a single point
-      span(cx, cx, cy);
-      return;
-    }
-    int64_t i = 0, j = ry, d = ry;
-    do {
-      const int64_t m = j * rx / ry, n = i * rx / ry;
-      span(cx - m, cx + m, cy - i);
-      span(cx - m, cx + m, cy + i);
-      span(cx - n, cx + n, cy - j);
-      span(cx - n, cx + n, cy + j);
-      d += 1 - 2 * i;
-      if (d < 0) {
-        d += 2 * j - 2;
-        --j;
-      }
-      ++i;
-    } while (j >= i);
+  if (std::max(rx, ry) >= kLimit) return;
+  if (rx == 0 && ry == 0) {  // a single point
+    span(cx, cx, cy);
+    return;
   }
+  // Bresenham's circle over the longer radius, the shorter axis scaled down to its radius.
+  // mirrored(u, v) spans the four points at u along the longer axis and v along the shorter.
+  const bool wide = ry < rx;
+  const int64_t major = wide ? rx : ry, minor = wide ? ry : rx;
+  auto mirrored = [&](int64_t u, int64_t v) {
+    if (wide) {
+      span(cx - u, cx + u, cy - v);
+      span(cx - u, cx + u, cy + v);
+    } else {
+      span(cx - v, cx + v, cy - u);
+      span(cx - v, cx + v, cy + u);
+    }
+  };
+  int64_t i = 0, j = major, d = major;
+  do {
+    mirrored(j, i * minor / major);
+    mirrored(i, j * minor / major);
+    d += 1 - 2 * i;
+    if (d < 0) {
+      d += 2 * j - 2;
+      --j;
+    }
+    ++i;
+  } while (j >= i);
 }
 
 void KxOffscreen::FillLineRowForPolygon(const int& x1In, const int& x2In, KxOffscreenCursor& cursor,
@@ -207,32 +199,26 @@ void KxOffscreen::TrueArcFill(int left, int top, int right, int bottom) {
   }
 }
 
-namespace {
-
-// Rows and columns a polygon may paint: the image, or with a clip mask the
-// mask's area in image pixels clipped to the image. False when empty.
-bool polygonBounds(KxOffscreen* img, KxOffscreen* mask, int maskX, int maskY, int maskW, int maskH, RECT& out) {
-  img->GetRect(out);
+bool KxOffscreen::PolygonArea(KxOffscreen*& mask, RECT& out) {
+  if (m_nTransparency == 0 || (GetBitCount() == 1 && m_nTransparency < 127)) return false;
+  mask = m_nClipMode == 2 ? m_pClipMask : nullptr;
+  if (mask && !mask->IsReady()) return false;
+  GetRect(out);
   if (!mask) return true;
-  RECT bounds[2] = {out, RECT{maskX, maskY, maskX + maskW, maskY + maskH}};
-  POINT origins[2] = {{maskX, maskY}, {maskX, maskY}};
+  const int maskW = ClipMaskToOffscreen(mask->GetWidth()), maskH = ClipMaskToOffscreen(mask->GetHeight());
+  RECT bounds[2] = {out, RECT{m_nMaskX, m_nMaskY, m_nMaskX + maskW, m_nMaskY + maskH}};
+  POINT origins[2] = {{m_nMaskX, m_nMaskY}, {m_nMaskX, m_nMaskY}};
   int w = maskW, h = maskH;
-  if (!KxOffscreen::CalcSafetyArea(bounds, origins, 2, w, h)) return false;
+  if (!CalcSafetyArea(bounds, origins, 2, w, h)) return false;
   out = RECT{origins[0].x, origins[0].y, origins[0].x + w, origins[0].y + h};
   return true;
 }
 
-}  // namespace
-
 void KxOffscreen::FillPolygon(POINT* points, int count) {
   if (!IsReady() || !points || count < 2) return;
-  if (m_nTransparency == 0 || (GetBitCount() == 1 && m_nTransparency < 127)) return;
-  KxOffscreen* mask = m_nClipMode == 2 ? m_pClipMask : nullptr;
-  if (mask && !mask->IsReady()) return;
+  KxOffscreen* mask = nullptr;
   RECT bounds;
-  if (!polygonBounds(this, mask, m_nMaskX, m_nMaskY, mask ? ClipMaskToOffscreen(mask->GetWidth()) : 0,
-                     mask ? ClipMaskToOffscreen(mask->GetHeight()) : 0, bounds))
-    return;
+  if (!PolygonArea(mask, bounds)) return;
   struct Edge {
     double x;
     int top, bottom;
@@ -292,13 +278,9 @@ void KxOffscreen::FillPolygon(POINT* points, int count) {
 
 void KxOffscreen::FillPolygonConvex(POINT* points, int count) {
   if (!IsReady() || !points || count < 2) return;
-  if (m_nTransparency == 0 || (GetBitCount() == 1 && m_nTransparency < 127)) return;
-  KxOffscreen* mask = m_nClipMode == 2 ? m_pClipMask : nullptr;
-  if (mask && !mask->IsReady()) return;
+  KxOffscreen* mask = nullptr;
   RECT bounds;
-  if (!polygonBounds(this, mask, m_nMaskX, m_nMaskY, mask ? ClipMaskToOffscreen(mask->GetWidth()) : 0,
-                     mask ? ClipMaskToOffscreen(mask->GetHeight()) : 0, bounds))
-    return;
+  if (!PolygonArea(mask, bounds)) return;
   int y0 = points[0].y, y1 = points[0].y;
   for (int i = 1; i < count; ++i) {
     y0 = std::min<int>(y0, points[i].y);

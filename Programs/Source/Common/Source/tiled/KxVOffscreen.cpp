@@ -130,9 +130,9 @@ KxVOffscreen* KxVOffscreen::CreateSameSizeOffscr() const {
 
 // ---- Base versions of the depth operations ----
 
-void KxVOffscreen::NextCursorX() {}
+void KxVOffscreen::NextCursorX() { StepCursorX(1); }
 void KxVOffscreen::NextCursorXFastest() {}
-void KxVOffscreen::PrevCursorX() {}
+void KxVOffscreen::PrevCursorX() { StepCursorX(-1); }
 void KxVOffscreen::PrevCursorXFastest() {}
 uint32_t KxVOffscreen::GetColor() { return 0; }
 uint8_t KxVOffscreen::Get1BitColorFast() { return 0; }
@@ -162,8 +162,6 @@ uint32_t KxVOffscreen::Get24BitImage() { return 0; }
 uint8_t KxVOffscreen::Get8BitMaskFast() { return 0; }
 uint8_t KxVOffscreen::Get8BitMask() { return 0; }
 void KxVOffscreen::SetCurrentCursorAddress(int, int) {}
-void KxVOffscreen::Optimize() {}
-void KxVOffscreen::OptimizeBlock(const RECT&) {}
 bool KxVOffscreen::IsPieceEmpty(const uint8_t*, const RECT&, const KxRect&) const { return false; }
 int KxVOffscreen::HasContentAtCursor() { return 0; }
 

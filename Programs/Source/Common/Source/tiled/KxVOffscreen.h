@@ -88,6 +88,8 @@ public:
   virtual void ClearBlock(uint8_t* address) = 0;
 
   // ---- Pixel access at the cursor (depth classes) ----
+  // NextCursorX and PrevCursorX step through the grid (entering the next block when the
+  // step leaves the current one) and use the depth's Fastest step inside a block.
   virtual void NextCursorX();
   virtual void NextCursorXFastest();
   virtual void PrevCursorX();
@@ -122,7 +124,8 @@ public:
   virtual uint8_t Get8BitMask();
 
   // ---- Optimisation and extents ----
-  // Drops every block whose pixels inside the image are all empty; nothing while locked.
+  // Drops every block whose pixels inside the image are all empty (by the depth's
+  // IsPieceEmpty); nothing while locked.
   virtual void Optimize();
   // Drops the block of `piece` (one block's rectangle clipped to the image) when empty.
   virtual void OptimizeBlock(const RECT& piece);
@@ -136,25 +139,26 @@ public:
   int GetWriteFlag() const { return m_write; }
   void SetWriteFlag(int write) { m_write = write; }
 
+  // Cursor moves at three speeds: the plain forms go anywhere (outside the image the cursor
+  // stands on no block); the Fast forms take targets inside the image only; the Fastest
+  // forms targets inside the current block only (no block change).
   void MoveCursor(int x, int y);
-  void MoveCursorX(int x) { MoveCursor(x, m_cursor.m_y); }
-  void MoveCursorY(int y) { MoveCursor(m_cursor.m_x, y); }
-  void OffsetCursor(int dx, int dy) { MoveCursor(m_cursor.m_x + dx, m_cursor.m_y + dy); }
-  void OffsetCursorX(int dx) { MoveCursor(m_cursor.m_x + dx, m_cursor.m_y); }
-  void OffsetCursorY(int dy) { MoveCursor(m_cursor.m_x, m_cursor.m_y + dy); }
-  // Targets inside the image only.
   void MoveCursorFast(int x, int y);
-  void MoveCursorXFast(int x) { MoveCursorFast(x, m_cursor.m_y); }
-  void MoveCursorYFast(int y) { MoveCursorFast(m_cursor.m_x, y); }
-  void OffsetCursorFast(int dx, int dy) { MoveCursorFast(m_cursor.m_x + dx, m_cursor.m_y + dy); }
-  void OffsetCursorXFast(int dx) { MoveCursorFast(m_cursor.m_x + dx, m_cursor.m_y); }
-  void OffsetCursorYFast(int dy) { MoveCursorFast(m_cursor.m_x, m_cursor.m_y + dy); }
-  // Targets inside the current block only: no block change.
   void MoveCursorFastest(int x, int y);
+  void MoveCursorX(int x) { MoveCursor(x, m_cursor.m_y); }
+  void MoveCursorXFast(int x) { MoveCursorFast(x, m_cursor.m_y); }
   void MoveCursorXFastest(int x) { MoveCursorFastest(x, m_cursor.m_y); }
+  void MoveCursorY(int y) { MoveCursor(m_cursor.m_x, y); }
+  void MoveCursorYFast(int y) { MoveCursorFast(m_cursor.m_x, y); }
   void MoveCursorYFastest(int y) { MoveCursorFastest(m_cursor.m_x, y); }
+  void OffsetCursor(int dx, int dy) { MoveCursor(m_cursor.m_x + dx, m_cursor.m_y + dy); }
+  void OffsetCursorFast(int dx, int dy) { MoveCursorFast(m_cursor.m_x + dx, m_cursor.m_y + dy); }
   void OffsetCursorFastest(int dx, int dy) { MoveCursorFastest(m_cursor.m_x + dx, m_cursor.m_y + dy); }
+  void OffsetCursorX(int dx) { MoveCursor(m_cursor.m_x + dx, m_cursor.m_y); }
+  void OffsetCursorXFast(int dx) { MoveCursorFast(m_cursor.m_x + dx, m_cursor.m_y); }
   void OffsetCursorXFastest(int dx) { MoveCursorFastest(m_cursor.m_x + dx, m_cursor.m_y); }
+  void OffsetCursorY(int dy) { MoveCursor(m_cursor.m_x, m_cursor.m_y + dy); }
+  void OffsetCursorYFast(int dy) { MoveCursorFast(m_cursor.m_x, m_cursor.m_y + dy); }
   void OffsetCursorYFastest(int dy) { MoveCursorFastest(m_cursor.m_x, m_cursor.m_y + dy); }
   void NextCursorY();
   void PrevCursorY();
@@ -311,27 +315,16 @@ public:
   static int FloodFillFrom1Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
                                KxVOffscreen* reference, KxVOffscreen* reference2, const KxPoint& offset,
                                const KxRect& area, int* count, int abortable);
-  static int FloodFillFrom2Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
-                               KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int* count,
-                               int abortable);
-  static int FloodFillFrom8Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
-                               KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int margin,
-                               int* count, int abortable);
-  static int FloodFillFrom8BitNoMargin(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
-                                       KxVOffscreen* reference, const KxPoint& offset, const KxRect& area,
-                                       int* count, int abortable);
-  static int FloodFillFrom16Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
-                                KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int margin,
-                                int* count, int abortable);
-  static int FloodFillFrom16BitNoMargin(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
-                                        KxVOffscreen* reference, const KxPoint& offset, const KxRect& area,
-                                        int* count, int abortable);
-  static int FloodFillFrom32Bit(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
-                                KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int margin,
-                                int* count, int abortable);
-  static int FloodFillFrom32BitNoMargin(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
-                                        KxVOffscreen* reference, const KxPoint& offset, const KxRect& area,
-                                        int* count, int abortable);
+  // The fills FloodFill chooses by the reference's depth and margin; each takes one of two forms.
+  using FloodFillWithMargin = int(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                  KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int margin,
+                                  int* count, int abortable);
+  using FloodFillWithoutMargin = int(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
+                                     KxVOffscreen* reference, const KxPoint& offset, const KxRect& area, int* count,
+                                     int abortable);
+  static FloodFillWithMargin FloodFillFrom8Bit, FloodFillFrom16Bit, FloodFillFrom32Bit;
+  static FloodFillWithoutMargin FloodFillFrom2Bit, FloodFillFrom8BitNoMargin, FloodFillFrom16BitNoMargin,
+      FloodFillFrom32BitNoMargin;
   static int FloodFillFromGeneric(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, uint32_t color,
                                   KxVOffscreen* reference, KxVOffscreen* reference2, const KxPoint& offset,
                                   int margin, int* count, int abortable);
@@ -450,9 +443,6 @@ protected:
   void StepCursorY(int dy);
   KxSwapBlock* GetRecord(int index) const;
   void RebuildGrid(int across, int down, int columnShift, int rowShift, int keepFirstColumn, int keepFirstRow);
-  // Shared algorithms of the depth classes' Optimize and OptimizeBlock.
-  void OptimizeImage();
-  void OptimizePiece(const RECT& piece);
 
   KxVirtualMemory* m_pool = nullptr;
   int m_width = 0;

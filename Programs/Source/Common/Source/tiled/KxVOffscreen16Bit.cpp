@@ -1,7 +1,5 @@
 #include "KxVOffscreen16Bit.h"
 
-#include <cstring>
-
 #include "kxPixelMath.h"
 
 // Pixel bytes: [0] alpha, [1] grey.
@@ -14,42 +12,9 @@ void KxVOffscreen16Bit::Initialize() {
   m_clearColor = 0;
 }
 
-void KxVOffscreen16Bit::ClearBlock(uint8_t* address) {
-  uint8_t* base = address ? address : m_cursor.m_base;
-  if (!base) return;
-  const size_t bytes = static_cast<size_t>(GetBlockBytes());
-  if (m_clearColor == 0xFFFFFFFFu || m_clearColor == 0) {
-    std::memset(base, m_clearColor ? 0xFF : 0, bytes);
-    return;
-  }
-  const uint8_t alpha = static_cast<uint8_t>(m_clearColor >> 24);
-  const uint8_t grey = static_cast<uint8_t>((m_clearColor >> 16) & 0xFF);
-  for (size_t i = 0; i < bytes; i += 2) {
-    base[i] = alpha;
-    base[i + 1] = grey;
-  }
-}
-
-void KxVOffscreen16Bit::SetCurrentCursorAddress(int x, int y) {
-  if (!m_cursor.m_base || m_cursor.m_index < 0) {
-    m_cursor.m_address = nullptr;
-    return;
-  }
-  const KxRect& block = m_blocks[static_cast<size_t>(m_cursor.m_index)].GetRect();
-  m_cursor.m_address = m_cursor.m_base + (y - block.top) * m_rowBytes + (x - block.left) * 2;
-}
-
-void KxVOffscreen16Bit::NextCursorX() { StepCursorX(1); }
-void KxVOffscreen16Bit::PrevCursorX() { StepCursorX(-1); }
-
-void KxVOffscreen16Bit::NextCursorXFastest() {
-  ++m_cursor.m_x;
-  m_cursor.m_address += 2;
-}
-
-void KxVOffscreen16Bit::PrevCursorXFastest() {
-  --m_cursor.m_x;
-  m_cursor.m_address -= 2;
+void KxVOffscreen16Bit::GetClearPixel(uint8_t* pixel) const {
+  pixel[0] = static_cast<uint8_t>(kxAlpha(m_clearColor));
+  pixel[1] = static_cast<uint8_t>(kxBlue(m_clearColor));
 }
 
 uint32_t KxVOffscreen16Bit::GetColor() { return Get16BitColor(); }
@@ -122,6 +87,3 @@ bool KxVOffscreen16Bit::IsPieceEmpty(const uint8_t* base, const RECT& piece, con
 }
 
 int KxVOffscreen16Bit::HasContentAtCursor() { return (Get16BitColor() >> 24) != 0; }
-
-void KxVOffscreen16Bit::Optimize() { OptimizeImage(); }
-void KxVOffscreen16Bit::OptimizeBlock(const RECT& piece) { OptimizePiece(piece); }

@@ -1,8 +1,8 @@
 #pragma once
 // Tiled image of 16-bit pixels. 2 bytes a pixel: alpha, then grey (0 black to 255 white).
-#include "KxVOffscreenDepth.h"
+#include "KxVOffscreenBytes.h"
 
-class KxVOffscreen16Bit : public KxVOffscreen {
+class KxVOffscreen16Bit : public KxVOffscreenBytes<2> {
 public:
   KxVOffscreen16Bit();
   ~KxVOffscreen16Bit() override;
@@ -12,4 +12,5 @@ public:
 
 protected:
   KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES;
+  void GetClearPixel(uint8_t* pixel) const override;
 };

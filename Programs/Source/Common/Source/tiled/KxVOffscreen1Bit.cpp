@@ -25,9 +25,6 @@ void KxVOffscreen1Bit::SetCurrentCursorAddress(int x, int y) {
   m_cursor.m_mask = static_cast<uint8_t>(0x80 >> (dx & 7));
 }
 
-void KxVOffscreen1Bit::NextCursorX() { StepCursorX(1); }
-void KxVOffscreen1Bit::PrevCursorX() { StepCursorX(-1); }
-
 void KxVOffscreen1Bit::NextCursorXFastest() {
   ++m_cursor.m_x;
   m_cursor.m_mask = static_cast<uint8_t>(m_cursor.m_mask >> 1);
@@ -146,6 +143,3 @@ bool KxVOffscreen1Bit::IsPieceEmpty(const uint8_t* base, const RECT& piece, cons
 }
 
 int KxVOffscreen1Bit::HasContentAtCursor() { return Get1BitColor() != 0; }
-
-void KxVOffscreen1Bit::Optimize() { OptimizeImage(); }
-void KxVOffscreen1Bit::OptimizeBlock(const RECT& piece) { OptimizePiece(piece); }

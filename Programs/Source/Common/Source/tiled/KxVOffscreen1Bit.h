@@ -8,6 +8,9 @@ public:
   ~KxVOffscreen1Bit() override;
 
   KX_VOFFSCREEN_DEPTH_OVERRIDES;
+  void ClearBlock(uint8_t* address) override;
+  void NextCursorXFastest() override;
+  void PrevCursorXFastest() override;
 
   // An 8-bit value kept in the 4 x 2-pixel cell under the cursor: high nibble the upper
   // row's four pixels, low nibble the lower row's, leftmost pixel in the highest bit.
@@ -16,4 +19,5 @@ public:
 
 protected:
   KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES;
+  void SetCurrentCursorAddress(int x, int y) override;
 };

@@ -1,7 +1,5 @@
 #include "KxVOffscreen24Bit.h"
 
-#include <cstring>
-
 #include "kxPixelMath.h"
 
 // Pixel bytes: [0] blue, [1] green, [2] red; always opaque.
@@ -25,38 +23,7 @@ KxVOffscreen24Bit::~KxVOffscreen24Bit() = default;
 
 void KxVOffscreen24Bit::Initialize() { InitializeCommon(24); }
 
-void KxVOffscreen24Bit::ClearBlock(uint8_t* address) {
-  uint8_t* base = address ? address : m_cursor.m_base;
-  if (!base) return;
-  const size_t bytes = static_cast<size_t>(GetBlockBytes());
-  if (m_clearColor == 0xFFFFFFFFu || m_clearColor == 0) {
-    std::memset(base, m_clearColor ? 0xFF : 0, bytes);
-    return;
-  }
-  for (size_t i = 0; i < bytes; i += 3) StoreWord(base + i, m_clearColor);
-}
-
-void KxVOffscreen24Bit::SetCurrentCursorAddress(int x, int y) {
-  if (!m_cursor.m_base || m_cursor.m_index < 0) {
-    m_cursor.m_address = nullptr;
-    return;
-  }
-  const KxRect& block = m_blocks[static_cast<size_t>(m_cursor.m_index)].GetRect();
-  m_cursor.m_address = m_cursor.m_base + (y - block.top) * m_rowBytes + (x - block.left) * 3;
-}
-
-void KxVOffscreen24Bit::NextCursorX() { StepCursorX(1); }
-void KxVOffscreen24Bit::PrevCursorX() { StepCursorX(-1); }
-
-void KxVOffscreen24Bit::NextCursorXFastest() {
-  ++m_cursor.m_x;
-  m_cursor.m_address += 3;
-}
-
-void KxVOffscreen24Bit::PrevCursorXFastest() {
-  --m_cursor.m_x;
-  m_cursor.m_address -= 3;
-}
+void KxVOffscreen24Bit::GetClearPixel(uint8_t* pixel) const { StoreWord(pixel, m_clearColor); }
 
 uint32_t KxVOffscreen24Bit::GetColor() { return Get24BitColor(); }
 
@@ -116,6 +83,3 @@ bool KxVOffscreen24Bit::IsPieceEmpty(const uint8_t* base, const RECT& piece, con
 
 // Every pixel of a block with memory counts as content.
 int KxVOffscreen24Bit::HasContentAtCursor() { return m_cursor.m_address ? 1 : 0; }
-
-void KxVOffscreen24Bit::Optimize() { OptimizeImage(); }
-void KxVOffscreen24Bit::OptimizeBlock(const RECT& piece) { OptimizePiece(piece); }

@@ -1,8 +1,8 @@
 #pragma once
 // Tiled image of 24-bit pixels. 3 bytes a pixel: blue, green, red; opaque.
-#include "KxVOffscreenDepth.h"
+#include "KxVOffscreenBytes.h"
 
-class KxVOffscreen24Bit : public KxVOffscreen {
+class KxVOffscreen24Bit : public KxVOffscreenBytes<3> {
 public:
   KxVOffscreen24Bit();
   ~KxVOffscreen24Bit() override;
@@ -12,4 +12,5 @@ public:
 
 protected:
   KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES;
+  void GetClearPixel(uint8_t* pixel) const override;
 };

@@ -36,9 +36,6 @@ void KxVOffscreen2Bit::SetCurrentCursorAddress(int x, int y) {
   m_cursor.m_mask = static_cast<uint8_t>(0xC0 >> (2 * (dx & 3)));
 }
 
-void KxVOffscreen2Bit::NextCursorX() { StepCursorX(1); }
-void KxVOffscreen2Bit::PrevCursorX() { StepCursorX(-1); }
-
 void KxVOffscreen2Bit::NextCursorXFastest() {
   ++m_cursor.m_x;
   m_cursor.m_mask = static_cast<uint8_t>(m_cursor.m_mask >> 2);
@@ -141,6 +138,3 @@ bool KxVOffscreen2Bit::IsPieceEmpty(const uint8_t* base, const RECT& piece, cons
 }
 
 int KxVOffscreen2Bit::HasContentAtCursor() { return Get2BitColor() != 0; }
-
-void KxVOffscreen2Bit::Optimize() { OptimizeImage(); }
-void KxVOffscreen2Bit::OptimizeBlock(const RECT& piece) { OptimizePiece(piece); }

@@ -9,6 +9,9 @@ public:
   ~KxVOffscreen2Bit() override;
 
   KX_VOFFSCREEN_DEPTH_OVERRIDES;
+  void ClearBlock(uint8_t* address) override;
+  void NextCursorXFastest() override;
+  void PrevCursorXFastest() override;
   // A white fill that never covers what is drawn: only empty (0) pixels become white.
   virtual void FillLineRowForPolygonClipBlack(int first, int last, uint32_t color, int mode, KxVOffscreen* mask,
                                               int maskOffset, const uint8_t* pattern);
@@ -19,4 +22,5 @@ public:
 protected:
   int Value() const;  // the 2-bit value under the cursor
   KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES;
+  void SetCurrentCursorAddress(int x, int y) override;
 };

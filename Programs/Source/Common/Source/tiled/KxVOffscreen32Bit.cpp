@@ -1,7 +1,5 @@
 #include "KxVOffscreen32Bit.h"
 
-#include <cstring>
-
 #include "kxPixelMath.h"
 
 // Pixel bytes: [0] blue, [1] green, [2] red, [3] alpha.
@@ -23,38 +21,9 @@ KxVOffscreen32Bit::~KxVOffscreen32Bit() = default;
 
 void KxVOffscreen32Bit::Initialize() { InitializeCommon(32); }
 
-void KxVOffscreen32Bit::ClearBlock(uint8_t* address) {
-  uint8_t* base = address ? address : m_cursor.m_base;
-  if (!base) return;
-  const size_t bytes = static_cast<size_t>(GetBlockBytes());
-  if (m_clearColor == 0xFFFFFFFFu || m_clearColor == 0) {
-    std::memset(base, m_clearColor ? 0xFF : 0, bytes);
-    return;
-  }
+void KxVOffscreen32Bit::GetClearPixel(uint8_t* pixel) const {
   const uint32_t c = m_clearColor;
-  for (size_t i = 0; i < bytes; i += 4) Store(base + i, kxBlue(c), kxGreen(c), kxRed(c), kxAlpha(c));
-}
-
-void KxVOffscreen32Bit::SetCurrentCursorAddress(int x, int y) {
-  if (!m_cursor.m_base || m_cursor.m_index < 0) {
-    m_cursor.m_address = nullptr;
-    return;
-  }
-  const KxRect& block = m_blocks[static_cast<size_t>(m_cursor.m_index)].GetRect();
-  m_cursor.m_address = m_cursor.m_base + (y - block.top) * m_rowBytes + (x - block.left) * 4;
-}
-
-void KxVOffscreen32Bit::NextCursorX() { StepCursorX(1); }
-void KxVOffscreen32Bit::PrevCursorX() { StepCursorX(-1); }
-
-void KxVOffscreen32Bit::NextCursorXFastest() {
-  ++m_cursor.m_x;
-  m_cursor.m_address += 4;
-}
-
-void KxVOffscreen32Bit::PrevCursorXFastest() {
-  --m_cursor.m_x;
-  m_cursor.m_address -= 4;
+  Store(pixel, kxBlue(c), kxGreen(c), kxRed(c), kxAlpha(c));
 }
 
 uint32_t KxVOffscreen32Bit::GetColor() { return Get32BitColor(); }
@@ -141,6 +110,3 @@ bool KxVOffscreen32Bit::IsPieceEmpty(const uint8_t* base, const RECT& piece, con
 }
 
 int KxVOffscreen32Bit::HasContentAtCursor() { return (Get32BitColor() >> 24) != 0; }
-
-void KxVOffscreen32Bit::Optimize() { OptimizeImage(); }
-void KxVOffscreen32Bit::OptimizeBlock(const RECT& piece) { OptimizePiece(piece); }

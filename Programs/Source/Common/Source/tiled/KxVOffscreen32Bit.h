@@ -1,8 +1,8 @@
 #pragma once
 // Tiled image of 32-bit pixels. 4 bytes a pixel: blue, green, red, alpha.
-#include "KxVOffscreenDepth.h"
+#include "KxVOffscreenBytes.h"
 
-class KxVOffscreen32Bit : public KxVOffscreen {
+class KxVOffscreen32Bit : public KxVOffscreenBytes<4> {
 public:
   KxVOffscreen32Bit();
   ~KxVOffscreen32Bit() override;
@@ -12,4 +12,5 @@ public:
 
 protected:
   KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES;
+  void GetClearPixel(uint8_t* pixel) const override;
 };

@@ -1,7 +1,5 @@
 #include "KxVOffscreen8Bit.h"
 
-#include <cstring>
-
 #include "kxPixelMath.h"
 
 KxVOffscreen8Bit::KxVOffscreen8Bit() { Initialize(); }
@@ -9,32 +7,7 @@ KxVOffscreen8Bit::~KxVOffscreen8Bit() = default;
 
 void KxVOffscreen8Bit::Initialize() { InitializeCommon(8); }
 
-void KxVOffscreen8Bit::ClearBlock(uint8_t* address) {
-  uint8_t* base = address ? address : m_cursor.m_base;
-  if (base) std::memset(base, m_clearByte, static_cast<size_t>(GetBlockBytes()));
-}
-
-void KxVOffscreen8Bit::SetCurrentCursorAddress(int x, int y) {
-  if (!m_cursor.m_base || m_cursor.m_index < 0) {
-    m_cursor.m_address = nullptr;
-    return;
-  }
-  const KxRect& block = m_blocks[static_cast<size_t>(m_cursor.m_index)].GetRect();
-  m_cursor.m_address = m_cursor.m_base + (y - block.top) * m_rowBytes + (x - block.left);
-}
-
-void KxVOffscreen8Bit::NextCursorX() { StepCursorX(1); }
-void KxVOffscreen8Bit::PrevCursorX() { StepCursorX(-1); }
-
-void KxVOffscreen8Bit::NextCursorXFastest() {
-  ++m_cursor.m_x;
-  ++m_cursor.m_address;
-}
-
-void KxVOffscreen8Bit::PrevCursorXFastest() {
-  --m_cursor.m_x;
-  --m_cursor.m_address;
-}
+void KxVOffscreen8Bit::GetClearPixel(uint8_t* pixel) const { pixel[0] = m_clearByte; }
 
 uint32_t KxVOffscreen8Bit::GetColor() { return Get8BitColor(); }
 
@@ -100,6 +73,3 @@ bool KxVOffscreen8Bit::IsPieceEmpty(const uint8_t* base, const RECT& piece, cons
 }
 
 int KxVOffscreen8Bit::HasContentAtCursor() { return Get8BitColor() != 0; }
-
-void KxVOffscreen8Bit::Optimize() { OptimizeImage(); }
-void KxVOffscreen8Bit::OptimizeBlock(const RECT& piece) { OptimizePiece(piece); }

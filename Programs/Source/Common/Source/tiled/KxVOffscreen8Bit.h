@@ -1,8 +1,8 @@
 #pragma once
 // Tiled image of 8-bit pixels. 1 byte a pixel: ink density 0 (none) to 255 (full black ink).
-#include "KxVOffscreenDepth.h"
+#include "KxVOffscreenBytes.h"
 
-class KxVOffscreen8Bit : public KxVOffscreen {
+class KxVOffscreen8Bit : public KxVOffscreenBytes<1> {
 public:
   KxVOffscreen8Bit();
   ~KxVOffscreen8Bit() override;
@@ -12,4 +12,5 @@ public:
 
 protected:
   KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES;
+  void GetClearPixel(uint8_t* pixel) const override;
 };

@@ -6,6 +6,7 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxImageClip.h"
 
 namespace {
 
@@ -27,14 +28,8 @@ void KxVOffscreen::CircleFill(int x, int y, int diameter, const uint32_t& color,
                               const POINT& maskOffset, const RECT* clip, const uint8_t* pattern) {
   if (diameter < 0 || GetLockCount() == 0) return;
   // The clip is cut to the image: nothing is ever written outside it.
-  RECT bounds = {0, 0, m_width, m_height};
-  if (clip) {
-    bounds.left = std::max(bounds.left, clip->left);
-    bounds.top = std::max(bounds.top, clip->top);
-    bounds.right = std::min(bounds.right, clip->right);
-    bounds.bottom = std::min(bounds.bottom, clip->bottom);
-  }
-  if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) return;
+  RECT bounds;
+  if (!kxImageClip(*this, clip, bounds)) return;
   const int64_t rows = diameter <= 3 ? int64_t{diameter} + 1 : diameter;
   const double r = diameter * 0.5;
   const double cx = x + r;

@@ -1,25 +1,14 @@
 #include "KxVOffscreenBackup.h"
 
-#include <new>
-
 #include "KxRect.h"
 #include "KxVOffscreen.h"
 #include "kxErrorCodes.h"
+#include "kxNewImageHolder.h"
 #include "kxReleaseBlock.h"
 #include "kxThrowError.h"
 
 KxVOffscreenBackup* KxVOffscreen::CreateOffscreenBackup(int depth) {
-  KxVOffscreen* image = nullptr;
-  try {
-    image = CreateOffscreen(depth);
-  } catch (...) {
-    return nullptr;  // the factories answer null rather than throw
-  }
-  if (!image) return nullptr;
-  image->AllowBreak(0);
-  KxVOffscreenBackup* backup = new (std::nothrow) KxVOffscreenBackup(image);
-  if (!backup) DeleteOffscreen(image);
-  return backup;
+  return kxNewImageHolder<KxVOffscreenBackup>(depth, 0);
 }
 
 void KxVOffscreen::DeleteOffscreenBackup(KxVOffscreenBackup* backup) { delete backup; }

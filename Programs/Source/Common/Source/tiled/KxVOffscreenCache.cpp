@@ -1,27 +1,16 @@
 #include "KxVOffscreenCache.h"
 
-#include <new>
-
 #include "KxRect.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxNewImageHolder.h"
 #include "kxReleaseBlock.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "kxGrey.h"
 
 KxVOffscreenCache* KxVOffscreen::CreateOffscreenCache(int depth) {
-  KxVOffscreen* image = nullptr;
-  try {
-    image = CreateOffscreen(depth);
-  } catch (...) {
-    return nullptr;  // the factories answer null rather than throw
-  }
-  if (!image) return nullptr;
-  image->AllowBreak(1);
-  KxVOffscreenCache* cache = new (std::nothrow) KxVOffscreenCache(image);
-  if (!cache) DeleteOffscreen(image);
-  return cache;
+  return kxNewImageHolder<KxVOffscreenCache>(depth, 1);
 }
 
 void KxVOffscreen::DeleteOffscreenCache(KxVOffscreenCache* cache) { delete cache; }

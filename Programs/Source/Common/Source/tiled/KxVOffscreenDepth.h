@@ -1,20 +1,17 @@
 #pragma once
-// The overrides every depth class of the tiled image declares (KxVOffscreen1Bit to
+// The pixel rules every depth class of the tiled image declares (KxVOffscreen1Bit to
 // KxVOffscreen32Bit), written once: each depth class expands
 // KX_VOFFSCREEN_DEPTH_OVERRIDES in its public part and
 // KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES in its protected part, then declares only
 // what is its own (the blended RectFill, depth-specific helpers). What each
 // operation does is told in KxVOffscreen.h; the depth class's .cpp file defines it.
+// Addressing and block clearing are not here: KxVOffscreenBytes holds them for the
+// whole-byte depths, the packed depths declare their own.
 #include "KxVOffscreen.h"
 
 #define KX_VOFFSCREEN_DEPTH_OVERRIDES                                                                            \
   void Initialize() override;                                                                                    \
-  void ClearBlock(uint8_t* address) override;                                                                    \
                                                                                                                  \
-  void NextCursorX() override;                                                                                   \
-  void NextCursorXFastest() override;                                                                            \
-  void PrevCursorX() override;                                                                                   \
-  void PrevCursorXFastest() override;                                                                            \
   uint32_t GetColor() override;                                                                                  \
   uint8_t Get1BitColorFast() override;                                                                           \
   uint8_t Get1BitColor() override;                                                                               \
@@ -43,9 +40,6 @@
   uint8_t Get8BitMaskFast() override;                                                                            \
   uint8_t Get8BitMask() override;                                                                                \
                                                                                                                  \
-  void Optimize() override;                                                                                      \
-  void OptimizeBlock(const RECT& piece) override;                                                                \
-                                                                                                                 \
   /* Fills and copies (KxVOffscreenFill.cpp, KxVOffscreenCopy.cpp) */                                            \
   using KxVOffscreen::RectFill;                                                                                  \
   void RectFill(const KxRect& rect, int erase, uint32_t color) override;                                         \
@@ -62,6 +56,5 @@
                       unsigned long& value) override
 
 #define KX_VOFFSCREEN_DEPTH_PROTECTED_OVERRIDES                                                                  \
-  void SetCurrentCursorAddress(int x, int y) override;                                                           \
   bool IsPieceEmpty(const uint8_t* base, const RECT& piece, const KxRect& block) const override;                 \
   int HasContentAtCursor() override

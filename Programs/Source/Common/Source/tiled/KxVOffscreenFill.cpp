@@ -19,26 +19,17 @@
 #include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
 #include "kxBitSpan.h"
+#include "kxImageClip.h"
 #include "kxPixelMath.h"
 
 namespace {
-
-
-// The rectangle clipped to the image; false when nothing is left.
-bool ClipToImage(const KxVOffscreen& image, const RECT& rect, RECT& out) {
-  out.left = rect.left > 0 ? rect.left : 0;
-  out.top = rect.top > 0 ? rect.top : 0;
-  out.right = rect.right < image.GetWidth() ? rect.right : image.GetWidth();
-  out.bottom = rect.bottom < image.GetHeight() ? rect.bottom : image.GetHeight();
-  return out.left < out.right && out.top < out.bottom;
-}
 
 // Calls visit(piece, block rectangle, block memory) for every block piece of
 // the clipped rectangle, under a write lock, so every piece's block exists.
 template <class Visit>
 void ForEachPiece(KxVOffscreen& image, const RECT& rect, Visit visit) {
   RECT clipped;
-  if (!ClipToImage(image, rect, clipped)) return;
+  if (!kxImageClip(image, &rect, clipped)) return;
   KxTArray<RECT, 0> pieces;
   const int count = image.GetBlockArea(KxRect(clipped), pieces, 1);
   KxVOffscreenAutoLock lock(&image, 1);
@@ -75,16 +66,22 @@ void FillPacked(KxVOffscreen& image, const RECT& rect, int bits, unsigned value)
   });
 }
 
-// Fills with a pixel of 2, 3 or 4 bytes.
-void FillBytes(KxVOffscreen& image, const RECT& rect, const uint8_t* pixel, int pixelBytes) {
+// Calls visit(pixel memory) for every pixel of the clipped rectangle of an image
+// of pixelBytes (2, 3 or 4) bytes a pixel, block piece by block piece.
+template <class Visit>
+void ForEachPixel(KxVOffscreen& image, const RECT& rect, int pixelBytes, Visit visit) {
   const int rowBytes = image.GetBlockRowBytes();
   ForEachPiece(image, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
     for (int y = piece.top; y < piece.bottom; ++y) {
       uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * pixelBytes;
-      for (int x = piece.left; x < piece.right; ++x, p += pixelBytes)
-        std::memcpy(p, pixel, static_cast<size_t>(pixelBytes));
+      for (int x = piece.left; x < piece.right; ++x, p += pixelBytes) visit(p);
     }
   });
+}
+
+// Fills with a pixel of 2, 3 or 4 bytes.
+void FillBytes(KxVOffscreen& image, const RECT& rect, const uint8_t* pixel, int pixelBytes) {
+  ForEachPixel(image, rect, pixelBytes, [&](uint8_t* p) { std::memcpy(p, pixel, static_cast<size_t>(pixelBytes)); });
 }
 
 uint32_t ClearColourWord(const KxVOffscreen& image) {
@@ -148,7 +145,7 @@ void KxVOffscreen::RectFill(const KxRect& rect, int erase, uint32_t colour, int 
     return;
   }
   RECT clipped;
-  if (!ClipToImage(*this, rect, clipped)) return;
+  if (!kxImageClip(*this, &rect, clipped)) return;
   // Only the packed depths blend here, pixel by pixel through their colour
   // words so that their thresholds apply. 8-bit images, which pass their
   // blends here too, hold no colour to paint behind and keep their pixels.
@@ -182,18 +179,12 @@ void KxVOffscreen16Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
   // The colour as a grey word: its luminance in all three channels.
   const uint32_t c = colour;
   const uint32_t grey = (c & 0xFF000000) | static_cast<uint32_t>(kxWordLuminance(c)) * 0x010101u;
-  const int rowBytes = GetBlockRowBytes();
-  ForEachPiece(*this, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
-    for (int y = piece.top; y < piece.bottom; ++y) {
-      uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * 2;
-      for (int x = piece.left; x < piece.right; ++x, p += 2) {
-        const unsigned alpha = p[0];
-        const unsigned g = alpha ? p[1] : 255;
-        const uint32_t out = kxPaintBehind(g * 0x010101, alpha, grey);
-        p[0] = static_cast<uint8_t>(out >> 24);
-        p[1] = static_cast<uint8_t>(out);
-      }
-    }
+  ForEachPixel(*this, rect, 2, [&](uint8_t* p) {
+    const unsigned alpha = p[0];
+    const unsigned g = alpha ? p[1] : 255;
+    const uint32_t out = kxPaintBehind(g * 0x010101, alpha, grey);
+    p[0] = static_cast<uint8_t>(out >> 24);
+    p[1] = static_cast<uint8_t>(out);
   });
 }
 
@@ -203,18 +194,12 @@ void KxVOffscreen24Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
     return;
   }
   const uint32_t c = colour;
-  const int rowBytes = GetBlockRowBytes();
-  ForEachPiece(*this, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
-    for (int y = piece.top; y < piece.bottom; ++y) {
-      uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * 3;
-      for (int x = piece.left; x < piece.right; ++x, p += 3) {
-        const uint32_t d = p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16);
-        const uint32_t out = kxPaintBehind(d, 255u - static_cast<unsigned>(kxWordLuminance(d)), c);
-        p[0] = static_cast<uint8_t>(out >> 16);
-        p[1] = static_cast<uint8_t>(out >> 8);
-        p[2] = static_cast<uint8_t>(out);
-      }
-    }
+  ForEachPixel(*this, rect, 3, [&](uint8_t* p) {
+    const uint32_t d = p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16);
+    const uint32_t out = kxPaintBehind(d, 255u - static_cast<unsigned>(kxWordLuminance(d)), c);
+    p[0] = static_cast<uint8_t>(out >> 16);
+    p[1] = static_cast<uint8_t>(out >> 8);
+    p[2] = static_cast<uint8_t>(out);
   });
 }
 
@@ -224,21 +209,14 @@ void KxVOffscreen32Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
     return;
   }
   const uint32_t c = colour;
-  const int rowBytes = GetBlockRowBytes();
-  ForEachPiece(*this, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
-    for (int y = piece.top; y < piece.bottom; ++y) {
-      uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * 4;
-      for (int x = piece.left; x < piece.right; ++x, p += 4) {
-        const unsigned alpha = p[3];
-        const uint32_t d =
-            alpha ? (p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16)) : 0x00FFFFFF;
-        const uint32_t out = kxPaintBehind(d, alpha, c);
-        p[0] = static_cast<uint8_t>(out >> 16);
-        p[1] = static_cast<uint8_t>(out >> 8);
-        p[2] = static_cast<uint8_t>(out);
-        p[3] = static_cast<uint8_t>(out >> 24);
-      }
-    }
+  ForEachPixel(*this, rect, 4, [&](uint8_t* p) {
+    const unsigned alpha = p[3];
+    const uint32_t d = alpha ? (p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16)) : 0x00FFFFFF;
+    const uint32_t out = kxPaintBehind(d, alpha, c);
+    p[0] = static_cast<uint8_t>(out >> 16);
+    p[1] = static_cast<uint8_t>(out >> 8);
+    p[2] = static_cast<uint8_t>(out);
+    p[3] = static_cast<uint8_t>(out >> 24);
   });
 }
 
@@ -250,7 +228,7 @@ void KxVOffscreen32Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
 
 void KxVOffscreen::ClrRect(const RECT& rect) {
   RECT area;
-  if (!ClipToImage(*this, rect, area)) return;
+  if (!kxImageClip(*this, &rect, area)) return;
   int across = 0;
   GetBlockCount(&across, nullptr);
   KxTArray<int, 0> whole;

@@ -5,7 +5,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 
-void KxVOffscreen::OptimizeImage() {
+void KxVOffscreen::Optimize() {
   if (m_lockCount > 0 || !m_pool) return;
   std::vector<RECT> empty;
   {
@@ -25,7 +25,7 @@ void KxVOffscreen::OptimizeImage() {
   for (const RECT& piece : empty) DestroyBlock(piece.left, piece.top);
 }
 
-void KxVOffscreen::OptimizePiece(const RECT& piece) {
+void KxVOffscreen::OptimizeBlock(const RECT& piece) {
   if (!m_pool) return;
   const int index = GetBlockIndex(piece.left, piece.top);
   if (index < 0 || !GetRecord(index)) return;

@@ -10,6 +10,7 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxImageClip.h"
 #include "kxThrowError.h"
 #include "qzw/qzNumber.h"
 
@@ -107,14 +108,8 @@ void ScanHorizontal(const KxPoint* v, int n, const RECT& bounds, Span span) {
 void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* clip, uint32_t color) {
   if (!vertices || count <= 0) return;
   // Spans are cut to the image as well as to the clip: nothing is ever written outside.
-  RECT bounds = {0, 0, m_width, m_height};
-  if (clip) {
-    bounds.left = std::max(bounds.left, clip->left);
-    bounds.top = std::max(bounds.top, clip->top);
-    bounds.right = std::min(bounds.right, clip->right);
-    bounds.bottom = std::min(bounds.bottom, clip->bottom);
-  }
-  if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) return;
+  RECT bounds;
+  if (!kxImageClip(*this, clip, bounds)) return;
   const std::vector<Edge> edges = BuildEdges(vertices, count);
   KxVOffscreenAutoLock lock(this, 0, edges.empty() ? vertices[0].y : edges.front().upperY, 1);
   auto fill = [this, color](int row, int first, int last) {

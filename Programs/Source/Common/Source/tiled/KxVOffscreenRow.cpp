@@ -24,6 +24,25 @@ namespace {
 
 int BytesPerPixel(int depth) { return depth >= 8 ? depth / 8 : 0; }
 
+// One pixel value in an image's depth: bits for 1 and 2 bits a pixel, else its bytes.
+struct DepthPixel {
+  int depth;
+  unsigned packed = 0;
+  uint8_t bytes[4] = {0, 0, 0, 0};
+
+  // Writes the value to columns [from, to) of a block row.
+  void Store(uint8_t* row, int from, int to) const {
+    if (depth <= 2) {
+      kxFillBitSpan(row, from, to, depth, packed);
+    } else if (depth == 8) {
+      std::memset(row + from, bytes[0], static_cast<size_t>(to - from));
+    } else {
+      const int size = BytesPerPixel(depth);
+      for (int x = from; x < to; ++x) std::memcpy(row + x * size, bytes, static_cast<size_t>(size));
+    }
+  }
+};
+
 // Calls f(row, from, to) for each block piece of columns first..last of row y, where row is
 // the block row's memory and [from, to) the piece's columns relative to the block's left
 // edge. Pieces whose block has no memory (a read lock over a missing block) are given a
@@ -221,36 +240,27 @@ void FillRow(KxVOffscreen& image, int first, int last, int y, uint32_t color, co
   }
   if (!CutRow(image, y, first, last)) return;
   const int depth = image.GetBitCount();
-  uint8_t px[4] = {0, 0, 0, 0};
-  unsigned packed = 0;
+  DepthPixel px{depth};
   switch (depth) {
-    case 1: packed = (color & 0x80808080u) ? 1 : 0; break;
-    case 2: packed = color < 0x81000000u ? 0 : ((color & 0x808080u) ? 2 : 3); break;
-    case 8: px[0] = static_cast<uint8_t>(255 - kxRed(color)); break;
+    case 1: px.packed = (color & 0x80808080u) ? 1 : 0; break;
+    case 2: px.packed = color < 0x81000000u ? 0 : ((color & 0x808080u) ? 2 : 3); break;
+    case 8: px.bytes[0] = static_cast<uint8_t>(255 - kxRed(color)); break;
     case 16:
-      px[0] = static_cast<uint8_t>(kxAlpha(color));
-      px[1] = static_cast<uint8_t>(kxBlue(color));
+      px.bytes[0] = static_cast<uint8_t>(kxAlpha(color));
+      px.bytes[1] = static_cast<uint8_t>(kxBlue(color));
       break;
     case 24:
     case 32:
-      px[0] = static_cast<uint8_t>(kxBlue(color));
-      px[1] = static_cast<uint8_t>(kxGreen(color));
-      px[2] = static_cast<uint8_t>(kxRed(color));
-      px[3] = 255;
+      px.bytes[0] = static_cast<uint8_t>(kxBlue(color));
+      px.bytes[1] = static_cast<uint8_t>(kxGreen(color));
+      px.bytes[2] = static_cast<uint8_t>(kxRed(color));
+      px.bytes[3] = 255;
       break;
     default:
       return;
   }
-  const int size = BytesPerPixel(depth);
   ForEachPiece(image, y, first, last, [&](uint8_t* row, int from, int to) {
-    if (!row) return;
-    if (depth <= 2) {
-      kxFillBitSpan(row, from, to, depth, packed);
-    } else if (depth == 8) {
-      std::memset(row + from, px[0], static_cast<size_t>(to - from));
-    } else {
-      for (int x = from; x < to; ++x) std::memcpy(row + x * size, px, static_cast<size_t>(size));
-    }
+    if (row) px.Store(row, from, to);
   });
 }
 
@@ -293,22 +303,21 @@ void SimpleSegment(KxVOffscreen& image, int orientation, int position, int start
   const int lum = kxWordLuminance(color);
   const int alpha = kxAlpha(color);
   const int density = kxDensity(lum, alpha);
-  uint8_t px[4] = {0, 0, 0, 0};
-  unsigned packed = 0;
+  DepthPixel px{depth};
   switch (depth) {
-    case 1: packed = density > 127 ? 1 : 0; break;
-    case 2: packed = alpha < 128 ? 0 : (lum >= 127 ? 2 : 3); break;
-    case 8: px[0] = static_cast<uint8_t>(density); break;
+    case 1: px.packed = density > 127 ? 1 : 0; break;
+    case 2: px.packed = alpha < 128 ? 0 : (lum >= 127 ? 2 : 3); break;
+    case 8: px.bytes[0] = static_cast<uint8_t>(density); break;
     case 16:
-      px[0] = static_cast<uint8_t>(alpha);
-      px[1] = static_cast<uint8_t>(lum);
+      px.bytes[0] = static_cast<uint8_t>(alpha);
+      px.bytes[1] = static_cast<uint8_t>(lum);
       break;
     case 24:
     case 32:
-      px[0] = static_cast<uint8_t>(kxBlue(color));
-      px[1] = static_cast<uint8_t>(kxGreen(color));
-      px[2] = static_cast<uint8_t>(kxRed(color));
-      px[3] = static_cast<uint8_t>(alpha);
+      px.bytes[0] = static_cast<uint8_t>(kxBlue(color));
+      px.bytes[1] = static_cast<uint8_t>(kxGreen(color));
+      px.bytes[2] = static_cast<uint8_t>(kxRed(color));
+      px.bytes[3] = static_cast<uint8_t>(alpha);
       break;
     default:
       return;
@@ -324,16 +333,8 @@ void SimpleSegment(KxVOffscreen& image, int orientation, int position, int start
   if (from >= to) return;
   if (image.GetLockCount() == 0) return;
   if (orientation != 1) {
-    const int size = BytesPerPixel(depth);
     ForEachPiece(image, position, static_cast<int>(from), static_cast<int>(to - 1), [&](uint8_t* row, int a, int b) {
-      if (!row) return;
-      if (depth <= 2) {
-        kxFillBitSpan(row, a, b, depth, packed);
-      } else if (depth == 8) {
-        std::memset(row + a, px[0], static_cast<size_t>(b - a));
-      } else {
-        for (int x = a; x < b; ++x) std::memcpy(row + x * size, px, static_cast<size_t>(size));
-      }
+      if (row) px.Store(row, a, b);
     });
     return;
   }
@@ -348,14 +349,7 @@ void SimpleSegment(KxVOffscreen& image, int orientation, int position, int start
     if (image.GetCurrentBlock(rect, base) && base) {
       uint8_t* row = base + (y - rect.top) * rowBytes;
       const int x = position - rect.left;
-      for (int64_t i = y; i < end; ++i, row += rowBytes) {
-        if (depth <= 2) {
-          kxFillBitSpan(row, x, x + 1, depth, packed);
-        } else {
-          const int size = depth / 8;
-          std::memcpy(row + x * size, px, static_cast<size_t>(size));
-        }
-      }
+      for (int64_t i = y; i < end; ++i, row += rowBytes) px.Store(row, x, x + 1);
     }
     y = end;
   }
