@@ -64,6 +64,7 @@ class PKPageViewBase;
 class PKPageWindowBase;
 class PKPrintControl;
 class PKRulerManipulator;
+class PKConvertProgress;
 class PKSelectArea;
 class PKStoryDocument;
 class PKTextFrameControl;
@@ -171,6 +172,9 @@ public:
                            int placeNumber, int placeAuthor);
   // side 0: the left texts become right ones; side 1: the other way round.
   void MoveStoryInfoTextsToSide(int side, int renameOnly);
+  // Fills this new, empty page from a page file of the older version; a
+  // damaged file throws and the caller discards the page.
+  void ImportOlderPageFile(const KxFilePath& file, PKConvertProgress* progress);
   // The page number of one side of this page in the story (1 when the story
   // does not hold it); for a spread the page read second counts one more.
   int PageNumberInStory(const PKStoryDocument* story, int side) const;

@@ -19,6 +19,7 @@ class KxFilePath;
 
 namespace PKTOOL {
 
+class PKConvertProgress;
 class PKPageDocument;
 struct PKNewStoryInfo;
 class PKStoryLayer;
@@ -80,6 +81,12 @@ class PKStoryDocument : public PKDocument {
   int CombineSelectedPage(int interactive);
   int SplitPage(int interactive);
   int RegisterPagesAsMaterial();
+
+  // Fills this new, empty story from a story file of the older version and
+  // converts its pages into page folders beside storyPath. Throws on a damaged
+  // file; the caller removes the new story folder then.
+  void ConvertOlderStory(const KxFilePath& storyPath, const KxFilePath& olderStory,
+                         PKConvertProgress* progress = nullptr);
 
   // ---- Settings and page updates ----
   // The story-information dialog; with apply to all pages its scope decides
