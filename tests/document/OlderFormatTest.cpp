@@ -69,7 +69,7 @@ Bytes Record(int w, int h, int res, int secondImage, int leftFirst, int opacity,
   return r;
 }
 
-struct PageSpec {
+struct OlderPage {
   int v[4] = {1, 0, 1, 5};
   int kind = 0;  // 1: spread
   std::string image = "img1.dat", second;
@@ -77,7 +77,7 @@ struct PageSpec {
   int secondImage = 0, leftFirst = 1, locked = 1;
 };
 
-std::vector<uint8_t> PageFile(const PageSpec& s) {
+std::vector<uint8_t> PageFile(const OlderPage& s) {
   const bool bleed = !(s.v[0] < 1 || (s.v[0] == 1 && s.v[1] == 0 && s.v[2] < 2));
   const bool lock = s.v[0] > 1 || (s.v[0] == 1 && (s.v[1] > 0 || s.v[2] >= 7));
   Bytes f;
@@ -172,10 +172,10 @@ TEST_F(OlderFormatTest, PageGeometryLayersAndImagesByVersion) {
   } cases[] = {{0, 1, false, 18, 0}, {0, 2, false, 30, 0}, {0, 7, true, 30, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.build);
-    PageSpec spec;
-    spec.v[2] = c.build;
+    OlderPage shape;
+    shape.v[2] = c.build;
     Write("img1.dat", ImageFile(8, 4, 200, c.compressed));
-    Write("page.vpf", PageFile(spec));
+    Write("page.vpf", PageFile(shape));
     PKPageDocument page;
     Progress progress;
     page.ImportOlderPageFile(Path("page.vpf"), &progress);
@@ -203,14 +203,14 @@ TEST_F(OlderFormatTest, PageGeometryLayersAndImagesByVersion) {
 TEST_F(OlderFormatTest, SpreadHalvesAndMissingImages) {
   // A spread layer 8 wide with 4-wide images: the first file goes to the
   // right half when the left-first flag is 0, the second to the left half.
-  PageSpec spec;
-  spec.kind = 1;
-  spec.leftFirst = 0;
-  spec.secondImage = 1;
-  spec.second = "img2.dat";
+  OlderPage shape;
+  shape.kind = 1;
+  shape.leftFirst = 0;
+  shape.secondImage = 1;
+  shape.second = "img2.dat";
   Write("img1.dat", ImageFile(4, 4, 50, false));
   Write("img2.dat", ImageFile(4, 4, 90, false));
-  Write("page.vpf", PageFile(spec));
+  Write("page.vpf", PageFile(shape));
   PKPageDocument page;
   ASSERT_EQ(Import(page, "page.vpf"), 0);
   EXPECT_TRUE(page.GetPageInfo()->IsSpread());
@@ -230,27 +230,27 @@ TEST_F(OlderFormatTest, SpreadHalvesAndMissingImages) {
 TEST_F(OlderFormatTest, NamesOutsideThePageFolderAreRefused) {
   for (const char* name : {"..", "../x.dat", "sub:x.dat", "a/b"}) {
     SCOPED_TRACE(name);
-    PageSpec spec;
-    spec.image = name;
-    Write("page.vpf", PageFile(spec));
+    OlderPage shape;
+    shape.image = name;
+    Write("page.vpf", PageFile(shape));
     PKPageDocument page;
     EXPECT_EQ(Import(page, "page.vpf"), 0x2001000B);
   }
-  PageSpec spec;
-  spec.panelFile = "..";
-  Write("page.vpf", PageFile(spec));
+  OlderPage shape;
+  shape.panelFile = "..";
+  Write("page.vpf", PageFile(shape));
   PKPageDocument page;
   EXPECT_EQ(Import(page, "page.vpf"), 0x2001000B);
 }
 
 TEST_F(OlderFormatTest, CutAndCorruptedPageFilesGiveCleanErrors) {
-  PageSpec spec;
-  spec.kind = 1;
-  spec.second = "img2.dat";
-  spec.secondImage = 1;
+  OlderPage shape;
+  shape.kind = 1;
+  shape.second = "img2.dat";
+  shape.secondImage = 1;
   Write("img1.dat", ImageFile(8, 4, 7, true));
   Write("img2.dat", ImageFile(8, 4, 9, false));
-  const std::vector<uint8_t> whole = PageFile(spec);
+  const std::vector<uint8_t> whole = PageFile(shape);
   for (size_t n = 0; n < whole.size(); ++n) {
     Write("cut.vpf", std::vector<uint8_t>(whole.begin(), whole.begin() + long(n)));
     PKPageDocument page;
@@ -270,7 +270,7 @@ TEST_F(OlderFormatTest, CutAndCorruptedPageFilesGiveCleanErrors) {
   const std::vector<uint8_t> image = ImageFile(8, 4, 7, true);
   for (size_t n = 1; n < image.size(); ++n) {
     Write("img1.dat", std::vector<uint8_t>(image.begin(), image.begin() + long(n)));
-    Write("page.vpf", PageFile(spec));
+    Write("page.vpf", PageFile(shape));
     PKPageDocument page;
     EXPECT_NE(Import(page, "page.vpf"), 0) << n;
   }
@@ -297,8 +297,8 @@ std::vector<uint8_t> StoryFile(int build, const std::vector<std::string>& pages,
 
 TEST_F(OlderFormatTest, StoryWithSpreadSkipsTheSecondRecord) {
   dir.MakeFolder("old");
-  PageSpec single;
-  PageSpec spread;
+  OlderPage single;
+  OlderPage spread;
   spread.kind = 1;
   Write("old/one.vpf", PageFile(single));
   Write("old/two.vpf", PageFile(spread));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "PKLayerTypes.h"
 #include "PKNewStoryInfo.h"
 #include "PKPageDocument.h"
+#include "PKPageWindowBase.h"
 #include "PKStoryDefaults.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
@@ -429,6 +431,66 @@ TEST_F(StorySettingsTest, CropMarksGoToEveryPageFileAndMemos) {
   EXPECT_EQ(host.shownMemo, "old");
   EXPECT_STREQ(doc.GetEntry(1)->GetMemo().GetStr(), "note");
   EXPECT_TRUE(doc.GetEntry(1)->GetSubmissionMemo().IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A host whose open-document call shows the page in a page window.
+class WindowHost : public FakeHost {
+ public:
+  int OpenDocument(const KxFilePath& path, int readOnly) override {
+    FakeHost::OpenDocument(path, readOnly);
+    auto doc = std::make_unique<PKPageDocument>();
+    KxFilePath file(path);
+    if (!doc->OnOpenDocument(file)) return 0;
+    if (readOnly) doc->SetReadOnly(1);
+    windows.push_back(std::make_unique<PKPageWindowBase>(doc.get(), nullptr));
+    docs.push_back(std::move(doc));
+    return 1;
+  }
+  ~WindowHost() override {
+    windows.clear();
+    docs.clear();
+  }
+  std::vector<std::unique_ptr<PKPageDocument>> docs;
+  std::vector<std::unique_ptr<PKPageWindowBase>> windows;
+};
+
+TEST(StoryOpenPageTest, OpeningAPageBringsItUpToDateAndSavesIt) {
+  for (int readOnly : {0, 1}) {
+    SCOPED_TRACE(readOnly);
+    WindowHost host;
+    TempFolder dir;
+    host.newStory = [&](PKNewStoryInfo& info) {
+      info.location = dir.str().c_str();
+      info.saveName = "book";
+      info.pageCount = 2;
+      info.firstPageSide = 1;  // page 1 is a right-hand page
+    };
+    PKStoryDocument story;
+    story.SetSkipThumbnails(1);
+    ASSERT_EQ(story.OnNewDocument(), 1);
+    PKPageInfo info(story.GetPageInfo());
+    info.SetFrameOffset(KxLength(3.0, KxLength::kUnitMillimeter));
+    story.SetPageInfo(info);
+    EXPECT_EQ(story.OpenFirstPage(), 0);  // nothing selected
+    story.GetEntry(0)->SetSelected(1);
+    story.SetReadOnly(readOnly);
+    ASSERT_EQ(story.OpenFirstPage(), 1);
+    ASSERT_EQ(host.docs.size(), 1u);
+    PKPageDocument& page = *host.docs[0];
+    EXPECT_DOUBLE_EQ(page.GetPageInfo()->GetFrameOffset().GetData(), -3.0);
+    EXPECT_EQ(page.GetNoThumbnail(), 0);  // set only for that save
+    PKPageInfo saved;
+    KxFilePath file;
+    story.GetEntry(0)->FindPageFile(file);
+    PKPageDocument::ReadPageInfoFromFile(saved, file);
+    // A read-only page is updated in memory only; its file keeps the offset it was made with.
+    EXPECT_DOUBLE_EQ(saved.GetFrameOffset().GetData(), readOnly ? 3.0 : -3.0);
+    if (!readOnly) EXPECT_FALSE(page.IsModified());
+  }
 }
 
 }  // namespace
