@@ -119,7 +119,7 @@ int PKStoryDocument::InsertPages(int interactive) {
   info.pageInfo = m_pageInfo;
   info.pageCount = 1;
   info.insertBefore = 1;
-  if (interactive && host->RunInsertPagesDialog(info) != PKStoryHost::kIdOk) return Cancelled();
+  if (interactive && host->RunInsertPagesDialog(this, info) != PKStoryHost::kIdOk) return Cancelled();
   if (info.pageCount < 1 || info.pageCount > kMaxPages) kxThrowError(KXERR_INVALID_PARAMETER);
   const int count = std::min(int(info.pageCount), kMaxPages - m_pageCount);
   int position = FirstSelectedPageIndex();

@@ -23,7 +23,7 @@ PKStoryHost::~PKStoryHost() = default;
 int PKStoryHost::RunNewStoryDialog(PKNewStoryInfo&) { return kIdCancel; }
 int PKStoryHost::RunSaveDialog(PKStorySaveChoice&) { return kIdCancel; }
 int PKStoryHost::RunPageCountDialog(int32_t&) { return kIdCancel; }
-int PKStoryHost::RunInsertPagesDialog(PKNewStoryInfo&) { return kIdCancel; }
+int PKStoryHost::RunInsertPagesDialog(const PKStoryDocument*, PKNewStoryInfo&) { return kIdCancel; }
 int PKStoryHost::RunImportPageDialog(const PKPageInfo&, const KxFilePath&, PKImportPageChoice&) { return kIdCancel; }
 int PKStoryHost::RunPageBackupQuestion(uint32_t, int32_t&) { return kIdCancel; }
 int PKStoryHost::RunStoryInfoDialog(PKNewStoryInfo&) { return kIdCancel; }

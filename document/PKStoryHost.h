@@ -13,6 +13,7 @@
 
 namespace PKTOOL {
 
+class PKStoryDocument;
 struct PKNewStoryInfo;
 struct PKStoryDefaults;
 
@@ -47,7 +48,7 @@ class PKStoryHost {
   // The total page count of the printed book (in: proposal).
   virtual int RunPageCountDialog(int32_t& total);
   // The insert-pages dialog: count (1-99), before or after, page template.
-  virtual int RunInsertPagesDialog(PKNewStoryInfo& info);
+  virtual int RunInsertPagesDialog(const PKStoryDocument* story, PKNewStoryInfo& info);
   // The import-page dialog for pages of the story's geometry; folder: the
   // remembered folder of page files.
   virtual int RunImportPageDialog(const PKPageInfo& storyInfo, const KxFilePath& folder, PKImportPageChoice& choice);

@@ -47,7 +47,7 @@ class FakeHost : public PKTOOL::PKStoryHost {
     alertTexts.push_back(std::string(t1 ? t1 : "") + "|" + (t2 ? t2 : ""));
     return answer;
   }
-  int RunInsertPagesDialog(PKTOOL::PKNewStoryInfo& info) override {
+  int RunInsertPagesDialog(const PKTOOL::PKStoryDocument*, PKTOOL::PKNewStoryInfo& info) override {
     if (!insertPages) return kIdCancel;
     insertPages(info);
     return kIdOk;
