@@ -64,9 +64,16 @@ KxLength ReadLength(KxArchive& ar) {
   int unit = 0;
   unsigned int resolution = 0;
   ar >> value >> unit >> resolution;
-  if (!std::isfinite(value) || unit < KxLength::kUnitPixel || unit > KxLength::kUnitQ || resolution > 1000000u)
+  // Lengths of paper stay far below a kilometre; a pixel length needs its resolution.
+  if (!std::isfinite(value) || std::fabs(value) > 1.0e6 || unit < KxLength::kUnitPixel || unit > KxLength::kUnitQ ||
+      resolution > 100000u || (unit == KxLength::kUnitPixel && resolution == 0))
     BadFile();
   return KxLength(value, unit, double(resolution));
+}
+
+int CheckedPixels(int64_t value) {
+  if (value < 0 || value > (int64_t(1) << 20)) BadFile();
+  return int(value);
 }
 
 uint32_t ReadCount(KxArchive& ar, uint32_t minItemSize) {

@@ -41,6 +41,8 @@ void EndBlock(KxArchive& ar, uint32_t end);
 // An i32 length and that many bytes, skipped.
 void SkipBlock(KxArchive& ar);
 KxLength ReadLength(KxArchive& ar);
+// A size in pixels worked out from file values: refused unless 0 to 2^20.
+int CheckedPixels(int64_t value);
 // A count of items of at least minItemSize bytes each that must fit what is left.
 uint32_t ReadCount(KxArchive& ar, uint32_t minItemSize);
 // A file name of the older form (':' standing for '\'), as a path inside

@@ -93,10 +93,11 @@ void PKPageDocument::ImportOlderPageFile(const KxFilePath& file, PKConvertProgre
   info.SetPageWidth(paperWidth);
   info.SetPageHeight(paperHeight);
   info.SetSpread(spread ? 0 : 1, 0);
-  const int b = bleed.GetAsPixel(kOldResolution);
-  auto px = [](int v) { return KxLength(double(v), KxLength::kUnitPixel, kOldResolution); };
-  info.SetFinishSize(px(rect[0][2] - rect[0][0] - 2 * b), px(rect[0][3] - rect[0][1] - 2 * b));
-  info.SetFrameSize(px(rect[2][2] - rect[2][0]), px(rect[2][3] - rect[2][1]));
+  const int64_t b = older::CheckedPixels(bleed.GetAsPixel(kOldResolution));
+  auto px = [](int64_t v) { return KxLength(double(older::CheckedPixels(v)), KxLength::kUnitPixel, kOldResolution); };
+  auto span = [](int from, int to) { return int64_t(to) - int64_t(from); };
+  info.SetFinishSize(px(span(rect[0][0], rect[0][2]) - 2 * b), px(span(rect[0][1], rect[0][3]) - 2 * b));
+  info.SetFrameSize(px(span(rect[2][0], rect[2][2])), px(span(rect[2][1], rect[2][3])));
   info.SetBleed(bleed);
   info.SnapStandardSizes();
 

@@ -80,10 +80,10 @@ void PKStoryDocument::ConvertOlderStory(const KxFilePath& storyPath, const KxFil
   info.SetPageWidth(pageWidth);
   info.SetPageHeight(pageHeight);
   info.SetSpread(1, 1);
-  const int b = bleed.GetAsPixel(kOldResolution);
-  auto px = [](int v) { return KxLength(double(v), KxLength::kUnitPixel, kOldResolution); };
-  info.SetFinishSize(px(finishWidth.GetAsPixel(kOldResolution) - 2 * b),
-                     px(finishHeight.GetAsPixel(kOldResolution) - 2 * b));
+  const int64_t b = older::CheckedPixels(bleed.GetAsPixel(kOldResolution));
+  auto px = [](int64_t v) { return KxLength(double(older::CheckedPixels(v)), KxLength::kUnitPixel, kOldResolution); };
+  info.SetFinishSize(px(int64_t(finishWidth.GetAsPixel(kOldResolution)) - 2 * b),
+                     px(int64_t(finishHeight.GetAsPixel(kOldResolution)) - 2 * b));
   info.SetFrameSize(frameWidth, frameHeight);
   info.SetBleed(bleed);
   info.SnapStandardSizes();
