@@ -17,4 +17,12 @@ int PKAppStoryWindowHost::RunCommand(int number, PKStoryDocument* story, PKStory
   return commands->Execute(&context, number);
 }
 
+int PKAppStoryWindowHost::RegisterPagesAsMaterial(PKStoryDocument* story) {
+  return story ? story->RegisterPagesAsMaterial() : 0;
+}
+
+int PKAppStoryWindowHost::InsertPagesFrom(PKStoryDocument* story, int target, PKStoryDocument* other) {
+  return story ? story->CopyPagesFrom(target, other) : 0;
+}
+
 }  // namespace PKTOOL

@@ -1,6 +1,7 @@
 // The application's answers to the story windows: a story command runs through
-// the command administration with the story and its window as context. Print
-// settings, the material palette, the story menu and the scanner are not part
+// the command administration with the story and its window as context; pages
+// dropped onto the material palette or from another story go to the story's
+// own operations. Print settings, the story menu and the scanner are not part
 // of the program yet; for those the base answers stand. The application
 // object owns one and the start-up wiring registers it.
 #pragma once
@@ -16,6 +17,10 @@ public:
   explicit PKAppStoryWindowHost(PKApp& app) : m_app(app) {}
 
   int RunCommand(int number, PKStoryDocument* story, PKStoryWindow* window) override;
+  // The story's own page operations; the material palette answers through
+  // the story host.
+  int RegisterPagesAsMaterial(PKStoryDocument* story) override;
+  int InsertPagesFrom(PKStoryDocument* story, int target, PKStoryDocument* other) override;
 
 private:
   PKApp& m_app;

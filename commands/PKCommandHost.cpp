@@ -200,14 +200,29 @@ int PKCommandHost::CloseDocWindow(void* window) {
 int PKCommandHost::RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) {
   if (!story) return 0;
   switch (operation) {
+    case kStoryOpenFirstPage:
+      return story->OpenFirstPage();
+    case kStoryInsertPages:
+      return story->InsertPages(showDialog);
+    case kStoryDeletePages:
+      return story->DeletePages(showDialog);
+    case kStoryClearPages:
+      return story->ClearPages(showDialog);
     case kStoryCombinePages:
-      return story->CombinePages(story->FirstSelectedPageIndex(), showDialog);
+      return story->CombineSelectedPage(showDialog);
+    case kStorySplitPage:
+      return story->SplitPage(showDialog);
+    case kStoryEditSettings:
+      return story->EditStoryInfo();
+    case kStoryEditCropMarks:
+      return story->ChangeCropMarks();
+    case kStoryEditMemo:
+      return story->EditMemo();
     case kStoryNormalView:
       return story->SetSubmissionView(0);
     case kStorySubmissionView:
       return story->SetSubmissionView(1);
     default:
-      // The other operations live with the story window's document side.
       return 0;
   }
 }

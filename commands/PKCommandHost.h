@@ -172,8 +172,7 @@ public:
   };
   // Runs the story's operation with its checks, dialogs and alerts
   // (showDialog 0: without its dialog or confirmation); non-zero when it
-  // changed something. The base runs the operations the story document
-  // has (combining pages, the view modes) and answers 0 for the others.
+  // changed something. The base hands each to the story document.
   virtual int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog);
   virtual void RefreshStoryWindow(void* window, int what) {}
 

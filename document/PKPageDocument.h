@@ -66,7 +66,9 @@ class PKPageViewBase;
 class PKPageWindowBase;
 class PKPrintControl;
 class PKRulerManipulator;
+class PKConvertProgress;
 class PKSelectArea;
+class PKStoryDocument;
 class PKTextFrameControl;
 struct PKEditContext;
 
@@ -159,6 +161,25 @@ public:
   int HasInfoTextAorD() const;
   int HasPageNumberText() const;
   int HasPageSequenceText() const;
+  // ---- Story-information texts (kinds 1-4 single or left page, 5-8 right page) ----
+  // Makes the missing texts of every side, refills the existing ones whose
+  // flag is 1 and places the new ones. Without a story only the right-side
+  // texts of a single page are removed.
+  void UpdateStoryInfoTexts(const PKStoryDocument* story, int refreshWork, int refreshSequence, int refreshNumber,
+                            int refreshAuthor);
+  // Moves the texts of one side (0 left or single, 1 right) whose flag is 1 to
+  // their places below the finish frame. The texts are marked modified; the
+  // page's next save writes them.
+  void PlaceStoryInfoTexts(const PKStoryDocument* story, int side, int placeWork, int placeSequence,
+                           int placeNumber, int placeAuthor);
+  // side 0: the left texts become right ones; side 1: the other way round.
+  void MoveStoryInfoTextsToSide(int side, int renameOnly);
+  // Fills this new, empty page from a page file of the older version; a
+  // damaged file throws and the caller discards the page.
+  void ImportOlderPageFile(const KxFilePath& file, PKConvertProgress* progress);
+  // The page number of one side of this page in the story (1 when the story
+  // does not hold it); for a spread the page read second counts one more.
+  int PageNumberInStory(const PKStoryDocument* story, int side) const;
   // Recomputes balloonLinkFlag from the balloon layers (before each save).
   void CheckBalloonLinks();
   void* GetRulerObjectRefA() const { return m_rulerObjectRefA; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -71,7 +72,37 @@ void CombinePageFilesInto(const KxFilePath& left, const KxFilePath& right, const
 
 PKStoryDocument::PKStoryDocument() : PKDocument(kCreator, kKind, kVersion), m_nombreFont("Quillpage-GA") {}
 
-PKStoryDocument::~PKStoryDocument() { DeleteAllEntries(); }
+PKStoryDocument::~PKStoryDocument() {
+  DeleteAllEntries();
+  // Folders still named by the story file on disk stay.
+  for (Retired& r : m_retired) delete r.entry;
+}
+
+void PKStoryDocument::RetireEntry(PKStoryLayer* entry, int mode) {
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i] == entry) {
+      m_entries.erase(m_entries.begin() + long(i));
+      break;
+    }
+  }
+  m_retired.push_back({entry, mode});
+}
+
+void PKStoryDocument::RemoveRetiredFolders() {
+  std::vector<Retired> retired;
+  retired.swap(m_retired);
+  std::exception_ptr first;
+  for (Retired& r : retired) {
+    try {
+      r.entry->DeletePage(r.mode);
+    } catch (...) {
+      // The story no longer names the folder: it is left over, not lost.
+      if (!first) first = std::current_exception();
+    }
+    delete r.entry;
+  }
+  if (first) std::rethrow_exception(first);
+}
 
 void PKStoryDocument::DeleteAllEntries() {
   for (PKStoryLayer* e : m_entries) delete e;
@@ -280,6 +311,13 @@ void PKStoryDocument::RenumberPageFolders() {
   PKStoryLayer::RenumberFolders(m_entries, folder, SaveStoryInPlace, this);
 }
 
+int PKStoryDocument::SaveStoryFile() {
+  KxWaitCursor wait(1);
+  KxFilePath own;
+  if (GetDocumentFilePath(own)) kxRemoveStaleTempFiles(kxResolveSaveTarget(own));
+  return PKDocument::OnSaveDocument(nullptr) ? 1 : 0;
+}
+
 void PKStoryDocument::PointEntriesAt(const KxFilePath& folder) {
   for (PKStoryLayer* e : m_entries) {
     if (!e->IsExtra()) e->SetStoryFolder(folder);
@@ -288,10 +326,9 @@ void PKStoryDocument::PointEntriesAt(const KxFilePath& folder) {
 
 int PKStoryDocument::OnSaveDocument(KxFilePath* newPath) {
   if (!newPath) {
-    KxWaitCursor wait(1);
-    KxFilePath own;
-    if (GetDocumentFilePath(own)) kxRemoveStaleTempFiles(kxResolveSaveTarget(own));
-    return PKDocument::OnSaveDocument(nullptr);
+    const int saved = SaveStoryFile();
+    if (saved) RemoveRetiredFolders();
+    return saved;
   }
   if (IsAnyPageOpen()) {
     pkGetStoryHost()->Alert(kAlertPageOpen);
@@ -535,11 +572,9 @@ int PKStoryDocument::CombinePages(int index, int interactive) {
     spread->DeletePage(0);
     throw;
   }
-  entry->DeletePage(0);
-  other->DeletePage(0);
   const int at = std::min(index, partnerIndex);
-  delete DetachEntry(std::max(index, partnerIndex));
-  delete DetachEntry(at);
+  RetireEntry(entry, 0);
+  RetireEntry(other, 0);
   InsertEntry(at, spread.release());
   return 1;
 }

@@ -19,6 +19,9 @@ class KxFilePath;
 
 namespace PKTOOL {
 
+class PKConvertProgress;
+class PKPageDocument;
+struct PKNewStoryInfo;
 class PKStoryLayer;
 
 class PKStoryDocument : public PKDocument {
@@ -57,7 +60,53 @@ class PKStoryDocument : public PKDocument {
   // Names the page folders after their page numbers (see PKStoryLayer::RenumberFolders).
   void RenumberPageFolders();
   // Joins the single entry at index and its partner into one spread; 1 when done.
+  // The two old page folders go once the story file naming the spread is saved.
   int CombinePages(int index, int interactive);
+
+  // ---- Page management: 1 when the story changed, else 0 ----
+  // Preconditions fail with their alerts and change nothing. Entries taken out
+  // of the story keep their page folders until the story file without them is
+  // saved, so an interruption never leaves the file naming a missing page.
+  int InsertPages(int interactive);
+  // count new pages at position (past the end: appended), each a copy of the
+  // template folder when one is given.
+  int InsertNewPages(int count, int position, const KxFilePath* templateFolder);
+  int InsertPage(PKPageDocument* page);
+  int ImportPageFile();
+  // Copies the other story's selected pages before the entry of side (after
+  // the last when side lies past it).
+  int CopyPagesFrom(int side, PKStoryDocument* other);
+  int DeletePages(int interactive);
+  int ClearPages(int interactive);
+  int CombineSelectedPage(int interactive);
+  int SplitPage(int interactive);
+  int RegisterPagesAsMaterial();
+
+  // Fills this new, empty story from a story file of the older version and
+  // converts its pages into page folders beside storyPath. Throws on a damaged
+  // file; the caller removes the new story folder then.
+  void ConvertOlderStory(const KxFilePath& storyPath, const KxFilePath& olderStory,
+                         PKConvertProgress* progress = nullptr);
+
+  // ---- Settings and page updates ----
+  // The story-information dialog; with apply to all pages its scope decides
+  // whether the pages' story texts are refilled, placed, or both. Marks the
+  // story modified; 1 when confirmed.
+  int EditStoryInfo();
+  // The memo (the submission memo in submission view) of the first selected entry.
+  int EditMemo();
+  // New crop-mark geometry for the story and every page file; saves the story.
+  int ChangeCropMarks();
+  // Opens the first selected page and brings it up to date with the story.
+  int OpenFirstPage();
+  // Makes missing page files and updates every page before a whole-story export.
+  void UpdateAllPages();
+  // The frame offset (mirrored for a single right-hand page) and the story
+  // texts of a page; 1 when the offset changed.
+  int UpdatePageFromStory(PKPageDocument& page);
+  // The story fields of the story-information dialog's record, both ways.
+  void FillInfoRecord(PKNewStoryInfo& info) const;
+  void TakeInfoRecord(const PKNewStoryInfo& info);
 
   // The folder of the story file (empty for a story not yet saved).
   void GetStoryFolder(KxFilePath& folder) const;
@@ -157,6 +206,23 @@ class PKStoryDocument : public PKDocument {
   // folders made are added to made.
   void SavePagesInOlderFormat(const KxFilePath& newFolder, std::vector<KxFilePath>& made);
   void RecoverPageFolders();
+  // Takes the entry out of the story; its folder is removed (DeletePage mode)
+  // after the next save in place.
+  void RetireEntry(PKStoryLayer* entry, int mode);
+  void RemoveRetiredFolders();
+  // The story file in place, leaving retired folders alone; 1 when saved.
+  int SaveStoryFile();
+  // The shared preconditions; each answers 1 (after its alert) when it refuses.
+  int RefuseReadOnly();
+  int RefuseSubmissionView();
+  int RefusePageLimit(int refused);
+  int RefuseOpenPage();
+  int RefuseLayout(const PKPageInfo& info);
+  // Whether a spread appended after the current pages starts on a proper side.
+  int CanAppendSpread() const;
+  // A new real entry with its folder, appended at index, holding a copy of source.
+  PKStoryLayer* AddCopiedEntry(int index, int single, const KxFilePath& sourceFolder);
+  int PageBackupMode();
 
   KxString m_title;
   int32_t m_storyNumber = 0;
@@ -180,6 +246,11 @@ class PKStoryDocument : public PKDocument {
   int32_t m_applyToAllPages = 1;
   uint32_t m_applyScope = 0;
   std::vector<PKStoryLayer*> m_entries;
+  struct Retired {
+    PKStoryLayer* entry;
+    int mode;
+  };
+  std::vector<Retired> m_retired;
   PKPageInfo m_pageInfo;
   int32_t m_skipThumbnails = 0;
   int32_t m_versionChosen = 0;

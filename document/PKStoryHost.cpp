@@ -6,6 +6,7 @@
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
 #include "PKServices.h"
+#include "PKStoryDefaults.h"
 #include "win32/user_wnd.h"
 
 namespace PKTOOL {
@@ -15,11 +16,19 @@ PKStoryHost g_defaultHost;
 
 }  // namespace
 
+PKStoryHost::PKStoryHost() : m_defaults(std::make_unique<PKStoryDefaults>()) { m_defaults->Reset(); }
+
 PKStoryHost::~PKStoryHost() = default;
 
 int PKStoryHost::RunNewStoryDialog(PKNewStoryInfo&) { return kIdCancel; }
 int PKStoryHost::RunSaveDialog(PKStorySaveChoice&) { return kIdCancel; }
 int PKStoryHost::RunPageCountDialog(int32_t&) { return kIdCancel; }
+int PKStoryHost::RunInsertPagesDialog(const PKStoryDocument*, PKNewStoryInfo&) { return kIdCancel; }
+int PKStoryHost::RunImportPageDialog(const PKPageInfo&, const KxFilePath&, PKImportPageChoice&) { return kIdCancel; }
+int PKStoryHost::RunPageBackupQuestion(uint32_t, int32_t&) { return kIdCancel; }
+int PKStoryHost::RunStoryInfoDialog(PKNewStoryInfo&) { return kIdCancel; }
+int PKStoryHost::RunMemoDialog(KxString&) { return kIdCancel; }
+int PKStoryHost::RunCropMarksDialog(PKPageInfo&) { return kIdCancel; }
 
 int PKStoryHost::Alert(uint32_t alertId, const char* text1, const char* text2) {
   KxAlert alert;
@@ -51,10 +60,12 @@ void PKStoryHost::SetSaveAsCopyChoice(int copy) { m_copyChoice = copy; }
 
 void PKStoryHost::GetStoryDefaults(PKNewStoryInfo& info) {
   info = PKNewStoryInfo();
-  LoadDocumentString(info.saveName, 1001);
+  GetStoryDefaultsRecord().FillNewStoryInfo(info);
 }
 
-void PKStoryHost::SetStoryDefaults(const PKNewStoryInfo&) {}
+void PKStoryHost::SetStoryDefaults(const PKNewStoryInfo& info) { GetStoryDefaultsRecord().TakeNewStoryInfo(info); }
+
+PKStoryDefaults& PKStoryHost::GetStoryDefaultsRecord() { return *m_defaults; }
 int PKStoryHost::IsDocumentOpen(const KxFilePath& path) {
   for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w)) {
     KxFilePath shown;
@@ -65,6 +76,9 @@ int PKStoryHost::IsDocumentOpen(const KxFilePath& path) {
 int PKStoryHost::OpenDocument(const KxFilePath&, int) { return 0; }
 void PKStoryHost::CloseDocuments(const KxFilePath&) {}
 int PKStoryHost::KeepPageAsMaterial(const KxFilePath&) { return 0; }
+int PKStoryHost::IsMaterialPaletteShown() { return 0; }
+int PKStoryHost::RegisterPageMaterial(const KxFilePath&) { return 2; }
+void PKStoryHost::RefreshMaterialPalette() {}
 
 PKStoryHost* pkGetStoryHost() { return pkServices().storyHost ? pkServices().storyHost : &g_defaultHost; }
 

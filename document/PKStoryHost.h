@@ -6,13 +6,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxFilePath.h"
 #include "PKPageInfo.h"
 
 namespace PKTOOL {
 
+class PKStoryDocument;
 struct PKNewStoryInfo;
+struct PKStoryDefaults;
+
+// What the import-page dialog answers.
+struct PKImportPageChoice {
+  KxFilePath pageFile;   // out: the chosen page file
+  int32_t spread = 0;    // out: 1 when the page is a spread
+};
 
 // The choices of the document save dialog in story mode.
 struct PKStorySaveChoice {
@@ -30,6 +39,7 @@ class PKStoryHost {
   static constexpr int kIdCancel = 2;
   static constexpr int kIdYes = 6;
 
+  PKStoryHost();
   virtual ~PKStoryHost();
 
   // ---- Dialogs and alerts: kIdOk when confirmed ----
@@ -37,6 +47,20 @@ class PKStoryHost {
   virtual int RunSaveDialog(PKStorySaveChoice& choice);
   // The total page count of the printed book (in: proposal).
   virtual int RunPageCountDialog(int32_t& total);
+  // The insert-pages dialog: count (1-99), before or after, page template.
+  virtual int RunInsertPagesDialog(const PKStoryDocument* story, PKNewStoryInfo& info);
+  // The import-page dialog for pages of the story's geometry; folder: the
+  // remembered folder of page files.
+  virtual int RunImportPageDialog(const PKPageInfo& storyInfo, const KxFilePath& folder, PKImportPageChoice& choice);
+  // The delete or clear question with the page-backup choice (in/out);
+  // answers the button pressed (kIdYes to go on).
+  virtual int RunPageBackupQuestion(uint32_t alertId, int32_t& backup);
+  // The story-information dialog in its story mode.
+  virtual int RunStoryInfoDialog(PKNewStoryInfo& info);
+  // The memo dialog.
+  virtual int RunMemoDialog(KxString& memo);
+  // The crop-mark dialog on a copy of the story's page information.
+  virtual int RunCropMarksDialog(PKPageInfo& info);
   // Shows the alert (its "%s" inserts in order) and answers the button pressed.
   virtual int Alert(uint32_t alertId, const char* text1 = "", const char* text2 = "");
   // While an action is played back a cancelled dialog ends the playback.
@@ -54,6 +78,8 @@ class PKStoryHost {
   virtual void SetSaveAsCopyChoice(int copy);
   virtual void GetStoryDefaults(PKNewStoryInfo& info);
   virtual void SetStoryDefaults(const PKNewStoryInfo& info);
+  // The story settings the program keeps (the base: its own record).
+  virtual PKStoryDefaults& GetStoryDefaultsRecord();
 
   // ---- Document windows and materials ----
   // Whether a document window shows the file (the base: the page windows).
@@ -65,11 +91,17 @@ class PKStoryHost {
   // Keeps a copy of a page (its page file and folder) as a material in the
   // page backup folder; non-zero when the copy was made.
   virtual int KeepPageAsMaterial(const KxFilePath& pageFile);
+  // The material palette: shown or not, registering a page file in its
+  // current folder (2: the folder takes no materials) and refreshing it.
+  virtual int IsMaterialPaletteShown();
+  virtual int RegisterPageMaterial(const KxFilePath& pageFile);
+  virtual void RefreshMaterialPalette();
 
  private:
   KxFilePath m_folders[4];
   PKPageInfo m_defaultPage;
   int m_copyChoice = 0;
+  std::unique_ptr<PKStoryDefaults> m_defaults;
 };
 
 // The registry's host; never null (a default object until one is wired).

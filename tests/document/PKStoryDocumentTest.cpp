@@ -775,6 +775,9 @@ TEST_F(NewStoryTest, CombiningPagesWithFilesMakesOneSpreadPage) {
   PKPageDocument spread;
   ASSERT_EQ(spread.OnOpenDocument(page), 1);
   EXPECT_TRUE(spread.GetPageInfo()->IsSpread());
+  // The old folders stay until the story file that no longer names them is saved.
+  EXPECT_TRUE(dir.Exists("book/page0001"));
+  ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
   EXPECT_FALSE(dir.Exists("book/page0001"));
   EXPECT_FALSE(dir.Exists("book/page0002"));
   doc.RenumberPageFolders();

@@ -47,6 +47,47 @@ class FakeHost : public PKTOOL::PKStoryHost {
     alertTexts.push_back(std::string(t1 ? t1 : "") + "|" + (t2 ? t2 : ""));
     return answer;
   }
+  int RunInsertPagesDialog(const PKTOOL::PKStoryDocument*, PKTOOL::PKNewStoryInfo& info) override {
+    if (!insertPages) return kIdCancel;
+    insertPages(info);
+    return kIdOk;
+  }
+  int RunImportPageDialog(const PKTOOL::PKPageInfo&, const KxFilePath& folder,
+                          PKTOOL::PKImportPageChoice& choice) override {
+    offeredFolder = static_cast<const char*>(folder);
+    if (importFile.empty()) return kIdCancel;
+    choice.pageFile = importFile.c_str();
+    choice.spread = importSpread;
+    return kIdOk;
+  }
+  int RunPageBackupQuestion(uint32_t id, int32_t& backup) override {
+    alerts.push_back(id);
+    askedBackup = backup;
+    if (chosenBackup >= 0) backup = chosenBackup;
+    return answer;
+  }
+  int RunStoryInfoDialog(PKTOOL::PKNewStoryInfo& info) override {
+    if (!storyInfo) return kIdCancel;
+    storyInfo(info);
+    return kIdOk;
+  }
+  int RunMemoDialog(KxString& memo) override {
+    shownMemo = memo.GetStr();
+    if (typedMemo.empty()) return kIdCancel;
+    memo = typedMemo.c_str();
+    return kIdOk;
+  }
+  int RunCropMarksDialog(PKTOOL::PKPageInfo& info) override {
+    if (!cropMarks) return kIdCancel;
+    cropMarks(info);
+    return kIdOk;
+  }
+  int IsMaterialPaletteShown() override { return paletteShown; }
+  int RegisterPageMaterial(const KxFilePath& page) override {
+    registered.push_back(static_cast<const char*>(page));
+    return registerResult;
+  }
+  void RefreshMaterialPalette() override { ++paletteRefreshes; }
   int IsPlayingAction() override { return playing; }
   int IsKeyDown(int vk) override { return keys.count(vk) ? 1 : 0; }
   void GetStoryDefaults(PKTOOL::PKNewStoryInfo& info) override {
@@ -68,6 +109,13 @@ class FakeHost : public PKTOOL::PKStoryHost {
 
   std::function<void(PKTOOL::PKNewStoryInfo&)> newStory;
   std::function<void(PKTOOL::PKStorySaveChoice&)> saveChoice;
+  std::function<void(PKTOOL::PKNewStoryInfo&)> insertPages, storyInfo;
+  std::function<void(PKTOOL::PKPageInfo&)> cropMarks;
+  std::string importFile, offeredFolder, shownMemo, typedMemo;
+  int importSpread = 0;
+  int askedBackup = -1, chosenBackup = -1;
+  int paletteShown = 0, registerResult = 1, paletteRefreshes = 0;
+  std::vector<std::string> registered;
   int bookTotal = -1;
   int proposedTotal = 0;
   int answer = kIdYes;

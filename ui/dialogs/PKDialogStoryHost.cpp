@@ -4,7 +4,12 @@
 #include "PKPageTemplateRoots.h"
 #include "PKPageTemplateState.h"
 #include "PKWFontList.h"
+#include "PKWChangeTombowDlg.h"
 #include "PKWDocSaveAsDlg.h"
+#include "PKWImportPageDlg.h"
+#include "PKWInsertPageDlg.h"
+#include "PKWStoryInfoDlg.h"
+#include "PKWStoryMemoDlg.h"
 #include "PKWNewStoryDlg.h"
 #include "PKWStoryPageCountDlg.h"
 #include "kxwWindowState.h"
@@ -53,6 +58,54 @@ int PKDialogStoryHost::RunPageCountDialog(int32_t& total) {
   PKWStoryPageCountDlg dialog(total);
   if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
   total = dialog.GetResult();
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunInsertPagesDialog(const PKStoryDocument* story, PKNewStoryInfo& info) {
+  PKNewStoryInfo edited = info;
+  PKWInsertPageDlg dialog(story, &edited);
+  dialog.m_pTemplateState = m_pTemplateState;
+  if (m_pRoots) dialog.m_roots = *m_pRoots;
+  dialog.SetTemplateFilter(1);
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  info = edited;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunImportPageDialog(const PKPageInfo& storyInfo, const KxFilePath& folder,
+                                           PKImportPageChoice& choice) {
+  PKWImportPageDlg dialog(storyInfo, folder.GetPathString().GetStr(), kxwGetMainWnd());
+  if (dialog.DoModal() != 1) return kIdCancel;
+  dialog.GetPathAt(choice.pageFile, 0);
+  choice.spread = dialog.m_bSpread;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunStoryInfoDialog(PKNewStoryInfo& info) {
+  if (!m_fontList) {
+    m_fontList = std::make_unique<PKWFontList>();
+    m_fontList->Build(0);
+  }
+  PKNewStoryInfo edited = info;
+  PKWStoryInfoDlg dialog(&edited, PKWStoryInfoDlg::kExistingStory);
+  dialog.m_pFontList = m_fontList.get();
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  info = edited;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunMemoDialog(KxString& memo) {
+  PKWStoryMemoDlg dialog;
+  dialog.m_strMemo = memo;
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  memo = dialog.m_strMemo;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunCropMarksDialog(PKPageInfo& info) {
+  PKWChangeTombowDlg dialog(info);
+  if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
+  info = dialog.m_pageInfo;
   return kIdOk;
 }
 

@@ -1,5 +1,6 @@
 // The story host whose dialogs are this library's: the new story dialog, the
-// save dialog and the page count of the submission view. What it remembers between dialogs
+// save dialog, the page count of the submission view, inserting and
+// importing pages, story information, memos and crop marks. What it remembers between dialogs
 // stays with the base; the paper-template state is the one the new page
 // dialog shares.
 #pragma once
@@ -24,6 +25,11 @@ class PKDialogStoryHost : public PKStoryHost {
   int RunNewStoryDialog(PKNewStoryInfo& info) override;
   int RunSaveDialog(PKStorySaveChoice& choice) override;
   int RunPageCountDialog(int32_t& total) override;
+  int RunInsertPagesDialog(const PKStoryDocument* story, PKNewStoryInfo& info) override;
+  int RunImportPageDialog(const PKPageInfo& storyInfo, const KxFilePath& folder, PKImportPageChoice& choice) override;
+  int RunStoryInfoDialog(PKNewStoryInfo& info) override;
+  int RunMemoDialog(KxString& memo) override;
+  int RunCropMarksDialog(PKPageInfo& info) override;
 
  private:
   PKPageTemplateState* m_pTemplateState;
