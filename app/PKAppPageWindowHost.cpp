@@ -3,6 +3,7 @@
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
+#include "PKAppScanning.h"
 #include "PKClipboard.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandContext.h"
@@ -64,5 +65,13 @@ int PKAppPageWindowHost::ExecuteCommand(const PKPageCommandRequest& request, int
 }
 
 PKPageWindow* PKAppPageWindowHost::NewPageWindow() { return PKTOOL::NewPageWindow(); }
+
+void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record) {
+  auto* image = static_cast<const PKWTwainImage*>(record);
+  if (PKAppScanning* scanning = m_app.GetScanning())
+    scanning->ImportImage(page, image);
+  else
+    PKAppScanning::DeleteRecordContents(image);
+}
 
 }  // namespace PKTOOL

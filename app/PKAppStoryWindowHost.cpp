@@ -1,6 +1,7 @@
 #include "PKAppStoryWindowHost.h"
 
 #include "PKApp.h"
+#include "PKAppScanning.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandContext.h"
 #include "PKStoryDocument.h"
@@ -15,6 +16,14 @@ int PKAppStoryWindowHost::RunCommand(int number, PKStoryDocument* story, PKStory
   context.document = story;
   context.window = window;
   return commands->Execute(&context, number);
+}
+
+void PKAppStoryWindowHost::ScannerTakeImage(void* image, int pageFlag) {
+  auto* record = static_cast<const PKWTwainImage*>(image);
+  if (PKAppScanning* scanning = m_app.GetScanning())
+    scanning->TakeAutoScanImage(record, pageFlag);
+  else
+    PKAppScanning::DeleteRecordContents(record);
 }
 
 }  // namespace PKTOOL

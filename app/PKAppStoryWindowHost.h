@@ -16,6 +16,9 @@ public:
   explicit PKAppStoryWindowHost(PKApp& app) : m_app(app) {}
 
   int RunCommand(int number, PKStoryDocument* story, PKStoryWindow* window) override;
+  // To the application's automatic scan (the record's contents are freed
+  // when there is none).
+  void ScannerTakeImage(void* image, int pageFlag) override;
 
 private:
   PKApp& m_app;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "KxAlert.h"
+#include "PKAppScanning.h"
 #include "KxProgressBar.h"
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
@@ -223,6 +224,9 @@ int PKWApp::OnCommand(int id) {
     case 39052:
       if (client) SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
       return 1;
+    case 30105:  // the scanner's source, chosen with the source manager's dialog
+      if (PKAppScanning* scanning = GetScanning()) scanning->SelectSource();
+      return PKApp::OnCommand(id);
     default:
       return PKApp::OnCommand(id);
   }
