@@ -11,6 +11,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKRulerClipboard.h"
+#include "PKWApp.h"
 #include "PKWPageWindow.h"
 
 namespace PKTOOL {
@@ -65,6 +66,10 @@ int PKAppPageWindowHost::ExecuteCommand(const PKPageCommandRequest& request, int
 }
 
 PKPageWindow* PKAppPageWindowHost::NewPageWindow() { return PKTOOL::NewPageWindow(); }
+
+void PKAppPageWindowHost::ShowPreferencesDialog(int pageId) {
+  if (PKWApp* app = pkGetApp()) app->ShowPreferencesDialog(pageId);
+}
 
 void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record) {
   auto* image = static_cast<const PKWTwainImage*>(record);

@@ -6,6 +6,7 @@
 #include "KxString.h"
 #include "PKApp.h"
 #include "PKDialogReflect.h"
+#include "PKPrefPageSlider.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
@@ -46,14 +47,7 @@ int PKWAutoScanDlg::OnInitDialog() {
   m_startEdit.SetRealFormat(0.0, m_maxStartPage, 1.0, m_startPage, 0, nullptr);
   ::SendMessageA(m_startEdit.GetHandle(), EM_LIMITTEXT, 4, 0);
   m_startEdit.SetInt(m_startPage);
-  // The popup slider's button sits right of the edit, a square as high as it.
-  m_slider.BindEdit(&m_startEdit, 0);
-  RECT r{};
-  ::GetWindowRect(m_startEdit.GetHandle(), &r);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  const int side = r.bottom - r.top;
-  m_sliderButton.Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, kSliderButtonId, "", r.right, r.top, side, side);
-  m_sliderButton.SetPopup(&m_slider);
+  pkAttachEditSlider(m_hWnd, m_startEdit, m_slider, m_sliderButton, kSliderButtonId, 0);
   for (unsigned id : kFilterTexts) {
     char text[64] = {};
     LoadStringA(pkAppModule(), id, text, sizeof text);

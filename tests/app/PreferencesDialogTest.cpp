@@ -1,0 +1,215 @@
+// The preferences dialog under the modal driver: pages chosen from the tree,
+// values changed, OK or Cancel, and what reaches the application's record and
+// its preference file; the memory-only mode; export and import of preference
+// files (the password never written, a damaged file changing nothing).
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "KxException.h"
+#include "PKAppPreferences.h"
+#include "PKPreferenceReader.h"
+#include "PKWPrefDlg.h"
+#include "PKWPrefMemoryDlg.h"
+#include "PKWPrefUndoDlg.h"
+#include "PkModalDriver.h"
+#include "win32/commctrl.h"
+
+namespace {
+
+using PKTOOL::PKWPrefDlg;
+using PKTOOL::PKWPrefMemoryDlg;
+using PKTOOL::PKWPrefUndoDlg;
+
+class PreferencesDialog : public apptest::StartedApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    PKWPrefDlg::SetLastPageId(0);
+  }
+  // Runs the dialog; `work` runs on it once it is up (page windows and all),
+  // then the button is pressed.
+  INT_PTR Run(PKWPrefDlg& dialog, const std::function<void(HWND)>& work, int button) {
+    PkModalDriver driver;
+    driver.Then([&](HWND d) {
+      if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+      work(d);
+      return true;
+    });
+    driver.Press(button);
+    return dialog.DoModal(frame);
+  }
+  static HWND Page(HWND dialog, int control) {
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (HWND item = GetDlgItem(c, control)) return IsWindowVisible(c) ? item : nullptr;
+    return nullptr;
+  }
+  // Replaces the edit's text key by key, as the user types it.
+  static void Type(HWND edit, const char* text) {
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, (WPARAM)(unsigned char)*c, 0);
+  }
+  static std::string Text(HWND item) {
+    char text[256] = "";
+    GetWindowTextA(item, text, sizeof text);
+    return text;
+  }
+  void Select(PKWPrefDlg& dialog, HWND d, int pageId) {
+    HTREEITEM item = dialog.FindTreeItem(pageId, nullptr, 1);
+    ASSERT_NE(item, nullptr);
+    SendDlgItemMessageA(d, PKWPrefDlg::kTreeId, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+  }
+  PKTOOL::PKAppPreferences& Prefs() { return app->GetPreferences(); }
+};
+
+TEST_F(PreferencesDialog, UndoAndMemoryValuesReachTheRecordAndThePreferenceFileOnlyOnOk) {
+  PKWPrefDlg dialog(PKWPrefDlg::kUndoPage);
+  const std::string swap = runtime.Path();
+  std::string shownCount;
+  const INT_PTR result = Run(dialog, [&](HWND d) {
+    HWND count = Page(d, PKWPrefUndoDlg::kCountId);
+    ASSERT_NE(count, nullptr) << "the undo page is shown first";
+    shownCount = Text(count);
+    SetWindowTextA(count, "");  // unreadable: the fallback 10... then 15 below
+    SetWindowTextA(count, "15");
+    SetWindowTextA(Page(d, PKWPrefUndoDlg::kTimeId), "3");  // above 2.0
+    Select(dialog, d, PKWPrefDlg::kMemoryPage);
+    HWND chosen = Page(d, PKWPrefMemoryDlg::kChosenFolderId);
+    ASSERT_NE(chosen, nullptr) << "the memory page is shown after the switch";
+    SendMessageA(chosen, BM_CLICK, 0, 0);
+    SetWindowTextA(Page(d, PKWPrefMemoryDlg::kFolderId), swap.c_str());
+    SendMessageA(Page(d, PKWPrefMemoryDlg::kShareModeId), BM_CLICK, 0, 0);
+    HWND share = Page(d, PKWPrefMemoryDlg::kShareId);
+    Type(share, "90");  // out of range: nothing stored
+    EXPECT_EQ(dialog.GetWorkingPreferences().MemoryAllocatePercent, 50u);
+    Type(share, "6");  // a first digit: nothing yet
+    EXPECT_EQ(dialog.GetWorkingPreferences().MemoryAllocatePercent, 50u);
+    Type(share, "65");
+    EXPECT_EQ(dialog.GetWorkingPreferences().MemoryAllocatePercent, 65u);
+    EXPECT_EQ(Prefs().UndoCount, 10) << "nothing reaches the application before OK";
+  }, IDOK);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(shownCount, "10");
+  EXPECT_EQ(Prefs().UndoCount, 15);
+  EXPECT_DOUBLE_EQ(Prefs().UndoTime, 2.0);
+  EXPECT_EQ(Prefs().MemoryFolderSetting, 1);
+  EXPECT_EQ(std::string(Prefs().MemoryFolderPath), swap);
+  EXPECT_EQ(Prefs().MemoryAllocateProcess, 1);
+  EXPECT_EQ(Prefs().MemoryAllocatePercent, 65u);
+  EXPECT_EQ(PKWPrefDlg::GetLastPageId(), PKWPrefDlg::kMemoryPage);
+
+  app->WritePreferences();
+  PKTOOL::PKPreferenceReader file;
+  ASSERT_TRUE(file.Open(KxFilePath(MainFile().c_str())));
+  int32_t count = 0, folderSetting = 0;
+  uint32_t share = 0;
+  EXPECT_TRUE(file.Get("PrefUndoCount", count));
+  EXPECT_TRUE(file.Get("PrefMemoryFolderSetting", folderSetting));
+  EXPECT_TRUE(file.Get("PrefMemoryAllocatePercent", share));
+  EXPECT_EQ(count, 15);
+  EXPECT_EQ(folderSetting, 1);
+  EXPECT_EQ(share, 65u);
+}
+
+TEST_F(PreferencesDialog, CancelKeepsTheRecordAndTheNextOpeningShowsTheLastPage) {
+  PKWPrefDlg first(PKWPrefDlg::kUndoPage);
+  EXPECT_EQ(Run(first, [&](HWND d) { SetWindowTextA(Page(d, PKWPrefUndoDlg::kCountId), "3"); }, IDCANCEL), IDCANCEL);
+  EXPECT_EQ(Prefs().UndoCount, 10);
+  EXPECT_EQ(PKWPrefDlg::GetLastPageId(), PKWPrefDlg::kUndoPage);
+  PKWPrefDlg second(0);
+  bool undoShown = false;
+  Run(second, [&](HWND d) { undoShown = Page(d, PKWPrefUndoDlg::kCountId) != nullptr; }, IDCANCEL);
+  EXPECT_TRUE(undoShown);
+}
+
+TEST_F(PreferencesDialog, MemoryOnlyModeHoldsTheMemoryPageAloneWithoutImportAndExport) {
+  PKWPrefDlg dialog(PKWPrefDlg::kUndoPage);  // not in this mode: the first page opens
+  dialog.m_memoryOnly = 1;
+  bool memoryShown = false, importOn = true, exportOn = true;
+  HTREEITEM undo = reinterpret_cast<HTREEITEM>(1);
+  Run(dialog, [&](HWND d) {
+    memoryShown = Page(d, PKWPrefMemoryDlg::kShareId) != nullptr;
+    importOn = IsWindowEnabled(GetDlgItem(d, PKWPrefDlg::kImportId));
+    exportOn = IsWindowEnabled(GetDlgItem(d, PKWPrefDlg::kExportId));
+    undo = dialog.FindTreeItem(PKWPrefDlg::kUndoPage, nullptr, 1);
+  }, IDOK);
+  EXPECT_TRUE(memoryShown);
+  EXPECT_FALSE(importOn);
+  EXPECT_FALSE(exportOn);
+  EXPECT_EQ(undo, nullptr);
+}
+
+TEST_F(PreferencesDialog, ExportAndImportRoundTripWithoutThePasswordOrTheMemorySettings) {
+  const std::string file = runtime.Path() + "/exported.pff";
+  Prefs().NetworkPassword = "hunter2";
+  Prefs().NetworkSavePassword = 1;
+  PKWPrefDlg out(0);
+  Run(out, [&](HWND) {
+    out.GetWorkingPreferences().UndoCount = 7;
+    out.GetWorkingPreferences().MemoryAllocatePercent = 70;
+    out.ExportTo(KxFilePath(file.c_str()));
+  }, IDCANCEL);
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find("hunter2"), std::string::npos);
+
+  PKWPrefDlg back(PKWPrefDlg::kUndoPage);
+  std::string countShown;
+  Run(back, [&](HWND d) {
+    back.ImportFrom(KxFilePath(file.c_str()), 0);
+    countShown = Text(Page(d, PKWPrefUndoDlg::kCountId));
+  }, IDOK);
+  EXPECT_EQ(countShown, "7");  // every page shows the imported record
+  EXPECT_EQ(Prefs().UndoCount, 7);
+  EXPECT_EQ(Prefs().MemoryAllocatePercent, 50u);  // never taken from a file
+  EXPECT_EQ(std::string(Prefs().NetworkPassword.GetStr()), "hunter2");
+}
+
+TEST_F(PreferencesDialog, ADamagedFileChangesNothing) {
+  const std::string file = runtime.Path() + "/damaged.pff";
+  {
+    PKWPrefDlg out(0);
+    Run(out, [&](HWND) {
+      out.GetWorkingPreferences().UndoCount = 4;
+      out.ExportTo(KxFilePath(file.c_str()));
+    }, IDCANCEL);
+  }
+  // Cut short in the middle of its entries.
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  PKWPrefDlg back(0);
+  bool threw = false;
+  Run(back, [&](HWND) {
+    try {
+      back.ImportFrom(KxFilePath(file.c_str()), 0);
+    } catch (const KxException&) {
+      threw = true;
+    }
+  }, IDOK);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(Prefs().UndoCount, 10);
+}
+
+
+TEST_F(PreferencesDialog, TheMenuCommandOpensItOnTheLastPageShown) {
+  PKWPrefDlg::SetLastPageId(PKWPrefDlg::kUndoPage);
+  bool undoShown = false;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+    HWND count = Page(d, PKWPrefUndoDlg::kCountId);
+    undoShown = count != nullptr;
+    if (count) SetWindowTextA(count, "12");
+    return true;
+  });
+  driver.Press(IDOK);
+  EXPECT_EQ(app->OnCommand(30013), 1);
+  EXPECT_TRUE(undoShown);
+  EXPECT_EQ(Prefs().UndoCount, 12);
+}
+
+}  // namespace
