@@ -9,6 +9,7 @@
 #include "PKWApp.h"
 #include "PKWPrefChildDlg.h"
 #include "PKWPrefMemoryDlg.h"
+#include "PKWPrefNetworkDlg.h"
 #include "PKWPrefUndoDlg.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -48,9 +49,13 @@ const PkDialogTemplate* PKWPrefDlg::GetTemplate() {
 void PKWPrefDlg::BindControls() { RegisterControl(&m_tree, kTreeId); }
 
 void PKWPrefDlg::CreatePreferencePages() {
-  m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
-  if (m_memoryOnly) return;
+  if (m_memoryOnly) {
+    m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
+    return;
+  }
+  m_root.Add(kNetworkPage, new PKWPrefNetworkDlg(&m_working));
   m_root.Add(kUndoPage, new PKWPrefUndoDlg(&m_working));
+  m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
 }
 
 void PKWPrefDlg::InsertPages(PKWPrefAlignMap& node, HTREEITEM parent) {

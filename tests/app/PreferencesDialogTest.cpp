@@ -12,6 +12,7 @@
 #include "PKPreferenceReader.h"
 #include "PKWPrefDlg.h"
 #include "PKWPrefMemoryDlg.h"
+#include "PKWPrefNetworkDlg.h"
 #include "PKWPrefUndoDlg.h"
 #include "PkModalDriver.h"
 #include "win32/commctrl.h"
@@ -20,6 +21,7 @@ namespace {
 
 using PKTOOL::PKWPrefDlg;
 using PKTOOL::PKWPrefMemoryDlg;
+using PKTOOL::PKWPrefNetworkDlg;
 using PKTOOL::PKWPrefUndoDlg;
 
 class PreferencesDialog : public apptest::StartedApp {
@@ -210,6 +212,46 @@ TEST_F(PreferencesDialog, TheMenuCommandOpensItOnTheLastPageShown) {
   EXPECT_EQ(app->OnCommand(30013), 1);
   EXPECT_TRUE(undoShown);
   EXPECT_EQ(Prefs().UndoCount, 12);
+}
+
+
+// The network page after a program start: the account, the password only
+// while it is to be saved, and the check time clamped into 15 to 480.
+TEST_F(PreferencesDialog, TheNetworkPageOpensFirstAndKeepsThePasswordOnlyWhenAsked) {
+  struct Case {
+    int savePassword;
+    const char* minutes;
+    const char* expectedPassword;
+    int expectedMinutes;
+  };
+  const Case cases[] = {{1, "10", "hunter2", 15}, {0, "600", "", 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.savePassword);
+    PKWPrefDlg::SetLastPageId(0);
+    Prefs().NetworkPassword = "old";
+    Prefs().NetworkSavePassword = 1;
+    PKWPrefDlg dialog(0);
+    bool passwordOnAtFirst = false, checkTimeOnAfterTick = false;
+    Run(dialog, [&](HWND d) {
+      HWND account = Page(d, PKWPrefNetworkDlg::kAccountId);
+      ASSERT_NE(account, nullptr) << "the first page after a start";
+      passwordOnAtFirst = IsWindowEnabled(Page(d, PKWPrefNetworkDlg::kPasswordId));
+      SetWindowTextA(account, "me");
+      SetWindowTextA(Page(d, PKWPrefNetworkDlg::kPasswordId), "hunter2");
+      if (!c.savePassword) SendMessageA(Page(d, PKWPrefNetworkDlg::kSavePasswordId), BM_CLICK, 0, 0);
+      SendMessageA(Page(d, PKWPrefNetworkDlg::kCheckId), BM_CLICK, 0, 0);
+      checkTimeOnAfterTick = IsWindowEnabled(Page(d, PKWPrefNetworkDlg::kCheckTimeId));
+      SetWindowTextA(Page(d, PKWPrefNetworkDlg::kCheckTimeId), c.minutes);
+    }, IDOK);
+    EXPECT_TRUE(passwordOnAtFirst);
+    EXPECT_TRUE(checkTimeOnAfterTick);
+    EXPECT_EQ(std::string(Prefs().NetworkAccount.GetStr()), "me");
+    EXPECT_EQ(std::string(Prefs().NetworkPassword.GetStr()), c.expectedPassword);
+    EXPECT_EQ(Prefs().NetworkSavePassword, c.savePassword);
+    EXPECT_EQ(Prefs().NetworkCheck, 1);
+    EXPECT_EQ(Prefs().NetworkCheckTime, c.expectedMinutes);
+    Prefs().NetworkCheck = 0;
+  }
 }
 
 }  // namespace
