@@ -11,6 +11,7 @@
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
 #include "PKWPrefUndoDlg.h"
+#include "PKWReadPrefFileDialog.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -222,14 +223,16 @@ void PKWPrefDlg::OnExport() {
 void PKWPrefDlg::OnImport() {
   KxFilePath initial;
   initial.SetDefaultPath();
-  KxWFileDialog dialog(1, kFilterText, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, initial, 1, m_hWnd);
+  PKWReadPrefFileDialog dialog(kFilterText, initial, m_hWnd);
+  PKWPrefChildDlg* page = GetCurrentPage();
+  dialog.m_enabled = page && page->GetPageID() != kMemoryPage ? 1 : 0;
   if (dialog.DoModal() != 1) return;
   KxFilePath path;
   dialog.GetPathAt(path, 0);
   qzSetLastError(0);
   try {
     KxWaitCursor wait(1);
-    ImportFrom(path, 0);
+    ImportFrom(path, dialog.m_enabled && dialog.m_ticked);
   } catch (...) {
     ShowFailure();
   }

@@ -16,6 +16,7 @@
 #include "PKWPrefUndoDlg.h"
 #include "PkModalDriver.h"
 #include "win32/commctrl.h"
+#include "win32/commdlg.h"
 
 namespace {
 
@@ -252,6 +253,53 @@ TEST_F(PreferencesDialog, TheNetworkPageOpensFirstAndKeepsThePasswordOnlyWhenAsk
     EXPECT_EQ(Prefs().NetworkCheckTime, c.expectedMinutes);
     Prefs().NetworkCheck = 0;
   }
+}
+
+
+// The import button: the open dialog's "only the current items" box takes
+// the shown page's section alone from the file.
+TEST_F(PreferencesDialog, ImportOfTheShownPageOnlyTakesThatSection) {
+  const std::string file = runtime.Path() + "/undo-only.pff";
+  {
+    PKWPrefDlg out(0);
+    Run(out, [&](HWND) {
+      out.GetWorkingPreferences().UndoCount = 7;
+      out.GetWorkingPreferences().NetworkAccount = "from file";
+      out.ExportTo(KxFilePath(file.c_str()));
+    }, IDCANCEL);
+  }
+  PKWPrefDlg dialog(PKWPrefDlg::kUndoPage);
+  bool boxEnabled = false;
+  std::string countShown;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+    PostMessageA(d, WM_COMMAND, PKWPrefDlg::kImportId, 0);
+    return true;
+  });
+  driver.Then([&](HWND open) {
+    if (!open || !GetDlgItem(open, edt1)) return false;
+    HWND box = nullptr;
+    for (HWND c = GetWindow(open, GW_CHILD); c && !box; c = GetWindow(c, GW_HWNDNEXT))
+      box = GetDlgItem(c, 1564);
+    if (!box) return false;
+    boxEnabled = IsWindowEnabled(box);
+    SendMessageA(box, BM_CLICK, 0, 0);
+    SetDlgItemTextA(open, edt1, file.c_str());
+    return true;
+  });
+  driver.Press(IDOK);
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+    countShown = Text(Page(d, PKWPrefUndoDlg::kCountId));
+    return true;
+  });
+  driver.Press(IDOK);
+  EXPECT_EQ(dialog.DoModal(frame), IDOK);
+  EXPECT_TRUE(boxEnabled);
+  EXPECT_EQ(countShown, "7");
+  EXPECT_EQ(Prefs().UndoCount, 7);
+  EXPECT_TRUE(Prefs().NetworkAccount.IsEmpty());  // another page's section stays
 }
 
 }  // namespace
