@@ -13,6 +13,7 @@
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKPreferenceReader.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryWindow.h"
@@ -161,6 +162,34 @@ TEST_F(ProgramScan, TheContinuousScanFillsTheStoryFromTheDialogsStartPage) {
   ASSERT_TRUE(reread.OnOpenDocument(storyFile));
   EXPECT_EQ(reread.GetEntryCount(), 13);
   EXPECT_EQ(app->GetScanning()->GetScanner().IsManagerOpen(), 0);
+}
+
+
+// The automatic scan's choices and recorded steps outlive the program: its
+// keys go into the main preference file and its steps into its own file in
+// the "AutoScan" data folder, and a new start reads both back.
+TEST_F(ProgramScan, TheAutomaticScansSettingsAreWrittenAtExitAndReadAtTheNextStart) {
+  PKTOOL::PKAutoScan& scan = app->GetScanning()->GetAutoScan();
+  scan.SetPageKind(2);
+  scan.SetPageOpen(0);
+  scan.RecordMove({1.5, 2.5}, 0, 0);
+  scan.RecordFit(0x11, 1);
+  app->WritePreferences();
+  KxFilePath folder;
+  app->GetDataFolderPath(&folder, 25);
+  EXPECT_TRUE(Exists(std::string(folder) + "/AutoScanSetting.dat")) << std::string(folder);
+  int32_t pageKind = -1;
+  PKTOOL::PKPreferenceReader file;
+  ASSERT_TRUE(file.Open(KxFilePath(MainFile().c_str())));
+  EXPECT_TRUE(file.Get("AutoScan_PageKind", pageKind));
+  EXPECT_EQ(pageKind, 2);
+  PKTOOL::PKAppScanning next(*app);
+  next.ReadSettings();
+  EXPECT_EQ(next.GetAutoScan().GetPageKind(), 2);
+  EXPECT_EQ(next.GetAutoScan().GetPageOpen(), 0);
+  ASSERT_EQ(next.GetAutoScan().GetSteps().size(), 2u);
+  EXPECT_EQ(next.GetAutoScan().GetSteps()[0].move.y, 2.5);
+  EXPECT_EQ(next.GetAutoScan().GetSteps()[1].fitFlags, 0x11u);
 }
 
 }  // namespace
