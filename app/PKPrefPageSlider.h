@@ -1,6 +1,5 @@
-// The preference pages' popup slider beside a numeric edit: a square flat
-// button as high as the edit at its right edge, opening the slider bound to
-// the edit.
+// The popup slider of a numeric edit in a dialog: a flat button opening the
+// slider bound to the edit.
 #pragma once
 
 #include "KxWEdit.h"
@@ -11,5 +10,8 @@ namespace PKTOOL {
 
 void pkAttachEditSlider(HWND dialog, KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button, int buttonId,
                         int decimals);
+// The same, with the button in the place of the template's item of that id.
+void pkAttachSliderAt(HWND dialog, int buttonId, KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button,
+                      int decimals);
 
 }  // namespace PKTOOL

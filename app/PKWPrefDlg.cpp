@@ -10,6 +10,7 @@
 #include "PKWPrefChildDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
+#include "PKWPrefScaleAngleDlg.h"
 #include "PKWPrefUndoDlg.h"
 #include "PKWReadPrefFileDialog.h"
 #include "kxErrorCodes.h"
@@ -55,6 +56,7 @@ void PKWPrefDlg::CreatePreferencePages() {
     return;
   }
   m_root.Add(kNetworkPage, new PKWPrefNetworkDlg(&m_working));
+  m_root.Add(kScaleAnglePage, new PKWPrefScaleAngleDlg(&m_working));
   m_root.Add(kUndoPage, new PKWPrefUndoDlg(&m_working));
   m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
 }

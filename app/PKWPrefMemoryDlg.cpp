@@ -5,6 +5,7 @@
 #include "KxVirtualMemory.h"
 #include "PKAppPreferences.h"
 #include "PKDialogReflect.h"
+#include "PKPrefPageSlider.h"
 #include "PKWApp.h"
 #include "kxwBrowseForFolder.h"
 #include "kxwSystemServices.h"
@@ -33,16 +34,7 @@ int PKWPrefMemoryDlg::OnInitDialog() {
   m_share.SetRealFormat(0.0, 80.0, 20.0, 50.0, 0, nullptr);
   m_share.SetUnitText("%");
   m_shareSlider.m_nPageStep = 10;
-  // The slider button stands where the template keeps its place.
-  RECT r{};
-  HWND place = ::GetDlgItem(m_hWnd, kShareSliderId);
-  ::GetWindowRect(place, &r);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  ::DestroyWindow(place);
-  m_shareSlider.BindEdit(&m_share, 0);
-  m_shareButton.Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, kShareSliderId, "", r.left, r.top, r.right - r.left,
-                       r.bottom - r.top);
-  m_shareButton.SetPopup(&m_shareSlider);
+  pkAttachSliderAt(m_hWnd, kShareSliderId, m_share, m_shareSlider, m_shareButton, 0);
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   kxwGlobalMemoryStatus(&status);

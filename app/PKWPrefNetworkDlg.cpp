@@ -3,6 +3,7 @@
 #include "KxString.h"
 #include "PKAppPreferences.h"
 #include "PKDialogReflect.h"
+#include "PKPrefPageSlider.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
@@ -41,15 +42,7 @@ void PKWPrefNetworkDlg::BindControls() { RegisterControl(&m_checkTime, kCheckTim
 int PKWPrefNetworkDlg::OnInitDialog() {
   m_checkTime.SetRealFormat(0.0, 480.0, 15.0, 60.0, 0, nullptr);
   m_slider.m_nPageStep = 10;
-  RECT r{};
-  HWND place = ::GetDlgItem(m_hWnd, kCheckTimeSliderId);
-  ::GetWindowRect(place, &r);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  ::DestroyWindow(place);
-  m_slider.BindEdit(&m_checkTime, 0);
-  m_sliderButton.Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, kCheckTimeSliderId, "", r.left, r.top, r.right - r.left,
-                        r.bottom - r.top);
-  m_sliderButton.SetPopup(&m_slider);
+  pkAttachSliderAt(m_hWnd, kCheckTimeSliderId, m_checkTime, m_slider, m_sliderButton, 0);
   LoadControls();
   return 1;
 }

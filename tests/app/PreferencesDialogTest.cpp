@@ -13,6 +13,7 @@
 #include "PKWPrefDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
+#include "PKWPrefScaleAngleDlg.h"
 #include "PKWPrefUndoDlg.h"
 #include "PkModalDriver.h"
 #include "win32/commctrl.h"
@@ -23,6 +24,7 @@ namespace {
 using PKTOOL::PKWPrefDlg;
 using PKTOOL::PKWPrefMemoryDlg;
 using PKTOOL::PKWPrefNetworkDlg;
+using PKTOOL::PKWPrefScaleAngleDlg;
 using PKTOOL::PKWPrefUndoDlg;
 
 class PreferencesDialog : public apptest::StartedApp {
@@ -300,6 +302,79 @@ TEST_F(PreferencesDialog, ImportOfTheShownPageOnlyTakesThatSection) {
   EXPECT_EQ(countShown, "7");
   EXPECT_EQ(Prefs().UndoCount, 7);
   EXPECT_TRUE(Prefs().NetworkAccount.IsEmpty());  // another page's section stays
+}
+
+
+// The zoom step list: added steps go to their place in descending order,
+// duplicates (exact, or the same to one decimal) are not added, a changed
+// step is sorted in, and the list is stored in its order with empty slots.
+TEST_F(PreferencesDialog, ZoomStepsStayInDescendingOrderWithoutDuplicates) {
+  using S = PKWPrefScaleAngleDlg;
+  PKWPrefDlg dialog(PKWPrefDlg::kScaleAnglePage);
+  std::vector<std::string> after;
+  std::string printShown;
+  int selectedAfterDuplicate = -1;
+  Run(dialog, [&](HWND d) {
+    HWND list = Page(d, S::kStepsId);
+    ASSERT_NE(list, nullptr);
+    HWND page = GetParent(list);
+    auto press = [&](int id, const char* percent) {
+      if (percent) SetWindowTextA(Page(d, S::kPercentId), percent);
+      SendMessageA(page, WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)GetDlgItem(page, id));
+    };
+    auto entries = [&] {
+      std::string all;
+      const int n = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
+      for (int i = 0; i < n; ++i) {
+        char text[32] = "";
+        SendMessageA(list, LB_GETTEXT, i, (LPARAM)text);
+        all += std::string(i ? "," : "") + text;
+      }
+      return all;
+    };
+    printShown = Text(Page(d, S::kPrintScaleId));
+    press(S::kAddId, "300");
+    after.push_back(entries());
+    press(S::kAddId, "66.7");  // shows as the factory 66.7 %: nothing added
+    after.push_back(entries());
+    press(S::kAddId, "150");  // exactly the factory step: selected
+    selectedAfterDuplicate = (int)SendMessageA(list, LB_GETCURSEL, 0, 0);
+    SendMessageA(list, LB_SETCURSEL, 9, 0);  // 25 %
+    press(S::kChangeId, "500");
+    after.push_back(entries());
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    press(S::kDeleteId, nullptr);
+    press(S::kAddId, "700");
+    after.push_back(entries().substr(0, 29));
+  }, IDOK);
+  EXPECT_EQ(printShown, "0.0 %");
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[0].substr(0, 45), "800.0 %,400.0 %,300.0 %,200.0 %,150.0 %,100.0");
+  EXPECT_EQ(after[1], after[0]);
+  EXPECT_EQ(selectedAfterDuplicate, 4);
+  EXPECT_EQ(after[2].substr(0, 32), "800.0 %,500.0 %,400.0 %,300.0 %,");
+  EXPECT_EQ(after[2].find("25.0 %"), std::string::npos);
+  EXPECT_EQ(after[3], "700.0 %,500.0 %,400.0 %,300.0");
+  const int32_t* steps = Prefs().ScaleZoomSteps;
+  EXPECT_EQ(steps[0], 28672);
+  EXPECT_EQ(steps[1], 20480);
+  EXPECT_EQ(steps[14], 32);
+  EXPECT_EQ(steps[15], 0);
+  EXPECT_FLOAT_EQ((float)Prefs().ScalePrintScaleView, 0.8f);  // the unset zoom stored as the lower bound
+}
+
+TEST_F(PreferencesDialog, RestoreGivesTheFactoryStepsAndTheAngleIsClamped) {
+  using S = PKWPrefScaleAngleDlg;
+  for (int i = 0; i < 30; ++i) Prefs().ScaleZoomSteps[i] = i < 3 ? 4096 * (3 - i) : 0;
+  PKWPrefDlg dialog(PKWPrefDlg::kScaleAnglePage);
+  Run(dialog, [&](HWND d) {
+    HWND page = GetParent(Page(d, S::kStepsId));
+    SendMessageA(page, WM_COMMAND, MAKELONG(S::kRestoreId, BN_CLICKED), (LPARAM)GetDlgItem(page, S::kRestoreId));
+    SetWindowTextA(Page(d, S::kAngleId), "400");
+  }, IDOK);
+  const PKTOOL::PKAppPreferences factory;
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(Prefs().ScaleZoomSteps[i], factory.ScaleZoomSteps[i]) << i;
+  EXPECT_EQ(Prefs().ScaleAngleStep, 180);
 }
 
 }  // namespace
