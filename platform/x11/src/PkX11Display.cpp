@@ -111,6 +111,10 @@ int onXError(Display* dpy, XErrorEvent* e) {
 
 struct PkX11Display::Impl {
   Display* dpy = nullptr;
+  // A second connection that only puts surface pixels (and owns the shared
+  // segments): the replies to its syncs never wake the event thread, which
+  // reads events from `dpy`. Equal to `dpy` when it cannot be opened.
+  Display* pdpy = nullptr;
   Window root = 0;
   Visual* visual = nullptr;
   int depth = 0;
@@ -175,7 +179,7 @@ struct PkX11Display::Impl {
 
   void freeImage(XWin& w) {
     if (!w.image) return;
-    if (!lost) XShmDetach(dpy, w.shm.get());
+    if (!lost) XShmDetach(pdpy, w.shm.get());
     if (w.shm->shmaddr) shmdt(w.shm->shmaddr);
     w.image->data = nullptr;
     XDestroyImage(w.image);
@@ -187,7 +191,7 @@ struct PkX11Display::Impl {
     freeImage(w);
     if (!shm || width <= 0 || height <= 0) return;
     auto info = std::make_shared<XShmSegmentInfo>();
-    XImage* img = XShmCreateImage(dpy, visual, depth, ZPixmap, nullptr, info.get(), width, height);
+    XImage* img = XShmCreateImage(pdpy, visual, depth, ZPixmap, nullptr, info.get(), width, height);
     if (!img) return;
     info->shmid = shmget(IPC_PRIVATE, (size_t)img->bytes_per_line * height, IPC_CREAT | 0600);
     void* addr = info->shmid < 0 ? (void*)-1 : shmat(info->shmid, nullptr, 0);
@@ -198,8 +202,8 @@ struct PkX11Display::Impl {
     }
     info->shmaddr = img->data = (char*)addr;
     info->readOnly = False;
-    XShmAttach(dpy, info.get());
-    XSync(dpy, False);
+    XShmAttach(pdpy, info.get());
+    XSync(pdpy, False);
     shmctl(info->shmid, IPC_RMID, nullptr);  // freed once both sides detach
     w.image = img;
     w.shm = info;
@@ -214,7 +218,7 @@ struct PkX11Display::Impl {
       return nullptr;
     auto seg = std::make_shared<SurfaceSegment>();
     seg->link = shmLink;
-    seg->image = XShmCreateImage(dpy, visual, depth, ZPixmap, nullptr, &seg->info, width, height);
+    seg->image = XShmCreateImage(pdpy, visual, depth, ZPixmap, nullptr, &seg->info, width, height);
     if (!seg->image || seg->image->bits_per_pixel != 32 || seg->image->bytes_per_line != width * 4) return nullptr;
     seg->info.shmid = shmget(IPC_PRIVATE, (size_t)width * 4 * height, IPC_CREAT | 0600);
     if (seg->info.shmid < 0) return nullptr;
@@ -230,8 +234,8 @@ struct PkX11Display::Impl {
     madvise(addr, (size_t)width * 4 * height, kPopulateWrite);
     seg->info.shmaddr = seg->image->data = (char*)addr;
     seg->info.readOnly = True;
-    XShmAttach(dpy, &seg->info);
-    XSync(dpy, False);
+    XShmAttach(pdpy, &seg->info);
+    XSync(pdpy, False);
     shmctl(seg->info.shmid, IPC_RMID, nullptr);  // freed once both sides detach
     seg->attached = true;
     {
@@ -253,6 +257,9 @@ struct PkX11Display::Impl {
   // the window system's lock held.
   void present(XWin& w, RECT r) {
     if (lost) return;
+    // Requests on the event connection (a window just made, mapped or
+    // resized) go out before the pixels that refer to them.
+    if (pdpy != dpy) XFlush(dpy);
     PkSurfaceBits bits;
     if (!pkGetWindowSurface(w.hwnd, &bits)) return;
     RECT all{0, 0, bits.width, bits.height};
@@ -263,24 +270,24 @@ struct PkX11Display::Impl {
     if (direct && direct->image->width == bits.width && direct->image->height == bits.height &&
         direct->image->bytes_per_line == bits.stride) {
       // The surface is the segment: the server reads the rectangle from it.
-      XShmPutImage(dpy, w.xw, DefaultGC(dpy, DefaultScreen(dpy)), direct->image, r.left, r.top, r.left, r.top, rw,
+      XShmPutImage(pdpy, w.xw, DefaultGC(pdpy, DefaultScreen(pdpy)), direct->image, r.left, r.top, r.left, r.top, rw,
                    rh, False);
     } else if (w.image && w.image->width == bits.width && w.image->height == bits.height) {
       for (int y = r.top; y < r.bottom; ++y)
         memcpy(w.image->data + (size_t)y * w.image->bytes_per_line + r.left * 4, src + (size_t)y * bits.stride + r.left * 4,
                (size_t)rw * 4);
-      XShmPutImage(dpy, w.xw, DefaultGC(dpy, DefaultScreen(dpy)), w.image, r.left, r.top, r.left, r.top, rw, rh,
+      XShmPutImage(pdpy, w.xw, DefaultGC(pdpy, DefaultScreen(pdpy)), w.image, r.left, r.top, r.left, r.top, rw, rh,
                    False);
     } else {
       // Straight from the surface: an image that borrows its rows.
-      XImage* img = XCreateImage(dpy, visual, depth, ZPixmap, 0, (char*)src, bits.width, bits.height, 32, bits.stride);
+      XImage* img = XCreateImage(pdpy, visual, depth, ZPixmap, 0, (char*)src, bits.width, bits.height, 32, bits.stride);
       if (!img) return;
-      XPutImage(dpy, w.xw, DefaultGC(dpy, DefaultScreen(dpy)), img, r.left, r.top, r.left, r.top, rw, rh);
+      XPutImage(pdpy, w.xw, DefaultGC(pdpy, DefaultScreen(pdpy)), img, r.left, r.top, r.left, r.top, rw, rh);
       img->data = nullptr;
       XDestroyImage(img);
     }
     // The segment is reused for the next update: wait until the server has read it.
-    XSync(dpy, False);
+    XSync(pdpy, False);
   }
 
   void setTitle(Window xw, const char* ansi) {
@@ -681,18 +688,21 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   std::unique_ptr<PkX11Display> d(new PkX11Display);
   Impl& m = *d->m;
   m.dpy = dpy;
-  m.shmLink->dpy = dpy;
+  m.pdpy = XOpenDisplay(name);
+  if (!m.pdpy) m.pdpy = dpy;
+  m.shmLink->dpy = m.pdpy;
   g_current = &m;
   XSetErrorHandler(onXError);
   XSetIOErrorHandler(onIOError);
   XSetIOErrorExitHandler(dpy, onIOErrorExit, &m);
+  if (m.pdpy != dpy) XSetIOErrorExitHandler(m.pdpy, onIOErrorExit, &m);
   int screen = DefaultScreen(dpy);
   m.root = RootWindow(dpy, screen);
   m.visual = DefaultVisual(dpy, screen);
   m.depth = DefaultDepth(dpy, screen);
   if (m.depth != 24 || m.visual->red_mask != 0xFF0000 || m.visual->blue_mask != 0xFF)
     fprintf(stderr, "X display: the default visual is not 24-bit BGRX; colours may be wrong\n");
-  m.shm = XShmQueryExtension(dpy) && !getenv("PK_X11_NO_SHM");
+  m.shm = XShmQueryExtension(m.pdpy) && !getenv("PK_X11_NO_SHM");
   int ev, err;
   if (XQueryExtension(dpy, "XInputExtension", &m.xiOpcode, &ev, &err)) {
     int major = 2, minor = 2;
@@ -774,6 +784,7 @@ PkX11Display::~PkX11Display() {
     m->clipboard.reset();
     m->dnd.reset();
     XDestroyWindow(m->dpy, m->helper);
+    if (m->pdpy != m->dpy) XCloseDisplay(m->pdpy);
     XCloseDisplay(m->dpy);
   } else {
     for (auto& [h, w] : m->wins) m->freeImage(w);
@@ -781,6 +792,7 @@ PkX11Display::~PkX11Display() {
     // kept instead (once per lost display).
     static std::vector<Display*>* lostDisplays = new std::vector<Display*>;
     lostDisplays->push_back(m->dpy);
+    if (m->pdpy != m->dpy) lostDisplays->push_back(m->pdpy);
   }
   if (m->runner) DestroyWindow(m->runner);
   for (int fd : m->wake)
