@@ -33,8 +33,25 @@ constexpr int kAutoScanFolder = 25;        // the data folder kind "AutoScan"
 
 }  // namespace
 
-PKAppScanning::PKAppScanning(PKApp& app, const char* managerModule) : m_app(app), m_twain(this, managerModule) {
+PKAppScanning::PKAppScanning(PKApp& app, const char* managerModule) : m_app(app), m_twain(this, managerModule) {}
+
+void PKAppScanning::EnsureIdentity() {
+  // Made when the scanner is first used: it looks for the default source,
+  // which asks every scanner driver of the system for its devices, too slow
+  // a thing for every start of the program.
+  if (m_identityMade) return;
+  m_identityMade = 1;
   m_twain.InitIdentity();
+}
+
+int PKAppScanning::SelectSource() {
+  EnsureIdentity();
+  return m_twain.SelectSource(1);
+}
+
+int PKAppScanning::StartScanner(HWND notify) {
+  EnsureIdentity();
+  return m_twain.Acquire(notify, 1, 1);
 }
 
 PKAppScanning::~PKAppScanning() { m_twain.Close(); }
@@ -67,7 +84,7 @@ void PKAppScanning::WriteSettings() {
 int PKAppScanning::AcquireInto(PKPageWindow& window) {
   if (!window.GetHandle()) return 0;
   m_flags.scanInProgress = 1;
-  const int started = m_twain.Acquire(window.GetHandle(), 1, 1);
+  const int started = StartScanner(window.GetHandle());
   if (!started) m_flags.scanInProgress = 0;
   return started;
 }

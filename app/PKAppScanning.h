@@ -42,7 +42,7 @@ public:
   // started.
   int AcquireInto(PKPageWindow& window);
   // The scanner's source chosen with the source manager's dialog.
-  int SelectSource() { return m_twain.SelectSource(1); }
+  int SelectSource();
   // The continuous scan into the story of the story window; 0 when the run
   // did not start or stopped.
   int RunAutoScan(PKStoryWindow& window);
@@ -70,7 +70,7 @@ public:
   void AppendStoryPages(int count) override;
   int GetPageFile(int pageNumber, KxFilePath& path) override;
   void RepaintStory() override;
-  int StartScanner(HWND notify) override { return m_twain.Acquire(notify, 1, 1); }
+  int StartScanner(HWND notify) override;
   void CloseScanner() override { m_twain.Close(); }
   void RunWhile(const int32_t* flag) override;
   int IsAbortKeyDown() override;
@@ -87,6 +87,7 @@ public:
   PKPageDocument* GetActivePage() override;
 
 private:
+  void EnsureIdentity();
   // The default name of the layer kind of imported images.
   KxString LayerName() const;
   PKStoryDocument* GetStory() const;
@@ -97,6 +98,7 @@ private:
   PKApp& m_app;
   PKScanFlags m_flags;
   PKWTwain m_twain;
+  int32_t m_identityMade = 0;
   PKAutoScan m_autoScan{this};
 };
 
