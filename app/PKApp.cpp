@@ -318,6 +318,7 @@ void PKApp::TogglePalette(PKPaletteWindow* palette) { m_pPaletteSet->TogglePalet
 void PKApp::ToggleAllPalettes() { m_pPaletteSet->ToggleAllPalettes(); }
 int PKApp::IsAnyPaletteVisible() const { return m_pPaletteSet->IsAnyPaletteVisible(); }
 void PKApp::ArrangePalettes() { m_pPaletteSet->ArrangePalettes(); }
+int PKApp::IsPaletteArrangementDue() const { return m_pPaletteSet->WasToolPlacementMissing(); }
 
 void PKApp::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
   m_pPreferences->CopyLayerKindSettings(out, uiKind);

@@ -168,6 +168,8 @@ public:
   void ToggleAllPalettes();
   int IsAnyPaletteVisible() const;
   void ArrangePalettes();
+  // At start: the tool palette had no placement file yet.
+  int IsPaletteArrangementDue() const;
 
   // PKAppHost
   PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const override;

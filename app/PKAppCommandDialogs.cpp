@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKLayerDialogMemory.h"
+#include "PKWGroupLayerDlg.h"
 #include "PKWLayerPropertyDlg.h"
 #include "PKWNewLayerDlg.h"
 #include "PKWSelectAreaExpandDlg.h"
@@ -97,6 +98,31 @@ int PKAppCommandDialogs::RunSelectScaleDialog(int32_t reduce, int32_t, KxLength&
   if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
   width = dialog.m_width;
   shape = dialog.m_nShape;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunGroupLayerDialog(PKGroupLayerDialogValues& values) {
+  PKGroupLayerRecord record;
+  record.width = values.width;
+  record.height = values.height;
+  record.compressedDefault = values.compressedAllowed;
+  record.frameAllowed = values.panelAllowed;
+  PKWGroupLayerDlg dialog(record);
+  if (values.preset == 1) {
+    dialog.m_nResolution = values.resolution;
+    dialog.m_nDepth = values.previewColor;
+    dialog.m_nFrameArea = values.imageRange;
+    dialog.m_nGroupKind = values.kind;
+    dialog.m_strName = values.name;
+    dialog.m_nMargin = values.margin;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.resolution = dialog.m_nResolution;
+  values.previewColor = dialog.m_nDepth;
+  values.imageRange = dialog.m_nFrameArea;
+  values.kind = dialog.m_nGroupKind;
+  values.name = dialog.GetName();
+  values.margin = dialog.m_nMargin;
   return IDOK;
 }
 

@@ -1,7 +1,8 @@
 // The dialogs the command objects ask for, run modally over the main window:
 // the new-layer dialog in its new-layer, merge and conversion forms, the
-// layer property dialog and the selection expand and reduce dialogs. The
-// start-up wiring enters the one object as the registry's command-dialog host.
+// layer property dialog, the selection expand and reduce dialogs and the
+// group-layer dialog. The start-up wiring enters the one object as the
+// registry's command-dialog host.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
   // The dialog counts pixels at the active page's base resolution itself;
   // width and shape change only on OK.
   int RunSelectScaleDialog(int32_t reduce, int32_t baseResolution, KxLength& width, int32_t& shape) override;
+  // The group-layer dialog, preset from the values when asked; the values
+  // change only on OK.
+  int RunGroupLayerDialog(PKGroupLayerDialogValues& values) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

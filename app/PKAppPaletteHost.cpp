@@ -4,6 +4,8 @@
 
 #include "PKApp.h"
 #include "PKDocWindow.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 #include "PKWActionPalette.h"
 #include "kxwWindowState.h"
 
@@ -13,6 +15,12 @@ PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
   switch (slot) {
     case kAction:
       return CreateActionPaletteWindow();
+    case kToolOption:
+    case kTool:
+    case kCustomTool:
+      // The tool palettes' library sits above the application: its windows
+      // come through the registry, when it is wired.
+      return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;
     default:
       // The other palette subsystems are not part of the program yet.
       return nullptr;

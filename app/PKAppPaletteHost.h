@@ -1,7 +1,8 @@
 // The application object's answers to the palette set: the palettes that the
-// program has (the action palette so far; each other palette subsystem's
-// factory joins here when it is built, and until then no window stands in for
-// one), the main frame,
+// program has (the action palette, and the tool palettes through the
+// registry's toolPalettes entry; each other palette subsystem's factory joins
+// here when it is built, and until then no window stands in for one), the
+// main frame,
 // the palette preference folder and the property palette's remembered place.
 #pragma once
 

@@ -88,6 +88,7 @@ void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
   } catch (const KxException&) {
     open = false;  // unreadable: the palette starts from its defaults
   }
+  if (!open && palette == m_slots[PKPaletteHost::kTool]) m_toolPlacementMissing = 1;
   palette->LoadPlacement(open ? &file : nullptr);
   m_list.push_back({palette, showAll});
   if (open) {

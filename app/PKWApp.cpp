@@ -86,6 +86,8 @@ void PKWApp::InitInstance() {
   PKApp::Initialize();
   if (!m_pWKeyRouter && GetKeyRouter()) m_pWKeyRouter = new PKWKeyRouter(*GetKeyRouter());
   ApplyFramePlacement();
+  // A first start places the palettes around the frame's document area.
+  if (IsPaletteArrangementDue()) ArrangePalettes();
   m_mainFrm.m_bTimerRunning = 1;
   SetTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer, 500, nullptr);
 }

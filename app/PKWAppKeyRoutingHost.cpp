@@ -2,8 +2,10 @@
 
 #include "PKAppColorSet.h"
 #include "PKPaletteWindow.h"
+#include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
+#include "PKToolPaletteProvider.h"
 #include "PKWApp.h"
 
 namespace PKTOOL {
@@ -36,6 +38,10 @@ int32_t PKWAppKeyRoutingHost::GetSelectedToolKind() const {
 }
 
 void PKWAppKeyRoutingHost::SelectToolKind(int32_t kind) {
+  // The main tool palette's button selects it, as a click would (its
+  // selection sets the tablet mode and shows the tool's options).
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes)
+    if (palettes->SelectToolKind(kind)) return;
   if (!pkGetToolHost()->SelectToolKind(kind)) return;
   // As the tool palette does on a choice: pen packets are read while a tool
   // that digitizes is chosen.

@@ -9,6 +9,8 @@
 #include "PKAccelerator.h"
 #include "PKAppScanning.h"
 #include "PKMenuCmdUI.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 #include "PKWApp.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
@@ -323,7 +325,9 @@ void PKWMainFrm::OnCommand(UINT id, UINT code, HWND control) {
 }
 
 void PKWMainFrm::OnTimer(unsigned id) {
-  // Timer 1000 keeps the palettes' buttons current; no palette is built yet.
+  // Timer 1000 keeps the tool palettes' buttons current while the frame shows.
+  if (id != kPaletteTimer || ::IsIconic(m_hWnd)) return;
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPalettes();
 }
 
 void PKWMainFrm::OnActivateApp(WPARAM active) {

@@ -1,11 +1,14 @@
 // Blits of the drawing layer beside pixman doing the same work on the same
 // memory: a 1920 x 1080 32-bit copy (BitBlt vs pixman_blt) and a nearest-
 // neighbour enlargement of a 960 x 540 DIB to 1920 x 1080 (StretchDIBits vs a
-// scaled pixman_image_composite32).
+// scaled pixman_image_composite32). Before the timing the drawing layer's result is
+// compared with pixman's pixel for pixel (colour bytes; the fourth byte is not a colour
+// in these formats).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "win32/gdi.h"
@@ -40,7 +43,26 @@ struct Dib {
   }
 };
 
+bool SameColours(const uint32_t* a, const uint32_t* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if ((a[i] ^ b[i]) & 0x00FFFFFF) return false;
+  return true;
+}
+
+bool BlitMatches() {
+  static const bool same = [] {
+    Dib src(kW, kH), a(kW, kH), b(kW, kH);
+    std::memset(a.bits, 0, size_t(kW) * kH * 4);
+    std::memset(b.bits, 0, size_t(kW) * kH * 4);
+    BitBlt(a.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY);
+    pixman_blt(src.bits, b.bits, kW, kW, 32, 32, 0, 0, 0, 0, kW, kH);
+    return SameColours(a.bits, b.bits, size_t(kW) * kH) && SameColours(a.bits, src.bits, size_t(kW) * kH);
+  }();
+  return same;
+}
+
 void BM_GdiBitBlt(benchmark::State& state) {
+  if (!BlitMatches()) return state.SkipWithError("BitBlt differs from pixman_blt");
   Dib src(kW, kH), dst(kW, kH);
   for (auto _ : state) {
     BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY);
@@ -60,7 +82,43 @@ void BM_PixmanBlt(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanBlt);
 
+void GdiStretch(Dib& dst, const std::vector<uint32_t>& src) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = kW / 2;
+  bi.bmiHeader.biHeight = -kH / 2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  StretchDIBits(dst.dc, 0, 0, kW, kH, 0, 0, kW / 2, kH / 2, src.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void PixmanStretch(Dib& dst, std::vector<uint32_t>& src) {
+  pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW / 2, kH / 2, src.data(), kW / 2 * 4);
+  pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, dst.bits, kW * 4);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+  pixman_image_set_transform(s, &t);
+  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+}
+
+bool StretchMatches() {
+  static const bool same = [] {
+    std::vector<uint32_t> src((size_t)kW / 2 * kH / 2);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = (uint32_t)i * 2654435761u;
+    Dib a(kW, kH), b(kW, kH);
+    GdiStretch(a, src);
+    PixmanStretch(b, src);
+    return SameColours(a.bits, b.bits, size_t(kW) * kH);
+  }();
+  return same;
+}
+
 void BM_GdiStretchDIBits(benchmark::State& state) {
+  if (!StretchMatches()) return state.SkipWithError("StretchDIBits differs from pixman's scaled composite");
   std::vector<uint32_t> src((size_t)kW / 2 * kH / 2);
   for (size_t i = 0; i < src.size(); ++i) src[i] = (uint32_t)i * 2654435761u;
   BITMAPINFO bi{};

@@ -1,7 +1,10 @@
 // Archives writing and reading values in sections, against plain buffered
-// stdio (fwrite/fread of the same bytes, one call per value). Memory archives
-// are measured against a memory stream, file archives against a file in the
-// temporary folder. Each case "X" has its reference "X_Ref".
+// stdio (fwrite_unlocked/fread_unlocked of the same bytes, one call per value:
+// the archive takes no lock per value, so neither does the reference). Memory
+// archives are measured against a memory stream, file archives against a file
+// in the temporary folder. Each case "X" has its reference "X_Ref"; the first
+// case of each pair checks once that both sides wrote the same bytes (writes)
+// or read the same values (reads).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -56,13 +59,13 @@ void put(FILE* f, T v) {
   uint8_t b[sizeof(T)];
   std::memcpy(b, &v, sizeof(T));
   for (size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
-  std::fwrite(b, sizeof(T), 1, f);
+  fwrite_unlocked(b, sizeof(T), 1, f);
 }
 
 template <class T>
 T get(FILE* f) {
   uint8_t b[sizeof(T)];
-  if (std::fread(b, sizeof(T), 1, f) != 1) std::abort();
+  if (fread_unlocked(b, sizeof(T), 1, f) != 1) std::abort();
   for (size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
   T v;
   std::memcpy(&v, b, sizeof(T));
@@ -93,9 +96,45 @@ int64_t readRecordsStdio(FILE* f) {
 
 constexpr int64_t kBytes = int64_t(kSections) * (4 + kBody);
 
+// The stdio side's bytes, written once.
+const std::string& stdioBytes() {
+  static const std::string bytes = [] {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buf, &size);
+    writeRecordsStdio(f);
+    std::fclose(f);
+    std::string out(buf, size);
+    std::free(buf);
+    return out;
+  }();
+  return bytes;
+}
+
+// True when the archive's image holds exactly the stdio side's bytes.
+bool sameAsStdio(KxArchiveMem& ar) {
+  const std::string& ref = stdioBytes();
+  bool same = ar.GetImageEnd() == ref.size() && std::memcmp(ar.Lock(), ref.data(), ref.size()) == 0;
+  ar.Unlock();
+  return same;
+}
+
+int64_t stdioSum() {
+  const std::string& ref = stdioBytes();
+  FILE* f = fmemopen(const_cast<char*>(ref.data()), ref.size(), "rb");
+  int64_t sum = readRecordsStdio(f);
+  std::fclose(f);
+  return sum;
+}
+
 // ---- memory ------------------------------------------------------------------
 
 void ArchiveMemWrite(benchmark::State& state) {
+  {
+    KxArchiveMem ar(1, 0);
+    writeRecords(ar);
+    if (!sameAsStdio(ar)) return state.SkipWithError("the archive and stdio wrote different bytes");
+  }
   for (auto _ : state) {
     KxArchiveMem ar(1, 0);
     writeRecords(ar);
@@ -120,6 +159,8 @@ void ArchiveMemWrite_Ref(benchmark::State& state) {
 void ArchiveMemRead(benchmark::State& state) {
   KxArchiveMem ar(1, 0);
   writeRecords(ar);
+  ar.SetMode(2 | 8);
+  if (readRecords(ar) != stdioSum()) return state.SkipWithError("the archive and stdio read different values");
   for (auto _ : state) {
     ar.SetMode(2 | 8);
     benchmark::DoNotOptimize(readRecords(ar));
@@ -183,6 +224,21 @@ void ArchiveFileRead(benchmark::State& state) {
     ar.FileCreate(path, 0, 0, kGenericWrite, 2, 2, 0);
     writeRecords(ar);
     ar.DoFlush();
+  }
+  {
+    // The file holds the stdio side's bytes, and reading it gives its values.
+    FILE* f = std::fopen(benchFile().c_str(), "rb");
+    std::string bytes(stdioBytes().size() + 1, '\0');
+    size_t got = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
+    if (f) std::fclose(f);
+    KxArchiveFile ar(2, 512000);
+    ar.FileOpen(path, kGenericRead, 1, 3, 0);
+    bool same = got == stdioBytes().size() && bytes.compare(0, got, stdioBytes()) == 0 && readRecords(ar) == stdioSum();
+    ar.FileClose();
+    if (!same) {
+      std::remove(benchFile().c_str());
+      return state.SkipWithError("the file archive and stdio differ");
+    }
   }
   for (auto _ : state) {
     KxArchiveFile ar(2, 512000);

@@ -1,6 +1,8 @@
 // KxZLib against direct zlib calls at the same level, on 256 KiB image-like
 // blocks (a tiled image block of 256 x 256 pixels at 32 bits). Each case "X"
-// has its reference "X_Ref"; scripts/bench.sh prints the ratios.
+// has its reference "X_Ref"; scripts/bench.sh prints the ratios. Before the timing,
+// each level's KxZLib block is inflated back to the source, and its size must be
+// zlib's compress2 size plus at most 16 bytes of framing.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -30,7 +32,25 @@ const std::vector<uint8_t>& imageBlock() {
   return data;
 }
 
+// KxZLib's block at the level round-trips and is zlib's stream in size (plus framing).
+bool SameAsZlib(int level) {
+  const auto& src = imageBlock();
+  KxZLib z;
+  z.SetCompressionLevel(level);
+  void* block = nullptr;
+  uint32_t written = 0;
+  z.Compress(&block, const_cast<uint8_t*>(src.data()), kBlock, &written, 1);
+  std::vector<uint8_t> back(kBlock);
+  z.Decompress(block, back.data(), kBlock, 1);
+  qzFreePtr(block);
+  uLongf size = compressBound(kBlock);
+  std::vector<Bytef> ref(size);
+  compress2(ref.data(), &size, src.data(), kBlock, level);
+  return back == src && written >= size && written <= size + 16;
+}
+
 void KxZLibCompress(benchmark::State& state) {
+  if (!SameAsZlib(int(state.range(0)))) return state.SkipWithError("KxZLib's block differs from zlib's");
   const auto& src = imageBlock();
   KxZLib z;
   z.SetCompressionLevel(int(state.range(0)));
@@ -57,6 +77,7 @@ void KxZLibCompress_Ref(benchmark::State& state) {
 }
 
 void KxZLibDecompress(benchmark::State& state) {
+  if (!SameAsZlib(int(state.range(0)))) return state.SkipWithError("KxZLib's block differs from zlib's");
   const auto& src = imageBlock();
   KxZLib z;
   z.SetCompressionLevel(int(state.range(0)));

@@ -1,14 +1,20 @@
 // Drawing 10,000 short Chinese strings through the stand-in's TextOutA against
 // FreeType rendering the same glyphs directly into the same kind of surface.
 // Both draw 24-pixel glyphs with grey edges, blended in the text colour over a
-// 32-bit surface; the stand-in also converts the text from the ANSI code page.
+// 32-bit surface, and both keep each rendered glyph (the stand-in in its glyph
+// cache, the reference in a map by character), so the timing is the blending and
+// the text handling, not the rasteriser; the stand-in also converts the text from
+// the ANSI code page. Before timing, one pass of each side over a fresh surface is
+// compared pixel for pixel: they must be identical.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "win32/codepage.h"
@@ -70,71 +76,99 @@ struct Surface {
   }
 };
 
-void BM_TextOutA_Cjk(benchmark::State& state) {
+// The stand-in's side: TextOutA of every string with a 24-pixel antialiased font.
+struct StandInText {
   std::vector<std::string> ansi;
-  for (const std::string& s : utf8Strings()) ansi.push_back(pkUtf8ToAnsi(s));
-  Surface s;
-  HFONT font = CreateFontA(-kPixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
-                           pkUtf8ToAnsi("宋体").c_str());
-  SelectObject(s.dc, font);
-  SetBkMode(s.dc, TRANSPARENT);
-  SetTextColor(s.dc, RGB(20, 20, 20));
-  for (auto _ : state) {
+  HFONT font = nullptr;
+  StandInText() {
+    for (const std::string& t : utf8Strings()) ansi.push_back(pkUtf8ToAnsi(t));
+    font = CreateFontA(-kPixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
+                       pkUtf8ToAnsi("宋体").c_str());
+  }
+  ~StandInText() { DeleteObject(font); }
+  void Pass(Surface& s) const {
+    SelectObject(s.dc, font);
+    SetBkMode(s.dc, TRANSPARENT);
+    SetTextColor(s.dc, RGB(20, 20, 20));
     for (int i = 0; i < kStrings; ++i) {
       const std::string& t = ansi[i];
       TextOutA(s.dc, (i * 97) % (kSize - 100), (i * 31) % (kSize - 30), t.c_str(), static_cast<int>(t.size()));
     }
-    benchmark::DoNotOptimize(s.bits[12345]);
+    SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
   }
-  state.SetItemsProcessed(state.iterations() * kStrings);
-  SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
-  DeleteObject(font);
-}
-BENCHMARK(BM_TextOutA_Cjk)->Unit(benchmark::kMillisecond);
+};
 
-// The same strings: FreeType loads and renders each glyph, and the coverage is
-// blended into the surface in the text colour.
-void BM_FreeType_Cjk(benchmark::State& state) {
-  char path[1024];
-  int index = 0;
-  if (!pkResolveFontFile(pkUtf8ToAnsi("宋体").c_str(), FW_NORMAL, FALSE, path, sizeof path, &index)) {
-    state.SkipWithError("no CJK font");
-    return;
-  }
-  FT_Library lib;
-  FT_Init_FreeType(&lib);
-  FT_Face face;
-  FT_New_Face(lib, path, index, &face);
-  FT_Set_Pixel_Sizes(face, 0, kPixels);
+// The reference: FreeType renders each character once into a kept coverage map,
+// which is blended into the surface in the text colour.
+struct FreeTypeText {
+  struct Glyph {
+    std::vector<unsigned char> coverage;
+    int width = 0, rows = 0, left = 0, top = 0, advance = 0;
+  };
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
   std::vector<std::u32string> strings;
-  for (const std::string& s : utf8Strings()) {
-    std::u32string u;
-    for (size_t i = 0; i < s.size();) {
-      auto c = static_cast<unsigned char>(s[i]);
-      if (c >= 0xE0) {
-        u += static_cast<char32_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
-        i += 3;
-      } else {
-        u += c;
-        ++i;
+  std::unordered_map<char32_t, Glyph> cache;
+  int ascent = 0;  // the baseline below a string's top, in pixels
+
+  bool Open() {
+    char path[1024];
+    int index = 0;
+    if (!pkResolveFontFile(pkUtf8ToAnsi("宋体").c_str(), FW_NORMAL, FALSE, path, sizeof path, &index)) return false;
+    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, path, index, &face)) return false;
+    FT_Set_Pixel_Sizes(face, 0, kPixels);
+    // The baseline where a Windows text cell puts it: the OS/2 table's ascent at the em size.
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    double asc = os2 && os2->version != 0xFFFF && os2->usWinAscent ? os2->usWinAscent : face->ascender;
+    ascent = static_cast<int>(asc * kPixels / face->units_per_EM + 0.5);
+    for (const std::string& s : utf8Strings()) {
+      std::u32string u;
+      for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0xE0) {
+          u += static_cast<char32_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+          i += 3;
+        } else {
+          u += c;
+          ++i;
+        }
       }
+      strings.push_back(u);
     }
-    strings.push_back(u);
+    return true;
   }
-  Surface s;
-  const int ink = 20;
-  for (auto _ : state) {
+  ~FreeTypeText() {
+    if (face) FT_Done_Face(face);
+    if (lib) FT_Done_FreeType(lib);
+  }
+  const Glyph& GlyphOf(char32_t cp) {
+    auto it = cache.find(cp);
+    if (it != cache.end()) return it->second;
+    Glyph& g = cache[cp];
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT)) return g;
+    FT_GlyphSlot slot = face->glyph;
+    g.width = static_cast<int>(slot->bitmap.width);
+    g.rows = static_cast<int>(slot->bitmap.rows);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.advance = static_cast<int>(slot->advance.x >> 6);
+    g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+    for (int y = 0; y < g.rows; ++y)
+      memcpy(&g.coverage[static_cast<size_t>(y) * g.width], slot->bitmap.buffer + y * slot->bitmap.pitch, g.width);
+    return g;
+  }
+  void Pass(Surface& s) {
+    const int ink = 20;
     for (int i = 0; i < kStrings; ++i) {
-      int penX = (i * 97) % (kSize - 100), baseY = (i * 31) % (kSize - 30) + kPixels * 7 / 8;
+      int penX = (i * 97) % (kSize - 100), baseY = (i * 31) % (kSize - 30) + ascent;
       for (char32_t cp : strings[i]) {
-        if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT)) continue;
-        FT_GlyphSlot g = face->glyph;
-        for (unsigned y = 0; y < g->bitmap.rows; ++y) {
-          int py = baseY - g->bitmap_top + static_cast<int>(y);
+        const Glyph& g = GlyphOf(cp);
+        for (int y = 0; y < g.rows; ++y) {
+          int py = baseY - g.top + y;
           if (py < 0 || py >= kSize) continue;
-          const unsigned char* row = g->bitmap.buffer + y * g->bitmap.pitch;
-          for (unsigned x = 0; x < g->bitmap.width; ++x) {
-            int px = penX + g->bitmap_left + static_cast<int>(x);
+          const unsigned char* row = &g.coverage[static_cast<size_t>(y) * g.width];
+          for (int x = 0; x < g.width; ++x) {
+            int px = penX + g.left + x;
             unsigned cov = row[x];
             if (!cov || px < 0 || px >= kSize) continue;
             uint32_t& d = s.bits[py * kSize + px];
@@ -142,14 +176,50 @@ void BM_FreeType_Cjk(benchmark::State& state) {
             d = (mix(ink, (d >> 16) & 0xFF) << 16) | (mix(ink, (d >> 8) & 0xFF) << 8) | mix(ink, d & 0xFF);
           }
         }
-        penX += static_cast<int>(g->advance.x >> 6);
+        penX += g.advance;
       }
     }
+  }
+};
+
+// One pass of each side on a fresh surface, compared once per process.
+bool SamePixels() {
+  static const bool same = [] {
+    StandInText a;
+    FreeTypeText b;
+    if (!b.Open()) return false;
+    Surface sa, sb;
+    a.Pass(sa);
+    b.Pass(sb);
+    return memcmp(sa.bits, sb.bits, sizeof(uint32_t) * kSize * kSize) == 0;
+  }();
+  return same;
+}
+
+void BM_TextOutA_Cjk(benchmark::State& state) {
+  if (!SamePixels()) return state.SkipWithError("the two sides drew different pixels (or no CJK font)");
+  StandInText text;
+  Surface s;
+  text.Pass(s);  // the glyph cache filled before the timing, as the reference's
+  for (auto _ : state) {
+    text.Pass(s);
     benchmark::DoNotOptimize(s.bits[12345]);
   }
   state.SetItemsProcessed(state.iterations() * kStrings);
-  FT_Done_Face(face);
-  FT_Done_FreeType(lib);
+}
+BENCHMARK(BM_TextOutA_Cjk)->Unit(benchmark::kMillisecond);
+
+void BM_FreeType_Cjk(benchmark::State& state) {
+  if (!SamePixels()) return state.SkipWithError("the two sides drew different pixels (or no CJK font)");
+  FreeTypeText text;
+  text.Open();
+  Surface s;
+  text.Pass(s);  // every glyph rendered and kept before the timing
+  for (auto _ : state) {
+    text.Pass(s);
+    benchmark::DoNotOptimize(s.bits[12345]);
+  }
+  state.SetItemsProcessed(state.iterations() * kStrings);
 }
 BENCHMARK(BM_FreeType_Cjk)->Unit(benchmark::kMillisecond);
 

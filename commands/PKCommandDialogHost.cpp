@@ -16,6 +16,8 @@ int PKCommandDialogHost::RunLayerPropertyDialog(int32_t, uint32_t, int32_t, PKLa
 
 int PKCommandDialogHost::RunSelectScaleDialog(int32_t, int32_t, KxLength&, int32_t&) { return IDCANCEL; }
 
+int PKCommandDialogHost::RunGroupLayerDialog(PKGroupLayerDialogValues&) { return IDCANCEL; }
+
 PKCommandDialogHost* pkGetCommandDialogHost() {
   static PKCommandDialogHost base;
   return pkServices().commandDialogs ? pkServices().commandDialogs : &base;

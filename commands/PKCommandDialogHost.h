@@ -1,9 +1,9 @@
 // The dialogs the command objects open (the new-layer dialog, the layer
-// property dialog, the selection expand and reduce dialogs), reached through
-// one host object so that the commands library does not depend on the dialog
-// library: the registry's commandDialogs entry (PKServices), which the start-up
-// wiring fills; without one every dialog answers Cancel, so a command that
-// needs its dialog does nothing.
+// property dialog, the selection expand and reduce dialogs, the group-layer
+// dialog), reached through one host object so that the commands library does
+// not depend on the dialog library: the registry's commandDialogs entry
+// (PKServices), which the start-up wiring fills; without one every dialog
+// answers Cancel, so a command that needs its dialog does nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,23 @@ struct PKNewLayerDialogValues {
   int32_t white = 0;
 };
 
+// The values of the group-layer dialog: the page size and which kinds are
+// allowed go in; the preset ones (when preset is 1) and, after OK, the
+// chosen ones are the rest.
+struct PKGroupLayerDialogValues {
+  KxLength width;
+  KxLength height;
+  int32_t compressedAllowed = 1;
+  int32_t panelAllowed = 1;
+  int32_t preset = 0;
+  int32_t resolution = 300;
+  int32_t previewColor = 2;  // 1 black, 2 black and white, else grey
+  int32_t imageRange = 1;    // 1: the images' range plus the margin; 0: the whole page
+  int32_t kind = 0;          // 0 compressed, 1 panel
+  KxString name;
+  int32_t margin = 0;        // mm
+};
+
 class PKCommandDialogHost {
 public:
   // Forms of the new-layer dialog's mode argument.
@@ -60,6 +77,8 @@ public:
   // pen shape (0, 1, 2) for a page of the base resolution; IDOK with the
   // entered ones, else IDCANCEL.
   virtual int RunSelectScaleDialog(int32_t reduce, int32_t baseResolution, KxLength& width, int32_t& shape);
+  // The group-layer dialog; IDOK with the chosen values, else IDCANCEL.
+  virtual int RunGroupLayerDialog(PKGroupLayerDialogValues& values);
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

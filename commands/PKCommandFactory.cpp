@@ -7,6 +7,12 @@
 #include "PKCommandExclusionModeOff.h"
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
+#include "PKCommandExtraBottomMoveLayer.h"
+#include "PKCommandExtraLowerChangeLayer.h"
+#include "PKCommandExtraLowerLayerSelect.h"
+#include "PKCommandExtraTopMoveLayer.h"
+#include "PKCommandExtraUpperChangeLayer.h"
+#include "PKCommandExtraUpperLayerSelect.h"
 #include "PKCommandLayerRasterize.h"
 #include "PKCommandTextLayerTypeChange.h"
 #include "PKCommandToolLayerMove.h"
@@ -42,6 +48,9 @@
 #include "PKCommandLayerMerge.h"
 #include "PKCommandLayerMergeLower.h"
 #include "PKCommandLayerDelete.h"
+#include "PKCommandLayerGroupCencel.h"
+#include "PKCommandLayerGrouping.h"
+#include "PKCommandLayerTypeChange.h"
 #include "PKCommandLayerProperty.h"
 #include "PKCommandLayerFrameOpen.h"
 #include "PKCommandLayerConcentrateLayerNew.h"
@@ -113,6 +122,13 @@ constexpr ClassRow kClasses[] = {
     {PKCommandToolSelectPolyline::kNumber, &Make<PKCommandToolSelectPolyline>, false, true},
     {PKCommandToolSelectFree::kNumber, &Make<PKCommandToolSelectFree>, false, true},
     {PKCommandToolLayerMove::kNumber, &Make<PKCommandToolLayerMove>, false, true},
+    // Action-only steps: made by number, never registered.
+    {PKCommandExtraLowerLayerSelect::kNumber, &Make<PKCommandExtraLowerLayerSelect>, false, true},
+    {PKCommandExtraUpperLayerSelect::kNumber, &Make<PKCommandExtraUpperLayerSelect>, false, true},
+    {PKCommandExtraUpperChangeLayer::kNumber, &Make<PKCommandExtraUpperChangeLayer>, false, true},
+    {PKCommandExtraLowerChangeLayer::kNumber, &Make<PKCommandExtraLowerChangeLayer>, false, true},
+    {PKCommandExtraTopMoveLayer::kNumber, &Make<PKCommandExtraTopMoveLayer>, false, true},
+    {PKCommandExtraBottomMoveLayer::kNumber, &Make<PKCommandExtraBottomMoveLayer>, false, true},
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},
@@ -157,6 +173,9 @@ constexpr ClassRow kClasses[] = {
     {PKCommandLayerNew::kNumber, &Make<PKCommandLayerNew>, true, true},
     {PKCommandLayerCopy::kNumber, &Make<PKCommandLayerCopy>, true, true},
     {PKCommandLayerDelete::kNumber, &Make<PKCommandLayerDelete>, true, true},
+    {PKCommandLayerGrouping::kNumber, &Make<PKCommandLayerGrouping>, true, true},
+    {PKCommandLayerGroupCencel::kNumber, &Make<PKCommandLayerGroupCencel>, true, true},
+    {PKCommandLayerTypeChange::kNumber, &Make<PKCommandLayerTypeChange>, true, true},
     // Made for recording only: registered, but without a number to find it by.
     {0, &Make<PKCommandLayerRasterize>, true, false},
     {PKCommandTextLayerTypeChange::kNumber, &Make<PKCommandTextLayerTypeChange>, true, true},

@@ -56,9 +56,7 @@ PKCommandLayerMerge::PKCommandLayerMerge(int32_t historyStringId, int32_t number
 void PKCommandLayerMerge::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerMerge()); }
 
 int PKCommandLayerMerge::Refuse(uint32_t alertId) {
-  KxAlert alert;
-  alert.SetAlertID(alertId, 0);
-  alert.doAlert(pkGetCommandHost()->GetMainWindow());
+  pkCommandAlert(alertId);
   return 0;
 }
 
@@ -141,20 +139,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
       showDialog = 1;
       usable = 0;
     }
-    if (usable && record) {
-      v.resolution = record->resolution;
-      v.bitDepth = record->bitDepth;
-      v.kind = record->kind;
-      v.typeCode = record->targetType;
-      v.name = record->name;
-      v.sketch = record->sketch;
-      v.keepSource = record->keepSource;
-      v.threshold = record->threshold;
-      v.method = record->method;
-      v.maxLineWidth = record->maxLineWidth;
-      v.samplingLevel = record->samplingLevel;
-      v.white = record->white;
-    }
+    if (usable && record) record->ToDialog(v);
     if (showDialog) {
       v.preset = PKActionPalette::IsPlaying() && usable;
       if (!v.preset) v.name = current->GetName();
@@ -212,21 +197,15 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
       step->CreateSettingsRecord();
       auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
       r->mode = PKCommandSettingsDataLayerMerge::kModeDrawing;
-      r->bitDepth = v.bitDepth;
-      r->resolution = v.resolution;
-      r->keepSource = v.keepSource;
-      r->sketch = v.sketch;
-      r->targetType = v.typeCode;
-      r->name = v.name;
-      r->kind = v.kind;
-      if (merge || needsConversion) {
-        r->threshold = v.threshold;
-        r->method = v.method;
+      // Without the dialog the reduction was not chosen: the record keeps its own.
+      const int32_t threshold = r->threshold;
+      const uint32_t method = r->method;
+      r->FromDialog(v);
+      if (!merge && !needsConversion) {
+        r->threshold = threshold;
+        r->method = method;
       }
       r->baseResolution = base;
-      r->maxLineWidth = v.maxLineWidth;
-      r->samplingLevel = v.samplingLevel;
-      r->white = v.white;
       if (palette->RecordCommand(step.get())) step.release();
     }
   }
@@ -287,18 +266,7 @@ int PKCommandLayerMerge::EditSettings() {
   if (!record) return 2;
   if (record->mode == PKCommandSettingsDataLayerMerge::kModeGuide) return 1;
   PKNewLayerDialogValues v;
-  v.resolution = record->resolution;
-  v.bitDepth = record->bitDepth;
-  v.kind = record->kind;
-  v.typeCode = record->targetType;
-  v.name = record->name;
-  v.sketch = record->sketch;
-  v.keepSource = record->keepSource;
-  v.threshold = record->threshold;
-  v.method = record->method;
-  v.maxLineWidth = record->maxLineWidth;
-  v.samplingLevel = record->samplingLevel;
-  v.white = record->white;
+  record->ToDialog(v);
   v.preset = 1;
   using Record = PKCommandSettingsDataLayerMerge;
   const int mode = record->mode == Record::kModeSelection ? PKCommandDialogHost::kModeMergeSelection
@@ -307,18 +275,7 @@ int PKCommandLayerMerge::EditSettings() {
   const int answer =
       pkGetCommandDialogHost()->RunNewLayerDialog(KxLength(), KxLength(), record->baseResolution, mode, 0, v);
   if (answer != IDOK) return answer;
-  record->resolution = v.resolution;
-  record->bitDepth = v.bitDepth;
-  record->kind = v.kind;
-  record->targetType = v.typeCode;
-  record->name = v.name;
-  record->sketch = v.sketch;
-  record->keepSource = v.keepSource;
-  record->threshold = v.threshold;
-  record->method = v.method;
-  record->maxLineWidth = v.maxLineWidth;
-  record->samplingLevel = v.samplingLevel;
-  record->white = v.white;
+  record->FromDialog(v);
   SetRecordedFlag(1);
   return answer;
 }

@@ -8,10 +8,11 @@
 
 #include "KxString.h"
 #include "PKCommandSettingsDataBase.h"
+#include "PKDrawingResultValues.h"
 
 namespace PKTOOL {
 
-class PKCommandSettingsDataLayerMerge : public PKCommandSettingsDataBase {
+class PKCommandSettingsDataLayerMerge : public PKCommandSettingsDataBase, public PKDrawingResultValues {
 public:
   // Mode: the kind of result the step makes.
   enum : int32_t { kModeDrawing = 0, kModeSelection = 1, kModeGuide = 2, kModeRuler = 3 };
@@ -24,23 +25,6 @@ public:
   void Serialize(KxArchive& ar) override;
 
   int32_t mode = kModeDrawing;
-  int32_t bitDepth = 1;
-  int32_t resolution = 150;
-  int32_t baseResolution = 600;
-  uint32_t kind = 269;
-  uint32_t targetType = 5;
-  KxString name;
-  int32_t sketch = 0;
-  int32_t keepSource = 1;
-  int32_t threshold = 127;
-  uint32_t method = 3;
-  double maxLineWidth = 2.0;
-  int32_t samplingLevel = 4;
-  int32_t white = 0;
-
-private:
-  // The string ids and values of the lines, in order; count answered.
-  int Lines(uint32_t* ids, int capacity) const;
 };
 
 }  // namespace PKTOOL

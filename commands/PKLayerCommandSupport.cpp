@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "KxAlert.h"
 #include "KxTArray.h"
 #include "PKCommandContext.h"
+#include "PKCommandHost.h"
 #include "PKCommandStrings.h"
 #include "PKDoItemLayerProperty.h"
 #include "PKDoItemMulti.h"
@@ -17,6 +19,17 @@
 #include "PKRasterV3Layer.h"
 
 namespace PKTOOL {
+
+int pkCommandAlert(uint32_t alertId) {
+  KxAlert alert;
+  alert.SetAlertID(alertId, 0);
+  return alert.doAlert(pkGetCommandHost()->GetMainWindow());
+}
+
+int pkTopWindowIsPage() {
+  PKCommandContext context;
+  return pkGetCommandHost()->GetTopDocWindow(context) == PKCommandHost::kPageWindow ? 1 : 0;
+}
 
 PKPageDocument* pkCommandPage(const PKCommandContext* context) {
   return context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;

@@ -15,6 +15,14 @@ class PKPageDocument;
 class PKPageViewBase;
 struct PKCommandContext;
 
+// Shows the program's alert (owned by the main window) and answers the
+// button that closed it.
+int pkCommandAlert(uint32_t alertId);
+
+// Whether the topmost document window is a page window: the action-only
+// steps that work on the current page are offered only then.
+int pkTopWindowIsPage();
+
 // The context's page document; null for any other document or no context.
 PKPageDocument* pkCommandPage(const PKCommandContext* context);
 

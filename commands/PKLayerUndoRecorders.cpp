@@ -5,19 +5,23 @@
 #include <vector>
 
 #include "KxString.h"
+#include "KxTArray.h"
 #include "PKActionPalette.h"
 #include "PKAppHost.h"
 #include "PKCommandHost.h"
 #include "PKCommandLayerProperty.h"
 #include "PKCommandSettingsDataLayerProperty.h"
 #include "PKCommandStrings.h"
+#include "PKDoItemFrameResize.h"
 #include "PKDoItemLayerOrder.h"
+#include "PKDoItemMulti.h"
 #include "PKDoItemLayerProperty.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKFolderLayer.h"
 #include "PKPageServices.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerProperties.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -257,6 +261,82 @@ int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, con
     page->AddUndoItem(item, PKPageDocument::FindPageEditView(page));
   }
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+  return 1;
+}
+
+int RecordPanelResize(PKPageDocument* page, PKLayer* panel, const KxRect& before, const KxRect& after) {
+  if (!page || !panel || panel->GetTypeCode() != kLayerPanel) return 0;
+  auto item = std::make_unique<PKDoItemFrameResize>();
+  item->SetNameById(17060);
+  item->SaveBefore(panel->GetId(), before, panel->GetPosition());
+  panel->MarkModified();
+  page->PushModify();
+  item->SaveAfter(after);
+  page->AddUndoItem(item.release(), PKPageDocument::FindPageEditView(page));
+  return 1;
+}
+
+int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
+  if (!page || !text) return 1;
+  auto group = std::make_unique<PKDoItemMulti>();
+  group->SetNameById(17062);
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  if (place == 1) {
+    PKLayerArray* list = page->GetActiveLayerArray();
+    PKFolderLayer* folder = nullptr;
+    if (text->GetFolderDepth() > 0) {
+      KxTArray<PKLayer*> holders;
+      list->CollectAncestorFolders(text, holders);  // innermost first
+      for (int i = 0; i < holders.GetCount() && !folder; ++i)
+        if (holders[i]->GetTypeCode() == kLayerTextFolder) folder = dynamic_cast<PKFolderLayer*>(holders[i]);
+    }
+    list->RemoveLayer(text, 0);
+    if (view) view->SyncLayerArray();
+    if (!folder) {
+      PKLayer* current = list->GetCurrentLayer();
+      if (current && current->GetTypeCode() == kLayerTextFolder) {
+        folder = dynamic_cast<PKFolderLayer*>(current);
+      } else {
+        KxTArray<PKLayer*> folders;
+        list->CollectByType(folders, kLayerTextFolder);  // bottom first
+        for (int i = folders.GetCount() - 1; i >= 0 && !folder; --i) {
+          auto* f = dynamic_cast<PKFolderLayer*>(folders[i]);
+          if (f && f->IsOpen()) folder = f;
+        }
+        if (!folder && folders.GetCount() > 0) folder = dynamic_cast<PKFolderLayer*>(folders[folders.GetCount() - 1]);
+      }
+    }
+    if (!folder) {
+      PKLayerProperties stored;
+      pkGetAppHost()->CopyLayerKindSettings(stored, 268);
+      PKLayer* made = page->AddLayer(0, 0, 2, page->GetPageInfo()->GetBaseResolution(), stored.name.GetStr(),
+                                     kLayerTextFolder, -1);
+      folder = dynamic_cast<PKFolderLayer*>(made);
+      if (!folder) {
+        delete made;
+        // Without a folder the text stays where a new layer goes.
+        page->InsertLayer(text, -1, 1);
+      } else {
+        page->InsertLayer(folder, -1, 1);
+        if (PKDoItem* item = CreateLayerAddedItem(page, folder, nullptr)) {
+          item->SetNameById(17062);
+          group->AddChild(item);
+        }
+      }
+    }
+    if (folder) {
+      text->SetFolderDepth(folder->GetFolderDepth() + 1);
+      page->InsertLayer(text, list->IndexOf(folder), 0);
+      list->SetCurrentLayerByPointer(folder->IsOpen() ? static_cast<PKLayer*>(text) : folder, 0, 0);
+    }
+    if (view) view->SyncLayerArray();
+  }
+  if (PKDoItem* item = CreateLayerAddedItem(page, text, nullptr)) {
+    item->SetNameById(17062);
+    group->AddChild(item);
+  }
+  page->AddUndoItem(group.release(), view);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
   return 1;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "KxGeometryFwd.h"
+
 class KxString;
 
 namespace PKTOOL {
@@ -43,6 +45,18 @@ int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer*
 // values).
 int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int xBefore, int yBefore,
                           PKTextLayer* layer);
+
+// A panel layer's area changed from before to after (the layer holds the
+// new one): one undo step that gives the panel either area. 1 when it went
+// in; 0 for a layer that is not a panel.
+int RecordPanelResize(PKPageDocument* page, PKLayer* panel, const KxRect& before, const KxRect& after);
+
+// A text tool's new text layer, already in the page's layer array: with place
+// 1 it goes into the text folder that holds it, else into the current or the
+// first open (else the topmost) text folder, one made when the page has none.
+// One undo step named "new text" that takes the text layer (and a folder made
+// for it) out again. Answers 1.
+int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place);
 
 // An undo step that removes the added layer again, named by the string and
 // its argument; 1.

@@ -306,6 +306,9 @@ public:
   PKLayer* CreateTextLayerAt(const KxPoint& position, int direction);
   // A group (or panel) layer holding the record's members, not inserted.
   PKLayer* CreateGroupLayer(const struct PKGroupRecord& record);
+  // A group that has taken the request's layers out of its array, not
+  // inserted; null when none could be made (the array unchanged).
+  PKLayer* CreateGroupLayer(const struct PKGroupingRequest& request);
   // A panel frame of the page's size with a drawing member (and its ruler,
   // and a mask member when asked), inserted on top; null on a failure.
   PKLayer* CreatePanelLayer(const struct PKPanelRecord& record);

@@ -19,6 +19,7 @@
 #include "PKUndoManager.h"
 #include "PKBitmapLayer.h"
 #include "PKGridLayer.h"
+#include "PKGroupLayer.h"
 #include "PKGuideLayer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
@@ -259,6 +260,30 @@ PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupRecord& record) {
     children->InsertLayer(member, member->IsActive(), -1);
   }
   return group.release();
+}
+
+PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupingRequest& request) {
+  if (!request.array || request.ids.GetCount() == 0) return nullptr;
+  std::unique_ptr<PKLayer> made(CreateLayer(request.kind == 1 ? kLayerPanel : kLayerGroup, -1, &m_pageInfo));
+  auto* group = dynamic_cast<PKGroupLayer*>(made.get());
+  if (!group) return nullptr;
+  PKMakeGroupRecord record;
+  record.layers = request.array;
+  for (int i = 0; i < request.ids.GetCount(); ++i) record.ids.push_back(request.ids[i]);
+  record.depth = request.previewColor == 1 ? 1 : request.previewColor == 2 ? 2 : 8;
+  record.resolution = request.resolution > 0 ? request.resolution : m_pageInfo.GetBaseResolution();
+  record.name = request.name.GetStr();
+  record.panelFlag = request.kind == 1 ? 1 : 0;
+  if (record.panelFlag && !request.imageRange)
+    record.rect = KxRect(0, 0, m_pageInfo.GetPageWidth().GetAsPixel(record.resolution),
+                         m_pageInfo.GetPageHeight().GetAsPixel(record.resolution));
+  record.margin = &request.margin;
+  try {
+    group->MakeGroup(record);
+  } catch (const KxException&) {
+    return nullptr;
+  }
+  return made.release();
 }
 
 PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {

@@ -36,6 +36,21 @@ struct PKGroupRecord {
   KxLength areaLength;
 };
 
+// Layers of an array grouped in place: their ids (bottom first), the group's
+// preview depth (1, 2, else 8 bits), resolution, name and kind (0
+// compressed, 1 panel); a panel covers the whole page (imageRange 0) or its
+// members' images grown by the margin.
+struct PKGroupingRequest {
+  PKLayerArray* array = nullptr;
+  KxTArray<int32_t> ids;
+  int32_t previewColor = 2;
+  int32_t resolution = 300;
+  KxString name;
+  int32_t kind = 0;
+  int32_t imageRange = 1;
+  KxLength margin;
+};
+
 // A new panel frame: the frame image's depth and resolution, its name (empty:
 // the kind's default), the frame data words, whether it gets a mask member and
 // whether it is selected when inserted.

@@ -88,12 +88,14 @@ void pkWireTools(PKServices& services) {
   static PKTOOL::PKToolVariantDialogs dialogs;
   static PKTOOL::PKSelectAreaTransformHost transformHost;
   service.SetSettingDialog(&dialogs);
-  // One tool of each kind the tool keys name, the hand first as the palette starts,
-  // then the free transform and 3D layer tools the manager always holds; the
-  // transform tool works on the pages' selection transforms.
+  // The tool palette, when one is wired, makes the program's tools from its
+  // layout and the settings folders and selects its start tool; without one,
+  // one tool of each kind the tool keys name, the hand first. Then the free
+  // transform and 3D layer tools the manager always holds; the transform tool
+  // works on the pages' selection transforms.
   PKTOOL::PKToolManager& manager = service.GetManager();
   manager.SetTransformHost(&transformHost);
-  service.MakeKeyedTools();
+  if (!services.toolPalettes) service.MakeKeyedTools();
   for (int kind : {PKTOOL::kToolKindTransform, PKTOOL::kToolKind3DRX})
     if (!manager.FindTool(kind)) manager.CreateTool(kind);
   services.toolHost = &service;

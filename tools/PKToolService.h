@@ -33,7 +33,7 @@ public:
   int SelectToolKind(int32_t kind) override;
   // Makes one tool of each kind that a default tool key selects and the tool
   // factory can make and the manager does not hold yet: the program's tool
-  // set until the tool palette's window builds it.
+  // set when no tool palette builds it.
   void MakeKeyedTools();
   int SetViewOfAllTools(PKPageEditView* view) override { return m_manager->SetViewOfAllTools(view); }
   void OnViewChanged(PKPageEditView* view) override { m_manager->OnViewChanged(view); }

@@ -1,12 +1,15 @@
 // The program: the entry over the application core's libraries.
 #include "PKDialogsWiring.h"
 #include "PKServicesWiring.h"
+#include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
 #include "PKWApp.h"
 #include "PKWinMain.h"
 
 int main(int argc, char** argv) {
   PKTOOL::pkSetArguments(argc, argv);
+  // The palettes first: the tools' start-up set defers to the tool palette.
+  pkAddServicesWiring(pkWirePalettes);
   pkAddServicesWiring(pkWireTools);
   pkAddServicesWiring(PKTOOL::pkWireDialogs);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);

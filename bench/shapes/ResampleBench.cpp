@@ -1,9 +1,15 @@
 // Resolution change of an 8-bit 3000 x 4000 image: exact halving and area weighting to
-// 1283 x 1711 (factor about 2.34) against libvips' vips_shrink of the same picture, run
-// on one thread with its operation cache off, so that both sides do the whole work once.
+// 1283 x 1711 (factor about 2.34) against OpenCV's resize with INTER_AREA (the same
+// area weighting) at both sizes, and against libvips' vips_shrink (box averaging, the
+// same work only at whole factors) for the halving, run on one thread with its
+// operation cache off. The CPU time of every thread of the process is measured. Our
+// result is compared once with OpenCV's, pixel for pixel within a stated tolerance.
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
+#include <opencv2/imgproc.hpp>
+
+#include <cstdlib>
 #include <vector>
 
 #include "KxVOffscreenAutoLock.h"
@@ -44,14 +50,62 @@ const std::vector<uint8_t>& Pixels() {
   return data;
 }
 
+cv::Mat OpenCvArea(int w, int h) {
+  cv::Mat src(kHeight, kWidth, CV_8UC1, const_cast<uint8_t*>(Pixels().data())), dst;
+  cv::resize(src, dst, cv::Size(w, h), 0, 0, cv::INTER_AREA);
+  return dst;
+}
+
+// The largest difference between our result and OpenCV's INTER_AREA result.
+int LargestDifference(int w, int h) {
+  ImagePtr dst = MakeImage(8, w, h);
+  dst->ChangeResolution(0, 0, w, h, Source().get(), 0, 0, kWidth, kHeight, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  cv::Mat ref = OpenCvArea(w, h);
+  KxVOffscreenAutoLock lock(dst.get(), 0);
+  int largest = 0;
+  for (int y = 0; y < h; ++y) {
+    dst->MoveCursor(0, y);
+    for (int x = 0; x < w; ++x) {
+      largest = std::max(largest, std::abs(int(dst->Get8BitColor()) - int(ref.at<uint8_t>(y, x))));
+      dst->NextCursorX();
+    }
+  }
+  return largest;
+}
+
+// Rounding differs between the two area sums by at most one level.
+constexpr int kTolerance = 1;
+
+bool MatchesOpenCv(int w, int h) {
+  static std::vector<std::pair<long, bool>> seen;
+  for (auto& [key, ok] : seen)
+    if (key == long(w) * 100000 + h) return ok;
+  int d = LargestDifference(w, h);
+  bool ok = d <= kTolerance;
+  seen.emplace_back(long(w) * 100000 + h, ok);
+  return ok;
+}
+
 void ChangeResolution(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  if (!MatchesOpenCv(w, h)) return state.SkipWithError("the result differs from OpenCV's area weighting");
   ImagePtr dst = MakeImage(8, w, h);
   for (auto _ : state) {
     dst->ChangeResolution(0, 0, w, h, Source().get(), 0, 0, kWidth, kHeight, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
   }
 }
-BENCHMARK(ChangeResolution)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeResolution)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void ChangeResolution_RefArea(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  cv::setNumThreads(1);
+  cv::Mat src(kHeight, kWidth, CV_8UC1, const_cast<uint8_t*>(Pixels().data())), dst(h, w, CV_8UC1);
+  for (auto _ : state) {
+    cv::resize(src, dst, cv::Size(w, h), 0, 0, cv::INTER_AREA);
+    benchmark::DoNotOptimize(dst.data);
+  }
+}
+BENCHMARK(ChangeResolution_RefArea)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ChangeResolution_Ref(benchmark::State& state) {
   static const bool started = [] {
@@ -81,6 +135,6 @@ void ChangeResolution_Ref(benchmark::State& state) {
     g_object_unref(in);
   }
 }
-BENCHMARK(ChangeResolution_Ref)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeResolution_Ref)->Args({1500, 2000})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Bilinear rotation of a 4096 x 4096 image by 17 degrees, 8-bit and 32-bit, against
 // pixman compositing the same pixels (SRC) through a rotation transform with its bilinear
 // filter into a destination of the same rotated size. Both sides make a new destination on
-// every run, as CreateRotationImage creates this image anew.
+// every run, as CreateRotationImage creates this image anew. Before the timing both
+// rotate a smooth picture once and the results are compared: the same size, and 99.9 %
+// of the values (coverage everywhere, colour channels where both sides are opaque) within
+// 2 levels (the two bilinear filters round their weights differently; pixels on the
+// rotated border see different amounts of the outside).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "KxVOffscreenAutoLock.h"
@@ -72,8 +77,11 @@ std::vector<uint32_t>& RefPixels(int depth) {
   return depth == 8 ? gray : colour;
 }
 
+bool MatchesPixman(int depth);
+
 void Rotate(benchmark::State& state) {
   const int depth = static_cast<int>(state.range(0));
+  if (!MatchesPixman(depth)) return state.SkipWithError("the rotation differs from pixman's");
   KxVOffscreen& src = *Source(depth);
   ImagePtr dst(KxVOffscreen::CreateOffscreen(depth));
   for (auto _ : state) {
@@ -84,11 +92,11 @@ void Rotate(benchmark::State& state) {
 }
 BENCHMARK(Rotate)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
-void Rotate_Ref(benchmark::State& state) {
-  const int depth = static_cast<int>(state.range(0));
+// pixman's source with the rotation set; *size gets the destination's edge.
+pixman_image_t* RefSource(int depth, uint32_t* pixels, int* size) {
   const pixman_format_code_t format = depth == 8 ? PIXMAN_a8 : PIXMAN_a8r8g8b8;
   const int stride = depth == 8 ? kSize : kSize * 4;
-  pixman_image_t* src = pixman_image_create_bits(format, kSize, kSize, RefPixels(depth).data(), stride);
+  pixman_image_t* src = pixman_image_create_bits(format, kSize, kSize, pixels, stride);
 
   // The destination has the extent of the rotated corner pixel centres, truncated, as the
   // program's bilinear rotation makes it; the matrix maps its pixel centres back into the
@@ -96,7 +104,7 @@ void Rotate_Ref(benchmark::State& state) {
   const double c = std::cos(kAngle * kRadians), s = std::sin(kAngle * kRadians);
   const double half = (kSize - 1) / 2.0;
   const double hw = (half * std::fabs(c) + half * std::fabs(s));
-  const int w = static_cast<int>(2 * hw), h = w;
+  const int w = static_cast<int>(2 * hw);
   pixman_transform_t t;
   pixman_transform_init_identity(&t);
   t.matrix[0][0] = pixman_double_to_fixed(c);
@@ -107,7 +115,83 @@ void Rotate_Ref(benchmark::State& state) {
   t.matrix[1][2] = pixman_double_to_fixed(half + 0.5 - s * (hw + 0.5) - c * (hw + 0.5));
   pixman_image_set_transform(src, &t);
   pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  *size = w;
+  return src;
+}
 
+bool MatchesPixman(int depth) {
+  static int checked[33];
+  if (checked[depth]) return checked[depth] > 0;
+  // A smooth picture: on the benchmark's busy pattern any sub-pixel difference between the
+  // filters shows as a large one, on a smooth one only a real difference does.
+  auto smooth = [](int x, int y) { return uint8_t(128 + 100 * std::sin(x / 40.0) * std::cos(y / 55.0)); };
+  ImagePtr picture = MakeImage(depth, kSize, kSize);
+  std::vector<uint32_t> pixels(depth == 8 ? size_t(kSize) * kSize / 4 : size_t(kSize) * kSize);
+  {
+    KxVOffscreenAutoLock lock(picture.get(), 1);
+    for (int y = 0; y < kSize; ++y) {
+      picture->MoveCursor(0, y);
+      for (int x = 0; x < kSize; ++x, picture->NextCursorX()) {
+        const uint8_t v = smooth(x, y), u = smooth(y, x);
+        if (depth == 8) {
+          picture->Set8BitColor(v);
+          reinterpret_cast<uint8_t*>(pixels.data())[size_t(y) * kSize + x] = v;
+        } else {
+          picture->Set32BitColor(0xFF000000u | uint32_t(u) << 16 | uint32_t(v) << 8 | v);
+          pixels[size_t(y) * kSize + x] = 0xFF000000u | uint32_t(v) << 16 | uint32_t(v) << 8 | u;
+        }
+      }
+    }
+  }
+  ImagePtr ours(KxVOffscreen::CreateOffscreen(depth));
+  ours->CreateRotationImage(*picture, kAngle, 1);
+  int w = 0;
+  pixman_image_t* src = RefSource(depth, pixels.data(), &w);
+  const pixman_format_code_t format = depth == 8 ? PIXMAN_a8 : PIXMAN_a8r8g8b8;
+  pixman_image_t* dst = pixman_image_create_bits(format, w, w, nullptr, 0);
+  pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, w);
+  const auto* ref = reinterpret_cast<const uint8_t*>(pixman_image_get_data(dst));
+  const int stride = pixman_image_get_stride(dst);
+  long values = 0, far = 0;
+  bool sized = ours->GetWidth() == w && ours->GetHeight() == w;
+  if (sized) {
+    KxVOffscreenAutoLock lock(ours.get(), 0);
+    for (int y = 0; y < w; ++y) {
+      ours->MoveCursor(0, y);
+      for (int x = 0; x < w; ++x, ours->NextCursorX()) {
+        const uint8_t* r = ref + size_t(y) * stride + (depth == 8 ? x : x * 4);
+        if (depth == 8) {
+          far += std::abs(int(ours->Get8BitColor()) - int(r[0])) > 2;
+          ++values;
+          continue;
+        }
+        // Our word 0xAABBGGRR against pixman's a8r8g8b8 bytes B, G, R, A in memory. Outside
+        // the picture both are transparent (ours white, pixman's black): colours are
+        // compared where both are opaque, coverage everywhere.
+        const uint32_t c = ours->Get32BitColor();
+        const int alpha = int(c >> 24);
+        far += std::abs(alpha - r[3]) > 2;
+        if (alpha == 255 && r[3] == 255) {
+          const int mine[3] = {int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)};
+          const int theirs[3] = {r[2], r[1], r[0]};
+          for (int k = 0; k < 3; ++k) far += std::abs(mine[k] - theirs[k]) > 2;
+        }
+        values += 4;
+      }
+    }
+  }
+  pixman_image_unref(dst);
+  pixman_image_unref(src);
+  checked[depth] = sized && far * 1000 <= values ? 1 : -1;
+  return checked[depth] > 0;
+}
+
+void Rotate_Ref(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  const pixman_format_code_t format = depth == 8 ? PIXMAN_a8 : PIXMAN_a8r8g8b8;
+  int w = 0;
+  pixman_image_t* src = RefSource(depth, RefPixels(depth).data(), &w);
+  const int h = w;
   for (auto _ : state) {
     pixman_image_t* dst = pixman_image_create_bits(format, w, h, nullptr, 0);
     if (!dst) {

@@ -6,12 +6,19 @@
 // - quadrilateral resampling of a 4096 x 4096 8-bit image onto a perspective
 //   quadrilateral beside pixman compositing through the projective transform that maps
 //   the same quadrilateral (nearest filter).
+// Before the timing each pair's results are compared on a grid of every 7th pixel: the
+// wand's selection and OpenCV's mask exactly, with the same bounds; the grown selection
+// and the dilated mask exactly; the resampled quadrilaterals only in the amount of stripe
+// laid down (within 3 %): the two mappings differ inside the quadrilateral (see below).
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
@@ -56,7 +63,59 @@ struct Page {
   }
 };
 
+constexpr int kGrid = 7;
+
+// Grid points where the two sides disagree, out of *points.
+long GridDifferences(int width, int height, const std::function<bool(int, int)>& differs, long* points) {
+  long n = 0, bad = 0;
+  for (int y = 0; y < height; y += kGrid)
+    for (int x = 0; x < width; x += kGrid, ++n) bad += differs(x, y);
+  *points = n;
+  return bad;
+}
+
+bool Selected(KxVOffscreen* image, int x, int y) {
+  image->MoveCursor(x, y);
+  return image->Get1BitColor() != 0;
+}
+
+// Each check runs once per process.
+bool Once(const std::string& name, const std::function<bool()>& check) {
+  static std::map<std::string, bool> done;
+  auto it = done.find(name);
+  return it != done.end() ? it->second : (done[name] = check());
+}
+
+cv::Mat WandMask(cv::Rect* rect) {
+  cv::Mat page(kPageHeight, kPageWidth, CV_8UC1, cv::Scalar(0));
+  for (const Bar& b : kBars) page(cv::Rect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0)).setTo(255);
+  cv::Mat mask(kPageHeight + 2, kPageWidth + 2, CV_8UC1, cv::Scalar(0));
+  cv::floodFill(page, mask, cv::Point(3000, 5000), cv::Scalar(0), rect, cv::Scalar(kTolerance), cv::Scalar(kTolerance),
+                4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8));
+  return mask;
+}
+
+bool WandMatches() {
+  Page page;
+  PKSelectArea* area = page.doc->GetSelectArea();
+  PKSelectWand wand(area, page.doc.get());
+  wand.SetTargetLayer(page.layer.get());
+  wand.SelectAt(KxPoint(0, 0), KxPoint(3000, 5000), KxRect(0, 0, kPageWidth, kPageHeight), 0, 0, kTolerance);
+  KxRect bounds;
+  area->GetAreaRect(0, &bounds);
+  cv::Rect rect;
+  const cv::Mat mask = WandMask(&rect);
+  if (bounds != KxRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)) return false;
+  KxVOffscreen* image = area->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  long points = 0;
+  return GridDifferences(kPageWidth, kPageHeight,
+                         [&](int x, int y) { return Selected(image, x, y) != (mask.at<uint8_t>(y + 1, x + 1) != 0); },
+                         &points) == 0;
+}
+
 void WandRegionSearch(benchmark::State& state) {
+  if (!Once("wand", WandMatches)) return state.SkipWithError("the wand's selection differs from OpenCV's fill");
   Page page;
   PKSelectArea* area = page.doc->GetSelectArea();
   for (auto _ : state) {
@@ -96,7 +155,34 @@ void SelectShapes(PKSelectArea* area) {
     }
 }
 
+cv::Mat SelectionMask(PKSelectArea* area) {
+  cv::Mat mask(kPageHeight, kPageWidth, CV_8UC1, cv::Scalar(0));
+  KxVOffscreen* image = area->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  for (int y = 0; y < kPageHeight; ++y)
+    for (int x = 0; x < kPageWidth; ++x)
+      if (Selected(image, x, y)) mask.at<uint8_t>(y, x) = 255;
+  return mask;
+}
+
+bool GrowMatches() {
+  Page page;
+  PKSelectArea* area = page.doc->GetSelectArea();
+  SelectShapes(area);
+  const cv::Mat mask = SelectionMask(area);
+  cv::Mat out;
+  cv::dilate(mask, out, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(21, 21)));
+  area->ExpandArea(10, PKSelectArea::kPenSquare, 0);
+  KxVOffscreen* image = area->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  long points = 0;
+  return GridDifferences(kPageWidth, kPageHeight,
+                         [&](int x, int y) { return Selected(image, x, y) != (out.at<uint8_t>(y, x) != 0); },
+                         &points) == 0;
+}
+
 void GrowSelection(benchmark::State& state) {
+  if (!Once("grow", GrowMatches)) return state.SkipWithError("the grown selection differs from OpenCV's dilation");
   Page page;
   PKSelectArea* area = page.doc->GetSelectArea();
   for (auto _ : state) {
@@ -112,16 +198,7 @@ void GrowSelection_Ref(benchmark::State& state) {
   Page page;
   PKSelectArea* area = page.doc->GetSelectArea();
   SelectShapes(area);
-  cv::Mat mask(kPageHeight, kPageWidth, CV_8UC1, cv::Scalar(0));
-  {
-    KxVOffscreen* image = area->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    for (int y = 0; y < kPageHeight; ++y)
-      for (int x = 0; x < kPageWidth; ++x) {
-        image->MoveCursor(x, y);
-        if (image->Get1BitColor()) mask.at<uint8_t>(y, x) = 255;
-      }
-  }
+  const cv::Mat mask = SelectionMask(area);
   const cv::Mat pen = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(21, 21));
   cv::Mat out;
   for (auto _ : state) {
@@ -135,29 +212,53 @@ constexpr int kQuadSize = 4096;
 // A perspective view of the square: the top edge narrower than the bottom.
 const KxPoint kQuad[4] = {{600, 200}, {0, 4095}, {4095, 4095}, {3400, 300}};
 
+constexpr uint32_t kStripeColour = 0x80000000;
+
 void FillSource(KxVOffscreen* image) {
   KxVOffscreenAutoLock lock(image, 1);
-  for (int i = 0; i < kQuadSize; i += 64) image->RectFill(KxRect(i, 0, i + 16, kQuadSize), 0, 0x80000000);
+  for (int i = 0; i < kQuadSize; i += 64) image->RectFill(KxRect(i, 0, i + 16, kQuadSize), 0, kStripeColour);
 }
 
-void QuadResample(benchmark::State& state) {
-  MakeImage(1, 1, 1);
+// The value an 8-bit image stores for the stripes' colour, for pixman's copy of them.
+uint8_t StripeValue() {
+  ImagePtr one = MakeImage(8, 1, 1);
+  one->RectFill(KxRect(0, 0, 1, 1), 0, kStripeColour);
+  KxVOffscreenAutoLock lock(one.get(), 0);
+  one->MoveCursor(0, 0);
+  return one->Get8BitColor();
+}
+
+// Our side's resampling: the source striped, the target empty.
+struct OurQuad {
   PKSelectArea area;
-  ImagePtr source = MakeImage(8, kQuadSize, kQuadSize);
-  ImagePtr target = MakeImage(8, kQuadSize, kQuadSize);
-  FillSource(source.get());
+  ImagePtr source, target;
   PKSelectArea::ResampleArgs a;
-  a.target = target.get();
-  a.source = source.get();
-  for (int i = 0; i < 4; ++i) a.targetQuad[i] = kQuad[i];
-  const KxPoint src[4] = {{0, 0}, {0, kQuadSize}, {kQuadSize, kQuadSize}, {kQuadSize, 0}};
-  for (int i = 0; i < 4; ++i) a.sourceQuad[i] = src[i];
-  a.left = 0, a.top = 0, a.right = kQuadSize - 1, a.bottom = kQuadSize - 1;
-  a.width = kQuadSize, a.height = kQuadSize;
   _QUADMAPINFO map;
-  SetQuadMapInfo(&map, kQuad);
-  a.mapping = &map;
-  for (auto _ : state) area.ResampleQuad(a);
+  OurQuad() {
+    MakeImage(1, 1, 1);
+    source = MakeImage(8, kQuadSize, kQuadSize);
+    target = MakeImage(8, kQuadSize, kQuadSize);
+    FillSource(source.get());
+    a.target = target.get();
+    a.source = source.get();
+    for (int i = 0; i < 4; ++i) a.targetQuad[i] = kQuad[i];
+    const KxPoint src[4] = {{0, 0}, {0, kQuadSize}, {kQuadSize, kQuadSize}, {kQuadSize, 0}};
+    for (int i = 0; i < 4; ++i) a.sourceQuad[i] = src[i];
+    a.left = 0, a.top = 0, a.right = kQuadSize - 1, a.bottom = kQuadSize - 1;
+    a.width = kQuadSize, a.height = kQuadSize;
+    SetQuadMapInfo(&map, kQuad);
+    a.mapping = &map;
+  }
+  void Run() { area.ResampleQuad(a); }
+};
+
+struct RefQuad;
+bool QuadMatches();
+
+void QuadResample(benchmark::State& state) {
+  if (!Once("quad", QuadMatches)) return state.SkipWithError("the resampled quadrilateral differs from pixman's");
+  OurQuad q;
+  for (auto _ : state) q.Run();
 }
 BENCHMARK(QuadResample)->Unit(benchmark::kMillisecond);
 
@@ -176,15 +277,49 @@ void SquareToQuad(const double (&q)[4][2], double (&m)[3][3]) {
   m[2][0] = g, m[2][1] = h, m[2][2] = 1;
 }
 
-void QuadResample_Ref(benchmark::State& state) {
-  std::vector<uint8_t> src(size_t(kQuadSize) * kQuadSize, 0), dst(size_t(kQuadSize) * kQuadSize, 0);
+// pixman's side: the same stripes, composited through the inverse mapping.
+struct RefQuad {
+  std::vector<uint8_t> src, dst;
+  pixman_image_t* s = nullptr;
+  pixman_image_t* d = nullptr;
+  RefQuad();
+  ~RefQuad() {
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+  }
+  void Run() { pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kQuadSize, kQuadSize); }
+};
+
+// The two mappings are not the same (ours inverts a bilinear map of the quadrilateral with
+// a foreshortening pull, pixman a projective one), so the pixels inside differ; what must
+// agree is the amount of stripe laid down: the covered grid points within 3 %.
+bool QuadMatches() {
+  OurQuad ours;
+  ours.Run();
+  RefQuad ref;
+  ref.Run();
+  KxVOffscreen* t = ours.target.get();
+  KxVOffscreenAutoLock lock(t, 0);
+  long points = 0, mine = 0, theirs = 0;
+  GridDifferences(
+      kQuadSize, kQuadSize,
+      [&](int x, int y) {
+        t->MoveCursor(x, y);
+        mine += t->Get8BitColor() != 0;
+        theirs += ref.dst[size_t(y) * kQuadSize + x] != 0;
+        return false;
+      },
+      &points);
+  return theirs > 0 && std::abs(mine - theirs) * 100 <= 3 * theirs;
+}
+
+RefQuad::RefQuad() : src(size_t(kQuadSize) * kQuadSize, 0), dst(size_t(kQuadSize) * kQuadSize, 0) {
+  const uint8_t value = StripeValue();
   for (int y = 0; y < kQuadSize; ++y)
     for (int i = 0; i < kQuadSize; i += 64)
-      for (int x = i; x < i + 16; ++x) src[size_t(y) * kQuadSize + x] = 0x80;
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8, kQuadSize, kQuadSize,
-                                               reinterpret_cast<uint32_t*>(src.data()), kQuadSize);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8, kQuadSize, kQuadSize,
-                                               reinterpret_cast<uint32_t*>(dst.data()), kQuadSize);
+      for (int x = i; x < i + 16; ++x) src[size_t(y) * kQuadSize + x] = value;
+  s = pixman_image_create_bits(PIXMAN_a8, kQuadSize, kQuadSize, reinterpret_cast<uint32_t*>(src.data()), kQuadSize);
+  d = pixman_image_create_bits(PIXMAN_a8, kQuadSize, kQuadSize, reinterpret_cast<uint32_t*>(dst.data()), kQuadSize);
   // Destination pixels to source pixels: the inverse of square -> quad, scaled by the size.
   const double q[4][2] = {{600, 200}, {0, 4095}, {4095, 4095}, {3400, 300}};
   double m[3][3];
@@ -200,12 +335,14 @@ void QuadResample_Ref(benchmark::State& state) {
   pixman_transform_from_pixman_f_transform(&t, &inv);
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+void QuadResample_Ref(benchmark::State& state) {
+  RefQuad q;
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kQuadSize, kQuadSize);
-    benchmark::DoNotOptimize(dst.data());
+    q.Run();
+    benchmark::DoNotOptimize(q.dst.data());
   }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
 }
 BENCHMARK(QuadResample_Ref)->Unit(benchmark::kMillisecond);
 

@@ -239,4 +239,40 @@ TEST_F(CommandDialogs, TheGroupDialogStartsFromTheMarginPreference) {
   EXPECT_DOUBLE_EQ(dialog.GetMarginLength().GetAs(KxLength::kUnitMillimeter), 7.0);
 }
 
+TEST_F(CommandDialogs, TheGroupDialogTakesItsPresetsAndGivesBackTheChoice) {
+  PKTOOL::PKAppCommandDialogs host;
+  PKTOOL::PKGroupLayerDialogValues values;
+  values.width = KxLength(100, KxLength::kUnitMillimeter);
+  values.height = KxLength(100, KxLength::kUnitMillimeter);
+  values.panelAllowed = 0;
+  values.preset = 1;
+  values.kind = 1;
+  values.imageRange = 0;
+  values.margin = 3;
+  {
+    PkModalDriver driver;
+    driver
+        .Then([](HWND a) {
+          if (!a || !GetDlgItem(a, PKTOOL::PKWGroupLayerDlg::kFrameId)) return false;
+          // The panel kind is not offered.
+          return IsWindowEnabled(GetDlgItem(a, PKTOOL::PKWGroupLayerDlg::kFrameId)) == FALSE;
+        })
+        .Press(IDOK);
+    EXPECT_EQ(host.RunGroupLayerDialog(values), IDOK);
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_EQ(values.kind, 0);
+  EXPECT_EQ(values.imageRange, 0);
+  EXPECT_EQ(values.margin, 3);
+
+  // Cancel gives nothing back.
+  values.margin = 9;
+  {
+    PkModalDriver driver;
+    driver.Then([](HWND a) { return a && GetDlgItem(a, PKTOOL::PKWGroupLayerDlg::kFrameId); }).Press(IDCANCEL);
+    EXPECT_EQ(host.RunGroupLayerDialog(values), IDCANCEL);
+  }
+  EXPECT_EQ(values.margin, 9);
+}
+
 }  // namespace

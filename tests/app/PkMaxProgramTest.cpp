@@ -437,3 +437,68 @@ TEST_F(PkMaxProgram, DamagedPreferenceFileShowsItsAlertIsKeptAndTheProgramRuns) 
 }
 
 }  // namespace
+
+// The tool palettes of the running program: the main tool palette and the
+// tool option palette are tool windows transient for the frame; a click on
+// the pencil's button (the one picture drawn in green) selects the pencil,
+// and the option palette's title names it.
+TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFollowsAClickedTool) {
+  pid_t pid = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  auto name = [&](Window w) {
+    Atom prop = XInternAtom(dpy, "_NET_WM_NAME", False), actual;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(dpy, w, prop, 0, 256, False, AnyPropertyType, &actual, &format, &n, &after, &data) ==
+            Success &&
+        data)
+      out.assign(reinterpret_cast<char*>(data), n);
+    if (data) XFree(data);
+    return out;
+  };
+  Window tool = 0, option = 0;
+  auto find = [&] {
+    tool = option = 0;
+    for (Window w : Shown("_NET_WM_WINDOW_TYPE_UTILITY")) {
+      const std::string title = name(w);
+      if (title == "工具") tool = w;
+      if (title.size() > 12 && title.compare(title.size() - 12, 12, "工具选项") == 0) option = w;
+    }
+    return tool && option;
+  };
+  ASSERT_TRUE(WaitFor(find, 10000)) << "the tool palette or the tool option palette is not shown";
+  for (Window w : {tool, option}) {
+    Window owner = 0;
+    EXPECT_TRUE(XGetTransientForHint(dpy, w, &owner));
+    EXPECT_EQ(owner, main) << name(w) << " is not transient for the frame";
+  }
+  EXPECT_EQ(name(option).rfind("[抓手", 0), 0u) << name(option);  // the hand at start
+  // The pencil's picture is the palette's only green.
+  int sumX = 0, sumY = 0, count = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(dpy, tool, &a);
+        XImage* image = XGetImage(dpy, tool, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image) return false;
+        sumX = sumY = count = 0;
+        for (int y = 0; y < a.height; ++y)
+          for (int x = 0; x < a.width; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) == 0x40A040) sumX += x, sumY += y, ++count;
+        XDestroyImage(image);
+        return count > 5;
+      },
+      5000))
+      << "no pencil picture on the tool palette";
+  Xdotool("mousemove --window " + std::to_string(tool) + " " + std::to_string(sumX / count) + " " +
+          std::to_string(sumY / count) + " click 1");
+  EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[铅笔", 0) == 0; }, 5000))
+      << name(option) << " after a click at " << sumX / count << "," << sumY / count;
+  // The palette took the activation: the frame takes it back for its menu.
+  Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+}

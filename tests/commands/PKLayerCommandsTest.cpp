@@ -835,6 +835,39 @@ TEST_F(LayerCommandTest, CommittedTextEditUndoesToTheOldTextAndPlace) {
   EXPECT_EQ(textNow()->GetPosition(), KxPoint(30, 40));
 }
 
+TEST_F(LayerCommandTest, ANewTextGoesIntoATextFolderMadeForItInOneStep) {
+  auto newText = [&](const char* name) {
+    PKLayer* text = page.doc->AddLayer(0, 0, 2, 600.0, name, kLayerText, -1);
+    page.doc->InsertLayer(text, page.doc->PlaceLayerAboveCurrent(text), 1);
+    return text;
+  };
+  const auto before = LcLayers(page.doc.get());
+  const int steps = Undo()->GetUndoCount();
+  PKLayer* first = newText("first");
+  ASSERT_EQ(AddTextLayerToTextFolder(page.doc.get(), first, 1), 1);
+  EXPECT_EQ(Undo()->GetUndoCount(), steps + 1);
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  const int at = list->IndexOf(first);
+  ASSERT_GE(at, 0);
+  PKLayer* folder = list->GetLayer(at + 1);
+  EXPECT_EQ(folder->GetTypeCode(), static_cast<uint32_t>(kLayerTextFolder));
+  EXPECT_EQ(first->GetFolderDepth(), folder->GetFolderDepth() + 1);
+  const auto placed = LcLayers(page.doc.get());
+  const int depth = first->GetFolderDepth();
+  ExpectUndoRedo(before, placed);  // the layers come back as new objects
+
+  // A second text joins the folder there is; no second folder is made.
+  PKLayer* second = newText("second");
+  ASSERT_EQ(AddTextLayerToTextFolder(page.doc.get(), second, 1), 1);
+  KxTArray<PKLayer*> folders;
+  list->CollectByType(folders, kLayerTextFolder);
+  EXPECT_EQ(folders.GetCount(), 1);
+  EXPECT_EQ(second->GetFolderDepth(), depth);
+  EXPECT_EQ(LcLayers(page.doc.get()).size(), placed.size() + 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), placed);
+}
+
 TEST(LayerMergeRecord, LinesFollowTheResult) {
   PKCommandSettingsDataLayerMerge r;
   r.kind = 269;

@@ -30,6 +30,7 @@ class PKStoryWindowHost;
 class PKViewPaletteHost;
 class PKTextMeasurer;
 class PKToolHost;
+class PKToolPaletteProvider;
 class PKUndoManagerFactory;
 }  // namespace PKTOOL
 
@@ -52,6 +53,7 @@ struct PKServices {
   PKTOOL::PKStoryWindowHost* storyWindowHost = nullptr;  // commands, menus and windows of story windows
   PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
   PKTOOL::PKToolHost* toolHost = nullptr;            // the tool manager and what the tool base asks above the view
+  PKTOOL::PKToolPaletteProvider* toolPalettes = nullptr;  // the tool palettes' windows; none: the program has none
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

@@ -2,6 +2,7 @@
 
 #include "KxAlert.h"
 #include "KxPreferenceFile.h"
+#include "PKAppColorSet.h"
 #include "PKAppFolders.h"
 #include "PKCustomToolBarItem.h"
 #include "PKMapResource.h"
@@ -99,6 +100,18 @@ int PKCustomToolPalette::SaveCurrentSetting() {
   std::vector<PKToolPaletteItem*> editable;
   CollectItems(editable, 1);
   return PKCustomPaletteFile::Write(setting.path, setting.name, editable, GetCommandMap());
+}
+
+void PKCustomToolPalette::UpdateColorSet() {
+  if (PKWApp* app = pkGetApp()) app->GetColorSet().UpdateFromCurrentLayer();
+}
+
+int PKCustomToolPalette::ActivateTool(PKTool* tool) {
+  PKToolPaletteBase::ActivateTool(tool);
+  UpdateColorSet();
+  for (PKToolPaletteBase* palette : AllPalettes())
+    if (palette->GetStyleFlags() == kStyleMainPalette) palette->ShowToolSelection(tool);
+  return 1;
 }
 
 int PKCustomToolPalette::RefreshToolButton(PKTool* tool) {

@@ -26,6 +26,9 @@ public:
   // The selector and its separator, then the current setting's items; 0 when
   // the setting's file could not be read (only the selector stays).
   int BuildItems(const char* setting) override;
+  // Also updates the drawing-colour choices and shows the selection on the
+  // main tool palette.
+  int ActivateTool(PKTool* tool) override;
   int RefreshToolButton(PKTool* tool) override;
   int RemoveToolFromButton(PKTool* removed, PKTool* holder) override;
 
@@ -46,6 +49,7 @@ public:
   virtual KxFilePath GetCustomDataFolder() const;
   virtual const PKMapResource& GetCommandMap() const;
   virtual void ShowAlert(uint32_t alertId, const KxString& text1, const KxString& text2);
+  virtual void UpdateColorSet();
 
   const std::vector<CustomPaletteSetting>& GetSettings() const { return settings; }
   int GetCurrentIndex() const { return currentIndex; }

@@ -14,6 +14,7 @@
 #include "PKToolPaletteToolItem.h"
 #include "PKToolParam.h"
 #include "PKToolService.h"
+#include "PKToolVariant.h"
 #include "win32/user_dlg.h"
 #include "win32/shell.h"
 
@@ -121,17 +122,83 @@ void PKToolOptionPalette::DeleteToolAndFiles(PKTool* tool) {
   }
 }
 
+PKTool* PKToolOptionPalette::SaveAsNewSetting(PKTool* tool) {
+  PKToolParam* record = tool->GetParam();
+  KxFilePath folder;
+  record->GetSettingsPath().GetFolderPath(folder);
+  return record->GetVariant()->SaveAsNewSetting(folder);
+}
+
+int PKToolOptionPalette::EditSettingInfo(PKTool* tool) { return tool->GetParam()->GetVariant()->EditInfo(); }
+
+namespace {
+
+// The file of the setting's initial copy: the setting's file as "itp".
+KxFilePath InitialCopyPath(PKToolParam* record) {
+  KxFilePath path(record->GetSettingsPath());
+  path.ChangeExtension("itp");
+  return path;
+}
+
+}  // namespace
+
 int PKToolOptionPalette::RunSettingCommand(PKTool* tool, int command) {
   if (command == kCmdSimple || command == kCmdDetailed) {
     SetDetailMode(command == kCmdDetailed ? 1 : 0);
     return 1;
   }
   if (!tool || !PKToolPaletteToolItem::HasSetting(tool)) return 0;
-  if (command != kCmdDeleteSetting) return 0;
   PKToolPaletteBase* main = GetMainPalette();
+  PKToolParam* record = tool->GetParam();
+  const KxString settingName = record->GetSettingName();
+  const char* name = settingName.GetStr();
+  switch (command) {
+    case kCmdNewSetting: {
+      PKTool* made = SaveAsNewSetting(tool);
+      if (!made) return 1;
+      if (main && made != tool) main->AddToolToButton(made, tool);
+      if (main) main->SelectTool(made);
+      return 1;
+    }
+    case kCmdEditInfo:
+      if (!EditSettingInfo(tool)) return 1;
+      // The custom brush's panels depend on its style, which the dialog may change.
+      if (tool->kind == kToolKindCustombrush)
+        RebuildOptionViews();
+      else
+        NotifySettingInfoChanged();
+      if (main) main->RefreshToolButton(tool);
+      return 1;
+    case kCmdRegister:
+    case kCmdRestore: {
+      PKToolManager* manager = pkGetToolManager();
+      if (!manager) return 1;
+      const KxFilePath initial = InitialCopyPath(record);
+      if (command == kCmdRestore && initial.IsExistence()) {
+        PKToolParam* restored = nullptr;
+        if (!manager->CreateToolFromFile(nullptr, &restored, initial, tool->kind) || !restored) return 1;
+        // The restored parameters stay the setting's: they save to its file.
+        restored->SetSettingsPath(record->GetSettingsPath());
+        if (!manager->ReplaceToolRecord(tool, restored)) {
+          delete restored;
+          return 1;
+        }
+        if (main) main->ActivateTool(tool);
+        return 1;
+      }
+      if (!Ask(command == kCmdRestore ? kAlertNoInitialSetting : kAlertRegisterQuestion, name)) return 1;
+      const KxFilePath own(record->GetSettingsPath());
+      manager->SaveRecord(record, &initial);
+      record->SetSettingsPath(own);
+      return 1;
+    }
+    case kCmdDeleteSetting:
+      break;
+    default:
+      return 0;
+  }
   PKToolPaletteToolItem* button = main ? main->FindItemByTool(tool) : nullptr;
   if (!button) return 1;
-  const char* name = tool->GetParam()->GetSettingName().GetStr();
   if (button->tools.GetCount() <= 1) {
     Ask(kAlertLastTool, name);
     return 1;

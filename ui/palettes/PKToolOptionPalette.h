@@ -25,7 +25,10 @@ public:
     kCmdSimple = 41000, kCmdDetailed = 41001, kCmdNewSetting = 41002, kCmdEditInfo = 41003,
     kCmdDeleteSetting = 41004, kCmdRestore = 41005, kCmdRegister = 41006, kCmdCursor = 41007
   };
-  enum : uint32_t { kAlertLastTool = 0x820000DD, kAlertDeleteQuestion = 0xD2000079 };
+  enum : uint32_t {
+    kAlertLastTool = 0x820000DD, kAlertDeleteQuestion = 0xD2000079, kAlertRegisterQuestion = 0xD200007B,
+    kAlertNoInitialSetting = 0xD200007C
+  };
   // Where the palette stands and whether it shows.
   struct Placement {
     KxRect rect;
@@ -55,6 +58,14 @@ public:
   virtual int Ask(uint32_t alertId, const char* name);
   // Deletes a tool and its setting's files.
   virtual void DeleteToolAndFiles(PKTool* tool);
+  // A new setting from the tool's current parameters, in the folder of its
+  // setting's file; its tool (the given one when it was saved over), or null.
+  virtual PKTool* SaveAsNewSetting(PKTool* tool);
+  // Edits the setting's name and icon; 1 when changed.
+  virtual int EditSettingInfo(PKTool* tool);
+  // The last of the four notifications the option views get: the shown
+  // setting's information changed.
+  virtual void NotifySettingInfoChanged() {}
 
   int32_t detailMode = 0;
   int32_t toolListViewMode1 = 33, toolListViewMode2 = 33, toolListViewMode2Ex = 1, toolListSortMode = 1;

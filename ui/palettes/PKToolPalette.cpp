@@ -87,6 +87,12 @@ int PKToolPalette::BuildItems(const char*) {
       inGroup = true;
       group.RemoveAll();
     } else if (entry == kCloseGroup) {
+      // A group none of whose tools could be made gets no button: it would
+      // select nothing.
+      if (group.GetCount() == 0) {
+        inGroup = false;
+        continue;
+      }
       auto* item = new PKToolPaletteToolItem;
       item->tools.AssignTools(group);
       // The group shows its remembered kind: the last tool of one of the

@@ -37,7 +37,7 @@ bool Holds(const PKToolCategory& list, const PKTool* tool) {
 PKToolPaletteBase::PKToolPaletteBase(uint32_t flags) : styleFlags(flags) { Palettes().push_back(this); }
 
 PKToolPaletteBase::~PKToolPaletteBase() {
-  ClearItems();
+  PKToolPaletteBase::ClearItems();
   auto& all = Palettes();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
@@ -79,6 +79,7 @@ void PKToolPaletteBase::CreateItemWindows() {
       case PKToolPaletteItem::kColor: CreateColorItemWindow(item); break;
       case PKToolPaletteItem::kMenu: CreateMenuItemWindow(item); break;
       case PKToolPaletteItem::kTool: CreateToolItemWindow(item); break;
+      case PKToolPaletteItem::kCustom: CreateCustomItemWindow(item); break;
       default: break;
     }
   }

@@ -42,6 +42,8 @@ public:
   virtual int CreateToolItemWindow(PKToolPaletteItem*) { return 1; }
   virtual int CreateMenuItemWindow(PKToolPaletteItem*) { return 1; }
   virtual int CreateColorItemWindow(PKToolPaletteItem*) { return 1; }
+  // The custom palette's setting selector.
+  virtual int CreateCustomItemWindow(PKToolPaletteItem*) { return 1; }
   virtual int RecreateItemWindow(PKToolPaletteItem*) { return 1; }
   // Takes the item out of the list without deleting it; 0 when not listed.
   virtual int RemoveItem(PKToolPaletteItem* item);
@@ -64,7 +66,8 @@ public:
   KxRect GetLayoutRect(int useDefault) const { return useDefault ? GetDefaultRect() : GetClientRect(); }
   KxSize RelayoutAndResize();
   int Rebuild(const char* setting);
-  void ClearItems();
+  // Deletes every item; the window side first destroys their windows.
+  virtual void ClearItems();
   // Lays out in the client rectangle, makes every item's window, resizes.
   void CreateItemWindows();
 

@@ -28,6 +28,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "win32/codepage.h"
 #include "wintab/PkWintabDriver.h"
@@ -821,6 +823,22 @@ void PkX11Display::WindowShown(HWND hwnd, BOOL shown) {
   // handler puts the surface: putting it here too would have the server read
   // the whole surface twice before the window's first paint.
   XMapRaised(m->dpy, w->xw);
+  // Windows owned by this one (palettes, dialogs) stay above it, as their
+  // owner's children in the window system's stacking; no window manager may
+  // be there to honour their transient hints.
+  std::vector<std::pair<HWND, Window>> others;
+  {
+    std::unique_lock<std::mutex> g(m->mapLock);
+    for (auto& entry : m->wins)
+      if (entry.first != hwnd) others.emplace_back(entry.first, entry.second.xw);
+  }
+  for (const auto& other : others) {
+    HWND owner = GetWindow(other.first, GW_OWNER);
+    if (!owner || GetAncestor(owner, GA_ROOT) != hwnd) continue;
+    // An owned window mapped before its owner had an X window lacks the hint.
+    XSetTransientForHint(m->dpy, other.second, w->xw);
+    if (IsWindowVisible(other.first)) XRaiseWindow(m->dpy, other.second);
+  }
   XFlush(m->dpy);
 }
 

@@ -12,7 +12,9 @@
 #include "PKToolOptionStates.h"
 #include "PKToolPaletteBase.h"
 #include "PKToolPaletteToolItem.h"
+#include "PKServices.h"
 #include "PKToolParam.h"
+#include "PKToolService.h"
 #include "PkScratchFolder.h"
 
 namespace {
@@ -26,7 +28,9 @@ struct OptionTestPalette : PKToolPaletteBase {
   explicit OptionTestPalette(PKToolManager* m) : PKToolPaletteBase(kStyleMainPalette), manager(m) {}
   PKToolManager* GetToolManager() const override { return manager; }
   void SetDigitizingMode(int) override {}
+  int RecreateItemWindow(PKToolPaletteItem*) override { return ++recreated; }
   PKToolManager* manager;
+  int recreated = 0;
 };
 
 struct TestOptionPalette : Opt {
@@ -41,11 +45,17 @@ struct TestOptionPalette : Opt {
     return answer;
   }
   void DeleteToolAndFiles(PKTool* tool) override { deleted.push_back(tool); }
+  PKTool* SaveAsNewSetting(PKTool*) override { return made; }
+  int EditSettingInfo(PKTool*) override { return edited; }
+  void NotifySettingInfoChanged() override { ++infoNotes; }
+  PKTool* made = nullptr;
+  int edited = 1, infoNotes = 0;
 };
 
 // A parameter record that keeps a tool setting, as one read from its file.
 struct SettingRecord : PKToolParam {
-  SettingRecord(const std::string& path, const char* name) {
+  SettingRecord(const std::string& path, const char* name, int kind = 15) {
+    SetToolKind(kind);
     SetSettingsPath(KxFilePath(path.c_str()));
     SetSettingName(name);
     AfterRead();
@@ -110,6 +120,78 @@ TEST(ToolOptionPalette, DeletingASettingNeedsAnotherOnItsButtonAndAYes) {
   EXPECT_EQ(opt.RunSettingCommand(manager.CreateTool(1), Opt::kCmdDeleteSetting), 0);
   soft->SetParam(nullptr);
   hard->SetParam(nullptr);
+}
+
+TEST(ToolOptionPalette, NewAndEditedSettingsReachTheMainPalettesButton) {
+  pktest::ScratchFolder folder;
+  PKToolManager manager(&OptionPaletteTestMakeTool);
+  OptionTestPalette main(&manager);
+  SettingRecord softRecord(folder.File("Soft.tpf"), "Soft"), newRecord(folder.File("New.tpf"), "New");
+  PKTool *soft = manager.CreateTool(15), *made = manager.CreateTool(15);
+  soft->SetParam(&softRecord);
+  made->SetParam(&newRecord);
+  auto* button = new PKToolPaletteToolItem;
+  button->tools.AddTool(soft);
+  main.AddItem(button);
+  TestOptionPalette opt;
+  opt.main = &main;
+  // A new setting joins the button of the tool it was made from and is selected.
+  opt.made = made;
+  EXPECT_EQ(opt.RunSettingCommand(soft, Opt::kCmdNewSetting), 1);
+  ASSERT_EQ(button->tools.GetCount(), 2);
+  EXPECT_EQ(button->tools.GetToolAt(1), made);
+  EXPECT_EQ(manager.GetSelectedTool(), made);
+  // Saved over the tool's own setting: no second entry.
+  opt.made = soft;
+  opt.RunSettingCommand(soft, Opt::kCmdNewSetting);
+  EXPECT_EQ(button->tools.GetCount(), 2);
+  EXPECT_EQ(manager.GetSelectedTool(), soft);
+  // Changed information redraws the button and tells the views; cancelled, nothing.
+  const int recreatedBefore = main.recreated;
+  opt.edited = 0;
+  opt.RunSettingCommand(soft, Opt::kCmdEditInfo);
+  EXPECT_EQ(main.recreated, recreatedBefore);
+  EXPECT_EQ(opt.infoNotes, 0);
+  opt.edited = 1;
+  opt.RunSettingCommand(soft, Opt::kCmdEditInfo);
+  EXPECT_EQ(main.recreated, recreatedBefore + 1);
+  EXPECT_EQ(opt.infoNotes, 1);
+  EXPECT_EQ(opt.rebuilds, 0);
+  soft->SetParam(nullptr);
+  made->SetParam(nullptr);
+}
+
+TEST(ToolOptionPalette, InitialSettingIsRegisteredAndRestoredFromItsCopy) {
+  pktest::ScratchFolder folder;
+  PKToolService service(std::make_unique<PKToolManager>(&OptionPaletteTestMakeTool));
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.toolHost = &service; }));
+  PKToolManager& manager = service.GetManager();
+  OptionTestPalette main(&manager);
+  SettingRecord record(folder.File("Soft.tpf"), "Soft");
+  PKTool* soft = manager.CreateTool(15);
+  soft->SetParam(&record);
+  TestOptionPalette opt;
+  opt.main = &main;
+  // No initial copy yet: restoring offers to register the current setting.
+  opt.answer = 0;
+  EXPECT_EQ(opt.RunSettingCommand(soft, Opt::kCmdRestore), 1);
+  EXPECT_EQ(opt.asked, (std::vector<uint32_t>{Opt::kAlertNoInitialSetting}));
+  EXPECT_FALSE(folder.Exists("Soft.itp"));
+  opt.answer = 1;
+  opt.RunSettingCommand(soft, Opt::kCmdRegister);
+  EXPECT_EQ(opt.asked.back(), Opt::kAlertRegisterQuestion);
+  ASSERT_TRUE(folder.Exists("Soft.itp"));
+  // The record still saves to its own file.
+  EXPECT_STREQ(static_cast<const char*>(record.GetSettingsPath()), folder.File("Soft.tpf").c_str());
+  // With the copy present, restoring replaces the tool's record by one read
+  // from it that saves to the setting's file, and selects the tool.
+  opt.asked.clear();
+  EXPECT_EQ(opt.RunSettingCommand(soft, Opt::kCmdRestore), 1);
+  EXPECT_TRUE(opt.asked.empty());
+  ASSERT_NE(soft->GetParam(), &record);
+  ASSERT_NE(soft->GetParam(), nullptr);
+  EXPECT_STREQ(static_cast<const char*>(soft->GetParam()->GetSettingsPath()), folder.File("Soft.tpf").c_str());
+  EXPECT_EQ(manager.GetSelectedTool(), soft);
 }
 
 TEST(ToolOptionPalette, PreferencesAndPositionNeedEveryKey) {

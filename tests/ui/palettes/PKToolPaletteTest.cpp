@@ -73,6 +73,18 @@ TEST(MainToolPalette, BuiltFromItsLayoutWithGroupsShowingTheirDefaults) {
   EXPECT_NE(MainPaletteShape(q).find("dust speed |"), std::string::npos);
 }
 
+// A factory without the shape tools: their groups get no button.
+PKTool* MainPaletteTestMakeNoShapes(int kind) { return kind >= 9 && kind <= 14 ? nullptr : new PKTool(0); }
+
+TEST(MainToolPalette, GroupsWhoseToolsCannotBeMadeGetNoButton) {
+  PKToolManager manager(&MainPaletteTestMakeNoShapes);
+  TestMainPalette p(&manager);
+  ASSERT_EQ(p.RebuildPalette(), 1);
+  EXPECT_NE(MainPaletteShape(p).find("selectLayer | pen pencil"), std::string::npos) << MainPaletteShape(p);
+  for (PKToolPaletteItem* item : p.GetItems())
+    if (item->kind == PKToolPaletteItem::kTool) EXPECT_GT(item->GetToolList()->GetCount(), 0);
+}
+
 TEST(MainToolPalette, PreferencesKeepTheGroupsAndTheStartTool) {
   pktest::ScratchFolder folder;
   PKToolManager manager(&MainPaletteTestMakeTool);

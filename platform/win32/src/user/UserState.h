@@ -196,6 +196,8 @@ LRESULT CallProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void ProcessSentMessages(ThreadQueue& q, Lock& lk);
 void WakeThread(std::thread::id thread);
 void AddUpdate(Window* w, const RECT& rc);
+// Moves the windows that hwnd owns above it in its siblings' z-order c.
+void KeepOwnedAbove(std::vector<HWND>& c, HWND hwnd);
 bool HasUpdate(const Window* w);
 
 // Input taken from the raw input queue by message retrieval (lock held).

@@ -311,6 +311,7 @@ void ActivateWindowInternal(HWND hwnd, bool byMouse) {
           if (!(w->exStyle & WS_EX_TOPMOST))
             while (i < c.size() && W(c[i]) && (W(c[i])->exStyle & WS_EX_TOPMOST)) ++i;
           c.insert(c.begin() + i, hwnd);
+          KeepOwnedAbove(c, hwnd);
         }
     }
     {

@@ -141,6 +141,13 @@ void RemoveFromParent(Window* w) {
   }
 }
 
+// Whether owner owns w, directly or through other owned windows.
+bool IsOwnedBy(HWND w, HWND owner) {
+  for (Window* x = W(w); x && x->owner; x = W(x->owner))
+    if (x->owner == owner) return true;
+  return false;
+}
+
 void InsertInZOrder(Window* parent, HWND hwnd, HWND after) {
   auto& c = parent->children;
   c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
@@ -156,6 +163,7 @@ void InsertInZOrder(Window* parent, HWND hwnd, HWND after) {
     if (!topmost)
       while (i < c.size() && W(c[i]) && (W(c[i])->exStyle & WS_EX_TOPMOST)) ++i;
     c.insert(c.begin() + i, hwnd);
+    KeepOwnedAbove(c, hwnd);
     return;
   }
   auto it = std::find(c.begin(), c.end(), after);
@@ -186,6 +194,21 @@ void DefaultPosition(CREATESTRUCTA& cs, bool child) {
 void DestroyTree(HWND hwnd);
 
 }  // namespace
+
+// Windows owned by hwnd (palettes, dialogs) stay above it in its siblings'
+// z-order, in their order, as owned windows always are above their owner.
+void KeepOwnedAbove(std::vector<HWND>& c, HWND hwnd) {
+  std::vector<HWND> owned;
+  for (HWND h : c)
+    if (h != hwnd && IsOwnedBy(h, hwnd)) owned.push_back(h);
+  if (owned.empty()) return;
+  auto pos = std::find(c.begin(), c.end(), hwnd);
+  // Already above it: nothing to move.
+  if (std::all_of(owned.begin(), owned.end(), [&](HWND h) { return std::find(c.begin(), pos, h) != pos; })) return;
+  c.erase(std::remove_if(c.begin(), c.end(), [&](HWND h) { return IsOwnedBy(h, hwnd); }), c.end());
+  c.insert(std::find(c.begin(), c.end(), hwnd), owned.begin(), owned.end());
+}
+
 
 void ResetDestroyedState(HWND hwnd) {
   auto& s = S();

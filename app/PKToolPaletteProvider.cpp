@@ -1,0 +1,7 @@
+#include "PKToolPaletteProvider.h"
+
+namespace PKTOOL {
+
+PKToolPaletteProvider::~PKToolPaletteProvider() = default;
+
+}  // namespace PKTOOL

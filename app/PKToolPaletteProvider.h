@@ -1,0 +1,30 @@
+// What the application asks of the tool palettes' library, which sits above
+// it: the windows of the tool option, main tool and custom tool palettes (made
+// for the palette set at start-up), the tool keys' selection through the main
+// palette's buttons, and the refresh of every tool palette on the main frame's
+// timer. The palettes' library puts its object into the services registry
+// (toolPalettes); with none wired the program has no tool palettes and the
+// tool keys select through the tool manager alone.
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace PKTOOL {
+
+class PKPaletteWindow;
+
+class PKToolPaletteProvider {
+public:
+  virtual ~PKToolPaletteProvider();
+  // A new window object of a tool palette slot of PKPaletteHost (its window
+  // is made by LoadPlacement); null for every other slot.
+  virtual PKPaletteWindow* CreatePalette(int slot) = 0;
+  // Selects the kind as a tool key does, through the main palette's button
+  // that holds it; 0 when no palette exists or no button holds the kind.
+  virtual int SelectToolKind(int32_t kind) = 0;
+  // The periodic refresh of every tool palette.
+  virtual void RefreshPalettes() {}
+};
+
+}  // namespace PKTOOL

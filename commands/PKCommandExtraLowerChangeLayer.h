@@ -1,0 +1,14 @@
+// Action step: swaps the current layer with the one below it.
+#pragma once
+
+#include "PKCommandExtraLayerOrder.h"
+
+namespace PKTOOL {
+
+class PKCommandExtraLowerChangeLayer : public PKCommandExtraLayerOrder {
+public:
+  static constexpr int32_t kNumber = 1106;
+  PKCommandExtraLowerChangeLayer() : PKCommandExtraLayerOrder(18351, kNumber, kSwapDown) {}
+};
+
+}  // namespace PKTOOL

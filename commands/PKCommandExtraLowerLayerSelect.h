@@ -1,0 +1,14 @@
+// Action step: the layer below the current one becomes current.
+#pragma once
+
+#include "PKCommandExtraLayerSelect.h"
+
+namespace PKTOOL {
+
+class PKCommandExtraLowerLayerSelect : public PKCommandExtraLayerSelect {
+public:
+  static constexpr int32_t kNumber = 1102;
+  PKCommandExtraLowerLayerSelect() : PKCommandExtraLayerSelect(18169, kNumber, 0) {}
+};
+
+}  // namespace PKTOOL

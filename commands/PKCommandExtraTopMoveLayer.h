@@ -1,0 +1,14 @@
+// Action step: moves the current layer to the top of its kind.
+#pragma once
+
+#include "PKCommandExtraLayerOrder.h"
+
+namespace PKTOOL {
+
+class PKCommandExtraTopMoveLayer : public PKCommandExtraLayerOrder {
+public:
+  static constexpr int32_t kNumber = 1107;
+  PKCommandExtraTopMoveLayer() : PKCommandExtraLayerOrder(18352, kNumber, kToTop) {}
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,14 @@
+// Action step: swaps the current layer with the one above it.
+#pragma once
+
+#include "PKCommandExtraLayerOrder.h"
+
+namespace PKTOOL {
+
+class PKCommandExtraUpperChangeLayer : public PKCommandExtraLayerOrder {
+public:
+  static constexpr int32_t kNumber = 1105;
+  PKCommandExtraUpperChangeLayer() : PKCommandExtraLayerOrder(18350, kNumber, kSwapUp) {}
+};
+
+}  // namespace PKTOOL

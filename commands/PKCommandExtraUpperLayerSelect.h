@@ -1,0 +1,14 @@
+// Action step: the layer above the current one becomes current.
+#pragma once
+
+#include "PKCommandExtraLayerSelect.h"
+
+namespace PKTOOL {
+
+class PKCommandExtraUpperLayerSelect : public PKCommandExtraLayerSelect {
+public:
+  static constexpr int32_t kNumber = 1104;
+  PKCommandExtraUpperLayerSelect() : PKCommandExtraLayerSelect(18349, kNumber, 1) {}
+};
+
+}  // namespace PKTOOL

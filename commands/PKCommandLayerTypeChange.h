@@ -1,0 +1,34 @@
+// Layer type change (layer menu): the current drawing or mask layer becomes
+// a layer of another kind, with its parameters from the new-layer dialog's
+// conversion form or a recorded step; the source goes unless it is kept. One
+// undo step. Frame-line and ruler layers take conversions of their own.
+#pragma once
+
+#include "PKCommandBase.h"
+
+namespace PKTOOL {
+
+class PKLayer;
+class PKLayerArray;
+class PKPageDocument;
+class PKPageEditViewBase;
+struct PKNewLayerDialogValues;
+
+class PKCommandLayerTypeChange : public PKCommandBase {
+public:
+  static constexpr int32_t kNumber = 506;
+  PKCommandLayerTypeChange();
+  void CreateSettingsRecord() override;
+  int Execute(PKCommandContext* context) override;
+  int EditSettings() override;
+
+private:
+  int ConvertDrawingLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
+};
+
+// The new layer a conversion makes from source with the chosen values, not
+// inserted; null for a kind it cannot make yet (drawing layers of the newer
+// kind are made here; the other kinds come with the page's conversion).
+PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& values);
+
+}  // namespace PKTOOL

@@ -1,0 +1,82 @@
+#include "PKCommandSettingsDataLayerGrouping.h"
+
+#include "KxArchive.h"
+#include "PKAppHost.h"
+#include "PKCommandStrings.h"
+#include "PKLayerProperties.h"
+
+namespace PKTOOL {
+
+namespace {
+// The user-interface kind whose new-layer defaults name a compressed group.
+constexpr int kCompressedUiKind = 261;
+}  // namespace
+
+PKCommandSettingsDataLayerGrouping::PKCommandSettingsDataLayerGrouping() {
+  PKAppHost* app = pkGetAppHost();
+  const double low = app->GetPageResolutionLow();
+  resolution = low > 0 ? static_cast<int32_t>(low) : 300;
+  margin = app->GetRulerFrameMargin();
+  PKLayerProperties defaults;
+  app->CopyLayerKindSettings(defaults, kCompressedUiKind);
+  name = defaults.name;
+}
+
+int PKCommandSettingsDataLayerGrouping::GetLineCount() { return kind == kKindPanel ? 5 : 4; }
+
+void PKCommandSettingsDataLayerGrouping::Describe(KxString& out, int line) {
+  out.Empty();
+  KxString format;
+  KxString value;
+  switch (line) {
+    case 0:
+      FormatCommandString(out, 18121, name.GetStr());
+      return;
+    case 1:
+      LoadCommandString(format, 18095);
+      out.Format(format.GetStr(), resolution);
+      return;
+    case 2:
+      LoadCommandString(value, previewColor == 1 ? 18102 : previewColor == 2 ? 18103 : 18104);
+      FormatCommandString(out, 18099, value.GetStr());
+      return;
+    case 3:
+      LoadCommandString(out, kind == kKindCompressed ? 18122 : 18123);
+      return;
+    case 4:
+      if (kind != kKindPanel) return;
+      if (imageRange) {
+        LoadCommandString(format, 18116);
+        out.Format(format.GetStr(), margin);
+      } else {
+        LoadCommandString(out, 18124);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void PKCommandSettingsDataLayerGrouping::CopyFrom(const PKCommandSettingsDataBase& other) {
+  const auto* o = dynamic_cast<const PKCommandSettingsDataLayerGrouping*>(&other);
+  if (!o) return;
+  resolution = o->resolution;
+  previewColor = o->previewColor;
+  imageRange = o->imageRange;
+  kind = o->kind;
+  margin = o->margin;
+  name = o->name;
+}
+
+void PKCommandSettingsDataLayerGrouping::Serialize(KxArchive& ar) {
+  PKCommandSettingsDataBase::Serialize(ar);
+  ar.BeginSection();
+  if (ar.IsLoading())
+    ar >> resolution >> previewColor >> imageRange >> kind >> margin >> name;
+  else
+    ar << resolution << previewColor << imageRange << kind << margin << name;
+  ar.EndSection();
+  PatchLength(ar);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,138 @@
+#include "PKDrawingResultValues.h"
+
+#include "PKCommandDialogHost.h"
+
+#include "PKCommandStrings.h"
+#include "PKLayerKindTable.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// Pseudo ids of the lines built from several strings.
+constexpr uint32_t kNameLine = 1;
+constexpr uint32_t kKindLine = 2;
+constexpr uint32_t kColourLine = 3;
+constexpr uint32_t kOutputLine = 4;
+constexpr uint32_t kMethodLine = 5;
+constexpr uint32_t kWhiteLine = 6;
+
+uint32_t MethodNameId(uint32_t method) {
+  switch (method) {
+    case 0: return 18329;
+    case 2: return 18109;
+    case 3: return 18110;
+    default: return 18108;
+  }
+}
+
+}  // namespace
+
+int PKDrawingResultValues::Lines(uint32_t* ids, int capacity, int vectorOnly) const {
+  int n = 0;
+  auto add = [&](uint32_t id) {
+    if (n < capacity) ids[n] = id;
+    ++n;
+  };
+  if (kind == 269) {
+    add(18056);
+    add(kNameLine);
+    add(kKindLine);
+    add(18095);
+    add(kColourLine);
+    add(kOutputLine);
+    if (bitDepth == 8) {
+      add(kMethodLine);
+      if (method == 1) add(18111);
+    }
+  } else {
+    add(kNameLine);
+    add(kKindLine);
+    if (!vectorOnly || kind == 263) {
+      add(18216);
+      add(18217);
+      add(kWhiteLine);
+    }
+  }
+  if (keepSource) add(18125);
+  return n;
+}
+
+int PKDrawingResultValues::CountLines(uint32_t nameId, int vectorOnly) const {
+  uint32_t ids[16];
+  return Lines(ids, 16, vectorOnly);
+}
+
+void PKDrawingResultValues::DescribeLine(KxString& out, int line, uint32_t nameId, int vectorOnly) const {
+  uint32_t ids[16];
+  const int n = Lines(ids, 16, vectorOnly);
+  out.Empty();
+  if (line < 0 || line >= n) return;
+  KxString format;
+  KxString value;
+  auto number = [&](uint32_t id, int v) {
+    LoadCommandString(format, id);
+    out.Format(format.GetStr(), v);
+  };
+  switch (ids[line]) {
+    case 18056: return number(18056, baseResolution);
+    case 18095: return number(18095, resolution);
+    case 18111: return number(18111, threshold);
+    case 18217: return number(18217, samplingLevel);
+    case kNameLine: return FormatCommandString(out, kind == 269 ? nameId : 18119, name.GetStr());
+    case kKindLine:
+      GetUiKindName(value, static_cast<int>(kind));
+      return FormatCommandString(out, 18100, value.GetStr());
+    case kColourLine:
+      LoadCommandString(value, bitDepth == 2 ? 18103 : bitDepth == 8 ? 18104 : 18102);
+      return FormatCommandString(out, 18096, value.GetStr());
+    case kOutputLine:
+      LoadCommandString(value, sketch ? 18105 : 18106);
+      return FormatCommandString(out, 18101, value.GetStr());
+    case kMethodLine:
+      LoadCommandString(value, MethodNameId(method));
+      return FormatCommandString(out, 18107, value.GetStr());
+    case kWhiteLine:
+      LoadCommandString(value, white ? 18050 : 18051);
+      return FormatCommandString(out, 18218, value.GetStr());
+    case 18216:
+      LoadCommandString(format, 18216);
+      out.Format(format.GetStr(), maxLineWidth);
+      return;
+    default:
+      LoadCommandString(out, ids[line]);
+      return;
+  }
+}
+
+void PKDrawingResultValues::ToDialog(PKNewLayerDialogValues& v) const {
+  v.resolution = resolution;
+  v.bitDepth = bitDepth;
+  v.kind = kind;
+  v.typeCode = targetType;
+  v.name = name;
+  v.sketch = sketch;
+  v.keepSource = keepSource;
+  v.threshold = threshold;
+  v.method = method;
+  v.maxLineWidth = maxLineWidth;
+  v.samplingLevel = samplingLevel;
+  v.white = white;
+}
+
+void PKDrawingResultValues::FromDialog(const PKNewLayerDialogValues& v) {
+  resolution = v.resolution;
+  bitDepth = v.bitDepth;
+  kind = v.kind;
+  targetType = v.typeCode;
+  name = v.name;
+  sketch = v.sketch;
+  keepSource = v.keepSource;
+  threshold = v.threshold;
+  method = v.method;
+  maxLineWidth = v.maxLineWidth;
+  samplingLevel = v.samplingLevel;
+  white = v.white;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,226 @@
+// Changing the type of the current drawing layer: the unchanged settings
+// refused, the only drawing layer kept, the rulers going with a converted
+// layer, undo and redo, and the recorded step's lines and bytes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandPageFixture.h"
+#include "CommandTestSupport.h"
+#include "PKCommandAdministration.h"
+#include "PKCommandContext.h"
+#include "PKCommandDialogHost.h"
+#include "PKCommandSettingsDataLayerTypeChange.h"
+#include "PKRasterDrawEntry.h"
+#include "PKUndoManager.h"
+#include "win32/codepage.h"
+#include "win32/user.h"
+
+using namespace PKTOOL;
+using namespace cmdtest;
+
+namespace {
+
+class ConversionDialogs : public PKCommandDialogHost {
+public:
+  int RunNewLayerDialog(const KxLength&, const KxLength&, int32_t, int32_t mode, int32_t form,
+                        PKNewLayerDialogValues& values) override {
+    modes.push_back(mode);
+    forms.push_back(form);
+    names.push_back(values.name.GetStr());
+    if (answer != IDOK) return answer;
+    values = result;
+    return IDOK;
+  }
+  std::vector<int> modes, forms;
+  std::vector<std::string> names;
+  PKNewLayerDialogValues result;
+  int answer = IDOK;
+};
+
+std::vector<std::string> Layers(PKPageDocument* doc) {
+  std::vector<std::string> out;
+  PKLayerArray* list = doc->GetActiveLayerArray();
+  for (int i = list->First(); i < list->GetCount(); ++i) {
+    PKLayer* l = list->GetLayer(i);
+    if (l->GetName() == "DummyLayer") continue;
+    std::string line = std::to_string(l->GetTypeCode()) + " " + l->GetName().GetStr() + " d" +
+                       std::to_string(l->GetFolderDepth());
+    if (l->GetImage())
+      line += " " + std::to_string(l->GetBitDepth()) + "bit o" + std::to_string(l->GetOutputAttribute());
+    out.push_back(line);
+  }
+  return out;
+}
+
+class TypeChangeTest : public ::testing::Test {
+protected:
+  TypeChangeTest()
+      : m_scope(pkServicesChanged([this](PKServices& s) {
+          s.layerRenderer = &renderer;
+          s.commandDialogs = &dialogs;
+        })) {}
+  void SetUp() override {
+    page.Show();
+    ASSERT_EQ(admin.RegisterAll(), 1);
+    dialogs.result.resolution = 600;
+    dialogs.result.bitDepth = 2;
+    dialogs.result.kind = 269;
+    dialogs.result.typeCode = kLayerRasterV3;
+    dialogs.result.name = "converted";
+  }
+  // A finished 2-bit drawing layer with a square and, below it, its ruler.
+  PKLayer* AddDrawing(const char* name) {
+    PKLayer* layer = page.doc->AddLayer(0, 0, 2, 600.0, name, kLayerRasterV3, 1);
+    page.doc->InsertLayer(layer, -1, 1);
+    layer->GetImage()->RectFill(KxRect(100, 100, 160, 160), 0, 0xFF000000u);
+    PKLayer* ruler = layer->CreateAttachedRuler(kLayerRuler);
+    ruler->SetFolderDepth(layer->GetFolderDepth() + 1);
+    page.doc->GetActiveLayerArray()->InsertLayer(ruler, 1, page.doc->GetActiveLayerArray()->IndexOf(layer));
+    SelectOnly(layer);
+    return layer;
+  }
+  void SelectOnly(PKLayer* layer) {
+    PKLayerArray* list = page.doc->GetActiveLayerArray();
+    for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
+    layer->SetSelected(1);
+    list->SetCurrentLayerByPointer(layer, 1, 0);
+    page.view.SyncLayerArray();
+  }
+  int Run() {
+    PKCommandContext context;
+    host.GetTopDocWindow(context);
+    return admin.Execute(&context, 506);
+  }
+  std::string LastAlert() const { return alerts.shown.empty() ? "" : pkAnsiToUtf8(alerts.shown.back().text.c_str()); }
+
+  PKRasterDrawEntry renderer;
+  ConversionDialogs dialogs;
+  TestHost host;
+  AlertLog alerts;
+  PKServicesScope m_scope;
+  CommandPage page;
+  PKCommandAdministration admin;
+};
+
+TEST_F(TypeChangeTest, UnchangedSettingsAreRefusedAndTheOnlyDrawingLayerIsKept) {
+  PKLayer* only = AddDrawing("ink");
+  const auto before = Layers(page.doc.get());
+  const int steps = page.doc->GetUndoManager()->GetUndoCount();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(LastAlert().find("设置没有更改"), std::string::npos) << LastAlert();
+  EXPECT_EQ(Layers(page.doc.get()), before);
+  // The only drawing layer: the dialog forces keeping it, whatever it says.
+  ASSERT_EQ(dialogs.forms.size(), 1u);
+  EXPECT_EQ(dialogs.forms[0], 1);
+  EXPECT_EQ(dialogs.modes[0], PKCommandDialogHost::kModeTypeChange);
+  EXPECT_EQ(dialogs.names[0], "ink");
+
+  // Only the output changes: converted, the source kept below.
+  dialogs.result.sketch = 1;
+  dialogs.result.keepSource = 0;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  PKLayer* made = page.doc->GetCurrentLayer();
+  ASSERT_NE(made, only);
+  EXPECT_EQ(made->GetOutputAttribute(), 2u);
+  EXPECT_STREQ(made->GetName().GetStr(), "converted");  // as the dialog named it
+  EXPECT_TRUE(page.doc->GetActiveLayerArray()->Contains(only));
+  const KxRect content = made->GetContentRect();
+  EXPECT_LE(content.left, 100);
+  EXPECT_GE(content.right, 160);
+  const auto after = Layers(page.doc.get());
+  EXPECT_EQ(after.size(), before.size() + 2);  // the new layer and its own ruler
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), after);
+}
+
+TEST_F(TypeChangeTest, AConvertedLayerTakesCopiesOfItsRulersAndUndoBringsTheSourceBack) {
+  AddDrawing("other");
+  PKLayer* source = AddDrawing("ink");
+  const auto before = Layers(page.doc.get());
+  dialogs.result.bitDepth = 8;
+  dialogs.result.method = 1;
+  dialogs.result.threshold = 100;
+  dialogs.result.keepSource = 0;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(dialogs.forms.back(), 0);
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  EXPECT_FALSE(list->Contains(source));
+  PKLayer* made = page.doc->GetCurrentLayer();
+  EXPECT_EQ(made->GetBitDepth(), 8);
+  EXPECT_EQ(made->GetSubtractiveMethod(), 1);
+  // The source's ruler went with it; a copy sits below the new layer.
+  const auto after = Layers(page.doc.get());
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[after.size() - 2], before[before.size() - 2]);
+  EXPECT_EQ(list->GetLayer(list->IndexOf(made) - 1)->IsAttachedRuler(), true);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), after);
+
+  // A kind this program cannot make yet makes nothing; a cancelled dialog
+  // neither.
+  const int steps = page.doc->GetUndoManager()->GetUndoCount();
+  dialogs.result.typeCode = kLayerVector;
+  EXPECT_EQ(Run(), 0);
+  dialogs.answer = IDCANCEL;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Layers(page.doc.get()), after);
+  EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps);
+}
+
+TEST(TypeChangeRecord, LinesFollowTheConversionAndEverySectionReadsBack) {
+  PKCommandSettingsDataLayerTypeChange r;
+  r.name = "x";
+  r.kind = 269;
+  r.bitDepth = 8;
+  r.method = 1;
+  r.threshold = 90;
+  r.keepSource = 0;
+  ASSERT_EQ(r.GetLineCount(), 8);
+  KxString line;
+  r.Describe(line, 7);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "阈值 : 90");
+  r.keepSource = 1;
+  r.Describe(line, 8);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "合并后保留原图层");
+  r.kind = 263;
+  r.white = 1;
+  ASSERT_EQ(r.GetLineCount(), 6);
+  r.Describe(line, 4);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "白色做矢量化 : 确定");
+  r.mode = PKCommandSettingsDataLayerTypeChange::kModeFrameLine;
+  r.frameLine.makeImage = 0;
+  r.frameLine.makeRulerLayer = 1;
+  ASSERT_EQ(r.GetLineCount(), 2);
+  r.Describe(line, 0);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "尺子数据转换为尺子图层");
+  r.mode = PKCommandSettingsDataLayerTypeChange::kModeRuler;
+  r.ruler.newLayer = 0;
+  ASSERT_EQ(r.GetLineCount(), 2);
+  r.Describe(line, 1);
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "线粗细 : 0.1 mm");
+
+  // Four sections, every conversion's values read back.
+  r.frameLine.imageKind = 263;
+  r.ruler.kind = 257;
+  KxArchiveMem out(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+  r.Serialize(out);
+  PKCommandSettingsDataLayerTypeChange back;
+  auto in = Loading(BytesOf(out));
+  back.Serialize(*in);
+  EXPECT_EQ(back.mode, PKCommandSettingsDataLayerTypeChange::kModeRuler);
+  EXPECT_EQ(back.threshold, 90);
+  EXPECT_EQ(back.frameLine.imageKind, 263u);
+  EXPECT_EQ(back.ruler.kind, 257u);
+  EXPECT_EQ(back.ruler.newLayer, 0);
+  EXPECT_NEAR(back.ruler.lineWidth.GetAs(KxLength::kUnitMillimeter), 0.1, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The main tool palette's window: the tool palette window over the main
+// palette's logic. At creation it builds its buttons from the layout and
+// selects the start tool; its placement file also holds the start tool and
+// the kinds the group buttons show.
+#pragma once
+
+#include "PKToolPalette.h"
+#include "PKWToolPaletteT.h"
+
+namespace PKTOOL {
+
+class PKWToolPalette : public PKWToolPaletteT<PKToolPalette> {
+public:
+  enum { kStringTitle = 5201 };
+
+  void GetWndClassName(KxString* out) override;
+  const char* GetKindCode() const override { return "Tool"; }
+
+protected:
+  void ReadOwnPreferences(KxPreferenceFile& file) override { ReadPreferences(file); }
+  void WriteOwnPreferences(KxPreferenceFile& file) override { WritePreferences(file); }
+  void Initialise() override;
+  const char* Title() const override;
+};
+
+}  // namespace PKTOOL
