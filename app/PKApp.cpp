@@ -13,6 +13,7 @@
 #include "PKCommandFileClose.h"
 #include "PKAppColorSet.h"
 #include "PKAppMemoryPoolPrompt.h"
+#include "PKAppScanning.h"
 #include "PKAppPaletteHost.h"
 #include "PKAppPreferences.h"
 #include "PKAppVirtualMemory.h"
@@ -173,6 +174,7 @@ void PKApp::Initialize() {
   // Shift held at start would offer the reset of chosen settings; the dialog
   // that asks which is not part of the program yet, so no reset is offered.
   CheckStartPreferences(false, nullptr);
+  m_scanning = std::make_unique<PKAppScanning>(*this);
   ReadPreferences();
   m_pAccelerator = new PKAccelerator(pkGetToolHost()->GetToolKindHost());
   m_pKeyRouter = new PKKeyRouter(*m_pAccelerator, *GetKeyRoutingHost());
@@ -218,6 +220,7 @@ void PKApp::Terminate() {
     SaveShortcuts();
   }
   m_commands.reset();
+  m_scanning.reset();
   m_digiManager.Close();
   DestroyPalettes();
   delete m_pKeyRouter;
@@ -265,12 +268,14 @@ void PKApp::ReadPreferences() {
     if (m_recentFiles.GetCount() >= kMaxRecentFiles) break;
     m_recentFiles.Add(new KxFilePath(path));
   }
+  if (m_scanning) m_scanning->ReadSettings();
 }
 
 void PKApp::WritePreferences() {
   m_settings.RecentFiles.clear();
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) m_settings.RecentFiles.push_back(*m_recentFiles[i]);
   m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
+  if (m_scanning) m_scanning->WriteSettings();
 }
 
 void PKApp::SetDefaultPreferences() {
@@ -608,6 +613,8 @@ double PKApp::GetNudgeDistance(int vertical) const {
 int32_t PKApp::GetRulerFrameMargin() const { return m_pPreferences->RulerFrameMargin; }
 
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }
+
+int PKApp::IsAutoScanRunning() const { return m_scanning ? m_scanning->IsAutoScanRunning() : 0; }
 
 int PKApp::IsRecordingAction() const { return PKActionPalette::IsRecording(); }
 

@@ -35,6 +35,7 @@ class PKActionPalette;
 class PKAppColorSet;
 class PKAppPaletteHost;
 class PKAppPreferences;
+class PKAppScanning;
 class PKCmdUI;
 class PKCommandAdministration;
 class PKKeyRouter;
@@ -157,6 +158,8 @@ public:
   // ---- Colour set, palettes ----
   PKAppColorSet& GetColorSet() { return *m_pColorSet; }
   PKPaletteSet& GetPaletteSet() { return *m_pPaletteSet; }
+  // The scanner and its flags; null before Initialize and after Terminate.
+  PKAppScanning* GetScanning() const { return m_scanning.get(); }
   void CreatePalettes();
   void DestroyPalettes();
   int GetPaletteCount() const;
@@ -183,6 +186,7 @@ public:
   double GetMaxLayerResolution() const override;
   // The action palette's process-wide playback and recording flags.
   int IsPlayingActions() const override;
+  int IsAutoScanRunning() const override;
   int IsRecordingAction() const override;
   // The close step being played gives its answer; a close while recording
   // becomes a close step.
@@ -271,6 +275,7 @@ private:
   PKMapResource m_mapResource;
   PKDigiManager m_digiManager;
   std::unique_ptr<PKCommandAdministration> m_commands;
+  std::unique_ptr<PKAppScanning> m_scanning;
   KxMenuBar m_menuBar;
   KxTArray<KxFilePath*> m_recentFiles;
   PKAppPreferences* m_pPreferences = nullptr;  // constructor / destructor

@@ -3,6 +3,7 @@
 #include "KxFilePath.h"
 #include "PKActionPalette.h"
 #include "PKApp.h"
+#include "PKAppScanning.h"
 #include "PKCommandContext.h"
 #include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
@@ -142,6 +143,45 @@ int PKAppCommandHost::RevertDocWindow(void* window, int ask) {
 int PKAppCommandHost::IsModalDisabled() { return m_app.IsEnabled() ? 0 : 1; }
 
 int PKAppCommandHost::IsScanning() { return m_app.IsAutoScanRunning(); }
+
+int PKAppCommandHost::GetDocWindowKind(void* window) {
+  PKDocWindow* w = AsDocWindow(window);
+  if (!w) return kNoWindow;
+  if (w->kind == PKWindow::kPageWindow) return kPageWindow;
+  if (w->kind == PKWindow::kStoryWindow) return kStoryWindow;
+  return kNoWindow;
+}
+
+void* PKAppCommandHost::OpenStoryFirstPage(void* storyWindow) {
+  auto* window = dynamic_cast<PKStoryWindow*>(AsDocWindow(storyWindow));
+  PKStoryDocument* story = window ? window->GetStory() : nullptr;
+  if (!story || story->IsSubmissionView() || story->GetEntryCount() == 0) return nullptr;
+  if (story->CountSelectedPages() == 0) {
+    story->SelectPage(0, 1, 0);
+    window->RefreshList();
+  }
+  PKStoryLayer* entry = story->GetSelectedPage(0);
+  if (!entry || !entry->OpenPage(story->GetPageInfo(), 0)) return nullptr;
+  return dynamic_cast<PKPageWindow*>(entry->FindOpenWindow());
+}
+
+void PKAppCommandHost::SetImportScanning(int flag) {
+  if (PKAppScanning* scanning = m_app.GetScanning()) scanning->GetScanFlags().scanInProgress = flag ? 1 : 0;
+}
+
+int PKAppCommandHost::AcquireScan(void* pageWindow) {
+  PKDocWindow* w = AsDocWindow(pageWindow);
+  PKAppScanning* scanning = m_app.GetScanning();
+  if (!scanning || !w || w->kind != PKWindow::kPageWindow) return 0;
+  return scanning->AcquireInto(*static_cast<PKPageWindow*>(w));
+}
+
+int PKAppCommandHost::RunAutoScan(void* storyWindow) {
+  PKDocWindow* w = AsDocWindow(storyWindow);
+  PKAppScanning* scanning = m_app.GetScanning();
+  if (!scanning || !w || w->kind != PKWindow::kStoryWindow) return 0;
+  return scanning->RunAutoScan(*static_cast<PKStoryWindow*>(w));
+}
 
 void PKAppCommandHost::RefreshDocumentPalettes() { m_app.RefreshPropertyPalette(); }
 

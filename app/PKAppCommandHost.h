@@ -41,6 +41,11 @@ public:
   int RevertDocWindow(void* window, int ask) override;
   int IsModalDisabled() override;
   int IsScanning() override;
+  int GetDocWindowKind(void* window) override;
+  void* OpenStoryFirstPage(void* storyWindow) override;
+  void SetImportScanning(int flag) override;
+  int AcquireScan(void* pageWindow) override;
+  int RunAutoScan(void* storyWindow) override;
   void RefreshDocumentPalettes() override;
   void SetStoryOpening(int flag) override;
   int IsStoryOpening() override;

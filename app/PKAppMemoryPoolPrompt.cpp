@@ -1,6 +1,7 @@
 #include "PKAppMemoryPoolPrompt.h"
 
 #include "KxAlert.h"
+#include "PKWPrefDlg.h"
 
 namespace PKTOOL {
 
@@ -10,7 +11,11 @@ void PKAppMemoryPoolPrompt::ShowSwapFailure() {
   alert.doAlert(m_owner);
 }
 
-bool PKAppMemoryPoolPrompt::EditMemorySettings(PKAppPreferences&) { return false; }
+bool PKAppMemoryPoolPrompt::EditMemorySettings(PKAppPreferences& record) {
+  PKWPrefDlg dialog(PKWPrefDlg::kMemoryPage, &record);
+  dialog.m_memoryOnly = 1;
+  return dialog.DoModal(m_owner) == IDOK;
+}
 
 void PKAppMemoryPoolPrompt::ShowRestartNotice() {
   KxAlert alert;

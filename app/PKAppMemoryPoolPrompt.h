@@ -1,8 +1,7 @@
 // The program's answers when the image memory pool cannot set up its swap
 // file at start-up: the user is told why the program does not start, and
-// after corrected memory settings that they take effect at the next start.
-// The preferences dialog that corrects them is not part of the program yet,
-// so no settings are edited.
+// the memory settings are corrected in the preferences dialog holding its
+// memory page alone, and they take effect at the next start.
 #pragma once
 
 #include "PKAppVirtualMemory.h"

@@ -3,6 +3,7 @@
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
+#include "PKAppScanning.h"
 #include "PKClipboard.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandContext.h"
@@ -10,6 +11,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKRulerClipboard.h"
+#include "PKWApp.h"
 #include "PKWPageWindow.h"
 
 namespace PKTOOL {
@@ -64,5 +66,17 @@ int PKAppPageWindowHost::ExecuteCommand(const PKPageCommandRequest& request, int
 }
 
 PKPageWindow* PKAppPageWindowHost::NewPageWindow() { return PKTOOL::NewPageWindow(); }
+
+void PKAppPageWindowHost::ShowPreferencesDialog(int pageId) {
+  if (PKWApp* app = pkGetApp()) app->ShowPreferencesDialog(pageId);
+}
+
+void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record) {
+  auto* image = static_cast<const PKWTwainImage*>(record);
+  if (PKAppScanning* scanning = m_app.GetScanning())
+    scanning->ImportImage(page, image);
+  else
+    PKAppScanning::DeleteRecordContents(image);
+}
 
 }  // namespace PKTOOL

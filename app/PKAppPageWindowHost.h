@@ -29,6 +29,10 @@ public:
   // not registered (or the administration is not up).
   int ExecuteCommand(const PKPageCommandRequest& request, int32_t number) override;
   PKPageWindow* NewPageWindow() override;
+  void ShowPreferencesDialog(int pageId) override;
+  // Through the application's scanning; the record's contents are freed
+  // when there is none.
+  void ImportScannedImage(PKPageDocument& page, void* record) override;
 
 private:
   PKApp& m_app;

@@ -1,6 +1,7 @@
 #include "PKAppStoryWindowHost.h"
 
 #include "PKApp.h"
+#include "PKAppScanning.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandContext.h"
 #include "PKStoryDocument.h"
@@ -23,6 +24,14 @@ int PKAppStoryWindowHost::RegisterPagesAsMaterial(PKStoryDocument* story) {
 
 int PKAppStoryWindowHost::InsertPagesFrom(PKStoryDocument* story, int target, PKStoryDocument* other) {
   return story ? story->CopyPagesFrom(target, other) : 0;
+}
+
+void PKAppStoryWindowHost::ScannerTakeImage(void* image, int pageFlag) {
+  auto* record = static_cast<const PKWTwainImage*>(image);
+  if (PKAppScanning* scanning = m_app.GetScanning())
+    scanning->TakeAutoScanImage(record, pageFlag);
+  else
+    PKAppScanning::DeleteRecordContents(record);
 }
 
 }  // namespace PKTOOL

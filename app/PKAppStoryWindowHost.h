@@ -21,6 +21,9 @@ public:
   // the story host.
   int RegisterPagesAsMaterial(PKStoryDocument* story) override;
   int InsertPagesFrom(PKStoryDocument* story, int target, PKStoryDocument* other) override;
+  // To the application's automatic scan (the record's contents are freed
+  // when there is none).
+  void ScannerTakeImage(void* image, int pageFlag) override;
 
 private:
   PKApp& m_app;

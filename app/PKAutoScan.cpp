@@ -8,10 +8,14 @@
 #include "KxArchiveFile.h"
 #include "KxException.h"
 #include "KxFilePath.h"
+#include "KxLength.h"
 #include "KxPreferenceFile.h"
 #include "KxVOffscreen.h"
 #include "PKAutoScanHost.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
 #include "PKScanImport.h"
+#include "PKTransform.h"
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -180,89 +184,71 @@ void PKAutoScan::WriteSettingsFile(const KxFilePath& folder) {
 
 // ---- Recording ---------------------------------------------------------------
 
-void PKAutoScan::RecordMove(const KxPointD& offset, int merge, int replace) {
+// The shape every mergeable recorder shares: with merging allowed and asked
+// for, a last step of the same kind absorbs the new values (absorb) and merge
+// allowed keeps the call's flag; a last step of another kind stops merging
+// and a new step is appended. canMerge 0 makes even a same-kind step append
+// (merge allowed is updated all the same). Answers the new step or null when
+// the last one absorbed the call.
+template <class Absorb>
+PKAutoScan::_TRANSFORM_ITEM* PKAutoScan::MergeOrAppend(int32_t kind, int merge, bool canMerge, Absorb absorb) {
   if (m_mergeAllowed && merge && !m_steps.empty()) {
-    _TRANSFORM_ITEM& last = m_steps.back();
-    if (last.kind == kMove) {
-      if (replace)
-        last.move = offset;
-      else
-        last.move.x += offset.x, last.move.y += offset.y;
+    const bool same = m_steps.back().kind == kind;
+    if (same && canMerge) {
+      absorb(m_steps.back());
       m_mergeAllowed = merge;
-      return;
-    }
-    m_mergeAllowed = 0;
-  } else {
-    m_mergeAllowed = merge;
-  }
-  _TRANSFORM_ITEM step;
-  step.kind = kMove;
-  step.move = offset;
-  m_steps.push_back(step);
-}
-
-void PKAutoScan::RecordRotation(double angle, int merge, int absolute) {
-  if (m_mergeAllowed && merge && !m_steps.empty()) {
-    const bool same = m_steps.back().kind == kRotate;
-    // An absolute rotation never merges; merge allowed changes all the same.
-    if (same && !absolute) {
-      m_steps.back().angle += angle;
-      m_mergeAllowed = merge;
-      return;
+      return nullptr;
     }
     m_mergeAllowed = same ? merge : 0;
   } else {
     m_mergeAllowed = merge;
   }
   _TRANSFORM_ITEM step;
-  step.kind = kRotate;
-  step.angle = angle;
+  step.kind = kind;
+  m_steps.push_back(step);
+  return &m_steps.back();
+}
+
+void PKAutoScan::RecordMove(const KxPointD& offset, int merge, int replace) {
+  auto add = [&](KxPointD& to) {
+    if (replace)
+      to = offset;
+    else
+      to.x += offset.x, to.y += offset.y;
+  };
+  if (_TRANSFORM_ITEM* step = MergeOrAppend(kMove, merge, true, [&](_TRANSFORM_ITEM& last) { add(last.move); }))
+    step->move = offset;
+}
+
+void PKAutoScan::RecordRotation(double angle, int merge, int absolute) {
+  // An absolute rotation never merges; merge allowed changes all the same.
+  _TRANSFORM_ITEM* step = MergeOrAppend(kRotate, merge, !absolute, [&](_TRANSFORM_ITEM& last) { last.angle += angle; });
+  if (!step) return;
+  step->angle = angle;
   if (absolute) {
     // The replayed rotations are to add up to the given angle.
-    for (const _TRANSFORM_ITEM& s : m_steps)
-      if (s.kind == kRotate) step.angle -= s.angle;
+    for (size_t i = 0; i + 1 < m_steps.size(); ++i)
+      if (m_steps[i].kind == kRotate) step->angle -= m_steps[i].angle;
   }
-  m_steps.push_back(step);
 }
 
 void PKAutoScan::RecordCentre(const KxPointD& position, int merge) {
-  if (m_mergeAllowed && merge && !m_steps.empty()) {
-    if (m_steps.back().kind == kCentre) {
-      m_steps.back().centre = position;
-      m_mergeAllowed = merge;
-      return;
-    }
-    m_mergeAllowed = 0;
-  } else {
-    m_mergeAllowed = merge;
-  }
-  _TRANSFORM_ITEM step;
-  step.kind = kCentre;
-  step.centre = position;
-  m_steps.push_back(step);
+  if (_TRANSFORM_ITEM* step =
+          MergeOrAppend(kCentre, merge, true, [&](_TRANSFORM_ITEM& last) { last.centre = position; }))
+    step->centre = position;
 }
 
 void PKAutoScan::RecordTransform(const KxPointD offsets[4], int merge, int replace) {
-  if (m_mergeAllowed && merge && !m_steps.empty()) {
-    _TRANSFORM_ITEM& last = m_steps.back();
-    if (last.kind == kCorners) {
-      for (int i = 0; i < 4; ++i) {
-        if (replace)
-          last.cornerOffsets[i] = offsets[i];
-        else
-          last.cornerOffsets[i].x += offsets[i].x, last.cornerOffsets[i].y += offsets[i].y;
-      }
-      m_mergeAllowed = merge;
-      return;
+  auto absorb = [&](_TRANSFORM_ITEM& last) {
+    for (int i = 0; i < 4; ++i) {
+      if (replace)
+        last.cornerOffsets[i] = offsets[i];
+      else
+        last.cornerOffsets[i].x += offsets[i].x, last.cornerOffsets[i].y += offsets[i].y;
     }
-    m_mergeAllowed = 0;
-  } else {
-    m_mergeAllowed = merge;
-  }
-  _TRANSFORM_ITEM step;
-  step.kind = kCorners;
-  for (int i = 0; i < 4; ++i) step.cornerOffsets[i] = offsets[i];
-  m_steps.push_back(step);
+  };
+  if (_TRANSFORM_ITEM* step = MergeOrAppend(kCorners, merge, true, absorb))
+    for (int i = 0; i < 4; ++i) step->cornerOffsets[i] = offsets[i];
 }
 
 void PKAutoScan::RecordFit(uint32_t fitFlags, int keepAspect) {
@@ -308,12 +294,205 @@ int PKAutoScan::HasFitStep() const {
   return 0;
 }
 
+// ---- Replaying --------------------------------------------------------------
+
+void PKAutoScan::ApplyTransforms(PKTransform& transform, PKPageDocument& page, double width, double height,
+                                 double transformerScale) {
+  // The centre follows the mean of the corners unless a step fixes it.
+  transform.autoCentreFlag = 1;
+  const double resolution = page.GetPageInfo()->GetBaseResolution();
+  auto px = [resolution](const KxPointD& mm) {
+    return KxPoint(KxLength(mm.x, KxLength::kUnitMillimeter).GetAsPixel(resolution),
+                   KxLength(mm.y, KxLength::kUnitMillimeter).GetAsPixel(resolution));
+  };
+  auto scaleAboutAnchor = [&](const _TRANSFORM_ITEM& s) {
+    const KxPoint a = PKTransform::HandlePoint(transform.quad, s.anchor);
+    transform.Scale(s.scale.x, s.scale.y, a.x, a.y, 1, 0);
+  };
+  for (const _TRANSFORM_ITEM& s : m_steps) {
+    switch (s.kind) {
+      case kMove:
+        transform.Translate(px(s.move), 1);
+        break;
+      case kRotate:
+        transform.Rotate(s.angle, 1, 0);
+        break;
+      case kScale:
+        scaleAboutAnchor(s);
+        break;
+      case kCentre:
+        transform.SetReferencePoint(px(s.centre), 0);
+        transform.Translate(KxPoint(0, 0), 1);
+        break;
+      case kCorners:
+        for (int i = 0; i < 4; ++i) {
+          const KxPoint d = px(s.cornerOffsets[i]);
+          transform.MoveCorner(i, KxPoint(transform.quad[i].x + d.x, transform.quad[i].y + d.y), 1);
+        }
+        break;
+      case kFit:
+        Fit(s, transform, page, width, height);
+        break;
+      case kMoveScale:
+        scaleAboutAnchor(s);
+        transform.Translate(px(s.move), 1);
+        break;
+      case kScaleValue: {
+        // From the frame as it was set up, whatever came before: its own
+        // centre, scaled by the value.
+        const KxPoint* c = transform.initialQuad;
+        const int cx = (c[0].x + c[1].x + c[2].x + c[3].x) / 4, cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
+        const double f = s.scaleValue * transformerScale;
+        for (int i = 0; i < 4; ++i)
+          transform.MoveCorner(i, KxPoint(cx + (int)((c[i].x - cx) * f), cy + (int)((c[i].y - cy) * f)), 1);
+        break;
+      }
+      case kScaleRotated: {
+        const KxPoint a = PKTransform::HandlePoint(transform.quad, s.anchor);
+        transform.ScaleRotated(s.scale.x, s.scale.y, s.angle, a.x, a.y, 1);
+        break;
+      }
+      default:  // kStart and unknown kinds
+        break;
+    }
+  }
+}
+
+void PKAutoScan::Fit(const _TRANSFORM_ITEM& step, PKTransform& transform, PKPageDocument& page, double width,
+                     double height) {
+  const PKPageInfo& info = *page.GetPageInfo();
+  const int which = !info.IsSpread() && !m_host->IsRightStoryPage(m_nextPage) ? 0 : 1;
+  const uint32_t flags = step.fitFlags;
+  int hasLeft = 0, hasRight = 0;
+  KxRect left, right;
+  bool useFrame = false;
+  if (flags & 0x6) {
+    info.GetPixelRects(100.0, which, 1, (flags & 0x2) ? 1 : 0, &hasLeft, &left, &hasRight, &right);
+  } else if (flags & 0x8) {
+    info.GetPixelRectsWithMargin(100.0, which, &hasLeft, &left, &hasRight, &right);
+  } else {
+    const KxRect frame = page.GetFrameRect();
+    // A frame rectangle other than the whole page is an opened panel frame.
+    useFrame = (flags & 0x400) && !(frame.left == 0 && frame.top == 0 && frame.right == info.GetPagePixelWidth() &&
+                                    frame.bottom == info.GetPagePixelHeight());
+    if (useFrame)
+      left = frame, hasLeft = 1;
+    else
+      info.GetPixelRects(100.0, which, 0, 0, &hasLeft, &left, &hasRight, &right);
+  }
+  const KxRect& r = hasLeft ? left : right;
+  const KxRectD m = page.MapRectD(KxPoint(r.left, r.top), KxPoint(r.right, r.bottom), 0);
+  double l = m.left, t = m.top, w = m.right - m.left, h = m.bottom - m.top;
+  if (step.keepAspect && width > 0 && height > 0) {
+    if (flags & 0x10) {
+      h = w * height / width;
+    } else if (flags & 0x20) {
+      w = h * width / height;
+    } else if (flags & 0x40) {
+      w = h * width / height;
+      l = m.right - w;
+    } else {
+      h = w * height / width;
+      t = m.bottom - h;
+    }
+  }
+  const KxPoint corners[4] = {KxPoint((int)l, (int)t), KxPoint((int)l, (int)(t + h)), KxPoint((int)(l + w), (int)(t + h)),
+                              KxPoint((int)(l + w), (int)t)};
+  transform.SetReferencePoint(transform.reference, 1);
+  for (int i = 0; i < 4; ++i) transform.MoveCorner(i, corners[i], 1);
+}
+
 // ---- Scanning ----------------------------------------------------------------
 
 void PKAutoScan::Fail() {
   PKScanFlags& f = m_host->GetScanFlags();
   f.playbackWait = 0;
   f.stop = 1;
+}
+
+void PKAutoScan::EndRun() {
+  PKScanFlags& f = m_host->GetScanFlags();
+  f.playbackWait = 0;
+  f.stop = 0;
+  m_running = 0;
+  m_recording = 0;
+  m_host->SetModal(0);
+}
+
+int PKAutoScan::MakeRoomForNextPage() {
+  const int count = m_host->GetStoryPageCount();
+  if (m_nextPage <= count) return 1;
+  if (m_nextPage > kMaxPage) {
+    m_host->Alert(kAlertPageLimit, "Quillpage Max", "99");
+    return 0;
+  }
+  m_host->AppendStoryPages(m_nextPage - count);
+  m_host->RepaintStory();
+  return 1;
+}
+
+int PKAutoScan::Run(HWND storyWindow) {
+  m_storyWindow = storyWindow;
+  if (m_host->IsStoryExtraPage()) return 0;
+  KxString storyName;
+  if (m_host->IsStoryReadOnly(storyName)) {
+    m_host->Alert(kAlertReadOnly, storyName.GetStr(), nullptr);
+    return 0;
+  }
+  if (m_host->IsAnyStoryPageOpen()) {
+    m_host->Alert(kAlertPageOpen, nullptr, nullptr);
+    return 0;
+  }
+  m_nextPage = std::clamp(m_host->GetSidesBeforeSelection() + 1, 1, kMaxPage);
+  m_running = 1;
+  m_host->SetModal(1);
+  PKScanFlags& f = m_host->GetScanFlags();
+  try {
+    for (;;) {
+      if (!m_host->RunScanDialog(*this, m_host->GetStoryPageCount() + 2)) {
+        EndRun();
+        return 1;
+      }
+      const size_t stepsBefore = m_steps.size();
+      if (!MakeRoomForNextPage()) {
+        EndRun();
+        return 0;
+      }
+      m_recording = 1;
+      if (m_pageOpen) {
+        // The first page is set up by the user in a page window of its own.
+        HWND page = m_host->OpenPageWindow(m_nextPage);
+        if (!page) {
+          EndRun();
+          return 0;
+        }
+        if (!m_host->StartScanner(page)) {
+          m_host->ClosePageWindow(page, 0);
+          EndRun();
+          return 0;
+        }
+        f.playbackWait = 1;
+        m_host->RunWhile(&f.playbackWait);
+        if (f.stop) {
+          // A cancelled first page leaves the recording as it was before it.
+          m_host->ClosePageWindow(page, 0);
+          m_steps.resize(stepsBefore);
+          EndRun();
+          return 0;
+        }
+        m_host->ClosePageWindow(page, 1);
+        m_host->RepaintStory();
+        AdvancePage();
+      }
+      if (!RunScanner(storyWindow)) {
+        EndRun();
+        return 0;
+      }
+    }
+  } catch (...) {
+    EndRun();
+    throw;
+  }
 }
 
 void PKAutoScan::AdvancePage() {
@@ -364,18 +543,23 @@ void PKAutoScan::OnScannedImage(KxVOffscreen* image, int firstPage) {
     }
   } owned{image};
   if (!image) return;
-  if (firstPage) return;  // the first page is set up in its page window by the user
   try {
-    const int count = m_host->GetStoryPageCount();
-    if (m_nextPage > count) {
-      if (m_nextPage > kMaxPage) {
-        m_host->Alert(kAlertPageLimit, "Quillpage Max", "99");
-        m_host->CloseScanner();
+    if (firstPage) {
+      PKPageDocument* page = m_host->GetActivePage();
+      if (!page) {
         Fail();
         return;
       }
-      m_host->AppendStoryPages(m_nextPage - count);
-      m_host->RepaintStory();
+      PKScanImport::ImportAsLayer(*page, *image, m_layerName.GetStr());
+      // The image stays where the import put it: the first page's setup is
+      // done, and the scan run saves the page and goes on.
+      m_host->GetScanFlags().playbackWait = 0;
+      return;
+    }
+    if (!MakeRoomForNextPage()) {
+      m_host->CloseScanner();
+      Fail();
+      return;
     }
     KxFilePath page;
     if (!m_host->GetPageFile(m_nextPage, page)) {

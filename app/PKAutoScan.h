@@ -20,6 +20,8 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKAutoScanHost;
+class PKPageDocument;
+class PKTransform;
 
 // The stored fields of one conversion slot of the image transformer, in
 // their order; two fields of the record are not stored and are kept as they
@@ -42,6 +44,8 @@ public:
   static constexpr int kMaxPage = 99;
   static constexpr int kSlotCount = 8;
   static constexpr uint32_t kAlertPageLimit = 0x840004b3;
+  static constexpr uint32_t kAlertReadOnly = 0x820000c8;
+  static constexpr uint32_t kAlertPageOpen = 0x800004b0;
 
   struct _TRANSFORM_ITEM {
     int32_t kind = 0;
@@ -84,16 +88,29 @@ public:
   void RecordScaleValue(int value);
   void KeepFromLastStart();
   int HasFitStep() const;
+  // Replays the steps on the transform of an import (positions from mm to
+  // pixels at the page's resolution). width and height are the frame's
+  // initial size in pixels; transformerScale is the scale factor of the
+  // page's image transformer, which a scale-value step multiplies in.
+  void ApplyTransforms(PKTransform& transform, PKPageDocument& page, double width, double height,
+                       double transformerScale = 1.0);
 
   // ---- Scanning ----
+  // The whole scan run into the story of the story window: the dialog, the
+  // first page set up in a page window while recording, then the scanner
+  // filling the following pages; back to the dialog until it is cancelled or
+  // the run stops. 1 when the run ended by the dialog's Cancel, 0 when it
+  // could not start or stopped.
+  int Run(HWND storyWindow);
   // The scanner part of a scan run into the story of the notify window:
   // starts the scanner and waits while it delivers pages; with
   // "PrefOtherTwainCloseOnScan" 1 it starts it again until the abort key,
   // a stop or a scanner run that brought nothing. 1 to go back to the scan
   // dialog, 0 when the run is over.
   int RunScanner(HWND notify);
-  // One image from the scanner (owned by this call). Without the first-page
-  // flag it becomes a layer of the next page of the story, which is saved.
+  // One image from the scanner (owned by this call). With the first-page
+  // flag it becomes a layer of the page in the opened page window; without
+  // it, a layer of the next page of the story, which is saved.
   void OnScannedImage(KxVOffscreen* image, int firstPage);
 
   int GetNextPage() const { return m_nextPage; }
@@ -117,7 +134,17 @@ public:
   int GetMergeAllowed() const { return m_mergeAllowed; }
   void SetMergeAllowed(int allowed) { m_mergeAllowed = allowed; }
 
+  HWND GetStoryWindow() const { return m_storyWindow; }
+
 private:
+  template <class Absorb>
+  _TRANSFORM_ITEM* MergeOrAppend(int32_t kind, int merge, bool canMerge, Absorb absorb);
+  void Fit(const _TRANSFORM_ITEM& step, PKTransform& transform, PKPageDocument& page, double width, double height);
+  // Next page past the story's end: pages appended, or the page-limit alert
+  // (0) above the last page.
+  int MakeRoomForNextPage();
+  // The end of a run: the flags cleared and the interface enabled again.
+  void EndRun();
   void AdvancePage();
   void Fail();
 
@@ -128,6 +155,7 @@ private:
   int32_t m_pageOpen = 1;
   int32_t m_running = 0;
   int32_t m_recording = 0;
+  HWND m_storyWindow = nullptr;
   KxString m_layerName;
   int32_t m_slotModes[kSlotCount] = {};
   PKAutoScanSlot m_slots[kSlotCount];

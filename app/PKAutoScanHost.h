@@ -8,8 +8,12 @@
 #include "win32/base.h"
 
 class KxFilePath;
+class KxString;
 
 namespace PKTOOL {
+
+class PKAutoScan;
+class PKPageDocument;
 
 class PKAutoScanHost {
 public:
@@ -31,6 +35,29 @@ public:
   virtual void RunWhile(const int32_t* flag) = 0;
   virtual int IsAbortKeyDown() = 0;
   virtual void Alert(uint32_t id, const char* text1, const char* text2) = 0;
+
+  // ---- The scan run ----
+  // The story window's story: whether it is an extra-page story, whether its
+  // file is read-only (its name out), whether any of its pages is open in a
+  // window, the page sides before its first selected page (a spread counts
+  // two; -1 when none is selected) and the side of a page (from 1).
+  virtual int IsStoryExtraPage() = 0;
+  virtual int IsStoryReadOnly(KxString& fileName) = 0;
+  virtual int IsAnyStoryPageOpen() = 0;
+  virtual int GetSidesBeforeSelection() = 0;
+  virtual int IsRightStoryPage(int pageNumber) = 0;
+  // The program's interface disabled (1) or enabled again (0).
+  virtual void SetModal(int modal) = 0;
+  // The continuous-scan dialog over the main window with the page limit; on
+  // OK the scan's next page, page kind, import type and page open are set
+  // and 1 is answered.
+  virtual int RunScanDialog(PKAutoScan& scan, int maxStartPage) = 0;
+  // The page (its file made when missing) opened in a new page window and
+  // painted; null on failure. ClosePageWindow saves first when asked.
+  virtual HWND OpenPageWindow(int pageNumber) = 0;
+  virtual void ClosePageWindow(HWND window, int save) = 0;
+  // The page document of the opened page window, or null.
+  virtual PKPageDocument* GetActivePage() = 0;
 };
 
 }  // namespace PKTOOL

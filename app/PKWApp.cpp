@@ -8,6 +8,9 @@
 #include <string>
 
 #include "KxAlert.h"
+#include "PKAppScanning.h"
+#include "PKPageWindow.h"
+#include "PKWPrefDlg.h"
 #include "KxProgressBar.h"
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
@@ -225,9 +228,21 @@ int PKWApp::OnCommand(int id) {
     case 39052:
       if (client) SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
       return 1;
+    case 30013:
+      ShowPreferencesDialog(0);
+      return 1;
+    case 30105:  // the scanner's source, chosen with the source manager's dialog
+      if (PKAppScanning* scanning = GetScanning()) scanning->SelectSource();
+      return PKApp::OnCommand(id);
     default:
       return PKApp::OnCommand(id);
   }
+}
+
+void PKWApp::ShowPreferencesDialog(int pageId) {
+  PKWPrefDlg dialog(pageId);
+  if (dialog.DoModal(GetMainWindow()) != IDOK) return;
+  for (PKPageWindow* w = PKPageWindow::GetFirstPageWindow(); w; w = PKPageWindow::GetNextPageWindow(w)) w->Redraw();
 }
 
 void PKWApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) {

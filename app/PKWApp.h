@@ -69,6 +69,9 @@ public:
   const PKMainFrameSettings& GetFrameSettings() const { return m_frameSettings; }
   void UpdateCommandUI(PKCmdUI* ui, int group) override;
   int OnCommand(int id) override;
+  // The preferences dialog on the page (0: the last one shown); after OK
+  // every page view is redrawn with the new values.
+  void ShowPreferencesDialog(int pageId);
   void SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) override;
   HWND GetMainWindow() const override { return m_mainFrm.GetHandle(); }
 

@@ -6,6 +6,7 @@
 #include "KxString.h"
 #include "PKApp.h"
 #include "PKDialogReflect.h"
+#include "PKPrefPageSlider.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
@@ -46,6 +47,7 @@ int PKWAutoScanDlg::OnInitDialog() {
   m_startEdit.SetRealFormat(0.0, m_maxStartPage, 1.0, m_startPage, 0, nullptr);
   ::SendMessageA(m_startEdit.GetHandle(), EM_LIMITTEXT, 4, 0);
   m_startEdit.SetInt(m_startPage);
+  pkAttachEditSlider(m_hWnd, m_startEdit, m_slider, m_sliderButton, kSliderButtonId, 0);
   for (unsigned id : kFilterTexts) {
     char text[64] = {};
     LoadStringA(pkAppModule(), id, text, sizeof text);

@@ -9,6 +9,8 @@
 
 #include "KxWDialogImplT.h"
 #include "KxWEdit.h"
+#include "KxWFlatButton.h"
+#include "KxWPopupSlider.h"
 #include "KxWindow.h"
 
 namespace PKTOOL {
@@ -17,6 +19,7 @@ class PKWAutoScanDlg : public KxWDialogImplT<KxWindow> {
 public:
   enum : int {
     kTemplateId = 966,
+    kSliderButtonId = 100,
     kStartPageId = 1008,
     kFilterId = 1010,
     kFirstPageId = 1528,
@@ -53,6 +56,8 @@ private:
   LeftPageTest m_isLeftPage;
   int32_t m_maxStartPage;
   KxWEdit m_startEdit;
+  KxWPopupSlider m_slider;
+  KxWFlatButton m_sliderButton{KxWFlatButton::kPopup};
 };
 
 }  // namespace PKTOOL

@@ -7,6 +7,7 @@
 
 #include "KxString.h"
 #include "PKAccelerator.h"
+#include "PKAppScanning.h"
 #include "PKMenuCmdUI.h"
 #include "PKServices.h"
 #include "PKToolPaletteProvider.h"
@@ -379,6 +380,9 @@ LRESULT PKWMainFrm::OnNotify(NMHDR* header) {
 }
 
 int PKWMainFrm::PreTranslateMessage(MSG* msg) {
+  // An open scanner source sees every message first (its events come as messages).
+  if (PKAppScanning* scanning = m_pApp->GetScanning())
+    if (scanning->GetScanner().ProcessEvent(msg)) return 1;
   // Modeless dialogs take their own keyboard navigation.
   const KxTArray<HWND>& dialogs = m_pApp->GetModelessDialogs();
   for (int i = 0; i < dialogs.GetCount(); ++i)

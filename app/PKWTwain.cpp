@@ -254,6 +254,7 @@ int PKWTwain::EnableSource(int showUI, int remember, int* result) {
   if (rc == TWRC_SUCCESS) {
     m_bSourceEnabled = 1;
     s_noImageYet = 1;
+    m_imageSent = 0;
   } else {
     if (rc == TWRC_CANCEL) OnCancelWhileEnabling();
     LeaveModal();
@@ -310,6 +311,13 @@ void PKWTwain::Close() {
   // The automatic scan's loop waits on this while the scanner delivers pages;
   // while it records, confirming the first page's placement ends the wait.
   if (autoScan && !recording) f.playbackWait = 0;
+  // Closed while the first page of an automatic scan waits for its image
+  // (the user closed the source, or the transfer failed): the run is given
+  // up, which would otherwise wait for an image that never comes.
+  if (autoScan && recording && !m_imageSent) {
+    f.stop = 1;
+    f.playbackWait = 0;
+  }
 }
 
 int PKWTwain::Acquire(HWND notify, int showUI, int preferMemory) {
@@ -455,6 +463,7 @@ void PKWTwain::TransferMemory() {
         }
       }
       if (rc == TWRC_XFERDONE) {
+        m_imageSent = 1;  // sent below, after the source may have closed
         TW_PENDINGXFERS pending{};
         Entry(&m_source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
         const int autoScan = m_host->IsAutoScanRunning(), recording = m_host->IsAutoScanRecording();
@@ -496,6 +505,7 @@ void PKWTwain::TransferNative() {
       Entry(&m_source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
       if (dib) {
         PKWTwainImage record{2, dib, nullptr};
+        m_imageSent = 1;
         SendMessageA(m_notify, kMessageImage, 0, (LPARAM)&record);
       }
     } else if (rc == TWRC_CANCEL) {

@@ -86,6 +86,7 @@ private:
   int m_bShowUI = 0;
   int m_transferMechanism = TWSX_MEMORY;
   int m_bModal = 0;
+  int m_imageSent = 0;  // an image went out since the source was enabled
   HMODULE m_library = nullptr;
   DSMENTRYPROC m_entry = nullptr;
   HWND m_notify = nullptr;

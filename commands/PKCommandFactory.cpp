@@ -21,7 +21,9 @@
 #include "PKCommandToolSelectPolyline.h"
 #include "PKCommandToolSelectRect.h"
 #include "PKCommandFileAllSave.h"
+#include "PKCommandFileAutoScan.h"
 #include "PKCommandFileClose.h"
+#include "PKCommandFileImportTWAIN.h"
 #include "PKCommandFileNewPage.h"
 #include "PKCommandFileNewStory.h"
 #include "PKCommandFilePrint.h"
@@ -130,6 +132,8 @@ constexpr ClassRow kClasses[] = {
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},
+    {PKCommandFileAutoScan::kNumber, &Make<PKCommandFileAutoScan>, true, true},
+    {PKCommandFileImportTWAIN::kNumber, &Make<PKCommandFileImportTWAIN>, true, true},
     {PKCommandFileNewPage::kNumber, &Make<PKCommandFileNewPage>, true, true},
     {PKCommandFileNewStory::kNumber, &Make<PKCommandFileNewStory>, true, true},
     {PKCommandFilePrint::kNumber, &Make<PKCommandFilePrint>, true, true},

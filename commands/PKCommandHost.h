@@ -140,6 +140,22 @@ public:
   virtual int IsModalDisabled() { return 0; }
   // The automatic scan runs (the close query asks as usual then).
   virtual int IsScanning() { return 0; }
+  // ---- Scanning ----
+  // The kind of a document window (kStoryWindow, kPageWindow; kNoWindow for
+  // anything else).
+  virtual int GetDocWindowKind(void* window) { return kNoWindow; }
+  // A story window's first selected page (the first page when none is
+  // selected) opened in a page window; null in the submission view or when
+  // it does not open.
+  virtual void* OpenStoryFirstPage(void* storyWindow) { return nullptr; }
+  // The import of a scanned image is under way (set) or over (cleared).
+  virtual void SetImportScanning(int flag) {}
+  // Starts the scanner on the page window; non-zero when it started. The
+  // base has no scanner and answers 0.
+  virtual int AcquireScan(void* pageWindow) { return 0; }
+  // The application's automatic scan into the story window's story; its
+  // result. The base answers 0.
+  virtual int RunAutoScan(void* storyWindow) { return 0; }
   // After a window closed: the property and layer palettes show the active
   // page again.
   virtual void RefreshDocumentPalettes() {}

@@ -5,6 +5,7 @@
 
 #include "kxThrowError.h"
 #include "PKLayer.h"
+#include "qzw/qzNumber.h"
 
 namespace PKTOOL {
 
@@ -29,6 +30,19 @@ void CopyQuad(KxPoint* to, const KxPoint* from) {
 }
 
 }  // namespace
+
+KxPoint PKTransform::HandlePoint(const KxPoint c[4], int kind) {
+  if (kind == 2)
+    return KxPoint((c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4);
+  if (kind >= 3 && kind <= 6) return c[kind - 3];
+  if (kind >= 7 && kind <= 10) {
+    const int a = kind - 7;
+    POINT pa{c[a].x, c[a].y}, pb{c[(a + 1) % 4].x, c[(a + 1) % 4].y}, mid{};
+    qzCalcMidPoint(&mid, &pa, &pb);
+    return KxPoint(mid.x, mid.y);
+  }
+  return KxPoint(0, 0);
+}
 
 PKTransform::PKTransform() = default;
 

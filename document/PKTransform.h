@@ -34,6 +34,11 @@ public:
   // What the steps amount to.
   enum { kUntouched = 0, kFlipped = 1, kMoved = 2, kTurnedOrScaled = 3, kCornersMoved = 4 };
 
+  // Handle kinds of the frame: 2 the centre (the mean of the corners), 3-6
+  // corners 0-3, 7-10 the midpoints of the left, bottom, right and top edges
+  // (edge k runs from corner k to corner k + 1). Any other kind gives (0, 0).
+  static KxPoint HandlePoint(const KxPoint corners[4], int kind);
+
   PKTransform();
   virtual ~PKTransform();
   PKTransform(const PKTransform&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "PKTransform.h"
 #include "qzw/qzNumber.h"
 
 namespace PKTOOL {
@@ -68,16 +69,8 @@ int PKTransformGeometry::OppositeHandle(int kind) {
 }
 
 KxPoint PKTransformGeometry::HandlePoint(const KxPoint c[4], int kind) {
-  if (kind == kCentre)
-    return KxPoint((c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4);
-  if (kind >= kCorner0 && kind <= kCorner3) return c[kind - kCorner0];
-  if (kind >= kEdgeLeft && kind <= kEdgeTop) {
-    const int a = kind - kEdgeLeft;
-    POINT pa{c[a].x, c[a].y}, pb{c[(a + 1) % 4].x, c[(a + 1) % 4].y}, mid{};
-    qzCalcMidPoint(&mid, &pa, &pb);
-    return KxPoint(mid.x, mid.y);
-  }
-  return KxPoint(0, 0);
+  static_assert(kCentre == 2 && kCorner0 == 3 && kEdgeLeft == 7 && kEdgeTop == 10, "the transform's handle kinds");
+  return PKTransform::HandlePoint(c, kind);
 }
 
 void PKTransformGeometry::BuildEdgeLines(const KxPoint c[4], PKEdgeLine lines[4]) {

@@ -114,6 +114,10 @@ public:
   // A new page window without handle or document (the Windows side's); null
   // when memory runs out.
   virtual PKPageWindow* NewPageWindow() { return nullptr; }
+  // A scanner's image record (message 6400) that came outside an automatic
+  // scan: the receiver owns what the record holds and makes it a layer of the
+  // page. Throws when it cannot.
+  virtual void ImportScannedImage(PKPageDocument&, void*) {}
 
   // ---- Filters on the current layer ----
   // Blur (radius 2, strength 1 or 4) over the layer, and sharpen over the

@@ -8,6 +8,7 @@
 #include "KxWWindowProcThunk.h"
 #include "PKAppHost.h"
 #include "PKPageDocument.h"
+#include "PKPageWindowHost.h"
 #include "PKStoryWindowHost.h"
 #include "PKViewHost.h"
 #include "PKViewStrings.h"
@@ -390,7 +391,12 @@ int PKWPageWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
       return 1;
     case kMessageScannedImage:
       try {
-        if (pkGetAppHost()->IsAutoScanRunning()) pkGetStoryWindowHost()->ScannerTakeImage((void*)lParam, 1);
+        if (pkGetAppHost()->IsAutoScanRunning()) {
+          pkGetStoryWindowHost()->ScannerTakeImage((void*)lParam, 1);
+        } else if (PKPageDocument* page = GetDocument()) {
+          pkGetPageWindowHost()->ImportScannedImage(*page, (void*)lParam);
+          Redraw();
+        }
       } catch (...) {
         KxWAlertCurrentException(kxwGetMainWnd());
       }

@@ -40,11 +40,13 @@ public:
     opened.push_back((const char*)path);
     for (const std::string& f : failing)
       if (f == (const char*)path) throw KxException(0x20012EE2, 0xFFFFFFFFu);
+    if (openForReal) return PKTOOL::PKApp::OpenDocument(path);
     return succeed ? 1 : 0;
   }
   std::vector<std::string> opened;
   std::vector<std::string> failing;
   int succeed = 0;
+  int openForReal = 0;  // the application's own opening, after the record
 };
 
 // Starts the application headless for one test and tears it down after. Its

@@ -202,8 +202,25 @@ TEST_F(WiredApp, ASwapFileFailureAtStartUpIsExplained) {
   prompt.ShowSwapFailure();
   ASSERT_EQ(apptest::Alerts().size(), 1u);
   EXPECT_EQ(apptest::Alerts()[0].rfind("虚拟内存安装失败！", 0), 0u) << apptest::Alerts()[0];
-  // No dialog edits the settings yet, so no restart is announced.
-  EXPECT_FALSE(prompt.EditMemorySettings(app->GetPreferences()));
+  // The memory page alone: a cancelled dialog edits nothing, OK keeps the edit.
+  {
+    PkModalDriver driver;
+    driver.Then([](HWND d) { return d && GetDlgItem(d, 1564); }).Press(IDCANCEL);
+    EXPECT_FALSE(prompt.EditMemorySettings(app->GetPreferences()));
+  }
+  PKTOOL::PKAppPreferences record(app->GetPreferences());
+  {
+    PkModalDriver driver;
+    driver.Then([](HWND d) {
+      if (!d || !GetDlgItem(d, 1564)) return false;
+      for (HWND page = GetWindow(d, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+        if (HWND share = GetDlgItem(page, 1126)) SendMessageA(share, BM_CLICK, 0, 0);
+      return true;
+    }).Press(IDOK);
+    EXPECT_TRUE(prompt.EditMemorySettings(record));
+  }
+  EXPECT_EQ(record.MemoryAllocateProcess, 1);
+  EXPECT_EQ(app->GetPreferences().MemoryAllocateProcess, 0);
   prompt.ShowRestartNotice();
   ASSERT_EQ(apptest::Alerts().size(), 2u);
   EXPECT_NE(apptest::Alerts()[1].find("请重起应用程序使应用生效"), std::string::npos) << apptest::Alerts()[1];

@@ -51,21 +51,40 @@ void KxWMessageLoop::RemoveIdleHandler(KxWIdleHandler* handler) {
 }
 
 int KxWMessageLoop::Run() {
+  int code = 0;
+  RunLoop(nullptr, &code);
+  return code;
+}
+
+int KxWMessageLoop::RunWhile(const int32_t* flag) {
+  int code = 0;
+  if (!RunLoop(flag, &code)) return 0;
+  PostQuitMessage(code);
+  return code;
+}
+
+bool KxWMessageLoop::RunLoop(const int32_t* flag, int* quitCode) {
+  // A message of its own: a nested loop must not overwrite the outer one's.
+  MSG msg{};
   int idle = 1, count = 0;
-  for (;;) {
-    while (idle && !PeekMessageA(&m_msg, nullptr, 0, 0, PM_NOREMOVE)) {
+  while (!flag || *flag) {
+    while (idle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (!OnIdle(count++)) idle = 0;
     }
-    BOOL got = GetMessageA(&m_msg, nullptr, 0, 0);
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == -1) continue;
-    if (!got) return (int)m_msg.wParam;
-    if (!PreTranslateMessage(&m_msg)) {
-      TranslateMessage(&m_msg);
-      DispatchMessageA(&m_msg);
+    if (!got) {
+      *quitCode = (int)msg.wParam;
+      return true;
     }
-    if (IsIdleMessage(&m_msg)) {
+    if (!PreTranslateMessage(&msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (IsIdleMessage(&msg)) {
       idle = 1;
       count = 0;
     }
   }
+  return false;
 }

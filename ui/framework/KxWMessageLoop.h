@@ -3,6 +3,8 @@
 // idle period. The loop does not own its filters and handlers.
 #pragma once
 
+#include <cstdint>
+
 #include "KxTArray.h"
 #include "win32/user_msg.h"
 
@@ -26,6 +28,11 @@ class KxWMessageLoop {
   void RemoveIdleHandler(KxWIdleHandler* handler);
   // Runs until the quit message and answers its wParam.
   int Run();
+  // A nested loop like Run that returns as soon as *flag is 0 (tested before
+  // the first message and after each one), answering 0. The quit message ends
+  // it too and is posted again, so that the outer loop ends as well; its
+  // wParam is the answer.
+  int RunWhile(const int32_t* flag);
 
   KxTArray<KxWMessageFilter*> m_filters;
   KxTArray<KxWIdleHandler*> m_idleHandlers;
@@ -33,4 +40,9 @@ class KxWMessageLoop {
 
  protected:
   ~KxWMessageLoop() = default;
+
+ private:
+  // Until the quit message (true, its wParam out) or, with a flag, until the
+  // flag is 0 (false).
+  bool RunLoop(const int32_t* flag, int* quitCode);
 };

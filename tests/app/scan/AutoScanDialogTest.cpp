@@ -2,6 +2,9 @@
 // the chosen side of the spreads, and the settings read back after OK.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PKWAutoScanDlg.h"
 #include "PkModalDriver.h"
 #include "win32/windows.h"
@@ -93,6 +96,44 @@ TEST(AutoScanDialog, TheFilterListAndCancel) {
   EXPECT_EQ(selected, PKWAutoScanDlg::kLeftPages);
   EXPECT_EQ(normalChecked, BST_CHECKED);
   EXPECT_EQ(dialog.m_startPage, 3);  // Cancel stores nothing
+}
+
+
+// The popup slider opens from a square button right of the start page and
+// steps the page within 1 and the maximum.
+TEST(AutoScanDialog, ThePopupSliderBesideTheStartPageStepsIt) {
+  PKWAutoScanDlg dialog(LeftWhenEven, 12);
+  dialog.m_startPage = 11;
+  RECT edit{}, button{};
+  std::vector<std::string> shown;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWAutoScanDlg::kFilterId)) return false;
+    HWND b = GetDlgItem(d, PKWAutoScanDlg::kSliderButtonId);
+    if (!b) return true;
+    GetWindowRect(GetDlgItem(d, PKWAutoScanDlg::kStartPageId), &edit);
+    GetWindowRect(b, &button);
+    SendMessageA(b, BM_CLICK, 0, 0);
+    HWND slider = FindWindowA("KXWPOPUPSLIDER", nullptr);
+    if (!slider) return true;
+    for (WPARAM key : {VK_UP, VK_UP, VK_NEXT}) {
+      SendMessageA(slider, WM_KEYDOWN, key, 0);
+      SendMessageA(slider, WM_KEYUP, key, 0);
+      char text[16] = "";
+      GetDlgItemTextA(d, PKWAutoScanDlg::kStartPageId, text, sizeof text);
+      shown.push_back(text);
+    }
+    DestroyWindow(slider);
+    return true;
+  });
+  driver.Press(IDCANCEL);
+  dialog.DoModal(nullptr);
+  EXPECT_EQ(button.left, edit.right);
+  EXPECT_EQ(button.top, edit.top);
+  EXPECT_EQ(button.bottom - button.top, edit.bottom - edit.top);
+  EXPECT_EQ(button.right - button.left, edit.bottom - edit.top);
+  // Up to the maximum and no further; a page down to the multiple of ten below.
+  EXPECT_EQ(shown, (std::vector<std::string>{"12", "12", "10"}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "PKPageDocument.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServices.h"
+#include "PKTransform.h"
 #include "PkImagePool.h"
 #include "PkSaneTestDevice.h"
 #include "PkScratchFolder.h"
@@ -49,6 +50,16 @@ public:
   void RunWhile(const int32_t*) override {}
   int IsAbortKeyDown() override { return 0; }
   void Alert(uint32_t, const char*, const char*) override {}
+  int IsStoryExtraPage() override { return 0; }
+  int IsStoryReadOnly(KxString&) override { return 0; }
+  int IsAnyStoryPageOpen() override { return 0; }
+  int GetSidesBeforeSelection() override { return -1; }
+  int IsRightStoryPage(int page) override { return page % 2; }
+  void SetModal(int) override {}
+  int RunScanDialog(PKAutoScan&, int) override { return 0; }
+  HWND OpenPageWindow(int) override { return nullptr; }
+  void ClosePageWindow(HWND, int) override {}
+  PKTOOL::PKPageDocument* GetActivePage() override { return nullptr; }
   PKTOOL::PKScanFlags flags;
 };
 
@@ -330,7 +341,46 @@ public:
     }
   }
   int IsAbortKeyDown() override { return starts >= abortAfter; }
-  void Alert(uint32_t id, const char*, const char*) override { alerts.push_back(id); }
+  void Alert(uint32_t id, const char* text, const char*) override {
+    alerts.push_back(id);
+    alertTexts.push_back(text ? text : "");
+  }
+  int IsStoryExtraPage() override { return extraPage; }
+  int IsStoryReadOnly(KxString& name) override {
+    name = "story.qst";
+    return readOnly;
+  }
+  int IsAnyStoryPageOpen() override { return pageOpen; }
+  int GetSidesBeforeSelection() override { return sidesBeforeSelection; }
+  int IsRightStoryPage(int page) override { return page % 2; }
+  void SetModal(int modal) override { modal_.push_back(modal); }
+  int RunScanDialog(PKTOOL::PKAutoScan& scan, int maxStartPage) override {
+    maxStartPages.push_back(maxStartPage);
+    if (dialogs.empty()) return 0;
+    auto answer = dialogs.front();
+    dialogs.erase(dialogs.begin());
+    return answer(scan);
+  }
+  // The first page opens in a window of its own that hands its image to the
+  // scan with the first-page flag, as a page window does.
+  HWND OpenPageWindow(int pageNumber) override {
+    openedPages.push_back(pageNumber);
+    KxFilePath path;
+    if (!GetPageFile(pageNumber, path)) return nullptr;
+    active = std::make_unique<PKTOOL::PKPageDocument>();
+    if (!active->OnOpenDocument(path)) return nullptr;
+    pageWindow = std::make_unique<scantest::NotifyWindow>();
+    pageWindow->onImage = [this](KxVOffscreen* image) { onFirstImage(image); };
+    if (onPageOpened) onPageOpened();
+    return pageWindow->hwnd;
+  }
+  void ClosePageWindow(HWND window, int save) override {
+    EXPECT_EQ(window, pageWindow->hwnd);
+    closedPages.push_back(save);
+    if (save) active->OnSaveDocument(nullptr);
+    active.reset();
+  }
+  PKTOOL::PKPageDocument* GetActivePage() override { return active.get(); }
 
   // Each page in a folder of its own, as in a story.
   std::string PagePath(int n) const {
@@ -343,8 +393,16 @@ public:
 
   PKTOOL::PKWTwain twain;
   int pages = 0, starts = 0, repaints = 0, abortAfter = 1000, failPage = 0;
+  int extraPage = 0, readOnly = 0, pageOpen = 0, sidesBeforeSelection = -1;
   std::function<void(int)> beforeStart;
+  std::function<void(KxVOffscreen*)> onFirstImage;
+  std::function<void()> onPageOpened;
+  std::vector<std::function<int(PKTOOL::PKAutoScan&)>> dialogs;
   std::vector<uint32_t> alerts;
+  std::vector<std::string> alertTexts;
+  std::vector<int> modal_, maxStartPages, openedPages, closedPages;
+  std::unique_ptr<PKTOOL::PKPageDocument> active;
+  std::unique_ptr<scantest::NotifyWindow> pageWindow;
 
 private:
   scantest::FakeTwainHost& m_twainHost;
@@ -472,6 +530,212 @@ TEST_F(AutoScanStoryTest, RightPagesAdvanceByTwoAndStopAtTheLastPage) {
   EXPECT_TRUE(ScannedLayer(host.PagePath(99), onPage, resolution));
   EXPECT_FALSE(access(host.PagePath(98).c_str(), F_OK) == 0);
   EXPECT_TRUE(host.alerts.empty());
+}
+
+
+// ---- The whole scan run ------------------------------------------------------------
+
+class AutoScanRunTest : public AutoScanStoryTest {
+protected:
+  void SetUp() override {
+    AutoScanStoryTest::SetUp();
+    scan.SetRunning(0);
+    // The scanner sees the run's recording state as it is when it starts.
+    host.beforeStart = [this](int) { twainHost.recording = scan.IsRecording(); };
+    host.onFirstImage = [this](KxVOffscreen* image) { scan.OnScannedImage(image, 1); };
+    // The scan run is the automatic scan the scanner asks about.
+    twainHost.autoScan = 1;
+  }
+  // An OK of the dialog that starts at the page with the first-page choice.
+  static std::function<int(PKAutoScan&)> Ok(int page, int pageOpen) {
+    return [=](PKAutoScan& s) {
+      s.SetNextPage(page);
+      s.SetPageOpen(pageOpen);
+      return 1;
+    };
+  }
+};
+
+TEST_F(AutoScanRunTest, TheFirstPageIsSetUpInItsWindowThenTheScannerFillsTheNextPagesUntilCancel) {
+  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+  host.pages = 1;
+  host.sidesBeforeSelection = 0;
+  host.dialogs = {Ok(1, 1)};  // then Cancel
+  closeAfter = 2;
+  EXPECT_EQ(scan.Run(notify.hwnd), 1);
+  EXPECT_EQ(host.openedPages, (std::vector<int>{1}));
+  EXPECT_EQ(host.closedPages, (std::vector<int>{1}));  // saved
+  EXPECT_EQ(host.maxStartPages, (std::vector<int>{3, 5}));
+  EXPECT_EQ(host.pages, 3);
+  EXPECT_EQ(scan.GetNextPage(), 4);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    KxRect onPage;
+    double resolution = 0;
+    EXPECT_TRUE(ScannedLayer(host.PagePath(n), onPage, resolution));
+  }
+  EXPECT_EQ(host.modal_, (std::vector<int>{1, 0}));
+  EXPECT_EQ(scan.IsRunning(), 0);
+  EXPECT_EQ(scan.IsRecording(), 0);
+  EXPECT_EQ(twainHost.flags.playbackWait, 0);
+  EXPECT_EQ(twainHost.flags.stop, 0);
+  EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+}
+
+TEST_F(AutoScanRunTest, AFirstPageWithoutAnImageStopsTheRunAndForgetsItsSteps) {
+  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+  scan.RecordMove({1, 1}, 0, 0);
+  host.pages = 2;
+  host.dialogs = {Ok(2, 1), Ok(2, 1)};
+  // The user moves the frame while the page is open; then the scanner fails
+  // before any image arrives.
+  host.onPageOpened = [&] {
+    scan.RecordRotation(0.5, 0, 0);
+    device.Write({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
+  };
+  EXPECT_EQ(scan.Run(notify.hwnd), 0);
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{0}));
+  EXPECT_EQ(host.closedPages, (std::vector<int>{0}));  // closed unsaved
+  EXPECT_EQ(host.maxStartPages.size(), 1u);              // no second dialog
+  EXPECT_EQ(host.starts, 1);
+  EXPECT_EQ(host.modal_, (std::vector<int>{1, 0}));
+  EXPECT_EQ(scan.IsRunning(), 0);
+  EXPECT_EQ(twainHost.flags.stop, 0);
+  EXPECT_EQ(twainHost.flags.playbackWait, 0);
+  KxRect onPage;
+  double resolution;
+  EXPECT_FALSE(ScannedLayer(host.PagePath(2), onPage, resolution));
+}
+
+TEST_F(AutoScanRunTest, StoriesThatCannotBeScannedIntoAreRefusedBeforeTheDialog) {
+  struct Case {
+    const char* what;
+    int extra, readOnly, open;
+    std::vector<uint32_t> alerts;
+  };
+  const Case cases[] = {
+      {"extra pages", 1, 0, 0, {}},
+      {"read-only", 0, 1, 0, {PKAutoScan::kAlertReadOnly}},
+      {"page open", 0, 0, 1, {PKAutoScan::kAlertPageOpen}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.extraPage = c.extra, host.readOnly = c.readOnly, host.pageOpen = c.open;
+    host.alerts.clear();
+    EXPECT_EQ(scan.Run(notify.hwnd), 0);
+    EXPECT_EQ(host.alerts, c.alerts);
+    EXPECT_TRUE(host.maxStartPages.empty());
+    EXPECT_TRUE(host.modal_.empty());
+    EXPECT_EQ(scan.IsRunning(), 0);
+  }
+  EXPECT_EQ(host.alertTexts[0], "story.qst");
+}
+
+TEST_F(AutoScanRunTest, AStartPastTheLastPageAlertsAndEndsTheRun) {
+  host.pages = 99;
+  host.sidesBeforeSelection = 98;
+  host.dialogs = {[](PKAutoScan& s) {
+    EXPECT_EQ(s.GetNextPage(), 99);  // from the selection
+    s.SetNextPage(100);
+    return 1;
+  }};
+  EXPECT_EQ(scan.Run(notify.hwnd), 0);
+  EXPECT_EQ(host.alerts, (std::vector<uint32_t>{PKAutoScan::kAlertPageLimit}));
+  EXPECT_EQ(host.pages, 99);
+  EXPECT_TRUE(host.openedPages.empty());
+  EXPECT_EQ(host.modal_, (std::vector<int>{1, 0}));
+}
+
+// ---- Replaying the steps -------------------------------------------------------------
+
+class AutoScanReplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    *page.GetPageInfo() = PKTOOL::PKPageInfo(600, 6000, 8000);
+    transform.Reset(KxRect(1000, 1000, 3000, 2000));  // a 2000 x 1000 frame
+  }
+  static double MmToPx(double mm) { return mm / 25.4 * 600; }
+
+  NoHost host;
+  PKAutoScan scan{&host};
+  PKTOOL::PKPageDocument page;
+  PKTOOL::PKTransform transform;
+};
+
+TEST_F(AutoScanReplayTest, MovesAndRotationsReplayAndAScaleValueReturnsToTheScaledInitialFrame) {
+  scan.RecordMove({25.4, 0}, 1, 0);  // 600 pixels right
+  scan.ApplyTransforms(transform, page, 2000, 1000);
+  EXPECT_EQ(transform.quad[0].x, 1600);
+  EXPECT_EQ(transform.quad[2].x, 3600);
+  EXPECT_EQ(transform.autoCentreFlag, 1);
+
+  transform.Reset(KxRect(1000, 1000, 3000, 2000));
+  scan.RecordRotation(0.7, 0, 0);
+  scan.RecordScaleValue(2);
+  scan.ApplyTransforms(transform, page, 2000, 1000);
+  // Centre (2000, 1500), corners twice as far from it, unrotated.
+  const KxPoint expected[4] = {{0, 500}, {0, 2500}, {4000, 2500}, {4000, 500}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(transform.quad[i].x, expected[i].x) << i;
+    EXPECT_EQ(transform.quad[i].y, expected[i].y) << i;
+  }
+}
+
+TEST_F(AutoScanReplayTest, FitsTheFrameToThePageKeepingItsAspectAtTheChosenSide) {
+  struct Case {
+    uint32_t flags;
+    int keepAspect;
+    KxRect expected;  // left, top, right, bottom of the fitted frame
+  };
+  // The page is 6000 x 8000; the frame 2000 x 1000.
+  const Case cases[] = {
+      {0x11, 1, KxRect(0, 0, 6000, 3000)},     // top: full width from the top left
+      {0x21, 1, KxRect(0, 0, 16000, 8000)},    // left: full height
+      {0x41, 1, KxRect(-10000, 0, 6000, 8000)},  // right-aligned at the top
+      {0x01, 1, KxRect(0, 5000, 6000, 8000)},  // bottom left
+      {0x01, 0, KxRect(0, 0, 6000, 8000)},     // the whole page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    NoHost h;
+    PKAutoScan fit(&h);
+    fit.RecordFit(c.flags, c.keepAspect);
+    EXPECT_EQ(fit.HasFitStep(), 1);
+    transform.Reset(KxRect(1000, 1000, 3000, 2000));
+    fit.ApplyTransforms(transform, page, 2000, 1000);
+    EXPECT_EQ(transform.quad[0].x, c.expected.left);
+    EXPECT_EQ(transform.quad[0].y, c.expected.top);
+    EXPECT_EQ(transform.quad[2].x, c.expected.right);
+    EXPECT_EQ(transform.quad[2].y, c.expected.bottom);
+  }
+}
+
+TEST_F(AutoScanReplayTest, CentreCornerAndAnchoredScaleSteps) {
+  scan.RecordCentre({25.4, 25.4}, 0);  // a fixed centre at (600, 600)
+  scan.ApplyTransforms(transform, page, 2000, 1000);
+  EXPECT_EQ(transform.reference.x, 600);
+  EXPECT_EQ(transform.reference.y, 600);
+  EXPECT_EQ(transform.autoCentreFlag, 0);
+
+  NoHost h;
+  PKAutoScan corners(&h);
+  const KxPointD offsets[4] = {{0, 0}, {0, 0}, {25.4, 25.4}, {0, 0}};
+  corners.RecordTransform(offsets, 0, 0);
+  transform.Reset(KxRect(1000, 1000, 3000, 2000));
+  corners.ApplyTransforms(transform, page, 2000, 1000);
+  EXPECT_EQ(transform.quad[2].x, 3600);  // the dragged corner moved by 600 each way
+  EXPECT_EQ(transform.quad[2].y, 2600);
+  EXPECT_EQ(transform.quad[0].x, 1000);  // the others stay
+  EXPECT_EQ(transform.quad[3].y, 1000);
+
+  // Doubled in x and moved 600 pixels down: twice as wide, as high as before.
+  PKAutoScan moveScale(&h);
+  moveScale.RecordMoveScale({0, 25.4}, 2, 1, 3);
+  transform.Reset(KxRect(1000, 1000, 3000, 2000));
+  moveScale.ApplyTransforms(transform, page, 2000, 1000);
+  EXPECT_EQ(transform.quad[3].x - transform.quad[0].x, 4000);
+  EXPECT_EQ(transform.quad[1].y - transform.quad[0].y, 1000);
+  EXPECT_EQ(transform.quad[0].y, 1600);
 }
 
 }  // namespace

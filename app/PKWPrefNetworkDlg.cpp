@@ -1,0 +1,101 @@
+#include "PKWPrefNetworkDlg.h"
+
+#include "KxString.h"
+#include "PKAppPreferences.h"
+#include "PKDialogReflect.h"
+#include "PKPrefPageSlider.h"
+#include "win32/windows.h"
+
+namespace PKTOOL {
+
+namespace {
+
+using P = PKAppPreferences;
+
+// The check boxes and the flag each one shows.
+struct Flag {
+  int id;
+  int32_t P::*value;
+};
+constexpr Flag kFlags[] = {
+    {PKWPrefNetworkDlg::kSavePasswordId, &P::NetworkSavePassword},
+    {PKWPrefNetworkDlg::kPassiveId, &P::NetworkUseFtpPasv},
+    {PKWPrefNetworkDlg::kFetchwayId, &P::NetworkRegisteredFetchway},
+    {PKWPrefNetworkDlg::kExtranetId, &P::NetworkRegisteredExtranet},
+    {PKWPrefNetworkDlg::kListGettingId, &P::NetworkListGetting},
+    {PKWPrefNetworkDlg::kBeepId, &P::NetworkBeepSound},
+    {PKWPrefNetworkDlg::kCheckId, &P::NetworkCheck},
+    {PKWPrefNetworkDlg::kAutoDownloadId, &P::NetworkAutoDownload},
+    {PKWPrefNetworkDlg::kAlwaysCommentId, &P::NetworkAlwaysInputRecvComment},
+};
+
+KxString ItemText(HWND dialog, int id) {
+  char text[512] = {};
+  ::GetDlgItemTextA(dialog, id, text, sizeof text);
+  return KxString(text);
+}
+
+}  // namespace
+
+void PKWPrefNetworkDlg::BindControls() { RegisterControl(&m_checkTime, kCheckTimeId); }
+
+int PKWPrefNetworkDlg::OnInitDialog() {
+  m_checkTime.SetRealFormat(0.0, 480.0, 15.0, 60.0, 0, nullptr);
+  m_slider.m_nPageStep = 10;
+  pkAttachSliderAt(m_hWnd, kCheckTimeSliderId, m_checkTime, m_slider, m_sliderButton, 0);
+  LoadControls();
+  return 1;
+}
+
+void PKWPrefNetworkDlg::CopySection(const PKAppPreferences& source) { m_pPreferences->CopyNetworkSettings(source); }
+
+void PKWPrefNetworkDlg::EnableCheckTime(int on) {
+  ::EnableWindow(m_checkTime.GetHandle(), on ? TRUE : FALSE);
+  ::EnableWindow(m_sliderButton.GetHandle(), on ? TRUE : FALSE);
+}
+
+void PKWPrefNetworkDlg::LoadControls() {
+  P& p = *m_pPreferences;
+  ::SetDlgItemTextA(m_hWnd, kAccountId, p.NetworkAccount.GetStr());
+  // Without saving switched on the record forgets the password.
+  if (!p.NetworkSavePassword) p.NetworkPassword.Empty();
+  ::EnableWindow(::GetDlgItem(m_hWnd, kPasswordId), p.NetworkSavePassword ? TRUE : FALSE);
+  ::SetDlgItemTextA(m_hWnd, kPasswordId, p.NetworkPassword.GetStr());
+  m_checkTime.SetInt(p.NetworkCheckTime);
+  for (const Flag& f : kFlags) ::CheckDlgButton(m_hWnd, f.id, p.*f.value ? BST_CHECKED : BST_UNCHECKED);
+  EnableCheckTime(p.NetworkCheck);
+}
+
+int PKWPrefNetworkDlg::SaveControls() {
+  P& p = *m_pPreferences;
+  for (const Flag& f : kFlags) p.*f.value = ::IsDlgButtonChecked(m_hWnd, f.id) == BST_CHECKED ? 1 : 0;
+  p.NetworkAccount = ItemText(m_hWnd, kAccountId);
+  if (p.NetworkSavePassword)
+    p.NetworkPassword = ItemText(m_hWnd, kPasswordId);
+  else
+    p.NetworkPassword.Empty();
+  int minutes = 60;
+  m_checkTime.GetInt(&minutes, 0);
+  p.NetworkCheckTime = minutes;
+  return 1;
+}
+
+int PKWPrefNetworkDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                            LRESULT* result, DWORD mapId) {
+  if (mapId) return 0;
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    const int id = LOWORD(wParam);
+    const int on = ::IsDlgButtonChecked(hwnd, id) == BST_CHECKED ? 1 : 0;
+    if (id == kSavePasswordId) {
+      ::EnableWindow(::GetDlgItem(hwnd, kPasswordId), on);
+      return 1;
+    }
+    if (id == kCheckId) {
+      EnableCheckTime(on);
+      return 1;
+    }
+  }
+  return pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
+}
+
+}  // namespace PKTOOL

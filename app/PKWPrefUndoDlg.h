@@ -1,0 +1,35 @@
+// The undo page of the preferences: how many undo steps are kept, and after
+// how many seconds a new stroke starts a new undo item.
+#pragma once
+
+#include "KxWEdit.h"
+#include "KxWFlatButton.h"
+#include "KxWPopupSlider.h"
+#include "PKWPrefChildDlg.h"
+
+namespace PKTOOL {
+
+class PKWPrefUndoDlg : public PKWPrefChildDlg {
+public:
+  enum : int { kTemplateId = 590, kTimeId = 1275, kCountId = 1276, kTimeSliderId = 100, kCountSliderId = 101 };
+
+  explicit PKWPrefUndoDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+
+  UINT GetTemplateId() override { return kTemplateId; }
+  void BindControls() override;
+  int OnInitDialog() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+  int GetPageID() override { return 4; }
+  int GetCaptionID() override { return 14003; }
+  void CopySection(const PKAppPreferences& source) override;
+  int SaveControls() override;
+  void LoadControls() override;
+
+private:
+  KxWEdit m_time, m_count;
+  KxWPopupSlider m_timeSlider, m_countSlider;
+  KxWFlatButton m_timeButton{KxWFlatButton::kPopup}, m_countButton{KxWFlatButton::kPopup};
+};
+
+}  // namespace PKTOOL

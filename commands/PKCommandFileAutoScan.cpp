@@ -1,0 +1,22 @@
+#include "PKCommandFileAutoScan.h"
+
+#include "PKCommandHost.h"
+
+namespace PKTOOL {
+
+PKCommandFileAutoScan::PKCommandFileAutoScan() { Setup(17027, kNumber, kCategoryFile, 32870); }
+
+int PKCommandFileAutoScan::Execute(PKCommandContext*) {
+  PKCommandHost* host = pkGetCommandHost();
+  void* window = host->GetFirstDocWindow();
+  if (!window || host->GetDocWindowKind(window) != PKCommandHost::kStoryWindow) {
+    if (!host->NewDocWindow(PKCommandHost::kStoryWindow)) return 0;
+    window = host->GetFirstDocWindow();
+    if (!window || host->GetDocWindowKind(window) != PKCommandHost::kStoryWindow) return 0;
+  }
+  const int result = host->RunAutoScan(window);
+  host->RefreshDocumentPalettes();
+  return result;
+}
+
+}  // namespace PKTOOL

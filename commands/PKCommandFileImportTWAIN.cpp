@@ -1,0 +1,44 @@
+#include "PKCommandFileImportTWAIN.h"
+
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
+
+namespace PKTOOL {
+
+PKCommandFileImportTWAIN::PKCommandFileImportTWAIN() { Setup(17020, kNumber, kCategoryFile, 30104); }
+
+void* PKCommandFileImportTWAIN::FindPageWindow(PKCommandContext* context) {
+  PKCommandHost* host = pkGetCommandHost();
+  if (context && context->window && host->GetDocWindowKind(context->window) == PKCommandHost::kPageWindow)
+    return context->window;
+  void* first = host->GetFirstDocWindow();
+  for (void* w = first; w; w = host->GetNextDocWindow(w)) {
+    switch (host->GetDocWindowKind(w)) {
+      case PKCommandHost::kPageWindow:
+        return w;
+      case PKCommandHost::kStoryWindow:
+        return host->OpenStoryFirstPage(w);
+      default:
+        break;
+    }
+  }
+  if (first || !host->NewDocWindow(PKCommandHost::kPageWindow)) return nullptr;
+  void* made = host->GetFirstDocWindow();
+  return made && host->GetDocWindowKind(made) == PKCommandHost::kPageWindow ? made : nullptr;
+}
+
+int PKCommandFileImportTWAIN::Execute(PKCommandContext* context) {
+  PKCommandHost* host = pkGetCommandHost();
+  host->SetImportScanning(1);
+  try {
+    void* window = FindPageWindow(context);
+    const int started = window ? host->AcquireScan(window) : 0;
+    if (!started) host->SetImportScanning(0);
+    return started;
+  } catch (...) {
+    host->SetImportScanning(0);
+    throw;
+  }
+}
+
+}  // namespace PKTOOL

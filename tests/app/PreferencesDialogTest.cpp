@@ -1,0 +1,380 @@
+// The preferences dialog under the modal driver: pages chosen from the tree,
+// values changed, OK or Cancel, and what reaches the application's record and
+// its preference file; the memory-only mode; export and import of preference
+// files (the password never written, a damaged file changing nothing).
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "KxException.h"
+#include "PKAppPreferences.h"
+#include "PKPreferenceReader.h"
+#include "PKWPrefDlg.h"
+#include "PKWPrefMemoryDlg.h"
+#include "PKWPrefNetworkDlg.h"
+#include "PKWPrefScaleAngleDlg.h"
+#include "PKWPrefUndoDlg.h"
+#include "PkModalDriver.h"
+#include "win32/commctrl.h"
+#include "win32/commdlg.h"
+
+namespace {
+
+using PKTOOL::PKWPrefDlg;
+using PKTOOL::PKWPrefMemoryDlg;
+using PKTOOL::PKWPrefNetworkDlg;
+using PKTOOL::PKWPrefScaleAngleDlg;
+using PKTOOL::PKWPrefUndoDlg;
+
+class PreferencesDialog : public apptest::StartedApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    PKWPrefDlg::SetLastPageId(0);
+  }
+  // Runs the dialog; `work` runs on it once it is up (page windows and all),
+  // then the button is pressed.
+  INT_PTR Run(PKWPrefDlg& dialog, const std::function<void(HWND)>& work, int button) {
+    PkModalDriver driver;
+    driver.Then([&](HWND d) {
+      if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+      work(d);
+      return true;
+    });
+    driver.Press(button);
+    return dialog.DoModal(frame);
+  }
+  static HWND Page(HWND dialog, int control) {
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (HWND item = GetDlgItem(c, control)) return IsWindowVisible(c) ? item : nullptr;
+    return nullptr;
+  }
+  // Replaces the edit's text key by key, as the user types it.
+  static void Type(HWND edit, const char* text) {
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, (WPARAM)(unsigned char)*c, 0);
+  }
+  static std::string Text(HWND item) {
+    char text[256] = "";
+    GetWindowTextA(item, text, sizeof text);
+    return text;
+  }
+  void Select(PKWPrefDlg& dialog, HWND d, int pageId) {
+    HTREEITEM item = dialog.FindTreeItem(pageId, nullptr, 1);
+    ASSERT_NE(item, nullptr);
+    SendDlgItemMessageA(d, PKWPrefDlg::kTreeId, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+  }
+  PKTOOL::PKAppPreferences& Prefs() { return app->GetPreferences(); }
+};
+
+TEST_F(PreferencesDialog, UndoAndMemoryValuesReachTheRecordAndThePreferenceFileOnlyOnOk) {
+  PKWPrefDlg dialog(PKWPrefDlg::kUndoPage);
+  const std::string swap = runtime.Path();
+  std::string shownCount;
+  const INT_PTR result = Run(dialog, [&](HWND d) {
+    HWND count = Page(d, PKWPrefUndoDlg::kCountId);
+    ASSERT_NE(count, nullptr) << "the undo page is shown first";
+    shownCount = Text(count);
+    SetWindowTextA(count, "");  // unreadable: the fallback 10... then 15 below
+    SetWindowTextA(count, "15");
+    SetWindowTextA(Page(d, PKWPrefUndoDlg::kTimeId), "3");  // above 2.0
+    Select(dialog, d, PKWPrefDlg::kMemoryPage);
+    HWND chosen = Page(d, PKWPrefMemoryDlg::kChosenFolderId);
+    ASSERT_NE(chosen, nullptr) << "the memory page is shown after the switch";
+    SendMessageA(chosen, BM_CLICK, 0, 0);
+    SetWindowTextA(Page(d, PKWPrefMemoryDlg::kFolderId), swap.c_str());
+    SendMessageA(Page(d, PKWPrefMemoryDlg::kShareModeId), BM_CLICK, 0, 0);
+    HWND share = Page(d, PKWPrefMemoryDlg::kShareId);
+    Type(share, "90");  // out of range: nothing stored
+    EXPECT_EQ(dialog.GetWorkingPreferences().MemoryAllocatePercent, 50u);
+    Type(share, "6");  // a first digit: nothing yet
+    EXPECT_EQ(dialog.GetWorkingPreferences().MemoryAllocatePercent, 50u);
+    Type(share, "65");
+    EXPECT_EQ(dialog.GetWorkingPreferences().MemoryAllocatePercent, 65u);
+    EXPECT_EQ(Prefs().UndoCount, 10) << "nothing reaches the application before OK";
+  }, IDOK);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(shownCount, "10");
+  EXPECT_EQ(Prefs().UndoCount, 15);
+  EXPECT_DOUBLE_EQ(Prefs().UndoTime, 2.0);
+  EXPECT_EQ(Prefs().MemoryFolderSetting, 1);
+  EXPECT_EQ(std::string(Prefs().MemoryFolderPath), swap);
+  EXPECT_EQ(Prefs().MemoryAllocateProcess, 1);
+  EXPECT_EQ(Prefs().MemoryAllocatePercent, 65u);
+  EXPECT_EQ(PKWPrefDlg::GetLastPageId(), PKWPrefDlg::kMemoryPage);
+
+  app->WritePreferences();
+  PKTOOL::PKPreferenceReader file;
+  ASSERT_TRUE(file.Open(KxFilePath(MainFile().c_str())));
+  int32_t count = 0, folderSetting = 0;
+  uint32_t share = 0;
+  EXPECT_TRUE(file.Get("PrefUndoCount", count));
+  EXPECT_TRUE(file.Get("PrefMemoryFolderSetting", folderSetting));
+  EXPECT_TRUE(file.Get("PrefMemoryAllocatePercent", share));
+  EXPECT_EQ(count, 15);
+  EXPECT_EQ(folderSetting, 1);
+  EXPECT_EQ(share, 65u);
+}
+
+TEST_F(PreferencesDialog, CancelKeepsTheRecordAndTheNextOpeningShowsTheLastPage) {
+  PKWPrefDlg first(PKWPrefDlg::kUndoPage);
+  EXPECT_EQ(Run(first, [&](HWND d) { SetWindowTextA(Page(d, PKWPrefUndoDlg::kCountId), "3"); }, IDCANCEL), IDCANCEL);
+  EXPECT_EQ(Prefs().UndoCount, 10);
+  EXPECT_EQ(PKWPrefDlg::GetLastPageId(), PKWPrefDlg::kUndoPage);
+  PKWPrefDlg second(0);
+  bool undoShown = false;
+  Run(second, [&](HWND d) { undoShown = Page(d, PKWPrefUndoDlg::kCountId) != nullptr; }, IDCANCEL);
+  EXPECT_TRUE(undoShown);
+}
+
+TEST_F(PreferencesDialog, MemoryOnlyModeHoldsTheMemoryPageAloneWithoutImportAndExport) {
+  PKWPrefDlg dialog(PKWPrefDlg::kUndoPage);  // not in this mode: the first page opens
+  dialog.m_memoryOnly = 1;
+  bool memoryShown = false, importOn = true, exportOn = true;
+  HTREEITEM undo = reinterpret_cast<HTREEITEM>(1);
+  Run(dialog, [&](HWND d) {
+    memoryShown = Page(d, PKWPrefMemoryDlg::kShareId) != nullptr;
+    importOn = IsWindowEnabled(GetDlgItem(d, PKWPrefDlg::kImportId));
+    exportOn = IsWindowEnabled(GetDlgItem(d, PKWPrefDlg::kExportId));
+    undo = dialog.FindTreeItem(PKWPrefDlg::kUndoPage, nullptr, 1);
+  }, IDOK);
+  EXPECT_TRUE(memoryShown);
+  EXPECT_FALSE(importOn);
+  EXPECT_FALSE(exportOn);
+  EXPECT_EQ(undo, nullptr);
+}
+
+TEST_F(PreferencesDialog, ExportAndImportRoundTripWithoutThePasswordOrTheMemorySettings) {
+  const std::string file = runtime.Path() + "/exported.pff";
+  Prefs().NetworkPassword = "hunter2";
+  Prefs().NetworkSavePassword = 1;
+  PKWPrefDlg out(0);
+  Run(out, [&](HWND) {
+    out.GetWorkingPreferences().UndoCount = 7;
+    out.GetWorkingPreferences().MemoryAllocatePercent = 70;
+    out.ExportTo(KxFilePath(file.c_str()));
+  }, IDCANCEL);
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find("hunter2"), std::string::npos);
+
+  PKWPrefDlg back(PKWPrefDlg::kUndoPage);
+  std::string countShown;
+  Run(back, [&](HWND d) {
+    back.ImportFrom(KxFilePath(file.c_str()), 0);
+    countShown = Text(Page(d, PKWPrefUndoDlg::kCountId));
+  }, IDOK);
+  EXPECT_EQ(countShown, "7");  // every page shows the imported record
+  EXPECT_EQ(Prefs().UndoCount, 7);
+  EXPECT_EQ(Prefs().MemoryAllocatePercent, 50u);  // never taken from a file
+  EXPECT_EQ(std::string(Prefs().NetworkPassword.GetStr()), "hunter2");
+}
+
+TEST_F(PreferencesDialog, ADamagedFileChangesNothing) {
+  const std::string file = runtime.Path() + "/damaged.pff";
+  {
+    PKWPrefDlg out(0);
+    Run(out, [&](HWND) {
+      out.GetWorkingPreferences().UndoCount = 4;
+      out.ExportTo(KxFilePath(file.c_str()));
+    }, IDCANCEL);
+  }
+  // Cut short in the middle of its entries.
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  PKWPrefDlg back(0);
+  bool threw = false;
+  Run(back, [&](HWND) {
+    try {
+      back.ImportFrom(KxFilePath(file.c_str()), 0);
+    } catch (const KxException&) {
+      threw = true;
+    }
+  }, IDOK);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(Prefs().UndoCount, 10);
+}
+
+
+TEST_F(PreferencesDialog, TheMenuCommandOpensItOnTheLastPageShown) {
+  PKWPrefDlg::SetLastPageId(PKWPrefDlg::kUndoPage);
+  bool undoShown = false;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+    HWND count = Page(d, PKWPrefUndoDlg::kCountId);
+    undoShown = count != nullptr;
+    if (count) SetWindowTextA(count, "12");
+    return true;
+  });
+  driver.Press(IDOK);
+  EXPECT_EQ(app->OnCommand(30013), 1);
+  EXPECT_TRUE(undoShown);
+  EXPECT_EQ(Prefs().UndoCount, 12);
+}
+
+
+// The network page after a program start: the account, the password only
+// while it is to be saved, and the check time clamped into 15 to 480.
+TEST_F(PreferencesDialog, TheNetworkPageOpensFirstAndKeepsThePasswordOnlyWhenAsked) {
+  struct Case {
+    int savePassword;
+    const char* minutes;
+    const char* expectedPassword;
+    int expectedMinutes;
+  };
+  const Case cases[] = {{1, "10", "hunter2", 15}, {0, "600", "", 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.savePassword);
+    PKWPrefDlg::SetLastPageId(0);
+    Prefs().NetworkPassword = "old";
+    Prefs().NetworkSavePassword = 1;
+    PKWPrefDlg dialog(0);
+    bool passwordOnAtFirst = false, checkTimeOnAfterTick = false;
+    Run(dialog, [&](HWND d) {
+      HWND account = Page(d, PKWPrefNetworkDlg::kAccountId);
+      ASSERT_NE(account, nullptr) << "the first page after a start";
+      passwordOnAtFirst = IsWindowEnabled(Page(d, PKWPrefNetworkDlg::kPasswordId));
+      SetWindowTextA(account, "me");
+      SetWindowTextA(Page(d, PKWPrefNetworkDlg::kPasswordId), "hunter2");
+      if (!c.savePassword) SendMessageA(Page(d, PKWPrefNetworkDlg::kSavePasswordId), BM_CLICK, 0, 0);
+      SendMessageA(Page(d, PKWPrefNetworkDlg::kCheckId), BM_CLICK, 0, 0);
+      checkTimeOnAfterTick = IsWindowEnabled(Page(d, PKWPrefNetworkDlg::kCheckTimeId));
+      SetWindowTextA(Page(d, PKWPrefNetworkDlg::kCheckTimeId), c.minutes);
+    }, IDOK);
+    EXPECT_TRUE(passwordOnAtFirst);
+    EXPECT_TRUE(checkTimeOnAfterTick);
+    EXPECT_EQ(std::string(Prefs().NetworkAccount.GetStr()), "me");
+    EXPECT_EQ(std::string(Prefs().NetworkPassword.GetStr()), c.expectedPassword);
+    EXPECT_EQ(Prefs().NetworkSavePassword, c.savePassword);
+    EXPECT_EQ(Prefs().NetworkCheck, 1);
+    EXPECT_EQ(Prefs().NetworkCheckTime, c.expectedMinutes);
+    Prefs().NetworkCheck = 0;
+  }
+}
+
+
+// The import button: the open dialog's "only the current items" box takes
+// the shown page's section alone from the file.
+TEST_F(PreferencesDialog, ImportOfTheShownPageOnlyTakesThatSection) {
+  const std::string file = runtime.Path() + "/undo-only.pff";
+  {
+    PKWPrefDlg out(0);
+    Run(out, [&](HWND) {
+      out.GetWorkingPreferences().UndoCount = 7;
+      out.GetWorkingPreferences().NetworkAccount = "from file";
+      out.ExportTo(KxFilePath(file.c_str()));
+    }, IDCANCEL);
+  }
+  PKWPrefDlg dialog(PKWPrefDlg::kUndoPage);
+  bool boxEnabled = false;
+  std::string countShown;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+    PostMessageA(d, WM_COMMAND, PKWPrefDlg::kImportId, 0);
+    return true;
+  });
+  driver.Then([&](HWND open) {
+    if (!open || !GetDlgItem(open, edt1)) return false;
+    HWND box = nullptr;
+    for (HWND c = GetWindow(open, GW_CHILD); c && !box; c = GetWindow(c, GW_HWNDNEXT))
+      box = GetDlgItem(c, 1564);
+    if (!box) return false;
+    boxEnabled = IsWindowEnabled(box);
+    SendMessageA(box, BM_CLICK, 0, 0);
+    SetDlgItemTextA(open, edt1, file.c_str());
+    return true;
+  });
+  driver.Press(IDOK);
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+    countShown = Text(Page(d, PKWPrefUndoDlg::kCountId));
+    return true;
+  });
+  driver.Press(IDOK);
+  EXPECT_EQ(dialog.DoModal(frame), IDOK);
+  EXPECT_TRUE(boxEnabled);
+  EXPECT_EQ(countShown, "7");
+  EXPECT_EQ(Prefs().UndoCount, 7);
+  EXPECT_TRUE(Prefs().NetworkAccount.IsEmpty());  // another page's section stays
+}
+
+
+// The zoom step list: added steps go to their place in descending order,
+// duplicates (exact, or the same to one decimal) are not added, a changed
+// step is sorted in, and the list is stored in its order with empty slots.
+TEST_F(PreferencesDialog, ZoomStepsStayInDescendingOrderWithoutDuplicates) {
+  using S = PKWPrefScaleAngleDlg;
+  PKWPrefDlg dialog(PKWPrefDlg::kScaleAnglePage);
+  std::vector<std::string> after;
+  std::string printShown;
+  int selectedAfterDuplicate = -1;
+  Run(dialog, [&](HWND d) {
+    HWND list = Page(d, S::kStepsId);
+    ASSERT_NE(list, nullptr);
+    HWND page = GetParent(list);
+    auto press = [&](int id, const char* percent) {
+      if (percent) SetWindowTextA(Page(d, S::kPercentId), percent);
+      SendMessageA(page, WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)GetDlgItem(page, id));
+    };
+    auto entries = [&] {
+      std::string all;
+      const int n = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
+      for (int i = 0; i < n; ++i) {
+        char text[32] = "";
+        SendMessageA(list, LB_GETTEXT, i, (LPARAM)text);
+        all += std::string(i ? "," : "") + text;
+      }
+      return all;
+    };
+    printShown = Text(Page(d, S::kPrintScaleId));
+    press(S::kAddId, "300");
+    after.push_back(entries());
+    press(S::kAddId, "66.7");  // shows as the factory 66.7 %: nothing added
+    after.push_back(entries());
+    press(S::kAddId, "150");  // exactly the factory step: selected
+    selectedAfterDuplicate = (int)SendMessageA(list, LB_GETCURSEL, 0, 0);
+    SendMessageA(list, LB_SETCURSEL, 9, 0);  // 25 %
+    press(S::kChangeId, "500");
+    after.push_back(entries());
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    press(S::kDeleteId, nullptr);
+    press(S::kAddId, "700");
+    after.push_back(entries().substr(0, 29));
+  }, IDOK);
+  EXPECT_EQ(printShown, "0.0 %");
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[0].substr(0, 45), "800.0 %,400.0 %,300.0 %,200.0 %,150.0 %,100.0");
+  EXPECT_EQ(after[1], after[0]);
+  EXPECT_EQ(selectedAfterDuplicate, 4);
+  EXPECT_EQ(after[2].substr(0, 32), "800.0 %,500.0 %,400.0 %,300.0 %,");
+  EXPECT_EQ(after[2].find("25.0 %"), std::string::npos);
+  EXPECT_EQ(after[3], "700.0 %,500.0 %,400.0 %,300.0");
+  const int32_t* steps = Prefs().ScaleZoomSteps;
+  EXPECT_EQ(steps[0], 28672);
+  EXPECT_EQ(steps[1], 20480);
+  EXPECT_EQ(steps[14], 32);
+  EXPECT_EQ(steps[15], 0);
+  EXPECT_FLOAT_EQ((float)Prefs().ScalePrintScaleView, 0.8f);  // the unset zoom stored as the lower bound
+}
+
+TEST_F(PreferencesDialog, RestoreGivesTheFactoryStepsAndTheAngleIsClamped) {
+  using S = PKWPrefScaleAngleDlg;
+  for (int i = 0; i < 30; ++i) Prefs().ScaleZoomSteps[i] = i < 3 ? 4096 * (3 - i) : 0;
+  PKWPrefDlg dialog(PKWPrefDlg::kScaleAnglePage);
+  Run(dialog, [&](HWND d) {
+    HWND page = GetParent(Page(d, S::kStepsId));
+    SendMessageA(page, WM_COMMAND, MAKELONG(S::kRestoreId, BN_CLICKED), (LPARAM)GetDlgItem(page, S::kRestoreId));
+    SetWindowTextA(Page(d, S::kAngleId), "400");
+  }, IDOK);
+  const PKTOOL::PKAppPreferences factory;
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(Prefs().ScaleZoomSteps[i], factory.ScaleZoomSteps[i]) << i;
+  EXPECT_EQ(Prefs().ScaleAngleStep, 180);
+}
+
+}  // namespace
