@@ -27,10 +27,7 @@ int32_t PKWAppKeyRoutingHost::GetCurrentColorKind() const { return m_app.GetColo
 
 int PKWAppKeyRoutingHost::SelectColorKind(int32_t kind) { return m_app.GetColorSet().SelectColorForKind(kind) ? 1 : 0; }
 
-int32_t PKWAppKeyRoutingHost::GetActiveToolKind() const {
-  const PKTool* tool = pkGetToolHost()->GetActiveTool();
-  return tool ? tool->kind : 0;
-}
+int32_t PKWAppKeyRoutingHost::GetActiveToolKind() const { return m_app.GetActiveToolKind(); }
 
 int32_t PKWAppKeyRoutingHost::GetSelectedToolKind() const {
   const PKTool* tool = pkGetToolHost()->GetSelectedTool();
