@@ -82,36 +82,54 @@ void BM_PixmanBlt(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanBlt);
 
-void GdiStretch(Dib& dst, const std::vector<uint32_t>& src) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = kW / 2;
-  bi.bmiHeader.biHeight = -kH / 2;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  SetStretchBltMode(dst.dc, COLORONCOLOR);
-  StretchDIBits(dst.dc, 0, 0, kW, kH, 0, 0, kW / 2, kH / 2, src.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+// The half-size source of the enlargements.
+std::vector<uint32_t> StretchSource() {
+  std::vector<uint32_t> src((size_t)kW / 2 * kH / 2);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = (uint32_t)i * 2654435761u;
+  return src;
 }
 
-void PixmanStretch(Dib& dst, std::vector<uint32_t>& src) {
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW / 2, kH / 2, src.data(), kW / 2 * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, dst.bits, kW * 4);
-  pixman_transform_t t;
-  pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
-  pixman_image_set_transform(s, &t);
-  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
-  pixman_image_unref(s);
-  pixman_image_unref(d);
-}
+// The drawing layer's enlargement of src into dst.
+struct GdiStretch {
+  BITMAPINFO bi{};
+  explicit GdiStretch(Dib& dst) {
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = kW / 2;
+    bi.bmiHeader.biHeight = -kH / 2;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+  }
+  void Run(Dib& dst, const std::vector<uint32_t>& src) const {
+    StretchDIBits(dst.dc, 0, 0, kW, kH, 0, 0, kW / 2, kH / 2, src.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+  }
+};
+
+// pixman's enlargement of src into dst: a nearest-filtered scaled composite.
+struct PixmanStretch {
+  pixman_image_t* s;
+  pixman_image_t* d;
+  PixmanStretch(Dib& dst, std::vector<uint32_t>& src)
+      : s(pixman_image_create_bits(PIXMAN_x8r8g8b8, kW / 2, kH / 2, src.data(), kW / 2 * 4)),
+        d(pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, dst.bits, kW * 4)) {
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  }
+  ~PixmanStretch() {
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+  }
+  void Run() const { pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH); }
+};
 
 bool StretchMatches() {
   static const bool same = [] {
-    std::vector<uint32_t> src((size_t)kW / 2 * kH / 2);
-    for (size_t i = 0; i < src.size(); ++i) src[i] = (uint32_t)i * 2654435761u;
+    std::vector<uint32_t> src = StretchSource();
     Dib a(kW, kH), b(kW, kH);
-    GdiStretch(a, src);
-    PixmanStretch(b, src);
+    GdiStretch(a).Run(a, src);
+    PixmanStretch(b, src).Run();
     return SameColours(a.bits, b.bits, size_t(kW) * kH);
   }();
   return same;
@@ -119,18 +137,11 @@ bool StretchMatches() {
 
 void BM_GdiStretchDIBits(benchmark::State& state) {
   if (!StretchMatches()) return state.SkipWithError("StretchDIBits differs from pixman's scaled composite");
-  std::vector<uint32_t> src((size_t)kW / 2 * kH / 2);
-  for (size_t i = 0; i < src.size(); ++i) src[i] = (uint32_t)i * 2654435761u;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = kW / 2;
-  bi.bmiHeader.biHeight = -kH / 2;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  const std::vector<uint32_t> src = StretchSource();
   Dib dst(kW, kH);
-  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  const GdiStretch stretch(dst);
   for (auto _ : state) {
-    StretchDIBits(dst.dc, 0, 0, kW, kH, 0, 0, kW / 2, kH / 2, src.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    stretch.Run(dst, src);
     benchmark::DoNotOptimize(dst.bits[kW * kH - 1]);
   }
   state.SetBytesProcessed(state.iterations() * (int64_t)kW * kH * 4);
@@ -138,21 +149,13 @@ void BM_GdiStretchDIBits(benchmark::State& state) {
 BENCHMARK(BM_GdiStretchDIBits);
 
 void BM_PixmanScaledComposite(benchmark::State& state) {
-  std::vector<uint32_t> src((size_t)kW / 2 * kH / 2);
-  for (size_t i = 0; i < src.size(); ++i) src[i] = (uint32_t)i * 2654435761u;
+  std::vector<uint32_t> src = StretchSource();
   Dib dst(kW, kH);
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW / 2, kH / 2, src.data(), kW / 2 * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, dst.bits, kW * 4);
-  pixman_transform_t t;
-  pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
-  pixman_image_set_transform(s, &t);
-  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  const PixmanStretch stretch(dst, src);
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    stretch.Run();
     benchmark::DoNotOptimize(dst.bits[kW * kH - 1]);
   }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
   state.SetBytesProcessed(state.iterations() * (int64_t)kW * kH * 4);
 }
 BENCHMARK(BM_PixmanScaledComposite);
