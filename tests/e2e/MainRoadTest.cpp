@@ -434,7 +434,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   ASSERT_TRUE(driver->Xdotool("windowsize " + std::to_string(main) + " 1280 900 windowmove " + std::to_string(main) + " 0 0"));
   driver->Pause(1000);
   ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window again";
-  const PkShot reopened = Shot(7, "reopened");
+  PkShot reopened = Shot(7, "reopened");
 
   // ---- 8. The reopened page: its layers, and the pixels it shows.
   const PageSeen seen = PageSeen::Of(page1);
@@ -447,15 +447,26 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // The reopened view at 100 % shows the page as the view before the save
   // did: the same pixels from the view's corner on (the new window may lie
   // elsewhere in the main window).
+  // The view composites in passes that yield to input, so a loaded machine
+  // may catch it before the last pass: the picture is compared once it has
+  // settled (a few seconds at most).
   KxRect shown, was;
-  ASSERT_TRUE(FindPage(reopened, &shown));
   ASSERT_TRUE(FindPage(before, &was));
-  const int cw = std::min(shown.Width(), was.Width()), ch = std::min(shown.Height(), was.Height());
+  int differing = -1, cw = 0, ch = 0;
+  for (int attempt = 0; attempt < 10 && differing != 0; ++attempt) {
+    if (attempt > 0) {
+      driver->Pause(500);
+      reopened = Shot(7, "reopened");
+    }
+    ASSERT_TRUE(FindPage(reopened, &shown));
+    cw = std::min(shown.Width(), was.Width());
+    ch = std::min(shown.Height(), was.Height());
+    differing = 0;
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x)
+        differing += reopened.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
+  }
   EXPECT_GT(cw * ch, was.Width() * was.Height() * 9 / 10) << "the reopened view shows less of the page";
-  int differing = 0;
-  for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x)
-      differing += reopened.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
   EXPECT_EQ(differing, 0) << "the reopened page shows other pixels than the view before the save: see "
                              "07-before-save.png and 07-reopened.png";
   EXPECT_GT(before.Dark(was.left, was.top, was.right, was.bottom), 1000) << "the view showed no ink before the save";
