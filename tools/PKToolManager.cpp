@@ -18,6 +18,7 @@
 #include "PKTool.h"
 #include "PKToolFactory.h"
 #include "PKToolKinds.h"
+#include "PKToolOptionStates.h"
 #include "PKToolParam.h"
 #include "PKToolParamFactory.h"
 #include "PKToolSettingsFiles.h"
@@ -481,6 +482,26 @@ void PKToolManager::CopyFactoryToolSettings(int kind, int copyAll, int& promptSt
   } catch (...) {
     // Errors end the walk silently.
   }
+}
+
+int PKToolManager::PaletteStatePath(KxFilePath& out, int kind) const {
+  if (m_userRoot.IsEmpty()) return 0;
+  try {
+    return GetPaletteStatePath(out, m_userRoot, kind, 1);
+  } catch (...) {
+    // A folder that cannot be made: nothing to read or write.
+    return 0;
+  }
+}
+
+int PKToolManager::LoadToolOptionStates(int kind, KxString* currentSetting) {
+  KxFilePath path;
+  return PaletteStatePath(path, kind) ? ReadToolOptionStates(path, kind, currentSetting) : 0;
+}
+
+int PKToolManager::SaveToolOptionStates(int kind, const char* currentSetting) {
+  KxFilePath path;
+  return PaletteStatePath(path, kind) ? WriteToolOptionStates(path, kind, currentSetting) : 0;
 }
 
 }  // namespace PKTOOL

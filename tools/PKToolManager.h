@@ -82,6 +82,11 @@ public:
   // "jpg" and "brp" files), asking first while the prompt state is 1609 or
   // 1610 (1609 yes, 1610 no, 1611 yes to all, 1612 no to all).
   void CopyFactoryToolSettings(int kind, int copyAll, int& promptState);
+  // The kind's palette state file (option panels and the current setting's
+  // name) read into the kind's stored list, or written from it; the folder is
+  // made when missing. 0 when the kind has no such file or no user folder.
+  int LoadToolOptionStates(int kind, KxString* currentSetting);
+  int SaveToolOptionStates(int kind, const char* currentSetting);
 
   int GetToolCount() const { return m_tools.GetSize(); }
   PKTool* GetTool(int index) const { return m_tools[index]; }
@@ -93,6 +98,7 @@ private:
   int CountToolsOfKind(int kind) const;
   PKTool* SpaceTool(int& decided);
   PKTool* FreeTransformOverride();
+  int PaletteStatePath(KxFilePath& out, int kind) const;
 
   KxTArray<PKToolParam*> m_records;  // owned
   KxTArray<PKTool*> m_tools;         // owned, in creation order

@@ -5,10 +5,15 @@
 #include "PKAppColorSet.h"
 #include "PKAppFolders.h"
 #include "PKCustomToolBarItem.h"
+#include "PKAppHost.h"
+#include "PKDocWindow.h"
 #include "PKMapResource.h"
+#include "PKMenuCmdUI.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteItem.h"
+#include "PKToolPaletteMenuItem.h"
 #include "PKWApp.h"
+#include "win32/user_menu.h"
 
 namespace PKTOOL {
 
@@ -100,6 +105,50 @@ int PKCustomToolPalette::SaveCurrentSetting() {
   std::vector<PKToolPaletteItem*> editable;
   CollectItems(editable, 1);
   return PKCustomPaletteFile::Write(setting.path, setting.name, editable, GetCommandMap());
+}
+
+int PKCustomToolPalette::MenuGroupOfPopup(int menuId) {
+  static const struct {
+    int menuId, group;
+  } kGroups[] = {{269, 1},   {292, 2},    {293, 4},     {331, 8},     {294, 16},   {481, 32},     {581, 64},
+                 {301, 128}, {555, 256},  {470, 512},   {296, 1024},  {613, 2048}, {918, 0x10000}};
+  for (const auto& entry : kGroups)
+    if (entry.menuId == menuId) return entry.group;
+  return 0;
+}
+
+uint32_t PKCustomToolPalette::TopDocumentKind() const {
+  PKAppHost* host = pkGetAppHost();
+  PKDocWindow* top = host ? host->FindTopDocWindow(0) : nullptr;
+  return top ? top->kind : 0;
+}
+
+void PKCustomToolPalette::UpdateCommandStates(PKCmdUI& ui, int group) {
+  if (PKWApp* app = pkGetApp()) app->UpdateCommandUI(&ui, group);
+}
+
+void PKCustomToolPalette::RefreshMenuItems() {
+  const uint32_t top = TopDocumentKind();
+  for (PKToolPaletteItem* item : items) {
+    if (item->kind != PKToolPaletteItem::kMenu) continue;
+    auto* button = static_cast<PKToolPaletteMenuItem*>(item);
+    const int group = MenuGroupOfPopup(button->menuGroup);
+    if (group == 0) continue;
+    // The story menu needs a story window on top, the page menus a page window.
+    bool enabled = true;
+    if (group == 128) enabled = top == PKWindow::kStoryWindow;
+    if (group >= 2 && group <= 64) enabled = top == PKWindow::kPageWindow;
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(button->commandId), button->text.GetStr());
+    PKMenuCmdUI ui;
+    ui.SetMenu(menu);
+    ui.EnableWholeMenu(enabled ? 1 : 0);
+    if (enabled) UpdateCommandStates(ui, group);
+    const UINT state = ::GetMenuState(menu, static_cast<UINT>(button->commandId), MF_BYCOMMAND);
+    ::DestroyMenu(menu);
+    item->EnableButton((state & MF_GRAYED) ? 0 : 1);
+    item->UpdateButton((state & MF_CHECKED) ? 1 : 0, -1);
+  }
 }
 
 void PKCustomToolPalette::UpdateColorSet() {

@@ -13,6 +13,7 @@ class KxPreferenceFile;
 
 namespace PKTOOL {
 
+class PKCmdUI;
 class PKMapResource;
 
 class PKCustomToolPalette : public PKToolPaletteBase {
@@ -44,12 +45,21 @@ public:
   int SaveCurrentSetting();
   void ReadPreferences(KxPreferenceFile& file);
   void WritePreferences(KxPreferenceFile& file) const;
+  // Enables and checks the menu command buttons as their commands' states
+  // are now; a button of no known menu keeps its state.
+  void RefreshMenuItems();
+  // The command-state group of a main-menu popup's resource id (0: none).
+  static int MenuGroupOfPopup(int menuId);
 
   // ---- What the palette needs of the program ----
   virtual KxFilePath GetCustomDataFolder() const;
   virtual const PKMapResource& GetCommandMap() const;
   virtual void ShowAlert(uint32_t alertId, const KxString& text1, const KxString& text2);
   virtual void UpdateColorSet();
+  // The kind of the top document window (1 story, 2 page), 0 without one.
+  virtual uint32_t TopDocumentKind() const;
+  // The application fills the states of a command-state group's commands.
+  virtual void UpdateCommandStates(PKCmdUI& ui, int group);
 
   const std::vector<CustomPaletteSetting>& GetSettings() const { return settings; }
   int GetCurrentIndex() const { return currentIndex; }

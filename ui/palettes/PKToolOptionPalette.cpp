@@ -15,6 +15,7 @@
 #include "PKToolParam.h"
 #include "PKToolService.h"
 #include "PKToolVariant.h"
+#include "PKWApp.h"
 #include "win32/user_dlg.h"
 #include "win32/shell.h"
 
@@ -129,6 +130,10 @@ PKTool* PKToolOptionPalette::SaveAsNewSetting(PKTool* tool) {
   return record->GetVariant()->SaveAsNewSetting(folder);
 }
 
+void PKToolOptionPalette::ShowCursorPreferences() {
+  if (PKWApp* app = pkGetApp()) app->ShowPreferencesDialog(kCursorPreferencesPage);
+}
+
 int PKToolOptionPalette::EditSettingInfo(PKTool* tool) { return tool->GetParam()->GetVariant()->EditInfo(); }
 
 namespace {
@@ -145,6 +150,10 @@ KxFilePath InitialCopyPath(PKToolParam* record) {
 int PKToolOptionPalette::RunSettingCommand(PKTool* tool, int command) {
   if (command == kCmdSimple || command == kCmdDetailed) {
     SetDetailMode(command == kCmdDetailed ? 1 : 0);
+    return 1;
+  }
+  if (command == kCmdCursor) {
+    ShowCursorPreferences();
     return 1;
   }
   if (!tool || !PKToolPaletteToolItem::HasSetting(tool)) return 0;

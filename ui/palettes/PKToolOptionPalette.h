@@ -19,7 +19,7 @@ class PKToolPaletteBase;
 
 class PKToolOptionPalette {
 public:
-  enum { kDefaultWidth = 220, kDefaultHeight = 200 };
+  enum { kDefaultWidth = 220, kDefaultHeight = 200, kCursorPreferencesPage = 2 };
   // Setting menu commands.
   enum {
     kCmdSimple = 41000, kCmdDetailed = 41001, kCmdNewSetting = 41002, kCmdEditInfo = 41003,
@@ -63,6 +63,8 @@ public:
   virtual PKTool* SaveAsNewSetting(PKTool* tool);
   // Edits the setting's name and icon; 1 when changed.
   virtual int EditSettingInfo(PKTool* tool);
+  // Opens the preferences dialog at its page of the brush cursors.
+  virtual void ShowCursorPreferences();
   // The last of the four notifications the option views get: the shown
   // setting's information changed.
   virtual void NotifySettingInfoChanged() {}

@@ -1,18 +1,24 @@
 #include "PKToolPalette.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "KxTArray.h"
 #include "PKAppColorSet.h"
+#include "PKAppGeneralSettings.h"
 #include "PKTool.h"
 #include "PKToolKinds.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteColorItem.h"
 #include "PKToolPaletteItem.h"
 #include "PKToolPaletteToolItem.h"
+#include "PKToolParam.h"
+#include "PKToolSettingsFiles.h"
 #include "PKWApp.h"
+#include "win32/shell.h"
 
 namespace PKTOOL {
 
@@ -42,6 +48,15 @@ KxString KindName(int kind) {
   return KxString(name);
 }
 
+constexpr int kDataFolderFactoryPatterns = 21, kDataFolderUserPatterns = 22;
+// The first state of the factory-copy prompt: ask before copying.
+constexpr int kPromptAsk = 1609;
+
+const char* SettingName(PKTool* tool) {
+  const PKToolParam* record = tool ? tool->GetParam() : nullptr;
+  return record ? record->GetSettingName().GetStr() : "";
+}
+
 void ReadKind(KxPreferenceFile& file, const char* key, int32_t& kind) {
   KxString name;
   if (file.GetPreferenceFile(key, name)) kind = FindToolKindByName(name.GetStr());
@@ -51,7 +66,9 @@ void ReadKind(KxPreferenceFile& file, const char* key, int32_t& kind) {
 
 PKToolPalette::PKToolPalette() : PKToolPaletteBase(kStyleMainPalette) {}
 
-PKToolPalette::~PKToolPalette() = default;
+// The window side has destroyed the buttons' windows by now; the settings
+// shown are still recorded.
+PKToolPalette::~PKToolPalette() { PKToolPalette::ClearItems(); }
 
 const int* PKToolPalette::GetLayoutTable(int* count) {
   if (count) *count = static_cast<int>(sizeof kLayout / sizeof kLayout[0]);
@@ -78,6 +95,12 @@ int PKToolPalette::BuildItems(const char*) {
   if (!shapeFaceGroup) shapeFaceGroup = kDefaultShapeFace;
   PKToolManager* manager = GetToolManager();
   if (!manager) return 1;
+  const int reset = IsToolsResetAsked();
+  if (reset) {
+    int prompt = kPromptAsk;
+    for (int entry : kLayout)
+      if (entry > 0) manager->CopyFactoryToolSettings(entry, 1, prompt);
+  }
   bool inGroup = false;
   KxTArray<PKTool*> group;
   for (int entry : kLayout) {
@@ -133,7 +156,74 @@ int PKToolPalette::BuildItems(const char*) {
       }
     }
   }
+  if (reset) ReplaceBrushPatternFolder();
+  RestoreSettings();
   return 1;
+}
+
+void PKToolPalette::RestoreSettings() {
+  PKToolManager* manager = GetToolManager();
+  if (!manager) return;
+  for (PKToolPaletteItem* item : items) {
+    if (item->kind != PKToolPaletteItem::kTool) continue;
+    PKToolCategory& tools = static_cast<PKToolPaletteToolItem*>(item)->tools;
+    PKTool* current = tools.GetCurrentTool();
+    if (tools.HasSettings() && current) {
+      if (!HasToolKindFolder(current->kind)) continue;
+      KxString name;
+      manager->LoadToolOptionStates(current->kind, &name);
+      for (int i = 0; i < tools.GetCount(); ++i)
+        if (name == SettingName(tools.GetToolAt(i))) {
+          tools.SetCurrentIndex(i);
+          break;
+        }
+    } else {
+      for (int i = 0; i < tools.GetCount(); ++i)
+        if (HasToolKindFolder(tools.GetToolAt(i)->kind)) manager->LoadToolOptionStates(tools.GetToolAt(i)->kind, nullptr);
+    }
+  }
+}
+
+void PKToolPalette::ClearItems() {
+  PKToolManager* manager = items.empty() ? nullptr : GetToolManager();
+  for (PKToolPaletteItem* item : items) {
+    if (!manager || item->kind != PKToolPaletteItem::kTool) continue;
+    PKToolCategory& tools = static_cast<PKToolPaletteToolItem*>(item)->tools;
+    PKTool* current = tools.GetCurrentTool();
+    if (tools.HasSettings() && current) {
+      if (HasToolKindFolder(current->kind)) manager->SaveToolOptionStates(current->kind, SettingName(current));
+    } else {
+      for (int i = 0; i < tools.GetCount(); ++i)
+        if (HasToolKindFolder(tools.GetToolAt(i)->kind))
+          manager->SaveToolOptionStates(tools.GetToolAt(i)->kind, SettingName(tools.GetToolAt(i)));
+    }
+  }
+  PKToolPaletteBase::ClearItems();
+}
+
+int PKToolPalette::IsToolsResetAsked() const {
+  PKWApp* app = pkGetApp();
+  return app && app->GetSettings().ResetFlags[PKAppGeneralSettings::kResetTools] ? 1 : 0;
+}
+
+void PKToolPalette::ReplaceBrushPatternFolder() {
+  PKWApp* app = pkGetApp();
+  if (!app) return;
+  KxFilePath factory, user, userData;
+  app->GetDataFolderPath(&factory, kDataFolderFactoryPatterns);
+  app->GetDataFolderPath(&user, kDataFolderUserPatterns);
+  app->GetUserDataFolder(&userData);
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path from(pkPathToKernel(factory)), to(pkPathToKernel(user));
+  if (factory.IsEmpty() || user.IsEmpty() || userData.IsEmpty() || !fs::is_directory(from, error)) return;
+  // Only a folder inside the user's data folder is ever removed.
+  const fs::path base = fs::path(pkPathToKernel(userData)).lexically_normal();
+  const fs::path relative = to.lexically_normal().lexically_relative(base);
+  if (relative.empty() || relative == "." || *relative.begin() == "..") return;
+  // A failure leaves what could be done; the tools do not depend on it.
+  fs::remove_all(to, error);
+  fs::copy(from, to, fs::copy_options::recursive, error);
 }
 
 int PKToolPalette::RebuildPalette() {

@@ -26,9 +26,14 @@ public:
   PKToolPalette();
   ~PKToolPalette() override;
 
+  // Builds the items, then makes each settings button show the setting that
+  // was current when the palette was last cleared.
   int BuildItems(const char* setting) override;
   // Builds, then selects the start tool.
   int RebuildPalette();
+  // Records the current setting of every kind with a settings folder, then
+  // deletes the items.
+  void ClearItems() override;
   int ActivateTool(PKTool* tool) override;
   int RefreshToolButton(PKTool* tool) override;
   int RemoveToolFromButton(PKTool* removed, PKTool* holder) override;
@@ -45,7 +50,15 @@ public:
   virtual int HasSpeedFilter() const { return 0; }
   // The drawing-colour choices follow the selected tool.
   virtual void UpdateColorSet();
+  // Whether the user asked for the factory tool settings at this start.
+  virtual int IsToolsResetAsked() const;
+  // Replaces the user's brush-pattern folder by the factory one.
+  virtual void ReplaceBrushPatternFolder();
 
+private:
+  void RestoreSettings();
+
+public:
   int32_t startTool = 0;
   int32_t selectLineGroup = 0;
   int32_t selectFaceGroup = 0;

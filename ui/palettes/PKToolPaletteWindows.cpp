@@ -85,12 +85,12 @@ void PKToolPaletteWindows::SelectColorKind(int colorKind) {
   if (PKWApp* app = pkGetApp()) app->GetColorSet().SelectColorForKind(colorKind);
 }
 
-void PKToolPaletteWindows::ShowSettingList(PKToolPaletteBase* palette, PKToolPaletteToolItem* item) {
+void PKToolPaletteWindows::ShowSettingList(PKToolPaletteToolItem* item) {
   PKWToolOptionPalette* option = LiveOptionPalette();
   if (!option || !item || !item->window) return;
   RECT r{};
   ::GetWindowRect(item->window->GetHandle(), &r);
-  option->ShowSettingList(palette, item, (r.left + r.right) / 2, r.bottom);
+  option->ShowToolListPopup((r.left + r.right) / 2, r.bottom, item->tools.GetCurrentTool());
 }
 
 }  // namespace PKTOOL

@@ -41,8 +41,8 @@ public:
   // whether it can be chosen, from the application's colour set.
   static void ColorOfKind(int colorKind, uint32_t& color, int& selected, int& available);
   static void SelectColorKind(int colorKind);
-  // Opens the option palette's list of the settings behind a settings button.
-  static void ShowSettingList(PKToolPaletteBase* palette, PKToolPaletteToolItem* item);
+  // Opens the option palette's list of the settings of a button's kind.
+  static void ShowSettingList(PKToolPaletteToolItem* item);
 };
 
 }  // namespace PKTOOL

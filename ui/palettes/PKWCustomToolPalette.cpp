@@ -72,7 +72,10 @@ void PKWCustomToolPalette::MoveItemWindows() {
 }
 
 void PKWCustomToolPalette::RefreshPalette() {
-  UpdateSelector();
+  if (m_visible && !m_shaded) {
+    UpdateSelector();
+    RefreshMenuItems();
+  }
   PKWToolPaletteT<PKCustomToolPalette>::RefreshPalette();
 }
 
@@ -121,6 +124,7 @@ void PKWCustomToolPalette::OnSelectorCommand(int controlId) {
     if (chosen) ::SendMessageA(PKToolPaletteWindows::MainFrame(), WM_COMMAND, MAKELONG(chosen, 0), 0);
   }
   UpdateSelector();
+  RefreshMenuItems();
 }
 
 void PKWCustomToolPalette::OnOtherCommand(UINT id, UINT code) {

@@ -5,30 +5,37 @@
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "PKCustombrushParam.h"
+#include "PKOptionViewFactory.h"
+#include "PKPalettesTemplates.h"
 #include "PKTool.h"
 #include "PKToolButtonPictures.h"
-#include "PKToolCategory.h"
 #include "PKToolKinds.h"
+#include "PKToolManager.h"
 #include "PKToolOptionStates.h"
 #include "PKToolPaletteBase.h"
-#include "PKToolPaletteToolItem.h"
 #include "PKToolPaletteWindows.h"
+#include "PKToolService.h"
+#include "PKWToolOptionView.h"
+#include "win32/gdi.h"
+#include "win32/kernel.h"
+#include "win32/gdi_user.h"
 #include "win32/resources.h"
 #include "win32/user.h"
+#include "win32/user_ctl.h"
 #include "win32/user_menu.h"
+#include "win32/user_wnd.h"
 
 namespace PKTOOL {
 
 namespace {
 
 constexpr int kSettingMenuId = 215;
-constexpr int kFirstListId = 1;
-constexpr int kWidth = PKToolOptionPalette::kDefaultWidth;
 
 HMODULE Module() { return static_cast<HMODULE>(pkPalettesModule()); }
 
 int CustombrushStyle(PKTool* tool) {
-  auto* record = tool ? dynamic_cast<PKCustombrushParam*>(tool->GetParam()) : nullptr;
+  if (!tool || tool->kind != kToolKindCustombrush) return 0;
+  auto* record = dynamic_cast<PKCustombrushParam*>(tool->GetParam());
   return record ? record->brushStyle : 0;
 }
 
@@ -39,76 +46,329 @@ PKWToolOptionPalette::PKWToolOptionPalette() { PKToolPaletteWindows::SetOptionPa
 PKWToolOptionPalette::~PKWToolOptionPalette() {
   PKToolPaletteWindows::ForgetOptionPalette(this);
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  DestroyViews();
 }
 
-void PKWToolOptionPalette::GetWndClassName(KxString* out) { *out = "PKWToolOptionPalette"; }
+void PKWToolOptionPalette::GetWndClassName(KxString* out) { *out = "PKToolOption"; }
 
 PKToolPaletteBase* PKWToolOptionPalette::GetMainPalette() const { return PKToolPaletteWindows::MainPalette(); }
 
-HWND PKWToolOptionPalette::GetViewWindow(int panelId) const {
-  for (size_t i = 0; i < m_panels.size(); ++i)
-    if (m_panels[i] == panelId) return m_views[i];
+std::vector<int> PKWToolOptionPalette::GetShownPanels() const {
+  std::vector<int> kinds;
+  for (PKWToolOptionView* view : m_views) kinds.push_back(view->GetViewKind());
+  return kinds;
+}
+
+PKWToolOptionView* PKWToolOptionPalette::GetView(int viewKind) const {
+  for (PKWToolOptionView* view : m_views)
+    if (view->GetViewKind() == viewKind) return view;
   return nullptr;
 }
 
-void PKWToolOptionPalette::RebuildViews(PKTool* tool) {
-  m_tool = tool;
-  std::vector<int> wanted;
-  if (tool) {
-    ToolOptionStateList list;
-    BuildOptionPanelList(list, tool->kind, detailMode, CustombrushStyle(tool));
-    for (int i = 0; i < list.GetCount(); ++i) wanted.push_back(list[i].panelId);
-  }
-  // Views of panels still listed stay (moved to their new place); the others go.
-  std::vector<HWND> views;
-  for (int panel : wanted) {
-    HWND view = GetViewWindow(panel);
-    if (!view && m_hWnd) {
-      char name[32] = "";
-      GetOptionPanelName(name, panel);
-      view = ::CreateWindowExA(0, "STATIC", name, WS_CHILD | WS_VISIBLE | SS_SUNKEN, 0, 0, kWidth, kViewHeight,
-                               m_hWnd, (HMENU)(INT_PTR)(kFirstView + panel), kxwGetInstanceHandle(), nullptr);
-    }
-    views.push_back(view);
-  }
-  for (size_t i = 0; i < m_panels.size(); ++i)
-    if (std::find(wanted.begin(), wanted.end(), m_panels[i]) == wanted.end() && m_views[i] &&
-        ::IsWindow(m_views[i]))
-      ::DestroyWindow(m_views[i]);
-  m_panels = wanted;
-  m_views = views;
-  if (!m_hWnd) return;
-  KxString title;
-  if (tool) {
-    KxString name;
-    tool->GetDisplayName(name, 1);
-    title = "[";
-    title += name;
-    title += "] ";
-  }
-  char text[64] = "";
-  ::LoadStringA(Module(), kStringTitle, text, sizeof text);
-  title += text;
-  ::SetWindowTextA(m_hWnd, title.GetStr());
-  ::EnableWindow(::GetDlgItem(m_hWnd, kSettingButton), tool && !SettingMenuItems(tool).empty());
-  PlaceViews();
+HWND PKWToolOptionPalette::GetViewWindow(int viewKind) const {
+  PKWToolOptionView* view = GetView(viewKind);
+  return view ? view->GetHandle() : nullptr;
 }
 
-void PKWToolOptionPalette::PlaceViews() {
-  int y = kBandHeight;
-  for (HWND view : m_views) {
-    if (!view) continue;
-    ::MoveWindow(view, 0, y, kWidth, kViewHeight, TRUE);
-    y += kViewHeight;
+void PKWToolOptionPalette::DestroyViews() {
+  for (PKWToolOptionView* view : m_views) {
+    view->Destroy();
+    delete view;
   }
-  if (m_shaded) return;
-  // The palette takes the size of its views.
-  RECT window{}, client{};
-  ::GetWindowRect(m_hWnd, &window);
-  ::GetClientRect(m_hWnd, &client);
-  const int extraX = (window.right - window.left) - client.right, extraY = (window.bottom - window.top) - client.bottom;
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, kWidth + extraX, y + extraY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_views.clear();
 }
+
+int PKWToolOptionPalette::DetailFlag(PKTool* tool) const {
+  return tool && detailMode && GetToolOptionStates(tool->kind) ? 1 : 0;
+}
+
+int PKWToolOptionPalette::RebuildViews(PKTool* tool) {
+  if (!tool) return 0;
+  m_tool = tool;
+  ToolOptionStateList list;
+  BuildOptionPanelList(list, tool->kind, detailMode, CustombrushStyle(tool));
+  if (m_hWnd) {
+    KxString name, text;
+    tool->GetDisplayName(name, 1);
+    LoadPalettesString(text, kStringTitle);
+    KxString title("[");
+    title += name;
+    title += "] ";
+    title += text;
+    ::SetWindowTextA(m_hWnd, title.GetStr());
+  }
+  // Views of kinds no longer listed go; a control being edited in one loses
+  // the focus first and so takes its value.
+  for (size_t i = 0; i < m_views.size();) {
+    PKWToolOptionView* view = m_views[i];
+    bool listed = false;
+    for (int k = 0; k < list.GetCount(); ++k) listed = listed || list[k].panelId == view->GetViewKind();
+    if (listed) {
+      ++i;
+      continue;
+    }
+    try {
+      if (view->GetHandle()) ::SetFocus(view->GetHandle());
+      view->Destroy();
+    } catch (...) {
+      // One view that fails to go does not keep the others.
+    }
+    delete view;
+    m_views.erase(m_views.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  // The listed kinds in order: kept views move to their place, missing ones are made.
+  std::vector<int> shades;
+  size_t at = 0;
+  for (int k = 0; k < list.GetCount(); ++k) {
+    auto found = std::find_if(m_views.begin(), m_views.end(),
+                              [&](PKWToolOptionView* v) { return v->GetViewKind() == list[k].panelId; });
+    if (found != m_views.end()) {
+      (*found)->tool = tool;
+      std::iter_swap(m_views.begin() + static_cast<std::ptrdiff_t>(at), found);
+    } else {
+      PKWToolOptionView* made = m_hWnd ? PKOptionViewFactory::CreateOptionView(list[k].panelId, m_hWnd) : nullptr;
+      if (!made) continue;
+      made->tool = tool;
+      m_views.insert(m_views.begin() + static_cast<std::ptrdiff_t>(at), made);
+    }
+    shades.push_back(list[k].shade);
+    ++at;
+  }
+  const int detail = DetailFlag(tool);
+  for (size_t k = 0; k < m_views.size(); ++k) {
+    PKWToolOptionView* view = m_views[k];
+    try {
+      view->RefreshGuarded();
+      // Caption bars only in the detailed mode, and only for titled views.
+      view->SetFlags(detail && !view->GetTitle().IsEmpty() ? 0 : PKWToolOptionView::kFlagNoCaption);
+      ::ShowWindow(view->GetHandle(), SW_SHOWNA);
+      view->FitToContents(k < shades.size() ? shades[k] : 0, detail, k + 1 == m_views.size() ? 1 : 0);
+    } catch (...) {
+      // The other views still show.
+    }
+  }
+  LayoutViews();
+  FitToViews();
+  return 1;
+}
+
+void PKWToolOptionPalette::FitToViews() {
+  if (!m_hWnd || m_shaded) return;
+  const SIZE size = GetFittedSize();
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutViews();
+  UpdateScrollBar();
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+SIZE PKWToolOptionPalette::GetFittedSize() const {
+  RECT all{};
+  bool any = false;
+  for (PKWToolOptionView* view : m_views) {
+    RECT r{};
+    ::GetWindowRect(view->GetHandle(), &r);
+    if (!any) {
+      all = r;
+      any = true;
+    } else {
+      ::UnionRect(&all, &all, &r);
+    }
+  }
+  int extraX = 0, extraY = 0;
+  GetNonClientSize(extraX, extraY);
+  if (!m_hWnd) extraY = ::GetSystemMetrics(SM_CYSMCAPTION);
+  return SIZE{(all.right - all.left) + extraX, (all.bottom - all.top) + extraY};
+}
+
+void PKWToolOptionPalette::LayoutViews() {
+  int width = 0;
+  for (PKWToolOptionView* view : m_views) {
+    RECT r{};
+    ::GetWindowRect(view->GetHandle(), &r);
+    width = std::max(width, static_cast<int>(r.right - r.left));
+  }
+  int y = -m_scroll;
+  for (PKWToolOptionView* view : m_views) {
+    RECT r{};
+    ::GetWindowRect(view->GetHandle(), &r);
+    const int height = r.bottom - r.top;
+    ::SetWindowPos(view->GetHandle(), nullptr, 0, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    y += height;
+  }
+}
+
+int PKWToolOptionPalette::TotalViewHeight() const {
+  int total = 0;
+  for (PKWToolOptionView* view : m_views) {
+    RECT r{};
+    ::GetWindowRect(view->GetHandle(), &r);
+    total += r.bottom - r.top;
+  }
+  return total;
+}
+
+void PKWToolOptionPalette::UpdateScrollBar() {
+  if (!m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = std::max(0, TotalViewHeight() - 1);
+  info.nPage = static_cast<UINT>(client.bottom);
+  info.nPos = m_scroll;
+  ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+}
+
+int PKWToolOptionPalette::ScrollBy(int delta) {
+  RECT client{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
+  // The offset never shows space below the last view.
+  const int limit = std::max(0, TotalViewHeight() - static_cast<int>(client.bottom));
+  const int offset = std::clamp(m_scroll + delta, 0, limit);
+  if (offset == m_scroll) return 0;
+  m_scroll = offset;
+  LayoutViews();
+  UpdateScrollBar();
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return 1;
+}
+
+int PKWToolOptionPalette::DropIndexAt(int y) const {
+  for (size_t i = 0; i < m_views.size(); ++i) {
+    RECT r{};
+    ::GetWindowRect(m_views[i]->GetHandle(), &r);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    if ((r.top + r.bottom) / 2 > y) return static_cast<int>(i);
+  }
+  return static_cast<int>(m_views.size());
+}
+
+void PKWToolOptionPalette::MoveView(PKWToolOptionView* view, int dropIndex) {
+  auto found = std::find(m_views.begin(), m_views.end(), view);
+  if (found == m_views.end()) return;
+  const int from = static_cast<int>(found - m_views.begin());
+  // Dropping on the line at its own top or just below it keeps the order.
+  const int to = dropIndex > from ? dropIndex - 1 : dropIndex;
+  if (to == from) return;
+  m_views.erase(found);
+  m_views.insert(m_views.begin() + to, view);
+  LayoutViews();
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  StoreViewOrder();
+}
+
+void PKWToolOptionPalette::StoreViewOrder() {
+  if (m_views.empty() || !m_views.front()->tool) return;
+  ToolOptionStateList* stored = GetToolOptionStates(m_views.front()->tool->kind);
+  if (!stored) return;
+  stored->RemoveAll();
+  for (PKWToolOptionView* view : m_views) AddToolOptionState(*stored, view->GetViewKind(), view->IsShaded());
+}
+
+void PKWToolOptionPalette::DragReorderView(HWND viewWindow) {
+  auto found = std::find_if(m_views.begin(), m_views.end(), [&](PKWToolOptionView* v) { return v->GetHandle() == viewWindow; });
+  if (found == m_views.end()) return;
+  PKWToolOptionView* view = *found;
+  const int button = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  POINT start{}, at{};
+  ::GetCursorPos(&start);
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  HDC dc = ::GetDC(m_hWnd);
+  const int oldMix = ::SetROP2(dc, R2_NOTXORPEN);
+  int shownLine = -1;
+  auto drawLine = [&](int y) {
+    RECT line{0, y - 1, client.right, y + 1};
+    ::InvertRect(dc, &line);
+  };
+  bool moved = false;
+  while (::GetAsyncKeyState(button) & 0x8000) {
+    ::GetCursorPos(&at);
+    POINT local = at;
+    ::ScreenToClient(m_hWnd, &local);
+    if (local.y < 0 || local.y >= client.bottom) {
+      // Past an edge the stack scrolls that way while it can.
+      if (shownLine >= 0) drawLine(shownLine), shownLine = -1;
+      if (ScrollBy(local.y < 0 ? -kWheelStep : kWheelStep)) ::UpdateWindow(m_hWnd);
+      ::Sleep(10);
+      continue;
+    }
+    if (at.x == start.x && at.y == start.y && !moved) {
+      ::Sleep(10);
+      continue;
+    }
+    moved = true;
+    const int index = DropIndexAt(local.y);
+    RECT r{};
+    if (index < static_cast<int>(m_views.size())) {
+      ::GetWindowRect(m_views[index]->GetHandle(), &r);
+      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    } else if (!m_views.empty()) {
+      ::GetWindowRect(m_views.back()->GetHandle(), &r);
+      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    }
+    const int lineY = index < static_cast<int>(m_views.size()) ? r.top + 2 : r.bottom - 2;
+    if (lineY != shownLine) {
+      if (shownLine >= 0) drawLine(shownLine);
+      drawLine(lineY);
+      shownLine = lineY;
+    }
+    ::Sleep(10);
+  }
+  if (shownLine >= 0) drawLine(shownLine);
+  ::SetROP2(dc, oldMix);
+  ::ReleaseDC(m_hWnd, dc);
+  if (!moved) return;
+  POINT local = at;
+  ::ScreenToClient(m_hWnd, &local);
+  MoveView(view, DropIndexAt(local.y));
+}
+
+void PKWToolOptionPalette::FitToResizedView(HWND viewWindow) {
+  if (!m_hWnd || m_shaded) return;
+  LayoutViews();
+  int extraX = 0, extraY = 0;
+  GetNonClientSize(extraX, extraY);
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  (void)viewWindow;
+  // The window follows the stack's new height.
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, TotalViewHeight() + extraY,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateScrollBar();
+}
+
+// ---- Notifications ----
+
+int PKWToolOptionPalette::RefreshViews() {
+  for (PKWToolOptionView* view : m_views) {
+    try {
+      view->RefreshGuarded();
+    } catch (...) {
+      // The other views still refresh.
+    }
+  }
+  return static_cast<int>(m_views.size());
+}
+
+int PKWToolOptionPalette::UpdatePreviews() {
+  for (PKWToolOptionView* view : m_views) view->UpdatePreview();
+  return static_cast<int>(m_views.size());
+}
+
+int PKWToolOptionPalette::NotifyColorsChanged() {
+  for (PKWToolOptionView* view : m_views) view->OnColorsChanged();
+  return static_cast<int>(m_views.size());
+}
+
+int PKWToolOptionPalette::NotifyLayerChanged(PKLayer* layer) {
+  for (PKWToolOptionView* view : m_views) view->OnLayerChanged(layer);
+  return static_cast<int>(m_views.size());
+}
+
+// ---- Menus ----
 
 HMENU PKWToolOptionPalette::BuildSettingMenu(PKTool* tool) const {
   HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kSettingMenuId));
@@ -139,56 +399,30 @@ int PKWToolOptionPalette::ShowSettingMenu(PKTool* tool, int x, int y, HWND owner
   return chosen;
 }
 
-void PKWToolOptionPalette::ShowSettingList(PKToolPaletteBase* palette, PKToolPaletteToolItem* item, int x, int y) {
-  if (!palette || !item) return;
+int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
+  PKToolManager* manager = pkGetToolManager();
+  PKToolPaletteBase* main = GetMainPalette();
+  if (!tool || !manager) return 0;
+  KxTArray<PKTool*> tools;
+  manager->CollectToolsOfKind(tools, tool->kind);
   HMENU menu = ::CreatePopupMenu();
-  PKToolCategory& tools = item->tools;
   for (int i = 0; i < tools.GetCount(); ++i) {
     KxString name;
-    tools.GetToolAt(i)->GetDisplayName(name, 1);
-    ::AppendMenuA(menu, MF_STRING | (i == tools.GetCurrentIndex() ? MF_CHECKED : 0),
-                  static_cast<UINT_PTR>(kFirstListId + i), name.GetStr());
+    tools[i]->GetDisplayName(name, 1);
+    ::AppendMenuA(menu, MF_STRING | (tools[i] == tool ? MF_CHECKED : 0), static_cast<UINT_PTR>(kFirstListId + i),
+                  name.GetStr());
   }
-  const int chosen = ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, x, y, 0, m_hWnd, nullptr);
+  const int chosen = ::TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_RETURNCMD, x, y, 0, m_hWnd, nullptr);
   ::DestroyMenu(menu);
-  if (chosen < kFirstListId || chosen >= kFirstListId + tools.GetCount()) return;
-  PKTool* tool = tools.GetToolAt(chosen - kFirstListId);
-  palette->SelectTool(tool);
+  if (chosen < kFirstListId || chosen >= kFirstListId + tools.GetCount() || !main) return 1;
+  PKTool* picked = tools[chosen - kFirstListId];
+  main->SelectTool(picked);
   // The button shows the new setting's picture.
-  palette->RefreshToolButton(tool);
+  main->RefreshToolButton(picked);
+  return 1;
 }
 
 // ---- PKPaletteWindow ----
-
-void PKWToolOptionPalette::SetVisible(int visible, int apply) {
-  m_visible = visible ? 1 : 0;
-  if (apply && m_hWnd) ::ShowWindow(m_hWnd, m_visible ? SW_SHOWNOACTIVATE : SW_HIDE);
-}
-
-void PKWToolOptionPalette::ToggleVisible() {
-  SetVisible(!m_visible, 1);
-  if (m_visible && m_hWnd) ::SetActiveWindow(m_hWnd);
-}
-
-void PKWToolOptionPalette::ToggleVisibleNoActivate() { SetVisible(!m_visible, 1); }
-
-void PKWToolOptionPalette::ToggleShade() {
-  if (!m_hWnd) return;
-  RECT window{}, client{};
-  ::GetWindowRect(m_hWnd, &window);
-  ::GetClientRect(m_hWnd, &client);
-  if (!m_shaded) {
-    m_unshaded = window;
-    m_shaded = 1;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, (window.bottom - window.top) - client.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  } else {
-    m_shaded = 0;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_unshaded.right - m_unshaded.left, m_unshaded.bottom - m_unshaded.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PlaceViews();
-  }
-}
 
 void PKWToolOptionPalette::LoadPlacement(KxPreferenceFile* file) {
   Placement placement;
@@ -196,27 +430,25 @@ void PKWToolOptionPalette::LoadPlacement(KxPreferenceFile* file) {
   placement.visible = 1;
   if (file) {
     ReadPreferences(*file);
+    // The scroll offset is the palette's own key beside the logic's.
+    try {
+      file->GetPreferenceFile("ScrollPos", m_scroll);
+    } catch (...) {
+    }
     ReadPosition(*file, placement);
   }
-  if (!Create(PKToolPaletteWindows::MainFrame(), kStyle, WS_EX_TOOLWINDOW, nullptr, "", placement.rect.left,
-              placement.rect.top, placement.rect.Width(), placement.rect.Height()))
+  if (!CreateFrame("", placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height()))
     return;
-  char text[32] = "";
-  ::LoadStringA(Module(), 5203, text, sizeof text);
-  ::CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kWidth - 60, 2, 58, 20, m_hWnd,
-                    (HMENU)(INT_PTR)kSettingButton, kxwGetInstanceHandle(), nullptr);
   RebuildViews(PKToolPaletteWindows::SelectedTool());
-  m_visible = 0;
-  SetVisible(placement.visible, 1);
-  if (placement.shaded) ToggleShade();
+  ApplyPlacement(placement.visible, placement.shaded);
 }
 
 void PKWToolOptionPalette::SavePlacement(KxPreferenceFile& file) {
   WritePreferences(file);
+  file.SetPreferenceFile("ScrollPos", static_cast<int>(m_scroll));
+  file.SetPreferenceFile("ChildViewCount", static_cast<int>(m_views.size()));
   Placement placement;
-  RECT r{};
-  if (m_hWnd) ::GetWindowRect(m_hWnd, &r);
-  if (m_shaded) r = m_unshaded;
+  const RECT r = GetPlacementRect();
   placement.rect = KxRect(r.left, r.top, r.right, r.bottom);
   placement.visible = m_visible;
   placement.shaded = m_shaded;
@@ -227,33 +459,45 @@ void PKWToolOptionPalette::SavePlacement(KxPreferenceFile& file) {
 void PKWToolOptionPalette::GetDefaultSize(int& width, int& height) const {
   auto* self = const_cast<PKWToolOptionPalette*>(this);
   if (detailMode != 0) self->SetDetailMode(0);
-  RECT r{};
-  if (m_hWnd) ::GetWindowRect(m_hWnd, &r);
-  if (m_shaded) r = m_unshaded;
+  const RECT r = GetPlacementRect();
   width = r.right - r.left;
   height = r.bottom - r.top;
 }
 
-int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
+int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                                DWORD mapId) {
   if (mapId != 0) return 0;
   switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) != kSettingButton || HIWORD(wParam) != BN_CLICKED) return 0;
+    case PKWToolOptionView::kMsgDragView:
+      return RunMapEntry(result, [&] { DragReorderView(reinterpret_cast<HWND>(lParam)); });
+    case PKWToolOptionView::kMsgViewShaded:
+      return RunMapEntry(result, [&] { FitToResizedView(reinterpret_cast<HWND>(lParam)); });
+    case WM_MOUSEWHEEL:
+      // One step per message whatever the delta; a zero delta scrolls down.
+      return RunMapEntry(result, [&] { ScrollBy(static_cast<short>(HIWORD(wParam)) > 0 ? -kWheelStep : kWheelStep); });
+    case WM_VSCROLL:
       return RunMapEntry(result, [&] {
-        RECT r{};
-        ::GetWindowRect(::GetDlgItem(m_hWnd, kSettingButton), &r);
-        PKTool* tool = m_tool;
-        const int command = ShowSettingMenu(tool, r.left, r.bottom, m_hWnd);
-        if (command) RunSettingCommand(tool, command);
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        const int page = client.bottom, total = TotalViewHeight();
+        int delta = 0;
+        switch (LOWORD(wParam)) {
+          case SB_LINEUP: delta = -1; break;
+          case SB_LINEDOWN: delta = 1; break;
+          case SB_PAGEUP: delta = -page; break;
+          case SB_PAGEDOWN: delta = page; break;
+          case SB_THUMBPOSITION:
+          case SB_THUMBTRACK: delta = static_cast<short>(HIWORD(wParam)) - m_scroll; break;
+          case SB_TOP: delta = -total; break;
+          case SB_BOTTOM: delta = total; break;
+        }
+        ScrollBy(delta);
       });
-    case WM_CLOSE:
-      return RunMapEntry(result, [&] { SetVisible(0, 1); });
-    case WM_NCLBUTTONDBLCLK:
-      if (wParam != HTCAPTION) return 0;
-      return RunMapEntry(result, [&] { ToggleShade(); });
+    case WM_DESTROY:
+      DestroyViews();
+      return 0;
   }
-  return 0;
+  return ProcessFrameMessage(message, wParam, lParam, result);
 }
 
 }  // namespace PKTOOL

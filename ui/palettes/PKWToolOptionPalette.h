@@ -1,30 +1,30 @@
 // The tool option palette's window: a tool window owned by the main frame
-// that shows the option views of the selected tool. It rebuilds its views
-// whenever a tool palette selects a tool: the panels of the tool's panel list
-// (in the detailed mode the user's stored arrangement of the kind), views of
-// panels still listed kept and moved, the others made or destroyed; its title
-// names the tool. A setting button above the views opens the setting menu,
-// whose commands the palette's logic runs. Placement and list settings are
-// kept in its placement file.
+// that shows a stack of option views for the selected tool, top to bottom.
+// Whenever a tool palette selects a tool it rebuilds the stack from the
+// tool's panel list (in the detailed mode the user's stored arrangement of
+// the kind): views of kinds still listed are kept, handed the new tool and
+// moved to their place, the others are destroyed, missing ones are made by
+// the view factory. Its title names the tool; it takes the size of its
+// views. In the detailed mode titled views have caption bars: collapsing one
+// and dragging one to another place are kept in the kind's stored list.
 // User-interface thread only.
 #pragma once
 
 #include <vector>
 
-#include "KxWWindowImplT.h"
-#include "PKPaletteWindow.h"
 #include "PKToolOptionPalette.h"
+#include "PKWPaletteFrame.h"
 
 namespace PKTOOL {
 
+class PKLayer;
 class PKTool;
-class PKToolPaletteBase;
-class PKToolPaletteToolItem;
+class PKWToolOptionView;
 
-class PKWToolOptionPalette : public KxWWindowImplT<KxWindow>, public PKToolOptionPalette, public PKPaletteWindow {
+class PKWToolOptionPalette : public PKWPaletteFrame, public PKToolOptionPalette {
 public:
-  enum { kSettingButton = 100, kFirstView = 200, kViewHeight = 20, kBandHeight = 24, kStringTitle = 5200 };
-  static constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  enum : UINT { kStringTitle = 5200 };
+  enum : int { kWheelStep = 10, kFirstListId = 1 };
 
   PKWToolOptionPalette();
   ~PKWToolOptionPalette() override;
@@ -34,13 +34,6 @@ public:
                            DWORD mapId) override;
 
   // ---- PKPaletteWindow ----
-  HWND GetHandle() const override { return m_hWnd; }
-  int IsVisible() const override { return m_visible; }
-  int IsShaded() const override { return m_shaded; }
-  void SetVisible(int visible, int apply) override;
-  void ToggleVisible() override;
-  void ToggleVisibleNoActivate() override;
-  void ToggleShade() override;
   void LoadPlacement(KxPreferenceFile* file) override;
   void SavePlacement(KxPreferenceFile& file) override;
   // Switches to the simple mode and answers the size its views then take.
@@ -50,31 +43,65 @@ public:
   // ---- PKToolOptionPalette ----
   PKToolPaletteBase* GetMainPalette() const override;
   void RebuildOptionViews() override { RebuildViews(m_tool); }
+  void NotifySettingInfoChanged() override { RefreshViews(); }
 
-  // Shows the option views of the tool (null: none).
-  void RebuildViews(PKTool* tool);
+  // Shows the option views of the tool; 0 (nothing changed) without a tool.
+  int RebuildViews(PKTool* tool);
   PKTool* GetTool() const { return m_tool; }
-  // The option panels shown, top first.
-  const std::vector<int>& GetShownPanels() const { return m_panels; }
-  HWND GetViewWindow(int panelId) const;
+  // The views' kinds, top first.
+  std::vector<int> GetShownPanels() const;
+  PKWToolOptionView* GetView(int viewKind) const;
+  HWND GetViewWindow(int viewKind) const;
+  const std::vector<PKWToolOptionView*>& GetViews() const { return m_views; }
+
+  // ---- Notifications passed to every view; each answers the view count ----
+  int RefreshViews();
+  int UpdatePreviews();
+  int NotifyColorsChanged();
+  int NotifyLayerChanged(PKLayer* layer);
+
+  // ---- The stack ----
+  // Places the views below each other at the widest view's width.
+  void LayoutViews();
+  // The window size that shows every view.
+  SIZE GetFittedSize() const;
+  int GetScrollOffset() const { return m_scroll; }
+  // Scrolls by delta pixels within the stack; 1 when the offset changed.
+  int ScrollBy(int delta);
+  // Where a view dragged to the client point y would go: the index of the
+  // view it goes in front of, or the view count for the end.
+  int DropIndexAt(int y) const;
+  // Moves the view to the drop index and stores the new order.
+  void MoveView(PKWToolOptionView* view, int dropIndex);
+  // The current order and shade states become the stored list of the kind.
+  void StoreViewOrder();
 
   // The setting menu of the tool, built from menu 215 (the caller destroys it).
   HMENU BuildSettingMenu(PKTool* tool) const;
   // Tracks the setting menu at the screen point; the chosen command or 0.
   int ShowSettingMenu(PKTool* tool, int x, int y, HWND owner);
-  // The list of the settings of a settings button's kind at the screen point;
-  // choosing one makes the palette select it.
-  void ShowSettingList(PKToolPaletteBase* palette, PKToolPaletteToolItem* item, int x, int y);
+  // The list of every setting of the tool's kind at the screen point; the
+  // chosen one becomes the selected tool. 1 when the list opened.
+  int ShowToolListPopup(int x, int y, PKTool* tool);
+
+protected:
+  void OnUnshaded() override { FitToViews(); }
 
 private:
-  void PlaceViews();
+  void DestroyViews();
+  // Resizes the window to its views unless it is rolled up.
+  void FitToViews();
+  void UpdateScrollBar();
+  int TotalViewHeight() const;
+  // Follows the pointer while the button is held, then drops the view.
+  void DragReorderView(HWND viewWindow);
+  // The window grows or shrinks with a view that was collapsed or expanded.
+  void FitToResizedView(HWND viewWindow);
+  int DetailFlag(PKTool* tool) const;
 
   PKTool* m_tool = nullptr;
-  std::vector<int> m_panels;
-  std::vector<HWND> m_views;  // by m_panels
-  int32_t m_visible = 1;
-  int32_t m_shaded = 0;
-  RECT m_unshaded{};
+  std::vector<PKWToolOptionView*> m_views;  // owned, top first
+  int32_t m_scroll = 0;
 };
 
 }  // namespace PKTOOL

@@ -11,7 +11,7 @@ namespace PKTOOL {
 
 class PKWToolPalette : public PKWToolPaletteT<PKToolPalette> {
 public:
-  enum { kStringTitle = 5201 };
+  enum { kStringTitle = 5198 };
 
   void GetWndClassName(KxString* out) override;
   const char* GetKindCode() const override { return "Tool"; }

@@ -5,8 +5,7 @@
 // button for each drawing-colour item, moves them where the layout puts them,
 // sizes itself to them, paints the separators, and turns the buttons'
 // notifications into tool, colour and command choices. Its placement (and the
-// palette's own preferences) is kept in its placement file; closing it hides
-// it and shading rolls it up to its caption.
+// palette's own preferences) is kept in its placement file.
 // User-interface thread only.
 #pragma once
 
@@ -15,9 +14,7 @@
 #include "KxGdi.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
-#include "KxWWindowImplT.h"
 #include "KxWWindowProcThunk.h"
-#include "PKPaletteWindow.h"
 #include "PKTool.h"
 #include "PKToolManager.h"
 #include "PKToolButtonPictures.h"
@@ -26,6 +23,7 @@
 #include "PKToolPaletteMenuItem.h"
 #include "PKToolPaletteToolItem.h"
 #include "PKToolPaletteWindows.h"
+#include "PKWPaletteFrame.h"
 #include "PKWToolButton.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
@@ -33,9 +31,8 @@
 namespace PKTOOL {
 
 template <class Logic>
-class PKWToolPaletteT : public KxWWindowImplT<KxWindow>, public Logic, public PKPaletteWindow {
+class PKWToolPaletteT : public PKWPaletteFrame, public Logic {
 public:
-  static constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   static constexpr int kFirstItemId = 1000;
 
   PKWToolPaletteT() = default;
@@ -45,34 +42,6 @@ public:
   }
 
   // ---- PKPaletteWindow ----
-  HWND GetHandle() const override { return m_hWnd; }
-  int IsVisible() const override { return m_visible; }
-  int IsShaded() const override { return m_shaded; }
-  void SetVisible(int visible, int apply) override {
-    m_visible = visible ? 1 : 0;
-    if (apply && m_hWnd) ::ShowWindow(m_hWnd, m_visible ? SW_SHOWNOACTIVATE : SW_HIDE);
-  }
-  void ToggleVisible() override {
-    SetVisible(!m_visible, 1);
-    if (m_visible && m_hWnd) ::SetActiveWindow(m_hWnd);
-  }
-  void ToggleVisibleNoActivate() override { SetVisible(!m_visible, 1); }
-  void ToggleShade() override {
-    if (!m_hWnd) return;
-    RECT window{}, client{};
-    ::GetWindowRect(m_hWnd, &window);
-    ::GetClientRect(m_hWnd, &client);
-    if (!m_shaded) {
-      m_unshaded = window;
-      m_shaded = 1;
-      ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, (window.bottom - window.top) - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-      m_shaded = 0;
-      ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_unshaded.right - m_unshaded.left, m_unshaded.bottom - m_unshaded.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }
   void LoadPlacement(KxPreferenceFile* file) override {
     if (file) ReadOwnPreferences(*file);
     const KxRect d = this->GetDefaultRect();
@@ -83,19 +52,13 @@ public:
       file->GetPreferenceFile("Left", left);
       file->GetPreferenceFile("Top", top);
     }
-    if (!Create(PKToolPaletteWindows::MainFrame(), kStyle, WS_EX_TOOLWINDOW, nullptr, Title(), left, top,
-                d.Width(), d.Height()))
-      return;
+    if (!CreateFrame(Title(), left, top, d.Width(), d.Height())) return;
     Initialise();
-    m_visible = 0;
-    SetVisible(visible, 1);
-    if (shade) ToggleShade();
+    ApplyPlacement(visible, shade);
   }
   void SavePlacement(KxPreferenceFile& file) override {
     WriteOwnPreferences(file);
-    RECT r{};
-    if (m_hWnd) ::GetWindowRect(m_hWnd, &r);
-    if (m_shaded) r = m_unshaded;
+    const RECT r = GetPlacementRect();
     file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
     file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
     file.SetPreferenceFile("Left", static_cast<int>(r.left));
@@ -104,14 +67,9 @@ public:
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   }
   void GetDefaultSize(int& width, int& height) const override {
-    RECT r{};
-    if (m_hWnd) ::GetWindowRect(m_hWnd, &r);
+    const RECT r = GetPlacementRect();
     width = r.right - r.left;
     height = r.bottom - r.top;
-    if (m_shaded) {
-      width = m_unshaded.right - m_unshaded.left;
-      height = m_unshaded.bottom - m_unshaded.top;
-    }
   }
 
   // ---- The logic's window operations ----
@@ -164,11 +122,9 @@ public:
     return KxRect(r.left, r.top, r.right, r.bottom);
   }
   KxSize GetFrameExtra() const override {
-    if (!m_hWnd) return KxSize(0, 0);
-    RECT window{}, client{};
-    ::GetWindowRect(m_hWnd, &window);
-    ::GetClientRect(m_hWnd, &client);
-    return KxSize((window.right - window.left) - client.right, (window.bottom - window.top) - client.bottom);
+    int width = 0, height = 0;
+    if (m_hWnd) GetNonClientSize(width, height);
+    return KxSize(width, height);
   }
   void MoveItemWindows() override {
     for (PKToolPaletteItem* item : this->items)
@@ -214,14 +170,8 @@ public:
       case WM_NOTIFY:
         // The flat buttons draw themselves and answer their hints.
         return ReflectToChildControl(m_hWnd, nullptr, message, wParam, lParam, result);
-      case WM_CLOSE:
-        return RunMapEntry(result, [&] { SetVisible(0, 1); });
-      case WM_NCLBUTTONDBLCLK:
-        // A double click on the caption rolls the palette up or down.
-        if (wParam != HTCAPTION) return 0;
-        return RunMapEntry(result, [&] { ToggleShade(); });
     }
-    return 0;
+    return ProcessFrameMessage(message, wParam, lParam, result);
   }
 
 protected:
@@ -241,10 +191,6 @@ protected:
                        MAKELONG(static_cast<PKToolPaletteMenuItem*>(item)->commandId, 0), 0);
       }
   }
-
-  int32_t m_visible = 1;
-  int32_t m_shaded = 0;
-  RECT m_unshaded{};
 
 private:
   int CreateButton(PKToolPaletteItem* item, KxWFlatButton* button) {
@@ -326,7 +272,7 @@ private:
       toolItem->tools.SetCurrentIndex(toolItem->window->GetCurrentItem());
       this->SelectTool(toolItem->tools.GetCurrentTool());
     } else if (code == PKWToolButton::kSettingListWanted) {
-      PKToolPaletteWindows::ShowSettingList(this, toolItem);
+      PKToolPaletteWindows::ShowSettingList(toolItem);
     } else if (code == BN_CLICKED) {
       this->SelectItemTool(toolItem);
     } else {

@@ -48,8 +48,9 @@ struct TestOptionPalette : Opt {
   PKTool* SaveAsNewSetting(PKTool*) override { return made; }
   int EditSettingInfo(PKTool*) override { return edited; }
   void NotifySettingInfoChanged() override { ++infoNotes; }
+  void ShowCursorPreferences() override { ++cursorPages; }
   PKTool* made = nullptr;
-  int edited = 1, infoNotes = 0;
+  int edited = 1, infoNotes = 0, cursorPages = 0;
 };
 
 // A parameter record that keeps a tool setting, as one read from its file.
@@ -113,10 +114,12 @@ TEST(ToolOptionPalette, DeletingASettingNeedsAnotherOnItsButtonAndAYes) {
   opt.RunSettingCommand(hard, Opt::kCmdDeleteSetting);
   EXPECT_EQ(opt.asked, (std::vector<uint32_t>{Opt::kAlertLastTool}));
   EXPECT_EQ(button->tools.GetCount(), 1);
-  // Modes switch without a setting; other commands need one.
+  // Modes switch and the cursor page opens without a setting; other commands need one.
   EXPECT_EQ(opt.RunSettingCommand(nullptr, Opt::kCmdDetailed), 1);
   EXPECT_EQ(opt.detailMode, 1);
   EXPECT_EQ(opt.rebuilds, 1);
+  EXPECT_EQ(opt.RunSettingCommand(manager.CreateTool(1), Opt::kCmdCursor), 1);
+  EXPECT_EQ(opt.cursorPages, 1);
   EXPECT_EQ(opt.RunSettingCommand(manager.CreateTool(1), Opt::kCmdDeleteSetting), 0);
   soft->SetParam(nullptr);
   hard->SetParam(nullptr);

@@ -12,6 +12,7 @@
 #include "PKToolPaletteColorItem.h"
 #include "PKToolPaletteItem.h"
 #include "PKToolPaletteToolItem.h"
+#include "PKToolParam.h"
 #include "PkScratchFolder.h"
 
 namespace {
@@ -26,8 +27,10 @@ struct TestMainPalette : PKToolPalette {
   void SetDigitizingMode(int) override {}
   void UpdateColorSet() override { ++colorUpdates; }
   int HasSpeedFilter() const override { return speed; }
+  int IsToolsResetAsked() const override { return reset; }
+  void ReplaceBrushPatternFolder() override { ++patternResets; }
   PKToolManager* manager;
-  int speed = 0, colorUpdates = 0;
+  int speed = 0, colorUpdates = 0, reset = 0, patternResets = 0;
 };
 
 // The palette as a line of kind names: "|" a separator, "(a b)" a group with
@@ -117,6 +120,75 @@ TEST(MainToolPalette, PreferencesKeepTheGroupsAndTheStartTool) {
   back.GetPreferenceFile("SelectFaceGroupCurrentTool", face);
   EXPECT_STREQ(start.GetStr(), "pen");  // written back as it was read
   EXPECT_STREQ(face.GetStr(), "selectEllipse");
+}
+
+// The pen button's tools by setting name, the shown one in brackets.
+std::string PenSettings(const PKToolPalette& p) {
+  std::string out;
+  const PKToolCategory* list = p.FindItemByToolKind(15)->GetToolList();
+  for (int i = 0; i < list->GetCount(); ++i) {
+    const std::string name = list->GetToolAt(i)->GetParam()->GetSettingName().GetStr();
+    out += (out.empty() ? "" : " ") + (i == list->GetCurrentIndex() ? "[" + name + "]" : name);
+  }
+  return out;
+}
+
+TEST(MainToolPalette, TheShownSettingOfASettingsButtonSurvivesARebuildAndARestart) {
+  pktest::ScratchFolder folder;
+  const KxFilePath root(folder.File("Tool").c_str());
+  {
+    // Two pen settings in the user's folder.
+    PKToolManager maker(&MainPaletteTestMakeTool);
+    maker.SetToolRoots(root, KxFilePath());
+    for (const char* name : {"Soft", "Hard"}) {
+      PKToolParam* record = maker.CreateTool(15)->GetParam();
+      record->SetSettingName(name);
+      ASSERT_EQ(maker.SaveRecordAsNewFile(record), 1);
+    }
+  }
+  PKToolManager manager(&MainPaletteTestMakeTool);
+  manager.SetToolRoots(root, KxFilePath());
+  {
+    TestMainPalette p(&manager);
+    p.RebuildPalette();
+    ASSERT_EQ(PenSettings(p), "[Soft] Hard");
+    p.FindItemByToolKind(15)->GetToolList()->SetCurrentIndex(1);
+    // A rebuild records the shown setting before the buttons go.
+    p.RebuildPalette();
+    EXPECT_EQ(PenSettings(p), "Soft [Hard]");
+    p.FindItemByToolKind(15)->GetToolList()->SetCurrentIndex(0);
+    p.FindItemByToolKind(15)->GetToolList()->SetCurrentIndex(1);
+  }  // the palette ends with the program
+  PKToolManager restarted(&MainPaletteTestMakeTool);
+  restarted.SetToolRoots(root, KxFilePath());
+  TestMainPalette q(&restarted);
+  q.RebuildPalette();
+  EXPECT_EQ(PenSettings(q), "Soft [Hard]");
+  EXPECT_EQ(q.patternResets, 0);
+}
+
+TEST(MainToolPalette, FactoryResetCopiesEveryKindsFactorySettingsAndThePatterns) {
+  pktest::ScratchFolder folder;
+  const KxFilePath user(folder.File("user/Tool").c_str()), factory(folder.File("factory/Tool").c_str());
+  {
+    // A factory pen setting, and a user's own setting of the same file name.
+    PKToolManager maker(&MainPaletteTestMakeTool);
+    for (auto [root, name] : {std::pair{factory, "Factory"}, std::pair{user, "Mine"}}) {
+      maker.SetToolRoots(root, KxFilePath());
+      PKToolParam* record = maker.CreateTool(15)->GetParam();
+      record->SetSettingName(name);
+      ASSERT_EQ(maker.SaveRecordAsNewFile(record), 1);
+    }
+  }
+  for (int reset : {0, 1}) {
+    PKToolManager manager(&MainPaletteTestMakeTool);
+    manager.SetToolRoots(user, factory);
+    TestMainPalette p(&manager);
+    p.reset = reset;
+    p.RebuildPalette();
+    EXPECT_EQ(PenSettings(p), reset ? "[Factory]" : "[Mine]");
+    EXPECT_EQ(p.patternResets, reset);
+  }
 }
 
 }  // namespace

@@ -24,12 +24,17 @@
 #include "PKToolKinds.h"
 #include "PKToolManager.h"
 #include "PKToolOptionStates.h"
+#include "PKToolParam.h"
+#include "PKToolPaletteMenuItem.h"
 #include "PKToolPaletteToolItem.h"
+#include "PKCmdUI.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
 #include "PKWCustomToolPalette.h"
 #include "PKWToolButton.h"
 #include "PKWToolOptionPalette.h"
+#include "PKWToolOptionView.h"
+#include "PKWVariantSettingOptionView.h"
 #include "PKWToolPalette.h"
 #include "PkScratchFolder.h"
 #include "ControlTestSupport.h"
@@ -143,21 +148,24 @@ TEST_F(ToolPaletteWindows, MainPaletteMakesAButtonPerToolItemWithPicturesAndHint
 TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   MakePalettes();
   ASSERT_EQ(option->GetTool(), Manager().GetSelectedTool());
-  EXPECT_EQ(option->GetShownPanels(), PanelsOf(1));
   PKToolPaletteToolItem* pen = Button(15);
   ASSERT_NE(pen, nullptr);
   Click(pen);
   EXPECT_EQ(SelectedKind(), 15);
   EXPECT_EQ(pen->window->GetCheck(), 1);
   EXPECT_EQ(Button(1)->window->GetCheck(), 0);
-  // The option palette shows the pen's panels under the pen's name.
+  // The option palette shows the pen's setting row under the pen's name.
   EXPECT_EQ(option->GetTool(), pen->tools.GetCurrentTool());
-  EXPECT_EQ(option->GetShownPanels(), PanelsOf(15));
-  EXPECT_FALSE(option->GetShownPanels().empty());
+  EXPECT_EQ(option->GetShownPanels(), std::vector<int>{24});
+  ASSERT_NE(option->GetView(24), nullptr);
+  EXPECT_EQ(option->GetView(24)->tool, pen->tools.GetCurrentTool());
   KxString name;
   pen->tools.GetCurrentTool()->GetDisplayName(name, 1);
   EXPECT_EQ(Title(option->GetHandle()).rfind(std::string("[") + name.GetStr() + "] ", 0), 0u)
       << Title(option->GetHandle());
+  // The selection-layer tool has no options: the view that says so.
+  main->SelectToolKind(37);
+  EXPECT_EQ(option->GetShownPanels(), std::vector<int>{0});
   {
     // A press and a release on a button make the click.
     HWND b = Button(16)->window->GetHandle();
@@ -382,6 +390,213 @@ TEST_F(ToolPaletteWindows, CustomPaletteSelectorShowsTheSettingOrThatThereIsNone
                 MF_CHECKED,
             static_cast<UINT>(MF_CHECKED));
   ::DestroyMenu(menu);
+}
+
+// The custom palette with a chosen top document window and command states.
+struct StateCustomPalette : FolderCustomPalette {
+  uint32_t top = 0;
+  std::vector<int> groupsAsked;
+  uint32_t TopDocumentKind() const override { return top; }
+  void UpdateCommandStates(PKCmdUI& ui, int group) override {
+    groupsAsked.push_back(group);
+    // The new-layer command is checked, Exit greyed.
+    ui.Check(34000, 1, 1);
+    ui.Enable(30015, 1, 0);
+  }
+};
+
+TEST_F(ToolPaletteWindows, CustomPaletteMenuButtonsFollowTheirCommandsStates) {
+  pktest::ScratchFolder folder;
+  MakePalettes();
+  std::vector<PKToolPaletteItem*> items;
+  for (auto [group, id] : {std::pair{294, 34000}, std::pair{301, 37000}, std::pair{269, 30015}}) {
+    auto* button = new PKToolPaletteMenuItem;
+    button->menuGroup = group;
+    button->commandId = id;
+    button->text = "command";
+    items.push_back(button);
+  }
+  ASSERT_EQ(PKCustomPaletteFile::Write(KxFilePath(folder.File("001.tps").c_str()), KxString("menus"), items,
+                                       PKMapResource()),
+            1);
+  for (PKToolPaletteItem* item : items) delete item;
+  StateCustomPalette custom;
+  custom.folder = KxFilePath(folder.Path().c_str());
+  custom.LoadPlacement(nullptr);
+  auto button = [&](int id) -> KxWFlatButton* {
+    for (PKToolPaletteItem* item : custom.GetItems())
+      if (item->kind == PKToolPaletteItem::kMenu && static_cast<PKToolPaletteMenuItem*>(item)->commandId == id)
+        return item->window;
+    return nullptr;
+  };
+  ASSERT_TRUE(button(34000) && button(37000) && button(30015));
+  // A page window on top: the layer command is enabled and checked, the story
+  // command greyed without asking, the file command greyed by its state.
+  custom.top = 2;
+  custom.RefreshMenuItems();
+  EXPECT_TRUE(::IsWindowEnabled(button(34000)->GetHandle()));
+  EXPECT_EQ(button(34000)->GetCheck(), 1);
+  EXPECT_FALSE(::IsWindowEnabled(button(37000)->GetHandle()));
+  EXPECT_FALSE(::IsWindowEnabled(button(30015)->GetHandle()));
+  EXPECT_EQ(custom.groupsAsked, (std::vector<int>{16, 1}));
+  // A story window on top: the story command follows its state, the layer command is greyed.
+  custom.top = 1;
+  custom.RefreshMenuItems();
+  EXPECT_FALSE(::IsWindowEnabled(button(34000)->GetHandle()));
+  EXPECT_TRUE(::IsWindowEnabled(button(37000)->GetHandle()));
+}
+
+// A view's window rectangle in its palette's client coordinates.
+RECT RectIn(HWND window, HWND parent) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST_F(ToolPaletteWindows, AViewSizesToItsControlsAndCollapsesToItsCaptionBar) {
+  MakePalettes();
+  Click(Button(15));
+  ToolOptionStateList* stored = GetToolOptionStates(15);
+  ASSERT_NE(stored, nullptr);
+  SetDefaultToolOptionStates(*stored, 15);  // holds the brush shape panel, 26
+  PKWToolOptionView view(26);
+  ASSERT_EQ(view.CreateView(option->GetHandle()), 1);
+  view.tool = Manager().GetSelectedTool();
+  view.SetFlags(PKWToolOptionView::kFlagNoCaption);
+  const RECT text = RectIn(::GetWindow(view.GetHandle(), GW_CHILD), view.GetHandle());
+  ASSERT_GT(text.bottom, 0);
+  auto size = [&] {
+    RECT r{};
+    ::GetWindowRect(view.GetHandle(), &r);
+    return std::pair<int, int>(r.right - r.left, r.bottom - r.top);
+  };
+  view.FitToContents(0, 0, 0);
+  EXPECT_EQ(size(), std::make_pair(std::max<int>(text.right + 5, 140), static_cast<int>(text.bottom)));
+  view.FitToContents(0, 0, 1);  // the last view keeps a margin below
+  EXPECT_EQ(size().second, text.bottom + 5);
+  // With its caption bar in the detailed mode, collapsed, it is as tall as
+  // the bar and keeps its open height; the kind's stored list takes the state.
+  option->detailMode = 1;
+  view.SetTitle("general");
+  view.SetFlags(0);
+  const int bar = PKWToolOptionView::CaptionHeight();
+  view.FitToContents(1, 1, 0);
+  EXPECT_EQ(size().second, bar);
+  EXPECT_EQ(view.GetOldHeight(), text.bottom + bar + 5);
+  auto storedShade = [&] {
+    for (int i = 0; i < stored->GetCount(); ++i)
+      if ((*stored)[i].panelId == 26) return static_cast<int>((*stored)[i].shade);
+    return -1;
+  };
+  EXPECT_EQ(storedShade(), 1);
+  // A press on the caption's button opens it again.
+  RECT window{};
+  ::GetWindowRect(view.GetHandle(), &window);
+  const RECT button = view.ShadeButtonRect();
+  const LPARAM at = PkPoint(window.left + (button.left + button.right) / 2, window.top + bar / 2);
+  EXPECT_EQ(::SendMessageA(view.GetHandle(), WM_NCHITTEST, 0, at), HTCAPTION);
+  ::SendMessageA(view.GetHandle(), WM_NCLBUTTONDOWN, HTCAPTION, at);
+  EXPECT_EQ(view.IsShaded(), 0);
+  EXPECT_EQ(size().second, text.bottom + bar + 5);
+  EXPECT_EQ(storedShade(), 0);
+  // In the simple mode the stored list is left as it was.
+  option->detailMode = 0;
+  view.SetShade(1);
+  EXPECT_EQ(view.IsShaded(), 1);
+  EXPECT_EQ(storedShade(), 0);
+  stored->RemoveAll();
+}
+
+// A view that counts the commands its own handling sees.
+struct CountingOptionView : PKWToolOptionView {
+  int commands = 0, fail = 0;
+  void Refresh() override {
+    // Setting a control from the tool sends its notification.
+    ::SendMessageA(GetHandle(), WM_COMMAND, MAKELONG(1000, BN_CLICKED), 0);
+    if (fail) throw 1;
+  }
+  int OnViewMessage(UINT message, WPARAM, LPARAM, LRESULT*) override {
+    if (message != WM_COMMAND) return 0;
+    ++commands;
+    return 1;
+  }
+};
+
+TEST_F(ToolPaletteWindows, ARefreshNeverReachesTheViewsOwnHandlers) {
+  MakePalettes();
+  CountingOptionView view;
+  ASSERT_EQ(view.CreateView(option->GetHandle()), 1);
+  view.RefreshGuarded();
+  EXPECT_EQ(view.commands, 0);
+  ::SendMessageA(view.GetHandle(), WM_COMMAND, MAKELONG(1000, BN_CLICKED), 0);
+  EXPECT_EQ(view.commands, 1);
+  // A refresh that throws leaves the handlers on again.
+  view.fail = 1;
+  EXPECT_ANY_THROW(view.RefreshGuarded());
+  EXPECT_EQ(view.refreshing, 0);
+}
+
+TEST_F(ToolPaletteWindows, ViewsStackInListOrderAndADroppedViewKeepsItsNewPlace) {
+  MakePalettes();
+  // The pen's stored arrangement, shown in the detailed mode.
+  ToolOptionStateList* stored = GetToolOptionStates(15);
+  stored->RemoveAll();
+  for (int kind : {24, 0, 1}) AddToolOptionState(*stored, kind, 0);
+  option->detailMode = 1;
+  Click(Button(15));
+  ASSERT_EQ(option->GetShownPanels(), (std::vector<int>{24, 0, 1}));
+  // Top to bottom, one width, and the palette as large as the stack.
+  HWND palette = option->GetHandle();
+  int y = 0, width = -1;
+  for (int kind : option->GetShownPanels()) {
+    const RECT r = RectIn(option->GetViewWindow(kind), palette);
+    EXPECT_EQ(r.top, y) << "view " << kind;
+    EXPECT_EQ(r.left, 0);
+    if (width < 0) width = r.right - r.left;
+    EXPECT_EQ(r.right - r.left, width);
+    y = r.bottom;
+  }
+  RECT client{};
+  ::GetClientRect(palette, &client);
+  EXPECT_EQ(client.bottom, y);
+  EXPECT_EQ(client.right, width);
+  // Everything shows: the wheel does not scroll.
+  ::SendMessageA(palette, WM_MOUSEWHEEL, (WPARAM)MAKELONG(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(option->GetScrollOffset(), 0);
+  // Dropped on its own place, a view stays; dropped past the last view's
+  // middle, it goes to the end and the stored list follows.
+  const RECT middle = RectIn(option->GetViewWindow(0), palette);
+  option->MoveView(option->GetView(0), option->DropIndexAt(middle.top + 1));
+  EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 0, 1}));
+  option->MoveView(option->GetView(24), option->DropIndexAt(y - 1));
+  EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{0, 1, 24}));
+  std::vector<int> order;
+  for (int i = 0; i < stored->GetCount(); ++i) order.push_back((*stored)[i].panelId);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 24}));
+  EXPECT_EQ(RectIn(option->GetViewWindow(24), palette).bottom, y);
+  // The simple mode shows the pen's fixed list: the setting row stays the same window.
+  HWND kept = option->GetViewWindow(24);
+  option->SetDetailMode(0);
+  EXPECT_EQ(option->GetShownPanels(), std::vector<int>{24});
+  EXPECT_EQ(option->GetViewWindow(24), kept);
+  stored->RemoveAll();
+}
+
+TEST_F(ToolPaletteWindows, TheSettingRowNamesTheToolsSetting) {
+  MakePalettes();
+  PKTool* pen = Button(15)->tools.GetCurrentTool();
+  pen->GetParam()->SetSettingName("Soft");
+  Click(Button(15));
+  auto* row = dynamic_cast<PKWVariantSettingOptionView*>(option->GetView(24));
+  ASSERT_NE(row, nullptr);
+  const KxWFlatButton::_RESOURCEINFO* item = row->NameButton().GetItem(0);
+  ASSERT_TRUE(item && item->resource);
+  EXPECT_STREQ(item->resource->m_strCaption.GetStr(), "Soft");
+  // Another setting name shows after the views refresh.
+  pen->GetParam()->SetSettingName("Hard");
+  EXPECT_EQ(option->RefreshViews(), 1);
+  EXPECT_STREQ(row->NameButton().GetItem(0)->resource->m_strCaption.GetStr(), "Hard");
 }
 
 }  // namespace

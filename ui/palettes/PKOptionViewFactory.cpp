@@ -1,0 +1,51 @@
+#include "PKOptionViewFactory.h"
+
+#include <memory>
+
+#include "KxString.h"
+#include "PKPalettesTemplates.h"
+#include "PKWToolOptionView.h"
+#include "PKWVariantSettingOptionView.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// Captions by view kind: general 5201, brush shape 5202, airbrush 5203,
+// tone 5205, stroke 5206, opacity 5207, figure 5208, panel preview 5209 and
+// the gradation tool 5046.
+constexpr uint32_t kCaptions[PKOptionViewFactory::kKindCount] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 5046,                          // 0-9
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                             // 10-19
+    0, 0, 0, 0, 0, 5201, 5202, 5203, 0, 5202,                 // 20-29
+    5206, 5203, 5201, 5207, 5207, 0, 5201, 5208, 5208, 0,     // 30-39
+    5201, 5208, 5209, 0, 0, 0, 5205, 0};                      // 40-47
+
+// The kinds whose whole content so far is the setting row: the tool setting
+// views of the brushes, shapes and panel cuts.
+constexpr int kBrushSetting = 24, kShapeSetting = 35, kFrameCutSetting = 39;
+
+}  // namespace
+
+uint32_t PKOptionViewFactory::CaptionStringId(int kind) {
+  return kind >= 0 && kind < kKindCount ? kCaptions[kind] : 0;
+}
+
+PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette) {
+  std::unique_ptr<PKWToolOptionView> view;
+  switch (kind) {
+    case 0: view = std::make_unique<PKWToolOptionView>(0); break;
+    case 1:
+    case kBrushSetting:
+    case kShapeSetting:
+    case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
+    default: return nullptr;
+  }
+  if (!view->CreateView(palette)) return nullptr;
+  KxString caption;
+  if (const uint32_t id = CaptionStringId(kind)) LoadPalettesString(caption, id);
+  view->SetTitle(caption.GetStr());
+  return view.release();
+}
+
+}  // namespace PKTOOL
