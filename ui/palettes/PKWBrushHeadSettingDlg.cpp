@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PKDialogReflect.h"
 #include "PKPalettesTemplates.h"
 #include "win32/user.h"
 
@@ -61,9 +62,12 @@ void PKWBrushHeadSettingDlg::OnCountChanged() {
   ::InvalidateRect(m_editor.GetHandle(), nullptr, TRUE);
 }
 
-int PKWBrushHeadSettingDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
+int PKWBrushHeadSettingDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                                  DWORD mapId) {
-  if (mapId != 0 || message != WM_COMMAND) return 0;
+  if (mapId != 0) return 0;
+  // The slider's button draws itself and opens the slider.
+  if (message != WM_COMMAND || LOWORD(wParam) == kSliderButton)
+    return pkReflectToFrameworkControl(m_hWnd, message, wParam, lParam, result);
   if (LOWORD(wParam) == kReset && HIWORD(wParam) == BN_CLICKED)
     OnReset();
   else if (LOWORD(wParam) == kCountEdit && HIWORD(wParam) == EN_CHANGE)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PKDialogReflect.h"
 #include "PKPalettesTemplates.h"
 #include "PKTool.h"
 #include "PKToolOptionStates.h"
@@ -147,6 +148,8 @@ int PKWToolOptionView::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, L
   // Setting the controls from the tool must not write back into it.
   if (refreshing || mapId != 0) return 0;
   if (OnViewMessage(message, wParam, lParam, result)) return 1;
+  // The flat buttons draw themselves; their clicks are the view's.
+  if (message != WM_COMMAND && pkReflectToFrameworkControl(m_hWnd, message, wParam, lParam, result)) return 1;
   return OnCaptionMessage(message, wParam, lParam, result);
 }
 
