@@ -1,8 +1,8 @@
 // What the application asks of the tool palettes' library, which sits above
 // it: the windows of the tool option, main tool and custom tool palettes (made
 // for the palette set at start-up), the tool keys' selection through the main
-// palette's buttons, and the refresh of every tool palette on the main frame's
-// timer. The palettes' library puts its object into the services registry
+// palette's buttons, the refresh of every tool palette on the main frame's
+// timer, and the shortcut dialog (whose tool page lists the palette's tools). The palettes' library puts its object into the services registry
 // (toolPalettes); with none wired the program has no tool palettes and the
 // tool keys select through the tool manager alone.
 // User-interface thread only.
@@ -25,6 +25,8 @@ public:
   virtual int SelectToolKind(int32_t kind) = 0;
   // The periodic refresh of every tool palette.
   virtual void RefreshPalettes() {}
+  // Runs the shortcut dialog over the application's shortcut table; 1 after OK.
+  virtual int RunShortcutDialog() { return 0; }
 };
 
 }  // namespace PKTOOL

@@ -22,6 +22,8 @@
 #include "qzw/qzLastError.h"
 #include "win32/commctrl.h"
 #include "win32/windows.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
 
@@ -231,6 +233,9 @@ int PKWApp::OnCommand(int id) {
     case 30013:
       ShowPreferencesDialog(0);
       return 1;
+    case 32843:  // the shortcut dialog lives with the tool palettes
+      if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) return palettes->RunShortcutDialog();
+      return 0;
     case 30105:  // the scanner's source, chosen with the source manager's dialog
       if (PKAppScanning* scanning = GetScanning()) scanning->SelectSource();
       return PKApp::OnCommand(id);

@@ -9,6 +9,7 @@
 #include "PKToolService.h"
 #include "PKWApp.h"
 #include "PKWCustomToolPalette.h"
+#include "PKWCustomizeShortcutDlg.h"
 #include "PKWToolOptionPalette.h"
 #include "PKWToolPalette.h"
 #include "kxwWindowState.h"
@@ -42,6 +43,8 @@ int PKToolPaletteWindows::SelectToolKind(int32_t kind) {
 }
 
 void PKToolPaletteWindows::RefreshPalettes() { RefreshOtherToolPalettes(nullptr); }
+
+int PKToolPaletteWindows::RunShortcutDialog() { return PKWCustomizeShortcutDlg::Run(MainFrame()); }
 
 HWND PKToolPaletteWindows::MainFrame() { return kxwGetMainWnd(); }
 

@@ -26,6 +26,7 @@ public:
   PKPaletteWindow* CreatePalette(int slot) override;
   int SelectToolKind(int32_t kind) override;
   void RefreshPalettes() override;
+  int RunShortcutDialog() override;
 
   // ---- What the palette windows share ----
   static HWND MainFrame();

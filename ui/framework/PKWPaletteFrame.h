@@ -1,5 +1,5 @@
-// What every tool palette window shares as a frame: a tool window owned by
-// the main frame whose close box hides it, whose caption rolls it up to the
+// What a palette window shares as a frame: a tool window owned by the main
+// frame whose close box hides it, whose caption rolls it up to the
 // caption and down again on a double click, and whose placement is its
 // visible and shaded state and its position (the unrolled rectangle while
 // rolled up).

@@ -1,6 +1,6 @@
 #include "PKWPaletteFrame.h"
 
-#include "PKToolPaletteWindows.h"
+#include "kxwWindowState.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -53,7 +53,7 @@ void PKWPaletteFrame::ToggleShade() {
 }
 
 int PKWPaletteFrame::CreateFrame(const char* title, int left, int top, int width, int height) {
-  return Create(PKToolPaletteWindows::MainFrame(), kStyle, WS_EX_TOOLWINDOW, nullptr, title, left, top, width,
+  return Create(kxwGetMainWnd(), kStyle, WS_EX_TOOLWINDOW, nullptr, title, left, top, width,
                 height)
              ? 1
              : 0;
