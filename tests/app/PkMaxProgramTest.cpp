@@ -308,7 +308,7 @@ TEST_F(PkMaxProgram, DamagedPreferenceFileShowsItsAlertIsKeptAndTheProgramRuns) 
 // The tool palettes of the running program: the main tool palette and the
 // tool option palette are tool windows transient for the frame; a click on
 // the pencil's button (the one picture drawn in green) selects the pencil,
-// and the option palette's title names it.
+// and the option palette's title names it and it takes the pencil's views.
 TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFollowsAClickedTool) {
   pid_t pid = Start({});
   Window main = WaitMainWindow();
@@ -343,6 +343,12 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
     EXPECT_EQ(owner, main) << name(w) << " is not transient for the frame";
   }
   EXPECT_EQ(name(option).rfind("[抓手", 0), 0u) << name(option);  // the hand at start
+  auto height = [&](Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy, w, &a);
+    return a.height;
+  };
+  const int handHeight = height(option);
   // The pencil's picture is the palette's only green.
   int sumX = 0, sumY = 0, count = 0;
   ASSERT_TRUE(WaitFor(
@@ -364,6 +370,9 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
           std::to_string(sumY / count) + " click 1");
   EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[铅笔", 0) == 0; }, 5000))
       << name(option) << " after a click at " << sumX / count << "," << sumY / count;
+  // The pencil's options begin with its setting row: the option palette grows to show it.
+  EXPECT_TRUE(WaitFor([&] { return height(option) > handHeight; }, 5000))
+      << "the option palette stayed " << height(option) << " pixels tall";
   // The palette took the activation: the frame takes it back for its menu.
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
   FileExit(main);
