@@ -4,6 +4,9 @@
 
 #include "KxString.h"
 #include "PKPalettesTemplates.h"
+#include "PKWBrushColorOptionView.h"
+#include "PKWBrushSettingOptionView.h"
+#include "PKWBrushStylusOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
 
@@ -22,8 +25,8 @@ constexpr uint32_t kCaptions[PKOptionViewFactory::kKindCount] = {
     5201, 5208, 5209, 0, 0, 0, 5205, 0};                      // 40-47
 
 // The kinds whose whole content so far is the setting row: the tool setting
-// views of the brushes, shapes and panel cuts.
-constexpr int kBrushSetting = 24, kShapeSetting = 35, kFrameCutSetting = 39;
+// views of the shapes and panel cuts.
+constexpr int kShapeSetting = 35, kFrameCutSetting = 39;
 
 }  // namespace
 
@@ -36,9 +39,11 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
   switch (kind) {
     case 0: view = std::make_unique<PKWToolOptionView>(0); break;
     case 1:
-    case kBrushSetting:
     case kShapeSetting:
     case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
+    case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
+    case 28: view = std::make_unique<PKWBrushStylusOptionView>(); break;
+    case 33: view = std::make_unique<PKWBrushColorOptionView>(); break;
     default: return nullptr;
   }
   if (!view->CreateView(palette)) return nullptr;

@@ -148,8 +148,8 @@ int PKWToolOptionView::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, L
   // Setting the controls from the tool must not write back into it.
   if (refreshing || mapId != 0) return 0;
   if (OnViewMessage(message, wParam, lParam, result)) return 1;
-  // The flat buttons draw themselves; their clicks are the view's.
-  if (message != WM_COMMAND && pkReflectToFrameworkControl(m_hWnd, message, wParam, lParam, result)) return 1;
+  // The flat buttons draw themselves, and a slider's button opens its slider.
+  if (pkReflectToFrameworkControl(m_hWnd, message, wParam, lParam, result)) return 1;
   return OnCaptionMessage(message, wParam, lParam, result);
 }
 

@@ -35,6 +35,12 @@
 #include "PKWToolOptionPalette.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
+#include "PKWBrushColorOptionView.h"
+#include "PKWBrushSettingOptionView.h"
+#include "PKWBrushStylusOptionView.h"
+#include "PKBrushParam.h"
+#include "PKWCurveGraph.h"
+#include "win32/user_dlg.h"
 #include "PKWToolPalette.h"
 #include "PkScratchFolder.h"
 #include "ControlTestSupport.h"
@@ -154,9 +160,9 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   EXPECT_EQ(SelectedKind(), 15);
   EXPECT_EQ(pen->window->GetCheck(), 1);
   EXPECT_EQ(Button(1)->window->GetCheck(), 0);
-  // The option palette shows the pen's setting row under the pen's name.
+  // The option palette shows the pen's setting row and opacity under the pen's name.
   EXPECT_EQ(option->GetTool(), pen->tools.GetCurrentTool());
-  EXPECT_EQ(option->GetShownPanels(), std::vector<int>{24});
+  EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 33}));
   ASSERT_NE(option->GetView(24), nullptr);
   EXPECT_EQ(option->GetView(24)->tool, pen->tools.GetCurrentTool());
   KxString name;
@@ -578,7 +584,7 @@ TEST_F(ToolPaletteWindows, ViewsStackInListOrderAndADroppedViewKeepsItsNewPlace)
   // The simple mode shows the pen's fixed list: the setting row stays the same window.
   HWND kept = option->GetViewWindow(24);
   option->SetDetailMode(0);
-  EXPECT_EQ(option->GetShownPanels(), std::vector<int>{24});
+  EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 33}));
   EXPECT_EQ(option->GetViewWindow(24), kept);
   stored->RemoveAll();
 }
@@ -595,8 +601,60 @@ TEST_F(ToolPaletteWindows, TheSettingRowNamesTheToolsSetting) {
   EXPECT_STREQ(item->resource->m_strCaption.GetStr(), "Soft");
   // Another setting name shows after the views refresh.
   pen->GetParam()->SetSettingName("Hard");
-  EXPECT_EQ(option->RefreshViews(), 1);
+  EXPECT_EQ(option->RefreshViews(), 2);
   EXPECT_STREQ(row->NameButton().GetItem(0)->resource->m_strCaption.GetStr(), "Hard");
+}
+
+TEST_F(ToolPaletteWindows, BrushViewsEditTheBrushInPlace) {
+  MakePalettes();
+  // The pencil in the detailed mode: setting row, opacity and its input curve.
+  ToolOptionStateList* stored = GetToolOptionStates(16);
+  SetDefaultToolOptionStates(*stored, 16);
+  option->detailMode = 1;
+  Click(Button(16));
+  PKTool* pencil = Manager().GetSelectedTool();
+  auto* brush = dynamic_cast<PKBrushParam*>(pencil->GetParam());
+  ASSERT_NE(brush, nullptr);
+  auto* opacity = dynamic_cast<PKWBrushColorOptionView*>(option->GetView(33));
+  auto* stylus = dynamic_cast<PKWBrushStylusOptionView*>(option->GetView(28));
+  ASSERT_TRUE(opacity && stylus);
+  // The opacity typed goes into the brush at once.
+  HWND edit = opacity->OpacityEdit().GetHandle();
+  ::SetWindowTextA(edit, "70");
+  ::SendMessageA(opacity->GetHandle(), WM_COMMAND, MAKELONG(PKWBrushColorOptionView::kOpacityEdit, EN_CHANGE),
+                 (LPARAM)edit);
+  EXPECT_EQ(brush->color.opacity, 70);
+  // The stylus view is titled, so it has its caption bar in this mode; its
+  // check box makes the pressure drive the size.
+  EXPECT_FALSE(stylus->GetTitle().IsEmpty());
+  EXPECT_EQ(stylus->GetFlags(), 0);
+  HWND check = ::GetDlgItem(stylus->GetHandle(), PKWBrushStylusOptionView::kSizeCheck);
+  EXPECT_TRUE(::GetWindowLongA(check, GWL_STYLE) & WS_VISIBLE);
+  brush->general.sizeControl.drive = 0;
+  ::CheckDlgButton(stylus->GetHandle(), PKWBrushStylusOptionView::kSizeCheck, BST_CHECKED);
+  ::SendMessageA(stylus->GetHandle(), WM_COMMAND, MAKELONG(PKWBrushStylusOptionView::kSizeCheck, BN_CLICKED),
+                 (LPARAM)check);
+  EXPECT_EQ(brush->general.sizeControl.drive, kDrivePressure);
+  // A curve edited in the graph becomes the brush's pressure curve.
+  const POINT bent[] = {{0, 0}, {60, 200}, {254, 254}};
+  stylus->GetGraph()->SetPoints(bent, 3);
+  ::SendMessageA(stylus->GetHandle(), WM_COMMAND,
+                 MAKELONG(PKWBrushStylusOptionView::kGraphId, PKWCurveGraph::kCodeReleased),
+                 (LPARAM)stylus->GetGraph()->GetHandle());
+  EXPECT_EQ(brush->pressureCount, 3);
+  EXPECT_EQ(brush->pressureCurve[1].y, 200);
+  // The setting row offers the drawing tool kinds, the pencil's checked; a
+  // choice selects that kind.
+  auto* row = dynamic_cast<PKWBrushSettingOptionView*>(option->GetView(24));
+  ASSERT_NE(row, nullptr);
+  HMENU kinds = row->BuildKindMenu();
+  EXPECT_EQ(::GetMenuItemCount(kinds), 6);
+  EXPECT_EQ(::GetMenuState(kinds, PKWBrushSettingOptionView::kFirstKindCommand + 1, MF_BYCOMMAND) & MF_CHECKED,
+            static_cast<UINT>(MF_CHECKED));
+  ::DestroyMenu(kinds);
+  row->ChooseKind(PKWBrushSettingOptionView::kFirstKindCommand + 3);
+  EXPECT_EQ(SelectedKind(), 18);
+  stored->RemoveAll();
 }
 
 }  // namespace

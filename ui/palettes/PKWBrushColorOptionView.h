@@ -1,0 +1,35 @@
+// The opacity of a brush, in percent, with its popup slider; an edit goes
+// into the tool's parameters at once.
+#pragma once
+
+#include "KxWEdit.h"
+#include "KxWFlatButton.h"
+#include "KxWPopupSlider.h"
+#include "PKWToolOptionView.h"
+
+namespace PKTOOL {
+
+class PKWBrushColorOptionView : public PKWToolOptionView {
+public:
+  enum : UINT { kTemplate = 940 };
+  enum : int { kOpacityEdit = 1487, kSliderButton = 1488, kMinOpacity = 1, kMaxOpacity = 100 };
+
+  PKWBrushColorOptionView();
+  ~PKWBrushColorOptionView() override;
+
+  UINT GetTemplateId() override { return kTemplate; }
+  void BindControls() override;
+  int OnInitDialog() override;
+  void Refresh() override;
+  KxWEdit& OpacityEdit() { return m_opacity; }
+
+protected:
+  int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+  KxWEdit m_opacity;
+  KxWPopupSlider m_slider;
+  KxWFlatButton m_sliderButton;
+};
+
+}  // namespace PKTOOL
