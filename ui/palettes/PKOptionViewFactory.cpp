@@ -6,6 +6,7 @@
 #include "PKPalettesTemplates.h"
 #include "PKWBrushColorOptionView.h"
 #include "PKWBrushSettingOptionView.h"
+#include "PKWBrushShapeOptionView.h"
 #include "PKWBrushStylusOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
@@ -42,6 +43,7 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case kShapeSetting:
     case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
+    case 26: view = std::make_unique<PKWBrushShapeOptionView>(); break;
     case 28: view = std::make_unique<PKWBrushStylusOptionView>(); break;
     case 33: view = std::make_unique<PKWBrushColorOptionView>(); break;
     default: return nullptr;

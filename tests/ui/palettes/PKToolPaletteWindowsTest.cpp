@@ -38,6 +38,11 @@
 #include "PKWBrushColorOptionView.h"
 #include "PKWBrushSettingOptionView.h"
 #include "PKWBrushStylusOptionView.h"
+#include "PKWBrushShapeOptionView.h"
+#include "PKWBrushHeadSettingDlg.h"
+#include "PKBrushShapeParam.h"
+#include "PKToolParamParts.h"
+#include "PkModalDriver.h"
 #include "PKBrushParam.h"
 #include "PKWCurveGraph.h"
 #include "win32/user_dlg.h"
@@ -654,6 +659,36 @@ TEST_F(ToolPaletteWindows, BrushViewsEditTheBrushInPlace) {
   ::DestroyMenu(kinds);
   row->ChooseKind(PKWBrushSettingOptionView::kFirstKindCommand + 3);
   EXPECT_EQ(SelectedKind(), 18);
+  stored->RemoveAll();
+}
+
+TEST_F(ToolPaletteWindows, TheHeadViewSetsTheHeadTypeAndEditsThePolygonInItsDialog) {
+  MakePalettes();
+  ToolOptionStateList* stored = GetToolOptionStates(15);
+  SetDefaultToolOptionStates(*stored, 15);
+  option->detailMode = 1;
+  Click(Button(15));
+  auto* head = dynamic_cast<PKWBrushShapeOptionView*>(option->GetView(26));
+  ASSERT_NE(head, nullptr);
+  PKBrushShapeParam* shape = GetToolShapeParam(Manager().GetSelectedTool());
+  ASSERT_NE(shape, nullptr);
+  head->OnHeadCommand(PKWBrushShapeOptionView::kFirstHeadCommand + PKBrushShapeParam::kHeadPolygon);
+  EXPECT_EQ(shape->headType, static_cast<uint32_t>(PKBrushShapeParam::kHeadPolygon));
+  EXPECT_EQ(head->Preview().headType, PKWPenHeadCtrl::kHeadPolygon);
+  // The polygon editor: four vertices, then OK.
+  PkModalDriver driver;
+  driver
+      .Then([](HWND active) {
+        HWND edit = active ? ::GetDlgItem(active, PKWBrushHeadSettingDlg::kCountEdit) : nullptr;
+        if (!edit) return false;
+        ::SetWindowTextA(edit, "4");
+        ::SendMessageA(active, WM_COMMAND, MAKELONG(PKWBrushHeadSettingDlg::kCountEdit, EN_CHANGE), (LPARAM)edit);
+        return true;
+      })
+      .Press(IDOK);
+  head->OnHeadCommand(PKWBrushShapeOptionView::kEditPolygon);
+  EXPECT_EQ(shape->polygonCount, 4);
+  EXPECT_EQ(head->Preview().polygon.GetCount(), 4);
   stored->RemoveAll();
 }
 
