@@ -4,6 +4,7 @@
 
 #include "KxString.h"
 #include "PKPalettesTemplates.h"
+#include "PKWBrushAirbrushOptionView.h"
 #include "PKWBrushColorOptionView.h"
 #include "PKWBrushSettingOptionView.h"
 #include "PKWBrushShapeOptionView.h"
@@ -44,6 +45,7 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
     case 26: view = std::make_unique<PKWBrushShapeOptionView>(); break;
+    case 27: view = std::make_unique<PKWBrushAirbrushOptionView>(); break;
     case 28: view = std::make_unique<PKWBrushStylusOptionView>(); break;
     case 33: view = std::make_unique<PKWBrushColorOptionView>(); break;
     default: return nullptr;

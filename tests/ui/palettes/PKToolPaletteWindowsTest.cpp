@@ -39,6 +39,9 @@
 #include "PKWBrushSettingOptionView.h"
 #include "PKWBrushStylusOptionView.h"
 #include "PKWBrushShapeOptionView.h"
+#include "PKWBrushAirbrushOptionView.h"
+#include "PKBrushAirbrushParam.h"
+#include "PKBrushGeneralParam.h"
 #include "PKWBrushHeadSettingDlg.h"
 #include "PKBrushShapeParam.h"
 #include "PKToolParamParts.h"
@@ -690,6 +693,38 @@ TEST_F(ToolPaletteWindows, TheHeadViewSetsTheHeadTypeAndEditsThePolygonInItsDial
   EXPECT_EQ(shape->polygonCount, 4);
   EXPECT_EQ(head->Preview().polygon.GetCount(), 4);
   stored->RemoveAll();
+}
+
+TEST_F(ToolPaletteWindows, TheAirbrushViewEditsSprayDensityParticleAndRandomness) {
+  MakePalettes();
+  Click(Button(19));
+  EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 27, 33}));
+  auto* view = dynamic_cast<PKWBrushAirbrushOptionView*>(option->GetView(27));
+  ASSERT_NE(view, nullptr);
+  PKTool* airbrush = Manager().GetSelectedTool();
+  PKBrushAirbrushParam* spray = GetToolAirbrushParam(airbrush);
+  PKBrushGeneralParam* general = GetToolGeneralParam(airbrush);
+  ASSERT_TRUE(spray && general);
+  const int unit = general->brushSize.GetUnit();
+  auto type = [&](int id, const char* text) {
+    HWND edit = view->Edit(id).GetHandle();
+    ::SetWindowTextA(edit, text);
+    ::SendMessageA(view->GetHandle(), WM_COMMAND, MAKELONG(id, EN_CHANGE), (LPARAM)edit);
+  };
+  type(PKWBrushAirbrushOptionView::kSpraySize, "12.5");
+  type(PKWBrushAirbrushOptionView::kDensity, "8");
+  type(PKWBrushAirbrushOptionView::kParticleSize, "0.7");
+  EXPECT_DOUBLE_EQ(spray->spraySize.GetData(), 12.5);
+  EXPECT_EQ(spray->density, 8);
+  EXPECT_DOUBLE_EQ(general->brushSize.GetData(), 0.7);
+  EXPECT_EQ(general->brushSize.GetUnit(), unit);  // the number changes, not the unit
+  // Out of range: the value is held inside the edit's range.
+  type(PKWBrushAirbrushOptionView::kDensity, "40");
+  EXPECT_EQ(spray->density, 16);
+  const int random = spray->dotRandom;
+  ::CheckDlgButton(view->GetHandle(), PKWBrushAirbrushOptionView::kRandom, random ? BST_UNCHECKED : BST_CHECKED);
+  ::SendMessageA(view->GetHandle(), WM_COMMAND, MAKELONG(PKWBrushAirbrushOptionView::kRandom, BN_CLICKED), 0);
+  EXPECT_EQ(spray->dotRandom, random ? 0 : 1);
 }
 
 }  // namespace

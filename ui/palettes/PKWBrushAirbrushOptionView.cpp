@@ -1,0 +1,94 @@
+#include "PKWBrushAirbrushOptionView.h"
+
+#include "KxLength.h"
+#include "PKBrushAirbrushParam.h"
+#include "PKBrushGeneralParam.h"
+#include "PKTool.h"
+#include "PKToolParamParts.h"
+#include "win32/user.h"
+#include "win32/user_dlg.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// A length takes a new number and keeps its unit and resolution.
+void SetNumber(KxLength& length, double value) { length.Set(value, KxLength::kUnitKeep, 0.0); }
+
+}  // namespace
+
+PKWBrushAirbrushOptionView::PKWBrushAirbrushOptionView()
+    : PKWToolOptionView(27),
+      m_sprayButton(KxWFlatButton::kPopup),
+      m_densityButton(KxWFlatButton::kPopup),
+      m_particleButton(KxWFlatButton::kPopup) {}
+
+PKWBrushAirbrushOptionView::~PKWBrushAirbrushOptionView() = default;
+
+KxWEdit& PKWBrushAirbrushOptionView::Edit(int id) {
+  return id == kSpraySize ? m_spray : id == kDensity ? m_density : m_particle;
+}
+
+void PKWBrushAirbrushOptionView::BindControls() {
+  RegisterControl(&m_spray, kSpraySize);
+  RegisterControl(&m_density, kDensity);
+  RegisterControl(&m_particle, kParticleSize);
+  RegisterControl(&m_sprayButton, kSpraySlider);
+  RegisterControl(&m_densityButton, kDensitySlider);
+  RegisterControl(&m_particleButton, kParticleSlider);
+}
+
+int PKWBrushAirbrushOptionView::OnInitDialog() {
+  m_spray.SetRealFormat(1, 100, 1, 10, 0, "%.1f");
+  m_spray.SetUnitText("mm");
+  m_density.SetRealFormat(0, 16, 1, 4, 0, "%d");
+  m_particle.SetRealFormat(1, 10, 0.1, 0.5, 0, "%.1f");
+  m_particle.SetUnitText("mm");
+  m_spraySlider.BindEdit(&m_spray, 1);
+  m_densitySlider.BindEdit(&m_density, 0);
+  m_particleSlider.BindEdit(&m_particle, 1);
+  m_sprayButton.SetPopup(&m_spraySlider);
+  m_densityButton.SetPopup(&m_densitySlider);
+  m_particleButton.SetPopup(&m_particleSlider);
+  return PKWToolOptionView::OnInitDialog();
+}
+
+void PKWBrushAirbrushOptionView::Refresh() {
+  PKBrushAirbrushParam* airbrush = GetToolAirbrushParam(tool);
+  PKBrushGeneralParam* general = GetToolGeneralParam(tool);
+  if (!airbrush || !general) return;
+  // The airbrush's particle is its brush size.
+  m_particle.SetReal(general->brushSize.GetData(), nullptr);
+  m_spray.SetReal(airbrush->spraySize.GetData(), nullptr);
+  m_density.SetInt(airbrush->density);
+  ::CheckDlgButton(m_hWnd, kRandom, airbrush->dotRandom ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int PKWBrushAirbrushOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (message != WM_COMMAND) return 0;
+  PKBrushAirbrushParam* airbrush = GetToolAirbrushParam(tool);
+  PKBrushGeneralParam* general = GetToolGeneralParam(tool);
+  if (!airbrush || !general) return 0;
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  double real = 0;
+  int whole = 0;
+  // Edits are read quietly: the text stays as typed until the edit is left.
+  if (id == kSpraySize && code == EN_CHANGE) {
+    m_spray.GetReal(&real, 0);
+    SetNumber(airbrush->spraySize, real);
+  } else if (id == kParticleSize && code == EN_CHANGE) {
+    m_particle.GetReal(&real, 0);
+    SetNumber(general->brushSize, real);
+  } else if (id == kDensity && code == EN_CHANGE) {
+    m_density.GetInt(&whole, 0);
+    airbrush->density = whole;
+  } else if (id == kRandom && code == BN_CLICKED) {
+    airbrush->dotRandom = ::IsDlgButtonChecked(m_hWnd, kRandom) == BST_CHECKED ? 1 : 0;
+  } else {
+    return 0;
+  }
+  *result = 0;
+  return 1;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,39 @@
+// The airbrush's own values: spray size and particle size in millimetres,
+// density, and whether the dots fall at random; each edit goes into the
+// brush at once.
+#pragma once
+
+#include "KxWEdit.h"
+#include "KxWFlatButton.h"
+#include "KxWPopupSlider.h"
+#include "PKWToolOptionView.h"
+
+namespace PKTOOL {
+
+class PKWBrushAirbrushOptionView : public PKWToolOptionView {
+public:
+  enum : UINT { kTemplate = 220 };
+  enum : int {
+    kSpraySize = 1009, kDensity = 1010, kParticleSize = 1015, kRandom = 1188, kSpraySlider = 1472,
+    kDensitySlider = 1473, kParticleSlider = 1474
+  };
+
+  PKWBrushAirbrushOptionView();
+  ~PKWBrushAirbrushOptionView() override;
+
+  UINT GetTemplateId() override { return kTemplate; }
+  void BindControls() override;
+  int OnInitDialog() override;
+  void Refresh() override;
+  KxWEdit& Edit(int id);
+
+protected:
+  int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+  KxWEdit m_spray, m_density, m_particle;
+  KxWPopupSlider m_spraySlider, m_densitySlider, m_particleSlider;
+  KxWFlatButton m_sprayButton, m_densityButton, m_particleButton;
+};
+
+}  // namespace PKTOOL
