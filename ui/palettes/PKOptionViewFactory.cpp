@@ -6,6 +6,7 @@
 #include "PKPalettesTemplates.h"
 #include "PKWBrushAirbrushOptionView.h"
 #include "PKWBrushColorOptionView.h"
+#include "PKWBrushGeneralOptionView.h"
 #include "PKWBrushSettingOptionView.h"
 #include "PKWBrushShapeOptionView.h"
 #include "PKWBrushStylusOptionView.h"
@@ -44,6 +45,7 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case kShapeSetting:
     case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
+    case 25: view = std::make_unique<PKWBrushGeneralOptionView>(); break;
     case 26: view = std::make_unique<PKWBrushShapeOptionView>(); break;
     case 27: view = std::make_unique<PKWBrushAirbrushOptionView>(); break;
     case 28: view = std::make_unique<PKWBrushStylusOptionView>(); break;

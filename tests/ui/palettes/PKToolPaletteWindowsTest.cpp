@@ -40,6 +40,7 @@
 #include "PKWBrushStylusOptionView.h"
 #include "PKWBrushShapeOptionView.h"
 #include "PKWBrushAirbrushOptionView.h"
+#include "PKWBrushGeneralOptionView.h"
 #include "PKBrushAirbrushParam.h"
 #include "PKBrushGeneralParam.h"
 #include "PKWBrushHeadSettingDlg.h"
@@ -168,9 +169,9 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   EXPECT_EQ(SelectedKind(), 15);
   EXPECT_EQ(pen->window->GetCheck(), 1);
   EXPECT_EQ(Button(1)->window->GetCheck(), 0);
-  // The option palette shows the pen's setting row and opacity under the pen's name.
+  // The option palette shows the pen's views under the pen's name.
   EXPECT_EQ(option->GetTool(), pen->tools.GetCurrentTool());
-  EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 33}));
+  EXPECT_EQ(option->GetShownPanels(), PanelsOf(15));
   ASSERT_NE(option->GetView(24), nullptr);
   EXPECT_EQ(option->GetView(24)->tool, pen->tools.GetCurrentTool());
   KxString name;
@@ -592,7 +593,7 @@ TEST_F(ToolPaletteWindows, ViewsStackInListOrderAndADroppedViewKeepsItsNewPlace)
   // The simple mode shows the pen's fixed list: the setting row stays the same window.
   HWND kept = option->GetViewWindow(24);
   option->SetDetailMode(0);
-  EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 33}));
+  EXPECT_EQ(option->GetShownPanels(), PanelsOf(15));
   EXPECT_EQ(option->GetViewWindow(24), kept);
   stored->RemoveAll();
 }
@@ -609,7 +610,7 @@ TEST_F(ToolPaletteWindows, TheSettingRowNamesTheToolsSetting) {
   EXPECT_STREQ(item->resource->m_strCaption.GetStr(), "Soft");
   // Another setting name shows after the views refresh.
   pen->GetParam()->SetSettingName("Hard");
-  EXPECT_EQ(option->RefreshViews(), 2);
+  EXPECT_EQ(option->RefreshViews(), static_cast<int>(PanelsOf(15).size()));
   EXPECT_STREQ(row->NameButton().GetItem(0)->resource->m_strCaption.GetStr(), "Hard");
 }
 
@@ -725,6 +726,44 @@ TEST_F(ToolPaletteWindows, TheAirbrushViewEditsSprayDensityParticleAndRandomness
   ::CheckDlgButton(view->GetHandle(), PKWBrushAirbrushOptionView::kRandom, random ? BST_UNCHECKED : BST_CHECKED);
   ::SendMessageA(view->GetHandle(), WM_COMMAND, MAKELONG(PKWBrushAirbrushOptionView::kRandom, BN_CLICKED), 0);
   EXPECT_EQ(spray->dotRandom, random ? 0 : 1);
+}
+
+TEST_F(ToolPaletteWindows, TheGeneralViewShowsTheBrushsRowsPackedAndEditsThem) {
+  MakePalettes();
+  auto visible = [](HWND view, int id) { return (::GetWindowLongA(::GetDlgItem(view, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  auto top = [](HWND view, int id) { return RectIn(::GetDlgItem(view, id), view).top; };
+  using V = PKWBrushGeneralOptionView;
+  // The pen: tapers, correction, overlapped lines and magnet; no erase modes.
+  Click(Button(15));
+  auto* view = dynamic_cast<V*>(option->GetView(25));
+  ASSERT_NE(view, nullptr);
+  HWND h = view->GetHandle();
+  EXPECT_TRUE(visible(h, V::kTaperInOn));
+  EXPECT_TRUE(visible(h, V::kMagnetOn));
+  EXPECT_FALSE(visible(h, V::kEraseTouched));
+  EXPECT_FALSE(visible(h, V::kViewScale));
+  const int sizeBottom = RectIn(::GetDlgItem(h, V::kSize), h).bottom;
+  EXPECT_EQ(top(h, V::kTaperInOn), sizeBottom + 3);
+  // Without a vector layer the vector-line rows are shown but not usable.
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, V::kRemoveVector)));
+  PKBrushGeneralParam* general = GetToolGeneralParam(Manager().GetSelectedTool());
+  HWND size = view->Edit(V::kSize).GetHandle();
+  ::SetWindowTextA(size, "1.5");
+  ::SendMessageA(h, WM_COMMAND, MAKELONG(V::kSize, EN_CHANGE), (LPARAM)size);
+  EXPECT_DOUBLE_EQ(general->brushSize.GetData(), 1.5);
+  // The eraser: no tapers; the view-scale row comes right below the size, 4
+  // pixels lower than a band row, then the erase modes.
+  Click(Button(18));
+  ASSERT_EQ(option->GetView(25), view);  // the same view, refreshed for the eraser
+  EXPECT_FALSE(visible(h, V::kTaperInOn));
+  EXPECT_TRUE(visible(h, V::kViewScale));
+  EXPECT_TRUE(visible(h, V::kEraseTouched));
+  EXPECT_EQ(top(h, V::kViewScale), sizeBottom + 3 + 4);
+  auto* eraser = dynamic_cast<PKBrushParam*>(Manager().GetSelectedTool()->GetParam());
+  ::SendMessageA(h, WM_COMMAND, MAKELONG(V::kEraseCrossings, BN_CLICKED), 0);
+  EXPECT_EQ(eraser->vectorEraseLine, 2);
+  for (int id : {V::kEraseTouched, V::kEraseCrossings, V::kEraseLine})
+    EXPECT_EQ(::SendDlgItemMessageA(h, id, BM_GETCHECK, 0, 0) == BST_CHECKED, id == V::kEraseCrossings) << id;
 }
 
 }  // namespace
