@@ -744,6 +744,7 @@ TEST_F(ToolPaletteWindows, TheGeneralViewShowsTheBrushsRowsPackedAndEditsThem) {
   EXPECT_FALSE(visible(h, V::kViewScale));
   const int sizeBottom = RectIn(::GetDlgItem(h, V::kSize), h).bottom;
   EXPECT_EQ(top(h, V::kTaperInOn), sizeBottom + 3);
+  EXPECT_EQ(top(h, V::kTaperOutOn), RectIn(::GetDlgItem(h, V::kTaperIn), h).bottom + 3);
   // Without a vector layer the vector-line rows are shown but not usable.
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, V::kRemoveVector)));
   PKBrushGeneralParam* general = GetToolGeneralParam(Manager().GetSelectedTool());
