@@ -326,14 +326,13 @@ void PKWToolOptionPalette::DragReorderView(HWND viewWindow) {
   MoveView(view, DropIndexAt(local.y));
 }
 
-void PKWToolOptionPalette::FitToResizedView(HWND viewWindow) {
+void PKWToolOptionPalette::FitToResizedView() {
   if (!m_hWnd || m_shaded) return;
   LayoutViews();
   int extraX = 0, extraY = 0;
   GetNonClientSize(extraX, extraY);
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
-  (void)viewWindow;
   // The window follows the stack's new height.
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, TotalViewHeight() + extraY,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -471,7 +470,7 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
     case PKWToolOptionView::kMsgDragView:
       return RunMapEntry(result, [&] { DragReorderView(reinterpret_cast<HWND>(lParam)); });
     case PKWToolOptionView::kMsgViewShaded:
-      return RunMapEntry(result, [&] { FitToResizedView(reinterpret_cast<HWND>(lParam)); });
+      return RunMapEntry(result, [&] { FitToResizedView(); });
     case WM_MOUSEWHEEL:
       // One step per message whatever the delta; a zero delta scrolls down.
       return RunMapEntry(result, [&] { ScrollBy(static_cast<short>(HIWORD(wParam)) > 0 ? -kWheelStep : kWheelStep); });
@@ -493,6 +492,13 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
         }
         ScrollBy(delta);
       });
+    case WM_WINDOWPOSCHANGED:
+      // Views made while the palette was hidden are fitted once it shows.
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) {
+        LayoutViews();
+        FitToViews();
+      }
+      return 0;
     case WM_DESTROY:
       DestroyViews();
       return 0;

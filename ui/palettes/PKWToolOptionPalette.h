@@ -96,7 +96,7 @@ private:
   // Follows the pointer while the button is held, then drops the view.
   void DragReorderView(HWND viewWindow);
   // The window grows or shrinks with a view that was collapsed or expanded.
-  void FitToResizedView(HWND viewWindow);
+  void FitToResizedView();
   int DetailFlag(PKTool* tool) const;
 
   PKTool* m_tool = nullptr;
