@@ -153,7 +153,8 @@ TEST_F(ToolPaletteWindows, MainPaletteMakesAButtonPerToolItemWithPicturesAndHint
   EXPECT_EQ(client.right, bounds.Width());
   EXPECT_EQ(client.bottom, bounds.Height());
   EXPECT_EQ(::GetWindowLongA(main->GetHandle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
-  // A picture of the palette for people to look at.
+  // Pictures of the palettes for people to look at, the option palette with the pen's views.
+  Click(Button(15));
   for (HWND w : {main->GetHandle(), option->GetHandle()})
     ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_TRUE(pkSaveWindowPng(main->GetHandle(), PK_BINARY_DIR "/tool_palette.png"));
