@@ -6,10 +6,14 @@
 #include "PKApp.h"
 #include "PKCaughtException.h"
 #include "PKPreferenceReader.h"
+#include "PKPageView.h"
 #include "PKWApp.h"
 #include "PKWPrefChildDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
+#include "PKWPrefPageDlg.h"
+#include "PKWPrefPrintDlg.h"
+#include "PKWPrefRulerDlg.h"
 #include "PKWPrefScaleAngleDlg.h"
 #include "PKWPrefUndoDlg.h"
 #include "PKWReadPrefFileDialog.h"
@@ -56,8 +60,11 @@ void PKWPrefDlg::CreatePreferencePages() {
     return;
   }
   m_root.Add(kNetworkPage, new PKWPrefNetworkDlg(&m_working));
-  m_root.Add(kScaleAnglePage, new PKWPrefScaleAngleDlg(&m_working));
-  m_root.Add(kUndoPage, new PKWPrefUndoDlg(&m_working));
+  m_root.Add(kPagePage, new PKWPrefPageDlg(&m_working));
+  m_root.AddTo(kPagePage, kScaleAnglePage, new PKWPrefScaleAngleDlg(&m_working));
+  m_root.AddTo(kPagePage, kRulerPage, new PKWPrefRulerDlg(&m_working));
+  m_root.AddTo(kPagePage, kUndoPage, new PKWPrefUndoDlg(&m_working));
+  m_root.Add(kPrintPage, new PKWPrefPrintDlg(&m_working));
   m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
 }
 
@@ -145,6 +152,8 @@ int PKWPrefDlg::OnOK() {
   if (page && !page->SaveControls()) return 0;
   if (page) s_lastPageId = page->GetPageID();
   Target() = m_working;
+  // Views lay themselves out again for the new ruler, page and scale values.
+  if (!m_memoryOnly) UpdatePageViews(nullptr, 0, 1, 0, 0);
   return 1;
 }
 

@@ -378,3 +378,92 @@ TEST_F(PreferencesDialog, RestoreGivesTheFactoryStepsAndTheAngleIsClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item of the shown page that has the id (pages share control ids).
+HWND Shown(HWND dialog, int control) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsWindowVisible(c))
+      if (HWND item = GetDlgItem(c, control)) return item;
+  return nullptr;
+}
+
+}  // namespace
+
+// The page item holds its four children in order; ruler and page values are
+// corrected when the page is left and reach the record on OK, the two
+// default colours opaque.
+TEST_F(PreferencesDialog, RulerAndPagePagesCorrectTheirValuesAndStoreThemOnOk) {
+  Prefs().PageQuickMaskColor = 192;
+  Prefs().PageTransparenceColor = 0x00ff00ff;
+  PKWPrefDlg dialog(PKWPrefDlg::kRulerPage);
+  std::vector<int> children;
+  const INT_PTR result = Run(
+      dialog,
+      [&](HWND d) {
+        HWND tree = GetDlgItem(d, PKWPrefDlg::kTreeId);
+        HTREEITEM page = dialog.FindTreeItem(PKWPrefDlg::kPagePage, nullptr, 0);
+        ASSERT_NE(page, nullptr);
+        for (HTREEITEM c = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)page); c;
+             c = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
+          for (int id : {PKWPrefDlg::kScaleAnglePage, PKWPrefDlg::kRulerPage, PKWPrefDlg::kUndoPage})
+            if (dialog.FindTreeItem(id, page, 0) == c) children.push_back(id);
+        ASSERT_NE(Shown(d, 1268), nullptr) << "the ruler page is shown first";
+        Type(Shown(d, 1268), "25");  // frame margin above its range
+        Type(Shown(d, 1271), "0");   // rotation step below its range
+        Type(Shown(d, 1273), "0");   // a frame line width of 0 is allowed
+        SetWindowTextA(Shown(d, 1266), "");  // empty: the fallback
+        SendMessageA(Shown(d, 1274), BM_CLICK, 0, 0);
+        Select(dialog, d, PKWPrefDlg::kPagePage);
+        ASSERT_NE(Shown(d, 1409), nullptr) << "the page page is shown";
+        EXPECT_EQ(Text(Shown(d, 1268)), "");  // the ruler page is hidden
+        SendMessageA(Shown(d, 1409), CB_SETCURSEL, 2, 0);
+        SendMessageA(Shown(d, 1392), BM_CLICK, 0, 0);
+        Type(Shown(d, 1269), "12");
+      },
+      IDOK);
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(children, (std::vector<int>{PKWPrefDlg::kScaleAnglePage, PKWPrefDlg::kRulerPage,
+                                         PKWPrefDlg::kUndoPage}));
+  const PKTOOL::PKAppPreferences& p = Prefs();
+  EXPECT_EQ(p.RulerFrameMargin, 20);
+  EXPECT_DOUBLE_EQ(p.RulerRotateDegree, 0.1);
+  EXPECT_EQ(p.RulerFrameLineWidth, 0.0);
+  EXPECT_EQ(p.RulerHorzGap, 3.0);
+  EXPECT_EQ(p.RulerShowDivision, 0);
+  EXPECT_EQ(p.PageQualityType, 2);
+  EXPECT_EQ(p.PageAutoScroll, 0);
+  EXPECT_EQ(p.PageVertLayerMove, 10.0);
+  EXPECT_EQ(p.PageQuickMaskColor, 0xff0000c0u);
+  EXPECT_EQ(p.PageCurrentRulerColor, 0xff008000u);
+  EXPECT_EQ(p.PageTransparenceColor, 0x00ff00ffu);
+}
+
+// The print page stores what is typed or clicked at once, in the working
+// record only until OK.
+TEST_F(PreferencesDialog, PrintPageStoresEveryChangeAsItIsMade) {
+  PKWPrefDlg dialog(PKWPrefDlg::kPrintPage);
+  std::vector<int> typed;
+  int lowMemory = -1;
+  const INT_PTR result = Run(
+      dialog,
+      [&](HWND d) {
+        HWND wait = Shown(d, 1430);
+        ASSERT_NE(wait, nullptr);
+        SendMessageA(wait, EM_SETSEL, 0, -1);
+        for (char c : std::string("3004")) {
+          SendMessageA(wait, WM_CHAR, (WPARAM)c, 0);
+          typed.push_back(dialog.GetWorkingPreferences().PrintSleep);
+        }
+        SendMessageA(Shown(d, 1428), BM_CLICK, 0, 0);
+        lowMemory = dialog.GetWorkingPreferences().PrintLowMemory;
+        EXPECT_EQ(Prefs().PrintLowMemory, 0);
+      },
+      IDCANCEL);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(typed, (std::vector<int>{3, 30, 300, 300}));
+  EXPECT_EQ(lowMemory, 1);
+  EXPECT_EQ(Prefs().PrintSleep, 0);
+  EXPECT_EQ(Prefs().PrintLowMemory, 0);
+}
