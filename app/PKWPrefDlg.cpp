@@ -9,8 +9,10 @@
 #include "PKPageView.h"
 #include "PKWApp.h"
 #include "PKWPrefChildDlg.h"
+#include "PKWPrefCursorDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
+#include "PKWPrefOtherDlg.h"
 #include "PKWPrefPageDlg.h"
 #include "PKWPrefPrintDlg.h"
 #include "PKWPrefRulerDlg.h"
@@ -61,11 +63,13 @@ void PKWPrefDlg::CreatePreferencePages() {
   }
   m_root.Add(kNetworkPage, new PKWPrefNetworkDlg(&m_working));
   m_root.Add(kPagePage, new PKWPrefPageDlg(&m_working));
+  m_root.AddTo(kPagePage, kCursorPage, new PKWPrefCursorDlg(&m_working));
   m_root.AddTo(kPagePage, kScaleAnglePage, new PKWPrefScaleAngleDlg(&m_working));
   m_root.AddTo(kPagePage, kRulerPage, new PKWPrefRulerDlg(&m_working));
   m_root.AddTo(kPagePage, kUndoPage, new PKWPrefUndoDlg(&m_working));
   m_root.Add(kPrintPage, new PKWPrefPrintDlg(&m_working));
   m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
+  m_root.Add(kOtherPage, new PKWPrefOtherDlg(&m_working));
 }
 
 void PKWPrefDlg::InsertPages(PKWPrefAlignMap& node, HTREEITEM parent) {
