@@ -11,6 +11,7 @@
 #include "PKPixelConvert.h"
 #include "PKVector.h"
 #include "PKVectorIntersect.h"
+#include "PKVectorSelConnect.h"
 #include "PKVectorSelScaleChg.h"
 #include "kxErrorCodes.h"
 
@@ -284,10 +285,45 @@ bool PKVectorSelSmooth::SmoothStrokes(const std::vector<int>& strokes, int s, Kx
   return any;
 }
 
-bool PKVectorSelSmooth::Apply(std::vector<int>& strokes, int s, int shortLength, const KxRect& area,
+bool PKVectorSelSmooth::JoinEnds(std::vector<int>& strokes, int gap, KxRect& changed) {
+  PKVectorSelConnect connect;
+  connect.SetLayer(GetLayer());
+  if (GetMask()) {
+    connect.SetMask(GetMask(), GetMaskOrigin());
+    connect.SetTargetRect(GetTargetRect());
+  } else if (IsRectTest()) {
+    connect.SetTargetRect(GetTargetRect());
+  }
+  std::vector<int> result = strokes, gone;
+  auto isGone = [&](int s) { return std::find(gone.begin(), gone.end(), s) != gone.end(); };
+  auto drop = [&](int s) { result.erase(std::remove(result.begin(), result.end(), s), result.end()); };
+  bool any = false;
+  for (int s : strokes) {
+    if (isGone(s)) continue;
+    int made = 0;
+    KxTArray<int> consumed;
+    KxRect area;
+    if (!connect.ConnectStroke(*m_db, *m_db, gap, s, made, consumed, area)) continue;
+    any = true;
+    drop(s);
+    gone.push_back(s);
+    for (int k = 0; k < consumed.GetSize(); ++k) {
+      drop(consumed[k]);
+      gone.push_back(consumed[k]);
+    }
+    // Stroke slots are reused: the new stroke may carry a consumed one's index.
+    gone.erase(std::remove(gone.begin(), gone.end(), made), gone.end());
+    result.push_back(made);
+    Unite(changed, area);
+  }
+  if (any) strokes = result;
+  return any;
+}
+
+bool PKVectorSelSmooth::Apply(std::vector<int>& strokes, int joinGap, int s, int shortLength, const KxRect& area,
                               KxRect& changed, PKDoItemVectorLayer* undo, bool compact) {
   if (undo && m_vector) undo->SaveRect(PKDoItemVectorLayer::kBefore, &area, *m_vector, area);
-  bool r = false;
+  bool r = joinGap > 0 && JoinEnds(strokes, joinGap, changed);
   if (shortLength > 0) r = RemoveShortStrokes(strokes, shortLength, changed) || r;
   if (s > 0) r = SmoothStrokes(strokes, s, changed) || r;
   if (compact) m_db->Compact();
@@ -343,7 +379,7 @@ bool PKVectorSelSmooth::Run(PKVector& vector, int joinGap, int strength, int sho
   KxRect moved;
   bool result = false;
   try {
-    result = Apply(strokes, strength, shortLength, work, moved, undo, !room);
+    result = Apply(strokes, joinGap, strength, shortLength, work, moved, undo, !room);
   } catch (const KxException& e) {
     Reset();
     if (e.GetErrorCode() == KXERR_USER_ABORT && undo) {
