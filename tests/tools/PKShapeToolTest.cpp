@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KxLength.h"
+#include "PKEllipseTool.h"
+#include "PKLayerFactory.h"
+#include "PKLayerFile.h"
+#include "PKLineTool.h"
+#include "PKPolygonTool.h"
+#include "PKRectTool.h"
+#include "PKShapeParam.h"
+#include "PKUndoManager.h"
+#include "PKVector.h"
+#include "PKVectorData.h"
+#include "PKVectorShapes.h"
+#include "PkMemArchive.h"
+#include "ToolTestSupport.h"
+
+namespace tooltest {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+class ShapeToolTest : public ToolViewTest {
+protected:
+  void SetUp() override {
+    ToolViewTest::SetUp();
+    PKTOOL::pkInstallVectorEngine();
+  }
+  void TearDown() override {
+    ToolViewTest::TearDown();
+    PKVectorData::SetMaker(nullptr);
+  }
+  // A page of 1200 x 1600 pixels at 600 dpi whose current layer is a vector
+  // layer (or a raster layer of 8 bits).
+  pwtest::TestPageWindow& OpenPage(bool vector) {
+    if (!vector) return OpenWithDepth(8);
+    PKPageDocument* doc = new PKPageDocument;
+    *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+    PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+    paper->SetName("DummyLayer");
+    doc->GetLayers().InsertLayer(paper, 1, 0);
+    PKLayer* layer = doc->AddLayer(1200, 1600, 2, 600.0, "lines", kLayerVector, -1);
+    doc->GetLayers().InsertLayer(layer, 1, -1);
+    doc->GetLayers().SetCurrentLayer(1, 0, 0);
+    return Open(doc);
+  }
+  // The tool takes the view's input with a shape record of a 1 mm pen.
+  void Use(PKShapeTool& tool, int kind, PKShapeParam& p) {
+    tool.kind = kind;
+    p.general.brushSize = KxLength(1.0, KxLength::kUnitMillimeter, 600.0);
+    tool.SetParam(&p);
+    host.tool = &tool;
+    toolHost.selected = &tool;
+  }
+  static PKTOOL::PKVector* VectorOf(pwtest::TestPageWindow& w) {
+    return dynamic_cast<PKTOOL::PKVector*>(w.view.GetCurrentLayer()->GetVectorData());
+  }
+  // A mouse drag between page points through the view.
+  void Drag(pwtest::TestPageWindow& w, KxPoint from, KxPoint to) {
+    const KxPoint a = w.view.PageToWindowPoint(from.x, from.y), b = w.view.PageToWindowPoint(to.x, to.y);
+    w.view.OnLButtonDown(a.x, a.y, 0);
+    w.view.OnPointerMove((a.x + b.x) / 2, (a.y + b.y) / 2);
+    w.view.OnPointerMove(b.x, b.y);
+    w.view.OnLButtonUp(b.x, b.y);
+  }
+  void Click(pwtest::TestPageWindow& w, KxPoint page) {
+    const KxPoint a = w.view.PageToWindowPoint(page.x, page.y);
+    w.view.OnLButtonDown(a.x, a.y, 0);
+    w.view.OnLButtonUp(a.x, a.y);
+  }
+};
+
+int CountInk(KxVOffscreen* image, const KxRect& rect) {
+  int n = 0;
+  for (uint32_t v : ReadPixels(image, rect)) n += v != 0;
+  return n;
+}
+
+KxPoint EndOf(const PKVectorPacket& st, int s) {
+  int last = 0;
+  for (int p = st.StrokeAt(s).firstPoint; p != 0; p = st.NextPoint(p)) last = p;
+  return KxPoint(st.PointAt(last).endX, st.PointAt(last).endY);
+}
+
+std::vector<uint8_t> WriteLayer(PKLayer* layer) {
+  pktest::MemOut out;
+  layer->WriteRecord(out.ar);
+  return out.Bytes();
+}
+
+}  // namespace
+
+// A line dragged on a vector layer becomes one stroke between the press and
+// release points, drawn into the layer's picture; undo and redo take it away
+// and bring it back, and it travels through the layer file.
+TEST_F(ShapeToolTest, LineOnAVectorLayerIsAStrokeThatUndoesAndSaves) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  PKLineTool line;
+  PKShapeParam p(9);
+  Use(line, 9, p);
+  Drag(w, KxPoint(100, 100), KxPoint(1000, 500));
+  PKVector* v = VectorOf(w);
+  ASSERT_NE(v, nullptr);
+  const PKVectorPacket& st = v->DataBase().Store();
+  ASSERT_EQ(st.CountStrokes(), 1);
+  const int s = st.GetFirstStroke();
+  // 600 dpi: a page pixel is 8 vector units.
+  EXPECT_NEAR(st.StrokeAt(s).startX, 800, 16);
+  EXPECT_NEAR(st.StrokeAt(s).startY, 800, 16);
+  EXPECT_NEAR(EndOf(st, s).x, 8000, 16);
+  EXPECT_NEAR(EndOf(st, s).y, 4000, 16);
+  EXPECT_TRUE(st.StrokeAt(s).drawFlags & kVDrawWidthPressure);
+  PKLayer* layer = w.view.GetCurrentLayer();
+  EXPECT_GT(CountInk(layer->GetImage(), KxRect(540, 290, 560, 310)), 0);
+
+  PKUndoManager* undo = w.view.GetDocument()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  ASSERT_EQ(undo->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_EQ(st.CountStrokes(), 0);
+  ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
+  ASSERT_EQ(st.CountStrokes(), 1);
+
+  const std::vector<uint8_t> bytes = WriteLayer(layer);
+  pktest::MemIn in(bytes);
+  std::unique_ptr<PKLayer> back(CreateLayerFromArchive(in.ar, w.view.GetDocument()->GetPageInfo()));
+  ASSERT_TRUE(back);
+  back->ReadRecord(in.ar);
+  auto* reopened = dynamic_cast<PKVector*>(back->GetVectorData());
+  ASSERT_NE(reopened, nullptr);
+  const PKVectorPacket& rs = reopened->DataBase().Store();
+  ASSERT_EQ(rs.CountStrokes(), 1);
+  EXPECT_EQ(EndOf(rs, rs.GetFirstStroke()), EndOf(st, st.GetFirstStroke()));
+}
+
+// On a raster layer the line is pen pixels, undone as one step.
+TEST_F(ShapeToolTest, LineOnARasterLayerPaintsAndUndoes) {
+  pwtest::TestPageWindow& w = OpenPage(false);
+  PKLineTool line;
+  PKShapeParam p(9);
+  Use(line, 9, p);
+  Drag(w, KxPoint(100, 200), KxPoint(700, 200));
+  PKLayer* layer = w.view.GetCurrentLayer();
+  EXPECT_GT(CountInk(layer->GetImage(), KxRect(390, 195, 410, 205)), 0);
+  EXPECT_EQ(CountInk(layer->GetImage(), KxRect(390, 300, 410, 310)), 0);
+  ASSERT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_EQ(CountInk(layer->GetImage(), KxRect(390, 195, 410, 205)), 0);
+}
+
+// The samples of a line: plain ends at full pressure, tapers as quarter
+// sine ramps of 2 to 15 steps, a short line split between both tapers.
+TEST(PKLineTool, TaperSamples) {
+  struct Case {
+    float entry, exit;
+    size_t count;
+    float first, last;
+  } cases[] = {
+      {0, 0, 2, 1.0f, 1.0f},
+      {320, 0, 12, 0.0f, 1.0f},     // ramp of 10 steps (11 samples), then the end
+      {0, 320, 12, 1.0f, 0.0f},     // the start, then a falling ramp of 10 steps
+      {32, 32, 6, 0.0f, 0.0f},      // two ramps of the minimum 2 steps
+      {5000, 5000, 31, 0.0f, 0.0f}, // longer than the line: split, 15 + 15 steps
+  };
+  for (const Case& c : cases) {
+    auto s = PKLineTool::LineSamples(KxPoint(0, 0), KxPoint(1000, 0), c.entry, c.exit, 0.0f);
+    ASSERT_EQ(s.size(), c.count) << c.entry << " " << c.exit;
+    EXPECT_NEAR(s.front().pressure, c.first, 1e-6) << c.entry << " " << c.exit;
+    EXPECT_NEAR(s.back().pressure, c.last, 1e-6) << c.entry << " " << c.exit;
+    EXPECT_EQ(s.front().x, 0);
+    EXPECT_EQ(s.back().x, 1000);
+    for (size_t i = 1; i < s.size(); ++i) EXPECT_GE(s[i].x, s[i - 1].x);
+  }
+}
+
+// A rectangle on a vector layer is one closed stroke of four straight
+// pieces; with rotation on, the release starts the rotation phase and the
+// next press makes the shape.
+TEST_F(ShapeToolTest, RectangleIsOneClosedStrokeAfterTheRotationPhase) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  PKRectTool rect;
+  PKShapeParam p(12);
+  p.enableRotate = 1;
+  Use(rect, 12, p);
+  Drag(w, KxPoint(100, 100), KxPoint(400, 300));
+  const PKVectorPacket& st = VectorOf(w)->DataBase().Store();
+  EXPECT_EQ(st.CountStrokes(), 0);
+  EXPECT_TRUE(rect.IsRotating());
+  Click(w, KxPoint(600, 600));
+  ASSERT_EQ(st.CountStrokes(), 1);
+  EXPECT_FALSE(rect.IsRotating());
+  const int s = st.GetFirstStroke();
+  EXPECT_EQ(st.CountPoints(s), 4);
+  EXPECT_EQ(KxPoint(st.StrokeAt(s).startX, st.StrokeAt(s).startY), EndOf(st, s));
+  EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 1);
+}
+
+// Ellipses and polygons: the number of pieces follows the outline, the
+// polygon's corners are limited to 63, and a frame of no width makes nothing.
+TEST_F(ShapeToolTest, EllipseAndPolygonStrokes) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  const PKVectorPacket& st = VectorOf(w)->DataBase().Store();
+  PKEllipseTool ellipse;
+  PKShapeParam pe(13);
+  pe.enableRotate = 0;
+  Use(ellipse, 13, pe);
+  Drag(w, KxPoint(100, 100), KxPoint(110, 110));  // small: 8 pieces
+  ASSERT_EQ(st.CountStrokes(), 1);
+  int s = st.GetFirstStroke();
+  EXPECT_EQ(st.CountPoints(s), 8);
+  EXPECT_FALSE(st.StrokeAt(s).drawFlags & kVDrawWidthPressure);
+
+  PKPolygonTool polygon;
+  PKShapeParam pp(14);
+  pp.enableRotate = 0;
+  pp.polygonCorners = 1000;
+  Use(polygon, 14, pp);
+  Drag(w, KxPoint(300, 300), KxPoint(900, 900));
+  ASSERT_EQ(st.CountStrokes(), 2);
+  EXPECT_EQ(st.CountPoints(st.GetLastStroke()), 63);
+
+  Drag(w, KxPoint(300, 1000), KxPoint(900, 1000));  // no height
+  EXPECT_EQ(st.CountStrokes(), 2);
+  EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 2);
+}
+
+// A shape wholly outside the layer adds no stroke and leaves no undo item.
+TEST_F(ShapeToolTest, ShapeOutsideTheLayerAddsNothing) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  w.view.GetCurrentLayer()->SetPosition(5000, 0);  // the layer now lies right of the page
+  PKLineTool line;
+  PKShapeParam p(9);
+  Use(line, 9, p);
+  Drag(w, KxPoint(100, 100), KxPoint(500, 500));
+  EXPECT_EQ(VectorOf(w)->DataBase().Store().CountStrokes(), 0);
+  EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 0);
+}
+
+// Rotation under Shift goes in 45-degree steps, rounding at 22.5 degrees.
+TEST(PKShapeTool, RotationSnapsTo45Degrees) {
+  struct Case {
+    double degrees, snapped;
+  } cases[] = {{22, 0}, {23, 45}, {359, 0}, {100, 90}, {200, 180}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(PKShapeTool::SnapRotation45(c.degrees * kDeg), c.snapped * kDeg, 1e-9) << c.degrees;
+}
+
+// The outline generators: an ellipse has a multiple of 4 segments between 8
+// and the maximum; a 5-sided polygon in a square starts at the top centre;
+// the aspect constraint keeps x and scales y.
+TEST(PKVectorShapes, OutlineGenerators) {
+  std::vector<KxPoint> out;
+  EXPECT_EQ(EllipseToPolygonInRect(KxRect(0, 0, 10, 10), &out, nullptr, 0, 32, 64), 9);
+  EXPECT_EQ(out.front(), out.back());
+  out.clear();
+  EXPECT_EQ(EllipseToPolygonInRect(KxRect(0, 0, 100000, 50000), &out, nullptr, 0, 32, 64), 65);
+  out.clear();
+  const int n = EllipseToPolygonInRect(KxRect(0, 0, 2000, 1000), &out, nullptr, 0, 32, 64);
+  EXPECT_EQ((n - 1) % 4, 0);
+  EXPECT_GT(n, 9);
+  out.clear();
+  ASSERT_EQ(PolygonVerticesInRect(KxRect(0, 0, 1000, 1000), &out, nullptr, 0, 5, false), 6);
+  EXPECT_EQ(out[0], KxPoint(500, 0));
+  EXPECT_EQ(out[5], out[0]);
+  EXPECT_EQ(PolygonVerticesInRect(KxRect(0, 0, 1000, 1000), &out, nullptr, 0, 1, false), 0);
+  EXPECT_EQ(ConstrainToAspect(KxPoint(0, 0), KxPoint(100, -7), 2.0, 1.0), KxPoint(100, -50));
+  EXPECT_EQ(ConstrainToAspect(KxPoint(0, 100), KxPoint(-100, 0), 1.0, 1.0), KxPoint(-100, 0));
+}
+
+}  // namespace tooltest
