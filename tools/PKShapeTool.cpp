@@ -20,9 +20,8 @@
 #include "PKVector.h"
 #include "PKVectorDataBase.h"
 #include "PKVectorDraw.h"
-#include "PKVectorIntersect.h"
 #include "PKVectorShapes.h"
-#include "PKVectorSimpleCurve.h"
+#include "PKVectorStrokeCommit.h"
 #include "qzw/qzNumber.h"
 #include "win32/user.h"
 
@@ -42,20 +41,6 @@ PKSelectArea* ActiveSelection(PKSelectArea* selection) {
   KxRect area;
   if (!selection || !selection->GetAreaRect(0, &area) || area.IsRectEmpty()) return nullptr;
   return selection;
-}
-
-KxRect UnitedBounds(const PKVectorPacket& store) {
-  KxRect out;
-  for (int s = store.GetFirstStroke(); s != 0; s = store.NextStroke(s)) {
-    const int32_t* b = store.StrokeAt(s).bounds;
-    KxRect r(b[0], b[1], b[2], b[3]);
-    if (r.IsRectEmpty()) continue;
-    if (out.IsRectEmpty())
-      out = r;
-    else
-      out.UnionRect(out, r);
-  }
-  return out;
 }
 
 }  // namespace
@@ -263,70 +248,22 @@ void PKShapeTool::DropVectorItem() {
 
 int PKShapeTool::DrawShapeToVector(const _VCURVE* pieces, int count, const _VVPRESSURE* entries, const _VPEN& p,
                                    uint32_t c, uint32_t flags) {
-  PKLayer* layer = GetCurrentLayer();
-  auto* vector = layer ? dynamic_cast<PKVector*>(layer->GetVectorData()) : nullptr;
-  PKPageEditView* v = GetView();
-  if (!vector || !v || count <= 0) return 0;
-  PKVectorDataBase& target = vector->DataBase();
-  int added = 0;
-  PKVectorSimpleCurve curve;
-  curve.Initialize();
-  curve.Build(pieces, count, entries);
-  PKVectorDataBase made;
-  made.SetLayer(layer);
-  made.Initialize();
-  made.Search().Initialize(target.Search().GetArea());
-  try {
-    _VSTROKEHEADER header{};
-    header.color = c;
-    header.drawFlags = flags;
-    header.pen = p;
-    if (curve.AddToDataBase(&made, header)) {
-      // Cut to the layer, then to the selection when there is one.
-      KxRect layerRect;
-      GetCurrentLayerDrawRect(layerRect);
-      PKVectorIntersect cut;
-      cut.SetLayer(layer);
-      KxRect out;
-      cut.RunInRect(made, vector->PixelToVectorRect(layerRect), out, PKVectorIntersect::kCut);
-      bool inside = cut.CopyResultTo(made);
-      if (inside) {
-        if (PKSelectArea* selection = ActiveSelection(GetSelectArea())) {
-          PKVectorIntersect bySelection;
-          bySelection.SetLayer(layer);
-          if (bySelection.RunInSelection(made, selection, out, PKVectorIntersect::kCut))
-            inside = bySelection.CopyResultTo(made);
-        }
-      }
-      const KxRect bounds = UnitedBounds(made.Store());
-      if (inside && !bounds.IsRectEmpty()) {
-        KxRect pixels = vector->VectorToPixelRect(bounds);
-        pixels.InflateRect(1, 1);
-        SaveVectorBefore(pixels);
-        const PKVectorPacket& st = made.Store();
-        for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s))
-          if (target.ImportStroke(st, s, true)) ++added;
-        // The layer's picture is the drawing of its strokes: the area is
-        // drawn again from them.
-        if (KxVOffscreen* image = layer->GetImage()) {
-          _VDRAWREQUEST request;
-          request.clip = pixels;
-          request.origin = layer->GetPosition();
-          request.resolution = layer->GetBaseResolution();
-          request.clearFirst = 1;
-          vector->Draw(image, request);
-        }
-        RedrawRect(v->LayerToPageRect(pixels, layer));
-        SaveVectorAfter(pixels);
-      }
-    }
-  } catch (...) {
-    made.Terminate();
-    throw;
+  PKVectorStrokeCommit commit(*this);
+  if (!commit.Vector() || count <= 0) return 0;
+  _VSTROKEHEADER header{};
+  header.color = c;
+  header.drawFlags = flags;
+  header.pen = p;
+  KxTArray<int> added;
+  if (commit.AddCurve(pieces, count, entries, header) && commit.CutToLayer()) {
+    const KxRect area = commit.WorkingBounds();
+    SaveVectorBefore(commit.ToPixels(area));
+    commit.Import(added);
+    commit.Redraw(area);
+    SaveVectorAfter(commit.ToPixels(area));
   }
-  made.Terminate();
-  target.Store().CheckCapacity(true, 2);
-  return added ? 1 : 0;
+  commit.Vector()->DataBase().Store().CheckCapacity(true, 2);
+  return added.GetSize() > 0 ? 1 : 0;
 }
 
 int PKShapeTool::DrawPieces(const std::vector<_VCURVE>& pieces, const std::vector<_VVPRESSURE>& entries,

@@ -1,53 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "KxLength.h"
 #include "PKEllipseTool.h"
-#include "PKLayerFactory.h"
-#include "PKLayerFile.h"
 #include "PKLineTool.h"
 #include "PKPolygonTool.h"
 #include "PKRectTool.h"
 #include "PKShapeParam.h"
 #include "PKUndoManager.h"
-#include "PKVector.h"
-#include "PKVectorData.h"
 #include "PKVectorShapes.h"
-#include "PkMemArchive.h"
-#include "ToolTestSupport.h"
+#include "VectorPageFixture.h"
 
 namespace tooltest {
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;
 
-class ShapeToolTest : public ToolViewTest {
+class ShapeToolTest : public VectorPageTest {
 protected:
-  void SetUp() override {
-    ToolViewTest::SetUp();
-    PKTOOL::pkInstallVectorEngine();
-  }
-  void TearDown() override {
-    ToolViewTest::TearDown();
-    PKVectorData::SetMaker(nullptr);
-  }
-  // A page of 1200 x 1600 pixels at 600 dpi whose current layer is a vector
-  // layer (or a raster layer of 8 bits).
-  pwtest::TestPageWindow& OpenPage(bool vector) {
-    if (!vector) return OpenWithDepth(8);
-    PKPageDocument* doc = new PKPageDocument;
-    *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
-    PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
-    paper->SetName("DummyLayer");
-    doc->GetLayers().InsertLayer(paper, 1, 0);
-    PKLayer* layer = doc->AddLayer(1200, 1600, 2, 600.0, "lines", kLayerVector, -1);
-    doc->GetLayers().InsertLayer(layer, 1, -1);
-    doc->GetLayers().SetCurrentLayer(1, 0, 0);
-    return Open(doc);
-  }
   // The tool takes the view's input with a shape record of a 1 mm pen.
   void Use(PKShapeTool& tool, int kind, PKShapeParam& p) {
     tool.kind = kind;
@@ -55,9 +27,6 @@ protected:
     tool.SetParam(&p);
     host.tool = &tool;
     toolHost.selected = &tool;
-  }
-  static PKTOOL::PKVector* VectorOf(pwtest::TestPageWindow& w) {
-    return dynamic_cast<PKTOOL::PKVector*>(w.view.GetCurrentLayer()->GetVectorData());
   }
   // A mouse drag between page points through the view.
   void Drag(pwtest::TestPageWindow& w, KxPoint from, KxPoint to) {
@@ -73,24 +42,6 @@ protected:
     w.view.OnLButtonUp(a.x, a.y);
   }
 };
-
-int CountInk(KxVOffscreen* image, const KxRect& rect) {
-  int n = 0;
-  for (uint32_t v : ReadPixels(image, rect)) n += v != 0;
-  return n;
-}
-
-KxPoint EndOf(const PKVectorPacket& st, int s) {
-  int last = 0;
-  for (int p = st.StrokeAt(s).firstPoint; p != 0; p = st.NextPoint(p)) last = p;
-  return KxPoint(st.PointAt(last).endX, st.PointAt(last).endY);
-}
-
-std::vector<uint8_t> WriteLayer(PKLayer* layer) {
-  pktest::MemOut out;
-  layer->WriteRecord(out.ar);
-  return out.Bytes();
-}
 
 }  // namespace
 
@@ -125,11 +76,8 @@ TEST_F(ShapeToolTest, LineOnAVectorLayerIsAStrokeThatUndoesAndSaves) {
   ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
   ASSERT_EQ(st.CountStrokes(), 1);
 
-  const std::vector<uint8_t> bytes = WriteLayer(layer);
-  pktest::MemIn in(bytes);
-  std::unique_ptr<PKLayer> back(CreateLayerFromArchive(in.ar, w.view.GetDocument()->GetPageInfo()));
+  std::unique_ptr<PKLayer> back = Reopened(w);
   ASSERT_TRUE(back);
-  back->ReadRecord(in.ar);
   auto* reopened = dynamic_cast<PKVector*>(back->GetVectorData());
   ASSERT_NE(reopened, nullptr);
   const PKVectorPacket& rs = reopened->DataBase().Store();
