@@ -30,7 +30,9 @@ public:
   static std::vector<_VSTROKE> LineSamples(const KxPoint& a, const KxPoint& b, float entry, float exit,
                                            float tipAngle);
 
-private:
+protected:
+  // 45-degree steps from the start with Shift or the angle lock, else
+  // snapping.
   KxPoint Constrained(const KxPoint& window);
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKAirbrushTool.h"
+#include "PKCurveTool.h"
 #include "PKCustombrushTool.h"
 #include "PKEllipseTool.h"
 #include "PKEraserTool.h"
@@ -41,6 +42,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 7: return std::make_unique<PKSelectLassoTool>();
     case 8: return std::make_unique<PKSelectMagicWandTool>();
     case 9: return std::make_unique<PKLineTool>();
+    case 11: return std::make_unique<PKCurveTool>();
     case 12: return std::make_unique<PKRectTool>();
     case 13: return std::make_unique<PKEllipseTool>();
     case 14: return std::make_unique<PKPolygonTool>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KxLength.h"
+#include "PKCurveTool.h"
 #include "PKEllipseTool.h"
 #include "PKLineTool.h"
 #include "PKPolygonTool.h"
@@ -217,6 +218,49 @@ TEST(PKVectorShapes, OutlineGenerators) {
   EXPECT_EQ(PolygonVerticesInRect(KxRect(0, 0, 1000, 1000), &out, nullptr, 0, 1, false), 0);
   EXPECT_EQ(ConstrainToAspect(KxPoint(0, 0), KxPoint(100, -7), 2.0, 1.0), KxPoint(100, -50));
   EXPECT_EQ(ConstrainToAspect(KxPoint(0, 100), KxPoint(-100, 0), 1.0, 1.0), KxPoint(-100, 0));
+}
+
+}  // namespace tooltest
+
+namespace tooltest {
+
+// The curve: a chord dragged, then a click fixing the pull point. A click
+// without a chord makes nothing; the curve's control point is the pull point.
+TEST_F(ShapeToolTest, CurveBendsTowardThePullPoint) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  PKCurveTool curve;
+  PKShapeParam p(11);
+  Use(curve, 11, p);
+  const PKVectorPacket& st = StoreOf(w);
+  Click(w, KxPoint(200, 200));
+  EXPECT_FALSE(curve.IsBending());
+  Drag(w, KxPoint(100, 400), KxPoint(900, 400));
+  ASSERT_TRUE(curve.IsBending());
+  EXPECT_EQ(st.CountStrokes(), 0);
+  Click(w, KxPoint(500, 100));
+  EXPECT_FALSE(curve.IsBending());
+  ASSERT_EQ(st.CountStrokes(), 1);
+  // The bend reaches halfway to the pull point: y 250 (page) at the middle.
+  const _VPACKET& s = st.StrokeAt(st.GetFirstStroke());
+  EXPECT_NEAR(s.bounds[1], 250 * 8 - 70, 60);
+  EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 1);
+}
+
+// Taper entries of a curve: a rising quarter sine of 2 to 16 steps, a
+// split between both tapers when they overlap, never more than 64 entries.
+TEST(PKCurveTool, TaperPressures) {
+  auto plain = PKCurveTool::CurvePressures(1000, 0, 0, 0);
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[1].position, 1000);
+  auto in = PKCurveTool::CurvePressures(1000, 480, 0, 0);  // 5 steps, then the end
+  ASSERT_EQ(in.size(), 7u);
+  EXPECT_EQ(in[0].pressure, 0);
+  EXPECT_FLOAT_EQ(in[5].pressure, 1.0f);
+  EXPECT_FLOAT_EQ(in[5].position, 480);
+  auto both = PKCurveTool::CurvePressures(1000, 3000, 1000, 0);  // split at 750
+  for (size_t i = 1; i < both.size(); ++i) EXPECT_GT(both[i].position, both[i - 1].position);
+  EXPECT_FLOAT_EQ(both.back().position, 1000);
+  EXPECT_LE(PKCurveTool::CurvePressures(100000, 50000, 50000, 0).size(), 64u);
 }
 
 }  // namespace tooltest
