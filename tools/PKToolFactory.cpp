@@ -13,6 +13,7 @@
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
 #include "PKPolygonTool.h"
+#include "PKPolylineTool.h"
 #include "PKRectTool.h"
 #include "PKRotateTool.h"
 #include "PKSelectEllipseTool.h"
@@ -42,6 +43,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 7: return std::make_unique<PKSelectLassoTool>();
     case 8: return std::make_unique<PKSelectMagicWandTool>();
     case 9: return std::make_unique<PKLineTool>();
+    case 10: return std::make_unique<PKPolylineTool>();
     case 11: return std::make_unique<PKCurveTool>();
     case 12: return std::make_unique<PKRectTool>();
     case 13: return std::make_unique<PKEllipseTool>();

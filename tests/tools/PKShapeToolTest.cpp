@@ -8,6 +8,7 @@
 #include "PKEllipseTool.h"
 #include "PKLineTool.h"
 #include "PKPolygonTool.h"
+#include "PKPolylineTool.h"
 #include "PKRectTool.h"
 #include "PKShapeParam.h"
 #include "PKUndoManager.h"
@@ -261,6 +262,68 @@ TEST(PKCurveTool, TaperPressures) {
   for (size_t i = 1; i < both.size(); ++i) EXPECT_GT(both[i].position, both[i - 1].position);
   EXPECT_FLOAT_EQ(both.back().position, 1000);
   EXPECT_LE(PKCurveTool::CurvePressures(100000, 50000, 50000, 0).size(), 64u);
+}
+
+}  // namespace tooltest
+
+namespace tooltest {
+
+// The polyline: clicks place points; a click on the last point ends it, one
+// on the first closes it; Escape takes the last point back; clicking the
+// only point again makes nothing.
+TEST_F(ShapeToolTest, PolylineClicksEndCloseAndTakeBack) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  PKPolylineTool poly;
+  PKShapeParam p(10);
+  Use(poly, 10, p);
+  const PKVectorPacket& st = StoreOf(w);
+  for (KxPoint q : {KxPoint(100, 100), KxPoint(500, 100), KxPoint(500, 500), KxPoint(500, 500)}) Click(w, q);
+  ASSERT_EQ(st.CountStrokes(), 1);
+  int s = st.GetLastStroke();
+  EXPECT_EQ(st.CountPoints(s), 2);
+  EXPECT_NE(KxPoint(st.StrokeAt(s).startX, st.StrokeAt(s).startY), EndOf(st, s));
+
+  for (KxPoint q : {KxPoint(700, 700), KxPoint(1000, 700), KxPoint(1000, 1000), KxPoint(900, 1200)}) Click(w, q);
+  const KxPoint escape = w.view.PageToWindowPoint(900, 1200);
+  w.view.OnKeyDown(27, escape.x, escape.y, 1);  // takes (900, 1200) back
+  EXPECT_EQ(poly.GetPointCount(), 3);
+  Click(w, KxPoint(702, 702));  // on the first point: closed
+  ASSERT_EQ(st.CountStrokes(), 2);
+  s = st.GetLastStroke();
+  EXPECT_EQ(st.CountPoints(s), 3);
+  EXPECT_EQ(KxPoint(st.StrokeAt(s).startX, st.StrokeAt(s).startY), EndOf(st, s));
+
+  Click(w, KxPoint(200, 1400));
+  Click(w, KxPoint(200, 1400));
+  EXPECT_EQ(st.CountStrokes(), 2);
+  EXPECT_EQ(poly.GetPointCount(), 0);
+  EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 2);
+}
+
+// Spline pieces run between segment midpoints (three open points make one
+// piece with the middle point as control); tapers ramp along the whole
+// polyline, and a closed one has none.
+TEST(PKPolylineTool, SplinePiecesAndTapers) {
+  const std::vector<KxPoint> three = {{0, 0}, {1000, 0}, {1000, 1000}};
+  auto one = PKPolylineTool::PolylinePieces(three, true);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(KxPoint(one[0].startX, one[0].startY), KxPoint(0, 0));
+  EXPECT_EQ(KxPoint(one[0].ctrlX, one[0].ctrlY), KxPoint(1000, 0));
+  EXPECT_EQ(KxPoint(one[0].endX, one[0].endY), KxPoint(1000, 1000));
+  const std::vector<KxPoint> square = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+  auto closed = PKPolylineTool::PolylinePieces(square, true);
+  ASSERT_EQ(closed.size(), 4u);
+  EXPECT_EQ(KxPoint(closed[0].startX, closed[0].startY), KxPoint(closed[3].endX, closed[3].endY));
+
+  auto straight = PKPolylineTool::PolylinePieces(three, false);
+  ASSERT_EQ(straight.size(), 2u);
+  auto entries = PKPolylineTool::PolylinePressures(straight, 320, 320, false, 0);
+  EXPECT_EQ(entries[size_t(straight[0].pressureStart)].pressure, 0.0f);
+  EXPECT_NEAR(entries.back().pressure, 0.0f, 1e-6);
+  // Between the ramps the pressure is full: the end of the first piece.
+  EXPECT_FLOAT_EQ(entries[size_t(straight[0].pressureStart + straight[0].pressureCount - 1)].pressure, 1.0f);
+  auto noTaper = PKPolylineTool::PolylinePressures(closed, 320, 320, true, 0);
+  for (const _VVPRESSURE& e : noTaper) EXPECT_EQ(e.pressure, 1.0f);
 }
 
 }  // namespace tooltest
