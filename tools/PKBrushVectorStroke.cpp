@@ -26,14 +26,6 @@ bool BoxesMeet(const int32_t a[4], const int32_t b[4]) {
   return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
 }
 
-void Unite(KxRect& out, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (out.IsRectEmpty())
-    out = r;
-  else
-    out.UnionRect(out, r);
-}
-
 KxRect BoxOf(const int32_t b[4]) { return KxRect(b[0], b[1], b[2], b[3]); }
 
 bool Contains(const KxTArray<int>& list, int v) {
@@ -126,7 +118,7 @@ int PKBrushVectorStroke::Commit(PKDrawTool& tool, const _VPEN& pen, uint32_t col
     KxRect affected = bounds;
     if (removeOverlap || connectDistance > 0) {
       db.Search().FindInRect(st, bounds);
-      for (int s : db.Search().GetResults()) Unite(affected, BoxOf(st.StrokeAt(s).bounds));
+      for (int s : db.Search().GetResults()) pkUniteRect(affected, BoxOf(st.StrokeAt(s).bounds));
     }
     tool.SaveVectorBefore(commit.ToPixels(affected));
     commit.Import(added);
@@ -157,8 +149,8 @@ int PKBrushVectorStroke::Commit(PKDrawTool& tool, const _VPEN& pen, uint32_t col
         KxTArray<int> consumed;
         KxRect area;
         if (!connect.ConnectStroke(db, db, connectDistance, added[i], made, consumed, area)) continue;
-        Unite(changed, area);
-        Unite(affected, area);
+        pkUniteRect(changed, area);
+        pkUniteRect(affected, area);
         for (int k = 0; k < consumed.GetSize(); ++k) used.Add(consumed[k]);
         added[i] = made;
       }
@@ -167,7 +159,7 @@ int PKBrushVectorStroke::Commit(PKDrawTool& tool, const _VPEN& pen, uint32_t col
       const int s = overlapping[i];
       // A line taken into a connection is part of the new stroke now.
       if (Contains(used, s) || Contains(added, s)) continue;
-      Unite(changed, BoxOf(st.StrokeAt(s).bounds));
+      pkUniteRect(changed, BoxOf(st.StrokeAt(s).bounds));
       db.DeleteStroke(s);
     }
     commit.Redraw(changed);

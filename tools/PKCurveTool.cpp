@@ -28,7 +28,7 @@ PKCurveTool::~PKCurveTool() = default;
 void PKCurveTool::OnButtonDown(PKToolEvent* event) {
   if (rotationPhase) {
     // The press fixes the pull point and makes the curve.
-    EraseFeedback();
+    EraseOutlineFeedback();
     rotationPhase = 0;
     pull = KxPoint(event->windowX, event->windowY);
     Commit();
@@ -63,7 +63,7 @@ void PKCurveTool::OnButtonUp(PKToolEvent* event) {
 }
 
 void PKCurveTool::OnRightButtonDown(PKToolEvent* event) {
-  if (rotationPhase) EraseFeedback();
+  if (rotationPhase) EraseOutlineFeedback();
   chordDragged = 0;
   PKLineTool::OnRightButtonDown(event);
   ClearShape();
@@ -71,7 +71,7 @@ void PKCurveTool::OnRightButtonDown(PKToolEvent* event) {
 
 void PKCurveTool::OnMove(PKToolHoverEvent* event) {
   if (rotationPhase) {
-    EraseFeedback();
+    EraseOutlineFeedback();
     pull = KxPoint(event->windowX, event->windowY);
     ShowFeedback();
   }
@@ -109,11 +109,6 @@ void PKCurveTool::ShowFeedback() {
     feedback.push_back(KxPoint(int(q.x), int(q.y)));
   }
   DrawOutlineFeedback(feedback);
-}
-
-void PKCurveTool::EraseFeedback() {
-  DrawOutlineFeedback(feedback);
-  feedback.clear();
 }
 
 void PKCurveTool::Commit() {

@@ -34,7 +34,6 @@ public:
 
 private:
   void ShowFeedback();
-  void EraseFeedback();
 
   KxPoint pull;
   int32_t chordDragged = 0;  // a chord is being dragged

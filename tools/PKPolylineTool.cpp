@@ -159,8 +159,7 @@ void PKPolylineTool::DrawRubberSegment(const KxPoint& pointer) {
 
 void PKPolylineTool::EraseRubberSegment() {
   if (!rubberShown) return;
-  DrawOutlineFeedback(feedback);
-  feedback.clear();
+  EraseOutlineFeedback();
   rubberShown = 0;
 }
 

@@ -42,7 +42,7 @@ KxPoint PKRectTool::ConstrainedEnd(const KxPoint& window) {
 void PKRectTool::OnButtonDown(PKToolEvent* event) {
   if (rotationPhase) {
     // The next press ends the rotation and makes the shape.
-    EraseRotatedFeedback();
+    EraseOutlineFeedback();
     rotationPhase = 0;
     Commit();
     return;
@@ -84,7 +84,7 @@ void PKRectTool::OnButtonUp(PKToolEvent* event) {
 void PKRectTool::OnRightButtonDown(PKToolEvent* event) {
   if (shapeInProgress) {
     if (rotationPhase)
-      EraseRotatedFeedback();
+      EraseOutlineFeedback();
     else if (dragging)
       DrawDragFeedback(0, 0, 1);
     dragging = 0;
@@ -99,7 +99,7 @@ void PKRectTool::OnMove(PKToolHoverEvent* event) {
     const double before = angle;
     FollowRotation(KxPoint(event->windowX, event->windowY), AngleConstrained() != 0);
     if (angle != before) {
-      EraseRotatedFeedback();
+      EraseOutlineFeedback();
       ShowRotatedFeedback();
     }
   }
@@ -140,12 +140,6 @@ void PKRectTool::ShowRotatedFeedback() {
   GetShapeRect(frame, 1);
   feedback = FrameOutline(frame, angle);
   DrawOutlineFeedback(feedback);
-}
-
-void PKRectTool::EraseRotatedFeedback() {
-  // Drawn inverted: drawing the same outline again removes it.
-  DrawOutlineFeedback(feedback);
-  feedback.clear();
 }
 
 void PKRectTool::FrameCornersInVector(KxPoint out[4]) {

@@ -41,7 +41,6 @@ protected:
   // Straight sides through closed vector outline points, two samples each.
   int DrawSides(const std::vector<KxPoint>& outline);
   void ShowRotatedFeedback();
-  void EraseRotatedFeedback();
 };
 
 }  // namespace PKTOOL

@@ -35,14 +35,6 @@ constexpr double kShownStep = 0.0017453292519943296;  // 0.1 degree
 constexpr uint32_t kVectorLayerType = 0x201;
 constexpr int kXorMix = R2_XORPEN;  // drawn twice, the pixels are as they were
 
-// The selection when it holds an area, else null: an empty selection limits
-// nothing.
-PKSelectArea* ActiveSelection(PKSelectArea* selection) {
-  KxRect area;
-  if (!selection || !selection->GetAreaRect(0, &area) || area.IsRectEmpty()) return nullptr;
-  return selection;
-}
-
 }  // namespace
 
 PKShapeTool::PKShapeTool() : PKDrawTool(kOptAutoScroll | kOptRubberBand) {}
@@ -306,7 +298,7 @@ int PKShapeTool::DrawPieces(const std::vector<_VCURVE>& pieces, const std::vecto
       PKVectorDraw drawer;
       drawer.Initialize();
       RECT clip{pixels.left, pixels.top, pixels.right, pixels.bottom};
-      if (drawer.DrawLayer(bitmap, &stroke, ActiveSelection(GetSelectArea()), &clip)) {
+      if (drawer.DrawLayer(bitmap, &stroke, PKVectorStrokeCommit::ActiveSelection(GetSelectArea()), &clip)) {
         RECT out{0, 0, 0, 0};
         changed = drawer.DrawPacket(s, &out) ? 1 : 0;
       }
@@ -365,6 +357,11 @@ void PKShapeTool::DrawOutlineFeedback(const std::vector<KxPoint>& window) {
   dc->PopROP();
   dc->UnlockPort();
   EndViewDraw(dc);
+}
+
+void PKShapeTool::EraseOutlineFeedback() {
+  DrawOutlineFeedback(feedback);
+  feedback.clear();
 }
 
 double PKShapeTool::SnapRotation45(double a) {

@@ -99,6 +99,9 @@ protected:
   // current angle (left top, right top, right bottom, left bottom).
   void RotatedCorners(KxPoint out[4]);
   void DrawOutlineFeedback(const std::vector<KxPoint>& window);
+  // Removes the outline drawn last: drawn inverted, the same outline drawn
+  // again restores the view.
+  void EraseOutlineFeedback();
   void UpdateFeedbackPenWidth();
   // Frees the open undo items of a drawing that did not happen.
   void DropVectorItem();

@@ -11,17 +11,11 @@
 
 namespace PKTOOL {
 
-namespace {
-
-// The selection when it holds an area, else null: an empty selection limits
-// nothing.
-PKSelectArea* ActiveSelection(PKSelectArea* selection) {
+PKSelectArea* PKVectorStrokeCommit::ActiveSelection(PKSelectArea* selection) {
   KxRect area;
   if (!selection || !selection->GetAreaRect(0, &area) || area.IsRectEmpty()) return nullptr;
   return selection;
 }
-
-}  // namespace
 
 PKVectorStrokeCommit::PKVectorStrokeCommit(PKDrawTool& tool) : m_tool(tool) {
   m_layer = tool.GetCurrentLayer();
@@ -67,12 +61,7 @@ KxRect PKVectorStrokeCommit::WorkingBounds() const {
   const PKVectorPacket& st = m_working.Store();
   for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) {
     const int32_t* b = st.StrokeAt(s).bounds;
-    KxRect r(b[0], b[1], b[2], b[3]);
-    if (r.IsRectEmpty()) continue;
-    if (out.IsRectEmpty())
-      out = r;
-    else
-      out.UnionRect(out, r);
+    pkUniteRect(out, KxRect(b[0], b[1], b[2], b[3]));
   }
   return out;
 }

@@ -14,6 +14,7 @@ namespace PKTOOL {
 
 class PKDrawTool;
 class PKLayer;
+class PKSelectArea;
 class PKVector;
 
 class PKVectorStrokeCommit {
@@ -40,6 +41,9 @@ public:
   void Redraw(const KxRect& vectorArea);
   // A vector rectangle as layer pixels, one pixel wider on every side.
   KxRect ToPixels(const KxRect& vectorArea) const;
+  // The selection when it holds an area, else null: an empty selection
+  // limits nothing.
+  static PKSelectArea* ActiveSelection(PKSelectArea* selection);
 
 private:
   PKDrawTool& m_tool;

@@ -33,14 +33,7 @@ KxPoint Midpoint(const KxPoint& a, const KxPoint& b) {
 
 bool SamePlace(const KxPoint& a, const KxPoint& b) { return std::abs(int64_t(a.x) - b.x) <= 1 && std::abs(int64_t(a.y) - b.y) <= 1; }
 
-void Unite(KxRect& out, const int32_t b[4]) {
-  KxRect r(b[0], b[1], b[2], b[3]);
-  if (r.IsRectEmpty()) return;
-  if (out.IsRectEmpty())
-    out = r;
-  else
-    out.UnionRect(out, r);
-}
+void Unite(KxRect& out, const int32_t b[4]) { pkUniteRect(out, KxRect(b[0], b[1], b[2], b[3])); }
 
 bool SameStyle(const _VPACKET& a, const _VPACKET& c) {
   return a.flags == c.flags && (a.drawFlags | kVDrawWidthPressure) == (c.drawFlags | kVDrawWidthPressure) &&

@@ -19,14 +19,6 @@ namespace PKTOOL {
 
 namespace {
 
-void Unite(KxRect& out, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (out.IsRectEmpty())
-    out = r;
-  else
-    out.UnionRect(out, r);
-}
-
 KxRect BoxOf(const KxPoint seg[3]) {
   return KxRect(std::min({seg[0].x, seg[1].x, seg[2].x}), std::min({seg[0].y, seg[1].y, seg[2].y}),
                 std::max({seg[0].x, seg[1].x, seg[2].x}) + 1, std::max({seg[0].y, seg[1].y, seg[2].y}) + 1);
@@ -90,7 +82,7 @@ KxRect PKVectorSelSmooth::GetPiecesRect(int stroke, const std::vector<int>& poin
     for (size_t k = i > 0 ? i - 1 : 0; k <= std::min(i + 1, chain.size() - 1); ++k) {
       KxPoint seg[3];
       PieceOf(st, stroke, chain[k], k > 0 ? chain[k - 1] : 0, seg);
-      Unite(out, BoxOf(seg));
+      pkUniteRect(out, BoxOf(seg));
     }
   }
   return Widened(out, pkStrokeDrawnWidth(st.StrokeAt(stroke)));
@@ -157,7 +149,7 @@ bool PKVectorSelSmooth::FixPieceLengths(int stroke, int minimum, KxRect& changed
     double length = pkSegmentLength(seg);
     if (IsSegmentInside(seg, 0) && length < minimum && (previous || st.NextPoint(p))) {
       int next = st.NextPoint(p);
-      Unite(changed, BoxOf(seg));
+      pkUniteRect(changed, BoxOf(seg));
       MergeShortPiece(stroke, p, previous);
       any = true;
       // The walk goes on from the merged piece.
@@ -166,7 +158,7 @@ bool PKVectorSelSmooth::FixPieceLengths(int stroke, int minimum, KxRect& changed
       int before = 0;
       for (int q = st.StrokeAt(stroke).firstPoint; q != merged; q = st.NextPoint(q)) before = q;
       PieceOf(st, stroke, merged, before, after);
-      Unite(changed, BoxOf(after));
+      pkUniteRect(changed, BoxOf(after));
       if (!next) break;
       p = next;
       continue;
@@ -174,7 +166,7 @@ bool PKVectorSelSmooth::FixPieceLengths(int stroke, int minimum, KxRect& changed
     if (IsSegmentInside(seg, 0) && length > 960 && splits < kMaxSplitsPerStroke && SplitLongPiece(p, seg)) {
       ++splits;
       any = true;
-      Unite(changed, BoxOf(seg));
+      pkUniteRect(changed, BoxOf(seg));
       continue;  // the shortened piece is tested again
     }
     previous = p;
@@ -197,7 +189,7 @@ bool PKVectorSelSmooth::SmoothPoints(int stroke, int strength, int limit, KxRect
     if (IsSegmentInside(seg, 0)) listed.push_back(chain[i]);
   }
   if (listed.empty()) return false;
-  Unite(changed, GetPiecesRect(stroke, listed));
+  pkUniteRect(changed, GetPiecesRect(stroke, listed));
   auto indexOf = [&](int p) { return size_t(std::find(chain.begin(), chain.end(), p) - chain.begin()); };
   for (int m : listed) {
     size_t i = indexOf(m);
@@ -225,7 +217,7 @@ bool PKVectorSelSmooth::SmoothPoints(int stroke, int strength, int limit, KxRect
       r.endY = int((int64_t(r.ctrlY) + next.ctrlY) / 2);
     }
   }
-  Unite(changed, GetPiecesRect(stroke, listed));
+  pkUniteRect(changed, GetPiecesRect(stroke, listed));
   st.UpdateStrokeBounds(stroke);
   st.NormalizePressurePositions(stroke);
   return true;
@@ -251,7 +243,7 @@ bool PKVectorSelSmooth::RemoveShortStrokes(std::vector<int>& strokes, int c, KxR
     }
     if (box.Width() - 1 <= c && box.Height() - 1 <= c && total < c) {
       const int32_t* b = st.StrokeAt(s).bounds;
-      Unite(changed, KxRect(b[0], b[1], b[2], b[3]));
+      pkUniteRect(changed, KxRect(b[0], b[1], b[2], b[3]));
       m_db->DeleteStroke(s);
       strokes.erase(strokes.begin() + long(i));
       any = true;
@@ -314,7 +306,7 @@ bool PKVectorSelSmooth::JoinEnds(std::vector<int>& strokes, int gap, KxRect& cha
     // Stroke slots are reused: the new stroke may carry a consumed one's index.
     gone.erase(std::remove(gone.begin(), gone.end(), made), gone.end());
     result.push_back(made);
-    Unite(changed, area);
+    pkUniteRect(changed, area);
   }
   if (any) strokes = result;
   return any;
@@ -361,7 +353,7 @@ bool PKVectorSelSmooth::Run(PKVector& vector, int joinGap, int strength, int sho
   KxRect box;
   for (int s : strokes) {
     const int32_t* b = st.StrokeAt(s).bounds;
-    Unite(box, KxRect(b[0], b[1], b[2], b[3]));
+    pkUniteRect(box, KxRect(b[0], b[1], b[2], b[3]));
   }
   if (widen) {
     box.InflateRect(joinGap, joinGap);
@@ -370,7 +362,7 @@ bool PKVectorSelSmooth::Run(PKVector& vector, int joinGap, int strength, int sho
     m_db->Search().FindInRect(st, box);
     for (int s : m_db->Search().GetResults()) {
       const int32_t* b = st.StrokeAt(s).bounds;
-      Unite(box, KxRect(b[0], b[1], b[2], b[3]));
+      pkUniteRect(box, KxRect(b[0], b[1], b[2], b[3]));
     }
   }
   bool room = st.CheckCapacity(false, 2);

@@ -221,9 +221,6 @@ TEST(PKVectorShapes, OutlineGenerators) {
   EXPECT_EQ(ConstrainToAspect(KxPoint(0, 100), KxPoint(-100, 0), 1.0, 1.0), KxPoint(-100, 0));
 }
 
-}  // namespace tooltest
-
-namespace tooltest {
 
 // The curve: a chord dragged, then a click fixing the pull point. A click
 // without a chord makes nothing; the curve's control point is the pull point.
@@ -264,9 +261,6 @@ TEST(PKCurveTool, TaperPressures) {
   EXPECT_LE(PKCurveTool::CurvePressures(100000, 50000, 50000, 0).size(), 64u);
 }
 
-}  // namespace tooltest
-
-namespace tooltest {
 
 // The polyline: clicks place points; a click on the last point ends it, one
 // on the first closes it; Escape takes the last point back; clicking the

@@ -49,14 +49,7 @@ std::vector<KxPoint> Row(int x0, int x1, int y) {
   return pts;
 }
 
-struct Db {
-  Db() {
-    db.Initialize();
-    db.Search().Initialize(KxRect(0, 0, 100000, 100000));
-  }
-  ~Db() { db.Terminate(); }
-  PKVectorDataBase db;
-};
+using Db = TestDb;
 
 KxPoint StartOf(const PKVectorPacket& st, int s) { return {st.StrokeAt(s).startX, st.StrokeAt(s).startY}; }
 
