@@ -21,6 +21,16 @@ constexpr double kNewSheetStep = 10.0;  // window pixels between sheets added to
 
 bool IsFitMode(int mode) { return mode == 1 || mode == 4; }
 
+// A computed size truncated to whole pixels. Settings read from a page file may
+// hold a printer page that makes no sense for this page; its sizes are kept in
+// a range where the layout's arithmetic cannot overflow.
+int SizePixels(double v) {
+  constexpr double kLimit = double(1 << 24);
+  if (!(v > -kLimit)) return -(1 << 24);
+  if (v > kLimit) return 1 << 24;
+  return int(v);
+}
+
 // Distance from (px, py) to the segment and the foot's parameter along it, clamped to 0..1.
 double SegmentDistance(double px, double py, double x0, double y0, double x1, double y1, double* u) {
   const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
@@ -129,16 +139,16 @@ void PKPrintControl::SheetSize(const _CTRLINFOS& area, SideGroup& group, int spr
     if (!group.sheets.empty()) {
       const _CTRLINFOS& first = group.sheets.front();
       const auto& c = first.corners;
-      w = int(std::hypot(double(c[3].x - c[0].x), double(c[3].y - c[0].y)));
-      h = int(std::hypot(double(c[1].x - c[0].x), double(c[1].y - c[0].y)));
+      w = SizePixels(std::hypot(double(c[3].x - c[0].x), double(c[3].y - c[0].y)));
+      h = SizePixels(std::hypot(double(c[1].x - c[0].x), double(c[1].y - c[0].y)));
       return;
     }
     mode = 0;
   }
   if (mode == 0) {
     if (s.PrinterResolution > 0.0) {
-      w = int(Base() * w / s.PrinterResolution);
-      h = int(Base() * h / s.PrinterResolution);
+      w = SizePixels(Base() * w / s.PrinterResolution);
+      h = SizePixels(Base() * h / s.PrinterResolution);
     }
     return;
   }
@@ -151,10 +161,10 @@ void PKPrintControl::SheetSize(const _CTRLINFOS& area, SideGroup& group, int spr
   if (halfWidth) rw /= 2.0;
   if (rw <= rh) {
     const int nw = halfWidth ? 2 * pw : pw;
-    h = int(double(h) * nw / w);
+    h = SizePixels(double(h) * nw / w);
     w = nw;
   } else {
-    w = int(double(w) * ph / h);
+    w = SizePixels(double(w) * ph / h);
     h = ph;
   }
 }
@@ -174,7 +184,7 @@ KxPoint PKPrintControl::SheetCentre(int side, const _CTRLINFOS& area, int) const
 
 void PKPrintControl::AppendSheets(int side, SideGroup& group, int count, int w, int h) {
   const PKPageEditViewBase* view = View();
-  const int step = int(view ? view->WindowToPageLength(kNewSheetStep) : kNewSheetStep);
+  const int step = SizePixels(view ? view->WindowToPageLength(kNewSheetStep) : kNewSheetStep);
   const _CTRLINFOS& area = group.area;
   const KxPoint centre = SheetCentre(side, area, 0);
   const PKPageInfo& info = *m_page->GetPageInfo();
@@ -478,7 +488,7 @@ int PKPrintControl::HitItem(_CTRLINFOS& item, const KxPoint& p, int cornersToo) 
   if (!item.enabled || !item.visible) return 0;
   const double t = Tolerance();
   if (cornersToo) {
-    const int ti = int(t);
+    const int ti = SizePixels(t);
     for (_CTRLINFOS::Corner& c : item.corners) {
       if (p.x >= c.x - ti && p.x < c.x + ti && p.y >= c.y - ti && p.y < c.y + ti) {
         c.startX = c.x;
@@ -548,7 +558,7 @@ int PKPrintControl::DragItem(_CTRLINFOS& item, const KxPoint& p, int isSheet) {
         if (m_settings->Rotate90 == 1) std::swap(pw, ph);
         int width = std::abs(p.x - anchor.x);
         if (width <= kMinSize) width = kMinSize;
-        const int height = pw > 0 ? int(int64_t(width) * ph / pw) : width;
+        const int height = pw > 0 ? SizePixels(double(int64_t(width) * ph / pw)) : width;
         x = anchor.x + dx * width;
         y = anchor.y + dy * height;
       } else {
@@ -610,7 +620,7 @@ int PKPrintControl::OnPointerUp(const KxPoint&, uint32_t) {
 
 int PKPrintControl::HoverItem(const _CTRLINFOS& item, const KxPoint& p, int cornersToo, int* cursor) const {
   if (!item.enabled || !item.visible) return 0;
-  const int ti = int(Tolerance());
+  const int ti = SizePixels(Tolerance());
   for (int c = 0; c < 4; ++c) {
     const _CTRLINFOS::Corner& k = item.corners[c];
     const bool over = cornersToo && p.x >= k.x - ti && p.x < k.x + ti && p.y >= k.y - ti && p.y < k.y + ti;
