@@ -692,40 +692,37 @@ void PKPrintControl::DrawOverlay(uint8_t* pixels, int width, int height, int dep
     }
   };
   const SideGroup* groups[2] = {&m_left, &m_right};
-  for (const SideGroup* g : groups) {
-    if (!g->enabled || !g->visible) continue;
-    for (const _CTRLINFOS& sheet : g->sheets) {
-      if (!sheet.visible) continue;
-      POINT q[4];
-      corners(sheet, q);
-      fill(q, preview ? kOpaqueWhite : kSheet);
+  auto eachShownSheet = [&](auto f) {
+    for (const SideGroup* g : groups) {
+      if (!g->enabled || !g->visible) continue;
+      for (const _CTRLINFOS& sheet : g->sheets)
+        if (sheet.visible) f(*g, sheet);
     }
-  }
+  };
+  eachShownSheet([&](const SideGroup&, const _CTRLINFOS& sheet) {
+    POINT q[4];
+    corners(sheet, q);
+    fill(q, preview ? kOpaqueWhite : kSheet);
+  });
   // The printed part of each sheet: where it meets its page area.
+  eachShownSheet([&](const SideGroup& g, const _CTRLINFOS& sheet) {
+    const KxRect a = g.area.Rect(), b = sheet.Rect();
+    const KxRect meet(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom));
+    if (meet.left >= meet.right || meet.top >= meet.bottom) return;
+    _CTRLINFOS part;
+    part.SetRect(meet);
+    POINT q[4];
+    corners(part, q);
+    fill(q, preview ? kOpaqueWhite : kClear);
+  });
+  eachShownSheet([&](const SideGroup&, const _CTRLINFOS& sheet) {
+    POINT q[4];
+    corners(sheet, q);
+    edges(q, kSheetEdge, 1);
+  });
   for (const SideGroup* g : groups) {
     if (!g->enabled || !g->visible) continue;
-    for (const _CTRLINFOS& sheet : g->sheets) {
-      if (!sheet.visible) continue;
-      KxRect meet;
-      const KxRect a = g->area.Rect(), b = sheet.Rect();
-      meet = KxRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                    std::min(a.bottom, b.bottom));
-      if (meet.left >= meet.right || meet.top >= meet.bottom) continue;
-      _CTRLINFOS part;
-      part.SetRect(meet);
-      POINT q[4];
-      corners(part, q);
-      fill(q, preview ? kOpaqueWhite : kClear);
-    }
-  }
-  for (const SideGroup* g : groups) {
-    if (!g->enabled || !g->visible) continue;
-    for (const _CTRLINFOS& sheet : g->sheets) {
-      if (!sheet.visible) continue;
-      POINT q[4];
-      corners(sheet, q);
-      edges(q, kSheetEdge, 1);
-    }
     POINT q[4];
     corners(g->area, q);
     edges(q, kAreaEdge, 0);
