@@ -146,6 +146,9 @@ public:
   int GetFilterIndex(int kind) const { return PKAppGeneralPreferences::GetFilterIndex(m_settings, kind); }
   void SetFilterIndex(int index, int kind) { PKAppGeneralPreferences::SetFilterIndex(m_settings, index, kind); }
   PKAppGeneralSettings& GetSettings() { return m_settings; }
+  int32_t GetPageViewSetting(int index) const override {
+    return index >= 0 && index < 8 ? m_settings.PageView[index] : 0;
+  }
   PKAppPreferences& GetPreferences() { return *m_pPreferences; }
   // How the last read of the main preference file went.
   PKAppGeneralPreferences::ReadResult GetPreferenceReadResult() const { return m_readResult; }
