@@ -23,6 +23,7 @@
 #include "PKPageInfo.h"
 #include "PKServicesWiring.h"
 #include "PKRender.h"
+#include "BenchCold.h"
 #include "BenchPage.h"
 
 #ifdef PK_BENCH_DOCUMENT
@@ -61,23 +62,45 @@ void GreyAlpha(int k, int v, uint8_t* out) {
   }
 }
 
+// One pass of the renderer over every block of the page, each block freed first.
+int RenderAll(PKRender& render, const KxTArray<RECT>& blocks, int n) {
+  PKRenderParams params;
+  render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);  // frees every block
+  int drawn = 0;
+  for (int i = 0; i < n; ++i) drawn += render.RenderBlock(KxRect(blocks[i]), KxPoint(0, 0), ThePage().list, params, nullptr, 7);
+  return drawn;
+}
+
+// Warm: one untimed pass first, so the pool holds the cache's blocks from then on.
 void PageRender(benchmark::State& state) {
-  Page& page = ThePage();
+  ThePage();
   PKRender render;
   render.Create(0, 600.0);
   render.Resize(kW, kH, 600.0);
   KxTArray<RECT> blocks;
   const int n = render.GetPageImage()->GetBlockArea(KxRect(0, 0, kW, kH), blocks, 1);
-  PKRenderParams params;
-  for (auto _ : state) {
-    render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);  // frees every block
-    int drawn = 0;
-    for (int i = 0; i < n; ++i) drawn += render.RenderBlock(KxRect(blocks[i]), KxPoint(0, 0), page.list, params, nullptr, 7);
-    benchmark::DoNotOptimize(drawn);
-  }
+  RenderAll(render, blocks, n);
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) benchmark::DoNotOptimize(RenderAll(render, blocks, n));
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
 BENCHMARK(PageRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Cold: a new renderer's first pass, once per repetition; "faults" counts the pages it
+// touched first (the pool may hand back chunks an earlier renderer emptied).
+void PageRenderCold(benchmark::State& state) {
+  ThePage();
+  PKRender render;
+  render.Create(0, 600.0);
+  render.Resize(kW, kH, 600.0);
+  KxTArray<RECT> blocks;
+  const int n = render.GetPageImage()->GetBlockArea(KxRect(0, 0, kW, kH), blocks, 1);
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) benchmark::DoNotOptimize(RenderAll(render, blocks, n));
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults);
+}
+BENCHMARK(PageRenderCold)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 #ifdef PK_BENCH_DOCUMENT
 
