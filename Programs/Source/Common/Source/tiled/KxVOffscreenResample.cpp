@@ -100,6 +100,16 @@ void WriteValue(KxVOffscreen& dst, uint32_t value, int blend) {
   }
 }
 
+// The span record of the next destination pixel along one axis; `at` moves
+// on by `step`, the source pixels one destination pixel covers.
+KxVOffscreen::_KxRESOLUTIONTABLE NextSpan(double& at, double step) {
+  KxVOffscreen::_KxRESOLUTIONTABLE span;
+  const double end = at + step;
+  KxVOffscreen::SetResolutionTable(&span, at, end);
+  at = end;
+  return span;
+}
+
 // Row x0..x1 of an 8-bit image into `out` (x1 - x0 bytes) from the block
 // memory, zeros where a block is absent, as the cursor would read them.
 void ReadRow8(KxVOffscreen& image, int y, int x0, int x1, uint8_t* out) {
@@ -183,12 +193,9 @@ void AreaWeighted8(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const 
   std::vector<double> cache;  // sums of rows firstCached.., dw each
   int64_t firstCached = 0, cachedRows = 0;
   std::vector<uint8_t> out(static_cast<size_t>(dw));
-  KxVOffscreen::_KxRESOLUTIONTABLE row;
   double q = 0.0;
   for (int v = 0; v < dh; ++v) {
-    const double end = q + ys;
-    KxVOffscreen::SetResolutionTable(&row, q, end);
-    q = end;
+    const KxVOffscreen::_KxRESOLUTIONTABLE row = NextSpan(q, ys);
     // Keep the sums still needed, compute the new ones.
     const int64_t need0 = std::max<int64_t>(0, int64_t{S.top} + row.first);
     const int64_t need1 = std::min<int64_t>(height, int64_t{S.top} + row.first + row.count + 1);
@@ -239,22 +246,15 @@ void AreaWeighted(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const K
       kxThrowError(8);
     }
     double u = 0.0;
-    for (int i = 0; i < dw; ++i) {
-      const double end = u + xs;
-      KxVOffscreen::SetResolutionTable(&columns[static_cast<size_t>(i)], u, end);
-      u = end;
-    }
+    for (int i = 0; i < dw; ++i) columns[static_cast<size_t>(i)] = NextSpan(u, xs);
     // Images that compute their values themselves keep the per-pixel path.
     if (typeid(src) == typeid(KxVOffscreen8Bit) && dst.GetBitCount() == 8) {
       AreaWeighted8(dst, D, src, S, blend, columns, ys, weight);
       return;
     }
-    KxVOffscreen::_KxRESOLUTIONTABLE row;
     double q = 0.0;
     for (int v = 0; v < dh; ++v) {
-      const double end = q + ys;
-      KxVOffscreen::SetResolutionTable(&row, q, end);
-      q = end;
+      KxVOffscreen::_KxRESOLUTIONTABLE row = NextSpan(q, ys);
       for (int j = 0; j < dw; ++j) {
         unsigned long value = 0;
         src.CalcPixelValue(&columns[static_cast<size_t>(j)], &row, S.left, S.top, weight, value);
