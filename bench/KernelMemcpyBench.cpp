@@ -5,6 +5,8 @@
 // runs the kernel on it. The counter x_memcpy is kernel time / memcpy time over all
 // iterations, both measured in the same loop so that load on the machine weighs on both
 // alike. Reduced steps read an n x n source cell per destination pixel; magnify uses f = 2.
+// Before the timing each kernel's block is checked once against the reference walkers' block
+// (the process-wide switch off), byte for byte, and the memcpy's against its source.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "KernelCatalogue.h"
+#include "PKKernelSwitch.h"
 
 using namespace PKTOOL;
 
@@ -58,6 +61,18 @@ void KernelVsMemcpy(benchmark::State& state, const PKKernelEntry* k) {
   r.c2 = 0xFF808080u;
   r.f = f;
   r.extra = k->extra ? 128 : 0;
+
+  // The specialised kernel's block against the reference walkers' block on the same input.
+  std::memcpy(dst.data(), fresh.data(), dst.size());
+  k->call(r);
+  const std::vector<uint8_t> fast = dst;
+  std::memcpy(dst.data(), fresh.data(), dst.size());
+  PKSetSpecialisedKernels(false);
+  k->call(r);
+  PKSetSpecialisedKernels(true);
+  if (fast != dst) return state.SkipWithError("the kernel's block differs from the reference walkers'");
+  std::memcpy(dst.data(), fresh.data(), dst.size());
+  if (dst != fresh) return state.SkipWithError("the memcpy's block differs from its source");
 
   int64_t copyNs = 0, kernelNs = 0;
   for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchCold.h"
 #include "KxArchiveMem.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxZLib.h"
@@ -152,13 +153,32 @@ BENCHMARK(ImageStreamWrite_Ref)->Unit(benchmark::kMillisecond);
 void ImageStreamRead(benchmark::State& state) {
   if (!StreamMatches()) return state.SkipWithError("the stream differs from the page or from zlib's size");
   std::unique_ptr<KxArchiveMem> ar(ArchiveFor(Stream()));
+  ar->SetMode(2 | 8);
+  { ImagePtr warm(KxVOffscreen::Read(*ar)); }  // warm: one untimed read first
+  const long faults = benchcold::MinorFaults();
   for (auto _ : state) {
     ar->SetMode(2 | 8);
     ImagePtr back(KxVOffscreen::Read(*ar));
     benchmark::DoNotOptimize(back.get());
   }
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults) / double(state.iterations());
 }
 BENCHMARK(ImageStreamRead)->Unit(benchmark::kMillisecond);
+
+// Cold: one read per repetition; "faults" counts the pages it touched first. The pool may
+// hand back blocks an earlier read freed, which the count shows.
+void ImageStreamReadCold(benchmark::State& state) {
+  if (!StreamMatches()) return state.SkipWithError("the stream differs from the page or from zlib's size");
+  std::unique_ptr<KxArchiveMem> ar(ArchiveFor(Stream()));
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) {
+    ar->SetMode(2 | 8);
+    ImagePtr back(KxVOffscreen::Read(*ar));
+    benchmark::DoNotOptimize(back.get());
+  }
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults);
+}
+BENCHMARK(ImageStreamReadCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Like the image's read, each pass inflates every block into memory of its own
 // that the pass allocates fresh (the image's read makes a new image).
@@ -166,17 +186,42 @@ void ImageStreamRead_Ref(benchmark::State& state) {
   Compressed c;
   CompressAll(c);
   const size_t blockBytes = Blocks().empty() ? 0 : Blocks()[0].size();
-  for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> out(new uint8_t[blockBytes * c.blocks.size()]);
-    uint8_t* at = out.get();
+  auto inflateAll = [&](uint8_t* at) {
     for (const std::vector<Bytef>& b : c.blocks) {
       uLongf n = blockBytes;
       uncompress(at, &n, b.data(), b.size());
       at += blockBytes;
     }
+  };
+  inflateAll(std::unique_ptr<uint8_t[]>(new uint8_t[blockBytes * c.blocks.size()]).get());  // warm
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) {
+    std::unique_ptr<uint8_t[]> out(new uint8_t[blockBytes * c.blocks.size()]);
+    inflateAll(out.get());
     benchmark::DoNotOptimize(out.get());
   }
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults) / double(state.iterations());
 }
 BENCHMARK(ImageStreamRead_Ref)->Unit(benchmark::kMillisecond);
+
+// Cold: the blocks inflated once into memory straight from the kernel.
+void ImageStreamReadCold_Ref(benchmark::State& state) {
+  Compressed c;
+  CompressAll(c);
+  const size_t blockBytes = Blocks().empty() ? 0 : Blocks()[0].size();
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) {
+    benchcold::FreshBuffer out(blockBytes * c.blocks.size());
+    uint8_t* at = out.data();
+    for (const std::vector<Bytef>& b : c.blocks) {
+      uLongf n = blockBytes;
+      uncompress(at, &n, b.data(), b.size());
+      at += blockBytes;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults);
+}
+BENCHMARK(ImageStreamReadCold_Ref)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,10 @@
 // their panels touch, as pages do, while libvips takes whole images.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "PKPageInfo.h"
 #include "PKServicesWiring.h"
 #include "PKRender.h"
+#include "BenchCold.h"
 #include "BenchPage.h"
 
 #ifdef PK_BENCH_DOCUMENT
@@ -61,23 +65,49 @@ void GreyAlpha(int k, int v, uint8_t* out) {
   }
 }
 
+// One pass of the renderer over every block of the page, each block freed first.
+int RenderAll(PKRender& render, const KxTArray<RECT>& blocks, int n) {
+  PKRenderParams params;
+  render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);  // frees every block
+  int drawn = 0;
+  for (int i = 0; i < n; ++i) drawn += render.RenderBlock(KxRect(blocks[i]), KxPoint(0, 0), ThePage().list, params, nullptr, 7);
+  return drawn;
+}
+
+bool RenderMatches();
+
+// Warm: one untimed pass first, so the pool holds the cache's blocks from then on.
 void PageRender(benchmark::State& state) {
-  Page& page = ThePage();
+  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+  ThePage();
   PKRender render;
   render.Create(0, 600.0);
   render.Resize(kW, kH, 600.0);
   KxTArray<RECT> blocks;
   const int n = render.GetPageImage()->GetBlockArea(KxRect(0, 0, kW, kH), blocks, 1);
-  PKRenderParams params;
-  for (auto _ : state) {
-    render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);  // frees every block
-    int drawn = 0;
-    for (int i = 0; i < n; ++i) drawn += render.RenderBlock(KxRect(blocks[i]), KxPoint(0, 0), page.list, params, nullptr, 7);
-    benchmark::DoNotOptimize(drawn);
-  }
+  RenderAll(render, blocks, n);
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) benchmark::DoNotOptimize(RenderAll(render, blocks, n));
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
 BENCHMARK(PageRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Cold: a new renderer's first pass, once per repetition; "faults" counts the pages it
+// touched first (the pool may hand back chunks an earlier renderer emptied).
+void PageRenderCold(benchmark::State& state) {
+  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+  ThePage();
+  PKRender render;
+  render.Create(0, 600.0);
+  render.Resize(kW, kH, 600.0);
+  KxTArray<RECT> blocks;
+  const int n = render.GetPageImage()->GetBlockArea(KxRect(0, 0, kW, kH), blocks, 1);
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) benchmark::DoNotOptimize(RenderAll(render, blocks, n));
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults);
+}
+BENCHMARK(PageRenderCold)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 #ifdef PK_BENCH_DOCUMENT
 
@@ -196,19 +226,28 @@ struct VipsLayers {
   }
 };
 
-// One reference run: dest-over of every layer behind the ones above it, cast back to bytes
-// and written to memory, in grey (the cheapest compositing space libvips offers).
-void VipsComposite(benchmark::State& state, int threads) {
+VipsLayers& TheVipsLayers() {
+  static VipsLayers layers;
+  return layers;
+}
+
+bool StartVips() {
   static const bool started = [] {
     if (VIPS_INIT("pk_bench")) return false;
     vips_cache_set_max(0);
     return true;
   }();
-  if (!started) {
+  return started;
+}
+
+// One reference run: dest-over of every layer behind the ones above it, cast back to bytes
+// and written to memory, in grey (the cheapest compositing space libvips offers).
+void VipsComposite(benchmark::State& state, int threads) {
+  if (!StartVips()) {
     state.SkipWithError("libvips did not start");
     return;
   }
-  static VipsLayers layers;
+  VipsLayers& layers = TheVipsLayers();
   vips_concurrency_set(threads);
   std::vector<int> modes(kLayers - 1, VIPS_BLEND_MODE_DEST_OVER);
   for (auto _ : state) {
@@ -230,13 +269,71 @@ void VipsComposite(benchmark::State& state, int threads) {
   state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
 
+// Once per process: the renderer's page, as shown over white paper, against libvips' composite
+// flattened over white. The renderer blends with 8-bit integer steps layer by layer, libvips
+// in floating point, so each grey may differ by up to 3 levels.
+bool RenderMatches() {
+  static const bool same = [] {
+    if (!StartVips()) return false;
+    PKRender render;
+    render.Create(0, 600.0);
+    render.Resize(kW, kH, 600.0);
+    KxTArray<RECT> blocks;
+    const int n = render.GetPageImage()->GetBlockArea(KxRect(0, 0, kW, kH), blocks, 1);
+    RenderAll(render, blocks, n);
+    VipsLayers& layers = TheVipsLayers();
+    vips_concurrency_set(0);
+    std::vector<int> modes(kLayers - 1, VIPS_BLEND_MODE_DEST_OVER);
+    VipsImage *out = nullptr, *bytes = nullptr;
+    if (vips_composite(layers.images.data(), &out, kLayers, modes.data(), "compositing_space", VIPS_INTERPRETATION_B_W,
+                       nullptr) ||
+        vips_cast_uchar(out, &bytes, nullptr))
+      return false;
+    size_t size = 0;
+    auto* ref = static_cast<uint8_t*>(vips_image_write_to_memory(bytes, &size));
+    g_object_unref(bytes);
+    g_object_unref(out);
+    if (!ref || size != size_t(kW) * kH * 2) return false;
+    KxVOffscreen* cache = render.GetPageImage();
+    int worst = 0;
+    int64_t over = 0;
+    {
+      KxVOffscreenAutoLock lock(cache, 0);
+      for (int y = 0; y < kH; ++y) {
+        cache->MoveCursor(0, y);
+        for (int x = 0; x < kW; ++x, cache->NextCursorX()) {
+          const uint8_t* g = ref + (size_t(y) * kW + x) * 2;
+          const int shown = (g[0] * g[1] + 255 * (255 - g[1]) + 127) / 255;
+          const int d = std::abs(int(cache->Get32BitColor() & 0xFF) - shown);
+          worst = std::max(worst, d);
+          over += d > 3;
+        }
+      }
+    }
+    g_free(ref);
+    if (over) std::fprintf(stderr, "page: %lld pixels differ by more than 3 levels, at most %d\n", (long long)over, worst);
+    return over == 0;
+  }();
+  return same;
+}
+
 // One thread: the same work on one core as the renderer does; CPU time compares.
-void PageRender_Ref(benchmark::State& state) { VipsComposite(state, 1); }
+void PageRender_Ref(benchmark::State& state) {
+  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+  VipsComposite(state, 1);
+}
 BENCHMARK(PageRender_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // libvips' own worker threads, by wall time, for information.
-void PageRender_RefThreads(benchmark::State& state) { VipsComposite(state, 0); }
+void PageRender_RefThreads(benchmark::State& state) {
+  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+  VipsComposite(state, 0);
+}
 BENCHMARK(PageRender_RefThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#else
+
+bool RenderMatches() { return true; }  // no reference to compare with
 
 #endif
 

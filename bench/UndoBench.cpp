@@ -24,6 +24,7 @@
 
 #include "KxRect.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKDoItemBitmapLayer.h"
@@ -65,6 +66,20 @@ struct B4Page {
   }
 };
 
+// Every pixel of the 8-bit layer, row by row.
+std::vector<uint8_t> Pixels(KxVOffscreen* image) {
+  std::vector<uint8_t> out(size_t(kW) * kH);
+  KxVOffscreenAutoLock lock(image, 0);
+  for (int y = 0; y < kH; ++y) {
+    image->MoveCursor(0, y);
+    for (int x = 0; x < kW; ++x) {
+      out[size_t(y) * kW + x] = uint8_t(image->Get8BitColor());
+      image->NextCursorX();
+    }
+  }
+  return out;
+}
+
 int BlockCount(KxVOffscreen* image) {
   int across = 0, down = 0;
   image->GetBlockCount(&across, &down);
@@ -76,12 +91,21 @@ void UndoRedoWholeB4(benchmark::State& state) {
   auto item = std::make_unique<PKDoItemBitmapLayer>();
   item->SetLayerId(page.layer->GetId());
   item->Begin(page.layer);
+  const std::vector<uint8_t> before = Pixels(page.layer->GetImage());
   page.layer->GetImage()->RectFill(KxRect(0, 0, kW, kH), 0, 0xFF202020u);
+  const std::vector<uint8_t> after = Pixels(page.layer->GetImage());
   item->AddChangedRect(KxRect(0, 0, kW, kH));
   PKEditContext context = page.Context();
-  if (!item->Finish(page.layer, &context)) state.SkipWithError("no item");
+  if (!item->Finish(page.layer, &context)) return state.SkipWithError("no item");
   context = page.Context();
   item->Undo(&context);  // keeps the after state once
+  // Undo and redo must give back each state's pixels exactly, as the reference's copies do.
+  if (Pixels(page.layer->GetImage()) != before) return state.SkipWithError("undo did not restore the layer");
+  context = page.Context();
+  item->Redo(&context);
+  if (Pixels(page.layer->GetImage()) != after) return state.SkipWithError("redo did not restore the change");
+  context = page.Context();
+  item->Undo(&context);
   for (auto _ : state) {
     context = page.Context();
     item->Redo(&context);
@@ -103,6 +127,7 @@ void UndoRedoWholeB4_Ref(benchmark::State& state) {
     std::memcpy(kept.data(), layer.data(), kept.size());
     benchmark::ClobberMemory();
   }
+  if (layer != kept || layer[0] != 0x20) return state.SkipWithError("the copies differ");
   state.counters["blocks"] = blocks;
 }
 

@@ -7,7 +7,8 @@
 //
 // ViewScroll64: a scroll of 64 pixels at 100 % keeps the display and converts only the
 // uncovered strip; its reference is the full repaint of the view. The counter "pixels" is the
-// number of display pixels each writes.
+// number of display pixels each writes. Before the timing, the scrolled display is checked
+// once against the full repaint of the moved view, byte for byte.
 #include <benchmark/benchmark.h>
 
 #ifdef PK_BENCH_VIEW
@@ -212,20 +213,47 @@ BENCHMARK(ViewRotated30_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTi
 
 // ---- scrolling ------------------------------------------------------------------------------
 
+// The view moved 64 pixels right: the display keeps what it shows and converts the strip.
+int64_t Scroll(ViewCase& c) {
+  c.visible.left += 64, c.visible.right += 64;
+  // The kept picture moves by the scroll, as the view's display buffer does.
+  for (int y = 0; y < kViewH; ++y) {
+    uint8_t* row = c.display.GetPixels() + ptrdiff_t(y) * c.display.GetRowBytes();
+    std::memmove(row, row + 64 * 4, size_t(kViewW - 64) * 4);
+  }
+  c.List(KxRect(c.visible.right - 64, c.visible.top, c.visible.right, c.visible.bottom));
+  return c.Pass(false);
+}
+
+std::vector<uint8_t> DisplayBytes(PKBitmap& display) {
+  std::vector<uint8_t> out;
+  for (int y = 0; y < kViewH; ++y) {
+    const uint8_t* row = display.GetPixels() + ptrdiff_t(y) * display.GetRowBytes();
+    out.insert(out.end(), row, row + size_t(kViewW) * 4);
+  }
+  return out;
+}
+
+// Once per process: the scrolled display is byte for byte the full repaint of the moved view.
+bool ScrollMatches() {
+  static const bool same = [] {
+    ViewCase scrolled(4096, 0, KxPoint(kW / 2, kH / 2));
+    scrolled.Pass(true);
+    Scroll(scrolled);
+    ViewCase full(4096, 0, KxPoint(kW / 2 + 64, kH / 2));
+    full.Pass(true);
+    return DisplayBytes(scrolled.display) == DisplayBytes(full.display);
+  }();
+  return same;
+}
+
 void ViewScroll64(benchmark::State& state) {
+  if (!ScrollMatches()) return state.SkipWithError("the scrolled view differs from its full repaint");
   ViewCase c(4096, 0, KxPoint(kW / 2, kH / 2));
   c.Pass(true);
   int64_t written = 0;
   for (auto _ : state) {
-    // The view moved 64 pixels right: the display keeps what it shows and lists the strip.
-    c.visible.left += 64, c.visible.right += 64;
-    // The kept picture moves by the scroll, as the view's display buffer does.
-    for (int y = 0; y < kViewH; ++y) {
-      uint8_t* row = c.display.GetPixels() + ptrdiff_t(y) * c.display.GetRowBytes();
-      std::memmove(row, row + 64 * 4, size_t(kViewW - 64) * 4);
-    }
-    c.List(KxRect(c.visible.right - 64, c.visible.top, c.visible.right, c.visible.bottom));
-    written = c.Pass(false);
+    written = Scroll(c);
     c.visible.left -= 64, c.visible.right -= 64;
   }
   state.counters["pixels"] = double(written);
@@ -233,6 +261,7 @@ void ViewScroll64(benchmark::State& state) {
 BENCHMARK(ViewScroll64)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ViewScroll64_Ref(benchmark::State& state) {
+  if (!ScrollMatches()) return state.SkipWithError("the scrolled view differs from its full repaint");
   ViewCase c(4096, 0, KxPoint(kW / 2, kH / 2));
   c.Pass(true);
   int64_t written = 0;

@@ -21,19 +21,22 @@ namespace PKTOOL {
 namespace older {
 namespace {
 
-constexpr uint32_t kCacheSize = 512000;
 constexpr int kGenericRead = int(0x80000000u);
 constexpr int kShareRead = 1;
 constexpr int kOpenExisting = 3;
 constexpr int kMaxImageSide = 1 << 16;
 
-[[noreturn]] void BadFile() { kxThrowError(KXERR_FILE_FORMAT); }
+}  // namespace
+
+void OpenForReading(KxArchiveFile& ar, const KxFilePath& file) {
+  ar.FileOpen(file, kGenericRead, kShareRead, kOpenExisting, 0);
+}
+
+void BadFile() { kxThrowError(KXERR_FILE_FORMAT); }
 
 uint32_t Remaining(const KxArchive& ar) {
   return ar.GetPosition() < ar.GetLength() ? ar.GetLength() - ar.GetPosition() : 0;
 }
-
-}  // namespace
 
 uint64_t ReadVersion(KxArchive& ar) {
   uint64_t version = 0;
@@ -103,7 +106,7 @@ KxFilePath ReadFileName(KxArchive& ar, const KxFilePath& folder) {
 void ReadImageFile(PKLayer& layer, const KxFilePath& file, int leftSide) {
   if (file.IsEmpty() || !file.IsExistence()) return;
   KxArchiveFile ar(KxArchive::kLittleEndian, kCacheSize);
-  ar.FileOpen(file, kGenericRead, kShareRead, kOpenExisting, 0);
+  OpenForReading(ar, file);
   if (ar.GetLength() == 0) return;
   const uint64_t version = ReadVersion(ar);
   int width = 0, height = 0, unused = 0;

@@ -11,6 +11,7 @@
 #include "KxLength.h"
 
 class KxArchive;
+class KxArchiveFile;
 class KxString;
 
 namespace PKTOOL {
@@ -26,6 +27,14 @@ class PKConvertProgress {
 };
 
 namespace older {
+
+// Opens an older file for reading (shared reading, existing files only).
+constexpr uint32_t kCacheSize = 512000;
+void OpenForReading(KxArchiveFile& ar, const KxFilePath& file);
+// Throws the format error of a damaged older file.
+[[noreturn]] void BadFile();
+// Bytes left after the archive's position.
+uint32_t Remaining(const KxArchive& ar);
 
 // w0.w1.w2.w3, the low 16 bits of each word.
 uint64_t ReadVersion(KxArchive& ar);

@@ -6,7 +6,9 @@
 
 #include "KxArchiveFile.h"
 #include "KxString.h"
+#include "PKGroupLayer.h"
 #include "PKLayer.h"
+#include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKOlderFormat.h"
@@ -17,10 +19,6 @@
 namespace PKTOOL {
 namespace {
 
-constexpr uint32_t kCacheSize = 512000;
-constexpr int kGenericRead = int(0x80000000u);
-constexpr int kShareRead = 1;
-constexpr int kOpenExisting = 3;
 constexpr double kOldResolution = 150.0;
 constexpr int kMaxSide = 1 << 16;
 constexpr uint32_t kAttachedRulerType = 0x2000001u;
@@ -29,7 +27,7 @@ constexpr uint32_t kAttachedRulerType = 0x2000001u;
 constexpr uint32_t kMinRasterEntry = 4 + 1 + 4 + 4 + 1 + 17 * 4 + 4;
 constexpr uint32_t kMinPanelEntry = 4 + 1 + 4 + 4 + 1 + 17 * 4 + 4 + 8 + 1 + 16;
 
-[[noreturn]] void BadFile() { kxThrowError(KXERR_FILE_FORMAT); }
+using older::BadFile;
 
 struct LayerRecord {
   int x = 0, y = 0, width = 0, height = 0, secondImage = 0, leftFirst = 0, resolution = 0, opacity = 100;
@@ -55,8 +53,8 @@ void CheckSize(const LayerRecord& r) {
 }  // namespace
 
 void PKPageDocument::ImportOlderPageFile(const KxFilePath& file, PKConvertProgress* progress) {
-  KxArchiveFile ar(KxArchive::kLittleEndian, kCacheSize);
-  ar.FileOpen(file, kGenericRead, kShareRead, kOpenExisting, 0);
+  KxArchiveFile ar(KxArchive::kLittleEndian, older::kCacheSize);
+  older::OpenForReading(ar, file);
   KxFilePath folder;
   file.GetFolderPath(folder);
 
@@ -142,22 +140,41 @@ void PKPageDocument::ImportOlderPageFile(const KxFilePath& file, PKConvertProgre
       older::ReadImageFile(*layer, second, r.leftFirst == 0);
   }
 
-  // Panel frames are read and checked; their contents come with the panel
-  // file conversion.
+  // Panel frames: a panel group each, filled from the frame's own panel file.
   for (uint32_t i = 0; i < panelCount; ++i) {
     if (progress) progress->Step();
     ar >> unused;
-    KxString ignored;
-    ar.ReadJMString(ignored);
+    KxString name;
+    ar.ReadJMString(name);
     uint32_t end = older::BeginBlock(ar);
     ar >> unused;
-    ar.ReadJMString(ignored);
-    ReadRecord(ar, version);
+    ar.ReadJMString(name);
+    const LayerRecord r = ReadRecord(ar, version);
     older::EndBlock(ar, end);
     end = older::BeginBlock(ar);
     ar >> unused >> unused;
-    older::ReadFileName(ar, folder);
+    const KxFilePath panelFile = older::ReadFileName(ar, folder);
     older::EndBlock(ar, end);
+    if (panelFile.IsEmpty()) continue;
+    CheckSize(r);
+    const double res = double(r.resolution);
+    const int paperW = older::CheckedPixels(paperWidth.GetAsPixel(res));
+    const int paperH = older::CheckedPixels(paperHeight.GetAsPixel(res));
+    if (r.width > paperW || r.height > paperH) continue;
+    const int x = r.x < 0 ? 0 : (int64_t(r.x) + r.width > paperW ? paperW - r.width : r.x);
+    const int y = r.y < 0 ? 0 : (int64_t(r.y) + r.height > paperH ? paperH - r.height : r.y);
+    if (!panelFile.IsExistence()) continue;
+
+    std::unique_ptr<PKLayer> made(CreateLayer(kLayerPanel, -1, &m_pageInfo));
+    auto* group = dynamic_cast<PKGroupLayer*>(made.get());
+    if (!group) BadFile();
+    group->CreatePanelImage(r.width, r.height, 32, res, name.GetStr(), KxRect(x, y, x + r.width, y + r.height));
+    group->SetVisible(r.visible ? 1 : 0);
+    group->SetLocked(r.locked ? 1 : 0);
+    InsertLayer(made.release(), -1, 0);
+    auto len = [res](int v) { return KxLength(double(v), KxLength::kUnitPixel, res); };
+    ImportOlderPanelFile(panelFile, group, len(x), len(y), len(r.width), len(r.height));
+    group->RebuildImage();
   }
 
   for (int i = m_layers.GetCount() - 1; i >= 1; --i) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "KxFilePath.h"
+#include "KxLength.h"
 #include "KxPointD.h"
 #include "KxRect.h"
 #include "KxRectD.h"
@@ -46,6 +47,7 @@
 #include "PKPageFileRecords.h"
 #include "win32/base.h"
 
+class KxFile;
 class KxString;
 class KxVOffscreen;
 
@@ -59,6 +61,7 @@ class PKRulerObject;
 class PKUndoManager;
 class PKDoItem;
 class PKFilterControl;
+class PKGroupLayer;
 class PKImageTransformer;
 class PKLayer;
 class PKPageEditViewBase;
@@ -177,6 +180,16 @@ public:
   // Fills this new, empty page from a page file of the older version; a
   // damaged file throws and the caller discards the page.
   void ImportOlderPageFile(const KxFilePath& file, PKConvertProgress* progress);
+  // Fills a panel group made from an older page's frame with the children of
+  // the frame's older panel file (PKOlderPanelImport.cpp); x, y, width and
+  // height are the frame's. A damaged file throws; the layers already added stay.
+  void ImportOlderPanelFile(const KxFilePath& file, PKGroupLayer* group, const KxLength& x, const KxLength& y,
+                            const KxLength& width, const KxLength& height);
+  // Reads count child entries into group; nesting counts the nested groups
+  // around them (a deeper nesting than the converter allows is refused).
+  void ImportOlderPanelChildren(KxArchive& ar, uint64_t version, const KxFilePath& folder, uint32_t count,
+                                PKGroupLayer* group, const KxLength& x, const KxLength& y, const KxLength& width,
+                                const KxLength& height, int nesting);
   // The page number of one side of this page in the story (1 when the story
   // does not hold it); for a spread the page read second counts one more.
   int PageNumberInStory(const PKStoryDocument* story, int side) const;
@@ -427,6 +440,29 @@ public:
   // for a missing or unfit output or a source that is not 8-bit.
   static void SplitByThresholds(::KxVOffscreen* const* outputs, ::KxVOffscreen* target, ::KxVOffscreen* source,
                                 const PKThresholdSplit& settings);
+
+  // ---- Output check and text files (PKPageDocumentTextFiles.cpp) ----
+  // 1 when the settings leave a layer to output: 0 when none would be, or when
+  // the only one is the crop-mark layer and crop marks and basic frame are off.
+  int HasOutputLayers(const PKPrintSettings& settings);
+  // The text of every visible plain text layer that output would draw,
+  // topmost first, each followed by "\r\n".
+  void WriteTextLayers(KxFile& file);
+  // Asks for a text file and writes the page's texts into it; 1 when written.
+  // Failures are shown, not passed on.
+  int ExportTextFile();
+  // Asks for a text file and makes a text layer of each of its lines
+  // (ImportTextFile); 0 without a page window, when cancelled or failed
+  // (failures are shown; a cancel during playback throws the user abort).
+  int ImportTextFileFromDialog();
+
+  // ---- Material (PKPageDocumentMaterial.cpp) ----
+  // Registers the selected layers of the active array (each with its folder
+  // members; a layer whose folder is selected comes with the folder) into the
+  // material palette's folder. 0 after an alert: palette hidden, folder taking
+  // no material, or some layers of kinds that cannot be material (the others
+  // stay registered).
+  int RegisterSelectedLayersAsMaterial();
 
   // ---- Owned parts ----
   PKSelectArea* GetSelectArea() const { return m_selectArea.get(); }

@@ -97,6 +97,10 @@ class PKStoryDocument : public PKDocument {
   int EditMemo();
   // New crop-mark geometry for the story and every page file; saves the story.
   int ChangeCropMarks();
+  // Asks for a text file and writes the texts of every page with a page file
+  // under a "<<nPage>>" heading per page number (a spread under both of its
+  // numbers); 1 when written. Failures are shown, not passed on.
+  int ExportText();
   // Opens the first selected page and brings it up to date with the story.
   int OpenFirstPage();
   // Makes missing page files and updates every page before a whole-story export.

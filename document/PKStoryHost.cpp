@@ -29,6 +29,7 @@ int PKStoryHost::RunPageBackupQuestion(uint32_t, int32_t&) { return kIdCancel; }
 int PKStoryHost::RunStoryInfoDialog(PKNewStoryInfo&) { return kIdCancel; }
 int PKStoryHost::RunMemoDialog(KxString&) { return kIdCancel; }
 int PKStoryHost::RunCropMarksDialog(PKPageInfo&) { return kIdCancel; }
+int PKStoryHost::RunTextFileDialog(int, KxFilePath&) { return kIdCancel; }
 
 int PKStoryHost::Alert(uint32_t alertId, const char* text1, const char* text2) {
   KxAlert alert;
@@ -78,6 +79,9 @@ void PKStoryHost::CloseDocuments(const KxFilePath&) {}
 int PKStoryHost::KeepPageAsMaterial(const KxFilePath&) { return 0; }
 int PKStoryHost::IsMaterialPaletteShown() { return 0; }
 int PKStoryHost::RegisterPageMaterial(const KxFilePath&) { return 2; }
+int PKStoryHost::RegisterLayersAsMaterial(const std::vector<PKLayer*>&, const PKPageInfo&) {
+  return kMaterialFolderRefuses;
+}
 void PKStoryHost::RefreshMaterialPalette() {}
 
 PKStoryHost* pkGetStoryHost() { return pkServices().storyHost ? pkServices().storyHost : &g_defaultHost; }

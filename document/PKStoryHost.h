@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "PKPageInfo.h"
 
 namespace PKTOOL {
 
+class PKLayer;
 class PKStoryDocument;
 struct PKNewStoryInfo;
 struct PKStoryDefaults;
@@ -61,6 +63,10 @@ class PKStoryHost {
   virtual int RunMemoDialog(KxString& memo);
   // The crop-mark dialog on a copy of the story's page information.
   virtual int RunCropMarksDialog(PKPageInfo& info);
+  // The dialog for a text file ("*.txt"): open 1 chooses an existing file
+  // (an empty path starts in the program's folder), 0 a file to save; path in
+  // (proposed) and out.
+  virtual int RunTextFileDialog(int open, KxFilePath& path);
   // Shows the alert (its "%s" inserts in order) and answers the button pressed.
   virtual int Alert(uint32_t alertId, const char* text1 = "", const char* text2 = "");
   // While an action is played back a cancelled dialog ends the playback.
@@ -96,6 +102,12 @@ class PKStoryHost {
   virtual int IsMaterialPaletteShown();
   virtual int RegisterPageMaterial(const KxFilePath& pageFile);
   virtual void RefreshMaterialPalette();
+  // Registers layers (one selected layer with its folder members) of a page
+  // into the material palette's selected folder: kMaterialRegistered, or
+  // kMaterialSomeRefused when some are of kinds that cannot be material, or
+  // kMaterialFolderRefuses when the folder takes none. The base has no palette.
+  enum { kMaterialRegistered = 0, kMaterialSomeRefused = 1, kMaterialFolderRefuses = 2 };
+  virtual int RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info);
 
  private:
   KxFilePath m_folders[4];

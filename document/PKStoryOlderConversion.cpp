@@ -18,10 +18,6 @@
 namespace PKTOOL {
 namespace {
 
-constexpr uint32_t kCacheSize = 512000;
-constexpr int kGenericRead = int(0x80000000u);
-constexpr int kShareRead = 1;
-constexpr int kOpenExisting = 3;
 constexpr double kOldResolution = 150.0;
 // A page record: its length, two words, four empty names.
 constexpr uint32_t kMinPageRecord = 4 + 8 + 4;
@@ -36,8 +32,8 @@ void PKStoryDocument::ConvertOlderStory(const KxFilePath& storyPath, const KxFil
   if (!folder.IsExistence()) folder.CreateFolder();
   SetDocumentFilePath(storyPath);
 
-  KxArchiveFile ar(KxArchive::kLittleEndian, kCacheSize);
-  ar.FileOpen(olderStory, kGenericRead, kShareRead, kOpenExisting, 0);
+  KxArchiveFile ar(KxArchive::kLittleEndian, older::kCacheSize);
+  older::OpenForReading(ar, olderStory);
   const uint64_t version = older::ReadVersion(ar);
   const bool withBleed = version >= older::Version(1, 0, 2, 0);
   const uint32_t headerEnd = older::BeginBlock(ar);

@@ -5,6 +5,7 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenCache.h"
+#include "PKAppHost.h"
 #include "PKBitmap.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
@@ -38,6 +39,7 @@ PKPageView::PKPageView() {
   // work layer in entry 0 is the view's, deleted by hand.
   viewLayers.SetOwnsLayers(0);
   layerArray = &viewLayers;
+  frameArea = pkGetAppHost()->GetPageViewSetting(1);
 }
 
 PKPageView::~PKPageView() {

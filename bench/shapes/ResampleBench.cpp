@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchCold.h"
 #include "KxVOffscreenAutoLock.h"
 #include "ShapesBenchSupport.h"
 
@@ -90,22 +91,55 @@ void ChangeResolution(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   if (!MatchesOpenCv(w, h)) return state.SkipWithError("the result differs from OpenCV's area weighting");
   ImagePtr dst = MakeImage(8, w, h);
+  dst->ChangeResolution(0, 0, w, h, Source().get(), 0, 0, kWidth, kHeight, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);  // warm
   for (auto _ : state) {
     dst->ChangeResolution(0, 0, w, h, Source().get(), 0, 0, kWidth, kHeight, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
   }
 }
 BENCHMARK(ChangeResolution)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// Cold: once per repetition into a new image; "faults" counts the pages the change touched
+// first (the pool may hand back blocks an earlier image freed).
+void ChangeResolutionCold(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  if (!MatchesOpenCv(w, h)) return state.SkipWithError("the result differs from OpenCV's area weighting");
+  Source();
+  ImagePtr dst = MakeImage(8, w, h);
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) {
+    dst->ChangeResolution(0, 0, w, h, Source().get(), 0, 0, kWidth, kHeight, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  }
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults);
+}
+BENCHMARK(ChangeResolutionCold)->Args({1500, 2000})->Args({1283, 1711})->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void ChangeResolution_RefArea(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   cv::setNumThreads(1);
   cv::Mat src(kHeight, kWidth, CV_8UC1, const_cast<uint8_t*>(Pixels().data())), dst(h, w, CV_8UC1);
+  cv::resize(src, dst, cv::Size(w, h), 0, 0, cv::INTER_AREA);  // warm
   for (auto _ : state) {
     cv::resize(src, dst, cv::Size(w, h), 0, 0, cv::INTER_AREA);
     benchmark::DoNotOptimize(dst.data);
   }
 }
 BENCHMARK(ChangeResolution_RefArea)->Args({1500, 2000})->Args({1283, 1711})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Cold: once per repetition into memory straight from the kernel.
+void ChangeResolutionCold_RefArea(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  cv::setNumThreads(1);
+  cv::Mat src(kHeight, kWidth, CV_8UC1, const_cast<uint8_t*>(Pixels().data()));
+  benchcold::FreshBuffer out(size_t(w) * h);
+  cv::Mat dst(h, w, CV_8UC1, out.data());
+  const long faults = benchcold::MinorFaults();
+  for (auto _ : state) {
+    cv::resize(src, dst, cv::Size(w, h), 0, 0, cv::INTER_AREA);
+    benchmark::DoNotOptimize(dst.data);
+  }
+  state.counters["faults"] = double(benchcold::MinorFaults() - faults);
+}
+BENCHMARK(ChangeResolutionCold_RefArea)->Args({1500, 2000})->Args({1283, 1711})->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ChangeResolution_Ref(benchmark::State& state) {
   static const bool started = [] {

@@ -1,14 +1,18 @@
 // The vector line engine: drawing 10,000 stored pressure strokes into an 8-bit
 // layer against cairo filling the same step outlines (no antialiasing) on an
 // A8 surface; a rectangle query of the stroke search tree against scanning
-// every stroke's bounds; sampling and fitting one 2,000-sample stroke.
+// every stroke's bounds; sampling and fitting one 2,000-sample stroke. The drawing and the
+// query pairs check their outputs against each other once before the timing.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
+#include "KxVOffscreenAutoLock.h"
 #include "PKVectorDataBase.h"
 #include "PKVectorDraw.h"
 #include "PKVectorSampling.h"
@@ -63,19 +67,24 @@ DrawSetup& Setup() {
   return setup;
 }
 
-void VectorDrawStrokes(benchmark::State& state) {
+void DrawAll(KxVOffscreen* image) {
   DrawSetup& s = Setup();
-  ImagePtr image = MakeImage(8, kSize, kSize);
-  for (auto _ : state) {
-    PKVectorDraw draw;
-    draw.Initialize();
-    draw.Begin(image.get(), KxPoint(0, 0), 600.0, 1200.0, &s.db, nullptr, nullptr);
-    for (int i = s.db.Store().GetFirstStroke(); i; i = s.db.Store().NextStroke(i)) {
-      RECT changed;
-      draw.DrawPacket(i, &changed);
-    }
-    draw.Terminate();
+  PKVectorDraw draw;
+  draw.Initialize();
+  draw.Begin(image, KxPoint(0, 0), 600.0, 1200.0, &s.db, nullptr, nullptr);
+  for (int i = s.db.Store().GetFirstStroke(); i; i = s.db.Store().NextStroke(i)) {
+    RECT changed;
+    draw.DrawPacket(i, &changed);
   }
+  draw.Terminate();
+}
+
+bool DrawMatches();
+
+void VectorDrawStrokes(benchmark::State& state) {
+  if (!DrawMatches()) return state.SkipWithError("the strokes' pixels differ from cairo's");
+  ImagePtr image = MakeImage(8, kSize, kSize);
+  for (auto _ : state) DrawAll(image.get());
 }
 BENCHMARK(VectorDrawStrokes)->Unit(benchmark::kMillisecond);
 
@@ -123,21 +132,87 @@ std::vector<std::vector<float>> StepOutlines(PKVectorDataBase& db) {
   return out;
 }
 
-void VectorDrawStrokes_Ref(benchmark::State& state) {
-  const std::vector<std::vector<float>> outlines = StepOutlines(Setup().db);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
+void FillOutlines(cairo_t* cr, const std::vector<std::vector<float>>& outlines) {
+  for (const auto& o : outlines) {
+    if (o.size() < 6) continue;
+    cairo_move_to(cr, o[0], o[1]);
+    for (size_t i = 2; i < o.size(); i += 2) cairo_line_to(cr, o[i], o[i + 1]);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+}
+
+cairo_t* MakeCairo(cairo_surface_t* surface) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  for (auto _ : state) {
-    for (const auto& o : outlines) {
-      if (o.size() < 6) continue;
-      cairo_move_to(cr, o[0], o[1]);
-      for (size_t i = 2; i < o.size(); i += 2) cairo_line_to(cr, o[i], o[i + 1]);
-      cairo_close_path(cr);
-      cairo_fill(cr);
+  return cr;
+}
+
+// Once per process: both sides ink the same strokes. The drawer and cairo decide a pixel on
+// an outline's edge each by its own rule (the drawer inks about a tenth more pixels, along the
+// edges), so a pixel inked by one side alone passes when the other side inked a pixel next to
+// it; at most 0.1 % of the inked pixels may lie farther, so a missing or moved stroke fails.
+bool DrawMatches() {
+  static const bool same = [] {
+    ImagePtr image = MakeImage(8, kSize, kSize);
+    uint32_t empty = 0;
+    {
+      KxVOffscreenAutoLock lock(image.get(), 0);
+      image->MoveCursor(0, 0);
+      empty = image->Get8BitColor();
     }
+    DrawAll(image.get());
+    std::vector<uint8_t> ours(size_t(kSize) * kSize);
+    {
+      KxVOffscreenAutoLock lock(image.get(), 0);
+      for (int y = 0; y < kSize; ++y) {
+        image->MoveCursor(0, y);
+        for (int x = 0; x < kSize; ++x, image->NextCursorX()) ours[size_t(y) * kSize + x] = image->Get8BitColor() != empty;
+      }
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
+    cairo_t* cr = MakeCairo(surface);
+    FillOutlines(cr, StepOutlines(Setup().db));
+    cairo_surface_flush(surface);
+    const uint8_t* ref = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto theirs = [&](int x, int y) { return ref[size_t(y) * stride + x] != 0; };
+    auto mine = [&](int x, int y) { return ours[size_t(y) * kSize + x] != 0; };
+    // Whether the side's ink touches (x, y) or one of its eight neighbours.
+    auto near = [&](auto inked, int x, int y) {
+      for (int v = std::max(y - 1, 0); v <= std::min(y + 1, kSize - 1); ++v)
+        for (int u = std::max(x - 1, 0); u <= std::min(x + 1, kSize - 1); ++u)
+          if (inked(u, v)) return true;
+      return false;
+    };
+    int64_t both = 0, either = 0, far = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const bool m = mine(x, y), t = theirs(x, y);
+        both += m && t;
+        either += m || t;
+        if (m != t) far += m ? !near(theirs, x, y) : !near(mine, x, y);
+      }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    const bool ok = either > 0 && double(far) <= 0.001 * double(either);
+    if (!ok)
+      std::fprintf(stderr, "strokes: %lld pixels inked by both, %lld by one side, %lld of them away from the other's ink\n",
+                   (long long)both, (long long)(either - both), (long long)far);
+    return ok;
+  }();
+  return same;
+}
+
+void VectorDrawStrokes_Ref(benchmark::State& state) {
+  if (!DrawMatches()) return state.SkipWithError("the strokes' pixels differ from cairo's");
+  const std::vector<std::vector<float>> outlines = StepOutlines(Setup().db);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
+  cairo_t* cr = MakeCairo(surface);
+  for (auto _ : state) {
+    FillOutlines(cr, outlines);
     cairo_surface_flush(surface);
   }
   state.counters["outlines"] = double(outlines.size());
@@ -170,7 +245,38 @@ QuerySetup& Query() {
   return setup;
 }
 
+// The strokes whose bounds meet r, by scanning every stroke in store order.
+std::vector<int> Scan(const PKVectorPacket& st, const KxRect& r, std::vector<int>& out) {
+  out.clear();
+  for (int s = st.GetFirstStroke(); s; s = st.NextStroke(s)) {
+    const int32_t* b = st.StrokeAt(s).bounds;
+    if (std::max(b[0], int32_t(r.left)) < std::min(b[2], int32_t(r.right)) &&
+        std::max(b[1], int32_t(r.top)) < std::min(b[3], int32_t(r.bottom)))
+      out.push_back(s);
+  }
+  return out;
+}
+
+// Once per process: the tree finds the same strokes as the scan for every query.
+bool QueriesMatch() {
+  static const bool same = [] {
+    QuerySetup& q = Query();
+    std::vector<int> scan;
+    for (const KxRect& r : q.queries) {
+      q.db.Search().FindInRect(q.db.Store(), r);
+      std::vector<int> found(q.db.Search().GetResults().begin(), q.db.Search().GetResults().end());
+      std::sort(found.begin(), found.end());
+      Scan(q.db.Store(), r, scan);
+      std::sort(scan.begin(), scan.end());
+      if (found != scan) return false;
+    }
+    return true;
+  }();
+  return same;
+}
+
 void VectorTreeQuery(benchmark::State& state) {
+  if (!QueriesMatch()) return state.SkipWithError("the tree's strokes differ from the scan's");
   QuerySetup& q = Query();
   size_t found = 0, i = 0;
   for (auto _ : state) {
@@ -182,21 +288,11 @@ void VectorTreeQuery(benchmark::State& state) {
 BENCHMARK(VectorTreeQuery);
 
 void VectorTreeQuery_Ref(benchmark::State& state) {
+  if (!QueriesMatch()) return state.SkipWithError("the tree's strokes differ from the scan's");
   QuerySetup& q = Query();
-  const PKVectorPacket& st = q.db.Store();
   std::vector<int> out;
   size_t found = 0, i = 0;
-  for (auto _ : state) {
-    const KxRect& r = q.queries[i++ & 63];
-    out.clear();
-    for (int s = st.GetFirstStroke(); s; s = st.NextStroke(s)) {
-      const int32_t* b = st.StrokeAt(s).bounds;
-      if (std::max(b[0], int32_t(r.left)) < std::min(b[2], int32_t(r.right)) &&
-          std::max(b[1], int32_t(r.top)) < std::min(b[3], int32_t(r.bottom)))
-        out.push_back(s);
-    }
-    found += out.size();
-  }
+  for (auto _ : state) found += Scan(q.db.Store(), q.queries[i++ & 63], out).size();
   benchmark::DoNotOptimize(found);
 }
 BENCHMARK(VectorTreeQuery_Ref);

@@ -7,6 +7,11 @@ namespace PKTOOL {
 
 PKAppHost::~PKAppHost() = default;
 
+int32_t PKAppHost::GetPageViewSetting(int index) const {
+  static const int32_t factory[8] = {0, 1, 1, 1, 1, 1, 0, 0};
+  return index >= 0 && index < 8 ? factory[index] : 0;
+}
+
 void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
   out = PKLayerProperties();
   out.resolution = 600;

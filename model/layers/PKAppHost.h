@@ -51,6 +51,9 @@ public:
   // The preference "PrefRulerFrameMargin": millimetres a panel made around
   // images leaves beyond them.
   virtual int32_t GetRulerFrameMargin() const { return 10; }
+  // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
+  // "PageViewFrameArea", ...); the base answers their factory values.
+  virtual int32_t GetPageViewSetting(int index) const;
 
   // ---- Document windows and what they ask of the application ----
   // The program's document windows in z-order (the MDI children, top first);

@@ -96,6 +96,9 @@ public:
   virtual void SetPageInfo(PKPageInfo* pageInfo);
   PKPageInfo* GetPageInfo() const { return m_pageInfo; }
   KxPoint GetPosition() const { return m_position; }
+  // The rotation pivot of a tone layer, in layer pixels (the layer move tool's).
+  void SetPivot(int x, int y) { m_pivot = KxPoint(x, y); }
+  KxPoint GetPivot() const { return m_pivot; }
   KxPoint GetPositionInLayerPixels() const;
   void GetPositionLengths(KxLength& x, KxLength& y) const { x = m_positionX; y = m_positionY; }
   KxRect GetBounds() const;
@@ -344,6 +347,7 @@ protected:
   int32_t m_height = 0;
   double m_resolution = 0.0;
   KxPoint m_position;
+  KxPoint m_pivot;
   double m_baseResolution = 0.0;
   KxLength m_positionX;
   KxLength m_positionY;

@@ -57,6 +57,8 @@ public:
   virtual KxPointD PageToWindowD(double x, double y) const { return KxPointD(x, y); }
   virtual KxPoint PageToWindowPoint(int x, int y) const { return KxPoint(x, y); }
   virtual KxRect PageToWindowRect(const KxRect& rect) const { return rect; }
+  // A length in window pixels as a length in page pixels.
+  virtual double WindowToPageLength(double length) const { return length / GetZoomScale(); }
   // The drawable rectangle; its left and top are subtracted from window points
   // to get display-bitmap points.
   virtual KxRect GetViewRect(int flag) const;
@@ -85,6 +87,8 @@ public:
   PKLayer* openedFrame = nullptr;    // panel group layer opened in the view, not owned
   int32_t frameOutline = 0;          // 1: outline the opened frame
   int32_t frameArea = 1;             // 1: panel frames are outlined on the page
+  int32_t printLayoutShown = 0;      // 1: the print layout is shown over the page
+  int32_t overlaysSuppressed = 0;    // 1: the page controls draw no overlays
 };
 
 }  // namespace PKTOOL

@@ -15,6 +15,8 @@ class PKSelectAreaBase {
 public:
   virtual ~PKSelectAreaBase();
   virtual PKLayer* GetLayer() const = 0;
+  // The position of the selection's current layer (base-resolution pixels); (0, 0) without one.
+  KxPoint GetHeldLayerOrigin() const;
   // index 0 the current bounds; true when non-empty.
   virtual bool GetAreaRect(int index, KxRect* out) const = 0;
   // 1 when every pixel of the current bounds is selected.

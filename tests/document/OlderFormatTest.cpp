@@ -12,15 +12,18 @@
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxLength.h"
+#include "KxRect.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxZLib.h"
+#include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
 #include "PKOlderFormat.h"
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PKToneLayer.h"
 #include "StoryTestSupport.h"
 #include "qzw/qzMemory.h"
 
@@ -60,9 +63,9 @@ struct Bytes {
 
 // A layer record of 17 words (18 from version 1.0.7.0).
 Bytes Record(int w, int h, int res, int secondImage, int leftFirst, int opacity, int visible, int locked,
-             bool withLock) {
+             bool withLock, int x = 0, int y = 0) {
   Bytes r;
-  r.i32(0).i32(0).i32(w).i32(h).i32(secondImage).i32(leftFirst).i32(res).i32(opacity).i32(0).i32(0).i32(visible);
+  r.i32(x).i32(y).i32(w).i32(h).i32(secondImage).i32(leftFirst).i32(res).i32(opacity).i32(0).i32(0).i32(visible);
   for (int k = 0; k < 5; ++k) r.i32(0);
   r.i32(1);  // selected
   if (withLock) r.i32(locked);
@@ -73,8 +76,12 @@ struct OlderPage {
   int v[4] = {1, 0, 1, 5};
   int kind = 0;  // 1: spread
   std::string image = "img1.dat", second;
-  std::string panelFile = "panel.dat";
   int secondImage = 0, leftFirst = 1, locked = 1;
+  struct Frame {
+    int x, y, w, h;
+    std::string file;
+  };
+  std::vector<Frame> frames{{0, 0, 100, 100, "panel.dat"}};
 };
 
 std::vector<uint8_t> PageFile(const OlderPage& s) {
@@ -87,7 +94,7 @@ std::vector<uint8_t> PageFile(const OlderPage& s) {
   for (int k = 0; k < 7; ++k) page.i32(0);
   page.i32(s.kind).i32(0);
   page.len(s.kind == 1 ? 140 : 70, 0, 150).len(100, 0, 150);  // a small paper, in pixels at 150 dpi
-  page.i32(1).i32(1);                                             // one raster layer, one panel frame
+  page.i32(1).i32(int32_t(s.frames.size()));                      // one raster layer, the panel frames
   const int rects[4][4] = {{10, 10, 710, 990}, {0, 0, 0, 0}, {40, 40, 640, 940}, {0, 0, 0, 0}};
   for (const auto& r : rects) page.i32(r[0]).i32(r[1]).i32(r[2]).i32(r[3]);
   if (bleed) page.len(5, KxLength::kUnitMillimeter, 150).i32(0).i32(0);
@@ -99,10 +106,11 @@ std::vector<uint8_t> PageFile(const OlderPage& s) {
   if (s.kind == 1) f.str(s.second);
   f.block(Bytes().i32(0).str("ink").raw(Record(8, 4, 150, s.secondImage, s.leftFirst, 60, 1, s.locked, lock).b));
   f.block(Bytes());
-  // Panel frame.
-  f.i32(0).str("unused");
-  f.block(Bytes().i32(0).str("frame").raw(Record(100, 100, 150, 0, 0, 100, 1, 0, lock).b));
-  f.block(Bytes().i32(0).i32(0).str(s.panelFile).i32(0).i32(0).i32(0).i32(0));
+  for (const OlderPage::Frame& frame : s.frames) {
+    f.i32(0).str("unused");
+    f.block(Bytes().i32(0).str("frame").raw(Record(frame.w, frame.h, 150, 0, 0, 100, 1, 0, lock, frame.x, frame.y).b));
+    f.block(Bytes().i32(0).i32(0).str(frame.file).i32(0).i32(0).i32(0).i32(0));
+  }
   return f.b;
 }
 
@@ -237,7 +245,7 @@ TEST_F(OlderFormatTest, NamesOutsideThePageFolderAreRefused) {
     EXPECT_EQ(Import(page, "page.vpf"), 0x2001000B);
   }
   OlderPage shape;
-  shape.panelFile = "..";
+  shape.frames[0].file = "..";
   Write("page.vpf", PageFile(shape));
   PKPageDocument page;
   EXPECT_EQ(Import(page, "page.vpf"), 0x2001000B);
@@ -273,6 +281,234 @@ TEST_F(OlderFormatTest, CutAndCorruptedPageFilesGiveCleanErrors) {
     Write("page.vpf", PageFile(shape));
     PKPageDocument page;
     EXPECT_NE(Import(page, "page.vpf"), 0) << n;
+  }
+}
+
+// ---- panel files ----------------------------------------------------------------
+
+// A child entry's head: kind, image file name and the child block.
+Bytes Child(int kind, const std::string& image, const std::string& name, int w, int h, int x, int y) {
+  Bytes block;
+  block.i32(kind).str(name).i32(w).i32(h).i32(150).i32(1).i32(1).i32(x).i32(y);
+  for (int k = 0; k < 8; ++k) block.i32(0);
+  return Bytes().i32(kind).str(image).block(block);
+}
+
+Bytes RasterChild(int kind, const std::string& image, const std::string& name, int w, int h, int x, int y) {
+  return Child(kind, image, name, w, h, x, y).block(Bytes().i32(50).i32(0x112233).i32(0)).block(Bytes());
+}
+
+// A zlib stream as the older files keep it: its length word, then the stream.
+std::vector<uint8_t> Deflated(size_t size, uint8_t value) {
+  std::vector<uint8_t> data(size, value);
+  void* block = nullptr;
+  uint32_t written = 0;
+  KxZLib().Compress(&block, data.data(), uint32_t(data.size()), &written, 0);
+  const uint8_t* p = static_cast<const uint8_t*>(block);
+  std::vector<uint8_t> out(p, p + written);
+  qzFreePtr(block);
+  return out;
+}
+
+struct ToneShape {
+  int mode = 4, colour = 1, kind = 5, points = 3;
+  int32_t firstBuffer = 8;  // bytes of the first image tone buffer: two rows of 4 bytes
+};
+
+// A tone child of an older panel file (version 1.0.5.0: no fields of 1.0.6.0 and later).
+Bytes ToneChild(const ToneShape& t) {
+  Bytes tone;
+  tone.i32(1).i32(2).i32(0).i32(0).i32(0).i32(3).i32(4).i32(45).i32(0);  // offsets, flag, angle, value
+  tone.i32(10).f64(60.0).i32(0).i32(0).i32(t.mode).i32(t.colour).i32(t.kind).i32(0).i32(3);
+  tone.raw({'d', 'o', 't', 0});
+  if (t.kind == 2) {
+    tone.i32(0).i32(0).i32(t.points).i32(0).i32(0).f64(0).f64(0).i32(0);
+    for (int k = 0; k < 32; ++k) tone.i32(k).i32(k);
+  } else if (t.kind == 5) {
+    // An 8 x 2 rectangle: a 1-bit image (4 bytes a row) and an 8-bit one (8 bytes a row).
+    tone.f64(150).i32(0).i32(0).i32(8).i32(2).i32(t.firstBuffer).i32(16).i32(1).i32(8);
+    tone.raw(Deflated(size_t(t.firstBuffer), 0xFF)).raw(Deflated(16, 7));
+  }
+  return Child(3, "", "tone", 8, 8, 0, 0).block(Bytes().i32(0).i32(0).i32(0)).block(tone);
+}
+
+std::vector<uint8_t> PanelFile(int build, const std::vector<Bytes>& children) {
+  Bytes f;
+  f.version(1, 0, build, 0);
+  Bytes header;
+  header.i32(0).i32(0).len(70, 0, 150).len(100, 0, 150).i32(int32_t(children.size()));
+  if (build >= 2) header.i32(0).i32(0);
+  f.block(header).block(Bytes().i32(9));
+  for (const Bytes& c : children) f.raw(c.b);
+  return f.b;
+}
+
+// A nested group holding one 2-bit raster child.
+Bytes NestedGroup(int build) {
+  Bytes g = Child(6, "", "nest", 70, 100, 0, 0);
+  if (build >= 5) g.block(Bytes().i32(1)).block(Bytes());
+  return g.block(Bytes().i32(1)).raw(RasterChild(2, "", "inner", 4, 4, 0, 0).b);
+}
+
+// A child image file of 8-bit rows (raw, version 1.0.0.0).
+std::vector<uint8_t> ChildImage(int w, int h, uint8_t value) {
+  const int row = (w * 8 + 31) / 32 * 4;
+  return Bytes().version(1, 0, 0, 0).i32(w).i32(h).i32(8).i32(row * h).raw(std::vector<uint8_t>(size_t(row * h), value)).b;
+}
+
+PKGroupLayer* Panel(PKPageDocument& page, int n) {
+  for (int i = 0, seen = 0; i < page.GetLayers().GetCount(); ++i) {
+    auto* g = dynamic_cast<PKGroupLayer*>(page.GetLayers().GetLayer(i));
+    if (g && g->IsPanelLayer() && seen++ == n) return g;
+  }
+  return nullptr;
+}
+
+PKLayer* ChildNamed(PKGroupLayer* group, const char* name) {
+  for (int i = 0; group && i < group->GetChildArray()->GetCount(); ++i) {
+    PKLayer* l = group->GetChildArray()->GetLayer(i);
+    if (std::string(l->GetName().GetStr()) == name) return l;
+  }
+  return nullptr;
+}
+
+class OlderPanelTest : public OlderFormatTest {
+ protected:
+  // A page with two frames that are converted and three that are left out.
+  void WritePage(const std::vector<uint8_t>& firstPanel) {
+    OlderPage shape;
+    shape.frames = {{-5, 10, 60, 60, "panel.dat"},
+                    {30, 0, 60, 60, "panel2.dat"},
+                    {0, 0, 80, 40, "wide.dat"},
+                    {0, 0, 10, 10, "missing.dat"},
+                    {0, 0, 10, 10, ""}};
+    Write("img1.dat", ImageFile(8, 4, 1, false));
+    Write("c1.dat", ChildImage(4, 4, 200));
+    Write("panel.dat", firstPanel);
+    Write("panel2.dat", PanelFile(5, {RasterChild(1, "", "wide", 70, 4, 0, 0)}));
+    Write("wide.dat", PanelFile(5, {}));
+    Write("page.vpf", PageFile(shape));
+  }
+  std::vector<uint8_t> FirstPanel(int build, const ToneShape& tone = ToneShape()) {
+    return PanelFile(build, {RasterChild(1, "c1.dat", "ink", 4, 4, 2, 3), ToneChild(tone),
+                             Child(4, "", "words", 0, 0, 10, 20), NestedGroup(build)});
+  }
+};
+
+TEST_F(OlderPanelTest, FramesBecomePanelGroupsWithTheirChildren) {
+  WritePage(FirstPanel(5));
+  PKPageDocument page;
+  ASSERT_EQ(Import(page, "page.vpf"), 0);
+  // Frames wider than the paper, without a file or without a name are left out;
+  // the others are pushed inside the paper.
+  PKGroupLayer* first = Panel(page, 0);
+  PKGroupLayer* second = Panel(page, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Panel(page, 2), nullptr);
+  EXPECT_EQ(first->GetPanelRect(), KxRect(0, 10, 60, 70));
+  EXPECT_EQ(second->GetPanelRect(), KxRect(10, 0, 70, 60));
+
+  // A layer is as wide as the paper unless the frame's content reaches past it.
+  PKLayer* ink = ChildNamed(first, "ink");
+  ASSERT_NE(ink, nullptr);
+  EXPECT_EQ(ink->GetWidth(), 70);
+  EXPECT_EQ(ChildNamed(second, "wide")->GetWidth(), 80);
+  EXPECT_EQ(Pixel(ink, 1, 11), 200);  // the image lies at the frame's origin
+  EXPECT_EQ(ink->GetOpacity(1), 50);
+
+  auto* tone = dynamic_cast<PKToneLayer*>(ChildNamed(first, "tone"));
+  ASSERT_NE(tone, nullptr);
+  EXPECT_EQ(tone->GetDisplayWord(0), 1);  // mode 4 shows as mode 1
+  EXPECT_EQ(tone->GetToneColor(), 0x000000u);
+  EXPECT_EQ(tone->GetToneKind(), 5);
+  ASSERT_NE(ChildNamed(first, "words"), nullptr);
+  EXPECT_EQ(ChildNamed(first, "words")->GetTypeCode(), uint32_t(kLayerText));
+  auto* nest = dynamic_cast<PKGroupLayer*>(ChildNamed(first, "nest"));
+  ASSERT_NE(nest, nullptr);
+  EXPECT_NE(ChildNamed(nest, "inner"), nullptr);
+
+  // The converted page saves and reopens with its panels.
+  dir.MakeFolder("new");
+  KxFilePath saved = Path("new/page.qpg");
+  page.SetNoThumbnail(1);
+  ASSERT_EQ(page.OnSaveDocument(&saved), 1);
+  PKPageDocument back;
+  back.OnOpenDocument(saved);
+  PKGroupLayer* again = Panel(back, 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetChildArray()->GetCount(), first->GetChildArray()->GetCount());
+  ASSERT_NE(ChildNamed(again, "ink"), nullptr);
+  EXPECT_EQ(Pixel(ChildNamed(again, "ink"), 1, 11), 200);
+  EXPECT_NE(ChildNamed(dynamic_cast<PKGroupLayer*>(ChildNamed(again, "nest")), "inner"), nullptr);
+}
+
+TEST_F(OlderPanelTest, ToneValuesAndVersionsOfTheNestedGroup) {
+  // Colours: 1 black, anything else white; modes 4 and 5 show as 1, others as they are.
+  struct Case {
+    int mode, colour, build;
+    int32_t shown;
+    uint32_t rgb;
+  } cases[] = {{5, 0, 4, 1, 0xFFFFFF}, {2, 2, 5, 2, 0xFFFFFF}, {3, 1, 4, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ToneShape tone;
+    tone.mode = c.mode;
+    tone.colour = c.colour;
+    WritePage(FirstPanel(c.build, tone));  // 1.0.4.x nests without the two skipped blocks
+    PKPageDocument page;
+    ASSERT_EQ(Import(page, "page.vpf"), 0);
+    auto* converted = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetDisplayWord(0), c.shown);
+    EXPECT_EQ(converted->GetToneColor(), c.rgb);
+    EXPECT_NE(ChildNamed(dynamic_cast<PKGroupLayer*>(ChildNamed(Panel(page, 0), "nest")), "inner"), nullptr);
+  }
+}
+
+TEST_F(OlderPanelTest, HostilePanelFilesAreRefused) {
+  ToneShape points;
+  points.kind = 2;
+  points.points = 33;  // the file keeps room for 32
+  ToneShape shortBuffer;
+  shortBuffer.firstBuffer = 6;  // two rows of 4 bytes need 8
+  Bytes deep = RasterChild(2, "", "inner", 4, 4, 0, 0);
+  for (int k = 0; k < 40; ++k) {
+    Bytes g = Child(6, "", "nest", 70, 100, 0, 0);
+    g.block(Bytes().i32(0)).block(Bytes()).block(Bytes().i32(1)).raw(deep.b);
+    deep = g;
+  }
+  const std::vector<std::vector<uint8_t>> files = {
+      PanelFile(5, {ToneChild(points)}), PanelFile(5, {ToneChild(shortBuffer)}), PanelFile(5, {deep}),
+      PanelFile(5, {RasterChild(1, "../c1.dat", "ink", 4, 4, 0, 0)}),
+      PanelFile(5, {RasterChild(1, "", "huge", 1 << 20, 4, 0, 0)})};
+  for (size_t i = 0; i < files.size(); ++i) {
+    WritePage(files[i]);
+    PKPageDocument page;
+    EXPECT_EQ(Import(page, "page.vpf"), 0x2001000B) << i;
+  }
+}
+
+TEST_F(OlderPanelTest, CutAndCorruptedPanelFilesGiveCleanErrors) {
+  const std::vector<uint8_t> whole = FirstPanel(5);
+  WritePage(whole);
+  {
+    PKPageDocument page;
+    ASSERT_EQ(Import(page, "page.vpf"), 0);
+  }
+  for (size_t n = 0; n < whole.size(); ++n) {
+    Write("panel.dat", std::vector<uint8_t>(whole.begin(), whole.begin() + long(n)));
+    PKPageDocument page;
+    EXPECT_NE(Import(page, "page.vpf"), 0) << n;
+  }
+  std::mt19937 random(131);
+  for (int round = 0; round < 150; ++round) {
+    std::vector<uint8_t> bytes = whole;
+    const int flips = 1 + int(random() % 4);
+    for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = uint8_t(random());
+    Write("panel.dat", bytes);
+    PKPageDocument page;
+    Import(page, "page.vpf");
   }
 }
 

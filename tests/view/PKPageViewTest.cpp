@@ -5,6 +5,8 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenCache.h"
+#include "PKAppHost.h"
+#include "PKServices.h"
 #include "PKRender.h"
 #include "PKRulerManipulator.h"
 #include "ViewTestSupport.h"
@@ -34,6 +36,19 @@ TEST(PKPageView, NewViewHasItsInitialValues) {
   EXPECT_EQ(view.overlayWidth, -1);
   EXPECT_EQ(view.GetLayerArray(), &view.viewLayers);
   EXPECT_EQ(view.GetDocument(), nullptr);
+}
+
+// The panel-frame area display follows the application's page view setting.
+TEST(PKPageView, FrameAreaFollowsTheApplicationsSetting) {
+  EXPECT_EQ(PKPageView().frameArea, 1);
+  struct HiddenFrames : PKAppHost {
+    HiddenFrames() : wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
+    int32_t GetPageViewSetting(int index) const override {
+      return index == 1 ? 0 : PKAppHost::GetPageViewSetting(index);
+    }
+    PKServicesScope wiring;
+  } app;
+  EXPECT_EQ(PKPageView().frameArea, 0);
 }
 
 class PageViewTest : public ViewTest {

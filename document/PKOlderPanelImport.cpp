@@ -1,0 +1,272 @@
+// Converting the panel file of an older-version panel frame: every child entry
+// becomes a layer of the frame's panel group (raster, tone and text layers and
+// nested groups, which recurse). The file is untrusted: counts, sizes and
+// nesting are checked before they are used, and names are single path
+// components inside the panel file's folder.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "KxArchiveFile.h"
+#include "KxString.h"
+#include "KxZLib.h"
+#include "PKGroupLayer.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
+#include "PKLayerTypes.h"
+#include "PKOlderFormat.h"
+#include "PKPageDocument.h"
+#include "PKToneLayer.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+
+namespace PKTOOL {
+namespace {
+
+constexpr int kMaxSide = 1 << 16;
+constexpr int kMaxNesting = 16;
+constexpr int kTonePointSlots = 32;
+// The smallest child entry: kind, an empty name, the child block with its kind,
+// an empty name and fifteen words.
+constexpr uint32_t kMinChildEntry = 4 + 1 + 4 + 4 + 1 + 15 * 4;
+
+using older::BadFile;
+
+using older::Remaining;
+
+void SkipBytes(KxArchive& ar, int32_t size) {
+  if (size < 0 || uint32_t(size) > Remaining(ar)) BadFile();
+  ar.Seek(int(ar.GetPosition() + uint32_t(size)), 0);
+}
+
+struct ChildRecord {
+  int kind = 0;
+  KxString name;
+  int width = 0, height = 0, resolution = 0, visible = 0, selected = 0, x = 0, y = 0;
+};
+
+// Bytes of rows of `width` pixels at `depth` bits packed to 32-bit boundaries.
+uint64_t PackedBytes(int64_t width, int64_t height, int depth) {
+  return uint64_t((width * depth + 31) / 32 * 32 / 8) * uint64_t(height);
+}
+
+// A tone image buffer: raw before 1.0.1.0, a zlib stream that inflates to `size`
+// bytes from then on. It must hold every packed row of its image.
+void ReadToneBuffer(KxArchive& ar, uint64_t version, int32_t size, uint64_t rowsBytes) {
+  if (size < 0 || uint64_t(size) < rowsBytes) BadFile();
+  if (version < older::Version(1, 0, 1, 0)) {
+    SkipBytes(ar, size);
+    return;
+  }
+  // A stream inflates at most ~1032:1; a larger claim is damage.
+  if (uint64_t(size) > uint64_t(Remaining(ar)) * 1032 + 64) BadFile();
+  std::vector<uint8_t> data(size_t(size) + 1);
+  try {
+    KxZLib().Decompress(ar, data.data(), uint32_t(size));
+  } catch (const KxException&) {
+    BadFile();
+  }
+}
+
+// The tone block of a tone child. The layer takes its tone kind, colour and
+// display mode; the tone definition's further values, offsets and pattern
+// images have no place in the layer model and are checked and passed over.
+void ReadToneBlock(KxArchive& ar, uint64_t version, PKToneLayer& tone) {
+  const uint32_t end = older::BeginBlock(ar);
+  int32_t v = 0, mode = 0, colour = 0, kind = 0, textLength = 0, nameLength = 0;
+  for (int k = 0; k < 2 + 1 + 2 + 2 + 1 + 1; ++k) ar >> v;  // offsets, flag, angle, value
+  if (version >= older::Version(1, 0, 6, 0)) ar >> v >> v;
+  if (version >= older::Version(1, 0, 7, 0)) ar >> v >> v;
+  double lines = 0.0;
+  ar >> v >> lines >> v >> v >> mode >> colour >> kind >> textLength >> nameLength;
+  if (textLength >= 1) SkipBytes(ar, textLength + 1);
+  if (nameLength >= 1) SkipBytes(ar, nameLength + 1);
+  tone.SetDisplayWord(0, mode == 4 || mode == 5 ? 1 : mode);
+  tone.SetToneColor(colour == 1 ? 0x000000u : 0xFFFFFFu);
+  tone.SetToneKind(kind);
+  double resolution = 0.0;
+  switch (kind) {
+    case 2: {  // point pattern: 32 point slots whatever the count
+      int32_t count = 0;
+      double d = 0.0;
+      ar >> v >> v >> count >> v >> v >> d >> d >> v;
+      if (count < 0 || count > kTonePointSlots) BadFile();
+      SkipBytes(ar, kTonePointSlots * 8);
+      break;
+    }
+    case 3:
+    case 6: {  // stored pattern
+      int32_t s1 = 0, s2 = 0;
+      ar >> resolution >> v >> v >> v >> s1 >> s2 >> v >> v;
+      SkipBytes(ar, s1);
+      SkipBytes(ar, s2);
+      break;
+    }
+    case 5: {  // image tone: two images of the rectangle's size
+      int32_t left = 0, top = 0, right = 0, bottom = 0, s1 = 0, s2 = 0, d1 = 0, d2 = 0;
+      ar >> resolution >> left >> top >> right >> bottom >> s1 >> s2 >> d1 >> d2;
+      const int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
+      auto depthOk = [](int32_t d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 24 || d == 32; };
+      if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || !depthOk(d1) || !depthOk(d2)) BadFile();
+      ReadToneBuffer(ar, version, s1, PackedBytes(w, h, d1));
+      ReadToneBuffer(ar, version, s2, PackedBytes(w, h, d2));
+      break;
+    }
+    case 4: {  // stroke tone
+      int32_t size = 0;
+      ar >> resolution >> v >> v >> v >> v >> size;
+      SkipBytes(ar, size);
+      break;
+    }
+    default:
+      break;
+  }
+  older::EndBlock(ar, end);
+}
+
+}  // namespace
+
+void PKPageDocument::ImportOlderPanelFile(const KxFilePath& file, PKGroupLayer* group, const KxLength& x,
+                                          const KxLength& y, const KxLength& width, const KxLength& height) {
+  KxArchiveFile ar(KxArchive::kLittleEndian, older::kCacheSize);
+  older::OpenForReading(ar, file);
+  KxFilePath folder;
+  file.GetFolderPath(folder);
+  const uint64_t version = older::ReadVersion(ar);
+  const uint32_t end = older::BeginBlock(ar);
+  int unused = 0;
+  ar >> unused >> unused;
+  older::ReadLength(ar);
+  older::ReadLength(ar);
+  unsigned int count = 0;
+  ar >> count;
+  if (version >= older::Version(1, 0, 2, 0)) ar >> unused >> unused;
+  older::EndBlock(ar, end);
+  older::SkipBlock(ar);
+  if (count > Remaining(ar) / kMinChildEntry) BadFile();
+  ImportOlderPanelChildren(ar, version, folder, count, group, x, y, width, height, 0);
+  ar.FileClose();
+}
+
+void PKPageDocument::ImportOlderPanelChildren(KxArchive& ar, uint64_t version, const KxFilePath& folder,
+                                              uint32_t count, PKGroupLayer* group, const KxLength& fx,
+                                              const KxLength& fy, const KxLength& fw, const KxLength& fh,
+                                              int nesting) {
+  if (nesting > kMaxNesting) BadFile();
+  for (uint32_t i = 0; i < count; ++i) {
+    PumpPaintMessages();
+    ChildRecord c;
+    ar >> c.kind;
+    const KxFilePath imagePath = older::ReadFileName(ar, folder);
+    const uint32_t end = older::BeginBlock(ar);
+    int unused = 0;
+    ar >> c.kind;
+    ar.ReadJMString(c.name);
+    ar >> c.width >> c.height >> c.resolution >> c.visible >> c.selected >> c.x >> c.y;
+    for (int k = 0; k < 8; ++k) ar >> unused;
+    older::EndBlock(ar, end);
+    if (c.width < 0 || c.height < 0 || c.width > kMaxSide || c.height > kMaxSide || c.resolution <= 0 ||
+        c.resolution > 100000)
+      BadFile();
+    const double res = double(c.resolution);
+    // The layer covers the paper, and the frame's content where it reaches past it.
+    const int64_t x0 = fx.GetAsPixel(res), y0 = fy.GetAsPixel(res);
+    const int64_t w = std::max<int64_t>(x0 + c.width, m_pageInfo.GetPageWidth().GetAsPixel(res));
+    const int64_t h = std::max<int64_t>(y0 + c.height, m_pageInfo.GetPageHeight().GetAsPixel(res));
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) BadFile();
+    const KxLength posX(double(c.x), KxLength::kUnitPixel, res), posY(double(c.y), KxLength::kUnitPixel, res);
+
+    // A raster or tone layer with its attached ruler below it.
+    auto addDrawing = [&](int depth, uint32_t type, int rasterKind) {
+      PKLayer* layer = AddLayer(int(w), int(h), depth, res, c.name.GetStr(), type, rasterKind);
+      if (!layer) BadFile();
+      std::unique_ptr<PKLayer> owned(layer);
+      if (PKLayer* ruler = layer->CreateAttachedRuler(kLayerRuler)) group->AddChildOnTop(ruler);
+      group->AddChildOnTop(owned.release());
+      return layer;
+    };
+    auto applyRecord = [&](PKLayer* layer, uint32_t mainColour, int32_t subColour) {
+      layer->SetVisible(c.visible ? 1 : 0);
+      layer->SetMainColor(mainColour);
+      if (GetLayerColorFlags(layer) & 1u) layer->SetSubColor(uint32_t(subColour));
+      layer->SetSelected(c.selected ? 1 : 0);
+      layer->SetPositionLengths(posX, posY);
+    };
+
+    switch (c.kind) {
+      case 1:
+      case 2:
+      case 5: {
+        const uint32_t dataEnd = older::BeginBlock(ar);
+        int32_t opacity = 100, sub = 0;
+        uint32_t main = 0;
+        ar >> opacity >> main >> sub;
+        older::EndBlock(ar, dataEnd);
+        PKLayer* layer = addDrawing(c.kind == 1 ? 8 : 2, kLayerRasterV3, c.kind == 1 ? 2 : 1);
+        layer->SetOpacity(opacity, 1);
+        applyRecord(layer, main, sub);
+        older::SkipBlock(ar);
+        if (auto* raster = dynamic_cast<PKBitmapLayer*>(layer))
+          raster->ImportImageFile(imagePath, c.kind, fx, fy, fw, fh);
+        break;
+      }
+      case 3: {
+        const uint32_t dataEnd = older::BeginBlock(ar);
+        int32_t sub = 0;
+        uint32_t main = 0;
+        ar >> unused >> main >> sub;
+        older::EndBlock(ar, dataEnd);
+        auto* tone = dynamic_cast<PKToneLayer*>(addDrawing(1, kLayerTone, -1));
+        if (!tone) BadFile();
+        applyRecord(tone, main, sub);
+        ReadToneBlock(ar, version, *tone);
+        tone->ImportImageFile(imagePath, 3, fx, fy, fw, fh);
+        break;
+      }
+      case 4: {
+        std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &m_pageInfo));
+        auto* text = dynamic_cast<PKBitmapLayer*>(owned.get());
+        if (!text) BadFile();
+        text->SetResolution(m_pageInfo.GetBaseResolution());
+        group->AddChildOnTop(owned.release());
+        text->SetName(c.name.GetStr());
+        text->SetVisible(c.visible ? 1 : 0);
+        text->SetSelected(c.selected ? 1 : 0);
+        const double groupBase = group->GetBaseResolution();
+        const double high = m_pageInfo.GetHighResolution();
+        text->SetPosition(posX.GetAsPixel(groupBase) + fx.GetAsPixel(high), posY.GetAsPixel(groupBase) + fy.GetAsPixel(high));
+        text->ImportImageFile(imagePath, 4, fx, fy, fw, fh);
+        break;
+      }
+      case 6: {
+        if (version >= older::Version(1, 0, 5, 0)) {
+          older::SkipBlock(ar);
+          older::SkipBlock(ar);
+        }
+        std::unique_ptr<PKLayer> owned(CreateLayer(kLayerGroup, -1, &m_pageInfo));
+        auto* nested = dynamic_cast<PKGroupLayer*>(owned.get());
+        if (!nested) BadFile();
+        group->AddChildOnTop(owned.release());
+        const double reduced = m_pageInfo.GetReducedResolution(3);
+        nested->CreateGroupImage(m_pageInfo.GetPageWidth().GetAsPixel(reduced),
+                                 m_pageInfo.GetPageHeight().GetAsPixel(reduced), 32, reduced, c.name.GetStr(), 0);
+        nested->SetVisible(c.visible ? 1 : 0);
+        nested->SetSelected(c.selected ? 1 : 0);
+        nested->SetPositionLengths(posX, posY);
+        const uint32_t countEnd = older::BeginBlock(ar);
+        int32_t nestedCount = 0;
+        ar >> nestedCount;
+        older::EndBlock(ar, countEnd);
+        if (nestedCount < 0 || uint32_t(nestedCount) > Remaining(ar) / kMinChildEntry) BadFile();
+        ImportOlderPanelChildren(ar, version, folder, uint32_t(nestedCount), nested, fx, fy, fw, fh, nesting + 1);
+        nested->RebuildImage();
+        break;
+      }
+      default:
+        break;  // no layer for an unknown kind; its entry has no kind data
+    }
+  }
+}
+
+}  // namespace PKTOOL
