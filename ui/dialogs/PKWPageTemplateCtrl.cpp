@@ -251,7 +251,9 @@ void PKWPageTemplateCtrl::MarkCutEntries() {
     LVITEMA state{};
     state.stateMask = LVIS_CUT;
     state.state = item && IsCut(*item) ? LVIS_CUT : 0;
-    ::SendMessageA(list, LVM_SETITEMSTATE, i, (LPARAM)&state);
+    // Only a real change is set: every change is told to the host.
+    if ((UINT)::SendMessageA(list, LVM_GETITEMSTATE, i, LVIS_CUT) != state.state)
+      ::SendMessageA(list, LVM_SETITEMSTATE, i, (LPARAM)&state);
   }
 }
 

@@ -349,6 +349,8 @@ TEST_F(TemplateBrowser, CopyCutAndPasteMakeNumberedTemplatesAndNeverNestAFolderI
   SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
   Focus(List(), RowOf(List(), "Cat"));
   command(PKWPageTemplateCtrl::kCutCommand);
+  EXPECT_EQ(SendMessageA(List(), LVM_GETITEMSTATE, RowOf(List(), "Cat"), LVIS_CUT), LVIS_CUT);  // shown as cut
+  EXPECT_EQ(SendMessageA(List(), LVM_GETITEMSTATE, RowOf(List(), "Mine"), LVIS_CUT), 0);
   SelectFolder(inner);
   command(PKWPageTemplateCtrl::kPasteCommand);
   EXPECT_EQ(stat((inner + "/Cat").c_str(), &st), -1);
