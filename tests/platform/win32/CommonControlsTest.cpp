@@ -2,6 +2,7 @@
 // ComboBoxEx and image lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -384,6 +385,28 @@ TEST(ComboBox, DropDownListChoosesByClickAndClosesUnchangedOtherwise) {
   SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
   SetFocus(host.hwnd);
   EXPECT_FALSE(list());
+}
+
+// An editable combo box takes typed text: the first key after it got the
+// focus replaces what was there, the backspace takes off a character, and the
+// box's limit holds.
+TEST(ComboBox, EditableBoxTakesTypedTextWithinItsLimit) {
+  PkControlHost host;
+  HWND combo = host.Child("COMBOBOX", CBS_DROPDOWN, 0, 0, 80, 200, 46);
+  SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM) "1");
+  SendMessageA(combo, CB_LIMITTEXT, 2, 0);
+  SetWindowTextA(combo, "12");
+  SetFocus(combo);
+  host.Clear();
+  for (char c : {'3', '4', '5'}) SendMessageA(combo, WM_CHAR, (WPARAM)c, 0);
+  char text[16] = "";
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "34");
+  SendMessageA(combo, WM_CHAR, 8, 0);
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "3");
+  const std::vector<UINT> codes = host.Codes(WM_COMMAND);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), (UINT)CBN_EDITCHANGE), 3);
 }
 
 // Text set by the program is a change to the parent, as typed text is.

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "UserState.h"
+#include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
 
@@ -36,6 +37,7 @@ struct ControlState {
   int madeHeight = 0;
   HWND combo = nullptr;
   int hot = -1;
+  bool replaceText = false;  // an editable combo box's next typed character replaces its text
 };
 
 std::map<HWND, ControlState>& States() {
@@ -671,10 +673,37 @@ void PaintCombo(HWND h) {
   }
   const ControlState& s = St(h);
   std::string text;
-  if (s.cur >= 0 && s.cur < (int)s.items.size()) text = s.items[(size_t)s.cur].text;
-  else if ((Style(h) & 0x3) == CBS_DROPDOWN) text = p.Text();
+  if ((Style(h) & 0x3) == CBS_DROPDOWN) text = p.Text();
+  else if (s.cur >= 0 && s.cur < (int)s.items.size()) text = s.items[(size_t)s.cur].text;
   RECT t{p.rc.left + 3, p.rc.top, arrow.left - 2, p.rc.bottom};
   DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+// Typing into an editable combo box: characters are added at the end, the
+// backspace takes off the last character (both bytes of a double-byte one);
+// the first key after the box got the focus replaces the whole text.
+void TypeIntoCombo(HWND h, WPARAM w) {
+  char buf[1024] = "";
+  GetWindowTextA(h, buf, sizeof buf);
+  std::string text = St(h).replaceText ? std::string() : std::string(buf);
+  St(h).replaceText = false;
+  if (w == 8) {
+    size_t last = 0;
+    for (size_t i = 0; i < text.size(); i += IsDBCSLeadByte((BYTE)text[i]) && i + 1 < text.size() ? 2 : 1) last = i;
+    text.resize(text.empty() ? 0 : last);
+  } else if (w >= 0x20) {
+    if ((int)text.size() >= St(h).limit) {
+      MessageBeep(0);
+      return;
+    }
+    text += (char)w;
+  } else {
+    return;
+  }
+  Notify(h, CBN_EDITUPDATE);
+  DefWindowProcA(h, WM_SETTEXT, 0, (LPARAM)text.c_str());
+  InvalidateRect(h, nullptr, TRUE);
+  Notify(h, CBN_EDITCHANGE);
 }
 
 LRESULT DropListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -735,7 +764,16 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS:
     case WM_DESTROY:
       CloseDropList(h, -1);
+      if (m == WM_KILLFOCUS) InvalidateRect(h, nullptr, TRUE);
       break;
+    case WM_SETFOCUS:
+      St(h).replaceText = true;
+      InvalidateRect(h, nullptr, TRUE);
+      break;
+    case CB_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return TRUE;
+    case WM_CHAR:
+      if ((Style(h) & 0x3) == CBS_DROPDOWN) TypeIntoCombo(h, w);
+      return 0;
     case WM_KEYDOWN: {
       if (s.dropList && (w == VK_RETURN || w == VK_ESCAPE)) {
         CloseDropList(h, w == VK_RETURN ? St(s.dropList).hot : -1);
