@@ -326,7 +326,13 @@ int PKWPagePreviewCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, 
         if (m_pSource) ZoomToFit();
         return 0;
       });
-    case WM_SIZE: return RunMapEntry(result, [&] { MakePicture(); });
+    case WM_SIZE:
+      // The scroll bars stay as they are until the next zoom.
+      RunMapEntry(result, [&] {
+        MakePicture();
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      });
+      return 0;  // the default procedure sees it too
     case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
     case WM_PAINT:
       return RunMapEntry(result, [&] {
