@@ -8,6 +8,9 @@
 // of the 32-bit colour words.
 #include <algorithm>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "KxPixelBlend.h"
 #include "KxTArray.h"
@@ -71,6 +74,97 @@ ImagePtr CopyIfSelf(KxVOffscreen* self, KxVOffscreen*& src) {
   return copy;
 }
 
+// Truncated averages of 2 x 2 pixels of two source rows into `count` bytes:
+// sixteen at a time with SSE2 where the processor has it, the rest one by one.
+void HalveRow(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int64_t count) {
+  int64_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low16 = _mm_set1_epi32(0xFFFF);
+  // Sums of vertical pairs in 16-bit lanes, then of horizontal pairs in
+  // 32-bit lanes: four output bytes per register.
+  auto fourOf = [&](__m128i a, __m128i b) {
+    const __m128i v = _mm_add_epi16(a, b);
+    const __m128i sum = _mm_add_epi32(_mm_and_si128(v, low16), _mm_srli_epi32(v, 16));
+    return _mm_srli_epi32(sum, 2);
+  };
+  for (; k + 16 <= count; k += 16) {
+    const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * k));
+    const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * k + 16));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * k));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * k + 16));
+    const __m128i q0 = fourOf(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(b0, zero));
+    const __m128i q1 = fourOf(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(b0, zero));
+    const __m128i q2 = fourOf(_mm_unpacklo_epi8(t1, zero), _mm_unpacklo_epi8(b1, zero));
+    const __m128i q3 = fourOf(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero));
+    const __m128i words = _mm_packs_epi32(q0, q1);
+    const __m128i words2 = _mm_packs_epi32(q2, q3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(words, words2));
+  }
+#endif
+  for (; k < count; ++k) {
+    const unsigned sum = top[2 * k] + top[2 * k + 1] + bottom[2 * k] + bottom[2 * k + 1];
+    out[k] = static_cast<uint8_t>(sum / 4);
+  }
+}
+
+// The reduction of one 8-bit image into another where every group of
+// Factor x Factor source pixels lies inside one source block (the source
+// origin is a multiple of the factor, as the blocks' sides are): the block
+// memory of both images is read and written directly, one destination block
+// piece at a time, with the same truncated averages and blend rule as the
+// general path.
+template <int Factor>
+void ReduceDensities(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen& src, int sx, int sy,
+                     int blend) {
+  const int srcRowBytes = src.GetBlockRowBytes();
+  const int dstRowBytes = dst.GetBlockRowBytes();
+  ForEachSourceArea(src, sx, sy, int64_t{Factor} * dw, int64_t{Factor} * dh, [&](const RECT& a) {
+    src.MoveCursor(a.left, a.top);
+    KxRect srcBlock;
+    uint8_t* srcBase = nullptr;
+    if (!src.GetCurrentBlock(srcBlock, srcBase) || !srcBase) return;
+    // Destination pixels of the whole groups inside the area, cut to the
+    // rectangle and the image.
+    const int64_t j0 = std::max<int64_t>((a.left - int64_t{sx}) / Factor, std::max<int64_t>(0, -int64_t{dx}));
+    const int64_t j1 = std::min<int64_t>({(a.right - int64_t{sx}) / Factor, int64_t{dw}, dst.GetWidth() - int64_t{dx}});
+    const int64_t i0 = std::max<int64_t>((a.top - int64_t{sy}) / Factor, std::max<int64_t>(0, -int64_t{dy}));
+    const int64_t i1 = std::min<int64_t>({(a.bottom - int64_t{sy}) / Factor, int64_t{dh}, dst.GetHeight() - int64_t{dy}});
+    for (int64_t i = i0; i < i1;) {
+      int64_t rows = i1 - i;
+      for (int64_t j = j0; j < j1;) {
+        dst.MoveCursor(static_cast<int>(dx + j), static_cast<int>(dy + i));
+        KxRect dstBlock;
+        uint8_t* dstBase = nullptr;
+        if (!dst.GetCurrentBlock(dstBlock, dstBase) || !dstBase) return;
+        const int64_t run = std::min<int64_t>(j1 - j, dstBlock.right - (dx + j));
+        rows = std::min<int64_t>(rows, dstBlock.bottom - (dy + i));
+        for (int64_t r = 0; r < rows; ++r) {
+          uint8_t* out = dstBase + (dy + i + r - dstBlock.top) * dstRowBytes + (dx + j - dstBlock.left);
+          const uint8_t* in = srcBase + (sy + Factor * (i + r) - srcBlock.top) * srcRowBytes +
+                              (sx + Factor * j - srcBlock.left);
+          if (Factor == 2 && !blend) {
+            HalveRow(in, in + srcRowBytes, out, run);
+            continue;
+          }
+          for (int64_t k = 0; k < run; ++k, in += Factor) {
+            unsigned sum = 0;
+            for (int v = 0; v < Factor; ++v)
+              for (int u = 0; u < Factor; ++u) sum += in[v * srcRowBytes + u];
+            const unsigned value = sum / (Factor * Factor);
+            if (!blend)
+              out[k] = static_cast<uint8_t>(value);
+            else if (value)
+              out[k] = static_cast<uint8_t>(kxDensityUnion(out[k], value));
+          }
+        }
+        j += run;
+      }
+      i += rows;
+    }
+  });
+}
+
 void Reduce(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend,
             int factor) {
   if (!src || dw <= 0 || dh <= 0) return;
@@ -79,6 +173,13 @@ void Reduce(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen* src
   const bool densities = dst.GetBitCount() == 8 && src->GetBitCount() == 8;
   KxVOffscreenAutoLock dstLock(&dst, 1);
   KxVOffscreenAutoLock srcLock(src, 0);
+  if (densities && (sx % factor) == 0 && (sy % factor) == 0) {
+    if (factor == 2)
+      ReduceDensities<2>(dst, dx, dy, dw, dh, *src, sx, sy, blend);
+    else
+      ReduceDensities<4>(dst, dx, dy, dw, dh, *src, sx, sy, blend);
+    return;
+  }
   const int area = factor * factor;
   ForEachSourceArea(*src, sx, sy, int64_t{factor} * dw, int64_t{factor} * dh, [&](const RECT& a) {
     const int64_t j0 = (a.left - int64_t{sx}) / factor, j1 = (a.right - int64_t{sx}) / factor;
