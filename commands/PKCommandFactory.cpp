@@ -9,6 +9,8 @@
 #include "PKCommandEditDelete.h"
 #include "PKCommandEditPaste.h"
 #include "PKCommandEditPasteTransparent.h"
+#include "PKCommandEditSelectCurrentPaint.h"
+#include "PKCommandEditSelectPaint.h"
 #include "PKCommandExclusionModeOff.h"
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
@@ -140,6 +142,9 @@ constexpr ClassRow kClasses[] = {
     {PKCommandEditPaste::kNumber, &Make<PKCommandEditPaste>, true, true},
     {PKCommandEditPasteTransparent::kNumber, &Make<PKCommandEditPasteTransparent>, true, true},
     {PKCommandEditDelete::kNumber, &Make<PKCommandEditDelete>, true, true},
+    // Fill commands.
+    {PKCommandEditSelectPaint::kNumber, &Make<PKCommandEditSelectPaint>, true, true},
+    {PKCommandEditSelectCurrentPaint::kNumber, &Make<PKCommandEditSelectCurrentPaint>, true, true},
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},
