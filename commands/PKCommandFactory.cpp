@@ -7,6 +7,7 @@
 #include "PKCommandEditCopy.h"
 #include "PKCommandEditCut.h"
 #include "PKCommandEditDelete.h"
+#include "PKCommandEditDrawEdge.h"
 #include "PKCommandEditPaste.h"
 #include "PKCommandEditPasteTransparent.h"
 #include "PKCommandEditSelectCurrentPaint.h"
@@ -145,6 +146,7 @@ constexpr ClassRow kClasses[] = {
     // Fill commands.
     {PKCommandEditSelectPaint::kNumber, &Make<PKCommandEditSelectPaint>, true, true},
     {PKCommandEditSelectCurrentPaint::kNumber, &Make<PKCommandEditSelectCurrentPaint>, true, true},
+    {PKCommandEditDrawEdge::kNumber, &Make<PKCommandEditDrawEdge>, true, true},
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},

@@ -39,6 +39,8 @@ public:
     values.colorIndex = result.colorIndex;
     values.mode = result.mode;
     values.density = result.density;
+    values.method = result.method;
+    values.width = result.width;
     values.colorWord = values.grey ? pkFillDensityWord(values.density) : pkFillColorWord(values.colorIndex);
     return IDOK;
   }
@@ -143,6 +145,41 @@ TEST_F(FillTest, TheDialogOffersWhatTheLayerTakesAndStartsFromTheLastValues) {
   const int steps = Steps();
   EXPECT_EQ(Run(106), 0);
   EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(FillTest, BordersOfOneMillimetreLieOutsideOnOrInsideTheEdge) {
+  // 1.0 mm at 600 dpi is 24 pixels; the selection's left edge is at x 200.
+  struct Case {
+    const char* what;
+    int method;
+    int first, last;  // the painted columns of row 300 left of the middle
+  } cases[] = {
+      {"outside", 0, 176, 199},
+      {"on the edge", 1, 188, 211},
+      {"inside", 2, 200, 223},
+  };
+  page.Select(KxRect(200, 200, 400, 400));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PKLayer* a = AddLayer(page, c.what, 2);
+    dialogs.result.colorIndex = 0;
+    dialogs.result.method = c.method;
+    dialogs.result.width = 1.0;
+    const int steps = Steps();
+    ASSERT_EQ(Run(112), 1);
+    EXPECT_EQ(Steps(), steps + 1);
+    int first = -1, last = -1;
+    for (int x = 150; x < 300; ++x)
+      if (PixelValue(a, x, 300) != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(PixelValue(a, 300, 300), 0);  // the middle stays
+    ASSERT_EQ(page.doc->Undo(), 1);
+    EXPECT_EQ(PixelValue(a, c.first, 300), 0);
+  }
 }
 
 class FillActionTest : public FillTest {
