@@ -13,6 +13,7 @@
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataEditDrawEdge.h"
 #include "PKCommandSettingsDataEditSelectPaint.h"
+#include "PKCommandSettingsDataFill.h"
 #include "PKFillCommandSupport.h"
 #include "PKFilterPaint.h"
 #include "PKLayer.h"
@@ -59,35 +60,12 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
   if (!layer) return 0;
   auto* record = dynamic_cast<PKCommandSettingsDataEditDrawEdge*>(GetSettings());
 
-  const uint32_t flags = pkLayerDrawFlags(layer);
-  const bool grey = (flags & kDrawGrey) != 0;
-  const bool playing = PKActionPalette::IsPlaying() && record;
-  bool dialog = ShouldShowDialog() || !record;
-  if (!grey && playing && !(flags & kDrawWhite) && record->colorIndex == 1) dialog = true;
-  PKFillDialogValues values;
+  PKFillDialogValues recorded, values;
+  if (record) record->ToValues(recorded);
   values.border = 1;
-  values.grey = grey ? 1 : 0;
-  if (dialog) {
-    if (!grey) {
-      values.blackAllowed = (flags & kDrawBlack) != 0;
-      values.whiteAllowed = (flags & kDrawWhite) != 0;
-      values.transparentAllowed = (flags & kDrawTransparent) != 0;
-    }
-    values.preset = 1;
-    if (playing) {
-      values.density = record->density;
-      values.colorIndex = record->colorIndex;
-      values.method = record->method;
-      values.width = record->width;
-    }
-    if (pkGetCommandDialogHost()->RunFillDialog(values) != IDOK) return Cancelled();
-  } else {
-    values.density = record->density;
-    values.colorIndex = record->colorIndex;
-    values.method = record->method;
-    values.width = record->width;
-    values.colorWord = grey ? pkFillDensityWord(values.density) : pkFillColorWord(values.colorIndex);
-  }
+  if (PKActionPalette::IsPlaying() && record) values = recorded;
+  if (pkChooseFillValues(layer, ShouldShowDialog() || !record, record ? &recorded : nullptr, values) != IDOK)
+    return Cancelled();
   // Vector lines need the line tracer, which this program does not have yet.
   if (layer->GetTypeCode() == kLayerVector) return 0;
 
@@ -122,38 +100,20 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
 
   if (PKActionPalette::IsRecording()) {
     if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
-      std::unique_ptr<PKCommandBase> recorded(CreateCommand(GetNumber()));
-      recorded->CreateSettingsRecord();
-      auto* r = static_cast<PKCommandSettingsDataEditDrawEdge*>(recorded->GetSettings());
-      r->grey = values.grey;
-      r->density = grey ? values.density : 100;
-      r->colorIndex = grey ? 0 : values.colorIndex;
-      r->method = values.method;
-      r->width = values.width;
-      if (palette->RecordCommand(recorded.get())) recorded.release();
+      std::unique_ptr<PKCommandBase> step(CreateCommand(GetNumber()));
+      step->CreateSettingsRecord();
+      static_cast<PKCommandSettingsDataEditDrawEdge*>(step->GetSettings())->FromValues(values);
+      if (palette->RecordCommand(step.get())) step.release();
     }
   }
   return answer;
 }
 
 int PKCommandEditDrawEdge::EditSettings() {
-  auto* record = dynamic_cast<PKCommandSettingsDataEditDrawEdge*>(GetSettings());
+  auto* record = dynamic_cast<PKCommandSettingsDataFill*>(GetSettings());
   if (!record) return 2;
-  PKFillDialogValues values;
-  values.border = 1;
-  values.grey = record->grey;
-  values.preset = 1;
-  values.density = record->density;
-  values.colorIndex = record->colorIndex;
-  values.method = record->method;
-  values.width = record->width;
-  const int answer = pkGetCommandDialogHost()->RunFillDialog(values);
-  if (answer != IDOK) return answer;
-  record->density = values.density;
-  record->colorIndex = values.colorIndex;
-  record->method = values.method;
-  record->width = values.width;
-  SetRecordedFlag(1);
+  const int answer = record->EditInDialog();
+  if (answer == IDOK) SetRecordedFlag(1);
   return answer;
 }
 

@@ -9,6 +9,7 @@
 #include "PKCommandFactory.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataEditSelectPaint.h"
+#include "PKCommandSettingsDataFill.h"
 #include "PKFillCommandSupport.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -36,32 +37,17 @@ int PKCommandEditSelectPaint::Execute(PKCommandContext* context) {
   if (!layer) return 0;
   auto* record = dynamic_cast<PKCommandSettingsDataEditSelectPaint*>(GetSettings());
 
-  // The colour: from the dialog or the recorded step.
-  const uint32_t flags = pkLayerDrawFlags(layer);
-  const bool grey = (flags & kDrawGrey) != 0;
+  // The colour: from the dialog (starting from the step played, else from
+  // the last run) or from the recorded step.
+  PKFillDialogValues recorded, values;
+  if (record) record->ToValues(recorded);
   const bool playing = PKActionPalette::IsPlaying() && record;
-  bool dialog = ShouldShowDialog() || !record;
-  // A recorded white on a layer without white asks again.
-  if (!grey && playing && !(flags & kDrawWhite) && record->colorIndex == 1) dialog = true;
-  PKFillDialogValues values;
-  values.grey = grey ? 1 : 0;
-  if (dialog) {
-    if (!grey) {
-      values.blackAllowed = (flags & kDrawBlack) != 0;
-      values.whiteAllowed = (flags & kDrawWhite) != 0;
-      values.transparentAllowed = (flags & kDrawTransparent) != 0;
-    }
-    values.preset = 1;
-    values.density = playing ? record->density : s_lastDensity;
-    values.mode = playing ? record->mode : s_lastMode;
-    values.colorIndex = playing ? record->colorIndex : 0;
-    if (pkGetCommandDialogHost()->RunFillDialog(values) != IDOK) return Cancelled();
-  } else {
-    values.density = record->density;
-    values.mode = record->mode;
-    values.colorIndex = record->colorIndex;
-    values.colorWord = grey ? pkFillDensityWord(values.density) : pkFillColorWord(values.colorIndex);
-  }
+  values.density = playing ? recorded.density : s_lastDensity;
+  values.mode = playing ? recorded.mode : s_lastMode;
+  values.colorIndex = playing ? recorded.colorIndex : 0;
+  if (pkChooseFillValues(layer, ShouldShowDialog() || !record, record ? &recorded : nullptr, values) != IDOK)
+    return Cancelled();
+  const bool grey = values.grey != 0;
   if (grey) s_lastDensity = values.density;
   s_lastMode = values.mode;
 
@@ -78,34 +64,20 @@ int PKCommandEditSelectPaint::Execute(PKCommandContext* context) {
 
   if (PKActionPalette::IsRecording()) {
     if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
-      std::unique_ptr<PKCommandBase> recorded(CreateCommand(GetNumber()));
-      recorded->CreateSettingsRecord();
-      auto* r = static_cast<PKCommandSettingsDataEditSelectPaint*>(recorded->GetSettings());
-      r->grey = values.grey;
-      r->density = grey ? values.density : 100;
-      r->colorIndex = grey ? 0 : values.colorIndex;
-      r->mode = values.mode;
-      if (palette->RecordCommand(recorded.get())) recorded.release();
+      std::unique_ptr<PKCommandBase> step(CreateCommand(GetNumber()));
+      step->CreateSettingsRecord();
+      static_cast<PKCommandSettingsDataEditSelectPaint*>(step->GetSettings())->FromValues(values);
+      if (palette->RecordCommand(step.get())) step.release();
     }
   }
   return 1;
 }
 
 int PKCommandEditSelectPaint::EditSettings() {
-  auto* record = dynamic_cast<PKCommandSettingsDataEditSelectPaint*>(GetSettings());
+  auto* record = dynamic_cast<PKCommandSettingsDataFill*>(GetSettings());
   if (!record) return 2;
-  PKFillDialogValues values;
-  values.grey = record->grey;
-  values.preset = 1;
-  values.density = record->density;
-  values.mode = record->mode;
-  values.colorIndex = record->colorIndex;
-  const int answer = pkGetCommandDialogHost()->RunFillDialog(values);
-  if (answer != IDOK) return answer;
-  record->density = values.density;
-  record->mode = values.mode;
-  record->colorIndex = values.colorIndex;
-  SetRecordedFlag(1);
+  const int answer = record->EditInDialog();
+  if (answer == IDOK) SetRecordedFlag(1);
   return answer;
 }
 

@@ -2,14 +2,14 @@
 
 #include "KxArchive.h"
 #include "KxString.h"
-#include "PKCommandSettingsDataEditSelectPaint.h"
+#include "PKCommandDialogHost.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
 
 void PKCommandSettingsDataEditDrawEdge::Describe(KxString& out, int line) {
   if (line == 0) {
-    pkDescribeFillColor(out, grey, colorIndex, density);
+    DescribeColor(out);
   } else if (line == 1) {
     KxString name;
     LoadCommandString(name, method == 1 ? 18179 : method == 2 ? 18180 : 18178);
@@ -42,6 +42,19 @@ void PKCommandSettingsDataEditDrawEdge::Serialize(KxArchive& ar) {
     ar << grey << method << width << colorIndex << density;
   ar.EndSection();
   PatchLength(ar);
+}
+
+void PKCommandSettingsDataEditDrawEdge::ToValues(PKFillDialogValues& v) const {
+  PKCommandSettingsDataFill::ToValues(v);
+  v.border = 1;
+  v.method = method;
+  v.width = width;
+}
+
+void PKCommandSettingsDataEditDrawEdge::FromValues(const PKFillDialogValues& v) {
+  PKCommandSettingsDataFill::FromValues(v);
+  method = v.method;
+  width = v.width;
 }
 
 }  // namespace PKTOOL

@@ -1,5 +1,8 @@
 #include "PKFillCommandSupport.h"
 
+#include "PKActionPalette.h"
+#include "PKCommandDialogHost.h"
+#include "PKCommandSettingsDataFill.h"
 #include "PKFilterPaint.h"
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
@@ -7,6 +10,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKRasterChangeStep.h"
 #include "PKSelectArea.h"
+#include "win32/user.h"
 
 namespace PKTOOL {
 
@@ -32,6 +36,30 @@ uint32_t pkLayerDrawFlags(const PKLayer* layer) {
     default:
       return 0;
   }
+}
+
+int pkChooseFillValues(const PKLayer* layer, int showDialog, const PKFillDialogValues* recorded,
+                       PKFillDialogValues& values) {
+  const uint32_t flags = pkLayerDrawFlags(layer);
+  const bool grey = (flags & kDrawGrey) != 0;
+  if (!grey && recorded && PKActionPalette::IsPlaying() && !(flags & kDrawWhite) && recorded->colorIndex == 1)
+    showDialog = 1;
+  values.grey = grey ? 1 : 0;
+  if (!showDialog && recorded) {
+    const int32_t border = values.border;
+    values = *recorded;
+    values.border = border;
+    values.grey = grey ? 1 : 0;
+    values.colorWord = grey ? pkFillDensityWord(values.density) : pkFillColorWord(values.colorIndex);
+    return IDOK;
+  }
+  if (!grey) {
+    values.blackAllowed = (flags & kDrawBlack) != 0;
+    values.whiteAllowed = (flags & kDrawWhite) != 0;
+    values.transparentAllowed = (flags & kDrawTransparent) != 0;
+  }
+  values.preset = 1;
+  return pkGetCommandDialogHost()->RunFillDialog(values) == IDOK ? IDOK : IDCANCEL;
 }
 
 int pkFillSelectionWithUndo(PKPageDocument* page, PKLayer* layer, uint32_t color, int mode, uint32_t nameId) {

@@ -9,6 +9,7 @@
 namespace PKTOOL {
 
 class PKLayer;
+struct PKFillDialogValues;
 class PKPageDocument;
 
 // The drawing flags of a layer: bit 0 black allowed, bit 1 white, bit 2
@@ -21,6 +22,14 @@ enum : uint32_t {
   kDrawGrey = 0x20000,
 };
 uint32_t pkLayerDrawFlags(const PKLayer* layer);
+
+// The colour (and the border's method and width) of a fill step. With a
+// dialog it starts from values and offers what the layer takes; without one
+// the recorded values are taken. A recorded white on a layer without white
+// asks again during playback. IDOK with values chosen and their colour word,
+// else IDCANCEL.
+int pkChooseFillValues(const PKLayer* layer, int showDialog, const PKFillDialogValues* recorded,
+                       PKFillDialogValues& values);
 
 // Fills the page selection of layer with the colour word in mode, as one
 // undo step named nameId; the layer is marked modified. 1 when pixels changed.

@@ -12,6 +12,7 @@
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "LayerDump.h"
+#include "RecordingPalette.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionSet.h"
@@ -368,53 +369,35 @@ TEST_F(ClipboardTest, AFailureHalfwayLeavesOneWholeStepOrThePageAsItWas) {
 
 class ClipboardActionTest : public ClipboardTest {
 protected:
-  void SetUp() override {
-    ClipboardTest::SetUp();
-    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
-    host.palette = palette.get();
-    palette->GetManager()->Rescan(nullptr);
-    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
-    auto* action = new PKAction();
-    action->name = "clip";
-    palette->GetManager()->GetCurrentSet()->AddAction(action);
-  }
-  void TearDown() override {
-    palette->SetRecording(0);
-    host.palette = nullptr;
-  }
-  pktest::ScratchFolder folder{"clipactions"};
-  std::unique_ptr<PKActionPalette> palette;
+  RecordingPalette recording{host, "clipactions", "clip"};
 };
 
 TEST_F(ClipboardActionTest, CopyAndPasteRecordedPlayOnAFreshPage) {
   PKLayer* a = AddDrawing(page, "a", KxRect(100, 100, 300, 300));
   page.Select(KxRect(0, 0, 200, 200));
   SelectLayers(page, {a});
-  palette->Select(0, -1);
-  palette->SetRecording(1);
+  recording.Record(1);
   ASSERT_EQ(Run(102), 1);
   ASSERT_EQ(Run(103), 1);
   ASSERT_EQ(Run(105), 1);
-  palette->SetRecording(0);
-  PKAction* action = palette->GetManager()->GetCurrentSet()->GetAction(0);
+  recording.Record(0);
+  PKAction* action = recording.Action();
   ASSERT_EQ(action->GetCount(), 3);
   EXPECT_EQ(action->GetItem(0)->command->GetNumber(), 102);
   EXPECT_EQ(action->GetItem(1)->command->GetNumber(), 103);
   EXPECT_EQ(action->GetItem(2)->command->GetNumber(), 105);
-  ASSERT_TRUE(palette->GetManager()->SaveModified());
+  ASSERT_TRUE(recording.palette->GetManager()->SaveModified());
   const std::string copied = Pixels(page.doc->GetCurrentLayer());
 
-  PKActionPalette player(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
-  host.palette = &player;
-  player.GetManager()->Rescan(nullptr);
+  std::unique_ptr<PKActionPalette> player = recording.ReadBack();
   page.window.reset();
   CommandPage fresh;
   fresh.Show();
   PKLayer* x = AddDrawing(fresh, "x", KxRect(100, 100, 300, 300));
   fresh.Select(KxRect(0, 0, 200, 200));
   SelectLayers(fresh, {x});
-  player.Select(0, -1);
-  player.PlayActions();
+  player->Select(0, -1);
+  player->PlayActions();
   // The copy lies above x; the clear then erased the copy's selected pixels.
   PKLayerArray* list = fresh.doc->GetActiveLayerArray();
   ASSERT_EQ(list->IndexOf(x) + 1, list->GetCount() - 1);
@@ -422,7 +405,7 @@ TEST_F(ClipboardActionTest, CopyAndPasteRecordedPlayOnAFreshPage) {
   EXPECT_EQ(Pixels(pasted), copied);
   EXPECT_EQ(PixelValue(pasted, 150, 150), 0);
   EXPECT_NE(PixelValue(x, 150, 150), 0);
-  host.palette = palette.get();
+  recording.Restore();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "LayerDump.h"
+#include "RecordingPalette.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionSet.h"
@@ -184,22 +185,7 @@ TEST_F(FillTest, BordersOfOneMillimetreLieOutsideOnOrInsideTheEdge) {
 
 class FillActionTest : public FillTest {
 protected:
-  void SetUp() override {
-    FillTest::SetUp();
-    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
-    host.palette = palette.get();
-    palette->GetManager()->Rescan(nullptr);
-    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
-    auto* action = new PKAction();
-    action->name = "fill";
-    palette->GetManager()->GetCurrentSet()->AddAction(action);
-  }
-  void TearDown() override {
-    palette->SetRecording(0);
-    host.palette = nullptr;
-  }
-  pktest::ScratchFolder folder{"fillactions"};
-  std::unique_ptr<PKActionPalette> palette;
+  RecordingPalette recording{host, "fillactions", "fill"};
 };
 
 TEST_F(FillActionTest, RecordedFillsPlayOnAFreshPageAndWhiteWhereNoneIsTakenAsksAgain) {
@@ -207,12 +193,11 @@ TEST_F(FillActionTest, RecordedFillsPlayOnAFreshPageAndWhiteWhereNoneIsTakenAsks
   a->GetImage()->RectFill(KxRect(0, 0, 1200, 1600), 0, 0xFF000000u);
   page.Select(KxRect(100, 100, 300, 300));
   dialogs.result.colorIndex = 1;  // white
-  palette->Select(0, -1);
-  palette->SetRecording(1);
+  recording.Record(1);
   ASSERT_EQ(Run(106), 1);
   ASSERT_EQ(Run(113), 1);  // black over the same selection
-  palette->SetRecording(0);
-  PKAction* action = palette->GetManager()->GetCurrentSet()->GetAction(0);
+  recording.Record(0);
+  PKAction* action = recording.Action();
   ASSERT_EQ(action->GetCount(), 2);
   auto* record = dynamic_cast<PKCommandSettingsDataEditSelectPaint*>(action->GetItem(0)->command->GetSettings());
   ASSERT_NE(record, nullptr);
@@ -222,11 +207,9 @@ TEST_F(FillActionTest, RecordedFillsPlayOnAFreshPageAndWhiteWhereNoneIsTakenAsks
   record->Describe(line, 0);
   EXPECT_NE(pkAnsiToUtf8(line.GetStr()).find("白"), std::string::npos) << pkAnsiToUtf8(line.GetStr());
   action->RemoveItemAt(1);
-  ASSERT_TRUE(palette->GetManager()->SaveModified());
+  ASSERT_TRUE(recording.palette->GetManager()->SaveModified());
 
-  PKActionPalette player(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
-  host.palette = &player;
-  player.GetManager()->Rescan(nullptr);
+  std::unique_ptr<PKActionPalette> player = recording.ReadBack();
   page.window.reset();
   {
     CommandPage fresh;
@@ -235,8 +218,8 @@ TEST_F(FillActionTest, RecordedFillsPlayOnAFreshPageAndWhiteWhereNoneIsTakenAsks
     x->GetImage()->RectFill(KxRect(0, 0, 1200, 1600), 0, 0xFF000000u);
     fresh.Select(KxRect(100, 100, 300, 300));
     const size_t asked = dialogs.opened.size();
-    player.Select(0, -1);
-    player.PlayActions();
+    player->Select(0, -1);
+    player->PlayActions();
     EXPECT_EQ(dialogs.opened.size(), asked);  // played without its dialog
     EXPECT_EQ(PixelValue(x, 150, 150), KxVOffscreen::cbWhite2Bit);
     EXPECT_EQ(PixelValue(x, 350, 350), KxVOffscreen::cbBlack2Bit);
@@ -249,12 +232,12 @@ TEST_F(FillActionTest, RecordedFillsPlayOnAFreshPageAndWhiteWhereNoneIsTakenAsks
     fresh.Select(KxRect(100, 100, 300, 300));
     const size_t asked = dialogs.opened.size();
     dialogs.result.colorIndex = 0;
-    player.Select(0, -1);
-    player.PlayActions();
+    player->Select(0, -1);
+    player->PlayActions();
     ASSERT_EQ(dialogs.opened.size(), asked + 1);
     EXPECT_EQ(dialogs.opened.back().whiteAllowed, 0);
   }
-  host.palette = palette.get();
+  recording.Restore();
 }
 
 }  // namespace
