@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "KxArchiveMem.h"
@@ -159,16 +160,21 @@ void ImageStreamRead(benchmark::State& state) {
 }
 BENCHMARK(ImageStreamRead)->Unit(benchmark::kMillisecond);
 
+// Like the image's read, each pass inflates every block into memory of its own
+// that the pass allocates fresh (the image's read makes a new image).
 void ImageStreamRead_Ref(benchmark::State& state) {
   Compressed c;
   CompressAll(c);
-  std::vector<uint8_t> out(Blocks().empty() ? 0 : Blocks()[0].size());
+  const size_t blockBytes = Blocks().empty() ? 0 : Blocks()[0].size();
   for (auto _ : state) {
+    std::unique_ptr<uint8_t[]> out(new uint8_t[blockBytes * c.blocks.size()]);
+    uint8_t* at = out.get();
     for (const std::vector<Bytef>& b : c.blocks) {
-      uLongf n = out.size();
-      uncompress(out.data(), &n, b.data(), b.size());
+      uLongf n = blockBytes;
+      uncompress(at, &n, b.data(), b.size());
+      at += blockBytes;
     }
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.get());
   }
 }
 BENCHMARK(ImageStreamRead_Ref)->Unit(benchmark::kMillisecond);

@@ -118,7 +118,7 @@ PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
 }
 
 PKPageDocument::~PKPageDocument() {
-  if (!m_workFolder.IsEmpty()) m_workFolder.Delete(0);  // failures are not reported
+  ReleaseWorkFolder(m_workFolder);  // failures are not reported
   DestroyParts();
 }
 

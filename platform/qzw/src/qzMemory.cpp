@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "qzw/qzLastError.h"
 
@@ -44,10 +46,54 @@ BlockHeader* headerOf(const void* block, uint32_t magic) {
   return h->magic == magic ? h : nullptr;
 }
 
+// Large movable blocks just freed, kept for the next allocation of the same
+// size. The image memory pool frees a 1 MB chunk the moment its last slot
+// empties and allocates a new one for the next block; handing such blocks
+// back to the system and taking them again costs a page fault per page each
+// time. A reused block is cleared like a new one.
+constexpr uint32_t kSpareSmallest = 256 * 1024;
+constexpr size_t kSpareLimit = 64u * 1024 * 1024;
+std::mutex g_spareLock;
+std::vector<BlockHeader*> g_spare;
+size_t g_spareBytes = 0;
+
+BlockHeader* takeSpare(uint32_t size) {
+  std::lock_guard<std::mutex> hold(g_spareLock);
+  for (size_t i = g_spare.size(); i-- > 0;) {
+    BlockHeader* h = g_spare[i];
+    if (h->size != size) continue;
+    g_spare.erase(g_spare.begin() + static_cast<std::ptrdiff_t>(i));
+    g_spareBytes -= size;
+    return h;
+  }
+  return nullptr;
+}
+
+bool keepSpare(BlockHeader* h) {
+  std::lock_guard<std::mutex> hold(g_spareLock);
+  if (g_spareBytes + h->size > kSpareLimit) return false;
+  try {
+    g_spare.push_back(h);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  g_spareBytes += h->size;
+  return true;
+}
+
 void* allocate(uint32_t size, uint32_t magic, int* err) {
   if (injectedFailure()) {
     fail(kOutOfMemory, err);
     return nullptr;
+  }
+  if (magic == kMovableMagic && size >= kSpareSmallest) {
+    if (BlockHeader* h = takeSpare(size)) {
+      std::memset(h, 0, sizeof(BlockHeader) + size);
+      h->size = size;
+      h->magic = magic;
+      if (err) *err = 0;
+      return h + 1;
+    }
   }
   auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
   if (!h) {
@@ -86,7 +132,10 @@ void* reallocate(void* block, uint32_t size, uint32_t magic, int* err) {
 void release(void* block, uint32_t magic) {
   BlockHeader* h = headerOf(block, magic);
   if (!h) return;
+  const uint32_t kind = h->magic;
   h->magic = 0;  // a second free trips the assertion instead of corrupting the heap
+  h->locked = 0;
+  if (kind == kMovableMagic && h->size >= kSpareSmallest && keepSpare(h)) return;
   std::free(h);
 }
 

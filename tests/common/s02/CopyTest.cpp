@@ -425,3 +425,30 @@ TEST(CopyTest, CopiesNeverWritePastTheImageEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole-byte copies moved off the block grid in both directions: every row of
+// a source block lands in two destination block rows and every column run in
+// two destination blocks, so each row piece must find its own block.
+TEST(CopyTest, ShiftedWholeByteCopiesMatchThePixelModel) {
+  for (int depth : {8, 32}) {
+    for (const auto& shift : {std::pair{5, 3}, std::pair{-7, 130}, std::pair{256, -255}}) {
+      SCOPED_TRACE(::testing::Message() << "depth " << depth << " by " << shift.first << ", " << shift.second);
+      Rng rng(99);
+      ImagePtr src = MakeImage(depth, 600, 560);
+      ImagePtr dst = MakeImage(depth, 600, 560);
+      if (depth > 8) dst->SetClearColor(uint32_t{0});  // new blocks read as absent ones
+      Scribble(*src, rng);
+      Scribble(*dst, rng);
+      const Request r{shift.first, shift.second, 600, 560, 0, 0, 0};
+      const std::vector<uint32_t> before = Pixels(*dst), source = Pixels(*src);
+      std::vector<char> exist;
+      for (int i = 0; i < src->GetBlockCount(nullptr, nullptr); ++i) exist.push_back(src->GetBlockExist(i) != 0);
+      dst->Copy(r.dx, r.dy, r.w, r.h, src.get(), r.sx, r.sy, r.fill);
+      EXPECT_TRUE(Pixels(*dst) == Expected(before, 600, 560, source, exist, 600, 560, r, depth <= 8, 0, 0));
+    }
+  }
+}
+
+}  // namespace

@@ -2,13 +2,16 @@
 // forms, and readers fed with damaged and random streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxRect.h"
+#include "KxVMChunk.h"
 #include "KxVirtualMemoryTestPool.h"
+#include "KxZLib.h"
 #include "PixelsTestSupport.h"
 #include "qzw/qzMemory.h"
 
@@ -215,6 +218,58 @@ TEST(ImageStreamTest, OlderPixelFormsAreReversed) {
   // Form 2 means reversed only for 24-bit images.
   image = ReadBack(OneBlockStream(32, 2, data32));
   EXPECT_EQ(BlockBytes(*image, 0, 0)[0], 10);
+}
+
+// A compressed block whose stream inflates to less than a block reads as its
+// bytes followed by zeros, also when the memory the block gets held other
+// pixels before (the reader writes blocks whole instead of clearing them).
+TEST(ImageStreamTest, ShortBlockStreamReadsZerosPastItsEnd) {
+  EnsurePool();
+  KxVirtualMemory* pool = kxGetVirtualMemory();
+  const uint32_t slot = 256 * 256;
+  // Take every free slot of the block's size with blocks of 0xAB, then give
+  // back one in a chunk that stays: the next block made gets that memory.
+  std::vector<ImagePtr> dirty;
+  auto addDirty = [&] {
+    ImagePtr im = MakeImage(8, 256, 256);
+    im->RectFill(KxRect(0, 0, 256, 256), 0, 0x00545454);  // density 0xAB
+    dirty.push_back(std::move(im));
+  };
+  auto anyFree = [&] {
+    for (int i = 0; i < pool->GetChunkCount(slot); ++i)
+      if (pool->GetChunk(slot, i)->HasFreeSlot()) return true;
+    return false;
+  };
+  while (anyFree()) addDirty();
+  addDirty();
+  addDirty();
+  dirty.pop_back();
+
+  const std::vector<uint8_t> payload(1000, 0x11);
+  KxZLib zlib;
+  void* packed = nullptr;
+  uint32_t packedBytes = 0;
+  zlib.Compress(&packed, const_cast<uint8_t*>(payload.data()), 1000, &packedBytes, 0);
+  std::vector<uint8_t> block(static_cast<uint8_t*>(packed), static_cast<uint8_t*>(packed) + packedBytes);
+  qzFreePtr(packed);
+  StreamBuilder s;
+  s.Begin();
+  s.Header(0x0100, 10, 10, 8, 0.0, 1, 0);
+  s.Begin();
+  s.U32(0), s.U32(0), s.U32(10), s.U32(10), s.U8(1);
+  s.End();
+  s.Begin();
+  s.U8(1);
+  s.U32(slot);
+  s.Raw(block);
+  s.End();
+  s.End();
+
+  ImagePtr image = ReadBack(s.bytes);
+  const std::vector<uint8_t> bytes = BlockBytes(*image, 0, 0);
+  ASSERT_EQ(bytes.size(), slot);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.begin() + 1000, 0x11), 1000);
+  EXPECT_EQ(std::count(bytes.begin() + 1000, bytes.end(), 0), static_cast<long>(slot - 1000));
 }
 
 TEST(ImageStreamTest, VersionsAndContradictionsAreCheckedErrors) {

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "KxPixelBlend.h"
 #include "KxVOffscreen8Bit.h"
 #include "kxThrowError.h"
 
@@ -194,6 +195,40 @@ TEST(CopyBitmapTest, BottomUpRowsAndScaling) {
   EXPECT_TRUE(ExistingBlocks(*refused).empty());
 }
 
+// The 8-bit area weighting reads block memory directly; the same weights
+// into a 32-bit destination go through the source's cursor. Both must give
+// the same levels, over sources with absent blocks and rectangles that start
+// off the block grid.
+TEST(ChangeResolutionTest, EightBitAreaWeightingMatchesTheCursorPath) {
+  unsigned seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+  ImagePtr src = Pattern8(900, 700, [&](int, int) { return next(); });
+  const RECT hole = {512, 0, 768, 256};
+  src->ClrRect(hole);  // an absent block in the middle of the top row
+  const struct {
+    int dx, dy, dw, dh, sx, sy, sw, sh;
+  } cases[] = {{0, 0, 384, 299, 0, 0, 900, 700}, {5, 7, 211, 173, 13, 29, 600, 500}, {0, 0, 97, 301, 250, 3, 640, 697},
+               {3, 1, 310, 250, 1, 1, 899, 699}};
+  for (const auto& c : cases) {
+    ImagePtr grey = MakeImage(8, 320, 310);
+    ImagePtr colour = MakeImage(32, 320, 310);
+    grey->ChangeResolution(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.sw, c.sh,
+                           KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+    colour->ChangeResolution(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.sw, c.sh,
+                             KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+    const std::vector<uint32_t> g = Pixels(*grey), w = Pixels(*colour);
+    size_t wrong = 0;
+    size_t first = 0;
+    for (size_t k = 0; k < g.size(); ++k) {
+      const int x = static_cast<int>(k % 320), y = static_cast<int>(k / 320);
+      const bool inside = x >= c.dx && x < c.dx + c.dw && y >= c.dy && y < c.dy + c.dh;
+      if (inside && g[k] != (w[k] & 0xFF) && !wrong++) first = k;
+    }
+    EXPECT_EQ(wrong, 0u) << "first at (" << first % 320 << ", " << first / 320 << "): " << g[first] << " against "
+                         << (w[first] & 0xFF) << "; " << c.sw << " x " << c.sh << " to " << c.dw << " x " << c.dh;
+  }
+}
+
 // ---- Fixed-ratio kernels ----
 
 TEST(FixedRatioTest, HalfAveragesAndTruncates) {
@@ -220,6 +255,52 @@ TEST(FixedRatioTest, AbsentSourceBlocksLeaveTheDestination) {
   EXPECT_EQ(Pixel(*dst, 10, 0), 50u);   // from absent block 0
   EXPECT_EQ(Pixel(*dst, 300, 0), 0u);   // from block 2, which is clear
   EXPECT_EQ(Pixel(*dst, 300, 5), 50u);  // 600/2: (200 + 0 + 0 + 0) / 4
+}
+
+// The reductions against a plain reference over sources that cross blocks,
+// with destination rectangles cut by the image on every side, both factors
+// and both blend modes: every destination pixel must match, the untouched ones
+// keeping their values.
+TEST(FixedRatioTest, ReductionsMatchAPlainAverageAcrossBlocks) {
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+  ImagePtr src = Pattern8(700, 600, [&](int x, int y) { return (x * 7 + y * 3) % 5 == 0 ? 0 : next(); });
+  const struct {
+    int factor, dx, dy, dw, dh, sx, sy, blend;
+  } cases[] = {{2, 0, 0, 350, 300, 0, 0, 0},      {2, 3, -5, 200, 280, 8, 12, 0},
+               {2, -7, 9, 340, 260, 20, 16, 1},   {4, 10, 4, 175, 150, 0, 0, 0},
+               {4, -3, -2, 160, 140, 28, 40, 1},  {2, 250, 250, 200, 200, 254, 254, 0}};
+  for (const auto& c : cases) {
+    ImagePtr dst = Pattern8(300, 290, [](int x, int y) { return (x + 2 * y) % 7 * 30; });
+    std::vector<uint32_t> expect = Pixels(*dst);
+    for (int i = 0; i < c.dh; ++i) {
+      for (int j = 0; j < c.dw; ++j) {
+        const int x = c.dx + j, y = c.dy + i;
+        const int gx = c.sx + c.factor * j, gy = c.sy + c.factor * i;
+        if (x < 0 || y < 0 || x >= 300 || y >= 290) continue;
+        if (gx + c.factor > 700 || gy + c.factor > 600) continue;
+        unsigned sum = 0;
+        for (int v = 0; v < c.factor; ++v)
+          for (int u = 0; u < c.factor; ++u) sum += Pixel(*src, gx + u, gy + v);
+        const unsigned value = sum / (c.factor * c.factor);
+        uint32_t& d = expect[static_cast<size_t>(y) * 300 + x];
+        if (!c.blend)
+          d = value;
+        else if (value)
+          d = kxDensityUnion(d, value);
+      }
+    }
+    if (c.factor == 2)
+      dst->ChangeResolutionHalf(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.blend);
+    else
+      dst->ChangeResolutionQuarter(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.blend);
+    const std::vector<uint32_t> got = Pixels(*dst);
+    size_t wrong = 0, first = 0;
+    for (size_t k = 0; k < got.size(); ++k)
+      if (got[k] != expect[k] && !wrong++) first = k;
+    EXPECT_EQ(wrong, 0u) << "factor " << c.factor << " dx " << c.dx << " sx " << c.sx << ": first at ("
+                         << first % 300 << ", " << first / 300 << ")";
+  }
 }
 
 TEST(FixedRatioTest, EnlargementsStayInsideTheDestinationRectangle) {

@@ -55,6 +55,26 @@ TEST(QzMemoryTest, BlocksKnowTheirSizeAndStartZeroed) {
   EXPECT_EQ(qzGetPtrSize(nullptr), 0u);
 }
 
+// Large movable blocks are kept for reuse after they are freed; a reused one
+// starts zeroed and unlocked like a new one.
+TEST(QzMemoryTest, ReusedLargeBlocksStartZeroed) {
+  const uint32_t size = 0x100000;
+  QZHANDLE first = qzAlloc(size, 0, nullptr);
+  ASSERT_NE(first, nullptr);
+  std::memset(qzLock(first), 0xAB, size);
+  qzFree(first);
+  QZHANDLE again = qzAlloc(size, 0, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, first);  // the freed block came back
+  EXPECT_FALSE(qzIsLocked(again));
+  EXPECT_EQ(qzGetHandleSize(again), size);
+  const auto* bytes = static_cast<const uint8_t*>(qzLock(again));
+  size_t nonZero = 0;
+  for (uint32_t i = 0; i < size; ++i) nonZero += bytes[i] != 0;
+  EXPECT_EQ(nonZero, 0u);
+  qzFree(again);
+}
+
 TEST(QzStringTest, DoubleByteTest) {
   // "a", a double-byte character, "b", a lone lead byte at the end.
   const char text[] = "a\xD6\xD0" "b\xD6";

@@ -142,7 +142,8 @@ private:
   void* m_buffer = nullptr;
 };
 
-void inflateFrom(StreamSource& source, void* destination, uint32_t destinationSize) {
+// Inflates into the destination; answers the bytes written.
+uint32_t inflateFrom(StreamSource& source, void* destination, uint32_t destinationSize) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
   InflateGuard guard{&zs};
@@ -154,7 +155,7 @@ void inflateFrom(StreamSource& source, void* destination, uint32_t destinationSi
   for (;;) {
     if (zs.avail_in == 0 && !source.Refill(zs)) throwCode(KXERR_OUT_OF_MEMORY);  // truncated stream
     int r = inflate(&zs, Z_NO_FLUSH);
-    if (r == Z_STREAM_END) return;
+    if (r == Z_STREAM_END) return static_cast<uint32_t>(zs.total_out);
     // Z_BUF_ERROR here means the destination is full with output pending.
     if (r != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
   }
@@ -223,7 +224,8 @@ void* KxZLib::InternalCompress(const void* source, uint32_t size, uint32_t* writ
 void KxZLib::InternalDecompress(const void* stream, void* destination, uint32_t streamLength,
                                 uint32_t destinationSize) {
   MemorySource source(stream, streamLength);
-  inflateFrom(source, destination, destinationSize);
+  m_decompressed = 0;
+  m_decompressed = inflateFrom(source, destination, destinationSize);
 }
 
 void KxZLib::Compress(KxArchive& ar, void* source, uint32_t size, uint32_t* written) {
@@ -253,7 +255,8 @@ void KxZLib::Decompress(KxArchive& ar, void* destination, uint32_t destinationSi
   // The length word comes from the file: never trust it beyond what is there.
   if (ar.IsLoading() && n > ar.GetLength() - ar.GetPosition()) throwCode(KXERR_INVALID_PARAMETER);
   ArchiveSource source(ar, n);
-  inflateFrom(source, destination, destinationSize);
+  m_decompressed = 0;
+  m_decompressed = inflateFrom(source, destination, destinationSize);
   // Bytes of the block behind the end of the zlib stream: leave the archive
   // after the whole block.
   for (uint32_t left = source.Left(); left > 0;) {

@@ -34,6 +34,9 @@ public:
   // stream that is corrupt, truncated or larger than the destination throws 8.
   void Decompress(KxArchive& ar, void* destination, uint32_t destinationSize);
   void Decompress(void* block, void* destination, uint32_t destinationSize, int bigEndian);
+  // Bytes the last Decompress wrote (a stream may inflate to less than the
+  // destination's size).
+  uint32_t GetDecompressedSize() const { return m_decompressed; }
 
 protected:
   // Returns the fixed (fixedBlock != 0) or movable block with the length word set.
@@ -44,4 +47,5 @@ protected:
 
 private:
   int m_level;
+  uint32_t m_decompressed = 0;
 };

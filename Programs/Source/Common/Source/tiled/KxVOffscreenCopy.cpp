@@ -147,27 +147,33 @@ inline void ConvertPixel(Convert how, KxVOffscreen& dst, KxVOffscreen& src) {
 }
 
 // Moves the rows of one source block area of whole-byte pixels to the
-// destination, one memory move per destination block that a row crosses. The
-// source cursor stands in the area's block, which has memory; both images
-// have the same depth and are locked (the destination for writing).
+// destination. The area, moved by the offset, covers at most four destination
+// blocks: each is looked up once and its rows are plain memory moves, so the
+// cost per row is the move itself. The source cursor stands in the area's
+// block, which has memory; both images have the same depth and are locked
+// (the destination for writing).
 void CopyRowsBytewise(KxVOffscreen& dst, KxVOffscreen& src, const RECT& a, int ox, int oy) {
   const int pixelBytes = src.GetBitCount() / 8;
   const int rowBytes = src.GetBlockRowBytes();
   KxRect srcBlock;
   uint8_t* srcBase = nullptr;
   src.GetCurrentBlock(srcBlock, srcBase);
-  for (int y = a.top; y < a.bottom; ++y) {
-    const uint8_t* srcRow = srcBase + (y - srcBlock.top) * rowBytes;
+  for (int y = a.top; y < a.bottom;) {
+    int rows = a.bottom - y;
     for (int x = a.left; x < a.right;) {
       dst.MoveCursor(x + ox, y + oy);
       KxRect dstBlock;
       uint8_t* dstBase = nullptr;
       dst.GetCurrentBlock(dstBlock, dstBase);
       const int run = std::min(a.right - x, static_cast<int>(dstBlock.right) - (x + ox));
-      std::memmove(dst.GetCurrentAddress(), srcRow + (x - srcBlock.left) * pixelBytes,
-                   static_cast<size_t>(run) * pixelBytes);
+      rows = std::min(rows, static_cast<int>(dstBlock.bottom) - (y + oy));
+      const size_t bytes = static_cast<size_t>(run) * pixelBytes;
+      uint8_t* to = dstBase + (y + oy - dstBlock.top) * rowBytes + (x + ox - dstBlock.left) * pixelBytes;
+      const uint8_t* from = srcBase + (y - srcBlock.top) * rowBytes + (x - srcBlock.left) * pixelBytes;
+      for (int i = 0; i < rows; ++i, to += rowBytes, from += rowBytes) std::memmove(to, from, bytes);
       x += run;
     }
+    y += rows;
   }
 }
 

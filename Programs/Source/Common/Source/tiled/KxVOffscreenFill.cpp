@@ -5,6 +5,8 @@
 // one block piece at a time, writing the block's memory directly: whole blocks
 // of 1-, 2- and 8-bit images with one byte pattern, 1- and 2-bit rows a byte
 // at a time where the span covers whole bytes.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "KxPixelBlend.h"
@@ -67,21 +69,44 @@ void FillPacked(KxVOffscreen& image, const RECT& rect, int bits, unsigned value)
 }
 
 // Calls visit(pixel memory) for every pixel of the clipped rectangle of an image
-// of pixelBytes (2, 3 or 4) bytes a pixel, block piece by block piece.
-template <class Visit>
-void ForEachPixel(KxVOffscreen& image, const RECT& rect, int pixelBytes, Visit visit) {
+// of PixelBytes (2, 3 or 4) bytes a pixel, block piece by block piece.
+template <int PixelBytes, class Visit>
+void ForEachPixel(KxVOffscreen& image, const RECT& rect, Visit visit) {
   const int rowBytes = image.GetBlockRowBytes();
   ForEachPiece(image, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
     for (int y = piece.top; y < piece.bottom; ++y) {
-      uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * pixelBytes;
-      for (int x = piece.left; x < piece.right; ++x, p += pixelBytes) visit(p);
+      uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * PixelBytes;
+      for (int x = piece.left; x < piece.right; ++x, p += PixelBytes) visit(p);
     }
   });
 }
 
-// Fills with a pixel of 2, 3 or 4 bytes.
-void FillBytes(KxVOffscreen& image, const RECT& rect, const uint8_t* pixel, int pixelBytes) {
-  ForEachPixel(image, rect, pixelBytes, [&](uint8_t* p) { std::memcpy(p, pixel, static_cast<size_t>(pixelBytes)); });
+// Fills with a pixel of PixelBytes bytes, a row piece at a time. Four-byte
+// pixels go out 16 bytes a store from a pattern of four pixels (a copy of a
+// constant size is one wide store even where the compiler does not
+// vectorise loops); the other sizes copy a constant-size pixel, one store each.
+template <int PixelBytes>
+void FillBytes(KxVOffscreen& image, const RECT& rect, const uint8_t (&pixel)[PixelBytes]) {
+  const int rowBytes = image.GetBlockRowBytes();
+  uint8_t wide[16];
+  for (int i = 0; i < 16; ++i) wide[i] = pixel[i % PixelBytes];
+  ForEachPiece(image, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
+    const int count = piece.right - piece.left;
+    for (int y = piece.top; y < piece.bottom; ++y) {
+      uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * PixelBytes;
+      uint8_t* const end = p + static_cast<size_t>(count) * PixelBytes;
+      if (PixelBytes == 4) {
+        for (; end - p >= 64; p += 64) {
+          std::memcpy(p, wide, 16);
+          std::memcpy(p + 16, wide, 16);
+          std::memcpy(p + 32, wide, 16);
+          std::memcpy(p + 48, wide, 16);
+        }
+        for (; end - p >= 16; p += 16) std::memcpy(p, wide, 16);
+      }
+      for (; p < end; p += PixelBytes) std::memcpy(p, pixel, PixelBytes);
+    }
+  });
 }
 
 uint32_t ClearColourWord(const KxVOffscreen& image) {
@@ -116,21 +141,21 @@ void KxVOffscreen16Bit::RectFill(const KxRect& rect, int erase, uint32_t colour)
   // An erase writes the clear colour's alpha and grey.
   const uint32_t c = erase ? ClearColourWord(*this) : colour;
   const uint8_t pixel[2] = {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(kxWordLuminance(c))};
-  FillBytes(*this, rect, pixel, 2);
+  FillBytes(*this, rect, pixel);
 }
 
 void KxVOffscreen24Bit::RectFill(const KxRect& rect, int erase, uint32_t colour) {
   const uint32_t c = erase ? ClearColourWord(*this) : colour;
   const uint8_t pixel[3] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
                             static_cast<uint8_t>(c)};
-  FillBytes(*this, rect, pixel, 3);
+  FillBytes(*this, rect, pixel);
 }
 
 void KxVOffscreen32Bit::RectFill(const KxRect& rect, int erase, uint32_t colour) {
   const uint32_t c = erase ? ClearColourWord(*this) : colour;
   const uint8_t pixel[4] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
                             static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24)};
-  FillBytes(*this, rect, pixel, 4);
+  FillBytes(*this, rect, pixel);
 }
 
 // ---------------------------------------------------------------------------
@@ -179,7 +204,7 @@ void KxVOffscreen16Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
   // The colour as a grey word: its luminance in all three channels.
   const uint32_t c = colour;
   const uint32_t grey = (c & 0xFF000000) | static_cast<uint32_t>(kxWordLuminance(c)) * 0x010101u;
-  ForEachPixel(*this, rect, 2, [&](uint8_t* p) {
+  ForEachPixel<2>(*this, rect, [&](uint8_t* p) {
     const unsigned alpha = p[0];
     const unsigned g = alpha ? p[1] : 255;
     const uint32_t out = kxPaintBehind(g * 0x010101, alpha, grey);
@@ -194,7 +219,7 @@ void KxVOffscreen24Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
     return;
   }
   const uint32_t c = colour;
-  ForEachPixel(*this, rect, 3, [&](uint8_t* p) {
+  ForEachPixel<3>(*this, rect, [&](uint8_t* p) {
     const uint32_t d = p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16);
     const uint32_t out = kxPaintBehind(d, 255u - static_cast<unsigned>(kxWordLuminance(d)), c);
     p[0] = static_cast<uint8_t>(out >> 16);
@@ -209,7 +234,7 @@ void KxVOffscreen32Bit::RectFill(const KxRect& rect, int erase, uint32_t colour,
     return;
   }
   const uint32_t c = colour;
-  ForEachPixel(*this, rect, 4, [&](uint8_t* p) {
+  ForEachPixel<4>(*this, rect, [&](uint8_t* p) {
     const unsigned alpha = p[3];
     const uint32_t d = alpha ? (p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16)) : 0x00FFFFFF;
     const uint32_t out = kxPaintBehind(d, alpha, c);

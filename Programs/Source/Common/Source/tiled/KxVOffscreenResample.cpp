@@ -6,9 +6,12 @@
 // Area weighting: a destination pixel covers xs x ys source pixels (xs = sw / dw,
 // ys = sh / dh); its value is the covered-fraction-weighted sum times 1 / (xs x ys), each
 // channel rounded (halves away from zero) and limited to 0-255.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "KxPixelBlend.h"
@@ -97,6 +100,105 @@ void WriteValue(KxVOffscreen& dst, uint32_t value, int blend) {
   }
 }
 
+// Row x0..x1 of an 8-bit image into `out` (x1 - x0 bytes) from the block
+// memory, zeros where a block is absent, as the cursor would read them.
+void ReadRow8(KxVOffscreen& image, int y, int x0, int x1, uint8_t* out) {
+  for (int x = x0; x < x1;) {
+    image.MoveCursor(x, y);
+    const int end = std::min(x1, (x & ~(KxVOffscreen::kBlockEdge - 1)) + KxVOffscreen::kBlockEdge);
+    const uint8_t* p = image.GetCurrentAddress();
+    if (p)
+      std::memcpy(out + (x - x0), p, static_cast<size_t>(end - x));
+    else
+      std::memset(out + (x - x0), 0, static_cast<size_t>(end - x));
+    x = end;
+  }
+}
+
+// Destination row D.left..D.right of an 8-bit image written from `values`
+// with WriteValue's rule, one block piece at a time.
+void WriteRow8(KxVOffscreen& image, int y, int x0, int x1, const uint8_t* values, int blend) {
+  for (int x = x0; x < x1;) {
+    image.MoveCursor(x, y);
+    const int end = std::min(x1, (x & ~(KxVOffscreen::kBlockEdge - 1)) + KxVOffscreen::kBlockEdge);
+    uint8_t* p = image.GetCurrentAddress();
+    if (p) {
+      const uint8_t* v = values + (x - x0);
+      if (!blend) {
+        std::memcpy(p, v, static_cast<size_t>(end - x));
+      } else {
+        for (int i = 0; i < end - x; ++i)
+          if (v[i]) p[i] = kxDensityUnion(p[i], v[i]);
+      }
+    }
+    x = end;
+  }
+}
+
+// Area weighting of an 8-bit image into an 8-bit image: the same sums in the
+// same order as CalcPixelValue over the cursor, read from plain copies of the
+// source rows a destination row needs and written a row at a time, so the
+// results are identical and no pixel goes through a cursor call.
+void AreaWeighted8(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const KxRect& S, int blend,
+                   const std::vector<KxVOffscreen::_KxRESOLUTIONTABLE>& columns, double ys, double weight) {
+  const int dw = D.Width(), dh = D.Height();
+  const int width = src.GetWidth(), height = src.GetHeight();
+  // Source rows are read over the columns' whole reach, cut to the image.
+  const int64_t reachLeft = std::max<int64_t>(0, int64_t{S.left} + columns.front().first);
+  const int64_t reachRight = std::min<int64_t>(width, int64_t{S.left} + columns.back().last + 1);
+  const int span = static_cast<int>(std::max<int64_t>(0, reachRight - reachLeft));
+  std::vector<uint8_t> cache;  // rows firstCached.. of the source, `span` bytes each
+  int64_t firstCached = 0, cachedRows = 0;
+  std::vector<uint8_t> out(static_cast<size_t>(dw));
+  KxVOffscreen::_KxRESOLUTIONTABLE row;
+  double q = 0.0;
+  for (int v = 0; v < dh; ++v) {
+    const double end = q + ys;
+    KxVOffscreen::SetResolutionTable(&row, q, end);
+    q = end;
+    // Keep the rows still needed, read the new ones.
+    const int64_t need0 = std::max<int64_t>(0, int64_t{S.top} + row.first);
+    const int64_t need1 = std::min<int64_t>(height, int64_t{S.top} + row.first + row.count + 1);
+    if (need1 > need0) {
+      std::vector<uint8_t> next(static_cast<size_t>(need1 - need0) * span);
+      for (int64_t y = need0; y < need1; ++y) {
+        uint8_t* to = next.data() + static_cast<size_t>(y - need0) * span;
+        if (y >= firstCached && y < firstCached + cachedRows)
+          std::memcpy(to, cache.data() + static_cast<size_t>(y - firstCached) * span, static_cast<size_t>(span));
+        else if (span)
+          ReadRow8(src, static_cast<int>(y), static_cast<int>(reachLeft), static_cast<int>(reachRight), to);
+      }
+      cache.swap(next);
+      firstCached = need0;
+      cachedRows = need1 - need0;
+    }
+    for (int j = 0; j < dw; ++j) {
+      const KxVOffscreen::_KxRESOLUTIONTABLE& cols = columns[static_cast<size_t>(j)];
+      double sum = 0;
+      for (int i = 0; i <= row.count; ++i) {
+        const int64_t y = int64_t{S.top} + row.first + i;
+        if (y < 0) continue;
+        if (y >= height) break;
+        const uint8_t* line = cache.data() + static_cast<size_t>(y - firstCached) * span;
+        double rowSum = 0;
+        const int64_t x0 = int64_t{S.left} + cols.first;
+        for (int k = 0; k <= cols.count; ++k) {
+          const int64_t x = x0 + k;
+          if (x >= width) break;
+          if (x >= 0) {
+            const double w = k == 0 ? cols.firstWeight : (k == cols.count ? cols.lastWeight : 1.0);
+            rowSum += line[x - reachLeft] * w;
+          }
+        }
+        const double w = i == 0 ? row.firstWeight : (i == row.count ? row.lastWeight : 1.0);
+        sum += rowSum * w;
+      }
+      out[static_cast<size_t>(j)] = static_cast<uint8_t>(Limit(weight * sum));
+    }
+    WriteRow8(dst, D.top + v, D.left, D.right, out.data(), blend);
+  }
+}
+
 // Any failure while resampling (no memory for the span records, a block the pool cannot
 // give, a value the source cannot compute) ends the run quietly: the pixels written so
 // far stay and the caller sees no error. The locks and span records are released by
@@ -120,6 +222,11 @@ void AreaWeighted(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const K
       const double end = u + xs;
       KxVOffscreen::SetResolutionTable(&columns[static_cast<size_t>(i)], u, end);
       u = end;
+    }
+    // Images that compute their values themselves keep the per-pixel path.
+    if (typeid(src) == typeid(KxVOffscreen8Bit) && dst.GetBitCount() == 8) {
+      AreaWeighted8(dst, D, src, S, blend, columns, ys, weight);
+      return;
     }
     KxVOffscreen::_KxRESOLUTIONTABLE row;
     double q = 0.0;

@@ -71,6 +71,59 @@ ImagePtr CopyIfSelf(KxVOffscreen* self, KxVOffscreen*& src) {
   return copy;
 }
 
+// The reduction of one 8-bit image into another where every group of
+// Factor x Factor source pixels lies inside one source block (the source
+// origin is a multiple of the factor, as the blocks' sides are): the block
+// memory of both images is read and written directly, one destination block
+// piece at a time, with the same truncated averages and blend rule as the
+// general path.
+template <int Factor>
+void ReduceDensities(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen& src, int sx, int sy,
+                     int blend) {
+  const int srcRowBytes = src.GetBlockRowBytes();
+  const int dstRowBytes = dst.GetBlockRowBytes();
+  ForEachSourceArea(src, sx, sy, int64_t{Factor} * dw, int64_t{Factor} * dh, [&](const RECT& a) {
+    src.MoveCursor(a.left, a.top);
+    KxRect srcBlock;
+    uint8_t* srcBase = nullptr;
+    if (!src.GetCurrentBlock(srcBlock, srcBase) || !srcBase) return;
+    // Destination pixels of the whole groups inside the area, cut to the
+    // rectangle and the image.
+    const int64_t j0 = std::max<int64_t>((a.left - int64_t{sx}) / Factor, std::max<int64_t>(0, -int64_t{dx}));
+    const int64_t j1 = std::min<int64_t>({(a.right - int64_t{sx}) / Factor, int64_t{dw}, dst.GetWidth() - int64_t{dx}});
+    const int64_t i0 = std::max<int64_t>((a.top - int64_t{sy}) / Factor, std::max<int64_t>(0, -int64_t{dy}));
+    const int64_t i1 = std::min<int64_t>({(a.bottom - int64_t{sy}) / Factor, int64_t{dh}, dst.GetHeight() - int64_t{dy}});
+    for (int64_t i = i0; i < i1;) {
+      int64_t rows = i1 - i;
+      for (int64_t j = j0; j < j1;) {
+        dst.MoveCursor(static_cast<int>(dx + j), static_cast<int>(dy + i));
+        KxRect dstBlock;
+        uint8_t* dstBase = nullptr;
+        if (!dst.GetCurrentBlock(dstBlock, dstBase) || !dstBase) return;
+        const int64_t run = std::min<int64_t>(j1 - j, dstBlock.right - (dx + j));
+        rows = std::min<int64_t>(rows, dstBlock.bottom - (dy + i));
+        for (int64_t r = 0; r < rows; ++r) {
+          uint8_t* out = dstBase + (dy + i + r - dstBlock.top) * dstRowBytes + (dx + j - dstBlock.left);
+          const uint8_t* in = srcBase + (sy + Factor * (i + r) - srcBlock.top) * srcRowBytes +
+                              (sx + Factor * j - srcBlock.left);
+          for (int64_t k = 0; k < run; ++k, in += Factor) {
+            unsigned sum = 0;
+            for (int v = 0; v < Factor; ++v)
+              for (int u = 0; u < Factor; ++u) sum += in[v * srcRowBytes + u];
+            const unsigned value = sum / (Factor * Factor);
+            if (!blend)
+              out[k] = static_cast<uint8_t>(value);
+            else if (value)
+              out[k] = static_cast<uint8_t>(kxDensityUnion(out[k], value));
+          }
+        }
+        j += run;
+      }
+      i += rows;
+    }
+  });
+}
+
 void Reduce(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen* src, int sx, int sy, int blend,
             int factor) {
   if (!src || dw <= 0 || dh <= 0) return;
@@ -79,6 +132,13 @@ void Reduce(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffscreen* src
   const bool densities = dst.GetBitCount() == 8 && src->GetBitCount() == 8;
   KxVOffscreenAutoLock dstLock(&dst, 1);
   KxVOffscreenAutoLock srcLock(src, 0);
+  if (densities && (sx % factor) == 0 && (sy % factor) == 0) {
+    if (factor == 2)
+      ReduceDensities<2>(dst, dx, dy, dw, dh, *src, sx, sy, blend);
+    else
+      ReduceDensities<4>(dst, dx, dy, dw, dh, *src, sx, sy, blend);
+    return;
+  }
   const int area = factor * factor;
   ForEachSourceArea(*src, sx, sy, int64_t{factor} * dw, int64_t{factor} * dh, [&](const RECT& a) {
     const int64_t j0 = (a.left - int64_t{sx}) / factor, j1 = (a.right - int64_t{sx}) / factor;

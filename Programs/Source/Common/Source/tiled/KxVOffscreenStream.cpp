@@ -98,7 +98,8 @@ void ReversePixels(uint8_t* data, size_t bytes, int pixelBytes) {
   }
 }
 
-// Reads one block's data (raw or compressed) into `buffer` of `size` bytes.
+// Reads one block's data (raw or compressed) into `buffer` of `size` bytes,
+// every byte of it written.
 void ReadBlockData(CheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* buffer,
                    uint32_t size) {
   KxArchive& ar = in.Archive();
@@ -119,11 +120,26 @@ void ReadBlockData(CheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* bu
     block[i] = static_cast<uint8_t>(streamBytes >> shift);
   }
   if (streamBytes) ar.Read(block.data() + 4, streamBytes);
-  // A stream that inflates to less than a block leaves the rest zero rather
-  // than whatever the buffer held.
-  std::memset(buffer, 0, size);
   zlib.Decompress(block.data(), buffer, size, bigEndian ? 1 : 0);
+  // A stream that inflates to less than a block leaves the rest zero rather
+  // than whatever the memory held.
+  const uint32_t written = zlib.GetDecompressedSize();
+  if (written < size) std::memset(buffer + written, 0, size - written);
 }
+
+// Turns an image's clearing of new blocks off while every block made is
+// written whole, and back to what it was afterwards.
+class NoClearing {
+public:
+  explicit NoClearing(KxVOffscreen& image) : m_image(image), m_was(image.IsEnableClear()) { image.EnableClear(0); }
+  ~NoClearing() { m_image.EnableClear(m_was); }
+  NoClearing(const NoClearing&) = delete;
+  NoClearing& operator=(const NoClearing&) = delete;
+
+private:
+  KxVOffscreen& m_image;
+  int m_was;
+};
 
 }  // namespace
 
@@ -219,20 +235,22 @@ KxVOffscreen* KxVOffscreen::Read(KxArchive& ar) {
     const int pixelBytes = (depth == 32 && form == kReversed32)   ? 4
                            : (depth == 24 && form == kReversed24) ? 3
                                                                   : 0;
-    std::vector<uint8_t> buffer(size);
     KxZLib zlib;
     in.Begin();
     {
+      // Each block is read straight into its memory, which the read writes
+      // whole: clearing it first would only be overwritten. A failed read
+      // throws and the image, half read, is deleted.
+      NoClearing whole(*image);
       KxVOffscreenAutoLock lock(image.get(), 1);
       for (int i = 0; i < count; ++i) {
         if (in.Read<unsigned char>() == 0) continue;
         if (in.Read<uint32_t>() != size) BadStream();
-        ReadBlockData(in, zlib, compressed, buffer.data(), size);
-        if (pixelBytes) ReversePixels(buffer.data(), size, pixelBytes);
         image->MoveCursor(blocks[i].left, blocks[i].top);
         uint8_t* base = image->GetBaseAddress();
         if (!base) kxThrowError(KXERR_OUT_OF_MEMORY);
-        std::memcpy(base, buffer.data(), size);
+        ReadBlockData(in, zlib, compressed, base, size);
+        if (pixelBytes) ReversePixels(base, size, pixelBytes);
       }
     }
     in.End();
