@@ -8,6 +8,7 @@
 #include "KxAlert.h"
 #include "KxException.h"
 #include "KxMenu.h"
+#include "KxPreferenceFile.h"
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
 #include "PKCommandFileClose.h"
@@ -18,6 +19,7 @@
 #include "PKAppPreferences.h"
 #include "PKAppVirtualMemory.h"
 #include "PKCaughtException.h"
+#include "PK2DRXInfo.h"
 #include "PKClipboard.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandFileOpen.h"
@@ -37,6 +39,8 @@
 #include "PKWActionInsertMenuDlg.h"
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
+#include "PKStoryDefaults.h"
+#include "PKStoryHost.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
 #include "qzw/qzLastError.h"
@@ -269,6 +273,25 @@ void PKApp::ReadPreferences() {
     m_recentFiles.Add(new KxFilePath(path));
   }
   if (m_scanning) m_scanning->ReadSettings();
+  ReadStoryDefaults();
+}
+
+void PKApp::ReadStoryDefaults() {
+  PKStoryDefaults& defaults = pkGetStoryHost()->GetStoryDefaultsRecord();
+  KxPreferenceFile file;
+  if (!OpenDocumentPreferenceFile(file, kStoryPreferences, 0)) {
+    defaults.Reset();
+    return;
+  }
+  defaults.Load(file);
+  file.ClosePreferenceFile();
+}
+
+void PKApp::WriteStoryDefaults() {
+  KxPreferenceFile file;
+  if (!OpenDocumentPreferenceFile(file, kStoryPreferences, 1)) return;
+  pkGetStoryHost()->GetStoryDefaultsRecord().Save(file);
+  file.ClosePreferenceFile();
 }
 
 void PKApp::WritePreferences() {
@@ -276,6 +299,7 @@ void PKApp::WritePreferences() {
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) m_settings.RecentFiles.push_back(*m_recentFiles[i]);
   m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
   if (m_scanning) m_scanning->WriteSettings();
+  WriteStoryDefaults();
 }
 
 void PKApp::SetDefaultPreferences() {
@@ -597,6 +621,59 @@ double PKApp::GetMaxLayerResolution() const {
   if (r == 600.0 || r == 1200.0) return 1200.0;
   if (r == 720.0 || r == 1440.0) return 1440.0;
   return r;
+}
+
+void PKApp::SendPageWindowCommand(int id) {
+  if (PKDocWindow* page = FindTopDocWindow(PKWindow::kPageWindow)) page->OnCommand(id);
+}
+
+void PKApp::CopyDefault2DSettings(PK2DRXInfo& r) const {
+  const PKImageConversionSettings& c = m_settings.ImageConversion;
+  r.ImageLeft = c.ImageLeft;
+  r.ImageTop = c.ImageTop;
+  r.ImageWidth = c.ImageWidth;
+  r.ImageHeight = c.ImageHeight;
+  r.Threshold = c.Threshold;
+  r.Thickness = c.Thickness;
+  r.Shave = c.Shave;
+  r.Smooth = c.Smooth;
+  r.ToneLine = c.ToneLine;
+  // The stored lists hold their first entries only; the rest of the record's
+  // longer tables is cleared so that a count beyond them reads zeros.
+  auto list = [](int32_t* to, int32_t& toCount, const int32_t* from, int32_t count) {
+    std::fill(to, to + 256, 0);
+    std::copy(from, from + PKImageConversionSettings::kListSize, to);
+    toCount = count;
+  };
+  list(r.Density, r.DensityCount, c.Density, c.DensityCount);
+  list(r.Tone, r.ToneCount, c.Tone, c.ToneCount);
+  list(r.Fake, r.FakeCount, c.Fake, c.FakeCount);
+  r.Flags = c.Flags;
+  r.LineWidth = c.LineWidth;
+  r.Black = c.Black;
+  r.BlackPos = c.BlackPos;
+  r.UseAlgorithm1 = c.UseAlgorithm1;
+  r.LineThreshold = c.LineThreshold;
+  r.LineLeft = c.LineLeft;
+  r.LineTop = c.LineTop;
+  r.LineRight = c.LineRight;
+  r.LineBottom = c.LineBottom;
+  r.Noise = c.Noise;
+  r.LowThreshold = c.LowThreshold;
+  r.HighThreshold = c.HighThreshold;
+  r.ShadeArea = c.ShadeArea;
+  r.LayersType = (uint32_t)c.LayersType;
+  r.BitCount = c.BitCount;
+  r.Resolution = c.Resolution;
+  r.ResolutionIndex = c.ResolutionIndex;
+  r.LinkGradation = c.LinkGradation;
+}
+
+int PKApp::GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const {
+  width = m_settings.Print.DocWidth;
+  height = m_settings.Print.DocHeight;
+  resolution = m_settings.Print.DocResolution;
+  return width > 0 && height > 0 && resolution > 0.0 ? 1 : 0;
 }
 
 int PKApp::GetActiveToolKind() const {

@@ -83,6 +83,10 @@ public:
   virtual void ReadPreferences();
   virtual void WritePreferences();
   virtual void SetDefaultPreferences();
+  // The settings new stories start from, in the stories' document preference
+  // file; a missing or incomplete file gives the built-in ones.
+  void ReadStoryDefaults();
+  void WriteStoryDefaults();
   // Closes every document window and ends the program; 1 when everything closed.
   virtual int CloseAll() = 0;
   virtual void UpdateCommandUI(PKCmdUI* ui, int group);
@@ -195,6 +199,13 @@ public:
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override;
   bool IsInTemporaryFolder(const KxFilePath& path) const override;
   uint32_t GetCurrentArgb() const override;
+  // The top page window runs the menu command (nothing without one).
+  void SendPageWindowCommand(int id) override;
+  // The remembered image-conversion settings into the record's settings.
+  void CopyDefault2DSettings(PK2DRXInfo& record) const override;
+  // The page the print defaults were made for: its pixels and resolution;
+  // 0 while none was remembered.
+  int GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const override;
 
   // ---- Interface fonts ----
   enum { kUIFontPlain = 0, kUIFontPlain2 = 1, kUIFontBold = 2, kUIFontItalic = 3, kUIFontUnderline = 4,
@@ -242,6 +253,7 @@ protected:
 
 private:
   static constexpr int kFileCloseId = 30001;
+  static constexpr int kStoryPreferences = 1;  // the document preference file of stories
 
   int OpenRecentFile(int index);
   // Activates the document window at the index of the walk (restored first

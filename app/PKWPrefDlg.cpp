@@ -6,10 +6,16 @@
 #include "PKApp.h"
 #include "PKCaughtException.h"
 #include "PKPreferenceReader.h"
+#include "PKPageView.h"
 #include "PKWApp.h"
 #include "PKWPrefChildDlg.h"
+#include "PKWPrefCursorDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
+#include "PKWPrefOtherDlg.h"
+#include "PKWPrefPageDlg.h"
+#include "PKWPrefPrintDlg.h"
+#include "PKWPrefRulerDlg.h"
 #include "PKWPrefScaleAngleDlg.h"
 #include "PKWPrefUndoDlg.h"
 #include "PKWReadPrefFileDialog.h"
@@ -56,9 +62,14 @@ void PKWPrefDlg::CreatePreferencePages() {
     return;
   }
   m_root.Add(kNetworkPage, new PKWPrefNetworkDlg(&m_working));
-  m_root.Add(kScaleAnglePage, new PKWPrefScaleAngleDlg(&m_working));
-  m_root.Add(kUndoPage, new PKWPrefUndoDlg(&m_working));
+  m_root.Add(kPagePage, new PKWPrefPageDlg(&m_working));
+  m_root.AddTo(kPagePage, kCursorPage, new PKWPrefCursorDlg(&m_working));
+  m_root.AddTo(kPagePage, kScaleAnglePage, new PKWPrefScaleAngleDlg(&m_working));
+  m_root.AddTo(kPagePage, kRulerPage, new PKWPrefRulerDlg(&m_working));
+  m_root.AddTo(kPagePage, kUndoPage, new PKWPrefUndoDlg(&m_working));
+  m_root.Add(kPrintPage, new PKWPrefPrintDlg(&m_working));
   m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
+  m_root.Add(kOtherPage, new PKWPrefOtherDlg(&m_working));
 }
 
 void PKWPrefDlg::InsertPages(PKWPrefAlignMap& node, HTREEITEM parent) {
@@ -145,6 +156,8 @@ int PKWPrefDlg::OnOK() {
   if (page && !page->SaveControls()) return 0;
   if (page) s_lastPageId = page->GetPageID();
   Target() = m_working;
+  // Views lay themselves out again for the new ruler, page and scale values.
+  if (!m_memoryOnly) UpdatePageViews(nullptr, 0, 1, 0, 0);
   return 1;
 }
 

@@ -19,7 +19,10 @@ class PKWPrefChildDlg;
 class PKWPrefDlg : public KxWDialogImplT<KxWindow> {
 public:
   enum : int { kTemplateId = 979, kTreeId = 1564, kPageAreaId = 1565, kImportId = 3, kExportId = 4 };
-  enum : int { kMemoryPage = 1, kUndoPage = 4, kScaleAnglePage = 8, kNetworkPage = 12 };
+  enum : int {
+    kMemoryPage = 1, kCursorPage = 2, kUndoPage = 4, kRulerPage = 5, kPagePage = 7, kScaleAnglePage = 8, kPrintPage = 9, kOtherPage = 10,
+    kNetworkPage = 12,
+  };
 
   // pageId: the page to open (0: none asked for). target: the record the
   // dialog edits (null: the application's).

@@ -181,6 +181,10 @@ void PKBrushTool::OnButtonDown(PKToolEvent* event) {
   if (m_running) return;
   if (ShowsBrushCursor()) EraseCursorFeedback();
   PrepareStroke(event);
+  // The pen and the magic add vector strokes to a vector layer.
+  const PKLayer* current = GetCurrentLayer();
+  SetVectorMode(current && current->GetTypeCode() == 0x201 && (kind == kPen || kind == kMagic));
+  if (IsVectorMode()) m_vectorStroke.Reset(), BeginVectorDraw();
   const KxPoint page(event->pageX, event->pageY);
   m_stroke.Begin(m_settings, page, ControlValue(*event), ControlAngle(*event), timeGetTime());
   m_running = 1;
@@ -217,6 +221,7 @@ void PKBrushTool::OnButtonUp(PKToolEvent* event) {
   if (!m_running) return;
   m_running = 0;
   m_stroke.End(KxPoint(event->pageX, event->pageY), ControlValue(*event), ControlAngle(*event), timeGetTime());
+  if (IsVectorMode()) m_vectorStroke.FinishBrushStroke(*this);
   FinishStroke();
   PKDrawTool::OnButtonUp(event);
 }
@@ -248,6 +253,11 @@ int PKBrushTool::DrawSegment(Target target, const KxPoint points[2], const float
   out = KxRect(1, 1, 0, 0);
   PKLayer* layer = target == kCurrentLayer ? GetCurrentLayer() : GetDrawLayer();
   if (!layer) return 0;
+  if (target == kCurrentLayer && IsVectorMode()) {
+    const _VVPRESSURE ends[2] = {{values[0], thirds[0], angles[0], 0.0f}, {values[1], thirds[1], angles[1], 1.0f}};
+    const KxPoint middle((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2);
+    m_vectorStroke.AddPagePiece(*this, points[0], middle, points[1], ends, 2);
+  }
   KxRect bounds;
   GetLayerDrawRect(bounds, layer);
   return DrawSegmentWithValues(layer, points, values, angles, thirds, stamp, color, flags, out, bounds);
@@ -310,6 +320,9 @@ int PKBrushTool::DrawCurve(Target target, const _VCURVE& curve, const _VVPRESSUR
   out = KxRect(1, 1, 0, 0);
   PKLayer* layer = target == kCurrentLayer ? GetCurrentLayer() : GetDrawLayer();
   if (!layer) return 0;
+  if (target == kCurrentLayer && IsVectorMode())
+    m_vectorStroke.AddPagePiece(*this, KxPoint(curve.startX, curve.startY), KxPoint(curve.ctrlX, curve.ctrlY),
+                                KxPoint(curve.endX, curve.endY), entries, count);
   KxRect bounds;
   GetLayerDrawRect(bounds, layer);
   return DrawCurvePiece(layer, curve, entries, count, stamp, color, flags, out, bounds);

@@ -15,6 +15,7 @@
 #include "KxRect.h"
 #include "PKBrushStroke.h"
 #include "PKBrushStrokeCanvas.h"
+#include "PKBrushVectorStroke.h"
 #include "PKDrawTool.h"
 
 class KxGdi;
@@ -109,6 +110,7 @@ protected:
   int32_t m_running = 0;
   int32_t m_outlineLeft = -1, m_outlineTop = -1, m_outlineRight = -1, m_outlineBottom = -1;
   int32_t m_firstDrag = 0;  // no drag of the stroke has arrived yet
+  PKBrushVectorStroke m_vectorStroke;  // the pieces of a pen or magic stroke on a vector layer
 };
 
 // Layer draw flags the brushes test: 0x10000 images of 1 or 2 bits, 0x20000 of 8 bits.

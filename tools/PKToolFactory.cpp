@@ -3,12 +3,18 @@
 #include <memory>
 
 #include "PKAirbrushTool.h"
+#include "PKCurveTool.h"
 #include "PKCustombrushTool.h"
+#include "PKEllipseTool.h"
 #include "PKEraserTool.h"
 #include "PKHandTool.h"
+#include "PKLineTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
+#include "PKPolygonTool.h"
+#include "PKPolylineTool.h"
+#include "PKRectTool.h"
 #include "PKRotateTool.h"
 #include "PKSelectEllipseTool.h"
 #include "PKSelectLassoTool.h"
@@ -36,6 +42,12 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 6: return std::make_unique<PKSelectPolylineTool>();
     case 7: return std::make_unique<PKSelectLassoTool>();
     case 8: return std::make_unique<PKSelectMagicWandTool>();
+    case 9: return std::make_unique<PKLineTool>();
+    case 10: return std::make_unique<PKPolylineTool>();
+    case 11: return std::make_unique<PKCurveTool>();
+    case 12: return std::make_unique<PKRectTool>();
+    case 13: return std::make_unique<PKEllipseTool>();
+    case 14: return std::make_unique<PKPolygonTool>();
     case 15: return std::make_unique<PKPenTool>();
     case 16: return std::make_unique<PKPencilTool>();
     case 17: return std::make_unique<PKMagicTool>();

@@ -39,6 +39,14 @@ bool PKVectorData::CopyStrokesTo(PKVectorData& other) {
 
 void PKVectorData::MoveStrokesBy(int, int) {}
 
+bool PKVectorData::CopySelectionTo(PKVectorData&, PKSelectAreaBase*) { return false; }
+
+bool PKVectorData::CutSelectionTo(PKVectorData&, PKSelectAreaBase*) { return false; }
+
+bool PKVectorData::EraseSelection(PKSelectAreaBase*, KxRect*) { return false; }
+
+bool PKVectorData::KeepInsideLayerRect(const KxRect&) { return false; }
+
 void PKVectorData::SetMaker(Maker maker) { g_maker = maker; }
 
 PKVectorData* PKVectorData::Create(PKLayer* layer) { return g_maker ? g_maker(layer) : new PKVectorData(); }

@@ -17,6 +17,7 @@ class KxArchive;
 namespace PKTOOL {
 
 class PKLayer;
+class PKSelectAreaBase;
 
 class PKVectorData {
 public:
@@ -34,6 +35,15 @@ public:
   virtual bool CopyStrokesTo(PKVectorData& other);
   // Moves every stroke by an offset in vector units.
   virtual void MoveStrokesBy(int dx, int dy);
+  // Edits of the selected strokes for the vector layer's selection slots;
+  // each draws the pictures it changes. Without the engine nothing changes
+  // and the answer is false.
+  virtual bool CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection);
+  virtual bool CutSelectionTo(PKVectorData& target, PKSelectAreaBase* selection);
+  // erased (layer pixels) gets the area drawn again.
+  virtual bool EraseSelection(PKSelectAreaBase* selection, KxRect* erased);
+  // Keeps only the parts of the strokes inside a rectangle of layer pixels.
+  virtual bool KeepInsideLayerRect(const KxRect& layerPixels);
 
   using Maker = PKVectorData* (*)(PKLayer* layer);
   static void SetMaker(Maker maker);

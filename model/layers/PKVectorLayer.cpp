@@ -1,6 +1,12 @@
 #include "PKVectorLayer.h"
 
+#include <cmath>
+#include <memory>
+
 #include "KxArchive.h"
+#include "KxVOffscreen.h"
+#include "PKPageInfo.h"
+#include "PKPixelConvert.h"
 #include "PKVectorData.h"
 
 namespace PKTOOL {
@@ -29,6 +35,57 @@ PKLayer* PKVectorLayer::Duplicate(int withImage, double resolution, const KxRect
     GetVectorData()->CopyStrokesTo(*copy->GetVectorData());
   }
   return copy;
+}
+
+PKVectorLayer* PKVectorLayer::NewSibling() {
+  std::unique_ptr<PKLayer> made(PKLayer::Duplicate(0, m_resolution, nullptr, nullptr));
+  auto* copy = dynamic_cast<PKVectorLayer*>(made.get());
+  if (!copy) return nullptr;
+  copy->CreateImage(m_width, m_height, m_bitDepth, m_resolution, m_name);
+  copy->SetPosition(m_position.x, m_position.y);
+  if (!copy->GetVectorData()) copy->CreateVectorData();
+  made.release();
+  return copy;
+}
+
+PKLayer* PKVectorLayer::CopySelectedArea(PKSelectAreaBase* selection) {
+  if (!GetVectorData() || !selection) return nullptr;
+  std::unique_ptr<PKVectorLayer> copy(NewSibling());
+  if (!copy) return nullptr;
+  // Nothing selected leaves the new layer empty.
+  GetVectorData()->CopySelectionTo(*copy->GetVectorData(), selection);
+  return copy.release();
+}
+
+void PKVectorLayer::EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased) {
+  if (erased) *erased = KxRect();
+  if (undo || !GetVectorData()) {
+    PKBitmapFolderLayer::EraseSelectedArea(selection, undo, erased);
+    return;
+  }
+  KxRect area;
+  if (GetVectorData()->EraseSelection(selection, &area) && erased) *erased = area;
+}
+
+PKLayer* PKVectorLayer::CutSelectedArea(int, PKSelectAreaBase* selection, int) {
+  if (!GetVectorData() || !selection) return nullptr;
+  std::unique_ptr<PKVectorLayer> cut(NewSibling());
+  if (!cut) return nullptr;
+  if (!GetVectorData()->CutSelectionTo(*cut->GetVectorData(), selection)) return nullptr;
+  PushModify();
+  return cut.release();
+}
+
+void PKVectorLayer::ClearOutsideRect(const KxRect& pageRect) {
+  if (!GetVectorData()) return;
+  const double base = GetPageInfo() ? GetPageInfo()->GetBaseResolution() : m_resolution;
+  const double high = GetBaseResolution();
+  if (!(base > 0) || !(high > 0)) return;
+  // Page base pixels to this layer's pixels.
+  auto one = [&](int c, int p) { return pkTruncToInt(c * m_resolution / base - p * m_resolution / high); };
+  const KxRect layerRect(one(pageRect.left, m_position.x), one(pageRect.top, m_position.y),
+                         one(pageRect.right, m_position.x), one(pageRect.bottom, m_position.y));
+  GetVectorData()->KeepInsideLayerRect(layerRect);
 }
 
 }  // namespace PKTOOL

@@ -6,6 +6,7 @@
 #include "KxVOffscreen.h"
 #include "PKLayer.h"
 #include "PKPixelConvert.h"
+#include "PKSelectArea.h"
 #include "PKVectorDraw.h"
 #include "PKVectorIntersect.h"
 #include "PKVectorOldFormConv.h"
@@ -205,6 +206,25 @@ bool PKVector::EraseSelected(PKSelectArea* selection, int runType, PKDoItemVecto
   if (out) *out = area;
   return true;
 }
+
+bool PKVector::CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection) {
+  auto* other = dynamic_cast<PKVector*>(&target);
+  auto* area = dynamic_cast<PKSelectArea*>(selection);
+  return other && area && CopySelectedTo(*other, area, PKVectorIntersect::kCut);
+}
+
+bool PKVector::CutSelectionTo(PKVectorData& target, PKSelectAreaBase* selection) {
+  auto* other = dynamic_cast<PKVector*>(&target);
+  auto* area = dynamic_cast<PKSelectArea*>(selection);
+  return other && area && CutSelectedTo(*other, area, PKVectorIntersect::kCut, nullptr);
+}
+
+bool PKVector::EraseSelection(PKSelectAreaBase* selection, KxRect* erased) {
+  auto* area = dynamic_cast<PKSelectArea*>(selection);
+  return area && EraseSelected(area, PKVectorIntersect::kCut, nullptr, erased);
+}
+
+bool PKVector::KeepInsideLayerRect(const KxRect& layerPixels) { return KeepInsideRect(PixelToVectorRect(layerPixels)); }
 
 bool PKVector::KeepInsideRect(const KxRect& rect) {
   PKVectorIntersect run;

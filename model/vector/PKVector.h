@@ -57,6 +57,11 @@ public:
   void WriteSection(KxArchive& ar) override;
   bool CopyStrokesTo(PKVectorData& other) override;
   void MoveStrokesBy(int dx, int dy) override { MoveAllStrokes(dx, dy); }
+  // The layer's selection slots, cutting strokes at the selection's border.
+  bool CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection) override;
+  bool CutSelectionTo(PKVectorData& target, PKSelectAreaBase* selection) override;
+  bool EraseSelection(PKSelectAreaBase* selection, KxRect* erased) override;
+  bool KeepInsideLayerRect(const KxRect& layerPixels) override;
 
   // Undo states of the strokes (see PKVectorUndoStore).
   void SaveStrokesInRect(KxArchive& ar, const KxRect& rect, std::vector<PKVectorStrokeKey>& keys) override;

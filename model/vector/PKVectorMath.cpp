@@ -323,6 +323,14 @@ double PKVectorMath::GetPointAngle(const KxPoint& p, const KxPoint& q) const {
   return GetAngle(KxPointD(p.x, p.y), KxPointD(q.x, q.y));
 }
 
+void pkUniteRect(KxRect& out, const KxRect& r) {
+  if (r.IsRectEmpty()) return;
+  if (out.IsRectEmpty())
+    out = r;
+  else
+    out.UnionRect(out, r);
+}
+
 double pkQuadPolylineLength(const KxPoint& p0, const KxPoint& p1, const KxPoint& p2, int steps) {
   KxPointD a(p0.x, p0.y), b(p1.x, p1.y), c(p2.x, p2.y);
   KxPointD prev = a;

@@ -77,6 +77,9 @@ inline KxPointD pkQuadPoint(const KxPointD& p0, const KxPointD& p1, const KxPoin
   return KxPointD(u * u * p0.x + 2 * t * u * p1.x + t * t * p2.x, u * u * p0.y + 2 * t * u * p1.y + t * t * p2.y);
 }
 
+// Grows out to take in r; an empty r adds nothing and an empty out becomes r.
+void pkUniteRect(KxRect& out, const KxRect& r);
+
 // Length of a quadratic measured as a polyline of `steps` equal parameter steps.
 double pkQuadPolylineLength(const KxPoint& p0, const KxPoint& p1, const KxPoint& p2, int steps);
 

@@ -6,6 +6,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
+#include "PKPixelConvert.h"
 #include "qzw/qzAbort.h"
 
 namespace PKTOOL {
@@ -164,15 +165,36 @@ int PKVectorRJL::PairOutlines(double d) {
   return int(m_pairs.size());
 }
 
-int PKVectorRJL::DrawJoins(PKLayer* layer, const KxPoint& o, uint32_t color, int width, KxRect& out) {
+bool PKVectorRJL::IsMaskedOut(PKLayer* layer, PKLayer* maskLayer, const KxPoint& p) {
+  KxVOffscreen* mask = maskLayer ? maskLayer->GetImage() : nullptr;
+  if (!mask) return false;
+  const KxVOffscreen* image = layer->GetImage();
+  const double res = image && image->GetResolution() > 0 ? image->GetResolution() : layer->GetResolution();
+  const double maskRes = mask->GetResolution() > 0 ? mask->GetResolution() : maskLayer->GetResolution();
+  if (!(res > 0) || !(maskRes > 0)) return true;
+  // Through the page: layer pixels to inches to the mask layer's pixels.
+  const KxPoint at = layer->GetPositionInLayerPixels(), maskAt = maskLayer->GetPositionInLayerPixels();
+  const int x = pkTruncToInt((p.x + double(at.x)) / res * maskRes) - maskAt.x;
+  const int y = pkTruncToInt((p.y + double(at.y)) / res * maskRes) - maskAt.y;
+  if (x < 0 || y < 0 || x >= mask->GetWidth() || y >= mask->GetHeight()) return true;
+  mask->MoveCursor(x, y);
+  return mask->Get1BitColor() == KxVOffscreen::cbTransmit1Bit;
+}
+
+int PKVectorRJL::DrawJoins(PKLayer* layer, const KxPoint& o, uint32_t color, int width, KxRect& out,
+                           PKLayer* maskLayer) {
   out = KxRect();
   KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
   if (!image) return 0;
   KxVOffscreenAutoLock lock(image, 1);
+  KxVOffscreenAutoLock maskLock;
+  if (maskLayer && maskLayer->GetImage()) maskLock.Lock(maskLayer->GetImage(), 0);
   bool any = false;
   for (const Pair& p : m_pairs) {
     KxPoint a = OutlinePoint(p.a, p.pointA), b = OutlinePoint(p.b, p.pointB);
     a.x += o.x, a.y += o.y, b.x += o.x, b.y += o.y;
+    // A connection with an end outside the mask is left out.
+    if (IsMaskedOut(layer, maskLayer, a) || IsMaskedOut(layer, maskLayer, b)) continue;
     image->DrawSegment(a.x, a.y, b.x, b.y, width, color, 0, 0);
     KxRect box(std::min(a.x, b.x) - width - 1, std::min(a.y, b.y) - width - 1, std::max(a.x, b.x) + width + 1,
                std::max(a.y, b.y) + width + 1);
@@ -186,12 +208,12 @@ int PKVectorRJL::DrawJoins(PKLayer* layer, const KxPoint& o, uint32_t color, int
 }
 
 int PKVectorRJL::JoinLineEnds(PKLayer* layer, const KxRect& rect, int colorClass, uint32_t color, int width,
-                              double distance, KxRect& out) {
+                              double distance, KxRect& out, PKLayer* maskLayer) {
   out = KxRect();
   KxRect grown(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
   if (!layer || !BuildMask(layer->GetImage(), grown, colorClass)) return 0;
   if (!TraceAllOutlines() || !PairOutlines(distance)) return 0;
-  return DrawJoins(layer, KxPoint(grown.left, grown.top), color, width, out);
+  return DrawJoins(layer, KxPoint(grown.left, grown.top), color, width, out, maskLayer);
 }
 
 }  // namespace PKTOOL

@@ -39,10 +39,16 @@ public:
   int CollectOutlinePoints(const KxPoint& start, int length);
   int TraceAllOutlines();
   int PairOutlines(double distance);
-  // origin: the mask's top-left in layer pixels; out in layer pixels.
-  int DrawJoins(PKLayer* layer, const KxPoint& origin, uint32_t color, int width, KxRect& out);
+  // origin: the mask's top-left in layer pixels; out in layer pixels. With
+  // a mask layer only connections whose both ends lie on its set pixels are
+  // drawn.
+  int DrawJoins(PKLayer* layer, const KxPoint& origin, uint32_t color, int width, KxRect& out,
+                PKLayer* maskLayer = nullptr);
   int JoinLineEnds(PKLayer* layer, const KxRect& rect, int colorClass, uint32_t color, int width, double distance,
-                   KxRect& out);
+                   KxRect& out, PKLayer* maskLayer = nullptr);
+  // Whether a layer pixel falls on a clear pixel of the mask layer (or
+  // outside it); false without a mask layer.
+  static bool IsMaskedOut(PKLayer* layer, PKLayer* maskLayer, const KxPoint& layerPixel);
 
   static bool IsLinePixel(uint32_t color, int colorClass);
   uint8_t MaskAt(int x, int y) const {

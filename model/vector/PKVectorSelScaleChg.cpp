@@ -27,14 +27,6 @@ float ClampPressure(float p) {
   return std::min(p, kMaxPressure);
 }
 
-void Unite(KxRect& out, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (out.IsRectEmpty())
-    out = r;
-  else
-    out.UnionRect(out, r);
-}
-
 KxRect SegmentBox(const KxPoint seg[3]) {
   return KxRect(std::min({seg[0].x, seg[1].x, seg[2].x}), std::min({seg[0].y, seg[1].y, seg[2].y}),
                 std::max({seg[0].x, seg[1].x, seg[2].x}), std::max({seg[0].y, seg[1].y, seg[2].y}));
@@ -121,7 +113,7 @@ int PKVectorSelScaleChg::EvenSamples(PKVectorPacket& store, int stroke, int spac
     start = seg[2];
     if (!IsSegmentInside(seg, 0)) continue;
     anyInside = true;
-    Unite(rect, SegmentBox(seg));
+    pkUniteRect(rect, SegmentBox(seg));
     if (first || last) continue;
     int n = store.GetPressures(p, stored);
     e.assign(stored.begin(), stored.begin() + n);
@@ -349,13 +341,13 @@ int PKVectorSelScaleChg::Apply(PKVectorDataBase& db, const std::vector<int>& str
       SmoothEdge(st.StrokeAt(s).firstPoint, lastPoint);
       KxRect r;
       int width = pkStrokeDrawnWidth(st.StrokeAt(s));
-      if (ChangedBounds(r)) Unite(changed, Widened(r, width));
+      if (ChangedBounds(r)) pkUniteRect(changed, Widened(r, width));
       if (WritePressures(st, s)) {
         st.StrokeAt(s).drawFlags |= kVDrawWidthPressure;
         success = 1;
       }
       width = pkStrokeDrawnWidth(st.StrokeAt(s));
-      if (ChangedBounds(r)) Unite(changed, Widened(r, width));
+      if (ChangedBounds(r)) pkUniteRect(changed, Widened(r, width));
     }
     if (GetAbortCheck()) abort.CheckAbort();
   }
@@ -397,7 +389,7 @@ int PKVectorSelScaleChg::Run(PKVectorDataBase& db, int type, float amount, int w
   float widest = 0;
   for (int s : strokes) {
     const _VPACKET& k = st.StrokeAt(s);
-    Unite(area, KxRect(k.bounds[0], k.bounds[1], k.bounds[2], k.bounds[3]));
+    pkUniteRect(area, KxRect(k.bounds[0], k.bounds[1], k.bounds[2], k.bounds[3]));
     widest = std::max(widest, k.pen.tipSize);
   }
   if (wholeStroke) {

@@ -11,20 +11,13 @@
 #include "PKPixelConvert.h"
 #include "PKVector.h"
 #include "PKVectorIntersect.h"
+#include "PKVectorSelConnect.h"
 #include "PKVectorSelScaleChg.h"
 #include "kxErrorCodes.h"
 
 namespace PKTOOL {
 
 namespace {
-
-void Unite(KxRect& out, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (out.IsRectEmpty())
-    out = r;
-  else
-    out.UnionRect(out, r);
-}
 
 KxRect BoxOf(const KxPoint seg[3]) {
   return KxRect(std::min({seg[0].x, seg[1].x, seg[2].x}), std::min({seg[0].y, seg[1].y, seg[2].y}),
@@ -89,7 +82,7 @@ KxRect PKVectorSelSmooth::GetPiecesRect(int stroke, const std::vector<int>& poin
     for (size_t k = i > 0 ? i - 1 : 0; k <= std::min(i + 1, chain.size() - 1); ++k) {
       KxPoint seg[3];
       PieceOf(st, stroke, chain[k], k > 0 ? chain[k - 1] : 0, seg);
-      Unite(out, BoxOf(seg));
+      pkUniteRect(out, BoxOf(seg));
     }
   }
   return Widened(out, pkStrokeDrawnWidth(st.StrokeAt(stroke)));
@@ -156,7 +149,7 @@ bool PKVectorSelSmooth::FixPieceLengths(int stroke, int minimum, KxRect& changed
     double length = pkSegmentLength(seg);
     if (IsSegmentInside(seg, 0) && length < minimum && (previous || st.NextPoint(p))) {
       int next = st.NextPoint(p);
-      Unite(changed, BoxOf(seg));
+      pkUniteRect(changed, BoxOf(seg));
       MergeShortPiece(stroke, p, previous);
       any = true;
       // The walk goes on from the merged piece.
@@ -165,7 +158,7 @@ bool PKVectorSelSmooth::FixPieceLengths(int stroke, int minimum, KxRect& changed
       int before = 0;
       for (int q = st.StrokeAt(stroke).firstPoint; q != merged; q = st.NextPoint(q)) before = q;
       PieceOf(st, stroke, merged, before, after);
-      Unite(changed, BoxOf(after));
+      pkUniteRect(changed, BoxOf(after));
       if (!next) break;
       p = next;
       continue;
@@ -173,7 +166,7 @@ bool PKVectorSelSmooth::FixPieceLengths(int stroke, int minimum, KxRect& changed
     if (IsSegmentInside(seg, 0) && length > 960 && splits < kMaxSplitsPerStroke && SplitLongPiece(p, seg)) {
       ++splits;
       any = true;
-      Unite(changed, BoxOf(seg));
+      pkUniteRect(changed, BoxOf(seg));
       continue;  // the shortened piece is tested again
     }
     previous = p;
@@ -196,7 +189,7 @@ bool PKVectorSelSmooth::SmoothPoints(int stroke, int strength, int limit, KxRect
     if (IsSegmentInside(seg, 0)) listed.push_back(chain[i]);
   }
   if (listed.empty()) return false;
-  Unite(changed, GetPiecesRect(stroke, listed));
+  pkUniteRect(changed, GetPiecesRect(stroke, listed));
   auto indexOf = [&](int p) { return size_t(std::find(chain.begin(), chain.end(), p) - chain.begin()); };
   for (int m : listed) {
     size_t i = indexOf(m);
@@ -224,7 +217,7 @@ bool PKVectorSelSmooth::SmoothPoints(int stroke, int strength, int limit, KxRect
       r.endY = int((int64_t(r.ctrlY) + next.ctrlY) / 2);
     }
   }
-  Unite(changed, GetPiecesRect(stroke, listed));
+  pkUniteRect(changed, GetPiecesRect(stroke, listed));
   st.UpdateStrokeBounds(stroke);
   st.NormalizePressurePositions(stroke);
   return true;
@@ -250,7 +243,7 @@ bool PKVectorSelSmooth::RemoveShortStrokes(std::vector<int>& strokes, int c, KxR
     }
     if (box.Width() - 1 <= c && box.Height() - 1 <= c && total < c) {
       const int32_t* b = st.StrokeAt(s).bounds;
-      Unite(changed, KxRect(b[0], b[1], b[2], b[3]));
+      pkUniteRect(changed, KxRect(b[0], b[1], b[2], b[3]));
       m_db->DeleteStroke(s);
       strokes.erase(strokes.begin() + long(i));
       any = true;
@@ -284,10 +277,45 @@ bool PKVectorSelSmooth::SmoothStrokes(const std::vector<int>& strokes, int s, Kx
   return any;
 }
 
-bool PKVectorSelSmooth::Apply(std::vector<int>& strokes, int s, int shortLength, const KxRect& area,
+bool PKVectorSelSmooth::JoinEnds(std::vector<int>& strokes, int gap, KxRect& changed) {
+  PKVectorSelConnect connect;
+  connect.SetLayer(GetLayer());
+  if (GetMask()) {
+    connect.SetMask(GetMask(), GetMaskOrigin());
+    connect.SetTargetRect(GetTargetRect());
+  } else if (IsRectTest()) {
+    connect.SetTargetRect(GetTargetRect());
+  }
+  std::vector<int> result = strokes, gone;
+  auto isGone = [&](int s) { return std::find(gone.begin(), gone.end(), s) != gone.end(); };
+  auto drop = [&](int s) { result.erase(std::remove(result.begin(), result.end(), s), result.end()); };
+  bool any = false;
+  for (int s : strokes) {
+    if (isGone(s)) continue;
+    int made = 0;
+    KxTArray<int> consumed;
+    KxRect area;
+    if (!connect.ConnectStroke(*m_db, *m_db, gap, s, made, consumed, area)) continue;
+    any = true;
+    drop(s);
+    gone.push_back(s);
+    for (int k = 0; k < consumed.GetSize(); ++k) {
+      drop(consumed[k]);
+      gone.push_back(consumed[k]);
+    }
+    // Stroke slots are reused: the new stroke may carry a consumed one's index.
+    gone.erase(std::remove(gone.begin(), gone.end(), made), gone.end());
+    result.push_back(made);
+    pkUniteRect(changed, area);
+  }
+  if (any) strokes = result;
+  return any;
+}
+
+bool PKVectorSelSmooth::Apply(std::vector<int>& strokes, int joinGap, int s, int shortLength, const KxRect& area,
                               KxRect& changed, PKDoItemVectorLayer* undo, bool compact) {
   if (undo && m_vector) undo->SaveRect(PKDoItemVectorLayer::kBefore, &area, *m_vector, area);
-  bool r = false;
+  bool r = joinGap > 0 && JoinEnds(strokes, joinGap, changed);
   if (shortLength > 0) r = RemoveShortStrokes(strokes, shortLength, changed) || r;
   if (s > 0) r = SmoothStrokes(strokes, s, changed) || r;
   if (compact) m_db->Compact();
@@ -325,7 +353,7 @@ bool PKVectorSelSmooth::Run(PKVector& vector, int joinGap, int strength, int sho
   KxRect box;
   for (int s : strokes) {
     const int32_t* b = st.StrokeAt(s).bounds;
-    Unite(box, KxRect(b[0], b[1], b[2], b[3]));
+    pkUniteRect(box, KxRect(b[0], b[1], b[2], b[3]));
   }
   if (widen) {
     box.InflateRect(joinGap, joinGap);
@@ -334,7 +362,7 @@ bool PKVectorSelSmooth::Run(PKVector& vector, int joinGap, int strength, int sho
     m_db->Search().FindInRect(st, box);
     for (int s : m_db->Search().GetResults()) {
       const int32_t* b = st.StrokeAt(s).bounds;
-      Unite(box, KxRect(b[0], b[1], b[2], b[3]));
+      pkUniteRect(box, KxRect(b[0], b[1], b[2], b[3]));
     }
   }
   bool room = st.CheckCapacity(false, 2);
@@ -343,7 +371,7 @@ bool PKVectorSelSmooth::Run(PKVector& vector, int joinGap, int strength, int sho
   KxRect moved;
   bool result = false;
   try {
-    result = Apply(strokes, strength, shortLength, work, moved, undo, !room);
+    result = Apply(strokes, joinGap, strength, shortLength, work, moved, undo, !room);
   } catch (const KxException& e) {
     Reset();
     if (e.GetErrorCode() == KXERR_USER_ABORT && undo) {

@@ -1,4 +1,5 @@
-// Cleans up the vector lines of a region: deletes tiny strokes and smooths
+// Cleans up the vector lines of a region: joins line ends that nearly touch,
+// deletes tiny strokes and smooths
 // the rest by merging very short curve pieces, splitting very long ones,
 // pulling control points toward their chords and re-joining the pieces at
 // the midpoints of their control points. The region is a mask image (the
@@ -31,13 +32,14 @@ public:
   ~PKVectorSelSmooth() override;
 
   // s: smoothing strength in pixels at 600 dpi; area and changed in layer
-  // pixels. True when any line changed. Joining line ends (joinGap) needs the
-  // line connection, which this build does not have: the gap is not used.
+  // pixels. True when any line changed. joinGap (vector units): strokes
+  // whose ends run along another stroke within it are merged with it.
   bool Run(PKVector& vector, int joinGap, int strength, int shortLength, bool widen, KxVOffscreen* mask,
            const KxPoint& maskOrigin, const KxRect& area, KxRect& changed, PKDoItemVectorLayer* undo);
 
-  bool Apply(std::vector<int>& strokes, int strength, int shortLength, const KxRect& area, KxRect& changed,
+  bool Apply(std::vector<int>& strokes, int joinGap, int strength, int shortLength, const KxRect& area, KxRect& changed,
              PKDoItemVectorLayer* undo, bool compact);
+  bool JoinEnds(std::vector<int>& strokes, int gap, KxRect& changed);
   bool RemoveShortStrokes(std::vector<int>& strokes, int length, KxRect& changed);
   bool SmoothStrokes(const std::vector<int>& strokes, int strength, KxRect& changed);
   bool FixPieceLengths(int stroke, int minimum, KxRect& changed);

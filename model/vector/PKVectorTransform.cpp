@@ -14,14 +14,6 @@ namespace PKTOOL {
 
 namespace {
 
-void Unite(KxRect& out, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (out.IsRectEmpty())
-    out = r;
-  else
-    out.UnionRect(out, r);
-}
-
 KxRect BoundsOf(const _VPACKET& s) { return KxRect(s.bounds[0], s.bounds[1], s.bounds[2], s.bounds[3]); }
 
 double DistanceToSegment(const KxPoint& p, const KxPoint& a, const KxPoint& b) {
@@ -127,7 +119,7 @@ bool PKVectorTransform::Begin(PKVectorDataBase& source, PKSelectArea* selection,
     m_saved.CopyStroke(inside, s);
     m_transformed.ImportStroke(inside, s, false);
     const _VPACKET& k = inside.StrokeAt(s);
-    Unite(m_previewBounds, BoundsOf(k));
+    pkUniteRect(m_previewBounds, BoundsOf(k));
     reach = std::max(reach, pkTruncToInt((double(k.pen.tipSize) + 1.0) * k.widthFactor));
   }
   m_oldArea.InflateRect(reach, reach);
@@ -218,11 +210,11 @@ bool PKVectorTransform::Apply(const KxPoint S[4], const KxPoint D[4], KxRect& ou
   PKVectorPacket& in = clip.Inside();
   for (int s = in.GetFirstStroke(); s != 0; s = in.NextStroke(s)) {
     m_transformed.ImportStroke(in, s, false);
-    Unite(bounds, BoundsOf(in.StrokeAt(s)));
+    pkUniteRect(bounds, BoundsOf(in.StrokeAt(s)));
   }
   if (in.GetFirstStroke() == 0) return false;
   KxRect both = m_previewBounds;
-  Unite(both, bounds);
+  pkUniteRect(both, bounds);
   out = VectorToPixelRect(both);
   m_previewBounds = bounds;
   return true;
@@ -237,15 +229,15 @@ bool PKVectorTransform::GetOldAreaRect(const KxRect& pixels, KxRect& out) const 
 
 void PKVectorTransform::GetAffectedRect(KxRect& out) const {
   KxRect both = m_oldArea;
-  Unite(both, m_previewBounds);
+  pkUniteRect(both, m_previewBounds);
   out = VectorToPixelRect(both);
 }
 
 bool PKVectorTransform::Commit(PKVectorDataBase& source, int layerId, KxRect& out) {
   out = KxRect();
   KxRect area;
-  for (int s : m_separation.Touched()) Unite(area, BoundsOf(source.Store().StrokeAt(s)));
-  Unite(area, m_previewBounds);
+  for (int s : m_separation.Touched()) pkUniteRect(area, BoundsOf(source.Store().StrokeAt(s)));
+  pkUniteRect(area, m_previewBounds);
   PKLayer* layer = GetLayer();
   auto* store = dynamic_cast<PKVectorUndoStore*>(layer ? layer->GetVectorData() : nullptr);
   PKDoItemVectorLayer* undo = store ? m_undo : nullptr;

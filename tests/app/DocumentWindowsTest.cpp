@@ -255,3 +255,16 @@ TEST_F(DocumentWindows, CloseCommandAndCloseAllAskForChangedPages) {
 }
 
 }  // namespace
+
+// A panel group opens itself through the application: the menu command goes
+// to the top page window even when a story window lies above it.
+TEST_F(DocumentWindows, PageWindowCommandsReachTheTopPageWindowUnderAStory) {
+  PKTOOL::pkGetAppHost()->SendPageWindowCommand(875);  // no page window: nothing happens
+  ASSERT_EQ(Open(page), 1);
+  auto* window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
+  ASSERT_EQ(Open(story), 1);
+  ASSERT_EQ(app->FindTopDocWindow(0)->kind, PKWindow::kStoryWindow);
+  ASSERT_EQ(window->GetPageDocument()->IsQuickMaskMode(), 0);
+  PKTOOL::pkGetAppHost()->SendPageWindowCommand(875);  // the quick mask's menu item
+  EXPECT_NE(window->GetPageDocument()->IsQuickMaskMode(), 0);
+}

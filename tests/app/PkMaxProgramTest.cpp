@@ -364,7 +364,15 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
           std::to_string(sumY / count) + " click 1");
   EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[铅笔", 0) == 0; }, 5000))
       << name(option) << " after a click at " << sumX / count << "," << sumY / count;
-  // The palette took the activation: the frame takes it back for its menu.
+  // The palette took the activation; a tool key pressed now still reaches
+  // the frame's key routing and selects the hand.
+  Xdotool("windowfocus --sync " + std::to_string(tool) + " key h");
+  EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[抓手", 0) == 0; }, 5000))
+      << name(option) << " after the hand's key in the active palette";
+  Xdotool("windowfocus --sync " + std::to_string(option) + " key e");
+  EXPECT_TRUE(WaitFor([&] { return name(option).rfind("[橡皮擦", 0) == 0; }, 5000))
+      << name(option) << " after the eraser's key in the active option palette";
+  // The frame takes the activation back for its menu.
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
   FileExit(main);
   EXPECT_EQ(WaitExit(pid, 10000), 0);

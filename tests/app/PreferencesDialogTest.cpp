@@ -13,6 +13,7 @@
 #include "PKWPrefDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
+#include "PKWPrefOtherDlg.h"
 #include "PKWPrefScaleAngleDlg.h"
 #include "PKWPrefUndoDlg.h"
 #include "PkModalDriver.h"
@@ -378,3 +379,208 @@ TEST_F(PreferencesDialog, RestoreGivesTheFactoryStepsAndTheAngleIsClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item of the shown page that has the id (pages share control ids).
+HWND Shown(HWND dialog, int control) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsWindowVisible(c))
+      if (HWND item = GetDlgItem(c, control)) return item;
+  return nullptr;
+}
+
+}  // namespace
+
+// The page item holds its four children in order; ruler and page values are
+// corrected when the page is left and reach the record on OK, the two
+// default colours opaque.
+TEST_F(PreferencesDialog, RulerAndPagePagesCorrectTheirValuesAndStoreThemOnOk) {
+  Prefs().PageQuickMaskColor = 192;
+  Prefs().PageTransparenceColor = 0x00ff00ff;
+  PKWPrefDlg dialog(PKWPrefDlg::kRulerPage);
+  std::vector<int> children;
+  const INT_PTR result = Run(
+      dialog,
+      [&](HWND d) {
+        HWND tree = GetDlgItem(d, PKWPrefDlg::kTreeId);
+        HTREEITEM page = dialog.FindTreeItem(PKWPrefDlg::kPagePage, nullptr, 0);
+        ASSERT_NE(page, nullptr);
+        for (HTREEITEM c = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)page); c;
+             c = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
+          for (int id : {PKWPrefDlg::kCursorPage, PKWPrefDlg::kScaleAnglePage, PKWPrefDlg::kRulerPage,
+                         PKWPrefDlg::kUndoPage})
+            if (dialog.FindTreeItem(id, page, 0) == c) children.push_back(id);
+        ASSERT_NE(Shown(d, 1268), nullptr) << "the ruler page is shown first";
+        Type(Shown(d, 1268), "25");  // frame margin above its range
+        Type(Shown(d, 1271), "0");   // rotation step below its range
+        Type(Shown(d, 1273), "0");   // a frame line width of 0 is allowed
+        SetWindowTextA(Shown(d, 1266), "");  // empty: the fallback
+        SendMessageA(Shown(d, 1274), BM_CLICK, 0, 0);
+        Select(dialog, d, PKWPrefDlg::kPagePage);
+        ASSERT_NE(Shown(d, 1409), nullptr) << "the page page is shown";
+        EXPECT_EQ(Text(Shown(d, 1268)), "");  // the ruler page is hidden
+        SendMessageA(Shown(d, 1409), CB_SETCURSEL, 2, 0);
+        SendMessageA(Shown(d, 1392), BM_CLICK, 0, 0);
+        Type(Shown(d, 1269), "12");
+      },
+      IDOK);
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(children, (std::vector<int>{PKWPrefDlg::kCursorPage, PKWPrefDlg::kScaleAnglePage,
+                                         PKWPrefDlg::kRulerPage, PKWPrefDlg::kUndoPage}));
+  const PKTOOL::PKAppPreferences& p = Prefs();
+  EXPECT_EQ(p.RulerFrameMargin, 20);
+  EXPECT_DOUBLE_EQ(p.RulerRotateDegree, 0.1);
+  EXPECT_EQ(p.RulerFrameLineWidth, 0.0);
+  EXPECT_EQ(p.RulerHorzGap, 3.0);
+  EXPECT_EQ(p.RulerShowDivision, 0);
+  EXPECT_EQ(p.PageQualityType, 2);
+  EXPECT_EQ(p.PageAutoScroll, 0);
+  EXPECT_EQ(p.PageVertLayerMove, 10.0);
+  EXPECT_EQ(p.PageQuickMaskColor, 0xff0000c0u);
+  EXPECT_EQ(p.PageCurrentRulerColor, 0xff008000u);
+  EXPECT_EQ(p.PageTransparenceColor, 0x00ff00ffu);
+}
+
+// The print page stores what is typed or clicked at once, in the working
+// record only until OK.
+TEST_F(PreferencesDialog, PrintPageStoresEveryChangeAsItIsMade) {
+  PKWPrefDlg dialog(PKWPrefDlg::kPrintPage);
+  std::vector<int> typed;
+  int lowMemory = -1;
+  const INT_PTR result = Run(
+      dialog,
+      [&](HWND d) {
+        HWND wait = Shown(d, 1430);
+        ASSERT_NE(wait, nullptr);
+        SendMessageA(wait, EM_SETSEL, 0, -1);
+        for (char c : std::string("3004")) {
+          SendMessageA(wait, WM_CHAR, (WPARAM)c, 0);
+          typed.push_back(dialog.GetWorkingPreferences().PrintSleep);
+        }
+        SendMessageA(Shown(d, 1428), BM_CLICK, 0, 0);
+        lowMemory = dialog.GetWorkingPreferences().PrintLowMemory;
+        EXPECT_EQ(Prefs().PrintLowMemory, 0);
+      },
+      IDCANCEL);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(typed, (std::vector<int>{3, 30, 300, 300}));
+  EXPECT_EQ(lowMemory, 1);
+  EXPECT_EQ(Prefs().PrintSleep, 0);
+  EXPECT_EQ(Prefs().PrintLowMemory, 0);
+}
+
+// The user data folder must be an existing ordinary folder of the user's
+// (whole path components), or the default one; a copy never goes into the
+// folder itself.
+TEST_F(PreferencesDialog, OnlyUsableFoldersBecomeTheDataFolderAndCopiesGoElsewhere) {
+  using PKTOOL::PKWPrefOtherDlg;
+  const std::string base = runtime.Path();
+  for (const char* f : {"/prefix", "/prefix/Settings", "/home", "/data", "/data/x", "/out"})
+    mkdir((base + f).c_str(), 0755);
+  const KxFilePath install((base + "/prefix").c_str()), home((base + "/home").c_str()),
+      defaultFolder((base + "/prefix/Settings").c_str());
+  const struct {
+    std::string folder;
+    bool usable;
+  } cases[] = {
+      {base + "/data", true},
+      {base + "/prefix/Settings", true},  // the default, though inside the install folder
+      {base + "/prefix", false},
+      {base + "/home", false},
+      {base, false},                      // above the home folder
+      {"/", false},
+      {"/usr", false},
+      {base + "/missing", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PKWPrefOtherDlg::IsUsableDataFolder(KxFilePath(c.folder.c_str()), defaultFolder, install, home), c.usable)
+        << c.folder;
+
+  WriteBytes(base + "/data/x/tone.dat", "tone");
+  const KxFilePath data((base + "/data").c_str());
+  EXPECT_FALSE(PKWPrefOtherDlg::CopyDataFolder(data, KxFilePath((base + "/data/x").c_str()), frame));
+  EXPECT_FALSE(Exists(base + "/data/x/data"));
+  EXPECT_TRUE(PKWPrefOtherDlg::CopyDataFolder(data, KxFilePath((base + "/out").c_str()), frame));
+  EXPECT_EQ(ReadBytes(base + "/out/data/x/tone.dat"), "tone");
+}
+
+// The other page refuses an unusable folder with its alert and stays open;
+// an empty frame editor field keeps the stored path; a text unit it does not
+// know is saved as points.
+TEST_F(PreferencesDialog, OtherPageRefusesAnUnusableFolderAndKeepsTheFrameEditor) {
+  // Outside the build folder, which is the install folder of the tests.
+  char folder[] = "/tmp/pk-userdata-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string data = folder;
+  Prefs().OtherFrameEditorPath = KxFilePath("/opt/frames/editor");
+  Prefs().OtherTextUnit = 7;
+  PKWPrefDlg dialog(PKWPrefDlg::kOtherPage);
+  std::vector<std::string> alerts;
+  const INT_PTR result = Run(
+      dialog,
+      [&](HWND d) {
+        HWND folder = Shown(d, PKTOOL::PKWPrefOtherDlg::kDataFolderId);
+        ASSERT_NE(folder, nullptr);
+        SetWindowTextA(folder, "/");
+        SendMessageA(d, WM_COMMAND, IDOK, 0);  // refused: the dialog stays
+        alerts = apptest::Alerts();
+        EXPECT_TRUE(IsWindow(d));
+        SetWindowTextA(folder, data.c_str());
+        SetWindowTextA(Shown(d, PKTOOL::PKWPrefOtherDlg::kFrameEditorId), "");
+        SendMessageA(Shown(d, PKTOOL::PKWPrefOtherDlg::kThumbnailId), CB_SETCURSEL, 0, 0);
+      },
+      IDOK);
+  ASSERT_EQ(result, IDOK);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("这个文件夹不能登记为用户数据文件夹"), std::string::npos) << alerts[0];
+  EXPECT_STREQ((const char*)Prefs().OtherDataFolderPath, data.c_str());
+  EXPECT_STREQ((const char*)Prefs().OtherFrameEditorPath, "/opt/frames/editor");
+  EXPECT_EQ(Prefs().OtherTextUnit, 5);
+  EXPECT_EQ(Prefs().OtherThumbnailDpiIndex, 0);
+  rmdir(folder);
+}
+
+// The cursor page shows the pen when no brush is active, stores each choice
+// in the working record at once, and shows the direction radios only for the
+// arrow and the size picture only for the brush size.
+TEST_F(PreferencesDialog, CursorPageStoresEachChoiceForTheSelectedBrush) {
+  PKWPrefDlg dialog(PKWPrefDlg::kCursorPage);
+  PKTOOL::PKAppPreferences& w = dialog.GetWorkingPreferences();
+  const INT_PTR result = Run(
+      dialog,
+      [&](HWND d) {
+        HWND tool = Shown(d, 1178), type = Shown(d, 1179);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(SendMessageA(tool, CB_GETCURSEL, 0, 0), 0);  // the pen
+        auto choose = [&](HWND combo, int entry) {
+          SendMessageA(combo, CB_SETCURSEL, (WPARAM)entry, 0);
+          SendMessageA(GetParent(combo), WM_COMMAND, (WPARAM)MAKELONG(GetDlgCtrlID(combo), CBN_SELCHANGE), (LPARAM)combo);
+        };
+        auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(GetParent(tool), id)) != 0; };
+        EXPECT_FALSE(visible(1181));
+        choose(type, 1);  // the arrow
+        EXPECT_EQ(w.GetCursorType(15), 1);
+        EXPECT_TRUE(visible(1181));
+        EXPECT_TRUE(visible(1188));
+        SendMessageA(GetDlgItem(GetParent(tool), 1183), BM_CLICK, 0, 0);
+        EXPECT_EQ(w.GetCursorDirection(15), 2);
+        choose(tool, 3);  // the eraser keeps its own
+        EXPECT_EQ(SendMessageA(type, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_FALSE(visible(1181));
+        choose(type, 5);  // the brush size
+        EXPECT_EQ(w.GetCursorType(18), 5);
+        EXPECT_TRUE(visible(1195));
+        EXPECT_FALSE(visible(1181));
+        choose(tool, 0);
+        EXPECT_EQ(SendMessageA(type, CB_GETCURSEL, 0, 0), 1);
+        EXPECT_FALSE(visible(1195));
+        EXPECT_EQ(Prefs().GetCursorType(15), 0);  // nothing before OK
+      },
+      IDOK);
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(Prefs().GetCursorType(15), 1);
+  EXPECT_EQ(Prefs().GetCursorDirection(15), 2);
+  EXPECT_EQ(Prefs().GetCursorType(18), 5);
+}

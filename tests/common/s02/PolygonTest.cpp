@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "KxVOffscreen2Bit.h"
 #include "ShapesTestSupport.h"
@@ -51,6 +52,31 @@ TEST(PolygonTest, SelfIntersectingStarLeavesItsCentreEmpty) {
   image->FillPolygon(star, 5, nullptr, kBlack);
   EXPECT_EQ(Pixel(*image, 50, 52), 0u);    // the pentagon in the middle is crossed twice
   EXPECT_EQ(Pixel(*image, 50, 15), 255u);  // the top point
+}
+
+// A plain 8-bit image writes its spans straight into block memory, band by
+// band; a 1-bit image goes through its row filler. Over a self-intersecting
+// outline that crosses many blocks, cut by a clip, both must cover the same
+// pixels, with the 8-bit pixels holding the colour's alpha.
+TEST(PolygonTest, EightBitDirectFillCoversWhatTheRowFillerCovers) {
+  std::vector<KxPoint> star;
+  for (int i = 0; i < 11; ++i) {
+    const double angle = i * 2 * 3.14159265358979 * 4 / 11;
+    star.push_back(KxPoint(static_cast<int>(400 + 390 * std::cos(angle)), static_cast<int>(300 + 290 * std::sin(angle))));
+  }
+  const RECT clip = {7, 3, 760, 590};
+  ImagePtr grey = MakeImage(8, 800, 600);
+  ImagePtr bits = MakeImage(1, 800, 600);
+  grey->FillPolygon(star.data(), static_cast<int>(star.size()), &clip, 0xC0000000);
+  bits->FillPolygon(star.data(), static_cast<int>(star.size()), &clip, 0xC0000000);
+  const std::vector<uint32_t> g = Pixels(*grey), b = Pixels(*bits);
+  size_t covered = 0, wrong = 0;
+  for (size_t k = 0; k < g.size(); ++k) {
+    covered += b[k] != 0;
+    wrong += (g[k] != 0) != (b[k] != 0) || (g[k] != 0 && g[k] != 0xC0);
+  }
+  EXPECT_GT(covered, 100000u);
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(PolygonTest, ClipReachingOutsideTheImageWritesOnlyTheImage) {

@@ -1,6 +1,9 @@
 // Rotation of whole tiled images and the tone conversions.
 #include <gtest/gtest.h>
 
+#include "KxVOffscreen8Bit.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
 #include "ShapesTestSupport.h"
 
 using namespace shapes_test;
@@ -20,6 +23,42 @@ TEST(RotateTest, QuarterTurnOfTheExample) {
   EXPECT_EQ(Pixels(*turned), (std::vector<uint32_t>{c, f, b, e, a, d}));
   EXPECT_EQ(image->GetLockCount(), 0);
   EXPECT_EQ(turned->GetLockCount(), 0);
+}
+
+// A plain 8-bit image turns through block memory in tiles; an image of a
+// derived class takes the per-pixel colour-word path. Both must give the same
+// levels and create the same blocks, over a source with absent blocks and
+// white pixels, at angles on both sides and past a half turn.
+struct Other8Bit : KxVOffscreen8Bit {};
+
+TEST(RotateTest, EightBitTilesMatchTheColourWordPath) {
+  EnsurePool();
+  KxVOffscreen8Bit src;
+  src.Create(kxGetVirtualMemory(), 700, 520, 600.0);
+  unsigned seed = 4242;
+  {
+    KxVOffscreenAutoLock lock(&src, 1);
+    for (int y = 0; y < 520; ++y)
+      for (int x = 0; x < 700; ++x) {
+        if (x >= 256 && x < 512 && y < 256) continue;  // this block stays absent
+        seed = seed * 1103515245u + 12345u;
+        src.MoveCursor(x, y);
+        src.Set8BitColor(static_cast<uint8_t>((x / 40 + y / 30) % 3 == 0 ? 0 : (seed >> 16) & 0xFF));
+      }
+  }
+  for (int angle : {17, -33, 90, 200}) {
+    KxVOffscreen8Bit fast;
+    Other8Bit slow;
+    fast.CreateRotationImage(src, angle, 1);
+    slow.CreateRotationImage(src, angle, 1);
+    ASSERT_EQ(fast.GetWidth(), slow.GetWidth()) << angle;
+    ASSERT_EQ(fast.GetHeight(), slow.GetHeight()) << angle;
+    EXPECT_EQ(ExistingBlocks(fast), ExistingBlocks(slow)) << angle;
+    const std::vector<uint32_t> a = Pixels(fast), b = Pixels(slow);
+    size_t wrong = 0;
+    for (size_t k = 0; k < a.size(); ++k) wrong += a[k] != b[k];
+    EXPECT_EQ(wrong, 0u) << angle;
+  }
 }
 
 TEST(RotateTest, QuarterTurnIsExactForEveryDepthAndSkipsAbsentBlocks) {

@@ -30,14 +30,7 @@ int AddLine(PKVectorDataBase& db, KxPoint a, KxPoint b, float p0 = 1.0f, float p
   return AddCurve(db, a, KxPoint((a.x + b.x) / 2, (a.y + b.y) / 2), b, p0, p1);
 }
 
-struct IntersectDb {
-  IntersectDb() {
-    db.Initialize();
-    db.Search().Initialize(KxRect(0, 0, 100000, 100000));
-  }
-  ~IntersectDb() { db.Terminate(); }
-  PKVectorDataBase db;
-};
+using IntersectDb = TestDb;
 
 std::vector<int> Listed(const KxTArray<int>& a) { return std::vector<int>(a.begin(), a.end()); }
 

@@ -90,6 +90,47 @@ TEST_F(JoinLineEndsTest, ThreeFragmentsInARowMakeTwoPairs) {
   EXPECT_EQ(rjl.JoinLineEnds(layer.get(), KxRect(60, 0, 100, 60), PKVectorRJL::kBlack, 0xFF000000u, 1, 4.0, out), 0);
 }
 
+// With a mask layer only the joins whose both ends lie on its set pixels
+// are drawn; a mask layer placed elsewhere on the page is followed there.
+TEST_F(JoinLineEndsTest, MaskLayerLimitsTheJoins) {
+  struct Case {
+    KxRect set;     // set pixels of the mask, in its own pixels
+    int maskX;      // the mask layer's position (pixels)
+    bool first, second;
+  } cases[] = {
+      {KxRect(0, 0, 100, 60), 0, true, true},
+      {KxRect(0, 0, 28, 60), 0, true, false},
+      {KxRect(0, 0, 18, 60), 10, true, false},  // moved right by 10: covers columns 10 to 27
+      {KxRect(0, 0, 0, 0), 0, false, false},
+  };
+  for (const Case& c : cases) {
+    auto layer = Bars({{10, 20}, {23, 33}, {36, 46}});
+    auto mask = std::unique_ptr<PKBitmapLayer>(dynamic_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, &page)));
+    mask->CreateImage(100, 60, 1, 600.0, "mask");
+    mask->SetPosition(c.maskX * 2, 0);  // positions are kept at the page's high resolution
+    if (!c.set.IsRectEmpty()) {
+      KxVOffscreenAutoLock lock(mask->GetImage(), 1);
+      for (int y = c.set.top; y < c.set.bottom; ++y)
+        for (int x = c.set.left; x < c.set.right; ++x) {
+          mask->GetImage()->MoveCursor(x, y);
+          mask->GetImage()->Set1BitColor(KxVOffscreen::cbNotTransmit1Bit);
+        }
+    }
+    PKVectorRJL rjl;
+    rjl.Initialize();
+    KxRect out;
+    rjl.JoinLineEnds(layer.get(), KxRect(0, 0, 100, 60), PKVectorRJL::kBlack, 0xFF000000u, 1, 4.0, out, mask.get());
+    auto inked = [&](int from, int to) {
+      int n = 0;
+      for (int y = 20; y < 40; ++y)
+        for (int x = from; x < to; ++x) n += At(layer.get(), x, y) == 0xFF000000u;
+      return n > 0;
+    };
+    EXPECT_EQ(inked(20, 23), c.first) << c.set.right << " " << c.maskX;
+    EXPECT_EQ(inked(33, 36), c.second) << c.set.right << " " << c.maskX;
+  }
+}
+
 TEST_F(JoinLineEndsTest, VectorLayersGetJoinStrokesThatUndo) {
   pkInstallVectorEngine();
   auto layer = Bars({{10, 30}, {33, 50}}, kLayerVector, 2);

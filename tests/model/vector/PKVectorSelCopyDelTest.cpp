@@ -192,3 +192,50 @@ TEST_F(SelCopyDelTest, LayerEditsOfTheSelectedLines) {
   ASSERT_TRUE(vector->KeepInsideRect(KxRect(0, 0, 800, 800)));
   EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{80, 400}, {80, 801}}));
 }
+
+// The vector layer's selection slots copy, cut and erase strokes (cut at the
+// selection's border) and keep the parts inside a page rectangle; the copies
+// are vector layers at the same place.
+TEST_F(SelCopyDelTest, LayerSlotsWorkOnTheStrokes) {
+  PKSelectArea selection;
+  selection.CreateLayers(nullptr, nullptr, 200, 100, 600.0);
+  {
+    KxVOffscreenAutoLock lock(selection.GetImage(), 1);
+    selection.GetImage()->RectFill(KxRect(0, 0, 150, 100), 0, 0xFF000000u);
+  }
+  selection.SetAreaRect(KxRect(0, 0, 150, 100));
+  auto* bitmap = static_cast<PKBitmapLayer*>(layer.get());
+  auto strokesOf = [](PKLayer* l) { return dynamic_cast<PKVector*>(l->GetVectorData())->DataBase().Store().CountStrokes(); };
+
+  std::unique_ptr<PKLayer> copy(bitmap->CopySelectedArea(&selection));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetTypeCode(), uint32_t(kLayerVector));
+  EXPECT_EQ(strokesOf(copy.get()), 2);
+  EXPECT_EQ(Store().CountStrokes(), 2);
+
+  std::unique_ptr<PKLayer> cut(bitmap->CutSelectedArea(0, &selection, 0));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(strokesOf(cut.get()), 2);
+  EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{1200, 1500}}));
+  // Nothing left under the selection: no cut layer.
+  EXPECT_FALSE(std::unique_ptr<PKLayer>(bitmap->CutSelectedArea(0, &selection, 0)));
+
+  // Erase without a recorder, then keep inside the left half of the page.
+  auto restored = [&]() {
+    for (int s = Store().GetFirstStroke(); s != 0; s = Store().GetFirstStroke()) vector->DataBase().DeleteStroke(s);
+    AddPolyline(vector->DataBase(), {{80, 400}, {1500, 400}});
+    AddPolyline(vector->DataBase(), {{80, 100}, {400, 100}});
+  };
+  restored();
+  KxRect erased;
+  bitmap->EraseSelectedArea(&selection, nullptr, &erased);
+  EXPECT_FALSE(erased.IsRectEmpty());
+  EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{1200, 1500}}));
+  restored();
+  layer->ClearOutsideRect(KxRect(0, 0, 100, 100));  // page pixels: vector units 0 to 800
+  const auto kept = Extents();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], (std::pair<int, int>{80, 400}));
+  EXPECT_EQ(kept[1].first, 80);
+  EXPECT_NEAR(kept[1].second, 800, 2);  // cut at the rectangle's edge
+}

@@ -11,14 +11,7 @@ using namespace vectortest;
 
 namespace {
 
-struct ScaleDb {
-  ScaleDb() {
-    db.Initialize();
-    db.Search().Initialize(KxRect(0, 0, 100000, 100000));
-  }
-  ~ScaleDb() { db.Terminate(); }
-  PKVectorDataBase db;
-};
+using ScaleDb = TestDb;
 
 // Straight pieces through the points, each with entries of the given
 // pressure every `step` units along it (and one at its end).

@@ -19,19 +19,13 @@ using namespace vectortest;
 
 namespace {
 
-struct SmoothDb {
-  SmoothDb() {
-    db.Initialize();
-    db.Search().Initialize(KxRect(0, 0, 100000, 100000));
-  }
-  ~SmoothDb() { db.Terminate(); }
+struct SmoothDb : TestDb {
   int Curve(KxPoint a, KxPoint c, KxPoint b) {
     _VCURVE k{a.x, a.y, c.x, c.y, b.x, b.y, 0, 0, 2, 0};
     KxPoint seg[3] = {a, c, b};
     _VVPRESSURE e[2] = {{0.5f, 1, 0, 0}, {1.0f, 1, 0, float(pkSegmentLength(seg))}};
     return db.AddStroke(&k, 1, e, 2, Header());
   }
-  PKVectorDataBase db;
 };
 
 KxPoint CtrlOf(PKVectorPacket& st, int s) {

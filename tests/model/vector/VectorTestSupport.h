@@ -1,5 +1,5 @@
 // Shared helpers of the vector engine tests: memory archives, a byte builder
-// for hand-made sections and a stroke maker.
+// for hand-made sections, a data base over a wide area and a stroke maker.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,18 @@ using namespace PKTOOL;
 using pktest::Bytes;
 using pktest::MemIn;
 using pktest::MemOut;
+
+// A data base whose search tree covers 100,000 units each way, freed at the end.
+struct TestDb {
+  TestDb() {
+    db.Initialize();
+    db.Search().Initialize(KxRect(0, 0, 100000, 100000));
+  }
+  ~TestDb() { db.Terminate(); }
+  TestDb(const TestDb&) = delete;
+  TestDb& operator=(const TestDb&) = delete;
+  PKVectorDataBase db;
+};
 
 inline _VSTROKEHEADER Header(float tipSize = 20.0f, uint32_t drawFlags = 1) {
   _VSTROKEHEADER h{};

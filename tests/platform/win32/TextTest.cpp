@@ -154,6 +154,56 @@ TEST(TextOut, QualityDecidesBetweenGreyEdgesAndTwoColours) {
   }
 }
 
+// Grey text edges on a 32-bit surface blend with their own loop; a 24-bit
+// surface takes the general per-pixel path. Coloured ink over a coloured
+// ground must give the same pixels on both, channel by channel.
+TEST(TextOut, GreyEdgesBlendTheSameOnThirtyTwoAndTwentyFourBitSurfaces) {
+  const COLORREF ink = RGB(200, 40, 90), ground = RGB(10, 180, 60);
+  auto draw = [&](int bpp) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 96;
+    bi.bmiHeader.biHeight = -40;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+    void* bits = nullptr;
+    HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBm = SelectObject(dc, bm);
+    HBRUSH brush = CreateSolidBrush(ground);
+    RECT all = {0, 0, 96, 40};
+    FillRect(dc, &all, brush);
+    LOGFONTA lf{};
+    lf.lfHeight = -24;
+    lf.lfCharSet = GB2312_CHARSET;
+    strncpy(lf.lfFaceName, kSongTi.c_str(), LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    const std::string text = pkUtf8ToAnsi("永和");
+    TextOutA(dc, 2, 4, text.c_str(), static_cast<int>(text.size()));
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 96; ++x) out.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBm);
+    DeleteObject(font);
+    DeleteObject(brush);
+    DeleteDC(dc);
+    DeleteObject(bm);
+    return out;
+  };
+  const std::vector<COLORREF> wide = draw(32), narrow = draw(24);
+  size_t edges = 0, wrong = 0;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    edges += wide[i] != ink && wide[i] != ground;
+    wrong += wide[i] != narrow[i];
+  }
+  EXPECT_GT(edges, 20u);
+  EXPECT_EQ(wrong, 0u);
+}
+
 TEST(ExtTextOut, ClippingOpaqueRectangleAndAdvances) {
   const std::string text = pkUtf8ToAnsi("中中");
   TextCanvas c(200, 60, kSongTi, -20);

@@ -87,6 +87,29 @@ void blendCoverage(DC& dc, int x, int y, const uint8_t* mask, int width, int hei
   uint32_t dmask = depthMask(s.bpp);
   uint32_t pen = s.toRaw(color);
   int cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF;
+  auto mix = [](unsigned cov, int fg, int bg) { return (fg * (int)cov + bg * (255 - (int)cov) + 127) / 255; };
+  if (s.bpp == 32 && dc.rop2 == R2_COPYPEN) {
+    // The common case, text on a 32-bit surface: the same blend as below on
+    // the row's words directly, without a call per pixel.
+    for (int i = 0; i < n; ++i)
+      for (int py = b[i].y1; py < b[i].y2; ++py) {
+        const uint8_t* mrow = mask + (py - sy) * stride;
+        uint8_t* drow = s.row(py);
+        for (int px = b[i].x1; px < b[i].x2; ++px) {
+          const unsigned cov = mrow[px - sx];
+          if (!cov) continue;
+          uint32_t out = pen;
+          if (cov != 255) {
+            uint32_t cur;
+            std::memcpy(&cur, drow + (size_t)px * 4, 4);
+            out = ((uint32_t)mix(cov, cr, (cur >> 16) & 0xFF) << 16) | ((uint32_t)mix(cov, cg, (cur >> 8) & 0xFF) << 8) |
+                  (uint32_t)mix(cov, cb, cur & 0xFF);
+          }
+          std::memcpy(drow + (size_t)px * 4, &out, 4);
+        }
+      }
+    return;
+  }
   for (int i = 0; i < n; ++i)
     for (int py = b[i].y1; py < b[i].y2; ++py) {
       const uint8_t* mrow = mask + (py - sy) * stride;
@@ -100,8 +123,7 @@ void blendCoverage(DC& dc, int x, int y, const uint8_t* mask, int width, int hei
             continue;
           }
           COLORREF under = s.toColor(cur);
-          auto mix = [cov](int fg, int bg) { return (fg * (int)cov + bg * (255 - (int)cov) + 127) / 255; };
-          COLORREF out = RGB(mix(cr, under & 0xFF), mix(cg, (under >> 8) & 0xFF), mix(cb, (under >> 16) & 0xFF));
+          COLORREF out = RGB(mix(cov, cr, under & 0xFF), mix(cov, cg, (under >> 8) & 0xFF), mix(cov, cb, (under >> 16) & 0xFF));
           s.putRaw(px, py, s.toRaw(out));
         } else if (cov >= 128) {
           s.putRaw(px, py, rop2Apply(dc.rop2, pen, cur) & dmask);

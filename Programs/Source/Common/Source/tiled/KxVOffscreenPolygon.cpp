@@ -5,10 +5,13 @@
 // each pair's ends are rounded to the nearest column, halves away from zero, both ends
 // included. Horizontal edges take no part in the scan and are drawn in a pass of their own.
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "KxVOffscreen.h"
+#include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
 #include "kxImageClip.h"
 #include "kxThrowError.h"
@@ -75,9 +78,22 @@ void Scan(const std::vector<Edge>& edges, const RECT& bounds, Span span) {
       r = std::max<int64_t>(r, edges[next].upperY - 1);  // straight on to the next edge's first row
       continue;
     }
+    // The active edges are kept in the order of their last row's crossings,
+    // which changes only where edges enter, leave or cross: an insertion sort
+    // of the nearly sorted crossings is then close to one pass a row.
     crossings.clear();
     for (const Edge* e : active) crossings.push_back(e->upperX + e->slope * static_cast<double>(r - e->upperY));
-    std::sort(crossings.begin(), crossings.end());
+    for (size_t i = 1; i < crossings.size(); ++i) {
+      const double x = crossings[i];
+      const Edge* e = active[i];
+      size_t j = i;
+      for (; j > 0 && crossings[j - 1] > x; --j) {
+        crossings[j] = crossings[j - 1];
+        active[j] = active[j - 1];
+      }
+      crossings[j] = x;
+      active[j] = e;
+    }
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       int first = qzDouble2Int(crossings[k]);
       int last = qzDouble2Int(crossings[k + 1]);
@@ -117,7 +133,63 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
     FillLineRowForPolygon(first, last, color, 0, nullptr, 0, nullptr);
     return true;
   };
-  Scan(edges, bounds, fill);
+  // Every span writes the same value, so the order of the writes does not
+  // matter: the spans of one band of block rows are cut at the block columns
+  // and written block by block, so the cursor enters each block once per band
+  // instead of once per row.
+  struct Piece {
+    int row, first, last;
+  };
+  const int across = (m_width + kBlockEdge - 1) / kBlockEdge;
+  std::vector<std::vector<Piece>> byColumn;
+  try {
+    byColumn.resize(static_cast<size_t>(across));
+  } catch (const std::bad_alloc&) {
+    kxThrowError(8);
+  }
+  // A plain 8-bit image's fill is its colour's alpha byte: written straight
+  // into each block's memory. Other images fill through their own row filler.
+  const bool plain8 = typeid(*this) == typeid(KxVOffscreen8Bit);
+  const uint8_t alpha = static_cast<uint8_t>(color >> 24);
+  const int rowBytes = GetBlockRowBytes();
+  int band = -1;
+  auto flush = [&]() {
+    for (std::vector<Piece>& pieces : byColumn) {
+      if (pieces.empty()) continue;
+      KxRect block;
+      uint8_t* base = nullptr;
+      if (plain8) {
+        MoveCursor(pieces.front().first, pieces.front().row);
+        if (!GetCurrentBlock(block, base)) base = nullptr;
+      }
+      for (const Piece& p : pieces) {
+        if (base)
+          std::memset(base + (p.row - block.top) * rowBytes + (p.first - block.left), alpha,
+                      static_cast<size_t>(p.last - p.first + 1));
+        else
+          fill(p.row, p.first, p.last);
+      }
+      pieces.clear();
+    }
+  };
+  Scan(edges, bounds, [&](int row, int first, int last) {
+    if (row / kBlockEdge != band) {
+      flush();
+      band = row / kBlockEdge;
+    }
+    for (int x = first; x <= last;) {
+      const int column = x / kBlockEdge;
+      const int end = std::min(last, (column + 1) * kBlockEdge - 1);
+      try {
+        byColumn[static_cast<size_t>(column)].push_back(Piece{row, x, end});
+      } catch (const std::bad_alloc&) {
+        kxThrowError(8);
+      }
+      x = end + 1;
+    }
+    return true;
+  });
+  flush();
   ScanHorizontal(vertices, count, bounds, fill);
 }
 

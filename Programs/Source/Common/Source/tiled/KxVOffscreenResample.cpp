@@ -100,6 +100,16 @@ void WriteValue(KxVOffscreen& dst, uint32_t value, int blend) {
   }
 }
 
+// The span record of the next destination pixel along one axis; `at` moves
+// on by `step`, the source pixels one destination pixel covers.
+KxVOffscreen::_KxRESOLUTIONTABLE NextSpan(double& at, double step) {
+  KxVOffscreen::_KxRESOLUTIONTABLE span;
+  const double end = at + step;
+  KxVOffscreen::SetResolutionTable(&span, at, end);
+  at = end;
+  return span;
+}
+
 // Row x0..x1 of an 8-bit image into `out` (x1 - x0 bytes) from the block
 // memory, zeros where a block is absent, as the cursor would read them.
 void ReadRow8(KxVOffscreen& image, int y, int x0, int x1, uint8_t* out) {
@@ -136,9 +146,12 @@ void WriteRow8(KxVOffscreen& image, int y, int x0, int x1, const uint8_t* values
 }
 
 // Area weighting of an 8-bit image into an 8-bit image: the same sums in the
-// same order as CalcPixelValue over the cursor, read from plain copies of the
-// source rows a destination row needs and written a row at a time, so the
-// results are identical and no pixel goes through a cursor call.
+// same order as CalcPixelValue over the cursor, so the results are identical,
+// without a cursor call per pixel. A source row's weighted sums for every
+// destination column depend on the row alone, so each is computed once and
+// kept while the destination rows that cover it are made (consecutive rows
+// share their boundary rows); rows are read from block memory and written a
+// row at a time.
 void AreaWeighted8(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const KxRect& S, int blend,
                    const std::vector<KxVOffscreen::_KxRESOLUTIONTABLE>& columns, double ys, double weight) {
   const int dw = D.Width(), dh = D.Height();
@@ -147,51 +160,66 @@ void AreaWeighted8(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const 
   const int64_t reachLeft = std::max<int64_t>(0, int64_t{S.left} + columns.front().first);
   const int64_t reachRight = std::min<int64_t>(width, int64_t{S.left} + columns.back().last + 1);
   const int span = static_cast<int>(std::max<int64_t>(0, reachRight - reachLeft));
-  std::vector<uint8_t> cache;  // rows firstCached.. of the source, `span` bytes each
+  std::vector<uint8_t> line(static_cast<size_t>(span));
+  // Each column's pixels inside the image, as a range of its span's steps,
+  // and where its first step lies in a read row.
+  struct Reach {
+    int from, to;  // steps k of the span, to exclusive
+    int64_t at;    // index in `line` of step 0
+  };
+  std::vector<Reach> reach(static_cast<size_t>(dw));
+  for (int j = 0; j < dw; ++j) {
+    const KxVOffscreen::_KxRESOLUTIONTABLE& cols = columns[static_cast<size_t>(j)];
+    const int64_t x0 = int64_t{S.left} + cols.first;
+    reach[static_cast<size_t>(j)] = Reach{static_cast<int>(std::max<int64_t>(0, -x0)),
+                                          static_cast<int>(std::min<int64_t>(cols.count + 1, width - x0)),
+                                          x0 - reachLeft};
+  }
+  // The sums of one source row for every destination column.
+  auto rowSums = [&](int64_t y, double* sums) {
+    if (span) ReadRow8(src, static_cast<int>(y), static_cast<int>(reachLeft), static_cast<int>(reachRight), line.data());
+    for (int j = 0; j < dw; ++j) {
+      const KxVOffscreen::_KxRESOLUTIONTABLE& cols = columns[static_cast<size_t>(j)];
+      const Reach& r = reach[static_cast<size_t>(j)];
+      const uint8_t* p = line.data() + r.at;
+      double rowSum = 0;
+      for (int k = r.from; k < r.to; ++k) {
+        const double w = k == 0 ? cols.firstWeight : (k == cols.count ? cols.lastWeight : 1.0);
+        rowSum += p[k] * w;
+      }
+      sums[j] = rowSum;
+    }
+  };
+  std::vector<double> cache;  // sums of rows firstCached.., dw each
   int64_t firstCached = 0, cachedRows = 0;
   std::vector<uint8_t> out(static_cast<size_t>(dw));
-  KxVOffscreen::_KxRESOLUTIONTABLE row;
   double q = 0.0;
   for (int v = 0; v < dh; ++v) {
-    const double end = q + ys;
-    KxVOffscreen::SetResolutionTable(&row, q, end);
-    q = end;
-    // Keep the rows still needed, read the new ones.
+    const KxVOffscreen::_KxRESOLUTIONTABLE row = NextSpan(q, ys);
+    // Keep the sums still needed, compute the new ones.
     const int64_t need0 = std::max<int64_t>(0, int64_t{S.top} + row.first);
     const int64_t need1 = std::min<int64_t>(height, int64_t{S.top} + row.first + row.count + 1);
     if (need1 > need0) {
-      std::vector<uint8_t> next(static_cast<size_t>(need1 - need0) * span);
+      std::vector<double> next(static_cast<size_t>(need1 - need0) * dw);
       for (int64_t y = need0; y < need1; ++y) {
-        uint8_t* to = next.data() + static_cast<size_t>(y - need0) * span;
+        double* to = next.data() + static_cast<size_t>(y - need0) * dw;
         if (y >= firstCached && y < firstCached + cachedRows)
-          std::memcpy(to, cache.data() + static_cast<size_t>(y - firstCached) * span, static_cast<size_t>(span));
-        else if (span)
-          ReadRow8(src, static_cast<int>(y), static_cast<int>(reachLeft), static_cast<int>(reachRight), to);
+          std::memcpy(to, cache.data() + static_cast<size_t>(y - firstCached) * dw, sizeof(double) * dw);
+        else
+          rowSums(y, to);
       }
       cache.swap(next);
       firstCached = need0;
       cachedRows = need1 - need0;
     }
     for (int j = 0; j < dw; ++j) {
-      const KxVOffscreen::_KxRESOLUTIONTABLE& cols = columns[static_cast<size_t>(j)];
       double sum = 0;
       for (int i = 0; i <= row.count; ++i) {
         const int64_t y = int64_t{S.top} + row.first + i;
         if (y < 0) continue;
         if (y >= height) break;
-        const uint8_t* line = cache.data() + static_cast<size_t>(y - firstCached) * span;
-        double rowSum = 0;
-        const int64_t x0 = int64_t{S.left} + cols.first;
-        for (int k = 0; k <= cols.count; ++k) {
-          const int64_t x = x0 + k;
-          if (x >= width) break;
-          if (x >= 0) {
-            const double w = k == 0 ? cols.firstWeight : (k == cols.count ? cols.lastWeight : 1.0);
-            rowSum += line[x - reachLeft] * w;
-          }
-        }
         const double w = i == 0 ? row.firstWeight : (i == row.count ? row.lastWeight : 1.0);
-        sum += rowSum * w;
+        sum += cache[static_cast<size_t>(y - firstCached) * dw + j] * w;
       }
       out[static_cast<size_t>(j)] = static_cast<uint8_t>(Limit(weight * sum));
     }
@@ -218,22 +246,15 @@ void AreaWeighted(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const K
       kxThrowError(8);
     }
     double u = 0.0;
-    for (int i = 0; i < dw; ++i) {
-      const double end = u + xs;
-      KxVOffscreen::SetResolutionTable(&columns[static_cast<size_t>(i)], u, end);
-      u = end;
-    }
+    for (int i = 0; i < dw; ++i) columns[static_cast<size_t>(i)] = NextSpan(u, xs);
     // Images that compute their values themselves keep the per-pixel path.
     if (typeid(src) == typeid(KxVOffscreen8Bit) && dst.GetBitCount() == 8) {
       AreaWeighted8(dst, D, src, S, blend, columns, ys, weight);
       return;
     }
-    KxVOffscreen::_KxRESOLUTIONTABLE row;
     double q = 0.0;
     for (int v = 0; v < dh; ++v) {
-      const double end = q + ys;
-      KxVOffscreen::SetResolutionTable(&row, q, end);
-      q = end;
+      KxVOffscreen::_KxRESOLUTIONTABLE row = NextSpan(q, ys);
       for (int j = 0; j < dw; ++j) {
         unsigned long value = 0;
         src.CalcPixelValue(&columns[static_cast<size_t>(j)], &row, S.left, S.top, weight, value);

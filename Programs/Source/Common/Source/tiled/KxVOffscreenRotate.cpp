@@ -4,12 +4,17 @@
 // Destination pixels that no source pixel reaches keep the new image's clear value.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "kxPixelMath.h"
 #include "kxThrowError.h"
 #include "qzw/qzNumber.h"
 
@@ -30,17 +35,135 @@ int Channel(double v) {
   return i < 0 ? 0 : (i > 255 ? 255 : i);
 }
 
-void RotateBilinear(KxVOffscreen& dst, KxVOffscreen& src, int angle) {
-  const int W = src.GetWidth(), H = src.GetHeight();
-  const double cx = (W - 1) / 2.0, cy = (H - 1) / 2.0;
-  double xs[4] = {0, static_cast<double>(W - 1), static_cast<double>(W - 1), 0};
-  double ys[4] = {0, 0, static_cast<double>(H - 1), static_cast<double>(H - 1)};
-  for (int i = 0; i < 4; ++i) qzRotatePointD(&xs[i], &ys[i], cx, cy, static_cast<double>(angle));
+// The turn's geometry: the destination (made here) holds the turned source's
+// bounding box; destination pixel (x, y) samples the source at
+// (fx, fy) = ((x - hw) c - (y - hh) s + cx, (y - hh) c + (x - hw) s + cy).
+struct Turn {
+  int W, H;
+  double cx, cy, hw, hh, c, s;
+};
+
+Turn MakeTurn(KxVOffscreen& dst, KxVOffscreen& src, int angle) {
+  Turn t;
+  t.W = src.GetWidth();
+  t.H = src.GetHeight();
+  t.cx = (t.W - 1) / 2.0;
+  t.cy = (t.H - 1) / 2.0;
+  double xs[4] = {0, static_cast<double>(t.W - 1), static_cast<double>(t.W - 1), 0};
+  double ys[4] = {0, 0, static_cast<double>(t.H - 1), static_cast<double>(t.H - 1)};
+  for (int i = 0; i < 4; ++i) qzRotatePointD(&xs[i], &ys[i], t.cx, t.cy, static_cast<double>(angle));
   const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
   const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
   dst.Create(kxGetVirtualMemory(), static_cast<int>(maxX - minX), static_cast<int>(maxY - minY), src.GetResolution());
-  const double hw = (maxX - minX) / 2, hh = (maxY - minY) / 2;
-  const double c = std::cos(angle * kRadians), s = std::sin(angle * kRadians);
+  t.hw = (maxX - minX) / 2;
+  t.hh = (maxY - minY) / 2;
+  t.c = std::cos(angle * kRadians);
+  t.s = std::sin(angle * kRadians);
+  return t;
+}
+
+// The bilinear turn of one plain 8-bit image into another, with the same
+// arithmetic as the colour-word path below (grey words have three equal
+// channels, an absent or outside pixel reads as transparent white): the
+// destination is made in tiles, each reading the source pixels its samples
+// can reach into a plain grid first and writing its rows' runs of written
+// pixels straight into block memory.
+void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
+  constexpr int kTile = 64;
+  constexpr uint16_t kOutside = 256;  // reads as the word 0x00FFFFFF
+  const int DW = dst.GetWidth(), DH = dst.GetHeight();
+  KxVOffscreenAutoLock dstLock(&dst, 1);
+  KxVOffscreenAutoLock srcLock(&src, 0);
+  std::vector<uint16_t> grid;
+  uint8_t rowValues[kTile];
+  bool rowWritten[kTile];
+  // A turned grey level g is stored as the density of the word g g g.
+  auto densityOf = [](int g) { return static_cast<uint8_t>(255 - kxLuminance(g, g, g)); };
+  for (int ty = 0; ty < DH; ty += kTile) {
+    for (int tx = 0; tx < DW; tx += kTile) {
+      const int tw = std::min(kTile, DW - tx), th = std::min(kTile, DH - ty);
+      // The source rectangle the tile's samples reach (the map is affine: its
+      // corners bound it), one pixel wider on every side for rounding.
+      double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+      for (int corner = 0; corner < 4; ++corner) {
+        const double u = (corner & 1 ? tx + tw - 1 : tx) - t.hw, v = (corner & 2 ? ty + th - 1 : ty) - t.hh;
+        const double fx = u * t.c - v * t.s + t.cx, fy = v * t.c + u * t.s + t.cy;
+        lo[0] = std::min(lo[0], fx), hi[0] = std::max(hi[0], fx);
+        lo[1] = std::min(lo[1], fy), hi[1] = std::max(hi[1], fy);
+      }
+      if (hi[0] < -1 || hi[1] < -1 || lo[0] > t.W || lo[1] > t.H) continue;
+      const int x0 = static_cast<int>(std::max(0.0, std::floor(lo[0]) - 1));
+      const int y0 = static_cast<int>(std::max(0.0, std::floor(lo[1]) - 1));
+      const int x1 = static_cast<int>(std::min<double>(t.W - 1, std::floor(hi[0]) + 2));
+      const int y1 = static_cast<int>(std::min<double>(t.H - 1, std::floor(hi[1]) + 2));
+      if (x0 > x1 || y0 > y1) continue;
+      const int gw = x1 - x0 + 1;
+      grid.assign(static_cast<size_t>(gw) * (y1 - y0 + 1), kOutside);
+      for (int y = y0; y <= y1; ++y) {
+        uint16_t* to = grid.data() + static_cast<size_t>(y - y0) * gw;
+        for (int x = x0; x <= x1;) {
+          src.MoveCursor(x, y);
+          const int end = std::min(x1 + 1, (x & ~(KxVOffscreen::kBlockEdge - 1)) + KxVOffscreen::kBlockEdge);
+          if (const uint8_t* p = src.GetCurrentAddress())
+            for (int i = 0; i < end - x; ++i) to[x - x0 + i] = p[i];
+          x = end;
+        }
+      }
+      auto at = [&](int x, int y) -> uint16_t {
+        if (x >= t.W || y >= t.H) return kOutside;
+        return grid[static_cast<size_t>(y - y0) * gw + (x - x0)];
+      };
+      for (int y = ty; y < ty + th; ++y) {
+        bool any = false;
+        for (int x = tx; x < tx + tw; ++x) {
+          rowWritten[x - tx] = false;
+          const double u = x - t.hw, v = y - t.hh;
+          const double fx = u * t.c - v * t.s + t.cx;
+          const double fy = v * t.c + u * t.s + t.cy;
+          const int N = static_cast<int>(fx), M = static_cast<int>(fy);
+          if (!(N >= 0 && N < t.W && M >= 0 && M < t.H)) continue;
+          const uint16_t b = at(N, M), o = at(N + 1, M), cc = at(N, M + 1), p = at(N + 1, M + 1);
+          uint8_t out;
+          if (b == o && b == cc && b == p) {
+            if (b == kOutside) continue;
+            out = densityOf(255 - b);
+          } else {
+            const double ax = fx - N, ay = fy - M;
+            auto level = [](uint16_t d) { return d == kOutside ? 255.0 : 255.0 - d; };
+            const double vb = level(b), vo = level(o), vc = level(cc), vp = level(p);
+            out = densityOf(Channel(ay * (ax * vp + (1 - ax) * vc) + (1 - ay) * (ax * vo + (1 - ax) * vb)));
+          }
+          rowValues[x - tx] = out;
+          rowWritten[x - tx] = true;
+          any = true;
+        }
+        if (!any) continue;
+        // Runs of written pixels, each inside one destination block.
+        for (int i = 0; i < tw;) {
+          if (!rowWritten[i]) {
+            ++i;
+            continue;
+          }
+          int j = i;
+          const int blockEnd = ((tx + i) & ~(KxVOffscreen::kBlockEdge - 1)) + KxVOffscreen::kBlockEdge - tx;
+          while (j < tw && j < blockEnd && rowWritten[j]) ++j;
+          dst.MoveCursor(tx + i, y);
+          if (uint8_t* d = dst.GetCurrentAddress()) std::memcpy(d, rowValues + i, static_cast<size_t>(j - i));
+          i = j;
+        }
+      }
+    }
+  }
+}
+
+void RotateBilinear(KxVOffscreen& dst, KxVOffscreen& src, int angle) {
+  const Turn t = MakeTurn(dst, src, angle);
+  if (typeid(src) == typeid(KxVOffscreen8Bit) && typeid(dst) == typeid(KxVOffscreen8Bit)) {
+    RotateBilinear8(dst, src, t);
+    return;
+  }
+  const int W = t.W, H = t.H;
+  const double cx = t.cx, cy = t.cy, hw = t.hw, hh = t.hh, c = t.c, s = t.s;
   KxVOffscreenAutoLock dstLock(&dst, 1);
   KxVOffscreenAutoLock srcLock(&src, 0);
   auto read = [&](int x, int y) -> uint32_t {

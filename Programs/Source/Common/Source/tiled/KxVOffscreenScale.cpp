@@ -8,6 +8,9 @@
 // of the 32-bit colour words.
 #include <algorithm>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "KxPixelBlend.h"
 #include "KxTArray.h"
@@ -71,6 +74,40 @@ ImagePtr CopyIfSelf(KxVOffscreen* self, KxVOffscreen*& src) {
   return copy;
 }
 
+// Truncated averages of 2 x 2 pixels of two source rows into `count` bytes:
+// sixteen at a time with SSE2 where the processor has it, the rest one by one.
+void HalveRow(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int64_t count) {
+  int64_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low16 = _mm_set1_epi32(0xFFFF);
+  // Sums of vertical pairs in 16-bit lanes, then of horizontal pairs in
+  // 32-bit lanes: four output bytes per register.
+  auto fourOf = [&](__m128i a, __m128i b) {
+    const __m128i v = _mm_add_epi16(a, b);
+    const __m128i sum = _mm_add_epi32(_mm_and_si128(v, low16), _mm_srli_epi32(v, 16));
+    return _mm_srli_epi32(sum, 2);
+  };
+  for (; k + 16 <= count; k += 16) {
+    const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * k));
+    const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * k + 16));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * k));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * k + 16));
+    const __m128i q0 = fourOf(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(b0, zero));
+    const __m128i q1 = fourOf(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(b0, zero));
+    const __m128i q2 = fourOf(_mm_unpacklo_epi8(t1, zero), _mm_unpacklo_epi8(b1, zero));
+    const __m128i q3 = fourOf(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero));
+    const __m128i words = _mm_packs_epi32(q0, q1);
+    const __m128i words2 = _mm_packs_epi32(q2, q3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(words, words2));
+  }
+#endif
+  for (; k < count; ++k) {
+    const unsigned sum = top[2 * k] + top[2 * k + 1] + bottom[2 * k] + bottom[2 * k + 1];
+    out[k] = static_cast<uint8_t>(sum / 4);
+  }
+}
+
 // The reduction of one 8-bit image into another where every group of
 // Factor x Factor source pixels lies inside one source block (the source
 // origin is a multiple of the factor, as the blocks' sides are): the block
@@ -106,6 +143,10 @@ void ReduceDensities(KxVOffscreen& dst, int dx, int dy, int dw, int dh, KxVOffsc
           uint8_t* out = dstBase + (dy + i + r - dstBlock.top) * dstRowBytes + (dx + j - dstBlock.left);
           const uint8_t* in = srcBase + (sy + Factor * (i + r) - srcBlock.top) * srcRowBytes +
                               (sx + Factor * j - srcBlock.left);
+          if (Factor == 2 && !blend) {
+            HalveRow(in, in + srcRowBytes, out, run);
+            continue;
+          }
           for (int64_t k = 0; k < run; ++k, in += Factor) {
             unsigned sum = 0;
             for (int v = 0; v < Factor; ++v)

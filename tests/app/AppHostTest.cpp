@@ -1,0 +1,77 @@
+// What the libraries below the application ask of it: the remembered
+// image-conversion settings for a new conversion group, the page the print
+// defaults were made for, and the story defaults kept in the stories'
+// document preference file.
+#include <string>
+
+#include "AppTestSupport.h"
+#include "PK2DRXInfo.h"
+#include "PKStoryDefaults.h"
+#include "PKStoryHost.h"
+
+using apptest::StartedApp;
+using namespace PKTOOL;
+
+TEST_F(StartedApp, ConversionGroupsTakeTheRememberedSettingsButNotTheImages) {
+  PKImageConversionSettings& c = app->GetSettings().ImageConversion;
+  c.Threshold = 42;
+  c.ToneLine = 33.5;
+  c.DensityCount = 15;  // more than the stored entries
+  c.Density[10] = 7;
+  c.LayersType = 2;
+  c.Resolution = 300.0;
+  c.LinkGradation = 1;
+  PK2DRXInfo record;
+  record.Density[12] = 99;
+  record.Fake[0] = 5;
+  pkGetAppHost()->CopyDefault2DSettings(record);
+  EXPECT_EQ(record.Threshold, 42);
+  EXPECT_EQ(record.ToneLine, 33.5);
+  EXPECT_EQ(record.DensityCount, 15);
+  EXPECT_EQ(record.Density[0], 70);
+  EXPECT_EQ(record.Density[10], 7);
+  EXPECT_EQ(record.Density[12], 0);  // beyond the stored entries
+  EXPECT_EQ(record.Fake[0], 0);
+  EXPECT_EQ(record.Tone[2], 255);
+  EXPECT_EQ(record.LayersType, 2u);
+  EXPECT_EQ(record.Resolution, 300.0);
+  EXPECT_EQ(record.LinkGradation, 1);
+  EXPECT_EQ(record.firstImage, nullptr);
+}
+
+TEST_F(StartedApp, OutputSizeIsThePageThePrintDefaultsWereMadeFor) {
+  int32_t w = -1, h = -1;
+  double r = -1.0;
+  EXPECT_EQ(pkGetAppHost()->GetOutputPixelSize(w, h, r), 0);  // none remembered
+  PKPrintDefaults& print = app->GetSettings().Print;
+  print.DocWidth = 4299;
+  print.DocHeight = 6070;
+  print.DocResolution = 600.0;
+  EXPECT_EQ(pkGetAppHost()->GetOutputPixelSize(w, h, r), 1);
+  EXPECT_EQ(w, 4299);
+  EXPECT_EQ(h, 6070);
+  EXPECT_EQ(r, 600.0);
+}
+
+TEST_F(StartedApp, StoryDefaultsAreKeptInTheStoriesDocumentPreferenceFile) {
+  PKStoryDefaults& defaults = pkGetStoryHost()->GetStoryDefaultsRecord();
+  const std::string file = PreferenceFolder() + "/Document/Story.pff";
+  defaults.pageCount = 24;
+  defaults.saveName = "Chapter";
+  defaults.pageBackup = 0;
+  app->WritePreferences();
+  ASSERT_TRUE(Exists(file));
+  defaults.Reset();
+  app->ReadPreferences();
+  EXPECT_EQ(defaults.pageCount, 24);
+  EXPECT_STREQ((const char*)defaults.saveName, "Chapter");
+  EXPECT_EQ(defaults.pageBackup, 0);
+  // A damaged or missing file gives the built-in values.
+  WriteBytes(file, "damaged");
+  app->ReadPreferences();
+  EXPECT_EQ(defaults.pageCount, 1);
+  defaults.pageCount = 5;
+  unlink(file.c_str());
+  app->ReadPreferences();
+  EXPECT_EQ(defaults.pageCount, 1);
+}

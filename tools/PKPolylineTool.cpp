@@ -1,0 +1,251 @@
+#include "PKPolylineTool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PKGeometry.h"
+#include "PKLayer.h"
+#include "PKLineTool.h"
+#include "PKPageEditView.h"
+#include "PKVectorShapes.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kPolylineLayers = 0x23708305u;
+constexpr int kVkReturn = 13, kVkEscape = 27;
+
+KxPoint Mid(const KxPoint& a, const KxPoint& b) {
+  return KxPoint(int((int64_t(a.x) + b.x) / 2), int((int64_t(a.y) + b.y) / 2));
+}
+
+int Steps(double v) { return std::clamp(int(v * 0.03125), 2, 15); }
+
+}  // namespace
+
+PKPolylineTool::PKPolylineTool() = default;
+
+PKPolylineTool::~PKPolylineTool() = default;
+
+int PKPolylineTool::CanStart() { return pkShapeToolCanStart(GetCurrentLayer(), kPolylineLayers); }
+
+void PKPolylineTool::AddPoint(const KxPoint& window) {
+  PKPageEditView* v = GetView();
+  if (!v || int(pagePoints.size()) >= kMaxPoints) return;
+  const KxPoint page = v->WindowToPagePoint(window.x, window.y);
+  if (!pagePoints.empty() && pagePoints.back() == page) return;
+  pagePoints.push_back(page);
+}
+
+int PKPolylineTool::SnapToEndPoint(const KxPoint& window, KxPoint& out, int d) const {
+  out = window;
+  PKPageEditView* v = view;
+  if (pagePoints.empty() || !v) return 0;
+  const KxPoint first = v->PageToWindowPoint(pagePoints.front().x, pagePoints.front().y);
+  if (std::abs(window.x - first.x) <= d && std::abs(window.y - first.y) <= d) {
+    out = first;
+    return 1;
+  }
+  const KxPoint last = v->PageToWindowPoint(pagePoints.back().x, pagePoints.back().y);
+  if (pagePoints.size() > 1 && std::abs(window.x - last.x) <= d && std::abs(window.y - last.y) <= d) {
+    out = last;
+    return 2;
+  }
+  return 0;
+}
+
+void PKPolylineTool::OnButtonDown(PKToolEvent* event) {
+  KxPoint p(event->windowX, event->windowY);
+  if (!shapeInProgress) {
+    shapeInProgress = 1;
+    LoadDrawSettings(event);
+    SnapGesturePoint(p);
+    pagePoints.clear();
+    AddPoint(p);
+    PKShapeTool::OnButtonDown(event);
+    return;
+  }
+  PKPageEditView* v = GetView();
+  if (!v || pagePoints.empty()) return;
+  const KxPoint last = v->PageToWindowPoint(pagePoints.back().x, pagePoints.back().y);
+  if (AngleConstrained()) {
+    const POINT q = SnapAngle45(last.x, last.y, p.x, p.y);
+    p = KxPoint(q.x, q.y);
+  } else {
+    SnapGesturePoint(p);
+  }
+  KxPoint at;
+  const int end = SnapToEndPoint(p, at, kEndPointReach);
+  EraseRubberSegment();
+  if (end == 0) {
+    AddPoint(p);
+    return;
+  }
+  // On the first point the polyline closes; on the last it ends there. The
+  // only point clicked again is not repeated: nothing is made.
+  if (end == 1 && pagePoints.size() > 1) pagePoints.push_back(pagePoints.front());
+  if (fillClosed && pagePoints.size() > 1 && pagePoints.front() != pagePoints.back())
+    pagePoints.push_back(pagePoints.front());
+  Commit();
+}
+
+void PKPolylineTool::OnButtonUp(PKToolEvent* event) { PKDrawTool::OnButtonUp(event); }
+
+int PKPolylineTool::OnDoubleClick(PKToolEvent* event) {
+  if (shapeInProgress) Finish(KxPoint(event->windowX, event->windowY));
+  return 1;
+}
+
+void PKPolylineTool::Finish(const KxPoint& pointer) {
+  KxPoint p = pointer;
+  SnapGesturePoint(p);
+  EraseRubberSegment();
+  KxPoint at;
+  const int end = SnapToEndPoint(p, at, kEndPointReach);
+  if (end != 2) AddPoint(end == 1 ? at : p);
+  if (fillClosed && pagePoints.size() > 1 && pagePoints.front() != pagePoints.back())
+    pagePoints.push_back(pagePoints.front());
+  Commit();
+}
+
+void PKPolylineTool::RemoveLastPoint() {
+  EraseRubberSegment();
+  if (pagePoints.size() > 1) {
+    pagePoints.pop_back();
+    return;
+  }
+  pagePoints.clear();
+  ClearShape();
+}
+
+void PKPolylineTool::OnRightButtonDown(PKToolEvent* event) {
+  if (shapeInProgress) RemoveLastPoint();
+  PKShapeTool::OnRightButtonDown(event);
+}
+
+int PKPolylineTool::OnKeyDown(PKToolKeyEvent* event) {
+  if (shapeInProgress && event->down) {
+    if (event->virtualKey == kVkEscape) {
+      RemoveLastPoint();
+      return 0;
+    }
+    if (event->virtualKey == kVkReturn) {
+      Finish(KxPoint(event->windowX, event->windowY));
+      return 0;
+    }
+  }
+  return PKShapeTool::OnKeyDown(event);
+}
+
+void PKPolylineTool::OnMove(PKToolHoverEvent* event) {
+  if (shapeInProgress) {
+    EraseRubberSegment();
+    KxPoint p(event->windowX, event->windowY);
+    SnapGesturePoint(p);
+    DrawRubberSegment(p);
+  }
+  PKShapeTool::OnMove(event);
+}
+
+void PKPolylineTool::DrawRubberSegment(const KxPoint& pointer) {
+  PKPageEditView* v = GetView();
+  if (!v || pagePoints.empty()) return;
+  feedback = {v->PageToWindowPoint(pagePoints.back().x, pagePoints.back().y), pointer};
+  DrawOutlineFeedback(feedback);
+  rubberEnd = pointer;
+  rubberShown = 1;
+}
+
+void PKPolylineTool::EraseRubberSegment() {
+  if (!rubberShown) return;
+  EraseOutlineFeedback();
+  rubberShown = 0;
+}
+
+void PKPolylineTool::Commit() {
+  PKLayer* layer = GetCurrentLayer();
+  if (pagePoints.size() > 1 && layer && layer->IsDrawable()) {
+    DrawPolyline();
+    layer->MarkModified();
+  }
+  pagePoints.clear();
+  ClearShape();
+}
+
+std::vector<_VCURVE> PKPolylineTool::PolylinePieces(const std::vector<KxPoint>& p, bool spline) {
+  std::vector<_VCURVE> pieces;
+  const int n = int(p.size());
+  auto add = [&](const KxPoint& s, const KxPoint& c, const KxPoint& e) {
+    _VCURVE piece{};
+    piece.startX = s.x, piece.startY = s.y, piece.ctrlX = c.x, piece.ctrlY = c.y, piece.endX = e.x, piece.endY = e.y;
+    piece.length = float(QuadBezierLength(KxPointD(s.x, s.y), KxPointD(c.x, c.y), KxPointD(e.x, e.y), 64));
+    pieces.push_back(piece);
+  };
+  if (!spline || n <= 2) {
+    for (int k = 1; k < n; ++k) add(p[size_t(k - 1)], Mid(p[size_t(k - 1)], p[size_t(k)]), p[size_t(k)]);
+    return pieces;
+  }
+  const bool closed = p.front() == p.back();
+  const int count = closed ? n - 1 : n - 2;
+  for (int k = 0; k < count; ++k) {
+    const KxPoint& a = p[size_t(k)];
+    const KxPoint& b = p[size_t(k + 1)];
+    const KxPoint& c = closed && k == n - 2 ? p[1] : p[size_t(k + 2)];
+    const KxPoint start = !closed && k == 0 ? a : Mid(a, b);
+    const KxPoint end = !closed && k == n - 3 ? c : Mid(b, c);
+    add(start, b, end);
+  }
+  return pieces;
+}
+
+std::vector<_VVPRESSURE> PKPolylineTool::PolylinePressures(std::vector<_VCURVE>& pieces, float entry, float exit,
+                                                           bool closed, float tipAngle) {
+  double total = 0;
+  for (const _VCURVE& c : pieces) total += c.length;
+  double n = closed ? 0 : entry, x = closed ? 0 : exit;
+  if (n + x > total && n + x > 0) {
+    const double sum = n + x;
+    n = total * n / sum;
+    x = total * x / sum;
+  }
+  auto pressure = [&](double s) {
+    if (n > 0 && s < n) return std::sin(90.0 * s / n * 0.017453292519943295);
+    if (x > 0 && s > total - x) return std::sin(90.0 * (total - s) / x * 0.017453292519943295);
+    return 1.0;
+  };
+  // Where the ramps are sampled along the whole polyline.
+  std::vector<double> samples;
+  if (n > 0)
+    for (int i = 0, k = Steps(n); i <= k; ++i) samples.push_back(n * i / k);
+  if (x > 0)
+    for (int i = 0, k = Steps(x); i <= k; ++i) samples.push_back(total - x + x * i / k);
+  std::sort(samples.begin(), samples.end());
+  std::vector<_VVPRESSURE> entries;
+  double s0 = 0;
+  for (_VCURVE& c : pieces) {
+    const double s1 = s0 + c.length;
+    c.pressureStart = int(entries.size());
+    entries.push_back(_VVPRESSURE{float(pressure(s0)), 1.0f, tipAngle, 0.0f});
+    for (double s : samples)
+      if (s > s0 && s < s1) entries.push_back(_VVPRESSURE{float(pressure(s)), 1.0f, tipAngle, float(s - s0)});
+    entries.push_back(_VVPRESSURE{float(pressure(s1)), 1.0f, tipAngle, c.length});
+    c.pressureCount = int(entries.size()) - c.pressureStart;
+    s0 = s1;
+  }
+  return entries;
+}
+
+int PKPolylineTool::DrawPolyline() {
+  PKPageEditView* v = GetView();
+  if (!v) return 0;
+  std::vector<KxPoint> points;
+  for (const KxPoint& page : pagePoints) points.push_back(WindowToVector(v->PageToWindowPoint(page.x, page.y)));
+  const bool closed = points.size() > 2 && points.front() == points.back();
+  std::vector<_VCURVE> pieces = PolylinePieces(points, polylineSpline != 0);
+  if (pieces.empty()) return 0;
+  const std::vector<_VVPRESSURE> entries = PolylinePressures(pieces, entryTaper, exitTaper, closed, TipAngle());
+  return DrawPieces(pieces, entries, StrokeFlags(), closed ? &points : nullptr);
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,46 @@
+// The rectangle tool (kind 12) and the base of the ellipse and polygon
+// tools: a shape inscribed in a dragged frame (from its centre on request,
+// with a locked aspect under Shift), turned in a rotation phase after the
+// frame is sized, then drawn into the current layer.
+#pragma once
+
+#include <vector>
+
+#include "PKShapeTool.h"
+
+namespace PKTOOL {
+
+class PKRectTool : public PKShapeTool {
+public:
+  PKRectTool();
+  ~PKRectTool() override;
+
+  int CanStart() override;
+  void OnButtonDown(PKToolEvent* event) override;
+  void OnDrag(PKToolEvent* event) override;
+  void OnButtonUp(PKToolEvent* event) override;
+  void OnRightButtonDown(PKToolEvent* event) override;
+  void OnMove(PKToolHoverEvent* event) override;
+  int DrawCursor(PKPageEditView* target) override;
+  void DrawDragRect(KxGdi* dc, int x0, int y0, int x1, int y1) override;
+  void Commit() override;
+
+  // The closed outline of the shape in a window frame at an angle (radians),
+  // for the feedback.
+  virtual std::vector<KxPoint> FrameOutline(const KxRect& frame, double turn);
+  // Draws the shape of the current frame and angle; 1 when anything changed.
+  virtual int DrawShape();
+
+protected:
+  // Whether gesture points snap to the grid, guides and vector lines.
+  virtual bool SnapsPoints() const { return true; }
+  KxPoint ConstrainedEnd(const KxPoint& window);
+  // The frame's corners in vector units: left top, left bottom, right
+  // bottom, right top.
+  void FrameCornersInVector(KxPoint out[4]);
+  // Straight sides through closed vector outline points, two samples each.
+  int DrawSides(const std::vector<KxPoint>& outline);
+  void ShowRotatedFeedback();
+};
+
+}  // namespace PKTOOL
