@@ -4,6 +4,7 @@
 #include "PKActionPalette.h"
 #include "PKApp.h"
 #include "PKAppScanning.h"
+#include "PKClipboard.h"
 #include "PKCommandContext.h"
 #include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
@@ -81,6 +82,8 @@ PKActionPalette* PKAppCommandHost::GetActionPalette() {
 }
 
 HWND PKAppCommandHost::GetMainWindow() { return m_app.GetMainWindow(); }
+
+PKLayerClipboard* PKAppCommandHost::GetLayerClipboard() { return &PKClipboard::Instance(); }
 
 PKDocWindow* PKAppCommandHost::AsDocWindow(void* window) const {
   if (!window) return nullptr;

@@ -28,6 +28,8 @@ public:
   // The palette set's action palette; null until the palettes are made.
   PKActionPalette* GetActionPalette() override;
   HWND GetMainWindow() override;
+  // The process's clipboard of layers.
+  PKLayerClipboard* GetLayerClipboard() override;
 
   // The file commands' document windows are the application's, in z-order;
   // a window handle may also be the page or story window a command context

@@ -8,36 +8,41 @@
 #include <vector>
 
 #include "KxRect.h"
+#include "PKLayerClipboard.h"
 #include "PKPageInfo.h"
 
 namespace PKTOOL {
 
 class PKLayer;
 
-class PKClipboard {
+class PKClipboard : public PKLayerClipboard {
 public:
   static PKClipboard& Instance();
 
   PKClipboard();
-  virtual ~PKClipboard();
+  ~PKClipboard() override;
   PKClipboard(const PKClipboard&) = delete;
   PKClipboard& operator=(const PKClipboard&) = delete;
 
   // Starts a new copy: area and resolution zero, the source page's geometry,
   // the previous layers deleted.
-  void Reset(const PKPageInfo& pageInfo);
+  void Reset(const PKPageInfo& pageInfo) override;
   // Takes ownership; the layer is given the clipboard's page information.
-  void Add(PKLayer* layer);
+  void Add(PKLayer* layer) override;
   bool HasItems() const { return !m_items.empty(); }
-  int GetItemCount() const { return (int)m_items.size(); }
+  int GetItemCount() const override { return (int)m_items.size(); }
   // Throws std::out_of_range for an index outside the list.
-  PKLayer* GetItem(int index) const;
+  PKLayer* GetItem(int index) const override;
   // The layers held, a group counting its members.
   int GetLayerCount() const;
   // The largest output resolution of the items; 0 when empty.
-  double GetMaxResolution(int forOutput) const;
-  bool HasPanelLayer() const;
-  bool HasMaskLayer() const;
+  double GetMaxResolution(int forOutput) const override;
+  bool HasPanelLayer() const override;
+  bool HasMaskLayer() const override;
+  KxRect GetArea() const override { return m_area; }
+  void SetArea(const KxRect& area) override { m_area = area; }
+  double GetResolution() const override { return m_resolution; }
+  void SetResolution(double resolution) override { m_resolution = resolution; }
   void Clear();
 
   KxRect m_area;

@@ -50,6 +50,25 @@ struct PKGroupLayerDialogValues {
   int32_t margin = 0;        // mm
 };
 
+// The fill-selection and border dialogs: the grey form (density) or the
+// black-and-white form (colour buttons, each only when the layer allows that
+// colour); the border form adds method and width. The values are preset when
+// preset is 1; after OK they hold the chosen ones and the colour word.
+struct PKFillDialogValues {
+  int32_t border = 0;  // 1: the border dialogs
+  int32_t grey = 0;    // 1: the grey form
+  int32_t blackAllowed = 1;
+  int32_t whiteAllowed = 1;
+  int32_t transparentAllowed = 1;
+  int32_t preset = 0;
+  int32_t colorIndex = 0;  // 0 black, 1 white, 2 transparent
+  int32_t mode = 0;        // fill mode 0-4
+  int32_t density = 100;   // percent
+  int32_t method = 0;      // border: 0 outside, 1 on, 2 inside the edge
+  double width = 1.0;      // border: mm
+  uint32_t colorWord = 0xFF000000u;
+};
+
 class PKCommandDialogHost {
 public:
   // Forms of the new-layer dialog's mode argument.
@@ -79,6 +98,9 @@ public:
   virtual int RunSelectScaleDialog(int32_t reduce, int32_t baseResolution, KxLength& width, int32_t& shape);
   // The group-layer dialog; IDOK with the chosen values, else IDCANCEL.
   virtual int RunGroupLayerDialog(PKGroupLayerDialogValues& values);
+  // The fill-selection or border dialog; IDOK with the chosen values, else
+  // IDCANCEL. The base has no dialog and cancels.
+  virtual int RunFillDialog(PKFillDialogValues& values) { return 2; }
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

@@ -4,6 +4,14 @@
 
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
+#include "PKCommandEditCopy.h"
+#include "PKCommandEditCut.h"
+#include "PKCommandEditDelete.h"
+#include "PKCommandEditDrawEdge.h"
+#include "PKCommandEditPaste.h"
+#include "PKCommandEditPasteTransparent.h"
+#include "PKCommandEditSelectCurrentPaint.h"
+#include "PKCommandEditSelectPaint.h"
 #include "PKCommandExclusionModeOff.h"
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
@@ -129,6 +137,16 @@ constexpr ClassRow kClasses[] = {
     {PKCommandExtraLowerChangeLayer::kNumber, &Make<PKCommandExtraLowerChangeLayer>, false, true},
     {PKCommandExtraTopMoveLayer::kNumber, &Make<PKCommandExtraTopMoveLayer>, false, true},
     {PKCommandExtraBottomMoveLayer::kNumber, &Make<PKCommandExtraBottomMoveLayer>, false, true},
+    // Clipboard edit commands.
+    {PKCommandEditCut::kNumber, &Make<PKCommandEditCut>, true, true},
+    {PKCommandEditCopy::kNumber, &Make<PKCommandEditCopy>, true, true},
+    {PKCommandEditPaste::kNumber, &Make<PKCommandEditPaste>, true, true},
+    {PKCommandEditPasteTransparent::kNumber, &Make<PKCommandEditPasteTransparent>, true, true},
+    {PKCommandEditDelete::kNumber, &Make<PKCommandEditDelete>, true, true},
+    // Fill commands.
+    {PKCommandEditSelectPaint::kNumber, &Make<PKCommandEditSelectPaint>, true, true},
+    {PKCommandEditSelectCurrentPaint::kNumber, &Make<PKCommandEditSelectCurrentPaint>, true, true},
+    {PKCommandEditDrawEdge::kNumber, &Make<PKCommandEditDrawEdge>, true, true},
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},

@@ -20,6 +20,7 @@ namespace PKTOOL {
 
 class PKActionPalette;
 class PKDocument;
+class PKLayerClipboard;
 class PKLPIModule;
 class PKStoryDocument;
 struct PKCommandContext;
@@ -101,6 +102,9 @@ public:
 
   // Owner of the program's alerts and where the focus returns after playback.
   virtual HWND GetMainWindow() { return nullptr; }
+  // The application's layer clipboard that cut, copy and paste fill and read;
+  // without an application there is none and those commands do nothing.
+  virtual PKLayerClipboard* GetLayerClipboard() { return nullptr; }
 
   // ---- Document windows, for the file commands ----
   // Window handles are opaque to the commands. The windows in the

@@ -49,10 +49,10 @@ void PKCommandSettingsDataLayerMerge::Serialize(KxArchive& ar) {
   PKCommandSettingsDataBase::Serialize(ar);
   ar.BeginSection();
   if (ar.IsLoading()) {
-    ar >> mode >> bitDepth >> resolution >> baseResolution >> kind >> targetType >> name >> sketch >> keepSource >>
+    ar >> mode >> bitDepth >> resolution >> baseResolution >> kind >> typeCode >> name >> sketch >> keepSource >>
         threshold >> method >> maxLineWidth >> samplingLevel >> white;
   } else {
-    ar << mode << bitDepth << resolution << baseResolution << kind << targetType << name << sketch << keepSource
+    ar << mode << bitDepth << resolution << baseResolution << kind << typeCode << name << sketch << keepSource
        << threshold << method << maxLineWidth << samplingLevel << white;
   }
   ar.EndSection();

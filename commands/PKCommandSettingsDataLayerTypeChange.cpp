@@ -121,7 +121,7 @@ void PKCommandSettingsDataLayerTypeChange::Serialize(KxArchive& ar) {
     ar >> mode;
     ar.EndSection();
     ar.BeginSection();
-    ar >> resolution >> baseResolution >> bitDepth >> kind >> targetType >> sketch >> toneMode >> keepSource >> name >>
+    ar >> resolution >> baseResolution >> bitDepth >> kind >> typeCode >> sketch >> toneMode >> keepSource >> name >>
         threshold >> method >> maxLineWidth >> samplingLevel >> white;
     ar.EndSection();
     ar.BeginSection();
@@ -140,7 +140,7 @@ void PKCommandSettingsDataLayerTypeChange::Serialize(KxArchive& ar) {
     ar << mode;
     ar.EndSection();
     ar.BeginSection();
-    ar << resolution << baseResolution << bitDepth << kind << targetType << sketch << toneMode << keepSource << name
+    ar << resolution << baseResolution << bitDepth << kind << typeCode << sketch << toneMode << keepSource << name
        << threshold << method << maxLineWidth << samplingLevel << white;
     ar.EndSection();
     ar.BeginSection();

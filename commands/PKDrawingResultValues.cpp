@@ -1,7 +1,5 @@
 #include "PKDrawingResultValues.h"
 
-#include "PKCommandDialogHost.h"
-
 #include "PKCommandStrings.h"
 #include "PKLayerKindTable.h"
 
@@ -106,33 +104,15 @@ void PKDrawingResultValues::DescribeLine(KxString& out, int line, uint32_t nameI
 }
 
 void PKDrawingResultValues::ToDialog(PKNewLayerDialogValues& v) const {
-  v.resolution = resolution;
-  v.bitDepth = bitDepth;
-  v.kind = kind;
-  v.typeCode = targetType;
-  v.name = name;
-  v.sketch = sketch;
-  v.keepSource = keepSource;
-  v.threshold = threshold;
-  v.method = method;
-  v.maxLineWidth = maxLineWidth;
-  v.samplingLevel = samplingLevel;
-  v.white = white;
+  const int32_t preset = v.preset;
+  v = *this;
+  v.preset = preset;
 }
 
 void PKDrawingResultValues::FromDialog(const PKNewLayerDialogValues& v) {
-  resolution = v.resolution;
-  bitDepth = v.bitDepth;
-  kind = v.kind;
-  targetType = v.typeCode;
-  name = v.name;
-  sketch = v.sketch;
-  keepSource = v.keepSource;
-  threshold = v.threshold;
-  method = v.method;
-  maxLineWidth = v.maxLineWidth;
-  samplingLevel = v.samplingLevel;
-  white = v.white;
+  const int32_t own = preset;
+  static_cast<PKNewLayerDialogValues&>(*this) = v;
+  preset = own;
 }
 
 }  // namespace PKTOOL

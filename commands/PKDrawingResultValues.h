@@ -8,25 +8,18 @@
 #include <cstdint>
 
 #include "KxString.h"
+#include "PKCommandDialogHost.h"
 
 namespace PKTOOL {
 
-struct PKNewLayerDialogValues;
-
-struct PKDrawingResultValues {
-  int32_t resolution = 600;
+// The values are the new-layer dialog's own (one set of fields, copied whole
+// to and from the dialog), with the page's base resolution beside them.
+struct PKDrawingResultValues : PKNewLayerDialogValues {
+  PKDrawingResultValues() {
+    resolution = 600;
+    keepSource = 1;
+  }
   int32_t baseResolution = 600;
-  int32_t bitDepth = 2;
-  uint32_t kind = 269;
-  uint32_t targetType = 5;
-  KxString name;
-  int32_t sketch = 0;
-  int32_t keepSource = 1;
-  int32_t threshold = 127;
-  uint32_t method = 3;
-  double maxLineWidth = 2.0;
-  int32_t samplingLevel = 4;
-  int32_t white = 0;
 
   // The parameter lines: for a raster result (kind 269) the base
   // resolution, the name (with string nameId), kind, resolution, colour,
@@ -36,7 +29,8 @@ struct PKDrawingResultValues {
   int CountLines(uint32_t nameId, int vectorOnly) const;
   void DescribeLine(KxString& out, int line, uint32_t nameId, int vectorOnly) const;
 
-  // The dialog's values from these (preset left as it is) and back.
+  // The dialog's values from these and back; the preset flag of the
+  // receiving side stays as it is.
   void ToDialog(PKNewLayerDialogValues& v) const;
   void FromDialog(const PKNewLayerDialogValues& v);
 

@@ -179,6 +179,11 @@ public:
   // non-zero; a temporary selection is removed either way. 0 when no
   // transform was under way.
   int EndTemporary(int commit);
+  // Prepares the floating preview (a 32-bit image of the page): within the
+  // selection's bounds, mode 1 drops what is not selected (white, fully
+  // transparent) and makes the rest more opaque; mode 0 makes all of it
+  // more opaque.
+  void DimOutsideSelection(PKLayer* preview, int mode);
   int GetTransformQuality() const { return transformQuality; }
   PKTransform* GetTransform() const { return m_transform.get(); }
 

@@ -211,10 +211,13 @@ int PKBrushPatternStroke::DrawSegment(KxRect& out, const KxPoint points[2], cons
   bool any = false;
   try {
     const int n = dX >= dY ? dX : dY;
-    if (n > 0) {
+    // A stroke that has not stamped yet stamps once even where its first
+    // segment has no length: a click is one dab.
+    if (n > 0 || !m_started) {
       double p = pressures[0], t = tilts[0], a = a0, speed = m_speed;
-      const double dp = (pressures[1] - pressures[0]) / n, dt = (tilts[1] - tilts[0]) / n;
-      const double da = (a1 - a0) / n, ds = (targetSpeed - m_speed) / n;
+      const double steps = n > 0 ? n : 1;
+      const double dp = (pressures[1] - pressures[0]) / steps, dt = (tilts[1] - tilts[0]) / steps;
+      const double da = (a1 - a0) / steps, ds = (targetSpeed - m_speed) / steps;
       const bool alongX = dX >= dY;
       const int major = alongX ? dX : dY, minor = alongX ? dY : dX;
       int error = -major;

@@ -17,8 +17,8 @@
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
 #include "PKSelectArea.h"
-#include "PKVectorDataBase.h"
-#include "PKVectorDraw.h"
+#include "PKVectorTypes.h"
+#include "PKViewHost.h"
 #include "win32/kernel.h"
 
 namespace PKTOOL {
@@ -37,6 +37,14 @@ int ImageDepth(const PKLayer* layer) { return layer && layer->GetImage() ? layer
 // The page selection when it holds one, else null (the drawer then masks nothing).
 PKSelectArea* ActiveSelection(PKSelectArea* area) { return area && !area->IsEmpty() ? area : nullptr; }
 
+// The stamp record is the drawer's pen settings block.
+_VPEN PenOf(const PKBrushStamp& stamp) {
+  static_assert(sizeof(_VPEN) == sizeof(PKBrushStamp));
+  _VPEN pen;
+  std::memcpy(&pen, &stamp, sizeof pen);
+  return pen;
+}
+
 }  // namespace
 
 uint32_t GetLayerDrawFlags(const PKLayer* layer) {
@@ -48,7 +56,7 @@ uint32_t GetLayerDrawFlags(const PKLayer* layer) {
   }
 }
 
-PKBrushTool::PKBrushTool() : PKDrawTool(kOptBrushCursor), m_stroke(this) {}
+PKBrushTool::PKBrushTool() : PKDrawTool(kOptBrushCursor), m_stroke(this) { m_stroke.Guide().SetSource(&m_pageGuide); }
 
 PKBrushTool::~PKBrushTool() = default;
 
@@ -229,6 +237,9 @@ void PKBrushTool::OnButtonUp(PKToolEvent* event) {
 void PKBrushTool::FinishStroke() {
   FinishPendingDraw(0);
   if (PKLayer* layer = GetCurrentLayer()) layer->PushModify();
+  PKViewHost* host = pkGetViewHost();
+  if (!m_stroke.DirtyRect().IsRectEmpty() && host->IsNavigatorShowingPage())
+    host->RedrawNavigatorPageRect(m_stroke.DirtyRect());
 }
 
 void PKBrushTool::OnRightButtonDown(PKToolEvent* event) {
@@ -280,39 +291,9 @@ int PKBrushTool::DrawSegmentWithValues(PKLayer* layer, const KxPoint points[2], 
     samples[i].angle = angles[i];
     samples[i].ratio = thirds[i];
   }
-  _VPEN pen;
-  static_assert(sizeof pen == sizeof stamp);
-  std::memcpy(&pen, &stamp, sizeof pen);
-  return DrawIntoImage(layer, image, res, bounds, out, [&](PKVectorDraw& draw, RECT* changed) {
-    return draw.DrawSegment(samples, pen, color, flags, changed);
-  });
-}
-
-template <class DrawStep>
-int PKBrushTool::DrawIntoImage(PKLayer* layer, KxVOffscreen* image, double res, const KxRect& bounds, KxRect& out,
-                               DrawStep drawStep) {
-  // The drawer works on a layer's stroke data; a raster layer's strokes go
-  // straight to pixels, so an empty data base stands in.
-  PKVectorDataBase data;
-  data.Initialize();
-  PKVectorDraw draw;
-  draw.Initialize();
-  const RECT clip = bounds;
-  if (!draw.Begin(image, KxPoint(0, 0), res, res, &data, ActiveSelection(GetSelectArea()), &clip)) return 0;
-  RECT changed{1, 1, 0, 0};
-  bool drawn = false;
-  try {
-    drawn = drawStep(draw, &changed);
-  } catch (...) {
-    draw.Terminate();
-    throw;
-  }
-  draw.Terminate();
-  if (!drawn || KxRect(changed).IsRectEmpty()) return 0;
-  PKPageEditView* v = GetView();
-  out = v ? v->LayerToPageRect(KxRect(changed), layer) : KxRect(changed);
-  InflateAndClipToPage(out, layer);
-  return out.IsRectEmpty() ? 0 : 1;
+  return DrawSegments(layer, nullptr, samples, 2, PenOf(stamp), color, flags, out, ActiveSelection(GetSelectArea()),
+                      bounds) &&
+         !out.IsRectEmpty();
 }
 
 int PKBrushTool::DrawCurve(Target target, const _VCURVE& curve, const _VVPRESSURE* entries, int count,
@@ -353,7 +334,7 @@ int PKBrushTool::DrawCurvePiece(PKLayer* layer, const _VCURVE& curve, const _VVP
     length += std::hypot(x - px, y - py);
     px = x, py = y;
   }
-  _VDRAWSEGMENT seg{a.x, a.y, c.x, c.y, e.x, e.y, static_cast<float>(length), 0, count};
+  const _VCURVE piece{a.x, a.y, c.x, c.y, e.x, e.y, static_cast<float>(length), 0, std::max(0, count), 0};
   std::vector<_VVPRESSURE> scaled(entries, entries + std::max(0, count));
   if (!scaled.empty()) {
     const float lastPosition = scaled.back().position;
@@ -366,11 +347,9 @@ int PKBrushTool::DrawCurvePiece(PKLayer* layer, const _VCURVE& curve, const _VVP
         scaled[i].position = lastPosition > 0 ? static_cast<float>(scaled[i].position * (length / lastPosition)) : 0;
     }
   }
-  _VPEN pen;
-  std::memcpy(&pen, &stamp, sizeof pen);
-  return DrawIntoImage(layer, image, res, bounds, out, [&](PKVectorDraw& draw, RECT* changed) {
-    return draw.DrawStroke(seg, scaled.empty() ? nullptr : scaled.data(), pkBigPen(pen), color, flags, changed);
-  });
+  return DrawSegmentsPressure(layer, nullptr, &piece, 1, scaled.empty() ? nullptr : scaled.data(), PenOf(stamp), color,
+                              flags, out, ActiveSelection(GetSelectArea()), bounds, 0) &&
+         !out.IsRectEmpty();
 }
 
 int PKBrushTool::ClearScratch(const KxRect& rect) { return ClearLayerRect(GetDrawLayer(), rect, 0); }

@@ -17,6 +17,7 @@
 #include "PKBrushStrokeCanvas.h"
 #include "PKBrushVectorStroke.h"
 #include "PKDrawTool.h"
+#include "PKPageRulerGuideSource.h"
 
 class KxGdi;
 class KxVOffscreen;
@@ -98,14 +99,9 @@ protected:
   // The end of a stroke shared by every brush: the deferred undo item, the
   // layer marked modified.
   void FinishStroke();
-  // Runs drawStep(drawer, &changed) on a vector drawer over the layer's image
-  // (at res, clipped to bounds and the active selection); out becomes the
-  // changed area in page pixels. 1 when something changed.
-  template <class DrawStep>
-  int DrawIntoImage(PKLayer* layer, KxVOffscreen* image, double res, const KxRect& bounds, KxRect& out,
-                    DrawStep drawStep);
 
   PKBrushStroke m_stroke;
+  PKPageRulerGuideSource m_pageGuide{this};  // the stroke's guide unless a test sets another
   PKBrushStrokeSettings m_settings;
   int32_t m_running = 0;
   int32_t m_outlineLeft = -1, m_outlineTop = -1, m_outlineRight = -1, m_outlineBottom = -1;

@@ -21,6 +21,7 @@
 #include "PKToolParamParts.h"
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
+#include "PKStrokeSegmentDrawer.h"
 #include "PKVector.h"
 #include "PKVectorDataBase.h"
 #include "PKVectorPacket.h"
@@ -261,6 +262,8 @@ void PKDrawTool::EmptyDrawLayer() {
   if (PKLayer* scratch = view ? view->GetWorkLayer() : nullptr)
     if (KxVOffscreen* image = scratch->GetImage()) image->DestroyAllBlock();
 }
+
+PKSegmentDrawer* PKDrawTool::GetSegmentDrawer() { return &PKStrokeSegmentDrawer::Shared(); }
 
 // ---- Vector and ruler items ----
 // The ruler undo item and the vector search are not available yet; those

@@ -40,6 +40,10 @@ public:
   int OnToolCommand(int command) override;
   // Takes the stroke settings from the parameter record before a stroke.
   virtual void PrepareStroke(PKToolEvent*) {}
+  // Segments are drawn by the vector line engine; collected points go to the
+  // point list.
+  PKSegmentDrawer* GetSegmentDrawer() override;
+  KxTArray<POINT>* GetCollectedPointList() override { return &pointList; }
 
   // ---- Raster item ----
   void BeginDraw();

@@ -65,15 +65,19 @@ void PKSelectEllipseTool::CommitShape() {
   if (IsRotatedFrame()) {
     const int n = OutlinePointCount(frame.Width(), frame.Height());
     std::vector<KxPoint> points = Outline(frame, n, rotationEnabled ? angle : 0.0);
+    PKSelectStep step{PKSelectStep::kPolygon, PKSelectStep::kShapePolygon, {}, {}};
     for (KxPoint& p : points) {
       const KxPoint page = v->WindowToPagePoint(p.x, p.y);
+      step.pagePoints.push_back(page);
       p = v->PageToLayerPoint(page.x, page.y, layer);
     }
-    CommitSelection([&](PKSelectArea& a, int mode) { a.SelectPolygon(points.data(), n, &canvas, mode); });
+    CommitSelection([&](PKSelectArea& a, int mode) { a.SelectPolygon(points.data(), n, &canvas, mode); }, step);
     return;
   }
-  const KxRect rect = v->PageToLayerRect(v->WindowToPageBoundingRect(frame), layer);
-  CommitSelection([&](PKSelectArea& a, int mode) { a.SelectEllipse(&rect, mode, &canvas); });
+  const KxRect pageRect = v->WindowToPageBoundingRect(frame);
+  const KxRect rect = v->PageToLayerRect(pageRect, layer);
+  CommitSelection([&](PKSelectArea& a, int mode) { a.SelectEllipse(&rect, mode, &canvas); },
+                  PKSelectStep{PKSelectStep::kEllipse, PKSelectStep::kShapeEllipse, pageRect, {}});
 }
 
 }  // namespace PKTOOL

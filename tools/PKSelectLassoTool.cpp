@@ -75,7 +75,7 @@ void PKSelectLassoTool::OnButtonUp(PKToolEvent* event) {
       const KxPoint page = v->WindowToPagePoint(event->windowX, event->windowY);
       if (points.empty() || points.back() != page) points.push_back(page);
     }
-    if (points.size() > 1) committed = CommitPolygon(points);
+    if (points.size() > 1) committed = CommitPolygon(points, PKSelectStep::kLasso, PKSelectStep::kShapeLasso);
   }
   if (!committed) {
     if (hadSelection && combineMode == kModeNew)

@@ -19,6 +19,9 @@ public:
 
 protected:
   int CursorForMode(int mode, int overSelection) const override;
+  PKSelectStep ClearStep() const override {
+    return PKSelectStep{PKSelectStep::kLasso, PKSelectStep::kShapeLasso, {}, {}};
+  }
 
 private:
   void DrawSegment(KxPoint from, KxPoint to);

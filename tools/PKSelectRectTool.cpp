@@ -44,8 +44,10 @@ void PKSelectRectTool::CommitShape() {
     KxPoint corners[4];
     TurnedCorners(frame, rotationEnabled ? angle : 0.0, corners);
     KxRect box;
+    PKSelectStep step{PKSelectStep::kPolygon, PKSelectStep::kShapePolygon, {}, {}};
     for (int i = 0; i < 4; ++i) {
       const KxPoint page = v->WindowToPagePoint(corners[i].x, corners[i].y);
+      step.pagePoints.push_back(page);
       corners[i] = v->PageToLayerPoint(page.x, page.y, layer);
       const KxRect one(corners[i].x, corners[i].y, corners[i].x + 1, corners[i].y + 1);
       if (i == 0)
@@ -58,16 +60,18 @@ void PKSelectRectTool::CommitShape() {
       DeselectAll();
       return;
     }
-    CommitSelection([&](PKSelectArea& a, int mode) { a.SelectPolygon(corners, 4, &canvas, mode); });
+    CommitSelection([&](PKSelectArea& a, int mode) { a.SelectPolygon(corners, 4, &canvas, mode); }, step);
     return;
   }
-  const KxRect rect = v->PageToLayerRect(v->WindowToPageBoundingRect(frame), layer);
+  const KxRect pageRect = v->WindowToPageBoundingRect(frame);
+  const KxRect rect = v->PageToLayerRect(pageRect, layer);
   KxRect clipped;
   if (!clipped.IntersectRect(rect, canvas)) {
     DeselectAll();
     return;
   }
-  CommitSelection([&](PKSelectArea& a, int mode) { a.SelectRect(clipped, mode); });
+  CommitSelection([&](PKSelectArea& a, int mode) { a.SelectRect(clipped, mode); },
+                  PKSelectStep{PKSelectStep::kRect, PKSelectStep::kShapeRect, pageRect, {}});
 }
 
 }  // namespace PKTOOL

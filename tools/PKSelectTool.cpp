@@ -137,6 +137,7 @@ void PKSelectTool::DeselectAll() {
     item->SetNameById(kStrDeselect);
     item->SaveBefore(*area);
     area->Clear(1);
+    if (page) pkRecordSelectStep(ClearStep(), PKSelectStep::kModeClear, GetSelectParam(), *page);
     const int changed = item->SaveAfter(*area);
     Record(page, item.release(), changed, GetView());
     FreePendingContext();
@@ -144,7 +145,7 @@ void PKSelectTool::DeselectAll() {
   RefreshViews();
 }
 
-void PKSelectTool::CommitSelection(const std::function<void(PKSelectArea&, int)>& apply) {
+void PKSelectTool::CommitSelection(const std::function<void(PKSelectArea&, int)>& apply, const PKSelectStep& step) {
   PKSelectArea* area = GetSelectArea();
   if (!area || !area->GetImage()) return;
   KxWaitCursor wait;
@@ -169,6 +170,7 @@ void PKSelectTool::CommitSelection(const std::function<void(PKSelectArea&, int)>
     RefreshViews();
     throw;
   }
+  if (page) pkRecordSelectStep(step, combineMode, GetSelectParam(), *page);
   const int changed = item->SaveAfter(*area);
   Record(page, item.release(), changed, GetView());
   FreePendingContext();
@@ -186,7 +188,7 @@ KxRect PKSelectTool::SelectionLayerArea() {
   return KxRect(origin.x - pos.x, origin.y - pos.y, origin.x - pos.x + size.cx, origin.y - pos.y + size.cy);
 }
 
-int PKSelectTool::CommitPolygon(const std::vector<KxPoint>& pagePoints) {
+int PKSelectTool::CommitPolygon(const std::vector<KxPoint>& pagePoints, int32_t stepNumber, int32_t stepShape) {
   PKPageEditView* v = GetView();
   PKSelectArea* area = GetSelectArea();
   if (!v || !area || !area->GetLayer() || pagePoints.size() < 2) return 0;
@@ -209,9 +211,8 @@ int PKSelectTool::CommitPolygon(const std::vector<KxPoint>& pagePoints) {
   const KxRect canvas = SelectionLayerArea();
   KxRect meet;
   if (windowArea < 40 || !meet.IntersectRect(box, canvas)) return 0;
-  CommitSelection([&](PKSelectArea& s, int mode) {
-    s.SelectPolygon(points.data(), int(points.size()), &canvas, mode);
-  });
+  CommitSelection([&](PKSelectArea& s, int mode) { s.SelectPolygon(points.data(), int(points.size()), &canvas, mode); },
+                  PKSelectStep{stepNumber, stepShape, {}, pagePoints});
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KxPoint.h"
+#include "PKSelectStepRecorder.h"
 #include "PKTool.h"
 
 class KxVOffscreen;
@@ -48,20 +49,27 @@ public:
   // mode when it is 1 to 3, else new.
   int GetCombineMode();
   int HitSelection(KxPoint pagePoint);
-  // Clears the selection as one undoable step; the views are refreshed either way.
+  // Clears the selection as one undoable step, recorded as the tool's clear
+  // step while an action is recorded; the views are refreshed either way.
   void DeselectAll();
   // Runs apply (the selection and the mode to apply the shape with) inside one
-  // undo item named after the tool. With expansion on, the shape goes in as a
-  // new selection, grows, and is then combined with the selection before.
-  void CommitSelection(const std::function<void(PKSelectArea& area, int mode)>& apply);
+  // undo item named after the tool, and records step while an action is
+  // recorded. With expansion on, the shape goes in as a new selection, grows,
+  // and is then combined with the selection before.
+  void CommitSelection(const std::function<void(PKSelectArea& area, int mode)>& apply,
+                       const PKSelectStep& step = PKSelectStep());
   // Applies the polygon of page points through CommitSelection when its
   // bounds cover at least 40 square window pixels and meet the selection
-  // layer's area; 0 when nothing was committed.
-  int CommitPolygon(const std::vector<KxPoint>& pagePoints);
+  // layer's area, recorded as a step of that number and shape; 0 when
+  // nothing was committed.
+  int CommitPolygon(const std::vector<KxPoint>& pagePoints, int32_t stepNumber = PKSelectStep::kPolygon,
+                    int32_t stepShape = PKSelectStep::kShapePolygon);
   PKSelectParam* GetSelectParam();
   int GetGestureMode() const { return combineMode; }
 
 protected:
+  // The step a clear by this tool records.
+  virtual PKSelectStep ClearStep() const { return PKSelectStep{PKSelectStep::kRect, PKSelectStep::kShapeRect, {}, {}}; }
   // Cursor of a combine mode (the lasso uses its own resources).
   virtual int CursorForMode(int mode, int overSelection) const;
   void SaveSelectionForCombine();

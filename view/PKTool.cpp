@@ -13,6 +13,8 @@
 #include "PKPageWindow.h"
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
+#include "PKViewHost.h"
+#include "qzw/qzNumber.h"
 #include "win32/resources.h"
 #include "win32/user.h"
 
@@ -24,6 +26,8 @@ namespace {
 constexpr int kXorMix = 7;
 constexpr int kAutoScrollBorder = 20;
 constexpr int kAutoScrollStep = 20;
+// How near (view pixels) a snap line pulls a point.
+constexpr int kSnapViewPixels = 16;
 
 // The primary mouse button is held (the right one when the buttons are swapped).
 bool PrimaryButtonHeld() {
@@ -119,8 +123,12 @@ void PKTool::OnDrag(PKToolEvent* event) {
   }
   switch (kind) {
     case 2: case 24: case 26: case 27: case 31: case 37:
-    case 4: case 5: case 9: case 11: case 12: case 13: case 14:
       if (GetView()) view->DrawSelectionOutline(nullptr);
+      break;
+    case 4: case 5: case 9: case 11: case 12: case 13: case 14:
+      // Area tools: the navigator reads out the dragged extent.
+      if (GetView()) view->DrawSelectionOutline(nullptr);
+      pkGetViewHost()->ShowNavigatorDrag(&startPoint, &p);
       break;
     default:
       break;
@@ -157,6 +165,7 @@ int PKTool::OnRightButtonUp(PKToolEvent*) {
 
 void PKTool::OnMove(PKToolHoverEvent* event) {
   UpdateCursor(event->windowX, event->windowY);
+  pkGetViewHost()->ShowNavigatorDrag(nullptr, nullptr);
   lastPoint = KxPoint(event->windowX, event->windowY);
 }
 
@@ -353,10 +362,36 @@ int PKTool::AutoScroll(KxPoint point, KxPoint* moved) {
   return 1;
 }
 
-int PKTool::SnapPoint(KxPoint&, int) {
-  // The page's snap-line query does not exist yet; a caller must not take
-  // "no line" for an answer.
-  throw std::logic_error("PKTool::SnapPoint: the page's snap lines are not available yet");
+int PKTool::SnapPoint(KxPoint& point, int isViewPoint) {
+  PKPageEditView* v = GetView();
+  PKPageDocument* page = GetPage();
+  if (!v || !page || !page->GetPageInfo()) return 0;
+  KxPoint p = isViewPoint ? v->WindowToPagePoint(point.x, point.y) : point;
+  const int d = std::max(1, v->WindowToPageLength(kSnapViewPixels));
+  KxTArray<PKPageDocument::_SNAPLINE_DATA> lines;
+  // The page lists lines strictly inside the rectangle; one more pixel keeps
+  // a line exactly d away.
+  const RECT near{p.x - d - 1, p.y - d - 1, p.x + d + 1, p.y + d + 1};
+  if (page->CollectSnapLines(lines, near) <= 0) return 0;
+  const double base = page->GetPageInfo()->GetBaseResolution();
+  // Each axis takes the strictly nearest line within d; x and y snap apart.
+  int bestX = d + 1, bestY = d + 1;
+  KxPoint snapped = p;
+  for (int i = 0; i < lines.GetCount(); ++i) {
+    const int at = qzDouble2Int(lines[i].position * base);
+    const int m = std::abs(at - (lines[i].vertical ? p.x : p.y));
+    if (m > d) continue;
+    if (lines[i].vertical && m < bestX) {
+      bestX = m;
+      snapped.x = at;
+    } else if (!lines[i].vertical && m < bestY) {
+      bestY = m;
+      snapped.y = at;
+    }
+  }
+  if (bestX > d && bestY > d) return 0;
+  point = isViewPoint ? v->PageToWindowPoint(snapped.x, snapped.y) : snapped;
+  return 1;
 }
 
 // ---- Pending drawing context ----

@@ -18,6 +18,7 @@
 
 #include "KxRect.h"
 #include "KxRgn.h"
+#include "KxTArray.h"
 #include "PKEditContext.h"
 #include "PKToolEvent.h"
 
@@ -30,9 +31,15 @@ namespace PKTOOL {
 class PKLayer;
 class PKPageDocument;
 class PKPageEditView;
+class PKSegmentDrawer;
 class PKSelectArea;
 class PKToolParam;
+class PKVectorData;
 struct PKGuideRequest;
+struct _VCURVE;
+struct _VPEN;
+struct _VSTROKE;
+struct _VVPRESSURE;
 
 // The pending drawing context a drawing tool keeps while its undo item is
 // open: the page, the changed rectangle and the page's layer backup (the
@@ -98,6 +105,10 @@ public:
   // The object-selection tool's guide settings for a guide added from the
   // ruler bands; 0 when the tool has none.
   virtual int GetGuideSettings(PKGuideRequest&) const { return 0; }
+  // The vector line engine's segment drawer; a tool that draws none has none.
+  virtual PKSegmentDrawer* GetSegmentDrawer() { return nullptr; }
+  // Where DrawSegmentsPressure appends the points it collects; null: nowhere.
+  virtual KxTArray<POINT>* GetCollectedPointList() { return nullptr; }
 
   // ---- View, page and layer ----
   // The view; without one, the top page window's edit view (kept).
@@ -119,7 +130,7 @@ public:
   // moved (may be null) gets minus the steps. 1 when the view scrolled.
   int AutoScroll(KxPoint point, KxPoint* moved);
   // Moves the point onto the nearest snap line within 16 view pixels; 1 when
-  // a line snapped. Throws until the page reports its snap lines.
+  // a line snapped; each axis takes its nearest line, the first of equals.
   int SnapPoint(KxPoint& point, int isViewPoint);
 
   // ---- Raster drawing (PKToolRaster.cpp) ----
@@ -134,6 +145,17 @@ public:
   // and 2-bit layers take a partial alpha as an ordered dither. Other layers
   // are left alone.
   void DrawShapeToRaster(PKLayer* layer, const POINT* points, int count, uint32_t color);
+  // Draw the straight pieces between consecutive samples, or the curve pieces
+  // with their pressure entries, into a layer image through the tool's
+  // segment drawer (vector units of the layer's grid), inside clip (layer
+  // pixels) and the selection. out gets the changed page rectangle grown by
+  // InflateAndClipToPage. With collectPoints the drawn centres (layer pixels)
+  // are appended to the tool's collected point list. 1 when anything was drawn.
+  int DrawSegments(PKLayer* layer, PKVectorData* data, const _VSTROKE* samples, int count, const _VPEN& pen,
+                   uint32_t color, int flags, KxRect& out, PKSelectArea* selection, const KxRect& clip);
+  int DrawSegmentsPressure(PKLayer* layer, PKVectorData* data, const _VCURVE* curves, int count,
+                           const _VVPRESSURE* entries, const _VPEN& pen, uint32_t color, int flags, KxRect& out,
+                           PKSelectArea* selection, const KxRect& clip, int collectPoints);
 
   // ---- Pending drawing context ----
   // Makes the page's undo manager finish any pending drawing, then (re)fills
@@ -160,6 +182,9 @@ public:
   PKPageEditView* view = nullptr;    // not owned
 
 protected:
+  // A changed layer rectangle as the page rectangle of a drawing; 0 when empty.
+  int ChangedLayerToPage(PKLayer* layer, const KxRect& changed, KxRect& out);
+
   uint32_t optionFlags;
   int32_t cursorId = kDefaultCursorId;
   KxRgn clipRegion;

@@ -12,8 +12,10 @@
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
+#include "PKSegmentDrawer.h"
 #include "PKSelectArea.h"
 #include "PKTool.h"
+#include "PKViewHost.h"
 
 namespace PKTOOL {
 
@@ -127,6 +129,8 @@ void PKTool::RedrawRect(const KxRect& pageRect) {
   feedbackDrawn = 0;
   v->progressive = progressive;
   v->incremental = incremental;
+  PKViewHost* host = pkGetViewHost();
+  if (host->IsNavigatorShowingPage()) host->RedrawNavigatorPageRect(pageRect);
   if (PKPageWindow* top = dynamic_cast<PKPageWindow*>(PKPageWindowBase::GetFirst())) {
     KxRect shown = pageRect;
     if (v->openedFrame) {
@@ -148,6 +152,43 @@ void PKTool::InflateAndClipToPage(KxRect& pageRect, PKLayer*) {
   KxRect grown = pageRect;
   grown.InflateRect(kChangedRectMargin, kChangedRectMargin);
   if (!pageRect.IntersectRect(grown, canvas)) pageRect = KxRect(0, 0, 0, 0);
+}
+
+PKSegmentDrawer::~PKSegmentDrawer() = default;
+
+int PKTool::DrawSegments(PKLayer* layer, PKVectorData* data, const _VSTROKE* samples, int count, const _VPEN& pen,
+                         uint32_t color, int flags, KxRect& out, PKSelectArea* selection, const KxRect& clip) {
+  out = KxRect(0, 0, 0, 0);
+  PKSegmentDrawer* drawer = GetSegmentDrawer();
+  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
+  if (!drawer || !image || !samples || count < 2) return 0;
+  KxRect changed;
+  if (!drawer->DrawSegments(image, data, samples, count, pen, color, flags, selection, clip, changed)) return 0;
+  return ChangedLayerToPage(layer, changed, out);
+}
+
+int PKTool::DrawSegmentsPressure(PKLayer* layer, PKVectorData* data, const _VCURVE* curves, int count,
+                                 const _VVPRESSURE* entries, const _VPEN& pen, uint32_t color, int flags, KxRect& out,
+                                 PKSelectArea* selection, const KxRect& clip, int collectPoints) {
+  out = KxRect(0, 0, 0, 0);
+  PKSegmentDrawer* drawer = GetSegmentDrawer();
+  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
+  if (!drawer || !image || !curves || count < 1) return 0;
+  KxTArray<KxPoint> collected;
+  KxRect changed;
+  const int drawn = drawer->DrawSegmentsPressure(image, data, curves, count, entries, pen, color, flags, selection,
+                                                 clip, changed, collectPoints ? &collected : nullptr);
+  if (KxTArray<POINT>* list = collectPoints ? GetCollectedPointList() : nullptr)
+    for (int i = 0; i < collected.GetCount(); ++i) list->Add(POINT{collected[i].x, collected[i].y});
+  return drawn ? ChangedLayerToPage(layer, changed, out) : 0;
+}
+
+int PKTool::ChangedLayerToPage(PKLayer* layer, const KxRect& changed, KxRect& out) {
+  if (changed.IsRectEmpty()) return 0;
+  PKPageEditView* v = GetView();
+  out = v ? v->LayerToPageRect(changed, layer) : changed;
+  InflateAndClipToPage(out, layer);
+  return 1;
 }
 
 void PKTool::DrawShapeToRaster(PKLayer* layer, const POINT* points, int count, uint32_t color) {

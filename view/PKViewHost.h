@@ -61,6 +61,13 @@ public:
   virtual PKPageView* GetNavigatorView() const { return nullptr; }
   // The navigator palette redraws its frame around the active view's area.
   virtual void RefreshNavigatorFrame() {}
+  // The navigator's read-out of a drag: from start to end (window points of
+  // the active edit view), or no drag when both are null.
+  virtual void ShowNavigatorDrag(const KxPoint* start, const KxPoint* end) {}
+  // 1 while the navigator palette is shown and showing its page; then the
+  // tools hand it the page rectangles they changed, to redraw its overview.
+  virtual int IsNavigatorShowingPage() const { return 0; }
+  virtual void RedrawNavigatorPageRect(const KxRect& pageRect) {}
   // Asks whether to open the preferences at the page; answers 1 when opened.
   virtual int AskPrintScalePreferences() { return 0; }
 

@@ -17,6 +17,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLockLayerSettings.h"
+#include "PKToneLayer.h"
 #include "PKOnMemoryImage1Bit.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -248,6 +249,28 @@ int PKSelectWand::MatchesSeed() const {
   }
 }
 
+// Tones are matched by the grey they stand for, not by their dot pattern: a
+// tone layer, and an 8-bit raster V3 layer reduced as a tone, draw in grey
+// display (mode 2) with fresh tone caches. The caller's settings guard puts
+// the display back.
+namespace {
+
+constexpr int kToneReduction = 3;  // the subtractive method that reduces to tone dots
+constexpr int32_t kGreyDisplay = 2;
+
+}  // namespace
+
+void PKSelectWand::ShowTonesAsGrey(PKLayer* layer) {
+  const uint32_t type = layer->GetTypeCode();
+  const bool toneLike = type == kLayerTone ||
+                        (type == kLayerRasterV3 && layer->GetImage() && layer->GetImage()->GetBitCount() == 8 &&
+                         layer->GetSubtractiveMethod() == kToneReduction);
+  auto* tone = toneLike ? dynamic_cast<PKToneLayer*>(layer) : nullptr;
+  if (!tone) return;
+  tone->SetDisplayWord(0, kGreyDisplay);
+  tone->InvalidateToneCaches();
+}
+
 void PKSelectWand::PrepareBlock(KxPoint point) {
   KxVOffscreen* ref = m_referenceImage;
   if (!ref || point.x < 0 || point.y < 0 || point.x >= ref->GetWidth() || point.y >= ref->GetHeight()) return;
@@ -284,6 +307,7 @@ void PKSelectWand::PrepareBlock(KxPoint point) {
         continue;
       }
       PKLockLayerSettings guard(layer, 0, 0, 0);
+      ShowTonesAsGrey(layer);
       if (reverseSeen && mask)
         layer->DrawIntoOverMask(ref, mask.get(), nullptr, rq);
       else

@@ -81,6 +81,8 @@ public:
   // 1 when the reference pixel under the cursor matches the seed.
   int MatchesSeed() const;
   void PrepareBlock(KxPoint point);
+  // A tone-like layer is switched to grey display for the merge.
+  static void ShowTonesAsGrey(PKLayer* layer);
   void PrepareNearBlocks(KxPoint point);
   // Fills from the seed into destination where boundary holds the seed's
   // boundary value; 1 with the filled rectangle, 0 when the seed is not fillable.

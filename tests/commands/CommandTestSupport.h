@@ -64,6 +64,7 @@ public:
   TestHost() : m_scope(pkServicesChanged([this](PKServices& s) { s.commandHost = this; })) {}
 
   PKActionPalette* GetActionPalette() override { return palette; }
+  PKLayerClipboard* GetLayerClipboard() override { return clipboard; }
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override {
     menuAsked.push_back(menuId);
     auto it = menuStates.find(menuId);
@@ -130,6 +131,7 @@ public:
     PKLPIModule* module;
   };
   PKActionPalette* palette = nullptr;
+  PKLayerClipboard* clipboard = nullptr;
   std::map<int32_t, int> menuStates;
   std::vector<int32_t> menuAsked;
   std::map<int32_t, PlugIn> plugIns;

@@ -9,6 +9,7 @@
 
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
+#include "LayerDump.h"
 #include "KxArchiveMem.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
@@ -51,42 +52,7 @@ public:
   int answer = IDOK;
 };
 
-// What a layer holds: the extent of its image and the count of set pixels
-// inside it, so that undo and redo are compared pixel for pixel.
-std::string Pixels(PKLayer* layer) {
-  KxVOffscreen* image = layer->GetImage();
-  if (!image) return "-";
-  RECT e{0, 0, 0, 0};
-  image->GetExtentRect(e);
-  long set = 0;
-  KxVOffscreenAutoLock lock(image, 0);
-  for (int y = e.top; y < e.bottom; ++y)
-    for (int x = e.left; x < e.right; ++x) {
-      image->MoveCursor(x, y);
-      const int bits = image->GetBitCount();
-      set += (bits == 1 ? image->Get1BitColor() : bits == 2 ? image->Get2BitColor() : image->Get8BitColor()) != 0;
-    }
-  return std::to_string(e.left) + "," + std::to_string(e.top) + "," + std::to_string(e.right) + "," +
-         std::to_string(e.bottom) + ":" + std::to_string(set);
-}
-
-// One line per layer of the array above the paper, members of groups
-// indented under their group: type, name, depth and pixels.
-void Dump(PKLayerArray* list, const std::string& indent, std::vector<std::string>& out) {
-  for (int i = list->First(); i < list->GetCount(); ++i) {
-    PKLayer* l = list->GetLayer(i);
-    if (l->GetName() == "DummyLayer") continue;
-    out.push_back(indent + std::to_string(l->GetTypeCode()) + " " + l->GetName().GetStr() + " d" +
-                  std::to_string(l->GetFolderDepth()) + " " + Pixels(l));
-    if (l->IsGroupLayer()) Dump(l->GetChildArray(), indent + "  ", out);
-  }
-}
-
-std::vector<std::string> Layers(PKPageDocument* doc) {
-  std::vector<std::string> out;
-  Dump(doc->GetActiveLayerArray(), "", out);
-  return out;
-}
+std::vector<std::string> Layers(PKPageDocument* doc) { return PageLayers(doc); }
 
 class GroupingTest : public ::testing::Test {
 protected:

@@ -86,11 +86,14 @@ TEST_F(PatternStrokeTest, DirectionDrivenAngleStartsWithoutAStampAtThePenDown) {
   EXPECT_EQ(InkOf(layer->GetImage()).count, 3);
 }
 
-TEST_F(PatternStrokeTest, ZeroLengthSegmentDrawsNothingEvenFirst) {
+TEST_F(PatternStrokeTest, AClickIsOneStampAndLaterZeroLengthSegmentsDrawNothing) {
   SetPattern(3, 3);
   stroke.Begin(&view, layer.get(), nullptr, settings);
+  EXPECT_EQ(Segment({20, 20}, {20, 20}), 1);
+  EXPECT_EQ(InkOf(layer->GetImage()).count, 9);
+  EXPECT_EQ(At(20, 20), 255u);
   EXPECT_EQ(Segment({20, 20}, {20, 20}), 0);
-  EXPECT_EQ(InkOf(layer->GetImage()).count, 0);
+  EXPECT_EQ(InkOf(layer->GetImage()).count, 9);
 }
 
 TEST_F(PatternStrokeTest, IntervalOffStampsEveryWalkedPixel) {

@@ -282,5 +282,33 @@ TEST_F(CustombrushToolTest, StrokeStampsAlongThePathAndUndoesExactly) {
   windows.clear();
 }
 
+// A click without movement lays exactly one stamp at the pen-down point, as
+// one undo step.
+TEST_F(CustombrushToolTest, AClickStampsOnceAtThePenDownPoint) {
+  PKCustombrushTool tool;
+  Use(tool);
+  param->general.sizeControl.drive = 0;  // a mouse release carries no pressure: full size
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  KxVOffscreen* image = w.view.GetCurrentLayer()->GetImage();
+  const KxRect area(0, 0, 1200, 1600);
+  Stroke(w, {POINT{300, 300}});
+  const std::vector<uint32_t> after = ReadPixels(image, area);
+  int inked = 0, minX = 1200, maxX = 0, minY = 1600, maxY = 0;
+  for (int y = 0; y < 1600; ++y)
+    for (int x = 0; x < 1200; ++x) {
+      if (!after[size_t(y) * 1200 + x]) continue;
+      ++inked;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  ASSERT_GT(inked, 0);
+  // One stamp fitted to 70 pixels around the point: no second place.
+  EXPECT_LE(maxX - minX, 72);
+  EXPECT_LE(maxY - minY, 72);
+  EXPECT_LE(std::abs((minX + maxX) / 2 - 300), 2);
+  EXPECT_LE(std::abs((minY + maxY) / 2 - 300), 2);
+  EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 1);
+  windows.clear();
+}
+
 }  // namespace
 }  // namespace tooltest

@@ -5,7 +5,17 @@
 
 #include <cmath>
 
+#include "PKAction.h"
+#include "PKActionItem.h"
+#include "PKActionSet.h"
+#include "PKActionPalette.h"
+#include "PKActionSetManager.h"
+#include "PKCommandBase.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataToolSelectFree.h"
+#include "PKCommandSettingsDataToolSelectRect.h"
 #include "PKSelectArea.h"
+#include "PkScratchFolder.h"
 #include "PKSelectEllipseTool.h"
 #include "PKSelectLassoTool.h"
 #include "PKSelectMagicWandTool.h"
@@ -276,6 +286,71 @@ TEST_F(SelectToolTest, LassoSelectsItsPathAndAClickDeselects) {
   EXPECT_TRUE(area->IsEmpty());
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_TRUE(area->IsPointSelected(200, 200));
+}
+
+// While an action is recorded, each finished gesture becomes its tool-select
+// step: the frame with its combine mode and corners in millimetres, the
+// ellipse, the lasso's points, and a deselecting click as a clear step of
+// the tool that made it.
+TEST_F(SelectToolTest, GesturesAreRecordedAsSelectSteps) {
+  struct Host : PKCommandHost {
+    PKActionPalette* palette = nullptr;
+    PKActionPalette* GetActionPalette() override { return palette; }
+  } commands;
+  pktest::ScratchFolder folder("selsteps");
+  PKActionPalette palette(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
+  palette.GetManager()->Rescan(nullptr);
+  ASSERT_TRUE(palette.GetManager()->New(KxString("set"), 0));
+  auto* action = new PKAction();
+  action->name = "a";
+  palette.GetManager()->GetCurrentSet()->AddAction(action);
+  palette.Select(0, -1);
+  commands.palette = &palette;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.commandHost = &commands; }));
+  pwtest::TestPageWindow& w = OpenPage();
+
+  Drag(w, Win(w, 100, 100), Win(w, 300, 200));  // not recorded yet
+  palette.SetRecording(1);
+  param.selectionLock = 1;  // add
+  Drag(w, Win(w, 600, 600), Win(w, 900, 750));
+  param.selectionLock = 0;
+  Use(&ellipse);
+  Drag(w, Win(w, 100, 900), Win(w, 400, 1200));
+  Use(&lasso);
+  Path(w, {{100, 100}, {100, 300}, {300, 300}});
+  Path(w, {{500, 500}});
+  palette.SetRecording(0);
+
+  ASSERT_EQ(action->GetCount(), 4);
+  auto record = [&](int i) { return action->GetItem(i)->command->GetSettings(); };
+  const double mm = 25.4 / 600;
+  EXPECT_EQ(action->GetItem(0)->command->GetNumber(), 2001);
+  auto* frame = dynamic_cast<PKCommandSettingsDataToolSelectRect*>(record(0));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->mode, 1);
+  EXPECT_EQ(frame->shape, 0);
+  EXPECT_NEAR(frame->left, 600 * mm, 3 * mm);
+  EXPECT_NEAR(frame->top, 600 * mm, 3 * mm);
+  EXPECT_NEAR(frame->right, 900 * mm, 3 * mm);
+  EXPECT_NEAR(frame->bottom, 750 * mm, 3 * mm);
+  EXPECT_EQ(action->GetItem(1)->command->GetNumber(), 2002);
+  auto* oval = dynamic_cast<PKCommandSettingsDataToolSelectRect*>(record(1));
+  ASSERT_NE(oval, nullptr);
+  EXPECT_EQ(oval->mode, 0);
+  EXPECT_EQ(oval->shape, 1);
+  EXPECT_NEAR(oval->bottom, 1200 * mm, 3 * mm);
+  EXPECT_EQ(action->GetItem(2)->command->GetNumber(), 2004);
+  auto* path = dynamic_cast<PKCommandSettingsDataToolSelectFree*>(record(2));
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->shape, 3);
+  ASSERT_GE(path->points.size(), 3u);
+  EXPECT_NEAR(path->points[1].x, 100 * mm, 3 * mm);
+  EXPECT_NEAR(path->points[1].y, 300 * mm, 3 * mm);
+  EXPECT_EQ(action->GetItem(3)->command->GetNumber(), 2004);
+  auto* clear = dynamic_cast<PKCommandSettingsDataToolSelect*>(record(3));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->mode, 4);
+  windows.clear();
 }
 
 TEST_F(SelectToolTest, PolylineClosesAtTheFirstCornerAndTakesCornersBack) {

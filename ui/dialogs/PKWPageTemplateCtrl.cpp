@@ -12,6 +12,9 @@
 #include "PKPageTemplateFolder.h"
 #include "PKPageTemplateItem.h"
 #include "kxThrowError.h"
+#include "win32/gdi.h"
+#include "win32/kernel.h"
+#include "win32/shlobj.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -73,6 +76,35 @@ int TieBreak(const PKPageTemplateItem& a, const PKPageTemplateItem& b) {
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+int PrimaryButton() { return ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
+
+// The system's folder icon (closed, or open) of the small or large size.
+void AddFolderIcon(HIMAGELIST list, bool small, bool open) {
+  SHFILEINFOA info{};
+  const UINT flags = SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON) |
+                     (open ? SHGFI_OPENICON : 0);
+  auto system = (HIMAGELIST)::SHGetFileInfoA("/", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags);
+  HICON icon = system ? ::ImageList_GetIcon(system, info.iIcon, 0) : nullptr;
+  if (!icon) return;
+  ::ImageList_AddIcon(list, icon);
+  ::DestroyIcon(icon);
+}
+
+// An image list of the size with the two template pictures and the folder.
+HIMAGELIST TemplateImages(int size, uint16_t userBitmap, uint16_t factoryBitmap) {
+  HIMAGELIST list = ::ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 3, 1);
+  if (!list) return nullptr;
+  ::ImageList_SetBkColor(list, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  for (uint16_t id : {userBitmap, factoryBitmap}) {
+    if (HBITMAP picture = ::LoadBitmapA(pkDialogsModule(), MAKEINTRESOURCEA(id))) {
+      ::ImageList_AddMasked(list, picture, RGB(255, 0, 255));
+      ::DeleteObject(picture);
+    }
+  }
+  AddFolderIcon(list, size <= 16, false);
+  return list;
+}
+
 int CALLBACK SortCallback(LPARAM a, LPARAM b, LPARAM key) {
   return PKWPageTemplateCtrl::CompareItems(*reinterpret_cast<const PKPageTemplateItem*>(a),
                                            *reinterpret_cast<const PKPageTemplateItem*>(b), static_cast<int>(key));
@@ -82,7 +114,11 @@ int CALLBACK SortCallback(LPARAM a, LPARAM b, LPARAM key) {
 
 PKWPageTemplateCtrl::PKWPageTemplateCtrl() = default;
 
-PKWPageTemplateCtrl::~PKWPageTemplateCtrl() { FreeThumbnail(); }
+PKWPageTemplateCtrl::~PKWPageTemplateCtrl() {
+  FreeThumbnail();
+  for (HIMAGELIST list : {m_treeImages, m_largeImages, m_smallImages})
+    if (list) ::ImageList_Destroy(list);
+}
 
 const PkDialogTemplate* PKWPageTemplateCtrl::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
@@ -104,6 +140,12 @@ int PKWPageTemplateCtrl::OnInitDialog() {
   // 1.
   m_olderFolder = m_roots.olderVersion;
   if (!m_olderFolder.IsEmpty() && !(m_olderFolder.IsExistence() && m_olderFolder.IsFolder())) m_olderFolder.Empty();
+  // 2. The tool bar, docked at the top for good.
+  if (AddDialogBar(&m_toolBarHost, &m_toolBar, m_pLoop, m_hWnd, kToolBarBarId, 0, KxWDialogBar::kStyleFixed, "")) {
+    KxWDialogBarPlacement top{0, 0, 0, 0, 1, 1, 0};
+    m_toolBarHost.SetPlacement(&top);
+  }
+  MakeImageLists();
   // 3. The list.
   HWND list = m_list.GetHandle();
   if (!m_state.listRect.IsRectEmpty())
@@ -163,8 +205,76 @@ int PKWPageTemplateCtrl::OnInitDialog() {
     m_tree.SelectItem(first);
   }
   // 6.
+  UpdateToolBar();
   Notify();
   return 1;
+}
+
+void PKWPageTemplateCtrl::MakeImageLists() {
+  m_largeImages = TemplateImages(32, 417, 418);
+  m_smallImages = TemplateImages(16, 419, 416);
+  ::SendMessageA(m_list.GetHandle(), LVM_SETIMAGELIST, LVSIL_NORMAL, (LPARAM)m_largeImages);
+  ::SendMessageA(m_list.GetHandle(), LVM_SETIMAGELIST, LVSIL_SMALL, (LPARAM)m_smallImages);
+  m_treeImages = ::ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 1);
+  if (m_treeImages) {
+    ::ImageList_SetBkColor(m_treeImages, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    AddFolderIcon(m_treeImages, true, false);
+    AddFolderIcon(m_treeImages, true, true);
+    ::SendMessageA(m_tree.GetHandle(), TVM_SETIMAGELIST, TVSIL_NORMAL, (LPARAM)m_treeImages);
+  }
+}
+
+void PKWPageTemplateCtrl::UpdateToolBar() {
+  if (!m_toolBar.GetHandle()) return;
+  HTREEITEM selected = m_tree.GetSelectedItem();
+  const PKPageTemplateItem* focused = GetFocusedItem();
+  ::EnableWindow(m_toolBar.GetButton(kUpCommand)->GetHandle(),
+                 selected && m_tree.GetNextItem(selected, TVGN_PARENT) ? TRUE : FALSE);
+  ::EnableWindow(m_toolBar.GetButton(kDownCommand)->GetHandle(), focused && !focused->IsTemplate() ? TRUE : FALSE);
+  const DWORD view = (DWORD)::GetWindowLongA(m_list.GetHandle(), GWL_STYLE) & LVS_TYPEMASK;
+  const int shown = view == LVS_LIST ? kListView : view == LVS_REPORT ? kDetailView : kIconView;
+  for (int id : {kIconView, kListView, kDetailView}) m_toolBar.GetButton(id)->SetCheck(id == shown ? 1 : 0, 1);
+}
+
+int PKWPageTemplateCtrl::IsCut(const PKPageTemplateItem& item) const {
+  if (!m_bCutPending) return 0;
+  for (const KxFilePath& cut : m_clipboard)
+    if (cut == item.m_folder) return 1;
+  return 0;
+}
+
+void PKWPageTemplateCtrl::MarkCutEntries() {
+  HWND list = m_list.GetHandle();
+  const int count = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    const PKPageTemplateItem* item = ItemAt(i);
+    LVITEMA state{};
+    state.stateMask = LVIS_CUT;
+    state.state = item && IsCut(*item) ? LVIS_CUT : 0;
+    // Only a real change is set: every change is told to the host.
+    if ((UINT)::SendMessageA(list, LVM_GETITEMSTATE, i, LVIS_CUT) != state.state)
+      ::SendMessageA(list, LVM_SETITEMSTATE, i, (LPARAM)&state);
+  }
+}
+
+int PKWPageTemplateCtrl::AppendEntry(std::unique_ptr<PKPageTemplateItem> item) {
+  HWND list = m_list.GetHandle();
+  LVITEMA entry{};
+  entry.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+  entry.iItem = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  entry.pszText = LPSTR_TEXTCALLBACKA;
+  entry.iImage = I_IMAGECALLBACK;
+  entry.lParam = (LPARAM)item.get();
+  const int at = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry);
+  if (at < 0) return -1;
+  item.release();  // the entry owns it now; LVN_DELETEITEM frees it
+  for (int column = 1; column < 6; ++column) {
+    LVITEMA sub{};
+    sub.iSubItem = column;
+    sub.pszText = LPSTR_TEXTCALLBACKA;
+    ::SendMessageA(list, LVM_SETITEMTEXTA, at, (LPARAM)&sub);
+  }
+  return at;
 }
 
 HTREEITEM PKWPageTemplateCtrl::InsertFolder(PKPageTemplateFolder* record, HTREEITEM parent, HTREEITEM after) {
@@ -245,7 +355,6 @@ void PKWPageTemplateCtrl::FillList(const KxFilePath& folder, int kind) {
   ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
   FreeThumbnail();
   KxFindFile find;
-  int row = 0;
   for (bool more = find.First(folder); more; more = find.Next()) {
     if (!find.IsFolder() || find.IsParentFolder()) continue;
     KxString name;
@@ -262,24 +371,11 @@ void PKWPageTemplateCtrl::FillList(const KxFilePath& folder, int kind) {
       if (m_bFilter && !PKPageInfo::IsSameLayout(m_filter, *info)) continue;
     }
     item->m_nKind = static_cast<int16_t>(kind);
-    LVITEMA entry{};
-    entry.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    entry.iItem = row;
-    entry.pszText = LPSTR_TEXTCALLBACKA;
-    entry.iImage = I_IMAGECALLBACK;
-    entry.lParam = (LPARAM)item.get();
-    const int at = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry);
-    if (at < 0) kxThrowError(87);
-    item.release();  // the entry owns it now; LVN_DELETEITEM frees it
-    for (int column = 1; column < 6; ++column) {
-      LVITEMA sub{};
-      sub.iSubItem = column;
-      sub.pszText = LPSTR_TEXTCALLBACKA;
-      ::SendMessageA(list, LVM_SETITEMTEXTA, at, (LPARAM)&sub);
-    }
-    ++row;
+    if (AppendEntry(std::move(item)) < 0) kxThrowError(87);
   }
+  MarkCutEntries();
   SortList();
+  UpdateToolBar();
   Notify();
 }
 
@@ -401,6 +497,7 @@ void PKWPageTemplateCtrl::OnItemChanged(const NMLISTVIEW& change) {
       }
     }
   }
+  UpdateToolBar();
   Notify();
 }
 
@@ -441,7 +538,8 @@ void PKWPageTemplateCtrl::RunCommand(int id) {
       const DWORD style = (DWORD)::GetWindowLongA(list, GWL_STYLE);
       ::SetWindowLongA(list, GWL_STYLE, (LONG)((style & ~LVS_TYPEMASK) | view));
       ::InvalidateRect(list, nullptr, TRUE);
-          return;
+      UpdateToolBar();
+      return;
     }
     default: return;
   }
@@ -460,6 +558,7 @@ void PKWPageTemplateCtrl::PlaceControls() {
   ::GetWindowRect(m_list.GetHandle(), &list);
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&list), 2);
   const int bottom = client.bottom - 4;
+  if (m_toolBarHost.GetHandle()) m_toolBarHost.Relayout();
   ::MoveWindow(m_tree.GetHandle(), tree.left, tree.top, tree.right - tree.left, bottom - tree.top, TRUE);
   ::MoveWindow(m_list.GetHandle(), list.left, list.top, (client.right - 4) - list.left, bottom - list.top, TRUE);
 }
@@ -470,6 +569,16 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
   switch (message) {
     case WM_SIZE:
       if (m_tree.GetHandle() && m_list.GetHandle()) PlaceControls();
+      return 0;
+    case WM_MOUSEMOVE:
+      SplitterMouseMove(POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+      return 0;
+    case WM_MOUSELEAVE:
+    case WM_DESTROY:
+      ::SetClassLongPtrA(m_hWnd, GCLP_HCURSOR, (LONG_PTR)::LoadCursorA(nullptr, IDC_ARROW));
+      return 0;
+    case WM_LBUTTONDOWN:
+      SplitterDrag(POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
       return 0;
     case WM_COMMAND:
       if (lParam == 0 || HIWORD(wParam) == BN_CLICKED) {
@@ -486,6 +595,13 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
           case kCutCommand: CopySelected(1); return 1;
           case kCopyCommand: CopySelected(0); return 1;
           case kPasteCommand: Paste(); return 1;
+          case kMenuButton: {
+            // Below the menu button, at its left edge.
+            RECT button{};
+            if (KxWFlatButton* menu = m_toolBar.GetButton(kMenuButton)) ::GetWindowRect(menu->GetHandle(), &button);
+            ShowContextMenu(button.left, button.bottom);
+            return 1;
+          }
           default: break;
         }
       }
@@ -522,7 +638,9 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
             if (info->item.pszText && info->item.cchTextMax > 0)
               std::snprintf(info->item.pszText, (size_t)info->item.cchTextMax, "%s", text.GetStr());
           }
-          if (info->item.mask & LVIF_IMAGE) info->item.iImage = item->IsTemplate() ? ((item->m_nKind & 1) ? 1 : 0) : 2;
+          if (info->item.mask & LVIF_IMAGE)
+            info->item.iImage = item->IsTemplate() ? ((item->m_nKind & 1) ? kImageFactoryTemplate : kImageUserTemplate)
+                                                   : kImageFolder;
           *result = 0;
           return 1;
         }
@@ -547,6 +665,10 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
           OnEndLabelEdit(*reinterpret_cast<const NMLVDISPINFOA*>(lParam));
           *result = 0;  // the list supplies its texts itself
           return 1;
+        case LVN_BEGINDRAG:
+          DragSelected();
+          *result = 0;
+          return 1;
         case NM_DBLCLK:
           OnDoubleClick();
           *result = 0;
@@ -556,6 +678,59 @@ int PKWPageTemplateCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
     }
     default: return 0;
   }
+}
+
+}  // namespace PKTOOL
+
+namespace PKTOOL {
+
+RECT PKWPageTemplateCtrl::GetSplitterRect() {
+  RECT tree{}, list{};
+  ::GetWindowRect(m_tree.GetHandle(), &tree);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&tree), 2);
+  ::GetWindowRect(m_list.GetHandle(), &list);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&list), 2);
+  return RECT{tree.right, tree.top, list.left, tree.bottom};
+}
+
+int PKWPageTemplateCtrl::MoveSplitter(int dx) {
+  RECT tree{}, list{};
+  ::GetWindowRect(m_tree.GetHandle(), &tree);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&tree), 2);
+  ::GetWindowRect(m_list.GetHandle(), &list);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&list), 2);
+  const int treeWidth = tree.right - tree.left + dx, listWidth = list.right - list.left - dx;
+  if (!dx || treeWidth < kMinPaneWidth || listWidth < kMinPaneWidth) return 0;
+  ::MoveWindow(m_tree.GetHandle(), tree.left, tree.top, treeWidth, tree.bottom - tree.top, TRUE);
+  ::MoveWindow(m_list.GetHandle(), list.left + dx, list.top, listWidth, list.bottom - list.top, TRUE);
+  return 1;
+}
+
+void PKWPageTemplateCtrl::SplitterMouseMove(POINT client) {
+  const RECT gap = GetSplitterRect();
+  const bool over = ::PtInRect(&gap, client) != 0;
+  ::SetClassLongPtrA(m_hWnd, GCLP_HCURSOR, (LONG_PTR)::LoadCursorA(nullptr, over ? IDC_SIZEWE : IDC_ARROW));
+  TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&leave);
+}
+
+void PKWPageTemplateCtrl::SplitterDrag(POINT client) {
+  const RECT gap = GetSplitterRect();
+  if (!::PtInRect(&gap, client)) return;
+  // The edges follow the mouse until the button is let go; a press released
+  // at once still takes the last position.
+  POINT last = client;
+  do {
+    POINT now{};
+    ::GetCursorPos(&now);
+    ::ScreenToClient(m_hWnd, &now);
+    if (now.x != last.x && MoveSplitter(now.x - last.x)) {
+      last = now;
+      ::UpdateWindow(m_hWnd);
+    }
+    if (!(::GetAsyncKeyState(PrimaryButton()) & 0x8000)) break;
+    ::Sleep(5);
+  } while (true);
 }
 
 }  // namespace PKTOOL

@@ -6,14 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "KxWDialogBar.h"
+#include "KxWDialogBarBase.h"
 #include "KxWListViewCtrl.h"
 #include "KxWModelessDialogImplT.h"
 #include "KxWTreeViewCtrl.h"
 #include "PKPageInfo.h"
 #include "PKPageTemplateRoots.h"
 #include "PKPageTemplateState.h"
+#include "PKWNSToolBarDlg.h"
 #include "win32/commctrl.h"
 
 class KxVOffscreen;
@@ -23,14 +27,19 @@ namespace PKTOOL {
 class PKPageTemplateItem;
 struct PKPageTemplateFolder;
 
-class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
+class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow>, public KxWDialogBarBase {
  public:
   static constexpr UINT kPageSettingChanged = 0x2500;
   enum : int {
     kTemplateId = 945, kTreeId = 1516, kListId = 1133,
     kUpCommand = 1517, kDownCommand = 1518, kIconView = 1523, kListView = 1524, kDetailView = 1525,
     kEditCommand = 1519, kNewTemplateCommand = 1520, kNewFolderCommand = 1521, kDeleteCommand = 1522,
+    kMenuButton = 1526, kToolBarBarId = 9999,
   };
+  // Images of the list: a user template, a factory template, a plain folder.
+  enum : int { kImageUserTemplate = 0, kImageFactoryTemplate = 1, kImageFolder = 2 };
+  // The narrowest the tree and the list become by the splitter.
+  static constexpr int kMinPaneWidth = 20;
   // Context menu commands that work on the clipboard.
   enum : int { kCutCommand = 43002, kCopyCommand = 43003, kPasteCommand = 43004 };
   static constexpr uint32_t kAlertDeleteTemplate = 0xD200007Au;
@@ -96,6 +105,23 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   int OnBeginLabelEdit(const NMLVDISPINFOA& info);
   void OnEndLabelEdit(const NMLVDISPINFOA& info);
   HWND GetList() const { return m_list.GetHandle(); }
+  PKWNSToolBarDlg& GetToolBar() { return m_toolBar; }
+  // The tool bar's enabled and checked buttons after a change of folder, entry or view.
+  void UpdateToolBar();
+
+  // The gap between the tree and the list, over the tree's height, in client coordinates.
+  RECT GetSplitterRect();
+  // Moves the tree's right edge and the list's left edge by dx, unless either
+  // would become narrower than kMinPaneWidth; 1 when they moved.
+  int MoveSplitter(int dx);
+
+  // Dragging the selected entries (LVN_BEGINDRAG): follows the mouse while
+  // the button is held, then moves them onto the folder they were dropped on.
+  void DragSelected();
+  // Moves the selected entries into the folder of a tree node (or, without a
+  // node, of the plain-folder list entry at row): templates as new numbered
+  // template folders, plain folders under their own name. 1 when anything moved.
+  int MoveSelectedTo(HTREEITEM node, int row);
 
  private:
   HTREEITEM InsertFolder(PKPageTemplateFolder* record, HTREEITEM parent, HTREEITEM after);
@@ -110,9 +136,19 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow> {
   PKPageTemplateFolder* SelectedFolder();
   PKPageTemplateItem* ItemAt(int index);
   void PlaceControls();
+  void MakeImageLists();
+  void MarkCutEntries();
+  void SplitterMouseMove(POINT client);
+  void SplitterDrag(POINT client);
+  int IsCut(const PKPageTemplateItem& item) const;
+  int AppendEntry(std::unique_ptr<PKPageTemplateItem> item);
+  void AddFolderNode(const KxFilePath& folder, HTREEITEM parent, int kind);
 
   KxWTreeViewCtrl m_tree;
   KxWListViewCtrl m_list;
+  KxWDialogBar m_toolBarHost;
+  PKWNSToolBarDlg m_toolBar;
+  HIMAGELIST m_treeImages = nullptr, m_largeImages = nullptr, m_smallImages = nullptr;
   KxVOffscreen* m_pThumbnail = nullptr;
   int32_t m_bFilter = 0;
   PKPageInfo m_filter;

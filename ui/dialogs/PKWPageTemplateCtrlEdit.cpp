@@ -1,7 +1,8 @@
 // The template browser's editing of the library in place: new folders and
-// templates, a template's settings, renaming and deleting. Everything stays
-// inside the folder the browser shows, and page files are rewritten in one
-// step.
+// templates, a template's settings, renaming, deleting, copying and moving
+// (by the clipboard or by dragging). Everything stays inside the template
+// libraries, and page files are rewritten in one step.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "PKPageTemplateItem.h"
 #include "PKWPageTemplateCtrl.h"
 #include "PKWPageTemplateDlg.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -55,21 +57,10 @@ void PKWPageTemplateCtrl::NewFolder() {
   item->Init(folder);
   item->m_nKind = static_cast<int16_t>(current->kind);
   HWND list = m_list.GetHandle();
-  LVITEMA entry{};
-  entry.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-  entry.iItem = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-  entry.pszText = LPSTR_TEXTCALLBACKA;
-  entry.iImage = I_IMAGECALLBACK;
-  entry.lParam = (LPARAM)item.get();
-  const int at = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry);
+  const int at = AppendEntry(std::move(item));
   if (at < 0) return;
-  item.release();  // the entry owns it now
-  auto* record = new PKPageTemplateFolder;
-  record->folder = folder;
-  record->kind = current->kind;
   HTREEITEM selected = m_tree.GetSelectedItem();
-  InsertFolder(record, selected, TVI_LAST);
-  ::SendMessageA(m_tree.GetHandle(), TVM_SORTCHILDREN, 0, (LPARAM)selected);
+  AddFolderNode(folder, selected, current->kind);
   TVITEMA children{};
   children.mask = TVIF_CHILDREN;
   children.hItem = selected;
@@ -112,16 +103,11 @@ void PKWPageTemplateCtrl::NewTemplate() {
   LVITEMA none{};
   none.stateMask = LVIS_SELECTED;
   ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
-  LVITEMA entry{};
-  entry.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
-  entry.iItem = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-  entry.pszText = LPSTR_TEXTCALLBACKA;
-  entry.iImage = I_IMAGECALLBACK;
-  entry.lParam = (LPARAM)item.get();
-  entry.state = entry.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  const int at = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry);
+  const int at = AppendEntry(std::move(item));
   if (at < 0) return;
-  item.release();
+  LVITEMA state{};
+  state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)at, (LPARAM)&state);
   ::SendMessageA(list, LVM_ENSUREVISIBLE, (WPARAM)at, FALSE);
   ::SetFocus(list);
   Notify();
@@ -235,7 +221,7 @@ void PKWPageTemplateCtrl::CopySelected(int cut) {
   for (int i = -1; (i = (int)::SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)i, LVNI_SELECTED)) >= 0;)
     if (const PKPageTemplateItem* item = ItemAt(i)) m_clipboard.push_back(item->m_folder);
   m_bCutPending = cut ? 1 : 0;
-  ::InvalidateRect(list, nullptr, TRUE);
+  MarkCutEntries();
 }
 
 namespace {
@@ -282,7 +268,35 @@ void CopyContents(const KxFilePath& destination, const KxFilePath& source) {
   }
 }
 
+// Copies a template or plain folder into the target: a template as the next
+// numbered template folder, a plain folder under a free name of its own.
+// Empty when the target lies inside the folder, which never goes into itself.
+KxFilePath CopyFolderInto(const KxFilePath& target, const KxFilePath& source, bool isTemplate) {
+  KxFilePath destination;
+  if (isTemplate) {
+    destination.GetSequencialFilePath(target, 4, "", "page");
+  } else {
+    if (IsWithin(target, source)) return KxFilePath();
+    KxString name;
+    source.GetFileName(name);
+    destination = FreeNameIn(target, name);
+  }
+  destination.CreateFolder();
+  CopyContents(destination, source);
+  return destination;
+}
+
+int PrimaryButton() { return ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
+
 }  // namespace
+
+void PKWPageTemplateCtrl::AddFolderNode(const KxFilePath& folder, HTREEITEM parent, int kind) {
+  auto* record = new PKPageTemplateFolder;
+  record->folder = folder;
+  record->kind = kind;
+  InsertFolder(record, parent, TVI_LAST);
+  ::SendMessageA(m_tree.GetHandle(), TVM_SORTCHILDREN, 0, (LPARAM)parent);
+}
 
 void PKWPageTemplateCtrl::Paste() {
   PKPageTemplateFolder* current = SelectedFolder();
@@ -291,41 +305,20 @@ void PKWPageTemplateCtrl::Paste() {
   KxFilePath firstParent;
   m_clipboard.front().GetFolderPath(firstParent);
   if (m_bCutPending && firstParent == current->folder) return;
-  HWND list = m_list.GetHandle();
   HTREEITEM selected = m_tree.GetSelectedItem();
   try {
     KxWaitCursor wait;
     for (const KxFilePath& source : m_clipboard) {
       if (!source.IsExistence()) continue;
       const bool isTemplate = IsPageTemplateFolder(source);
-      KxFilePath destination;
-      if (isTemplate) {
-        destination.GetSequencialFilePath(current->folder, 4, "", "page");
-      } else {
-        // A folder never goes into itself or one of its own sub-folders.
-        if (IsWithin(current->folder, source)) continue;
-        KxString name;
-        source.GetFileName(name);
-        destination = FreeNameIn(current->folder, name);
-      }
-      destination.CreateFolder();
-      CopyContents(destination, source);
+      const KxFilePath destination = CopyFolderInto(current->folder, source, isTemplate);
+      if (destination.IsEmpty()) continue;
       auto item = std::make_unique<PKPageTemplateItem>();
       item->Init(destination);
       item->m_nKind = static_cast<int16_t>(current->kind);
-      LVITEMA entry{};
-      entry.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-      entry.iItem = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-      entry.pszText = LPSTR_TEXTCALLBACKA;
-      entry.iImage = I_IMAGECALLBACK;
-      entry.lParam = (LPARAM)item.get();
-      if (::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&entry) >= 0) item.release();
+      AppendEntry(std::move(item));
       if (!isTemplate && selected) {
-        auto* record = new PKPageTemplateFolder;
-        record->folder = destination;
-        record->kind = current->kind;
-        InsertFolder(record, selected, TVI_LAST);
-        ::SendMessageA(m_tree.GetHandle(), TVM_SORTCHILDREN, 0, (LPARAM)selected);
+        AddFolderNode(destination, selected, current->kind);
         if (m_bCutPending)
           if (HTREEITEM old = FindFolderNode(source, nullptr, 1)) m_tree.DeleteItem(old);
       }
@@ -339,6 +332,7 @@ void PKWPageTemplateCtrl::Paste() {
     m_clipboard.clear();
     m_bCutPending = 0;
   }
+  MarkCutEntries();
   Notify();
 }
 
@@ -416,6 +410,149 @@ void PKWPageTemplateCtrl::ToggleOlderRoot() {
   record->kind = kOlderRoot;
   InsertFolder(record, TVI_ROOT, TVI_LAST);
   m_state.showOlderVersion = 1;
+}
+
+}  // namespace PKTOOL
+
+namespace PKTOOL {
+
+int PKWPageTemplateCtrl::MoveSelectedTo(HTREEITEM node, int row) {
+  const PKPageTemplateFolder* current = SelectedFolder();
+  if (!current || (current->kind & 1)) return 0;
+  HWND list = m_list.GetHandle();
+  // The target: a writable tree node other than the shown folder's, or else
+  // a plain folder of the list. Only the user's library takes entries in.
+  KxFilePath target;
+  HTREEITEM targetNode = nullptr;
+  if (node) {
+    const auto* record = reinterpret_cast<const PKPageTemplateFolder*>(m_tree.GetItemData(node));
+    if (!record || (record->kind & 3) || node == m_tree.GetSelectedItem()) return 0;
+    target = record->folder;
+    targetNode = node;
+  } else {
+    const PKPageTemplateItem* entry = ItemAt(row);
+    if (!entry || entry->IsTemplate() || entry->m_folder.IsEmpty() || (entry->m_nKind & 3)) return 0;
+    target = entry->m_folder;
+    targetNode = FindFolderNode(target, nullptr, 1);
+  }
+  for (int i = -1; (i = (int)::SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)i, LVNI_SELECTED)) >= 0;)
+    if (const PKPageTemplateItem* item = ItemAt(i); item && !item->IsTemplate() && item->m_folder == target) return 0;
+  int moved = 0;
+  try {
+    KxWaitCursor wait;
+    for (int i = -1; (i = (int)::SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)i, LVNI_SELECTED)) >= 0;) {
+      const PKPageTemplateItem* item = ItemAt(i);
+      if (!item || item->m_folder.IsEmpty()) continue;
+      const KxFilePath source = item->m_folder;
+      const bool isTemplate = item->IsTemplate();
+      const KxFilePath destination = CopyFolderInto(target, source, isTemplate);
+      if (destination.IsEmpty()) {
+        LVITEMA off{};
+        off.stateMask = LVIS_SELECTED;
+        ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)i, (LPARAM)&off);
+        continue;
+      }
+      KxFilePath(source).Delete(0);
+      if (!isTemplate) {
+        if (HTREEITEM old = FindFolderNode(source, nullptr, 1)) m_tree.DeleteItem(old);
+        if (targetNode) AddFolderNode(destination, targetNode, 0);
+      }
+      ::SendMessageA(list, LVM_DELETEITEM, (WPARAM)i, 0);
+      --i;  // the next entry has taken this row
+      ++moved;
+    }
+  } catch (...) {
+    pkAlertCaughtException(m_hWnd);
+  }
+  UpdateToolBar();
+  Notify();
+  return moved;
+}
+
+void PKWPageTemplateCtrl::DragSelected() {
+  const PKPageTemplateFolder* current = SelectedFolder();
+  if (!current || (current->kind & 1)) return;
+  HWND list = m_list.GetHandle(), tree = m_tree.GetHandle();
+  // 1. One drag image of all the selected entries, placed as they lie.
+  HIMAGELIST image = nullptr;
+  POINT origin{};
+  for (int i = -1; (i = (int)::SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)i, LVNI_SELECTED)) >= 0;) {
+    POINT at{};
+    auto one = (HIMAGELIST)::SendMessageA(list, LVM_CREATEDRAGIMAGE, (WPARAM)i, (LPARAM)&at);
+    if (!one) continue;
+    if (!image) {
+      image = one;
+      origin = at;
+      continue;
+    }
+    HIMAGELIST merged = ::ImageList_Merge(image, 0, one, 0, at.x - origin.x, at.y - origin.y);
+    ::ImageList_Destroy(one);
+    if (!merged) continue;
+    ::ImageList_Destroy(image);
+    image = merged;
+    origin = POINT{std::min(origin.x, at.x), std::min(origin.y, at.y)};
+  }
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  if (image) {
+    POINT hot = cursor;
+    ::ScreenToClient(list, &hot);
+    ::ImageList_BeginDrag(image, 0, hot.x - origin.x, hot.y - origin.y);
+    ::ImageList_DragEnter(nullptr, cursor.x, cursor.y);
+  }
+  ::ShowCursor(FALSE);
+  // 2. The folder under the mouse is shown as the drop target.
+  HTREEITEM overNode = nullptr;
+  int overRow = -1;
+  auto hiliteRow = [list](int row, bool on) {
+    if (row < 0) return;
+    LVITEMA state{};
+    state.stateMask = LVIS_DROPHILITED;
+    state.state = on ? LVIS_DROPHILITED : 0;
+    ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)row, (LPARAM)&state);
+  };
+  for (;;) {
+    ::GetCursorPos(&cursor);
+    if (image) ::ImageList_DragMove(cursor.x, cursor.y);
+    TVHITTESTINFO inTree{};
+    inTree.pt = cursor;
+    ::ScreenToClient(tree, &inTree.pt);
+    HTREEITEM node = ::WindowFromPoint(cursor) == tree
+                         ? (HTREEITEM)::SendMessageA(tree, TVM_HITTEST, 0, (LPARAM)&inTree)
+                         : nullptr;
+    if (node && !(inTree.flags & TVHT_ONITEM)) node = nullptr;
+    if (node != overNode) {
+      ::SendMessageA(tree, TVM_SELECTITEM, TVGN_DROPHILITE, (LPARAM)node);
+      overNode = node;
+    }
+    int row = -1;
+    if (!node && ::WindowFromPoint(cursor) == list) {
+      LVHITTESTINFO inList{};
+      inList.pt = cursor;
+      ::ScreenToClient(list, &inList.pt);
+      row = (int)::SendMessageA(list, LVM_HITTEST, 0, (LPARAM)&inList);
+      const PKPageTemplateItem* item = ItemAt(row);
+      if (!item || item->IsTemplate()) row = -1;
+    }
+    if (row != overRow) {
+      hiliteRow(overRow, false);
+      hiliteRow(row, true);
+      overRow = row;
+    }
+    if (!(::GetAsyncKeyState(PrimaryButton()) & 0x8000)) break;
+    ::Sleep(5);
+  }
+  // 3.
+  if (image) {
+    ::ImageList_DragLeave(nullptr);
+    ::ImageList_EndDrag();
+    ::ImageList_Destroy(image);
+  }
+  ::ShowCursor(TRUE);
+  ::SendMessageA(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+  hiliteRow(overRow, false);
+  // 4.
+  if (overNode || overRow >= 0) MoveSelectedTo(overNode, overRow);
 }
 
 }  // namespace PKTOOL

@@ -20,9 +20,10 @@ class KxWModelessDialogImplT : public KxWDialogImplT<T>, public KxWMessageFilter
   }
   void BindControls() override {}
 
+  // Without a loop (a host that runs none) the dialog has no filter.
   virtual int CreateInLoop(KxWMessageLoop* loop, HWND parent) {
     m_pLoop = loop;
-    loop->AddMessageFilter(this);
+    if (loop) loop->AddMessageFilter(this);
     this->m_bModal = 0;
     this->m_lInitParam = 0;
     return this->CreateModeless(parent) ? 1 : 0;

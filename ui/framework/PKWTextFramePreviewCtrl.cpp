@@ -146,7 +146,7 @@ RECT PKWTextFramePreviewCtrl::GetHandleRect(int code) const {
 
 POINT PKWTextFramePreviewCtrl::TailPointClient(int tail, int point) const {
   const PKWTextFrameTail& t = m_tails[tail];
-  return MapPoint(POINT{MillimetresToPixels(m_dFrameX + t.x[point]), MillimetresToPixels(m_dFrameY + t.y[point])});
+  return PageToWindow(POINT{MillimetresToPixels(m_dFrameX + t.x[point]), MillimetresToPixels(m_dFrameY + t.y[point])});
 }
 
 int PKWTextFramePreviewCtrl::HitTest(int x, int y) {
@@ -223,7 +223,7 @@ void PKWTextFramePreviewCtrl::DrawPreview(HDC dc) {
       Square(dc, POINT{h.left + 4, h.top + 4}, kHandleColour);
     }
   RECT page;
-  GetPageRect(&page);
+  GetPaperRect(&page);
   MapRect(&page);
   Outline(dc, page, kFrameColour);
 }
@@ -365,7 +365,7 @@ int PKWTextFramePreviewCtrl::OnLButtonDown(POINT press) {
       if (outside) {
         int dx = pt.x < client.left ? pt.x - client.left : pt.x >= client.right ? pt.x - client.right + 1 : 0;
         int dy = pt.y < client.top ? pt.y - client.top : pt.y >= client.bottom ? pt.y - client.bottom + 1 : 0;
-        int scrolled = (dx && Scroll(SB_HORZ, dx, 0)) | (dy && Scroll(SB_VERT, dy, 0));
+        int scrolled = ScrollBy(dx, dy, 0);
         if (scrolled) RedrawNow();
         Sleep(100);
       } else {

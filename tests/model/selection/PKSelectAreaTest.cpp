@@ -3,8 +3,11 @@
 // selection's undo item.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "PKDoItemSelectArea.h"
 #include "PKEditContext.h"
+#include "PKLayerTypes.h"
 #include "SelectionFixture.h"
 
 namespace seltest {
@@ -322,6 +325,43 @@ TEST_F(SelectionTest, SelectByLayerColorTakesTheDensityWindow) {
   // A colour word of 0 centres the window on 0: everything empty matches, missing blocks too.
   area->SelectByLayerColor(layer.get(), 0, 0, 50, 0, PKSelectArea::kModeNew);
   EXPECT_EQ(int(Selected().size()), kWidth * kHeight - 3);
+}
+
+
+// The transform's floating preview at half the page's resolution: inside the
+// selection's bounds, unselected pixels become white and transparent (mode
+// 1) and the rest more opaque; outside the bounds nothing changes.
+TEST_F(SelectionTest, PreviewDimsOutsideTheSelectionWithinItsBounds) {
+  struct Case {
+    int mode;
+    uint32_t hole, inside, outside;
+  } cases[] = {
+      // Alpha 0x80 becomes 255 - 127 * 127 / 255 = 192.
+      {1, 0x00FFFFFFu, 0xC0112233u, 0x80112233u},
+      {0, 0xC0112233u, 0xC0112233u, 0x80112233u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    area->Clear(1);
+    Set(KxRect(100, 100, 200, 200));
+    // A hole in the corner leaves the bounds as they were.
+    Image()->RectFill(KxRect(100, 100, 120, 120), 1, 0);
+    std::unique_ptr<PKLayer> preview(doc->AddLayer(300, 250, 32, 300.0, nullptr, kLayerRaster, -1));
+    ASSERT_TRUE(preview && preview->GetImage());
+    KxVOffscreen* image = preview->GetImage();
+    image->RectFill(KxRect(0, 0, 300, 250), 0, 0x80112233u);
+    area->DimOutsideSelection(preview.get(), c.mode);
+    auto at = [&](int x, int y) {
+      KxVOffscreenAutoLock lock(image, 0);
+      image->MoveCursor(x, y);
+      return image->Get32BitColor();
+    };
+    EXPECT_EQ(at(52, 52), c.hole);
+    EXPECT_EQ(at(70, 90), c.inside);
+    EXPECT_EQ(at(99, 99), c.inside);
+    EXPECT_EQ(at(100, 70), c.outside);
+    EXPECT_EQ(at(20, 20), c.outside);
+  }
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // in-memory 1-bit image of the gap growth.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "KxTArray.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageWindowBase.h"
 #include "PKOnMemoryImage1Bit.h"
 #include "PKSelectWand.h"
+#include "PKDrawRequest.h"
+#include "PKToneLayer.h"
+#include "PKRasterV3Layer.h"
 #include "SelectionFixture.h"
 
 namespace seltest {
@@ -263,6 +268,48 @@ TEST_F(Wand, ReferenceLayersOfThePageAreMergedWithReverseLayersAsShown) {
   EXPECT_EQ(second.HasReverseLayer(), 1);
   second.SelectAt(KxPoint(0, 0), KxPoint(160, 150), kPage, 0, 0, 0);
   EXPECT_EQ(Bounds(), KxRect(152, 102, 175, 198));
+}
+
+// Records the tone display mode each time the merge draws the layer.
+template <class Base>
+struct DisplaySpy : Base {
+  std::vector<int> modes;
+  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override {
+    modes.push_back(this->GetDisplayWord(0));
+    Base::DrawInto(destination, view, request);
+  }
+};
+
+// Tones are merged as the grey they stand for: a tone layer and an 8-bit
+// raster V3 layer reduced as a tone draw in grey display with fresh caches,
+// and get their display back afterwards; other V3 layers are left alone.
+TEST_F(Wand, TonesAreMergedInGreyDisplay) {
+  auto ink = Ink();
+  DisplaySpy<PKToneLayer> tone;
+  tone.CreateImage(kWidth, kHeight, 1, 600.0, "");
+  DisplaySpy<PKRasterV3Layer> reduced, plain;
+  reduced.CreateImage(kWidth, kHeight, 8, 600.0, "");
+  reduced.SetSubtractiveMethod(3, 127);
+  plain.CreateImage(kWidth, kHeight, 8, 600.0, "");
+  PKToneLayer* layers[] = {&tone, &reduced, &plain};
+  for (PKToneLayer* l : layers) l->SetDisplayWord(0, 1);
+  KxTArray<PKLayer*> list;
+  for (PKToneLayer* l : layers) list.Add(l);
+  list.Add(ink.get());
+  PKSelectWand wand(area, doc.get());
+  ASSERT_NE(wand.CollectFrom(600.0, list, ink.get()), nullptr);
+  ASSERT_EQ(wand.IsMerged(), 1);
+  wand.SelectAt(KxPoint(0, 0), KxPoint(150, 150), kPage, 0, 0, 10);
+  EXPECT_EQ(Bounds(), kInside);
+  ASSERT_FALSE(tone.modes.empty());
+  EXPECT_EQ(tone.modes[0], 2);
+  ASSERT_FALSE(reduced.modes.empty());
+  EXPECT_EQ(reduced.modes[0], 2);
+  ASSERT_FALSE(plain.modes.empty());
+  EXPECT_EQ(plain.modes[0], 1);
+  for (PKToneLayer* l : layers) EXPECT_EQ(l->GetDisplayWord(0), 1);
+  EXPECT_GT(tone.GetCacheInvalidations(), 0);
+  EXPECT_EQ(plain.GetCacheInvalidations(), 0);
 }
 
 TEST(OnMemoryImage, NeighboursCrossWordBoundariesAndStopAtTheBorder) {

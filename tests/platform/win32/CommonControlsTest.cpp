@@ -2,6 +2,7 @@
 // ComboBoxEx and image lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -321,6 +322,101 @@ TEST(ComboBox, DropDownBoxIsOneLineHighAndShowsTheChosenEntry) {
   EXPECT_EQ(inkInText(), 0);  // nothing chosen yet
   SendMessageA(combo, CB_SETCURSEL, 1, 0);
   EXPECT_GT(inkInText(), 0);
+}
+
+// A drop-down list combo box opens its list below the closed box: a click on
+// an entry chooses it; a press outside and Escape close it unchanged, Enter
+// takes the entry the arrows moved to.
+TEST(ComboBox, DropDownListChoosesByClickAndClosesUnchangedOtherwise) {
+  PkControlHost host;
+  HWND combo = host.Child("COMBOBOX", CBS_DROPDOWNLIST, 10, 10, 120, 200, 43);
+  for (const char* text : {"first", "second", "third"}) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)text);
+  auto pump = [] {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  auto click = [&](POINT at) {
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, at.x, at.y, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pump();
+  };
+  auto list = [] { return FindWindowA("ComboLBox", nullptr); };
+  RECT box{};
+  GetWindowRect(combo, &box);
+  click(POINT{box.left + 5, box.top + 5});
+  ASSERT_TRUE(list());
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+  EXPECT_EQ(host.Codes(WM_COMMAND).back(), (UINT)CBN_DROPDOWN);
+  RECT shown{};
+  GetWindowRect(list(), &shown);
+  EXPECT_EQ(shown.top, box.bottom);
+  EXPECT_EQ(shown.right - shown.left, box.right - box.left);
+  const int row = (shown.bottom - shown.top - 2) / 3;
+  ASSERT_GT(row, 0);
+  // The second entry clicked: chosen, and the list is gone.
+  host.Clear();
+  click(POINT{shown.left + 5, shown.top + 1 + row + row / 2});
+  EXPECT_FALSE(list());
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(host.Codes(WM_COMMAND), (std::vector<UINT>{CBN_CLOSEUP, CBN_SELCHANGE}));
+  // A press outside closes it unchanged.
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(list());
+  host.Clear();
+  click(POINT{box.right + 40, box.top + 5});
+  EXPECT_FALSE(list());
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(host.Codes(WM_COMMAND), std::vector<UINT>{CBN_CLOSEUP});
+  // By the keys: Escape closes, Enter takes the entry the arrow moved to;
+  // while open the list keeps both keys from a dialog.
+  SetFocus(combo);
+  SendMessageA(combo, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_TRUE(list());
+  EXPECT_TRUE(SendMessageA(combo, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
+  SendMessageA(combo, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(list());
+  EXPECT_FALSE(SendMessageA(combo, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
+  SendMessageA(combo, WM_KEYDOWN, VK_F4, 0);
+  SendMessageA(combo, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageA(combo, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(list());
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  // Losing the focus closes an open list too.
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  SetFocus(host.hwnd);
+  EXPECT_FALSE(list());
+}
+
+// An editable combo box takes typed text: the first key after it got the
+// focus replaces what was there, the backspace takes off a character, and the
+// box's limit holds.
+TEST(ComboBox, EditableBoxTakesTypedTextWithinItsLimit) {
+  PkControlHost host;
+  HWND combo = host.Child("COMBOBOX", CBS_DROPDOWN, 0, 0, 80, 200, 46);
+  SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM) "1");
+  SendMessageA(combo, CB_LIMITTEXT, 2, 0);
+  SetWindowTextA(combo, "12");
+  SetFocus(combo);
+  host.Clear();
+  for (char c : {'3', '4', '5'}) SendMessageA(combo, WM_CHAR, (WPARAM)c, 0);
+  char text[16] = "";
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "34");
+  SendMessageA(combo, WM_CHAR, 8, 0);
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "3");
+  const std::vector<UINT> codes = host.Codes(WM_COMMAND);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), (UINT)CBN_EDITCHANGE), 3);
+}
+
+// Text set by the program is a change to the parent, as typed text is.
+TEST(Edit, SettingTheTextTellsTheParentOfTheChange) {
+  PkControlHost host;
+  HWND edit = host.Child("EDIT", 0, 0, 0, 100, 20, 45);
+  host.Clear();
+  SetWindowTextA(edit, "12");
+  EXPECT_EQ(host.Codes(WM_COMMAND), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+  EXPECT_EQ(SendMessageA(edit, EM_GETMODIFY, 0, 0), 0);
 }
 
 TEST(ImageList, MaskedImagesDrawOnlyTheirPixels) {

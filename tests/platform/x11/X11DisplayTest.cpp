@@ -260,6 +260,35 @@ TEST_F(X11Display, OwnedPopupsAreTransientAndMenusOverrideRedirect) {
   DestroyWindow(dlg);
 }
 
+// A combo box's list opens as a window of its own on the server, and the
+// server's clicks choose from it.
+TEST_F(X11Display, ComboBoxListOpensOnTheServerAndTakesClicks) {
+  HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 20, 150, 200, hwnd,
+                               (HMENU)7, nullptr, nullptr);
+  ASSERT_TRUE(combo);
+  for (const char* text : {"A4", "B4", "B5"}) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)text);
+  Pump();
+  RECT box{};
+  GetWindowRect(combo, &box);
+  Xdotool("mousemove " + std::to_string(box.left + 10) + " " + std::to_string(box.top + 5) + " click 1");
+  HWND list = FindWindowA("ComboLBox", nullptr);
+  ASSERT_TRUE(list);
+  Display* dpy = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(dpy);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(dpy, display->XWindowOf(list), &a));
+  EXPECT_EQ(a.map_state, IsViewable);
+  XCloseDisplay(dpy);
+  RECT shown{};
+  GetWindowRect(list, &shown);
+  const int row = (shown.bottom - shown.top - 2) / 3;
+  Xdotool("mousemove " + std::to_string(shown.left + 10) + " " + std::to_string(shown.top + 1 + row + row / 2) +
+          " click 1");
+  EXPECT_FALSE(FindWindowA("ComboLBox", nullptr));
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  DestroyWindow(combo);
+}
+
 // Two moves in a row reach the server before the program hears of the first: the
 // first one's notice must not put the window back where the program no longer wants it.
 TEST_F(X11Display, QuickGeometryChangesEndAtTheLastOne) {

@@ -66,6 +66,24 @@ void Focus(HWND list, int row) {
   SendMessageA(list, LVM_SETITEMSTATE, row, (LPARAM)&state);
 }
 
+// The picture the browser gives a row when the list asks for it.
+int ListImage(HWND browser, HWND list, int row) {
+  LVITEMA item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  SendMessageA(list, LVM_GETITEMA, 0, (LPARAM)&item);
+  NMLVDISPINFOA info{};
+  info.hdr.hwndFrom = list;
+  info.hdr.idFrom = PKWPageTemplateCtrl::kListId;
+  info.hdr.code = LVN_GETDISPINFOA;
+  info.item.mask = LVIF_IMAGE;
+  info.item.iItem = row;
+  info.item.lParam = item.lParam;
+  info.item.iImage = -1;
+  SendMessageA(browser, WM_NOTIFY, PKWPageTemplateCtrl::kListId, (LPARAM)&info);
+  return info.item.iImage;
+}
+
 int RowOf(HWND list, const std::string& name) {
   const std::vector<std::string> names = Names(list);
   auto it = std::find(names.begin(), names.end(), name);
@@ -331,6 +349,8 @@ TEST_F(TemplateBrowser, CopyCutAndPasteMakeNumberedTemplatesAndNeverNestAFolderI
   SendMessageA(List(), LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
   Focus(List(), RowOf(List(), "Cat"));
   command(PKWPageTemplateCtrl::kCutCommand);
+  EXPECT_EQ(SendMessageA(List(), LVM_GETITEMSTATE, RowOf(List(), "Cat"), LVIS_CUT), LVIS_CUT);  // shown as cut
+  EXPECT_EQ(SendMessageA(List(), LVM_GETITEMSTATE, RowOf(List(), "Mine"), LVIS_CUT), 0);
   SelectFolder(inner);
   command(PKWPageTemplateCtrl::kPasteCommand);
   EXPECT_EQ(stat((inner + "/Cat").c_str(), &st), -1);
@@ -346,6 +366,166 @@ TEST_F(TemplateBrowser, CopyCutAndPasteMakeNumberedTemplatesAndNeverNestAFolderI
   EXPECT_EQ(stat((category + "/page0001/mine.qpg").c_str(), &st), 0);
   EXPECT_NE(stat(mine.c_str(), &st), 0);  // the cut source is gone
   EXPECT_GE(RowOf(List(), "Mine"), 0);
+}
+
+void ReleaseMouseAt(HWND window, POINT client) {
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  pktest::Pump();
+  ClientToScreen(window, &client);
+  SetCursorPos(client.x, client.y);
+}
+
+void Deselect(HWND list) {
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED;
+  SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+}
+
+TEST_F(TemplateBrowser, ToolBarAndImagesFollowFolderEntryAndView) {
+  const std::string category = lib.AddFolder(lib.user, "Cat");
+  lib.AddTemplate(lib.user, "mine", "Mine", PageOf(210, 297));
+  lib.AddTemplate(lib.factory, "f", "Factory", PageOf(182, 257));
+  Open();
+  PKWNSToolBarDlg& bar = browser->GetToolBar();
+  ASSERT_TRUE(bar.GetHandle());
+  auto enabled = [&bar](int id) { return IsWindowEnabled(bar.GetButton(id)->GetHandle()) != 0; };
+  auto click = [&bar](int id) {
+    SendMessageA(bar.GetHandle(), WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)bar.GetButton(id)->GetHandle());
+    pktest::Pump();
+  };
+  // The tool bar sits above the tree and the list.
+  RECT barRect{}, treeRect{};
+  GetWindowRect(bar.GetHandle(), &barRect);
+  GetWindowRect(Tree(), &treeRect);
+  EXPECT_LE(barRect.bottom, treeRect.top);
+  // At a root there is no level up; in a category there is, and "up" goes there.
+  SelectFolder(lib.factory);
+  EXPECT_FALSE(enabled(PKWPageTemplateCtrl::kUpCommand));
+  EXPECT_EQ(ListImage(browser->GetHandle(), List(), 0), PKWPageTemplateCtrl::kImageFactoryTemplate);
+  SelectFolder(category);
+  EXPECT_TRUE(enabled(PKWPageTemplateCtrl::kUpCommand));
+  click(PKWPageTemplateCtrl::kUpCommand);
+  EXPECT_EQ(browser->FindFolderNode(KxFilePath(lib.user.c_str()), nullptr, 0),
+            (HTREEITEM)SendMessageA(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+  EXPECT_TRUE(GetFocus() == browser->GetHandle() || IsChild(browser->GetHandle(), GetFocus()));
+  // "Down" only for a focused plain folder, and it opens that folder.
+  Focus(List(), RowOf(List(), "Mine"));
+  EXPECT_FALSE(enabled(PKWPageTemplateCtrl::kDownCommand));
+  EXPECT_EQ(ListImage(browser->GetHandle(), List(), RowOf(List(), "Mine")), PKWPageTemplateCtrl::kImageUserTemplate);
+  EXPECT_EQ(ListImage(browser->GetHandle(), List(), RowOf(List(), "Cat")), PKWPageTemplateCtrl::kImageFolder);
+  Focus(List(), RowOf(List(), "Cat"));
+  EXPECT_TRUE(enabled(PKWPageTemplateCtrl::kDownCommand));
+  click(PKWPageTemplateCtrl::kDownCommand);
+  EXPECT_EQ(browser->FindFolderNode(KxFilePath(category.c_str()), nullptr, 1),
+            (HTREEITEM)SendMessageA(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+  // The three view buttons switch the list's view and show which one it has.
+  struct Case {
+    int button;
+    DWORD view;
+  } cases[] = {{PKWPageTemplateCtrl::kIconView, LVS_ICON},
+               {PKWPageTemplateCtrl::kListView, LVS_LIST},
+               {PKWPageTemplateCtrl::kDetailView, LVS_REPORT}};
+  for (const Case& c : cases) {
+    click(c.button);
+    EXPECT_EQ((DWORD)GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK, c.view) << c.button;
+    for (const Case& other : cases)
+      EXPECT_EQ(bar.GetButton(other.button)->GetCheck(), other.button == c.button ? 1 : 0) << c.button;
+  }
+  // The list's pictures: two templates and the folder at both sizes.
+  for (int size : {LVSIL_NORMAL, LVSIL_SMALL}) {
+    auto images = (HIMAGELIST)SendMessageA(List(), LVM_GETIMAGELIST, size, 0);
+    ASSERT_TRUE(images);
+    EXPECT_EQ(ImageList_GetImageCount(images), 3);
+  }
+}
+
+TEST_F(TemplateBrowser, SplitterMovesBothEdgesButKeepsEachPaneUsable) {
+  Open();
+  ShowWindow(browser->GetHandle(), SW_SHOW);
+  const RECT gap = browser->GetSplitterRect();
+  ASSERT_GT(gap.right, gap.left);
+  auto width = [](HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return (int)(r.right - r.left);
+  };
+  const int tree = width(Tree()), list = width(List());
+  // Over the gap the cursor is the sizing one; elsewhere the arrow.
+  auto cursorAt = [this](POINT p) {
+    SendMessageA(browser->GetHandle(), WM_MOUSEMOVE, 0, MAKELONG(p.x, p.y));
+    return (HCURSOR)GetClassLongPtrA(browser->GetHandle(), GCLP_HCURSOR);
+  };
+  const POINT inGap{(gap.left + gap.right) / 2, (gap.top + gap.bottom) / 2};
+  EXPECT_EQ(cursorAt(inGap), LoadCursorA(nullptr, IDC_SIZEWE));
+  EXPECT_EQ(cursorAt(POINT{inGap.x, gap.bottom + 2}), LoadCursorA(nullptr, IDC_ARROW));
+  // A press in the gap released 30 pixels to the right.
+  ReleaseMouseAt(browser->GetHandle(), POINT{inGap.x + 30, inGap.y});
+  SendMessageA(browser->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(inGap.x, inGap.y));
+  EXPECT_EQ(width(Tree()), tree + 30);
+  EXPECT_EQ(width(List()), list - 30);
+  // Neither pane goes below its narrowest width; at it exactly the move is taken.
+  EXPECT_EQ(browser->MoveSplitter(-(tree + 30 - PKWPageTemplateCtrl::kMinPaneWidth) - 1), 0);
+  EXPECT_EQ(browser->MoveSplitter(-(tree + 30 - PKWPageTemplateCtrl::kMinPaneWidth)), 1);
+  EXPECT_EQ(width(Tree()), PKWPageTemplateCtrl::kMinPaneWidth);
+  EXPECT_EQ(browser->MoveSplitter(width(List()) - PKWPageTemplateCtrl::kMinPaneWidth + 1), 0);
+  // A press outside the gap moves nothing.
+  SendMessageA(browser->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(inGap.x, gap.bottom + 2));
+  EXPECT_EQ(width(Tree()), PKWPageTemplateCtrl::kMinPaneWidth);
+}
+
+TEST_F(TemplateBrowser, DraggedEntriesMoveIntoTheDroppedFolderOnly) {
+  const std::string mine = lib.AddTemplate(lib.user, "mine", "Mine", PageOf(210, 297));
+  const std::string category = lib.AddFolder(lib.user, "Cat");
+  const std::string inner = lib.AddFolder(category, "Inner");
+  const std::string other = lib.AddFolder(lib.user, "Other");
+  lib.AddTemplate(lib.factory, "f", "Factory", PageOf(182, 257));
+  Open();
+  ShowWindow(browser->GetHandle(), SW_SHOW);
+  SelectFolder(lib.user);
+  auto node = [this](const std::string& folder) {
+    return browser->FindFolderNode(KxFilePath(folder.c_str()), nullptr, 1);
+  };
+  auto select = [this](const std::string& name) {
+    Deselect(List());
+    Focus(List(), RowOf(List(), name));
+  };
+  struct stat st{};
+  // No move onto the shown folder, the factory library or a folder onto itself.
+  select("Mine");
+  EXPECT_EQ(browser->MoveSelectedTo(node(lib.user), -1), 0);
+  EXPECT_EQ(browser->MoveSelectedTo(node(lib.factory), -1), 0);
+  select("Cat");
+  EXPECT_EQ(browser->MoveSelectedTo(nullptr, RowOf(List(), "Cat")), 0);
+  // A folder dropped into its own sub-folder stays, and is deselected.
+  EXPECT_EQ(browser->MoveSelectedTo(node(inner), -1), 0);
+  EXPECT_EQ(stat(category.c_str(), &st), 0);
+  EXPECT_EQ(SendMessageA(List(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
+  // A folder dropped on another folder of the list moves there with its tree node.
+  select("Cat");
+  EXPECT_EQ(browser->MoveSelectedTo(nullptr, RowOf(List(), "Other")), 1);
+  EXPECT_EQ(stat((other + "/Cat/Inner").c_str(), &st), 0);
+  EXPECT_NE(stat(category.c_str(), &st), 0);
+  EXPECT_EQ(RowOf(List(), "Cat"), -1);
+  EXPECT_EQ(node(category), nullptr);
+  EXPECT_NE(node(other + "/Cat/Inner"), nullptr);
+  // The whole drag: the template let go over the "Other" node of the tree
+  // becomes a numbered template folder there.
+  select("Mine");
+  SendMessageA(Tree(), TVM_EXPAND, TVE_EXPAND, (LPARAM)node(lib.user));
+  RECT item{};
+  *(HTREEITEM*)&item = node(other);
+  ASSERT_TRUE(SendMessageA(Tree(), TVM_GETITEMRECT, TRUE, (LPARAM)&item));
+  ReleaseMouseAt(Tree(), POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  NMLISTVIEW begin{};
+  begin.hdr.hwndFrom = List();
+  begin.hdr.idFrom = PKWPageTemplateCtrl::kListId;
+  begin.hdr.code = LVN_BEGINDRAG;
+  begin.iItem = RowOf(List(), "Mine");
+  SendMessageA(browser->GetHandle(), WM_NOTIFY, PKWPageTemplateCtrl::kListId, (LPARAM)&begin);
+  EXPECT_EQ(stat((other + "/page0001/mine.qpg").c_str(), &st), 0);
+  EXPECT_NE(stat(mine.c_str(), &st), 0);
+  EXPECT_EQ(RowOf(List(), "Mine"), -1);
+  EXPECT_EQ(SendMessageA(Tree(), TVM_GETNEXTITEM, TVGN_DROPHILITE, 0), 0);
 }
 
 TEST(TemplateRules, ColumnTextsNameThePaper) {

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "UserState.h"
+#include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
 
@@ -29,6 +30,14 @@ struct ControlState {
   bool modified = false;
   HFONT font = nullptr;
   HICON icon = nullptr;  // an icon static's icon, not owned
+  // A combo box: its open drop-down list and the height it was made with
+  // (the closed box and the list together). The list: its combo box and the
+  // entry under the mouse.
+  HWND dropList = nullptr;
+  int madeHeight = 0;
+  HWND combo = nullptr;
+  int hot = -1;
+  bool replaceText = false;  // an editable combo box's next typed character replaces its text
 };
 
 std::map<HWND, ControlState>& States() {
@@ -384,11 +393,14 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       return c;
     }
     case WM_SETTEXT: {
+      // Text set by the program is a change too, as typed text is.
       LRESULT r = DefWindowProcA(h, m, w, l);
       int n = GetWindowTextLengthA(h);
       St(h).selStart = St(h).selEnd = n;
       St(h).modified = false;
       InvalidateRect(h, nullptr, TRUE);
+      Notify(h, EN_UPDATE);
+      Notify(h, EN_CHANGE);
       return r;
     }
     case EM_GETSEL:
@@ -552,7 +564,96 @@ void FitClosedCombo(HWND h, HFONT font) {
   ReleaseDC(h, dc);
   RECT r{};
   GetWindowRect(h, &r);
+  if (!St(h).madeHeight) St(h).madeHeight = r.bottom - r.top;
   SetWindowPos(h, nullptr, 0, 0, r.right - r.left, tm.tmHeight + 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- A combo box's drop-down list: a popup below the closed box listing the
+// entries. A click on an entry chooses it; a press anywhere else, Escape or
+// the combo box losing the focus closes it unchanged.
+
+int DropRowHeight(HWND combo) {
+  HDC dc = GetDC(combo);
+  HFONT f = St(combo).font;
+  HGDIOBJ old = SelectObject(dc, f ? (HGDIOBJ)f : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(combo, dc);
+  return std::max<int>(1, tm.tmHeight + 2);
+}
+
+void CloseDropList(HWND combo, int choose) {
+  ControlState& s = St(combo);
+  HWND list = s.dropList;
+  if (!list) return;
+  s.dropList = nullptr;
+  s.dropped = false;
+  if (GetCapture() == list) ReleaseCapture();
+  DestroyWindow(list);
+  Notify(combo, CBN_CLOSEUP);
+  if (choose >= 0 && choose != St(combo).cur) {
+    SendMessageA(combo, CB_SETCURSEL, (WPARAM)choose, 0);
+    Notify(combo, CBN_SELCHANGE);
+  }
+}
+
+void OpenDropList(HWND combo) {
+  Notify(combo, CBN_DROPDOWN);  // the parent may fill the list now
+  RECT box{};
+  GetWindowRect(combo, &box);
+  const int row = DropRowHeight(combo);
+  const int count = std::max<int>(1, (int)St(combo).items.size());
+  const int room = St(combo).madeHeight - (box.bottom - box.top);
+  const int rows = std::min(count, room >= row ? room / row : 8);
+  HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER, box.left,
+                              box.bottom, box.right - box.left, rows * row + 2, GetAncestor(combo, GA_ROOT), nullptr,
+                              nullptr, nullptr);
+  if (!list) return;
+  ControlState& s = St(combo);
+  s.dropList = list;
+  s.dropped = true;
+  St(list).combo = combo;
+  St(list).hot = s.cur;
+  ShowWindow(list, SW_SHOWNOACTIVATE);
+  SetCapture(list);
+}
+
+void PaintDropList(HWND h) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  if (!dc) return;
+  HWND combo = St(h).combo;
+  RECT rc{};
+  GetClientRect(h, &rc);
+  FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+  if (combo && IsWindow(combo)) {
+    const int row = DropRowHeight(combo), hot = St(h).hot;
+    std::vector<ListItem> items = St(combo).items;
+    HFONT f = St(combo).font;
+    HGDIOBJ old = SelectObject(dc, f ? (HGDIOBJ)f : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    for (int i = 0; i < (int)items.size(); ++i) {
+      RECT r{0, i * row, rc.right, (i + 1) * row};
+      if (i == hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(i == hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      r.left += 3;
+      DrawTextA(dc, items[(size_t)i].text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    SelectObject(dc, old);
+  }
+  EndPaint(h, &ps);
+}
+
+// The entry at a point of the list's client area, or -1 outside it.
+int DropRowAt(HWND h, LPARAM l) {
+  HWND combo = St(h).combo;
+  RECT rc{};
+  GetClientRect(h, &rc);
+  POINT pt{(short)LOWORD(l), (short)HIWORD(l)};
+  if (!combo || !PtInRect(&rc, pt)) return -1;
+  const int row = pt.y / DropRowHeight(combo);
+  return row < (int)St(combo).items.size() ? row : -1;
 }
 
 // The closed box: the chosen entry (or the typed text) beside an arrow box.
@@ -572,10 +673,62 @@ void PaintCombo(HWND h) {
   }
   const ControlState& s = St(h);
   std::string text;
-  if (s.cur >= 0 && s.cur < (int)s.items.size()) text = s.items[(size_t)s.cur].text;
-  else if ((Style(h) & 0x3) == CBS_DROPDOWN) text = p.Text();
+  if ((Style(h) & 0x3) == CBS_DROPDOWN) text = p.Text();
+  else if (s.cur >= 0 && s.cur < (int)s.items.size()) text = s.items[(size_t)s.cur].text;
   RECT t{p.rc.left + 3, p.rc.top, arrow.left - 2, p.rc.bottom};
   DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+// Typing into an editable combo box: characters are added at the end, the
+// backspace takes off the last character (both bytes of a double-byte one);
+// the first key after the box got the focus replaces the whole text.
+void TypeIntoCombo(HWND h, WPARAM w) {
+  char buf[1024] = "";
+  GetWindowTextA(h, buf, sizeof buf);
+  std::string text = St(h).replaceText ? std::string() : std::string(buf);
+  St(h).replaceText = false;
+  if (w == 8) {
+    size_t last = 0;
+    for (size_t i = 0; i < text.size(); i += IsDBCSLeadByte((BYTE)text[i]) && i + 1 < text.size() ? 2 : 1) last = i;
+    text.resize(text.empty() ? 0 : last);
+  } else if (w >= 0x20) {
+    if ((int)text.size() >= St(h).limit) {
+      MessageBeep(0);
+      return;
+    }
+    text += (char)w;
+  } else {
+    return;
+  }
+  Notify(h, CBN_EDITUPDATE);
+  DefWindowProcA(h, WM_SETTEXT, 0, (LPARAM)text.c_str());
+  InvalidateRect(h, nullptr, TRUE);
+  Notify(h, CBN_EDITCHANGE);
+}
+
+LRESULT DropListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_PAINT: PaintDropList(h); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEMOVE: {
+      const int row = DropRowAt(h, l);
+      if (row >= 0 && row != St(h).hot) {
+        St(h).hot = row;
+        InvalidateRect(h, nullptr, FALSE);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (DropRowAt(h, l) < 0) CloseDropList(St(h).combo, -1);
+      return 0;
+    case WM_LBUTTONUP: {
+      const int row = DropRowAt(h, l);
+      if (row >= 0) CloseDropList(St(h).combo, row);
+      return 0;
+    }
+  }
+  return CommonControl(h, m, w, l);
 }
 
 LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -595,16 +748,37 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_PAINT: PaintCombo(h); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); break;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    // An open list keeps Enter and Escape from the dialog.
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropList ? DLGC_WANTALLKEYS : 0);
     case CB_SHOWDROPDOWN:
-      if ((w != 0) != s.dropped) {
-        if (w) Notify(h, CBN_DROPDOWN);
-        St(h).dropped = w != 0;
-        if (!w) Notify(h, CBN_CLOSEUP);
-      }
+      if ((Style(h) & 0x3) == CBS_SIMPLE) return TRUE;  // its list is always shown
+      if (w && !s.dropList) OpenDropList(h);
+      else if (!w) CloseDropList(h, -1);
       return TRUE;
     case CB_GETDROPPEDSTATE: return s.dropped;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetFocus(h);
+      SendMessageA(h, CB_SHOWDROPDOWN, !s.dropList, 0);
+      return 0;
+    case WM_KILLFOCUS:
+    case WM_DESTROY:
+      CloseDropList(h, -1);
+      if (m == WM_KILLFOCUS) InvalidateRect(h, nullptr, TRUE);
+      break;
+    case WM_SETFOCUS:
+      St(h).replaceText = true;
+      InvalidateRect(h, nullptr, TRUE);
+      break;
+    case CB_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return TRUE;
+    case WM_CHAR:
+      if ((Style(h) & 0x3) == CBS_DROPDOWN) TypeIntoCombo(h, w);
+      return 0;
     case WM_KEYDOWN: {
+      if (s.dropList && (w == VK_RETURN || w == VK_ESCAPE)) {
+        CloseDropList(h, w == VK_RETURN ? St(s.dropList).hot : -1);
+        return 0;
+      }
       int n = (int)s.items.size();
       if (!n) return 0;
       int c = s.cur;
@@ -615,6 +789,10 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (c != s.cur) {
         SendMessageA(h, CB_SETCURSEL, (WPARAM)c, 0);
         Notify(h, CBN_SELCHANGE);
+      }
+      if (s.dropList) {
+        St(s.dropList).hot = St(h).cur;
+        InvalidateRect(s.dropList, nullptr, FALSE);
       }
       return 0;
     }

@@ -207,6 +207,7 @@ void EnsureSystemClasses() {
   AddSystemClass("EDIT", EditProc, CS_DBLCLKS, 16, LoadCursorA(nullptr, IDC_IBEAM), 0);
   AddSystemClass("LISTBOX", ListBoxProc, CS_DBLCLKS, 16, arrow, 0);
   AddSystemClass("COMBOBOX", ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 16, arrow, 0);
+  AddSystemClass("ComboLBox", DropListProc, CS_SAVEBITS, 16, arrow, 0);
   AddSystemClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 16, arrow, 0);
   AddSystemClass("MDICLIENT", MdiClientProc, 0, 16, arrow, COLOR_APPWORKSPACE + 1);
   RegisterCommonControlClasses();

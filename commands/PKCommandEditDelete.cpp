@@ -1,0 +1,55 @@
+#include "PKCommandEditDelete.h"
+
+#include <memory>
+
+#include "KxVOffscreen.h"
+#include "KxWaitCursor.h"
+#include "PKClipboardCommandSupport.h"
+#include "PKCommandContext.h"
+#include "PKDoItemMulti.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerCommandScope.h"
+#include "PKLayerCommandSupport.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKSelectArea.h"
+
+namespace PKTOOL {
+
+PKCommandEditDelete::PKCommandEditDelete() { Setup(17103, kNumber, kCategoryEdit, 31006); }
+
+int PKCommandEditDelete::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page || context->mode == 3) return 0;
+  PKSelectArea* selection = page->GetSelectArea();
+  if (!selection) return 0;
+  KxWaitCursor wait;
+  {
+    PKLayerCommandScope scope(*this, context, page);
+    auto group = std::make_unique<PKDoItemMulti>();
+    group->SetNameById(17103);
+    PKLayerArray* list = scope.list;
+    try {
+      for (int i = list ? list->GetCount() - 1 : -1; list && i >= list->First(); --i) {
+        PKLayer* layer = list->GetLayer(i);
+        if (layer->GetBaseKind() == kLayerRuler || !pkIsClipboardTarget(layer)) continue;
+        pkEraseSelectedArea(page, layer, selection, group.get());
+        if (KxVOffscreen* image = layer->GetImage()) image->Optimize();
+        layer->PushModify();
+      }
+    } catch (...) {
+      // The layers erased before the failure stay undoable as one step.
+      if (group->HasChildren()) page->AddUndoItem(group.release(), scope.view);
+      pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+      throw;
+    }
+    if (group->HasChildren()) page->AddUndoItem(group.release(), scope.view);
+  }
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  RecordWithoutSettings();
+  return 1;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,84 @@
+#include "PKCommandEditSelectPaint.h"
+
+#include <memory>
+
+#include "KxWaitCursor.h"
+#include "PKActionPalette.h"
+#include "PKCommandContext.h"
+#include "PKCommandDialogHost.h"
+#include "PKCommandFactory.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataEditSelectPaint.h"
+#include "PKCommandSettingsDataFill.h"
+#include "PKFillCommandSupport.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerCommandSupport.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+int32_t PKCommandEditSelectPaint::s_lastDensity = 100;
+int32_t PKCommandEditSelectPaint::s_lastMode = 0;
+
+PKCommandEditSelectPaint::PKCommandEditSelectPaint() { Setup(17136, kNumber, kCategoryEdit, 31007); }
+
+void PKCommandEditSelectPaint::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataEditSelectPaint()); }
+
+int PKCommandEditSelectPaint::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page) return 0;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+  PKLayer* layer = list ? list->GetCurrentLayer() : nullptr;
+  if (!layer) return 0;
+  auto* record = dynamic_cast<PKCommandSettingsDataEditSelectPaint*>(GetSettings());
+
+  // The colour: from the dialog (starting from the step played, else from
+  // the last run) or from the recorded step.
+  PKFillDialogValues recorded, values;
+  if (record) record->ToValues(recorded);
+  const bool playing = PKActionPalette::IsPlaying() && record;
+  values.density = playing ? recorded.density : s_lastDensity;
+  values.mode = playing ? recorded.mode : s_lastMode;
+  values.colorIndex = playing ? recorded.colorIndex : 0;
+  if (pkChooseFillValues(layer, ShouldShowDialog() || !record, record ? &recorded : nullptr, values) != IDOK)
+    return Cancelled();
+  const bool grey = values.grey != 0;
+  if (grey) s_lastDensity = values.density;
+  s_lastMode = values.mode;
+
+  KxWaitCursor wait;
+  OpenUndoContext(context);
+  try {
+    pkFillSelectionWithUndo(page, layer, values.colorWord, values.mode, 17136);
+  } catch (...) {
+    CloseUndoContext();
+    throw;
+  }
+  CloseUndoContext();
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+
+  if (PKActionPalette::IsRecording()) {
+    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
+      std::unique_ptr<PKCommandBase> step(CreateCommand(GetNumber()));
+      step->CreateSettingsRecord();
+      static_cast<PKCommandSettingsDataEditSelectPaint*>(step->GetSettings())->FromValues(values);
+      if (palette->RecordCommand(step.get())) step.release();
+    }
+  }
+  return 1;
+}
+
+int PKCommandEditSelectPaint::EditSettings() {
+  auto* record = dynamic_cast<PKCommandSettingsDataFill*>(GetSettings());
+  if (!record) return 2;
+  const int answer = record->EditInDialog();
+  if (answer == IDOK) SetRecordedFlag(1);
+  return answer;
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,25 @@
+// Fill selection (edit menu): the current layer of the topmost page view is
+// filled through the selection with a colour and a fill mode chosen in the
+// dialog the layer's kind calls for (grey density, or black, white and
+// transparent as far as the layer takes them), as one undo step. The last
+// density and mode are remembered for the next time.
+#pragma once
+
+#include "PKCommandBase.h"
+
+namespace PKTOOL {
+
+class PKCommandEditSelectPaint : public PKCommandBase {
+public:
+  static constexpr int32_t kNumber = 106;
+  PKCommandEditSelectPaint();
+  void CreateSettingsRecord() override;
+  int Execute(PKCommandContext* context) override;
+  int EditSettings() override;
+
+  // Process-wide: the density and mode used last.
+  static int32_t s_lastDensity;
+  static int32_t s_lastMode;
+};
+
+}  // namespace PKTOOL
