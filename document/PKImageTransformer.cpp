@@ -1,11 +1,523 @@
 #include "PKImageTransformer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <iterator>
+#include <vector>
+
+#include "KxTArray.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxWaitCursor.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "PKBitmapLayer.h"
+#include "PKDoItemMulti.h"
+#include "PKDoItemRestoreLayer.h"
+#include "PKLayer.h"
+#include "PKLayerTypes.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageInfo.h"
+#include "PKQuadMap.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKSelectArea.h"
+#include "PKTransform.h"
+
 namespace PKTOOL {
 
-PKImageTransformer::PKImageTransformer() = default;
+namespace {
 
-PKImageTransformer::~PKImageTransformer() = default;
+// The fields of an adjustment record the job keeps: all but the spare ones.
+void CopyKept(_ADJUSTPARAM& to, const _ADJUSTPARAM& from) {
+  const int32_t spare = to.spare;
+  uint8_t tail[4];
+  std::copy(std::begin(to.spareTail), std::end(to.spareTail), tail);
+  to = from;
+  to.spare = spare;
+  std::copy(std::begin(tail), std::end(tail), to.spareTail);
+}
 
-void PKImageTransformer::End() {}
+constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+constexpr uint32_t kStrImportImage = 17010;
+constexpr uint32_t kStrImportLayered = 17019;
+
+struct ImageDeleter {
+  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
+};
+using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+
+ImagePtr NewImage(KxVOffscreen* like, int depth, int width, int height, double resolution) {
+  ImagePtr image(KxVOffscreen::CreateOffscreen(depth));
+  if (!image) kxThrowError(KXERR_INVALID_PARAMETER);
+  image->Create(like->GetVirtualMemory(), std::max(1, width), std::max(1, height), resolution);
+  return image;
+}
+
+KxRect Clip(const KxRect& r, const KxRect& to) {
+  KxRect out;
+  if (!out.IntersectRect(r, to)) return KxRect();
+  return out;
+}
+
+// Corners of an axis-parallel rectangle, in either order round it.
+bool IsUpright(const KxPoint* q) {
+  const bool straight = q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[3].y && q[1].y == q[2].y;
+  const bool turned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+  return straight || turned;
+}
+
+}  // namespace
+
+PKImageTransformer::PKImageTransformer(PKPixelFilterFactory* filters) : m_filters(filters) {
+  for (_ADJUSTPARAM& slot : m_slots) PKPixelFilter::MakeIdentityTable(slot.curve);
+}
+
+PKImageTransformer::~PKImageTransformer() {
+  KxVOffscreen::DeleteOffscreen(savedSelection);
+  KxVOffscreen::DeleteOffscreen(sourceImage);
+  KxVOffscreen::DeleteOffscreen(savedWorkImage);
+}
+
+std::unique_ptr<PKPixelFilter> PKImageTransformer::Filter(const _ADJUSTPARAM& params) const {
+  std::unique_ptr<PKPixelFilter> filter = m_filters ? m_filters->CreatePixelFilter(params) : nullptr;
+  if (!filter) kxThrowError(KXERR_INVALID_PARAMETER);
+  return filter;
+}
+
+PKLayer* PKImageTransformer::WorkLayer() const {
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  PKTransform* transform = area ? area->GetTransform() : nullptr;
+  return transform ? transform->workLayer : nullptr;
+}
+
+void PKImageTransformer::SetSlotStates(int kindWord, int resolution, int depth, int raster, int method, int level,
+                                       int white) {
+  m_import = _IMPORTSETTINGS{kindWord, resolution, depth, raster, method, level, white};
+}
+
+void PKImageTransformer::GetStepParams(int slot, int* modeOut, _ADJUSTPARAM* params) const {
+  if (slot < 0 || slot >= kSlots) return;
+  if (modeOut) *modeOut = m_slotModes[slot];
+  if (params) CopyKept(*params, m_slots[slot]);
+}
+
+void PKImageTransformer::SetStepParams(int slot, int slotMode, _ADJUSTPARAM params) {
+  if (slot < 0 || slot >= kSlots) return;
+  m_slotModes[slot] = slotMode;
+  CopyKept(m_slots[slot], params);
+}
+
+void PKImageTransformer::ApplyAdjustments(KxVOffscreen* image) {
+  KxWaitCursor wait;
+  if (!image) {
+    PKLayer* work = WorkLayer();
+    image = work ? work->GetImage() : nullptr;
+    if (!image) return;
+  }
+  std::vector<std::array<uint8_t, 256>> tables;
+  std::unique_ptr<PKPixelFilter> last;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const int slotMode = m_slotModes[slot];
+    if (slotMode == 0) continue;
+    _ADJUSTPARAM& params = m_slots[slot];
+    std::array<uint8_t, 256> table{};
+    if (slotMode == kSlotInvert) {
+      for (int i = 0; i < 256; ++i) table[size_t(i)] = uint8_t(255 - i);
+      tables.push_back(table);
+      continue;
+    }
+    if (slotMode == kSlotPosterize && params.levelsCount <= 0) continue;
+    if (slotMode == kSlotLevels && !params.levelOutput[0] && !params.levelOutput[1] && !params.levelOutput[2]) continue;
+    std::unique_ptr<PKPixelFilter> filter = Filter(params);
+    if (slotMode == kSlotAutoBrightness && params.brightness == 0 && params.contrast == 0) {
+      // Found once from the image and kept for later refreshes.
+      int32_t b = 0, c = 0;
+      if (filter->AutoBrightnessContrast(image, KxRect(0, 0, image->GetWidth(), image->GetHeight()), &b, &c)) {
+        params.brightness = filter->params.brightness = b;
+        params.contrast = filter->params.contrast = c;
+      }
+    }
+    if (slotMode == kSlotPosterize)
+      filter->MakePosterizeTable(table.data());
+    else if (slotMode == kSlotLevels)
+      filter->MakeLevelsTable(table.data());
+    else
+      filter->MakeBrightnessContrastTable(table.data());
+    tables.push_back(table);
+    last = std::move(filter);
+  }
+  if (tables.empty()) return;
+  if (!last) last = Filter(_ADJUSTPARAM());
+  // The copy is the unchanged source of the one table pass.
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> copy(image->CreateAndCopyAll(),
+                                                               [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
+  const KxRect all(0, 0, image->GetWidth(), image->GetHeight());
+  if (tables.size() == 1) {
+    last->ApplyTable(image, all, copy.get(), tables[0].data());
+  } else {
+    std::vector<const uint8_t*> list;
+    for (const auto& t : tables) list.push_back(t.data());
+    last->ApplyTables(image, all, copy.get(), list.data(), int(list.size()));
+  }
+}
+
+void PKImageTransformer::Render(int restore) {
+  KxWaitCursor wait;
+  PKLayer* work = WorkLayer();
+  KxVOffscreen* image = work ? work->GetImage() : nullptr;
+  if (!image) return;
+  if (lineTonePreviewLayer && page) {
+    PKLayer* old = lineTonePreviewLayer;
+    lineTonePreviewLayer = nullptr;
+    page->RemoveLayer(old, 1);
+  }
+  work->SetVisible(1);
+  if (restore) {
+    if (savedWorkImage) image->CopyAll(savedWorkImage);
+  } else {
+    image->Optimize();
+    KxVOffscreen* fresh = image->CreateAndCopyAll();
+    KxVOffscreen::DeleteOffscreen(savedWorkImage);
+    savedWorkImage = fresh;
+  }
+  ApplyAdjustments(image);
+  if (mode == 2) return;  // the line-and-tone conversion shows its own result
+
+  // Each existing pixel as the output settings will give it.
+  KxTArray<RECT> pieces;
+  image->GetBlockArea(KxRect(0, 0, image->GetWidth(), image->GetHeight()), pieces, 1);
+  KxVOffscreenAutoLock lock(image, 1);
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    const KxRect piece(pieces[i]);
+    if (piece.IsRectEmpty() || !image->GetBlockExist(piece.left, piece.top)) continue;
+    for (int y = piece.top; y < piece.bottom; ++y)
+      for (int x = piece.left; x < piece.right; ++x) {
+        image->MoveCursor(x, y);
+        const uint32_t colour = image->Get32BitColor();
+        const uint32_t a = colour >> 24, b = colour & 0xFF;
+        uint32_t out = colour;
+        if (mode == 0 && binarisation == kThresholdTable) {
+          if (uint32_t(threshold) >= a)
+            out = kTransparentWhite;
+          else if (threshold <= int(255 - b))
+            out = kOpaqueBlack;
+          else
+            out = whiteTransparent == 1 ? kTransparentWhite : kOpaqueWhite;
+        } else if (whiteTransparent == 1) {
+          out = a == 0 || b == 255 ? kTransparentWhite : ((255 - b) << 24) | (b << 16) | (b << 8) | b;
+        }
+        if (out != colour) image->Set32BitColor(out);
+      }
+  }
+}
+
+void PKImageTransformer::RemovePreviewLayers(int refresh) {
+  for (PKLayer** field : {&previewLayer, &lineTonePreviewLayer}) {
+    PKLayer* layer = *field;
+    *field = nullptr;
+    if (layer && page) page->RemoveLayer(layer, 1);
+  }
+  if (refresh == 1 && page)
+    if (PKLayerArray* layers = page->GetActiveLayerArray())
+      layers->RestoreAndRefresh(PKPageDocument::FindPageEditView(page));
+  if (targetLayer) targetLayer->SetVisible(1);
+}
+
+void PKImageTransformer::End() {
+  RemovePreviewLayers(0);
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  if (savedSelection && area && area->GetImage()) {
+    area->selectAll = savedSelectAll;
+    area->GetImage()->CopyAll(savedSelection);
+    area->UpdateBounds(nullptr);
+    // UpdateBounds clears the flag; the saved one is what the selection was.
+    area->selectAll = savedSelectAll;
+  }
+  if (area) area->transformQuality = 0;
+  for (KxVOffscreen** image : {&savedSelection, &sourceImage, &savedWorkImage}) {
+    KxVOffscreen::DeleteOffscreen(*image);
+    *image = nullptr;
+  }
+  name = KxString();
+}
+
+int PKImageTransformer::BeginImport(const _IMPORTSETTINGS* words, PKPageDocument* doc, KxVOffscreen* image,
+                                    const char* layerName, const KxPoint* corners, int opaquePreview, int mode_,
+                                    int replay) {
+  if (words) {
+    m_import = *words;
+    resultType = words->kind == 269 ? kLayerRasterV3 : kLayerTemplate;
+    resultResolution = words->resolution;
+    resultDepth = words->depth;
+    rasterKind = words->rasterKind;
+    binarisation = words->binarisation;
+    threshold = words->threshold;
+    whiteTransparent = words->whiteTransparent;
+  }
+  return BeginPlacement(doc, image, layerName, corners, opaquePreview, mode_, replay);
+}
+
+int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image, const char* layerName,
+                                       const KxPoint* corners, int, int mode_, int replay) {
+  if (!doc || !image || !doc->GetPageInfo() || image->GetResolution() <= 0) {
+    KxVOffscreen::DeleteOffscreen(image);
+    return 0;
+  }
+  if (sourceImage != image) KxVOffscreen::DeleteOffscreen(sourceImage);
+  sourceImage = image;
+  page = doc;
+  name = KxString(layerName ? layerName : "");
+  transformMode = mode_;
+  recordable = 1;
+  PKPageInfo* info = doc->GetPageInfo();
+  const double base = info->GetBaseResolution();
+  sourceResolution = image->GetResolution();
+  image->SetResolution(base);
+  PKSelectArea* area = doc->GetSelectArea();
+  try {
+    if (PKLayerArray* layers = doc->GetActiveLayerArray()) layers->SaveSelectStatus();
+    KxVOffscreen::DeleteOffscreen(savedSelection);
+    savedSelection = nullptr;
+    savedSelectAll = 0;
+    if (area && !area->IsEmpty()) {
+      // The selection is put aside while the image floats, and comes back at the end.
+      savedSelection = area->GetImage()->CreateAndCopyAll();
+      savedSelectAll = area->selectAll;
+      area->Clear(1);
+    }
+    if (!area || !area->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER);
+
+    // The preview at the page's lowest derived resolution, scaled down when
+    // the image is larger than the canvas.
+    const double display = info->GetReducedResolution(3);
+    PKPageEditViewBase* view = PKPageDocument::FindPageEditView(doc);
+    const KxPoint origin = view ? view->GetFrameOrigin(display, 0) : KxPoint();
+    const int canvasW = int(info->GetPagePixelWidth() * display / base);
+    const int canvasH = int(info->GetPagePixelHeight() * display / base);
+    const int depth = image->GetBitCount() == 1 ? 2 : image->GetBitCount() == 8 ? 16 : 32;
+    const int iw = image->GetWidth(), ih = image->GetHeight();
+    previewScale = 1.0;
+    PKLayer* preview = nullptr;
+    if (iw > canvasW || ih > canvasH) {
+      preview = doc->AddLayer(0, 0, depth, display, name.GetStr(), kLayerRaster, 2);
+      if (!preview || !preview->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER);
+      previewLayer = preview;
+      preview->SetOpacity(256);
+      const double fit = std::min(double(canvasW) / iw, double(canvasH) / ih);
+      const int pw = std::max(1, int(std::lround(iw * fit))), ph = std::max(1, int(std::lround(ih * fit)));
+      preview->GetImage()->ChangeResolution2(origin.x, origin.y, pw, ph, image, 0, 0, iw, ih,
+                                             KxVOffscreen::CHANGE_RESOLUTION_LOW, 0);
+      previewScale = preview->GetImage()->GetResolution() / sourceResolution / fit;
+    } else {
+      preview = doc->AddLayer(origin.x + iw, origin.y + ih, depth, display, name.GetStr(), kLayerRaster, 2);
+      if (!preview || !preview->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER);
+      previewLayer = preview;
+      preview->SetOpacity(256);
+      preview->GetImage()->CommonCopy(origin.x, origin.y, iw, ih, image, 0, 0, 0, 0);
+      previewScale = preview->GetImage()->GetResolution() / sourceResolution;
+    }
+    const KxPoint full(int(std::lround(base * iw / sourceResolution)), int(std::lround(base * ih / sourceResolution)));
+
+    doc->InsertLayer(preview, doc->PlaceLayerAboveCurrent(preview), 1);
+    area->transformQuality = 1;
+    if (!area->BeginTransform(transformMode, 0, replay, nullptr)) kxThrowError(KXERR_INVALID_PARAMETER);
+    if (targetLayer) targetLayer->SetVisible(0);
+
+    // The frame: on the corners given, or on the image's full size when the
+    // preview does not show it at that size.
+    if (PKTransform* transform = area->GetTransform()) {
+      const KxPoint frame = view ? view->GetFrameOrigin(base, 0) : KxPoint();
+      if (corners) {
+        for (int i = 0; i < 4; ++i) transform->MoveCorner(i, corners[i], 0);
+      } else if (previewScale != 1.0) {
+        const KxPoint q[4] = {{0, 0}, {0, full.y}, {full.x, full.y}, {full.x, 0}};
+        for (int i = 0; i < 4; ++i) transform->MoveCorner(i, KxPoint(q[i].x + frame.x, q[i].y + frame.y), 0);
+      }
+      transform->CommitQuad();
+      area->TransformMask();
+      area->TransformLayer(preview, nullptr, 1);
+    }
+    return 1;
+  } catch (const KxException&) {
+    RemovePreviewLayers(0);
+    if (area) area->EndTemporary(0);
+    return 0;
+  }
+}
+
+void PKImageTransformer::FillResult(KxVOffscreen* target, KxVOffscreen* work) {
+  const double wr = work->GetResolution(), tr = target->GetResolution();
+  ImagePtr scaled;
+  KxVOffscreen* from = work;
+  const bool sameDepth = work->GetBitCount() == target->GetBitCount();
+  if (wr != tr) {
+    // Into the target itself when only the resolution changes.
+    KxVOffscreen* to = target;
+    if (!sameDepth) {
+      scaled = NewImage(work, work->GetBitCount(), int(work->GetWidth() * tr / wr), int(work->GetHeight() * tr / wr), tr);
+      to = scaled.get();
+    }
+    const int w = to->GetWidth(), h = to->GetHeight();
+    if (wr == 4 * tr)
+      to->ChangeResolutionQuarter(0, 0, w, h, work, 0, 0, 0);
+    else if (wr == 2 * tr)
+      to->ChangeResolutionHalf(0, 0, w, h, work, 0, 0, 0);
+    else if (tr == 4 * wr)
+      to->ChangeResolutionFourfold(0, 0, w, h, work, 0, 0, 0);
+    else if (tr == 2 * wr)
+      to->ChangeResolutionDouble(0, 0, w, h, work, 0, 0, 0);
+    else
+      to->ChangeResolutionLow(0, 0, w, h, work, 0, 0, work->GetWidth(), work->GetHeight(), 0);
+    if (sameDepth) return;
+    from = scaled.get();
+  } else if (sameDepth) {
+    target->CommonCopy(0, 0, std::min(target->GetWidth(), work->GetWidth()),
+                       std::min(target->GetHeight(), work->GetHeight()), work, 0, 0, 0, 0);
+    return;
+  }
+  const KxRect rect(0, 0, std::min(target->GetWidth(), from->GetWidth()), std::min(target->GetHeight(), from->GetHeight()));
+  const int depth = target->GetBitCount();
+  if (depth <= 2 && depth < from->GetBitCount()) {
+    _ADJUSTPARAM params;
+    params.threshold = threshold;
+    std::unique_ptr<PKPixelFilter> filter = Filter(params);
+    if (binarisation == kOrderedDither) {
+      filter->OrderedDither(target, rect, from);
+    } else if (binarisation == kErrorDiffusion) {
+      filter->ErrorDiffuse(from, target);
+    } else {
+      uint8_t table[256];
+      filter->MakeThresholdTable(table);
+      filter->ApplyTable(target, rect, from, table);
+    }
+  } else if (depth == 8 || depth == 16) {
+    target->Grayish(0, 0, rect.Width(), rect.Height(), from, 0, 0, 0);
+  } else {
+    target->CommonCopy(0, 0, rect.Width(), rect.Height(), from, 0, 0, 0, 0);
+  }
+}
+
+int PKImageTransformer::Commit() {
+  if (kind != 0 && kind != 3) return 1;
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  PKTransform* transform = area ? area->GetTransform() : nullptr;
+  if (!transform || !sourceImage || !area->GetImage() || !page->GetPageInfo()) return 0;
+  try {
+    KxWaitCursor wait;
+    PKPageInfo* info = page->GetPageInfo();
+    const double base = info->GetBaseResolution();
+    const double selection = area->GetImage()->GetResolution();
+    const double sourceRes = sourceImage->GetResolution();
+    const int w = sourceImage->GetWidth(), h = sourceImage->GetHeight();
+    KxPoint source[4] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}, {w - 1, 0}};
+    for (KxPoint& p : source) p = KxPoint(int(p.x * selection / sourceRes), int(p.y * selection / sourceRes));
+    KxPoint quad[4];
+    for (int i = 0; i < 4; ++i) quad[i] = transform->quad[i];
+    _QUADMAPINFO map;
+    SetQuadMapInfo(&map, quad);
+    PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+    const KxPoint origin = view ? view->GetFrameOrigin(base, 0) : KxPoint();
+    const KxRect pageRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight());
+    KxRect targetRect(map.bounds.left, map.bounds.top, map.bounds.right, map.bounds.bottom);
+    targetRect.OffsetRect(origin.x, origin.y);
+    targetRect = Clip(targetRect, pageRect);
+    const int scale = sourceResolution == base ? 1 : std::max(1, int(std::lround(base / sourceResolution)));
+    if (resultType != kLayerRasterV3 || resultDepth <= 0 || resultResolution <= 0)
+      kxThrowError(KXERR_INVALID_PARAMETER);
+
+    // The image through the frame, page-sized at the source's resolution.
+    const double workRes = base / scale;
+    ImagePtr work = NewImage(sourceImage, sourceImage->GetBitCount(), int(pageRect.Width() / scale),
+                             int(pageRect.Height() / scale), workRes);
+    if (!targetRect.IsRectEmpty()) {
+      PKSelectArea::ResampleArgs args;
+      args.target = work.get();
+      args.source = sourceImage;
+      for (int i = 0; i < 4; ++i) {
+        args.targetQuad[i] = quad[i];
+        args.sourceQuad[i] = source[i];
+      }
+      args.left = targetRect.left;
+      args.top = targetRect.top;
+      args.right = targetRect.right;
+      args.bottom = targetRect.bottom;
+      args.step = scale;
+      args.width = int(w * base / sourceResolution);
+      args.height = int(h * base / sourceResolution);
+      args.ox = origin.x;
+      args.oy = origin.y;
+      args.mapping = &map;
+      args.perspective = transformMode == 1;
+      if (KxVOffscreen* reduced = area->ResampleQuad(args)) work.reset(reduced);
+    }
+    ApplyAdjustments(work.get());
+
+    PKLayer* layer = page->AddLayer(0, 0, resultDepth, resultResolution, name.GetStr(), uint32_t(resultType),
+                                    rasterKind == 1 ? 2 : 1);
+    if (!layer || !layer->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER);
+    std::unique_ptr<PKLayer> owned(layer);
+    KxVOffscreen* image = layer->GetImage();
+    FillResult(image, work.get());
+    KxRect box(std::min({quad[0].x, quad[1].x, quad[2].x, quad[3].x}), std::min({quad[0].y, quad[1].y, quad[2].y, quad[3].y}),
+               std::max({quad[0].x, quad[1].x, quad[2].x, quad[3].x}) + 1,
+               std::max({quad[0].y, quad[1].y, quad[2].y, quad[3].y}) + 1);
+    if (image->GetBitCount() == 2) {
+      // White is transparent (or every pixel opaque) inside the frame's box.
+      const KxRect inLayer = Clip(page->PageRectToLayer(box, layer), image->GetRect());
+      KxTArray<RECT> pieces;
+      image->GetBlockArea(inLayer, pieces, 1);
+      KxVOffscreenAutoLock lock(image, 1);
+      for (int i = 0; i < pieces.GetSize(); ++i) {
+        const KxRect piece(pieces[i]);
+        if (piece.IsRectEmpty() || !image->GetBlockExist(piece.left, piece.top)) continue;
+        for (int y = piece.top; y < piece.bottom; ++y)
+          for (int x = piece.left; x < piece.right; ++x) {
+            image->MoveCursor(x, y);
+            const uint8_t v = image->Get2BitColor();
+            image->Set2BitColor(whiteTransparent == 1 ? uint8_t(v & ((v << 1) | 1)) : uint8_t(v | 2));
+          }
+      }
+    }
+    if (view) layer->MoveBy(view->GetFrameOriginPx(0));
+
+    // Nothing of the layer outside the frame.
+    {
+      PKSelectArea cut;
+      cut.CreateLayers(nullptr, page, pageRect.Width(), pageRect.Height(), base);
+      KxPoint corners[4];
+      for (int i = 0; i < 4; ++i) corners[i] = KxPoint(quad[i].x + origin.x, quad[i].y + origin.y);
+      if (IsUpright(corners)) {
+        cut.SelectRect(KxRect(box.left + origin.x, box.top + origin.y, box.right - 1 + origin.x, box.bottom - 1 + origin.y),
+                       PKSelectArea::kModeNew);
+      } else {
+        cut.GetImage()->FillPolygon(corners, 4, nullptr, 0xFF000000u);
+        cut.UpdateBounds(nullptr);
+      }
+      cut.Invert(nullptr);
+      if (auto* bitmap = dynamic_cast<PKBitmapLayer*>(layer)) bitmap->EraseSelectedArea(&cut, nullptr, nullptr);
+    }
+
+    work.reset();
+    KxVOffscreen::DeleteOffscreen(sourceImage);
+    sourceImage = nullptr;
+    // The frame is done with: its targets (the preview) go before the preview layers do.
+    area->EndTemporary(0);
+    RemovePreviewLayers(1);
+
+    page->InsertLayer(owned.release(), page->PlaceLayerAboveCurrent(layer), 1);
+    auto group = std::make_unique<PKDoItemMulti>();
+    group->SetNameById(kind == 3 ? kStrImportLayered : kStrImportImage);
+    if (PKDoItem* added = CreateLayerAddedItem(page, layer, nullptr)) group->AddChild(added);
+    if (group->HasChildren()) page->AddUndoItem(group.release(), view);
+    return 1;
+  } catch (...) {
+    recordable = 0;
+    throw;
+  }
+}
 
 }  // namespace PKTOOL

@@ -1,20 +1,126 @@
-// The page's one open transform job for layer images. The page document owns
-// it while it is open and ends it when the page goes away. The transform
-// itself belongs to the selection and transform subsystem; End is the one
-// operation the page relies on here.
+// The job behind placing an outside image on a page: while it runs the image
+// floats as a preview layer under the free transform of the page's
+// selection, up to eight tone adjustments and the output settings can be
+// tuned, and every change refreshes the floating preview from the unadjusted
+// pixels. The page owns at most one job and ends it (End) before deleting
+// it. The tone tables and binarisations come from the pixel filter engine
+// the job was given; without one, only a job with no adjustment runs.
+// User-interface thread only.
 #pragma once
+
+#include <cstdint>
+
+#include "KxPoint.h"
+#include "KxString.h"
+#include "PKPixelFilter.h"
+
+class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKLayer;
+class PKPageDocument;
+
+// The seven words of the import dialog, remembered as the next defaults.
+struct _IMPORTSETTINGS {
+  int32_t kind = 0;          // 269: a raster V3 result, else a template layer
+  int32_t resolution = 0;    // dots per inch
+  int32_t depth = 0;         // bits per pixel
+  int32_t rasterKind = 0;
+  int32_t binarisation = 0;  // 100 threshold, 101 ordered dither, 102 error diffusion
+  int32_t threshold = 0;
+  int32_t whiteTransparent = 0;
+};
+
 class PKImageTransformer {
 public:
-  PKImageTransformer();
+  enum { kSlots = 8 };
+  enum { kThresholdTable = 100, kOrderedDither = 101, kErrorDiffusion = 102 };
+  // Adjustment kinds with a table of their own; every other non-zero kind
+  // builds the brightness, contrast and curve table.
+  enum { kSlotInvert = 3, kSlotPosterize = 4, kSlotAutoBrightness = 5, kSlotLevels = 6 };
+
+  explicit PKImageTransformer(PKPixelFilterFactory* filters = nullptr);
   virtual ~PKImageTransformer();
   PKImageTransformer(const PKImageTransformer&) = delete;
   PKImageTransformer& operator=(const PKImageTransformer&) = delete;
 
-  // Restores the saved selection and frees the job's images.
+  // Takes the preview layers off the page, gives the selection back what it
+  // was when the placement began and frees the job's images.
   virtual void End();
+  // Removes and deletes the preview layers; with refresh 1 the layer array's
+  // selection marks come back and the page window is redrawn. A hidden
+  // target layer shows again.
+  void RemovePreviewLayers(int refresh);
+
+  void GetSlotStates(_IMPORTSETTINGS* out) const { *out = m_import; }
+  void SetSlotStates(int kind, int resolution, int depth, int rasterKind, int binarisation, int threshold,
+                     int whiteTransparent);
+  // Slot 0..7; the record's spare word and trailing bytes are neither stored nor returned.
+  void GetStepParams(int slot, int* mode, _ADJUSTPARAM* params) const;
+  void SetStepParams(int slot, int mode, _ADJUSTPARAM params);
+
+  // Stores the seven import words and takes the output settings from them
+  // (word 0 269: a raster V3 result, else a template), then begins.
+  int BeginImport(const _IMPORTSETTINGS* words, PKPageDocument* page, KxVOffscreen* image, const char* name,
+                  const KxPoint* corners, int opaquePreview, int transformMode, int replay);
+  // Puts image (the job takes it) on the page as a floating preview layer
+  // above the current layer, under the free transform of the selection,
+  // which is put aside meanwhile. 1, or 0 after a failure, which ends the
+  // job's page state again.
+  int BeginPlacement(PKPageDocument* page, KxVOffscreen* image, const char* name, const KxPoint* corners,
+                     int opaquePreview, int transformMode, int replay);
+  // Resamples the source image through the transform's current quad into a
+  // new raster V3 layer above the current layer, with its adjustments and
+  // output settings, as one undo step, and takes the preview away. Kinds 1
+  // and 2 (line and tone) answer 1 at once; 0 when no placement is under
+  // way. A failure clears recordable and passes on.
+  int Commit();
+
+  // Applies the non-empty slots in slot order to image in place (null: the
+  // image of the transform's work layer), in one table pass. Throws
+  // KXERR_INVALID_PARAMETER when a slot needs the pixel filter engine and
+  // the job has none.
+  void ApplyAdjustments(KxVOffscreen* image);
+  // Refreshes the floating work layer: from the saved unadjusted pixels
+  // (restore non-zero) or after saving them (restore 0), adjusted, then
+  // turned into what the output settings will give.
+  void Render(int restore);
+
+  // Public settings, read and written by the transform and import dialogs.
+  PKPageDocument* page = nullptr;
+  KxVOffscreen* sourceImage = nullptr;     // owned
+  KxVOffscreen* savedWorkImage = nullptr;  // owned
+  double sourceResolution = 0;
+  int32_t mode = 0;  // 0 raster, 2 line and tone
+  double previewScale = 1.0;
+  KxString name;
+  int32_t resultType = 0;  // 5 raster V3, 2049 template
+  int32_t resultDepth = 0;
+  double resultResolution = 0;
+  int32_t rasterKind = 0;
+  int32_t threshold = 127;
+  int32_t whiteTransparent = 1;
+  int32_t binarisation = 0;
+  int32_t transformMode = 0;
+  PKLayer* previewLayer = nullptr;          // on the page, removed by the job
+  PKLayer* lineTonePreviewLayer = nullptr;  // on the page, removed by the job
+  KxVOffscreen* savedSelection = nullptr;   // owned
+  int32_t savedSelectAll = 0;
+  int32_t kind = 0;  // 0 image or scan, 1 line-and-tone import, 2 conversion again, 3 layered file
+  PKLayer* targetLayer = nullptr;  // not owned; hidden while the placement runs
+  int32_t recordable = 1;
+
+private:
+  // The result layer's image from the rendered work image: resolution, then depth.
+  void FillResult(KxVOffscreen* target, KxVOffscreen* work);
+  std::unique_ptr<PKPixelFilter> Filter(const _ADJUSTPARAM& params) const;
+  PKLayer* WorkLayer() const;
+
+  PKPixelFilterFactory* m_filters = nullptr;
+  _IMPORTSETTINGS m_import;
+  int32_t m_slotModes[kSlots] = {};
+  _ADJUSTPARAM m_slots[kSlots];
 };
 
 }  // namespace PKTOOL

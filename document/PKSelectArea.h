@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "KxPoint.h"
 #include "KxRect.h"
@@ -122,6 +123,14 @@ public:
   void ApplyToMask(KxVOffscreen* image, int add);
   // Deselects every pixel that mask leaves unselected. Bounds are left to the caller.
   void IntersectWithMask(KxVOffscreen* mask);
+  // Replaces the selection by the pixels of rect (selection image pixels)
+  // whose counterpart in source, an image of another pixel grid, is set:
+  // column x reads source column sourceX[x - rect.left] and row y reads row
+  // sourceY[y - rect.top] (negative: nothing). Everything else is deselected
+  // and the bounds are recomputed. With abortable 1 the user may abort
+  // between block rows (the selection is then left empty).
+  void SelectFromMapped(KxVOffscreen* source, const KxRect& rect, const std::vector<int>& sourceX,
+                        const std::vector<int>& sourceY, int abortable);
 
   // ---- Growth ----
   // Grows (n > 0) or shrinks (n < 0) the selection by |n| pixels with the pen.
@@ -217,6 +226,15 @@ private:
   KxPoint PageToGrid(KxPoint p) const;
   KxRect GridToPage(const KxRect& r) const;
   void EraseSelected(PKLayer* layer, KxVOffscreen* image);
+  // The floating preview of a transform at preview quality: the page's
+  // visible layers rendered once into a 32-bit layer at the page's lowest
+  // derived resolution, dimmed outside the selection when dimMode is 1; it
+  // becomes the transform's work layer and its copy the companion. A failure
+  // leaves the transform without a preview.
+  void MakeTransformPreview(int dimMode);
+  // Redraws the preview's work layer from the companion through the current
+  // quad; changed (preview pixels) receives the area drawn.
+  int DrawTransformPreview(KxRect* changed);
   void ResampleReduced(const ResampleArgs& args, const _QUADMAPINFO& map, const PKQuadPerspective& perspective,
                        KxVOffscreen* small);
   struct TransformJob;

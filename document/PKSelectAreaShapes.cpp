@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "KxAbort.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -14,6 +15,7 @@
 #include "PKLayer.h"
 #include "PKPageInfo.h"
 #include "PKSelectBits.h"
+#include "PKSelectPlane.h"
 
 namespace PKTOOL {
 
@@ -337,6 +339,57 @@ void PKSelectArea::SelectByLayerColor(PKLayer* source, uint32_t color, int, int 
   srcLock.Unlock();
   ComputeBounds(nullptr);
   selectAll = 0;
+}
+
+void PKSelectArea::SelectFromMapped(KxVOffscreen* source, const KxRect& rect, const std::vector<int>& sourceX,
+                                    const std::vector<int>& sourceY, int abortable) {
+  KxVOffscreen* image = GetImage();
+  if (!image || !source) return;
+  const KxRect area = Intersect(rect, image->GetRect());
+  if (!area.IsRectEmpty() && (size_t(rect.Width()) > sourceX.size() || size_t(rect.Height()) > sourceY.size()))
+    return;
+  KxRect touched = m_bounds;
+  if (touched.IsRectEmpty())
+    touched = area;
+  else if (!area.IsRectEmpty())
+    touched.UnionRect(m_bounds, area);
+  if (!touched.IsRectEmpty()) Report(touched);
+  image->DestroyAllBlock();
+  m_bounds = KxRect();
+  selectAll = 0;
+  if (area.IsRectEmpty()) return;
+
+  // The source rows and columns the area reads, loaded once as a bit plane.
+  auto span = [](const std::vector<int>& map, int first, int last, int base, int limit, int& lo, int& hi) {
+    lo = limit;
+    hi = 0;
+    for (int i = first; i < last; ++i) {
+      const int v = map[size_t(i - base)];
+      if (v < 0 || v >= limit) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v + 1);
+    }
+    return lo < hi;
+  };
+  KxRect from;
+  if (!span(sourceX, area.left, area.right, rect.left, source->GetWidth(), from.left, from.right) ||
+      !span(sourceY, area.top, area.bottom, rect.top, source->GetHeight(), from.top, from.bottom))
+    return;
+  PKSelectPlane in(from);
+  in.Load(source, from);
+  PKSelectPlane out(area);
+  KxAbort abort;
+  for (int y = area.top; y < area.bottom; ++y) {
+    if (abortable && ((y - area.top) & 31) == 0) abort.CheckAbort();
+    const int sy = sourceY[size_t(y - rect.top)];
+    if (sy < from.top || sy >= from.bottom) continue;
+    for (int x = area.left; x < area.right; ++x) {
+      const int sx = sourceX[size_t(x - rect.left)];
+      if (sx >= from.left && sx < from.right && in.Get(sx, sy)) out.Span(y, x, x, 1);
+    }
+  }
+  out.Store(image, area);
+  ComputeBounds(&area);
 }
 
 }  // namespace PKTOOL

@@ -151,6 +151,12 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   m_transform->floating = 1;
   (void)replay;
 
+  // At preview quality the page is shown once as a floating picture that
+  // follows the frame; the targets lose their selected content meanwhile.
+  if (GetTransformQuality() == 1) {
+    MakeTransformPreview(temporarySelection == 1 ? 0 : 1);
+    for (const TransformJob::Original& o : job->originals) EraseSelected(o.layer, o.layer->GetImage());
+  }
   for (const TransformJob::Original& o : job->originals) o.layer->MarkModified();
   job->selectionItem = std::move(selectionItem);
   m_job = std::move(job);
@@ -240,6 +246,7 @@ int PKSelectArea::TransformLayer(PKLayer* layer, KxRect* changed, int preview) {
   if (!m_transform || !layer) return 0;
   KxVOffscreen* image = GetImage();
   KxVOffscreen* target = layer->GetImage();
+  if (preview && GetTransformQuality() == 1) return DrawTransformPreview(changed);
   KxVOffscreen* original = m_job ? m_job->OriginalOf(layer) : nullptr;
   if (!image || !target || !original || preview) return 0;
   const double ratio = image->GetResolution() / target->GetResolution();

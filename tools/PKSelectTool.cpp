@@ -10,6 +10,7 @@
 #include "KxWaitCursor.h"
 #include "PKDoItemMoveSelectArea.h"
 #include "PKDoItemSelectArea.h"
+#include "PKFilterPaint.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -156,16 +157,24 @@ void PKSelectTool::CommitSelection(const std::function<void(PKSelectArea&, int)>
   GetName(name, 1);
   item->SetName(name);
   item->SaveBefore(*area);
+  const PKSelectParam* p = GetSelectParam();
+  const int shrink = p ? p->selectionMode : 0;
+  // The post-processing can fail or be aborted halfway: the selection before
+  // is kept so that a failed commit changes nothing.
+  std::unique_ptr<PKSelectArea> before;
   try {
-    const PKSelectParam* p = GetSelectParam();
-    if (p && p->effectPowerOn == 1 && p->effectPower != 0) {
+    if (shrink != 0) {
+      before = std::make_unique<PKSelectArea>();
+      before->CopyFrom(*area);
       SaveSelectionForCombine();
       apply(*area, kModeNew);
-      ApplyExpandAndCombine();
+      ApplyShrinkAndCombine();
     } else {
       apply(*area, combineMode);
     }
   } catch (...) {
+    if (before) area->CopyFrom(*before);
+    item->SaveAfter(*area);
     FreePendingContext();
     RefreshViews();
     throw;
@@ -224,22 +233,58 @@ void PKSelectTool::SaveSelectionForCombine() {
   savedSelection = area->GetImage()->CreateAndCopyAll();
 }
 
-void PKSelectTool::ApplyExpandAndCombine() {
+int PKSelectTool::ShrinkToLayer(int shrinkType) {
+  PKSelectArea* area = GetSelectArea();
+  PKPageEditView* v = GetView();
+  PKLayer* layer = GetCurrentLayer();
+  PKLayer* selection = area ? area->GetLayer() : nullptr;
+  if (!area || !v || !selection || !layer || !layer->GetImage()) return 0;
+  const int kind = shrinkType == 1   ? PKFilterPaint::kModeClosedStrict
+                   : shrinkType == 2 ? PKFilterPaint::kModeClosedTransparent
+                   : shrinkType == 3 ? PKFilterPaint::kModeClosedInk
+                                     : PKFilterPaint::kModeClosed;
+  KxRect keptRect;
+  PKFilterPaint filter;
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> kept(
+      filter.FindClosedArea(&keptRect, layer, kind, selection, 1), [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
+  if (!kept || keptRect.IsRectEmpty()) return 0;
+  // The kept rectangle in the selection's grid; each selection row and column
+  // reads the layer pixel under it (selection grid to page to layer grid).
+  const KxRect rect = v->PageToLayerRect(v->LayerToPageRect(keptRect, layer), selection);
+  if (rect.IsRectEmpty()) return 0;
+  std::vector<int> columns(size_t(rect.Width())), rows(size_t(rect.Height()));
+  for (int x = rect.left; x < rect.right; ++x) {
+    const KxPoint page = v->LayerToPagePoint(x, rect.top, selection);
+    columns[size_t(x - rect.left)] = v->PageToLayerPoint(page.x, page.y, layer).x;
+  }
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const KxPoint page = v->LayerToPagePoint(rect.left, y, selection);
+    rows[size_t(y - rect.top)] = v->PageToLayerPoint(page.x, page.y, layer).y;
+  }
+  area->SelectFromMapped(kept.get(), rect, columns, rows, 1);
+  return 1;
+}
+
+void PKSelectTool::ApplyShrinkAndCombine() {
   PKSelectArea* area = GetSelectArea();
   PKPageDocument* page = GetPage();
   const PKSelectParam* p = GetSelectParam();
   if (!area || !page || !p) return;
-  if (!area->IsEmpty()) {
+  // When nothing is kept the new shape stays as drawn and does not grow; it
+  // is still combined with the selection before, as the gesture's mode asks.
+  if (!area->IsEmpty() && ShrinkToLayer(p->selectionMode) && p->effectPowerOn == 1 && p->effectPower != 0 &&
+      !area->IsEmpty()) {
     const double base = page->GetPageInfo()->GetBaseResolution();
     const int n = KxLength(p->effectPower, KxLength::kUnitMillimeter).GetAsPixel(base);
     if (n != 0) area->ExpandArea(n, PKSelectArea::kPenSquare, 1);
   }
-  if (!savedSelection) return;
-  if (combineMode == kModeIntersect) {
-    area->IntersectWithMask(savedSelection);
-  } else if (combineMode == kModeAdd || combineMode == kModeSubtract) {
-    // The copy, with the new area set or cleared in it, becomes the selection.
-    area->ApplyToMask(savedSelection, combineMode == kModeAdd ? 1 : 0);
+  if (savedSelection) {
+    if (combineMode == kModeIntersect) {
+      area->IntersectWithMask(savedSelection);
+    } else if (combineMode == kModeAdd || combineMode == kModeSubtract) {
+      // The copy, with the new area set or cleared in it, becomes the selection.
+      area->ApplyToMask(savedSelection, combineMode == kModeAdd ? 1 : 0);
+    }
   }
   area->UpdateBounds(nullptr);
 }

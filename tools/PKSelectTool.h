@@ -2,8 +2,9 @@
 // magic wand): the combine mode of a gesture from the modifier keys or the
 // option, dragging the existing selection when a press in mode "new" lands
 // on it, deselecting, the undo item around every change of the selection,
-// expanding a new area and combining it with the one before, and the option
-// commands of the selection tools' shortcut menu.
+// shrinking a new area to the drawn pixels of the current layer, growing it
+// and combining it with the one before, and the option commands of the
+// selection tools' shortcut menu.
 #pragma once
 
 #include <functional>
@@ -54,8 +55,10 @@ public:
   void DeselectAll();
   // Runs apply (the selection and the mode to apply the shape with) inside one
   // undo item named after the tool, and records step while an action is
-  // recorded. With expansion on, the shape goes in as a new selection, grows,
-  // and is then combined with the selection before.
+  // recorded. With a shrink type, the shape goes in as a new selection, is
+  // shrunk to the current layer's drawn pixels, grows when expansion is on,
+  // and is then combined with the selection before. A failure leaves the
+  // selection as it was and passes on.
   void CommitSelection(const std::function<void(PKSelectArea& area, int mode)>& apply,
                        const PKSelectStep& step = PKSelectStep());
   // Applies the polygon of page points through CommitSelection when its
@@ -73,7 +76,10 @@ protected:
   // Cursor of a combine mode (the lasso uses its own resources).
   virtual int CursorForMode(int mode, int overSelection) const;
   void SaveSelectionForCombine();
-  void ApplyExpandAndCombine();
+  void ApplyShrinkAndCombine();
+  // Keeps of the selection only what the closed-area search of the shrink
+  // type finds in the current layer; 0 when it found nothing.
+  int ShrinkToLayer(int shrinkType);
   void RefreshViews();
   // The selection layer's area in its own pixels: the canvas, less its position.
   KxRect SelectionLayerArea();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "PKAction.h"
 #include "PKActionItem.h"
@@ -292,21 +293,31 @@ TEST_F(SelectToolTest, LassoSelectsItsPathAndAClickDeselects) {
 // step: the frame with its combine mode and corners in millimetres, the
 // ellipse, the lasso's points, and a deselecting click as a clear step of
 // the tool that made it.
+// An action palette with one empty action, reached through the command host,
+// into which the tools record their steps.
+struct RecordingPalette : PKCommandHost {
+  explicit RecordingPalette(const char* name)
+      : folder(name), palette(new PKActionSetManager(KxFilePath(folder.Path().c_str()))) {
+    palette.GetManager()->Rescan(nullptr);
+    if (!palette.GetManager()->New(KxString("set"), 0)) throw std::runtime_error("no action set");
+    action = new PKAction();
+    action->name = "a";
+    palette.GetManager()->GetCurrentSet()->AddAction(action);
+    palette.Select(0, -1);
+  }
+  PKActionPalette* GetActionPalette() override { return &palette; }
+  PKCommandSettingsDataBase* Record(int i) const { return action->GetItem(i)->command->GetSettings(); }
+
+  pktest::ScratchFolder folder;
+  PKActionPalette palette;
+  PKAction* action = nullptr;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.commandHost = this; })};
+};
+
 TEST_F(SelectToolTest, GesturesAreRecordedAsSelectSteps) {
-  struct Host : PKCommandHost {
-    PKActionPalette* palette = nullptr;
-    PKActionPalette* GetActionPalette() override { return palette; }
-  } commands;
-  pktest::ScratchFolder folder("selsteps");
-  PKActionPalette palette(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
-  palette.GetManager()->Rescan(nullptr);
-  ASSERT_TRUE(palette.GetManager()->New(KxString("set"), 0));
-  auto* action = new PKAction();
-  action->name = "a";
-  palette.GetManager()->GetCurrentSet()->AddAction(action);
-  palette.Select(0, -1);
-  commands.palette = &palette;
-  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.commandHost = &commands; }));
+  RecordingPalette commands("selsteps");
+  PKActionPalette& palette = commands.palette;
+  PKAction* action = commands.action;
   pwtest::TestPageWindow& w = OpenPage();
 
   Drag(w, Win(w, 100, 100), Win(w, 300, 200));  // not recorded yet
@@ -391,6 +402,73 @@ TEST_F(SelectToolTest, PolylineClosesAtTheFirstCornerAndTakesCornersBack) {
   polyline.CancelOperation();
   EXPECT_EQ(polyline.IsActive(), 0);
   EXPECT_TRUE(area->IsEmpty());
+}
+
+// A frame drawn with a shrink type keeps only what the current layer's drawing
+// encloses: 1 the closed areas (ring and inside), 2 the inside of the ring,
+// 3 the ring's ink. The result grows when expansion is on and is then
+// combined with the selection before; the step is recorded as a new selection.
+TEST_F(SelectToolTest, ShrinkTypesKeepTheDrawnAreaOfTheFrame) {
+  RecordingPalette commands("selshrink");
+  pwtest::TestPageWindow& w = OpenPage();
+  KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
+  const KxRect ring(100, 100, 300, 300);
+  ink->RectFill(KxRect(ring.left, ring.top, ring.right, ring.top + 2), 0, 0xFF000000u);
+  ink->RectFill(KxRect(ring.left, ring.bottom - 2, ring.right, ring.bottom), 0, 0xFF000000u);
+  ink->RectFill(KxRect(ring.left, ring.top, ring.left + 2, ring.bottom), 0, 0xFF000000u);
+  ink->RectFill(KxRect(ring.right - 2, ring.top, ring.right, ring.bottom), 0, 0xFF000000u);
+
+  struct Case {
+    int shrink, expand;
+    bool inside, ink, between;  // (200, 200), (101, 150), (60, 150)
+    KxRect bounds;
+  } cases[] = {
+      {1, 0, true, true, false, KxRect(100, 100, 300, 300)},
+      {2, 0, true, false, false, KxRect(102, 102, 298, 298)},
+      {3, 0, false, true, false, KxRect(100, 100, 300, 300)},
+      {2, 1, true, true, false, KxRect(97, 97, 303, 303)},  // 0.2 mm: 5 pixels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shrink * 10 + c.expand);
+    param.selectionMode = c.shrink;
+    param.effectPowerOn = c.expand;
+    Drag(w, Win(w, 50, 50), Win(w, 350, 350));
+    EXPECT_EQ(area->IsPointSelected(200, 200), c.inside);
+    EXPECT_EQ(area->IsPointSelected(101, 150), c.ink);
+    EXPECT_EQ(area->IsPointSelected(60, 150), c.between);
+    EXPECT_EQ(Bounds(), c.bounds);  // the selection has the page's grid here
+  }
+  param.effectPowerOn = 0;
+
+  // Added to an earlier frame, recorded as a new selection with the shrink type.
+  param.selectionMode = 0;
+  Drag(w, Win(w, 600, 600), Win(w, 700, 700));
+  commands.palette.SetRecording(1);
+  param.selectionMode = 2;
+  host.keysDown[VK_SHIFT] = 1;
+  Drag(w, Win(w, 50, 50), Win(w, 350, 350));
+  host.keysDown[VK_SHIFT] = 0;
+  commands.palette.SetRecording(0);
+  EXPECT_TRUE(area->IsPointSelected(650, 650));
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  EXPECT_FALSE(area->IsPointSelected(101, 150));
+  ASSERT_EQ(commands.action->GetCount(), 1);
+  auto* step = dynamic_cast<PKCommandSettingsDataToolSelectRect*>(commands.Record(0));
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->mode, 0);
+  EXPECT_EQ(step->shrinkMode, 2);
+  // One undo step takes the shrunk frame out again.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(area->IsPointSelected(650, 650));
+  EXPECT_FALSE(area->IsPointSelected(200, 200));
+
+  // A frame over an empty part of the layer encloses nothing: nothing is added.
+  host.keysDown[VK_SHIFT] = 1;
+  Drag(w, Win(w, 800, 800), Win(w, 900, 900));
+  host.keysDown[VK_SHIFT] = 0;
+  EXPECT_TRUE(area->IsPointSelected(650, 650));
+  EXPECT_FALSE(area->IsPointSelected(850, 850));
+  windows.clear();
 }
 
 TEST_F(SelectToolTest, WandSelectsTheEnclosedRegionAndCombines) {

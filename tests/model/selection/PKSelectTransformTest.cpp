@@ -178,6 +178,51 @@ TEST_F(SelectTransform, LayerContentMovesInsideTheReshapedSelectionAndUndoes) {
   EXPECT_EQ(Selected(), RectPixels(KxRect(100, 100, 140, 120)));
 }
 
+uint32_t Colour(KxVOffscreen* image, int x, int y) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(x, y);
+  return image->Get32BitColor();
+}
+
+// At preview quality the page is rendered once into a floating 32-bit layer
+// (at 150 dpi for this 600 dpi page) that follows the frame, while the target
+// loses its selected content until the transform ends.
+TEST_F(SelectTransform, PreviewQualityFloatsTheSelectedContent) {
+  PKLayer* ink = AddInkLayer();
+  KxVOffscreen* image = ink->GetImage();
+  image->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+  image->RectFill(KxRect(300, 300, 310, 310), 0, 0xFF000000u);  // outside the selection
+  Set(KxRect(100, 100, 140, 120));
+  area->transformQuality = 1;
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  PKTransform* transform = area->GetTransform();
+  ASSERT_NE(transform, nullptr);
+  ASSERT_NE(transform->workLayer, nullptr);
+  ASSERT_NE(transform->companion, nullptr);
+  KxVOffscreen* preview = transform->workLayer->GetImage();
+  ASSERT_EQ(preview->GetBitCount(), 32);
+  EXPECT_EQ(preview->GetWidth(), 150);
+  EXPECT_EQ(preview->GetResolution(), 150.0);
+  EXPECT_EQ(Colour(preview, 30, 27) >> 24, 255u);  // the selected ink, opaque
+  EXPECT_EQ(Grey(image, 120, 110), 0);            // taken out of the layer meanwhile
+  EXPECT_EQ(Grey(image, 305, 305), 255);
+
+  transform->Translate(KxPoint(60, 40), 1);
+  area->TransformMask();
+  KxRect changed;
+  ASSERT_EQ(area->TransformLayer(ink, &changed, 1), 1);
+  EXPECT_FALSE(changed.IsRectEmpty());
+  EXPECT_EQ(Colour(preview, 45, 37) >> 24, 255u);  // (180, 150) on the page
+  EXPECT_EQ(Colour(preview, 27, 27) >> 24, 0u);    // where it was
+  EXPECT_EQ(Colour(preview, 76, 76) >> 24, 0u);    // unselected ink is not floated
+  EXPECT_EQ(Grey(image, 180, 150), 0);             // the layer itself is not drawn
+
+  ASSERT_EQ(area->EndTemporary(0), 1);
+  EXPECT_EQ(area->GetTransform(), nullptr);
+  EXPECT_EQ(Grey(image, 120, 110), 255);
+  area->transformQuality = 0;
+}
+
 struct TurnedEditView : PKPageEditViewBase {
   int angle = 0;
   int GetRotationAngle() const override { return angle; }

@@ -1,0 +1,74 @@
+// What the image placement asks of the pixel filter engine: tone tables built
+// from one adjustment record, tables applied to 8-bit images, automatic
+// brightness and contrast, and the binarisations into 1- and 2-bit images.
+// The engine itself lives with the filters; a placement reaches it through
+// the factory it was given, so it runs without one as long as no adjustment
+// or binarisation is asked for. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "KxRect.h"
+
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+// One tone adjustment: the parameter record of the pixel filter.
+struct _ADJUSTPARAM {
+  int32_t brightness = 0;  // -127..127
+  int32_t contrast = 0;    // -127..127
+  int32_t reserved1 = 0;
+  int32_t threshold = 0;    // of the binarisation table, 0..255
+  int32_t levelsCount = 0;  // posterisation levels (the table clamps it to 2..20)
+  int32_t reserved2 = 0;
+  double levelInput[3] = {};
+  int32_t levelOutput[3] = {};
+  int32_t reserved3 = 0;
+  double reserved4 = 0;
+  int32_t reserved5[3] = {};
+  int32_t spare = 0;  // carried, never stored by the placement
+  int32_t pointCount = 0;
+  struct Point {
+    int32_t x = 0, y = 0;
+  } points[32];
+  uint8_t curve[256] = {};  // the tone curve: entry i is the output for input i
+  uint8_t spareTail[4] = {};
+};
+
+class PKPixelFilter {
+public:
+  explicit PKPixelFilter(const _ADJUSTPARAM& params) : params(params) {}
+  virtual ~PKPixelFilter();
+
+  // Entry i = i.
+  static void MakeIdentityTable(uint8_t* table);
+  // 256-entry tables from the record.
+  virtual void MakeBrightnessContrastTable(uint8_t* table) = 0;
+  virtual void MakeLevelsTable(uint8_t* table) = 0;
+  virtual void MakePosterizeTable(uint8_t* table) = 0;
+  virtual void MakeThresholdTable(uint8_t* table) = 0;
+  // Brightness and contrast from the image's histogram; 0 when it cannot.
+  virtual int AutoBrightnessContrast(KxVOffscreen* image, const KxRect& rect, int32_t* brightness,
+                                     int32_t* contrast) = 0;
+  // Writes table[source pixel] into target inside rect.
+  virtual void ApplyTable(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* table) = 0;
+  // The tables one after the other, in one pass.
+  virtual void ApplyTables(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source,
+                           const uint8_t* const* tables, int count) = 0;
+  // Binarisations of source into a 1- or 2-bit target.
+  virtual void OrderedDither(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source) = 0;
+  virtual void ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* target) = 0;
+
+  _ADJUSTPARAM params;
+};
+
+class PKPixelFilterFactory {
+public:
+  virtual ~PKPixelFilterFactory();
+  // A filter holding a copy of params, bound to no window.
+  virtual std::unique_ptr<PKPixelFilter> CreatePixelFilter(const _ADJUSTPARAM& params) = 0;
+};
+
+}  // namespace PKTOOL

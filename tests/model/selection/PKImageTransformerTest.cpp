@@ -1,0 +1,359 @@
+// The image placement job: its adjustment slots and import words, the one
+// table pass of its adjustments through the pixel filter engine (a fake
+// here), the refresh of the floating preview by the output settings, and
+// the clean-up that gives the page its selection back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KxException.h"
+#include "PKDoMng.h"
+#include "PKImageTransformer.h"
+#include "PKServices.h"
+#include "PKLayerArray.h"
+#include "PKTransform.h"
+#include "SelectionFixture.h"
+
+namespace seltest {
+namespace {
+
+// Tables simple enough to follow by hand: brightness adds, posterisation
+// splits at 128, levels give the middle output; automatic values are 10, 20.
+struct FakeFilter : PKPixelFilter {
+  struct Calls {
+    int autoValues = 0, applyTable = 0, applyTables = 0, tablesInPass = 0;
+  };
+  FakeFilter(const _ADJUSTPARAM& p, Calls* c) : PKPixelFilter(p), calls(c) {}
+  void MakeBrightnessContrastTable(uint8_t* t) override {
+    for (int i = 0; i < 256; ++i) t[i] = uint8_t(std::clamp(i + params.brightness, 0, 255));
+  }
+  void MakeLevelsTable(uint8_t* t) override { std::fill(t, t + 256, uint8_t(params.levelOutput[1])); }
+  void MakePosterizeTable(uint8_t* t) override {
+    for (int i = 0; i < 256; ++i) t[i] = i < 128 ? 0 : 255;
+  }
+  void MakeThresholdTable(uint8_t*) override {}
+  int AutoBrightnessContrast(KxVOffscreen*, const KxRect&, int32_t* b, int32_t* c) override {
+    ++calls->autoValues;
+    *b = 10;
+    *c = 20;
+    return 1;
+  }
+  void ApplyTable(KxVOffscreen* target, const KxRect& r, KxVOffscreen* source, const uint8_t* table) override {
+    ++calls->applyTable;
+    const uint8_t* one[] = {table};
+    Map(target, r, source, one, 1);
+  }
+  void ApplyTables(KxVOffscreen* target, const KxRect& r, KxVOffscreen* source, const uint8_t* const* tables,
+                   int count) override {
+    ++calls->applyTables;
+    calls->tablesInPass = count;
+    Map(target, r, source, tables, count);
+  }
+  void OrderedDither(KxVOffscreen*, const KxRect&, KxVOffscreen*) override {}
+  void ErrorDiffuse(KxVOffscreen*, KxVOffscreen*) override {}
+  static void Map(KxVOffscreen* target, const KxRect& r, KxVOffscreen* source, const uint8_t* const* tables,
+                  int count) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        uint8_t v;
+        {
+          KxVOffscreenAutoLock lock(source, 0);
+          source->MoveCursor(x, y);
+          v = source->Get8BitColor();
+        }
+        for (int i = 0; i < count; ++i) v = tables[i][v];
+        KxVOffscreenAutoLock lock(target, 1);
+        target->MoveCursor(x, y);
+        target->Set8BitColor(v);
+      }
+  }
+  Calls* calls;
+};
+
+struct FakeFilters : PKPixelFilterFactory {
+  std::unique_ptr<PKPixelFilter> CreatePixelFilter(const _ADJUSTPARAM& p) override {
+    return std::make_unique<FakeFilter>(p, &calls);
+  }
+  FakeFilter::Calls calls;
+};
+
+uint8_t Grey(KxVOffscreen* image) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(1, 1);
+  return image->Get8BitColor();
+}
+
+class ImageTransformerTest : public SelectionTest {
+protected:
+  // A 4 x 4 8-bit image of one grey value.
+  std::unique_ptr<PKLayer> GreyImage(uint8_t value) {
+    std::unique_ptr<PKLayer> layer = Raster(4, 4, 8, 600.0);
+    KxVOffscreen* image = layer->GetImage();
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        image->MoveCursor(x, y);
+        image->Set8BitColor(value);
+      }
+    return layer;
+  }
+  FakeFilters filters;
+};
+
+TEST_F(ImageTransformerTest, SlotsAndImportWordsKeepWhatTheyAreGiven) {
+  PKImageTransformer job(&filters);
+  int mode = -1;
+  _ADJUSTPARAM fresh;
+  job.GetStepParams(7, &mode, &fresh);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(fresh.curve[0], 0);
+  EXPECT_EQ(fresh.curve[200], 200);  // an identity curve from the start
+  EXPECT_EQ(job.threshold, 127);
+  EXPECT_EQ(job.whiteTransparent, 1);
+  EXPECT_EQ(job.recordable, 1);
+
+  _ADJUSTPARAM given;
+  given.brightness = -5;
+  given.levelInput[2] = 0.75;
+  given.points[31].y = 9;
+  given.curve[17] = 3;
+  given.spare = 7;
+  given.spareTail[0] = 1;
+  job.SetStepParams(2, 6, given);
+  _ADJUSTPARAM out;
+  out.spare = 99;
+  out.spareTail[0] = 42;
+  job.GetStepParams(2, &mode, &out);
+  EXPECT_EQ(mode, 6);
+  EXPECT_EQ(out.brightness, -5);
+  EXPECT_EQ(out.levelInput[2], 0.75);
+  EXPECT_EQ(out.points[31].y, 9);
+  EXPECT_EQ(out.curve[17], 3);
+  EXPECT_EQ(out.spare, 99);  // the caller's spare fields stay as they were
+  EXPECT_EQ(out.spareTail[0], 42);
+  job.GetStepParams(8, &mode, &out);  // no such slot: nothing changes
+  EXPECT_EQ(mode, 6);
+
+  job.SetSlotStates(269, 600, 8, 1, 101, 90, 0);
+  _IMPORTSETTINGS words;
+  job.GetSlotStates(&words);
+  EXPECT_EQ(words.kind, 269);
+  EXPECT_EQ(words.depth, 8);
+  EXPECT_EQ(words.binarisation, 101);
+  EXPECT_EQ(words.whiteTransparent, 0);
+  EXPECT_EQ(job.binarisation, 0);  // the fields are the begin's to set
+}
+
+TEST_F(ImageTransformerTest, AdjustmentsRunInSlotOrderInOneTablePass) {
+  _ADJUSTPARAM plus10;
+  plus10.brightness = 10;
+  _ADJUSTPARAM noLevels;  // posterisation without levels, levels without outputs
+  _ADJUSTPARAM middle;
+  middle.levelOutput[1] = 77;
+  struct Slot {
+    int slot, mode;
+    _ADJUSTPARAM params;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Slot> slots;
+    uint8_t result;
+    int applyTable, applyTables, tablesInPass;
+  } cases[] = {
+      {"no slot", {}, 40, 0, 0, 0},
+      {"inversion", {{0, 3, {}}}, 215, 1, 0, 0},
+      {"skipped kinds count for nothing", {{1, 4, noLevels}, {3, 6, noLevels}}, 40, 0, 0, 0},
+      {"inversion then brightness", {{0, 3, {}}, {5, 1, plus10}}, 225, 0, 1, 2},
+      {"brightness then inversion", {{2, 7, plus10}, {6, 3, {}}}, 205, 0, 1, 2},
+      {"posterisation and levels", {{0, 4, [] { _ADJUSTPARAM p; p.levelsCount = 4; return p; }()}, {1, 6, middle}},
+       77, 0, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    filters.calls = {};
+    PKImageTransformer job(&filters);
+    for (const Slot& s : c.slots) job.SetStepParams(s.slot, s.mode, s.params);
+    std::unique_ptr<PKLayer> image = GreyImage(40);
+    job.ApplyAdjustments(image->GetImage());
+    EXPECT_EQ(Grey(image->GetImage()), c.result);
+    EXPECT_EQ(filters.calls.applyTable, c.applyTable);
+    EXPECT_EQ(filters.calls.applyTables, c.applyTables);
+    EXPECT_EQ(filters.calls.tablesInPass, c.tablesInPass);
+  }
+
+  // Automatic brightness is found once and kept for the next refresh.
+  filters.calls = {};
+  PKImageTransformer job(&filters);
+  job.SetStepParams(4, 5, _ADJUSTPARAM());
+  std::unique_ptr<PKLayer> image = GreyImage(40);
+  job.ApplyAdjustments(image->GetImage());
+  EXPECT_EQ(Grey(image->GetImage()), 50);
+  job.ApplyAdjustments(image->GetImage());
+  EXPECT_EQ(Grey(image->GetImage()), 60);
+  EXPECT_EQ(filters.calls.autoValues, 1);
+  int mode = 0;
+  _ADJUSTPARAM kept;
+  job.GetStepParams(4, &mode, &kept);
+  EXPECT_EQ(kept.brightness, 10);
+  EXPECT_EQ(kept.contrast, 20);
+
+  // Without an engine an adjustment cannot run; with no slot nothing is asked.
+  PKImageTransformer bare;
+  bare.ApplyAdjustments(image->GetImage());
+  bare.SetStepParams(0, 1, plus10);
+  EXPECT_THROW(bare.ApplyAdjustments(image->GetImage()), KxException);
+  EXPECT_EQ(Grey(image->GetImage()), 60);
+}
+
+uint32_t Pixel(KxVOffscreen* image, int x) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(x, 0);
+  return image->Get32BitColor();
+}
+
+TEST_F(ImageTransformerTest, RenderShowsTheOutputSettingsFromTheUnadjustedPixels) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  Set(KxRect(0, 0, 40, 40));
+  area->transformQuality = 1;
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  ASSERT_NE(area->GetTransform()->workLayer, nullptr);
+  KxVOffscreen* work = area->GetTransform()->workLayer->GetImage();
+  const uint32_t pixels[] = {0xFF000000u, 0xFFFFFFFFu, 0x64000000u, 0xFF404040u};
+  {
+    KxVOffscreenAutoLock lock(work, 1);
+    for (int x = 0; x < 4; ++x) {
+      work->MoveCursor(x, 0);
+      work->Set32BitColor(pixels[x]);
+    }
+  }
+  PKImageTransformer job(&filters);
+  job.page = doc.get();
+  struct Case {
+    int binarisation, white, restore;
+    uint32_t expected[4];
+  } cases[] = {
+      // Threshold 127: ink at most 127 from white is dropped, weak alpha is dropped.
+      {100, 1, 0, {0xFF000000u, 0x00FFFFFFu, 0x00FFFFFFu, 0xFF000000u}},
+      // From the saved pixels again: white kept opaque.
+      {100, 0, 1, {0xFF000000u, 0xFFFFFFFFu, 0x00FFFFFFu, 0xFF000000u}},
+      // Grey output: the blue byte becomes the alpha of its grey.
+      {101, 1, 1, {0xFF000000u, 0x00FFFFFFu, 0xFF000000u, 0xBF404040u}},
+      {101, 0, 1, {0xFF000000u, 0xFFFFFFFFu, 0x64000000u, 0xFF404040u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.binarisation * 10 + c.white);
+    job.binarisation = c.binarisation;
+    job.whiteTransparent = c.white;
+    job.Render(c.restore);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(work, x), c.expected[x]) << x;
+  }
+  area->EndTemporary(0);
+  area->transformQuality = 0;
+}
+
+TEST_F(ImageTransformerTest, EndGivesThePageItsSelectionBackAndTakesThePreviewAway) {
+  Set(KxRect(10, 10, 30, 20));
+  area->selectAll = 1;
+  PKImageTransformer job(&filters);
+  job.page = doc.get();
+  job.savedSelection = Image()->CreateAndCopyAll();
+  job.savedSelectAll = 1;
+  area->Clear(1);
+  area->transformQuality = 1;
+  PKLayer* preview = doc->AddLayer(kWidth, kHeight, 32, 150.0, "preview", kLayerRaster, 2);
+  doc->GetLayers().InsertLayer(preview, 1, 0);
+  job.previewLayer = preview;
+  PKLayer* target = doc->AddLayer(kWidth, kHeight, 8, 600.0, "target", kLayerRaster, 2);
+  doc->GetLayers().InsertLayer(target, 1, 0);
+  target->SetVisible(0);
+  job.targetLayer = target;
+  job.sourceImage = Image()->CreateAndCopyAll();
+
+  job.End();
+  EXPECT_EQ(Selected(), RectPixels(KxRect(10, 10, 30, 20)));
+  EXPECT_EQ(Bounds(), KxRect(10, 10, 30, 20));
+  EXPECT_EQ(area->IsAllSelected(), 1);
+  EXPECT_EQ(area->transformQuality, 0);
+  EXPECT_EQ(job.previewLayer, nullptr);
+  EXPECT_FALSE(doc->GetLayers().Contains(preview));
+  EXPECT_EQ(target->IsVisible(), 1);
+  EXPECT_EQ(job.savedSelection, nullptr);
+  EXPECT_EQ(job.sourceImage, nullptr);
+}
+
+// An image placed on the page floats at the preview resolution under a
+// frame of its full size; committed after a move it becomes a new layer
+// with the image where the frame was, cut to the frame, as one undo step.
+// The page keeps a history: the undo managers are wired before it is made.
+class PlacementTest : public ImageTransformerTest {
+protected:
+  void SetUp() override {
+    m_undo = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.undoManagers = &m_factory; }));
+    ImageTransformerTest::SetUp();
+  }
+  void TearDown() override {
+    ImageTransformerTest::TearDown();
+    m_undo.reset();
+  }
+
+private:
+  PKTOOL::PKDoMngFactory m_factory;
+  std::unique_ptr<PKServicesScope> m_undo;
+};
+
+TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  Set(KxRect(300, 300, 320, 320));
+
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+  source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
+  source->RectFill(KxRect(0, 70, 100, 80), 0, 0xFF000000u);
+  PKImageTransformer job(&filters);
+  _IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+  ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "placed", nullptr, 0, 1, 0), 1);
+  EXPECT_EQ(job.resultType, kLayerRasterV3);
+  EXPECT_EQ(job.resultDepth, 8);
+  ASSERT_NE(job.previewLayer, nullptr);
+  EXPECT_TRUE(doc->GetLayers().Contains(job.previewLayer));
+  EXPECT_EQ(job.previewLayer->GetImage()->GetResolution(), 150.0);
+  EXPECT_EQ(job.previewScale, 0.25);  // shown pixel for pixel at a quarter of the resolution
+  EXPECT_TRUE(area->IsEmpty() || area->temporarySelection == 1);  // the selection is put aside
+  ASSERT_NE(area->GetTransform(), nullptr);
+  EXPECT_EQ(area->GetTransform()->quad[2], KxPoint(100, 80));  // the image's full size
+
+  area->GetTransform()->Translate(KxPoint(200, 100), 1);
+  const int before = doc->GetLayers().GetCount();
+  ASSERT_EQ(job.Commit(), 1);
+  EXPECT_EQ(job.previewLayer, nullptr);
+  EXPECT_EQ(area->GetTransform(), nullptr);
+  ASSERT_EQ(doc->GetLayers().GetCount(), before);  // the preview out, the result in
+  PKLayer* placed = doc->GetActiveLayerArray()->GetCurrentLayer();
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_STREQ(placed->GetName().GetStr(), "placed");
+  KxVOffscreen* image = placed->GetImage();
+  auto at = [&](int x, int y) {
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return image->Get8BitColor();
+  };
+  EXPECT_EQ(at(220, 120), 255);
+  EXPECT_EQ(at(250, 175), 255);
+  EXPECT_EQ(at(250, 160), 0);
+  EXPECT_EQ(at(20, 20), 0);
+  EXPECT_EQ(at(250, 185), 0);  // below the frame
+
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(doc->GetLayers().GetCount(), before - 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(doc->GetLayers().GetCount(), before);
+
+  job.End();
+  EXPECT_EQ(Selected(), RectPixels(KxRect(300, 300, 320, 320)));
+}
+
+}  // namespace
+}  // namespace seltest
