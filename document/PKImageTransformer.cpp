@@ -70,6 +70,36 @@ bool IsUpright(const KxPoint* q) {
   return straight || turned;
 }
 
+// Every pixel of rect opaque: an 8-bit source's density as grey, another
+// source's own colour (white for the empty colour word); missing blocks white.
+void MakeOpaque(KxVOffscreen* image, const KxRect& rect, bool greySource) {
+  if (rect.IsRectEmpty()) return;
+  KxTArray<RECT> pieces;
+  image->GetBlockArea(rect, pieces, 1);
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    const KxRect piece(pieces[i]);
+    if (piece.IsRectEmpty()) continue;
+    if (!image->GetBlockExist(piece.left, piece.top)) {
+      image->RectFill(piece, 0, kOpaqueWhite);
+      continue;
+    }
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = piece.top; y < piece.bottom; ++y)
+      for (int x = piece.left; x < piece.right; ++x) {
+        image->MoveCursor(x, y);
+        const uint32_t c = image->Get32BitColor();
+        uint32_t out;
+        if (greySource) {
+          const uint32_t g = 255 - (c >> 24);
+          out = 0xFF000000u | (g << 16) | (g << 8) | g;
+        } else {
+          out = c == 0 ? kOpaqueWhite : (c | 0xFF000000u);
+        }
+        image->Set32BitColor(out);
+      }
+  }
+}
+
 }  // namespace
 
 PKImageTransformer::PKImageTransformer(PKPixelFilterFactory* filters) : m_filters(filters) {
@@ -219,7 +249,8 @@ void PKImageTransformer::RemovePreviewLayers(int refresh) {
   for (PKLayer** field : {&previewLayer, &lineTonePreviewLayer}) {
     PKLayer* layer = *field;
     *field = nullptr;
-    if (layer && page) page->RemoveLayer(layer, 1);
+    // A preview not yet on the page is the job's own.
+    if (layer && (!page || !page->RemoveLayer(layer, 1))) delete layer;
   }
   if (refresh == 1 && page)
     if (PKLayerArray* layers = page->GetActiveLayerArray())
@@ -243,6 +274,27 @@ void PKImageTransformer::End() {
     *image = nullptr;
   }
   name = KxString();
+  lineTone.resultLayers.RemoveAll();
+}
+
+void PKImageTransformer::StoreParams(PK2DRXInfo* record) const {
+  if (!record) return;
+  PK2DRXInfo::SetLineToneInfo(*record, lineTone);
+  record->resultLayers.RemoveAll();
+  for (int i = 0; i < lineTone.resultLayers.GetSize(); ++i) record->resultLayers.Add(lineTone.resultLayers[i]);
+}
+
+void PKImageTransformer::LoadParams(const PK2DRXInfo& record) {
+  PK2DRXInfo::SetLineToneInfo(lineTone, record);
+  lineTone.resultLayers.RemoveAll();
+  for (int i = 0; i < record.resultLayers.GetSize(); ++i) lineTone.resultLayers.Add(record.resultLayers[i]);
+}
+
+int PKImageTransformer::Apply(const PK2DRXInfo* record, PKPageDocument* doc, KxVOffscreen* image,
+                              const char* layerName, const KxPoint* corners, int opaquePreview, int mode_,
+                              int replay) {
+  if (record) PK2DRXInfo::SetLineToneInfo(lineTone, *record);
+  return BeginPlacement(doc, image, layerName, corners, opaquePreview, mode_, replay);
 }
 
 int PKImageTransformer::BeginImport(const _IMPORTSETTINGS* words, PKPageDocument* doc, KxVOffscreen* image,
@@ -262,7 +314,7 @@ int PKImageTransformer::BeginImport(const _IMPORTSETTINGS* words, PKPageDocument
 }
 
 int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image, const char* layerName,
-                                       const KxPoint* corners, int, int mode_, int replay) {
+                                       const KxPoint* corners, int opaquePreview, int mode_, int replay) {
   if (!doc || !image || !doc->GetPageInfo() || image->GetResolution() <= 0) {
     KxVOffscreen::DeleteOffscreen(image);
     return 0;
@@ -302,6 +354,7 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
     const int iw = image->GetWidth(), ih = image->GetHeight();
     previewScale = 1.0;
     PKLayer* preview = nullptr;
+    KxRect placed(origin.x, origin.y, origin.x + iw, origin.y + ih);  // the image in the preview
     if (iw > canvasW || ih > canvasH) {
       preview = doc->AddLayer(0, 0, depth, display, name.GetStr(), kLayerRaster, 2);
       if (!preview || !preview->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER);
@@ -309,6 +362,7 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
       preview->SetOpacity(256);
       const double fit = std::min(double(canvasW) / iw, double(canvasH) / ih);
       const int pw = std::max(1, int(std::lround(iw * fit))), ph = std::max(1, int(std::lround(ih * fit)));
+      placed = KxRect(origin.x, origin.y, origin.x + pw, origin.y + ph);
       preview->GetImage()->ChangeResolution2(origin.x, origin.y, pw, ph, image, 0, 0, iw, ih,
                                              KxVOffscreen::CHANGE_RESOLUTION_LOW, 0);
       previewScale = preview->GetImage()->GetResolution() / sourceResolution / fit;
@@ -321,6 +375,7 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
       previewScale = preview->GetImage()->GetResolution() / sourceResolution;
     }
     const KxPoint full(int(std::lround(base * iw / sourceResolution)), int(std::lround(base * ih / sourceResolution)));
+    if (opaquePreview == 1) MakeOpaque(preview->GetImage(), Clip(placed, preview->GetImage()->GetRect()), image->GetBitCount() == 8);
 
     doc->InsertLayer(preview, doc->PlaceLayerAboveCurrent(preview), 1);
     area->transformQuality = 1;

@@ -12,6 +12,7 @@
 
 #include "KxPoint.h"
 #include "KxString.h"
+#include "PK2DRXInfo.h"
 #include "PKPixelFilter.h"
 
 class KxVOffscreen;
@@ -60,14 +61,22 @@ public:
   void GetStepParams(int slot, int* mode, _ADJUSTPARAM* params) const;
   void SetStepParams(int slot, int mode, _ADJUSTPARAM params);
 
+  // The line-and-tone settings of a placement: copied out with the layers
+  // the conversion produced, or taken over (with the record's layer list).
+  void StoreParams(PK2DRXInfo* record) const;
+  void LoadParams(const PK2DRXInfo& record);
+  // Takes the record's settings as the job's line-and-tone settings, then begins.
+  int Apply(const PK2DRXInfo* record, PKPageDocument* page, KxVOffscreen* image, const char* name,
+            const KxPoint* corners, int opaquePreview, int transformMode, int replay);
   // Stores the seven import words and takes the output settings from them
   // (word 0 269: a raster V3 result, else a template), then begins.
   int BeginImport(const _IMPORTSETTINGS* words, PKPageDocument* page, KxVOffscreen* image, const char* name,
                   const KxPoint* corners, int opaquePreview, int transformMode, int replay);
   // Puts image (the job takes it) on the page as a floating preview layer
   // above the current layer, under the free transform of the selection,
-  // which is put aside meanwhile. 1, or 0 after a failure, which ends the
-  // job's page state again.
+  // which is put aside meanwhile. With opaquePreview 1 the preview hides
+  // what lies under the image. 1, or 0 after a failure, which ends the job's
+  // page state again.
   int BeginPlacement(PKPageDocument* page, KxVOffscreen* image, const char* name, const KxPoint* corners,
                      int opaquePreview, int transformMode, int replay);
   // Resamples the source image through the transform's current quad into a
@@ -110,6 +119,7 @@ public:
   int32_t kind = 0;  // 0 image or scan, 1 line-and-tone import, 2 conversion again, 3 layered file
   PKLayer* targetLayer = nullptr;  // not owned; hidden while the placement runs
   int32_t recordable = 1;
+  PK2DRXInfo lineTone;  // its result layers: what the conversion produced
 
 private:
   // The result layer's image from the rendered work image: resolution, then depth.

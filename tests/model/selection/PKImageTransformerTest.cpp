@@ -355,5 +355,51 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   EXPECT_EQ(Selected(), RectPixels(KxRect(300, 300, 320, 320)));
 }
 
+TEST_F(ImageTransformerTest, LineToneSettingsGoInAndOutWithTheirLayerList) {
+  std::unique_ptr<PKLayer> a = Raster(4, 4, 8, 600.0), b = Raster(4, 4, 8, 600.0), c = Raster(4, 4, 8, 600.0);
+  PK2DRXInfo given;
+  given.Threshold = 33;
+  given.Resolution = 300.0;
+  given.resultLayers.Add(a.get());
+  given.resultLayers.Add(b.get());
+  PKImageTransformer job(&filters);
+  job.LoadParams(given);
+  PK2DRXInfo out;
+  out.resultLayers.Add(c.get());
+  job.StoreParams(&out);
+  EXPECT_EQ(out.Threshold, 33);
+  EXPECT_EQ(out.Resolution, 300.0);
+  ASSERT_EQ(out.resultLayers.GetSize(), 2);  // replaced, not appended to
+  EXPECT_EQ(out.resultLayers[0], a.get());
+  EXPECT_EQ(out.resultLayers[1], b.get());
+}
+
+// With the opaque flag the preview covers what lies under the image: its
+// empty pixels become opaque white, its ink stays black.
+TEST_F(PlacementTest, OpaquePreviewHidesWhatLiesUnderTheImage) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  for (int opaque : {0, 1}) {
+    SCOPED_TRACE(opaque);
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+    source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
+    PKImageTransformer job(&filters);
+    ASSERT_EQ(job.BeginPlacement(doc.get(), source, "placed", nullptr, opaque, 1, 0), 1);
+    area->EndTemporary(0);  // the preview layer gets its content back
+    KxVOffscreen* shown = job.previewLayer->GetImage();
+    auto at = [&](int x, int y) {
+      KxVOffscreenAutoLock lock(shown, 0);
+      shown->MoveCursor(x, y);
+      return shown->Get32BitColor();
+    };
+    EXPECT_EQ(at(20, 20) >> 24, 255u);
+    EXPECT_EQ(at(20, 20) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(at(50, 50) >> 24, opaque ? 255u : 0u);
+    if (opaque) EXPECT_EQ(at(50, 50) & 0xFFu, 255u);
+    job.End();
+  }
+}
+
 }  // namespace
 }  // namespace seltest
