@@ -445,7 +445,7 @@ void PKImageTransformer::FillResult(KxVOffscreen* target, KxVOffscreen* work) {
     } else if (binarisation == kErrorDiffusion) {
       filter->ErrorDiffuse(from, target);
     } else {
-      uint8_t table[256];
+      uint8_t table[256] = {};
       filter->MakeThresholdTable(table);
       filter->ApplyTable(target, rect, from, table);
     }

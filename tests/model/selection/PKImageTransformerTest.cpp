@@ -401,5 +401,33 @@ TEST_F(PlacementTest, OpaquePreviewHidesWhatLiesUnderTheImage) {
   }
 }
 
+// A frame turned into a diamond: the result holds ink inside the diamond
+// and nothing in the corners of its box.
+TEST_F(PlacementTest, DistortedFrameIsCutToItsQuad) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+  source->RectFill(KxRect(0, 0, 100, 80), 0, 0xFF000000u);
+  PKImageTransformer job(&filters);
+  _IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+  const KxPoint diamond[4] = {{150, 100}, {100, 150}, {150, 200}, {200, 150}};
+  ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "turned", diamond, 0, 1, 0), 1);
+  EXPECT_EQ(area->GetTransform()->quad[1], KxPoint(100, 150));
+  ASSERT_EQ(job.Commit(), 1);
+  KxVOffscreen* image = doc->GetActiveLayerArray()->GetCurrentLayer()->GetImage();
+  auto at = [&](int x, int y) {
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return image->Get8BitColor();
+  };
+  EXPECT_EQ(at(150, 150), 255);
+  EXPECT_EQ(at(120, 150), 255);
+  EXPECT_EQ(at(105, 105), 0);
+  EXPECT_EQ(at(195, 195), 0);
+  EXPECT_EQ(at(210, 150), 0);
+  job.End();
+}
+
 }  // namespace
 }  // namespace seltest
