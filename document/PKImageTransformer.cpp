@@ -20,6 +20,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
 #include "PKQuadMap.h"
+#include "PKRasterV3Layer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKSelectArea.h"
@@ -538,6 +539,9 @@ int PKImageTransformer::Commit() {
       }
     }
     if (view) layer->MoveBy(view->GetFrameOriginPx(0));
+    // An 8-bit result shows itself by the output settings of the placement.
+    if (auto* raster = dynamic_cast<PKRasterV3Layer*>(layer); raster && image->GetBitCount() == 8)
+      raster->SetSubtractiveMethod(binarisation, threshold == -1 ? raster->GetThreshold() : threshold);
 
     // Nothing of the layer outside the frame.
     {

@@ -312,7 +312,7 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
   source->RectFill(KxRect(0, 70, 100, 80), 0, 0xFF000000u);
   PKImageTransformer job(&filters);
-  _IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+  _IMPORTSETTINGS words{269, 600, 8, 0, 100, 90, 1};
   ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "placed", nullptr, 0, 1, 0), 1);
   EXPECT_EQ(job.resultType, kLayerRasterV3);
   EXPECT_EQ(job.resultDepth, 8);
@@ -334,6 +334,8 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->GetTypeCode(), uint32_t(kLayerRasterV3));
   EXPECT_STREQ(placed->GetName().GetStr(), "placed");
+  EXPECT_EQ(placed->GetSubtractiveMethod(), 100);  // the placement's output settings
+  EXPECT_EQ(placed->GetThreshold(), 90);
   KxVOffscreen* image = placed->GetImage();
   auto at = [&](int x, int y) {
     KxVOffscreenAutoLock lock(image, 0);
