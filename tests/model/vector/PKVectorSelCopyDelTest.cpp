@@ -9,11 +9,13 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKAppHost.h"
 #include "PKBitmapLayer.h"
+#include "PKDoItemMulti.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRasterEditRecorder.h"
+#include "PKRasterUndoRecorder.h"
 #include "PKServices.h"
 #include "PKSelectArea.h"
 #include "PKVector.h"
@@ -312,6 +314,17 @@ TEST_F(SelCopyDelTest, EraseSelectedAreaWithARecorderKeepsStrokesAndPictureToget
     recorder.items[0]->Restore(*vector, PKDoItemVectorLayer::kBefore);
     EXPECT_EQ(Extents(), before);
     EXPECT_EQ(Inked(), inkBefore);
+  }
+  // The commands' recorder puts the step into the action's group.
+  {
+    PKDoItemMulti group;
+    PKRasterUndoRecorder commandRecorder(nullptr, &group);
+    bitmap->EraseSelectedArea(&selection, &commandRecorder, nullptr);
+    ASSERT_EQ(group.GetChildCount(), 1);
+    auto* step = dynamic_cast<PKDoItemVectorLayer*>(group.GetChild(0));
+    ASSERT_NE(step, nullptr);
+    step->Restore(*vector, PKDoItemVectorLayer::kBefore);
+    EXPECT_EQ(Extents(), before);
   }
   KeepingRecorder recorder;
   selection.SetAreaRect(KxRect());
