@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "PKEraserTool.h"
 #include "PKPenTool.h"
 #include "PKUndoManager.h"
+#include "PenReplay.h"
 #include "PkImage.h"
 #include "VectorPageFixture.h"
 
@@ -196,4 +198,47 @@ TEST_F(BrushVectorTest, InvertedPenErasesLinesPieceWise) {
   EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 2);
 }
 
+// Recorded pen streams replayed on a vector layer become the same stored
+// curves every time: one stroke each, with the same pieces and pressures.
+TEST_F(BrushVectorTest, ReplayedStrokesStoreTheSameCurvesEveryTime) {
+  auto curves = [](const PKVectorPacket& st) {
+    std::vector<double> out;
+    for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) {
+      out.insert(out.end(), {double(st.StrokeAt(s).startX), double(st.StrokeAt(s).startY)});
+      for (int p = st.StrokeAt(s).firstPoint; p != 0; p = st.NextPoint(p)) {
+        const _VRECORD& r = st.PointAt(p);
+        out.insert(out.end(), {double(r.ctrlX), double(r.ctrlY), double(r.endX), double(r.endY)});
+        KxTArray<_VVPRESSURE> entries;
+        for (int i = 0, n = st.GetPressures(p, entries); i < n; ++i)
+          out.insert(out.end(), {entries[i].pressure, entries[i].position});
+      }
+    }
+    return out;
+  };
+  for (const char* name : {"curve.txt", "hook.txt", "pressure.txt"}) {
+    SCOPED_TRACE(name);
+    std::vector<PenSample> samples = LoadStroke(name);
+    ASSERT_GT(samples.size(), 10u);
+    // Placed with its top left at page point (300, 300).
+    double left = samples[0].x, top = samples[0].y;
+    for (const PenSample& p : samples) left = std::min(left, p.x), top = std::min(top, p.y);
+    for (PenSample& p : samples) p.x += 150 - left, p.y += 200 - top;
+    std::vector<double> first;
+    for (int run = 0; run < 2; ++run) {
+      UsePen();
+      pwtest::TestPageWindow& w = OpenPage(true);
+      ReplayStroke(w, samples);
+      const PKVectorPacket& st = StoreOf(w);
+      ASSERT_EQ(st.CountStrokes(), 1);
+      ASSERT_GT(st.CountPoints(st.GetFirstStroke()), 1);
+      if (run == 0)
+        first = curves(st);
+      else
+        EXPECT_EQ(curves(st), first);
+      windows.clear();
+    }
+  }
+}
+
 }  // namespace tooltest
+
