@@ -383,6 +383,48 @@ TEST_F(ShapeToolTest, PolylineClicksEndCloseAndTakeBack) {
   EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 2);
 }
 
+// The placed points of a polyline show as lines between them until the
+// polyline is made or taken back; the spline form shows its control polygon
+// in green and frames every point in red. Taking every point back draws the
+// view again under them.
+TEST_F(ShapeToolTest, PolylinePlacedPointsShowUntilTakenBack) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  for (int spline = 0; spline < 2; ++spline) {
+    SCOPED_TRACE(spline ? "spline" : "lines");
+    PKPolylineTool poly;
+    PKShapeParam p(10);
+    p.polylineSpline = spline;
+    Use(poly, 10, p);
+    HWND h = w.view.GetHandle();
+    w.view.Update(1, 1);
+    UpdateWindow(h);
+    const KxPoint a = w.view.PageToWindowPoint(100, 100), b = w.view.PageToWindowPoint(500, 100);
+    const KxPoint c = w.view.PageToWindowPoint(500, 500);
+    const KxPoint along((a.x + b.x) / 2, a.y), corner(c.x + 2, c.y - 2);
+    auto pixel = [&](const KxPoint& q) {
+      HDC dc = GetDC(h);
+      const COLORREF v = GetPixel(dc, q.x, q.y);
+      ReleaseDC(h, dc);
+      return v;
+    };
+    for (KxPoint q : {KxPoint(100, 100), KxPoint(500, 100), KxPoint(500, 500)}) Click(w, q);
+    ASSERT_TRUE(poly.ArePointsShown());
+    constexpr COLORREF kBlack = 0, kGreen = 65280, kRed = 255;
+    EXPECT_EQ(pixel(along) & 0xFFFFFFu, spline ? kGreen : kBlack);  // the segment, or the control polygon
+    if (spline) EXPECT_EQ(pixel(corner) & 0xFFFFFFu, kRed);
+    const KxPoint escape = w.view.PageToWindowPoint(500, 500);
+    for (int i = 0; i < 3; ++i) w.view.OnKeyDown(27, escape.x, escape.y, 1);
+    EXPECT_EQ(poly.GetPointCount(), 0);
+    EXPECT_FALSE(poly.ArePointsShown());
+    // The view is drawn again under them: the paper shows.
+    for (const KxPoint& q : {along, corner}) {
+      const COLORREF v = pixel(q) & 0xFFFFFFu;
+      EXPECT_TRUE(v != kBlack && v != kGreen && v != kRed) << v;
+    }
+  }
+  EXPECT_EQ(StoreOf(w).CountStrokes(), 0);
+}
+
 // Spline pieces run between segment midpoints (three open points make one
 // piece with the middle point as control); tapers ramp along the whole
 // polyline, and a closed one has none.
