@@ -10,6 +10,7 @@
 #include "PKWApp.h"
 #include "PKWPrefChildDlg.h"
 #include "PKWPrefCursorDlg.h"
+#include "PKWPrefLayerPaletteDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
 #include "PKWPrefOtherDlg.h"
@@ -67,6 +68,7 @@ void PKWPrefDlg::CreatePreferencePages() {
   m_root.AddTo(kPagePage, kScaleAnglePage, new PKWPrefScaleAngleDlg(&m_working));
   m_root.AddTo(kPagePage, kRulerPage, new PKWPrefRulerDlg(&m_working));
   m_root.AddTo(kPagePage, kUndoPage, new PKWPrefUndoDlg(&m_working));
+  m_root.Add(kLayerPalettePage, new PKWPrefLayerPaletteDlg(&m_working));
   m_root.Add(kPrintPage, new PKWPrefPrintDlg(&m_working));
   m_root.Add(kMemoryPage, new PKWPrefMemoryDlg(&m_working));
   m_root.Add(kOtherPage, new PKWPrefOtherDlg(&m_working));

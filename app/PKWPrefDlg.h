@@ -20,7 +20,7 @@ class PKWPrefDlg : public KxWDialogImplT<KxWindow> {
 public:
   enum : int { kTemplateId = 979, kTreeId = 1564, kPageAreaId = 1565, kImportId = 3, kExportId = 4 };
   enum : int {
-    kMemoryPage = 1, kCursorPage = 2, kUndoPage = 4, kRulerPage = 5, kPagePage = 7, kScaleAnglePage = 8, kPrintPage = 9, kOtherPage = 10,
+    kMemoryPage = 1, kCursorPage = 2, kLayerPalettePage = 3, kUndoPage = 4, kRulerPage = 5, kPagePage = 7, kScaleAnglePage = 8, kPrintPage = 9, kOtherPage = 10,
     kNetworkPage = 12,
   };
 

@@ -10,7 +10,9 @@
 #include "KxException.h"
 #include "PKAppPreferences.h"
 #include "PKPreferenceReader.h"
+#include "PKWLayerPropertyDlg.h"
 #include "PKWPrefDlg.h"
+#include "PKWPrefLayerPaletteDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
 #include "PKWPrefOtherDlg.h"
@@ -583,4 +585,103 @@ TEST_F(PreferencesDialog, CursorPageStoresEachChoiceForTheSelectedBrush) {
   EXPECT_EQ(Prefs().GetCursorType(15), 1);
   EXPECT_EQ(Prefs().GetCursorDirection(15), 2);
   EXPECT_EQ(Prefs().GetCursorType(18), 5);
+}
+
+namespace {
+
+std::string Utf8Text(HWND item) {
+  char text[256] = "";
+  GetWindowTextA(item, text, sizeof text);
+  return pkAnsiToUtf8(text);
+}
+
+}  // namespace
+
+TEST_F(PreferencesDialog, LayerPalettePageShowsEachKindsDefaultsAndStoresTheThumbnailSizeOnOk) {
+  using PKTOOL::PKWPrefLayerPaletteDlg;
+  using L = PKWPrefLayerPaletteDlg;
+  Prefs().LayerPaletteThumbnailMode = 1;
+  PKTOOL::PKLayerKindDefault raster;
+  Prefs().GetLayerKindDefaults(raster, 269);
+  raster.properties.bitDepth = 8;
+  raster.properties.colorMode = 1;
+  raster.properties.subtractiveMethod = 3;  // traced as tone: the paste area applies
+  raster.properties.toneAreaOpacity = 50;
+  raster.properties.toneAreaColor = 0x00ff00;
+  raster.properties.opacity = 70;
+  raster.properties.resolution = 600;
+  Prefs().SetLayerKindDefault(raster);
+  PKTOOL::PKLayerKindDefault text;
+  Prefs().GetLayerKindDefaults(text, 260);
+  text.properties.resolution = 600;
+  Prefs().SetLayerKindDefault(text);
+
+  PKWPrefDlg dialog(PKWPrefDlg::kLayerPalettePage);
+  const INT_PTR result = Run(dialog, [&](HWND d) {
+    HWND page = GetParent(Shown(d, L::kKindId));
+    ASSERT_NE(page, nullptr) << "the layer palette page is shown";
+    EXPECT_EQ(IsDlgButtonChecked(page, L::kLargeThumbnailId), BST_CHECKED);
+    EXPECT_EQ(SendDlgItemMessageA(page, L::kKindId, CB_GETCOUNT, 0, 0), L::kKindCount);
+    auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(page, id)) != 0; };
+    // Kind 269 at 8 bits, traced as tone: the paste-area row in the sub row's place.
+    EXPECT_EQ(Utf8Text(GetDlgItem(page, L::kSubLabelId)), "不透明度 (50%)");
+    EXPECT_TRUE(visible(L::kPasteLabelId));
+    EXPECT_TRUE(visible(L::kSubSwatchId));
+    EXPECT_EQ(Utf8Text(GetDlgItem(page, L::kResolutionId)), "高分辨率");
+    EXPECT_EQ(Utf8Text(GetDlgItem(page, L::kDepthId)), "灰度(8bit)");
+    EXPECT_EQ(Utf8Text(GetDlgItem(page, L::kOpacityId)), "70 %");
+    EXPECT_EQ(Utf8Text(GetDlgItem(page, L::kDisplayId)), "彩色");
+    // The text kind has no resolution choice: none shown, whatever is stored.
+    SendDlgItemMessageA(page, L::kKindId, CB_SETCURSEL, 3, 0);
+    SendMessageA(page, WM_COMMAND, MAKELONG(L::kKindId, CBN_SELCHANGE), (LPARAM)GetDlgItem(page, L::kKindId));
+    EXPECT_EQ(Utf8Text(GetDlgItem(page, L::kResolutionId)), "-----");
+    EXPECT_FALSE(visible(L::kPasteLabelId));
+    // A click on the small picture chooses its radio.
+    SendMessageA(page, WM_COMMAND, MAKELONG(L::kSmallPictureId, STN_CLICKED), (LPARAM)GetDlgItem(page, L::kSmallPictureId));
+    EXPECT_EQ(IsDlgButtonChecked(page, L::kSmallThumbnailId), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(page, L::kLargeThumbnailId), BST_UNCHECKED);
+    EXPECT_EQ(Prefs().LayerPaletteThumbnailMode, 1) << "nothing before OK";
+  }, IDOK);
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(Prefs().LayerPaletteThumbnailMode, 2);
+  app->WritePreferences();
+  PKTOOL::PKPreferenceReader file;
+  ASSERT_TRUE(file.Open(KxFilePath(MainFile().c_str())));
+  int32_t mode = 0;
+  EXPECT_TRUE(file.Get("PrefLayerPaletteThumbnailMode", mode));
+  EXPECT_EQ(mode, 2);
+}
+
+TEST_F(PreferencesDialog, LayerPalettePageChangesAKindsDefaultsThroughThePropertyDialog) {
+  using L = PKTOOL::PKWPrefLayerPaletteDlg;
+  PKWPrefDlg dialog(PKWPrefDlg::kLayerPalettePage);
+  std::string shownName, storedBeforeOk;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !Shown(d, L::kChangeId)) return false;
+    HWND page = GetParent(Shown(d, L::kChangeId));
+    PostMessageA(page, WM_COMMAND, MAKELONG(L::kChangeId, BN_CLICKED), (LPARAM)GetDlgItem(page, L::kChangeId));
+    return true;
+  });
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKTOOL::PKWLayerPropertyDlg::kNameId)) return false;
+    SetDlgItemTextA(d, PKTOOL::PKWLayerPropertyDlg::kNameId, "inks");
+    return true;
+  });
+  driver.Press(IDOK);
+  driver.Then([&](HWND d) {
+    if (!d || !Shown(d, L::kNameId)) return false;
+    shownName = Text(Shown(d, L::kNameId));
+    PKTOOL::PKLayerKindDefault entry;
+    dialog.GetWorkingPreferences().GetLayerKindDefaults(entry, 269);
+    storedBeforeOk = entry.properties.name.GetStr();
+    return true;
+  });
+  driver.Press(IDOK);
+  ASSERT_EQ(dialog.DoModal(frame), IDOK);
+  EXPECT_EQ(shownName, "inks");
+  EXPECT_EQ(storedBeforeOk, "inks") << "the working record takes the defaults at once";
+  PKTOOL::PKLayerKindDefault entry;
+  Prefs().GetLayerKindDefaults(entry, 269);
+  EXPECT_EQ(std::string(entry.properties.name.GetStr()), "inks");
 }

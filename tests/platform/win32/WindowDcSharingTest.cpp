@@ -3,6 +3,8 @@
 // same surface through both.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "win32/gdi.h"
 #include "win32/user.h"
 
@@ -56,6 +58,52 @@ TEST(WindowDcSharing, GetDcWhilePaintingDrawsInColourOnTheSameSurface) {
   EXPECT_EQ(GetPixel(topDc, 12, 7) & 0xFFFFFF, RGB(0, 128, 128));  // the child's corner, seen from the top
   ReleaseDC(top, topDc);
   ReleaseDC(child, dc);
+  DestroyWindow(top);
+}
+
+// A clip region the program selects into a window DC is in the window's own
+// coordinates and only narrows what the window may draw: selecting none gives
+// back the window's part, never the parent's or a sibling's above it.
+TEST(WindowDcSharing, ClipRegionsOfAWindowDcAreRelativeToTheWindowAndStayInsideIt) {
+  HWND top = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, 0, 0, 0, 0);
+  ASSERT_TRUE(top);
+  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 20, 10, 30, 20, top, 0, 0, 0);
+  HWND above = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 40, 20, 10, 10, top, 0, 0, 0);
+  ASSERT_TRUE(child && above);
+  SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  UpdateWindow(top);
+  HDC topDc = GetDC(top);
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  RECT all{0, 0, 60, 40};
+  FillRect(topDc, &all, white);
+
+  HDC dc = GetDC(child);
+  HRGN corner = CreateRectRgn(0, 0, 5, 5);
+  SelectClipRgn(dc, corner);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT whole{-20, -10, 40, 30};
+  FillRect(dc, &whole, red);
+  HRGN back = CreateRectRgn(0, 0, 1, 1);
+  EXPECT_EQ(GetClipRgn(dc, back), 1);
+  RECT box{};
+  GetRgnBox(back, &box);
+  EXPECT_EQ((std::vector<long>{box.left, box.top, box.right, box.bottom}), (std::vector<long>{0, 0, 5, 5}));
+  // Only the child's own corner took the red: (20, 10) to (25, 15) of the top window.
+  EXPECT_EQ(GetPixel(topDc, 22, 12) & 0xFFFFFF, RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(topDc, 2, 2) & 0xFFFFFF, RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(topDc, 27, 12) & 0xFFFFFF, RGB(255, 255, 255));
+
+  // No clip: the whole child, but neither its parent nor the sibling above it.
+  SelectClipRgn(dc, nullptr);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(dc, &whole, blue);
+  EXPECT_EQ(GetPixel(topDc, 30, 15) & 0xFFFFFF, RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(topDc, 10, 5) & 0xFFFFFF, RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(topDc, 45, 25) & 0xFFFFFF, RGB(255, 255, 255));
+
+  ReleaseDC(child, dc);
+  ReleaseDC(top, topDc);
+  for (HGDIOBJ o : {(HGDIOBJ)corner, (HGDIOBJ)back, (HGDIOBJ)white, (HGDIOBJ)red, (HGDIOBJ)blue}) DeleteObject(o);
   DestroyWindow(top);
 }
 

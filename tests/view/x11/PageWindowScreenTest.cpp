@@ -116,39 +116,9 @@ class PageWindowScreen : public ::testing::Test {
     } while (std::chrono::steady_clock::now() < end);
   }
 
-  // Opens the page in a page window of a fresh frame (on the X server when
-  // displayed), applies the case, waits for the progressive redraw to finish
-  // and takes the view's pixels: from the X server, or from the window's
-  // headless surface.
-  void Capture(bool displayed, const ViewCase& c, Shot* shot) {
-    pkSetDisplay(displayed ? display.get() : nullptr);
-    // Each run starts from the page as saved: the view state the last window
-    // kept in the page folder goes.
-    unlink((scratch.Path() + "/page/view.pff").c_str());
-    HWND frame = CreateWindowExA(0, "PKScreenTestFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 900,
-                                 760, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(frame);
-    CLIENTCREATESTRUCT ccs{nullptr, 1000};
-    RECT fc;
-    GetClientRect(frame, &fc);
-    HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, fc.right, fc.bottom, frame,
-                                  (HMENU)1, nullptr, &ccs);
-    kxwSetMainWnd(frame, client);
-    PKWPageWindow* window = NewPageWindow();
-    ASSERT_EQ(window->OpenDocument(KxFilePath(path.c_str())), 1);
-    MoveWindow(window->GetHandle(), 0, 0, 820, 640, TRUE);
-    // The window settles first (on the server: mapped and configured), so the
-    // view is set on the same client in both runs.
-    Pump(300);
+  // The view's pixels: from the X server, or from the frame's headless surface.
+  void Grab(bool displayed, HWND frame, PKWPageWindow* window, Shot* shot) {
     PKPageEditView& view = window->view;
-    view.SetZoom(c.zoom, nullptr, 1);
-    view.SetRotation(7, c.angle, c.mirrorH, c.mirrorV);
-    // The redraw runs in timed passes; it is done when no dirty block is left.
-    for (int i = 0; i < 400 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++i) Pump(10);
-    Pump(600);
-    for (int i = 0; i < 400 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++i) Pump(10);
-    EXPECT_EQ(view.dirtyList.GetCount(), 0);
-
     const KxRect vr = view.GetViewRect(1);
     POINT topLeft{vr.left, vr.top};
     ClientToScreen(window->GetHandle(), &topLeft);
@@ -177,6 +147,58 @@ class PageWindowScreen : public ::testing::Test {
     shot->height = vr.Height();
     for (int y = 0; y < shot->height; ++y)
       for (int x = 0; x < shot->width; ++x) shot->pixels.push_back(whole[(size_t)(y0 + y) * w + x0 + x]);
+  }
+
+  // Opens the page in a page window of a fresh frame (on the X server when
+  // displayed), applies the case, waits for the progressive redraw to finish
+  // and takes the view's pixels: from the X server, or from the window's
+  // headless surface.
+  // A grown window (grow > 0): the view is shown at 820 x 640 first and the
+  // window then grows by grow pixels each way, as a user drags its corner.
+  // With repainted, the same window is then redrawn whole and taken again.
+  void Capture(bool displayed, const ViewCase& c, Shot* shot, int grow = 0, Shot* repainted = nullptr) {
+    pkSetDisplay(displayed ? display.get() : nullptr);
+    // Each run starts from the page as saved: the view state the last window
+    // kept in the page folder goes.
+    unlink((scratch.Path() + "/page/view.pff").c_str());
+    HWND frame = CreateWindowExA(0, "PKScreenTestFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                                 900 + grow, 760 + grow, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame);
+    CLIENTCREATESTRUCT ccs{nullptr, 1000};
+    RECT fc;
+    GetClientRect(frame, &fc);
+    HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, fc.right, fc.bottom, frame,
+                                  (HMENU)1, nullptr, &ccs);
+    kxwSetMainWnd(frame, client);
+    PKWPageWindow* window = NewPageWindow();
+    ASSERT_EQ(window->OpenDocument(KxFilePath(path.c_str())), 1);
+    MoveWindow(window->GetHandle(), 0, 0, 820, 640, TRUE);
+    // The window settles first (on the server: mapped and configured), so the
+    // view is set on the same client in both runs.
+    Pump(300);
+    PKPageEditView& view = window->view;
+    view.SetZoom(c.zoom, nullptr, 1);
+    view.SetRotation(7, c.angle, c.mirrorH, c.mirrorV);
+    // The redraw runs in timed passes; it is done when no dirty block is left.
+    for (int i = 0; i < 400 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++i) Pump(10);
+    Pump(600);
+    for (int i = 0; i < 400 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++i) Pump(10);
+    if (grow > 0) {
+      MoveWindow(window->GetHandle(), 0, 0, 820 + grow, 640 + grow, TRUE);
+      Pump(300);
+      for (int i = 0; i < 400 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++i) Pump(10);
+      Pump(300);
+    }
+    EXPECT_EQ(view.dirtyList.GetCount(), 0);
+
+    Grab(displayed, frame, window, shot);
+    if (repainted) {
+      RedrawWindow(window->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      Pump(300);
+      for (int i = 0; i < 400 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++i) Pump(10);
+      Pump(300);
+      Grab(displayed, frame, window, repainted);
+    }
 
     window->Destroy();
     delete window;
@@ -220,6 +242,27 @@ TEST_F(PageWindowScreen, TheServerShowsExactlyTheHeadlessViewAtEachZoomAngleAndM
       if (shown.pixels[i] != headless.pixels[i] && differing++ == 0) first = i;
     EXPECT_EQ(differing, 0u) << "first at (" << first % shown.width << ", " << first / shown.width << "): shown "
                              << std::hex << shown.pixels[first] << " headless " << headless.pixels[first];
+  }
+}
+
+// Growing the window uncovers strips right of and below the old view: the
+// view paints them as a whole repaint of the same view does (no band of the
+// grey the window fills them with first), on the server as headless.
+TEST_F(PageWindowScreen, AGrownWindowPaintsTheUncoveredStrips) {
+  const ViewCase c{1.0, 0, 0, 0};
+  for (bool displayed : {false, true}) {
+    SCOPED_TRACE(displayed ? "on the server" : "headless");
+    Shot grown, repainted;
+    Capture(displayed, c, &grown, 120, &repainted);
+    ASSERT_GT(grown.width, 820);
+    ASSERT_EQ(grown.width, repainted.width);
+    ASSERT_EQ(grown.height, repainted.height);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < grown.pixels.size(); ++i)
+      if (grown.pixels[i] != repainted.pixels[i] && differing++ == 0) first = i;
+    EXPECT_EQ(differing, 0u) << "first at (" << first % grown.width << ", " << first / grown.width << ") of "
+                             << grown.width << " x " << grown.height << ": grown " << std::hex << grown.pixels[first]
+                             << " repainted " << repainted.pixels[first];
   }
 }
 

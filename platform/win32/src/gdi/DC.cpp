@@ -448,13 +448,15 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
   }
   RegionObject* ro = find<RegionObject>(rgn);
   if (!ro) return ERROR;
+  Region given = ro->region;
+  given.translate(dc->clipOrigin.x, dc->clipOrigin.y);
   Region r = currentClip(*dc);
   switch (mode) {
-    case RGN_COPY: r = ro->region; break;
-    case RGN_AND: r.intersect(ro->region); break;
-    case RGN_OR: r.unite(ro->region); break;
-    case RGN_XOR: r.exclusiveOr(ro->region); break;
-    case RGN_DIFF: r.subtract(ro->region); break;
+    case RGN_COPY: r = given; break;
+    case RGN_AND: r.intersect(given); break;
+    case RGN_OR: r.unite(given); break;
+    case RGN_XOR: r.exclusiveOr(given); break;
+    case RGN_DIFF: r.subtract(given); break;
     default: return ERROR;
   }
   return setClip(*dc, r);
@@ -506,6 +508,7 @@ int GetClipRgn(HDC hdc, HRGN rgn) {
   if (!dc || !ro) return -1;
   if (!dc->hasClip) return 0;
   ro->region = dc->clip;
+  ro->region.translate(-dc->clipOrigin.x, -dc->clipOrigin.y);
   return 1;
 }
 

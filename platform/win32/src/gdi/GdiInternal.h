@@ -216,6 +216,10 @@ struct DC : GdiObject, DCState {
   POINT surfaceOrigin{0, 0};  // device (0, 0) in surface coordinates
   bool hasVisible = false;
   Region visible;  // device coordinates: the part of a window that may be drawn
+  // Where (0, 0) of the clip regions the program selects lies, in device
+  // coordinates: a window DC's window or client origin, so that its clip
+  // regions are relative to the window as the program gives them.
+  POINT clipOrigin{0, 0};
   bool memory = false;  // CreateCompatibleDC
   bool screen = false;
   std::vector<DCState> saved;

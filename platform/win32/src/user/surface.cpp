@@ -153,7 +153,16 @@ HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip) {
       DeleteObject(cut);
     }
   }
-  SelectClipRgn(dc, rgn);
+  // The window's part is the DC's visible region, apart from its clip: a clip
+  // region the program selects (in coordinates of the window, as the origin
+  // says) narrows it and never widens it, and selecting none restores it.
+  if (pk::gdi::DC* d = pk::gdi::findDC(dc)) {
+    if (pk::gdi::RegionObject* visible = pk::gdi::find<pk::gdi::RegionObject>(rgn)) {
+      d->visible = visible->region;
+      d->hasVisible = true;
+    }
+    d->clipOrigin = origin;
+  }
   DeleteObject(rgn);
   OurDCs()[dc] = top;
   return dc;
