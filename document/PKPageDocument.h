@@ -55,6 +55,7 @@ namespace PKTOOL {
 
 class PKBitmap;
 class PKBitmapControl;
+class PKBitmapLayer;
 class PKBitmapLayerBackup;
 class PKDoItemMulti;
 class PKRulerObject;
@@ -235,6 +236,14 @@ public:
   // that was already inserted is then taken out again. Makes no undo items.
   PKLayer* NewLayer(int bitsPerPixel, double resolution, const char* name, uint32_t type, int outputAttribute,
                     int role);
+  // A new 3D group (a 32-bit group image of the page's size at the reduced
+  // resolution 3, its 3D record valid and empty, the 3D file's path kept when
+  // it exists) above the current layer, selected alone. 1 when inserted;
+  // failures pass on. Makes no undo items.
+  int Add3DRXLayer(const char* modelPath);
+  // Runs the plug-in attached to layer again (PKPageDocumentEffect.cpp); a run
+  // that changed the layer is one undo step. Failures are not passed on.
+  void RerunEffectPlugIn(PKBitmapLayer* layer);
   // The check before the selected layers of list (the array being edited) are
   // deleted (PKPageDocumentDelete.cpp): refuses with an alert grids, crop
   // marks, locked layers, panels holding locked layers, every drawing layer at

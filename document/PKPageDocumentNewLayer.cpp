@@ -4,6 +4,14 @@
 #include <new>
 
 #include "KxException.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "KxFilePath.h"
+#include "PKDocumentStrings.h"
+#include "PKGroupLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
 #include "PKLayer.h"
 #include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
@@ -98,6 +106,37 @@ PKLayer* PKPageDocument::NewLayer(int bitsPerPixel, double resolution, const cha
   if (attachedInserted) RemoveLayer(attachedInserted, 1);
   if (inserted) RemoveLayer(inserted, 1);
   return nullptr;
+}
+
+int PKPageDocument::Add3DRXLayer(const char* modelPath) {
+  constexpr uint32_t kThreeDGroupName = 3140;
+  if (PKPageEditViewBase* view = FindPageEditView(this))
+    if (PKLayerArray* shown = view->GetLayerArray())
+      for (int i = 0; i < shown->GetCount(); ++i) shown->GetLayer(i)->SetSelected(0);
+  const double reduced = m_pageInfo.GetReducedResolution(3);
+  const int width = m_pageInfo.GetPageWidth().GetAsPixel(reduced);
+  const int height = m_pageInfo.GetPageHeight().GetAsPixel(reduced);
+  KxString name;
+  LoadDocumentString(name, kThreeDGroupName);
+
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerGroup, -1, &m_pageInfo));
+  auto* group = dynamic_cast<PKGroupLayer*>(made.get());
+  if (!group) kxThrowError(KXERR_OUT_OF_MEMORY);
+  group->CreateImage(width, height, 32, reduced, name.GetStr());
+  group->SetInfoFlags(group->GetInfoFlags() | PKGroupLayer::kInfo3D);
+  PK3DRXInfo& info = group->Get3DInfo();
+  // Only a file that is there is remembered: the 3D view loads it by this path.
+  info.modelPath = "";
+  if (modelPath && *modelPath) {
+    KxFilePath path(modelPath);
+    if (path.IsExistence() && !path.IsFolder()) info.modelPath = modelPath;
+  }
+  info.Clear();
+  group->SetSelected(1);
+  InsertLayer(group, PlaceLayerAboveCurrent(group), 1);
+  made.release();
+  pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 0);
+  return 1;
 }
 
 }  // namespace PKTOOL

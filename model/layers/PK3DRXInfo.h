@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KxRect.h"
+#include "KxString.h"
 
 class KxArchive;
 
@@ -37,6 +38,8 @@ public:
   int32_t offsetY = 0;
   KxRect renderArea;       // filled by the 3D view; not stored
   uint8_t renderFlag = 0;  // not stored
+  // The 3D file the model was made from (empty when none); not stored.
+  KxString modelPath;
 
 private:
   std::vector<uint8_t> m_data;

@@ -19,6 +19,7 @@ class KxPict;
 namespace PKTOOL {
 
 class PKFilter;
+class PKLayerChangeRecorder;
 class PKLPIModule;
 class PKRasterEditRecorder;
 class PKSelectAreaBase;
@@ -102,7 +103,9 @@ public:
   PKLPIModule* GetEffectPlugIn() const { return m_effectModule; }
   const KxHandle& GetEffectPlugInData() const { return m_effectData; }
   KxPoint GetEffectOffset() const { return m_effectOffset; }
-  void RerunEffectPlugIn();
+  // Runs the attached plug-in on the layer again; with a recorder a run that
+  // changed the layer becomes one undo step. Failures are not passed on.
+  void RerunEffectPlugIn(PKLayerChangeRecorder* recorder = nullptr);
   // The effect's picture for the layer palette: the effect-line object's
   // picture resource, or the plug-in's icon as a bitmap (owned by picture).
   // 0 when that picture cannot be had; 1 otherwise, also without an effect.

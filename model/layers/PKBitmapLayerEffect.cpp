@@ -10,6 +10,7 @@
 #include "PKFilter.h"
 #include "PKLPIModule.h"
 #include "PKLayerArray.h"
+#include "PKLayerChangeRecorder.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -171,10 +172,12 @@ int PKBitmapLayer::EditLayerSettings() {
   return m_effectModule->RunOnLayer(this, 0) ? 1 : 2;
 }
 
-void PKBitmapLayer::RerunEffectPlugIn() {
+void PKBitmapLayer::RerunEffectPlugIn(PKLayerChangeRecorder* recorder) {
   if (!m_effectModule) return;
   try {
-    m_effectModule->RunOnLayer(this, 0);
+    if (recorder) recorder->BeginChange(this);
+    const int ran = m_effectModule->RunOnLayer(this, 0);
+    if (recorder) recorder->FinishChange(this, ran == 1);
   } catch (...) {
     // Re-running is offered from menus; a failed run leaves the layer as it was.
   }

@@ -107,7 +107,10 @@ void PKGroupLayer::CopyGroupInto(PKGroupLayer* copy) const {
     if (m_info2D.firstImage) copy->m_info2D.firstImage = m_info2D.firstImage->CreateAndCopyAll();
     if (m_info2D.sourceImage) copy->m_info2D.sourceImage = m_info2D.sourceImage->CreateAndCopyAll();
   }
-  if (m_infoFlags & kInfo3D) copy->m_info3D.CopyGlobalBlock(m_info3D);
+  if (m_infoFlags & kInfo3D) {
+    copy->m_info3D.CopyGlobalBlock(m_info3D);
+    copy->m_info3D.modelPath = m_info3D.modelPath;
+  }
 }
 
 PKLayer* PKGroupLayer::Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) {

@@ -455,3 +455,66 @@ TEST_F(StoryPagesTest, RegisterPagesAsMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moving the selected pages (the story window's drag and drop) keeps the
+// others in order around them; the new order holds after saving and reopening.
+TEST_F(StoryPagesTest, MoveTakesTheSelectedPagesToTheTargetAndIsKeptBySaving) {
+  const struct {
+    std::vector<int> selected;
+    int target, start;
+    const char* marks;
+  } moves[] = {
+      {{1, 3}, 4, 1, "ACEBD"},  // towards the end: after the target side
+      {{3}, 0, 3, "DABCE"},     // towards the front: before it
+      {{1}, 3, 1, "ACDBE"},
+  };
+  int n = 0;
+  for (const auto& c : moves) {
+    SCOPED_TRACE(c.marks);
+    PKStoryDocument doc;
+    const std::string name = "moves" + std::to_string(n++);
+    MakeStory(doc, 5, name.c_str());
+    Select(doc, {});
+    for (int i : c.selected) doc.GetEntry(i)->SetSelected(1);
+    ASSERT_EQ(doc.MovePages(c.target, c.start), 1);
+    EXPECT_EQ(Marks(doc), c.marks);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+    EXPECT_EQ(Reopened(doc), c.marks);
+  }
+
+  // Moves that change nothing: onto the start side, every page, no page.
+  const struct {
+    std::vector<int> selected;
+    int target, start;
+  } stays[] = {{{2}, 2, 2}, {{0, 1, 2, 3, 4}, 1, 0}, {{}, 3, 0}};
+  PKStoryDocument doc;
+  MakeStory(doc, 5, "stays");
+  for (const auto& c : stays) {
+    Select(doc, {});
+    for (int i : c.selected) doc.GetEntry(i)->SetSelected(1);
+    EXPECT_EQ(doc.MovePages(c.target, c.start), 0);
+    EXPECT_EQ(Marks(doc), "ABCDE");
+    EXPECT_FALSE(doc.IsModified());
+  }
+  EXPECT_TRUE(host.alerts.empty());
+}
+
+// A move that would put a spread on the wrong side is refused and changes nothing.
+TEST_F(StoryPagesTest, MoveThatBreaksTheSpreadOrderIsRefused) {
+  PKStoryDocument doc;
+  MakeStory(doc, 4, "movespread", 1, 1);
+  Select(doc, {2});
+  ASSERT_EQ(doc.CombineSelectedPage(0), 1);
+  ASSERT_EQ(Marks(doc), "AB-D");
+  Select(doc, {1});
+  EXPECT_EQ(doc.MovePages(3, 1), 0);
+  ASSERT_FALSE(host.alerts.empty());
+  EXPECT_EQ(host.alerts.back(), kOrder);
+  EXPECT_EQ(Marks(doc), "AB-D");
+  EXPECT_EQ(Reopened(doc), "AB-D");
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "PKDialogStoryHost.h"
 
+#include "KxWFileDialog.h"
+#include "PKDialogsModule.h"
+
 #include "PKNewStoryInfo.h"
 #include "PKPageTemplateRoots.h"
 #include "PKPageTemplateState.h"
@@ -13,6 +16,7 @@
 #include "PKWNewStoryDlg.h"
 #include "PKWStoryPageCountDlg.h"
 #include "kxwWindowState.h"
+#include "win32/resources.h"
 
 namespace PKTOOL {
 
@@ -106,6 +110,28 @@ int PKDialogStoryHost::RunCropMarksDialog(PKPageInfo& info) {
   PKWChangeTombowDlg dialog(info);
   if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
   info = dialog.m_pageInfo;
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunTextFileDialog(int open, KxFilePath& path) {
+  constexpr unsigned kTextFilter = 506;
+  constexpr uint32_t kFlags = OFN_HIDEREADONLY | OFN_EXPLORER;
+  KxFilePath start = path;
+  if (start.IsEmpty()) {
+    // An import starts in the program's own folder.
+    char program[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, program, sizeof program);
+    if (n > 0 && n < sizeof program - 1) {
+      KxFilePath executable(program);
+      executable.GetFolderPath(start);
+    }
+  }
+  KxString filter;
+  LoadDialogsString(filter, kTextFilter);
+  KxWFileDialog dialog(open ? 1 : 0, filter.GetStr(), kFlags, start.GetPathString().GetStr(), 1,
+                       kxwGetMainWnd());
+  if (dialog.DoModal() != 1) return kIdCancel;
+  dialog.GetPathAt(path, 0);
   return kIdOk;
 }
 

@@ -1,6 +1,7 @@
 // The story host whose dialogs are this library's: the new story dialog, the
 // save dialog, the page count of the submission view, inserting and
-// importing pages, story information, memos and crop marks. What it remembers between dialogs
+// importing pages, story information, memos, crop marks and the choice of a
+// text file to import or export. What it remembers between dialogs
 // stays with the base; the paper-template state is the one the new page
 // dialog shares.
 #pragma once
@@ -30,6 +31,7 @@ class PKDialogStoryHost : public PKStoryHost {
   int RunStoryInfoDialog(PKNewStoryInfo& info) override;
   int RunMemoDialog(KxString& memo) override;
   int RunCropMarksDialog(PKPageInfo& info) override;
+  int RunTextFileDialog(int open, KxFilePath& path) override;
 
  private:
   PKPageTemplateState* m_pTemplateState;

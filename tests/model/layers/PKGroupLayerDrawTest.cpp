@@ -311,3 +311,35 @@ TEST_F(GroupDraw, PanelOpenInItsOwnWindowIsGreyedInside) {
     EXPECT_EQ(shown.bitmap.GetPixel(5, 20), 0u);
   }
 }
+
+namespace {
+
+// Moving a group's composite image keeps it covering the whole page: the
+// image grows on the sides the move uncovered and its content lands where
+// the move takes it.
+TEST_F(GroupDraw, MovedImageStillCoversThePageWithItsContentMoved) {
+  const double h = page.GetHighResolution(), r = 600.0;
+  const int pageW = page.GetPageWidth().GetAsPixel(h), pageH = page.GetPageHeight().GetAsPixel(h);
+  const KxPoint offsets[] = {{20, 10}, {-20, -10}, {0, 0}};
+  for (const KxPoint& offset : offsets) {
+    SCOPED_TRACE(offset.x);
+    group.reset(static_cast<PKGroupLayer*>(CreateLayer(kLayerGroup, -1, &page)));
+    group->CreateGroupImage(64, 64, 32, r, "group", 0);
+    group->GetImage()->RectFill(KxRect(0, 0, 4, 4), 0, 0xFF000000u);
+
+    group->MoveImageCoveringPage(offset, 0);
+    const KxPoint at = group->GetPosition();
+    const int width = group->GetImage()->GetWidth(), height = group->GetImage()->GetHeight();
+    EXPECT_LE(at.x, 0);
+    EXPECT_LE(at.y, 0);
+    EXPECT_GE(at.x + static_cast<int>(h * width / r), pageW);
+    EXPECT_GE(at.y + static_cast<int>(h * height / r), pageH);
+    RECT ink{};
+    ASSERT_NE(group->GetImage()->GetExtentRect(ink), 0);
+    EXPECT_EQ(at.x + static_cast<int>(h * ink.left / r), offset.x);
+    EXPECT_EQ(at.y + static_cast<int>(h * ink.top / r), offset.y);
+    EXPECT_EQ(static_cast<int>(ink.right - ink.left), 4);
+  }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include "DialogsTestSupport.h"
 #include "PKDialogStoryHost.h"
 #include "PKNewStoryInfo.h"
@@ -10,6 +12,8 @@
 #include "PKWStoryMemoDlg.h"
 #include "PKWStoryPageCountDlg.h"
 #include "PkModalDriver.h"
+#include "PkScratchFolder.h"
+#include "win32/commdlg.h"
 #include "win32/codepage.h"
 
 using namespace PKTOOL;
@@ -194,3 +198,56 @@ TEST_F(StoryDialogs, StoryInformationNumberingSwitchAndNewStoryMode) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ShownText(HWND dialog, int item) {
+  char text[300] = "";
+  GetDlgItemTextA(dialog, item, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+// The text file choice: a save proposes the given name in the text type, an
+// import with no path starts in the program's folder, and a cancel keeps the
+// caller's path.
+TEST_F(StoryDialogs, TextFileDialogProposesTheNameAndStartsImportsInTheProgramFolder) {
+  PKPageTemplateState state;
+  PKDialogStoryHost host(&state, nullptr);
+  pktest::ScratchFolder dir{"textfile"};
+  const std::string proposed = dir.File("page1.txt");
+
+  KxFilePath path(proposed.c_str());
+  std::string shownName, shownType;
+  {
+    PkModalDriver driver;
+    driver.Then(When(edt1, [&](HWND d) {
+            shownName = ShownText(d, edt1);
+            shownType = ShownText(d, cmb1);
+          }))
+        .Press(IDOK);
+    EXPECT_EQ(host.RunTextFileDialog(0, path), PKStoryHost::kIdOk);
+  }
+  EXPECT_EQ(shownName, "page1.txt");
+  EXPECT_EQ(shownType, pkUtf8ToAnsi("文本文件(*.txt)"));
+  EXPECT_EQ(std::string(path.GetPathString().GetStr()), proposed);
+
+  char self[4096] = "";
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  std::string programFolder(self, static_cast<size_t>(n));
+  programFolder.erase(programFolder.rfind('/'));
+  KxFilePath chosen;
+  {
+    PkModalDriver driver;
+    driver.Then(When(edt1, [](HWND d) { SetDlgItemTextA(d, edt1, "story.txt"); })).Press(IDOK);
+    EXPECT_EQ(host.RunTextFileDialog(1, chosen), PKStoryHost::kIdOk);
+  }
+  EXPECT_EQ(std::string(chosen.GetPathString().GetStr()), programFolder + "/story.txt");
+
+  PkModalDriver driver;
+  driver.Then(When(edt1, [](HWND) {})).Press(IDCANCEL);
+  EXPECT_EQ(host.RunTextFileDialog(0, path), PKStoryHost::kIdCancel);
+  EXPECT_EQ(std::string(path.GetPathString().GetStr()), proposed);
+}

@@ -1,0 +1,7 @@
+#include "PKLayerChangeRecorder.h"
+
+namespace PKTOOL {
+
+PKLayerChangeRecorder::~PKLayerChangeRecorder() = default;
+
+}  // namespace PKTOOL
