@@ -365,7 +365,8 @@ void PKDrawTool::EndRulerChange(PKLayer* layer, int created) {
   if (created) {
     // The change made the layer: undoing it removes the layer whole.
     try {
-      std::unique_ptr<PKDoItem> added(page && layer ? CreateLayerAddedItem(page, layer, item->GetName().GetStr()) : nullptr);
+      const char* name = item->GetName().GetStr();
+      std::unique_ptr<PKDoItem> added(page && layer ? CreateLayerAddedItem(page, layer, name) : nullptr);
       if (added && undo) undo->AddItem(added.release(), shown);
     } catch (...) {
       // The layer stays; only its undo step is lost.
@@ -373,7 +374,8 @@ void PKDrawTool::EndRulerChange(PKLayer* layer, int created) {
   } else {
     // The after state is always the recorded layer's: a different layer's
     // objects would be put into it by a redo.
-    if (page && (!layer || layer->GetId() != item->GetLayerId())) layer = page->GetLayers().FindById(item->GetLayerId());
+    if (page && (!layer || layer->GetId() != item->GetLayerId()))
+      layer = page->GetLayers().FindById(item->GetLayerId());
     if (layer && item->SaveAfter(layer, pendingContext) && undo) undo->AddItem(item.release(), shown);
   }
   FreePendingContext();

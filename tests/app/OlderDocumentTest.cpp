@@ -39,7 +39,8 @@ protected:
     apptest::StartedApp::SetUp();
     save.target = runtime.Path() + "/docs";
     fs::create_directories(save.target);
-    services = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.pageFileServices = &save; }));
+    services =
+        std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.pageFileServices = &save; }));
     older = runtime.Path() + "/older";
     fs::create_directories(older);
     for (const char* name : {"page.vpf", "img1.dat"})

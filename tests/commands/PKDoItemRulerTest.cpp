@@ -28,7 +28,8 @@ struct Vertex {
 
 // A ruler object with the record the change tests read.
 struct DataRuler : PKRulerObject {
-  explicit DataRuler(std::vector<Vertex> v, bool closed = false) : PKRulerObject(0), vertices(std::move(v)), closed(closed) {}
+  explicit DataRuler(std::vector<Vertex> v, bool closed = false)
+      : PKRulerObject(0), vertices(std::move(v)), closed(closed) {}
   PKRulerObject* Clone() const override {
     auto* copy = new DataRuler(vertices, closed);
     copy->leading = leading;
