@@ -97,6 +97,13 @@ public:
   // when it opened, 0 for another extension, a file that could not be read or
   // one already open (that window comes to the top). Errors are thrown.
   virtual int OpenDocument(const KxFilePath& path);
+  // A page ("vpf") or story ("vsf") of the older version saved, after its save
+  // dialog, as a new document; with open set the new one is opened and added
+  // to the recent files. 0 when the dialog was cancelled or the conversion
+  // failed with the older format's read error (shown); 1 otherwise, with the
+  // new path in outPath when given. What the conversion wrote is removed on
+  // failure.
+  int ConvertOldDocument(const KxFilePath& path, int open, KxFilePath* outPath);
   virtual void SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep);
   // The main window the menu bar belongs to (the window side knows it).
   virtual HWND GetMainWindow() const = 0;

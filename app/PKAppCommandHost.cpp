@@ -60,6 +60,8 @@ int PKAppCommandHost::IsMenuCommandEnabled(int32_t menuId, int32_t category, int
 void PKAppCommandHost::SetModal(int enable) { m_app.SetModal(enable, 0, 0, nullptr); }
 
 int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
+  // Files of the older version are converted first and the new file opened.
+  if (path.IsExtensionFile("vpf") || path.IsExtensionFile("vsf")) return m_app.ConvertOldDocument(path, 1, nullptr);
   if (!m_app.OpenDocument(path)) return 0;
   m_app.AddRecentFile(path);
   return 1;

@@ -3,6 +3,7 @@
 // The editing itself belongs to the ruler subsystem; this base acts on nothing.
 #pragma once
 
+#include "KxPoint.h"
 #include "PKBitmapControl.h"
 
 namespace PKTOOL {
@@ -24,9 +25,14 @@ public:
   // Makes the manipulator follow and show in view (null: in none).
   virtual void AttachView(PKPageViewBase* view) { m_view = view; }
   PKPageViewBase* GetView() const { return m_view; }
+  // The second point of the control (high-resolution page pixels), which its
+  // move undo item restores with the position.
+  KxPoint GetSecondPoint() const { return m_secondPoint; }
+  void SetSecondPoint(const KxPoint& point) { m_secondPoint = point; }
 
 private:
   PKPageViewBase* m_view = nullptr;  // not owned
+  KxPoint m_secondPoint;
 };
 
 }  // namespace PKTOOL

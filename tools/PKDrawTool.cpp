@@ -12,6 +12,8 @@
 #include "PKBrushGeneralParam.h"
 #include "KxVOffscreen.h"
 #include "PKDoItemBitmapLayer.h"
+#include "PKDoItemRestoreLayer.h"
+#include "PKDoItemRuler.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
@@ -81,6 +83,7 @@ PKDrawTool::~PKDrawTool() {
   }
   LeaveUndoManager();
   delete rasterItem;
+  delete rulerItem;
   delete vectorItem;
 }
 
@@ -222,7 +225,8 @@ int PKDrawTool::FinishPendingDraw(int force) {
     EmptyDrawLayer();
     return 1;
   }
-  if (!itemOpen) return 1;
+  // An open ruler item is closed only by EndRulerChange.
+  if (!itemOpen || rulerItem) return 1;
   if (force != 1) {
     PKToolHost* host = pkGetToolHost();
     PKTool* selected = host->GetSelectedTool();
@@ -334,13 +338,47 @@ int PKDrawTool::CommitVectorDraw() {
   return FreePendingContext();
 }
 
-void PKDrawTool::BeginRulerChange(PKLayer*) {
-  throw std::logic_error("PKDrawTool::BeginRulerChange: the ruler undo item is not available yet");
+void PKDrawTool::BeginRulerChange(PKLayer* layer) {
+  if (itemOpen && rulerItem) EndRulerChange(nullptr, 0);
+  if (!layer) layer = GetCurrentLayer();
+  PKPageDocument* page = GetPage();
+  if (!page || !layer) return;
+  PrepareDrawContext(page);
+  auto item = std::make_unique<PKDoItemRuler>();
+  KxString name;
+  GetName(name, 1);
+  item->SetName(name.GetStr());
+  item->SaveBefore(layer, pendingContext);
+  rulerItem = item.release();
+  itemOpen = 1;
 }
 
-void PKDrawTool::EndRulerChange(PKLayer*, int) {
-  if (!itemOpen) return;
-  throw std::logic_error("PKDrawTool::EndRulerChange: the ruler undo item is not available yet");
+void PKDrawTool::EndRulerChange(PKLayer* layer, int created) {
+  if (!itemOpen || !rulerItem) return;
+  std::unique_ptr<PKDoItemRuler> item(rulerItem);
+  rulerItem = nullptr;
+  itemOpen = 0;
+  PKPageDocument* page = pendingContext ? pendingContext->document : GetPage();
+  PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
+  PKPageEditView* shown = view && view->GetDocument() == page ? view : nullptr;
+  if (!layer) layer = GetCurrentLayer();
+  if (created) {
+    // The change made the layer: undoing it removes the layer whole.
+    try {
+      const char* name = item->GetName().GetStr();
+      std::unique_ptr<PKDoItem> added(page && layer ? CreateLayerAddedItem(page, layer, name) : nullptr);
+      if (added && undo) undo->AddItem(added.release(), shown);
+    } catch (...) {
+      // The layer stays; only its undo step is lost.
+    }
+  } else {
+    // The after state is always the recorded layer's: a different layer's
+    // objects would be put into it by a redo.
+    if (page && (!layer || layer->GetId() != item->GetLayerId()))
+      layer = page->GetLayers().FindById(item->GetLayerId());
+    if (layer && item->SaveAfter(layer, pendingContext) && undo) undo->AddItem(item.release(), shown);
+  }
+  FreePendingContext();
 }
 
 int PKDrawTool::FindVectorLineNear(int radius, int preferEnds, KxPoint& viewPoint, KxPoint* pagePoint,

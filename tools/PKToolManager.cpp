@@ -15,6 +15,8 @@
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
+#include "PKPageDocument.h"
+#include "PKSelectArea.h"
 #include "PKTool.h"
 #include "PKToolFactory.h"
 #include "PKToolKinds.h"
@@ -25,6 +27,7 @@
 #include "PKToolTransform.h"
 #include "PKTransformHost.h"
 #include "PKToolVariant.h"
+#include "PKTransform.h"
 #include "PKWModelessHost.h"
 #include "win32/shell.h"
 #include "win32/user.h"
@@ -328,14 +331,20 @@ PKTool* PKToolManager::SpaceTool(int& decided) {
 
 PKTool* PKToolManager::FreeTransformOverride() {
   // The top page window is in its free transform state while its page has a
-  // pending transform: the transform tool takes the pointer, Space still
-  // giving the view tools.
+  // pending transform: the transform tool takes the pointer.
   PKPageWindow* top = TopPageWindow();
   auto* tool = dynamic_cast<PKToolTransform*>(FindTool(kFreeTransform));
-  if (!top || !tool || !tool->GetHost()->GetPendingTransform(top->GetPageDocument())) return nullptr;
+  PKPageDocument* page = top ? top->GetPageDocument() : nullptr;
+  if (!top || !tool || !tool->GetHost()->GetPendingTransform(page)) return nullptr;
   int space = 0;
   PKTool* spaceTool = SpaceTool(space);
-  return space ? spaceTool : tool;
+  if (!space) return tool;
+  // Space gives the view tools only when the selection's own transform lets
+  // it (its first word cleared, as an image placement of a group layer does);
+  // otherwise no tool overrides.
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  PKTransform* transform = area ? area->GetTransform() : nullptr;
+  return transform && transform->firstWord == 0 ? spaceTool : nullptr;
 }
 
 PKTool* PKToolManager::GetActiveTool() {

@@ -1,6 +1,7 @@
 #include "PKToolParamParts.h"
 
 #include "PKBrushParam.h"
+#include "PKCustombrushParam.h"
 #include "PKFillParam.h"
 #include "PKFrameCutParam.h"
 #include "PKGradationParam.h"
@@ -54,6 +55,12 @@ PKBrushAirbrushParam* AirbrushPart(int optionKind, PKToolParam* record) {
   return brush ? &brush->airbrush : nullptr;
 }
 
+PKBrushStrokeParam* StrokePart(int optionKind, PKToolParam* record) {
+  if (optionKind != kOptionKindCustombrush) return nullptr;
+  auto* custom = dynamic_cast<PKCustombrushParam*>(record);
+  return custom ? &custom->stroke : nullptr;
+}
+
 PKBrushColorParam* ColorPart(int optionKind, PKToolParam* record) {
   switch (optionKind) {
     case kOptionKindShape:
@@ -95,6 +102,7 @@ PKBrushShapeParam* GetRecordShapeParam(PKToolParam* record) { return ShapePart(O
 PKBrushAirbrushParam* GetRecordAirbrushParam(PKToolParam* record) {
   return AirbrushPart(OptionKindOf(record), record);
 }
+PKBrushStrokeParam* GetRecordStrokeParam(PKToolParam* record) { return StrokePart(OptionKindOf(record), record); }
 PKBrushColorParam* GetRecordColorParam(PKToolParam* record) { return ColorPart(OptionKindOf(record), record); }
 PKToneParam* GetRecordToneParam(PKToolParam* record) { return TonePart(OptionKindOf(record), record); }
 PKFloodParam* GetRecordFloodParam(PKToolParam* record) { return FloodPart(OptionKindOf(record), record); }
@@ -109,6 +117,7 @@ PKBrushShapeParam* GetToolShapeParam(PKTool* tool) { return ShapePart(ToolOption
 PKBrushAirbrushParam* GetToolAirbrushParam(PKTool* tool) {
   return AirbrushPart(ToolOptionKind(tool), ToolRecord(tool));
 }
+PKBrushStrokeParam* GetToolStrokeParam(PKTool* tool) { return StrokePart(ToolOptionKind(tool), ToolRecord(tool)); }
 PKBrushColorParam* GetToolColorParam(PKTool* tool) { return ColorPart(ToolOptionKind(tool), ToolRecord(tool)); }
 PKToneParam* GetGradationToneParam(PKTool* tool) { return TonePart(ToolOptionKind(tool), ToolRecord(tool)); }
 PKFloodParam* GetToolFloodParam(PKTool* tool) { return FloodPart(ToolOptionKind(tool), ToolRecord(tool)); }

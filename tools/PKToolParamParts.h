@@ -1,5 +1,5 @@
 // One accessor per record part: the records of different tool families hold
-// the same part (general, head shape, airbrush, opacity, tone, area detection)
+// the same part (general, head shape, airbrush, stroke, opacity, tone, area detection)
 // at different places, and the option views, palette icons and tools reach it
 // through these by the record's option kind. Each answers null when the
 // record's family has no such part (or the record is not of its family's
@@ -12,6 +12,7 @@ class PKBrushAirbrushParam;
 class PKBrushColorParam;
 class PKBrushGeneralParam;
 class PKBrushShapeParam;
+class PKBrushStrokeParam;
 class PKFloodParam;
 class PKTool;
 class PKToneParam;
@@ -22,6 +23,8 @@ PKBrushGeneralParam* GetRecordGeneralParam(PKToolParam* record);
 PKBrushShapeParam* GetRecordShapeParam(PKToolParam* record);
 // Brush and custom brush records.
 PKBrushAirbrushParam* GetRecordAirbrushParam(PKToolParam* record);
+// The custom brush record's stroke part.
+PKBrushStrokeParam* GetRecordStrokeParam(PKToolParam* record);
 // Shape, brush, custom brush and fill records.
 PKBrushColorParam* GetRecordColorParam(PKToolParam* record);
 // The gradation record.
@@ -34,6 +37,7 @@ PKFloodParam* GetRecordFloodParam(PKToolParam* record);
 PKBrushGeneralParam* GetToolGeneralParam(PKTool* tool);
 PKBrushShapeParam* GetToolShapeParam(PKTool* tool);
 PKBrushAirbrushParam* GetToolAirbrushParam(PKTool* tool);
+PKBrushStrokeParam* GetToolStrokeParam(PKTool* tool);
 PKBrushColorParam* GetToolColorParam(PKTool* tool);
 PKToneParam* GetGradationToneParam(PKTool* tool);
 PKFloodParam* GetToolFloodParam(PKTool* tool);

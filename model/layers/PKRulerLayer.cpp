@@ -42,6 +42,25 @@ int PKRulerLayer::CountSelectedObjects() const {
   return n;
 }
 
+void PKRulerLayer::CloneObjects(std::vector<std::unique_ptr<PKRulerObject>>& out) const {
+  std::vector<std::unique_ptr<PKRulerObject>> copies;
+  copies.reserve(m_objects.GetCount());
+  for (const PKRulerObject* object : m_objects) copies.emplace_back(object->Clone());
+  out = std::move(copies);
+}
+
+void PKRulerLayer::AssignObjects(const std::vector<std::unique_ptr<PKRulerObject>>& objects) {
+  std::vector<std::unique_ptr<PKRulerObject>> copies;
+  copies.reserve(objects.size());
+  for (const auto& object : objects) copies.emplace_back(object->Clone());
+  for (PKRulerObject* object : m_objects) delete object;
+  m_objects.RemoveAll();
+  for (auto& copy : copies) {
+    m_objects.Add(copy.get());
+    copy.release();
+  }
+}
+
 int PKRulerLayer::DeleteSelectedPoints() {
   for (int i = m_objects.GetCount() - 1; i >= 0; --i) {
     if (!m_objects[i]->IsSelected()) continue;

@@ -4,6 +4,9 @@
 // special-ruler queries) and selected flags.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "KxTArray.h"
 #include "PKBitmapLayer.h"
 
@@ -28,6 +31,11 @@ public:
   // Appends the objects whose type is key; answers how many were appended.
   int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const;
   int CountSelectedObjects() const;
+  // Deep copies of the objects, in order (the ruler undo item's states).
+  void CloneObjects(std::vector<std::unique_ptr<PKRulerObject>>& out) const;
+  // Replaces the objects by clones of the given ones; on a failed copy the
+  // layer keeps its objects.
+  void AssignObjects(const std::vector<std::unique_ptr<PKRulerObject>>& objects);
   // Deletes the selected points. The layer model keeps selection per ruler, so
   // the base deletes the selected rulers whole and answers 1; the rulers
   // subsystem deletes single points and answers 0 when some had to stay (an

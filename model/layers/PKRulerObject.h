@@ -40,6 +40,17 @@ public:
   virtual int GetActiveVanishPointCount() const { return 0; }
   virtual int GetVanishLinePoint(const KxPointD&, double, KxPointD&) const { return 0; }
 
+  // ---- Copies and the record the ruler undo item compares ----
+  // A new object of the same type with this one's data (the rulers subsystem's
+  // kinds copy their geometry too).
+  virtual PKRulerObject* Clone() const;
+  // The record's leading flag and the int kept between its two widths (for a
+  // frame, the double-line flag).
+  virtual int32_t GetLeadingFlag() const { return 0; }
+  virtual int32_t GetWidthFlag() const { return 0; }
+  // The first two ints of vertex i (its point is GetOutlinePoint).
+  virtual void GetVertexFlags(int, int32_t& first, int32_t& second) const { first = second = 0; }
+
 private:
   int32_t m_type;
   int32_t m_selected = 0;

@@ -20,6 +20,7 @@
 #include "PKToolTransform.h"
 #include "PKTransformFrame.h"
 #include "PKTransformHost.h"
+#include "PKTransform.h"
 #include "PKUndoManager.h"
 #include "SavedDocuments.h"
 
@@ -165,6 +166,41 @@ TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {
   EXPECT_EQ(Ink(image, 150, 110), outside);
   EXPECT_EQ(Selection(), KxRect(100, 100, 140, 120));
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
+}
+
+// Space held while the selected tool's button is down: the transform gives the
+// view tools only when the selection's transform lets it; otherwise the
+// selected tool keeps the input.
+TEST_F(FreeTransform, SpaceGivesTheViewToolsOnlyWhenTheTransformLetsIt) {
+  PKTool* made = manager->FindTool(3) ? nullptr : manager->CreateTool(3);
+  ASSERT_NE(manager->FindTool(3), nullptr);
+  Begin();
+  PKTOOL::PKTransform* transform = area->GetTransform();
+  ASSERT_NE(transform, nullptr);
+  PKTOOL::PKToolEvent press{};
+  hand->OnButtonDown(&press);
+  ASSERT_EQ(hand->IsButtonDown(), 1);
+  BYTE saved[256], keys[256] = {};
+  GetKeyboardState(saved);
+  keys[VK_SPACE] = keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  // first word of the transform: the kind that takes the input (the selected
+  // hand tool keeps it when no tool overrides; Space with Shift is rotate).
+  struct Case {
+    int32_t firstWord;
+    int kind;
+  } cases[] = {{1, 1}, {0, 3}};
+  for (const Case& c : cases) {
+    transform->firstWord = c.firstWord;
+    PKTool* active = manager->GetActiveTool();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->kind, c.kind) << c.firstWord;
+  }
+  SetKeyboardState(saved);
+  hand->OnButtonUp(&press);
+  transform->firstWord = 1;
+  Key(manager->FindTool(PKTOOL::PKToolTransform::kKind), VK_ESCAPE);
+  if (made) manager->DeleteTool(made);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "PKBrushColorParam.h"
 #include "PKBrushGeneralParam.h"
 #include "PKDoItem.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 #include "PKToolParam.h"
 #include "PKToolParamFactory.h"
 #include "PKToolParamParts.h"
@@ -310,6 +312,65 @@ TEST(DrawToolSteps, BrushAndSpraySizes) {
       {PKDrawTool::StepSpraySize, 50.0, 0, 45.0}, {PKDrawTool::StepSpraySize, 50.0, 1, 60.0},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.step(c.from, c.up), c.to, 1e-9) << c.from << " up " << c.up;
+}
+
+// A ruler change ends in one ruler undo item that takes the objects back and
+// forward; a change begun while another is open closes the open one with its
+// own layer's objects; a change that made a ruler layer ends in an item that
+// removes the layer again.
+TEST_F(DrawToolTest, RulerChangesEndInOneUndoItemEach) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  PKPageDocument* doc = w.view.GetDocument();
+  auto addRuler = [&](int objects) {
+    auto* layer = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
+    EXPECT_NE(layer, nullptr);
+    // Into the array the page's view works on, as the program adds layers.
+    doc->GetActiveLayerArray()->InsertLayer(layer, 1, -1);
+    for (int i = 0; i < objects; ++i) layer->AddRulerObject(i);
+    return layer;
+  };
+  PKRulerLayer* ruler = addRuler(0);
+  PKRulerLayer* other = addRuler(3);
+  stamp.view = &w.view;
+  PKUndoManager* undo = Undo(w);
+  const int start = undo->GetUndoCount();
+
+  stamp.BeginRulerChange(ruler);
+  EXPECT_TRUE(stamp.IsItemOpen());
+  ruler->AddRulerObject(2);
+  stamp.EndRulerChange(ruler, 0);
+  EXPECT_FALSE(stamp.IsItemOpen());
+  ASSERT_EQ(undo->GetUndoCount(), start + 1);
+  EXPECT_EQ(undo->GetUndoItem(0)->GetKindCode(), PKDoItem::kKindRuler);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ruler->CountRulerObjects(), 0);
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(ruler->CountRulerObjects(), 1);
+  EXPECT_EQ(ruler->GetRulerObject(0)->GetType(), 2);
+
+  stamp.BeginRulerChange(ruler);
+  ruler->AddRulerObject(5);
+  stamp.BeginRulerChange(other);
+  other->AddRulerObject(6);
+  stamp.EndRulerChange(other, 0);
+  ASSERT_EQ(undo->GetUndoCount(), start + 3);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ruler->CountRulerObjects(), 1);
+  EXPECT_EQ(other->CountRulerObjects(), 3);
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(ruler->CountRulerObjects(), 2);
+  EXPECT_EQ(other->CountRulerObjects(), 4);
+
+  stamp.BeginRulerChange(ruler);
+  PKRulerLayer* made = addRuler(1);
+  const int madeId = made->GetId();
+  stamp.EndRulerChange(made, 1);
+  ASSERT_EQ(undo->GetUndoCount(), start + 4);
+  EXPECT_EQ(undo->GetUndoItem(0)->GetKindCode(), PKDoItem::kKindRestoreLayer);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(doc->GetLayers().FindById(madeId), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "PKBrushParam.h"
+#include "PKCustombrushParam.h"
 #include "PKFillParam.h"
 #include "PKFrameCutParam.h"
 #include "PKGradationParam.h"
@@ -16,16 +17,16 @@
 using namespace PKTOOL;
 
 TEST(PKToolParamParts, EachFamilyAnswersItsOwnParts) {
-  // kind: which parts the record has (general, shape, airbrush, colour, tone, flood)
+  // kind: which parts the record has (general, shape, airbrush, colour, tone, flood, stroke)
   struct Case {
     int kind;
-    bool general, shape, airbrush, color, tone, flood;
+    bool general, shape, airbrush, color, tone, flood, stroke;
   } cases[] = {
-      {15, true, true, true, true, false, false},   {19, true, true, true, true, false, false},
-      {12, true, true, false, true, false, false},  {27, true, true, false, false, false, false},
-      {26, false, false, false, false, true, false},   {25, false, false, false, true, false, true},
-      {5, false, false, false, false, false, true}, {24, false, false, false, false, false, false},
-      {1, false, false, false, false, false, false},
+      {15, true, true, true, true, false, false, false},    {19, true, true, true, true, false, false, false},
+      {20, true, true, true, true, false, false, true},     {12, true, true, false, true, false, false, false},
+      {27, true, true, false, false, false, false, false},  {26, false, false, false, false, true, false, false},
+      {25, false, false, false, true, false, true, false},  {5, false, false, false, false, false, true, false},
+      {24, false, false, false, false, false, false, false}, {1, false, false, false, false, false, false, false},
   };
   for (const Case& c : cases) {
     std::unique_ptr<PKToolParam> record(CreateToolParam(c.kind));
@@ -36,6 +37,7 @@ TEST(PKToolParamParts, EachFamilyAnswersItsOwnParts) {
     EXPECT_EQ(GetRecordColorParam(record.get()) != nullptr, c.color) << c.kind;
     EXPECT_EQ(GetRecordToneParam(record.get()) != nullptr, c.tone) << c.kind;
     EXPECT_EQ(GetRecordFloodParam(record.get()) != nullptr, c.flood) << c.kind;
+    EXPECT_EQ(GetRecordStrokeParam(record.get()) != nullptr, c.stroke) << c.kind;
   }
 }
 
@@ -76,6 +78,15 @@ TEST(PKToolParamParts, ToolsReachThePartsOfTheirRecords) {
   EXPECT_EQ(GetToolAirbrushParam(&pen), &penRecord.airbrush);
   EXPECT_EQ(GetToolColorParam(&pen), &penRecord.color);
   EXPECT_EQ(GetToolFloodParam(&pen), nullptr);
+
+  EXPECT_EQ(GetToolStrokeParam(&pen), nullptr);
+
+  PKCustombrushParam customRecord;
+  PKTool custom;
+  custom.kind = 20;
+  custom.SetParam(&customRecord);
+  EXPECT_EQ(GetToolStrokeParam(&custom), &customRecord.stroke);
+  EXPECT_EQ(GetToolAirbrushParam(&custom), &customRecord.airbrush);
 
   PKShapeParam lineRecord(9);
   PKTool line;

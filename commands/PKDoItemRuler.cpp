@@ -1,0 +1,129 @@
+#include "PKDoItemRuler.h"
+
+#include <cmath>
+#include <exception>
+
+#include "PKEditContext.h"
+#include "PKLayerArray.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PKUndoManager.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// The layers whose objects the item records.
+PKRulerLayer* RulerKindLayer(PKLayer* layer) {
+  if (!layer) return nullptr;
+  const uint32_t type = layer->GetTypeCode();
+  if (type != kLayerRuler && type != kLayerFrameLine && type != kLayer3DRuler) return nullptr;
+  return dynamic_cast<PKRulerLayer*>(layer);
+}
+
+bool SameStructure(const PKRulerObject& a, const PKRulerObject& b) {
+  if (a.GetLeadingFlag() != b.GetLeadingFlag() || a.IsOutlineClosed() != b.IsOutlineClosed() ||
+      a.GetOutlinePointCount() != b.GetOutlinePointCount() || a.GetWidthFlag() != b.GetWidthFlag())
+    return false;
+  const int n = a.GetOutlinePointCount();
+  // The second int is compared up to the last vertex of a closed object and
+  // up to the one before it on an open one.
+  const int secondLimit = a.IsOutlineClosed() ? n : n - 1;
+  for (int v = 0; v < n; ++v) {
+    int32_t a1, a2, b1, b2;
+    a.GetVertexFlags(v, a1, a2);
+    b.GetVertexFlags(v, b1, b2);
+    if (a1 != b1) return false;
+    if (v < secondLimit && (a2 != 0) != (b2 != 0)) return false;
+  }
+  return true;
+}
+
+bool SameGeometry(const PKRulerObject& a, const PKRulerObject& b) {
+  const int n = a.GetOutlinePointCount();
+  if (n != b.GetOutlinePointCount()) return false;
+  for (int v = 0; v < n; ++v) {
+    const KxPointD p = a.GetOutlinePoint(v), q = b.GetOutlinePoint(v);
+    if (!(std::fabs(p.x - q.x) < 1e-8) || !(std::fabs(p.y - q.y) < 1e-8)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PKDoItemRuler::PKDoItemRuler() : PKDoItem(kKindRuler) {}
+
+PKDoItemRuler::~PKDoItemRuler() = default;
+
+void PKDoItemRuler::SaveBefore(PKLayer* layer, PKEditContext*) {
+  PKRulerLayer* ruler = RulerKindLayer(layer);
+  if (!ruler) return;
+  m_layerId = ruler->GetId();
+  ruler->CloneObjects(m_before);
+  m_beforeSaved = 1;
+  m_typeWord = kRulerWord;
+}
+
+int PKDoItemRuler::SaveAfter(PKLayer* layer, PKEditContext*) {
+  PKRulerLayer* ruler = RulerKindLayer(layer);
+  if (!ruler) return 0;
+  try {
+    ruler->CloneObjects(m_after);
+  } catch (const std::exception&) {
+    // Without the after state the change cannot be redone: the caller drops the item.
+    return 0;
+  }
+  m_afterSaved = 1;
+  return 1;
+}
+
+int PKDoItemRuler::IsStructureChanged() const {
+  if (m_typeWord != kRulerWord || m_before.size() != m_after.size()) return 1;
+  for (size_t i = 0; i < m_before.size(); ++i)
+    if (!SameStructure(*m_before[i], *m_after[i])) return 1;
+  return 0;
+}
+
+int PKDoItemRuler::IsGeometryChanged() const {
+  if (m_typeWord != kRulerWord || m_before.size() != m_after.size()) return 1;
+  for (size_t i = 0; i < m_before.size(); ++i)
+    if (!SameGeometry(*m_before[i], *m_after[i])) return 1;
+  return 0;
+}
+
+int PKDoItemRuler::Apply(PKEditContext* context, const Objects& objects) {
+  PKPageDocument* page = context ? context->document : nullptr;
+  if (m_typeWord != kRulerWord || !page) return 1;
+  PKRulerLayer* ruler = dynamic_cast<PKRulerLayer*>(page->GetLayers().FindById(m_layerId));
+  if (!ruler) return 1;
+  ruler->AssignObjects(objects);
+  // During a history jump a frame-line layer draws its frames once, at the end.
+  PKUndoManager* manager = page->GetUndoManager();
+  if (manager && manager->IsBusy()) {
+    manager->AddLayerToRefresh(ruler);
+    context->invalidate = 1;
+  } else if (ruler->RebuildImage() == 1) {
+    context->invalidate = 1;
+  }
+  ruler->PushModify();
+  context->relayout = 1;
+  context->palettes = 1;
+  context->panel = 1;
+  ruler->SetVisible(1);
+  return 1;
+}
+
+int PKDoItemRuler::Undo(PKEditContext* context) { return Apply(context, m_before); }
+
+int PKDoItemRuler::Redo(PKEditContext* context) { return Apply(context, m_after); }
+
+int PKDoItemRuler::IsSameChange(const PKDoItem& other) const {
+  const auto* ruler = dynamic_cast<const PKDoItemRuler*>(&other);
+  return ruler && other.GetKindCode() == kKindRuler && ruler->m_layerId == m_layerId &&
+         other.GetWindowLayerId() == GetWindowLayerId() && ruler->m_typeWord == kRulerWord &&
+         ruler->m_before.size() == ruler->m_after.size();
+}
+
+}  // namespace PKTOOL
