@@ -101,6 +101,10 @@ public:
   // The fill-selection or border dialog; IDOK with the chosen values, else
   // IDCANCEL. The base has no dialog and cancels.
   virtual int RunFillDialog(PKFillDialogValues& values) { return 2; }
+  // The crop-mark merge dialog for a page whose bleed is bleedMm (the gap's
+  // upper limit is twice it): the centre gap in mm is preset from gapMm and
+  // holds the chosen one after IDOK. The base has no dialog and cancels.
+  virtual int RunTombowMergeDialog(double bleedMm, double& gapMm) { return 2; }
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

@@ -12,12 +12,15 @@
 #include "PKCommandEditPasteTransparent.h"
 #include "PKCommandEditSelectCurrentPaint.h"
 #include "PKCommandEditSelectPaint.h"
+#include "PKCommandEditTombowMerge.h"
+#include "PKCommandEditTombowSeparate.h"
 #include "PKCommandExclusionModeOff.h"
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
 #include "PKCommandExtraBottomMoveLayer.h"
 #include "PKCommandExtraLowerChangeLayer.h"
 #include "PKCommandExtraLowerLayerSelect.h"
+#include "PKCommandExtraNextPageSelect.h"
 #include "PKCommandExtraTopMoveLayer.h"
 #include "PKCommandExtraUpperChangeLayer.h"
 #include "PKCommandExtraUpperLayerSelect.h"
@@ -61,6 +64,8 @@
 #include "PKCommandLayerTypeChange.h"
 #include "PKCommandLayerProperty.h"
 #include "PKCommandLayerFrameOpen.h"
+#include "PKCommandLayerFrameResize.h"
+#include "PKCommandLayerObjectDelete.h"
 #include "PKCommandLayerConcentrateLayerNew.h"
 #include "PKCommandLayerFolderLayerNew.h"
 #include "PKCommandLayerFrameLineLayerNew.h"
@@ -131,6 +136,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandToolSelectFree::kNumber, &Make<PKCommandToolSelectFree>, false, true},
     {PKCommandToolLayerMove::kNumber, &Make<PKCommandToolLayerMove>, false, true},
     // Action-only steps: made by number, never registered.
+    {PKCommandExtraNextPageSelect::kNumber, &Make<PKCommandExtraNextPageSelect>, false, true},
     {PKCommandExtraLowerLayerSelect::kNumber, &Make<PKCommandExtraLowerLayerSelect>, false, true},
     {PKCommandExtraUpperLayerSelect::kNumber, &Make<PKCommandExtraUpperLayerSelect>, false, true},
     {PKCommandExtraUpperChangeLayer::kNumber, &Make<PKCommandExtraUpperChangeLayer>, false, true},
@@ -147,6 +153,9 @@ constexpr ClassRow kClasses[] = {
     {PKCommandEditSelectPaint::kNumber, &Make<PKCommandEditSelectPaint>, true, true},
     {PKCommandEditSelectCurrentPaint::kNumber, &Make<PKCommandEditSelectCurrentPaint>, true, true},
     {PKCommandEditDrawEdge::kNumber, &Make<PKCommandEditDrawEdge>, true, true},
+    // Crop-mark commands.
+    {PKCommandEditTombowMerge::kNumber, &Make<PKCommandEditTombowMerge>, true, true},
+    {PKCommandEditTombowSeparate::kNumber, &Make<PKCommandEditTombowSeparate>, true, true},
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},
@@ -200,6 +209,8 @@ constexpr ClassRow kClasses[] = {
     {PKCommandLayerMerge::kNumber, &Make<PKCommandLayerMerge>, true, true},
     {PKCommandLayerMergeLower::kNumber, &Make<PKCommandLayerMergeLower>, true, true},
     {PKCommandLayerFrameOpen::kNumber, &Make<PKCommandLayerFrameOpen>, true, true},
+    {PKCommandLayerFrameResize::kNumber, &Make<PKCommandLayerFrameResize>, true, true},
+    {PKCommandLayerObjectDelete::kNumber, &Make<PKCommandLayerObjectDelete>, true, true},
     {PKCommandLayerProperty::kNumber, &Make<PKCommandLayerProperty>, true, true},
     {PKCommandLayerColorize::kNumber, &Make<PKCommandLayerColorize>, true, true},
     {PKCommandLayerLock::kNumber, &Make<PKCommandLayerLock>, true, true},

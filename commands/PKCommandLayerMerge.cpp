@@ -19,6 +19,7 @@
 #include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
+#include "PKGuideLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
@@ -105,8 +106,9 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     if (!can) return Refuse(kDifferentKinds);
     needsConversion |= conversion;
   }
-  // Only drawing results are built here; the others are refused before
-  // anything changes.
+  if (top->GetTypeCode() == kLayerGuide) return MergeGuides(page, list, low, high);
+  // Only drawing and guide results are built here; the others are refused
+  // before anything changes.
   if (top->GetBaseKind() != kLayerRaster) return Refuse(kDifferentKinds);
 
   std::vector<PKLayer*> mergeList;  // lowest first
@@ -257,6 +259,85 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     throw;
   }
 
+  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
+  return 1;
+}
+
+int PKCommandLayerMerge::MergeGuides(PKPageDocument* page, PKLayerArray* list, int low, int high) {
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  std::vector<PKLayer*> run;  // top down
+  for (int i = high; i >= low; --i) run.push_back(list->GetLayer(i));
+  // The current layer names the result; a current layer outside the run
+  // (the merge was asked for from elsewhere) leaves that to the run's top.
+  PKLayer* current = list->GetCurrentLayer();
+  const int currentIndex = current ? list->IndexOf(current) : -1;
+  if (currentIndex < low || currentIndex > high) current = list->GetLayer(high);
+
+  KxWaitCursor wait;
+  std::unique_ptr<PKLayer> made(CreateLayer(current->GetTypeCode(), -1, page->GetPageInfo()));
+  auto* result = dynamic_cast<PKGuideLayer*>(made.get());
+  if (!result) throw std::bad_alloc();
+  result->SetName(current->GetName());
+  result->SetMainColor(current->GetMainColor());
+  result->SetSubColor(current->GetSubColor());
+  result->SetOpacity(current->GetOpacity());
+  result->SetFolderDepth(list->GetLayer(high)->GetFolderDepth());
+  // The guides of the run, lowest layer first; a guide that another layer
+  // already put in the same place is kept once.
+  for (auto it = run.rbegin(); it != run.rend(); ++it) {
+    const auto* guides = dynamic_cast<const PKGuideLayer*>(*it);
+    for (int g = 0; guides && g < guides->GetGuideCount(); ++g) {
+      PKGuide guide = guides->GetGuide(g);
+      bool known = false;
+      for (int h = 0; h < result->GetGuideCount() && !known; ++h)
+        known = result->GetGuide(h).position == guide.position &&
+                result->GetGuide(h).orientation == guide.orientation;
+      if (!known) result->AddGuide(guide);
+    }
+  }
+
+  if (PKActionPalette::IsRecording()) {
+    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
+      std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
+      step->CreateSettingsRecord();
+      auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
+      r->mode = PKCommandSettingsDataLayerMerge::kModeGuide;
+      r->baseResolution = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
+      if (palette->RecordCommand(step.get())) step.release();
+    }
+  }
+
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString name;
+  LoadCommandString(name, 17067);
+  group->SetName(name.GetStr());
+  bool inserted = false;
+  std::vector<PKLayer*> removed;
+  try {
+    for (PKLayer* layer : run) layer->SetSelected(0);
+    page->InsertLayer(result, high + 1, 1);
+    made.release();
+    inserted = true;
+    if (PKDoItem* item = CreateLayerAddedItem(page, result, nullptr)) group->AddChild(item);
+    for (PKLayer* layer : run)
+      if (PKDoItem* item = CreateLayerRemovedItem(page, layer, nullptr)) group->AddChild(item);
+    if (group->GetChildCount() != 1 + static_cast<int>(run.size())) throw std::bad_alloc();
+    for (PKLayer* layer : run) {
+      if (!page->RemoveLayer(layer, 1)) {
+        const int i = list->IndexOf(layer);
+        if (i >= 0) list->RemoveAt(i, 1);
+      }
+      removed.push_back(layer);
+    }
+    page->AddUndoItem(group.release(), view);
+  } catch (...) {
+    // Before anything was removed the page is put back as it was.
+    if (removed.empty()) {
+      if (inserted) page->RemoveLayer(result, 1);
+      for (PKLayer* layer : run) layer->SetSelected(1);
+    }
+    throw;
+  }
   PKLayerCommandScope::ShowNewLayer(page, view, list, result);
   return 1;
 }
