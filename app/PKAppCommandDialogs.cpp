@@ -10,6 +10,8 @@
 #include "PKWNewLayerDlg.h"
 #include "PKWSelectAreaFillGrayscaleDlg.h"
 #include "PKWSelectAreaFillMonochromeDlg.h"
+#include "PKWSelectAreaSpecificGrayscaleDlg.h"
+#include "PKWSelectAreaSpecificMonochromeDlg.h"
 #include "PKWTombowMergeDlg.h"
 #include "PKWSelectAreaExpandDlg.h"
 #include "PKWSelectAreaReduceDlg.h"
@@ -164,6 +166,27 @@ int PKAppCommandDialogs::RunFillDialog(PKFillDialogValues& values) {
   if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
   values.colorIndex = dialog.m_nChoice;
   values.density = dialog.m_nDensity;
+  values.mode = dialog.m_nMode;
+  values.colorWord = dialog.m_nColor;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunSelectColorDialog(PKFillDialogValues& values) {
+  std::unique_ptr<PKWSelectAreaSpecificBaseDlg> made;
+  if (values.grey) made = std::make_unique<PKWSelectAreaSpecificGrayscaleDlg>();
+  else made = std::make_unique<PKWSelectAreaSpecificMonochromeDlg>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
+  PKWSelectAreaSpecificBaseDlg& dialog = *made;
+  if (values.preset == 1) {
+    dialog.m_nChoice = values.colorIndex;
+    dialog.m_nDensity = values.density;
+    dialog.m_nTolerance = values.tolerance;
+    dialog.m_nMode = values.mode;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.colorIndex = dialog.m_nChoice;
+  values.density = dialog.m_nDensity;
+  values.tolerance = dialog.m_nTolerance;
+  values.toleranceByte = dialog.m_nToleranceByte;
   values.mode = dialog.m_nMode;
   values.colorWord = dialog.m_nColor;
   return IDOK;

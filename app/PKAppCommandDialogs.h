@@ -36,6 +36,9 @@ public:
   // when values.preset is 1; a border dialog not preset starts from black,
   // density 100 and the border position and size remembered by the dialog.
   int RunFillDialog(PKFillDialogValues& values) override;
+  // The select-by-colour dialog (730 grey, 525 black and white), preset from
+  // the values when values.preset is 1.
+  int RunSelectColorDialog(PKFillDialogValues& values) override;
   // The crop-mark merge dialog; the gap changes only on OK.
   int RunTombowMergeDialog(double bleedMm, double& gapMm) override;
 

@@ -94,6 +94,7 @@
 #include "PKCommandLayerVanishLayerNew.h"
 #include "PKCommandLayerVectorLayerNew.h"
 #include "PKCommandSelectAll.h"
+#include "PKCommandSelectCurrentColor.h"
 #include "PKCommandSelectClear.h"
 #include "PKCommandSelectInvert.h"
 #include "PKCommandSelectExpand.h"
@@ -190,6 +191,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandSelectInvert::kNumber, &Make<PKCommandSelectInvert>, true, true},
     {PKCommandSelectExpand::kNumber, &Make<PKCommandSelectExpand>, true, true},
     {PKCommandSelectReduce::kNumber, &Make<PKCommandSelectReduce>, true, true},
+    {PKCommandSelectCurrentColor::kNumber, &Make<PKCommandSelectCurrentColor>, true, true},
     {PKCommandSelectToLayer::kNumber, &Make<PKCommandSelectToLayer>, true, true},
     {PKCommandSelectToSelect::kNumber, &Make<PKCommandSelectToSelect>, true, true},
     {PKCommandSelectAdd::kNumber, &Make<PKCommandSelectAdd>, true, true},
