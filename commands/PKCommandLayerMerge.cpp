@@ -26,6 +26,7 @@
 #include "PKLayerCommandSupport.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
+#include "PKLockLayerSettings.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
@@ -107,9 +108,12 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     needsConversion |= conversion;
   }
   if (top->GetTypeCode() == kLayerGuide) return MergeGuides(page, list, low, high);
-  // Only drawing and guide results are built here; the others are refused
-  // before anything changes.
-  if (top->GetBaseKind() != kLayerRaster) return Refuse(kDifferentKinds);
+  // Drawing, selection and guide results are built here; the others are
+  // refused before anything changes.
+  const bool selectionResult = top->GetBaseKind() == kLayerSelectArea;
+  if (top->GetBaseKind() != kLayerRaster && !selectionResult) return Refuse(kDifferentKinds);
+  using Record = PKCommandSettingsDataLayerMerge;
+  const int32_t fittingMode = selectionResult ? Record::kModeSelection : Record::kModeDrawing;
 
   std::vector<PKLayer*> mergeList;  // lowest first
   int rulerCount = 0;
@@ -135,8 +139,8 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
   PKNewLayerDialogValues v;
   PKLayer* reference = top;
   if (merge || needsConversion) {
-    int showDialog = ShouldShowDialog() || !record || record->mode != PKCommandSettingsDataLayerMerge::kModeDrawing;
-    int usable = record && NeedsDialog() == 0 && record->mode == PKCommandSettingsDataLayerMerge::kModeDrawing;
+    int showDialog = ShouldShowDialog() || !record || record->mode != fittingMode;
+    int usable = record && NeedsDialog() == 0 && record->mode == fittingMode;
     if (!showDialog && !FindLayerKindChoice(record->resolution, static_cast<int>(record->kind), base)) {
       showDialog = 1;
       usable = 0;
@@ -146,8 +150,9 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
       v.preset = PKActionPalette::IsPlaying() && usable;
       if (!v.preset) v.name = current->GetName();
       const PKPageInfo* info = page->GetPageInfo();
-      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base,
-                                                      PKCommandDialogHost::kModeMerge, 0, v) != IDOK) {
+      const int dialogMode = selectionResult ? PKCommandDialogHost::kModeMergeSelection : PKCommandDialogHost::kModeMerge;
+      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base, dialogMode,
+                                                      0, v) != IDOK) {
         if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
         return 0;
       }
@@ -158,7 +163,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     v.bitDepth = top->GetBitDepth();
     v.resolution = static_cast<int32_t>(top->GetResolution());
     v.typeCode = top->GetTypeCode();
-    v.kind = 269;
+    v.kind = selectionResult ? 513 : 269;
     v.sketch = top->GetOutputAttribute() == 2;
     v.keepSource = 0;
     PKLayer* named = current;
@@ -172,21 +177,38 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     v.threshold = top->GetThreshold();
     v.method = static_cast<uint32_t>(top->GetSubtractiveMethod());
   }
-  // A vector result needs the vectoriser, which this program does not have yet.
-  if (v.typeCode != kLayerRaster && v.typeCode != kLayerRasterV3) return Refuse(kDifferentKinds);
+  // Reverse and selection results are 1-bit; a vector result needs the
+  // vectoriser, which this program does not have yet.
+  const uint32_t resultType = v.typeCode == kLayerRaster ? kLayerRasterV3 : v.typeCode;
+  const bool oneBit = resultType == kLayerReverse || resultType == kLayerSelectArea;
+  if (resultType != kLayerRasterV3 && !oneBit) return Refuse(kDifferentKinds);
+  if (oneBit) v.bitDepth = 1;
 
   KxWaitCursor wait;
-  std::unique_ptr<PKLayer> made(
-      page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), kLayerRasterV3, v.sketch ? 2 : 1));
+  std::unique_ptr<PKLayer> made(page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), resultType,
+                                               !oneBit && v.sketch ? 2 : 1));
   auto* result = dynamic_cast<PKBitmapLayer*>(made.get());
-  if (!result) throw std::bad_alloc();
-  result->ComposeLayers(mergeList.data(), static_cast<int>(mergeList.size()), v.bitDepth, v.resolution,
-                        v.name.GetStr(), 0);
+  if (!result || result->GetTypeCode() != resultType) throw std::bad_alloc();
+  {
+    // Selection layers show themselves half transparent; they are composed
+    // at full opacity, and their own settings come back afterwards.
+    std::vector<std::unique_ptr<PKLockLayerSettings>> guards;
+    if (resultType == kLayerSelectArea)
+      for (PKLayer* layer : mergeList) {
+        guards.push_back(std::make_unique<PKLockLayerSettings>(layer, 0, 0, 0));
+        layer->SetOpacity(100, 1);
+      }
+    result->ComposeLayers(mergeList.data(), static_cast<int>(mergeList.size()), v.bitDepth, v.resolution,
+                          v.name.GetStr(), 0);
+  }
   if (v.bitDepth == 8) pkSetLayerReduction(result, static_cast<int>(v.method), v.threshold);
-  result->SetMainColor(reference->GetMainColor());
-  result->SetSubColor(reference->GetSubColor());
-  result->SetToneAreaColor(reference->GetToneAreaColor());
   result->SetPaletteColor(reference->GetPaletteColor());
+  if (resultType != kLayerReverse) {
+    result->SetMainColor(reference->GetMainColor());
+    result->SetSubColor(reference->GetSubColor());
+    result->SetToneAreaColor(reference->GetToneAreaColor());
+  }
+  if (resultType == kLayerSelectArea) result->SetOpacity(reference->GetOpacity());
   if (top->CanHoldRulers()) {
     result->SetRulerAsLayer(reference->GetRulerAsLayer());
     result->SetRulerHidden(reference->GetRulerHidden());
@@ -198,7 +220,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
       std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
       step->CreateSettingsRecord();
       auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
-      r->mode = PKCommandSettingsDataLayerMerge::kModeDrawing;
+      r->mode = resultType == kLayerSelectArea ? Record::kModeSelection : Record::kModeDrawing;
       // Without the dialog the reduction was not chosen: the record keeps its own.
       const int32_t threshold = r->threshold;
       const uint32_t method = r->method;

@@ -1,11 +1,13 @@
 // Layer merge (layer menu): a contiguous run of selected layers becomes one
 // new layer, with its parameters from the new-layer dialog's merge form (or a
 // recorded step); the merged layers go unless they are kept. One undo step.
-// Merge lower derives from it. A run of guide layers becomes one guide layer
-// holding all their guides. Results this program cannot build yet (vector,
-// selection and ruler results, rulers that would have to move into a new
-// ruler layer, and the runs whose result is not settled) are refused with the
-// different-kinds alert, so that no layer is lost.
+// Merge lower derives from it. Drawing layers merge into a drawing layer,
+// reverse layers merged down into a reverse layer, selection layers into a
+// selection layer, and a run of guide layers becomes one guide layer holding
+// all their guides. Results this
+// program cannot build yet (vector and ruler results, rulers that would have
+// to move into a new ruler layer, and the runs whose result is not settled)
+// are refused with the different-kinds alert, so that no layer is lost.
 #pragma once
 
 #include "PKCommandBase.h"

@@ -838,6 +838,64 @@ TEST_F(LayerCommandTest, MergeLowerOfTwoEqualDrawingLayersComposesThemInOneUndoS
   EXPECT_EQ(LcLayers(page.doc.get()), before);
 }
 
+TEST_F(LayerCommandTest, SelectionAndReverseLayersMergeIntoTheirOwnKind) {
+  Register();
+  PKRasterDrawEntry renderer;
+  PKServicesScope wired(pkServicesChanged([&](PKServices& s) { s.layerRenderer = &renderer; }));
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  struct Case {
+    uint32_t type;
+    int number;        // merge, or merge lower
+    int dialogMode;    // -1: no dialog
+  };
+  const Case cases[] = {
+      {kLayerSelectArea, 508, PKCommandDialogHost::kModeMergeSelection},
+      {kLayerReverse, 509, -1},  // merged down without a conversion
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    PKLayer* lower = page.doc->AddLayer(0, 0, 1, 600.0, "lower", c.type, 1);
+    page.doc->InsertLayer(lower, -1, 1);
+    PKLayer* upper = page.doc->AddLayer(0, 0, 1, 600.0, "upper", c.type, 1);
+    page.doc->InsertLayer(upper, -1, 1);
+    ASSERT_EQ(lower->GetTypeCode(), c.type);
+    lower->GetImage()->RectFill(KxRect(100, 100, 140, 140), 0, 0xFF000000u);
+    upper->GetImage()->RectFill(KxRect(900, 1300, 940, 1340), 0, 0xFF000000u);
+    // A faint layer still gives its whole figure.
+    lower->SetOpacity(20, 1);
+    SelectOnly(upper);
+    if (c.number == 508) lower->SetSelected(1);
+    page.view.SyncLayerArray();
+    const auto before = LcLayers(page.doc.get());
+    const size_t asked = dialogs.opened.size();
+    dialogs.result.typeCode = c.type;
+    dialogs.result.kind = 513;
+    dialogs.result.resolution = 600;
+    dialogs.result.bitDepth = 1;
+    dialogs.result.name = "merged";
+
+    ASSERT_EQ(Run(c.number), 1) << (alerts.shown.empty() ? "" : pkAnsiToUtf8(alerts.shown.back().text.c_str()));
+    if (c.dialogMode < 0) {
+      EXPECT_EQ(dialogs.opened.size(), asked);
+    } else {
+      ASSERT_EQ(dialogs.opened.size(), asked + 1);
+      EXPECT_EQ(dialogs.opened.back().mode, c.dialogMode);
+    }
+    PKLayer* merged = page.doc->GetCurrentLayer();
+    ASSERT_EQ(merged->GetTypeCode(), c.type);
+    EXPECT_EQ(merged->GetBitDepth(), 1);
+    EXPECT_NE(CommandPage::PixelAt(merged, 120, 120), 0);
+    EXPECT_NE(CommandPage::PixelAt(merged, 920, 1320), 0);
+    EXPECT_EQ(CommandPage::PixelAt(merged, 500, 500), 0);
+    EXPECT_FALSE(list->Contains(lower));
+    EXPECT_FALSE(list->Contains(upper));
+    const auto after = LcLayers(page.doc.get());
+    ExpectUndoRedo(before, after);
+    // Leave the page without them for the next case.
+    ASSERT_EQ(page.doc->Undo(), 1);
+  }
+}
+
 TEST_F(LayerCommandTest, DroppingOnAFolderMovesTheSelectedLayersInAndOutAsOneStep) {
   Register();
   ASSERT_EQ(Run(521), 1);
