@@ -5,6 +5,7 @@
 #include "KxWaitCursor.h"
 #include "PKClipboardCommandSupport.h"
 #include "PKCommandContext.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -35,7 +36,7 @@ int PKCommandEditCut::Execute(PKCommandContext* context) {
   {
     PKLayerCommandScope scope(*this, context, page);
     auto group = std::make_unique<PKDoItemMulti>();
-    group->SetNameById(17100);
+    pkNameUndoItem(group.get(), 17100);
     PKLayerArray* list = scope.list;
     try {
       for (int i = list ? list->GetCount() - 1 : -1; list && i >= list->First(); --i) {

@@ -7,6 +7,7 @@
 #include "PKCommandFactory.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataEditTombowMerge.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemTombowLayerSetting.h"
 #include "PKDoItemTombowSettings.h"
 #include "PKLayer.h"
@@ -43,8 +44,11 @@ void PKCommandEditTombowMerge::ApplyMerge(PKPageDocument* page, int merge, doubl
   pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
   if (record) {
     record->SetAfter(info);
-    if (PKUndoManager* undo = page->GetUndoManager())
-      undo->AddItem(new PKDoItemTombowSettings(page, record.release()), PKPageDocument::FindPageEditView(page));
+    if (PKUndoManager* undo = page->GetUndoManager()) {
+      auto* item = new PKDoItemTombowSettings(page, record.release());
+      pkNameUndoItem(item, static_cast<uint32_t>(historyId));
+      undo->AddItem(item, PKPageDocument::FindPageEditView(page));
+    }
   }
   page->PushModify();
 }

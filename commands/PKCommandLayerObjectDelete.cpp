@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKCommandContext.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemGuide.h"
 #include "PKDoItemMulti.h"
 #include "PKGuideLayer.h"
@@ -37,7 +38,7 @@ int PKCommandLayerObjectDelete::Execute(PKCommandContext* context) {
   if (!list || !page->ConfirmDeleteLayerObjects(list)) return 0;
 
   auto group = std::make_unique<PKDoItemMulti>();
-  group->SetNameById(17061);
+  pkNameUndoItem(group.get(), 17061);
   // Top entry down to entry 0, as the layer list shows them.
   for (int i = list->GetCount() - 1; i >= 0; --i) {
     PKLayer* layer = list->GetLayer(i);

@@ -14,6 +14,7 @@
 #include "PKCommandDialogHost.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
@@ -144,7 +145,7 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
   std::vector<PKLayer*> added;  // the new layer last
   std::vector<PKLayer*> removed;
   auto group = std::make_unique<PKDoItemMulti>();
-  group->SetNameById(17068);
+  pkNameUndoItem(group.get(), 17068);
   bool inserted = false;
   try {
     page->InsertLayer(result, page->PlaceLayerAboveCurrent(result), 1);

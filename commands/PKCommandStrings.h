@@ -7,6 +7,8 @@ class KxString;
 
 namespace PKTOOL {
 
+class PKDoItem;
+
 // out := the string; empty (and 0) when the library has none of that number.
 int LoadCommandString(KxString& out, uint32_t id);
 
@@ -16,5 +18,14 @@ namespace PKTOOL {
 
 // out := the string with its first "%s" replaced by insert.
 void FormatCommandString(KxString& out, uint32_t id, const char* insert);
+
+}  // namespace PKTOOL
+
+namespace PKTOOL {
+
+// Names an undo step made by a command with the history text of that number
+// (the commands' own texts first, then the page's), followed by "[arg]"
+// when an argument is given.
+void pkNameUndoItem(PKDoItem* item, uint32_t id, const char* arg = nullptr);
 
 }  // namespace PKTOOL

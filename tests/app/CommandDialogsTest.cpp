@@ -22,6 +22,7 @@
 #include "PKWSelectAreaScaleBaseDlg.h"
 #include "PKWTombowMergeDlg.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKDoItem.h"
 #include "PKUndoManager.h"
 #include "PKWNewLayerDlg.h"
 #include "PkModalDriver.h"
@@ -282,6 +283,7 @@ TEST_F(CommandDialogs, TheGroupDialogTakesItsPresetsAndGivesBackTheChoice) {
 
 // The grey value of the ink layer at (x, y).
 int InkAt(PKTOOL::PKLayer* ink, int x, int y) {
+  if (!ink->GetImage()->GetBlockExist(x, y)) return 0;
   KxVOffscreenAutoLock lock(ink->GetImage(), 0);
   ink->GetImage()->MoveCursor(x, y);
   return ink->GetImage()->Get8BitColor();
@@ -324,7 +326,10 @@ TEST_F(CommandDialogs, FillAndBorderCommandsAskInTheProgram) {
     EXPECT_EQ(driver.Pending(), 0u);
   }
   EXPECT_EQ(InkAt(ink, 200, 200), black);
-  ASSERT_EQ(doc->GetUndoManager()->Undo(), 1);
+  // One step, under the fill's own name in the edit menu.
+  ASSERT_GE(doc->GetUndoManager()->GetUndoCount(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), "填充选区");
+  ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(InkAt(ink, 200, 200), paper);
 
   // Border: the dialog starts from the position and size it remembers, not

@@ -17,6 +17,7 @@
 #include "PKCommandDialogHost.h"
 #include "PKCommandFactory.h"
 #include "PKCommandSettingsDataEditTombowMerge.h"
+#include "PKDoItem.h"
 #include "PKPageInfo.h"
 #include "PKUndoManager.h"
 #include "win32/codepage.h"
@@ -117,6 +118,8 @@ TEST_F(CropMarkTest, MergeAndSeparateAreUndoneAndRedone) {
 
   PKUndoManager* undo = page.doc->GetUndoManager();
   ASSERT_EQ(undo->GetUndoCount(), 2);
+  EXPECT_EQ(pkAnsiToUtf8(undo->GetUndoItem(0)->GetName().GetStr()), "分离裁剪线");
+  EXPECT_EQ(pkAnsiToUtf8(undo->GetUndoItem(1)->GetName().GetStr()), "合并裁剪线");
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(Info().GetMerge(), 1);
   EXPECT_DOUBLE_EQ(Info().GetMergeGap(), 3.0);

@@ -14,7 +14,9 @@
 #include "PKCommandBase.h"
 #include "PKCommandContext.h"
 #include "PKCommandFactory.h"
+#include "PKDoItem.h"
 #include "PKGuideLayer.h"
+#include "win32/codepage.h"
 #include "PKUndoManager.h"
 
 using namespace PKTOOL;
@@ -128,6 +130,7 @@ TEST_F(ObjectDeleteTest, SelectedGuidesGoAsOneStepAfterTheQuestion) {
   EXPECT_EQ(Positions(b), "10 ");
   EXPECT_EQ(Positions(untouched), "10 ");
   ASSERT_EQ(undo->GetUndoCount(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(undo->GetUndoItem(0)->GetName().GetStr()), "删除对象");
 
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(Positions(a), "10 20 30 ");
