@@ -186,10 +186,14 @@ int PKAppCommandDialogs::RunSelectColorDialog(PKFillDialogValues& values) {
   values.colorIndex = dialog.m_nChoice;
   values.density = dialog.m_nDensity;
   values.tolerance = dialog.m_nTolerance;
-  values.toleranceByte = dialog.m_nToleranceByte;
   values.mode = dialog.m_nMode;
   values.colorWord = dialog.m_nColor;
   return IDOK;
+}
+
+void PKAppCommandDialogs::GetBorderDefaults(int32_t& method, double& widthMm) {
+  method = pkLayerDialogMemory().borderPosition;
+  widthMm = pkLayerDialogMemory().borderSize;
 }
 
 int PKAppCommandDialogs::RunTombowMergeDialog(double bleedMm, double& gapMm) {

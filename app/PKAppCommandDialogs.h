@@ -39,6 +39,8 @@ public:
   // The select-by-colour dialog (730 grey, 525 black and white), preset from
   // the values when values.preset is 1.
   int RunSelectColorDialog(PKFillDialogValues& values) override;
+  // The border position and size the border dialogs remember.
+  void GetBorderDefaults(int32_t& method, double& widthMm) override;
   // The crop-mark merge dialog; the gap changes only on OK.
   int RunTombowMergeDialog(double bleedMm, double& gapMm) override;
 

@@ -9,6 +9,7 @@
 #include "PKAppCommandDialogs.h"
 #include "PKAppPreferences.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandSettingsDataEditDrawEdge.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerDialogMemory.h"
@@ -336,6 +337,12 @@ TEST_F(CommandDialogs, FillAndBorderCommandsAskInTheProgram) {
   // from a step's defaults.
   PKTOOL::pkLayerDialogMemory().borderPosition = 2;
   PKTOOL::pkLayerDialogMemory().borderSize = 2.5;
+  {
+    // A border step made now (an inserted menu command) starts from them too.
+    PKTOOL::PKCommandSettingsDataEditDrawEdge record;
+    EXPECT_EQ(record.method, 2);
+    EXPECT_DOUBLE_EQ(record.width, 2.5);
+  }
   bool insideChecked = false;
   {
     PkModalDriver driver;
