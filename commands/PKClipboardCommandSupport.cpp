@@ -1,18 +1,38 @@
 #include "PKClipboardCommandSupport.h"
 
 #include "PKBitmapLayer.h"
+#include "PKCommandContext.h"
 #include "PKCommandHost.h"
 #include "PKLayer.h"
+#include "PKLayerArray.h"
 #include "PKLayerClipboard.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PKLayerCommandSupport.h"
 #include "PKPageInfo.h"
 #include "PKRasterUndoRecorder.h"
-#include "PKSelectAreaBase.h"
+#include "PKSelectArea.h"
 
 namespace PKTOOL {
 
 PKLayerClipboard* pkCommandClipboard() { return pkGetCommandHost()->GetLayerClipboard(); }
+
+bool pkFindClipboardSource(const PKCommandContext* context, PKClipboardSource& source) {
+  source.page = pkCommandPage(context);
+  source.clipboard = pkCommandClipboard();
+  if (!source.page || !source.clipboard || context->mode == 3) return false;
+  source.selection = source.page->GetSelectArea();
+  return source.selection != nullptr;
+}
+
+std::vector<PKLayer*> pkClipboardTargets(PKLayerArray* list) {
+  std::vector<PKLayer*> targets;
+  for (int i = list ? list->GetCount() - 1 : -1; list && i >= list->First(); --i) {
+    PKLayer* layer = list->GetLayer(i);
+    if (pkIsClipboardTarget(layer)) targets.push_back(layer);
+  }
+  return targets;
+}
 
 void pkStartClipboardCopy(PKLayerClipboard* clipboard, PKPageDocument* page, const KxRect& area) {
   clipboard->Reset(*page->GetPageInfo());

@@ -1,7 +1,10 @@
 // What the clipboard edit commands share: the application's layer clipboard,
-// a layer's copy of the selected area, starting a new copy, and erasing the
-// selected area of a layer as part of an undo group.
+// where cut and copy take from, the layers they visit, a layer's copy of the
+// selected area, starting a new copy, and erasing the selected area of a
+// layer as part of an undo group.
 #pragma once
+
+#include <vector>
 
 #include "KxRect.h"
 
@@ -12,10 +15,28 @@ class PKLayer;
 class PKLayerArray;
 class PKLayerClipboard;
 class PKPageDocument;
+class PKSelectArea;
 class PKSelectAreaBase;
+struct PKCommandContext;
 
 // The command host's clipboard; null when the program has none.
 PKLayerClipboard* pkCommandClipboard();
+
+// What cut and copy take from and put into.
+struct PKClipboardSource {
+  PKPageDocument* page = nullptr;
+  PKLayerClipboard* clipboard = nullptr;
+  PKSelectArea* selection = nullptr;
+};
+
+// Fills source for a cut or copy; false when the command has no page, the
+// program no clipboard or the page no selection, and while the command only
+// plays its dialog (mode 3).
+bool pkFindClipboardSource(const PKCommandContext* context, PKClipboardSource& source);
+
+// The layers of list that a clipboard command visits, from the top entry
+// down to the first real layer.
+std::vector<PKLayer*> pkClipboardTargets(PKLayerArray* list);
 
 // Empties the clipboard for a copy from page: its geometry, its base
 // resolution, and area as the copied rectangle.

@@ -1,10 +1,7 @@
 #include "PKCommandEditCopy.h"
 
-#include <memory>
-
 #include "KxWaitCursor.h"
 #include "PKClipboardCommandSupport.h"
-#include "PKCommandContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerClipboard.h"
@@ -20,35 +17,31 @@ namespace PKTOOL {
 PKCommandEditCopy::PKCommandEditCopy() { Setup(17107, kNumber, kCategoryEdit, 31003); }
 
 int PKCommandEditCopy::Execute(PKCommandContext* context) {
-  PKPageDocument* page = pkCommandPage(context);
-  PKLayerClipboard* clipboard = pkCommandClipboard();
-  if (!page || !clipboard || context->mode == 3) return 0;
-  PKSelectArea* selection = page->GetSelectArea();
-  if (!selection) return 0;
+  PKClipboardSource source;
+  if (!pkFindClipboardSource(context, source)) return 0;
+  PKPageDocument* page = source.page;
   KxWaitCursor wait;
 
   // The selection's bounds are kept in its layer's grid; the clipboard keeps
   // them on the page, so the selection layer's place is added (whole-number
   // resolutions, as the layer positions are counted).
   KxRect area;
-  selection->GetAreaRect(0, &area);
+  source.selection->GetAreaRect(0, &area);
   const PKPageInfo* info = page->GetPageInfo();
   const int base = static_cast<int>(info->GetBaseResolution());
   const int high = static_cast<int>(info->GetHighResolution());
-  if (PKLayer* selectionLayer = selection->GetLayer(); selectionLayer && high > 0) {
+  if (PKLayer* selectionLayer = source.selection->GetLayer(); selectionLayer && high > 0) {
     const KxPoint at = selectionLayer->GetPosition();
     area.OffsetRect(at.x * base / high, at.y * base / high);
   }
-  pkStartClipboardCopy(clipboard, page, area);
+  pkStartClipboardCopy(source.clipboard, page, area);
 
   PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
   PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
   int copied = 0;
   bool rulerBalloon = false;
   try {
-    for (int i = list ? list->GetCount() - 1 : -1; list && i >= list->First(); --i) {
-      PKLayer* layer = list->GetLayer(i);
-      if (!pkIsClipboardTarget(layer)) continue;
+    for (PKLayer* layer : pkClipboardTargets(list)) {
       // A balloon made from a ruler layer is not copied; the user hears of
       // it once, after the other layers went into the clipboard.
       if (const auto* balloon = dynamic_cast<const PKTextGroupLayer*>(layer);
@@ -56,8 +49,8 @@ int PKCommandEditCopy::Execute(PKCommandContext* context) {
         rulerBalloon = true;
         continue;
       }
-      if (PKLayer* copy = pkCopySelectedArea(layer, selection)) {
-        clipboard->Add(copy);
+      if (PKLayer* copy = pkCopySelectedArea(layer, source.selection)) {
+        source.clipboard->Add(copy);
         copied = 1;
       }
     }

@@ -31,11 +31,9 @@ int PKCommandEditDelete::Execute(PKCommandContext* context) {
     PKLayerCommandScope scope(*this, context, page);
     auto group = std::make_unique<PKDoItemMulti>();
     pkNameUndoItem(group.get(), 17103);
-    PKLayerArray* list = scope.list;
     try {
-      for (int i = list ? list->GetCount() - 1 : -1; list && i >= list->First(); --i) {
-        PKLayer* layer = list->GetLayer(i);
-        if (layer->GetBaseKind() == kLayerRuler || !pkIsClipboardTarget(layer)) continue;
+      for (PKLayer* layer : pkClipboardTargets(scope.list)) {
+        if (layer->GetBaseKind() == kLayerRuler) continue;
         pkEraseSelectedArea(page, layer, selection, group.get());
         if (KxVOffscreen* image = layer->GetImage()) image->Optimize();
         layer->PushModify();

@@ -9,15 +9,11 @@
 #include "PKActionPalette.h"
 #include "PKCommandContext.h"
 #include "PKCommandDialogHost.h"
-#include "PKCommandFactory.h"
-#include "PKCommandHost.h"
 #include "PKCommandSettingsDataEditDrawEdge.h"
 #include "PKCommandSettingsDataEditSelectPaint.h"
-#include "PKCommandSettingsDataFill.h"
 #include "PKFillCommandSupport.h"
 #include "PKFilterPaint.h"
 #include "PKLayer.h"
-#include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -54,9 +50,8 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   PKSelectArea* selection = page ? page->GetSelectArea() : nullptr;
   if (!selection || !selection->GetImage()) return 0;
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
-  PKLayer* layer = list ? list->GetCurrentLayer() : nullptr;
+  PKPageEditViewBase* view = nullptr;
+  PKLayer* layer = FindFillLayer(page, &view);
   if (!layer) return 0;
   auto* record = dynamic_cast<PKCommandSettingsDataEditDrawEdge*>(GetSettings());
 
@@ -98,22 +93,7 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
   layer->PushModify();
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
 
-  if (PKActionPalette::IsRecording()) {
-    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
-      std::unique_ptr<PKCommandBase> step(CreateCommand(GetNumber()));
-      step->CreateSettingsRecord();
-      static_cast<PKCommandSettingsDataEditDrawEdge*>(step->GetSettings())->FromValues(values);
-      if (palette->RecordCommand(step.get())) step.release();
-    }
-  }
-  return answer;
-}
-
-int PKCommandEditDrawEdge::EditSettings() {
-  auto* record = dynamic_cast<PKCommandSettingsDataFill*>(GetSettings());
-  if (!record) return 2;
-  const int answer = record->EditInDialog();
-  if (answer == IDOK) SetRecordedFlag(1);
+  RecordFillValues(values);
   return answer;
 }
 

@@ -4,17 +4,16 @@
 // gives, as one undo step.
 #pragma once
 
-#include "PKCommandBase.h"
+#include "PKCommandFillBase.h"
 
 namespace PKTOOL {
 
-class PKCommandEditDrawEdge : public PKCommandBase {
+class PKCommandEditDrawEdge : public PKCommandFillBase {
 public:
   static constexpr int32_t kNumber = 112;
   PKCommandEditDrawEdge();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;
-  int EditSettings() override;
 };
 
 }  // namespace PKTOOL

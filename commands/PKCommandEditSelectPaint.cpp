@@ -1,21 +1,14 @@
 #include "PKCommandEditSelectPaint.h"
 
-#include <memory>
-
 #include "KxWaitCursor.h"
 #include "PKActionPalette.h"
 #include "PKCommandContext.h"
 #include "PKCommandDialogHost.h"
-#include "PKCommandFactory.h"
-#include "PKCommandHost.h"
 #include "PKCommandSettingsDataEditSelectPaint.h"
-#include "PKCommandSettingsDataFill.h"
 #include "PKFillCommandSupport.h"
 #include "PKLayer.h"
-#include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
-#include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "win32/user.h"
 
@@ -31,9 +24,7 @@ void PKCommandEditSelectPaint::CreateSettingsRecord() { SetSettings(new PKComman
 int PKCommandEditSelectPaint::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
   if (!page) return 0;
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
-  PKLayer* layer = list ? list->GetCurrentLayer() : nullptr;
+  PKLayer* layer = FindFillLayer(page);
   if (!layer) return 0;
   auto* record = dynamic_cast<PKCommandSettingsDataEditSelectPaint*>(GetSettings());
 
@@ -62,23 +53,8 @@ int PKCommandEditSelectPaint::Execute(PKCommandContext* context) {
   CloseUndoContext();
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
 
-  if (PKActionPalette::IsRecording()) {
-    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
-      std::unique_ptr<PKCommandBase> step(CreateCommand(GetNumber()));
-      step->CreateSettingsRecord();
-      static_cast<PKCommandSettingsDataEditSelectPaint*>(step->GetSettings())->FromValues(values);
-      if (palette->RecordCommand(step.get())) step.release();
-    }
-  }
+  RecordFillValues(values);
   return 1;
-}
-
-int PKCommandEditSelectPaint::EditSettings() {
-  auto* record = dynamic_cast<PKCommandSettingsDataFill*>(GetSettings());
-  if (!record) return 2;
-  const int answer = record->EditInDialog();
-  if (answer == IDOK) SetRecordedFlag(1);
-  return answer;
 }
 
 }  // namespace PKTOOL

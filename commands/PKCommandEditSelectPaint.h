@@ -5,17 +5,16 @@
 // density and mode are remembered for the next time.
 #pragma once
 
-#include "PKCommandBase.h"
+#include "PKCommandFillBase.h"
 
 namespace PKTOOL {
 
-class PKCommandEditSelectPaint : public PKCommandBase {
+class PKCommandEditSelectPaint : public PKCommandFillBase {
 public:
   static constexpr int32_t kNumber = 106;
   PKCommandEditSelectPaint();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;
-  int EditSettings() override;
 
   // Process-wide: the density and mode used last.
   static int32_t s_lastDensity;

@@ -15,15 +15,6 @@ void FormatNumber(KxString& out, uint32_t id, int value) {
   out.Format(format.GetStr(), value);
 }
 
-uint32_t MethodNameId(uint32_t method) {
-  switch (method) {
-    case 0: return 18329;
-    case 2: return 18109;
-    case 3: return 18110;
-    default: return 18108;
-  }
-}
-
 }  // namespace
 
 PKCommandSettingsDataLayerNewLayer::PKCommandSettingsDataLayerNewLayer() {
@@ -78,7 +69,7 @@ void PKCommandSettingsDataLayerNewLayer::Describe(KxString& out, int line) {
       FormatCommandString(out, 18101, value.GetStr());
       return;
     case 6:
-      LoadCommandString(value, MethodNameId(method));
+      LoadCommandString(value, ReductionMethodNameId(method));
       FormatCommandString(out, 18107, value.GetStr());
       return;
     case 7:

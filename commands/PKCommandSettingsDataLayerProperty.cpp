@@ -27,15 +27,6 @@ void FormatText(KxString& out, uint32_t format, uint32_t valueId) {
   FormatCommandString(out, format, value.GetStr());
 }
 
-uint32_t MethodNameId(int method) {
-  switch (method) {
-    case 0: return 18329;
-    case 2: return 18109;
-    case 3: return 18110;
-    default: return 18108;
-  }
-}
-
 }  // namespace
 
 PKCommandSettingsDataLayerProperty::PKCommandSettingsDataLayerProperty() {
@@ -80,7 +71,7 @@ void PKCommandSettingsDataLayerProperty::Describe(KxString& out, int line) {
     case kRulerAsLayer: LoadCommandString(out, v.rulerAsLayer ? 18340 : 18341); return;
     case kRulerHidden: LoadCommandString(out, v.rulerHidden ? 18344 : 18345); return;
     case kOutputAttribute: FormatText(out, 18101, v.outputAttribute == 2 ? 18105 : 18106); return;
-    case kMethod: FormatText(out, 18107, MethodNameId(v.subtractiveMethod)); return;
+    case kMethod: FormatText(out, 18107, ReductionMethodNameId(v.subtractiveMethod)); return;
     case kThreshold: FormatInt(out, 18111, v.threshold); return;
     case kLock: LoadCommandString(out, v.lock ? 18342 : 18343); return;
     default: out = "..."; return;

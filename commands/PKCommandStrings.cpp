@@ -39,4 +39,13 @@ void pkNameUndoItem(PKDoItem* item, uint32_t id, const char* arg) {
   item->SetName(name.GetStr());
 }
 
+uint32_t ReductionMethodNameId(int32_t method) {
+  switch (method) {
+    case 0: return 18329;
+    case 2: return 18109;
+    case 3: return 18110;
+    default: return 18108;
+  }
+}
+
 }  // namespace PKTOOL

@@ -19,6 +19,10 @@ namespace PKTOOL {
 // out := the string with its first "%s" replaced by insert.
 void FormatCommandString(KxString& out, uint32_t id, const char* insert);
 
+// The string naming a reduction method of a layer's raster image in a step's
+// text (0 none, 1 the default, 2 and 3 the two others).
+uint32_t ReductionMethodNameId(int32_t method);
+
 }  // namespace PKTOOL
 
 namespace PKTOOL {

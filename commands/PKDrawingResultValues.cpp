@@ -15,15 +15,6 @@ constexpr uint32_t kOutputLine = 4;
 constexpr uint32_t kMethodLine = 5;
 constexpr uint32_t kWhiteLine = 6;
 
-uint32_t MethodNameId(uint32_t method) {
-  switch (method) {
-    case 0: return 18329;
-    case 2: return 18109;
-    case 3: return 18110;
-    default: return 18108;
-  }
-}
-
 }  // namespace
 
 int PKDrawingResultValues::Lines(uint32_t* ids, int capacity, int vectorOnly) const {
@@ -88,7 +79,7 @@ void PKDrawingResultValues::DescribeLine(KxString& out, int line, uint32_t nameI
       LoadCommandString(value, sketch ? 18105 : 18106);
       return FormatCommandString(out, 18101, value.GetStr());
     case kMethodLine:
-      LoadCommandString(value, MethodNameId(method));
+      LoadCommandString(value, ReductionMethodNameId(method));
       return FormatCommandString(out, 18107, value.GetStr());
     case kWhiteLine:
       LoadCommandString(value, white ? 18050 : 18051);

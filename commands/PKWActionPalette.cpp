@@ -27,8 +27,6 @@ constexpr ImageButton kButtons[] = {{PKActionPalette::kStopButton, 147},   {PKAc
                                     {PKActionPalette::kPlayButton, 189},   {PKActionPalette::kDeleteButton, 210},
                                     {PKActionPalette::kNewActionButton, 231}, {PKActionPalette::kMenuButton, 261}};
 
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-
 }  // namespace
 
 PKWActionPalette::PKWActionPalette(PKActionSetManager* manager) {
@@ -37,9 +35,7 @@ PKWActionPalette::PKWActionPalette(PKActionSetManager* manager) {
   SetManager(manager);
 }
 
-PKWActionPalette::~PKWActionPalette() {
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-}
+PKWActionPalette::~PKWActionPalette() = default;
 
 void PKWActionPalette::GetWndClassName(KxString* out) { *out = "PKWActionPalette"; }
 
@@ -97,36 +93,8 @@ void PKWActionPalette::UpdateSetButton() {
 int PKWActionPalette::IsShown() const { return m_hWnd && m_visible && ::IsWindowVisible(m_hWnd); }
 
 void PKWActionPalette::SetVisible(int visible, int apply) {
-  m_visible = visible ? 1 : 0;
-  if (apply && m_hWnd) ::ShowWindow(m_hWnd, m_visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+  PKWPaletteFrameT::SetVisible(visible, apply);
   if (m_visible) Refresh();
-}
-
-void PKWActionPalette::ToggleVisible() {
-  SetVisible(!m_visible, 1);
-  if (m_visible && m_hWnd) ::SetActiveWindow(m_hWnd);
-}
-
-void PKWActionPalette::ToggleVisibleNoActivate() { SetVisible(!m_visible, 1); }
-
-void PKWActionPalette::ToggleShade() {
-  if (!m_hWnd) return;
-  if (!m_shaded) {
-    ::GetWindowRect(m_hWnd, &m_unshaded);
-    RECT window, client;
-    ::GetWindowRect(m_hWnd, &window);
-    ::GetClientRect(m_hWnd, &client);
-    // Only the caption and the frame stay.
-    const int height = (window.bottom - window.top) - client.bottom;
-    m_shaded = 1;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, height,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  } else {
-    m_shaded = 0;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_unshaded.right - m_unshaded.left, m_unshaded.bottom - m_unshaded.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Refresh();
-  }
 }
 
 void PKWActionPalette::LoadPlacement(KxPreferenceFile* file) {
@@ -151,20 +119,16 @@ void PKWActionPalette::LoadPlacement(KxPreferenceFile* file) {
   bottom = std::max(bottom, top + minHeight);
   KxString title;
   LoadCommandString(title, kTitleId);
-  if (!Create(pkGetCommandHost()->GetMainWindow(), kStyle, WS_EX_TOOLWINDOW, nullptr, title.GetStr(), left, top,
-              right - left, bottom - top))
+  if (!CreateFrame(title.GetStr(), left, top, right - left, bottom - top, kStyle | WS_THICKFRAME,
+                   pkGetCommandHost()->GetMainWindow()))
     return;
   OnCreate();
-  m_visible = 0;
-  SetVisible(visible, 1);
-  if (shade) ToggleShade();
+  ApplyPlacement(visible, shade);
 }
 
 void PKWActionPalette::SavePlacement(KxPreferenceFile& file) {
   WritePreferences(file);
-  RECT r{};
-  if (m_hWnd) ::GetWindowRect(m_hWnd, &r);
-  if (m_shaded) r = m_unshaded;
+  const RECT r = GetPlacementRect();
   file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
   file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
   file.SetPreferenceFile("Left", static_cast<int>(r.left));
@@ -239,10 +203,8 @@ int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LP
         DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return 1;
       });
-    case WM_CLOSE:
-      return RunMapEntry(result, [&] { SetVisible(0, 1); });
   }
-  return 0;
+  return ProcessFrameMessage(message, wParam, lParam, result);
 }
 
 PKPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }

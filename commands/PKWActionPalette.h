@@ -2,17 +2,16 @@
 // the set button, the six image buttons, a separator and the list's scroll
 // bar; it keeps itself at least 300 x 200 pixels, hands paint, size, scroll,
 // wheel, mouse and command messages to its PKActionPalette logic, and keeps
-// its placement (and the palette's options) in its placement file. Closing it
-// hides it; shading rolls it up to its caption.
+// its placement (and the palette's options) in its placement file. The frame
+// over it hides it on close and rolls it up to its caption.
 #pragma once
 
-#include "KxWWindowImplT.h"
 #include "PKActionPalette.h"
-#include "PKPaletteWindow.h"
+#include "PKWPaletteFrame.h"
 
 namespace PKTOOL {
 
-class PKWActionPalette : public KxWWindowImplT<PKActionPalette>, public PKPaletteWindow {
+class PKWActionPalette : public PKWPaletteFrameT<PKActionPalette> {
 public:
   // Bitmaps of the image buttons 101 to 105 and 107, in the commands
   // library's own resources.
@@ -28,13 +27,7 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  HWND GetHandle() const override { return m_hWnd; }
-  int IsVisible() const override { return m_visible; }
-  int IsShaded() const override { return m_shaded; }
   void SetVisible(int visible, int apply) override;
-  void ToggleVisible() override;
-  void ToggleVisibleNoActivate() override;
-  void ToggleShade() override;
   void LoadPlacement(KxPreferenceFile* file) override;
   void SavePlacement(KxPreferenceFile& file) override;
   void GetDefaultSize(int& width, int& height) const override { GetPaletteSize(width, height); }
@@ -47,10 +40,7 @@ public:
 private:
   void CreateControls();
   void DrawButton(const DRAWITEMSTRUCT& item);
-
-  int32_t m_visible = 1;
-  int32_t m_shaded = 0;
-  RECT m_unshaded{};  // the window's rectangle before it was rolled up
+  void OnUnshaded() override { Refresh(); }
 };
 
 // The application's factory of the action palette: a new window object (its

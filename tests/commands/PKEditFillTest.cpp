@@ -7,22 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "CommandPageFixture.h"
-#include "CommandTestSupport.h"
+#include "CommandRunFixture.h"
 #include "LayerDump.h"
 #include "RecordingPalette.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionSet.h"
 #include "PKActionSetManager.h"
-#include "PKCommandAdministration.h"
 #include "PKCommandBase.h"
-#include "PKCommandContext.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandEditSelectPaint.h"
 #include "PKCommandSettingsDataEditSelectPaint.h"
 #include "PKDoItem.h"
-#include "PKRasterDrawEntry.h"
 #include "PKUndoManager.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -33,34 +29,24 @@ using namespace cmdtest;
 namespace {
 
 // The fill dialogs: what they were opened with, and a scripted answer.
-class FillDialogs : public PKCommandDialogHost {
+class FillDialogs : public PKCommandDialogHost, public ScriptedDialog<PKFillDialogValues> {
 public:
   int RunFillDialog(PKFillDialogValues& values) override {
-    opened.push_back(values);
-    if (answer != IDOK) return answer;
-    values.colorIndex = result.colorIndex;
-    values.mode = result.mode;
-    values.density = result.density;
-    values.method = result.method;
-    values.width = result.width;
-    values.colorWord = values.grey ? pkFillDensityWord(values.density) : pkFillColorWord(values.colorIndex);
-    return IDOK;
+    return Answer(values, [](PKFillDialogValues& v, const PKFillDialogValues& r) {
+      v.colorIndex = r.colorIndex;
+      v.mode = r.mode;
+      v.density = r.density;
+      v.method = r.method;
+      v.width = r.width;
+      v.colorWord = v.grey ? pkFillDensityWord(v.density) : pkFillColorWord(v.colorIndex);
+    });
   }
-  std::vector<PKFillDialogValues> opened;
-  PKFillDialogValues result;
-  int answer = IDOK;
 };
 
-class FillTest : public ::testing::Test {
+class FillTest : public CommandRunTest<FillDialogs> {
 protected:
-  FillTest()
-      : m_scope(pkServicesChanged([this](PKServices& s) {
-          s.layerRenderer = &renderer;
-          s.commandDialogs = &dialogs;
-        })) {}
   void SetUp() override {
-    page.Show();
-    ASSERT_EQ(admin.RegisterAll(), 1);
+    CommandRunTest::SetUp();
     PKCommandEditSelectPaint::s_lastDensity = 100;
     PKCommandEditSelectPaint::s_lastMode = 0;
   }
@@ -76,20 +62,6 @@ protected:
     on.view.SyncLayerArray();
     return layer;
   }
-  int Run(int number) {
-    PKCommandContext context;
-    host.GetTopDocWindow(context);
-    return admin.Execute(&context, number);
-  }
-  int Steps() { return page.doc->GetUndoManager()->GetUndoCount(); }
-
-  PKRasterDrawEntry renderer;
-  FillDialogs dialogs;
-  TestHost host;
-  AlertLog alerts;
-  PKServicesScope m_scope;
-  CommandPage page;
-  PKCommandAdministration admin;
 };
 
 TEST_F(FillTest, DrawingColourFillsTheSelectionOfTheCurrentLayerAsOneStep) {

@@ -7,23 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "CommandPageFixture.h"
-#include "CommandTestSupport.h"
+#include "CommandRunFixture.h"
 #include "LayerDump.h"
 #include "KxArchiveMem.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionSet.h"
 #include "PKActionSetManager.h"
-#include "PKCommandAdministration.h"
-#include "PKCommandContext.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandLayerGrouping.h"
 #include "PKCommandSettingsDataLayerGrouping.h"
 #include "PKGroupLayer.h"
 #include "PKLayerUndoRecorders.h"
-#include "PKRasterDrawEntry.h"
-#include "PKUndoManager.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -34,36 +29,26 @@ using namespace cmdtest;
 namespace {
 
 // The group-layer dialog: what it was opened with, and a scripted answer.
-class GroupDialogs : public PKCommandDialogHost {
+class GroupDialogs : public PKCommandDialogHost, public ScriptedDialog<PKGroupLayerDialogValues> {
 public:
   int RunGroupLayerDialog(PKGroupLayerDialogValues& values) override {
-    opened.push_back(values);
-    if (answer != IDOK) return answer;
-    values.resolution = result.resolution;
-    values.previewColor = result.previewColor;
-    values.imageRange = result.imageRange;
-    values.kind = result.kind;
-    values.name = result.name;
-    values.margin = result.margin;
-    return IDOK;
+    return Answer(values, [](PKGroupLayerDialogValues& v, const PKGroupLayerDialogValues& r) {
+      v.resolution = r.resolution;
+      v.previewColor = r.previewColor;
+      v.imageRange = r.imageRange;
+      v.kind = r.kind;
+      v.name = r.name;
+      v.margin = r.margin;
+    });
   }
-  std::vector<PKGroupLayerDialogValues> opened;
-  PKGroupLayerDialogValues result;
-  int answer = IDOK;
 };
 
 std::vector<std::string> Layers(PKPageDocument* doc) { return PageLayers(doc); }
 
-class GroupingTest : public ::testing::Test {
+class GroupingTest : public CommandRunTest<GroupDialogs> {
 protected:
-  GroupingTest()
-      : m_scope(pkServicesChanged([this](PKServices& s) {
-          s.layerRenderer = &renderer;
-          s.commandDialogs = &dialogs;
-        })) {}
   void SetUp() override {
-    page.Show();
-    ASSERT_EQ(admin.RegisterAll(), 1);
+    CommandRunTest::SetUp();
     dialogs.result.name = "group";
     dialogs.result.resolution = 600;
   }
@@ -82,12 +67,6 @@ protected:
     for (PKLayer* l : layers) l->SetSelected(1);
     if (!layers.empty()) list->SetCurrentLayerByPointer(layers.back(), 1, 0);
   }
-  int Run(int number) {
-    PKCommandContext context;
-    host.GetTopDocWindow(context);
-    return admin.Execute(&context, number);
-  }
-  std::string LastAlert() const { return alerts.shown.empty() ? "" : pkAnsiToUtf8(alerts.shown.back().text.c_str()); }
   // Layers a, b, c (bottom up) with squares apart from each other.
   void ThreeLayers() {
     a = AddDrawing(page, "a", KxRect(100, 100, 140, 140));
@@ -95,13 +74,6 @@ protected:
     c = AddDrawing(page, "c", KxRect(500, 500, 540, 540));
   }
 
-  PKRasterDrawEntry renderer;
-  GroupDialogs dialogs;
-  TestHost host;
-  AlertLog alerts;
-  PKServicesScope m_scope;
-  CommandPage page;
-  PKCommandAdministration admin;
   PKLayer* a = nullptr;
   PKLayer* b = nullptr;
   PKLayer* c = nullptr;

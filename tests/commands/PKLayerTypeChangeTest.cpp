@@ -7,15 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "CommandPageFixture.h"
-#include "CommandTestSupport.h"
-#include "PKCommandAdministration.h"
-#include "PKCommandContext.h"
+#include "CommandRunFixture.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandLayerTypeChange.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
-#include "PKRasterDrawEntry.h"
-#include "PKUndoManager.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
 
@@ -56,16 +51,10 @@ std::vector<std::string> Layers(PKPageDocument* doc) {
   return out;
 }
 
-class TypeChangeTest : public ::testing::Test {
+class TypeChangeTest : public CommandRunTest<ConversionDialogs> {
 protected:
-  TypeChangeTest()
-      : m_scope(pkServicesChanged([this](PKServices& s) {
-          s.layerRenderer = &renderer;
-          s.commandDialogs = &dialogs;
-        })) {}
   void SetUp() override {
-    page.Show();
-    ASSERT_EQ(admin.RegisterAll(), 1);
+    CommandRunTest::SetUp();
     dialogs.result.resolution = 600;
     dialogs.result.bitDepth = 2;
     dialogs.result.kind = 269;
@@ -90,20 +79,7 @@ protected:
     list->SetCurrentLayerByPointer(layer, 1, 0);
     page.view.SyncLayerArray();
   }
-  int Run() {
-    PKCommandContext context;
-    host.GetTopDocWindow(context);
-    return admin.Execute(&context, 506);
-  }
-  std::string LastAlert() const { return alerts.shown.empty() ? "" : pkAnsiToUtf8(alerts.shown.back().text.c_str()); }
-
-  PKRasterDrawEntry renderer;
-  ConversionDialogs dialogs;
-  TestHost host;
-  AlertLog alerts;
-  PKServicesScope m_scope;
-  CommandPage page;
-  PKCommandAdministration admin;
+  int Run() { return CommandRunTest::Run(506); }
 };
 
 TEST_F(TypeChangeTest, UnchangedSettingsAreRefusedAndTheOnlyDrawingLayerIsKept) {
