@@ -70,6 +70,8 @@ int PKAppCommandHost::RunStoryOperation(PKStoryDocument* story, int operation, i
     return PKCommandHost::RunStoryOperation(story, operation, showDialog);
   PKStoryLayer* entry = story->GetEntry(story->FirstSelectedPageIndex());
   if (!entry) return 0;
+  // A page of a new story has no file until it is first opened.
+  entry->CreatePageFile(story->GetPageInfo());
   KxFilePath page;
   entry->FindPageFile(page);
   return page.IsEmpty() ? 0 : OpenDocument(page);

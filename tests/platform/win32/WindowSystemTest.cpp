@@ -410,6 +410,53 @@ TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
   DestroyWindow(dlg);
 }
 
+// Alt and a letter marked with & in a control's text: a label hands the focus
+// to the control after it (an edit with its text selected), a check box is
+// clicked, a push button pressed; "&&" is no mnemonic.
+int g_lastCommand;
+INT_PTR CommandDlgProc(HWND, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_COMMAND) g_lastCommand = LOWORD(w);
+  return m == WM_INITDIALOG;
+}
+
+TEST_F(WindowSystem, AltAndAMarkedLetterReachesItsControl) {
+  PkDialogTemplate t = MakeDialog();
+  auto item = [&](DWORD style, DWORD id, const char* cls, const char* text) {
+    PkDialogItemTemplate it;
+    it.style = WS_VISIBLE | style;
+    it.x = 5, it.y = 50 + SHORT(t.items.size() * 12), it.cx = 60, it.cy = 10;
+    it.id = id;
+    it.className = cls;
+    it.text = text;
+    t.items.push_back(it);
+  };
+  item(SS_LEFT, 200, "STATIC", "Tom && &Jerry:");
+  item(WS_TABSTOP | ES_AUTOHSCROLL, 201, "EDIT", "25.70");
+  item(WS_TABSTOP | BS_AUTOCHECKBOX, 202, "BUTTON", "&Only");
+  item(WS_TABSTOP | BS_PUSHBUTTON, 203, "BUTTON", "&Go");
+  HWND dlg = pkCreateDialogIndirect(nullptr, &t, nullptr, CommandDlgProc, 0);
+  ASSERT_TRUE(dlg);
+  SetFocus(GetDlgItem(dlg, 100));
+  auto alt = [&](char c) {
+    MSG m{GetFocus(), WM_SYSCHAR, WPARAM(c), 0};
+    return IsDialogMessageA(dlg, &m);
+  };
+  g_lastCommand = 0;
+  alt('J');
+  EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 201));
+  DWORD from = 0, to = 0;
+  SendDlgItemMessageA(dlg, 201, EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 5u);
+  alt('o');
+  EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 202));
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 202), BST_CHECKED);
+  alt('g');
+  EXPECT_EQ(g_lastCommand, 203);
+  Pump();
+  DestroyWindow(dlg);
+}
+
 // The controls of a child dialog made from a DS_CONTROL template take their
 // place in the parent dialog's tab order.
 INT_PTR CALLBACK QuietDlgProc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }

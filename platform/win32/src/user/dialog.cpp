@@ -1,6 +1,7 @@
 // Dialogs from templates in dialog units, the modal dialog loop, dialog
 // navigation (Tab, arrows, Enter, Escape) and message boxes.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -70,6 +71,22 @@ std::vector<HWND> Controls(HWND dlg) {
   std::vector<HWND> v;
   AddControls(dlg, v);
   return v;
+}
+
+// Whether the control's text marks ch as its mnemonic ("&W"; "&&" is a plain &).
+bool HasMnemonic(HWND c, int ch) {
+  char text[256] = "";
+  GetWindowTextA(c, text, sizeof text);
+  for (const char* p = text; *p; ++p) {
+    if (*p != '&') continue;
+    if (p[1] == '&') {
+      ++p;
+      continue;
+    }
+    const unsigned char m = (unsigned char)p[1];
+    return m < 0x80 && ch < 0x80 && std::tolower(m) == std::tolower(ch);
+  }
+  return false;
 }
 
 HWND ControlOf(HWND dlg, HWND h) {
@@ -378,6 +395,40 @@ HWND GetNextDlgGroupItem(HWND dlg, HWND control, BOOL previous) {
   return control;
 }
 
+// Alt and a letter: the next control after the focus whose text marks the
+// letter. A label or group box hands the focus to the control after it; a push
+// button is pressed, a check box or radio button clicked; anything else takes
+// the focus, an edit with its text selected.
+static bool DialogMnemonic(HWND dlg, int ch) {
+  std::vector<HWND> v = Controls(dlg);
+  const int n = (int)v.size();
+  HWND focus = ControlOf(dlg, GetFocus());
+  int start = -1;
+  for (int i = 0; i < n; ++i)
+    if (v[(size_t)i] == focus) start = i;
+  for (int k = 1; k <= n; ++k) {
+    HWND c = v[(size_t)((start + k) % n + n) % n];
+    const DWORD st = (DWORD)GetWindowLongA(c, GWL_STYLE);
+    if (!(st & WS_VISIBLE) || (st & WS_DISABLED) || !HasMnemonic(c, ch)) continue;
+    const LRESULT code = SendMessageA(c, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_STATIC) {
+      c = GetNextDlgTabItem(dlg, c, FALSE);
+      if (!c) return true;
+    } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+      SendMessageA(dlg, WM_COMMAND, MAKELONG(GetDlgCtrlID(c), BN_CLICKED), (LPARAM)c);
+      return true;
+    } else if (code & DLGC_BUTTON) {
+      SetFocus(c);
+      SendMessageA(c, BM_CLICK, 0, 0);
+      return true;
+    }
+    SetFocus(c);
+    if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(c, EM_SETSEL, 0, -1);
+    return true;
+  }
+  return false;
+}
+
 BOOL IsDialogMessageA(HWND dlg, LPMSG msg) {
   if (!msg || !IsWindow(dlg)) return FALSE;
   if (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd)) return FALSE;
@@ -432,6 +483,7 @@ BOOL IsDialogMessageA(HWND dlg, LPMSG msg) {
       }
     }
   }
+  if (msg->message == WM_SYSCHAR && DialogMnemonic(dlg, (int)msg->wParam)) return TRUE;
   TranslateMessage(msg);
   DispatchMessageA(msg);
   return TRUE;
