@@ -149,6 +149,7 @@ public:
   int32_t GetPageViewSetting(int index) const override {
     return index >= 0 && index < 8 ? m_settings.PageView[index] : 0;
   }
+  int32_t GetVectorSelectType() const override { return m_settings.VectorSelectType; }
   PKAppPreferences& GetPreferences() { return *m_pPreferences; }
   // How the last read of the main preference file went.
   PKAppGeneralPreferences::ReadResult GetPreferenceReadResult() const { return m_readResult; }

@@ -11,6 +11,7 @@
 #include "PKAppScanning.h"
 #include "PKPageWindow.h"
 #include "PKWPrefDlg.h"
+#include "PKWVersionDlg.h"
 #include "KxProgressBar.h"
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
@@ -233,6 +234,11 @@ int PKWApp::OnCommand(int id) {
     case 30013:
       ShowPreferencesDialog(0);
       return 1;
+    case 40001: {  // HelpVersion
+      PKWVersionDlg dialog;
+      dialog.DoModal(GetMainWindow());
+      return 1;
+    }
     case 32843:  // the shortcut dialog lives with the tool palettes
       if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) return palettes->RunShortcutDialog();
       return 0;

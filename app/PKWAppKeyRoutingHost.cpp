@@ -1,6 +1,7 @@
 #include "PKWAppKeyRoutingHost.h"
 
 #include "PKAppColorSet.h"
+#include "PKDocWindow.h"
 #include "PKPaletteWindow.h"
 #include "PKServices.h"
 #include "PKTool.h"
@@ -15,6 +16,34 @@ HWND PKWAppKeyRoutingHost::GetMainFrame() const { return m_app.GetMainWindow(); 
 HWND PKWAppKeyRoutingHost::GetInPlaceEdit() const { return m_app.GetInPlaceEdit(); }
 
 int PKWAppKeyRoutingHost::IsInterfaceEnabled() const { return m_app.IsEnabled(); }
+
+int PKWAppKeyRoutingHost::GetDocumentWindowCount() const {
+  int count = 0;
+  for (PKDocWindow* w = m_app.FindTopDocWindow(0); w; w = m_app.FindNextDocWindow(w, 0)) ++count;
+  return count;
+}
+
+HWND PKWAppKeyRoutingHost::GetDocumentWindow(int index) const {
+  PKDocWindow* w = m_app.FindTopDocWindow(0);
+  for (int i = 0; w && i < index; ++i) w = m_app.FindNextDocWindow(w, 0);
+  return w ? w->GetHandle() : nullptr;
+}
+
+PKDocWindow* PKWAppKeyRoutingHost::FindDocWindow(HWND handle) const {
+  for (PKDocWindow* w = m_app.FindTopDocWindow(0); w; w = m_app.FindNextDocWindow(w, 0))
+    if (w->GetHandle() == handle) return w;
+  return nullptr;
+}
+
+int PKWAppKeyRoutingHost::DocumentKeyDown(HWND document, uint32_t key, int down) {
+  PKDocWindow* w = document ? FindDocWindow(document) : nullptr;
+  return w ? w->OnKeyDown(static_cast<int>(key), down) : 1;
+}
+
+int PKWAppKeyRoutingHost::DocumentModifierKey(HWND document, uint32_t key, int down) {
+  PKDocWindow* w = document ? FindDocWindow(document) : nullptr;
+  return w ? w->OnKeyUp(static_cast<int>(key), down) : 1;
+}
 
 int PKWAppKeyRoutingHost::GetPaletteWindowCount() const { return m_app.GetPaletteCount(); }
 

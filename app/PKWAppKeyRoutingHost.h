@@ -9,6 +9,7 @@
 
 namespace PKTOOL {
 
+class PKDocWindow;
 class PKWApp;
 
 class PKWAppKeyRoutingHost : public PKKeyRoutingHost {
@@ -18,6 +19,12 @@ public:
   HWND GetMainFrame() const override;
   HWND GetInPlaceEdit() const override;
   int IsInterfaceEnabled() const override;
+  // The document windows, top first; their key handling (ordinary keys to
+  // OnKeyDown, Shift, Ctrl and Alt to OnKeyUp).
+  int GetDocumentWindowCount() const override;
+  HWND GetDocumentWindow(int index) const override;
+  int DocumentKeyDown(HWND document, uint32_t key, int down) override;
+  int DocumentModifierKey(HWND document, uint32_t key, int down) override;
   int GetPaletteWindowCount() const override;
   HWND GetPaletteWindow(int index) const override;
   int32_t GetCurrentColorKind() const override;
@@ -28,6 +35,8 @@ public:
   void SelectToolKind(int32_t kind) override;
 
 private:
+  PKDocWindow* FindDocWindow(HWND handle) const;
+
   PKWApp& m_app;
 };
 

@@ -33,4 +33,10 @@ void PKRasterUndoRecorder::FinishEdit(PKLayer* layer, const KxRect& changed) {
   if (m_group) m_group->AddChild(item.release());
 }
 
+bool PKRasterUndoRecorder::AddUndoItem(PKDoItem* item) {
+  if (!m_group || !item) return false;
+  m_group->AddChild(item);
+  return true;
+}
+
 }  // namespace PKTOOL

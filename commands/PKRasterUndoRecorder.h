@@ -26,6 +26,7 @@ public:
   void BackupLayer(PKLayer* layer) override;
   void BeginEdit(PKLayer* layer) override;
   void FinishEdit(PKLayer* layer, const KxRect& changed) override;
+  bool AddUndoItem(PKDoItem* item) override;
 
 private:
   PKPageDocument* m_page;

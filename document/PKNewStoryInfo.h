@@ -1,6 +1,6 @@
 // The record that the new-story, story-information and insert-pages dialogs
 // edit: where and under which name a story is made, its information texts,
-// its page layout and its page-number settings.
+// its page layout and (from its base) its page-number settings.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,11 @@
 #include "KxFilePath.h"
 #include "KxString.h"
 #include "PKPageInfo.h"
+#include "PKStoryNumbering.h"
 
 namespace PKTOOL {
 
-struct PKNewStoryInfo {
+struct PKNewStoryInfo : PKStoryNumbering {
   KxFilePath location;  // folder that receives the story folder
   KxString saveName;    // name of the story folder and of its story file
   KxString title;
@@ -25,19 +26,6 @@ struct PKNewStoryInfo {
   int32_t insertBefore = 1;
   PKPageInfo pageInfo;
   KxFilePath templateFolder;  // empty: no page template
-  uint32_t titlePosition = 0;
-  uint32_t authorPosition = 0;
-  uint32_t sequencePosition = 2;
-  int32_t nombreOn = 0;
-  uint32_t nombrePosition = 1;
-  double nombreFontSize = 9.0;  // points
-  KxString nombreFont = "Quillpage-GA";
-  KxString nombrePrefix;
-  KxString nombreSuffix;
-  int32_t startNumber = 1;
-  int32_t renumberOnChange = 1;
-  int32_t applyToAllPages = 1;
-  uint32_t applyScope = 0;
 };
 
 }  // namespace PKTOOL

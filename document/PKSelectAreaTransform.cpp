@@ -11,6 +11,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayerBackup.h"
+#include "PKDoItemLayerImage.h"
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -355,6 +356,12 @@ int PKSelectArea::EndTemporary(int commit) {
       auto group = std::make_unique<PKDoItemMulti>();
       group->SetNameById(kStrTransform);
       group->AddChild(job->selectionItem.release());
+      // The redrawn layers go into the same entry: undo puts their content
+      // back along with the selection.
+      if (commit)
+        for (TransformJob::Original& o : job->originals)
+          if (o.image && o.layer->GetImage())
+            group->AddChild(new PKDoItemLayerImage(m_page, o.layer, std::move(o.image)));
       m_page->AddUndoItem(group.release(), PKPageDocument::FindPageEditView(m_page));
     }
   }

@@ -93,19 +93,7 @@ void PKStoryDefaults::FillNewStoryInfo(PKNewStoryInfo& info) const {
   info.firstPageSide = firstPageSide;
   info.pageStructure = pageStructure;
   info.pageCount = pageCount;
-  info.titlePosition = titlePosition;
-  info.authorPosition = authorPosition;
-  info.sequencePosition = sequencePosition;
-  info.nombreOn = nombreOn;
-  info.nombrePosition = nombrePosition;
-  info.nombreFontSize = nombreFontSize;
-  info.nombreFont = nombreFont;
-  info.nombrePrefix = nombrePrefix;
-  info.nombreSuffix = nombreSuffix;
-  info.startNumber = startNumber;
-  info.renumberOnChange = renumberOnChange;
-  info.applyToAllPages = applyToAllPages;
-  info.applyScope = applyScope;
+  static_cast<PKStoryNumbering&>(info) = *this;
 }
 
 void PKStoryDefaults::TakeNewStoryInfo(const PKNewStoryInfo& info) {
@@ -114,19 +102,7 @@ void PKStoryDefaults::TakeNewStoryInfo(const PKNewStoryInfo& info) {
   firstPageSide = info.firstPageSide;
   pageStructure = info.pageStructure;
   pageCount = info.pageCount;
-  titlePosition = info.titlePosition;
-  authorPosition = info.authorPosition;
-  sequencePosition = info.sequencePosition;
-  nombreOn = info.nombreOn;
-  nombrePosition = info.nombrePosition;
-  nombreFontSize = info.nombreFontSize;
-  nombreFont = info.nombreFont;
-  nombrePrefix = info.nombrePrefix;
-  nombreSuffix = info.nombreSuffix;
-  startNumber = info.startNumber;
-  renumberOnChange = info.renumberOnChange;
-  applyToAllPages = info.applyToAllPages;
-  applyScope = info.applyScope;
+  static_cast<PKStoryNumbering&>(*this) = info;
 }
 
 }  // namespace PKTOOL

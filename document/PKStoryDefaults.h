@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "KxString.h"
+#include "PKStoryNumbering.h"
 
 class KxPreferenceFile;
 
@@ -13,25 +14,12 @@ namespace PKTOOL {
 
 struct PKNewStoryInfo;
 
-struct PKStoryDefaults {
+struct PKStoryDefaults : PKStoryNumbering {
   KxString saveName;
   int32_t readingDirection = 1;  // 1 right to left, 0 left to right
   int32_t firstPageSide = 0;     // 1 right, 0 left
   int32_t pageStructure = 1;     // 1 single pages, 0 spreads
   int32_t pageCount = 1;
-  uint32_t titlePosition = 0;
-  uint32_t authorPosition = 0;
-  uint32_t sequencePosition = 2;
-  int32_t nombreOn = 0;  // not stored
-  uint32_t nombrePosition = 1;
-  double nombreFontSize = 9.0;
-  KxString nombreFont = "Quillpage-GA";
-  KxString nombrePrefix;
-  KxString nombreSuffix;
-  int32_t startNumber = 1;
-  int32_t renumberOnChange = 1;
-  int32_t applyToAllPages = 1;
-  uint32_t applyScope = 0;
   // 1: deleted and cleared pages are kept as materials; 0: into the trash.
   int32_t pageBackup = 1;
 

@@ -459,27 +459,11 @@ int PKStoryDocument::OnNewDocument() {
   host->SetStoryDefaults(info);
   info.saveName = typed;
 
-  m_title = info.title;
-  m_storyNumber = info.storyNumber;
-  m_author = info.author;
-  m_subtitle = info.subtitle;
+  TakeInfoRecord(info);
   m_readingDirection = info.readingDirection;
   m_firstPageSide = info.firstPageSide;
   m_pageCount = info.pageCount;
   m_pageInfo = info.pageInfo;
-  m_titlePosition = info.titlePosition;
-  m_authorPosition = info.authorPosition;
-  m_sequencePosition = info.sequencePosition;
-  m_nombreOn = info.nombreOn;
-  m_nombrePosition = info.nombrePosition;
-  m_nombreFontSize = info.nombreFontSize;
-  m_nombreFont = info.nombreFont;
-  m_nombrePrefix = info.nombrePrefix;
-  m_nombreSuffix = info.nombreSuffix;
-  m_startNumber = info.startNumber;
-  m_renumberOnChange = info.renumberOnChange;
-  m_applyToAllPages = info.applyToAllPages;
-  m_applyScope = info.applyScope;
   host->SetDefaultPageInfo(info.pageInfo);
   host->SetFolderPath(info.location, 3);
 

@@ -255,18 +255,29 @@ struct BoxInk {
   }
 };
 
+// The reduced walk that every resampling routine shares: the layer gathered, the
+// frame made with its margin, the images locked, and pixel(s, f, x, y, tx, ty) called
+// for each destination pixel the walk reaches that is not fully covered yet.
+template <class Pixel>
+void walkResampled(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, const PKDrawRequest& rq,
+                   Span span, double marginBase, Pixel pixel) {
+  const Source s(layer, rq);
+  if (!usable(s, dst, mask)) return;
+  const Frame f = makeFrame(s, dst, rq, span, marginBase);
+  if (f.empty) return;
+  Locks locks(dst, s.image, mask);
+  walkFrame(s, f, dst, [&](int x, int y, int tx, int ty) {
+    if (covered(dst)) return;
+    pixel(s, f, x, y, tx, ty);
+  });
+}
+
 template <class Sample>
 void resampleInk(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
                  const PKDrawRequest& rq, Span span, bool invertGrey, Sample sample) {
-  const Source s(layer, rq);
-  if (!usable(s, dst, mask)) return;
-  const Frame f = makeFrame(s, dst, rq, span, 2.5);
-  if (f.empty) return;
-  Locks locks(dst, s.image, mask);
-  const bool twoBit = dst->GetBitCount() == 2;
+  const bool twoBit = dst && dst->GetBitCount() == 2;
   const bool overwrite = rq.overwrite != 0;
-  walkFrame(s, f, dst, [&](int x, int y, int tx, int ty) {
-    if (covered(dst)) return;
+  walkResampled(layer, dst, mask, rq, span, 2.5, [&](const Source& s, const Frame& f, int x, int y, int tx, int ty) {
     BoxInk box;
     eachSample(s, tx, ty, f.n, [&] { sample(s, box); });
     if (box.inked == 0) return;
@@ -375,15 +386,10 @@ void Resample2Bit(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, c
 }
 
 void Resample8Bit(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, const PKDrawRequest& rq) {
-  const Source s(layer, rq);
-  if (!usable(s, dst, mask)) return;
-  const Frame f = makeFrame(s, dst, rq, Span::Outer, 2.5);
-  if (f.empty) return;
-  Locks locks(dst, s.image, mask);
   const bool overwrite = rq.overwrite != 0;
-  const int full = (s.opacity * 255) >> 8;
-  walkFrame(s, f, dst, [&](int x, int y, int tx, int ty) {
-    if (covered(dst)) return;
+  walkResampled(layer, dst, mask, rq, Span::Outer, 2.5, [&](const Source& s, const Frame& f, int x, int y, int tx,
+                                                            int ty) {
+    const int full = (s.opacity * 255) >> 8;
     unsigned sum = 0, count = 0;
     eachSample(s, tx, ty, f.n, [&] {
       sum += s.image->Get8BitColor();
@@ -410,14 +416,9 @@ void Resample8Bit(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, c
 }
 
 void ResampleColour(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, const PKDrawRequest& rq) {
-  const Source s(layer, rq);
-  if (!usable(s, dst, mask)) return;
-  const Frame f = makeFrame(s, dst, rq, Span::Outer, 2.0);
-  if (f.empty) return;
-  Locks locks(dst, s.image, mask);
   const bool overwrite = rq.overwrite != 0;
-  walkFrame(s, f, dst, [&](int x, int y, int tx, int ty) {
-    if (covered(dst)) return;
+  walkResampled(layer, dst, mask, rq, Span::Outer, 2.0, [&](const Source& s, const Frame& f, int x, int y, int tx,
+                                                            int ty) {
     unsigned count = 0, opaque = 0, r = 0, g = 0, b = 0, alpha = 0;
     eachSample(s, tx, ty, f.n, [&] {
       const uint32_t word = s.image->Get32BitColor();
@@ -444,13 +445,9 @@ void ResampleColour(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
 }
 
 void SampleToTwoTone(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, const PKDrawRequest& rq) {
-  const Source s(layer, rq);
-  if (!usable(s, dst, mask)) return;
-  const Frame f = makeFrame(s, dst, rq, Span::Outer, 2.5);
-  if (f.empty) return;
-  Locks locks(dst, s.image, mask);
-  walkFrame(s, f, dst, [&](int x, int y, int tx, int ty) {
-    if (covered(dst) || dst->Get2BitColor() != kTransparent2) return;
+  walkResampled(layer, dst, mask, rq, Span::Outer, 2.5, [&](const Source& s, const Frame&, int x, int y, int tx,
+                                                            int ty) {
+    if (dst->Get2BitColor() != kTransparent2) return;
     s.image->MoveCursor(tx, ty);
     uint8_t v = s.image->Get2BitColor();
     if (maskOdd(mask, x, y)) v = swapBlackWhite(v);

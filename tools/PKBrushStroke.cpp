@@ -60,10 +60,10 @@ void PKBrushStroke::Begin(const PKBrushStrokeSettings& settings, KxPoint point, 
   m_running = 1;
 }
 
-void PKBrushStroke::InvertPen() {
+void PKBrushStroke::InvertPen(uint32_t color) {
   m_inverted = 1;
   m_settings.flags = m_settings.flags2 = 0;
-  m_settings.color = 0;
+  m_settings.color = color;
   m_settings.correction = 0;
   m_settings.inTaper = m_settings.outTaper = 0;
 }

@@ -54,8 +54,10 @@ public:
   void Begin(const PKBrushStrokeSettings& settings, KxPoint point, float value, float angle, uint32_t nowMs);
   // A drag sample: queued, and stamped when the queue releases it.
   void Drag(const KxPoint& point, float pressure, float value, float controlAngle, uint32_t nowMs);
-  // The pen is turned over: the rest of the stroke erases.
-  void InvertPen();
+  // The pen is turned over: the rest of the stroke erases, painting color
+  // (0 erases the layer's pixels; a vector layer's erasing stroke paints
+  // the mask of the lines to remove).
+  void InvertPen(uint32_t color = 0);
   // Button-up at a page point.
   void End(KxPoint point, float value, float controlAngle, uint32_t nowMs);
 

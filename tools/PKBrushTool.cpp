@@ -17,6 +17,8 @@
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
 #include "PKSelectArea.h"
+#include "PKVector.h"
+#include "PKVectorStrokeCommit.h"
 #include "PKVectorTypes.h"
 #include "PKViewHost.h"
 #include "win32/kernel.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr uint32_t kDriveSizeInputs = 0x30000;  // pressure or tilt
+constexpr uint32_t kEraseMaskColor = 0xFFFFFFFFu;  // an erase mask's painted pixels
 
 double PageResolution(PKPageDocument* page) {
   return page && page->GetPageInfo() ? page->GetPageInfo()->GetBaseResolution() : 600.0;
@@ -189,9 +192,17 @@ void PKBrushTool::OnButtonDown(PKToolEvent* event) {
   if (m_running) return;
   if (ShowsBrushCursor()) EraseCursorFeedback();
   PrepareStroke(event);
-  // The pen and the magic add vector strokes to a vector layer.
+  // The pen and the magic add vector strokes to a vector layer; the eraser
+  // paints the mask of the lines it removes there.
   const PKLayer* current = GetCurrentLayer();
-  SetVectorMode(current && current->GetTypeCode() == 0x201 && (kind == kPen || kind == kMagic));
+  SetVectorMode(current && current->GetTypeCode() == kLayerVector &&
+                (kind == kPen || kind == kMagic || kind == kEraser));
+  m_vectorErase = IsVectorMode() && kind == kEraser ? 1 : 0;
+  m_eraseSetting = 0;
+  if (m_vectorErase) {
+    m_settings.color = kEraseMaskColor;
+    if (const PKBrushParam* p = BrushParam()) m_eraseSetting = p->vectorEraseLine;
+  }
   if (IsVectorMode()) m_vectorStroke.Reset(), BeginVectorDraw();
   const KxPoint page(event->pageX, event->pageY);
   m_stroke.Begin(m_settings, page, ControlValue(*event), ControlAngle(*event), timeGetTime());
@@ -209,7 +220,12 @@ void PKBrushTool::OnDrag(PKToolEvent* event) {
   const KxPoint window(event->windowX, event->windowY);
   if (window != lastPoint) {
     if (event->packet.generalType == kGeneralStylusPenTail) {
-      if (!m_stroke.IsInverted()) m_stroke.InvertPen();
+      if (!m_stroke.IsInverted()) {
+        // On a vector layer the rest of the stroke erases lines whole-piece
+        // wise (mode 0) whatever the eraser's own setting.
+        m_stroke.InvertPen(IsVectorMode() ? kEraseMaskColor : 0);
+        if (IsVectorMode()) m_vectorErase = 1, m_eraseSetting = 0;
+      }
     }
     const KxPoint page(event->pageX, event->pageY);
     if (m_stroke.QueuePoint(page, static_cast<float>(event->packet.pressure), 0, timeGetTime())) {
@@ -229,7 +245,7 @@ void PKBrushTool::OnButtonUp(PKToolEvent* event) {
   if (!m_running) return;
   m_running = 0;
   m_stroke.End(KxPoint(event->pageX, event->pageY), ControlValue(*event), ControlAngle(*event), timeGetTime());
-  if (IsVectorMode()) m_vectorStroke.FinishBrushStroke(*this);
+  if (IsVectorMode()) m_vectorErase ? EraseVectorLines() : CommitVectorStroke();
   FinishStroke();
   PKDrawTool::OnButtonUp(event);
 }
@@ -247,6 +263,39 @@ void PKBrushTool::OnRightButtonDown(PKToolEvent* event) {
   PKDrawTool::OnRightButtonDown(event);
 }
 
+int PKBrushTool::CommitVectorStroke() { return m_vectorStroke.FinishBrushStroke(*this); }
+
+int PKBrushTool::EraseVectorLines() {
+  PKLayer* scratch = GetDrawLayer();
+  PKPageEditView* v = GetView();
+  const KxRect stroke = m_stroke.DirtyRect();  // page pixels, right and bottom inclusive
+  // Pixels a pen drew before it was turned over are not strokes: the
+  // picture is drawn again from the strokes under the whole stroke.
+  const bool drewLines = m_vectorStroke.GetPieceCount() > 0;
+  if (stroke.IsRectEmpty() || !scratch || !scratch->GetImage() || !v) {
+    m_vectorStroke.Reset();
+    CommitVectorDraw();
+    return 0;
+  }
+  KxRect maskRect = v->PageToLayerRect(stroke, scratch);
+  maskRect.right += 1;
+  maskRect.bottom += 1;
+  const int erased = m_vectorStroke.Erase(*this, vectorItem, scratch->GetImage(), scratch->GetPosition(), maskRect,
+                                          m_eraseSetting);
+  ClearLayerRect(scratch, stroke, 0);
+  if (drewLines) {
+    PKVectorStrokeCommit picture(*this);
+    if (PKVector* vector = picture.Vector()) {
+      KxRect pixels = v->PageToLayerRect(stroke, GetCurrentLayer());
+      pixels.right += 1;
+      pixels.bottom += 1;
+      picture.Redraw(vector->PixelToVectorRect(pixels));
+    }
+  }
+  RedrawStrokeRect(stroke);
+  return erased;
+}
+
 int PKBrushTool::OnToolCommand(int command) {
   PKBrushParam* p = BrushParam();
   if (command == kCommandRemoveOverlap && p && (p->GetFlags() & PKBrushParam::kStoreRemoveVector)) {
@@ -262,6 +311,8 @@ int PKBrushTool::DrawSegment(Target target, const KxPoint points[2], const float
                              const float thirds[2], const PKBrushStamp& stamp, uint32_t color, int32_t flags,
                              KxRect& out) {
   out = KxRect(1, 1, 0, 0);
+  // An erasing stroke on a vector layer paints its mask in the scratch layer.
+  if (m_vectorErase) target = kScratchLayer;
   PKLayer* layer = target == kCurrentLayer ? GetCurrentLayer() : GetDrawLayer();
   if (!layer) return 0;
   if (target == kCurrentLayer && IsVectorMode()) {
@@ -299,6 +350,7 @@ int PKBrushTool::DrawSegmentWithValues(PKLayer* layer, const KxPoint points[2], 
 int PKBrushTool::DrawCurve(Target target, const _VCURVE& curve, const _VVPRESSURE* entries, int count,
                            const PKBrushStamp& stamp, uint32_t color, int32_t flags, KxRect& out) {
   out = KxRect(1, 1, 0, 0);
+  if (m_vectorErase) target = kScratchLayer;
   PKLayer* layer = target == kCurrentLayer ? GetCurrentLayer() : GetDrawLayer();
   if (!layer) return 0;
   if (target == kCurrentLayer && IsVectorMode())

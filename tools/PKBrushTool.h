@@ -71,6 +71,16 @@ public:
   // The stroke settings PrepareStroke took.
   const PKBrushStrokeSettings& StrokeSettings() const { return m_settings; }
   PKBrushStroke& Stroke() { return m_stroke; }
+  // On a vector layer the stroke paints the mask of the lines it erases (the
+  // eraser, or a pen turned over) instead of drawing.
+  int IsVectorErase() const { return m_vectorErase; }
+
+  // The end of a stroke on a vector layer: the pen and the magic add the
+  // stroke as a vector stroke; an erasing stroke removes the lines under the
+  // mask it painted into the scratch layer (the mask is cleared, the layer's
+  // picture drawn again where lines went). 1 when the strokes changed.
+  int CommitVectorStroke();
+  int EraseVectorLines();
   // Where guided strokes find rulers and snap lines; null: free strokes only.
   void SetGuideSource(const PKRulerGuideSource* source) { m_stroke.Guide().SetSource(source); }
 
@@ -107,6 +117,8 @@ protected:
   int32_t m_outlineLeft = -1, m_outlineTop = -1, m_outlineRight = -1, m_outlineBottom = -1;
   int32_t m_firstDrag = 0;  // no drag of the stroke has arrived yet
   PKBrushVectorStroke m_vectorStroke;  // the pieces of a pen or magic stroke on a vector layer
+  int32_t m_vectorErase = 0;           // the stroke paints an erase mask on a vector layer
+  int32_t m_eraseSetting = 0;          // the user's line-erase choice for that mask
 };
 
 // Layer draw flags the brushes test: 0x10000 images of 1 or 2 bits, 0x20000 of 8 bits.

@@ -75,11 +75,6 @@ void PKBrushVectorStroke::AddPagePiece(PKDrawTool& tool, const KxPoint& start, c
 }
 
 int PKBrushVectorStroke::FinishBrushStroke(PKBrushTool& tool) {
-  if (tool.Stroke().IsInverted()) {
-    Reset();
-    tool.CommitVectorDraw();
-    return 0;
-  }
   const PKBrushStrokeSettings& s = tool.StrokeSettings();
   _VPEN pen;
   static_assert(sizeof pen == sizeof s.stamp, "the head description is the stored pen");

@@ -39,8 +39,8 @@ public:
   const std::vector<_VCURVE>& Pieces() const { return m_pieces; }
 
   // The end of a pen or magic stroke on a vector layer: the stroke becomes
-  // a vector stroke with the brush's settings (an inverted pen's erasing
-  // stroke is dropped); the magnet's reach grows with the correction level.
+  // a vector stroke with the brush's settings; the magnet's reach grows
+  // with the correction level.
   int FinishBrushStroke(PKBrushTool& tool);
 
   // Adds the collected stroke to the tool's current vector layer and closes

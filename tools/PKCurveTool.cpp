@@ -13,12 +13,6 @@ namespace {
 
 constexpr size_t kMaxEntries = 64;
 
-KxPointD CubicPoint(const KxPointD p[4], double t) {
-  const double u = 1 - t;
-  return KxPointD(u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x,
-                  u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y);
-}
-
 }  // namespace
 
 PKCurveTool::PKCurveTool() = default;
@@ -95,19 +89,9 @@ void PKCurveTool::ShowFeedback() {
                          KxPointD(s.x + std::trunc((pull.x - s.x) * 0.67), s.y + std::trunc((pull.y - s.y) * 0.67)),
                          KxPointD(e.x + std::trunc((pull.x - e.x) * 0.67), e.y + std::trunc((pull.y - e.y) * 0.67)),
                          KxPointD(e.x, e.y)};
-  double length = 0;
-  KxPointD prev = p[0];
-  for (int i = 1; i <= 4; ++i) {
-    const KxPointD q = CubicPoint(p, i / 4.0);
-    length += std::hypot(q.x - prev.x, q.y - prev.y);
-    prev = q;
-  }
-  const int n = std::clamp(int(length * 0.125), 8, 64);
+  const int n = std::clamp(int(CubicBezierLength(p[0], p[1], p[2], p[3]) * 0.125), 8, 64);
   feedback.clear();
-  for (int i = 0; i <= n; ++i) {
-    const KxPointD q = CubicPoint(p, double(i) / n);
-    feedback.push_back(KxPoint(int(q.x), int(q.y)));
-  }
+  for (int i = 0; i <= n; ++i) feedback.push_back(CubicBezierPointInt(p[0], p[1], p[2], p[3], double(i) / n));
   DrawOutlineFeedback(feedback);
 }
 

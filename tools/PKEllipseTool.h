@@ -14,6 +14,7 @@ public:
 
   void OnButtonUp(PKToolEvent* event) override;
   std::vector<KxPoint> FrameOutline(const KxRect& frame, double turn) override;
+  bool MitredBand() const override { return false; }
   int DrawShape() override;
 
   // The closed stroke of an ellipse through the outline points (vector

@@ -1,5 +1,6 @@
 // The brush tool of the eraser (kind 18): it paints colour word 0 without
-// correction. Everything else is the brush tool's.
+// correction; on a vector layer it paints the mask of the lines it removes
+// (the brush tool's vector erase). Everything else is the brush tool's.
 #pragma once
 
 #include "PKBrushTool.h"

@@ -6,7 +6,9 @@
 #include "PKGeometry.h"
 #include "PKLayer.h"
 #include "PKLineTool.h"
+#include "KxGdi.h"
 #include "PKPageEditView.h"
+#include "PKRulerGuide.h"
 #include "PKVectorShapes.h"
 
 namespace PKTOOL {
@@ -63,6 +65,7 @@ void PKPolylineTool::OnButtonDown(PKToolEvent* event) {
     SnapGesturePoint(p);
     pagePoints.clear();
     AddPoint(p);
+    DrawPointsFeedback(0);
     PKShapeTool::OnButtonDown(event);
     return;
   }
@@ -79,9 +82,13 @@ void PKPolylineTool::OnButtonDown(PKToolEvent* event) {
   const int end = SnapToEndPoint(p, at, kEndPointReach);
   EraseRubberSegment();
   if (end == 0) {
+    DrawPointsFeedback(1);
     AddPoint(p);
+    DrawPointsFeedback(0);
+    DrawRubberSegment(p);
     return;
   }
+  DrawPointsFeedback(1);
   // On the first point the polyline closes; on the last it ends there. The
   // only point clicked again is not repeated: nothing is made.
   if (end == 1 && pagePoints.size() > 1) pagePoints.push_back(pagePoints.front());
@@ -101,6 +108,7 @@ void PKPolylineTool::Finish(const KxPoint& pointer) {
   KxPoint p = pointer;
   SnapGesturePoint(p);
   EraseRubberSegment();
+  DrawPointsFeedback(1);
   KxPoint at;
   const int end = SnapToEndPoint(p, at, kEndPointReach);
   if (end != 2) AddPoint(end == 1 ? at : p);
@@ -111,8 +119,11 @@ void PKPolylineTool::Finish(const KxPoint& pointer) {
 
 void PKPolylineTool::RemoveLastPoint() {
   EraseRubberSegment();
+  DrawPointsFeedback(1);
   if (pagePoints.size() > 1) {
     pagePoints.pop_back();
+    DrawPointsFeedback(0);
+    DrawRubberSegment(rubberEnd);
     return;
   }
   pagePoints.clear();
@@ -155,6 +166,68 @@ void PKPolylineTool::DrawRubberSegment(const KxPoint& pointer) {
   DrawOutlineFeedback(feedback);
   rubberEnd = pointer;
   rubberShown = 1;
+}
+
+int PKPolylineTool::DrawCursor(PKPageEditView* target) {
+  if (shapeInProgress && !pagePoints.empty()) {
+    DrawPointsFeedback(0);
+    if (rubberShown) {
+      feedback.clear();
+      DrawRubberSegment(rubberEnd);
+    }
+  }
+  return PKShapeTool::DrawCursor(target);
+}
+
+void PKPolylineTool::DrawPointsFeedback(int erase) {
+  PKPageEditView* v = GetView();
+  if (!v) return;
+  if (erase) {
+    if (!pointsShown) return;
+    pointsShown = 0;
+    if (pagePoints.empty()) return;
+    // Drawn with the plain pen: the view under them is drawn again.
+    KxRect box(pagePoints[0].x, pagePoints[0].y, pagePoints[0].x, pagePoints[0].y);
+    for (const KxPoint& p : pagePoints)
+      box = KxRect(std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y));
+    const double zoom = v->GetZoomScale() > 0 ? v->GetZoomScale() : 1.0;
+    const int margin = int(std::ceil((feedbackPenWidth / 2 + 4) / zoom)) + 2;
+    box.InflateRect(margin, margin);
+    RedrawRect(box);
+    return;
+  }
+  if (pagePoints.empty()) return;
+  KxGdi* dc = BeginViewDraw();
+  if (!dc) return;
+  std::vector<POINT> w;
+  for (const KxPoint& p : pagePoints) {
+    const KxPoint q = v->PageToWindowPoint(p.x, p.y);
+    w.push_back(POINT{q.x, q.y});
+  }
+  dc->LockPort();
+  constexpr uint32_t kBlack = 0, kGreen = 65280, kRed = 255;
+  if (!polylineSpline) {
+    for (size_t i = 1; i < w.size(); ++i) dc->DrawLine(w[i - 1], w[i], feedbackPenWidth, kBlack);
+  } else {
+    for (size_t i = 1; i < w.size(); ++i) dc->DrawLine(w[i - 1], w[i], 1, kGreen);
+    for (const POINT& p : w) dc->FrameRect(p.x - 2, p.y - 2, p.x + 3, p.y + 3, 1, kRed);
+    // Spans between the midpoints of the control polygon; the first starts
+    // at the first point (its mirror before it).
+    for (size_t i = 0; w.size() > 3 && i + 3 <= w.size(); ++i) {
+      const KxPointD a = i == 0 ? KxPointD(2.0 * w[0].x - w[1].x, 2.0 * w[0].y - w[1].y) : KxPointD(w[i].x, w[i].y);
+      const KxPointD b(w[i + 1].x, w[i + 1].y), c(w[i + 2].x, w[i + 2].y);
+      POINT prev{};
+      for (int k = 0; k <= 8; ++k) {
+        const KxPointD q = QuadBSplinePoint(a, b, c, k / 8.0);
+        const POINT cur{int(std::lround(q.x)), int(std::lround(q.y))};
+        if (k > 0) dc->DrawLine(prev, cur, feedbackPenWidth, kBlack);
+        prev = cur;
+      }
+    }
+  }
+  dc->UnlockPort();
+  EndViewDraw(dc);
+  pointsShown = 1;
 }
 
 void PKPolylineTool::EraseRubberSegment() {

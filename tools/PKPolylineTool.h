@@ -27,6 +27,9 @@ public:
   void OnMove(PKToolHoverEvent* event) override;
   int OnKeyDown(PKToolKeyEvent* event) override;
   void DrawDragRect(KxGdi*, int, int, int, int) override {}
+  // The view painted over the feedback: the placed points and the rubber
+  // segment are drawn again.
+  int DrawCursor(PKPageEditView* target) override;
 
   void AddPoint(const KxPoint& window);
   // 1 when the point lies within d of the first point, 2 within d of the
@@ -47,6 +50,13 @@ public:
   static std::vector<_VVPRESSURE> PolylinePressures(std::vector<_VCURVE>& pieces, float entry, float exit,
                                                     bool closed, float tipAngle);
 
+  // The placed points drawn with the plain pen (erase: the view drawn again
+  // under them): lines of the feedback width between them, or with spline
+  // the control polygon in green, a red frame around every point and the
+  // spline through them.
+  void DrawPointsFeedback(int erase);
+  int ArePointsShown() const { return pointsShown; }
+
 private:
   int DrawPolyline();
   void DrawRubberSegment(const KxPoint& pointer);
@@ -55,6 +65,7 @@ private:
   std::vector<KxPoint> pagePoints;
   KxPoint rubberEnd;
   int32_t rubberShown = 0;
+  int32_t pointsShown = 0;
 };
 
 }  // namespace PKTOOL

@@ -130,15 +130,16 @@ std::vector<KxPoint> PKRectTool::FrameOutline(const KxRect& frame, double turn) 
 void PKRectTool::DrawDragRect(KxGdi* dc, int x0, int y0, int x1, int y1) {
   const KxRect frame = FrameOf(KxPoint(x0, y0), KxPoint(x1, y1), startFromCentre);
   if (frame.Width() / 2 == 0 || frame.Height() / 2 == 0) return;
-  const std::vector<KxPoint> outline = FrameOutline(frame, 0);
-  for (size_t i = 1; i < outline.size(); ++i)
-    dc->InvertLine(outline[i - 1].x, outline[i - 1].y, outline[i].x, outline[i].y, feedbackPenWidth);
+  const KxPoint centre(int((int64_t(frame.left) + frame.right) / 2), int((int64_t(frame.top) + frame.bottom) / 2));
+  InvertBand(dc, FrameOutline(frame, 0), &centre);
 }
 
 void PKRectTool::ShowRotatedFeedback() {
   KxRect frame;
   GetShapeRect(frame, 1);
   feedback = FrameOutline(frame, angle);
+  feedbackDot = KxPoint(int((int64_t(frame.left) + frame.right) / 2), int((int64_t(frame.top) + frame.bottom) / 2));
+  hasFeedbackDot = 1;
   DrawOutlineFeedback(feedback);
 }
 

@@ -28,6 +28,7 @@ public:
   // The closed outline of the shape in a window frame at an angle (radians),
   // for the feedback.
   virtual std::vector<KxPoint> FrameOutline(const KxRect& frame, double turn);
+  bool MitredBand() const override { return true; }
   // Draws the shape of the current frame and angle; 1 when anything changed.
   virtual int DrawShape();
 

@@ -23,6 +23,7 @@
 #include "PKVectorShapes.h"
 #include "PKVectorStrokeCommit.h"
 #include "qzw/qzNumber.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -351,17 +352,95 @@ void PKShapeTool::DrawOutlineFeedback(const std::vector<KxPoint>& window) {
   KxGdi* dc = BeginViewDraw();
   if (!dc) return;
   dc->LockPort();
-  dc->PushROP(kXorMix);
-  for (size_t i = 1; i < window.size(); ++i)
-    dc->InvertLine(POINT{window[i - 1].x, window[i - 1].y}, POINT{window[i].x, window[i].y}, feedbackPenWidth);
-  dc->PopROP();
+  InvertBand(dc, window, hasFeedbackDot ? &feedbackDot : nullptr);
   dc->UnlockPort();
   EndViewDraw(dc);
+}
+
+std::vector<std::array<POINT, 4>> PKShapeTool::BandQuads(const std::vector<KxPoint>& outline, int width,
+                                                         bool mitred) {
+  std::vector<std::array<POINT, 4>> quads;
+  const size_t n = outline.size();
+  if (n < 2 || width < 1) return quads;
+  const bool closed = n > 2 && outline.front() == outline.back();
+  const size_t edges = n - 1;
+  auto unit = [&](size_t i) {  // direction of edge i
+    const double dx = double(outline[i + 1].x) - outline[i].x, dy = double(outline[i + 1].y) - outline[i].y;
+    const double len = std::hypot(dx, dy);
+    return len > 0 ? std::pair<double, double>(dx / len, dy / len) : std::pair<double, double>(1, 0);
+  };
+  const double half = width / 2.0;
+  // The two offset points of joint j (0 .. edges); along edge `own` for the
+  // normal's reference when mitred.
+  auto offsets = [&](size_t j, size_t own, POINT& left, POINT& right) {
+    std::pair<double, double> in, out;
+    if (j == 0)
+      in = closed ? unit(edges - 1) : unit(0), out = unit(0);
+    else if (j == edges)
+      in = unit(edges - 1), out = closed ? unit(0) : unit(edges - 1);
+    else
+      in = unit(j - 1), out = unit(j);
+    double bx = in.first + out.first, by = in.second + out.second;
+    double blen = std::hypot(bx, by);
+    if (blen < 1e-9) bx = out.first, by = out.second, blen = 1;  // a reversal: across the edge
+    bx /= blen, by /= blen;
+    double nx = -by, ny = bx, reach = half;
+    if (mitred) {
+      const std::pair<double, double> e = unit(own);
+      const double c = nx * -e.second + ny * e.first;  // cosine between the joint's and the edge's normals
+      if (std::fabs(c) >= 0.0001) reach = half / c;
+    }
+    const KxPoint& p = outline[j];
+    left = POINT{int(std::lround(p.x + nx * reach)), int(std::lround(p.y + ny * reach))};
+    right = POINT{int(std::lround(p.x - nx * reach)), int(std::lround(p.y - ny * reach))};
+  };
+  for (size_t i = 0; i < edges; ++i) {
+    if (outline[i] == outline[i + 1]) continue;
+    POINT a1, a2, b1, b2;
+    offsets(i, i, a1, a2);
+    offsets(i + 1, i, b1, b2);
+    quads.push_back({a1, b1, b2, a2});
+  }
+  return quads;
+}
+
+void PKShapeTool::InvertBand(KxGdi* dc, const std::vector<KxPoint>& window, const KxPoint* centreDot) {
+  if (window.size() < 2) return;
+  HRGN dot = centreDot ? CreateEllipticRgn(centreDot->x - 4, centreDot->y - 4, centreDot->x + 5, centreDot->y + 5)
+                       : nullptr;
+  if (feedbackPenWidth <= 1) {
+    dc->PushROP(kXorMix);
+    for (size_t i = 1; i < window.size(); ++i)
+      dc->InvertLine(POINT{window[i - 1].x, window[i - 1].y}, POINT{window[i].x, window[i].y}, feedbackPenWidth);
+    dc->PopROP();
+    if (dot) dc->InvertRgn(dot), DeleteObject(dot);
+    return;
+  }
+  const bool mitred = MitredBand();
+  HRGN band = CreateRectRgn(0, 0, 0, 0);
+  for (const std::array<POINT, 4>& q : BandQuads(window, feedbackPenWidth, mitred)) {
+    HRGN piece = CreatePolygonRgn(q.data(), 4, ALTERNATE);
+    CombineRgn(band, band, piece, RGN_XOR);
+    DeleteObject(piece);
+  }
+  if (window.size() > 2 && window.front() != window.back()) {
+    // Round ends of an open outline.
+    const int r = (feedbackPenWidth + 1) / 2;
+    for (const KxPoint& end : {window.front(), window.back()}) {
+      HRGN cap = CreateEllipticRgn(end.x - r, end.y - r, end.x + r + 1, end.y + r + 1);
+      CombineRgn(band, band, cap, RGN_OR);
+      DeleteObject(cap);
+    }
+  }
+  if (dot) CombineRgn(band, band, dot, RGN_XOR), DeleteObject(dot);
+  dc->InvertRgn(band);
+  DeleteObject(band);
 }
 
 void PKShapeTool::EraseOutlineFeedback() {
   DrawOutlineFeedback(feedback);
   feedback.clear();
+  hasFeedbackDot = 0;
 }
 
 double PKShapeTool::SnapRotation45(double a) {

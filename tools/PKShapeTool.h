@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <vector>
 
 #include "KxPoint.h"
@@ -93,12 +94,26 @@ public:
   int GetFeedbackPenWidth() const { return feedbackPenWidth; }
   int GetStartFromCentre() const { return startFromCentre; }
 
+  // The band of a rubber-band outline (window pixels; closed when its last
+  // point repeats the first) drawn `width` wide: one quadrilateral per edge
+  // whose ends lie width / 2 to both sides of the outline across the joint's
+  // bisector (an open outline's ends across their own edge). Mitred: the
+  // corners lie where the neighbouring edges' offset lines meet.
+  static std::vector<std::array<POINT, 4>> BandQuads(const std::vector<KxPoint>& outline, int width, bool mitred);
+
 protected:
   PKShapeParam* ShapeParam() const;
   // The frame's corners in window pixels, turned about its centre by the
   // current angle (left top, right top, right bottom, left bottom).
   void RotatedCorners(KxPoint out[4]);
   void DrawOutlineFeedback(const std::vector<KxPoint>& window);
+  // Inverts the outline's band once on dc: wider than a pixel it is one
+  // region, so its joints are not inverted twice; an open outline gets
+  // round ends.
+  // A frame's band ends with a dot at its centre (centreDot, 4 pixels each way).
+  void InvertBand(KxGdi* dc, const std::vector<KxPoint>& window, const KxPoint* centreDot = nullptr);
+  // Frames and polygons have sharp corners, ellipses and curves smooth joints.
+  virtual bool MitredBand() const { return false; }
   // Removes the outline drawn last: drawn inverted, the same outline drawn
   // again restores the view.
   void EraseOutlineFeedback();
@@ -127,6 +142,8 @@ protected:
   KxPoint startPage, endPage;
   double penWidthInches = 0;
   std::vector<KxPoint> feedback;  // the outline drawn inverted, window pixels
+  int32_t hasFeedbackDot = 0;     // the feedback's band ends with a dot at feedbackDot
+  KxPoint feedbackDot;
 };
 
 }  // namespace PKTOOL

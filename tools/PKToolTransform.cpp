@@ -667,6 +667,9 @@ int PKToolTransform::ApplyTransform(int commit) {
   EraseOutline();
   // The commit may end the pending transform: read what is needed first.
   const int owner = frame ? frame->GetOwner() : 0;
+  // A cancel the user asked for stops a playback that started the transform;
+  // a confirmation without a change, taken back like a cancel, does not.
+  const int askedToCancel = !commit;
   // A transform confirmed without a change is taken back like a cancel.
   if (commit && frame && !frame->HasSteps()) commit = 0;
   bool committed = false;
@@ -698,6 +701,9 @@ int PKToolTransform::ApplyTransform(int commit) {
     }
   }
   steps.Clear();
+  if (askedToCancel && host->IsPlayingAction()) host->RequestPlaybackStop();
+  // The playback that waited for this transform goes on.
+  if (host->IsPlaybackWaiting()) host->ClearPlaybackWait();
   handle = G::kNone;
   rotateRing = 0;
   if (v) v->transformMode = kModeNone;

@@ -3,6 +3,7 @@
 #include "PKActionPalette.h"
 #include "PKAppPreferences.h"
 #include "PKCaughtException.h"
+#include "PKCommandHost.h"
 #include "PKWApp.h"
 #include "kxwWindowState.h"
 
@@ -11,6 +12,15 @@ namespace PKTOOL {
 PKTransformHost::~PKTransformHost() = default;
 
 int PKTransformHost::IsRecordingAction() { return PKActionPalette::IsRecording(); }
+
+int PKTransformHost::IsPlayingAction() { return PKActionPalette::IsPlaying(); }
+
+void PKTransformHost::RequestPlaybackStop() { pkGetCommandHost()->SetStopRequested(1); }
+
+// The application's busy flag is what a playback waits on.
+int PKTransformHost::IsPlaybackWaiting() { return pkGetCommandHost()->IsBusy(); }
+
+void PKTransformHost::ClearPlaybackWait() { pkGetCommandHost()->SetBusy(0); }
 
 void PKTransformHost::ShowCaughtException() { pkAlertCaughtException(kxwGetMainWnd()); }
 

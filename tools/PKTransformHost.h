@@ -45,6 +45,16 @@ public:
   // it started.
   virtual void CancelContent(PKPageEditView*) {}
 
+  // ---- Action playback ----
+  // An action is being played back.
+  virtual int IsPlayingAction();
+  // Asks the running playback to stop (a transform it started was cancelled).
+  virtual void RequestPlaybackStop();
+  // A playback that started the transform waits while this is set; cleared
+  // when the transform ends.
+  virtual int IsPlaybackWaiting();
+  virtual void ClearPlaybackWait();
+
   // ---- Recording and failures ----
   virtual int IsRecordingAction();
   // Hands the transform command with its steps to the action being recorded.

@@ -207,7 +207,7 @@ void PKWPenHeadCtrl::Notify(int code) {
   SendMessageA(GetParent(m_hWnd), WM_COMMAND, (WPARAM)(DWORD)MAKELONG(GetDlgCtrlID(m_hWnd), code), (LPARAM)m_hWnd);
 }
 
-void PKWPenHeadCtrl::OnButtonDown(int x, int y) {
+void PKWPenHeadCtrl::OnLButtonDown(int x, int y) {
   if (editMode < kEditSize || editMode > kEditPosition) return;
   SetPointerCursor(1);
   RECT client{0, 0, 0, 0};
@@ -253,26 +253,10 @@ void PKWPenHeadCtrl::OnMouseMove(int x, int y) {
   RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
 }
 
-int PKWPenHeadCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                                         DWORD mapId) {
-  if (mapId != 0) return 0;
-  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-  switch (message) {
-    case WM_ERASEBKGND:
-      return RunMapEntry(result, [&] { return OnEraseBkgnd((HDC)wParam); });
-    case WM_LBUTTONDOWN:
-      return RunMapEntry(result, [&] { OnButtonDown(x, y); });
-    case WM_MOUSEMOVE:
-      return RunMapEntry(result, [&] { OnMouseMove(x, y); });
-    case WM_LBUTTONUP:
-      return RunMapEntry(result, [&] {
-        if (!dragging) return;
-        dragging = 0;
-        ReleaseCapture();
-      });
-    default:
-      return 0;
-  }
+void PKWPenHeadCtrl::OnLButtonUp(int, int) {
+  if (!dragging) return;
+  dragging = 0;
+  ReleaseCapture();
 }
 
 }  // namespace PKTOOL

@@ -12,8 +12,7 @@
 
 #include "KxPointD.h"
 #include "KxTArray.h"
-#include "KxWWindowImplT.h"
-#include "KxWindow.h"
+#include "PKWTrackingCtrl.h"
 
 class KxGdi;
 
@@ -21,7 +20,7 @@ namespace PKTOOL {
 
 class PKBrushPattern;
 
-class PKWPenHeadCtrl : public KxWWindowImplT<KxWindow> {
+class PKWPenHeadCtrl : public PKWTrackingCtrl {
 public:
   enum { kCodeSize = 2, kCodeDirection = 3, kCodePosition = 4 };
   enum { kEditNone = 0, kEditSize = 1, kEditDirection = 2, kEditPosition = 3 };
@@ -31,8 +30,6 @@ public:
   PKWPenHeadCtrl() = default;
 
   void GetWndClassName(KxString* out) override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
 
   // The horizontal scale of the head (1.0 round).
   void SetThickness(double ratio) { thickness = ratio; }
@@ -70,9 +67,10 @@ public:
   PKBrushPattern* pattern = nullptr;  // not owned
 
 private:
-  LRESULT OnEraseBkgnd(HDC dc);
-  void OnButtonDown(int x, int y);
-  void OnMouseMove(int x, int y);
+  LRESULT OnEraseBkgnd(HDC dc) override;
+  void OnLButtonDown(int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnLButtonUp(int x, int y) override;
   void Notify(int code);
   void SetPointerCursor(int drag);
 };

@@ -54,6 +54,10 @@ public:
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;
+  // The preference "VectorSelectType": which vector lines a selection takes
+  // (0 the parts inside, cut at its border; 1 whole lines it touches; 2
+  // whole lines inside it).
+  virtual int32_t GetVectorSelectType() const { return 0; }
 
   // ---- Document windows and what they ask of the application ----
   // The program's document windows in z-order (the MDI children, top first);

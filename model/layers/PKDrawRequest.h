@@ -13,6 +13,9 @@ struct PKDrawRequest {
   int32_t word1 = 0, word2 = 0, word3 = 0;  // carried unchanged by the drawing routines
   PKLayer* layer = nullptr;                   // carried unchanged
   int32_t overwrite = 0;  // non-zero: resampling writes instead of blending
+  // non-zero: a vector layer draws only the strokes of its pending transform
+  // (as last mapped), not its picture
+  int32_t transformPreview = 0;
 };
 
 }  // namespace PKTOOL

@@ -10,6 +10,7 @@
 
 namespace PKTOOL {
 
+class PKDoItem;
 class PKLayer;
 
 class PKRasterEditRecorder {
@@ -19,6 +20,10 @@ public:
   virtual void BeginEdit(PKLayer* layer) = 0;
   // changed empty: nothing changed.
   virtual void FinishEdit(PKLayer* layer, const KxRect& changed) = 0;
+  // A finished undo item of another kind of edit (a vector layer's strokes)
+  // joins the action's steps and is owned from then on; false when the
+  // recorder keeps no steps (the caller keeps the item).
+  virtual bool AddUndoItem(PKDoItem*) { return false; }
 };
 
 }  // namespace PKTOOL

@@ -43,9 +43,11 @@ bool PKVectorData::CopySelectionTo(PKVectorData&, PKSelectAreaBase*) { return fa
 
 bool PKVectorData::CutSelectionTo(PKVectorData&, PKSelectAreaBase*) { return false; }
 
-bool PKVectorData::EraseSelection(PKSelectAreaBase*, KxRect*) { return false; }
+bool PKVectorData::EraseSelection(PKSelectAreaBase*, KxRect*, PKRasterEditRecorder*) { return false; }
 
 bool PKVectorData::KeepInsideLayerRect(const KxRect&) { return false; }
+
+bool PKVectorData::DrawPendingTransform(KxVOffscreen*, const KxRect&) { return false; }
 
 void PKVectorData::SetMaker(Maker maker) { g_maker = maker; }
 

@@ -13,10 +13,12 @@
 #include "KxRect.h"
 
 class KxArchive;
+class KxVOffscreen;
 
 namespace PKTOOL {
 
 class PKLayer;
+class PKRasterEditRecorder;
 class PKSelectAreaBase;
 
 class PKVectorData {
@@ -40,10 +42,15 @@ public:
   // and the answer is false.
   virtual bool CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection);
   virtual bool CutSelectionTo(PKVectorData& target, PKSelectAreaBase* selection);
-  // erased (layer pixels) gets the area drawn again.
-  virtual bool EraseSelection(PKSelectAreaBase* selection, KxRect* erased);
+  // erased (layer pixels) gets the area drawn again; with a recorder the
+  // deletion becomes one step of its action.
+  virtual bool EraseSelection(PKSelectAreaBase* selection, KxRect* erased, PKRasterEditRecorder* recorder);
   // Keeps only the parts of the strokes inside a rectangle of layer pixels.
   virtual bool KeepInsideLayerRect(const KxRect& layerPixels);
+  // Draws the strokes of a pending transform, as it last mapped them, into
+  // an image of the layer's picture grid within clip (layer pixels); false
+  // when no transform is pending (the base has none).
+  virtual bool DrawPendingTransform(KxVOffscreen* target, const KxRect& clip);
 
   using Maker = PKVectorData* (*)(PKLayer* layer);
   static void SetMaker(Maker maker);

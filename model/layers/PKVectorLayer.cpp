@@ -5,9 +5,14 @@
 
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKDrawRequest.h"
 #include "PKPageInfo.h"
 #include "PKPixelConvert.h"
 #include "PKVectorData.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
 
 namespace PKTOOL {
 
@@ -59,12 +64,15 @@ PKLayer* PKVectorLayer::CopySelectedArea(PKSelectAreaBase* selection) {
 
 void PKVectorLayer::EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased) {
   if (erased) *erased = KxRect();
-  if (undo || !GetVectorData()) {
+  if (!GetVectorData()) {
     PKBitmapFolderLayer::EraseSelectedArea(selection, undo, erased);
     return;
   }
   KxRect area;
-  if (GetVectorData()->EraseSelection(selection, &area) && erased) *erased = area;
+  if (GetVectorData()->EraseSelection(selection, &area, undo)) {
+    if (erased) *erased = area;
+    PushModify();
+  }
 }
 
 PKLayer* PKVectorLayer::CutSelectedArea(int, PKSelectAreaBase* selection, int) {
@@ -86,6 +94,52 @@ void PKVectorLayer::ClearOutsideRect(const KxRect& pageRect) {
   const KxRect layerRect(one(pageRect.left, m_position.x), one(pageRect.top, m_position.y),
                          one(pageRect.right, m_position.x), one(pageRect.bottom, m_position.y));
   GetVectorData()->KeepInsideLayerRect(layerRect);
+}
+
+void PKVectorLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
+  if (request.transformPreview)
+    DrawTransformPreview(destination, nullptr, view, request);
+  else
+    PKBitmapFolderLayer::DrawInto(destination, view, request);
+}
+
+void PKVectorLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                                     const PKDrawRequest& request) {
+  if (request.transformPreview)
+    DrawTransformPreview(destination, mask, view, request);
+  else
+    PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+}
+
+void PKVectorLayer::DrawTransformPreview(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                                         const PKDrawRequest& request) {
+  if (!IsVisible() || m_opacity == 0 || !m_image) return;
+  // The mapped strokes are drawn into a picture of the layer's own grid,
+  // which stands in for the layer's picture while the layer draws as usual
+  // (colours, opacity, output settings and mask layer alike).
+  KxVirtualMemory* pool = kxGetVirtualMemory();
+  if (!pool) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE, "", "", "", "", "");
+  struct Picture {
+    KxVOffscreen* image = nullptr;
+    ~Picture() {
+      if (image) KxVOffscreen::DeleteOffscreen(image);
+    }
+  } strokes;
+  strokes.image = KxVOffscreen::CreateOffscreen(m_image->GetBitCount());
+  if (!strokes.image) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  strokes.image->Create(pool, m_image->GetWidth(), m_image->GetHeight(), m_image->GetResolution());
+  strokes.image->SetOffset(m_image->GetOffset());
+  if (PKVectorData* vector = GetVectorData()) vector->DrawPendingTransform(strokes.image, m_image->GetRect());
+  struct Swap {
+    PKLayer& layer;
+    KxVOffscreen* own;
+    ~Swap() { layer.SetImage(own); }
+  } swap{*this, m_image};
+  SetImage(strokes.image);
+  if (mask)
+    PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+  else
+    PKBitmapFolderLayer::DrawInto(destination, view, request);
 }
 
 }  // namespace PKTOOL

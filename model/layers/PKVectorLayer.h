@@ -18,17 +18,23 @@ public:
   // The selection slots work on the strokes; the picture is drawn again from
   // them. A copy or cut is a new vector layer at this layer's place.
   PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
-  // Strokes have no raster undo: with a recorder the pixels-only edit would
-  // leave the strokes and their picture apart, so the raster slot runs
-  // (nothing of the strokes changes).
+  // Deletes the selected strokes and draws the picture again; with a
+  // recorder the deletion is one undo step of the recorder's action.
   void EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased) override;
   PKLayer* CutSelectedArea(int, PKSelectAreaBase* selection, int) override;
   // Keeps the parts of the strokes inside a page rectangle (page base pixels).
   void ClearOutsideRect(const KxRect& pageRect) override;
+  // A request with the transform-preview flag draws the strokes of the
+  // pending transform in place of the picture, composited like the picture.
+  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
+  void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                        const PKDrawRequest& request) override;
 
 private:
   // An empty vector layer of this layer's size, depth, resolution, name and place.
   PKVectorLayer* NewSibling();
+  void DrawTransformPreview(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                            const PKDrawRequest& request);
 };
 
 }  // namespace PKTOOL

@@ -4,13 +4,17 @@
 #include <unordered_map>
 
 #include "KxVOffscreen.h"
+#include "PKAppHost.h"
+#include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
+#include "PKRasterEditRecorder.h"
 #include "PKPixelConvert.h"
 #include "PKSelectArea.h"
 #include "PKVectorDraw.h"
 #include "PKVectorIntersect.h"
 #include "PKVectorOldFormConv.h"
 #include "PKVectorSelCopyDel.h"
+#include "PKVectorTransform.h"
 
 namespace PKTOOL {
 
@@ -20,6 +24,8 @@ PKVector::PKVector(PKLayer* layer) {
 }
 
 PKVector::~PKVector() {
+  // A pending transform goes without being committed.
+  m_pendingTransform.reset();
   if (m_initialized) m_dataBase.Terminate();
 }
 
@@ -207,21 +213,31 @@ bool PKVector::EraseSelected(PKSelectArea* selection, int runType, PKDoItemVecto
   return true;
 }
 
+int PKVector::SelectionRunType() { return RunTypeForSelectSetting(pkGetAppHost()->GetVectorSelectType()); }
+
 bool PKVector::CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection) {
   auto* other = dynamic_cast<PKVector*>(&target);
   auto* area = dynamic_cast<PKSelectArea*>(selection);
-  return other && area && CopySelectedTo(*other, area, PKVectorIntersect::kCut);
+  return other && area && CopySelectedTo(*other, area, SelectionRunType());
 }
 
 bool PKVector::CutSelectionTo(PKVectorData& target, PKSelectAreaBase* selection) {
   auto* other = dynamic_cast<PKVector*>(&target);
   auto* area = dynamic_cast<PKSelectArea*>(selection);
-  return other && area && CutSelectedTo(*other, area, PKVectorIntersect::kCut, nullptr);
+  return other && area && CutSelectedTo(*other, area, SelectionRunType(), nullptr);
 }
 
-bool PKVector::EraseSelection(PKSelectAreaBase* selection, KxRect* erased) {
+bool PKVector::EraseSelection(PKSelectAreaBase* selection, KxRect* erased, PKRasterEditRecorder* recorder) {
   auto* area = dynamic_cast<PKSelectArea*>(selection);
-  return area && EraseSelected(area, PKVectorIntersect::kCut, nullptr, erased);
+  PKLayer* layer = GetLayer();
+  if (!area || !layer) return false;
+  // With a recorder the deleted lines come back on undo as one step of the
+  // recorder's action.
+  std::unique_ptr<PKDoItemVectorLayer> item;
+  if (recorder) item = std::make_unique<PKDoItemVectorLayer>(layer->GetId());
+  if (!EraseSelected(area, SelectionRunType(), item.get(), erased)) return false;
+  if (item && item->IsComplete() && recorder->AddUndoItem(item.get())) item.release();
+  return true;
 }
 
 bool PKVector::KeepInsideLayerRect(const KxRect& layerPixels) { return KeepInsideRect(PixelToVectorRect(layerPixels)); }
@@ -252,6 +268,80 @@ bool PKVector::KeepInsideRect(const KxRect& rect) {
 void pkInstallVectorEngine() {
   PKVectorData::SetMaker([](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); });
   PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new PKVectorOldFormConv(); });
+}
+
+// ---- Draw requests and the pending transform ----
+
+_VDRAWREQUEST PKVector::InitDrawRequest(const KxPoint& origin, const KxRect& clip, PKSelectArea* selection,
+                                        int clearFirst, bool useSelection) const {
+  _VDRAWREQUEST request;
+  request.clip = clip;
+  request.origin = origin;
+  PKLayer* layer = GetLayer();
+  if (layer) request.resolution = layer->GetBaseResolution();
+  request.selection = useSelection ? selection : nullptr;
+  request.clearFirst = clearFirst;
+  request.substituteColors = 0;
+  request.blackColor = request.whiteColor = 0;
+  request.opacity = 256;
+  return request;
+}
+
+void PKVector::DrawIntoPicture(PKVectorDataBase& db, const KxRect& pixels, int clearFirst) {
+  PKLayer* layer = GetLayer();
+  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
+  KxRect clip;
+  if (!image || !IntersectRect(clip, pixels, image->GetRect())) return;
+  DrawDataBase(db, image, InitDrawRequest(layer->GetPosition(), clip, nullptr, clearFirst, false));
+}
+
+bool PKVector::BeginTransform(PKSelectArea* selection, const KxRect* rect, PKDoItemVectorLayer* undo, KxRect& out,
+                              int type) {
+  m_pendingTransform.reset();
+  auto transform = std::make_unique<PKVectorTransform>();
+  transform->Initialize(m_dataBase);
+  transform->SetLayer(GetLayer());
+  KxRect area;
+  if (!transform->Begin(m_dataBase, selection, rect, undo, area, type)) return false;
+  m_pendingTransform = std::move(transform);
+  out = area;
+  return true;
+}
+
+bool PKVector::DrawTransformPreview(const KxPoint source[4], const KxPoint destination[4], bool changeWidth,
+                                    KxRect& out) {
+  PKVectorTransform* transform = m_pendingTransform.get();
+  KxRect area;
+  if (!transform || !transform->Apply(source, destination, area, changeWidth)) return false;
+  // The whole area from the layer's strokes; the old place shows only the
+  // strokes that stay; the mapped strokes go over both.
+  DrawIntoPicture(m_dataBase, area, 1);
+  KxRect old;
+  if (transform->GetOldAreaRect(area, old)) DrawIntoPicture(transform->Remaining(), old, 1);
+  DrawIntoPicture(transform->Transformed(), area, 0);
+  out = area;
+  return true;
+}
+
+void PKVector::EndTransform(bool commit, KxRect& out) {
+  std::unique_ptr<PKVectorTransform> transform = std::move(m_pendingTransform);
+  if (!transform) return;
+  KxRect area;
+  PKLayer* layer = GetLayer();
+  if (commit) {
+    if (!transform->Commit(m_dataBase, layer ? layer->GetId() : 0, area)) return;
+  } else {
+    transform->GetAffectedRect(area);
+  }
+  DrawIntoPicture(m_dataBase, area, 1);
+  out = area;
+}
+
+bool PKVector::DrawPendingTransform(KxVOffscreen* target, const KxRect& clip) {
+  PKLayer* layer = GetLayer();
+  if (!m_pendingTransform || !target || !layer) return false;
+  DrawDataBase(m_pendingTransform->Transformed(), target, InitDrawRequest(layer->GetPosition(), clip, nullptr, 0, false));
+  return true;
 }
 
 }  // namespace PKTOOL

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxPoint.h"
 #include "KxRect.h"
@@ -20,6 +21,7 @@ namespace PKTOOL {
 
 class PKSelectArea;
 class PKDoItemVectorLayer;
+class PKVectorTransform;
 
 struct _VDRAWREQUEST {
   KxRect clip;              // target pixels
@@ -57,10 +59,11 @@ public:
   void WriteSection(KxArchive& ar) override;
   bool CopyStrokesTo(PKVectorData& other) override;
   void MoveStrokesBy(int dx, int dy) override { MoveAllStrokes(dx, dy); }
-  // The layer's selection slots, cutting strokes at the selection's border.
+  // The layer's selection slots, taking the lines the user's vector
+  // selection setting names.
   bool CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection) override;
   bool CutSelectionTo(PKVectorData& target, PKSelectAreaBase* selection) override;
-  bool EraseSelection(PKSelectAreaBase* selection, KxRect* erased) override;
+  bool EraseSelection(PKSelectAreaBase* selection, KxRect* erased, PKRasterEditRecorder* recorder) override;
   bool KeepInsideLayerRect(const KxRect& layerPixels) override;
 
   // Undo states of the strokes (see PKVectorUndoStore).
@@ -74,6 +77,8 @@ public:
   // The separation run type of the user's vector selection setting: 1 whole
   // strokes touching, 2 whole strokes inside, otherwise cut at the border.
   static int RunTypeForSelectSetting(int setting);
+  // The run type of the application's vector selection setting.
+  static int SelectionRunType();
   // Copies the selected lines into target (a new layer at this layer's
   // position) and draws them into its image; false when nothing was taken.
   bool CopySelectedTo(PKVector& target, PKSelectArea* selection, int runType);
@@ -85,11 +90,43 @@ public:
   // Keeps only the parts of the lines inside a rectangle of vector units.
   bool KeepInsideRect(const KxRect& rect);
 
+  // A request drawing at an origin (pixels of the layer's high resolution)
+  // within a clip (target pixels); the selection only when useSelection.
+  _VDRAWREQUEST InitDrawRequest(const KxPoint& origin, const KxRect& clip, PKSelectArea* selection, int clearFirst,
+                                bool useSelection) const;
+
+  // ---- The pending transform of part of the strokes ----
+  // Takes the strokes the selection (or a rectangle in vector units) holds
+  // into a new pending transform, discarding any earlier one undrawn; out
+  // gets its area in layer pixels. False, with no transform kept, when
+  // nothing was taken.
+  bool BeginTransform(PKSelectArea* selection, const KxRect* rect, PKDoItemVectorLayer* undo, KxRect& out,
+                      int type);
+  // Maps the taken strokes from the source corners onto the destination
+  // quadrilateral (vector units; top-left, bottom-left, bottom-right,
+  // top-right) and shows them in the layer's picture over the area they
+  // and the old place cover (out, layer pixels): the strokes that stay are
+  // drawn in the old place, the mapped ones over them. The data base is not
+  // changed. False without a pending transform or when nothing was mapped.
+  bool DrawTransformPreview(const KxPoint source[4], const KxPoint destination[4], bool changeWidth, KxRect& out);
+  // Commit puts the mapped strokes into the data base (one undo step in the
+  // item given at the start); cancel leaves it as it was. Either way the
+  // picture is drawn again from the data base over the area (out) and the
+  // transform ends. Nothing, out untouched, without a pending transform.
+  void EndTransform(bool commit, KxRect& out);
+  PKVectorTransform* GetPendingTransform() const { return m_pendingTransform.get(); }
+  // Draws the pending transform's mapped strokes into target (the layer's
+  // picture grid); false without one.
+  bool DrawPendingTransform(KxVOffscreen* target, const KxRect& clip) override;
+
 private:
   KxRect LayerArea() const;
+  // Draws db into the layer's picture over a pixel area.
+  void DrawIntoPicture(PKVectorDataBase& db, const KxRect& pixels, int clearFirst);
 
   bool m_initialized = false;
   PKVectorDataBase m_dataBase;
+  std::unique_ptr<PKVectorTransform> m_pendingTransform;
 };
 
 // Makes the layer model create PKVector objects for its layers' vector data

@@ -59,6 +59,35 @@ double QuadBezierLength(const KxPointD& s, const KxPointD& c, const KxPointD& e,
   return length;
 }
 
+double QuadBezierLengthInt(const KxPoint& s, const KxPoint& c, const KxPoint& e, int n) {
+  return QuadBezierLength(KxPointD(s.x, s.y), KxPointD(c.x, c.y), KxPointD(e.x, e.y), n);
+}
+
+KxPointD CubicBezierPoint(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, const KxPointD& p3, double t) {
+  if (t == 0) return p0;
+  if (t == 1) return p3;
+  const double u = 1 - t;
+  const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+  return KxPointD(a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y);
+}
+
+KxPoint CubicBezierPointInt(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, const KxPointD& p3,
+                            double t) {
+  const KxPointD p = CubicBezierPoint(p0, p1, p2, p3, t);
+  return KxPoint(int(std::trunc(p.x)), int(std::trunc(p.y)));
+}
+
+double CubicBezierLength(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, const KxPointD& p3) {
+  double length = 0;
+  KxPointD prev = p0;
+  for (int i = 1; i <= 4; ++i) {
+    const KxPointD p = CubicBezierPoint(p0, p1, p2, p3, i / 4.0);
+    length += std::hypot(p.x - prev.x, p.y - prev.y);
+    prev = p;
+  }
+  return length;
+}
+
 int EllipseToPolygon(const KxPoint corners[4], std::vector<KxPoint>* out, std::vector<KxPointD>* outD, double angle,
                      double step, int maximum) {
   const Frame f = FrameOf(corners);

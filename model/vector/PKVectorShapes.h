@@ -23,6 +23,15 @@ KxPoint ConstrainToAspect(const KxPoint& start, const KxPoint& current, double h
 
 // Sum of n chords at equal parameter steps; n < 1 gives 0.
 double QuadBezierLength(const KxPointD& start, const KxPointD& control, const KxPointD& end, int n);
+double QuadBezierLengthInt(const KxPoint& start, const KxPoint& control, const KxPoint& end, int n);
+
+// The cubic Bernstein point at t; exactly p0 at t = 0 and p3 at t = 1.
+KxPointD CubicBezierPoint(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, const KxPointD& p3, double t);
+// The same point truncated toward zero.
+KxPoint CubicBezierPointInt(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, const KxPointD& p3,
+                            double t);
+// A quick length: the four chords through the points at t = 0, 1/4, 1/2, 3/4 and 1.
+double CubicBezierLength(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, const KxPointD& p3);
 
 // Points of the closed outline (n + 1, n a multiple of 4 between 8 and
 // maximum, about one per `step` of the perimeter); 0 when it would be 2 or less.

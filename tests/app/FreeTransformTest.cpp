@@ -136,9 +136,15 @@ TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
   EXPECT_EQ(Ink(image, 105, 110), outside);
   EXPECT_EQ(Ink(image, 150, 110), inside);
 
-  // One undo entry puts the selection back.
+  // One undo entry puts the selection and the ink back; redo moves both again.
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Selection().left, 100);
+  EXPECT_EQ(Ink(image, 105, 110), inside);
+  EXPECT_EQ(Ink(image, 150, 110), outside);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Selection().left, 100 + moved);
+  EXPECT_EQ(Ink(image, 105, 110), outside);
+  EXPECT_EQ(Ink(image, 150, 110), inside);
 }
 
 TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {

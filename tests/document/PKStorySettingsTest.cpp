@@ -117,6 +117,57 @@ TEST_F(StoryDefaultsTest, AllKeysLoadAndAnyMissingKeyResetsEverything) {
   }
 }
 
+// What the new-story dialog chose becomes the next story's start: every
+// story and numbering field goes into the defaults and comes back out, and the
+// fields the defaults do not keep (the title, the place) are left alone.
+TEST_F(StoryDefaultsTest, ANewStoryRecordIsTakenAndGivenBackWhole) {
+  PKNewStoryInfo chosen;
+  chosen.saveName = "saga";
+  chosen.readingDirection = 0;
+  chosen.firstPageSide = 1;
+  chosen.pageStructure = 0;
+  chosen.pageCount = 8;
+  chosen.titlePosition = 1;
+  chosen.authorPosition = 2;
+  chosen.sequencePosition = 0;
+  chosen.nombreOn = 1;
+  chosen.nombrePosition = 3;
+  chosen.nombreFontSize = 12.5;
+  chosen.nombreFont = "Serif";
+  chosen.nombrePrefix = "<";
+  chosen.nombreSuffix = ">";
+  chosen.startNumber = 3;
+  chosen.renumberOnChange = 0;
+  chosen.applyToAllPages = 0;
+  chosen.applyScope = 2;
+  chosen.title = "kept out";
+  PKStoryDefaults d;
+  d.Reset();
+  d.TakeNewStoryInfo(chosen);
+
+  PKNewStoryInfo back;
+  d.FillNewStoryInfo(back);
+  EXPECT_STREQ(back.saveName.GetStr(), "saga");
+  EXPECT_EQ(back.readingDirection, 0);
+  EXPECT_EQ(back.firstPageSide, 1);
+  EXPECT_EQ(back.pageStructure, 0);
+  EXPECT_EQ(back.pageCount, 8);
+  EXPECT_EQ(back.titlePosition, 1u);
+  EXPECT_EQ(back.authorPosition, 2u);
+  EXPECT_EQ(back.sequencePosition, 0u);
+  EXPECT_EQ(back.nombreOn, 1);
+  EXPECT_EQ(back.nombrePosition, 3u);
+  EXPECT_DOUBLE_EQ(back.nombreFontSize, 12.5);
+  EXPECT_STREQ(back.nombreFont.GetStr(), "Serif");
+  EXPECT_STREQ(back.nombrePrefix.GetStr(), "<");
+  EXPECT_STREQ(back.nombreSuffix.GetStr(), ">");
+  EXPECT_EQ(back.startNumber, 3);
+  EXPECT_EQ(back.renumberOnChange, 0);
+  EXPECT_EQ(back.applyToAllPages, 0);
+  EXPECT_EQ(back.applyScope, 2u);
+  EXPECT_TRUE(back.title.IsEmpty());
+}
+
 TEST_F(StoryDefaultsTest, SaveWritesWhatLoadReads) {
   PKStoryDefaults d;
   d.Reset();

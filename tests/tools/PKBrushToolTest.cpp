@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,32 +18,11 @@
 #include "PKPencilTool.h"
 #include "PKToolFactory.h"
 #include "PKUndoManager.h"
+#include "PenReplay.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
 namespace {
-
-struct PenSample {
-  double x, y, pressure;
-  int eraser;
-};
-
-// The samples of a recorded stream in tests/data/pen (time x y pressure tiltX tiltY buttons [cursor]).
-std::vector<PenSample> LoadStroke(const std::string& name) {
-  std::ifstream in(std::string(PK_TEST_DATA_DIR) + "/pen/" + name);
-  std::vector<PenSample> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream s(line);
-    double t, x, y, p, tx, ty;
-    int buttons;
-    std::string cursor;
-    s >> t >> x >> y >> p >> tx >> ty >> buttons >> cursor;
-    if (buttons) out.push_back({x, y, p, cursor == "eraser"});
-  }
-  return out;
-}
 
 class BrushToolTest : public ToolViewTest {
 protected:
@@ -61,30 +38,8 @@ protected:
     toolHost.selected = &tool;
     toolHost.undoTime = 0;
   }
-  // Recorded points are placed in the window so that (150, 200) shows page
-  // point (300, 300).
-  KxPoint Win(pwtest::TestPageWindow& w, double x, double y) {
-    const KxPoint o = w.view.PageToWindowPoint(300, 300);
-    return KxPoint(o.x + int(x) - 150, o.y + int(y) - 200);
-  }
-  void Replay(pwtest::TestPageWindow& w, const std::vector<PenSample>& samples) {
-    const KxPoint down = Win(w, samples[0].x, samples[0].y);
-    w.view.OnLButtonDown(down.x, down.y, 0);
-    std::vector<PKPenPacket> packets;
-    for (const PenSample& s : samples) {
-      const KxPoint q = Win(w, s.x, s.y);
-      PKPenPacket p{};
-      p.x = q.x;
-      p.y = q.y;
-      p.pressure = s.pressure;
-      p.device = 2;
-      p.generalType = s.eraser ? kGeneralStylusPenTail : kGeneralStylusPenTip;
-      packets.push_back(p);
-    }
-    w.view.OnPenPackets(packets.data(), static_cast<int>(packets.size()));
-    const KxPoint up = Win(w, samples.back().x, samples.back().y);
-    w.view.OnLButtonUp(up.x, up.y);
-  }
+  KxPoint Win(pwtest::TestPageWindow& w, double x, double y) { return ReplayWindowPoint(w, x, y); }
+  void Replay(pwtest::TestPageWindow& w, const std::vector<PenSample>& samples) { ReplayStroke(w, samples); }
   KxVOffscreen* Image(pwtest::TestPageWindow& w) { return w.view.GetCurrentLayer()->GetImage(); }
   // The page point of a window point.
   KxPoint Page(pwtest::TestPageWindow& w, double x, double y) {

@@ -2,9 +2,7 @@
 
 #include "PKDoItem.h"
 #include "PKUndoManager.h"
-#include "PKVector.h"
-#include "PKVectorData.h"
-#include "ToolTestSupport.h"
+#include "VectorPageFixture.h"
 
 namespace tooltest {
 namespace {
@@ -23,39 +21,13 @@ int AddVectorLine(PKTOOL::PKVectorDataBase& db, int x0, int y0, int x1, int y1) 
   return db.AddStroke(&c, 1, &p, 1, h);
 }
 
-class DrawToolVectorTest : public ToolViewTest {
-protected:
-  void SetUp() override {
-    ToolViewTest::SetUp();
-    PKTOOL::pkInstallVectorEngine();
-  }
-  void TearDown() override {
-    ToolViewTest::TearDown();
-    PKVectorData::SetMaker(nullptr);
-  }
-  // A page of 1200 x 1600 pixels at 600 dpi whose current layer is a
-  // vector layer.
-  pwtest::TestPageWindow& OpenVector() {
-    PKPageDocument* doc = new PKPageDocument;
-    *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
-    PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
-    paper->SetName("DummyLayer");
-    doc->GetLayers().InsertLayer(paper, 1, 0);
-    PKLayer* layer = doc->AddLayer(1200, 1600, 2, 600.0, "lines", kLayerVector, -1);
-    doc->GetLayers().InsertLayer(layer, 1, -1);
-    doc->GetLayers().SetCurrentLayer(1, 0, 0);
-    return Open(doc);
-  }
-  static PKTOOL::PKVector* VectorOf(pwtest::TestPageWindow& w) {
-    return dynamic_cast<PKTOOL::PKVector*>(w.view.GetCurrentLayer()->GetVectorData());
-  }
-};
+using DrawToolVectorTest = VectorPageTest;
 
 // A vector drawing records the strokes of its rectangle before and after in
 // one undo item; undo and redo take the new stroke away and bring it back,
 // and an item that recorded nothing is dropped.
 TEST_F(DrawToolVectorTest, VectorItemUndoesAndRedoesTheStrokes) {
-  pwtest::TestPageWindow& w = OpenVector();
+  pwtest::TestPageWindow& w = OpenPage(true);
   PKTOOL::PKVector* vector = VectorOf(w);
   ASSERT_NE(vector, nullptr);
   PKUndoManager* undo = w.view.GetDocument()->GetUndoManager();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -149,6 +150,70 @@ TEST_F(ShapeToolTest, RectangleIsOneClosedStrokeAfterTheRotationPhase) {
   EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 1);
 }
 
+// A wide rubber band is one band: the frame's corners are inverted once
+// (overlapping strokes would invert them twice, leaving them as they were),
+// the inside of the frame is untouched but for the dot at its centre, and
+// drawing it again (a right click cancels) restores the view.
+TEST_F(ShapeToolTest, WideRubberBandInvertsEveryPixelOnce) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  PKRectTool rect;
+  PKShapeParam p(12);
+  p.enableRotate = 1;
+  Use(rect, 12, p);
+  p.general.brushSize = KxLength(3.0, KxLength::kUnitMillimeter, 600.0);
+  HWND h = w.view.GetHandle();
+  w.view.Update(1, 1);
+  UpdateWindow(h);
+  const KxPoint a = w.view.PageToWindowPoint(100, 100), b = w.view.PageToWindowPoint(400, 300);
+  const KxRect shownArea = w.view.GetViewRect(1);
+  ASSERT_TRUE(shownArea.PtInRect(a) && shownArea.PtInRect(b));
+  const KxPoint centre((a.x + b.x) / 2, (a.y + b.y) / 2);
+  const KxPoint probes[] = {a, KxPoint(b.x, a.y), b, KxPoint(centre.x, a.y), centre, KxPoint(centre.x, a.y + (b.y - a.y) / 3)};
+  auto grab = [&] {
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(h);
+    for (const KxPoint& q : probes) pixels.push_back(GetPixel(dc, q.x, q.y));
+    ReleaseDC(h, dc);
+    return pixels;
+  };
+  const std::vector<COLORREF> before = grab();
+  Drag(w, KxPoint(100, 100), KxPoint(400, 300));
+  ASSERT_TRUE(rect.IsRotating());
+  ASSERT_GT(rect.GetFeedbackPenWidth(), 2);
+  const std::vector<COLORREF> shown = grab();
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(shown[i], before[i] ^ 0xFFFFFFu) << i;  // the band and the centre dot
+  EXPECT_EQ(shown[5], before[5]);
+  w.view.OnRButtonDown(b.x, b.y, 0);
+  EXPECT_FALSE(rect.IsRotating());
+  EXPECT_EQ(grab(), before);
+}
+
+// The band's quadrilaterals: smooth joints lie across the bisector of the
+// neighbouring edges, mitred ones where their offset lines meet; an open
+// outline's ends lie across their own edge.
+TEST(PKShapeTool, BandQuads) {
+  const std::vector<KxPoint> square = {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}};
+  auto mitred = PKShapeTool::BandQuads(square, 10, true);
+  ASSERT_EQ(mitred.size(), 4u);
+  // The first edge runs down the left side: its corners are the mitres.
+  const std::array<POINT, 4>& left = mitred[0];
+  auto has = [](const std::array<POINT, 4>& q, POINT p) {
+    for (const POINT& c : q)
+      if (c.x == p.x && c.y == p.y) return true;
+    return false;
+  };
+  for (POINT c : {POINT{-5, -5}, POINT{5, 5}, POINT{-5, 105}, POINT{5, 95}}) EXPECT_TRUE(has(left, c)) << c.x << "," << c.y;
+  // Unmitred, the corner points sit half the width from the corner.
+  auto smooth = PKShapeTool::BandQuads(square, 10, false);
+  EXPECT_TRUE(has(smooth[0], POINT{-4, -4}) || has(smooth[0], POINT{-3, -3}));
+  const std::vector<KxPoint> open = {{0, 0}, {100, 0}, {100, 50}};
+  auto ends = PKShapeTool::BandQuads(open, 8, false);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_TRUE(has(ends[0], POINT{0, 4}) && has(ends[0], POINT{0, -4}));
+  EXPECT_TRUE(has(ends[1], POINT{96, 50}) && has(ends[1], POINT{104, 50}));
+  EXPECT_TRUE(PKShapeTool::BandQuads({{5, 5}}, 8, false).empty());
+}
+
 // Ellipses and polygons: the number of pieces follows the outline, the
 // polygon's corners are limited to 63, and a frame of no width makes nothing.
 TEST_F(ShapeToolTest, EllipseAndPolygonStrokes) {
@@ -219,6 +284,30 @@ TEST(PKVectorShapes, OutlineGenerators) {
   EXPECT_EQ(PolygonVerticesInRect(KxRect(0, 0, 1000, 1000), &out, nullptr, 0, 1, false), 0);
   EXPECT_EQ(ConstrainToAspect(KxPoint(0, 0), KxPoint(100, -7), 2.0, 1.0), KxPoint(100, -50));
   EXPECT_EQ(ConstrainToAspect(KxPoint(0, 100), KxPoint(-100, 0), 1.0, 1.0), KxPoint(-100, 0));
+}
+
+// The curve measures: the cubic's ends are exact, its inner points truncate
+// toward zero, its quick length is four chords; the integer quadratic length
+// agrees with the double one.
+TEST(PKVectorShapes, CurveMeasures) {
+  const KxPointD a(0.3, -0.7), b(10, -40), c(50, 40), d(61.9, 0.1);
+  EXPECT_EQ(CubicBezierPoint(a, b, c, d, 0).x, 0.3);
+  EXPECT_EQ(CubicBezierPoint(a, b, c, d, 1).y, 0.1);
+  // At t = 1/2: (a + 3b + 3c + d) / 8.
+  const KxPointD mid = CubicBezierPoint(a, b, c, d, 0.5);
+  EXPECT_NEAR(mid.x, (0.3 + 30 + 150 + 61.9) / 8, 1e-12);
+  EXPECT_NEAR(mid.y, (-0.7 - 120 + 120 + 0.1) / 8, 1e-12);
+  EXPECT_EQ(CubicBezierPointInt(a, b, c, d, 0.5), KxPoint(30, 0));  // 30.275, -0.075
+  EXPECT_EQ(CubicBezierPointInt(KxPointD(-5.9, 0), b, c, d, 0), KxPoint(-5, 0));
+  // A straight cubic with evenly spaced control points: its length exactly.
+  EXPECT_NEAR(CubicBezierLength(KxPointD(0, 0), KxPointD(10, 0), KxPointD(20, 0), KxPointD(30, 0)), 30, 1e-9);
+  // A bent one: more than the chord, less than the control polygon.
+  const double bent = CubicBezierLength(KxPointD(0, 0), KxPointD(0, 100), KxPointD(100, 100), KxPointD(100, 0));
+  EXPECT_GT(bent, 100);
+  EXPECT_LT(bent, 300);
+  EXPECT_DOUBLE_EQ(QuadBezierLengthInt(KxPoint(0, 0), KxPoint(50, 80), KxPoint(100, 0), 64),
+                   QuadBezierLength(KxPointD(0, 0), KxPointD(50, 80), KxPointD(100, 0), 64));
+  EXPECT_EQ(QuadBezierLengthInt(KxPoint(0, 0), KxPoint(50, 80), KxPoint(100, 0), 0), 0);
 }
 
 
@@ -292,6 +381,48 @@ TEST_F(ShapeToolTest, PolylineClicksEndCloseAndTakeBack) {
   EXPECT_EQ(st.CountStrokes(), 2);
   EXPECT_EQ(poly.GetPointCount(), 0);
   EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 2);
+}
+
+// The placed points of a polyline show as lines between them until the
+// polyline is made or taken back; the spline form shows its control polygon
+// in green and frames every point in red. Taking every point back draws the
+// view again under them.
+TEST_F(ShapeToolTest, PolylinePlacedPointsShowUntilTakenBack) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  for (int spline = 0; spline < 2; ++spline) {
+    SCOPED_TRACE(spline ? "spline" : "lines");
+    PKPolylineTool poly;
+    PKShapeParam p(10);
+    p.polylineSpline = spline;
+    Use(poly, 10, p);
+    HWND h = w.view.GetHandle();
+    w.view.Update(1, 1);
+    UpdateWindow(h);
+    const KxPoint a = w.view.PageToWindowPoint(100, 100), b = w.view.PageToWindowPoint(500, 100);
+    const KxPoint c = w.view.PageToWindowPoint(500, 500);
+    const KxPoint along((a.x + b.x) / 2, a.y), corner(c.x + 2, c.y - 2);
+    auto pixel = [&](const KxPoint& q) {
+      HDC dc = GetDC(h);
+      const COLORREF v = GetPixel(dc, q.x, q.y);
+      ReleaseDC(h, dc);
+      return v;
+    };
+    for (KxPoint q : {KxPoint(100, 100), KxPoint(500, 100), KxPoint(500, 500)}) Click(w, q);
+    ASSERT_TRUE(poly.ArePointsShown());
+    constexpr COLORREF kBlack = 0, kGreen = 65280, kRed = 255;
+    EXPECT_EQ(pixel(along) & 0xFFFFFFu, spline ? kGreen : kBlack);  // the segment, or the control polygon
+    if (spline) EXPECT_EQ(pixel(corner) & 0xFFFFFFu, kRed);
+    const KxPoint escape = w.view.PageToWindowPoint(500, 500);
+    for (int i = 0; i < 3; ++i) w.view.OnKeyDown(27, escape.x, escape.y, 1);
+    EXPECT_EQ(poly.GetPointCount(), 0);
+    EXPECT_FALSE(poly.ArePointsShown());
+    // The view is drawn again under them: the paper shows.
+    for (const KxPoint& q : {along, corner}) {
+      const COLORREF v = pixel(q) & 0xFFFFFFu;
+      EXPECT_TRUE(v != kBlack && v != kGreen && v != kRed) << v;
+    }
+  }
+  EXPECT_EQ(StoreOf(w).CountStrokes(), 0);
 }
 
 // Spline pieces run between segment midpoints (three open points make one

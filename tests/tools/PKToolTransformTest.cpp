@@ -100,6 +100,11 @@ struct XfHost : PKTransformHost {
   void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& items) override { recorded = items; }
   void ShowCaughtException() override { ++shown; }
   double GetLayerMoveDistance(int) override { return 5.0; }
+  int playing = 0, stops = 0, waiting = 0;
+  int IsPlayingAction() override { return playing; }
+  void RequestPlaybackStop() override { ++stops; }
+  int IsPlaybackWaiting() override { return waiting; }
+  void ClearPlaybackWait() override { waiting = 0; }
 };
 
 void XfSetShift(bool down) {
@@ -430,6 +435,43 @@ TEST_F(ToolTransformTest, ApplyCommitsOnceOrCancelsAndAFailedCommitLeavesTheLaye
   EXPECT_TRUE(xhost.recorded.empty());
   EXPECT_TRUE(tool.Steps().Steps().empty());
   EXPECT_EQ(w->view.transformMode, 0);
+}
+
+TEST_F(ToolTransformTest, DuringPlaybackOnlyACancelAskedForStopsItAndEveryEndLetsItGoOn) {
+  xhost.playing = 1;
+  struct Case {
+    const char* what;
+    int change, commit, throwOnCommit;
+    int stops;
+  };
+  const Case cases[] = {
+      {"a committed change", 1, 1, 0, 0},
+      {"a confirmation without a change", 0, 1, 0, 0},
+      {"a commit that fails", 1, 1, 1, 0},
+      {"a cancel", 1, 0, 0, 1},
+      {"a cancel without a change", 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    xhost.stops = 0;
+    xhost.waiting = 1;  // the playback started the transform and waits for it
+    xhost.throwOnCommit = c.throwOnCommit;
+    frame.Reset(300, 300, 700, 600);
+    w->view.transformMode = PKToolTransform::kModeScale;
+    tool.BeginTransform(nullptr, 1);
+    if (c.change) ASSERT_EQ(tool.SetResizeNumeric(10, 0, 0, 0), 1);
+    EXPECT_NO_THROW(tool.ApplyTransform(c.commit));
+    EXPECT_EQ(xhost.stops, c.stops);
+    EXPECT_EQ(xhost.waiting, 0);
+    EXPECT_TRUE(tool.Steps().Steps().empty());
+  }
+  // Outside playback a cancel stops nothing.
+  xhost.playing = 0;
+  xhost.stops = 0;
+  frame.Reset(300, 300, 700, 600);
+  tool.BeginTransform(nullptr, 1);
+  tool.ApplyTransform(0);
+  EXPECT_EQ(xhost.stops, 0);
 }
 
 TEST_F(ToolTransformTest, OutlineIsDrawnInvertedAndErasedByDrawingItAgain) {

@@ -176,8 +176,9 @@ protected:
   }
 
   // A pen stroke through the view over the page points: press, one packet
-  // per point, release.
-  void Stroke(pwtest::TestPageWindow& w, const std::vector<POINT>& pagePoints) {
+  // per point, release; the packets name the pen end that draws.
+  void Stroke(pwtest::TestPageWindow& w, const std::vector<POINT>& pagePoints,
+              uint8_t penEnd = kGeneralStylusUnknown) {
     std::vector<POINT> points;
     for (const POINT& p : pagePoints) {
       const KxPoint q = w.view.PageToWindowPoint(p.x, p.y);
@@ -191,6 +192,7 @@ protected:
       packet.y = p.y;
       packet.pressure = 1.0;
       packet.device = 2;
+      packet.generalType = penEnd;
       packets.push_back(packet);
     }
     w.view.OnPenPackets(packets.data(), static_cast<int>(packets.size()));

@@ -30,8 +30,9 @@ protected:
     if (!vector) return OpenWithDepth(8);
     PKPageDocument* doc = new PKPageDocument;
     *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
-    PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
-    paper->SetName("DummyLayer");
+    // The paper layer has its picture, as on a real page: the view's
+    // scratch layer is a copy of it.
+    PKLayer* paper = doc->AddLayer(0, 0, 2, doc->GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1);
     doc->GetLayers().InsertLayer(paper, 1, 0);
     PKLayer* layer = doc->AddLayer(1200, 1600, 2, 600.0, "lines", kLayerVector, -1);
     doc->GetLayers().InsertLayer(layer, 1, -1);

@@ -26,43 +26,31 @@ uint32_t HsvToGdi(uint16_t h, uint16_t s, uint16_t v) {
 
 void PKWColorDlgSquareCtrl::GetWndClassName(KxString* out) { *out = "PKColorSliderCtrl"; }
 
-int PKWColorDlgSquareCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                                                DWORD mapId) {
-  if (mapId != 0) return 0;
-  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-  switch (message) {
-    case WM_ERASEBKGND:
-      return RunMapEntry(result, [&] { return OnEraseBkgnd((HDC)wParam); });
-    case WM_LBUTTONDOWN:
-      return RunMapEntry(result, [&] {
-        PlaceCursor(x, y);
-        tracking = 1;
-        UpdateFromCursor();
-        Notify(kCodeChanged);
-        RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
-        SetCapture(m_hWnd);
-      });
-    case WM_MOUSEMOVE:
-      return RunMapEntry(result, [&] {
-        if (!tracking) return;
-        PlaceCursor(x, y);
-        UpdateFromCursor();
-        Notify(kCodeChanged);
-        RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
-        moved = 1;
-      });
-    case WM_LBUTTONUP:
-      return RunMapEntry(result, [&] {
-        if (!tracking) return;
-        Notify(kCodeReleased);  // moved still tells whether the press was dragged
-        tracking = 0;
-        RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
-        moved = 0;
-        ReleaseCapture();
-      });
-    default:
-      return 0;
-  }
+void PKWColorDlgSquareCtrl::OnLButtonDown(int x, int y) {
+  PlaceCursor(x, y);
+  tracking = 1;
+  UpdateFromCursor();
+  Notify(kCodeChanged);
+  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
+  SetCapture(m_hWnd);
+}
+
+void PKWColorDlgSquareCtrl::OnMouseMove(int x, int y) {
+  if (!tracking) return;
+  PlaceCursor(x, y);
+  UpdateFromCursor();
+  Notify(kCodeChanged);
+  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
+  moved = 1;
+}
+
+void PKWColorDlgSquareCtrl::OnLButtonUp(int, int) {
+  if (!tracking) return;
+  Notify(kCodeReleased);  // moved still tells whether the press was dragged
+  tracking = 0;
+  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
+  moved = 0;
+  ReleaseCapture();
 }
 
 int PKWColorDlgSquareCtrl::Create(HWND parent, int id, int x, int y) {

@@ -13,12 +13,11 @@
 #include "KxHsvColor.h"
 #include "KxPict.h"
 #include "KxRgbColor.h"
-#include "KxWWindowImplT.h"
-#include "KxWindow.h"
+#include "PKWTrackingCtrl.h"
 
 class KxGdi;
 
-class PKWColorDlgSquareCtrl : public KxWWindowImplT<KxWindow> {
+class PKWColorDlgSquareCtrl : public PKWTrackingCtrl {
  public:
   enum { kCodeReleased = 2, kCodeChanged = 3 };
   enum { kModeRed = 200, kModeGreen, kModeBlue, kModeHue, kModeSaturation, kModeValue };
@@ -28,8 +27,6 @@ class PKWColorDlgSquareCtrl : public KxWWindowImplT<KxWindow> {
   ~PKWColorDlgSquareCtrl() override = default;
 
   void GetWndClassName(KxString* out) override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
   virtual void DrawBackground(KxGdi* gdi, const RECT* rect);
   virtual void DrawMarker(KxGdi* gdi);
 
@@ -65,6 +62,9 @@ class PKWColorDlgSquareCtrl : public KxWWindowImplT<KxWindow> {
   uint16_t Channel(int index) const;
   void SetChannel(int index, uint16_t value);
   void PlaceCursor(int x, int y);
-  LRESULT OnEraseBkgnd(HDC dc);
+  LRESULT OnEraseBkgnd(HDC dc) override;
+  void OnLButtonDown(int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnLButtonUp(int x, int y) override;
   void Notify(int code);
 };

@@ -23,24 +23,6 @@ const int kBinCursor = 158;
 
 void PKWCurveGraph::GetWndClassName(KxString* out) { *out = "PKCurveGraphCtrl"; }
 
-int PKWCurveGraph::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                                        DWORD mapId) {
-  if (mapId != 0) return 0;
-  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-  switch (message) {
-    case WM_ERASEBKGND:
-      return RunMapEntry(result, [&] { return OnEraseBkgnd((HDC)wParam); });
-    case WM_LBUTTONDOWN:
-      return RunMapEntry(result, [&] { OnLButtonDown(x, y); });
-    case WM_LBUTTONUP:
-      return RunMapEntry(result, [&] { OnLButtonUp(x, y); });
-    case WM_MOUSEMOVE:
-      return RunMapEntry(result, [&] { OnMouseMove(x, y); });
-    default:
-      return 0;
-  }
-}
-
 void PKWCurveGraph::SetEndPoints() {
   points.RemoveAll();
   points.Add(tagPOINT{xMin, yMin});

@@ -8,12 +8,11 @@
 
 #include "KxRecords.h"
 #include "KxTArray.h"
-#include "KxWWindowImplT.h"
-#include "KxWindow.h"
+#include "PKWTrackingCtrl.h"
 
 class KxGdi;
 
-class PKWCurveGraph : public KxWWindowImplT<KxWindow> {
+class PKWCurveGraph : public PKWTrackingCtrl {
  public:
   enum { kCodeReleased = 2, kCodeChanged = 3 };
 
@@ -21,8 +20,6 @@ class PKWCurveGraph : public KxWWindowImplT<KxWindow> {
   ~PKWCurveGraph() override = default;
 
   void GetWndClassName(KxString* out) override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
 
   // Adds the two end points of the range, then creates the bordered child window; 1 on success.
   int Create(HWND parent, int id, const RECT& rect);
@@ -66,10 +63,10 @@ class PKWCurveGraph : public KxWWindowImplT<KxWindow> {
   int32_t yMax = 255;
 
  private:
-  LRESULT OnEraseBkgnd(HDC dc);
-  void OnLButtonDown(int x, int y);
-  void OnLButtonUp(int x, int y);
-  void OnMouseMove(int x, int y);
+  LRESULT OnEraseBkgnd(HDC dc) override;
+  void OnLButtonDown(int x, int y) override;
+  void OnLButtonUp(int x, int y) override;
+  void OnMouseMove(int x, int y) override;
   void Notify(int code);
   void Redraw();
   void SetPointerCursor(int resource);

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "KxGdi.h"
+#include "KxWFlatButton.h"
 #include "PKApp.h"
 #include "PKDigiManager.h"
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
 #include "PKTool.h"
+#include "PKToolButtonPictures.h"
 #include "PKToolCategory.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteColorItem.h"
@@ -345,6 +347,19 @@ int PKToolPaletteBase::RemoveToolFromButton(PKTool* removed, PKTool* holder) {
   return 1;
 }
 
+void PKToolPaletteBase::RefreshToolHints() {
+  for (PKToolPaletteItem* item : items) {
+    if (item->kind != PKToolPaletteItem::kTool || !item->window) continue;
+    auto* toolItem = static_cast<PKToolPaletteToolItem*>(item);
+    PKToolCategory& tools = toolItem->tools;
+    if (toolItem->CurrentHasSetting()) {
+      SetToolButtonHint(item->window, 0, tools.GetCurrentTool());
+      continue;
+    }
+    for (int i = 0; i < tools.GetCount(); ++i) SetToolButtonHint(item->window, i, tools.GetToolAt(i));
+  }
+}
+
 // ---- Every palette ----
 
 void RefreshOtherToolPalettes(PKToolPaletteBase* except) {
@@ -362,6 +377,11 @@ void RemoveToolFromOtherPalettes(PKTool* removed, PKTool* holder, PKToolPaletteB
   const std::vector<PKToolPaletteBase*> all = PKToolPaletteBase::AllPalettes();
   for (PKToolPaletteBase* p : all)
     if (p != except) p->RemoveToolFromButton(removed, holder);
+}
+
+void RefreshToolHintsOnOtherPalettes(PKToolPaletteBase* except) {
+  for (PKToolPaletteBase* p : PKToolPaletteBase::AllPalettes())
+    if (p != except) p->RefreshToolHints();
 }
 
 void ShowToolSelectionOnOtherPalettes(PKTool* tool, PKToolPaletteBase* except) {

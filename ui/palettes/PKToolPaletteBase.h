@@ -103,6 +103,9 @@ public:
   virtual int RefreshToolButton(PKTool* tool);
   void AddToolToButton(PKTool* newTool, PKTool* holder);
   virtual int RemoveToolFromButton(PKTool* removed, PKTool* holder);
+  // Hints every image of the tool buttons with its tool's display name (a
+  // button showing a setting has one image, hinted from its current tool).
+  void RefreshToolHints();
 
   uint32_t GetStyleFlags() const { return styleFlags; }
   // Every live tool palette, oldest first.
@@ -118,5 +121,6 @@ void RefreshOtherToolPalettes(PKToolPaletteBase* except);
 void RefreshToolButtonOnOtherPalettes(PKTool* tool, PKToolPaletteBase* except);
 void RemoveToolFromOtherPalettes(PKTool* removed, PKTool* holder, PKToolPaletteBase* except);
 void ShowToolSelectionOnOtherPalettes(PKTool* tool, PKToolPaletteBase* except);
+void RefreshToolHintsOnOtherPalettes(PKToolPaletteBase* except);
 
 }  // namespace PKTOOL

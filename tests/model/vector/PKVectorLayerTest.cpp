@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
+#include "PKDrawRequest.h"
+#include "PkFakeLayerRenderer.h"
+#include "PkImage.h"
 #include "PkImagePool.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
@@ -14,6 +18,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKVectorData.h"
+#include "PKVectorTransform.h"
 #include "PkThrownCode.h"
 #include "VectorTestSupport.h"
 #include "kxErrorCodes.h"
@@ -51,11 +56,11 @@ protected:
   PKPageInfo page{600, 2000, 2000};
 };
 
-int CountSet(KxVOffscreen* image) {
+int CountSet(KxVOffscreen* image, KxRect area = KxRect(0, 0, 1 << 20, 1 << 20)) {
   int n = 0;
   KxVOffscreenAutoLock lock(image, 0);
-  for (int y = 0; y < image->GetHeight(); ++y)
-    for (int x = 0; x < image->GetWidth(); ++x) {
+  for (int y = std::max(0, area.top); y < std::min(image->GetHeight(), area.bottom); ++y)
+    for (int x = std::max(0, area.left); x < std::min(image->GetWidth(), area.right); ++x) {
       image->MoveCursor(x, y);
       n += image->GetColor() != 0;
     }
@@ -139,3 +144,115 @@ TEST_F(VectorLayerTest, DrawingAndDuplicatingKeepTheStrokes) {
   v->DataBase().Search().FindInRect(v->DataBase().Store(), KxRect(0, 550, 1600, 650));
   EXPECT_EQ(v->DataBase().Search().GetResultCount(), 1);
 }
+
+namespace {
+
+// Corners of an axis-aligned rectangle: top-left, bottom-left, bottom-right, top-right.
+void Corners(KxPoint c[4], const KxRect& r) {
+  c[0] = KxPoint(r.left, r.top), c[1] = KxPoint(r.left, r.bottom);
+  c[2] = KxPoint(r.right, r.bottom), c[3] = KxPoint(r.right, r.top);
+}
+
+}  // namespace
+
+// A pending transform shows its mapped strokes in the layer's picture while
+// the strokes themselves stay put; cancelling draws the picture from the
+// unchanged strokes, committing moves the strokes. A second start discards
+// the first transform without drawing it.
+TEST_F(VectorLayerTest, PendingTransformPreviewsCancelsAndCommits) {
+  auto layer = NewLayer();
+  PKVector* v = Vector(layer.get());
+  // 600 dpi: 8 vector units a pixel. A line at pixel row 12, one far right.
+  AddPolyline(v->DataBase(), {{100, 100}, {500, 100}});
+  AddPolyline(v->DataBase(), {{1000, 600}, {1400, 600}});
+  v->RedrawVectorRect(KxRect(0, 0, 1600, 800));
+  KxVOffscreen* picture = layer->GetImage();
+  const KxRect oldPlace(10, 5, 66, 20), newPlace(10, 42, 66, 58), farRight(120, 68, 180, 82);
+  ASSERT_GT(CountSet(picture, oldPlace), 0);
+  ASSERT_EQ(CountSet(picture, newPlace), 0);
+
+  KxPoint S[4], D[4];
+  const KxRect taken(0, 0, 700, 400);
+  Corners(S, taken);
+  Corners(D, KxRect(0, 300, 700, 700));  // down by 37.5 pixels
+  KxRect out;
+  EXPECT_FALSE(v->DrawTransformPreview(S, D, false, out));  // none pending
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "commit" : "cancel");
+    ASSERT_TRUE(v->BeginTransform(nullptr, &taken, nullptr, out, 0));
+    ASSERT_TRUE(v->DrawTransformPreview(S, D, false, out));
+    EXPECT_EQ(CountSet(picture, oldPlace), 0);
+    EXPECT_GT(CountSet(picture, newPlace), 0);
+    EXPECT_GT(CountSet(picture, farRight), 0);
+    EXPECT_EQ(v->DataBase().Store().StrokeAt(v->DataBase().Store().GetFirstStroke()).startY, 100);
+    v->EndTransform(commit, out);
+    EXPECT_EQ(v->GetPendingTransform(), nullptr);
+    EXPECT_EQ(CountSet(picture, oldPlace) > 0, !commit);
+    EXPECT_EQ(CountSet(picture, newPlace) > 0, commit);
+    EXPECT_GT(CountSet(picture, farRight), 0);
+  }
+  v->DataBase().Search().FindInRect(v->DataBase().Store(), KxRect(0, 350, 700, 450));
+  EXPECT_EQ(v->DataBase().Search().GetResultCount(), 1);
+
+  // Ending with nothing pending leaves the rectangle as it was.
+  out = KxRect(1, 2, 3, 4);
+  v->EndTransform(true, out);
+  EXPECT_EQ(out, KxRect(1, 2, 3, 4));
+}
+
+// Drawn with the transform-preview flag, the layer composites the mapped
+// strokes of its pending transform in place of its picture (nothing when
+// none is pending), and its own picture is back afterwards; a transparent
+// layer draws nothing.
+TEST_F(VectorLayerTest, TransformPreviewDrawsOnlyTheMappedStrokes) {
+  auto layer = NewLayer();
+  PKVector* v = Vector(layer.get());
+  AddPolyline(v->DataBase(), {{100, 100}, {500, 100}});
+  AddPolyline(v->DataBase(), {{1000, 600}, {1400, 600}});
+  v->RedrawVectorRect(KxRect(0, 0, 1600, 800));
+  KxVOffscreen* picture = layer->GetImage();
+  pktest::FakeLayerRenderer renderer;
+  struct Seen {
+    int old = -1, moved = -1, right = -1;
+  } seen;
+  renderer.paint = [&](PKBitmapLayer& drawn, KxVOffscreen*, const PKDrawRequest&) {
+    seen.old = CountSet(drawn.GetImage(), KxRect(10, 5, 66, 20));
+    seen.moved = CountSet(drawn.GetImage(), KxRect(10, 42, 66, 58));
+    seen.right = CountSet(drawn.GetImage(), KxRect(120, 68, 180, 82));
+  };
+  PKDrawRequest request;
+  request.right = 200, request.bottom = 100;
+  request.transformPreview = 1;
+  PkImagePtr target = PkNewImage(32, 200, 100);
+
+  layer->DrawInto(target.get(), nullptr, request);
+  ASSERT_EQ(renderer.calls.size(), 1u);
+  EXPECT_EQ(seen.old + seen.moved + seen.right, 0);
+
+  KxPoint S[4], D[4];
+  const KxRect taken(0, 0, 700, 400);
+  Corners(S, taken);
+  Corners(D, KxRect(0, 300, 700, 700));
+  KxRect out;
+  ASSERT_TRUE(v->BeginTransform(nullptr, &taken, nullptr, out, 0));
+  ASSERT_TRUE(v->DrawTransformPreview(S, D, false, out));
+  PkImagePtr mask = PkNewImage(8, 200, 100);
+  layer->DrawIntoOverMask(target.get(), mask.get(), nullptr, request);
+  ASSERT_EQ(renderer.calls.size(), 2u);
+  EXPECT_EQ(renderer.calls.back().mask, mask.get());
+  EXPECT_EQ(seen.old, 0);
+  EXPECT_GT(seen.moved, 0);
+  EXPECT_EQ(seen.right, 0);
+  EXPECT_EQ(layer->GetImage(), picture);
+
+  // Without the flag the picture itself is drawn.
+  request.transformPreview = 0;
+  layer->DrawInto(target.get(), nullptr, request);
+  EXPECT_GT(seen.right, 0);
+
+  request.transformPreview = 1;
+  layer->SetOpacity(0);
+  layer->DrawInto(target.get(), nullptr, request);
+  EXPECT_EQ(renderer.calls.size(), 3u);
+}
+

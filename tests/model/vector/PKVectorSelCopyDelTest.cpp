@@ -7,11 +7,16 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
+#include "PKDoItemMulti.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKRasterEditRecorder.h"
+#include "PKRasterUndoRecorder.h"
+#include "PKServices.h"
 #include "PKSelectArea.h"
 #include "PKVector.h"
 #include "PKVectorData.h"
@@ -239,3 +244,94 @@ TEST_F(SelCopyDelTest, LayerSlotsWorkOnTheStrokes) {
   EXPECT_EQ(kept[1].first, 80);
   EXPECT_NEAR(kept[1].second, 800, 2);  // cut at the rectangle's edge
 }
+
+namespace {
+
+// The application's vector selection setting.
+class SelectTypeApp : public PKAppHost {
+public:
+  SelectTypeApp() : m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
+  int32_t GetVectorSelectType() const override { return selectType; }
+  int32_t selectType = 0;
+
+private:
+  PKServicesScope m_wiring;
+};
+
+// Keeps the undo items handed to it, as an action's group would.
+class KeepingRecorder : public PKRasterEditRecorder {
+public:
+  void BackupLayer(PKLayer*) override { ++rasterCalls; }
+  void BeginEdit(PKLayer*) override { ++rasterCalls; }
+  void FinishEdit(PKLayer*, const KxRect&) override { ++rasterCalls; }
+  bool AddUndoItem(PKDoItem* item) override {
+    items.emplace_back(static_cast<PKDoItemVectorLayer*>(item));
+    return true;
+  }
+  std::vector<std::unique_ptr<PKDoItemVectorLayer>> items;
+  int rasterCalls = 0;
+};
+
+}  // namespace
+
+// Deleting the selected area of a vector layer inside an action deletes the
+// lines the application's vector selection setting names, draws the picture
+// again and hands the action one undo step that brings the lines back; the
+// pixels alone are never edited. A selection over no line leaves no step.
+TEST_F(SelCopyDelTest, EraseSelectedAreaWithARecorderKeepsStrokesAndPictureTogether) {
+  SelectTypeApp app;
+  PKSelectArea selection;
+  selection.CreateLayers(nullptr, nullptr, 200, 100, 600.0);
+  {
+    KxVOffscreenAutoLock lock(selection.GetImage(), 1);
+    selection.GetImage()->RectFill(KxRect(0, 0, 150, 100), 0, 0xFF000000u);
+  }
+  selection.SetAreaRect(KxRect(0, 0, 150, 100));
+  auto* bitmap = static_cast<PKBitmapLayer*>(layer.get());
+  vector->RedrawVectorRect(KxRect(0, 0, 1600, 800));
+  const int inkBefore = Inked();
+  const auto before = Extents();
+  struct Case {
+    int setting;
+    std::vector<std::pair<int, int>> left;
+  } cases[] = {
+      {0, {{1200, 1500}}},           // cut at the selection's border
+      {1, {}},                       // whole lines it touches
+      {2, {{80, 1500}}},             // whole lines inside it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    app.selectType = c.setting;
+    KeepingRecorder recorder;
+    KxRect erased;
+    bitmap->EraseSelectedArea(&selection, &recorder, &erased);
+    EXPECT_FALSE(erased.IsRectEmpty());
+    EXPECT_EQ(Extents(), c.left);
+    EXPECT_LT(Inked(), inkBefore);
+    EXPECT_EQ(recorder.rasterCalls, 0);
+    ASSERT_EQ(recorder.items.size(), 1u);
+    EXPECT_EQ(recorder.items[0]->GetLayerId(), layer->GetId());
+    recorder.items[0]->Restore(*vector, PKDoItemVectorLayer::kBefore);
+    EXPECT_EQ(Extents(), before);
+    EXPECT_EQ(Inked(), inkBefore);
+  }
+  // The commands' recorder puts the step into the action's group.
+  {
+    PKDoItemMulti group;
+    PKRasterUndoRecorder commandRecorder(nullptr, &group);
+    bitmap->EraseSelectedArea(&selection, &commandRecorder, nullptr);
+    ASSERT_EQ(group.GetChildCount(), 1);
+    auto* step = dynamic_cast<PKDoItemVectorLayer*>(group.GetChild(0));
+    ASSERT_NE(step, nullptr);
+    step->Restore(*vector, PKDoItemVectorLayer::kBefore);
+    EXPECT_EQ(Extents(), before);
+  }
+  KeepingRecorder recorder;
+  selection.SetAreaRect(KxRect());
+  KxRect erased;
+  bitmap->EraseSelectedArea(&selection, &recorder, &erased);
+  EXPECT_TRUE(erased.IsRectEmpty());
+  EXPECT_TRUE(recorder.items.empty());
+  EXPECT_EQ(Extents(), before);
+}
+

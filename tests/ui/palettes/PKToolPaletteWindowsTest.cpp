@@ -290,6 +290,30 @@ TEST_F(ToolPaletteWindows, ButtonPicturesComeFromTheKindOrNotAtAll) {
   EXPECT_STREQ(button->GetItem(before)->resource->m_strHint.GetStr(), name.GetStr());
 }
 
+TEST_F(ToolPaletteWindows, HintsAreRefreshedFromTheToolsNamesOnEveryPaletteButTheOneLeftOut) {
+  MakePalettes();
+  PKToolPaletteToolItem* item = Button(2);
+  ASSERT_NE(item, nullptr);
+  ASSERT_FALSE(item->CurrentHasSetting());
+  KxWFlatButton* button = item->window;
+  ASSERT_GE(button->GetItemCount(), 1);
+  const int last = button->GetItemCount() - 1;
+  auto hint = [&](int i) { return std::string(button->GetItem(i)->resource->m_strHint.GetStr()); };
+  auto stale = [&] {
+    for (int i = 0; i <= last; ++i) button->SetItemHint("stale", i, button->GetHintWindow(), 1);
+  };
+  KxString first, lastName;
+  item->tools.GetToolAt(0)->GetDisplayName(first, 1);
+  item->tools.GetToolAt(last)->GetDisplayName(lastName, 1);
+
+  stale();
+  RefreshToolHintsOnOtherPalettes(main.get());
+  EXPECT_EQ(hint(0), "stale");
+  RefreshToolHintsOnOtherPalettes(nullptr);
+  EXPECT_EQ(hint(0), first.GetStr());
+  EXPECT_EQ(hint(last), lastName.GetStr());
+}
+
 TEST_F(ToolPaletteWindows, PlacementsAndPaletteKeysSurviveSaveAndLoad) {
   pktest::ScratchFolder folder;
   MakePalettes();

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kItemsPerPage = 1024;
 constexpr uint64_t kMaxCreateSize = 0x7FFFFFFF;
 
 // Moves all size bytes through pread or pwrite, resuming after short transfers and
@@ -114,9 +113,7 @@ void KxSwap::Destroy() {
   DeleteAllRecords();
   delete m_garbage;
   m_garbage = nullptr;
-  for (KxSwapListItem* page : m_itemPages) delete[] page;
-  m_itemPages.clear();
-  m_freeItems.clear();
+  m_records.Release();
   if (m_fd >= 0) close(m_fd);
   m_fd = -1;
   m_fileSize = 0;
@@ -125,30 +122,8 @@ void KxSwap::Destroy() {
 }
 
 void KxSwap::DeleteAllRecords() {
-  for (KxSwapListItem* item = m_head; item;) {
-    KxSwapListItem* next = item->next;
-    delete item->block;
-    item = next;
-  }
-  m_head = m_tail = nullptr;
-  m_recordCount = 0;
-}
-
-KxSwapListItem* KxSwap::NewItem() {
-  if (m_freeItems.empty()) {
-    auto* page = new KxSwapListItem[kItemsPerPage];
-    m_itemPages.push_back(page);
-    for (int i = kItemsPerPage - 1; i >= 0; --i) m_freeItems.push_back(&page[i]);
-  }
-  KxSwapListItem* item = m_freeItems.back();
-  m_freeItems.pop_back();
-  *item = KxSwapListItem();
-  return item;
-}
-
-void KxSwap::FreeItem(KxSwapListItem* item) {
-  *item = KxSwapListItem();
-  m_freeItems.push_back(item);
+  for (KxSwapListItem* item = m_records.Head(); item; item = item->next) delete item->block;
+  m_records.Clear();
 }
 
 KxSwapBlock* KxSwap::Allocate(uint32_t size) {
@@ -157,17 +132,12 @@ KxSwapBlock* KxSwap::Allocate(uint32_t size) {
   KxSwapBlock* block = new KxSwapBlock(0, 0, rounded);
   KxSwapListItem* item = nullptr;
   try {
-    item = NewItem();
+    item = m_records.Append(block);
   } catch (const std::bad_alloc&) {
     delete block;
     return nullptr;
   }
-  item->block = block;
-  item->prev = m_tail;
-  if (m_tail) m_tail->next = item; else m_head = item;
-  m_tail = item;
   block->SetSwapListItem(item);
-  ++m_recordCount;
   return block;
 }
 
@@ -182,12 +152,7 @@ void KxSwap::Deallocate(KxSwapBlock* block) {
     m_usedSize -= block->GetSize();
   }
   KxSwapListItem* item = block->GetSwapListItem();
-  if (item) {
-    if (item->prev) item->prev->next = item->next; else m_head = item->next;
-    if (item->next) item->next->prev = item->prev; else m_tail = item->prev;
-    FreeItem(item);
-    --m_recordCount;
-  }
+  if (item) m_records.Remove(item);
   delete block;
 }
 

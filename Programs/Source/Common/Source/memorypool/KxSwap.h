@@ -7,17 +7,12 @@
 // never shrinks. No operation throws; failures answer 0.
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "KxBlockList.h"
 
 class KxGarbage;
 class KxSwapBlock;
 class KxFilePath;
-
-struct KxSwapListItem {
-  KxSwapBlock* block = nullptr;
-  KxSwapListItem* next = nullptr;
-  KxSwapListItem* prev = nullptr;
-};
 
 class KxSwap {
 public:
@@ -56,15 +51,13 @@ public:
 
   uint64_t GetSwapSize() const { return m_fileSize; }
   uint64_t GetUsedTotalSize() const { return m_usedSize; }
-  uint32_t GetUsedBlockCount() const { return m_recordCount; }
+  uint32_t GetUsedBlockCount() const { return m_records.Count(); }
   uint32_t GetSectorSize() const { return m_sectorSize; }
   const KxGarbage* GetGarbage() const { return m_garbage; }
   const std::string& GetFolder() const { return m_folder; }
 
 private:
   int Enlarge(uint32_t bytes);
-  KxSwapListItem* NewItem();
-  void FreeItem(KxSwapListItem* item);
   void DeleteAllRecords();
 
   int m_fd = -1;
@@ -72,11 +65,7 @@ private:
   std::string m_folder;
   uint32_t m_sectorSize = 0;
   KxGarbage* m_garbage = nullptr;
-  KxSwapListItem* m_head = nullptr;
-  KxSwapListItem* m_tail = nullptr;
-  uint32_t m_recordCount = 0;
-  std::vector<KxSwapListItem*> m_itemPages;  // pages of kItemsPerPage items
-  std::vector<KxSwapListItem*> m_freeItems;
+  KxBlockList m_records;  // every record, in order of allocation
   uint64_t m_fileSize = 0;
   uint64_t m_usedSize = 0;
   uint32_t m_growth = 0;

@@ -4,12 +4,11 @@
 // Records are made and owned by KxSwap; the pool moves them between memory and the file.
 #include <cstdint>
 
+#include "KxBlockList.h"
 #include "KxVMHandle.h"
 
 class KxSwap;
 class KxVirtualMemory;
-struct KxSwapListItem;
-struct KxVMCacheListItem;
 
 class KxSwapBlock {
 public:

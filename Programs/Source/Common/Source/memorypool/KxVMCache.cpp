@@ -6,10 +6,6 @@
 #include "KxVMHandle.h"
 #include "KxVirtualMemory.h"
 
-namespace {
-constexpr int kItemsPerPage = 1024;
-}
-
 KxVMCache::~KxVMCache() { Destroy(); }
 
 void KxVMCache::Create(uint32_t budget) {
@@ -24,34 +20,13 @@ bool KxVMCache::HasRoom(uint32_t size) const {
   return room >= size;
 }
 
-KxVMCacheListItem* KxVMCache::NewItem() {
-  if (m_freeItems.empty()) {
-    auto* page = new KxVMCacheListItem[kItemsPerPage];
-    m_pages.push_back(page);
-    for (int i = kItemsPerPage - 1; i >= 0; --i) m_freeItems.push_back(&page[i]);
-  }
-  KxVMCacheListItem* item = m_freeItems.back();
-  m_freeItems.pop_back();
-  *item = KxVMCacheListItem();
-  return item;
-}
-
 void KxVMCache::Unlink(KxVMCacheListItem* item) {
-  if (item->prev) item->prev->next = item->next; else m_head = item->next;
-  if (item->next) item->next->prev = item->prev; else m_tail = item->prev;
   if (item->block) item->block->SetVMCacheListItem(nullptr);
-  *item = KxVMCacheListItem();
-  m_freeItems.push_back(item);
-  --m_count;
+  m_resident.Remove(item);
 }
 
 void KxVMCache::Add(KxSwapBlock* block, const KxVMHandle& memory) {
-  KxVMCacheListItem* item = NewItem();
-  item->block = block;
-  item->prev = m_tail;
-  if (m_tail) m_tail->next = item; else m_head = item;
-  m_tail = item;
-  ++m_count;
+  KxVMCacheListItem* item = m_resident.Append(block);
   block->SetMemory(memory);
   block->SetVMCacheListItem(item);
   if (memory.chunk) memory.chunk->SetSlotBlock(memory.slot, block);
@@ -86,7 +61,7 @@ int KxVMCache::Request(KxSwap* swap, uint32_t size) {
   if (HasRoom(size)) return 1;
   for (int pass = 0; pass < 2; ++pass) {
     const bool firstPass = pass == 0;
-    for (KxVMCacheListItem* item = m_head; item;) {
+    for (KxVMCacheListItem* item = m_resident.Head(); item;) {
       KxSwapBlock* block = item->block;
       KxVMChunk* chunk = block->GetMemory().chunk;
       if (!chunk) {
@@ -142,12 +117,8 @@ int KxVMCache::Request(KxSwap* swap, uint32_t size) {
 
 void KxVMCache::Destroy() {
   try {
-    while (m_head) Remove(m_head->block);
+    while (m_resident.Head()) Remove(m_resident.Head()->block);
   } catch (...) {
   }
-  for (KxVMCacheListItem* page : m_pages) delete[] page;
-  m_pages.clear();
-  m_freeItems.clear();
-  m_head = m_tail = nullptr;
-  m_count = 0;
+  m_resident.Release();
 }

@@ -5,18 +5,13 @@
 // locked and absolutely protected blocks never leave, and a chunk whose slots hold such a
 // block is skipped as a whole.
 #include <cstdint>
-#include <vector>
+
+#include "KxBlockList.h"
 
 class KxSwap;
 class KxSwapBlock;
 class KxVirtualMemory;
 struct KxVMHandle;
-
-struct KxVMCacheListItem {
-  KxSwapBlock* block = nullptr;
-  KxVMCacheListItem* next = nullptr;
-  KxVMCacheListItem* prev = nullptr;
-};
 
 class KxVMCache {
 public:
@@ -44,22 +39,17 @@ public:
   // unconditional lock holds the resident blocks above the budget).
   uint32_t GetMarginSize() const { return m_margin; }
   // Resident blocks, oldest first (for queries and tests).
-  int GetCount() const { return m_count; }
-  KxSwapBlock* GetOldest() const { return m_head ? m_head->block : nullptr; }
+  int GetCount() const { return static_cast<int>(m_resident.Count()); }
+  KxSwapBlock* GetOldest() const { return m_resident.Head() ? m_resident.Head()->block : nullptr; }
 
 private:
   bool HasRoom(uint32_t size) const;
   bool IsPinned(const KxSwapBlock* block, bool firstPass) const;
   int PurgeListed(KxSwap* swap, KxSwapBlock* block);  // purge + unlink; 0 on failure
-  KxVMCacheListItem* NewItem();
   void Unlink(KxVMCacheListItem* item);
 
   KxVirtualMemory* m_owner = nullptr;
   uint32_t m_budget = 0;
   uint32_t m_margin = 0;
-  KxVMCacheListItem* m_head = nullptr;
-  KxVMCacheListItem* m_tail = nullptr;
-  int m_count = 0;
-  std::vector<KxVMCacheListItem*> m_pages;  // pages of 1024 items, freed with the cache
-  std::vector<KxVMCacheListItem*> m_freeItems;
+  KxBlockList m_resident;  // oldest first
 };

@@ -1,0 +1,192 @@
+// The free transform on a real X server (a private Xvfb): the application's
+// frame and a saved page are shown on the server, the page's selection starts
+// a scale transform as the transform commands start it, and the mouse (through
+// the X server's test extension, driven by xdotool) drags the frame's corner.
+// Return keeps the scaled ink as one undo entry; Ctrl+Z takes it back.
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageWindow.h"
+#include "PKSelectArea.h"
+#include "PKServices.h"
+#include "PKToolManager.h"
+#include "PKToolService.h"
+#include "PKToolTransform.h"
+#include "PKTransformFrame.h"
+#include "PKTransformHost.h"
+#include "PKUndoManager.h"
+#include "PkXvfb.h"
+#include "SavedDocuments.h"
+#include "x11/PkX11Display.h"
+
+namespace {
+
+using PKTOOL::PKDocWindow;
+using PKTOOL::PKPageWindow;
+using PKTOOL::PKWindow;
+
+class FreeTransformScreen : public apptest::StartedApp {
+protected:
+  void SetUp() override {
+    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    display = PkX11Display::Open(xvfb.Display().c_str());
+    ASSERT_TRUE(display) << "cannot connect to " << xvfb.Display();
+    // The frame and the page window are made on the server.
+    pkSetDisplay(display.get());
+    apptest::StartedApp::SetUp();
+    tools = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireTools(s); }));
+    ShowWindow(frame, SW_SHOW);
+    MoveWindow(frame, 0, 0, 900, 700, TRUE);
+    std::string path;
+    ASSERT_TRUE(apptest::SavePage(runtime.Path() + "/docs", "scaled", 400, 300, KxRect(100, 100, 140, 120), &path));
+    ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(path.c_str())), 1);
+    window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
+    ASSERT_NE(window, nullptr);
+    doc = window->GetPageDocument();
+    manager = PKTOOL::pkGetToolManager();
+    ASSERT_NE(manager, nullptr);
+    hand = manager->CreateTool(1);
+    ASSERT_NE(hand, nullptr);
+    manager->SelectTool(hand);
+    manager->SetViewOfAllTools(&window->view);
+    PKTOOL::PKLayerArray* layers = doc->GetActiveLayerArray();
+    for (int i = layers->First(); i < layers->GetCount(); ++i)
+      if (layers->GetLayer(i)->GetName() == "ink") ink = layers->GetLayer(i);
+    ASSERT_NE(ink, nullptr);
+    // The ink is the layer the user works on.
+    ink->SetSelected(1);
+    layers->SetCurrentLayerByPointer(ink, 1, 0);
+    window->view.SyncLayerArray();
+    ASSERT_EQ(window->view.GetCurrentLayer(), ink);
+    Settle(400);
+  }
+  void TearDown() override {
+    if (manager && hand) manager->DeleteTool(hand);
+    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
+      w->Destroy();
+      delete w;
+    }
+    tools.reset();
+    if (app) apptest::StartedApp::TearDown();
+    pkSetDisplay(nullptr);
+    display.reset();
+  }
+
+  // Dispatches what arrives for about ms as the program's message loop does:
+  // keys go through the main frame's key routing first.
+  void Settle(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+      display->Sync();
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT || app->PreTranslateMessage(&m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+  }
+  bool Xdotool(const std::string& args) {
+    const std::string cmd = "DISPLAY=" + xvfb.Display() + " xdotool " + args;
+    return system(cmd.c_str()) == 0;
+  }
+  // The screen point of a page point in the page window's view.
+  POINT Screen(int x, int y) {
+    const KxPoint p = window->view.PageToWindowPoint(x, y);
+    POINT s{p.x, p.y};
+    ClientToScreen(window->view.GetHandle(), &s);
+    return s;
+  }
+  std::string At(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+  uint8_t Ink(int x, int y) {
+    KxVOffscreen* image = ink->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return image->Get8BitColor();
+  }
+
+  PkXvfb xvfb;
+  std::unique_ptr<PkX11Display> display;
+  std::unique_ptr<PKServicesScope> tools;
+  PKPageWindow* window = nullptr;
+  PKTOOL::PKPageDocument* doc = nullptr;
+  PKTOOL::PKToolManager* manager = nullptr;
+  PKTOOL::PKTool* hand = nullptr;
+  PKTOOL::PKLayer* ink = nullptr;
+};
+
+TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTakesItBack) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  const uint8_t inside = Ink(110, 110), outside = Ink(170, 135);
+  ASSERT_NE(inside, outside);
+
+  // The selection is the ink's rectangle; the scale transform starts on it.
+  PKTOOL::PKSelectArea* area = doc->GetSelectArea();
+  area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+  area->UpdateBounds(nullptr);
+  ASSERT_EQ(area->BeginTransform(1, 1, 0, nullptr), 1);
+  window->view.transformMode = PKTOOL::PKToolTransform::kModeScale;
+  ASSERT_EQ(manager->GetActiveTool(), tool);
+  Settle(200);
+
+  // The bottom right corner (page 140, 120) is dragged to (180, 140): the
+  // frame doubles with its top left corner kept.
+  const POINT from = Screen(140, 120), to = Screen(180, 140);
+  ASSERT_NE(from.x, to.x);
+  ASSERT_TRUE(Xdotool("mousemove " + At(from)));
+  Settle(150);
+  ASSERT_TRUE(Xdotool("mousedown 1"));
+  Settle(150);
+  for (int i = 1; i <= 5; ++i) {
+    const POINT step{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5};
+    ASSERT_TRUE(Xdotool("mousemove " + At(step)));
+    Settle(80);
+  }
+  ASSERT_TRUE(Xdotool("mouseup 1"));
+  Settle(400);
+
+  PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
+  ASSERT_NE(frame, nullptr) << "the drag ended the transform";
+  // One view pixel of rounding at the view's zoom.
+  const double zoom = (window->view.PageToWindowPoint(400, 0).x - window->view.PageToWindowPoint(0, 0).x) / 400.0;
+  ASSERT_GT(zoom, 0.0);
+  const double slack = 1.0 / zoom + 1.0;
+  EXPECT_EQ(frame->GetCorner(0), KxPoint(100, 100));
+  EXPECT_NEAR(frame->GetCorner(2).x, 180, slack);
+  EXPECT_NEAR(frame->GetCorner(2).y, 140, slack);
+  // The content follows the frame at the release.
+  EXPECT_EQ(Ink(170, 135), inside);
+
+  // Return on the page keeps the transform as one undo entry.
+  SetFocus(window->view.GetHandle());
+  Settle(100);
+  ASSERT_TRUE(Xdotool("key Return"));
+  Settle(400);
+  EXPECT_EQ(area->transformState, 0);
+  EXPECT_EQ(manager->GetActiveTool(), hand);
+  EXPECT_EQ(Ink(170, 135), inside);
+  EXPECT_EQ(Ink(110, 110), inside);
+
+  // One Ctrl+Z through the program's keys puts the ink and the selection back.
+  ASSERT_TRUE(Xdotool("key ctrl+z"));
+  Settle(400);
+  EXPECT_EQ(Ink(170, 135), outside);
+  EXPECT_EQ(Ink(110, 110), inside);
+  KxRect bounds;
+  area->GetAreaRect(0, &bounds);
+  EXPECT_EQ(bounds, KxRect(100, 100, 140, 120));
+}
+
+}  // namespace
