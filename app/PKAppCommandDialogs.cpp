@@ -5,7 +5,14 @@
 #include "PKLayerDialogMemory.h"
 #include "PKWGroupLayerDlg.h"
 #include "PKWLayerPropertyDlg.h"
+#include "PKWDrawEdgeGrayDlg.h"
+#include "PKWDrawEdgeMonoDlg.h"
 #include "PKWNewLayerDlg.h"
+#include "PKWSelectAreaFillGrayscaleDlg.h"
+#include "PKWSelectAreaFillMonochromeDlg.h"
+#include "PKWSelectAreaSpecificGrayscaleDlg.h"
+#include "PKWSelectAreaSpecificMonochromeDlg.h"
+#include "PKWTombowMergeDlg.h"
 #include "PKWSelectAreaExpandDlg.h"
 #include "PKWSelectAreaReduceDlg.h"
 #include "kxwWindowState.h"
@@ -123,6 +130,77 @@ int PKAppCommandDialogs::RunGroupLayerDialog(PKGroupLayerDialogValues& values) {
   values.kind = dialog.m_nGroupKind;
   values.name = dialog.GetName();
   values.margin = dialog.m_nMargin;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunFillDialog(PKFillDialogValues& values) {
+  const bool preset = values.preset == 1;
+  if (values.border) {
+    std::unique_ptr<PKWDrawEdgeBaseDlg> made;
+    if (values.grey) made = std::make_unique<PKWDrawEdgeGrayDlg>();
+    else made = std::make_unique<PKWDrawEdgeMonoDlg>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
+    PKWDrawEdgeBaseDlg& dialog = *made;
+    if (preset) {
+      dialog.m_nChoice = values.colorIndex;
+      dialog.m_nDensity = values.density;
+      dialog.m_nPosition = values.method;
+      dialog.m_dSize = values.width;
+    }
+    if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+    values.colorIndex = dialog.m_nChoice;
+    values.density = dialog.m_nDensity;
+    values.method = dialog.m_nPosition;
+    values.width = dialog.m_dSize;
+    values.colorWord = dialog.m_nColor;
+    return IDOK;
+  }
+  std::unique_ptr<PKWSelectAreaFillBaseDlg> made;
+  if (values.grey) made = std::make_unique<PKWSelectAreaFillGrayscaleDlg>();
+  else made = std::make_unique<PKWSelectAreaFillMonochromeDlg>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
+  PKWSelectAreaFillBaseDlg& dialog = *made;
+  if (preset) {
+    dialog.m_nChoice = values.colorIndex;
+    dialog.m_nDensity = values.density;
+    dialog.m_nMode = values.mode;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.colorIndex = dialog.m_nChoice;
+  values.density = dialog.m_nDensity;
+  values.mode = dialog.m_nMode;
+  values.colorWord = dialog.m_nColor;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunSelectColorDialog(PKFillDialogValues& values) {
+  std::unique_ptr<PKWSelectAreaSpecificBaseDlg> made;
+  if (values.grey) made = std::make_unique<PKWSelectAreaSpecificGrayscaleDlg>();
+  else made = std::make_unique<PKWSelectAreaSpecificMonochromeDlg>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
+  PKWSelectAreaSpecificBaseDlg& dialog = *made;
+  if (values.preset == 1) {
+    dialog.m_nChoice = values.colorIndex;
+    dialog.m_nDensity = values.density;
+    dialog.m_nTolerance = values.tolerance;
+    dialog.m_nMode = values.mode;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.colorIndex = dialog.m_nChoice;
+  values.density = dialog.m_nDensity;
+  values.tolerance = dialog.m_nTolerance;
+  values.mode = dialog.m_nMode;
+  values.colorWord = dialog.m_nColor;
+  return IDOK;
+}
+
+void PKAppCommandDialogs::GetBorderDefaults(int32_t& method, double& widthMm) {
+  method = pkLayerDialogMemory().borderPosition;
+  widthMm = pkLayerDialogMemory().borderSize;
+}
+
+int PKAppCommandDialogs::RunTombowMergeDialog(double bleedMm, double& gapMm) {
+  PKWTombowMergeDlg dialog(bleedMm);
+  dialog.m_dGap = gapMm;
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  gapMm = dialog.m_dGap;
   return IDOK;
 }
 

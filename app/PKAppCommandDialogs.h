@@ -31,6 +31,18 @@ public:
   // The group-layer dialog, preset from the values when asked; the values
   // change only on OK.
   int RunGroupLayerDialog(PKGroupLayerDialogValues& values) override;
+  // The fill-selection (738 black and white, 524 grey) or border (963, 964)
+  // dialog. Colour, density, mode, method and width start from the values
+  // when values.preset is 1; a border dialog not preset starts from black,
+  // density 100 and the border position and size remembered by the dialog.
+  int RunFillDialog(PKFillDialogValues& values) override;
+  // The select-by-colour dialog (730 grey, 525 black and white), preset from
+  // the values when values.preset is 1.
+  int RunSelectColorDialog(PKFillDialogValues& values) override;
+  // The border position and size the border dialogs remember.
+  void GetBorderDefaults(int32_t& method, double& widthMm) override;
+  // The crop-mark merge dialog; the gap changes only on OK.
+  int RunTombowMergeDialog(double bleedMm, double& gapMm) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

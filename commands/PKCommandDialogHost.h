@@ -50,9 +50,9 @@ struct PKGroupLayerDialogValues {
   int32_t margin = 0;        // mm
 };
 
-// The fill-selection and border dialogs: the grey form (density) or the
-// black-and-white form (colour buttons, each only when the layer allows that
-// colour); the border form adds method and width. The values are preset when
+// The fill-selection, border and select-by-colour dialogs: the grey form
+// (density) or the black-and-white form (colour buttons, each only when the
+// layer allows that colour); the border form adds method and width. The values are preset when
 // preset is 1; after OK they hold the chosen ones and the colour word.
 struct PKFillDialogValues {
   int32_t border = 0;  // 1: the border dialogs
@@ -67,6 +67,9 @@ struct PKFillDialogValues {
   int32_t method = 0;      // border: 0 outside, 1 on, 2 inside the edge
   double width = 1.0;      // border: mm
   uint32_t colorWord = 0xFF000000u;
+  // The select-by-colour dialogs only: the grey match's tolerance in
+  // percent. Their mode is 0 new, 1 add, 2 remove, 3 within the selection.
+  int32_t tolerance = 10;
 };
 
 class PKCommandDialogHost {
@@ -101,6 +104,18 @@ public:
   // The fill-selection or border dialog; IDOK with the chosen values, else
   // IDCANCEL. The base has no dialog and cancels.
   virtual int RunFillDialog(PKFillDialogValues& values) { return 2; }
+  // The select-by-colour dialog (grey: density and tolerance; else the
+  // colours the layer allows) with its combine mode; IDOK with the chosen
+  // values and colour word, else IDCANCEL. The base cancels.
+  virtual int RunSelectColorDialog(PKFillDialogValues& values) { return 2; }
+  // The program's current border method (0 outside, 1 on, 2 inside the
+  // edge) and width in mm, which the border dialog starts from and keeps;
+  // the base leaves the values as they are.
+  virtual void GetBorderDefaults(int32_t& method, double& widthMm) {}
+  // The crop-mark merge dialog for a page whose bleed is bleedMm (the gap's
+  // upper limit is twice it): the centre gap in mm is preset from gapMm and
+  // holds the chosen one after IDOK. The base has no dialog and cancels.
+  virtual int RunTombowMergeDialog(double bleedMm, double& gapMm) { return 2; }
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

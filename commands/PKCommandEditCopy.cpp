@@ -10,6 +10,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
 #include "PKSelectArea.h"
+#include "PKTextGroupLayer.h"
 
 namespace PKTOOL {
 
@@ -38,15 +39,25 @@ int PKCommandEditCopy::Execute(PKCommandContext* context) {
   PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
   PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
   int copied = 0;
+  bool rulerBalloon = false;
   try {
-    for (PKLayer* layer : pkClipboardTargets(list))
+    for (PKLayer* layer : pkClipboardTargets(list)) {
+      // A balloon made from a ruler layer is not copied; the user hears of
+      // it once, after the other layers went into the clipboard.
+      if (const auto* balloon = dynamic_cast<const PKTextGroupLayer*>(layer);
+          balloon && balloon->GetTypeCode() == kLayerTextGroup && balloon->GetFrameKind() == kLayerRuler) {
+        rulerBalloon = true;
+        continue;
+      }
       if (PKLayer* copy = pkCopySelectedArea(layer, source.selection)) {
         source.clipboard->Add(copy);
         copied = 1;
       }
+    }
   } catch (...) {
     // What was copied before the failure stays in the clipboard.
   }
+  if (rulerBalloon) pkCommandAlert(0x8200084bu);
   if (copied) RecordWithoutSettings();
   return copied;
 }

@@ -4,6 +4,7 @@
 
 #include "KxWaitCursor.h"
 #include "PKClipboardCommandSupport.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerClipboard.h"
@@ -31,7 +32,7 @@ int PKCommandEditCut::Execute(PKCommandContext* context) {
   {
     PKLayerCommandScope scope(*this, context, page);
     auto group = std::make_unique<PKDoItemMulti>();
-    group->SetNameById(17100);
+    pkNameUndoItem(group.get(), 17100);
     try {
       for (PKLayer* layer : pkClipboardTargets(scope.list)) {
         std::unique_ptr<PKLayer> copy(pkCopySelectedArea(layer, source.selection));

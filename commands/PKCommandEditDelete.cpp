@@ -6,6 +6,7 @@
 #include "KxWaitCursor.h"
 #include "PKClipboardCommandSupport.h"
 #include "PKCommandContext.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -29,7 +30,7 @@ int PKCommandEditDelete::Execute(PKCommandContext* context) {
   {
     PKLayerCommandScope scope(*this, context, page);
     auto group = std::make_unique<PKDoItemMulti>();
-    group->SetNameById(17103);
+    pkNameUndoItem(group.get(), 17103);
     try {
       for (PKLayer* layer : pkClipboardTargets(scope.list)) {
         if (layer->GetBaseKind() == kLayerRuler) continue;

@@ -7,6 +7,7 @@
 #include "PKBitmapLayer.h"
 #include "PKClipboardCommandSupport.h"
 #include "PKCommandContext.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemLayerProperty.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
@@ -205,7 +206,7 @@ int PKCommandEditPaste::Execute(PKCommandContext* context) {
 
     KxWaitCursor wait;
     auto group = std::make_unique<PKDoItemMulti>();
-    group->SetNameById(m_transparent ? 17102 : 17101);
+    pkNameUndoItem(group.get(), m_transparent ? 17102 : 17101);
     for (int i = list->First(); i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(0);
 
     std::vector<PKLayer*> pasted;

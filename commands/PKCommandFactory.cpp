@@ -12,12 +12,15 @@
 #include "PKCommandEditPasteTransparent.h"
 #include "PKCommandEditSelectCurrentPaint.h"
 #include "PKCommandEditSelectPaint.h"
+#include "PKCommandEditTombowMerge.h"
+#include "PKCommandEditTombowSeparate.h"
 #include "PKCommandExclusionModeOff.h"
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
 #include "PKCommandExtraBottomMoveLayer.h"
 #include "PKCommandExtraLowerChangeLayer.h"
 #include "PKCommandExtraLowerLayerSelect.h"
+#include "PKCommandExtraNextPageSelect.h"
 #include "PKCommandExtraTopMoveLayer.h"
 #include "PKCommandExtraUpperChangeLayer.h"
 #include "PKCommandExtraUpperLayerSelect.h"
@@ -61,6 +64,8 @@
 #include "PKCommandLayerTypeChange.h"
 #include "PKCommandLayerProperty.h"
 #include "PKCommandLayerFrameOpen.h"
+#include "PKCommandLayerFrameResize.h"
+#include "PKCommandLayerObjectDelete.h"
 #include "PKCommandLayerConcentrateLayerNew.h"
 #include "PKCommandLayerFolderLayerNew.h"
 #include "PKCommandLayerFrameLineLayerNew.h"
@@ -89,6 +94,7 @@
 #include "PKCommandLayerVanishLayerNew.h"
 #include "PKCommandLayerVectorLayerNew.h"
 #include "PKCommandSelectAll.h"
+#include "PKCommandSelectCurrentColor.h"
 #include "PKCommandSelectClear.h"
 #include "PKCommandSelectInvert.h"
 #include "PKCommandSelectExpand.h"
@@ -131,6 +137,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandToolSelectFree::kNumber, &Make<PKCommandToolSelectFree>, false, true},
     {PKCommandToolLayerMove::kNumber, &Make<PKCommandToolLayerMove>, false, true},
     // Action-only steps: made by number, never registered.
+    {PKCommandExtraNextPageSelect::kNumber, &Make<PKCommandExtraNextPageSelect>, false, true},
     {PKCommandExtraLowerLayerSelect::kNumber, &Make<PKCommandExtraLowerLayerSelect>, false, true},
     {PKCommandExtraUpperLayerSelect::kNumber, &Make<PKCommandExtraUpperLayerSelect>, false, true},
     {PKCommandExtraUpperChangeLayer::kNumber, &Make<PKCommandExtraUpperChangeLayer>, false, true},
@@ -147,6 +154,9 @@ constexpr ClassRow kClasses[] = {
     {PKCommandEditSelectPaint::kNumber, &Make<PKCommandEditSelectPaint>, true, true},
     {PKCommandEditSelectCurrentPaint::kNumber, &Make<PKCommandEditSelectCurrentPaint>, true, true},
     {PKCommandEditDrawEdge::kNumber, &Make<PKCommandEditDrawEdge>, true, true},
+    // Crop-mark commands.
+    {PKCommandEditTombowMerge::kNumber, &Make<PKCommandEditTombowMerge>, true, true},
+    {PKCommandEditTombowSeparate::kNumber, &Make<PKCommandEditTombowSeparate>, true, true},
     // File commands.
     {PKCommandFileAllSave::kNumber, &Make<PKCommandFileAllSave>, true, true},
     {PKCommandFileClose::kNumber, &Make<PKCommandFileClose>, true, true},
@@ -181,6 +191,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandSelectInvert::kNumber, &Make<PKCommandSelectInvert>, true, true},
     {PKCommandSelectExpand::kNumber, &Make<PKCommandSelectExpand>, true, true},
     {PKCommandSelectReduce::kNumber, &Make<PKCommandSelectReduce>, true, true},
+    {PKCommandSelectCurrentColor::kNumber, &Make<PKCommandSelectCurrentColor>, true, true},
     {PKCommandSelectToLayer::kNumber, &Make<PKCommandSelectToLayer>, true, true},
     {PKCommandSelectToSelect::kNumber, &Make<PKCommandSelectToSelect>, true, true},
     {PKCommandSelectAdd::kNumber, &Make<PKCommandSelectAdd>, true, true},
@@ -200,6 +211,8 @@ constexpr ClassRow kClasses[] = {
     {PKCommandLayerMerge::kNumber, &Make<PKCommandLayerMerge>, true, true},
     {PKCommandLayerMergeLower::kNumber, &Make<PKCommandLayerMergeLower>, true, true},
     {PKCommandLayerFrameOpen::kNumber, &Make<PKCommandLayerFrameOpen>, true, true},
+    {PKCommandLayerFrameResize::kNumber, &Make<PKCommandLayerFrameResize>, true, true},
+    {PKCommandLayerObjectDelete::kNumber, &Make<PKCommandLayerObjectDelete>, true, true},
     {PKCommandLayerProperty::kNumber, &Make<PKCommandLayerProperty>, true, true},
     {PKCommandLayerColorize::kNumber, &Make<PKCommandLayerColorize>, true, true},
     {PKCommandLayerLock::kNumber, &Make<PKCommandLayerLock>, true, true},

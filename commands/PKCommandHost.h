@@ -22,6 +22,8 @@ class PKActionPalette;
 class PKDocument;
 class PKLayerClipboard;
 class PKLPIModule;
+class PKPageDocument;
+class PKPageEditViewBase;
 class PKStoryDocument;
 struct PKCommandContext;
 
@@ -102,6 +104,13 @@ public:
 
   // Owner of the program's alerts and where the focus returns after playback.
   virtual HWND GetMainWindow() { return nullptr; }
+  // Starts the free transform tool on the rectangle of the page's current
+  // panel layer so that the user can make the panel larger or smaller: the
+  // program goes modal until the transform ends, which stores the panel's
+  // resize undo step. 1 when it started; 0 when the current layer is no panel
+  // layer or there is no free transform tool. The base has no tools and
+  // answers 0.
+  virtual int StartPanelResize(PKPageDocument* page, PKPageEditViewBase* view) { return 0; }
   // The application's layer clipboard that cut, copy and paste fill and read;
   // without an application there is none and those commands do nothing.
   virtual PKLayerClipboard* GetLayerClipboard() { return nullptr; }
@@ -195,6 +204,9 @@ public:
   // changed something. The base hands each to the story document.
   virtual int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog);
   virtual void RefreshStoryWindow(void* window, int what) {}
+  // Shows the story window's page entry (by entry index, extra pages
+  // included) after its selection moved there; the base repaints the list.
+  virtual void ShowStoryEntry(void* window, int entry) { RefreshStoryWindow(window, kRefreshPageList); }
 
 private:
   int m_stopRequested = 0;

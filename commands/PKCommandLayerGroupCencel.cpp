@@ -72,7 +72,7 @@ int PKCommandLayerGroupCencel::Execute(PKCommandContext* context) {
     // The undo step is complete before the page changes: the members a panel
     // clears outside its area are kept first, then the group itself.
     auto multi = std::make_unique<PKDoItemMulti>();
-    multi->SetNameById(17070);
+    pkNameUndoItem(multi.get(), 17070);
     if (group->GetTypeCode() == kLayerPanel) {
       for (int i = children->GetCount() - 1; i >= children->First(); --i) {
         PKLayer* child = children->GetLayer(i);

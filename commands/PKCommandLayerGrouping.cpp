@@ -154,7 +154,7 @@ int PKCommandLayerGrouping::Execute(PKCommandContext* context) {
     list->InsertLayerAt(group, group->IsActive(), low, 0);
     try {
       item->SetMode(PKDoItemGroupLayer::kModeGrouped);
-      item->SetNameById(17069);
+      pkNameUndoItem(item.get(), 17069);
       item->SetParentId(entered ? entered->GetId() : -1);
       item->SaveGroup(group, list);
     } catch (...) {

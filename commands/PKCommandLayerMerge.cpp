@@ -19,12 +19,14 @@
 #include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
+#include "PKGuideLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
+#include "PKLockLayerSettings.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
@@ -105,9 +107,13 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     if (!can) return Refuse(kDifferentKinds);
     needsConversion |= conversion;
   }
-  // Only drawing results are built here; the others are refused before
-  // anything changes.
-  if (top->GetBaseKind() != kLayerRaster) return Refuse(kDifferentKinds);
+  if (top->GetTypeCode() == kLayerGuide) return MergeGuides(page, list, low, high);
+  // Drawing, selection and guide results are built here; the others are
+  // refused before anything changes.
+  const bool selectionResult = top->GetBaseKind() == kLayerSelectArea;
+  if (top->GetBaseKind() != kLayerRaster && !selectionResult) return Refuse(kDifferentKinds);
+  using Record = PKCommandSettingsDataLayerMerge;
+  const int32_t fittingMode = selectionResult ? Record::kModeSelection : Record::kModeDrawing;
 
   std::vector<PKLayer*> mergeList;  // lowest first
   int rulerCount = 0;
@@ -133,8 +139,8 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
   PKNewLayerDialogValues v;
   PKLayer* reference = top;
   if (merge || needsConversion) {
-    int showDialog = ShouldShowDialog() || !record || record->mode != PKCommandSettingsDataLayerMerge::kModeDrawing;
-    int usable = record && NeedsDialog() == 0 && record->mode == PKCommandSettingsDataLayerMerge::kModeDrawing;
+    int showDialog = ShouldShowDialog() || !record || record->mode != fittingMode;
+    int usable = record && NeedsDialog() == 0 && record->mode == fittingMode;
     if (!showDialog && !FindLayerKindChoice(record->resolution, static_cast<int>(record->kind), base)) {
       showDialog = 1;
       usable = 0;
@@ -144,8 +150,9 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
       v.preset = PKActionPalette::IsPlaying() && usable;
       if (!v.preset) v.name = current->GetName();
       const PKPageInfo* info = page->GetPageInfo();
-      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base,
-                                                      PKCommandDialogHost::kModeMerge, 0, v) != IDOK) {
+      const int dialogMode = selectionResult ? PKCommandDialogHost::kModeMergeSelection : PKCommandDialogHost::kModeMerge;
+      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base, dialogMode,
+                                                      0, v) != IDOK) {
         if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
         return 0;
       }
@@ -156,7 +163,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     v.bitDepth = top->GetBitDepth();
     v.resolution = static_cast<int32_t>(top->GetResolution());
     v.typeCode = top->GetTypeCode();
-    v.kind = 269;
+    v.kind = selectionResult ? 513 : 269;
     v.sketch = top->GetOutputAttribute() == 2;
     v.keepSource = 0;
     PKLayer* named = current;
@@ -170,21 +177,38 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     v.threshold = top->GetThreshold();
     v.method = static_cast<uint32_t>(top->GetSubtractiveMethod());
   }
-  // A vector result needs the vectoriser, which this program does not have yet.
-  if (v.typeCode != kLayerRaster && v.typeCode != kLayerRasterV3) return Refuse(kDifferentKinds);
+  // Reverse and selection results are 1-bit; a vector result needs the
+  // vectoriser, which this program does not have yet.
+  const uint32_t resultType = v.typeCode == kLayerRaster ? kLayerRasterV3 : v.typeCode;
+  const bool oneBit = resultType == kLayerReverse || resultType == kLayerSelectArea;
+  if (resultType != kLayerRasterV3 && !oneBit) return Refuse(kDifferentKinds);
+  if (oneBit) v.bitDepth = 1;
 
   KxWaitCursor wait;
-  std::unique_ptr<PKLayer> made(
-      page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), kLayerRasterV3, v.sketch ? 2 : 1));
+  std::unique_ptr<PKLayer> made(page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), resultType,
+                                               !oneBit && v.sketch ? 2 : 1));
   auto* result = dynamic_cast<PKBitmapLayer*>(made.get());
-  if (!result) throw std::bad_alloc();
-  result->ComposeLayers(mergeList.data(), static_cast<int>(mergeList.size()), v.bitDepth, v.resolution,
-                        v.name.GetStr(), 0);
+  if (!result || result->GetTypeCode() != resultType) throw std::bad_alloc();
+  {
+    // Selection layers show themselves half transparent; they are composed
+    // at full opacity, and their own settings come back afterwards.
+    std::vector<std::unique_ptr<PKLockLayerSettings>> guards;
+    if (resultType == kLayerSelectArea)
+      for (PKLayer* layer : mergeList) {
+        guards.push_back(std::make_unique<PKLockLayerSettings>(layer, 0, 0, 0));
+        layer->SetOpacity(100, 1);
+      }
+    result->ComposeLayers(mergeList.data(), static_cast<int>(mergeList.size()), v.bitDepth, v.resolution,
+                          v.name.GetStr(), 0);
+  }
   if (v.bitDepth == 8) pkSetLayerReduction(result, static_cast<int>(v.method), v.threshold);
-  result->SetMainColor(reference->GetMainColor());
-  result->SetSubColor(reference->GetSubColor());
-  result->SetToneAreaColor(reference->GetToneAreaColor());
   result->SetPaletteColor(reference->GetPaletteColor());
+  if (resultType != kLayerReverse) {
+    result->SetMainColor(reference->GetMainColor());
+    result->SetSubColor(reference->GetSubColor());
+    result->SetToneAreaColor(reference->GetToneAreaColor());
+  }
+  if (resultType == kLayerSelectArea) result->SetOpacity(reference->GetOpacity());
   if (top->CanHoldRulers()) {
     result->SetRulerAsLayer(reference->GetRulerAsLayer());
     result->SetRulerHidden(reference->GetRulerHidden());
@@ -196,7 +220,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
       std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
       step->CreateSettingsRecord();
       auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
-      r->mode = PKCommandSettingsDataLayerMerge::kModeDrawing;
+      r->mode = resultType == kLayerSelectArea ? Record::kModeSelection : Record::kModeDrawing;
       // Without the dialog the reduction was not chosen: the record keeps its own.
       const int32_t threshold = r->threshold;
       const uint32_t method = r->method;
@@ -257,6 +281,85 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     throw;
   }
 
+  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
+  return 1;
+}
+
+int PKCommandLayerMerge::MergeGuides(PKPageDocument* page, PKLayerArray* list, int low, int high) {
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  std::vector<PKLayer*> run;  // top down
+  for (int i = high; i >= low; --i) run.push_back(list->GetLayer(i));
+  // The current layer names the result; a current layer outside the run
+  // (the merge was asked for from elsewhere) leaves that to the run's top.
+  PKLayer* current = list->GetCurrentLayer();
+  const int currentIndex = current ? list->IndexOf(current) : -1;
+  if (currentIndex < low || currentIndex > high) current = list->GetLayer(high);
+
+  KxWaitCursor wait;
+  std::unique_ptr<PKLayer> made(CreateLayer(current->GetTypeCode(), -1, page->GetPageInfo()));
+  auto* result = dynamic_cast<PKGuideLayer*>(made.get());
+  if (!result) throw std::bad_alloc();
+  result->SetName(current->GetName());
+  result->SetMainColor(current->GetMainColor());
+  result->SetSubColor(current->GetSubColor());
+  result->SetOpacity(current->GetOpacity());
+  result->SetFolderDepth(list->GetLayer(high)->GetFolderDepth());
+  // The guides of the run, lowest layer first; a guide that another layer
+  // already put in the same place is kept once.
+  for (auto it = run.rbegin(); it != run.rend(); ++it) {
+    const auto* guides = dynamic_cast<const PKGuideLayer*>(*it);
+    for (int g = 0; guides && g < guides->GetGuideCount(); ++g) {
+      PKGuide guide = guides->GetGuide(g);
+      bool known = false;
+      for (int h = 0; h < result->GetGuideCount() && !known; ++h)
+        known = result->GetGuide(h).position == guide.position &&
+                result->GetGuide(h).orientation == guide.orientation;
+      if (!known) result->AddGuide(guide);
+    }
+  }
+
+  if (PKActionPalette::IsRecording()) {
+    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
+      std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
+      step->CreateSettingsRecord();
+      auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
+      r->mode = PKCommandSettingsDataLayerMerge::kModeGuide;
+      r->baseResolution = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
+      if (palette->RecordCommand(step.get())) step.release();
+    }
+  }
+
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString name;
+  LoadCommandString(name, 17067);
+  group->SetName(name.GetStr());
+  bool inserted = false;
+  std::vector<PKLayer*> removed;
+  try {
+    for (PKLayer* layer : run) layer->SetSelected(0);
+    page->InsertLayer(result, high + 1, 1);
+    made.release();
+    inserted = true;
+    if (PKDoItem* item = CreateLayerAddedItem(page, result, nullptr)) group->AddChild(item);
+    for (PKLayer* layer : run)
+      if (PKDoItem* item = CreateLayerRemovedItem(page, layer, nullptr)) group->AddChild(item);
+    if (group->GetChildCount() != 1 + static_cast<int>(run.size())) throw std::bad_alloc();
+    for (PKLayer* layer : run) {
+      if (!page->RemoveLayer(layer, 1)) {
+        const int i = list->IndexOf(layer);
+        if (i >= 0) list->RemoveAt(i, 1);
+      }
+      removed.push_back(layer);
+    }
+    page->AddUndoItem(group.release(), view);
+  } catch (...) {
+    // Before anything was removed the page is put back as it was.
+    if (removed.empty()) {
+      if (inserted) page->RemoveLayer(result, 1);
+      for (PKLayer* layer : run) layer->SetSelected(1);
+    }
+    throw;
+  }
   PKLayerCommandScope::ShowNewLayer(page, view, list, result);
   return 1;
 }

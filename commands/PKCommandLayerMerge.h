@@ -1,16 +1,20 @@
 // Layer merge (layer menu): a contiguous run of selected layers becomes one
 // new layer, with its parameters from the new-layer dialog's merge form (or a
 // recorded step); the merged layers go unless they are kept. One undo step.
-// Merge lower derives from it. Results this program cannot build yet (vector,
-// selection, guide and ruler results, rulers that would have to move into a
-// new ruler layer, and the runs whose result is not settled) are refused with
-// the different-kinds alert, so that no layer is lost.
+// Merge lower derives from it. Drawing layers merge into a drawing layer,
+// reverse layers merged down into a reverse layer, selection layers into a
+// selection layer, and a run of guide layers becomes one guide layer holding
+// all their guides. Results this
+// program cannot build yet (vector and ruler results, rulers that would have
+// to move into a new ruler layer, and the runs whose result is not settled)
+// are refused with the different-kinds alert, so that no layer is lost.
 #pragma once
 
 #include "PKCommandBase.h"
 
 namespace PKTOOL {
 
+class PKLayerArray;
 class PKPageDocument;
 
 class PKCommandLayerMerge : public PKCommandBase {
@@ -28,6 +32,9 @@ protected:
   // Merges entries low..high of the page view's layer array; merge 1 for the
   // merge command, 0 for merge lower. 1 when merged.
   int MergeRun(PKPageDocument* page, int merge, int low, int high);
+  // The guide layers low..high become one guide layer named and coloured
+  // like the current layer; the run never stays. 1 when merged.
+  int MergeGuides(PKPageDocument* page, PKLayerArray* list, int low, int high);
   // Shows an alert owned by the main window and answers 0.
   static int Refuse(uint32_t alertId);
 };

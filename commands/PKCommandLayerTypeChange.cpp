@@ -14,6 +14,7 @@
 #include "PKCommandDialogHost.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
+#include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
@@ -44,14 +45,19 @@ int CountDrawingLayers(const PKLayerArray& list) {
 }  // namespace
 
 PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& v) {
-  if (!page || !source || v.typeCode != kLayerRasterV3) return nullptr;
+  // Reverse, selection and mask layers are 1-bit images of what the source
+  // shows; vector and tone results need the vectoriser and the screen tones.
+  const uint32_t type = v.typeCode;
+  const bool oneBit = type == kLayerReverse || type == kLayerSelectArea || type == kLayerMask;
+  if (!page || !source || (type != kLayerRasterV3 && !oneBit)) return nullptr;
+  const int depth = oneBit ? 1 : v.bitDepth;
   const double resolution = v.resolution > 0 ? v.resolution : page->GetPageInfo()->GetBaseResolution();
   std::unique_ptr<PKLayer> made(
-      page->AddLayer(0, 0, v.bitDepth, resolution, v.name.GetStr(), kLayerRasterV3, v.sketch ? 2 : 1));
+      page->AddLayer(0, 0, depth, resolution, v.name.GetStr(), type, !oneBit && v.sketch ? 2 : 1));
   auto* result = dynamic_cast<PKBitmapLayer*>(made.get());
-  if (!result) return nullptr;
+  if (!result || result->GetTypeCode() != type) return nullptr;
   PKLayer* sources[] = {source};
-  result->ComposeLayers(sources, 1, v.bitDepth, resolution, v.name.GetStr(), 0);
+  result->ComposeLayers(sources, 1, depth, resolution, v.name.GetStr(), 0);
   result->SetMainColor(source->GetMainColor());
   result->SetSubColor(source->GetSubColor());
   result->SetPaletteColor(source->GetPaletteColor());
@@ -139,7 +145,7 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
   std::vector<PKLayer*> added;  // the new layer last
   std::vector<PKLayer*> removed;
   auto group = std::make_unique<PKDoItemMulti>();
-  group->SetNameById(17068);
+  pkNameUndoItem(group.get(), 17068);
   bool inserted = false;
   try {
     page->InsertLayer(result, page->PlaceLayerAboveCurrent(result), 1);

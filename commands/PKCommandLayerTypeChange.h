@@ -28,7 +28,8 @@ private:
 
 // The new layer a conversion makes from source with the chosen values, not
 // inserted; null for a kind it cannot make yet (drawing layers of the newer
-// kind are made here; the other kinds come with the page's conversion).
+// kind and the 1-bit reverse, selection and mask layers are made here; vector
+// and tone results wait for the vectoriser and the screen tones).
 PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& values);
 
 }  // namespace PKTOOL

@@ -7,6 +7,10 @@
 
 namespace PKTOOL {
 
+PKCommandSettingsDataEditDrawEdge::PKCommandSettingsDataEditDrawEdge() {
+  pkGetCommandDialogHost()->GetBorderDefaults(method, width);
+}
+
 void PKCommandSettingsDataEditDrawEdge::Describe(KxString& out, int line) {
   if (line == 0) {
     DescribeColor(out);

@@ -11,6 +11,8 @@ namespace PKTOOL {
 
 class PKCommandSettingsDataEditDrawEdge : public PKCommandSettingsDataFill {
 public:
+  // Method and width start as the program's current border method and width.
+  PKCommandSettingsDataEditDrawEdge();
   int GetLineCount() override { return 3; }
   void Describe(KxString& out, int line) override;
   void CopyFrom(const PKCommandSettingsDataBase& other) override;

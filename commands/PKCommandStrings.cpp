@@ -4,6 +4,7 @@
 
 #include "KxString.h"
 #include "PKCommandsModule.h"
+#include "PKDoItem.h"
 #include "win32/resources.h"
 
 namespace PKTOOL {
@@ -21,6 +22,21 @@ void FormatCommandString(KxString& out, uint32_t id, const char* insert) {
   const size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, insert ? insert : "");
   out = text.c_str();
+}
+
+void pkNameUndoItem(PKDoItem* item, uint32_t id, const char* arg) {
+  if (!item) return;
+  KxString name;
+  if (!LoadCommandString(name, id)) {
+    item->SetNameByIdArg(id, arg);
+    return;
+  }
+  if (arg) {
+    name += "[";
+    name += arg;
+    name += "]";
+  }
+  item->SetName(name.GetStr());
 }
 
 uint32_t ReductionMethodNameId(int32_t method) {

@@ -58,7 +58,9 @@ int pkChooseFillValues(const PKLayer* layer, int showDialog, const PKFillDialogV
     values.whiteAllowed = (flags & kDrawWhite) != 0;
     values.transparentAllowed = (flags & kDrawTransparent) != 0;
   }
-  values.preset = 1;
+  // The border dialog starts from its own remembered method and width unless
+  // a recorded step is being played back; the fill's values are always given.
+  values.preset = !values.border || (recorded && PKActionPalette::IsPlaying()) ? 1 : 0;
   return pkGetCommandDialogHost()->RunFillDialog(values) == IDOK ? IDOK : IDCANCEL;
 }
 

@@ -257,7 +257,7 @@ int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int 
 int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* argument) {
   if (!page || !layer) return 1;
   if (PKDoItem* item = CreateLayerAddedItem(page, layer, nullptr)) {
-    item->SetNameByIdArg(nameId, argument);
+    pkNameUndoItem(item, nameId, argument);
     page->AddUndoItem(item, PKPageDocument::FindPageEditView(page));
   }
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
@@ -267,7 +267,7 @@ int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, con
 int RecordPanelResize(PKPageDocument* page, PKLayer* panel, const KxRect& before, const KxRect& after) {
   if (!page || !panel || panel->GetTypeCode() != kLayerPanel) return 0;
   auto item = std::make_unique<PKDoItemFrameResize>();
-  item->SetNameById(17060);
+  pkNameUndoItem(item.get(), 17060);
   item->SaveBefore(panel->GetId(), before, panel->GetPosition());
   panel->MarkModified();
   page->PushModify();
@@ -279,7 +279,7 @@ int RecordPanelResize(PKPageDocument* page, PKLayer* panel, const KxRect& before
 int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
   if (!page || !text) return 1;
   auto group = std::make_unique<PKDoItemMulti>();
-  group->SetNameById(17062);
+  pkNameUndoItem(group.get(), 17062);
   PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
   if (place == 1) {
     PKLayerArray* list = page->GetActiveLayerArray();
@@ -319,7 +319,7 @@ int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
       } else {
         page->InsertLayer(folder, -1, 1);
         if (PKDoItem* item = CreateLayerAddedItem(page, folder, nullptr)) {
-          item->SetNameById(17062);
+          pkNameUndoItem(item, 17062);
           group->AddChild(item);
         }
       }
@@ -332,7 +332,7 @@ int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
     if (view) view->SyncLayerArray();
   }
   if (PKDoItem* item = CreateLayerAddedItem(page, text, nullptr)) {
-    item->SetNameById(17062);
+    pkNameUndoItem(item, 17062);
     group->AddChild(item);
   }
   page->AddUndoItem(group.release(), view);

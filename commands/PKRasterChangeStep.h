@@ -1,6 +1,7 @@
 // One raster change of a layer as one undo step: the layer's state is taken
 // before the change, and the step is stored with the view when the change
-// altered pixels, else dropped. A step never committed leaves no trace.
+// altered pixels, else dropped. A step never committed leaves no trace. A
+// layer that is not the page's current one is backed up for the step.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ private:
   PKLayer* m_layer;
   PKEditContext m_context;
   std::unique_ptr<PKDoItemBitmapLayer> m_item;
+  // The page's backup copy was taken of this layer for the step; it goes
+  // back to the current layer afterwards.
+  bool m_backupMoved = false;
 };
 
 }  // namespace PKTOOL

@@ -27,6 +27,7 @@ int PKDoItemTombowSettings::Restore(int after) {
   page.SetFrameSize(saved->GetFrameWidth(), saved->GetFrameHeight());
   page.SetFrameOffset(saved->GetFrameOffset());
   page.SetUnit(saved->GetUnit());
+  page.SetMerge(saved->GetMerge(), saved->GetMergeGap());
   if (PKLayer* layer = m_doc->GetLayers().FindById(m_record->GetLayerId())) layer->PushModify();
   return 1;
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "KxArchive.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+
 namespace PKTOOL {
 
 PKGuideLayer::PKGuideLayer() {
@@ -18,6 +22,33 @@ void PKGuideLayer::AddGuide(const PKGuide& guide) { m_guides.push_back(guide); }
 void PKGuideLayer::DeleteSelectedGuides() {
   m_guides.erase(std::remove_if(m_guides.begin(), m_guides.end(), [](const PKGuide& g) { return g.selected == 1; }),
                  m_guides.end());
+}
+
+void PKGuideLayer::WriteClassData(KxArchive& ar) {
+  ar.BeginSection();
+  ar << static_cast<int32_t>(m_guides.size());
+  for (const PKGuide& guide : m_guides) ar << guide.position << guide.orientation << guide.selected;
+  ar.EndSection();
+}
+
+void PKGuideLayer::ReadClassData(KxArchive& ar) {
+  constexpr uint32_t kGuideBytes = 28;
+  std::vector<PKGuide> guides;
+  ar.BeginSection();
+  if (ar.GetRemainingSectionSize() >= 4) {
+    int32_t n = 0;
+    ar >> n;
+    // The count is checked against what the section still holds.
+    if (n < 0 || static_cast<uint32_t>(n) > ar.GetRemainingSectionSize() / kGuideBytes)
+      kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE);
+    for (int32_t i = 0; i < n; ++i) {
+      PKGuide guide;
+      ar >> guide.position >> guide.orientation >> guide.selected;
+      guides.push_back(guide);
+    }
+  }
+  ar.EndSection();
+  m_guides.insert(m_guides.end(), guides.begin(), guides.end());
 }
 
 }  // namespace PKTOOL

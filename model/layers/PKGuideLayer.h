@@ -21,6 +21,10 @@ public:
   ~PKGuideLayer() override;
   void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
   void DrawOverlayOnView(PKPageViewBase*) override {}
+  // The layer's section of its file: the guide count, then per guide its
+  // position (value, unit, resolution), direction and selected word.
+  void ReadClassData(KxArchive& ar) override;
+  void WriteClassData(KxArchive& ar) override;
 
   // Appends a copy of the record as the last guide.
   void AddGuide(const PKGuide& guide);

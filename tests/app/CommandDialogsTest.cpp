@@ -9,6 +9,7 @@
 #include "PKAppCommandDialogs.h"
 #include "PKAppPreferences.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandSettingsDataEditDrawEdge.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerDialogMemory.h"
@@ -17,7 +18,13 @@
 #include "PKWGroupLayerDlg.h"
 #include "PKWLayerPropertyDlg.h"
 #include "PKWNewLayerCtrl.h"
+#include "PKWDrawEdgeBaseDlg.h"
+#include "PKWSelectAreaFillBaseDlg.h"
 #include "PKWSelectAreaScaleBaseDlg.h"
+#include "PKWTombowMergeDlg.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKDoItem.h"
+#include "PKUndoManager.h"
 #include "PKWNewLayerDlg.h"
 #include "PkModalDriver.h"
 #include "SavedDocuments.h"
@@ -273,6 +280,112 @@ TEST_F(CommandDialogs, TheGroupDialogTakesItsPresetsAndGivesBackTheChoice) {
     EXPECT_EQ(host.RunGroupLayerDialog(values), IDCANCEL);
   }
   EXPECT_EQ(values.margin, 9);
+}
+
+// The grey value of the ink layer at (x, y).
+int InkAt(PKTOOL::PKLayer* ink, int x, int y) {
+  if (!ink->GetImage()->GetBlockExist(x, y)) return 0;
+  KxVOffscreenAutoLock lock(ink->GetImage(), 0);
+  ink->GetImage()->MoveCursor(x, y);
+  return ink->GetImage()->Get8BitColor();
+}
+
+TEST_F(CommandDialogs, FillAndBorderCommandsAskInTheProgram) {
+  PKPageWindow* window = OpenPage("fill");
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKPageDocument* doc = window->GetPageDocument();
+  PKTOOL::PKLayer* ink = FindLayer(doc, "ink");
+  ASSERT_NE(ink, nullptr);
+  doc->GetActiveLayerArray()->SetCurrentLayerByPointer(ink, 1, 0);
+  ink->SetSelected(1);
+  ASSERT_EQ(window->ExecuteCommand(201, 0, nullptr), 1);  // select all
+  const int black = InkAt(ink, 20, 20);
+  const int paper = InkAt(ink, 200, 200);
+  ASSERT_NE(black, paper);
+
+  // Fill selection: the grey layer gets the density dialog; cancel changes nothing.
+  const auto fillDialog = [](HWND a) { return a && GetDlgItem(a, PKTOOL::PKWSelectAreaFillBaseDlg::kModeIds[0]); };
+  {
+    PkModalDriver driver;
+    driver.Then(fillDialog).Press(IDCANCEL);
+    EXPECT_EQ(window->ExecuteCommand(106, 0, nullptr), 0);
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(InkAt(ink, 200, 200), paper);
+  }
+  {
+    PkModalDriver driver;
+    driver
+        .Then([](HWND a) {
+          if (!a || !GetDlgItem(a, PKTOOL::PKWSelectAreaFillBaseDlg::kModeIds[0])) return false;
+          // Fill everywhere at the full density it starts from.
+          CheckRadioButton(a, PKTOOL::PKWSelectAreaFillBaseDlg::kModeIds[0],
+                           PKTOOL::PKWSelectAreaFillBaseDlg::kModeIds[4], PKTOOL::PKWSelectAreaFillBaseDlg::kModeIds[0]);
+          return true;
+        })
+        .Press(IDOK);
+    EXPECT_EQ(window->ExecuteCommand(106, 0, nullptr), 1);
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_EQ(InkAt(ink, 200, 200), black);
+  // One step, under the fill's own name in the edit menu.
+  ASSERT_GE(doc->GetUndoManager()->GetUndoCount(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), "填充选区");
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(InkAt(ink, 200, 200), paper);
+
+  // Border: the dialog starts from the position and size it remembers, not
+  // from a step's defaults.
+  PKTOOL::pkLayerDialogMemory().borderPosition = 2;
+  PKTOOL::pkLayerDialogMemory().borderSize = 2.5;
+  {
+    // A border step made now (an inserted menu command) starts from them too.
+    PKTOOL::PKCommandSettingsDataEditDrawEdge record;
+    EXPECT_EQ(record.method, 2);
+    EXPECT_DOUBLE_EQ(record.width, 2.5);
+  }
+  bool insideChecked = false;
+  {
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!a || !GetDlgItem(a, PKTOOL::PKWDrawEdgeBaseDlg::kInsideId)) return false;
+          insideChecked = IsDlgButtonChecked(a, PKTOOL::PKWDrawEdgeBaseDlg::kInsideId) == BST_CHECKED;
+          return true;
+        })
+        .Press(IDOK);
+    EXPECT_EQ(window->ExecuteCommand(112, 0, nullptr), 1);
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_TRUE(insideChecked);
+  // Inside the edge of the whole page, 2.5 mm wide at 600 dpi (59 pixels).
+  EXPECT_EQ(InkAt(ink, 395, 150), black);
+  EXPECT_EQ(InkAt(ink, 200, 200), paper);
+}
+
+TEST_F(CommandDialogs, TheMergeDialogTakesTheGapAndGivesBackTheChoice) {
+  PKTOOL::PKAppCommandDialogs host;
+  struct Row {
+    int press;
+    double expect;
+  };
+  // The dialog shows the gap given; OK takes the typed one, cancel keeps it.
+  for (const Row& row : {Row{IDOK, 4.0}, Row{IDCANCEL, 3.0}}) {
+    double gap = 3.0;
+    std::string shown;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!a || !GetDlgItem(a, PKTOOL::PKWTombowMergeDlg::kGapId)) return false;
+          shown = Text(GetDlgItem(a, PKTOOL::PKWTombowMergeDlg::kGapId));
+          SetWindowTextA(GetDlgItem(a, PKTOOL::PKWTombowMergeDlg::kGapId), "4.0");
+          return true;
+        })
+        .Press(row.press);
+    EXPECT_EQ(host.RunTombowMergeDialog(5.0, gap), row.press);
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_DOUBLE_EQ(gap, row.expect);
+    EXPECT_NE(shown.find('3'), std::string::npos) << shown;
+  }
 }
 
 }  // namespace

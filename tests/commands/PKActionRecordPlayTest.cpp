@@ -190,7 +190,7 @@ TEST_F(ActionTest, RecordingAppendsOrInsertsAfterTheSelectedStep) {
 TEST_F(ActionTest, InsertedCommandsAreRecordedWhileRecordingIsOff) {
   PKAction* action = AddAction("a");
   palette->Select(0, -1);
-  palette->InsertCommand(1101);  // an extra command this build does not have yet
+  palette->InsertCommand(1103);  // an extra command this build does not have yet
   KxTArray<int32_t> numbers;
   numbers.Add(902);
   numbers.Add(10009);

@@ -24,6 +24,7 @@
 #include "PKLayerClipboard.h"
 #include "PKPageInfo.h"
 #include "PKRasterDrawEntry.h"
+#include "PKTextGroupLayer.h"
 #include "PKUndoManager.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -185,6 +186,37 @@ TEST_F(ClipboardTest, CopyLeavesThePageAloneAndClearErasesWithoutTouchingTheClip
   ASSERT_EQ(Run(105), 1);
   EXPECT_EQ(Steps(), steps);
   EXPECT_EQ(Layers(), cleared);
+}
+
+// A balloon whose frame was made from a ruler layer, as the balloon data
+// reports it.
+class RulerBalloon : public PKTextGroupLayer {
+public:
+  uint32_t GetFrameKind() const override { return kLayerRuler; }
+};
+
+TEST_F(ClipboardTest, CopySkipsBalloonsMadeFromRulersAndSaysSoOnce) {
+  PKLayer* a = AddDrawing(page, "a", KxRect(100, 100, 300, 300));
+  std::vector<PKLayer*> selected{a};
+  for (const char* name : {"ruler balloon 1", "plain balloon", "ruler balloon 2"}) {
+    PKLayer* balloon = std::string(name).find("ruler") == 0 ? new RulerBalloon() : new PKTextGroupLayer();
+    ASSERT_EQ(balloon->GetTypeCode(), uint32_t(kLayerTextGroup));
+    balloon->SetName(name);
+    page.doc->InsertLayer(balloon, -1, 0);
+    selected.push_back(balloon);
+  }
+  page.view.SyncLayerArray();
+  page.Select(KxRect(0, 0, 200, 200));
+  SelectLayers(page, selected);
+  ASSERT_EQ(Run(102), 1);
+  EXPECT_EQ(clipboard.Names(), (std::vector<std::string>{"plain balloon", "a"}));
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(LastAlert(), "这个对话框材料从尺子图层建立的。从尺子图层建立的对话框材料的不能拷贝。");
+
+  // Only such balloons: nothing copied, still said once.
+  SelectLayers(page, {selected[1], selected[3]});
+  EXPECT_EQ(Run(102), 0);
+  EXPECT_EQ(alerts.shown.size(), 2u);
 }
 
 TEST_F(ClipboardTest, ModeThreeAndNoClipboardDoNothing) {

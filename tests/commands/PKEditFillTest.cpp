@@ -18,6 +18,8 @@
 #include "PKCommandDialogHost.h"
 #include "PKCommandEditSelectPaint.h"
 #include "PKCommandSettingsDataEditSelectPaint.h"
+#include "PKDoItem.h"
+#include "PKUndoManager.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
 
@@ -77,6 +79,22 @@ TEST_F(FillTest, DrawingColourFillsTheSelectionOfTheCurrentLayerAsOneStep) {
   EXPECT_EQ(PageLayers(page.doc.get()), before);
   ASSERT_EQ(page.doc->Redo(), 1);
   EXPECT_EQ(PageLayers(page.doc.get()), filled);
+}
+
+TEST_F(FillTest, AFillKeepsItsStepWhenThePageBackedUpAnotherLayer) {
+  PKLayer* other = AddLayer(page, "other", 2);
+  PKLayer* a = AddLayer(page, "a", 2);
+  page.doc->BackupLayer(other);  // as if the page had not followed the current layer
+  page.Select(KxRect(100, 100, 200, 150));
+  const auto before = PageLayers(page.doc.get());
+  const int steps = Steps();
+  ASSERT_EQ(Run(113), 1);
+  EXPECT_EQ(CountSet(a), 100 * 50);
+  ASSERT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(pkAnsiToUtf8(page.doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), "用描画色全面涂抹选区");
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(PageLayers(page.doc.get()), before);
+  EXPECT_EQ(CountSet(a), 0);
 }
 
 TEST_F(FillTest, TheDialogOffersWhatTheLayerTakesAndStartsFromTheLastValues) {

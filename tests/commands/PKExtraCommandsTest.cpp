@@ -12,6 +12,8 @@
 #include "PKCommandExtraLayerOrder.h"
 #include "PKCommandExtraLayerSelect.h"
 #include "PKCommandFactory.h"
+#include "PKStoryDocument.h"
+#include "PKStoryLayer.h"
 #include "PKUndoManager.h"
 
 using namespace PKTOOL;
@@ -144,6 +146,61 @@ TEST_F(ExtraCommandsTest, MovingToTheTopIsOneOrderStepAndCropMarksStay) {
   EXPECT_EQ(Run(1108), 1);
   EXPECT_EQ(Names(), withMarks);
   EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps);
+}
+
+// A story window on top: the story it shows and the entries it was asked to show.
+class StoryOnTop : public TestHost {
+public:
+  int GetTopDocWindow(PKCommandContext& context) override {
+    context.document = &story;
+    context.window = &story;
+    return kStoryWindow;
+  }
+  void ShowStoryEntry(void* window, int entry) override { shown.push_back(entry); }
+  PKStoryDocument story;
+  std::vector<int> shown;
+};
+
+TEST(NextPageStep, TheSelectionMovesToTheNextEntryAndWrapsRound) {
+  StoryOnTop host;
+  // Two pages, an extra page between them, and a third page.
+  host.story.InsertEntry(0, new PKStoryLayer(KxFilePath(), 0));
+  host.story.InsertEntry(1, new PKStoryLayer(KxFilePath(), 0));
+  host.story.InsertEntry(2, new PKStoryLayer());
+  host.story.InsertEntry(3, new PKStoryLayer(KxFilePath(), 0));
+  const auto selected = [&] {
+    std::string marks;
+    for (int i = 0; i < host.story.GetEntryCount(); ++i) marks += host.story.GetEntry(i)->IsSelected() ? '1' : '0';
+    return marks;
+  };
+  const auto select = [&](const std::string& marks) {
+    for (int i = 0; i < host.story.GetEntryCount(); ++i) host.story.GetEntry(i)->SetSelected(marks[size_t(i)] == '1');
+  };
+  struct Row {
+    const char* before;
+    int enabled, answer;
+    const char* after;
+    int shown;
+  };
+  const Row rows[] = {
+      {"1000", 1, 1, "0100", 1},
+      {"0100", 1, 1, "0010", 2},   // extra pages are entries too
+      {"0001", 1, 1, "1000", 0},   // from the last to the first
+      {"1001", 0, 0, "1001", -1},  // two selected pages
+      {"0000", 0, 0, "0000", -1},
+  };
+  for (const Row& row : rows) {
+    select(row.before);
+    host.shown.clear();
+    std::unique_ptr<PKCommandBase> step(CreateCommand(1101));
+    EXPECT_EQ(step->GetKind(), PKCommandBase::kKindExtra);
+    EXPECT_EQ(step->IsEnabled(), row.enabled) << row.before;
+    PKCommandContext context;
+    host.GetTopDocWindow(context);
+    EXPECT_EQ(step->Execute(&context), row.answer) << row.before;
+    EXPECT_EQ(selected(), row.after) << row.before;
+    EXPECT_EQ(host.shown, row.shown < 0 ? std::vector<int>{} : std::vector<int>{row.shown}) << row.before;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "PKCommandContext.h"
 #include "PKCommandLayerNew.h"
 #include "PKCommandSettingsDataLayerNewLayer.h"
+#include "PKGuideLayer.h"
 #include "PKCommandSettingsDataLayerProperty.h"
 #include "PKCommandSettingsDataSelectExpand.h"
 #include "PKDoItem.h"
@@ -153,7 +154,7 @@ TEST_F(LayerCommandTest, TableOfLayerCommands) {
   const Row rows[] = {
       {501, 34000, 17050, 16}, {502, 34001, 17052, 16}, {512, 34010, 17055, 16}, {513, 34011, 17063, 16},
       {519, 0, -1, 0},         {536, 0, -1, 0},         {531, 869, 17300, 16},   {535, 873, 17304, 16},
-      {540, 32896, 17305, 16}, {544, 32900, 17309, 16},
+      {540, 32896, 17305, 16}, {544, 32900, 17309, 16}, {511, 34009, 17060, 16}, {516, 0, -1, 0},
   };
   for (const Row& row : rows) {
     PKCommandBase* c = admin.FindByNumber(row.number);
@@ -699,6 +700,70 @@ TEST_F(LayerCommandTest, SelectionGoesIntoALayerAndComesBackFromIt) {
 
 namespace {
 
+TEST_F(LayerActionTest, GuideLayersMergeIntoOneGuideLayerWithoutADialog) {
+  Register();
+  // Guides at 10, 20 (a) and 20, 30 (b), bottom first; b is current.
+  std::vector<PKLayer*> guides;
+  for (const char* name : {"a", "b"}) {
+    auto* layer = static_cast<PKGuideLayer*>(CreateLayer(kLayerGuide, -1, page.doc->GetPageInfo()));
+    layer->SetName(name);
+    for (double at : {name[0] == 'a' ? 10.0 : 20.0, name[0] == 'a' ? 20.0 : 30.0}) {
+      PKGuide guide;
+      guide.position = KxLength(at, KxLength::kUnitMillimeter);
+      layer->AddGuide(guide);
+    }
+    page.doc->InsertLayer(layer, -1, 0);
+    guides.push_back(layer);
+  }
+  page.view.SyncLayerArray();
+  guides[1]->SetMainColor(0xFF00FF00u);
+  SelectOnly(guides[1]);
+  guides[0]->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  const size_t asked = dialogs.opened.size();
+
+  palette->Select(0, -1);
+  palette->SetRecording(1);
+  ASSERT_EQ(Run(508), 1) << (alerts.shown.empty() ? "" : pkAnsiToUtf8(alerts.shown.back().text.c_str()));
+  palette->SetRecording(0);
+  EXPECT_EQ(dialogs.opened.size(), asked);
+  auto* merged = dynamic_cast<PKGuideLayer*>(page.doc->GetCurrentLayer());
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetName(), "b");
+  EXPECT_EQ(merged->GetMainColor(), 0xFF00FF00u);
+  std::vector<double> at;
+  for (int i = 0; i < merged->GetGuideCount(); ++i) at.push_back(merged->GetGuide(i).position.GetData());
+  EXPECT_EQ(at, (std::vector<double>{10.0, 20.0, 30.0}));
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  EXPECT_FALSE(list->Contains(guides[0]));
+  EXPECT_FALSE(list->Contains(guides[1]));
+  const auto after = LcLayers(page.doc.get());
+  EXPECT_EQ(after.size(), before.size() - 1);
+  // Undo brings the two layers back with their own guides (read back from
+  // the layer files the step keeps), redo the merged one.
+  const auto guidesOf = [&](const char* name) {
+    std::vector<double> out;
+    for (int i = list->First(); i < list->GetCount(); ++i)
+      if (list->GetLayer(i)->GetName() == name)
+        if (auto* g = dynamic_cast<PKGuideLayer*>(list->GetLayer(i)))
+          for (int k = 0; k < g->GetGuideCount(); ++k) out.push_back(g->GetGuide(k).position.GetData());
+    return out;
+  };
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+  EXPECT_EQ(guidesOf("a"), (std::vector<double>{10.0, 20.0}));
+  EXPECT_EQ(guidesOf("b"), (std::vector<double>{20.0, 30.0}));
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), after);
+  EXPECT_EQ(guidesOf("b"), (std::vector<double>{10.0, 20.0, 30.0}));
+
+  ASSERT_EQ(Action()->GetCount(), 1);
+  auto* record = dynamic_cast<PKCommandSettingsDataLayerMerge*>(Action()->GetItem(0)->command->GetSettings());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->mode, PKCommandSettingsDataLayerMerge::kModeGuide);
+  EXPECT_EQ(record->baseResolution, 600);
+}
+
 TEST_F(LayerActionTest, OpacityFromThePaletteIsOneUndoStepAndARecordedPropertyStep) {
   Register();
   ASSERT_EQ(Run(519), 1);
@@ -771,6 +836,64 @@ TEST_F(LayerCommandTest, MergeLowerOfTwoEqualDrawingLayersComposesThemInOneUndoS
   EXPECT_EQ(Run(508), 0);
   EXPECT_EQ(alerts.shown.size(), shown + 1);
   EXPECT_EQ(LcLayers(page.doc.get()), before);
+}
+
+TEST_F(LayerCommandTest, SelectionAndReverseLayersMergeIntoTheirOwnKind) {
+  Register();
+  PKRasterDrawEntry renderer;
+  PKServicesScope wired(pkServicesChanged([&](PKServices& s) { s.layerRenderer = &renderer; }));
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  struct Case {
+    uint32_t type;
+    int number;        // merge, or merge lower
+    int dialogMode;    // -1: no dialog
+  };
+  const Case cases[] = {
+      {kLayerSelectArea, 508, PKCommandDialogHost::kModeMergeSelection},
+      {kLayerReverse, 509, -1},  // merged down without a conversion
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    PKLayer* lower = page.doc->AddLayer(0, 0, 1, 600.0, "lower", c.type, 1);
+    page.doc->InsertLayer(lower, -1, 1);
+    PKLayer* upper = page.doc->AddLayer(0, 0, 1, 600.0, "upper", c.type, 1);
+    page.doc->InsertLayer(upper, -1, 1);
+    ASSERT_EQ(lower->GetTypeCode(), c.type);
+    lower->GetImage()->RectFill(KxRect(100, 100, 140, 140), 0, 0xFF000000u);
+    upper->GetImage()->RectFill(KxRect(900, 1300, 940, 1340), 0, 0xFF000000u);
+    // A faint layer still gives its whole figure.
+    lower->SetOpacity(20, 1);
+    SelectOnly(upper);
+    if (c.number == 508) lower->SetSelected(1);
+    page.view.SyncLayerArray();
+    const auto before = LcLayers(page.doc.get());
+    const size_t asked = dialogs.opened.size();
+    dialogs.result.typeCode = c.type;
+    dialogs.result.kind = 513;
+    dialogs.result.resolution = 600;
+    dialogs.result.bitDepth = 1;
+    dialogs.result.name = "merged";
+
+    ASSERT_EQ(Run(c.number), 1) << (alerts.shown.empty() ? "" : pkAnsiToUtf8(alerts.shown.back().text.c_str()));
+    if (c.dialogMode < 0) {
+      EXPECT_EQ(dialogs.opened.size(), asked);
+    } else {
+      ASSERT_EQ(dialogs.opened.size(), asked + 1);
+      EXPECT_EQ(dialogs.opened.back().mode, c.dialogMode);
+    }
+    PKLayer* merged = page.doc->GetCurrentLayer();
+    ASSERT_EQ(merged->GetTypeCode(), c.type);
+    EXPECT_EQ(merged->GetBitDepth(), 1);
+    EXPECT_NE(CommandPage::PixelAt(merged, 120, 120), 0);
+    EXPECT_NE(CommandPage::PixelAt(merged, 920, 1320), 0);
+    EXPECT_EQ(CommandPage::PixelAt(merged, 500, 500), 0);
+    EXPECT_FALSE(list->Contains(lower));
+    EXPECT_FALSE(list->Contains(upper));
+    const auto after = LcLayers(page.doc.get());
+    ExpectUndoRedo(before, after);
+    // Leave the page without them for the next case.
+    ASSERT_EQ(page.doc->Undo(), 1);
+  }
 }
 
 TEST_F(LayerCommandTest, DroppingOnAFolderMovesTheSelectedLayersInAndOutAsOneStep) {

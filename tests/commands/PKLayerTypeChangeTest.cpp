@@ -9,6 +9,7 @@
 
 #include "CommandRunFixture.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandLayerTypeChange.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -149,6 +150,40 @@ TEST_F(TypeChangeTest, AConvertedLayerTakesCopiesOfItsRulersAndUndoBringsTheSour
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Layers(page.doc.get()), after);
   EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps);
+}
+
+TEST_F(TypeChangeTest, OneBitKindsTakeWhatTheSourceShows) {
+  PKLayer* source = AddDrawing("ink");  // black square 100..160
+  for (uint32_t type : {uint32_t(kLayerReverse), uint32_t(kLayerSelectArea), uint32_t(kLayerMask)}) {
+    PKNewLayerDialogValues v = dialogs.result;
+    v.typeCode = type;
+    v.bitDepth = 2;  // these kinds have one depth only
+    std::unique_ptr<PKLayer> made(pkConvertLayerForTypeChange(page.doc.get(), source, v));
+    ASSERT_NE(made, nullptr) << type;
+    EXPECT_EQ(made->GetTypeCode(), type);
+    EXPECT_EQ(made->GetBitDepth(), 1) << type;
+    EXPECT_NE(CommandPage::PixelAt(made.get(), 130, 130), 0) << type;
+    EXPECT_EQ(CommandPage::PixelAt(made.get(), 300, 300), 0) << type;
+  }
+}
+
+TEST_F(TypeChangeTest, ADrawingLayerBecomesASelectionLayerAsOneStep) {
+  AddDrawing("other");
+  PKLayer* source = AddDrawing("ink");
+  const auto before = Layers(page.doc.get());
+  dialogs.result.kind = 513;
+  dialogs.result.typeCode = kLayerSelectArea;
+  dialogs.result.bitDepth = 1;
+  ASSERT_EQ(Run(), 1);
+  PKLayer* made = page.doc->GetCurrentLayer();
+  ASSERT_EQ(made->GetTypeCode(), uint32_t(kLayerSelectArea));
+  EXPECT_NE(CommandPage::PixelAt(made, 130, 130), 0);
+  EXPECT_FALSE(page.doc->GetActiveLayerArray()->Contains(source));
+  const auto after = Layers(page.doc.get());
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), after);
 }
 
 TEST(TypeChangeRecord, LinesFollowTheConversionAndEverySectionReadsBack) {
