@@ -45,6 +45,11 @@ function(pk_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  if(PK_SANITIZE)
+    # The tests' own sources mostly call into the libraries, which keep -O1; unoptimised
+    # they compile in about half the time, which is most of the sanitizer build's.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(PK_TEST_PCH)
     target_precompile_headers(${name} PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>

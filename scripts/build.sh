@@ -7,5 +7,7 @@ build=${BUILD_DIR:-$root/build}
 # Paths below the checkout's parent are hashed relative, so side-by-side checkouts
 # (git worktrees) share ccache's results.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
+# Sources built with a precompiled header are cached only with this sloppiness.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
 cmake --build "$build" -j "${PK_JOBS:-$(nproc)}"
