@@ -576,6 +576,9 @@ struct PkX11Display::Impl {
     }
     if (vk) keybd_event(vk, PkX11Keys::ScanCode(k.keycode), down ? 0 : KEYEVENTF_KEYUP, 0);
     if (!down) return;
+    // Alt with a key (AltGr aside, which comes as Ctrl+Alt) is a menu or dialog key: the
+    // key message becomes WM_SYSKEYDOWN and its character WM_SYSCHAR, never typed text.
+    if ((k.state & Mod1Mask) && !(k.state & ControlMask)) return;
     std::string utf8;
     char buf[256];
     KeySym sym = 0;

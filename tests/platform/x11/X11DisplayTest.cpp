@@ -38,7 +38,7 @@ LRESULT CALLBACK TestProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN:
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSCHAR: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK: case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CLOSE:
       g_seen.push_back({hwnd, msg, wp, lp});
       if (msg == WM_CLOSE) return 0;
@@ -170,6 +170,14 @@ TEST_F(X11Display, KeysBecomeVirtualKeysScanCodesAndCharacters) {
   ch = Find(WM_CHAR);
   ASSERT_TRUE(ch);
   EXPECT_EQ(ch->wParam, (WPARAM)'B');
+  // Alt and a letter is a menu or dialog key: a system character, never typed
+  // text (an edit with the focus would take the letter as well).
+  g_seen.clear();
+  Xdotool("key alt+p");
+  ch = Find(WM_SYSCHAR);
+  ASSERT_TRUE(ch);
+  EXPECT_EQ(ch->wParam, (WPARAM)'p');
+  EXPECT_FALSE(Find(WM_CHAR));
   // A key state is kept for GetAsyncKeyState while it is held.
   Xdotool("keydown Left");
   EXPECT_TRUE(GetAsyncKeyState(VK_LEFT) & 0x8000);
