@@ -19,7 +19,13 @@ int KxWTabCtrl::InsertPage(int index, const char* title, HWND page) {
     ::GetWindowRect(m_hWnd, &area);
     ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), reinterpret_cast<POINT*>(&area), 2);
     ::SendMessageA(m_hWnd, TCM_ADJUSTRECT, FALSE, (LPARAM)&area);
-    ::SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOZORDER);
+    // The page goes just above the tab control in the Z order: a page made after it
+    // would lie below, and the tab control, drawn again alone, would paint its display
+    // area over the page's controls. Just above keeps the page's place in the tab order.
+    HWND above = ::GetWindow(m_hWnd, GW_HWNDPREV);
+    if (above == page) above = ::GetWindow(page, GW_HWNDPREV);
+    ::SetWindowPos(page, above ? above : HWND_TOP, area.left, area.top, area.right - area.left,
+                   area.bottom - area.top, SWP_NOACTIVATE);
   }
   ShowCurrentPage();
   return at;

@@ -49,6 +49,30 @@ TEST_F(TabPages, PagesLieOverTheDisplayAreaAndOnlyTheSelectedOneShows) {
   EXPECT_FALSE(Shown(two));
 }
 
+// A page lies above its tab control: the tab control drawn again alone (as
+// when its labels change) leaves the page's controls shown, not covered by
+// the tab's display area.
+TEST_F(TabPages, APageStaysShownWhenTheTabControlIsDrawnAgain) {
+  ASSERT_TRUE(tab.Create(host.hwnd, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 7, "", 10, 10, 300, 200));
+  // A black page, made after the tab control as dialogs make their pages.
+  static const bool registered = [] {
+    WNDCLASSEXA wc{sizeof wc};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "PkBlackTabPage";
+    wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    return RegisterClassExA(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  HWND page = CreateWindowExA(0, "PkBlackTabPage", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, host.hwnd, nullptr, nullptr,
+                              nullptr);
+  ASSERT_EQ(tab.InsertPage(0, "One", page), 0);
+  PkColourControlHost::Paint(host.hwnd);
+  RedrawWindow(host.hwnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ASSERT_EQ(PkColourControlHost::Pixel(page, 2, 2), RGB(0, 0, 0));
+  PkColourControlHost::Paint(tab.GetHandle());
+  EXPECT_EQ(PkColourControlHost::Pixel(page, 2, 2), RGB(0, 0, 0)) << "the tab control painted over its page";
+}
+
 TEST_F(TabPages, FontSizeInTheBoxUnitAndBackInPoints) {
   ASSERT_TRUE(size.Create(host.hwnd, WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 8, "", 10, 10, 80, 200));
   size.SetUnit(KxLength::kUnitPoint);
