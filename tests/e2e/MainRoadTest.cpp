@@ -1,15 +1,12 @@
 // The main road through the running program, as a person walks it: a new
-// story of two B4 pages at 600 dpi, page 1 opened, a pressure stroke with the
-// pen and part of it erased, undo and redo, a rectangle selection filled and
-// dropped, a vector layer with a stroke of its own, the view zoomed and
-// turned, then saved, the program ended through the File menu, started again
-// and the page opened, which must show what was on screen before the save.
+// story of two B4 pages at 600 dpi made through the new story dialog, page 1
+// opened from the story window, a pressure stroke with the pen and part of it
+// erased, undo and redo, a rectangle selection filled and dropped, a vector
+// layer with a stroke of its own, the view zoomed and turned and turned back,
+// then saved, the program ended through the File menu, started again and the
+// page opened, which must show what was on screen before the save; the saved
+// files drawn headless in this process must show it too, pixel for pixel.
 // Every step leaves a picture of the main window in build/e2e/NN-step.png.
-//
-// A step the program cannot take yet is marked as waiting with the missing
-// piece named; the walk goes on from a stand-in where one exists (a story
-// made by the document library), and the test ends skipped, naming every
-// waiting piece, unless a step failed.
 //
 // Also: the program killed at random moments while it saves leaves the old
 // page or the new one on disk, readable (PK_E2E_KILLS runs; 20 by default,
@@ -20,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -41,9 +39,14 @@
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKStoryDocument.h"
+#include "PKRasterDrawEntry.h"
+#include "PKServices.h"
 #include "PKStoryLayer.h"
+#include "PKWPageWindow.h"
+#include "PkMdiFrame.h"
 #include "PkImage.h"
 #include "PkProgramDriver.h"
+#include "win32/user.h"
 
 using namespace PKTOOL;
 
@@ -84,13 +87,13 @@ bool SavePage(const std::string& folder, const std::string& name, int width, int
 }
 
 // What a headless open of a saved page finds: its layers (kind and name, top
-// last) and the pixels of its 8-bit drawing layers.
+// last) and the pixels of its first raster drawing layer, whatever its depth.
 struct PageSeen {
   bool readable = false;
   std::string error;
   std::vector<std::string> layers;
-  int width = 0, height = 0;
-  std::vector<uint8_t> ink;  // the first 8-bit layer's pixels, rows top to bottom
+  int width = 0, height = 0, depth = 0;
+  std::vector<uint8_t> ink;  // the drawing layer's pixel values, rows top to bottom
 
   static PageSeen Of(const std::string& path) {
     EnsurePool();
@@ -113,13 +116,18 @@ struct PageSeen {
       PKLayer* l = layers.GetLayer(i);
       seen.layers.push_back(std::to_string(l->GetTypeCode()) + " " + l->GetName().GetStr());
       KxVOffscreen* image = l->GetTypeCode() == kLayerRasterV3 ? l->GetImage() : nullptr;
-      if (!image || image->GetBitCount() != 8 || !seen.ink.empty()) continue;
+      if (!image || image->GetBitCount() > 8 || !seen.ink.empty()) continue;
       seen.width = image->GetWidth();
       seen.height = image->GetHeight();
+      seen.depth = image->GetBitCount();
       seen.ink.assign(size_t(seen.width) * seen.height, 0);
-      for (int y = 0; y < seen.height; ++y)
-        for (int x = 0; x < seen.width; ++x)
-          if (const uint8_t* p = PkPixelAddress(image, x, y)) seen.ink[size_t(y) * seen.width + x] = *p;
+      for (int y = 0; y < seen.height; ++y) {
+        image->MoveCursor(0, y);
+        for (int x = 0; x < seen.width; ++x) {
+          seen.ink[size_t(y) * seen.width + x] = uint8_t(image->GetColor());
+          if (x + 1 < seen.width) image->NextCursorX();
+        }
+      }
     }
     return seen;
   }
@@ -129,6 +137,82 @@ struct PageSeen {
     return n;
   }
 };
+
+// The page as a headless page window of this test's process shows it, with
+// a view of width x height: the page file opened as the program opens it,
+// with the view state the program left in the page folder (zoom, centre,
+// angle), drawn by the same renderer, once the progressive redraw is done.
+PkShot HeadlessView(const std::string& page, int width, int height, std::string* why) {
+  EnsurePool();
+  pktest::MdiWalkApp app;
+  PKRasterDrawEntry renderer;
+  PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
+    s.app = &app;
+    s.layerRenderer = &renderer;
+  })};
+  pktest::MdiFrame frame(width + 400, height + 400);
+  std::unique_ptr<PKWPageWindow> window(NewPageWindow());
+  PkShot shot;
+  if (window->OpenDocument(KxFilePath(page.c_str())) != 1) {
+    *why = "the page did not open headless";
+    return shot;
+  }
+  PKPageEditView& view = window->view;
+  auto pump = [&](int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+  };
+  auto settle = [&] {
+    for (int i = 0; i < 2; ++i) {
+      pump(200);
+      for (int j = 0; j < 1000 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++j) pump(10);
+    }
+  };
+  // The window is sized until its view has the size asked for: the frame,
+  // scroll bars and rulers around the view are the window's own.
+  int ww = width, wh = height;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    MoveWindow(window->GetHandle(), 0, 0, ww, wh, TRUE);
+    settle();
+    const KxRect vr = view.GetViewRect(1);
+    if (vr.Width() == width && vr.Height() == height) break;
+    ww += width - vr.Width();
+    wh += height - vr.Height();
+  }
+  const KxRect vr = view.GetViewRect(1);
+  if (vr.Width() != width || vr.Height() != height) {
+    *why = "the headless view is " + std::to_string(vr.Width()) + " x " + std::to_string(vr.Height());
+    window->Destroy();
+    return shot;
+  }
+  POINT topLeft{vr.left, vr.top};
+  ClientToScreen(window->GetHandle(), &topLeft);
+  RECT fw;
+  GetWindowRect(frame.frame, &fw);
+  PkSurfaceBits bits;
+  if (!pkGetWindowSurface(frame.frame, &bits)) {
+    *why = "no surface";
+    window->Destroy();
+    return shot;
+  }
+  shot.width = width;
+  shot.height = height;
+  shot.pixels.resize(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = (const uint32_t*)((const uint8_t*)bits.bits +
+                                        size_t(topLeft.y - fw.top + y) * bits.stride) + (topLeft.x - fw.left);
+    for (int x = 0; x < width; ++x) shot.pixels[size_t(y) * width + x] = row[x] & 0xFFFFFF;
+  }
+  window->Destroy();
+  return shot;
+}
 
 class MainRoad : public ::testing::Test {
  protected:
@@ -162,10 +246,25 @@ class MainRoad : public ::testing::Test {
     EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
     return shot;
   }
-  // A piece the program lacks for a step: noted, and named when the test ends.
-  void Waiting(const std::string& piece) { waiting.push_back(piece); }
 
   Window WaitMain() { return driver->WaitShown("NORMAL", "Quillpage Max", 60000); }
+  // The main window at the screen's top left, 1280 x 900, and the palettes
+  // (tool windows of their own) moved beside it: the pictures of the main
+  // window are read from the screen, where a palette over it would hide the
+  // page.
+  void PlaceWindows() {
+    const std::string w = std::to_string(main);
+    ASSERT_TRUE(driver->Xdotool("windowsize " + w + " 1280 900 windowmove " + w + " 0 0"));
+    driver->Pause(300);
+    int y = 0;
+    for (Window palette : driver->Shown("UTILITY")) {
+      int px, py, pw, ph;
+      driver->Geometry(palette, &px, &py, &pw, &ph);
+      driver->Xdotool("windowmove " + std::to_string(palette) + " 1300 " + std::to_string(y));
+      y += std::min(ph, 300) + 30;
+    }
+    driver->Pause(500);
+  }
   bool DialogShown(int ms) { return driver->WaitShown("DIALOG", nullptr, ms) != 0; }
 
   // The patches of the paper's white in the main window's document area
@@ -251,7 +350,6 @@ class MainRoad : public ::testing::Test {
   std::string root, docs, shots;
   std::unique_ptr<PkProgramDriver> driver;
   Window main = 0;
-  std::vector<std::string> waiting;
 };
 
 TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
@@ -259,45 +357,60 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   main = WaitMain();
   ASSERT_NE(main, 0u) << "the main window did not appear";
   const std::string w = std::to_string(main);
-  ASSERT_TRUE(driver->Xdotool("windowsize " + w + " 1280 900 windowmove " + w + " 0 0"));
-  driver->Pause(500);
+  PlaceWindows();
   const PkShot bare = Shot(0, "start");
 
-  // ---- 1. A new story of two B4 pages at 600 dpi; page 1 opened.
-  const std::string story = docs + "/story.qst", page1 = docs + "/0001/0001.qpg";
+  // ---- 1. A new story of two B4 pages at 600 dpi through the new story
+  // dialog, saved below the home folder; page 1 opened from its window.
+  const std::string story = root + "/home/story/story.qst";
+  std::string page1;  // where page 1's file goes once the page is first opened
   ASSERT_TRUE(driver->Xdotool("mousemove --window " + w + " 600 400 key ctrl+alt+n"));
-  if (DialogShown(5000)) {
-    // The dialog is there, but what it asks is not known to this script yet.
-    driver->Keys("Escape");
-    Waiting("driving the new story dialog (its fields for B4, 600 dpi, two pages)");
-  } else {
-    Waiting("the new story command (File > New > Story, Ctrl+Alt+N) opens no dialog");
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, 5000);
+  ASSERT_NE(dialog, 0u) << "the new story command (File > New > Story, Ctrl+Alt+N) opened no dialog";
+  {
+    // Keys go to the window under the pointer.
+    int dx, dy, dw, dh;
+    driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+    driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+    // The factory paper is A4 in centimetres at 600 dpi: B4's size is typed
+    // over it. Alt and a label's letter selects the field after the label.
+    for (const auto& [key, text] : {std::pair<const char*, const char*>{"alt+w", "25.70"}, {"alt+h", "36.40"},
+                                    {"alt+p", "2"}, {"alt+n", "story"}}) {
+      driver->Keys(key);
+      driver->Xdotool(std::string("type --delay 40 ") + text);
+    }
+    EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/01-new-story-dialog.png"));
+    driver->Keys("Return");
   }
-  // The stand-in: the story made by the document library and handed to the
-  // running program with its first page, as a second start does.
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000))
+      << "the new story dialog did not close";
+  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(story); }, 30000)) << "no story at " << story;
   {
     EnsurePool();
-    ASSERT_TRUE(SavePage(docs, "0001", kB4Width, kB4Height, nullptr));
-    ASSERT_TRUE(SavePage(docs, "0002", kB4Width, kB4Height, nullptr));
     PKStoryDocument doc;
-    doc.SetPageInfo(PKPageInfo(600.0, kB4Width, kB4Height));
-    for (const char* name : {"0001", "0002"}) {
-      auto* entry = new PKStoryLayer(KxFilePath(docs.c_str()), 0);
-      entry->SetFolderName(KxString(name));
-      doc.InsertEntry(doc.GetEntryCount(), entry);
-    }
-    doc.SetPageCount(2);
     KxFilePath file(story.c_str());
-    ASSERT_EQ(doc.OnSaveDocument(&file), 1);
+    ASSERT_EQ(doc.OnOpenDocument(file), 1) << "the new story does not open";
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetPageInfo().GetPagePixelWidth(), kB4Width);
+    EXPECT_EQ(doc.GetPageInfo().GetPagePixelHeight(), kB4Height);
+    EXPECT_EQ(doc.GetPageInfo().GetBaseResolution(), 600.0);
+    if (doc.GetEntryCount() > 0) {
+      KxFilePath file;
+      doc.GetEntry(0)->FindPageFile(file);
+      page1 = static_cast<const char*>(file);
+    }
   }
-  ASSERT_EQ(PkProgramDriver::WaitExit(driver->Start({story}), 60000), 0) << "the story was not handed over";
-  driver->Pause(1000);
   // Page 1 from the story window.
   const PkShot storyShown = Shot(1, "story");
   EXPECT_GT(Changed(bare, storyShown, KxRect(0, 80, bare.width, bare.height - 30)), 5000) << "no story window";
   KxRect page;
   ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
   Shot(1, "page-1");
+  ASSERT_FALSE(page1.empty());
+  // The page as the program made it: its layers stay through the walk.
+  const PageSeen made = PageSeen::Of(page1);
+  ASSERT_TRUE(made.readable) << made.error;
+  ASSERT_GT(made.depth, 0) << "the new page has no raster drawing layer";
   // The drawing is done at 100 %, where the strokes' pixels are the page's.
   driver->Keys("ctrl+alt+0");
   const PkShot blank = Shot(1, "page-1-100");
@@ -332,11 +445,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   EXPECT_EQ(Changed(undoneOnce, inked, area), 0) << "the undo did not bring back the whole stroke";
   driver->Keys("ctrl+z");
   const PkShot undone = Shot(3, "undo-twice");
-  const bool strokeUndone = Changed(undone, blank, area) == 0;
-  // The layer itself is right then (a page saved at this point has no ink);
-  // it is the view that keeps showing the stroke.
-  if (!strokeUndone)
-    Waiting("FAULT: after the second undo the view still shows the pen stroke that the undo took off the layer");
+  EXPECT_EQ(Changed(undone, blank, area), 0) << "the second undo did not take the stroke off the view";
   driver->Keys("ctrl+y");
   const PkShot redone = Shot(3, "redo");
   EXPECT_EQ(Changed(redone, inked, area), 0) << "the redo did not bring back the stroke";
@@ -355,14 +464,9 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   const PkShot filled = Shot(4, "filled");
   const KxRect inner(box.left + 5, box.top + 5, box.right - 5, box.bottom - 5);
   const int fillDark = filled.Dark(inner.left, inner.top, inner.right, inner.bottom);
-  if (fillDark < inner.Width() * inner.Height() / 2) {
-    Waiting("filling the selection with the drawing colour (Edit's fill command, Ctrl+U)");
-    // Dropped, the selection leaves the page as it was before it.
-    EXPECT_EQ(Changed(filled, redone, KxRect(0, 80, redone.width, redone.height - 30)), 0)
-        << "the selection is still shown after Ctrl+D";
-  } else {
-    EXPECT_GT(fillDark, inner.Width() * inner.Height() * 9 / 10) << "the selection was filled only in part";
-  }
+  EXPECT_GT(fillDark, inner.Width() * inner.Height() * 9 / 10) << "the selection was not filled, or only in part";
+  // A selection still shown after Ctrl+D would differ from the saved page
+  // drawn headless (step 8).
 
   // ---- 5. A vector layer with a stroke of its own.
   driver->Keys("ctrl+shift+n");
@@ -373,9 +477,22 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   const PkShot cancelled = Shot(5, "new-layer-cancelled");
   EXPECT_EQ(Changed(cancelled, filled, KxRect(0, 0, filled.width, filled.height)), 0)
       << "the window is not painted again after the cancelled dialog";
-  // Choosing the vector kind in the dialog's kind list is not driven yet:
-  // the stroke goes onto the drawing layer.
-  Waiting("choosing the vector kind in the new layer dialog (its kind list by the keyboard)");
+  // Again, and the vector kind chosen: the kind list (Alt+T) offers the
+  // raster kind first and the vector kind after it.
+  driver->Keys("ctrl+shift+n");
+  {
+    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+    ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open again";
+    int dx, dy, dw, dh;
+    driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
+    driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+    driver->Keys("alt+t Down");
+    EXPECT_TRUE(driver->Settled(layerDialog).SavePng(shots + "/05-new-vector-layer.png"));
+    driver->Keys("Return");
+  }
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
+      << "the new layer dialog did not close";
+  driver->Xdotool("mousemove --window " + w + " " + std::to_string(ox + 130) + " " + std::to_string(oy + 250));
   driver->Keys("p");
   Stroke("curve.txt", ox + 130, oy + 250);
   const PkShot vector = Shot(5, "vector-stroke");
@@ -397,23 +514,38 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   driver->Keys("r");
   {
     // The rotate tool turns the view by the angle the drag sweeps round the
-    // window's centre: from straight right of it, 15 degrees clockwise.
-    const int cx = blank.width / 2, cy = (80 + blank.height - 30) / 2, radius = 200;
-    const int tx = cx + int(radius * 0.9659), ty = cy + int(radius * 0.2588);
+    // view's centre: from straight right of it, 15 degrees clockwise. At
+    // 100 % the page fills the view, so the page on screen is the view.
+    const KxPoint centre = page.CenterPoint();
+    const int cx = centre.x, cy = centre.y, radius = 200;
+    // A drag at a person's pace: the tool follows the pointer while the
+    // button is held, and a flick faster than the view's redraw would end
+    // before the moves are read.
     driver->Xdotool("mousemove --window " + w + " " + std::to_string(cx + radius) + " " + std::to_string(cy) +
-                    " mousedown 1 mousemove --window " + w + " " + std::to_string(cx + radius) + " " +
-                    std::to_string(cy + 20) + " mousemove --window " + w + " " + std::to_string(tx) + " " +
-                    std::to_string(ty) + " mouseup 1");
+                    " mousedown 1");
+    for (int step = 1; step <= 5; ++step) {
+      driver->Pause(80);
+      const double a = 15.0 * step / 5 * M_PI / 180;
+      driver->Xdotool("mousemove --window " + w + " " + std::to_string(cx + int(std::lround(radius * std::cos(a)))) +
+                      " " + std::to_string(cy + int(std::lround(radius * std::sin(a)))));
+    }
+    driver->Pause(80);
+    driver->Xdotool("mouseup 1");
   }
   const PkShot turned = Shot(6, "rotate-15");
-  if (Changed(turned, back, KxRect(0, 80, back.width, back.height - 30)) < 1000)
-    Waiting("turning the view with the rotate tool (R)");
+  EXPECT_GT(Changed(turned, back, KxRect(0, 80, back.width, back.height - 30)), 1000) << "the view did not turn";
+  // A double click with the rotate tool turns the view back.
+  {
+    const KxPoint centre = page.CenterPoint();
+    driver->Xdotool("mousemove --window " + w + " " + std::to_string(centre.x) + " " + std::to_string(centre.y) +
+                    " click --repeat 2 --delay 80 1");
+  }
+  const PkShot straight = Shot(6, "rotate-back");
+  EXPECT_EQ(Changed(straight, back, KxRect(0, 80, back.width, back.height - 30)), 0) << "the view did not turn back";
 
   // ---- 7. Save, end through the File menu, start again, open page 1.
   // What the view shows at 100 % without rotation is what the reopened page
   // must show.
-  driver->Keys("ctrl+alt+0");
-  if (Changed(turned, back, KxRect(0, 80, back.width, back.height - 30)) >= 1000) driver->Keys("Escape");
   const PkShot before = Shot(7, "before-save");
   const auto pageFile = std::filesystem::path(page1);
   const auto savedAt = std::filesystem::last_write_time(pageFile);
@@ -431,8 +563,8 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   program = driver->Start({story});
   main = WaitMain();
   ASSERT_NE(main, 0u);
-  ASSERT_TRUE(driver->Xdotool("windowsize " + std::to_string(main) + " 1280 900 windowmove " + std::to_string(main) + " 0 0"));
-  driver->Pause(1000);
+  PlaceWindows();
+  driver->Pause(500);
   ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window again";
   PkShot reopened = Shot(7, "reopened");
 
@@ -441,9 +573,26 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   ASSERT_TRUE(seen.readable) << seen.error;
   std::string layers;
   for (const std::string& l : seen.layers) layers += l + "; ";
-  EXPECT_EQ(layers, std::to_string(kLayerRasterV3) + " layer 1; ") << "the layers of the saved page";
+  // The new page's layers, and one vector layer added by step 5.
+  std::vector<std::string> others;
+  int vectors = 0;
+  for (const std::string& l : seen.layers) {
+    if (l.rfind(std::to_string(kLayerVector) + " ", 0) == 0) ++vectors;
+    else others.push_back(l);
+  }
+  // A new layer comes with a ruler layer of its own, as the drawing layer of
+  // the new page does.
+  std::vector<std::string> expected = made.layers;
+  for (const std::string& l : made.layers)
+    if (l.rfind(std::to_string(kLayerRuler) + " ", 0) == 0) {
+      expected.push_back(l);
+      break;
+    }
+  std::sort(others.begin(), others.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(others, expected) << "the layers of the saved page: " << layers;
+  EXPECT_EQ(vectors, 1) << "the layers of the saved page: " << layers;
   EXPECT_GT(seen.Inked(), 1000) << "the saved drawing layer holds no strokes";
-  Waiting("comparing the saved page rendered headlessly with the view's display bitmap");
   // The reopened view at 100 % shows the page as the view before the save
   // did: the same pixels from the view's corner on (the new window may lie
   // elsewhere in the main window).
@@ -478,11 +627,19 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   driver->Keys("Up Return");
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
 
-  if (!waiting.empty()) {
-    std::string list;
-    for (const std::string& piece : waiting) list += "\n  waiting: " + piece;
-    GTEST_SKIP() << "the scenario ran with stand-ins for what the program lacks:" << list;
-  }
+  // The saved files drawn headless, in a view of the size the program's view
+  // had and with the view state the program kept beside the page, show what
+  // the program showed before the save, pixel for pixel.
+  std::string why;
+  const PkShot rendered = HeadlessView(page1, was.Width(), was.Height(), &why);
+  ASSERT_FALSE(rendered.Empty()) << why;
+  EXPECT_TRUE(rendered.SavePng(shots + "/08-headless.png"));
+  int renderedDiffering = 0;
+  for (int y = 0; y < rendered.height; ++y)
+    for (int x = 0; x < rendered.width; ++x)
+      renderedDiffering += rendered.At(x, y) != before.At(was.left + x, was.top + y);
+  EXPECT_EQ(renderedDiffering, 0) << "the saved page drawn headless differs from the view before the save: see "
+                                     "07-before-save.png and 08-headless.png";
 }
 
 // The program killed at a random moment of the save that the question at
