@@ -64,6 +64,17 @@ _ADJUSTPARAM AdjustParamFromStep(const PKLineToneStep& step) {
   return p;
 }
 
+// The eight steps a layer keeps, each read by get(index, kind, step), into the job.
+template <typename GetStep>
+void HandSteps(PKImageTransformer& job, GetStep get) {
+  for (int i = 0; i < PKImageTransformer::kSlots; ++i) {
+    int32_t kind = 0;
+    PKLineToneStep step;
+    get(i, kind, step);
+    job.SetStepParams(i, kind, AdjustParamFromStep(step));
+  }
+}
+
 // Millimetre corners as page pixels at resolution, less origin.
 void CornersToPixels(const double (*mm)[2], double resolution, KxPoint origin, KxPoint* out) {
   for (int i = 0; i < 4; ++i)
@@ -232,12 +243,7 @@ int PKPageDocument::ReapplyConversion(PKGroupLayer* group, int mode) {
   PKPageEditViewBase* view = FindPageEditView(this);
   KxPoint corners[4];
   CornersToPixels(group->Get2DInfo().corners, base, view ? view->GetFrameOrigin(base, 0) : KxPoint(), corners);
-  for (int i = 0; i < PKImageTransformer::kSlots; ++i) {
-    int32_t kind = 0;
-    PKLineToneStep step;
-    group->GetLineToneEntry(i, kind, step);
-    placing->SetStepParams(i, kind, AdjustParamFromStep(step));
-  }
+  HandSteps(*placing, [group](int i, int32_t& kind, PKLineToneStep& step) { group->GetLineToneEntry(i, kind, step); });
   return placing->Apply(&settings, this, picture.release(), group->GetName().GetStr(), corners, 1,
                         mode == 1 ? 1 : 0, 0);
 }
@@ -261,12 +267,7 @@ int PKPageDocument::BeginTemplateTransform(PKTemplateLayer* layer) {
   const double corners2[4][2] = {{mm[0].x, mm[0].y}, {mm[1].x, mm[1].y}, {mm[2].x, mm[2].y}, {mm[3].x, mm[3].y}};
   KxPoint corners[4];
   CornersToPixels(corners2, GetPageInfo()->GetBaseResolution(), KxPoint(), corners);
-  for (int i = 0; i < PKImageTransformer::kSlots; ++i) {
-    int32_t kind = 0;
-    PKLineToneStep step;
-    layer->GetStepParams(i, kind, step);
-    placing->SetStepParams(i, kind, AdjustParamFromStep(step));
-  }
+  HandSteps(*placing, [layer](int i, int32_t& kind, PKLineToneStep& step) { layer->GetStepParams(i, kind, step); });
   return placing->BeginPlacement(this, layer->GetSource()->CreateAndCopyAll(), layer->GetName().GetStr(), corners, 1, 1,
                                  0);
 }
