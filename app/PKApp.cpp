@@ -627,6 +627,16 @@ void PKApp::SendPageWindowCommand(int id) {
   if (PKDocWindow* page = FindTopDocWindow(PKWindow::kPageWindow)) page->OnCommand(id);
 }
 
+int PKApp::ReapplyConversion(PKGroupLayer* group, int mode) {
+  PKPageDocument* page = GetActivePageDocument();
+  return page ? page->ReapplyConversion(group, mode) : 0;
+}
+
+int PKApp::BeginTemplateTransform(PKTemplateLayer* layer) {
+  PKPageDocument* page = GetActivePageDocument();
+  return page ? page->BeginTemplateTransform(layer) : 0;
+}
+
 void PKApp::CopyDefault2DSettings(PK2DRXInfo& r) const {
   const PKImageConversionSettings& c = m_settings.ImageConversion;
   r.ImageLeft = c.ImageLeft;

@@ -214,6 +214,9 @@ public:
   void SendPageWindowCommand(int id) override;
   // The remembered image-conversion settings into the record's settings.
   void CopyDefault2DSettings(PK2DRXInfo& record) const override;
+  // The placement jobs go to the top page window's page.
+  int ReapplyConversion(PKGroupLayer* group, int mode) override;
+  int BeginTemplateTransform(PKTemplateLayer* layer) override;
   // The page the print defaults were made for: its pixels and resolution;
   // 0 while none was remembered.
   int GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const override;

@@ -73,6 +73,7 @@ class PKRulerManipulator;
 class PKConvertProgress;
 class PKSelectArea;
 class PKStoryDocument;
+class PKTemplateLayer;
 class PKTextFrameControl;
 struct PKEditContext;
 
@@ -486,6 +487,23 @@ public:
   // the destructor ends the last.
   PKImageTransformer* GetTransformer() const { return m_transformer.get(); }
   void SetTransformer(std::unique_ptr<PKImageTransformer> transformer);
+
+  // ---- Placement jobs (PKPageDocumentPlacement.cpp) ----
+  // Ends and frees the open job and opens a fresh, empty one.
+  void ResetImageTransformer();
+  // Brings a decoded picture (handed over, freed here or by the job) into
+  // the page through a new placement job: mode 0 places it as a raster or
+  // template layer, 3 likewise from a layered file, 1 and 2 convert its grey
+  // image to line and tone. The user's defaults, a played-back action step
+  // or the automatic scan give the settings and decide whether the user
+  // places it or it is committed at once. Non-zero when the job took it.
+  int ImportImageAsLayer(int mode, KxVOffscreen* picture, const char* name);
+  // Begins the conversion of a line-and-tone group again from its 2D record
+  // (mode 1 or 2) and the placement of a template from its source: the job
+  // shows the source where its corners put it, with the layer's steps. 1
+  // when the job began; 0 when there was nothing to place.
+  int ReapplyConversion(PKGroupLayer* group, int mode);
+  int BeginTemplateTransform(PKTemplateLayer* layer);
   // Replaces the four on-canvas controls (any may be null).
   void SetControls(std::unique_ptr<PKFilterControl> filter, std::unique_ptr<PKPrintControl> print,
                    std::unique_ptr<PKTextFrameControl> textFrame, std::unique_ptr<PKRulerManipulator> ruler);

@@ -2,6 +2,7 @@
 
 #include "KxException.h"
 #include "KxString.h"
+#include "PKImageImportHost.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageWindowBase.h"
 #include "PKServices.h"
@@ -81,6 +82,11 @@ uint32_t PKPageServices::GetQuickMaskColor() { return 0x000000FFu; }
 void PKPageServices::GetDefaultTone(KxString& name, double& resolution) {
   name.Empty();
   resolution = 600.0;
+}
+
+PKImageImportHost& PKPageServices::GetImageImportHost() {
+  static PKImageImportHost base;
+  return base;
 }
 
 namespace {

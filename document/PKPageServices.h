@@ -13,6 +13,7 @@ class KxString;
 
 namespace PKTOOL {
 
+class PKImageImportHost;
 class PKPageDocument;
 class PKPageEditViewBase;
 
@@ -43,6 +44,9 @@ public:
   virtual void RefreshHistoryPalette();
   // The default tone's name and resolution (dpi).
   virtual void GetDefaultTone(KxString& name, double& resolution);
+  // What importing a picture asks of the program (the base: nothing plays,
+  // no scan runs, factory defaults).
+  virtual PKImageImportHost& GetImageImportHost();
 };
 
 // The registry's object; never null (the base object until one is wired).

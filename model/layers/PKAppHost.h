@@ -19,7 +19,9 @@ namespace PKTOOL {
 
 class PK2DRXInfo;
 class PKDocWindow;
+class PKGroupLayer;
 class PKLPIModule;
+class PKTemplateLayer;
 
 class PKAppHost {
 public:
@@ -76,6 +78,11 @@ public:
   // "Pref2DRXInfo" preferences) into record, its images left alone. Without
   // an application the record keeps its values.
   virtual void CopyDefault2DSettings(PK2DRXInfo&) const {}
+  // Placement jobs of the active page for layers that keep their source
+  // picture: a line-and-tone group converted again (mode 1 or 2) and a
+  // template placed anew. 1 when the job began; 0 without an active page.
+  virtual int ReapplyConversion(PKGroupLayer*, int) { return 0; }
+  virtual int BeginTemplateTransform(PKTemplateLayer*) { return 0; }
   // The application's current output size in pixels and its resolution; 0
   // when there is none (a panel group then resets a page's settings it
   // takes over).

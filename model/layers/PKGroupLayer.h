@@ -160,6 +160,11 @@ public:
   // application's default conversion settings with it) and sets the 2D flag;
   // null removes the picture and clears the flag. The image stays the caller's.
   void SetSourceImage(KxVOffscreen* image);
+  // Runs the line-and-tone conversion again from the 2D record: the active
+  // page begins a placement job of the source picture where it was placed,
+  // with this group as its target (mode 1 from the group's property dialog,
+  // mode 2 only when the 2D flag is set). 1 when the job began.
+  int ReapplyConversion(int mode);
   void GetLineToneEntry(int index, int32_t& kind, PKLineToneStep& record) const;
   void SetLineToneEntry(int index, int32_t kind, const PKLineToneStep& record);
 

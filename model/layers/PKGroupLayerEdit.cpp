@@ -151,6 +151,8 @@ PKLayer* PKGroupLayer::CloneForDocument(int withImage, const PKCloneTarget& targ
   return made.release();
 }
 
+int PKGroupLayer::ReapplyConversion(int mode) { return pkGetAppHost()->ReapplyConversion(this, mode); }
+
 void PKGroupLayer::SetSourceImage(KxVOffscreen* image) {
   if (!image) {
     if (m_info2D.sourceImage) KxVOffscreen::DeleteOffscreen(m_info2D.sourceImage);

@@ -9,7 +9,7 @@ class KxArchive;
 namespace PKTOOL {
 
 struct PKLineToneStep {
-  int32_t values[6] = {};  // contrast, brightness, word, threshold, level count, word
+  int32_t values[6] = {};  // brightness, contrast, word, threshold, level count, word
   double reals[3] = {};
   int32_t more[3] = {};
   uint8_t table[256];  // starts as the identity 0..255

@@ -1,9 +1,14 @@
 #include "PKTemplateLayer.h"
 
+#include <cmath>
+
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
+#include "PKAppHost.h"
 #include "PKPageInfo.h"
 #include "PKPageViewBase.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
 
 namespace PKTOOL {
 
@@ -11,6 +16,9 @@ namespace {
 
 constexpr uint16_t kTemplateVersion = 1024;
 constexpr double kMmPerInch = 25.4;
+constexpr int kEmptySourceSize = 256;
+// Corners this close to 0 were never set: the template was never placed.
+constexpr double kUnsetCorner = 1e-8;
 
 double ToMm(double pixels, double resolution) { return resolution > 0 ? pixels * kMmPerInch / resolution : 0.0; }
 
@@ -171,12 +179,54 @@ void PKTemplateLayer::MakeSourceFromImage() {
     throw;
   }
   SetSource(source);
-  const double r = m_image->GetResolution();
-  const double l = ToMm(area.left, r), t = ToMm(area.top, r), rt = ToMm(area.right, r), b = ToMm(area.bottom, r);
+  SetCornersFromRect(area, m_image->GetResolution());
+}
+
+void PKTemplateLayer::SetCornersFromRect(const KxRect& rect, double r) {
+  const double l = ToMm(rect.left, r), t = ToMm(rect.top, r), rt = ToMm(rect.right, r), b = ToMm(rect.bottom, r);
   m_corners[0] = KxPointD(l, t);
   m_corners[1] = KxPointD(l, b);
   m_corners[2] = KxPointD(rt, b);
   m_corners[3] = KxPointD(rt, t);
+}
+
+int PKTemplateLayer::BeginTransform() {
+  if (!m_source) {
+    if (!m_image) return 0;
+    RECT used{};
+    m_image->GetExtentRect(used);
+    KxRect area(used);
+    const bool empty = area.IsRectEmpty();
+    const int width = empty ? kEmptySourceSize : area.Width(), height = empty ? kEmptySourceSize : area.Height();
+    const double r = m_image->GetResolution();
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(32);
+    if (!source) kxThrowError(KXERR_INVALID_PARAMETER);
+    try {
+      source->Create(m_image->GetVirtualMemory(), width, height, r);
+      if (!empty) source->CommonCopy(0, 0, width, height, m_image, area.left, area.top, 0, 0);
+    } catch (...) {
+      KxVOffscreen::DeleteOffscreen(source);
+      throw;
+    }
+    SetSource(source);
+    if (empty) {
+      area = KxRect(0, 0, kEmptySourceSize, kEmptySourceSize);
+    } else {
+      // The layer's position is in pixels of the page's high resolution.
+      const double high = m_pageInfo ? m_pageInfo->GetHighResolution() : r;
+      const KxPoint at = GetPosition();
+      area.OffsetRect(int(at.x * r / high), int(at.y * r / high));
+    }
+    SetCornersFromRect(area, r);
+  }
+  bool unset = true;
+  for (const KxPointD& c : m_corners) unset = unset && std::fabs(c.x) < kUnsetCorner && std::fabs(c.y) < kUnsetCorner;
+  if (unset) {
+    RECT used{};
+    m_source->GetExtentRect(used);
+    SetCornersFromRect(KxRect(used), m_source->GetResolution());
+  }
+  return pkGetAppHost()->BeginTemplateTransform(this);
 }
 
 }  // namespace PKTOOL

@@ -44,11 +44,20 @@ public:
   KxVOffscreen* GetSource() const { return m_source; }
   // Takes the image over (null: none); the old source is deleted.
   void SetSource(KxVOffscreen* source);
+  // Places the template anew: makes the source from the layer's image when
+  // there is none yet (a 32-bit copy of its used area, 256 x 256 when empty,
+  // the corners where the layer shows it), puts unset corners on the
+  // source's used area, then has the active page begin a placement job of
+  // the source. 0 when there is nothing to place or no page to place it on.
+  int BeginTransform();
 
 private:
   // The used area of the layer's image becomes the source, and the corners its
   // rectangle in millimetres (the layer's position not counted).
   void MakeSourceFromImage();
+  // The corners of a rectangle in pixels at resolution: top-left,
+  // bottom-left, bottom-right, top-right, in millimetres.
+  void SetCornersFromRect(const KxRect& rect, double resolution);
   void CopyTemplateTo(PKTemplateLayer& copy) const;
   bool ShownIn(PKPageViewBase* view) const;
 
