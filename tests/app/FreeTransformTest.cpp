@@ -127,6 +127,19 @@ TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
   EXPECT_GE(moved, 22);
   EXPECT_LE(moved, 24);
   EXPECT_EQ(frame->GetCorner(0).y, 100);
+  // At preview quality (the preference's factory value) a floating picture
+  // of the page, at a quarter of its resolution, follows the frame; the ink
+  // itself is drawn through the frame when the transform is kept.
+  ASSERT_EQ(area->GetTransformQuality(), 1);
+  ASSERT_EQ(tool->UpdatePreview(0, 1, 1, 1, 1, 1), 1);
+  ASSERT_NE(area->GetTransform()->workLayer, nullptr);
+  {
+    KxVOffscreen* picture = area->GetTransform()->workLayer->GetImage();
+    KxVOffscreenAutoLock lock(picture, 0);
+    picture->MoveCursor(150 / 4, 110 / 4);
+    EXPECT_EQ(picture->Get32BitColor() >> 24, 255u);
+  }
+  EXPECT_EQ(Ink(image, 150, 110), outside);
   Key(tool, VK_RETURN);
   EXPECT_EQ(area->transformState, 0);
   EXPECT_EQ(tool->GetHost()->GetPendingTransform(doc), nullptr);
@@ -154,6 +167,9 @@ TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {
   KxVOffscreen* image = ink->GetImage();
   const uint8_t inside = Ink(image, 120, 110), outside = Ink(image, 150, 110);
   ASSERT_NE(inside, outside);
+  // Without the preview preference the layers themselves are drawn through
+  // the frame while it moves.
+  app->GetPreferences().PageUseTransformPreview = 0;
   Begin();
   Key(tool, VK_RIGHT);
   // The content is drawn through the moved frame, as at the end of a drag.
