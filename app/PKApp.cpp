@@ -8,6 +8,7 @@
 #include "KxAlert.h"
 #include "KxException.h"
 #include "KxMenu.h"
+#include "KxPointD.h"
 #include "KxPreferenceFile.h"
 #include "PKAccelerator.h"
 #include "PKActionPalette.h"
@@ -637,46 +638,112 @@ int PKApp::BeginTemplateTransform(PKTemplateLayer* layer) {
   return page ? page->BeginTemplateTransform(layer) : 0;
 }
 
-void PKApp::CopyDefault2DSettings(PK2DRXInfo& r) const {
-  const PKImageConversionSettings& c = m_settings.ImageConversion;
-  r.ImageLeft = c.ImageLeft;
-  r.ImageTop = c.ImageTop;
-  r.ImageWidth = c.ImageWidth;
-  r.ImageHeight = c.ImageHeight;
-  r.Threshold = c.Threshold;
-  r.Thickness = c.Thickness;
-  r.Shave = c.Shave;
-  r.Smooth = c.Smooth;
-  r.ToneLine = c.ToneLine;
-  // The stored lists hold their first entries only; the rest of the record's
-  // longer tables is cleared so that a count beyond them reads zeros.
-  auto list = [](int32_t* to, int32_t& toCount, const int32_t* from, int32_t count) {
-    std::fill(to, to + 256, 0);
-    std::copy(from, from + PKImageConversionSettings::kListSize, to);
-    toCount = count;
-  };
+namespace {
+
+// Hands each conversion value of a line-and-tone record with the remembered
+// one to copy(record value, remembered value); the three lists go to
+// list(record list, record count, remembered list, remembered count).
+template <typename Record, typename Settings, typename Copy, typename List>
+void EachConversionValue(Record& r, Settings& c, Copy copy, List list) {
+  copy(r.ImageLeft, c.ImageLeft);
+  copy(r.ImageTop, c.ImageTop);
+  copy(r.ImageWidth, c.ImageWidth);
+  copy(r.ImageHeight, c.ImageHeight);
+  copy(r.Threshold, c.Threshold);
+  copy(r.Thickness, c.Thickness);
+  copy(r.Shave, c.Shave);
+  copy(r.Smooth, c.Smooth);
+  copy(r.ToneLine, c.ToneLine);
   list(r.Density, r.DensityCount, c.Density, c.DensityCount);
   list(r.Tone, r.ToneCount, c.Tone, c.ToneCount);
   list(r.Fake, r.FakeCount, c.Fake, c.FakeCount);
-  r.Flags = c.Flags;
-  r.LineWidth = c.LineWidth;
-  r.Black = c.Black;
-  r.BlackPos = c.BlackPos;
-  r.UseAlgorithm1 = c.UseAlgorithm1;
-  r.LineThreshold = c.LineThreshold;
-  r.LineLeft = c.LineLeft;
-  r.LineTop = c.LineTop;
-  r.LineRight = c.LineRight;
-  r.LineBottom = c.LineBottom;
-  r.Noise = c.Noise;
-  r.LowThreshold = c.LowThreshold;
-  r.HighThreshold = c.HighThreshold;
-  r.ShadeArea = c.ShadeArea;
-  r.LayersType = (uint32_t)c.LayersType;
-  r.BitCount = c.BitCount;
-  r.Resolution = c.Resolution;
-  r.ResolutionIndex = c.ResolutionIndex;
-  r.LinkGradation = c.LinkGradation;
+  copy(r.Flags, c.Flags);
+  copy(r.LineWidth, c.LineWidth);
+  copy(r.Black, c.Black);
+  copy(r.BlackPos, c.BlackPos);
+  copy(r.UseAlgorithm1, c.UseAlgorithm1);
+  copy(r.LineThreshold, c.LineThreshold);
+  copy(r.LineLeft, c.LineLeft);
+  copy(r.LineTop, c.LineTop);
+  copy(r.LineRight, c.LineRight);
+  copy(r.LineBottom, c.LineBottom);
+  copy(r.Noise, c.Noise);
+  copy(r.LowThreshold, c.LowThreshold);
+  copy(r.HighThreshold, c.HighThreshold);
+  copy(r.ShadeArea, c.ShadeArea);
+  copy(r.LayersType, c.LayersType);
+  copy(r.BitCount, c.BitCount);
+  copy(r.Resolution, c.Resolution);
+  copy(r.ResolutionIndex, c.ResolutionIndex);
+  copy(r.LinkGradation, c.LinkGradation);
+}
+
+template <typename To, typename From>
+void Assign(To& to, const From& from) {
+  to = static_cast<To>(from);
+}
+
+}  // namespace
+
+void PKApp::CopyDefault2DSettings(PK2DRXInfo& r) const {
+  // The stored lists hold their first entries only; the rest of the record's
+  // longer tables is cleared so that a count beyond them reads zeros.
+  EachConversionValue(
+      r, m_settings.ImageConversion, [](auto& to, const auto& from) { Assign(to, from); },
+      [](int32_t* to, int32_t& toCount, const int32_t* from, int32_t count) {
+        std::fill(to, to + 256, 0);
+        std::copy(from, from + PKImageConversionSettings::kListSize, to);
+        toCount = count;
+      });
+}
+
+void PKApp::StoreLineToneDefaults(const PK2DRXInfo* record) {
+  if (!record) return;
+  // Only the lists' first entries are remembered.
+  EachConversionValue(
+      *record, m_settings.ImageConversion, [](const auto& from, auto& to) { Assign(to, from); },
+      [](const int32_t* from, int32_t count, int32_t* to, int32_t& toCount) {
+        std::copy(from, from + PKImageConversionSettings::kListSize, to);
+        toCount = count;
+      });
+}
+
+void PKApp::StoreImportDefaults(const int32_t (&w)[7]) {
+  PKAppGeneralSettings& s = m_settings;
+  s.ImportImageLayerKind = w[0];
+  s.ImportImageResolution = w[1];
+  s.ImportImageBitCount = w[2];
+  s.ImportImageDraft = w[3];
+  s.ImportImageMonoTraceType = uint32_t(w[4]);
+  s.ImportImageThreshold = w[5];
+  s.ImportImageWhiteTrans = w[6];
+}
+
+namespace {
+
+// Corner n into the remembered "Left" (x) and "Top" (y) values n.
+void StoreCorners(double (&to)[8], const KxPointD* corners) {
+  if (!corners) return;
+  for (int i = 0; i < 4; ++i) {
+    to[2 * i] = corners[i].x;
+    to[2 * i + 1] = corners[i].y;
+  }
+}
+
+}  // namespace
+
+void PKApp::StoreLastPlacement(const KxPointD* corners) { StoreCorners(m_settings.ReadImage, corners); }
+
+void PKApp::StoreLastTemplatePlacement(const KxPointD* corners) { StoreCorners(m_settings.ReadTemplate, corners); }
+
+int PKApp::IsPlacementRecorded() const {
+  return m_scanning && m_scanning->IsAutoScanRunning() ? m_scanning->GetAutoScan().HasFitStep() : 0;
+}
+
+void PKApp::ReplayPlacement(PKTransform& transform, PKPageDocument& page, double width, double height,
+                            double scale) {
+  if (m_scanning && m_scanning->IsAutoScanRunning())
+    m_scanning->GetAutoScan().ApplyTransforms(transform, page, width, height, scale);
 }
 
 int PKApp::GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const {
@@ -698,6 +765,8 @@ double PKApp::GetNudgeDistance(int vertical) const {
 }
 
 int32_t PKApp::GetRulerFrameMargin() const { return m_pPreferences->RulerFrameMargin; }
+
+int PKApp::GetTransformQuality() const { return m_pPreferences->PageUseTransformPreview; }
 
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }
 

@@ -194,6 +194,7 @@ public:
   // up and down, "PrefPageHorzLayerMove" across.
   double GetNudgeDistance(int vertical) const override;
   int32_t GetRulerFrameMargin() const override;
+  int GetTransformQuality() const override;
   // The kind of the tool the tool manager sends pointer input to; 0 without one.
   int GetActiveToolKind() const override;
   // The highest resolution new layers are offered: from the base resolution
@@ -217,6 +218,16 @@ public:
   // The placement jobs go to the top page window's page.
   int ReapplyConversion(PKGroupLayer* group, int mode) override;
   int BeginTemplateTransform(PKTemplateLayer* layer) override;
+  // What a committed placement leaves for the next import: kept in the
+  // general settings and written with the preferences.
+  void StoreImportDefaults(const int32_t (&words)[7]) override;
+  void StoreLineToneDefaults(const PK2DRXInfo* record) override;
+  void StoreLastPlacement(const KxPointD* corners) override;
+  void StoreLastTemplatePlacement(const KxPointD* corners) override;
+  // The automatic scan's recorded placement, while it runs.
+  int IsPlacementRecorded() const override;
+  void ReplayPlacement(PKTransform& transform, PKPageDocument& page, double width, double height,
+                       double scale) override;
   // The page the print defaults were made for: its pixels and resolution;
   // 0 while none was remembered.
   int GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const override;

@@ -6,6 +6,7 @@
 
 #include "PKAppCommandDialogs.h"
 #include "PKDoMng.h"
+#include "PKPageRenderHost.h"
 #include "PKVector.h"
 #include "PKViewHost.h"
 #include "PKWApp.h"
@@ -40,11 +41,13 @@ void pkAddServicesWiring(PKServicesWiringFn wire) {
 PKServices pkDefaultServices() {
   static PKTOOL::PKRasterDrawEntry rasterDrawEntry;
   static PKTOOL::PKDoMngFactory undoManagers;
+  static PKTOOL::PKPageRenderHost renderHost;
   // Vector layers keep their strokes in the vector engine.
   PKTOOL::pkInstallVectorEngine();
   PKServices services;
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
+  services.renderHost = &renderHost;
   for (PKServicesWiringFn wire : ExtraWiring()) wire(services);
   return services;
 }

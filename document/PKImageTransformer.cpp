@@ -6,12 +6,14 @@
 #include <iterator>
 #include <vector>
 
+#include "KxPointD.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxWaitCursor.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
@@ -21,6 +23,7 @@
 #include "PKPageInfo.h"
 #include "PKQuadMap.h"
 #include "PKRasterV3Layer.h"
+#include "PKTemplateLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKSelectArea.h"
@@ -45,6 +48,10 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr uint32_t kStrImportImage = 17010;
 constexpr uint32_t kStrImportLayered = 17019;
+constexpr double kMillimetresPerInch = 25.4;
+// An 8-bit result's output mode that shows it as a grey tone (tone kind 7).
+constexpr int kOutputGreyTone = 3;
+constexpr int kToneKindGrey = 7;
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -64,11 +71,63 @@ KxRect Clip(const KxRect& r, const KxRect& to) {
   return out;
 }
 
+// The frame's bounding box, right and bottom one beyond its corners.
+KxRect FrameBox(const KxPoint* q) {
+  return KxRect(std::min({q[0].x, q[1].x, q[2].x, q[3].x}), std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
+                std::max({q[0].x, q[1].x, q[2].x, q[3].x}) + 1, std::max({q[0].y, q[1].y, q[2].y, q[3].y}) + 1);
+}
+
+// The lowest of the page's derived resolutions (150, 300, 600 on a 600 dpi
+// page) at which no side of the frame is shorter than the source's side
+// it shows (width w, height h); the base resolution when there is none.
+double TemplateResolution(const PKPageInfo& info, const KxPoint* q, int w, int h) {
+  const double base = info.GetBaseResolution();
+  auto side = [q](int a, int b) { return std::hypot(double(q[b].x - q[a].x), double(q[b].y - q[a].y)); };
+  const double sides[4] = {side(0, 1), side(1, 2), side(2, 3), side(3, 0)};
+  const int source[4] = {h, w, h, w};
+  for (int level : {3, 2, 1}) {
+    const double r = info.GetReducedResolution(level);
+    bool fits = r > 0;
+    for (int i = 0; i < 4 && fits; ++i) fits = source[i] <= sides[i] * r / base;
+    if (fits) return r;
+  }
+  return base;
+}
+
+// An adjustment slot as a template layer keeps it: the same fields in order.
+PKLineToneStep ToStep(const _ADJUSTPARAM& p) {
+  PKLineToneStep step;
+  const int32_t values[6] = {p.brightness, p.contrast, p.reserved1, p.threshold, p.levelsCount, p.reserved2};
+  std::copy(std::begin(values), std::end(values), step.values);
+  std::copy(std::begin(p.levelInput), std::end(p.levelInput), step.reals);
+  std::copy(std::begin(p.levelOutput), std::end(p.levelOutput), step.more);
+  std::copy(std::begin(p.curve), std::end(p.curve), step.table);
+  return step;
+}
+
 // Corners of an axis-parallel rectangle, in either order round it.
 bool IsUpright(const KxPoint* q) {
   const bool straight = q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[3].y && q[1].y == q[2].y;
   const bool turned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
   return straight || turned;
+}
+
+// Calls visit() with the cursor on each pixel of the blocks of rect that
+// exist, under one write lock; missing blocks stay missing.
+template <typename Visit>
+void ForEachExistingPixel(KxVOffscreen* image, const KxRect& rect, Visit visit) {
+  KxTArray<RECT> pieces;
+  image->GetBlockArea(rect, pieces, 1);
+  KxVOffscreenAutoLock lock(image, 1);
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    const KxRect piece(pieces[i]);
+    if (piece.IsRectEmpty() || !image->GetBlockExist(piece.left, piece.top)) continue;
+    for (int y = piece.top; y < piece.bottom; ++y)
+      for (int x = piece.left; x < piece.right; ++x) {
+        image->MoveCursor(x, y);
+        visit();
+      }
+  }
 }
 
 // Every pixel of rect opaque: an 8-bit source's density as grey, another
@@ -219,31 +278,22 @@ void PKImageTransformer::Render(int restore) {
   if (mode == 2) return;  // the line-and-tone conversion shows its own result
 
   // Each existing pixel as the output settings will give it.
-  KxTArray<RECT> pieces;
-  image->GetBlockArea(KxRect(0, 0, image->GetWidth(), image->GetHeight()), pieces, 1);
-  KxVOffscreenAutoLock lock(image, 1);
-  for (int i = 0; i < pieces.GetSize(); ++i) {
-    const KxRect piece(pieces[i]);
-    if (piece.IsRectEmpty() || !image->GetBlockExist(piece.left, piece.top)) continue;
-    for (int y = piece.top; y < piece.bottom; ++y)
-      for (int x = piece.left; x < piece.right; ++x) {
-        image->MoveCursor(x, y);
-        const uint32_t colour = image->Get32BitColor();
-        const uint32_t a = colour >> 24, b = colour & 0xFF;
-        uint32_t out = colour;
-        if (mode == 0 && binarisation == kThresholdTable) {
-          if (uint32_t(threshold) >= a)
-            out = kTransparentWhite;
-          else if (threshold <= int(255 - b))
-            out = kOpaqueBlack;
-          else
-            out = whiteTransparent == 1 ? kTransparentWhite : kOpaqueWhite;
-        } else if (whiteTransparent == 1) {
-          out = a == 0 || b == 255 ? kTransparentWhite : ((255 - b) << 24) | (b << 16) | (b << 8) | b;
-        }
-        if (out != colour) image->Set32BitColor(out);
-      }
-  }
+  ForEachExistingPixel(image, KxRect(0, 0, image->GetWidth(), image->GetHeight()), [&] {
+    const uint32_t colour = image->Get32BitColor();
+    const uint32_t a = colour >> 24, b = colour & 0xFF;
+    uint32_t out = colour;
+    if (mode == 0 && binarisation == kThresholdTable) {
+      if (uint32_t(threshold) >= a)
+        out = kTransparentWhite;
+      else if (threshold <= int(255 - b))
+        out = kOpaqueBlack;
+      else
+        out = whiteTransparent == 1 ? kTransparentWhite : kOpaqueWhite;
+    } else if (whiteTransparent == 1) {
+      out = a == 0 || b == 255 ? kTransparentWhite : ((255 - b) << 24) | (b << 16) | (b << 8) | b;
+    }
+    if (out != colour) image->Set32BitColor(out);
+  });
 }
 
 void PKImageTransformer::RemovePreviewLayers(int refresh) {
@@ -384,7 +434,8 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
     if (targetLayer) targetLayer->SetVisible(0);
 
     // The frame: on the corners given, or on the image's full size when the
-    // preview does not show it at that size.
+    // preview does not show it at that size; then moved into the middle of
+    // what the view shows. The automatic scan places it as it recorded.
     if (PKTransform* transform = area->GetTransform()) {
       const KxPoint frame = view ? view->GetFrameOrigin(base, 0) : KxPoint();
       if (corners) {
@@ -393,7 +444,19 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
         const KxPoint q[4] = {{0, 0}, {0, full.y}, {full.x, full.y}, {full.x, 0}};
         for (int i = 0; i < 4; ++i) transform->MoveCorner(i, KxPoint(q[i].x + frame.x, q[i].y + frame.y), 0);
       }
+      PKAppHost* app = pkGetAppHost();
+      const bool recorded = app->IsAutoScanRunning() || app->IsPlayingActions();
+      const bool fit = recorded ? !app->IsPlacementRecorded() : corners == nullptr;
+      if (fit && view) {
+        const KxRect canvas(frame.x, frame.y, frame.x + info->GetPagePixelWidth(), frame.y + info->GetPagePixelHeight());
+        FitFrameToView(*transform, view->GetVisibleCentre(), canvas);
+      }
       transform->CommitQuad();
+      if (recorded) {
+        const KxRect box = FrameBox(transform->quad);
+        app->ReplayPlacement(*transform, *doc, box.Width(), box.Height(), previewScale);
+        transform->CommitQuad();
+      }
       area->TransformMask();
       area->TransformLayer(preview, nullptr, 1);
     }
@@ -403,6 +466,16 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
     if (area) area->EndTemporary(0);
     return 0;
   }
+}
+
+void PKImageTransformer::FitFrameToView(PKTransform& transform, KxPoint centre, const KxRect& canvas) {
+  const KxRect box = FrameBox(transform.quad);
+  int dx = centre.x - (box.left + box.right) / 2;
+  int dy = centre.y - (box.top + box.bottom) / 2;
+  // Toward the centre, but not past the canvas's edge on that side.
+  dx = dx < 0 ? std::max(dx, canvas.left - box.left) : std::min(dx, canvas.right - box.right);
+  dy = dy < 0 ? std::max(dy, canvas.top - box.top) : std::min(dy, canvas.bottom - box.bottom);
+  if (dx != 0 || dy != 0) transform.Translate(KxPoint(dx, dy), 0);
 }
 
 void PKImageTransformer::FillResult(KxVOffscreen* target, KxVOffscreen* work) {
@@ -477,12 +550,25 @@ int PKImageTransformer::Commit() {
     SetQuadMapInfo(&map, quad);
     PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
     const KxPoint origin = view ? view->GetFrameOrigin(base, 0) : KxPoint();
+    // The frame on the page: the quad moved by the opened frame's origin.
+    KxPoint placed[4];
+    for (int i = 0; i < 4; ++i) placed[i] = KxPoint(quad[i].x + origin.x, quad[i].y + origin.y);
     const KxRect pageRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight());
     KxRect targetRect(map.bounds.left, map.bounds.top, map.bounds.right, map.bounds.bottom);
     targetRect.OffsetRect(origin.x, origin.y);
     targetRect = Clip(targetRect, pageRect);
     const int scale = sourceResolution == base ? 1 : std::max(1, int(std::lround(base / sourceResolution)));
-    if (resultType != kLayerRasterV3 || resultDepth <= 0 || resultResolution <= 0)
+    // A template keeps the preview's kind of colour, at the lowest of the
+    // page's resolutions that shows the image without losing its pixels.
+    const bool isTemplate = resultType == kLayerTemplate;
+    int depth = resultDepth;
+    double resolution = resultResolution;
+    if (isTemplate) {
+      const int shown = previewLayer && previewLayer->GetImage() ? previewLayer->GetImage()->GetBitCount() : 32;
+      depth = shown <= 2 ? 2 : shown <= 16 ? 16 : 32;
+      resolution = TemplateResolution(*info, quad, w, h);
+    }
+    if ((resultType != kLayerRasterV3 && !isTemplate) || depth <= 0 || resolution <= 0)
       kxThrowError(KXERR_INVALID_PARAMETER);
 
     // The image through the frame, page-sized at the source's resolution.
@@ -512,53 +598,76 @@ int PKImageTransformer::Commit() {
     }
     ApplyAdjustments(work.get());
 
-    PKLayer* layer = page->AddLayer(0, 0, resultDepth, resultResolution, name.GetStr(), uint32_t(resultType),
-                                    rasterKind == 1 ? 2 : 1);
+    PKLayer* layer = page->AddLayer(0, 0, depth, resolution, name.GetStr(), uint32_t(resultType),
+                                    isTemplate ? -1 : rasterKind == 1 ? 2 : 1);
     if (!layer || !layer->GetImage()) kxThrowError(KXERR_INVALID_PARAMETER);
     std::unique_ptr<PKLayer> owned(layer);
     KxVOffscreen* image = layer->GetImage();
     FillResult(image, work.get());
-    KxRect box(std::min({quad[0].x, quad[1].x, quad[2].x, quad[3].x}), std::min({quad[0].y, quad[1].y, quad[2].y, quad[3].y}),
-               std::max({quad[0].x, quad[1].x, quad[2].x, quad[3].x}) + 1,
-               std::max({quad[0].y, quad[1].y, quad[2].y, quad[3].y}) + 1);
+    const KxRect box = FrameBox(quad);
     if (image->GetBitCount() == 2) {
       // White is transparent (or every pixel opaque) inside the frame's box.
       const KxRect inLayer = Clip(page->PageRectToLayer(box, layer), image->GetRect());
-      KxTArray<RECT> pieces;
-      image->GetBlockArea(inLayer, pieces, 1);
-      KxVOffscreenAutoLock lock(image, 1);
-      for (int i = 0; i < pieces.GetSize(); ++i) {
-        const KxRect piece(pieces[i]);
-        if (piece.IsRectEmpty() || !image->GetBlockExist(piece.left, piece.top)) continue;
-        for (int y = piece.top; y < piece.bottom; ++y)
-          for (int x = piece.left; x < piece.right; ++x) {
-            image->MoveCursor(x, y);
-            const uint8_t v = image->Get2BitColor();
-            image->Set2BitColor(whiteTransparent == 1 ? uint8_t(v & ((v << 1) | 1)) : uint8_t(v | 2));
-          }
-      }
+      ForEachExistingPixel(image, inLayer, [&] {
+        const uint8_t v = image->Get2BitColor();
+        image->Set2BitColor(whiteTransparent == 1 ? uint8_t(v & ((v << 1) | 1)) : uint8_t(v | 2));
+      });
     }
     if (view) layer->MoveBy(view->GetFrameOriginPx(0));
     // An 8-bit result shows itself by the output settings of the placement.
-    if (auto* raster = dynamic_cast<PKRasterV3Layer*>(layer); raster && image->GetBitCount() == 8)
+    if (auto* raster = dynamic_cast<PKRasterV3Layer*>(layer); raster && image->GetBitCount() == 8) {
+      if (raster->GetSubtractiveMethod() != binarisation && binarisation == kOutputGreyTone) {
+        // Shown as a grey tone: its tone is made again from the image.
+        raster->SetToneKind(kToneKindGrey);
+        raster->InvalidateToneCaches();
+      }
       raster->SetSubtractiveMethod(binarisation, threshold == -1 ? raster->GetThreshold() : threshold);
+    }
 
     // Nothing of the layer outside the frame.
     {
       PKSelectArea cut;
       cut.CreateLayers(nullptr, page, pageRect.Width(), pageRect.Height(), base);
-      KxPoint corners[4];
-      for (int i = 0; i < 4; ++i) corners[i] = KxPoint(quad[i].x + origin.x, quad[i].y + origin.y);
-      if (IsUpright(corners)) {
+      if (IsUpright(placed)) {
         cut.SelectRect(KxRect(box.left + origin.x, box.top + origin.y, box.right - 1 + origin.x, box.bottom - 1 + origin.y),
                        PKSelectArea::kModeNew);
       } else {
-        cut.GetImage()->FillPolygon(corners, 4, nullptr, 0xFF000000u);
+        cut.GetImage()->FillPolygon(placed, 4, nullptr, 0xFF000000u);
         cut.UpdateBounds(nullptr);
       }
       cut.Invert(nullptr);
       if (auto* bitmap = dynamic_cast<PKBitmapLayer*>(layer)) bitmap->EraseSelectedArea(&cut, nullptr, nullptr);
     }
+
+    KxPointD millimetres[4];
+    for (int i = 0; i < 4; ++i)
+      millimetres[i] = KxPointD(placed[i].x * kMillimetresPerInch / base, placed[i].y * kMillimetresPerInch / base);
+    if (auto* templ = dynamic_cast<PKTemplateLayer*>(layer)) {
+      // A template keeps its source and steps, to be placed again without loss.
+      templ->SetPlacement(placed, base, lineTone.extraSwitch);
+      templ->SetSource(sourceImage->CreateAndCopyAll());
+      for (int slot = 0; slot < kSlots; ++slot) templ->SetStepParams(slot, m_slotModes[slot], ToStep(m_slots[slot]));
+      if (targetLayer) {
+        templ->SetName(targetLayer->GetName().GetStr());
+        templ->SetPaletteColor(targetLayer->GetPaletteColor());
+        templ->SetOpacity(targetLayer->GetOpacity());
+      }
+    }
+
+    // What the next import starts from: the import words, unless a
+    // recorded action places the image (the automatic scan keeps them), and
+    // where this image went.
+    PKAppHost* app = pkGetAppHost();
+    if (!targetLayer && (app->IsAutoScanRunning() || !app->IsPlayingActions())) {
+      const int32_t words[7] = {m_import.kind,         m_import.resolution, m_import.depth,
+                                m_import.rasterKind,   m_import.binarisation, m_import.threshold,
+                                m_import.whiteTransparent};
+      app->StoreImportDefaults(words);
+    }
+    if (isTemplate)
+      app->StoreLastTemplatePlacement(millimetres);
+    else
+      app->StoreLastPlacement(millimetres);
 
     work.reset();
     KxVOffscreen::DeleteOffscreen(sourceImage);
@@ -571,6 +680,16 @@ int PKImageTransformer::Commit() {
     auto group = std::make_unique<PKDoItemMulti>();
     group->SetNameById(kind == 3 ? kStrImportLayered : kStrImportImage);
     if (PKDoItem* added = CreateLayerAddedItem(page, layer, nullptr)) group->AddChild(added);
+    if (targetLayer && targetLayer->GetTypeCode() == kLayerTemplate) {
+      // The template placed anew replaces the old one.
+      PKLayer* old = targetLayer;
+      targetLayer = nullptr;
+      old->SetVisible(1);
+      if (PKDoItem* removed = CreateLayerRemovedItem(page, old, nullptr)) group->AddChild(removed);
+      page->RemoveLayer(old, 1);
+      // The new template stays the layer worked on.
+      if (PKLayerArray* layers = page->GetActiveLayerArray()) layers->SetCurrentLayerByPointer(layer, 0, 0);
+    }
     if (group->HasChildren()) page->AddUndoItem(group.release(), view);
     return 1;
   } catch (...) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "KxPoint.h"
+#include "KxRect.h"
 #include "KxString.h"
 #include "PK2DRXInfo.h"
 #include "PKPixelFilter.h"
@@ -21,6 +22,7 @@ namespace PKTOOL {
 
 class PKLayer;
 class PKPageDocument;
+class PKTransform;
 
 // The seven words of the import dialog, remembered as the next defaults.
 struct _IMPORTSETTINGS {
@@ -86,6 +88,10 @@ public:
   // way. A failure clears recordable and passes on.
   int Commit();
 
+  // 1 from a successful begin until the commit or the end: the image floats
+  // on the page.
+  int IsPlacing() const { return sourceImage && previewLayer ? 1 : 0; }
+
   // Applies the non-empty slots in slot order to image in place (null: the
   // image of the transform's work layer), in one table pass. Throws
   // KXERR_INVALID_PARAMETER when a slot needs the pixel filter engine and
@@ -120,6 +126,11 @@ public:
   PKLayer* targetLayer = nullptr;  // not owned; hidden while the placement runs
   int32_t recordable = 1;
   PK2DRXInfo lineTone;  // its result layers: what the conversion produced
+
+  // Moves the frame so that its bounding box's centre comes to centre (the
+  // middle of what the view shows, page pixels), each way no further than
+  // the canvas's edge on that side allows.
+  static void FitFrameToView(PKTransform& transform, KxPoint centre, const KxRect& canvas);
 
 private:
   // The result layer's image from the rendered work image: resolution, then depth.

@@ -5,6 +5,7 @@
 #include "PKLayerOutputRules.h"
 #include "PKOutputSettings.h"
 #include "PKPageDocument.h"
+#include "PKPageInfo.h"
 #include "PKPageWindowBase.h"
 #include "PKPrintSettings.h"
 
@@ -80,5 +81,11 @@ void PKPageEditViewBase::InvalidatePageRect(const KxRect&) {}
 void PKPageEditViewBase::RefreshCursor() {}
 
 void PKPageEditViewBase::UpdateSelectionTimer() {}
+
+KxPoint PKPageEditViewBase::GetVisibleCentre() const {
+  const PKPageDocument* doc = GetDocument();
+  const PKPageInfo* info = doc ? doc->GetPageInfo() : nullptr;
+  return info ? KxPoint(info->GetPagePixelWidth() / 2, info->GetPagePixelHeight() / 2) : KxPoint();
+}
 
 }  // namespace PKTOOL

@@ -48,6 +48,10 @@ public:
   int GetLayerOutputRules(PKLayerOutputRules& out) const override;
   void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const override;
   void RedrawPageWindow() override { Update(1, 0); }
+  // The page point (page pixels at the base resolution) under the centre of
+  // what the view shows. The base, with no window to scroll, answers the
+  // centre of the document's page ((0, 0) without a document).
+  virtual KxPoint GetVisibleCentre() const;
 
   PKPageWindowBase* window = nullptr;  // not owned; set by the window
   int32_t rulerEdit = 0;           // 1: the ruler-edit switch is on

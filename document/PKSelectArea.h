@@ -193,7 +193,9 @@ public:
   // transparent) and makes the rest more opaque; mode 0 makes all of it
   // more opaque.
   void DimOutsideSelection(PKLayer* preview, int mode);
-  int GetTransformQuality() const { return transformQuality; }
+  // The application's preference when it asks for a quality (1: a floating
+  // preview of the page follows the frame), else the area's own.
+  int GetTransformQuality() const;
   PKTransform* GetTransform() const { return m_transform.get(); }
 
   // ---- Undo snapshots ----

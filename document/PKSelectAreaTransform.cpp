@@ -10,9 +10,11 @@
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKDoItemLayerImage.h"
 #include "PKDoItemMulti.h"
+#include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -61,6 +63,11 @@ void CollectTargets(PKPageDocument* page, KxTArray<PKLayer*>& out) {
 }
 
 }  // namespace
+
+int PKSelectArea::GetTransformQuality() const {
+  const int preference = pkGetAppHost()->GetTransformQuality();
+  return preference ? preference : transformQuality;
+}
 
 double PKSelectArea::GridScale() const {
   KxVOffscreen* image = GetImage();
@@ -247,7 +254,12 @@ int PKSelectArea::TransformLayer(PKLayer* layer, KxRect* changed, int preview) {
   if (!m_transform || !layer) return 0;
   KxVOffscreen* image = GetImage();
   KxVOffscreen* target = layer->GetImage();
-  if (preview && GetTransformQuality() == 1) return DrawTransformPreview(changed);
+  if (preview && GetTransformQuality() == 1) {
+    if (!DrawTransformPreview(changed)) return 0;
+    // A placed image shows its adjustments and output settings in the preview.
+    if (PKImageTransformer* job = m_page ? m_page->GetTransformer() : nullptr; job && job->IsPlacing()) job->Render(0);
+    return 1;
+  }
   KxVOffscreen* original = m_job ? m_job->OriginalOf(layer) : nullptr;
   if (!image || !target || !original || preview) return 0;
   const double ratio = image->GetResolution() / target->GetResolution();

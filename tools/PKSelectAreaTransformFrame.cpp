@@ -23,7 +23,9 @@ KxPoint PKSelectAreaTransformFrame::GetReferenceCorner(int index) const {
 
 KxPoint PKSelectAreaTransformFrame::GetCentre() const { return m_transform ? m_transform->reference : KxPoint(); }
 
-int PKSelectAreaTransformFrame::HasSteps() const { return m_transform && !m_transform->Steps().empty() ? 1 : 0; }
+int PKSelectAreaTransformFrame::HasSteps() const {
+  return m_transform && (m_placing || !m_transform->Steps().empty()) ? 1 : 0;
+}
 
 void PKSelectAreaTransformFrame::SetReferencePoint(KxPoint centre, int autoCentre) {
   if (m_transform) m_transform->SetReferencePoint(centre, autoCentre);

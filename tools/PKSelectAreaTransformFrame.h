@@ -16,6 +16,9 @@ public:
   ~PKSelectAreaTransformFrame() override;
 
   void Attach(PKTransform* transform) { m_transform = transform; }
+  // The frame of an image being placed: confirming it keeps the image even
+  // when the frame was not changed.
+  void SetPlacement(int placing) { m_placing = placing; }
   PKTransform* GetTransform() const { return m_transform; }
 
   // 1 while attached: a pending selection transform is always edited by the tool.
@@ -35,6 +38,7 @@ public:
 
 private:
   PKTransform* m_transform = nullptr;
+  int m_placing = 0;
 };
 
 }  // namespace PKTOOL

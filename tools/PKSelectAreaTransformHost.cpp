@@ -1,5 +1,6 @@
 #include "PKSelectAreaTransformHost.h"
 
+#include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -17,6 +18,7 @@ PKTransformFrame* PKSelectAreaTransformHost::GetPendingTransform(PKPageDocument*
   PKTransform* transform = area && area->transformState == 1 ? area->GetTransform() : nullptr;
   m_page = transform ? page : nullptr;
   m_frame.Attach(transform);
+  m_frame.SetPlacement(Placement() ? 1 : 0);
   return transform ? &m_frame : nullptr;
 }
 
@@ -48,7 +50,28 @@ void PKSelectAreaTransformHost::Render(KxRect& redrawRect) {
 }
 
 void PKSelectAreaTransformHost::RenderPreview(PKPageEditView*, PKTransformFrame*, KxRect& redrawRect) {
-  Render(redrawRect);
+  PKSelectArea* area = PendingArea();
+  PKLayer* preview = area && area->GetTransformQuality() == 1 ? area->GetTransform()->workLayer : nullptr;
+  if (!preview) {
+    Render(redrawRect);
+    return;
+  }
+  // At preview quality only the floating picture follows the frame; the
+  // layers are drawn through it when the transform is committed.
+  area->TransformMask();
+  KxRect changed;
+  area->TransformLayer(preview, &changed, 1);
+  if (changed.IsRectEmpty()) return;
+  const KxRect page = m_page->LayerRectToPage(changed, preview);
+  if (redrawRect.IsRectEmpty())
+    redrawRect = page;
+  else
+    redrawRect.UnionRect(redrawRect, page);
+}
+
+PKImageTransformer* PKSelectAreaTransformHost::Placement() const {
+  PKImageTransformer* job = PendingArea() ? m_page->GetTransformer() : nullptr;
+  return job && job->IsPlacing() ? job : nullptr;
 }
 
 void PKSelectAreaTransformHost::End(int commit) {
@@ -59,12 +82,27 @@ void PKSelectAreaTransformHost::End(int commit) {
 }
 
 void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
+  if (PKImageTransformer* job = Placement()) {
+    // A placed image becomes its new layer; the page's job is done then. A
+    // failed commit leaves the placement to the cancel that follows.
+    PKPageDocument* page = m_page;
+    job->Commit();
+    m_frame.Attach(nullptr);
+    m_page = nullptr;
+    page->SetTransformer(nullptr);
+    return;
+  }
   // A keyboard step moves the frame without rendering: the content follows it here.
   KxRect ignored;
   Render(ignored);
   End(1);
 }
 
-void PKSelectAreaTransformHost::CancelContent(PKPageEditView*) { End(0); }
+void PKSelectAreaTransformHost::CancelContent(PKPageEditView*) {
+  PKPageDocument* page = Placement() ? m_page : nullptr;
+  End(0);
+  // An abandoned placement takes its image away and gives the selection back.
+  if (page) page->SetTransformer(nullptr);
+}
 
 }  // namespace PKTOOL

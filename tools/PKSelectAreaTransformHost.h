@@ -10,6 +10,7 @@
 
 namespace PKTOOL {
 
+class PKImageTransformer;
 class PKSelectArea;
 
 class PKSelectAreaTransformHost : public PKTransformHost {
@@ -20,15 +21,20 @@ public:
   // The page's selection transform while one is pending; null otherwise.
   PKTransformFrame* GetPendingTransform(PKPageDocument* page) override;
   // Redraws the mask and each target layer from its starting content
-  // through the frame; redrawRect grows by the layers' changed areas.
+  // through the frame; redrawRect grows by the layers' changed areas. At
+  // preview quality only the floating picture of the page is redrawn.
   void RenderPreview(PKPageEditView* view, PKTransformFrame* frame, KxRect& redrawRect) override;
-  // Renders the frame as it stands last, then ends the transform.
+  // Renders the frame as it stands last, then ends the transform. An image
+  // being placed on the page is committed into its new layer instead.
   void CommitContent(PKPageEditView* view) override;
+  // Ends the transform as it began; an image being placed is taken away.
   void CancelContent(PKPageEditView* view) override;
 
 private:
   // The page and area of the frame handed out last, when still pending.
   PKSelectArea* PendingArea() const;
+  // The page's image placement when the pending transform is its frame.
+  PKImageTransformer* Placement() const;
   void Render(KxRect& redrawRect);
   void End(int commit);
 

@@ -59,6 +59,11 @@ PKLayerArray* PKPageEditView::GetLayerArray() const { return PKPageView::GetLaye
 
 PKLayer* PKPageEditView::GetOpenedFrame() const { return PKPageView::GetOpenedFrame(); }
 
+KxPoint PKPageEditView::GetVisibleCentre() const {
+  const KxRect r = GetViewRect(1);
+  return WindowToPagePoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 int PKPageEditView::IsPointInView(int x, int y, int flag) const {
   if (flag) {
     HWND own = PageWindowHandle();

@@ -68,6 +68,9 @@ public:
   PKLayer* GetCurrentLayer() const override;
   PKLayerArray* GetLayerArray() const override;
   PKLayer* GetOpenedFrame() const override;
+  // The page point under the centre of the view rectangle (scroll bars and
+  // ruler bands left out), through zoom, rotation and scrolling.
+  KxPoint GetVisibleCentre() const override;
   // Both bases know these; the page view's forms answer.
   void UpdateSelectionTimer() override;
   // SyncLayerArray hands the view's array back to the document;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "KxGeometryFwd.h"
 #include "PKLayerProperties.h"
 #include "win32/base.h"
 
@@ -22,6 +23,8 @@ class PKDocWindow;
 class PKGroupLayer;
 class PKLPIModule;
 class PKTemplateLayer;
+class PKPageDocument;
+class PKTransform;
 
 class PKAppHost {
 public:
@@ -56,6 +59,10 @@ public:
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;
+  // The preference "PrefPageUseTransformPreview" as the selection
+  // transforms' quality: 1 shows a transform as a floating preview of the
+  // page until it is committed; 0 leaves the quality to each selection.
+  virtual int GetTransformQuality() const { return 0; }
   // The preference "VectorSelectType": which vector lines a selection takes
   // (0 the parts inside, cut at its border; 1 whole lines it touches; 2
   // whole lines inside it).
@@ -83,6 +90,24 @@ public:
   // template placed anew. 1 when the job began; 0 without an active page.
   virtual int ReapplyConversion(PKGroupLayer*, int) { return 0; }
   virtual int BeginTemplateTransform(PKTemplateLayer*) { return 0; }
+  // What a committed image placement leaves for the next one (without an
+  // application nothing is kept): the seven words of the import dialog; the
+  // conversion values of a line-and-tone record (not its images, layers,
+  // corners or transform option); the four corners of the last placement in
+  // millimetres, of a raster result or of a template or line-and-tone result.
+  virtual void StoreImportDefaults(const int32_t (&)[7]) {}
+  virtual void StoreLineToneDefaults(const PK2DRXInfo*) {}
+  virtual void StoreLastPlacement(const KxPointD*) {}
+  virtual void StoreLastTemplatePlacement(const KxPointD*) {}
+  // The placement the automatic scan recorded from its first page, while it
+  // runs: whether it puts the frame on the page itself (then the frame is
+  // not fitted to the view), and its replay on the frame of an image being
+  // placed on page (width and height: the frame's size in pixels; scale:
+  // the placement's preview scale). Without an application nothing is
+  // recorded.
+  virtual int IsPlacementRecorded() const { return 0; }
+  virtual void ReplayPlacement(PKTransform&, PKPageDocument&, double /*width*/, double /*height*/,
+                               double /*scale*/) {}
   // The application's current output size in pixels and its resolution; 0
   // when there is none (a panel group then resets a page's settings it
   // takes over).

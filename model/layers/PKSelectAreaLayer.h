@@ -42,6 +42,8 @@ public:
   void GetSeed(_SEEDPOSINFO* out, int index) const { *out = m_seeds[index]; }
   void SetSeed(const _SEEDPOSINFO& seed, int index) { m_seeds[index] = seed; }
   void SetSeedMark(int index, int mark) { m_seeds[index].mark = mark; }
+  // The seed list needs no lock in memory: the records are left as they are.
+  void TouchSeeds(int, int) {}
   int CountMarkedSeeds() const;
   int GetSeedCount() const { return m_seeds.GetSize(); }
   void RemoveMarkedSeeds();

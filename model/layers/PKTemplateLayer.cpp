@@ -48,6 +48,12 @@ void PKTemplateLayer::SetCorners(const KxPointD corners[4], int32_t option) {
   m_option = option;
 }
 
+void PKTemplateLayer::SetPlacement(const KxPoint corners[4], double resolution, int32_t option) {
+  KxPointD mm[4];
+  for (int i = 0; i < 4; ++i) mm[i] = KxPointD(ToMm(corners[i].x, resolution), ToMm(corners[i].y, resolution));
+  SetCorners(mm, option);
+}
+
 void PKTemplateLayer::GetCorners(KxPointD corners[4]) const {
   for (int i = 0; i < 4; ++i) corners[i] = m_corners[i];
 }

@@ -37,6 +37,9 @@ public:
   void WriteClassData(KxArchive& ar) override;
 
   void SetCorners(const KxPointD corners[4], int32_t option);
+  // The four corners of a placement in pixels at the resolution, kept in
+  // millimetres, with the transform tool's option word.
+  void SetPlacement(const KxPoint corners[4], double resolution, int32_t option);
   void GetCorners(KxPointD corners[4]) const;
   int32_t GetTransformOption() const { return m_option; }
   void GetStepParams(int index, int32_t& mode, PKLineToneStep& record) const;

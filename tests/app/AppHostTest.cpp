@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "KxPointD.h"
 #include "PK2DRXInfo.h"
 #include "PKStoryDefaults.h"
 #include "PKStoryHost.h"
@@ -37,6 +38,44 @@ TEST_F(StartedApp, ConversionGroupsTakeTheRememberedSettingsButNotTheImages) {
   EXPECT_EQ(record.Resolution, 300.0);
   EXPECT_EQ(record.LinkGradation, 1);
   EXPECT_EQ(record.firstImage, nullptr);
+}
+
+TEST_F(StartedApp, APlacementLeavesItsSettingsAndCornersForTheNextImport) {
+  PK2DRXInfo used;
+  used.Threshold = 17;
+  used.ShadeArea = 2.5;
+  used.ToneCount = 2;
+  used.Tone[0] = 11;
+  used.Tone[1] = 22;
+  used.LayersType = 3;
+  used.corners[0][0] = 9.0;  // the placement's own, not a default
+  pkGetAppHost()->StoreLineToneDefaults(&used);
+  PK2DRXInfo next;
+  pkGetAppHost()->CopyDefault2DSettings(next);
+  EXPECT_EQ(next.Threshold, 17);
+  EXPECT_EQ(next.ShadeArea, 2.5);
+  EXPECT_EQ(next.ToneCount, 2);
+  EXPECT_EQ(next.Tone[1], 22);
+  EXPECT_EQ(next.LayersType, 3u);
+  EXPECT_EQ(next.Density[0], 0);  // the record's own list, stored as it was
+  EXPECT_EQ(next.corners[0][0], 0.0);
+
+  const int32_t words[7] = {270, 300, 8, 1, 101, 90, 0};
+  pkGetAppHost()->StoreImportDefaults(words);
+  const PKAppGeneralSettings& s = app->GetSettings();
+  EXPECT_EQ(s.ImportImageLayerKind, 270);
+  EXPECT_EQ(s.ImportImageResolution, 300);
+  EXPECT_EQ(s.ImportImageMonoTraceType, 101u);
+  EXPECT_EQ(s.ImportImageWhiteTrans, 0);
+
+  const KxPointD raster[4] = {{1, 2}, {1, 20}, {10, 20}, {10, 2}};
+  const KxPointD templ[4] = {{5, 6}, {5, 60}, {50, 60}, {50, 6}};
+  pkGetAppHost()->StoreLastPlacement(raster);
+  pkGetAppHost()->StoreLastTemplatePlacement(templ);
+  EXPECT_EQ(s.ReadImage[4], 10.0);  // corner 2's left
+  EXPECT_EQ(s.ReadImage[5], 20.0);
+  EXPECT_EQ(s.ReadTemplate[1], 6.0);
+  EXPECT_EQ(s.ReadTemplate[6], 50.0);
 }
 
 TEST_F(StartedApp, OutputSizeIsThePageThePrintDefaultsWereMadeFor) {

@@ -22,6 +22,7 @@
 #include "PKToolService.h"
 #include "PKToolTransform.h"
 #include "PKTransformFrame.h"
+#include "PKTransform.h"
 #include "PKTransformHost.h"
 #include "PKUndoManager.h"
 #include "PkXvfb.h"
@@ -166,8 +167,19 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
   EXPECT_EQ(frame->GetCorner(0), KxPoint(100, 100));
   EXPECT_NEAR(frame->GetCorner(2).x, 180, slack);
   EXPECT_NEAR(frame->GetCorner(2).y, 140, slack);
-  // The content follows the frame at the release.
-  EXPECT_EQ(Ink(170, 135), inside);
+  // At preview quality (the preference's factory value) the floating picture
+  // of the page follows the frame at the release, a quarter of the page's
+  // resolution; the ink layer itself is drawn through the frame at Return.
+  ASSERT_EQ(area->GetTransformQuality(), 1);
+  PKTOOL::PKLayer* floating = area->GetTransform()->workLayer;
+  ASSERT_NE(floating, nullptr);
+  {
+    KxVOffscreen* picture = floating->GetImage();
+    KxVOffscreenAutoLock lock(picture, 0);
+    picture->MoveCursor(170 / 4, 135 / 4);
+    EXPECT_EQ(picture->Get32BitColor() >> 24, 255u);
+  }
+  EXPECT_EQ(Ink(170, 135), outside);
 
   // Return on the page keeps the transform as one undo entry.
   SetFocus(window->view.GetHandle());

@@ -8,7 +8,9 @@
 #include "AppTestSupport.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
 #include "PKAppPreferences.h"
+#include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageWindow.h"
@@ -127,6 +129,19 @@ TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
   EXPECT_GE(moved, 22);
   EXPECT_LE(moved, 24);
   EXPECT_EQ(frame->GetCorner(0).y, 100);
+  // At preview quality (the preference's factory value) a floating picture
+  // of the page, at a quarter of its resolution, follows the frame; the ink
+  // itself is drawn through the frame when the transform is kept.
+  ASSERT_EQ(area->GetTransformQuality(), 1);
+  ASSERT_EQ(tool->UpdatePreview(0, 1, 1, 1, 1, 1), 1);
+  ASSERT_NE(area->GetTransform()->workLayer, nullptr);
+  {
+    KxVOffscreen* picture = area->GetTransform()->workLayer->GetImage();
+    KxVOffscreenAutoLock lock(picture, 0);
+    picture->MoveCursor(150 / 4, 110 / 4);
+    EXPECT_EQ(picture->Get32BitColor() >> 24, 255u);
+  }
+  EXPECT_EQ(Ink(image, 150, 110), outside);
   Key(tool, VK_RETURN);
   EXPECT_EQ(area->transformState, 0);
   EXPECT_EQ(tool->GetHost()->GetPendingTransform(doc), nullptr);
@@ -154,6 +169,9 @@ TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {
   KxVOffscreen* image = ink->GetImage();
   const uint8_t inside = Ink(image, 120, 110), outside = Ink(image, 150, 110);
   ASSERT_NE(inside, outside);
+  // Without the preview preference the layers themselves are drawn through
+  // the frame while it moves.
+  app->GetPreferences().PageUseTransformPreview = 0;
   Begin();
   Key(tool, VK_RIGHT);
   // The content is drawn through the moved frame, as at the end of a drag.
@@ -166,6 +184,39 @@ TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {
   EXPECT_EQ(Ink(image, 150, 110), outside);
   EXPECT_EQ(Selection(), KxRect(100, 100, 140, 120));
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
+}
+
+// An image placed on the page floats under the free transform: Return keeps
+// it as a new layer (even with the frame untouched), Escape takes it away;
+// either way the page's placement job ends.
+TEST_F(FreeTransform, ReturnCommitsAnImagePlacementAndEscapeTakesItAway) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  for (int commit : {1, 0}) {
+    SCOPED_TRACE(commit);
+    const int before = doc->GetLayers().GetCount();
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+    source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
+    doc->SetTransformer(std::make_unique<PKTOOL::PKImageTransformer>());
+    PKTOOL::_IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+    ASSERT_EQ(doc->GetTransformer()->BeginImport(&words, doc, source, "placed", nullptr, 0, 1, 0), 1);
+    EXPECT_EQ(doc->GetLayers().GetCount(), before + 1);  // the floating preview
+    ASSERT_EQ(manager->GetActiveTool(), tool);
+    Key(tool, commit ? VK_RETURN : VK_ESCAPE);
+    EXPECT_EQ(doc->GetTransformer(), nullptr);
+    EXPECT_EQ(area->transformState, 0);
+    EXPECT_EQ(manager->GetActiveTool(), hand);
+    ASSERT_EQ(doc->GetLayers().GetCount(), before + commit);
+    if (commit) {
+      PKTOOL::PKLayer* placed = doc->GetActiveLayerArray()->GetCurrentLayer();
+      ASSERT_NE(placed, nullptr);
+      EXPECT_STREQ(placed->GetName().GetStr(), "placed");
+      const KxRect ink = placed->GetContentRect();
+      EXPECT_NEAR(ink.Width(), 20, 1);
+      EXPECT_NEAR(ink.Height(), 20, 1);
+    }
+  }
 }
 
 // Space held while the selected tool's button is down: the transform gives the

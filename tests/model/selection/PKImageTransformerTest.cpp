@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "KxException.h"
+#include "KxPointD.h"
+#include "PKAppHost.h"
 #include "PKDoMng.h"
 #include "PKImageTransformer.h"
 #include "PKServices.h"
 #include "PKLayerArray.h"
+#include "PKTemplateLayer.h"
 #include "PKTransform.h"
 #include "SelectionFixture.h"
 
@@ -286,16 +289,33 @@ TEST_F(ImageTransformerTest, EndGivesThePageItsSelectionBackAndTakesThePreviewAw
 // frame of its full size; committed after a move it becomes a new layer
 // with the image where the frame was, cut to the frame, as one undo step.
 // The page keeps a history: the undo managers are wired before it is made.
+// The application keeps what a placement leaves for the next import.
+struct FakeApp : PKAppHost {
+  int IsPlayingActions() const override { return playing; }
+  int IsAutoScanRunning() const override { return scanning; }
+  void StoreImportDefaults(const int32_t (&w)[7]) override { words.assign(w, w + 7); }
+  void StoreLastPlacement(const KxPointD* c) override { raster.assign(c, c + 4); }
+  void StoreLastTemplatePlacement(const KxPointD* c) override { templ.assign(c, c + 4); }
+  int playing = 0, scanning = 0;
+  std::vector<int32_t> words;
+  std::vector<KxPointD> raster, templ;
+};
+
 class PlacementTest : public ImageTransformerTest {
 protected:
   void SetUp() override {
-    m_undo = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.undoManagers = &m_factory; }));
+    m_undo = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.undoManagers = &m_factory;
+      s.app = &app;
+    }));
     ImageTransformerTest::SetUp();
   }
   void TearDown() override {
     ImageTransformerTest::TearDown();
     m_undo.reset();
   }
+
+  FakeApp app;
 
 private:
   PKTOOL::PKDoMngFactory m_factory;
@@ -347,6 +367,12 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   EXPECT_EQ(at(250, 160), 0);
   EXPECT_EQ(at(20, 20), 0);
   EXPECT_EQ(at(250, 185), 0);  // below the frame
+  // The import words and the frame in millimetres are kept for the next import.
+  EXPECT_EQ(app.words, (std::vector<int32_t>{269, 600, 8, 0, 100, 90, 1}));
+  ASSERT_EQ(app.raster.size(), 4u);
+  EXPECT_NEAR(app.raster[0].x, 200 * 25.4 / 600, 1e-9);
+  EXPECT_NEAR(app.raster[2].y, 180 * 25.4 / 600, 1e-9);
+  EXPECT_TRUE(app.templ.empty());
 
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(doc->GetLayers().GetCount(), before - 1);
@@ -429,6 +455,139 @@ TEST_F(PlacementTest, DistortedFrameIsCutToItsQuad) {
   EXPECT_EQ(at(195, 195), 0);
   EXPECT_EQ(at(210, 150), 0);
   job.End();
+}
+
+// The frame moves toward the middle of what the view shows, but no side of
+// its box passes the canvas's edge on that side.
+TEST(PlacementFit, FrameMovesToTheViewCentreWithinTheCanvas) {
+  struct Case {
+    KxRect canvas;
+    KxPoint centre, corner;
+  };
+  // The frame's box is (0, 0) - (101, 81), its centre (50, 40).
+  for (const Case& c : {Case{{0, 0, 1000, 1000}, {500, 500}, {450, 460}},
+                        Case{{0, 0, 1000, 1000}, {10, 40}, {0, 0}},  // at the left edge already
+                        Case{{0, 0, 1000, 1000}, {990, 990}, {899, 919}},
+                        Case{{200, 100, 1200, 1100}, {10, 20}, {200, 100}}}) {  // an opened frame's canvas
+    SCOPED_TRACE(c.centre.x);
+    PKTransform t;
+    t.Reset(KxRect(0, 0, 100, 80));
+    PKImageTransformer::FitFrameToView(t, c.centre, c.canvas);
+    EXPECT_EQ(t.quad[0], c.corner);
+    EXPECT_EQ(t.quad[2], KxPoint(c.corner.x + 100, c.corner.y + 80));
+  }
+}
+
+// A template result keeps its source, corners and steps, at the lowest page
+// resolution that shows the source without losing pixels; placed again, it
+// replaces the template it was made from, as one undo step.
+TEST_F(PlacementTest, TemplateResultIsKeptAtTheLowestFittingResolutionAndReplacesItsTarget) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  auto place = [&](const KxPoint* frame, PKLayer* target) {
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+    source->RectFill(KxRect(0, 0, 100, 80), 0, 0xFF000000u);
+    PKImageTransformer job(&filters);
+    job.targetLayer = target;
+    _ADJUSTPARAM step;
+    step.brightness = 12;
+    step.levelOutput[1] = 7;
+    step.curve[200] = 99;
+    job.SetStepParams(2, 1, step);
+    _IMPORTSETTINGS words{270, 600, 8, 0, 100, 127, 1};  // not 269: a template
+    EXPECT_EQ(job.BeginImport(&words, doc.get(), source, "template", frame, 0, 1, 0), 1);
+    EXPECT_EQ(job.Commit(), 1);
+    job.End();
+    return dynamic_cast<PKTemplateLayer*>(doc->GetActiveLayerArray()->GetCurrentLayer());
+  };
+  // More than four times the source's size on every side: the lowest resolution.
+  const KxPoint large[4] = {{0, 0}, {0, 400}, {500, 400}, {500, 0}};
+  PKTemplateLayer* first = place(large, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetImage()->GetResolution(), 150.0);
+  EXPECT_EQ(first->GetImage()->GetBitCount(), 16);  // an 8-bit source's preview depth
+  ASSERT_NE(first->GetSource(), nullptr);
+  EXPECT_EQ(first->GetSource()->GetWidth(), 100);
+  KxPointD corners[4];
+  first->GetCorners(corners);
+  EXPECT_NEAR(corners[2].x, 500 * 25.4 / 600, 1e-9);
+  int32_t mode = 0;
+  PKLineToneStep kept;
+  first->GetStepParams(2, mode, kept);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(kept.values[0], 12);
+  EXPECT_EQ(kept.more[1], 7);
+  EXPECT_EQ(kept.table[200], 99);
+  ASSERT_EQ(app.templ.size(), 4u);  // the template placement is remembered apart
+  EXPECT_TRUE(app.raster.empty());
+  first->SetName("underdrawing");
+
+  // The source's own size needs the base resolution.
+  const KxPoint same[4] = {{0, 0}, {0, 80}, {100, 80}, {100, 0}};
+  const int before = doc->GetLayers().GetCount();
+  PKTemplateLayer* second = place(same, first);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetImage()->GetResolution(), 600.0);
+  EXPECT_STREQ(second->GetName().GetStr(), "underdrawing");  // the target's name
+  EXPECT_EQ(doc->GetLayers().GetCount(), before);            // the old template is gone
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(doc->GetLayers().GetCount(), before);
+  int templates = 0;
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i)
+    if (PKLayer* l = doc->GetLayers().GetLayer(i); l && l->GetTypeCode() == uint32_t(kLayerTemplate)) {
+      ++templates;
+      EXPECT_EQ(l->GetImage()->GetResolution(), 150.0);  // the first one is back
+    }
+  EXPECT_EQ(templates, 1);
+}
+
+// A 2-bit result: white (value 2) becomes transparent inside the frame's
+// box, or every pixel there opaque without white transparency. During the
+// playback of an action the import words are not kept (an automatic scan
+// keeps them).
+TEST_F(PlacementTest, TwoBitResultFollowsWhiteTransparencyAndPlaybackKeepsNoWords) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  struct Case {
+    int white, playing, scanning;
+    uint8_t inkOut, whiteOut, emptyOut;
+    bool wordsKept;
+  };
+  // 2-bit values: 0 transparent, 2 white, 3 black.
+  for (const Case& c : {Case{1, 0, 0, 3, 0, 0, true}, Case{0, 1, 0, 3, 2, 2, false}, Case{1, 1, 1, 3, 0, 0, true}}) {
+    SCOPED_TRACE(c.white * 100 + c.playing * 10 + c.scanning);
+    app = FakeApp();
+    app.playing = c.playing;
+    app.scanning = c.scanning;
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(2);
+    source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+    source->RectFill(KxRect(0, 0, 50, 80), 0, 0xFF000000u);  // ink and white beside an empty half
+    {
+      KxVOffscreenAutoLock lock(source, 1);
+      for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) {
+          source->MoveCursor(x, y);
+          source->Set2BitColor(x < 20 ? 3 : x < 50 ? 2 : 0);
+        }
+    }
+    PKImageTransformer job(&filters);
+    _IMPORTSETTINGS words{269, 600, 2, 0, 100, 127, c.white};
+    ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "two", nullptr, 0, 1, 0), 1);
+    ASSERT_EQ(job.Commit(), 1);
+    KxVOffscreen* image = doc->GetActiveLayerArray()->GetCurrentLayer()->GetImage();
+    ASSERT_EQ(image->GetBitCount(), 2);
+    auto at = [&](int x, int y) {
+      KxVOffscreenAutoLock lock(image, 0);
+      image->MoveCursor(x, y);
+      return image->Get2BitColor();
+    };
+    EXPECT_EQ(at(10, 40), c.inkOut);
+    EXPECT_EQ(at(40, 40), c.whiteOut);
+    EXPECT_EQ(at(70, 40), c.emptyOut);
+    EXPECT_EQ(!app.words.empty(), c.wordsKept);
+    job.End();
+  }
 }
 
 }  // namespace

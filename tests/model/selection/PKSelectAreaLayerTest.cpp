@@ -99,6 +99,8 @@ TEST_F(SelectLayer, SeedsMoveAndCopyWithTheLayer) {
   auto* dup = dynamic_cast<PKSelectAreaLayer*>(copy.get());
   ASSERT_NE(dup, nullptr);
   EXPECT_TRUE(Same(Seeds(*dup), Seeds(*layer)));
+  layer->TouchSeeds(0, 0);  // the records stay as they are
+  EXPECT_TRUE(Same(Seeds(*dup), Seeds(*layer)));
 
   layer->RemoveMarkedSeeds();
   const auto left = Seeds(*layer);

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "KxAlert.h"
+#include "PKAppHost.h"
 #include "PKDoMng.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageWindowBase.h"
@@ -220,6 +222,22 @@ TEST_F(SelectTransform, PreviewQualityFloatsTheSelectedContent) {
   ASSERT_EQ(area->EndTemporary(0), 1);
   EXPECT_EQ(area->GetTransform(), nullptr);
   EXPECT_EQ(Grey(image, 120, 110), 255);
+  area->transformQuality = 0;
+}
+
+// The application's preference decides the quality when it asks for one;
+// otherwise each selection area keeps its own.
+TEST_F(SelectTransform, TransformQualityFollowsTheApplicationsPreference) {
+  struct PreviewApp : PKAppHost {
+    int quality = 0;
+    int GetTransformQuality() const override { return quality; }
+  } app;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  for (const auto& [preference, own, expected] : {std::tuple{0, 0, 0}, std::tuple{0, 1, 1}, std::tuple{1, 0, 1}}) {
+    app.quality = preference;
+    area->transformQuality = own;
+    EXPECT_EQ(area->GetTransformQuality(), expected) << preference << own;
+  }
   area->transformQuality = 0;
 }
 
