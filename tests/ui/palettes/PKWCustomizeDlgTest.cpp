@@ -215,13 +215,14 @@ TEST_F(CustomizeDialog, AToolTheSettingHoldsMovesOnlyAfterYesAndKeysEditTheList)
   auto kindAt = [&](size_t i) { return buttons[i]->GetToolList()->GetCurrentTool()->kind; };
   EXPECT_EQ(kindAt(0), 1);
   EXPECT_EQ(kindAt(1), 15);
-  // The pen again with "..." selected: asked; No keeps, Yes moves it to the end.
+  // The pen again at the first row: asked; No keeps the order, Yes moves it there.
   ChooseToolButton(15);
-  SelectButtonRow(2);
+  SelectButtonRow(0);
   d.answer = 0;
   Command(PKWCustomizeDlg::kAdd);
   ASSERT_EQ(d.asked.size(), 1u);
   EXPECT_EQ(d.asked[0].rfind(std::to_string(PKWCustomizeDlg::kAlertReplace) + ":", 0), 0u);
+  EXPECT_EQ(kindAt(0), 1);
   EXPECT_EQ(kindAt(1), 15);
   d.answer = 1;
   SelectButtonRow(0);
