@@ -15,6 +15,7 @@
 #include "PKCommandFileClose.h"
 #include "PKAppColorSet.h"
 #include "PKAppMemoryPoolPrompt.h"
+#include "PKAppStartResetPrompt.h"
 #include "PKAppScanning.h"
 #include "PKAppPaletteHost.h"
 #include "PKAppPreferences.h"
@@ -176,9 +177,9 @@ void PKApp::CheckStartPreferences(bool shiftHeld, PKStartResetPrompt* prompt) {
 }
 
 void PKApp::Initialize() {
-  // Shift held at start would offer the reset of chosen settings; the dialog
-  // that asks which is not part of the program yet, so no reset is offered.
-  CheckStartPreferences(false, nullptr);
+  // Shift held at start offers to clear chosen settings before they are read.
+  PKAppStartResetPrompt resetPrompt(GetMainWindow());
+  CheckStartPreferences(::GetAsyncKeyState(VK_SHIFT) < 0, &resetPrompt);
   m_scanning = std::make_unique<PKAppScanning>(*this);
   ReadPreferences();
   m_pAccelerator = new PKAccelerator(pkGetToolHost()->GetToolKindHost());

@@ -110,7 +110,7 @@ void PKAppGeneralPreferences::CheckStartPreferences(PKAppGeneralSettings& s, boo
                                                     PKStartResetPrompt* prompt) {
   if (!m_files.AppPreferenceFileExists()) {
     for (int32_t& flag : s.ResetFlags) flag = 1;
-  } else if (shiftHeld && prompt && prompt->ConfirmReset() && prompt->EditChoices(s.InitStartTypeCheck)) {
+  } else if (shiftHeld && prompt && prompt->ConfirmReset() && EditStartChoices(s, *prompt)) {
     m_files.DeleteDataFolders(s.InitStartTypeCheck);
     if (s.InitStartTypeCheck[9]) m_files.DeletePreferenceFiles();
     for (const auto& pair : kChoiceToFlag) {
@@ -123,6 +123,24 @@ void PKAppGeneralPreferences::CheckStartPreferences(PKAppGeneralSettings& s, boo
     m_folders.GetPreferenceFolder(folder, kind);
     folder.CreateFolder2();
   }
+}
+
+bool PKAppGeneralPreferences::EditStartChoices(PKAppGeneralSettings& s, PKStartResetPrompt& prompt) {
+  // The dialog offers the choices of the last reset, which the main file
+  // keeps; the preferences are read only after the reset.
+  PKPreferenceReader f;
+  if (m_files.OpenAppPreferenceFile(f)) {
+    for (int i = 0; i < 10; ++i) {
+      int32_t remembered = s.InitStartTypeCheck[i];
+      if (f.Get(numbered("InitStartTypeCheck_%d", i).c_str(), remembered)) s.InitStartTypeCheck[i] = remembered;
+    }
+    f.ClosePreferenceFile();
+  }
+  if (!prompt.EditChoices(s.InitStartTypeCheck)) return false;
+  // ReadPreferences would put the file's older choices back.
+  m_keepStartChoices = true;
+  for (int i = 0; i < 10; ++i) m_startChoices[i] = s.InitStartTypeCheck[i];
+  return true;
 }
 
 // ---- the setting groups kept here ------------------------------------------------
@@ -530,6 +548,8 @@ PKAppGeneralPreferences::ReadResult PKAppGeneralPreferences::ReadPreferences(PKA
   KxFilePath chosen;
   m_folders.GetUserDataFolder(chosen);
   if (chosen.IsExistence()) record.OtherDataFolderPath = chosen;
+  if (m_keepStartChoices)
+    for (int i = 0; i < 10; ++i) s.InitStartTypeCheck[i] = m_startChoices[i];
   if (f.IsDamaged()) return kDamaged;
   return complete ? kRead : kDefaults;
 }

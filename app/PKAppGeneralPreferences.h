@@ -91,9 +91,15 @@ public:
   static void SetFilterIndex(PKAppGeneralSettings& s, int index, int kind);
 
 private:
+  // Offers the remembered choices of the last reset for editing; true on OK.
+  bool EditStartChoices(PKAppGeneralSettings& s, PKStartResetPrompt& prompt);
+
   PKAppFolders& m_folders;
   PKAppPreferenceFiles& m_files;
   bool m_keepDamagedFile = false;  // a damaged file stayed in place: never write over it
+  // The choices of a reset at this start, kept over the file's older ones.
+  bool m_keepStartChoices = false;
+  int32_t m_startChoices[10] = {};
 };
 
 }  // namespace PKTOOL

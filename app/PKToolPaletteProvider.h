@@ -2,7 +2,7 @@
 // it: the windows of the tool option, main tool and custom tool palettes (made
 // for the palette set at start-up), the tool keys' selection through the main
 // palette's buttons, the refresh of every tool palette on the main frame's
-// timer, and the shortcut dialog (whose tool page lists the palette's tools). The palettes' library puts its object into the services registry
+// timer, and the shortcut and customise dialogs (whose tool pages list the palette's tools). The palettes' library puts its object into the services registry
 // (toolPalettes); with none wired the program has no tool palettes and the
 // tool keys select through the tool manager alone.
 // User-interface thread only.
@@ -27,6 +27,8 @@ public:
   virtual void RefreshPalettes() {}
   // Runs the shortcut dialog over the application's shortcut table; 1 after OK.
   virtual int RunShortcutDialog() { return 0; }
+  // Runs the customise dialog for the first custom tool palette; 1 after OK.
+  virtual int RunCustomizeDialog() { return 0; }
 };
 
 }  // namespace PKTOOL

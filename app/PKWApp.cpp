@@ -242,6 +242,9 @@ int PKWApp::OnCommand(int id) {
     case 32843:  // the shortcut dialog lives with the tool palettes
       if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) return palettes->RunShortcutDialog();
       return 0;
+    case 30014:  // FileCustomize: so does the customise dialog
+      if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) return palettes->RunCustomizeDialog();
+      return 0;
     case 30105:  // the scanner's source, chosen with the source manager's dialog
       if (PKAppScanning* scanning = GetScanning()) scanning->SelectSource();
       return PKApp::OnCommand(id);

@@ -7,6 +7,7 @@
 #include "KxCursor.h"
 #include "KxGdi.h"
 #include "KxLength.h"
+#include "PKAutoScan.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
@@ -252,7 +253,10 @@ void PKToolTransform::DragCentre(const PKToolEvent& event) {
   ShowOutline();
   lastView = viewPoint;
   lastPage = page;
-  if (host->IsRecordingAction()) steps.AddCentreStep(ToMillimetres(page.x, page.y), 1);
+  if (PKAutoScan* scan = host->GetRecordingScan())
+    scan->RecordCentre(ToMillimetres(page.x, page.y), 1);
+  else if (host->IsRecordingAction())
+    steps.AddCentreStep(ToMillimetres(page.x, page.y), 1);
 }
 
 void PKToolTransform::OnButtonUp(PKToolEvent* event) {
@@ -450,7 +454,7 @@ int PKToolTransform::DragRotate(const PKToolEvent& event) {
       recorded = theta - lastAngle;
       lastAngle = theta;
     }
-    if (host->IsRecordingAction()) steps.AddRotateStep(recorded, 1, shift);
+    RecordRotation(recorded, 1, shift);
   });
 }
 
@@ -504,10 +508,12 @@ int PKToolTransform::SetResizeNumeric(double dx, double dy, double widthChange, 
   } else if (dx != 0.0 || dy != 0.0) {
     const KxPoint move(static_cast<int>(dx), static_cast<int>(dy));
     frame->Translate(move, 1);
-    if (host->IsRecordingAction()) {
-      const KxPointD from = ToMillimetres(0.0, 0.0), to = ToMillimetres(dx, dy);
-      steps.AddMoveStep(KxPointD(to.x - from.x, to.y - from.y), 1, 1);
-    }
+    const KxPointD from = ToMillimetres(0.0, 0.0), to = ToMillimetres(dx, dy);
+    const KxPointD offset(to.x - from.x, to.y - from.y);
+    if (PKAutoScan* scan = host->GetRecordingScan())
+      scan->RecordMove(offset, 1, 1);
+    else if (host->IsRecordingAction())
+      steps.AddMoveStep(offset, 1, 1);
     result = move.x != 0 || move.y != 0 ? 1 : 0;
   } else {
     KxPoint previous[4], c[4];
@@ -540,7 +546,10 @@ int PKToolTransform::SetResizeNumeric(double dx, double dy, double widthChange, 
       c[2] = KxPoint(static_cast<int>(c[2].x + (vx * 0.01 - hx)), static_cast<int>(c[2].y + (vy * 0.01 - hy)));
     }
     for (int i = 0; i < 4; ++i) frame->MoveCorner(i, c[i], 1);
-    if (host->IsRecordingAction()) {
+    // The automatic scan keeps no scale steps: it takes the corners' moves.
+    if (host->GetRecordingScan()) {
+      RecordCornerMoves(previous, 1);
+    } else if (host->IsRecordingAction()) {
       if (degenerate)
         RecordCornerMoves(previous, 1);
       else
@@ -570,7 +579,7 @@ int PKToolTransform::SetRotationNumeric(double degrees) {
       phi = degrees * kDegToRad;
       frame->Rotate(phi - lastAngle, 1, 0);
     }
-    if (host->IsRecordingAction()) steps.AddRotateStep(phi - lastAngle, 1, 0);
+    RecordRotation(phi - lastAngle, 1, 0);
     lastAngle = phi;
   }
   ShowOutline();
@@ -582,9 +591,9 @@ int PKToolTransform::SetScaleRotateNumeric(double widthPercent, double heightPer
   if (!frame) return 0;
   EraseOutline();
   const double a = widthPercent * 0.01, b = heightPercent * 0.01;
-  KxPoint c[4], r[4];
+  KxPoint c[4], r[4], previous[4];
   for (int i = 0; i < 4; ++i) {
-    c[i] = frame->GetCorner(i);
+    previous[i] = c[i] = frame->GetCorner(i);
     r[i] = frame->GetReferenceCorner(i);
   }
   // One edge pair rebuilt about its current midpoints from the reference
@@ -607,7 +616,10 @@ int PKToolTransform::SetScaleRotateNumeric(double widthPercent, double heightPer
     const int y = static_cast<int>((c[0].y + c[1].y + c[2].y + c[3].y) * 0.25);
     frame->RotateAbout(angle, x, y, 1, 0);
   }
-  if (host->IsRecordingAction()) steps.AddScaleRotateStep(a, b, angle, G::kCentre, 1);
+  if (host->GetRecordingScan())
+    RecordCornerMoves(previous, 1);
+  else if (host->IsRecordingAction())
+    steps.AddScaleRotateStep(a, b, angle, G::kCentre, 1);
   ShowOutline();
   return 1;
 }
@@ -626,21 +638,36 @@ KxPointD PKToolTransform::ToMillimetres(double x, double y) {
 }
 
 void PKToolTransform::RecordMove(KxPoint from, KxPoint to, int merge) {
-  if (!host->IsRecordingAction()) return;
+  PKAutoScan* scan = host->GetRecordingScan();
+  if (!scan && !host->IsRecordingAction()) return;
   const KxPointD a = ToMillimetres(from.x, from.y), b = ToMillimetres(to.x, to.y);
-  steps.AddMoveStep(KxPointD(b.x - a.x, b.y - a.y), merge, 0);
+  if (scan)
+    scan->RecordMove(KxPointD(b.x - a.x, b.y - a.y), merge, 0);
+  else
+    steps.AddMoveStep(KxPointD(b.x - a.x, b.y - a.y), merge, 0);
+}
+
+void PKToolTransform::RecordRotation(double angle, int merge, int absolute) {
+  if (PKAutoScan* scan = host->GetRecordingScan())
+    scan->RecordRotation(angle, merge, absolute);
+  else if (host->IsRecordingAction())
+    steps.AddRotateStep(angle, merge, absolute);
 }
 
 void PKToolTransform::RecordCornerMoves(const KxPoint oldCorners[4], int merge) {
   PKTransformFrame* frame = Frame();
-  if (!frame || !host->IsRecordingAction()) return;
+  PKAutoScan* scan = host->GetRecordingScan();
+  if (!frame || (!scan && !host->IsRecordingAction())) return;
   KxPointD offsets[4];
   for (int i = 0; i < 4; ++i) {
     const KxPoint c = frame->GetCorner(i);
     const KxPointD a = ToMillimetres(oldCorners[i].x, oldCorners[i].y), b = ToMillimetres(c.x, c.y);
     offsets[i] = KxPointD(b.x - a.x, b.y - a.y);
   }
-  steps.AddCornerStep(offsets, merge, 0);
+  if (scan)
+    scan->RecordTransform(offsets, merge, 0);
+  else
+    steps.AddCornerStep(offsets, merge, 0);
 }
 
 // ---- Preview and end ----

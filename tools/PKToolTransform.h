@@ -77,8 +77,11 @@ public:
   int ApplyTransform(int commit);
 
   // ---- Recording ----
+  // Each step goes to the automatic scan while it records its placement,
+  // else to the step list while an action is recorded, else nowhere.
   void RecordMove(KxPoint from, KxPoint to, int merge);
   void RecordCornerMoves(const KxPoint oldCorners[4], int merge);
+  void RecordRotation(double angle, int merge, int absolute);
   PKTransformSteps& Steps() { return steps; }
 
   int GetHandle() const { return handle; }

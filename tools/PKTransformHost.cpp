@@ -2,6 +2,8 @@
 
 #include "PKActionPalette.h"
 #include "PKAppPreferences.h"
+#include "PKAppScanning.h"
+#include "PKAutoScan.h"
 #include "PKCaughtException.h"
 #include "PKCommandHost.h"
 #include "PKWApp.h"
@@ -12,6 +14,12 @@ namespace PKTOOL {
 PKTransformHost::~PKTransformHost() = default;
 
 int PKTransformHost::IsRecordingAction() { return PKActionPalette::IsRecording(); }
+
+PKAutoScan* PKTransformHost::GetRecordingScan() {
+  PKWApp* app = pkGetApp();
+  PKAppScanning* scanning = app ? app->GetScanning() : nullptr;
+  return scanning && scanning->GetAutoScan().IsRecording() ? &scanning->GetAutoScan() : nullptr;
+}
 
 int PKTransformHost::IsPlayingAction() { return PKActionPalette::IsPlaying(); }
 

@@ -15,6 +15,7 @@
 
 namespace PKTOOL {
 
+class PKAutoScan;
 class PKPageDocument;
 class PKPageEditView;
 class PKTransformFrame;
@@ -57,6 +58,9 @@ public:
 
   // ---- Recording and failures ----
   virtual int IsRecordingAction();
+  // The automatic scan while it records its placement steps (they go to it
+  // instead of the action); null otherwise.
+  virtual PKAutoScan* GetRecordingScan();
   // Hands the transform command with its steps to the action being recorded.
   virtual void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>&) {}
   // Shows the exception being handled.

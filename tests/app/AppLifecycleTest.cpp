@@ -15,7 +15,10 @@
 #include "KxProgressBar.h"
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
+#include "KxWListViewCtrl.h"
+#include "PKAppFolders.h"
 #include "PKAppPreferences.h"
+#include "PKWInitStartDlg.h"
 #include "PKWFontList.h"
 #include "PKWToolBarDlg.h"
 #include "PkModalDriver.h"
@@ -115,6 +118,65 @@ TEST_F(AppLifecycle, WhatTheUserChangedIsWrittenAtExitAndReadAtTheNextStart) {
   ASSERT_NE(app->GetAccelerator(), nullptr);
   EXPECT_EQ(app->GetAccelerator()->GetItemCount(), 1);
   EXPECT_NE(app->GetAccelerator()->FindByKey('J', 1), nullptr);
+}
+
+// Shift held at a start with a preference file asks whether to clear settings;
+// Yes opens the dialog of the ten groups with the choices of the last reset
+// ("other" by default), and what is chosen goes into dated backups before the
+// program reads it. This test's data folder lies below the program's folder,
+// which a reset never touches.
+TEST_F(AppLifecycle, ShiftHeldAtStartOffersTheResetAndClearsTheChosenSettings) {
+  KxFilePath data;
+  app->GetFolders().GetUserDataFolder(data);
+  const std::string shortcut = std::string((const char*)data) + "/Shortcut/kept.txt";
+  WriteBytes(shortcut, "x");
+  Stop();
+  ASSERT_TRUE(Exists(MainFile()));
+  std::string question;
+  std::vector<int> offered;
+  PkModalDriver driver;
+  driver.Then([&](HWND active) {
+    if (!active || !GetDlgItem(active, IDYES)) return false;
+    char text[256] = "";
+    for (HWND c = GetWindow(active, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (GetWindowTextA(c, text, sizeof text) && strchr(text, '?')) question = pkAnsiToUtf8(text);
+    return true;
+  });
+  driver.Press(IDYES);
+  driver.Then([&](HWND active) {
+    HWND list = active ? GetDlgItem(active, PKTOOL::PKWInitStartDlg::kListId) : nullptr;
+    if (!list) return false;
+    for (int i = 0; i < (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0); ++i) offered.push_back(GetListItemCheck(list, i));
+    SetListItemCheck(list, 4, 1);  // "快捷键"
+    return true;
+  });
+  driver.Press(IDOK);
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  Start();
+  keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(question, "进行清除初始设置启动吗?");
+  EXPECT_EQ(offered, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+  // "Other" took the main preference file into a dated backup.
+  int backups = 0;
+  for (const std::string& entry : PreferenceEntries("Backup-"))
+    backups += Exists(PreferenceFolder() + "/" + entry + "/Quillpage.pff");
+  EXPECT_EQ(backups, 1);
+  EXPECT_TRUE(Exists(shortcut)) << "below the program's folder";
+  // The new choices are remembered: the next reset offers them.
+  EXPECT_EQ(app->GetSettings().InitStartTypeCheck[4], 1);
+
+  // Without Shift the next start asks nothing.
+  Stop();
+  bool asked = false;
+  PkModalDriver quiet;
+  quiet.Then([&](HWND active) {
+    if (!active || !GetDlgItem(active, IDYES)) return false;
+    asked = true;
+    PostMessageA(active, WM_COMMAND, IDNO, 0);
+    return true;
+  });
+  Start();
+  EXPECT_FALSE(asked);
 }
 
 TEST_F(AppLifecycle, PlacementOffTheScreenComesBackOnItAndAMaximisedFrameStaysMaximised) {

@@ -38,9 +38,10 @@ public:
     return answerYes;
   }
   bool EditChoices(int32_t choices[10]) override {
-    for (int i = 0; i < 10; ++i) choices[i] = chosen[i];
+    for (int i = 0; i < 10; ++i) offered[i] = choices[i], choices[i] = chosen[i];
     return true;
   }
+  int32_t offered[10] = {};
   bool answerYes = false;
   int asked = 0;
   int32_t chosen[10] = {};
@@ -370,6 +371,25 @@ TEST_F(PKAppGeneralPreferencesTest, ShiftHeldResetAsksAndMovesChosenDataAside) {
       EXPECT_TRUE(Exists(e.path().string() + "/Quillpage.pff"));
     }
   EXPECT_EQ(backups, 1);
+}
+
+// The dialog offers the choices of the last reset, kept in the main file, and
+// the new choices survive the reading of the preferences that follows.
+TEST_F(PKAppGeneralPreferencesTest, ResetChoicesAreOfferedFromTheFileAndTheNewOnesKept) {
+  {
+    Run run(Executable());
+    run.folders.CreateDataFolders();
+    for (int i = 0; i < 10; ++i) run.settings.InitStartTypeCheck[i] = i == 5 ? 1 : 0;
+    ASSERT_TRUE(run.prefs.WritePreferences(run.settings, run.record, &run.frame));
+  }
+  FakePrompt prompt;
+  prompt.answerYes = true;
+  prompt.chosen[4] = 1;  // shortcuts
+  Run run(Executable());
+  run.prefs.CheckStartPreferences(run.settings, true, &prompt);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(prompt.offered[i], i == 5 ? 1 : 0) << i;
+  EXPECT_EQ(run.prefs.ReadPreferences(run.settings, run.record, &run.frame), PKAppGeneralPreferences::kRead);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(run.settings.InitStartTypeCheck[i], i == 4 ? 1 : 0) << i;
 }
 
 TEST_F(PKAppGeneralPreferencesTest, FrameIsKeptOnTheWorkArea) {

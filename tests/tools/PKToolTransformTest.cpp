@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "KxException.h"
+#include "PKAutoScan.h"
 #include "PKToolTransform.h"
 #include "PKTransformFrame.h"
 #include "PKTransformGeometry.h"
@@ -97,6 +98,8 @@ struct XfHost : PKTransformHost {
   }
   void CancelContent(PKPageEditView*) override { ++cancels; }
   int IsRecordingAction() override { return recording; }
+  PKAutoScan* scan = nullptr;
+  PKAutoScan* GetRecordingScan() override { return scan; }
   void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& items) override { recorded = items; }
   void ShowCaughtException() override { ++shown; }
   double GetLayerMoveDistance(int) override { return 5.0; }
@@ -313,6 +316,45 @@ TEST_F(ToolTransformTest, MovesRecordMillimetresAndTheCentreDragFixesTheCentre) 
   PKToolEvent moved = EventAtPage(KxPoint(540, 400));
   tool.OnDrag(&moved);
   EXPECT_EQ(frame.centre, KxPoint(300, 250));
+}
+
+// While the automatic scan records its placement, the steps go to its own
+// list (move, rotation, centre; a numeric scale as the corners' moves) and
+// not to the action's, even while an action is recorded too.
+TEST_F(ToolTransformTest, StepsGoToTheAutomaticScanWhileItRecords) {
+  PKAutoScan scan(nullptr);
+  scan.SetRecording(1);
+  xhost.scan = &scan;
+  xhost.recording = 1;
+  ASSERT_EQ(tool.BeginTransform(nullptr, 1), 1);
+  PKToolEvent down = EventAtPage(KxPoint(400, 400));
+  tool.OnButtonDown(&down);
+  PKToolEvent drag = EventAtPage(KxPoint(518, 400));
+  tool.OnDrag(&drag);
+  tool.OnButtonUp(&drag);
+  PKToolEvent centre = EventAtPage(frame.centre);
+  tool.OnButtonDown(&centre);
+  PKToolEvent to = EventAtPage(KxPoint(300, 250));
+  tool.OnDrag(&to);
+  tool.OnButtonUp(&to);
+  tool.SetRotationNumeric(0.0);  // back to the start frame, unturned
+  ASSERT_EQ(tool.SetRotationNumeric(30.0), 1);
+  ASSERT_EQ(tool.SetResizeNumeric(0, 0, 50.0, 50.0), 1);
+  EXPECT_TRUE(tool.Steps().Steps().empty());
+  const auto& steps = scan.GetSteps();
+  ASSERT_EQ(steps.size(), 4u);
+  const int32_t kinds[] = {0, 4, 1, 5};  // move, centre, rotation, corners
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(steps[i].kind, kinds[i]) << i;
+  EXPECT_NEAR(steps[0].move.x, 4.9953, 1e-4);  // 118 pixels at 600 dpi
+  EXPECT_NEAR(steps[1].centre.x, 300 / 600.0 * 25.4, 1e-9);
+  EXPECT_NEAR(steps[2].angle, 30.0 * M_PI / 180.0, 1e-9);
+  EXPECT_NE(steps[3].cornerOffsets[2].x, 0.0);
+  // The scan stops recording: the action gets the steps again.
+  scan.SetRecording(0);
+  xhost.scan = nullptr;
+  ASSERT_EQ(tool.SetRotationNumeric(45.0), 1);
+  EXPECT_EQ(tool.Steps().Steps().size(), 1u);
+  EXPECT_EQ(scan.GetSteps().size(), 4u);
 }
 
 TEST_F(ToolTransformTest, ArrowKeysMoveByTheLayerMoveDistanceInScreenDirections) {

@@ -24,3 +24,15 @@ int KxWListViewCtrl::ListViewGetItemText(int row, int subItem, char* buffer, int
   item.cchTextMax = size;
   return (int)SendMessageA(m_hWnd, LVM_GETITEMTEXTA, (WPARAM)row, (LPARAM)&item);
 }
+
+int GetListItemCheck(HWND list, int item) {
+  const UINT state = (UINT)SendMessageA(list, LVM_GETITEMSTATE, (WPARAM)item, LVIS_STATEIMAGEMASK);
+  return (state >> 12) == 2 ? 1 : 0;
+}
+
+void SetListItemCheck(HWND list, int item, int checked) {
+  LVITEMA state{};
+  state.stateMask = LVIS_STATEIMAGEMASK;
+  state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)item, (LPARAM)&state);
+}

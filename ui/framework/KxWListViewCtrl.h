@@ -13,3 +13,8 @@ class KxWListViewCtrl : public KxWControl {
   // of bytes copied, 0 for no such cell.
   int ListViewGetItemText(int row, int subItem, char* buffer, int size) const;
 };
+
+// The check box of a list view item with check boxes: 1 checked, 0 clear (the
+// state image index minus one; 0 too for an item without a box).
+int GetListItemCheck(HWND list, int item);
+void SetListItemCheck(HWND list, int item, int checked);

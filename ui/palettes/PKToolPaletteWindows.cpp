@@ -9,6 +9,7 @@
 #include "PKToolService.h"
 #include "PKWApp.h"
 #include "PKWCustomToolPalette.h"
+#include "PKWCustomizeDlg.h"
 #include "PKWCustomizeShortcutDlg.h"
 #include "PKWToolOptionPalette.h"
 #include "PKWToolPalette.h"
@@ -45,6 +46,8 @@ int PKToolPaletteWindows::SelectToolKind(int32_t kind) {
 void PKToolPaletteWindows::RefreshPalettes() { RefreshOtherToolPalettes(nullptr); }
 
 int PKToolPaletteWindows::RunShortcutDialog() { return PKWCustomizeShortcutDlg::Run(MainFrame()); }
+
+int PKToolPaletteWindows::RunCustomizeDialog() { return PKWCustomizeDlg::Run(MainFrame()); }
 
 HWND PKToolPaletteWindows::MainFrame() { return kxwGetMainWnd(); }
 

@@ -27,6 +27,7 @@ public:
   int SelectToolKind(int32_t kind) override;
   void RefreshPalettes() override;
   int RunShortcutDialog() override;
+  int RunCustomizeDialog() override;
 
   // ---- What the palette windows share ----
   static HWND MainFrame();

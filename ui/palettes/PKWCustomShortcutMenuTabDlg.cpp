@@ -1,8 +1,11 @@
 #include "PKWCustomShortcutMenuTabDlg.h"
 
+#include <string>
+
 #include "PKAccelerator.h"
 #include "PKAccelItem.h"
 #include "PKApp.h"
+#include "PKMenuCommandRows.h"
 #include "win32/resources.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
@@ -11,17 +14,7 @@
 namespace PKTOOL {
 
 namespace {
-
 constexpr int kSeparatorLength = 51;
-
-KxString CleanText(HMENU menu, UINT position) {
-  char text[256] = "";
-  ::GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
-  KxString out(text);
-  StripMenuText(out);
-  return out;
-}
-
 }  // namespace
 
 PKWCustomShortcutMenuTabDlg::PKWCustomShortcutMenuTabDlg(UINT templateId)
@@ -29,66 +22,30 @@ PKWCustomShortcutMenuTabDlg::PKWCustomShortcutMenuTabDlg(UINT templateId)
 
 PKWCustomShortcutMenuTabDlg::~PKWCustomShortcutMenuTabDlg() = default;
 
-std::vector<int> PKWCustomShortcutMenuTabDlg::GetCategoryMenus() const {
-  // File, story, edit, view, select, layer, ruler, filter, tone, material,
-  // action, window, help.
-  return {269, 301, 292, 293, 331, 294, 481, 581, 555, 613, 918, 470, 296};
-}
+std::vector<int> PKWCustomShortcutMenuTabDlg::GetCategoryMenus() const { return CustomizeCategoryMenus(); }
 
 void PKWCustomShortcutMenuTabDlg::FillCategories() {
   HWND list = ::GetDlgItem(m_hWnd, kCategories);
   ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
   m_menus.clear();
   for (int id : GetCategoryMenus()) {
-    HMENU bar = ::LoadMenuA(pkAppModule(), MAKEINTRESOURCEA(id));
-    if (!bar) continue;
-    const KxString title = CleanText(bar, 0);
-    ::DestroyMenu(bar);
+    KxString title;
+    if (!GetMenuCategoryTitle(title, id, pkAppModule())) continue;
     ::SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)title.GetStr());
     m_menus.push_back(id);
   }
   ::SendMessageA(list, LB_SETCURSEL, 0, 0);
 }
 
-void PKWCustomShortcutMenuTabDlg::AddCommands(HMENU popup, const KxString& prefix) {
-  HWND list = ::GetDlgItem(m_hWnd, kCommands);
-  bool lastWasCommand = false;
-  const int count = ::GetMenuItemCount(popup);
-  for (int i = 0; i < count; ++i) {
-    const UINT state = ::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
-    if (HMENU sub = ::GetSubMenu(popup, i)) {
-      KxString inner(prefix);
-      inner += CleanText(popup, static_cast<UINT>(i));
-      inner += "/";
-      AddCommands(sub, inner);
-      continue;
-    }
-    if (state & MF_SEPARATOR) {
-      // No separator row first or twice in a row.
-      if (!lastWasCommand) continue;
-      const KxString line(std::string(kSeparatorLength, '-').c_str());
-      const LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)line.GetStr());
-      ::SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(row), 0);
-      lastWasCommand = false;
-      continue;
-    }
-    const int32_t id = static_cast<int32_t>(::GetMenuItemID(popup, i));
-    int32_t category = 0;
-    if (id <= 0 || id == kRecentFilesPlaceholder || !m_map.GetCommandCategory(id, category)) continue;
-    KxString text(prefix);
-    text += CleanText(popup, static_cast<UINT>(i));
-    const LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)text.GetStr());
-    ::SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(id));
-    lastWasCommand = true;
-  }
-}
-
 void PKWCustomShortcutMenuTabDlg::FillCommands(int category) {
   ::SendDlgItemMessageA(m_hWnd, kCommands, LB_RESETCONTENT, 0, 0);
   if (category >= 0 && category < static_cast<int>(m_menus.size())) {
-    HMENU bar = ::LoadMenuA(pkAppModule(), MAKEINTRESOURCEA(m_menus[category]));
-    if (HMENU popup = bar ? ::GetSubMenu(bar, 0) : nullptr) AddCommands(popup, KxString());
-    if (bar) ::DestroyMenu(bar);
+    HWND list = ::GetDlgItem(m_hWnd, kCommands);
+    const KxString separator(std::string(kSeparatorLength, '-').c_str());
+    for (const PKMenuCommandRow& row : CollectMenuCommandRows(m_menus[category], pkAppModule(), m_map, separator)) {
+      const LRESULT at = ::SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)row.text.GetStr());
+      ::SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(row.commandId));
+    }
   }
   ::SendDlgItemMessageA(m_hWnd, kCommands, LB_SETCURSEL, 0, 0);
   OnCommandChosen(SelectedRow(kCommands));

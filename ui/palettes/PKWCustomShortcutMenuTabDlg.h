@@ -30,7 +30,6 @@ protected:
   explicit PKWCustomShortcutMenuTabDlg(UINT templateId);
 
 private:
-  void AddCommands(HMENU popup, const KxString& prefix);
   int32_t SelectedCommand() const;
 
   std::vector<int> m_menus;  // the categories' menus that could be loaded

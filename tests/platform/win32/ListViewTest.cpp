@@ -295,6 +295,56 @@ TEST_F(ReportFixture, CallbackTextsComeFromTheParentAndDeletesAreReported) {
   EXPECT_EQ(SendMessageA(lv, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+// Check boxes: every item has the clear box (state image 1) once the style is
+// on; a press on the box or Space on the focused item turns it over through
+// the change notifications (a parent may refuse), a press on the label does not.
+TEST_F(ReportFixture, CheckBoxesTurnOverByBoxPressAndSpaceAndArePainted) {
+  auto image = [&](int i) { return (UINT)SendMessageA(lv, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK) >> 12; };
+  SendMessageA(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+  EXPECT_EQ(image(0), 1u);
+  EXPECT_EQ(image(49), 1u);
+  Add(50, "added", 0);
+  EXPECT_EQ(image(50), 1u);
+  RECT row{LVIR_BOUNDS};
+  SendMessageA(lv, LVM_GETITEMRECT, 3, (LPARAM)&row);
+  const POINT box{row.left + 8, (row.top + row.bottom) / 2};
+  LVHITTESTINFO hit{};
+  hit.pt = box;
+  EXPECT_EQ(SendMessageA(lv, LVM_HITTEST, 0, (LPARAM)&hit), 3);
+  EXPECT_EQ(hit.flags, (UINT)LVHT_ONITEMSTATEICON);
+  host.Clear();
+  SendMessageA(lv, WM_LBUTTONDOWN, MK_LBUTTON, PkPoint(box.x, box.y));
+  SendMessageA(lv, WM_LBUTTONUP, 0, PkPoint(box.x, box.y));
+  EXPECT_EQ(image(3), 2u);
+  EXPECT_NE(std::find(host.Codes().begin(), host.Codes().end(), LVN_ITEMCHANGED), host.Codes().end());
+  Click(3);  // on the label: the box stays
+  EXPECT_EQ(image(3), 2u);
+  SendMessageA(lv, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(image(3), 1u);
+  host.answers[LVN_ITEMCHANGING] = TRUE;
+  SendMessageA(lv, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(image(3), 1u);
+  host.answers.erase(LVN_ITEMCHANGING);
+  // The checked box is drawn with its mark: the boxes of rows 3 and 4 differ.
+  auto setState = [&](int i, UINT state, UINT mask) {
+    LVITEMA change{};
+    change.state = state;
+    change.stateMask = mask;
+    SendMessageA(lv, LVM_SETITEMSTATE, i, (LPARAM)&change);
+  };
+  setState(4, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+  setState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  InvalidateRect(lv, nullptr, TRUE);
+  UpdateWindow(lv);
+  HDC dc = GetDC(lv);
+  int differing = 0;
+  for (int dy = 2; dy < 14; ++dy)
+    for (int dx = 2; dx < 14; ++dx)
+      differing += GetPixel(dc, row.left + dx, row.top + dy) != GetPixel(dc, row.left + dx, row.bottom + dy);
+  ReleaseDC(lv, dc);
+  EXPECT_GT(differing, 4);
+}
+
 TEST(ListViewIcons, IconViewLaysItemsOnAGridAndPaintsTheSelection) {
   PkControlHost host;
   HWND lv = host.Child(WC_LISTVIEWA, LVS_ICON | LVS_SHOWSELALWAYS, 0, 0, 320, 240);

@@ -60,7 +60,7 @@ RECT ListView::ItemPart(int i, int code) const {
     int sw = 0, sh = 0;
     HIMAGELIST small = m_images[LVSIL_SMALL];
     if (small) ImageList_GetIconSize(small, &sw, &sh);
-    int indent = Report() ? m_items[(size_t)i].indent * sw : 0;
+    int indent = (Report() ? m_items[(size_t)i].indent * sw : 0) + CheckBoxWidth();
     RECT icon{b.left + indent, b.top, b.left + indent + sw, b.bottom};
     int labelRight = Report() && !m_columns.empty() ? m_columns[0].cx : b.right;
     RECT label{icon.right + 2, b.top, std::max((int)icon.right + 2, labelRight), b.bottom};
@@ -93,8 +93,9 @@ int ListView::HitTest(POINT pt, UINT* flags, int* subItem) const {
   if (pt.y < 0 || pt.x < 0 || col >= PerRow()) return -1;
   int i = (row + m_top) * PerRow() + col;
   if (!Valid(i)) return -1;
-  RECT icon = ItemPart(i, LVIR_ICON), label = ItemPart(i, LVIR_LABEL);
-  if (PtInRect(&icon, pt)) *flags = LVHT_ONITEMICON;
+  RECT icon = ItemPart(i, LVIR_ICON), label = ItemPart(i, LVIR_LABEL), box = CheckBoxRect(i);
+  if (HasCheckBoxes() && PtInRect(&box, pt)) *flags = LVHT_ONITEMSTATEICON;
+  else if (PtInRect(&icon, pt)) *flags = LVHT_ONITEMICON;
   else if (PtInRect(&label, pt) || Report()) *flags = LVHT_ONITEMLABEL;
   else return -1;
   if (subItem) {
@@ -106,6 +107,29 @@ int ListView::HitTest(POINT pt, UINT* flags, int* subItem) const {
     }
   }
   return i;
+}
+
+bool ListView::HasCheckBoxes() const { return (m_exStyle & LVS_EX_CHECKBOXES) && View() != LVS_ICON; }
+
+int ListView::CheckBoxWidth() const { return HasCheckBoxes() ? std::min(m_rowHeight, 16) + 2 : 0; }
+
+RECT ListView::CheckBoxRect(int i) const {
+  RECT b = ItemBounds(i);
+  const int side = std::min(m_rowHeight, 16) - 2;
+  const int top = b.top + (b.bottom - b.top - side) / 2;
+  return RECT{b.left + 2, top, b.left + 2 + side, top + side};
+}
+
+void ListView::ToggleCheck(int i) {
+  if (!Valid(i)) return;
+  const UINT image = (m_items[(size_t)i].state & LVIS_STATEIMAGEMASK) >> 12;
+  SetOneState(i, INDEXTOSTATEIMAGEMASK(image == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
+}
+
+void ListView::GiveCheckBoxes() {
+  if (!(m_exStyle & LVS_EX_CHECKBOXES)) return;
+  for (Item& it : m_items)
+    if (!(it.state & LVIS_STATEIMAGEMASK)) it.state |= INDEXTOSTATEIMAGEMASK(1);
 }
 
 void ListView::SetTop(int top) {
@@ -202,6 +226,7 @@ int ListView::Insert(const LVITEMA& in) {
       ++at;
     }
   }
+  if ((m_exStyle & LVS_EX_CHECKBOXES) && !(state & LVIS_STATEIMAGEMASK)) it.state |= INDEXTOSTATEIMAGEMASK(1);
   m_items.insert(m_items.begin() + at, it);
   if (m_focus >= at) ++m_focus;
   if (m_mark >= at) ++m_mark;
@@ -426,7 +451,8 @@ void ListView::KeyDown(WPARAM vk) {
     case VK_PRIOR: MoveFocus(from - per * std::max(1, PerPage() - 1)); break;
     case VK_NEXT: MoveFocus(from + per * std::max(1, PerPage() - 1)); break;
     case VK_SPACE:
-      if (GetKeyState(VK_CONTROL) < 0 && !(Style() & LVS_SINGLESEL))
+      if (HasCheckBoxes() && Valid(m_focus)) ToggleCheck(m_focus);
+      else if (GetKeyState(VK_CONTROL) < 0 && !(Style() & LVS_SINGLESEL))
         SetOneState(from, m_items[(size_t)from].state ^ LVIS_SELECTED, LVIS_SELECTED);
       else SelectOnly(from);
       break;
@@ -451,6 +477,8 @@ void ListView::MouseDown(POINT pt, bool right, bool dbl) {
   UINT flags = 0;
   int i = HitTest(pt, &flags, nullptr);
   bool wasOnlySelection = Valid(i) && i == m_focus && (m_items[(size_t)i].state & LVIS_SELECTED);
+  // Every press on a check box turns it over, a double click's second one too.
+  if (!right && Valid(i) && (flags & LVHT_ONITEMSTATEICON)) ToggleCheck(i);
   if (dbl) {
     NMITEMACTIVATE nm{};
     nm.iItem = i;
@@ -707,6 +735,7 @@ LRESULT ListView::Message(UINT m, WPARAM w, LPARAM l) {
       DWORD old = m_exStyle;
       DWORD mask = w ? (DWORD)w : 0xFFFFFFFF;
       m_exStyle = (m_exStyle & ~mask) | ((DWORD)l & mask);
+      GiveCheckBoxes();
       Redraw();
       return old;
     }
@@ -797,6 +826,11 @@ void ListView::PaintItem(HDC dc, int i, const RECT& clip) {
   if (Report() && !(m_exStyle & LVS_EX_FULLROWSELECT)) sel.left = label.left;
   if (selected) FillSolid(dc, sel, GetSysColor(COLOR_HIGHLIGHT));
   else if (textBk != CLR_DEFAULT && textBk != CLR_NONE) FillSolid(dc, label, textBk);
+  if (HasCheckBoxes()) {
+    RECT box = CheckBoxRect(i);
+    const bool checked = ((it.state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0));
+  }
   int img = images ? Image(i) : -1;
   if (img >= 0) {
     int iw = 0, ih = 0;

@@ -70,6 +70,14 @@ class ListView : public CommonControl {
   // others lose their selection unless keepOthers.
   void SelectRange(int i, bool keepOthers);
   void MoveFocus(int i);
+  // Check boxes (LVS_EX_CHECKBOXES) are state images 1 (clear) and 2 (checked)
+  // in a box left of the icon in the list and report views.
+  bool HasCheckBoxes() const;
+  int CheckBoxWidth() const;
+  RECT CheckBoxRect(int i) const;
+  void ToggleCheck(int i);
+  // Items without a state image get the clear box.
+  void GiveCheckBoxes();
 
   // Interaction.
   void MouseDown(POINT pt, bool right, bool dbl);
