@@ -11,6 +11,8 @@ HWND g_runningLoop = nullptr;  // the looped dialog whose loop runs
 
 PKWModelessHost* pkGetModelessHost() { return pkServices().modelessHost; }
 int IsModelessLoopRunning() { return g_runningLoop != nullptr; }
+HWND GetRunningModelessDialog() { return g_runningLoop; }
+void SetRunningModelessDialog(HWND dialog) { g_runningLoop = dialog; }
 
 int PKWRemoveModelessEntry(KxTArray<HWND>& list, HWND dialog) {
   for (int i = 0; i < list.GetCount(); ++i)
@@ -71,6 +73,7 @@ void PKWModelessDlg::FinishLoop() {
   m_rcLast.bottom = r.bottom;
   SetModal(1);
   g_runningLoop = nullptr;
+  m_hLoopOwner = nullptr;
 }
 
 int PKWModelessDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
@@ -83,7 +86,9 @@ int PKWModelessDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
 int PKWModelessDlg::RunLoop(HWND owner, LPARAM param) {
   m_bDone = 0;
   m_nEndCode = 0;
+  m_hLoopOwner = owner;
   if (!Create(owner, param)) {
+    m_hLoopOwner = nullptr;
     m_bDone = 1;
     return m_nEndCode;
   }

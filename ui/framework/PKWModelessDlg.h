@@ -28,6 +28,7 @@ class PKWModelessDlg : public PKWModelessDlgBase {
   void FinishLoop();
 
   KxRect m_rcLast;
+  HWND m_hLoopOwner = nullptr;  // the owner the loop was run for
   int32_t m_bPalette = 1;
   int32_t m_bDone = 1;
   int32_t m_nEndCode = 0;
