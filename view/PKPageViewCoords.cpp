@@ -14,6 +14,7 @@
 #include "PKBitmap.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
+#include "PKPageEditView.h"
 #include "PKPageInfo.h"
 #include "PKPageView.h"
 #include "PKPageViewParent.h"
@@ -273,6 +274,13 @@ double HighResolution(const PKPageView& view) {
 
 int PKPageView::InchToPixel(double inches) const { return Trunc(inches * BaseResolution(*this)); }
 int PKPageView::InchToPixelRounded(double inches) const { return qzDouble2Int(inches * BaseResolution(*this)); }
+
+int PKPageEditView::ScaleToLayer(int v, const PKLayer* layer) const {
+  const double r = BaseResolution(*this);
+  if (!layer || r <= 0) return 0;
+  const double l = layer->GetResolution() > 0 ? layer->GetResolution() : r;
+  return Trunc(v * l / r);
+}
 
 double PKPageView::PixelToInch(int pixels) const {
   const double r = BaseResolution(*this);
