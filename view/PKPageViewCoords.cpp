@@ -356,7 +356,7 @@ KxSize PKPageView::GetCanvasSize(double resolution, int flag) const {
   if (!frame || frame->GetTypeCode() != kPanelGroupType || (flag != 1 && decider->pageDisplayFlag1 != 0))
     return KxSize(pw, ph);
   const double R = info->GetBaseResolution();
-  KxRect fr = LayerToPageRect(frame->GetExtentRect(), frame);
+  KxRect fr = LayerToPageRect(frame->GetLayerRect(), frame);
   if (resolution != R && R > 0) {
     fr = KxRect(Trunc(resolution * (fr.left / R)), Trunc(resolution * (fr.top / R)),
                 Trunc(resolution * (fr.right / R)), Trunc(resolution * (fr.bottom / R)));
