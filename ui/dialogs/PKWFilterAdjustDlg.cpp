@@ -24,12 +24,7 @@ int PKWFilterAdjustDlg::OnInitDialog() {
 
 void PKWFilterAdjustDlg::OnDestroy() {
   if (m_pAttachment) {
-    RECT r;
-    ::GetWindowRect(m_hWnd, &r);
-    m_rcLast.left = r.left;
-    m_rcLast.top = r.top;
-    m_rcLast.right = r.right;
-    m_rcLast.bottom = r.bottom;
+    KeepWindowRect();
     if (HWND palette = AttachedPaletteWindow()) ::EnableWindow(palette, TRUE);
     SetRunningModelessDialog(nullptr);
     m_hLoopOwner = nullptr;

@@ -19,7 +19,7 @@ constexpr double kMinWidth = 0.1, kMaxWidth = 5.0, kFallbackWidth = 1.0;  // mm
 }  // namespace
 
 PKWInsertTextFrameDlg::Placement& PKWInsertTextFrameDlg::RememberedPlacement() {
-  static Placement placement{-1, -1, -1, -1};
+  static Placement placement;
   return placement;
 }
 
@@ -123,13 +123,7 @@ void PKWInsertTextFrameDlg::LayOutFromBalloon() {
 void PKWInsertTextFrameDlg::OnDestroy() {
   // Kept as the stream-line page keeps its place; the palette places this
   // page itself each time it shows it, so nothing reads it back yet.
-  RECT r;
-  ::GetWindowRect(m_hWnd, &r);
-  Placement& place = RememberedPlacement();
-  place.left = r.left < 0 ? 0 : r.left;
-  place.top = r.top < 0 ? 0 : r.top;
-  place.width = r.right - r.left;
-  place.height = r.bottom - r.top;
+  RememberedPlacement().Keep(m_hWnd);
 }
 
 int PKWInsertTextFrameDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

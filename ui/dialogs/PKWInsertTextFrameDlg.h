@@ -12,6 +12,7 @@
 
 #include "KxWDialogImplT.h"
 #include "KxWEdit.h"
+#include "PKWindowPlacement.h"
 
 namespace PKTOOL {
 
@@ -47,10 +48,7 @@ class PKWInsertTextFrameDlg : public KxWDialogImplT<KxWindow> {
     int32_t fill = 0;
     uint32_t fillColor = 0xFFFFFFFFu;
   };
-  // Screen rectangle of the last page closed: left, top, width, height; all -1 at start.
-  struct Placement {
-    int32_t left, top, width, height;
-  };
+  using Placement = PKWindowPlacement;
 
   PKWInsertTextFrameDlg() = default;
 

@@ -26,7 +26,7 @@ constexpr int kOtherLayerModes[3] = {0, 2, 3};
 }  // namespace
 
 PKWStreamLineDlg::Placement& PKWStreamLineDlg::RememberedPlacement() {
-  static Placement placement{-1, -1, -1, -1};
+  static Placement placement;
   return placement;
 }
 
@@ -99,13 +99,7 @@ void PKWStreamLineDlg::SelectPasteModeItem() {
 void PKWStreamLineDlg::OnDestroy() {
   // Notifications of the child controls while they go change nothing.
   m_bClosing = 1;
-  RECT r;
-  ::GetWindowRect(m_hWnd, &r);
-  Placement& place = RememberedPlacement();
-  place.left = r.left < 0 ? 0 : r.left;
-  place.top = r.top < 0 ? 0 : r.top;
-  place.width = r.right - r.left;
-  place.height = r.bottom - r.top;
+  RememberedPlacement().Keep(m_hWnd);
 }
 
 void PKWStreamLineDlg::OnEditModeClick(int id) {

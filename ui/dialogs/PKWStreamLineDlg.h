@@ -7,6 +7,7 @@
 #pragma once
 
 #include "KxWDialogImplT.h"
+#include "PKWindowPlacement.h"
 #include "KxWFlatButton.h"
 
 namespace PKTOOL {
@@ -24,10 +25,7 @@ class PKWStreamLineDlg : public KxWDialogImplT<KxWindow> {
     kMoveButton = 1265,
     kMoveDrawingButton = 1267,
   };
-  // Left, top, width and height in screen pixels; all -1 until a page closed.
-  struct Placement {
-    int32_t left, top, width, height;
-  };
+  using Placement = PKWindowPlacement;
 
   PKWStreamLineDlg() = default;
 

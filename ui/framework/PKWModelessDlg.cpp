@@ -64,13 +64,17 @@ void PKWModelessDlg::SetModal(int enable) {
   kxwIncrementShowDlgCount(enable ? 0 : 1);
 }
 
-void PKWModelessDlg::FinishLoop() {
+void PKWModelessDlg::KeepWindowRect() {
   RECT r;
   ::GetWindowRect(m_hWnd, &r);
   m_rcLast.left = r.left;
   m_rcLast.top = r.top;
   m_rcLast.right = r.right;
   m_rcLast.bottom = r.bottom;
+}
+
+void PKWModelessDlg::FinishLoop() {
+  KeepWindowRect();
   SetModal(1);
   g_runningLoop = nullptr;
   m_hLoopOwner = nullptr;

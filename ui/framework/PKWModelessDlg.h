@@ -26,6 +26,8 @@ class PKWModelessDlg : public PKWModelessDlgBase {
   int EndCancel();
   // The WM_DESTROY step, for derived maps that handle WM_DESTROY themselves.
   void FinishLoop();
+  // Keeps the window's rectangle as the one the next showing opens at.
+  void KeepWindowRect();
 
   KxRect m_rcLast;
   HWND m_hLoopOwner = nullptr;  // the owner the loop was run for
