@@ -3,6 +3,7 @@
 #include "PKApp.h"
 #include "PKAppPreferences.h"
 #include "PKPageEditView.h"
+#include "PKTool.h"
 #include "PKToolHost.h"
 
 namespace PKTOOL {
@@ -30,6 +31,10 @@ int PKAppViewHost::GetPageQualityType() const { return m_app.GetPreferences().Ge
 
 void PKAppViewHost::OnToolViewPaint(PKPageView* view) {
   if (auto* edit = dynamic_cast<PKPageEditView*>(view)) pkGetToolHost()->OnViewPaint(edit);
+}
+
+void PKAppViewHost::OnToolAreaRedrawn(PKPageView*, const KxRect& rect) {
+  if (PKTool* tool = pkGetToolHost()->GetActiveTool()) tool->OnAreaRedrawn(rect);
 }
 
 }  // namespace PKTOOL

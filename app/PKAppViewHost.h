@@ -27,6 +27,8 @@ public:
   int GetPageQualityType() const override;
   // The tool manager's active tool redraws its feedback.
   void OnToolViewPaint(PKPageView* view) override;
+  // The active tool learns which window area the view painted again.
+  void OnToolAreaRedrawn(PKPageView* view, const KxRect& rect) override;
 
 private:
   PKApp& m_app;

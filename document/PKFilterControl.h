@@ -9,6 +9,14 @@ namespace PKTOOL {
 class PKFilterControl : public PKBitmapControl {
 public:
   explicit PKFilterControl(PKPageDocument* owner) : PKBitmapControl(owner) {}
+
+  // 1: pointer drags are ignored (the stream-line page's move modes move
+  // the effect itself); 0: drags move the effect's reference points.
+  void SetDragLocked(int locked) { m_bDragLocked = locked ? 1 : 0; }
+  int IsDragLocked() const { return m_bDragLocked; }
+
+private:
+  int32_t m_bDragLocked = 0;
 };
 
 }  // namespace PKTOOL

@@ -507,6 +507,9 @@ public:
   // Replaces the four on-canvas controls (any may be null).
   void SetControls(std::unique_ptr<PKFilterControl> filter, std::unique_ptr<PKPrintControl> print,
                    std::unique_ptr<PKTextFrameControl> textFrame, std::unique_ptr<PKRulerManipulator> ruler);
+  // The effect-line filter control and the balloon frame control (null when replaced by none).
+  PKFilterControl* GetFilterControl() const { return m_filterControl.get(); }
+  PKTextFrameControl* GetTextFrameControl() const { return m_textFrameControl.get(); }
 
   // ---- Page data ----
   // The page's own layer array.

@@ -66,6 +66,9 @@ public:
   // ---- Answers the page document and the layer model ask of the view ----
   PKPageDocument* GetDocument() const;
   PKLayer* GetCurrentLayer() const override;
+  // A page length (pixels at the base resolution) in the layer's pixels,
+  // truncated; 0 for a null layer or a view without a document.
+  int ScaleToLayer(int v, const PKLayer* layer) const;
   PKLayerArray* GetLayerArray() const override;
   PKLayer* GetOpenedFrame() const override;
   // The page point under the centre of the view rectangle (scroll bars and

@@ -7,6 +7,7 @@
 #include "KxVOffscreenCache.h"
 #include "PKAppHost.h"
 #include "PKBitmap.h"
+#include "PKGroupLayer.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
@@ -453,6 +454,9 @@ void PKPageView::Destroy() {
     if (!sharedFrame) {
       frame->SetLocked(0);
       frame->PushModify();
+      // What was drawn inside the frame reaches the group's own composite.
+      if (auto* group = dynamic_cast<PKGroupLayer*>(frame); group && group->NeedsRebuild())
+        group->RebuildImage();
     }
     openedFrame = nullptr;
     enteredGroup = nullptr;
@@ -483,7 +487,7 @@ KxPoint PKPageView::GetFrameOrigin(double resolution, int flag) const {
   // A frame without a resolution of its own is at the page's.
   const double frameResolution = frame->GetResolution() > 0 ? frame->GetResolution() : R;
   const int k = static_cast<int>(std::trunc(R / frameResolution));
-  const KxRect rect = frame->GetExtentRect();
+  const KxRect rect = frame->GetLayerRect();
   const KxPoint p = frame->GetPosition();
   double x = double(k) * rect.left + std::trunc(p.x * (1 / R2) * R);
   double y = double(k) * rect.top + std::trunc(p.y * (1 / R2) * R);

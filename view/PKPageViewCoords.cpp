@@ -14,6 +14,7 @@
 #include "PKBitmap.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
+#include "PKPageEditView.h"
 #include "PKPageInfo.h"
 #include "PKPageView.h"
 #include "PKPageViewParent.h"
@@ -274,6 +275,13 @@ double HighResolution(const PKPageView& view) {
 int PKPageView::InchToPixel(double inches) const { return Trunc(inches * BaseResolution(*this)); }
 int PKPageView::InchToPixelRounded(double inches) const { return qzDouble2Int(inches * BaseResolution(*this)); }
 
+int PKPageEditView::ScaleToLayer(int v, const PKLayer* layer) const {
+  const double r = BaseResolution(*this);
+  if (!layer || r <= 0) return 0;
+  const double l = layer->GetResolution() > 0 ? layer->GetResolution() : r;
+  return Trunc(v * l / r);
+}
+
 double PKPageView::PixelToInch(int pixels) const {
   const double r = BaseResolution(*this);
   return r > 0 ? pixels / r : 0.0;
@@ -348,7 +356,7 @@ KxSize PKPageView::GetCanvasSize(double resolution, int flag) const {
   if (!frame || frame->GetTypeCode() != kPanelGroupType || (flag != 1 && decider->pageDisplayFlag1 != 0))
     return KxSize(pw, ph);
   const double R = info->GetBaseResolution();
-  KxRect fr = LayerToPageRect(frame->GetExtentRect(), frame);
+  KxRect fr = LayerToPageRect(frame->GetLayerRect(), frame);
   if (resolution != R && R > 0) {
     fr = KxRect(Trunc(resolution * (fr.left / R)), Trunc(resolution * (fr.top / R)),
                 Trunc(resolution * (fr.right / R)), Trunc(resolution * (fr.bottom / R)));

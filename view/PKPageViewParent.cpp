@@ -1,5 +1,6 @@
 #include "PKPageViewParent.h"
 
+#include "qzw/qzwWindow.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
@@ -10,7 +11,8 @@ void PKPageViewParent::GetViewRect(KxRect& out) {
   out = KxRect();
   HWND hwnd = GetParentHandle();
   RECT client{};
-  if (hwnd && ::GetClientRect(hwnd, &client)) out = client;
+  qzPortRect(hwnd, &client);
+  out = client;
 }
 
 }  // namespace PKTOOL

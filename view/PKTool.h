@@ -90,6 +90,9 @@ public:
   // Commands 51106 to 51133 of the selected tool; 0 when handled.
   virtual int OnToolCommand(int) { return 1; }
   virtual int OnViewChanged(PKPageEditView*) { return 1; }
+  // The view painted the window rectangle again: feedback drawn outside it
+  // is erased, since the painted area no longer matches it.
+  virtual void OnAreaRedrawn(const KxRect& windowRect) { EraseCursorFeedbackOutside(windowRect); }
   // Draws the cursor outline again after the view repainted.
   virtual int DrawCursor(PKPageEditView* target);
   // A double click on the tool's palette button.

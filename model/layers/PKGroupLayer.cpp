@@ -336,6 +336,10 @@ void PKGroupLayer::Ungroup(PKLayerArray* pageArray) {
   }
 }
 
+KxRect PKGroupLayer::GetLayerRect() const {
+  return m_typeCode == kLayerPanel ? m_panelRect : PKBitmapLayer::GetLayerRect();
+}
+
 int PKGroupLayer::NeedsRebuild() const {
   for (int i = 0; i < m_children->GetCount(); ++i) {
     const PKLayer* c = m_children->GetLayer(i);

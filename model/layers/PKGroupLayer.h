@@ -147,6 +147,7 @@ public:
 
   // ---- Plain accessors ----
   const KxRect& GetPanelRect() const { return m_panelRect; }
+  KxRect GetLayerRect() const override;
   void SetPanelRect(const KxRect& rect) { m_panelRect = rect; }
   int GetUseOwnImage() const { return m_useOwnImage; }
   void SetUseOwnImage(int value) { m_useOwnImage = value; }

@@ -246,6 +246,9 @@ public:
   void SetBaseResolution(double r) { m_baseResolution = r; }
   int GetResolutionStep(double other) const;
   const KxRect& GetStoredRect() const { return m_storedRect; }
+  // The layer's rectangle in its own pixels: the stored rectangle, or the
+  // frame's rectangle for a panel group layer.
+  virtual KxRect GetLayerRect() const { return m_storedRect; }
   void SetStoredRect(const KxRect& r) { m_storedRect = r; }
   const KxRect& GetExtentRect() const { return m_extentRect; }
   void SetExtentRect(const KxRect& r) { m_extentRect = r; }

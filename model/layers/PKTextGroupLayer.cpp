@@ -20,4 +20,13 @@ PKLayer* PKTextGroupLayer::FindLastTextLayer() const {
   return nullptr;
 }
 
+KxPointD* PKTextGroupLayer::GetCornerPoints(KxPointD out[4]) const {
+  for (int i = 0; i < 4; ++i) out[i] = m_corners[i];
+  return out;
+}
+
+void PKTextGroupLayer::SetCornerPoints(const KxPointD corners[4]) {
+  for (int i = 0; i < 4; ++i) m_corners[i] = corners[i];
+}
+
 }  // namespace PKTOOL

@@ -6,6 +6,10 @@
 #include <cstdio>
 
 #include "AppTestSupport.h"
+#include "PKAppViewHost.h"
+#include "PKServices.h"
+#include "PKTool.h"
+#include "PKToolHost.h"
 #include "PkScratchFolder.h"
 
 using namespace PKTOOL;
@@ -104,4 +108,25 @@ TEST_F(StartedApp, StartUpCompletesAndShutDownReleasesTheProgressHooks) {
   app->ExitInstance();
   EXPECT_FALSE(KxProgressBar::s_pCreateProc);
   EXPECT_FALSE(app->GetMainFrame().m_bTimerRunning);
+}
+
+// The view's repainted window area reaches the active tool, which compares it
+// with where its feedback is drawn.
+TEST(PKApp, ViewHostTellsTheActiveToolWhichAreaWasPaintedAgain) {
+  struct AreaTool : PKTOOL::PKTool {
+    std::vector<KxRect> areas;
+    void OnAreaRedrawn(const KxRect& rect) override { areas.push_back(rect); }
+  } tool;
+  struct OneTool : PKTOOL::PKToolHost {
+    PKTOOL::PKTool* active = nullptr;
+    PKTOOL::PKTool* GetActiveTool() override { return active; }
+  } tools;
+  PKServicesScope wiring(pkServicesChanged([&tools](PKServices& s) { s.toolHost = &tools; }));
+  RecordingApp app;
+  PKTOOL::PKAppViewHost host(app);
+  host.OnToolAreaRedrawn(nullptr, KxRect(1, 2, 30, 40));  // no active tool: nothing to tell
+  tools.active = &tool;
+  host.OnToolAreaRedrawn(nullptr, KxRect(5, 6, 70, 80));
+  ASSERT_EQ(tool.areas.size(), 1u);
+  EXPECT_EQ(tool.areas[0], KxRect(5, 6, 70, 80));
 }

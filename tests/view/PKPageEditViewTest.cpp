@@ -260,5 +260,21 @@ TEST_F(PageEditViewTest, RulerOriginMoveNeedsASelectedRulerLayerAndKeysRebuildRu
   EXPECT_EQ(ruler->rebuilds, 1);
 }
 
+// Page lengths in a layer's pixels: the 600-dpi page's lengths at 300 dpi are
+// halved and truncated, a layer without a resolution is at the page's, and a
+// null layer gives 0.
+TEST_F(PageEditViewTest, ScaleToLayerTakesPageLengthsToTheLayersPixels) {
+  TestPageWindow& w = Open();
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, w.view.GetDocument()->GetPageInfo()));
+  layer->SetResolution(300.0);
+  EXPECT_EQ(w.view.ScaleToLayer(601, layer.get()), 300);
+  EXPECT_EQ(w.view.ScaleToLayer(-3, layer.get()), -1);
+  layer->SetResolution(1200.0);
+  EXPECT_EQ(w.view.ScaleToLayer(7, layer.get()), 14);
+  layer->SetResolution(0.0);
+  EXPECT_EQ(w.view.ScaleToLayer(7, layer.get()), 7);
+  EXPECT_EQ(w.view.ScaleToLayer(7, nullptr), 0);
+}
+
 }  // namespace
 }  // namespace pwtest

@@ -6,6 +6,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenCache.h"
 #include "PKAppHost.h"
+#include "PKGroupLayer.h"
 #include "PKServices.h"
 #include "PKRender.h"
 #include "PKRulerManipulator.h"
@@ -274,12 +275,24 @@ TEST_F(FrameTest, FrameStaysLockedUntilTheLastViewShowingItGoes) {
   EXPECT_EQ(view.openedFrame, nullptr);
 }
 
+TEST_F(FrameTest, ClosingTheFrameRebuildsItsCompositeFromChangedChildren) {
+  auto* group = dynamic_cast<PKGroupLayer*>(frame);
+  ASSERT_NE(group, nullptr);
+  view.OpenFrame(frame);
+  ASSERT_EQ(group->NeedsRebuild(), 1);  // its child has no file yet
+  ASSERT_EQ(frame->GetImage(), nullptr);
+  view.Destroy();
+  EXPECT_NE(frame->GetImage(), nullptr) << "the composite was made from the children";
+}
+
 TEST_F(FrameTest, FrameOriginIsItsCornerAtTheAskedResolution) {
   frame->SetPosition(1200, 600);  // high-resolution pixels: (600, 300) page pixels
+  // The panel's frame rectangle, not its image's block extent, places it.
+  dynamic_cast<PKGroupLayer*>(frame)->SetPanelRect(KxRect(40, 70, 500, 600));
+  frame->SetExtentRect(KxRect(0, 0, 512, 768));
   view.OpenFrame(frame);
   const KxPoint o = view.GetFrameOrigin(600.0, 0);
-  const KxRect rect = frame->GetExtentRect();
-  EXPECT_EQ(o, KxPoint(rect.left + 600, rect.top + 300));
+  EXPECT_EQ(o, KxPoint(40 + 600, 70 + 300));
   EXPECT_EQ(view.GetFrameOrigin(300.0, 0), KxPoint(o.x / 2, o.y / 2));
   EXPECT_EQ(view.GetFrameOriginPx(0), KxPoint(o.x * 2, o.y * 2));
   view.pageDisplayFlag1 = 1;  // whole page shown: no origin unless asked for
@@ -291,8 +304,8 @@ TEST_F(FrameTest, FrameOriginIsItsCornerAtTheAskedResolution) {
 TEST_F(FrameTest, CanvasOfAFrameShownAloneIsTheFrameCutToThePage) {
   PKLayer* panel = frame;
   panel->SetResolution(600.0);
-  panel->SetExtentRect(KxRect(10, 20, 310, 270));
-  const KxRect extent = panel->GetExtentRect();
+  dynamic_cast<PKGroupLayer*>(panel)->SetPanelRect(KxRect(10, 20, 310, 270));
+  const KxRect extent = panel->GetLayerRect();
   panel->SetPosition(1600, 0);  // page x 800: the page ends 200 pixels into the frame
   view.OpenFrame(panel);
   EXPECT_EQ(view.GetFrameOrigin(600.0, 0), KxPoint(extent.left + 800, extent.top));

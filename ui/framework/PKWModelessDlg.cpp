@@ -11,6 +11,8 @@ HWND g_runningLoop = nullptr;  // the looped dialog whose loop runs
 
 PKWModelessHost* pkGetModelessHost() { return pkServices().modelessHost; }
 int IsModelessLoopRunning() { return g_runningLoop != nullptr; }
+HWND GetRunningModelessDialog() { return g_runningLoop; }
+void SetRunningModelessDialog(HWND dialog) { g_runningLoop = dialog; }
 
 int PKWRemoveModelessEntry(KxTArray<HWND>& list, HWND dialog) {
   for (int i = 0; i < list.GetCount(); ++i)
@@ -62,15 +64,20 @@ void PKWModelessDlg::SetModal(int enable) {
   kxwIncrementShowDlgCount(enable ? 0 : 1);
 }
 
-void PKWModelessDlg::FinishLoop() {
+void PKWModelessDlg::KeepWindowRect() {
   RECT r;
   ::GetWindowRect(m_hWnd, &r);
   m_rcLast.left = r.left;
   m_rcLast.top = r.top;
   m_rcLast.right = r.right;
   m_rcLast.bottom = r.bottom;
+}
+
+void PKWModelessDlg::FinishLoop() {
+  KeepWindowRect();
   SetModal(1);
   g_runningLoop = nullptr;
+  m_hLoopOwner = nullptr;
 }
 
 int PKWModelessDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
@@ -83,7 +90,9 @@ int PKWModelessDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
 int PKWModelessDlg::RunLoop(HWND owner, LPARAM param) {
   m_bDone = 0;
   m_nEndCode = 0;
+  m_hLoopOwner = owner;
   if (!Create(owner, param)) {
+    m_hLoopOwner = nullptr;
     m_bDone = 1;
     return m_nEndCode;
   }

@@ -26,8 +26,11 @@ class PKWModelessDlg : public PKWModelessDlgBase {
   int EndCancel();
   // The WM_DESTROY step, for derived maps that handle WM_DESTROY themselves.
   void FinishLoop();
+  // Keeps the window's rectangle as the one the next showing opens at.
+  void KeepWindowRect();
 
   KxRect m_rcLast;
+  HWND m_hLoopOwner = nullptr;  // the owner the loop was run for
   int32_t m_bPalette = 1;
   int32_t m_bDone = 1;
   int32_t m_nEndCode = 0;

@@ -18,6 +18,10 @@ class PKWModelessHost {
   virtual int UnregisterModelessDialog(HWND dialog) = 0;
   // PKApp::SetModal: enable 0 disables the rest of the program, 1 enables it.
   virtual void SetModal(int enable, int flag, int paletteFlag, const KxTArray<HWND>* leaveAlone) = 0;
+  // The window of the transform palette, or of the property palette, while
+  // that palette is visible; null when it is hidden or there is none.
+  virtual HWND GetVisibleTransformPalette() { return nullptr; }
+  virtual HWND GetVisiblePropertyPalette() { return nullptr; }
 
  protected:
   ~PKWModelessHost() = default;
@@ -29,5 +33,10 @@ PKWModelessHost* pkGetModelessHost();
 // The list operation of the application's modeless list.
 int PKWRemoveModelessEntry(KxTArray<HWND>& list, HWND dialog);
 
-// Non-zero while a looped modeless dialog (PKWModelessDlg) runs its loop.
+// Non-zero while a looped modeless dialog (PKWModelessDlg) runs its loop, or
+// a dialog that marked itself as the running one is open.
 int IsModelessLoopRunning();
+// The running modeless dialog's window (null when none), and its setter for a
+// dialog that stands in for a loop without running one.
+HWND GetRunningModelessDialog();
+void SetRunningModelessDialog(HWND dialog);

@@ -29,6 +29,11 @@ BOOL qzValidateRect(HWND window, const RECT* rect) {
   return ValidateRect(window, rect);
 }
 
+void qzPortRect(HWND window, RECT* rect) {
+  if (!rect) return;
+  if (!window || !GetClientRect(window, rect)) *rect = RECT{0, 0, 0, 0};
+}
+
 BOOL qzGetCursorPos(HWND /*window*/, POINT* point) {
   if (!point) return FALSE;
   if (GetCursorPos(point)) return TRUE;

@@ -45,6 +45,24 @@ TEST_F(QzwWindowTest, InvalidateAndValidateTheUpdateRegion) {
   EXPECT_FALSE(qzValidateRect(nullptr, nullptr));
 }
 
+TEST_F(QzwWindowTest, PortRectIsTheClientRectangle) {
+  RECT r{1, 2, 3, 4};
+  qzPortRect(window, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 100);
+  EXPECT_EQ(r.bottom, 80);
+  HWND gone = CreateWindowExA(0, "QzwPlainWindow", "", WS_POPUP, 0, 0, 50, 50, 0, 0, 0, 0);
+  DestroyWindow(gone);
+  for (HWND bad : {HWND(nullptr), gone}) {
+    r = RECT{1, 2, 3, 4};
+    qzPortRect(bad, &r);
+    EXPECT_EQ(r.right - r.left + r.bottom - r.top, 0);
+    EXPECT_EQ(r.left, 0);
+  }
+  qzPortRect(window, nullptr);
+}
+
 TEST_F(QzwWindowTest, CursorPositionIsInScreenCoordinates) {
   ASSERT_TRUE(SetCursorPos(123, 45));
   POINT p{-1, -1};

@@ -11,6 +11,9 @@ BOOL qzInvalidateRect(HWND window, const RECT* rect);
 // Takes the rectangle (null: the whole client area) out of the window's
 // update region. Zero for a null or dead window.
 BOOL qzValidateRect(HWND window, const RECT* rect);
+// The window's client rectangle into *rect; an empty rectangle for a null or
+// dead window.
+void qzPortRect(HWND window, RECT* rect);
 // The pointer position in screen coordinates. The window is the caller's
 // (callers convert to its client coordinates themselves); it may be null.
 // Zero, with *point set to (0, 0), when the position cannot be read.

@@ -1,0 +1,34 @@
+// The stream-line command (716): the step an action records when stream
+// lines are applied, holding a copy of the filter's settings block. Its
+// replay draws the lines; that joins with the effect-line drawing, so the
+// command is not in the administration's table yet.
+#pragma once
+
+#include "PKCommandBase.h"
+#include "PKCommandSettingsDataBase.h"
+#include "PKFilterStreamLine.h"
+
+namespace PKTOOL {
+
+class PKFilterStreamLineCommandSettingsData : public PKCommandSettingsDataBase {
+public:
+  PKFilterStreamLineCommandSettingsData() { SetStreamLineDefaults(data); }
+  void CopyFrom(const PKCommandSettingsDataBase& other) override;
+  void Serialize(KxArchive& ar) override;
+
+  _STREAMLINE_DATA data;
+};
+
+class PKFilterStreamLineCommand : public PKCommandBase {
+public:
+  enum { kNumber = 716, kMenuId = 36002, kHistoryString = 15402 };
+
+  PKFilterStreamLineCommand();
+  void CreateSettingsRecord() override;
+  int Execute(PKCommandContext* context) override;
+  // The command's settings record, made first when it has none; null when
+  // the record it holds is of another class (nothing is made then).
+  PKFilterStreamLineCommandSettingsData* GetSettingsData();
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,432 @@
+// The filter adjustment dialogs run for their command or attached to a
+// filter page, the stream-line page of the property palette and the balloon
+// frame page's width, tail and layout operations.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogsTestSupport.h"
+#include "KxPointD.h"
+#include "KxVirtualMemory.h"
+#include "PKFilterControl.h"
+#include "PKFilterStreamLine.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKPageWindowBase.h"
+#include "PKPrintControl.h"
+#include "PKRulerManipulator.h"
+#include "PKTextFrameControl.h"
+#include "PKTextGroupLayer.h"
+#include "PKWFilterAdjustDlg.h"
+#include "PKWInsertTextFrameDlg.h"
+#include "PKWModelessHost.h"
+#include "PKWStreamLineDlg.h"
+#include "TemplateLibrary.h"
+#include "win32/codepage.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+// --- Adjustment dialogs -------------------------------------------------------
+
+struct PaletteHost : PKWModelessHost {
+  HWND transform = nullptr, property = nullptr;
+  bool transformVisible = false, propertyVisible = false;
+  std::vector<int> modalCalls;
+  KxWMessageLoop* GetMessageLoop() override { return nullptr; }
+  void RegisterModelessDialog(HWND) override {}
+  int UnregisterModelessDialog(HWND) override { return 0; }
+  void SetModal(int enable, int, int, const KxTArray<HWND>*) override { modalCalls.push_back(enable); }
+  HWND GetVisibleTransformPalette() override { return transformVisible ? transform : nullptr; }
+  HWND GetVisiblePropertyPalette() override { return propertyVisible ? property : nullptr; }
+};
+
+struct AdjustmentDialogs : pktest::DialogTest {
+  pktest::HostWindow main{300, 200};
+  pktest::HostWindow transform{100, 100};
+  pktest::HostWindow property{100, 100};
+  PaletteHost host;
+  std::unique_ptr<PKServicesScope> scope;
+  PKWFilterOptionsPage* page = reinterpret_cast<PKWFilterOptionsPage*>(&host);  // never dereferenced
+
+  void SetUp() override {
+    pktest::DialogTest::SetUp();
+    host.transform = transform.hwnd;
+    host.property = property.hwnd;
+    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.modelessHost = &host; }));
+  }
+  void TearDown() override {
+    scope.reset();
+    pktest::DialogTest::TearDown();
+  }
+};
+
+TEST_F(AdjustmentDialogs, AttachedDialogDisablesOnlyTheVisiblePaletteAndTakesNoModalBracket) {
+  // Which palette is visible -> which one the dialog disables while it is open.
+  struct Case {
+    bool transformVisible, propertyVisible;
+    HWND PaletteHost::*disabled;
+  } cases[] = {{true, true, &PaletteHost::transform},
+               {false, true, &PaletteHost::property},
+               {false, false, nullptr}};
+  for (const Case& c : cases) {
+    host.transformVisible = c.transformVisible;
+    host.propertyVisible = c.propertyVisible;
+    for (auto make : {+[]() -> PKWFilterAdjustDlg* { return new PKWLevelFilterDlg; },
+                      +[]() -> PKWFilterAdjustDlg* { return new PKWPosterizeDlg; }}) {
+      std::unique_ptr<PKWFilterAdjustDlg> dialog(make());
+      dialog->SetAttachment(page);
+      ASSERT_EQ(dialog->Create(main.hwnd), 1);
+      HWND window = dialog->GetHandle();
+      EXPECT_EQ(GetRunningModelessDialog(), window);
+      EXPECT_TRUE(IsModelessLoopRunning());
+      for (HWND PaletteHost::*palette : {&PaletteHost::transform, &PaletteHost::property})
+        EXPECT_EQ(IsWindowEnabled(host.*palette) == FALSE, palette == c.disabled) << c.transformVisible;
+      SetWindowPos(window, nullptr, 40, 50, 200, 90, SWP_NOZORDER);
+      DestroyWindow(window);
+      EXPECT_TRUE(IsWindowEnabled(transform.hwnd));
+      EXPECT_TRUE(IsWindowEnabled(property.hwnd));
+      EXPECT_FALSE(IsModelessLoopRunning());
+      EXPECT_EQ(dialog->m_hLoopOwner, nullptr);
+      EXPECT_EQ(dialog->GetAttachment(), nullptr);
+      EXPECT_EQ(dialog->m_rcLast.left, 40);
+      EXPECT_EQ(dialog->m_rcLast.bottom - dialog->m_rcLast.top, 90);
+    }
+  }
+  EXPECT_TRUE(host.modalCalls.empty()) << "an attached dialog never brackets the program";
+}
+
+TEST_F(AdjustmentDialogs, DialogForItsCommandLoopsAndTheNextShowingIsForTheCommandAgain) {
+  host.transformVisible = true;
+  PKWPosterizeDlg dialog;
+  dialog.SetAttachment(page);
+  ASSERT_EQ(dialog.Create(main.hwnd), 1);
+  DestroyWindow(dialog.GetHandle());
+  EXPECT_TRUE(host.modalCalls.empty());
+  // Closed once, the attachment is gone: the next showing disables the whole program.
+  ASSERT_EQ(dialog.Create(main.hwnd), 1);
+  EXPECT_TRUE(IsWindowEnabled(transform.hwnd));
+  EXPECT_TRUE(IsModelessLoopRunning());
+  EXPECT_EQ(host.modalCalls, (std::vector<int>{0}));
+  DestroyWindow(dialog.GetHandle());
+  EXPECT_EQ(host.modalCalls, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(IsModelessLoopRunning());
+}
+
+// --- Pages on a page document -------------------------------------------------
+
+struct RecordingPageServices : PKPageServices {
+  struct Update {
+    PKPageDocument* doc;
+    int a, b, c, d;
+  };
+  std::vector<Update> updates;
+  void UpdatePageViews(PKPageDocument* doc, int a, int b, int c, int d) override {
+    updates.push_back({doc, a, b, c, d});
+  }
+};
+
+struct RecordingEditView : PKPageEditViewBase {
+  std::vector<std::pair<int, int>> updates;
+  void Update(int invalidate, int relayout) override { updates.emplace_back(invalidate, relayout); }
+};
+
+struct PageFixture : pktest::DialogTest {
+  RecordingPageServices pageServices;
+  std::unique_ptr<PKServicesScope> scope;
+  std::unique_ptr<PKPageDocument> doc;
+  pktest::HostWindow host{400, 300};
+
+  void SetUp() override {
+    pktest::DialogTest::SetUp();
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.layerRenderer = pktest::DocumentServices().layerRenderer;
+      s.pageServices = &pageServices;
+    }));
+    doc = std::make_unique<PKPageDocument>();
+    doc->SetupNewPage(pktest::PageOf(182, 257, 600));
+    PKWStreamLineDlg::RememberedPlacement() = {-1, -1, -1, -1};
+    PKWInsertTextFrameDlg::RememberedPlacement() = {-1, -1, -1, -1};
+  }
+  void TearDown() override {
+    PKWStreamLineDlg::RememberedPlacement() = {-1, -1, -1, -1};
+    PKWInsertTextFrameDlg::RememberedPlacement() = {-1, -1, -1, -1};
+    doc.reset();
+    scope.reset();
+    pktest::DialogTest::TearDown();
+  }
+};
+
+// --- Stream-line page ---------------------------------------------------------
+
+struct StreamLinePage : PageFixture {
+  PKBitmapLayer layer;
+  PKFilterStreamLine filter;
+
+  std::unique_ptr<PKWStreamLineDlg> Open() {
+    auto page = std::make_unique<PKWStreamLineDlg>();
+    page->SetContext(doc.get(), &filter);
+    EXPECT_EQ(page->Create(host.hwnd), 1);
+    return page;
+  }
+  static std::vector<std::string> ListTexts(HWND list) {
+    std::vector<std::string> texts;
+    const int n = (int)SendMessageA(list, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+      char buffer[64] = "";
+      SendMessageA(list, CB_GETLBTEXT, i, (LPARAM)buffer);
+      texts.push_back(buffer);
+    }
+    return texts;
+  }
+};
+
+TEST_F(StreamLinePage, PasteModeListOffersWhiteOnlyOnTwoBitLayers) {
+  filter.SetLayer(&layer);
+  const std::string black = pkUtf8ToAnsi("黑"), transparent = pkUtf8ToAnsi("透明");
+  const std::string blackBack = pkUtf8ToAnsi("黑背景/透明"), white = pkUtf8ToAnsi("白");
+  const std::string whiteBack = pkUtf8ToAnsi("白背景/透明");
+  struct Case {
+    int depth, stored;
+    std::string shown;
+  } cases[] = {{1, 4, blackBack}, {1, 1, black}, {1, 2, transparent}, {8, 3, blackBack},
+               {2, 4, whiteBack}, {2, 1, white},  {2, 0, black}};
+  for (const Case& c : cases) {
+    layer.SetBitDepth(c.depth);
+    filter.settings.Color = c.stored;
+    auto page = Open();
+    HWND list = GetDlgItem(page->GetHandle(), PKWStreamLineDlg::kPasteModeList);
+    EXPECT_EQ(ListTexts(list).size(), c.depth == 2 ? 5u : 3u) << c.depth;
+    EXPECT_EQ(pktest::SelectedText(list), c.shown) << c.depth << "/" << c.stored;
+    EXPECT_EQ(filter.settings.Color, c.stored) << "the stored mode is kept";
+    DestroyWindow(page->GetHandle());
+  }
+  layer.SetBitDepth(1);
+  filter.settings.Color = 0;
+  auto page = Open();
+  EXPECT_EQ(ListTexts(GetDlgItem(page->GetHandle(), PKWStreamLineDlg::kPasteModeList)),
+            (std::vector<std::string>{black, transparent, blackBack}));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page->GetHandle(), IDOK)));
+  DestroyWindow(page->GetHandle());
+}
+
+TEST_F(StreamLinePage, EditModeButtonsSetTheModeTheDragLockAndRefreshTheView) {
+  filter.SetEditMode(PKFilterStreamLine::kEditMove);
+  RecordingEditView view;
+  PKPageWindowBase window(doc.get(), &view);
+  auto page = Open();
+  HWND dlg = page->GetHandle();
+  auto checks = [&] {
+    std::vector<int> on;
+    for (int id : {PKWStreamLineDlg::kHandButton, PKWStreamLineDlg::kMoveButton, PKWStreamLineDlg::kMoveDrawingButton})
+      on.push_back(page->GetEditModeButton(id)->GetCheck());
+    return on;
+  };
+  EXPECT_EQ(checks(), (std::vector<int>{0, 1, 0})) << "the filter's mode is on when the page opens";
+  auto click = [&](int id) { SendMessageA(dlg, WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); };
+  struct Step {
+    int id, mode, locked;
+    std::vector<int> on;
+  } steps[] = {{PKWStreamLineDlg::kHandButton, 0, 0, {1, 0, 0}},
+               {PKWStreamLineDlg::kMoveDrawingButton, 2, 1, {0, 0, 1}},
+               {PKWStreamLineDlg::kMoveButton, 1, 1, {0, 1, 0}},
+               {PKWStreamLineDlg::kMoveButton, 1, 1, {0, 1, 0}}};  // again: same state, view refreshed
+  size_t refreshes = 0;
+  for (const Step& s : steps) {
+    click(s.id);
+    EXPECT_EQ(filter.GetEditMode(), s.mode) << s.id;
+    EXPECT_EQ(doc->GetFilterControl()->IsDragLocked(), s.locked) << s.id;
+    EXPECT_EQ(checks(), s.on) << s.id;
+    ASSERT_EQ(view.updates.size(), ++refreshes);
+    EXPECT_EQ(view.updates.back(), std::make_pair(0, 1));
+  }
+  DestroyWindow(dlg);
+  EXPECT_EQ(page->IsClosing(), 1);
+  page->OnEditModeClick(PKWStreamLineDlg::kHandButton);
+  EXPECT_EQ(filter.GetEditMode(), PKFilterStreamLine::kEditMove) << "a closing page changes nothing";
+}
+
+TEST_F(StreamLinePage, WithoutAPageWindowAClickStillSetsTheMode) {
+  auto page = Open();
+  SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(PKWStreamLineDlg::kMoveDrawingButton, BN_CLICKED), 0);
+  EXPECT_EQ(filter.GetEditMode(), PKFilterStreamLine::kEditMoveDrawing);
+  DestroyWindow(page->GetHandle());
+}
+
+TEST_F(StreamLinePage, PlaceIsRememberedWithTheLeftEdgeOnScreenAndTakenByTheNextPage) {
+  auto first = Open();
+  EXPECT_EQ(PKWStreamLineDlg::RememberedPlacement().width, -1);
+  SetWindowPos(first->GetHandle(), nullptr, -30, 20, 150, 80, SWP_NOZORDER);
+  DestroyWindow(first->GetHandle());
+  const PKWStreamLineDlg::Placement p = PKWStreamLineDlg::RememberedPlacement();
+  EXPECT_EQ(p.left, 0);
+  EXPECT_EQ(p.top, 20);
+  EXPECT_EQ(p.width, 150);
+  EXPECT_EQ(p.height, 80);
+  auto second = Open();
+  RECT r;
+  GetWindowRect(second->GetHandle(), &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right - r.left, 150);
+  DestroyWindow(second->GetHandle());
+}
+
+// --- Balloon frame page -------------------------------------------------------
+
+struct CountingFrameControl : PKTextFrameControl {
+  using PKTextFrameControl::PKTextFrameControl;
+  int redraws = 0;
+  void UpdateFrame() override { ++redraws; }
+};
+
+struct BalloonPage : PageFixture {
+  CountingFrameControl* control = nullptr;
+  PKWInsertTextFrameDlg::Record record;
+
+  void SetUp() override {
+    PageFixture::SetUp();
+    auto owned = std::make_unique<CountingFrameControl>(doc.get());
+    control = owned.get();
+    doc->SetControls(nullptr, nullptr, std::move(owned), nullptr);
+    control->SetFrameRect(KxRect(100, 100, 500, 300));
+    record.frameKind = PKWInsertTextFrameDlg::kRulerFrame;
+    record.openFrame = 0;
+    record.fill = 1;
+    record.fillColor = 0xFF112233u;
+    record.lineColor = 0xFF000000u;
+  }
+  std::unique_ptr<PKWInsertTextFrameDlg> Open(PKTextGroupLayer* balloon = nullptr) {
+    auto page = std::make_unique<PKWInsertTextFrameDlg>();
+    page->SetParameters(doc.get(), record, balloon);
+    EXPECT_EQ(page->Create(host.hwnd), 1);
+    pageServices.updates.clear();
+    control->redraws = 0;
+    return page;
+  }
+  void ExpectOneRedraw(const char* what) {
+    EXPECT_EQ(control->redraws, 1) << what;
+    ASSERT_EQ(pageServices.updates.size(), 1u) << what;
+    const auto& u = pageServices.updates[0];
+    EXPECT_EQ(u.doc, doc.get());
+    EXPECT_EQ((std::vector<int>{u.a, u.b, u.c, u.d}), (std::vector<int>{1, 1, 0, 0})) << what;
+  }
+};
+
+TEST_F(BalloonPage, LineWidthAppliesAValidChangedWidthWithTheFillOfAClosedFrame) {
+  auto page = Open();
+  HWND edit = GetDlgItem(page->GetHandle(), PKWInsertTextFrameDlg::kLineWidthEdit);
+  // Not numbers, out of range or unchanged: nothing happens, nothing is said.
+  for (const char* text : {"abc", "7", "0.05", "1.0"}) {
+    pktest::TypeInto(edit, text);
+    EXPECT_EQ(control->redraws, 0) << text;
+    EXPECT_TRUE(pageServices.updates.empty()) << text;
+    EXPECT_EQ(page->IsModified(), 0) << text;
+  }
+  EXPECT_TRUE(pktest::Alerts().empty());
+  pktest::TypeInto(edit, "2");
+  EXPECT_DOUBLE_EQ(control->GetLineWidth(), 2.0);
+  EXPECT_EQ(control->GetLineColor(), 0xFF000000u);
+  EXPECT_EQ(control->GetFillColor(), 0xFF112233u);
+  // 1 mm more at 600 dpi is 24 pixels: 12 on every side.
+  EXPECT_EQ(control->GetFrameRect(), KxRect(88, 88, 512, 312));
+  ExpectOneRedraw("line width");
+  EXPECT_EQ(page->IsModified(), 1);
+  DestroyWindow(page->GetHandle());
+}
+
+TEST_F(BalloonPage, OpenFrameOrFillOffDrawsWithoutFill) {
+  for (int openFrame : {1, 0}) {
+    record.openFrame = openFrame;
+    auto page = Open();
+    if (!openFrame) CheckDlgButton(page->GetHandle(), PKWInsertTextFrameDlg::kFill, BST_UNCHECKED);
+    pktest::TypeInto(GetDlgItem(page->GetHandle(), PKWInsertTextFrameDlg::kLineWidthEdit), "3");
+    EXPECT_EQ(control->GetFillColor(), PKWInsertTextFrameDlg::kNoFill) << openFrame;
+    DestroyWindow(page->GetHandle());
+  }
+}
+
+TEST_F(BalloonPage, TailWidthGoesToTheFrameControl) {
+  auto page = Open();
+  pktest::TypeInto(GetDlgItem(page->GetHandle(), PKWInsertTextFrameDlg::kTailWidthEdit), "2.5");
+  EXPECT_DOUBLE_EQ(control->GetTailWidth(), 2.5);
+  EXPECT_EQ(control->GetFrameRect(), KxRect(100, 100, 500, 300)) << "the frame keeps its size";
+  ExpectOneRedraw("tail width");
+  EXPECT_EQ(page->IsModified(), 1);
+  DestroyWindow(page->GetHandle());
+}
+
+TEST_F(BalloonPage, DeleteTailRemovesTheSelectedTailsOrSaysNoneIsSelected) {
+  auto addTails = [&](std::vector<int> selected) {
+    control->GetTails().RemoveAll();
+    for (int s : selected) {
+      PKTextFrameControl::Tail t;
+      t.point[0] = KxPoint(s, 0);
+      t.selected = s;
+      control->GetTails().Add(t);
+    }
+  };
+  auto page = Open();
+  HWND dlg = page->GetHandle();
+  addTails({0, 1, 0, 1});
+  pktest::Click(dlg, PKWInsertTextFrameDlg::kDeleteTail);
+  ASSERT_EQ(control->GetTails().GetCount(), 2);
+  EXPECT_EQ(control->GetTails()[0].selected + control->GetTails()[1].selected, 0);
+  ExpectOneRedraw("delete tail");
+  EXPECT_TRUE(pktest::Alerts().empty());
+
+  pageServices.updates.clear();
+  control->redraws = 0;
+  pktest::Click(dlg, PKWInsertTextFrameDlg::kDeleteTail);
+  EXPECT_EQ(control->GetTails().GetCount(), 2);
+  EXPECT_EQ(control->redraws, 0);
+  ASSERT_EQ(pktest::Alerts().size(), 1u);
+  EXPECT_EQ(pktest::Alerts()[0].text, pkUtf8ToAnsi("因为尾巴没被选择，或一部以外没被选择不能删掉尾巴。"));
+  EXPECT_EQ(pktest::Alerts()[0].style & 0xF0, (UINT)MB_ICONINFORMATION);
+  DestroyWindow(dlg);
+
+  // An image frame has no tails to delete: nothing happens, nothing is said.
+  record.frameKind = PKWInsertTextFrameDlg::kImageFrame;
+  auto image = Open();
+  addTails({1});
+  pktest::Click(image->GetHandle(), PKWInsertTextFrameDlg::kDeleteTail);
+  EXPECT_EQ(control->GetTails().GetCount(), 1);
+  EXPECT_EQ(pktest::Alerts().size(), 1u);
+  DestroyWindow(image->GetHandle());
+}
+
+TEST_F(BalloonPage, AnExistingBalloonIsLaidOutFromItsCornerPointsUnlessItFitsTheText) {
+  PKTextGroupLayer balloon;
+  const KxPointD corners[4] = {KxPointD(10, 10), KxPointD(10, 30), KxPointD(60, 30), KxPointD(60, 10)};
+  balloon.SetCornerPoints(corners);
+  KxPointD out[4];
+  EXPECT_EQ(balloon.GetCornerPoints(out), out);
+  EXPECT_DOUBLE_EQ(out[2].x, 60);
+  EXPECT_DOUBLE_EQ(out[1].y, 30);
+
+  auto page = Open(&balloon);
+  EXPECT_EQ(control->GetFrameRect(), KxRect(236, 236, 1417, 709));
+  DestroyWindow(page->GetHandle());
+
+  control->SetFrameRect(KxRect(100, 100, 500, 300));
+  record.fitToText = 1;
+  auto fitted = Open(&balloon);
+  EXPECT_EQ(control->GetFrameRect(), KxRect(100, 100, 500, 300));
+  DestroyWindow(fitted->GetHandle());
+}
+
+TEST_F(BalloonPage, DestroyedPageKeepsItsPlaceOnScreen) {
+  auto page = Open();
+  SetWindowPos(page->GetHandle(), nullptr, -5, -8, 120, 90, SWP_NOZORDER);
+  DestroyWindow(page->GetHandle());
+  const PKWInsertTextFrameDlg::Placement p = PKWInsertTextFrameDlg::RememberedPlacement();
+  EXPECT_EQ((std::vector<int>{p.left, p.top, p.width, p.height}), (std::vector<int>{0, 0, 120, 90}));
+}
+
+}  // namespace
