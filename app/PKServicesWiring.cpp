@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "PKAppColorHost.h"
+#include "PKAppColorSet.h"
 #include "PKAppCommandDialogs.h"
 #include "PKDoMng.h"
 #include "PKPageRenderHost.h"
@@ -71,6 +73,10 @@ bool pkWireServices() {
 void pkWireApplication(PKTOOL::PKWApp* app) {
   // The command dialogs open over the main window, so they come with the application.
   static PKTOOL::PKAppCommandDialogs commandDialogs;
+  // The colour controls read the application's colour set and open the
+  // colour settings dialog through it.
+  static PKTOOL::PKAppColorHost colorHost;
+  colorHost.SetColorSet(&app->GetColorSet());
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
     s.modelessHost = app;
@@ -80,6 +86,7 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
     s.commandHost = &app->GetCommandHost();
     s.commandDialogs = &commandDialogs;
     s.viewPaletteHost = &app->GetViewPaletteHost();
+    s.colorHost = &colorHost;
   }));
   PKTOOL::pkSetViewHost(&app->GetViewHost());
 }

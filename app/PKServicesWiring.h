@@ -30,7 +30,7 @@ bool pkWireServices();
 
 // Enters the application object as the registry's app and modeless-dialog
 // host, with what the views, windows and commands ask of it: the page
-// services, the page-window, story-window, command, command-dialog and view-palette hosts, and the view
+// services, the page-window, story-window, command, command-dialog, view-palette and colour hosts, and the view
 // host (installed beside the registry).
 void pkWireApplication(PKTOOL::PKWApp* app);
 

@@ -168,8 +168,7 @@ public:
   void LayoutScrollBar();
   // By pixels, or by rows (amount's sign the direction); true when it moved.
   bool ScrollList(int amount, bool byRows);
-  // A scroll bar message (SB_* code and thumb position) and a wheel turn.
-  void OnScroll(int code, int position);
+  // A wheel turn: one row.
   void OnWheel(int delta);
   void EnsureSelectionVisible();
   // Whether the client point lies on a row: its action, its step or -1, and

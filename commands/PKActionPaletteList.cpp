@@ -319,20 +319,6 @@ bool PKActionPalette::ScrollList(int amount, bool byRows) {
   return true;
 }
 
-void PKActionPalette::OnScroll(int code, int position) {
-  const int page = VisibleHeight(), total = ListTotalHeight();
-  switch (code) {
-    case SB_LINEUP: ScrollList(-1, true); break;
-    case SB_LINEDOWN: ScrollList(1, true); break;
-    case SB_PAGEUP: ScrollList(-page, false); break;
-    case SB_PAGEDOWN: ScrollList(page, false); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollList(position - scrollOffset, false); break;
-    case SB_TOP: ScrollList(-total, false); break;
-    case SB_BOTTOM: ScrollList(total, false); break;
-  }
-}
-
 // A turn away from the user (positive delta) shows the rows above.
 void PKActionPalette::OnWheel(int delta) { ScrollList(delta > 0 ? -1 : 1, true); }
 

@@ -186,7 +186,7 @@ void PKCommandEditPaste::InsertCopies(PKLayerClipboard* clipboard, PKPageDocumen
     if (NeedsRelayout(layer->GetTypeCode(), m_transparent)) relayout = 1;
     if (!follow) continue;
     layer->MoveBy(offset);
-    if (offset.x != 0 || offset.y != 0) layer->OnMovedBy(offset);
+    if (offset.x != 0 || offset.y != 0) layer->MoveContentBy(offset.x, offset.y);
     if (layer->IsFrameLineAsRaster()) layer->RebuildImage();
   }
   if (view) view->SyncLayerArray();

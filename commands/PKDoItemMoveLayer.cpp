@@ -73,7 +73,7 @@ int PKDoItemMoveLayer::Apply(PKEditContext* context, const State& state) {
       layer->RebuildImage();
   } else if (layer->GetTypeCode() != kTurnedRuler) {
     layer->MoveBy(state.move);
-    layer->OnMovedBy(state.move);
+    layer->MoveContentBy(state.move.x, state.move.y);
   }
   Rebackup(*page, layer);
   AddArea(*context, PageArea(*page, *layer));

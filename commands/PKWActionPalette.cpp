@@ -171,17 +171,7 @@ int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LP
           info->ptMinTrackSize.y = height;
         }
       });
-    case WM_VSCROLL:
-      return RunMapEntry(result, [&] {
-        int position = static_cast<short>(HIWORD(wParam));
-        if (LOWORD(wParam) == SB_THUMBTRACK) {
-          SCROLLINFO info{};
-          info.cbSize = sizeof info;
-          info.fMask = SIF_TRACKPOS;
-          if (::GetScrollInfo(reinterpret_cast<HWND>(lParam), SB_CTL, &info)) position = info.nTrackPos;
-        }
-        OnScroll(LOWORD(wParam), position);
-      });
+    case WM_VSCROLL: return RunMapEntry(result, [&] { OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam)); });
     case WM_MOUSEWHEEL:
       return RunMapEntry(result, [&] { OnWheel(static_cast<short>(HIWORD(wParam))); });
     case WM_LBUTTONDOWN:
@@ -190,6 +180,10 @@ int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LP
         OnListClick(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
                     message == WM_LBUTTONDBLCLK, static_cast<int>(wParam));
       });
+    // A right press or a move over the palette does nothing; the default
+    // procedure does not see them either.
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE: return RunMapEntry(result, [] {});
     case WM_RBUTTONUP:
       return RunMapEntry(result, [&] {
         ShowPaletteMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
@@ -205,6 +199,29 @@ int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LP
       });
   }
   return ProcessFrameMessage(message, wParam, lParam, result);
+}
+
+void PKWActionPalette::OnVScroll(int request, HWND bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(bar, SB_CTL, &info);
+  // The thumb comes from the tracking position, which is not limited to 16 bits.
+  int amount = 0;
+  bool byRows = false;
+  switch (request) {
+    case SB_LINEUP: amount = -1, byRows = true; break;
+    case SB_LINEDOWN: amount = 1, byRows = true; break;
+    case SB_PAGEUP: amount = -static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: amount = static_cast<int>(info.nPage); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: amount = info.nTrackPos - info.nPos; break;
+    case SB_TOP: amount = -info.nMax; break;
+    case SB_BOTTOM: amount = info.nMax; break;
+    default: break;  // SB_ENDSCROLL and the like
+  }
+  ScrollList(amount, byRows);
+  if (m_hWnd) ::UpdateWindow(m_hWnd);
 }
 
 PKPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }

@@ -37,6 +37,10 @@ public:
   int IsRolledUp() const override { return m_shaded; }
   void UpdateSetButton() override;
 
+  // A scroll bar request (SB_*) from the list's bar: moves the list by
+  // rows, pages, to the thumb or to an end, then updates the window at once.
+  void OnVScroll(int request, HWND bar);
+
 private:
   void CreateControls();
   void DrawButton(const DRAWITEMSTRUCT& item);

@@ -107,7 +107,7 @@ bool PKPageDocument::InsertLayerCopies(const std::vector<PKLayer*>& layers, cons
       copies.push_back(copy);
       if (move.x != 0 || move.y != 0) {
         copy->MoveBy(move);
-        copy->OnMovedBy(move);
+        copy->MoveContentBy(move.x, move.y);
       }
       copy->SetPageInfo(page);
       PKLayer::CopyLayerNames(copy, layer);

@@ -64,7 +64,11 @@ void PKEllipseTool::EllipsePieces(const std::vector<KxPointD>& v, float tipAngle
   }
 }
 
-int PKEllipseTool::DrawShape() {
+void PKEllipseTool::Commit() {
+  CommitWith([this] { return DrawEllipse(); });
+}
+
+int PKEllipseTool::DrawEllipse() {
   KxPoint corners[4];
   FrameCornersInVector(corners);
   double turn = angle;

@@ -15,7 +15,9 @@ public:
   void OnButtonUp(PKToolEvent* event) override;
   std::vector<KxPoint> FrameOutline(const KxRect& frame, double turn) override;
   bool MitredBand() const override { return false; }
-  int DrawShape() override;
+  void Commit() override;
+  // Draws the ellipse of the current frame and angle; 1 when anything changed.
+  int DrawEllipse();
 
   // The closed stroke of an ellipse through the outline points (vector
   // units): one piece per edge, its control point where the tangents at

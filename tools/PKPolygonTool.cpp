@@ -15,7 +15,11 @@ std::vector<KxPoint> PKPolygonTool::FrameOutline(const KxRect& frame, double tur
   return out;
 }
 
-int PKPolygonTool::DrawShape() {
+void PKPolygonTool::Commit() {
+  CommitWith([this] { return DrawPolygon(); });
+}
+
+int PKPolygonTool::DrawPolygon() {
   KxPoint corners[4];
   FrameCornersInVector(corners);
   bool mirrored = false;

@@ -13,10 +13,13 @@ public:
   ~PKPolygonTool() override;
 
   std::vector<KxPoint> FrameOutline(const KxRect& frame, double turn) override;
-  int DrawShape() override;
+  void Commit() override;
+  // Draws the polygon of the current frame and angle; 1 when anything changed.
+  int DrawPolygon();
 
 protected:
   bool SnapsPoints() const override { return false; }
+  bool ClampsBand() const override { return true; }
 };
 
 }  // namespace PKTOOL

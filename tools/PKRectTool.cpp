@@ -176,7 +176,7 @@ int PKRectTool::DrawSides(const std::vector<KxPoint>& outline) {
   return DrawPieces(pieces, entries, StrokeFlags(), &outline);
 }
 
-int PKRectTool::DrawShape() {
+int PKRectTool::DrawRect() {
   KxRect frame;
   GetShapeRect(frame, 1);
   std::vector<KxPoint> outline;
@@ -184,13 +184,17 @@ int PKRectTool::DrawShape() {
   return DrawSides(outline);
 }
 
-void PKRectTool::Commit() {
+void PKRectTool::CommitWith(const std::function<int()>& draw) {
   PKLayer* layer = GetCurrentLayer();
   if (layer && layer->IsDrawable()) {
-    DrawShape();
+    draw();
     layer->MarkModified();
   }
   ClearShape();
+}
+
+void PKRectTool::Commit() {
+  CommitWith([this] { return DrawRect(); });
 }
 
 }  // namespace PKTOOL

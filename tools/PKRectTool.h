@@ -4,6 +4,7 @@
 // frame is sized, then drawn into the current layer.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "PKShapeTool.h"
@@ -29,8 +30,8 @@ public:
   // for the feedback.
   virtual std::vector<KxPoint> FrameOutline(const KxRect& frame, double turn);
   bool MitredBand() const override { return true; }
-  // Draws the shape of the current frame and angle; 1 when anything changed.
-  virtual int DrawShape();
+  // Draws the rectangle of the current frame and angle; 1 when anything changed.
+  int DrawRect();
 
 protected:
   // Whether gesture points snap to the grid, guides and vector lines.
@@ -42,6 +43,9 @@ protected:
   // Straight sides through closed vector outline points, two samples each.
   int DrawSides(const std::vector<KxPoint>& outline);
   void ShowRotatedFeedback();
+  // The commit of the three shape tools around their draw routine: into a
+  // drawable current layer only, which is then marked modified.
+  void CommitWith(const std::function<int()>& draw);
 };
 
 }  // namespace PKTOOL

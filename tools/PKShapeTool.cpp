@@ -1,6 +1,7 @@
 #include "PKShapeTool.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "KxGdi.h"
@@ -358,7 +359,7 @@ void PKShapeTool::DrawOutlineFeedback(const std::vector<KxPoint>& window) {
 }
 
 std::vector<std::array<POINT, 4>> PKShapeTool::BandQuads(const std::vector<KxPoint>& outline, int width,
-                                                         bool mitred) {
+                                                         bool mitred, bool clampNegative) {
   std::vector<std::array<POINT, 4>> quads;
   const size_t n = outline.size();
   if (n < 2 || width < 1) return quads;
@@ -393,6 +394,8 @@ std::vector<std::array<POINT, 4>> PKShapeTool::BandQuads(const std::vector<KxPoi
     const KxPoint& p = outline[j];
     left = POINT{int(std::lround(p.x + nx * reach)), int(std::lround(p.y + ny * reach))};
     right = POINT{int(std::lround(p.x - nx * reach)), int(std::lround(p.y - ny * reach))};
+    if (clampNegative)
+      for (POINT* q : {&left, &right}) q->x = std::max<LONG>(q->x, 0), q->y = std::max<LONG>(q->y, 0);
   };
   for (size_t i = 0; i < edges; ++i) {
     if (outline[i] == outline[i + 1]) continue;
@@ -409,16 +412,17 @@ void PKShapeTool::InvertBand(KxGdi* dc, const std::vector<KxPoint>& window, cons
   HRGN dot = centreDot ? CreateEllipticRgn(centreDot->x - 4, centreDot->y - 4, centreDot->x + 5, centreDot->y + 5)
                        : nullptr;
   if (feedbackPenWidth <= 1) {
+    const LONG low = ClampsBand() ? 0 : std::numeric_limits<LONG>::min();
+    auto at = [&](const KxPoint& p) { return POINT{std::max<LONG>(p.x, low), std::max<LONG>(p.y, low)}; };
     dc->PushROP(kXorMix);
-    for (size_t i = 1; i < window.size(); ++i)
-      dc->InvertLine(POINT{window[i - 1].x, window[i - 1].y}, POINT{window[i].x, window[i].y}, feedbackPenWidth);
+    for (size_t i = 1; i < window.size(); ++i) dc->InvertLine(at(window[i - 1]), at(window[i]), feedbackPenWidth);
     dc->PopROP();
     if (dot) dc->InvertRgn(dot), DeleteObject(dot);
     return;
   }
   const bool mitred = MitredBand();
   HRGN band = CreateRectRgn(0, 0, 0, 0);
-  for (const std::array<POINT, 4>& q : BandQuads(window, feedbackPenWidth, mitred)) {
+  for (const std::array<POINT, 4>& q : BandQuads(window, feedbackPenWidth, mitred, ClampsBand())) {
     HRGN piece = CreatePolygonRgn(q.data(), 4, ALTERNATE);
     CombineRgn(band, band, piece, RGN_XOR);
     DeleteObject(piece);

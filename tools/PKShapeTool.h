@@ -98,8 +98,11 @@ public:
   // point repeats the first) drawn `width` wide: one quadrilateral per edge
   // whose ends lie width / 2 to both sides of the outline across the joint's
   // bisector (an open outline's ends across their own edge). Mitred: the
-  // corners lie where the neighbouring edges' offset lines meet.
-  static std::vector<std::array<POINT, 4>> BandQuads(const std::vector<KxPoint>& outline, int width, bool mitred);
+  // corners lie where the neighbouring edges' offset lines meet. With
+  // clampNegative the band's points keep inside the window's positive
+  // quarter (negative coordinates become 0).
+  static std::vector<std::array<POINT, 4>> BandQuads(const std::vector<KxPoint>& outline, int width, bool mitred,
+                                                     bool clampNegative = false);
 
 protected:
   PKShapeParam* ShapeParam() const;
@@ -114,6 +117,8 @@ protected:
   void InvertBand(KxGdi* dc, const std::vector<KxPoint>& window, const KxPoint* centreDot = nullptr);
   // Frames and polygons have sharp corners, ellipses and curves smooth joints.
   virtual bool MitredBand() const { return false; }
+  // The polygon's band is kept to non-negative window coordinates.
+  virtual bool ClampsBand() const { return false; }
   // Removes the outline drawn last: drawn inverted, the same outline drawn
   // again restores the view.
   void EraseOutlineFeedback();

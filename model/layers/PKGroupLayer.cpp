@@ -112,8 +112,8 @@ void PKGroupLayer::SetPosition(int x, int y) {
 
 void PKGroupLayer::SetOwnPosition(KxPoint point) { PKLayer::SetPosition(point.x, point.y); }
 
-void PKGroupLayer::OnMovedBy(KxPoint offset) {
-  for (int i = 0; i < m_children->GetCount(); ++i) m_children->GetLayer(i)->OnMovedBy(offset);
+void PKGroupLayer::MoveContentBy(int dx, int dy) {
+  for (int i = 0; i < m_children->GetCount(); ++i) m_children->GetLayer(i)->MoveContentBy(dx, dy);
 }
 
 void PKGroupLayer::SetPageInfo(PKPageInfo* pageInfo) {

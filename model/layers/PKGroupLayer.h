@@ -57,7 +57,7 @@ public:
   // ---- Position and page ----
   void SetPositionLengths(const KxLength& x, const KxLength& y) override;
   void SetPosition(int x, int y) override;
-  void OnMovedBy(KxPoint offset) override;
+  void MoveContentBy(int dx, int dy) override;
   void SetPageInfo(PKPageInfo* pageInfo) override;
   // The group's own position, children untouched.
   void SetOwnPosition(KxPoint point);

@@ -92,7 +92,9 @@ public:
   virtual void SetPositionLengths(const KxLength& x, const KxLength& y);
   virtual void SetPosition(int x, int y);
   virtual void MoveBy(KxPoint offset);
-  virtual void OnMovedBy(KxPoint) {}
+  // Shifts what the layer holds beside its image (vector strokes) by an
+  // offset in position units; the base holds nothing of the kind.
+  virtual void MoveContentBy(int, int) {}
   virtual void SetPageInfo(PKPageInfo* pageInfo);
   PKPageInfo* GetPageInfo() const { return m_pageInfo; }
   KxPoint GetPosition() const { return m_position; }

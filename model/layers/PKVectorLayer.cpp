@@ -42,6 +42,13 @@ PKLayer* PKVectorLayer::Duplicate(int withImage, double resolution, const KxRect
   return copy;
 }
 
+void PKVectorLayer::MoveContentBy(int dx, int dy) {
+  PKVectorData* vector = GetVectorData();
+  const double base = GetBaseResolution();
+  if (!vector || !(base > 0)) return;
+  vector->MoveStrokesBy(pkTruncToInt(dx * 4800.0 / base), pkTruncToInt(dy * 4800.0 / base));
+}
+
 PKVectorLayer* PKVectorLayer::NewSibling() {
   std::unique_ptr<PKLayer> made(PKLayer::Duplicate(0, m_resolution, nullptr, nullptr));
   auto* copy = dynamic_cast<PKVectorLayer*>(made.get());

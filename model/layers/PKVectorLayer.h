@@ -14,6 +14,12 @@ public:
   void ReadClassData(KxArchive& ar) override;
   void WriteClassData(KxArchive& ar) override;
   PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
+  // The strokes follow a move of the layer: the offset in position units
+  // (pixels of the layer's base resolution) becomes vector units.
+  void MoveContentBy(int dx, int dy) override;
+  // The page document asks vector layers to drop their display cache when it
+  // redraws; this layer keeps none, its picture is its image.
+  void ReleaseDisplayCache(KxVOffscreen*) {}
 
   // The selection slots work on the strokes; the picture is drawn again from
   // them. A copy or cut is a new vector layer at this layer's place.

@@ -2,6 +2,7 @@
 // button states, its options, and the list's rows, clicks, scrolling and drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,9 +20,12 @@
 #include "PKCommandFactory.h"
 #include "PKCommandSettingsDataBase.h"
 #include "PKWActionPalette.h"
+#include "ControlTestSupport.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
 #include "win32/gdi.h"
+#include "win32/user.h"
+#include "win32/user_wnd.h"
 
 using namespace PKTOOL;
 using namespace cmdtest;
@@ -126,6 +130,11 @@ protected:
     return list.top + 1 + row * PKActionPalette::kRowHeight + 9 - palette->scrollOffset;
   }
   int Enabled(int id) const { return IsWindowEnabled(GetDlgItem(palette->GetHandle(), id)) ? 1 : 0; }
+  // A request from the list's scroll bar, as the bar sends it.
+  void Scroll(int request) {
+    HWND bar = GetDlgItem(palette->GetHandle(), PKActionPalette::kScrollBar);
+    SendMessageA(palette->GetHandle(), WM_VSCROLL, MAKELONG(request, 0), (LPARAM)bar);
+  }
 
   pktest::ScratchFolder folder{"palette"};
   TestHost host;
@@ -526,6 +535,46 @@ TEST_F(ActionPaletteTest, ShiftAndCtrlExtendTheSelectionUnlessRecording) {
   EXPECT_EQ(palette->selectedAction, 0);
 }
 
+// Pointer input through the message queue: the second press of a double
+// click plays the action (the first only selects it); right presses and
+// moves do nothing and stay away from the default procedure.
+TEST_F(ActionPaletteTest, DoubleClickOnAnActionPlaysIt) {
+  struct Counted : PKCommandBase {
+    explicit Counted(int* runs) : runs(runs) { Setup(-1, 820, 0, 0, 0, kKindExtra); }
+    int IsEnabled() override { return 1; }
+    int Execute(PKCommandContext*) override { return ++*runs, 1; }
+    int* runs;
+  };
+  int runs = 0;
+  AddStep(AddAction("play me"), new Counted(&runs));
+  set->GetAction(0)->expanded = 0;
+  palette->Refresh();
+  ShowWindow(palette->GetHandle(), SW_SHOWNOACTIVATE);
+  POINT at{120, RowY(0)};
+  ClientToScreen(palette->GetHandle(), &at);
+  ASSERT_EQ(WindowFromPoint(at), palette->GetHandle());
+  auto press = [&](DWORD down, DWORD up) {
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, at.x, at.y, 0, 0);
+    mouse_event(MOUSEEVENTF_ABSOLUTE | down, at.x, at.y, 0, 0);
+    mouse_event(MOUSEEVENTF_ABSOLUTE | up, at.x, at.y, 0, 0);
+  };
+  press(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  PkPumpFor(20);
+  EXPECT_EQ(palette->selectedAction, 0);
+  EXPECT_EQ(runs, 0);
+  press(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  PkPumpFor(20);
+  EXPECT_EQ(runs, 1);
+
+  for (UINT message : {WM_RBUTTONDOWN, WM_MOUSEMOVE}) {
+    LRESULT answer = -1;
+    EXPECT_EQ(palette->ProcessWindowMessage(palette->GetHandle(), message, 0, MAKELONG(120, RowY(0)), &answer, 0), 1);
+    EXPECT_EQ(answer, 0);
+  }
+  EXPECT_EQ(palette->selectedAction, 0);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ActionPaletteTest, DragsMoveActionsAndSteps) {
   for (const char* name : {"a", "b", "c"}) AddAction(name, 2)->expanded = 0;
   // Every action selected: no drag starts.
@@ -673,13 +722,32 @@ TEST_F(ActionPaletteTest, ScrollingByRowsPixelsAndWheel) {
   palette->ScrollList(-1, true);  // the row starts at the top: the row before it
   EXPECT_EQ(palette->scrollOffset, 0);
   EXPECT_FALSE(palette->ScrollList(-1, true));
-  palette->OnScroll(SB_BOTTOM, 0);
+  Scroll(SB_BOTTOM);
   EXPECT_EQ(palette->scrollOffset, 30 * 19 - page);
   palette->OnWheel(120);  // away from the user: up one row
   const int bottom = 30 * 19 - page;
   EXPECT_EQ(palette->scrollOffset, bottom % 19 ? bottom - bottom % 19 : bottom - 19);
-  palette->OnScroll(SB_TOP, 0);
+  Scroll(SB_TOP);
   EXPECT_EQ(palette->scrollOffset, 0);
+  // Down a row, a page (from the bar's page size), back up a row.
+  Scroll(SB_LINEDOWN);
+  EXPECT_EQ(palette->scrollOffset, 19);
+  Scroll(SB_PAGEDOWN);
+  EXPECT_EQ(palette->scrollOffset, 19 + page);
+  Scroll(SB_LINEUP);
+  const int rowAbove = (19 + page) % 19 ? 19 + page - (19 + page) % 19 : page;
+  EXPECT_EQ(palette->scrollOffset, rowAbove);
+  Scroll(SB_PAGEUP);
+  EXPECT_EQ(palette->scrollOffset, std::max(0, rowAbove - page));
+  Scroll(SB_TOP);
+  // The end of a scroll leaves the list and paints the palette at once.
+  Scroll(SB_LINEDOWN);
+  ::InvalidateRect(palette->GetHandle(), nullptr, FALSE);
+  Scroll(SB_ENDSCROLL);
+  EXPECT_EQ(palette->scrollOffset, 19);
+  RECT pending{};
+  EXPECT_FALSE(::GetUpdateRect(palette->GetHandle(), &pending, FALSE));
+  Scroll(SB_TOP);
 
   // Selecting the last action brings it into view.
   palette->selectedAction = 29;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -212,6 +213,21 @@ TEST(PKShapeTool, BandQuads) {
   EXPECT_TRUE(has(ends[0], POINT{0, 4}) && has(ends[0], POINT{0, -4}));
   EXPECT_TRUE(has(ends[1], POINT{96, 50}) && has(ends[1], POINT{104, 50}));
   EXPECT_TRUE(PKShapeTool::BandQuads({{5, 5}}, 8, false).empty());
+  // The polygon's band keeps to non-negative coordinates; the rest stays.
+  const std::vector<KxPoint> past = {{-20, 10}, {50, 2}, {15, 60}, {-20, 10}};
+  auto lowest = [](const std::vector<std::array<POINT, 4>>& quads) {
+    LONG low = 1 << 30;
+    for (const auto& q : quads)
+      for (const POINT& c : q) low = std::min({low, c.x, c.y});
+    return low;
+  };
+  const auto free = PKShapeTool::BandQuads(past, 10, true), clamped = PKShapeTool::BandQuads(past, 10, true, true);
+  EXPECT_LT(lowest(free), 0);
+  ASSERT_EQ(clamped.size(), free.size());
+  EXPECT_EQ(lowest(clamped), 0);
+  for (size_t i = 0; i < free.size(); ++i)
+    for (int k = 0; k < 4; ++k)
+      EXPECT_TRUE(clamped[i][k].x == std::max<LONG>(free[i][k].x, 0) && clamped[i][k].y == std::max<LONG>(free[i][k].y, 0));
 }
 
 // Ellipses and polygons: the number of pieces follows the outline, the

@@ -39,7 +39,7 @@ int PKWInsertPageDlg::OnInitDialog() {
   pkPlaceOver(m_hWnd, m_browser.GetHandle(), kBrowserPlaceId);
   m_preview.Create(m_hWnd);
   pkPlaceOver(m_hWnd, m_preview.GetHandle(), kPreviewPlaceId);
-  OnPageSettingChanged(m_browser.GetHandle());
+  OnTemplateChange(1, reinterpret_cast<LPARAM>(m_browser.GetHandle()));
   // 3, 4.
   HWND count = m_count.GetHandle();
   for (const char* c : kCounts) ::SendMessageA(count, CB_ADDSTRING, 0, (LPARAM)c);
@@ -52,8 +52,8 @@ int PKWInsertPageDlg::OnInitDialog() {
   return 1;
 }
 
-void PKWInsertPageDlg::OnPageSettingChanged(HWND sender) {
-  if (sender != m_browser.GetHandle() || !m_preview.GetHandle()) return;
+void PKWInsertPageDlg::OnTemplateChange(WPARAM wParam, LPARAM lParam) {
+  if (reinterpret_cast<HWND>(lParam) != m_browser.GetHandle() || LOWORD(wParam) != 1 || !m_preview.GetHandle()) return;
   PKPageTemplateItem* item = m_browser.GetFocusedItem();
   m_preview.SetPageInfo(item && item->IsTemplate() ? item->GetPageInfo() : nullptr, m_browser.GetThumbnail(), 1);
 }
@@ -98,10 +98,12 @@ int PKWInsertPageDlg::OnOK() {
 int PKWInsertPageDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                            DWORD mapId) {
   if (mapId) return 0;
-  if (message == PKWPageInputCtrl::kPageSettingChanged && LOWORD(wParam) == 1) {
-    OnPageSettingChanged((HWND)lParam);
+  if (message == PKWPageTemplateCtrl::kPageSettingChanged) {
+    // Reported as not handled, whoever sent it: the dialog's default
+    // processing follows.
+    OnTemplateChange(wParam, lParam);
     *result = 0;
-    return 1;
+    return 0;
   }
   return pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
 }

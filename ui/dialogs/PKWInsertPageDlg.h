@@ -39,7 +39,11 @@ class PKWInsertPageDlg : public KxWDialogImplT<KxWindow> {
 
   // With 1, only templates of the record's layout are listed (before the dialog runs).
   void SetTemplateFilter(int enable);
-  void OnPageSettingChanged(HWND sender);
+  // The template browser's message 0x2500 (wParam 1, lParam the browser):
+  // the preview shows the focused template, or no page when none is focused
+  // or its page settings are not loaded. From anything else, nothing.
+  void OnTemplateChange(WPARAM wParam, LPARAM lParam);
+  PKWPageTemplatePreviewCtrl& Preview() { return m_preview; }
   PKWPageTemplateCtrl& Browser() { return m_browser; }
 
   // Set by the caller before the dialog runs (see PKWNewPageDlg).

@@ -127,9 +127,28 @@ int PKWBrushControlChildDlg::OnOK() {
   return 1;
 }
 
-int PKWBrushControlChildDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
+void PKWBrushControlChildDlg::OnShowWindow(WPARAM shown, LPARAM status) {
+  if (shown && m_graph && ::IsWindow(m_graph->GetHandle())) {
+    const LRESULT row = ::SendDlgItemMessageA(m_hWnd, kSourceList, LB_GETCURSEL, 0, 0);
+    const auto input = static_cast<uint32_t>(
+        ::SendDlgItemMessageA(m_hWnd, kSourceList, LB_GETITEMDATA, static_cast<WPARAM>(row), 0));
+    if (input == kDrivePressure || input == kDriveTilt) {
+      const PKBrushControlCurves::Curve* curve = PKBrushControlCurves::Get(input);
+      if (curve) m_graph->SetPoints(curve->points, curve->count);
+    }
+  }
+  ::DefWindowProcA(m_hWnd, WM_SHOWWINDOW, shown, status);
+}
+
+int PKWBrushControlChildDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                                   DWORD mapId) {
-  if (mapId != 0 || message != WM_COMMAND) return 0;
+  if (mapId != 0) return 0;
+  if (message == WM_SHOWWINDOW) {
+    OnShowWindow(wParam, lParam);
+    *result = 0;
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
   if (LOWORD(wParam) == kSourceList && HIWORD(wParam) == LBN_SELCHANGE) {
     ShowSource(static_cast<int>(::SendDlgItemMessageA(m_hWnd, kSourceList, LB_GETCURSEL, 0, 0)));
   } else if (LOWORD(wParam) == kGraphId &&

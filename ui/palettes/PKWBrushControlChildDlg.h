@@ -45,6 +45,9 @@ public:
   void ShowSource(int row);
   // The graph's points become the shared curve of the selected source.
   void OnCurveChanged();
+  // A page coming into view shows the shared curve of the input its list
+  // selects, as another page may have changed it; then the default procedure.
+  void OnShowWindow(WPARAM shown, LPARAM status);
 
   int GetPageNumber() const { return m_page; }
   const PKBrushControlParam& GetWorking() const { return m_working; }

@@ -127,9 +127,9 @@ int PKWBrushControlDlg::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM 
     return 1;
   }
   if (header->code == static_cast<UINT>(TCN_SELCHANGE)) {
+    // The page shown takes the curve another page may have edited
+    // (PKWBrushControlChildDlg::OnShowWindow).
     m_tab.SelectPage(m_tab.GetCurSel());
-    // A curve edited on another page shows here too.
-    if (PKWBrushControlChildDlg* visible = VisiblePage()) visible->RefreshPage();
     *result = 0;
     return 1;
   }

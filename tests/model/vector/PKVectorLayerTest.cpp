@@ -9,6 +9,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
 #include "PKDrawRequest.h"
+#include "PKGroupLayer.h"
 #include "PkFakeLayerRenderer.h"
 #include "PkImage.h"
 #include "PkImagePool.h"
@@ -143,6 +144,47 @@ TEST_F(VectorLayerTest, DrawingAndDuplicatingKeepTheStrokes) {
   v->MoveAllStrokes(0, 200);
   v->DataBase().Search().FindInRect(v->DataBase().Store(), KxRect(0, 550, 1600, 650));
   EXPECT_EQ(v->DataBase().Search().GetResultCount(), 1);
+}
+
+// A layer moved with its content draws the picture it shows from its
+// strokes: position units (1200 an inch on this 600 dpi page) become 4 vector
+// units each. A group passes the move on to its members.
+TEST_F(VectorLayerTest, MovingTheContentKeepsThePictureWithTheLayer) {
+  // A small page: a moved layer's canvas grows to cover it.
+  PKPageInfo small(600, 300, 200);
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerVector, 1, &small));
+  static_cast<PKBitmapLayer*>(layer.get())->CreateImage(200, 100, 2, 600.0, "lines");
+  PKLayer* lines = layer.get();
+  PKVector* v = Vector(lines);
+  AddPolyline(v->DataBase(), {{100, 100}, {700, 400}});
+  v->RedrawVectorRect(v->PixelToVectorRect(KxRect(0, 0, 200, 100)));
+  ASSERT_GT(CountSet(lines->GetImage()), 0);
+  auto picture = [&] {
+    KxVOffscreen* image = lines->GetImage();
+    std::vector<uint32_t> pixels;
+    KxVOffscreenAutoLock lock(image, 0);
+    for (int y = 0; y < image->GetHeight(); ++y)
+      for (int x = 0; x < image->GetWidth(); ++x) {
+        image->MoveCursor(x, y);
+        pixels.push_back(image->GetColor());
+      }
+    return pixels;
+  };
+
+  std::unique_ptr<PKLayer> group(CreateLayer(kLayerGroup, -1, &small));
+  ASSERT_TRUE(group && group->GetChildArray());
+  static_cast<PKGroupLayer*>(group.get())->AddChildOnTop(layer.release());
+  lines->MoveBy(KxPoint(80, 40));
+  group->MoveContentBy(80, 40);
+  v->DataBase().Search().FindInRect(v->DataBase().Store(), KxRect(420, 260, 1020, 560));
+  EXPECT_EQ(v->DataBase().Search().GetResultCount(), 1);
+  v->DataBase().Search().FindInRect(v->DataBase().Store(), KxRect(90, 90, 330, 110));
+  EXPECT_EQ(v->DataBase().Search().GetResultCount(), 0);  // the old place is empty
+  // The picture moved with the layer; drawn again from the strokes it is the same.
+  const std::vector<uint32_t> moved = picture();
+  const KxVOffscreen* image = lines->GetImage();
+  v->RedrawVectorRect(v->PixelToVectorRect(KxRect(0, 0, image->GetWidth(), image->GetHeight())));
+  EXPECT_TRUE(picture() == moved);
 }
 
 namespace {

@@ -147,4 +147,62 @@ TEST_F(InsertPageDialog, OnlyTheStorysLayoutAndATemplateFocused) {
   EXPECT_EQ(state.selectedTemplate, KxFilePath((lib.user + "/a4").c_str()));
 }
 
+// The template browser's message 0x2500 shows the focused template in the
+// preview only when the browser sends it with wParam 1; no template (a
+// folder) shows no page; every 0x2500 is reported as not handled.
+TEST_F(InsertPageDialog, TheBrowsersTemplateChangeReachesThePreview) {
+  story.SelectPage(0, 1, 0);
+  PKNewStoryInfo settings;
+  settings.pageInfo = story.GetPageInfo();
+  settings.pageCount = 1;
+  PKWInsertPageDlg dialog(&story, &settings);
+  dialog.m_pTemplateState = &state;
+  dialog.m_roots = lib.Roots();
+  bool ran = false;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWInsertPageDlg::kCountId)) return false;
+    ran = true;
+    HWND list = dialog.Browser().GetList(), browser = dialog.Browser().GetHandle();
+    auto focus = [&](const char* name) {
+      const int n = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+      for (int i = 0; i < n; ++i) {
+        char text[64] = "";
+        LVITEMA item{};
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(list, LVM_GETITEMTEXTA, i, (LPARAM)&item);
+        LVITEMA state{};
+        state.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+        state.state = std::string(text) == name ? state.stateMask : 0;
+        SendMessageA(list, LVM_SETITEMSTATE, i, (LPARAM)&state);
+      }
+      dialog.Preview().SetPageInfo(nullptr, nullptr, 0);  // whatever the browser told it already
+    };
+    auto send = [&](WPARAM wParam, HWND from) {
+      LRESULT result = -1;
+      EXPECT_EQ(dialog.ProcessWindowMessage(d, PKWPageTemplateCtrl::kPageSettingChanged, wParam, (LPARAM)from,
+                                            &result, 0),
+                0);
+      EXPECT_EQ(result, 0);
+    };
+    const int b5Width = PageOf(182, 257).GetPageWidth().GetAsPixel(600);
+    focus("B5");
+    send(2, browser);
+    send(1, list);
+    EXPECT_FALSE(dialog.Preview().HasPageInfo());
+    send(1, browser);
+    EXPECT_TRUE(dialog.Preview().HasPageInfo());
+    EXPECT_EQ(dialog.Preview().GetPageInfo().GetPageWidth().GetAsPixel(600), b5Width);
+    focus("Folder");
+    dialog.Preview().SetPageInfo(&settings.pageInfo, nullptr, 0);
+    send(1, browser);
+    EXPECT_FALSE(dialog.Preview().HasPageInfo());
+    return true;
+  });
+  driver.Press(IDCANCEL);
+  dialog.DoModal(nullptr);
+  EXPECT_TRUE(ran);
+}
+
 }  // namespace

@@ -128,4 +128,35 @@ TEST(BrushControlDialog, OneCurveServesEveryPageAndOnlyOkWritesTheBrush) {
   }
 }
 
+// A page coming back into view shows the shared curve another page changed
+// meanwhile, for pressure and for tilt; a page being hidden is left as it is.
+TEST(BrushControlDialog, APageShownAgainShowsTheCurveChangedElsewhere) {
+  PKCustombrushParam custom;
+  const POINT bent[] = {{0, 0}, {60, 190}, {255, 255}};
+  for (uint32_t source : {kDrivePressure, kDriveTilt}) {
+    PKWBrushControlDlg dialog(0, &custom);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    PKWBrushControlChildDlg* size = dialog.GetPages()[0];
+    PKWBrushControlChildDlg* opacity = dialog.GetPages()[1];
+    Choose(size, source);
+    ASSERT_NE(size->GetGraph(), nullptr);
+    POINT shown[8] = {};
+    ShowTab(dialog, 1);
+    Choose(opacity, source);
+    opacity->GetGraph()->SetPoints(bent, 3);
+    ::SendMessageA(opacity->GetHandle(), WM_COMMAND,
+                   MAKELONG(PKWBrushControlChildDlg::kGraphId, PKWCurveGraph::kCodeReleased),
+                   (LPARAM)opacity->GetGraph()->GetHandle());
+    // Hidden, the size page still shows what it had.
+    ::SendMessageA(size->GetHandle(), WM_SHOWWINDOW, FALSE, 0);
+    const int count = size->GetGraph()->GetPoints(shown, 8);
+    EXPECT_FALSE(count == 3 && shown[1].x == 60 && shown[1].y == 190);
+    ShowTab(dialog, 0);
+    ASSERT_EQ(size->GetGraph()->GetPoints(shown, 8), 3) << source;
+    EXPECT_EQ(shown[1].x, 60);
+    EXPECT_EQ(shown[1].y, 190);
+    dialog.Destroy();
+  }
+}
+
 }  // namespace
