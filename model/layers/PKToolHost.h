@@ -16,6 +16,7 @@ class KxString;
 namespace PKTOOL {
 
 class PKPageEditView;
+class PKPageEditViewBase;
 class PKTool;
 class PKToolKindHost;
 
@@ -59,6 +60,23 @@ public:
   virtual int IsToneColorInUse(PKTool*) { return 0; }
   // The shortcut of the kind; its low byte is the key character, 0 when none.
   virtual uint32_t GetToolShortcut(int32_t) { return 0; }
+
+  // ---- The free transform, for the transform commands ----
+  // The edit view's transform mode: the handles the free transform tool
+  // offers (2 scale, 3 rotate, 4 skew, 5 free distortion, 6 perspective;
+  // 0 none).
+  virtual int GetTransformMode(PKPageEditViewBase*) { return 0; }
+  virtual void SetTransformMode(PKPageEditViewBase*, int) {}
+  // Whether the view paints its page's pending transform (1) or not (0).
+  virtual void SetTransformOverlay(PKPageEditViewBase*, int) {}
+  // The free transform tool takes up the page's pending transform as a whole
+  // frame; 0 when there is no free transform tool.
+  virtual int BeginToolTransform() { return 0; }
+  // The free transform tool renders the content through its frame again.
+  virtual void UpdateToolTransform() {}
+  // A flip (vertical 0: horizontal) joins the steps the free transform tool
+  // records for the action being recorded.
+  virtual void AddToolTransformFlip(int /*vertical*/) {}
 };
 
 // The registry's tool host; never null (a default object until one is wired).
