@@ -31,6 +31,7 @@
 #include "PKCommandTransformZoom.h"
 #include "PKCommandToolSelectCircle.h"
 #include "PKCommandToolSelectFree.h"
+#include "PKCommandToolSelectMagicWand.h"
 #include "PKCommandToolSelectPolyline.h"
 #include "PKCommandToolSelectRect.h"
 #include "PKCommandFileAllSave.h"
@@ -137,6 +138,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandToolSelectCircle::kNumber, &Make<PKCommandToolSelectCircle>, false, true},
     {PKCommandToolSelectPolyline::kNumber, &Make<PKCommandToolSelectPolyline>, false, true},
     {PKCommandToolSelectFree::kNumber, &Make<PKCommandToolSelectFree>, false, true},
+    {PKCommandToolSelectMagicWand::kNumber, &Make<PKCommandToolSelectMagicWand>, false, true},
     {PKCommandToolLayerMove::kNumber, &Make<PKCommandToolLayerMove>, false, true},
     // Action-only steps: made by number, never registered.
     {PKCommandExtraNextPageSelect::kNumber, &Make<PKCommandExtraNextPageSelect>, false, true},

@@ -10,7 +10,10 @@
 #include "PKTool.h"
 #include "PKToolKeyItem.h"
 #include "PKToolKinds.h"
+#include "PKPageDocument.h"
 #include "PKPageEditView.h"
+#include "PKSelectArea.h"
+#include "PKSelectMagicWandTool.h"
 #include "PKToolParam.h"
 #include "PKToolTransform.h"
 #include "PKToolVariantDialogs.h"
@@ -113,6 +116,16 @@ void PKToolService::AddToolTransformFlip(int vertical) {
   if (!tool) return;
   if (vertical) tool->Steps().AddFlipVerticalStep();
   else tool->Steps().AddFlipHorizontalStep();
+}
+
+int PKToolService::SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap,
+                                       int expand, int tolerance, int (*accepts)(uint32_t)) {
+  PKPageEditView* v = page ? EditView(PKPageDocument::FindPageEditView(page)) : nullptr;
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  if (!v || !area || !area->GetLayer()) return 0;
+  const KxPoint seed = v->PageToLayerPoint(seedX, seedY, area->GetLayer());
+  return PKSelectMagicWandTool::Search(v, page, v->GetCurrentLayer(), allLayers, seed, mode, gap, expand, tolerance,
+                                       accepts);
 }
 
 PKToolService* pkGetToolService() { return dynamic_cast<PKToolService*>(pkServices().toolHost); }

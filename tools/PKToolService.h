@@ -54,6 +54,8 @@ public:
   int BeginToolTransform() override;
   void UpdateToolTransform() override;
   void AddToolTransformFlip(int vertical) override;
+  int SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap, int expand,
+                          int tolerance, int (*accepts)(uint32_t)) override;
 
 private:
   // The manager's free transform tool; null when it has none.

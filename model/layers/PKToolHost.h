@@ -15,6 +15,7 @@ class KxString;
 
 namespace PKTOOL {
 
+class PKPageDocument;
 class PKPageEditView;
 class PKPageEditViewBase;
 class PKTool;
@@ -77,6 +78,16 @@ public:
   // A flip (vertical 0: horizontal) joins the steps the free transform tool
   // records for the action being recorded.
   virtual void AddToolTransformFlip(int /*vertical*/) {}
+
+  // ---- The selection tools' searches, for their recorded steps ----
+  // One search of the magic wand on the page's selection from the seed (page
+  // pixels at the base resolution), as PKSelectMagicWandTool::Search makes
+  // it with the page's edit view and current layer; accepts names the
+  // reference kinds the search runs on. 0 when there was nothing to search.
+  virtual int SearchWithMagicWand(PKPageDocument*, int /*seedX*/, int /*seedY*/, int /*allLayers*/, int /*mode*/,
+                                  int /*gap*/, int /*expand*/, int /*tolerance*/, int (*/*accepts*/)(uint32_t)) {
+    return 0;
+  }
 };
 
 // The registry's tool host; never null (a default object until one is wired).

@@ -13,7 +13,9 @@
 #include "PKActionSetManager.h"
 #include "PKCommandBase.h"
 #include "PKCommandHost.h"
+#include "PKCommandContext.h"
 #include "PKCommandSettingsDataToolSelectFree.h"
+#include "PKCommandSettingsDataToolSelectMagicWand.h"
 #include "PKCommandSettingsDataToolSelectRect.h"
 #include "PKSelectArea.h"
 #include "PkScratchFolder.h"
@@ -24,6 +26,7 @@
 #include "PKSelectParam.h"
 #include "PKSelectRectTool.h"
 #include "PKToolFactory.h"
+#include "PKToolService.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
@@ -508,6 +511,51 @@ TEST_F(SelectToolTest, WandSelectsTheEnclosedRegionAndCombines) {
   EXPECT_EQ(PKSelectMagicWandTool::ToleranceByte(100), 255);
   EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(kLayerReverse), 1);
   EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(1025), 0);
+}
+
+// A wand click while an action is recorded becomes a magic wand step with
+// its seed in millimetres; played back without the tool (through the tool
+// service's search) it selects the same region as one undo step.
+TEST_F(SelectToolTest, WandClicksAreRecordedAndReplayWithoutTheTool) {
+  RecordingPalette commands("wandsteps");
+  pwtest::TestPageWindow& w = OpenPage();
+  KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
+  const KxRect square(100, 100, 300, 300);
+  ink->RectFill(KxRect(square.left, square.top, square.right, square.top + 2), 0, 0xFF000000u);
+  ink->RectFill(KxRect(square.left, square.bottom - 2, square.right, square.bottom), 0, 0xFF000000u);
+  ink->RectFill(KxRect(square.left, square.top, square.left + 2, square.bottom), 0, 0xFF000000u);
+  ink->RectFill(KxRect(square.right - 2, square.top, square.right, square.bottom), 0, 0xFF000000u);
+  Use(&wand);
+  param.flood.closeGapOn = 1;
+  commands.palette.SetRecording(1);
+  Click(w, 200, 200);
+  commands.palette.SetRecording(0);
+  ASSERT_TRUE(area->IsPointSelected(200, 200));
+
+  ASSERT_EQ(commands.action->GetCount(), 1);
+  PKCommandBase* step = commands.action->GetItem(0)->command;
+  EXPECT_EQ(step->GetNumber(), 2005);
+  auto* record = dynamic_cast<PKCommandSettingsDataToolSelectMagicWand*>(step->GetSettings());
+  ASSERT_NE(record, nullptr);
+  const double mm = 25.4 / 600;
+  EXPECT_NEAR(record->seedX, 200 * mm, mm);
+  EXPECT_NEAR(record->seedY, 200 * mm, mm);
+  EXPECT_EQ(record->mode, 0);
+  EXPECT_EQ(record->closeGapOn, 1);
+  EXPECT_EQ(record->tolerance, param.flood.colorMargin);
+
+  area->Clear(1);
+  ASSERT_TRUE(area->IsEmpty());
+  PKToolService service;
+  PKServicesScope tools(pkServicesChanged([&](PKServices& s) { s.toolHost = &service; }));
+  PKCommandContext context;
+  pkGetCommandHost()->GetTopDocWindow(context);
+  ASSERT_EQ(step->Execute(&context), 1);
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  EXPECT_FALSE(area->IsPointSelected(101, 101));
+  EXPECT_FALSE(area->IsPointSelected(450, 450));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(area->IsEmpty());
 }
 
 }  // namespace
