@@ -44,6 +44,7 @@ int PKCommandToolSelectFree::Execute(PKCommandContext* context) {
   const KxRect pageRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight());
   const int mode = record->shrinkMode ? PKSelectArea::kModeNew : record->mode;
   page->GetSelectArea()->SelectPolygon(points.data(), static_cast<int>(points.size()), &pageRect, mode);
+  ApplyShrinkMode(page, *record);
   step.Commit();
   Refresh(page);
   return 1;

@@ -59,8 +59,7 @@ int PKCommandToolSelectRect::Execute(PKCommandContext* context) {
   const KxPoint b =
       ToSelectionGrid(*page, *selection, ToPagePixels(*page, record->right), ToPagePixels(*page, record->bottom));
   KxRect rect(a.x, a.y, b.x, b.y);
-  // A shrink mode selects the shape as new; the closed-area analysis that
-  // would then narrow it belongs to the fill filter.
+  // A shrink mode selects the shape as new, then narrows it.
   const int mode = record->shrinkMode ? PKSelectArea::kModeNew : record->mode;
   if (ellipse) {
     area->SelectEllipse(&rect, mode, &pageRect);
@@ -71,6 +70,7 @@ int PKCommandToolSelectRect::Execute(PKCommandContext* context) {
     rect.bottom = std::min(rect.bottom, pageRect.bottom);
     area->SelectRect(rect, mode);
   }
+  ApplyShrinkMode(page, *record);
   step.Commit();
   Refresh(page);
   return 1;

@@ -128,6 +128,16 @@ int PKToolService::SearchWithMagicWand(PKPageDocument* page, int seedX, int seed
                                        accepts);
 }
 
+int PKToolService::ShrinkSelectionToLayer(PKPageDocument* page, int shrinkType, int expand) {
+  PKPageEditView* v = page ? EditView(PKPageDocument::FindPageEditView(page)) : nullptr;
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  if (!v || !area || area->IsEmpty()) return 0;
+  const int kept = PKSelectTool::ShrinkSelection(v, v->GetCurrentLayer(), shrinkType);
+  if (kept && expand != 0 && !area->IsEmpty()) area->ExpandArea(expand, PKSelectArea::kPenSquare, 1);
+  area->UpdateBounds(nullptr);
+  return kept;
+}
+
 PKToolService* pkGetToolService() { return dynamic_cast<PKToolService*>(pkServices().toolHost); }
 
 PKToolManager* pkGetToolManager() {

@@ -56,6 +56,7 @@ public:
   void AddToolTransformFlip(int vertical) override;
   int SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap, int expand,
                           int tolerance, int (*accepts)(uint32_t)) override;
+  int ShrinkSelectionToLayer(PKPageDocument* page, int shrinkType, int expand) override;
 
 private:
   // The manager's free transform tool; null when it has none.

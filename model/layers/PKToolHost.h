@@ -88,6 +88,11 @@ public:
                                   int /*gap*/, int /*expand*/, int /*tolerance*/, int (*/*accepts*/)(uint32_t)) {
     return 0;
   }
+  // The selection tools' shrink of the page's selection to the closed areas
+  // of its current layer (shrink type 1 to the lines, 2 inside, 3 the black
+  // shape), then grown by expand pixels when something was kept. 0 when
+  // nothing was kept (the selection stays as it was).
+  virtual int ShrinkSelectionToLayer(PKPageDocument*, int /*shrinkType*/, int /*expand*/) { return 0; }
 };
 
 // The registry's tool host; never null (a default object until one is wired).

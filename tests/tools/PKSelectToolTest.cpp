@@ -465,6 +465,22 @@ TEST_F(SelectToolTest, ShrinkTypesKeepTheDrawnAreaOfTheFrame) {
   EXPECT_TRUE(area->IsPointSelected(650, 650));
   EXPECT_FALSE(area->IsPointSelected(200, 200));
 
+  // Played back without the tool (through the tool service's shrink) the
+  // step selects the frame as new and keeps what lies inside the ring.
+  {
+    PKToolService service;
+    PKServicesScope tools(pkServicesChanged([&](PKServices& s) { s.toolHost = &service; }));
+    PKCommandContext context;
+    pkGetCommandHost()->GetTopDocWindow(context);
+    ASSERT_EQ(commands.action->GetItem(0)->command->Execute(&context), 1);
+    EXPECT_TRUE(area->IsPointSelected(200, 200));
+    EXPECT_FALSE(area->IsPointSelected(101, 150));
+    EXPECT_FALSE(area->IsPointSelected(650, 650));
+    EXPECT_EQ(Bounds(), KxRect(102, 102, 298, 298));
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_TRUE(area->IsPointSelected(650, 650));
+  }
+
   // A frame over an empty part of the layer encloses nothing: nothing is added.
   host.keysDown[VK_SHIFT] = 1;
   Drag(w, Win(w, 800, 800), Win(w, 900, 900));
