@@ -99,6 +99,13 @@ protected:
     area->GetAreaRect(0, &r);
     return r;
   }
+  // The rectangle's outline, two pixels wide, in black ink.
+  static void Outline(KxVOffscreen* ink, const KxRect& r) {
+    ink->RectFill(KxRect(r.left, r.top, r.right, r.top + 2), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.left, r.bottom - 2, r.right, r.bottom), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.left, r.top, r.left + 2, r.bottom), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.right - 2, r.top, r.right, r.bottom), 0, 0xFF000000u);
+  }
   // The selection's rectangle in page pixels.
   KxRect PageBounds(pwtest::TestPageWindow& w) const { return w.view.LayerToPageRect(Bounds(), area->GetLayer()); }
 
@@ -415,11 +422,7 @@ TEST_F(SelectToolTest, ShrinkTypesKeepTheDrawnAreaOfTheFrame) {
   RecordingPalette commands("selshrink");
   pwtest::TestPageWindow& w = OpenPage();
   KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
-  const KxRect ring(100, 100, 300, 300);
-  ink->RectFill(KxRect(ring.left, ring.top, ring.right, ring.top + 2), 0, 0xFF000000u);
-  ink->RectFill(KxRect(ring.left, ring.bottom - 2, ring.right, ring.bottom), 0, 0xFF000000u);
-  ink->RectFill(KxRect(ring.left, ring.top, ring.left + 2, ring.bottom), 0, 0xFF000000u);
-  ink->RectFill(KxRect(ring.right - 2, ring.top, ring.right, ring.bottom), 0, 0xFF000000u);
+  Outline(ink, KxRect(100, 100, 300, 300));
 
   struct Case {
     int shrink, expand;
@@ -494,12 +497,7 @@ TEST_F(SelectToolTest, WandSelectsTheEnclosedRegionAndCombines) {
   pwtest::TestPageWindow& w = OpenPage();
   KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
   // Two squares outlined two pixels wide.
-  for (const KxRect& r : {KxRect(100, 100, 300, 300), KxRect(400, 400, 500, 500)}) {
-    ink->RectFill(KxRect(r.left, r.top, r.right, r.top + 2), 0, 0xFF000000u);
-    ink->RectFill(KxRect(r.left, r.bottom - 2, r.right, r.bottom), 0, 0xFF000000u);
-    ink->RectFill(KxRect(r.left, r.top, r.left + 2, r.bottom), 0, 0xFF000000u);
-    ink->RectFill(KxRect(r.right - 2, r.top, r.right, r.bottom), 0, 0xFF000000u);
-  }
+  for (const KxRect& r : {KxRect(100, 100, 300, 300), KxRect(400, 400, 500, 500)}) Outline(ink, r);
   Use(&wand);
   EXPECT_EQ(wand.CanStart(), 1);
   Click(w, 200, 200);
@@ -536,11 +534,7 @@ TEST_F(SelectToolTest, WandClicksAreRecordedAndReplayWithoutTheTool) {
   RecordingPalette commands("wandsteps");
   pwtest::TestPageWindow& w = OpenPage();
   KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
-  const KxRect square(100, 100, 300, 300);
-  ink->RectFill(KxRect(square.left, square.top, square.right, square.top + 2), 0, 0xFF000000u);
-  ink->RectFill(KxRect(square.left, square.bottom - 2, square.right, square.bottom), 0, 0xFF000000u);
-  ink->RectFill(KxRect(square.left, square.top, square.left + 2, square.bottom), 0, 0xFF000000u);
-  ink->RectFill(KxRect(square.right - 2, square.top, square.right, square.bottom), 0, 0xFF000000u);
+  Outline(ink, KxRect(100, 100, 300, 300));
   Use(&wand);
   param.flood.closeGapOn = 1;
   commands.palette.SetRecording(1);
