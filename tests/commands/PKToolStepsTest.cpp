@@ -20,6 +20,7 @@
 #include "PKCommandToolLayerMove.h"
 #include "PKCommandToolSelectFree.h"
 #include "PKCommandToolSelectRect.h"
+#include "PKLayerFactory.h"
 #include "PKServices.h"
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
@@ -229,12 +230,12 @@ TEST_F(ToolStepTest, MagicWandStepSearchesFromTheRecordedSeedAsOneUndoStep) {
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(Selected(600, 300), 0);
 
-  // Without all layers the current layer must be raster-like.
-  PKLayer* folder = page.doc->AddLayer(0, 0, 0, 600.0, "f", kLayerFolder, 1);
-  page.doc->InsertLayer(folder, page.doc->PlaceLayerAboveCurrent(folder), 1);
-  page.doc->GetActiveLayerArray()->SetCurrentLayerByPointer(folder, 1, 0);
+  // Without all layers the current layer must be raster-like: a guide layer is not.
+  PKLayer* guide = CreateLayer(kLayerGuide, -1, page.doc->GetPageInfo());
+  page.doc->GetActiveLayerArray()->InsertLayer(guide, 1, -1);
+  page.doc->GetActiveLayerArray()->SetCurrentLayerByPointer(guide, 1, 0);
   page.view.SyncLayerArray();
-  ASSERT_EQ(page.view.GetCurrentLayer(), folder);
+  ASSERT_EQ(page.view.GetCurrentLayer(), guide);
   EXPECT_EQ(Run(*step), 0);
   EXPECT_EQ(searches.asked.size(), 1u);
   record->allLayers = 1;
