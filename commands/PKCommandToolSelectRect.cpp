@@ -50,10 +50,10 @@ int PKCommandToolSelectRect::Execute(PKCommandContext* context) {
   const bool ellipse = Shape() == PKCommandSettingsDataToolSelect::kShapeEllipse;
   PKSelectionUndoStep step(page, ellipse ? 5021 : 5020);
 
-  const PKPageInfo* info = page->GetPageInfo();
-  const KxPoint pageTopLeft = ToSelectionGrid(*page, *selection, 0, 0);
-  const KxPoint pageBottomRight =
-      ToSelectionGrid(*page, *selection, info->GetPagePixelWidth(), info->GetPagePixelHeight());
+  // The page, or the opened panel, in the selection's grid.
+  const KxRect frame = page->GetFrameRect();
+  const KxPoint pageTopLeft = ToSelectionGrid(*page, *selection, frame.left, frame.top);
+  const KxPoint pageBottomRight = ToSelectionGrid(*page, *selection, frame.right, frame.bottom);
   const KxRect pageRect(pageTopLeft.x, pageTopLeft.y, pageBottomRight.x, pageBottomRight.y);
   const KxPoint a = ToSelectionGrid(*page, *selection, ToPagePixels(*page, record->left), ToPagePixels(*page, record->top));
   const KxPoint b =
