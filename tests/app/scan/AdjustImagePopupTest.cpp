@@ -129,7 +129,7 @@ TEST_F(AdjustImagePopup, PixelRatiosAndTheLastImportsPositionInPagePixels) {
 }
 
 TEST(AdjustImagePlacement, CornersCloserThanAHundredMillionthOfAMillimetreAreOnePoint) {
-  const double base = 12.5;
+  const double base = 0.0;  // so that the spread is exact
   const struct {
     double spread;
     bool empty;
