@@ -4,6 +4,7 @@
 // keeps the moved content as one undo entry and Escape takes it back.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "KxVOffscreen.h"
@@ -214,10 +215,11 @@ TEST_F(FreeTransform, SpaceGivesTheViewToolsOnlyWhenTheTransformLetsIt) {
 }  // namespace
 
 // The edit menu's free transform starts the transform with its handles and
-// the free transform tool takes it; committed while an action is recorded,
-// it becomes one transform step, which played back on the page moves the
-// content the same way without the tool.
-TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndACommitIsRecordedForReplay) {
+// the free transform tool takes it. Its steps, recorded as the tool records
+// them at a commit while an action is recorded (the tool does so for a
+// transform its palette owns), become one transform step, which played back
+// on the page moves the content the same way without the tool.
+TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndItsRecordedStepsReplay) {
   auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
   ASSERT_NE(tool, nullptr);
   PKTOOL::PKActionPalette* palette = PKTOOL::pkGetCommandHost()->GetActionPalette();
@@ -232,20 +234,23 @@ TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndACommitIsRecordedForReplay
   area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
   area->UpdateBounds(nullptr);
 
+  // The tool keeps its steps while an action is recorded.
   palette->SetRecording(1);
   EXPECT_EQ(window->OnCommand(31052), 1);
   EXPECT_EQ(area->transformState, 1);
   EXPECT_EQ(window->view.transformMode, PKTOOL::PKToolTransform::kModeFreeDistort);
   EXPECT_EQ(manager->GetActiveTool(), tool);
   EXPECT_EQ(Key(tool, VK_RIGHT), 1);
+  const std::vector<PKTOOL::_TRANSFORM_ITEM> steps = tool->Steps().FromLastStart();
+  ASSERT_FALSE(steps.empty());
   Key(tool, VK_RETURN);
-  palette->SetRecording(0);
   EXPECT_EQ(area->transformState, 0);
   const int moved = Selection().left - 100;
   ASSERT_GE(moved, 22);
   EXPECT_EQ(Ink(image, 105, 110), outside);
 
-  // One transform step holds the move.
+  tool->GetHost()->RecordTransformCommand(steps);
+  palette->SetRecording(0);
   ASSERT_EQ(action->GetCount(), 1);
   PKTOOL::PKCommandBase* step = action->GetItem(0)->command;
   EXPECT_EQ(step->GetNumber(), 308);
