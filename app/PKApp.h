@@ -14,6 +14,7 @@
 #include "KxFilePath.h"
 #include "KxFont.h"
 #include "KxMenuBar.h"
+#include "KxPointD.h"
 #include "KxProgressBar.h"
 #include "KxTArray.h"
 #include "PKAppFolders.h"
@@ -153,6 +154,11 @@ public:
   int GetFilterIndex(int kind) const { return PKAppGeneralPreferences::GetFilterIndex(m_settings, kind); }
   void SetFilterIndex(int index, int kind) { PKAppGeneralPreferences::SetFilterIndex(m_settings, index, kind); }
   PKAppGeneralSettings& GetSettings() { return m_settings; }
+  // Where the last placed image and the last placed template ended up: the
+  // four corners of their transform frame in millimetres (all 0 until one
+  // was stored). The application keeps its own.
+  void GetImagePlacement(KxPointD corners[4]) const { CopyPlacement(m_settings.ReadImage, corners); }
+  void GetTemplatePlacement(KxPointD corners[4]) const { CopyPlacement(m_settings.ReadTemplate, corners); }
   int32_t GetPageViewSetting(int index) const override {
     return index >= 0 && index < 8 ? m_settings.PageView[index] : 0;
   }
@@ -307,6 +313,10 @@ private:
   PKAppFolders m_folders;
   PKAppPreferenceFiles m_prefFiles{m_folders};
   PKAppGeneralPreferences m_generalPrefs{m_folders, m_prefFiles};
+  // Corner n of a stored placement: its left at 2n, its top at 2n + 1.
+  static void CopyPlacement(const double stored[8], KxPointD corners[4]) {
+    for (int i = 0; i < 4; ++i) corners[i] = KxPointD(stored[2 * i], stored[2 * i + 1]);
+  }
   PKAppGeneralSettings m_settings;
   PKAppGeneralPreferences::ReadResult m_readResult = PKAppGeneralPreferences::kDefaults;
   PKMapResource m_mapResource;

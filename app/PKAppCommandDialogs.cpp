@@ -23,6 +23,37 @@ namespace PKTOOL {
 namespace {
 // The dialog modes whose keep-source box is shown (merging and converting).
 bool ShowsKeepSource(int32_t dialogMode) { return dialogMode >= 2 && dialogMode <= 7; }
+
+// One field between a dialog and the values: into the dialog (in) or back.
+template <class T>
+void Transfer(T& field, T& value, bool in) {
+  if (in) field = value;
+  else value = field;
+}
+
+// The colour-choice dialogs (fill, border, select by colour): the grey form
+// on a grey layer, else the black-and-white form with the colours the layer
+// takes. The chosen colour and density, and the dialog's own fields through
+// fields(dialog, values, in), go in when the values are preset and come back
+// with the colour word after OK.
+template <class Base, class Grey, class Mono, class Fields>
+int RunColorChoice(PKFillDialogValues& values, Fields fields) {
+  std::unique_ptr<Base> made;
+  if (values.grey) made = std::make_unique<Grey>();
+  else made = std::make_unique<Mono>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
+  Base& dialog = *made;
+  if (values.preset == 1) {
+    Transfer(dialog.m_nChoice, values.colorIndex, true);
+    Transfer(dialog.m_nDensity, values.density, true);
+    fields(dialog, values, true);
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  Transfer(dialog.m_nChoice, values.colorIndex, false);
+  Transfer(dialog.m_nDensity, values.density, false);
+  fields(dialog, values, false);
+  values.colorWord = dialog.m_nColor;
+  return IDOK;
+}
 }  // namespace
 
 int32_t PKAppCommandDialogs::DialogMode(int32_t mode, int32_t form) {
@@ -134,61 +165,23 @@ int PKAppCommandDialogs::RunGroupLayerDialog(PKGroupLayerDialogValues& values) {
 }
 
 int PKAppCommandDialogs::RunFillDialog(PKFillDialogValues& values) {
-  const bool preset = values.preset == 1;
-  if (values.border) {
-    std::unique_ptr<PKWDrawEdgeBaseDlg> made;
-    if (values.grey) made = std::make_unique<PKWDrawEdgeGrayDlg>();
-    else made = std::make_unique<PKWDrawEdgeMonoDlg>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
-    PKWDrawEdgeBaseDlg& dialog = *made;
-    if (preset) {
-      dialog.m_nChoice = values.colorIndex;
-      dialog.m_nDensity = values.density;
-      dialog.m_nPosition = values.method;
-      dialog.m_dSize = values.width;
-    }
-    if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
-    values.colorIndex = dialog.m_nChoice;
-    values.density = dialog.m_nDensity;
-    values.method = dialog.m_nPosition;
-    values.width = dialog.m_dSize;
-    values.colorWord = dialog.m_nColor;
-    return IDOK;
-  }
-  std::unique_ptr<PKWSelectAreaFillBaseDlg> made;
-  if (values.grey) made = std::make_unique<PKWSelectAreaFillGrayscaleDlg>();
-  else made = std::make_unique<PKWSelectAreaFillMonochromeDlg>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
-  PKWSelectAreaFillBaseDlg& dialog = *made;
-  if (preset) {
-    dialog.m_nChoice = values.colorIndex;
-    dialog.m_nDensity = values.density;
-    dialog.m_nMode = values.mode;
-  }
-  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
-  values.colorIndex = dialog.m_nChoice;
-  values.density = dialog.m_nDensity;
-  values.mode = dialog.m_nMode;
-  values.colorWord = dialog.m_nColor;
-  return IDOK;
+  if (values.border)
+    return RunColorChoice<PKWDrawEdgeBaseDlg, PKWDrawEdgeGrayDlg, PKWDrawEdgeMonoDlg>(
+        values, [](PKWDrawEdgeBaseDlg& dialog, PKFillDialogValues& v, bool in) {
+          Transfer(dialog.m_nPosition, v.method, in);
+          Transfer(dialog.m_dSize, v.width, in);
+        });
+  return RunColorChoice<PKWSelectAreaFillBaseDlg, PKWSelectAreaFillGrayscaleDlg, PKWSelectAreaFillMonochromeDlg>(
+      values, [](PKWSelectAreaFillBaseDlg& dialog, PKFillDialogValues& v, bool in) { Transfer(dialog.m_nMode, v.mode, in); });
 }
 
 int PKAppCommandDialogs::RunSelectColorDialog(PKFillDialogValues& values) {
-  std::unique_ptr<PKWSelectAreaSpecificBaseDlg> made;
-  if (values.grey) made = std::make_unique<PKWSelectAreaSpecificGrayscaleDlg>();
-  else made = std::make_unique<PKWSelectAreaSpecificMonochromeDlg>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
-  PKWSelectAreaSpecificBaseDlg& dialog = *made;
-  if (values.preset == 1) {
-    dialog.m_nChoice = values.colorIndex;
-    dialog.m_nDensity = values.density;
-    dialog.m_nTolerance = values.tolerance;
-    dialog.m_nMode = values.mode;
-  }
-  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
-  values.colorIndex = dialog.m_nChoice;
-  values.density = dialog.m_nDensity;
-  values.tolerance = dialog.m_nTolerance;
-  values.mode = dialog.m_nMode;
-  values.colorWord = dialog.m_nColor;
-  return IDOK;
+  return RunColorChoice<PKWSelectAreaSpecificBaseDlg, PKWSelectAreaSpecificGrayscaleDlg,
+                        PKWSelectAreaSpecificMonochromeDlg>(
+      values, [](PKWSelectAreaSpecificBaseDlg& dialog, PKFillDialogValues& v, bool in) {
+        Transfer(dialog.m_nTolerance, v.tolerance, in);
+        Transfer(dialog.m_nMode, v.mode, in);
+      });
 }
 
 void PKAppCommandDialogs::GetBorderDefaults(int32_t& method, double& widthMm) {

@@ -222,4 +222,11 @@ void PKAppCommandHost::RefreshStoryWindow(void* window, int what) {
   }
 }
 
+void PKAppCommandHost::ShowStoryEntry(void* window, int entry) {
+  PKDocWindow* w = AsDocWindow(window);
+  if (!w || w->kind != PKWindow::kStoryWindow) return;
+  static_cast<PKStoryWindow*>(w)->ShowEntry(entry);
+  RefreshStoryWindow(window, kRefreshPageList);
+}
+
 }  // namespace PKTOOL

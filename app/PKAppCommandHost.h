@@ -52,6 +52,8 @@ public:
   void SetStoryOpening(int flag) override;
   int IsStoryOpening() override;
   void RefreshStoryWindow(void* window, int what) override;
+  // Scrolls the story window to the entry's spread and repaints its list.
+  void ShowStoryEntry(void* window, int entry) override;
   // Opening a story's page opens the first selected page in a page window;
   // the other operations take the base answers.
   int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "KxAlert.h"
@@ -12,6 +13,7 @@
 #include "KxPreferenceFile.h"
 #include "KxVOffscreen.h"
 #include "PKAutoScanHost.h"
+#include "PKCommandSettingsDataTransform.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKScanImport.h"
@@ -298,108 +300,31 @@ int PKAutoScan::HasFitStep() const {
 
 void PKAutoScan::ApplyTransforms(PKTransform& transform, PKPageDocument& page, double width, double height,
                                  double transformerScale) {
-  // The centre follows the mean of the corners unless a step fixes it.
-  transform.autoCentreFlag = 1;
-  const double resolution = page.GetPageInfo()->GetBaseResolution();
-  auto px = [resolution](const KxPointD& mm) {
-    return KxPoint(KxLength(mm.x, KxLength::kUnitMillimeter).GetAsPixel(resolution),
-                   KxLength(mm.y, KxLength::kUnitMillimeter).GetAsPixel(resolution));
-  };
-  auto scaleAboutAnchor = [&](const _TRANSFORM_ITEM& s) {
-    const KxPoint a = PKTransform::HandlePoint(transform.quad, s.anchor);
-    transform.Scale(s.scale.x, s.scale.y, a.x, a.y, 1, 0);
-  };
+  // The scan's steps replay as the recorded transform's do; its settings
+  // file numbers the kinds without the two flips.
+  using Record = PKCommandSettingsDataTransform;
+  static constexpr int32_t kReplayKind[] = {Record::kMove,  Record::kRotate,   Record::kScale,
+                                            Record::kStart, Record::kCentre,   Record::kCorners,
+                                            Record::kFit,   Record::kMoveScale, Record::kScaleValue,
+                                            Record::kScaleRotated};
+  std::vector<Record::_TRANSFORM_ITEM> steps;
+  steps.reserve(m_steps.size());
   for (const _TRANSFORM_ITEM& s : m_steps) {
-    switch (s.kind) {
-      case kMove:
-        transform.Translate(px(s.move), 1);
-        break;
-      case kRotate:
-        transform.Rotate(s.angle, 1, 0);
-        break;
-      case kScale:
-        scaleAboutAnchor(s);
-        break;
-      case kCentre:
-        transform.SetReferencePoint(px(s.centre), 0);
-        transform.Translate(KxPoint(0, 0), 1);
-        break;
-      case kCorners:
-        for (int i = 0; i < 4; ++i) {
-          const KxPoint d = px(s.cornerOffsets[i]);
-          transform.MoveCorner(i, KxPoint(transform.quad[i].x + d.x, transform.quad[i].y + d.y), 1);
-        }
-        break;
-      case kFit:
-        Fit(s, transform, page, width, height);
-        break;
-      case kMoveScale:
-        scaleAboutAnchor(s);
-        transform.Translate(px(s.move), 1);
-        break;
-      case kScaleValue: {
-        // From the frame as it was set up, whatever came before: its own
-        // centre, scaled by the value.
-        const KxPoint* c = transform.initialQuad;
-        const int cx = (c[0].x + c[1].x + c[2].x + c[3].x) / 4, cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
-        const double f = s.scaleValue * transformerScale;
-        for (int i = 0; i < 4; ++i)
-          transform.MoveCorner(i, KxPoint(cx + (int)((c[i].x - cx) * f), cy + (int)((c[i].y - cy) * f)), 1);
-        break;
-      }
-      case kScaleRotated: {
-        const KxPoint a = PKTransform::HandlePoint(transform.quad, s.anchor);
-        transform.ScaleRotated(s.scale.x, s.scale.y, s.angle, a.x, a.y, 1);
-        break;
-      }
-      default:  // kStart and unknown kinds
-        break;
-    }
+    Record::_TRANSFORM_ITEM item;
+    item.kind = s.kind >= 0 && s.kind < (int32_t)std::size(kReplayKind) ? kReplayKind[s.kind] : -1;
+    item.anchor = s.anchor;
+    item.centre = s.centre;
+    item.move = s.move;
+    item.angle = s.angle;
+    item.scale = s.scale;
+    for (int i = 0; i < 4; ++i) item.cornerOffsets[i] = s.cornerOffsets[i];
+    item.fitFlags = s.fitFlags;
+    item.keepAspect = s.keepAspect;
+    item.scaleValue = s.scaleValue;
+    steps.push_back(item);
   }
-}
-
-void PKAutoScan::Fit(const _TRANSFORM_ITEM& step, PKTransform& transform, PKPageDocument& page, double width,
-                     double height) {
-  const PKPageInfo& info = *page.GetPageInfo();
-  const int which = !info.IsSpread() && !m_host->IsRightStoryPage(m_nextPage) ? 0 : 1;
-  const uint32_t flags = step.fitFlags;
-  int hasLeft = 0, hasRight = 0;
-  KxRect left, right;
-  bool useFrame = false;
-  if (flags & 0x6) {
-    info.GetPixelRects(100.0, which, 1, (flags & 0x2) ? 1 : 0, &hasLeft, &left, &hasRight, &right);
-  } else if (flags & 0x8) {
-    info.GetPixelRectsWithMargin(100.0, which, &hasLeft, &left, &hasRight, &right);
-  } else {
-    const KxRect frame = page.GetFrameRect();
-    // A frame rectangle other than the whole page is an opened panel frame.
-    useFrame = (flags & 0x400) && !(frame.left == 0 && frame.top == 0 && frame.right == info.GetPagePixelWidth() &&
-                                    frame.bottom == info.GetPagePixelHeight());
-    if (useFrame)
-      left = frame, hasLeft = 1;
-    else
-      info.GetPixelRects(100.0, which, 0, 0, &hasLeft, &left, &hasRight, &right);
-  }
-  const KxRect& r = hasLeft ? left : right;
-  const KxRectD m = page.MapRectD(KxPoint(r.left, r.top), KxPoint(r.right, r.bottom), 0);
-  double l = m.left, t = m.top, w = m.right - m.left, h = m.bottom - m.top;
-  if (step.keepAspect && width > 0 && height > 0) {
-    if (flags & 0x10) {
-      h = w * height / width;
-    } else if (flags & 0x20) {
-      w = h * width / height;
-    } else if (flags & 0x40) {
-      w = h * width / height;
-      l = m.right - w;
-    } else {
-      h = w * height / width;
-      t = m.bottom - h;
-    }
-  }
-  const KxPoint corners[4] = {KxPoint((int)l, (int)t), KxPoint((int)l, (int)(t + h)), KxPoint((int)(l + w), (int)(t + h)),
-                              KxPoint((int)(l + w), (int)t)};
-  transform.SetReferencePoint(transform.reference, 1);
-  for (int i = 0; i < 4; ++i) transform.MoveCorner(i, corners[i], 1);
+  const int which = !page.GetPageInfo()->IsSpread() && !m_host->IsRightStoryPage(m_nextPage) ? 0 : 1;
+  Record::ReplayStepList(steps, transform, page, width, height, transformerScale, [which](uint32_t) { return which; });
 }
 
 // ---- Scanning ----------------------------------------------------------------

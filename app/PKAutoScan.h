@@ -139,7 +139,6 @@ public:
 private:
   template <class Absorb>
   _TRANSFORM_ITEM* MergeOrAppend(int32_t kind, int merge, bool canMerge, Absorb absorb);
-  void Fit(const _TRANSFORM_ITEM& step, PKTransform& transform, PKPageDocument& page, double width, double height);
   // Next page past the story's end: pages appended, or the page-limit alert
   // (0) above the last page.
   int MakeRoomForNextPage();

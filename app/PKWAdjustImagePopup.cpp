@@ -59,8 +59,9 @@ const PkDialogTemplate* PKWAdjustImagePopup::GetTemplate() {
 }
 
 bool PKWAdjustImagePopup::IsEmptyPlacement(const KxPointD c[4]) {
+  // Neighbouring corners coincide when they differ by less than 1e-8 mm.
   for (int i = 1; i < 4; ++i)
-    if (std::fabs(c[i].x - c[0].x) > 1e-8 || std::fabs(c[i].y - c[0].y) > 1e-8) return false;
+    if (!(std::fabs(c[i].x - c[i - 1].x) < 1e-8) || !(std::fabs(c[i].y - c[i - 1].y) < 1e-8)) return false;
   return true;
 }
 
@@ -135,7 +136,7 @@ void PKWAdjustImagePopup::OnPixelRatio() {
   m_target->SetPixelRatio(1 << index);
 }
 
-void PKWAdjustImagePopup::OnLastPosition() {
+void PKWAdjustImagePopup::AlignToLastPlacement() {
   KxPointD corners[4];
   m_target->GetStoredPlacement(0, corners);
   if (IsEmptyPlacement(corners)) {
@@ -186,7 +187,7 @@ int PKWAdjustImagePopup::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
       return 1;
     }
     if (id == kLastPositionId && code == BN_CLICKED) {
-      OnLastPosition();
+      AlignToLastPlacement();
       return 1;
     }
   }

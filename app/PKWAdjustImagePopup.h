@@ -47,13 +47,17 @@ public:
   // The flags rebuilt from the controls and sent to the target.
   void OnPlacementChanged();
   void OnPixelRatio();
-  void OnLastPosition();
+  // Puts the frame on the last stored placement: the image's, else the
+  // template's; nothing when both are empty.
+  void AlignToLastPlacement();
 
   uint16_t m_flags = kPaper | kTop | kLeftPage;
 
-private:
-  // Both stored placements empty (every corner of each equal within 1e-8).
+  // A placement whose four corners lie on one point (neighbours differ by
+  // less than 1e-8 mm): none stored.
   static bool IsEmptyPlacement(const KxPointD corners[4]);
+
+private:
 
   PKAdjustImageTarget* m_target;
 };

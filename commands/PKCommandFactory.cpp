@@ -27,8 +27,11 @@
 #include "PKCommandLayerRasterize.h"
 #include "PKCommandTextLayerTypeChange.h"
 #include "PKCommandToolLayerMove.h"
+#include "PKCommandTransform.h"
+#include "PKCommandTransformZoom.h"
 #include "PKCommandToolSelectCircle.h"
 #include "PKCommandToolSelectFree.h"
+#include "PKCommandToolSelectMagicWand.h"
 #include "PKCommandToolSelectPolyline.h"
 #include "PKCommandToolSelectRect.h"
 #include "PKCommandFileAllSave.h"
@@ -135,6 +138,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandToolSelectCircle::kNumber, &Make<PKCommandToolSelectCircle>, false, true},
     {PKCommandToolSelectPolyline::kNumber, &Make<PKCommandToolSelectPolyline>, false, true},
     {PKCommandToolSelectFree::kNumber, &Make<PKCommandToolSelectFree>, false, true},
+    {PKCommandToolSelectMagicWand::kNumber, &Make<PKCommandToolSelectMagicWand>, false, true},
     {PKCommandToolLayerMove::kNumber, &Make<PKCommandToolLayerMove>, false, true},
     // Action-only steps: made by number, never registered.
     {PKCommandExtraNextPageSelect::kNumber, &Make<PKCommandExtraNextPageSelect>, false, true},
@@ -181,6 +185,15 @@ constexpr ClassRow kClasses[] = {
     {PKCommandStorySplitPage::kNumber, &Make<PKCommandStorySplitPage>, true, true},
     {PKCommandStoryTombowChange::kNumber, &Make<PKCommandStoryTombowChange>, true, true},
     {705, &Make<PKCommandFilterPlugIn>, true, false},
+    // Move and transform; the recorded transform is a step only.
+    {PKCommandTransformZoom::kNumber, &Make<PKCommandTransformZoom>, true, true},
+    {PKCommandTransformRotate::kNumber, &Make<PKCommandTransformRotate>, true, true},
+    {PKCommandTransformShear::kNumber, &Make<PKCommandTransformShear>, true, true},
+    {PKCommandTransformFree::kNumber, &Make<PKCommandTransformFree>, true, true},
+    {PKCommandTransformPerspective::kNumber, &Make<PKCommandTransformPerspective>, true, true},
+    {PKCommandTransformInvertHorizontal::kNumber, &Make<PKCommandTransformInvertHorizontal>, true, true},
+    {PKCommandTransformInvertVertical::kNumber, &Make<PKCommandTransformInvertVertical>, true, true},
+    {PKCommandTransform::kNumber, &Make<PKCommandTransform>, false, true},
     {819, &Make<PKCommandQuickMaskModeOn>, true, true},
     {820, &Make<PKCommandQuickMaskModeOff>, true, true},
     {821, &Make<PKCommandExclusionModeOn>, true, true},

@@ -11,6 +11,7 @@
 #include "PKPageServices.h"
 #include "PKSelectArea.h"
 #include "PKSelectionUndoStep.h"
+#include "PKToolHost.h"
 
 namespace PKTOOL {
 
@@ -48,6 +49,17 @@ int PKCommandToolSelect::ClearSelection(PKPageDocument* page) {
 int PKCommandToolSelect::ToPagePixels(const PKPageDocument& page, double mm) {
   const double base = page.GetPageInfo()->GetBaseResolution();
   return KxLength(mm, KxLength::kUnitMillimeter, base).GetAsPixel(base);
+}
+
+void PKCommandToolSelect::ApplyShrinkMode(PKPageDocument* page, const PKCommandSettingsDataToolSelect& record) {
+  PKSelectArea* area = page->GetSelectArea();
+  if (!record.shrinkMode || !area || area->IsEmpty()) return;
+  const int expand = record.expandOn && record.expandWidth != 0 ? ToPagePixels(*page, record.expandWidth) : 0;
+  try {
+    pkGetToolHost()->ShrinkSelectionToLayer(page, record.shrinkMode, expand);
+  } catch (...) {
+    // The shape stays as it was selected.
+  }
 }
 
 void PKCommandToolSelect::Refresh(PKPageDocument* page) {

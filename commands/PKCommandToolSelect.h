@@ -32,6 +32,10 @@ protected:
   // Ends a step's change: the selection display restarts and the views
   // repaint.
   static void Refresh(PKPageDocument* page);
+  // A step with a shrink mode keeps of the shape just selected what the
+  // selection tools' shrink keeps, grown as recorded. A failure leaves the
+  // shape as selected and is not passed on.
+  static void ApplyShrinkMode(PKPageDocument* page, const PKCommandSettingsDataToolSelect& record);
 };
 
 }  // namespace PKTOOL

@@ -40,10 +40,11 @@ int PKCommandToolSelectFree::Execute(PKCommandContext* context) {
   std::vector<KxPoint> points;
   points.reserve(record->points.size());
   for (const auto& p : record->points) points.emplace_back(ToPagePixels(*page, p.x), ToPagePixels(*page, p.y));
-  const PKPageInfo* info = page->GetPageInfo();
-  const KxRect pageRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight());
+  // The page, or the opened panel.
+  const KxRect pageRect = page->GetFrameRect();
   const int mode = record->shrinkMode ? PKSelectArea::kModeNew : record->mode;
   page->GetSelectArea()->SelectPolygon(points.data(), static_cast<int>(points.size()), &pageRect, mode);
+  ApplyShrinkMode(page, *record);
   step.Commit();
   Refresh(page);
   return 1;

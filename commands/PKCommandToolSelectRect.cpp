@@ -50,17 +50,16 @@ int PKCommandToolSelectRect::Execute(PKCommandContext* context) {
   const bool ellipse = Shape() == PKCommandSettingsDataToolSelect::kShapeEllipse;
   PKSelectionUndoStep step(page, ellipse ? 5021 : 5020);
 
-  const PKPageInfo* info = page->GetPageInfo();
-  const KxPoint pageTopLeft = ToSelectionGrid(*page, *selection, 0, 0);
-  const KxPoint pageBottomRight =
-      ToSelectionGrid(*page, *selection, info->GetPagePixelWidth(), info->GetPagePixelHeight());
+  // The page, or the opened panel, in the selection's grid.
+  const KxRect frame = page->GetFrameRect();
+  const KxPoint pageTopLeft = ToSelectionGrid(*page, *selection, frame.left, frame.top);
+  const KxPoint pageBottomRight = ToSelectionGrid(*page, *selection, frame.right, frame.bottom);
   const KxRect pageRect(pageTopLeft.x, pageTopLeft.y, pageBottomRight.x, pageBottomRight.y);
   const KxPoint a = ToSelectionGrid(*page, *selection, ToPagePixels(*page, record->left), ToPagePixels(*page, record->top));
   const KxPoint b =
       ToSelectionGrid(*page, *selection, ToPagePixels(*page, record->right), ToPagePixels(*page, record->bottom));
   KxRect rect(a.x, a.y, b.x, b.y);
-  // A shrink mode selects the shape as new; the closed-area analysis that
-  // would then narrow it belongs to the fill filter.
+  // A shrink mode selects the shape as new, then narrows it.
   const int mode = record->shrinkMode ? PKSelectArea::kModeNew : record->mode;
   if (ellipse) {
     area->SelectEllipse(&rect, mode, &pageRect);
@@ -71,6 +70,7 @@ int PKCommandToolSelectRect::Execute(PKCommandContext* context) {
     rect.bottom = std::min(rect.bottom, pageRect.bottom);
     area->SelectRect(rect, mode);
   }
+  ApplyShrinkMode(page, *record);
   step.Commit();
   Refresh(page);
   return 1;

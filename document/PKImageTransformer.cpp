@@ -184,6 +184,18 @@ PKLayer* PKImageTransformer::WorkLayer() const {
   return transform ? transform->workLayer : nullptr;
 }
 
+void PKImageTransformer::SetSource(PKLayer* layer) {
+  sourceLayer = layer;
+  if (!layer || layer->GetTypeCode() != kLayerTemplate) return;
+  // The layer made from a template carries the template's own name, depth
+  // and resolution.
+  templateMarker = 2;
+  name = layer->GetName();
+  resultType = kLayerTemplate;
+  if (KxVOffscreen* image = layer->GetImage()) resultDepth = image->GetBitCount();
+  resultResolution = layer->GetResolution();
+}
+
 void PKImageTransformer::SetSlotStates(int kindWord, int resolution, int depth, int raster, int method, int level,
                                        int white) {
   m_import = _IMPORTSETTINGS{kindWord, resolution, depth, raster, method, level, white};

@@ -59,6 +59,10 @@ public:
   void GetSlotStates(_IMPORTSETTINGS* out) const { *out = m_import; }
   void SetSlotStates(int kind, int resolution, int depth, int rasterKind, int binarisation, int threshold,
                      int whiteTransparent);
+  // The layer the job works from (not owned). A template layer also gives
+  // the job its name, bit depth and resolution and the template marker 2;
+  // any other layer leaves those as they are.
+  void SetSource(PKLayer* layer);
   // Slot 0..7; the record's spare word and trailing bytes are neither stored nor returned.
   void GetStepParams(int slot, int* mode, _ADJUSTPARAM* params) const;
   void SetStepParams(int slot, int mode, _ADJUSTPARAM params);
@@ -124,6 +128,8 @@ public:
   int32_t savedSelectAll = 0;
   int32_t kind = 0;  // 0 image or scan, 1 line-and-tone import, 2 conversion again, 3 layered file
   PKLayer* targetLayer = nullptr;  // not owned; hidden while the placement runs
+  PKLayer* sourceLayer = nullptr;  // not owned; SetSource
+  int32_t templateMarker = 0;      // 2: the source is a template layer
   int32_t recordable = 1;
   PK2DRXInfo lineTone;  // its result layers: what the conversion produced
 

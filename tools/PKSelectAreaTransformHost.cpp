@@ -1,5 +1,11 @@
 #include "PKSelectAreaTransformHost.h"
 
+#include <memory>
+
+#include "PKActionPalette.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataTransform.h"
+#include "PKCommandTransform.h"
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -31,22 +37,7 @@ PKSelectArea* PKSelectAreaTransformHost::PendingArea() const {
 }
 
 void PKSelectAreaTransformHost::Render(KxRect& redrawRect) {
-  PKSelectArea* area = PendingArea();
-  if (!area) return;
-  area->TransformMask();
-  PKLayerArray* layers = m_page->GetActiveLayerArray();
-  if (!layers) return;
-  // Layers the transform did not start with answer 0 and stay as they are.
-  for (int i = layers->First(); i < layers->GetCount(); ++i) {
-    PKLayer* layer = layers->GetLayer(i);
-    KxRect changed;
-    if (!area->TransformLayer(layer, &changed, 0) || changed.IsRectEmpty()) continue;
-    const KxRect page = m_page->LayerRectToPage(changed, layer);
-    if (redrawRect.IsRectEmpty())
-      redrawRect = page;
-    else
-      redrawRect.UnionRect(redrawRect, page);
-  }
+  if (PendingArea()) pkRenderSelectionTransform(m_page, redrawRect);
 }
 
 void PKSelectAreaTransformHost::RenderPreview(PKPageEditView*, PKTransformFrame*, KxRect& redrawRect) {
@@ -103,6 +94,33 @@ void PKSelectAreaTransformHost::CancelContent(PKPageEditView*) {
   End(0);
   // An abandoned placement takes its image away and gives the selection back.
   if (page) page->SetTransformer(nullptr);
+}
+
+void PKSelectAreaTransformHost::RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) {
+  PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+  if (!palette) return;
+  using Item = PKCommandSettingsDataTransform::_TRANSFORM_ITEM;
+  std::vector<Item> items;
+  items.reserve(steps.size());
+  for (const _TRANSFORM_ITEM& s : steps) {
+    Item item;
+    item.kind = s.kind;
+    item.anchor = s.anchor;
+    item.centre = KxPointD(s.centreX, s.centreY);
+    item.move = KxPointD(s.moveX, s.moveY);
+    item.angle = s.angle;
+    item.scale = KxPointD(s.scaleX, s.scaleY);
+    for (int i = 0; i < 4; ++i) item.cornerOffsets[i] = KxPointD(s.corners[i][0], s.corners[i][1]);
+    item.fitFlags = static_cast<uint32_t>(s.fitFlags);
+    item.keepAspect = s.keepAspect;
+    item.scaleValue = s.scaleValue;
+    items.push_back(item);
+  }
+  auto command = std::make_unique<PKCommandTransform>();
+  command->CreateSettingsRecord();
+  static_cast<PKCommandSettingsDataTransform*>(command->GetSettings())->AppendSteps(items);
+  // The palette owns a step it took.
+  if (palette->RecordCommand(command.get())) command.release();
 }
 
 }  // namespace PKTOOL

@@ -1,8 +1,8 @@
 // What the free transform tool asks of the page while the selected content
 // of a page is transformed: the selection area's pending transform as the
 // tool's frame, rendering the mask and the layers through it, and its end
-// (kept as one undo entry, or taken back). Palettes, recording and the
-// keyboard steps keep the base answers.
+// (kept as one undo entry, or taken back), and the transform step recorded
+// for an action. Palettes and the keyboard steps keep the base answers.
 #pragma once
 
 #include "PKSelectAreaTransformFrame.h"
@@ -29,6 +29,8 @@ public:
   void CommitContent(PKPageEditView* view) override;
   // Ends the transform as it began; an image being placed is taken away.
   void CancelContent(PKPageEditView* view) override;
+  // Hands a transform step holding the steps to the action being recorded.
+  void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
 
 private:
   // The page and area of the frame handed out last, when still pending.

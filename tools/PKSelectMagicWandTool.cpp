@@ -99,6 +99,46 @@ void PKSelectMagicWandTool::Click(PKToolEvent* event) {
   const int all = SamplesAllLayers();
   if (!all && !current->TestTypeBits(1) && current->GetTypeCode() != kLayerFolder) return;
 
+  const double base = page->GetPageInfo()->GetBaseResolution();
+  PrepareDrawContext(page);
+  auto item = std::make_unique<PKDoItemSelectArea>();
+  KxString name;
+  GetName(name, 1);
+  item->SetName(name);
+  item->SaveBefore(*area);
+  // A failed search leaves the selection as it was before the click.
+  PKSelectArea before;
+  before.CopyFrom(*area);
+  int searched = 0;
+  try {
+    const int gap = p->flood.closeGapOn ? Pixels(p->flood.closeGap, base) : 0;
+    const int n = p->effectPowerOn == 1 && p->effectPower != 0 ? Pixels(p->effectPower, base) : 0;
+    searched = Search(v, page, current, all, seed, combineMode, gap, n, ToleranceByte(p->flood.colorMargin),
+                      &IsAcceptedReference);
+  } catch (...) {
+    area->CopyFrom(before);
+    item->SaveAfter(*area);
+    FreePendingContext();
+    return;
+  }
+  const int changed = item->SaveAfter(*area);
+  if (changed) page->AddUndoItem(item.release(), v);
+  FreePendingContext();
+  if (!searched) return;
+  PKSelectStep step{PKSelectStep::kMagicWand, PKSelectStep::kShapeMagicWand, {}, {}};
+  step.seed = KxPoint(event->pageX, event->pageY);
+  step.allLayers = all;
+  pkRecordSelectStep(step, combineMode, p, *page);
+  pkGetPageServices()->SetSelectionDisplayMode(page, 0, 0);
+  v->Update(1, 0);
+  pkGetPageServices()->UpdatePageViews(page, 0, 1, 1, 0);
+}
+
+int PKSelectMagicWandTool::Search(PKPageEditView* v, PKPageDocument* page, PKLayer* current, int all, KxPoint seed,
+                                  int mode, int gap, int n, int tolerance, int (*accepts)(uint32_t)) {
+  PKSelectArea* area = page->GetSelectArea();
+  PKLayer* selectionLayer = area ? area->GetLayer() : nullptr;
+  if (!selectionLayer || !area->GetImage() || !current) return 0;
   const PKPageInfo* info = page->GetPageInfo();
   const double base = info->GetBaseResolution();
   auto wand = std::make_unique<PKSelectWand>(area, page);
@@ -111,17 +151,8 @@ void PKSelectMagicWandTool::Click(PKToolEvent* event) {
     reference = wand->SetTargetLayerAt(current, base);
   else
     reference = wand->SetTargetLayer(current);
-  if (!reference || !reference->GetImage()) return;
+  if (!reference || !reference->GetImage()) return 0;
 
-  PrepareDrawContext(page);
-  auto item = std::make_unique<PKDoItemSelectArea>();
-  KxString name;
-  GetName(name, 1);
-  item->SetName(name);
-  item->SaveBefore(*area);
-  // A failed search leaves the selection as it was before the click.
-  PKSelectArea before;
-  before.CopyFrom(*area);
   KxVOffscreen* copy = nullptr;
   try {
     const double r = reference->GetImage()->GetResolution();
@@ -139,42 +170,28 @@ void PKSelectMagicWandTool::Click(PKToolEvent* event) {
     KxRect clipped;
     if (!clipped.IntersectRect(bounds, pageRect)) clipped = KxRect();
 
-    const int gap = p->flood.closeGapOn ? Pixels(p->flood.closeGap, base) : 0;
-    const int n = p->effectPowerOn == 1 && p->effectPower != 0 ? Pixels(p->effectPower, base) : 0;
-    const int tolerance = ToleranceByte(p->flood.colorMargin);
-    const bool accepted = IsAcceptedReference(reference->GetTypeCode());
-    const bool viaCopy =
-        combineMode == kModeIntersect || (combineMode != kModeNew && p->effectPowerOn == 1 && p->effectPower != 0);
+    const bool accepted = accepts(reference->GetTypeCode());
+    const bool viaCopy = mode == kModeIntersect || (mode != kModeNew && n != 0);
     if (viaCopy) {
       copy = area->GetImage()->CreateAndCopyAll();
       if (accepted) wand->SelectAt(offset, seed, clipped, kModeNew, gap, tolerance);
       if (n > 0) area->ExpandArea(n, PKSelectArea::kPenSquare, 1);
-      if (combineMode == kModeIntersect)
+      if (mode == kModeIntersect)
         area->IntersectWithMask(copy);
       else
-        area->ApplyToMask(copy, combineMode == kModeAdd ? 1 : 0);
+        area->ApplyToMask(copy, mode == kModeAdd ? 1 : 0);
       KxVOffscreen::DeleteOffscreen(copy);
       copy = nullptr;
       area->UpdateBounds(nullptr);
     } else {
-      if (accepted) wand->SelectAt(offset, seed, clipped, combineMode, gap, tolerance);
+      if (accepted) wand->SelectAt(offset, seed, clipped, mode, gap, tolerance);
       if (n > 0) area->ExpandArea(n, PKSelectArea::kPenSquare, 1);
     }
   } catch (...) {
     KxVOffscreen::DeleteOffscreen(copy);
-    area->CopyFrom(before);
-    item->SaveAfter(*area);
-    FreePendingContext();
-    return;
+    throw;
   }
-  const int changed = item->SaveAfter(*area);
-  if (changed)
-    page->AddUndoItem(item.release(), v);
-  FreePendingContext();
-  wand.reset();
-  pkGetPageServices()->SetSelectionDisplayMode(page, 0, 0);
-  v->Update(1, 0);
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 1, 0);
+  return 1;
 }
 
 }  // namespace PKTOOL

@@ -7,6 +7,7 @@
 #include "PKCommandFactory.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataToolSelectFree.h"
+#include "PKCommandSettingsDataToolSelectMagicWand.h"
 #include "PKCommandSettingsDataToolSelectRect.h"
 #include "PKCommandToolSelect.h"
 #include "PKPageDocument.h"
@@ -28,7 +29,8 @@ int pkRecordSelectStep(const PKSelectStep& step, int mode, const PKSelectParam* 
 
   const double base = page.GetPageInfo()->GetBaseResolution();
   auto mm = [base](int pixels) { return KxLength(pixels, KxLength::kUnitPixel, base).GetAs(KxLength::kUnitMillimeter); };
-  const int shrink = options ? options->selectionMode : 0;
+  // The wand's region is not shrunk.
+  const int shrink = options && step.shape != PKSelectStep::kShapeMagicWand ? options->selectionMode : 0;
   // A shrunk shape was combined before it is recorded: it plays back as new.
   record->mode = mode == PKSelectStep::kModeClear ? mode : shrink != 0 ? 0 : mode;
   record->shape = step.shape;
@@ -42,6 +44,15 @@ int pkRecordSelectStep(const PKSelectStep& step, int mode, const PKSelectParam* 
     rect->bottom = mm(step.pageRect.bottom);
   } else if (auto* free = dynamic_cast<PKCommandSettingsDataToolSelectFree*>(record)) {
     for (const KxPoint& p : step.pagePoints) free->points.push_back({mm(p.x), mm(p.y)});
+  } else if (auto* wand = dynamic_cast<PKCommandSettingsDataToolSelectMagicWand*>(record)) {
+    wand->seedX = mm(step.seed.x);
+    wand->seedY = mm(step.seed.y);
+    wand->allLayers = step.allLayers;
+    if (options) {
+      wand->closeGapOn = options->flood.closeGapOn;
+      wand->closeGap = options->flood.closeGap;
+      wand->tolerance = options->flood.colorMargin;
+    }
   }
   select->UpdateText();
   if (!palette->RecordCommand(select)) return 0;

@@ -233,10 +233,11 @@ void PKSelectTool::SaveSelectionForCombine() {
   savedSelection = area->GetImage()->CreateAndCopyAll();
 }
 
-int PKSelectTool::ShrinkToLayer(int shrinkType) {
-  PKSelectArea* area = GetSelectArea();
-  PKPageEditView* v = GetView();
-  PKLayer* layer = GetCurrentLayer();
+int PKSelectTool::ShrinkToLayer(int shrinkType) { return ShrinkSelection(GetView(), GetCurrentLayer(), shrinkType); }
+
+int PKSelectTool::ShrinkSelection(PKPageEditView* v, PKLayer* layer, int shrinkType) {
+  PKPageDocument* page = v ? v->GetDocument() : nullptr;
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
   PKLayer* selection = area ? area->GetLayer() : nullptr;
   if (!area || !v || !selection || !layer || !layer->GetImage()) return 0;
   const int kind = shrinkType == 1   ? PKFilterPaint::kModeClosedStrict

@@ -80,6 +80,14 @@ protected:
   // Keeps of the selection only what the closed-area search of the shrink
   // type finds in the current layer; 0 when it found nothing.
   int ShrinkToLayer(int shrinkType);
+
+public:
+  // The same for the selection of the view's page and a layer: 1 to the
+  // drawn lines, 2 inside, 3 the black shape; 0 when nothing was kept (the
+  // selection is then as it was).
+  static int ShrinkSelection(PKPageEditView* view, PKLayer* layer, int shrinkType);
+
+protected:
   void RefreshViews();
   // The selection layer's area in its own pixels: the canvas, less its position.
   KxRect SelectionLayerArea();

@@ -10,7 +10,12 @@
 #include "PKTool.h"
 #include "PKToolKeyItem.h"
 #include "PKToolKinds.h"
+#include "PKPageDocument.h"
+#include "PKPageEditView.h"
+#include "PKSelectArea.h"
+#include "PKSelectMagicWandTool.h"
 #include "PKToolParam.h"
+#include "PKToolTransform.h"
 #include "PKToolVariantDialogs.h"
 
 namespace PKTOOL {
@@ -72,6 +77,65 @@ uint32_t PKToolService::GetToolShortcut(int32_t kind) {
   PKAccelerator* keys = app ? app->GetAccelerator() : nullptr;
   PKToolKeyItem* item = keys ? keys->FindToolKey(kind) : nullptr;
   return item ? item->m_keyCode : 0;
+}
+
+// ---- The free transform, for the transform commands ----
+
+namespace {
+PKPageEditView* EditView(PKPageEditViewBase* view) { return dynamic_cast<PKPageEditView*>(view); }
+}  // namespace
+
+PKToolTransform* PKToolService::TransformTool() {
+  return dynamic_cast<PKToolTransform*>(m_manager->FindTool(kToolKindTransform));
+}
+
+int PKToolService::GetTransformMode(PKPageEditViewBase* view) {
+  PKPageEditView* v = EditView(view);
+  return v ? v->transformMode : 0;
+}
+
+void PKToolService::SetTransformMode(PKPageEditViewBase* view, int mode) {
+  if (PKPageEditView* v = EditView(view)) v->transformMode = mode;
+}
+
+void PKToolService::SetTransformOverlay(PKPageEditViewBase* view, int on) {
+  if (PKPageEditView* v = EditView(view)) v->SetOverlayPainter(on);
+}
+
+int PKToolService::BeginToolTransform() {
+  PKToolTransform* tool = TransformTool();
+  return tool ? tool->BeginTransform(nullptr, 1) : 0;
+}
+
+void PKToolService::UpdateToolTransform() {
+  if (PKToolTransform* tool = TransformTool()) tool->UpdatePreview(1, 1, 1, 1, 1, 1);
+}
+
+void PKToolService::AddToolTransformFlip(int vertical) {
+  PKToolTransform* tool = TransformTool();
+  if (!tool) return;
+  if (vertical) tool->Steps().AddFlipVerticalStep();
+  else tool->Steps().AddFlipHorizontalStep();
+}
+
+int PKToolService::SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap,
+                                       int expand, int tolerance, int (*accepts)(uint32_t)) {
+  PKPageEditView* v = page ? EditView(PKPageDocument::FindPageEditView(page)) : nullptr;
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  if (!v || !area || !area->GetLayer()) return 0;
+  const KxPoint seed = v->PageToLayerPoint(seedX, seedY, area->GetLayer());
+  return PKSelectMagicWandTool::Search(v, page, v->GetCurrentLayer(), allLayers, seed, mode, gap, expand, tolerance,
+                                       accepts);
+}
+
+int PKToolService::ShrinkSelectionToLayer(PKPageDocument* page, int shrinkType, int expand) {
+  PKPageEditView* v = page ? EditView(PKPageDocument::FindPageEditView(page)) : nullptr;
+  PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
+  if (!v || !area || area->IsEmpty()) return 0;
+  const int kept = PKSelectTool::ShrinkSelection(v, v->GetCurrentLayer(), shrinkType);
+  if (kept && expand != 0 && !area->IsEmpty()) area->ExpandArea(expand, PKSelectArea::kPenSquare, 1);
+  area->UpdateBounds(nullptr);
+  return kept;
 }
 
 PKToolService* pkGetToolService() { return dynamic_cast<PKToolService*>(pkServices().toolHost); }

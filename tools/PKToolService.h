@@ -16,6 +16,7 @@ struct PKServices;
 namespace PKTOOL {
 
 class PKToolSettingDialog;
+class PKToolTransform;
 
 class PKToolService : public PKToolHost {
 public:
@@ -47,8 +48,20 @@ public:
   int IsPageAutoScroll() override;
   double GetUndoTime() override;
   uint32_t GetToolShortcut(int32_t kind) override;
+  int GetTransformMode(PKPageEditViewBase* view) override;
+  void SetTransformMode(PKPageEditViewBase* view, int mode) override;
+  void SetTransformOverlay(PKPageEditViewBase* view, int on) override;
+  int BeginToolTransform() override;
+  void UpdateToolTransform() override;
+  void AddToolTransformFlip(int vertical) override;
+  int SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap, int expand,
+                          int tolerance, int (*accepts)(uint32_t)) override;
+  int ShrinkSelectionToLayer(PKPageDocument* page, int shrinkType, int expand) override;
 
 private:
+  // The manager's free transform tool; null when it has none.
+  PKToolTransform* TransformTool();
+
   std::unique_ptr<PKToolManager> m_manager;
   PKToolKindService m_kinds;
   PKToolSettingDialog* m_dialog = nullptr;

@@ -302,6 +302,33 @@ int PKStoryWindow::ScrollList(int dx, int dy, int redraw) {
   return changed;
 }
 
+int PKStoryWindow::ShowEntry(int entry) {
+  const PKStoryDocument* story = GetStory();
+  const PKStoryLayer* wanted = story ? story->GetEntry(entry) : nullptr;
+  if (!wanted) return 0;
+  const int spreads = CountSpreads();
+  for (int spread = 0; spread < spreads; ++spread) {
+    int left = kNone, right = kNone;
+    GetSpreadPages(spread, &left, &right);
+    const bool shows = (left != kNone && story->GetPage(left) == wanted) ||
+                       (right != kNone && story->GetPage(right) == wanted);
+    if (!shows) continue;
+    RECT r, list;
+    GetSpreadViewRect(spread, 0, &r);
+    GetListRect(&list);
+    const int w = list.right - list.left, h = list.bottom - list.top;
+    // The least move along each axis; a spread larger than the list shows
+    // from its top left.
+    auto delta = [](int low, int high, int size) {
+      if (low < 0 || high - low > size) return low;
+      return high > size ? high - size : 0;
+    };
+    ScrollList(delta(r.left, r.right, w), delta(r.top, r.bottom, h), 1);
+    return 1;
+  }
+  return 0;
+}
+
 void PKStoryWindow::ScrollRow(int down, int redraw) {
   const int rh = GetPageCellHeight() + 34;
   int target;

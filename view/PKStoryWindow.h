@@ -80,6 +80,10 @@ class PKStoryWindow : public PKDocWindow {
   int ScrollList(int dx, int dy, int redraw);
   void ScrollRow(int down, int redraw);
   void UpdateScrollBars();
+  // Scrolls the list the least that brings the spread showing the story's
+  // entry (by index, extra pages included) into view; 0 when no page of the
+  // grid shows it.
+  int ShowEntry(int entry);
   void RefreshList();
 
   // ---- Mode, status and texts ----

@@ -15,7 +15,9 @@ class KxString;
 
 namespace PKTOOL {
 
+class PKPageDocument;
 class PKPageEditView;
+class PKPageEditViewBase;
 class PKTool;
 class PKToolKindHost;
 
@@ -59,6 +61,38 @@ public:
   virtual int IsToneColorInUse(PKTool*) { return 0; }
   // The shortcut of the kind; its low byte is the key character, 0 when none.
   virtual uint32_t GetToolShortcut(int32_t) { return 0; }
+
+  // ---- The free transform, for the transform commands ----
+  // The edit view's transform mode: the handles the free transform tool
+  // offers (2 scale, 3 rotate, 4 skew, 5 free distortion, 6 perspective;
+  // 0 none).
+  virtual int GetTransformMode(PKPageEditViewBase*) { return 0; }
+  virtual void SetTransformMode(PKPageEditViewBase*, int) {}
+  // Whether the view paints its page's pending transform (1) or not (0).
+  virtual void SetTransformOverlay(PKPageEditViewBase*, int) {}
+  // The free transform tool takes up the page's pending transform as a whole
+  // frame; 0 when there is no free transform tool.
+  virtual int BeginToolTransform() { return 0; }
+  // The free transform tool renders the content through its frame again.
+  virtual void UpdateToolTransform() {}
+  // A flip (vertical 0: horizontal) joins the steps the free transform tool
+  // records for the action being recorded.
+  virtual void AddToolTransformFlip(int /*vertical*/) {}
+
+  // ---- The selection tools' searches, for their recorded steps ----
+  // One search of the magic wand on the page's selection from the seed (page
+  // pixels at the base resolution), as PKSelectMagicWandTool::Search makes
+  // it with the page's edit view and current layer; accepts names the
+  // reference kinds the search runs on. 0 when there was nothing to search.
+  virtual int SearchWithMagicWand(PKPageDocument*, int /*seedX*/, int /*seedY*/, int /*allLayers*/, int /*mode*/,
+                                  int /*gap*/, int /*expand*/, int /*tolerance*/, int (*/*accepts*/)(uint32_t)) {
+    return 0;
+  }
+  // The selection tools' shrink of the page's selection to the closed areas
+  // of its current layer (shrink type 1 to the lines, 2 inside, 3 the black
+  // shape), then grown by expand pixels when something was kept. 0 when
+  // nothing was kept (the selection stays as it was).
+  virtual int ShrinkSelectionToLayer(PKPageDocument*, int /*shrinkType*/, int /*expand*/) { return 0; }
 };
 
 // The registry's tool host; never null (a default object until one is wired).

@@ -4,12 +4,21 @@
 // keeps the moved content as one undo entry and Escape takes it back.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "PKAction.h"
+#include "PKActionItem.h"
+#include "PKActionPalette.h"
+#include "PKActionSet.h"
 #include "PKAppPreferences.h"
+#include "PKCommandBase.h"
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataTransform.h"
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -255,3 +264,61 @@ TEST_F(FreeTransform, SpaceGivesTheViewToolsOnlyWhenTheTransformLetsIt) {
 }
 
 }  // namespace
+
+// The edit menu's free transform starts the transform with its handles and
+// the free transform tool takes it. Its steps, recorded as the tool records
+// them at a commit while an action is recorded (the tool does so for a
+// transform its palette owns), become one transform step, which played back
+// on the page moves the content the same way without the tool.
+TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndItsRecordedStepsReplay) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  PKTOOL::PKActionPalette* palette = PKTOOL::pkGetCommandHost()->GetActionPalette();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(palette->GetCurrentSet(), nullptr);
+  auto* action = new PKTOOL::PKAction();
+  action->name = "moved";
+  palette->GetCurrentSet()->AddAction(action);
+  palette->Select(palette->GetCurrentSet()->GetCount() - 1, -1);
+  KxVOffscreen* image = ink->GetImage();
+  const uint8_t inside = Ink(image, 105, 110), outside = Ink(image, 150, 110);
+  area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+  area->UpdateBounds(nullptr);
+
+  // The tool keeps its steps while an action is recorded.
+  palette->SetRecording(1);
+  EXPECT_EQ(window->OnCommand(31052), 1);
+  EXPECT_EQ(area->transformState, 1);
+  EXPECT_EQ(window->view.transformMode, PKTOOL::PKToolTransform::kModeFreeDistort);
+  EXPECT_EQ(manager->GetActiveTool(), tool);
+  EXPECT_EQ(Key(tool, VK_RIGHT), 1);
+  const std::vector<PKTOOL::_TRANSFORM_ITEM> steps = tool->Steps().FromLastStart();
+  ASSERT_FALSE(steps.empty());
+  Key(tool, VK_RETURN);
+  EXPECT_EQ(area->transformState, 0);
+  const int moved = Selection().left - 100;
+  ASSERT_GE(moved, 22);
+  EXPECT_EQ(Ink(image, 105, 110), outside);
+
+  tool->GetHost()->RecordTransformCommand(steps);
+  palette->SetRecording(0);
+  ASSERT_EQ(action->GetCount(), 1);
+  PKTOOL::PKCommandBase* step = action->GetItem(0)->command;
+  EXPECT_EQ(step->GetNumber(), 308);
+  auto* record = dynamic_cast<PKTOOL::PKCommandSettingsDataTransform*>(step->GetSettings());
+  ASSERT_NE(record, nullptr);
+  EXPECT_NEAR(record->move.x, 1.0, 0.05);
+
+  // Undone, then played back: the same move, as one more undo entry.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Ink(image, 105, 110), inside);
+  PKTOOL::PKCommandContext context;
+  PKTOOL::pkGetCommandHost()->GetTopDocWindow(context);
+  ASSERT_EQ(step->Execute(&context), 1);
+  EXPECT_EQ(area->transformState, 0);
+  EXPECT_EQ(Selection().left, 100 + moved);
+  EXPECT_EQ(Ink(image, 105, 110), outside);
+  EXPECT_EQ(Ink(image, 100 + moved + 5, 110), inside);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Ink(image, 105, 110), inside);
+}

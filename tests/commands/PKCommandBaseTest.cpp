@@ -190,13 +190,16 @@ TEST(CommandAdministration, RegisterAllFollowsTheProgramOrderForTheBuiltFamilies
   for (int i = 0; i < admin.GetCount(); ++i) numbers.push_back(admin.GetAt(i)->GetNumber());
   EXPECT_EQ(numbers, (std::vector<int>{900,  901,  902,  903,  904,  905,  906,  925,  917,  924,  923,  1000, 1001, 1002, 1003,
                                        1004, 1005, 1006, 1007, 1008, 1009, 1010, 101,  102,  103,  104,  105,  106,  113,  112,  110,  111,  201,  202,  203,  204,  205,  206,  207,
-                                       208,  209,  210,  819,  820,  821,  822,  501,  502,  503,  516,  504,  505,  518,  0,  506,  508,
+                                       208,  209,  210,  819,  820,  821,  822,  306,  307,  301,  302,  303,
+                                       304,  305,  501,  502,  503,  516,  504,  505,  518,  0,  506,  508,
                                        509,  510,  511,  512,  513,  514,  815,  816,  519,  520,  521,  536,  537,
                                        538, 539, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534,
                                        535, 540, 541, 542, 543, 544, 705}));
   ASSERT_NE(admin.FindByMenuId(30000), nullptr);
   EXPECT_EQ(admin.FindByMenuId(30000)->GetNumber(), 902);
   EXPECT_EQ(admin.FindByMenuId(877)->GetNumber(), 821);
+  ASSERT_NE(admin.FindByMenuId(31052), nullptr);
+  EXPECT_EQ(admin.FindByMenuId(31052)->GetNumber(), 304);
   for (int i = 0; i < admin.GetCount(); ++i) EXPECT_FALSE(admin.GetAt(i)->HasSettings());
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
@@ -14,10 +15,14 @@
 #include "PKCommandFactory.h"
 #include "PKCommandSettingsDataToolLayerMove.h"
 #include "PKCommandSettingsDataToolSelectFree.h"
+#include "PKCommandSettingsDataToolSelectMagicWand.h"
 #include "PKCommandSettingsDataToolSelectRect.h"
 #include "PKCommandToolLayerMove.h"
 #include "PKCommandToolSelectFree.h"
 #include "PKCommandToolSelectRect.h"
+#include "PKLayerFactory.h"
+#include "PKServices.h"
+#include "PKToolHost.h"
 #include "PKUndoManager.h"
 #include "win32/codepage.h"
 
@@ -185,6 +190,97 @@ TEST(ToolStepRecords, StepsReadBackNamedByTheirModeAndTheWandByItsOwnName) {
   damaged->CreateSettingsRecord();
   auto damagedLoading = Loading(bytes);
   EXPECT_THROW(damaged->SerializeSettings(*damagedLoading), KxException);
+}
+
+// The magic wand's search as its step asks the tool service for it.
+struct WandSearches : PKToolHost {
+  int SearchWithMagicWand(PKPageDocument* page, int x, int y, int all, int mode, int gap, int expand, int tolerance,
+                          int (*accepts)(uint32_t)) override {
+    asked.push_back({x, y, all, mode, gap, expand, tolerance});
+    acceptsMask = accepts(kLayerMask);
+    acceptsReverse = accepts(kLayerReverse);
+    page->GetSelectArea()->SelectRect(KxRect(x - 10, y - 10, x + 10, y + 10), mode);
+    return 1;
+  }
+  std::vector<std::vector<int>> asked;
+  int acceptsMask = -1, acceptsReverse = -1;
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.toolHost = this; })};
+};
+
+TEST_F(ToolStepTest, MagicWandStepSearchesFromTheRecordedSeedAsOneUndoStep) {
+  WandSearches searches;
+  std::unique_ptr<PKCommandBase> step(CreateCommand(2005));
+  step->CreateSettingsRecord();
+  auto* record = static_cast<PKCommandSettingsDataToolSelectMagicWand*>(step->GetSettings());
+  record->seedX = 25.4;  // 600 pixels
+  record->seedY = 12.7;  // 300 pixels
+  record->mode = 1;
+  record->expandOn = 1;  // 0.2 mm: 5 pixels
+  record->closeGapOn = 1;
+  record->closeGap = 0.5;  // 12 pixels
+  record->tolerance = 20;
+  const int steps = UndoCount();
+  ASSERT_EQ(Run(*step), 1);
+  ASSERT_EQ(searches.asked.size(), 1u);
+  EXPECT_EQ(searches.asked[0], (std::vector<int>{600, 300, 0, 1, 12, 5, 51}));
+  EXPECT_EQ(searches.acceptsMask, 1);
+  EXPECT_EQ(searches.acceptsReverse, 0);
+  EXPECT_EQ(Selected(600, 300), 1);
+  EXPECT_EQ(UndoCount(), steps + 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Selected(600, 300), 0);
+
+  // Without all layers the current layer must be raster-like: a guide layer is not.
+  PKLayer* guide = CreateLayer(kLayerGuide, -1, page.doc->GetPageInfo());
+  page.doc->GetActiveLayerArray()->InsertLayer(guide, 1, -1);
+  page.doc->GetActiveLayerArray()->SetCurrentLayerByPointer(guide, 1, 0);
+  page.view.SyncLayerArray();
+  ASSERT_EQ(page.view.GetCurrentLayer(), guide);
+  EXPECT_EQ(Run(*step), 0);
+  EXPECT_EQ(searches.asked.size(), 1u);
+  record->allLayers = 1;
+  EXPECT_EQ(Run(*step), 1);
+  EXPECT_EQ(searches.asked.size(), 2u);
+}
+
+TEST(ToolStepRecords, MagicWandLinesShowTheEnabledOptionsInOrder) {
+  PKCommandSettingsDataToolSelectMagicWand record;
+  record.shape = PKCommandSettingsDataToolSelect::kShapeMagicWand;
+  record.seedX = 8.46;
+  record.seedY = 4.23;
+  record.tolerance = 20;
+  auto lines = [&record] {
+    std::vector<std::string> out;
+    for (int i = 0; i < record.GetLineCount(); ++i) {
+      KxString line;
+      record.Describe(line, i);
+      out.push_back(pkAnsiToUtf8(line.GetStr()));
+    }
+    return out;
+  };
+  EXPECT_EQ(lines(), (std::vector<std::string>{"工具 : 魔棒", "单位位置置 : X = 8.5 mm  Y = 4.2 mm", "容差 : 20"}));
+  record.expandOn = 1;
+  record.closeGapOn = 1;
+  record.allLayers = 1;
+  EXPECT_EQ(lines(), (std::vector<std::string>{"工具 : 魔棒", "单位位置置 : X = 8.5 mm  Y = 4.2 mm", "扩展区域 : 0.2 mm",
+                                               "闭合间隙 : 0.2 mm", "把全部的图层作为对称", "容差 : 20"}));
+  record.expandOn = 0;
+  EXPECT_EQ(lines()[2], "闭合间隙 : 0.2 mm");
+  record.mode = PKCommandSettingsDataToolSelect::kModeClear;
+  EXPECT_EQ(record.GetLineCount(), 0);
+
+  // The record reads back whole.
+  record.mode = 2;
+  KxArchiveMem saving(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+  record.Serialize(saving);
+  PKCommandSettingsDataToolSelectMagicWand back;
+  auto loading = Loading(BytesOf(saving));
+  back.Serialize(*loading);
+  EXPECT_EQ(back.mode, 2);
+  EXPECT_EQ(back.seedX, 8.46);
+  EXPECT_EQ(back.allLayers, 1);
+  EXPECT_EQ(back.closeGapOn, 1);
+  EXPECT_EQ(back.tolerance, 20);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "PKActionSetManager.h"
 #include "PKCommandBase.h"
 #include "PKCommandHost.h"
+#include "PKCommandContext.h"
 #include "PKCommandSettingsDataToolSelectFree.h"
+#include "PKCommandSettingsDataToolSelectMagicWand.h"
 #include "PKCommandSettingsDataToolSelectRect.h"
 #include "PKSelectArea.h"
 #include "PkScratchFolder.h"
@@ -24,6 +26,7 @@
 #include "PKSelectParam.h"
 #include "PKSelectRectTool.h"
 #include "PKToolFactory.h"
+#include "PKToolService.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
@@ -95,6 +98,13 @@ protected:
     KxRect r;
     area->GetAreaRect(0, &r);
     return r;
+  }
+  // The rectangle's outline, two pixels wide, in black ink.
+  static void Outline(KxVOffscreen* ink, const KxRect& r) {
+    ink->RectFill(KxRect(r.left, r.top, r.right, r.top + 2), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.left, r.bottom - 2, r.right, r.bottom), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.left, r.top, r.left + 2, r.bottom), 0, 0xFF000000u);
+    ink->RectFill(KxRect(r.right - 2, r.top, r.right, r.bottom), 0, 0xFF000000u);
   }
   // The selection's rectangle in page pixels.
   KxRect PageBounds(pwtest::TestPageWindow& w) const { return w.view.LayerToPageRect(Bounds(), area->GetLayer()); }
@@ -412,11 +422,7 @@ TEST_F(SelectToolTest, ShrinkTypesKeepTheDrawnAreaOfTheFrame) {
   RecordingPalette commands("selshrink");
   pwtest::TestPageWindow& w = OpenPage();
   KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
-  const KxRect ring(100, 100, 300, 300);
-  ink->RectFill(KxRect(ring.left, ring.top, ring.right, ring.top + 2), 0, 0xFF000000u);
-  ink->RectFill(KxRect(ring.left, ring.bottom - 2, ring.right, ring.bottom), 0, 0xFF000000u);
-  ink->RectFill(KxRect(ring.left, ring.top, ring.left + 2, ring.bottom), 0, 0xFF000000u);
-  ink->RectFill(KxRect(ring.right - 2, ring.top, ring.right, ring.bottom), 0, 0xFF000000u);
+  Outline(ink, KxRect(100, 100, 300, 300));
 
   struct Case {
     int shrink, expand;
@@ -462,6 +468,22 @@ TEST_F(SelectToolTest, ShrinkTypesKeepTheDrawnAreaOfTheFrame) {
   EXPECT_TRUE(area->IsPointSelected(650, 650));
   EXPECT_FALSE(area->IsPointSelected(200, 200));
 
+  // Played back without the tool (through the tool service's shrink) the
+  // step selects the frame as new and keeps what lies inside the ring.
+  {
+    PKToolService service;
+    PKServicesScope tools(pkServicesChanged([&](PKServices& s) { s.toolHost = &service; }));
+    PKCommandContext context;
+    pkGetCommandHost()->GetTopDocWindow(context);
+    ASSERT_EQ(commands.action->GetItem(0)->command->Execute(&context), 1);
+    EXPECT_TRUE(area->IsPointSelected(200, 200));
+    EXPECT_FALSE(area->IsPointSelected(101, 150));
+    EXPECT_FALSE(area->IsPointSelected(650, 650));
+    EXPECT_EQ(Bounds(), KxRect(102, 102, 298, 298));
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_TRUE(area->IsPointSelected(650, 650));
+  }
+
   // A frame over an empty part of the layer encloses nothing: nothing is added.
   host.keysDown[VK_SHIFT] = 1;
   Drag(w, Win(w, 800, 800), Win(w, 900, 900));
@@ -475,12 +497,7 @@ TEST_F(SelectToolTest, WandSelectsTheEnclosedRegionAndCombines) {
   pwtest::TestPageWindow& w = OpenPage();
   KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
   // Two squares outlined two pixels wide.
-  for (const KxRect& r : {KxRect(100, 100, 300, 300), KxRect(400, 400, 500, 500)}) {
-    ink->RectFill(KxRect(r.left, r.top, r.right, r.top + 2), 0, 0xFF000000u);
-    ink->RectFill(KxRect(r.left, r.bottom - 2, r.right, r.bottom), 0, 0xFF000000u);
-    ink->RectFill(KxRect(r.left, r.top, r.left + 2, r.bottom), 0, 0xFF000000u);
-    ink->RectFill(KxRect(r.right - 2, r.top, r.right, r.bottom), 0, 0xFF000000u);
-  }
+  for (const KxRect& r : {KxRect(100, 100, 300, 300), KxRect(400, 400, 500, 500)}) Outline(ink, r);
   Use(&wand);
   EXPECT_EQ(wand.CanStart(), 1);
   Click(w, 200, 200);
@@ -508,6 +525,47 @@ TEST_F(SelectToolTest, WandSelectsTheEnclosedRegionAndCombines) {
   EXPECT_EQ(PKSelectMagicWandTool::ToleranceByte(100), 255);
   EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(kLayerReverse), 1);
   EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(1025), 0);
+}
+
+// A wand click while an action is recorded becomes a magic wand step with
+// its seed in millimetres; played back without the tool (through the tool
+// service's search) it selects the same region as one undo step.
+TEST_F(SelectToolTest, WandClicksAreRecordedAndReplayWithoutTheTool) {
+  RecordingPalette commands("wandsteps");
+  pwtest::TestPageWindow& w = OpenPage();
+  KxVOffscreen* ink = w.view.GetCurrentLayer()->GetImage();
+  Outline(ink, KxRect(100, 100, 300, 300));
+  Use(&wand);
+  param.flood.closeGapOn = 1;
+  commands.palette.SetRecording(1);
+  Click(w, 200, 200);
+  commands.palette.SetRecording(0);
+  ASSERT_TRUE(area->IsPointSelected(200, 200));
+
+  ASSERT_EQ(commands.action->GetCount(), 1);
+  PKCommandBase* step = commands.action->GetItem(0)->command;
+  EXPECT_EQ(step->GetNumber(), 2005);
+  auto* record = dynamic_cast<PKCommandSettingsDataToolSelectMagicWand*>(step->GetSettings());
+  ASSERT_NE(record, nullptr);
+  const double mm = 25.4 / 600;
+  EXPECT_NEAR(record->seedX, 200 * mm, mm);
+  EXPECT_NEAR(record->seedY, 200 * mm, mm);
+  EXPECT_EQ(record->mode, 0);
+  EXPECT_EQ(record->closeGapOn, 1);
+  EXPECT_EQ(record->tolerance, param.flood.colorMargin);
+
+  area->Clear(1);
+  ASSERT_TRUE(area->IsEmpty());
+  PKToolService service;
+  PKServicesScope tools(pkServicesChanged([&](PKServices& s) { s.toolHost = &service; }));
+  PKCommandContext context;
+  pkGetCommandHost()->GetTopDocWindow(context);
+  ASSERT_EQ(step->Execute(&context), 1);
+  EXPECT_TRUE(area->IsPointSelected(200, 200));
+  EXPECT_FALSE(area->IsPointSelected(101, 101));
+  EXPECT_FALSE(area->IsPointSelected(450, 450));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(area->IsEmpty());
 }
 
 }  // namespace

@@ -323,6 +323,24 @@ TEST_F(StoryWindowTest, RightToLeftScrollCountsFromTheRight) {
   EXPECT_EQ(window->ScrollList(-10, 0, 1), 0);
 }
 
+// Twelve single pages, left to right: six spreads of 172 x 130 in rows of two,
+// 164 pixels apart; a 300-pixel list shows the first two rows.
+TEST_F(StoryWindowTest, ShowingAnEntryScrollsItsSpreadIntoViewAndNoFurther) {
+  Show(MakeStory("SSSSSSSSSSSS", 0, 0));
+  ASSERT_EQ(window->GetScrollY(), 0);
+  EXPECT_EQ(window->ShowEntry(1), 1);  // already in view
+  EXPECT_EQ(window->GetScrollY(), 0);
+  RECT r;
+  ASSERT_EQ(window->ShowEntry(11), 1);  // the last row
+  window->GetSpreadViewRect(5, 0, &r);
+  EXPECT_EQ(r.bottom, kListHeight);
+  EXPECT_GT(window->GetScrollY(), 0);
+  ASSERT_EQ(window->ShowEntry(0), 1);  // back up: the first row's top at the list's top
+  window->GetSpreadViewRect(0, 0, &r);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(window->ShowEntry(12), 0);  // no such entry
+}
+
 TEST_F(StoryWindowTest, SubmissionDisplayLabelsTheCovers) {
   PKStoryDocument* story = MakeStory("SSDSS", 1, 1);
   ASSERT_EQ(story->SetSubmissionView(1), 1);

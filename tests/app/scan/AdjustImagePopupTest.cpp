@@ -128,6 +128,33 @@ TEST_F(AdjustImagePopup, PixelRatiosAndTheLastImportsPositionInPagePixels) {
   EXPECT_EQ(target.merges, (std::vector<int>{1}));
 }
 
+TEST(AdjustImagePlacement, CornersCloserThanAHundredMillionthOfAMillimetreAreOnePoint) {
+  const double base = 0.0;  // so that the spread is exact
+  const struct {
+    double spread;
+    bool empty;
+  } cases[] = {{0.0, true}, {0.5e-8, true}, {1e-8, false}, {1.0, false}};
+  for (const auto& c : cases) {
+    // Only the last corner moves off: neighbours are compared.
+    const KxPointD corners[4] = {{base, base}, {base, base}, {base, base}, {base + c.spread, base}};
+    EXPECT_EQ(P::IsEmptyPlacement(corners), c.empty) << c.spread;
+  }
+}
+
+TEST_F(AdjustImagePopup, TheImagesPlacementWinsOverTheTemplatesAndNothingMovesWithoutEither) {
+  Open();
+  popup.AlignToLastPlacement();
+  EXPECT_TRUE(target.quads.empty());
+  const KxPointD image[4] = {{25.4, 12.7}, {25.4, 25.4}, {50.8, 25.4}, {50.8, 12.7}};
+  const KxPointD other[4] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+  for (int i = 0; i < 4; ++i) target.stored[0][i] = image[i], target.stored[1][i] = other[i];
+  popup.AlignToLastPlacement();
+  ASSERT_EQ(target.quads.size(), 1u);
+  EXPECT_EQ(target.quads[0][0].x, 600);
+  EXPECT_EQ(target.quads[0][0].y, 300);
+  EXPECT_EQ(target.quads[0][2].x, 1200);
+}
+
 TEST_F(AdjustImagePopup, CoveredWithoutActivationItClosesAndTheTargetGetsTheFocus) {
   Open();
   WINDOWPOS activating{h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE};

@@ -4,6 +4,7 @@
 // the clean-up that gives the page its selection back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "KxException.h"
@@ -14,6 +15,7 @@
 #include "PKServices.h"
 #include "PKLayerArray.h"
 #include "PKTemplateLayer.h"
+#include "PKLayerFactory.h"
 #include "PKTransform.h"
 #include "SelectionFixture.h"
 
@@ -145,6 +147,32 @@ TEST_F(ImageTransformerTest, SlotsAndImportWordsKeepWhatTheyAreGiven) {
   EXPECT_EQ(words.binarisation, 101);
   EXPECT_EQ(words.whiteTransparent, 0);
   EXPECT_EQ(job.binarisation, 0);  // the fields are the begin's to set
+}
+
+TEST_F(ImageTransformerTest, ATemplateSourceGivesTheJobItsNameDepthAndResolution) {
+  PKImageTransformer job;
+  job.name = "kept";
+  job.resultType = 5;
+  job.resultDepth = 8;
+  job.resultResolution = 600.0;
+  std::unique_ptr<PKLayer> raster = Raster(4, 4, 8, 300.0);
+  job.SetSource(raster.get());
+  EXPECT_EQ(job.sourceLayer, raster.get());
+  EXPECT_EQ(job.templateMarker, 0);
+  EXPECT_EQ(std::string(job.name.GetStr()), "kept");
+  EXPECT_EQ(job.resultType, 5);
+  EXPECT_EQ(job.resultResolution, 600.0);
+
+  std::unique_ptr<PKLayer> tpl(CreateLayer(kLayerTemplate, -1, doc->GetPageInfo()));
+  static_cast<PKBitmapLayer*>(tpl.get())->CreateImage(10, 10, 1, 1200.0, "");
+  tpl->SetName("plan");
+  job.SetSource(tpl.get());
+  EXPECT_EQ(job.sourceLayer, tpl.get());
+  EXPECT_EQ(job.templateMarker, 2);
+  EXPECT_EQ(std::string(job.name.GetStr()), "plan");
+  EXPECT_EQ(job.resultType, 2049);
+  EXPECT_EQ(job.resultDepth, 1);
+  EXPECT_EQ(job.resultResolution, 1200.0);
 }
 
 TEST_F(ImageTransformerTest, AdjustmentsRunInSlotOrderInOneTablePass) {
