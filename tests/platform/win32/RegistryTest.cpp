@@ -75,6 +75,17 @@ TEST_F(Registry, CreatedKeysAndValuesAreReadBackFromTheUsersFile) {
   EXPECT_EQ(read, number);
   RegCloseKey(key);
 
+  // Setting a value as it is writes nothing.
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(File().c_str(), &before), 0);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Maker\\Prog\\3.0", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "AppPath", 0, REG_SZ, (const BYTE*)path, sizeof path), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(stat(File().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
   // The same path under the other root is another key.
   EXPECT_EQ(Query(HKEY_CURRENT_USER, "Software\\Maker\\Prog\\3.0", "AppPath"), "<no key>");
 }

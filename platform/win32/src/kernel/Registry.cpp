@@ -248,7 +248,12 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
   auto it = store.find(Lower(path));
   if (it == store.end()) return ERROR_FILE_NOT_FOUND;  // deleted since it was opened
   const std::string valueName = name ? name : "";
-  it->second.values[Lower(valueName)] = {valueName, Value{type, std::string((const char*)data, size)}};
+  const std::string bytes((const char*)data, size);
+  auto& slot = it->second.values[Lower(valueName)];
+  // A value set again as it is leaves the file alone (the program sets its
+  // install values at every start).
+  if (slot.first == valueName && slot.second.type == type && slot.second.data == bytes) return ERROR_SUCCESS;
+  slot = {valueName, Value{type, bytes}};
   return Save(store);
 }
 
