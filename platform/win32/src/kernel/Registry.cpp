@@ -249,11 +249,14 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
   if (it == store.end()) return ERROR_FILE_NOT_FOUND;  // deleted since it was opened
   const std::string valueName = name ? name : "";
   const std::string bytes((const char*)data, size);
-  auto& slot = it->second.values[Lower(valueName)];
+  auto& values = it->second.values;
   // A value set again as it is leaves the file alone (the program sets its
   // install values at every start).
-  if (slot.first == valueName && slot.second.type == type && slot.second.data == bytes) return ERROR_SUCCESS;
-  slot = {valueName, Value{type, bytes}};
+  auto same = values.find(Lower(valueName));
+  if (same != values.end() && same->second.first == valueName && same->second.second.type == type &&
+      same->second.second.data == bytes)
+    return ERROR_SUCCESS;
+  values[Lower(valueName)] = {valueName, Value{type, bytes}};
   return Save(store);
 }
 
