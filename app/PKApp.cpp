@@ -174,6 +174,8 @@ void PKApp::ClearRecentFiles() {
 
 void PKApp::CheckStartPreferences(bool shiftHeld, PKStartResetPrompt* prompt) {
   m_generalPrefs.CheckStartPreferences(m_settings, shiftHeld, prompt);
+  // A reset of the general settings removed the main file with the others.
+  m_bResetStart = m_prefFiles.AppPreferenceFileExists() ? 0 : 1;
 }
 
 void PKApp::Initialize() {
@@ -344,7 +346,16 @@ void PKApp::TogglePalette(PKPaletteWindow* palette) { m_pPaletteSet->TogglePalet
 void PKApp::ToggleAllPalettes() { m_pPaletteSet->ToggleAllPalettes(); }
 int PKApp::IsAnyPaletteVisible() const { return m_pPaletteSet->IsAnyPaletteVisible(); }
 void PKApp::ArrangePalettes() { m_pPaletteSet->ArrangePalettes(); }
-int PKApp::IsPaletteArrangementDue() const { return m_pPaletteSet->WasToolPlacementMissing(); }
+
+void PKApp::SetUpSettings() { ArrangePalettes(); }
+
+int PKApp::IsSetUpDue() const {
+  if (m_bResetStart) return 1;
+  KxFilePath tool;
+  GetPreferenceFolder(&tool, PKAppFolders::kPrefPalette);
+  tool += "Tool.pff";
+  return tool.IsExistence() ? 0 : 1;
+}
 
 void PKApp::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
   m_pPreferences->CopyLayerKindSettings(out, uiKind);
@@ -605,20 +616,74 @@ int PKApp::OpenDocument(const KxFilePath& path) {
   return 1;
 }
 
+namespace {
+bool ShowsFile(const PKDocWindow* window, const KxFilePath& path) {
+  KxFilePath own;
+  return window->document && window->document->GetDocumentFilePath(own) && own == path;
+}
+}  // namespace
+
 PKDocWindow* PKApp::FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const {
-  for (PKDocWindow* w = FindTopDocWindow(kind); w; w = FindNextDocWindow(w, kind)) {
-    KxFilePath own;
-    if (w->document && w->document->GetDocumentFilePath(own) && own == path) return w;
-  }
+  PKDocWindow* top = FindTopDocWindow(kind);
+  if (!top || ShowsFile(top, path)) return top;
+  return FindNextDocWindowByPath(top, path, kind);
+}
+
+PKDocWindow* PKApp::FindNextDocWindowByPath(const PKDocWindow* window, const KxFilePath& path, uint32_t kind) const {
+  for (PKDocWindow* w = FindNextDocWindow(window, kind); w; w = FindNextDocWindow(w, kind))
+    if (ShowsFile(w, path)) return w;
   return nullptr;
 }
 
-double PKApp::GetMaxLayerResolution() const {
+const PKPageInfo* PKApp::GetTopPageInfo() const {
   PKDocWindow* top = FindTopDocWindow(0);
-  if (!top || top->kind != PKWindow::kPageWindow) return 1200.0;
+  if (!top || top->kind != PKWindow::kPageWindow) return nullptr;
   const PKPageDocument* page = static_cast<PKPageWindow*>(top)->GetPageDocument();
-  if (!page) return 1200.0;
-  const double r = page->GetPageInfo()->GetBaseResolution();
+  return page ? page->GetPageInfo() : nullptr;
+}
+
+double PKApp::GetPageResolutionHigh() const {
+  const PKPageInfo* info = GetTopPageInfo();
+  return info ? info->GetHighResolution() : 1200.0;
+}
+
+double PKApp::GetPageResolution() const {
+  const PKPageInfo* info = GetTopPageInfo();
+  return info ? info->GetBaseResolution() : 600.0;
+}
+
+double PKApp::GetPageResolutionStandard() const {
+  const PKPageInfo* info = GetTopPageInfo();
+  return info ? info->GetReducedResolution(1) : 600.0;
+}
+
+double PKApp::GetPageResolutionLow() const {
+  const PKPageInfo* info = GetTopPageInfo();
+  return info ? info->GetReducedResolution(2) : 300.0;
+}
+
+double PKApp::GetPageResolutionDraft() const {
+  const PKPageInfo* info = GetTopPageInfo();
+  return info ? info->GetReducedResolution(3) : 150.0;
+}
+
+void PKApp::GetFrameBorderDefaults(KxString& rasterLayerName, KxString& rulerLayerName, KxString& frameLayerName,
+                                   int32_t& frameSingle, int32_t& leaveLayer, int32_t& outputRaster,
+                                   int32_t& outputRuler, int32_t& outputFrame) const {
+  rasterLayerName = m_settings.ChangeFrameLineRasterLayerName;
+  rulerLayerName = m_settings.ChangeFrameLineRulerLayerName;
+  frameLayerName = m_settings.ChangeFrameLineFrameLayerName;
+  frameSingle = m_settings.ChangeFrameLineFrameSingle;
+  leaveLayer = m_settings.ChangeFrameLineLeaveLayer;
+  outputRaster = m_settings.ChangeFrameLineOutputRaster;
+  outputRuler = m_settings.ChangeFrameLineOutputRuler;
+  outputFrame = m_settings.ChangeFrameLineOutputFrame;
+}
+
+double PKApp::GetMaxLayerResolution() const {
+  const PKPageInfo* info = GetTopPageInfo();
+  if (!info) return 1200.0;
+  const double r = info->GetBaseResolution();
   if (r > 1440.0) return 1440.0;
   if (r == 600.0 || r == 1200.0) return 1200.0;
   if (r == 720.0 || r == 1440.0) return 1440.0;

@@ -38,6 +38,7 @@ class PKAppPaletteHost;
 class PKAppPreferences;
 class PKAppScanning;
 class PKCmdUI;
+class PKPageInfo;
 class PKCommandAdministration;
 class PKKeyRouter;
 class PKKeyRoutingHost;
@@ -189,11 +190,20 @@ public:
   void ToggleAllPalettes();
   int IsAnyPaletteVisible() const;
   void ArrangePalettes();
-  // At start: the tool palette had no placement file yet.
-  int IsPaletteArrangementDue() const;
+  // The first-run (or reset) set-up of the setting files: the palettes are
+  // unshaded and placed around the document area by their ideal sizes.
+  virtual void SetUpSettings();
+  // A reset start: the main preference file was missing at start, or the user
+  // chose at start to reset the general settings (which removed it).
+  int IsResetStart() const { return m_bResetStart; }
+  // At start: a reset start, or the tool palette's preference file (the sign
+  // that the setting files were set up) does not exist.
+  int IsSetUpDue() const;
 
   // PKAppHost
   PKDocWindow* FindDocWindowByPath(const KxFilePath& path, uint32_t kind) const override;
+  // The next window below `window` in z-order that shows the file; null at the end.
+  PKDocWindow* FindNextDocWindowByPath(const PKDocWindow* window, const KxFilePath& path, uint32_t kind) const;
   // The preference "PrefUndoCount".
   int GetUndoCount() const override;
   // The arrow keys' steps of the keyboard group: "PrefPageVertLayerMove" for
@@ -206,6 +216,20 @@ public:
   // The highest resolution new layers are offered: from the base resolution
   // of the page of the top document window when that is a page window.
   double GetMaxLayerResolution() const override;
+  // The named resolutions of the page of the top document window when that is
+  // a page window; else 1200, 600, 600, 300 and 150.
+  double GetPageResolutionHigh() const;
+  // The page information of the top document window's page; null when the top
+  // window is none or no page window.
+  const PKPageInfo* GetTopPageInfo() const;
+  double GetPageResolution() const override;
+  double GetPageResolutionStandard() const override;
+  double GetPageResolutionLow() const override;
+  double GetPageResolutionDraft() const override;
+  // The panel-frame conversion settings of the general preferences.
+  void GetFrameBorderDefaults(KxString& rasterLayerName, KxString& rulerLayerName, KxString& frameLayerName,
+                              int32_t& frameSingle, int32_t& leaveLayer, int32_t& outputRaster, int32_t& outputRuler,
+                              int32_t& outputFrame) const;
   // The action palette's process-wide playback and recording flags.
   int IsPlayingActions() const override;
   int IsAutoScanRunning() const override;
@@ -334,6 +358,7 @@ private:
   PKKeyRoutingHost* m_pBaseKeyHost = nullptr;  // the base answers when the window side gives none
   KxFont* m_pUIFonts[kUIFontCount] = {};        // Initialize / Terminate
   int32_t m_bInitialized = 0;
+  int32_t m_bResetStart = 0;  // CheckStartPreferences
   int32_t m_bEnabled = 1;
   int32_t m_bStoryOpening = 0;
 };

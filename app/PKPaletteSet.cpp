@@ -1,5 +1,7 @@
 #include "PKPaletteSet.h"
 
+#include <string>
+
 #include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "PKPaletteHost.h"
@@ -44,8 +46,9 @@ PKPaletteWindow* PKPaletteSet::GetPalette(int32_t index) const {
 }
 
 KxFilePath PKPaletteSet::PlacementPath(const PKPaletteWindow& palette) const {
+  // The palette preference files carry the preference-file extension.
   KxFilePath path = m_host.GetPaletteFolder();
-  path += palette.GetKindCode();
+  path += (std::string(palette.GetKindCode()) + ".pff").c_str();
   return path;
 }
 
@@ -88,7 +91,6 @@ void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
   } catch (const KxException&) {
     open = false;  // unreadable: the palette starts from its defaults
   }
-  if (!open && palette == m_slots[PKPaletteHost::kTool]) m_toolPlacementMissing = 1;
   palette->LoadPlacement(open ? &file : nullptr);
   m_list.push_back({palette, showAll});
   if (open) {

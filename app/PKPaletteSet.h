@@ -66,9 +66,6 @@ public:
   // UpdatePaletteCommand for the three tool palette commands; false for other ids.
   bool UpdateToolPaletteCommands(int32_t id, int& enabled, int& checked) const;
   void ArrangePalettes();
-  // The tool palette's placement file was missing at start (the palettes then
-  // take their default arrangement once the frame is placed).
-  int32_t WasToolPlacementMissing() const { return m_toolPlacementMissing; }
   // The palettes' part of the program's modal state. Entering: every palette
   // but the transform palette loses its Close item and, unless kept usable,
   // is disabled, or with hidePalettes hidden (the visible ones remembered).
@@ -88,7 +85,6 @@ private:
   std::vector<_PALETTEINFO> m_list;
   std::vector<PKPaletteWindow*> m_remembered;    // hidden by the last hiding of all palettes
   std::vector<PKPaletteWindow*> m_modalHidden;   // hidden by the last entry into the modal state
-  int32_t m_toolPlacementMissing = 0;
 };
 
 }  // namespace PKTOOL

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "KxAlert.h"
 #include "PKAppScanning.h"
+#include "PKPageInfo.h"
 #include "PKPageWindow.h"
 #include "PKWPrefDlg.h"
 #include "PKWVersionDlg.h"
@@ -22,6 +24,9 @@
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
 #include "win32/commctrl.h"
+#include "win32/commdlg.h"
+#include "win32/font_resource.h"
+#include "win32/registry.h"
 #include "win32/windows.h"
 #include "PKServices.h"
 #include "PKToolPaletteProvider.h"
@@ -51,10 +56,46 @@ void ProgressDestroyProc() {
   if (app && app->GetMainFrame().GetStatusBar()) app->GetMainFrame().GetProgressStatusBar().EndProgress();
 }
 
+// The flat-button image sets: bitmap and text of each, by index.
+struct ButtonResource {
+  uint16_t bitmap;
+  unsigned text;
+};
+constexpr ButtonResource kButtonResources[PKWApp::kButtonResourceCount] = {
+    {197, 29001}, {198, 29002}, {267, 29004}, {265, 29003}, {266, 29005}, {596, 29006}, {544, 32050},
+    {200, 32054}, {199, 32055}, {575, 32001}, {576, 32004}, {595, 32008}, {581, 32006}, {582, 32005},
+    {583, 29007}, {577, 32007}, {578, 32150}, {689, 32151}, {690, 32152}, {691, 32153}, {580, 32154},
+    {579, 32155}, {219, 29000}, {935, 29014}, {936, 29015}, {933, 29011}, {932, 29012}, {934, 29013},
+};
+constexpr COLORREF kButtonTransparent = RGB(0xFF, 0x00, 0xFF);
+
+// A string value (with its terminating zero) into an open key.
+bool SetString(HKEY key, const char* name, const std::string& value) {
+  return RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.size() + 1) == ERROR_SUCCESS;
+}
+
+// Creates or opens root\path with all access and sets its string values in
+// order; stops at the first failure.
+void WriteKey(HKEY root, const char* path, std::initializer_list<std::pair<const char*, std::string>> values) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  for (const auto& [name, value] : values)
+    if (!SetString(key, name, value)) break;
+  RegCloseKey(key);
+}
+
 }  // namespace
 
 PKWApp* pkGetApp() { return s_pApp; }
 void pkSetApp(PKWApp* app) { s_pApp = app; }
+
+double GetActivePageResolution() {
+  const PKWApp* app = pkGetApp();
+  const PKPageInfo* info = app ? app->GetTopPageInfo() : nullptr;
+  return info ? info->GetBaseResolution() : 150.0;
+}
 
 void pkSetArguments(int count, char** arguments) {
   Arguments()->clear();
@@ -66,31 +107,49 @@ const char* pkGetArgument(int index) {
   return (*Arguments())[(size_t)index].c_str();
 }
 
-PKWApp::PKWApp() : m_mainFrm(this) {}
+// Registers the page set-up and print dialogs as the current modal dialog
+// while they run; the dialogs do their default processing.
+UINT_PTR PageSetupHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) kxwModalDlgInitialize(dialog, 0);
+  else if (message == WM_DESTROY) kxwModalDlgDestroy(dialog);
+  return 0;
+}
+
+PKWApp::PKWApp() : m_mainFrm(this), m_pPageSetup(new PAGESETUPDLGA{}) { m_pPageSetup->lStructSize = 84; }
 
 PKWApp::~PKWApp() {
+  if (m_pPageSetup->hDevMode) GlobalFree(m_pPageSetup->hDevMode);
+  if (m_pPageSetup->hDevNames) GlobalFree(m_pPageSetup->hDevNames);
+  delete m_pPageSetup;
   delete m_pWKeyRouter;
   delete m_pFontList;
   if (m_mainFrm.GetHandle() && IsWindow(m_mainFrm.GetHandle())) DestroyWindow(m_mainFrm.GetHandle());
 }
 
 void PKWApp::InitInstance() {
+  // The start-up picture (PKWSplashWindow) is not shown yet: under the X11
+  // back end the frame stops taking the display's moves once the picture's
+  // window has come and gone.
   INITCOMMONCONTROLSEX icc{sizeof icc, 0x715};
   InitCommonControlsEx(&icc);
   KxAlert::SetTitleText(PKWMainFrm::kTitle);
   kxwInstallAlertSink();
   ProbeRequirements();
+  WriteInstallRegistry();
   m_pfnProgressCreate = ProgressCreateProc;
   m_pfnProgressStep = ProgressStepProc;
   m_pfnProgressDestroy = ProgressDestroyProc;
-  if (!m_mainFrm.Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, PKWMainFrm::kTitle, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT))
+  LoadButtonResources();
+  InstallPrivateCharacterFont();
+  if (!m_mainFrm.Create(nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, PKWMainFrm::kTitle,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT))
     kxThrowError((int)GetLastError());
   PKApp::Initialize();
   if (!m_pWKeyRouter && GetKeyRouter()) m_pWKeyRouter = new PKWKeyRouter(*GetKeyRouter());
   ApplyFramePlacement();
-  // A first start places the palettes around the frame's document area.
-  if (IsPaletteArrangementDue()) ArrangePalettes();
+  // A reset start, or one without the tool palette's file, sets up the
+  // setting files (the palettes around the frame's document area).
+  if (IsSetUpDue()) SetUpSettings();
   m_mainFrm.m_bTimerRunning = 1;
   SetTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer, 500, nullptr);
 }
@@ -106,6 +165,8 @@ void PKWApp::ExitInstance() {
   PKApp::Terminate();
   delete m_pFontList;
   m_pFontList = nullptr;
+  ReleaseButtonResources();
+  RestorePrivateCharacterFont();
 }
 
 PKWFontList& PKWApp::GetFontList() {
@@ -234,6 +295,9 @@ int PKWApp::OnCommand(int id) {
     case 30013:
       ShowPreferencesDialog(0);
       return 1;
+    case 40000:  // the maker's home page in the user's browser
+      ::ShellExecuteA(client, "open", kHomePage, nullptr, nullptr, SW_SHOWNORMAL);
+      return 1;
     case 40001: {  // HelpVersion
       PKWVersionDlg dialog;
       dialog.DoModal(GetMainWindow());
@@ -245,6 +309,9 @@ int PKWApp::OnCommand(int id) {
     case 30014:  // FileCustomize: so does the customise dialog
       if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) return palettes->RunCustomizeDialog();
       return 0;
+    case 30010:
+      PageSetup();
+      return PKApp::OnCommand(id);
     case 30105:  // the scanner's source, chosen with the source manager's dialog
       if (PKAppScanning* scanning = GetScanning()) scanning->SelectSource();
       return PKApp::OnCommand(id);
@@ -303,6 +370,107 @@ void PKWApp::ProbeRequirements() {
   struct statvfs fs {};
   if (statvfs(home && *home ? home : "/", &fs) == 0) disk = (uint64_t)fs.f_bavail * fs.f_frsize;
   m_nRequirementFlags = RequirementFlags(memory, disk);
+}
+
+void PKWApp::GetRegistryKeyName(KxString& out) {
+  for (const char* part : {"Software\\Harbrook\\Quillpage_X", "\\Max", "\\3.0"}) out += part;
+}
+
+void PKWApp::WriteInstallRegistry() {
+  KxFilePath install, plugIns;
+  GetInstallFolder(&install);
+  GetPlugInFolder(&plugIns);
+  KxString name;
+  GetRegistryKeyName(name);
+  WriteKey(HKEY_LOCAL_MACHINE, name.GetStr(),
+           {{"AppPath", install.GetPathString().GetStr()}, {"PlugInFolder", plugIns.GetPathString().GetStr()}});
+
+  char program[4096] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, program, sizeof program);
+  if (length == 0 || length >= sizeof program) return;
+  std::string folder(program, length);
+  folder.erase(folder.rfind('/') == std::string::npos ? 0 : folder.rfind('/'));
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\PK_MAX.exe", 0,
+                      nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  const bool written = SetString(key, nullptr, folder + "/PK_MAX");
+  RegCloseKey(key);
+  if (written) WriteKey(HKEY_CURRENT_USER, "Software\\Harbrook\\Quillpage Max", {{"Ver", "3.0.0"}});
+}
+
+int PKWApp::PageSetup() {
+  m_pPageSetup->hwndOwner = GetMainWindow();
+  m_pPageSetup->Flags = PSD_ENABLEPAGESETUPHOOK;
+  m_pPageSetup->lpfnPageSetupHook = PageSetupHook;
+  if (!PageSetupDlgA(m_pPageSetup)) return 2;
+  m_bPrinterChosen = 1;
+  return 1;
+}
+
+int PKWApp::PreparePrintDialog(PRINTDLGA* dialog) {
+  if (!dialog) return 2;
+  if (!m_bPrinterChosen) {
+    m_pPageSetup->hwndOwner = GetMainWindow();
+    m_pPageSetup->Flags = PSD_RETURNDEFAULT;
+    if (!PageSetupDlgA(m_pPageSetup)) return 2;
+    m_bPrinterChosen = 1;
+  }
+  dialog->hwndOwner = GetMainWindow();
+  dialog->hDevMode = m_pPageSetup->hDevMode;
+  dialog->hDevNames = m_pPageSetup->hDevNames;
+  dialog->hInstance = kxwGetInstanceHandle();
+  dialog->Flags |= PD_HIDEPRINTTOFILE | PD_ENABLEPRINTHOOK | PD_RETURNDC | PD_NOSELECTION;
+  if (!dialog->lpfnPrintHook) dialog->lpfnPrintHook = PageSetupHook;
+  const BOOL confirmed = PrintDlgA(dialog);
+  // The record keeps whatever blocks the dialog holds now, so none is lost
+  // or left to two owners.
+  m_pPageSetup->hDevMode = dialog->hDevMode;
+  m_pPageSetup->hDevNames = dialog->hDevNames;
+  return confirmed ? 1 : 2;
+}
+
+KxWFBResource* PKWApp::GetButtonResource(int index) {
+  return index >= 0 && index < kButtonResourceCount ? &m_buttonResources[index] : nullptr;
+}
+
+void PKWApp::LoadButtonResources() {
+  for (int i = 0; i < kButtonResourceCount; ++i) {
+    m_buttonResources[i].LoadFromResource(kButtonResources[i].bitmap, 0, kButtonTransparent);
+    m_buttonResources[i].SetHintFromResource(kButtonResources[i].text);
+  }
+}
+
+void PKWApp::ReleaseButtonResources() {
+  for (KxWFBResource& resource : m_buttonResources) resource.Clear();
+}
+
+int PKWApp::GetPrivateCharacterFontPath(char* buffer) const {
+  if (!buffer) return 0;
+  buffer[0] = 0;
+  KxFilePath install;
+  GetInstallFolder(&install);
+  const std::string path = std::string(install.GetPathString().GetStr()) + "/Fonts/" + kPrivateCharacterFontName;
+  // An over-long path is refused, never cut into another file's name.
+  if (install.IsEmpty() || path.size() >= (size_t)kFontPathSize) return 0;
+  memcpy(buffer, path.c_str(), path.size() + 1);
+  return 1;
+}
+
+int PKWApp::InstallPrivateCharacterFont() {
+  m_lentFontPath[0] = 0;
+  char path[kFontPathSize];
+  if (!GetPrivateCharacterFontPath(path)) return 0;
+  if (access(path, R_OK) != 0) return 1;  // nothing to lend
+  if (AddFontResourceExA(path, FR_PRIVATE, nullptr) <= 0) return 0;
+  memcpy(m_lentFontPath, path, sizeof path);
+  return 1;
+}
+
+void PKWApp::RestorePrivateCharacterFont() {
+  if (!m_lentFontPath[0]) return;
+  RemoveFontResourceExA(m_lentFontPath, FR_PRIVATE, nullptr);
+  m_lentFontPath[0] = 0;
 }
 
 void PKWApp::RegisterModelessDialog(HWND dialog) { m_modelessDialogs.Add(dialog); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "KxTArray.h"
+#include "KxWFBResource.h"
 #include "KxWMessageLoop.h"
 #include "PKApp.h"
 #include "PKAppCommandHost.h"
@@ -23,6 +24,8 @@
 #include "PKWModelessHost.h"
 
 class PKWFontList;
+struct PAGESETUPDLGA;
+struct PRINTDLGA;
 
 namespace PKTOOL {
 
@@ -37,6 +40,13 @@ public:
   static constexpr uint64_t kRecommendedMemory = 524288000ull;
   static constexpr uint64_t kMinimumDisk = 419430400ull;
   static constexpr uint64_t kRecommendedDisk = 1048576000ull;
+  // The flat-button image sets of page windows and palettes.
+  static constexpr int kButtonResourceCount = 28;
+  // The program's own user-defined-character font, lent while it runs.
+  static constexpr const char* kPrivateCharacterFontName = "VAZEZUVE.ttf";
+  static constexpr int kFontPathSize = 256;
+  // Opened by Help > home page.
+  static constexpr const char* kHomePage = "https://harbrook.example.com/quillpage/";
 
   PKWApp();
   ~PKWApp() override;
@@ -83,6 +93,41 @@ public:
   static int RequirementFlags(uint64_t totalMemory, uint64_t freeDisk);
   int GetRequirementFlags() const { return m_nRequirementFlags; }
 
+  // The install values in the registry: the install and plug-in folders under
+  // the program's key, the program's path, and the version of the user's key.
+  // Failures are silent; each group stops at its first.
+  void WriteInstallRegistry();
+  // Appends the program's registry key name ("Software\...\3.0").
+  static void GetRegistryKeyName(KxString& out);
+
+  // The system page set-up dialog over the application's printer record; 1
+  // when confirmed (the printer is then chosen), 2 when cancelled.
+  int PageSetup();
+  // Fills a print dialog record from the printer record (fetching the default
+  // printer first when none was chosen) and runs it; 1 when confirmed (the
+  // record takes the dialog's printer), 2 otherwise. The caller owns the
+  // returned device context.
+  int PreparePrintDialog(PRINTDLGA* dialog);
+  const PAGESETUPDLGA& GetPageSetup() const { return *m_pPageSetup; }
+  int IsPrinterChosen() const { return m_bPrinterChosen; }
+
+  // The 28 image sets: each a bitmap with magenta as transparency and a text
+  // "status description\ntool tip". Null above the table.
+  KxWFBResource* GetButtonResource(int index);
+  void LoadButtonResources();
+  void ReleaseButtonResources();
+
+  // The user-defined-character font "VAZEZUVE.ttf" of the install's "Fonts"
+  // folder is lent to this process's text output while the program runs (no
+  // file is copied anywhere). 1 when lent or when there is no such file.
+  int InstallPrivateCharacterFont();
+  // The path of the font file to lend into buffer (kFontPathSize bytes); 0
+  // when the install folder is unknown or the path does not fit.
+  int GetPrivateCharacterFontPath(char* buffer) const;
+  void RestorePrivateCharacterFont();
+  // The font file lent at the moment; empty when none.
+  const char* GetLentFontPath() const { return m_lentFontPath; }
+
   PKWMainFrm& GetMainFrame() { return m_mainFrm; }
   // The installed font faces, enumerated on first use (not at start-up, whose
   // time it would double on a machine with many fonts).
@@ -120,6 +165,10 @@ private:
   PKWAppKeyRoutingHost m_keyHost{*this};
   PKWKeyRouter* m_pWKeyRouter = nullptr;  // with the shortcut table
   PKWFontList* m_pFontList = nullptr;     // first use / ExitInstance
+  KxWFBResource m_buttonResources[kButtonResourceCount];
+  char m_lentFontPath[kFontPathSize] = {};
+  PAGESETUPDLGA* m_pPageSetup;  // the printer's device mode and names (owned)
+  int32_t m_bPrinterChosen = 0;
   int32_t m_nRequirementFlags = 0;
   KxTArray<HWND> m_modelessDialogs;
   HWND m_hInPlaceEdit = nullptr;
@@ -136,6 +185,12 @@ private:
 PKWApp* pkGetApp();
 // Set by the program entry only.
 void pkSetApp(PKWApp* app);
+// The hook of the page set-up and print dialogs: they count as the current
+// modal dialog while they run.
+UINT_PTR PageSetupHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The base resolution of the active page window; 150 when there is none.
+double GetActivePageResolution();
 
 // The program's split arguments (entry 0 the program); the entry stores them.
 void pkSetArguments(int count, char** arguments);

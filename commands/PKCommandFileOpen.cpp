@@ -30,7 +30,10 @@ int PKCommandFileOpen::Execute(PKCommandContext*) {
     const KxFilePath* start = PKActionPalette::IsPlaying() && complete ? &record->path : nullptr;
     if (host->ChooseDocumentToOpen(path, start) != IDOK) return Cancelled();
   }
-  host->OpenDocument(path);
+  // A file of the older version is converted first; a conversion that was
+  // cancelled or failed ends the command (and a playback) here.
+  const bool older = path.IsExtensionFile("vpf") || path.IsExtensionFile("vsf");
+  if (!host->OpenDocument(path) && older) return Cancelled();
   return 1;
 }
 

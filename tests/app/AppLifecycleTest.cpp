@@ -5,6 +5,7 @@
 // show in the status bar; and the main tool bar sends its commands and follows
 // the command states.
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -177,6 +178,27 @@ TEST_F(AppLifecycle, ShiftHeldAtStartOffersTheResetAndClearsTheChosenSettings) {
   });
   Start();
   EXPECT_FALSE(asked);
+}
+
+TEST_F(AppLifecycle, SettingFilesAreSetUpOnAResetStartOrWithoutTheToolPalettesFile) {
+  // A fresh user: no main preference file.
+  EXPECT_EQ(app->IsResetStart(), 1);
+  EXPECT_EQ(app->setUps, 1);
+  Stop();
+  // The tool palette is not wired into this headless program: a file of its
+  // own name stands for the one it writes at exit.
+  const std::string tool = PreferenceFolder() + "/Palette/Tool.pff";
+  WriteBytes(tool, "");
+
+  Start();
+  EXPECT_EQ(app->IsResetStart(), 0);
+  EXPECT_EQ(app->setUps, 0);
+  Stop();
+
+  ASSERT_EQ(unlink(tool.c_str()), 0);
+  Start();
+  EXPECT_EQ(app->IsResetStart(), 0);
+  EXPECT_EQ(app->setUps, 1);
 }
 
 TEST_F(AppLifecycle, PlacementOffTheScreenComesBackOnItAndAMaximisedFrameStaysMaximised) {

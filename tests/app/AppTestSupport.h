@@ -43,7 +43,12 @@ public:
     if (openForReal) return PKTOOL::PKApp::OpenDocument(path);
     return succeed ? 1 : 0;
   }
+  void SetUpSettings() override {
+    ++setUps;
+    PKTOOL::PKWApp::SetUpSettings();
+  }
   std::vector<std::string> opened;
+  int setUps = 0;
   std::vector<std::string> failing;
   int succeed = 0;
   int openForReal = 0;  // the application's own opening, after the record

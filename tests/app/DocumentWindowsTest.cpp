@@ -88,6 +88,11 @@ TEST_F(DocumentWindows, PagesAndStoriesOpenInWindowsWalkedTopFirst) {
   EXPECT_EQ(app->FindTopDocWindow(PKWindow::kPageWindow), first);
   EXPECT_EQ(app->FindDocWindowByPath(KxFilePath(page.c_str()), PKWindow::kPageWindow), first);
   EXPECT_EQ(app->FindDocWindowByPath(KxFilePath(page2.c_str()), 0), nullptr);
+  // Below the story window: the page's window, and none below that one.
+  EXPECT_EQ(app->FindDocWindowByPath(KxFilePath(page.c_str()), 0), first);
+  EXPECT_EQ(app->FindNextDocWindowByPath(top, KxFilePath(page.c_str()), 0), first);
+  EXPECT_EQ(app->FindNextDocWindowByPath(first, KxFilePath(page.c_str()), 0), nullptr);
+  EXPECT_EQ(app->FindNextDocWindowByPath(top, KxFilePath(page.c_str()), PKWindow::kStoryWindow), nullptr);
 
   ASSERT_EQ(Open(page2), 1);
   PKDocWindow* second = app->FindTopDocWindow(0);
@@ -99,6 +104,27 @@ TEST_F(DocumentWindows, PagesAndStoriesOpenInWindowsWalkedTopFirst) {
   EXPECT_EQ(Open(page), 0);
   EXPECT_EQ(Count(PKWindow::kPageWindow), 2);
   EXPECT_EQ(app->FindTopDocWindow(0), first);
+}
+
+TEST_F(DocumentWindows, PageResolutionsAreTheTopPagesOrTheFixedValues) {
+  auto resolutions = [&] {
+    return std::vector<double>{app->GetPageResolutionHigh(), app->GetPageResolution(),
+                               app->GetPageResolutionStandard(), app->GetPageResolutionLow(),
+                               app->GetPageResolutionDraft(), PKTOOL::GetActivePageResolution()};
+  };
+  EXPECT_EQ(resolutions(), (std::vector<double>{1200, 600, 600, 300, 150, 150}));
+  std::string page720;
+  ASSERT_TRUE(apptest::SavePage(folder, "p720", 400, 300, KxRect(0, 0, 10, 10), &page720, 720));
+  ASSERT_EQ(Open(page720), 1);
+  const PKTOOL::PKPageInfo* info =
+      static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow))->GetPageDocument()->GetPageInfo();
+  ASSERT_EQ(info->GetBaseResolution(), 720.0);
+  EXPECT_EQ(resolutions(), (std::vector<double>{info->GetHighResolution(), 720.0, info->GetReducedResolution(1),
+                                                info->GetReducedResolution(2), info->GetReducedResolution(3), 720.0}));
+  EXPECT_NE(info->GetReducedResolution(3), 150.0);
+  // A story window on top: the fixed values again.
+  ASSERT_EQ(Open(story), 1);
+  EXPECT_EQ(resolutions(), (std::vector<double>{1200, 600, 600, 300, 150, 150}));
 }
 
 // The story window's page-open command (Return) opens the first selected

@@ -142,7 +142,7 @@ TEST_F(PaletteSet, MakesOnlyThePalettesThatExistAndKeepsTheirPlacement) {
     EXPECT_EQ(set.GetPaletteCount(), 0);
     EXPECT_EQ(set.GetSlot(PKPaletteHost::kTool), nullptr);
   }
-  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"Layer", "Navigator", "Tool", "Transform"}));
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"Layer.pff", "Navigator.pff", "Tool.pff", "Transform.pff"}));
 
   PKPaletteSet set(host);
   set.CreatePalettes();

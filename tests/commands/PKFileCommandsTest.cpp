@@ -29,6 +29,7 @@
 #include "PKCommandFileOpen.h"
 #include "PKCommandSettingsDataFileClose.h"
 #include "PKCommandSettingsDataFileNewPage.h"
+#include "PKCommandSettingsDataFileOpen.h"
 #include "PKPrintSettings.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
@@ -83,6 +84,10 @@ public:
     return storyResult;
   }
   void RefreshStoryWindow(void* window, int what) override { refreshes.push_back(what); }
+  int OpenDocument(const KxFilePath& path) override {
+    TestHost::OpenDocument(path);
+    return openResult;
+  }
 
   PKStoryDocument* story = nullptr;
   std::vector<void*> deleted;
@@ -95,6 +100,7 @@ public:
   std::vector<std::pair<int, int>> operations;
   int storyResult = 1;
   std::vector<int> refreshes;
+  int openResult = 1;
 };
 
 // Fails every file operation of the save with no space left.
@@ -297,6 +303,37 @@ TEST_F(FileCommandTest, PlayedCloseStepTakesItsAnswerOrAsks) {
   EXPECT_EQ(alerts.shown.size(), 1u);
   EXPECT_TRUE(HasLayerOnDisk(files.Path() + "/page.qpg", "ink"));
   EXPECT_EQ(PKCommandFileClose::GetPlaybackAnswer(), 0);  // only while its step plays
+}
+
+TEST_F(FileCommandTest, CancelledConversionOfAnOlderFileEndsOpenAndItsPlayback) {
+  host.openResult = 0;  // the conversion (or the opening) answers 0
+  host.openAnswer = "/old/page.vpf";
+  EXPECT_EQ(Run(902), 0);
+  host.openAnswer = "/old/story.vsf";
+  EXPECT_EQ(Run(902), 0);
+  // A file of this version that fails to open has shown its own error.
+  host.openAnswer = "/pages/page.qpg";
+  EXPECT_EQ(Run(902), 1);
+
+  // Played, a cancelled conversion stops the action before its next step.
+  auto openStep = [](const char* path) {
+    auto* step = new PKCommandFileOpen();
+    step->CreateSettingsRecord();
+    static_cast<PKCommandSettingsDataFileOpen*>(step->GetSettings())->path = path;
+    auto* item = new PKActionItem();
+    item->SetCommand(step);
+    item->SetShowDialog(0);
+    return item;
+  };
+  auto* action = new PKAction();
+  action->name = "play";
+  action->AddItem(openStep("/old/page.vpf"));
+  action->AddItem(openStep("/pages/next.qpg"));
+  set->AddAction(action);
+  palette->Select(set->GetCount() - 1, -1);
+  host.opened.clear();
+  palette->PlayActions();
+  EXPECT_EQ(host.opened, std::vector<std::string>{"/old/page.vpf"});
 }
 
 TEST_F(FileCommandTest, RevertAsksOutsidePlaybackAndAsTheStepSays) {

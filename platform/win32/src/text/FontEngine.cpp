@@ -21,6 +21,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -28,6 +29,7 @@
 #include <mutex>
 
 #include "win32/codepage.h"
+#include "win32/font_resource.h"
 
 namespace pk::text {
 namespace {
@@ -421,3 +423,40 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
 }
 
 }  // namespace pk::text
+
+// Private fonts are fontconfig's application fonts of the current
+// configuration. Fontconfig removes them only all at once, so the files still
+// lent are added again after a removal.
+namespace {
+std::vector<std::string>& lentFontFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+}  // namespace
+
+int AddFontResourceExA(LPCSTR file, DWORD, void*) {
+  if (!file || !*file) return 0;
+  const std::string path = pkAnsiToUtf8(file);
+  std::lock_guard<std::mutex> g(pk::text::fcLock());
+  if (!FcInit()) return 0;
+  FcFontSet* faces = FcFontSetCreate();
+  FcFileScan(faces, nullptr, nullptr, nullptr, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue);
+  const int count = faces->nfont;
+  FcFontSetDestroy(faces);
+  if (count <= 0 || !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) return 0;
+  lentFontFiles().push_back(path);
+  return count;
+}
+
+BOOL RemoveFontResourceExA(LPCSTR file, DWORD, void*) {
+  if (!file) return FALSE;
+  const std::string path = pkAnsiToUtf8(file);
+  std::lock_guard<std::mutex> g(pk::text::fcLock());
+  std::vector<std::string>& lent = lentFontFiles();
+  auto it = std::find(lent.begin(), lent.end(), path);
+  if (it == lent.end()) return FALSE;
+  lent.erase(it);
+  FcConfigAppFontClear(nullptr);
+  for (const std::string& other : lent) FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(other.c_str()));
+  return TRUE;
+}

@@ -1,0 +1,299 @@
+// The registry file: one line per key ("K <path>") and per value
+// ("V <path> <name> <type> <data>"), each field hex-encoded so that any byte
+// of a name or value survives. Unknown or damaged lines are skipped.
+#include "win32/registry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Value {
+  DWORD type = REG_NONE;
+  std::string data;
+};
+// Values by lower-cased name, keys by lower-cased full path ("HKCU\...").
+struct Key {
+  std::string path;  // as first spelled
+  std::map<std::string, std::pair<std::string, Value>> values;
+};
+using Store = std::map<std::string, Key>;
+
+struct OpenKey {
+  std::string path;
+  REGSAM access;
+};
+
+std::mutex& Lock() {
+  static std::mutex m;
+  return m;
+}
+std::map<uintptr_t, OpenKey>& Handles() {
+  static std::map<uintptr_t, OpenKey> handles;
+  return handles;
+}
+uintptr_t& NextHandle() {
+  static uintptr_t next = 0x1000;
+  return next;
+}
+
+std::string Folder() {
+  const char* config = getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (config && *config == '/') {
+    base = config;
+  } else {
+    const char* home = getenv("HOME");
+    base = std::string(home && *home ? home : "/tmp") + "/.config";
+  }
+  return base + "/pkmax";
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+  return s;
+}
+
+std::string Hex(const std::string& s) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out = s.empty() ? "-" : "";
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+bool Unhex(const std::string& s, std::string& out) {
+  out.clear();
+  if (s == "-") return true;
+  if (s.size() % 2) return false;
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int v = 0;
+    for (int k = 0; k < 2; ++k) {
+      const char c = s[i + k];
+      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    out += (char)v;
+  }
+  return true;
+}
+
+Store Load() {
+  Store store;
+  std::ifstream in(Folder() + "/registry", std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string tag, path, name, type, data;
+    fields >> tag >> path;
+    std::string keyPath;
+    if (!Unhex(path, keyPath) || keyPath.empty()) continue;
+    if (tag == "K") {
+      store[Lower(keyPath)].path = keyPath;
+    } else if (tag == "V" && (fields >> name >> type >> data)) {
+      Value v;
+      std::string valueName;
+      if (!Unhex(name, valueName) || !Unhex(data, v.data)) continue;
+      v.type = (DWORD)strtoul(type.c_str(), nullptr, 10);
+      Key& key = store[Lower(keyPath)];
+      if (key.path.empty()) key.path = keyPath;
+      key.values[Lower(valueName)] = {valueName, v};
+    }
+  }
+  return store;
+}
+
+LONG Save(const Store& store) {
+  std::string text;
+  for (const auto& [lower, key] : store) {
+    text += "K " + Hex(key.path) + "\n";
+    for (const auto& [n, value] : key.values)
+      text += "V " + Hex(key.path) + " " + Hex(value.first) + " " + std::to_string(value.second.type) + " " +
+              Hex(value.second.data) + "\n";
+  }
+  const std::string folder = Folder();
+  const size_t slash = folder.rfind('/');
+  if (slash != std::string::npos && slash > 0) mkdir(folder.substr(0, slash).c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  std::string temp = folder + "/registry.XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return ERROR_ACCESS_DENIED;
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) ok = false;
+    else done += (size_t)n;
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(name.data(), (folder + "/registry").c_str()) == 0;
+  if (!ok) {
+    unlink(name.data());
+    return ERROR_WRITE_FAULT;
+  }
+  return ERROR_SUCCESS;
+}
+
+const char* RootName(HKEY key) {
+  switch ((uintptr_t)key) {
+    case 0x80000000u: return "HKCR";
+    case 0x80000001u: return "HKCU";
+    case 0x80000002u: return "HKLM";
+    case 0x80000003u: return "HKU";
+    default: return nullptr;
+  }
+}
+
+// The full path of a sub-key below a root or an open key: ERROR_INVALID_HANDLE
+// for an unknown handle, ERROR_INVALID_PARAMETER for an empty component.
+LONG FullPath(HKEY key, LPCSTR subKey, std::string& out, REGSAM* access) {
+  if (const char* root = RootName(key)) {
+    out = root;
+    if (access) *access = KEY_ALL_ACCESS;
+  } else {
+    auto it = Handles().find((uintptr_t)key);
+    if (it == Handles().end()) return ERROR_INVALID_HANDLE;
+    out = it->second.path;
+    if (access) *access = it->second.access;
+  }
+  if (!subKey || !*subKey) return ERROR_SUCCESS;
+  std::string part;
+  for (const char* p = subKey;; ++p) {
+    if (*p == '\\' || *p == '\0') {
+      if (part.empty()) return *p == '\0' ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;  // a trailing '\' is allowed
+      out += "\\" + part;
+      part.clear();
+      if (*p == '\0') return ERROR_SUCCESS;
+    } else {
+      part += *p;
+    }
+  }
+}
+
+HKEY NewHandle(const std::string& path, REGSAM access) {
+  const uintptr_t h = NextHandle()++;
+  Handles()[h] = {path, access};
+  return (HKEY)h;
+}
+
+}  // namespace
+
+LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, void*, PHKEY result,
+                     LPDWORD disposition) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  std::lock_guard<std::mutex> guard(Lock());
+  std::string path;
+  REGSAM parentAccess = 0;
+  if (LONG error = FullPath(key, subKey, path, &parentAccess)) return error;
+  Store store = Load();
+  // Every key on the way exists afterwards.
+  bool created = false;
+  for (size_t i = path.find('\\'); ; i = path.find('\\', i + 1)) {
+    const std::string prefix = i == std::string::npos ? path : path.substr(0, i);
+    if (prefix.find('\\') != std::string::npos && !store.count(Lower(prefix))) {
+      if (!(parentAccess & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+      store[Lower(prefix)].path = prefix;
+      created = true;
+    }
+    if (i == std::string::npos) break;
+  }
+  if (created) {
+    if (LONG error = Save(store)) return error;
+  }
+  *result = NewHandle(path, access);
+  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  return ERROR_SUCCESS;
+}
+
+LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  std::lock_guard<std::mutex> guard(Lock());
+  std::string path;
+  if (LONG error = FullPath(key, subKey, path, nullptr)) return error;
+  if (path.find('\\') != std::string::npos && !Load().count(Lower(path))) return ERROR_FILE_NOT_FOUND;
+  *result = NewHandle(path, access);
+  return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (RootName(key)) return ERROR_SUCCESS;
+  return Handles().erase((uintptr_t)key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+  if (size && !data) return ERROR_INVALID_PARAMETER;
+  std::lock_guard<std::mutex> guard(Lock());
+  std::string path;
+  REGSAM access = 0;
+  if (LONG error = FullPath(key, nullptr, path, &access)) return error;
+  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  Store store = Load();
+  auto it = store.find(Lower(path));
+  if (it == store.end()) return ERROR_FILE_NOT_FOUND;  // deleted since it was opened
+  const std::string valueName = name ? name : "";
+  const std::string bytes((const char*)data, size);
+  auto& values = it->second.values;
+  // A value set again as it is leaves the file alone (the program sets its
+  // install values at every start).
+  auto same = values.find(Lower(valueName));
+  if (same != values.end() && same->second.first == valueName && same->second.second.type == type &&
+      same->second.second.data == bytes)
+    return ERROR_SUCCESS;
+  values[Lower(valueName)] = {valueName, Value{type, bytes}};
+  return Save(store);
+}
+
+LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
+  if (data && !size) return ERROR_INVALID_PARAMETER;
+  std::lock_guard<std::mutex> guard(Lock());
+  std::string path;
+  REGSAM access = 0;
+  if (LONG error = FullPath(key, nullptr, path, &access)) return error;
+  if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  Store store = Load();
+  auto it = store.find(Lower(path));
+  if (it == store.end()) return ERROR_FILE_NOT_FOUND;
+  auto v = it->second.values.find(Lower(name ? name : ""));
+  if (v == it->second.values.end()) return ERROR_FILE_NOT_FOUND;
+  const Value& value = v->second.second;
+  if (type) *type = value.type;
+  const DWORD needed = (DWORD)value.data.size();
+  if (!data) {
+    if (size) *size = needed;
+    return ERROR_SUCCESS;
+  }
+  const DWORD room = *size;
+  *size = needed;
+  if (room < needed) return ERROR_MORE_DATA;
+  value.data.copy((char*)data, needed);
+  return ERROR_SUCCESS;
+}
+
+LONG RegDeleteValueA(HKEY key, LPCSTR name) {
+  std::lock_guard<std::mutex> guard(Lock());
+  std::string path;
+  REGSAM access = 0;
+  if (LONG error = FullPath(key, nullptr, path, &access)) return error;
+  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  Store store = Load();
+  auto it = store.find(Lower(path));
+  if (it == store.end() || !it->second.values.erase(Lower(name ? name : ""))) return ERROR_FILE_NOT_FOUND;
+  return Save(store);
+}

@@ -1,0 +1,137 @@
+// The registry kept as a file of the user: keys made on the way, values of
+// each type read back (also by a second look at the file, as another process
+// would), buffer sizes, access rights and damaged lines.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PkScratchFolder.h"
+#include "win32/registry.h"
+
+namespace {
+
+class Registry : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (const char* old = getenv("XDG_CONFIG_HOME")) previous = old, hadPrevious = true;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadPrevious) setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+  }
+  static std::string Query(HKEY root, const char* path, const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+    char buffer[256] = {};
+    DWORD size = sizeof buffer, type = 0;
+    const LONG r = RegQueryValueExA(key, name, nullptr, &type, (BYTE*)buffer, &size);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS ? std::string(buffer, size) : "<no value>";
+  }
+  std::string File() const { return config.Path() + "/pkmax/registry"; }
+
+  pktest::ScratchFolder config{"registry"};
+  std::string previous;
+  bool hadPrevious = false;
+};
+
+TEST_F(Registry, CreatedKeysAndValuesAreReadBackFromTheUsersFile) {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Maker\\Prog\\3.0", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, (DWORD)REG_CREATED_NEW_KEY);
+  const char path[] = "/opt/prog";
+  ASSERT_EQ(RegSetValueExA(key, "AppPath", 0, REG_SZ, (const BYTE*)path, sizeof path), ERROR_SUCCESS);
+  const DWORD number = 0x12345678;
+  ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_DWORD, (const BYTE*)&number, 4), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+
+  // Case does not matter; the parents exist; the file is the user's only.
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "software\\MAKER\\prog\\3.0", "apppath"), std::string(path, sizeof path));
+  HKEY parent = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Maker", 0, KEY_READ, &parent), ERROR_SUCCESS);
+  RegCloseKey(parent);
+  struct stat st {};
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // Opening again finds the key; the default value is the unnamed one.
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Maker\\Prog\\3.0", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, (DWORD)REG_OPENED_EXISTING_KEY);
+  DWORD type = 0, read = 0, size = 4;
+  EXPECT_EQ(RegQueryValueExA(key, "", nullptr, &type, (BYTE*)&read, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, (DWORD)REG_DWORD);
+  EXPECT_EQ(read, number);
+  RegCloseKey(key);
+
+  // Setting a value as it is writes nothing.
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(File().c_str(), &before), 0);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Maker\\Prog\\3.0", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "AppPath", 0, REG_SZ, (const BYTE*)path, sizeof path), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(stat(File().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
+  // The same path under the other root is another key.
+  EXPECT_EQ(Query(HKEY_CURRENT_USER, "Software\\Maker\\Prog\\3.0", "AppPath"), "<no key>");
+}
+
+TEST_F(Registry, SmallBuffersMissingNamesAndReadOnlyKeysAreRefused) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "EUDC\\932", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const char text[] = "a longer text value";
+  ASSERT_EQ(RegSetValueExA(key, "Font", 0, REG_SZ, (const BYTE*)text, sizeof text), ERROR_SUCCESS);
+  char small[4] = {'x', 'x', 'x', 'x'};
+  DWORD size = sizeof small;
+  EXPECT_EQ(RegQueryValueExA(key, "Font", nullptr, nullptr, (BYTE*)small, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, (DWORD)sizeof text);
+  EXPECT_EQ(small[0], 'x');  // nothing partial written
+  size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "Font", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, (DWORD)sizeof text);
+  EXPECT_EQ(RegQueryValueExA(key, "Other", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteValueA(key, "font"), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(key, "Font", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+
+  HKEY readOnly = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "EUDC\\932", 0, KEY_READ, &readOnly), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(readOnly, "Font", 0, REG_SZ, (const BYTE*)text, sizeof text), ERROR_ACCESS_DENIED);
+  HKEY child = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(readOnly, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
+            ERROR_ACCESS_DENIED);
+  RegCloseKey(readOnly);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "EUDC\\936", 0, KEY_READ, &readOnly), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "EUDC\\\\932", 0, KEY_READ, &readOnly), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(Registry, ValuesWithAnyBytesSurviveAndDamagedLinesAreSkipped) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "A B\\c d", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const char odd[] = "line\nwith spaces\0and a zero";
+  ASSERT_EQ(RegSetValueExA(key, "name with space", 0, REG_BINARY, (const BYTE*)odd, sizeof odd), ERROR_SUCCESS);
+  RegCloseKey(key);
+  {
+    std::ofstream damage(File(), std::ios::app);
+    damage << "V zz 61 1 62\nK\nV 41 61\ngarbage\n";
+  }
+  EXPECT_EQ(Query(HKEY_CURRENT_USER, "A B\\c d", "name with space"), std::string(odd, sizeof odd));
+}
+
+}  // namespace
