@@ -1,13 +1,10 @@
 #include "qzw/qzMemory.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
-
-#include <sys/mman.h>
 
 #include "qzw/qzLastError.h"
 
@@ -19,13 +16,12 @@ struct BlockHeader {
   uint32_t size;
   uint32_t magic;
   uint32_t locked;
-  uint32_t mapped;  // kMapped: the block is its own mapping (see mapBlock)
+  uint32_t reserved;
 };
 static_assert(sizeof(BlockHeader) == 16);
 
 constexpr uint32_t kMovableMagic = 0x514D4F56;  // 'QMOV'
 constexpr uint32_t kFixedMagic = 0x51465849;    // 'QFXI'
-constexpr uint32_t kMapped = 0x514D4150;        // 'QMAP'
 constexpr int kOutOfMemory = 8;
 constexpr int kInvalidParameter = 87;
 
@@ -85,48 +81,21 @@ bool keepSpare(BlockHeader* h) {
   return true;
 }
 
-// A large movable block (an image pool chunk) is a mapping of its own whose pages are made
-// present in one call. Its pages are written soon after (a chunk's slots are cleared or
-// filled as blocks are made in it); taking them one page fault at a time cost several times
-// the writing itself. The kernel hands the pages over zeroed.
-BlockHeader* mapBlock(uint32_t size) {
-  void* p = mmap(nullptr, sizeof(BlockHeader) + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                 -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  auto* h = static_cast<BlockHeader*>(p);
-  h->mapped = kMapped;
-  return h;
-}
-
-void freeBlock(BlockHeader* h) {
-  if (h->mapped == kMapped) munmap(h, sizeof(BlockHeader) + h->size);
-  else std::free(h);
-}
-
-void* allocateBlock(uint32_t size, uint32_t magic, int* err);
-
 void* allocate(uint32_t size, uint32_t magic, int* err) {
   if (injectedFailure()) {
     fail(kOutOfMemory, err);
     return nullptr;
   }
-  return allocateBlock(size, magic, err);
-}
-
-void* allocateBlock(uint32_t size, uint32_t magic, int* err) {
   if (magic == kMovableMagic && size >= kSpareSmallest) {
     if (BlockHeader* h = takeSpare(size)) {
-      const uint32_t mapped = h->mapped;
       std::memset(h, 0, sizeof(BlockHeader) + size);
       h->size = size;
       h->magic = magic;
-      h->mapped = mapped;
       if (err) *err = 0;
       return h + 1;
     }
   }
-  BlockHeader* h = magic == kMovableMagic && size >= kSpareSmallest ? mapBlock(size) : nullptr;
-  if (!h) h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
+  auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
   if (!h) {
     fail(kOutOfMemory, err);
     return nullptr;
@@ -149,16 +118,6 @@ void* reallocate(void* block, uint32_t size, uint32_t magic, int* err) {
     return nullptr;
   }
   uint32_t oldSize = old->size;
-  if (old->mapped == kMapped) {
-    // A mapping is not the C heap's: the content moves to a new block.
-    void* moved = allocateBlock(size, magic, err);
-    if (!moved) return nullptr;  // the old block is still valid
-    std::memcpy(moved, block, std::min(size, oldSize));
-    static_cast<BlockHeader*>(moved)[-1].locked = old->locked;
-    old->magic = 0;
-    if (!(magic == kMovableMagic && oldSize >= kSpareSmallest && keepSpare(old))) freeBlock(old);
-    return moved;
-  }
   auto* h = static_cast<BlockHeader*>(std::realloc(old, sizeof(BlockHeader) + size));
   if (!h) {
     fail(kOutOfMemory, err);
@@ -177,7 +136,7 @@ void release(void* block, uint32_t magic) {
   h->magic = 0;  // a second free trips the assertion instead of corrupting the heap
   h->locked = 0;
   if (kind == kMovableMagic && h->size >= kSpareSmallest && keepSpare(h)) return;
-  freeBlock(h);
+  std::free(h);
 }
 
 }  // namespace

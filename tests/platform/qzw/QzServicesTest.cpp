@@ -75,39 +75,6 @@ TEST(QzMemoryTest, ReusedLargeBlocksStartZeroed) {
   qzFree(again);
 }
 
-// Large movable blocks (the image pool's chunks) come from a mapping of their own; resizing
-// one keeps its bytes and lock, zeroes what it grows by, and a reused one starts zeroed.
-TEST(QzMemoryTest, LargeBlocksResizeKeepingTheirBytes) {
-  const uint32_t size = 0x100000;
-  for (const uint32_t to : {size / 2, size + 0x40000, 1000u}) {
-    SCOPED_TRACE(to);
-    QZHANDLE h = qzAlloc(size, 0, nullptr);
-    ASSERT_NE(h, nullptr);
-    auto* p = static_cast<uint8_t*>(qzLock(h));
-    for (uint32_t i = 0; i < size; ++i) p[i] = uint8_t(i * 7 + 1);
-    int err = -1;
-    QZHANDLE moved = qzReAlloc(h, to, 0, &err);
-    ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(qzGetHandleSize(moved), to);
-    EXPECT_TRUE(qzIsLocked(moved));
-    const auto* q = static_cast<const uint8_t*>(qzLock(moved));
-    size_t wrong = 0;
-    for (uint32_t i = 0; i < to; ++i) wrong += q[i] != (i < size ? uint8_t(i * 7 + 1) : 0);
-    EXPECT_EQ(wrong, 0u);
-    qzUnlock(moved);
-    qzFree(moved);
-  }
-  // Blocks freed above come back from the kept ones cleared.
-  QZHANDLE again = qzAlloc(size, 0, nullptr);
-  ASSERT_NE(again, nullptr);
-  const auto* bytes = static_cast<const uint8_t*>(qzLock(again));
-  size_t nonZero = 0;
-  for (uint32_t i = 0; i < size; ++i) nonZero += bytes[i] != 0;
-  EXPECT_EQ(nonZero, 0u);
-  qzFree(again);
-}
-
 TEST(QzStringTest, DoubleByteTest) {
   // "a", a double-byte character, "b", a lone lead byte at the end.
   const char text[] = "a\xD6\xD0" "b\xD6";
