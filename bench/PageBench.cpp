@@ -152,7 +152,83 @@ SavedPage& TheSavedPage() {
   return page;
 }
 
+// Every block of two images of one size holds the same bytes; a block one image lacks must be
+// all clear (zero bytes) in the other.
+bool SameBlocks(KxVOffscreen* a, KxVOffscreen* b) {
+  if (!a || !b || a->GetBitCount() != b->GetBitCount() || a->GetWidth() != b->GetWidth() ||
+      a->GetHeight() != b->GetHeight())
+    return false;
+  KxTArray<RECT> blocks;
+  const int n = a->GetBlockArea(KxRect(0, 0, a->GetWidth(), a->GetHeight()), blocks, 0);
+  const size_t bytes = size_t(a->GetBlockBytes());
+  const std::vector<uint8_t> zero(bytes, 0);
+  KxVOffscreenAutoLock lockA(a, 0), lockB(b, 0);
+  for (int i = 0; i < n; ++i) {
+    KxRect rect;
+    uint8_t *pa = nullptr, *pb = nullptr;
+    a->MoveCursor(blocks[i].left, blocks[i].top);
+    b->MoveCursor(blocks[i].left, blocks[i].top);
+    if (!a->GetCurrentBlock(rect, pa)) pa = nullptr;
+    if (!b->GetCurrentBlock(rect, pb)) pb = nullptr;
+    if (std::memcmp(pa ? pa : zero.data(), pb ? pb : zero.data(), bytes) != 0) return false;
+  }
+  return true;
+}
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Once per process: a page saved as the timed save does and opened as the timed open does
+// has every layer's pixels of the saved document, and a copy of the page folder as the
+// reference makes has every file's bytes.
+bool SaveOpenMatches() {
+  static const bool same = [] {
+    SavedPage& saved = TheSavedPage();
+    const fs::path folder = saved.NextFolder();
+    fs::create_directories(folder);
+    KxFilePath path((folder / "page.qpg").c_str());
+    if (saved.doc.OnSaveDocument(&path) != 1) {
+      std::fprintf(stderr, "page: the save into %s failed\n", folder.c_str());
+      return false;
+    }
+    PKPageDocument opened;
+    KxFilePath openPath((folder / "page.qpg").c_str());
+    opened.OnOpenDocument(openPath);
+    // The drawing layers with their images, bottom first. An opened page also lists a ruler
+    // layer beside each drawing layer and loads the paper layer's image, so the last kLayers
+    // images of each side are compared.
+    auto images = [](const PKLayerArray& layers) {
+      std::vector<KxVOffscreen*> out;
+      for (int i = 0; i < layers.GetCount(); ++i)
+        if (KxVOffscreen* image = layers.GetLayer(i)->GetImage()) out.push_back(image);
+      return out;
+    };
+    const std::vector<KxVOffscreen*> want = images(saved.doc.GetLayers()), got = images(opened.GetLayers());
+    bool ok = want.size() >= size_t(kLayers) && got.size() >= size_t(kLayers);
+    for (int k = 0; ok && k < kLayers; ++k) {
+      ok = SameBlocks(want[want.size() - kLayers + k], got[got.size() - kLayers + k]);
+      if (!ok) std::fprintf(stderr, "page: layer %d differs after saving and opening\n", k);
+    }
+    const fs::path copy = saved.NextFolder();
+    fs::copy(saved.file.parent_path(), copy, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(saved.file.parent_path())) {
+      if (!ok) break;
+      if (!entry.is_regular_file()) continue;
+      ok = FileBytes(entry.path()) == FileBytes(copy / fs::relative(entry.path(), saved.file.parent_path()));
+      if (!ok) std::fprintf(stderr, "page: the copy of %s differs\n", entry.path().c_str());
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::remove_all(copy, ignored);
+    return ok;
+  }();
+  return same;
+}
+
 void PageSave(benchmark::State& state) {
+  if (!SaveOpenMatches()) return state.SkipWithError("the saved page does not open to the same layers");
   SavedPage& saved = TheSavedPage();
   for (auto _ : state) {
     const fs::path folder = saved.NextFolder();
@@ -168,6 +244,7 @@ BENCHMARK(PageSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Copying the saved page folder's files (page file, thumbnail, layer files) to a new folder.
 void PageSave_Ref(benchmark::State& state) {
+  if (!SaveOpenMatches()) return state.SkipWithError("the saved page does not open to the same layers");
   SavedPage& saved = TheSavedPage();
   for (auto _ : state) {
     const fs::path folder = saved.NextFolder();
@@ -180,6 +257,7 @@ void PageSave_Ref(benchmark::State& state) {
 BENCHMARK(PageSave_Ref)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PageOpen(benchmark::State& state) {
+  if (!SaveOpenMatches()) return state.SkipWithError("the saved page does not open to the same layers");
   SavedPage& saved = TheSavedPage();
   for (auto _ : state) {
     PKPageDocument doc;
@@ -192,6 +270,7 @@ BENCHMARK(PageOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reading every file of the saved page folder into memory.
 void PageOpen_Ref(benchmark::State& state) {
+  if (!SaveOpenMatches()) return state.SkipWithError("the saved page does not open to the same layers");
   SavedPage& saved = TheSavedPage();
   for (auto _ : state) {
     size_t total = 0;

@@ -3,7 +3,8 @@
 // render zoom and the view converts them with its zoom and rotation. Beside pixman compositing
 // the same layers (as a1 and a8 masks under black ink, bottom first) and transforming them to
 // the same view in the same pass: nearest sampling at the fit zoom's reduction, bilinear at
-// 100 % rotated 30 degrees.
+// 100 % rotated 30 degrees. pixman takes a tone layer (2-bit: black, white or clear) as an
+// a8r8g8b8 picture, so that its white covers what lies below, as it does in ours.
 //
 // ViewScroll64: a scroll of 64 pixels at 100 % keeps the display and converts only the
 // uncovered strip; its reference is the full repaint of the view. The counter "pixels" is the
@@ -15,7 +16,11 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -116,13 +121,18 @@ struct ViewCase {
   }
 };
 
+bool FitMatches();
+bool Rotated30Matches();
+
 void ViewFit(benchmark::State& state) {
+  if (!FitMatches()) return state.SkipWithError("the fit view differs from pixman's");
   ViewCase c(kFitZoom, 0, KxPoint(kViewW / 2, kViewH / 2));
   for (auto _ : state) benchmark::DoNotOptimize(c.Pass(true));
 }
 BENCHMARK(ViewFit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ViewRotated30(benchmark::State& state) {
+  if (!Rotated30Matches()) return state.SkipWithError("the rotated view differs from pixman's");
   PKPageView probe;
   SetTransform(probe, 4096, 30);
   const KxPoint centre = probe.PageToWindow(kW / 2, kH / 2);
@@ -133,14 +143,17 @@ BENCHMARK(ViewRotated30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 
 // ---- pixman: the same layers composited and transformed into the view in one pass ----------
 
+// Line-art and density layers are a1 and a8 masks under black ink; a tone layer is an
+// a8r8g8b8 picture (opaque black, opaque white, transparent), since its white covers what lies
+// below as the renderer shows it.
 struct PixmanLayers {
   std::vector<std::vector<uint32_t>> bits;
-  std::vector<pixman_image_t*> masks;  // bottom first
+  std::vector<pixman_image_t*> images;  // bottom first
   PixmanLayers() {
     for (int k = 0; k < kLayers; ++k) {
       const int depth = DepthOf(k);
-      const bool a1 = depth == 1;
-      const int stride = a1 ? ((kW + 31) / 32) * 4 : ((kW + 3) / 4) * 4;
+      const pixman_format_code_t format = depth == 1 ? PIXMAN_a1 : depth == 8 ? PIXMAN_a8 : PIXMAN_a8r8g8b8;
+      const int stride = depth == 1 ? ((kW + 31) / 32) * 4 : depth == 8 ? ((kW + 3) / 4) * 4 : kW * 4;
       std::vector<uint32_t> data(size_t(stride) * kH / 4, 0);
       uint8_t* bytes = reinterpret_cast<uint8_t*>(data.data());
       const KxRect a = AreaOf(k);
@@ -149,20 +162,22 @@ struct PixmanLayers {
         for (int x = a.left; x < a.right; ++x) {
           const int v = Value(k, x, y);
           if (!v) continue;
-          if (a1) {
+          if (depth == 1) {
             // pixman's a1 is little-endian bit order within 32-bit words on this machine.
             reinterpret_cast<uint32_t*>(row)[x >> 5] |= 1u << (x & 31);
+          } else if (depth == 8) {
+            row[x] = uint8_t(v);
           } else {
-            row[x] = uint8_t(depth == 8 ? v : v == 3 ? 255 : 0);
+            reinterpret_cast<uint32_t*>(row)[x] = v == 3 ? 0xFF000000u : 0xFFFFFFFFu;
           }
         }
       }
-      masks.push_back(pixman_image_create_bits(a1 ? PIXMAN_a1 : PIXMAN_a8, kW, kH, data.data(), stride));
+      images.push_back(pixman_image_create_bits(format, kW, kH, data.data(), stride));
       bits.push_back(std::move(data));
     }
   }
   ~PixmanLayers() {
-    for (pixman_image_t* m : masks) pixman_image_unref(m);
+    for (pixman_image_t* m : images) pixman_image_unref(m);
   }
 };
 
@@ -171,43 +186,132 @@ PixmanLayers& Layers() {
   return layers;
 }
 
-// Composites every layer's mask under black ink into a white 1600 x 1200 view, each mask
+// A white 1600 x 1200 view with every layer composited over it, bottom first, each layer
 // transformed from view to page by t.
-void PixmanView(benchmark::State& state, const pixman_transform_t& t, pixman_filter_t filter) {
-  PixmanLayers& layers = Layers();
-  std::vector<uint32_t> view(size_t(kViewW) * kViewH);
+struct PixmanView {
+  std::vector<uint32_t> view = std::vector<uint32_t>(size_t(kViewW) * kViewH);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewW, kViewH, view.data(), kViewW * 4);
-  pixman_color_t black = {0, 0, 0, 0xFFFF};
-  pixman_image_t* ink = pixman_image_create_solid_fill(&black);
-  for (pixman_image_t* m : layers.masks) {
-    pixman_image_set_transform(m, &t);
-    pixman_image_set_filter(m, filter, nullptr, 0);
+  pixman_image_t* ink = nullptr;
+  PixmanView(const pixman_transform_t& t, pixman_filter_t filter, const pixman_fixed_t* params = nullptr, int n = 0) {
+    pixman_color_t black = {0, 0, 0, 0xFFFF};
+    ink = pixman_image_create_solid_fill(&black);
+    for (pixman_image_t* m : Layers().images) {
+      pixman_image_set_transform(m, &t);
+      pixman_image_set_filter(m, filter, params, n);
+    }
   }
-  for (auto _ : state) {
+  ~PixmanView() {
+    pixman_image_unref(ink);
+    pixman_image_unref(dst);
+  }
+  void Pass() {
     std::fill(view.begin(), view.end(), 0xFFFFFFFFu);
-    for (pixman_image_t* m : layers.masks)
-      pixman_image_composite32(PIXMAN_OP_OVER, ink, m, dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
-    benchmark::DoNotOptimize(view.data());
+    for (int k = 0; k < kLayers; ++k) {
+      pixman_image_t* m = Layers().images[size_t(k)];
+      if (DepthOf(k) == 2) pixman_image_composite32(PIXMAN_OP_OVER, m, nullptr, dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
+      else pixman_image_composite32(PIXMAN_OP_OVER, ink, m, dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
+    }
   }
-  pixman_image_unref(ink);
-  pixman_image_unref(dst);
-}
+};
 
-void ViewFit_Ref(benchmark::State& state) {
+pixman_transform_t FitTransform() {
   pixman_transform_t t;
   pixman_transform_init_scale(&t, pixman_double_to_fixed(4096.0 / kFitZoom), pixman_double_to_fixed(4096.0 / kFitZoom));
-  PixmanView(state, t, PIXMAN_FILTER_NEAREST);
+  return t;
 }
-BENCHMARK(ViewFit_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void ViewRotated30_Ref(benchmark::State& state) {
-  // View pixel (u, v) shows the page point rotated back by 30 degrees about the page centre.
+// View pixel (u, v) shows the page point rotated back by 30 degrees about the page centre.
+pixman_transform_t Rotated30Transform() {
   pixman_transform_t t;
   pixman_transform_init_translate(&t, pixman_double_to_fixed(-kViewW / 2.0), pixman_double_to_fixed(-kViewH / 2.0));
   pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(-30 * kDegToRad)),
                           pixman_double_to_fixed(std::sin(-30 * kDegToRad)));
   pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(kW / 2.0), pixman_double_to_fixed(kH / 2.0));
-  PixmanView(state, t, PIXMAN_FILTER_BILINEAR);
+  return t;
+}
+
+// Once per case and process: our display against pixman's view, both as grey (the blue byte).
+// The two filters place their samples a fraction of a pixel apart, which on the page's fine
+// lines and dots makes single pixels differ a lot; so the means of 16 x 16 tiles that lie
+// wholly on the page are compared. At the fit zoom our view averages where the timed
+// reference takes the nearest page pixel (which aliases the tone dots by up to 25 levels of a
+// tile's mean), so the check's reference averages a box of 4096 / 571 page pixels instead:
+// every tile within 16 levels (measured: 99 % within 7, at most 11). At the rotation both are bilinear: 99 %
+// of the tiles within 10 levels and all within 24 (measured: median 1, 99 % within 8, at most
+// 20, on the panels' edges).
+bool ViewMatches(bool fit) {
+  PKPageView probe;
+  SetTransform(probe, 4096, 30);
+  ViewCase ours(fit ? kFitZoom : 4096, fit ? 0 : 30,
+                fit ? KxPoint(kViewW / 2, kViewH / 2) : probe.PageToWindow(kW / 2, kH / 2));
+  ours.Pass(true);
+  // At the fit zoom the check's reference averages the page pixels under each view pixel (a box
+  // of 4096 / 571 pixels) as our reduction does; the timed reference samples the nearest.
+  int n = 0;
+  pixman_fixed_t* box = nullptr;
+  if (fit) {
+    const pixman_fixed_t scale = pixman_double_to_fixed(4096.0 / kFitZoom);
+    box = pixman_filter_create_separable_convolution(&n, scale, scale, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+                                                     PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 2, 2);
+  }
+  PixmanView ref(fit ? FitTransform() : Rotated30Transform(),
+                 fit ? PIXMAN_FILTER_SEPARABLE_CONVOLUTION : PIXMAN_FILTER_BILINEAR, box, n);
+  ref.Pass();
+  std::free(box);
+  auto ourGrey = [&](int x, int y) { return int(ours.display.GetPixels()[ptrdiff_t(y) * ours.display.GetRowBytes() + x * 4]); };
+  auto refGrey = [&](int x, int y) { return int(ref.view[size_t(y) * kViewW + x] & 0xFF); };
+  // Whether view pixel (u, v) shows the page, four pixels in from its edges.
+  const double c = std::cos(30 * kDegToRad), s = std::sin(30 * kDegToRad);
+  auto onPage = [&](int u, int v) {
+    const double x = fit ? u * 4096.0 / kFitZoom : c * (u - kViewW / 2) + s * (v - kViewH / 2) + kW / 2.0;
+    const double y = fit ? v * 4096.0 / kFitZoom : -s * (u - kViewW / 2) + c * (v - kViewH / 2) + kH / 2.0;
+    return x >= 4 && y >= 4 && x < kW - 4 && y < kH - 4;
+  };
+  constexpr int kTile = 16;
+  std::vector<int> diffs;
+  for (int ty = 0; ty + kTile <= kViewH; ty += kTile)
+    for (int tx = 0; tx + kTile <= kViewW; tx += kTile) {
+      if (!onPage(tx, ty) || !onPage(tx + kTile, ty) || !onPage(tx, ty + kTile) || !onPage(tx + kTile, ty + kTile))
+        continue;
+      int sumOurs = 0, sumRef = 0;
+      for (int y = ty; y < ty + kTile; ++y)
+        for (int x = tx; x < tx + kTile; ++x) sumOurs += ourGrey(x, y), sumRef += refGrey(x, y);
+      diffs.push_back(std::abs(sumOurs - sumRef) / (kTile * kTile));
+    }
+  if (diffs.empty()) return false;
+  std::sort(diffs.begin(), diffs.end());
+  const int p99 = diffs[diffs.size() * 99 / 100], worst = diffs.back();
+  std::fprintf(stderr, "%s: %zu tiles of 16 x 16 compared, median %d, 99th percentile %d, largest %d levels\n",
+               fit ? "ViewFit" : "ViewRotated30", diffs.size(), diffs[diffs.size() / 2], p99, worst);
+  return fit ? worst <= 16 : p99 <= 10 && worst <= 24;
+}
+
+bool FitMatches() {
+  static const bool same = ViewMatches(true);
+  return same;
+}
+bool Rotated30Matches() {
+  static const bool same = ViewMatches(false);
+  return same;
+}
+
+void ViewFit_Ref(benchmark::State& state) {
+  if (!FitMatches()) return state.SkipWithError("the fit view differs from pixman's");
+  PixmanView ref(FitTransform(), PIXMAN_FILTER_NEAREST);
+  for (auto _ : state) {
+    ref.Pass();
+    benchmark::DoNotOptimize(ref.view.data());
+  }
+}
+BENCHMARK(ViewFit_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void ViewRotated30_Ref(benchmark::State& state) {
+  if (!Rotated30Matches()) return state.SkipWithError("the rotated view differs from pixman's");
+  PixmanView ref(Rotated30Transform(), PIXMAN_FILTER_BILINEAR);
+  for (auto _ : state) {
+    ref.Pass();
+    benchmark::DoNotOptimize(ref.view.data());
+  }
 }
 BENCHMARK(ViewRotated30_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -297,7 +297,7 @@ void VectorTreeQuery_Ref(benchmark::State& state) {
 }
 BENCHMARK(VectorTreeQuery_Ref);
 
-void VectorSampleStroke(benchmark::State& state) {
+std::vector<_VSTROKE> SampleStrokeInput() {
   std::vector<_VSTROKE> samples;
   for (int i = 0; i < 2000; ++i) {
     double a = i * 0.01;
@@ -305,6 +305,66 @@ void VectorSampleStroke(benchmark::State& state) {
                                int(8000 + 4000 * std::sin(1.3 * a)), float(0.5 + 0.4 * std::sin(a * 3)), 0, 1, 0,
                                i == 1999 ? PKVectorSampling::kLastSampleNo : i, i == 0 ? 1 : i == 1999 ? 2 : 0, 0});
   }
+  return samples;
+}
+
+// One stroke through the sampler; the final pieces of every sample, in order.
+std::vector<_VCURVE> SampleStroke(PKVectorSampling& sampler, const std::vector<_VSTROKE>& samples) {
+  std::vector<_VCURVE> pieces;
+  sampler.BeginStroke(20, 200, 200, 0.05f, 10);
+  for (const _VSTROKE& s : samples) {
+    if (sampler.AddSample(s.x, s.y, s.pressure, s.angle, s.ratio, s.sampleNo, s.kind) > 0)
+      pieces.insert(pieces.end(), sampler.Curves().begin(), sampler.Curves().end());
+  }
+  sampler.Finish();
+  return pieces;
+}
+
+double SegmentDistance(double px, double py, const _VSTROKE& a, const _VSTROKE& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+// Once per process: the pieces chain end to start from the first sample to the last, and every
+// point of them (eight per piece) lies near the pen's path: within the turn tolerance (20
+// units) plus the samples' 40-unit wobble, which the fit smooths away.
+bool SampleStrokeMatches() {
+  static const bool same = [] {
+    const std::vector<_VSTROKE> samples = SampleStrokeInput();
+    PKVectorSampling sampler;
+    sampler.Initialize();
+    const std::vector<_VCURVE> pieces = SampleStroke(sampler, samples);
+    if (pieces.size() < 2) return false;
+    bool ok = pieces.front().startX == samples.front().x && pieces.front().startY == samples.front().y &&
+              pieces.back().endX == samples.back().x && pieces.back().endY == samples.back().y;
+    double worst = 0;
+    size_t near = 0;  // the sample the search starts from: the path goes forward
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const _VCURVE& c = pieces[i];
+      if (i > 0 && (c.startX != pieces[i - 1].endX || c.startY != pieces[i - 1].endY)) ok = false;
+      for (int k = 0; k <= 8; ++k) {
+        const double t = k / 8.0, u = 1 - t;
+        const double x = u * u * c.startX + 2 * u * t * c.ctrlX + t * t * c.endX;
+        const double y = u * u * c.startY + 2 * u * t * c.ctrlY + t * t * c.endY;
+        double best = 1e18;
+        for (size_t j = near > 200 ? near - 200 : 0; j + 1 < samples.size() && j < near + 400; ++j) {
+          const double d = SegmentDistance(x, y, samples[j], samples[j + 1]);
+          if (d < best) best = d, near = std::max(near, j);
+        }
+        worst = std::max(worst, best);
+      }
+    }
+    std::fprintf(stderr, "VectorSampleStroke: %zu pieces, farthest point %.1f units from the path%s\n",
+                 pieces.size(), worst, ok ? "" : ", pieces not chained from first to last sample");
+    return ok && worst <= 60;
+  }();
+  return same;
+}
+
+void VectorSampleStroke(benchmark::State& state) {
+  if (!SampleStrokeMatches()) return state.SkipWithError("the fitted stroke leaves the pen's path");
+  const std::vector<_VSTROKE> samples = SampleStrokeInput();
   PKVectorSampling sampler;
   sampler.Initialize();
   size_t pieces = 0;

@@ -150,7 +150,10 @@ int PKVectorSampling::AddSample(int x, int y, float pressure, float angle, float
         m_window.erase(m_window.begin(), m_window.begin() + t);
       }
     }
-    if (kind != 0) {
+    // The stroke's first sample is a fixed point, and so is every sample the last call
+    // releases. The fade-in may release the first sample in a later call than its own, so its
+    // own kind counts as well as the call's.
+    if (kind != 0 || r.kind == 1) {
       if (!m_window.empty()) {
         ExtractChangePoints(0, m_window.size() - 1);
         m_window.erase(m_window.begin(), m_window.end() - 1);

@@ -239,6 +239,27 @@ TEST(FloodFillTest, DirectEightBitPathMatchesTheCursorPath) {
     for (size_t i = 0; i < a.size(); ++i) {
       ASSERT_EQ(a[i] != 0, b[i] != 0) << "seed " << seed << " pixel " << i;
     }
+    // The reference as its own target (read and written through one pointer) fills the same
+    // pixels; the reference holds no full ink, so ink marks exactly the filled pixels.
+    ImagePtr self(ref->CreateAndCopyAll());
+    KxRect c3;
+    int n3 = -3;
+    const int r3 = self->FloodFill(c3, start, 0xFF000000, self.get(), nullptr, KxPoint(0, 0), area, margin, &n3, 0);
+    ImagePtr apart = MakeImage(8, 700, 600);
+    KxRect c4;
+    int n4 = -4;
+    const int r4 = apart->FloodFill(c4, start, 0xFF000000, ref.get(), nullptr, KxPoint(0, 0), area, margin, &n4, 0);
+    ASSERT_EQ(r3, r4) << seed;
+    EXPECT_EQ(n3, n4) << seed;
+    EXPECT_EQ(c3, c4) << seed;
+    if (!r4) continue;
+    const std::vector<uint32_t> own = Pixels(*self), sep = Pixels(*apart);
+    uint32_t fill = 0;
+    for (uint32_t v : sep) fill = fill ? fill : v;
+    ASSERT_NE(fill, 0u) << seed;
+    for (size_t i = 0; i < own.size(); ++i) {
+      ASSERT_EQ(sep[i] != 0, own[i] == fill) << "seed " << seed << " pixel " << i;
+    }
   }
   EXPECT_GT(largest, 100000);  // the regions reach across blocks
 }

@@ -127,6 +127,32 @@ TEST(PKVectorSampling, TaperFadesInAndOut) {
   EXPECT_NEAR(end, 0.0f, 1e-6);
 }
 
+// The fade-in holds the first samples back and releases them with a later one; the stroke
+// must still begin at its first sample and run through the samples, away from the origin too.
+TEST(PKVectorSampling, TaperedStrokeBeginsAtItsFirstSample) {
+  for (const float taperIn : {0.0f, 100.0f, 1000.0f}) {
+    SCOPED_TRACE(taperIn);
+    Sampler s;
+    s.BeginStroke(20, taperIn, 100, 0.01f, 10);
+    std::vector<std::pair<int, int>> pts;
+    for (int i = 0; i < 60; ++i) pts.push_back({5000 + i * 10, 3000 + i * 5});
+    s.Run(pts);
+    ASSERT_FALSE(s.pieces.empty());
+    EXPECT_EQ(s.pieces.front().startX, 5000);
+    EXPECT_EQ(s.pieces.front().startY, 3000);
+    EXPECT_EQ(s.pieces.back().endX, 5590);
+    EXPECT_EQ(s.pieces.back().endY, 3295);
+    for (size_t i = 1; i < s.pieces.size(); ++i) {
+      EXPECT_EQ(s.pieces[i].startX, s.pieces[i - 1].endX);
+      EXPECT_EQ(s.pieces[i].startY, s.pieces[i - 1].endY);
+    }
+    for (const _VCURVE& c : s.pieces) {  // on the line y = 3000 + (x - 5000) / 2
+      EXPECT_NEAR(c.endY, 3000 + (c.endX - 5000) / 2.0, 1.0);
+      EXPECT_NEAR(c.ctrlY, 3000 + (c.ctrlX - 5000) / 2.0, 1.0);
+    }
+  }
+}
+
 TEST(PKVectorSampling, SmoothPositionAveragesTheNewestSamples) {
   Sampler s;
   int x = 0, y = 0;

@@ -8,8 +8,10 @@
 // stops the scan. Where the value written does not read back as the fill value (a depth and
 // colour that the variant's test does not round-trip), written pixels are also marked in a
 // bitmap over the fill bounds, so that a fill always ends.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -20,6 +22,10 @@
 #include "kxErrorCodes.h"
 #include "kxPixelMath.h"
 #include "kxThrowError.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -213,6 +219,16 @@ struct GenericAccess {
   void Right() { cur.Right(); }
   bool Done(int x, int y) { return rule.Holds(target) || (marks.Active() && marks.Test(x, y)); }
   bool Match() { return rule.Match(reference, reference2); }
+  // Writes the pixels from x rightwards (to `right` at most) that are not yet done and match;
+  // answers how many, the cursor standing on the pixel after them.
+  int RunRight(int x, int y, int right) {
+    int n = 0;
+    for (; x <= right && !Done(x, y) && Match(); ++x, ++n) {
+      Write(x, y);
+      Right();
+    }
+    return n;
+  }
   void Write(int x, int y) {
     rule.Write(target);
     if (!checked) {
@@ -269,7 +285,54 @@ public:
   }
   void Write(int, int) { *m_tp = m_d; }
 
+  // The run from the current pixel rightwards (to `right` at most): tested and written a
+  // block piece at a time on plain memory, the position ending on the pixel after it.
+  int RunRight(int, int, int right) {
+    int n = 0;
+    // A reference block without memory, and a pixel outside the reference, read as 0.
+    static const uint8_t kZeros[KxVOffscreen::kBlockEdge] = {};
+    while (m_x <= right) {
+      int end = std::min(right, m_tHi);
+      if (!m_same) end = std::min(end, m_rHi + m_ox);
+      const int len = end - m_x + 1;
+      const int run = RunLength(m_tp, m_same ? m_tp : m_rp ? m_rp : kZeros, len);
+      std::memset(m_tp, m_d, static_cast<size_t>(run));
+      n += run;
+      const int step = run < len ? run : len - 1;
+      m_x += step;
+      m_tp += step;
+      if (m_rp) m_rp += step;
+      if (run < len) return n;
+      Right();  // the pixel after the piece, in the next block or beyond `right`
+    }
+    return n;
+  }
+
 private:
+  // How many of the first len pixels are not the fill value and match, counted from the first.
+  int RunLength(const uint8_t* t, const uint8_t* r, int len) const {
+    const int lo = std::max(m_s - m_margin, 0), hi = std::min(m_s + m_margin, 255);
+    if (lo > hi) return 0;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(m_d));
+    const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(hi - lo));
+    for (; i + 16 <= len; i += 16) {
+      const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+      const __m128i off = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i)), low);
+      // v - lo <= hi - lo as unsigned bytes: the value lies in [lo, hi].
+      const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(off, span), off);
+      const int ok = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(tv, fill), in));
+      if (ok != 0xFFFF) return i + __builtin_ctz(~ok & 0xFFFF);
+    }
+#endif
+    for (; i < len; ++i) {
+      if (t[i] == m_d || r[i] < lo || r[i] > hi) break;
+    }
+    return i;
+  }
+
   void Load() {
     m_t.MoveCursor(m_x, m_y);
     m_tp = m_t.GetCurrentAddress();
@@ -371,12 +434,9 @@ int Scan(Access& a, const Bounds& b, const KxPoint& seed, KxRect& changed, int* 
     for (;;) {
       if (run) {
         poll();
-        while (x <= b.right && !a.Done(x, y) && a.Match()) {
-          a.Write(x, y);
-          ++n;
-          ++x;
-          a.Right();
-        }
+        const int run = a.RunRight(x, y, b.right);
+        n += run;
+        x += run;
         if (inRows(int64_t{y} + s.dy)) push(y, l, x - 1, s.dy);
         if (x - 1 > s.last && inRows(int64_t{y} - s.dy)) push(y, s.last + 1, x - 1, -s.dy);
       }
