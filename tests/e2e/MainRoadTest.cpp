@@ -9,8 +9,8 @@
 // Every step leaves a picture of the main window in build/e2e/NN-step.png.
 //
 // Also: the program killed at random moments while it saves leaves the old
-// page or the new one on disk, readable (PK_E2E_KILLS runs; 20 by default,
-// about two minutes, 8 in the sanitizer build; scripts/e2e-kill.sh runs more).
+// page or the new one on disk, readable (PK_E2E_KILLS runs, 50 by default;
+// scripts/e2e-kill.sh runs more).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -646,12 +646,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 // exit starts: the page on disk is the old one or the new one, and opens.
 TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   const char* count = getenv("PK_E2E_KILLS");
-#ifdef PK_E2E_SANITIZED
-  // The program under the sanitizers starts and ends several times slower.
-  const int kills = count ? atoi(count) : 8;
-#else
-  const int kills = count ? atoi(count) : 20;
-#endif
+  const int kills = count ? atoi(count) : 50;
   const KxRect oldInk(100, 100, 300, 300);
   EnsurePool();
   ASSERT_TRUE(SavePage(docs, "page", 1000, 1414, &oldInk));
