@@ -35,6 +35,11 @@ constexpr uint32_t kNothingDrawn = 0x82000843u;
 constexpr int kRasterV3Item = 269;
 constexpr int kLayerOrderTop = 9999;
 
+// A placement job with the program's pixel filter engine for its adjustment steps.
+std::unique_ptr<PKImageTransformer> NewPlacementJob() {
+  return std::make_unique<PKImageTransformer>(pkGetPageServices()->GetPixelFilterFactory());
+}
+
 void Alert(uint32_t id) {
   KxAlert alert;
   alert.SetAlertID(id, 0);
@@ -132,7 +137,7 @@ struct ImportDrive {
 
 }  // namespace
 
-void PKPageDocument::ResetImageTransformer() { SetTransformer(std::make_unique<PKImageTransformer>()); }
+void PKPageDocument::ResetImageTransformer() { SetTransformer(NewPlacementJob()); }
 
 int PKPageDocument::ImportImageAsLayer(int mode, KxVOffscreen* picture, const char* name) {
   ImagePtr owned(picture);
@@ -175,7 +180,7 @@ int PKPageDocument::ImportImageAsLayer(int mode, KxVOffscreen* picture, const ch
       return FindLayerKindChoice(int(settings.Resolution), kRasterV3Item, int(pageResolution)) != 0;
     });
 
-    auto job = std::make_unique<PKImageTransformer>();
+    auto job = NewPlacementJob();
     PKImageTransformer* placing = job.get();
     SetTransformer(std::move(job));
     placing->kind = 1;
@@ -200,7 +205,7 @@ int PKPageDocument::ImportImageAsLayer(int mode, KxVOffscreen* picture, const ch
     host.GetRecordedImportSettings(recorded);
     return FindLayerKindChoice(recorded.resolution, recorded.kind, int(pageResolution)) != 0;
   });
-  auto job = std::make_unique<PKImageTransformer>();
+  auto job = NewPlacementJob();
   PKImageTransformer* placing = job.get();
   SetTransformer(std::move(job));
   placing->kind = mode;
@@ -225,7 +230,7 @@ int PKPageDocument::ReapplyConversion(PKGroupLayer* group, int mode) {
   settings.firstImage = settings.sourceImage = nullptr;
   settings.layerOrderBase = kLayerOrderTop - CountAllLayers();
 
-  auto job = std::make_unique<PKImageTransformer>();
+  auto job = NewPlacementJob();
   PKImageTransformer* placing = job.get();
   SetTransformer(std::move(job));
   placing->kind = 2;
@@ -250,7 +255,7 @@ int PKPageDocument::ReapplyConversion(PKGroupLayer* group, int mode) {
 
 int PKPageDocument::BeginTemplateTransform(PKTemplateLayer* layer) {
   if (!layer || !layer->GetSource()) return 0;
-  auto job = std::make_unique<PKImageTransformer>();
+  auto job = NewPlacementJob();
   PKImageTransformer* placing = job.get();
   SetTransformer(std::move(job));
   // Placed as it is (no conversion) into a template layer like this one,

@@ -89,6 +89,8 @@ PKImageImportHost& PKPageServices::GetImageImportHost() {
   return base;
 }
 
+PKPixelFilterFactory* PKPageServices::GetPixelFilterFactory() { return nullptr; }
+
 namespace {
 PKPageServices g_defaultServices;
 }  // namespace

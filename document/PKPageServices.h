@@ -14,6 +14,7 @@ class KxString;
 namespace PKTOOL {
 
 class PKImageImportHost;
+class PKPixelFilterFactory;
 class PKPageDocument;
 class PKPageEditViewBase;
 
@@ -47,6 +48,9 @@ public:
   // What importing a picture asks of the program (the base: nothing plays,
   // no scan runs, factory defaults).
   virtual PKImageImportHost& GetImageImportHost();
+  // The engine that applies a placement's adjustment steps (the base: none,
+  // and a placement with an adjustment step cannot run).
+  virtual PKPixelFilterFactory* GetPixelFilterFactory();
 };
 
 // The registry's object; never null (the base object until one is wired).

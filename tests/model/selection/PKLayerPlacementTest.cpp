@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "KxAlert.h"
 #include "PKAppHost.h"
@@ -16,6 +17,7 @@
 #include "PKServices.h"
 #include "PKTemplateLayer.h"
 #include "PKTransform.h"
+#include "FakePixelFilters.h"
 #include "SelectionFixture.h"
 #include "win32/user.h"
 
@@ -52,17 +54,29 @@ PKLineToneStep Step(int brightness, uint8_t curveAt9) {
   return step;
 }
 
+// The program's services with a pixel filter engine for the placements'
+// adjustment steps.
+struct FilterServices : PKPageServices {
+  PKPixelFilterFactory* GetPixelFilterFactory() override { return &filters; }
+  FakeFilters filters;
+};
+
 class LayerPlacementTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
+    m_filterWiring = std::make_unique<PKServicesScope>(
+        pkServicesChanged([this](PKServices& s) { s.pageServices = &m_filterServices; }));
     PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
     doc->GetLayers().InsertLayer(paper, 1, 0);
   }
   void TearDown() override {
     doc->SetTransformer(nullptr);
+    m_filterWiring.reset();
     SelectionTest::TearDown();
   }
+  FilterServices m_filterServices;
+  std::unique_ptr<PKServicesScope> m_filterWiring;
   PKTransform* Frame() const { return area->GetTransform(); }
 };
 
@@ -333,7 +347,7 @@ struct ScriptedImport : PKImageImportHost {
   int pending = 0, commits = 0;
 };
 
-struct ImportServices : PKPageServices {
+struct ImportServices : FilterServices {
   PKImageImportHost& GetImageImportHost() override { return import; }
   ScriptedImport import;
 };
@@ -349,8 +363,9 @@ protected:
   }
   void TearDown() override {
     KxAlert::SetAlertSink(m_sink);
-    LayerPlacementTest::TearDown();
+    doc->SetTransformer(nullptr);
     m_wiring.reset();
+    LayerPlacementTest::TearDown();
   }
   int StepMode(int slot) const {
     int mode = -1;
