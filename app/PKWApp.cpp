@@ -20,6 +20,7 @@
 #include "PKCmdUI.h"
 #include "PKDocWindow.h"
 #include "PKWFontList.h"
+#include "PKWSplashWindow.h"
 #include "kxThrowError.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
@@ -127,11 +128,12 @@ PKWApp::~PKWApp() {
 }
 
 void PKWApp::InitInstance() {
-  // The start-up picture (PKWSplashWindow) is not shown yet: under the X11
-  // back end the frame stops taking the display's moves once the picture's
-  // window has come and gone.
   INITCOMMONCONTROLSEX icc{sizeof icc, 0x715};
   InitCommonControlsEx(&icc);
+  // The start-up picture stays up while the program starts, at least its
+  // minimum time; start-up goes on without it when it cannot be shown.
+  PKWSplashWindow splash;
+  splash.Show();
   KxAlert::SetTitleText(PKWMainFrm::kTitle);
   kxwInstallAlertSink();
   ProbeRequirements();
@@ -152,6 +154,7 @@ void PKWApp::InitInstance() {
   if (IsSetUpDue()) SetUpSettings();
   m_mainFrm.m_bTimerRunning = 1;
   SetTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer, 500, nullptr);
+  splash.Destroy();
 }
 
 void PKWApp::ExitInstance() {

@@ -263,7 +263,7 @@ TEST_F(TransformCommandTest, MenuCommandsStartTheTransformWithTheirHandles) {
     page.doc->GetSelectArea()->EndTemporary(0);
   }
   KxString name;
-  CreateCommand(304)->GetName(name);
+  std::unique_ptr<PKCommandBase>(CreateCommand(304))->GetName(name);
   EXPECT_EQ(pkAnsiToUtf8(name.GetStr()), "変形 : 自由変形");
   EXPECT_EQ(InkRect(), KxRect(100, 100, 200, 150));
 }

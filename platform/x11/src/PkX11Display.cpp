@@ -62,6 +62,10 @@ struct XWin {
   // Serial of the last move or resize the program asked for: configure notices the
   // server produced before handling it describe a place the program has since left.
   unsigned long configureSerial = 0;
+  // Count of the moves and resizes made from outside: while the program is busy
+  // several may wait, and only the newest is taken (an older one taken last would
+  // move the window back from where it has been put since).
+  unsigned long outsideChanges = 0;
   bool overrideRedirect = false;
 };
 
@@ -497,27 +501,30 @@ struct PkX11Display::Impl {
           XTranslateCoordinates(dpy, c.window, root, 0, 0, &x, &y, &child);
         }
         int w = c.width, h = c.height;
-        unsigned long asked;
+        unsigned long asked, change;
         {
           // Compared with what the display was last told, not with the window system's
           // rectangle: that one already holds a move the display has not been told yet.
           std::lock_guard<std::mutex> g(mapLock);
           auto it = wins.find(hwnd);
           if (it == wins.end()) break;
-          const XWin& xw = it->second;
+          XWin& xw = it->second;
           if ((long)(c.serial - xw.configureSerial) < 0) break;  // a place since left
           if (xw.rect.left == x && xw.rect.top == y && std::max<int>(xw.rect.right - xw.rect.left, 1) == w &&
               std::max<int>(xw.rect.bottom - xw.rect.top, 1) == h)
             break;  // the notice of the program's own move
           asked = xw.configureSerial;
+          change = ++xw.outsideChanges;
         }
         // Moved or sized from outside (a window manager): the window system follows,
-        // unless the program has moved the window again in the meantime.
-        post([this, hwnd, x, y, w, h, asked] {
+        // unless the program has moved the window again in the meantime or a newer
+        // change from outside waits behind this one.
+        post([this, hwnd, x, y, w, h, asked, change] {
           {
             std::lock_guard<std::mutex> g(mapLock);
             auto it = wins.find(hwnd);
-            if (it == wins.end() || it->second.configureSerial != asked) return;
+            if (it == wins.end() || it->second.configureSerial != asked || it->second.outsideChanges != change)
+              return;
           }
           SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         });
