@@ -192,6 +192,26 @@ HKEY NewHandle(const std::string& path, REGSAM access) {
   return (HKEY)h;
 }
 
+// The values of the open key, read from the file into store, when the handle
+// was opened with the access asked for (the caller holds the lock); null with
+// the error otherwise (ERROR_FILE_NOT_FOUND when the key was deleted since).
+Key* ValuesOf(HKEY key, REGSAM needed, Store& store, LONG* error) {
+  std::string path;
+  REGSAM access = 0;
+  if ((*error = FullPath(key, nullptr, path, &access)) != ERROR_SUCCESS) return nullptr;
+  if (!(access & needed)) {
+    *error = ERROR_ACCESS_DENIED;
+    return nullptr;
+  }
+  store = Load();
+  auto it = store.find(Lower(path));
+  if (it == store.end()) {
+    *error = ERROR_FILE_NOT_FOUND;
+    return nullptr;
+  }
+  return &it->second;
+}
+
 }  // namespace
 
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, void*, PHKEY result,
@@ -240,16 +260,13 @@ LONG RegCloseKey(HKEY key) {
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (size && !data) return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(Lock());
-  std::string path;
-  REGSAM access = 0;
-  if (LONG error = FullPath(key, nullptr, path, &access)) return error;
-  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  Store store = Load();
-  auto it = store.find(Lower(path));
-  if (it == store.end()) return ERROR_FILE_NOT_FOUND;  // deleted since it was opened
+  Store store;
+  LONG error;
+  Key* k = ValuesOf(key, KEY_SET_VALUE, store, &error);
+  if (!k) return error;
   const std::string valueName = name ? name : "";
   const std::string bytes((const char*)data, size);
-  auto& values = it->second.values;
+  auto& values = k->values;
   // A value set again as it is leaves the file alone (the program sets its
   // install values at every start).
   auto same = values.find(Lower(valueName));
@@ -263,15 +280,12 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
   if (data && !size) return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(Lock());
-  std::string path;
-  REGSAM access = 0;
-  if (LONG error = FullPath(key, nullptr, path, &access)) return error;
-  if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  Store store = Load();
-  auto it = store.find(Lower(path));
-  if (it == store.end()) return ERROR_FILE_NOT_FOUND;
-  auto v = it->second.values.find(Lower(name ? name : ""));
-  if (v == it->second.values.end()) return ERROR_FILE_NOT_FOUND;
+  Store store;
+  LONG error;
+  Key* k = ValuesOf(key, KEY_QUERY_VALUE, store, &error);
+  if (!k) return error;
+  auto v = k->values.find(Lower(name ? name : ""));
+  if (v == k->values.end()) return ERROR_FILE_NOT_FOUND;
   const Value& value = v->second.second;
   if (type) *type = value.type;
   const DWORD needed = (DWORD)value.data.size();
@@ -288,12 +302,10 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
   std::lock_guard<std::mutex> guard(Lock());
-  std::string path;
-  REGSAM access = 0;
-  if (LONG error = FullPath(key, nullptr, path, &access)) return error;
-  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  Store store = Load();
-  auto it = store.find(Lower(path));
-  if (it == store.end() || !it->second.values.erase(Lower(name ? name : ""))) return ERROR_FILE_NOT_FOUND;
+  Store store;
+  LONG error;
+  Key* k = ValuesOf(key, KEY_SET_VALUE, store, &error);
+  if (!k) return error;
+  if (!k->values.erase(Lower(name ? name : ""))) return ERROR_FILE_NOT_FOUND;
   return Save(store);
 }
