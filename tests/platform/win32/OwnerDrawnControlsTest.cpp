@@ -85,6 +85,21 @@ TEST_F(OwnerDrawFixture, OwnerDrawnButtonAsksItsParentWithItsState) {
   EXPECT_EQ(LastDraw(b).state & ODS_DISABLED, (UINT)ODS_DISABLED);
 }
 
+// A button enabled or disabled is drawn again in its new state at the next
+// paint, with nothing else invalidating it (tool-bar buttons follow their
+// commands' states this way).
+TEST_F(OwnerDrawFixture, AButtonEnabledOrDisabledIsDrawnAgain) {
+  HWND b = Child("BUTTON", BS_OWNERDRAW, 23);
+  UpdateWindow(b);
+  for (BOOL enable : {FALSE, TRUE}) {
+    g_drawn.clear();
+    EnableWindow(b, enable);
+    UpdateWindow(b);
+    ASSERT_FALSE(g_drawn.empty()) << (enable ? "enabled" : "disabled") << " but not drawn again";
+    EXPECT_EQ(g_drawn.back().state & ODS_DISABLED, enable ? 0u : (UINT)ODS_DISABLED);
+  }
+}
+
 TEST_F(OwnerDrawFixture, OwnerDrawnStaticAsksItsParent) {
   HWND s = Child("STATIC", SS_OWNERDRAW, 22);
   Drawn d = LastDraw(s);

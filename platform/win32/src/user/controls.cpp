@@ -353,6 +353,9 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       InvalidateRect(h, nullptr, TRUE);
       if (Style(h) & BS_NOTIFY) Notify(h, m == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
       return 0;
+    case WM_ENABLE:  // drawn again greyed or not
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
     case WM_PAINT: PaintButton(h); return 0;
     case WM_ERASEBKGND: return 1;
   }
