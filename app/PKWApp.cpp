@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "KxAlert.h"
@@ -20,6 +21,8 @@
 #include "PKCmdUI.h"
 #include "PKDocWindow.h"
 #include "PKWFontList.h"
+#include "PKWRequirementsDlg.h"
+#include "PKWSitelineMessageDlg.h"
 #include "PKWSplashWindow.h"
 #include "kxThrowError.h"
 #include "kxwWindowState.h"
@@ -155,6 +158,9 @@ void PKWApp::InitInstance() {
   m_mainFrm.m_bTimerRunning = 1;
   SetTimer(m_mainFrm.GetHandle(), PKWMainFrm::kPaletteTimer, 500, nullptr);
   splash.Destroy();
+  m_splashHold = splash.GetHeldTime();
+  ShowRequirementsDialog();
+  ShowInformationNotice();
 }
 
 void PKWApp::ExitInstance() {
@@ -373,6 +379,33 @@ void PKWApp::ProbeRequirements() {
   struct statvfs fs {};
   if (statvfs(home && *home ? home : "/", &fs) == 0) disk = (uint64_t)fs.f_bavail * fs.f_frsize;
   m_nRequirementFlags = RequirementFlags(memory, disk);
+}
+
+void PKWApp::ShowRequirementsDialog() {
+  if (m_frameSettings.HideRequirementsDlg || !m_nRequirementFlags) return;
+  m_frameSettings.HideRequirementsDlg = RunRequirementsDialog(m_nRequirementFlags);
+}
+
+int PKWApp::RunRequirementsDialog(int flags) {
+  PKWRequirementsDlg dialog;
+  dialog.m_flags = (uint16_t)flags;
+  dialog.DoModal(GetMainWindow());
+  return dialog.m_result;
+}
+
+bool PKWApp::IsInformationNoticeDue(int resetStart, int64_t now, int64_t lastShown) {
+  return resetStart || now - lastShown >= kInformationInterval;
+}
+
+void PKWApp::ShowInformationNotice() {
+  if (!IsInformationNoticeDue(IsResetStart(), int64_t(std::time(nullptr)), m_frameSettings.FirstLaunchTime)) return;
+  RunInformationDialog();
+  m_frameSettings.FirstLaunchTime = int64_t(std::time(nullptr));
+}
+
+void PKWApp::RunInformationDialog() {
+  PKWSitelineMessageDlg dialog;
+  dialog.DoModal(GetMainWindow());
 }
 
 void PKWApp::GetRegistryKeyName(KxString& out) {

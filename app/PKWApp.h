@@ -92,6 +92,17 @@ public:
   void ProbeRequirements();
   static int RequirementFlags(uint64_t totalMemory, uint64_t freeDisk);
   int GetRequirementFlags() const { return m_nRequirementFlags; }
+  // The requirements notice over the main window when the probe found a
+  // shortfall and the user has not asked to stop seeing it; the user's
+  // "do not show again" is kept with the frame's keys.
+  void ShowRequirementsDialog();
+  // The information notice is due on a reset start, or once the last showing
+  // (the first-launch time, seconds since 1970) is 30 days or more ago.
+  static constexpr int64_t kInformationInterval = 2592000;
+  static bool IsInformationNoticeDue(int resetStart, int64_t now, int64_t lastShown);
+  // Shows the information notice when due and stores the present time as its
+  // last showing.
+  void ShowInformationNotice();
 
   // The install values in the registry: the install and plug-in folders under
   // the program's key, the program's path, and the version of the user's key.
@@ -129,6 +140,8 @@ public:
   const char* GetLentFontPath() const { return m_lentFontPath; }
 
   PKWMainFrm& GetMainFrame() { return m_mainFrm; }
+  // How long the start waited for the start-up picture's minimum time (ms).
+  uint32_t GetSplashHoldTime() const { return m_splashHold; }
   // The installed font faces, enumerated on first use (not at start-up, whose
   // time it would double on a machine with many fonts).
   PKWFontList& GetFontList();
@@ -152,6 +165,11 @@ public:
 
 protected:
   PKMainFrameSettings* GetMainFrameSettings() override { return &m_frameSettings; }
+  // Run the two start-up notices modally over the main window; the
+  // requirements notice answers 1 when the user asked not to see it again.
+  virtual int RunRequirementsDialog(int flags);
+  virtual void RunInformationDialog();
+  int32_t m_nRequirementFlags = 0;
   PKKeyRoutingHost* GetKeyRoutingHost() override { return &m_keyHost; }
 
 private:
@@ -169,7 +187,7 @@ private:
   char m_lentFontPath[kFontPathSize] = {};
   PAGESETUPDLGA* m_pPageSetup;  // the printer's device mode and names (owned)
   int32_t m_bPrinterChosen = 0;
-  int32_t m_nRequirementFlags = 0;
+  uint32_t m_splashHold = 0;
   KxTArray<HWND> m_modelessDialogs;
   HWND m_hInPlaceEdit = nullptr;
   PKAppViewHost m_viewHost{*this};

@@ -35,6 +35,11 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 # A private runtime folder: this copy neither finds nor hands documents to another one.
 mkdir -m 700 "$work/run"
+# Without its main preference file the start is a first (reset) start, which
+# shows the information notice over the main window.
+prefs="${XDG_CONFIG_HOME:-$HOME/.config}/HARBROOK/Quillpage/Max/3.0/Preference/Quillpage.pff"
+first_start=0
+[[ -e "$prefs" ]] || first_start=1
 XDG_RUNTIME_DIR="$work/run" "$program" "$@" &
 program_pid=$!
 
@@ -42,6 +47,24 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillpage Max$'
 if [[ -z "$window" ]]; then
   echo "The program's main window did not appear." >&2
   exit 1
+fi
+# The start-up notices are answered as a person would: the requirements notice
+# should the machine fall short, then the information notice of a first start.
+if (( first_start )); then
+  answered=0
+  for _ in $(seq 150); do
+    for notice in $(xdotool search --onlyvisible --name '运行环境' 2>/dev/null); do
+      xdotool mousemove --window "$notice" 20 20 key Return
+    done
+    shown=$(xdotool search --onlyvisible --name '^Quillpage [^M]' 2>/dev/null | head -n1)
+    if [[ -n "$shown" ]]; then
+      xdotool mousemove --window "$shown" 20 20 key Return
+      answered=1
+    elif (( answered )); then
+      break
+    fi
+    sleep 0.2
+  done
 fi
 sleep 1  # let the first paint reach the server
 xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng > "$root/build/pk_max.png"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "PKAppFolders.h"
 #include "PKAppPreferences.h"
 #include "PKWInitStartDlg.h"
+#include "PKWRequirementsDlg.h"
+#include "PKWSitelineMessageDlg.h"
 #include "PKWFontList.h"
 #include "PKWToolBarDlg.h"
 #include "PkModalDriver.h"
@@ -45,8 +48,9 @@ protected:
     PKTOOL::pkSetApp(nullptr);
   }
   // Starts a new application object on the same folders.
-  void Start() {
+  void Start(int realNotices = 0) {
     app = new RecordingApp;
+    app->realNotices = realNotices;
     PKTOOL::pkSetApp(app);
     pkWireApplication(app);
     app->InitInstance();
@@ -199,6 +203,83 @@ TEST_F(AppLifecycle, SettingFilesAreSetUpOnAResetStartOrWithoutTheToolPalettesFi
   Start();
   EXPECT_EQ(app->IsResetStart(), 0);
   EXPECT_EQ(app->setUps, 1);
+}
+
+// The information notice shows on a reset start and again once its last
+// showing is 30 days old, and the start that shows it keeps the time for the
+// next; the requirements notice shows for a shortfall until the user hides it.
+TEST_F(AppLifecycle, StartUpNoticesShowWhenDueAndRememberTheirAnswers) {
+  EXPECT_EQ(app->IsResetStart(), 1);
+  EXPECT_EQ(app->informationNotices, 1);
+  Stop();
+  Start();
+  EXPECT_EQ(app->informationNotices, 0);
+  const int64_t monthAgo = int64_t(std::time(nullptr)) - PKTOOL::PKWApp::kInformationInterval;
+  app->Frame().FirstLaunchTime = monthAgo;
+  Stop();
+  Start();
+  EXPECT_EQ(app->informationNotices, 1);
+  EXPECT_GT(app->Frame().FirstLaunchTime, monthAgo + 1000);
+  Stop();
+  Start();
+  EXPECT_EQ(app->informationNotices, 0);
+
+  app->requirementFlagsShown.clear();
+  app->SetRequirementFlags(0);
+  app->ShowRequirementsDialog();
+  EXPECT_TRUE(app->requirementFlagsShown.empty());
+  app->SetRequirementFlags(0x14);
+  app->ShowRequirementsDialog();  // answered without "do not show again"
+  app->hideRequirements = 1;
+  app->ShowRequirementsDialog();
+  app->ShowRequirementsDialog();  // hidden now
+  EXPECT_EQ(app->requirementFlagsShown, (std::vector<int>{0x14, 0x14}));
+  Stop();
+  Start();
+  app->requirementFlagsShown.clear();
+  app->SetRequirementFlags(0x08);
+  app->ShowRequirementsDialog();
+  EXPECT_TRUE(app->requirementFlagsShown.empty()) << "the hide choice was not kept";
+}
+
+TEST(InformationNotice, IsDueOnAResetStartOrThirtyDaysAfterItsLastShowing) {
+  const int64_t now = int64_t(1) << 32;  // past the range of a 32-bit count of seconds
+  const struct {
+    int reset;
+    int64_t lastShown;
+    bool due;
+  } cases[] = {{1, now, true},           {0, now, false},          {0, now - 2591999, false},
+               {0, now - 2592000, true}, {0, 0, true},             {0, now + 100, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PKTOOL::PKWApp::IsInformationNoticeDue(c.reset, now, c.lastShown), c.due) << c.reset << " " << c.lastShown;
+}
+
+// The real notice at a reset start: a dialog of the site's name over the
+// main window; answered, the program runs on.
+TEST_F(AppLifecycle, AResetStartShowsTheInformationNoticeOverTheMainWindow) {
+  Stop();
+  ASSERT_EQ(unlink(MainFile().c_str()), 0);
+  std::string caption;
+  HWND owner = nullptr;
+  PkModalDriver driver;
+  driver.Then([&](HWND active) {
+    // A machine short of memory or disk shows the requirements notice first.
+    if (active && GetDlgItem(active, PKTOOL::PKWRequirementsDlg::kHideId))
+      PostMessageA(active, WM_COMMAND, IDOK, (LPARAM)GetDlgItem(active, IDOK));
+    if (!active || !GetDlgItem(active, PKTOOL::PKWSitelineMessageDlg::kLinkId)) return false;
+    char text[128] = "";
+    GetWindowTextA(active, text, sizeof text);
+    caption = pkAnsiToUtf8(text);
+    owner = GetWindow(active, GW_OWNER);
+    return true;
+  });
+  driver.Press(IDOK);
+  Start(1);
+  EXPECT_EQ(driver.Pending(), 0u) << "no information notice";
+  EXPECT_EQ(caption, "Quillpage 主页");
+  EXPECT_EQ(owner, frame);
+  EXPECT_EQ(app->IsInitialized(), 1);
+  EXPECT_TRUE(IsWindowEnabled(frame));
 }
 
 TEST_F(AppLifecycle, PlacementOffTheScreenComesBackOnItAndAMaximisedFrameStaysMaximised) {

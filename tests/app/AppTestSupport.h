@@ -47,8 +47,24 @@ public:
     ++setUps;
     PKTOOL::PKWApp::SetUpSettings();
   }
+  // The start-up notices are counted, not shown, unless a test drives the
+  // real dialogs (realNotices); the probe's flags can be set in their place.
+  int RunRequirementsDialog(int flags) override {
+    requirementFlagsShown.push_back(flags);
+    return realNotices ? PKTOOL::PKWApp::RunRequirementsDialog(flags) : hideRequirements;
+  }
+  void RunInformationDialog() override {
+    ++informationNotices;
+    if (realNotices) PKTOOL::PKWApp::RunInformationDialog();
+  }
+  void SetRequirementFlags(int flags) { m_nRequirementFlags = flags; }
+  PKTOOL::PKMainFrameSettings& Frame() { return *GetMainFrameSettings(); }
   std::vector<std::string> opened;
   int setUps = 0;
+  std::vector<int> requirementFlagsShown;
+  int hideRequirements = 0;
+  int informationNotices = 0;
+  int realNotices = 0;
   std::vector<std::string> failing;
   int succeed = 0;
   int openForReal = 0;  // the application's own opening, after the record

@@ -55,7 +55,8 @@ protected:
   std::vector<Window> Shown(const std::string& type, const char* title = nullptr) {
     return driver->Shown(type, title);
   }
-  Window WaitMainWindow() { return driver->WaitShown("NORMAL", "Quillpage Max", 20000); }
+  // The main window, once the information notice of a reset start is answered.
+  Window WaitMainWindow() { return driver->WaitMainWindow(20000); }
   bool MenuShown(bool shown) {
     return WaitFor([&] { return Shown("POPUP_MENU").empty() != shown; }, 5000);
   }
@@ -143,6 +144,36 @@ TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
   Xdotool("key Down");
   ASSERT_TRUE(MenuShown(true)) << "Alt and Down opened no menu";
   Xdotool("key Up Return");
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+}
+
+// A fresh home is a reset start: the information notice shows over the main
+// window, which takes no input until it is answered; answered, the program
+// runs on. The next start, days before the notice is due again, shows none.
+TEST_F(PkMaxProgram, AFreshStartShowsTheInformationNoticeAndRunsOnOnceItIsAnswered) {
+  pid_t pid = Start({});
+  Window main = driver->WaitShown("NORMAL", "Quillpage Max", 20000);
+  ASSERT_NE(main, 0u);
+  const Window notice = driver->WaitShown("DIALOG", PkProgramDriver::kInformationTitle, 20000);
+  ASSERT_NE(notice, 0u) << "no information notice on a fresh start";
+  Window owner = 0;
+  EXPECT_TRUE(XGetTransientForHint(dpy, notice, &owner));
+  EXPECT_EQ(owner, main);
+  // A menu key to the main window does nothing while the notice is up.
+  Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt+w");
+  EXPECT_FALSE(WaitFor([&] { return !Shown("POPUP_MENU").empty(); }, 1500))
+      << "the main window took input under the notice";
+  ASSERT_TRUE(driver->AnswerStartNotices(10000)) << "the notice did not go";
+  EXPECT_EQ(WaitExit(pid, 300), -1) << "the program ended with the notice";
+  FileExit(main);
+  ASSERT_EQ(WaitExit(pid, 10000), 0);
+
+  pid = Start({});
+  main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(Shown("DIALOG").empty()) << "a notice at the second start";
+  FileExit(main);
   EXPECT_EQ(WaitExit(pid, 10000), 0);
 }
 

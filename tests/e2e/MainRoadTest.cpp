@@ -247,7 +247,8 @@ class MainRoad : public ::testing::Test {
     return shot;
   }
 
-  Window WaitMain() { return driver->WaitShown("NORMAL", "Quillpage Max", 60000); }
+  // The main window, once the information notice of a fresh home is answered.
+  Window WaitMain() { return driver->WaitMainWindow(60000); }
   // The main window at the screen's top left, 1280 x 900, and the palettes
   // (tool windows of their own) moved beside it: the pictures of the main
   // window are read from the screen, where a palette over it would hide the

@@ -124,6 +124,9 @@ class PkProgramDriver {
       if (!replaced) env.push_back(v);
     }
     std::string program = std::string(PK_BINARY_DIR) + "/bin/PK_MAX";
+    // Without its main preference file the start is a reset start, which
+    // shows the information notice.
+    m_noticeDue = !std::filesystem::exists(MainPreferenceFile());
     pid_t pid = fork();
     if (pid == 0) {
       std::vector<char*> argv{(char*)program.c_str()}, envp;
@@ -194,9 +197,68 @@ class PkProgramDriver {
         ms);
     return found;
   }
+  // The program's main preference file in the test's home.
+  std::string MainPreferenceFile() const {
+    return m_root + "/home/.config/HARBROOK/Quillpage/Max/3.0/Preference/Quillpage.pff";
+  }
+  // The main window of the program started last, once it takes input: a
+  // reset start (a home without the main preference file) first shows the
+  // information notice over it, which is answered here as a person would.
+  Window WaitMainWindow(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    const Window main = WaitShown("NORMAL", kMainTitle, ms);
+    if (main && m_noticeDue) {
+      const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+      if (!AnswerStartNotices(std::max(left, 1000))) {
+        ADD_FAILURE() << "the information notice of a reset start did not show or did not go";
+        return 0;
+      }
+    }
+    return main;
+  }
+  // Answers the start-up notices with Return: the requirements notice should
+  // the machine fall short, then the information notice. True once the
+  // information notice came and went.
+  bool AnswerStartNotices(int ms) {
+    m_noticeDue = false;
+    bool answered = false;
+    auto answer = [&](Window w) {
+      Xdotool("mousemove --window " + std::to_string(w) + " 20 20 key Return");
+      return WaitFor([&] {
+        for (Window shown : Shown("DIALOG"))
+          if (shown == w) return false;
+        return true;
+      }, 5000);
+    };
+    WaitFor(
+        [&] {
+          for (Window w : Shown("DIALOG", kRequirementsTitle)) answer(w);
+          for (Window w : Shown("DIALOG", kInformationTitle)) answered = answer(w);
+          return answered;
+        },
+        ms);
+    return answered;
+  }
+  static constexpr const char* kMainTitle = "Quillpage Max";
+  static constexpr const char* kInformationTitle = "Quillpage 主页";
+  static constexpr const char* kRequirementsTitle = "运行环境";
+
+  // The title in UTF-8 (_NET_WM_NAME; the plain name when there is none).
   std::string Title(Window w) {
-    char* name = nullptr;
+    Atom prop = XInternAtom(m_dpy, "_NET_WM_NAME", False), actual;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
     std::string out;
+    if (XGetWindowProperty(m_dpy, w, prop, 0, 256, False, AnyPropertyType, &actual, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 8) {
+      out.assign(reinterpret_cast<char*>(data), n);
+      XFree(data);
+      return out;
+    }
+    if (data) XFree(data);
+    char* name = nullptr;
     if (XFetchName(m_dpy, w, &name) && name) out = name;
     if (name) XFree(name);
     return out;
@@ -338,6 +400,7 @@ class PkProgramDriver {
   std::string m_root;
   std::string m_pen;
   int m_serial = 0;
+  bool m_noticeDue = false;
   Display* m_dpy = nullptr;
   XErrorHandler m_previousHandler = nullptr;
   std::vector<pid_t> m_children;
