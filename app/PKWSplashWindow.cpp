@@ -101,7 +101,8 @@ uint32_t PKWSplashWindow::RemainingTime(uint32_t shownAt, uint32_t now) {
 
 void PKWSplashWindow::Destroy() {
   if (!m_hWnd) return;
-  if (const uint32_t rest = RemainingTime(m_shownAt, ::GetTickCount())) usleep(rest * 1000u);
+  m_heldFor = RemainingTime(m_shownAt, ::GetTickCount());
+  if (m_heldFor) usleep(m_heldFor * 1000u);
   ::DestroyWindow(m_hWnd);
 }
 

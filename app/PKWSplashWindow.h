@@ -31,6 +31,8 @@ public:
   static uint32_t RemainingTime(uint32_t shownAt, uint32_t now);
 
   const KxPict& GetPicture() const { return m_picture; }
+  // How long Destroy waited for the minimum show time, in milliseconds.
+  uint32_t GetHeldTime() const { return m_heldFor; }
 
 private:
   int OnCreate();
@@ -39,6 +41,7 @@ private:
 
   KxPict m_picture;
   uint32_t m_shownAt = 0;
+  uint32_t m_heldFor = 0;
 };
 
 }  // namespace PKTOOL

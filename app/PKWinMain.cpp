@@ -21,18 +21,21 @@ namespace {
 
 void ThrowBadAlloc() { throw std::bad_alloc(); }
 
-// For the start-up benchmark: one byte to the descriptor named in
-// $PK_BENCH_IDLE_FD when the message loop first runs out of messages.
+// For the start-up benchmark: "i" and the milliseconds the start waited for
+// the start-up picture's minimum time, to the descriptor named in
+// $PK_BENCH_IDLE_FD, when the message loop first runs out of messages.
 class FirstIdleSignal : public KxWIdleHandler {
 public:
-  FirstIdleSignal() {
+  explicit FirstIdleSignal(const PKWApp* app) : m_app(app) {
     const char* fd = getenv("PK_BENCH_IDLE_FD");
     m_fd = fd && *fd ? atoi(fd) : -1;
   }
   bool Wanted() const { return m_fd >= 0; }
   int OnIdle() override {
     if (m_fd >= 0) {
-      if (write(m_fd, "i", 1) != 1) perror("PK_MAX: idle signal");
+      char text[32];
+      const int n = snprintf(text, sizeof text, "i%u\n", m_app ? m_app->GetSplashHoldTime() : 0u);
+      if (write(m_fd, text, (size_t)n) != n) perror("PK_MAX: idle signal");
       close(m_fd);
       m_fd = -1;
     }
@@ -40,6 +43,7 @@ public:
   }
 
 private:
+  const PKWApp* m_app;
   int m_fd;
 };
 
@@ -104,7 +108,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     pkAlertCaughtException(kxwGetMainWnd());
     if (app) app->ExitInstance();
   }
-  FirstIdleSignal idleSignal;
+  FirstIdleSignal idleSignal(app);
   if (started) {
     if (pkGetArgumentCount() > 1) app->OpenFiles(pkGetArgumentCount() - 1, "");
     if (idleSignal.Wanted()) app->AddIdleHandler(&idleSignal);
