@@ -319,6 +319,8 @@ void PKImageTransformer::RemovePreviewLayers(int refresh) {
     if (PKLayerArray* layers = page->GetActiveLayerArray())
       layers->RestoreAndRefresh(PKPageDocument::FindPageEditView(page));
   if (targetLayer) targetLayer->SetVisible(1);
+  // The page is no longer placing an image.
+  if (PKPageEditViewBase* view = page ? PKPageDocument::FindPageEditView(page) : nullptr) view->placement = 0;
 }
 
 void PKImageTransformer::End() {
@@ -442,7 +444,10 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
 
     doc->InsertLayer(preview, doc->PlaceLayerAboveCurrent(preview), 1);
     area->transformQuality = 1;
-    if (!area->BeginTransform(transformMode, 0, replay, nullptr)) kxThrowError(KXERR_INVALID_PARAMETER);
+    if (view) view->placement = 2;
+    const int begun = area->BeginTransform(transformMode, 0, replay, nullptr);
+    if (view) view->SetOverlayPainter(begun);
+    if (!begun) kxThrowError(KXERR_INVALID_PARAMETER);
     if (targetLayer) targetLayer->SetVisible(0);
 
     // The frame: on the corners given, or on the image's full size when the
@@ -476,6 +481,7 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
   } catch (const KxException&) {
     RemovePreviewLayers(0);
     if (area) area->EndTemporary(0);
+    if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(doc)) view->SetOverlayPainter(0);
     return 0;
   }
 }

@@ -14,6 +14,8 @@
 #include "PKImageTransformer.h"
 #include "PKServices.h"
 #include "PKLayerArray.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
 #include "PKTemplateLayer.h"
 #include "PKLayerFactory.h"
 #include "PKTransform.h"
@@ -556,6 +558,52 @@ TEST_F(PlacementTest, TwoBitResultFollowsWhiteTransparencyAndPlaybackKeepsNoWord
     EXPECT_EQ(at(70, 40), c.emptyOut);
     EXPECT_EQ(!app.words.empty(), c.wordsKept);
     job.End();
+  }
+}
+
+// While an image floats the page's view is in placement mode and draws the
+// transform's frame; the commit, and the end of an abandoned placement,
+// take the mode away again.
+TEST_F(PlacementTest, ViewIsInPlacementModeWhileTheImageFloats) {
+  struct FrameView : PKPageEditViewBase {
+    void SetOverlayPainter(int painter) override {
+      PKPageEditViewBase::SetOverlayPainter(painter);
+      painters.push_back(painter);
+    }
+    std::vector<int> painters;
+  } view;
+  PKPageWindowBase window(doc.get(), &view);
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  view.SyncLayerArray();
+  // An image with nothing in it cannot be placed: the view leaves the mode
+  // and its frame painter again.
+  {
+    KxVOffscreen* blank = KxVOffscreen::CreateOffscreen(8);
+    blank->Create(kxGetVirtualMemory(), 40, 30, 600.0);
+    PKImageTransformer job(&filters);
+    EXPECT_EQ(job.BeginPlacement(doc.get(), blank, "blank", nullptr, 0, 1, 0), 0);
+    EXPECT_EQ(view.placement, 0);
+    EXPECT_EQ(view.painters, (std::vector<int>{0, 0}));
+  }
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "abandon");
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 40, 30, 600.0);
+    source->RectFill(KxRect(5, 5, 20, 20), 0, 0xFF000000u);
+    view.painters.clear();
+    PKImageTransformer job(&filters);
+    _IMPORTSETTINGS words{269, 600, 8, 0, 100, 90, 1};
+    ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "placed", nullptr, 0, 1, 0), 1);
+    EXPECT_EQ(view.placement, 2);
+    EXPECT_EQ(view.painters, std::vector<int>{1});
+    if (commit) {
+      ASSERT_EQ(job.Commit(), 1);
+    } else {
+      area->EndTemporary(0);
+      job.End();
+    }
+    EXPECT_EQ(view.placement, 0);
   }
 }
 
