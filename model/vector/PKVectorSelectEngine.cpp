@@ -8,6 +8,7 @@
 #include "PKLayer.h"
 #include "PKSelectVectorEngine.h"
 #include "PKVector.h"
+#include "PKVectorMath.h"
 #include "PKVectorTransform.h"
 
 namespace PKTOOL {
@@ -15,14 +16,6 @@ namespace PKTOOL {
 namespace {
 
 PKVector* VectorOf(PKLayer* layer) { return layer ? dynamic_cast<PKVector*>(layer->GetVectorData()) : nullptr; }
-
-void Unite(KxRect& into, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (into.IsRectEmpty())
-    into = r;
-  else
-    into.UnionRect(into, r);
-}
 
 class SelectVectorEngine : public PKSelectVectorEngine {
 public:
@@ -50,7 +43,7 @@ public:
     // preview cleared: their old place is drawn again without them, and the
     // mapped strokes over it.
     KxRect both = out;
-    Unite(both, taken);
+    pkUniteRect(both, taken);
     KxVOffscreen* image = layer->GetImage();
     PKVectorTransform* pending = v->GetPendingTransform();
     if (image && pending && both.IntersectRect(both, image->GetRect())) {
@@ -78,8 +71,8 @@ public:
     const bool pending = v->GetPendingTransform() != nullptr;
     KxRect ended;
     v->EndTransform(commit, ended);
-    Unite(out, ended);
-    if (!redraw.IsRectEmpty()) Unite(out, v->RedrawVectorRect(v->PixelToVectorRect(redraw)));
+    pkUniteRect(out, ended);
+    if (!redraw.IsRectEmpty()) pkUniteRect(out, v->RedrawVectorRect(v->PixelToVectorRect(redraw)));
     return commit && pending;
   }
 };

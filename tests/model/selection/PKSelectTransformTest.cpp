@@ -389,5 +389,38 @@ TEST_F(SelectVectorTransform, WideningSettingFramesTheWholeLineAndCancelKeepsIt)
   EXPECT_EQ(doc->Undo(), 0);
 }
 
+// At preview quality the floating picture carries the taken content and the
+// vector layer's picture loses it meanwhile: the selected pixels, or with
+// the setting that draws the strokes left, every line taken whole within
+// the content's rectangle. An abandoned transform gives the picture back.
+TEST_F(SelectVectorTransform, PreviewQualityTakesTheContentOutOfThePicture) {
+  struct LinesApp : PKAppHost {
+    int GetVectorTransformMode() const override { return mode; }
+    int32_t GetVectorSelectType() const override { return 1; }  // whole lines touched
+    int GetTransformQuality() const override { return 1; }
+    int mode = 0;
+  } app;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  // The content's rectangle reaches from the line's middle to (310, 310).
+  const KxRect selected(140, 90, 160, 110), rightPart(165, 90, 200, 110), leftPart(90, 90, 135, 110);
+  const int inked = Nonzero(oldPlace), right = Nonzero(rightPart), left = Nonzero(leftPart);
+  ASSERT_GT(right, 0);
+  for (const auto& [mode, rightStays] : {std::pair{0, true}, std::pair{2, false}}) {
+    SCOPED_TRACE(mode);
+    app.mode = mode;
+    area->Clear(1);
+    Set(selected);
+    Set(KxRect(300, 300, 310, 310));
+    ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+    EXPECT_EQ(Nonzero(selected), 0);
+    EXPECT_EQ(Nonzero(rightPart) == right, rightStays);
+    EXPECT_EQ(Nonzero(leftPart), left);
+    EXPECT_GT(Nonzero(farLine), 0);
+    ASSERT_EQ(area->EndTemporary(0), 1);
+    EXPECT_EQ(Nonzero(oldPlace), inked);
+    EXPECT_EQ(StrokesIn(oldPlace), 1);
+  }
+}
+
 }  // namespace
 }  // namespace seltest
