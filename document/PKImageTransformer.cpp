@@ -694,9 +694,18 @@ int PKImageTransformer::Commit() {
     area->EndTemporary(0);
     RemovePreviewLayers(1);
 
-    page->InsertLayer(owned.release(), page->PlaceLayerAboveCurrent(layer), 1);
+    const int at = page->InsertLayer(owned.release(), page->PlaceLayerAboveCurrent(layer), 1);
+    // A drawing layer comes with its ruler layer, as a new layer does.
+    PKLayer* ruler = nullptr;
+    if (std::unique_ptr<PKLayer> attached(layer->CreateAttachedRuler(kLayerRuler)); attached) {
+      attached->SetFolderDepth(layer->GetFolderDepth() + 1);
+      page->InsertLayer(attached.get(), at, 0);
+      ruler = attached.release();
+      page->SetCurrentLayer(layer);
+    }
     auto group = std::make_unique<PKDoItemMulti>();
     group->SetNameById(kind == 3 ? kStrImportLayered : kStrImportImage);
+    if (PKDoItem* added = ruler ? CreateLayerAddedItem(page, ruler, nullptr) : nullptr) group->AddChild(added);
     if (PKDoItem* added = CreateLayerAddedItem(page, layer, nullptr)) group->AddChild(added);
     if (targetLayer && targetLayer->GetTypeCode() == kLayerTemplate) {
       // The template placed anew replaces the old one.

@@ -320,10 +320,14 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   ASSERT_EQ(job.Commit(), 1);
   EXPECT_EQ(job.previewLayer, nullptr);
   EXPECT_EQ(area->GetTransform(), nullptr);
-  ASSERT_EQ(doc->GetLayers().GetCount(), before);  // the preview out, the result in
+  // The preview out, the result and its ruler layer in.
+  ASSERT_EQ(doc->GetLayers().GetCount(), before + 1);
   PKLayer* placed = doc->GetActiveLayerArray()->GetCurrentLayer();
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->GetTypeCode(), uint32_t(kLayerRasterV3));
+  int rulers = 0;
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) rulers += doc->GetLayers().GetLayer(i)->IsAttachedRuler();
+  EXPECT_EQ(rulers, 1);
   EXPECT_STREQ(placed->GetName().GetStr(), "placed");
   EXPECT_EQ(placed->GetSubtractiveMethod(), 100);  // the placement's output settings
   EXPECT_EQ(placed->GetThreshold(), 90);
@@ -345,10 +349,10 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   EXPECT_NEAR(app.raster[2].y, 180 * 25.4 / 600, 1e-9);
   EXPECT_TRUE(app.templ.empty());
 
-  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->Undo(), 1);  // both go in one step
   EXPECT_EQ(doc->GetLayers().GetCount(), before - 1);
   ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_EQ(doc->GetLayers().GetCount(), before);
+  EXPECT_EQ(doc->GetLayers().GetCount(), before + 1);
 
   job.End();
   EXPECT_EQ(Selected(), RectPixels(KxRect(300, 300, 320, 320)));
