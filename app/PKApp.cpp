@@ -25,6 +25,7 @@
 #include "PKClipboard.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandFileOpen.h"
+#include "PKCommandSettingsDataTransform.h"
 #include "PKCmdUI.h"
 #include "PKDialogsWiring.h"
 #include "PKDocWindow.h"
@@ -803,13 +804,16 @@ void PKApp::StoreLastPlacement(const KxPointD* corners) { StoreCorners(m_setting
 void PKApp::StoreLastTemplatePlacement(const KxPointD* corners) { StoreCorners(m_settings.ReadTemplate, corners); }
 
 int PKApp::IsPlacementRecorded() const {
-  return m_scanning && m_scanning->IsAutoScanRunning() ? m_scanning->GetAutoScan().HasFitStep() : 0;
+  if (m_scanning && m_scanning->IsAutoScanRunning()) return m_scanning->GetAutoScan().HasFitStep();
+  return IsPlayingActions() && m_playedPlacement ? m_playedPlacement->HasFitStep() : 0;
 }
 
 void PKApp::ReplayPlacement(PKTransform& transform, PKPageDocument& page, double width, double height,
                             double scale) {
   if (m_scanning && m_scanning->IsAutoScanRunning())
     m_scanning->GetAutoScan().ApplyTransforms(transform, page, width, height, scale);
+  else if (IsPlayingActions() && m_playedPlacement)
+    m_playedPlacement->ReplaySteps(transform, page, width, height);
 }
 
 int PKApp::GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const {

@@ -40,6 +40,7 @@ class PKAppScanning;
 class PKCmdUI;
 class PKPageInfo;
 class PKCommandAdministration;
+class PKCommandSettingsDataTransform;
 class PKKeyRouter;
 class PKKeyRoutingHost;
 class PKPaletteSet;
@@ -254,7 +255,10 @@ public:
   void StoreLineToneDefaults(const PK2DRXInfo* record) override;
   void StoreLastPlacement(const KxPointD* corners) override;
   void StoreLastTemplatePlacement(const KxPointD* corners) override;
-  // The automatic scan's recorded placement, while it runs.
+  // The recorded placement: the automatic scan's while it runs, else while
+  // an action plays, the steps its playing step brings (an import's record,
+  // handed over for as long as the step runs; null: none).
+  void SetPlayedPlacement(const PKCommandSettingsDataTransform* record) { m_playedPlacement = record; }
   int IsPlacementRecorded() const override;
   void ReplayPlacement(PKTransform& transform, PKPageDocument& page, double width, double height,
                        double scale) override;
@@ -347,6 +351,7 @@ private:
   PKDigiManager m_digiManager;
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
+  const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;
   KxMenuBar m_menuBar;
   KxTArray<KxFilePath*> m_recentFiles;
   PKAppPreferences* m_pPreferences = nullptr;  // constructor / destructor

@@ -319,6 +319,8 @@ void PKImageTransformer::RemovePreviewLayers(int refresh) {
     if (PKLayerArray* layers = page->GetActiveLayerArray())
       layers->RestoreAndRefresh(PKPageDocument::FindPageEditView(page));
   if (targetLayer) targetLayer->SetVisible(1);
+  // The page is no longer placing an image.
+  if (PKPageEditViewBase* view = page ? PKPageDocument::FindPageEditView(page) : nullptr) view->placement = 0;
 }
 
 void PKImageTransformer::End() {
@@ -442,7 +444,10 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
 
     doc->InsertLayer(preview, doc->PlaceLayerAboveCurrent(preview), 1);
     area->transformQuality = 1;
-    if (!area->BeginTransform(transformMode, 0, replay, nullptr)) kxThrowError(KXERR_INVALID_PARAMETER);
+    if (view) view->placement = 2;
+    const int begun = area->BeginTransform(transformMode, 0, replay, nullptr);
+    if (view) view->SetOverlayPainter(begun);
+    if (!begun) kxThrowError(KXERR_INVALID_PARAMETER);
     if (targetLayer) targetLayer->SetVisible(0);
 
     // The frame: on the corners given, or on the image's full size when the
@@ -476,6 +481,7 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
   } catch (const KxException&) {
     RemovePreviewLayers(0);
     if (area) area->EndTemporary(0);
+    if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(doc)) view->SetOverlayPainter(0);
     return 0;
   }
 }
@@ -688,9 +694,18 @@ int PKImageTransformer::Commit() {
     area->EndTemporary(0);
     RemovePreviewLayers(1);
 
-    page->InsertLayer(owned.release(), page->PlaceLayerAboveCurrent(layer), 1);
+    const int at = page->InsertLayer(owned.release(), page->PlaceLayerAboveCurrent(layer), 1);
+    // A drawing layer comes with its ruler layer, as a new layer does.
+    PKLayer* ruler = nullptr;
+    if (std::unique_ptr<PKLayer> attached(layer->CreateAttachedRuler(kLayerRuler)); attached) {
+      attached->SetFolderDepth(layer->GetFolderDepth() + 1);
+      page->InsertLayer(attached.get(), at, 0);
+      ruler = attached.release();
+      page->SetCurrentLayer(layer);
+    }
     auto group = std::make_unique<PKDoItemMulti>();
     group->SetNameById(kind == 3 ? kStrImportLayered : kStrImportImage);
+    if (PKDoItem* added = ruler ? CreateLayerAddedItem(page, ruler, nullptr) : nullptr) group->AddChild(added);
     if (PKDoItem* added = CreateLayerAddedItem(page, layer, nullptr)) group->AddChild(added);
     if (targetLayer && targetLayer->GetTypeCode() == kLayerTemplate) {
       // The template placed anew replaces the old one.

@@ -52,10 +52,15 @@ public:
   // what the view shows. The base, with no window to scroll, answers the
   // centre of the document's page ((0, 0) without a document).
   virtual KxPoint GetVisibleCentre() const;
+  // The painter the view draws a transform's frame with over the page (0
+  // none; 1 the view repaints once without it). The base only keeps it.
+  virtual void SetOverlayPainter(int painter) { overlayPainter = painter; }
 
   PKPageWindowBase* window = nullptr;  // not owned; set by the window
   int32_t rulerEdit = 0;           // 1: the ruler-edit switch is on
   int32_t selectionDisplayState = 0;
+  int32_t overlayPainter = 0;
+  int32_t placement = 0;  // 2 while an image placement floats on the page
 };
 
 }  // namespace PKTOOL

@@ -227,6 +227,8 @@ private:
   double GridScale() const;
   KxPoint PageToGrid(KxPoint p) const;
   KxRect GridToPage(const KxRect& r) const;
+  // A rectangle of layer's own pixels in the current image's grid (outward).
+  KxRect LayerToGrid(const PKLayer* layer, const KxRect& r) const;
   void EraseSelected(PKLayer* layer, KxVOffscreen* image);
   // The floating preview of a transform at preview quality: the page's
   // visible layers rendered once into a 32-bit layer at the page's lowest

@@ -23,6 +23,7 @@
 #include "PKQuadMap.h"
 #include "PKSelectPlane.h"
 #include "PKSelectTransformJob.h"
+#include "PKSelectVectorEngine.h"
 #include "PKTransform.h"
 
 namespace PKTOOL {
@@ -51,8 +52,10 @@ bool IsUprightRect(const KxPoint* k) {
   return straight || turned;
 }
 
-// The raster targets of a transform, from the top: selected, visible,
-// unlocked layers of editable kinds that keep an image.
+bool IsVectorLayer(const PKLayer* layer) { return layer && layer->GetTypeCode() == kLayerVector; }
+
+// The targets of a transform, from the top: selected, visible, unlocked
+// layers of editable kinds that keep an image.
 void CollectTargets(PKPageDocument* page, KxTArray<PKLayer*>& out) {
   KxTArray<PKLayer*> editable;
   PKLayerArray* layers = page ? page->GetActiveLayerArray() : nullptr;
@@ -60,6 +63,35 @@ void CollectTargets(PKPageDocument* page, KxTArray<PKLayer*>& out) {
   layers->CollectEditableSelectedLayers(editable);
   for (int i = 0; i < editable.GetSize(); ++i)
     if (PKBitmapLayerBackup::Accepts(editable[i]) && editable[i]->GetImage()) out.Add(editable[i]);
+}
+
+// The application's vector transform setting (0, 1, 2) as the mode the
+// transform works in: 0 strokes transformed within the selection, 2 also
+// widening the content to the strokes taken, 3 the strokes drawn into the
+// layer's picture for the floating preview.
+int VectorMode() {
+  switch (pkGetAppHost()->GetVectorTransformMode()) {
+    case 1: return 2;
+    case 2: return 3;
+    default: return 0;
+  }
+}
+
+void Unite(KxRect& into, const KxRect& r) {
+  if (r.IsRectEmpty()) return;
+  if (into.IsRectEmpty())
+    into = r;
+  else
+    into.UnionRect(into, r);
+}
+
+// A point in page pixels at the base resolution in layer's own pixels.
+KxPoint PageToLayerPixels(const PKLayer* layer, const PKPageInfo* info, KxPoint p) {
+  const double base = info ? info->GetBaseResolution() : 0;
+  const KxVOffscreen* image = layer->GetImage();
+  const double s = base > 0 && image ? image->GetResolution() / base : 1.0;
+  const KxPoint lp = layer->GetPositionInLayerPixels();
+  return KxPoint(int(p.x * s) - lp.x, int(p.y * s) - lp.y);
 }
 
 }  // namespace
@@ -87,6 +119,16 @@ KxRect PKSelectArea::GridToPage(const KxRect& r) const {
   const KxPoint origin = m_current ? m_current->GetPositionInLayerPixels() : KxPoint();
   return KxRect(int((r.left + origin.x) / s), int((r.top + origin.y) / s), int((r.right + origin.x) / s),
                 int((r.bottom + origin.y) / s));
+}
+
+KxRect PKSelectArea::LayerToGrid(const PKLayer* layer, const KxRect& r) const {
+  const KxVOffscreen* image = GetImage();
+  const KxVOffscreen* from = layer->GetImage();
+  if (!image || !from || r.IsRectEmpty()) return KxRect();
+  const double s = image->GetResolution() / from->GetResolution();
+  const KxPoint lp = layer->GetPositionInLayerPixels(), sp = m_current->GetPositionInLayerPixels();
+  return KxRect(int((r.left + lp.x) * s) - sp.x, int((r.top + lp.y) * s) - sp.y,
+                int(std::ceil((r.right + lp.x) * s)) - sp.x, int(std::ceil((r.bottom + lp.y) * s)) - sp.y);
 }
 
 int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect* rect) {
@@ -138,8 +180,35 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   }
 
   auto job = std::make_unique<TransformJob>();
-  // Each target's content as it is now: every redraw starts from it.
+  // Vector targets hand the selected strokes to a pending transform of
+  // their own; in mode 2 the content grows to the strokes taken.
+  vectorExtent = 0;
+  const int vectorMode = VectorMode();
+  PKSelectVectorEngine* engine = PKSelectVectorEngine::Get();
+  const PKPageInfo* info = m_page ? m_page->GetPageInfo() : nullptr;
   for (int i = 0; i < targets.GetSize(); ++i) {
+    PKLayer* layer = targets[i];
+    if (!IsVectorLayer(layer)) continue;
+    KxRect found;
+    const KxRect pagePixels =
+        info && m_page ? m_page->PageRectToLayer(KxRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight()), layer)
+                       : layer->GetImage()->GetRect();
+    std::unique_ptr<PKDoItem> item = engine ? engine->BeginTransform(layer, this, pagePixels, found) : nullptr;
+    if (!item) continue;
+    if (vectorMode == 2) {
+      vectorExtent = 1;
+      Unite(content, Clip(LayerToGrid(layer, found), image->GetRect()));
+    }
+    layer->MarkModified();
+    TransformJob::VectorTarget target;
+    target.layer = layer;
+    target.item = std::move(item);
+    target.taken = found;
+    job->vectors.push_back(std::move(target));
+  }
+  // Each raster target's content as it is now: every redraw starts from it.
+  for (int i = 0; i < targets.GetSize(); ++i) {
+    if (IsVectorLayer(targets[i])) continue;
     TransformJob::Original original;
     original.layer = targets[i];
     original.image.reset(targets[i]->GetImage()->CreateAndCopyAll());
@@ -162,7 +231,21 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   // At preview quality the page is shown once as a floating picture that
   // follows the frame; the targets lose their selected content meanwhile.
   if (GetTransformQuality() == 1) {
-    MakeTransformPreview(temporarySelection == 1 ? 0 : 1);
+    const bool dim = temporarySelection != 1 && !(!job->vectors.empty() && vectorMode == 2);
+    MakeTransformPreview(dim ? 1 : 0);
+    // The vector targets' pictures lose the taken content too, kept to be
+    // put back when the transform is abandoned.
+    const KxRect taken = m_bounds;
+    for (TransformJob::VectorTarget& v : job->vectors) {
+      KxVOffscreen* picture = v.layer->GetImage();
+      if (!picture) continue;
+      v.picture.reset(picture->CreateAndCopyAll());
+      v.erased = Clip(m_page ? m_page->PageRectToLayer(m_page->LayerRectToPage(taken, m_current), v.layer) : taken, picture->GetRect());
+      if (vectorMode == 3)
+        engine->DrawStrokesLeft(v.layer, v.erased);
+      else
+        EraseSelected(v.layer, picture);
+    }
     for (const TransformJob::Original& o : job->originals) EraseSelected(o.layer, o.layer->GetImage());
   }
   for (const TransformJob::Original& o : job->originals) o.layer->MarkModified();
@@ -260,6 +343,23 @@ int PKSelectArea::TransformLayer(PKLayer* layer, KxRect* changed, int preview) {
     if (PKImageTransformer* job = m_page ? m_page->GetTransformer() : nullptr; job && job->IsPlacing()) job->Render(0);
     return 1;
   }
+  if (TransformJob::VectorTarget* v = m_job ? m_job->VectorOf(layer) : nullptr) {
+    // The strokes follow the frame; corners in the layer's pixels.
+    PKSelectVectorEngine* engine = PKSelectVectorEngine::Get();
+    const PKPageInfo* info = m_page ? m_page->GetPageInfo() : nullptr;
+    KxPoint from[4], to[4];
+    for (int i = 0; i < 4; ++i) {
+      from[i] = PageToLayerPixels(layer, info, m_transform->initialQuad[i]);
+      to[i] = PageToLayerPixels(layer, info, m_transform->quad[i]);
+    }
+    KxRect drawn;
+    if (!engine || !engine->DrawTransformPreview(v->layer, from, to, pkGetAppHost()->GetVectorPreviewQuality(), v->taken,
+                                                drawn))
+      return 0;
+    if (changed) *changed = drawn;
+    layer->MarkModified();
+    return 1;
+  }
   KxVOffscreen* original = m_job ? m_job->OriginalOf(layer) : nullptr;
   if (!image || !target || !original || preview) return 0;
   const double ratio = image->GetResolution() / target->GetResolution();
@@ -340,6 +440,7 @@ int PKSelectArea::EndTemporary(int commit) {
   transformState = 0;
   vectorExtent = 0;
   std::unique_ptr<TransformJob> job = std::move(m_job);
+  const bool moved = m_transform && m_transform->state != PKTransform::kUntouched;
   // A cancelled transform leaves every target layer as it was at the start.
   if (!commit && job)
     for (const TransformJob::Original& o : job->originals)
@@ -361,6 +462,18 @@ int PKSelectArea::EndTemporary(int commit) {
     m_bounds = KxRect();
     ComputeBounds(nullptr);
   }
+  // The vector targets end their pending transforms: a commit moves the
+  // strokes, and the pictures are drawn again from them.
+  std::vector<std::unique_ptr<PKDoItem>> vectorItems;
+  if (job) {
+    PKSelectVectorEngine* engine = PKSelectVectorEngine::Get();
+    for (TransformJob::VectorTarget& v : job->vectors) {
+      if (!commit && v.picture && v.layer->GetImage()) v.layer->GetImage()->CopyAll(v.picture.get());
+      KxRect redrawn;
+      const KxRect again = commit ? v.erased : KxRect();
+      if (engine && engine->EndTransform(v.layer, commit != 0, again, redrawn)) vectorItems.push_back(std::move(v.item));
+    }
+  }
   if (KxVOffscreen* work = GetWorkImage()) work->DestroyAllBlock();
   m_workBounds = KxRect();
   m_transform.reset();
@@ -368,21 +481,20 @@ int PKSelectArea::EndTemporary(int commit) {
     Clear(1);
     temporarySelection = 0;
   }
-  // The selection's change goes into the page's history as one entry.
-  if (job && job->selectionItem) {
-    PKDoItemSelectArea* item = job->selectionItem.get();
-    if (item->SaveAfter(*this) && m_page) {
-      auto group = std::make_unique<PKDoItemMulti>();
-      group->SetNameById(kStrTransform);
-      group->AddChild(job->selectionItem.release());
-      // The redrawn layers go into the same entry: undo puts their content
-      // back along with the selection.
-      if (commit)
-        for (TransformJob::Original& o : job->originals)
-          if (o.image && o.layer->GetImage())
-            group->AddChild(new PKDoItemLayerImage(m_page, o.layer, std::move(o.image)));
-      m_page->AddUndoItem(group.release(), PKPageDocument::FindPageEditView(m_page));
-    }
+  // The change goes into the page's history as one entry: the moved
+  // strokes, the selection and the redrawn layers' content. A temporary
+  // selection leaves the selection as it was, yet its layers changed.
+  if (job) {
+    auto group = std::make_unique<PKDoItemMulti>();
+    group->SetNameById(kStrTransform);
+    for (std::unique_ptr<PKDoItem>& v : vectorItems) group->AddChild(v.release());
+    const bool selectionChanged = job->selectionItem && job->selectionItem->SaveAfter(*this) != 0;
+    if (selectionChanged) group->AddChild(job->selectionItem.release());
+    if (commit && (selectionChanged || moved))
+      for (TransformJob::Original& o : job->originals)
+        if (o.image && o.layer->GetImage())
+          group->AddChild(new PKDoItemLayerImage(m_page, o.layer, std::move(o.image)));
+    if (m_page && group->HasChildren()) m_page->AddUndoItem(group.release(), PKPageDocument::FindPageEditView(m_page));
   }
   if (m_page)
     if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(m_page)) view->Update(1, 0);

@@ -98,6 +98,11 @@ public:
   // The free transform's mode: 0 none, 2 scale, 3 rotate, 4 skew, 5 free
   // distort, 6 perspective; set by whatever opens a transform.
   int32_t transformMode = 0;
+  // Kept on the base as well, and drawn by the page view.
+  void SetOverlayPainter(int painter) override {
+    PKPageEditViewBase::SetOverlayPainter(painter);
+    PKPageView::SetOverlayPainter(painter);
+  }
 
 private:
   // A selection transform or a panel frame's box is shown: no page-bound

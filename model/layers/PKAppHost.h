@@ -67,6 +67,13 @@ public:
   // (0 the parts inside, cut at its border; 1 whole lines it touches; 2
   // whole lines inside it).
   virtual int32_t GetVectorSelectType() const { return 0; }
+  // The selection transforms' handling of vector layers (0, 1, 2: the
+  // strokes transformed within the selection; also widening the content to
+  // the strokes taken; the taken strokes drawn into the layer's picture for
+  // the floating preview) and the quality their strokes are shown with
+  // while the frame moves (non-zero: line widths follow the frame).
+  virtual int GetVectorTransformMode() const { return 0; }
+  virtual int GetVectorPreviewQuality() const { return 0; }
 
   // ---- Document windows and what they ask of the application ----
   // The program's document windows in z-order (the MDI children, top first);

@@ -268,6 +268,7 @@ bool PKVector::KeepInsideRect(const KxRect& rect) {
 void pkInstallVectorEngine() {
   PKVectorData::SetMaker([](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); });
   PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new PKVectorOldFormConv(); });
+  pkInstallSelectVectorEngine();
 }
 
 // ---- Draw requests and the pending transform ----

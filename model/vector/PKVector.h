@@ -130,7 +130,9 @@ private:
 };
 
 // Makes the layer model create PKVector objects for its layers' vector data
-// and convert older stored strokes with PKVectorOldFormConv.
+// and convert older stored strokes with PKVectorOldFormConv; the selection
+// transforms move the selected strokes of their vector targets.
 void pkInstallVectorEngine();
+void pkInstallSelectVectorEngine();
 
 }  // namespace PKTOOL

@@ -7,9 +7,13 @@
 
 #include "AppTestSupport.h"
 #include "PKAppViewHost.h"
+#include "PKCommandSettingsDataTransform.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
+#include "PKTransform.h"
 #include "PkScratchFolder.h"
 
 using namespace PKTOOL;
@@ -48,6 +52,41 @@ TEST(PKApp, RecentFilesKeepTenNewestFirstAndMoveAReopenedOneToTheTop) {
   r = Recent(app);
   EXPECT_EQ(r.size(), 9u);
   EXPECT_EQ(r[0], "/f/10.qpg");
+}
+
+// While an action plays, an image placement follows the steps the playing
+// step handed over: a fit step keeps the frame from being fitted to the
+// view, and the steps replay on the frame. Outside playback they count not.
+TEST(PKApp, PlayedPlacementStepsDecideTheFitAndReplayOnlyDuringPlayback) {
+  struct PlayingApp : RecordingApp {
+    int IsPlayingActions() const override { return playing; }
+    int playing = 0;
+  } app;
+  using Record = PKTOOL::PKCommandSettingsDataTransform;
+  Record record;
+  Record::_TRANSFORM_ITEM move;
+  move.kind = Record::kMove;
+  move.move = KxPointD(25.4, 0);  // an inch: 600 pixels of the page
+  record.steps = {move};
+  PKTOOL::PKPageDocument page;
+  *page.GetPageInfo() = PKTOOL::PKPageInfo(600.0, 2000, 2000);
+  PKTOOL::PKTransform frame;
+  frame.Reset(KxRect(0, 0, 100, 80));
+
+  app.SetPlayedPlacement(&record);
+  EXPECT_EQ(app.IsPlacementRecorded(), 0);
+  app.ReplayPlacement(frame, page, 100, 80, 1.0);
+  EXPECT_EQ(frame.quad[0], KxPoint(0, 0));
+  app.playing = 1;
+  EXPECT_EQ(app.IsPlacementRecorded(), 0);  // steps, but none fits the frame
+  app.ReplayPlacement(frame, page, 100, 80, 1.0);
+  EXPECT_EQ(frame.quad[0], KxPoint(600, 0));
+  Record::_TRANSFORM_ITEM fit;
+  fit.kind = Record::kFit;
+  record.steps.push_back(fit);
+  EXPECT_EQ(app.IsPlacementRecorded(), 1);
+  app.SetPlayedPlacement(nullptr);
+  EXPECT_EQ(app.IsPlacementRecorded(), 0);
 }
 
 TEST(PKApp, ConstructionLeavesThirtyUnsetPropertyPalettePositions) {

@@ -14,6 +14,8 @@
 #include "PKImageTransformer.h"
 #include "PKServices.h"
 #include "PKLayerArray.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
 #include "PKTemplateLayer.h"
 #include "PKLayerFactory.h"
 #include "PKTransform.h"
@@ -318,10 +320,14 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   ASSERT_EQ(job.Commit(), 1);
   EXPECT_EQ(job.previewLayer, nullptr);
   EXPECT_EQ(area->GetTransform(), nullptr);
-  ASSERT_EQ(doc->GetLayers().GetCount(), before);  // the preview out, the result in
+  // The preview out, the result and its ruler layer in.
+  ASSERT_EQ(doc->GetLayers().GetCount(), before + 1);
   PKLayer* placed = doc->GetActiveLayerArray()->GetCurrentLayer();
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->GetTypeCode(), uint32_t(kLayerRasterV3));
+  int rulers = 0;
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) rulers += doc->GetLayers().GetLayer(i)->IsAttachedRuler();
+  EXPECT_EQ(rulers, 1);
   EXPECT_STREQ(placed->GetName().GetStr(), "placed");
   EXPECT_EQ(placed->GetSubtractiveMethod(), 100);  // the placement's output settings
   EXPECT_EQ(placed->GetThreshold(), 90);
@@ -343,10 +349,10 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   EXPECT_NEAR(app.raster[2].y, 180 * 25.4 / 600, 1e-9);
   EXPECT_TRUE(app.templ.empty());
 
-  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->Undo(), 1);  // both go in one step
   EXPECT_EQ(doc->GetLayers().GetCount(), before - 1);
   ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_EQ(doc->GetLayers().GetCount(), before);
+  EXPECT_EQ(doc->GetLayers().GetCount(), before + 1);
 
   job.End();
   EXPECT_EQ(Selected(), RectPixels(KxRect(300, 300, 320, 320)));
@@ -556,6 +562,52 @@ TEST_F(PlacementTest, TwoBitResultFollowsWhiteTransparencyAndPlaybackKeepsNoWord
     EXPECT_EQ(at(70, 40), c.emptyOut);
     EXPECT_EQ(!app.words.empty(), c.wordsKept);
     job.End();
+  }
+}
+
+// While an image floats the page's view is in placement mode and draws the
+// transform's frame; the commit, and the end of an abandoned placement,
+// take the mode away again.
+TEST_F(PlacementTest, ViewIsInPlacementModeWhileTheImageFloats) {
+  struct FrameView : PKPageEditViewBase {
+    void SetOverlayPainter(int painter) override {
+      PKPageEditViewBase::SetOverlayPainter(painter);
+      painters.push_back(painter);
+    }
+    std::vector<int> painters;
+  } view;
+  PKPageWindowBase window(doc.get(), &view);
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  view.SyncLayerArray();
+  // An image with nothing in it cannot be placed: the view leaves the mode
+  // and its frame painter again.
+  {
+    KxVOffscreen* blank = KxVOffscreen::CreateOffscreen(8);
+    blank->Create(kxGetVirtualMemory(), 40, 30, 600.0);
+    PKImageTransformer job(&filters);
+    EXPECT_EQ(job.BeginPlacement(doc.get(), blank, "blank", nullptr, 0, 1, 0), 0);
+    EXPECT_EQ(view.placement, 0);
+    EXPECT_EQ(view.painters, (std::vector<int>{0, 0}));
+  }
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "abandon");
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 40, 30, 600.0);
+    source->RectFill(KxRect(5, 5, 20, 20), 0, 0xFF000000u);
+    view.painters.clear();
+    PKImageTransformer job(&filters);
+    _IMPORTSETTINGS words{269, 600, 8, 0, 100, 90, 1};
+    ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "placed", nullptr, 0, 1, 0), 1);
+    EXPECT_EQ(view.placement, 2);
+    EXPECT_EQ(view.painters, std::vector<int>{1});
+    if (commit) {
+      ASSERT_EQ(job.Commit(), 1);
+    } else {
+      area->EndTemporary(0);
+      job.End();
+    }
+    EXPECT_EQ(view.placement, 0);
   }
 }
 

@@ -13,7 +13,10 @@
 #include "PKPageWindowBase.h"
 #include "PKServices.h"
 #include "PKTransform.h"
+#include "PKVector.h"
+#include "PKVectorData.h"
 #include "SelectionFixture.h"
+#include "../vector/VectorTestSupport.h"
 #include "win32/user_dlg.h"
 
 namespace seltest {
@@ -273,6 +276,150 @@ TEST_F(SelectTransform, ArrowKeysNudgeWithTheViewsTurnAsOneUndoStep) {
   EXPECT_EQ(doc->Undo(), 0);
   EXPECT_EQ(doc->Redo(), 1);
   EXPECT_EQ(corner(), KxPoint(12, 14));
+}
+
+// A vector layer among the targets moves its strokes, not its picture's
+// pixels: the picture follows the frame from the strokes, the data base
+// changes only on the commit, and undo puts the strokes back.
+class SelectVectorTransform : public SelectTransform {
+protected:
+  void SetUp() override {
+    pkInstallVectorEngine();
+    SelectTransform::SetUp();
+    lines = doc->AddLayer(kWidth, kHeight, 2, 600.0, nullptr, kLayerVector, -1);
+    doc->GetLayers().InsertLayer(lines, 1, -1);
+    view.SyncLayerArray();
+    doc->GetActiveLayerArray()->SetCurrentLayerByPointer(lines, 0, 0);
+    v = dynamic_cast<PKVector*>(lines->GetVectorData());
+    ASSERT_NE(v, nullptr);
+    // 8 vector units a pixel: a line along row 100 from x 100 to 200, and
+    // one along row 400 that no selection here reaches.
+    vectortest::AddPolyline(v->DataBase(), {{800, 800}, {1600, 800}});
+    vectortest::AddPolyline(v->DataBase(), {{800, 3200}, {1600, 3200}});
+    v->RedrawVectorRect(v->PixelToVectorRect(KxRect(0, 0, kWidth, kHeight)));
+  }
+  void TearDown() override {
+    SelectTransform::TearDown();
+    PKVectorData::SetMaker(nullptr);
+  }
+  // Strokes that meet a rectangle of layer pixels.
+  int StrokesIn(const KxRect& pixels) {
+    v->DataBase().Search().FindInRect(v->DataBase().Store(), v->PixelToVectorRect(pixels));
+    return v->DataBase().Search().GetResultCount();
+  }
+  // 2-bit pixels that are not 0 (1-bit reads see only one of the two bits).
+  int Nonzero(const KxRect& r) {
+    int n = 0;
+    KxVOffscreenAutoLock lock(lines->GetImage(), 0);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        lines->GetImage()->MoveCursor(x, y);
+        n += lines->GetImage()->GetColor() != 0;
+      }
+    return n;
+  }
+
+  PKLayer* lines = nullptr;
+  PKVector* v = nullptr;
+  const KxRect oldPlace{90, 90, 210, 110}, newPlace{90, 190, 210, 210}, farLine{90, 390, 210, 410};
+};
+
+TEST_F(SelectVectorTransform, StrokesFollowTheFrameAndTheCommitUndoes) {
+  ASSERT_GT(Nonzero(oldPlace), 0);
+  Set(oldPlace);
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  ASSERT_NE(v->GetPendingTransform(), nullptr);
+  area->GetTransform()->Translate(KxPoint(0, 100), 1);
+  area->TransformMask();
+  KxRect changed;
+  ASSERT_EQ(area->TransformLayer(lines, &changed, 0), 1);
+  EXPECT_TRUE(changed.PtInRect(KxPoint(150, 200)));
+  EXPECT_EQ(Nonzero(oldPlace), 0);
+  EXPECT_GT(Nonzero(newPlace), 0);
+  EXPECT_GT(Nonzero(farLine), 0);
+  EXPECT_EQ(StrokesIn(oldPlace), 1);  // the strokes wait for the commit
+  EXPECT_EQ(StrokesIn(newPlace), 0);
+
+  ASSERT_EQ(area->EndTemporary(1), 1);
+  EXPECT_EQ(v->GetPendingTransform(), nullptr);
+  EXPECT_EQ(StrokesIn(oldPlace), 0);
+  EXPECT_EQ(StrokesIn(newPlace), 1);
+  EXPECT_EQ(StrokesIn(farLine), 1);
+  EXPECT_GT(Nonzero(newPlace), 0);
+
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(StrokesIn(oldPlace), 1);
+  EXPECT_EQ(StrokesIn(newPlace), 0);
+  EXPECT_GT(Nonzero(oldPlace), 0);
+  EXPECT_EQ(Nonzero(newPlace), 0);
+  EXPECT_EQ(Selected(), RectPixels(oldPlace));
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(StrokesIn(newPlace), 1);
+  EXPECT_EQ(StrokesIn(oldPlace), 0);
+}
+
+// With the setting that widens the content to the strokes, a selection that
+// touches a line takes the whole line (whole-line selection) and the frame
+// starts around all of it; an abandoned transform keeps the strokes and the
+// picture, and leaves no history entry.
+TEST_F(SelectVectorTransform, WideningSettingFramesTheWholeLineAndCancelKeepsIt) {
+  struct LinesApp : PKAppHost {
+    int GetVectorTransformMode() const override { return 1; }
+    int32_t GetVectorSelectType() const override { return 1; }
+  } app;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  const int inked = Nonzero(oldPlace);
+  Set(KxRect(140, 95, 160, 105));
+  ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  EXPECT_EQ(area->vectorExtent, 1);
+  const PKTransform* t = area->GetTransform();
+  EXPECT_LE(t->initialQuad[0].x, 100);
+  EXPECT_GE(t->initialQuad[2].x, 200);
+  area->GetTransform()->Translate(KxPoint(0, 100), 1);
+  area->TransformMask();
+  ASSERT_EQ(area->TransformLayer(lines, nullptr, 0), 1);
+  EXPECT_EQ(Nonzero(oldPlace), 0);  // the whole line left, not only the selected part
+  EXPECT_GT(Nonzero(newPlace), 0);
+
+  ASSERT_EQ(area->EndTemporary(0), 1);
+  EXPECT_EQ(area->vectorExtent, 0);
+  EXPECT_EQ(StrokesIn(oldPlace), 1);
+  EXPECT_EQ(Nonzero(oldPlace), inked);
+  EXPECT_EQ(Nonzero(newPlace), 0);
+  EXPECT_EQ(doc->Undo(), 0);
+}
+
+// At preview quality the floating picture carries the taken content and the
+// vector layer's picture loses it meanwhile: the selected pixels, or with
+// the setting that draws the strokes left, every line taken whole within
+// the content's rectangle. An abandoned transform gives the picture back.
+TEST_F(SelectVectorTransform, PreviewQualityTakesTheContentOutOfThePicture) {
+  struct LinesApp : PKAppHost {
+    int GetVectorTransformMode() const override { return mode; }
+    int32_t GetVectorSelectType() const override { return 1; }  // whole lines touched
+    int GetTransformQuality() const override { return 1; }
+    int mode = 0;
+  } app;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  // The content's rectangle reaches from the line's middle to (310, 310).
+  const KxRect selected(140, 90, 160, 110), rightPart(165, 90, 200, 110), leftPart(90, 90, 135, 110);
+  const int inked = Nonzero(oldPlace), right = Nonzero(rightPart), left = Nonzero(leftPart);
+  ASSERT_GT(right, 0);
+  for (const auto& [mode, rightStays] : {std::pair{0, true}, std::pair{2, false}}) {
+    SCOPED_TRACE(mode);
+    app.mode = mode;
+    area->Clear(1);
+    Set(selected);
+    Set(KxRect(300, 300, 310, 310));
+    ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+    EXPECT_EQ(Nonzero(selected), 0);
+    EXPECT_EQ(Nonzero(rightPart) == right, rightStays);
+    EXPECT_EQ(Nonzero(leftPart), left);
+    EXPECT_GT(Nonzero(farLine), 0);
+    ASSERT_EQ(area->EndTemporary(0), 1);
+    EXPECT_EQ(Nonzero(oldPlace), inked);
+    EXPECT_EQ(StrokesIn(oldPlace), 1);
+  }
 }
 
 }  // namespace
