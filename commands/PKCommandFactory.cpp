@@ -10,6 +10,7 @@
 #include "PKCommandEditDrawEdge.h"
 #include "PKCommandEditPaste.h"
 #include "PKCommandEditPasteTransparent.h"
+#include "PKCommandEditRegistBrush.h"
 #include "PKCommandEditSelectCurrentPaint.h"
 #include "PKCommandEditSelectPaint.h"
 #include "PKCommandEditTombowMerge.h"
@@ -158,6 +159,8 @@ constexpr ClassRow kClasses[] = {
     {PKCommandEditSelectPaint::kNumber, &Make<PKCommandEditSelectPaint>, true, true},
     {PKCommandEditSelectCurrentPaint::kNumber, &Make<PKCommandEditSelectCurrentPaint>, true, true},
     {PKCommandEditDrawEdge::kNumber, &Make<PKCommandEditDrawEdge>, true, true},
+    // Registration as material.
+    {PKCommandEditRegistBrush::kNumber, &Make<PKCommandEditRegistBrush>, true, true},
     // Crop-mark commands.
     {PKCommandEditTombowMerge::kNumber, &Make<PKCommandEditTombowMerge>, true, true},
     {PKCommandEditTombowSeparate::kNumber, &Make<PKCommandEditTombowSeparate>, true, true},

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKActionPalette.h"
+#include "PKAutoScan.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKCommandTransform.h"
@@ -12,6 +13,7 @@
 #include "PKPageDocument.h"
 #include "PKSelectArea.h"
 #include "PKTransform.h"
+#include "PKTransformRecordCopies.h"
 
 namespace PKTOOL {
 
@@ -78,6 +80,8 @@ void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
     // failed commit leaves the placement to the cancel that follows.
     PKPageDocument* page = m_page;
     job->Commit();
+    // The automatic scan replays this placement on every further page.
+    if (PKAutoScan* scan = GetRecordingScan()) CopyPlacementToScan(*job, *scan);
     m_frame.Attach(nullptr);
     m_page = nullptr;
     page->SetTransformer(nullptr);

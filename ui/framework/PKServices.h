@@ -17,6 +17,7 @@ class PkDisplay;
 
 namespace PKTOOL {
 class PKAppHost;
+class PKBrushRegistrationHost;
 class PKCommandHost;
 class PKFrameWindowOpener;
 class PKCommandDialogHost;
@@ -54,6 +55,7 @@ struct PKServices {
   PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
   PKTOOL::PKToolHost* toolHost = nullptr;            // the tool manager and what the tool base asks above the view
   PKTOOL::PKToolPaletteProvider* toolPalettes = nullptr;  // the tool palettes' windows; none: the program has none
+  PKTOOL::PKBrushRegistrationHost* brushRegistration = nullptr;  // brush patterns made from a page; none: nothing registers
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

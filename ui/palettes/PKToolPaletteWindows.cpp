@@ -1,6 +1,7 @@
 #include "PKToolPaletteWindows.h"
 
 #include "PKAppColorSet.h"
+#include "PKBrushRegistration.h"
 #include "PKPaletteHost.h"
 #include "PKServices.h"
 #include "PKToolManager.h"
@@ -103,5 +104,7 @@ void PKToolPaletteWindows::ShowSettingList(PKToolPaletteToolItem* item) {
 
 void pkWirePalettes(PKServices& services) {
   static PKTOOL::PKToolPaletteWindows windows;
+  static PKTOOL::PKBrushRegistration brushRegistration;
   services.toolPalettes = &windows;
+  services.brushRegistration = &brushRegistration;
 }

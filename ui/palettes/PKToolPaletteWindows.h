@@ -49,6 +49,7 @@ public:
 
 }  // namespace PKTOOL
 
-// Puts the tool palettes' windows into the registry record; wire it before
-// the tools, whose start-up tool set then defers to the main palette.
+// Puts the tool palettes' windows and the brush registration into the
+// registry record; wire it before the tools, whose start-up tool set then
+// defers to the main palette.
 void pkWirePalettes(PKServices& services);

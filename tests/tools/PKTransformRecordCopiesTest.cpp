@@ -1,0 +1,91 @@
+// What a committed transform copies into other records: a panel layer's
+// area, and a placement's adjustment slots, name and frame steps into the
+// automatic scan's record.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PKAutoScan.h"
+#include "PKGroupLayer.h"
+#include "PKImageTransformer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PKPixelFilter.h"
+#include "PKTransformRecordCopies.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+TEST(TransformRecordCopies, OnlyAPanelLayerTakesAFrameRectangle) {
+  PKPageInfo page(600.0, 200, 200);
+  std::unique_ptr<PKGroupLayer> group(static_cast<PKGroupLayer*>(CreateLayer(kLayerGroup, -1, &page)));
+  const KxRect area(10, 20, 110, 90);
+  EXPECT_EQ(SetLayerFrameRect(group.get(), area), 0);
+  EXPECT_TRUE(group->GetPanelRect().IsRectEmpty());
+  group->SetTypeCode(kLayerPanel);
+  EXPECT_EQ(SetLayerFrameRect(group.get(), area), 1);
+  EXPECT_EQ(group->GetPanelRect(), area);
+  EXPECT_EQ(SetLayerFrameRect(nullptr, area), 0);
+}
+
+TEST(TransformRecordCopies, ACommittedPlacementLeavesItsSlotsNameAndLastFrameToTheScan) {
+  PKImageTransformer job;
+  job.name = "Scanned";
+  // Every field of the slot holds a value of its own.
+  _ADJUSTPARAM params;
+  params.brightness = 1;
+  params.contrast = 2;
+  params.reserved1 = 3;
+  params.threshold = 4;
+  params.levelsCount = 5;
+  params.reserved2 = 6;
+  params.levelInput[0] = 7.5;
+  params.levelInput[2] = 9.5;
+  params.levelOutput[0] = 10;
+  params.levelOutput[2] = 12;
+  params.reserved3 = 13;
+  params.reserved4 = 14.5;
+  params.reserved5[2] = 17;
+  params.pointCount = 18;
+  params.points[31] = {19, 20};
+  params.curve[255] = 21;
+  job.SetStepParams(2, 6, params);
+
+  PKAutoScan scan(nullptr);
+  scan.SetSlotMode(5, 9);  // overwritten: the job's slot 5 is empty
+  scan.RecordMove(KxPointD(1.0, 1.0), 0, 0);
+  scan.RecordFit(1, 1);
+  scan.RecordRotation(0.5, 0, 0);
+  CopyPlacementToScan(job, scan);
+
+  EXPECT_STREQ(scan.GetLayerName().GetStr(), "Scanned");
+  EXPECT_EQ(scan.GetSlotMode(2), 6);
+  EXPECT_EQ(scan.GetSlotMode(5), 0);
+  const PKAutoScanSlot& slot = scan.GetSlot(2);
+  EXPECT_EQ(slot.ints1[0], 1);
+  EXPECT_EQ(slot.ints1[1], 2);
+  EXPECT_EQ(slot.ints1[2], 3);
+  EXPECT_EQ(slot.ints1[3], 4);
+  EXPECT_EQ(slot.ints1[4], 5);
+  EXPECT_EQ(slot.ints1[5], 6);
+  EXPECT_EQ(slot.doubles1[0], 7.5);
+  EXPECT_EQ(slot.doubles1[2], 9.5);
+  EXPECT_EQ(slot.ints2[0], 10);
+  EXPECT_EQ(slot.ints2[2], 12);
+  EXPECT_EQ(slot.ints2[3], 13);
+  EXPECT_EQ(slot.double2, 14.5);
+  EXPECT_EQ(slot.ints3[2], 17);
+  EXPECT_EQ(slot.int4, 18);
+  EXPECT_EQ(slot.points[31][0], 19);
+  EXPECT_EQ(slot.points[31][1], 20);
+  EXPECT_EQ(slot.table[255], 21);
+  // The move before the fit set the frame that the fit replaced (the
+  // scan's own kind numbers: 6 fit, 1 rotate).
+  ASSERT_EQ(scan.GetSteps().size(), 2u);
+  EXPECT_EQ(scan.GetSteps()[0].kind, 6);
+  EXPECT_EQ(scan.GetSteps()[1].kind, 1);
+}
+
+}  // namespace

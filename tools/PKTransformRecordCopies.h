@@ -1,0 +1,32 @@
+// Field-by-field copies of what a committed transform leaves in other
+// records: the area of a panel layer whose frame was edited, and the
+// adjustment slots of an image placement into the automatic scan's record,
+// which replays them on every further scanned page.
+// User-interface thread only.
+#pragma once
+
+#include "KxRect.h"
+
+namespace PKTOOL {
+
+class PKAutoScan;
+class PKImageTransformer;
+class PKLayer;
+struct _ADJUSTPARAM;
+
+// The panel area of a panel layer (its own pixels); any other layer keeps
+// what it has. 1 when the area was set.
+int SetLayerFrameRect(PKLayer* layer, const KxRect& rect);
+
+// One adjustment slot (0 to 7) of a placement into the same slot of the
+// scan's record, every field, the two the record never stores included; a
+// slot outside the range changes nothing. The slot's mode word is the
+// caller's to copy.
+void CopyConversionSlotToScan(PKAutoScan& scan, int slot, const _ADJUSTPARAM& params);
+
+// What a placement committed while the scan records leaves for the scan's
+// further pages: the job's name, its eight slots with their mode words, and
+// only the steps from the last one that set the frame afresh.
+void CopyPlacementToScan(const PKImageTransformer& job, PKAutoScan& scan);
+
+}  // namespace PKTOOL
