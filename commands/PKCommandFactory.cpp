@@ -105,6 +105,7 @@
 #include "PKCommandSelectToLayer.h"
 #include "PKCommandSelectToSelect.h"
 #include "PKCommandSelectAdd.h"
+#include "PKCommandSelectCreateFrameGroup.h"
 #include "PKCommandSelectDel.h"
 #include "PKCommandLayerSpecialAttribute.h"
 #include "PKCommandLayerSpecialIndex.h"
@@ -209,6 +210,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandSelectToSelect::kNumber, &Make<PKCommandSelectToSelect>, true, true},
     {PKCommandSelectAdd::kNumber, &Make<PKCommandSelectAdd>, true, true},
     {PKCommandSelectDel::kNumber, &Make<PKCommandSelectDel>, true, true},
+    {PKCommandSelectCreateFrameGroup::kNumber, &Make<PKCommandSelectCreateFrameGroup>, true, true},
     // Layer commands.
     {PKCommandLayerSpecialAttribute::kNumber, &Make<PKCommandLayerSpecialAttribute>, true, false},
     {PKCommandLayerSpecialIndex::kNumber, &Make<PKCommandLayerSpecialIndex>, true, false},
