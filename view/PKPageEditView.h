@@ -98,6 +98,9 @@ public:
   // The free transform's mode: 0 none, 2 scale, 3 rotate, 4 skew, 5 free
   // distort, 6 perspective; set by whatever opens a transform.
   int32_t transformMode = 0;
+  // The free transform edits the current panel layer's frame rectangle
+  // instead of a pending transform.
+  int32_t frameEdit = 0;
 
 private:
   // A selection transform or a panel frame's box is shown: no page-bound
