@@ -106,6 +106,7 @@
 #include "PKCommandSelectToLayer.h"
 #include "PKCommandSelectToSelect.h"
 #include "PKCommandSelectAdd.h"
+#include "PKCommandSelectCreateFrameGroup.h"
 #include "PKCommandSelectDel.h"
 #include "PKCommandLayerSpecialAttribute.h"
 #include "PKCommandLayerSpecialIndex.h"
@@ -212,6 +213,7 @@ constexpr ClassRow kClasses[] = {
     {PKCommandSelectToSelect::kNumber, &Make<PKCommandSelectToSelect>, true, true},
     {PKCommandSelectAdd::kNumber, &Make<PKCommandSelectAdd>, true, true},
     {PKCommandSelectDel::kNumber, &Make<PKCommandSelectDel>, true, true},
+    {PKCommandSelectCreateFrameGroup::kNumber, &Make<PKCommandSelectCreateFrameGroup>, true, true},
     // Layer commands.
     {PKCommandLayerSpecialAttribute::kNumber, &Make<PKCommandLayerSpecialAttribute>, true, false},
     {PKCommandLayerSpecialIndex::kNumber, &Make<PKCommandLayerSpecialIndex>, true, false},

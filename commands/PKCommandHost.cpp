@@ -73,6 +73,10 @@ int PKCommandHost::GetTopDocWindow(PKCommandContext& context) {
 
 int PKCommandHost::IsMenuCommandEnabled(int32_t, int32_t, int initial) { return initial; }
 
+int PKCommandHost::StartPanelResize(PKPageDocument* page, PKPageEditViewBase* view) {
+  return page ? page->StartPanelResize(view) : 0;
+}
+
 PKLPIModule* PKCommandHost::FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) {
   if (name) name->Empty();
   if (menuId) *menuId = 0;

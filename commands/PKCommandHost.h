@@ -108,9 +108,8 @@ public:
   // panel layer so that the user can make the panel larger or smaller: the
   // program goes modal until the transform ends, which stores the panel's
   // resize undo step. 1 when it started; 0 when the current layer is no panel
-  // layer or there is no free transform tool. The base has no tools and
-  // answers 0.
-  virtual int StartPanelResize(PKPageDocument* page, PKPageEditViewBase* view) { return 0; }
+  // layer or there is no free transform tool. The base asks the page.
+  virtual int StartPanelResize(PKPageDocument* page, PKPageEditViewBase* view);
   // The application's layer clipboard that cut, copy and paste fill and read;
   // without an application there is none and those commands do nothing.
   virtual PKLayerClipboard* GetLayerClipboard() { return nullptr; }

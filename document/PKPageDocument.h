@@ -379,6 +379,17 @@ public:
   // -1 not a panel frame, locked, or no page window to open it in; 0 refused
   // with an alert or already open (shown); 1 opened in a new window.
   int OpenFrameLayer(PKLayer* layer);
+  // ---- Panels from the selection, panel resize (PKPageDocumentPanels.cpp) ----
+  // With exactly two selected raster layers in the active array, the current
+  // one and another: the current layer's selected pixels (all of them when the
+  // selection is empty or being transformed) move into the other layer, and
+  // outline gets the corners of the moved area (page pixels, clipped to the
+  // page; top-left, bottom-left, bottom-right, top-right). 0, nothing changed,
+  // when no outline was made.
+  int SplitSelectedArea(std::vector<KxPoint>& outline);
+  // The free transform's panel mode on the current panel layer of the active
+  // array, in view; 0 without a panel layer or a free transform tool.
+  int StartPanelResize(PKPageEditViewBase* view);
   // Every tone and type-5 layer of the list (groups entered) gets the value;
   // each change is an undo child of parent (dropped without one).
   void ApplyToneDisplayMode(int value, PKLayerArray* list, PKDoItemMulti* parent);

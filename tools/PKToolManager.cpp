@@ -335,7 +335,10 @@ PKTool* PKToolManager::FreeTransformOverride() {
   PKPageWindow* top = TopPageWindow();
   auto* tool = dynamic_cast<PKToolTransform*>(FindTool(kFreeTransform));
   PKPageDocument* page = top ? top->GetPageDocument() : nullptr;
-  if (!top || !tool || !tool->GetHost()->GetPendingTransform(page)) return nullptr;
+  if (!top || !tool) return nullptr;
+  // A panel's frame being resized takes every press, Space included.
+  if (top->view.frameEdit) return tool;
+  if (!tool->GetHost()->GetPendingTransform(page)) return nullptr;
   int space = 0;
   PKTool* spaceTool = SpaceTool(space);
   if (!space) return tool;

@@ -10,6 +10,7 @@
 #include "PKTool.h"
 #include "PKToolKeyItem.h"
 #include "PKToolKinds.h"
+#include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKSelectArea.h"
@@ -116,6 +117,19 @@ void PKToolService::AddToolTransformFlip(int vertical) {
   if (!tool) return;
   if (vertical) tool->Steps().AddFlipVerticalStep();
   else tool->Steps().AddFlipHorizontalStep();
+}
+
+int PKToolService::StartPanelFrameEdit(PKPageEditViewBase* view, PKLayer* panel) {
+  PKToolTransform* tool = TransformTool();
+  PKPageEditView* v = EditView(view);
+  if (!tool || !v || !panel) return 0;
+  // Only the page window the panel is resized in stays usable until the tool
+  // ends the edit.
+  if (PKApp* app = App()) app->SetModal(0, 1, 0, nullptr);
+  v->SetCursorKind(1);
+  v->Update(1, 1);
+  tool->view = v;
+  return tool->StartFrameEdit(panel->GetLayerRect());
 }
 
 int PKToolService::SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap,

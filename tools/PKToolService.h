@@ -54,6 +54,7 @@ public:
   int BeginToolTransform() override;
   void UpdateToolTransform() override;
   void AddToolTransformFlip(int vertical) override;
+  int StartPanelFrameEdit(PKPageEditViewBase* view, PKLayer* panel) override;
   int SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap, int expand,
                           int tolerance, int (*accepts)(uint32_t)) override;
   int ShrinkSelectionToLayer(PKPageDocument* page, int shrinkType, int expand) override;

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
+#include "KxAlert.h"
 #include "KxCursor.h"
 #include "KxGdi.h"
 #include "KxLength.h"
 #include "PKAutoScan.h"
+#include "PKCommandStrings.h"
+#include "PKDoItemFrameResize.h"
+#include "PKGroupLayer.h"
+#include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
@@ -28,6 +34,10 @@ using G = PKTransformGeometry;
 constexpr int kXorPen = 6;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kMinFrameMm = 5.0;
+constexpr uint32_t kFrameTooSmallAlert = 0x80000824u;  // string 2084
+constexpr int kFrameResizeCommand = 511;
+constexpr uint32_t kFrameResizeName = 17060;
 constexpr int kKeyEscape = 27, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
 PKTransformHost& BaseHost() {
@@ -67,6 +77,29 @@ PKTransformFrame* PKToolTransform::Frame() { return host->GetPendingTransform(Ge
 int PKToolTransform::TransformMode() {
   PKPageEditView* v = GetView();
   return v ? v->transformMode : kModeNone;
+}
+
+int PKToolTransform::IsFrameEdit() {
+  PKPageEditView* v = GetView();
+  return v && v->frameEdit ? 1 : 0;
+}
+
+PKGroupLayer* PKToolTransform::FrameLayer() {
+  PKPageEditView* v = GetView();
+  if (!v || !v->frameEdit) return nullptr;
+  PKLayer* layer = v->GetCurrentLayer();
+  return layer && layer->GetTypeCode() == kLayerPanel ? dynamic_cast<PKGroupLayer*>(layer) : nullptr;
+}
+
+int PKToolTransform::StartFrameEdit(const KxRect& frame) {
+  PKPageEditView* v = GetView();
+  if (!v) return 0;
+  v->frameEdit = 1;
+  v->transformMode = kModeScale;
+  savedFrameRect = frame;
+  handle = G::kNone;
+  rotateRing = 0;
+  return 1;
 }
 
 KxPoint PKToolTransform::ToView(KxPoint page) {
@@ -140,6 +173,18 @@ void PKToolTransform::GrowRedrawRect(PKTransformFrame* frame) {
 // ---- Hit test ----
 
 int PKToolTransform::HitTest(KxPoint p, KxPoint page, int tolerance) {
+  if (IsFrameEdit()) {
+    PKGroupLayer* panel = FrameLayer();
+    PKPageEditView* v = GetView();
+    if (!panel) return G::kNone;
+    const KxRect r = panel->GetLayerRect();
+    const KxPoint corners[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}};
+    for (int i = 0; i < 4; ++i) {
+      const KxPoint c = v->LayerToPagePoint(corners[i].x, corners[i].y, panel);
+      if (InBox(p, ToView(c), kTolerance)) return G::kCorner0 + i;
+    }
+    return G::kNone;
+  }
   PKTransformFrame* frame = Frame();
   if (!frame) return G::kNone;
   KxPoint c[4], cv[4];
@@ -169,6 +214,8 @@ int PKToolTransform::HitTest(KxPoint p, KxPoint page, int tolerance) {
 // ---- Start of a drag ----
 
 int PKToolTransform::BeginTransform(const PKToolEvent* event, int notify) {
+  // The panel mode keeps the handle of the last hover.
+  if (IsFrameEdit()) return 1;
   PKTransformFrame* frame = Frame();
   if (!frame) return 0;
   for (int i = 0; i < 4; ++i) {
@@ -219,6 +266,10 @@ void PKToolTransform::OnButtonDown(PKToolEvent* event) {
 }
 
 void PKToolTransform::OnDrag(PKToolEvent* event) {
+  if (IsFrameEdit()) {
+    DragFrameCorner(*event);
+    return;
+  }
   PKTransformFrame* frame = Frame();
   if (frame && frame->GetState() == 0) {
     PKTool::OnDrag(event);
@@ -242,6 +293,31 @@ void PKToolTransform::OnDrag(PKToolEvent* event) {
   }
 }
 
+void PKToolTransform::DragFrameCorner(const PKToolEvent& event) {
+  PKGroupLayer* panel = FrameLayer();
+  PKPageEditView* v = GetView();
+  if (panel && handle >= G::kCorner0 && handle <= G::kCorner3) {
+    const KxPoint p = v->PageToLayerPoint(event.pageX, event.pageY, panel);
+    KxRect r = panel->GetLayerRect();
+    // A side stops at the opposite one: the frame can shrink to nothing but
+    // never turns over.
+    const bool left = handle == G::kCorner0 || handle == G::kCorner1;
+    const bool top = handle == G::kCorner0 || handle == G::kCorner3;
+    if (left)
+      r.left = std::min(p.x, r.right);
+    else
+      r.right = std::max(p.x, r.left);
+    if (top)
+      r.top = std::min(p.y, r.bottom);
+    else
+      r.bottom = std::max(p.y, r.top);
+    panel->SetPanelRect(r);
+    v->Update(0, 1);
+    lastView = KxPoint(event.windowX, event.windowY);
+  }
+  PKTool::OnDrag(const_cast<PKToolEvent*>(&event));
+}
+
 void PKToolTransform::DragCentre(const PKToolEvent& event) {
   PKTransformFrame* frame = Frame();
   const KxPoint viewPoint(event.windowX, event.windowY);
@@ -260,6 +336,10 @@ void PKToolTransform::DragCentre(const PKToolEvent& event) {
 }
 
 void PKToolTransform::OnButtonUp(PKToolEvent* event) {
+  if (IsFrameEdit()) {
+    RefreshViews();
+    return;
+  }
   PKTransformFrame* frame = Frame();
   if (frame && frame->GetState() == 0) {
     PKTool::OnButtonUp(event);
@@ -272,6 +352,10 @@ void PKToolTransform::OnButtonUp(PKToolEvent* event) {
 }
 
 int PKToolTransform::OnDoubleClick(PKToolEvent* event) {
+  if (IsFrameEdit()) {
+    ApplyTransform(1);
+    return 1;
+  }
   PKTransformFrame* frame = Frame();
   if (frame && frame->GetState() == 0) return PKTool::OnDoubleClick(event);
   // The owning palette confirms; with no palette open the tool does.
@@ -337,6 +421,10 @@ int PKToolTransform::OnKeyDown(PKToolKeyEvent* event) {
   const int vk = event->virtualKey;
   if (vk == kKeyEscape || vk == kKeyEnter) {
     const int commit = vk == kKeyEnter ? 1 : 0;
+    if (IsFrameEdit()) {
+      ApplyTransform(commit);
+      return 0;
+    }
     if (!host->ConfirmOwner(frame ? frame->GetOwner() : 0, commit)) ApplyTransform(commit);
     return 0;
   }
@@ -688,7 +776,57 @@ int PKToolTransform::UpdatePreview(int notify, int r1, int r2, int r3, int r4, i
   return 1;
 }
 
+int PKToolTransform::ApplyFrameEdit(int commit) {
+  PKGroupLayer* panel = FrameLayer();
+  PKPageEditView* v = GetView();
+  if (!panel) return 1;
+  const KxRect r = panel->GetLayerRect();
+  if (commit) {
+    const double res = panel->GetResolution();
+    const double w = KxLength(std::abs(r.right - r.left), KxLength::kUnitPixel, res).GetAs(KxLength::kUnitMillimeter);
+    const double h = KxLength(std::abs(r.bottom - r.top), KxLength::kUnitPixel, res).GetAs(KxLength::kUnitMillimeter);
+    if (w < kMinFrameMm || h < kMinFrameMm) {
+      KxAlert alert;
+      alert.SetAlertID(kFrameTooSmallAlert, 0);
+      alert.doAlert(nullptr);
+      return 1;
+    }
+  }
+  v->frameEdit = 0;
+  v->transformMode = kModeScale;
+  // The panel's box goes with the mode.
+  v->SetCursorKind(0);
+  PKPageDocument* page = GetPage();
+  if (commit) {
+    if (page) {
+      auto item = std::make_unique<PKDoItemFrameResize>();
+      pkNameUndoItem(item.get(), kFrameResizeName);
+      item->SaveBefore(panel->GetId(), savedFrameRect, panel->GetPosition());
+      item->SaveAfter(r);
+      page->AddUndoItem(item.release(), v);
+    }
+  } else {
+    panel->SetPanelRect(savedFrameRect);
+  }
+  host->EnableProgram();
+  v->Update(1, 1);
+  if (v->GetHandle()) ::UpdateWindow(v->GetHandle());
+  panel->PushModify();
+  if (commit && host->IsRecordingAction()) {
+    try {
+      host->RecordCommandNumber(kFrameResizeCommand);
+    } catch (...) {
+      host->ShowCaughtException();
+    }
+  }
+  if (host->IsPlaybackWaiting()) host->ClearPlaybackWait();
+  if (!commit && host->IsPlayingAction()) host->RequestPlaybackStop();
+  handle = G::kNone;
+  return 1;
+}
+
 int PKToolTransform::ApplyTransform(int commit) {
+  if (IsFrameEdit()) return ApplyFrameEdit(commit);
   PKTransformFrame* frame = Frame();
   PKPageEditView* v = GetView();
   EraseOutline();

@@ -50,8 +50,19 @@ public:
   // 0 without a pending transform.
   int BeginTransform(const PKToolEvent* event, int notify);
   // Handle kind under the pointer (view and page position), with the rotate
-  // ring at three times the tolerance.
+  // ring at three times the tolerance. In the panel mode only the corners of
+  // the panel's frame are handles.
   int HitTest(KxPoint viewPoint, KxPoint pagePoint, int tolerance);
+
+  // ---- Panel mode ----
+  // The tool edits the frame rectangle (the panel's pixels) of the view's
+  // current panel layer instead of a pending transform: its corners are
+  // dragged, Return or a double click keeps the new frame as one undo item,
+  // Escape puts back frame, the rectangle the edit began with. 0 without a
+  // view.
+  int StartFrameEdit(const KxRect& frame);
+  int IsFrameEdit();
+  const KxRect& GetSavedFrameRect() const { return savedFrameRect; }
 
   // ---- Drags (1; 0 without a pending transform) ----
   int DragScale(const PKToolEvent& event);
@@ -95,6 +106,13 @@ public:
 private:
   PKTransformFrame* Frame();
   int TransformMode();
+  // The view's current layer when the view is in the panel mode and that
+  // layer is a panel; null otherwise.
+  class PKGroupLayer* FrameLayer();
+  void DragFrameCorner(const PKToolEvent& event);
+  // The panel mode's end: commit keeps the frame (refused, the mode staying
+  // open, when it is under 5 mm wide or high), cancel restores it.
+  int ApplyFrameEdit(int commit);
   KxPoint ToView(KxPoint page);
   // Erases (when drawn) or draws the outline and centre mark in the XOR mix.
   void DrawOutline();
@@ -129,6 +147,7 @@ private:
   KxPoint downPage;
   KxPoint lastPage;
   KxRect redrawRect;
+  KxRect savedFrameRect;
   double lastAngle = 0.0;
   int32_t handle = 0;
   int32_t keepProportions = 0;

@@ -5,6 +5,7 @@
 #include "PKAppScanning.h"
 #include "PKAutoScan.h"
 #include "PKCaughtException.h"
+#include "PKCommandFactory.h"
 #include "PKCommandHost.h"
 #include "PKWApp.h"
 #include "kxwWindowState.h"
@@ -14,6 +15,12 @@ namespace PKTOOL {
 PKTransformHost::~PKTransformHost() = default;
 
 int PKTransformHost::IsRecordingAction() { return PKActionPalette::IsRecording(); }
+
+void PKTransformHost::RecordCommandNumber(int number) { CreateAndRecordCommand(number); }
+
+void PKTransformHost::EnableProgram() {
+  if (PKWApp* app = pkGetApp()) app->SetModal(1, 1, 0, nullptr);
+}
 
 PKAutoScan* PKTransformHost::GetRecordingScan() {
   PKWApp* app = pkGetApp();

@@ -56,8 +56,14 @@ public:
   virtual int IsPlaybackWaiting();
   virtual void ClearPlaybackWait();
 
+  // The program takes input again after a panel's frame edit held it modal.
+  virtual void EnableProgram();
+
   // ---- Recording and failures ----
   virtual int IsRecordingAction();
+  // Records the command of that number, without settings, into the action
+  // being recorded.
+  virtual void RecordCommandNumber(int number);
   // The automatic scan while it records its placement steps (they go to it
   // instead of the action); null otherwise.
   virtual PKAutoScan* GetRecordingScan();

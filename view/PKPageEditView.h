@@ -103,6 +103,9 @@ public:
     PKPageEditViewBase::SetOverlayPainter(painter);
     PKPageView::SetOverlayPainter(painter);
   }
+  // The free transform edits the current panel layer's frame rectangle
+  // instead of a pending transform.
+  int32_t frameEdit = 0;
 
 private:
   // A selection transform or a panel frame's box is shown: no page-bound

@@ -156,7 +156,7 @@ int PKPageView::DrawFrameBox(KxGdi* gdi) {
   PKWindowDrawing context(*this, gdi);
   KxGdi* dc = context.get();
   if (!dc) return 0;
-  const KxRect r(0, 0, frame->GetWidth(), frame->GetHeight());
+  const KxRect r = frame->GetLayerRect();
   const KxPoint layerCorner[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}};
   KxPoint corner[4];
   for (int i = 0; i < 4; ++i) {

@@ -8,6 +8,7 @@
 #include "KxVOffscreen.h"
 #include "PKAppHost.h"
 #include "PKLayerArray.h"
+#include "PKLayerProperties.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 
@@ -247,19 +248,23 @@ void PKGroupLayer::AdoptLayers(PKLayerArray* pageArray, const std::vector<int32_
   SetFolderDepth(LowestDepth(*m_children, false));
 }
 
-void PKGroupLayer::ApplyMinimumPanelSize() {
-  const int f = KxLength(10.0, KxLength::kUnitMillimeter).GetAsPixel(m_resolution);
-  if (m_panelRect.Width() < f) {
-    const int grow = (f - m_panelRect.Width()) / 2;
-    m_panelRect.left -= grow;
-    m_panelRect.right += grow;
+KxRect PKGroupLayer::WithMinimumPanelSize(const KxRect& rect, double resolution) {
+  KxRect r = rect;
+  const int f = KxLength(10.0, KxLength::kUnitMillimeter).GetAsPixel(resolution);
+  if (r.Width() < f) {
+    const int grow = (f - r.Width()) / 2;
+    r.left -= grow;
+    r.right += grow;
   }
-  if (m_panelRect.Height() < f) {
-    const int grow = (f - m_panelRect.Height()) / 2;
-    m_panelRect.top -= grow;
-    m_panelRect.bottom += grow;
+  if (r.Height() < f) {
+    const int grow = (f - r.Height()) / 2;
+    r.top -= grow;
+    r.bottom += grow;
   }
+  return r;
 }
+
+void PKGroupLayer::ApplyMinimumPanelSize() { m_panelRect = WithMinimumPanelSize(m_panelRect, m_resolution); }
 
 void PKGroupLayer::MakeGroup(const PKMakeGroupRecord& record) {
   try {
@@ -307,6 +312,25 @@ void PKGroupLayer::MakeGroup(const PKMakeGroupRecord& record) {
     m_image = nullptr;
     throw;
   }
+}
+
+void PKGroupLayer::InitPanel(PKLayerArray* array, const std::vector<int32_t>& ids, const PKLayerProperties& settings,
+                             double resolution, const KxLength& margin, const KxRect& rect) {
+  const KxString name = settings.name.IsEmpty() ? m_name : settings.name;
+  PKMakeGroupRecord record;
+  record.layers = array;
+  record.ids = ids;
+  // A panel's preview depth is one of its kind's: 2, 16 or 32 bits.
+  const int32_t depth = settings.bitDepth;
+  record.depth = depth == 16 || depth == 32 ? depth : 2;
+  record.resolution = resolution;
+  record.name = name.GetStr();
+  record.panelFlag = 1;
+  record.rect = rect;
+  record.margin = &margin;
+  MakeGroup(record);
+  constexpr uint32_t kOpacity = 0x8, kColors = 0x20 | 0x40 | 0x80, kOutput = 0x400, kToneArea = 0x800;
+  ApplyProperties(settings, kOpacity | kColors | kOutput | kToneArea);
 }
 
 void PKGroupLayer::Ungroup(PKLayerArray* pageArray) {

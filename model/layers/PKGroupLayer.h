@@ -23,6 +23,8 @@
 
 namespace PKTOOL {
 
+struct PKLayerProperties;
+
 // What MakeGroup builds a group from.
 struct PKMakeGroupRecord {
   PKLayerArray* layers = nullptr;  // the page's layer array
@@ -125,6 +127,12 @@ public:
   // becomes the lowest of theirs. The name is not used.
   void AdoptLayers(PKLayerArray* pageArray, const std::vector<int32_t>& ids, const char* name);
   void MakeGroup(const PKMakeGroupRecord& record);
+  // A new panel group of the layers listed in array (taken out of it): the
+  // stored settings of the panel kind give its name (empty: the group's own),
+  // preview depth, opacity and colours; rect is the panel area in the group's
+  // pixels, or, when empty, the members' content grown by margin.
+  void InitPanel(PKLayerArray* array, const std::vector<int32_t>& ids, const PKLayerProperties& settings,
+                 double resolution, const KxLength& margin, const KxRect& rect);
   // Puts the children back into pageArray where the group stands (the group's
   // entry is removed, not deleted; the caller owns the group); mask layers
   // among the children are deleted.
@@ -149,6 +157,9 @@ public:
   const KxRect& GetPanelRect() const { return m_panelRect; }
   KxRect GetLayerRect() const override;
   void SetPanelRect(const KxRect& rect) { m_panelRect = rect; }
+  // rect grown evenly on both sides, where it is narrower or lower than a
+  // panel's least size of 10 mm at resolution, by half the shortfall.
+  static KxRect WithMinimumPanelSize(const KxRect& rect, double resolution);
   int GetUseOwnImage() const { return m_useOwnImage; }
   void SetUseOwnImage(int value) { m_useOwnImage = value; }
   uint32_t GetInfoFlags() const { return m_infoFlags; }

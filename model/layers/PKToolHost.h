@@ -15,6 +15,7 @@ class KxString;
 
 namespace PKTOOL {
 
+class PKLayer;
 class PKPageDocument;
 class PKPageEditView;
 class PKPageEditViewBase;
@@ -78,6 +79,10 @@ public:
   // A flip (vertical 0: horizontal) joins the steps the free transform tool
   // records for the action being recorded.
   virtual void AddToolTransformFlip(int /*vertical*/) {}
+  // The free transform tool takes up the panel layer's frame rectangle in
+  // view: the program goes modal until the tool ends the edit. 0 when there
+  // is no free transform tool.
+  virtual int StartPanelFrameEdit(PKPageEditViewBase*, PKLayer* /*panel*/) { return 0; }
 
   // ---- The selection tools' searches, for their recorded steps ----
   // One search of the magic wand on the page's selection from the seed (page

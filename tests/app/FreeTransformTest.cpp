@@ -19,6 +19,7 @@
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataTransform.h"
+#include "PKGroupLayer.h"
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -261,6 +262,57 @@ TEST_F(FreeTransform, SpaceGivesTheViewToolsOnlyWhenTheTransformLetsIt) {
   transform->firstWord = 1;
   Key(manager->FindTool(PKTOOL::PKToolTransform::kKind), VK_ESCAPE);
   if (made) manager->DeleteTool(made);
+}
+
+TEST_F(FreeTransform, APanelMadeFromTheSelectionIsResizedByTheToolAsOneUndoStep) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  PKTOOL::PKLayerArray* layers = doc->GetActiveLayerArray();
+  layers->SetCurrentLayerByPointer(ink, 0, 0);
+  area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+  area->UpdateBounds(nullptr);
+  ASSERT_NE(Ink(ink->GetImage(), 110, 110), 0);
+
+  // Select > selection to panel layer: the panel lies above the ink, its
+  // frame 10 mm (236 pixels) each way around the 40 x 20 selection.
+  EXPECT_EQ(window->OnCommand(810), 1);
+  const int at = layers->IndexOf(ink) + 1;
+  ASSERT_LT(at, layers->GetCount());
+  auto* panel = dynamic_cast<PKTOOL::PKGroupLayer*>(layers->GetLayer(at));
+  ASSERT_NE(panel, nullptr);
+  const KxRect made(100 - 98, 100 - 108, 140 + 98, 120 + 108);
+  EXPECT_EQ(panel->GetPanelRect(), made);
+  EXPECT_EQ(Ink(ink->GetImage(), 110, 110), 0);  // the selected ink went into the panel
+
+  // Layer > panel resize: the free transform takes the panel's frame.
+  layers->SetCurrentLayerByPointer(panel, 0, 0);
+  window->view.SyncLayerArray();
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  EXPECT_EQ(window->OnCommand(34009), 1);
+  EXPECT_EQ(window->view.frameEdit, 1);
+  EXPECT_EQ(app->IsEnabled(), 0);
+  EXPECT_EQ(manager->GetActiveTool(), tool);
+  const KxPoint from = window->view.PageToWindowPoint(made.right, made.bottom);
+  PKTOOL::PKToolHoverEvent hover{};
+  hover.windowX = from.x, hover.windowY = from.y, hover.pageX = made.right, hover.pageY = made.bottom;
+  tool->OnMove(&hover);
+  PKTOOL::PKToolEvent press{};
+  press.windowX = from.x, press.windowY = from.y, press.pageX = made.right, press.pageY = made.bottom;
+  tool->OnButtonDown(&press);
+  PKTOOL::PKToolEvent drag = press;
+  drag.pageX = 350, drag.pageY = 280;
+  const KxPoint to = window->view.PageToWindowPoint(350, 280);
+  drag.windowX = to.x, drag.windowY = to.y;
+  tool->OnDrag(&drag);
+  tool->OnButtonUp(&drag);
+  EXPECT_EQ(Key(tool, VK_RETURN), 0);
+  EXPECT_EQ(window->view.frameEdit, 0);
+  EXPECT_EQ(app->IsEnabled(), 1);
+  EXPECT_EQ(manager->GetActiveTool(), hand);
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(made.left, made.top, 350, 280));
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(panel->GetPanelRect(), made);
 }
 
 }  // namespace

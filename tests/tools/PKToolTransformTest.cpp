@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "KxAlert.h"
 #include "KxException.h"
 #include "PKAutoScan.h"
+#include "PKDoItemFrameResize.h"
+#include "PKGroupLayer.h"
+#include "PKUndoManager.h"
 #include "PKToolTransform.h"
 #include "PKTransformFrame.h"
 #include "PKTransformGeometry.h"
@@ -108,6 +112,10 @@ struct XfHost : PKTransformHost {
   void RequestPlaybackStop() override { ++stops; }
   int IsPlaybackWaiting() override { return waiting; }
   void ClearPlaybackWait() override { waiting = 0; }
+  int enabled = 0;
+  void EnableProgram() override { ++enabled; }
+  std::vector<int> numbers;
+  void RecordCommandNumber(int number) override { numbers.push_back(number); }
 };
 
 void XfSetShift(bool down) {
@@ -535,6 +543,131 @@ TEST_F(ToolTransformTest, OutlineIsDrawnInvertedAndErasedByDrawingItAgain) {
   dc = GetDC(h);
   EXPECT_EQ(GetPixel(dc, probe.x, probe.y), before);
   ReleaseDC(h, dc);
+}
+
+// The panel mode: the tool edits the current panel layer's frame rectangle.
+class PanelFrameEditTest : public ToolTransformTest {
+protected:
+  void SetUp() override {
+    ToolTransformTest::SetUp();
+    xhost.frame = nullptr;  // no pending transform
+    doc = w->GetPageDocument();
+    panel = static_cast<PKGroupLayer*>(CreateLayer(kLayerPanel, -1, doc->GetPageInfo()));
+    panel->CreateGroupImage(1200, 1600, 2, 600.0, "panel", 1);
+    panel->SetPanelRect(KxRect(300, 300, 700, 600));
+    doc->GetLayers().InsertLayer(panel, 1, -1);
+    w->view.LoadLayerArray(0);
+    w->view.viewLayers.SetCurrentLayerByPointer(panel, 0, 0);
+    w->view.SetCursorKind(1);
+    previousSink = KxAlert::SetAlertSink(&CountAlert);
+    alerts = 0;
+  }
+  void TearDown() override {
+    KxAlert::SetAlertSink(previousSink);
+    ToolTransformTest::TearDown();
+  }
+  static int CountAlert(HWND, LPCSTR, LPCSTR, UINT) {
+    ++alerts;
+    return IDOK;
+  }
+  // A press on the page point (after a hover there), a drag to the other
+  // and the release.
+  void DragCorner(KxPoint from, KxPoint to) {
+    PKToolEvent down = EventAtPage(from), drag = EventAtPage(to);
+    PKToolHoverEvent hover{};
+    hover.windowX = down.windowX, hover.windowY = down.windowY, hover.pageX = from.x, hover.pageY = from.y;
+    tool.OnMove(&hover);
+    tool.OnButtonDown(&down);
+    tool.OnDrag(&drag);
+    tool.OnButtonUp(&drag);
+  }
+  int Key(int vk) {
+    PKToolKeyEvent key{};
+    key.virtualKey = vk;
+    key.down = 1;
+    return tool.OnKeyDown(&key);
+  }
+
+  static inline int alerts = 0;
+  KxAlertSink previousSink = nullptr;
+  PKPageDocument* doc = nullptr;
+  PKGroupLayer* panel = nullptr;
+};
+
+TEST_F(PanelFrameEditTest, CornersMoveTheFrameWithoutTurningItOverAndOnlyCornersAreHandles) {
+  ASSERT_EQ(tool.StartFrameEdit(panel->GetLayerRect()), 1);
+  EXPECT_EQ(w->view.frameEdit, 1);
+  EXPECT_EQ(w->view.transformMode, PKToolTransform::kModeScale);
+  const KxPoint c2 = V(KxPoint(700, 600));
+  EXPECT_EQ(Hit(c2), G::kCorner2);
+  EXPECT_EQ(Hit(KxPoint(c2.x + 7, c2.y + 7)), G::kNone);  // no rotate ring
+  EXPECT_EQ(Hit(V(KxPoint(500, 600))), G::kNone);         // nor edges
+  EXPECT_EQ(Hit(V(KxPoint(500, 450))), G::kNone);         // nor the inside
+
+  DragCorner(KxPoint(700, 600), KxPoint(800, 700));
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(300, 300, 800, 700));
+  // The top-left corner dragged past the opposite sides stops at them.
+  DragCorner(KxPoint(300, 300), KxPoint(900, 750));
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(800, 700, 800, 700));
+  EXPECT_EQ(xhost.previews, 0);  // no content is rendered
+  EXPECT_EQ(tool.GetSavedFrameRect(), KxRect(300, 300, 700, 600));
+}
+
+TEST_F(PanelFrameEditTest, ACommitKeepsTheFrameAsOneUndoStepUnlessItIsUnderFiveMillimetres) {
+  xhost.recording = 1;
+  xhost.waiting = 1;
+  ASSERT_EQ(tool.StartFrameEdit(panel->GetLayerRect()), 1);
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  // 5 mm are 118.1 pixels at 600 dpi.
+  DragCorner(KxPoint(700, 600), KxPoint(300 + 118, 500));
+  EXPECT_EQ(Key(13), 0);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(w->view.frameEdit, 1);  // still open
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
+  EXPECT_TRUE(xhost.numbers.empty());
+
+  DragCorner(KxPoint(418, 500), KxPoint(300 + 119, 500));
+  EXPECT_EQ(Key(13), 0);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(w->view.frameEdit, 0);
+  EXPECT_EQ(w->view.transformMode, PKToolTransform::kModeScale);
+  EXPECT_EQ(w->view.cursorKind, 0);
+  EXPECT_EQ(xhost.enabled, 1);
+  EXPECT_EQ(xhost.waiting, 0);
+  EXPECT_EQ(xhost.numbers, std::vector<int>{511});
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  const KxRect kept(300, 300, 419, 500);
+  EXPECT_EQ(panel->GetPanelRect(), kept);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(300, 300, 700, 600));
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(panel->GetPanelRect(), kept);
+}
+
+TEST_F(PanelFrameEditTest, EscapePutsTheFrameBackAndStopsAPlaybackThatWaitsForIt) {
+  xhost.playing = 1;
+  xhost.waiting = 1;
+  xhost.recording = 1;
+  ASSERT_EQ(tool.StartFrameEdit(panel->GetLayerRect()), 1);
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  DragCorner(KxPoint(700, 600), KxPoint(900, 900));
+  EXPECT_EQ(Key(27), 0);
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(300, 300, 700, 600));
+  EXPECT_EQ(w->view.frameEdit, 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
+  EXPECT_TRUE(xhost.numbers.empty());
+  EXPECT_EQ(xhost.stops, 1);
+  EXPECT_EQ(xhost.waiting, 0);
+  EXPECT_EQ(xhost.enabled, 1);
+  // A double click commits.
+  xhost.playing = 0;
+  ASSERT_EQ(tool.StartFrameEdit(panel->GetLayerRect()), 1);
+  DragCorner(KxPoint(700, 600), KxPoint(900, 900));
+  PKToolEvent click = EventAtPage(KxPoint(500, 500));
+  EXPECT_EQ(tool.OnDoubleClick(&click), 1);
+  EXPECT_EQ(w->view.frameEdit, 0);
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(300, 300, 900, 900));
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmap.h"
+#include "PKGroupLayer.h"
 #include "PKSelectArea.h"
 #include "PkGdiCanvas.h"
 #include "ViewTestSupport.h"
@@ -123,7 +124,9 @@ TEST_F(RulerScaleTest, TransformBoxDrawnTwiceLeavesTheScreenAsItWas) {
 
 TEST_F(RulerScaleTest, FrameBoxOnlyForAnOpenedPanelBeingTransformed) {
   PKLayer* panel = CreateLayer(kLayerPanel, -1, doc.GetPageInfo());
-  panel->SetSize(200, 100);
+  panel->SetSize(400, 300);
+  // The box is the panel's frame, not its image.
+  static_cast<PKGroupLayer*>(panel)->SetPanelRect(KxRect(40, 30, 240, 130));
   doc.GetLayers().InsertLayer(panel, 1, -1);
   view.LoadLayerArray(0);
   view.viewLayers.SetCurrentLayerByPointer(panel, 0, 0);
@@ -133,7 +136,7 @@ TEST_F(RulerScaleTest, FrameBoxOnlyForAnOpenedPanelBeingTransformed) {
   EXPECT_EQ(canvas.count(kRed), 0);
   view.cursorKind = 1;
   EXPECT_EQ(view.DrawFrameBox(&gdi), 1);
-  const KxPoint topLeft = view.LayerToPagePoint(0, 0, panel);
+  const KxPoint topLeft = view.LayerToPagePoint(40, 30, panel);
   const KxPointD w = view.PageToWindowD(topLeft.x, topLeft.y);
   const int x = static_cast<int>(w.x + 0.5), y = static_cast<int>(w.y + 0.5);
   EXPECT_EQ(canvas.at(x, y), kWhite);        // inside the corner's handle
