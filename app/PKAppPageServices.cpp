@@ -2,6 +2,9 @@
 
 #include "PKApp.h"
 #include "PKAppPreferences.h"
+#include "PKAppScanning.h"
+#include "PKAutoScan.h"
+#include "PKCommandHost.h"
 #include "PKPageView.h"
 
 namespace PKTOOL {
@@ -20,5 +23,18 @@ void PKAppPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, 
 }
 
 uint32_t PKAppPageServices::GetQuickMaskColor() { return m_app.GetPreferences().PageQuickMaskColor; }
+
+void PKAppPageServices::SetActionWait() { pkGetCommandHost()->SetBusy(1); }
+
+void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mode, _ADJUSTPARAM& record) {
+  PKAppScanning* scanning = m_app.GetScanning();
+  if (!scanning) {
+    PKImageImportHost::GetAutoScanTransformStep(index, mode, record);
+    return;
+  }
+  const PKAutoScan& scan = scanning->GetAutoScan();
+  scan.GetTransformStep(index, record);
+  mode = scan.GetSlotMode(index);
+}
 
 }  // namespace PKTOOL

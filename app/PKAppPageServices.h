@@ -1,11 +1,13 @@
 // The application's page-wide services: the page document's notices reach the
 // page views of the page windows (layer list, view-wide updates, selection
-// display) and the quick mask colour comes from the preferences. The tool
+// display), the quick mask colour comes from the preferences and an import
+// during the automatic scan takes the scan's transform steps. The tool
 // manager, the history palette and the tone library are not part of the
 // program yet; for those the base answers stand. The application object owns
 // one and the start-up wiring registers it.
 #pragma once
 
+#include "PKImageImportHost.h"
 #include "PKPageServices.h"
 
 namespace PKTOOL {
@@ -14,7 +16,7 @@ class PKApp;
 
 class PKAppPageServices : public PKPageServices {
 public:
-  explicit PKAppPageServices(PKApp& app) : m_app(app) {}
+  explicit PKAppPageServices(PKApp& app) : m_app(app), m_import(app) {}
 
   void NotifyLayerListChanged(PKPageDocument* doc, int flag) override;
   // The page document's callers pass the view-wide update's arguments in its
@@ -24,9 +26,23 @@ public:
                        int propertyPalette) override;
   void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) override;
   uint32_t GetQuickMaskColor() override;
+  // The flag that action playback waits on between steps.
+  void SetActionWait() override;
+  PKImageImportHost& GetImageImportHost() override { return m_import; }
 
 private:
+  // The automatic scan's slots and modes for its imports.
+  class ImportHost : public PKImageImportHost {
+  public:
+    explicit ImportHost(PKApp& app) : m_app(app) {}
+    void GetAutoScanTransformStep(int index, int& mode, _ADJUSTPARAM& record) override;
+
+  private:
+    PKApp& m_app;
+  };
+
   PKApp& m_app;
+  ImportHost m_import;
 };
 
 }  // namespace PKTOOL

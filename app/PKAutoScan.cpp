@@ -16,6 +16,7 @@
 #include "PKCommandSettingsDataTransform.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKPixelFilter.h"
 #include "PKScanImport.h"
 #include "PKTransform.h"
 #include "kxCommitTempFile.h"
@@ -288,6 +289,25 @@ void PKAutoScan::KeepFromLastStart() {
       return;
     }
   }
+}
+
+void PKAutoScan::GetTransformStep(int index, _ADJUSTPARAM& out) const {
+  if (index < 0 || index >= kSlotCount) kxThrowError(KXERR_INVALID_PARAMETER);
+  const PKAutoScanSlot& s = m_slots[index];
+  _ADJUSTPARAM r;
+  int32_t* const ints1[6] = {&r.brightness, &r.contrast, &r.reserved1, &r.threshold, &r.levelsCount, &r.reserved2};
+  for (int i = 0; i < 6; ++i) *ints1[i] = s.ints1[i];
+  std::copy(std::begin(s.doubles1), std::end(s.doubles1), r.levelInput);
+  std::copy(s.ints2, s.ints2 + 3, r.levelOutput);
+  r.reserved3 = s.ints2[3];
+  r.reserved4 = s.double2;
+  std::copy(std::begin(s.ints3), std::end(s.ints3), r.reserved5);
+  r.spare = s.unstored1;
+  r.pointCount = s.int4;
+  for (int i = 0; i < 32; ++i) r.points[i] = {s.points[i][0], s.points[i][1]};
+  std::copy(std::begin(s.table), std::end(s.table), r.curve);
+  std::copy(std::begin(s.unstored2), std::end(s.unstored2), r.spareTail);
+  out = r;
 }
 
 int PKAutoScan::HasFitStep() const {

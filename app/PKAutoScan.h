@@ -22,6 +22,7 @@ namespace PKTOOL {
 class PKAutoScanHost;
 class PKPageDocument;
 class PKTransform;
+struct _ADJUSTPARAM;
 
 // The stored fields of one conversion slot of the image transformer, in
 // their order; two fields of the record are not stored and are kept as they
@@ -130,6 +131,10 @@ public:
   int32_t GetSlotMode(int slot) const { return m_slotModes[slot]; }
   void SetSlotMode(int slot, int32_t mode) { m_slotModes[slot] = mode; }
   PKAutoScanSlot& GetSlot(int slot) { return m_slots[slot]; }
+  // A copy of slot index (0 to 7) as the image transformer's step record;
+  // another index is refused (invalid parameter). The slot's mode is
+  // GetSlotMode.
+  void GetTransformStep(int index, _ADJUSTPARAM& out) const;
   const std::vector<_TRANSFORM_ITEM>& GetSteps() const { return m_steps; }
   int GetMergeAllowed() const { return m_mergeAllowed; }
   void SetMergeAllowed(int allowed) { m_mergeAllowed = allowed; }

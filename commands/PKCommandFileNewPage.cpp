@@ -52,13 +52,18 @@ int PKCommandFileNewPage::EditSettings() {
   return answer;
 }
 
+KxFilePath PKCommandFileNewPage::GetNewPageTemplatePath() const {
+  const PKCommandSettingsDataFileNewPage* record = RecordOf(*this);
+  return record ? record->templatePath : KxFilePath();
+}
+
 int PKCommandFileNewPage::GetPlaybackValues(PKPageInfo& info, int& singlePage, KxFilePath& templatePath) {
   if (!s_playing || !PKActionPalette::IsPlaying()) return 0;
   PKCommandSettingsDataFileNewPage* record = RecordOf(*s_playing);
   if (!record) return 1;
   info = record->pageInfo;
   singlePage = record->singlePage;
-  templatePath = record->templatePath;
+  templatePath = s_playing->GetNewPageTemplatePath();
   return s_playing->GetDialogFlag() == 0 && !record->NeedsDialog() ? 2 : 1;
 }
 

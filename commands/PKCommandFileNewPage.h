@@ -22,6 +22,8 @@ public:
   int Execute(PKCommandContext* context) override;
   // The new-page dialog filled from the record; OK keeps its answer.
   int EditSettings() override;
+  // The template page file of the recorded values (empty: none).
+  KxFilePath GetNewPageTemplatePath() const;
 
   // While a new-page step is played: its values, and 2 when they are to be
   // used without the dialog (its dialog is off) or 1 when the dialog shows

@@ -24,7 +24,7 @@
 //   PKPageDocumentNew.cpp       new page (OnNewDocument)
 //   PKPageDocumentSaveAs.cpp    the save-as dialog (FileSaveDialog)
 //   PKPageDocumentPrint.cpp     print and output settings
-//   PKPageDocumentPreview.cpp   RenderPreview
+//   PKPageDocumentPreview.cpp   RenderPreview, RenderFramePreview
 //   PKPageDocumentSetup.cpp     new-page set-up, guides, text import, group, panel
 //                               and frame layers, tone display settings
 //   PKPageDocumentOutput.cpp    output layer lists and their order
@@ -344,6 +344,13 @@ public:
   // dpi on white; the caller's (KxVOffscreen::DeleteOffscreen).
   KxVOffscreen* RenderPreview(double resolution, const KxRect* rect, int layerChoice, int selectionClip,
                               int useActiveArray, int lastChoice);
+  // A new 32-bit picture of area (page pixels) at resolution dpi on empty
+  // paper, with the balloon frames of the visible layers drawn by the layers
+  // (PKFramePreviewPainter) with the option, the value and the two colours.
+  // Throws on a resolution that is not positive, an empty area or a picture
+  // too large to make. The caller's (KxVOffscreen::DeleteOffscreen).
+  KxVOffscreen* RenderFramePreview(double resolution, const KxRect& area, int option, double value,
+                                   uint32_t lineColour, uint32_t fillColour);
 
   // The page's own print settings, in force when HasOwnPrintSettings is 1;
   // setting them puts them in force.

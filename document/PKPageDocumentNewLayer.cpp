@@ -135,6 +135,8 @@ int PKPageDocument::Add3DRXLayer(const char* modelPath) {
   group->SetSelected(1);
   InsertLayer(group, PlaceLayerAboveCurrent(group), 1);
   made.release();
+  // A played-back step waits for the user to set the new layer up.
+  if (pkGetAppHost()->IsPlayingActions()) pkGetPageServices()->SetActionWait();
   pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 0);
   return 1;
 }

@@ -96,7 +96,7 @@ void PKPageDocument::BuildOutputLayerList(PKLayerArray& dst, PKLayerArray& src, 
         const int py = int(layer->GetPosition().y * base / high);
         const KxRect clip(int(r.left * base / own) + px, int(r.top * base / own) + py,
                           int(r.right * base / own) + px, int(r.bottom * base / own) + py);
-        for (int k = start; k < dst.GetCount(); ++k) dst.GetLayer(k)->SetClipRect(clip);
+        for (int k = start; k < dst.GetCount(); ++k) dst.GetLayer(k)->SetSettingsRect(clip);
       }
       // Each reverse layer of the group gets one copy with reverse mode 1 at the start of the
       // group's range (in the order met), so the output renderer opens the reversed area

@@ -1,8 +1,15 @@
-// A page rendered into a new image: thumbnails, previews, plug-ins, materials.
+// A page rendered into a new image: thumbnails, previews, plug-ins, materials,
+// and the picture of its balloon frames for the balloon preview.
 #include "PKPageDocument.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
+#include "PKFramePreviewPainter.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -11,6 +18,20 @@ namespace PKTOOL {
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFu;  // the paper under every preview
+// No side of a balloon-frame picture is longer (a B4 spread at 1200 dpi is
+// about 20000 pixels wide).
+constexpr double kMaxFramePictureSide = 65536.0;
+
+// Visible layers bottom first; the members of a group after the group, so
+// balloons inside panels and folders are drawn too.
+void PaintFrames(PKLayerArray& list, const PKFramePreviewTarget& target) {
+  for (int i = 0; i < list.GetCount(); ++i) {
+    PKLayer* layer = list.GetLayer(i);
+    if (!layer || !layer->IsVisible()) continue;
+    if (auto* painter = dynamic_cast<PKFramePreviewPainter*>(layer)) painter->DrawFramePreview(target);
+    if (PKLayerArray* members = layer->GetChildArray()) PaintFrames(*members, target);
+  }
+}
 }  // namespace
 
 KxVOffscreen* PKPageDocument::RenderPreview(double resolution, const KxRect* rect, int layerChoice, int selectionClip,
@@ -41,6 +62,39 @@ KxVOffscreen* PKPageDocument::RenderPreview(double resolution, const KxRect* rec
     options.arrayChoice = useActiveArray;
     options.viewChoice = lastChoice;
     RenderToOffscreen(image, options);
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(image);
+    throw;
+  }
+  return image;
+}
+
+KxVOffscreen* PKPageDocument::RenderFramePreview(double resolution, const KxRect& area, int option, double value,
+                                                 uint32_t lineColour, uint32_t fillColour) {
+  const double base = m_pageInfo.GetBaseResolution();
+  if (!(resolution > 0.0) || !(base > 0.0) || resolution > 1.0e5 || area.IsRectEmpty())
+    kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  // The picture's pixels are the area's corners mapped as the painters map them.
+  const double width = std::max(1.0, std::round((double(area.right) - area.left) * resolution / base));
+  const double height = std::max(1.0, std::round((double(area.bottom) - area.top) * resolution / base));
+  if (width > kMaxFramePictureSide || height > kMaxFramePictureSide)
+    kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(32);
+  if (!image) kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
+  try {
+    image->Create(kxGetVirtualMemory(), int(width), int(height), resolution);
+    image->SetClearColor(kWhite);
+    image->RectFill(KxRect(0, 0, int(width), int(height)), 0, kWhite);
+    PKFramePreviewTarget target;
+    target.picture = image;
+    target.area = area;
+    target.baseResolution = base;
+    target.resolution = resolution;
+    target.option = option;
+    target.value = value;
+    target.lineColour = lineColour;
+    target.fillColour = fillColour;
+    PaintFrames(m_layers, target);
   } catch (...) {
     KxVOffscreen::DeleteOffscreen(image);
     throw;

@@ -41,6 +41,10 @@ public:
   virtual void SetCursorResource(int id);
   // Quick mask colour preference (colour word 0x00BBGGRR).
   virtual uint32_t GetQuickMaskColor();
+  // Sets the application's action-wait flag: action playback waits before
+  // its next step until the flag is cleared (a new 3D layer's property page
+  // clears it when it closes). The base: no playback, nothing to set.
+  virtual void SetActionWait() {}
   // The history palette shows the undo lists again (the base: no palette).
   virtual void RefreshHistoryPalette();
   // The default tone's name and resolution (dpi).

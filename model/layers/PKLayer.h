@@ -254,8 +254,11 @@ public:
   void SetStoredRect(const KxRect& r) { m_storedRect = r; }
   const KxRect& GetExtentRect() const { return m_extentRect; }
   void SetExtentRect(const KxRect& r) { m_extentRect = r; }
+  // The rectangle setting: when not empty, drawing of the layer is limited
+  // to it (page pixels at the page's base resolution). PKLockLayerSettings
+  // captures and restores it.
   const KxRect& GetClipRect() const { return m_clipRect; }
-  void SetClipRect(const KxRect& r) { m_clipRect = r; }
+  void SetSettingsRect(const KxRect& r) { m_clipRect = r; }
   PKLayer* GetMaskLayer() const { return m_maskLayer; }
   void SetMaskLayer(PKLayer* mask) { m_maskLayer = mask; }
   int GetSkipImage() const { return m_skipImage; }

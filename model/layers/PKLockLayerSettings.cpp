@@ -76,7 +76,7 @@ void PKLockLayerSettings::Restore() {
   layer->SetSubColor(m_subColor);
   layer->SetToneAreaColor(m_toneAreaColor);
   layer->SetToneAreaOpacity(m_toneAreaOpacity);
-  layer->SetClipRect(m_clipRect);
+  layer->SetSettingsRect(m_clipRect);
   if (m_restoreMask) layer->SetMaskLayer(m_maskLayer);
   layer->SetRedrawRequired(m_redrawRequired);
   layer->SetDrawMainColor(m_drawMain);

@@ -66,6 +66,7 @@ public:
     KxFilePath path;
     playbackValues.push_back(PKCommandFileNewPage::GetPlaybackValues(info, single, path));
     playbackSingle = single;
+    playbackTemplate = path.GetPathString().GetStr();
     return newWindowResult;
   }
   int RevertDocWindow(void* window, int ask) override {
@@ -94,6 +95,7 @@ public:
   std::vector<int> newWindows;
   std::vector<int> playbackValues;
   int playbackSingle = -1;
+  std::string playbackTemplate;
   int newWindowResult = 1;
   std::vector<int> reverts;
   std::vector<int> prints;
@@ -382,11 +384,13 @@ TEST_F(FileCommandTest, NewWindowsRecordAndPlayedNewPageStepGivesItsValues) {
   host.playbackValues.clear();
   PKPageInfo info(600.0, 1200, 1600);
   PlayStep(CreateFileNewPageCommand(info, 0, nullptr), 0);
-  PlayStep(CreateFileNewPageCommand(info, 0, nullptr), 1);
+  const KxFilePath templ("/templates/two panels.qpg");
+  PlayStep(CreateFileNewPageCommand(info, 0, &templ), 1);
   ASSERT_EQ(host.playbackValues.size(), 2u);
   EXPECT_EQ(host.playbackValues[0], 2);  // dialog off: made without asking
   EXPECT_EQ(host.playbackValues[1], 1);  // dialog on: asked, filled with the values
   EXPECT_EQ(host.playbackSingle, 0);
+  EXPECT_EQ(host.playbackTemplate, "/templates/two panels.qpg");
   // Outside playback nothing is given.
   PKPageInfo out;
   int single = 1;

@@ -109,7 +109,7 @@ TEST_F(OutputList, PanelMembersCarryThePanelClipAndGroupsFollowTheirMembers) {
   PKLayer* inside = add(new Named("inside", 1), panel->GetChildArray());
   add(panel);
   PKLayer* other = add(new Named("other", 1));
-  other->SetClipRect(KxRect(1, 2, 3, 4));
+  other->SetSettingsRect(KxRect(1, 2, 3, 4));
 
   doc.BuildOutputLayerList(out, doc.GetLayers(), nullptr, 1);
   EXPECT_EQ(Names(out), "inside panel other");

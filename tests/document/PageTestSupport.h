@@ -49,6 +49,7 @@ struct RecordingServices : PKPageServices {
     calls.push_back({"update", a});
     PKPageServices::UpdatePageViews(doc, a, b, c, d);
   }
+  void SetActionWait() override { calls.push_back({"actionWait", 1}); }
   uint32_t GetModifierKeys() override { return keys; }
   void ShowError(const KxException&) override { ++errorsShown; }
   void ShowErrorCode(uint32_t) override { ++errorsShown; }

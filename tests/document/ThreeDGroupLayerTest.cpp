@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "PKAppHost.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
 #include "PageTestSupport.h"
@@ -77,6 +78,23 @@ TEST_F(ThreeDGroupLayerTest, DuplicateKeepsTheModelPath) {
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(std::string(copied->Get3DInfo().modelPath.GetStr()), model);
   EXPECT_EQ(copied->Get3DInfo().GetDataSize(), 3u);
+}
+
+// A 3D layer made by a played-back step holds the playback until the user has
+// set it up; made by the user, nothing waits.
+TEST_F(ThreeDGroupLayerTest, PlaybackWaitsForTheNewLayer) {
+  struct PlayingApp : PKAppHost {
+    int IsPlayingActions() const override { return playing; }
+    int playing = 0;
+  } app;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  for (int playing : {0, 1}) {
+    SCOPED_TRACE(playing);
+    app.playing = playing;
+    services.calls.clear();
+    ASSERT_EQ(doc->Add3DRXLayer(nullptr), 1);
+    EXPECT_EQ(services.Count("actionWait"), playing);
+  }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
 TEST_F(OutputThroughEntry, ClipFromZeroKeepsTheFirstRowAndColumn) {
   // The clip (0, 0, 600, 600) of a 600 dpi page, output at 1200 dpi: the magnified ink covers
   // destination pixels 0 to 15 including row and column 0.
-  m_layer.SetClipRect(KxRect(0, 0, 600, 600));
+  m_layer.SetSettingsRect(KxRect(0, 0, 600, 600));
   Image out = page(32, 1200);
   PKDrawRequest r;
   r.right = 64;

@@ -107,12 +107,12 @@ TEST_F(DrawEntry, HiddenOrTransparentLayersDrawNothing) {
 
 TEST_F(DrawEntry, ClipRectangleAtTheDestinationResolution) {
   // A clip from 0 at 600 dpi keeps row and column 0 of a 1200 dpi destination.
-  m_layer.SetClipRect(KxRect(0, 0, 600, 600));
+  m_layer.SetSettingsRect(KxRect(0, 0, 600, 600));
   Image fine = page(1200);
   m_layer.DrawInto(fine.get(), nullptr, request());
   EXPECT_EQ(grey(fine.get(), 0, 0), std::make_pair(255, 0));
   // A clip of (4, 4, 8, 8) page pixels is (2, 2, 4, 4) at 300 dpi.
-  m_layer.SetClipRect(KxRect(4, 4, 8, 8));
+  m_layer.SetSettingsRect(KxRect(4, 4, 8, 8));
   Image coarse = page(300);
   m_layer.DrawInto(coarse.get(), nullptr, request());
   EXPECT_EQ(grey(coarse.get(), 1, 1).first, 0);

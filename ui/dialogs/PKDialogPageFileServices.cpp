@@ -22,7 +22,7 @@ int PKDialogPageFileServices::RunNewPageDialog(PKPageInfo& info, int& singlePage
   if (dialog.DoModal(kxwGetMainWnd()) != 1) return IDCANCEL;
   info = dialog.m_pageInfo;
   singlePage = dialog.m_nStructure;
-  templatePath = dialog.m_templateFile.GetPathString();
+  templatePath = dialog.GetTemplatePath().GetPathString();
   return IDOK;
 }
 

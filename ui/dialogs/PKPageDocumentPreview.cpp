@@ -31,12 +31,22 @@ SIZE PKPageDocumentPreview::GetPaperSize() const {
 
 int PKPageDocumentPreview::Render(const PKPagePreviewRender& render) {
   FreePicture();
-  if (!m_pDocument || render.mode == 1 || render.resolution <= 0) return 0;
+  if (!m_pDocument || render.resolution <= 0) return 0;
   KxRect area;
   if (render.area) area = KxRect(render.area->left, render.area->top, render.area->right, render.area->bottom);
   try {
-    m_pPicture = m_pDocument->RenderPreview(render.resolution, render.area ? &area : nullptr, render.flags,
-                                            render.option, 0, 0);
+    if (render.mode == 1) {
+      // The balloon frames always cover a rectangle: without an area, the paper.
+      if (!render.area) {
+        const SIZE paper = GetPaperSize();
+        area = KxRect(0, 0, paper.cx, paper.cy);
+      }
+      m_pPicture = m_pDocument->RenderFramePreview(render.resolution, area, render.option, render.frameValue,
+                                                   render.frameColours[0], render.frameColours[1]);
+    } else {
+      m_pPicture = m_pDocument->RenderPreview(render.resolution, render.area ? &area : nullptr, render.flags,
+                                              render.option, 0, 0);
+    }
   } catch (...) {
     m_pPicture = nullptr;
   }

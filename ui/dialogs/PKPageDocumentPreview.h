@@ -1,6 +1,7 @@
 // A page document as the page preview window sees it: its paper, its picture
-// made by the page's preview renderer, its outline, crop marks and frames,
-// and the panel a page window has opened on it.
+// made by the page's preview renderer (mode 0) or its balloon-frame renderer
+// (mode 1), its outline, crop marks and frames, and the panel a page window
+// has opened on it.
 #pragma once
 
 #include "PKPagePreviewSource.h"
@@ -20,7 +21,6 @@ class PKPageDocumentPreview : public PKPagePreviewSource {
 
   double GetBaseResolution() const override;
   SIZE GetPaperSize() const override;
-  // The balloon-frame renderer is not part of the page yet: mode 1 makes no picture.
   int Render(const PKPagePreviewRender& render) override;
   int HasPicture() const override { return m_pPicture != nullptr; }
   SIZE GetPictureSize() const override;

@@ -1,7 +1,7 @@
 // Asks for the geometry of a new page, typed on the size tab or taken from a
 // paper template, and whether it is a single page or a two-page spread. The
 // caller's page info is copied; after OK the caller reads m_pageInfo,
-// m_nStructure and m_templateFile (the template's page file, empty when the
+// m_nStructure and GetTemplatePath (the template's page file, empty when the
 // size tab was used).
 #pragma once
 
@@ -34,6 +34,7 @@ class PKWNewPageDlg : public KxWDialogImplT<KxWindow> {
   void UpdatePreview(int templateMode) { m_panes.UpdatePreview(templateMode); }
   void OnTabChanged() { m_panes.OnTabChanged(); }
   PKPageSettingPanes& Panes() { return m_panes; }
+  const KxFilePath& GetTemplatePath() const { return m_templateFile; }
 
   PKPageInfo m_pageInfo;
   int32_t m_nStructure;

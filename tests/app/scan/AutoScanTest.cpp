@@ -17,12 +17,15 @@
 #include "PKBitmapLayer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
+#include "PKPixelFilter.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServices.h"
 #include "PKTransform.h"
+#include "kxErrorCodes.h"
 #include "PkImagePool.h"
 #include "PkSaneTestDevice.h"
 #include "PkScratchFolder.h"
+#include "PkThrownCode.h"
 #include "ScanTestSupport.h"
 #include "twain/PkTwainDriver.h"
 
@@ -132,6 +135,49 @@ TEST(AutoScanRecording, CentresCornersAndTheDialogsSteps) {
   plain.RecordRotation(1, 0, 0);
   plain.KeepFromLastStart();
   EXPECT_EQ(Kinds(plain), (std::vector<int>{0, 1}));
+}
+
+// A slot comes out as the transformer's step record, field for field (the
+// two fields the file does not store included); there are eight slots.
+TEST(AutoScanRecording, ASlotIsCopiedOutAsTheTransformersStepRecord) {
+  NoHost host;
+  PKAutoScan scan(&host);
+  PKTOOL::PKAutoScanSlot& s = scan.GetSlot(6);
+  for (int i = 0; i < 6; ++i) s.ints1[i] = 10 + i;
+  for (int i = 0; i < 3; ++i) s.doubles1[i] = 0.5 + i;
+  for (int i = 0; i < 4; ++i) s.ints2[i] = 20 + i;
+  s.double2 = -3.25;
+  for (int i = 0; i < 3; ++i) s.ints3[i] = 30 + i;
+  s.unstored1 = 40;
+  s.int4 = 32;
+  for (int i = 0; i < 32; ++i) s.points[i][0] = i, s.points[i][1] = 255 - i;
+  for (int i = 0; i < 256; ++i) s.table[i] = uint8_t(255 - i);
+  s.unstored2[3] = 7;
+
+  PKTOOL::_ADJUSTPARAM r;
+  scan.GetTransformStep(6, r);
+  EXPECT_EQ((std::vector<int>{r.brightness, r.contrast, r.reserved1, r.threshold, r.levelsCount, r.reserved2}),
+            (std::vector<int>{10, 11, 12, 13, 14, 15}));
+  EXPECT_EQ((std::vector<double>{r.levelInput[0], r.levelInput[1], r.levelInput[2]}),
+            (std::vector<double>{0.5, 1.5, 2.5}));
+  EXPECT_EQ((std::vector<int>{r.levelOutput[0], r.levelOutput[1], r.levelOutput[2], r.reserved3}),
+            (std::vector<int>{20, 21, 22, 23}));
+  EXPECT_EQ(r.reserved4, -3.25);
+  EXPECT_EQ((std::vector<int>{r.reserved5[0], r.reserved5[1], r.reserved5[2], r.spare, r.pointCount}),
+            (std::vector<int>{30, 31, 32, 40, 32}));
+  for (int i = 0; i < 32; ++i) {
+    EXPECT_EQ(r.points[i].x, i);
+    EXPECT_EQ(r.points[i].y, 255 - i);
+  }
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(r.curve[i], 255 - i);
+  EXPECT_EQ(r.spareTail[3], 7);
+
+  // Another slot is another record; no slot lies outside the eight.
+  scan.GetTransformStep(7, r);
+  EXPECT_EQ(r.brightness, 0);
+  EXPECT_EQ(r.curve[0], 0);
+  for (int bad : {-1, PKAutoScan::kSlotCount})
+    EXPECT_EQ(pktest::CodeOf([&] { scan.GetTransformStep(bad, r); }), (int)KXERR_INVALID_PARAMETER) << bad;
 }
 
 // ---- The settings file ---------------------------------------------------------

@@ -10,6 +10,10 @@
 #include "../SavedDocuments.h"
 #include "KxVOffscreen.h"
 #include "PKAppScanning.h"
+#include "PKCommandHost.h"
+#include "PKImageImportHost.h"
+#include "PKPageServices.h"
+#include "PKPixelFilter.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
@@ -190,6 +194,27 @@ TEST_F(ProgramScan, TheAutomaticScansSettingsAreWrittenAtExitAndReadAtTheNextSta
   ASSERT_EQ(next.GetAutoScan().GetSteps().size(), 2u);
   EXPECT_EQ(next.GetAutoScan().GetSteps()[0].move.y, 2.5);
   EXPECT_EQ(next.GetAutoScan().GetSteps()[1].fitFlags, 0x11u);
+}
+
+// An import made while the automatic scan runs takes each slot's mode and
+// record from the program's scan object; the page's action-wait request is
+// the flag action playback waits on.
+TEST_F(ProgramScan, PageServicesReachTheScansSlotsAndThePlaybackWait) {
+  PKTOOL::PKAutoScan& scan = app->GetScanning()->GetAutoScan();
+  scan.SetSlotMode(5, 3);
+  scan.GetSlot(5).ints1[0] = 42;
+  scan.GetSlot(5).table[9] = 99;
+  int mode = -1;
+  PKTOOL::_ADJUSTPARAM record;
+  PKTOOL::pkGetPageServices()->GetImageImportHost().GetAutoScanTransformStep(5, mode, record);
+  EXPECT_EQ(mode, 3);
+  EXPECT_EQ(record.brightness, 42);
+  EXPECT_EQ(record.curve[9], 99);
+
+  PKTOOL::pkGetCommandHost()->SetBusy(0);
+  PKTOOL::pkGetPageServices()->SetActionWait();
+  EXPECT_EQ(PKTOOL::pkGetCommandHost()->IsBusy(), 1);
+  PKTOOL::pkGetCommandHost()->SetBusy(0);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(OutputDraw, ClipAndDestinationDepth) {
   };
   for (const Case& c : cases) {
     m_render.calls.clear();
-    m_layer.SetClipRect(c.clip);
+    m_layer.SetSettingsRect(c.clip);
     Image dst = image(16, c.res);
     m_layer.DrawForOutput(dst.get(), nullptr, request());
     if (c.expected.IsRectEmpty()) {
@@ -168,7 +168,7 @@ TEST_F(OutputDraw, ClipAndDestinationDepth) {
     }
     EXPECT_EQ(m_layer.GetClipRect(), c.clip);
   }
-  m_layer.SetClipRect(KxRect());
+  m_layer.SetSettingsRect(KxRect());
   // Only 16- and 32-bit page images are drawn into; a hidden layer draws nothing.
   m_render.calls.clear();
   for (int depth : {1, 2, 8, 24}) {

@@ -29,7 +29,7 @@ TEST(PKLockLayerSettings, RestoresOnExceptionOnceAndWithOptions) {
     l->SetOpacity(5);
     l->SetVisible(0);
     l->SetMainColor(0x22);
-    l->SetClipRect(KxRect(0, 0, 5, 5));
+    l->SetSettingsRect(KxRect(0, 0, 5, 5));
     l->SetSelected(0);
     l->SetFolderDepth(0);
     l->SetSize(1, 1);

@@ -95,7 +95,7 @@ TEST_F(NewDocumentDialogs, NewPageFromTheSizeTabAndSharedTabState) {
   EXPECT_EQ(previewTemplateMode, 0);
   EXPECT_NEAR(dialog.m_pageInfo.GetPageWidth().GetAs(KxLength::kUnitMillimeter), 182, 1e-9);
   EXPECT_EQ(dialog.m_nStructure, 1);
-  EXPECT_TRUE(dialog.m_templateFile.IsEmpty());
+  EXPECT_TRUE(dialog.GetTemplatePath().IsEmpty());
   EXPECT_EQ(state.tabIndex, 0);
   EXPECT_EQ(state.currentFolder, KxFilePath(lib.factory.c_str()));
 }
@@ -147,7 +147,7 @@ TEST_F(NewDocumentDialogs, NewPageFromATemplateNeedsOneFocused) {
   EXPECT_EQ(openAfterFolderOk, 1);
   EXPECT_TRUE(pktest::Alerts().empty());
   EXPECT_EQ(previewTitle, "A4 template");
-  EXPECT_EQ(dialog.m_templateFile, KxFilePath((a4 + "/a4.qpg").c_str()));
+  EXPECT_EQ(dialog.GetTemplatePath(), KxFilePath((a4 + "/a4.qpg").c_str()));
   EXPECT_STREQ(dialog.m_pageInfo.GetName().GetStr(), "A4 template");
   EXPECT_EQ(state.tabIndex, 1);
   EXPECT_EQ(state.selectedTemplate, KxFilePath(a4.c_str()));

@@ -2,6 +2,10 @@
 
 #include "DialogsTestSupport.h"
 #include "KxVirtualMemory.h"
+#include "KxVOffscreen.h"
+#include "PKFramePreviewPainter.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKPageDocumentPreview.h"
 #include "PKWPagePreviewCtrl.h"
@@ -9,9 +13,21 @@
 
 using namespace PKTOOL;
 
+namespace {
+// A balloon whose frame covers the whole area, in the line colour.
+struct AreaBalloon : PKLayer, PKFramePreviewPainter {
+  void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
+  void DrawOverlayOnView(PKPageViewBase*) override {}
+  void DrawFramePreview(const PKFramePreviewTarget& target) override {
+    target.picture->RectFill(target.ToPicture(target.area), 0, target.lineColour);
+  }
+};
+}  // namespace
+
 // A page shown in the preview window through the page document: the picture
 // of the page fills its paper, a panel is framed only while a page window has
-// one open, and the balloon-frame picture is not made.
+// one open, and render mode 1 shows the balloon frames of the page's area in
+// the colours the window was given.
 TEST(PageDocumentPreview, ShowsThePageAtTheWindowsZoom) {
   kxCreateVirtualMemoryInFolder(1, 20, nullptr);
   PKServicesScope scope(pktest::DocumentServices());
@@ -36,7 +52,21 @@ TEST(PageDocumentPreview, ShowsThePageAtTheWindowsZoom) {
   HDC buffer = preview.GetPictureDC();
   EXPECT_EQ(GetPixel(buffer, (shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2), RGB(255, 255, 255));
   EXPECT_EQ(GetPixel(buffer, shown.left, (shown.top + shown.bottom) / 2), RGB(0, 0, 255));
+  doc.GetLayers().InsertLayer(new AreaBalloon, 0, -1);
   preview.SetRenderMode(1);
+  preview.SetFrameRenderParams(1.0, 0xff00ff00u, 0);
+  const RECT area{0, 0, paper.cx / 2, paper.cy};
+  preview.SetArea(1, area);
+  EXPECT_EQ(preview.Rerender(), 1);
+  ASSERT_TRUE(source.HasPicture());
+  EXPECT_NEAR(source.GetPictureSize().cx, paper.cx / 20, 1);
+  EXPECT_NEAR(source.GetPictureSize().cy, paper.cy / 10, 1);
+  shown = RECT{0, 0, area.right, area.bottom};
+  preview.MapRect(&shown);
+  EXPECT_EQ(GetPixel(buffer, (shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2), RGB(0, 255, 0));
+  // A renderer that fails leaves no picture.
+  preview.SetFrameRenderParams(1.0, 0xff00ff00u, 0);
+  preview.SetArea(1, RECT{5, 5, 5, 5});
   EXPECT_EQ(preview.Rerender(), 0);
   EXPECT_FALSE(source.HasPicture());
   DestroyWindow(preview.GetHandle());
