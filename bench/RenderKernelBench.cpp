@@ -31,6 +31,7 @@
 
 #include "BlendGray16.h"
 #include "BlendRgb32.h"
+#include "PKKernelSwitch.h"
 
 using namespace PKTOOL;
 
@@ -205,6 +206,12 @@ void OursInto(benchmark::State& state, int depth, int factor, int bpp) {
 }
 
 void Ours(benchmark::State& state, int depth, int factor) { OursInto<OursColour>(state, depth, factor, 4); }
+// The same colour kernels kept to SSE2 (the processor's AVX2 left unused).
+void OursSse2(benchmark::State& state, int depth, int factor) {
+  PKSetKernelAvx2(false);
+  OursInto<OursColour>(state, depth, factor, 4);
+  PKSetKernelAvx2(true);
+}
 void OursGrey(benchmark::State& state, int depth, int factor) { OursInto<OursGreyRun>(state, depth, factor, 2); }
 
 void Pixman(benchmark::State& state, int depth, int factor, pixman_format_code_t format) {
@@ -222,11 +229,13 @@ BENCHMARK_CAPTURE(Ours, a1_same, 1, 1);
 BENCHMARK_CAPTURE(Pixman, a1_same, 1, 1, PIXMAN_a8r8g8b8);
 BENCHMARK_CAPTURE(Ours, a8_same, 8, 1);
 BENCHMARK_CAPTURE(Pixman, a8_same, 8, 1, PIXMAN_a8r8g8b8);
+BENCHMARK_CAPTURE(OursSse2, a8_same, 8, 1);
 BENCHMARK_CAPTURE(PixmanOver, a8_same, 1);
 BENCHMARK_CAPTURE(Ours, a1_x2, 1, 2);
 BENCHMARK_CAPTURE(Pixman, a1_x2, 1, 2, PIXMAN_a8r8g8b8);
 BENCHMARK_CAPTURE(Ours, a8_x2, 8, 2);
 BENCHMARK_CAPTURE(Pixman, a8_x2, 8, 2, PIXMAN_a8r8g8b8);
+BENCHMARK_CAPTURE(OursSse2, a8_x2, 8, 2);
 BENCHMARK_CAPTURE(PixmanOver, a8_x2, 2);
 BENCHMARK_CAPTURE(OursGrey, a1_same, 1, 1);
 BENCHMARK_CAPTURE(Pixman, grey_a1_same, 1, 1, PIXMAN_a4r4g4b4);
