@@ -7,7 +7,10 @@
 // and beside pixman's a8 OVER path, which keeps only the coverage byte (OVER and OVER_REVERSE
 // raise alpha alike): pixman then reads and writes one byte a pixel where the grey buffer
 // reads and writes two and also blends the grey. Both sides restore the destination from the
-// same fresh copy in every iteration, so that copy costs the same on both.
+// same fresh copy in every iteration, so that copy costs the same on both. The 8-bit colour
+// cases also run beside pixman's OVER of the solid through the a8 mask into a8r8g8b8, the
+// path pixman specialises in SSE2 (OVER paints over covered pixels where the page buffer
+// keeps them, so its output check leaves those out).
 //
 // Before the timing each case checks once that both sides produce the same block: coverage
 // within 1 of pixman's alpha (a8r8g8b8 for the colour buffer, a8 for the grey buffer), and
@@ -28,6 +31,7 @@
 
 #include "BlendGray16.h"
 #include "BlendRgb32.h"
+#include "PKKernelSwitch.h"
 
 using namespace PKTOOL;
 
@@ -94,8 +98,9 @@ struct PixmanCase {
   pixman_format_code_t format;
   pixman_op_t op;
   pixman_image_t *dst, *mask, *solid;
-  PixmanCase(int depth, int factor, pixman_format_code_t f)
-      : b(PIXMAN_FORMAT_BPP(f) / 8, true), format(f), op(f == PIXMAN_a8 ? PIXMAN_OP_OVER : PIXMAN_OP_OVER_REVERSE) {
+  PixmanCase(int depth, int factor, pixman_format_code_t f, bool over = false)
+      : b(PIXMAN_FORMAT_BPP(f) / 8, true), format(f),
+        op(f == PIXMAN_a8 || over ? PIXMAN_OP_OVER : PIXMAN_OP_OVER_REVERSE) {
     const int bpp = PIXMAN_FORMAT_BPP(f) / 8;
     dst = pixman_image_create_bits(f, kEdge, kEdge, reinterpret_cast<uint32_t*>(b.dst.data()), kEdge * bpp);
     mask = depth == 1 ? pixman_image_create_bits(PIXMAN_a1, kEdge, kEdge, reinterpret_cast<uint32_t*>(b.a1Lsb.data()), kEdge / 8)
@@ -155,6 +160,41 @@ bool Matches(int depth, int factor) {
   return done[key] = same;
 }
 
+// Once per factor: whether our 8-bit colour block matches pixman's OVER of the same solid
+// through the a8 mask into a8r8g8b8 on every pixel the block leaves uncovered. OVER paints over
+// the covered pixels (a seventh of the block) where the page buffer keeps them, so those are
+// left out; elsewhere both blend the same ink into the same fresh pixel.
+bool MatchesOver(int factor) {
+  static std::map<int, bool> done;
+  if (auto it = done.find(factor); it != done.end()) return it->second;
+  Block colour(4);
+  OursColour(colour, 8, factor);
+  PixmanCase over(8, factor, PIXMAN_a8r8g8b8, true);
+  over.Run();
+  int worstColour = 0, worstCoverage = 0;
+  for (size_t p = 0; p < size_t(kEdge) * kEdge; ++p) {
+    if (colour.fresh[p * 4 + 3] != 0) continue;
+    const int a = over.b.dst[p * 4 + 3];
+    for (int c = 0; c < 3; ++c)
+      worstColour = std::max(worstColour, std::abs(colour.dst[p * 4 + c] - (over.b.dst[p * 4 + c] + 255 - a)));
+    worstCoverage = std::max(worstCoverage, std::abs(colour.dst[p * 4 + 3] - a));
+  }
+  const bool same = worstColour <= kColourTolerance && worstCoverage <= kCoverageTolerance;
+  if (!same)
+    std::fprintf(stderr, "OVER a8 x%d: largest differences colour %d coverage %d\n", factor, worstColour, worstCoverage);
+  return done[factor] = same;
+}
+
+// pixman's OVER of a solid through an a8 mask into a8r8g8b8 (its SSE2 fast path).
+void PixmanOver(benchmark::State& state, int factor) {
+  if (!MatchesOver(factor)) return state.SkipWithError("the kernel's block differs from pixman's");
+  PixmanCase c(8, factor, PIXMAN_a8r8g8b8, true);
+  for (auto _ : state) {
+    c.Run();
+    benchmark::DoNotOptimize(c.b.dst.data());
+  }
+}
+
 template <auto Run>
 void OursInto(benchmark::State& state, int depth, int factor, int bpp) {
   if (!Matches(depth, factor)) return state.SkipWithError("the kernel's block differs from pixman's");
@@ -166,6 +206,12 @@ void OursInto(benchmark::State& state, int depth, int factor, int bpp) {
 }
 
 void Ours(benchmark::State& state, int depth, int factor) { OursInto<OursColour>(state, depth, factor, 4); }
+// The same colour kernels kept to SSE2 (the processor's AVX2 left unused).
+void OursSse2(benchmark::State& state, int depth, int factor) {
+  PKSetKernelAvx2(false);
+  OursInto<OursColour>(state, depth, factor, 4);
+  PKSetKernelAvx2(true);
+}
 void OursGrey(benchmark::State& state, int depth, int factor) { OursInto<OursGreyRun>(state, depth, factor, 2); }
 
 void Pixman(benchmark::State& state, int depth, int factor, pixman_format_code_t format) {
@@ -183,10 +229,14 @@ BENCHMARK_CAPTURE(Ours, a1_same, 1, 1);
 BENCHMARK_CAPTURE(Pixman, a1_same, 1, 1, PIXMAN_a8r8g8b8);
 BENCHMARK_CAPTURE(Ours, a8_same, 8, 1);
 BENCHMARK_CAPTURE(Pixman, a8_same, 8, 1, PIXMAN_a8r8g8b8);
+BENCHMARK_CAPTURE(OursSse2, a8_same, 8, 1);
+BENCHMARK_CAPTURE(PixmanOver, a8_same, 1);
 BENCHMARK_CAPTURE(Ours, a1_x2, 1, 2);
 BENCHMARK_CAPTURE(Pixman, a1_x2, 1, 2, PIXMAN_a8r8g8b8);
 BENCHMARK_CAPTURE(Ours, a8_x2, 8, 2);
 BENCHMARK_CAPTURE(Pixman, a8_x2, 8, 2, PIXMAN_a8r8g8b8);
+BENCHMARK_CAPTURE(OursSse2, a8_x2, 8, 2);
+BENCHMARK_CAPTURE(PixmanOver, a8_x2, 2);
 BENCHMARK_CAPTURE(OursGrey, a1_same, 1, 1);
 BENCHMARK_CAPTURE(Pixman, grey_a1_same, 1, 1, PIXMAN_a4r4g4b4);
 BENCHMARK_CAPTURE(Pixman, grey_a8dst_a1_same, 1, 1, PIXMAN_a8);

@@ -30,6 +30,8 @@
 #include "kxGrey.h"
 #include "kxPaintBehind.h"
 
+#include "Blend8BitRgbRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -38,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace PKTOOL::kernel {
 
@@ -427,7 +430,39 @@ void walkFast(const Args& k, const S& s, const R& rule) {
   uint8_t* drow = k.dst;
   const uint8_t* mrow = k.mask;
   const uint8_t* srow = k.src;
-  if constexpr (N == 0) {
+  if constexpr (N == 0 && requires { rule.row(drow, mrow, srow, 0); }) {
+    // Rules with a row form: each source row is expanded once to one byte a destination
+    // pixel and drawn as a same-size row into every destination row it covers.
+    const int w = k.x1 - k.x0;
+    uint8_t local[1024];
+    std::unique_ptr<uint8_t[]> wide;
+    uint8_t* line = local;
+    if (w > int(sizeof local)) {
+      wide.reset(new uint8_t[size_t(w)]);
+      line = wide.get();
+    }
+    const int firstRun = k.f - (k.x0 % k.f);
+    int rowLeft = k.f - (k.y0 % k.f);
+    expandMagnifiedRow(line, srow, w, k.f, firstRun);
+    for (int y = k.y0; y < k.y1; ++y) {
+      rule.row(drow, M ? mrow : nullptr, line, w);
+      drow += k.dstStride;
+      if constexpr (M) mrow += k.maskStride;
+      if (--rowLeft == 0 && y + 1 < k.y1) {
+        rowLeft = k.f;
+        srow += k.srcStride;
+        expandMagnifiedRow(line, srow, w, k.f, firstRun);
+      }
+    }
+  } else if constexpr (N == 1 && requires { rule.row(drow, mrow, srow, 0); }) {
+    const int w = k.x1 - k.x0;
+    for (int y = k.y0; y < k.y1; ++y) {
+      rule.row(drow, M ? mrow : nullptr, srow, w);
+      drow += k.dstStride;
+      if constexpr (M) mrow += k.maskStride;
+      srow += k.srcStride;
+    }
+  } else if constexpr (N == 0) {
     const int f = k.f;
     const int ph = S::phase(k.firstX);
     const int firstRun = f - (k.x0 % f);

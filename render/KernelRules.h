@@ -8,6 +8,7 @@
 // zero strengths they skip; those choices are the flags of each rule.
 #pragma once
 
+#include "Blend8BitRgbRows.h"
 #include "KernelCore.h"
 #include "KernelTables.h"
 
@@ -111,6 +112,15 @@ struct Byte8Rule : WordInk<D> {
     blendFlat4RgbDensity(d + 16, s + 4, this->a + 1, skipZero, opaqueAtFull, this->ink.k);
   }
 #endif
+  // A row of w colour+coverage pixels from w density bytes (mask: one byte a pixel, or null):
+  // whole vector blocks first, then the rest through flat.
+  void row(uint8_t* d, const uint8_t* mask, const uint8_t* s, int w) const
+    requires(D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3)
+  {
+    const RowInk ri{{this->ink.k[0], this->ink.k[1], this->ink.k[2]}, this->a + 1};
+    int x = skipZero && opaqueAtFull ? row8RgbFn(mask != nullptr, this->a == 255)(d, s, mask, w, ri) : 0;
+    for (; x < w; ++x) flat(d + 4 * x, mask && (mask[x] & 1), s[x]);
+  }
 };
 
 // 8-bit source shown through a threshold (a pixel above t is full ink).

@@ -9,4 +9,8 @@ namespace PKTOOL {
 void PKSetSpecialisedKernels(bool on);
 bool PKSpecialisedKernels();
 
+// Whether the specialised kernels may use AVX2 where the processor has it (they use SSE2
+// otherwise; both give the same pixels). On by default; returns whether AVX2 is now in use.
+bool PKSetKernelAvx2(bool allowed);
+
 }  // namespace PKTOOL

@@ -1,0 +1,190 @@
+// Vector rows of the 8-bit density kernels into the colour buffer: the block loop of
+// Blend8BitRgbRowBody.h in SSE2 (8 pixels a step) and in AVX2 (16 pixels a step), the AVX2
+// one chosen when the processor has it.
+#include "Blend8BitRgbRows.h"
+
+#include "PKKernelSwitch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace PKTOOL {
+
+namespace {
+std::atomic<bool> gAvx2Allowed{true};
+}
+
+namespace kernel {
+
+#if defined(__SSE2__)
+namespace sse2 {
+
+// Eight pixels: 16-bit lanes in pixel order.
+struct O {
+  using V = __m128i;
+  static constexpr int kPixels = 8;
+  static V zero() { return _mm_setzero_si128(); }
+  static V set16(short v) { return _mm_set1_epi16(v); }
+  static bool allZero(const uint8_t* s) {
+    uint64_t v;
+    std::memcpy(&v, s, 8);
+    return v == 0;
+  }
+  static V bytesToWords(const uint8_t* s) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), _mm_setzero_si128());
+  }
+  static void loadPixels(const uint8_t* d, V& lo, V& hi) {
+    lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16));
+  }
+  static void storePixels(uint8_t* d, V lo, V hi) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), hi);
+  }
+  static V pack32(V a, V b) { return _mm_packs_epi32(a, b); }
+  static V srli32(V a, int n) { return _mm_srli_epi32(a, n); }
+  static V slli16(V a, int n) { return _mm_slli_epi16(a, n); }
+  static V add16(V a, V b) { return _mm_add_epi16(a, b); }
+  static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V mulhi(V a, V b) { return _mm_mulhi_epu16(a, b); }
+  static V cmpeq16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
+  static V and_(V a, V b) { return _mm_and_si128(a, b); }
+  static V andnot(V a, V b) { return _mm_andnot_si128(a, b); }
+  static V or_(V a, V b) { return _mm_or_si128(a, b); }
+  static V xor_(V a, V b) { return _mm_xor_si128(a, b); }
+  static V unpacklo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+  static V unpackhi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
+  static V subs8(V a, V b) { return _mm_subs_epu8(a, b); }
+};
+
+#include "Blend8BitRgbRowBody.h"
+
+}  // namespace sse2
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+
+// Sixteen pixels. Packing and unpacking work within each 128-bit half, so the lanes hold the
+// pixels 0-3, 8-11 | 4-7, 12-15; densities and mask bytes are put in that order on loading,
+// and the unpacked words come out as pixels 0-7 and 8-15 again.
+struct O {
+  using V = __m256i;
+  static constexpr int kPixels = 16;
+  static V zero() { return _mm256_setzero_si256(); }
+  static V set16(short v) { return _mm256_set1_epi16(v); }
+  static bool allZero(const uint8_t* s) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + 8, 8);
+    return (a | b) == 0;
+  }
+  static V bytesToWords(const uint8_t* s) {
+    const V w = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    return _mm256_permute4x64_epi64(w, 0xD8);
+  }
+  static void loadPixels(const uint8_t* d, V& lo, V& hi) {
+    lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
+  }
+  static void storePixels(uint8_t* d, V lo, V hi) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), lo);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), hi);
+  }
+  static V pack32(V a, V b) { return _mm256_packs_epi32(a, b); }
+  static V srli32(V a, int n) { return _mm256_srli_epi32(a, n); }
+  static V slli16(V a, int n) { return _mm256_slli_epi16(a, n); }
+  static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+  static V mulhi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+  static V cmpeq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+  static V and_(V a, V b) { return _mm256_and_si256(a, b); }
+  static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
+  static V or_(V a, V b) { return _mm256_or_si256(a, b); }
+  static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
+  static V unpacklo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+  static V unpackhi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
+  static V subs8(V a, V b) { return _mm256_subs_epu8(a, b); }
+};
+
+#include "Blend8BitRgbRowBody.h"
+
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
+#endif
+
+namespace {
+
+bool cpuHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Bytes each repeated `r` times (1, 2 or 4) become two vectors with each repeated 2 r times.
+void doubleRepeat(__m128i v, int r, __m128i& a, __m128i& b) {
+  if (r == 1) { a = _mm_unpacklo_epi8(v, v); b = _mm_unpackhi_epi8(v, v); }
+  else if (r == 2) { a = _mm_unpacklo_epi16(v, v); b = _mm_unpackhi_epi16(v, v); }
+  else { a = _mm_unpacklo_epi32(v, v); b = _mm_unpackhi_epi32(v, v); }
+}
+
+// Writes 16 source bytes each f times (f = 2, 4, 8): 16 f bytes.
+void expand16(uint8_t* out, const uint8_t* src, int f) {
+  __m128i parts[8];
+  parts[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  int count = 1;
+  for (int r = 1; r < f; r *= 2, count *= 2)
+    for (int i = count - 1; i >= 0; --i) doubleRepeat(parts[i], r, parts[2 * i], parts[2 * i + 1]);
+  for (int i = 0; i < count; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), parts[i]);
+}
+
+}  // namespace
+#endif  // __SSE2__
+
+Row8RgbFn row8RgbFn(bool masked, bool fullOpacity) {
+#if defined(__SSE2__)
+  if (gAvx2Allowed.load(std::memory_order_relaxed) && cpuHasAvx2())
+    return masked ? (fullOpacity ? avx2::rowMaskedFull : avx2::rowMasked)
+                  : (fullOpacity ? avx2::rowPlainFull : avx2::rowPlain);
+  return masked ? (fullOpacity ? sse2::rowMaskedFull : sse2::rowMasked)
+                : (fullOpacity ? sse2::rowPlainFull : sse2::rowPlain);
+#else
+  (void)masked;
+  (void)fullOpacity;
+  return [](uint8_t*, const uint8_t*, const uint8_t*, int, const RowInk&) { return 0; };
+#endif
+}
+
+void expandMagnifiedRow(uint8_t* out, const uint8_t* src, int w, int f, int firstRun) {
+  int o = std::min(firstRun, w);
+  std::memset(out, *src++, size_t(o));
+#if defined(__SSE2__)
+  for (; o + 16 * f <= w; o += 16 * f, src += 16) expand16(out + o, src, f);
+#endif
+  for (; o < w; ++src)
+    for (int j = 0; j < f && o < w; ++j) out[o++] = *src;
+}
+
+}  // namespace kernel
+
+bool PKSetKernelAvx2(bool allowed) {
+  gAvx2Allowed.store(allowed, std::memory_order_relaxed);
+#if defined(__SSE2__)
+  return allowed && kernel::cpuHasAvx2();
+#else
+  return false;
+#endif
+}
+
+}  // namespace PKTOOL
