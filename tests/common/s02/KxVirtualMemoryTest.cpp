@@ -17,6 +17,7 @@
 #include "KxSwapBlock.h"
 #include "KxVMChunk.h"
 #include "KxVirtualMemoryTestPool.h"
+#include "qzw/qzSpare.h"
 
 namespace {
 
@@ -323,6 +324,8 @@ TEST(KxVirtualMemoryTest, ProcessWidePoolIsCreatedOnce) {
   EXPECT_GT(budget, 0u);
   EXPECT_LE(budget, static_cast<uint32_t>(kxGetAllocateMemorySize(1, 20)));
   EXPECT_TRUE(std::filesystem::is_empty(scratch.folder()));  // the swap file has no name
+  // Emptied chunks stay with the process up to the budget.
+  EXPECT_GE(qzGetSpareLimit(), size_t{budget});
 
   _CREATEVMPARAM other{16, nullptr, 0, 0};
   kxCreateVirtualMemory(&other);

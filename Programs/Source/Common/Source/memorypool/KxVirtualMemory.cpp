@@ -15,6 +15,7 @@
 #include "KxVMChunk.h"
 #include "kxThrowError.h"
 #include "qzw/qzMemory.h"
+#include "qzw/qzSpare.h"
 #include "win32/shell.h"
 
 const uint32_t KxVirtualMemory::kSlotSizes[kSlotSizeCount] = {8192, 16384, 65536, 131072, 262144};
@@ -281,8 +282,15 @@ void kxCreateVirtualMemory(const _CREATEVMPARAM* param) {
 void kxCreateVirtualMemoryInFolder(int mode, int percentage, const char* folder) {
   if (g_poolCreated) return;
   const uint64_t budget = kxGetAllocateMemorySize(mode, percentage);
-  kxGetVirtualMemory()->Create(static_cast<uint32_t>(budget), folder);
+  KxVirtualMemory* pool = kxGetVirtualMemory();
+  pool->Create(static_cast<uint32_t>(budget), folder);
   g_poolCreated = true;
+  // Chunks the pool empties go back to the utility library, which keeps them for the next
+  // chunk up to the pool's budget: a page or cache made after another was closed reuses that
+  // memory instead of faulting in fresh pages (the process never holds more than the pool's
+  // peak this way).
+  const size_t keep = pool->GetPhysicalMemorySize();
+  if (keep > qzGetSpareLimit()) qzSetSpareLimit(keep);
 }
 
 KxVirtualMemory* kxGetVirtualMemory() {
