@@ -87,6 +87,11 @@ void KxVirtualMemory::Create(uint32_t budget, const char* folder) {
   m_unitSize1 = m_unitSize2 = page > 0 ? static_cast<uint32_t>(page) : 0x1000;
   m_budget = size;
   m_cache.Create(size);
+  // Chunks a pool empties go back to the utility library, which keeps them for the next
+  // chunk up to the largest pool's budget: a page or cache made after another was closed,
+  // or a block paged in after another was paged out, reuses that memory instead of faulting
+  // in fresh pages (the process never holds more than the pools' peak this way).
+  if (size > qzGetSpareLimit()) qzSetSpareLimit(size);
 }
 
 void KxVirtualMemory::Create(uint32_t budget, const KxFilePath* folder) {
@@ -282,15 +287,8 @@ void kxCreateVirtualMemory(const _CREATEVMPARAM* param) {
 void kxCreateVirtualMemoryInFolder(int mode, int percentage, const char* folder) {
   if (g_poolCreated) return;
   const uint64_t budget = kxGetAllocateMemorySize(mode, percentage);
-  KxVirtualMemory* pool = kxGetVirtualMemory();
-  pool->Create(static_cast<uint32_t>(budget), folder);
+  kxGetVirtualMemory()->Create(static_cast<uint32_t>(budget), folder);
   g_poolCreated = true;
-  // Chunks the pool empties go back to the utility library, which keeps them for the next
-  // chunk up to the pool's budget: a page or cache made after another was closed reuses that
-  // memory instead of faulting in fresh pages (the process never holds more than the pool's
-  // peak this way).
-  const size_t keep = pool->GetPhysicalMemorySize();
-  if (keep > qzGetSpareLimit()) qzSetSpareLimit(keep);
 }
 
 KxVirtualMemory* kxGetVirtualMemory() {
