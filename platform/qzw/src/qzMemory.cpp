@@ -1,4 +1,5 @@
 #include "qzw/qzMemory.h"
+#include "qzw/qzSpare.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -50,12 +51,13 @@ BlockHeader* headerOf(const void* block, uint32_t magic) {
 // size. The image memory pool frees a 1 MB chunk the moment its last slot
 // empties and allocates a new one for the next block; handing such blocks
 // back to the system and taking them again costs a page fault per page each
-// time. A reused block is cleared like a new one.
+// time. A reused block is cleared like a new one. The limit is raised by the
+// image memory pool to its budget (qzSetSpareLimit).
 constexpr uint32_t kSpareSmallest = 256 * 1024;
-constexpr size_t kSpareLimit = 64u * 1024 * 1024;
 std::mutex g_spareLock;
 std::vector<BlockHeader*> g_spare;
 size_t g_spareBytes = 0;
+size_t g_spareLimit = 64u * 1024 * 1024;
 
 BlockHeader* takeSpare(uint32_t size) {
   std::lock_guard<std::mutex> hold(g_spareLock);
@@ -71,7 +73,7 @@ BlockHeader* takeSpare(uint32_t size) {
 
 bool keepSpare(BlockHeader* h) {
   std::lock_guard<std::mutex> hold(g_spareLock);
-  if (g_spareBytes + h->size > kSpareLimit) return false;
+  if (g_spareBytes + h->size > g_spareLimit) return false;
   try {
     g_spare.push_back(h);
   } catch (const std::bad_alloc&) {
@@ -189,3 +191,27 @@ uint32_t qzGetPtrSize(const void* block) {
 }
 
 void qzFailAllocationAfter(int skip) { g_failAfter = skip < 0 ? -1 : skip; }
+
+void qzSetSpareLimit(size_t bytes) {
+  std::vector<BlockHeader*> surplus;
+  {
+    std::lock_guard<std::mutex> hold(g_spareLock);
+    g_spareLimit = bytes;
+    // The blocks kept longest go first.
+    size_t drop = 0;
+    while (g_spareBytes > g_spareLimit && drop < g_spare.size()) g_spareBytes -= g_spare[drop++]->size;
+    surplus.assign(g_spare.begin(), g_spare.begin() + static_cast<std::ptrdiff_t>(drop));
+    g_spare.erase(g_spare.begin(), g_spare.begin() + static_cast<std::ptrdiff_t>(drop));
+  }
+  for (BlockHeader* h : surplus) std::free(h);
+}
+
+size_t qzGetSpareLimit() {
+  std::lock_guard<std::mutex> hold(g_spareLock);
+  return g_spareLimit;
+}
+
+size_t qzGetSpareBytes() {
+  std::lock_guard<std::mutex> hold(g_spareLock);
+  return g_spareBytes;
+}

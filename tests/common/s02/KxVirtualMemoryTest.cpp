@@ -17,6 +17,7 @@
 #include "KxSwapBlock.h"
 #include "KxVMChunk.h"
 #include "KxVirtualMemoryTestPool.h"
+#include "qzw/qzSpare.h"
 
 namespace {
 
@@ -130,6 +131,28 @@ TEST(KxVirtualMemoryChunkTest, SlotsComeFromChunksAndChunksGoBackWhenEmpty) {
   EXPECT_EQ(pool->GetChunkCount(8 * K), 0);
   EXPECT_EQ(pool->GetUsedBlockCount(), 0u);
   EXPECT_EQ(pool->GetUsedPhysicalMemorySize(), 0u);
+}
+
+// A pool lets the utility library keep the chunks it empties, up to its budget, so that
+// the next chunk reuses their memory.
+TEST(KxVirtualMemoryChunkTest, EmptiedChunksAreKeptForTheNextUpToTheBudget) {
+  const size_t before = qzGetSpareLimit();
+  qzSetSpareLimit(0);
+  {
+    KxVirtualMemoryTestPool pool(8 << 20);
+    EXPECT_GE(qzGetSpareLimit(), size_t{pool->GetPhysicalMemorySize()});
+    std::vector<KxSwapBlock*> blocks;
+    for (int i = 0; i < 4; ++i) blocks.push_back(pool->Allocate(256 * K));
+    ASSERT_EQ(pool->GetChunkCount(256 * K), 1);
+    for (KxSwapBlock* b : blocks) pool->Free(b);
+    EXPECT_EQ(pool->GetChunkCount(256 * K), 0);
+    EXPECT_GE(qzGetSpareBytes(), size_t{KxVMChunk::kChunkBytes});
+    const size_t kept = qzGetSpareBytes();
+    KxSwapBlock* again = pool->Allocate(256 * K);
+    EXPECT_EQ(qzGetSpareBytes(), kept - KxVMChunk::kChunkBytes);
+    pool->Free(again);
+  }
+  qzSetSpareLimit(before);
 }
 
 TEST(KxVirtualMemoryChunkTest, OtherSizesGetABlockOfTheirOwn) {
@@ -323,6 +346,8 @@ TEST(KxVirtualMemoryTest, ProcessWidePoolIsCreatedOnce) {
   EXPECT_GT(budget, 0u);
   EXPECT_LE(budget, static_cast<uint32_t>(kxGetAllocateMemorySize(1, 20)));
   EXPECT_TRUE(std::filesystem::is_empty(scratch.folder()));  // the swap file has no name
+  // Emptied chunks stay with the process up to the budget.
+  EXPECT_GE(qzGetSpareLimit(), size_t{budget});
 
   _CREATEVMPARAM other{16, nullptr, 0, 0};
   kxCreateVirtualMemory(&other);

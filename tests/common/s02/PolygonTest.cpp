@@ -34,6 +34,20 @@ TEST(PolygonTest, TriangleLeavesItsBottomVertexRow) {
   EXPECT_EQ(rows[10], "......................");
 }
 
+// Crossings half way between two columns round away from zero on both sides of
+// column 0: -0.5 ends a span at -1 (outside the image), 5.5 starts one at 6.
+TEST(PolygonTest, HalfCrossingsRoundAwayFromZero) {
+  ImagePtr image = MakeImage(8, 12, 3);
+  const KxPoint left[] = {{-4, 0}, {0, 0}, {-1, 2}, {-4, 2}};
+  const KxPoint right[] = {{5, 0}, {9, 0}, {8, 2}, {6, 2}};
+  image->FillPolygon(left, 4, nullptr, kBlack);
+  image->FillPolygon(right, 4, nullptr, kBlack);
+  const auto rows = Picture(*image, 12, 3);
+  EXPECT_EQ(rows[0], "#....#####..");
+  EXPECT_EQ(rows[1], "......####..");
+  EXPECT_EQ(rows[2], "......###...");
+}
+
 TEST(PolygonTest, VerticesOnOneRowDrawTheirEdges) {
   ImagePtr image = MakeImage(8, 12, 8);
   const KxPoint flat[] = {{2, 5}, {8, 5}, {4, 5}};

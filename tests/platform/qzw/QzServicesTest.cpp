@@ -11,6 +11,7 @@
 #include "qzw/qzFile.h"
 #include "qzw/qzLastError.h"
 #include "qzw/qzMemory.h"
+#include "qzw/qzSpare.h"
 #include "qzw/qzNumber.h"
 #include "qzw/qzPath.h"
 #include "qzw/qzString.h"
@@ -73,6 +74,33 @@ TEST(QzMemoryTest, ReusedLargeBlocksStartZeroed) {
   for (uint32_t i = 0; i < size; ++i) nonZero += bytes[i] != 0;
   EXPECT_EQ(nonZero, 0u);
   qzFree(again);
+}
+
+// Freed large blocks are kept up to the limit in all; lowering the limit frees
+// the surplus.
+TEST(QzMemoryTest, FreedLargeBlocksAreKeptUpToTheLimit) {
+  const uint32_t size = 0x100000;
+  const size_t before = qzGetSpareLimit();
+  qzSetSpareLimit(0);
+  EXPECT_EQ(qzGetSpareBytes(), 0u);
+  qzSetSpareLimit(2 * size + size / 2);
+  QZHANDLE blocks[3];
+  for (QZHANDLE& b : blocks) {
+    b = qzAlloc(size, 0, nullptr);
+    ASSERT_NE(b, nullptr);
+  }
+  for (QZHANDLE b : blocks) qzFree(b);
+  EXPECT_EQ(qzGetSpareBytes(), 2u * size);  // the third did not fit
+  qzSetSpareLimit(size);
+  EXPECT_EQ(qzGetSpareBytes(), size_t{size});
+  // The kept one serves the next allocation of its size.
+  QZHANDLE again = qzAlloc(size, 0, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, blocks[1]);
+  EXPECT_EQ(qzGetSpareBytes(), 0u);
+  qzFree(again);
+  qzSetSpareLimit(before);
+  EXPECT_EQ(qzGetSpareLimit(), before);
 }
 
 TEST(QzStringTest, DoubleByteTest) {

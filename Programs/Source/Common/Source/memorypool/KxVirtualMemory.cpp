@@ -15,6 +15,7 @@
 #include "KxVMChunk.h"
 #include "kxThrowError.h"
 #include "qzw/qzMemory.h"
+#include "qzw/qzSpare.h"
 #include "win32/shell.h"
 
 const uint32_t KxVirtualMemory::kSlotSizes[kSlotSizeCount] = {8192, 16384, 65536, 131072, 262144};
@@ -86,6 +87,11 @@ void KxVirtualMemory::Create(uint32_t budget, const char* folder) {
   m_unitSize1 = m_unitSize2 = page > 0 ? static_cast<uint32_t>(page) : 0x1000;
   m_budget = size;
   m_cache.Create(size);
+  // Chunks a pool empties go back to the utility library, which keeps them for the next
+  // chunk up to the largest pool's budget: a page or cache made after another was closed,
+  // or a block paged in after another was paged out, reuses that memory instead of faulting
+  // in fresh pages (the process never holds more than the pools' peak this way).
+  if (size > qzGetSpareLimit()) qzSetSpareLimit(size);
 }
 
 void KxVirtualMemory::Create(uint32_t budget, const KxFilePath* folder) {

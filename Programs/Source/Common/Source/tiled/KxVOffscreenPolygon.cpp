@@ -5,6 +5,8 @@
 // each pair's ends are rounded to the nearest column, halves away from zero, both ends
 // included. Horizontal edges take no part in the scan and are drawn in a pass of their own.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -15,7 +17,6 @@
 #include "KxVOffscreenAutoLock.h"
 #include "kxImageClip.h"
 #include "kxThrowError.h"
-#include "qzw/qzNumber.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ struct Edge {
   int lowerY;
   double slope;  // change of x per row
 };
+
+// The nearest integer, halves away from zero, NaN 0 and the int range's ends beyond it (the
+// utility library's rounding, inline: the scan rounds two crossings a span).
+inline int RoundCrossing(double v) {
+  if (!(v == v)) return 0;
+  if (v >= INT_MAX - 0.5) return INT_MAX;
+  if (v <= INT_MIN + 0.5) return INT_MIN;
+  const int64_t whole = static_cast<int64_t>(v);          // toward zero
+  const double fraction = v - static_cast<double>(whole);  // exact
+  return static_cast<int>(whole + (fraction >= 0.5) - (fraction <= -0.5));
+}
 
 // The non-horizontal edges sorted by upper y (stable: equal rows keep vertex order).
 std::vector<Edge> BuildEdges(const KxPoint* v, int n) {
@@ -95,8 +107,8 @@ void Scan(const std::vector<Edge>& edges, const RECT& bounds, Span span) {
       active[j] = e;
     }
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      int first = qzDouble2Int(crossings[k]);
-      int last = qzDouble2Int(crossings[k + 1]);
+      int first = RoundCrossing(crossings[k]);
+      int last = RoundCrossing(crossings[k + 1]);
       if (first < bounds.left) first = bounds.left;
       if (last > bounds.right - 1) last = bounds.right - 1;
       if (first > last) continue;
@@ -133,63 +145,102 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
     FillLineRowForPolygon(first, last, color, 0, nullptr, 0, nullptr);
     return true;
   };
-  // Every span writes the same value, so the order of the writes does not
-  // matter: the spans of one band of block rows are cut at the block columns
-  // and written block by block, so the cursor enters each block once per band
-  // instead of once per row.
-  struct Piece {
-    int row, first, last;
-  };
   const int across = (m_width + kBlockEdge - 1) / kBlockEdge;
-  std::vector<std::vector<Piece>> byColumn;
-  try {
-    byColumn.resize(static_cast<size_t>(across));
-  } catch (const std::bad_alloc&) {
-    kxThrowError(8);
+  if (typeid(*this) == typeid(KxVOffscreen8Bit)) {
+    // A plain 8-bit image's fill is its colour's alpha byte, set straight in block memory.
+    // The blocks of the band of block rows being scanned are locked once each, when a span
+    // first reaches them, and stay locked until the scan leaves the band, so each row's
+    // spans are written as they come out of the scan. The cursor is parked off every block
+    // first: a block's pool lock is a flag, so the cursor and this fill must not both hold
+    // one block.
+    MoveCursorTo(-1, m_cursor.m_x, m_cursor.m_y);
+    struct BandBlocks {
+      KxVOffscreen& image;
+      std::vector<int> index;       // the locked block of each column, -1 none
+      std::vector<uint8_t*> start;  // its memory
+      explicit BandBlocks(KxVOffscreen& owner, int columns) : image(owner) {
+        try {
+          index.assign(static_cast<size_t>(columns), -1);
+          start.assign(static_cast<size_t>(columns), nullptr);
+        } catch (const std::bad_alloc&) {
+          kxThrowError(8);
+        }
+      }
+      ~BandBlocks() { Release(); }
+      BandBlocks(const BandBlocks&) = delete;
+      BandBlocks& operator=(const BandBlocks&) = delete;
+      void Release() {
+        for (size_t c = 0; c < index.size(); ++c) {
+          if (index[c] >= 0) image.UnlockBlock(index[c]);
+          index[c] = -1;
+          start[c] = nullptr;
+        }
+      }
+    } held(*this, across);
+    const uint8_t alpha = static_cast<uint8_t>(color >> 24);
+    const int rowBytes = GetBlockRowBytes();
+    int band = -1;
+    Scan(edges, bounds, [&](int row, int first, int last) {
+      if (row / kBlockEdge != band) {
+        held.Release();
+        band = row / kBlockEdge;
+      }
+      const size_t offset = static_cast<size_t>(row - band * kBlockEdge) * rowBytes;
+      for (int x = first; x <= last;) {
+        const int column = x / kBlockEdge;
+        const int end = std::min(last, (column + 1) * kBlockEdge - 1);
+        uint8_t*& base = held.start[static_cast<size_t>(column)];
+        if (!base) {
+          const int index = GetBlockIndex(x, row);
+          uint8_t* memory = index >= 0 ? LockBlock(index) : nullptr;
+          if (!memory) kxThrowError(8);
+          held.index[static_cast<size_t>(column)] = index;
+          base = memory;
+        }
+        std::memset(base + offset + (x - column * kBlockEdge), alpha, static_cast<size_t>(end - x + 1));
+        x = end + 1;
+      }
+      return true;
+    });
+  } else {
+    // Every span writes the same value, so the order of the writes does not matter: the
+    // spans of one band of block rows are cut at the block columns and written block by
+    // block, so the cursor enters each block once per band instead of once per row.
+    struct Piece {
+      int row, first, last;
+    };
+    std::vector<std::vector<Piece>> byColumn;
+    try {
+      byColumn.resize(static_cast<size_t>(across));
+    } catch (const std::bad_alloc&) {
+      kxThrowError(8);
+    }
+    int band = -1;
+    auto flush = [&]() {
+      for (std::vector<Piece>& pieces : byColumn) {
+        for (const Piece& p : pieces) fill(p.row, p.first, p.last);
+        pieces.clear();
+      }
+    };
+    Scan(edges, bounds, [&](int row, int first, int last) {
+      if (row / kBlockEdge != band) {
+        flush();
+        band = row / kBlockEdge;
+      }
+      for (int x = first; x <= last;) {
+        const int column = x / kBlockEdge;
+        const int end = std::min(last, (column + 1) * kBlockEdge - 1);
+        try {
+          byColumn[static_cast<size_t>(column)].push_back(Piece{row, x, end});
+        } catch (const std::bad_alloc&) {
+          kxThrowError(8);
+        }
+        x = end + 1;
+      }
+      return true;
+    });
+    flush();
   }
-  // A plain 8-bit image's fill is its colour's alpha byte: written straight
-  // into each block's memory. Other images fill through their own row filler.
-  const bool plain8 = typeid(*this) == typeid(KxVOffscreen8Bit);
-  const uint8_t alpha = static_cast<uint8_t>(color >> 24);
-  const int rowBytes = GetBlockRowBytes();
-  int band = -1;
-  auto flush = [&]() {
-    for (std::vector<Piece>& pieces : byColumn) {
-      if (pieces.empty()) continue;
-      KxRect block;
-      uint8_t* base = nullptr;
-      if (plain8) {
-        MoveCursor(pieces.front().first, pieces.front().row);
-        if (!GetCurrentBlock(block, base)) base = nullptr;
-      }
-      for (const Piece& p : pieces) {
-        if (base)
-          std::memset(base + (p.row - block.top) * rowBytes + (p.first - block.left), alpha,
-                      static_cast<size_t>(p.last - p.first + 1));
-        else
-          fill(p.row, p.first, p.last);
-      }
-      pieces.clear();
-    }
-  };
-  Scan(edges, bounds, [&](int row, int first, int last) {
-    if (row / kBlockEdge != band) {
-      flush();
-      band = row / kBlockEdge;
-    }
-    for (int x = first; x <= last;) {
-      const int column = x / kBlockEdge;
-      const int end = std::min(last, (column + 1) * kBlockEdge - 1);
-      try {
-        byColumn[static_cast<size_t>(column)].push_back(Piece{row, x, end});
-      } catch (const std::bad_alloc&) {
-        kxThrowError(8);
-      }
-      x = end + 1;
-    }
-    return true;
-  });
-  flush();
   ScanHorizontal(vertices, count, bounds, fill);
 }
 
