@@ -53,10 +53,10 @@ fi
 if (( first_start )); then
   answered=0
   for _ in $(seq 150); do
-    for notice in $(xdotool search --onlyvisible --name '运行环境' 2>/dev/null); do
+    for notice in $(xdotool search --onlyvisible --name '运行环境' 2>/dev/null || true); do
       xdotool mousemove --window "$notice" 20 20 key Return
     done
-    shown=$(xdotool search --onlyvisible --name '^Quillpage [^M]' 2>/dev/null | head -n1)
+    shown=$(xdotool search --onlyvisible --name '^Quillpage [^M]' 2>/dev/null | head -n1 || true)
     if [[ -n "$shown" ]]; then
       xdotool mousemove --window "$shown" 20 20 key Return
       answered=1
