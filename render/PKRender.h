@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxPoint.h"
 
@@ -35,6 +36,11 @@ struct PKRenderParams {
   int32_t zoom = 4096;
   int32_t renderZoom = 4096;
   int32_t zoomUnit = 4096;
+  // When set, one mark per row of the page image (rowCount of them): the rows the view will
+  // read. A whole block drawn with marks draws only those rows; it is then kept as a block
+  // that holds some rows only (not cached), and any later drawing into it redraws it whole.
+  const uint8_t* rows = nullptr;
+  int32_t rowCount = 0;
 };
 
 class PKRender {
@@ -72,6 +78,8 @@ public:
   KxVOffscreenCache* GetPageCache() const { return m_pageCache; }
   KxVOffscreen* GetPageImage() const;
   KxVOffscreen* GetMask() const { return m_mask; }
+  // Whether the block was last drawn with row marks (and so holds only those rows).
+  bool HoldsSomeRows(int block) const;
 
 private:
   KxVOffscreenCache* m_pageCache = nullptr;
@@ -79,6 +87,7 @@ private:
   KxVOffscreen* m_mask = nullptr;
   uint32_t m_backgroundColour1 = 0;
   uint32_t m_backgroundColour2 = 0;
+  std::vector<uint8_t> m_someRows;  // per block of the page image: drawn with row marks
 };
 
 }  // namespace PKTOOL
