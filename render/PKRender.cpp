@@ -15,6 +15,7 @@
 #include "PKServices.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace PKTOOL {
 
@@ -124,6 +125,14 @@ bool PKRender::HoldsSomeRows(int block) const {
   return block >= 0 && size_t(block) < m_someRows.size() && m_someRows[size_t(block)] != 0;
 }
 
+uint32_t PKRender::TakeMarks(const uint8_t* rows, int count) {
+  if (m_marksNumber == 0 || m_marks.size() != size_t(count) || std::memcmp(m_marks.data(), rows, size_t(count)) != 0) {
+    m_marks.assign(rows, rows + count);
+    if (++m_marksNumber == 0) m_marksNumber = 1;
+  }
+  return m_marksNumber;
+}
+
 void PKRender::Resize(int width, int height, double resolution) {
   if (!m_pageCache || !m_mask) kxThrowError(KXERR_INVALID_PARAMETER);
   ReleaseCaches();
@@ -190,10 +199,14 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   if (current < 1) current = 0;
   const int block = page->GetBlockIndex(area.left, area.top);
   if (block < 0) return 0;
-  // A block holding only some rows has nothing a part could be drawn into: it is drawn whole.
-  const bool someRowsBefore = HoldsSomeRows(block);
+  const bool marked = params.rows && params.rowCount == page->GetHeight();
+  const uint32_t marks = marked ? TakeMarks(params.rows, params.rowCount) : 0;
+  const uint32_t drawnWith = HoldsSomeRows(block) ? m_someRows[size_t(block)] : 0;
+  // A block holding only some rows takes a part only with the same marks (and while it has its
+  // memory); else it has nothing a part could be drawn into and is drawn whole.
+  const bool wholeAgain = drawnWith != 0 && (drawnWith != marks || page->CheckAreaType(block) != KxVOffscreen::AREA_EXIST);
   RECT piece;
-  if (!page->GetBlockArea(area, block, &piece, params.partial == 1 && !someRowsBefore ? 1 : 0)) return 0;
+  if (!page->GetBlockArea(area, block, &piece, params.partial == 1 && !wholeAgain ? 1 : 0)) return 0;
   // Blocks of the last column and row end at the image's edge.
   const KxRect drawRect = KxRect(piece) & page->GetRect();
 
@@ -209,8 +222,9 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   info.word3 = 0;  // layers draw as raster, not as vectors
   info.layer = params.selection;
   const bool fullBlock = drawRect.Width() == KxVOffscreen::kBlockEdge && drawRect.Height() == KxVOffscreen::kBlockEdge;
-  const bool whole = params.partial == 0 || fullBlock || someRowsBefore;
-  const bool someRows = whole && params.rows && params.rowCount == page->GetHeight();
+  const bool whole = params.partial == 0 || fullBlock || wholeAgain;
+  // A part of a block that holds every row is drawn whole-rowed.
+  const bool someRows = marked && (whole || drawnWith != 0);
   if (someRows) {
     info.rows = params.rows;
     info.rowCount = params.rowCount;
@@ -314,7 +328,7 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
     if (someRows) m_pageCache->SetFlag(block, KxVOffscreenCache::kCached | KxVOffscreenCache::kKeepBlock, 0);
     else m_pageCache->SetCached(block, 1);
     if (m_someRows.size() <= size_t(block)) m_someRows.resize(size_t(block) + 1, 0);
-    m_someRows[size_t(block)] = someRows ? 1 : 0;
+    m_someRows[size_t(block)] = someRows ? marks : 0;
   }
   return 1;
 }
