@@ -29,6 +29,7 @@
 #include "PKBitmap.h"
 #include "PKPageView.h"
 #include "PKRender.h"
+#include "PKViewHost.h"
 
 using namespace PKTOOL;
 using namespace benchpage;
@@ -63,15 +64,30 @@ void SetTransform(PKPageView& v, int zoom, int angle) {
   v.offH = left * v.matB + top * v.matD;
 }
 
+// The page quality the cases convert with: the nearest sample at the fit zoom's reduction
+// (the program's factory setting), the four-sample filter at the rotation (as bilinear).
+struct QualityHost : PKViewHost {
+  int quality = 1;
+  int GetPageQualityType() const override { return quality; }
+};
+
+QualityHost& Host() {
+  static QualityHost host;
+  pkSetViewHost(&host);
+  return host;
+}
+
 struct ViewCase {
   PKRender render;
   PKPageView view;
   PKBitmap display;
   KxRect visible;  // the canvas rect the display shows
   std::vector<KxRect> entries;  // cache rects under the view, as the dirty list holds them
+  std::vector<uint8_t> rows;     // the cache rows a reduced view reads, as the view marks them
 
   ViewCase(int zoom, int angle, KxPoint centre) {
     ThePage();
+    Host().quality = angle == 0 && zoom < PKPageView::GetRenderZoom(zoom) ? 0 : 1;
     SetTransform(view, zoom, angle);
     const int zr = view.renderZoom;
     render.Create(0, 600.0);
@@ -79,6 +95,9 @@ struct ViewCase {
     display.Create(kViewW, kViewH, 32);
     visible = KxRect(centre.x - kViewW / 2, centre.y - kViewH / 2, centre.x + kViewW / 2, centre.y + kViewH / 2);
     List(visible);
+    const int cacheH = render.GetPageImage()->GetHeight();
+    rows.assign(size_t(cacheH), 0);
+    if (!view.MarkSampledRows(&display, visible, rows.data(), cacheH)) rows.clear();
   }
   // The cache rects of the window rect w (canvas coordinates), as the view lists them.
   void List(const KxRect& w) {
@@ -100,6 +119,7 @@ struct ViewCase {
   int64_t Pass(bool recomposite) {
     if (recomposite) render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);
     PKRenderParams params;
+    if (!rows.empty()) params.rows = rows.data(), params.rowCount = int32_t(rows.size());
     KxVOffscreen* cache = render.GetPageImage();
     const bool ratioOne = view.zoom == view.renderZoom && view.angle == 0;
     int64_t written = 0;
@@ -189,10 +209,13 @@ PixmanLayers& Layers() {
 // A white 1600 x 1200 view with every layer composited over it, bottom first, each layer
 // transformed from view to page by t.
 struct PixmanView {
-  std::vector<uint32_t> view = std::vector<uint32_t>(size_t(kViewW) * kViewH);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewW, kViewH, view.data(), kViewW * 4);
+  int w = kViewW, h = kViewH;
+  std::vector<uint32_t> view = std::vector<uint32_t>(size_t(w) * h);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, view.data(), w * 4);
   pixman_image_t* ink = nullptr;
-  PixmanView(const pixman_transform_t& t, pixman_filter_t filter, const pixman_fixed_t* params = nullptr, int n = 0) {
+  PixmanView(const pixman_transform_t& t, pixman_filter_t filter, const pixman_fixed_t* params = nullptr, int n = 0,
+             int width = kViewW, int height = kViewH)
+      : w(width), h(height) {
     pixman_color_t black = {0, 0, 0, 0xFFFF};
     ink = pixman_image_create_solid_fill(&black);
     for (pixman_image_t* m : Layers().images) {
@@ -208,8 +231,8 @@ struct PixmanView {
     std::fill(view.begin(), view.end(), 0xFFFFFFFFu);
     for (int k = 0; k < kLayers; ++k) {
       pixman_image_t* m = Layers().images[size_t(k)];
-      if (DepthOf(k) == 2) pixman_image_composite32(PIXMAN_OP_OVER, m, nullptr, dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
-      else pixman_image_composite32(PIXMAN_OP_OVER, ink, m, dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
+      if (DepthOf(k) == 2) pixman_image_composite32(PIXMAN_OP_OVER, m, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
+      else pixman_image_composite32(PIXMAN_OP_OVER, ink, m, dst, 0, 0, 0, 0, 0, 0, w, h);
     }
   }
 };
@@ -245,19 +268,40 @@ bool ViewMatches(bool fit) {
   ViewCase ours(fit ? kFitZoom : 4096, fit ? 0 : 30,
                 fit ? KxPoint(kViewW / 2, kViewH / 2) : probe.PageToWindow(kW / 2, kH / 2));
   ours.Pass(true);
-  // At the fit zoom the check's reference averages the page pixels under each view pixel (a box
-  // of 4096 / 571 pixels) as our reduction does; the timed reference samples the nearest.
+  // At the fit zoom our view shows the nearest pixel of the page composited at the render zoom,
+  // whose pixels are cells of 4096 / 1024 page pixels. The check's reference does the same in
+  // two steps: pixman composites the layers through a box of that size into a page image at
+  // the render zoom, then takes its nearest pixel at each view pixel's position (render zoom /
+  // fit zoom times the view position, as ours), where the timed reference takes the nearest
+  // page pixel at once (which aliases the tone dots).
+  const int zr = PKPageView::GetRenderZoom(kFitZoom);
+  const int cw = int(int64_t(kW) * zr / 4096), ch = int(int64_t(kH) * zr / 4096);
   int n = 0;
   pixman_fixed_t* box = nullptr;
   if (fit) {
-    const pixman_fixed_t scale = pixman_double_to_fixed(4096.0 / kFitZoom);
+    const pixman_fixed_t scale = pixman_double_to_fixed(4096.0 / zr);
     box = pixman_filter_create_separable_convolution(&n, scale, scale, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
                                                      PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 2, 2);
   }
-  PixmanView ref(fit ? FitTransform() : Rotated30Transform(),
-                 fit ? PIXMAN_FILTER_SEPARABLE_CONVOLUTION : PIXMAN_FILTER_BILINEAR, box, n);
-  ref.Pass();
+  pixman_transform_t toPage;
+  pixman_transform_init_scale(&toPage, pixman_double_to_fixed(4096.0 / zr), pixman_double_to_fixed(4096.0 / zr));
+  PixmanView page(fit ? toPage : Rotated30Transform(), fit ? PIXMAN_FILTER_SEPARABLE_CONVOLUTION : PIXMAN_FILTER_BILINEAR,
+                  box, n, fit ? cw : kViewW, fit ? ch : kViewH);
+  page.Pass();
   std::free(box);
+  PixmanView ref(FitTransform(), PIXMAN_FILTER_NEAREST);
+  if (fit) {
+    // Nearest of pixel centres: view pixel u reads page-image pixel floor(u x ratio).
+    const double ratio = double(zr) / kFitZoom;
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(ratio), pixman_double_to_fixed(ratio));
+    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(-ratio / 2), pixman_double_to_fixed(-ratio / 2));
+    pixman_image_set_transform(page.dst, &t);
+    pixman_image_set_filter(page.dst, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_SRC, page.dst, nullptr, ref.dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
+  } else {
+    ref.view = page.view;
+  }
   auto ourGrey = [&](int x, int y) { return int(ours.display.GetPixels()[ptrdiff_t(y) * ours.display.GetRowBytes() + x * 4]); };
   auto refGrey = [&](int x, int y) { return int(ref.view[size_t(y) * kViewW + x] & 0xFF); };
   // Whether view pixel (u, v) shows the page, four pixels in from its edges.

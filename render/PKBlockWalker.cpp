@@ -106,7 +106,7 @@ int PKResolutionStep(double layer, double destination) {
 }
 
 void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
-                  const RECT& rect, int32_t originX, int32_t originY, int step) {
+                  const RECT& rect, int32_t originX, int32_t originY, int step, const PKWalkRows& rows) {
   KxVOffscreen* src = layer.image;
   if (!src || !dst || step > 3 || step < -5) return;
   const int dstKind = dst->GetBitCount() == 32 ? int(PKKernelDst::kRgb32)
@@ -121,6 +121,9 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
   const PKKernelEntry* fn = viaOps ? nullptr : kernels().at[dstKind][kind][mask ? 1 : 0][stepIndex];
   if (!fn && !viaOpsFn) return;
   if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  // Reduced dither cells depend on the rows left in a call, so such a walk draws every row.
+  const bool dithers = viaOps ? !layer.ops->RowsIndependent() : kind == int(PKKernelSource::k8BitDither);
+  const bool someRows = rows.marks && rows.count > 0 && step <= 0 && !(dithers && step < 0);
 
   // Layer offset in layer pixels; the 1/2 walk forms the same product the other way round.
   const double ox = double(layer.x) - originX, oy = double(layer.y) - originY;
@@ -191,8 +194,35 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
     p.src = s;
     p.ds = dst->GetBlockRowBytes();
     p.ss = src->GetBlockRowBytes();
-    if (fn) fn->call(p);
-    else viaOpsFn(*layer.ops, p);
+    if (!someRows) {
+      if (fn) fn->call(p);
+      else viaOpsFn(*layer.ops, p);
+      continue;
+    }
+    // Each run of marked destination rows is drawn as a piece of its own; destination row
+    // dy + j covers source rows pc.top + (j << k) onwards.
+    const int span = (int(pc.bottom - pc.top) + (1 << k) - 1) >> k;
+    const auto marked = [&](int j) {
+      const int y = dy + j;
+      return y < 0 || y >= rows.count || rows.marks[y] != 0;
+    };
+    for (int j = 0; j < span;) {
+      if (!marked(j)) {
+        ++j;
+        continue;
+      }
+      int end = j + 1;
+      while (end < span && marked(end)) ++end;
+      PKKernelRun run = p;
+      run.rc.top = pc.top + (j << k);
+      run.rc.bottom = std::min<int32_t>(pc.bottom, pc.top + (end << k));
+      run.src = p.src + ptrdiff_t(j << k) * p.ss;
+      run.dst = p.dst + ptrdiff_t(j) * p.ds;
+      if (mask) run.mask = p.mask + ptrdiff_t(j) * p.ms;
+      if (fn) fn->call(run);
+      else viaOpsFn(*layer.ops, run);
+      j = end;
+    }
   }
 }
 

@@ -30,6 +30,13 @@ struct PKWalkLayer {
   PKLayerBlendOps* ops = nullptr;
 };
 
+// Destination rows a walk may limit itself to: one mark per row of the destination image
+// (count of them, indexed from its row 0). Null draws every row.
+struct PKWalkRows {
+  const uint8_t* marks = nullptr;
+  int32_t count = 0;
+};
+
 // Colour words 0xAABBGGRR of a layer: colour mode 1 uses the layer's colours, any other mode
 // black and white; the alpha byte is (opacity - 1) & 0xFF for a drawn colour, else 0.
 // opacity is 1..256.
@@ -45,8 +52,11 @@ int PKResolutionStep(double layerResolution, double destinationResolution);
 // pixels, of destination pixel (0, 0). step is a resolution step from 1 to 3 or -5 to 0.
 // With a mask (8 bits, the destination's size) the over-mask kernels draw; 24-bit layers
 // then draw nothing. Other depths or steps draw nothing. Image-store failures throw
-// KxException after the images are unlocked.
+// KxException after the images are unlocked. With rows, a walk at the same size or reduced
+// draws only the marked destination rows (others are left as they are) when each row comes
+// out the same drawn alone, which ordered dither at reduced steps does not (it then draws
+// every row); magnified walks draw every row.
 void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
-                  const RECT& rect, int32_t originX, int32_t originY, int step);
+                  const RECT& rect, int32_t originX, int32_t originY, int step, const PKWalkRows& rows = {});
 
 }  // namespace PKTOOL

@@ -27,6 +27,10 @@ public:
   PK_KDENSITY(Src, virtual void PK_KNAME(Dst, Src, Step, Mask)(PK_KPARAMS(Mask, Args));)
 #include "KernelList.def"
 
+  // Whether a destination row comes out the same whether drawn alone or with its neighbours
+  // in one call (false where a reduced cell depends on the rows left, as ordered dither's do).
+  virtual bool RowsIndependent() const { return true; }
+
   // The operations a layer of `typeCode` draws through: those registered for the code, else
   // the shared plain set. Registered objects are not owned and must outlive their use; null
   // removes a registration. The raster V3 layer is not registered here: its operations

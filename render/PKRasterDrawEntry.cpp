@@ -168,7 +168,9 @@ void drawPageImage(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
   PKRasterV3BlendOps v3(layer.GetSubtractiveMethod(), layer.GetThreshold());
   w.ops = layer.GetTypeCode() == kLayerRasterV3 ? &v3 : &PKLayerBlendOps::ForType(layer.GetTypeCode());
   const RECT rc{rq.left, rq.top, rq.right, rq.bottom};
-  PKWalkBlocks(w, dst, mask, rc, rq.originX, rq.originY, step);
+  PKWalkRows rows;
+  if (rq.rows && rq.rowCount == dst->GetHeight()) rows = PKWalkRows{rq.rows, rq.rowCount};
+  PKWalkBlocks(w, dst, mask, rc, rq.originX, rq.originY, step, rows);
 }
 
 void dispatch(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,

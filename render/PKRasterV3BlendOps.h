@@ -17,6 +17,8 @@ public:
   PK_KDENSITY(Src, void PK_KNAME(Dst, Src, Step, Mask)(PK_KPARAMS(Mask, Args)) override;)
 #include "KernelList.def"
 
+  bool RowsIndependent() const override { return m_method != 2; }
+
 private:
   int m_method;
   int m_threshold;

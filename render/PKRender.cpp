@@ -15,6 +15,7 @@
 #include "PKServices.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace PKTOOL {
 
@@ -111,11 +112,25 @@ void PKRender::Create(int greyMode, double resolution) {
   m_mask = mask;
   m_backgroundColour1 = 0;
   m_backgroundColour2 = 0;
+  m_someRows.clear();
 }
 
 void PKRender::ReleaseCaches() {
   if (m_pageCache) m_pageCache->Destroy();
   if (m_mask) m_mask->Destroy();
+  m_someRows.clear();
+}
+
+bool PKRender::HoldsSomeRows(int block) const {
+  return block >= 0 && size_t(block) < m_someRows.size() && m_someRows[size_t(block)] != 0;
+}
+
+uint32_t PKRender::TakeMarks(const uint8_t* rows, int count) {
+  if (m_marksNumber == 0 || m_marks.size() != size_t(count) || std::memcmp(m_marks.data(), rows, size_t(count)) != 0) {
+    m_marks.assign(rows, rows + count);
+    if (++m_marksNumber == 0) m_marksNumber = 1;
+  }
+  return m_marksNumber;
 }
 
 void PKRender::Resize(int width, int height, double resolution) {
@@ -184,8 +199,14 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   if (current < 1) current = 0;
   const int block = page->GetBlockIndex(area.left, area.top);
   if (block < 0) return 0;
+  const bool marked = params.rows && params.rowCount == page->GetHeight();
+  const uint32_t marks = marked ? TakeMarks(params.rows, params.rowCount) : 0;
+  const uint32_t drawnWith = HoldsSomeRows(block) ? m_someRows[size_t(block)] : 0;
+  // A block holding only some rows takes a part only with the same marks (and while it has its
+  // memory); else it has nothing a part could be drawn into and is drawn whole.
+  const bool wholeAgain = drawnWith != 0 && (drawnWith != marks || page->CheckAreaType(block) != KxVOffscreen::AREA_EXIST);
   RECT piece;
-  if (!page->GetBlockArea(area, block, &piece, params.partial == 1 ? 1 : 0)) return 0;
+  if (!page->GetBlockArea(area, block, &piece, params.partial == 1 && !wholeAgain ? 1 : 0)) return 0;
   // Blocks of the last column and row end at the image's edge.
   const KxRect drawRect = KxRect(piece) & page->GetRect();
 
@@ -201,7 +222,13 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   info.word3 = 0;  // layers draw as raster, not as vectors
   info.layer = params.selection;
   const bool fullBlock = drawRect.Width() == KxVOffscreen::kBlockEdge && drawRect.Height() == KxVOffscreen::kBlockEdge;
-  const bool whole = params.partial == 0 || fullBlock;
+  const bool whole = params.partial == 0 || fullBlock || wholeAgain;
+  // A part of a block that holds every row is drawn whole-rowed.
+  const bool someRows = marked && (whole || drawnWith != 0);
+  if (someRows) {
+    info.rows = params.rows;
+    info.rowCount = params.rowCount;
+  }
 
   PKRenderHost* host = pkServices().renderHost;
   const bool workInFront = IsWorkLayerTool(pkGetAppHost()->GetActiveToolKind());
@@ -296,7 +323,13 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
         m_pageCache->RenderBackground(KxRect(piece) & page->GetRect(), params.paperColour1, params.paperColour2, 0);
     }
   }
-  if (whole) m_pageCache->SetCached(block, 1);
+  if (whole) {
+    // A block of some rows only is never taken as current: the next pass draws it again.
+    if (someRows) m_pageCache->SetFlag(block, KxVOffscreenCache::kCached | KxVOffscreenCache::kKeepBlock, 0);
+    else m_pageCache->SetCached(block, 1);
+    if (m_someRows.size() <= size_t(block)) m_someRows.resize(size_t(block) + 1, 0);
+    m_someRows[size_t(block)] = someRows ? marks : 0;
+  }
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxPoint.h"
 
@@ -35,6 +36,12 @@ struct PKRenderParams {
   int32_t zoom = 4096;
   int32_t renderZoom = 4096;
   int32_t zoomUnit = 4096;
+  // When set, one mark per row of the page image (rowCount of them): the rows the view will
+  // read. A whole block drawn with marks draws only those rows; it is then kept as a block
+  // that holds some rows only (not cached). A part of such a block is drawn (its marked rows)
+  // only with the same marks; with other marks or none the whole block is drawn again.
+  const uint8_t* rows = nullptr;
+  int32_t rowCount = 0;
 };
 
 class PKRender {
@@ -72,6 +79,8 @@ public:
   KxVOffscreenCache* GetPageCache() const { return m_pageCache; }
   KxVOffscreen* GetPageImage() const;
   KxVOffscreen* GetMask() const { return m_mask; }
+  // Whether the block was last drawn with row marks (and so holds only those rows).
+  bool HoldsSomeRows(int block) const;
 
 private:
   KxVOffscreenCache* m_pageCache = nullptr;
@@ -79,6 +88,12 @@ private:
   KxVOffscreen* m_mask = nullptr;
   uint32_t m_backgroundColour1 = 0;
   uint32_t m_backgroundColour2 = 0;
+  // The row marks last given, and a number that changes with them (never 0).
+  uint32_t TakeMarks(const uint8_t* rows, int count);
+  std::vector<uint8_t> m_marks;
+  uint32_t m_marksNumber = 0;
+  // Per block of the page image: the number of the marks it was drawn with, 0 for every row.
+  std::vector<uint32_t> m_someRows;
 };
 
 }  // namespace PKTOOL

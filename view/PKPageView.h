@@ -206,6 +206,11 @@ public:
                      KxRect& dest);
   int CopyRotated(PKBitmap* bitmap, KxVOffscreen* cache, const KxRect& placement, KxRect& update, int quality,
                   int block);
+  // When the page views' CopyRotated reads one cache row per bitmap row (the nearest sample of
+  // a reduced view whose rows run along the cache's rows), marks in rows (count of them, one
+  // per cache row) every row it can read for the bitmap's pixels, whatever block's call reads
+  // it, and returns true; else marks nothing and returns false.
+  bool MarkSampledRows(const PKBitmap* bitmap, const KxRect& placement, uint8_t* rows, int count) const;
   bool ReuseDisplayBuffer(int force);
   // The page edit view lays its overlay over the display bitmap; target's
   // pixel (0, 0) is rect's top-left.

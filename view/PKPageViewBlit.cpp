@@ -207,6 +207,25 @@ struct Samples {
   uint32_t s00, s10, s01, s11;
 };
 
+// The view's matrix at 16 fractional bits, as the conversion walks it.
+struct Matrix16 {
+  int64_t a, b, c, d;
+};
+
+Matrix16 MatrixAt16(int angle, int mirrorH, int mirrorV) {
+  const int64_t C = int64_t(std::trunc(std::cos(angle * kDegToRad) * 65536));
+  const int64_t S = int64_t(std::trunc(std::sin(angle * kDegToRad) * 65536));
+  Matrix16 m{C, -S, S, C};
+  if (mirrorH) m.a = -C, m.c = -S;
+  if (mirrorV) m.b = S, m.d = -C;
+  return m;
+}
+
+// Cache pixels per view pixel.
+double CacheRatio(int zoom, int renderZoom) {
+  return zoom == 6144 ? 0.66667 : zoom == 3072 ? 1.33333 : double(renderZoom) / zoom;
+}
+
 inline int Channel(uint32_t v, int shift) { return int((v >> shift) & 0xFF); }
 
 uint32_t BoxAverage(const Samples& s, int64_t wx0, int64_t wy0, int64_t t) {
@@ -251,16 +270,13 @@ int PKPageView::CopyRotated(PKBitmap* bitmap, KxVOffscreen* cache, const KxRect&
   const int depth = cache->GetBitCount();
   if (depth != 16 && depth != 32) return 1;
 
-  const int64_t C = int64_t(std::trunc(std::cos(angle * kDegToRad) * 65536));
-  const int64_t S = int64_t(std::trunc(std::sin(angle * kDegToRad) * 65536));
-  int64_t a16 = C, c16 = S, b16 = -S, d16 = C;
-  if (mirrorH) a16 = -C, c16 = -S;
-  if (mirrorV) b16 = S, d16 = -C;
+  const Matrix16 m = MatrixAt16(angle, mirrorH, mirrorV);
+  const int64_t a16 = m.a, b16 = m.b, c16 = m.c, d16 = m.d;
   const int64_t du = left + placement.left - origin.x, dv = top + placement.top - origin.y;
   int64_t startX = a16 * du + c16 * dv + 16 * offG, startY = b16 * du + d16 * dv + 16 * offH;
   int64_t colStepX = a16, colStepY = b16, rowStepX = c16, rowStepY = d16;
   if (renderZoom != zoom) {
-    const double ratio = zoom == 6144 ? 0.66667 : zoom == 3072 ? 1.33333 : double(renderZoom) / zoom;
+    const double ratio = CacheRatio(zoom, renderZoom);
     auto scale = [ratio](int64_t& v) { v = int64_t(double(v) * ratio); };
     scale(startX), scale(startY), scale(colStepX), scale(colStepY), scale(rowStepX), scale(rowStepY);
   }
@@ -334,6 +350,27 @@ int PKPageView::CopyRotated(PKBitmap* bitmap, KxVOffscreen* cache, const KxRect&
   }
   update = KxRect(LONG(left), LONG(top), LONG(right), LONG(bottom));
   return 1;
+}
+
+// A call's row accumulator starts at its first row's exact position truncated (off by less
+// than one unit of 1/65536) and adds a truncated step per row (each off by less than one
+// unit), so a bitmap row's sample lies within height + 2 units of its exact position: every
+// row that band reaches is marked.
+bool PKPageView::MarkSampledRows(const PKBitmap* bitmap, const KxRect& placement, uint8_t* rows, int count) const {
+  if (!bitmap || !rows || count <= 0 || zoom <= 0 || zoom >= renderZoom) return false;
+  if (pkGetViewHost()->GetPageQualityType() != 0) return false;
+  const Matrix16 m = MatrixAt16(angle, mirrorH, mirrorV);
+  if (m.b != 0) return false;
+  const double ratio = CacheRatio(zoom, renderZoom);
+  const int H = bitmap->GetHeight();
+  const double band = H + 2.0;
+  for (int y = 0; y < H; ++y) {
+    const double dv = double(y) + placement.top - origin.y;
+    const double exact = ratio * (double(m.d) * dv + 16.0 * double(offH));
+    const int64_t first = int64_t(std::floor((exact - band) / 65536)), last = int64_t(std::floor((exact + band) / 65536));
+    for (int64_t r = std::max<int64_t>(first, 0); r <= last && r < count; ++r) rows[r] = 1;
+  }
+  return true;
 }
 
 // ---- Display buffer ----------------------------------------------------------------------

@@ -360,6 +360,15 @@ int PKPageView::RunPass(KxGdi* dc, bool general) {
   const KxRect visible(sx, sy, sx + V.Width(), sy + V.Height());
   PassSetup setup;
   PreparePass(*this, setup);
+  // A reduced view that reads one cache row per display row has only those rows composited.
+  std::vector<uint8_t> sampledRows;
+  if (general) {
+    sampledRows.assign(size_t(cache->GetHeight()), 0);
+    if (MarkSampledRows(bitmap, visible, sampledRows.data(), cache->GetHeight())) {
+      setup.params.rows = sampledRows.data();
+      setup.params.rowCount = cache->GetHeight();
+    }
+  }
   int last = -1;
   bool any = false;
   KxRect U;

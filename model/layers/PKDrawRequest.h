@@ -16,6 +16,10 @@ struct PKDrawRequest {
   // non-zero: a vector layer draws only the strokes of its pending transform
   // (as last mapped), not its picture
   int32_t transformPreview = 0;
+  // When set, one mark per row of the destination image (rowCount of them): only the marked
+  // rows will be read, so a drawing routine may leave the others undrawn.
+  const uint8_t* rows = nullptr;
+  int32_t rowCount = 0;
 };
 
 }  // namespace PKTOOL

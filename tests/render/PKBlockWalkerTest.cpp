@@ -2,6 +2,7 @@
 #include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "PKBlockWalker.h"
+#include "PKRasterV3BlendOps.h"
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -16,6 +17,8 @@
 #include <utility>
 #include <unistd.h>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace PKTOOL;
 
@@ -161,4 +164,57 @@ TEST_F(Walk, MissingBlocksAndMaskedDepths) {
   PKWalkBlocks(layer(rgb.get()), maskedPage.get(), mask.get(), RECT{0, 0, 16, 16}, 0, 0, 0);
   EXPECT_EQ(grey(plainPage.get(), 0, 0), std::make_pair(255, 1));  // general blend at 255
   EXPECT_EQ(grey(maskedPage.get(), 0, 0), std::make_pair(0, 255));
+}
+
+// With row marks a walk draws the marked destination rows exactly as a full walk does and
+// leaves the others alone; ordered dither at reduced steps (whose cells depend on the rows
+// left in a call) and magnified walks draw every row.
+TEST_F(Walk, RowMarksDrawOnlyTheMarkedRows) {
+  Image source = make(8, 512, 512, 600);
+  {
+    KxVOffscreenAutoLock lock(source.get(), 1);
+    for (int y = 0; y < 512; ++y)
+      for (int x = 0; x < 512; ++x) *at(source.get(), x, y) = uint8_t((x * 5 + y * 3) & 0xFF);
+  }
+  PKRasterV3BlendOps dither(2, 127), density(0, 127);
+  struct Case {
+    const char* name;
+    int step, reduction;
+    PKLayerBlendOps* ops;
+    bool everyRow;
+  } cases[] = {
+      {"same size", 0, 0, nullptr, false},
+      {"reduced", -2, 0, nullptr, false},
+      {"reduced through density operations", -1, 0, &density, false},
+      {"same size dither", 0, 2, nullptr, false},
+      {"reduced dither", -2, 2, nullptr, true},
+      {"reduced dither operations", -1, 0, &dither, true},
+      {"magnified", 1, 0, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    const double res = 600.0 * std::pow(2.0, c.step);
+    const int size = 256;
+    Image full = greyPage(size, size, res), some = greyPage(size, size, res);
+    PKWalkLayer l = layer(source.get());
+    l.reduction = c.reduction;
+    l.ops = c.ops;
+    std::vector<uint8_t> marks(size, 0);
+    for (int y = 0; y < size; ++y) marks[size_t(y)] = y % 3 == 0 || (y >= 50 && y < 54) ? 1 : 0;
+    PKWalkBlocks(l, full.get(), nullptr, RECT{0, 0, size, size}, 0, 0, c.step);
+    PKWalkBlocks(l, some.get(), nullptr, RECT{0, 0, size, size}, 0, 0, c.step, PKWalkRows{marks.data(), size});
+    int drawnRows = 0, differing = 0, unmarkedDrawn = 0;
+    for (int y = 0; y < size; ++y) {
+      bool drawn = false;
+      for (int x = 0; x < size; ++x) {
+        const auto a = grey(full.get(), x, y), b = grey(some.get(), x, y);
+        drawn = drawn || b != std::make_pair(0, 255);
+        if (marks[size_t(y)] || c.everyRow) differing += a != b;
+        else unmarkedDrawn += b != std::make_pair(0, 255);
+      }
+      drawnRows += drawn;
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_EQ(unmarkedDrawn, 0) << c.name;
+    EXPECT_GT(drawnRows, 40) << c.name;  // the walk drew something to compare
+  }
 }

@@ -115,9 +115,11 @@ protected:
     for (FakeLayer* l : bottomFirst) m_list.InsertLayer(l, 0, -1);
     m_list.SetCurrentIndex(current);
   }
-  int render(const KxRect& area, uint32_t parts = 7, int partial = 0, PKPageViewBase* view = nullptr) {
+  int render(const KxRect& area, uint32_t parts = 7, int partial = 0, PKPageViewBase* view = nullptr,
+             const std::vector<uint8_t>* rows = nullptr) {
     m_log.clear();
     PKRenderParams params;
+    if (rows) params.rows = rows->data(), params.rowCount = int32_t(rows->size());
     params.partial = partial;
     params.contextA = 11;
     params.contextC = 22;
@@ -213,6 +215,50 @@ TEST_F(Render, PartialRedrawsKeepTheRestAndTheCachedFlag) {
   EXPECT_FALSE(cached(256, 0));
   EXPECT_EQ(pixel(300, 10), 0xFFFF0000u);
   EXPECT_EQ(pixel(310, 10), 0x00FFFFFFu);  // outside the area: the clear value
+}
+
+// A block drawn with row marks hands them to the layers, holds only those rows and is never
+// taken as current. A part of it is drawn (its marked rows) only with the same marks; with
+// other marks or none the whole block is drawn again.
+TEST_F(Render, BlocksDrawnWithRowMarksHoldThoseRowsOnly) {
+  FakeLayer layer(m_log, "l", KxRect(0, 0, 600, 300), kRed);
+  build({&layer}, 1);
+  std::vector<uint8_t> rows(300, 0), other(300, 0);
+  rows[3] = rows[200] = 1;
+  other[4] = 1;
+  const std::vector<uint8_t> same = rows;
+  ASSERT_EQ(render(kBlock0, 7, 0, nullptr, &rows), 1);
+  EXPECT_EQ(layer.last.rows, rows.data());
+  EXPECT_EQ(layer.last.rowCount, 300);
+  EXPECT_TRUE(m_render.HoldsSomeRows(0));
+  EXPECT_FALSE(cached(0, 0));
+  EXPECT_EQ(render(kBlock0, 7, 0, nullptr, &rows), 1);  // drawn again, not reused
+
+  struct Step {
+    const std::vector<uint8_t>* marks;
+    bool wholeBlock, someRows;
+  } steps[] = {
+      {&same, false, true},      // the same marks (another copy): only the part
+      {&other, true, true},      // other marks: the whole block with them
+      {nullptr, true, false},    // no marks: the whole block, every row, cached
+      {&rows, false, false},     // a part of a block holding every row: every row of the part
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.marks == &same ? "same" : s.marks == &other ? "other" : s.marks ? "full block" : "none");
+    EXPECT_EQ(render(KxRect(10, 10, 20, 20), 7, 1, nullptr, s.marks), 1);
+    EXPECT_EQ(layer.last.left, s.wholeBlock ? 0 : 10);
+    EXPECT_EQ(layer.last.bottom, s.wholeBlock ? 256 : 20);
+    EXPECT_EQ(layer.last.rows != nullptr, s.someRows);
+    EXPECT_EQ(m_render.HoldsSomeRows(0), s.someRows);
+    EXPECT_EQ(cached(0, 0) != 0, !s.someRows);
+  }
+
+  // Marks that do not count the page image's rows are not handed on.
+  const std::vector<uint8_t> wrong(299, 1);
+  ASSERT_EQ(render(KxRect(256, 0, 300, 10), 7, 0, nullptr, &wrong), 1);
+  EXPECT_EQ(layer.last.rows, nullptr);
+  EXPECT_FALSE(m_render.HoldsSomeRows(1));
+  EXPECT_TRUE(cached(256, 0));
 }
 
 TEST_F(Render, PartsChooseTheLayers) {

@@ -3,12 +3,14 @@
 // cannot be read any more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "KxException.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKBitmap.h"
 #include "PKRedrawClock.h"
 #include "PKRender.h"
@@ -178,6 +180,75 @@ TEST_F(PaintTest, ScrollConvertsOnlyTheUncoveredStrip) {
       blank += v == 0x00C8C8C8u;
     }
   EXPECT_EQ(blank, 0);
+}
+
+// A reduced view showing the nearest cache pixel has only the cache rows it reads composited:
+// layers that draw the rows they are given and poison the others give the very display of
+// layers that draw every row, at angle 0, mirrored and at 180 degrees. A turned view and the
+// four-sample filter read rows across each display row, so their layers get every row.
+TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
+  doc.GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc.GetPageInfo()), 1, -1);
+  view.LoadLayerArray(1);
+  bool honour = true;
+  int calls = 0, withMarks = 0, markedRows = 0, givenRows = 0;
+  layers.paint = [&](PKBitmapLayer&, KxVOffscreen* dst, const PKDrawRequest& rq) {
+    const bool marked = rq.rows && rq.rowCount == dst->GetHeight();
+    ++calls;
+    withMarks += marked;
+    if (marked) givenRows += rq.bottom - rq.top;
+    KxVOffscreenAutoLock lock(dst, 1);
+    for (int y = rq.top; y < rq.bottom; ++y) {
+      const bool poison = honour && marked && !rq.rows[y];
+      markedRows += marked && rq.rows[y];
+      for (int x = rq.left; x < rq.right; ++x) {
+        dst->MoveCursor(x, y);
+        uint8_t* q = dst->GetCurrentAddress();
+        if (!q) continue;
+        q[0] = q[1] = q[2] = poison ? 0 : uint8_t(x * 7 + y * 13);
+        q[3] = 255;
+      }
+    }
+  };
+  struct Case {
+    double scale;
+    int angle, mirrorH, mirrorV, quality;
+    bool marks;
+  } cases[] = {
+      {0.3, 0, 0, 0, 0, true}, {0.6, 0, 1, 1, 0, true}, {0.45, 180, 0, 1, 0, true}, {0.3, 0, 0, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " at " << c.angle << ", quality " << c.quality);
+    host.quality = c.quality;
+    view.progressive = 0;
+    view.SetZoom(c.scale, nullptr, 1);
+    view.SetRotation(7, c.angle, c.mirrorH, c.mirrorV);
+    view.SetScrollX(view.scrollMargin.x);
+    view.SetScrollY(view.scrollMargin.y);
+    ASSERT_LT(view.zoom, view.renderZoom);
+    std::vector<uint8_t> shown[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      honour = pass == 0;
+      calls = withMarks = markedRows = givenRows = 0;
+      view.ReuseDisplayBuffer(1);
+      view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
+      ASSERT_EQ(view.SmartDrawB(nullptr), 1);
+      if (pass == 0) ASSERT_GT(calls, 0);  // (a pass over cached blocks draws nothing)
+      const PKBitmap* b = view.displayBitmap;
+      shown[pass].assign(b->GetPixels(), b->GetPixels() + ptrdiff_t(b->GetRowBytes()) * b->GetHeight());
+      if (pass == 0 && c.marks) {
+        EXPECT_GT(withMarks, 0);
+        EXPECT_LT(markedRows, givenRows);  // rows were left out
+      }
+      if (!c.marks) EXPECT_EQ(withMarks, 0);
+    }
+    EXPECT_TRUE(shown[0] == shown[1]);
+  }
+  // A turned view reads rows that change along a display row: nothing is marked.
+  host.quality = 0;
+  view.SetRotation(7, 30, 0, 0);
+  std::vector<uint8_t> rows(size_t(view.renderer->GetPageImage()->GetHeight()), 0);
+  EXPECT_FALSE(view.MarkSampledRows(view.displayBitmap, KxRect(0, 0, 10, 10), rows.data(), int(rows.size())));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 1), 0);
 }
 
 // Layers whose files went away: the pass finishes with what it has and says so once.

@@ -46,6 +46,7 @@ struct FakeHost : PKViewHost {
   int link = 0;
   int asked = 0;
   int toolPaints = 0;
+  int quality = 1;  // the page display quality
   PKViewHost* previous;
 
   FakeHost() : previous(pkSetViewHost(this)) {}
@@ -62,6 +63,7 @@ struct FakeHost : PKViewHost {
   PKPageView* GetNavigatorView() const override { return navigator; }
   int AskPrintScalePreferences() override { return ++asked, 0; }
   void OnToolViewPaint(PKPageView*) override { ++toolPaints; }
+  int GetPageQualityType() const override { return quality; }
 };
 
 using pktest::EnsurePool;
