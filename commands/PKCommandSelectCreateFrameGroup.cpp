@@ -155,7 +155,10 @@ int PKCommandSelectCreateFrameGroup::Execute(PKCommandContext* context) {
     panel = panelOwner.release();
     page->InsertLayer(panel, list->IndexOf(current) + 1, 0);
     panelInserted = true;
-    group->AddChild(CreateLayerAddedItem(page, panel, ""));
+    // A panel whose file cannot be kept has no undo step: the page goes back.
+    PKDoItem* added = CreateLayerAddedItem(page, panel, "");
+    if (!added) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+    group->AddChild(added);
     copy->MarkModified();
     panel->MarkModified();
     restore->SaveAfter(current, current->GetId(), baseKind, holder, page);

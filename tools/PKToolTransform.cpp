@@ -267,7 +267,7 @@ void PKToolTransform::OnButtonDown(PKToolEvent* event) {
 
 void PKToolTransform::OnDrag(PKToolEvent* event) {
   if (IsFrameEdit()) {
-    DragFrameCorner(*event);
+    DragFrameCorner(event);
     return;
   }
   PKTransformFrame* frame = Frame();
@@ -293,11 +293,11 @@ void PKToolTransform::OnDrag(PKToolEvent* event) {
   }
 }
 
-void PKToolTransform::DragFrameCorner(const PKToolEvent& event) {
+void PKToolTransform::DragFrameCorner(PKToolEvent* event) {
   PKGroupLayer* panel = FrameLayer();
   PKPageEditView* v = GetView();
   if (panel && handle >= G::kCorner0 && handle <= G::kCorner3) {
-    const KxPoint p = v->PageToLayerPoint(event.pageX, event.pageY, panel);
+    const KxPoint p = v->PageToLayerPoint(event->pageX, event->pageY, panel);
     KxRect r = panel->GetLayerRect();
     // A side stops at the opposite one: the frame can shrink to nothing but
     // never turns over.
@@ -313,9 +313,10 @@ void PKToolTransform::DragFrameCorner(const PKToolEvent& event) {
       r.bottom = std::max(p.y, r.top);
     panel->SetPanelRect(r);
     v->Update(0, 1);
-    lastView = KxPoint(event.windowX, event.windowY);
+    lastView = KxPoint(event->windowX, event->windowY);
   }
-  PKTool::OnDrag(const_cast<PKToolEvent*>(&event));
+  // The base scrolls the view when the pointer leaves it.
+  PKTool::OnDrag(event);
 }
 
 void PKToolTransform::DragCentre(const PKToolEvent& event) {

@@ -109,7 +109,7 @@ private:
   // The view's current layer when the view is in the panel mode and that
   // layer is a panel; null otherwise.
   class PKGroupLayer* FrameLayer();
-  void DragFrameCorner(const PKToolEvent& event);
+  void DragFrameCorner(PKToolEvent* event);
   // The panel mode's end: commit keeps the frame (refused, the mode staying
   // open, when it is under 5 mm wide or high), cancel restores it.
   int ApplyFrameEdit(int commit);
