@@ -22,6 +22,24 @@ constexpr uint32_t kWhite = 0xFFFFFFu;  // the paper under every preview
 // about 20000 pixels wide).
 constexpr double kMaxFramePictureSide = 65536.0;
 
+// A new 32-bit picture of empty paper, drawn on by draw; deleted when the
+// drawing fails.
+template <class Draw>
+KxVOffscreen* NewPaperPicture(int width, int height, double resolution, Draw draw) {
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(32);
+  if (!image) kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
+  try {
+    image->Create(kxGetVirtualMemory(), width, height, resolution);
+    image->SetClearColor(kWhite);
+    if (width > 0 && height > 0) image->RectFill(KxRect(0, 0, width, height), 0, kWhite);
+    draw(image);
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(image);
+    throw;
+  }
+  return image;
+}
+
 // Visible layers bottom first; the members of a group after the group, so
 // balloons inside panels and folders are drawn too.
 void PaintFrames(PKLayerArray& list, const PKFramePreviewTarget& target) {
@@ -48,13 +66,7 @@ KxVOffscreen* PKPageDocument::RenderPreview(double resolution, const KxRect* rec
     width = m_pageInfo.GetPageWidth().GetAsPixel(resolution);
     height = m_pageInfo.GetPageHeight().GetAsPixel(resolution);
   }
-  KxVirtualMemory* pool = kxGetVirtualMemory();
-  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(32);
-  if (!image) kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
-  try {
-    image->Create(pool, width, height, resolution);
-    image->SetClearColor(kWhite);
-    if (width > 0 && height > 0) image->RectFill(KxRect(0, 0, width, height), 0, kWhite);
+  return NewPaperPicture(width, height, resolution, [&](KxVOffscreen* image) {
     PKRenderOptions options;
     options.pageRect = rect;
     options.layerFilter = layerChoice;
@@ -62,11 +74,7 @@ KxVOffscreen* PKPageDocument::RenderPreview(double resolution, const KxRect* rec
     options.arrayChoice = useActiveArray;
     options.viewChoice = lastChoice;
     RenderToOffscreen(image, options);
-  } catch (...) {
-    KxVOffscreen::DeleteOffscreen(image);
-    throw;
-  }
-  return image;
+  });
 }
 
 KxVOffscreen* PKPageDocument::RenderFramePreview(double resolution, const KxRect& area, int option, double value,
@@ -79,12 +87,7 @@ KxVOffscreen* PKPageDocument::RenderFramePreview(double resolution, const KxRect
   const double height = std::max(1.0, std::round((double(area.bottom) - area.top) * resolution / base));
   if (width > kMaxFramePictureSide || height > kMaxFramePictureSide)
     kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
-  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(32);
-  if (!image) kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
-  try {
-    image->Create(kxGetVirtualMemory(), int(width), int(height), resolution);
-    image->SetClearColor(kWhite);
-    image->RectFill(KxRect(0, 0, int(width), int(height)), 0, kWhite);
+  return NewPaperPicture(int(width), int(height), resolution, [&](KxVOffscreen* image) {
     PKFramePreviewTarget target;
     target.picture = image;
     target.area = area;
@@ -95,11 +98,7 @@ KxVOffscreen* PKPageDocument::RenderFramePreview(double resolution, const KxRect
     target.lineColour = lineColour;
     target.fillColour = fillColour;
     PaintFrames(m_layers, target);
-  } catch (...) {
-    KxVOffscreen::DeleteOffscreen(image);
-    throw;
-  }
-  return image;
+  });
 }
 
 }  // namespace PKTOOL
