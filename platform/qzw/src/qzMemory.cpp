@@ -54,32 +54,45 @@ BlockHeader* headerOf(const void* block, uint32_t magic) {
 // time. A reused block is cleared like a new one. The limit is raised by the
 // image memory pool to its budget (qzSetSpareLimit).
 constexpr uint32_t kSpareSmallest = 256 * 1024;
-std::mutex g_spareLock;
-std::vector<BlockHeader*> g_spare;
-size_t g_spareBytes = 0;
-size_t g_spareLimit = 64u * 1024 * 1024;
+
+struct Spares {
+  std::mutex lock;
+  std::vector<BlockHeader*> blocks;
+  size_t bytes = 0;
+  size_t limit = 64u * 1024 * 1024;
+};
+
+// Made once and never destroyed: blocks freed while the process exits (pools
+// destroyed with the static objects) still find it, and the blocks kept at
+// exit stay reachable rather than leaked.
+Spares& spares() {
+  static Spares* const kept = new Spares;
+  return *kept;
+}
 
 BlockHeader* takeSpare(uint32_t size) {
-  std::lock_guard<std::mutex> hold(g_spareLock);
-  for (size_t i = g_spare.size(); i-- > 0;) {
-    BlockHeader* h = g_spare[i];
+  Spares& s = spares();
+  std::lock_guard<std::mutex> hold(s.lock);
+  for (size_t i = s.blocks.size(); i-- > 0;) {
+    BlockHeader* h = s.blocks[i];
     if (h->size != size) continue;
-    g_spare.erase(g_spare.begin() + static_cast<std::ptrdiff_t>(i));
-    g_spareBytes -= size;
+    s.blocks.erase(s.blocks.begin() + static_cast<std::ptrdiff_t>(i));
+    s.bytes -= size;
     return h;
   }
   return nullptr;
 }
 
 bool keepSpare(BlockHeader* h) {
-  std::lock_guard<std::mutex> hold(g_spareLock);
-  if (g_spareBytes + h->size > g_spareLimit) return false;
+  Spares& s = spares();
+  std::lock_guard<std::mutex> hold(s.lock);
+  if (s.bytes + h->size > s.limit) return false;
   try {
-    g_spare.push_back(h);
+    s.blocks.push_back(h);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  g_spareBytes += h->size;
+  s.bytes += h->size;
   return true;
 }
 
@@ -193,25 +206,26 @@ uint32_t qzGetPtrSize(const void* block) {
 void qzFailAllocationAfter(int skip) { g_failAfter = skip < 0 ? -1 : skip; }
 
 void qzSetSpareLimit(size_t bytes) {
-  std::vector<BlockHeader*> surplus;
-  {
-    std::lock_guard<std::mutex> hold(g_spareLock);
-    g_spareLimit = bytes;
-    // The blocks kept longest go first.
-    size_t drop = 0;
-    while (g_spareBytes > g_spareLimit && drop < g_spare.size()) g_spareBytes -= g_spare[drop++]->size;
-    surplus.assign(g_spare.begin(), g_spare.begin() + static_cast<std::ptrdiff_t>(drop));
-    g_spare.erase(g_spare.begin(), g_spare.begin() + static_cast<std::ptrdiff_t>(drop));
+  Spares& s = spares();
+  std::lock_guard<std::mutex> hold(s.lock);
+  s.limit = bytes;
+  // The blocks kept longest go first.
+  size_t drop = 0;
+  for (; s.bytes > s.limit && drop < s.blocks.size(); ++drop) {
+    s.bytes -= s.blocks[drop]->size;
+    std::free(s.blocks[drop]);
   }
-  for (BlockHeader* h : surplus) std::free(h);
+  s.blocks.erase(s.blocks.begin(), s.blocks.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
 size_t qzGetSpareLimit() {
-  std::lock_guard<std::mutex> hold(g_spareLock);
-  return g_spareLimit;
+  Spares& s = spares();
+  std::lock_guard<std::mutex> hold(s.lock);
+  return s.limit;
 }
 
 size_t qzGetSpareBytes() {
-  std::lock_guard<std::mutex> hold(g_spareLock);
-  return g_spareBytes;
+  Spares& s = spares();
+  std::lock_guard<std::mutex> hold(s.lock);
+  return s.bytes;
 }

@@ -340,27 +340,6 @@ void KxArchive::ReadValue(void* nativeBytes, uint32_t size) {
   std::memcpy(nativeBytes, buf, size);
 }
 
-KxArchive& KxArchive::operator<<(unsigned char v) {
-  Write(&v, 1);
-  return *this;
-}
-KxArchive& KxArchive::operator<<(short v) {
-  WriteValue(&v, 2);
-  return *this;
-}
-KxArchive& KxArchive::operator<<(unsigned short v) {
-  WriteValue(&v, 2);
-  return *this;
-}
-KxArchive& KxArchive::operator<<(int v) {
-  static_assert(sizeof(int) == 4);
-  WriteValue(&v, 4);
-  return *this;
-}
-KxArchive& KxArchive::operator<<(unsigned int v) {
-  WriteValue(&v, 4);
-  return *this;
-}
 KxArchive& KxArchive::operator<<(long v) {
   if (v < INT32_MIN || v > INT32_MAX) throwCode(KXERR_INVALID_PARAMETER);
   return *this << int32_t(v);
@@ -369,37 +348,7 @@ KxArchive& KxArchive::operator<<(unsigned long v) {
   if (v > UINT32_MAX) throwCode(KXERR_INVALID_PARAMETER);
   return *this << uint32_t(v);
 }
-KxArchive& KxArchive::operator<<(float v) {
-  static_assert(sizeof(float) == 4);
-  WriteValue(&v, 4);
-  return *this;
-}
-KxArchive& KxArchive::operator<<(double v) {
-  static_assert(sizeof(double) == 8);
-  WriteValue(&v, 8);
-  return *this;
-}
 
-KxArchive& KxArchive::operator>>(unsigned char& v) {
-  Read(&v, 1);
-  return *this;
-}
-KxArchive& KxArchive::operator>>(short& v) {
-  ReadValue(&v, 2);
-  return *this;
-}
-KxArchive& KxArchive::operator>>(unsigned short& v) {
-  ReadValue(&v, 2);
-  return *this;
-}
-KxArchive& KxArchive::operator>>(int& v) {
-  ReadValue(&v, 4);
-  return *this;
-}
-KxArchive& KxArchive::operator>>(unsigned int& v) {
-  ReadValue(&v, 4);
-  return *this;
-}
 KxArchive& KxArchive::operator>>(long& v) {
   int32_t x = 0;
   ReadValue(&x, 4);
@@ -410,14 +359,6 @@ KxArchive& KxArchive::operator>>(unsigned long& v) {
   uint32_t x = 0;
   ReadValue(&x, 4);
   v = x;
-  return *this;
-}
-KxArchive& KxArchive::operator>>(float& v) {
-  ReadValue(&v, 4);
-  return *this;
-}
-KxArchive& KxArchive::operator>>(double& v) {
-  ReadValue(&v, 8);
   return *this;
 }
 

@@ -19,7 +19,10 @@
 // caller discards it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 class KxString;
@@ -71,15 +74,15 @@ public:
   uint32_t GetSectionSize() const;
   uint32_t GetRemainingSectionSize() const;
 
-  KxArchive& operator<<(unsigned char v);
-  KxArchive& operator<<(short v);
-  KxArchive& operator<<(unsigned short v);
-  KxArchive& operator<<(int v);
-  KxArchive& operator<<(unsigned int v);
+  KxArchive& operator<<(unsigned char v) { return PutValue(v); }
+  KxArchive& operator<<(short v) { return PutValue(v); }
+  KxArchive& operator<<(unsigned short v) { return PutValue(v); }
+  KxArchive& operator<<(int v) { return PutValue(v); }
+  KxArchive& operator<<(unsigned int v) { return PutValue(v); }
   KxArchive& operator<<(long v);           // 4 bytes; out of range throws 0x20010008
   KxArchive& operator<<(unsigned long v);  // 4 bytes; out of range throws 0x20010008
-  KxArchive& operator<<(float v);
-  KxArchive& operator<<(double v);
+  KxArchive& operator<<(float v) { return PutValue(v); }
+  KxArchive& operator<<(double v) { return PutValue(v); }
   KxArchive& operator<<(const tagQZRGBCOLOR16& v);
   KxArchive& operator<<(const tagQZHSVCOLOR16& v);
   KxArchive& operator<<(const char* text);
@@ -88,15 +91,15 @@ public:
   KxArchive& operator<<(char) = delete;
   KxArchive& operator<<(bool) = delete;
 
-  KxArchive& operator>>(unsigned char& v);
-  KxArchive& operator>>(short& v);
-  KxArchive& operator>>(unsigned short& v);
-  KxArchive& operator>>(int& v);
-  KxArchive& operator>>(unsigned int& v);
+  KxArchive& operator>>(unsigned char& v) { return GetValue(v); }
+  KxArchive& operator>>(short& v) { return GetValue(v); }
+  KxArchive& operator>>(unsigned short& v) { return GetValue(v); }
+  KxArchive& operator>>(int& v) { return GetValue(v); }
+  KxArchive& operator>>(unsigned int& v) { return GetValue(v); }
   KxArchive& operator>>(long& v);
   KxArchive& operator>>(unsigned long& v);
-  KxArchive& operator>>(float& v);
-  KxArchive& operator>>(double& v);
+  KxArchive& operator>>(float& v) { return GetValue(v); }
+  KxArchive& operator>>(double& v) { return GetValue(v); }
   KxArchive& operator>>(tagQZRGBCOLOR16& v);
   KxArchive& operator>>(tagQZHSVCOLOR16& v);
   KxArchive& operator>>(KxString& text);
@@ -136,6 +139,54 @@ protected:
   std::vector<uint32_t> m_sectionStarts;   // first body byte of each open section
 
 private:
+  // Values in the byte order: inline while they fit the cache (written behind the cached
+  // bytes, or read from the bytes read ahead), otherwise through Write and Read.
+  template <class T>
+  static T Swapped(T v) {
+    if constexpr (sizeof(T) == 1) {
+      return v;
+    } else {
+      using U = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+      U u;
+      std::memcpy(&u, &v, sizeof u);
+      if constexpr (sizeof(T) == 2)
+        u = __builtin_bswap16(u);
+      else if constexpr (sizeof(T) == 4)
+        u = __builtin_bswap32(u);
+      else
+        u = __builtin_bswap64(u);
+      std::memcpy(&v, &u, sizeof v);
+      return v;
+    }
+  }
+  bool NeedsSwap() const { return ModeChk(kBigEndian) != (std::endian::native == std::endian::big); }
+  template <class T>
+  KxArchive& PutValue(T v) {
+    if (IsSaving() && m_cacheOn && m_cacheState != 1 && m_cacheSize - m_cacheCursor >= sizeof(T)) {
+      if (NeedsSwap()) v = Swapped(v);
+      std::memcpy(m_cache + m_cacheCursor, &v, sizeof(T));
+      m_cacheCursor += sizeof(T);
+      if (m_cacheFill < m_cacheCursor) m_cacheFill = m_cacheCursor;
+      m_cacheState = 2;
+      return *this;
+    }
+    WriteValue(&v, sizeof(T));
+    return *this;
+  }
+  template <class T>
+  KxArchive& GetValue(T& v) {
+    if (!IsSaving() && m_cacheOn && m_cacheState == 1 && m_cacheFill - m_cacheCursor >= sizeof(T) &&
+        m_length > m_position && m_length - m_position >= sizeof(T)) {
+      std::memcpy(&v, m_cache + m_cacheCursor, sizeof(T));
+      m_cacheCursor += sizeof(T);
+      m_position += sizeof(T);
+      if (NeedsSwap()) v = Swapped(v);
+      return *this;
+    }
+    ReadValue(&v, sizeof(T));
+    return *this;
+  }
+
   void WriteValue(const void* nativeBytes, uint32_t size);
   void ReadValue(void* nativeBytes, uint32_t size);
   void SeekTo(uint64_t target);
