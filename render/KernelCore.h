@@ -4,7 +4,8 @@
 // source cells), one source reader (how a pixel is read and a cell summed) and one rule (what
 // a pixel or a cell does to the destination). The walkers come twice:
 //  - walkFast: step and mask form are template arguments, empty 1-bit and 2-bit source bytes
-//    are passed over at once, cells are counted a byte at a time;
+//    are passed over at once, cells are counted a byte at a time, and rules with a row form
+//    (8-bit density into the colour buffer) draw whole same-size or expanded magnified rows;
 //  - walkReference: step and mask form are run-time values, every source pixel is read one by
 //    one and nothing is skipped.
 // Both call the same rule, so comparing them checks the fast walk and the counting.
@@ -398,21 +399,6 @@ inline void blendFlat4Rgb(uint8_t* p, __m128i mv, __m128i drawv, __m128i opv, co
     out[h] = _mm_or_si128(_mm_and_si128(dr, v), _mm_andnot_si128(dr, px));
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(out[0], out[1]));
-}
-
-// Four 8-bit densities d[0..3] weighed as m = (a1 x d) >> 8 with a1 = opacity + 1: a pixel
-// draws where d != 0 (and, with skipZero, m != 0) and is opaque where opaqueAtFull and m = 255.
-inline void blendFlat4RgbDensity(uint8_t* p, const uint8_t* d, int a1, bool skipZero, bool opaqueAtFull,
-                                 const int k[3]) {
-  const __m128i zero = _mm_setzero_si128();
-  uint32_t dw;
-  std::memcpy(&dw, d, 4);
-  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dw)), zero);
-  const __m128i mv = _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_set1_epi16(short(a1))), 8);
-  __m128i drawv = _mm_andnot_si128(_mm_cmpeq_epi16(dv, zero), _mm_set1_epi16(-1));
-  if (skipZero) drawv = _mm_andnot_si128(_mm_cmpeq_epi16(mv, zero), drawv);
-  const __m128i opv = opaqueAtFull ? _mm_cmpeq_epi16(mv, _mm_set1_epi16(255)) : zero;
-  blendFlat4Rgb(p, mv, drawv, opv, k);
 }
 
 // Four 1-bit pixels (bits 3 to 0 of nibble, the first pixel highest) in one strength m,

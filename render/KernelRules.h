@@ -103,15 +103,6 @@ struct Byte8Rule : WordInk<D> {
   void cell(uint8_t* d, bool odd, const Src8::Acc& c, int n, int, int) const {
     draw(d, odd, c.sum >> cellShift(n));
   }
-#if defined(__SSE2__)
-  // Eight pixels of the colour+coverage buffer outside reversed areas (flat above).
-  void flat8(uint8_t* d, const uint8_t* s) const
-    requires(D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3)
-  {
-    blendFlat4RgbDensity(d, s, this->a + 1, skipZero, opaqueAtFull, this->ink.k);
-    blendFlat4RgbDensity(d + 16, s + 4, this->a + 1, skipZero, opaqueAtFull, this->ink.k);
-  }
-#endif
   // A row of w colour+coverage pixels from w density bytes (mask: one byte a pixel, or null):
   // whole vector blocks first, then the rest through flat.
   void row(uint8_t* d, const uint8_t* mask, const uint8_t* s, int w) const
