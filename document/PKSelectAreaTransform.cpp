@@ -190,9 +190,8 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
     PKLayer* layer = targets[i];
     if (!IsVectorLayer(layer)) continue;
     KxRect found;
-    const KxRect pagePixels =
-        info && m_page ? m_page->PageRectToLayer(KxRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight()), layer)
-                       : layer->GetImage()->GetRect();
+    const KxRect page = info ? KxRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight()) : KxRect();
+    const KxRect pagePixels = info ? m_page->PageRectToLayer(page, layer) : layer->GetImage()->GetRect();
     std::unique_ptr<PKDoItem> item = engine ? engine->BeginTransform(layer, this, pagePixels, found) : nullptr;
     if (!item) continue;
     if (vectorMode == 2) {
@@ -240,7 +239,9 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
       KxVOffscreen* picture = v.layer->GetImage();
       if (!picture) continue;
       v.picture.reset(picture->CreateAndCopyAll());
-      v.erased = Clip(m_page ? m_page->PageRectToLayer(m_page->LayerRectToPage(taken, m_current), v.layer) : taken, picture->GetRect());
+      const KxRect inLayer =
+          m_page ? m_page->PageRectToLayer(m_page->LayerRectToPage(taken, m_current), v.layer) : taken;
+      v.erased = Clip(inLayer, picture->GetRect());
       if (vectorMode == 3)
         engine->DrawStrokesLeft(v.layer, v.erased);
       else
@@ -353,9 +354,8 @@ int PKSelectArea::TransformLayer(PKLayer* layer, KxRect* changed, int preview) {
       to[i] = PageToLayerPixels(layer, info, m_transform->quad[i]);
     }
     KxRect drawn;
-    if (!engine || !engine->DrawTransformPreview(v->layer, from, to, pkGetAppHost()->GetVectorPreviewQuality(), v->taken,
-                                                drawn))
-      return 0;
+    const int quality = pkGetAppHost()->GetVectorPreviewQuality();
+    if (!engine || !engine->DrawTransformPreview(v->layer, from, to, quality, v->taken, drawn)) return 0;
     if (changed) *changed = drawn;
     layer->MarkModified();
     return 1;
@@ -471,7 +471,8 @@ int PKSelectArea::EndTemporary(int commit) {
       if (!commit && v.picture && v.layer->GetImage()) v.layer->GetImage()->CopyAll(v.picture.get());
       KxRect redrawn;
       const KxRect again = commit ? v.erased : KxRect();
-      if (engine && engine->EndTransform(v.layer, commit != 0, again, redrawn)) vectorItems.push_back(std::move(v.item));
+      if (engine && engine->EndTransform(v.layer, commit != 0, again, redrawn))
+        vectorItems.push_back(std::move(v.item));
     }
   }
   if (KxVOffscreen* work = GetWorkImage()) work->DestroyAllBlock();

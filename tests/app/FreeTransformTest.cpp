@@ -217,7 +217,7 @@ TEST_F(FreeTransform, ReturnCommitsAnImagePlacementAndEscapeTakesItAway) {
     EXPECT_EQ(doc->GetTransformer(), nullptr);
     EXPECT_EQ(area->transformState, 0);
     EXPECT_EQ(manager->GetActiveTool(), hand);
-    ASSERT_EQ(doc->GetLayers().GetCount(), before + commit);
+    ASSERT_EQ(doc->GetLayers().GetCount(), before + 2 * commit);  // the new layer and its ruler layer
     if (commit) {
       PKTOOL::PKLayer* placed = doc->GetActiveLayerArray()->GetCurrentLayer();
       ASSERT_NE(placed, nullptr);
