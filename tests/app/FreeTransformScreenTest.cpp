@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "AppTestSupport.h"
+#include "InkPageApp.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
@@ -35,7 +35,7 @@ using PKTOOL::PKDocWindow;
 using PKTOOL::PKPageWindow;
 using PKTOOL::PKWindow;
 
-class FreeTransformScreen : public apptest::StartedApp {
+class FreeTransformScreen : public apptest::InkPageApp {
 protected:
   void SetUp() override {
     if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
@@ -45,40 +45,19 @@ protected:
     // The frame and the page window are made on the server.
     pkSetDisplay(display.get());
     apptest::StartedApp::SetUp();
-    tools = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireTools(s); }));
     ShowWindow(frame, SW_SHOW);
     MoveWindow(frame, 0, 0, 900, 700, TRUE);
-    std::string path;
-    ASSERT_TRUE(apptest::SavePage(runtime.Path() + "/docs", "scaled", 400, 300, KxRect(100, 100, 140, 120), &path));
-    ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(path.c_str())), 1);
-    window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
-    ASSERT_NE(window, nullptr);
-    doc = window->GetPageDocument();
-    manager = PKTOOL::pkGetToolManager();
-    ASSERT_NE(manager, nullptr);
-    hand = manager->CreateTool(1);
-    ASSERT_NE(hand, nullptr);
-    manager->SelectTool(hand);
-    manager->SetViewOfAllTools(&window->view);
-    PKTOOL::PKLayerArray* layers = doc->GetActiveLayerArray();
-    for (int i = layers->First(); i < layers->GetCount(); ++i)
-      if (layers->GetLayer(i)->GetName() == "ink") ink = layers->GetLayer(i);
-    ASSERT_NE(ink, nullptr);
+    OpenInkPage("scaled");
+    if (HasFatalFailure()) return;
     // The ink is the layer the user works on.
-    ink->SetSelected(1);
+    PKTOOL::PKLayerArray* layers = doc->GetActiveLayerArray();
     layers->SetCurrentLayerByPointer(ink, 1, 0);
     window->view.SyncLayerArray();
     ASSERT_EQ(window->view.GetCurrentLayer(), ink);
     Settle(400);
   }
   void TearDown() override {
-    if (manager && hand) manager->DeleteTool(hand);
-    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
-      w->Destroy();
-      delete w;
-    }
-    tools.reset();
-    if (app) apptest::StartedApp::TearDown();
+    apptest::InkPageApp::TearDown();
     pkSetDisplay(nullptr);
     display.reset();
   }
@@ -110,27 +89,15 @@ protected:
     return s;
   }
   std::string At(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-  uint8_t Ink(int x, int y) {
-    KxVOffscreen* image = ink->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    image->MoveCursor(x, y);
-    return image->Get8BitColor();
-  }
 
   PkXvfb xvfb;
   std::unique_ptr<PkX11Display> display;
-  std::unique_ptr<PKServicesScope> tools;
-  PKPageWindow* window = nullptr;
-  PKTOOL::PKPageDocument* doc = nullptr;
-  PKTOOL::PKToolManager* manager = nullptr;
-  PKTOOL::PKTool* hand = nullptr;
-  PKTOOL::PKLayer* ink = nullptr;
 };
 
 TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTakesItBack) {
   auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
   ASSERT_NE(tool, nullptr);
-  const uint8_t inside = Ink(110, 110), outside = Ink(170, 135);
+  const uint8_t inside = InkAt(110, 110), outside = InkAt(170, 135);
   ASSERT_NE(inside, outside);
 
   // The selection is the ink's rectangle; the scale transform starts on it.
@@ -179,7 +146,7 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
     picture->MoveCursor(170 / 4, 135 / 4);
     EXPECT_EQ(picture->Get32BitColor() >> 24, 255u);
   }
-  EXPECT_EQ(Ink(170, 135), outside);
+  EXPECT_EQ(InkAt(170, 135), outside);
 
   // Return on the page keeps the transform as one undo entry.
   SetFocus(window->view.GetHandle());
@@ -188,14 +155,14 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
   Settle(400);
   EXPECT_EQ(area->transformState, 0);
   EXPECT_EQ(manager->GetActiveTool(), hand);
-  EXPECT_EQ(Ink(170, 135), inside);
-  EXPECT_EQ(Ink(110, 110), inside);
+  EXPECT_EQ(InkAt(170, 135), inside);
+  EXPECT_EQ(InkAt(110, 110), inside);
 
   // One Ctrl+Z through the program's keys puts the ink and the selection back.
   ASSERT_TRUE(Xdotool("key ctrl+z"));
   Settle(400);
-  EXPECT_EQ(Ink(170, 135), outside);
-  EXPECT_EQ(Ink(110, 110), inside);
+  EXPECT_EQ(InkAt(170, 135), outside);
+  EXPECT_EQ(InkAt(110, 110), inside);
   KxRect bounds;
   area->GetAreaRect(0, &bounds);
   EXPECT_EQ(bounds, KxRect(100, 100, 140, 120));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
+#include "InkPageApp.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -44,47 +44,15 @@ using PKTOOL::PKTool;
 using PKTOOL::PKToolManager;
 using PKTOOL::PKWindow;
 
-uint8_t Ink(KxVOffscreen* image, int x, int y) {
-  KxVOffscreenAutoLock lock(image, 0);
-  image->MoveCursor(x, y);
-  return image->Get8BitColor();
-}
-
-class FreeTransform : public apptest::StartedApp {
+class FreeTransform : public apptest::InkPageApp {
 protected:
   void SetUp() override {
     apptest::StartedApp::SetUp();
-    // The tools' wiring as the program entry adds it, for this test only.
-    tools = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireTools(s); }));
-    std::string path;
-    ASSERT_TRUE(apptest::SavePage(runtime.Path() + "/docs", "moved", 400, 300, KxRect(100, 100, 140, 120), &path));
-    ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(path.c_str())), 1);
-    window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
-    ASSERT_NE(window, nullptr);
-    doc = window->GetPageDocument();
+    OpenInkPage("moved");
+    if (HasFatalFailure()) return;
     area = doc->GetSelectArea();
     ASSERT_NE(area, nullptr);
-    manager = PKTOOL::pkGetToolManager();
-    ASSERT_NE(manager, nullptr);
-    hand = manager->CreateTool(1);
-    ASSERT_NE(hand, nullptr);
-    manager->SelectTool(hand);
-    manager->SetViewOfAllTools(&window->view);
-    PKTOOL::PKLayerArray* layers = doc->GetActiveLayerArray();
-    for (int i = layers->First(); i < layers->GetCount(); ++i)
-      if (layers->GetLayer(i)->GetName() == "ink") ink = layers->GetLayer(i);
-    ASSERT_NE(ink, nullptr);
-    ink->SetSelected(1);  // the layer the user works on
     app->GetPreferences().PageHorzLayerMove = 1.0;  // 23.6 pixels at 600 dpi
-  }
-  void TearDown() override {
-    if (manager && hand) manager->DeleteTool(hand);
-    while (PKDocWindow* w = app ? app->FindTopDocWindow(0) : nullptr) {
-      w->Destroy();
-      delete w;
-    }
-    tools.reset();
-    apptest::StartedApp::TearDown();
   }
   // The selection is the ink's rectangle; its transform begins.
   void Begin() {
@@ -104,13 +72,7 @@ protected:
     return bounds;
   }
 
-  std::unique_ptr<PKServicesScope> tools;
-  PKPageWindow* window = nullptr;
-  PKTOOL::PKPageDocument* doc = nullptr;
   PKTOOL::PKSelectArea* area = nullptr;
-  PKToolManager* manager = nullptr;
-  PKTool* hand = nullptr;
-  PKTOOL::PKLayer* ink = nullptr;
 };
 
 TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
@@ -119,8 +81,7 @@ TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(manager->GetActiveTool(), hand);
   EXPECT_EQ(tool->GetHost()->GetPendingTransform(doc), nullptr);
-  KxVOffscreen* image = ink->GetImage();
-  const uint8_t inside = Ink(image, 105, 110), outside = Ink(image, 150, 110);
+  const uint8_t inside = InkAt(105, 110), outside = InkAt(150, 110);
   ASSERT_NE(inside, outside);
 
   Begin();
@@ -151,7 +112,7 @@ TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
     picture->MoveCursor(150 / 4, 110 / 4);
     EXPECT_EQ(picture->Get32BitColor() >> 24, 255u);
   }
-  EXPECT_EQ(Ink(image, 150, 110), outside);
+  EXPECT_EQ(InkAt(150, 110), outside);
   Key(tool, VK_RETURN);
   EXPECT_EQ(area->transformState, 0);
   EXPECT_EQ(tool->GetHost()->GetPendingTransform(doc), nullptr);
@@ -159,25 +120,24 @@ TEST_F(FreeTransform, TheToolTakesThePageWhileItsSelectionIsTransformed) {
   EXPECT_EQ(Selection().left, 100 + moved);
   EXPECT_EQ(Selection().top, 100);
   // The ink went with the frame.
-  EXPECT_EQ(Ink(image, 105, 110), outside);
-  EXPECT_EQ(Ink(image, 150, 110), inside);
+  EXPECT_EQ(InkAt(105, 110), outside);
+  EXPECT_EQ(InkAt(150, 110), inside);
 
   // One undo entry puts the selection and the ink back; redo moves both again.
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Selection().left, 100);
-  EXPECT_EQ(Ink(image, 105, 110), inside);
-  EXPECT_EQ(Ink(image, 150, 110), outside);
+  EXPECT_EQ(InkAt(105, 110), inside);
+  EXPECT_EQ(InkAt(150, 110), outside);
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(Selection().left, 100 + moved);
-  EXPECT_EQ(Ink(image, 105, 110), outside);
-  EXPECT_EQ(Ink(image, 150, 110), inside);
+  EXPECT_EQ(InkAt(105, 110), outside);
+  EXPECT_EQ(InkAt(150, 110), inside);
 }
 
 TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {
   auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
   ASSERT_NE(tool, nullptr);
-  KxVOffscreen* image = ink->GetImage();
-  const uint8_t inside = Ink(image, 120, 110), outside = Ink(image, 150, 110);
+  const uint8_t inside = InkAt(120, 110), outside = InkAt(150, 110);
   ASSERT_NE(inside, outside);
   // Without the preview preference the layers themselves are drawn through
   // the frame while it moves.
@@ -186,12 +146,12 @@ TEST_F(FreeTransform, EscapeTakesTheRenderedContentBack) {
   Key(tool, VK_RIGHT);
   // The content is drawn through the moved frame, as at the end of a drag.
   ASSERT_EQ(tool->UpdatePreview(0, 1, 1, 1, 1, 1), 1);
-  ASSERT_EQ(Ink(image, 150, 110), inside);
+  ASSERT_EQ(InkAt(150, 110), inside);
   const int steps = doc->GetUndoManager()->GetUndoCount();
   Key(tool, VK_ESCAPE);
   EXPECT_EQ(area->transformState, 0);
-  EXPECT_EQ(Ink(image, 120, 110), inside);
-  EXPECT_EQ(Ink(image, 150, 110), outside);
+  EXPECT_EQ(InkAt(120, 110), inside);
+  EXPECT_EQ(InkAt(150, 110), outside);
   EXPECT_EQ(Selection(), KxRect(100, 100, 140, 120));
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
 }
@@ -271,7 +231,7 @@ TEST_F(FreeTransform, APanelMadeFromTheSelectionIsResizedByTheToolAsOneUndoStep)
   layers->SetCurrentLayerByPointer(ink, 0, 0);
   area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
   area->UpdateBounds(nullptr);
-  ASSERT_NE(Ink(ink->GetImage(), 110, 110), 0);
+  ASSERT_NE(InkAt(110, 110), 0);
 
   // Select > selection to panel layer: the panel lies above the ink, its
   // frame 10 mm (236 pixels) each way around the 40 x 20 selection.
@@ -282,7 +242,7 @@ TEST_F(FreeTransform, APanelMadeFromTheSelectionIsResizedByTheToolAsOneUndoStep)
   ASSERT_NE(panel, nullptr);
   const KxRect made(100 - 98, 100 - 108, 140 + 98, 120 + 108);
   EXPECT_EQ(panel->GetPanelRect(), made);
-  EXPECT_EQ(Ink(ink->GetImage(), 110, 110), 0);  // the selected ink went into the panel
+  EXPECT_EQ(InkAt(110, 110), 0);  // the selected ink went into the panel
 
   // Layer > panel resize: the free transform takes the panel's frame.
   layers->SetCurrentLayerByPointer(panel, 0, 0);
@@ -332,8 +292,7 @@ TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndItsRecordedStepsReplay) {
   action->name = "moved";
   palette->GetCurrentSet()->AddAction(action);
   palette->Select(palette->GetCurrentSet()->GetCount() - 1, -1);
-  KxVOffscreen* image = ink->GetImage();
-  const uint8_t inside = Ink(image, 105, 110), outside = Ink(image, 150, 110);
+  const uint8_t inside = InkAt(105, 110), outside = InkAt(150, 110);
   area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
   area->UpdateBounds(nullptr);
 
@@ -350,7 +309,7 @@ TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndItsRecordedStepsReplay) {
   EXPECT_EQ(area->transformState, 0);
   const int moved = Selection().left - 100;
   ASSERT_GE(moved, 22);
-  EXPECT_EQ(Ink(image, 105, 110), outside);
+  EXPECT_EQ(InkAt(105, 110), outside);
 
   tool->GetHost()->RecordTransformCommand(steps);
   palette->SetRecording(0);
@@ -363,14 +322,14 @@ TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndItsRecordedStepsReplay) {
 
   // Undone, then played back: the same move, as one more undo entry.
   ASSERT_EQ(doc->Undo(), 1);
-  EXPECT_EQ(Ink(image, 105, 110), inside);
+  EXPECT_EQ(InkAt(105, 110), inside);
   PKTOOL::PKCommandContext context;
   PKTOOL::pkGetCommandHost()->GetTopDocWindow(context);
   ASSERT_EQ(step->Execute(&context), 1);
   EXPECT_EQ(area->transformState, 0);
   EXPECT_EQ(Selection().left, 100 + moved);
-  EXPECT_EQ(Ink(image, 105, 110), outside);
-  EXPECT_EQ(Ink(image, 100 + moved + 5, 110), inside);
+  EXPECT_EQ(InkAt(105, 110), outside);
+  EXPECT_EQ(InkAt(100 + moved + 5, 110), inside);
   ASSERT_EQ(doc->Undo(), 1);
-  EXPECT_EQ(Ink(image, 105, 110), inside);
+  EXPECT_EQ(InkAt(105, 110), inside);
 }
