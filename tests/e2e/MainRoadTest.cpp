@@ -6,7 +6,7 @@
 // then saved, the program ended through the File menu, started again and the
 // page opened, which must show what was on screen before the save; the saved
 // files drawn headless in this process must show it too, pixel for pixel.
-// Every step leaves a picture of the main window in build/e2e/NN-step.png.
+// Every step leaves a picture of the main window in build/e2e/<test>/NN-step.png.
 //
 // Also: the program killed at random moments while it saves leaves the old
 // page or the new one on disk, readable (PK_E2E_KILLS runs, 50 by default;
@@ -226,7 +226,9 @@ class MainRoad : public ::testing::Test {
     mkdir(docs.c_str(), 0700);
     driver = std::make_unique<PkProgramDriver>(xvfb, root);
     ASSERT_TRUE(driver->Connected());
-    shots = std::string(PK_BINARY_DIR) + "/e2e";
+    // Each test keeps its pictures in a folder of its own, so a later test
+    // does not take away those of a failed one.
+    shots = std::string(PK_BINARY_DIR) + "/e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(shots);
     // Pictures of an earlier run would pass for this one's.
     for (const auto& e : std::filesystem::directory_iterator(shots))
@@ -599,11 +601,12 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // elsewhere in the main window).
   // The view composites in passes that yield to input, so a loaded machine
   // may catch it before the last pass: the picture is compared once it has
-  // settled (a few seconds at most).
+  // settled (a few seconds at most; longer under the sanitizers on a machine
+  // busy with other builds).
   KxRect shown, was;
   ASSERT_TRUE(FindPage(before, &was));
   int differing = -1, cw = 0, ch = 0;
-  for (int attempt = 0; attempt < 10 && differing != 0; ++attempt) {
+  for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
     if (attempt > 0) {
       driver->Pause(500);
       reopened = Shot(7, "reopened");
