@@ -808,6 +808,10 @@ int PKApp::IsPlacementRecorded() const {
   return IsPlayingActions() && m_playedPlacement ? m_playedPlacement->HasFitStep() : 0;
 }
 
+int PKApp::IsScanningIntoRegularPage() const {
+  return m_scanning ? m_scanning->IsScanPageRegular() : 0;
+}
+
 void PKApp::ReplayPlacement(PKTransform& transform, PKPageDocument& page, double width, double height,
                             double scale) {
   if (m_scanning && m_scanning->IsAutoScanRunning())

@@ -260,6 +260,7 @@ public:
   // handed over for as long as the step runs; null: none).
   void SetPlayedPlacement(const PKCommandSettingsDataTransform* record) { m_playedPlacement = record; }
   int IsPlacementRecorded() const override;
+  int IsScanningIntoRegularPage() const override;
   void ReplayPlacement(PKTransform& transform, PKPageDocument& page, double width, double height,
                        double scale) override;
   // The page the print defaults were made for: its pixels and resolution;

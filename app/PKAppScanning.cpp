@@ -147,6 +147,12 @@ PKPageWindow* PKAppScanning::FindPageWindow(HWND window) {
   return nullptr;
 }
 
+int PKAppScanning::IsScanPageRegular() const {
+  if (!m_autoScan.IsRunning()) return 0;
+  const PKStoryLayer* entry = GetEntry(m_autoScan.GetNextPage());
+  return entry && !entry->IsExtra() && entry->IsSingle() ? 1 : 0;
+}
+
 int PKAppScanning::GetStoryPageCount() {
   PKStoryDocument* story = GetStory();
   return story ? story->CountPageSides(story->GetEntryCount(), 1) : 0;

@@ -53,6 +53,9 @@ public:
   // An image record for the running automatic scan (page flag 1: into the
   // opened first page, 0: the next page of the story).
   void TakeAutoScanImage(const PKWTwainImage* record, int pageFlag);
+  // While the automatic scan runs: whether the story entry of the page it
+  // fills now is a single page of its own (not an extra entry or a spread).
+  int IsScanPageRegular() const;
   // What an image record holds, deleted (null: nothing).
   static void DeleteRecordContents(const PKWTwainImage* record);
 

@@ -470,6 +470,16 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
       }
       transform->CommitQuad();
       if (recorded) {
+        // A sheet scanned into a page of its own starts at the page's corner.
+        if (app->IsScanningIntoRegularPage()) {
+          int hasLeft = 0, hasRight = 0;
+          KxRect left, right;
+          info->GetPixelRects(100.0, 2, 0, 0, &hasLeft, &left, &hasRight, &right);
+          const KxRect& sheet = hasLeft ? left : right;
+          transform->Translate(KxPoint(sheet.left + frame.x - transform->quad[0].x,
+                                       sheet.top + frame.y - transform->quad[0].y),
+                               1);
+        }
         const KxRect box = FrameBox(transform->quad);
         app->ReplayPlacement(*transform, *doc, box.Width(), box.Height(), previewScale);
         transform->CommitQuad();

@@ -135,6 +135,13 @@ struct ImportDrive {
   }
 };
 
+// The result of a job's start on page; a job that could not start is ended
+// and freed, so the page holds no half-begun placement.
+int Started(PKPageDocument& page, int result) {
+  if (!result) page.SetTransformer(nullptr);
+  return result;
+}
+
 }  // namespace
 
 void PKPageDocument::ResetImageTransformer() { SetTransformer(NewPlacementJob()); }
@@ -188,14 +195,15 @@ int PKPageDocument::ImportImageAsLayer(int mode, KxVOffscreen* picture, const ch
     drive.FillSteps(host, *placing);
     if (drive.interactive) {
       fill(drive.UsesRecorded());
-      const int result = placing->Apply(&settings, this, grey.release(), layerName.GetStr(), nullptr, 1, 1, 0);
+      const int result =
+          Started(*this, placing->Apply(&settings, this, grey.release(), layerName.GetStr(), nullptr, 1, 1, 0));
       drive.AfterInteractiveBegin(host, result);
       return result;
     }
     fill(!drive.autoScan);
     // Committing the conversion at once needs the line-and-tone commit of the
     // job; until then the placement stays open under the free transform.
-    return placing->Apply(&settings, this, grey.release(), layerName.GetStr(), nullptr, 1, 1, 1);
+    return Started(*this, placing->Apply(&settings, this, grey.release(), layerName.GetStr(), nullptr, 1, 1, 1));
   }
 
   _IMPORTSETTINGS words;
@@ -212,12 +220,14 @@ int PKPageDocument::ImportImageAsLayer(int mode, KxVOffscreen* picture, const ch
   drive.FillSteps(host, *placing);
   if (drive.interactive) {
     if (drive.UsesRecorded()) host.GetRecordedImportSettings(words);
-    const int result = placing->BeginImport(&words, this, owned.release(), layerName.GetStr(), nullptr, 1, 1, 0);
+    const int result =
+        Started(*this, placing->BeginImport(&words, this, owned.release(), layerName.GetStr(), nullptr, 1, 1, 0));
     drive.AfterInteractiveBegin(host, result);
     return result;
   }
   if (!drive.autoScan) host.GetRecordedImportSettings(words);
-  const int result = placing->BeginImport(&words, this, owned.release(), layerName.GetStr(), nullptr, 1, 1, 1);
+  const int result =
+      Started(*this, placing->BeginImport(&words, this, owned.release(), layerName.GetStr(), nullptr, 1, 1, 1));
   if (result) host.CommitPlacement();
   return result;
 }
@@ -249,8 +259,8 @@ int PKPageDocument::ReapplyConversion(PKGroupLayer* group, int mode) {
   KxPoint corners[4];
   CornersToPixels(group->Get2DInfo().corners, base, view ? view->GetFrameOrigin(base, 0) : KxPoint(), corners);
   HandSteps(*placing, [group](int i, int32_t& kind, PKLineToneStep& step) { group->GetLineToneEntry(i, kind, step); });
-  return placing->Apply(&settings, this, picture.release(), group->GetName().GetStr(), corners, 1,
-                        mode == 1 ? 1 : 0, 0);
+  return Started(*this, placing->Apply(&settings, this, picture.release(), group->GetName().GetStr(), corners, 1,
+                                       mode == 1 ? 1 : 0, 0));
 }
 
 int PKPageDocument::BeginTemplateTransform(PKTemplateLayer* layer) {
@@ -273,8 +283,8 @@ int PKPageDocument::BeginTemplateTransform(PKTemplateLayer* layer) {
   KxPoint corners[4];
   CornersToPixels(corners2, GetPageInfo()->GetBaseResolution(), KxPoint(), corners);
   HandSteps(*placing, [layer](int i, int32_t& kind, PKLineToneStep& step) { layer->GetStepParams(i, kind, step); });
-  return placing->BeginPlacement(this, layer->GetSource()->CreateAndCopyAll(), layer->GetName().GetStr(), corners, 1, 1,
-                                 0);
+  return Started(*this, placing->BeginPlacement(this, layer->GetSource()->CreateAndCopyAll(),
+                                                layer->GetName().GetStr(), corners, 1, 1, 0));
 }
 
 }  // namespace PKTOOL

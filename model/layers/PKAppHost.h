@@ -113,6 +113,11 @@ public:
   // the placement's preview scale). Without an application nothing is
   // recorded.
   virtual int IsPlacementRecorded() const { return 0; }
+  // While the automatic scan runs: 1 when the story page the scan fills now
+  // is a regular page, a single page of its own (not a blank extra entry,
+  // not one side of a two-page spread); a scanned sheet then starts at the
+  // page's top-left corner.
+  virtual int IsScanningIntoRegularPage() const { return 0; }
   virtual void ReplayPlacement(PKTransform&, PKPageDocument&, double /*width*/, double /*height*/,
                                double /*scale*/) {}
   // The application's current output size in pixels and its resolution; 0

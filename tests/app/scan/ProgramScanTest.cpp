@@ -120,11 +120,15 @@ TEST_F(ProgramScan, TheContinuousScanFillsTheStoryFromTheDialogsStartPage) {
   PKTOOL::PKStoryDocument* story = window->GetStory();
 
   int dialogs = 0, modalWhileDialog = -1;
+  // Whether the page the scan fills is a page of its own: the story's first
+  // page at the start, nothing once the run has gone past the story's end.
+  int regularAtStart = -1, regularPastEnd = -1;
   PkModalDriver driver;
   driver.Then([&](HWND d) {
     if (!d || !GetDlgItem(d, PKTOOL::PKWAutoScanDlg::kFilterId)) return false;
     ++dialogs;
     modalWhileDialog = app->IsEnabled();
+    regularAtStart = app->GetScanning()->IsScanPageRegular();
     SetDlgItemTextA(d, PKTOOL::PKWAutoScanDlg::kStartPageId, "3");
     CheckDlgButton(d, PKTOOL::PKWAutoScanDlg::kFirstPageId, BST_CHECKED);
     return true;
@@ -132,6 +136,7 @@ TEST_F(ProgramScan, TheContinuousScanFillsTheStoryFromTheDialogsStartPage) {
   driver.Press(IDOK).Then([&](HWND d) {
     if (!d || !GetDlgItem(d, PKTOOL::PKWAutoScanDlg::kFilterId)) return false;
     ++dialogs;
+    regularPastEnd = app->GetScanning()->IsScanPageRegular();
     return true;
   });
   driver.Press(IDCANCEL);
@@ -139,6 +144,9 @@ TEST_F(ProgramScan, TheContinuousScanFillsTheStoryFromTheDialogsStartPage) {
 
   EXPECT_EQ(dialogs, 2);
   EXPECT_EQ(modalWhileDialog, 0);  // the program's interface is off during the run
+  EXPECT_EQ(regularAtStart, 1);
+  EXPECT_EQ(regularPastEnd, 0);
+  EXPECT_EQ(app->GetScanning()->IsScanPageRegular(), 0);  // no scan runs
   EXPECT_EQ(app->IsEnabled(), 1);
   EXPECT_EQ(app->IsAutoScanRunning(), 0);
   // Page 3 from the page window, then the feeder's ten sheets.

@@ -264,10 +264,11 @@ TEST_F(ImageTransformerTest, EndGivesThePageItsSelectionBackAndTakesThePreviewAw
 struct FakeApp : PKAppHost {
   int IsPlayingActions() const override { return playing; }
   int IsAutoScanRunning() const override { return scanning; }
+  int IsScanningIntoRegularPage() const override { return regularPage; }
   void StoreImportDefaults(const int32_t (&w)[7]) override { words.assign(w, w + 7); }
   void StoreLastPlacement(const KxPointD* c) override { raster.assign(c, c + 4); }
   void StoreLastTemplatePlacement(const KxPointD* c) override { templ.assign(c, c + 4); }
-  int playing = 0, scanning = 0;
+  int playing = 0, scanning = 0, regularPage = 0;
   std::vector<int32_t> words;
   std::vector<KxPointD> raster, templ;
 };
@@ -430,6 +431,36 @@ TEST_F(PlacementTest, DistortedFrameIsCutToItsQuad) {
   EXPECT_EQ(at(195, 195), 0);
   EXPECT_EQ(at(210, 150), 0);
   job.End();
+}
+
+// A sheet scanned into a single page of the story starts at the page's
+// top-left corner, whatever its frame was given; into any other page, or
+// outside a scan, the frame stays where it was put.
+TEST_F(PlacementTest, ScannedSheetOnARegularPageStartsAtThePageCorner) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  struct Case {
+    int scanning, regularPage;
+    KxPoint corner;
+  };
+  for (const Case& c : {Case{1, 1, {0, 0}}, Case{1, 0, {150, 100}}, Case{0, 0, {150, 100}}}) {
+    SCOPED_TRACE(c.scanning * 10 + c.regularPage);
+    app.scanning = c.scanning;
+    app.regularPage = c.regularPage;
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+    source->RectFill(KxRect(0, 0, 100, 80), 0, 0xFF000000u);
+    PKImageTransformer job(&filters);
+    _IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+    const KxPoint turned[4] = {{150, 100}, {100, 150}, {150, 200}, {200, 150}};
+    ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "sheet", turned, 0, 1, 0), 1);
+    // The whole frame moves with its first corner, keeping its shape.
+    const KxPoint d(c.corner.x - 150, c.corner.y - 100);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(area->GetTransform()->quad[i], KxPoint(turned[i].x + d.x, turned[i].y + d.y)) << i;
+    area->EndTemporary(0);
+    job.End();
+  }
 }
 
 // The frame moves toward the middle of what the view shows, but no side of

@@ -143,7 +143,8 @@ TEST_F(ReconversionTest, JobShowsTheKeptPictureWhereItWasPlacedWithTheGroupsStep
 }
 
 // Mode 2 takes the picture only from a group whose 2D record is valid, and
-// leaves the frame to the user (transform mode 0).
+// leaves the frame to the user (transform mode 0); without a picture the
+// page keeps no job.
 TEST_F(ReconversionTest, ModeTwoNeedsTheTwoDFlag) {
   PKGroupLayer* group = AddConvertedGroup();
   const int layers = doc->GetLayers().GetCount();
@@ -153,7 +154,7 @@ TEST_F(ReconversionTest, ModeTwoNeedsTheTwoDFlag) {
 
   group->SetInfoFlags(0);
   EXPECT_EQ(doc->ReapplyConversion(group, 2), 0);
-  EXPECT_EQ(doc->GetTransformer()->sourceImage, nullptr);
+  EXPECT_EQ(doc->GetTransformer(), nullptr);
   EXPECT_EQ(group->IsVisible(), 1);
   EXPECT_EQ(doc->GetLayers().GetCount(), layers);  // no preview left behind
 }
@@ -453,6 +454,26 @@ TEST_F(ImportTest, LineToneImportConvertsTheGreyPictureAndRefusesAnEmptyOne) {
   EXPECT_EQ(g_alerts, 1);
   EXPECT_EQ(doc->GetTransformer(), nullptr);
   EXPECT_EQ(doc->GetLayers().GetCount(), layers);  // no preview left behind
+}
+
+// A picture without a resolution cannot be placed: the page is left without
+// a job or a preview, by the user and by the automatic scan (nothing is
+// committed), and a later import starts afresh.
+TEST_F(ImportTest, APlacementThatCannotStartLeavesThePageWithoutAJob) {
+  const int layers = doc->GetLayers().GetCount();
+  for (int scan : {0, 1}) {
+    SCOPED_TRACE(scan);
+    host.autoScan = scan;
+    KxVOffscreen* unplaceable = Picture(8, 100, 80, KxRect(5, 5, 20, 20));
+    unplaceable->SetResolution(0.0);
+    EXPECT_EQ(doc->ImportImageAsLayer(0, unplaceable, "scan"), 0);
+    EXPECT_EQ(doc->GetTransformer(), nullptr);
+    EXPECT_EQ(doc->GetLayers().GetCount(), layers);
+    EXPECT_EQ(host.commits, 0);
+  }
+  host.autoScan = 0;
+  ASSERT_EQ(doc->ImportImageAsLayer(0, Picture(8, 100, 80, KxRect(5, 5, 20, 20)), "scan"), 1);
+  EXPECT_NE(doc->GetTransformer(), nullptr);
 }
 
 // Playback of a line-and-tone step: recorded resolution not offered makes
