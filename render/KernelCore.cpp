@@ -15,6 +15,11 @@ bool PKSpecialisedKernels() { return gSpecialised.load(std::memory_order_relaxed
 
 namespace kernel {
 
+const uint8_t*& columnMarks() {
+  thread_local const uint8_t* marks = nullptr;
+  return marks;
+}
+
 bool specialised() { return gSpecialised.load(std::memory_order_relaxed); }
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -25,6 +30,7 @@ Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* 
   k.dstStride = dstStride; k.maskStride = maskStride; k.srcStride = srcStride;
   k.f = 1;
   k.firstX = rc.left;
+  k.cols = columnMarks();
   return k;
 }
 

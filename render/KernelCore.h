@@ -57,6 +57,19 @@ struct Args {
   int f;              // magnification factor (2, 4, 8)
   int firstX;         // source x of the first pixel (bit position of 1-bit and 2-bit sources)
   bool ceilColumns;   // reduced steps: one column per started cell instead of whole cells
+  // Reduced steps: when set, one mark per destination column of the rectangle; cells of
+  // unmarked columns are left undrawn (nobody reads them). Null draws every column.
+  const uint8_t* cols;
+};
+
+// Column marks the next kernels of this thread hand to their reduced walks (makeArgs reads
+// them); a scope sets them around one kernel call.
+const uint8_t*& columnMarks();
+struct ColumnMarksScope {
+  explicit ColumnMarksScope(const uint8_t* cols) { columnMarks() = cols; }
+  ~ColumnMarksScope() { columnMarks() = nullptr; }
+  ColumnMarksScope(const ColumnMarksScope&) = delete;
+  ColumnMarksScope& operator=(const ColumnMarksScope&) = delete;
 };
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -543,7 +556,7 @@ void walkFast(const Args& k, const S& s, const R& rule) {
             continue;
           }
         }
-        if (!covered<D>(d)) {
+        if (!covered<D>(d) && (!k.cols || k.cols[c])) {
           typename S::Acc acc;
           const uint8_t* row = srow;
           for (int j = 0; j < N; ++j, row += k.srcStride) s.template addRow<N>(acc, row, i);
@@ -589,7 +602,7 @@ void walkReference(const Args& k, const S& s, const R& rule, int step, bool mask
   for (int ry = 0; ry < rows; ++ry) {
     for (int c = 0; c < cols; ++c) {
       uint8_t* d = dstAt(c, ry);
-      if (covered<D>(d)) continue;
+      if (covered<D>(d) || (k.cols && !k.cols[c])) continue;
       typename S::Acc acc;
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) s.add(acc, k.src + (ry * n + j) * k.srcStride, ph + c * n + i);

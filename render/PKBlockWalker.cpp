@@ -1,6 +1,7 @@
 #include "PKBlockWalker.h"
 
 #include "KernelCatalogue.h"
+#include "KernelCore.h"
 #include "KernelForms.h"
 #include "KxRect.h"
 #include "KxTArray.h"
@@ -202,6 +203,9 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
     // Each run of marked destination rows is drawn as a piece of its own; destination row
     // dy + j covers source rows pc.top + (j << k) onwards.
     const int span = (int(pc.bottom - pc.top) + (1 << k) - 1) >> k;
+    const int width = (int(pc.right - pc.left) + (1 << k) - 1) >> k;
+    const bool someCols = step < 0 && fn && rows.cols && dx >= 0 && dx + width <= rows.colCount;
+    const kernel::ColumnMarksScope cols(someCols ? rows.cols + dx : nullptr);
     const auto marked = [&](int j) {
       const int y = dy + j;
       return y < 0 || y >= rows.count || rows.marks[y] != 0;
