@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace PKTOOL::kernel {
@@ -541,22 +542,62 @@ void walkFast(const Args& k, const S& s, const R& rule) {
     const int rows = (k.y1 - k.y0) / N;
     const int cols = reducedColumns(k, N);
     const int ph = S::phase(k.x0);
+    if (k.cols) {
+      // Marked columns only: listed once, then every row draws the listed cells (no test of
+      // the marks, whose pattern a branch would mispredict, inside the rows).
+      int local[512];
+      std::unique_ptr<int[]> wide;
+      int* list = local;
+      if (cols > int(std::size(local))) {
+        wide.reset(new int[size_t(cols)]);
+        list = wide.get();
+      }
+      int listed = 0;
+      for (int c = 0; c < cols; ++c) {
+        list[listed] = c;
+        listed += k.cols[c] != 0;
+      }
+      for (int r = rows; r >= 1; --r) {
+        for (int e = 0; e < listed; ++e) {
+          const int c = list[e];
+          uint8_t* d = drow + c * D::bpp;
+          if (covered<D>(d)) continue;
+          const int i = ph + c * N;
+          typename S::Acc acc;
+          const uint8_t* row = srow;
+          for (int j = 0; j < N; ++j, row += k.srcStride) s.template addRow<N>(acc, row, i);
+          rule.cell(d, M && (mrow[c] & 1), acc, N, k.x0 + c * N, r);
+        }
+        drow += k.dstStride;
+        if constexpr (M) mrow += k.maskStride;
+        srow += N * k.srcStride;
+      }
+      return;
+    }
     for (int r = rows; r >= 1; --r) {
       uint8_t* d = drow;
       const uint8_t* m = mrow;
       for (int c = 0; c < cols;) {
         const int i = ph + c * N;
-        if constexpr (N == 2 && S::ppb > 1) {
-          constexpr int per = S::ppb / 2;  // cells in one source byte
-          if (i % S::ppb == 0 && S::emptyByte(srow[i / S::ppb]) &&
-              S::emptyByte(srow[k.srcStride + i / S::ppb])) {
+        if constexpr (S::ppb > 1) {
+          // Cells whose source bytes are all empty draw nothing: a byte-aligned run of them
+          // (the cells of one byte, or the bytes of one cell) is passed over at once.
+          constexpr int per = S::ppb >= N ? S::ppb / N : 1;     // cells tested at once
+          constexpr int bytes = N >= S::ppb ? N / S::ppb : 1;   // source bytes of a cell row
+          const auto empty = [&](const uint8_t* b) {
+            for (int j = 0; j < N; ++j, b += k.srcStride)
+              for (int x = 0; x < bytes; ++x)
+                if (!S::emptyByte(b[x])) return false;
+            return true;
+          };
+          if (i % S::ppb == 0 && empty(srow + i / S::ppb)) {
             const int n = cols - c < per ? cols - c : per;
             c += n; d += n * D::bpp;
             if constexpr (M) m += n;
             continue;
           }
         }
-        if (!covered<D>(d) && (!k.cols || k.cols[c])) {
+        if (!covered<D>(d)) {
           typename S::Acc acc;
           const uint8_t* row = srow;
           for (int j = 0; j < N; ++j, row += k.srcStride) s.template addRow<N>(acc, row, i);
