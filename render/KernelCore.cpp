@@ -15,8 +15,8 @@ bool PKSpecialisedKernels() { return gSpecialised.load(std::memory_order_relaxed
 
 namespace kernel {
 
-const uint8_t*& columnMarks() {
-  thread_local const uint8_t* marks = nullptr;
+CellMarks& cellMarks() {
+  thread_local CellMarks marks;
   return marks;
 }
 
@@ -30,7 +30,8 @@ Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* 
   k.dstStride = dstStride; k.maskStride = maskStride; k.srcStride = srcStride;
   k.f = 1;
   k.firstX = rc.left;
-  k.cols = columnMarks();
+  k.cols = cellMarks().cols;
+  k.rows = k.cols ? cellMarks().rows : nullptr;
   return k;
 }
 

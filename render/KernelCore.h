@@ -59,18 +59,24 @@ struct Args {
   int firstX;         // source x of the first pixel (bit position of 1-bit and 2-bit sources)
   bool ceilColumns;   // reduced steps: one column per started cell instead of whole cells
   // Reduced steps: when set, one mark per destination column of the rectangle; cells of
-  // unmarked columns are left undrawn (nobody reads them). Null draws every column.
+  // unmarked columns are left undrawn (nobody reads them). Null draws every column. With
+  // cols, rows (when set) marks the destination rows the same way.
   const uint8_t* cols;
+  const uint8_t* rows;
 };
 
-// Column marks the next kernels of this thread hand to their reduced walks (makeArgs reads
-// them); a scope sets them around one kernel call.
-const uint8_t*& columnMarks();
-struct ColumnMarksScope {
-  explicit ColumnMarksScope(const uint8_t* cols) { columnMarks() = cols; }
-  ~ColumnMarksScope() { columnMarks() = nullptr; }
-  ColumnMarksScope(const ColumnMarksScope&) = delete;
-  ColumnMarksScope& operator=(const ColumnMarksScope&) = delete;
+// Column and row marks the next kernels of this thread hand to their reduced walks (makeArgs
+// reads them); a scope sets them around kernel calls.
+struct CellMarks {
+  const uint8_t* cols = nullptr;
+  const uint8_t* rows = nullptr;
+};
+CellMarks& cellMarks();
+struct CellMarksScope {
+  CellMarksScope(const uint8_t* cols, const uint8_t* rows) { cellMarks() = {cols, rows}; }
+  ~CellMarksScope() { cellMarks() = {}; }
+  CellMarksScope(const CellMarksScope&) = delete;
+  CellMarksScope& operator=(const CellMarksScope&) = delete;
 };
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -219,7 +225,13 @@ struct Src1 {
   void addRow(Acc& a, const uint8_t* row, int i) const {
     if constexpr (N < 8) {
       const unsigned bits = (row[i >> 3] >> (8 - (i & 7) - N)) & ((1u << N) - 1);
-      a.k += std::popcount(bits);
+      if constexpr (N <= 4) {
+        // Bit counts of the 16 nibbles, one hex digit each: a shift instead of a popcount,
+        // which the baseline instruction set has no instruction for.
+        a.k += int((0x4332322132212110ull >> (4 * bits)) & 15);
+      } else {
+        a.k += std::popcount(bits);
+      }
     } else {
       const uint8_t* b = row + (i >> 3);
       for (int j = 0; j < N / 8; ++j) a.k += std::popcount(unsigned(b[j]));
@@ -543,8 +555,8 @@ void walkFast(const Args& k, const S& s, const R& rule) {
     const int cols = reducedColumns(k, N);
     const int ph = S::phase(k.x0);
     if (k.cols) {
-      // Marked columns only: listed once, then every row draws the listed cells (no test of
-      // the marks, whose pattern a branch would mispredict, inside the rows).
+      // Marked columns only: listed once, then every (marked) row draws the listed cells (no
+      // test of the marks, whose pattern a branch would mispredict, inside the rows).
       int local[512];
       std::unique_ptr<int[]> wide;
       int* list = local;
@@ -558,7 +570,8 @@ void walkFast(const Args& k, const S& s, const R& rule) {
         listed += k.cols[c] != 0;
       }
       for (int r = rows; r >= 1; --r) {
-        for (int e = 0; e < listed; ++e) {
+        const bool marked = !k.rows || k.rows[rows - r];
+        for (int e = 0; marked && e < listed; ++e) {
           const int c = list[e];
           uint8_t* d = drow + c * D::bpp;
           if (covered<D>(d)) continue;

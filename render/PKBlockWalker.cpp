@@ -204,8 +204,12 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
     // dy + j covers source rows pc.top + (j << k) onwards.
     const int span = (int(pc.bottom - pc.top) + (1 << k) - 1) >> k;
     const int width = (int(pc.right - pc.left) + (1 << k) - 1) >> k;
-    const bool someCols = step < 0 && fn && rows.cols && dx >= 0 && dx + width <= rows.colCount;
-    const kernel::ColumnMarksScope cols(someCols ? rows.cols + dx : nullptr);
+    // Reduced kernels that take column marks take the row marks too: one call for the piece.
+    if (step < 0 && fn && rows.cols && dx >= 0 && dx + width <= rows.colCount && dy >= 0 && dy + span <= rows.count) {
+      const kernel::CellMarksScope cells(rows.cols + dx, rows.marks + dy);
+      fn->call(p);
+      continue;
+    }
     const auto marked = [&](int j) {
       const int y = dy + j;
       return y < 0 || y >= rows.count || rows.marks[y] != 0;
