@@ -83,7 +83,7 @@ struct ViewCase {
   PKBitmap display;
   KxRect visible;  // the canvas rect the display shows
   std::vector<KxRect> entries;  // cache rects under the view, as the dirty list holds them
-  std::vector<uint8_t> rows;     // the cache rows a reduced view reads, as the view marks them
+  std::vector<uint8_t> rows, cols;  // the cache rows and columns a reduced view reads, as the view marks them
 
   ViewCase(int zoom, int angle, KxPoint centre) {
     ThePage();
@@ -96,8 +96,10 @@ struct ViewCase {
     visible = KxRect(centre.x - kViewW / 2, centre.y - kViewH / 2, centre.x + kViewW / 2, centre.y + kViewH / 2);
     List(visible);
     const int cacheH = render.GetPageImage()->GetHeight();
+    const int cacheW = render.GetPageImage()->GetWidth();
     rows.assign(size_t(cacheH), 0);
-    if (!view.MarkSampledRows(&display, visible, rows.data(), cacheH)) rows.clear();
+    cols.assign(size_t(cacheW), 0);
+    if (!view.MarkSampledRows(&display, visible, rows.data(), cacheH, cols.data(), cacheW)) rows.clear(), cols.clear();
   }
   // The cache rects of the window rect w (canvas coordinates), as the view lists them.
   void List(const KxRect& w) {
@@ -120,6 +122,7 @@ struct ViewCase {
     if (recomposite) render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);
     PKRenderParams params;
     if (!rows.empty()) params.rows = rows.data(), params.rowCount = int32_t(rows.size());
+    if (!cols.empty()) params.cols = cols.data(), params.colCount = int32_t(cols.size());
     KxVOffscreen* cache = render.GetPageImage();
     const bool ratioOne = view.zoom == view.renderZoom && view.angle == 0;
     int64_t written = 0;

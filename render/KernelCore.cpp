@@ -15,6 +15,11 @@ bool PKSpecialisedKernels() { return gSpecialised.load(std::memory_order_relaxed
 
 namespace kernel {
 
+CellMarks& cellMarks() {
+  thread_local CellMarks marks;
+  return marks;
+}
+
 bool specialised() { return gSpecialised.load(std::memory_order_relaxed); }
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -25,6 +30,8 @@ Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* 
   k.dstStride = dstStride; k.maskStride = maskStride; k.srcStride = srcStride;
   k.f = 1;
   k.firstX = rc.left;
+  k.cols = cellMarks().cols;
+  k.rows = k.cols ? cellMarks().rows : nullptr;
   return k;
 }
 

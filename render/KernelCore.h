@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace PKTOOL::kernel {
@@ -57,6 +58,25 @@ struct Args {
   int f;              // magnification factor (2, 4, 8)
   int firstX;         // source x of the first pixel (bit position of 1-bit and 2-bit sources)
   bool ceilColumns;   // reduced steps: one column per started cell instead of whole cells
+  // Reduced steps: when set, one mark per destination column of the rectangle; cells of
+  // unmarked columns are left undrawn (nobody reads them). Null draws every column. With
+  // cols, rows (when set) marks the destination rows the same way.
+  const uint8_t* cols;
+  const uint8_t* rows;
+};
+
+// Column and row marks the next kernels of this thread hand to their reduced walks (makeArgs
+// reads them); a scope sets them around kernel calls.
+struct CellMarks {
+  const uint8_t* cols = nullptr;
+  const uint8_t* rows = nullptr;
+};
+CellMarks& cellMarks();
+struct CellMarksScope {
+  CellMarksScope(const uint8_t* cols, const uint8_t* rows) { cellMarks() = {cols, rows}; }
+  ~CellMarksScope() { cellMarks() = {}; }
+  CellMarksScope(const CellMarksScope&) = delete;
+  CellMarksScope& operator=(const CellMarksScope&) = delete;
 };
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -205,7 +225,13 @@ struct Src1 {
   void addRow(Acc& a, const uint8_t* row, int i) const {
     if constexpr (N < 8) {
       const unsigned bits = (row[i >> 3] >> (8 - (i & 7) - N)) & ((1u << N) - 1);
-      a.k += std::popcount(bits);
+      if constexpr (N <= 4) {
+        // Bit counts of the 16 nibbles, one hex digit each: a shift instead of a popcount,
+        // which the baseline instruction set has no instruction for.
+        a.k += int((0x4332322132212110ull >> (4 * bits)) & 15);
+      } else {
+        a.k += std::popcount(bits);
+      }
     } else {
       const uint8_t* b = row + (i >> 3);
       for (int j = 0; j < N / 8; ++j) a.k += std::popcount(unsigned(b[j]));
@@ -528,15 +554,56 @@ void walkFast(const Args& k, const S& s, const R& rule) {
     const int rows = (k.y1 - k.y0) / N;
     const int cols = reducedColumns(k, N);
     const int ph = S::phase(k.x0);
+    if (k.cols) {
+      // Marked columns only: listed once, then every (marked) row draws the listed cells (no
+      // test of the marks, whose pattern a branch would mispredict, inside the rows).
+      int local[512];
+      std::unique_ptr<int[]> wide;
+      int* list = local;
+      if (cols > int(std::size(local))) {
+        wide.reset(new int[size_t(cols)]);
+        list = wide.get();
+      }
+      int listed = 0;
+      for (int c = 0; c < cols; ++c) {
+        list[listed] = c;
+        listed += k.cols[c] != 0;
+      }
+      for (int r = rows; r >= 1; --r) {
+        const bool marked = !k.rows || k.rows[rows - r];
+        for (int e = 0; marked && e < listed; ++e) {
+          const int c = list[e];
+          uint8_t* d = drow + c * D::bpp;
+          if (covered<D>(d)) continue;
+          const int i = ph + c * N;
+          typename S::Acc acc;
+          const uint8_t* row = srow;
+          for (int j = 0; j < N; ++j, row += k.srcStride) s.template addRow<N>(acc, row, i);
+          rule.cell(d, M && (mrow[c] & 1), acc, N, k.x0 + c * N, r);
+        }
+        drow += k.dstStride;
+        if constexpr (M) mrow += k.maskStride;
+        srow += N * k.srcStride;
+      }
+      return;
+    }
     for (int r = rows; r >= 1; --r) {
       uint8_t* d = drow;
       const uint8_t* m = mrow;
       for (int c = 0; c < cols;) {
         const int i = ph + c * N;
-        if constexpr (N == 2 && S::ppb > 1) {
-          constexpr int per = S::ppb / 2;  // cells in one source byte
-          if (i % S::ppb == 0 && S::emptyByte(srow[i / S::ppb]) &&
-              S::emptyByte(srow[k.srcStride + i / S::ppb])) {
+        if constexpr (S::ppb > 1) {
+          // Cells whose source bytes are all empty draw nothing: a byte-aligned run of them
+          // (the cells of one byte, or the bytes of one cell) is passed over at once.
+          constexpr int per = S::ppb >= N ? S::ppb / N : 1;     // cells tested at once
+          constexpr int bytes = N >= S::ppb ? N / S::ppb : 1;   // source bytes of a cell row
+          const auto empty = [&](const uint8_t* b) {
+            for (int j = 0; j < N; ++j, b += k.srcStride)
+              for (int x = 0; x < bytes; ++x)
+                if (!S::emptyByte(b[x])) return false;
+            return true;
+          };
+          if (i % S::ppb == 0 && empty(srow + i / S::ppb)) {
             const int n = cols - c < per ? cols - c : per;
             c += n; d += n * D::bpp;
             if constexpr (M) m += n;
@@ -589,7 +656,7 @@ void walkReference(const Args& k, const S& s, const R& rule, int step, bool mask
   for (int ry = 0; ry < rows; ++ry) {
     for (int c = 0; c < cols; ++c) {
       uint8_t* d = dstAt(c, ry);
-      if (covered<D>(d)) continue;
+      if (covered<D>(d) || (k.cols && !k.cols[c])) continue;
       typename S::Acc acc;
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) s.add(acc, k.src + (ry * n + j) * k.srcStride, ph + c * n + i);

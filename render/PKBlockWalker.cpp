@@ -1,6 +1,7 @@
 #include "PKBlockWalker.h"
 
 #include "KernelCatalogue.h"
+#include "KernelCore.h"
 #include "KernelForms.h"
 #include "KxRect.h"
 #include "KxTArray.h"
@@ -202,6 +203,13 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
     // Each run of marked destination rows is drawn as a piece of its own; destination row
     // dy + j covers source rows pc.top + (j << k) onwards.
     const int span = (int(pc.bottom - pc.top) + (1 << k) - 1) >> k;
+    const int width = (int(pc.right - pc.left) + (1 << k) - 1) >> k;
+    // Reduced kernels that take column marks take the row marks too: one call for the piece.
+    if (step < 0 && fn && rows.cols && dx >= 0 && dx + width <= rows.colCount && dy >= 0 && dy + span <= rows.count) {
+      const kernel::CellMarksScope cells(rows.cols + dx, rows.marks + dy);
+      fn->call(p);
+      continue;
+    }
     const auto marked = [&](int j) {
       const int y = dy + j;
       return y < 0 || y >= rows.count || rows.marks[y] != 0;

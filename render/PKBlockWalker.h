@@ -31,10 +31,13 @@ struct PKWalkLayer {
 };
 
 // Destination rows a walk may limit itself to: one mark per row of the destination image
-// (count of them, indexed from its row 0). Null draws every row.
+// (count of them, indexed from its row 0). Null draws every row. With rows, cols (colCount
+// of them, one per destination column) may limit reduced walks to the marked columns too.
 struct PKWalkRows {
   const uint8_t* marks = nullptr;
   int32_t count = 0;
+  const uint8_t* cols = nullptr;
+  int32_t colCount = 0;
 };
 
 // Colour words 0xAABBGGRR of a layer: colour mode 1 uses the layer's colours, any other mode
@@ -55,7 +58,8 @@ int PKResolutionStep(double layerResolution, double destinationResolution);
 // KxException after the images are unlocked. With rows, a walk at the same size or reduced
 // draws only the marked destination rows (others are left as they are) when each row comes
 // out the same drawn alone, which ordered dither at reduced steps does not (it then draws
-// every row); magnified walks draw every row.
+// every row); magnified walks draw every row. Reduced walks through the compositing kernels
+// (not through a layer's blend operations) also leave the cells of unmarked columns undrawn.
 void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                   const RECT& rect, int32_t originX, int32_t originY, int step, const PKWalkRows& rows = {});
 

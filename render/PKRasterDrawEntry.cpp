@@ -169,7 +169,10 @@ void drawPageImage(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask,
   w.ops = layer.GetTypeCode() == kLayerRasterV3 ? &v3 : &PKLayerBlendOps::ForType(layer.GetTypeCode());
   const RECT rc{rq.left, rq.top, rq.right, rq.bottom};
   PKWalkRows rows;
-  if (rq.rows && rq.rowCount == dst->GetHeight()) rows = PKWalkRows{rq.rows, rq.rowCount};
+  if (rq.rows && rq.rowCount == dst->GetHeight()) {
+    rows = PKWalkRows{rq.rows, rq.rowCount};
+    if (rq.cols && rq.colCount == dst->GetWidth()) rows.cols = rq.cols, rows.colCount = rq.colCount;
+  }
   PKWalkBlocks(w, dst, mask, rc, rq.originX, rq.originY, step, rows);
 }
 

@@ -125,9 +125,14 @@ bool PKRender::HoldsSomeRows(int block) const {
   return block >= 0 && size_t(block) < m_someRows.size() && m_someRows[size_t(block)] != 0;
 }
 
-uint32_t PKRender::TakeMarks(const uint8_t* rows, int count) {
-  if (m_marksNumber == 0 || m_marks.size() != size_t(count) || std::memcmp(m_marks.data(), rows, size_t(count)) != 0) {
+uint32_t PKRender::TakeMarks(const uint8_t* rows, int count, const uint8_t* cols, int colCount) {
+  if (!cols) colCount = 0;
+  const auto same = [](const std::vector<uint8_t>& v, const uint8_t* p, int n) {
+    return v.size() == size_t(n) && (n == 0 || std::memcmp(v.data(), p, size_t(n)) == 0);
+  };
+  if (m_marksNumber == 0 || !same(m_marks, rows, count) || !same(m_markCols, cols, colCount)) {
     m_marks.assign(rows, rows + count);
+    m_markCols.assign(cols, cols + colCount);
     if (++m_marksNumber == 0) m_marksNumber = 1;
   }
   return m_marksNumber;
@@ -200,7 +205,9 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   const int block = page->GetBlockIndex(area.left, area.top);
   if (block < 0) return 0;
   const bool marked = params.rows && params.rowCount == page->GetHeight();
-  const uint32_t marks = marked ? TakeMarks(params.rows, params.rowCount) : 0;
+  const bool markedCols = marked && params.cols && params.colCount == page->GetWidth();
+  const uint32_t marks =
+      marked ? TakeMarks(params.rows, params.rowCount, markedCols ? params.cols : nullptr, params.colCount) : 0;
   const uint32_t drawnWith = HoldsSomeRows(block) ? m_someRows[size_t(block)] : 0;
   // A block holding only some rows takes a part only with the same marks (and while it has its
   // memory); else it has nothing a part could be drawn into and is drawn whole.
@@ -228,6 +235,7 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   if (someRows) {
     info.rows = params.rows;
     info.rowCount = params.rowCount;
+    if (markedCols) info.cols = params.cols, info.colCount = params.colCount;
   }
 
   PKRenderHost* host = pkServices().renderHost;

@@ -42,6 +42,10 @@ struct PKRenderParams {
   // only with the same marks; with other marks or none the whole block is drawn again.
   const uint8_t* rows = nullptr;
   int32_t rowCount = 0;
+  // With rows, when set: one mark per column of the page image (colCount of them), the
+  // columns the view will read; they belong to the marks as the rows do.
+  const uint8_t* cols = nullptr;
+  int32_t colCount = 0;
 };
 
 class PKRender {
@@ -89,8 +93,8 @@ private:
   uint32_t m_backgroundColour1 = 0;
   uint32_t m_backgroundColour2 = 0;
   // The row marks last given, and a number that changes with them (never 0).
-  uint32_t TakeMarks(const uint8_t* rows, int count);
-  std::vector<uint8_t> m_marks;
+  uint32_t TakeMarks(const uint8_t* rows, int count, const uint8_t* cols, int colCount);
+  std::vector<uint8_t> m_marks, m_markCols;
   uint32_t m_marksNumber = 0;
   // Per block of the page image: the number of the marks it was drawn with, 0 for every row.
   std::vector<uint32_t> m_someRows;

@@ -209,8 +209,10 @@ public:
   // When the page views' CopyRotated reads one cache row per bitmap row (the nearest sample of
   // a reduced view whose rows run along the cache's rows), marks in rows (count of them, one
   // per cache row) every row it can read for the bitmap's pixels, whatever block's call reads
-  // it, and returns true; else marks nothing and returns false.
-  bool MarkSampledRows(const PKBitmap* bitmap, const KxRect& placement, uint8_t* rows, int count) const;
+  // it, and returns true; else marks nothing and returns false. With cols (colCount of them,
+  // one per cache column) it marks the cache columns it can read the same way.
+  bool MarkSampledRows(const PKBitmap* bitmap, const KxRect& placement, uint8_t* rows, int count,
+                       uint8_t* cols = nullptr, int colCount = 0) const;
   bool ReuseDisplayBuffer(int force);
   // The page edit view lays its overlay over the display bitmap; target's
   // pixel (0, 0) is rect's top-left.

@@ -355,8 +355,10 @@ int PKPageView::CopyRotated(PKBitmap* bitmap, KxVOffscreen* cache, const KxRect&
 // A call's row accumulator starts at its first row's exact position truncated (off by less
 // than one unit of 1/65536) and adds a truncated step per row (each off by less than one
 // unit), so a bitmap row's sample lies within height + 2 units of its exact position: every
-// row that band reaches is marked.
-bool PKPageView::MarkSampledRows(const PKBitmap* bitmap, const KxRect& placement, uint8_t* rows, int count) const {
+// row that band reaches is marked. Columns the same: a row's accumulator starts at the row's
+// first column and adds a truncated step per column.
+bool PKPageView::MarkSampledRows(const PKBitmap* bitmap, const KxRect& placement, uint8_t* rows, int count,
+                                 uint8_t* cols, int colCount) const {
   if (!bitmap || !rows || count <= 0 || zoom <= 0 || zoom >= renderZoom) return false;
   if (pkGetViewHost()->GetPageQualityType() != 0) return false;
   const Matrix16 m = MatrixAt16(angle, mirrorH, mirrorV);
@@ -369,6 +371,14 @@ bool PKPageView::MarkSampledRows(const PKBitmap* bitmap, const KxRect& placement
     const double exact = ratio * (double(m.d) * dv + 16.0 * double(offH));
     const int64_t first = int64_t(std::floor((exact - band) / 65536)), last = int64_t(std::floor((exact + band) / 65536));
     for (int64_t r = std::max<int64_t>(first, 0); r <= last && r < count; ++r) rows[r] = 1;
+  }
+  const int W = bitmap->GetWidth();
+  const double colBand = W + 2.0;
+  for (int x = 0; cols && x < W; ++x) {
+    const double du = double(x) + placement.left - origin.x;
+    const double exact = ratio * (double(m.a) * du + 16.0 * double(offG));
+    const int64_t first = int64_t(std::floor((exact - colBand) / 65536)), last = int64_t(std::floor((exact + colBand) / 65536));
+    for (int64_t c = std::max<int64_t>(first, 0); c <= last && c < colCount; ++c) cols[c] = 1;
   }
   return true;
 }

@@ -361,12 +361,15 @@ int PKPageView::RunPass(KxGdi* dc, bool general) {
   PassSetup setup;
   PreparePass(*this, setup);
   // A reduced view that reads one cache row per display row has only those rows composited.
-  std::vector<uint8_t> sampledRows;
+  std::vector<uint8_t> sampledRows, sampledCols;
   if (general) {
     sampledRows.assign(size_t(cache->GetHeight()), 0);
-    if (MarkSampledRows(bitmap, visible, sampledRows.data(), cache->GetHeight())) {
+    sampledCols.assign(size_t(cache->GetWidth()), 0);
+    if (MarkSampledRows(bitmap, visible, sampledRows.data(), cache->GetHeight(), sampledCols.data(), cache->GetWidth())) {
       setup.params.rows = sampledRows.data();
       setup.params.rowCount = cache->GetHeight();
+      setup.params.cols = sampledCols.data();
+      setup.params.colCount = cache->GetWidth();
     }
   }
   int last = -1;

@@ -20,6 +20,10 @@ struct PKDrawRequest {
   // rows will be read, so a drawing routine may leave the others undrawn.
   const uint8_t* rows = nullptr;
   int32_t rowCount = 0;
+  // With rows, when set: one mark per column of the destination image (colCount of them);
+  // only the marked columns will be read.
+  const uint8_t* cols = nullptr;
+  int32_t colCount = 0;
 };
 
 }  // namespace PKTOOL

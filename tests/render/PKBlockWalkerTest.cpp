@@ -168,53 +168,65 @@ TEST_F(Walk, MissingBlocksAndMaskedDepths) {
 
 // With row marks a walk draws the marked destination rows exactly as a full walk does and
 // leaves the others alone; ordered dither at reduced steps (whose cells depend on the rows
-// left in a call) and magnified walks draw every row.
+// left in a call) and magnified walks draw every row. Column marks limit the reduced walks
+// through the compositing kernels to the marked columns the same way; other walks draw every
+// column of a marked row.
 TEST_F(Walk, RowMarksDrawOnlyTheMarkedRows) {
-  Image source = make(8, 512, 512, 600);
+  Image source = make(8, 512, 512, 600), bits = make(1, 512, 512, 600);
   {
-    KxVOffscreenAutoLock lock(source.get(), 1);
+    KxVOffscreenAutoLock lock(source.get(), 1), bitsLock(bits.get(), 1);
     for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) *at(source.get(), x, y) = uint8_t((x * 5 + y * 3) & 0xFF);
+      for (int x = 0; x < 512; ++x) {
+        *at(source.get(), x, y) = uint8_t((x * 5 + y * 3) & 0xFF);
+        if (x % 8 == 0) *at(bits.get(), x, y) = (x / 8 + y) % 5 == 0 ? 0 : uint8_t(x * 3 + y * 7);
+      }
   }
   PKRasterV3BlendOps dither(2, 127), density(0, 127);
   struct Case {
     const char* name;
     int step, reduction;
     PKLayerBlendOps* ops;
-    bool everyRow;
+    bool everyRow, everyCol, oneBit = false;
   } cases[] = {
-      {"same size", 0, 0, nullptr, false},
-      {"reduced", -2, 0, nullptr, false},
-      {"reduced through density operations", -1, 0, &density, false},
-      {"same size dither", 0, 2, nullptr, false},
-      {"reduced dither", -2, 2, nullptr, true},
-      {"reduced dither operations", -1, 0, &dither, true},
-      {"magnified", 1, 0, nullptr, true},
+      {"same size", 0, 0, nullptr, false, true},
+      {"reduced", -2, 0, nullptr, false, false},
+      {"reduced threshold", -1, 1, nullptr, false, false},
+      {"reduced 1-bit 1/4", -2, 0, nullptr, false, false, true},
+      {"reduced 1-bit 1/2", -1, 0, nullptr, false, false, true},
+      {"reduced through density operations", -1, 0, &density, false, true},
+      {"same size dither", 0, 2, nullptr, false, true},
+      {"reduced dither", -2, 2, nullptr, true, true},
+      {"reduced dither operations", -1, 0, &dither, true, true},
+      {"magnified", 1, 0, nullptr, true, true},
   };
   for (const Case& c : cases) {
     const double res = 600.0 * std::pow(2.0, c.step);
     const int size = 256;
     Image full = greyPage(size, size, res), some = greyPage(size, size, res);
-    PKWalkLayer l = layer(source.get());
+    PKWalkLayer l = layer(c.oneBit ? bits.get() : source.get());
     l.reduction = c.reduction;
     l.ops = c.ops;
-    std::vector<uint8_t> marks(size, 0);
+    std::vector<uint8_t> marks(size, 0), cols(size, 0);
     for (int y = 0; y < size; ++y) marks[size_t(y)] = y % 3 == 0 || (y >= 50 && y < 54) ? 1 : 0;
+    for (int x = 0; x < size; ++x) cols[size_t(x)] = x % 7 < 4 || x == size - 1 ? 1 : 0;
     PKWalkBlocks(l, full.get(), nullptr, RECT{0, 0, size, size}, 0, 0, c.step);
-    PKWalkBlocks(l, some.get(), nullptr, RECT{0, 0, size, size}, 0, 0, c.step, PKWalkRows{marks.data(), size});
-    int drawnRows = 0, differing = 0, unmarkedDrawn = 0;
+    PKWalkBlocks(l, some.get(), nullptr, RECT{0, 0, size, size}, 0, 0, c.step,
+                 PKWalkRows{marks.data(), size, cols.data(), size});
+    int drawnRows = 0, differing = 0, unmarkedDrawn = 0, drawnUnmarkedCols = 0;
     for (int y = 0; y < size; ++y) {
       bool drawn = false;
       for (int x = 0; x < size; ++x) {
         const auto a = grey(full.get(), x, y), b = grey(some.get(), x, y);
         drawn = drawn || b != std::make_pair(0, 255);
-        if (marks[size_t(y)] || c.everyRow) differing += a != b;
+        if ((marks[size_t(y)] && (cols[size_t(x)] || c.everyCol)) || c.everyRow) differing += a != b;
         else unmarkedDrawn += b != std::make_pair(0, 255);
+        if (marks[size_t(y)] && !cols[size_t(x)]) drawnUnmarkedCols += b != std::make_pair(0, 255);
       }
       drawnRows += drawn;
     }
     EXPECT_EQ(differing, 0) << c.name;
     EXPECT_EQ(unmarkedDrawn, 0) << c.name;
     EXPECT_GT(drawnRows, 40) << c.name;  // the walk drew something to compare
+    if (c.everyCol) EXPECT_GT(drawnUnmarkedCols, 0) << c.name;
   }
 }

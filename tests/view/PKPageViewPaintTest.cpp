@@ -182,20 +182,24 @@ TEST_F(PaintTest, ScrollConvertsOnlyTheUncoveredStrip) {
   EXPECT_EQ(blank, 0);
 }
 
-// A reduced view showing the nearest cache pixel has only the cache rows it reads composited:
-// layers that draw the rows they are given and poison the others give the very display of
+// A reduced view showing the nearest cache pixel has only the cache rows and columns it reads
+// composited: layers that draw the rows and columns they are given and poison the others give
+// the very display of
 // layers that draw every row, at angle 0, mirrored and at 180 degrees. A turned view and the
 // four-sample filter read rows across each display row, so their layers get every row.
 TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
   doc.GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc.GetPageInfo()), 1, -1);
   view.LoadLayerArray(1);
   bool honour = true;
-  int calls = 0, withMarks = 0, markedRows = 0, givenRows = 0;
+  int calls = 0, withMarks = 0, markedRows = 0, givenRows = 0, markedCols = 0, givenCols = 0;
   layers.paint = [&](PKBitmapLayer&, KxVOffscreen* dst, const PKDrawRequest& rq) {
     const bool marked = rq.rows && rq.rowCount == dst->GetHeight();
     ++calls;
     withMarks += marked;
+    const bool markedX = marked && rq.cols && rq.colCount == dst->GetWidth();
     if (marked) givenRows += rq.bottom - rq.top;
+    for (int x = rq.left; markedX && x < rq.right; ++x) markedCols += rq.cols[x] != 0;
+    if (markedX) givenCols += rq.right - rq.left;
     KxVOffscreenAutoLock lock(dst, 1);
     for (int y = rq.top; y < rq.bottom; ++y) {
       const bool poison = honour && marked && !rq.rows[y];
@@ -204,7 +208,7 @@ TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
         dst->MoveCursor(x, y);
         uint8_t* q = dst->GetCurrentAddress();
         if (!q) continue;
-        q[0] = q[1] = q[2] = poison ? 0 : uint8_t(x * 7 + y * 13);
+        q[0] = q[1] = q[2] = poison || (honour && markedX && !rq.cols[x]) ? 0 : uint8_t(x * 7 + y * 13);
         q[3] = 255;
       }
     }
@@ -228,7 +232,7 @@ TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
     std::vector<uint8_t> shown[2];
     for (int pass = 0; pass < 2; ++pass) {
       honour = pass == 0;
-      calls = withMarks = markedRows = givenRows = 0;
+      calls = withMarks = markedRows = givenRows = markedCols = givenCols = 0;
       view.ReuseDisplayBuffer(1);
       view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
       ASSERT_EQ(view.SmartDrawB(nullptr), 1);
@@ -238,6 +242,8 @@ TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
       if (pass == 0 && c.marks) {
         EXPECT_GT(withMarks, 0);
         EXPECT_LT(markedRows, givenRows);  // rows were left out
+        EXPECT_GT(markedCols, 0);
+        EXPECT_LT(markedCols, givenCols);  // and columns
       }
       if (!c.marks) EXPECT_EQ(withMarks, 0);
     }
