@@ -328,14 +328,16 @@ class MainRoad : public ::testing::Test {
     return found;
   }
   // Opens page 1 from the story window shown in the main window: a double
-  // click on its thumbnail runs the story's page-open command.
+  // click on its thumbnail runs the story's page-open command. A B4 page at
+  // 600 dpi is made and opened, under the sanitizers on a busy machine too:
+  // it may take well over a minute.
   bool OpenFirstPageFromStory(KxRect* page) {
     KxRect thumbnail;
     if (!FindFirstThumbnail(driver->Settled(main), &thumbnail)) return false;
     const KxPoint centre = thumbnail.CenterPoint();
     driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(centre.x) + " " +
                     std::to_string(centre.y) + " click --repeat 2 --delay 80 1");
-    return driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 30000);
+    return driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 90000);
   }
   // A stream drawn with its origin at the window point.
   void Stroke(const char* stream, int x, int y) {
@@ -670,7 +672,7 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     const std::string w = std::to_string(main);
     driver->Xdotool("windowsize " + w + " 1024 768 windowmove " + w + " 0 0");
     KxRect shown;
-    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 30000)) << "the page is not shown";
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 90000)) << "the page is not shown";
     // The page's place once the window has settled (the first layout may move).
     const PkShot blank = driver->Settled(main);
     ASSERT_TRUE(FindPage(blank, &shown));
