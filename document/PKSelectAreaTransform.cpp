@@ -77,14 +77,6 @@ int VectorMode() {
   }
 }
 
-void Unite(KxRect& into, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (into.IsRectEmpty())
-    into = r;
-  else
-    into.UnionRect(into, r);
-}
-
 // A point in page pixels at the base resolution in layer's own pixels.
 KxPoint PageToLayerPixels(const PKLayer* layer, const PKPageInfo* info, KxPoint p) {
   const double base = info ? info->GetBaseResolution() : 0;
@@ -196,7 +188,7 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
     if (!item) continue;
     if (vectorMode == 2) {
       vectorExtent = 1;
-      Unite(content, Clip(LayerToGrid(layer, found), image->GetRect()));
+      content.UnionRect(content, Clip(LayerToGrid(layer, found), image->GetRect()));
     }
     layer->MarkModified();
     TransformJob::VectorTarget target;
