@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and starts the program.
 # With a display ($DISPLAY) the program opens there. Without one it runs on a
-# private Xvfb: a picture of its main window is saved to build/pk_max.png, the
-# program is closed, and the script says where the picture is.
+# private Xvfb: a picture of the screen (the main window with its palettes) is
+# saved to build/pk_max.png, the program is closed, and the script says where
+# the picture is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -67,10 +68,12 @@ if (( first_start )); then
   done
 fi
 sleep 1  # let the first paint reach the server
-xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng > "$root/build/pk_max.png"
+# The whole screen: a picture of the main window alone would show its palettes,
+# which are windows of their own, as black holes.
+xwd -silent -root | xwdtopnm 2>/dev/null | pnmtopng > "$root/build/pk_max.png"
 xdotool mousemove --window "$window" 400 300 key alt+F4
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
 echo "PK_MAX ran on a private X server (no display here) and closed with status $status."
-echo "A picture of its main window: $root/build/pk_max.png"
+echo "A picture of its screen: $root/build/pk_max.png"
