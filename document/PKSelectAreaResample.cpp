@@ -14,6 +14,7 @@
 #include "kxThrowError.h"
 #include "qzw/qzNumber.h"
 #include "PKQuadMap.h"
+#include "PKQuadMapRow.h"
 
 namespace PKTOOL {
 
@@ -122,49 +123,55 @@ void ResampleBytes(const PKSelectArea::ResampleArgs& args, const _QUADMAPINFO& m
   uint8_t* tbase = nullptr;
   bool sknown = false;
   KxRect changed;
+  PKQuadRowSource rows;
+  rows.map = &map;
+  rows.perspective = a.perspective ? &perspective : nullptr;
+  rows.width = a.width, rows.height = a.height;
+  rows.addX = s0.x + a.ox - a.dx, rows.addY = s0.y + a.oy - a.dy;
+  // Source positions are worked out a run of points at a time.
+  constexpr int kRun = 256;
+  int32_t runX[kRun], runY[kRun];
+  uint8_t inside[kRun];
   for (int y = a.top; y <= a.bottom; ++y) {
     const int ty = y - a.dy;
     if (ty < 0 || ty >= th) continue;
     int xFrom, xTo;
     if (!RowSpan(a.targetQuad, y - a.oy, &xFrom, &xTo)) continue;
-    xFrom = std::max(a.left, xFrom + a.ox);
-    xTo = std::min(a.right, xTo + a.ox);
+    // Only the columns of the target.
+    xFrom = std::max({a.left, xFrom + a.ox, a.dx});
+    xTo = std::min({a.right, xTo + a.ox, tw - 1 + a.dx});
     int first = -1, last = -1;
-    // The quadratic's coefficients step exactly along the row.
     const double dy = double(y - a.oy - map.origin.y);
-    double dx = double(xFrom - a.ox - map.origin.x);
-    double L = dx * map.ay - dy * map.ax + map.lin;
-    double M = dx * map.by - dy * map.bx;
-    for (int x = xFrom; x <= xTo; ++x, dx += 1.0, L += map.ay, M += map.by) {
-      const int tx = x - a.dx;
-      if (tx < 0 || tx >= tw) continue;
-      double u, v;
-      if (!MapOffsetInQuad(&map, dx, dy, L, M, &u, &v)) continue;
-      if (a.perspective) perspective.Apply(u, v);
-      const int sx = int(a.width * u) + s0.x + a.ox - a.dx;
-      const int sy = int(a.height * v) + s0.y + a.oy - a.dy;
-      uint8_t value = 0;
-      if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) {
-        if (!sknown || sx < sblock.left || sx >= sblock.right || sy < sblock.top || sy >= sblock.bottom) {
-          src->MoveCursor(sx, sy);
-          uint8_t* base = nullptr;
-          if (!src->GetCurrentBlock(sblock, base)) sblock = KxRect(sx, sy, sx + 1, sy + 1);
-          sbase = base;
-          sknown = true;
+    for (int run = xFrom; run <= xTo; run += kRun) {
+      const int n = std::min(kRun, xTo - run + 1);
+      PKMapQuadRow(rows, double(run - a.ox - map.origin.x), dy, n, runX, runY, inside);
+      for (int i = 0; i < n; ++i) {
+        if (!inside[i]) continue;
+        const int tx = run + i - a.dx;
+        const int sx = runX[i], sy = runY[i];
+        uint8_t value = 0;
+        if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) {
+          if (!sknown || sx < sblock.left || sx >= sblock.right || sy < sblock.top || sy >= sblock.bottom) {
+            src->MoveCursor(sx, sy);
+            uint8_t* base = nullptr;
+            if (!src->GetCurrentBlock(sblock, base)) sblock = KxRect(sx, sy, sx + 1, sy + 1);
+            sbase = base;
+            sknown = true;
+          }
+          if (sbase) value = sbase[(sy - sblock.top) * sstride + (sx - sblock.left)];
         }
-        if (sbase) value = sbase[(sy - sblock.top) * sstride + (sx - sblock.left)];
+        if (!tbase || tx < tblock.left || tx >= tblock.right || ty < tblock.top || ty >= tblock.bottom) {
+          dst->MoveCursor(tx, ty);
+          uint8_t* base = nullptr;
+          dst->GetCurrentBlock(tblock, base);
+          tbase = base;
+          if (!tbase) continue;
+        }
+        uint8_t& out = tbase[(ty - tblock.top) * stride + (tx - tblock.left)];
+        out = a.blend ? uint8_t(Blend(8, value, out)) : value;
+        if (first < 0) first = tx;
+        last = tx;
       }
-      if (!tbase || tx < tblock.left || tx >= tblock.right || ty < tblock.top || ty >= tblock.bottom) {
-        dst->MoveCursor(tx, ty);
-        uint8_t* base = nullptr;
-        dst->GetCurrentBlock(tblock, base);
-        tbase = base;
-        if (!tbase) continue;
-      }
-      uint8_t& out = tbase[(ty - tblock.top) * stride + (tx - tblock.left)];
-      out = a.blend ? uint8_t(Blend(8, value, out)) : value;
-      if (first < 0) first = tx;
-      last = tx;
     }
     if (first >= 0) Grow(&changed, KxRect(first, ty, last + 1, ty + 1));
   }

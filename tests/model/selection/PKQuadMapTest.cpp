@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "KxException.h"
 #include "PKQuadMap.h"
+#include "PKQuadMapRow.h"
 #include "SelectionFixture.h"
 
 namespace seltest {
@@ -68,6 +70,83 @@ TEST(QuadMap, DegenerateQuadrilateralsAreRecognised) {
   EXPECT_TRUE(IsDegenerateQuad(threeInLine));
   EXPECT_TRUE(IsDegenerateQuad(bowtieFlat));  // crossed: the signed areas cancel
   EXPECT_FALSE(IsDegenerateQuad(rect));
+}
+
+// Quadrilaterals for comparing the row forms: quadratic and linear cases,
+// mirrored, crossed, thin, far from the origin, and two with a vertical top
+// edge (one linear, one for the scalar last resort).
+const KxPoint kRowQuads[][4] = {
+    {{30, 5}, {0, 100}, {120, 127}, {90, 0}},         // perspective, top narrower
+    {{60, 0}, {0, 60}, {60, 120}, {120, 60}},         // a quarter-turned diamond (linear)
+    {{13, 2}, {2, 70}, {89, 81}, {100, 13}},          // turned a little (linear)
+    {{100, 0}, {100, 50}, {0, 50}, {0, 0}},           // mirrored
+    {{0, 50}, {0, 0}, {100, 0}, {100, 50}},           // flipped upside down
+    {{127, 127}, {127, 0}, {0, 0}, {0, 127}},         // turned half way round
+    {{100, 0}, {0, 0}, {0, 50}, {100, 50}},           // a quarter turn: vertical top edge (linear)
+    {{0, 0}, {2, 100}, {4, 100}, {1, 0}},             // a sliver
+    {{0, 0}, {100, 100}, {0, 100}, {100, 0}},         // crossed
+    {{0, 0}, {30, 80}, {30, 130}, {0, 40}},           // vertical top edge
+    {{5060, 3020}, {5000, 3600}, {5600, 3600}, {5500, 3030}},  // far out
+};
+
+// Runs the row mapper in one form over the quad's bounds and a margin, one
+// result per point: -1 outside, else the source position packed.
+std::vector<int64_t> MapRows(PKQuadRowForm form, const PKQuadRowSource& s) {
+  PKSetQuadRowForm(form);
+  const _QUADMAPINFO& m = *s.map;
+  const int x0 = m.bounds.left - 3, n = m.bounds.right - m.bounds.left + 7;
+  std::vector<int32_t> sx(n), sy(n);
+  std::vector<uint8_t> inside(n);
+  std::vector<int64_t> out;
+  for (int y = m.bounds.top - 3; y <= m.bounds.bottom + 3; ++y) {
+    PKMapQuadRow(s, x0 - m.origin.x, y - m.origin.y, n, sx.data(), sy.data(), inside.data());
+    for (int i = 0; i < n; ++i) out.push_back(inside[i] ? int64_t(sx[i]) << 32 | uint32_t(sy[i]) : -1);
+  }
+  return out;
+}
+
+struct ScalarRows {
+  ~ScalarRows() { PKSetQuadRowForm(PKQuadRowForm::kAvx2); }
+};
+
+TEST(QuadMapRow, VectorFormsGiveTheScalarPositions) {
+  ScalarRows restore;
+  for (const auto& quad : kRowQuads)
+    for (int pull = 0; pull < 2; ++pull) {
+      SCOPED_TRACE(testing::Message() << quad[0].x << "," << quad[0].y << " perspective " << pull);
+      _QUADMAPINFO m;
+      SetQuadMapInfo(&m, quad);
+      const PKQuadPerspective perspective(quad);
+      PKQuadRowSource s;
+      s.map = &m;
+      s.perspective = pull ? &perspective : nullptr;
+      s.width = quad[0].x > 1000 ? 4096 : 37, s.height = quad[0].x > 1000 ? 4096 : 53;
+      s.addX = 5, s.addY = -3;
+      const std::vector<int64_t> scalar = MapRows(PKQuadRowForm::kScalar, s);
+      // The scalar form is the point mapping itself.
+      const int x0 = m.bounds.left - 3, n = m.bounds.right - m.bounds.left + 7;
+      size_t k = 0, inside = 0, wrong = 0;
+      for (int y = m.bounds.top - 3; y <= m.bounds.bottom + 3; ++y)
+        for (int x = x0; x < x0 + n; ++x, ++k) {
+          double u, v;
+          int64_t want = -1;
+          if (MapPointInQuad(&m, x, y, &u, &v)) {
+            if (s.perspective) perspective.Apply(u, v);
+            want = int64_t(int(s.width * u) + 5) << 32 | uint32_t(int(s.height * v) - 3);
+            ++inside;
+          }
+          wrong += scalar[k] != want;
+        }
+      EXPECT_EQ(wrong, 0u);
+      EXPECT_GT(inside, 100u);
+      for (PKQuadRowForm form : {PKQuadRowForm::kSse2, PKQuadRowForm::kAvx2}) {
+        if (PKSetQuadRowForm(form) != form) continue;
+        const std::vector<int64_t> fast = MapRows(form, s);
+        size_t differing = 0;
+        for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != scalar[i];
+        EXPECT_EQ(differing, 0u) << "form " << int(form);
+      }
+    }
 }
 
 class Resample : public SelectionTest {
@@ -237,6 +316,50 @@ TEST_F(Resample, TheByteRowsMatchThePixelPathOnTurnedAndPerspectiveQuads) {
       }
     EXPECT_EQ(differing, 0) << quad[0].x;
     EXPECT_GT(written, 1000) << quad[0].x;
+  }
+}
+
+TEST_F(Resample, TheVectorRowsWriteTheScalarBytes) {
+  // Whole resamplings, partly off the target and blended or not, with the
+  // fastest row form and with the scalar one.
+  ScalarRows restore;
+  std::unique_ptr<PKLayer> other = Raster(128, 128, 8, 600.0);
+  const KxPoint offImage[4] = {{-30, -10}, {-50, 90}, {100, 150}, {150, 20}};
+  std::vector<const KxPoint*> quads = {offImage};
+  for (const auto& quad : kRowQuads)
+    if (quad[0].x < 1000) quads.push_back(quad);
+  const PKQuadRowForm best = PKSetQuadRowForm(PKQuadRowForm::kAvx2);
+  for (const KxPoint* corners : quads) {
+    KxPoint quad[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (IsDegenerateQuad(quad)) continue;
+    for (int mode = 0; mode < 4; ++mode) {
+      SCOPED_TRACE(testing::Message() << quad[0].x << "," << quad[0].y << " mode " << mode);
+      KxRect changedFast, changedScalar;
+      for (PKLayer* layer : {target.get(), other.get()}) {
+        layer->GetImage()->DestroyAllBlock();
+        layer->GetImage()->RectFill(KxRect(0, 0, 128, 128), 0, 0xFF404040u);
+      }
+      const int background = Value(0, 0);
+      for (PKLayer* layer : {target.get(), other.get()}) {
+        auto a = Args(quad);
+        a.target = layer->GetImage();
+        a.perspective = mode & 1;
+        a.blend = mode >> 1;
+        a.changed = layer == target.get() ? &changedFast : &changedScalar;
+        PKSetQuadRowForm(layer == target.get() ? best : PKQuadRowForm::kScalar);
+        area->ResampleQuad(a);
+      }
+      int differing = 0, written = 0;
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+          const int v = Value(x, y);
+          written += v != background;
+          differing += v != SmallValue(other->GetImage(), x, y);
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_GT(written, 100);
+      EXPECT_EQ(changedFast, changedScalar);
+    }
   }
 }
 
