@@ -61,6 +61,34 @@ TEST(QuadMap, MapsPointsBackToTheUnitSquare) {
   EXPECT_EQ(info.bounds, KxRect(0, 0, 60, 45));
 }
 
+TEST(QuadMap, PerspectivePullsTowardTheShorterEdge) {
+  // An upright rectangle has equal distances both ways: nothing changes.
+  const KxPoint rect[4] = {{0, 0}, {0, 50}, {100, 50}, {100, 0}};
+  const PKQuadPerspective flat(rect);
+  double u = 0.3, v = 0.7;
+  flat.Apply(u, v);
+  EXPECT_EQ(u, 0.3);
+  EXPECT_EQ(v, 0.7);
+  // The top edge half as long. The top-left corner lies 60 from the right
+  // edge (its nearest point is the edge's end), the bottom-left corner
+  // 12000 / sqrt(10900) (square to the edge): k2 is their ratio, and the
+  // middle row of the target takes its source from below the middle.
+  const KxPoint trapezoid[4] = {{30, 0}, {0, 100}, {120, 100}, {90, 0}};
+  const PKQuadPerspective pulled(trapezoid);
+  const double k2 = 60 / (12000 / std::sqrt(10900.0));
+  EXPECT_FALSE(pulled.onU);
+  ASSERT_TRUE(pulled.onV);
+  EXPECT_DOUBLE_EQ(pulled.k2, k2);
+  u = 0.5, v = 0.5;
+  pulled.Apply(u, v);
+  EXPECT_EQ(u, 0.5);
+  EXPECT_DOUBLE_EQ(v, 0.5 / ((1 - k2) * 0.5 + k2));
+  EXPECT_GT(v, 0.5);
+  u = 0, v = 1;
+  pulled.Apply(u, v);
+  EXPECT_EQ(v, 1.0);
+}
+
 TEST(QuadMap, DegenerateQuadrilateralsAreRecognised) {
   const KxPoint line[4] = {{0, 0}, {0, 10}, {0, 20}, {0, 30}};
   const KxPoint threeInLine[4] = {{0, 0}, {0, 50}, {0, 100}, {100, 0}};
