@@ -29,6 +29,7 @@
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKQuadMap.h"
+#include "PKQuadMapRow.h"
 #include "PKSelectArea.h"
 #include "PKSelectWand.h"
 #include "ShapesBenchSupport.h"
@@ -261,6 +262,17 @@ void QuadResample(benchmark::State& state) {
   for (auto _ : state) q.Run();
 }
 BENCHMARK(QuadResample)->Unit(benchmark::kMillisecond);
+
+// The same with the source positions worked out one point at a time (the
+// reference form the vector rows are tested against), to show what the vector
+// rows gain.
+void QuadResampleScalarRows(benchmark::State& state) {
+  OurQuad q;
+  PKSetQuadRowForm(PKQuadRowForm::kScalar);
+  for (auto _ : state) q.Run();
+  PKSetQuadRowForm(PKQuadRowForm::kAvx2);
+}
+BENCHMARK(QuadResampleScalarRows)->Unit(benchmark::kMillisecond);
 
 // The projective transform (homography) from destination to source pixels that maps
 // the quadrilateral onto the square, for pixman.
