@@ -318,11 +318,13 @@ TEST(OnMemoryImage, NeighboursCrossWordBoundariesAndStopAtTheBorder) {
   image->Create(kxGetVirtualMemory(), 600, 300, 600.0);
   image->RectFill(KxRect(300 + 32, 10, 300 + 33, 11), 0, 0xFF000000u);  // x = 32 of the copy
   image->RectFill(KxRect(300 + 63, 0, 300 + 64, 1), 0, 0xFF000000u);   // alone on the top row
+  image->RectFill(KxRect(300 + 31, 20, 300 + 32, 21), 0, 0xFF000000u);  // x = 31 of the copy
   PKOnMemoryImage1Bit bits(image, KxRect(300, 0, 364, 40));            // width 64: 3 words a row
   EXPECT_EQ(bits.GetWordsPerRow(), 3);
   EXPECT_EQ(bits.GetRow(10)[2], 0u);
   EXPECT_EQ(bits.HasSetNeighbour(31, 10), 1);  // right neighbour in the next word
-  EXPECT_EQ(bits.HasSetNeighbour(33, 10), 1);  // left neighbour in the previous word
+  EXPECT_EQ(bits.HasSetNeighbour(33, 10), 1);  // left neighbour in the same word
+  EXPECT_EQ(bits.HasSetNeighbour(32, 20), 1);  // left neighbour in the previous word
   EXPECT_EQ(bits.HasSetNeighbour(32, 10), 0);  // the pixel itself does not count
   EXPECT_EQ(bits.HasSetNeighbour(32, 9), 1);
   EXPECT_EQ(bits.HasSetNeighbour(63, 1), 1);
