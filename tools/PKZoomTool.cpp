@@ -47,6 +47,17 @@ void PKZoomTool::DrawDragFeedback(int x, int y, int eraseOnly) {
   if (IsZoomIn() || rubberBandDrawn) PKViewTool::DrawDragFeedback(x, y, eraseOnly || !IsZoomIn());
 }
 
+void PKZoomTool::SetCursor(KxCursor& cursor, int x, int y) {
+  if (PKPageEditView* v = GetView()) {
+    const double z = v->GetZoomScale();
+    if (IsZoomIn())
+      SetCursorId(z < v->maxZoom ? 142 : 144);
+    else
+      SetCursorId(z > v->minZoom ? 145 : 144);
+  }
+  PKViewTool::SetCursor(cursor, x, y);
+}
+
 void PKZoomTool::OnToolButtonDoubleClick() {
   if (PKPageEditView* v = GetView()) v->ZoomToFit(0);
 }

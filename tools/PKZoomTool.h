@@ -17,6 +17,9 @@ public:
   void OnButtonDown(PKToolEvent* event) override;
   void OnButtonUp(PKToolEvent* event) override;
   void DrawDragFeedback(int x, int y, int eraseOnly) override;
+  // The magnifier shows whether another step is possible: plus (142) or
+  // minus (145) by the mode, empty (144) at the view's zoom limit.
+  void SetCursor(KxCursor& cursor, int x, int y) override;
   // Fits the page into the top page window's view.
   void OnToolButtonDoubleClick() override;
 };

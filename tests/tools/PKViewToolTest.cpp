@@ -1,6 +1,7 @@
 // The hand, zoom and rotate tools driven through a page window's edit view.
 #include <gtest/gtest.h>
 
+#include "KxCursor.h"
 #include "PKHandTool.h"
 #include "PKRotateTool.h"
 #include "PKViewParam.h"
@@ -76,6 +77,25 @@ TEST_F(ViewToolTest, ZoomStepsRectanglesAndAlt) {
   // A 17 x 17 rectangle fills the view: far more than a step.
   Drag(w, KxPoint(200, 200), KxPoint(217, 217));
   EXPECT_GT(w.view.GetZoomScale(), step * 4);
+}
+
+TEST_F(ViewToolTest, ZoomCursorShowsWhetherAnotherStepIsPossible) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  zoom.SetParam(&param);
+  Use(&zoom);
+  KxCursor cursor(nullptr);
+  const KxPoint middle = w.view.GetViewCenter(1);
+  struct Case {
+    double scale;
+    int zoomOut, cursorId;
+  } cases[] = {{1.0, 0, 142}, {w.view.maxZoom, 0, 144}, {1.0, 1, 145}, {w.view.minZoom, 1, 144}};
+  for (const Case& c : cases) {
+    w.view.SetZoom(c.scale, &middle, 1);
+    param.value = c.zoomOut;
+    zoom.SetCursor(cursor, middle.x, middle.y);
+    EXPECT_EQ(zoom.GetCursorId(), c.cursorId) << c.scale << " out " << c.zoomOut;
+  }
+  param.value = 0;
 }
 
 TEST_F(ViewToolTest, RotateFollowsThePointerAndSnapsWithShift) {
