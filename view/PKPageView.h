@@ -183,6 +183,10 @@ public:
   void ZoomPrintSize();
   int SetRotation(int which, int angle, int mirrorHorizontal, int mirrorVertical);
   void UpdateScrollBars(int saveCentre);
+  // Recomputes the scroll ranges for the view's present size and redraws;
+  // recentre 1 first brings the page's centre to the view's centre (the
+  // zoom stays), else the saved centre stays in the middle.
+  void UpdateScrollRanges(int recentre);
   void ScrollBy(int dx, int dy, int immediate, int finish);
 
   // ---- Progressive redraw and painting ----

@@ -222,6 +222,17 @@ void PKPageView::UpdateScrollBars(int saveCentre) {
   if (parent) parent->NotifyNavigator();
 }
 
+void PKPageView::UpdateScrollRanges(int recentre) {
+  if (recentre == 1) {
+    const KxSize canvas = GetCanvasPixelSize(0);
+    savedCenter = KxPoint(canvas.cx / 2, canvas.cy / 2);
+  }
+  UpdateTransform();
+  UpdateScrollBars(0);
+  Relayout(1, nullptr);
+  ResetDisplay();
+}
+
 void PKPageView::ScrollBy(int dx, int dy, int immediate, int finish) {
   const KxRect v1 = GetViewRect(1);
   bool moved = false;

@@ -1,6 +1,7 @@
 // Zoom limits and steps, fitting, print size, rotation, the scroll bars,
 // scrolling and linked scrolling of page views.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "KxLength.h"
@@ -200,6 +201,25 @@ TEST_F(ZoomTest, RotationKeepsTheCacheAndTheCentre) {
   view.SetRotation(-1, 0, 0, 0);
   EXPECT_EQ(view.transformed, 0);
   EXPECT_EQ(view.mirrorH, 0);
+}
+
+TEST_F(ZoomTest, UpdateScrollRangesRecentresOnlyWhenAsked) {
+  view.SetZoom(2.0, nullptr, 1);
+  view.ScrollBy(-700, 450, 0, 1);
+  const KxPoint mid = view.GetViewCenter(1);
+  const KxPoint away = view.WindowToPagePoint(mid.x, mid.y);
+  ASSERT_GT(std::abs(away.x - 500) + std::abs(away.y - 400), 300);
+  // Flag 0 keeps the page point in the middle.
+  view.UpdateScrollRanges(0);
+  KxPoint now = view.WindowToPagePoint(mid.x, mid.y);
+  EXPECT_NEAR(now.x, away.x, 1);
+  EXPECT_NEAR(now.y, away.y, 1);
+  // Flag 1 brings the page's centre there, at the same zoom.
+  view.UpdateScrollRanges(1);
+  now = view.WindowToPagePoint(mid.x, mid.y);
+  EXPECT_NEAR(now.x, 500, 1);
+  EXPECT_NEAR(now.y, 400, 1);
+  EXPECT_EQ(view.zoom, 8192);
 }
 
 TEST_F(ZoomTest, ScrollBarsCoverTheCanvasAndItsMargins) {
