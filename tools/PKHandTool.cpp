@@ -1,6 +1,7 @@
 #include "PKHandTool.h"
 
 #include "PKPageEditView.h"
+#include "PKToolHost.h"
 
 namespace PKTOOL {
 
@@ -16,6 +17,16 @@ void PKHandTool::OnDrag(PKToolEvent* event) {
 void PKHandTool::OnButtonUp(PKToolEvent* event) {
   if (PKPageEditView* v = GetView()) v->ScrollBy(0, 0, 0, 0);
   PKViewTool::OnButtonUp(event);
+}
+
+int PKHandTool::OnDoubleClick(PKToolEvent*) {
+  if (pkGetToolHost()->IsHandToolWholeSizeView() == 1)
+    if (PKPageEditView* v = GetView()) v->UpdateScrollRanges(1);
+  return 1;
+}
+
+void PKHandTool::OnToolButtonDoubleClick() {
+  if (PKPageEditView* v = GetView()) v->UpdateScrollRanges(1);
 }
 
 }  // namespace PKTOOL

@@ -10,6 +10,10 @@ public:
   PKHandTool();
   void OnDrag(PKToolEvent* event) override;
   void OnButtonUp(PKToolEvent* event) override;
+  // With the whole-size preference on, centres the page in the view.
+  int OnDoubleClick(PKToolEvent* event) override;
+  // Centres the page in the top page window's view.
+  void OnToolButtonDoubleClick() override;
 };
 
 }  // namespace PKTOOL

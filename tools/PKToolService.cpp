@@ -68,6 +68,11 @@ int PKToolService::IsPageAutoScroll() {
   return app ? app->GetPreferences().PageAutoScroll : PKToolHost::IsPageAutoScroll();
 }
 
+int PKToolService::IsHandToolWholeSizeView() {
+  PKApp* app = App();
+  return app ? app->GetPreferences().PageHandToolWholeSize : PKToolHost::IsHandToolWholeSizeView();
+}
+
 double PKToolService::GetUndoTime() {
   PKApp* app = App();
   return app ? app->GetPreferences().UndoTime : PKToolHost::GetUndoTime();

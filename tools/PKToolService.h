@@ -46,6 +46,7 @@ public:
   int GetToolSettingName(PKTool* tool, KxString& out) override;
   int GetCursorType(int32_t kind) override;
   int IsPageAutoScroll() override;
+  int IsHandToolWholeSizeView() override;
   double GetUndoTime() override;
   uint32_t GetToolShortcut(int32_t kind) override;
   int GetTransformMode(PKPageEditViewBase* view) override;

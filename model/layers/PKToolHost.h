@@ -56,6 +56,9 @@ public:
   virtual int GetCursorType(int32_t) { return 0; }
   // "PrefPageAutoScroll".
   virtual int IsPageAutoScroll() { return 1; }
+  // "PrefPageHandToolWholeSizeView": a double click with the hand tool
+  // centres the whole page.
+  virtual int IsHandToolWholeSizeView() { return 0; }
   // "PrefUndoTime" in seconds.
   virtual double GetUndoTime() { return 0.2; }
   // The colour set draws with the tone colour for this tool.

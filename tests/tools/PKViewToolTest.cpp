@@ -1,6 +1,8 @@
 // The hand, zoom and rotate tools driven through a page window's edit view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "KxCursor.h"
 #include "PKHandTool.h"
 #include "PKRotateTool.h"
@@ -47,6 +49,30 @@ TEST_F(ViewToolTest, HandDragMovesThePageWithThePointer) {
   Drag(w, KxPoint(200, 200), KxPoint(200, 160));
   const KxPoint after = w.view.PageToWindowPoint(600, 800);
   EXPECT_EQ(after.y - before.y, -40);
+}
+
+TEST_F(ViewToolTest, HandDoubleClickCentresThePageOnlyWithThePreference) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  const KxPoint middle = w.view.GetViewCenter(1);
+  w.view.SetZoom(1.0, &middle, 1);
+  Use(&hand);
+  // The test window scrolls vertically only: the page row under the middle.
+  const int pageMiddle = w.view.GetCanvasPixelSize(0).cy / 2;
+  auto rowInMiddle = [&] { return w.view.WindowToPagePoint(middle.x, middle.y).y; };
+  w.view.ScrollBy(0, 300, 0, 1);
+  const int away = rowInMiddle();
+  ASSERT_GT(std::abs(away - pageMiddle), 100);
+  w.view.OnLButtonDown(middle.x, middle.y, 1);
+  EXPECT_EQ(rowInMiddle(), away);
+  toolHost.wholeSizeView = 1;
+  w.view.OnLButtonDown(middle.x, middle.y, 1);
+  EXPECT_NEAR(rowInMiddle(), pageMiddle, 1);
+  // The palette button's double click centres whatever the preference.
+  toolHost.wholeSizeView = 0;
+  w.view.ScrollBy(0, -300, 0, 1);
+  ASSERT_GT(std::abs(rowInMiddle() - pageMiddle), 100);
+  hand.OnToolButtonDoubleClick();
+  EXPECT_NEAR(rowInMiddle(), pageMiddle, 1);
 }
 
 TEST_F(ViewToolTest, ZoomStepsRectanglesAndAlt) {

@@ -29,6 +29,7 @@ struct FakeToolHost : PKToolHost {
   PKTool* selected = nullptr;
   double undoTime = 0.2;
   int autoScroll = 1;
+  int wholeSizeView = 0;
   int cursorType = 0;
   std::map<int32_t, std::string> names{{15, "Pen"}, {16, "Pencil"}};
   std::string setting;  // empty: the record holds no tool setting
@@ -38,6 +39,7 @@ struct FakeToolHost : PKToolHost {
   PKTool* GetActiveTool() override { return selected; }
   double GetUndoTime() override { return undoTime; }
   int IsPageAutoScroll() override { return autoScroll; }
+  int IsHandToolWholeSizeView() override { return wholeSizeView; }
   int GetCursorType(int32_t) override { return cursorType; }
   int GetToolKindDisplayName(int32_t kind, KxString& out) override {
     auto it = names.find(kind);
