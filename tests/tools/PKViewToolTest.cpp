@@ -103,6 +103,12 @@ TEST_F(ViewToolTest, ZoomStepsRectanglesAndAlt) {
   // A 17 x 17 rectangle fills the view: far more than a step.
   Drag(w, KxPoint(200, 200), KxPoint(217, 217));
   EXPECT_GT(w.view.GetZoomScale(), step * 4);
+  // The palette button's double click fits the page into the view again.
+  zoom.OnToolButtonDoubleClick();
+  const KxSize page = w.view.GetCanvasPixelSize(0);
+  const KxRect shown = w.view.GetViewRect(1);
+  EXPECT_LE(page.cx * w.view.GetZoomScale(), shown.Width());
+  EXPECT_LE(page.cy * w.view.GetZoomScale(), shown.Height());
 }
 
 TEST_F(ViewToolTest, ZoomCursorShowsWhetherAnotherStepIsPossible) {
@@ -146,6 +152,9 @@ TEST_F(ViewToolTest, RotateFollowsThePointerAndSnapsWithShift) {
   host.keysDown[VK_SPACE] = 1;
   Drag(w, KxPoint(c.x + 100, c.y), KxPoint(c.x + 87, c.y + 50));
   EXPECT_EQ(w.view.GetRotationAngle(), 165);
+  rotate.OnToolButtonDoubleClick();
+  EXPECT_EQ(w.view.GetRotationAngle(), 0);
+  w.view.SetRotation(1, 165, 0, 0);
   host.keysDown[VK_SHIFT] = host.keysDown[VK_SPACE] = 0;
   w.view.OnLButtonDown(c.x, c.y, 1);
   EXPECT_EQ(w.view.GetRotationAngle(), 0);
