@@ -260,6 +260,20 @@ TEST_F(PkMaxProgram, MainWindowShowsTheToolBarBelowTheMenuBar) {
   EXPECT_EQ(WaitExit(pid, 10000), 0);
 }
 
+// The scanner library is loaded by the first scan, not by every start: a
+// running program that has not scanned has no part of it mapped.
+TEST_F(PkMaxProgram, AStartThatDoesNotScanLoadsNoScannerLibrary) {
+  pid_t pid = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  ASSERT_NE(mapped.find("/PK_MAX"), std::string::npos);
+  EXPECT_EQ(mapped.find("libsane"), std::string::npos);
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+}
+
 TEST_F(PkMaxProgram, FramePlacementIsWrittenAtExitAndRestoredAtTheNextStart) {
   pid_t first = Start({});
   Window main = WaitMainWindow();

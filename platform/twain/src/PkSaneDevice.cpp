@@ -2,6 +2,8 @@
 
 #include <sane/saneopts.h>
 
+#include "PkSaneLibrary.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,9 @@ bool isFeeder(const std::string& s) {
 
 const char* const kArea[4] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y};
 
+// The loaded library; only called with a device open, which needed it.
+const PkSaneLibrary& Sane() { return *PkSaneLibrary::Get(); }
+
 }  // namespace
 
 PkSaneDevice::~PkSaneDevice() { Close(); }
@@ -27,7 +32,8 @@ PkSaneDevice::~PkSaneDevice() { Close(); }
 std::vector<PkSaneDeviceInfo> PkSaneDevice::List() {
   std::vector<PkSaneDeviceInfo> out;
   const SANE_Device** list = nullptr;
-  if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return out;
+  if (!PkSaneLibrary::Get()) return out;
+  if (Sane().getDevices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return out;
   for (int i = 0; list[i] && i < 256; ++i) {
     const SANE_Device* d = list[i];
     out.push_back({d->name ? d->name : "", d->vendor ? d->vendor : "", d->model ? d->model : ""});
@@ -37,8 +43,9 @@ std::vector<PkSaneDeviceInfo> PkSaneDevice::List() {
 
 SANE_Status PkSaneDevice::Open(const std::string& name) {
   Close();
+  if (!PkSaneLibrary::Get()) return SANE_STATUS_UNSUPPORTED;
   SANE_Handle h = nullptr;
-  SANE_Status st = sane_open(name.c_str(), &h);
+  SANE_Status st = Sane().open(name.c_str(), &h);
   if (st == SANE_STATUS_GOOD) m_handle = h;
   return st;
 }
@@ -46,7 +53,7 @@ SANE_Status PkSaneDevice::Open(const std::string& name) {
 void PkSaneDevice::Close() {
   if (!m_handle) return;
   Cancel();
-  sane_close(m_handle);
+  Sane().close(m_handle);
   m_handle = nullptr;
 }
 
@@ -56,7 +63,7 @@ void PkSaneDevice::Cancel() {
     // cancelled while it is just finishing can hang. A short pause lets a
     // reader that has sent its last bytes end by itself first.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    sane_cancel(m_handle);
+    Sane().cancel(m_handle);
   }
   m_started = false;
 }
@@ -64,7 +71,7 @@ void PkSaneDevice::Cancel() {
 int PkSaneDevice::FindOption(const char* name) const {
   if (!m_handle) return -1;
   for (int i = 1; i < 1024; ++i) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+    const SANE_Option_Descriptor* d = Sane().getOptionDescriptor(m_handle, i);
     if (!d) break;
     if (d->name && strcmp(d->name, name) == 0 && SANE_OPTION_IS_ACTIVE(d->cap)) return i;
   }
@@ -74,11 +81,11 @@ int PkSaneDevice::FindOption(const char* name) const {
 bool PkSaneDevice::GetNumber(const char* name, double& value) const {
   int i = FindOption(name);
   if (i < 0) return false;
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+  const SANE_Option_Descriptor* d = Sane().getOptionDescriptor(m_handle, i);
   if ((d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED) || d->size != (SANE_Int)sizeof(SANE_Word))
     return false;
   SANE_Word w = 0;
-  if (sane_control_option(m_handle, i, SANE_ACTION_GET_VALUE, &w, nullptr) != SANE_STATUS_GOOD) return false;
+  if (Sane().controlOption(m_handle, i, SANE_ACTION_GET_VALUE, &w, nullptr) != SANE_STATUS_GOOD) return false;
   value = d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : (double)w;
   return true;
 }
@@ -86,21 +93,21 @@ bool PkSaneDevice::GetNumber(const char* name, double& value) const {
 bool PkSaneDevice::SetNumber(const char* name, double value) {
   int i = FindOption(name);
   if (i < 0) return false;
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+  const SANE_Option_Descriptor* d = Sane().getOptionDescriptor(m_handle, i);
   if ((d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED) || d->size != (SANE_Int)sizeof(SANE_Word) ||
       !SANE_OPTION_IS_SETTABLE(d->cap) || !std::isfinite(value) || std::fabs(value) > 30000)
     return false;
   SANE_Word w = d->type == SANE_TYPE_FIXED ? SANE_FIX(value) : (SANE_Word)std::lround(value);
-  return sane_control_option(m_handle, i, SANE_ACTION_SET_VALUE, &w, nullptr) == SANE_STATUS_GOOD;
+  return Sane().controlOption(m_handle, i, SANE_ACTION_SET_VALUE, &w, nullptr) == SANE_STATUS_GOOD;
 }
 
 bool PkSaneDevice::GetString(const char* name, std::string& value) const {
   int i = FindOption(name);
   if (i < 0) return false;
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+  const SANE_Option_Descriptor* d = Sane().getOptionDescriptor(m_handle, i);
   if (d->type != SANE_TYPE_STRING || d->size <= 0 || d->size > 4096) return false;
   std::vector<char> buf((size_t)d->size + 1, 0);
-  if (sane_control_option(m_handle, i, SANE_ACTION_GET_VALUE, buf.data(), nullptr) != SANE_STATUS_GOOD) return false;
+  if (Sane().controlOption(m_handle, i, SANE_ACTION_GET_VALUE, buf.data(), nullptr) != SANE_STATUS_GOOD) return false;
   value.assign(buf.data(), strnlen(buf.data(), (size_t)d->size));
   return true;
 }
@@ -108,20 +115,20 @@ bool PkSaneDevice::GetString(const char* name, std::string& value) const {
 bool PkSaneDevice::SetString(const char* name, const std::string& value) {
   int i = FindOption(name);
   if (i < 0) return false;
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+  const SANE_Option_Descriptor* d = Sane().getOptionDescriptor(m_handle, i);
   if (d->type != SANE_TYPE_STRING || !SANE_OPTION_IS_SETTABLE(d->cap) || d->size <= 0 ||
       value.size() >= (size_t)d->size)
     return false;
   std::vector<char> buf((size_t)d->size, 0);
   memcpy(buf.data(), value.data(), value.size());
-  return sane_control_option(m_handle, i, SANE_ACTION_SET_VALUE, buf.data(), nullptr) == SANE_STATUS_GOOD;
+  return Sane().controlOption(m_handle, i, SANE_ACTION_SET_VALUE, buf.data(), nullptr) == SANE_STATUS_GOOD;
 }
 
 std::vector<std::string> PkSaneDevice::StringChoices(const char* name) const {
   std::vector<std::string> out;
   int i = FindOption(name);
   if (i < 0) return out;
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+  const SANE_Option_Descriptor* d = Sane().getOptionDescriptor(m_handle, i);
   if (d->type != SANE_TYPE_STRING || d->constraint_type != SANE_CONSTRAINT_STRING_LIST) return out;
   for (int k = 0; d->constraint.string_list[k] && k < 256; ++k) out.push_back(d->constraint.string_list[k]);
   return out;
@@ -212,7 +219,7 @@ SANE_Status PkSaneDevice::ScanPage(PkScannedPage& page, const Limits& limits) {
   page = PkScannedPage{};
   if (!m_handle) return SANE_STATUS_INVAL;
   page.resolution = Resolution();
-  SANE_Status st = sane_start(m_handle);
+  SANE_Status st = Sane().start(m_handle);
   m_started = true;
   if (st != SANE_STATUS_GOOD) return st;
   st = ReadFrame(page, limits);
@@ -231,14 +238,14 @@ void PkSaneDevice::Drain() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   for (int reads = 0; reads < (1 << 20) && std::chrono::steady_clock::now() < deadline; ++reads) {
     SANE_Int got = 0;
-    if (sane_read(m_handle, scratch.data(), (SANE_Int)scratch.size(), &got) != SANE_STATUS_GOOD) return;
+    if (Sane().read(m_handle, scratch.data(), (SANE_Int)scratch.size(), &got) != SANE_STATUS_GOOD) return;
   }
 }
 
 SANE_Status PkSaneDevice::ReadFrame(PkScannedPage& page, const Limits& limits) {
   SANE_Status st;
   SANE_Parameters p{};
-  if ((st = sane_get_parameters(m_handle, &p)) != SANE_STATUS_GOOD) return st;
+  if ((st = Sane().getParameters(m_handle, &p)) != SANE_STATUS_GOOD) return st;
 
   // Only single-pass grey and colour frames at 1, 8 or 16 bits are taken, and
   // every size is checked before a byte is stored.
@@ -266,7 +273,7 @@ SANE_Status PkSaneDevice::ReadFrame(PkScannedPage& page, const Limits& limits) {
     if (reads >= limits.maxReads || std::chrono::steady_clock::now() > deadline) return SANE_STATUS_IO_ERROR;
     SANE_Int want = (SANE_Int)std::min<uint64_t>(chunk.size(), std::max<uint64_t>(cap - raw.size(), 1));
     SANE_Int got = 0;
-    st = sane_read(m_handle, chunk.data(), want, &got);
+    st = Sane().read(m_handle, chunk.data(), want, &got);
     if (st == SANE_STATUS_EOF) break;
     if (st != SANE_STATUS_GOOD) return st;
     if (got < 0 || got > want || raw.size() + (uint64_t)got > cap) return SANE_STATUS_IO_ERROR;

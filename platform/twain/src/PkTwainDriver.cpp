@@ -1,5 +1,7 @@
 #include "twain/PkTwainDriver.h"
 
+#include "PkSaneLibrary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -408,7 +410,8 @@ TW_UINT16 control(Manager& m, pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg,
       if (msg == MSG_OPENDSM) {
         if (m.state >= 3) return fail(m, TWCC_SEQERROR);
         SANE_Int version = 0;
-        if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return fail(m, TWCC_BUMMER);
+        const PkSaneLibrary* sane = PkSaneLibrary::Get();
+        if (!sane || sane->init(&version, nullptr) != SANE_STATUS_GOOD) return fail(m, TWCC_BUMMER);
         m.parent = data ? *static_cast<HWND*>(data) : nullptr;
         if (origin->Id == 0) origin->Id = 1;
         m.state = 3;
@@ -416,7 +419,7 @@ TW_UINT16 control(Manager& m, pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg,
       }
       if (msg == MSG_CLOSEDSM) {
         if (m.state != 3) return fail(m, TWCC_SEQERROR);
-        sane_exit();
+        PkSaneLibrary::Get()->exit();
         m.state = 2;
         return TWRC_SUCCESS;
       }
