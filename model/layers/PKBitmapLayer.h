@@ -55,7 +55,7 @@ public:
   // out of it in erase mode), without changing either layer. A failed merge is not passed on:
   // the two layers are then drawn one after the other.
   void DrawWithWorkLayer(PKLayer* workLayer, KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
-                         const PKDrawRequest& request);
+                         const PKDrawRequest& request) override;
   // Reduced picture of the content, centred and over white, into a 32-bit image.
   void DrawThumbnailInto(KxVOffscreen* destination) override;
   // Fills a len x len cell (bytes, row by row) with the centre value p[4] of a 3 x 3
