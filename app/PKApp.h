@@ -185,7 +185,7 @@ public:
   PKAppScanning* GetScanning() const { return m_scanning.get(); }
   void CreatePalettes();
   void DestroyPalettes();
-  int GetPaletteCount() const;
+  int GetPaletteCount() const override;
   PKPaletteWindow* GetPalette(int index) const;
   void TogglePalette(PKPaletteWindow* palette);
   void ToggleAllPalettes();

@@ -363,7 +363,7 @@ void PKPageWindow::BeginEffectLines(int kind, int apply, int interactive) {
     return;
   const uint32_t t = current->GetTypeCode();
   if (t != kLayerRaster && t != kLayerTone && t != kLayerRasterV3 && t != kLayerReverse) return;
-  if (kind < PKFilter::kConcentrateLine || kind > PKFilter::kStreamLine) return;
+  if (kind < static_cast<int>(PKFilter::kConcentrateLine) || kind > static_cast<int>(PKFilter::kStreamLine)) return;
   const int paletteMode = 5 + kind;
   auto* layer = static_cast<PKBitmapLayer*>(current);
   PKFilter* existing = layer->GetEffectLine();

@@ -191,8 +191,8 @@ TEST_F(Entry, DispatchByDepthAndStep) {
   auto routine = [rq](void (*fn)(PKBitmapLayer&, KxVOffscreen*, KxVOffscreen*, const PKDrawRequest&)) {
     return Direct([fn, rq](PKBitmapLayer& l, KxVOffscreen* d) { fn(l, d, nullptr, rq); });
   };
-  auto walk = [rq](int step) {
-    return Direct([step, rq](PKBitmapLayer& l, KxVOffscreen* d) {
+  auto walk = [](int step) {
+    return Direct([step](PKBitmapLayer& l, KxVOffscreen* d) {
       PKWalkLayer w;
       w.image = l.GetImage();
       w.resolution = l.GetResolution();
