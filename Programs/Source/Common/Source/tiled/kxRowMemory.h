@@ -32,11 +32,15 @@ inline void kxFillPattern(uint8_t* p, size_t bytes, uint32_t word) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set1_epi32(static_cast<int>(word)));
     uint8_t* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 16) & ~uintptr_t{15});
     const __m128i v = _mm_set1_epi32(static_cast<int>(kxPatternAt(word, static_cast<size_t>(q - p))));
-    for (; end - q >= 64; q += 64) {
+    for (; end - q >= 128; q += 128) {
       _mm_store_si128(reinterpret_cast<__m128i*>(q), v);
       _mm_store_si128(reinterpret_cast<__m128i*>(q + 16), v);
       _mm_store_si128(reinterpret_cast<__m128i*>(q + 32), v);
       _mm_store_si128(reinterpret_cast<__m128i*>(q + 48), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q + 64), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q + 80), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q + 96), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q + 112), v);
     }
     for (; end - q >= 16; q += 16) _mm_store_si128(reinterpret_cast<__m128i*>(q), v);
     if (q < end)
