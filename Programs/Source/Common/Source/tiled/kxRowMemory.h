@@ -52,6 +52,17 @@ inline void kxFillPattern(uint8_t* p, size_t bytes, uint32_t word) {
   for (size_t i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(word >> (i % 4 * 8));
 }
 
+// Copies `bytes` bytes (from sizeof(Word) to twice that) as two moves of one
+// Word each, the first and the last, which overlap in the middle.
+template <class Word>
+inline void kxCopyEnds(uint8_t* to, const uint8_t* from, size_t bytes) {
+  Word a, b;
+  std::memcpy(&a, from, sizeof a);
+  std::memcpy(&b, from + bytes - sizeof b, sizeof b);
+  std::memcpy(to, &a, sizeof a);
+  std::memcpy(to + bytes - sizeof b, &b, sizeof b);
+}
+
 // Copies `bytes` bytes from `from` to `to`; the two ranges do not overlap.
 // Up to 32 bytes go as two overlapping moves of 16, 8 or 4 bytes; longer
 // runs go to the C library.
@@ -60,25 +71,14 @@ inline void kxCopyBytes(uint8_t* to, const uint8_t* from, size_t bytes) {
     std::memcpy(to, from, bytes);
   } else if (bytes >= 16) {
 #if defined(__SSE2__)
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + bytes - 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + bytes - 16), b);
+    kxCopyEnds<__m128i>(to, from, bytes);
 #else
     std::memcpy(to, from, bytes);
 #endif
   } else if (bytes >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + bytes - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + bytes - 8, &b, 8);
+    kxCopyEnds<uint64_t>(to, from, bytes);
   } else if (bytes >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, from, 4);
-    std::memcpy(&b, from + bytes - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + bytes - 4, &b, 4);
+    kxCopyEnds<uint32_t>(to, from, bytes);
   } else {
     for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
   }
