@@ -1,6 +1,7 @@
 // Rectangle fills, paint-behind fills and clearing of tiled images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -216,6 +217,36 @@ TEST(FillTest, ClrRectKeepsTheBlockUnderAnEnclosingLocksCursor) {
   EXPECT_EQ(*address, 0);  // erased instead of freed
   *address = 7;            // and still the outer lock's to write
   EXPECT_EQ(image->Get8BitColor(), 7);
+}
+
+// Rectangles that cut blocks into pieces one pixel or one row wide, that span
+// whole block rows, that cover a whole block or reach past the image: the fill
+// writes exactly the clipped rectangle, the rest keeps its pixels.
+TEST(FillTest, RectanglesOnTheBlockGridMatchThePixelModel) {
+  struct DepthCase {
+    int depth;
+    uint32_t colour, value;  // value: the pixel as it reads back
+  };
+  const DepthCase depths[] = {{1, 0x00FFFFFF, 1}, {2, 0xFF000000, 3}, {8, 0x00000040, 0xBF},
+                              {16, 0x80102030, 0x80000000u + 0x1D * 0x010101u}, {24, 0x80102030, 0x00102030},
+                              {32, 0x80102030, 0x80102030}};
+  const KxRect rects[] = {KxRect(255, 0, 257, 560), KxRect(0, 255, 600, 257), KxRect(256, 256, 512, 512),
+                          KxRect(3, 256, 600, 300),  KxRect(13, 7, 590, 550),  KxRect(-5, -5, 1, 1),
+                          KxRect(511, 1, 513, 559),  KxRect(0, 0, 600, 560),  KxRect(254, 511, 517, 513)};
+  for (const DepthCase& d : depths) {
+    for (const KxRect& rect : rects) {
+      SCOPED_TRACE(::testing::Message() << "depth " << d.depth << " rect " << rect.left << "," << rect.top << " - "
+                                        << rect.right << "," << rect.bottom);
+      ImagePtr image = MakeImage(d.depth, 600, 560);
+      image->RectFill(KxRect(0, 0, 600, 560), 1, 0);  // every block made, every pixel the erase value
+      std::vector<uint32_t> want = Pixels(*image);
+      ASSERT_NE(want[0], d.value);
+      for (int y = std::max(0, rect.top); y < std::min(560, rect.bottom); ++y)
+        for (int x = std::max(0, rect.left); x < std::min(600, rect.right); ++x) want[y * 600 + x] = d.value;
+      image->RectFill(rect, 0, d.colour);
+      EXPECT_TRUE(Pixels(*image) == want);
+    }
+  }
 }
 
 }  // namespace

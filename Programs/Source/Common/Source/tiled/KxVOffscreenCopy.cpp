@@ -28,6 +28,7 @@
 #include "KxVirtualMemory.h"
 #include "kxBitSpan.h"
 #include "kxReleaseBlock.h"
+#include "kxRowMemory.h"
 
 namespace {
 
@@ -148,8 +149,9 @@ inline void ConvertPixel(Convert how, KxVOffscreen& dst, KxVOffscreen& src) {
 
 // Moves the rows of one source block area of whole-byte pixels to the
 // destination. The area, moved by the offset, covers at most four destination
-// blocks: each is looked up once and its rows are plain memory moves, so the
-// cost per row is the move itself. The source cursor stands in the area's
+// blocks: each is looked up once and its rows are moved inline, with the
+// choice of moves made once for all its rows, so the cost per row is the move
+// itself. The source cursor stands in the area's
 // block, which has memory; both images have the same depth and are locked
 // (the destination for writing).
 void CopyRowsBytewise(KxVOffscreen& dst, KxVOffscreen& src, const RECT& a, int ox, int oy) {
@@ -170,7 +172,7 @@ void CopyRowsBytewise(KxVOffscreen& dst, KxVOffscreen& src, const RECT& a, int o
       const size_t bytes = static_cast<size_t>(run) * pixelBytes;
       uint8_t* to = dstBase + (y + oy - dstBlock.top) * rowBytes + (x + ox - dstBlock.left) * pixelBytes;
       const uint8_t* from = srcBase + (y - srcBlock.top) * rowBytes + (x - srcBlock.left) * pixelBytes;
-      for (int i = 0; i < rows; ++i, to += rowBytes, from += rowBytes) std::memmove(to, from, bytes);
+      kxCopyRows(to, from, bytes, rows, rowBytes);
       x += run;
     }
     y += rows;

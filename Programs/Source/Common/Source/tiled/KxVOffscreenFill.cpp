@@ -3,8 +3,9 @@
 // Every fill clips its rectangle to the image, takes a write lock of its own
 // (restoring an enclosing lock's cursor when it ends) and walks the rectangle
 // one block piece at a time, writing the block's memory directly: whole blocks
-// of 1-, 2- and 8-bit images with one byte pattern, 1- and 2-bit rows a byte
-// at a time where the span covers whole bytes.
+// of 1-, 2- and 8-bit images with one byte pattern (and likewise pieces that
+// span whole block rows), 1- and 2-bit rows a byte at a time where the span
+// covers whole bytes, 8- and 32-bit rows with the inline pattern fill.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "kxBitSpan.h"
 #include "kxImageClip.h"
 #include "kxPixelMath.h"
+#include "kxRowMemory.h"
 
 namespace {
 
@@ -45,15 +47,21 @@ void ForEachPiece(KxVOffscreen& image, const RECT& rect, Visit visit) {
   }
 }
 
+// True when the piece spans its block's rows from edge to edge, so that its
+// rows are one run of block memory.
+bool FullRows(const RECT& piece, const RECT& block) {
+  return piece.left == block.left && piece.right == block.right;
+}
+
 // Fills with a packed value of 1, 2 or 8 bits a pixel.
 void FillPacked(KxVOffscreen& image, const RECT& rect, int bits, unsigned value) {
   const int rowBytes = image.GetBlockRowBytes();
   uint8_t pattern = 0;
   for (int i = 0; i < 8 / bits; ++i) pattern = static_cast<uint8_t>((pattern << bits) | value);
   ForEachPiece(image, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
-    if (piece.left == block.left && piece.top == block.top && piece.right == block.right &&
-        piece.bottom == block.bottom) {
-      std::memset(base, pattern, static_cast<size_t>(rowBytes) * 256);
+    if (FullRows(piece, block)) {
+      std::memset(base + (piece.top - block.top) * rowBytes, pattern,
+                  static_cast<size_t>(rowBytes) * (piece.bottom - piece.top));
       return;
     }
     const int from = piece.left - block.left;
@@ -61,7 +69,7 @@ void FillPacked(KxVOffscreen& image, const RECT& rect, int bits, unsigned value)
     for (int y = piece.top; y < piece.bottom; ++y) {
       uint8_t* row = base + (y - block.top) * rowBytes;
       if (bits == 8)
-        std::memset(row + from, pattern, static_cast<size_t>(to - from));
+        kxFillPattern(row + from, static_cast<size_t>(to - from), pattern * 0x01010101u);
       else
         kxFillBitSpan(row, from, to, bits, value);
     }
@@ -81,30 +89,27 @@ void ForEachPixel(KxVOffscreen& image, const RECT& rect, Visit visit) {
   });
 }
 
-// Fills with a pixel of PixelBytes bytes, a row piece at a time. Four-byte
-// pixels go out 16 bytes a store from a pattern of four pixels (a copy of a
-// constant size is one wide store even where the compiler does not
-// vectorise loops); the other sizes copy a constant-size pixel, one store each.
+// Fills with a pixel of PixelBytes bytes, a row piece at a time: four-byte
+// pixels through the inline pattern fill (pieces spanning whole block rows in
+// one run), the other sizes one constant-size copy of the pixel each.
 template <int PixelBytes>
 void FillBytes(KxVOffscreen& image, const RECT& rect, const uint8_t (&pixel)[PixelBytes]) {
   const int rowBytes = image.GetBlockRowBytes();
-  uint8_t wide[16];
-  for (int i = 0; i < 16; ++i) wide[i] = pixel[i % PixelBytes];
+  uint32_t word = 0;
+  if (PixelBytes == 4) std::memcpy(&word, pixel, 4);
   ForEachPiece(image, rect, [&](const RECT& piece, const RECT& block, uint8_t* base) {
-    const int count = piece.right - piece.left;
+    const size_t bytes = static_cast<size_t>(piece.right - piece.left) * PixelBytes;
+    if (PixelBytes == 4 && FullRows(piece, block)) {
+      kxFillPattern(base + (piece.top - block.top) * rowBytes,
+                    static_cast<size_t>(rowBytes) * (piece.bottom - piece.top), word);
+      return;
+    }
     for (int y = piece.top; y < piece.bottom; ++y) {
       uint8_t* p = base + (y - block.top) * rowBytes + (piece.left - block.left) * PixelBytes;
-      uint8_t* const end = p + static_cast<size_t>(count) * PixelBytes;
-      if (PixelBytes == 4) {
-        for (; end - p >= 64; p += 64) {
-          std::memcpy(p, wide, 16);
-          std::memcpy(p + 16, wide, 16);
-          std::memcpy(p + 32, wide, 16);
-          std::memcpy(p + 48, wide, 16);
-        }
-        for (; end - p >= 16; p += 16) std::memcpy(p, wide, 16);
-      }
-      for (; p < end; p += PixelBytes) std::memcpy(p, pixel, PixelBytes);
+      if (PixelBytes == 4)
+        kxFillPattern(p, bytes, word);
+      else
+        for (uint8_t* const end = p + bytes; p < end; p += PixelBytes) std::memcpy(p, pixel, PixelBytes);
     }
   });
 }
