@@ -5,6 +5,12 @@
 // in the temporary folder. Each case "X" has its reference "X_Ref"; the first
 // case of each pair checks once that both sides wrote the same bytes (writes)
 // or read the same values (reads).
+//
+// Growth differs between the memory writes: the archive's image grows from
+// empty in 64 KiB steps, open_memstream's buffer from empty by doubling. The
+// "Sized" pair writes into a block that already holds the whole stream on both
+// sides (the archive over an attached block, stdio through fmemopen over a
+// buffer of the same size), so neither grows.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -156,6 +162,45 @@ void ArchiveMemWrite_Ref(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kBytes);
 }
 
+// One block of the whole stream's size, reused by every iteration: attached
+// empty, written, detached again.
+void ArchiveMemWriteSized(benchmark::State& state) {
+  QZHANDLE block = qzAlloc(uint32_t(kBytes), 0, nullptr);
+  KxArchiveMem ar;
+  auto writeInto = [&] {
+    ar.Attach(block, 0);
+    ar.SetMode(KxArchive::kSaving | KxArchive::kBigEndian);
+    writeRecords(ar);
+  };
+  writeInto();
+  bool same = sameAsStdio(ar) && ar.GetImageCapacity() == kBytes;
+  block = ar.Dettach();
+  if (!same) {
+    qzFree(block);
+    return state.SkipWithError("the archive and stdio wrote different bytes, or the block grew");
+  }
+  for (auto _ : state) {
+    writeInto();
+    benchmark::DoNotOptimize(ar.GetLength());
+    block = ar.Dettach();
+  }
+  qzFree(block);
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
+void ArchiveMemWriteSized_Ref(benchmark::State& state) {
+  // One byte more: a stream opened for writing ends its content with a zero when there is room.
+  std::vector<char> buf(kBytes + 1);
+  for (auto _ : state) {
+    FILE* f = fmemopen(buf.data(), buf.size(), "w");
+    writeRecordsStdio(f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  if (std::memcmp(buf.data(), stdioBytes().data(), kBytes) != 0) state.SkipWithError("fmemopen wrote other bytes");
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
 void ArchiveMemRead(benchmark::State& state) {
   KxArchiveMem ar(1, 0);
   writeRecords(ar);
@@ -270,6 +315,8 @@ void ArchiveFileRead_Ref(benchmark::State& state) {
 
 BENCHMARK(ArchiveMemWrite);
 BENCHMARK(ArchiveMemWrite_Ref);
+BENCHMARK(ArchiveMemWriteSized);
+BENCHMARK(ArchiveMemWriteSized_Ref);
 BENCHMARK(ArchiveMemRead);
 BENCHMARK(ArchiveMemRead_Ref);
 BENCHMARK(ArchiveFileWrite);

@@ -93,10 +93,8 @@ void PageRender(benchmark::State& state) {
 }
 BENCHMARK(PageRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Cold: a new renderer's first pass, once per repetition; "faults" counts the pages it
-// touched first (the pool may hand back chunks an earlier renderer emptied).
-void PageRenderCold(benchmark::State& state) {
-  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+// A new renderer's first pass; "faults" counts the pages it touched first.
+void FirstPass(benchmark::State& state) {
   ThePage();
   PKRender render;
   render.Create(0, 600.0);
@@ -107,7 +105,20 @@ void PageRenderCold(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RenderAll(render, blocks, n));
   state.counters["faults"] = double(benchcold::MinorFaults() - faults);
 }
+
+// Cold: a new renderer's first pass, once per repetition, after other renderers ran (the pool
+// may hand back chunks an earlier renderer emptied).
+void PageRenderCold(benchmark::State& state) {
+  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+  FirstPass(state);
+}
 BENCHMARK(PageRenderCold)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The first render of a process: meaningful only run alone (--benchmark_filter=^PageRenderFirst$),
+// when the cache's blocks are memory the process never touched before ("faults" shows it). The
+// pixels are the ones the cases above check against libvips.
+void PageRenderFirst(benchmark::State& state) { FirstPass(state); }
+BENCHMARK(PageRenderFirst)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 #ifdef PK_BENCH_DOCUMENT
 

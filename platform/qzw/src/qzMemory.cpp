@@ -17,7 +17,7 @@ struct BlockHeader {
   uint32_t size;
   uint32_t magic;
   uint32_t locked;
-  uint32_t reserved;
+  uint32_t resized;  // 1 once qzReAlloc changed the size: such a block is not kept when freed
 };
 static_assert(sizeof(BlockHeader) == 16);
 
@@ -52,7 +52,10 @@ BlockHeader* headerOf(const void* block, uint32_t magic) {
 // empties and allocates a new one for the next block; handing such blocks
 // back to the system and taking them again costs a page fault per page each
 // time. A reused block is cleared like a new one. The limit is raised by the
-// image memory pool to its budget (qzSetSpareLimit).
+// image memory pool to its budget (qzSetSpareLimit). A block whose size came
+// from qzReAlloc (a growing image, say) goes back to the C heap instead: its
+// size is seldom asked for again, and kept it would only push the next
+// growth onto memory never touched before.
 constexpr uint32_t kSpareSmallest = 256 * 1024;
 
 struct Spares {
@@ -139,6 +142,7 @@ void* reallocate(void* block, uint32_t size, uint32_t magic, int* err) {
     return nullptr;  // the old block is still valid
   }
   if (size > oldSize) std::memset(reinterpret_cast<char*>(h + 1) + oldSize, 0, size - oldSize);
+  if (size != oldSize) h->resized = 1;
   h->size = size;
   if (err) *err = 0;
   return h + 1;
@@ -150,7 +154,7 @@ void release(void* block, uint32_t magic) {
   const uint32_t kind = h->magic;
   h->magic = 0;  // a second free trips the assertion instead of corrupting the heap
   h->locked = 0;
-  if (kind == kMovableMagic && h->size >= kSpareSmallest && keepSpare(h)) return;
+  if (kind == kMovableMagic && h->size >= kSpareSmallest && !h->resized && keepSpare(h)) return;
   std::free(h);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -495,6 +496,73 @@ TEST(KxArchiveMem, GrowthSteps) {
   EXPECT_EQ(small.GetImageCapacity(), 65536u);
   small.Write(big.data(), 65533);  // 65537 bytes: one more small step
   EXPECT_EQ(small.GetImageCapacity(), 131072u);
+}
+
+// Reads one value of the width (1, 2, 4 or 8 bytes) and gives its bits.
+uint64_t readBits(KxArchive& in, uint32_t width) {
+  if (width == 1) return [&] { uint8_t x; in >> x; return uint64_t(x); }();
+  if (width == 2) return [&] { uint16_t x; in >> x; return uint64_t(x); }();
+  if (width == 4) return [&] { uint32_t x; in >> x; return uint64_t(x); }();
+  double x;
+  in >> x;
+  return std::bit_cast<uint64_t>(x);
+}
+
+// Values go into the memory image and come out of it in place while they fit; a value that
+// reaches past the capacity grows the image through the transport, and reading stops at the
+// content's end, not at the block's. Each width in both orders, starting a few bytes before
+// the first growth boundary, so that one value straddles it.
+TEST(KxArchiveMem, ValuesInPlaceAcrossGrowthAndAtTheEnd) {
+  std::mt19937_64 rng(28);
+  for (uint32_t order : {LE, BE}) {
+    for (uint32_t width : {1u, 2u, 4u, 8u}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " width " << width);
+      constexpr uint32_t kLead = 65536 - 13;  // 13 bytes before the first 64 KiB step
+      constexpr int kCount = 40;
+      KxArchiveMem ar(1 | order, 0);
+      Bytes expected(kLead, 0x5A);
+      ar.Write(expected.data(), kLead);
+      std::vector<uint64_t> values;
+      for (int i = 0; i < kCount; ++i) {
+        uint64_t v = rng() >> (64 - 8 * width);
+        values.push_back(v);
+        for (uint32_t b = 0; b < width; ++b) {
+          uint32_t shift = 8 * (order == LE ? b : width - 1 - b);
+          expected.push_back(uint8_t(v >> shift));
+        }
+        if (width == 1) ar << uint8_t(v);
+        if (width == 2) ar << uint16_t(v);
+        if (width == 4) ar << uint32_t(v);
+        if (width == 8) ar << std::bit_cast<double>(v);
+      }
+      EXPECT_EQ(ar.GetPosition(), expected.size());
+      EXPECT_EQ(ar.GetLength(), expected.size());
+      EXPECT_EQ(ar.GetImageCapacity(), 131072u);
+      ASSERT_EQ(memBytes(ar), expected);
+
+      // Read back from a block larger than its content whose spare bytes are not zero.
+      QZHANDLE block = qzAlloc(ar.GetImageCapacity(), 0, nullptr);
+      auto* p = static_cast<uint8_t*>(qzLock(block));
+      std::memcpy(p, expected.data(), expected.size());
+      std::memset(p + expected.size(), 0xEE, ar.GetImageCapacity() - expected.size());
+      qzUnlock(block);
+      KxArchiveMem in;
+      in.Attach(block, uint32_t(expected.size()) - 1);  // the last value lacks its last byte
+      in.SetEndianMode(order);
+      in.Seek(int(kLead), 0);
+      for (int i = 0; i < kCount - 1; ++i) ASSERT_EQ(readBits(in, width), values[i]) << "value " << i;
+      EXPECT_EQ(thrownCode([&] { readBits(in, width); }), 0x20010008);
+      EXPECT_EQ(in.GetPosition(), expected.size() - width);
+    }
+    // A seek past the content while saving makes the length longer than the content; reading
+    // stops at the content's end all the same.
+    KxArchiveMem gap(1 | order, 0);
+    gap << 7;
+    gap.Seek(16, 0);
+    gap.SetMode(KxArchive::kLoading | order);
+    EXPECT_EQ(readBits(gap, 4), 7u);
+    EXPECT_EQ(thrownCode([&] { readBits(gap, 4); }), 0x20010008);
+  }
 }
 
 TEST(KxArchiveMem, SeekPastEndThenWriteLeavesZeroGap) {

@@ -99,6 +99,15 @@ TEST(QzMemoryTest, FreedLargeBlocksAreKeptUpToTheLimit) {
   EXPECT_EQ(again, blocks[1]);
   EXPECT_EQ(qzGetSpareBytes(), 0u);
   qzFree(again);
+  // A block grown to its size goes back to the C heap, with room to keep it.
+  qzSetSpareLimit(4 * size);
+  QZHANDLE grown = qzAlloc(0x10000, 0, nullptr);
+  ASSERT_NE(grown, nullptr);
+  grown = qzReAlloc(grown, size, 0, nullptr);
+  ASSERT_NE(grown, nullptr);
+  const size_t kept = qzGetSpareBytes();
+  qzFree(grown);
+  EXPECT_EQ(qzGetSpareBytes(), kept);
   qzSetSpareLimit(before);
   EXPECT_EQ(qzGetSpareLimit(), before);
 }

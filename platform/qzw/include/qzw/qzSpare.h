@@ -3,7 +3,7 @@
 // Movable blocks of 256 KB and more that are freed stay with the process, up
 // to a limit in all (64 MB unless set), and serve the next allocation of the
 // same size, cleared like new memory: memory taken from the system again costs
-// a page fault per page.
+// a page fault per page. Blocks resized by qzReAlloc are not kept.
 #pragma once
 
 #include <cstddef>

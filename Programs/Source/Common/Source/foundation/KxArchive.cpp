@@ -295,6 +295,11 @@ void KxArchive::EndSection() {
       std::memcpy(m_cache + (start - 4 - m_position), word, 4);
       return;
     }
+    if (!m_cacheOn && start >= 4 && start <= m_windowEnd) {
+      // The length word lies in the memory window: patch it in place.
+      std::memcpy(m_window + (start - 4), word, 4);
+      return;
+    }
     SeekTo(start - 4);
     Write(word, 4);
     SeekTo(end);

@@ -138,9 +138,20 @@ protected:
   std::vector<uint32_t> m_sectionLengths;  // loading only
   std::vector<uint32_t> m_sectionStarts;   // first body byte of each open section
 
+  // An archive without a cache whose whole stream lies in one memory block lends that block
+  // to the value operators: m_window is the stream's first byte, m_windowEnd the bytes of
+  // content and m_windowSize the block's size. Values are written and read there in place
+  // while they fit; everything else goes through the transport. Null and 0 for every other
+  // archive.
+  uint8_t* m_window = nullptr;
+  uint32_t m_windowEnd = 0;
+  uint32_t m_windowSize = 0;
+
 private:
   // Values in the byte order: inline while they fit the cache (written behind the cached
-  // bytes, or read from the bytes read ahead), otherwise through Write and Read.
+  // bytes, or read from the bytes read ahead) or, without a cache, the memory window (written
+  // at or before the content's end, or read from inside the content); otherwise through
+  // Write and Read.
   template <class T>
   static T Swapped(T v) {
     if constexpr (sizeof(T) == 1) {
@@ -162,26 +173,46 @@ private:
   bool NeedsSwap() const { return ModeChk(kBigEndian) != (std::endian::native == std::endian::big); }
   template <class T>
   KxArchive& PutValue(T v) {
-    if (IsSaving() && m_cacheOn && m_cacheState != 1 && m_cacheSize - m_cacheCursor >= sizeof(T)) {
-      if (NeedsSwap()) v = Swapped(v);
-      std::memcpy(m_cache + m_cacheCursor, &v, sizeof(T));
-      m_cacheCursor += sizeof(T);
-      if (m_cacheFill < m_cacheCursor) m_cacheFill = m_cacheCursor;
-      m_cacheState = 2;
-      return *this;
+    if (IsSaving()) {
+      if (m_cacheOn) {
+        if (m_cacheState != 1 && m_cacheSize - m_cacheCursor >= sizeof(T)) {
+          if (NeedsSwap()) v = Swapped(v);
+          std::memcpy(m_cache + m_cacheCursor, &v, sizeof(T));
+          m_cacheCursor += sizeof(T);
+          if (m_cacheFill < m_cacheCursor) m_cacheFill = m_cacheCursor;
+          m_cacheState = 2;
+          return *this;
+        }
+      } else if (m_position <= m_windowEnd && m_windowSize - m_position >= sizeof(T)) {
+        // A write past the content's end leaves a gap to clear: the transport does that.
+        if (NeedsSwap()) v = Swapped(v);
+        std::memcpy(m_window + m_position, &v, sizeof(T));
+        m_position += sizeof(T);
+        if (m_windowEnd < m_position) m_windowEnd = m_position;
+        if (m_length < m_position) m_length = m_position;
+        return *this;
+      }
     }
     WriteValue(&v, sizeof(T));
     return *this;
   }
   template <class T>
   KxArchive& GetValue(T& v) {
-    if (!IsSaving() && m_cacheOn && m_cacheState == 1 && m_cacheFill - m_cacheCursor >= sizeof(T) &&
-        m_length > m_position && m_length - m_position >= sizeof(T)) {
-      std::memcpy(&v, m_cache + m_cacheCursor, sizeof(T));
-      m_cacheCursor += sizeof(T);
-      m_position += sizeof(T);
-      if (NeedsSwap()) v = Swapped(v);
-      return *this;
+    if (!IsSaving() && m_length > m_position && m_length - m_position >= sizeof(T)) {
+      if (m_cacheOn) {
+        if (m_cacheState == 1 && m_cacheFill - m_cacheCursor >= sizeof(T)) {
+          std::memcpy(&v, m_cache + m_cacheCursor, sizeof(T));
+          m_cacheCursor += sizeof(T);
+          m_position += sizeof(T);
+          if (NeedsSwap()) v = Swapped(v);
+          return *this;
+        }
+      } else if (m_windowEnd > m_position && m_windowEnd - m_position >= sizeof(T)) {
+        std::memcpy(&v, m_window + m_position, sizeof(T));
+        m_position += sizeof(T);
+        if (NeedsSwap()) v = Swapped(v);
+        return *this;
+      }
     }
     ReadValue(&v, sizeof(T));
     return *this;

@@ -25,10 +25,16 @@ KxArchiveMem::KxArchiveMem(uint32_t flags, uint32_t /*cacheSize*/) {
 
 KxArchiveMem::~KxArchiveMem() { FreeImage(); }
 
+void KxArchiveMem::SetImage(QZHANDLE image, uint32_t end, uint32_t capacity) {
+  m_image = image;
+  m_window = static_cast<uint8_t*>(static_cast<void*>(image));
+  m_windowEnd = end;
+  m_windowSize = capacity;
+}
+
 void KxArchiveMem::FreeImage() {
   if (m_image) qzFree(m_image);
-  m_image = nullptr;
-  m_imagePosition = m_imageEnd = m_imageCapacity = 0;
+  SetImage(nullptr, 0, 0);
 }
 
 void KxArchiveMem::Attach(QZHANDLE image, uint32_t size) {
@@ -37,16 +43,13 @@ void KxArchiveMem::Attach(QZHANDLE image, uint32_t size) {
   if (image != m_image) FreeImage();
   Cleanup();
   m_cacheOn = 0;
-  m_image = image;
-  m_imagePosition = 0;
-  m_imageEnd = m_imageCapacity = m_length = size;
-  if (image) m_imageCapacity = std::max(size, qzGetHandleSize(image));
+  SetImage(image, size, image ? std::max(size, qzGetHandleSize(image)) : size);
+  m_length = size;
 }
 
 QZHANDLE KxArchiveMem::Dettach() {
   QZHANDLE image = m_image;
-  m_image = nullptr;
-  m_imagePosition = m_imageEnd = m_imageCapacity = 0;
+  SetImage(nullptr, 0, 0);
   m_position = m_length = 0;
   m_sectionDepth = 0;
   m_sectionLengths.clear();
@@ -67,7 +70,6 @@ void KxArchiveMem::Unlock() {
 void KxArchiveMem::SetMode(uint32_t mode) {
   m_mode = mode;
   m_position = 0;
-  m_imagePosition = 0;
   m_sectionDepth = 0;
   m_sectionLengths.clear();
   m_sectionStarts.clear();
@@ -80,42 +82,38 @@ void KxArchiveMem::MemFree() {
 }
 
 void KxArchiveMem::Expand(uint64_t needed, uint32_t step) {
-  if (needed <= m_imageCapacity) return;
-  uint64_t capacity = m_imageCapacity;
+  if (needed <= m_windowSize) return;
+  uint64_t capacity = m_windowSize;
   while (capacity < needed) capacity += step;
   if (capacity > UINT32_MAX) throwCode(KXERR_OUT_OF_MEMORY);
   int err = 0;
   QZHANDLE grown = m_image ? qzReAlloc(m_image, uint32_t(capacity), 0, &err) : qzAlloc(uint32_t(capacity), 0, &err);
   if (!grown) throwCode(err ? err : qzGetLastError());
-  m_image = grown;
-  m_imageCapacity = uint32_t(capacity);
+  SetImage(grown, m_windowEnd, uint32_t(capacity));
 }
 
+// The image position is m_position; the archive advances it by what these return.
 uint32_t KxArchiveMem::WriteSelf(const void* data, uint32_t count) {
   if (count == 0) return 0;
-  Expand(uint64_t(m_imagePosition) + count, count >= kGrowStep ? count + kLargeWriteExtra : kGrowStep);
-  auto* image = static_cast<uint8_t*>(static_cast<void*>(m_image));
+  Expand(uint64_t(m_position) + count, count >= kGrowStep ? count + kLargeWriteExtra : kGrowStep);
   // A write behind a seek past the end leaves no stale bytes in between.
-  if (m_imagePosition > m_imageEnd) std::memset(image + m_imageEnd, 0, m_imagePosition - m_imageEnd);
-  std::memcpy(image + m_imagePosition, data, count);
-  m_imagePosition += count;
-  m_imageEnd = std::max(m_imageEnd, m_imagePosition);
+  if (m_position > m_windowEnd) std::memset(m_window + m_windowEnd, 0, m_position - m_windowEnd);
+  std::memcpy(m_window + m_position, data, count);
+  m_windowEnd = std::max(m_windowEnd, m_position + count);
   return count;
 }
 
 uint32_t KxArchiveMem::ReadSelf(void* data, uint32_t count) {
-  if (m_imagePosition >= m_imageEnd) return 0;
-  uint32_t n = std::min(count, m_imageEnd - m_imagePosition);
-  std::memcpy(data, static_cast<uint8_t*>(static_cast<void*>(m_image)) + m_imagePosition, n);
-  m_imagePosition += n;
+  if (m_position >= m_windowEnd) return 0;
+  uint32_t n = std::min(count, m_windowEnd - m_position);
+  std::memcpy(data, m_window + m_position, n);
   return n;
 }
 
 uint32_t KxArchiveMem::SeekSelf(int offset, uint32_t origin) {
   // From the start the offset counts as unsigned, so images past 2 GiB stay reachable.
-  int64_t target = origin == 1 ? int64_t(m_imagePosition) + offset : origin == 0 ? int64_t(uint32_t(offset)) : 0;
+  int64_t target = origin == 1 ? int64_t(m_position) + offset : origin == 0 ? int64_t(uint32_t(offset)) : 0;
   if (target < 0 || target > int64_t(UINT32_MAX)) throwCode(KXERR_INVALID_PARAMETER);
   Expand(uint64_t(target), kGrowStep);
-  m_imagePosition = uint32_t(target);
-  return m_imagePosition;
+  return uint32_t(target);
 }

@@ -5,6 +5,13 @@
 // The image grows in 64 KiB steps (a single write of 64 KiB or more grows it
 // by the write's size plus 1 KiB). Bytes between the end of the content and a
 // write that starts past it read as zero.
+//
+// Without a cache the image position is the archive's own position, and the
+// image, its end and its capacity are the archive's memory window, so values
+// are written into the image and read from it in place; only a value that
+// needs the image to grow, or that starts past the content's end, comes
+// through WriteSelf, ReadSelf and SeekSelf, which work at that position and
+// leave advancing it to the archive.
 #pragma once
 
 #include "KxArchive.h"
@@ -30,8 +37,8 @@ public:
   // Frees the image and resets the archive.
   void MemFree();
 
-  uint32_t GetImageEnd() const { return m_imageEnd; }
-  uint32_t GetImageCapacity() const { return m_imageCapacity; }
+  uint32_t GetImageEnd() const { return m_windowEnd; }
+  uint32_t GetImageCapacity() const { return m_windowSize; }
 
 protected:
   uint32_t WriteSelf(const void* data, uint32_t count) override;
@@ -42,9 +49,8 @@ private:
   // Grows the image until it holds `needed` bytes, in steps of `step` bytes.
   void Expand(uint64_t needed, uint32_t step);
   void FreeImage();
+  // Takes the block as the image with its end and capacity (the window).
+  void SetImage(QZHANDLE image, uint32_t end, uint32_t capacity);
 
-  QZHANDLE m_image = nullptr;  // owned
-  uint32_t m_imagePosition = 0;
-  uint32_t m_imageEnd = 0;
-  uint32_t m_imageCapacity = 0;
+  QZHANDLE m_image = nullptr;  // owned; a handle is also the block's address
 };
