@@ -767,7 +767,6 @@ TEST_F(ActionPaletteTest, PaintShowsSelectionIconsAndTheEmptyArea) {
   HBITMAP surface = CreateCompatibleBitmap(screen, client.right, client.bottom);
   HGDIOBJ old = SelectObject(dc, surface);
   palette->Paint(dc, nullptr);
-  pkSaveDCPng(dc, "action_palette.png");
   const int y0 = RowY(0);
   EXPECT_EQ(GetPixel(dc, 150, y0 + 6) & 0xFFFFFF, host.GetSelectionColor() & 0xFFFFFF);  // the selected name
   EXPECT_EQ(GetPixel(dc, 39, y0) & 0xFFFFFF, 0xFFFFFFu);                                // white under the icons
