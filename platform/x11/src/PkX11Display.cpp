@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -125,7 +126,14 @@ struct PkX11Display::Impl {
   Visual* visual = nullptr;
   int depth = 0;
   bool shm = false;
+  // The input method, opened when a window first takes the focus or a key
+  // (opening it reads the locale's compose table); `imWanted` when the locale
+  // supports one.
   XIM im = nullptr;
+  bool imWanted = false, imTried = false;
+  std::mutex imLock;
+  // Atoms the windows are given, interned together when the display opens.
+  std::map<std::string, Atom> atoms;
   int xiOpcode = -1;
   Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid;
   Cursor cursor = 0;
@@ -156,6 +164,16 @@ struct PkX11Display::Impl {
   std::mutex roundLock;
   std::condition_variable roundCv;
   uint64_t rounds = 0;
+
+  // Parts of the surfaces changed since they were last shown (window
+  // coordinates). They are put together when the painting thread runs out of
+  // messages, or after kDamageDelay when it keeps painting (or is busy and the
+  // event thread shows them), so a start or a redraw of many windows puts each
+  // top-level window once instead of once per painted control.
+  static constexpr std::chrono::milliseconds kDamageDelay{16};
+  std::mutex damageLock;
+  std::map<HWND, RECT> damage;
+  std::chrono::steady_clock::time_point damageSince;
 
   HWND runner = nullptr;
   std::mutex jobLock;
@@ -259,6 +277,43 @@ struct PkX11Display::Impl {
     return it == segments.end() ? nullptr : it->second.lock();
   }
 
+  // Marks `r` (window coordinates) of the window to be shown; true when the
+  // oldest change waiting has waited kDamageDelay.
+  bool addDamage(HWND hwnd, const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return false;
+    std::lock_guard<std::mutex> g(damageLock);
+    const auto now = std::chrono::steady_clock::now();
+    if (damage.empty()) damageSince = now;
+    auto [it, fresh] = damage.try_emplace(hwnd, r);
+    if (!fresh) UnionRect(&it->second, &it->second, &r);
+    return now - damageSince >= kDamageDelay;
+  }
+
+  // How long the event thread may wait before changes are due (-1: none waiting).
+  int damageDueIn() {
+    std::lock_guard<std::mutex> g(damageLock);
+    if (damage.empty()) return -1;
+    const auto left = kDamageDelay - (std::chrono::steady_clock::now() - damageSince);
+    return std::max<int>(0, (int)std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  }
+
+  // Shows every change waiting. Called with the window system's lock held.
+  void flushDamage() {
+    std::map<HWND, RECT> todo;
+    {
+      std::lock_guard<std::mutex> g(damageLock);
+      todo.swap(damage);
+    }
+    for (auto& [hwnd, r] : todo) {
+      std::unique_lock<std::mutex> g(mapLock);
+      auto it = wins.find(hwnd);
+      if (it == wins.end()) continue;
+      XWin w = it->second;
+      g.unlock();
+      present(w, r);
+    }
+  }
+
   // Shows the part `r` (window coordinates) of the window's surface. Called with
   // the window system's lock held.
   void present(XWin& w, RECT r) {
@@ -308,9 +363,14 @@ struct PkX11Display::Impl {
     }
   }
 
+  Atom atom(const char* name) {
+    auto it = atoms.find(name);
+    return it != atoms.end() ? it->second : XInternAtom(dpy, name, False);
+  }
+
   void setAtomProperty(Window xw, const char* prop, const char* value) {
-    Atom a = XInternAtom(dpy, value, False);
-    XChangeProperty(dpy, xw, XInternAtom(dpy, prop, False), XA_ATOM, 32, PropModeReplace, (unsigned char*)&a, 1);
+    Atom a = atom(value);
+    XChangeProperty(dpy, xw, atom(prop), XA_ATOM, 32, PropModeReplace, (unsigned char*)&a, 1);
   }
 
   void setIcon(Window xw, HWND hwnd) {
@@ -336,7 +396,7 @@ struct PkX11Display::Impl {
         bool transparent = haveMask && (mask[i] & 0xFFFFFF);
         prop.push_back(transparent ? 0 : (0xFF000000ul | (px[i] & 0xFFFFFF)));
       }
-      XChangeProperty(dpy, xw, XInternAtom(dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+      XChangeProperty(dpy, xw, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                       (unsigned char*)prop.data(), (int)prop.size());
     }
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
@@ -399,9 +459,6 @@ struct PkX11Display::Impl {
     win.rect = r;
     win.overrideRedirect = a.override_redirect;
     if (dnd) dnd->MakeAware(xw);
-    if (im)
-      win.ic = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xw, XNFocusWindow, xw,
-                         nullptr);
     makeImage(win, w, h);
     std::lock_guard<std::mutex> g(mapLock);
     byX[xw] = hwnd;
@@ -425,7 +482,8 @@ struct PkX11Display::Impl {
     int fd = ConnectionNumber(dpy);
     while (!stopping && !lost) {
       pollfd p[2] = {{fd, POLLIN, 0}, {wake[0], POLLIN, 0}};
-      poll(p, 2, 200);
+      const int due = damageDueIn();
+      poll(p, 2, due < 0 ? 200 : due);
       if (p[1].revents & POLLIN) {
         char buf[64];
         (void)!read(wake[0], buf, sizeof buf);
@@ -435,6 +493,12 @@ struct PkX11Display::Impl {
         XNextEvent(dpy, &ev);
         if (XFilterEvent(&ev, None)) continue;
         handle(ev);
+      }
+      // Changes the painting thread has not shown while busy.
+      if (!lost && damageDueIn() == 0) {
+        pkLockWindows(TRUE);
+        flushDamage();
+        pkLockWindows(FALSE);
       }
       std::lock_guard<std::mutex> g(roundLock);
       ++rounds;
@@ -473,17 +537,7 @@ struct PkX11Display::Impl {
     switch (ev.type) {
       case Expose: {
         RECT r{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height};
-        pkLockWindows(TRUE);
-        {
-          std::unique_lock<std::mutex> g(mapLock);
-          auto it = wins.find(hwnd);
-          if (it != wins.end()) {
-            XWin w = it->second;
-            g.unlock();
-            present(w, r);
-          }
-        }
-        pkLockWindows(FALSE);
+        addDamage(hwnd, r);
         // The client part is painted again too (its contents may be stale).
         RECT wr;
         POINT o{0, 0};
@@ -539,10 +593,10 @@ struct PkX11Display::Impl {
           post([hwnd] {
             if (IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
           });
-        if (XIC ic = icOf(hwnd)) XSetICFocus(ic);
+        if (XIC ic = icOf(hwnd, true)) XSetICFocus(ic);
         break;
       case FocusOut:
-        if (XIC ic = icOf(hwnd)) XUnsetICFocus(ic);
+        if (XIC ic = icOf(hwnd, false)) XUnsetICFocus(ic);
         break;
       case KeyPress:
       case KeyRelease: key(hwnd, ev.xkey); break;
@@ -567,10 +621,36 @@ struct PkX11Display::Impl {
     }
   }
 
-  XIC icOf(HWND hwnd) {
+  // The window's input context; with `make`, made (and the input method opened)
+  // when it has none yet. Contexts cost the server round trips each, so a window
+  // gets one only once it takes the focus or a key.
+  XIC icOf(HWND hwnd, bool make) {
+    Window xw;
+    {
+      std::lock_guard<std::mutex> g(mapLock);
+      auto it = wins.find(hwnd);
+      if (it == wins.end() || it->second.ic || !make) return it == wins.end() ? nullptr : it->second.ic;
+      xw = it->second.xw;
+    }
+    XIM method = inputMethod();
+    if (!method) return nullptr;
+    XIC ic = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xw, XNFocusWindow,
+                       xw, nullptr);
+    if (!ic) return nullptr;
     std::lock_guard<std::mutex> g(mapLock);
     auto it = wins.find(hwnd);
-    return it == wins.end() ? nullptr : it->second.ic;
+    if (it == wins.end() || it->second.ic || it->second.xw != xw) {
+      XDestroyIC(ic);
+      return it == wins.end() ? nullptr : it->second.ic;
+    }
+    return it->second.ic = ic;
+  }
+
+  XIM inputMethod() {
+    std::lock_guard<std::mutex> g(imLock);
+    if (!imTried && imWanted && !lost) im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    imTried = true;
+    return im;
   }
 
   void key(HWND hwnd, XKeyEvent& k) {
@@ -589,7 +669,7 @@ struct PkX11Display::Impl {
     std::string utf8;
     char buf[256];
     KeySym sym = 0;
-    XIC ic = icOf(hwnd);
+    XIC ic = icOf(hwnd, true);
     if (ic) {
       Status st;
       int n = Xutf8LookupString(ic, &k, buf, sizeof buf, &sym, &st);
@@ -722,21 +802,31 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   }
   Bool detectable;
   XkbSetDetectableAutoRepeat(dpy, True, &detectable);
-  m.wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  m.wmDelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  m.netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
-  m.utf8String = XInternAtom(dpy, "UTF8_STRING", False);
-  m.netWmType = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False);
-  m.motifHints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
-  m.netWmPid = XInternAtom(dpy, "_NET_WM_PID", False);
+  // Every atom the windows use, in one round trip.
+  const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
+                         "_MOTIF_WM_HINTS", "_NET_WM_PID", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "RESOURCE_MANAGER",
+                         PkXiPens::kSerialProperty, "_NET_WM_ICON", "_NET_WM_WINDOW_TYPE_NORMAL",
+                         "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_UTILITY",
+                         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_DIALOG"};
+  constexpr int kNames = (int)(sizeof names / sizeof names[0]);
+  Atom interned[kNames] = {};
+  if (XInternAtoms(dpy, (char**)names, kNames, False, interned))
+    for (int i = 0; i < kNames; ++i) m.atoms[names[i]] = interned[i];
+  m.wmProtocols = m.atom("WM_PROTOCOLS");
+  m.wmDelete = m.atom("WM_DELETE_WINDOW");
+  m.netWmName = m.atom("_NET_WM_NAME");
+  m.utf8String = m.atom("UTF8_STRING");
+  m.netWmType = m.atom("_NET_WM_WINDOW_TYPE");
+  m.motifHints = m.atom("_MOTIF_WM_HINTS");
+  m.netWmPid = m.atom("_NET_WM_PID");
   if (XSupportsLocale()) {
     XSetLocaleModifiers("");
-    m.im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    m.imWanted = true;
   }
-  m.workArea = XInternAtom(dpy, "_NET_WORKAREA", False);
-  m.currentDesktop = XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False);
-  m.resourceManager = XInternAtom(dpy, "RESOURCE_MANAGER", False);
-  m.serialIds = XInternAtom(dpy, PkXiPens::kSerialProperty, False);
+  m.workArea = m.atom("_NET_WORKAREA");
+  m.currentDesktop = m.atom("_NET_CURRENT_DESKTOP");
+  m.resourceManager = m.atom("RESOURCE_MANAGER");
+  m.serialIds = m.atom(PkXiPens::kSerialProperty);
   XSetWindowAttributes ha{};
   ha.event_mask = PropertyChangeMask;
   m.helper = XCreateWindow(dpy, m.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &ha);
@@ -867,9 +957,8 @@ void PkX11Display::WindowMoved(HWND hwnd, const RECT& r) {
   XMoveResizeWindow(m->dpy, w.xw, r.left, r.top, width, height);
   XUnlockDisplay(m->dpy);
   if (sized) m->makeImage(w, width, height);
-  XWin copy = w;
   g.unlock();
-  m->present(copy, RECT{0, 0, width, height});
+  if (m->addDamage(hwnd, RECT{0, 0, width, height})) m->flushDamage();
 }
 
 void PkX11Display::WindowDestroyed(HWND hwnd) {
@@ -878,6 +967,10 @@ void PkX11Display::WindowDestroyed(HWND hwnd) {
   if (it == m->wins.end()) return;
   XWin w = it->second;
   m->wins.erase(it);
+  {
+    std::lock_guard<std::mutex> d(m->damageLock);
+    m->damage.erase(hwnd);
+  }
   m->byX.erase(w.xw);
   g.unlock();
   m->freeImage(w);  // local memory; nothing is sent once the connection is lost
@@ -896,11 +989,14 @@ void PkX11Display::SurfaceChanged(HWND hwnd, const RECT& screenRect) {
   std::unique_lock<std::mutex> g(m->mapLock);
   auto it = m->wins.find(hwnd);
   if (it == m->wins.end()) return;
-  XWin w = it->second;
-  g.unlock();
   RECT r = screenRect;
-  OffsetRect(&r, -w.rect.left, -w.rect.top);
-  m->present(w, r);
+  OffsetRect(&r, -it->second.rect.left, -it->second.rect.top);
+  g.unlock();
+  if (m->addDamage(hwnd, r)) m->flushDamage();
+}
+
+void PkX11Display::FlushSurfaces() {
+  if (!m->lost) m->flushDamage();
 }
 
 void PkX11Display::CaptureChanged(HWND hwnd) {
@@ -972,6 +1068,9 @@ unsigned long PkX11Display::XWindowOf(HWND hwnd) const {
 }
 
 bool PkX11Display::ReadBack(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height) {
+  pkLockWindows(TRUE);
+  FlushSurfaces();
+  pkLockWindows(FALSE);
   unsigned long xw = XWindowOf(hwnd);
   if (!xw || m->lost) return false;
   XWindowAttributes wa;
@@ -991,6 +1090,9 @@ bool PkX11Display::UsesShm() const { return m->shm; }
 bool PkX11Display::Lost() const { return m->lost; }
 
 void PkX11Display::Sync() {
+  pkLockWindows(TRUE);
+  FlushSurfaces();
+  pkLockWindows(FALSE);
   if (!m->lost) XSync(m->dpy, False);
   std::unique_lock<std::mutex> g(m->roundLock);
   uint64_t target = m->rounds + 2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -146,6 +147,40 @@ TEST_F(X11Display, DrawingThroughAWindowDCIsShown) {
   RECT wr;
   GetWindowRect(hwnd, &wr);
   EXPECT_EQ(shown[(size_t)(o.y - wr.top) * w + (o.x - wr.left)], 0x010203u);
+}
+
+// Changes are shown when the painting thread next runs out of messages; one
+// that stays busy still has them shown shortly, by the event thread. Read here
+// through a connection of the test's own, so nothing of the display's is asked
+// to show them.
+TEST_F(X11Display, DrawingOfABusyThreadIsShownWithoutItsMessageLoop) {
+  Display* other = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(other);
+  const Window xw = display->XWindowOf(hwnd);
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  POINT o{30, 25};
+  ClientToScreen(hwnd, &o);
+  auto pixelOnServer = [&] {
+    XImage* img = XGetImage(other, xw, o.x - wr.left, o.y - wr.top, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return 0ul;
+    unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+    XDestroyImage(img);
+    return p;
+  };
+  HDC dc = GetDC(hwnd);
+  RECT r{10, 10, 60, 40};
+  HBRUSH b = CreateSolidBrush(RGB(4, 5, 6));
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(hwnd, dc);
+  unsigned long seen = 0;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+       seen != 0x040506 && std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+    seen = pixelOnServer();
+  EXPECT_EQ(seen, 0x040506u);
+  XCloseDisplay(other);
 }
 
 TEST_F(X11Display, KeysBecomeVirtualKeysScanCodesAndCharacters) {

@@ -443,6 +443,9 @@ class PkDisplay {
   virtual void WindowDestroyed(HWND hwnd) = 0;
   // Called after the window's surface changed inside the rectangle (screen coordinates).
   virtual void SurfaceChanged(HWND hwnd, const RECT& screenRect) = 0;
+  // The painting thread's queue ran out of messages: what changed since the
+  // last showing is shown now. Called with the window system's lock held.
+  virtual void FlushSurfaces() {}
   // The window with the mouse capture (null: released); the display grabs the pointer.
   virtual void CaptureChanged(HWND hwnd) {}
   // The cursor shape set by SetCursor (null hides it).

@@ -243,7 +243,10 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
   Lock lk(S().lock);
   MSG m{};
-  if (!FindMessage(&m, hwnd, lo, hi, remove, lk)) return FALSE;
+  if (!FindMessage(&m, hwnd, lo, hi, remove, lk)) {
+    if (S().display) S().display->FlushSurfaces();
+    return FALSE;
+  }
   if (msg) *msg = m;
   return TRUE;
 }
@@ -261,6 +264,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
   ThreadQueue& q = Queue(std::this_thread::get_id());
   for (;;) {
     if (FindMessage(msg, hwnd, lo, hi, PM_REMOVE, lk)) return msg->message != WM_QUIT;
+    if (S().display) S().display->FlushSurfaces();
     auto due = NextTimerDue();
     auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     q.wake.wait_until(lk, std::min(due, limit));
@@ -273,6 +277,7 @@ BOOL WaitMessage() {
   for (;;) {
     MSG m;
     if (FindMessage(&m, nullptr, 0, 0, PM_NOREMOVE, lk)) return TRUE;
+    if (S().display) S().display->FlushSurfaces();
     auto due = NextTimerDue();
     auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     q.wake.wait_until(lk, std::min(due, limit));

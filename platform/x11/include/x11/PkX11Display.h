@@ -29,6 +29,7 @@ class PkX11Display : public PkDisplay {
   void WindowMoved(HWND hwnd, const RECT& screenRect) override;
   void WindowDestroyed(HWND hwnd) override;
   void SurfaceChanged(HWND hwnd, const RECT& screenRect) override;
+  void FlushSurfaces() override;
   std::shared_ptr<void> SurfaceMemory(HWND top, int width, int height) override;
   void CaptureChanged(HWND hwnd) override;
   void CursorChanged(HCURSOR cursor) override;
