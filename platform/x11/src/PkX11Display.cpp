@@ -328,8 +328,20 @@ struct PkX11Display::Impl {
     int rw = r.right - r.left, rh = r.bottom - r.top;
     const char* src = (const char*)bits.bits;
     std::shared_ptr<SurfaceSegment> direct = segmentOf(bits.bits);
-    if (direct && direct->image->width == bits.width && direct->image->height == bits.height &&
-        direct->image->bytes_per_line == bits.stride) {
+    const bool isDirect = direct && direct->image->width == bits.width && direct->image->height == bits.height &&
+                          direct->image->bytes_per_line == bits.stride;
+    if (!isDirect && shm && (!w.image || w.image->width != bits.width || w.image->height != bits.height)) {
+      // A surface the window system allocated itself: a segment of the
+      // window's own to copy it through, made on the first put that needs it.
+      std::lock_guard<std::mutex> g(mapLock);
+      auto it = wins.find(w.hwnd);
+      if (it != wins.end()) {
+        makeImage(it->second, bits.width, bits.height);
+        w.image = it->second.image;
+        w.shm = it->second.shm;
+      }
+    }
+    if (isDirect) {
       // The surface is the segment: the server reads the rectangle from it.
       XShmPutImage(pdpy, w.xw, DefaultGC(pdpy, DefaultScreen(pdpy)), direct->image, r.left, r.top, r.left, r.top, rw,
                    rh, False);
@@ -459,7 +471,6 @@ struct PkX11Display::Impl {
     win.rect = r;
     win.overrideRedirect = a.override_redirect;
     if (dnd) dnd->MakeAware(xw);
-    makeImage(win, w, h);
     std::lock_guard<std::mutex> g(mapLock);
     byX[xw] = hwnd;
     return &(wins[hwnd] = win);
@@ -956,7 +967,7 @@ void PkX11Display::WindowMoved(HWND hwnd, const RECT& r) {
   w.configureSerial = NextRequest(m->dpy);
   XMoveResizeWindow(m->dpy, w.xw, r.left, r.top, width, height);
   XUnlockDisplay(m->dpy);
-  if (sized) m->makeImage(w, width, height);
+  if (sized) m->freeImage(w);  // made again at the new size if a put needs it
   g.unlock();
   if (m->addDamage(hwnd, RECT{0, 0, width, height})) m->flushDamage();
 }
