@@ -813,12 +813,16 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   }
   Bool detectable;
   XkbSetDetectableAutoRepeat(dpy, True, &detectable);
-  // Every atom the windows use, in one round trip.
+  // Every atom the display uses, in one round trip.
   const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
                          "_MOTIF_WM_HINTS", "_NET_WM_PID", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "RESOURCE_MANAGER",
                          PkXiPens::kSerialProperty, "_NET_WM_ICON", "_NET_WM_WINDOW_TYPE_NORMAL",
                          "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_UTILITY",
-                         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_DIALOG"};
+                         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_DIALOG",
+                         // the clipboard's and drag and drop's, which Xlib then answers from its cache
+                         "CLIPBOARD", "TARGETS", "INCR", "MULTIPLE", "TIMESTAMP", "PK_CLIPBOARD", "XdndAware",
+                         "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished",
+                         "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "PK_XDND"};
   constexpr int kNames = (int)(sizeof names / sizeof names[0]);
   Atom interned[kNames] = {};
   if (XInternAtoms(dpy, (char**)names, kNames, False, interned))

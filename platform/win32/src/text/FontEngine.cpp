@@ -7,6 +7,7 @@
 // average character width becomes lfWidth. Pixel values are rounded half away
 // from zero.
 #include "FontEngine.h"
+#include "FontMatchCache.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -89,10 +90,66 @@ std::mutex& fcLock() {
   return m;
 }
 
+// Private fonts are fontconfig's application fonts. Fontconfig removes them
+// only all at once, so the files still lent are added again after a removal.
+// Until fontconfig is started they wait in `pendingFontFiles`.
+std::vector<std::string>& lentFontFiles() {
+  static auto* files = new std::vector<std::string>;
+  return *files;
+}
+std::vector<std::string>& pendingFontFiles() {
+  static auto* files = new std::vector<std::string>;
+  return *files;
+}
+bool& fontconfigStarted() {
+  static bool started = false;
+  return started;
+}
+
+// Starts fontconfig on first use, with the private fonts lent so far. Called
+// with fcLock held.
+bool fontconfigReady() {
+  static bool ready = [] {
+    bool ok = FcInit();
+    fontconfigStarted() = true;
+    return ok;
+  }();
+  if (!ready) return false;
+  for (const std::string& path : pendingFontFiles())
+    FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
+  pendingFontFiles().clear();
+  return true;
+}
+
+FontMatchCache& matchCache() {
+  static auto* cache = new FontMatchCache(FontMatchCache::DefaultFile());
+  return *cache;
+}
+
+// What fontconfig's answers come from: its configuration files and their
+// folders (where a new file would be read too), the font folders it was given
+// and the folders it found fonts in.
+std::vector<std::string> fontconfigSources() {
+  std::vector<std::string> out;
+  for (FcStrList* list : {FcConfigGetConfigFiles(nullptr), FcConfigGetConfigDirs(nullptr), FcConfigGetFontDirs(nullptr)}) {
+    if (!list) continue;
+    while (FcChar8* path = FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
+  }
+  for (size_t i = 0, n = out.size(); i < n; ++i)
+    if (size_t slash = out[i].rfind('/'); slash != std::string::npos && slash > 0) out.push_back(out[i].substr(0, slash));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 bool fcMatch(const std::string& family, bool cjk, int weight, bool italic, FontFileMatch& out) {
   std::lock_guard<std::mutex> g(fcLock());
-  static bool ready = FcInit();
-  if (!ready) return false;
+  // The private fonts lent are part of the question: they can change the answer.
+  std::string key = family + '\x1f' + (cjk ? '1' : '0') + std::to_string(weight) + (italic ? 'i' : 'r');
+  for (const std::string& lent : lentFontFiles()) key += '\x1f' + lent;
+  if (matchCache().Find(key, out)) return true;
+  if (!fontconfigReady()) return false;
   FcPattern* pat = FcPatternCreate();
   if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (cjk) {
@@ -132,6 +189,7 @@ bool fcMatch(const std::string& family, bool cjk, int weight, bool italic, FontF
     out.slanted = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
   }
   FcPatternDestroy(found);
+  if (ok) matchCache().Store(key, out, fontconfigSources());
   return ok;
 }
 
@@ -424,27 +482,24 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
 
 }  // namespace pk::text
 
-// Private fonts are fontconfig's application fonts of the current
-// configuration. Fontconfig removes them only all at once, so the files still
-// lent are added again after a removal.
-namespace {
-std::vector<std::string>& lentFontFiles() {
-  static std::vector<std::string> files;
-  return files;
-}
-}  // namespace
-
+// A private font is counted with FreeType and lent to fontconfig once it runs
+// (at once when it already does), so lending one does not start fontconfig.
 int AddFontResourceExA(LPCSTR file, DWORD, void*) {
   if (!file || !*file) return 0;
   const std::string path = pkAnsiToUtf8(file);
   std::lock_guard<std::mutex> g(pk::text::fcLock());
-  if (!FcInit()) return 0;
-  FcFontSet* faces = FcFontSetCreate();
-  FcFileScan(faces, nullptr, nullptr, nullptr, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue);
-  const int count = faces->nfont;
-  FcFontSetDestroy(faces);
-  if (count <= 0 || !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) return 0;
-  lentFontFiles().push_back(path);
+  FT_Face probe = nullptr;
+  if (FT_New_Face(pk::text::library(), path.c_str(), -1, &probe) != 0 || !probe) return 0;
+  const int count = static_cast<int>(probe->num_faces);
+  FT_Done_Face(probe);
+  if (count <= 0) return 0;
+  if (pk::text::fontconfigStarted()) {
+    if (!pk::text::fontconfigReady() || !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
+      return 0;
+  } else {
+    pk::text::pendingFontFiles().push_back(path);
+  }
+  pk::text::lentFontFiles().push_back(path);
   return count;
 }
 
@@ -452,11 +507,23 @@ BOOL RemoveFontResourceExA(LPCSTR file, DWORD, void*) {
   if (!file) return FALSE;
   const std::string path = pkAnsiToUtf8(file);
   std::lock_guard<std::mutex> g(pk::text::fcLock());
-  std::vector<std::string>& lent = lentFontFiles();
+  std::vector<std::string>& lent = pk::text::lentFontFiles();
   auto it = std::find(lent.begin(), lent.end(), path);
   if (it == lent.end()) return FALSE;
   lent.erase(it);
-  FcConfigAppFontClear(nullptr);
-  for (const std::string& other : lent) FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(other.c_str()));
+  std::vector<std::string>& pending = pk::text::pendingFontFiles();
+  if (auto p = std::find(pending.begin(), pending.end(), path); p != pending.end()) pending.erase(p);
+  if (pk::text::fontconfigStarted()) {
+    FcConfigAppFontClear(nullptr);
+    for (const std::string& other : lent)
+      FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(other.c_str()));
+  }
   return TRUE;
 }
+
+namespace pk::text {
+bool startFontconfig() {
+  std::lock_guard<std::mutex> g(fcLock());
+  return fontconfigReady();
+}
+}  // namespace pk::text

@@ -31,7 +31,7 @@ const std::vector<Face>& faces() {
   static std::once_flag once;
   static std::vector<Face>* list = new std::vector<Face>;
   std::call_once(once, [] {
-    if (!FcInit()) return;
+    if (!pk::text::startFontconfig()) return;
     FcPattern* pat = FcPatternBuild(nullptr, FC_SCALABLE, FcTypeBool, FcTrue, nullptr);
     FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SPACING, nullptr);
     FcFontSet* set = FcFontList(nullptr, pat, os);
