@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -13,11 +14,21 @@ namespace pk::text {
 namespace {
 
 // Code points of every single byte and every lead/trail pair of one code page;
-// 0 marks a code without a character.
+// 0 marks a code without a character. The pairs are converted a lead byte's
+// row at a time when text first uses one: converting all of them (24,000
+// calls to iconv) cost the first line of text several milliseconds.
 struct Table {
+  UINT codePage = 0;
+  iconv_t cd = reinterpret_cast<iconv_t>(-1);  // kept open for the rows still to convert
   std::array<uint32_t, 256> single{};
   std::unique_ptr<uint32_t[]> pairs;  // 65536 entries
+  std::array<std::atomic<bool>, 256> rowDone{};
 };
+
+std::mutex& tableLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 uint32_t convertOne(iconv_t cd, const char* in, size_t n) {
   char buf[8];
@@ -32,32 +43,42 @@ uint32_t convertOne(iconv_t cd, const char* in, size_t n) {
 }
 
 const Table& table(UINT codePage) {
-  static std::mutex lock;
   static Table* tables[2] = {nullptr, nullptr};
   int slot = codePage == 932 ? 1 : 0;
-  std::lock_guard<std::mutex> g(lock);
+  std::lock_guard<std::mutex> g(tableLock());
   if (tables[slot]) return *tables[slot];
   auto* t = new Table;
+  t->codePage = codePage;
   t->pairs.reset(new uint32_t[65536]());
-  iconv_t cd = iconv_open("UTF-32LE", codePage == 932 ? "CP932" : "GBK");
-  if (cd != reinterpret_cast<iconv_t>(-1)) {
+  t->cd = iconv_open("UTF-32LE", codePage == 932 ? "CP932" : "GBK");
+  if (t->cd != reinterpret_cast<iconv_t>(-1)) {
     for (int b = 0; b < 256; ++b) {
       char c = static_cast<char>(b);
-      t->single[b] = b < 0x80 ? static_cast<uint32_t>(b) : convertOne(cd, &c, 1);
+      t->single[b] = b < 0x80 ? static_cast<uint32_t>(b) : convertOne(t->cd, &c, 1);
     }
-    for (int lead = 0x81; lead < 256; ++lead) {
-      if (!IsDBCSLeadByteEx(codePage, static_cast<BYTE>(lead))) continue;
-      for (int trail = 0x40; trail < 256; ++trail) {
-        char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        t->pairs[lead * 256 + trail] = convertOne(cd, two, 2);
-      }
-    }
-    iconv_close(cd);
   } else {
     for (int b = 0; b < 0x80; ++b) t->single[b] = b;
   }
   tables[slot] = t;  // kept for the life of the process
   return *t;
+}
+
+// The code point of a lead/trail pair, converting the lead byte's row first
+// when no text has used it yet.
+uint32_t pairOf(const Table& table, unsigned lead, unsigned trail) {
+  Table& t = const_cast<Table&>(table);
+  if (!t.rowDone[lead].load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> g(tableLock());
+    if (!t.rowDone[lead].load(std::memory_order_relaxed)) {
+      if (t.cd != reinterpret_cast<iconv_t>(-1) && IsDBCSLeadByteEx(t.codePage, static_cast<BYTE>(lead)))
+        for (unsigned tr = 0x40; tr < 256; ++tr) {
+          char two[2] = {static_cast<char>(lead), static_cast<char>(tr)};
+          t.pairs[lead * 256 + tr] = convertOne(t.cd, two, 2);
+        }
+      t.rowDone[lead].store(true, std::memory_order_release);
+    }
+  }
+  return t.pairs[lead * 256 + trail];
 }
 
 }  // namespace
@@ -80,7 +101,7 @@ void decodeAnsi(const char* text, size_t length, std::vector<AnsiChar>& out) {
         out.push_back({'?', static_cast<uint32_t>(i), 1});  // a lead byte without its trail
         break;
       }
-      uint32_t cp = t->pairs[b * 256 + static_cast<unsigned char>(text[i + 1])];
+      uint32_t cp = pairOf(*t, b, static_cast<unsigned char>(text[i + 1]));
       out.push_back({cp ? cp : '?', static_cast<uint32_t>(i), 2});
       i += 2;
       continue;
@@ -96,7 +117,7 @@ uint32_t ansiCodeToUnicode(unsigned code) {
   const Table& t = table(GetACP());
   if (code < 0x100) return t.single[code];
   if (code > 0xFFFF) return 0;
-  return t.pairs[code];
+  return pairOf(t, code >> 8, code & 0xFF);
 }
 
 }  // namespace pk::text

@@ -139,6 +139,7 @@ KxPreferenceFile::~KxPreferenceFile() {
 void KxPreferenceFile::Reset() {
   m_newEntries.MemFree();
   m_entries.MemFree();
+  m_index.clear();
   m_file.FileClose();
   m_path.Empty();
   m_loaded = 0;
@@ -322,28 +323,27 @@ void KxPreferenceFile::LoadPref() {
     m_file.Read(qzLock(block), length);
   } catch (const KxException&) {
     m_entries.MemFree();
+    return;
   }
+  const auto* data = static_cast<const uint8_t*>(m_entries.Lock());
+  EntryWalker walk(data, m_entries.GetImageEnd());
+  Entry e;
+  while (walk.Next(e))
+    m_index.try_emplace(std::string(e.label), uint32_t(e.value - data), e.size);
+  m_entries.Unlock();
 }
 
 bool KxPreferenceFile::SearchLabel(const char* label, uint32_t& size, void* value, uint32_t limit) {
   if (!label || !*label || !IsValid() || m_mode != 0) return false;
   LoadPref();
   if (m_entries.GetImageEnd() == 0) return false;
-  std::string wanted = storedForm(label);
+  auto it = m_index.find(storedForm(label));
+  if (it == m_index.end()) return false;
   const auto* data = static_cast<const uint8_t*>(m_entries.Lock());
-  EntryWalker walk(data, m_entries.GetImageEnd());
-  Entry e;
-  bool found = false;
-  while (walk.Next(e)) {
-    if (e.label == wanted) {
-      size = e.size;
-      std::memcpy(value, e.value, std::min(limit, e.size));
-      found = true;
-      break;
-    }
-  }
+  size = it->second.second;
+  std::memcpy(value, data + it->second.first, std::min(limit, size));
   m_entries.Unlock();
-  return found;
+  return true;
 }
 
 bool KxPreferenceFile::SearchSet(const char* label, void* value, uint32_t size) {

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "KxArchiveFile.h"
 #include "KxArchiveMem.h"
@@ -94,4 +96,8 @@ private:
   uint32_t m_type = kFileType;
   uint32_t m_loaded = 0;
   KxArchiveMem m_entries;  // the whole file, for lookups
+  // Where each label's value lies in m_entries (offset, size), the first entry
+  // of a label winning; made with m_entries, so that reading a file's few
+  // hundred settings does not walk it once per setting.
+  std::unordered_map<std::string, std::pair<uint32_t, uint32_t>> m_index;
 };
