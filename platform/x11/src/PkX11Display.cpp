@@ -136,9 +136,13 @@ struct PkX11Display::Impl {
   std::map<std::string, Atom> atoms;
   int xiOpcode = -1;
   Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid;
-  Cursor cursor = 0;
-  HCURSOR cursorShown = nullptr;
-  bool cursorSet = false;
+  Cursor cursor = 0;  // under mapLock
+  // The shape the program last asked for, made into an X cursor by the event
+  // thread: looking a shape up in the cursor themes reads files and takes
+  // milliseconds the program need not wait for.
+  std::mutex cursorLock;
+  HCURSOR cursorWanted = nullptr;
+  bool cursorSet = false, cursorPending = false;
   // An unmapped window of our own: clipboard owner and requestor of transfers.
   Window helper = 0;
   std::unique_ptr<PkX11Clipboard> clipboard;
@@ -275,6 +279,24 @@ struct PkX11Display::Impl {
     std::lock_guard<std::mutex> g(segmentLock);
     auto it = segments.find(bits);
     return it == segments.end() ? nullptr : it->second.lock();
+  }
+
+  // Makes the shape last asked for into the windows' X cursor (event thread).
+  void applyCursor() {
+    HCURSOR wanted;
+    {
+      std::lock_guard<std::mutex> g(cursorLock);
+      if (!cursorPending) return;
+      cursorPending = false;
+      wanted = cursorWanted;
+    }
+    Cursor made = PkX11Cursors::Make(dpy, wanted);
+    if (!made) return;
+    std::lock_guard<std::mutex> g(mapLock);
+    for (auto& [h, w] : wins) XDefineCursor(dpy, w.xw, made);
+    if (cursor) XFreeCursor(dpy, cursor);
+    cursor = made;
+    XFlush(dpy);
   }
 
   // Marks `r` (window coordinates) of the window to be shown; true when the
@@ -430,10 +452,14 @@ struct PkX11Display::Impl {
                    ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
     a.background_pixmap = None;
     a.bit_gravity = NorthWestGravity;
-    if (cursor) a.cursor = cursor;
+    {
+      std::lock_guard<std::mutex> g(mapLock);
+      a.cursor = cursor;
+    }
     int w = std::max<int>(r.right - r.left, 1), h = std::max<int>(r.bottom - r.top, 1);
     Window xw = XCreateWindow(dpy, root, r.left, r.top, w, h, 0, depth, InputOutput, visual,
-                              CWOverrideRedirect | CWEventMask | CWBackPixmap | CWBitGravity | (cursor ? CWCursor : 0), &a);
+                              CWOverrideRedirect | CWEventMask | CWBackPixmap | CWBitGravity | (a.cursor ? CWCursor : 0),
+                              &a);
     XSetWMProtocols(dpy, xw, &wmDelete, 1);
     XSizeHints sh{};
     sh.flags = USPosition | USSize;
@@ -505,6 +531,7 @@ struct PkX11Display::Impl {
         if (XFilterEvent(&ev, None)) continue;
         handle(ev);
       }
+      if (!lost) applyCursor();
       // Changes the painting thread has not shown while busy.
       if (!lost && damageDueIn() == 0) {
         pkLockWindows(TRUE);
@@ -1030,17 +1057,14 @@ void PkX11Display::CaptureChanged(HWND hwnd) {
 
 void PkX11Display::CursorChanged(HCURSOR cursor) {
   if (m->lost) return;
-  std::lock_guard<std::mutex> g(m->mapLock);
-  // Set for every mouse move: only a new shape makes a new X cursor.
-  if (m->cursorSet && cursor == m->cursorShown) return;
-  Cursor c = PkX11Cursors::Make(m->dpy, cursor);
-  if (!c) return;
-  for (auto& [h, w] : m->wins) XDefineCursor(m->dpy, w.xw, c);
-  if (m->cursor) XFreeCursor(m->dpy, m->cursor);
-  m->cursor = c;
-  m->cursorShown = cursor;
-  m->cursorSet = true;
-  XFlush(m->dpy);
+  {
+    std::lock_guard<std::mutex> g(m->cursorLock);
+    // Set for every mouse move: only a new shape makes a new X cursor.
+    if (m->cursorSet && cursor == m->cursorWanted) return;
+    m->cursorWanted = cursor;
+    m->cursorSet = m->cursorPending = true;
+  }
+  if (m->wake[1] >= 0) (void)!write(m->wake[1], "c", 1);
 }
 
 void PkX11Display::ClipboardChanged(const char* ansiText) {
