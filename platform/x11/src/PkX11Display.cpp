@@ -452,14 +452,16 @@ struct PkX11Display::Impl {
                    ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
     a.background_pixmap = None;
     a.bit_gravity = NorthWestGravity;
+    int w = std::max<int>(r.right - r.left, 1), h = std::max<int>(r.bottom - r.top, 1);
+    Window xw;
     {
+      // The event thread replaces and frees the cursor under the same lock:
+      // the window is asked for before the cursor it names can be freed.
       std::lock_guard<std::mutex> g(mapLock);
       a.cursor = cursor;
+      xw = XCreateWindow(dpy, root, r.left, r.top, w, h, 0, depth, InputOutput, visual,
+                         CWOverrideRedirect | CWEventMask | CWBackPixmap | CWBitGravity | (a.cursor ? CWCursor : 0), &a);
     }
-    int w = std::max<int>(r.right - r.left, 1), h = std::max<int>(r.bottom - r.top, 1);
-    Window xw = XCreateWindow(dpy, root, r.left, r.top, w, h, 0, depth, InputOutput, visual,
-                              CWOverrideRedirect | CWEventMask | CWBackPixmap | CWBitGravity | (a.cursor ? CWCursor : 0),
-                              &a);
     XSetWMProtocols(dpy, xw, &wmDelete, 1);
     XSizeHints sh{};
     sh.flags = USPosition | USSize;
@@ -498,6 +500,7 @@ struct PkX11Display::Impl {
     win.overrideRedirect = a.override_redirect;
     if (dnd) dnd->MakeAware(xw);
     std::lock_guard<std::mutex> g(mapLock);
+    if (cursor != a.cursor) XDefineCursor(dpy, xw, cursor);  // made by the event thread meanwhile
     byX[xw] = hwnd;
     return &(wins[hwnd] = win);
   }
