@@ -58,6 +58,19 @@ TEST(ResourceImage, BitmapsOfEachDepthKeepTheirPixels) {
   EXPECT_EQ(g.at(1, 0), RGB(0, 128, 0));
   EXPECT_EQ(g.at(0, 1), RGB(10, 20, 30));
   EXPECT_EQ(g.at(1, 1), RGB(200, 100, 50));
+  // A device bitmap holds colour only: the record's alpha bytes are not kept.
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 3;
+  bi.bmiHeader.biHeight = -2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  uint32_t raw[6] = {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetDIBits(dc, png, 0, 2, raw, &bi, DIB_RGB_COLORS), 2);
+  DeleteDC(dc);
+  for (uint32_t v : raw) EXPECT_EQ(v >> 24, 0u);
+  EXPECT_EQ(raw[3] & 0xFFFFFF, 0x0A141Eu);  // (10, 20, 30) as BGRX
   DeleteObject(png);
 
   EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(299)), nullptr);

@@ -116,8 +116,10 @@ struct Surface {
   std::unique_ptr<uint8_t[]> storage;  // owned pixels (null when bits belong to someone else)
   std::shared_ptr<void> external;      // memory given from outside (a display's shared segment)
 
-  // Makes a zero-filled surface; false when the size is invalid or memory runs out.
-  bool allocate(int w, int h, int depth, bool bottomUpRows);
+  // Makes a zero-filled surface (left unfilled when `zeroed` is false, for a
+  // caller that writes every byte of every row itself); false when the size is
+  // invalid or memory runs out.
+  bool allocate(int w, int h, int depth, bool bottomUpRows, bool zeroed = true);
   uint8_t* row(int y) const { return bits + (ptrdiff_t)(bottomUp ? height - 1 - y : y) * stride; }
   size_t byteSize() const { return (size_t)stride * (size_t)height; }
   uint32_t getRaw(int x, int y) const;

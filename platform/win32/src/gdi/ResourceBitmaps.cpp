@@ -54,7 +54,8 @@ std::shared_ptr<Surface> decodeBitmap(Reader& r) {
   size_t rowLen = (((size_t)w * bpp + 31) / 32) * 4;
   if (rowLen * h > r.left) return nullptr;
   auto s = std::make_shared<Surface>();
-  if (!s->allocate((int)w, (int)h, bpp, false)) return nullptr;
+  // Every byte of every row (padding included) comes from the record.
+  if (!s->allocate((int)w, (int)h, bpp, false, false)) return nullptr;
   for (uint32_t y = 0; y < h; ++y) r.take(s->row((int)y), rowLen);
   for (size_t i = 0; i < pal.size(); ++i)
     s->palette[i] = RGBQUAD{(BYTE)pal[i], (BYTE)(pal[i] >> 8), (BYTE)(pal[i] >> 16), 0};
@@ -90,24 +91,29 @@ HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  HBITMAP dib = pkCreateDIBFromResource(module, (UINT)(uintptr_t)name);
-  BitmapObject* bm = findBitmap(dib);
-  if (!bm) return nullptr;
-  // A device bitmap: monochrome for 1-bit resources, else 32-bit colour.
-  const Surface& s = *bm->surface;
-  auto d = std::make_shared<Surface>();
-  bool mono = s.bpp == 1;
-  if (!d->allocate(s.width, s.height, mono ? 1 : 32, false)) {
-    DeleteObject(dib);
+  const PkResourceEntry* e = findEntry(module, PK_RT_BITMAP, (UINT)(uintptr_t)name);
+  if (!e) return nullptr;
+  Reader r{static_cast<const uint8_t*>(e->data), e->size};
+  std::shared_ptr<Surface> s = decodeBitmap(r);
+  if (!s) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  d->monoDevice = mono;
-  for (int y = 0; y < s.height; ++y)
-    for (int x = 0; x < s.width; ++x) {
-      uint32_t v = s.getRaw(x, y);
-      d->putRaw(x, y, mono ? d->toRaw(s.toColor(v)) : (s.bpp == 32 ? v & 0xFFFFFF : d->toRaw(s.toColor(v))));
+  if (s->bpp == 32) {
+    // A 32-bit record is its own device bitmap once its alpha bytes are cleared.
+    for (int y = 0; y < s->height; ++y) {
+      auto* px = reinterpret_cast<uint32_t*>(s->row(y));
+      for (int x = 0; x < s->width; ++x) px[x] &= 0xFFFFFFu;
     }
-  DeleteObject(dib);
+    return addBitmap(std::move(s), false);
+  }
+  // A device bitmap: monochrome for 1-bit resources, else 32-bit colour.
+  auto d = std::make_shared<Surface>();
+  bool mono = s->bpp == 1;
+  if (!d->allocate(s->width, s->height, mono ? 1 : 32, false)) return nullptr;
+  d->monoDevice = mono;
+  for (int y = 0; y < s->height; ++y)
+    for (int x = 0; x < s->width; ++x) d->putRaw(x, y, d->toRaw(s->toColor(s->getRaw(x, y))));
   return addBitmap(std::move(d), false);
 }
 

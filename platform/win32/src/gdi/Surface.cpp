@@ -9,12 +9,13 @@ namespace pk::gdi {
 
 int rowBytes(int width, int bpp) { return (int)((((int64_t)width * bpp + 31) / 32) * 4); }
 
-bool Surface::allocate(int w, int h, int depth, bool bottomUpRows) {
+bool Surface::allocate(int w, int h, int depth, bool bottomUpRows, bool zeroed) {
   if (w <= 0 || h <= 0) return false;
   if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return false;
   int64_t rb = (((int64_t)w * depth + 31) / 32) * 4;
   if (rb > INT_MAX || rb * h > (int64_t)1 << 32) return false;  // 4 GiB per surface at most
-  std::unique_ptr<uint8_t[]> mem(new (std::nothrow) uint8_t[(size_t)(rb * h)]());
+  std::unique_ptr<uint8_t[]> mem(zeroed ? new (std::nothrow) uint8_t[(size_t)(rb * h)]()
+                                        : new (std::nothrow) uint8_t[(size_t)(rb * h)]);
   if (!mem) return false;
   width = w;
   height = h;
