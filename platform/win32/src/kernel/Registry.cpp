@@ -16,7 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "HexText.h"
+
 namespace {
+
+using pkkernel::FromHexText;
+using pkkernel::HexText;
 
 struct Value {
   DWORD type = REG_NONE;
@@ -65,33 +70,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Hex(const std::string& s) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out = s.empty() ? "-" : "";
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-bool Unhex(const std::string& s, std::string& out) {
-  out.clear();
-  if (s == "-") return true;
-  if (s.size() % 2) return false;
-  for (size_t i = 0; i < s.size(); i += 2) {
-    int v = 0;
-    for (int k = 0; k < 2; ++k) {
-      const char c = s[i + k];
-      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-      if (d < 0) return false;
-      v = v * 16 + d;
-    }
-    out += (char)v;
-  }
-  return true;
-}
-
 Store Load() {
   Store store;
   std::ifstream in(Folder() + "/registry", std::ios::binary);
@@ -101,13 +79,13 @@ Store Load() {
     std::string tag, path, name, type, data;
     fields >> tag >> path;
     std::string keyPath;
-    if (!Unhex(path, keyPath) || keyPath.empty()) continue;
+    if (!FromHexText(path, keyPath) || keyPath.empty()) continue;
     if (tag == "K") {
       store[Lower(keyPath)].path = keyPath;
     } else if (tag == "V" && (fields >> name >> type >> data)) {
       Value v;
       std::string valueName;
-      if (!Unhex(name, valueName) || !Unhex(data, v.data)) continue;
+      if (!FromHexText(name, valueName) || !FromHexText(data, v.data)) continue;
       v.type = (DWORD)strtoul(type.c_str(), nullptr, 10);
       Key& key = store[Lower(keyPath)];
       if (key.path.empty()) key.path = keyPath;
@@ -120,10 +98,10 @@ Store Load() {
 LONG Save(const Store& store) {
   std::string text;
   for (const auto& [lower, key] : store) {
-    text += "K " + Hex(key.path) + "\n";
+    text += "K " + HexText(key.path) + "\n";
     for (const auto& [n, value] : key.values)
-      text += "V " + Hex(key.path) + " " + Hex(value.first) + " " + std::to_string(value.second.type) + " " +
-              Hex(value.second.data) + "\n";
+      text += "V " + HexText(key.path) + " " + HexText(value.first) + " " + std::to_string(value.second.type) + " " +
+              HexText(value.second.data) + "\n";
   }
   const std::string folder = Folder();
   const size_t slash = folder.rfind('/');

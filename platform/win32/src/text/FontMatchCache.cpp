@@ -9,34 +9,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "../kernel/HexText.h"
+
 namespace pk::text {
 namespace {
 
+using pkkernel::FromHexText;
+using pkkernel::HexText;
+
 constexpr const char* kHeader = "pkmax-font-matches 1";
-
-// Names and paths are written as hex, so that no byte of theirs can break a line.
-std::string Hex(const std::string& s) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out = s.empty() ? "-" : "";
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-bool Unhex(const std::string& s, std::string& out) {
-  out.clear();
-  if (s == "-") return true;
-  if (s.size() % 2) return false;
-  auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
-  for (size_t i = 0; i < s.size(); i += 2) {
-    int hi = nibble(s[i]), lo = nibble(s[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>(hi << 4 | lo);
-  }
-  return true;
-}
 
 // Makes the folder and its missing parents (private to the user).
 bool MakeFolders(const std::string& folder) {
@@ -110,12 +91,12 @@ void FontMatchCache::Load() {
     words >> kind;
     if (kind == "E") {
       std::string hex;
-      if (!(words >> hex) || !Unhex(hex, environment)) return;
+      if (!(words >> hex) || !FromHexText(hex, environment)) return;
     } else if (kind == "S") {
       std::string hex;
       Stamp s;
       int exists = 0;
-      if (!(words >> hex >> exists >> s.seconds >> s.nanoseconds) || !Unhex(hex, s.path)) return;
+      if (!(words >> hex >> exists >> s.seconds >> s.nanoseconds) || !FromHexText(hex, s.path)) return;
       s.exists = exists != 0;
       stamps.push_back(s);
     } else if (kind == "M") {
@@ -123,7 +104,7 @@ void FontMatchCache::Load() {
       FontFileMatch m;
       int italic = 0, embolden = 0, slanted = 0;
       if (!(words >> keyHex >> pathHex >> m.index >> familyHex >> m.weight >> italic >> embolden >> slanted) ||
-          !Unhex(keyHex, key) || !Unhex(pathHex, m.path) || !Unhex(familyHex, m.family))
+          !FromHexText(keyHex, key) || !FromHexText(pathHex, m.path) || !FromHexText(familyHex, m.family))
         return;
       m.italic = italic != 0;
       m.embolden = embolden != 0;
@@ -152,7 +133,8 @@ bool FontMatchCache::Find(const std::string& key, FontFileMatch& out) {
   return true;
 }
 
-void FontMatchCache::Store(const std::string& key, const FontFileMatch& match, const std::vector<std::string>& sources) {
+void FontMatchCache::Store(const std::string& key, const FontFileMatch& match,
+                           const std::vector<std::string>& sources) {
   if (!m_loaded) Load();
   if (!m_valid) {
     m_stamps.clear();
@@ -175,12 +157,12 @@ bool FontMatchCache::Write() const {
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   std::ostringstream out;
-  out << kHeader << '\n' << "E " << Hex(Environment()) << '\n';
+  out << kHeader << '\n' << "E " << HexText(Environment()) << '\n';
   for (const Stamp& s : m_stamps)
-    out << "S " << Hex(s.path) << ' ' << (s.exists ? 1 : 0) << ' ' << s.seconds << ' ' << s.nanoseconds << '\n';
+    out << "S " << HexText(s.path) << ' ' << (s.exists ? 1 : 0) << ' ' << s.seconds << ' ' << s.nanoseconds << '\n';
   for (const auto& [key, m] : m_matches)
-    out << "M " << Hex(key) << ' ' << Hex(m.path) << ' ' << m.index << ' ' << Hex(m.family) << ' ' << m.weight << ' '
-        << (m.italic ? 1 : 0) << ' ' << (m.embolden ? 1 : 0) << ' ' << (m.slanted ? 1 : 0) << '\n';
+    out << "M " << HexText(key) << ' ' << HexText(m.path) << ' ' << m.index << ' ' << HexText(m.family) << ' '
+        << m.weight << ' ' << (m.italic ? 1 : 0) << ' ' << (m.embolden ? 1 : 0) << ' ' << (m.slanted ? 1 : 0) << '\n';
   const std::string text = out.str();
   bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ok = close(fd) == 0 && ok;
