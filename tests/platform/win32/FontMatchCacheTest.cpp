@@ -89,6 +89,7 @@ TEST_F(FontMatches, AChangeToWhatTheyCameFromDropsThemAll) {
       {"a configuration file edited", [this] { Touch(folder.File("fonts.conf"), 1001); }},
       {"a font file replaced", [this] { Touch(folder.File("fonts/a.ttf"), 3000); }},
       {"a font removed", [this] { unlink(folder.File("fonts/a.ttf").c_str()); }},
+      {"the matched file replaced in place", [this] { Touch(folder.File("fonts/b.ttc"), 5000); }},
       {"the locale changed", [] { setenv("LANG", "ja_JP.UTF-8", 1); }},
   };
   for (const Change& change : changes) {
@@ -96,9 +97,12 @@ TEST_F(FontMatches, AChangeToWhatTheyCameFromDropsThemAll) {
     unlink(file.c_str());
     Touch(folder.File("fonts.conf"), 1000);
     Touch(folder.File("fonts/a.ttf"), 2000);
+    Touch(folder.File("fonts/b.ttc"), 4000);  // the match's own file, not among the sources
     if (!lang.empty()) setenv("LANG", lang.c_str(), 1);
     else unsetenv("LANG");
-    FontMatchCache(file).Store("SimSun", match, sources);
+    FontFileMatch inFolder = match;
+    inFolder.path = folder.File("fonts/b.ttc");
+    FontMatchCache(file).Store("SimSun", inFolder, sources);
     ASSERT_TRUE(FoundByNextRun("SimSun"));
     change.make();
     EXPECT_FALSE(FoundByNextRun("SimSun"));

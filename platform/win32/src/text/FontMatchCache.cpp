@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +145,9 @@ void FontMatchCache::Store(const std::string& key, const FontFileMatch& match,
     if (!m_valid) return;
   }
   m_matches[key] = match;
+  // The matched file itself too: replaced in place, it leaves its folder's time alone.
+  if (std::none_of(m_stamps.begin(), m_stamps.end(), [&](const Stamp& s) { return s.path == match.path; }))
+    m_stamps.push_back(StampOf(match.path));
   Write();
 }
 
