@@ -50,12 +50,14 @@
 #include "win32/resources.h"
 #include "win32/user.h"
 
+PK_DECLARE_RESOURCES(pkApp);
+
 namespace PKTOOL {
 
 const unsigned PKApp::kMenuBarResources[10] = {269, 292, 301, 293, 331, 294, 481, 581, 470, 296};
 
 HMODULE pkAppModule() {
-  static const HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&pkAppModule));
+  static const HMODULE module = pkResourceModule(pk_resources_pkApp());
   return module;
 }
 

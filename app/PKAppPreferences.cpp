@@ -12,6 +12,8 @@
 #include "win32/resources.h"
 #include "win32/shell.h"
 
+PK_DECLARE_RESOURCES(pkApp);
+
 namespace PKTOOL {
 
 namespace {
@@ -157,7 +159,7 @@ const FactoryKind kFactoryKinds[P::kLayerKindCount] = {
 };
 
 HMODULE ownModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&ownModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkApp());
   return module;
 }
 

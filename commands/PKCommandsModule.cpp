@@ -6,10 +6,12 @@
 #include "win32/resources.h"
 #include "win32/restemplates.h"
 
+PK_DECLARE_RESOURCES(pkCommands);
+
 namespace PKTOOL {
 
 HMODULE pkCommandsModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&pkCommandsModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkCommands());
   return module;
 }
 

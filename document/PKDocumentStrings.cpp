@@ -3,11 +3,13 @@
 #include "KxString.h"
 #include "win32/resources.h"
 
+PK_DECLARE_RESOURCES(pkDocument);
+
 namespace PKTOOL {
 
 namespace {
 HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkDocument());
   return module;
 }
 }  // namespace

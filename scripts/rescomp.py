@@ -886,9 +886,8 @@ def main():
     lines.append(f'const PkResourceModule kModule = {{"{args.module}", kEntries, {len(entries)}}};')
     lines += [
         "struct Registrar {",
-        "  HMODULE module;",
-        "  Registrar() : module(pkModuleFromAddress(&kModule)) { pkRegisterResources(module, &kModule); }",
-        "  ~Registrar() { pkUnregisterResources(module); }",
+        "  Registrar() { pkRegisterLibraryResources(&kModule); }",
+        "  ~Registrar() { pkUnregisterResources(pkResourceModule(&kModule)); }",
         "};",
         "const Registrar registrar;",
         "}  // namespace",

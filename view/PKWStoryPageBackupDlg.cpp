@@ -7,11 +7,13 @@
 #include "win32/restemplates.h"
 #include "win32/user.h"
 
+PK_DECLARE_RESOURCES(pkView);
+
 namespace PKTOOL {
 
 namespace {
 HMODULE ViewModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&ViewModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkView());
   return module;
 }
 }  // namespace

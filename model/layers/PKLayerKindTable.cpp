@@ -7,6 +7,8 @@
 #include "PKLayer.h"
 #include "win32/resources.h"
 
+PK_DECLARE_RESOURCES(pkLayers);
+
 namespace PKTOOL {
 
 namespace {
@@ -112,7 +114,7 @@ const KindRow* FindKind(int kind) {
 bool In(int kind, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), kind) != list.end(); }
 
 HMODULE OwnModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&OwnModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkLayers());
   return module;
 }
 

@@ -7,10 +7,12 @@
 #include "win32/resources.h"
 #include "win32/restemplates.h"
 
+PK_DECLARE_RESOURCES(pkDialogs);
+
 namespace PKTOOL {
 
 HMODULE pkDialogsModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&pkDialogsModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkDialogs());
   return module;
 }
 

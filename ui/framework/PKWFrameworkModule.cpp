@@ -2,8 +2,10 @@
 
 #include "win32/resources.h"
 
+PK_DECLARE_RESOURCES(pkFramework);
+
 HMODULE pkFrameworkModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&pkFrameworkModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkFramework());
   return module;
 }
 

@@ -9,6 +9,8 @@
 #include "win32/resources.h"
 #include "win32/user.h"
 
+PK_DECLARE_RESOURCES(pkPalettes);
+
 namespace PKTOOL {
 
 namespace {
@@ -57,6 +59,6 @@ int DrawVariantIcon(KxWFlatButton* button, int index, PKTool* tool) {
 }  // namespace PKTOOL
 
 void* pkPalettesModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&pkPalettesModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkPalettes());
   return module;
 }

@@ -7,18 +7,49 @@
 #include <link.h>
 
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "kernel/SystemModules.h"
 #include "win32/codepage.h"
 
 namespace {
 
+// A table registered under a handle. A library's own table (made by rescomp.py)
+// is registered under its own address, so that several libraries linked into
+// one object keep their tables apart; `object` is then the object holding it.
+struct Table {
+  HMODULE handle;
+  const PkResourceModule* resources;
+  HMODULE object;  // null for a table registered under a handle given by the caller
+};
+
 struct Registry {
   std::mutex lock;
-  std::map<HMODULE, const PkResourceModule*> modules;
+  std::vector<Table> tables;
+
+  // The table of a handle: one registered under it, else the only library table
+  // of the object whose load address it is (an object holding several has no
+  // table of its own: each library names its table).
+  const Table* find(HMODULE h) const {
+    const Table* inObject = nullptr;
+    int count = 0;
+    for (const Table& t : tables) {
+      if (t.handle == h) return &t;
+      if (t.object == h) inObject = &t, ++count;
+    }
+    return count == 1 ? inObject : nullptr;
+  }
+
+  void put(const Table& table) {
+    for (Table& t : tables)
+      if (t.handle == table.handle) {
+        t = table;
+        return;
+      }
+    tables.push_back(table);
+  }
 };
 
 Registry& registry() {
@@ -77,13 +108,28 @@ HMODULE pkModuleFromAddress(const void* address) {
 void pkRegisterResources(HMODULE module, const PkResourceModule* resources) {
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);
-  r.modules[module] = resources;
+  r.put({module, resources, nullptr});
+}
+
+void pkRegisterLibraryResources(const PkResourceModule* resources) {
+  const HMODULE object = pkModuleFromAddress(resources);
+  Registry& r = registry();
+  std::lock_guard<std::mutex> g(r.lock);
+  r.put({pkResourceModule(resources), resources, object});
 }
 
 void pkUnregisterResources(HMODULE module) {
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);
-  r.modules.erase(module);
+  std::erase_if(r.tables, [module](const Table& t) { return t.handle == module; });
+}
+
+HMODULE pkResourceObject(HMODULE module) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> g(r.lock);
+  for (const Table& t : r.tables)
+    if (t.handle == module && t.object) return t.object;
+  return module;
 }
 
 LANGID pkGetUILanguage() { return g_uiLanguage; }
@@ -95,8 +141,7 @@ const PkResourceEntry* pkFindResource(HMODULE module, WORD type, DWORD id, LANGI
   {
     Registry& r = registry();
     std::lock_guard<std::mutex> g(r.lock);
-    auto it = r.modules.find(module);
-    if (it != r.modules.end()) res = it->second;
+    if (const Table* t = r.find(module)) res = t->resources;
   }
   if (!res) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
@@ -150,6 +195,7 @@ HMODULE GetModuleHandleA(LPCSTR name) {
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
+  module = pkResourceObject(module);  // a library's resource handle names the object holding it
   std::string path;
   if (!module || module == GetModuleHandleA(nullptr)) {
     path = executablePath();

@@ -77,4 +77,37 @@ TEST(Resources, ModuleFileNameOfTheExecutable) {
   EXPECT_EQ(GetModuleHandleA("pkWin32"), pkModuleFromAddress(reinterpret_cast<const void*>(&GetACP)));
 }
 
+// Two libraries built into one object (the program links its libraries in) keep
+// their tables apart: each finds its own text under the same number, the object's
+// own handle finds neither (it no longer names one table), and a library's
+// handle still names the object's file.
+TEST(Resources, LibrariesInOneObjectKeepTheirOwnTables) {
+  static const char first[] = "First library", second[] = "Second library";
+  static const PkResourceEntry firstEntries[] = {{PK_RT_STRING, PK_LANG_EN_US, 7, first, sizeof first}};
+  static const PkResourceEntry secondEntries[] = {{PK_RT_STRING, PK_LANG_EN_US, 7, second, sizeof second}};
+  static const PkResourceModule firstTable = {"first", firstEntries, 1}, secondTable = {"second", secondEntries, 1};
+  HMODULE self = GetModuleHandleA(nullptr);
+  char buf[64];
+  ASSERT_EQ(LoadStringA(self, 1, buf, sizeof buf), 5) << "alone, the test's table is the object's";
+
+  pkRegisterLibraryResources(&firstTable);
+  pkRegisterLibraryResources(&secondTable);
+  EXPECT_EQ(LoadStringA(pkResourceModule(&firstTable), 7, buf, sizeof buf), 13);
+  EXPECT_STREQ(buf, first);
+  EXPECT_EQ(LoadStringA(pkResourceModule(&secondTable), 7, buf, sizeof buf), 14);
+  EXPECT_STREQ(buf, second);
+  EXPECT_EQ(LoadStringA(self, 7, buf, sizeof buf), 0);
+  EXPECT_EQ(LoadStringA(self, 1, buf, sizeof buf), 0);
+  EXPECT_EQ(pkResourceObject(pkResourceModule(&firstTable)), self);
+  char path[4096], exe[4096];
+  ASSERT_GT(GetModuleFileNameA(pkResourceModule(&secondTable), path, sizeof path), 0u);
+  ASSERT_GT(GetModuleFileNameA(nullptr, exe, sizeof exe), 0u);
+  EXPECT_STREQ(path, exe);
+
+  pkUnregisterResources(pkResourceModule(&firstTable));
+  pkUnregisterResources(pkResourceModule(&secondTable));
+  EXPECT_EQ(LoadStringA(pkResourceModule(&firstTable), 7, buf, sizeof buf), 0);
+  EXPECT_EQ(LoadStringA(self, 1, buf, sizeof buf), 5);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +180,42 @@ TEST(KernelModules, SystemModulesHaveTheExportsCallersLookUp) {
   EXPECT_EQ(GetModuleHandleA("msimg32"), img);
   EXPECT_TRUE(FreeLibrary(img));
   EXPECT_EQ(GetModuleHandleA("msimg32"), nullptr);
+}
+
+// Each library search path of the build's objects: an empty entry would make
+// the loader look in the current folder for any library the folder's own path
+// lacks (the system's libraries among them).
+TEST(KernelModules, ProgramObjectsNeverSearchTheCurrentFolder) {
+  struct Seen {
+    std::string folder = std::filesystem::canonical(std::filesystem::path(PK_BINARY_DIR) / "bin").string();
+    std::vector<std::string> objects, paths;
+  } seen;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) -> int {
+        auto* s = static_cast<Seen*>(data);
+        std::string name = info->dlpi_name && *info->dlpi_name ? info->dlpi_name : "/proc/self/exe";
+        std::error_code ec;
+        std::string file = std::filesystem::canonical(name, ec).string();
+        if (ec || file.rfind(s->folder + "/", 0) != 0) return 0;
+        s->objects.push_back(file);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+          auto* dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+          const char* strtab = nullptr;
+          for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
+            if (d->d_tag == DT_STRTAB) strtab = reinterpret_cast<const char*>(d->d_un.d_ptr);
+          for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL && strtab; ++d)
+            if (d->d_tag == DT_RUNPATH || d->d_tag == DT_RPATH) s->paths.push_back(file + ": " + (strtab + d->d_un.d_val));
+        }
+        return 0;
+      },
+      &seen);
+  ASSERT_GE(seen.objects.size(), 2u) << "the test and the platform library";
+  for (const std::string& p : seen.paths) {
+    std::string list = p.substr(p.find(": ") + 2);
+    EXPECT_FALSE(list.empty() || list.front() == ':' || list.back() == ':' || list.find("::") != std::string::npos)
+        << p;
+  }
 }
 
 TEST(KernelModules, RealModulesAreLoadedFromTheProgramFolderNotTheCurrentOne) {

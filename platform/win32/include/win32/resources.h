@@ -1,10 +1,13 @@
 // Modules and their compiled-in resources.
 //
-// Every module (the executable, each shared library, each plug-in) carries its
-// resources as a table generated at build time from resources/<module>/ by
-// scripts/rescomp.py. The table registers itself when the module is loaded,
-// under the module's handle: the load address of the module, the same value
-// dladdr reports for any address inside it.
+// Every library of the program (and each plug-in and test) carries its resources
+// as a table generated at build time from resources/<name>/ by scripts/rescomp.py.
+// The table registers itself when the object holding it is loaded, under a handle
+// of its own: a library finds its resources through pkResourceModule of its table,
+// whichever object it was linked into (its own shared library, or the program
+// with the libraries built into it). An object's handle (its load address, the
+// value dladdr reports for any address inside it) finds the table only when the
+// object holds exactly one.
 #pragma once
 
 #include "win32/base.h"
@@ -63,9 +66,25 @@ struct PkResourceModule {
 
 // The handle of the module that contains the given address (0 when none).
 HMODULE pkModuleFromAddress(const void* address);
-// Called by the generated table of a module at load time.
+// Registers a table under a handle the caller chooses (tests, resources made at
+// run time); replaces what that handle had.
 void pkRegisterResources(HMODULE module, const PkResourceModule* resources);
+// Called by a library's generated table at load time.
+void pkRegisterLibraryResources(const PkResourceModule* resources);
 void pkUnregisterResources(HMODULE module);
+
+// The handle of a library's generated table, given by its accessor
+// (`pk_resources_<name>()`, which the generated source defines). Valid as an
+// instance handle everywhere; GetModuleFileNameA gives the object holding it.
+inline HMODULE pkResourceModule(const PkResourceModule* resources) {
+  return reinterpret_cast<HMODULE>(const_cast<PkResourceModule*>(resources));
+}
+// Declares that accessor for a library's table: PK_DECLARE_RESOURCES(pkView);
+#define PK_DECLARE_RESOURCES(name) extern "C" const PkResourceModule* pk_resources_##name()
+
+// The object (load address) holding a library's table, for its handle; any
+// other handle unchanged.
+HMODULE pkResourceObject(HMODULE module);
 
 // The language preferred when a resource exists in several (English by default).
 LANGID pkGetUILanguage();

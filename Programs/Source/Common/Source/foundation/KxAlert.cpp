@@ -11,6 +11,8 @@
 #include "win32/codepage.h"
 #include "win32/resources.h"
 
+PK_DECLARE_RESOURCES(pkwCmn);
+
 // The program's resource module (defined with the window state).
 HINSTANCE kxwGetInstanceHandle();
 
@@ -38,7 +40,7 @@ int defaultSink(HWND, LPCSTR text, LPCSTR caption, UINT style) {
 KxAlertSink g_sink = defaultSink;
 
 HMODULE libraryModule() {
-  static HMODULE module = pkModuleFromAddress(reinterpret_cast<const void*>(&libraryModule));
+  static HMODULE module = pkResourceModule(pk_resources_pkwCmn());
   return module;
 }
 

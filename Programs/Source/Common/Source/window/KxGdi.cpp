@@ -12,13 +12,15 @@
 #include "win32/kernel.h"
 #include "win32/resources.h"
 
+PK_DECLARE_RESOURCES(pkwCmn);
+
 HGLOBAL KxGdi::s_qzhDotLine[4] = {nullptr, nullptr, nullptr, nullptr};
 HBITMAP KxGdi::s_hbmpDotLine = nullptr;
 
 namespace {
 
 // The library's own module: its pattern bitmaps are resources of it.
-HMODULE libraryModule() { return pkModuleFromAddress(reinterpret_cast<const void*>(&libraryModule)); }
+HMODULE libraryModule() { return pkResourceModule(pk_resources_pkwCmn()); }
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
