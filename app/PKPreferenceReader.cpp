@@ -66,8 +66,9 @@ int PKPreferenceReader::Open(const KxFilePath& path) {
     return 0;
   }
   std::ifstream in(kernel, std::ios::binary);
-  std::vector<unsigned char> image;
-  if (in) image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> image((size_t)st.st_size);
+  if (in) in.read(reinterpret_cast<char*>(image.data()), (std::streamsize)image.size());
+  image.resize(in ? image.size() : (size_t)in.gcount());  // a file cut short since: what it holds now
   if (!in.good() && !in.eof()) {
     m_damaged = true;  // a file that cannot be read
     return 0;

@@ -126,11 +126,11 @@ struct PkX11Display::Impl {
   Visual* visual = nullptr;
   int depth = 0;
   bool shm = false;
-  // The input method, opened when a window first takes the focus or a key
-  // (opening it reads the locale's compose table); `imWanted` when the locale
-  // supports one.
+  // The input method, opened when a window first takes the focus or a key, if
+  // the locale supports one (asking reads the locale database, opening it the
+  // locale's compose table).
   XIM im = nullptr;
-  bool imWanted = false, imTried = false;
+  bool imTried = false;
   std::mutex imLock;
   // Atoms the windows are given, interned together when the display opens.
   std::map<std::string, Atom> atoms;
@@ -689,7 +689,10 @@ struct PkX11Display::Impl {
 
   XIM inputMethod() {
     std::lock_guard<std::mutex> g(imLock);
-    if (!imTried && imWanted && !lost) im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    if (!imTried && !lost && XSupportsLocale()) {
+      XSetLocaleModifiers("");
+      im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+    }
     imTried = true;
     return im;
   }
@@ -864,10 +867,6 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   m.netWmType = m.atom("_NET_WM_WINDOW_TYPE");
   m.motifHints = m.atom("_MOTIF_WM_HINTS");
   m.netWmPid = m.atom("_NET_WM_PID");
-  if (XSupportsLocale()) {
-    XSetLocaleModifiers("");
-    m.imWanted = true;
-  }
   m.workArea = m.atom("_NET_WORKAREA");
   m.currentDesktop = m.atom("_NET_CURRENT_DESKTOP");
   m.resourceManager = m.atom("RESOURCE_MANAGER");

@@ -1,11 +1,37 @@
 // Pixel storage of bitmaps: allocation, pixel access by depth, colour mapping.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "GdiInternal.h"
 
 namespace pk::gdi {
+
+namespace {
+
+// Pixels of a large surface are all written soon after it is made (cleared,
+// decoded or drawn). A fresh page costs a fault on first touch, which is dear
+// under a hypervisor; madvise makes the pages present in one call. Failure (an
+// older kernel) leaves the faults to happen as before.
+void makePresent(void* memory, size_t size) {
+  constexpr size_t kWorthIt = 256 * 1024;
+#ifdef MADV_POPULATE_WRITE
+  constexpr int populateWrite = MADV_POPULATE_WRITE;
+#else
+  constexpr int populateWrite = 23;
+#endif
+  if (size < kWorthIt) return;
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+  const uintptr_t start = ((uintptr_t)memory + page - 1) & ~(page - 1);
+  const uintptr_t end = ((uintptr_t)memory + size) & ~(page - 1);
+  if (end > start) madvise((void*)start, end - start, populateWrite);
+}
+
+}  // namespace
 
 int rowBytes(int width, int bpp) { return (int)((((int64_t)width * bpp + 31) / 32) * 4); }
 
@@ -14,9 +40,11 @@ bool Surface::allocate(int w, int h, int depth, bool bottomUpRows, bool zeroed) 
   if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return false;
   int64_t rb = (((int64_t)w * depth + 31) / 32) * 4;
   if (rb > INT_MAX || rb * h > (int64_t)1 << 32) return false;  // 4 GiB per surface at most
-  std::unique_ptr<uint8_t[]> mem(zeroed ? new (std::nothrow) uint8_t[(size_t)(rb * h)]()
-                                        : new (std::nothrow) uint8_t[(size_t)(rb * h)]);
+  const size_t size = (size_t)(rb * h);
+  std::unique_ptr<uint8_t[]> mem(new (std::nothrow) uint8_t[size]);
   if (!mem) return false;
+  makePresent(mem.get(), size);
+  if (zeroed) std::memset(mem.get(), 0, size);
   width = w;
   height = h;
   bpp = depth;

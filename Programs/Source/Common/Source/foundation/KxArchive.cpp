@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,8 +12,6 @@
 #include "KxTime.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
-#include "qzw/qzLastError.h"
-#include "qzw/qzMemory.h"
 #include "win32/codepage.h"
 
 // State of the cache (when m_cacheOn):
@@ -59,7 +58,7 @@ void KxArchive::Cleanup() {
 }
 
 void KxArchive::FreeCache() {
-  if (m_cache) qzFreePtr(m_cache);
+  std::free(m_cache);
   m_cache = nullptr;
   m_cacheSize = 0;
 }
@@ -71,9 +70,11 @@ void KxArchive::Init(uint32_t flags, uint32_t cacheSize) {
   m_cacheFill = 0;
   FreeCache();
   if (m_cacheOn && cacheSize > 0) {
-    int err = 0;
-    m_cache = static_cast<uint8_t*>(qzAllocPtr(cacheSize, 0, &err));
-    if (!m_cache) throwCode(err ? err : qzGetLastError());
+    // Left uncleared: only bytes the stream wrote or read into it are read back,
+    // so an archive of a few kilobytes touches a few of the cache's pages (a
+    // cleared cache costs its whole size in page faults, ten archives a start).
+    m_cache = static_cast<uint8_t*>(std::malloc(cacheSize));
+    if (!m_cache) throwCode(KXERR_OUT_OF_MEMORY);
     m_cacheSize = cacheSize;
   } else {
     m_cacheOn = 0;

@@ -341,9 +341,16 @@ bool KxPreferenceFile::SearchLabel(const char* label, uint32_t& size, void* valu
   if (it == m_index.end()) return false;
   const auto* data = static_cast<const uint8_t*>(m_entries.Lock());
   size = it->second.second;
-  std::memcpy(value, data + it->second.first, std::min(limit, size));
+  if (limit) std::memcpy(value, data + it->second.first, std::min(limit, size));
   m_entries.Unlock();
   return true;
+}
+
+bool KxPreferenceFile::SearchText(const char* label, std::string& stored) {
+  uint32_t size = 0;
+  if (!SearchLabel(label, size, nullptr, 0)) return false;
+  stored.assign(std::min<size_t>(size, kMaxValueSize + 1), '\0');
+  return SearchLabel(label, size, stored.data(), uint32_t(stored.size()));
 }
 
 bool KxPreferenceFile::SearchSet(const char* label, void* value, uint32_t size) {
@@ -406,10 +413,8 @@ bool KxPreferenceFile::GetPreferenceFile(const char* label, _QZNUMBER& value) {
 }
 
 bool KxPreferenceFile::GetPreferenceFile(const char* label, KxString& text) {
-  std::string stored(kMaxValueSize + 1, '\0');
-  uint32_t size = 0;
-  if (!SearchLabel(label, size, stored.data(), uint32_t(stored.size()))) return false;
-  stored.resize(std::min<size_t>(size, stored.size()));
+  std::string stored;
+  if (!SearchText(label, stored)) return false;
   if (stored == " ") stored.clear();
   text = readForm(stored).c_str();
   return true;
@@ -417,10 +422,8 @@ bool KxPreferenceFile::GetPreferenceFile(const char* label, KxString& text) {
 
 bool KxPreferenceFile::GetPreferenceFile(const char* label, char* buffer, int size) {
   if (!buffer || size <= 0) return false;
-  std::string stored(kMaxValueSize + 1, '\0');
-  uint32_t storedSize = 0;
-  if (!SearchLabel(label, storedSize, stored.data(), uint32_t(stored.size()))) return false;
-  stored.resize(std::min<size_t>(storedSize, stored.size()));
+  std::string stored;
+  if (!SearchText(label, stored)) return false;
   std::string text = readForm(stored);
   // Cut at size - 1 bytes, but never between the two bytes of one character.
   size_t n = 0;

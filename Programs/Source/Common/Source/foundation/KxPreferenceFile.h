@@ -84,6 +84,8 @@ private:
   // Finds the label's entry in the loaded file; on success the value is read
   // into `value` (at most `limit` bytes) and its stored size returned.
   bool SearchLabel(const char* label, uint32_t& size, void* value, uint32_t limit);
+  // The stored bytes of a label's value, at most kMaxValueSize + 1 of them.
+  bool SearchText(const char* label, std::string& stored);
   void LoadPref();
   bool SearchSet(const char* label, void* value, uint32_t size);
   void AppendEntry(const char* label, const void* value, uint32_t size);
