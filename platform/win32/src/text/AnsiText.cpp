@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -21,7 +22,7 @@ struct Table {
   UINT codePage = 0;
   iconv_t cd = reinterpret_cast<iconv_t>(-1);  // kept open for the rows still to convert
   std::array<uint32_t, 256> single{};
-  std::unique_ptr<uint32_t[]> pairs;  // 65536 entries
+  std::unique_ptr<uint32_t[]> pairs;  // 65536 entries, a row written (and read) once it is done
   std::array<std::atomic<bool>, 256> rowDone{};
 };
 
@@ -49,7 +50,7 @@ const Table& table(UINT codePage) {
   if (tables[slot]) return *tables[slot];
   auto* t = new Table;
   t->codePage = codePage;
-  t->pairs.reset(new uint32_t[65536]());
+  t->pairs.reset(new uint32_t[65536]);  // cleared a row at a time: a line of text touches few pages
   t->cd = iconv_open("UTF-32LE", codePage == 932 ? "CP932" : "GBK");
   if (t->cd != reinterpret_cast<iconv_t>(-1)) {
     for (int b = 0; b < 256; ++b) {
@@ -70,6 +71,7 @@ uint32_t pairOf(const Table& table, unsigned lead, unsigned trail) {
   if (!t.rowDone[lead].load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> g(tableLock());
     if (!t.rowDone[lead].load(std::memory_order_relaxed)) {
+      std::fill_n(&t.pairs[lead * 256], 256, 0u);
       if (t.cd != reinterpret_cast<iconv_t>(-1) && IsDBCSLeadByteEx(t.codePage, static_cast<BYTE>(lead)))
         for (unsigned tr = 0x40; tr < 256; ++tr) {
           char two[2] = {static_cast<char>(lead), static_cast<char>(tr)};
