@@ -296,6 +296,24 @@ TEST(VerticalText, FullWidthCharactersStandUprightAndTheLineRunsDown) {
   EXPECT_GT(l.width(), l.height());
 }
 
+// Brackets and the ideographic full stop have forms of their own in a column:
+// the corner bracket's vertical form is not the horizontal glyph standing upright.
+TEST(VerticalText, BracketsTakeTheirVerticalForms) {
+  const std::string bracket = pkUtf8ToAnsi("「");
+  TextCanvas h(60, 60, kSongTi, -32, 0, NONANTIALIASED_QUALITY);
+  h.out(10, 10, bracket);
+  TextCanvas v(60, 60, "@" + kSongTi, -32, 2700, NONANTIALIASED_QUALITY);
+  v.out(50, 10, bracket);
+  Box hb = inkBox(h), vb = inkBox(v);
+  ASSERT_GT(hb.width(), 0);
+  ASSERT_GT(vb.width(), 0);
+  EXPECT_NE(h.cropped(kInk), v.cropped(kInk)) << "the horizontal bracket stood upright";
+  // The horizontal bracket opens to the lower right of its corner, the vertical
+  // one to the lower left: its ink is wider than tall.
+  EXPECT_GT(hb.height(), hb.width());
+  EXPECT_GT(vb.width(), vb.height());
+}
+
 TEST(VerticalText, EscapementTurnsTheBaselineOfAnyFace) {
   TextCanvas up(100, 160, "DejaVu Sans", -24, 900);
   up.out(40, 140, "llll");  // runs upward from (40, 140)

@@ -9,6 +9,7 @@
 #include "FontEngine.h"
 #include "FontMatchCache.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -207,12 +208,56 @@ bool matchFontFile(const std::string& face, int weight, bool italic, FontFileMat
   return fcMatch(cjk ? std::string() : face, cjk, weight, italic, out);
 }
 
+namespace {
+
+// HarfBuzz finds the vertical forms of upright text. It and the libraries it
+// brings (GLib, PCRE2, Graphite) are loaded when upright text first needs a
+// form, not by every start of the program; without it the plain glyphs stand.
+struct HarfBuzz {
+  decltype(&hb_ft_font_create_referenced) fontCreate = nullptr;
+  decltype(&hb_font_destroy) fontDestroy = nullptr;
+  decltype(&hb_buffer_create) bufferCreate = nullptr;
+  decltype(&hb_buffer_add_codepoints) addCodepoints = nullptr;
+  decltype(&hb_buffer_set_direction) setDirection = nullptr;
+  decltype(&hb_buffer_guess_segment_properties) guessProperties = nullptr;
+  decltype(&hb_shape) shape = nullptr;
+  decltype(&hb_buffer_get_glyph_infos) glyphInfos = nullptr;
+  decltype(&hb_buffer_destroy) bufferDestroy = nullptr;
+  bool loaded = false;
+};
+
+template <class F>
+bool entry(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  return out != nullptr;
+}
+
+const HarfBuzz& harfBuzz() {
+  static const HarfBuzz hb = [] {
+    HarfBuzz h;
+    void* library = dlopen("libharfbuzz.so.0", RTLD_NOW | RTLD_LOCAL);  // kept for the process
+    if (!library) return h;
+    h.loaded = entry(library, "hb_ft_font_create_referenced", h.fontCreate) &&
+               entry(library, "hb_font_destroy", h.fontDestroy) &&
+               entry(library, "hb_buffer_create", h.bufferCreate) &&
+               entry(library, "hb_buffer_add_codepoints", h.addCodepoints) &&
+               entry(library, "hb_buffer_set_direction", h.setDirection) &&
+               entry(library, "hb_buffer_guess_segment_properties", h.guessProperties) &&
+               entry(library, "hb_shape", h.shape) && entry(library, "hb_buffer_get_glyph_infos", h.glyphInfos) &&
+               entry(library, "hb_buffer_destroy", h.bufferDestroy);
+    return h;
+  }();
+  return hb;
+}
+
+}  // namespace
+
 struct FontInstance::Face {
   FT_Face ft = nullptr;
   hb_font_t* hb = nullptr;  // made on first use, for vertical forms
   std::unordered_map<uint32_t, uint32_t> verticalForms;
   ~Face() {
-    if (hb) hb_font_destroy(hb);
+    if (hb) harfBuzz().fontDestroy(hb);
     if (ft) FT_Done_Face(ft);
   }
 };
@@ -406,16 +451,20 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
     // The vertical form (turned brackets, raised small kana and punctuation).
     auto vf = face->verticalForms.find(cp);
     if (vf == face->verticalForms.end()) {
-      if (!face->hb) face->hb = hb_ft_font_create_referenced(face->ft);
-      hb_buffer_t* buf = hb_buffer_create();
-      hb_buffer_add_codepoints(buf, &cp, 1, 0, 1);
-      hb_buffer_set_direction(buf, HB_DIRECTION_TTB);
-      hb_buffer_guess_segment_properties(buf);
-      hb_shape(face->hb, buf, nullptr, 0);
-      unsigned n = 0;
-      hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-      uint32_t alt = n == 1 && info[0].codepoint != 0 ? info[0].codepoint : gid;
-      hb_buffer_destroy(buf);
+      uint32_t alt = gid;
+      const HarfBuzz& hb = harfBuzz();
+      if (hb.loaded) {
+        if (!face->hb) face->hb = hb.fontCreate(face->ft);
+        hb_buffer_t* buf = hb.bufferCreate();
+        hb.addCodepoints(buf, &cp, 1, 0, 1);
+        hb.setDirection(buf, HB_DIRECTION_TTB);
+        hb.guessProperties(buf);
+        hb.shape(face->hb, buf, nullptr, 0);
+        unsigned n = 0;
+        hb_glyph_info_t* info = hb.glyphInfos(buf, &n);
+        if (n == 1 && info[0].codepoint != 0) alt = info[0].codepoint;
+        hb.bufferDestroy(buf);
+      }
       vf = face->verticalForms.emplace(cp, alt).first;
     }
     gid = vf->second;
