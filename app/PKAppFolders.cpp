@@ -47,6 +47,10 @@ const char* const kUserFolders[] = {"Tone",     "ToneRecord", "Page",     "Tool"
 void makeFolders(const KxFilePath& folder) {
   std::string kernel = pkPathToKernel(folder);
   if (kernel.empty()) kxThrowError(ERROR_PATH_NOT_FOUND);
+  // Nearly every start finds its folders made: one call answers that, where
+  // walking down from the root costs two calls a level for every folder.
+  struct stat made;
+  if (stat(kernel.c_str(), &made) == 0 && S_ISDIR(made.st_mode)) return;
   std::string partial;
   size_t pos = 0;
   while (pos != std::string::npos) {
