@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstring>
 #include <string>
 
+#include "../../../platform/win32/src/text/AnsiText.h"
 #include "win32/codepage.h"
 #include "win32/resources.h"
 
@@ -34,6 +36,41 @@ TEST(CodePage, Cp932CanBeChosenAndOthersAreRefused) {
   EXPECT_EQ(pkAnsiToUtf8(pkUtf8ToAnsi("こんにちは")), "こんにちは");
   EXPECT_FALSE(pkSetACP(1252));
   EXPECT_EQ(GetACP(), 932u);
+  pkSetACP(936);
+}
+
+// The glyph code of every lead/trail pair of both code pages (converted a
+// lead byte's row at a time) against iconv asked about the pair alone: a row
+// that lost its place after a pair without a character would shift the rest.
+TEST(CodePage, EveryPairDecodesAsItDoesAlone) {
+  for (UINT codePage : {936u, 932u}) {
+    SCOPED_TRACE(codePage);
+    ASSERT_TRUE(pkSetACP(codePage));
+    iconv_t cd = iconv_open("UTF-32LE", codePage == 932 ? "CP932" : "GBK");
+    ASSERT_NE(cd, (iconv_t)-1);
+    int mismatches = 0, characters = 0, empty = 0;
+    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+      if (!IsDBCSLeadByteEx(codePage, (BYTE)lead)) continue;
+      for (unsigned trail = 0x40; trail < 0x100; ++trail) {
+        char two[2] = {(char)lead, (char)trail}, buf[8];
+        char *src = two, *dst = buf;
+        size_t inLeft = 2, outLeft = sizeof buf;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        uint32_t alone = 0;
+        if (iconv(cd, &src, &inLeft, &dst, &outLeft) != (size_t)-1 && inLeft == 0 && outLeft == 4)
+          memcpy(&alone, buf, 4);
+        alone ? ++characters : ++empty;
+        const uint32_t decoded = pk::text::ansiCodeToUnicode(lead * 256 + trail);
+        if (decoded != alone && ++mismatches <= 5)
+          ADD_FAILURE() << std::hex << "pair " << lead << " " << trail << ": " << decoded << " != " << alone;
+      }
+    }
+    iconv_close(cd);
+    EXPECT_EQ(mismatches, 0);
+    // Both kinds occur, so the rows were resumed after pairs without a character.
+    EXPECT_GT(characters, 7000);
+    EXPECT_GT(empty, 100);
+  }
   pkSetACP(936);
 }
 

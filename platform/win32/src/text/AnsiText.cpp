@@ -43,6 +43,39 @@ uint32_t convertOne(iconv_t cd, const char* in, size_t n) {
   return cp;
 }
 
+// The code points of the pairs of one lead byte (trails 0x40 to 0xFF) into
+// row[trail], 0 where a pair has no character. The row goes through iconv in
+// one pass, resumed after each pair without a character: a call per pair made
+// the rows the first text uses cost most of a millisecond.
+void convertRow(iconv_t cd, unsigned lead, uint32_t* row) {
+  constexpr unsigned kFirst = 0x40, kCount = 256 - kFirst;
+  char in[2 * kCount];
+  for (unsigned i = 0; i < kCount; ++i) {
+    in[2 * i] = static_cast<char>(lead);
+    in[2 * i + 1] = static_cast<char>(kFirst + i);
+  }
+  uint32_t out[kCount];
+  unsigned done = 0;
+  while (done < kCount) {
+    char* src = in + 2 * done;
+    char* dst = reinterpret_cast<char*>(out + done);
+    size_t inLeft = 2 * (kCount - done), outLeft = 4 * (kCount - done);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool stopped = iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1);
+    const size_t pairsRead = (static_cast<size_t>(src - in) - 2 * done) / 2;
+    const size_t charsWritten = static_cast<size_t>(dst - reinterpret_cast<char*>(out + done)) / 4;
+    if ((src - in) % 2 != 0 || pairsRead != charsWritten) {
+      // Not one character a pair: each pair on its own, as the slow way does.
+      for (unsigned i = done; i < kCount; ++i) out[i] = convertOne(cd, in + 2 * i, 2);
+      break;
+    }
+    done += static_cast<unsigned>(pairsRead);
+    if (!stopped) break;
+    if (done < kCount) out[done] = convertOne(cd, in + 2 * done, 2), ++done;  // the pair it stopped at
+  }
+  for (unsigned i = 0; i < kCount; ++i) row[kFirst + i] = out[i];
+}
+
 const Table& table(UINT codePage) {
   static Table* tables[2] = {nullptr, nullptr};
   int slot = codePage == 932 ? 1 : 0;
@@ -73,10 +106,7 @@ uint32_t pairOf(const Table& table, unsigned lead, unsigned trail) {
     if (!t.rowDone[lead].load(std::memory_order_relaxed)) {
       std::fill_n(&t.pairs[lead * 256], 256, 0u);
       if (t.cd != reinterpret_cast<iconv_t>(-1) && IsDBCSLeadByteEx(t.codePage, static_cast<BYTE>(lead)))
-        for (unsigned tr = 0x40; tr < 256; ++tr) {
-          char two[2] = {static_cast<char>(lead), static_cast<char>(tr)};
-          t.pairs[lead * 256 + tr] = convertOne(t.cd, two, 2);
-        }
+        convertRow(t.cd, lead, &t.pairs[lead * 256]);
       t.rowDone[lead].store(true, std::memory_order_release);
     }
   }
