@@ -819,26 +819,31 @@ PkX11Display::PkX11Display() : m(std::make_unique<Impl>()) {}
 std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   static std::once_flag threads;
   std::call_once(threads, [] { XInitThreads(); });
+  // The painting connection is opened beside the first on its own thread:
+  // each costs a round trip to the server and Xlib's own setup, and nothing
+  // paints before the display is set up below.
+  Display* painting = nullptr;
+  std::thread opener([&painting, name] { painting = XOpenDisplay(name); });
   Display* dpy = XOpenDisplay(name);
-  if (!dpy) return nullptr;
+  if (!dpy) {
+    opener.join();
+    if (painting) XCloseDisplay(painting);
+    return nullptr;
+  }
   std::unique_ptr<PkX11Display> d(new PkX11Display);
   Impl& m = *d->m;
   m.dpy = dpy;
-  m.pdpy = XOpenDisplay(name);
-  if (!m.pdpy) m.pdpy = dpy;
-  m.shmLink->dpy = m.pdpy;
   g_current = &m;
   XSetErrorHandler(onXError);
   XSetIOErrorHandler(onIOError);
   XSetIOErrorExitHandler(dpy, onIOErrorExit, &m);
-  if (m.pdpy != dpy) XSetIOErrorExitHandler(m.pdpy, onIOErrorExit, &m);
   int screen = DefaultScreen(dpy);
   m.root = RootWindow(dpy, screen);
   m.visual = DefaultVisual(dpy, screen);
   m.depth = DefaultDepth(dpy, screen);
   if (m.depth != 24 || m.visual->red_mask != 0xFF0000 || m.visual->blue_mask != 0xFF)
     fprintf(stderr, "X display: the default visual is not 24-bit BGRX; colours may be wrong\n");
-  m.shm = XShmQueryExtension(m.pdpy) && !getenv("PK_X11_NO_SHM");
+  m.shm = XShmQueryExtension(dpy) && !getenv("PK_X11_NO_SHM");
   int ev, err;
   if (XQueryExtension(dpy, "XInputExtension", &m.xiOpcode, &ev, &err)) {
     int major = 2, minor = 2;
@@ -897,6 +902,10 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   PkX11Screens::Apply(dpy);
   if (m.xiOpcode >= 0) m.findPens();
   PkWintabDriver::Install();
+  opener.join();
+  m.pdpy = painting ? painting : dpy;
+  m.shmLink->dpy = m.pdpy;
+  if (m.pdpy != dpy) XSetIOErrorExitHandler(m.pdpy, onIOErrorExit, &m);
 
   WNDCLASSA wc{};
   wc.lpfnWndProc = &Impl::RunnerProc;
