@@ -2,10 +2,35 @@
 
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 
 namespace {
+
+// The cursor library (with the render and fixes extensions' libraries it
+// brings) is loaded when a cursor of the program's own image is first made:
+// the system's shapes need none of it, and a start does without it.
+struct XcursorLibrary {
+  bool loaded = false;
+  XcursorImage* (*imageCreate)(int, int) = nullptr;
+  Cursor (*imageLoadCursor)(Display*, const XcursorImage*) = nullptr;
+  void (*imageDestroy)(XcursorImage*) = nullptr;
+};
+
+const XcursorLibrary& xcursor() {
+  static const XcursorLibrary library = [] {
+    XcursorLibrary l;
+    void* handle = dlopen("libXcursor.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return l;
+    l.imageCreate = reinterpret_cast<decltype(l.imageCreate)>(dlsym(handle, "XcursorImageCreate"));
+    l.imageLoadCursor = reinterpret_cast<decltype(l.imageLoadCursor)>(dlsym(handle, "XcursorImageLoadCursor"));
+    l.imageDestroy = reinterpret_cast<decltype(l.imageDestroy)>(dlsym(handle, "XcursorImageDestroy"));
+    l.loaded = l.imageCreate && l.imageLoadCursor && l.imageDestroy;
+    return l;
+  }();
+  return library;
+}
 
 struct Shape {
   LPCSTR id;
@@ -75,12 +100,14 @@ Cursor PkX11Cursors::Make(Display* dpy, HCURSOR cursor) {
   } else if (!ImageOf(cursor, &img)) {
     return XCreateFontCursor(dpy, XC_left_ptr);
   }
-  XcursorImage* xi = XcursorImageCreate(img.width, img.height);
+  const XcursorLibrary& lib = xcursor();
+  if (!lib.loaded) return XCreateFontCursor(dpy, XC_left_ptr);
+  XcursorImage* xi = lib.imageCreate(img.width, img.height);
   if (!xi) return 0;
   xi->xhot = img.hotX;
   xi->yhot = img.hotY;
   std::copy(img.argb.begin(), img.argb.end(), xi->pixels);
-  Cursor c = XcursorImageLoadCursor(dpy, xi);
-  XcursorImageDestroy(xi);
+  Cursor c = lib.imageLoadCursor(dpy, xi);
+  lib.imageDestroy(xi);
   return c;
 }

@@ -8,6 +8,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/ipc.h>
@@ -44,6 +45,18 @@
 namespace {
 
 constexpr UINT kRunJobs = WM_APP + 0x3F11;
+
+// The keyboard library's keysym-to-text, for keys typed without an input
+// context: loaded at the first such key (a start does without it); null when
+// the library is missing, and the key then types nothing.
+using KeysymToUtf8 = int (*)(xkb_keysym_t, char*, size_t);
+KeysymToUtf8 keysymToUtf8() {
+  static const KeysymToUtf8 function = [] {
+    void* handle = dlopen("libxkbcommon.so.0", RTLD_NOW | RTLD_LOCAL);
+    return handle ? reinterpret_cast<KeysymToUtf8>(dlsym(handle, "xkb_keysym_to_utf8")) : nullptr;
+  }();
+  return function;
+}
 // madvise's request to make a mapping's pages present and writable (Linux 5.14).
 #ifdef MADV_POPULATE_WRITE
 constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
@@ -723,7 +736,7 @@ struct PkX11Display::Impl {
       if (n == 1 && (unsigned char)buf[0] < 0x80) utf8.assign(buf, 1);
       else if (sym) {
         char u[8] = {};
-        int m = xkb_keysym_to_utf8((xkb_keysym_t)sym, u, sizeof u);
+        int m = keysymToUtf8() ? keysymToUtf8()((xkb_keysym_t)sym, u, sizeof u) : 0;
         if (m > 1) utf8.assign(u, m - 1);
       }
     }
