@@ -105,15 +105,19 @@ void Close(Display* dpy, Window w) {
   XFlush(dpy);
 }
 
-// The environment of a start: the test's display, the run's runtime folder,
-// the home (and its XDG folders) and the idle descriptor.
+// The environment of a start: the test's display, the run's runtime folder
+// (which also holds its temporary files: the timed starts end killed, and what
+// one left in a shared temporary folder would slow every later start), the home
+// (and its XDG folders) and the idle descriptor.
 std::vector<std::string> StartEnvironment(const std::string& runtime, const std::string& home, int idleFd) {
   std::vector<std::string> env = {"DISPLAY=" + server().xvfb.Display(), "XDG_RUNTIME_DIR=" + runtime,
+                                  "TMPDIR=" + runtime,
                                   "PK_BENCH_IDLE_FD=" + std::to_string(idleFd), "HOME=" + home,
                                   "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data"};
   for (char** e = environ; *e; ++e)
     if (strncmp(*e, "DISPLAY=", 8) && strncmp(*e, "XDG_RUNTIME_DIR=", 16) && strncmp(*e, "HOME=", 5) &&
-        strncmp(*e, "XDG_CONFIG_HOME=", 16) && strncmp(*e, "XDG_DATA_HOME=", 14) && strncmp(*e, "PK_BENCH_", 9))
+        strncmp(*e, "XDG_CONFIG_HOME=", 16) && strncmp(*e, "XDG_DATA_HOME=", 14) && strncmp(*e, "PK_BENCH_", 9) &&
+        strncmp(*e, "TMPDIR=", 7))
       env.push_back(*e);
   return env;
 }
