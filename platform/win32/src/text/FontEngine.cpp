@@ -44,6 +44,13 @@ constexpr size_t kKeptInstances = 32;
 
 long roundHalfAway(double v) { return std::lround(v); }
 
+// FreeType's library object is shared by every face: making and freeing faces
+// is kept to one thread at a time (glyphs of different faces need no lock).
+std::mutex& faceLifeLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
 FT_Library library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
@@ -258,6 +265,7 @@ struct FontInstance::Face {
   std::unordered_map<uint32_t, uint32_t> verticalForms;
   ~Face() {
     if (hb) harfBuzz().fontDestroy(hb);
+    std::lock_guard<std::mutex> g(faceLifeLock());
     if (ft) FT_Done_Face(ft);
   }
 };
@@ -270,10 +278,12 @@ std::unique_ptr<FontInstance::Face> openFace(const FontFileMatch& m) {
   const MappedFile* file = mapFile(m.path);
   if (!file) return nullptr;
   auto face = std::make_unique<FontInstance::Face>();
+  std::unique_lock<std::mutex> making(faceLifeLock());
   if (FT_New_Memory_Face(library(), file->data, static_cast<FT_Long>(file->size), m.index, &face->ft) != 0) {
     face->ft = nullptr;
     return nullptr;
   }
+  making.unlock();
   if (!FT_IS_SCALABLE(face->ft)) return nullptr;
   FT_Select_Charmap(face->ft, FT_ENCODING_UNICODE);
   return face;
@@ -430,10 +440,31 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
 const Glyph& FontInstance::glyph(uint32_t cp, bool upright) {
   upright = upright && vertical;
   uint64_t key = (static_cast<uint64_t>(cp) << 1) | (upright ? 1u : 0u);
-  auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
-  if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
-  return cache_.emplace(key, render(cp, upright)).first->second;
+  Glyph* g;
+  {
+    // Only this call clears the cache, so the reference outlives the lock
+    // while another thread makes glyphs ready.
+    std::lock_guard<std::mutex> hold(lock_);
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+      if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
+      it = cache_.emplace(key, render(cp, upright)).first;
+    }
+    g = &it->second;
+    if (g->noted) return *g;
+    g->noted = true;
+  }
+  noteStartupGlyph(logfont, cp, upright);
+  return *g;
+}
+
+bool FontInstance::prepare(uint32_t cp, bool upright) {
+  upright = upright && vertical;
+  uint64_t key = (static_cast<uint64_t>(cp) << 1) | (upright ? 1u : 0u);
+  std::lock_guard<std::mutex> hold(lock_);
+  if (cache_.count(key) || cache_.size() >= kMaxCachedGlyphs / 2) return false;
+  cache_.emplace(key, render(cp, upright));
+  return true;
 }
 
 Glyph FontInstance::render(uint32_t cp, bool upright) {

@@ -20,8 +20,9 @@ using pkkernel::HexText;
 
 constexpr const char* kHeader = "pkmax-font-matches 1";
 
-// Makes the folder and its missing parents (private to the user).
-bool MakeFolders(const std::string& folder) {
+}  // namespace
+
+bool makeCacheFolders(const std::string& folder) {
   for (size_t at = 1; at <= folder.size(); ++at) {
     if (at != folder.size() && folder[at] != '/') continue;
     std::string part = folder.substr(0, at);
@@ -29,8 +30,6 @@ bool MakeFolders(const std::string& folder) {
   }
   return true;
 }
-
-}  // namespace
 
 FontMatchCache::FontMatchCache(std::string file) : m_file(std::move(file)) {}
 
@@ -156,7 +155,7 @@ bool FontMatchCache::Write() const {
   const size_t slash = m_file.rfind('/');
   if (slash == std::string::npos || slash == 0) return false;
   const std::string folder = m_file.substr(0, slash);
-  if (!MakeFolders(folder)) return false;
+  if (!makeCacheFolders(folder)) return false;
   std::string temp = folder + "/.font-matches.XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;

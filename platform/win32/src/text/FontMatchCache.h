@@ -18,6 +18,9 @@
 
 namespace pk::text {
 
+// Makes a cache folder and its missing parents (private to the user).
+bool makeCacheFolders(const std::string& folder);
+
 class FontMatchCache {
  public:
   // Kept in `file` (read on the first Find).

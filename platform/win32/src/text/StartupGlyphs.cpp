@@ -1,0 +1,185 @@
+#include "StartupGlyphs.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "../kernel/HexText.h"
+#include "FontEngine.h"
+#include "FontMatchCache.h"
+
+namespace pk::text {
+namespace {
+
+constexpr const char* kHeader = "pkmax-start-glyphs 1";
+constexpr uint32_t kMaxCode = (0x10FFFFu << 1) | 1u;
+
+// The recorder of the start under way, if any.
+std::atomic<StartupGlyphs*> g_recorder{nullptr};
+
+// The font as realised fonts tell fonts apart: nothing after the face name's end.
+LOGFONTA normalised(const LOGFONTA& lf) {
+  LOGFONTA out = lf;
+  const size_t face = strnlen(lf.lfFaceName, LF_FACESIZE);
+  std::memset(out.lfFaceName + face, 0, LF_FACESIZE - face);
+  return out;
+}
+
+bool sameFont(const LOGFONTA& a, const LOGFONTA& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+void noteStartupGlyph(const LOGFONTA& font, uint32_t codePoint, bool upright) {
+  if (StartupGlyphs* recorder = g_recorder.load(std::memory_order_acquire))
+    recorder->Drawn(font, codePoint, upright);
+}
+
+StartupGlyphs::~StartupGlyphs() {
+  m_stop = true;
+  if (m_helper.joinable()) m_helper.join();
+  StartupGlyphs* self = this;
+  g_recorder.compare_exchange_strong(self, nullptr);
+}
+
+StartupGlyphs& StartupGlyphs::Program() {
+  static auto* program = new StartupGlyphs;  // its helper is stopped by End
+  return *program;
+}
+
+std::string StartupGlyphs::DefaultFile() {
+  std::string matches = FontMatchCache::DefaultFile();
+  const size_t slash = matches.rfind('/');
+  return slash == std::string::npos ? std::string() : matches.substr(0, slash + 1) + "start-glyphs";
+}
+
+void StartupGlyphs::Begin(std::string file) {
+  if (m_begun) return;
+  m_begun = true;
+  m_file = std::move(file);
+  if (!Read(m_file, m_read)) m_read.clear();
+  m_recording = true;
+  StartupGlyphs* none = nullptr;
+  g_recorder.compare_exchange_strong(none, this, std::memory_order_acq_rel);
+  if (!m_read.empty()) m_helper = std::thread([this, fonts = m_read] { Prepare(fonts); });
+}
+
+void StartupGlyphs::Prepare(std::vector<Font> fonts) {
+  for (const Font& f : fonts) {
+    if (m_stop) return;
+    std::shared_ptr<FontInstance> font = realizeFont(f.logfont);
+    if (!font) continue;
+    m_held.push_back(font);
+    for (uint32_t g : f.glyphs) {
+      if (m_stop) return;
+      if (font->prepare(g >> 1, (g & 1) != 0)) ++m_prepared;
+    }
+  }
+}
+
+void StartupGlyphs::Drawn(const LOGFONTA& font, uint32_t codePoint, bool upright) {
+  if (!m_recording.load(std::memory_order_relaxed)) return;
+  const LOGFONTA lf = normalised(font);
+  const uint32_t code = (codePoint << 1) | (upright ? 1u : 0u);
+  if (code > kMaxCode) return;
+  std::lock_guard<std::mutex> g(m_lock);
+  Font* f = nullptr;
+  for (Font& d : m_drawn)
+    if (sameFont(d.logfont, lf)) f = &d;
+  if (!f) {
+    if (m_drawn.size() >= kMaxFonts) return;
+    f = &m_drawn.emplace_back();
+    f->logfont = lf;
+  }
+  if (f->glyphs.size() >= kMaxGlyphs) return;
+  for (uint32_t have : f->glyphs)
+    if (have == code) return;
+  f->glyphs.push_back(code);
+}
+
+void StartupGlyphs::Stop() {
+  m_recording = false;
+  StartupGlyphs* self = this;
+  g_recorder.compare_exchange_strong(self, nullptr);
+  m_stop = true;
+  if (m_helper.joinable()) m_helper.join();
+  m_held.clear();
+}
+
+bool StartupGlyphs::End() {
+  if (!m_begun || !m_recording) return true;
+  Stop();
+  std::lock_guard<std::mutex> g(m_lock);
+  bool same = m_drawn.size() == m_read.size();
+  for (size_t i = 0; same && i < m_drawn.size(); ++i)
+    same = sameFont(m_drawn[i].logfont, m_read[i].logfont) && m_drawn[i].glyphs == m_read[i].glyphs;
+  return same || m_drawn.empty() || Write();
+}
+
+bool StartupGlyphs::Read(const std::string& file, std::vector<Font>& out) {
+  out.clear();
+  if (file.empty()) return false;
+  std::ifstream in(file);
+  std::string line;
+  if (!in || !std::getline(in, line) || line != kHeader) return false;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string tag, hex, bytes;
+    size_t count = 0;
+    if (!(fields >> tag >> hex >> count) || tag != "F" || !pkkernel::FromHexText(hex, bytes) ||
+        bytes.size() != sizeof(LOGFONTA) || count > kMaxGlyphs || out.size() >= kMaxFonts)
+      return false;
+    Font f;
+    std::memcpy(&f.logfont, bytes.data(), sizeof f.logfont);
+    f.logfont = normalised(f.logfont);
+    for (size_t i = 0; i < count; ++i) {
+      uint32_t code = 0;
+      if (!(fields >> code) || code > kMaxCode) return false;
+      f.glyphs.push_back(code);
+    }
+    std::string extra;
+    if (fields >> extra) return false;
+    out.push_back(std::move(f));
+  }
+  return true;
+}
+
+bool StartupGlyphs::Write() const {
+  const size_t slash = m_file.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  const std::string folder = m_file.substr(0, slash);
+  if (!makeCacheFolders(folder)) return false;
+  std::string temp = folder + "/.start-glyphs.XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  std::ostringstream out;
+  out << kHeader << '\n';
+  for (const Font& f : m_drawn) {
+    out << "F " << pkkernel::HexText(std::string(reinterpret_cast<const char*>(&f.logfont), sizeof f.logfont)) << ' '
+        << f.glyphs.size();
+    for (uint32_t code : f.glyphs) out << ' ' << code;
+    out << '\n';
+  }
+  const std::string text = out.str();
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), m_file.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace pk::text
+
+void pkPrepareStartupText() {
+  static bool once = [] {
+    // A program that ends before its start is over stops the helper first.
+    std::atexit([] { pk::text::StartupGlyphs::Program().Stop(); });
+    return true;
+  }();
+  (void)once;
+  pk::text::StartupGlyphs::Program().Begin(pk::text::StartupGlyphs::DefaultFile());
+}
+
+void pkStartupTextDone() { pk::text::StartupGlyphs::Program().End(); }
