@@ -6,6 +6,9 @@
 #                            string tables and whatever kinds scripts/rescomp.py knows.
 # pk_test(NAME LABEL lbl [LIBS ...] DIRS dir...) - one GoogleTest executable from the
 #                            test folders, registered with CTest under the label.
+# pk_library_soname(VAR FILE) - the SONAME of the shared library FILE: the name a library
+#                            loaded on first use (dlopen) is given, as this system's
+#                            package names it (libjpeg.so.62 here, libjpeg.so.8 elsewhere).
 
 function(pk_sources var)
   set(all)
@@ -64,4 +67,20 @@ function(pk_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}"
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endfunction()
+
+function(pk_library_soname var file)
+  set(objdump "${CMAKE_OBJDUMP}")
+  if(NOT objdump)
+    find_program(PK_OBJDUMP NAMES objdump llvm-objdump REQUIRED)
+    set(objdump "${PK_OBJDUMP}")
+  endif()
+  execute_process(COMMAND ${objdump} -p ${file}
+                  OUTPUT_VARIABLE dump ERROR_VARIABLE error RESULT_VARIABLE failed)
+  # The dynamic section's entry as GNU and LLVM objdump print it: "  SONAME  libjpeg.so.62".
+  if(failed OR NOT dump MATCHES "\n[ \t]*SONAME[ \t]+([^ \t\r\n]+)")
+    message(FATAL_ERROR "No SONAME in ${file} (${objdump}: ${error}): a library loaded when first "
+                        "used is opened by that name, so it must be a shared library")
+  endif()
+  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()

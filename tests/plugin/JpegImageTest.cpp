@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "PkImage.h"
+#include "PkLibraryLoading.h"
+#include "PkScratchFolder.h"
+#include "PkThrownCode.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxHandle.h"
@@ -263,6 +266,79 @@ TEST_F(JpegTest, DamagedJpegDataGivesDecodeError) {
   const std::string empty = Path("empty.jpg");
   std::ofstream(empty).close();
   EXPECT_THROW(ReadJpegFileToOffscreen(KxFilePath(empty.c_str()), -1), KxException);
+}
+
+// ---- The JPEG library, loaded on first use ----
+// Each scenario runs in a fresh copy of this test program, as a start of the
+// program would (the copy runs the test's body again up to its statement).
+
+PKJpegProperties GreyBgrBlock(std::vector<uint8_t>& bgr, std::vector<uint8_t>& out) {
+  PKJpegProperties props;
+  EXPECT_EQ(pkJpegInit(&props), PKJPEG_OK);
+  bgr.assign(16 * 16 * 3, 0x80);
+  out.assign(16 * 1024, 0);
+  props.dibBytes = bgr.data();
+  props.dibWidth = props.dibHeight = 16;
+  props.jpegBytes = out.data();
+  props.jpegSize = static_cast<uint32_t>(out.size());
+  return props;
+}
+
+void FirstImageLoadsTheLibrary() {
+  EXPECT_EQ(pktest::LoadedLibrary("libjpeg.so"), "") << "mapped by the start";
+  std::vector<uint8_t> bgr, out;
+  PKJpegProperties props = GreyBgrBlock(bgr, out);
+  EXPECT_EQ(pktest::LoadedLibrary("libjpeg.so"), "") << "mapped for the codec's block";
+  EXPECT_EQ(pkJpegWrite(&props, PKJPEG_WRITE_IMAGE), PKJPEG_OK);
+  EXPECT_GT(props.jpegSizeOut, 0u);
+  EXPECT_NE(pktest::LoadedLibrary("libjpeg.so"), "");
+  pkJpegFree(&props);
+}
+
+TEST(JpegLibrary, LoadedByTheFirstImageNotByTheStartOrTheCodecsBlock) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FirstImageLoadsTheLibrary();
+        exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+void ImagesFailWithoutTheLibrary() {
+  std::vector<uint8_t> bgr, out;
+  PKJpegProperties props = GreyBgrBlock(bgr, out);
+  EXPECT_EQ(pkJpegWrite(&props, PKJPEG_WRITE_IMAGE), PKJPEG_ERR_ENCODE);
+  EXPECT_EQ(pktest::LoadedLibrary("libjpeg.so").rfind(pktest::StandInFolder() + "/", 0), 0u)
+      << "the stand-in was not the library found: " << pktest::LoadedLibrary("libjpeg.so");
+  const std::vector<uint8_t> start = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00};
+  props.jpegBytes = const_cast<uint8_t*>(start.data());
+  props.jpegSize = static_cast<uint32_t>(start.size());
+  EXPECT_EQ(pkJpegRead(&props, PKJPEG_READ_PARAMS), PKJPEG_ERR_BAD_DATA);
+  EXPECT_EQ(pkJpegFree(&props), PKJPEG_OK);
+
+  KxHandle data = HandleOf(start);
+  EXPECT_EQ(pktest::CodeOf([&] { ImagePtr none(DecodeJpegBuffer(data, -1)); }), kErrJpegDecode);
+  pktest::ScratchFolder folder("jpeglib");
+  const std::string file = folder.File("none.jpg");
+  ImagePtr image = QuadrantImage(8, 8);
+  EXPECT_EQ(pktest::CodeOf([&] { WriteOffscreenAsJpegFile(KxFilePath(file.c_str()), 0, image.get(), 90); }),
+            kErrJpegEncode);
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{});
+}
+
+// A library found without its functions (or none found): reads and writes
+// fail with the codec's own errors, the helpers throw theirs and leave no
+// file, and stderr says why.
+TEST(JpegLibrary, WithoutItsFunctionsImagesFailWithTheCodecsErrors) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  pktest::ScopedEnv standIns("LD_LIBRARY_PATH", pktest::StandInsFirst());
+  EXPECT_EXIT(
+      {
+        ImagesFailWithoutTheLibrary();
+        exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "JPEG: libjpeg[^ ]* lacks jpeg_std_error; images cannot be read or written");
 }
 
 // ---- Packed DIBs ----

@@ -1,5 +1,12 @@
 // The codec entry points over libjpeg-turbo.
 //
+// The library is loaded when an image is first read or written, not by every
+// start of the program; it is opened by the soname of the library the build
+// found (PK_JPEG_SONAME) and called through the pointers resolved then. When it
+// cannot be loaded, reading answers PKJPEG_ERR_BAD_DATA and writing
+// PKJPEG_ERR_ENCODE, as for any failure of the library, and the reason is said
+// once on stderr.
+//
 // libjpeg reports fatal errors through error_exit, which must not return; it
 // jumps back (longjmp) to the entry point that started the work. The functions
 // that call setjmp hold only trivially destructible locals, and every object
@@ -7,6 +14,8 @@
 // skips no destructor. Corrupt-data warnings are treated as errors: a
 // truncated or damaged file is refused rather than filled with grey.
 #include "pkjpeg/pkJpeg.h"
+
+#include <dlfcn.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -18,6 +27,46 @@
 #include <jerror.h>
 
 namespace {
+
+// Every libjpeg function the codec calls, each once (jpeg_create_decompress and
+// jpeg_create_compress are macros over jpeg_CreateDecompress and jpeg_CreateCompress).
+#define PKJPEG_FUNCTIONS(X)                                                                                     \
+  X(jpeg_std_error) X(jpeg_CreateDecompress) X(jpeg_mem_src) X(jpeg_read_header) X(jpeg_start_decompress)      \
+  X(jpeg_read_scanlines) X(jpeg_finish_decompress) X(jpeg_destroy_decompress) X(jpeg_CreateCompress)           \
+  X(jpeg_set_defaults) X(jpeg_set_colorspace) X(jpeg_set_quality) X(jpeg_start_compress) X(jpeg_write_scanlines) \
+  X(jpeg_finish_compress) X(jpeg_destroy_compress)
+
+// Pointers named like the functions they reach: lib.jpeg_read_header() calls jpeg_read_header.
+struct JpegLibrary {
+#define PKJPEG_POINTER(name) decltype(&::name) name = nullptr;
+  PKJPEG_FUNCTIONS(PKJPEG_POINTER)
+#undef PKJPEG_POINTER
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  if (!out) fprintf(stderr, "JPEG: %s lacks %s; images cannot be read or written\n", PK_JPEG_SONAME, name);
+  return out != nullptr;
+}
+
+// Loaded on the first call and kept for the process; null when the library or
+// one of its functions is missing.
+const JpegLibrary* Library() {
+  static const JpegLibrary* const loaded = []() -> const JpegLibrary* {
+    void* library = dlopen(PK_JPEG_SONAME, RTLD_NOW | RTLD_LOCAL);  // never closed
+    if (!library) {
+      fprintf(stderr, "JPEG: %s; images cannot be read or written\n", dlerror());
+      return nullptr;
+    }
+    static JpegLibrary lib;
+#define PKJPEG_RESOLVE(name) &&Resolve(library, #name, lib.name)
+    const bool complete = true PKJPEG_FUNCTIONS(PKJPEG_RESOLVE);
+#undef PKJPEG_RESOLVE
+    return complete ? &lib : nullptr;
+  }();
+  return loaded;
+}
 
 // The codec's own state: marks a block as initialised.
 struct CodecState {
@@ -46,8 +95,8 @@ void OnEmitMessage(j_common_ptr cinfo, int level) {
 
 void OnOutputMessage(j_common_ptr) {}
 
-void InitErrors(ErrorManager& err, int32_t code) {
-  jpeg_std_error(&err.base);
+void InitErrors(const JpegLibrary& lib, ErrorManager& err, int32_t code) {
+  lib.jpeg_std_error(&err.base);
   err.base.error_exit = OnErrorExit;
   err.base.emit_message = OnEmitMessage;
   err.base.output_message = OnOutputMessage;
@@ -108,14 +157,14 @@ int32_t ColorOfComponents(int components) {
 }
 
 // Runs the read with its jump target; job is zeroed and owned by the caller.
-int32_t RunRead(PKJpegProperties* props, int32_t operation, ReadJob* job) {
-  InitErrors(job->err, PKJPEG_ERR_BAD_DATA);
+int32_t RunRead(const JpegLibrary& lib, PKJpegProperties* props, int32_t operation, ReadJob* job) {
+  InitErrors(lib, job->err, PKJPEG_ERR_BAD_DATA);
   job->cinfo.err = &job->err.base;
   if (setjmp(job->err.jump)) return job->err.code;
-  jpeg_create_decompress(&job->cinfo);
+  lib.jpeg_CreateDecompress(&job->cinfo, JPEG_LIB_VERSION, sizeof(job->cinfo));
   job->created = true;
-  jpeg_mem_src(&job->cinfo, props->jpegBytes, props->jpegSize);
-  jpeg_read_header(&job->cinfo, TRUE);
+  lib.jpeg_mem_src(&job->cinfo, props->jpegBytes, props->jpegSize);
+  lib.jpeg_read_header(&job->cinfo, TRUE);
   int components = job->cinfo.num_components;
   if (ColorOfComponents(components) == 0) return PKJPEG_ERR_UNSUPPORTED;
   props->jpegWidth = static_cast<int32_t>(job->cinfo.image_width);
@@ -137,22 +186,22 @@ int32_t RunRead(PKJpegProperties* props, int32_t operation, ReadJob* job) {
   } else {
     job->cinfo.out_color_space = rgba ? JCS_EXT_RGBA : JCS_EXT_BGR;
   }
-  jpeg_start_decompress(&job->cinfo);
+  lib.jpeg_start_decompress(&job->cinfo);
   if (static_cast<int>(job->cinfo.output_components) != props->dibChannels) return PKJPEG_ERR_UNSUPPORTED;
   const int32_t stride = DibRowBytes(props);
   while (job->cinfo.output_scanline < job->cinfo.output_height) {
     JSAMPROW row = props->dibBytes + static_cast<size_t>(job->cinfo.output_scanline) * stride;
-    jpeg_read_scanlines(&job->cinfo, &row, 1);
+    lib.jpeg_read_scanlines(&job->cinfo, &row, 1);
     if (components == 4) {
       for (int32_t x = 0; x < props->dibWidth * 4; ++x) row[x] = static_cast<uint8_t>(255 - row[x]);
     }
   }
-  jpeg_finish_decompress(&job->cinfo);
+  lib.jpeg_finish_decompress(&job->cinfo);
   return PKJPEG_OK;
 }
 
-int32_t RunWrite(PKJpegProperties* props, WriteJob* job) {
-  InitErrors(job->err, PKJPEG_ERR_ENCODE);
+int32_t RunWrite(const JpegLibrary& lib, PKJpegProperties* props, WriteJob* job) {
+  InitErrors(lib, job->err, PKJPEG_ERR_ENCODE);
   job->cinfo.err = &job->err.base;
   if (setjmp(job->err.jump)) return job->err.code;
   const bool rgba = props->dibChannels == 4 && props->dibColor == PKJPEG_COLOR_RGBA;
@@ -165,7 +214,7 @@ int32_t RunWrite(PKJpegProperties* props, WriteJob* job) {
   const bool withAlpha = props->jpegColor == PKJPEG_COLOR_YCBCRA;
   if (withAlpha && !rgba) return PKJPEG_ERR_UNSUPPORTED;
 
-  jpeg_create_compress(&job->cinfo);
+  lib.jpeg_CreateCompress(&job->cinfo, JPEG_LIB_VERSION, sizeof(job->cinfo));
   job->created = true;
   job->dest.base.init_destination = DestInit;
   job->dest.base.empty_output_buffer = DestEmpty;
@@ -182,11 +231,11 @@ int32_t RunWrite(PKJpegProperties* props, WriteJob* job) {
     job->cinfo.in_color_space = rgba ? JCS_EXT_RGBA : JCS_EXT_BGR;
     job->cinfo.input_components = props->dibChannels;
   }
-  jpeg_set_defaults(&job->cinfo);
+  lib.jpeg_set_defaults(&job->cinfo);
   switch (props->jpegColor) {
-    case PKJPEG_COLOR_GRAY: jpeg_set_colorspace(&job->cinfo, JCS_GRAYSCALE); break;
-    case PKJPEG_COLOR_YCBCR: jpeg_set_colorspace(&job->cinfo, JCS_YCbCr); break;
-    case PKJPEG_COLOR_YCBCRA: jpeg_set_colorspace(&job->cinfo, JCS_YCCK); break;
+    case PKJPEG_COLOR_GRAY: lib.jpeg_set_colorspace(&job->cinfo, JCS_GRAYSCALE); break;
+    case PKJPEG_COLOR_YCBCR: lib.jpeg_set_colorspace(&job->cinfo, JCS_YCbCr); break;
+    case PKJPEG_COLOR_YCBCRA: lib.jpeg_set_colorspace(&job->cinfo, JCS_YCCK); break;
     default: return PKJPEG_ERR_UNSUPPORTED;
   }
   const int factor = props->jpegSampling == PKJPEG_SAMPLING_411 ? 2 : 1;
@@ -196,8 +245,8 @@ int32_t RunWrite(PKJpegProperties* props, WriteJob* job) {
     job->cinfo.comp_info[c].h_samp_factor = full ? factor : 1;
     job->cinfo.comp_info[c].v_samp_factor = full ? factor : 1;
   }
-  jpeg_set_quality(&job->cinfo, props->quality, TRUE);
-  jpeg_start_compress(&job->cinfo, TRUE);
+  lib.jpeg_set_quality(&job->cinfo, props->quality, TRUE);
+  lib.jpeg_start_compress(&job->cinfo, TRUE);
   const int32_t stride = DibRowBytes(props);
   while (job->cinfo.next_scanline < job->cinfo.image_height) {
     JSAMPROW row = props->dibBytes + static_cast<size_t>(job->cinfo.next_scanline) * stride;
@@ -205,9 +254,9 @@ int32_t RunWrite(PKJpegProperties* props, WriteJob* job) {
       for (int32_t x = 0; x < props->dibWidth * 4; ++x) job->row[x] = static_cast<uint8_t>(255 - row[x]);
       row = job->row;
     }
-    jpeg_write_scanlines(&job->cinfo, &row, 1);
+    lib.jpeg_write_scanlines(&job->cinfo, &row, 1);
   }
-  jpeg_finish_compress(&job->cinfo);
+  lib.jpeg_finish_compress(&job->cinfo);
   props->jpegSizeOut = static_cast<uint32_t>(props->jpegSize - job->dest.base.free_in_buffer);
   return PKJPEG_OK;
 }
@@ -232,10 +281,12 @@ int32_t pkJpegRead(PKJpegProperties* props, int32_t operation) {
   if (!Initialised(props)) return PKJPEG_ERR_NOT_INITIALISED;
   if (operation != PKJPEG_READ_PARAMS && operation != PKJPEG_READ_IMAGE) return PKJPEG_ERR_INVALID_ARGUMENT;
   if (!props->jpegBytes || props->jpegSize == 0) return PKJPEG_ERR_INVALID_ARGUMENT;
+  const JpegLibrary* lib = Library();
+  if (!lib) return PKJPEG_ERR_BAD_DATA;
   ReadJob* job = new (std::nothrow) ReadJob;
   if (!job) return PKJPEG_ERR_OUT_OF_MEMORY;
-  const int32_t result = RunRead(props, operation, job);
-  if (job->created) jpeg_destroy_decompress(&job->cinfo);
+  const int32_t result = RunRead(*lib, props, operation, job);
+  if (job->created) lib->jpeg_destroy_decompress(&job->cinfo);
   delete job;
   return result;
 }
@@ -243,6 +294,8 @@ int32_t pkJpegRead(PKJpegProperties* props, int32_t operation) {
 int32_t pkJpegWrite(PKJpegProperties* props, int32_t operation) {
   if (!Initialised(props)) return PKJPEG_ERR_NOT_INITIALISED;
   if (operation != PKJPEG_WRITE_IMAGE) return PKJPEG_ERR_INVALID_ARGUMENT;
+  const JpegLibrary* lib = Library();
+  if (!lib) return PKJPEG_ERR_ENCODE;
   WriteJob* job = new (std::nothrow) WriteJob;
   if (!job) return PKJPEG_ERR_OUT_OF_MEMORY;
   if (props->dibColor == PKJPEG_COLOR_RGBA && props->dibWidth > 0 && props->dibWidth <= JPEG_MAX_DIMENSION) {
@@ -252,8 +305,8 @@ int32_t pkJpegWrite(PKJpegProperties* props, int32_t operation) {
       return PKJPEG_ERR_OUT_OF_MEMORY;
     }
   }
-  const int32_t result = RunWrite(props, job);
-  if (job->created) jpeg_destroy_compress(&job->cinfo);
+  const int32_t result = RunWrite(*lib, props, job);
+  if (job->created) lib->jpeg_destroy_compress(&job->cinfo);
   std::free(job->row);
   delete job;
   return result;

@@ -68,6 +68,11 @@ struct PKJpegProperties {
   void* codec = nullptr;  // the codec's own state, made by pkJpegInit
 };
 
+// The JPEG library is loaded by the first read or write (the block's state
+// needs none of it). When it cannot be loaded, reads answer
+// PKJPEG_ERR_BAD_DATA and writes PKJPEG_ERR_ENCODE, and the reason is said
+// once on stderr.
+
 // Resets the block to its defaults and makes the codec's state.
 int32_t pkJpegInit(PKJpegProperties* props);
 // Frees the codec's state; the caller's buffers are left alone.

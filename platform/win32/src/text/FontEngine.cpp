@@ -8,6 +8,7 @@
 // from zero.
 #include "FontEngine.h"
 #include "FontMatchCache.h"
+#include "Fontconfig.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -114,17 +114,18 @@ bool& fontconfigStarted() {
   return started;
 }
 
-// Starts fontconfig on first use, with the private fonts lent so far. Called
-// with fcLock held.
+// Loads and starts fontconfig on first use, with the private fonts lent so
+// far; true means fontconfig() has the library. Called with fcLock held.
 bool fontconfigReady() {
   static bool ready = [] {
-    bool ok = FcInit();
+    const Fontconfig* fc = fontconfig();
+    bool ok = fc && fc->FcInit();
     fontconfigStarted() = true;
     return ok;
   }();
   if (!ready) return false;
   for (const std::string& path : pendingFontFiles())
-    FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
+    fontconfig()->FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
   pendingFontFiles().clear();
   return true;
 }
@@ -137,12 +138,13 @@ FontMatchCache& matchCache() {
 // What fontconfig's answers come from: its configuration files and their
 // folders (where a new file would be read too), the font folders it was given
 // and the folders it found fonts in.
-std::vector<std::string> fontconfigSources() {
+std::vector<std::string> fontconfigSources(const Fontconfig& fc) {
   std::vector<std::string> out;
-  for (FcStrList* list : {FcConfigGetConfigFiles(nullptr), FcConfigGetConfigDirs(nullptr), FcConfigGetFontDirs(nullptr)}) {
+  for (FcStrList* list :
+       {fc.FcConfigGetConfigFiles(nullptr), fc.FcConfigGetConfigDirs(nullptr), fc.FcConfigGetFontDirs(nullptr)}) {
     if (!list) continue;
-    while (FcChar8* path = FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(path));
-    FcStrListDone(list);
+    while (FcChar8* path = fc.FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(path));
+    fc.FcStrListDone(list);
   }
   for (size_t i = 0, n = out.size(); i < n; ++i)
     if (size_t slash = out[i].rfind('/'); slash != std::string::npos && slash > 0) out.push_back(out[i].substr(0, slash));
@@ -158,46 +160,47 @@ bool fcMatch(const std::string& family, bool cjk, int weight, bool italic, FontF
   for (const std::string& lent : lentFontFiles()) key += '\x1f' + lent;
   if (matchCache().Find(key, out)) return true;
   if (!fontconfigReady()) return false;
-  FcPattern* pat = FcPatternCreate();
-  if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  const Fontconfig& fc = *fontconfig();
+  FcPattern* pat = fc.FcPatternCreate();
+  if (!family.empty()) fc.FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (cjk) {
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Zen Hei"));
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcPatternAddLangSet(pat, FC_LANG, langs);
-    FcLangSetDestroy(langs);
+    fc.FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Zen Hei"));
+    FcLangSet* langs = fc.FcLangSetCreate();
+    fc.FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("zh-cn"));
+    fc.FcPatternAddLangSet(pat, FC_LANG, langs);
+    fc.FcLangSetDestroy(langs);
   }
-  FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
-  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
+  fc.FcPatternAddInteger(pat, FC_WEIGHT, fc.FcWeightFromOpenType(weight > 0 ? weight : 400));
+  fc.FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  fc.FcDefaultSubstitute(pat);
   FcResult result;
-  FcPattern* found = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
+  FcPattern* found = fc.FcFontMatch(nullptr, pat, &result);
+  fc.FcPatternDestroy(pat);
   if (!found) return false;
   FcChar8* file = nullptr;
   FcChar8* fam = nullptr;
   int index = 0, w = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-  bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
+  bool ok = fc.FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
   if (ok) {
-    FcPatternGetInteger(found, FC_INDEX, 0, &index);
-    FcPatternGetInteger(found, FC_WEIGHT, 0, &w);
-    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-    if (FcPatternGetString(found, FC_FAMILY, 0, &fam) != FcResultMatch) fam = nullptr;
+    fc.FcPatternGetInteger(found, FC_INDEX, 0, &index);
+    fc.FcPatternGetInteger(found, FC_WEIGHT, 0, &w);
+    fc.FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+    if (fc.FcPatternGetString(found, FC_FAMILY, 0, &fam) != FcResultMatch) fam = nullptr;
     out.path = reinterpret_cast<const char*>(file);
     out.index = index;
     out.family = fam ? reinterpret_cast<const char*>(fam) : "";
-    out.weight = FcWeightToOpenType(w);
+    out.weight = fc.FcWeightToOpenType(w);
     out.italic = slant != FC_SLANT_ROMAN;
     FcBool embolden = FcFalse;
-    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+    fc.FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
     out.embolden = embolden;
     FcMatrix* matrix = nullptr;
-    out.slanted = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
+    out.slanted = fc.FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
   }
-  FcPatternDestroy(found);
-  if (ok) matchCache().Store(key, out, fontconfigSources());
+  fc.FcPatternDestroy(found);
+  if (ok) matchCache().Store(key, out, fontconfigSources(fc));
   return ok;
 }
 
@@ -563,7 +566,8 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
 }  // namespace pk::text
 
 // A private font is counted with FreeType and lent to fontconfig once it runs
-// (at once when it already does), so lending one does not start fontconfig.
+// (at once when it already does), so lending one neither loads nor starts
+// fontconfig.
 int AddFontResourceExA(LPCSTR file, DWORD, void*) {
   if (!file || !*file) return 0;
   const std::string path = pkAnsiToUtf8(file);
@@ -574,7 +578,8 @@ int AddFontResourceExA(LPCSTR file, DWORD, void*) {
   FT_Done_Face(probe);
   if (count <= 0) return 0;
   if (pk::text::fontconfigStarted()) {
-    if (!pk::text::fontconfigReady() || !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
+    if (!pk::text::fontconfigReady() ||
+        !pk::text::fontconfig()->FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
       return 0;
   } else {
     pk::text::pendingFontFiles().push_back(path);
@@ -593,10 +598,11 @@ BOOL RemoveFontResourceExA(LPCSTR file, DWORD, void*) {
   lent.erase(it);
   std::vector<std::string>& pending = pk::text::pendingFontFiles();
   if (auto p = std::find(pending.begin(), pending.end(), path); p != pending.end()) pending.erase(p);
-  if (pk::text::fontconfigStarted()) {
-    FcConfigAppFontClear(nullptr);
+  if (pk::text::fontconfigStarted() && pk::text::fontconfigReady()) {
+    const pk::text::Fontconfig& fc = *pk::text::fontconfig();
+    fc.FcConfigAppFontClear(nullptr);
     for (const std::string& other : lent)
-      FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(other.c_str()));
+      fc.FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(other.c_str()));
   }
   return TRUE;
 }

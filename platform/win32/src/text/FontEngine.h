@@ -36,10 +36,12 @@ struct FontFileMatch {
 };
 
 // The font file fontconfig picks for a face name (UTF-8, without "@"); the
-// program's CJK face names select the installed CJK font.
+// program's CJK face names select the installed CJK font. False when no match
+// was kept and fontconfig cannot answer (not loadable, not started, no face).
 bool matchFontFile(const std::string& faceUtf8, int weight, bool italic, FontFileMatch& out);
-// Starts fontconfig with the private fonts lent so far (matches kept from an
-// earlier run do not need it); false when it cannot start.
+// Loads and starts fontconfig with the private fonts lent so far (matches kept
+// from an earlier run do not need it); false when it cannot be loaded or
+// started. After true, fontconfig() (Fontconfig.h) holds its functions.
 bool startFontconfig();
 // True for the face names that stand for the CJK font ("宋体", "SimSun", ...).
 bool isCjkAlias(const std::string& faceUtf8);
