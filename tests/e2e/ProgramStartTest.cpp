@@ -18,7 +18,8 @@ TEST(ProgramStart, MapsNoneOfTheLibrariesLoadedOnFirstUse) {
   while (fgets(line, sizeof line, pipe)) listed += line;
   EXPECT_EQ(pclose(pipe), 0);
   ASSERT_NE(listed.find("libpkWin32.so"), std::string::npos) << listed;
-  for (const char* library : {"libfontconfig.so", "libexpat.so", "libjpeg.so", "libharfbuzz.so"})
+  for (const char* library : {"libfontconfig.so", "libexpat.so", "libjpeg.so", "libharfbuzz.so", "libXcursor.so",
+                              "libxkbcommon.so"})
     EXPECT_EQ(listed.find(library), std::string::npos) << library << " is mapped by every start:\n" << listed;
 }
 
