@@ -1,11 +1,11 @@
 #include "StartupGlyphs.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "../kernel/HexText.h"
 #include "FontEngine.h"
@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kHeader = "pkmax-start-glyphs 1";
 constexpr uint32_t kMaxCode = (0x10FFFFu << 1) | 1u;
+// A record of the most fonts and glyphs is far smaller.
+constexpr size_t kMaxFileSize = 4u << 20;
 
 // The recorder of the start under way, if any.
 std::atomic<StartupGlyphs*> g_recorder{nullptr};
@@ -121,26 +123,56 @@ bool StartupGlyphs::End() {
 bool StartupGlyphs::Read(const std::string& file, std::vector<Font>& out) {
   out.clear();
   if (file.empty()) return false;
-  std::ifstream in(file);
-  std::string line;
-  if (!in || !std::getline(in, line) || line != kHeader) return false;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string tag, hex, bytes;
-    size_t count = 0;
-    if (!(fields >> tag >> hex >> count) || tag != "F" || !pkkernel::FromHexText(hex, bytes) ||
-        bytes.size() != sizeof(LOGFONTA) || count > kMaxGlyphs || out.size() >= kMaxFonts)
+  // Read and parsed by hand: the first use of the stream library costs a start
+  // more than the whole record.
+  std::string text;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[16384];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0 && text.size() < kMaxFileSize;) text.append(buf, (size_t)n);
+  close(fd);
+  size_t at = 0;
+  auto nextLine = [&](std::string_view& line) {
+    if (at >= text.size()) return false;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    line = std::string_view(text).substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  // The next space-separated field of the line, or empty.
+  auto field = [](std::string_view& line) {
+    const size_t end = line.find(' ');
+    std::string_view f = line.substr(0, end);
+    line = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
+    return f;
+  };
+  auto number = [](std::string_view f, uint64_t limit, uint64_t& value) {
+    if (f.empty() || f.size() > 10) return false;
+    value = 0;
+    for (char c : f) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + uint64_t(c - '0');
+    }
+    return value <= limit;
+  };
+  std::string_view line;
+  if (!nextLine(line) || line != kHeader) return false;
+  while (nextLine(line)) {
+    std::string bytes;
+    uint64_t count = 0;
+    if (field(line) != "F" || !pkkernel::FromHexText(std::string(field(line)), bytes) ||
+        bytes.size() != sizeof(LOGFONTA) || !number(field(line), kMaxGlyphs, count) || out.size() >= kMaxFonts)
       return false;
     Font f;
     std::memcpy(&f.logfont, bytes.data(), sizeof f.logfont);
     f.logfont = normalised(f.logfont);
-    for (size_t i = 0; i < count; ++i) {
-      uint32_t code = 0;
-      if (!(fields >> code) || code > kMaxCode) return false;
-      f.glyphs.push_back(code);
+    for (uint64_t i = 0; i < count; ++i) {
+      uint64_t code = 0;
+      if (!number(field(line), kMaxCode, code)) return false;
+      f.glyphs.push_back(uint32_t(code));
     }
-    std::string extra;
-    if (fields >> extra) return false;
+    if (!line.empty()) return false;
     out.push_back(std::move(f));
   }
   return true;
@@ -154,15 +186,13 @@ bool StartupGlyphs::Write() const {
   std::string temp = folder + "/.start-glyphs.XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  std::ostringstream out;
-  out << kHeader << '\n';
+  std::string text = std::string(kHeader) + "\n";
   for (const Font& f : m_drawn) {
-    out << "F " << pkkernel::HexText(std::string(reinterpret_cast<const char*>(&f.logfont), sizeof f.logfont)) << ' '
-        << f.glyphs.size();
-    for (uint32_t code : f.glyphs) out << ' ' << code;
-    out << '\n';
+    text += "F " + pkkernel::HexText(std::string(reinterpret_cast<const char*>(&f.logfont), sizeof f.logfont)) + " " +
+            std::to_string(f.glyphs.size());
+    for (uint32_t code : f.glyphs) text += " " + std::to_string(code);
+    text += "\n";
   }
-  const std::string text = out.str();
   bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), m_file.c_str()) == 0;
