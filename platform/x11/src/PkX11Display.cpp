@@ -156,6 +156,12 @@ struct PkX11Display::Impl {
   std::mutex cursorLock;
   HCURSOR cursorWanted = nullptr;
   bool cursorSet = false, cursorPending = false;
+  // Titles beyond ASCII whose legacy name (WM_NAME, as compound text) the
+  // event thread sets: Xlib's text conversion loads the locale's converters
+  // when first used, about a millisecond the program need not wait for. Held
+  // while a title is set, so a window is never destroyed in between.
+  std::mutex titleLock;
+  std::map<Window, std::string> titlesPending;
   // An unmapped window of our own: clipboard owner and requestor of transfers.
   Window helper = 0;
   std::unique_ptr<PkX11Clipboard> clipboard;
@@ -402,12 +408,39 @@ struct PkX11Display::Impl {
     std::string utf8 = pkAnsiToUtf8(ansi ? ansi : "");
     XChangeProperty(dpy, xw, netWmName, utf8String, 8, PropModeReplace, (const unsigned char*)utf8.data(),
                     (int)utf8.size());
-    XTextProperty tp;
-    char* list[] = {(char*)utf8.c_str()};
-    if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &tp) == Success) {
-      XSetWMName(dpy, xw, &tp);
-      XFree(tp.value);
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (unsigned char)c < 0x80; });
+    std::lock_guard<std::mutex> g(titleLock);
+    if (ascii) {
+      // A plain string, as Xlib's conversion makes it; it replaces a title still waiting.
+      titlesPending.erase(xw);
+      XChangeProperty(dpy, xw, XA_WM_NAME, XA_STRING, 8, PropModeReplace, (const unsigned char*)utf8.data(),
+                      (int)utf8.size());
+      return;
     }
+    titlesPending[xw] = std::move(utf8);
+    if (wake[1] >= 0) (void)!write(wake[1], "t", 1);
+  }
+
+  // Sets the legacy names of the titles waiting (event thread).
+  void applyTitles() {
+    std::lock_guard<std::mutex> g(titleLock);
+    if (titlesPending.empty()) return;
+    for (auto& [xw, utf8] : titlesPending) {
+      XTextProperty tp;
+      char* list[] = {utf8.data()};
+      if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &tp) == Success) {
+        XSetWMName(dpy, xw, &tp);
+        XFree(tp.value);
+      }
+    }
+    titlesPending.clear();
+    XFlush(dpy);
+  }
+
+  // A window about to be destroyed has no title left to set.
+  void dropTitle(Window xw) {
+    std::lock_guard<std::mutex> g(titleLock);
+    titlesPending.erase(xw);
   }
 
   Atom atom(const char* name) {
@@ -548,6 +581,7 @@ struct PkX11Display::Impl {
         handle(ev);
       }
       if (!lost) applyCursor();
+      if (!lost) applyTitles();
       // Changes the painting thread has not shown while busy.
       if (!lost && damageDueIn() == 0) {
         pkLockWindows(TRUE);
@@ -1040,6 +1074,7 @@ void PkX11Display::WindowDestroyed(HWND hwnd) {
   m->byX.erase(w.xw);
   g.unlock();
   m->freeImage(w);  // local memory; nothing is sent once the connection is lost
+  m->dropTitle(w.xw);
   if (m->lost) return;
   if (w.ic) XDestroyIC(w.ic);
   XDestroyWindow(m->dpy, w.xw);

@@ -260,6 +260,23 @@ TEST_F(X11Display, CloseButtonTitleAndWindowType) {
   ASSERT_TRUE(data);
   EXPECT_EQ(std::string((char*)data, n), "\xe4\xb8\xad\xe6\x96\x87 title");
   XFree(data);
+  // The legacy name for window managers without the UTF-8 one (set by the
+  // display's event thread when the title goes beyond ASCII).
+  auto legacyName = [&] {
+    std::string name;
+    XTextProperty tp{};
+    if (XGetWMName(dpy, xw, &tp) && tp.value) {
+      char** list = nullptr;
+      int count = 0;
+      if (Xutf8TextPropertyToTextList(dpy, &tp, &list, &count) >= Success && count > 0) name = list[0];
+      if (list) XFreeStringList(list);
+      XFree(tp.value);
+    }
+    return name;
+  };
+  std::string legacy;
+  for (int i = 0; i < 100 && (legacy = legacyName()) != "\xe4\xb8\xad\xe6\x96\x87 title"; ++i) Pump(20);
+  EXPECT_EQ(legacy, "\xe4\xb8\xad\xe6\x96\x87 title");
   SetWindowTextA(hwnd, "next");
   // The title goes out on the program's own connection: wait until the server has it.
   display->Sync();
@@ -268,6 +285,7 @@ TEST_F(X11Display, CloseButtonTitleAndWindowType) {
   ASSERT_TRUE(data);
   EXPECT_EQ(std::string((char*)data, n), "next");
   XFree(data);
+  EXPECT_EQ(legacyName(), "next");
   // A window manager's close request.
   XEvent ev{};
   ev.xclient.type = ClientMessage;
