@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -47,8 +48,31 @@ std::string pkConvert(std::string_view text, UINT fromCodePage, UINT toCodePage)
   const char* from = iconvName(fromCodePage);
   const char* to = iconvName(toCodePage);
   if (!from || !to) return std::string(text);
-  iconv_t cd = iconv_open(to, from);
-  if (cd == (iconv_t)-1) return std::string(text);
+  // ASCII is the same bytes in every code page here: most of the program's
+  // texts (names, keys, paths) need no conversion at all.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text);
+  // One converter a direction, kept open (opening one looks up iconv's
+  // modules each time); the lock keeps it to one conversion at a time.
+  struct Converter {
+    UINT from = 0, to = 0;
+    iconv_t cd = (iconv_t)-1;
+  };
+  static std::mutex lock;
+  static Converter converters[6];
+  std::lock_guard<std::mutex> hold(lock);
+  Converter* slot = nullptr;
+  for (Converter& c : converters)
+    if ((c.from == fromCodePage && c.to == toCodePage) || (!slot && c.cd == (iconv_t)-1 && !c.from)) slot = &c;
+  if (!slot) return std::string(text);
+  if (slot->cd == (iconv_t)-1) {
+    slot->cd = iconv_open(to, from);
+    if (slot->cd == (iconv_t)-1) return std::string(text);
+    slot->from = fromCodePage;
+    slot->to = toCodePage;
+  }
+  iconv_t cd = slot->cd;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state for each text
   std::string out;
   out.resize(text.size() * 4 + 16);
   char* in = const_cast<char*>(text.data());
@@ -86,7 +110,6 @@ std::string pkConvert(std::string_view text, UINT fromCodePage, UINT toCodePage)
     in += skip;
     inLeft -= skip;
   }
-  iconv_close(cd);
   out.resize(dst - out.data());
   return out;
 }
