@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,17 +123,21 @@ std::vector<std::string> StartEnvironment(const std::string& runtime, const std:
   return env;
 }
 
+// Starts the program with posix_spawn: the child shares the bench's memory
+// until it execs, so the time measured starts at the exec. (A fork first copied
+// the page tables of this large process, some milliseconds that were added to
+// both the program's and the reference's figures.)
 pid_t Spawn(const std::string& program, std::vector<std::string> env, int closeFd) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (closeFd >= 0) close(closeFd);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {(char*)program.c_str(), nullptr};
-    execve(program.c_str(), argv, envp.data());
-    _exit(127);
-  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {(char*)program.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
 
@@ -146,6 +151,7 @@ const std::string& SeededHome() {
     mkdir(folder.c_str(), 0700);
     mkdir(runtime.c_str(), 0700);
     pid_t pid = Spawn(Beside("PK_MAX"), StartEnvironment(runtime, folder, -1), -1);
+    if (pid <= 0) return std::string();
     bool noticeClosed = false, mainClosed = false;
     int status = -1;
     for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end;) {
@@ -187,6 +193,10 @@ bool TimeStart(const std::string& program, const char* title, int run, double* m
   auto start = Clock::now();
   pid_t pid = Spawn(program, StartEnvironment(runtime, SeededHome(), fds[1]), fds[0]);
   close(fds[1]);
+  if (pid <= 0) {
+    close(fds[0]);
+    return false;
+  }
   bool gotMap = false, gotIdle = false;
   auto deadline = start + std::chrono::seconds(30);
   while ((!gotMap || !gotIdle) && Clock::now() < deadline) {
