@@ -31,6 +31,21 @@ bool makeCacheFolders(const std::string& folder) {
   return true;
 }
 
+bool replaceCacheFile(const std::string& file, const std::string& text) {
+  const size_t slash = file.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == file.size()) return false;
+  const std::string folder = file.substr(0, slash);
+  if (!makeCacheFolders(folder)) return false;
+  std::string temp = folder + "/." + file.substr(slash + 1) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), file.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
 FontMatchCache::FontMatchCache(std::string file) : m_file(std::move(file)) {}
 
 std::string FontMatchCache::DefaultFile() {
@@ -152,13 +167,6 @@ void FontMatchCache::Store(const std::string& key, const FontFileMatch& match,
 
 bool FontMatchCache::Write() const {
   if (m_file.empty()) return false;
-  const size_t slash = m_file.rfind('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  const std::string folder = m_file.substr(0, slash);
-  if (!makeCacheFolders(folder)) return false;
-  std::string temp = folder + "/.font-matches.XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
   std::ostringstream out;
   out << kHeader << '\n' << "E " << HexText(Environment()) << '\n';
   for (const Stamp& s : m_stamps)
@@ -166,12 +174,7 @@ bool FontMatchCache::Write() const {
   for (const auto& [key, m] : m_matches)
     out << "M " << HexText(key) << ' ' << HexText(m.path) << ' ' << m.index << ' ' << HexText(m.family) << ' '
         << m.weight << ' ' << (m.italic ? 1 : 0) << ' ' << (m.embolden ? 1 : 0) << ' ' << (m.slanted ? 1 : 0) << '\n';
-  const std::string text = out.str();
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), m_file.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return replaceCacheFile(m_file, out.str());
 }
 
 }  // namespace pk::text

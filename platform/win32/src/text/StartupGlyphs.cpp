@@ -179,13 +179,6 @@ bool StartupGlyphs::Read(const std::string& file, std::vector<Font>& out) {
 }
 
 bool StartupGlyphs::Write() const {
-  const size_t slash = m_file.rfind('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  const std::string folder = m_file.substr(0, slash);
-  if (!makeCacheFolders(folder)) return false;
-  std::string temp = folder + "/.start-glyphs.XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
   std::string text = std::string(kHeader) + "\n";
   for (const Font& f : m_drawn) {
     text += "F " + pkkernel::HexText(std::string(reinterpret_cast<const char*>(&f.logfont), sizeof f.logfont)) + " " +
@@ -193,11 +186,7 @@ bool StartupGlyphs::Write() const {
     for (uint32_t code : f.glyphs) text += " " + std::to_string(code);
     text += "\n";
   }
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), m_file.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return replaceCacheFile(m_file, text);
 }
 
 }  // namespace pk::text
