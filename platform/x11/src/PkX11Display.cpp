@@ -870,7 +870,11 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   // each costs a round trip to the server and Xlib's own setup, and nothing
   // paints before the display is set up below.
   Display* painting = nullptr;
-  std::thread opener([&painting, name] { painting = XOpenDisplay(name); });
+  std::thread opener([&painting, name] {
+    painting = XOpenDisplay(name);
+    // Its shared-memory extension is set up now, not by the first paint.
+    if (painting) XShmQueryExtension(painting);
+  });
   Display* dpy = XOpenDisplay(name);
   if (!dpy) {
     opener.join();
@@ -891,10 +895,10 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   if (m.depth != 24 || m.visual->red_mask != 0xFF0000 || m.visual->blue_mask != 0xFF)
     fprintf(stderr, "X display: the default visual is not 24-bit BGRX; colours may be wrong\n");
   m.shm = XShmQueryExtension(dpy) && !getenv("PK_X11_NO_SHM");
-  int ev, err;
-  if (XQueryExtension(dpy, "XInputExtension", &m.xiOpcode, &ev, &err)) {
+  int opcode = -1, ev, err;
+  if (XQueryExtension(dpy, "XInputExtension", &opcode, &ev, &err)) {
     int major = 2, minor = 2;
-    if (XIQueryVersion(dpy, &major, &minor) != Success) m.xiOpcode = -1;
+    m.xiOpcode = XIQueryVersion(dpy, &major, &minor) == Success ? opcode : -1;
   }
   Bool detectable;
   XkbSetDetectableAutoRepeat(dpy, True, &detectable);
