@@ -3,9 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "KxException.h"
 #include "KxString.h"
@@ -16,26 +13,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr off_t kMaxFileSize = 16 << 20;
-
-uint32_t be16(const unsigned char* p) { return uint32_t(p[0]) << 8 | p[1]; }
-
-// Indexes the entries (u16 label length, label, u16 value size, value); false
-// when they do not fill the image exactly.
-bool indexEntries(const std::vector<unsigned char>& image, std::map<std::string, uint32_t>& sizes) {
-  size_t pos = 0;
-  while (pos < image.size()) {
-    if (image.size() - pos < 2) return false;
-    size_t labelLength = be16(&image[pos]);
-    if (labelLength == 0 || image.size() - pos - 2 < labelLength + 2) return false;
-    std::string label(reinterpret_cast<const char*>(&image[pos + 2]), labelLength);
-    size_t size = be16(&image[pos + 2 + labelLength]);
-    size_t value = pos + 4 + labelLength;
-    if (image.size() - value < size) return false;
-    sizes.emplace(label, uint32_t(size));
-    pos = value + size;
-  }
-  return true;
-}
 
 // A number text as the preference file writes one: optional blanks, then a
 // number that uses the rest of the text.
@@ -53,7 +30,6 @@ PKPreferenceReader::PKPreferenceReader() = default;
 PKPreferenceReader::~PKPreferenceReader() = default;
 
 int PKPreferenceReader::Open(const KxFilePath& path) {
-  m_sizes.clear();
   m_damaged = false;
   m_openedPath = path;
   if (!path.IsExistence()) return 0;
@@ -65,21 +41,19 @@ int PKPreferenceReader::Open(const KxFilePath& path) {
     m_damaged = true;
     return 0;
   }
-  std::ifstream in(kernel, std::ios::binary);
-  std::vector<unsigned char> image((size_t)st.st_size);
-  if (in) in.read(reinterpret_cast<char*>(image.data()), (std::streamsize)image.size());
-  image.resize(in ? image.size() : (size_t)in.gcount());  // a file cut short since: what it holds now
-  if (!in.good() && !in.eof()) {
-    m_damaged = true;  // a file that cannot be read
-    return 0;
-  }
-  if (!indexEntries(image, m_sizes)) m_damaged = true;
   try {
-    return OpenPreferenceFile(0, path);
+    if (!OpenPreferenceFile(0, path)) {
+      m_damaged = true;
+      return 0;
+    }
   } catch (const KxException&) {
     m_damaged = true;
     return 0;
   }
+  // The file is read and indexed once, here; a file that cannot be read whole
+  // or is not entries end to end is damaged.
+  if (!IsWhole()) m_damaged = true;
+  return 1;
 }
 
 bool PKPreferenceReader::Get(const char* label, int32_t& value) {

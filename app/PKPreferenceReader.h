@@ -6,8 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string>
 
 #include "KxPreferenceFile.h"
 
@@ -40,9 +38,8 @@ public:
   bool GetCount(const char* label, int32_t& value, int32_t limit);
 
 private:
-  bool Present(const char* label) const { return m_sizes.count(label) != 0; }
+  bool Present(const char* label) { return HasPreference(label); }
 
-  std::map<std::string, uint32_t> m_sizes;  // label -> stored value size
   KxFilePath m_openedPath;
   bool m_damaged = false;
 };

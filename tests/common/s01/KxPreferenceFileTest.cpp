@@ -219,12 +219,31 @@ TEST(KxPreferenceFile, TruncatedFileKeepsItsWholeEntries) {
   int v = 5;
   EXPECT_FALSE(pref.GetPreferenceFile("Cut", v));
   EXPECT_EQ(v, 5);
+  EXPECT_TRUE(pref.HasPreference("First"));
+  EXPECT_FALSE(pref.HasPreference("Cut"));
+  EXPECT_FALSE(pref.IsWhole());
   pref.ClosePreferenceFile();
 
   // Empty file: every lookup is false.
   writeFile(path, {});
   ASSERT_EQ(pref.OpenPreferenceFile(0, path), 1);
   EXPECT_FALSE(pref.GetPreferenceFile("First", s));
+  EXPECT_TRUE(pref.IsWhole());
+  pref.ClosePreferenceFile();
+
+  // Whole only when the entries end exactly at the end of the file.
+  const Bytes whole = entry("First", 2, {0, 3}) + entry("Zero", 0, {});
+  const struct {
+    Bytes bytes;
+    bool whole;
+  } cases[] = {{whole, true}, {whole + Bytes{0}, false}, {whole + Bytes{0, 0}, false}, {Bytes{0, 0, 0, 0}, false}};
+  for (const auto& c : cases) {
+    writeFile(path, c.bytes);
+    ASSERT_EQ(pref.OpenPreferenceFile(0, path), 1);
+    EXPECT_EQ(pref.IsWhole(), c.whole) << c.bytes.size() << " bytes";
+    EXPECT_EQ(pref.HasPreference("Zero"), c.whole || c.bytes.size() > whole.size());
+    pref.ClosePreferenceFile();
+  }
 }
 
 TEST(KxPreferenceFile, RefusedValuesAndStates) {

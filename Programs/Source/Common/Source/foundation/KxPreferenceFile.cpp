@@ -98,6 +98,8 @@ public:
     m_p = e.end;
     return true;
   }
+  // Whether the walk has taken every byte.
+  bool AtEnd() const { return m_p == m_end; }
 
 private:
   const uint8_t* m_p;
@@ -143,6 +145,7 @@ void KxPreferenceFile::Reset() {
   m_file.FileClose();
   m_path.Empty();
   m_loaded = 0;
+  m_whole = true;
   m_mode = 0;
 }
 
@@ -317,12 +320,16 @@ void KxPreferenceFile::LoadPref() {
     if (length == 0) return;
     int err = 0;
     QZHANDLE block = qzAlloc(length, QZ_ALLOC_COPY, &err);
-    if (!block) return;
+    if (!block) {
+      m_whole = false;
+      return;
+    }
     m_entries.Attach(block, length);
     m_file.Seek(0, 0);
     m_file.Read(qzLock(block), length);
   } catch (const KxException&) {
     m_entries.MemFree();
+    m_whole = false;
     return;
   }
   const auto* data = static_cast<const uint8_t*>(m_entries.Lock());
@@ -330,7 +337,19 @@ void KxPreferenceFile::LoadPref() {
   Entry e;
   while (walk.Next(e))
     m_index.try_emplace(std::string(e.label), uint32_t(e.value - data), e.size);
+  m_whole = walk.AtEnd();
   m_entries.Unlock();
+}
+
+bool KxPreferenceFile::HasPreference(const char* label) {
+  uint32_t size = 0;
+  return SearchLabel(label, size, nullptr, 0);
+}
+
+bool KxPreferenceFile::IsWhole() {
+  if (!IsValid() || m_mode != 0) return true;
+  LoadPref();
+  return m_whole;
 }
 
 bool KxPreferenceFile::SearchLabel(const char* label, uint32_t& size, void* value, uint32_t limit) {

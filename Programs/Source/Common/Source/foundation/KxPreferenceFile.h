@@ -80,6 +80,12 @@ public:
   // Changes the colour only when all four entries are there.
   bool GetPreferenceFile(const char* label, tagQZRGBCOLOR16& value);
 
+  // Whether the file read holds the label, with a value of any size.
+  bool HasPreference(const char* label);
+  // Whether the file read is entries end to end; false for a file cut or
+  // overwritten inside an entry or that could not be read whole.
+  bool IsWhole();
+
 private:
   // Finds the label's entry in the loaded file; on success the value is read
   // into `value` (at most `limit` bytes) and its stored size returned.
@@ -97,6 +103,7 @@ private:
   KxFilePath m_path;
   uint32_t m_type = kFileType;
   uint32_t m_loaded = 0;
+  bool m_whole = true;  // the loaded file is entries end to end
   KxArchiveMem m_entries;  // the whole file, for lookups
   // Where each label's value lies in m_entries (offset, size), the first entry
   // of a label winning; made with m_entries, so that reading a file's few
