@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "PkLibraryLoading.h"
+#include "PkScratchFolder.h"
 #include "win32/codepage.h"
 #include "win32/kernel.h"
 #include "win32/resources.h"
@@ -180,6 +182,30 @@ TEST(KernelModules, SystemModulesHaveTheExportsCallersLookUp) {
   EXPECT_EQ(GetModuleHandleA("msimg32"), img);
   EXPECT_TRUE(FreeLibrary(img));
   EXPECT_EQ(GetModuleHandleA("msimg32"), nullptr);
+}
+
+// The modules left out on purpose are not looked for on the library path:
+// a library of that name there is not the system's module.
+TEST(KernelModules, ModulesLeftOutAreNotSearchedFor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  pktest::ScratchFolder folder("leftout");
+  const std::string library = PK_BINARY_DIR "/bin/libqzwUtl.so";
+  for (const char* name : {"UXTHEME", "UXTHEME.so", "libUXTHEME.so", "libSHFOLDER.so", "libuxtheme.so"})
+    std::filesystem::copy_file(library, folder.File(name));
+  pktest::ScopedEnv path("LD_LIBRARY_PATH", folder.Path());
+  EXPECT_EXIT(
+      {
+        for (const char* name : {"UXTHEME", "uxtheme.dll", "SHFOLDER"}) {
+          EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
+          EXPECT_EQ(GetLastError(), (DWORD)ERROR_MOD_NOT_FOUND) << name;
+        }
+        // A name of its own on the same path is found there.
+        HMODULE own = LoadLibraryA("libUXTHEME.so");
+        EXPECT_NE(own, nullptr);
+        if (own) FreeLibrary(own);
+        exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Each library search path of the build's objects: an empty entry would make

@@ -89,9 +89,16 @@ HMODULE LoadLibraryA(LPCSTR name) {
   }
   std::string ansi(name);
   if (ansi.find('/') == std::string::npos) {
-    if (HMODULE m = pkkernel::systemModule(pkkernel::moduleStem(ansi), false)) {
+    const std::string stem = pkkernel::moduleStem(ansi);
+    if (HMODULE m = pkkernel::systemModule(stem, false)) {
       pkkernel::addSystemModuleRef(m);
       return m;
+    }
+    // Not searched for: each file name tried is a failed search of the
+    // library path (about half a millisecond for the theme library at start).
+    if (pkkernel::isAbsentSystemModule(stem)) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
     }
   }
   std::string utf8 = pkAnsiToUtf8(ansi);

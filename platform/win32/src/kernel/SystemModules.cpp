@@ -156,6 +156,8 @@ HMODULE systemModule(const std::string& stem, bool loadedOnly) {
   return nullptr;
 }
 
+bool isAbsentSystemModule(const std::string& stem) { return stem == "uxtheme" || stem == "shfolder"; }
+
 bool isSystemModule(HMODULE module) {
   Registry& r = registry();
   std::lock_guard<std::mutex> g(r.lock);

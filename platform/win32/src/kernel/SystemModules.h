@@ -19,6 +19,10 @@ std::string moduleStem(const std::string& name);
 // loaded (always-loaded ones, or a LoadLibraryA count above 0).
 HMODULE systemModule(const std::string& stem, bool loadedOnly);
 bool isSystemModule(HMODULE module);
+// Whether the stem names a system module this system leaves out on purpose
+// ("uxtheme", "shfolder"): its callers fall back to their own code, and no
+// file of that name on the library path is that module.
+bool isAbsentSystemModule(const std::string& stem);
 // "<system folder>/<name>.dll" of a stand-in module; empty for any other handle.
 std::string systemModulePath(HMODULE module);
 // The compiled version record of a stand-in module whose path this is, or null.
