@@ -89,7 +89,7 @@ void FontsFailWithoutTheLibrary() {
 // given back, and stderr says why.
 TEST(FontconfigLoading, WithoutItsFunctionsNoFontIsMatchedAndNothingBreaks) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  pktest::ScopedEnv standIns("LD_LIBRARY_PATH", pktest::StandInsFirst());
+  pktest::ScopedEnv standIns("LD_LIBRARY_PATH", pktest::StandInFirst(kFontconfig));
   pktest::ScopedEnv noKeptMatches("XDG_CACHE_HOME", "/dev/null/no-cache");
   EXPECT_EXIT(
       {
