@@ -1,6 +1,7 @@
 // What a start of the program maps: the libraries it loads on first use (fonts
-// matched anew, JPEG images, vertical forms of upright text) are not among
-// them, since each costs every start its loading whether it is used or not.
+// matched anew, glyphs rendered, JPEG images, PNG dumps, compressed blocks,
+// vertical forms of upright text) are not among them, since each costs every
+// start its loading whether it is used or not.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,7 +20,7 @@ TEST(ProgramStart, MapsNoneOfTheLibrariesLoadedOnFirstUse) {
   EXPECT_EQ(pclose(pipe), 0);
   ASSERT_NE(listed.find("libpkWin32.so"), std::string::npos) << listed;
   for (const char* library : {"libfontconfig.so", "libexpat.so", "libjpeg.so", "libharfbuzz.so", "libXcursor.so",
-                              "libxkbcommon.so"})
+                              "libxkbcommon.so", "libfreetype.so", "libpng16.so", "libz.so", "libbrotli"})
     EXPECT_EQ(listed.find(library), std::string::npos) << library << " is mapped by every start:\n" << listed;
 }
 

@@ -332,7 +332,7 @@ void ImagesFailWithoutTheLibrary() {
 // file, and stderr says why.
 TEST(JpegLibrary, WithoutItsFunctionsImagesFailWithTheCodecsErrors) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  pktest::ScopedEnv standIns("LD_LIBRARY_PATH", pktest::StandInsFirst());
+  pktest::ScopedEnv standIns("LD_LIBRARY_PATH", pktest::StandInFirst("libjpeg.so"));
   EXPECT_EXIT(
       {
         ImagesFailWithoutTheLibrary();

@@ -1,8 +1,8 @@
 // For tests of the libraries the program loads on first use (dlopen): which
 // shared objects this process has mapped, an environment variable set for a
 // scope (a fresh copy of the test program started in it sees it), and the
-// folder of stand-ins: libraries with those libraries' sonames but none of
-// their functions (tests/CMakeLists.txt builds them).
+// stand-ins: libraries with those libraries' sonames but none of their
+// functions, each in a folder of its own (tests/CMakeLists.txt builds them).
 #pragma once
 
 #include <link.h>
@@ -54,11 +54,13 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
-// The search path with the stand-ins first: a process started with it finds
-// each stand-in where it would have found the real library.
-inline std::string StandInsFirst() {
+// The search path with the stand-in of one library first (`stem` as in
+// LoadedLibrary: "libz.so"): a process started with it finds that stand-in
+// where it would have found the real library, and every other library as
+// before.
+inline std::string StandInFirst(const std::string& stem) {
   const char* rest = getenv("LD_LIBRARY_PATH");
-  return StandInFolder() + (rest && *rest ? std::string(":") + rest : std::string());
+  return StandInFolder() + "/" + stem + (rest && *rest ? std::string(":") + rest : std::string());
 }
 
 }  // namespace pktest

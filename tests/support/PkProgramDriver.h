@@ -13,7 +13,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "PkXvfb.h"
+#include "win32/gdi.h"
 #include "wintab/PkPenStream.h"
 
 extern char** environ;
@@ -62,32 +62,22 @@ struct PkShot {
       for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += At(x, y) != other.At(x, y);
     return n;
   }
+  // Through the platform layer's PNG dump, from a 32-bit DIB of the same pixels.
   bool SavePng(const std::string& path) const {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-      png_init_io(png, f);
-      png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                   PNG_FILTER_TYPE_DEFAULT);
-      png_write_info(png, info);
-      std::vector<uint8_t> row(size_t(width) * 3);
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          uint32_t p = At(x, y);
-          row[x * 3] = p >> 16 & 255;
-          row[x * 3 + 1] = p >> 8 & 255;
-          row[x * 3 + 2] = p & 255;
-        }
-        png_write_row(png, row.data());
-      }
-      png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return ok;
+    if (Empty()) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows top to bottom, as here
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return false;
+    std::memcpy(bits, pixels.data(), pixels.size() * sizeof(uint32_t));
+    const bool saved = pkSaveBitmapPng(bitmap, path.c_str());
+    DeleteObject(bitmap);
+    return saved;
   }
 };
 

@@ -9,6 +9,7 @@
 #include "FontEngine.h"
 #include "FontMatchCache.h"
 #include "Fontconfig.h"
+#include "FreeType.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,10 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -51,10 +48,14 @@ std::mutex& faceLifeLock() {
   return *lock;
 }
 
+// FreeType's library object, made once; null when FreeType cannot be loaded
+// or started. Every face is made from it, so code that holds a face calls
+// through freeType() without asking again.
 FT_Library library() {
   static FT_Library lib = [] {
+    const FreeType* ft = freeType();
     FT_Library l = nullptr;
-    FT_Init_FreeType(&l);
+    if (ft && ft->FT_Init_FreeType(&l) != 0) l = nullptr;
     return l;
   }();
   return lib;
@@ -269,7 +270,7 @@ struct FontInstance::Face {
   ~Face() {
     if (hb) harfBuzz().fontDestroy(hb);
     std::lock_guard<std::mutex> g(faceLifeLock());
-    if (ft) FT_Done_Face(ft);
+    if (ft) freeType()->FT_Done_Face(ft);
   }
 };
 
@@ -278,24 +279,27 @@ FontInstance::~FontInstance() = default;
 namespace {
 
 std::unique_ptr<FontInstance::Face> openFace(const FontFileMatch& m) {
+  FT_Library lib = library();
+  if (!lib) return nullptr;
+  const FreeType& ft = *freeType();
   const MappedFile* file = mapFile(m.path);
   if (!file) return nullptr;
   auto face = std::make_unique<FontInstance::Face>();
   std::unique_lock<std::mutex> making(faceLifeLock());
-  if (FT_New_Memory_Face(library(), file->data, static_cast<FT_Long>(file->size), m.index, &face->ft) != 0) {
+  if (ft.FT_New_Memory_Face(lib, file->data, static_cast<FT_Long>(file->size), m.index, &face->ft) != 0) {
     face->ft = nullptr;
     return nullptr;
   }
   making.unlock();
   if (!FT_IS_SCALABLE(face->ft)) return nullptr;
-  FT_Select_Charmap(face->ft, FT_ENCODING_UNICODE);
+  ft.FT_Select_Charmap(face->ft, FT_ENCODING_UNICODE);
   return face;
 }
 
 // Windows cell metrics of a face in font units: OS/2 winAscent/winDescent when
 // present, else the horizontal header's.
 void cellUnits(FT_Face f, double& asc, double& desc) {
-  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  auto* os2 = static_cast<TT_OS2*>(freeType()->FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
     asc = os2->usWinAscent;
     desc = os2->usWinDescent;
@@ -312,10 +316,11 @@ void cellUnits(FT_Face f, double& asc, double& desc) {
 // The font's own choice of grey edges for a size (its 'gasp' table); fonts
 // without the table are drawn with grey edges at every size.
 bool gaspAllowsGrey(FT_Face f, int ppem) {
+  const FreeType& ft = *freeType();
   FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, nullptr, &length) != 0 || length < 4) return true;
+  if (ft.FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, nullptr, &length) != 0 || length < 4) return true;
   std::vector<FT_Byte> t(length);
-  if (FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, t.data(), &length) != 0) return true;
+  if (ft.FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, t.data(), &length) != 0) return true;
   size_t ranges = (t[2] << 8) | t[3];
   for (size_t i = 0; i < ranges && 4 + i * 4 + 3 < length; ++i) {
     int maxPpem = (t[4 + i * 4] << 8) | t[5 + i * 4];
@@ -363,6 +368,7 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   if (matchFontFile("", FW_NORMAL, false, cjk) && (cjk.path != match.path || cjk.index != match.index))
     inst->fallback_ = openFace(cjk);
 
+  const FreeType& ft = *freeType();  // loaded: the primary face was opened
   FT_Face f = inst->primary_->ft;
   double ascU, descU;
   cellUnits(f, ascU, descU);
@@ -375,12 +381,12 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
     emY = std::max(1.0, static_cast<double>(roundHalfAway(cell * upem / (ascU + descU))));
   }
   emY = std::min(emY, 4096.0);
-  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  auto* os2 = static_cast<TT_OS2*>(ft.FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
   double avgU = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
   double emX = emY;
   if (lf.lfWidth > 0) emX = std::min(4096.0, std::max(1.0, lf.lfWidth * upem / avgU));
   auto setSize = [&](FT_Face face) {
-    FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(emX * 64)), static_cast<FT_F26Dot6>(std::lround(emY * 64)), 72, 72);
+    ft.FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(emX * 64)), static_cast<FT_F26Dot6>(std::lround(emY * 64)), 72, 72);
   };
   setSize(f);
   if (inst->fallback_) setSize(inst->fallback_->ft);
@@ -390,7 +396,7 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   inst->ascent = static_cast<int>(roundHalfAway(ascU * sy));
   inst->descent = static_cast<int>(roundHalfAway(descU * sy));
   inst->internalLeading = std::max(0, inst->ascent + inst->descent - inst->emHeight);
-  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+  auto* hhea = static_cast<TT_HoriHeader*>(ft.FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
   double gapU = hhea ? hhea->Line_Gap : 0;
   if (os2 && os2->version != 0xFFFF) gapU = std::max(0.0, (os2->sTypoAscender - os2->sTypoDescender + os2->sTypoLineGap) - (ascU + descU));
   inst->externalLeading = static_cast<int>(roundHalfAway(gapU * sy));
@@ -472,10 +478,11 @@ bool FontInstance::prepare(uint32_t cp, bool upright) {
 
 Glyph FontInstance::render(uint32_t cp, bool upright) {
   Glyph out;
+  const FreeType& freetype = *freeType();  // loaded: this font's faces were opened
   Face* face = primary_.get();
-  FT_UInt gid = FT_Get_Char_Index(face->ft, cp);
+  FT_UInt gid = freetype.FT_Get_Char_Index(face->ft, cp);
   if (gid == 0 && fallback_) {
-    FT_UInt g2 = FT_Get_Char_Index(fallback_->ft, cp);
+    FT_UInt g2 = freetype.FT_Get_Char_Index(fallback_->ft, cp);
     if (g2 != 0) {
       face = fallback_.get();
       gid = g2;
@@ -519,17 +526,17 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
   m.xy = static_cast<FT_Fixed>(std::lround((shear * c - s) * 65536));
   m.yx = static_cast<FT_Fixed>(std::lround(s * 65536));
   m.yy = static_cast<FT_Fixed>(std::lround((shear * s + c) * 65536));
-  FT_Set_Transform(ft, &m, nullptr);
+  freetype.FT_Set_Transform(ft, &m, nullptr);
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
-  if (FT_Load_Glyph(ft, gid, flags) != 0) return out;
+  if (freetype.FT_Load_Glyph(ft, gid, flags) != 0) return out;
   FT_GlyphSlot slot = ft->glyph;
   int boldExtra = 0;
   if (synthBold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24);
-    FT_Outline_Embolden(&slot->outline, strength);
+    FT_Pos strength = std::max<FT_Pos>(32, freetype.FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24);
+    freetype.FT_Outline_Embolden(&slot->outline, strength);
     boldExtra = static_cast<int>((strength + 32) >> 6);
   }
-  if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return out;
+  if (freetype.FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return out;
   const FT_Bitmap& bm = slot->bitmap;
   out.width = static_cast<int>(bm.width);
   out.height = static_cast<int>(bm.rows);
@@ -572,10 +579,13 @@ int AddFontResourceExA(LPCSTR file, DWORD, void*) {
   if (!file || !*file) return 0;
   const std::string path = pkAnsiToUtf8(file);
   std::lock_guard<std::mutex> g(pk::text::fcLock());
+  FT_Library library = pk::text::library();
+  if (!library) return 0;
+  const pk::text::FreeType& ft = *pk::text::freeType();
   FT_Face probe = nullptr;
-  if (FT_New_Face(pk::text::library(), path.c_str(), -1, &probe) != 0 || !probe) return 0;
+  if (ft.FT_New_Face(library, path.c_str(), -1, &probe) != 0 || !probe) return 0;
   const int count = static_cast<int>(probe->num_faces);
-  FT_Done_Face(probe);
+  ft.FT_Done_Face(probe);
   if (count <= 0) return 0;
   if (pk::text::fontconfigStarted()) {
     if (!pk::text::fontconfigReady() ||
