@@ -12,6 +12,9 @@
 
 namespace {
 
+// The pause before the last byte of a frame is asked for (see ReadFrame).
+constexpr int kLastByteDelayMs = 20;
+
 // SANE's mode names vary by device; these are the ones of the standard.
 bool isLineart(const std::string& m) { return m == SANE_VALUE_SCAN_MODE_LINEART || m == "Binary"; }
 bool isGray(const std::string& m) { return m == SANE_VALUE_SCAN_MODE_GRAY || m == "Grey"; }
@@ -269,9 +272,20 @@ SANE_Status PkSaneDevice::ReadFrame(PkScannedPage& page, const Limits& limits) {
   raw.reserve(p.lines > 0 ? cap : std::min<uint64_t>(cap, 1u << 24));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeoutMs);
   std::vector<uint8_t> chunk(1 << 16);
+  bool pausedBeforeLast = false;
   for (uint64_t reads = 0;; ++reads) {
     if (reads >= limits.maxReads || std::chrono::steady_clock::now() > deadline) return SANE_STATUS_IO_ERROR;
-    SANE_Int want = (SANE_Int)std::min<uint64_t>(chunk.size(), std::max<uint64_t>(cap - raw.size(), 1));
+    uint64_t left = std::max<uint64_t>(cap - raw.size(), 1);
+    // A frame of known size is read up to its last byte, which is asked for a
+    // moment later: backends whose reader thread is cancelled outright by the
+    // read that takes the last byte can hang when the thread is still ending
+    // (freeing its buffers) at that moment.
+    if (p.lines > 0 && left > 1) --left;
+    else if (p.lines > 0 && !pausedBeforeLast) {
+      pausedBeforeLast = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kLastByteDelayMs));
+    }
+    SANE_Int want = (SANE_Int)std::min<uint64_t>(chunk.size(), left);
     SANE_Int got = 0;
     st = Sane().read(m_handle, chunk.data(), want, &got);
     if (st == SANE_STATUS_EOF) break;
