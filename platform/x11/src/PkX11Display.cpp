@@ -29,6 +29,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <future>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -870,13 +871,18 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   // each costs a round trip to the server and Xlib's own setup, and nothing
   // paints before the display is set up below.
   Display* painting = nullptr;
-  std::thread opener([&painting, name] {
+  // The shared-memory library keeps its extension record in a global it makes
+  // on first use without a lock: the first connection asks first.
+  std::promise<void> shmAsked;
+  std::thread opener([&painting, name, asked = shmAsked.get_future()] {
     painting = XOpenDisplay(name);
     // Its shared-memory extension is set up now, not by the first paint.
+    asked.wait();
     if (painting) XShmQueryExtension(painting);
   });
   Display* dpy = XOpenDisplay(name);
   if (!dpy) {
+    shmAsked.set_value();
     opener.join();
     if (painting) XCloseDisplay(painting);
     return nullptr;
@@ -895,6 +901,7 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   if (m.depth != 24 || m.visual->red_mask != 0xFF0000 || m.visual->blue_mask != 0xFF)
     fprintf(stderr, "X display: the default visual is not 24-bit BGRX; colours may be wrong\n");
   m.shm = XShmQueryExtension(dpy) && !getenv("PK_X11_NO_SHM");
+  shmAsked.set_value();
   int opcode = -1, ev, err;
   if (XQueryExtension(dpy, "XInputExtension", &opcode, &ev, &err)) {
     int major = 2, minor = 2;
