@@ -15,8 +15,6 @@
 // truncated or damaged file is refused rather than filled with grey.
 #include "pkjpeg/pkJpeg.h"
 
-#include <dlfcn.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +23,8 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include "PkLibraryOnFirstUse.h"
 
 namespace {
 
@@ -43,24 +43,14 @@ struct JpegLibrary {
 #undef PKJPEG_POINTER
 };
 
-template <class F>
-bool Resolve(void* library, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  if (!out) fprintf(stderr, "JPEG: %s lacks %s; images cannot be read or written\n", PK_JPEG_SONAME, name);
-  return out != nullptr;
-}
-
 // Loaded on the first call and kept for the process; null when the library or
 // one of its functions is missing.
 const JpegLibrary* Library() {
   static const JpegLibrary* const loaded = []() -> const JpegLibrary* {
-    void* library = dlopen(PK_JPEG_SONAME, RTLD_NOW | RTLD_LOCAL);  // never closed
-    if (!library) {
-      fprintf(stderr, "JPEG: %s; images cannot be read or written\n", dlerror());
-      return nullptr;
-    }
+    const PkLibraryOnFirstUse library(PK_JPEG_SONAME, "JPEG", "images cannot be read or written");
+    if (!library.Opened()) return nullptr;
     static JpegLibrary lib;
-#define PKJPEG_RESOLVE(name) &&Resolve(library, #name, lib.name)
+#define PKJPEG_RESOLVE(name) &&library.Take(#name, lib.name)
     const bool complete = true PKJPEG_FUNCTIONS(PKJPEG_RESOLVE);
 #undef PKJPEG_RESOLVE
     return complete ? &lib : nullptr;

@@ -4,7 +4,6 @@
 // program; it is opened by the soname of the library the build found
 // (PK_PNG_SONAME). Without it a save answers FALSE, as for any failure of the
 // library, and leaves no file; the reason is said once on stderr.
-#include <dlfcn.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "GdiInternal.h"
+#include "PkLibraryOnFirstUse.h"
 
 using namespace pk::gdi;
 
@@ -30,25 +30,15 @@ struct PngLibrary {
 #undef PK_PNG_POINTER
 };
 
-template <class F>
-bool resolve(void* library, const char* name, F& out) {
-  // The plain name finds the default version of a versioned symbol (PNG16_0).
-  out = reinterpret_cast<F>(dlsym(library, name));
-  if (!out) fprintf(stderr, "PNG: %s lacks %s; pictures cannot be saved\n", PK_PNG_SONAME, name);
-  return out != nullptr;
-}
-
 // Loaded on the first call and kept for the process; null when the library or
 // one of its functions is missing.
 const PngLibrary* pngLibrary() {
   static const PngLibrary* const loaded = []() -> const PngLibrary* {
-    void* library = dlopen(PK_PNG_SONAME, RTLD_NOW | RTLD_LOCAL);  // never closed
-    if (!library) {
-      fprintf(stderr, "PNG: %s; pictures cannot be saved\n", dlerror());
-      return nullptr;
-    }
+    // The plain names find the default versions of the versioned symbols (PNG16_0).
+    const PkLibraryOnFirstUse library(PK_PNG_SONAME, "PNG", "pictures cannot be saved");
+    if (!library.Opened()) return nullptr;
     static PngLibrary lib;
-#define PK_PNG_RESOLVE(name) &&resolve(library, #name, lib.name)
+#define PK_PNG_RESOLVE(name) &&library.Take(#name, lib.name)
     const bool complete = true PK_PNG_FUNCTIONS(PK_PNG_RESOLVE);
 #undef PK_PNG_RESOLVE
     return complete ? &lib : nullptr;

@@ -5,7 +5,6 @@
 // set up a stream, and the reason is said once on stderr.
 #include "KxZLib.h"
 
-#include <dlfcn.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstring>
 
 #include "KxArchive.h"
+#include "PkLibraryOnFirstUse.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzLastError.h"
 #include "kxThrowError.h"
@@ -41,24 +41,14 @@ struct ZLibrary {
 #undef PK_ZLIB_POINTER
 };
 
-template <class F>
-bool resolve(void* library, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  if (!out) fprintf(stderr, "zlib: %s lacks %s; data cannot be compressed or decompressed\n", PK_ZLIB_SONAME, name);
-  return out != nullptr;
-}
-
 // Loaded on the first call (from any thread) and kept for the process; throws
 // when the library or one of its functions is missing.
 const ZLibrary& zlib() {
   static const ZLibrary* const loaded = []() -> const ZLibrary* {
-    void* library = dlopen(PK_ZLIB_SONAME, RTLD_NOW | RTLD_LOCAL);  // never closed
-    if (!library) {
-      fprintf(stderr, "zlib: %s; data cannot be compressed or decompressed\n", dlerror());
-      return nullptr;
-    }
+    const PkLibraryOnFirstUse library(PK_ZLIB_SONAME, "zlib", "data cannot be compressed or decompressed");
+    if (!library.Opened()) return nullptr;
     static ZLibrary zl;
-#define PK_ZLIB_RESOLVE(name) &&resolve(library, #name, zl.name)
+#define PK_ZLIB_RESOLVE(name) &&library.Take(#name, zl.name)
     const bool complete = true PK_ZLIB_FUNCTIONS(PK_ZLIB_RESOLVE);
 #undef PK_ZLIB_RESOLVE
     return complete ? &zl : nullptr;
