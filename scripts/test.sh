@@ -47,7 +47,13 @@ else
   dir="$root/build-asan"
   echo "== sanitizer build"
   BUILD_DIR="$dir" bash scripts/build.sh -DPK_SANITIZE=ON -DPK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # intercept_tls_get_addr=0: libraries loaded on first use (libjpeg) keep their thread-local
+  # data in blocks glibc allocates from the sanitizer's heap. This runtime's bookkeeping of
+  # such blocks takes one that happens to start 16 bytes into a page for glibc's own mapped
+  # block and reads a header that is not there, and the leak check at exit then crashes in
+  # its tracer about once a hundred runs (2 of 160 runs of test_ui_dialogs). Without the
+  # interception none of 320 runs crashed or reported those blocks as leaked.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
