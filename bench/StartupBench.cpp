@@ -238,14 +238,23 @@ void Run(benchmark::State& state, const char* name, const char* title, bool idle
 
 constexpr const char* kMain = "Quillpage Max";
 constexpr const char* kRef = "XMapOne";
+constexpr const char* kRefPainted = "XMapPaint";
 void StartupToMainWindowMapped(benchmark::State& state) { Run(state, "PK_MAX", kMain, false); }
 void StartupToMainWindowMapped_Ref(benchmark::State& state) { Run(state, "pk_bench_xmap", kRef, false); }
 void StartupToFirstIdle(benchmark::State& state) { Run(state, "PK_MAX", kMain, true); }
 void StartupToFirstIdle_Ref(benchmark::State& state) { Run(state, "pk_bench_xmap", kRef, true); }
+// The reference that also shows one window-sized picture it drew itself: what
+// the first frame of any program that draws its own window costs on this host.
+void StartupToMainWindowMapped_RefPainted(benchmark::State& state) {
+  Run(state, "pk_bench_xmap_paint", kRefPainted, false);
+}
+void StartupToFirstIdle_RefPainted(benchmark::State& state) { Run(state, "pk_bench_xmap_paint", kRefPainted, true); }
 
 BENCHMARK(StartupToMainWindowMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartupToMainWindowMapped_Ref)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartupToFirstIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartupToFirstIdle_Ref)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartupToMainWindowMapped_RefPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartupToFirstIdle_RefPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
