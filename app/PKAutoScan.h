@@ -2,7 +2,8 @@
 // free-transform steps and the conversion settings) are recorded, kept in
 // "AutoScanSetting.dat" between runs, and every further scanned image goes
 // to the next page of the story with the same settings. The application
-// object owns the one instance. User-interface thread only.
+// object owns the one instance; while it records, the tools write the
+// placement into it as their placement recorder. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "KxPointD.h"
 #include "KxString.h"
+#include "PKPlacementRecorder.h"
 #include "win32/base.h"
 
 class KxArchive;
@@ -24,26 +26,9 @@ class PKPageDocument;
 class PKTransform;
 struct _ADJUSTPARAM;
 
-// The stored fields of one conversion slot of the image transformer, in
-// their order; two fields of the record are not stored and are kept as they
-// were by a read.
-struct PKAutoScanSlot {
-  int32_t ints1[6] = {};
-  double doubles1[3] = {};
-  int32_t ints2[4] = {};
-  double double2 = 0;
-  int32_t ints3[3] = {};
-  int32_t unstored1 = 0;
-  int32_t int4 = 0;
-  int32_t points[32][2] = {};
-  uint8_t table[256] = {};
-  uint8_t unstored2[4] = {};
-};
-
-class PKAutoScan {
+class PKAutoScan : public PKPlacementRecorder {
 public:
   static constexpr int kMaxPage = 99;
-  static constexpr int kSlotCount = 8;
   static constexpr uint32_t kAlertPageLimit = 0x840004b3;
   static constexpr uint32_t kAlertReadOnly = 0x820000c8;
   static constexpr uint32_t kAlertPageOpen = 0x800004b0;
@@ -80,14 +65,14 @@ public:
   void SerializeSettingsFile(KxArchive& ar);
 
   // ---- Recording ----
-  void RecordMove(const KxPointD& offset, int merge, int replace);
-  void RecordRotation(double angle, int merge, int absolute);
-  void RecordCentre(const KxPointD& position, int merge);
-  void RecordTransform(const KxPointD offsets[4], int merge, int replace);
+  void RecordMove(const KxPointD& offset, int merge, int replace) override;
+  void RecordRotation(double angle, int merge, int absolute) override;
+  void RecordCentre(const KxPointD& position, int merge) override;
+  void RecordTransform(const KxPointD offsets[4], int merge, int replace) override;
   void RecordFit(uint32_t fitFlags, int keepAspect);
   void RecordMoveScale(const KxPointD& move, double scaleX, double scaleY, int anchor);
   void RecordScaleValue(int value);
-  void KeepFromLastStart();
+  void KeepFromLastStart() override;
   int HasFitStep() const;
   // Replays the steps on the transform of an import (positions from mm to
   // pixels at the page's resolution). width and height are the frame's
@@ -127,10 +112,10 @@ public:
   int IsRecording() const { return m_recording; }
   void SetRecording(int recording) { m_recording = recording; }
   const KxString& GetLayerName() const { return m_layerName; }
-  void SetLayerName(const char* name) { m_layerName = name; }
+  void SetLayerName(const char* name) override { m_layerName = name; }
   int32_t GetSlotMode(int slot) const { return m_slotModes[slot]; }
-  void SetSlotMode(int slot, int32_t mode) { m_slotModes[slot] = mode; }
-  PKAutoScanSlot& GetSlot(int slot) { return m_slots[slot]; }
+  void SetSlotMode(int slot, int32_t mode) override { m_slotModes[slot] = mode; }
+  PKAutoScanSlot& GetSlot(int slot) override { return m_slots[slot]; }
   // A copy of slot index (0 to 7) as the image transformer's step record;
   // another index is refused (invalid parameter). The slot's mode is
   // GetSlotMode.

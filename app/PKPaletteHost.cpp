@@ -1,6 +1,13 @@
 #include "PKPaletteHost.h"
 
+#include "PKToolPaletteProvider.h"
+
 namespace PKTOOL {
+
+// The tool palettes' library makes its palettes by these slot numbers.
+static_assert(PKToolPaletteProvider::kToolOptionSlot == PKPaletteHost::kToolOption);
+static_assert(PKToolPaletteProvider::kToolSlot == PKPaletteHost::kTool);
+static_assert(PKToolPaletteProvider::kCustomToolSlot == PKPaletteHost::kCustomTool);
 
 PKPaletteHost::~PKPaletteHost() = default;
 

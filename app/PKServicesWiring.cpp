@@ -7,6 +7,7 @@
 #include "PKAppColorHost.h"
 #include "PKAppColorSet.h"
 #include "PKAppCommandDialogs.h"
+#include "PKAppToolHost.h"
 #include "PKDoMng.h"
 #include "PKPageRenderHost.h"
 #include "PKVector.h"
@@ -77,6 +78,9 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
   // colour settings dialog through it.
   static PKTOOL::PKAppColorHost colorHost;
   colorHost.SetColorSet(&app->GetColorSet());
+  // The tools and the tool palettes reach the application through their host.
+  static PKTOOL::PKAppToolHost toolHost;
+  toolHost.SetApp(app);
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
     s.modelessHost = app;
@@ -87,6 +91,7 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
     s.commandDialogs = &commandDialogs;
     s.viewPaletteHost = &app->GetViewPaletteHost();
     s.colorHost = &colorHost;
+    s.toolApp = &toolHost;
   }));
   PKTOOL::pkSetViewHost(&app->GetViewHost());
 }

@@ -1,8 +1,7 @@
 #include "PKBrushPatternList.h"
 
 #include "KxFindFile.h"
-#include "PKApp.h"
-#include "PKServices.h"
+#include "PKToolAppHost.h"
 
 namespace PKTOOL {
 
@@ -67,11 +66,10 @@ void SortPatternList(PKBrushPatternList& list) {
 bool ScanBrushPatternFolder(const KxFilePath& folder, PKBrushPatternList& list) { return ScanFolder(folder, list, 0); }
 
 bool ScanBrushPatternDataFolder(PKBrushPatternList& list) {
-  auto* app = dynamic_cast<PKApp*>(pkServices().app);
-  if (!app) return false;
+  // Without an application there is no data folder to scan.
   KxFilePath folder;
-  app->GetDataFolderPath(&folder, kBrushPatternFolderKind);
-  return ScanBrushPatternFolder(folder, list);
+  pkGetToolAppHost()->GetDataFolderPath(folder, kBrushPatternFolderKind);
+  return !folder.IsEmpty() && ScanBrushPatternFolder(folder, list);
 }
 
 }  // namespace PKTOOL

@@ -9,7 +9,6 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxWaitCursor.h"
-#include "PKAppColorSet.h"
 #include "PKBrushControlParam.h"
 #include "PKCustombrushParam.h"
 #include "PKDoItemBitmapLayer.h"
@@ -22,7 +21,7 @@
 #include "PKPenCurves.h"
 #include "PKPencilTool.h"
 #include "PKSelectArea.h"
-#include "PKWApp.h"
+#include "PKWColorHost.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
 
@@ -88,8 +87,8 @@ int PKCustombrushTool::Deactivate() {
 }
 
 int PKCustombrushTool::CurrentColorIndex() const {
-  PKWApp* app = pkGetApp();
-  return app ? app->GetColorSet().GetCurrentIndex() : 0;
+  PKWColorHost* colors = pkGetColorHost();
+  return colors ? colors->GetCurrentIndex() : 0;
 }
 
 void PKCustombrushTool::PrepareStroke(PKToolEvent* event) {

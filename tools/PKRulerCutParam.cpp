@@ -2,10 +2,9 @@
 
 #include "KxException.h"
 #include "KxPreferenceFile.h"
-#include "PKAppPreferences.h"
 #include "PKParamKeys.h"
+#include "PKToolAppHost.h"
 #include "PKToolKinds.h"
-#include "PKWApp.h"
 
 namespace PKTOOL {
 
@@ -53,12 +52,10 @@ int PKRulerCutParam::ReadValues(KxPreferenceFile& file) {
       !ReadParamInt(file, "AngleLock", angleLock))
     return 0;
   // The panel gaps are the preferences' to keep; a program without its
-  // application object takes the preference record's defaults.
-  const PKAppPreferences defaults;
-  PKWApp* app = pkGetApp();
-  const PKAppPreferences& prefs = app ? app->GetPreferences() : defaults;
-  horizontalInterval.Set(prefs.RulerHorzGap, KxLength::kUnitMillimeter, 0.0);
-  verticalInterval.Set(prefs.RulerVertGap, KxLength::kUnitMillimeter, 0.0);
+  // application object takes the preferences' factory values.
+  const PKToolAppHost* host = pkGetToolAppHost();
+  horizontalInterval.Set(host->GetRulerCutGap(0), KxLength::kUnitMillimeter, 0.0);
+  verticalInterval.Set(host->GetRulerCutGap(1), KxLength::kUnitMillimeter, 0.0);
   return 1;
 }
 

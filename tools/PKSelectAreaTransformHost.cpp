@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "PKActionPalette.h"
-#include "PKAutoScan.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKCommandTransform.h"
@@ -11,6 +10,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
+#include "PKPlacementRecorder.h"
 #include "PKSelectArea.h"
 #include "PKTransform.h"
 #include "PKTransformRecordCopies.h"
@@ -81,7 +81,7 @@ void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
     PKPageDocument* page = m_page;
     job->Commit();
     // The automatic scan replays this placement on every further page.
-    if (PKAutoScan* scan = GetRecordingScan()) CopyPlacementToScan(*job, *scan);
+    if (PKPlacementRecorder* scan = GetRecordingScan()) CopyPlacementToScan(*job, *scan);
     m_frame.Attach(nullptr);
     m_page = nullptr;
     page->SetTransformer(nullptr);

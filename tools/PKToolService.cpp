@@ -3,13 +3,13 @@
 #include "KxString.h"
 #include "PKAccelDefaults.h"
 #include "PKAccelerator.h"
-#include "PKApp.h"
-#include "PKAppPreferences.h"
 #include "PKSelectAreaTransformHost.h"
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolKeyItem.h"
+#include "PKToolAppHost.h"
 #include "PKToolKinds.h"
+#include "PKWModelessHost.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -20,12 +20,6 @@
 #include "PKToolVariantDialogs.h"
 
 namespace PKTOOL {
-
-namespace {
-
-PKApp* App() { return dynamic_cast<PKApp*>(pkServices().app); }
-
-}  // namespace
 
 PKToolService::PKToolService(std::unique_ptr<PKToolManager> manager)
     : m_manager(manager ? std::move(manager) : std::make_unique<PKToolManager>()), m_kinds(m_manager.get()) {}
@@ -58,29 +52,16 @@ int PKToolService::GetToolSettingName(PKTool* tool, KxString& out) {
   return 1;
 }
 
-int PKToolService::GetCursorType(int32_t kind) {
-  PKApp* app = App();
-  return app ? app->GetPreferences().GetCursorType(kind) : 0;
-}
+int PKToolService::GetCursorType(int32_t kind) { return pkGetToolAppHost()->GetCursorType(kind); }
 
-int PKToolService::IsPageAutoScroll() {
-  PKApp* app = App();
-  return app ? app->GetPreferences().PageAutoScroll : PKToolHost::IsPageAutoScroll();
-}
+int PKToolService::IsPageAutoScroll() { return pkGetToolAppHost()->IsPageAutoScroll(); }
 
-int PKToolService::IsHandToolWholeSizeView() {
-  PKApp* app = App();
-  return app ? app->GetPreferences().PageHandToolWholeSize : PKToolHost::IsHandToolWholeSizeView();
-}
+int PKToolService::IsHandToolWholeSizeView() { return pkGetToolAppHost()->IsHandToolWholeSizeView(); }
 
-double PKToolService::GetUndoTime() {
-  PKApp* app = App();
-  return app ? app->GetPreferences().UndoTime : PKToolHost::GetUndoTime();
-}
+double PKToolService::GetUndoTime() { return pkGetToolAppHost()->GetUndoTime(); }
 
 uint32_t PKToolService::GetToolShortcut(int32_t kind) {
-  PKApp* app = App();
-  PKAccelerator* keys = app ? app->GetAccelerator() : nullptr;
+  PKAccelerator* keys = pkGetToolAppHost()->GetShortcutTable();
   PKToolKeyItem* item = keys ? keys->FindToolKey(kind) : nullptr;
   return item ? item->m_keyCode : 0;
 }
@@ -130,7 +111,7 @@ int PKToolService::StartPanelFrameEdit(PKPageEditViewBase* view, PKLayer* panel)
   if (!tool || !v || !panel) return 0;
   // Only the page window the panel is resized in stays usable until the tool
   // ends the edit.
-  if (PKApp* app = App()) app->SetModal(0, 1, 0, nullptr);
+  if (PKWModelessHost* app = pkGetModelessHost()) app->SetModal(0, 1, 0, nullptr);
   v->SetCursorKind(1);
   v->Update(1, 1);
   tool->view = v;

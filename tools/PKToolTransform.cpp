@@ -9,7 +9,6 @@
 #include "KxCursor.h"
 #include "KxGdi.h"
 #include "KxLength.h"
-#include "PKAutoScan.h"
 #include "PKCommandStrings.h"
 #include "PKDoItemFrameResize.h"
 #include "PKGroupLayer.h"
@@ -17,6 +16,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
+#include "PKPlacementRecorder.h"
 #include "PKQuadMap.h"
 #include "PKTransformFrame.h"
 #include "PKTransformGeometry.h"
@@ -330,7 +330,7 @@ void PKToolTransform::DragCentre(const PKToolEvent& event) {
   ShowOutline();
   lastView = viewPoint;
   lastPage = page;
-  if (PKAutoScan* scan = host->GetRecordingScan())
+  if (PKPlacementRecorder* scan = host->GetRecordingScan())
     scan->RecordCentre(ToMillimetres(page.x, page.y), 1);
   else if (host->IsRecordingAction())
     steps.AddCentreStep(ToMillimetres(page.x, page.y), 1);
@@ -599,7 +599,7 @@ int PKToolTransform::SetResizeNumeric(double dx, double dy, double widthChange, 
     frame->Translate(move, 1);
     const KxPointD from = ToMillimetres(0.0, 0.0), to = ToMillimetres(dx, dy);
     const KxPointD offset(to.x - from.x, to.y - from.y);
-    if (PKAutoScan* scan = host->GetRecordingScan())
+    if (PKPlacementRecorder* scan = host->GetRecordingScan())
       scan->RecordMove(offset, 1, 1);
     else if (host->IsRecordingAction())
       steps.AddMoveStep(offset, 1, 1);
@@ -727,7 +727,7 @@ KxPointD PKToolTransform::ToMillimetres(double x, double y) {
 }
 
 void PKToolTransform::RecordMove(KxPoint from, KxPoint to, int merge) {
-  PKAutoScan* scan = host->GetRecordingScan();
+  PKPlacementRecorder* scan = host->GetRecordingScan();
   if (!scan && !host->IsRecordingAction()) return;
   const KxPointD a = ToMillimetres(from.x, from.y), b = ToMillimetres(to.x, to.y);
   if (scan)
@@ -737,7 +737,7 @@ void PKToolTransform::RecordMove(KxPoint from, KxPoint to, int merge) {
 }
 
 void PKToolTransform::RecordRotation(double angle, int merge, int absolute) {
-  if (PKAutoScan* scan = host->GetRecordingScan())
+  if (PKPlacementRecorder* scan = host->GetRecordingScan())
     scan->RecordRotation(angle, merge, absolute);
   else if (host->IsRecordingAction())
     steps.AddRotateStep(angle, merge, absolute);
@@ -745,7 +745,7 @@ void PKToolTransform::RecordRotation(double angle, int merge, int absolute) {
 
 void PKToolTransform::RecordCornerMoves(const KxPoint oldCorners[4], int merge) {
   PKTransformFrame* frame = Frame();
-  PKAutoScan* scan = host->GetRecordingScan();
+  PKPlacementRecorder* scan = host->GetRecordingScan();
   if (!frame || (!scan && !host->IsRecordingAction())) return;
   KxPointD offsets[4];
   for (int i = 0; i < 4; ++i) {

@@ -1,13 +1,12 @@
 #include "PKTransformHost.h"
 
 #include "PKActionPalette.h"
-#include "PKAppPreferences.h"
-#include "PKAppScanning.h"
-#include "PKAutoScan.h"
+#include "PKAppHost.h"
 #include "PKCaughtException.h"
 #include "PKCommandFactory.h"
 #include "PKCommandHost.h"
-#include "PKWApp.h"
+#include "PKToolAppHost.h"
+#include "PKWModelessHost.h"
 #include "kxwWindowState.h"
 
 namespace PKTOOL {
@@ -19,14 +18,10 @@ int PKTransformHost::IsRecordingAction() { return PKActionPalette::IsRecording()
 void PKTransformHost::RecordCommandNumber(int number) { CreateAndRecordCommand(number); }
 
 void PKTransformHost::EnableProgram() {
-  if (PKWApp* app = pkGetApp()) app->SetModal(1, 1, 0, nullptr);
+  if (PKWModelessHost* app = pkGetModelessHost()) app->SetModal(1, 1, 0, nullptr);
 }
 
-PKAutoScan* PKTransformHost::GetRecordingScan() {
-  PKWApp* app = pkGetApp();
-  PKAppScanning* scanning = app ? app->GetScanning() : nullptr;
-  return scanning && scanning->GetAutoScan().IsRecording() ? &scanning->GetAutoScan() : nullptr;
-}
+PKPlacementRecorder* PKTransformHost::GetRecordingScan() { return pkGetToolAppHost()->GetRecordingScan(); }
 
 int PKTransformHost::IsPlayingAction() { return PKActionPalette::IsPlaying(); }
 
@@ -39,11 +34,6 @@ void PKTransformHost::ClearPlaybackWait() { pkGetCommandHost()->SetBusy(0); }
 
 void PKTransformHost::ShowCaughtException() { pkAlertCaughtException(kxwGetMainWnd()); }
 
-double PKTransformHost::GetLayerMoveDistance(int vertical) {
-  const PKAppPreferences defaults;
-  PKWApp* app = pkGetApp();
-  const PKAppPreferences& prefs = app ? app->GetPreferences() : defaults;
-  return vertical ? prefs.PageVertLayerMove : prefs.PageHorzLayerMove;
-}
+double PKTransformHost::GetLayerMoveDistance(int vertical) { return pkGetAppHost()->GetNudgeDistance(vertical); }
 
 }  // namespace PKTOOL

@@ -15,9 +15,9 @@
 
 namespace PKTOOL {
 
-class PKAutoScan;
 class PKPageDocument;
 class PKPageEditView;
+class PKPlacementRecorder;
 class PKTransformFrame;
 
 class PKTransformHost {
@@ -66,7 +66,7 @@ public:
   virtual void RecordCommandNumber(int number);
   // The automatic scan while it records its placement steps (they go to it
   // instead of the action); null otherwise.
-  virtual PKAutoScan* GetRecordingScan();
+  virtual PKPlacementRecorder* GetRecordingScan();
   // Hands the transform command with its steps to the action being recorded.
   virtual void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>&) {}
   // Shows the exception being handled.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "PKAutoScan.h"
 #include "PKGroupLayer.h"
 #include "PKImageTransformer.h"
 #include "PKPixelFilter.h"
+#include "PKPlacementRecorder.h"
 
 namespace PKTOOL {
 
@@ -16,8 +16,8 @@ int SetLayerFrameRect(PKLayer* layer, const KxRect& rect) {
   return 1;
 }
 
-void CopyConversionSlotToScan(PKAutoScan& scan, int slot, const _ADJUSTPARAM& params) {
-  if (slot < 0 || slot >= PKAutoScan::kSlotCount) return;
+void CopyConversionSlotToScan(PKPlacementRecorder& scan, int slot, const _ADJUSTPARAM& params) {
+  if (slot < 0 || slot >= PKPlacementRecorder::kSlotCount) return;
   PKAutoScanSlot& to = scan.GetSlot(slot);
   const int32_t head[6] = {params.brightness, params.contrast,     params.reserved1,
                            params.threshold,  params.levelsCount, params.reserved2};
@@ -37,9 +37,9 @@ void CopyConversionSlotToScan(PKAutoScan& scan, int slot, const _ADJUSTPARAM& pa
   std::copy(std::begin(params.spareTail), std::end(params.spareTail), to.unstored2);
 }
 
-void CopyPlacementToScan(const PKImageTransformer& job, PKAutoScan& scan) {
+void CopyPlacementToScan(const PKImageTransformer& job, PKPlacementRecorder& scan) {
   scan.SetLayerName(job.name.GetStr());
-  for (int slot = 0; slot < PKAutoScan::kSlotCount; ++slot) {
+  for (int slot = 0; slot < PKPlacementRecorder::kSlotCount; ++slot) {
     int mode = 0;
     _ADJUSTPARAM params;
     job.GetStepParams(slot, &mode, &params);

@@ -9,9 +9,9 @@
 
 namespace PKTOOL {
 
-class PKAutoScan;
 class PKImageTransformer;
 class PKLayer;
+class PKPlacementRecorder;
 struct _ADJUSTPARAM;
 
 // The panel area of a panel layer (its own pixels); any other layer keeps
@@ -22,11 +22,11 @@ int SetLayerFrameRect(PKLayer* layer, const KxRect& rect);
 // scan's record, every field, the two the record never stores included; a
 // slot outside the range changes nothing. The slot's mode word is the
 // caller's to copy.
-void CopyConversionSlotToScan(PKAutoScan& scan, int slot, const _ADJUSTPARAM& params);
+void CopyConversionSlotToScan(PKPlacementRecorder& scan, int slot, const _ADJUSTPARAM& params);
 
 // What a placement committed while the scan records leaves for the scan's
 // further pages: the job's name, its eight slots with their mode words, and
 // only the steps from the last one that set the frame afresh.
-void CopyPlacementToScan(const PKImageTransformer& job, PKAutoScan& scan);
+void CopyPlacementToScan(const PKImageTransformer& job, PKPlacementRecorder& scan);
 
 }  // namespace PKTOOL

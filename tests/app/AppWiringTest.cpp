@@ -2,8 +2,9 @@
 // engine behind vector layers, the page-template libraries and the template
 // browser's remembered state, the action palette with its menu commands and
 // its insert dialog, the view-wide palette updates, the explanation of a
-// swap-file failure at start-up, and the modal state of the palettes and
-// document windows.
+// swap-file failure at start-up, the modal state of the palettes and
+// document windows, and the host through which the tools and the tool
+// palettes reach the application.
 #include <iterator>
 #include <memory>
 #include <string>
@@ -14,9 +15,13 @@
 #include "PKActionPalette.h"
 #include "PKActionSet.h"
 #include "PKActionSetManager.h"
+#include "PKAccelerator.h"
 #include "PKAppColorSet.h"
+#include "PKAppGeneralSettings.h"
 #include "PKAppMemoryPoolPrompt.h"
 #include "PKAppPreferences.h"
+#include "PKAppScanning.h"
+#include "PKAutoScan.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandHost.h"
 #include "PKDialogsWiring.h"
@@ -31,6 +36,8 @@
 #include "PKPaletteWindow.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKToolAppHost.h"
+#include "PKTransformHost.h"
 #include "PKVector.h"
 #include "PKViewPaletteHost.h"
 #include "PKWActionInsertMenuDlg.h"
@@ -195,6 +202,69 @@ TEST_F(WiredApp, ViewWideUpdatesReachTheColourSet) {
   host->ApplyColorSetToCurrentLayer();
   EXPECT_TRUE(colors.IsAvailable(PKTOOL::PKAppColorSet::kDrawing));
   EXPECT_TRUE(colors.IsAvailable(PKTOOL::PKAppColorSet::kTransparent));
+}
+
+// The tools and the tool palettes read the application's own records
+// through their host: preferences, folders, colour choices, the shortcut
+// table, the command map, the menus, and the automatic scan only while it
+// records.
+TEST_F(WiredApp, ToolsAndPalettesReachTheApplicationThroughTheirHost) {
+  PKTOOL::PKToolAppHost* host = PKTOOL::pkGetToolAppHost();
+  PKTOOL::PKAppPreferences& prefs = app->GetPreferences();
+  prefs.RulerHorzGap = 7.5;
+  prefs.RulerVertGap = 8.5;
+  prefs.UndoTime = 1.25;
+  prefs.PageAutoScroll = 0;
+  prefs.PageHandToolWholeSize = 1;
+  prefs.PageTransparenceColor = 0x00123456;
+  prefs.PageHorzLayerMove = 1.5;
+  prefs.PageVertLayerMove = 2.5;
+  prefs.SetCursorType(17, 5);
+  EXPECT_EQ(host->GetRulerCutGap(0), 7.5);
+  EXPECT_EQ(host->GetRulerCutGap(1), 8.5);
+  EXPECT_EQ(host->GetUndoTime(), 1.25);
+  EXPECT_EQ(host->IsPageAutoScroll(), 0);
+  EXPECT_EQ(host->IsHandToolWholeSizeView(), 1);
+  EXPECT_EQ(host->GetPageTransparencyColor(), 0x00123456u);
+  EXPECT_EQ(host->GetCursorType(17), 5);
+  PKTOOL::PKTransformHost transforms;
+  EXPECT_EQ(transforms.GetLayerMoveDistance(0), 1.5);
+  EXPECT_EQ(transforms.GetLayerMoveDistance(1), 2.5);
+  app->GetSettings().ResetFlags[PKTOOL::PKAppGeneralSettings::kResetTools] = 1;
+  EXPECT_EQ(host->IsToolResetStart(), 1);
+  app->GetSettings().ResetFlags[PKTOOL::PKAppGeneralSettings::kResetTools] = 0;
+  EXPECT_EQ(host->IsToolResetStart(), 0);
+
+  KxFilePath folder, expected;
+  host->GetDataFolderPath(folder, 22);
+  app->GetDataFolderPath(&expected, 22);
+  EXPECT_FALSE(folder.IsEmpty());
+  EXPECT_STREQ(static_cast<const char*>(folder), static_cast<const char*>(expected));
+  host->GetUserDataFolder(folder);
+  app->GetUserDataFolder(&expected);
+  EXPECT_STREQ(static_cast<const char*>(folder), static_cast<const char*>(expected));
+
+  PKTOOL::PKAppColorSet& colors = app->GetColorSet();
+  for (int kind = 47; kind <= 50; ++kind) {
+    uint32_t color = 1;
+    int selected = -1, available = -1;
+    host->GetColorChoice(kind, color, selected, available);
+    EXPECT_EQ(color, colors.GetColorAt(kind - PKTOOL::PKAppColorSet::kFirstColorKind)) << kind;
+    EXPECT_EQ(selected, colors.GetCurrentColorKind() == kind ? 1 : 0) << kind;
+    EXPECT_EQ(available, colors.IsColorKindAvailable(kind) ? 1 : 0) << kind;
+  }
+
+  ASSERT_NE(app->GetAccelerator(), nullptr);
+  EXPECT_EQ(host->GetShortcutTable(), app->GetAccelerator());
+  EXPECT_EQ(&host->GetCommandMap(), &app->GetMapResource());
+  EXPECT_EQ(host->GetMenuModule(), PKTOOL::pkAppModule());
+
+  PKTOOL::PKAutoScan& scan = app->GetScanning()->GetAutoScan();
+  EXPECT_EQ(host->GetRecordingScan(), nullptr);
+  scan.SetRecording(1);
+  EXPECT_EQ(host->GetRecordingScan(), &scan);
+  scan.SetRecording(0);
+  EXPECT_EQ(host->GetRecordingScan(), nullptr);
 }
 
 TEST_F(WiredApp, ASwapFileFailureAtStartUpIsExplained) {

@@ -9,6 +9,7 @@
 
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PkFakeToolAppHost.h"
 #include "PkScratchFolder.h"
 #include "PKColorPickParam.h"
 #include "PKDustParam.h"
@@ -20,6 +21,7 @@
 #include "PKLayerMoveParam.h"
 #include "PKLineVolumeParam.h"
 #include "PKRulerCutParam.h"
+#include "PKServices.h"
 #include "PKSelectObjectParam.h"
 #include "PKSelectParam.h"
 #include "PKShapeParam.h"
@@ -29,7 +31,6 @@
 #include "PKVectorPushParam.h"
 #include "PKVectorSmoothParam.h"
 #include "PKViewParam.h"
-#include "PKWApp.h"
 
 using namespace PKTOOL;
 
@@ -215,7 +216,7 @@ TEST_F(Records, GradationRecord) {
 }
 
 TEST_F(Records, PanelCutRecordNeverFails) {
-  ASSERT_EQ(pkGetApp(), nullptr);
+  ASSERT_EQ(pkServices().app, nullptr);
   PKFrameCutParam out, in;
   out.Reset();
   EXPECT_EQ(out.previewResolution, 150);  // no document window
@@ -288,7 +289,7 @@ TEST_F(Records, SelectionFillAndColourPick) {
 }
 
 TEST_F(Records, RulerCutTakesThePanelGapsOfThePreferences) {
-  ASSERT_EQ(pkGetApp(), nullptr);  // the preference record's defaults: 3 mm and 5 mm
+  ASSERT_EQ(pkServices().toolApp, nullptr);  // the preferences' factory values: 3 mm and 5 mm
   PKRulerCutParam out, in;
   out.Reset();
   out.horizontalInterval = KxLength(7.0, KxLength::kUnitCentimeter, 600.0);
@@ -319,6 +320,14 @@ TEST_F(Records, RulerCutTakesThePanelGapsOfThePreferences) {
   EXPECT_EQ(in.horizontalInterval.GetData(), 3.0);
   EXPECT_EQ(in.verticalInterval.GetData(), 5.0);
   EXPECT_EQ(in.angleLock, 0);
+
+  // With an application its preferences give the gaps, whatever the file says.
+  pktest::FakeToolAppHost app;
+  app.rulerGaps[0] = 4.5;
+  app.rulerGaps[1] = 6.5;
+  ASSERT_TRUE(in.ReadFromFile(path));
+  EXPECT_EQ(in.horizontalInterval, KxLength(4.5, KxLength::kUnitMillimeter, 600.0));
+  EXPECT_EQ(in.verticalInterval, KxLength(6.5, KxLength::kUnitMillimeter));
 }
 
 TEST_F(Records, SmallRecordsRoundTrip) {

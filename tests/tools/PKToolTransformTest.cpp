@@ -5,7 +5,7 @@
 
 #include "KxAlert.h"
 #include "KxException.h"
-#include "PKAutoScan.h"
+#include "FakePlacementRecorder.h"
 #include "PKDoItemFrameResize.h"
 #include "PKGroupLayer.h"
 #include "PKUndoManager.h"
@@ -102,8 +102,8 @@ struct XfHost : PKTransformHost {
   }
   void CancelContent(PKPageEditView*) override { ++cancels; }
   int IsRecordingAction() override { return recording; }
-  PKAutoScan* scan = nullptr;
-  PKAutoScan* GetRecordingScan() override { return scan; }
+  PKPlacementRecorder* scan = nullptr;
+  PKPlacementRecorder* GetRecordingScan() override { return scan; }
   void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& items) override { recorded = items; }
   void ShowCaughtException() override { ++shown; }
   double GetLayerMoveDistance(int) override { return 5.0; }
@@ -330,8 +330,7 @@ TEST_F(ToolTransformTest, MovesRecordMillimetresAndTheCentreDragFixesTheCentre) 
 // list (move, rotation, centre; a numeric scale as the corners' moves) and
 // not to the action's, even while an action is recorded too.
 TEST_F(ToolTransformTest, StepsGoToTheAutomaticScanWhileItRecords) {
-  PKAutoScan scan(nullptr);
-  scan.SetRecording(1);
+  tooltest::FakePlacementRecorder scan;
   xhost.scan = &scan;
   xhost.recording = 1;
   ASSERT_EQ(tool.BeginTransform(nullptr, 1), 1);
@@ -349,20 +348,33 @@ TEST_F(ToolTransformTest, StepsGoToTheAutomaticScanWhileItRecords) {
   ASSERT_EQ(tool.SetRotationNumeric(30.0), 1);
   ASSERT_EQ(tool.SetResizeNumeric(0, 0, 50.0, 50.0), 1);
   EXPECT_TRUE(tool.Steps().Steps().empty());
-  const auto& steps = scan.GetSteps();
+  // The steps as the scan keeps them: a call with merge set joins a step of
+  // its kind just before it (a move adds its offset unless it replaces).
+  using Recorder = tooltest::FakePlacementRecorder;
+  std::vector<Recorder::Call> steps;
+  for (const Recorder::Call& call : scan.calls) {
+    if (!call.merge || steps.empty() || steps.back().kind != call.kind) {
+      steps.push_back(call);
+    } else if (call.kind == Recorder::kMove && !call.replace) {
+      steps.back().value.x += call.value.x;
+      steps.back().value.y += call.value.y;
+    } else {
+      steps.back() = call;
+    }
+  }
   ASSERT_EQ(steps.size(), 4u);
-  const int32_t kinds[] = {0, 4, 1, 5};  // move, centre, rotation, corners
+  const Recorder::Kind kinds[] = {Recorder::kMove, Recorder::kCentre, Recorder::kRotation, Recorder::kCorners};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(steps[i].kind, kinds[i]) << i;
-  EXPECT_NEAR(steps[0].move.x, 4.9953, 1e-4);  // 118 pixels at 600 dpi
-  EXPECT_NEAR(steps[1].centre.x, 300 / 600.0 * 25.4, 1e-9);
+  EXPECT_NEAR(steps[0].value.x, 4.9953, 1e-4);  // 118 pixels at 600 dpi
+  EXPECT_NEAR(steps[1].value.x, 300 / 600.0 * 25.4, 1e-9);
   EXPECT_NEAR(steps[2].angle, 30.0 * M_PI / 180.0, 1e-9);
-  EXPECT_NE(steps[3].cornerOffsets[2].x, 0.0);
+  EXPECT_NE(steps[3].corners[2].x, 0.0);
   // The scan stops recording: the action gets the steps again.
-  scan.SetRecording(0);
+  const size_t recorded = scan.calls.size();
   xhost.scan = nullptr;
   ASSERT_EQ(tool.SetRotationNumeric(45.0), 1);
   EXPECT_EQ(tool.Steps().Steps().size(), 1u);
-  EXPECT_EQ(scan.GetSteps().size(), 4u);
+  EXPECT_EQ(scan.calls.size(), recorded);
 }
 
 TEST_F(ToolTransformTest, ArrowKeysMoveByTheLayerMoveDistanceInScreenDirections) {

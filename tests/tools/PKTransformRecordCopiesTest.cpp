@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "PKAutoScan.h"
+#include "FakePlacementRecorder.h"
 #include "PKGroupLayer.h"
 #include "PKImageTransformer.h"
 #include "PKLayerFactory.h"
@@ -53,17 +53,14 @@ TEST(TransformRecordCopies, ACommittedPlacementLeavesItsSlotsNameAndLastFrameToT
   params.curve[255] = 21;
   job.SetStepParams(2, 6, params);
 
-  PKAutoScan scan(nullptr);
+  tooltest::FakePlacementRecorder scan;
   scan.SetSlotMode(5, 9);  // overwritten: the job's slot 5 is empty
-  scan.RecordMove(KxPointD(1.0, 1.0), 0, 0);
-  scan.RecordFit(1, 1);
-  scan.RecordRotation(0.5, 0, 0);
   CopyPlacementToScan(job, scan);
 
-  EXPECT_STREQ(scan.GetLayerName().GetStr(), "Scanned");
-  EXPECT_EQ(scan.GetSlotMode(2), 6);
-  EXPECT_EQ(scan.GetSlotMode(5), 0);
-  const PKAutoScanSlot& slot = scan.GetSlot(2);
+  EXPECT_EQ(scan.layerName, "Scanned");
+  EXPECT_EQ(scan.slotModes[2], 6);
+  EXPECT_EQ(scan.slotModes[5], 0);
+  const PKAutoScanSlot& slot = scan.slots[2];
   EXPECT_EQ(slot.ints1[0], 1);
   EXPECT_EQ(slot.ints1[1], 2);
   EXPECT_EQ(slot.ints1[2], 3);
@@ -81,11 +78,10 @@ TEST(TransformRecordCopies, ACommittedPlacementLeavesItsSlotsNameAndLastFrameToT
   EXPECT_EQ(slot.points[31][0], 19);
   EXPECT_EQ(slot.points[31][1], 20);
   EXPECT_EQ(slot.table[255], 21);
-  // The move before the fit set the frame that the fit replaced (the
-  // scan's own kind numbers: 6 fit, 1 rotate).
-  ASSERT_EQ(scan.GetSteps().size(), 2u);
-  EXPECT_EQ(scan.GetSteps()[0].kind, 6);
-  EXPECT_EQ(scan.GetSteps()[1].kind, 1);
+  // Only the steps from the last one that set the frame anew stay, and no
+  // step is added.
+  EXPECT_EQ(scan.keeps, 1);
+  EXPECT_TRUE(scan.calls.empty());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class PKStoryHost;
 class PKStoryWindowHost;
 class PKViewPaletteHost;
 class PKTextMeasurer;
+class PKToolAppHost;
 class PKToolHost;
 class PKToolPaletteProvider;
 class PKUndoManagerFactory;
@@ -56,6 +57,7 @@ struct PKServices {
   PKTOOL::PKToolHost* toolHost = nullptr;            // the tool manager and what the tool base asks above the view
   PKTOOL::PKToolPaletteProvider* toolPalettes = nullptr;  // the tool palettes' windows; none: the program has none
   PKTOOL::PKBrushRegistrationHost* brushRegistration = nullptr;  // brush patterns made from a page; none: nothing registers
+  PKTOOL::PKToolAppHost* toolApp = nullptr;          // what tools and tool palettes ask of the application
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

@@ -7,12 +7,12 @@
 #include "KxVOffscreen.h"
 #include "PKBrushPattern.h"
 #include "PKCustombrushParam.h"
+#include "PKToolAppHost.h"
 #include "PKToolKinds.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteBase.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
-#include "PKWApp.h"
 #include "PKWRegistBrushPatternDlg.h"
 #include "win32/user.h"
 
@@ -63,7 +63,7 @@ int PKBrushRegistration::RunNameDialog(PKBrushFigure* figure, const KxFilePath& 
 
 void PKBrushRegistration::GetPatternFolder(KxFilePath& out, int create) {
   out.Empty();
-  if (PKWApp* app = pkGetApp()) app->GetDataFolderPath(&out, kPatternFolderKind);
+  pkGetToolAppHost()->GetDataFolderPath(out, kPatternFolderKind);
   if (create && !out.IsEmpty() && !out.IsExistence()) out.CreateFolder2();
 }
 

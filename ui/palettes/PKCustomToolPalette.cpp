@@ -2,17 +2,16 @@
 
 #include "KxAlert.h"
 #include "KxPreferenceFile.h"
-#include "PKAppColorSet.h"
-#include "PKAppFolders.h"
 #include "PKCustomToolBarItem.h"
 #include "PKAppHost.h"
 #include "PKDocWindow.h"
 #include "PKMapResource.h"
 #include "PKMenuCmdUI.h"
+#include "PKToolAppHost.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteItem.h"
 #include "PKToolPaletteMenuItem.h"
-#include "PKWApp.h"
+#include "PKViewPaletteHost.h"
 #include "win32/user_menu.h"
 
 namespace PKTOOL {
@@ -31,14 +30,12 @@ PKCustomToolPalette::~PKCustomToolPalette() = default;
 
 KxFilePath PKCustomToolPalette::GetCustomDataFolder() const {
   KxFilePath folder;
-  if (PKWApp* app = pkGetApp()) app->GetFolders().GetDataFolderPath(folder, kCustomDataFolderKind);
+  pkGetToolAppHost()->GetDataFolderPath(folder, kCustomDataFolderKind);
   return folder;
 }
 
 const PKMapResource& PKCustomToolPalette::GetCommandMap() const {
-  if (PKWApp* app = pkGetApp()) return app->GetMapResource();
-  static const PKMapResource map;
-  return map;
+  return pkGetToolAppHost()->GetCommandMap();
 }
 
 void PKCustomToolPalette::ShowAlert(uint32_t alertId, const KxString& text1, const KxString& text2) {
@@ -124,7 +121,7 @@ uint32_t PKCustomToolPalette::TopDocumentKind() const {
 }
 
 void PKCustomToolPalette::UpdateCommandStates(PKCmdUI& ui, int group) {
-  if (PKWApp* app = pkGetApp()) app->UpdateCommandUI(&ui, group);
+  pkGetToolAppHost()->UpdateCommandStates(ui, group);
 }
 
 void PKCustomToolPalette::RefreshMenuItems() {
@@ -152,7 +149,7 @@ void PKCustomToolPalette::RefreshMenuItems() {
 }
 
 void PKCustomToolPalette::UpdateColorSet() {
-  if (PKWApp* app = pkGetApp()) app->GetColorSet().UpdateFromCurrentLayer();
+  pkGetViewPaletteHost()->ApplyColorSetToCurrentLayer();
 }
 
 int PKCustomToolPalette::ActivateTool(PKTool* tool) {

@@ -5,6 +5,7 @@
 #include "KxAlert.h"
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
+#include "PKPageWindowHost.h"
 #include "PKTool.h"
 #include "PKToolCategory.h"
 #include "PKToolKinds.h"
@@ -15,7 +16,6 @@
 #include "PKToolParam.h"
 #include "PKToolService.h"
 #include "PKToolVariant.h"
-#include "PKWApp.h"
 #include "win32/user_dlg.h"
 #include "win32/shell.h"
 
@@ -131,7 +131,7 @@ PKTool* PKToolOptionPalette::SaveAsNewSetting(PKTool* tool) {
 }
 
 void PKToolOptionPalette::ShowCursorPreferences() {
-  if (PKWApp* app = pkGetApp()) app->ShowPreferencesDialog(kCursorPreferencesPage);
+  pkGetPageWindowHost()->ShowPreferencesDialog(kCursorPreferencesPage);
 }
 
 int PKToolOptionPalette::EditSettingInfo(PKTool* tool) { return tool->GetParam()->GetVariant()->EditInfo(); }

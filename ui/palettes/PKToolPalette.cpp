@@ -7,9 +7,8 @@
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "KxTArray.h"
-#include "PKAppColorSet.h"
-#include "PKAppGeneralSettings.h"
 #include "PKTool.h"
+#include "PKToolAppHost.h"
 #include "PKToolKinds.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteColorItem.h"
@@ -17,7 +16,7 @@
 #include "PKToolPaletteToolItem.h"
 #include "PKToolParam.h"
 #include "PKToolSettingsFiles.h"
-#include "PKWApp.h"
+#include "PKViewPaletteHost.h"
 #include "win32/shell.h"
 
 namespace PKTOOL {
@@ -76,7 +75,7 @@ const int* PKToolPalette::GetLayoutTable(int* count) {
 }
 
 void PKToolPalette::UpdateColorSet() {
-  if (PKWApp* app = pkGetApp()) app->GetColorSet().UpdateFromCurrentLayer();
+  pkGetViewPaletteHost()->ApplyColorSetToCurrentLayer();
 }
 
 PKToolPaletteToolItem* PKToolPalette::AddToolItem(PKTool* tool) {
@@ -202,17 +201,15 @@ void PKToolPalette::ClearItems() {
 }
 
 int PKToolPalette::IsToolsResetAsked() const {
-  PKWApp* app = pkGetApp();
-  return app && app->GetSettings().ResetFlags[PKAppGeneralSettings::kResetTools] ? 1 : 0;
+  return pkGetToolAppHost()->IsToolResetStart();
 }
 
 void PKToolPalette::ReplaceBrushPatternFolder() {
-  PKWApp* app = pkGetApp();
-  if (!app) return;
+  const PKToolAppHost* app = pkGetToolAppHost();
   KxFilePath factory, user, userData;
-  app->GetDataFolderPath(&factory, kDataFolderFactoryPatterns);
-  app->GetDataFolderPath(&user, kDataFolderUserPatterns);
-  app->GetUserDataFolder(&userData);
+  app->GetDataFolderPath(factory, kDataFolderFactoryPatterns);
+  app->GetDataFolderPath(user, kDataFolderUserPatterns);
+  app->GetUserDataFolder(userData);
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path from(pkPathToKernel(factory)), to(pkPathToKernel(user));

@@ -4,10 +4,9 @@
 
 #include "KxGdi.h"
 #include "KxWFlatButton.h"
-#include "PKApp.h"
-#include "PKDigiManager.h"
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
+#include "PKPageWindowHost.h"
 #include "PKTool.h"
 #include "PKToolButtonPictures.h"
 #include "PKToolCategory.h"
@@ -17,7 +16,6 @@
 #include "PKToolPaletteToolItem.h"
 #include "PKToolService.h"
 #include "PKUndoManager.h"
-#include "PKWApp.h"
 
 namespace PKTOOL {
 
@@ -51,7 +49,7 @@ int PKToolPaletteBase::BuildItems(const char*) { return 1; }
 PKToolManager* PKToolPaletteBase::GetToolManager() const { return pkGetToolManager(); }
 
 void PKToolPaletteBase::SetDigitizingMode(int on) {
-  if (PKWApp* app = pkGetApp()) app->GetDigiManager().DigitizingMode(on);
+  pkGetPageWindowHost()->SetDigitizingMode(on);
 }
 
 int PKToolPaletteBase::RemoveItem(PKToolPaletteItem* item) {

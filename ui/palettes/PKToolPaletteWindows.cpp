@@ -1,14 +1,12 @@
 #include "PKToolPaletteWindows.h"
 
-#include "PKAppColorSet.h"
 #include "PKBrushRegistration.h"
-#include "PKPaletteHost.h"
 #include "PKServices.h"
+#include "PKToolAppHost.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteBase.h"
 #include "PKToolPaletteToolItem.h"
 #include "PKToolService.h"
-#include "PKWApp.h"
 #include "PKWCustomToolPalette.h"
 #include "PKWCustomizeDlg.h"
 #include "PKWCustomizeShortcutDlg.h"
@@ -30,9 +28,9 @@ PKWToolOptionPalette*& LiveOptionPalette() {
 
 PKPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
   switch (slot) {
-    case PKPaletteHost::kToolOption: return new PKWToolOptionPalette;
-    case PKPaletteHost::kTool: return new PKWToolPalette;
-    case PKPaletteHost::kCustomTool: return new PKWCustomToolPalette;
+    case kToolOptionSlot: return new PKWToolOptionPalette;
+    case kToolSlot: return new PKWToolPalette;
+    case kCustomToolSlot: return new PKWCustomToolPalette;
     default: return nullptr;
   }
 }
@@ -76,20 +74,11 @@ void PKToolPaletteWindows::RebuildOptionViews(PKTool* tool) {
 }
 
 void PKToolPaletteWindows::ColorOfKind(int colorKind, uint32_t& color, int& selected, int& available) {
-  color = 0;
-  selected = 0;
-  available = 1;
-  PKWApp* app = pkGetApp();
-  if (!app) return;
-  PKAppColorSet& colors = app->GetColorSet();
-  const int index = colorKind - PKAppColorSet::kFirstColorKind;
-  color = colors.GetColorAt(index);
-  selected = colors.GetCurrentColorKind() == colorKind ? 1 : 0;
-  available = colors.IsColorKindAvailable(colorKind) ? 1 : 0;
+  pkGetToolAppHost()->GetColorChoice(colorKind, color, selected, available);
 }
 
 void PKToolPaletteWindows::SelectColorKind(int colorKind) {
-  if (PKWApp* app = pkGetApp()) app->GetColorSet().SelectColorForKind(colorKind);
+  pkGetToolAppHost()->SelectColorChoice(colorKind);
 }
 
 void PKToolPaletteWindows::ShowSettingList(PKToolPaletteToolItem* item) {

@@ -1,7 +1,7 @@
 #include "PKWCustomMenuTabDlg.h"
 
-#include "PKApp.h"
 #include "PKMenuCommandRows.h"
+#include "PKToolAppHost.h"
 #include "PKWCustomizeDlg.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
@@ -21,7 +21,7 @@ void PKWCustomMenuTabDlg::FillCategories() {
   m_menus.clear();
   for (int id : CustomizeCategoryMenus()) {
     KxString title;
-    if (!GetMenuCategoryTitle(title, id, pkAppModule())) continue;
+    if (!GetMenuCategoryTitle(title, id, pkGetToolAppHost()->GetMenuModule())) continue;
     AddRow(kCategories, title.GetStr(), id);
     m_menus.push_back(id);
   }
@@ -38,8 +38,9 @@ void PKWCustomMenuTabDlg::OnCategoryChosen(int row) {
   ::SendDlgItemMessageA(m_hWnd, kItems, LB_RESETCONTENT, 0, 0);
   if (row >= 0 && row < static_cast<int>(m_menus.size())) {
     const KxString separator = PKWCustomizeDlg::SeparatorRowText(kSeparatorDashes);
+    HMODULE menus = pkGetToolAppHost()->GetMenuModule();
     for (const PKMenuCommandRow& command :
-         CollectMenuCommandRows(m_menus[static_cast<size_t>(row)], pkAppModule(), m_map, separator))
+         CollectMenuCommandRows(m_menus[static_cast<size_t>(row)], menus, m_map, separator))
       AddRow(kItems, command.text.GetStr(), command.commandId);
   }
   ::SendDlgItemMessageA(m_hWnd, kItems, LB_SETCURSEL, 0, 0);

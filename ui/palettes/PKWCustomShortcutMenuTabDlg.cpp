@@ -4,8 +4,8 @@
 
 #include "PKAccelerator.h"
 #include "PKAccelItem.h"
-#include "PKApp.h"
 #include "PKMenuCommandRows.h"
+#include "PKToolAppHost.h"
 #include "win32/resources.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
@@ -30,7 +30,7 @@ void PKWCustomShortcutMenuTabDlg::FillCategories() {
   m_menus.clear();
   for (int id : GetCategoryMenus()) {
     KxString title;
-    if (!GetMenuCategoryTitle(title, id, pkAppModule())) continue;
+    if (!GetMenuCategoryTitle(title, id, pkGetToolAppHost()->GetMenuModule())) continue;
     ::SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)title.GetStr());
     m_menus.push_back(id);
   }
@@ -42,7 +42,8 @@ void PKWCustomShortcutMenuTabDlg::FillCommands(int category) {
   if (category >= 0 && category < static_cast<int>(m_menus.size())) {
     HWND list = ::GetDlgItem(m_hWnd, kCommands);
     const KxString separator(std::string(kSeparatorLength, '-').c_str());
-    for (const PKMenuCommandRow& row : CollectMenuCommandRows(m_menus[category], pkAppModule(), m_map, separator)) {
+    HMODULE menus = pkGetToolAppHost()->GetMenuModule();
+    for (const PKMenuCommandRow& row : CollectMenuCommandRows(m_menus[category], menus, m_map, separator)) {
       const LRESULT at = ::SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)row.text.GetStr());
       ::SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(row.commandId));
     }

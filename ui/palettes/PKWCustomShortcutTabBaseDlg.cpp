@@ -4,8 +4,8 @@
 
 #include "PKAccelerator.h"
 #include "PKAccelItem.h"
-#include "PKApp.h"
 #include "PKPalettesTemplates.h"
+#include "PKToolAppHost.h"
 #include "PKToolKeyItem.h"
 #include "PKToolKinds.h"
 #include "win32/user.h"
@@ -76,7 +76,7 @@ void PKWCustomShortcutTabBaseDlg::ShowHolder() {
   KxString holder;
   KxString path;
   if (PKAccelItem* owner = m_table->FindByKey(key, flags);
-      owner && m_map.GetMenuPath(path, owner->m_commandId, pkAppModule())) {
+      owner && m_map.GetMenuPath(path, owner->m_commandId, pkGetToolAppHost()->GetMenuModule())) {
     holder = path;
   } else if (flags == 0 && (m_capture.keyMode & KxWShortcutEdit::kPlainKeys) && !ToolsOfKey(key).empty()) {
     holder = ToolNames(ToolsOfKey(key));
@@ -109,7 +109,8 @@ int PKWCustomShortcutTabBaseDlg::CheckConflict(int32_t commandId, int32_t toolKi
   };
   if (PKAccelItem* owner = m_table->FindByKey(keyCode, flags)) {
     KxString path;
-    if (owner->m_commandId == commandId || !m_map.GetMenuPath(path, owner->m_commandId, pkAppModule())) return 1;
+    HMODULE menus = pkGetToolAppHost()->GetMenuModule();
+    if (owner->m_commandId == commandId || !m_map.GetMenuPath(path, owner->m_commandId, menus)) return 1;
     KxString key;
     owner->GetKeyText(key);
     if (!question(key, path)) return 0;

@@ -2,8 +2,8 @@
 
 #include "KxString.h"
 #include "PKPalettesTemplates.h"
+#include "PKToolAppHost.h"
 #include "PKToolPaletteBase.h"
-#include "PKWApp.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
 
@@ -46,17 +46,11 @@ int PKWCustomizeShortcutDlg::OnOK() {
 }
 
 void PKWCustomizeShortcutDlg::ApplyToProgram(const PKAccelerator& table) {
-  PKWApp* app = pkGetApp();
-  if (!app || !app->GetAccelerator()) return;
-  app->GetAccelerator()->CopyFrom(table);
-  // A failed save is not reported; the shortcuts apply for this run anyway.
-  app->SaveShortcuts();
-  app->RebuildAccelerators();
+  pkGetToolAppHost()->ApplyShortcutTable(table);
 }
 
 int PKWCustomizeShortcutDlg::Run(HWND owner) {
-  PKWApp* app = pkGetApp();
-  PKWCustomizeShortcutDlg dialog(app ? app->GetAccelerator() : nullptr);
+  PKWCustomizeShortcutDlg dialog(pkGetToolAppHost()->GetShortcutTable());
   if (dialog.DoModal(owner) != IDOK) return 0;
   // The tools' names show their new keys.
   RefreshOtherToolPalettes(nullptr);

@@ -7,12 +7,11 @@
 #include "KxLength.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
-#include "PKAppPreferences.h"
 #include "PKBrushPattern.h"
 #include "PKDialogReflect.h"
 #include "PKPalettesTemplates.h"
+#include "PKToolAppHost.h"
 #include "PKToolButtonPictures.h"
-#include "PKWApp.h"
 #include "win32/gdi.h"
 #include "win32/gdi_user.h"
 #include "win32/resources.h"
@@ -87,8 +86,7 @@ int PKWRegistBrushPatternDlg::OnOK() {
 }
 
 uint32_t PKWRegistBrushPatternDlg::PageTransparencyColor() const {
-  PKWApp* app = pkGetApp();
-  return app ? app->GetPreferences().PageTransparenceColor : kWhite;
+  return pkGetToolAppHost()->GetPageTransparencyColor();
 }
 
 uint32_t PKWRegistBrushPatternDlg::PreviewBackground() const {

@@ -7,7 +7,7 @@
 #include "PKTool.h"
 #include "PKToolOptionStates.h"
 #include "PKToolPaletteWindows.h"
-#include "PKWApp.h"
+#include "PKWModelessHost.h"
 #include "PKWToolOptionPalette.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
@@ -51,7 +51,7 @@ const PkDialogTemplate* PKWToolOptionView::GetTemplate() { return LoadPalettesTe
 
 int PKWToolOptionView::CreateView(HWND palette) {
   // The application's loop gives the view the dialog keys while it runs.
-  PKWApp* app = pkGetApp();
+  PKWModelessHost* app = pkGetModelessHost();
   if (KxWMessageLoop* loop = app ? app->GetMessageLoop() : nullptr) return CreateInLoop(loop, palette);
   m_bModal = 0;
   return CreateModeless(palette) ? 1 : 0;

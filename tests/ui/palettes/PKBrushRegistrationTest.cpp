@@ -21,7 +21,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
-#include "PKPaletteHost.h"
+#include "PKToolPaletteProvider.h"
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolKinds.h"
@@ -105,7 +105,7 @@ protected:
 };
 
 TEST_F(BrushRegistration, TheNamedFigureBecomesAPatternFileAndASelectedCustomBrushSetting) {
-  main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKPaletteHost::kTool)));
+  main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
   ASSERT_TRUE(main);
   main->LoadPlacement(nullptr);
   PKTool* firstBrush = Manager().FindTool(kToolKindCustombrush);

@@ -17,7 +17,7 @@
 #include "KxWFBResource.h"
 #include "PKCustomPaletteFile.h"
 #include "PKMapResource.h"
-#include "PKPaletteHost.h"
+#include "PKToolPaletteProvider.h"
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolButtonPictures.h"
@@ -77,8 +77,8 @@ protected:
 
   // The palettes as the palette set makes them, with no placement file.
   void MakePalettes() {
-    option.reset(static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKPaletteHost::kToolOption)));
-    main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKPaletteHost::kTool)));
+    option.reset(static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolOptionSlot)));
+    main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
     ASSERT_TRUE(option && main);
     option->LoadPlacement(nullptr);
     main->LoadPlacement(nullptr);
@@ -329,8 +329,8 @@ TEST_F(ToolPaletteWindows, PlacementsAndPaletteKeysSurviveSaveAndLoad) {
   }
   main.reset();
   option.reset();
-  option.reset(static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKPaletteHost::kToolOption)));
-  main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKPaletteHost::kTool)));
+  option.reset(static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolOptionSlot)));
+  main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
   for (PKPaletteWindow* p : std::initializer_list<PKPaletteWindow*>{option.get(), main.get()}) {
     KxPreferenceFile file;
     ASSERT_TRUE(file.OpenPreferenceFile(0, folder.File(p->GetKindCode()).c_str()));

@@ -16,24 +16,29 @@
 #include "KxString.h"
 #include "PKCustomPaletteFile.h"
 #include "PKMapResource.h"
-#include "PKPaletteHost.h"
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolManager.h"
 #include "PKToolPaletteItem.h"
 #include "PKToolPaletteMenuItem.h"
+#include "PKToolPaletteProvider.h"
 #include "PKToolPaletteToolItem.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
 #include "PKWCustomToolPalette.h"
 #include "PKWCustomizeDlg.h"
 #include "PKWToolPalette.h"
+#include "PkFakeToolAppHost.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
+#include "win32/resources.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
+
+// The test program carries the program's menus, which the menu page lists.
+PK_DECLARE_RESOURCES(pkApp);
 
 namespace {
 
@@ -68,7 +73,8 @@ protected:
           s.toolHost = &service;
           s.toolPalettes = &factory;
         })) {
-    main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKPaletteHost::kTool)));
+    app.menuModule = pkResourceModule(pk_resources_pkApp());
+    main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
     main->LoadPlacement(nullptr);
     parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 900, 700, nullptr, nullptr, nullptr, nullptr);
     dir = KxFilePath(folder.Path().c_str());
@@ -144,6 +150,7 @@ protected:
   PKToolService service;
   PKToolPaletteWindows factory;
   PKServicesScope scope;
+  pktest::FakeToolAppHost app;  // the program's menus
   std::unique_ptr<PKWToolPalette> main;
   pktest::ScratchFolder folder;
   KxFilePath dir;

@@ -15,9 +15,14 @@
 #include "PKWCustomShortcutMenuTabDlg.h"
 #include "PKWCustomShortcutToolTabDlg.h"
 #include "PKWCustomizeShortcutDlg.h"
+#include "PkFakeToolAppHost.h"
 #include "win32/user.h"
 #include "win32/commctrl.h"
 #include "win32/user_ctl.h"
+#include "win32/resources.h"
+
+// The test program carries the program's menus, which the menu page lists.
+PK_DECLARE_RESOURCES(pkApp);
 
 namespace {
 
@@ -92,6 +97,7 @@ protected:
   ShortcutPages() {
     parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     table.Reset();
+    app.menuModule = pkResourceModule(pk_resources_pkApp());
   }
   ~ShortcutPages() override { ::DestroyWindow(parent); }
   // Selects the row whose data is the command or kind.
@@ -109,6 +115,7 @@ protected:
 
   HWND parent;
   PKAccelerator table;
+  pktest::FakeToolAppHost app;  // the program's menus
 };
 
 TEST_F(ShortcutPages, ACommandTakesAKeyFromAnotherCommandOnlyAfterAYes) {
@@ -232,6 +239,22 @@ TEST_F(ShortcutPages, OnlyOkHandsTheWorkingTableToTheProgram) {
   ASSERT_EQ(dialog.OnOK(), 1);
   EXPECT_EQ(dialog.applied, 1);
   EXPECT_EQ(dialog.savedKey, 'X');
+  dialog.Destroy();
+}
+
+// Without a test's override, OK hands the working table to the application,
+// which takes it over as its own.
+TEST_F(ShortcutPages, OkGivesTheWorkingTableToTheApplication) {
+  app.shortcuts = &table;
+  PKWCustomizeShortcutDlg dialog(app.GetShortcutTable());
+  ASSERT_TRUE(dialog.Create(nullptr));
+  dialog.Table().ClearToolKeys();
+  dialog.Table().AddToolKey(18, 'X');
+  EXPECT_EQ(app.shortcutApplies, 0);
+  ASSERT_EQ(dialog.OnOK(), 1);
+  EXPECT_EQ(app.shortcutApplies, 1);
+  EXPECT_EQ(table.GetToolKeyCount(), 1);
+  EXPECT_EQ(table.GetToolKey(18), 'X');
   dialog.Destroy();
 }
 

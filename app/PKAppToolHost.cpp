@@ -1,0 +1,90 @@
+#include "PKAppToolHost.h"
+
+#include "KxFilePath.h"
+#include "PKAccelerator.h"
+#include "PKAppColorSet.h"
+#include "PKAppGeneralSettings.h"
+#include "PKAppPreferences.h"
+#include "PKAppScanning.h"
+#include "PKAutoScan.h"
+#include "PKWApp.h"
+
+namespace PKTOOL {
+
+int PKAppToolHost::GetCursorType(int32_t toolKind) const {
+  return m_app ? m_app->GetPreferences().GetCursorType(toolKind) : PKToolAppHost::GetCursorType(toolKind);
+}
+
+int PKAppToolHost::IsPageAutoScroll() const {
+  return m_app ? m_app->GetPreferences().PageAutoScroll : PKToolAppHost::IsPageAutoScroll();
+}
+
+int PKAppToolHost::IsHandToolWholeSizeView() const {
+  return m_app ? m_app->GetPreferences().PageHandToolWholeSize : PKToolAppHost::IsHandToolWholeSizeView();
+}
+
+double PKAppToolHost::GetUndoTime() const {
+  return m_app ? m_app->GetPreferences().UndoTime : PKToolAppHost::GetUndoTime();
+}
+
+double PKAppToolHost::GetRulerCutGap(int vertical) const {
+  if (!m_app) return PKToolAppHost::GetRulerCutGap(vertical);
+  const PKAppPreferences& prefs = m_app->GetPreferences();
+  return vertical ? prefs.RulerVertGap : prefs.RulerHorzGap;
+}
+
+uint32_t PKAppToolHost::GetPageTransparencyColor() const {
+  return m_app ? m_app->GetPreferences().PageTransparenceColor : PKToolAppHost::GetPageTransparencyColor();
+}
+
+int PKAppToolHost::IsToolResetStart() const {
+  return m_app && m_app->GetSettings().ResetFlags[PKAppGeneralSettings::kResetTools] ? 1 : 0;
+}
+
+void PKAppToolHost::GetDataFolderPath(KxFilePath& out, int kind) const {
+  if (m_app) m_app->GetDataFolderPath(&out, kind);
+}
+
+void PKAppToolHost::GetUserDataFolder(KxFilePath& out) const {
+  if (m_app) m_app->GetUserDataFolder(&out);
+}
+
+void PKAppToolHost::GetColorChoice(int colorKind, uint32_t& color, int& selected, int& available) const {
+  PKToolAppHost::GetColorChoice(colorKind, color, selected, available);
+  if (!m_app) return;
+  PKAppColorSet& colors = m_app->GetColorSet();
+  color = colors.GetColorAt(colorKind - PKAppColorSet::kFirstColorKind);
+  selected = colors.GetCurrentColorKind() == colorKind ? 1 : 0;
+  available = colors.IsColorKindAvailable(colorKind) ? 1 : 0;
+}
+
+void PKAppToolHost::SelectColorChoice(int colorKind) {
+  if (m_app) m_app->GetColorSet().SelectColorForKind(colorKind);
+}
+
+PKAccelerator* PKAppToolHost::GetShortcutTable() { return m_app ? m_app->GetAccelerator() : nullptr; }
+
+void PKAppToolHost::ApplyShortcutTable(const PKAccelerator& table) {
+  if (!m_app || !m_app->GetAccelerator()) return;
+  m_app->GetAccelerator()->CopyFrom(table);
+  // A failed save is not reported; the shortcuts apply for this run anyway.
+  m_app->SaveShortcuts();
+  m_app->RebuildAccelerators();
+}
+
+const PKMapResource& PKAppToolHost::GetCommandMap() const {
+  return m_app ? m_app->GetMapResource() : PKToolAppHost::GetCommandMap();
+}
+
+void PKAppToolHost::UpdateCommandStates(PKCmdUI& ui, int group) {
+  if (m_app) m_app->UpdateCommandUI(&ui, group);
+}
+
+HMODULE PKAppToolHost::GetMenuModule() const { return pkAppModule(); }
+
+PKPlacementRecorder* PKAppToolHost::GetRecordingScan() {
+  PKAppScanning* scanning = m_app ? m_app->GetScanning() : nullptr;
+  return scanning && scanning->GetAutoScan().IsRecording() ? &scanning->GetAutoScan() : nullptr;
+}
+
+}  // namespace PKTOOL

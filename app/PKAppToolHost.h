@@ -1,0 +1,44 @@
+// The application's answers to the tools and the tool palettes: its
+// preferences, data folders, colour set, shortcut table, command-name map and
+// menu command states, and its automatic scan while that records. The start-up
+// wiring makes one for the application object and registers it (toolApp).
+#pragma once
+
+#include "PKToolAppHost.h"
+
+namespace PKTOOL {
+
+class PKWApp;
+
+class PKAppToolHost : public PKToolAppHost {
+public:
+  // The application answering; null gives the base answers.
+  void SetApp(PKWApp* app) { m_app = app; }
+
+  int GetCursorType(int32_t toolKind) const override;
+  int IsPageAutoScroll() const override;
+  int IsHandToolWholeSizeView() const override;
+  double GetUndoTime() const override;
+  double GetRulerCutGap(int vertical) const override;
+  uint32_t GetPageTransparencyColor() const override;
+  int IsToolResetStart() const override;
+
+  void GetDataFolderPath(KxFilePath& out, int kind) const override;
+  void GetUserDataFolder(KxFilePath& out) const override;
+
+  void GetColorChoice(int colorKind, uint32_t& color, int& selected, int& available) const override;
+  void SelectColorChoice(int colorKind) override;
+
+  PKAccelerator* GetShortcutTable() override;
+  void ApplyShortcutTable(const PKAccelerator& table) override;
+  const PKMapResource& GetCommandMap() const override;
+  void UpdateCommandStates(PKCmdUI& ui, int group) override;
+  HMODULE GetMenuModule() const override;
+
+  PKPlacementRecorder* GetRecordingScan() override;
+
+private:
+  PKWApp* m_app = nullptr;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,21 @@
+#include "PKToolAppHost.h"
+
+#include "PKMapResource.h"
+#include "PKServices.h"
+
+namespace PKTOOL {
+
+namespace {
+PKToolAppHost g_defaultHost;
+}  // namespace
+
+PKToolAppHost::~PKToolAppHost() = default;
+
+const PKMapResource& PKToolAppHost::GetCommandMap() const {
+  static const PKMapResource map;
+  return map;
+}
+
+PKToolAppHost* pkGetToolAppHost() { return pkServices().toolApp ? pkServices().toolApp : &g_defaultHost; }
+
+}  // namespace PKTOOL

@@ -1,0 +1,86 @@
+// What the tools and the tool palettes ask of the application object above
+// them: the preferences they read, the data folders their setting files and
+// brush patterns live in, the colour choices of the colour set, the shortcut
+// table with the command-name map and the command states of the menus, and
+// the automatic scan while it records a placement. The application wires its
+// object into the services registry (PKServices::toolApp); with none wired, as
+// in the tools' and palettes' own tests, the base answers stand: the factory
+// preferences, no data folder, black as every colour choice, no shortcut
+// table, a command-name map of its own and no automatic scan.
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "win32/base.h"
+
+class KxFilePath;
+
+namespace PKTOOL {
+
+class PKAccelerator;
+class PKCmdUI;
+class PKMapResource;
+class PKPlacementRecorder;
+
+class PKToolAppHost {
+public:
+  virtual ~PKToolAppHost();
+
+  // ---- Preferences ----
+  // The cursor preference of a pressure tool kind (15 to 20); 0 for others.
+  virtual int GetCursorType(int32_t /*toolKind*/) const { return 0; }
+  // "PrefPageAutoScroll" and "PrefPageHandToolWholeSizeView".
+  virtual int IsPageAutoScroll() const { return 1; }
+  virtual int IsHandToolWholeSizeView() const { return 0; }
+  // "PrefUndoTime" in seconds.
+  virtual double GetUndoTime() const { return 0.2; }
+  // "PrefRulerHorzGap" (vertical 0) and "PrefRulerVertGap", the gaps the
+  // ruler cut leaves, in millimetres.
+  virtual double GetRulerCutGap(int vertical) const { return vertical ? 5.0 : 3.0; }
+  // "PrefPageTransparenceColor", the colour a page shows where it is
+  // transparent, as a GDI colour value; white without an application.
+  virtual uint32_t GetPageTransparencyColor() const { return 0x00ffffff; }
+  // This start resets the tool settings (a start with Shift held chose it).
+  virtual int IsToolResetStart() const { return 0; }
+
+  // ---- Data folders ----
+  // The data folder of the kind (20 custom tool palettes, 21 the factory
+  // brush patterns, 22 the user's) and the user's data folder; out is left
+  // empty without an application.
+  virtual void GetDataFolderPath(KxFilePath& /*out*/, int /*kind*/) const {}
+  virtual void GetUserDataFolder(KxFilePath& /*out*/) const {}
+
+  // ---- The colour set's colour choices (kinds 47 to 50) ----
+  // The choice's colour (GDI value), whether it is the current one and
+  // whether the colour set offers it.
+  virtual void GetColorChoice(int /*colorKind*/, uint32_t& color, int& selected, int& available) const {
+    color = 0;
+    selected = 0;
+    available = 1;
+  }
+  virtual void SelectColorChoice(int /*colorKind*/) {}
+
+  // ---- Shortcuts and commands ----
+  // The application's shortcut table; null without an application.
+  virtual PKAccelerator* GetShortcutTable() { return nullptr; }
+  // Copies the table into the application's, saves the shortcut file (a
+  // failed save is not reported) and builds the accelerators again.
+  virtual void ApplyShortcutTable(const PKAccelerator&) {}
+  // The command-name map the application keeps (the base: one of its own).
+  virtual const PKMapResource& GetCommandMap() const;
+  // The command states of the menu group, as the menus show them.
+  virtual void UpdateCommandStates(PKCmdUI&, int /*group*/) {}
+  // The module the program's menus are loaded from.
+  virtual HMODULE GetMenuModule() const { return nullptr; }
+
+  // ---- The automatic scan ----
+  // The automatic scan while it records its placement (the transform steps
+  // go to it instead of the action being recorded); null otherwise.
+  virtual PKPlacementRecorder* GetRecordingScan() { return nullptr; }
+};
+
+// The registry's entry; never null (the base object when none is wired).
+PKToolAppHost* pkGetToolAppHost();
+
+}  // namespace PKTOOL
