@@ -12,6 +12,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKAppHost.h"
 #include "PKBitmapLayerBackup.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemLayerImage.h"
 #include "PKDoItemMulti.h"
 #include "PKImageTransformer.h"
@@ -479,7 +480,7 @@ int PKSelectArea::EndTemporary(int commit) {
   // selection leaves the selection as it was, yet its layers changed.
   if (job) {
     auto group = std::make_unique<PKDoItemMulti>();
-    group->SetNameById(kStrTransform);
+    NameDoItem(*group, kStrTransform);
     for (std::unique_ptr<PKDoItem>& v : vectorItems) group->AddChild(v.release());
     const bool selectionChanged = job->selectionItem && job->selectionItem->SaveAfter(*this) != 0;
     if (selectionChanged) group->AddChild(job->selectionItem.release());
