@@ -1,8 +1,8 @@
 // What a selection transform asks of the vector line engine for the vector
 // layers among its targets. The page selection (document/) and the engine
 // (model/vector) both stand on the layer model, which holds this interface;
-// the engine installs itself here; without it vector layers are not
-// transformed.
+// the start-up wiring enters the engine as the registry's selectVectorEngine;
+// without it vector layers are not transformed.
 //
 // Rectangles and corners are in the layer's own pixels; corners run
 // top-left, bottom-left, bottom-right, top-right.
@@ -42,10 +42,6 @@ public:
   // again from the strokes over the area both touch and over redraw (out:
   // all of it). True when a commit was recorded.
   virtual bool EndTransform(PKLayer* layer, bool commit, const KxRect& redraw, KxRect& out) = 0;
-
-  // The installed engine, or null.
-  static PKSelectVectorEngine* Get();
-  static void Install(PKSelectVectorEngine* engine);
 };
 
 }  // namespace PKTOOL

@@ -10,6 +10,7 @@
 #include "PKRasterEditRecorder.h"
 #include "PKPixelConvert.h"
 #include "PKSelectAreaBase.h"
+#include "PKServices.h"
 #include "PKVectorDraw.h"
 #include "PKVectorIntersect.h"
 #include "PKVectorOldFormConv.h"
@@ -265,10 +266,10 @@ bool PKVector::KeepInsideRect(const KxRect& rect) {
   return true;
 }
 
-void pkInstallVectorEngine() {
-  PKVectorData::SetMaker([](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); });
-  PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new PKVectorOldFormConv(); });
-  pkInstallSelectVectorEngine();
+void pkWireVectorEngine(PKServices& services) {
+  services.makeVectorData = [](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); };
+  services.makeVectorFileConv = []() -> PKVectorFileConv* { return new PKVectorOldFormConv(); };
+  services.selectVectorEngine = pkSelectVectorEngine();
 }
 
 // ---- Draw requests and the pending transform ----

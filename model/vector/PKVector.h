@@ -16,10 +16,12 @@
 #include "PKVectorUndoStore.h"
 
 class KxVOffscreen;
+struct PKServices;
 
 namespace PKTOOL {
 
 class PKSelectAreaBase;
+class PKSelectVectorEngine;
 class PKDoItemVectorLayer;
 class PKVectorTransform;
 
@@ -129,10 +131,12 @@ private:
   std::unique_ptr<PKVectorTransform> m_pendingTransform;
 };
 
-// Makes the layer model create PKVector objects for its layers' vector data
-// and convert older stored strokes with PKVectorOldFormConv; the selection
-// transforms move the selected strokes of their vector targets.
-void pkInstallVectorEngine();
-void pkInstallSelectVectorEngine();
+// Puts the engine behind the layer model in a registry record: PKVector
+// objects for the layers' vector data, PKVectorOldFormConv for older stored
+// strokes, and the selection transforms' engine, which moves the selected
+// strokes of their vector targets. The start-up wiring applies it; a test
+// takes it with pkServicesChanged(pkWireVectorEngine) into a PKServicesScope.
+void pkWireVectorEngine(PKServices& services);
+PKSelectVectorEngine* pkSelectVectorEngine();
 
 }  // namespace PKTOOL

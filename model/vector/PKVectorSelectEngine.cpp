@@ -79,9 +79,9 @@ public:
 
 }  // namespace
 
-void pkInstallSelectVectorEngine() {
+PKSelectVectorEngine* pkSelectVectorEngine() {
   static SelectVectorEngine engine;
-  PKSelectVectorEngine::Install(&engine);
+  return &engine;
 }
 
 }  // namespace PKTOOL
