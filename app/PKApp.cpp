@@ -192,7 +192,7 @@ void PKApp::Initialize() {
   LoadShortcuts();
   CreateUIFonts();
   CreateDataFolders();
-  pkSetPageTemplateRoots(MakePageTemplateRoots());
+  m_templateRoots = MakePageTemplateRoots();
   // The image memory pool that every page's layers live in (made once per
   // process). A swap-file failure is explained to the user and ends start-up.
   PKAppMemoryPoolPrompt memoryPrompt(GetMainWindow());

@@ -288,8 +288,10 @@ public:
   static constexpr int kUserPageTemplates = 8;
   // The template browser's libraries: the factory's, the user's and (when an
   // older version left its data folder) that version's page templates. The
-  // start-up names them to the dialogs.
+  // start-up keeps them once the data folders exist; the registry's
+  // pageTemplateRoots entry shows them to the dialogs.
   PKPageTemplateRoots MakePageTemplateRoots() const;
+  const PKPageTemplateRoots& GetPageTemplateRoots() const { return m_templateRoots; }
 
   int IsInitialized() const { return m_bInitialized; }
   int IsEnabled() const override { return m_bEnabled; }
@@ -312,6 +314,7 @@ protected:
   KxProgressBar::DestroyProc m_pfnProgressDestroy = nullptr;
 
 private:
+  PKPageTemplateRoots m_templateRoots;
   static constexpr int kFileCloseId = 30001;
   static constexpr int kStoryPreferences = 1;  // the document preference file of stories
 

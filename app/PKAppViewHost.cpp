@@ -3,13 +3,14 @@
 #include "PKApp.h"
 #include "PKAppPreferences.h"
 #include "PKPageEditView.h"
+#include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
 
 namespace PKTOOL {
 
 PKAppViewHost::~PKAppViewHost() {
-  if (pkGetViewHost() == this) pkSetViewHost(nullptr);
+  if (pkServices().viewHost == this) pkInstallServices(pkServicesChanged([](PKServices& s) { s.viewHost = nullptr; }));
 }
 
 int PKAppViewHost::GetZoomListEntry(int index) const {

@@ -45,9 +45,9 @@ PKServices pkDefaultServices() {
   static PKTOOL::PKRasterDrawEntry rasterDrawEntry;
   static PKTOOL::PKDoMngFactory undoManagers;
   static PKTOOL::PKPageRenderHost renderHost;
-  // Vector layers keep their strokes in the vector engine.
-  PKTOOL::pkInstallVectorEngine();
   PKServices services;
+  // Vector layers keep their strokes in the vector engine.
+  PKTOOL::pkWireVectorEngine(services);
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
   services.renderHost = &renderHost;
@@ -92,13 +92,14 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
     s.viewPaletteHost = &app->GetViewPaletteHost();
     s.colorHost = &colorHost;
     s.toolApp = &toolHost;
+    s.viewHost = &app->GetViewHost();
+    s.pageTemplateRoots = &app->GetPageTemplateRoots();
+    s.application = app;
   }));
-  PKTOOL::pkSetViewHost(&app->GetViewHost());
 }
 
 void pkUnwireServices() {
   pkInstallServices(PKServices());
-  PKTOOL::pkSetViewHost(nullptr);
   PenReplay().reset();
   Display().reset();
 }

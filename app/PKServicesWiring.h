@@ -14,7 +14,7 @@ class PKWApp;
 // The default services: the compositing library's raster draw entry as the layer
 // renderer and the undo managers' factory; every other entry null, so each reader takes its base behaviour until
 // the subsystem that provides it (application, views, tools, text) is wired here.
-// It also puts the vector engine behind the layer model's vector objects.
+// The vector engine stands behind the layer model's vector objects.
 PKServices pkDefaultServices();
 
 // A library above the application core (the tools) that fills its own
@@ -28,10 +28,10 @@ void pkAddServicesWiring(PKServicesWiringFn wire);
 // display feeds. Answers false when $DISPLAY is set but cannot be opened.
 bool pkWireServices();
 
-// Enters the application object as the registry's app and modeless-dialog
-// host, with what the views, windows and commands ask of it: the page
-// services, the page-window, story-window, command, command-dialog, view-palette and colour hosts, and the view
-// host (installed beside the registry).
+// Enters the application object as the registry's app, application and
+// modeless-dialog host, with what the views, windows and commands ask of it:
+// the page services, the page-window, story-window, command, command-dialog,
+// view-palette, colour and view hosts, and the page-template folders.
 void pkWireApplication(PKTOOL::PKWApp* app);
 
 // Empties the registry and closes the display (the last step of the program).

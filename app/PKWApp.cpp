@@ -39,7 +39,6 @@ namespace PKTOOL {
 
 namespace {
 
-PKWApp* s_pApp = nullptr;
 std::vector<std::string>* Arguments() {
   static std::vector<std::string> arguments;
   return &arguments;
@@ -92,8 +91,7 @@ void WriteKey(HKEY root, const char* path, std::initializer_list<std::pair<const
 
 }  // namespace
 
-PKWApp* pkGetApp() { return s_pApp; }
-void pkSetApp(PKWApp* app) { s_pApp = app; }
+PKWApp* pkGetApp() { return pkServices().application; }
 
 double GetActivePageResolution() {
   const PKWApp* app = pkGetApp();

@@ -198,11 +198,10 @@ private:
   PKAppViewPaletteHost m_viewPaletteHost{*this};
 };
 
-// The program's application object; null before the program entry made it and
-// after it was deleted.
+// The program's application object (the registry's application entry, which
+// pkWireApplication fills); null before the program entry made it and after
+// it was deleted.
 PKWApp* pkGetApp();
-// Set by the program entry only.
-void pkSetApp(PKWApp* app);
 // The hook of the page set-up and print dialogs: they count as the current
 // modal dialog while they run.
 UINT_PTR PageSetupHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -116,7 +116,6 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     KxWaitCursor wait;
     app = new PKWApp;
-    pkSetApp(app);
     pkWireApplication(app);
     app->InitInstance();
     started = true;
@@ -133,7 +132,6 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     result = app->Run();
   }
   delete app;
-  pkSetApp(nullptr);
   pkUnwireServices();
   std::set_new_handler(previousHandler);
   CloseHandle(mutex);

@@ -29,6 +29,7 @@
 #include "PKBitmap.h"
 #include "PKPageView.h"
 #include "PKRender.h"
+#include "PKServices.h"
 #include "PKViewHost.h"
 
 using namespace PKTOOL;
@@ -73,7 +74,7 @@ struct QualityHost : PKViewHost {
 
 QualityHost& Host() {
   static QualityHost host;
-  pkSetViewHost(&host);
+  if (pkServices().viewHost != &host) pkInstallServices(pkServicesChanged([](PKServices& s) { s.viewHost = &host; }));
   return host;
 }
 

@@ -4,6 +4,7 @@
 
 #include "KxString.h"
 #include "PKCommandsModule.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItem.h"
 #include "win32/resources.h"
 
@@ -28,7 +29,7 @@ void pkNameUndoItem(PKDoItem* item, uint32_t id, const char* arg) {
   if (!item) return;
   KxString name;
   if (!LoadCommandString(name, id)) {
-    item->SetNameByIdArg(id, arg);
+    NameDoItem(*item, id, arg);
     return;
   }
   if (arg) {

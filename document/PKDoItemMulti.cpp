@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "KxException.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKEditContext.h"
 #include "PKLayerArray.h"
@@ -158,7 +159,7 @@ void RecordNewLayersUndo(PKPageDocument* page, const std::vector<PKLayer*>& laye
     if (owned) {
       owned->AddChild(item);
     } else {
-      item->SetNameById(kNewLayerName);
+      NameDoItem(*item, kNewLayerName);
       if (manager)
         manager->AddItem(item, view);
       else

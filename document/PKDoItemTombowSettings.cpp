@@ -1,5 +1,6 @@
 #include "PKDoItemTombowSettings.h"
 
+#include "PKDocumentStrings.h"
 #include "PKDoItemTombowLayerSetting.h"
 #include "PKUndoManager.h"
 #include "PKEditContext.h"
@@ -11,7 +12,7 @@ namespace PKTOOL {
 
 PKDoItemTombowSettings::PKDoItemTombowSettings(PKPageDocument* doc, PKDoItemTombowLayerSetting* record)
     : PKDoItem(kKindPlain), m_doc(doc), m_record(record) {
-  if (record) SetNameById(record->GetNameId());
+  if (record) NameDoItem(*this, record->GetNameId());
 }
 
 PKDoItemTombowSettings::~PKDoItemTombowSettings() = default;

@@ -15,6 +15,7 @@
 #include "kxThrowError.h"
 #include "PKAppHost.h"
 #include "PKBitmapLayer.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
@@ -714,7 +715,7 @@ int PKImageTransformer::Commit() {
       page->SetCurrentLayer(layer);
     }
     auto group = std::make_unique<PKDoItemMulti>();
-    group->SetNameById(kind == 3 ? kStrImportLayered : kStrImportImage);
+    NameDoItem(*group, kind == 3 ? kStrImportLayered : kStrImportImage);
     if (PKDoItem* added = ruler ? CreateLayerAddedItem(page, ruler, nullptr) : nullptr) group->AddChild(added);
     if (PKDoItem* added = CreateLayerAddedItem(page, layer, nullptr)) group->AddChild(added);
     if (targetLayer && targetLayer->GetTypeCode() == kLayerTemplate) {

@@ -1,5 +1,6 @@
 #include "PKLayerRestoreRecorder.h"
 
+#include "PKDocumentStrings.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -27,7 +28,7 @@ void PKLayerRestoreRecorder::BeginChange(PKLayer* layer) {
   }
   auto item = std::make_unique<PKDoItemRestoreLayer>();
   item->SetParentId(groupId);
-  item->SetNameById(m_nameId);
+  NameDoItem(*item, m_nameId);
   if (m_view && m_view->GetCurrentLayer()) item->SetWindowLayerId(m_view->GetCurrentLayer()->GetId());
   item->SaveBefore(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), m_array, m_page);
   m_item = std::move(item);

@@ -287,6 +287,7 @@ void PKPageDocument::BeginLayerEdit(PKEditContext& context) {
   context = PKEditContext();
   // The page whose history runs is this one, whichever window is on top.
   context.document = this;
+  context.page = this;
   context.backup = m_layerBackup.get();
 }
 
@@ -340,6 +341,8 @@ KxRect PKPageDocument::PageRectToLayer(const KxRect& rect, const PKLayer* layer)
   return KxRect(ToLayer(rect.left, pos.x, r, base, high), ToLayer(rect.top, pos.y, r, base, high),
                 ToLayer(rect.right, pos.x, r, base, high), ToLayer(rect.bottom, pos.y, r, base, high));
 }
+
+void PKPageDocument::LayerListChanged() { pkGetPageServices()->NotifyLayerListChanged(this, 1); }
 
 KxRect PKPageDocument::LayerRectToPage(const KxRect& rect, const PKLayer* layer) const {
   if (!layer) return rect;

@@ -43,6 +43,7 @@
 #include "PKDocument.h"
 #include "PKLayerArray.h"
 #include "PKCloneTarget.h"
+#include "PKEditPage.h"
 #include "PKPageInfo.h"
 #include "PKPageFileRecords.h"
 #include "win32/base.h"
@@ -77,7 +78,7 @@ class PKTemplateLayer;
 class PKTextFrameControl;
 struct PKEditContext;
 
-class PKPageDocument : public PKDocument, public PKCloneTarget {
+class PKPageDocument : public PKDocument, public PKCloneTarget, public PKEditPage {
 public:
   static constexpr uint32_t kKind = 0x504B5047u;  // 'PKPG'
   static constexpr uint16_t kVersion = 1024;
@@ -130,7 +131,11 @@ public:
 
   // ---- Coordinates (results truncated toward zero) ----
   KxRect PageRectToLayer(const KxRect& rect, const PKLayer* layer) const;
-  KxRect LayerRectToPage(const KxRect& rect, const PKLayer* layer) const;
+  KxRect LayerRectToPage(const KxRect& rect, const PKLayer* layer) const override;
+  // The layer model's view of the page (PKEditPage): its layers, and the page
+  // services told that the layer list changed.
+  PKLayerArray& EditLayers() override { return m_layers; }
+  void LayerListChanged() override;
   // unit 0: the values themselves; else base-resolution pixels in that unit.
   KxPointD MapPointD(double x, double y, int unit) const;
   KxRectD MapRectD(const KxPoint& p1, const KxPoint& p2, int unit) const;

@@ -5,6 +5,7 @@
 
 #include "KxException.h"
 #include "KxTArray.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -54,7 +55,7 @@ void PKPageDocument::ToggleGuides() { Toggle(this, kLayerGuide); }
 
 void PKPageDocument::SetToneDisplayMode(int mode, PKLayer* frame) {
   auto group = std::make_unique<PKDoItemMulti>();
-  group->SetNameById(kToneDisplayName);
+  NameDoItem(*group, kToneDisplayName);
   PKLayerArray* list = frame && frame->GetChildArray() ? frame->GetChildArray() : &m_layers;
   ApplyToneDisplayMode(mode, list, group.get());
   if (!group->HasChildren()) return;
@@ -64,7 +65,7 @@ void PKPageDocument::SetToneDisplayMode(int mode, PKLayer* frame) {
 
 void PKPageDocument::SetToneMask(int on, PKLayer* frame) {
   auto group = std::make_unique<PKDoItemMulti>();
-  group->SetNameById(kToneDisplayName);
+  NameDoItem(*group, kToneDisplayName);
   PKLayerArray* list = frame && frame->GetChildArray() ? frame->GetChildArray() : &m_layers;
   ApplyToneMask(on, list, group.get());
   if (!group->HasChildren()) return;

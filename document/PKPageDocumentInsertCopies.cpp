@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KxAlert.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -133,7 +134,7 @@ bool PKPageDocument::InsertLayerCopies(const std::vector<PKLayer*>& layers, cons
   BackupLayer(copies[0]);
 
   auto* group = new PKDoItemMulti;
-  group->SetNameById(kImportLayersName);
+  NameDoItem(*group, kImportLayersName);
   RecordNewLayersUndo(this, copies, group);
   pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 1);
   return true;

@@ -274,7 +274,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
       PKEditContext context;
       BeginLayerEdit(context);
       item = std::make_unique<PKDoItemSelectArea>();
-      item->SetNameById(keepCurrent ? kUndoLayerAddToSelection : kUndoLayerToSelection);
+      NameDoItem(*item, keepCurrent ? kUndoLayerAddToSelection : kUndoLayerToSelection);
       item->SaveBefore(*m_selectArea);
     }
     if (temporary) temporary->SetSelected(1);
@@ -315,7 +315,7 @@ int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
       PKEditContext context;
       BeginLayerEdit(context);
       item = std::make_unique<PKDoItemSelectArea>();
-      item->SetNameById(kUndoSubtractLayers);
+      NameDoItem(*item, kUndoSubtractLayers);
       item->SaveBefore(*m_selectArea);
       // The subtraction clears pixels inside the bounds only: the item keeps
       // them before they are written.
@@ -391,7 +391,7 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
     }
     SetExclusionState(0);
     if (modeItem && modeItem->SaveAfter(*this)) {
-      modeItem->SetNameById(kUndoExclusionOff);
+      NameDoItem(*modeItem, kUndoExclusionOff);
       if (parent)
         parent->AddChild(modeItem.release());
       else
@@ -406,10 +406,10 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
     if (!m_selectArea->IsEmpty()) {
       if (!parent) {
         group = std::make_unique<PKDoItemMulti>();
-        group->SetNameById(kUndoExclusionOn);
+        NameDoItem(*group, kUndoExclusionOn);
       }
       selectionItem = std::make_unique<PKDoItemSelectArea>();
-      selectionItem->SetNameById(kUndoExclusionOn);
+      NameDoItem(*selectionItem, kUndoExclusionOn);
       selectionItem->SaveBefore(*m_selectArea);
       selectionItem->AddChangedRect(*m_selectArea,
                                     KxRect(0, 0, m_pageInfo.GetPagePixelWidth(), m_pageInfo.GetPagePixelHeight()));
@@ -432,7 +432,7 @@ void PKPageDocument::SetExclusionMode(int on, int withUndo, PKDoItemMulti* paren
     selectionItem.reset();
   }
   if (!modeItem->SaveAfter(*this)) return;  // unchanged: the items go with the unique pointers
-  modeItem->SetNameById(kUndoExclusionOn);
+  NameDoItem(*modeItem, kUndoExclusionOn);
   if (parent) {
     parent->AddChild(modeItem.release());
   } else if (group) {
@@ -455,7 +455,7 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
   auto handOver = [&](uint32_t nameId) {
     if (!item) return;
     if (item->SaveAfter(*this)) {
-      item->SetNameById(nameId);
+      NameDoItem(*item, nameId);
       if (parent)
         parent->AddChild(item.release());
       else

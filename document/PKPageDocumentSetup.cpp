@@ -12,6 +12,7 @@
 #include "KxFile.h"
 #include "KxFilePath.h"
 #include "KxLength.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemGuide.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKDoItemMulti.h"
@@ -132,7 +133,7 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   auto* current = dynamic_cast<PKGuideLayer*>(GetCurrentLayer());
   if (current && current->GetTypeCode() == kLayerGuide && !current->IsLocked()) {
     auto item = std::make_unique<PKDoItemGuide>(this);
-    item->SetNameById(kAddGuideName);
+    NameDoItem(*item, kAddGuideName);
     item->SaveBefore(*current);
     current->AddGuide(guide);
     current->SetVisible(1);
@@ -149,7 +150,7 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   InsertLayer(layer, -1, 0);  // the list of the active-array rule; views are told
   BackupLayer(GetCurrentLayer());
   if (PKDoItem* added = CreateLayerAddedItem(this, layer, nullptr)) {
-    added->SetNameById(kAddGuideName);
+    NameDoItem(*added, kAddGuideName);
     AddUndoItem(added, view);
   }
   return 1;
@@ -180,7 +181,7 @@ bool AskToContinue(int made) {
 
 int PKPageDocument::ImportTextFile(const KxFilePath& file) {
   auto group = std::make_unique<PKDoItemMulti>();
-  group->SetNameById(kImportTextName);
+  NameDoItem(*group, kImportTextName);
   const std::vector<char> data = ReadWholeFile(file);
   const std::vector<KxString> lines = PKTextImportLines::Split(data.data(), data.size());
 

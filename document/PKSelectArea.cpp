@@ -11,6 +11,7 @@
 #include "kxThrowError.h"
 #include "PKBitmapLayer.h"
 #include "PKAppHost.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemMoveSelectArea.h"
 #include "PKDoItemSelectArea.h"
 #include "PKLayerFactory.h"
@@ -367,7 +368,7 @@ int PKSelectArea::NudgeByKey(int key, int down, PKPageEditViewBase* view) {
   const KxPoint delta{int(fx), int(fy)};
   if (!m_nudge) {
     auto item = std::make_unique<PKDoItemMoveSelectArea>();
-    item->SetNameById(kStrMoveSelection);
+    NameDoItem(*item, kStrMoveSelection);
     item->SaveBefore(this);
     m_nudge = std::move(item);
   }

@@ -12,6 +12,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKAppHost.h"
 #include "PKBitmapLayerBackup.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemLayerImage.h"
 #include "PKDoItemMulti.h"
 #include "PKImageTransformer.h"
@@ -24,6 +25,7 @@
 #include "PKSelectPlane.h"
 #include "PKSelectTransformJob.h"
 #include "PKSelectVectorEngine.h"
+#include "PKServices.h"
 #include "PKTransform.h"
 
 namespace PKTOOL {
@@ -176,7 +178,7 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   // their own; in mode 2 the content grows to the strokes taken.
   vectorExtent = 0;
   const int vectorMode = VectorMode();
-  PKSelectVectorEngine* engine = PKSelectVectorEngine::Get();
+  PKSelectVectorEngine* engine = pkServices().selectVectorEngine;
   const PKPageInfo* info = m_page ? m_page->GetPageInfo() : nullptr;
   for (int i = 0; i < targets.GetSize(); ++i) {
     PKLayer* layer = targets[i];
@@ -338,7 +340,7 @@ int PKSelectArea::TransformLayer(PKLayer* layer, KxRect* changed, int preview) {
   }
   if (TransformJob::VectorTarget* v = m_job ? m_job->VectorOf(layer) : nullptr) {
     // The strokes follow the frame; corners in the layer's pixels.
-    PKSelectVectorEngine* engine = PKSelectVectorEngine::Get();
+    PKSelectVectorEngine* engine = pkServices().selectVectorEngine;
     const PKPageInfo* info = m_page ? m_page->GetPageInfo() : nullptr;
     KxPoint from[4], to[4];
     for (int i = 0; i < 4; ++i) {
@@ -458,7 +460,7 @@ int PKSelectArea::EndTemporary(int commit) {
   // strokes, and the pictures are drawn again from them.
   std::vector<std::unique_ptr<PKDoItem>> vectorItems;
   if (job) {
-    PKSelectVectorEngine* engine = PKSelectVectorEngine::Get();
+    PKSelectVectorEngine* engine = pkServices().selectVectorEngine;
     for (TransformJob::VectorTarget& v : job->vectors) {
       if (!commit && v.picture && v.layer->GetImage()) v.layer->GetImage()->CopyAll(v.picture.get());
       KxRect redrawn;
@@ -479,7 +481,7 @@ int PKSelectArea::EndTemporary(int commit) {
   // selection leaves the selection as it was, yet its layers changed.
   if (job) {
     auto group = std::make_unique<PKDoItemMulti>();
-    group->SetNameById(kStrTransform);
+    NameDoItem(*group, kStrTransform);
     for (std::unique_ptr<PKDoItem>& v : vectorItems) group->AddChild(v.release());
     const bool selectionChanged = job->selectionItem && job->selectionItem->SaveAfter(*this) != 0;
     if (selectionChanged) group->AddChild(job->selectionItem.release());

@@ -20,6 +20,7 @@
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
+#include "PKServices.h"
 #include "PKToolParamParts.h"
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
@@ -42,8 +43,6 @@ void ViewWindowTimer(HWND window, unsigned id, int elapseMs) {
     ::SetTimer(window, id, static_cast<UINT>(elapseMs), nullptr);
 }
 
-PKUndoDelayTimerFn g_undoTimer = ViewWindowTimer;
-
 // The brush tools keep their item open for the undo delay after each stroke.
 bool IsBrushKind(int32_t kind) { return kind >= 15 && kind <= 20; }
 
@@ -63,12 +62,6 @@ double StepLength(double v, int up, double t1, double t2, const double steps[3],
 }
 
 }  // namespace
-
-PKUndoDelayTimerFn pkSetUndoDelayTimer(PKUndoDelayTimerFn timer) {
-  PKUndoDelayTimerFn previous = g_undoTimer;
-  g_undoTimer = timer ? timer : ViewWindowTimer;
-  return previous;
-}
 
 PKDrawTool::PKDrawTool(uint32_t flags) : PKTool(flags | kOptDraw) {}
 
@@ -171,7 +164,8 @@ int PKDrawTool::OnToolCommand(int command) {
 
 void PKDrawTool::ArmUndoTimer(int milliseconds) {
   PKPageEditView* v = GetView();
-  g_undoTimer(v ? v->GetHandle() : nullptr, kTimerPendingDraw, milliseconds);
+  auto timer = pkServices().undoDelayTimer;
+  (timer ? timer : ViewWindowTimer)(v ? v->GetHandle() : nullptr, kTimerPendingDraw, milliseconds);
 }
 
 void PKDrawTool::BeginDraw() {

@@ -99,12 +99,9 @@ private:
   // Tells the undo manager this tool registered with that it is no longer
   // its pending drawing tool.
   void LeaveUndoManager();
+  // The view window's timer 16003 defers closing a raster item (elapse below 0
+  // kills it); the registry's undoDelayTimer entry stands in for it in tests.
   void ArmUndoTimer(int milliseconds);
 };
-
-// The timer that defers closing a raster item: the view window's timer
-// 16003 unless a test installs its own (elapse below 0 kills the timer).
-using PKUndoDelayTimerFn = void (*)(HWND window, unsigned id, int elapseMs);
-PKUndoDelayTimerFn pkSetUndoDelayTimer(PKUndoDelayTimerFn timer);
 
 }  // namespace PKTOOL

@@ -8,6 +8,7 @@
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxWaitCursor.h"
+#include "PKDocumentStrings.h"
 #include "PKDoItemMoveSelectArea.h"
 #include "PKDoItemSelectArea.h"
 #include "PKFilterPaint.h"
@@ -76,7 +77,7 @@ void PKSelectTool::OnButtonDown(PKToolEvent* event) {
   if (combineMode == kModeNew && area && HitSelection(KxPoint(event->pageX, event->pageY))) {
     PrepareDrawContext(GetPage());
     auto item = std::make_unique<PKDoItemMoveSelectArea>();
-    item->SetNameById(kStrMoveSelection);
+    NameDoItem(*item, kStrMoveSelection);
     item->SaveBefore(area);
     moveItem = std::move(item);
     moving = 1;
@@ -135,7 +136,7 @@ void PKSelectTool::DeselectAll() {
   if (area && !area->IsEmpty()) {
     PrepareDrawContext(page);
     auto item = std::make_unique<PKDoItemSelectArea>();
-    item->SetNameById(kStrDeselect);
+    NameDoItem(*item, kStrDeselect);
     item->SaveBefore(*area);
     area->Clear(1);
     if (page) pkRecordSelectStep(ClearStep(), PKSelectStep::kModeClear, GetSelectParam(), *page);

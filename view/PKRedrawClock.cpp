@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "PKServices.h"
+
 namespace PKTOOL {
 
 namespace {
@@ -12,16 +14,11 @@ uint64_t SteadyMs() {
           .count());
 }
 
-PKRedrawClockFn g_clock = nullptr;
-
 }  // namespace
 
-uint64_t pkRedrawClockMs() { return g_clock ? g_clock() : SteadyMs(); }
-
-PKRedrawClockFn pkSetRedrawClock(PKRedrawClockFn clock) {
-  const PKRedrawClockFn previous = g_clock;
-  g_clock = clock;
-  return previous;
+uint64_t pkRedrawClockMs() {
+  uint64_t (*clock)() = pkServices().redrawClock;
+  return clock ? clock() : SteadyMs();
 }
 
 }  // namespace PKTOOL

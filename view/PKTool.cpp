@@ -401,6 +401,7 @@ PKToolContext* PKTool::PrepareDrawContext(PKPageDocument* page) {
   if (!pendingContext) pendingContext = new PKToolContext;
   *pendingContext = PKToolContext();
   pendingContext->document = page;
+  pendingContext->page = page;
   pendingContext->backup = page ? page->GetLayerBackup() : nullptr;
   return pendingContext;
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "PKPageWindow.h"
+#include "PKServices.h"
 
 namespace PKTOOL {
 
 namespace {
-
-PKViewHost* g_host = nullptr;
 
 PKViewHost& BaseHost() {
   static PKViewHost host;
@@ -37,12 +36,9 @@ PKPageView* PKViewHost::GetNextPageView(const PKPageView* view) const {
 
 int PKViewHost::GetAngleStep() const { return std::clamp(GetRotationStep(), 1, 180); }
 
-PKViewHost* pkGetViewHost() { return g_host ? g_host : &BaseHost(); }
-
-PKViewHost* pkSetViewHost(PKViewHost* host) {
-  PKViewHost* previous = g_host;
-  g_host = host;
-  return previous;
+PKViewHost* pkGetViewHost() {
+  PKViewHost* host = pkServices().viewHost;
+  return host ? host : &BaseHost();
 }
 
 }  // namespace PKTOOL

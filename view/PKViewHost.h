@@ -1,7 +1,7 @@
 // What the page views ask of the application above them: the preferences they
 // read, the remembered view settings, the order of the page windows, the
 // navigator palette and the tool manager's feedback. The application object
-// implements it and installs it with pkSetViewHost at start-up; without one the
+// implements it and the start-up wiring enters it as the registry's viewHost; without one the
 // base answers stand: the factory preferences of a fresh program with no page
 // window, no navigator and no tool.
 #pragma once
@@ -86,9 +86,7 @@ private:
   PKRememberedViewSettings m_remembered;
 };
 
-// The installed host; never null (the base answers when none is installed).
+// The registry's host; never null (the base answers when none is wired).
 PKViewHost* pkGetViewHost();
-// Installs host (null: back to the base answers); returns the previous one.
-PKViewHost* pkSetViewHost(PKViewHost* host);
 
 }  // namespace PKTOOL

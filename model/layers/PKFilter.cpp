@@ -1,15 +1,14 @@
 #include "PKFilter.h"
 
-namespace PKTOOL {
+#include "PKServices.h"
 
-namespace {
-PKFilter::Maker g_maker = nullptr;
-}
+namespace PKTOOL {
 
 PKFilter::~PKFilter() = default;
 
-PKFilter* PKFilter::Create(uint32_t kind) { return g_maker ? g_maker(kind) : nullptr; }
-
-void PKFilter::SetMaker(Maker maker) { g_maker = maker; }
+PKFilter* PKFilter::Create(uint32_t kind) {
+  PKFilter* (*make)(uint32_t) = pkServices().makeFilter;
+  return make ? make(kind) : nullptr;
+}
 
 }  // namespace PKTOOL

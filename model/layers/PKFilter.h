@@ -30,11 +30,9 @@ public:
   // effect, over rect (pixels at resolution).
   virtual void Render(PKBitmapLayer* target, PKBitmapLayer* source, const KxRect& rect, double resolution) {}
 
-  // A new object of an effect kind (1 to 3), or null when no maker is
-  // registered or the kind is unknown. The caller owns it.
+  // A new object of an effect kind (1 to 3), or null when the registry has
+  // no makeFilter or the kind is unknown. The caller owns it.
   static PKFilter* Create(uint32_t kind);
-  using Maker = PKFilter* (*)(uint32_t kind);
-  static void SetMaker(Maker maker);
 };
 
 }  // namespace PKTOOL

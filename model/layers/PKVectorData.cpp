@@ -1,12 +1,11 @@
 #include "PKVectorData.h"
 
 #include "KxArchive.h"
+#include "PKServices.h"
 
 namespace PKTOOL {
 
 namespace {
-PKVectorData::Maker g_maker = nullptr;
-
 // An empty stroke section: kind 'PKYS', type 'VECT', version 0x40000, end marker.
 constexpr uint32_t kEmptySection[] = {0x504B5953u, 0x56454354u, 0x40000u, 0u};
 }  // namespace
@@ -49,8 +48,9 @@ bool PKVectorData::KeepInsideLayerRect(const KxRect&) { return false; }
 
 bool PKVectorData::DrawPendingTransform(KxVOffscreen*, const KxRect&) { return false; }
 
-void PKVectorData::SetMaker(Maker maker) { g_maker = maker; }
-
-PKVectorData* PKVectorData::Create(PKLayer* layer) { return g_maker ? g_maker(layer) : new PKVectorData(); }
+PKVectorData* PKVectorData::Create(PKLayer* layer) {
+  PKVectorData* (*make)(PKLayer*) = pkServices().makeVectorData;
+  return make ? make(layer) : new PKVectorData();
+}
 
 }  // namespace PKTOOL

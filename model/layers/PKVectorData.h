@@ -52,10 +52,8 @@ public:
   // when no transform is pending (the base has none).
   virtual bool DrawPendingTransform(KxVOffscreen* target, const KxRect& clip);
 
-  using Maker = PKVectorData* (*)(PKLayer* layer);
-  static void SetMaker(Maker maker);
-  // A new object for the layer, owned by the caller: the installed maker's,
-  // or this base.
+  // A new object for the layer, owned by the caller: the registry's
+  // makeVectorData (the vector engine's), or this base.
   static PKVectorData* Create(PKLayer* layer);
 
 private:

@@ -1,15 +1,14 @@
 #include "PKVectorFileConv.h"
 
-namespace PKTOOL {
+#include "PKServices.h"
 
-namespace {
-PKVectorFileConv::Maker g_maker = nullptr;
-}
+namespace PKTOOL {
 
 PKVectorFileConv::~PKVectorFileConv() = default;
 
-void PKVectorFileConv::SetMaker(Maker maker) { g_maker = maker; }
-
-PKVectorFileConv* PKVectorFileConv::Create() { return g_maker ? g_maker() : nullptr; }
+PKVectorFileConv* PKVectorFileConv::Create() {
+  PKVectorFileConv* (*make)() = pkServices().makeVectorFileConv;
+  return make ? make() : nullptr;
+}
 
 }  // namespace PKTOOL

@@ -20,9 +20,8 @@ public:
   virtual void Convert(const uint8_t* data, uint32_t size, const KxRect& rect, PKBitmapLayer* layer,
                        int flag) = 0;
 
-  using Maker = PKVectorFileConv* (*)();
-  static void SetMaker(Maker maker);
-  // A new converter owned by the caller; null when none is installed.
+  // A new converter owned by the caller (the registry's
+  // makeVectorFileConv); null when none is wired.
   static PKVectorFileConv* Create();
 };
 

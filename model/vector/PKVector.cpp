@@ -9,7 +9,8 @@
 #include "PKLayer.h"
 #include "PKRasterEditRecorder.h"
 #include "PKPixelConvert.h"
-#include "PKSelectArea.h"
+#include "PKSelectAreaBase.h"
+#include "PKServices.h"
 #include "PKVectorDraw.h"
 #include "PKVectorIntersect.h"
 #include "PKVectorOldFormConv.h"
@@ -190,14 +191,14 @@ void DrawWhole(PKVector& v) {
 
 }  // namespace
 
-bool PKVector::CopySelectedTo(PKVector& target, PKSelectArea* selection, int runType) {
+bool PKVector::CopySelectedTo(PKVector& target, PKSelectAreaBase* selection, int runType) {
   KxRect out;
   if (!PKVectorSelCopyDel().CopyInSelection(m_dataBase, target.m_dataBase, selection, out, runType)) return false;
   DrawWhole(target);
   return true;
 }
 
-bool PKVector::CutSelectedTo(PKVector& target, PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo) {
+bool PKVector::CutSelectedTo(PKVector& target, PKSelectAreaBase* selection, int runType, PKDoItemVectorLayer* undo) {
   KxRect out;
   if (!PKVectorSelCopyDel().MoveSelected(*this, target.m_dataBase, selection, out, undo, runType)) return false;
   RedrawVectorRect(PixelToVectorRect(out));
@@ -205,7 +206,7 @@ bool PKVector::CutSelectedTo(PKVector& target, PKSelectArea* selection, int runT
   return true;
 }
 
-bool PKVector::EraseSelected(PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out) {
+bool PKVector::EraseSelected(PKSelectAreaBase* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out) {
   KxRect area;
   if (!PKVectorSelCopyDel().DeleteSelected(*this, selection, area, undo, runType)) return false;
   RedrawVectorRect(PixelToVectorRect(area));
@@ -217,18 +218,18 @@ int PKVector::SelectionRunType() { return RunTypeForSelectSetting(pkGetAppHost()
 
 bool PKVector::CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection) {
   auto* other = dynamic_cast<PKVector*>(&target);
-  auto* area = dynamic_cast<PKSelectArea*>(selection);
+  PKSelectAreaBase* area = selection;
   return other && area && CopySelectedTo(*other, area, SelectionRunType());
 }
 
 bool PKVector::CutSelectionTo(PKVectorData& target, PKSelectAreaBase* selection) {
   auto* other = dynamic_cast<PKVector*>(&target);
-  auto* area = dynamic_cast<PKSelectArea*>(selection);
+  PKSelectAreaBase* area = selection;
   return other && area && CutSelectedTo(*other, area, SelectionRunType(), nullptr);
 }
 
 bool PKVector::EraseSelection(PKSelectAreaBase* selection, KxRect* erased, PKRasterEditRecorder* recorder) {
-  auto* area = dynamic_cast<PKSelectArea*>(selection);
+  PKSelectAreaBase* area = selection;
   PKLayer* layer = GetLayer();
   if (!area || !layer) return false;
   // With a recorder the deleted lines come back on undo as one step of the
@@ -265,15 +266,15 @@ bool PKVector::KeepInsideRect(const KxRect& rect) {
   return true;
 }
 
-void pkInstallVectorEngine() {
-  PKVectorData::SetMaker([](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); });
-  PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new PKVectorOldFormConv(); });
-  pkInstallSelectVectorEngine();
+void pkWireVectorEngine(PKServices& services) {
+  services.makeVectorData = [](PKLayer* layer) -> PKVectorData* { return new PKVector(layer); };
+  services.makeVectorFileConv = []() -> PKVectorFileConv* { return new PKVectorOldFormConv(); };
+  services.selectVectorEngine = pkSelectVectorEngine();
 }
 
 // ---- Draw requests and the pending transform ----
 
-_VDRAWREQUEST PKVector::InitDrawRequest(const KxPoint& origin, const KxRect& clip, PKSelectArea* selection,
+_VDRAWREQUEST PKVector::InitDrawRequest(const KxPoint& origin, const KxRect& clip, PKSelectAreaBase* selection,
                                         int clearFirst, bool useSelection) const {
   _VDRAWREQUEST request;
   request.clip = clip;
@@ -296,7 +297,7 @@ void PKVector::DrawIntoPicture(PKVectorDataBase& db, const KxRect& pixels, int c
   DrawDataBase(db, image, InitDrawRequest(layer->GetPosition(), clip, nullptr, clearFirst, false));
 }
 
-bool PKVector::BeginTransform(PKSelectArea* selection, const KxRect* rect, PKDoItemVectorLayer* undo, KxRect& out,
+bool PKVector::BeginTransform(PKSelectAreaBase* selection, const KxRect* rect, PKDoItemVectorLayer* undo, KxRect& out,
                               int type) {
   m_pendingTransform.reset();
   auto transform = std::make_unique<PKVectorTransform>();

@@ -16,10 +16,12 @@
 #include "PKVectorUndoStore.h"
 
 class KxVOffscreen;
+struct PKServices;
 
 namespace PKTOOL {
 
-class PKSelectArea;
+class PKSelectAreaBase;
+class PKSelectVectorEngine;
 class PKDoItemVectorLayer;
 class PKVectorTransform;
 
@@ -27,7 +29,7 @@ struct _VDRAWREQUEST {
   KxRect clip;              // target pixels
   KxPoint origin;           // the layer's position in pixels of `resolution`
   double resolution = 1200;  // resolution of origin (the page's high resolution)
-  PKSelectArea* selection = nullptr;
+  PKSelectAreaBase* selection = nullptr;
   int clearFirst = 0;       // fill clip with 0 before drawing
   int substituteColors = 0;
   uint32_t blackColor = 0;
@@ -81,18 +83,18 @@ public:
   static int SelectionRunType();
   // Copies the selected lines into target (a new layer at this layer's
   // position) and draws them into its image; false when nothing was taken.
-  bool CopySelectedTo(PKVector& target, PKSelectArea* selection, int runType);
+  bool CopySelectedTo(PKVector& target, PKSelectAreaBase* selection, int runType);
   // Moves the selected lines into target; both images are drawn anew.
-  bool CutSelectedTo(PKVector& target, PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo);
+  bool CutSelectedTo(PKVector& target, PKSelectAreaBase* selection, int runType, PKDoItemVectorLayer* undo);
   // Deletes the selected lines and redraws the area; out (layer pixels) gets
   // the area when given. False when nothing was deleted.
-  bool EraseSelected(PKSelectArea* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out);
+  bool EraseSelected(PKSelectAreaBase* selection, int runType, PKDoItemVectorLayer* undo, KxRect* out);
   // Keeps only the parts of the lines inside a rectangle of vector units.
   bool KeepInsideRect(const KxRect& rect);
 
   // A request drawing at an origin (pixels of the layer's high resolution)
   // within a clip (target pixels); the selection only when useSelection.
-  _VDRAWREQUEST InitDrawRequest(const KxPoint& origin, const KxRect& clip, PKSelectArea* selection, int clearFirst,
+  _VDRAWREQUEST InitDrawRequest(const KxPoint& origin, const KxRect& clip, PKSelectAreaBase* selection, int clearFirst,
                                 bool useSelection) const;
 
   // ---- The pending transform of part of the strokes ----
@@ -100,7 +102,7 @@ public:
   // into a new pending transform, discarding any earlier one undrawn; out
   // gets its area in layer pixels. False, with no transform kept, when
   // nothing was taken.
-  bool BeginTransform(PKSelectArea* selection, const KxRect* rect, PKDoItemVectorLayer* undo, KxRect& out,
+  bool BeginTransform(PKSelectAreaBase* selection, const KxRect* rect, PKDoItemVectorLayer* undo, KxRect& out,
                       int type);
   // Maps the taken strokes from the source corners onto the destination
   // quadrilateral (vector units; top-left, bottom-left, bottom-right,
@@ -129,10 +131,12 @@ private:
   std::unique_ptr<PKVectorTransform> m_pendingTransform;
 };
 
-// Makes the layer model create PKVector objects for its layers' vector data
-// and convert older stored strokes with PKVectorOldFormConv; the selection
-// transforms move the selected strokes of their vector targets.
-void pkInstallVectorEngine();
-void pkInstallSelectVectorEngine();
+// Puts the engine behind the layer model in a registry record: PKVector
+// objects for the layers' vector data, PKVectorOldFormConv for older stored
+// strokes, and the selection transforms' engine, which moves the selected
+// strokes of their vector targets. The start-up wiring applies it; a test
+// takes it with pkServicesChanged(pkWireVectorEngine) into a PKServicesScope.
+void pkWireVectorEngine(PKServices& services);
+PKSelectVectorEngine* pkSelectVectorEngine();
 
 }  // namespace PKTOOL

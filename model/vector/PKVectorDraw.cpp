@@ -7,7 +7,7 @@
 #include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKPixelConvert.h"
-#include "PKSelectArea.h"
+#include "PKSelectAreaBase.h"
 #include "PKVectorDataBase.h"
 #include "qzw/qzAbort.h"
 #include "qzw/qzNumber.h"
@@ -82,7 +82,7 @@ void PKVectorDraw::Uninitialize() {
 }
 
 bool PKVectorDraw::Begin(KxVOffscreen* target, const KxPoint& origin, double resolution, double baseResolution,
-                         PKVectorDataBase* dataBase, PKSelectArea* selection, const RECT* clip) {
+                         PKVectorDataBase* dataBase, PKSelectAreaBase* selection, const RECT* clip) {
   if (m_drawing || !target) return false;
   m_target = target;
   m_origin = origin;
@@ -108,7 +108,7 @@ bool PKVectorDraw::Begin(KxVOffscreen* target, const KxPoint& origin, double res
   return true;
 }
 
-bool PKVectorDraw::DrawLayer(PKBitmapLayer* layer, PKVectorDataBase* dataBase, PKSelectArea* selection,
+bool PKVectorDraw::DrawLayer(PKBitmapLayer* layer, PKVectorDataBase* dataBase, PKSelectAreaBase* selection,
                              const RECT* clip) {
   if (!layer) return false;
   return Begin(layer->GetImage(), layer->GetPosition(), layer->GetResolution(), layer->GetBaseResolution(),

@@ -23,7 +23,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKBitmapLayer;
-class PKSelectArea;
+class PKSelectAreaBase;
 class PKVectorDataBase;
 
 // One curve piece of a stored stroke as DrawStroke receives it.
@@ -42,8 +42,8 @@ public:
   void Initialize();
   void Uninitialize();
   bool Begin(KxVOffscreen* target, const KxPoint& origin, double resolution, double baseResolution,
-             PKVectorDataBase* dataBase, PKSelectArea* selection, const RECT* clip);
-  bool DrawLayer(PKBitmapLayer* layer, PKVectorDataBase* dataBase, PKSelectArea* selection, const RECT* clip);
+             PKVectorDataBase* dataBase, PKSelectAreaBase* selection, const RECT* clip);
+  bool DrawLayer(PKBitmapLayer* layer, PKVectorDataBase* dataBase, PKSelectAreaBase* selection, const RECT* clip);
   void Terminate();
   bool IsDrawing() const { return m_drawing; }
 
@@ -104,7 +104,7 @@ private:
   double m_resolution = 600.0;
   double m_baseResolution = 1200.0;
   PKVectorDataBase* m_dataBase = nullptr;
-  PKSelectArea* m_selection = nullptr;
+  PKSelectAreaBase* m_selection = nullptr;
   KxVOffscreen* m_selectionImage = nullptr;
   PKVectorScanConv m_scan;
   KxVOffscreenAutoLock m_targetLock;

@@ -10,7 +10,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
 #include "PKPixelConvert.h"
-#include "PKSelectArea.h"
+#include "PKSelectAreaBase.h"
 #include "PKVectorDataBase.h"
 
 namespace PKTOOL {
@@ -256,7 +256,7 @@ int PKVectorIntersect::RunWithMask(PKVectorDataBase& db, KxVOffscreen* mask, con
   return Run(db, target, out, type);
 }
 
-int PKVectorIntersect::RunInSelection(PKVectorDataBase& db, PKSelectArea* selection, KxRect& out, int type) {
+int PKVectorIntersect::RunInSelection(PKVectorDataBase& db, PKSelectAreaBase* selection, KxRect& out, int type) {
   out = KxRect();
   KxRect area;
   if (!selection || !selection->GetAreaRect(0, &area) || area.IsRectEmpty() || !selection->GetLayer()) return 0;

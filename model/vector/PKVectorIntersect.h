@@ -21,7 +21,7 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
-class PKSelectArea;
+class PKSelectAreaBase;
 class PKVectorDataBase;
 
 class PKVectorIntersect : public PKVectorFilter {
@@ -37,7 +37,7 @@ public:
   int Run(PKVectorDataBase& db, const KxRect& candidates, KxRect& out, int type);
   int RunWithMask(PKVectorDataBase& db, KxVOffscreen* mask, const KxPoint& origin, const KxRect& maskRect,
                   KxRect& out, int type);
-  int RunInSelection(PKVectorDataBase& db, PKSelectArea* selection, KxRect& out, int type);
+  int RunInSelection(PKVectorDataBase& db, PKSelectAreaBase* selection, KxRect& out, int type);
   int RunInRect(PKVectorDataBase& db, const KxRect& rect, KxRect& out, int type);
 
   bool GetResultBounds(KxRect& out) const;

@@ -6,7 +6,7 @@
 #include "KxWaitCursor.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
-#include "PKSelectArea.h"
+#include "PKSelectAreaBase.h"
 #include "PKVector.h"
 #include "PKVectorIntersect.h"
 
@@ -59,7 +59,7 @@ void ReplaceTouched(PKVectorDataBase& db, PKVectorIntersect& run, KxTArray<int>*
 PKVectorSelCopyDel::~PKVectorSelCopyDel() = default;
 
 bool PKVectorSelCopyDel::CopyInSelection(PKVectorDataBase& source, PKVectorDataBase& destination,
-                                         PKSelectArea* selection, KxRect& out, int type) {
+                                         PKSelectAreaBase* selection, KxRect& out, int type) {
   PKVectorIntersect run;
   run.SetLayer(source.GetLayer());
   if (!run.RunInSelection(source, selection, out, type)) return false;
@@ -94,7 +94,7 @@ bool PKVectorSelCopyDel::DeleteInMask(PKVector& vector, KxVOffscreen* mask, cons
   return result;
 }
 
-bool PKVectorSelCopyDel::MoveSelected(PKVector& vector, PKVectorDataBase& destination, PKSelectArea* selection,
+bool PKVectorSelCopyDel::MoveSelected(PKVector& vector, PKVectorDataBase& destination, PKSelectAreaBase* selection,
                                       KxRect& out, PKDoItemVectorLayer* undo, int type) {
   KxWaitCursor wait;
   PKVectorDataBase& db = vector.DataBase();
@@ -119,7 +119,7 @@ bool PKVectorSelCopyDel::MoveSelected(PKVector& vector, PKVectorDataBase& destin
   return true;
 }
 
-bool PKVectorSelCopyDel::DeleteSelected(PKVector& vector, PKSelectArea* selection, KxRect& out,
+bool PKVectorSelCopyDel::DeleteSelected(PKVector& vector, PKSelectAreaBase* selection, KxRect& out,
                                         PKDoItemVectorLayer* undo, int type) {
   out = KxRect();
   KxRect area;

@@ -12,7 +12,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKDoItemVectorLayer;
-class PKSelectArea;
+class PKSelectAreaBase;
 class PKVector;
 class PKVectorDataBase;
 
@@ -22,14 +22,14 @@ public:
 
   // Imports what the run takes into destination with new serial numbers,
   // stopping (with the capacity alert) when destination fills up.
-  bool CopyInSelection(PKVectorDataBase& source, PKVectorDataBase& destination, PKSelectArea* selection,
+  bool CopyInSelection(PKVectorDataBase& source, PKVectorDataBase& destination, PKSelectAreaBase* selection,
                        KxRect& out, int type);
   // out: what the caller redraws, in layer pixels.
   bool DeleteInMask(PKVector& vector, KxVOffscreen* mask, const KxPoint& origin, const KxRect& maskRect,
                     KxRect& out, PKDoItemVectorLayer* undo, int type);
-  bool MoveSelected(PKVector& vector, PKVectorDataBase& destination, PKSelectArea* selection, KxRect& out,
+  bool MoveSelected(PKVector& vector, PKVectorDataBase& destination, PKSelectAreaBase* selection, KxRect& out,
                     PKDoItemVectorLayer* undo, int type);
-  bool DeleteSelected(PKVector& vector, PKSelectArea* selection, KxRect& out, PKDoItemVectorLayer* undo, int type);
+  bool DeleteSelected(PKVector& vector, PKSelectAreaBase* selection, KxRect& out, PKDoItemVectorLayer* undo, int type);
 };
 
 }  // namespace PKTOOL

@@ -19,7 +19,7 @@ PKVector* VectorOf(PKLayer* layer) { return layer ? dynamic_cast<PKVector*>(laye
 
 class SelectVectorEngine : public PKSelectVectorEngine {
 public:
-  std::unique_ptr<PKDoItem> BeginTransform(PKLayer* layer, PKSelectArea* selection, const KxRect& area,
+  std::unique_ptr<PKDoItem> BeginTransform(PKLayer* layer, PKSelectAreaBase* selection, const KxRect& area,
                                            KxRect& found) override {
     PKVector* v = VectorOf(layer);
     if (!v) return nullptr;
@@ -79,9 +79,9 @@ public:
 
 }  // namespace
 
-void pkInstallSelectVectorEngine() {
+PKSelectVectorEngine* pkSelectVectorEngine() {
   static SelectVectorEngine engine;
-  PKSelectVectorEngine::Install(&engine);
+  return &engine;
 }
 
 }  // namespace PKTOOL

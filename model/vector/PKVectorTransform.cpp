@@ -6,7 +6,7 @@
 #include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
 #include "PKPixelConvert.h"
-#include "PKSelectArea.h"
+#include "PKSelectAreaBase.h"
 #include "PKVectorPoolFull.h"
 #include "PKVectorData.h"
 
@@ -95,7 +95,7 @@ void PKVectorTransform::Reset() {
   m_oldArea = m_previewBounds = KxRect();
 }
 
-bool PKVectorTransform::Begin(PKVectorDataBase& source, PKSelectArea* selection, const KxRect* rect,
+bool PKVectorTransform::Begin(PKVectorDataBase& source, PKSelectAreaBase* selection, const KxRect* rect,
                               PKDoItemVectorLayer* undo, KxRect& out, int type) {
   Reset();
   out = KxRect();

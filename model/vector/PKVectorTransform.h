@@ -19,7 +19,7 @@
 namespace PKTOOL {
 
 class PKDoItemVectorLayer;
-class PKSelectArea;
+class PKSelectAreaBase;
 
 class PKVectorTransform : public PKVectorBase {
 public:
@@ -35,7 +35,7 @@ public:
 
   void Initialize(PKVectorDataBase& source);
   void Reset();
-  bool Begin(PKVectorDataBase& source, PKSelectArea* selection, const KxRect* rect, PKDoItemVectorLayer* undo,
+  bool Begin(PKVectorDataBase& source, PKSelectAreaBase* selection, const KxRect* rect, PKDoItemVectorLayer* undo,
              KxRect& out, int type);
   // Corners: top-left, bottom-left, bottom-right, top-right.
   bool Apply(const KxPoint src[4], const KxPoint dst[4], KxRect& out, bool changeWidth);

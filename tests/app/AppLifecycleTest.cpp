@@ -45,13 +45,12 @@ protected:
     ASSERT_FALSE(IsWindow(frame));
     delete app;
     app = nullptr;
-    PKTOOL::pkSetApp(nullptr);
+    pkInstallServices(pkServicesChanged([](PKServices& s) { s.application = nullptr; }));
   }
   // Starts a new application object on the same folders.
   void Start(int realNotices = 0) {
     app = new RecordingApp;
     app->realNotices = realNotices;
-    PKTOOL::pkSetApp(app);
     pkWireApplication(app);
     app->InitInstance();
     // The start-up put the program's message boxes in place; collect them again.

@@ -85,7 +85,6 @@ protected:
     previousInstance = kxwSetInstanceHandle(PKTOOL::pkAppModule());
     Alerts().clear();
     app = new RecordingApp;
-    PKTOOL::pkSetApp(app);
     // The program's registry as the entry wires it headless (pages keep their
     // undo history), then the application object's part.
     pkInstallServices(pkDefaultServices());
@@ -102,7 +101,6 @@ protected:
     }
     Pump();
     delete app;
-    PKTOOL::pkSetApp(nullptr);
     pkInstallServices(pkDefaultServices());
     if (previousRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
     else setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);

@@ -11,6 +11,7 @@
 #include "PKDoItem.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
+#include "PKServices.h"
 #include "PKToolParam.h"
 #include "PKToolParamFactory.h"
 #include "PKToolParamParts.h"
@@ -183,7 +184,7 @@ TEST_F(DrawToolTest, DeletedToolLeavesItsItemAndTheUndoManager) {
 // radius, or with preferEnds a stroke's end when one is near, answered in
 // the form the search point was given.
 TEST_F(DrawToolTest, FindVectorLineNearFindsPointsAndEnds) {
-  pkInstallVectorEngine();
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
   PKPageDocument* doc = new PKPageDocument;
   *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
   PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
@@ -222,7 +223,6 @@ TEST_F(DrawToolTest, FindVectorLineNearFindsPointsAndEnds) {
   KxPoint view = w.view.PageToWindowPoint(300, 155);
   ASSERT_EQ(stamp.FindVectorLineNear(radius, 0, view, nullptr, nullptr), 1);
   EXPECT_EQ(view, w.view.PageToWindowPoint(300, 150));
-  PKVectorData::SetMaker(nullptr);
 }
 
 // A stroke that changes no pixel (the same stroke again) leaves no item.

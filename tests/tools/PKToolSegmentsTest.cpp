@@ -14,6 +14,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPenTool.h"
+#include "PKServices.h"
 #include "PKVectorTypes.h"
 #include "PKViewHost.h"
 #include "ToolTestSupport.h"
@@ -45,12 +46,10 @@ _VSTROKE Sample(int pageX, int pageY) {
 
 // Records what the tools tell the navigator palette.
 struct NavigatorHost : PKViewHost {
-  PKViewHost* previous;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.viewHost = this; })};
   int showing = 0;
   std::vector<std::pair<bool, KxRect>> drags;  // (has points, start..end)
   std::vector<KxRect> redrawn;
-  NavigatorHost() : previous(pkSetViewHost(this)) {}
-  ~NavigatorHost() override { pkSetViewHost(previous); }
   void ShowNavigatorDrag(const KxPoint* start, const KxPoint* end) override {
     drags.push_back({start && end, start && end ? KxRect(start->x, start->y, end->x, end->y) : KxRect()});
   }

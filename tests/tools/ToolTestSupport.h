@@ -145,8 +145,8 @@ protected:
   void SetUp() override {
     pwtest::PageWindowTest::SetUp();
     FakeUndoClock::Reset();
-    previousTimer = pkSetUndoDelayTimer(&FakeUndoClock::Timer);
     toolWiring = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.undoDelayTimer = &FakeUndoClock::Timer;
       s.toolHost = &toolHost;
       s.layerRenderer = &rasterDraw;
     }));
@@ -156,7 +156,6 @@ protected:
   void TearDown() override {
     windows.clear();
     toolWiring.reset();
-    pkSetUndoDelayTimer(previousTimer);
     pwtest::PageWindowTest::TearDown();
   }
 
@@ -214,7 +213,6 @@ protected:
   PKRasterDrawEntry rasterDraw;  // the program's layer renderer: the redraw paints for real
   StampTool stamp;
   std::unique_ptr<PKServicesScope> toolWiring;
-  PKUndoDelayTimerFn previousTimer = nullptr;
 };
 
 }  // namespace tooltest

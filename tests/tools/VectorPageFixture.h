@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
+#include "PKServices.h"
 #include "PKVector.h"
 #include "PKVectorData.h"
 #include "PkMemArchive.h"
@@ -17,13 +19,14 @@ namespace tooltest {
 
 class VectorPageTest : public ToolViewTest {
 protected:
+  std::optional<PKServicesScope> engine;  // the vector engine behind the layer model
   void SetUp() override {
+    engine.emplace(pkServicesChanged(PKTOOL::pkWireVectorEngine));
     ToolViewTest::SetUp();
-    PKTOOL::pkInstallVectorEngine();
   }
   void TearDown() override {
     ToolViewTest::TearDown();
-    PKVectorData::SetMaker(nullptr);
+    engine.reset();
   }
   // A page of 1200 x 1600 pixels at 600 dpi.
   pwtest::TestPageWindow& OpenPage(bool vector) {

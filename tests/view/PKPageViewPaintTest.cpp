@@ -16,6 +16,7 @@
 #include "PKRender.h"
 #include "PkFakeLayerRenderer.h"
 #include "KxAlert.h"
+#include "PKServices.h"
 #include "ViewTestSupport.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -37,15 +38,14 @@ void CollectDebug(const char* text) { g_debug += text; }
 
 // Installs the fake clock and the debug sink for a test's lifetime.
 struct ClockScope {
-  PKRedrawClockFn previous;
-  explicit ClockScope(uint64_t step) : previous(pkSetRedrawClock(&FakeClock)) {
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) { s.redrawClock = &FakeClock; })};
+  explicit ClockScope(uint64_t step) {
     g_now = 1000;
     g_step = step;
     g_debug.clear();
     pkSetDebugOutput(&CollectDebug);
   }
   ~ClockScope() {
-    pkSetRedrawClock(previous);
     pkSetDebugOutput(nullptr);
   }
 };

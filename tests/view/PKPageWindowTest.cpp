@@ -12,6 +12,7 @@
 #include "PKCmdUI.h"
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
+#include "PKServices.h"
 #include "PKUndoManager.h"
 #include "PKPendingDrawTool.h"
 #include "PKFilter.h"
@@ -506,10 +507,9 @@ struct CornerEffect : PKFilter {
 };
 
 struct EffectMaker {
-  EffectMaker() {
-    PKFilter::SetMaker([](uint32_t kind) -> PKFilter* { return kind >= 1 && kind <= 3 ? new CornerEffect(kind) : nullptr; });
-  }
-  ~EffectMaker() { PKFilter::SetMaker(nullptr); }
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) {
+    s.makeFilter = [](uint32_t kind) -> PKFilter* { return kind >= 1 && kind <= 3 ? new CornerEffect(kind) : nullptr; };
+  })};
 };
 
 TEST_F(PageWindowTest, EffectLinesAppliedForGoodChangeTheCurrentLayerOnly) {

@@ -22,10 +22,8 @@ namespace {
 
 // A rotation step of 0, as a hand-edited preference file may hold.
 struct ZeroStepHost : PKViewHost {
-  ZeroStepHost() : previous(pkSetViewHost(this)) {}
-  ~ZeroStepHost() override { pkSetViewHost(previous); }
   int GetRotationStep() const override { return 0; }
-  PKViewHost* previous;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.viewHost = this; })};
 };
 
 class WPageWindowTest : public ::testing::Test {

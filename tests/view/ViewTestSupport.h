@@ -16,6 +16,7 @@
 #include "PKPageInfo.h"
 #include "PKPageView.h"
 #include "PKPageViewParent.h"
+#include "PKServices.h"
 #include "PKViewHost.h"
 #include "PkImagePool.h"
 #include "win32/windows.h"
@@ -47,10 +48,8 @@ struct FakeHost : PKViewHost {
   int asked = 0;
   int toolPaints = 0;
   int quality = 1;  // the page display quality
-  PKViewHost* previous;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.viewHost = this; })};
 
-  FakeHost() : previous(pkSetViewHost(this)) {}
-  ~FakeHost() override { pkSetViewHost(previous); }
   int GetZoomListEntry(int i) const override { return zoomList[i]; }
   double GetPrintScaleView() const override { return printScale; }
   int GetPageViewLink() const override { return link; }

@@ -1,6 +1,7 @@
 #include "PKDialogPageFileServices.h"
 
 #include "PKPageTemplateRoots.h"
+#include "PKServices.h"
 #include "PKWDocSaveAsDlg.h"
 #include "PKWNewPageDlg.h"
 #include "kxwWindowState.h"
@@ -8,9 +9,8 @@
 
 namespace PKTOOL {
 
-PKDialogPageFileServices::PKDialogPageFileServices(PKPageTemplateState* templateState,
-                                                   const PKPageTemplateRoots* roots)
-    : m_pTemplateState(templateState), m_pRoots(roots) {}
+PKDialogPageFileServices::PKDialogPageFileServices(PKPageTemplateState* templateState)
+    : m_pTemplateState(templateState) {}
 
 PKDialogPageFileServices::~PKDialogPageFileServices() = default;
 
@@ -18,7 +18,7 @@ int PKDialogPageFileServices::RunNewPageDialog(PKPageInfo& info, int& singlePage
   const KxFilePath previous(templatePath.GetStr());
   PKWNewPageDlg dialog(info, singlePage, templatePath.IsEmpty() ? nullptr : &previous);
   dialog.m_pTemplateState = m_pTemplateState;
-  if (m_pRoots) dialog.m_roots = *m_pRoots;
+  if (const PKPageTemplateRoots* roots = pkServices().pageTemplateRoots) dialog.m_roots = *roots;
   if (dialog.DoModal(kxwGetMainWnd()) != 1) return IDCANCEL;
   info = dialog.m_pageInfo;
   singlePage = dialog.m_nStructure;

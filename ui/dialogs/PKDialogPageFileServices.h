@@ -8,12 +8,11 @@
 namespace PKTOOL {
 
 class PKPageTemplateState;
-struct PKPageTemplateRoots;
 
 class PKDialogPageFileServices : public PKPageFileServices {
  public:
   // Neither is owned; both outlive the services.
-  PKDialogPageFileServices(PKPageTemplateState* templateState, const PKPageTemplateRoots* roots);
+  explicit PKDialogPageFileServices(PKPageTemplateState* templateState);
   ~PKDialogPageFileServices() override;
 
   int RunNewPageDialog(PKPageInfo& info, int& singlePage, KxString& templatePath) override;
@@ -22,7 +21,6 @@ class PKDialogPageFileServices : public PKPageFileServices {
 
  private:
   PKPageTemplateState* m_pTemplateState;
-  const PKPageTemplateRoots* m_pRoots;
 };
 
 }  // namespace PKTOOL

@@ -6,6 +6,7 @@
 #include "PKNewStoryInfo.h"
 #include "PKPageTemplateRoots.h"
 #include "PKPageTemplateState.h"
+#include "PKServices.h"
 #include "PKWFontList.h"
 #include "PKWChangeTombowDlg.h"
 #include "PKWDocSaveAsDlg.h"
@@ -20,8 +21,7 @@
 
 namespace PKTOOL {
 
-PKDialogStoryHost::PKDialogStoryHost(PKPageTemplateState* templateState, const PKPageTemplateRoots* roots)
-    : m_pTemplateState(templateState), m_pRoots(roots) {}
+PKDialogStoryHost::PKDialogStoryHost(PKPageTemplateState* templateState) : m_pTemplateState(templateState) {}
 
 PKDialogStoryHost::~PKDialogStoryHost() = default;
 
@@ -35,7 +35,7 @@ int PKDialogStoryHost::RunNewStoryDialog(PKNewStoryInfo& info) {
   PKNewStoryInfo edited = info;
   PKWNewStoryDlg dialog(&edited);
   dialog.m_pTemplateState = m_pTemplateState;
-  if (m_pRoots) dialog.m_roots = *m_pRoots;
+  if (const PKPageTemplateRoots* roots = pkServices().pageTemplateRoots) dialog.m_roots = *roots;
   dialog.m_pFontList = m_fontList.get();
   if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
   info = edited;
@@ -69,7 +69,7 @@ int PKDialogStoryHost::RunInsertPagesDialog(const PKStoryDocument* story, PKNewS
   PKNewStoryInfo edited = info;
   PKWInsertPageDlg dialog(story, &edited);
   dialog.m_pTemplateState = m_pTemplateState;
-  if (m_pRoots) dialog.m_roots = *m_pRoots;
+  if (const PKPageTemplateRoots* roots = pkServices().pageTemplateRoots) dialog.m_roots = *roots;
   dialog.SetTemplateFilter(1);
   if (dialog.DoModal(kxwGetMainWnd()) != 1) return kIdCancel;
   info = edited;

@@ -15,12 +15,11 @@ class PKWFontList;
 namespace PKTOOL {
 
 class PKPageTemplateState;
-struct PKPageTemplateRoots;
 
 class PKDialogStoryHost : public PKStoryHost {
  public:
   // Neither is owned; both outlive the host.
-  PKDialogStoryHost(PKPageTemplateState* templateState, const PKPageTemplateRoots* roots);
+  explicit PKDialogStoryHost(PKPageTemplateState* templateState);
   ~PKDialogStoryHost() override;
 
   int RunNewStoryDialog(PKNewStoryInfo& info) override;
@@ -35,7 +34,6 @@ class PKDialogStoryHost : public PKStoryHost {
 
  private:
   PKPageTemplateState* m_pTemplateState;
-  const PKPageTemplateRoots* m_pRoots;
   std::unique_ptr<PKWFontList> m_fontList;  // the faces of the page-number font, read once
 };
 

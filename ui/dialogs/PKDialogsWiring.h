@@ -1,8 +1,8 @@
 // Puts this library's dialogs behind the hosts the documents call: the story
 // host and the page-file services of the services registry. The program's
-// start-up wiring calls pkWireDialogs once, and names the paper-template
-// libraries once its data folders are known; the hosts, the libraries and
-// the template browser's remembered state live for the process.
+// start-up wiring calls pkWireDialogs once; the dialogs show the paper-template
+// libraries of the registry's pageTemplateRoots entry; the hosts and the
+// template browser's remembered state live for the process.
 #pragma once
 
 struct PKServices;
@@ -10,11 +10,8 @@ struct PKServices;
 namespace PKTOOL {
 
 class PKPageTemplateState;
-struct PKPageTemplateRoots;
 
 void pkWireDialogs(PKServices& services);
-// The factory, user and older-version template folders the browser shows.
-void pkSetPageTemplateRoots(const PKPageTemplateRoots& roots);
 // The browser's state both new-document dialogs share, for the program to
 // read from and write to its preferences.
 PKPageTemplateState& pkPageTemplateState();

@@ -8,6 +8,7 @@
 #include "KxRect.h"
 #include "PKFilter.h"
 #include "PKLPIModule.h"
+#include "PKServices.h"
 
 namespace layertest {
 
@@ -47,9 +48,8 @@ private:
 
 // Registers the fake maker for the life of a test.
 struct FakeFilterMaker {
-  FakeFilterMaker() { PKTOOL::PKFilter::SetMaker(&FakeFilter::Make); }
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) { s.makeFilter = &FakeFilter::Make; })};
   ~FakeFilterMaker() {
-    PKTOOL::PKFilter::SetMaker(nullptr);
     FakeFilter::s_failOnRead = -12345;
     FakeFilter::s_failOnWrite = false;
     FakeFilter::s_failOnRender = false;

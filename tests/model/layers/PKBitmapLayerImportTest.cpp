@@ -10,6 +10,7 @@
 #include "KxException.h"
 #include "KxRect.h"
 #include "PKLayerFactory.h"
+#include "PKServices.h"
 #include "PKVectorFileConv.h"
 #include "qzw/qzMemory.h"
 
@@ -130,7 +131,8 @@ TEST_F(ImportTest, OlderStrokesGoToTheVectorConverter) {
     ADD_FAILURE() << "imported without a converter";
   } catch (const KxException&) {
   }
-  PKVectorFileConv::SetMaker([]() -> PKVectorFileConv* { return new FakeConv; });
+  PKServicesScope conv(pkServicesChanged(
+      [](PKServices& s) { s.makeVectorFileConv = []() -> PKVectorFileConv* { return new FakeConv; }; }));
   layer->ImportImageFile(path, 5, x, y, w, h);
   EXPECT_EQ(FakeConv::initialized, 1);
   EXPECT_EQ(FakeConv::data, (std::vector<uint8_t>{7, 8, 9}));
@@ -139,7 +141,6 @@ TEST_F(ImportTest, OlderStrokesGoToTheVectorConverter) {
   Bytes cut = Version(1, 0, 0, 0);
   cut.i32(0).i32(0).u32(4).raw({7, 8});  // stated size past the end
   EXPECT_THROW(layer->ImportImageFile(Write(cut), 5, x, y, w, h), KxException);
-  PKVectorFileConv::SetMaker(nullptr);
 }
 
 TEST_F(ImportTest, DamagedFilesAreRefusedWithoutStrayWrites) {

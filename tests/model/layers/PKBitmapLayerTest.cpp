@@ -310,7 +310,7 @@ TEST_F(BitmapLayerTest, UnreadableEffectLines) {
   EXPECT_EQ(CodeOf([&] { l->ReadClassData(in2.ar); }), 0x2001000B);
   EXPECT_EQ(l->GetEffectLine(), nullptr);
   // An effect kind without a registered maker cannot be read.
-  PKFilter::SetMaker(nullptr);
+  PKServicesScope noMaker(pkServicesChanged([](PKServices& s) { s.makeFilter = nullptr; }));
   Bytes body3;
   body3.u32(3).i32(0);
   MemIn in3(Bytes().section(body3).data);

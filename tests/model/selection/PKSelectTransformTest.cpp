@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -283,8 +284,9 @@ TEST_F(SelectTransform, ArrowKeysNudgeWithTheViewsTurnAsOneUndoStep) {
 // changes only on the commit, and undo puts the strokes back.
 class SelectVectorTransform : public SelectTransform {
 protected:
+  std::optional<PKServicesScope> engine;  // the vector engine behind the layer model
   void SetUp() override {
-    pkInstallVectorEngine();
+    engine.emplace(pkServicesChanged(pkWireVectorEngine));
     SelectTransform::SetUp();
     lines = doc->AddLayer(kWidth, kHeight, 2, 600.0, nullptr, kLayerVector, -1);
     doc->GetLayers().InsertLayer(lines, 1, -1);
@@ -300,7 +302,7 @@ protected:
   }
   void TearDown() override {
     SelectTransform::TearDown();
-    PKVectorData::SetMaker(nullptr);
+    engine.reset();
   }
   // Strokes that meet a rectangle of layer pixels.
   int StrokesIn(const KxRect& pixels) {

@@ -10,6 +10,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKVector.h"
 #include "PKVectorData.h"
 #include "PKVectorRJL.h"
@@ -132,7 +133,7 @@ TEST_F(JoinLineEndsTest, MaskLayerLimitsTheJoins) {
 }
 
 TEST_F(JoinLineEndsTest, VectorLayersGetJoinStrokesThatUndo) {
-  pkInstallVectorEngine();
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
   auto layer = Bars({{10, 30}, {33, 50}}, kLayerVector, 2);
   PKVector* v = dynamic_cast<PKVector*>(layer->GetVectorData());
   ASSERT_NE(v, nullptr);
@@ -153,5 +154,4 @@ TEST_F(JoinLineEndsTest, VectorLayersGetJoinStrokesThatUndo) {
   ASSERT_TRUE(undo.IsComplete());
   undo.Restore(*v, PKDoItemVectorLayer::kBefore);
   EXPECT_EQ(st.CountStrokes(), 0);
-  PKVectorData::SetMaker(nullptr);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "PKBitmapLayer.h"
 #include "PkImagePool.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKVector.h"
 #include "PKVectorData.h"
 #include "VectorTestSupport.h"
@@ -20,9 +22,10 @@ namespace {
 
 class LayerImportTest : public ::testing::Test {
 protected:
+  std::optional<PKServicesScope> engine;  // the vector engine behind the layer model
   void SetUp() override {
     pktest::EnsurePool();
-    pkInstallVectorEngine();
+    engine.emplace(pkServicesChanged(pkWireVectorEngine));
     source.Initialize();
     source.Search().Initialize(KxRect(0, 0, 1600, 800));
     // 14,000 strokes: more than one layer's 13 x 1024 - 1.
@@ -30,7 +33,7 @@ protected:
   }
   void TearDown() override {
     source.Terminate();
-    PKVectorData::SetMaker(nullptr);
+    engine.reset();
   }
   std::unique_ptr<PKLayer> NewTarget() {
     std::unique_ptr<PKLayer> l(CreateLayer(kLayerVector, 1, &page));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -18,6 +19,7 @@
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKVectorData.h"
 #include "PKVectorTransform.h"
 #include "PkThrownCode.h"
@@ -31,11 +33,12 @@ namespace {
 
 class VectorLayerTest : public ::testing::Test {
 protected:
+  std::optional<PKServicesScope> engine;  // the vector engine behind the layer model
   void SetUp() override {
     pktest::EnsurePool();
-    pkInstallVectorEngine();
+    engine.emplace(pkServicesChanged(pkWireVectorEngine));
   }
-  void TearDown() override { PKVectorData::SetMaker(nullptr); }
+  void TearDown() override { engine.reset(); }
 
   std::unique_ptr<PKLayer> NewLayer() {
     std::unique_ptr<PKLayer> l(CreateLayer(kLayerVector, 1, &page));
@@ -94,7 +97,7 @@ TEST_F(VectorLayerTest, WithoutTheEngineTheSectionIsKeptAsBytes) {
   auto layer = NewLayer();
   AddPolyline(Vector(layer.get())->DataBase(), {{100, 100}, {700, 400}});
   std::vector<uint8_t> bytes = Write(layer.get());
-  PKVectorData::SetMaker(nullptr);
+  engine.reset();
   auto plain = Read(bytes);
   ASSERT_TRUE(plain);
   EXPECT_EQ(Vector(plain.get()), nullptr);
@@ -103,7 +106,7 @@ TEST_F(VectorLayerTest, WithoutTheEngineTheSectionIsKeptAsBytes) {
   std::unique_ptr<PKLayer> bare(CreateLayer(kLayerVector, 1, &page));
   static_cast<PKBitmapLayer*>(bare.get())->CreateImage(20, 10, 2, 600.0, "bare");
   std::vector<uint8_t> empty = Write(bare.get());
-  pkInstallVectorEngine();
+  engine.emplace(pkServicesChanged(pkWireVectorEngine));
   auto read = Read(empty);
   ASSERT_TRUE(read && Vector(read.get()));
   EXPECT_EQ(Vector(read.get())->DataBase().Store().CountStrokes(), 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -32,9 +33,10 @@ namespace {
 // with a line across it at y = 400 and one inside the left part.
 class SelCopyDelTest : public ::testing::Test {
 protected:
+  std::optional<PKServicesScope> engine;  // the vector engine behind the layer model
   void SetUp() override {
     pktest::EnsurePool();
-    pkInstallVectorEngine();
+    engine.emplace(pkServicesChanged(pkWireVectorEngine));
     layer.reset(CreateLayer(kLayerVector, 1, &page));
     static_cast<PKBitmapLayer*>(layer.get())->CreateImage(200, 100, 2, 600.0, "lines");
     vector = dynamic_cast<PKVector*>(layer->GetVectorData());
@@ -46,7 +48,7 @@ protected:
     KxVOffscreenAutoLock lock(mask.get(), 1);
     mask->RectFill(KxRect(100, 0, 150, 100), 0, 0xFF000000u);  // x 800 .. 1199 in vector units
   }
-  void TearDown() override { PKVectorData::SetMaker(nullptr); }
+  void TearDown() override { engine.reset(); }
   PKVectorPacket& Store() { return vector->DataBase().Store(); }
   std::vector<std::pair<int, int>> Extents() {
     std::vector<std::pair<int, int>> out;

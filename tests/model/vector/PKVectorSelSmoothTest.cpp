@@ -10,6 +10,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKVector.h"
 #include "PKVectorData.h"
 #include "VectorTestSupport.h"
@@ -95,7 +96,7 @@ TEST(PKVectorSelSmooth, LongPiecesHalveAndShortOnesMerge) {
 
 TEST(PKVectorSelSmooth, RunOverALayer) {
   pktest::EnsurePool();
-  pkInstallVectorEngine();
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
   PKPageInfo page{600, 2000, 2000};
   std::unique_ptr<PKLayer> layer(CreateLayer(kLayerVector, 1, &page));
   static_cast<PKBitmapLayer*>(layer.get())->CreateImage(200, 100, 2, 600.0, "lines");
@@ -112,5 +113,4 @@ TEST(PKVectorSelSmooth, RunOverALayer) {
   EXPECT_TRUE(op.Run(*v, 0, 0, 12, false, nullptr, KxPoint(), KxRect(), changed, nullptr));
   EXPECT_EQ(v->DataBase().Store().CountStrokes(), 1);
   EXPECT_FALSE(changed.IsRectEmpty());
-  PKVectorData::SetMaker(nullptr);
 }

@@ -253,7 +253,8 @@ TEST_F(NewDocumentDialogs, NewStoryDialogChecksNameCountAndFolder) {
 // host wired, the new story is made through the dialog and saved.
 TEST_F(NewDocumentDialogs, NewStoryMadeThroughTheDialogAndSaved) {
   PKServices services = pktest::DocumentServices();
-  pkSetPageTemplateRoots(lib.Roots());
+  const PKPageTemplateRoots roots = lib.Roots();
+  services.pageTemplateRoots = &roots;
   pkWireDialogs(services);
   PKServicesScope scope(services);
   ASSERT_TRUE(dynamic_cast<PKDialogStoryHost*>(services.storyHost));

@@ -92,7 +92,7 @@ TEST_F(SaveAsDialog, OlderFormatOnlyAt600Or1200DpiAndWithACopy) {
   }
   // Unticking the copy disables the older format; the choice is read only with a copy.
   PKPageTemplateState state;
-  PKDialogPageFileServices services(&state, nullptr);
+  PKDialogPageFileServices services(&state);
   KxString name("page");
   KxFilePath folder(dir.Path().c_str());
   int copy = 1, older = 0, ver2EnabledAfter = -1;
@@ -112,7 +112,7 @@ TEST_F(SaveAsDialog, OlderFormatOnlyAt600Or1200DpiAndWithACopy) {
 
 TEST_F(SaveAsDialog, StoryHostSaveDialog) {
   PKPageTemplateState state;
-  PKDialogStoryHost host(&state, nullptr);
+  PKDialogStoryHost host(&state);
   PKStorySaveChoice choice;
   choice.name = "old";
   choice.location = dir.Path().c_str();

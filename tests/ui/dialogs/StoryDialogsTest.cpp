@@ -71,7 +71,7 @@ TEST_F(StoryDialogs, PageCountMustBeEvenAndIsClampedIntoRange) {
 
 TEST_F(StoryDialogs, StoryHostRunsThePageCountDialog) {
   PKPageTemplateState state;
-  PKDialogStoryHost host(&state, nullptr);
+  PKDialogStoryHost host(&state);
   int32_t total = 4;
   {
     PkModalDriver driver;
@@ -214,7 +214,7 @@ std::string ShownText(HWND dialog, int item) {
 // caller's path.
 TEST_F(StoryDialogs, TextFileDialogProposesTheNameAndStartsImportsInTheProgramFolder) {
   PKPageTemplateState state;
-  PKDialogStoryHost host(&state, nullptr);
+  PKDialogStoryHost host(&state);
   pktest::ScratchFolder dir{"textfile"};
   const std::string proposed = dir.File("page1.txt");
 

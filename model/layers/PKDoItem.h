@@ -2,6 +2,9 @@
 // code, the name the history shows, the manager it was handed to and the id
 // of the panel layer whose window made it (-1: the page's own window). Items
 // belong to the manager (or to the group holding them) once handed over.
+// The layer model's engines make items of their own changes (vector strokes),
+// so the interface sits here; the page documents name items from their
+// history strings (NameDoItem in document/PKDocumentStrings.h).
 #pragma once
 
 #include <cstdint>
@@ -57,10 +60,8 @@ public:
   virtual uint64_t GetUsedMemory(int residentOnly) const { return 0; }
 
   int GetKindCode() const { return m_kind; }
-  // The name from the page's history strings.
-  void SetNameById(uint32_t id);
-  void SetNameByIdArg(uint32_t id, const char* arg);
   void SetName(const char* name) { m_name = name; }
+  void SetName(const KxString& name) { m_name = name; }
   const KxString& GetName() const { return m_name; }
   PKUndoManager* GetManager() const { return m_manager; }
   int GetWindowLayerId() const { return m_windowLayerId; }
@@ -72,11 +73,5 @@ private:
   PKUndoManager* m_manager = nullptr;  // not owned
   int m_windowLayerId = -1;
 };
-
-// The history string, followed by "[", arg and "]" when arg is given.
-void FormatNameWithArg(KxString& out, uint32_t id, const char* arg);
-// The history string, followed by "[", the suffix string (formatted with arg)
-// and "]" when suffixId is not 0.
-void FormatNameWithSuffix(KxString& out, uint32_t id, uint32_t suffixId, int arg);
 
 }  // namespace PKTOOL

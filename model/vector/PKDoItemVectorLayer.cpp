@@ -1,14 +1,14 @@
 #include "PKDoItemVectorLayer.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "KxArchive.h"
 #include "KxArchiveMem.h"
 #include "PKEditContext.h"
+#include "PKEditPage.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
-#include "PKPageDocument.h"
-#include "PKPageServices.h"
 #include "PKVectorData.h"
 #include "qzw/qzMemory.h"
 
@@ -85,15 +85,18 @@ KxRect PKDoItemVectorLayer::Restore(PKVectorUndoStore& store, int to) {
 
 int PKDoItemVectorLayer::Apply(PKEditContext* context, int to) {
   if (!IsComplete()) return 0;
-  PKPageDocument* page = context ? context->document : nullptr;
+  // A page that runs its history names itself twice in the context; one
+  // named only as the page document was filled by hand and missed the other.
+  assert(!context || !context->document || context->page);
+  PKEditPage* page = context ? context->page : nullptr;
   if (!page) return 0;
-  PKLayer* layer = page->GetLayers().FindById(m_layerId);
+  PKLayer* layer = page->EditLayers().FindById(m_layerId);
   PKVectorData* data = layer ? layer->GetVectorData() : nullptr;
   // The engine's vector data keeps its strokes for undo; a plain one has none.
   auto* store = dynamic_cast<PKVectorUndoStore*>(data);
   if (!store) return 0;
-  page->GetLayers().SetCurrentLayerDeep(layer, 0);
-  pkGetPageServices()->NotifyLayerListChanged(page, 1);
+  page->EditLayers().SetCurrentLayerDeep(layer, 0);
+  page->LayerListChanged();
   KxRect area = Restore(*store, to);
   if (!area.IsRectEmpty()) {
     area = page->LayerRectToPage(area, layer);

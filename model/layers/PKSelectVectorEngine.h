@@ -1,6 +1,8 @@
 // What a selection transform asks of the vector line engine for the vector
-// layers among its targets. The engine sits above the documents, so it
-// installs itself here; without it vector layers are not transformed.
+// layers among its targets. The page selection (document/) and the engine
+// (model/vector) both stand on the layer model, which holds this interface;
+// the start-up wiring enters the engine as the registry's selectVectorEngine;
+// without it vector layers are not transformed.
 //
 // Rectangles and corners are in the layer's own pixels; corners run
 // top-left, bottom-left, bottom-right, top-right.
@@ -15,7 +17,7 @@ namespace PKTOOL {
 
 class PKDoItem;
 class PKLayer;
-class PKSelectArea;
+class PKSelectAreaBase;
 
 class PKSelectVectorEngine {
 public:
@@ -24,7 +26,7 @@ public:
   // pending transform of the layer. Null when nothing was taken; otherwise
   // the undo item a commit records into (the caller's), and found gets the
   // rectangle of the strokes taken.
-  virtual std::unique_ptr<PKDoItem> BeginTransform(PKLayer* layer, PKSelectArea* selection, const KxRect& area,
+  virtual std::unique_ptr<PKDoItem> BeginTransform(PKLayer* layer, PKSelectAreaBase* selection, const KxRect& area,
                                                    KxRect& found) = 0;
   // Shows the taken strokes mapped from source onto target in the layer's
   // picture, and their old place (taken, as BeginTransform found it)
@@ -40,10 +42,6 @@ public:
   // again from the strokes over the area both touch and over redraw (out:
   // all of it). True when a commit was recorded.
   virtual bool EndTransform(PKLayer* layer, bool commit, const KxRect& redraw, KxRect& out) = 0;
-
-  // The installed engine, or null.
-  static PKSelectVectorEngine* Get();
-  static void Install(PKSelectVectorEngine* engine);
 };
 
 }  // namespace PKTOOL

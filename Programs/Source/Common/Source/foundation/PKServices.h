@@ -1,14 +1,19 @@
 // The program's services registry: the objects through which a library reaches
 // the parts of the program above it (the application object, the layer renderer,
-// the page and story hosts, the modeless-dialog host, the display, ...). There is
-// one registry and one way to fill it: the program entry calls the start-up
-// wiring function (pkWireServices in app/) once, and a test installs its fakes
-// for its own lifetime with a PKServicesScope. A null entry means "not wired":
+// the page and story hosts, the modeless-dialog host, the display, ...). It sits
+// in the common library, below every library that reads it. There is one
+// registry and one way to fill it: the program entry calls the start-up wiring
+// functions (app/PKServicesWiring.cpp) once, and a test installs its fakes for
+// its own lifetime with a PKServicesScope. A null entry means "not wired":
 // the reader falls back to the base behaviour its interface documents, except
 // the layer renderer, whose absence is reported as an error.
 // Not owned: every object outlives the registry entry that points at it.
 // User-interface thread only.
 #pragma once
+
+#include <cstdint>
+
+#include "win32/base.h"
 
 class KxWMessageLoop;
 class PKWColorHost;
@@ -19,13 +24,17 @@ namespace PKTOOL {
 class PKAppHost;
 class PKBrushRegistrationHost;
 class PKCommandHost;
+class PKFilter;
 class PKFrameWindowOpener;
 class PKCommandDialogHost;
+class PKLayer;
 class PKLayerRenderer;
 class PKPageFileServices;
 class PKPageServices;
+struct PKPageTemplateRoots;
 class PKPageWindowHost;
 class PKRenderHost;
+class PKSelectVectorEngine;
 class PKStoryHost;
 class PKStoryWindowHost;
 class PKViewPaletteHost;
@@ -34,10 +43,15 @@ class PKToolAppHost;
 class PKToolHost;
 class PKToolPaletteProvider;
 class PKUndoManagerFactory;
+class PKVectorData;
+class PKVectorFileConv;
+class PKViewHost;
+class PKWApp;
 }  // namespace PKTOOL
 
 struct PKServices {
   PKTOOL::PKAppHost* app = nullptr;                  // the application object; base answers without
+  PKTOOL::PKWApp* application = nullptr;             // the same object whole, for the application core (pkGetApp)
   PKTOOL::PKLayerRenderer* layerRenderer = nullptr;  // draws raster layers; required to draw them
   PKTOOL::PKRenderHost* renderHost = nullptr;        // transform preview and incremental drawing
   PKTOOL::PKPageServices* pageServices = nullptr;    // page windows, cursors, alerts of the page document
@@ -58,6 +72,20 @@ struct PKServices {
   PKTOOL::PKToolPaletteProvider* toolPalettes = nullptr;  // the tool palettes' windows; none: the program has none
   PKTOOL::PKBrushRegistrationHost* brushRegistration = nullptr;  // brush patterns made from a page; none: nothing registers
   PKTOOL::PKToolAppHost* toolApp = nullptr;          // what tools and tool palettes ask of the application
+  PKTOOL::PKViewHost* viewHost = nullptr;            // what the page views ask of the program; none: the base host
+  // The vector engine behind the layer model: a vector layer's strokes (none: a
+  // record with no strokes), the reader of older stored strokes (none: they
+  // are not converted) and the vector layers' part of a selection transform
+  // (none: they are left alone).
+  PKTOOL::PKVectorData* (*makeVectorData)(PKTOOL::PKLayer* layer) = nullptr;
+  PKTOOL::PKVectorFileConv* (*makeVectorFileConv)() = nullptr;
+  PKTOOL::PKSelectVectorEngine* selectVectorEngine = nullptr;
+  PKTOOL::PKFilter* (*makeFilter)(uint32_t kind) = nullptr;  // a layer's effect of a kind; none: no effects
+  const PKTOOL::PKPageTemplateRoots* pageTemplateRoots = nullptr;  // folders the template browser shows; none: no folders
+  uint64_t (*redrawClock)() = nullptr;               // the page views' millisecond clock; none: the steady clock
+  // Sets the drawing tools' undo delay timer id on window (elapseMs below 0
+  // kills it); none: the page view window's own timer.
+  void (*undoDelayTimer)(HWND window, unsigned id, int elapseMs) = nullptr;
 };
 
 // The registry as wired; read by each library's accessor (pkGetApp, ...).

@@ -2,7 +2,10 @@
 // backup to keep up to date, and what the views need afterwards (a changed
 // rectangle in page pixels, or a whole-view update with the relayout and
 // invalidate flags; whether the current layer changed and the backup must
-// be refreshed). Filled by PKPageDocument::BeginLayerEdit.
+// be refreshed). Filled by PKPageDocument::BeginLayerEdit, which names the
+// page twice: as the page document for the items above the layer model, and
+// as the layer model's narrow view of it (PKEditPage) for the items of the
+// layer model's engines (vector strokes).
 #pragma once
 
 #include <cstdint>
@@ -12,10 +15,12 @@
 namespace PKTOOL {
 
 class PKBitmapLayerBackup;
+class PKEditPage;
 class PKPageDocument;
 
 struct PKEditContext {
   PKPageDocument* document = nullptr;  // not owned
+  PKEditPage* page = nullptr;          // the same page; not owned
   int32_t currentLayerChanged = 0;  // 1: tell the current tool the current layer changed
   int32_t refreshBackup = 0;        // 1: back up the first view's current layer again
   int32_t reserved[3] = {0, 0, 0};

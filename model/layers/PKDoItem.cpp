@@ -1,0 +1,7 @@
+#include "PKDoItem.h"
+
+namespace PKTOOL {
+
+PKDoItem::~PKDoItem() = default;
+
+}  // namespace PKTOOL

@@ -1,0 +1,7 @@
+#include "PKSelectVectorEngine.h"
+
+namespace PKTOOL {
+
+PKSelectVectorEngine::~PKSelectVectorEngine() = default;
+
+}  // namespace PKTOOL
