@@ -86,14 +86,22 @@ void PKTabletPCEventSink::NewPackets(const PKInkEventArgs& args) {
   p.specificType = 1;
   // A tablet without a pressure maximum gives full pressure rather than a division by zero.
   int32_t pmax = m_tablets[m_nCurrentTablet].pressureMax;
-  HDC dc = GetDC(m_hWnd);
-  for (int i = 0; i < args.packetCount; ++i) {
-    const int32_t* v = &args.values[i * stride];
-    p.pressure = pmax > 0 ? (double)v[2] / pmax : 1.0;
-    Send(p, v[0], v[1], dc);
-    if (m_nCurrentTablet < 0) break;  // the window's handler ended the stroke
+  struct WindowDC {
+    HWND window;
+    HDC dc;
+    ~WindowDC() { ReleaseDC(window, dc); }
+  } dc{m_hWnd, GetDC(m_hWnd)};
+  // A packet that fails (in the conversion or in the window's handler) ends
+  // this event's packets; nothing escapes into the ink components.
+  try {
+    for (int i = 0; i < args.packetCount; ++i) {
+      const int32_t* v = &args.values[i * stride];
+      p.pressure = pmax > 0 ? (double)v[2] / pmax : 1.0;
+      Send(p, v[0], v[1], dc.dc);
+      if (m_nCurrentTablet < 0) break;  // the window's handler ended the stroke
+    }
+  } catch (...) {
   }
-  ReleaseDC(m_hWnd, dc);
 }
 
 void PKTabletPCEventSink::Stroke(const PKInkEventArgs& args) {

@@ -6,6 +6,8 @@
 #include "PKAutoScan.h"
 #include "PKCommandHost.h"
 #include "PKPageView.h"
+#include "PKPageWindowHost.h"
+#include "PKTool.h"
 
 namespace PKTOOL {
 
@@ -26,6 +28,11 @@ uint32_t PKAppPageServices::GetQuickMaskColor() { return m_app.GetPreferences().
 
 void PKAppPageServices::SetActionWait() { pkGetCommandHost()->SetBusy(1); }
 
+void PKAppPageServices::UpdateDigitizingMode() {
+  PKPageWindowHost* host = pkGetPageWindowHost();
+  if (PKTool* selected = host->GetSelectedTool()) host->SetDigitizingMode(IsDigitizingToolKind(selected->kind) ? 1 : 0);
+}
+
 void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mode, _ADJUSTPARAM& record) {
   PKAppScanning* scanning = m_app.GetScanning();
   if (!scanning) {
@@ -35,6 +42,16 @@ void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mod
   const PKAutoScan& scan = scanning->GetAutoScan();
   scan.GetTransformStep(index, record);
   mode = scan.GetSlotMode(index);
+}
+
+int PKAppPageServices::ImportHost::IsAutoScanInteractive() {
+  PKAppScanning* scanning = m_app.GetScanning();
+  return scanning && scanning->GetAutoScan().IsRecording() ? 1 : 0;
+}
+
+int PKAppPageServices::ImportHost::CommitPlacement() {
+  PKAppScanning* scanning = m_app.GetScanning();
+  return scanning && scanning->IsAutoScanRunning() ? scanning->GetAutoScan().CommitPlacement() : 0;
 }
 
 }  // namespace PKTOOL

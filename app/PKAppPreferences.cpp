@@ -1,8 +1,11 @@
 #include "PKAppPreferences.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "KxException.h"
 #include "KxPreferenceFile.h"
@@ -305,6 +308,17 @@ void PKAppPreferences::ResetOtherSettings() {
   setDefaults(*this, kOtherInts);
 }
 
+namespace {
+// A hand-edited or damaged file may hold anything: what is read is brought
+// into the range the preferences dialog allows.
+template <class T>
+void Limit(T& value, T low, T high, T fallback) {
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) value = fallback;
+  value = std::clamp(value, low, high);
+}
+}  // namespace
+
 void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
   switch (group) {
     case 0:  // network
@@ -318,6 +332,7 @@ void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
       readKeys(*this, f, kNetworkFlags);
       f.Get("PrefNetworkRecvComment", NetworkRecvComment);
       readKeys(*this, f, kNetworkLaterFlags);
+      Limit(NetworkCheckTime, 15, 480, 60);
       break;
     case 1:  // memory: a stored folder is taken as it stands
       MemoryFolderPath = m_context.swapFolder;
@@ -326,6 +341,7 @@ void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
       f.Get("PrefMemoryFolderPath", MemoryFolderPath);
       readKeys(*this, f, kMemoryInts);
       f.Get("PrefMemoryAllocatePercent", MemoryAllocatePercent);
+      Limit(MemoryAllocatePercent, 20u, 80u, 50u);
       break;
     case 2:  // cursors
       for (int i = 0; i < kCursorSlots; ++i) CursorType[i] = CursorDirection[i] = 0;
@@ -347,6 +363,8 @@ void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
       UndoCount = 10;
       f.Get("PrefUndoTime", UndoTime);
       f.Get("PrefUndoCount", UndoCount);
+      Limit(UndoTime, 0.0, 2.0, kDefaultUndoTime);
+      Limit(UndoCount, 1, 20, 10);
       break;
     case 5: {  // rulers: the gaps fall back on the integer keys of older files
       ResetRulerSettings();
@@ -370,6 +388,7 @@ void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
       ScaleAngleStep = 90;
       for (int i = 0; i < kZoomSteps; ++i) ScaleZoomSteps[i] = i < 14 ? kDefaultZoomSteps[i] : 0;
       f.Get("PrefScaleAngleDegreeStep", ScaleAngleStep);
+      Limit(ScaleAngleStep, 1, 180, 90);
       for (int i = 0; i < kZoomSteps; ++i) f.Get(indexedKey("PrefScaleAngleDegreeStep", i).c_str(), ScaleZoomSteps[i]);
       f.Get("PrefScaleAnglePrintScaleView", ScalePrintScaleView);
       break;
@@ -459,7 +478,10 @@ void PKAppPreferences::Write(KxPreferenceFile& f) {
     writeKeys(*this, f, kPrintInts);
     f.SetPreferenceFile("PrefOtherSelectedLayerColorColor", static_cast<unsigned int>(OtherSelectedLayerColor));
     writeKeys(*this, f, kOtherInts);
-    f.SetPreferenceFile("PrefOtherDataFolderPath", OtherDataFolderPath.GetPathString().GetStr());
+    // A record that knows no data folder (made without the program's folders)
+    // leaves the stored one alone rather than writing an empty path.
+    if (!OtherDataFolderPath.IsEmpty())
+      f.SetPreferenceFile("PrefOtherDataFolderPath", OtherDataFolderPath.GetPathString().GetStr());
     f.SetPreferenceFile("PrefOtherFrameEditorPath", OtherFrameEditorPath.GetPathString().GetStr());
     f.SetPreferenceFile("PrefTabletUseWintab", int(TabletUseWintab));
     f.SetPreferenceFile("PrefTabletUseTabletPC", int(TabletUseTabletPC));

@@ -6,6 +6,7 @@
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
+#include "PKWApp.h"
 
 namespace PKTOOL {
 
@@ -29,6 +30,16 @@ uint32_t PKAppViewHost::GetTransparenceColor() const { return m_app.GetPreferenc
 int PKAppViewHost::GetTransparenceArea() const { return m_app.GetPreferences().PageTransparenceArea; }
 
 int PKAppViewHost::GetPageQualityType() const { return m_app.GetPreferences().GetPageQualityType(); }
+
+KxWFBResource* PKAppViewHost::GetButtonResource(int index) const {
+  auto* app = dynamic_cast<PKWApp*>(&m_app);
+  return app ? app->GetButtonResource(index) : nullptr;
+}
+
+HFONT PKAppViewHost::GetUIFont() const {
+  const KxFont* font = m_app.GetUIFont(PKApp::kUIFontPlain);
+  return font ? HFONT(*font) : nullptr;
+}
 
 void PKAppViewHost::OnToolViewPaint(PKPageView* view) {
   if (auto* edit = dynamic_cast<PKPageEditView*>(view)) pkGetToolHost()->OnViewPaint(edit);

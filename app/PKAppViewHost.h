@@ -25,6 +25,9 @@ public:
   uint32_t GetTransparenceColor() const override;
   int GetTransparenceArea() const override;
   int GetPageQualityType() const override;
+  // The application's flat-button sets and its plain user-interface font.
+  KxWFBResource* GetButtonResource(int index) const override;
+  HFONT GetUIFont() const override;
   // The tool manager's active tool redraws its feedback.
   void OnToolViewPaint(PKPageView* view) override;
   // The active tool learns which window area the view painted again.

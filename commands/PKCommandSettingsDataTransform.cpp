@@ -187,7 +187,8 @@ void PKCommandSettingsDataTransform::Summarize() {
         scale.x *= s.scale.x, scale.y *= s.scale.y;
         break;
       case kCentre:
-        centre.x += s.centre.x, centre.y += s.centre.y;
+        // The centre line sums how far the reference point was moved.
+        centre.x += s.move.x, centre.y += s.move.y;
         break;
       case kCorners:
         for (int i = 0; i < 4; ++i) corners[i].x += s.cornerOffsets[i].x, corners[i].y += s.cornerOffsets[i].y;

@@ -6,6 +6,7 @@
 #include "PKDoItem.h"
 #include "PKPendingDrawTool.h"
 #include "PKEditContext.h"
+#include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
@@ -104,25 +105,35 @@ void PKDoMng::AddItem(PKDoItem* item, PKPageViewBase* view) {
 
 void PKDoMng::SelectItemLayer(PKPageDocument* page, int windowLayerId) {
   if (!page) return;
+  PKPageServices* services = pkGetPageServices();
   if (windowLayerId == -1) {
-    // The change was made in the page's own window, not in a panel's.
+    // The change was made in the page's own window, not in a panel's. A
+    // panel opened in it whose members changed shows them again first.
+    if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page))
+      if (auto* panel = dynamic_cast<PKGroupLayer*>(view->GetOpenedFrame()); panel && panel->IsModified())
+        panel->RebuildImage();
     for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
       if (w->document == page && !w->frameLayer) {
         w->Activate(1);
         break;
       }
+    services->UpdateDigitizingMode();
     return;
   }
   PKLayer* layer = page->GetLayers().FindById(windowLayerId);
   if (!layer) return;
-  if (PKPageDocument::FindFrameWindow(page, layer, 1)) return;
+  if (PKPageDocument::FindFrameWindow(page, layer, 1)) {
+    services->UpdateDigitizingMode();
+    return;
+  }
   if (page->OpenFrameLayer(layer) == -1) return;
   // The panel opened in a new window: its own current layer is the one selected.
   if (PKLayerArray* members = page->GetLayers().FindChildArrayById(windowLayerId)) {
     for (int i = 0; i < members->GetCount(); ++i) members->GetLayer(i)->SetSelected(0);
     if (PKLayer* current = members->GetCurrentLayer()) current->SetSelected(1);
-    pkGetPageServices()->NotifyLayerListChanged(page, 0);
+    services->NotifyLayerListChanged(page, 0);
   }
+  services->UpdateDigitizingMode();
 }
 
 void PKDoMng::BringForward(PKEditContext* context, const PKDoItem* item) {

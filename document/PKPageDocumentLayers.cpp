@@ -8,6 +8,8 @@
 
 #include "KxString.h"
 #include "PKBitmapLayer.h"
+#include "PKGridLayer.h"
+#include "PKGuideLayer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
@@ -15,6 +17,8 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKPageWindowBase.h"
+#include "PKReverseLayer.h"
+#include "PKTombowLayer.h"
 
 namespace PKTOOL {
 
@@ -73,19 +77,29 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
   }
 
   layer->SetName(layerName.GetStr());
-  if (MakesImage(type) || type == kLayerTone) {
-    auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get());
-    if (raster) {
-      // The reverse layer is a 1-bit layer whatever was asked.
-      if (type == kLayerReverse) bits = 1;
-      raster->CreateImage(w, h, bits, r, layerName.GetStr());
-    }
+  if (type == kLayerReverse) {
+    if (auto* reverse = dynamic_cast<PKReverseLayer*>(layer.get())) reverse->CreateReverseImage(w, h, r, layerName.GetStr());
+  } else if (MakesImage(type) || type == kLayerTone) {
+    if (auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get())) raster->CreateImage(w, h, bits, r, layerName.GetStr());
   } else {
-    // Kinds without an image of their own here (crop marks, guides, text,
-    // grid, rulers) keep the record of the page-sized layer; their own
-    // subsystems complete the set-up.
+    // Kinds without an image of their own here keep the record of the
+    // page-sized layer, then take their own set-up.
     layer->SetResolution(r);
     layer->SetSize(w, h);
+    if (auto* marks = dynamic_cast<PKTombowLayer*>(layer.get())) {
+      marks->Setup(layerName.GetStr());
+    } else if (auto* guides = dynamic_cast<PKGuideLayer*>(layer.get())) {
+      guides->Setup(nullptr, 0, layerName.GetStr());
+    } else if (auto* grid = dynamic_cast<PKGridLayer*>(layer.get())) {
+      // A new grid: origin at the page's corner, a 10 mm interval in four divisions.
+      PKGridSetupInfo info;
+      info.originX = KxLength(0.0, KxLength::kUnitMillimeter, base);
+      info.originY = KxLength(0.0, KxLength::kUnitMillimeter, base);
+      info.interval = KxLength(10.0, KxLength::kUnitMillimeter, base);
+      info.divisions = 4;
+      info.name = layerName;
+      grid->Setup(info);
+    }
   }
   return layer.release();
 }

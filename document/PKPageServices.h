@@ -47,6 +47,9 @@ public:
   virtual void SetActionWait() {}
   // The history palette shows the undo lists again (the base: no palette).
   virtual void RefreshHistoryPalette();
+  // The pen tablet digitizes for the selected tool when its kind draws (the
+  // base: no tablet).
+  virtual void UpdateDigitizingMode() {}
   // The default tone's name and resolution (dpi).
   virtual void GetDefaultTone(KxString& name, double& resolution);
   // What importing a picture asks of the program (the base: nothing plays,

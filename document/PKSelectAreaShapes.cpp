@@ -166,6 +166,25 @@ void PKSelectArea::Invert(PKPageViewBase* view) {
   KxVOffscreen* image = GetImage();
   if (!image) return;
   Report(image->GetRect());
+  if (image->GetBitCount() != 1) {
+    // A selection of another depth turns over whole: 8-bit densities to
+    // their complement, other depths by their alpha.
+    {
+      KxVOffscreenAutoLock lock(image, 1);
+      const bool grey = image->GetBitCount() == 8;
+      for (int y = 0; y < image->GetHeight(); ++y)
+        for (int x = 0; x < image->GetWidth(); ++x) {
+          image->MoveCursor(x, y);
+          if (grey)
+            image->Set8BitColor(uint8_t(255 - image->Get8BitColor()));
+          else
+            image->Set32BitColor(image->Get32BitColor() ^ 0xFF000000u);
+        }
+    }
+    ComputeBounds(nullptr);
+    selectAll = 0;
+    return;
+  }
   const KxRect canvas = Intersect(CanvasRect(view), image->GetRect());
   KxTArray<RECT> pieces;
   if (canvas.IsRectEmpty() || !image->GetBlockArea(canvas, pieces, 1)) return;
@@ -301,10 +320,12 @@ void PKSelectArea::SelectByLayerColor(PKLayer* source, uint32_t color, int, int 
 
   KxVOffscreenAutoLock srcLock(src, 0);
   KxVOffscreenAutoLock lock(image, 1);
+  // Where the source has no block it holds its transparent colour, empty of ink.
+  const uint32_t missing = transparent & 0x00FFFFFFu;
   auto readSource = [&](int x, int y, uint32_t& c) {
     if (x < 0 || y < 0 || x >= src->GetWidth() || y >= src->GetHeight()) return false;
     if (!src->GetBlockExist(x, y)) {
-      c = 0;
+      c = missing;
       return true;
     }
     src->MoveCursor(x, y);
@@ -316,8 +337,10 @@ void PKSelectArea::SelectByLayerColor(PKLayer* source, uint32_t color, int, int 
       bool match = false;
       uint32_t c = 0;
       if (r < s) {
+        // Each source pixel covers k selection pixels, counted from the
+        // region's first column.
         const int k = std::max(1, int(s / r));
-        if (readSource((x + dx) / k, (y + dy) / k, c)) match = matches(c);
+        if (readSource((region.left + dx) / k + (x - region.left) / k, (y + dy) / k, c)) match = matches(c);
       } else if (r > s) {
         const int k = std::max(1, int(r / s));
         bool decided = false;

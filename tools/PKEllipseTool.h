@@ -24,6 +24,9 @@ public:
   // both ends meet, and two pressure entries.
   static void EllipsePieces(const std::vector<KxPointD>& outline, float tipAngle, std::vector<_VCURVE>& pieces,
                             std::vector<_VVPRESSURE>& entries);
+
+protected:
+  bool SnapsRotationPointer() const override { return false; }
 };
 
 }  // namespace PKTOOL

@@ -19,6 +19,7 @@ public:
 
 protected:
   bool SnapsPoints() const override { return false; }
+  bool SnapsRotationPointer() const override { return false; }
   bool ClampsBand() const override { return true; }
 };
 

@@ -39,15 +39,24 @@ KxPoint PKRectTool::ConstrainedEnd(const KxPoint& window) {
   return p;
 }
 
+void PKRectTool::SuppressSelectionOutline(int suppress) {
+  PKPageEditView* v = GetView();
+  if (!v) return;
+  v->overlaySuppressed = suppress;
+  if (!suppress) v->UpdateSelectionTimer();
+}
+
 void PKRectTool::OnButtonDown(PKToolEvent* event) {
   if (rotationPhase) {
     // The next press ends the rotation and makes the shape.
     EraseOutlineFeedback();
     rotationPhase = 0;
     Commit();
+    SuppressSelectionOutline(0);
     return;
   }
   shapeInProgress = 1;
+  SuppressSelectionOutline(1);
   LoadDrawSettings(event);
   KxPoint p(event->windowX, event->windowY);
   if (SnapsPoints()) SnapGesturePoint(p);
@@ -79,6 +88,7 @@ void PKRectTool::OnButtonUp(PKToolEvent* event) {
     endPage = v->WindowToPagePoint(end.x, end.y);
   }
   if (BeginRotationOrCommit(end) && rotationPhase) ShowRotatedFeedback();
+  if (!rotationPhase) SuppressSelectionOutline(0);
 }
 
 void PKRectTool::OnRightButtonDown(PKToolEvent* event) {
@@ -90,6 +100,7 @@ void PKRectTool::OnRightButtonDown(PKToolEvent* event) {
     dragging = 0;
     buttonDown = 0;
     ClearShape();
+    SuppressSelectionOutline(0);
   }
   PKShapeTool::OnRightButtonDown(event);
 }
@@ -97,7 +108,9 @@ void PKRectTool::OnRightButtonDown(PKToolEvent* event) {
 void PKRectTool::OnMove(PKToolHoverEvent* event) {
   if (rotationPhase) {
     const double before = angle;
-    FollowRotation(KxPoint(event->windowX, event->windowY), AngleConstrained() != 0);
+    KxPoint pointer(event->windowX, event->windowY);
+    if (SnapsRotationPointer()) SnapGesturePoint(pointer);
+    FollowRotation(pointer, AngleConstrained() != 0);
     if (angle != before) {
       EraseOutlineFeedback();
       ShowRotatedFeedback();

@@ -36,6 +36,12 @@ public:
 protected:
   // Whether gesture points snap to the grid, guides and vector lines.
   virtual bool SnapsPoints() const { return true; }
+  // Whether the pointer snaps before the rotation phase measures its angle
+  // (the rectangle's corners may meet the grid; a round shape has none).
+  virtual bool SnapsRotationPointer() const { return true; }
+  // The selection outline waits while a shape is shown (1) and comes back
+  // (0), its timer restarted when the view has a selection.
+  void SuppressSelectionOutline(int suppress);
   KxPoint ConstrainedEnd(const KxPoint& window);
   // The frame's corners in vector units: left top, left bottom, right
   // bottom, right top.

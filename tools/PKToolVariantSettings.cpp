@@ -1,6 +1,6 @@
 // The icon and the user operations of a tool setting: the palette's icon
 // bitmap, a picked icon's reading, saving the current parameters as a new
-// setting and editing a setting's name and icon.
+// setting and editing a setting's name and icon (and a custom brush's style).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKCustombrushParam.h"
 #include "PKJpegImage.h"
 #include "PKTool.h"
 #include "PKToolKinds.h"
@@ -156,6 +157,15 @@ PKTool* PKToolVariant::SaveAsNewSetting(const KxFilePath& folder) {
   GetToolKindDisplayName(answer.name, kind, kToolKindWantName);
   manager->MakeUniqueSettingName(answer.name, kind);
   if (!Dialog().Run(kind, answer)) return nullptr;
+  // A custom brush saved with another style is saved from a copy of the
+  // current parameters in that style; the current tool keeps its own.
+  std::unique_ptr<PKCustombrushParam> styled;
+  if (auto* brush = dynamic_cast<PKCustombrushParam*>(record); brush && answer.style != 0) {
+    styled = std::make_unique<PKCustombrushParam>();
+    styled->Copy(*brush);
+    styled->brushStyle = answer.style;
+    record = styled.get();
+  }
   m_folder = folder;
 
   PKTool* result = nullptr;
@@ -192,6 +202,8 @@ int PKToolVariant::EditInfo() {
   const int kind = record->GetToolKind();
   PKToolSettingAnswer answer;
   answer.name = record->GetSettingName();
+  auto* brush = dynamic_cast<PKCustombrushParam*>(record);
+  if (brush) answer.style = brush->brushStyle;
   if (HasIconFile()) answer.currentIcon = m_iconPath;
   if (!Dialog().Run(kind, answer)) return 0;
   if (!answer.iconFile.IsEmpty()) {
@@ -211,6 +223,7 @@ int PKToolVariant::EditInfo() {
     Ask(kNameTakenAlert, answer.name.GetStr());
   else
     record->SetSettingName(answer.name.GetStr());
+  if (brush && answer.style != brush->brushStyle) brush->brushStyle = answer.style;
   return 1;
 }
 

@@ -300,6 +300,13 @@ void PKPageWindow::UpdateSiblingsRect(const KxRect* pageRect) {
   });
 }
 
+void PKPageWindow::Activate(int restoreIfIconic) {
+  PKPageWindowBase::Activate(restoreIfIconic);
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+  if (restoreIfIconic && ::IsIconic(m_hWnd)) ::SendMessageA(m_hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  KxWindow::Activate();
+}
+
 void PKPageWindow::OnActivate(int activated) {
   PKPageWindowHost* h = Host();
   if (activated) {

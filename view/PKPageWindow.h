@@ -72,6 +72,10 @@ public:
   void UpdateSiblings(int what) override;
   void UpdateSiblingsRect(const KxRect* pageRect);
   void OnActivate(int activated) override;
+  // Raises the window (restored first when asked and minimised): the undo of
+  // a change brings the window it was made in to the front.
+  void Activate(int restoreIfIconic) override;
+  using KxWindow::Activate;
   void OnBeforeSave() override;
   void OnDocumentSaved() override;
 

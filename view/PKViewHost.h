@@ -1,6 +1,7 @@
 // What the page views ask of the application above them: the preferences they
 // read, the remembered view settings, the order of the page windows, the
-// navigator palette and the tool manager's feedback. The application object
+// pictures and font of the windows' bars, the navigator palette and the tool
+// manager's feedback. The application object
 // implements it and the start-up wiring enters it as the registry's viewHost; without one the
 // base answers stand: the factory preferences of a fresh program with no page
 // window, no navigator and no tool.
@@ -9,6 +10,9 @@
 #include <cstdint>
 
 #include "KxRect.h"
+#include "win32/base.h"
+
+class KxWFBResource;
 
 namespace PKTOOL {
 
@@ -57,6 +61,12 @@ public:
   // order (PKPageWindow's walk); null after the last one.
   virtual PKPageView* GetFirstPageView() const;
   virtual PKPageView* GetNextPageView(const PKPageView* view) const;
+  // The application's flat-button picture set index (the bar buttons of the
+  // page and story windows); null when there is none.
+  virtual KxWFBResource* GetButtonResource(int index) const { return nullptr; }
+  // The application's user-interface font for the windows' edits; null: the
+  // system's GUI font.
+  virtual HFONT GetUIFont() const { return nullptr; }
   // The navigator palette's view, null when the palette is not open.
   virtual PKPageView* GetNavigatorView() const { return nullptr; }
   // The navigator palette redraws its frame around the active view's area.

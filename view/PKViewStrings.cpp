@@ -1,6 +1,7 @@
 #include "PKViewStrings.h"
 
 #include "KxString.h"
+#include "win32/gdi.h"
 #include "win32/resources.h"
 
 PK_DECLARE_RESOURCES(pkView);
@@ -19,5 +20,7 @@ int LoadViewString(KxString& out, uint32_t id) {
   if (n <= 0) out.Empty();
   return n > 0;
 }
+
+HBITMAP LoadViewBitmap(uint16_t id) { return ::LoadBitmapA(OwnModule(), MAKEINTRESOURCEA(id)); }
 
 }  // namespace PKTOOL

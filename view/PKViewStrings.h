@@ -1,8 +1,10 @@
-// Texts of the page and story windows, from the view library's own string
-// table.
+// Texts and pictures of the page and story windows, from the view library's
+// own resources.
 #pragma once
 
 #include <cstdint>
+
+#include "win32/base.h"
 
 class KxString;
 
@@ -10,5 +12,7 @@ namespace PKTOOL {
 
 // 1 when the string exists; out is emptied otherwise.
 int LoadViewString(KxString& out, uint32_t id);
+// The picture as a new bitmap the caller deletes; null when there is none.
+HBITMAP LoadViewBitmap(uint16_t id);
 
 }  // namespace PKTOOL

@@ -42,6 +42,7 @@ class ViewZoom : public PKWZoomView {
 struct BarButton {
   int id, x, width;
   uint32_t flags;
+  int image;  // the application's button set; -1: none (the popup buttons draw their arrow)
 };
 
 // The bar's buttons, left to right (edits and separators are made apart).
@@ -49,13 +50,13 @@ constexpr uint32_t kFlat = KxWFlatButton::kImageLeft;
 constexpr uint32_t kPopup = KxWFlatButton::kImageLeft | KxWFlatButton::kPopup;
 constexpr uint32_t kCheck = KxWFlatButton::kImageLeft | KxWFlatButton::kCheck;
 constexpr BarButton kBarButtons[] = {
-    {102, 2, 18, kFlat},    {103, 20, 18, kFlat},   {101, 80, 18, kPopup},  {104, 100, 18, kFlat},
-    {105, 118, 18, kFlat},  {106, 136, 18, kFlat},  {108, 164, 18, kFlat},  {109, 224, 18, kPopup},
-    {112, 244, 18, kFlat},  {110, 262, 18, kCheck}, {111, 280, 18, kCheck}, {113, 308, 18, kCheck},
-    {114, 326, 18, kCheck}, {115, 344, 18, kCheck}, {117, 372, 18, kCheck}, {116, 390, 18, kCheck},
-    {119, 450, 18, kPopup}, {120, 478, 18, kCheck}, {121, 496, 18, kCheck}, {122, 514, 18, kCheck},
-    {123, 532, 18, kCheck}, {124, 550, 18, kCheck}, {125, 568, 18, kCheck}, {126, 586, 18, kCheck},
-    {127, 614, 18, kFlat},
+    {102, 2, 18, kFlat, 0},    {103, 20, 18, kFlat, 1},    {101, 80, 18, kPopup, -1}, {104, 100, 18, kFlat, 2},
+    {105, 118, 18, kFlat, 3},  {106, 136, 18, kFlat, 4},   {108, 164, 18, kFlat, 5},  {109, 224, 18, kPopup, -1},
+    {112, 244, 18, kFlat, 6},  {110, 262, 18, kCheck, 7},  {111, 280, 18, kCheck, 8}, {113, 308, 18, kCheck, 9},
+    {114, 326, 18, kCheck, 10}, {115, 344, 18, kCheck, 11}, {117, 372, 18, kCheck, 13}, {116, 390, 18, kCheck, 12},
+    {119, 450, 18, kPopup, -1}, {120, 478, 18, kCheck, 15}, {121, 496, 18, kCheck, 16}, {122, 514, 18, kCheck, 17},
+    {123, 532, 18, kCheck, 18}, {124, 550, 18, kCheck, 19}, {125, 568, 18, kCheck, 20}, {126, 586, 18, kCheck, 21},
+    {127, 614, 18, kFlat, 22},
 };
 constexpr int kSeparators[][2] = {{128, 158}, {129, 302}, {130, 366}, {131, 472}, {132, 608}};
 
@@ -98,12 +99,19 @@ int PKWPageWindow::NextStepAngle(int angle, int step) {
 
 void PKWPageWindow::OnCreate() {
   const DWORD child = WS_CHILD | WS_VISIBLE;
-  for (const BarButton& b : kBarButtons)
-    m_buttons[b.id - kFirstButtonId].Create(m_hWnd, child, 0, b.id, "", b.x, kBarY, b.width, kBarH);
+  PKViewHost* host = pkGetViewHost();
+  for (const BarButton& b : kBarButtons) {
+    KxWFlatButton& button = m_buttons[b.id - kFirstButtonId];
+    button.Create(m_hWnd, child, 0, b.id, "", b.x, kBarY, b.width, kBarH);
+    // The sets belong to the application, which outlives every window.
+    if (KxWFBResource* image = b.image >= 0 ? host->GetButtonResource(b.image) : nullptr)
+      button.InsertImage(image, -1, nullptr, 1, 0);
+  }
   m_buttons[kZoomPopupId - kFirstButtonId].SetItemHint(Hint(kHintZoom).GetStr(), 0, nullptr, 1);
   m_buttons[kAnglePopupId - kFirstButtonId].SetItemHint(Hint(kHintAngle).GetStr(), 0, nullptr, 1);
   m_buttons[kOpacityPopupId - kFirstButtonId].SetItemHint(Hint(kHintOpacity).GetStr(), 0, nullptr, 1);
-  HFONT font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+  HFONT font = host->GetUIFont();
+  if (!font) font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
   struct Edit {
     KxWEdit& edit;
     int id, x;
@@ -123,7 +131,7 @@ void PKWPageWindow::OnCreate() {
   m_buttons[kAnglePopupId - kFirstButtonId].SetPopup(&m_angleSlider);
   m_buttons[kOpacityPopupId - kFirstButtonId].SetPopup(&m_opacitySlider);
   for (const auto& s : kSeparators)
-    ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN, s[1], kBarY, 2, kBarH, m_hWnd, (HMENU)(INT_PTR)s[0],
+    ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN | SS_WHITERECT, s[1], kBarY, 2, kBarH, m_hWnd, (HMENU)(INT_PTR)s[0],
                       nullptr, nullptr);
   const int cx = ::GetSystemMetrics(SM_CXVSCROLL), cy = ::GetSystemMetrics(SM_CYHSCROLL);
   ::CreateWindowExA(0, "SCROLLBAR", "", child | SBS_SIZEGRIP, 10, 10, cx, cy, m_hWnd, (HMENU)(INT_PTR)kSizeGripId,
@@ -296,20 +304,22 @@ void PKWPageWindow::OnScroll(int horizontal, int code, HWND bar) {
 }
 
 int PKWPageWindow::OnSliderNotify(WPARAM wParam, HWND slider) {
+  // Both sliders are bound to their edits with one decimal: their positions
+  // count tenths, so the view reads and writes them as values.
   const int what = HIWORD(wParam);
   if (slider == m_angleSlider.GetHandle()) {
-    if (what == 1) m_angleSlider.SetPos(view.angle > 180 ? view.angle - 360 : view.angle);
+    if (what == 1) m_angleSlider.SetValue(view.angle > 180 ? view.angle - 360 : view.angle);
     else if (what == 2) {
-      const int p = m_angleSlider.GetPos();
-      view.SetRotation(1, p < 0 ? p + 360 : p, 0, 0);
+      const int a = int(m_angleSlider.GetValue());
+      view.SetRotation(1, a < 0 ? a + 360 : a, 0, 0);
     }
     return 1;
   }
   if (slider == m_opacitySlider.GetHandle()) {
     if (what == 1) {
-      m_opacitySlider.SetPos(int((view.dimming + 0.5) * 100 / 256));
+      m_opacitySlider.SetValue(int((view.dimming + 0.5) * 100 / 256));
     } else if (what == 2) {
-      view.dimming = m_opacitySlider.GetPos() * 256 / 100;
+      view.dimming = int(m_opacitySlider.GetValue() * 256 / 100);
       view.Update(1, 0);
     }
     return 1;

@@ -5,6 +5,7 @@
 #include "PKAppHost.h"
 #include "PKStoryDocument.h"
 #include "PKStoryWindowHost.h"
+#include "PKViewHost.h"
 #include "PKViewStrings.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
@@ -19,11 +20,27 @@ constexpr int kButtonSize = 18;
 constexpr int kHintScale = 29008;       // "更改图像放大率\n放大率"
 constexpr int kHintScrollMode = 1010;   // "滚动作品窗口\n滚动"
 constexpr int kHintSelectMode = 1011;   // "选择作品窗的页面\n选择"
+constexpr uint16_t kScrollModePicture = 163;
+constexpr uint16_t kSelectModePicture = 978;
+constexpr COLORREF kPictureTransparent = RGB(0xFF, 0x00, 0xFF);
+constexpr DWORD kSeparatorStyle = WS_CHILD | WS_VISIBLE | SS_SUNKEN | SS_WHITERECT;
 
 KxString Hint(int id) {
   KxString text;
   LoadViewString(text, id);
   return text;
+}
+
+// The application's button set, shared: the application outlives its windows.
+void SetButtonImage(KxWFlatButton& button, int set) {
+  if (KxWFBResource* image = pkGetViewHost()->GetButtonResource(set)) button.InsertImage(image, -1, nullptr, 1, 0);
+}
+
+void SetButtonPicture(KxWFlatButton& button, uint16_t id) {
+  if (HBITMAP picture = LoadViewBitmap(id)) {
+    button.SetBitmap(picture, -1, 0, 0, 0, kPictureTransparent);
+    ::DeleteObject(picture);
+  }
 }
 
 }  // namespace
@@ -69,20 +86,25 @@ KxWFlatButton& PKWStoryWindow::GetToolButton(int id) {
 void PKWStoryWindow::OnCreate() {
   const DWORD child = WS_CHILD | WS_VISIBLE;
   m_scaleUp.Create(m_hWnd, child, 0, kScaleUpId, "", 2, kBandY, kButtonSize, kButtonSize);
+  SetButtonImage(m_scaleUp, 0);
   m_scaleDown.Create(m_hWnd, child, 0, kScaleDownId, "", 22, kBandY, kButtonSize, kButtonSize);
+  SetButtonImage(m_scaleDown, 1);
   m_scalePopup.Create(m_hWnd, child, 0, kScalePopupId, "", 42, kBandY, kButtonSize, kButtonSize);
   m_scalePopup.SetItemHint(Hint(kHintScale).GetStr(), 0, nullptr, 1);
   m_scaleSlider.SetRange(kMaxScale, kMinScale, m_viewScale);
   m_scalePopup.SetPopup(&m_scaleSlider);
-  ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN, 64, kBandY, 2, kButtonSize, m_hWnd,
+  ::CreateWindowExA(0, "STATIC", "", kSeparatorStyle, 64, kBandY, 2, kButtonSize, m_hWnd,
                     (HMENU)(INT_PTR)kSeparator1Id, nullptr, nullptr);
   m_scrollMode.Create(m_hWnd, child, 0, kScrollModeId, "", 70, kBandY, kButtonSize, kButtonSize);
+  SetButtonPicture(m_scrollMode, kScrollModePicture);
   m_scrollMode.SetItemHint(Hint(kHintScrollMode).GetStr(), 0, nullptr, 1);
   m_selectMode.Create(m_hWnd, child, 0, kSelectModeId, "", 90, kBandY, kButtonSize, kButtonSize);
+  SetButtonPicture(m_selectMode, kSelectModePicture);
   m_selectMode.SetItemHint(Hint(kHintSelectMode).GetStr(), 0, nullptr, 1);
-  ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN, 112, kBandY, 2, kButtonSize, m_hWnd,
+  ::CreateWindowExA(0, "STATIC", "", kSeparatorStyle, 112, kBandY, 2, kButtonSize, m_hWnd,
                     (HMENU)(INT_PTR)kSeparator2Id, nullptr, nullptr);
   m_menuButton.Create(m_hWnd, child, 0, kMenuId, "", 118, kBandY, kButtonSize, kButtonSize);
+  SetButtonImage(m_menuButton, 22);
   ::CreateWindowExA(0, "SCROLLBAR", "", child | SBS_HORZ, 10, 10, 10, ::GetSystemMetrics(SM_CYHSCROLL), m_hWnd,
                     (HMENU)(INT_PTR)kHScrollId, nullptr, nullptr);
   ::CreateWindowExA(0, "SCROLLBAR", "", child | SBS_VERT, 10, 10, ::GetSystemMetrics(SM_CXVSCROLL), 10, m_hWnd,

@@ -1,5 +1,8 @@
 #include "PKGridLayer.h"
 
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+
 namespace PKTOOL {
 
 PKGridLayer::PKGridLayer() {
@@ -11,6 +14,16 @@ PKGridLayer::PKGridLayer() {
 }
 
 PKGridLayer::~PKGridLayer() = default;
+
+void PKGridLayer::Setup(const PKGridSetupInfo& info) {
+  m_typeCode = kLayerGrid;
+  m_spacing = info.interval;
+  m_divisions = info.divisions;
+  if (m_pageInfo) m_resolution = m_pageInfo->GetBaseResolution();
+  SetName(info.name.GetStr());
+  SetOrigin(info.originX, info.originY);
+  SetPositionLengths(info.originX, info.originY);
+}
 
 void PKGridLayer::GetVisibleSpacing(double zoom, double resolution, double& spacing, int& count) const {
   spacing = m_spacing.GetAs(KxLength::kUnitInch);

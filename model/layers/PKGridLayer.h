@@ -3,9 +3,19 @@
 // to.
 #pragma once
 
+#include "KxString.h"
 #include "PKLayer.h"
 
 namespace PKTOOL {
+
+// What a new grid starts from.
+struct PKGridSetupInfo {
+  KxLength originX;
+  KxLength originY;
+  KxLength interval;
+  int32_t divisions = 0;
+  KxString name;
+};
 
 class PKGridLayer : public PKLayer {
 public:
@@ -14,6 +24,10 @@ public:
   void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
   void DrawOverlayOnView(PKPageViewBase*) override {}
 
+  // A new grid of the page: the interval and divisions, the page's base
+  // resolution, the name, and the origin as the layer's position.
+  void Setup(const PKGridSetupInfo& info);
+  int32_t GetDivisions() const { return m_divisions; }
   const KxLength& GetSpacing() const { return m_spacing; }
   const KxLength& GetOriginX() const { return m_originX; }
   const KxLength& GetOriginY() const { return m_originY; }
@@ -32,6 +46,7 @@ private:
   KxLength m_spacing{10.0, KxLength::kUnitMillimeter};
   KxLength m_originX{0.0, KxLength::kUnitMillimeter};
   KxLength m_originY{0.0, KxLength::kUnitMillimeter};
+  int32_t m_divisions = 0;
 };
 
 }  // namespace PKTOOL

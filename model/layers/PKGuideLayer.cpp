@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "KxArchive.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -16,6 +18,15 @@ PKGuideLayer::PKGuideLayer() {
 }
 
 PKGuideLayer::~PKGuideLayer() = default;
+
+void PKGuideLayer::Setup(const PKGuide* entries, int count, const char* name) {
+  m_typeCode = kLayerGuide;
+  if (m_pageInfo) m_resolution = m_pageInfo->GetHighResolution();
+  SetName(name ? name : "");
+  for (int i = 0; entries && i < count; ++i) AddGuide(entries[i]);
+  SetPositionLengths(KxLength(0.0, KxLength::kUnitMillimeter, m_resolution),
+                     KxLength(0.0, KxLength::kUnitMillimeter, m_resolution));
+}
 
 void PKGuideLayer::AddGuide(const PKGuide& guide) { m_guides.push_back(guide); }
 

@@ -26,6 +26,9 @@ public:
   void ReadClassData(KxArchive& ar) override;
   void WriteClassData(KxArchive& ar) override;
 
+  // A new guide layer of the page: the page's high resolution, the name, the
+  // count entries appended in order, the position (0, 0).
+  void Setup(const PKGuide* entries, int count, const char* name);
   // Appends a copy of the record as the last guide.
   void AddGuide(const PKGuide& guide);
   // Removes every guide whose selected word is 1, keeping the others' order.

@@ -2,10 +2,12 @@
 // conversion, the closing pressure-less packet, and the stroke device rules.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "PKDigiManager.h"
 #include "PKTabletPCDigitizer.h"
+#include "win32/gdi.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ class FakeInk : public PKInkComponents {
   void SetCollectionMode(int m) override { mode = m; }
   void SetInvisible() override {}
   void SetMousePointer(int) override {}
-  void InkSpaceToPixel(HDC, int* x, int* y) override {
+  void InkSpaceToPixel(HDC dc, int* x, int* y) override {
+    lastDC = dc;
+    if (++conversions == failAt) throw std::runtime_error("ink space");
     *x /= 10;
     *y /= 10;
   }
@@ -47,6 +51,8 @@ class FakeInk : public PKInkComponents {
   bool CursorInverted(int cursor) override { return cursor == 2; }
   bool enabled = false;
   int mode = -1;
+  int conversions = 0, failAt = 0;
+  HDC lastDC = nullptr;
 };
 
 class TabletPC : public ::testing::Test {
@@ -121,6 +127,24 @@ TEST_F(TabletPC, IntegratedTabletStrokeEndsWithAPressurelessPacket) {
   EXPECT_EQ(g_ink[2].y, 205);
   EXPECT_EQ(manager.GetStrokeDevice(), 3);
   EXPECT_FALSE(digitizer->Sink().IsAccepting());
+}
+
+// A packet whose conversion fails ends the event's packets; the window's DC
+// is given back all the same and nothing escapes to the ink components.
+TEST_F(TabletPC, AFailingPacketEndsThePacketsAndReleasesTheDC) {
+  ink->failAt = 2;
+  PKInkEventArgs down;
+  down.cursor = 1;
+  digitizer->Sink().Invoke(kInkEventCursorButtonDown, down);
+  PKInkEventArgs packets;
+  packets.cursor = 1;
+  packets.packetCount = 3;
+  packets.values = {1000, 2000, 51, 1100, 2050, 255, 1200, 2100, 255};
+  EXPECT_NO_THROW(digitizer->Sink().Invoke(kInkEventNewPackets, packets));
+  ASSERT_EQ(g_ink.size(), 1u);
+  EXPECT_EQ(g_ink[0].x, 100);
+  ASSERT_NE(ink->lastDC, nullptr);
+  EXPECT_EQ(GetObjectType(ink->lastDC), 0u);  // released
 }
 
 TEST_F(TabletPC, EraserEndIsThePenTail) {

@@ -286,6 +286,56 @@ TEST_F(PKAppPreferencesTest, FactoryLayerDefaultsByKind) {
   EXPECT_EQ(got.kind, 999);
 }
 
+// Values out of the dialog's ranges, as a hand-edited file may hold, are
+// brought into them when read.
+TEST_F(PKAppPreferencesTest, ReadValuesAreKeptWithinTheDialogsRanges) {
+  const struct {
+    const char* key;
+    int stored;
+    int expected;
+    int32_t PKAppPreferences::*field;
+  } cases[] = {
+      {"PrefUndoCount", 0, 1, &PKAppPreferences::UndoCount},
+      {"PrefUndoCount", 500, 20, &PKAppPreferences::UndoCount},
+      {"PrefUndoCount", 7, 7, &PKAppPreferences::UndoCount},
+      {"PrefScaleAngleDegreeStep", 0, 1, &PKAppPreferences::ScaleAngleStep},
+      {"PrefScaleAngleDegreeStep", 720, 180, &PKAppPreferences::ScaleAngleStep},
+      {"PrefNetworkRelaydeskCheckTime", -5, 15, &PKAppPreferences::NetworkCheckTime},
+  };
+  for (const auto& c : cases) {
+    PKAppPreferences read(Context());
+    ReadFrom(read, [&](KxPreferenceFile& f) { f.SetPreferenceFile(c.key, c.stored); });
+    EXPECT_EQ(read.*c.field, c.expected) << c.key << " " << c.stored;
+  }
+  PKAppPreferences read(Context());
+  ReadFrom(read, [](KxPreferenceFile& f) {
+    f.SetPreferenceFile("PrefMemoryAllocatePercent", 99);
+    f.SetPreferenceFile("PrefUndoTime", 9.5);
+  });
+  EXPECT_EQ(read.MemoryAllocatePercent, 80u);
+  EXPECT_DOUBLE_EQ(read.UndoTime, 2.0);
+}
+
+// A record that knows no data folder leaves the stored one in place.
+TEST_F(PKAppPreferencesTest, ARecordWithoutADataFolderWritesNone) {
+  const std::string folder = m_scratch.File("data");
+  PKAppPreferences plain;
+  ASSERT_TRUE(plain.OtherDataFolderPath.IsEmpty());
+  const std::string path = m_scratch.File("kept.pff");
+  {
+    KxPreferenceFile f;
+    f.OpenPreferenceFile(1, path.c_str());
+    f.SetPreferenceFile("PrefOtherDataFolderPath", folder.c_str());
+    plain.Write(f);
+    f.ClosePreferenceFile();
+  }
+  PKPreferenceReader reader;
+  ASSERT_EQ(reader.Open(path.c_str()), 1);
+  KxFilePath stored;
+  ASSERT_TRUE(reader.Get("PrefOtherDataFolderPath", stored));
+  EXPECT_STREQ(stored.GetPathString().GetStr(), folder.c_str());
+}
+
 TEST_F(PKAppPreferencesTest, StoredDataFolderIsTakenOnlyWhenItExists) {
   PKAppPreferences read(Context());
   ReadFrom(read, [](KxPreferenceFile& f) { f.SetPreferenceFile("PrefOtherDataFolderPath", "/no/such/folder"); });

@@ -8,6 +8,9 @@
 #include "CommandPageFixture.h"
 #include "PKDoMng.h"
 #include "PKEditContext.h"
+#include "PKGroupLayer.h"
+#include "PKPageServices.h"
+#include "PKServices.h"
 #include "PKUndoLimits.h"
 #include "UndoTestSupport.h"
 
@@ -227,4 +230,42 @@ TEST(PKDoMng, UndoAndRedoBringTheChangesWindowForward) {
   EXPECT_EQ(m.Redo(&context), 1);
   EXPECT_EQ(PKPageWindowBase::GetFirst(), other.window.get());
   EXPECT_EQ(log.Joined(), "undo frame,undo page,redo page,redo frame");
+}
+
+namespace {
+struct CountingPanel : PKGroupLayer {
+  int RebuildImage() override { return ++rebuilt, 1; }
+  int rebuilt = 0;
+};
+struct TabletServices : PKPageServices {
+  void UpdateDigitizingMode() override { ++updates; }
+  int updates = 0;
+};
+}  // namespace
+
+// An undo or redo in a page's window shows a panel opened there again from
+// its changed members, and the tablet digitizes for the selected tool again.
+TEST(PKDoMng, UndoShowsAChangedOpenedPanelAndSetsTheTabletMode) {
+  CountApp app(10);
+  Log log;
+  TabletServices services;
+  PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.pageServices = &services; })};
+  cmdtest::CommandPage page;
+  page.Show();
+  CountingPanel panel;
+  page.window->frameLayer = &panel;  // the first view has the panel open
+  PKDoMng m;
+  m.AddItem(new LogItem(log, "a"), nullptr);
+  m.AddItem(new LogItem(log, "b"), nullptr);
+  PKEditContext context;
+  context.document = page.doc.get();
+  EXPECT_EQ(m.Undo(&context), 1);
+  EXPECT_EQ(panel.rebuilt, 0);  // nothing of it changed
+  EXPECT_EQ(services.updates, 1);
+  panel.PushModify();
+  EXPECT_EQ(m.Undo(&context), 1);
+  EXPECT_EQ(panel.rebuilt, 1);
+  EXPECT_EQ(m.Redo(&context), 1);
+  EXPECT_EQ(services.updates, 3);
+  page.window->frameLayer = nullptr;
 }

@@ -91,8 +91,10 @@ TEST(TransformRecord, SummaryLinesShowTheSumOfTheSteps) {
 
   // Every part in its order: centre, move, scale, angle, corners, flips.
   Record all;
+  // A centre step sums its movement, not the reference point it moved to.
   Item centre = Step(Record::kCentre);
-  centre.centre = KxPointD(1.0, 2.0);
+  centre.centre = KxPointD(7.0, 8.0);
+  centre.move = KxPointD(1.0, 2.0);
   Item move = Step(Record::kMove);
   move.move = KxPointD(3.0, -4.0);
   Item corners = Step(Record::kCorners);

@@ -1,6 +1,9 @@
 // Layers entering and leaving a page: making, placing, inserting, removing.
 #include "PKBitmapLayerBackup.h"
 #include "PKFolderLayer.h"
+#include "PKGridLayer.h"
+#include "PKGuideLayer.h"
+#include "PKTombowLayer.h"
 #include "PageTestSupport.h"
 
 using namespace PKTOOL;
@@ -35,6 +38,35 @@ TEST_F(PageTest, AddLayerSizesAndResolvesByType) {
   std::unique_ptr<PKLayer> fit(doc->AddLayer(0, 0, 1, 0.0, nullptr, 1, -1));
   EXPECT_LE(fit->GetResolution(), 300.0);
   EXPECT_GT(fit->GetResolution(), 0.0);
+}
+
+// Kinds without an image of their own take their own set-up: crop marks and
+// grids at the base resolution, guides at the high one, each at the page's
+// corner; a grid starts with a 10 mm interval in four divisions.
+TEST_F(PageTest, AddLayerGivesEachKindItsSetUp) {
+  *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+  struct Case {
+    uint32_t type;
+    double resolution;
+  } cases[] = {{kLayerTombow, 600.0}, {kLayerGuide, doc->GetPageInfo()->GetHighResolution()}, {kLayerGrid, 600.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::unique_ptr<PKLayer> layer(doc->AddLayer(40, 30, 8, 300.0, "kind", c.type, -1));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->GetResolution(), c.resolution);
+    EXPECT_STREQ(layer->GetName().GetStr(), "kind");
+    KxLength x, y;
+    layer->GetPositionLengths(x, y);
+    EXPECT_EQ(x.GetAs(KxLength::kUnitMillimeter), 0.0);
+    EXPECT_EQ(layer->GetPosition().x, 0);
+    EXPECT_EQ(layer->GetPosition().y, 0);
+  }
+  std::unique_ptr<PKLayer> layer(doc->AddLayer(0, 0, 8, 0.0, nullptr, kLayerGrid, -1));
+  auto* grid = dynamic_cast<PKGridLayer*>(layer.get());
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->GetDivisions(), 4);
+  EXPECT_DOUBLE_EQ(grid->GetSpacing().GetAs(KxLength::kUnitMillimeter), 10.0);
+  EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 0.0);
 }
 
 class PlaceTest : public PageTest {

@@ -151,6 +151,36 @@ TEST_F(ShapeToolTest, RectangleIsOneClosedStrokeAfterTheRotationPhase) {
   EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), 1);
 }
 
+// While a frame is dragged or turned the selection outline waits; it comes
+// back when the shape is made or cancelled.
+TEST_F(ShapeToolTest, TheSelectionOutlineWaitsWhileAFrameIsShown) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  PKRectTool rect;
+  PKShapeParam p(12);
+  p.enableRotate = 1;
+  Use(rect, 12, p);
+  const KxPoint a = w.view.PageToWindowPoint(100, 100), b = w.view.PageToWindowPoint(400, 300);
+  w.view.OnLButtonDown(a.x, a.y, 0);
+  EXPECT_EQ(w.view.overlaySuppressed, 1);
+  w.view.OnPointerMove(b.x, b.y);
+  w.view.OnLButtonUp(b.x, b.y);
+  ASSERT_TRUE(rect.IsRotating());
+  EXPECT_EQ(w.view.overlaySuppressed, 1);  // still shown while it turns
+  Click(w, KxPoint(600, 600));
+  EXPECT_FALSE(rect.IsRotating());
+  EXPECT_EQ(w.view.overlaySuppressed, 0);
+
+  // Without a rotation phase the release gives it back; so does a right click.
+  p.enableRotate = 0;
+  Use(rect, 12, p);
+  Drag(w, KxPoint(100, 100), KxPoint(400, 300));
+  EXPECT_EQ(w.view.overlaySuppressed, 0);
+  w.view.OnLButtonDown(a.x, a.y, 0);
+  EXPECT_EQ(w.view.overlaySuppressed, 1);
+  w.view.OnRButtonDown(a.x, a.y, 0);
+  EXPECT_EQ(w.view.overlaySuppressed, 0);
+}
+
 // A wide rubber band is one band: the frame's corners are inverted once
 // (overlapping strokes would invert them twice, leaving them as they were),
 // the inside of the frame is untouched but for the dot at its centre, and

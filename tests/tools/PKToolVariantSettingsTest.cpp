@@ -9,6 +9,7 @@
 #include "../view/DocWindowFakes.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
+#include "PKCustombrushParam.h"
 #include "PKJpegImage.h"
 #include "PKTool.h"
 #include "PKToolKinds.h"
@@ -33,8 +34,10 @@ struct ScriptedDialog : PKToolSettingDialog {
   int ok = 1;
   PKToolSettingAnswer reply;
   std::vector<std::string> shown;
+  std::vector<int> shownStyles;
   int Run(int, PKToolSettingAnswer& answer) override {
     shown.push_back(answer.name.GetStr());
+    shownStyles.push_back(answer.style);
     if (!ok) return 0;
     answer = reply;
     return 1;
@@ -146,6 +149,41 @@ TEST_F(ToolVariantTest, EditInfoRefusesAnotherSettingsName) {
   dialog.ok = 0;
   EXPECT_EQ(thinVariant->EditInfo(), 0);
   EXPECT_STREQ(thin->GetParam()->GetSettingName().GetStr(), "Fine");
+}
+
+// A custom brush saved with a chosen style is saved in that style while the
+// current brush keeps its own; "the current settings" keep the style. Editing
+// shows the setting's style and takes the chosen one.
+TEST_F(ToolVariantTest, CustomBrushStyleIsSavedAndEdited) {
+  PKTool* brush = manager().CreateTool(kToolKindCustombrush);
+  ASSERT_NE(brush, nullptr);
+  auto* param = dynamic_cast<PKCustombrushParam*>(brush->GetParam());
+  ASSERT_NE(param, nullptr);
+  ASSERT_NE(param->GetVariant(), nullptr);
+  param->brushStyle = PKCustombrushParam::kStyleStamp;
+  KxFilePath folder;
+  param->GetSettingsPath().GetFolderPath(folder);
+  struct Case {
+    const char* name;
+    int chosen, saved;
+  } cases[] = {{"Inked", PKCustombrushParam::kStylePen, PKCustombrushParam::kStylePen},
+               {"Same", 0, PKCustombrushParam::kStyleStamp}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.reply.name = c.name;
+    dialog.reply.style = c.chosen;
+    PKTool* made = param->GetVariant()->SaveAsNewSetting(folder);
+    ASSERT_NE(made, nullptr);
+    auto* saved = dynamic_cast<PKCustombrushParam*>(made->GetParam());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->brushStyle, c.saved);
+    EXPECT_EQ(param->brushStyle, PKCustombrushParam::kStyleStamp);
+  }
+  dialog.reply.name = param->GetSettingName();
+  dialog.reply.style = PKCustombrushParam::kStyleAirbrush;
+  EXPECT_EQ(param->GetVariant()->EditInfo(), 1);
+  EXPECT_EQ(dialog.shownStyles.back(), PKCustombrushParam::kStyleStamp);
+  EXPECT_EQ(param->brushStyle, PKCustombrushParam::kStyleAirbrush);
 }
 
 // The icon bitmap: 32 x 32 for a size below 1; other sizes take the nearest

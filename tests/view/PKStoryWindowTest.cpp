@@ -16,6 +16,7 @@
 #include "KxGdi.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "KxWFBResource.h"
 #include "PkMdiFrame.h"
 #include "PKAppHost.h"
 #include "PKCmdUI.h"
@@ -25,6 +26,7 @@
 #include "PKStoryHost.h"
 #include "PKStoryLayer.h"
 #include "PKStoryWindowHost.h"
+#include "PKViewHost.h"
 #include "PKWStoryWindow.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
@@ -755,6 +757,40 @@ TEST_F(StoryWindowTest, ClosingTheStoryClosesTheWindowsOfItsPagesFirst) {
 }  // namespace
 
 namespace {
+
+// The tool band shows the application's button sets, the two mode pictures of
+// the window's own, and sunken white separators.
+TEST_F(StoryWindowTest, ToolButtonsShowTheirPictures) {
+  struct SetsHost : PKViewHost {
+    KxWFBResource* GetButtonResource(int index) const override {
+      return index >= 0 && index < 28 ? &sets[index] : nullptr;
+    }
+    mutable KxWFBResource sets[28];
+    PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.viewHost = this; })};
+  } host;
+  Show(MakeStory("SS", 0, 0));
+  const struct {
+    int id, set;
+  } images[] = {{PKWStoryWindow::kScaleUpId, 0}, {PKWStoryWindow::kScaleDownId, 1}, {PKWStoryWindow::kMenuId, 22}};
+  for (const auto& c : images) {
+    KxWFlatButton& button = window->GetToolButton(c.id);
+    ASSERT_GE(button.GetItemCount(), 1) << c.id;
+    EXPECT_EQ(button.GetItem(0)->resource, &host.sets[c.set]) << c.id;
+  }
+  for (int id : {PKWStoryWindow::kScrollModeId, PKWStoryWindow::kSelectModeId}) {
+    KxWFlatButton& button = window->GetToolButton(id);
+    ASSERT_GE(button.GetItemCount(), 1) << id;
+    const KxWFBResource* picture = button.GetItem(0)->resource;
+    ASSERT_TRUE(picture) << id;
+    EXPECT_TRUE(picture->m_hImage) << id;
+    EXPECT_FALSE(picture->m_strHint.IsEmpty()) << id;  // the hint stays with the picture
+  }
+  for (int id : {PKWStoryWindow::kSeparator1Id, PKWStoryWindow::kSeparator2Id}) {
+    const LONG style = GetWindowLongA(GetDlgItem(window->GetHandle(), id), GWL_STYLE);
+    EXPECT_EQ(style & 0x1F, SS_WHITERECT) << id;
+    EXPECT_TRUE(style & SS_SUNKEN) << id;
+  }
+}
 
 TEST_F(StoryWindowTest, BackupQuestionAsksAndKeepsTheChoice) {
   {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "KxVirtualMemory.h"
+#include "KxWFBResource.h"
 #include "PkMdiFrame.h"
 #include "PKAppHost.h"
 #include "PKLayer.h"
@@ -14,6 +15,8 @@
 #include "PKViewHost.h"
 #include "PKWPageWindow.h"
 #include "kxwWindowState.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -23,6 +26,19 @@ namespace {
 // A rotation step of 0, as a hand-edited preference file may hold.
 struct ZeroStepHost : PKViewHost {
   int GetRotationStep() const override { return 0; }
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.viewHost = this; })};
+};
+
+// The application's button sets and user-interface font.
+struct BarHost : PKViewHost {
+  ~BarHost() override { DeleteObject(font); }
+  KxWFBResource* GetButtonResource(int index) const override {
+    return index >= 0 && index < kSets ? &sets[index] : nullptr;
+  }
+  HFONT GetUIFont() const override { return font; }
+  static constexpr int kSets = 28;
+  mutable KxWFBResource sets[kSets];
+  HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.viewHost = this; })};
 };
 
@@ -65,6 +81,43 @@ TEST_F(WPageWindowTest, TheBarCreatesItsControls) {
   MapWindowPoints(nullptr, window->GetHandle(), (POINT*)&r, 2);
   EXPECT_EQ(r.left, 410);
   EXPECT_EQ(r.top, 2);
+}
+
+// The bar shows the application's button sets and font; the separators are
+// sunken white strips.
+TEST(WPageWindowBarTest, ButtonsShowTheApplicationsSetsAndEditsItsFont) {
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::MdiWalkApp app;
+  PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.app = &app; })};
+  pktest::MdiFrame mdi{1000, 800};
+  BarHost host;
+  auto* doc = new PKPageDocument;
+  *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+  doc->GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()), 1, 0);
+  PKWPageWindow* window = NewPageWindow();
+  window->PKDocWindow::document = doc;
+  ASSERT_TRUE(window->CreateWindowHandle());
+  HWND h = window->GetHandle();
+  const struct {
+    int id, set;
+  } images[] = {{102, 0},  {103, 1},  {104, 2},  {105, 3},  {106, 4},  {108, 5},  {112, 6},  {110, 7},  {111, 8},
+                {113, 9},  {114, 10}, {115, 11}, {117, 13}, {116, 12}, {120, 15}, {121, 16}, {122, 17}, {123, 18},
+                {124, 19}, {125, 20}, {126, 21}, {127, 22}};
+  for (const auto& c : images) {
+    KxWFlatButton* button = window->GetBarButton(c.id);
+    ASSERT_TRUE(button) << c.id;
+    ASSERT_GE(button->GetItemCount(), 1) << c.id;
+    EXPECT_EQ(button->GetItem(0)->resource, &host.sets[c.set]) << c.id;
+  }
+  for (int id : {PKWPageWindow::kZoomEditId, PKWPageWindow::kAngleEditId, PKWPageWindow::kOpacityEditId})
+    EXPECT_EQ((HFONT)SendDlgItemMessageA(h, id, WM_GETFONT, 0, 0), host.font) << id;
+  for (int id : {128, 129, 130, 131, 132}) {
+    const LONG style = GetWindowLongA(GetDlgItem(h, id), GWL_STYLE);
+    EXPECT_EQ(style & 0x1F, SS_WHITERECT) << id;
+    EXPECT_TRUE(style & SS_SUNKEN) << id;
+  }
+  window->Destroy();
+  delete window;
 }
 
 TEST_F(WPageWindowTest, BarButtonsActOnlyOnAClick) {
@@ -142,17 +195,29 @@ TEST_F(WPageWindowTest, SlidersShowAndSetTheAngleAndTheOpacity) {
   KxWPopupSlider& opacity = window->GetOpacitySlider();
   ASSERT_TRUE(angle.Show(h, 0));
   ASSERT_TRUE(opacity.Show(h, 0));
+  // Both are bound to their edits with one decimal: a position counts tenths.
   SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, 1), (LPARAM)angle.GetHandle());
-  EXPECT_EQ(angle.GetPos(), -60);
+  EXPECT_EQ(angle.GetPos(), -600);
+  EXPECT_DOUBLE_EQ(angle.GetValue(), -60.0);
   view.dimming = 128;
   SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, 1), (LPARAM)opacity.GetHandle());
-  EXPECT_EQ(opacity.GetPos(), 50);
-  opacity.SetPos(25);
-  SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, 2), (LPARAM)opacity.GetHandle());
-  EXPECT_EQ(view.dimming, 64);
-  angle.SetPos(-90);
-  SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, 2), (LPARAM)angle.GetHandle());
-  EXPECT_EQ(view.angle, 270);
+  EXPECT_EQ(opacity.GetPos(), 500);
+  struct OpacityCase {
+    int position, dimming;
+  } opacities[] = {{250, 64}, {40, 10}, {1000, 256}, {0, 0}};
+  for (const OpacityCase& c : opacities) {
+    opacity.SetPos(c.position);
+    SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, 2), (LPARAM)opacity.GetHandle());
+    EXPECT_EQ(view.dimming, c.dimming) << c.position;
+  }
+  struct AngleCase {
+    int position, angle;
+  } angles[] = {{-900, 270}, {450, 45}, {1800, 180}, {-1795, 181}};
+  for (const AngleCase& c : angles) {
+    angle.SetPos(c.position);
+    SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, 2), (LPARAM)angle.GetHandle());
+    EXPECT_EQ(view.angle, c.angle) << c.position;
+  }
 }
 
 }  // namespace

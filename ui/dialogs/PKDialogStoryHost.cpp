@@ -14,6 +14,7 @@
 #include "PKWInsertPageDlg.h"
 #include "PKWStoryInfoDlg.h"
 #include "PKWStoryMemoDlg.h"
+#include "PKWStoryPageBackupDlg.h"
 #include "PKWNewStoryDlg.h"
 #include "PKWStoryPageCountDlg.h"
 #include "kxwWindowState.h"
@@ -83,6 +84,13 @@ int PKDialogStoryHost::RunImportPageDialog(const PKPageInfo& storyInfo, const Kx
   dialog.GetPathAt(choice.pageFile, 0);
   choice.spread = dialog.m_bSpread;
   return kIdOk;
+}
+
+int PKDialogStoryHost::RunPageBackupQuestion(uint32_t alertId, int32_t& backup) {
+  PKWStoryPageBackupDlg dialog(alertId, backup);
+  const int answer = dialog.DoModal(kxwGetMainWnd());
+  if (answer == PKWStoryPageBackupDlg::kOk) backup = dialog.GetBackup();
+  return answer;
 }
 
 int PKDialogStoryHost::RunStoryInfoDialog(PKNewStoryInfo& info) {

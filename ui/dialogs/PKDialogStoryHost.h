@@ -1,7 +1,8 @@
 // The story host whose dialogs are this library's: the new story dialog, the
 // save dialog, the page count of the submission view, inserting and
-// importing pages, story information, memos, crop marks and the choice of a
-// text file to import or export. What it remembers between dialogs
+// importing pages, the delete or clear question with its page-backup
+// choice, story information, memos, crop marks and the choice of a text file
+// to import or export. What it remembers between dialogs
 // stays with the base; the paper-template state is the one the new page
 // dialog shares.
 #pragma once
@@ -27,6 +28,7 @@ class PKDialogStoryHost : public PKStoryHost {
   int RunPageCountDialog(int32_t& total) override;
   int RunInsertPagesDialog(const PKStoryDocument* story, PKNewStoryInfo& info) override;
   int RunImportPageDialog(const PKPageInfo& storyInfo, const KxFilePath& folder, PKImportPageChoice& choice) override;
+  int RunPageBackupQuestion(uint32_t alertId, int32_t& backup) override;
   int RunStoryInfoDialog(PKNewStoryInfo& info) override;
   int RunMemoDialog(KxString& memo) override;
   int RunCropMarksDialog(PKPageInfo& info) override;

@@ -11,6 +11,7 @@
 #include "KxWFBResource.h"
 #include "KxWWindowProcThunk.h"
 #include "kxThrowError.h"
+#include "kxwWindowState.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
@@ -293,7 +294,8 @@ int KxWPopupSlider::OnCreate() {
 
   if (HasArrowButtons()) {
     ArrowImages& images = Arrows();
-    HWND main = nullptr;
+    // The hints of the arrows belong to the main window, as every tool hint does.
+    HWND main = kxwGetMainWnd();
     struct {
       KxWFlatButton* button;
       KxWFBResource* image;

@@ -129,6 +129,35 @@ TEST_F(SelectionTest, InvertTwiceGivesTheSamePixels) {
   EXPECT_EQ(Bounds(), KxRect(30, 40, 290, 300));
 }
 
+// A selection of another depth turns over whole, each density to its complement.
+TEST_F(SelectionTest, InvertTurnsAnEightBitSelectionOver) {
+  auto* layer = static_cast<PKBitmapLayer*>(area->GetLayer());
+  layer->CreateImage(kWidth, kHeight, 8, 600.0, "");
+  KxVOffscreen* image = Image();
+  ASSERT_EQ(image->GetBitCount(), 8);
+  auto at = [&](int x, int y) {
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return int(image->Get8BitColor());
+  };
+  {
+    KxVOffscreenAutoLock lock(image, 1);
+    image->MoveCursor(5, 5);
+    image->Set8BitColor(0xFF);
+    image->MoveCursor(6, 5);
+    image->Set8BitColor(0x40);
+  }
+  area->Invert();
+  EXPECT_EQ(at(5, 5), 0x00);
+  EXPECT_EQ(at(6, 5), 0xBF);
+  EXPECT_EQ(at(0, 0), 0xFF);
+  EXPECT_EQ(at(kWidth - 1, kHeight - 1), 0xFF);
+  area->Invert();
+  EXPECT_EQ(at(5, 5), 0xFF);
+  EXPECT_EQ(at(6, 5), 0x40);
+  EXPECT_EQ(at(0, 0), 0x00);
+}
+
 TEST_F(SelectionTest, MaskCombinations) {
   Set(KxRect(0, 0, 10, 10));
   KxVOffscreen* other = Image()->CreateSameSizeOffscr();
@@ -325,6 +354,33 @@ TEST_F(SelectionTest, SelectByLayerColorTakesTheDensityWindow) {
   // A colour word of 0 centres the window on 0: everything empty matches, missing blocks too.
   area->SelectByLayerColor(layer.get(), 0, 0, 50, 0, PKSelectArea::kModeNew);
   EXPECT_EQ(int(Selected().size()), kWidth * kHeight - 3);
+}
+
+// Where a 2-bit source has no block it holds its transparent colour, which
+// the colour test compares.
+TEST_F(SelectionTest, SelectByLayerColorTakesMissingBlocksAsTheTransparentColour) {
+  auto layer = Raster(kWidth, kHeight, 2, 600.0);
+  layer->GetImage()->SetClearColor(0x00FFFFFFu);
+  area->SelectByLayerColor(layer.get(), 0x00FFFFFFu, 0, 0, 0, PKSelectArea::kModeNew);
+  EXPECT_EQ(int(Selected().size()), kWidth * kHeight);
+  area->SelectByLayerColor(layer.get(), 0x00000001u, 0, 0, 0, PKSelectArea::kModeNew);
+  EXPECT_TRUE(Selected().empty());
+}
+
+// A coarser source: each source column covers k selection columns counted
+// from the region's first column, whatever the offset between the layers.
+TEST_F(SelectionTest, SelectByLayerColorStepsACoarserSourceFromTheRegionsFirstColumn) {
+  auto layer = Raster(kWidth / 3, kHeight / 3, 8, 200.0);
+  // One selection pixel to the right of the source (page high resolution 1200).
+  layer->SetPosition(-2, 0);
+  KxVOffscreen* src = layer->GetImage();
+  {
+    KxVOffscreenAutoLock lock(src, 1);
+    src->MoveCursor(0, 0);
+    src->Set8BitColor(0xFF);
+  }
+  area->SelectByLayerColor(layer.get(), 0xFF000000u, 0, 100, 0, PKSelectArea::kModeNew);
+  EXPECT_EQ(Selected(), RectPixels(KxRect(0, 0, 3, 3)));
 }
 
 

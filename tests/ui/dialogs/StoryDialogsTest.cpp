@@ -10,6 +10,7 @@
 #include "PKPageTemplateState.h"
 #include "PKWStoryInfoDlg.h"
 #include "PKWStoryMemoDlg.h"
+#include "PKWStoryPageBackupDlg.h"
 #include "PKWStoryPageCountDlg.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
@@ -84,6 +85,40 @@ TEST_F(StoryDialogs, StoryHostRunsThePageCountDialog) {
   driver.Then(When(PKWStoryPageCountDlg::kCountId, [](HWND) {})).Press(IDCANCEL);
   EXPECT_EQ(host.RunPageCountDialog(total), PKStoryHost::kIdCancel);
   EXPECT_EQ(total, 12);
+}
+
+// Deleting or clearing story pages goes on only when the question is answered
+// with OK; the backup choice comes back only then.
+TEST_F(StoryDialogs, StoryHostAsksThePageBackupQuestion) {
+  PKPageTemplateState state;
+  PKDialogStoryHost host(&state, nullptr);
+  struct Case {
+    uint32_t alert;
+    int32_t backup;
+    int press;
+    int tick;
+    int expectedAnswer;
+    int32_t expectedBackup;
+  };
+  const Case cases[] = {
+      {0xD000044Du, 0, PKWStoryPageBackupDlg::kOk, 1, PKStoryHost::kIdYes, 1},
+      {0xD000044Cu, 1, PKWStoryPageBackupDlg::kOk, 0, PKStoryHost::kIdYes, 0},
+      {0xD000044Du, 1, IDCANCEL, 0, PKWStoryPageBackupDlg::kCancel, 1},
+  };
+  for (const Case& c : cases) {
+    int32_t backup = c.backup;
+    int shownChecked = -1;
+    PkModalDriver driver;
+    driver.Then(When(PKWStoryPageBackupDlg::kBackupId,
+                     [&](HWND d) {
+                       shownChecked = IsDlgButtonChecked(d, PKWStoryPageBackupDlg::kBackupId);
+                       CheckDlgButton(d, PKWStoryPageBackupDlg::kBackupId, c.tick ? BST_CHECKED : BST_UNCHECKED);
+                     }))
+        .Press(c.press);
+    EXPECT_EQ(host.RunPageBackupQuestion(c.alert, backup), c.expectedAnswer) << c.alert;
+    EXPECT_EQ(shownChecked, c.backup ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(backup, c.expectedBackup);
+  }
 }
 
 TEST_F(StoryDialogs, MemoIsEditedAndKeptOnlyByOk) {

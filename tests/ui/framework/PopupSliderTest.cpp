@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kxwWindowState.h"
+
 #include <string>
 #include <vector>
 
@@ -129,6 +131,18 @@ TEST_F(SliderFixture, ArrowButtonsStepAndGiveTheFocusBack) {
   // Not held down, the button's worker reports the release at once.
   ASSERT_TRUE(PumpUntil([&] { return Notices().back() == KxWPopupSlider::kFinished; }));
   EXPECT_TRUE(IsOpen());
+}
+
+// The arrows' hints are owned by the main window.
+TEST_F(SliderFixture, ArrowHintsBelongToTheMainWindow) {
+  const HWND oldMain = kxwGetMainWnd(), oldClient = kxwGetClientWnd();
+  kxwSetMainWnd(host, oldClient);
+  slider.SetRange(100, 0, 12);
+  ASSERT_TRUE(slider.Show(host, 0));
+  for (KxWFlatButton* b : {&slider.m_pageUpButton, &slider.m_lineUpButton, &slider.m_lineDownButton,
+                           &slider.m_pageDownButton})
+    EXPECT_EQ(b->GetHintWindow(), (HWND)host);
+  kxwSetMainWnd(oldMain, oldClient);
 }
 
 TEST_F(SliderFixture, OpenedByHoldFollowsThePointerAfterLeavingTheAnchorAndClosesOnRelease) {

@@ -177,9 +177,10 @@ void PaintStatic(HWND h) {
   }
   Painter p(h, WM_CTLCOLORSTATIC);
   if (!p.dc) return;
-  FillRect(p.dc, &p.rc, p.background);
-  if (style & SS_SUNKEN) FrameRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
   UINT type = style & 0x1F;
+  // A white rectangle is filled with the window colour (white in the plain style).
+  FillRect(p.dc, &p.rc, type == SS_WHITERECT ? GetSysColorBrush(COLOR_WINDOW) : p.background);
+  if (style & SS_SUNKEN) FrameRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
   if (type == SS_ICON) {
     if (HICON icon = St(h).icon) DrawIcon(p.dc, 0, 0, icon);
     return;
