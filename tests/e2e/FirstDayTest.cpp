@@ -7,6 +7,7 @@
 // or what it wrote. Pictures go to build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,8 +78,38 @@ class FirstDay : public ::testing::Test {
     EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
     return shot;
   }
-  // The whole screen.
-  PkShot Screen(int step, const char* name) { return Shot(DefaultRootWindow(driver->GetDisplay()), step, name); }
+  // The whole screen as a person sees it: the shown top-level windows drawn
+  // bottom to top over the grey of an empty screen.
+  PkShot Screen(int step, const char* name) {
+    driver->Pause(500);
+    Display* dpy = driver->GetDisplay();
+    PkShot screen;
+    screen.width = 1920;
+    screen.height = 1080;
+    screen.pixels.assign(size_t(screen.width) * screen.height, 0x404040);
+    XSync(dpy, False);
+    Window rootWin, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &rootWin, &parent, &kids, &n);
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable || a.c_class == InputOnly) continue;
+      // A window as large as the screen is no window of the program's.
+      if (a.width >= screen.width && a.height >= screen.height) continue;
+      const PkShot w = driver->Grab(kids[i]);
+      for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x) {
+          const int sx = a.x + x, sy = a.y + y;
+          if (sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height)
+            screen.pixels[size_t(sy) * screen.width + sx] = w.At(x, y);
+        }
+    }
+    if (kids) XFree(kids);
+    char file[128];
+    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
+    EXPECT_TRUE(screen.SavePng(shots + file)) << shots + file;
+    return screen;
+  }
 
   // The tool option palette: the utility window whose title ends in
   // "工具选项" (the tool's name and key lead it).
@@ -420,6 +451,166 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   if (!closed) driver->Keys("Return Escape Escape");
   Exit();
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the saved page did not let the program end";
+}
+
+// ---- Dialogs of the File menu ---------------------------------------------
+
+// Runs a File menu item from the keyboard: Alt selects the menu bar, Down
+// opens File, Up walks from its end (Exit) back to the item.
+void FileItemFromEnd(PkProgramDriver& driver, Window main, int ups) {
+  driver.Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
+  driver.Keys("alt");
+  driver.Keys("Down");
+  std::string keys;
+  for (int i = 0; i < ups; ++i) keys += "Up ";
+  driver.Keys(keys + "Return");
+}
+constexpr int kPreferencesFromEnd = 5, kCustomiseFromEnd = 4, kShortcutsFromEnd = 3;
+
+// File > shortcut settings and File > customise open dialogs of their own;
+// each page of the shortcut dialog lists its categories and commands, and
+// clicking through them leaves the program running.
+TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
+  Start();
+  driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+  FileItemFromEnd(*driver, main, kShortcutsFromEnd);
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
+  const std::string shortcutTitle = driver->Title(shortcuts);
+  EXPECT_EQ(shortcutTitle, "快捷键设置");
+  int dx, dy, dw, dh;
+  driver->Geometry(shortcuts, &dx, &dy, &dw, &dh);
+  // The tabs along the top: menu, tool, other.
+  const int tabX[3] = {27, 62, 98};
+  const char* names[3] = {"menu-page", "tool-page", "other-page"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    driver->Xdotool("mousemove " + std::to_string(dx + tabX[i]) + " " + std::to_string(dy + 46) + " click 1");
+    driver->Pause(500);
+    ASSERT_EQ(PkProgramDriver::WaitExit(program, 0), -1) << "the program ended on a click on the " << names[i];
+    const PkShot page = Shot(shortcuts, 5, names[i]);
+    // The page's lists and labels inside the tab's display area.
+    EXPECT_GT(page.Dark(15, 62, page.width - 15, page.height - 50), 400)
+        << "the page shows nothing (see 05-" << names[i] << ".png)";
+  }
+  driver->Keys("Escape");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  FileItemFromEnd(*driver, main, kCustomiseFromEnd);
+  const Window customise = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(customise, 0u) << "File > customise opened no dialog";
+  Shot(customise, 5, "customise");
+  EXPECT_NE(driver->Title(customise), shortcutTitle) << "both items open the same dialog";
+  driver->Keys("Escape");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 0), -1);
+}
+
+// Preferences confirmed with OK are on disk at once: a program killed
+// afterwards keeps them. The dialog opens on the first page of its tree,
+// then on the page last used.
+TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
+  Start();
+  driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+  ASSERT_FALSE(std::filesystem::exists(driver->MainPreferenceFile()));
+  FileItemFromEnd(*driver, main, kPreferencesFromEnd);
+  const Window prefs = driver->WaitShown("DIALOG", "环境设置", 10000);
+  ASSERT_NE(prefs, 0u) << "File > preferences opened no dialog";
+  Shot(prefs, 6, "preferences");
+  int dx, dy, dw, dh;
+  driver->Geometry(prefs, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000)) << "OK did not close it";
+  EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(driver->MainPreferenceFile()); }, 5000))
+      << "the confirmed preferences are not written";
+  kill(program, SIGKILL);
+  PkProgramDriver::WaitExit(program, 10000);
+  EXPECT_TRUE(std::filesystem::exists(driver->MainPreferenceFile())) << "a killed program lost its preferences";
+}
+
+// ---- Menus ---------------------------------------------------------------
+
+// A sub-menu opens as the pointer rests on its item; Right opens one with
+// its first item highlighted, so Return runs it; a letter runs the item it
+// marks.
+TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
+  Start();
+  driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+  driver->Pause(300);
+  // File on the menu bar by the pointer, then the pointer on New, its first item.
+  driver->Xdotool("mousemove --window " + W() + " 30 37 click 1");
+  const Window file = driver->WaitShown("POPUP_MENU", nullptr, 5000);
+  ASSERT_NE(file, 0u) << "a click on File opened no menu";
+  int fx, fy, fw, fh;
+  driver->Geometry(file, &fx, &fy, &fw, &fh);
+  driver->Xdotool("mousemove " + std::to_string(fx + 40) + " " + std::to_string(fy + 8));
+  driver->Xdotool("mousemove " + std::to_string(fx + 42) + " " + std::to_string(fy + 10));
+  EXPECT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").size() == 2; }, 3000))
+      << "the New sub-menu did not open under the pointer";
+  Screen(7, "hover");
+  driver->Keys("Escape Escape Escape");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000));
+  // Alt, Down: File opens on New; Right opens New on "Page...", Return runs it.
+  driver->Xdotool("mousemove --window " + W() + " 400 300");
+  driver->Keys("alt");
+  driver->Keys("Down");
+  driver->Keys("Right");
+  driver->Pause(300);
+  Screen(7, "right");
+  driver->Keys("Return");
+  const Window newPage = driver->WaitShown("DIALOG", nullptr, 5000);
+  EXPECT_NE(newPage, 0u) << "Right and Return in File did not run New > Page";
+  if (newPage) {
+    driver->Keys("Escape");
+    ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  }
+  // Alt, Down, K: the shortcut settings.
+  driver->Xdotool("mousemove --window " + W() + " 400 300");
+  driver->Keys("alt");
+  driver->Keys("Down");
+  driver->Keys("k");
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
+  EXPECT_NE(shortcuts, 0u) << "K in the File menu did not run its item";
+  if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "快捷键设置");
+}
+
+// The Window menu's 100 % and fit items do what their keys do: the item
+// chosen by its letter shows the page as the key shown beside it does.
+TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ChooseTool("p", "钢笔"));
+  Stroke("pressure.txt", page.left + 200 - 150, page.top + 150 - 200);
+  auto view = [&](const char* keys) {
+    driver->Xdotool("mousemove --window " + W() + " 600 500");
+    driver->Keys(keys);
+    return driver->Settled(main);
+  };
+  // The Window menu by a click on the menu bar, its item by its letter.
+  auto viewItem = [&](const char* letter, int step, const char* name) {
+    driver->Xdotool("mousemove --window " + W() + " 438 37 click 1");
+    EXPECT_NE(driver->WaitShown("POPUP_MENU", nullptr, 3000), 0u) << "the Window menu did not open";
+    driver->Pause(300);
+    Screen(step, name);
+    driver->Keys(letter);
+    return driver->Settled(main);
+  };
+  // Each zoom is taken from the same one before it, so that the page lies
+  // at the same place whichever way the zoom is chosen.
+  view("ctrl+0");
+  const PkShot actual = view("ctrl+alt+0");
+  const PkShot fit = view("ctrl+0");
+  const int area = actual.width * actual.height;
+  ASSERT_GT(actual.Differing(fit, 0, 80, actual.width, actual.height - 30), area / 100)
+      << "100 % and fit look alike: the test cannot tell them apart";
+  const PkShot byActualItem = viewItem("a", 8, "window-menu");
+  EXPECT_EQ(byActualItem.Differing(actual, 0, 80, actual.width, actual.height - 30), 0)
+      << "Window > actual pixels does not show the page as Ctrl+Alt+0 does";
+  const PkShot byFitItem = viewItem("w", 8, "window-menu-again");
+  EXPECT_EQ(byFitItem.Differing(fit, 0, 80, fit.width, fit.height - 30), 0)
+      << "Window > fit does not show the page as Ctrl+0 does";
 }
 
 }  // namespace
