@@ -212,7 +212,7 @@ TEST_F(PressureFiles, FailuresAnswerFalse) {
   // A failed save says why through the last error.
   qzSetLastError(0);
   EXPECT_FALSE(KxPressure::SavePressureFile(PathOf("no/such/folder.prs"), &info, 0));
-  EXPECT_EQ(qzGetLastError(), 3);  // path not found
+  EXPECT_EQ(qzGetLastError(), 2);  // not found (the folder)
   ASSERT_TRUE(KxPressure::SavePressureFile(PathOf("kept.prs"), &info, 0));
   EXPECT_EQ(qzGetLastError(), 0);
   ASSERT_EQ(chmod((m_dir + "/kept.prs").c_str(), 0444), 0);
