@@ -71,6 +71,11 @@ int PKShortcutFile::SaveShortcuts(PKAccelerator* table, const KxFilePath& userDa
   KxFilePath temp;
   kxRemoveStaleTempFiles(target);
   try {
+    // The folder is made at start-up, but may have gone since (or the data
+    // folder was moved): the save makes it again.
+    KxFilePath folder;
+    target.GetFolderPath(folder);
+    if (!folder.IsExistence()) folder.CreateFolder2();
     kxMakeTempFile(temp, target, "kxd");  // a document's temporary, cleared as stale like any
     {
       KxArchiveFile ar(kLittleEndianSaving, kCacheSize);

@@ -97,11 +97,17 @@ using namespace PKTOOL;
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   HANDLE mutex = CreateMutexA(nullptr, FALSE, PK_SINGLE_INSTANCE_NAME);
-  if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) {
+  if (!mutex) {
+    // No lock could be made (the lock folder is another user's or open to
+    // others): nobody can be handed the documents, so this copy runs alone.
+    fprintf(stderr,
+            "PK_MAX: the single-instance lock cannot be made in the runtime folder (not this user's own, "
+            "or open to others); starting without handing documents to a running copy\n");
+  } else if (GetLastError() == ERROR_ALREADY_EXISTS) {
     std::vector<const char*> arguments;
     for (int i = 0; i < pkGetArgumentCount(); ++i) arguments.push_back(pkGetArgument(i));
     pkHandOffDocuments((int)arguments.size(), arguments.data());
-    if (mutex) CloseHandle(mutex);
+    CloseHandle(mutex);
     return 0;
   }
   std::new_handler previousHandler = std::set_new_handler(ThrowBadAlloc);
@@ -134,6 +140,6 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   delete app;
   pkUnwireServices();
   std::set_new_handler(previousHandler);
-  CloseHandle(mutex);
+  if (mutex) CloseHandle(mutex);
   return result;
 }

@@ -309,10 +309,17 @@ public:
   // of the target's folder; a layer whose image was deferred is loaded first
   // so that no layer file loses its image.
   void WritePageFile(KxArchive& ar);
+  // Refuses (access denied) a read-only file of the layer folder that a plain
+  // save would replace or sweep away.
+  void CheckLayerFilesReplaceable(const KxFilePath& layerFolder) const;
   // Saves through the base (temporary file, rename), then, for a plain save
   // (path null), deletes the files of the layer folder that no layer or kept
-  // entry claims, then writes the thumbnail (best effort). Returns 1; a
-  // failure of the base save is thrown on and nothing is tidied. Changed
+  // entry claims, then writes the thumbnail. Returns 1; a failure of the base
+  // save is thrown on and nothing is tidied. A read-only file that the save
+  // would replace or delete (the page file or a layer file) is refused before
+  // anything is written. Failures after the new page file is in place
+  // (removing replaced files, the thumbnail) are thrown once the rest is
+  // done: the page is saved and bound to its new files. Changed
   // layers go to new numbered files and the files they replace are removed
   // only once the page file naming the new ones is in place, so a crash at
   // any moment leaves the old page or the new one; a failed save removes its

@@ -3,6 +3,7 @@
 // operations on the page information record of a page file.
 #include "PKPageDocument.h"
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "win32/shell.h"
 
 namespace PKTOOL {
 
@@ -77,10 +79,40 @@ KxFilePath folderOf(const KxFilePath& path) {
   return folder;
 }
 
+// The folder of the page's own file: a page file that is a symbolic link
+// keeps its layer folder beside the file the link names, where its saves
+// write the page file.
+KxFilePath pageFolderOf(const KxFilePath& pagePath) { return folderOf(kxResolveSaveTarget(pagePath)); }
+
 KxFilePath layerFolderOf(const KxFilePath& pagePath) {
-  KxFilePath folder = folderOf(pagePath);
+  KxFilePath folder = pageFolderOf(pagePath);
   folder += kLayerFolderName;
   return folder;
+}
+
+// A failure after the new page file is in place (removing the files it
+// replaced, writing the thumbnail): the save goes on with what is left and
+// reports the first one at its end.
+struct LaterFailure {
+  int code = 0;
+  KxString file;
+  void Note(int error, const KxFilePath& path) {
+    if (code) return;
+    code = error ? error : kWriteFault;
+    file = static_cast<const char*>(path);
+  }
+  void ThrowIfAny() const {
+    if (code) kxThrowError(code, KXALERT_FROM_CODE, file.GetStr(), "", "", "", "");
+  }
+  static constexpr int kWriteFault = 29;
+};
+
+// Removes a file the saved page no longer names; a failure is noted.
+void removeReplaced(KxFilePath& file, LaterFailure& failure) {
+  errno = 0;
+  file.Delete();
+  const int error = errno;
+  if (file.IsExistence()) failure.Note(static_cast<int>(pkErrnoToWin32(error ? error : EACCES)), file);
 }
 
 struct LoadedLayer {
@@ -138,7 +170,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
     ar >> count >> storedCurrent >> folderName;
     if (count < 0 || static_cast<uint64_t>(count) * kMinEntryBytes > ar.GetRemainingSectionSize()) badFile();
     if (folderName.IsEmpty() || !KxFilePath::IsSingleComponent(folderName)) badFile();
-    folder = folderOf(docPath);
+    folder = pageFolderOf(docPath);
     folder += folderName;
 
     KxString text;
@@ -252,7 +284,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
 
   KxFilePath docPath;
   GetDocumentFilePath(docPath);
-  const KxFilePath pageFolder = folderOf(docPath);
+  const KxFilePath pageFolder = pageFolderOf(docPath);
   KxFilePath layerFolder = layerFolderOf(docPath);
 
   // Kept entries travel with the page: into a new page folder their files are
@@ -393,8 +425,12 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
     kxCheckReplaceable(realTarget);
     KxFilePath layerFolder = layerFolderOf(target);
     if (layerFolder.IsExistence()) {
-      layerFolder += "0000";  // the folder is checked, not this name
-      kxCheckReplaceable(layerFolder);
+      KxFilePath anyName = layerFolder;
+      anyName += "0000";  // the folder is checked, not this name
+      kxCheckReplaceable(anyName);
+      // A read-only layer file that this save would replace or sweep away
+      // stops the save as a read-only page file does.
+      if (!path) CheckLayerFilesReplaceable(layerFolder);
     }
     kxRemoveStaleTempFiles(realTarget);
   }
@@ -421,8 +457,9 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
     m_pendingLayerFiles.clear();
     throw;
   }
+  LaterFailure later;
   for (PendingLayerFile& p : m_pendingLayerFiles)
-    if (p.replaces) p.previous.Delete();
+    if (p.replaces) removeReplaced(p.previous, later);
   m_pendingLayerFiles.clear();
 
   const int n = m_layers.GetCount();
@@ -449,22 +486,48 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
       } while (find.Next());
       find.Close();
     }
-    for (KxFilePath& file : stray) file.Delete();
+    for (KxFilePath& file : stray) removeReplaced(file, later);
   }
 
-  if (m_deferLayerImages || m_noThumbnail) return 1;
-
-  KxVOffscreen* preview = nullptr;
-  try {
+  if (!m_deferLayerImages && !m_noThumbnail) {
+    // The page itself is saved whatever becomes of its thumbnail; a thumbnail
+    // that cannot be written is still reported.
+    KxVOffscreen* preview = nullptr;
     KxFilePath jpeg = copySave ? target : ownPath;
     jpeg.ChangeExtension("jpg");
-    preview = RenderPreview(pkGetOutputDefaults().GetThumbnailResolution(), nullptr, 1, 0, 0, 1);
-    if (preview) WriteOffscreenAsJpegFile(jpeg, kCreator, preview, 100);
-  } catch (...) {
-    // The thumbnail is a convenience; the page itself is saved.
+    try {
+      preview = RenderPreview(pkGetOutputDefaults().GetThumbnailResolution(), nullptr, 1, 0, 0, 1);
+      if (preview) WriteOffscreenAsJpegFile(jpeg, kCreator, preview, 100);
+    } catch (const KxException& e) {
+      later.Note(e.GetErrorCode(), jpeg);
+    } catch (...) {
+      later.Note(KXERR_OUT_OF_MEMORY, jpeg);
+    }
+    if (preview) KxVOffscreen::DeleteOffscreen(preview);
   }
-  if (preview) KxVOffscreen::DeleteOffscreen(preview);
+  later.ThrowIfAny();
   return 1;
+}
+
+void PKPageDocument::CheckLayerFilesReplaceable(const KxFilePath& layerFolder) const {
+  const int n = m_layers.GetCount();
+  KxFindFile find;
+  if (!find.First(layerFolder)) return;
+  do {
+    if (find.IsFolder() || find.IsHidden() || find.IsParentFolder()) continue;
+    const KxFilePath file = find.GetFilePath();
+    // Kept: a kept entry's file, and the file of a layer this save leaves as it is.
+    KxString name;
+    find.GetName(name);
+    bool kept = false;
+    for (const PKKeptLayerEntry& e : m_keptEntries) kept = kept || KxFilePath(e.fileName) == KxFilePath(name);
+    for (int i = 1; i < n && !kept; ++i) {
+      PKLayer* layer = m_layers.GetLayer(i);
+      kept = layer->IsSameFile(file) != 0 && !layer->IsModified() && !layer->IsNewDocument();
+    }
+    if (!kept) kxCheckReplaceable(file);
+  } while (find.Next());
+  find.Close();
 }
 
 void PKPageDocument::ReadPageInfoFromFile(PKPageInfo& out, const KxFilePath& path) {

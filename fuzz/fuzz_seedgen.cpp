@@ -36,7 +36,16 @@
 #include "PKLayerLinkDocument.h"
 #include "PKLayerTypes.h"
 #include "PKNewStoryInfo.h"
+#include "../platform/win32/src/text/FontMatchCache.h"
 #include "PKAccelerator.h"
+#include "PKAutoScan.h"
+#include "PKBrushPattern.h"
+#include "PKCustomPaletteFile.h"
+#include "PKMapResource.h"
+#include "PKToolPaletteColorItem.h"
+#include "PKToolPaletteItem.h"
+#include "PKToolPaletteMenuItem.h"
+#include "win32/registry.h"
 #include "PKShortcutFile.h"
 #include "PKBrushParam.h"
 #include "PKToolOptionStates.h"
@@ -130,6 +139,7 @@ void LayerSeeds(PKPageInfo& page) {
     KxString ext;
     GetLayerFileExtension(l.get(), ext);
     Seed("fuzz_layer_file", "kind-" + std::to_string(type) + "." + ext.GetStr(), Bytes(out));
+    Seed("fuzz_vector_layer", "kind-" + std::to_string(type) + "." + ext.GetStr(), Bytes(out));
   }
 }
 
@@ -507,6 +517,137 @@ void VectorSeeds() {
 
 }  // namespace
 
+// The registry file, written by the registry itself under a private
+// configuration folder.
+void RegistrySeeds() {
+  const std::string config = pkfuzz::Scratch() + "/registry-seed";
+  mkdir(config.c_str(), 0700);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    std::exit(1);
+  const char text[] = "a value\twith\nbytes";
+  const DWORD number = 0x12345678;
+  const BYTE bytes[] = {0, 1, 2, 0xFF, '\n', ' '};
+  RegSetValueExA(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+  RegSetValueExA(key, "Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+  RegSetValueExA(key, "Bytes", 0, REG_BINARY, bytes, sizeof bytes);
+  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("default"), 8);
+  RegCloseKey(key);
+  Seed("fuzz_registry", "registry", pkfuzz::ReadFile(config + "/pkmax/registry"));
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+// The font-match cache with two kept matches whose sources exist.
+void FontMatchCacheSeeds() {
+  const std::string file = pkfuzz::Scratch() + "/font-matches";
+  pk::text::FontMatchCache cache(file);
+  pk::text::FontFileMatch match;
+  match.path = "/usr/share/fonts/a font/\xe6\x96\x87.ttc";
+  match.index = 2;
+  match.family = "Fuzz Sans";
+  match.weight = 700;
+  match.italic = true;
+  cache.Store("Sans|400|0", match, {g_out, "/etc"});
+  match.embolden = true;
+  cache.Store("宋体|700|1", match, {g_out});
+  Seed("fuzz_font_match_cache", "font-matches", pkfuzz::ReadFile(file));
+}
+
+// Older vector strokes: a record-form block (a group holding a stroke with a
+// square pen and its change points) and a table-form header. The program
+// writes neither form any more; they are laid out here.
+void OlderVectorSeeds() {
+  std::vector<uint8_t> b;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto f32 = [&](float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    u32(v);
+  };
+  for (uint32_t version : {0x10000u, 0x20000u}) {
+    b.clear();
+    u32(0), u32(0), u32(0), u32(version);
+    b.resize(512, 0);
+    if (version == 0x10000u) {
+      std::vector<uint8_t> head = b;
+      b.clear();
+      for (int i = 0; i < 4; ++i) u32(0);
+      u32(0), u32(0x400), u32(1), u32(0);
+      u32(4);
+      for (float v : {-0.01f, -0.01f, 0.01f, -0.01f, 0.01f, 0.01f, -0.01f, 0.01f}) f32(v);
+      u32(3);
+      for (float x : {0.02f, 0.1f, 0.15f}) f32(x), f32(0.08f), f32(x * 4800);
+      u32(2);
+      f32(1), f32(0), f32(1), f32(600);
+      for (int i = 0; i < 4; ++i) u32(0);
+      std::vector<uint8_t> stroke = b;
+      b.clear();
+      u32(3), u32(uint32_t(stroke.size())), u32(0);
+      b.insert(b.end(), stroke.begin(), stroke.end());
+      std::vector<uint8_t> record = b;
+      b.clear();
+      for (int i = 0; i < 4; ++i) u32(0);
+      u32(0);
+      for (int i = 0; i < 7; ++i) u32(0);
+      b.insert(b.end(), record.begin(), record.end());
+      std::vector<uint8_t> groupBody = b;
+      b = head;
+      u32(2), u32(uint32_t(groupBody.size())), u32(1);
+      b.insert(b.end(), groupBody.begin(), groupBody.end());
+    }
+    Seed("fuzz_older_vector", version == 0x10000u ? "record-form" : "table-form", b);
+  }
+}
+
+// A brush pattern with its image and thumbnail, saved by the pattern itself.
+void BrushPatternSeeds() {
+  const std::string path = pkfuzz::Scratch() + "/pattern.brp";
+  PKBrushPattern pattern;
+  pattern.SetName("seed pattern");
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(8);
+  image->Create(kxGetVirtualMemory(), 24, 16, 600);
+  Draw(image, 3);
+  pattern.SetImage(image);
+  KxFilePath p(path.c_str());
+  pattern.OnSaveDocument(&p);
+  Seed("fuzz_brush_pattern", "pattern.brp", pkfuzz::ReadFile(path));
+}
+
+// Automatic-scan settings with one step of each recorded kind.
+void AutoScanSeeds() {
+  PKAutoScan scan(nullptr);
+  scan.SetRecording(1);
+  scan.RecordMove(KxPointD(1.5, -2), 0, 0);
+  scan.RecordRotation(12.5, 0, 1);
+  scan.RecordCentre(KxPointD(100, 200), 0);
+  const KxPointD corners[4] = {{0, 0}, {1, 2}, {3, 4}, {5, 6}};
+  scan.RecordTransform(corners, 0, 0);
+  scan.RecordFit(3, 1);
+  scan.RecordMoveScale(KxPointD(4, 5), 1.5, 0.5, 2);
+  scan.RecordScaleValue(150);
+  const KxFilePath folder(pkfuzz::Scratch().c_str());
+  scan.WriteSettingsFile(folder);
+  Seed("fuzz_auto_scan", "AutoScanSetting.dat", pkfuzz::ReadFile(pkfuzz::Scratch() + "/AutoScanSetting.dat"));
+}
+
+// A custom tool palette file with a separator, a colour and a command button.
+void ToolPaletteSeeds() {
+  const std::string path = pkfuzz::Scratch() + "/001.tps";
+  PKMapResource commands;
+  PKToolPaletteItem separator(PKToolPaletteItem::kSeparator);
+  PKToolPaletteColorItem colour(PKToolPaletteColorItem::kMainColor);
+  PKToolPaletteMenuItem menu;
+  menu.commandId = commands.GetItemCount() ? commands.GetItem(0).id : 0;
+  menu.text = "seed";
+  std::vector<PKToolPaletteItem*> items = {&separator, &colour, &menu};
+  PKCustomPaletteFile::Write(KxFilePath(path.c_str()), KxString("seed palette"), items, commands);
+  Seed("fuzz_tool_palette", "001.tps", pkfuzz::ReadFile(path));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -532,6 +673,12 @@ int main(int argc, char** argv) {
   TextSeeds();
   VectorSeeds();
   ToolSettingsSeeds();
+  RegistrySeeds();
+  FontMatchCacheSeeds();
+  OlderVectorSeeds();
+  BrushPatternSeeds();
+  AutoScanSeeds();
+  ToolPaletteSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());
   return 0;
 }

@@ -4,8 +4,11 @@
 // Every file begins with four i32 version words (low 16 bits each, compared
 // as one 64-bit number). Pixel blocks are stored plainly or as a zlib block,
 // by version. Stated sizes are untrusted: a block must hold every row the
-// header promises, rows that would pass the image's edge are not written,
+// header promises, rows that would pass the image's edge are neither written
+// nor visited,
 // and a plane that fails to read is never used half-filled.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -71,6 +74,19 @@ void CheckGeometry(int32_t w, int32_t h, int32_t b, uint64_t rowBytes, size_t bl
   if (rowBytes * static_cast<uint64_t>(h) > blockSize) Refuse();
 }
 
+// The stated rows (or columns) [first, end) that land inside an image of
+// `limit` pixels when the block starts at `origin`. Found before any loop: a
+// block of empty rows may state two billion of them.
+struct Span {
+  int32_t first = 0, end = 0;
+};
+Span Inside(int origin, int32_t count, int limit) {
+  const int64_t first = std::max<int64_t>(0, -static_cast<int64_t>(origin));
+  const int64_t end = std::min<int64_t>(count, static_cast<int64_t>(limit) - origin);
+  if (end <= first) return Span{};
+  return Span{static_cast<int32_t>(first), static_cast<int32_t>(end)};
+}
+
 bool OpenData(KxArchiveFile& ar, const KxFilePath& path) {
   if (!path.IsExistence()) return false;
   ar.FileOpen(path, static_cast<int>(KxFile::kRead), 1, 3, 0);
@@ -127,16 +143,13 @@ void PKBitmapLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLe
     uint64_t rowBytes = RowBytes(w, b);
     CheckGeometry(w, h, b, rowBytes, block.size());
     if (static_cast<uint64_t>(w) > rowBytes) Refuse();  // one byte per pixel must fit the row
+    const Span rows = Inside(y0, h, ih), columns = Inside(x0, w, iw);
     {
       KxVOffscreenAutoLock lock(m_image, 1);
-      for (int32_t r = 0; r < h; ++r) {
-        int py = y0 + r;
-        if (py < 0 || py >= ih) continue;
+      for (int32_t r = rows.first; r < rows.end; ++r) {
         const uint8_t* row = block.data() + rowBytes * r;
-        for (int32_t j = 0; j < w; ++j) {
-          int px = x0 + j;
-          if (px < 0 || px >= iw) continue;
-          m_image->MoveCursor(px, py);
+        for (int32_t j = columns.first; j < columns.end; ++j) {
+          m_image->MoveCursor(x0 + j, y0 + r);
           m_image->Set8BitColor(row[j]);
         }
       }
@@ -167,16 +180,15 @@ void PKBitmapLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLe
   CheckGeometry(w, h, b, rowBytes, plane1.size());
   CheckGeometry(w, h, b, rowBytes, plane2.size());
   if ((static_cast<uint64_t>(w) + 7) / 8 > rowBytes) Refuse();
+  const Span rows = Inside(y0, h, ih), columns = Inside(x0, w, iw);
   {
     KxVOffscreenAutoLock lock(m_image, 1);
-    for (int32_t r = 0; r < h; ++r) {
-      int py = y0 + r;
-      if (py < 0 || py >= ih) continue;
+    for (int32_t r = rows.first; r < rows.end; ++r) {
+      const int py = y0 + r;
       const uint8_t* colour = plane1.data() + rowBytes * r;
       const uint8_t* cover = plane2.data() + rowBytes * r;
-      for (int32_t j = 0; j < w; ++j) {
-        int px = x0 + j;
-        if (px < 0 || px >= iw) continue;
+      for (int32_t j = columns.first; j < columns.end; ++j) {
+        const int px = x0 + j;
         uint8_t bit = static_cast<uint8_t>(0x80 >> (j % 8));
         uint8_t value = 0;
         if (cover[j / 8] & bit) value = (colour[j / 8] & bit) ? 3 : 2;

@@ -621,11 +621,14 @@ bool PKVectorDraw::DrawSpray(const KxPoint& centre, float radius, float dotRadiu
   for (int i = 0; i < count; ++i) {
     KxPointF o = SprayOffset(i);
     double u = radius * o.x, v = radius * o.y;
-    KxPoint p = ToTargetPoint(KxPoint(pkTruncToInt(u * nc - v * sn) + centre.x, pkTruncToInt(nc * v + u * sn) + centre.y));
-    int d = randomSize ? (f * (Random() & 0xFFF)) >> 12 : f;
-    int x = p.x - d / 2, y = p.y - d / 2;
+    // Sums in 64 bits, clamped: stored strokes may place the centre near the
+    // ends of the int range and carry any pen size.
+    KxPoint p = ToTargetPoint(KxPoint(pkAddClamped(centre.x, pkTruncToInt(u * nc - v * sn)),
+                                      pkAddClamped(centre.y, pkTruncToInt(nc * v + u * sn))));
+    int d = randomSize ? int((int64_t(f) * (Random() & 0xFFF)) >> 12) : f;
+    int x = pkAddClamped(p.x, -(d / 2)), y = pkAddClamped(p.y, -(d / 2));
     if (d > 0) m_target->CircleFill(x, y, d, c, 0, m_selectionImage, mask, &m_clip, pattern);
-    Unite(all, RECT{x, y, x + d, y + d});
+    Unite(all, RECT{x, y, pkAddClamped(x, d), pkAddClamped(y, d)});
   }
   KxRect out;
   KxRect image = m_target->GetRect();

@@ -78,9 +78,22 @@ uint32_t PKVectorOldFormConv::ColorOf(uint32_t stored, bool noColor) const {
   return c;
 }
 
+namespace {
+
+// Stored points are kept within this many vector units of the origin (about
+// 14 000 inches, far beyond any page), so that the sampler and the drawers can
+// add and subtract them in int without overflow.
+constexpr int kMaxStoredCoordinate = 1 << 26;
+
+int StoredCoordinate(int origin, double units) {
+  return pkAddClamped(origin, std::clamp(pkTruncToInt(units), -kMaxStoredCoordinate, kMaxStoredCoordinate));
+}
+
+}  // namespace
+
 KxPoint PKVectorOldFormConv::RecordPoint(float x, float y) const {
-  return KxPoint(pkAddClamped(m_origin.x, pkTruncToInt(double(x) * kVectorUnitsPerInch)),
-                 pkAddClamped(m_origin.y, pkTruncToInt(double(y) * kVectorUnitsPerInch)));
+  return KxPoint(StoredCoordinate(m_origin.x, double(x) * kVectorUnitsPerInch),
+                 StoredCoordinate(m_origin.y, double(y) * kVectorUnitsPerInch));
 }
 
 _VBIGPENHEAD PKVectorOldFormConv::BuildPen(const float* xy, int count, bool tableForm) {
@@ -267,8 +280,8 @@ void PKVectorOldFormConv::ResampleCurves(const _VCURVE* pieces, int count, const
 float PKVectorOldFormConv::TableLength(double v) const { return float(v / m_lengthScale * kVectorUnitsPerInch); }
 
 KxPoint PKVectorOldFormConv::TablePointAt(int32_t x, int32_t y) const {
-  return KxPoint(pkAddClamped(m_origin.x, pkTruncToInt(x / m_unitsPerInch * kVectorUnitsPerInch)),
-                 pkAddClamped(m_origin.y, pkTruncToInt(y / m_unitsPerInch * kVectorUnitsPerInch)));
+  return KxPoint(StoredCoordinate(m_origin.x, x / m_unitsPerInch * kVectorUnitsPerInch),
+                 StoredCoordinate(m_origin.y, y / m_unitsPerInch * kVectorUnitsPerInch));
 }
 
 void PKVectorOldFormConv::ReadTables(Cursor& block) {

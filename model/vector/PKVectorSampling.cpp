@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "PKPixelConvert.h"
 
@@ -14,6 +15,10 @@ constexpr double kDeg80 = 1.3962634015954636;
 constexpr size_t kSmoothRing = 16;
 
 double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+
+// The middle of two coordinates, summed in 64 bits: stored strokes may carry
+// coordinates near the ends of the int range.
+int Mid(int a, int b) { return int((int64_t(a) + b) / 2); }
 
 }  // namespace
 
@@ -344,8 +349,8 @@ void PKVectorSampling::StoreCurve(const _VSTROKE& p, const _VSTROKE& c, const _V
 
 void PKVectorSampling::StoreLine(const _VSTROKE& p, const _VSTROKE& e) {
   _VSTROKE c = p;
-  c.x = (p.x + e.x) / 2;
-  c.y = (p.y + e.y) / 2;
+  c.x = Mid(p.x, e.x);
+  c.y = Mid(p.y, e.y);
   float len = float(Dist(p.x, p.y, e.x, e.y));
   _VCURVE piece = MakePiece(p, c.x, c.y, e, len);
   piece.pressureStart = int(m_pressures.size());
@@ -450,7 +455,7 @@ int PKVectorSampling::FitCurves(const std::vector<_VSTROKE>& points) {
       double d = DistanceToLineOrPoint(KxPointD(m_anchor.x, m_anchor.y), KxPointD(W[1].x, W[1].y),
                                        KxPointD(W[0].x, W[0].y));
       if (d > m_fitTolerance) {
-        preview(m_anchor, (m_anchor.x + W[0].x) / 2, (m_anchor.y + W[0].y) / 2, W[0], true);
+        preview(m_anchor, Mid(m_anchor.x, W[0].x), Mid(m_anchor.y, W[0].y), W[0], true);
         StoreLine(m_anchor, W[0]);
         m_anchor = W[0];
         drop(1);
@@ -470,7 +475,7 @@ int PKVectorSampling::FitCurves(const std::vector<_VSTROKE>& points) {
             drop(2);
             m -= 2;
           } else {
-            preview(W[0], (W[0].x + W[1].x) / 2, (W[0].y + W[1].y) / 2, W[1], true);
+            preview(W[0], Mid(W[0].x, W[1].x), Mid(W[0].y, W[1].y), W[1], true);
             StoreLine(W[0], W[1]);
             m_anchor = W[1];
             drop(1);
@@ -478,8 +483,8 @@ int PKVectorSampling::FitCurves(const std::vector<_VSTROKE>& points) {
           }
         } else if (!started && !emitted) {
           _VSTROKE mid = W[1];
-          mid.x = (W[0].x + W[1].x) / 2;
-          mid.y = (W[0].y + W[1].y) / 2;
+          mid.x = Mid(W[0].x, W[1].x);
+          mid.y = Mid(W[0].y, W[1].y);
           mid.length = (W[0].length + W[1].length) * 0.5f;
           preview(m_anchor, W[0].x, W[0].y, W[1], false);
           StoreCurve(m_anchor, W[0], mid);

@@ -1,7 +1,8 @@
 // The pen replay pipe through which a test driving the program draws recorded
 // strokes: a request replays its stream into the open context and is answered
 // in the answer file; a bad request is answered with its reason; only a named
-// pipe of the user is listened to.
+// pipe of the user that others cannot write is listened to; only small regular
+// files are replayed; answers are private files.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "PKDigiManager.h"
 #include "PkScratchFolder.h"
 #include "wintab/PkPenReplayChannel.h"
+#include "wintab/PkPenStream.h"
 #include "wintab/PkWintabDriver.h"
 
 namespace {
@@ -133,10 +135,67 @@ TEST_F(PenReplayChannel, BadRequestsAreAnsweredWithTheirReason) {
   EXPECT_EQ(Answer("4"), "4 error: line 1: expected 7 or 8 fields");
 }
 
+// Requests naming what is not a small regular file are refused at once (a
+// device never ends, a pipe never opens for reading without a writer), and
+// the channel goes on answering.
+TEST_F(PenReplayChannel, OnlySmallRegularFilesAreReplayed) {
+  auto channel = PkPenReplayChannel::Open(pipe, PkWintabDriver::Instance());
+  ASSERT_TRUE(channel);
+  const std::string fifo = scratch.Path() + "/stream-fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = scratch.Path() + "/large.txt";
+  std::ofstream(large) << "";
+  ASSERT_EQ(truncate(large.c_str(), PkPenStream::kMaxFileBytes + 1), 0);
+  const struct {
+    std::string path;
+    std::string answer;
+  } cases[] = {
+      {"/dev/zero", "not a regular file: /dev/zero"},
+      {fifo, "not a regular file: " + fifo},
+      {scratch.Path(), "not a regular file: " + scratch.Path()},
+      {large, "larger than " + std::to_string(PkPenStream::kMaxFileBytes) + " bytes: " + large},
+  };
+  int serial = 10;
+  for (const auto& c : cases) {
+    const std::string s = std::to_string(++serial);
+    Send(s + " 0 0 0 " + c.path + "\n");
+    EXPECT_EQ(Answer(s), s + " error: " + c.answer) << c.path;
+  }
+  Send("20 0 0 0 /nonexistent\n");
+  EXPECT_EQ(Answer("20"), "20 error: cannot open /nonexistent");
+}
+
+// The answer is a new private file each time: a link planted at its
+// temporary's name is replaced, not written through.
+TEST_F(PenReplayChannel, AnswersArePrivateAndNeverWrittenThroughALink) {
+  auto channel = PkPenReplayChannel::Open(pipe, PkWintabDriver::Instance());
+  ASSERT_TRUE(channel);
+  const std::string victim = scratch.Path() + "/victim";
+  std::ofstream(victim) << "kept";
+  ASSERT_EQ(symlink(victim.c_str(), (pipe + ".answer.part").c_str()), 0);
+  Send("1 0 0 0 /nonexistent\n");
+  EXPECT_EQ(Answer("1"), "1 error: cannot open /nonexistent");
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "kept");
+  struct stat st;
+  ASSERT_EQ(lstat((pipe + ".answer").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(PenReplayChannel, OnlyANamedPipeIsListenedTo) {
   const std::string file = scratch.Path() + "/plain";
   std::ofstream(file) << "";
   EXPECT_FALSE(PkPenReplayChannel::Open(file, PkWintabDriver::Instance()));
+  // A pipe that others may write requests into is not listened to.
+  for (mode_t mode : {0620, 0602}) {
+    const std::string shared = scratch.Path() + "/shared" + std::to_string(mode);
+    ASSERT_EQ(mkfifo(shared.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(shared.c_str(), mode), 0);
+    EXPECT_FALSE(PkPenReplayChannel::Open(shared, PkWintabDriver::Instance())) << std::oct << mode;
+  }
   EXPECT_FALSE(PkPenReplayChannel::Open(scratch.Path() + "/missing", PkWintabDriver::Instance()));
   unsetenv(PkPenReplayChannel::kVariable);
   EXPECT_FALSE(PkPenReplayChannel::OpenFromEnvironment(PkWintabDriver::Instance()));

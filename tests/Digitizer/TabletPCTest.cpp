@@ -37,7 +37,10 @@ class FakeInk : public PKInkComponents {
   bool SetWindow(HWND) override { return true; }
   void SetEventInterest(int, bool) override {}
   bool Enabled() override { return enabled; }
-  void SetEnabled(bool e) override { enabled = e; }
+  void SetEnabled(bool e) override {
+    enabled = e;
+    switches.push_back(e);
+  }
   void SetCollectionMode(int m) override { mode = m; }
   void SetInvisible() override {}
   void SetMousePointer(int) override {}
@@ -50,6 +53,7 @@ class FakeInk : public PKInkComponents {
   int CursorTablet(int cursor) override { return cursor == 7 ? 1 : 0; }  // cursor 7 is on the external tablet
   bool CursorInverted(int cursor) override { return cursor == 2; }
   bool enabled = false;
+  std::vector<bool> switches;  // every SetEnabled, in order
   int mode = -1;
   int conversions = 0, failAt = 0;
   HDC lastDC = nullptr;
@@ -171,6 +175,41 @@ TEST_F(TabletPC, WhileWintabFeedsTheStrokeInkIsIgnored) {
   packets.values = {1000, 2000, 51};
   digitizer->Sink().Invoke(kInkEventNewPackets, packets);
   EXPECT_TRUE(g_ink.empty());
+}
+
+// The pointer coming over the page while another window has the focus gives
+// the page the focus and attaches the enabled overlay again (off, then on);
+// outside the page, with the focus already there, or with the overlay off,
+// nothing is switched.
+TEST_F(TabletPC, MouseOverTheUnfocusedPageAttachesTheOverlayAgain) {
+  HWND other = CreateWindowExA(0, "InkPage", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  auto move = [&](int x, int y) {
+    PKInkEventArgs args;
+    args.x = x;
+    args.y = y;
+    digitizer->Sink().Invoke(kInkEventMouseMove, args);
+  };
+  ASSERT_TRUE(ink->enabled);
+  SetFocus(other);
+  ink->switches.clear();
+  move(450, 100);  // beside the page
+  EXPECT_TRUE(ink->switches.empty());
+  EXPECT_EQ(GetFocus(), other);
+  move(100, 100);
+  EXPECT_EQ(GetFocus(), page);
+  EXPECT_EQ(ink->switches, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(ink->enabled);
+  ink->switches.clear();
+  move(120, 100);  // the page has the focus already
+  EXPECT_TRUE(ink->switches.empty());
+  SetFocus(other);
+  ink->enabled = false;
+  move(100, 100);
+  EXPECT_EQ(GetFocus(), page);
+  EXPECT_TRUE(ink->switches.empty());
+  EXPECT_FALSE(ink->enabled);
+  DestroyWindow(other);
 }
 
 TEST_F(TabletPC, DigitizingModeOffCollectsGesturesOnly) {

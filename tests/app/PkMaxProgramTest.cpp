@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -202,6 +204,35 @@ TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
   EXPECT_EQ(WaitExit(first, 100), -1) << "the first copy ended";
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt+F4");
   EXPECT_EQ(WaitExit(first, 10000), 0);
+}
+
+// A lock folder that is not the user's private one (here: open to others, as
+// one another user made under /tmp would be unsafe) cannot hold the lock: the
+// program says so on stderr and starts on its own instead of handing off to
+// nobody and ending.
+TEST_F(PkMaxProgram, ALockFolderOpenToOthersStartsTheProgramWithoutTheHandOff) {
+  const std::string folder = root + "/run/pkmax";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  const std::string errors = root + "/stderr.txt";
+  // The program inherits the test's stderr, turned to a file while it starts.
+  fflush(stderr);
+  const int saved = dup(2);
+  const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, 2);
+  close(file);
+  pid_t pid = Start({});
+  dup2(saved, 2);
+  close(saved);
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u) << "the program did not start";
+  EXPECT_EQ(WaitExit(pid, 100), -1);
+  std::ifstream in(errors);
+  std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("single-instance lock cannot be made"), std::string::npos) << said;
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
 }
 
 // A page named on the command line opens in a page window showing its black

@@ -3,6 +3,7 @@
 // damaged file moved aside).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "KxString.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
+#include "PKMapResource.h"
 #include "PKShortcutFile.h"
 #include "kxwWindowState.h"
 #include "PkScratchFolder.h"
@@ -282,9 +284,58 @@ TEST_F(ShortcutFile, FailedSaveLeavesWhatWasThere) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.File("Shortcut"))) names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"shortcut.sac"});
-  // No shortcut folder at all.
-  pktest::ScratchFolder empty{"pkshortcut"};
-  EXPECT_EQ(PKShortcutFile::SaveShortcuts(&table, empty.Path().c_str()), 0);
-  EXPECT_TRUE(empty.Files().empty());
+  // A data folder that cannot be written at all.
+  pktest::ScratchFolder locked{"pkshortcut"};
+  ASSERT_EQ(chmod(locked.Path().c_str(), 0500), 0);
+  if (access(locked.Path().c_str(), W_OK) != 0) {  // not when the tests run as root
+    EXPECT_EQ(PKShortcutFile::SaveShortcuts(&table, locked.Path().c_str()), 0);
+    EXPECT_TRUE(locked.Files().empty());
+  }
+  chmod(locked.Path().c_str(), 0700);
   EXPECT_TRUE(alerts.Texts().empty());
+}
+
+// A data folder without its shortcut folder (made at start-up, removed since)
+// gets it again with the save.
+TEST_F(ShortcutFile, SaveMakesTheMissingShortcutFolder) {
+  PKAccelerator table;
+  table.AddShortcut(32857, 0x2600, 7);
+  pktest::ScratchFolder empty{"pkshortcut"};
+  ASSERT_EQ(PKShortcutFile::SaveShortcuts(&table, empty.Path().c_str()), 1);
+  EXPECT_TRUE(empty.Exists("Shortcut/shortcut.sac"));
+  PKAccelerator loaded;
+  ASSERT_EQ(PKShortcutFile::LoadShortcuts(loaded, empty.Path().c_str(), nullptr), 1);
+  EXPECT_EQ(Dump(loaded), Dump(table));
+}
+
+// A shortcut of a command the name map does not hold (a plug-in's command)
+// is stored by its number and found again after a reload; a number form that
+// is not one is skipped like an unknown name.
+TEST_F(ShortcutFile, ShortcutsOfCommandsWithoutANameSurviveAReload) {
+  constexpr int32_t kUnnamed = 59871;
+  KxString unused;
+  ASSERT_FALSE(PKMapResource().GetCommandName(kUnnamed, unused));
+  PKAccelerator table;
+  table.AddShortcut(kUnnamed, 'K', 3);
+  ASSERT_EQ(PKShortcutFile::SaveShortcuts(&table, dir.Path().c_str()), 1);
+  PKAccelerator loaded;
+  ASSERT_EQ(Load(loaded), 1);
+  EXPECT_EQ(Dump(loaded), Dump(table));
+  ASSERT_NE(loaded.FindByCommand(kUnnamed), nullptr);
+
+  WriteFile(Bytes()
+                .header()
+                .count(5)
+                .section([](Bytes& s) {
+                  Bytes e;
+                  e.command("#59871", 'K', 1).command("#0", 'A', 0).command("#12x", 'B', 0).command("#", 'C', 0);
+                  e.command("#99999999999", 'D', 0);
+                  s.b += e.b;
+                })
+                .count(0)
+                .b);
+  PKAccelerator numbered;
+  ASSERT_EQ(Load(numbered), 1);
+  ASSERT_EQ(numbered.GetItemCount(), 1);
+  EXPECT_EQ(numbered.GetItem(0)->m_commandId, kUnnamed);
 }

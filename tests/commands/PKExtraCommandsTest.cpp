@@ -125,6 +125,10 @@ TEST_F(ExtraCommandsTest, OrderTargetsTreatAFolderAndItsMembersAsOnePlace) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(M::FindTarget(layers, row.j, row.move), row.target) << row.j << " " << row.move;
+  // Plain layers side by side swap with their neighbour.
+  const std::vector<PKLayer*> plain{x, y};
+  EXPECT_EQ(M::FindTarget(plain, 1, M::kSwapDown), 0);
+  EXPECT_EQ(M::FindTarget(plain, 0, M::kSwapUp), 1);
 }
 
 TEST_F(ExtraCommandsTest, MovingToTheTopIsOneOrderStepAndCropMarksStay) {

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -384,6 +385,126 @@ TEST_F(SaveInterrupt, PageThatCannotBeReplacedIsRefusedBeforeAnyLayerIsWritten) 
   for (const std::string& name : ListFolder(layerFolder)) after[name] = ReadAll(layerFolder + "/" + name);
   EXPECT_EQ(after, before);
   EXPECT_TRUE(doc.GetLayers().GetLayer(1)->IsModified());
+}
+
+// A read-only layer file that the save would replace (a changed layer) or
+// remove (a removed layer) stops the save before anything is written, as a
+// read-only page file does; read-only files of unchanged layers stay as they are.
+TEST_F(SaveInterrupt, ReadOnlyLayerFilesThatWouldGoStopTheSaveAsTheirPageFileDoes) {
+  MakeOldPage();
+  for (const std::string& name : oldLayerFiles) {
+    SCOPED_TRACE(name);
+    Restore();
+    std::map<std::string, std::string> before;
+    for (const std::string& n : oldLayerFiles) before[n] = ReadAll(layerFolder + "/" + n);
+    ASSERT_EQ(chmod((layerFolder + "/" + name).c_str(), 0444), 0);
+    PKPageDocument doc;
+    OpenAndEdit(doc);
+    int code = 0;
+    try {
+      doc.OnSaveDocument(nullptr);
+    } catch (const KxException& e) {
+      code = e.GetErrorCode();
+    }
+    EXPECT_EQ(code, 5);
+    std::map<std::string, std::string> after;
+    for (const std::string& n : ListFolder(layerFolder)) after[n] = ReadAll(layerFolder + "/" + n);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(PageSeen(page), oldSeen);
+    EXPECT_TRUE(doc.GetLayers().GetLayer(1)->IsModified());
+    chmod((layerFolder + "/" + name).c_str(), 0644);
+  }
+  // Only the first layer changes: the other layers' read-only files stay.
+  Restore();
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath p(page.c_str());
+  doc.OnOpenDocument(p);
+  std::vector<std::string> readOnly;
+  for (int i = 2; i < doc.GetLayers().GetCount(); ++i) {
+    KxFilePath own;
+    ASSERT_TRUE(doc.GetLayers().GetLayer(i)->GetDocumentFilePath(own));
+    readOnly.push_back(static_cast<const char*>(own));
+    ASSERT_EQ(chmod(readOnly.back().c_str(), 0444), 0);
+  }
+  Paint(doc.GetLayers().GetLayer(1), 50);
+  doc.GetLayers().GetLayer(1)->MarkModified();
+  EXPECT_EQ(doc.OnSaveDocument(nullptr), 1);
+  for (const std::string& f : readOnly) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
+// A page file that is a symbolic link is read and saved with the layer folder
+// beside the file it names: no layer folder grows beside the link.
+TEST_F(SaveInterrupt, APageFileThatIsALinkKeepsItsLayersBesideItsTarget) {
+  MakeOldPage();
+  const std::string links = dir + "/links";
+  ASSERT_EQ(mkdir(links.c_str(), 0700), 0);
+  const std::string link = links + "/page.qpg";
+  ASSERT_EQ(symlink(page.c_str(), link.c_str()), 0);
+  EXPECT_EQ(PageSeen(link), oldSeen);
+  {
+    PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    KxFilePath p(link.c_str());
+    doc.OnOpenDocument(p);
+    Paint(doc.GetLayers().GetLayer(1), 20);
+    doc.GetLayers().GetLayer(1)->MarkModified();
+    doc.GetLayers().InsertLayer(Raster(doc, "added", 40), 1, -1);
+    ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ListFolder(links), (std::set<std::string>{"page.qpg"}));
+  const std::string seen = PageSeen(page);
+  EXPECT_NE(seen, oldSeen);
+  EXPECT_EQ(seen.rfind("kept 0;", 0), 0u) << seen;
+  EXPECT_EQ(PageSeen(link), seen);
+  EXPECT_EQ(ListFolder(layerFolder).size(), oldLayerFiles.size() + 1);
+}
+
+// Every failed file operation of a save is reported, also those after the new
+// page file is in place (removing the layer files it replaced, writing the
+// thumbnail and flushing its folder); the next save completes the work.
+TEST_F(SaveInterrupt, EveryFailureOfASaveIsReported) {
+  MakeOldPage();
+  Restore();
+  int total = 0;
+  {
+    PKPageDocument doc;
+    OpenAndEdit(doc);
+    doc.SetNoThumbnail(0);
+    PlanScope scope(Plan{});
+    ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+    total = g_plan.count;
+  }
+  ASSERT_TRUE(std::filesystem::exists(dir + "/page/page.jpg")) << "no thumbnail is written here";
+  const std::string fullSeen = PageSeen(page);
+  for (int at = 1; at <= total; ++at) {
+    SCOPED_TRACE("EIO at operation " + std::to_string(at) + " of " + std::to_string(total));
+    Restore();
+    std::remove((dir + "/page/page.jpg").c_str());
+    PKPageDocument doc;
+    OpenAndEdit(doc);
+    doc.SetNoThumbnail(0);
+    int code = 0;
+    {
+      PlanScope scope(Plan{0, at, EIO, 0});
+      try {
+        doc.OnSaveDocument(nullptr);
+      } catch (const KxException& e) {
+        code = e.GetErrorCode();
+      }
+    }
+    EXPECT_NE(code, 0) << "a failed operation went unreported";
+    // Whatever failed, the page on disk is whole, and saving again completes it.
+    const std::string seen = PageSeen(page);
+    EXPECT_TRUE(seen == oldSeen || seen == fullSeen);
+    ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+    EXPECT_EQ(PageSeen(page), fullSeen);
+    EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.GetLayers().GetCount() - 1)) << "replaced files left";
+    EXPECT_TRUE(std::filesystem::exists(dir + "/page/page.jpg")) << "no thumbnail";
+  }
 }
 
 TEST_F(SaveInterrupt, OpeningOrSavingAPageRemovesStaleTemporaries) {

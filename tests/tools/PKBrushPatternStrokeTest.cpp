@@ -2,6 +2,9 @@
 // stroke, the interval across segments, the direction-driven start), the value
 // functions of each control kind, and a stroke that stops after a failure.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
 
 #include <memory>
 #include <numbers>
@@ -122,6 +125,44 @@ TEST_F(PatternStrokeTest, WithoutScatterOnePlaceTakesOneStampWhateverTheCount) {
   stroke.Begin(&view, layer.get(), nullptr, settings);
   Segment({40, 10}, {50, 10});
   EXPECT_EQ(At(40, 10), 250u);
+}
+
+// Scatter moves a stamp by two about-normal offsets within half the scatter
+// size (a sum of twelve uniform values: spread a sixth of the half), turned
+// by a random angle; by pressure the size scales with it; off, nothing moves.
+TEST_F(PatternStrokeTest, ScatterSpreadsAroundThePlaceWithinHalfItsSize) {
+  std::srand(7);
+  auto spread = [&](double pressure, double* sd, double* farthest, double* meanX) {
+    const int n = 4000;
+    double sx = 0, sxx = 0, far = 0;
+    for (int i = 0; i < n; ++i) {
+      const KxPoint q = stroke.ScatterPosition(KxPoint(100, 200), pressure);
+      const double dx = q.x - 100, dy = q.y - 200;
+      sx += dx;
+      sxx += dx * dx;
+      far = std::max(far, std::hypot(dx, dy));
+    }
+    *meanX = sx / n;
+    *sd = std::sqrt(sxx / n - *meanX * *meanX);
+    *farthest = far;
+  };
+  settings.scatterOn = 1;
+  settings.scatterSize = 60;
+  stroke.Begin(&view, layer.get(), nullptr, settings);
+  double sd = 0, far = 0, mean = 0;
+  spread(0.3, &sd, &far, &mean);
+  EXPECT_NEAR(mean, 0, 0.5);
+  EXPECT_NEAR(sd, 30.0 / 6, 1.0);
+  EXPECT_LE(far, 30 * std::sqrt(2.0) + 1);
+  EXPECT_GT(far, 10);
+  settings.scatterSizeControl = kPatternControlPressure;
+  stroke.Begin(&view, layer.get(), nullptr, settings);
+  spread(0.5, &sd, &far, &mean);
+  EXPECT_NEAR(sd, 15.0 / 6, 0.6);
+  EXPECT_LE(far, 15 * std::sqrt(2.0) + 1);
+  settings.scatterOn = 0;
+  stroke.Begin(&view, layer.get(), nullptr, settings);
+  EXPECT_EQ(stroke.ScatterPosition(KxPoint(100, 200), 1.0), KxPoint(100, 200));
 }
 
 TEST_F(PatternStrokeTest, RemoveModeIgnoresTheColoursAlpha) {

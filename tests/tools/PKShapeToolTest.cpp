@@ -132,6 +132,26 @@ TEST(PKLineTool, TaperSamples) {
 // A rectangle on a vector layer is one closed stroke of four straight
 // pieces; with rotation on, the release starts the rotation phase and the
 // next press makes the shape.
+// The pen tip keeps its angle on the page: it turns with the view, and a view
+// flipped on one axis alone turns it the other way round (both axes flipped
+// are a half turn, which keeps the sense).
+TEST_F(ShapeToolTest, TipAngleFollowsTheViewAndTurnsBackUnderOneFlip) {
+  pwtest::TestPageWindow& w = OpenPage(true);
+  PKRectTool rect;
+  PKShapeParam p(12);
+  Use(rect, 12, p);
+  const double deg = 3.141592653589793 / 180;
+  const struct {
+    int angle, flipH, flipV;
+    double expected;
+  } cases[] = {{30, 0, 0, 30}, {30, 1, 0, 330}, {30, 0, 1, 330}, {30, 1, 1, 30}, {0, 1, 0, 0}, {90, 0, 1, 270}};
+  for (const auto& c : cases) {
+    w.view.SetRotation(7, c.angle, c.flipH, c.flipV);
+    EXPECT_NEAR(rect.TipAngle(), c.expected * deg, 1e-5) << c.angle << " " << c.flipH << c.flipV;
+  }
+  w.view.SetRotation(-1, 0, 0, 0);
+}
+
 TEST_F(ShapeToolTest, RectangleIsOneClosedStrokeAfterTheRotationPhase) {
   pwtest::TestPageWindow& w = OpenPage(true);
   PKRectTool rect;

@@ -227,5 +227,39 @@ TEST_F(ToolVariantTest, IconBitmapSizes) {
   }
 }
 
+// Rows map the same way, and the bitmap is stored bottom-up: a picture with a
+// red top half and a blue bottom half gives red in the bitmap's last rows in
+// memory and blue in its first, at every height.
+TEST_F(ToolVariantTest, IconBitmapRowsComeFromTheirPlaceInThePicture) {
+  KxVOffscreen* picture = KxVOffscreen::CreateOffscreen(24);
+  picture->Create(kxGetVirtualMemory(), 32, 32, 600.0);
+  picture->RectFill(KxRect(0, 0, 32, 16), 0, 0x0000ffu);
+  picture->RectFill(KxRect(0, 16, 32, 32), 0, 0xff0000u);
+  KxString iconName;
+  GetSettingIconFileName(iconName, *pen->GetParam());
+  KxFilePath iconPath = Folder();
+  iconPath += iconName;
+  WriteOffscreenAsJpegFile(iconPath, 0, picture, 100);
+  KxVOffscreen::DeleteOffscreen(picture);
+  variant().SetIconPath(iconPath);
+  for (const int h : {64, 20, 8}) {
+    HBITMAP bitmap = variant().GetIconBitmap(16, h);
+    ASSERT_NE(bitmap, nullptr);
+    DIBSECTION dib;
+    ASSERT_EQ(GetObjectA(bitmap, sizeof dib, &dib), static_cast<int>(sizeof dib));
+    ASSERT_EQ(dib.dsBm.bmHeight, h);
+    const uint8_t* bits = static_cast<const uint8_t*>(dib.dsBm.bmBits);
+    for (int y = 0; y < h; ++y) {
+      const int source = y * 32 / h;
+      if (source >= 14 && source < 18) continue;  // softened by JPEG at the edge
+      const bool top = source < 16;
+      const uint8_t* px = bits + static_cast<size_t>(h - 1 - y) * dib.dsBm.bmWidthBytes + 8 * 3;
+      EXPECT_NEAR(px[2], top ? 255 : 0, 8) << h << " row " << y;  // red
+      EXPECT_NEAR(px[0], top ? 0 : 255, 8) << h << " row " << y;  // blue
+    }
+    DeleteObject(bitmap);
+  }
+}
+
 }  // namespace
 }  // namespace tooltest

@@ -134,9 +134,13 @@ TEST_F(ViewToolTest, RotateFollowsThePointerAndSnapsWithShift) {
   EXPECT_EQ(PKRotateTool::SnapAngle(22), 0);
   EXPECT_EQ(PKRotateTool::SnapAngle(23), 45);
   EXPECT_EQ(PKRotateTool::SnapAngle(338), 0);
-  EXPECT_EQ(PKRotateTool::CursorForDirection(10), 152);
-  EXPECT_EQ(PKRotateTool::CursorForDirection(90), 154);
-  EXPECT_EQ(PKRotateTool::CursorForDirection(300), 151);
+  // Eight sectors of 45 degrees centred on the directions, both edges of each.
+  const struct {
+    int degrees, id;
+  } sectors[] = {{0, 152},   {22, 152},  {23, 153},  {67, 153},  {68, 154},  {112, 154}, {113, 147},
+                 {157, 147}, {158, 148}, {202, 148}, {203, 149}, {247, 149}, {248, 150}, {292, 150},
+                 {293, 151}, {337, 151}, {338, 152}, {359, 152}};
+  for (const auto& c : sectors) EXPECT_EQ(PKRotateTool::CursorForDirection(c.degrees), c.id) << c.degrees;
 
   pwtest::TestPageWindow& w = OpenWithDepth(8);
   Use(&rotate);

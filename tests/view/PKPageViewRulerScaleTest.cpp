@@ -83,6 +83,21 @@ TEST_F(RulerScaleTest, AtAnEighthTheStepBecomesFiveMillimetres) {
   EXPECT_EQ(canvas.at(At(2), bottom), kWhite);
 }
 
+// At four times a millimetre is about 94 pixels: the step stays 1 mm and
+// every second tick is labelled.
+TEST_F(RulerScaleTest, AtFourTimesEverySecondTickIsLabelled) {
+  view.SetZoom(4.0, nullptr, 0);
+  GdiCanvas canvas(3000, 23);
+  Band(canvas, 0);
+  const int bottom = canvas.h - 2;
+  ASSERT_GE(At(0), 0);
+  ASSERT_LT(At(6), canvas.w);
+  for (int i = 0; i <= 6; ++i) {
+    EXPECT_EQ(canvas.at(At(i), bottom), kBlack) << i;
+    EXPECT_EQ(canvas.at(At(i), 1) == kBlack, i % 2 == 0) << i;
+  }
+}
+
 TEST_F(RulerScaleTest, LeftBandAndMirroredTopBand) {
   GdiCanvas left(23, 2000);
   Band(left, 2);

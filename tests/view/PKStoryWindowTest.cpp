@@ -302,6 +302,25 @@ TEST_F(StoryWindowTest, EmptyStoryAndZeroPageSizeAreSafe) {
   window->RenderList();
 }
 
+// A row step goes to the next row's top, and up to the top of the row in
+// view, or of the row above when the view starts exactly at a row's top.
+TEST_F(StoryWindowTest, RowStepsAtAndBetweenRowTops) {
+  Show(MakeStory(std::string(24, 'S'), 1, 1));
+  const int rh = window->GetPageCellHeight() + 34;
+  ASSERT_GT(window->GetContentHeight(), 4 * rh + kListHeight);
+  const struct {
+    int from, down, to;
+  } cases[] = {
+      {2 * rh, 0, rh}, {2 * rh, 1, 3 * rh}, {2 * rh + 5, 0, 2 * rh}, {2 * rh + 5, 1, 3 * rh}, {rh - 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    window->ScrollList(0, c.from - window->GetScrollY(), 0);
+    ASSERT_EQ(window->GetScrollY(), c.from);
+    window->ScrollRow(c.down, 0);
+    EXPECT_EQ(window->GetScrollY(), c.to) << c.from << (c.down ? " down" : " up");
+  }
+}
+
 TEST_F(StoryWindowTest, RightToLeftScrollCountsFromTheRight) {
   Show(MakeStory("SSSS", 1, 1, 1414, 1000));
   window->SetViewScale(100);  // cells 1000 x 707: one column wider than the list

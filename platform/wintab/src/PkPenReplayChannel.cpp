@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 #include "wintab/PkPenStream.h"
 #include "wintab/PkWintabDriver.h"
@@ -27,8 +29,9 @@ std::unique_ptr<PkPenReplayChannel> PkPenReplayChannel::Open(const std::string& 
   int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
-  // Only the user's own pipe is listened to.
-  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != getuid()) {
+  // Only the user's own pipe is listened to, and only one nobody else may
+  // write requests into.
+  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != getuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) {
     close(fd);
     return nullptr;
   }
@@ -73,7 +76,16 @@ void PkPenReplayChannel::Listen() {
       pending.erase(0, end + 1);
       std::string error;
       std::string serial = line.substr(0, line.find(' '));
-      if (Handle(line, &error)) Answer(serial + " ok\n");
+      bool done = false;
+      // A request that fails in any way is answered; the listener goes on.
+      try {
+        done = Handle(line, &error);
+      } catch (const std::exception& e) {
+        error = std::string("failed: ") + e.what();
+      } catch (...) {
+        error = "failed";
+      }
+      if (done) Answer(serial + " ok\n");
       else Answer(serial + " error: " + error + "\n");
     }
   }
@@ -108,10 +120,22 @@ bool PkPenReplayChannel::Handle(const std::string& line, std::string* error) {
 
 void PkPenReplayChannel::Answer(const std::string& text) {
   // Written beside and renamed over, so a reader never sees half an answer.
+  // The temporary is always a new private file: a link or another file of
+  // that name is removed, never followed or written through.
   std::string temporary = m_answer + ".part";
-  if (FILE* f = fopen(temporary.c_str(), "w")) {
-    fputs(text.c_str(), f);
-    fclose(f);
-    rename(temporary.c_str(), m_answer.c_str());
+  int fd = -1;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) unlink(temporary.c_str());
   }
+  if (fd < 0) return;
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += (size_t)n;
+  }
+  if (close(fd) != 0) ok = false;
+  if (!ok || rename(temporary.c_str(), m_answer.c_str()) != 0) unlink(temporary.c_str());
 }

@@ -1,9 +1,13 @@
 #include "wintab/PkPenStream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -64,14 +68,42 @@ bool PkPenStream::Parse(const std::string& text, std::string* error) {
 }
 
 bool PkPenStream::Load(const std::string& path, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (error) *error = "cannot open " + path;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  // Non-blocking, so that a named pipe given as the path cannot hold the
+  // reader at its opening; only a regular file is read.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open " + path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return fail("not a regular file: " + path);
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Parse(ss.str(), error);
+  if (st.st_size > kMaxFileBytes) {
+    close(fd);
+    return fail("larger than " + std::to_string(kMaxFileBytes) + " bytes: " + path);
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return fail("cannot read " + path);
+    }
+    if (n == 0) break;
+    text.append(buffer, (size_t)n);
+    // The file may grow while it is read.
+    if (text.size() > (size_t)kMaxFileBytes) {
+      close(fd);
+      return fail("larger than " + std::to_string(kMaxFileBytes) + " bytes: " + path);
+    }
+  }
+  close(fd);
+  return Parse(text, error);
 }
 
 void PkPenStream::Replay(PkWintabDriver& driver, double originX, double originY, bool paced) const {
@@ -79,7 +111,11 @@ void PkPenStream::Replay(PkWintabDriver& driver, double originX, double originY,
   double t0 = m_samples.empty() ? 0 : m_samples.front().time;
   for (PkPenSample s : m_samples) {
     if (paced && std::isfinite(s.time)) {
-      auto due = start + std::chrono::microseconds((long long)((s.time - t0) * 1000));
+      // A sample is never due more than a minute after the first one.
+      double ms = s.time - t0;
+      if (!(ms > 0)) ms = 0;  // also when the first sample's time is not finite
+      if (ms > 60000) ms = 60000;
+      auto due = start + std::chrono::microseconds((long long)(ms * 1000));
       std::this_thread::sleep_until(due);
     }
     s.x += originX;

@@ -123,6 +123,7 @@ TEST(KxPressure, PointsOffTheGridNeverWriteOutsideTheTable) {
 }  // namespace
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,8 @@ TEST(KxPressure, PointsOffTheGridNeverWriteOutsideTheTable) {
 #include <vector>
 
 #include "KxFilePath.h"
+#include "kxErrorCodes.h"
+#include "qzw/qzLastError.h"
 
 namespace {
 
@@ -206,7 +209,17 @@ TEST_F(PressureFiles, FailuresAnswerFalse) {
   _PRESSURE_INFO info;
   KxPressure().GetPressureInfo(info);
   EXPECT_FALSE(KxPressure::OpenPressureFile(PathOf("missing.prs"), &info));
+  // A failed save says why through the last error.
+  qzSetLastError(0);
   EXPECT_FALSE(KxPressure::SavePressureFile(PathOf("no/such/folder.prs"), &info, 0));
+  EXPECT_EQ(qzGetLastError(), 2);  // not found (the folder)
+  ASSERT_TRUE(KxPressure::SavePressureFile(PathOf("kept.prs"), &info, 0));
+  EXPECT_EQ(qzGetLastError(), 0);
+  ASSERT_EQ(chmod((m_dir + "/kept.prs").c_str(), 0444), 0);
+  EXPECT_FALSE(KxPressure::SavePressureFile(PathOf("kept.prs"), &info, 0));
+  EXPECT_EQ(qzGetLastError(), 5);  // access denied
+  EXPECT_FALSE(KxPressure::SavePressureFile(PathOf("x.prs"), nullptr, 0));
+  EXPECT_EQ(qzGetLastError(), KXERR_INVALID_PARAMETER);
   EXPECT_FALSE(KxPressure::OpenPressureFile(PathOf("x.prs"), nullptr));
 
   // Cut after the first point: that point is kept, the rest is untouched.

@@ -1,4 +1,5 @@
 // Layer data files and grey image files read into raster layer images.
+#include <ctime>
 #include <memory>
 
 #include "KxLength.h"
@@ -210,6 +211,24 @@ TEST_F(ImportTest, RowsPastTheImageEdgeAreNotWritten) {
   Import(Write(b), 1, 4, 7);
   EXPECT_EQ(Pixel(4, 7), 10);
   EXPECT_EQ(Pixel(7, 7), 13);
+}
+
+// A few bytes may state two billion rows of no pixels (width 0): the rows
+// outside the image are never visited, so the import ends at once, also
+// placed below the top where a row's place passes the int range.
+TEST_F(ImportTest, StatedRowsOfNoPixelsAreNotLoopedOver) {
+  MakeImage(8, 8, 8);
+  for (int kind : {1, 2}) {
+    Bytes b = Version(1, 0, 0, 0);
+    b.i32(0).i32(0x7FFFFFFF).i32(kind == 1 ? 8 : 1).i32(0);
+    if (kind == 2) b.i32(0).i32(0);
+    const KxFilePath path = Write(b);
+    const std::clock_t start = std::clock();
+    Import(path, kind, 0, 3);
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 0.5) << "kind " << kind;
+    EXPECT_EQ(Pixel(0, 3), 0);
+  }
 }
 
 TEST_F(ImportTest, GreyImageHalves) {

@@ -61,6 +61,29 @@ TEST(QuadMap, MapsPointsBackToTheUnitSquare) {
   EXPECT_EQ(info.bounds, KxRect(0, 0, 60, 45));
 }
 
+// A quadratic quadrilateral whose first edge is vertical (its u runs up the
+// left side): every point's first root is the spurious one where the other
+// parameter cannot be solved, and the mapping takes the second root.
+TEST(QuadMap, AVerticalFirstEdgeFallsBackToTheOtherRoot) {
+  const KxPoint quad[4] = {{0, 100}, {100, 100}, {100, -100}, {0, 0}};
+  _QUADMAPINFO info;
+  SetQuadMapInfo(&info, quad);
+  ASSERT_EQ(info.ax, 0.0);
+  ASSERT_EQ(info.bx, 0.0);
+  ASSERT_NE(info.quad, 0.0);
+  // P(u, v) = (100 v, 100 - 100 u - 100 u v).
+  const struct {
+    double u, v;
+  } cases[] = {{0.5, 0.5}, {0.25, 0.2}, {0.1, 0.9}};
+  for (const auto& c : cases) {
+    const int x = int(std::lround(100 * c.v)), y = int(std::lround(100 - 100 * c.u - 100 * c.u * c.v));
+    double u = -1, v = -1;
+    ASSERT_EQ(MapPointInQuad(&info, x, y, &u, &v), 1) << x << "," << y;
+    EXPECT_NEAR(u, c.u, 0.02) << x << "," << y;
+    EXPECT_NEAR(v, c.v, 0.02) << x << "," << y;
+  }
+}
+
 TEST(QuadMap, PerspectivePullsTowardTheShorterEdge) {
   // An upright rectangle has equal distances both ways: nothing changes.
   const KxPoint rect[4] = {{0, 0}, {0, 50}, {100, 50}, {100, 0}};

@@ -55,6 +55,8 @@ TEST_F(SelectionTest, RectangleCombineModes) {
       {"add", 1, true, KxRect(150, 150, 250, 250), KxRect(100, 100, 250, 250), 2 * 100 * 100 - 50 * 50},
       {"subtract", 2, true, KxRect(150, 150, 250, 250), KxRect(100, 100, 200, 200), 100 * 100 - 50 * 50},
       {"intersect", 3, true, KxRect(150, 150, 250, 250), KxRect(150, 150, 200, 200), 50 * 50},
+      // A shape over the left part clears the selection right of it as well.
+      {"intersect left part", 3, true, KxRect(50, 120, 150, 180), KxRect(100, 120, 150, 180), 50 * 60},
       {"intersect nothing selected", 3, false, KxRect(150, 150, 250, 250), KxRect(150, 150, 250, 250), 100 * 100},
       {"intersect missing", 3, true, KxRect(400, 300, 450, 350), KxRect(), 0},
       {"partly outside", 0, false, KxRect(550, 450, 700, 700), KxRect(550, 450, 600, 500), 50 * 50},

@@ -169,6 +169,35 @@ TEST(PKVectorIntersect, MaskRegionCutsAtPaintedPixels) {
   EXPECT_EQ(f.IsSegmentInside(across, 1), 0);
 }
 
+// A mask placed at (50, 10) pixels: its painted columns 100 to 199 lie at page
+// pixels 150 to 249, vector units 1200 to 2000, and its rectangle moves with it.
+TEST(PKVectorIntersect, AMaskAtAnOriginCutsWhereItLies) {
+  PkImagePtr mask = PkNewImage(8, 400, 100);
+  {
+    KxVOffscreenAutoLock lock(mask.get(), 1);
+    mask->RectFill(KxRect(100, 0, 200, 100), 0, 0xFF000000u);
+  }
+  const KxPoint origin(50, 10);
+  PKVectorFilter f;
+  f.SetMask(mask.get(), origin);
+  EXPECT_EQ(f.MaskRectToVector(KxRect(0, 0, 400, 100)), KxRect(400, 80, 3600, 880));
+  {
+    KxVOffscreenAutoLock lock(mask.get(), 0);
+    for (KxPoint p : {KxPoint(1200, 480), KxPoint(1999, 480), KxPoint(1200, 80)}) EXPECT_EQ(f.IsPointInside(p), 1);
+    for (KxPoint p : {KxPoint(1199, 480), KxPoint(2000, 480), KxPoint(1200, 79)}) EXPECT_EQ(f.IsPointInside(p), 0);
+  }
+  IntersectDb t;
+  AddLine(t.db, {0, 480}, {4000, 480});
+  PKVectorIntersect run;
+  KxRect out;
+  ASSERT_EQ(run.RunWithMask(t.db, mask.get(), origin, KxRect(0, 0, 400, 100), out, 0), 1);
+  ASSERT_EQ(run.Inside().CountStrokes(), 1);
+  PKVectorPacket& in = run.Inside();
+  const int piece = in.GetFirstStroke();
+  EXPECT_NEAR(in.StrokeAt(piece).startX, 1200, 8);
+  EXPECT_NEAR(in.PointAt(in.StrokeAt(piece).firstPoint).endX, 2000, 8);
+}
+
 TEST(PKVectorIntersect, TrimRemovesUpToTheNearestCrossings) {
   // A line along y = 500 with an eraser rectangle around x = 5000; vertical
   // lines cross it at the listed places.

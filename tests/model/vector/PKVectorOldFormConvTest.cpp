@@ -188,6 +188,22 @@ TEST(PKVectorOldFormConv, SprayStrokesAndFillRecords) {
   EXPECT_GT(both - outline, 50 * 50);  // the inside, about 60 x 60 pixels less the pen
 }
 
+// Stored strokes whose points lie at the ends of the coordinate range, or
+// whose pen is huge, convert without error, and the sampler and the spray
+// drawer compute them without overflow (which the sanitizer build checks).
+TEST(PKVectorOldFormConv, HugeCoordinatesAndPensDrawNoWrappedStrokes) {
+  const std::vector<Bytes> strokes = {
+      Stroke({{1e30f, 1e30f}, {-1e30f, -1e30f}, {1e30f, -1e30f}}),
+      Stroke({{0.02f, 0.08f}, {4e5f, 0.08f}, {-4e5f, 0.08f}, {0.1f, 0.08f}}),
+      Stroke({{4e5f, 4e5f}, {4.1e5f, 4e5f}, {4.2e5f, 4e5f}}, 0.02f, 0x400u | (4u << 24) | (3u << 28)),
+      Stroke({{0.02f, 0.08f}, {0.1f, 0.08f}, {0.15f, 0.08f}}, 1e30f, 0x400u | (15u << 24) | (15u << 28)),
+  };
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    auto layer = Layer();
+    EXPECT_EQ(pktest::CodeOf([&] { Convert(Block(Group({strokes[i]})), layer.get()); }), 0) << i;
+  }
+}
+
 // ---- The table form ----
 namespace {
 

@@ -1,11 +1,17 @@
 // The registry kept as a file of the user: keys made on the way, values of
 // each type read back (also by a second look at the file, as another process
-// would), buffer sizes, access rights and damaged lines.
+// would), buffer sizes, access rights and damaged lines; temporaries of saves
+// cut short are removed.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -132,6 +138,45 @@ TEST_F(Registry, ValuesWithAnyBytesSurviveAndDamagedLinesAreSkipped) {
     damage << "V zz 61 1 62\nK\nV 41 61\ngarbage\n";
   }
   EXPECT_EQ(Query(HKEY_CURRENT_USER, "A B\\c d", "name with space"), std::string(odd, sizeof odd));
+}
+
+}  // namespace
+
+namespace {
+
+std::set<std::string> FolderNames(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.insert(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// A save cut short leaves its temporary; the next save removes it, but not
+// one that a save running beside still holds, nor another file or a link.
+TEST_F(Registry, SavesRemoveTheTemporariesOfSavesCutShort) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Stale", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string folder = config.Path() + "/pkmax";
+  std::ofstream(folder + "/registry.a1B2c3") << "K cut short";
+  std::ofstream(folder + "/registry.bak") << "someone's own";
+  std::ofstream(folder + "/registry.other") << "x";
+  ASSERT_EQ(symlink((folder + "/registry.other").c_str(), (folder + "/registry.LnK123").c_str()), 0);
+  const int live = open((folder + "/registry.Live99").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  const DWORD one = 1;
+  ASSERT_EQ(RegSetValueExA(key, "One", 0, REG_DWORD, (const BYTE*)&one, 4), ERROR_SUCCESS);
+  EXPECT_EQ(FolderNames(folder),
+            (std::set<std::string>{"registry", "registry.bak", "registry.other", "registry.LnK123", "registry.Live99"}));
+  // Once its save is gone, the held one is a leftover like any.
+  close(live);
+  ASSERT_EQ(RegSetValueExA(key, "Two", 0, REG_DWORD, (const BYTE*)&one, 4), ERROR_SUCCESS);
+  EXPECT_EQ(FolderNames(folder), (std::set<std::string>{"registry", "registry.bak", "registry.other", "registry.LnK123"}));
+  RegCloseKey(key);
 }
 
 }  // namespace

@@ -208,7 +208,11 @@ TEST_F(StoryDialogs, StoryInformationNumberingSwitchAndNewStoryMode) {
       .Then(When(PKWStoryInfoDlg::kTitleId,
                  [&](HWND d) {
                    episode = ItemText(d, PKWStoryInfoDlg::kEpisodeId);
-                   applyEnabled = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kApplyBothId));
+                   // None of the apply-to-pages choices: a new story has no pages.
+                   applyEnabled = 0;
+                   for (int id : {PKWStoryInfoDlg::kApplyAllId, PKWStoryInfoDlg::kApplyBothId,
+                                  PKWStoryInfoDlg::kApplyContentId, PKWStoryInfoDlg::kApplyPlaceId})
+                     applyEnabled += IsWindowEnabled(GetDlgItem(d, id)) ? 1 : 0;
                    pktest::Click(d, PKWStoryInfoDlg::kNumberingId);
                    fontEnabledAfter = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kFontId));
                    sliderEnabledAfter = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kStartSliderId));
@@ -217,7 +221,7 @@ TEST_F(StoryDialogs, StoryInformationNumberingSwitchAndNewStoryMode) {
       .Press(IDOK);
   EXPECT_EQ(dialog.DoModal(nullptr), 1);
   EXPECT_EQ(episode, "4");
-  EXPECT_FALSE(applyEnabled);
+  EXPECT_EQ(applyEnabled, 0);
   EXPECT_FALSE(fontEnabledAfter);
   EXPECT_FALSE(sliderEnabledAfter);
   EXPECT_EQ(info.nombreOn, 0);

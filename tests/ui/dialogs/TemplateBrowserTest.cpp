@@ -15,6 +15,8 @@
 #include "PKPageTemplateItem.h"
 #include "PKPageTemplateState.h"
 #include "PKWPageTemplateCtrl.h"
+#include "PKDialogPlaces.h"
+#include "PKPagePreviewParts.h"
 #include "PKWPageTemplatePreviewCtrl.h"
 #include "PkModalDriver.h"
 #include "TemplateLibrary.h"
@@ -640,6 +642,7 @@ struct TemplatePreview : pktest::DialogTest {
   // The item's own visibility (the panel itself is shown by its host).
   bool Shown(int id) { return (GetWindowLongA(GetDlgItem(preview.GetHandle(), id), GWL_STYLE) & WS_VISIBLE) != 0; }
   std::string Text(int id) { return pktest::ItemText(preview.GetHandle(), id); }
+  RECT Place(int id) { return pkRectInDialog(preview.GetHandle(), GetDlgItem(preview.GetHandle(), id)); }
 };
 
 TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
@@ -661,6 +664,18 @@ TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kFinishTextId), pkUtf8ToAnsi("17.90 cm × 25.73 cm"));
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kBleedTextId), "5.00 mm");
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kMemoId), "Memo");
+  // The frame line's own size, inside the finish.
+  const std::string frame = Text(PKWPageTemplatePreviewCtrl::kFrameTextId);
+  EXPECT_EQ(frame, pkPageSizeText(info.GetEffectiveFrameWidth(), info.GetEffectiveFrameHeight()).GetStr());
+  EXPECT_NE(frame, Text(PKWPageTemplatePreviewCtrl::kFinishTextId));
+  // The picture: 40 in from the panel's sides, 20 below its top and 20 above
+  // the paper line.
+  const RECT panel = Place(PKWPageTemplatePreviewCtrl::kPanelId);
+  const RECT picture = Place(PKWPageTemplatePreviewCtrl::kPictureId);
+  EXPECT_EQ(picture.left, panel.left + 40);
+  EXPECT_EQ(picture.right, panel.right - 40);
+  EXPECT_EQ(picture.top, panel.top + 20);
+  EXPECT_EQ(picture.bottom, Place(PKWPageTemplatePreviewCtrl::kPaperTextId).top - 20);
   ShowWindow(preview.GetHandle(), SW_SHOW);
   RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pktest::Pump();
@@ -678,6 +693,13 @@ TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
   EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPaperTextId));
   EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kMemoId));
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kPanelId), pkUtf8ToAnsi("预览"));
+  // The picture then takes the panel less 20 on every side.
+  preview.SetPageInfo(&info, nullptr, 1);
+  const RECT whole = Place(PKWPageTemplatePreviewCtrl::kPictureId);
+  EXPECT_EQ(whole.left, panel.left + 20);
+  EXPECT_EQ(whole.right, panel.right - 20);
+  EXPECT_EQ(whole.top, panel.top + 20);
+  EXPECT_EQ(whole.bottom, panel.bottom - 20);
 
   // Back in template mode, null hides the picture and values again.
   preview.SetTemplateMode(1);

@@ -136,6 +136,46 @@ TEST_F(PaneCaptionFixture, DrawsADarkerCaptionWithItsButton) {
   EXPECT_EQ(empty.count(RGB(1, 2, 3)), 200 * 60);
 }
 
+// The close button in each state: plain (a dark cross on the bar), and lit by
+// the pointer or pressed (a light cross on the highlight mixed into the bar by
+// 70 and by 180 of 255, framed in the highlight).
+TEST_F(PaneCaptionFixture, ButtonColoursFollowTheState) {
+  const COLORREF bar = caption.GetCaptionColor(), hi = GetSysColor(COLOR_HIGHLIGHT);
+  auto mix = [&](int w) {
+    return RGB((GetRValue(hi) * w + GetRValue(bar) * (255 - w)) / 256,
+               (GetGValue(hi) * w + GetGValue(bar) * (255 - w)) / 256,
+               (GetBValue(hi) * w + GetBValue(bar) * (255 - w)) / 256);
+  };
+  const COLORREF dark = RGB(0x20, 0x20, 0x20), light = RGB(0xE6, 0xE6, 0xE6);
+  const struct {
+    int state;
+    COLORREF fill, frame, cross, otherCross;
+  } cases[] = {
+      {PKWPaneCaption::kNormal, bar, bar, dark, light},
+      {PKWPaneCaption::kHover, mix(70), hi, light, dark},
+      {PKWPaneCaption::kPressed, mix(180), hi, light, dark},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    GdiCanvas canvas(200, 60, RGB(1, 2, 3));
+    PAINTSTRUCT ps{};
+    ps.hdc = canvas.dc;
+    ps.rcPaint = RECT{0, 0, 200, 60};
+    caption.m_nState = c.state;
+    caption.DrawItem(&ps);
+    EXPECT_EQ(canvas.at(143, 34), c.fill);
+    EXPECT_EQ(canvas.at(142, 22), c.frame);
+    int cross = 0, other = 0;
+    for (int y = 22; y < 36; ++y)
+      for (int x = 142; x < 156; ++x) {
+        cross += canvas.at(x, y) == c.cross;
+        other += canvas.at(x, y) == c.otherCross;
+      }
+    EXPECT_GT(cross, 8);
+    EXPECT_EQ(other, 0);
+  }
+}
+
 TEST_F(PaneCaptionFixture, LongTitlesStopBeforeTheButton) {
   caption.m_title = "A title far too long to fit in front of the close button of this pane";
   caption.m_nState = PKWPaneCaption::kHover;  // a light cross, so dark pixels are text

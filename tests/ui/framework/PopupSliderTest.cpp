@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "kxwWindowState.h"
-
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "kxwWindowState.h"
 
 #include "ButtonBitmaps.h"
 #include "ButtonTestHost.h"
@@ -110,9 +111,19 @@ TEST_F(SliderFixture, OpenedByClickTakesKeysAndTheWheel) {
   EXPECT_EQ(slider.GetPos(), 15);
   SendMessageA(w, WM_MOUSEWHEEL, MAKELONG(0, (WORD)-120), 0);
   EXPECT_EQ(slider.GetPos(), 10);
+  // With Shift held the wheel pages, to the next multiple of the page step.
+  slider.SetPos(12);
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  SendMessageA(w, WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
+  EXPECT_EQ(slider.GetPos(), 20);
+  SendMessageA(w, WM_MOUSEWHEEL, MAKELONG(0, (WORD)-240), 0);
+  EXPECT_EQ(slider.GetPos(), 10);
+  keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  SendMessageA(w, WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
+  EXPECT_EQ(slider.GetPos(), 15);
   DestroyWindow(w);
   std::vector<WPARAM> expected{KxWPopupSlider::kCreated};
-  for (int i = 0; i < 5 + 2; ++i) {
+  for (int i = 0; i < 5 + 2 + 3; ++i) {
     expected.push_back(KxWPopupSlider::kChanged);
     expected.push_back(KxWPopupSlider::kFinished);
   }
@@ -201,6 +212,44 @@ TEST_F(SliderFixture, LosingTheFocusOutsideClosesIt) {
   SetFocus(slider.GetHandle());
   SetFocus(host);
   EXPECT_FALSE(IsOpen());
+}
+
+// The value line shows the value, not the position: a slider bound to an
+// edit of one decimal at 2.5 (position 25) shows "2", as a plain slider at 2
+// does, and a slider without the line shows no text there.
+TEST_F(SliderFixture, ValueTextShowsTheValue) {
+  const int kTop = 79, kBottom = 97;
+  auto band = [&](KxWPopupSlider& s) {
+    GdiCanvas canvas(44, 94);
+    CopyToCanvas(s.m_hCanvas, canvas);
+    std::vector<COLORREF> pixels;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = 0; x < 44; ++x) pixels.push_back(canvas.at(x, y));
+    return pixels;
+  };
+  const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+  KxWEdit edit;
+  ASSERT_TRUE(edit.Create(host, WS_CHILD | WS_VISIBLE, 0, 9, "", 10, 10, 80, 20));
+  edit.SetRealFormat(1, 10.0, 0.1, 1, 0, "%.1f");
+  SetWindowTextA(edit, "2.5");
+  slider.SetStyle(KxWPopupSlider::kValueText | KxWPopupSlider::kArrows, 0);
+  ASSERT_EQ(slider.BindEdit(&edit, 1), 25);
+  ASSERT_TRUE(slider.Show(host, 0));
+  EXPECT_EQ(WindowSize().cy, 94);
+  const std::vector<COLORREF> bound = band(slider);
+  DestroyWindow(slider.GetHandle());
+  KxWPopupSlider plain;
+  plain.SetStyle(KxWPopupSlider::kValueText | KxWPopupSlider::kArrows, 0);
+  plain.SetRange(100, 0, 2);
+  ASSERT_TRUE(plain.Show(host, 0));
+  const std::vector<COLORREF> two = band(plain);
+  plain.SetPos(25);
+  plain.Draw();
+  const std::vector<COLORREF> twentyFive = band(plain);
+  DestroyWindow(plain.GetHandle());
+  EXPECT_GT(std::count(two.begin(), two.end(), dark), 10);
+  EXPECT_EQ(bound, two);
+  EXPECT_NE(twentyFive, two);
 }
 
 TEST_F(SliderFixture, ThumbShowsThePosition) {

@@ -3,12 +3,17 @@
 // of a name or value survives. Unknown or damaged lines are skipped.
 #include "win32/registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -95,6 +100,39 @@ Store Load() {
   return store;
 }
 
+// Temporaries of saves that were cut short ("registry." and six characters of
+// mkstemp): regular files of this user that no running save holds. A save
+// holds an exclusive lock on its temporary until the rename, so a save running
+// beside in another process keeps its own; the kernel drops the lock of a
+// process that died.
+void RemoveStaleTemporaries(const std::string& folder) {
+  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  DIR* dir = fdopendir(dfd);
+  if (!dir) {
+    close(dfd);
+    return;
+  }
+  while (dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (strncmp(name, "registry.", 9) != 0 || strlen(name) != 15) continue;
+    bool mkstempName = true;
+    for (int i = 9; i < 15; ++i) mkstempName &= isalnum((unsigned char)name[i]) != 0;
+    if (!mkstempName) continue;
+    struct stat st;
+    if (fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+      continue;
+    int fd = openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
+        held.st_dev == st.st_dev)
+      unlinkat(dfd, name, 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
 LONG Save(const Store& store) {
   std::string text;
   for (const auto& [lower, key] : store) {
@@ -107,25 +145,34 @@ LONG Save(const Store& store) {
   const size_t slash = folder.rfind('/');
   if (slash != std::string::npos && slash > 0) mkdir(folder.substr(0, slash).c_str(), 0700);
   mkdir(folder.c_str(), 0700);
+  RemoveStaleTemporaries(folder);
   std::string temp = folder + "/registry.XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
-  const int fd = mkstemp(name.data());
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return ERROR_ACCESS_DENIED;
-  bool ok = true;
+  // Held until the temporary is renamed or removed: see RemoveStaleTemporaries.
+  bool ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
   for (size_t done = 0; ok && done < text.size();) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n <= 0) ok = false;
     else done += (size_t)n;
   }
   ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
   ok = ok && rename(name.data(), (folder + "/registry").c_str()) == 0;
   if (!ok) {
     unlink(name.data());
+    close(fd);
     return ERROR_WRITE_FAULT;
   }
-  return ERROR_SUCCESS;
+  close(fd);
+  // The rename reaches the disk only with the folder; some file systems
+  // cannot flush a folder, which is no failure of the save.
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return ERROR_WRITE_FAULT;
+  const bool flushed = fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP;
+  close(dir);
+  return flushed ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 const char* RootName(HKEY key) {

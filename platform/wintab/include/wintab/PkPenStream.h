@@ -17,7 +17,10 @@ class PkPenStream {
  public:
   // False with a message naming the line when the text is not a pen stream.
   bool Parse(const std::string& text, std::string* error);
+  // Reads a regular file of at most kMaxFileBytes; anything else (a device, a
+  // pipe, a folder, a larger file) is refused with the reason.
   bool Load(const std::string& path, std::string* error);
+  static constexpr long long kMaxFileBytes = 16 << 20;
 
   const std::vector<PkPenSample>& Samples() const { return m_samples; }
 

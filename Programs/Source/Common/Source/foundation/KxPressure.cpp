@@ -1,8 +1,10 @@
 #include "KxPressure.h"
 
 #include "KxArchiveFile.h"
+#include "KxException.h"
 #include "KxFilePath.h"
 #include "kxCommitTempFile.h"
+#include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
 #include "qzw/qzNumber.h"
@@ -141,7 +143,10 @@ bool KxPressure::OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info) 
 // Written to a temporary file beside the target, which then replaces the
 // target in one step: a failed save leaves the old file whole.
 bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator) {
-  if (!info) return false;
+  if (!info) {
+    qzSetLastError(KXERR_INVALID_PARAMETER);
+    return false;
+  }
   const KxFilePath target = kxResolveSaveTarget(path);
   kxRemoveStaleTempFiles(target);
   KxFilePath temp;
@@ -158,9 +163,15 @@ bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* 
       ar.FileClose();
     }
     kxCommitTempFile(temp, target);
+    qzSetLastError(0);
     return true;
+  } catch (const KxException& e) {
+    kxRemoveTempFile(temp);
+    qzSetLastError(e.GetErrorCode());
+    return false;
   } catch (...) {
     kxRemoveTempFile(temp);
+    qzSetLastError(KXERR_OUT_OF_MEMORY);
     return false;
   }
 }

@@ -48,6 +48,8 @@ class KxPressure {
   // A failed read leaves the fields read so far; a count outside 2..4 or a used
   // point off the 0..255 grid fails.
   static bool OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info);
+  // A failed save leaves the reason as the last error (qzGetLastError: the
+  // platform's code, or KXERR_OUT_OF_MEMORY); a save that succeeds clears it.
   static bool SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator);
 
  private:
