@@ -125,7 +125,7 @@ void PKPageView::LoadLayerArray(int mode) {
       childCurrent->SetSelected(1);
     } else {
       for (int i = viewLayers.GetCount() - 1; i >= 1; --i) {
-        if (viewLayers.GetLayer(i)->GetRoleKind() == kRoleRaster) {
+        if (viewLayers.GetLayer(i)->GetRoleKind() == kLayerRaster) {
           viewLayers.SetCurrentLayer(i, 1, 0);
           viewLayers.GetLayer(i)->SetSelected(1);
           break;
@@ -186,7 +186,7 @@ void PKPageView::OpenFrame(PKLayer* frame) {
   LoadLayerArray(1);
   PKPageDocument* doc = GetDocument();
   for (int i = viewLayers.GetCount() - 1; i >= 1; --i) {
-    if (viewLayers.GetLayer(i)->GetBaseKind() == kRoleRaster) {
+    if (viewLayers.GetLayer(i)->GetBaseKind() == kLayerRaster) {
       viewLayers.SetCurrentLayer(i, 0, 0);
       if (doc) doc->BackupLayer(viewLayers.GetLayer(i));
       break;
