@@ -4,8 +4,10 @@
 #                            picked up on the next build without editing any list).
 # pk_resources(TARGET MODULE [DIR]) - compiles resources/MODULE/* (or DIR/*) into TARGET:
 #                            string tables and whatever kinds scripts/rescomp.py knows.
-# pk_test(NAME LABEL lbl [LIBS ...] DIRS dir...) - one GoogleTest executable from the
-#                            test folders, registered with CTest under the label.
+# pk_test(NAME [UNDO_WIRING] LABEL lbl [LIBS ...] DIRS dir...) - one GoogleTest executable
+#                            from the test folders, registered with CTest under the label;
+#                            UNDO_WIRING adds tests/support/PkUndoWiring.cpp (pages keep
+#                            their history in the program's undo manager).
 # pk_library_soname(VAR FILE) - the SONAME of the shared library FILE: the name a library
 #                            loaded on first use (dlopen) is given, as this system's
 #                            package names it (libjpeg.so.62 here, libjpeg.so.8 elsewhere).
@@ -40,10 +42,13 @@ function(pk_resources target module)
 endfunction()
 
 function(pk_test name)
-  cmake_parse_arguments(T "" "LABEL" "LIBS;DIRS" ${ARGN})
+  cmake_parse_arguments(T "UNDO_WIRING" "LABEL" "LIBS;DIRS" ${ARGN})
   pk_sources(srcs ${T_DIRS})
   if(NOT srcs)
     return()
+  endif()
+  if(T_UNDO_WIRING)
+    list(APPEND srcs ${PROJECT_SOURCE_DIR}/tests/support/PkUndoWiring.cpp)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)

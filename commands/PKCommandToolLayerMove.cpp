@@ -16,23 +16,12 @@
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
-#include "PKLayerTypes.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 
 namespace PKTOOL {
-
-namespace {
-// Kinds the move takes, and among them those whose work layer moves along.
-bool Moves(uint32_t kind) {
-  return kind == kLayerRaster || kind == kLayerMask || kind == 2049 || kind == kLayerSelectArea ||
-         kind == kLayerRuler || kind == kLayerGrid;
-}
-bool HasWorkLayer(uint32_t kind) {
-  return kind == kLayerRaster || kind == kLayerMask || kind == 2049 || kind == kLayerSelectArea;
-}
-}  // namespace
 
 PKCommandToolLayerMove::PKCommandToolLayerMove() { Setup(18167, kNumber, 0, 0, 0, kKindToolStep); }
 
@@ -79,13 +68,14 @@ int PKCommandToolLayerMove::Execute(PKCommandContext* context) {
   for (int i = 0; i < layers.GetCount(); ++i) {
     PKLayer* layer = layers[i];
     const uint32_t kind = layer->GetBaseKind();
-    if (layer->IsLockedEffective() || !Moves(kind)) continue;
+    if (layer->IsLockedEffective() || !LayerTypeHas(kind, kColLayerMove)) continue;
     auto item = std::make_unique<PKDoItemMoveLayer>();
     item->Begin(layer);
     layer->MoveBy(move);
     item->AddMove(move);
     // The active tool's work layer follows the current drawing layer.
-    if (HasWorkLayer(kind) && list->GetCurrentLayer() == layer && list->First() == 1 && list->GetCount() > 0)
+    if (LayerTypeHas(kind, kColMoveTakesWorkLayer) && list->GetCurrentLayer() == layer && list->First() == 1 &&
+        list->GetCount() > 0)
       list->GetLayer(0)->MoveBy(move);
     if (item->Finish(layer, GetEditContext())) group->AddChild(item.release());
   }

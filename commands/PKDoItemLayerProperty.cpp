@@ -3,6 +3,7 @@
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
@@ -12,9 +13,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kBaseRaster = 1;
-constexpr uint32_t kBaseSelection = 0x1000001;
-constexpr uint32_t kBaseMask = 0x100001;
 
 // Update flags a value raises.
 enum : int { kRedraw = 1, kPalettes = 2, kPanel = 4 };
@@ -100,9 +98,8 @@ int PKDoItemLayerProperty::Apply(PKEditContext* context, const PKLayerProperties
   }
   // The work-layer entry of the page mirrors the drawing properties of the
   // raster layer it stands in for.
-  const uint32_t base = layer->GetBaseKind();
   PKLayerArray& layers = page->GetLayers();
-  if ((base == kBaseRaster || base == kBaseSelection || base == kBaseMask) && layers.HasWorkLayer() &&
+  if (LayerTypeHas(layer->GetBaseKind(), kColWorkLayerMirrors) && layers.HasWorkLayer() &&
       layers.GetCount() > 0 && layers.GetLayer(0) && layers.GetLayer(0) != layer) {
     PKLayer* work = layers.GetLayer(0);
     work->SetOpacity(p.opacity, 1);

@@ -12,7 +12,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kTurnedRuler = 0x10000001;
 
 KxRect PageArea(const PKPageDocument& page, const PKLayer& layer) {
   return page.LayerRectToPage(KxRect(0, 0, layer.GetWidth(), layer.GetHeight()), &layer);
@@ -53,7 +52,7 @@ int PKDoItemMoveLayer::Finish(PKLayer* layer, PKEditContext* context) {
   m_undo = State{KxPoint(-m_move.x, -m_move.y), -m_angle, visible};
   m_redo = State{m_move, m_angle, visible};
   if (context && context->document) Rebackup(*context->document, layer);
-  if (layer->GetTypeCode() == kTurnedRuler) return m_angle != 0;
+  if (layer->GetTypeCode() == kLayerRulerParallel) return m_angle != 0;
   return m_move.x != 0 || m_move.y != 0;
 }
 
@@ -71,7 +70,7 @@ int PKDoItemMoveLayer::Apply(PKEditContext* context, const State& state) {
       manager->AddLayerToRefresh(layer);
     else
       layer->RebuildImage();
-  } else if (layer->GetTypeCode() != kTurnedRuler) {
+  } else if (layer->GetTypeCode() != kLayerRulerParallel) {
     layer->MoveBy(state.move);
     layer->MoveContentBy(state.move.x, state.move.y);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PKDoItem.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -17,7 +18,7 @@ class PKRulerObject;
 class PKDoItemRuler : public PKDoItem {
 public:
   // The type word of an item that recorded a ruler-kind layer.
-  static constexpr int32_t kRulerWord = 0x2000001;
+  static constexpr int32_t kRulerWord = kLayerRuler;
   using Objects = std::vector<std::unique_ptr<PKRulerObject>>;
 
   PKDoItemRuler();

@@ -8,6 +8,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerFile.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -17,8 +18,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kBaseRaster = 1;
-constexpr int kBaseMask = 0x100001;
 
 // Crop-mark, grid and template layers stand in for each other as current layer.
 uint32_t RoleFamily(const PKLayer* layer) {
@@ -117,7 +116,7 @@ int PKDoItemRestoreLayer::RefersToLayer(int layerId) const {
 }
 
 PKLayerArray* PKDoItemRestoreLayer::TargetArray(PKPageDocument* page, const Record& record) const {
-  if ((record.baseKind == kBaseRaster || record.baseKind == kBaseMask) && m_parentId != -1)
+  if (LayerTypeHas(static_cast<uint32_t>(record.baseKind), kColPanelMember) && m_parentId != -1)
     return page->GetLayers().FindChildArrayById(m_parentId);
   return &page->GetLayers();
 }

@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kOldResolution = 150.0;
 constexpr int kMaxSide = 1 << 16;
-constexpr uint32_t kAttachedRulerType = 0x2000001u;
 // Smallest entries: a raster layer (word, name, block with word, name and a
 // record of 17 words, trailing block) and a panel frame (two blocks more).
 constexpr uint32_t kMinRasterEntry = 4 + 1 + 4 + 4 + 1 + 17 * 4 + 4;
@@ -127,7 +126,7 @@ void PKPageDocument::ImportOlderPageFile(const KxFilePath& file, PKConvertProgre
     PKLayer* layer = AddLayer(r.width, r.height, 8, double(r.resolution), name.GetStr(), kLayerRasterV3, 2);
     if (!layer) BadFile();
     const int index = InsertLayer(layer, -1, 1);
-    if (PKLayer* ruler = layer->CreateAttachedRuler(kAttachedRulerType)) InsertLayer(ruler, index, 0);
+    if (PKLayer* ruler = layer->CreateAttachedRuler(kLayerRuler)) InsertLayer(ruler, index, 0);
     layer->SetOpacity(r.opacity, 1);
     layer->SetVisible(r.visible ? 1 : 0);
     layer->SetMainColor(r.mainColor);

@@ -63,7 +63,7 @@ struct O {
   }
 };
 
-#include "PKQuadMapRowBody.h"
+#include "PKQuadMapRowBody.inc"
 
 }  // namespace sse2
 
@@ -97,7 +97,7 @@ struct O {
   }
 };
 
-#include "PKQuadMapRowBody.h"
+#include "PKQuadMapRowBody.inc"
 
 }  // namespace avx2
 #if defined(__clang__)

@@ -1,5 +1,5 @@
 // Vector rows of the 8-bit density kernels into the colour buffer: the block loop of
-// Blend8BitRgbRowBody.h in SSE2 (8 pixels a step) and in AVX2 (16 pixels a step), the AVX2
+// Blend8BitRgbRowBody.inc in SSE2 (8 pixels a step) and in AVX2 (16 pixels a step), the AVX2
 // one chosen when the processor has it.
 #include "Blend8BitRgbRows.h"
 
@@ -62,7 +62,7 @@ struct O {
   static V subs8(V a, V b) { return _mm_subs_epu8(a, b); }
 };
 
-#include "Blend8BitRgbRowBody.h"
+#include "Blend8BitRgbRowBody.inc"
 
 }  // namespace sse2
 
@@ -116,7 +116,7 @@ struct O {
   static V subs8(V a, V b) { return _mm256_subs_epu8(a, b); }
 };
 
-#include "Blend8BitRgbRowBody.h"
+#include "Blend8BitRgbRowBody.inc"
 
 }  // namespace avx2
 #if defined(__clang__)

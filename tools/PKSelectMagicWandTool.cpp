@@ -7,6 +7,7 @@
 #include "KxWaitCursor.h"
 #include "PKDoItemSelectArea.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -23,10 +24,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr int kCursorWand = 112;
-
-// Raster-like kinds a wand click may start on without "all layers": the type
-// code with its lowest bit cleared (1 stays 1) shares a bit with this mask.
-constexpr uint32_t kStartKinds = 0x1708305;
 
 int Pixels(double mm, double resolution) { return KxLength(mm, KxLength::kUnitMillimeter).GetAsPixel(resolution); }
 
@@ -50,13 +47,7 @@ int PKSelectMagicWandTool::SamplesAllLayers() {
 }
 
 int PKSelectMagicWandTool::IsAcceptedReference(uint32_t code) {
-  switch (code) {
-    case kLayerRaster: case 5: case 257: case 513: case 32769:
-    case kLayerMask: case kLayerReverse: case 0x400001: case kLayerSelectArea:
-      return 1;
-    default:
-      return 0;
-  }
+  return LayerTypeHas(code, kColWandSource) ? 1 : 0;
 }
 
 int PKSelectMagicWandTool::CanStart() {
@@ -65,8 +56,7 @@ int PKSelectMagicWandTool::CanStart() {
   if (!layer || !layer->IsActive() || !layer->IsVisible() || layer->IsLockedEffective() == 1) return 0;
   const uint32_t code = layer->GetTypeCode();
   if (code == kLayerFolder) return 1;
-  const uint32_t reduced = code == 1 ? 1 : (code & ~1u);
-  return (reduced & kStartKinds) ? 1 : 0;
+  return LayerTypeHas(code, kColWandSource) ? 1 : 0;
 }
 
 void PKSelectMagicWandTool::OnDrag(PKToolEvent* event) {

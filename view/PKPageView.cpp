@@ -10,6 +10,7 @@
 #include "PKGroupLayer.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKPageViewParent.h"
@@ -22,12 +23,7 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kPanelGroupType = 8193;
-constexpr uint32_t kRoleRaster = 1;
-constexpr uint32_t kRoleMask = 0x100001;
-constexpr uint32_t kRoleSelection = 0x1000001;
-
-bool IsPanelContentRole(uint32_t role) { return role == kRoleRaster || role == kRoleMask || role == kRoleSelection; }
+bool IsPanelContentRole(uint32_t role) { return LayerTypeHas(role, kColPanelContent); }
 
 // Layers of the page as a whole (rulers, page-wide guides) rather than of
 // one panel stay in the page's list while a frame is open.
@@ -111,7 +107,7 @@ void PKPageView::LoadLayerArray(int mode) {
       if (!IsPanelContentRole(docLayers.GetLayer(i)->GetRoleKind())) append(docLayers.GetLayer(i));
     if (PKLayerArray* children = openedFrame->GetChildArray())
       for (int i = children->First(); i < children->GetCount(); ++i) append(children->GetLayer(i));
-    for (uint32_t role : {kRoleMask, kRoleSelection})
+    for (uint32_t role : {kLayerMask, kLayerSelectArea})
       for (int i = 1; i < docLayers.GetCount(); ++i)
         if (docLayers.GetLayer(i)->GetRoleKind() == role) append(docLayers.GetLayer(i));
     PKLayer* docCurrent = docLayers.GetCurrentLayer();
@@ -129,7 +125,7 @@ void PKPageView::LoadLayerArray(int mode) {
       childCurrent->SetSelected(1);
     } else {
       for (int i = viewLayers.GetCount() - 1; i >= 1; --i) {
-        if (viewLayers.GetLayer(i)->GetRoleKind() == kRoleRaster) {
+        if (viewLayers.GetLayer(i)->GetRoleKind() == kLayerRaster) {
           viewLayers.SetCurrentLayer(i, 1, 0);
           viewLayers.GetLayer(i)->SetSelected(1);
           break;
@@ -168,7 +164,7 @@ void PKPageView::SyncLayerArray() {
     }
     for (int i = 1; i < viewLayers.GetCount(); ++i) {
       PKLayer* layer = viewLayers.GetLayer(i);
-      if (layer->GetRoleKind() == kRoleSelection) D.InsertLayer(layer, viewLayers.GetEntry(i).active, -1);
+      if (layer->GetRoleKind() == kLayerSelectArea) D.InsertLayer(layer, viewLayers.GetEntry(i).active, -1);
     }
     if (viewCurrent && !IsPageWide(viewCurrent)) {
       F->SetCurrentIndex(F->IndexOf(viewCurrent));
@@ -190,7 +186,7 @@ void PKPageView::OpenFrame(PKLayer* frame) {
   LoadLayerArray(1);
   PKPageDocument* doc = GetDocument();
   for (int i = viewLayers.GetCount() - 1; i >= 1; --i) {
-    if (viewLayers.GetLayer(i)->GetBaseKind() == kRoleRaster) {
+    if (viewLayers.GetLayer(i)->GetBaseKind() == kLayerRaster) {
       viewLayers.SetCurrentLayer(i, 0, 0);
       if (doc) doc->BackupLayer(viewLayers.GetLayer(i));
       break;
@@ -478,7 +474,7 @@ KxPoint PKPageView::GetFrameOrigin(double resolution, int flag) const {
   const PKPageView* decider = GetDecidingView();
   if (!decider) return KxPoint(0, 0);
   PKLayer* frame = decider->openedFrame;
-  if (!frame || frame->GetTypeCode() != kPanelGroupType || (flag != 1 && decider->pageDisplayFlag1 != 0))
+  if (!frame || frame->GetTypeCode() != kLayerPanel || (flag != 1 && decider->pageDisplayFlag1 != 0))
     return KxPoint(0, 0);
   PKPageDocument* doc = GetDocument();
   const PKPageInfo* info = doc ? doc->GetPageInfo() : nullptr;

@@ -28,7 +28,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
-constexpr uint32_t kPanelGroupType = 8193;
 
 // The smallest box holding the one-pixel squares at the points.
 KxRect BoxOfPixels(const KxPoint* p, int n) {
@@ -353,7 +352,7 @@ KxSize PKPageView::GetCanvasSize(double resolution, int flag) const {
   const int ph = info->GetPageHeight().GetAsPixel(resolution);
   const PKPageView* decider = GetDecidingView();
   PKLayer* frame = decider ? decider->openedFrame : nullptr;
-  if (!frame || frame->GetTypeCode() != kPanelGroupType || (flag != 1 && decider->pageDisplayFlag1 != 0))
+  if (!frame || frame->GetTypeCode() != kLayerPanel || (flag != 1 && decider->pageDisplayFlag1 != 0))
     return KxSize(pw, ph);
   const double R = info->GetBaseResolution();
   KxRect fr = LayerToPageRect(frame->GetLayerRect(), frame);

@@ -4,6 +4,7 @@
 #include "PKAppHost.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerArray.h"
 #include "PKLayerNames.h"
 #include "PKPageDocument.h"
@@ -20,9 +21,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr unsigned kOutlineInterval = 333;  // ms per marching-ants step
-constexpr uint32_t kBaseRaster = 1;
-constexpr uint32_t kBaseMask = 0x100001;
-constexpr uint32_t kRoleDrawing = 1;
 
 // Calls fn on every page view of doc (every one when doc is null), top first.
 template <typename Fn>
@@ -48,8 +46,7 @@ int PKPageView::IsAnyLayerModified() {
   for (int i = 1; i < viewLayers.GetCount(); ++i) {
     PKLayer* layer = viewLayers.GetLayer(i);
     if (openedFrame) {
-      const uint32_t base = layer->GetBaseKind();
-      if (base != kBaseRaster && base != kBaseMask) continue;
+      if (!LayerTypeHas(layer->GetBaseKind(), kColPanelMember)) continue;
     }
     if (layer->IsModified()) return 1;
   }
@@ -96,7 +93,7 @@ void NotifyLayerListChanged(PKPageDocument* doc, int mode) {
         if (pageWide) mode = 0;
       } else if (mode == 1 && pageWide) {
         PKLayerArray* layers = v->GetLayerArray();
-        if (PKLayer* drawing = layers->GetByRoleKind(kRoleDrawing, 0)) {
+        if (PKLayer* drawing = layers->GetByRoleKind(kLayerRaster, 0)) {
           layers->SetCurrentLayerDeep(drawing, 1);
           current->SetSelected(0);
         }

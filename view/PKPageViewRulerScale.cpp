@@ -24,7 +24,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kPanelGroupType = 8193;
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 constexpr double kMmPerInch = 25.4;
 // No scale is that fine: the search for a tick step ends here at the latest.
@@ -152,7 +151,7 @@ void PKPageView::DrawTransformBox(KxGdi* gdi) {
 
 int PKPageView::DrawFrameBox(KxGdi* gdi) {
   PKLayer* frame = GetCurrentLayer();
-  if (cursorKind == 0 || !frame || frame->GetTypeCode() != kPanelGroupType) return 0;
+  if (cursorKind == 0 || !frame || frame->GetTypeCode() != kLayerPanel) return 0;
   PKWindowDrawing context(*this, gdi);
   KxGdi* dc = context.get();
   if (!dc) return 0;

@@ -9,6 +9,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
@@ -16,6 +17,7 @@
 #include "PKSelectArea.h"
 #include "PKTool.h"
 #include "PKViewHost.h"
+#include "kxPixelMath.h"
 
 namespace PKTOOL {
 
@@ -27,16 +29,6 @@ struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
 };
 using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
-
-// Raster, raster V3, tone, mask, reverse and selection layers.
-bool IsFillableType(uint32_t type) {
-  switch (type) {
-    case 1: case 5: case 257: case 0x100001: case 0x200001: case 0x1000001:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Whether the layer pixel lies in the selection: the selection image is
 // read at the position scaled by the ratio of the two resolutions, after the
@@ -81,11 +73,10 @@ void ResolveDrawColor(int depth, uint32_t color, uint32_t& pixel, uint32_t& dens
       break;
     case 2: {
       density = alpha;
-      const uint32_t red = (color >> 16) & 0xff, green = (color >> 8) & 0xff, blue = color & 0xff;
       if (alpha == 0)
         pixel = KxVOffscreen::cbTransmit2Bit;
       else
-        pixel = (blue + 4 * green + 2 * red) / 7 < 127 ? KxVOffscreen::cbBlack2Bit : KxVOffscreen::cbWhite2Bit;
+        pixel = kxWordLuminance(color) < 127 ? KxVOffscreen::cbBlack2Bit : KxVOffscreen::cbWhite2Bit;
       dither = alpha != 0;
       break;
     }
@@ -192,7 +183,7 @@ int PKTool::ChangedLayerToPage(PKLayer* layer, const KxRect& changed, KxRect& ou
 }
 
 void PKTool::DrawShapeToRaster(PKLayer* layer, const POINT* points, int count, uint32_t color) {
-  if (!layer || !points || count < 1 || !IsFillableType(layer->GetTypeCode())) return;
+  if (!layer || !points || count < 1 || !LayerTypeHas(layer->GetTypeCode(), kColShapeFill)) return;
   KxVOffscreen* image = layer->GetImage();
   PKPageEditView* v = GetView();
   if (!image || !v) return;

@@ -64,40 +64,48 @@ const KindRow kKinds[] = {
 constexpr uint32_t kImg = kColKeepsImage;
 const PKLayerTypeRow kTypes[] = {
     {kLayerRaster, "qbt", kLayerRaster, 257, 0, 5,
-     kImg | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage | kColFinishedLine},
+     kImg | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage | kColFinishedLine | kColWandSource |
+         kColShapeFill | kColLayerMove | kColMoveTakesWorkLayer | kColWorkLayerMirrors | kColPanelContent |
+         kColPanelMember},
     {kLayerBitmapFolder, nullptr, kLayerRaster, 0, 0, 0, kImg | kColHoldsMembers | kColHoldsRulers},
     {kLayerRasterV3, "qra", kLayerRaster, 269, 27, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColFinishedLine},
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
+         kColFinishedLine | kColWandSource | kColShapeFill},
     {kLayerTombow, "qtb", kLayerTombow, 1282, 17, 2, kColDrawsAlways | kColNeverRendered | kColDroppedWhenCombining},
     {kLayerTone, "qtn", kLayerRaster, 259, 3, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColCloneAtBase},
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColCloneAtBase |
+         kColWandSource | kColShapeFill},
     {kLayerVector, "qvt", kLayerRaster, 263, 19, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution | kColFinishedLine | kColCloneAtBase},
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
+         kColBaseResolution | kColFinishedLine | kColCloneAtBase | kColWandSource},
     {kLayerGuide, "qgd", kLayerGuide, 1025, 15, 3, kColNeverRendered},
     {kLayerText, "qtx", kLayerRaster, 260, 5, 0, kImg | kColSearchesPixels},
-    {kLayerGrid, "qgr", kLayerGrid, 1281, 16, 1, kColDrawsAlways | kColNeverRendered | kColDroppedWhenCombining},
-    {kLayerTemplate, "qtp", kLayerTemplate, 1283, 18, 0, kImg | kColSearchesPixels | kColMakesImage},
+    {kLayerGrid, "qgr", kLayerGrid, 1281, 16, 1,
+     kColDrawsAlways | kColNeverRendered | kColDroppedWhenCombining | kColLayerMove},
+    {kLayerTemplate, "qtp", kLayerTemplate, 1283, 18, 0,
+     kImg | kColSearchesPixels | kColMakesImage | kColLayerMove | kColMoveTakesWorkLayer},
     {kLayerGroup, "qgu", kLayerRaster, 261, 6, 0, kImg | kColGroup | kColSearchesPixels},
     {kLayerPanel, "qfg", kLayerRaster, 262, 7, 0, kImg | kColGroup | kColSearchesPixels},
     {kLayerTextGroup, "qtg", kLayerRaster, 264, 8, 0, kImg | kColGroup | kColSearchesPixels},
-    {kLayerColor, "qcr", kLayerRaster, 266, 22, 0, kImg | kColSearchesPixels | kColEditable},
-    {kLayerFolder, "qlf", kLayerRaster, 267, 23, 0,
-     kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
+    {kLayerColor, "qcr", kLayerRaster, 266, 22, 0, kImg | kColSearchesPixels | kColEditable | kColWandSource},
+    {kLayerFolder, "qlf", kLayerRaster, 267, 23, 0, kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
     {kLayerTextFolder, "qtf", kLayerRaster, 268, 25, 0,
      kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
     {kLayerMask, "qmk", kLayerMask, 1537, 20, 6,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution | kColCloneAtBase},
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
+         kColBaseResolution | kColCloneAtBase | kColWandSource | kColShapeFill | kColLayerMove |
+         kColMoveTakesWorkLayer | kColWorkLayerMirrors | kColPanelContent | kColPanelMember},
     {kLayerReverse, "qre", kLayerRaster, 272, 21, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution | kColDroppedInOldLayout | kColCloneAtBase},
-    {kLayerFrameLine, "qfl", kLayerRuler, 770, 14, 0, kImg | kColRuler | kColSearchesPixels | kColPageLevel | kColFinishedLine},
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
+         kColBaseResolution | kColDroppedInOldLayout | kColCloneAtBase | kColWandSource | kColShapeFill},
+    {kLayerFrameLine, "qfl", kLayerRuler, 770, 14, 0,
+     kImg | kColRuler | kColSearchesPixels | kColPageLevel | kColFinishedLine | kColWandSource},
     {kLayerSelectArea, "qsa", kLayerSelectArea, 513, 9, 7,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget |
-         kColMakesImage | kColBaseResolution | kColCloneAtBase},
-    {kLayerRuler, "qru", kLayerRuler, 769, 10, 4, kImg | kColRuler | kColNeverRendered | kColFinishedLine},
+     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
+         kColBaseResolution | kColCloneAtBase | kColWandSource | kColShapeFill | kColLayerMove |
+         kColMoveTakesWorkLayer | kColWorkLayerMirrors | kColPanelContent},
+    {kLayerRuler, "qru", kLayerRuler, 769, 10, 4,
+     kImg | kColRuler | kColNeverRendered | kColFinishedLine | kColLayerMove},
     {kLayerRulerVanish, "qrv", kLayerRuler, 771, 11, 0, kImg | kColRuler | kColPageLevel},
     {kLayerRulerRadial, "qrc", kLayerRuler, 772, 12, 0, kImg | kColRuler | kColPageLevel},
     {kLayerRulerParallel, "qrp", kLayerRuler, 773, 13, 0, kImg | kColRuler | kColPageLevel},

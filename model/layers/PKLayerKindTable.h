@@ -37,6 +37,16 @@ enum PKLayerTypeColumn : uint32_t {
   kColFinishedLine = 1u << 14,     // output counts it among the finished (line) layers
   kColCloneAtBase = 1u << 15,      // a clone copy off the base resolution is resampled to it
   kColDroppedWhenCombining = 1u << 16,  // combining pages leaves it out
+  kColWandSource = 1u << 17,       // the magic wand starts on it and searches its pixels
+  kColShapeFill = 1u << 18,        // a shape tool fills its polygons into its pixels
+  // Asked of a base kind (GetBaseKind, or the role a layer stands in for), and so set
+  // on the rows of the base kinds: raster, ruler, tombow, guide, grid, template, mask
+  // and selection.
+  kColLayerMove = 1u << 19,        // the layer-move command moves it
+  kColMoveTakesWorkLayer = 1u << 20,  // moving the current layer moves the work layer too
+  kColWorkLayerMirrors = 1u << 21,    // the work layer takes its drawing properties
+  kColPanelContent = 1u << 22,     // in an opened panel it is drawn as the panel's content
+  kColPanelMember = 1u << 23,      // a panel's own layer list holds it
 };
 
 struct PKLayerTypeRow {

@@ -10,6 +10,7 @@
 #include "KxException.h"
 #include "PKAppPreferences.h"
 #include "PKPreferenceReader.h"
+#include "PkScratchFolder.h"
 #include "PKWLayerPropertyDlg.h"
 #include "PKWPrefDlg.h"
 #include "PKWPrefLayerPaletteDlg.h"
@@ -513,9 +514,9 @@ TEST_F(PreferencesDialog, OnlyUsableFoldersBecomeTheDataFolderAndCopiesGoElsewhe
 // know is saved as points.
 TEST_F(PreferencesDialog, OtherPageRefusesAnUnusableFolderAndKeepsTheFrameEditor) {
   // Outside the build folder, which is the install folder of the tests.
-  char folder[] = "/tmp/pk-userdata-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string data = folder;
+  pktest::ScratchFolder scratch("pk-userdata-", "/tmp");
+  const std::string data = scratch.Path();
+  ASSERT_FALSE(data.empty());
   Prefs().OtherFrameEditorPath = KxFilePath("/opt/frames/editor");
   Prefs().OtherTextUnit = 7;
   PKWPrefDlg dialog(PKWPrefDlg::kOtherPage);
@@ -541,7 +542,6 @@ TEST_F(PreferencesDialog, OtherPageRefusesAnUnusableFolderAndKeepsTheFrameEditor
   EXPECT_STREQ((const char*)Prefs().OtherFrameEditorPath, "/opt/frames/editor");
   EXPECT_EQ(Prefs().OtherTextUnit, 5);
   EXPECT_EQ(Prefs().OtherThumbnailDpiIndex, 0);
-  rmdir(folder);
 }
 
 // The cursor page shows the pen when no brush is active, stores each choice

@@ -23,6 +23,7 @@
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PkThrownCode.h"
 #include "PKToneLayer.h"
 #include "StoryTestSupport.h"
 #include "qzw/qzMemory.h"
@@ -146,12 +147,7 @@ class OlderFormatTest : public ::testing::Test {
   KxFilePath Path(const std::string& name) { return KxFilePath(dir.P(name).c_str()); }
   // Converts the page file; answers the error code, 0 when converted.
   int Import(PKPageDocument& page, const std::string& name) {
-    try {
-      page.ImportOlderPageFile(Path(name), nullptr);
-    } catch (const KxException& e) {
-      return e.GetErrorCode() ? e.GetErrorCode() : -1;
-    }
-    return 0;
+    return pktest::CodeOf([&] { page.ImportOlderPageFile(Path(name), nullptr); });
   }
   PKLayer* FindLayer(PKPageDocument& page, const char* name) {
     for (int i = 0; i < page.GetLayers().GetCount(); ++i) {
@@ -577,12 +573,7 @@ TEST_F(OlderFormatTest, DamagedStoryFilesGiveCleanErrors) {
     Write("old/story.vsf", bytes);
     PKStoryDocument story;
     story.SetSkipThumbnails(1);
-    try {
-      story.ConvertOlderStory(Path("new/new.qst"), Path("old/story.vsf"));
-    } catch (const KxException& e) {
-      return e.GetErrorCode() ? e.GetErrorCode() : -1;
-    }
-    return 0;
+    return pktest::CodeOf([&] { story.ConvertOlderStory(Path("new/new.qst"), Path("old/story.vsf")); });
   };
   ASSERT_EQ(convert(whole), 0);
   for (size_t n = 0; n < whole.size(); ++n) {

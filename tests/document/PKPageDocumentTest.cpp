@@ -10,6 +10,7 @@
 #include "KxFilePath.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKDoItemSelectArea.h"
+#include "PkScratchFolder.h"
 #include "PKUndoManager.h"
 #include "PKFilterControl.h"
 #include "PKImageTransformer.h"
@@ -444,9 +445,9 @@ TEST_F(PageTest, BalloonLinksAreFlaggedWhenDuplicatedOrDangling) {
 namespace {
 
 TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
-  char tmpl[] = "/tmp/pagedeferXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string folder = tmpl;
+  pktest::ScratchFolder scratch("pagedefer", "/tmp");
+  const std::string folder = scratch.Path();
+  ASSERT_FALSE(folder.empty());
   KxFilePath path((folder + "/0001.qrl").c_str());
   {
     std::unique_ptr<PKLayer> source(doc->AddLayer(300, 200, 8, 600.0, "ink", 1, -1));
@@ -478,7 +479,6 @@ TEST_F(PageTest, DeferredLayerImageLoadsOnDemandAndStaysDeferredOnFailure) {
   const uint32_t inked = layer->GetImage()->GetColor();
   layer->GetImage()->MoveCursor(100, 100);
   EXPECT_NE(inked, layer->GetImage()->GetColor());  // the saved ink came back
-  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "PKNewStoryInfo.h"
 #include "PKPageDocument.h"
 #include "PKStoryLayer.h"
+#include "PkThrownCode.h"
 #include "StoryTestSupport.h"
 
 using namespace PKTOOL;
@@ -47,12 +48,7 @@ int ReadFromBytes(PKStoryDocument& doc, const std::vector<uint8_t>& bytes) {
   KxArchiveMem ar(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
   if (!bytes.empty()) ar.Write(bytes.data(), uint32_t(bytes.size()));
   ar.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
-  try {
-    doc.Serialize(ar);
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
+  return pktest::CodeOf([&] { doc.Serialize(ar); });
 }
 
 // A story of [single, spread, single] with settings that differ from the defaults.

@@ -20,6 +20,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKJpegImage.h"
+#include "PkScratchFolder.h"
 #include "PKStoryLayer.h"
 
 using namespace PKTOOL;
@@ -35,15 +36,10 @@ const auto* const kPool = ::testing::AddGlobalTestEnvironment(new PoolEnvironmen
 class StoryLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/storytestXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     entries_.clear();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   std::string P(const std::string& name) const { return dir_ + "/" + name; }
   void MakeFolder(const std::string& name, const std::string& marker) {
@@ -67,7 +63,8 @@ class StoryLayerTest : public ::testing::Test {
     return list;
   }
   std::string Name(int i) const { return entries_[i]->GetStoredFolderName().GetStr(); }
-  std::string dir_;
+  pktest::ScratchFolder scratch_{"storytest"};
+  std::string dir_ = scratch_.Path();
   std::vector<std::unique_ptr<PKStoryLayer>> entries_;
 };
 

@@ -21,6 +21,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageCombine.h"
 #include "PKPageDocument.h"
+#include "PkScratchFolder.h"
 #include "PKTextLayer.h"
 #include "PKVectorData.h"
 
@@ -36,14 +37,9 @@ class PageCombineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/pagecombinetestXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
+    ASSERT_FALSE(dir_.empty());
     single_ = PKPageInfo(600, 400, 300);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   // A layer whose first row has its two end pixels set, at page pixel (x, y):
   // its content is width x 1 page pixels. Layer resolution 600, positions in
@@ -108,7 +104,8 @@ class PageCombineTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  pktest::ScratchFolder scratch_{"pagecombinetest"};
+  std::string dir_ = scratch_.Path();
   PKPageInfo single_;
 };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
@@ -124,13 +125,8 @@ class PageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsurePool();
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/pagefiletestXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   // A page folder name/name.qpg under the test folder (made on demand).
   std::string PagePath(const std::string& name) {
@@ -213,7 +209,8 @@ class PageFileTest : public ::testing::Test {
     }
   }
 
-  std::string dir_;
+  pktest::ScratchFolder scratch_{"pagefiletest"};
+  std::string dir_ = scratch_.Path();
 };
 
 TEST_F(PageFileTest, PageOfSeveralKindsSavesToPageFolderAndReopensEqual) {

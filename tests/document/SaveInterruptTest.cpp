@@ -42,7 +42,9 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PkScratchFolder.h"
 #include "PKStoryDocument.h"
+#include "PkThrownCode.h"
 #include "StoryTestSupport.h"
 #include "qzw/qzFileFault.h"
 
@@ -133,17 +135,12 @@ class SaveInterrupt : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsurePool();
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/saveinterruptXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir = buf.data();
+    ASSERT_FALSE(dir.empty());
     page = dir + "/page/page.qpg";
     layerFolder = dir + "/page/layer";
   }
   void TearDown() override {
     qzSetFileFaultHook(nullptr);
-    std::system(("rm -rf '" + dir + "'").c_str());
   }
 
   // A raster layer with a few pixels set from seed.
@@ -221,7 +218,8 @@ class SaveInterrupt : public ::testing::Test {
     EXPECT_EQ(ListFolder(layerFolder).size(), size_t(doc.GetLayers().GetCount() - 1));
   }
 
-  std::string dir, page, layerFolder;
+  pktest::ScratchFolder scratch{"saveinterrupt"};
+  std::string dir = scratch.Path(), page, layerFolder;
   std::string oldSeen, newSeen;
   std::set<std::string> oldLayerFiles;
   int operations = 0;
@@ -374,13 +372,7 @@ TEST_F(SaveInterrupt, PageThatCannotBeReplacedIsRefusedBeforeAnyLayerIsWritten) 
   chmod(page.c_str(), 0444);
   PKPageDocument doc;
   OpenAndEdit(doc);
-  int code = 0;
-  try {
-    doc.OnSaveDocument(nullptr);
-  } catch (const KxException& e) {
-    code = e.GetErrorCode();
-  }
-  EXPECT_EQ(code, 5);
+  EXPECT_EQ(pktest::CodeOf([&] { doc.OnSaveDocument(nullptr); }), 5);
   std::map<std::string, std::string> after;
   for (const std::string& name : ListFolder(layerFolder)) after[name] = ReadAll(layerFolder + "/" + name);
   EXPECT_EQ(after, before);

@@ -82,17 +82,11 @@ std::string Shell(const std::string& command) {
 
 class JpegTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = std::string(PK_BINARY_DIR) + "/jpegtestXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override { Shell("rm -rf '" + dir_ + "'"); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
   int FileCount() const { return std::stoi(Shell("ls -A '" + dir_ + "' | wc -l")); }
-  std::string dir_;
+  pktest::ScratchFolder scratch_{"jpegtest"};
+  std::string dir_ = scratch_.Path();
 };
 
 std::vector<uint8_t> ReadAll(const std::string& path) {

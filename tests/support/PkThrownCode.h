@@ -7,12 +7,13 @@
 
 namespace pktest {
 
-// 0 when fn returns without throwing.
+// 0 when fn returns without throwing; -1 for an exception without a code, so
+// that no throw is ever taken for success.
 inline int CodeOf(const std::function<void()>& fn) {
   try {
     fn();
   } catch (const KxException& e) {
-    return e.GetErrorCode();
+    return e.GetErrorCode() ? e.GetErrorCode() : -1;
   }
   return 0;
 }

@@ -527,6 +527,27 @@ TEST_F(SelectToolTest, WandSelectsTheEnclosedRegionAndCombines) {
   EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(1025), 0);
 }
 
+// The wand starts on the kinds whose pixels it searches (and on folders), not on
+// text, rulers, groups or crop marks, unless it samples all layers.
+TEST_F(SelectToolTest, WandStartsOnLayersWithSearchablePixels) {
+  pwtest::TestPageWindow& w = OpenPage();
+  PKLayer* layer = w.view.GetCurrentLayer();
+  Use(&wand);
+  for (const auto& [type, answer] : std::initializer_list<std::pair<uint32_t, int>>{
+           {kLayerRaster, 1}, {kLayerRasterV3, 1}, {kLayerTone, 1}, {kLayerVector, 1}, {kLayerColor, 1},
+           {kLayerMask, 1}, {kLayerReverse, 1}, {kLayerFrameLine, 1}, {kLayerSelectArea, 1}, {kLayerFolder, 1},
+           {kLayerText, 0}, {kLayerRuler, 0}, {kLayerGroup, 0}, {kLayerTombow, 0}, {kLayerTemplate, 0}}) {
+    layer->SetTypeCode(type);
+    EXPECT_EQ(wand.CanStart(), answer) << std::hex << type;
+    EXPECT_EQ(PKSelectMagicWandTool::IsAcceptedReference(type), type == kLayerFolder ? 0 : answer) << std::hex << type;
+  }
+  layer->SetTypeCode(kLayerText);
+  param.flood.allLayers = 1;
+  EXPECT_EQ(wand.CanStart(), 1);
+  param.flood.allLayers = 0;
+  layer->SetTypeCode(kLayerRaster);
+}
+
 // A wand click while an action is recorded becomes a magic wand step with
 // its seed in millimetres; played back without the tool (through the tool
 // service's search) it selects the same region as one undo step.

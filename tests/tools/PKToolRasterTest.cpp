@@ -7,9 +7,8 @@
 namespace tooltest {
 namespace {
 
-// What each depth draws for a colour word (alpha in the top byte, then red,
-// green, blue), and the dither level that decides 1-bit and 2-bit partial
-// densities.
+// What each depth draws for a colour word (0xAABBGGRR), and the dither level
+// that decides 1-bit and 2-bit partial densities.
 TEST(ResolveDrawColorTable, DepthsAndDensities) {
   struct Case {
     int depth;
@@ -25,9 +24,14 @@ TEST(ResolveDrawColorTable, DepthsAndDensities) {
       {2, 0x00FFFFFFu, KxVOffscreen::cbTransmit2Bit, 0, 0, 0},
       {2, 0xFF000000u, KxVOffscreen::cbBlack2Bit, 255, 0, 16},
       {2, 0xFFFFFFFFu, KxVOffscreen::cbWhite2Bit, 255, 0, 16},
-      // (blue + 4 green + 2 red) / 7: red 255 alone gives 72, black; green 255 alone 145, white.
+      // Grey (R + 4 G + 2 B) / 7 below 127 draws black: blue 255 alone gives 72, black;
+      // green 255 alone 145, white.
       {2, 0xC0FF0000u, KxVOffscreen::cbBlack2Bit, 192, 1, 12},
       {2, 0xC000FF00u, KxVOffscreen::cbWhite2Bit, 192, 1, 12},
+      // Red and blue weigh 1 and 2: green 120 with blue 255 is 141, white, and with red
+      // 255 is 105, black; the weights swapped would give the opposite.
+      {2, 0xFFFF7800u, KxVOffscreen::cbWhite2Bit, 255, 0, 16},
+      {2, 0xFF0078FFu, KxVOffscreen::cbBlack2Bit, 255, 0, 16},
       {8, 0x7F123456u, 0, 0x7F, 0, 8},
       {32, 0x7F123456u, 0, 0x7F123456u, 0, 16},
   };

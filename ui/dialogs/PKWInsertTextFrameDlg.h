@@ -12,6 +12,7 @@
 
 #include "KxWDialogImplT.h"
 #include "KxWEdit.h"
+#include "PKLayerTypes.h"
 #include "PKWindowPlacement.h"
 
 namespace PKTOOL {
@@ -31,8 +32,8 @@ class PKWInsertTextFrameDlg : public KxWDialogImplT<KxWindow> {
     kFill = 1342,
     kDeleteTail = 1351,
   };
-  static constexpr int kRulerFrame = 0x2000001;  // a frame drawn from lines
-  static constexpr int kImageFrame = 1;
+  static constexpr int kRulerFrame = kLayerRuler;  // a frame drawn from lines
+  static constexpr int kImageFrame = kLayerRaster;
   static constexpr uint32_t kNoFill = 0x00FFFFFFu;
   static constexpr uint32_t kAlertNoTailSelected = 0x80000861u;
 

@@ -23,11 +23,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kTypeRaster = 5;
-constexpr uint32_t kTypeTone = 257;
-constexpr uint32_t kTypeVector = 513;
-constexpr uint32_t kTypeTemplate = 2049;
-constexpr uint32_t kTypeMask = 0x100001;
 
 constexpr int kSep = PKWNewLayerCtrl::kSeparator;
 constexpr const char kSeparatorText[] = "---------------------------";
@@ -147,9 +142,9 @@ void PKWNewLayerCtrl::BuildKindList() {
     PKPageEditViewBase* view = ActiveView();
     if (!view) return;
     PKLayerArray* frameLayers = OpenedFrameLayers(view);
-    if (frameLayers && frameLayers->CountByType(kTypeMask) == 0) m_kinds.Add(1537);
+    if (frameLayers && frameLayers->CountByType(kLayerMask) == 0) m_kinds.Add(1537);
     PKLayer* current = view->GetCurrentLayer();
-    if (current && current->GetTypeCode() == kTypeVector) m_kinds.Add(769);
+    if (current && current->GetTypeCode() == kLayerVector) m_kinds.Add(769);
   }
 }
 
@@ -385,7 +380,7 @@ void PKWNewLayerCtrl::SettleMethodArea(int32_t kind) {
     Enable(kThresholdButtonId, on);
   };
   if (m_nMode == 1 || m_nMode == 8) {
-    if (type != kTypeRaster) {
+    if (type != kLayerRasterV3) {
       Show(kReductionId, true);
       Show(kReductionLabelId, true);
       Enable(kReductionId, false);
@@ -503,10 +498,10 @@ void PKWNewLayerCtrl::ReadControls() {
 
 int PKWNewLayerCtrl::CheckMask(uint32_t type) {
   PKPageEditViewBase* view = ActiveView();
-  if (!view || type != kTypeMask) return 1;
+  if (!view || type != kLayerMask) return 1;
   uint32_t alertId = 0;
   if (!view->GetOpenedFrame()) alertId = kAlertMaskOutsideFrame;
-  else if (PKLayerArray* layers = OpenedFrameLayers(view); layers && layers->CountByType(kTypeMask) > 0)
+  else if (PKLayerArray* layers = OpenedFrameLayers(view); layers && layers->CountByType(kLayerMask) > 0)
     alertId = kAlertSecondMask;
   if (!alertId) return 1;
   KxAlert alert;
@@ -520,12 +515,12 @@ int PKWNewLayerCtrl::CheckMask(uint32_t type) {
 // 64 bits: a large page at 1200 dpi in 32 bits a pixel passes 4 GiB.
 int PKWNewLayerCtrl::CheckMemory(uint32_t type, int resolution) {
   const PKAppHost* app = pkGetAppHost();
-  const bool due = (type == kTypeTemplate && resolution >= app->GetPageResolutionLow()) ||
-                   (type == kTypeTone && resolution >= app->GetPageResolutionStandard());
+  const bool due = (type == kLayerTemplate && resolution >= app->GetPageResolutionLow()) ||
+                   (type == kLayerTone && resolution >= app->GetPageResolutionStandard());
   const KxVirtualMemory* pool = kxGetVirtualMemory();
   if (!due || !pool || resolution <= 0) return 1;
   const int64_t w = m_width.GetAsPixel(resolution), h = m_height.GetAsPixel(resolution);
-  const int64_t bytesPerPixel = type == kTypeTemplate ? 4 : 1;
+  const int64_t bytesPerPixel = type == kLayerTemplate ? 4 : 1;
   const int64_t estimate = (w > 0 ? w : 0) * (h > 0 ? h : 0) * bytesPerPixel * 2;
   if (estimate < static_cast<int64_t>(pool->GetPhysicalMemorySize())) return 1;
   KxAlert alert;

@@ -10,11 +10,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <strings.h>
-#include <sys/ipc.h>
-#include <sys/mman.h>
-#include <sys/shm.h>
 #include <unistd.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +29,6 @@
 #include <utility>
 #include <vector>
 
-#include "PkLibraryOnFirstUse.h"
 #include "win32/codepage.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Clipboard.h"
@@ -42,85 +37,16 @@
 #include "x11/PkX11Keys.h"
 #include "x11/PkX11Screens.h"
 #include "x11/PkXiPens.h"
+#include "PkX11Input.h"
+#include "PkX11Link.h"
+#include "PkX11PenInput.h"
+#include "PkX11Surfaces.h"
 
 namespace {
 
 constexpr UINT kRunJobs = WM_APP + 0x3F11;
 
-// The keyboard library's keysym-to-text, for keys typed without an input
-// context: loaded at the first such key (a start does without it); null when
-// the library is missing, and the key then types nothing.
-using KeysymToUtf8 = int (*)(xkb_keysym_t, char*, size_t);
-KeysymToUtf8 keysymToUtf8() {
-  static const KeysymToUtf8 function = [] {
-    // The soname of the library the build found.
-    const PkLibraryOnFirstUse library(PK_XKBCOMMON_SONAME, "Keyboard", "keys typed without an input method type nothing");
-    KeysymToUtf8 f = nullptr;
-    return library.Opened() && library.Take("xkb_keysym_to_utf8", f) ? f : nullptr;
-  }();
-  return function;
-}
-// madvise's request to make a mapping's pages present and writable (Linux 5.14).
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23;
-#endif
-
-struct XWin {
-  HWND hwnd = nullptr;
-  Window xw = 0;
-  XImage* image = nullptr;  // shared-memory image of the window's size
-  // The image keeps the segment's address (obdata), so it lives apart from the
-  // record, which is copied.
-  std::shared_ptr<XShmSegmentInfo> shm;
-  XIC ic = nullptr;
-  RECT rect{};
-  // Serial of the last move or resize the program asked for: configure notices the
-  // server produced before handling it describe a place the program has since left.
-  unsigned long configureSerial = 0;
-  // Count of the moves and resizes made from outside: while the program is busy
-  // several may wait, and only the newest is taken (an older one taken last would
-  // move the window back from where it has been put since).
-  unsigned long outsideChanges = 0;
-  bool overrideRedirect = false;
-};
-
 PkX11Display::Impl* g_current = nullptr;  // for the Xlib error handlers
-
-// The connection as the surface segments see it: cleared when the display
-// closes or is lost, after which a segment only unmaps its memory.
-struct ShmLink {
-  std::mutex lock;
-  Display* dpy = nullptr;
-  std::atomic<bool> lost{false};  // set without the lock, from the I/O error handler
-};
-
-// A top-level window's surface living in a shared-memory segment that the
-// server has attached: the server reads the window system's pixels from it
-// directly. Freed with the last pointer to the surface memory.
-struct SurfaceSegment {
-  std::shared_ptr<ShmLink> link;
-  XShmSegmentInfo info{};
-  XImage* image = nullptr;  // describes the segment; destroying it leaves the memory alone
-  bool attached = false;
-
-  SurfaceSegment() { info.shmid = -1; }
-  ~SurfaceSegment() {
-    if (attached) {
-      std::lock_guard<std::mutex> g(link->lock);
-      if (link->dpy && !link->lost) {
-        XShmDetach(link->dpy, &info);
-        XSync(link->dpy, False);
-      }
-    }
-    if (info.shmaddr) shmdt(info.shmaddr);
-    if (image) {
-      image->data = nullptr;
-      XDestroyImage(image);
-    }
-  }
-};
 
 int onXError(Display* dpy, XErrorEvent* e) {
   char text[256] = {};
@@ -132,22 +58,12 @@ int onXError(Display* dpy, XErrorEvent* e) {
 
 }  // namespace
 
-struct PkX11Display::Impl {
-  Display* dpy = nullptr;
-  // A second connection that only puts surface pixels (and owns the shared
-  // segments): the replies to its syncs never wake the event thread, which
-  // reads events from `dpy`. Equal to `dpy` when it cannot be opened.
-  Display* pdpy = nullptr;
-  Window root = 0;
-  Visual* visual = nullptr;
-  int depth = 0;
-  bool shm = false;
-  // The input method, opened when a window first takes the focus or a key, if
-  // the locale supports one (asking reads the locale database, opening it the
-  // locale's compose table).
-  XIM im = nullptr;
-  bool imTried = false;
-  std::mutex imLock;
+// The connection's state and its event thread; the surfaces, the input and the
+// pens are parts of their own.
+struct PkX11Display::Impl : PkX11Link {
+  PkX11Surfaces surfaces{*this};
+  PkX11Input input{*this};
+  PkX11PenInput pens{*this};
   // Atoms the windows are given, interned together when the display opens.
   std::map<std::string, Atom> atoms;
   int xiOpcode = -1;
@@ -172,34 +88,12 @@ struct PkX11Display::Impl {
   int randrEvent = -1;
   Atom workArea = 0, currentDesktop = 0, resourceManager = 0, serialIds = 0;
 
-  // Surfaces in shared memory, by their first pixel's address.
-  std::shared_ptr<ShmLink> shmLink = std::make_shared<ShmLink>();
-  std::mutex segmentLock;
-  std::map<const void*, std::weak_ptr<SurfaceSegment>> segments;
-
-  mutable std::mutex mapLock;
-  std::map<HWND, XWin> wins;
-  std::map<Window, HWND> byX;
-
-  PkXiPens pens{PkWintabDriver::Instance()};
-
   std::thread thread;
   int wake[2] = {-1, -1};
   std::atomic<bool> stopping{false};
-  std::atomic<bool> lost{false};
   std::mutex roundLock;
   std::condition_variable roundCv;
   uint64_t rounds = 0;
-
-  // Parts of the surfaces changed since they were last shown (window
-  // coordinates). They are put together when the painting thread runs out of
-  // messages, or after kDamageDelay when it keeps painting (or is busy and the
-  // event thread shows them), so a start or a redraw of many windows puts each
-  // top-level window once instead of once per painted control.
-  static constexpr std::chrono::milliseconds kDamageDelay{16};
-  std::mutex damageLock;
-  std::map<HWND, RECT> damage;
-  std::chrono::steady_clock::time_point damageSince;
 
   HWND runner = nullptr;
   std::mutex jobLock;
@@ -227,82 +121,6 @@ struct PkX11Display::Impl {
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
 
-  void freeImage(XWin& w) {
-    if (!w.image) return;
-    if (!lost) XShmDetach(pdpy, w.shm.get());
-    if (w.shm->shmaddr) shmdt(w.shm->shmaddr);
-    w.image->data = nullptr;
-    XDestroyImage(w.image);
-    w.image = nullptr;
-    w.shm.reset();
-  }
-
-  void makeImage(XWin& w, int width, int height) {
-    freeImage(w);
-    if (!shm || width <= 0 || height <= 0) return;
-    auto info = std::make_shared<XShmSegmentInfo>();
-    XImage* img = XShmCreateImage(pdpy, visual, depth, ZPixmap, nullptr, info.get(), width, height);
-    if (!img) return;
-    info->shmid = shmget(IPC_PRIVATE, (size_t)img->bytes_per_line * height, IPC_CREAT | 0600);
-    void* addr = info->shmid < 0 ? (void*)-1 : shmat(info->shmid, nullptr, 0);
-    if (addr == (void*)-1) {
-      if (info->shmid >= 0) shmctl(info->shmid, IPC_RMID, nullptr);
-      XDestroyImage(img);
-      return;
-    }
-    info->shmaddr = img->data = (char*)addr;
-    info->readOnly = False;
-    XShmAttach(pdpy, info.get());
-    XSync(pdpy, False);
-    shmctl(info->shmid, IPC_RMID, nullptr);  // freed once both sides detach
-    w.image = img;
-    w.shm = info;
-  }
-
-  // A surface of width x height in a new shared segment the server has
-  // attached; null when the server or the visual cannot take one (the window
-  // system then allocates the surface itself and present copies from it).
-  std::shared_ptr<void> makeSurfaceSegment(int width, int height) {
-    if (lost || !shm || width <= 0 || height <= 0) return nullptr;
-    if (depth != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
-      return nullptr;
-    auto seg = std::make_shared<SurfaceSegment>();
-    seg->link = shmLink;
-    seg->image = XShmCreateImage(pdpy, visual, depth, ZPixmap, nullptr, &seg->info, width, height);
-    if (!seg->image || seg->image->bits_per_pixel != 32 || seg->image->bytes_per_line != width * 4) return nullptr;
-    seg->info.shmid = shmget(IPC_PRIVATE, (size_t)width * 4 * height, IPC_CREAT | 0600);
-    if (seg->info.shmid < 0) return nullptr;
-    void* addr = shmat(seg->info.shmid, nullptr, 0);
-    if (addr == (void*)-1) {
-      shmctl(seg->info.shmid, IPC_RMID, nullptr);
-      return nullptr;
-    }
-    // The whole surface is painted at once when its window is first shown:
-    // its pages are made present in one call rather than one fault each,
-    // which is most of the cost of that first paint. (Kernels without the
-    // call fault the pages in as before.)
-    madvise(addr, (size_t)width * 4 * height, kPopulateWrite);
-    seg->info.shmaddr = seg->image->data = (char*)addr;
-    seg->info.readOnly = True;
-    XShmAttach(pdpy, &seg->info);
-    XSync(pdpy, False);
-    shmctl(seg->info.shmid, IPC_RMID, nullptr);  // freed once both sides detach
-    seg->attached = true;
-    {
-      std::lock_guard<std::mutex> g(segmentLock);
-      for (auto it = segments.begin(); it != segments.end();)
-        it = it->second.expired() ? segments.erase(it) : std::next(it);
-      segments[addr] = seg;
-    }
-    return std::shared_ptr<void>(seg, addr);
-  }
-
-  std::shared_ptr<SurfaceSegment> segmentOf(const void* bits) {
-    std::lock_guard<std::mutex> g(segmentLock);
-    auto it = segments.find(bits);
-    return it == segments.end() ? nullptr : it->second.lock();
-  }
-
   // Makes the shape last asked for into the windows' X cursor (event thread).
   void applyCursor() {
     HCURSOR wanted;
@@ -319,92 +137,6 @@ struct PkX11Display::Impl {
     if (cursor) XFreeCursor(dpy, cursor);
     cursor = made;
     XFlush(dpy);
-  }
-
-  // Marks `r` (window coordinates) of the window to be shown; true when the
-  // oldest change waiting has waited kDamageDelay.
-  bool addDamage(HWND hwnd, const RECT& r) {
-    if (r.right <= r.left || r.bottom <= r.top) return false;
-    std::lock_guard<std::mutex> g(damageLock);
-    const auto now = std::chrono::steady_clock::now();
-    if (damage.empty()) damageSince = now;
-    auto [it, fresh] = damage.try_emplace(hwnd, r);
-    if (!fresh) UnionRect(&it->second, &it->second, &r);
-    return now - damageSince >= kDamageDelay;
-  }
-
-  // How long the event thread may wait before changes are due (-1: none waiting).
-  int damageDueIn() {
-    std::lock_guard<std::mutex> g(damageLock);
-    if (damage.empty()) return -1;
-    const auto left = kDamageDelay - (std::chrono::steady_clock::now() - damageSince);
-    return std::max<int>(0, (int)std::chrono::ceil<std::chrono::milliseconds>(left).count());
-  }
-
-  // Shows every change waiting. Called with the window system's lock held.
-  void flushDamage() {
-    std::map<HWND, RECT> todo;
-    {
-      std::lock_guard<std::mutex> g(damageLock);
-      todo.swap(damage);
-    }
-    for (auto& [hwnd, r] : todo) {
-      std::unique_lock<std::mutex> g(mapLock);
-      auto it = wins.find(hwnd);
-      if (it == wins.end()) continue;
-      XWin w = it->second;
-      g.unlock();
-      present(w, r);
-    }
-  }
-
-  // Shows the part `r` (window coordinates) of the window's surface. Called with
-  // the window system's lock held.
-  void present(XWin& w, RECT r) {
-    if (lost) return;
-    // Requests on the event connection (a window just made, mapped or
-    // resized) go out before the pixels that refer to them.
-    if (pdpy != dpy) XFlush(dpy);
-    PkSurfaceBits bits;
-    if (!pkGetWindowSurface(w.hwnd, &bits)) return;
-    RECT all{0, 0, bits.width, bits.height};
-    if (!IntersectRect(&r, &r, &all)) return;
-    int rw = r.right - r.left, rh = r.bottom - r.top;
-    const char* src = (const char*)bits.bits;
-    std::shared_ptr<SurfaceSegment> direct = segmentOf(bits.bits);
-    const bool isDirect = direct && direct->image->width == bits.width && direct->image->height == bits.height &&
-                          direct->image->bytes_per_line == bits.stride;
-    if (!isDirect && shm && (!w.image || w.image->width != bits.width || w.image->height != bits.height)) {
-      // A surface the window system allocated itself: a segment of the
-      // window's own to copy it through, made on the first put that needs it.
-      std::lock_guard<std::mutex> g(mapLock);
-      auto it = wins.find(w.hwnd);
-      if (it != wins.end()) {
-        makeImage(it->second, bits.width, bits.height);
-        w.image = it->second.image;
-        w.shm = it->second.shm;
-      }
-    }
-    if (isDirect) {
-      // The surface is the segment: the server reads the rectangle from it.
-      XShmPutImage(pdpy, w.xw, DefaultGC(pdpy, DefaultScreen(pdpy)), direct->image, r.left, r.top, r.left, r.top, rw,
-                   rh, False);
-    } else if (w.image && w.image->width == bits.width && w.image->height == bits.height) {
-      for (int y = r.top; y < r.bottom; ++y)
-        memcpy(w.image->data + (size_t)y * w.image->bytes_per_line + r.left * 4, src + (size_t)y * bits.stride + r.left * 4,
-               (size_t)rw * 4);
-      XShmPutImage(pdpy, w.xw, DefaultGC(pdpy, DefaultScreen(pdpy)), w.image, r.left, r.top, r.left, r.top, rw, rh,
-                   False);
-    } else {
-      // Straight from the surface: an image that borrows its rows.
-      XImage* img = XCreateImage(pdpy, visual, depth, ZPixmap, 0, (char*)src, bits.width, bits.height, 32, bits.stride);
-      if (!img) return;
-      XPutImage(pdpy, w.xw, DefaultGC(pdpy, DefaultScreen(pdpy)), img, r.left, r.top, r.left, r.top, rw, rh);
-      img->data = nullptr;
-      XDestroyImage(img);
-    }
-    // The segment is reused for the next update: wait until the server has read it.
-    XSync(pdpy, False);
   }
 
   void setTitle(Window xw, const char* ansi) {
@@ -560,18 +292,12 @@ struct PkX11Display::Impl {
     GetWindowTextA(hwnd, buf, size);
   }
 
-  HWND hwndOf(Window xw) {
-    std::lock_guard<std::mutex> g(mapLock);
-    auto it = byX.find(xw);
-    return it == byX.end() ? nullptr : it->second;
-  }
-
   // --- events (event thread) ----------------------------------------------------
   void loop() {
     int fd = ConnectionNumber(dpy);
     while (!stopping && !lost) {
       pollfd p[2] = {{fd, POLLIN, 0}, {wake[0], POLLIN, 0}};
-      const int due = damageDueIn();
+      const int due = surfaces.DamageDueIn();
       poll(p, 2, due < 0 ? 200 : due);
       if (p[1].revents & POLLIN) {
         char buf[64];
@@ -586,9 +312,9 @@ struct PkX11Display::Impl {
       if (!lost) applyCursor();
       if (!lost) applyTitles();
       // Changes the painting thread has not shown while busy.
-      if (!lost && damageDueIn() == 0) {
+      if (!lost && surfaces.DamageDueIn() == 0) {
         pkLockWindows(TRUE);
-        flushDamage();
+        surfaces.FlushDamage();
         pkLockWindows(FALSE);
       }
       std::lock_guard<std::mutex> g(roundLock);
@@ -601,16 +327,7 @@ struct PkX11Display::Impl {
   }
 
   void handle(XEvent& ev) {
-    if (ev.type == GenericEvent) {
-      if (ev.xcookie.extension == xiOpcode && XGetEventData(dpy, &ev.xcookie)) {
-        int type = ev.xcookie.evtype;
-        if (type == XI_HierarchyChanged) findPens();
-        else if (type == XI_PropertyEvent) penProperty((XIPropertyEvent*)ev.xcookie.data);
-        else penEvent((XIDeviceEvent*)ev.xcookie.data, type);
-        XFreeEventData(dpy, &ev.xcookie);
-      }
-      return;
-    }
+    if (pens.Handle(ev)) return;
     if (clipboard && clipboard->Handle(ev)) return;
     if (dnd && dnd->Handle(ev)) return;
     if (randrEvent >= 0 && (ev.type == randrEvent + RRScreenChangeNotify || ev.type == randrEvent + RRNotify)) {
@@ -628,7 +345,7 @@ struct PkX11Display::Impl {
     switch (ev.type) {
       case Expose: {
         RECT r{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height};
-        addDamage(hwnd, r);
+        surfaces.AddDamage(hwnd, r);
         // The client part is painted again too (its contents may be stale).
         RECT wr;
         POINT o{0, 0};
@@ -684,170 +401,20 @@ struct PkX11Display::Impl {
           post([hwnd] {
             if (IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
           });
-        if (XIC ic = icOf(hwnd, true)) XSetICFocus(ic);
+        input.FocusGained(hwnd);
         break;
-      case FocusOut:
-        if (XIC ic = icOf(hwnd, false)) XUnsetICFocus(ic);
-        break;
+      case FocusOut: input.FocusLost(hwnd); break;
       case KeyPress:
-      case KeyRelease: key(hwnd, ev.xkey); break;
+      case KeyRelease: input.Key(hwnd, ev.xkey); break;
       case ButtonPress:
-      case ButtonRelease: {
-        XButtonEvent& b = ev.xbutton;
-        bool down = ev.type == ButtonPress;
-        DWORD f = 0, data = 0;
-        switch (b.button) {
-          case 1: f = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
-          case 2: f = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
-          case 3: f = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
-          case 4: case 5: if (down) f = MOUSEEVENTF_WHEEL, data = (DWORD)(b.button == 4 ? 120 : -120); break;
-          case 6: case 7: if (down) f = MOUSEEVENTF_HWHEEL, data = (DWORD)(b.button == 7 ? 120 : -120); break;
-        }
-        if (f) mouse_event(MOUSEEVENTF_ABSOLUTE | f, (DWORD)b.x_root, (DWORD)b.y_root, data, 0);
-        break;
-      }
-      case MotionNotify:
-        mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, (DWORD)ev.xmotion.x_root, (DWORD)ev.xmotion.y_root, 0, 0);
-        break;
+      case ButtonRelease: input.Button(ev.xbutton, ev.type == ButtonPress); break;
+      case MotionNotify: input.Motion(ev.xmotion); break;
     }
-  }
-
-  // The window's input context; with `make`, made (and the input method opened)
-  // when it has none yet. Contexts cost the server round trips each, so a window
-  // gets one only once it takes the focus or a key.
-  XIC icOf(HWND hwnd, bool make) {
-    Window xw;
-    {
-      std::lock_guard<std::mutex> g(mapLock);
-      auto it = wins.find(hwnd);
-      if (it == wins.end() || it->second.ic || !make) return it == wins.end() ? nullptr : it->second.ic;
-      xw = it->second.xw;
-    }
-    XIM method = inputMethod();
-    if (!method) return nullptr;
-    XIC ic = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xw, XNFocusWindow,
-                       xw, nullptr);
-    if (!ic) return nullptr;
-    std::lock_guard<std::mutex> g(mapLock);
-    auto it = wins.find(hwnd);
-    if (it == wins.end() || it->second.ic || it->second.xw != xw) {
-      XDestroyIC(ic);
-      return it == wins.end() ? nullptr : it->second.ic;
-    }
-    return it->second.ic = ic;
-  }
-
-  XIM inputMethod() {
-    std::lock_guard<std::mutex> g(imLock);
-    if (!imTried && !lost && XSupportsLocale()) {
-      XSetLocaleModifiers("");
-      im = XOpenIM(dpy, nullptr, nullptr, nullptr);
-    }
-    imTried = true;
-    return im;
-  }
-
-  void key(HWND hwnd, XKeyEvent& k) {
-    bool down = k.type == KeyPress;
-    KeySym base = XkbKeycodeToKeysym(dpy, (KeyCode)k.keycode, 0, 0);
-    BYTE vk = PkX11Keys::VirtualKey(base);
-    if (!vk) {
-      // Keys whose unshifted symbol has no virtual key (layouts other than US): the shifted one.
-      vk = PkX11Keys::VirtualKey(XkbKeycodeToKeysym(dpy, (KeyCode)k.keycode, 0, 1));
-    }
-    if (vk) keybd_event(vk, PkX11Keys::ScanCode(k.keycode), down ? 0 : KEYEVENTF_KEYUP, 0);
-    if (!down) return;
-    // Alt with a key (AltGr aside, which comes as Ctrl+Alt) is a menu or dialog key: the
-    // key message becomes WM_SYSKEYDOWN and its character WM_SYSCHAR, never typed text.
-    if ((k.state & Mod1Mask) && !(k.state & ControlMask)) return;
-    std::string utf8;
-    char buf[256];
-    KeySym sym = 0;
-    XIC ic = icOf(hwnd, true);
-    if (ic) {
-      Status st;
-      int n = Xutf8LookupString(ic, &k, buf, sizeof buf, &sym, &st);
-      if ((st == XLookupChars || st == XLookupBoth) && n > 0) utf8.assign(buf, n);
-    } else {
-      int n = XLookupString(&k, buf, sizeof buf, &sym, nullptr);
-      if (n == 1 && (unsigned char)buf[0] < 0x80) utf8.assign(buf, 1);
-      else if (sym) {
-        char u[8] = {};
-        int m = keysymToUtf8() ? keysymToUtf8()((xkb_keysym_t)sym, u, sizeof u) : 0;
-        if (m > 1) utf8.assign(u, m - 1);
-      }
-    }
-    if (utf8.empty()) return;
-    std::string ansi = pkUtf8ToAnsi(utf8);
-    // A key's own text carries its scan code, so edits that filter typing see it
-    // as typed; an input method's committed text comes without a key code.
-    pkTypeText(ansi.data(), (int)ansi.size(), k.keycode ? (BYTE)PkX11Keys::ScanCode(k.keycode) : 0);
-  }
-
-  void penEvent(XIDeviceEvent* e, int type) {
-    if (type != XI_Motion && type != XI_ButtonPress && type != XI_ButtonRelease) return;
-    pens.Event(e->sourceid, *e, type);
-  }
-
-  void penProperty(XIPropertyEvent* e) {
-    if (e->property != serialIds || !pens.IsPen(e->deviceid)) return;
-    std::vector<long> values;
-    if (e->what != XIPropertyDeleted) {
-      Atom type;
-      int format;
-      unsigned long count = 0, after;
-      unsigned char* data = nullptr;
-      if (XIGetProperty(dpy, e->deviceid, serialIds, 0, 16, False, AnyPropertyType, &type, &format, &count, &after,
-                        &data) == Success &&
-          data && format == 32)
-        for (unsigned long i = 0; i < count; ++i) values.push_back(((int32_t*)data)[i]);
-      if (data) XFree(data);
-    }
-    pens.SerialIds(e->deviceid, values);
-  }
-
-  // Reads the device list again (at start and when devices come and go).
-  void findPens() {
-    int n = 0;
-    XIDeviceInfo* info = XIQueryDevice(dpy, XIAllDevices, &n);
-    std::vector<PkXiDevice> devices;
-    for (int i = 0; i < n; ++i) {
-      if (info[i].use != XISlavePointer || !info[i].enabled) continue;
-      PkXiDevice d;
-      d.id = info[i].deviceid;
-      d.name = info[i].name ? info[i].name : "";
-      for (int c = 0; c < info[i].num_classes; ++c) {
-        if (info[i].classes[c]->type != XIValuatorClass) continue;
-        auto* vc = (XIValuatorClassInfo*)info[i].classes[c];
-        char* label = vc->label ? XGetAtomName(dpy, vc->label) : nullptr;
-        d.valuators.push_back({label ? label : "", vc->number, vc->min, vc->max});
-        if (label) XFree(label);
-      }
-      devices.push_back(d);
-    }
-    if (info) XIFreeDeviceInfo(info);
-    std::vector<int> ids = pens.Update(devices);
-    // Pen events are taken from the pen devices themselves, so the pointer's
-    // core events (the mouse messages) are left as they are.
-    for (int id : ids) {
-      unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-      XISetMask(mask, XI_Motion);
-      XISetMask(mask, XI_ButtonPress);
-      XISetMask(mask, XI_ButtonRelease);
-      XISetMask(mask, XI_PropertyEvent);
-      XIEventMask em{id, (int)sizeof mask, mask};
-      XISelectEvents(dpy, root, &em, 1);
-    }
-    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(mask, XI_HierarchyChanged);
-    XIEventMask em{XIAllDevices, (int)sizeof mask, mask};
-    XISelectEvents(dpy, root, &em, 1);
-    XFlush(dpy);
   }
 
   void onLost() {
     if (lost.exchange(true)) return;
-    shmLink->lost = true;
+    surfaces.MarkLost();
     fprintf(stderr, "The X display was lost; closing the program's windows.\n");
     // The normal shut-down: every top-level window without an owner is asked to close.
     EnumWindows(
@@ -960,11 +527,11 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   else
     m.randrEvent = -1;
   PkX11Screens::Apply(dpy);
-  if (m.xiOpcode >= 0) m.findPens();
+  m.pens.Connected(m.xiOpcode, m.serialIds);
   PkWintabDriver::Install();
   opener.join();
   m.pdpy = painting ? painting : dpy;
-  m.shmLink->dpy = m.pdpy;
+  m.surfaces.Connected();
   if (m.pdpy != dpy) XSetIOErrorExitHandler(m.pdpy, onIOErrorExit, &m);
 
   WNDCLASSA wc{};
@@ -985,16 +552,15 @@ PkX11Display::~PkX11Display() {
   {
     // Surfaces still in segments keep their memory; the server lets go of
     // them with the connection.
-    std::lock_guard<std::mutex> g(m->shmLink->lock);
-    m->shmLink->dpy = nullptr;
+    m->surfaces.Disconnect();
   }
   if (!m->lost) {
     for (auto& [h, w] : m->wins) {
-      m->freeImage(w);
+      m->surfaces.FreeImage(w);
       if (w.ic) XDestroyIC(w.ic);
       XDestroyWindow(m->dpy, w.xw);
     }
-    if (m->im) XCloseIM(m->im);
+    m->input.Close();
     if (m->cursor) XFreeCursor(m->dpy, m->cursor);
     m->clipboard.reset();
     m->dnd.reset();
@@ -1002,7 +568,7 @@ PkX11Display::~PkX11Display() {
     if (m->pdpy != m->dpy) XCloseDisplay(m->pdpy);
     XCloseDisplay(m->dpy);
   } else {
-    for (auto& [h, w] : m->wins) m->freeImage(w);
+    for (auto& [h, w] : m->wins) m->surfaces.FreeImage(w);
     // Closing a lost connection can wait on the dead server; its memory is
     // kept instead (once per lost display).
     static std::vector<Display*>* lostDisplays = new std::vector<Display*>;
@@ -1069,9 +635,9 @@ void PkX11Display::WindowMoved(HWND hwnd, const RECT& r) {
   w.configureSerial = NextRequest(m->dpy);
   XMoveResizeWindow(m->dpy, w.xw, r.left, r.top, width, height);
   XUnlockDisplay(m->dpy);
-  if (sized) m->freeImage(w);  // made again at the new size if a put needs it
+  if (sized) m->surfaces.FreeImage(w);  // made again at the new size if a put needs it
   g.unlock();
-  if (m->addDamage(hwnd, RECT{0, 0, width, height})) m->flushDamage();
+  if (m->surfaces.AddDamage(hwnd, RECT{0, 0, width, height})) m->surfaces.FlushDamage();
 }
 
 void PkX11Display::WindowDestroyed(HWND hwnd) {
@@ -1080,13 +646,10 @@ void PkX11Display::WindowDestroyed(HWND hwnd) {
   if (it == m->wins.end()) return;
   XWin w = it->second;
   m->wins.erase(it);
-  {
-    std::lock_guard<std::mutex> d(m->damageLock);
-    m->damage.erase(hwnd);
-  }
+  m->surfaces.Forget(hwnd);
   m->byX.erase(w.xw);
   g.unlock();
-  m->freeImage(w);  // local memory; nothing is sent once the connection is lost
+  m->surfaces.FreeImage(w);  // local memory; nothing is sent once the connection is lost
   m->dropTitle(w.xw);
   if (m->lost) return;
   if (w.ic) XDestroyIC(w.ic);
@@ -1095,7 +658,7 @@ void PkX11Display::WindowDestroyed(HWND hwnd) {
 }
 
 std::shared_ptr<void> PkX11Display::SurfaceMemory(HWND, int width, int height) {
-  return m->makeSurfaceSegment(width, height);
+  return m->surfaces.MakeSegment(width, height);
 }
 
 void PkX11Display::SurfaceChanged(HWND hwnd, const RECT& screenRect) {
@@ -1106,11 +669,11 @@ void PkX11Display::SurfaceChanged(HWND hwnd, const RECT& screenRect) {
   RECT r = screenRect;
   OffsetRect(&r, -it->second.rect.left, -it->second.rect.top);
   g.unlock();
-  if (m->addDamage(hwnd, r)) m->flushDamage();
+  if (m->surfaces.AddDamage(hwnd, r)) m->surfaces.FlushDamage();
 }
 
 void PkX11Display::FlushSurfaces() {
-  if (!m->lost) m->flushDamage();
+  if (!m->lost) m->surfaces.FlushDamage();
 }
 
 void PkX11Display::CaptureChanged(HWND hwnd) {

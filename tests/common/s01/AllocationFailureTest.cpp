@@ -8,6 +8,7 @@
 #include "KxString.h"
 #include "KxTArray.h"
 #include "kxThrowError.h"
+#include "PkThrownCode.h"
 #include "qzw/qzLastError.h"
 #include "qzw/qzMemory.h"
 
@@ -17,15 +18,6 @@ class AllocationFailureTest : public ::testing::Test {
  protected:
   void TearDown() override { qzFailAllocationAfter(-1); }
 
-  template <typename F>
-  static int codeOf(F f) {
-    try {
-      f();
-    } catch (const KxException& e) {
-      return e.GetErrorCode();
-    }
-    return 0;
-  }
 };
 
 TEST_F(AllocationFailureTest, AllocLeavesTheHandleEmptyAndReAllocKeepsTheOldBlock) {
@@ -34,37 +26,37 @@ TEST_F(AllocationFailureTest, AllocLeavesTheHandleEmptyAndReAllocKeepsTheOldBloc
   std::memcpy(h.Lock(), "abcd", 4);
   h.Unlock();
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { h.ReAlloc(1 << 20); }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { h.ReAlloc(1 << 20); }), KXERR_OUT_OF_MEMORY);
   EXPECT_EQ(qzGetLastError(), KXERR_OUT_OF_MEMORY);
   EXPECT_EQ(h.GetSize(), 4u);
   EXPECT_EQ(std::memcmp(h.Lock(), "abcd", 4), 0);
   h.Unlock();
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { h.Alloc(8); }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { h.Alloc(8); }), KXERR_OUT_OF_MEMORY);
   EXPECT_TRUE(h.IsEmpty());  // the old block was released first
 
   KxPointer p;
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { p.Alloc(8); }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { p.Alloc(8); }), KXERR_OUT_OF_MEMORY);
   EXPECT_TRUE(p.IsEmpty());
 }
 
 TEST_F(AllocationFailureTest, StringsKeepTheirText) {
   KxString s("keep");
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { s += " more"; }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { s += " more"; }), KXERR_OUT_OF_MEMORY);
   EXPECT_STREQ(s, "keep");
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { s = "other"; }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { s = "other"; }), KXERR_OUT_OF_MEMORY);
   EXPECT_STREQ(s, "keep");
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { s.Format("%d", 5); }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { s.Format("%d", 5); }), KXERR_OUT_OF_MEMORY);
   EXPECT_STREQ(s, "keep");
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { s.SetLength(100); }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { s.SetLength(100); }), KXERR_OUT_OF_MEMORY);
   EXPECT_STREQ(s, "keep");
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { s.Mid(0, 2); }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { s.Mid(0, 2); }), KXERR_OUT_OF_MEMORY);
   EXPECT_STREQ(s, "keep");
 }
 
@@ -73,7 +65,7 @@ TEST_F(AllocationFailureTest, ArraysKeepCountAndCapacity) {
   a.SetSize(10);
   a[9] = 9;
   qzFailAllocationAfter(0);
-  EXPECT_EQ(codeOf([&] { a.SetSize(300); }), KXERR_OUT_OF_MEMORY);
+  EXPECT_EQ(pktest::CodeOf([&] { a.SetSize(300); }), KXERR_OUT_OF_MEMORY);
   EXPECT_EQ(a.GetCount(), 10);
   EXPECT_EQ(a.GetCapacity(), 256);
   EXPECT_EQ(a[9], 9);

@@ -17,6 +17,7 @@
 #include "KxFindFile.h"
 #include "KxTime.h"
 #include "kxThrowError.h"
+#include "PkThrownCode.h"
 #include "qzw/qzLastError.h"
 #include "win32/codepage.h"
 #include "win32/shell.h"
@@ -47,14 +48,7 @@ class FileTest : public ::testing::Test {
     struct stat st;
     return lstat(path(rel).c_str(), &st) == 0;
   }
-  static int codeOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const KxException& e) {
-      return e.GetErrorCode();
-    }
-    return 0;
-  }
+  static int codeOf(const std::function<void()>& f) { return pktest::CodeOf(f); }
 
   std::string root_;
 };

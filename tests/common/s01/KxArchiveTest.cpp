@@ -17,20 +17,13 @@
 #include "KxRecords.h"
 #include "KxString.h"
 #include "KxTime.h"
+#include "PkThrownCode.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class F>
-int thrownCode(F&& f) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 // A cached archive over a byte vector: the transport the file archive has,
 // without a file.
@@ -186,7 +179,7 @@ TEST_P(ArchiveKinds, SectionLengthBeyondStreamIsClamped) {
   in->EndSection();
   EXPECT_EQ(in->GetPosition(), 6u);
   uint8_t c = 0;
-  EXPECT_EQ(thrownCode([&] { *in >> c; }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { *in >> c; }), 0x20010008);
 }
 
 TEST_P(ArchiveKinds, SeekSectionSkipsAWholeSection) {
@@ -278,28 +271,28 @@ TEST_P(ArchiveKinds, ReadPastEndThrowsAndLeavesValueAlone) {
   uint16_t a = 0;
   *in >> a;
   uint32_t v = 0xDEADBEEF;
-  EXPECT_EQ(thrownCode([&] { *in >> v; }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { *in >> v; }), 0x20010008);
   EXPECT_EQ(v, 0xDEADBEEFu);
   uint8_t last = 0;
   *in >> last;  // the failed read took nothing
   EXPECT_EQ(last, 3);
-  EXPECT_EQ(thrownCode([&] { *in >> last; }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { *in >> last; }), 0x20010008);
 }
 
 TEST_P(ArchiveKinds, StringCountBeyondStreamThrows) {
   auto in = GetParam().loading(Bytes{0xFF, 0xF0, 'a', 'b'}, BE);
   KxString s("keep");
-  EXPECT_EQ(thrownCode([&] { *in >> s; }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { *in >> s; }), 0x20010008);
   EXPECT_STREQ(s.GetStr(), "keep");
 }
 
 TEST_P(ArchiveKinds, WriteToLoadingArchiveAndOversizeValuesAreRefused) {
   auto in = GetParam().loading(Bytes{}, BE);
-  EXPECT_EQ(thrownCode([&] { *in << 1; }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { *in << 1; }), 0x20010008);
 
   auto ar = GetParam().saving(BE);
-  EXPECT_EQ(thrownCode([&] { *ar << 0x100000000L; }), 0x20010008);
-  EXPECT_EQ(thrownCode([&] { *ar << std::string(65536, 'x').c_str(); }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { *ar << 0x100000000L; }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { *ar << std::string(65536, 'x').c_str(); }), 0x20010008);
   // Exactly 65535 bytes after the line-break rule still fit.
   std::string fits(65534, 'x');
   fits += "\r\n";
@@ -321,7 +314,7 @@ TEST_P(ArchiveKinds, SeekClampsWhileLoadingAndRereads) {
   EXPECT_EQ(in->Seek(-1, 1), 4u);
   *in >> c;
   EXPECT_EQ(c, 5);
-  EXPECT_EQ(thrownCode([&] { in->Seek(-10, 1); }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { in->Seek(-10, 1); }), 0x20010008);
 }
 
 TEST_P(ArchiveKinds, SeededRoundTripOfNestedSections) {
@@ -381,7 +374,7 @@ TEST_P(ArchiveKinds, RandomReadsOfRandomBytesStayInside) {
     auto in = GetParam().loading(data, rng() % 2 ? LE : BE);
     for (int step = 0; step < 40; ++step) {
       int expected = -1, got = -1;
-      int code = thrownCode([&] {
+      int code = CodeOf([&] {
         KxString s;
         unsigned char c;
         switch (rng() % 8) {
@@ -483,7 +476,7 @@ TEST(KxArchive, ReadJMStringForms) {
   // A 4-byte count far beyond the data is refused before anything is allocated.
   auto in = memLoading(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 'a'}, BE);
   KxString s;
-  EXPECT_EQ(thrownCode([&] { in->ReadJMString(s); }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { in->ReadJMString(s); }), 0x20010008);
 }
 
 TEST(KxArchiveMem, GrowthSteps) {
@@ -551,7 +544,7 @@ TEST(KxArchiveMem, ValuesInPlaceAcrossGrowthAndAtTheEnd) {
       in.SetEndianMode(order);
       in.Seek(int(kLead), 0);
       for (int i = 0; i < kCount - 1; ++i) ASSERT_EQ(readBits(in, width), values[i]) << "value " << i;
-      EXPECT_EQ(thrownCode([&] { readBits(in, width); }), 0x20010008);
+      EXPECT_EQ(CodeOf([&] { readBits(in, width); }), 0x20010008);
       EXPECT_EQ(in.GetPosition(), expected.size() - width);
     }
     // A seek past the content while saving makes the length longer than the content; reading
@@ -561,7 +554,7 @@ TEST(KxArchiveMem, ValuesInPlaceAcrossGrowthAndAtTheEnd) {
     gap.Seek(16, 0);
     gap.SetMode(KxArchive::kLoading | order);
     EXPECT_EQ(readBits(gap, 4), 7u);
-    EXPECT_EQ(thrownCode([&] { readBits(gap, 4); }), 0x20010008);
+    EXPECT_EQ(CodeOf([&] { readBits(gap, 4); }), 0x20010008);
   }
 }
 
@@ -601,10 +594,10 @@ TEST(KxArchiveMem, AttachDettachAndSetMode) {
 
   KxArchiveMem bad;
   QZHANDLE small = qzAlloc(4, 0, nullptr);
-  EXPECT_EQ(thrownCode([&] { bad.Attach(small, 8); }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { bad.Attach(small, 8); }), 0x20010008);
   qzFree(small);
   in.MemFree();
-  EXPECT_EQ(thrownCode([&] { in.Lock(); }), 0x20010008);
+  EXPECT_EQ(CodeOf([&] { in.Lock(); }), 0x20010008);
 }
 
 }  // namespace

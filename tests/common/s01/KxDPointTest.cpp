@@ -1,3 +1,4 @@
+#include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 #include "KxDPoint.h"
 
@@ -230,12 +231,7 @@ namespace {
 // A private folder for one test, removed with everything in it.
 class PointListFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kxdpointXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
   std::string PathOf(const char* name) const { return m_dir + "/" + name; }
   std::vector<uint8_t> Read(const char* name) const {
     std::ifstream in(PathOf(name), std::ios::binary);
@@ -249,7 +245,8 @@ class PointListFiles : public ::testing::Test {
     return size_t(std::distance(std::filesystem::directory_iterator(m_dir), {}));
   }
 
-  std::string m_dir;
+  pktest::ScratchFolder m_scratch{"kxdpoint", "/tmp"};
+  std::string m_dir = m_scratch.Path();
 };
 
 TEST_F(PointListFiles, SaveThenOpenRoundTrips) {

@@ -131,6 +131,7 @@ TEST(KxPressure, PointsOffTheGridNeverWriteOutsideTheTable) {
 #include <vector>
 
 #include "KxFilePath.h"
+#include "PkScratchFolder.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzLastError.h"
 
@@ -138,12 +139,7 @@ namespace {
 
 class PressureFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kxpressureXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
   KxFilePath PathOf(const char* name) const { return KxFilePath((m_dir + "/" + name).c_str()); }
   std::vector<uint8_t> Read(const char* name) const {
     std::ifstream in(m_dir + "/" + name, std::ios::binary);
@@ -154,7 +150,8 @@ class PressureFiles : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
-  std::string m_dir;
+  pktest::ScratchFolder m_scratch{"kxpressure", "/tmp"};
+  std::string m_dir = m_scratch.Path();
 };
 
 TEST_F(PressureFiles, SaveThenOpenGivesTheSameRecord) {

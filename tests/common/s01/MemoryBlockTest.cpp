@@ -10,17 +10,11 @@
 #include "KxTArray.h"
 #include "KxTHandle.h"
 #include "kxThrowError.h"
+#include "PkThrownCode.h"
 
 namespace {
 
-int codeOf(void (*f)()) {
-  try {
-    f();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 TEST(KxHandleTest, LocksAreCountedByTheWrapper) {
   KxHandle h;
@@ -37,15 +31,15 @@ TEST(KxHandleTest, LocksAreCountedByTheWrapper) {
 }
 
 TEST(KxHandleTest, EmptyWrapperRefusesLocksAndCopies) {
-  EXPECT_EQ(codeOf([] { KxHandle().Lock(); }), KXERR_INVALID_PARAMETER);
-  EXPECT_EQ(codeOf([] { KxHandle().Unlock(); }), KXERR_INVALID_PARAMETER);
-  EXPECT_EQ(codeOf([] {
+  EXPECT_EQ(CodeOf([] { KxHandle().Lock(); }), KXERR_INVALID_PARAMETER);
+  EXPECT_EQ(CodeOf([] { KxHandle().Unlock(); }), KXERR_INVALID_PARAMETER);
+  EXPECT_EQ(CodeOf([] {
               KxHandle h;
               h.Alloc(4);
               h.Copy(static_cast<QZHANDLE>(nullptr), 4, 0, 0);
             }),
             KXERR_INVALID_PARAMETER);
-  EXPECT_EQ(codeOf([] {
+  EXPECT_EQ(CodeOf([] {
               KxHandle h, empty;
               h.Alloc(4);
               h.Copy(empty, 4, 0, 0);

@@ -28,6 +28,7 @@
 #include "KxPressure.h"
 #include "KxString.h"
 #include "kxCommitTempFile.h"
+#include "PkScratchFolder.h"
 #include "qzw/qzFileFault.h"
 
 namespace {
@@ -65,12 +66,7 @@ struct FaultScope {
 
 class SaveFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/savefaultsXXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
   std::string Path(const std::string& name) const { return dir + "/" + name; }
   std::set<std::string> Names() const {
     std::set<std::string> names;
@@ -96,7 +92,8 @@ class SaveFaults : public ::testing::Test {
     }
     return KxException();
   }
-  std::string dir;
+  pktest::ScratchFolder scratch{"savefaults", "/tmp"};
+  std::string dir = scratch.Path();
 };
 
 TEST_F(SaveFaults, TemporaryFileThatCannotBeMadeNamesTheFileAndTheReason) {

@@ -13,6 +13,7 @@
 #include "KxVirtualMemoryTestPool.h"
 #include "KxZLib.h"
 #include "PixelsTestSupport.h"
+#include "PkThrownCode.h"
 #include "qzw/qzMemory.h"
 
 using namespace pixels_test;
@@ -44,12 +45,7 @@ ImagePtr ReadBack(const std::vector<uint8_t>& bytes, uint32_t order = kLittle) {
 }
 
 int ReadError(const std::vector<uint8_t>& bytes) {
-  try {
-    ReadBack(bytes);
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
+  return pktest::CodeOf([&] { ReadBack(bytes); });
 }
 
 // Little-endian stream building for hand-made streams.

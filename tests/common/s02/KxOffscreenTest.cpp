@@ -52,9 +52,9 @@ TEST(KxOffscreenLife, ChannelOffsetsAndBadDepth) {
   img.Create(2, 2, 24, 0, 0);
   EXPECT_EQ(img.GetOffsetByteRed(), 0);
   EXPECT_EQ(img.GetOffsetByteBlue(), 2);
-  EXPECT_EQ(ThrownCode([&] { img.Create(2, 2, 16, 0, 0); }), KXERR_INVALID_PARAMETER);
+  EXPECT_EQ(CodeOf([&] { img.Create(2, 2, 16, 0, 0); }), KXERR_INVALID_PARAMETER);
   EXPECT_FALSE(img.IsValid());
-  EXPECT_NE(ThrownCode([&] { img.Create(0, 2, 8, 0, 0); }), 0);
+  EXPECT_NE(CodeOf([&] { img.Create(0, 2, 8, 0, 0); }), 0);
   EXPECT_FALSE(img.IsValid());
 }
 
@@ -148,7 +148,7 @@ TEST(KxOffscreenStatics, SizesAndAlignment) {
   EXPECT_EQ(KxOffscreen::CalcRowLineBufferSize(3, 24), 12);
   EXPECT_EQ(KxOffscreen::CalcRowLineBufferSize(1, 1), 4);
   EXPECT_EQ(KxOffscreen::CalcRowLineBufferSize(33, 1), 8);
-  EXPECT_EQ(ThrownCode([] { KxOffscreen::CalcRowLineBufferSize(10, 2); }), KXERR_INVALID_PARAMETER);
+  EXPECT_EQ(CodeOf([] { KxOffscreen::CalcRowLineBufferSize(10, 2); }), KXERR_INVALID_PARAMETER);
   EXPECT_EQ(KxOffscreen::CalcBufferSize(3, 5, 24), 60);
   EXPECT_EQ(KxOffscreen::Align32Bit(32), 32);
   EXPECT_EQ(KxOffscreen::Align32Bit(33), 64);
@@ -375,7 +375,7 @@ TEST(KxOffscreenStream, BadStreamsThrowAndChangeNothing) {
     KxOffscreen target;
     target.Create(2, 2, 8, 0x000000, 1);
     const std::vector<uint8_t> before = Pixels(target);
-    EXPECT_NE(ThrownCode([&] { Load(target, c.bytes, 0); }), 0);
+    EXPECT_NE(CodeOf([&] { Load(target, c.bytes, 0); }), 0);
     ASSERT_TRUE(target.IsValid());
     EXPECT_EQ(target.GetWidth(), 2);
     EXPECT_EQ(Pixels(target), before);

@@ -7,16 +7,9 @@
 
 #include "KxException.h"
 #include "KxOffscreen.h"
+#include "PkThrownCode.h"
 
-// The code of the KxException that fn throws, or 0 when it throws nothing.
-inline int ThrownCode(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const KxException& e) {
-    return e.GetErrorCode();
-  }
-  return 0;
-}
+using pktest::CodeOf;
 
 // A created image of the given depth, filled with color and locked once.
 struct LockedImage {

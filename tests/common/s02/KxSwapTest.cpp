@@ -9,6 +9,7 @@
 #include "KxSwap.h"
 #include "KxSwapBlock.h"
 #include "KxVirtualMemoryTestPool.h"
+#include "PkScratchFolder.h"
 
 namespace {
 
@@ -29,13 +30,10 @@ std::vector<Extent> FreeExtents(const KxSwap& swap) {
 class SwapFile : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/pkswapXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    ASSERT_FALSE(folder.empty());
   }
   void TearDown() override {
     swap.Destroy();
-    std::filesystem::remove_all(folder);
   }
   void Make(uint32_t size, uint32_t sector = 512) {
     uint32_t s = size;
@@ -47,7 +45,8 @@ protected:
     EXPECT_EQ(swap.Write(data.data(), b), 1);
     return b;
   }
-  std::string folder;
+  pktest::ScratchFolder scratch{"pkswap", std::filesystem::temp_directory_path().string()};
+  std::string folder = scratch.Path();
   KxSwap swap;
 };
 

@@ -1,6 +1,8 @@
 // The user-interface layer kinds: choices, flags, names and thumbnails.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LayerTestSupport.h"
 #include "PKAppHost.h"
@@ -79,6 +81,39 @@ TEST(PKLayerTypeTable, RowsAgreeWithTheFactoryAndTheFileRules) {
   // Every member-holding kind that carries rulers also holds members.
   for (int i = 0; i < count; ++i)
     if (rows[i].columns & kColHoldsRulers) EXPECT_TRUE(rows[i].columns & kColHoldsMembers) << rows[i].type;
+}
+
+// The tool and panel columns hold exactly the kinds the tools and the opened panel
+// treat so; those asked of a base kind sit only on base kinds' rows, so a layer of
+// a kind without a row (its base is raster) is answered by the raster row.
+TEST(PKLayerTypeTable, ToolAndPanelColumns) {
+  const struct {
+    PKLayerTypeColumn column;
+    bool ofBase;
+    std::vector<uint32_t> kinds;
+  } columns[] = {
+      {kColWandSource, false,
+       {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerColor, kLayerMask, kLayerReverse,
+        kLayerFrameLine, kLayerSelectArea}},
+      {kColShapeFill, false,
+       {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerMask, kLayerReverse, kLayerSelectArea}},
+      {kColLayerMove, true, {kLayerRaster, kLayerGrid, kLayerTemplate, kLayerMask, kLayerSelectArea, kLayerRuler}},
+      {kColMoveTakesWorkLayer, true, {kLayerRaster, kLayerTemplate, kLayerMask, kLayerSelectArea}},
+      {kColWorkLayerMirrors, true, {kLayerRaster, kLayerMask, kLayerSelectArea}},
+      {kColPanelContent, true, {kLayerRaster, kLayerMask, kLayerSelectArea}},
+      {kColPanelMember, true, {kLayerRaster, kLayerMask}},
+  };
+  int count = 0;
+  const PKLayerTypeRow* rows = LayerTypeRows(count);
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.column);
+    for (int i = 0; i < count; ++i) {
+      const bool listed = std::find(c.kinds.begin(), c.kinds.end(), rows[i].type) != c.kinds.end();
+      EXPECT_EQ(LayerTypeHas(rows[i].type, c.column), listed) << rows[i].type;
+      if (c.ofBase && listed) EXPECT_EQ(rows[i].base, rows[i].type) << rows[i].type;
+    }
+    EXPECT_FALSE(LayerTypeHas(0x7003, c.column));
+  }
 }
 
 TEST(PKLayerKindTable, ResolutionChoices) {

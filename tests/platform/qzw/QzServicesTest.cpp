@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "PkScratchFolder.h"
 #include "qzw/qzAbort.h"
 #include "qzw/qzFile.h"
 #include "qzw/qzLastError.h"
@@ -251,8 +252,9 @@ TEST(QzPathTest, Parts) {
 }
 
 TEST(QzFileTest, ErrorsAndLastError) {
-  char dir[] = "/tmp/qzfile-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  pktest::ScratchFolder scratch("qzfile-", "/tmp");
+  ASSERT_FALSE(scratch.Path().empty());
+  const char* dir = scratch.Path().c_str();
   std::string file = std::string(dir) + "/f";
   HANDLE h;
   int err = 0;
@@ -284,7 +286,6 @@ TEST(QzFileTest, ErrorsAndLastError) {
   EXPECT_FALSE(qzDeleteFile(renamed.c_str(), &err));
   EXPECT_EQ(err, ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(qzGetLastError(), ERROR_FILE_NOT_FOUND);
-  rmdir(dir);
 }
 
 TEST(QzFileTest, DeleteOnCloseLeavesNothingBehind) {
@@ -309,8 +310,9 @@ TEST(QzFileTest, DeleteOnCloseLeavesNothingBehind) {
 }
 
 TEST(QzFileTest, NonAsciiNamesReachTheKernelAsUtf8) {
-  char dir[] = "/tmp/qzfile-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  pktest::ScratchFolder scratch("qzfile-", "/tmp");
+  ASSERT_FALSE(scratch.Path().empty());
+  const char* dir = scratch.Path().c_str();
   std::string ansi = std::string(dir) + "/" + pkUtf8ToAnsi("中文.txt");
   HANDLE h;
   int err = 0;
@@ -326,8 +328,6 @@ TEST(QzFileTest, NonAsciiNamesReachTheKernelAsUtf8) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
   EXPECT_TRUE(FindClose(find));
   EXPECT_FALSE(FindClose(find));  // a stale handle is refused
-  qzDeleteFile(ansi.c_str(), &err);
-  rmdir(dir);
 }
 
 TEST(ShellTimeTest, FileTimeConversions) {

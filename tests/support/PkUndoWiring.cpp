@@ -1,5 +1,6 @@
 // Pages made in these tests keep their history in the program's undo
-// manager, as they do in the program.
+// manager, as they do in the program. Added to a test executable by pk_test's
+// UNDO_WIRING.
 #include <gtest/gtest.h>
 
 #include "PKDoMng.h"
