@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KxVOffscreen.h"
+#include "PKSelectArea.h"
 #include "PKVector.h"
 #include "PKVectorDataBase.h"
 #include "PKVectorDraw.h"
