@@ -99,7 +99,7 @@ TEST_F(PKAppPreferencesTest, EveryGroupSurvivesAWriteAndARead) {
            p.StoreLayerKindSettings(r, PKAppPreferences::kLayerKindOrder[i]);
          }
        }},
-      {"undo", [](PKAppPreferences& p) { p.UndoTime = 1.5, p.UndoCount = 30; }},
+      {"undo", [](PKAppPreferences& p) { p.UndoTime = 1.5, p.UndoCount = 18; }},
       {"ruler",
        [](PKAppPreferences& p) {
          p.RulerHorzGap = 2.5, p.RulerVertGap = 7.5, p.RulerFrameMargin = 4, p.RulerVertMove = 1.5;
