@@ -172,23 +172,6 @@ void* PKAppCommandHost::OpenStoryFirstPage(void* storyWindow) {
   return dynamic_cast<PKPageWindow*>(entry->FindOpenWindow());
 }
 
-namespace {
-PKScanFlags* RecordingScanFlags(PKApp& app) {
-  PKAppScanning* scanning = app.GetScanning();
-  return scanning && scanning->GetAutoScan().IsRecording() ? &scanning->GetScanFlags() : nullptr;
-}
-}  // namespace
-
-int PKAppCommandHost::IsBusy() {
-  const PKScanFlags* scan = RecordingScanFlags(m_app);
-  return PKCommandHost::IsBusy() || (scan && scan->playbackWait);
-}
-
-void PKAppCommandHost::SetBusy(int flag) {
-  PKCommandHost::SetBusy(flag);
-  if (PKScanFlags* scan = RecordingScanFlags(m_app); scan && !flag) scan->playbackWait = 0;
-}
-
 void PKAppCommandHost::SetImportScanning(int flag) {
   if (PKAppScanning* scanning = m_app.GetScanning()) scanning->GetScanFlags().scanInProgress = flag ? 1 : 0;
 }

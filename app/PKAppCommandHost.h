@@ -57,10 +57,6 @@ public:
   // Opening a story's page opens the first selected page in a page window;
   // the other operations take the base answers.
   int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) override;
-  // While the automatic scan records its first page, its wait is the
-  // playback wait that confirming or cancelling a placement ends.
-  int IsBusy() override;
-  void SetBusy(int flag) override;
 
 private:
   PKDocWindow* AsDocWindow(void* window) const;

@@ -44,14 +44,4 @@ void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mod
   mode = scan.GetSlotMode(index);
 }
 
-int PKAppPageServices::ImportHost::IsAutoScanInteractive() {
-  PKAppScanning* scanning = m_app.GetScanning();
-  return scanning && scanning->GetAutoScan().IsRecording() ? 1 : 0;
-}
-
-int PKAppPageServices::ImportHost::CommitPlacement() {
-  PKAppScanning* scanning = m_app.GetScanning();
-  return scanning && scanning->IsAutoScanRunning() ? scanning->GetAutoScan().CommitPlacement() : 0;
-}
-
 }  // namespace PKTOOL

@@ -32,15 +32,11 @@ public:
   void UpdateDigitizingMode() override;
 
 private:
-  // The automatic scan's slots, modes and placements for its imports.
+  // The automatic scan's slots and modes for its imports.
   class ImportHost : public PKImageImportHost {
   public:
     explicit ImportHost(PKApp& app) : m_app(app) {}
     void GetAutoScanTransformStep(int index, int& mode, _ADJUSTPARAM& record) override;
-    // The first page of a scan run is placed by the user while it records.
-    int IsAutoScanInteractive() override;
-    // The automatic scan commits the placement on the page it imports into.
-    int CommitPlacement() override;
 
   private:
     PKApp& m_app;

@@ -17,7 +17,7 @@
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKPixelFilter.h"
-#include "PKImageTransformer.h"
+#include "PKScanImport.h"
 #include "PKTransform.h"
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
@@ -480,14 +480,6 @@ int PKAutoScan::RunScanner(HWND notify) {
   return 1;
 }
 
-int PKAutoScan::CommitPlacement() {
-  PKImageTransformer* job = m_importPage ? m_importPage->GetTransformer() : nullptr;
-  if (!job || !job->IsPlacing()) return 0;
-  const int committed = job->Commit();
-  m_importPage->SetTransformer(nullptr);
-  return committed;
-}
-
 void PKAutoScan::OnScannedImage(KxVOffscreen* image, int firstPage) {
   struct Owned {
     KxVOffscreen* p;
@@ -496,12 +488,6 @@ void PKAutoScan::OnScannedImage(KxVOffscreen* image, int firstPage) {
     }
   } owned{image};
   if (!image) return;
-  // The page being imported into, for the commit of its placement.
-  struct Importing {
-    PKPageDocument*& page;
-    ~Importing() { page = nullptr; }
-  } importing{m_importPage};
-  PKScanFlags& f = m_host->GetScanFlags();
   try {
     if (firstPage) {
       PKPageDocument* page = m_host->GetActivePage();
@@ -509,22 +495,10 @@ void PKAutoScan::OnScannedImage(KxVOffscreen* image, int firstPage) {
         Fail();
         return;
       }
-      // The user places the image under the free transform and adjusts its
-      // conversion; the transform tool records each step here, and
-      // confirming it makes the layer, keeps the settings and ends the wait.
-      m_importPage = page;
-      const int layersBefore = page->CountAllLayers();
-      owned.p = nullptr;
-      if (!page->ImportImageAsLayer(m_importType, image, m_layerName.GetStr())) {
-        Fail();
-        return;
-      }
-      f.playbackWait = 1;
-      m_host->RunWhile(&f.playbackWait);
-      // A placement cancelled (or left open) made no layer: the run stops.
-      CommitPlacement();
-      if (!f.stop && page->CountAllLayers() == layersBefore) Fail();
-      if (!f.stop) page->OnSaveDocument(nullptr);
+      PKScanImport::ImportAsLayer(*page, *image, m_layerName.GetStr());
+      // The image stays where the import put it: the first page's setup is
+      // done, and the scan run saves the page and goes on.
+      m_host->GetScanFlags().playbackWait = 0;
       return;
     }
     if (!MakeRoomForNextPage()) {
@@ -532,27 +506,14 @@ void PKAutoScan::OnScannedImage(KxVOffscreen* image, int firstPage) {
       Fail();
       return;
     }
-    KxFilePath path;
-    if (!m_host->GetPageFile(m_nextPage, path)) {
+    KxFilePath page;
+    if (!m_host->GetPageFile(m_nextPage, page)) {
       Fail();
       return;
     }
-    // The page is opened, given the image as the first page was set up and
-    // saved in place: a failure leaves the page as it was and the pages
-    // made before it.
-    PKPageDocument page;
-    if (!page.OnOpenDocument(path)) kxThrowError(KXERR_FILE_FORMAT);
-    m_importPage = &page;
-    const int layersBefore = page.CountAllLayers();
-    owned.p = nullptr;
-    const int begun = page.ImportImageAsLayer(m_importType, image, m_layerName.GetStr());
-    // The import commits through the application; one it left open is committed here.
-    CommitPlacement();
-    if (!begun || page.CountAllLayers() == layersBefore) {
-      Fail();
-      return;
-    }
-    page.OnSaveDocument(nullptr);
+    // The page is opened, given the image and saved in place: a failure
+    // leaves the page as it was and the pages made before it.
+    PKScanImport::ImportIntoPageFile(page, *image, m_layerName.GetStr());
     m_host->RepaintStory();
     AdvancePage();
   } catch (const KxException& e) {

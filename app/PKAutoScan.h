@@ -94,17 +94,10 @@ public:
   // a stop or a scanner run that brought nothing. 1 to go back to the scan
   // dialog, 0 when the run is over.
   int RunScanner(HWND notify);
-  // One image from the scanner (owned by this call), imported with the
-  // import type and the layer name. With the first-page flag it goes to the
-  // page in the opened page window, where the user places it and sets its
-  // conversion up while recording (the wait ends when the placement is
-  // confirmed; one that made no layer stops the run). Without it, to the
-  // next page of the story, placed with the recorded slots and steps,
-  // committed at once and saved.
+  // One image from the scanner (owned by this call). With the first-page
+  // flag it becomes a layer of the page in the opened page window; without
+  // it, a layer of the next page of the story, which is saved.
   void OnScannedImage(KxVOffscreen* image, int firstPage);
-  // Commits the placement open on the page being imported into; 1 when it
-  // was committed, 0 when no placement is open.
-  int CommitPlacement();
 
   int GetNextPage() const { return m_nextPage; }
   void SetNextPage(int page) { m_nextPage = page; }
@@ -152,7 +145,6 @@ private:
   int32_t m_running = 0;
   int32_t m_recording = 0;
   HWND m_storyWindow = nullptr;
-  PKPageDocument* m_importPage = nullptr;  // while OnScannedImage imports into it
   KxString m_layerName;
   int32_t m_slotModes[kSlotCount] = {};
   PKAutoScanSlot m_slots[kSlotCount];

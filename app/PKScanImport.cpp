@@ -4,6 +4,7 @@
 
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "KxFilePath.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
@@ -37,6 +38,14 @@ PKLayer* PKScanImport::ImportAsLayer(PKPageDocument& page, KxVOffscreen& image, 
   const int index = page.PlaceLayerAboveCurrent(layer.get());
   if (page.InsertLayer(layer.get(), index, 1) < 0) kxThrowError(KXERR_OUT_OF_MEMORY);
   return layer.release();
+}
+
+void PKScanImport::ImportIntoPageFile(const KxFilePath& pageFile, KxVOffscreen& image, const char* name) {
+  PKPageDocument page;
+  KxFilePath path(pageFile);
+  if (!page.OnOpenDocument(path)) kxThrowError(KXERR_FILE_FORMAT);
+  ImportAsLayer(page, image, name);
+  page.OnSaveDocument(nullptr);
 }
 
 }  // namespace PKTOOL

@@ -3,6 +3,7 @@
 // covers the page at the size of the sheet that was scanned.
 #pragma once
 
+class KxFilePath;
 class KxVOffscreen;
 
 namespace PKTOOL {
@@ -15,6 +16,10 @@ public:
   // The new layer, inserted above the current one and made current (the
   // page's). Throws when the image or the layer cannot be made.
   static PKLayer* ImportAsLayer(PKPageDocument& page, KxVOffscreen& image, const char* name);
+  // Opens the page file, adds the image as a layer and saves the page in
+  // place (a new page file replaces the old one in one step, so a failure
+  // leaves the old page). Throws on failure.
+  static void ImportIntoPageFile(const KxFilePath& pageFile, KxVOffscreen& image, const char* name);
 };
 
 }  // namespace PKTOOL

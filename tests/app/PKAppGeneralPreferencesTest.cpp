@@ -155,7 +155,7 @@ TEST_F(PKAppGeneralPreferencesTest, SettingsSurviveAShutDownAndAStart) {
     Run run(Executable());
     run.prefs.ReadPreferences(run.settings, run.record, &run.frame);
     Change(run.settings, m_scratch.File("home"));
-    run.record.UndoCount = 25;
+    run.record.UndoCount = 15;
     run.frame.Normal = RECT{10, 20, 500, 400};
     run.frame.ShowCmd = 3;
     run.frame.ToolBar.DockSide = 1;
@@ -169,7 +169,7 @@ TEST_F(PKAppGeneralPreferencesTest, SettingsSurviveAShutDownAndAStart) {
   }
   Run next(Executable());
   EXPECT_EQ(next.prefs.ReadPreferences(next.settings, next.record, &next.frame), PKAppGeneralPreferences::kRead);
-  EXPECT_EQ(next.record.UndoCount, 25);
+  EXPECT_EQ(next.record.UndoCount, 15);
   EXPECT_EQ(next.frame.FirstLaunchTime, 3000000000LL);
   ASSERT_EQ(next.settings.RecentFiles.size(), 2u);
   EXPECT_EQ(next.settings.ImageConversion.Density[3], 12);

@@ -99,7 +99,7 @@ TEST_F(PKAppPreferencesTest, EveryGroupSurvivesAWriteAndARead) {
            p.StoreLayerKindSettings(r, PKAppPreferences::kLayerKindOrder[i]);
          }
        }},
-      {"undo", [](PKAppPreferences& p) { p.UndoTime = 1.5, p.UndoCount = 30; }},
+      {"undo", [](PKAppPreferences& p) { p.UndoTime = 1.5, p.UndoCount = 18; }},
       {"ruler",
        [](PKAppPreferences& p) {
          p.RulerHorzGap = 2.5, p.RulerVertGap = 7.5, p.RulerFrameMargin = 4, p.RulerVertMove = 1.5;
@@ -316,24 +316,22 @@ TEST_F(PKAppPreferencesTest, ReadValuesAreKeptWithinTheDialogsRanges) {
   EXPECT_DOUBLE_EQ(read.UndoTime, 2.0);
 }
 
-// A record that knows no data folder leaves the stored one in place.
+// A record that knows no data folder writes none, so that a read keeps its
+// default rather than an empty folder.
 TEST_F(PKAppPreferencesTest, ARecordWithoutADataFolderWritesNone) {
-  const std::string folder = m_scratch.File("data");
   PKAppPreferences plain;
   ASSERT_TRUE(plain.OtherDataFolderPath.IsEmpty());
-  const std::string path = m_scratch.File("kept.pff");
+  const std::string path = m_scratch.File("plain.pff");
   {
     KxPreferenceFile f;
     f.OpenPreferenceFile(1, path.c_str());
-    f.SetPreferenceFile("PrefOtherDataFolderPath", folder.c_str());
     plain.Write(f);
     f.ClosePreferenceFile();
   }
   PKPreferenceReader reader;
   ASSERT_EQ(reader.Open(path.c_str()), 1);
-  KxFilePath stored;
-  ASSERT_TRUE(reader.Get("PrefOtherDataFolderPath", stored));
-  EXPECT_STREQ(stored.GetPathString().GetStr(), folder.c_str());
+  KxString stored;
+  EXPECT_FALSE(reader.Get("PrefOtherDataFolderPath", stored)) << stored.GetStr();
 }
 
 TEST_F(PKAppPreferencesTest, StoredDataFolderIsTakenOnlyWhenItExists) {

@@ -190,14 +190,19 @@ TEST_F(ShapeToolTest, TheSelectionOutlineWaitsWhileAFrameIsShown) {
   EXPECT_FALSE(rect.IsRotating());
   EXPECT_EQ(w.view.overlaySuppressed, 0);
 
-  // Without a rotation phase the release gives it back; so does a right click.
+  // A right click that cancels the turning frame gives it back.
+  Drag(w, KxPoint(100, 100), KxPoint(400, 300));
+  ASSERT_TRUE(rect.IsRotating());
+  EXPECT_EQ(w.view.overlaySuppressed, 1);
+  w.view.OnRButtonDown(a.x, a.y, 0);
+  w.view.OnRButtonUp(a.x, a.y);
+  EXPECT_FALSE(rect.IsRotating());
+  EXPECT_EQ(w.view.overlaySuppressed, 0);
+
+  // Without a rotation phase the release gives it back.
   p.enableRotate = 0;
   Use(rect, 12, p);
   Drag(w, KxPoint(100, 100), KxPoint(400, 300));
-  EXPECT_EQ(w.view.overlaySuppressed, 0);
-  w.view.OnLButtonDown(a.x, a.y, 0);
-  EXPECT_EQ(w.view.overlaySuppressed, 1);
-  w.view.OnRButtonDown(a.x, a.y, 0);
   EXPECT_EQ(w.view.overlaySuppressed, 0);
 }
 

@@ -120,6 +120,28 @@ TEST(WPageWindowBarTest, ButtonsShowTheApplicationsSetsAndEditsItsFont) {
   delete window;
 }
 
+// Activating a page window through the page-window order (as an undo does
+// for the window of its change) raises it in the MDI client and restores it
+// when it is minimised.
+TEST_F(WPageWindowTest, ActivationRaisesAndRestoresTheWindow) {
+  auto* doc = new PKPageDocument;
+  *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+  doc->GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()), 1, 0);
+  PKWPageWindow* second = NewPageWindow();
+  second->PKDocWindow::document = doc;
+  ASSERT_TRUE(second->CreateWindowHandle());
+  second->InitialUpdate();
+  ASSERT_EQ((HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0), second->GetHandle());
+  ShowWindow(window->GetHandle(), SW_MINIMIZE);
+  PKPageWindowBase* base = window;
+  base->Activate(1);
+  EXPECT_EQ((HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0), window->GetHandle());
+  EXPECT_FALSE(IsIconic(window->GetHandle()));
+  EXPECT_EQ(PKPageWindowBase::GetFirst(), base);
+  second->Destroy();
+  delete second;
+}
+
 TEST_F(WPageWindowTest, BarButtonsActOnlyOnAClick) {
   PKPageEditView& view = window->view;
   view.SetZoom(1.0, nullptr, 1);

@@ -12,20 +12,13 @@
 #include "KxAlert.h"
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
-#include "KxVOffscreen.h"
-#include "KxVOffscreenAutoLock.h"
 #include "PKAutoScan.h"
 #include "PKAutoScanHost.h"
-#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
-#include "PKImageImportHost.h"
-#include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
-#include "PKPageServices.h"
 #include "PKPixelFilter.h"
 #include "PKRasterDrawEntry.h"
-#include "PKSelectArea.h"
 #include "PKServices.h"
 #include "PKTransform.h"
 #include "kxErrorCodes.h"
@@ -34,7 +27,6 @@
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 #include "ScanTestSupport.h"
-#include "../../model/selection/FakePixelFilters.h"
 #include "twain/PkTwainDriver.h"
 
 namespace {
@@ -393,8 +385,6 @@ public:
     for (int i = 0; i < 10000 && *flag && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
       if (!twain.ProcessEvent(&msg)) DispatchMessageA(&msg);
     }
-    // What the user does in the page window while the run waits.
-    if (*flag && whileWaiting) whileWaiting();
   }
   int IsAbortKeyDown() override { return starts >= abortAfter; }
   void Alert(uint32_t id, const char* text, const char*) override {
@@ -453,7 +443,6 @@ public:
   std::function<void(int)> beforeStart;
   std::function<void(KxVOffscreen*)> onFirstImage;
   std::function<void()> onPageOpened;
-  std::function<void()> whileWaiting;
   std::vector<std::function<int(PKTOOL::PKAutoScan&)>> dialogs;
   std::vector<uint32_t> alerts;
   std::vector<std::string> alertTexts;
@@ -466,43 +455,6 @@ private:
   std::string m_folder;
 };
 
-// The program around the scan: an import asks the application whether the
-// scan runs and records, takes the scan's slots and replayed steps, and
-// commits through it; the application keeps where each placement went.
-struct ScanApp : PKTOOL::PKAppHost {
-  int IsAutoScanRunning() const override { return scan->IsRunning(); }
-  int IsPlacementRecorded() const override { return scan->HasFitStep(); }
-  void ReplayPlacement(PKTOOL::PKTransform& t, PKTOOL::PKPageDocument& page, double w, double h,
-                       double scale) override {
-    scan->ApplyTransforms(t, page, w, h, scale);
-  }
-  void StoreLastPlacement(const KxPointD* corners) override { placements.push_back({corners[0], corners[2]}); }
-  PKAutoScan* scan = nullptr;
-  std::vector<std::pair<KxPointD, KxPointD>> placements;  // top left and bottom right, mm
-};
-
-struct ScanImport : PKTOOL::PKImageImportHost {
-  int IsAutoScanRunning() override { return scan->IsRunning(); }
-  int IsAutoScanInteractive() override { return scan->IsRecording(); }
-  // 8-bit results need no binarisation.
-  void GetImportDefaults(PKTOOL::_IMPORTSETTINGS& out) override {
-    out = PKTOOL::_IMPORTSETTINGS{269, 600, 8, 0, PKTOOL::PKImageTransformer::kThresholdTable, 127, 0};
-  }
-  void GetAutoScanTransformStep(int index, int& mode, PKTOOL::_ADJUSTPARAM& record) override {
-    scan->GetTransformStep(index, record);
-    mode = scan->GetSlotMode(index);
-  }
-  int CommitPlacement() override { return scan->CommitPlacement(); }
-  PKAutoScan* scan = nullptr;
-};
-
-struct ScanPageServices : PKTOOL::PKPageServices {
-  PKTOOL::PKImageImportHost& GetImageImportHost() override { return import; }
-  PKTOOL::PKPixelFilterFactory* GetPixelFilterFactory() override { return &filters; }
-  ScanImport import;
-  seltest::FakeFilters filters;
-};
-
 class AutoScanStoryTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -511,7 +463,6 @@ protected:
     twainHost.autoScan = 1;
     scan.SetRunning(1);
     scan.SetLayerName("scan");
-    app.scan = pageServices.import.scan = &scan;
     // The test device's feeder holds ten sheets; the user closes the scanner
     // after `closeAfter` of them.
     notify.onImage = [this](KxVOffscreen* image) {
@@ -538,39 +489,8 @@ protected:
     return false;
   }
 
-  // The sum of the scanned layer's 8-bit pixels inside the page rectangle (page pixels).
-  static double LayerSum(const std::string& path, const KxRect& rect) {
-    PKTOOL::PKPageDocument page;
-    KxFilePath p(path.c_str());
-    if (!page.OnOpenDocument(p)) return -1;
-    for (int i = 0; i < page.GetLayers().GetCount(); ++i) {
-      PKTOOL::PKLayer* layer = page.GetLayers().GetLayer(i);
-      if (!layer || strcmp(layer->GetName(), "scan") != 0) continue;
-      page.LoadDeferredLayerImage(layer);
-      KxVOffscreen* image = layer->GetImage();
-      if (!image || image->GetBitCount() != 8) return -1;
-      const KxRect in = page.PageRectToLayer(rect, layer);
-      double sum = 0;
-      KxVOffscreenAutoLock lock(image, 0);
-      for (int y = in.top; y < in.bottom; ++y)
-        for (int x = in.left; x < in.right; ++x) {
-          image->MoveCursor(x, y);
-          sum += image->Get8BitColor();
-        }
-      return sum;
-    }
-    return -1;
-  }
-  static int MmToPx(double mm) { return int(mm / 25.4 * 600); }
-
   PKTOOL::PKRasterDrawEntry renderer;
-  ScanApp app;
-  ScanPageServices pageServices;
-  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) {
-    s.layerRenderer = &renderer;
-    s.app = &app;
-    s.pageServices = &pageServices;
-  })};
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.layerRenderer = &renderer; })};
   pktest::ScratchFolder story{"scanstory"};
   scantest::FakeTwainHost twainHost;
   StoryHost host{twainHost, story.Path()};
@@ -579,49 +499,31 @@ protected:
   int images = 0, closeAfter = 0;
 };
 
-// Each page is placed as the first one was set up: the recorded steps
-// replayed on its frame, the conversion slots applied, the result made by
-// the import's settings (not the scanner's resolution).
-TEST_F(AutoScanStoryTest, PagesArePlacedWithTheRecordedStepsAndSlots) {
-  // 50 x 40 mm at 100 dpi.
+TEST_F(AutoScanStoryTest, ThreePagesGoIntoTheStoryAtTheirScannedSize) {
+  // 50 x 40 mm at 100 dpi, on 600 dpi pages six times the scanned pixels.
   pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "100"}, {"br_x", "50"}, {"br_y", "40"}});
   pktest::PnmImage ref;
   ASSERT_TRUE(device.ScanWithTool("--resolution 100 -x 50 -y 40", ref));
-  scan.RecordMove({10, 5}, 0, 0);
-  closeAfter = 2;
+  closeAfter = 3;
   EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);  // back to the dialog
   EXPECT_EQ(host.starts, 1);
-  EXPECT_EQ(host.pages, 2);
-  EXPECT_EQ(scan.GetNextPage(), 3);
+  EXPECT_EQ(host.pages, 3);
+  EXPECT_EQ(scan.GetNextPage(), 4);
   EXPECT_EQ(twainHost.flags.stop, 0);
   EXPECT_EQ(twainHost.flags.playbackWait, 0);
   EXPECT_EQ(host.twain.IsManagerOpen(), 0);
-  ASSERT_EQ(app.placements.size(), 2u);
-  for (int n = 1; n <= 2; ++n) {
+  for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
-    const auto& [topLeft, bottomRight] = app.placements[size_t(n - 1)];
-    EXPECT_NEAR(topLeft.x, 10, 0.1);
-    EXPECT_NEAR(topLeft.y, 5, 0.1);
-    EXPECT_NEAR(bottomRight.x - topLeft.x, ref.width * 25.4 / 100, 0.5);
-    EXPECT_NEAR(bottomRight.y - topLeft.y, ref.height * 25.4 / 100, 0.5);
     KxRect onPage;
     double resolution = 0;
     ASSERT_TRUE(ScannedLayer(host.PagePath(n), onPage, resolution));
-    EXPECT_DOUBLE_EQ(resolution, 600.0);  // the import's, not the scanner's 100
+    EXPECT_DOUBLE_EQ(resolution, 100.0);
+    EXPECT_EQ(onPage.left, 0);
+    EXPECT_EQ(onPage.top, 0);
+    EXPECT_NEAR(onPage.right, ref.width * 6, 1);
+    EXPECT_NEAR(onPage.bottom, ref.height * 6, 1);
   }
-  EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
-
-  // The same sheet through an inverting slot: every pixel of the frame turns over.
-  const KxRect inside(MmToPx(12), MmToPx(7), MmToPx(40), MmToPx(30));
-  const double plain = LayerSum(host.PagePath(1), inside);
-  ASSERT_GT(plain, 0);
-  scan.SetSlotMode(0, PKTOOL::PKImageTransformer::kSlotInvert);
-  images = 0;
-  closeAfter = 1;
-  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
-  const double inverted = LayerSum(host.PagePath(3), inside);
-  const double full = 255.0 * inside.Width() * inside.Height();
-  EXPECT_NEAR(plain + inverted, full, full * 0.005);
+  EXPECT_FALSE(access(host.PagePath(4).c_str(), F_OK) == 0);
 }
 
 TEST_F(AutoScanStoryTest, APageThatCannotBeMadeStopsTheRunAndKeepsThePagesBefore) {
@@ -689,27 +591,7 @@ protected:
     host.onFirstImage = [this](KxVOffscreen* image) { scan.OnScannedImage(image, 1); };
     // The scan run is the automatic scan the scanner asks about.
     twainHost.autoScan = 1;
-    // The user at the first page: while the run waits with the image floating
-    // on the page, the frame is moved (the transform tool records the move)
-    // and confirmed, or the placement is cancelled.
-    host.whileWaiting = [this] {
-      PKTOOL::PKPageDocument* page = host.active.get();
-      PKTOOL::PKImageTransformer* job = page ? page->GetTransformer() : nullptr;
-      if (!job || !job->IsPlacing()) return;
-      ++placementsShown;
-      if (cancelPlacement) {
-        page->SetTransformer(nullptr);
-      } else {
-        page->GetSelectArea()->GetTransform()->Translate(KxPoint(MmToPx(10), MmToPx(5)), 0);
-        scan.RecordMove({10, 5}, 1, 0);
-        job->Commit();
-        scan.KeepFromLastStart();
-        page->SetTransformer(nullptr);
-      }
-      twainHost.flags.playbackWait = 0;
-    };
   }
-  int placementsShown = 0, cancelPlacement = 0;
   // An OK of the dialog that starts at the page with the first-page choice.
   static std::function<int(PKAutoScan&)> Ok(int page, int pageOpen) {
     return [=](PKAutoScan& s) {
@@ -727,16 +609,8 @@ TEST_F(AutoScanRunTest, TheFirstPageIsSetUpInItsWindowThenTheScannerFillsTheNext
   host.dialogs = {Ok(1, 1)};  // then Cancel
   closeAfter = 2;
   EXPECT_EQ(scan.Run(notify.hwnd), 1);
-  EXPECT_EQ(placementsShown, 1);  // the first page waited for the user's placement
   EXPECT_EQ(host.openedPages, (std::vector<int>{1}));
   EXPECT_EQ(host.closedPages, (std::vector<int>{1}));  // saved
-  EXPECT_EQ(Kinds(scan), (std::vector<int>{0}));
-  // The first page where the user put it, the next two by its recorded move.
-  ASSERT_EQ(app.placements.size(), 3u);
-  for (const auto& [topLeft, bottomRight] : app.placements) {
-    EXPECT_NEAR(topLeft.x, 10, 0.1);
-    EXPECT_NEAR(topLeft.y, 5, 0.1);
-  }
   EXPECT_EQ(host.maxStartPages, (std::vector<int>{3, 5}));
   EXPECT_EQ(host.pages, 3);
   EXPECT_EQ(scan.GetNextPage(), 4);
@@ -752,27 +626,6 @@ TEST_F(AutoScanRunTest, TheFirstPageIsSetUpInItsWindowThenTheScannerFillsTheNext
   EXPECT_EQ(twainHost.flags.playbackWait, 0);
   EXPECT_EQ(twainHost.flags.stop, 0);
   EXPECT_EQ(host.twain.IsManagerOpen(), 0);
-}
-
-TEST_F(AutoScanRunTest, ACancelledFirstPlacementStopsTheRunAndForgetsItsSteps) {
-  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
-  scan.RecordMove({1, 1}, 0, 0);
-  host.pages = 2;
-  host.dialogs = {Ok(2, 1), Ok(2, 1)};
-  host.onPageOpened = [&] { scan.RecordRotation(0.5, 0, 0); };
-  cancelPlacement = 1;
-  EXPECT_EQ(scan.Run(notify.hwnd), 0);
-  EXPECT_EQ(placementsShown, 1);
-  EXPECT_EQ(Kinds(scan), (std::vector<int>{0}));
-  EXPECT_EQ(host.closedPages, (std::vector<int>{0}));  // closed unsaved
-  EXPECT_EQ(host.maxStartPages.size(), 1u);
-  EXPECT_TRUE(app.placements.empty());
-  EXPECT_EQ(scan.IsRunning(), 0);
-  EXPECT_EQ(twainHost.flags.stop, 0);
-  EXPECT_EQ(twainHost.flags.playbackWait, 0);
-  KxRect onPage;
-  double resolution;
-  EXPECT_FALSE(ScannedLayer(host.PagePath(2), onPage, resolution));
 }
 
 TEST_F(AutoScanRunTest, AFirstPageWithoutAnImageStopsTheRunAndForgetsItsSteps) {

@@ -148,10 +148,13 @@ TEST_F(SelectionTest, InvertTurnsAnEightBitSelectionOver) {
     image->Set8BitColor(0xFF);
     image->MoveCursor(6, 5);
     image->Set8BitColor(0x40);
+    image->MoveCursor(kWidth - 10, 5);  // in the image's last, narrower block column
+    image->Set8BitColor(0x40);
   }
   area->Invert();
   EXPECT_EQ(at(5, 5), 0x00);
   EXPECT_EQ(at(6, 5), 0xBF);
+  EXPECT_EQ(at(kWidth - 10, 5), 0xBF);
   EXPECT_EQ(at(0, 0), 0xFF);
   EXPECT_EQ(at(kWidth - 1, kHeight - 1), 0xFF);
   area->Invert();
