@@ -688,12 +688,18 @@ TEST_F(PageFileTest, ThumbnailIsAJpegOfThePageAtTheChosenSize) {
   EXPECT_EQ(JpegFacts(copy.substr(0, copy.size() - 3) + "jpg"), "JPEG 50 38 RGB 1 255 255 255\n");
   EXPECT_EQ(JpegFacts(jpeg), "JPEG 25 19 RGB 1 255 255 255\n");
 
-  // A thumbnail that cannot be written never fails the save.
+  // A thumbnail that cannot be written is reported, but the page is saved.
   std::remove(jpeg.c_str());
   mkdir(jpeg.c_str(), 0700);
   doc.GetLayers().GetLayer(1)->SetName("changed");
   doc.GetLayers().GetLayer(1)->MarkModified();
-  EXPECT_EQ(doc.OnSaveDocument(nullptr), 1);
+  int code = 0;
+  try {
+    doc.OnSaveDocument(nullptr);
+  } catch (const KxException& e) {
+    code = e.GetErrorCode();
+  }
+  EXPECT_NE(code, 0);
   PKPageDocument back;
   Open(back, path);
   EXPECT_STREQ(back.GetLayers().GetLayer(1)->GetName().GetStr(), "changed");

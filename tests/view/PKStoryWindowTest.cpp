@@ -305,7 +305,7 @@ TEST_F(StoryWindowTest, EmptyStoryAndZeroPageSizeAreSafe) {
 // A row step goes to the next row's top, and up to the top of the row in
 // view, or of the row above when the view starts exactly at a row's top.
 TEST_F(StoryWindowTest, RowStepsAtAndBetweenRowTops) {
-  Show(MakeStory(std::string(24, 'S'), 1, 1));
+  Show(MakeStory(std::string(48, 'S'), 1, 1));
   const int rh = window->GetPageCellHeight() + 34;
   ASSERT_GT(window->GetContentHeight(), 4 * rh + kListHeight);
   const struct {

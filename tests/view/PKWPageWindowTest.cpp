@@ -162,6 +162,13 @@ TEST_F(WPageWindowTest, BarButtonsActOnlyOnAClick) {
   EXPECT_NE(view.zoom, 8192);
   Command(PKWPageWindow::kZoomEditId, 1);
   EXPECT_EQ(view.zoom, 8192);
+  // So does the opacity box: 25 % dims the page window's view by 64 of 256.
+  view.dimming = 0;
+  SetWindowTextA(window->GetOpacityEdit().GetHandle(), "25.0");
+  Command(PKWPageWindow::kOpacityEditId, 0);
+  EXPECT_EQ(view.dimming, 0);
+  Command(PKWPageWindow::kOpacityEditId, 1);
+  EXPECT_EQ(view.dimming, 64);
 }
 
 TEST_F(WPageWindowTest, RotationStepsByTheLimitedPreference) {
@@ -193,6 +200,13 @@ TEST_F(WPageWindowTest, SizingKeepsTheMinimumClientByMovingTheDraggedEdge) {
   EXPECT_EQ(right.left, 300);
   EXPECT_EQ(right.top, 200);
   EXPECT_EQ(right.right, 300 + 155 + frameW);
+  // The bottom edge alone: only the bottom moves, the width stays as it is.
+  RECT bottom{300, 200, 300 + 400, 200 + 40};
+  SendMessageA(h, WM_SIZING, WMSZ_BOTTOM, (LPARAM)&bottom);
+  EXPECT_EQ(bottom.left, 300);
+  EXPECT_EQ(bottom.right, 300 + 400);
+  EXPECT_EQ(bottom.top, 200);
+  EXPECT_EQ(bottom.bottom, 200 + 122 + frameH);
 }
 
 TEST_F(WPageWindowTest, CloseBoxPostsTheCloseCommandAndMinimiseWaitsForTheApplication) {

@@ -114,11 +114,13 @@ TEST_F(SliderFixture, OpenedByClickTakesKeysAndTheWheel) {
   // With Shift held the wheel pages, to the next multiple of the page step.
   slider.SetPos(12);
   keybd_event(VK_SHIFT, 0, 0, 0);
+  for (MSG m; PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&m);
   SendMessageA(w, WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
   EXPECT_EQ(slider.GetPos(), 20);
   SendMessageA(w, WM_MOUSEWHEEL, MAKELONG(0, (WORD)-240), 0);
   EXPECT_EQ(slider.GetPos(), 10);
   keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  for (MSG m; PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&m);
   SendMessageA(w, WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
   EXPECT_EQ(slider.GetPos(), 15);
   DestroyWindow(w);
@@ -218,7 +220,7 @@ TEST_F(SliderFixture, LosingTheFocusOutsideClosesIt) {
 // edit of one decimal at 2.5 (position 25) shows "2", as a plain slider at 2
 // does, and a slider without the line shows no text there.
 TEST_F(SliderFixture, ValueTextShowsTheValue) {
-  const int kTop = 79, kBottom = 97;
+  const int kTop = 79, kBottom = 93;  // inside the 94-row canvas
   auto band = [&](KxWPopupSlider& s) {
     GdiCanvas canvas(44, 94);
     CopyToCanvas(s.m_hCanvas, canvas);
