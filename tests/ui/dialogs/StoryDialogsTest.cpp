@@ -91,7 +91,7 @@ TEST_F(StoryDialogs, StoryHostRunsThePageCountDialog) {
 // with OK; the backup choice comes back only then.
 TEST_F(StoryDialogs, StoryHostAsksThePageBackupQuestion) {
   PKPageTemplateState state;
-  PKDialogStoryHost host(&state, nullptr);
+  PKDialogStoryHost host(&state);
   struct Case {
     uint32_t alert;
     int32_t backup;
