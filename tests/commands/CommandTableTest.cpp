@@ -6,9 +6,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 
+#include "PKCommandAdministration.h"
 #include "PKCommandBase.h"
 #include "PKCommandFactory.h"
+#include "PKCommandLayerRasterize.h"
 #include "PKCommandTable.h"
 
 using namespace PKTOOL;
@@ -81,6 +84,26 @@ TEST(CommandTable, TheWindowsRunTheNumbersOfTheirRows) {
       {12345, pkcmd::kRunsPage, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(pkcmd::NumberRunBy(c.id, c.runner), c.number) << c.id;
+}
+
+// The layer rasterize command is made for its number, as every other class
+// with a number; its constructor still gives it none, so the administration
+// finds nothing for 507.
+TEST(CommandFactory, MakesTheRasterizeCommandFor507) {
+  std::unique_ptr<PKCommandBase> command(CreateCommand(507));
+  ASSERT_NE(command, nullptr);
+  const PKCommandBase& made = *command;
+  EXPECT_EQ(typeid(made), typeid(PKCommandLayerRasterize));
+  EXPECT_EQ(command->GetNumber(), 0);
+  PKCommandAdministration admin;
+  ASSERT_EQ(admin.RegisterAll(), 1);
+  EXPECT_EQ(admin.FindByNumber(507), nullptr);
+  int rasterize = 0;  // registered once, in its place of the order
+  for (int i = 0; i < admin.GetCount(); ++i) {
+    const PKCommandBase& registered = *admin.GetAt(i);
+    rasterize += typeid(registered) == typeid(PKCommandLayerRasterize);
+  }
+  EXPECT_EQ(rasterize, 1);
 }
 
 }  // namespace
