@@ -23,7 +23,7 @@
 
 namespace PKTOOL {
 
-PKCommandToolLayerMove::PKCommandToolLayerMove() { Setup(18167, kNumber, 0, 0, 0, kKindToolStep); }
+PKCommandToolLayerMove::PKCommandToolLayerMove() { SetupFromTable(kNumber, 0, kKindToolStep); }
 
 void PKCommandToolLayerMove::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataToolLayerMove()); }
 
