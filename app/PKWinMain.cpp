@@ -47,20 +47,6 @@ private:
   int m_fd;
 };
 
-// The start is over at the message loop's first idle: the text it drew is
-// kept for the next start to make ready ahead.
-class StartupTextDone : public KxWIdleHandler {
-public:
-  int OnIdle() override {
-    if (!m_done) pkStartupTextDone();
-    m_done = true;
-    return 0;
-  }
-
-private:
-  bool m_done = false;
-};
-
 std::string Absolute(const char* path) {
   if (!path || path[0] == '/') return path ? path : "";
   char cwd[4096];
@@ -105,8 +91,6 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 0;
   }
   std::new_handler previousHandler = std::set_new_handler(ThrowBadAlloc);
-  // The glyphs the last start drew are rendered on a helper thread meanwhile.
-  pkPrepareStartupText();
   kxwSetInstanceHandle(pkAppModule());
   if (!pkWireServices()) fprintf(stderr, "PK_MAX: the display cannot be opened; running without one\n");
   int result = 0;
@@ -125,11 +109,9 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (app) app->ExitInstance();
   }
   FirstIdleSignal idleSignal(app);
-  StartupTextDone textDone;
   if (started) {
     if (pkGetArgumentCount() > 1) app->OpenFiles(pkGetArgumentCount() - 1, "");
     if (idleSignal.Wanted()) app->AddIdleHandler(&idleSignal);
-    app->AddIdleHandler(&textDone);
     result = app->Run();
   }
   delete app;

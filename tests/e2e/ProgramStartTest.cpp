@@ -1,7 +1,7 @@
-// What a start of the program maps: the libraries it loads on first use (fonts
-// matched anew, glyphs rendered, JPEG images, PNG dumps, compressed blocks,
-// vertical forms of upright text) are not among them, since each costs every
-// start its loading whether it is used or not.
+// What a start of the program maps: the libraries most sessions never use
+// (JPEG images, scanning, vertical forms of upright text, cursors of the
+// program's own images, keys typed without an input context) are loaded on
+// first use and are not among them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,8 +19,7 @@ TEST(ProgramStart, MapsNoneOfTheLibrariesLoadedOnFirstUse) {
   while (fgets(line, sizeof line, pipe)) listed += line;
   EXPECT_EQ(pclose(pipe), 0);
   ASSERT_NE(listed.find("libpkWin32.so"), std::string::npos) << listed;
-  for (const char* library : {"libfontconfig.so", "libexpat.so", "libjpeg.so", "libharfbuzz.so", "libXcursor.so",
-                              "libxkbcommon.so", "libfreetype.so", "libpng16.so", "libz.so", "libbrotli"})
+  for (const char* library : {"libjpeg.so", "libsane.so", "libharfbuzz.so", "libXcursor.so", "libxkbcommon.so"})
     EXPECT_EQ(listed.find(library), std::string::npos) << library << " is mapped by every start:\n" << listed;
 }
 

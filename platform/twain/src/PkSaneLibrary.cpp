@@ -1,29 +1,22 @@
 #include "PkSaneLibrary.h"
 
-#include <dlfcn.h>
+#include "PkLibraryOnFirstUse.h"
 
 namespace {
 
-template <typename F>
-bool Take(void* lib, const char* name, F& to) {
-  to = reinterpret_cast<F>(dlsym(lib, name));
-  return to != nullptr;
-}
-
 const PkSaneLibrary* Load() {
+  // The soname of the library the build found. Kept loaded: backends it opened
+  // may still run threads of their own.
+  const PkLibraryOnFirstUse lib(PK_SANE_SONAME, "Scanner", "no scanner can be used");
+  if (!lib.Opened()) return nullptr;
   static PkSaneLibrary s;
-  void* lib = nullptr;
-  for (const char* name : {"libsane.so.1", "libsane.so"})
-    if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-  if (!lib) return nullptr;
-  // Kept loaded: backends it opened may still run threads of their own.
-  const bool all = Take(lib, "sane_init", s.init) && Take(lib, "sane_exit", s.exit) &&
-                   Take(lib, "sane_get_devices", s.getDevices) && Take(lib, "sane_open", s.open) &&
-                   Take(lib, "sane_close", s.close) && Take(lib, "sane_cancel", s.cancel) &&
-                   Take(lib, "sane_get_option_descriptor", s.getOptionDescriptor) &&
-                   Take(lib, "sane_control_option", s.controlOption) &&
-                   Take(lib, "sane_get_parameters", s.getParameters) && Take(lib, "sane_start", s.start) &&
-                   Take(lib, "sane_read", s.read);
+  const bool all = lib.Take("sane_init", s.init) && lib.Take("sane_exit", s.exit) &&
+                   lib.Take("sane_get_devices", s.getDevices) && lib.Take("sane_open", s.open) &&
+                   lib.Take("sane_close", s.close) && lib.Take("sane_cancel", s.cancel) &&
+                   lib.Take("sane_get_option_descriptor", s.getOptionDescriptor) &&
+                   lib.Take("sane_control_option", s.controlOption) &&
+                   lib.Take("sane_get_parameters", s.getParameters) && lib.Take("sane_start", s.start) &&
+                   lib.Take("sane_read", s.read);
   return all ? &s : nullptr;
 }
 

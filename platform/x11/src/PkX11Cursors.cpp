@@ -2,9 +2,10 @@
 
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/cursorfont.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
+
+#include "PkLibraryOnFirstUse.h"
 
 namespace {
 
@@ -21,12 +22,10 @@ struct XcursorLibrary {
 const XcursorLibrary& xcursor() {
   static const XcursorLibrary library = [] {
     XcursorLibrary l;
-    void* handle = dlopen("libXcursor.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return l;
-    l.imageCreate = reinterpret_cast<decltype(l.imageCreate)>(dlsym(handle, "XcursorImageCreate"));
-    l.imageLoadCursor = reinterpret_cast<decltype(l.imageLoadCursor)>(dlsym(handle, "XcursorImageLoadCursor"));
-    l.imageDestroy = reinterpret_cast<decltype(l.imageDestroy)>(dlsym(handle, "XcursorImageDestroy"));
-    l.loaded = l.imageCreate && l.imageLoadCursor && l.imageDestroy;
+    // The soname of the library the build found.
+    const PkLibraryOnFirstUse lib(PK_XCURSOR_SONAME, "Cursors", "the program's own cursors show as arrows");
+    l.loaded = lib.Opened() && lib.Take("XcursorImageCreate", l.imageCreate) &&
+               lib.Take("XcursorImageLoadCursor", l.imageLoadCursor) && lib.Take("XcursorImageDestroy", l.imageDestroy);
     return l;
   }();
   return library;

@@ -8,7 +8,6 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/ipc.h>
@@ -34,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "PkLibraryOnFirstUse.h"
 #include "win32/codepage.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Clipboard.h"
@@ -53,8 +53,10 @@ constexpr UINT kRunJobs = WM_APP + 0x3F11;
 using KeysymToUtf8 = int (*)(xkb_keysym_t, char*, size_t);
 KeysymToUtf8 keysymToUtf8() {
   static const KeysymToUtf8 function = [] {
-    void* handle = dlopen("libxkbcommon.so.0", RTLD_NOW | RTLD_LOCAL);
-    return handle ? reinterpret_cast<KeysymToUtf8>(dlsym(handle, "xkb_keysym_to_utf8")) : nullptr;
+    // The soname of the library the build found.
+    const PkLibraryOnFirstUse library(PK_XKBCOMMON_SONAME, "Keyboard", "keys typed without an input method type nothing");
+    KeysymToUtf8 f = nullptr;
+    return library.Opened() && library.Take("xkb_keysym_to_utf8", f) ? f : nullptr;
   }();
   return function;
 }

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "PkLibraryLoading.h"
 #include "PkThrownCode.h"
 #include "PkScratchFolder.h"
 #include "KxArchiveMem.h"
@@ -237,50 +236,6 @@ TEST(KxZLib, LevelIsPassedToZlib) {
   EXPECT_LT(best, stored / 2);
   z.SetCompressionLevel(42);
   EXPECT_EQ(thrownCode([&] { z.Compress(&b, src.data(), 10, nullptr, 1); }), 8);
-}
-
-// ---- zlib loaded on first use ---------------------------------------------------
-
-void BlocksFailWithoutTheLibrary() {
-  KxZLib z;
-  Bytes src = imageLike(1000, 6);
-  void* block = nullptr;
-  QZHANDLE handle = nullptr;
-  KxArchiveMem stored(1 | 8, 0);
-  EXPECT_EQ(thrownCode([&] { z.Compress(&block, src.data(), 1000, nullptr, 1); }), 8);
-  EXPECT_EQ(thrownCode([&] { z.CompressToHandle(handle, src.data(), 1000, nullptr, 1); }), 8);
-  EXPECT_EQ(thrownCode([&] { z.Compress(stored, src.data(), 1000, nullptr); }), 8);
-  EXPECT_EQ(block, nullptr);
-  EXPECT_EQ(handle, nullptr);
-  EXPECT_EQ(stored.GetImageEnd(), 0u);
-  // A sound block (the empty stream zlib writes), alone and in an archive.
-  Bytes empty = {0, 0, 0, 8, 0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
-  uint8_t dest = 0x5A;
-  EXPECT_EQ(thrownCode([&] { z.Decompress(empty.data(), &dest, 1, 1); }), 8);
-  KxArchiveMem ar(1 | 8, 0);
-  ar.Write(empty.data(), uint32_t(empty.size()));
-  ar.SetMode(2 | 8);
-  EXPECT_EQ(thrownCode([&] { z.Decompress(ar, &dest, 1); }), 8);
-  EXPECT_EQ(dest, 0x5A);
-  EXPECT_EQ(pktest::LoadedLibrary("libz.so").rfind(pktest::StandInFolder() + "/", 0), 0u)
-      << "the stand-in was not the library found: " << pktest::LoadedLibrary("libz.so");
-  // Libraries that need the real zlib would meet the stand-in too; none is
-  // loaded here, so each failure above is zlib's own.
-  for (const char* user : {"libpng16.so", "libfreetype.so"}) EXPECT_EQ(pktest::LoadedLibrary(user), "") << user;
-}
-
-// zlib found without its functions (or none found): every form throws 8, as
-// when zlib cannot set up a stream, writes nothing and leaves the destination
-// alone, and stderr says why.
-TEST(KxZLib, WithoutItsFunctionsEveryFormThrowsZlibsError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  pktest::ScopedEnv standIn("LD_LIBRARY_PATH", pktest::StandInFirst("libz.so"));
-  EXPECT_EXIT(
-      {
-        BlocksFailWithoutTheLibrary();
-        exit(HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "zlib: libz[^ ]* lacks deflateInit_; data cannot be compressed or decompressed");
 }
 
 // ---- exchange with an independent zlib ---------------------------------------

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PkLibraryLoading.h"
 #include "PkSaneTestDevice.h"
 #include "twain/PkTwainDriver.h"
 
@@ -419,6 +420,23 @@ TEST_F(TwainDriverTest, TheFeederKeepsTransfersPendingUntilItIsEmpty) {
   } while (pending.Count != 0 && pages < 20);
   EXPECT_EQ(pages, 10);  // the test device's feeder holds ten sheets
   EXPECT_EQ(nextEvent(), MSG_CLOSEDSREQ);
+}
+
+// SANE found without its functions (or none found): the manager does not
+// open, the condition says why in TWAIN's terms, and stderr in the program's.
+TEST_F(TwainDriverTest, WithoutSanesFunctionsTheManagerDoesNotOpen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  pktest::ScopedEnv standIn("LD_LIBRARY_PATH", pktest::StandInFirst("libsane.so"));
+  EXPECT_EXIT(
+      {
+        EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_FAILURE);
+        EXPECT_EQ(condition(), TWCC_BUMMER);
+        EXPECT_EQ(PkTwainDriver::State(), 2);
+        EXPECT_EQ(pktest::LoadedLibrary("libsane.so").rfind(pktest::StandInFolder() + "/", 0), 0u)
+            << "the stand-in was not the library found: " << pktest::LoadedLibrary("libsane.so");
+        exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "Scanner: libsane[^ ]* lacks sane_init; no scanner can be used");
 }
 
 }  // namespace

@@ -4,11 +4,8 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "PkGdiCanvas.h"
-#include "PkLibraryLoading.h"
-#include "PkScratchFolder.h"
 #include "win32/codepage.h"
 #include "win32/font.h"
 
@@ -256,29 +253,6 @@ TEST(GdiPng, IndependentReaderSeesTheSamePixels) {
   EXPECT_EQ(out,
             "RGB 3 2 (17, 34, 51) (255, 0, 0)\n"
             "RGBA 3 2 (17, 34, 51, 128) (255, 0, 0, 0)\n");
-}
-
-void SavesFailWithoutLibpng() {
-  pktest::ScratchFolder folder("gdipng");
-  GdiCanvas c(4, 3);
-  EXPECT_FALSE(pkSaveBitmapPng(c.bm, folder.File("bitmap.png").c_str()));
-  EXPECT_FALSE(pkSaveDCPng(c.dc, folder.File("dc.png").c_str(), TRUE));
-  EXPECT_EQ(pktest::LoadedLibrary("libpng16.so").rfind(pktest::StandInFolder() + "/", 0), 0u)
-      << "the stand-in was not the library found: " << pktest::LoadedLibrary("libpng16.so");
-  EXPECT_EQ(folder.Files(), std::vector<std::string>{});
-}
-
-// libpng found without its functions (or none found): saving answers FALSE
-// and leaves no file, and stderr says why.
-TEST(GdiPng, WithoutItsFunctionsSavingFailsAndLeavesNoFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  pktest::ScopedEnv standIn("LD_LIBRARY_PATH", pktest::StandInFirst("libpng16.so"));
-  EXPECT_EXIT(
-      {
-        SavesFailWithoutLibpng();
-        exit(HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "PNG: libpng16[^ ]* lacks png_create_write_struct; pictures cannot be saved");
 }
 
 }  // namespace

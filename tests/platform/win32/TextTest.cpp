@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PkGdiCanvas.h"
+#include "PkLibraryLoading.h"
 #include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
@@ -312,6 +314,32 @@ TEST(VerticalText, BracketsTakeTheirVerticalForms) {
   // one to the lower left: its ink is wider than tall.
   EXPECT_GT(hb.height(), hb.width());
   EXPECT_GT(vb.width(), vb.height());
+}
+
+void BracketsKeepTheirPlainGlyphs() {
+  const std::string bracket = pkUtf8ToAnsi("「");
+  TextCanvas h(60, 60, kSongTi, -32, 0, NONANTIALIASED_QUALITY);
+  h.out(10, 10, bracket);
+  TextCanvas v(60, 60, "@" + kSongTi, -32, 2700, NONANTIALIASED_QUALITY);
+  v.out(50, 10, bracket);
+  ASSERT_GT(inkBox(v).width(), 0);
+  EXPECT_EQ(h.cropped(kInk), v.cropped(kInk)) << "not the horizontal bracket stood upright";
+  EXPECT_EQ(pktest::LoadedLibrary("libharfbuzz.so").rfind(pktest::StandInFolder() + "/", 0), 0u)
+      << "the stand-in was not the library found: " << pktest::LoadedLibrary("libharfbuzz.so");
+}
+
+// HarfBuzz found without its functions (or none found): upright text is drawn
+// with the plain glyphs standing upright, and stderr says why.
+TEST(VerticalText, WithoutHarfBuzzBracketsKeepTheirPlainGlyphs) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  pktest::ScopedEnv standIn("LD_LIBRARY_PATH", pktest::StandInFirst("libharfbuzz.so"));
+  EXPECT_EXIT(
+      {
+        BracketsKeepTheirPlainGlyphs();
+        exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0),
+      "Vertical text: libharfbuzz[^ ]* lacks hb_ft_font_create_referenced; upright text keeps its plain glyphs");
 }
 
 TEST(VerticalText, EscapementTurnsTheBaselineOfAnyFace) {

@@ -215,14 +215,6 @@ int EnumFontFamiliesExA(HDC hdc, const LOGFONTA* filter, FONTENUMPROCA proc, LPA
 // End-user-defined characters: accepted and ignored (there is no such font here).
 BOOL EnableEUDC(BOOL enable);
 
-// Start-up text: renders, on a helper thread, the glyphs the previous start
-// drew before its start was over, and records what this start draws (kept
-// under $XDG_CACHE_HOME/pkmax). The program calls the first as it starts and
-// the second when its start is over (its first idle), which keeps this start's
-// glyphs for the next.
-void pkPrepareStartupText();
-void pkStartupTextDone();
-
 // The file and face index that a face name resolves to (for tests and the
 // font list); false when fontconfig finds nothing.
 bool pkResolveFontFile(LPCSTR face, LONG weight, BOOL italic, char* path, size_t pathSize, int* index);

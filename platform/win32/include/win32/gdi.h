@@ -178,7 +178,6 @@ HBITMAP pkCreateDIBFromResource(HMODULE module, UINT id);
 HICON pkCreateIconFromResource(HMODULE module, UINT id, BOOL cursor);
 
 // PNG dumps of surfaces for tests and people (8-bit RGB, or RGBA when withAlpha);
-// FALSE when the bitmap/DC has no pixels, the file cannot be written or libpng
-// cannot be loaded (loaded by the first save).
+// FALSE when the bitmap/DC has no pixels or the file cannot be written.
 BOOL pkSaveBitmapPng(HBITMAP bitmap, const char* path, BOOL withAlpha = FALSE);
 BOOL pkSaveDCPng(HDC hdc, const char* path, BOOL withAlpha = FALSE);

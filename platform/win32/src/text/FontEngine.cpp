@@ -8,15 +8,18 @@
 // from zero.
 #include "FontEngine.h"
 #include "FontMatchCache.h"
-#include "Fontconfig.h"
-#include "FreeType.h"
+#include "PkLibraryOnFirstUse.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -41,21 +44,11 @@ constexpr size_t kKeptInstances = 32;
 
 long roundHalfAway(double v) { return std::lround(v); }
 
-// FreeType's library object is shared by every face: making and freeing faces
-// is kept to one thread at a time (glyphs of different faces need no lock).
-std::mutex& faceLifeLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-
-// FreeType's library object, made once; null when FreeType cannot be loaded
-// or started. Every face is made from it, so code that holds a face calls
-// through freeType() without asking again.
+// FreeType's library object, made once; null when FreeType cannot start.
 FT_Library library() {
   static FT_Library lib = [] {
-    const FreeType* ft = freeType();
     FT_Library l = nullptr;
-    if (ft && ft->FT_Init_FreeType(&l) != 0) l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
     return l;
   }();
   return lib;
@@ -115,18 +108,17 @@ bool& fontconfigStarted() {
   return started;
 }
 
-// Loads and starts fontconfig on first use, with the private fonts lent so
-// far; true means fontconfig() has the library. Called with fcLock held.
+// Starts fontconfig on first use, with the private fonts lent so far; false
+// when it cannot start. Called with fcLock held.
 bool fontconfigReady() {
   static bool ready = [] {
-    const Fontconfig* fc = fontconfig();
-    bool ok = fc && fc->FcInit();
+    bool ok = FcInit();
     fontconfigStarted() = true;
     return ok;
   }();
   if (!ready) return false;
   for (const std::string& path : pendingFontFiles())
-    fontconfig()->FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
+    FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
   pendingFontFiles().clear();
   return true;
 }
@@ -139,13 +131,13 @@ FontMatchCache& matchCache() {
 // What fontconfig's answers come from: its configuration files and their
 // folders (where a new file would be read too), the font folders it was given
 // and the folders it found fonts in.
-std::vector<std::string> fontconfigSources(const Fontconfig& fc) {
+std::vector<std::string> fontconfigSources() {
   std::vector<std::string> out;
   for (FcStrList* list :
-       {fc.FcConfigGetConfigFiles(nullptr), fc.FcConfigGetConfigDirs(nullptr), fc.FcConfigGetFontDirs(nullptr)}) {
+       {FcConfigGetConfigFiles(nullptr), FcConfigGetConfigDirs(nullptr), FcConfigGetFontDirs(nullptr)}) {
     if (!list) continue;
-    while (FcChar8* path = fc.FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(path));
-    fc.FcStrListDone(list);
+    while (FcChar8* path = FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
   }
   for (size_t i = 0, n = out.size(); i < n; ++i)
     if (size_t slash = out[i].rfind('/'); slash != std::string::npos && slash > 0) out.push_back(out[i].substr(0, slash));
@@ -161,47 +153,46 @@ bool fcMatch(const std::string& family, bool cjk, int weight, bool italic, FontF
   for (const std::string& lent : lentFontFiles()) key += '\x1f' + lent;
   if (matchCache().Find(key, out)) return true;
   if (!fontconfigReady()) return false;
-  const Fontconfig& fc = *fontconfig();
-  FcPattern* pat = fc.FcPatternCreate();
-  if (!family.empty()) fc.FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPattern* pat = FcPatternCreate();
+  if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (cjk) {
-    fc.FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Zen Hei"));
-    FcLangSet* langs = fc.FcLangSetCreate();
-    fc.FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("zh-cn"));
-    fc.FcPatternAddLangSet(pat, FC_LANG, langs);
-    fc.FcLangSetDestroy(langs);
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Zen Hei"));
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddLangSet(pat, FC_LANG, langs);
+    FcLangSetDestroy(langs);
   }
-  fc.FcPatternAddInteger(pat, FC_WEIGHT, fc.FcWeightFromOpenType(weight > 0 ? weight : 400));
-  fc.FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  fc.FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  fc.FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  fc.FcDefaultSubstitute(pat);
+  FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
   FcResult result;
-  FcPattern* found = fc.FcFontMatch(nullptr, pat, &result);
-  fc.FcPatternDestroy(pat);
+  FcPattern* found = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
   if (!found) return false;
   FcChar8* file = nullptr;
   FcChar8* fam = nullptr;
   int index = 0, w = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-  bool ok = fc.FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
+  bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
   if (ok) {
-    fc.FcPatternGetInteger(found, FC_INDEX, 0, &index);
-    fc.FcPatternGetInteger(found, FC_WEIGHT, 0, &w);
-    fc.FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-    if (fc.FcPatternGetString(found, FC_FAMILY, 0, &fam) != FcResultMatch) fam = nullptr;
+    FcPatternGetInteger(found, FC_INDEX, 0, &index);
+    FcPatternGetInteger(found, FC_WEIGHT, 0, &w);
+    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+    if (FcPatternGetString(found, FC_FAMILY, 0, &fam) != FcResultMatch) fam = nullptr;
     out.path = reinterpret_cast<const char*>(file);
     out.index = index;
     out.family = fam ? reinterpret_cast<const char*>(fam) : "";
-    out.weight = fc.FcWeightToOpenType(w);
+    out.weight = FcWeightToOpenType(w);
     out.italic = slant != FC_SLANT_ROMAN;
     FcBool embolden = FcFalse;
-    fc.FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
     out.embolden = embolden;
     FcMatrix* matrix = nullptr;
-    out.slanted = fc.FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
+    out.slanted = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
   }
-  fc.FcPatternDestroy(found);
-  if (ok) matchCache().Store(key, out, fontconfigSources(fc));
+  FcPatternDestroy(found);
+  if (ok) matchCache().Store(key, out, fontconfigSources());
   return ok;
 }
 
@@ -237,25 +228,18 @@ struct HarfBuzz {
   bool loaded = false;
 };
 
-template <class F>
-bool entry(void* library, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  return out != nullptr;
-}
-
 const HarfBuzz& harfBuzz() {
   static const HarfBuzz hb = [] {
     HarfBuzz h;
-    void* library = dlopen("libharfbuzz.so.0", RTLD_NOW | RTLD_LOCAL);  // kept for the process
-    if (!library) return h;
-    h.loaded = entry(library, "hb_ft_font_create_referenced", h.fontCreate) &&
-               entry(library, "hb_font_destroy", h.fontDestroy) &&
-               entry(library, "hb_buffer_create", h.bufferCreate) &&
-               entry(library, "hb_buffer_add_codepoints", h.addCodepoints) &&
-               entry(library, "hb_buffer_set_direction", h.setDirection) &&
-               entry(library, "hb_buffer_guess_segment_properties", h.guessProperties) &&
-               entry(library, "hb_shape", h.shape) && entry(library, "hb_buffer_get_glyph_infos", h.glyphInfos) &&
-               entry(library, "hb_buffer_destroy", h.bufferDestroy);
+    // The soname of the library the build found.
+    const PkLibraryOnFirstUse library(PK_HARFBUZZ_SONAME, "Vertical text", "upright text keeps its plain glyphs");
+    h.loaded = library.Opened() && library.Take("hb_ft_font_create_referenced", h.fontCreate) &&
+               library.Take("hb_font_destroy", h.fontDestroy) && library.Take("hb_buffer_create", h.bufferCreate) &&
+               library.Take("hb_buffer_add_codepoints", h.addCodepoints) &&
+               library.Take("hb_buffer_set_direction", h.setDirection) &&
+               library.Take("hb_buffer_guess_segment_properties", h.guessProperties) &&
+               library.Take("hb_shape", h.shape) && library.Take("hb_buffer_get_glyph_infos", h.glyphInfos) &&
+               library.Take("hb_buffer_destroy", h.bufferDestroy);
     return h;
   }();
   return hb;
@@ -269,8 +253,7 @@ struct FontInstance::Face {
   std::unordered_map<uint32_t, uint32_t> verticalForms;
   ~Face() {
     if (hb) harfBuzz().fontDestroy(hb);
-    std::lock_guard<std::mutex> g(faceLifeLock());
-    if (ft) freeType()->FT_Done_Face(ft);
+    if (ft) FT_Done_Face(ft);
   }
 };
 
@@ -281,25 +264,22 @@ namespace {
 std::unique_ptr<FontInstance::Face> openFace(const FontFileMatch& m) {
   FT_Library lib = library();
   if (!lib) return nullptr;
-  const FreeType& ft = *freeType();
   const MappedFile* file = mapFile(m.path);
   if (!file) return nullptr;
   auto face = std::make_unique<FontInstance::Face>();
-  std::unique_lock<std::mutex> making(faceLifeLock());
-  if (ft.FT_New_Memory_Face(lib, file->data, static_cast<FT_Long>(file->size), m.index, &face->ft) != 0) {
+  if (FT_New_Memory_Face(lib, file->data, static_cast<FT_Long>(file->size), m.index, &face->ft) != 0) {
     face->ft = nullptr;
     return nullptr;
   }
-  making.unlock();
   if (!FT_IS_SCALABLE(face->ft)) return nullptr;
-  ft.FT_Select_Charmap(face->ft, FT_ENCODING_UNICODE);
+  FT_Select_Charmap(face->ft, FT_ENCODING_UNICODE);
   return face;
 }
 
 // Windows cell metrics of a face in font units: OS/2 winAscent/winDescent when
 // present, else the horizontal header's.
 void cellUnits(FT_Face f, double& asc, double& desc) {
-  auto* os2 = static_cast<TT_OS2*>(freeType()->FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
     asc = os2->usWinAscent;
     desc = os2->usWinDescent;
@@ -316,11 +296,10 @@ void cellUnits(FT_Face f, double& asc, double& desc) {
 // The font's own choice of grey edges for a size (its 'gasp' table); fonts
 // without the table are drawn with grey edges at every size.
 bool gaspAllowsGrey(FT_Face f, int ppem) {
-  const FreeType& ft = *freeType();
   FT_ULong length = 0;
-  if (ft.FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, nullptr, &length) != 0 || length < 4) return true;
+  if (FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, nullptr, &length) != 0 || length < 4) return true;
   std::vector<FT_Byte> t(length);
-  if (ft.FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, t.data(), &length) != 0) return true;
+  if (FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'a', 's', 'p'), 0, t.data(), &length) != 0) return true;
   size_t ranges = (t[2] << 8) | t[3];
   for (size_t i = 0; i < ranges && 4 + i * 4 + 3 < length; ++i) {
     int maxPpem = (t[4 + i * 4] << 8) | t[5 + i * 4];
@@ -368,7 +347,6 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   if (matchFontFile("", FW_NORMAL, false, cjk) && (cjk.path != match.path || cjk.index != match.index))
     inst->fallback_ = openFace(cjk);
 
-  const FreeType& ft = *freeType();  // loaded: the primary face was opened
   FT_Face f = inst->primary_->ft;
   double ascU, descU;
   cellUnits(f, ascU, descU);
@@ -381,12 +359,12 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
     emY = std::max(1.0, static_cast<double>(roundHalfAway(cell * upem / (ascU + descU))));
   }
   emY = std::min(emY, 4096.0);
-  auto* os2 = static_cast<TT_OS2*>(ft.FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
   double avgU = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
   double emX = emY;
   if (lf.lfWidth > 0) emX = std::min(4096.0, std::max(1.0, lf.lfWidth * upem / avgU));
   auto setSize = [&](FT_Face face) {
-    ft.FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(emX * 64)), static_cast<FT_F26Dot6>(std::lround(emY * 64)), 72, 72);
+    FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(emX * 64)), static_cast<FT_F26Dot6>(std::lround(emY * 64)), 72, 72);
   };
   setSize(f);
   if (inst->fallback_) setSize(inst->fallback_->ft);
@@ -396,7 +374,7 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   inst->ascent = static_cast<int>(roundHalfAway(ascU * sy));
   inst->descent = static_cast<int>(roundHalfAway(descU * sy));
   inst->internalLeading = std::max(0, inst->ascent + inst->descent - inst->emHeight);
-  auto* hhea = static_cast<TT_HoriHeader*>(ft.FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
   double gapU = hhea ? hhea->Line_Gap : 0;
   if (os2 && os2->version != 0xFFFF) gapU = std::max(0.0, (os2->sTypoAscender - os2->sTypoDescender + os2->sTypoLineGap) - (ascU + descU));
   inst->externalLeading = static_cast<int>(roundHalfAway(gapU * sy));
@@ -449,40 +427,18 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
 const Glyph& FontInstance::glyph(uint32_t cp, bool upright) {
   upright = upright && vertical;
   uint64_t key = (static_cast<uint64_t>(cp) << 1) | (upright ? 1u : 0u);
-  Glyph* g;
-  {
-    // Only this call clears the cache, so the reference outlives the lock
-    // while another thread makes glyphs ready.
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-      if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
-      it = cache_.emplace(key, render(cp, upright)).first;
-    }
-    g = &it->second;
-    if (g->noted) return *g;
-    g->noted = true;
-  }
-  noteStartupGlyph(logfont, cp, upright);
-  return *g;
-}
-
-bool FontInstance::prepare(uint32_t cp, bool upright) {
-  upright = upright && vertical;
-  uint64_t key = (static_cast<uint64_t>(cp) << 1) | (upright ? 1u : 0u);
-  std::lock_guard<std::mutex> hold(lock_);
-  if (cache_.count(key) || cache_.size() >= kMaxCachedGlyphs / 2) return false;
-  cache_.emplace(key, render(cp, upright));
-  return true;
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
+  return cache_.emplace(key, render(cp, upright)).first->second;
 }
 
 Glyph FontInstance::render(uint32_t cp, bool upright) {
   Glyph out;
-  const FreeType& freetype = *freeType();  // loaded: this font's faces were opened
   Face* face = primary_.get();
-  FT_UInt gid = freetype.FT_Get_Char_Index(face->ft, cp);
+  FT_UInt gid = FT_Get_Char_Index(face->ft, cp);
   if (gid == 0 && fallback_) {
-    FT_UInt g2 = freetype.FT_Get_Char_Index(fallback_->ft, cp);
+    FT_UInt g2 = FT_Get_Char_Index(fallback_->ft, cp);
     if (g2 != 0) {
       face = fallback_.get();
       gid = g2;
@@ -526,17 +482,17 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
   m.xy = static_cast<FT_Fixed>(std::lround((shear * c - s) * 65536));
   m.yx = static_cast<FT_Fixed>(std::lround(s * 65536));
   m.yy = static_cast<FT_Fixed>(std::lround((shear * s + c) * 65536));
-  freetype.FT_Set_Transform(ft, &m, nullptr);
+  FT_Set_Transform(ft, &m, nullptr);
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
-  if (freetype.FT_Load_Glyph(ft, gid, flags) != 0) return out;
+  if (FT_Load_Glyph(ft, gid, flags) != 0) return out;
   FT_GlyphSlot slot = ft->glyph;
   int boldExtra = 0;
   if (synthBold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_Pos strength = std::max<FT_Pos>(32, freetype.FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24);
-    freetype.FT_Outline_Embolden(&slot->outline, strength);
+    FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24);
+    FT_Outline_Embolden(&slot->outline, strength);
     boldExtra = static_cast<int>((strength + 32) >> 6);
   }
-  if (freetype.FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return out;
+  if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return out;
   const FT_Bitmap& bm = slot->bitmap;
   out.width = static_cast<int>(bm.width);
   out.height = static_cast<int>(bm.rows);
@@ -573,23 +529,21 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
 }  // namespace pk::text
 
 // A private font is counted with FreeType and lent to fontconfig once it runs
-// (at once when it already does), so lending one neither loads nor starts
-// fontconfig.
+// (at once when it already does), so lending one does not start fontconfig.
 int AddFontResourceExA(LPCSTR file, DWORD, void*) {
   if (!file || !*file) return 0;
   const std::string path = pkAnsiToUtf8(file);
   std::lock_guard<std::mutex> g(pk::text::fcLock());
   FT_Library library = pk::text::library();
   if (!library) return 0;
-  const pk::text::FreeType& ft = *pk::text::freeType();
   FT_Face probe = nullptr;
-  if (ft.FT_New_Face(library, path.c_str(), -1, &probe) != 0 || !probe) return 0;
+  if (FT_New_Face(library, path.c_str(), -1, &probe) != 0 || !probe) return 0;
   const int count = static_cast<int>(probe->num_faces);
-  ft.FT_Done_Face(probe);
+  FT_Done_Face(probe);
   if (count <= 0) return 0;
   if (pk::text::fontconfigStarted()) {
     if (!pk::text::fontconfigReady() ||
-        !pk::text::fontconfig()->FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
+        !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
       return 0;
   } else {
     pk::text::pendingFontFiles().push_back(path);
@@ -609,10 +563,9 @@ BOOL RemoveFontResourceExA(LPCSTR file, DWORD, void*) {
   std::vector<std::string>& pending = pk::text::pendingFontFiles();
   if (auto p = std::find(pending.begin(), pending.end(), path); p != pending.end()) pending.erase(p);
   if (pk::text::fontconfigStarted() && pk::text::fontconfigReady()) {
-    const pk::text::Fontconfig& fc = *pk::text::fontconfig();
-    fc.FcConfigAppFontClear(nullptr);
+    FcConfigAppFontClear(nullptr);
     for (const std::string& other : lent)
-      fc.FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(other.c_str()));
+      FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(other.c_str()));
   }
   return TRUE;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +21,6 @@ struct Glyph {
   int height = 0;
   int advance = 0;  // along the baseline, whole pixels
   std::vector<uint8_t> coverage;  // width * height, 0 (none) .. 255 (full)
-  bool noted = false;  // asked for by the program's drawing (not only made ready)
 };
 
 struct FontFileMatch {
@@ -37,11 +35,10 @@ struct FontFileMatch {
 
 // The font file fontconfig picks for a face name (UTF-8, without "@"); the
 // program's CJK face names select the installed CJK font. False when no match
-// was kept and fontconfig cannot answer (not loadable, not started, no face).
+// was kept and fontconfig cannot answer (not started, no face).
 bool matchFontFile(const std::string& faceUtf8, int weight, bool italic, FontFileMatch& out);
-// Loads and starts fontconfig with the private fonts lent so far (matches kept
-// from an earlier run do not need it); false when it cannot be loaded or
-// started. After true, fontconfig() (Fontconfig.h) holds its functions.
+// Starts fontconfig with the private fonts lent so far (matches kept from an
+// earlier run do not need it); false when it cannot start.
 bool startFontconfig();
 // True for the face names that stand for the CJK font ("宋体", "SimSun", ...).
 bool isCjkAlias(const std::string& faceUtf8);
@@ -75,9 +72,6 @@ class FontInstance {
   // next call that adds a glyph to a full cache; callers use it at once.
   const Glyph& glyph(uint32_t cp, bool upright);
   int advance(uint32_t cp, bool upright) { return glyph(cp, upright).advance; }
-  // Renders the glyph into the cache ahead of its use (from any thread); false
-  // when it was there already or the cache is half full.
-  bool prepare(uint32_t cp, bool upright);
 
   struct Face;  // a FreeType face at this font's size, with its HarfBuzz font
 
@@ -91,12 +85,8 @@ class FontInstance {
   bool synthBold_ = false;
   bool synthItalic_ = false;
   double verticalDescent_ = 0;  // the ideographic em box's depth below the baseline, pixels
-  std::mutex lock_;  // the cache and the faces: glyphs may be made ready on another thread
   std::unordered_map<uint64_t, Glyph> cache_;
 };
-
-// Tells the start-up record that the program drew a glyph of this font.
-void noteStartupGlyph(const LOGFONTA& font, uint32_t codePoint, bool upright);
 
 // The realised font of a logical font; null when no font file can be found.
 std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf);

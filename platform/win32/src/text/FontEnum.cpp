@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "FontEngine.h"
-#include "Fontconfig.h"
 #include "win32/codepage.h"
 #include "win32/font.h"
 
@@ -20,10 +21,10 @@ struct Face {
   BYTE pitchAndFamily;
 };
 
-bool hasLang(const pk::text::Fontconfig& fc, FcPattern* p, const char* lang) {
+bool hasLang(FcPattern* p, const char* lang) {
   FcLangSet* ls = nullptr;
-  if (fc.FcPatternGetLangSet(p, FC_LANG, 0, &ls) != FcResultMatch || !ls) return false;
-  return fc.FcLangSetHasLang(ls, reinterpret_cast<const FcChar8*>(lang)) == FcLangEqual;
+  if (FcPatternGetLangSet(p, FC_LANG, 0, &ls) != FcResultMatch || !ls) return false;
+  return FcLangSetHasLang(ls, reinterpret_cast<const FcChar8*>(lang)) == FcLangEqual;
 }
 
 const std::vector<Face>& faces() {
@@ -31,28 +32,27 @@ const std::vector<Face>& faces() {
   static std::vector<Face>* list = new std::vector<Face>;
   std::call_once(once, [] {
     if (!pk::text::startFontconfig()) return;
-    const pk::text::Fontconfig& fc = *pk::text::fontconfig();
-    FcPattern* pat = fc.FcPatternBuild(nullptr, FC_SCALABLE, FcTypeBool, FcTrue, nullptr);
-    FcObjectSet* os = fc.FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SPACING, nullptr);
-    FcFontSet* set = fc.FcFontList(nullptr, pat, os);
-    fc.FcObjectSetDestroy(os);
-    fc.FcPatternDestroy(pat);
+    FcPattern* pat = FcPatternBuild(nullptr, FC_SCALABLE, FcTypeBool, FcTrue, nullptr);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SPACING, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pat, os);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
     bool anyCjk = false;
     for (int i = 0; set && i < set->nfont; ++i) {
       FcPattern* p = set->fonts[i];
       FcChar8* fam = nullptr;
-      if (fc.FcPatternGetString(p, FC_FAMILY, 0, &fam) != FcResultMatch) continue;
+      if (FcPatternGetString(p, FC_FAMILY, 0, &fam) != FcResultMatch) continue;
       std::string utf8 = reinterpret_cast<const char*>(fam);
       std::string ansi = pkUtf8ToAnsi(utf8);
       // Names the code page cannot hold, or too long for a LOGFONT, are left out.
       if (ansi.find('?') != std::string::npos || ansi.size() >= LF_FACESIZE - 1) continue;
       Face f{ansi, {}, 0};
-      bool zh = hasLang(fc, p, "zh-cn"), ja = hasLang(fc, p, "ja");
+      bool zh = hasLang(p, "zh-cn"), ja = hasLang(p, "ja");
       if (zh) f.charsets.push_back(GB2312_CHARSET);
       if (ja) f.charsets.push_back(SHIFTJIS_CHARSET);
-      if (hasLang(fc, p, "en") || f.charsets.empty()) f.charsets.push_back(ANSI_CHARSET);
+      if (hasLang(p, "en") || f.charsets.empty()) f.charsets.push_back(ANSI_CHARSET);
       int spacing = FC_PROPORTIONAL;
-      fc.FcPatternGetInteger(p, FC_SPACING, 0, &spacing);
+      FcPatternGetInteger(p, FC_SPACING, 0, &spacing);
       f.pitchAndFamily = spacing == FC_MONO ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS);
       auto same = std::find_if(list->begin(), list->end(), [&](const Face& o) { return o.name == f.name; });
       if (same != list->end()) {
@@ -65,7 +65,7 @@ const std::vector<Face>& faces() {
       list->push_back(f);
       if (zh || ja) list->push_back({"@" + ansi, f.charsets, f.pitchAndFamily});
     }
-    if (set) fc.FcFontSetDestroy(set);
+    if (set) FcFontSetDestroy(set);
     if (anyCjk) {
       for (const char* alias : {"宋体", "黑体"}) {
         std::string a = pkUtf8ToAnsi(alias);

@@ -20,8 +20,7 @@ using pkkernel::HexText;
 
 constexpr const char* kHeader = "pkmax-font-matches 1";
 
-}  // namespace
-
+// Makes a cache folder and its missing parents (private to the user).
 bool makeCacheFolders(const std::string& folder) {
   for (size_t at = 1; at <= folder.size(); ++at) {
     if (at != folder.size() && folder[at] != '/') continue;
@@ -31,6 +30,8 @@ bool makeCacheFolders(const std::string& folder) {
   return true;
 }
 
+// Replaces the cache file with `text` at once (written beside it under a
+// temporary name, then renamed over it); false when that failed.
 bool replaceCacheFile(const std::string& file, const std::string& text) {
   const size_t slash = file.rfind('/');
   if (slash == std::string::npos || slash == 0 || slash + 1 == file.size()) return false;
@@ -45,6 +46,8 @@ bool replaceCacheFile(const std::string& file, const std::string& text) {
   if (!ok) unlink(temp.c_str());
   return ok;
 }
+
+}  // namespace
 
 FontMatchCache::FontMatchCache(std::string file) : m_file(std::move(file)) {}
 

@@ -18,12 +18,6 @@
 
 namespace pk::text {
 
-// Makes a cache folder and its missing parents (private to the user).
-bool makeCacheFolders(const std::string& folder);
-// Replaces the cache file with `text` at once (written beside it under a
-// temporary name, then renamed over it); false when that failed.
-bool replaceCacheFile(const std::string& file, const std::string& text);
-
 class FontMatchCache {
  public:
   // Kept in `file` (read on the first Find).

@@ -1,18 +1,11 @@
-// zlib is loaded when data is first compressed or decompressed, not by every
-// start of the program; it is opened by the soname of the library the build
-// found (PK_ZLIB_SONAME) and called through the pointers resolved then. When it
-// cannot be loaded, every call throws KXERR_OUT_OF_MEMORY, as when zlib cannot
-// set up a stream, and the reason is said once on stderr.
 #include "KxZLib.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "KxArchive.h"
-#include "PkLibraryOnFirstUse.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzLastError.h"
 #include "kxThrowError.h"
@@ -27,35 +20,6 @@ constexpr uint32_t kPiece = 262144;
 constexpr uint32_t kSlack = 260;
 
 [[noreturn]] void throwCode(int code) { kxThrowError(code, KXALERT_FROM_CODE, "", "", "", "", ""); }
-
-// Every zlib function the blocks call, each once (deflateInit and inflateInit
-// are macros over deflateInit_ and inflateInit_, which are given the header's
-// version and stream size to check).
-#define PK_ZLIB_FUNCTIONS(X) \
-  X(deflateInit_) X(deflateBound) X(deflate) X(deflateEnd) X(inflateInit_) X(inflate) X(inflateEnd)
-
-// Pointers named like the functions they reach: zl.inflate() calls inflate.
-struct ZLibrary {
-#define PK_ZLIB_POINTER(name) decltype(&::name) name = nullptr;
-  PK_ZLIB_FUNCTIONS(PK_ZLIB_POINTER)
-#undef PK_ZLIB_POINTER
-};
-
-// Loaded on the first call (from any thread) and kept for the process; throws
-// when the library or one of its functions is missing.
-const ZLibrary& zlib() {
-  static const ZLibrary* const loaded = []() -> const ZLibrary* {
-    const PkLibraryOnFirstUse library(PK_ZLIB_SONAME, "zlib", "data cannot be compressed or decompressed");
-    if (!library.Opened()) return nullptr;
-    static ZLibrary zl;
-#define PK_ZLIB_RESOLVE(name) &&library.Take(#name, zl.name)
-    const bool complete = true PK_ZLIB_FUNCTIONS(PK_ZLIB_RESOLVE);
-#undef PK_ZLIB_RESOLVE
-    return complete ? &zl : nullptr;
-  }();
-  if (!loaded) throwCode(KXERR_OUT_OF_MEMORY);
-  return *loaded;
-}
 
 void putLength(void* block, uint32_t n, int bigEndian) {
   auto* p = static_cast<uint8_t*>(block);
@@ -116,14 +80,12 @@ private:
 
 // Ends a deflate or inflate stream on every way out of a call.
 struct DeflateGuard {
-  const ZLibrary& zl;
   z_stream* zs;
-  ~DeflateGuard() { zl.deflateEnd(zs); }
+  ~DeflateGuard() { deflateEnd(zs); }
 };
 struct InflateGuard {
-  const ZLibrary& zl;
   z_stream* zs;
-  ~InflateGuard() { zl.inflateEnd(zs); }
+  ~InflateGuard() { inflateEnd(zs); }
 };
 
 // Supplies the compressed bytes to inflate: either one memory area or pieces
@@ -182,11 +144,9 @@ private:
 
 // Inflates into the destination; answers the bytes written.
 uint32_t inflateFrom(StreamSource& source, void* destination, uint32_t destinationSize) {
-  const ZLibrary& zl = zlib();
   z_stream zs{};
-  // inflateInit(&zs), through the loaded library.
-  if (zl.inflateInit_(&zs, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
-  InflateGuard guard{zl, &zs};
+  if (inflateInit(&zs) != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
+  InflateGuard guard{&zs};
   // zlib refuses a null output pointer even with no room; an empty destination
   // still has to accept an empty stream.
   Bytef dummy = 0;
@@ -194,7 +154,7 @@ uint32_t inflateFrom(StreamSource& source, void* destination, uint32_t destinati
   zs.avail_out = destination ? destinationSize : 0;
   for (;;) {
     if (zs.avail_in == 0 && !source.Refill(zs)) throwCode(KXERR_OUT_OF_MEMORY);  // truncated stream
-    int r = zl.inflate(&zs, Z_NO_FLUSH);
+    int r = inflate(&zs, Z_NO_FLUSH);
     if (r == Z_STREAM_END) return static_cast<uint32_t>(zs.total_out);
     // Z_BUF_ERROR here means the destination is full with output pending.
     if (r != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
@@ -210,17 +170,14 @@ KxZLib::~KxZLib() = default;
 void* KxZLib::InternalCompress(const void* source, uint32_t size, uint32_t* written, int fixedBlock,
                                int bigEndian) {
   if (!source && size > 0) throwCode(KXERR_INVALID_PARAMETER);
-  const ZLibrary& zl = zlib();
   z_stream zs{};
-  // deflateInit(&zs, m_level), through the loaded library.
-  if (zl.deflateInit_(&zs, m_level, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK)
-    throwCode(KXERR_OUT_OF_MEMORY);
-  DeflateGuard guard{zl, &zs};
+  if (deflateInit(&zs, m_level) != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
+  DeflateGuard guard{&zs};
 
   OutputBlock out(fixedBlock != 0);
   // A fixed block grows by one piece at a time and is cut to the exact length at
   // the end; a movable block starts with one piece and doubles.
-  uint64_t bound = uint64_t(zl.deflateBound(&zs, size)) + 4 + kSlack;
+  uint64_t bound = uint64_t(deflateBound(&zs, size)) + 4 + kSlack;
   out.resize(uint32_t(std::min<uint64_t>(bound, uint64_t(kPiece) + 4)));
 
   const auto* src = static_cast<const Bytef*>(source);
@@ -246,7 +203,7 @@ void* KxZLib::InternalCompress(const void* source, uint32_t size, uint32_t* writ
       zs.next_out = out.data() + used;
       zs.avail_out = uint32_t(grown - used);
     }
-    int r = zl.deflate(&zs, flush);
+    int r = deflate(&zs, flush);
     if (r == Z_STREAM_END) break;
     if (r != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
     if (zs.avail_in == 0 && flush != Z_FINISH) feed();
