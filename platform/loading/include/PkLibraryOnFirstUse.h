@@ -1,7 +1,9 @@
-// A shared library a start does without: opened by its soname when first
-// used and kept for the process, its functions taken by name. What is missing
-// is said on stderr as "<area>: <what>; <consequence>", for example
-// "Fonts: libfontconfig.so.1 lacks FcInit; no font can be matched".
+// A shared library most sessions never use (JPEG images, scanning, vertical
+// text, the program's own cursors, keys typed without an input method): opened
+// by its soname when first used and kept for the process, its functions taken
+// by name. What is missing is said on stderr as "<area>: <what>; <consequence>",
+// for example "JPEG: libjpeg.so.62 lacks jpeg_std_error; images cannot be read
+// or written".
 #pragma once
 
 #include <dlfcn.h>
