@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the project into build/ (or the folder in $BUILD_DIR).
-# Extra arguments are passed to CMake's configure step.
+# Extra arguments are passed to CMake's configure step. $PK_TARGETS names the
+# targets to build (all when unset); $PK_JOBS the jobs (all cores when unset).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -10,4 +11,6 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 # Sources built with a precompiled header are cached only with this sloppiness.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" -j "${PK_JOBS:-$(nproc)}"
+targets=()
+for t in ${PK_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j "${PK_JOBS:-$(nproc)}" "${targets[@]}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything and starts the program.
+# Installs what the build needs, builds the program (with the libraries it
+# loads; not the tests or benchmarks) and starts it.
 # With a display ($DISPLAY) the program opens there. Without one it runs on a
 # private Xvfb: a picture of the screen (the main window with its palettes) is
 # saved to build/pk_max.png, the program is closed, and the script says where
@@ -10,7 +11,7 @@ cd "$root"
 bash scripts/install-deps.sh
 # The compiler the tests build with (scripts/test.sh).
 export CC=${CC:-clang} CXX=${CXX:-clang++}
-BUILD_DIR="$root/build" bash scripts/build.sh
+BUILD_DIR="$root/build" PK_TARGETS=pk_program bash scripts/build.sh
 program="$root/build/bin/PK_MAX"
 
 if [[ -n "${DISPLAY:-}" ]]; then
