@@ -12,5 +12,5 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
 targets=()
-for t in ${PK_TARGETS:-}; do targets+=(--target "$t"); done
+[[ -n "${PK_TARGETS:-}" ]] && targets=(--target ${PK_TARGETS})
 cmake --build "$build" -j "${PK_JOBS:-$(nproc)}" "${targets[@]}"
