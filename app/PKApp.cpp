@@ -192,6 +192,14 @@ void PKApp::Initialize() {
   LoadShortcuts();
   CreateUIFonts();
   CreateDataFolders();
+  {
+    // The tools keep their settings in the user's "Tool" folder and take
+    // their first copies from the factory one.
+    KxFilePath user, factory;
+    m_folders.GetDataFolderPath(user, 10);
+    m_folders.GetDataFolderPath(factory, 9);
+    pkGetToolHost()->SetSettingsFolders(user, factory);
+  }
   pkSetPageTemplateRoots(MakePageTemplateRoots());
   // The image memory pool that every page's layers live in (made once per
   // process). A swap-file failure is explained to the user and ends start-up.

@@ -241,6 +241,8 @@ public:
   void RecordFileClose(int answer) override;
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override;
   bool IsInTemporaryFolder(const KxFilePath& path) const override;
+  void GetRememberedFolder(KxFilePath& out, int index) override { GetFolderPath(&out, index); }
+  void SetRememberedFolder(const KxFilePath& folder, int index) override { SetFolderPath(folder, index); }
   uint32_t GetCurrentArgb() const override;
   // The top page window runs the menu command (nothing without one).
   void SendPageWindowCommand(int id) override;

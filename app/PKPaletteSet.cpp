@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FitWindowToMonitor.h"
 #include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "PKPaletteHost.h"
@@ -92,6 +93,9 @@ void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
     open = false;  // unreadable: the palette starts from its defaults
   }
   palette->LoadPlacement(open ? &file : nullptr);
+  // A placement saved on another screen, or beyond this one's edge, comes
+  // back inside the work area.
+  FitWindowToMonitor(palette->GetHandle(), nullptr);
   m_list.push_back({palette, showAll});
   if (open) {
     try {
@@ -279,6 +283,7 @@ void PKPaletteSet::ArrangePalettes() {
     if (palette->IsShaded()) palette->ToggleShade();
     if (shown && !palette->IsVisible()) palette->SetVisible(1, palette->Serves(kind) ? 1 : 0);
     MoveWindow(palette->GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    FitWindowToMonitor(palette->GetHandle(), nullptr);
   };
   using H = PKPaletteHost;
   PKPaletteWindow* const* s = m_slots;

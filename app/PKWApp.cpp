@@ -10,6 +10,7 @@
 #include <string>
 
 #include "KxAlert.h"
+#include "KxException.h"
 #include "PKAppScanning.h"
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
@@ -333,6 +334,13 @@ void PKWApp::ShowPreferencesDialog(int pageId) {
   PKWPrefDlg dialog(pageId);
   if (dialog.DoModal(GetMainWindow()) != IDOK) return;
   for (PKPageWindow* w = PKPageWindow::GetFirstPageWindow(); w; w = PKPageWindow::GetNextPageWindow(w)) w->Redraw();
+  // The preferences the user just confirmed are written at once, not only at
+  // exit: a program that ends abnormally keeps them.
+  try {
+    WritePreferences();
+  } catch (const KxException&) {
+    // Written again at exit.
+  }
 }
 
 void PKWApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray<HWND>* keep) {

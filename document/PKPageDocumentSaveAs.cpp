@@ -3,6 +3,7 @@
 #include "PKPageDocument.h"
 
 #include "KxString.h"
+#include "PKAppHost.h"
 #include "PKDocumentStrings.h"
 #include "PKPageFileServices.h"
 #include "kxErrorCodes.h"
@@ -16,6 +17,7 @@ constexpr int kIdOk = 1;
 constexpr uint32_t kStrPageFile = 2003;
 constexpr int kSaveAsFlags = 2;
 constexpr int kSaveAsWithOptions = 4098;
+constexpr int kDocumentFolder = 3;  // the application's folder of saved documents
 
 }  // namespace
 
@@ -23,7 +25,10 @@ int PKPageDocument::FileSaveDialog(KxFilePath& path, int withOptions) {
   PKPageFileServices* services = pkGetPageFileServices();
   KxString name;
   LoadDocumentString(name, kStrPageFile);
+  // The folder pages were last saved in; at first the one the application
+  // remembers for documents (the user's documents folder).
   KxFilePath folder = services->lastPageFolder;
+  if (folder.IsEmpty()) pkGetAppHost()->GetRememberedFolder(folder, kDocumentFolder);
   KxFilePath existing = folder;
   existing += name;
   if (!folder.IsEmpty() && existing.IsExistence()) {
@@ -41,6 +46,7 @@ int PKPageDocument::FileSaveDialog(KxFilePath& path, int withOptions) {
   if (name.IsEmpty() || !KxFilePath::IsSingleComponent(name)) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
   if (withOptions) services->saveAsCopyChoice = saveAsCopy;
   services->lastPageFolder = folder;
+  pkGetAppHost()->SetRememberedFolder(folder, kDocumentFolder);
   if (!folder.IsExistence()) folder.CreateFolder2();
   KxFilePath pageFolder = folder;
   pageFolder += name;

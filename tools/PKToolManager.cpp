@@ -137,6 +137,10 @@ PKTool* PKToolManager::CreateTool(int kind) {
     if (!m_userRoot.IsEmpty() && GetToolSettingsPath(path, m_userRoot, kind, 1)) {
       // A missing or damaged file leaves the defaults; the path is the record's file either way.
       if (!record->ReadFromFile(path)) record->SetSettingsPath(path);
+    } else {
+      // Without a settings file the record takes its kind's defaults (a
+      // brush's size follows the pen's pressure, for one).
+      record->Reset();
     }
   }
   tool->SetParam(record);

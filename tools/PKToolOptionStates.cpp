@@ -114,7 +114,11 @@ bool ReadStoredList(KxPreferenceFile& file, ToolOptionStateList& list, int kind)
 ToolOptionStateList* GetToolOptionStates(int kind) {
   static ToolOptionStateList lists[kStoredKindCount];
   const int slot = StoredSlot(kind);
-  return slot < 0 ? nullptr : &lists[slot];
+  if (slot < 0) return nullptr;
+  // A kind's list starts as its default one until a palette state file is
+  // read (a list read or rearranged is never empty).
+  if (lists[slot].GetCount() == 0) SetDefaultToolOptionStates(lists[slot], kind);
+  return &lists[slot];
 }
 
 void AddToolOptionState(ToolOptionStateList& list, int panelId, int shade) {

@@ -40,6 +40,9 @@ public:
   void OnViewChanged(PKPageEditView* view) override { m_manager->OnViewChanged(view); }
   void OnViewPaint(PKPageEditView* view) override { m_manager->OnViewPaint(view); }
   const PKToolKindHost* GetToolKindHost() override { return &m_kinds; }
+  void SetSettingsFolders(const KxFilePath& user, const KxFilePath& factory) override {
+    m_manager->SetToolRoots(user, factory);
+  }
   int GetToolKindDisplayName(int32_t kind, KxString& out) override;
   int GetToolKindIconId(int32_t kind, int flags) override;
   int GetToolOptionKind(int32_t kind) override;

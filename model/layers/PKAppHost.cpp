@@ -48,6 +48,8 @@ void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const 
 
 bool PKAppHost::IsInTemporaryFolder(const KxFilePath&) const { return false; }
 
+void PKAppHost::GetRememberedFolder(KxFilePath& out, int) { out.SetDefaultPath(); }
+
 PKLPIModule* PKAppHost::FindPlugInModule(int32_t) const { return nullptr; }
 
 PKDocWindow* PKAppHost::FindTopDocWindow(uint32_t) const { return nullptr; }

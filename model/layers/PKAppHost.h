@@ -40,6 +40,11 @@ public:
   virtual uint32_t GetDefaultRulerColor() const { return 0x00ff8000; }
   // Whether the path lies in the application's temporary folder.
   virtual bool IsInTemporaryFolder(const KxFilePath& path) const;
+  // The folder the application remembers for a kind of file dialog (3:
+  // saving a document); the user's documents folder until one is chosen.
+  // Without an application: the user's documents folder.
+  virtual void GetRememberedFolder(KxFilePath& out, int index);
+  virtual void SetRememberedFolder(const KxFilePath& /*folder*/, int /*index*/) {}
   // The installed filter plug-in with this kind word, or null.
   virtual PKLPIModule* FindPlugInModule(int32_t kindWord) const;
   // The current colour of the colour set as a colour word; 0 when it is the transparent

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class KxFilePath;
 class KxString;
 
 namespace PKTOOL {
@@ -40,6 +41,10 @@ public:
   virtual void OnViewPaint(PKPageEditView*) {}
   // What the shortcut table asks of the tool side; null: its own defaults.
   virtual const PKToolKindHost* GetToolKindHost() { return nullptr; }
+  // The folders the tools' settings files live in: the user's (read and
+  // written) and the factory copies below the program's install folder. The
+  // application names them at start-up, before the tools are made.
+  virtual void SetSettingsFolders(const KxFilePath& /*user*/, const KxFilePath& /*factory*/) {}
 
   // ---- Tool kinds ----
   // The kind's display name into out; 0 (out untouched) for an unknown kind.

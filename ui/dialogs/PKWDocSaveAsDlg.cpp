@@ -44,7 +44,7 @@ void PKWDocSaveAsDlg::UpdateFileStructure() {
   char name[260] = "";
   ::GetWindowTextA(m_nameEdit.GetHandle(), name, sizeof name);
   char text[600];
-  std::snprintf(text, sizeof text, "%s\\%s.%s", name, name, (m_wKind & kStory) ? "qst" : "qpg");
+  std::snprintf(text, sizeof text, "%s/%s.%s", name, name, (m_wKind & kStory) ? "qst" : "qpg");
   ::SetWindowTextA(m_structureEdit.GetHandle(), text);
 }
 

@@ -14,6 +14,8 @@ int KxWTabCtrl::InsertPage(int index, const char* title, HWND page) {
   if (at < 0) return -1;
   m_pages.insert(m_pages.begin() + (at <= (int)m_pages.size() ? at : (int)m_pages.size()), page);
   if (page) {
+    // The tab control never paints over its pages, whatever its template says.
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | WS_CLIPSIBLINGS);
     // The display area in the parent's coordinates.
     RECT area{};
     ::GetWindowRect(m_hWnd, &area);

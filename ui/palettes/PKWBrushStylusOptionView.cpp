@@ -56,6 +56,10 @@ void PKWBrushStylusOptionView::Refresh() {
   if (m_graph) ::InvalidateRect(m_graph->GetHandle(), nullptr, TRUE);
   const bool sizeCheck = tool && (tool->kind == kToolKindPencil || tool->kind == kToolKindMagic);
   ::ShowWindow(::GetDlgItem(m_hWnd, kSizeCheck), sizeCheck ? SW_SHOWNA : SW_HIDE);
+  // The marker's size follows the tilt by default; its pressure can drive
+  // the size as well (the pressure wins where both are on).
+  ::CheckDlgButton(m_hWnd, kPressureCheck, (drive & kDrivePressure) ? BST_CHECKED : BST_UNCHECKED);
+  ::ShowWindow(::GetDlgItem(m_hWnd, kPressureCheck), tilt ? SW_SHOWNA : SW_HIDE);
 }
 
 int PKWBrushStylusOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
@@ -78,6 +82,12 @@ int PKWBrushStylusOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM,
       const uint32_t bit = tilt ? kDriveTilt : kDrivePressure;
       uint32_t& drive = brush->general.sizeControl.drive;
       drive = ::IsDlgButtonChecked(m_hWnd, kSizeCheck) == BST_CHECKED ? (drive | bit) : (drive & ~bit);
+    }
+  } else if (LOWORD(wParam) == kPressureCheck && HIWORD(wParam) == BN_CLICKED) {
+    if (brush) {
+      uint32_t& drive = brush->general.sizeControl.drive;
+      drive = ::IsDlgButtonChecked(m_hWnd, kPressureCheck) == BST_CHECKED ? (drive | kDrivePressure)
+                                                                          : (drive & ~kDrivePressure);
     }
   } else {
     return 0;

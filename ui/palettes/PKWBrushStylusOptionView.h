@@ -17,7 +17,7 @@ class PKWBrushStylusOptionView : public PKWToolOptionView {
 public:
   enum : UINT { kTemplate = 192, kStringTitle = 5204, kStringPressure = 5215, kStringTilt = 5216 };
   enum : int {
-    kGraphPlace = 1012, kGraphId = 100, kSizeCheck = 1234, kInputLabel = 1011, kInputLow = 1607, kInputHigh = 1608,
+    kGraphPlace = 1012, kGraphId = 100, kSizeCheck = 1234, kPressureCheck = 1235, kInputLabel = 1011, kInputLow = 1607, kInputHigh = 1608,
     kCurveMax = 254, kMaxPoints = 8
   };
 

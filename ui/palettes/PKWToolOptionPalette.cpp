@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FitWindowToMonitor.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "PKCustombrushParam.h"
@@ -156,6 +157,8 @@ void PKWToolOptionPalette::FitToViews() {
   if (!m_hWnd || m_shaded) return;
   const SIZE size = GetFittedSize();
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Grown to its views, the palette stays on its monitor.
+  FitWindowToMonitor(m_hWnd, nullptr);
   LayoutViews();
   UpdateScrollBar();
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -336,6 +339,7 @@ void PKWToolOptionPalette::FitToResizedView() {
   // The window follows the stack's new height.
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, TotalViewHeight() + extraY,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FitWindowToMonitor(m_hWnd, nullptr);
   UpdateScrollBar();
 }
 

@@ -1,6 +1,9 @@
 #include "qzw/qzSystemError.h"
 
 #include <cstring>
+#include <string>
+
+#include "win32/codepage.h"
 
 namespace {
 
@@ -10,37 +13,39 @@ struct Entry {
 };
 
 // The error codes this platform layer reports (see the errno mapping of the
-// file functions) and the ones the program throws itself.
+// file functions) and the ones the program throws itself, with their texts in
+// the interface's language (kept here in UTF-8, handed out in the ANSI code
+// page like every other text of the program).
 constexpr Entry kTexts[] = {
-    {1, "Invalid function."},
-    {2, "The system cannot find the file specified."},
-    {3, "The system cannot find the path specified."},
-    {4, "Too many files are open."},
-    {5, "Access is denied."},
-    {6, "The handle is invalid."},
-    {8, "There is not enough memory to complete this operation."},
-    {14, "There is not enough memory to complete this operation."},
-    {15, "The system cannot find the drive specified."},
-    {18, "There are no more files."},
-    {19, "The media is write protected."},
-    {21, "The device is not ready."},
-    {29, "The system cannot write to the specified device."},
-    {30, "The system cannot read from the specified device."},
-    {32, "The file is being used by another process."},
-    {38, "The end of the file was reached."},
-    {39, "The disk is full."},
-    {50, "The request is not supported."},
-    {80, "The file exists."},
-    {82, "The directory or file cannot be created."},
-    {87, "The parameter is incorrect."},
-    {112, "There is not enough space on the disk."},
-    {122, "The data area passed to a system call is too small."},
-    {123, "The file name, folder name or volume label syntax is incorrect."},
-    {145, "The folder is not empty."},
-    {183, "Cannot create a file when that file already exists."},
-    {206, "The file name or extension is too long."},
-    {267, "The folder name is invalid."},
-    {1117, "The request could not be performed because of an I/O device error."},
+    {1, "功能无效。"},
+    {2, "找不到指定的文件。"},
+    {3, "找不到指定的路径。"},
+    {4, "打开的文件太多。"},
+    {5, "没有访问权限。"},
+    {6, "句柄无效。"},
+    {8, "内存不足，不能完成这项操作。"},
+    {14, "内存不足，不能完成这项操作。"},
+    {15, "找不到指定的驱动器。"},
+    {18, "没有更多的文件了。"},
+    {19, "介质有写保护。"},
+    {21, "设备还没有准备好。"},
+    {29, "不能写入指定的设备。"},
+    {30, "不能从指定的设备读取。"},
+    {32, "文件正被别的进程使用。"},
+    {38, "已经到了文件的末尾。"},
+    {39, "磁盘已满。"},
+    {50, "不支持这项请求。"},
+    {80, "文件已经存在。"},
+    {82, "不能建立文件夹或文件。"},
+    {87, "参数不正确。"},
+    {112, "磁盘空间不够。"},
+    {122, "传给系统调用的数据区太小。"},
+    {123, "文件名、文件夹名或卷标的写法不正确。"},
+    {145, "文件夹不是空的。"},
+    {183, "文件已经存在，不能建立。"},
+    {206, "文件名或扩展名太长。"},
+    {267, "文件夹名无效。"},
+    {1117, "设备发生输入输出错误，不能完成请求。"},
 };
 
 }  // namespace
@@ -50,9 +55,15 @@ int qzGetSystemErrorText(int code, char* buffer, int size) {
   buffer[0] = 0;
   for (const Entry& e : kTexts) {
     if (e.code != code) continue;
-    size_t n = std::strlen(e.text);
-    if (n > static_cast<size_t>(size - 1)) n = size - 1;
-    std::memcpy(buffer, e.text, n);
+    const std::string text = pkUtf8ToAnsi(e.text);
+    // Cut where a character ends: a double-byte character is never split.
+    size_t n = 0;
+    while (n < text.size()) {
+      const size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[n])) && n + 1 < text.size() ? 2 : 1;
+      if (n + step > static_cast<size_t>(size - 1)) break;
+      n += step;
+    }
+    std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
     return static_cast<int>(n);
   }

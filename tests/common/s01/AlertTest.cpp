@@ -129,7 +129,8 @@ TEST_F(AlertTest, SystemCodesUseTheSystemTextAndUnknownCodesAreEmpty) {
   KxString message;
   KxException(8, KXALERT_FROM_CODE).GetAlertMessage(message);
   EXPECT_FALSE(message.IsEmpty());
-  EXPECT_NE(message.Find("memory", 0, 0), -1);
+  // In the interface's language, like every text the user reads.
+  EXPECT_NE(message.Find(pkUtf8ToAnsi("内存").c_str(), 0, 0), -1);
   KxException(0x7777, KXALERT_FROM_CODE).GetAlertMessage(message);
   EXPECT_TRUE(message.IsEmpty());
   // An empty message is still shown with the caption.

@@ -23,6 +23,7 @@
 #include "KxArchive.h"
 #include "KxDocument.h"
 #include "KxException.h"
+#include "win32/codepage.h"
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
 #include "KxPressure.h"
@@ -107,9 +108,9 @@ TEST_F(SaveFaults, TemporaryFileThatCannotBeMadeNamesTheFileAndTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"deleted folder", 0, 2, "The system cannot find the file specified."},
-      {"full disk", ENOSPC, 112, "There is not enough space on the disk."},
-      {"read-only folder", EACCES, 5, "Access is denied."},
+      {"deleted folder", 0, 2, "找不到指定的文件。"},
+      {"full disk", ENOSPC, 112, "磁盘空间不够。"},
+      {"read-only folder", EACCES, 5, "没有访问权限。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,7 +126,7 @@ TEST_F(SaveFaults, TemporaryFileThatCannotBeMadeNamesTheFileAndTheReason) {
     EXPECT_EQ(e.GetErrorCode(), c.code);
     KxString message;
     e.GetAlertMessage(message);
-    EXPECT_EQ(std::string(message.GetStr()), target + "\n" + c.reason);
+    EXPECT_EQ(std::string(message.GetStr()), target + "\n" + pkUtf8ToAnsi(c.reason));
     EXPECT_TRUE(Names().empty());
   }
 }

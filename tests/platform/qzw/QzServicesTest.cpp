@@ -364,6 +364,11 @@ TEST(QzSystemErrorTest, KnownAndUnknownCodes) {
   EXPECT_EQ(qzGetSystemErrorText(123456, buf, sizeof buf), 0);
   EXPECT_STREQ(buf, "");
   EXPECT_EQ(qzGetSystemErrorText(8, buf, 5), 4);  // cut and terminated
+  // The texts are in the interface's language, and a cut never splits a
+  // double-byte character.
+  EXPECT_EQ(qzGetSystemErrorText(87, buf, sizeof buf), int(pkUtf8ToAnsi("参数不正确。").size()));
+  EXPECT_EQ(std::string(buf), pkUtf8ToAnsi("参数不正确。"));
+  EXPECT_EQ(qzGetSystemErrorText(8, buf, 4), 2);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST_F(SaveAsDialog, NameFolderAndFileStructure) {
       }))
       .Press(IDOK);
   ASSERT_EQ(dialog.DoModal(nullptr), 1);
-  EXPECT_EQ(shown, "taken\\taken.qpg");
-  EXPECT_EQ(typed, "page1\\page1.qpg");
+  EXPECT_EQ(shown, "taken/taken.qpg");
+  EXPECT_EQ(typed, "page1/page1.qpg");
   EXPECT_EQ(type, pkUtf8ToAnsi("Quillpage 页面文件"));
   EXPECT_EQ(hasCopyBox, 0);
   ASSERT_EQ(pktest::Alerts().size(), 1u);

@@ -38,6 +38,7 @@ struct ControlState {
   HWND combo = nullptr;
   int hot = -1;
   bool replaceText = false;  // an editable combo box's next typed character replaces its text
+  int top = 0;               // a list box's first shown row
 };
 
 std::map<HWND, ControlState>& States() {
@@ -523,13 +524,146 @@ bool MultiSelMessage(HWND h, ControlState& s, UINT m, WPARAM w, LPARAM l, LRESUL
   return false;
 }
 
+// List box messages and styles this file answers beyond the header's.
+constexpr UINT kLbGetTopIndex = 0x018E, kLbSetTopIndex = 0x0197, kLbGetItemHeight = 0x01A1;
+constexpr LONG kLbsOwnerDrawFixed = 0x0010, kLbsOwnerDrawVariable = 0x0020;
+
+int RowHeightOf(HWND h) {
+  HDC dc = GetDC(h);
+  HFONT f = St(h).font;
+  HGDIOBJ old = SelectObject(dc, f ? (HGDIOBJ)f : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return std::max<int>(1, tm.tmHeight + 2);
+}
+
+// A list box's rows that fit its client area (at least one).
+int ListBoxVisibleRows(HWND h) {
+  RECT rc{};
+  GetClientRect(h, &rc);
+  return std::max<int>(1, (rc.bottom - rc.top) / RowHeightOf(h));
+}
+
+// Keeps the first shown row within the list and, when asked, the current
+// row in view; the vertical scroll bar follows.
+void ListBoxScrollTo(HWND h, int top, bool showCurrent) {
+  ControlState& s = St(h);
+  const int n = (int)s.items.size(), rows = ListBoxVisibleRows(h);
+  if (showCurrent && s.cur >= 0) {
+    if (s.cur < top) top = s.cur;
+    else if (s.cur >= top + rows) top = s.cur - rows + 1;
+  }
+  top = std::max(0, std::min(top, n - rows));
+  const bool moved = top != s.top;
+  s.top = top;
+  if (Style(h) & WS_VSCROLL) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(0, n - 1);
+    si.nPage = (UINT)rows;
+    si.nPos = top;
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+  }
+  if (moved) InvalidateRect(h, nullptr, TRUE);
+}
+
+// The rows from the first shown one down: the selected ones in the
+// selection colours; owner-drawn lists draw their rows through the parent.
+void PaintListBox(HWND h) {
+  Painter p(h, WM_CTLCOLORLISTBOX);
+  if (!p.dc) return;
+  FillRect(p.dc, &p.rc, IsWindowEnabled(h) ? p.background : GetSysColorBrush(COLOR_BTNFACE));
+  const ControlState& s = St(h);
+  const int row = RowHeightOf(h);
+  const bool multi = (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+  const bool ownerDrawn = (Style(h) & (kLbsOwnerDrawFixed | kLbsOwnerDrawVariable)) != 0;
+  for (int i = std::max(0, s.top), y = 0; i < (int)s.items.size() && y < p.rc.bottom; ++i, y += row) {
+    const bool selected = multi ? s.items[(size_t)i].selected : i == s.cur;
+    RECT r{0, y, p.rc.right, y + row};
+    if (ownerDrawn) {
+      DRAWITEMSTRUCT d{};
+      d.CtlType = ODT_LISTBOX;
+      d.CtlID = (UINT)GetDlgCtrlID(h);
+      d.itemID = (UINT)i;
+      d.itemAction = ODA_DRAWENTIRE;
+      d.itemState = selected ? ODS_SELECTED : 0;
+      d.hwndItem = h;
+      d.hDC = p.dc;
+      d.rcItem = r;
+      d.itemData = (ULONG_PTR)s.items[(size_t)i].data;
+      SendMessageA(GetParent(h), WM_DRAWITEM, (WPARAM)d.CtlID, (LPARAM)&d);
+      continue;
+    }
+    if (selected) FillRect(p.dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(p.dc, GetSysColor(!IsWindowEnabled(h) ? COLOR_GRAYTEXT
+                                   : selected           ? COLOR_HIGHLIGHTTEXT
+                                                        : COLOR_WINDOWTEXT));
+    r.left += 3;
+    DrawTextA(p.dc, s.items[(size_t)i].text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+}
+
 LRESULT ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   LRESULT r;
   ControlState& s = St(h);
-  if (ListMessage(h, s, m, w, l, Style(h) & LBS_SORT, &r, false)) return r;
+  const int before = s.cur;
+  const size_t count = s.items.size();
+  if (ListMessage(h, s, m, w, l, Style(h) & LBS_SORT, &r, false)) {
+    // The rows and the current one may have changed: both stay in view.
+    if (s.cur != before || s.items.size() != count) {
+      ListBoxScrollTo(h, s.top, s.cur != before);
+      InvalidateRect(h, nullptr, TRUE);
+    }
+    return r;
+  }
   if (MultiSelMessage(h, s, m, w, l, &r)) return r;
   switch (m) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT: PaintListBox(h); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE: ListBoxScrollTo(h, s.top, false); break;
+    case kLbGetTopIndex: return s.top;
+    case kLbSetTopIndex: ListBoxScrollTo(h, (int)w, false); return 0;
+    case kLbGetItemHeight: return RowHeightOf(h);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      SetFocus(h);
+      const int at = s.top + (short)HIWORD(l) / RowHeightOf(h);
+      if (at < 0 || at >= (int)s.items.size()) return 0;
+      if (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) s.items[(size_t)at].selected = !s.items[(size_t)at].selected;
+      const bool changed = at != s.cur;
+      s.cur = at;
+      ListBoxScrollTo(h, s.top, true);
+      InvalidateRect(h, nullptr, TRUE);
+      if ((Style(h) & LBS_NOTIFY) && (changed || (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))))
+        Notify(h, LBN_SELCHANGE);
+      if (m == WM_LBUTTONDBLCLK && (Style(h) & LBS_NOTIFY)) Notify(h, LBN_DBLCLK);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      ListBoxScrollTo(h, s.top - (short)HIWORD(w) / 120 * 3, false);
+      return 0;
+    case WM_VSCROLL: {
+      const int rows = ListBoxVisibleRows(h);
+      int top = s.top;
+      switch (LOWORD(w)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= rows; break;
+        case SB_PAGEDOWN: top += rows; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = (short)HIWORD(w); break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = (int)s.items.size(); break;
+        default: return 0;
+      }
+      ListBoxScrollTo(h, top, false);
+      return 0;
+    }
     case WM_KEYDOWN: {
       int n = (int)s.items.size();
       if (!n) return 0;
@@ -541,6 +675,7 @@ LRESULT ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       else return 0;
       if (c != s.cur) {
         s.cur = c;
+        ListBoxScrollTo(h, s.top, true);
         InvalidateRect(h, nullptr, TRUE);
         if (Style(h) & LBS_NOTIFY) Notify(h, LBN_SELCHANGE);
       }
@@ -559,6 +694,10 @@ void FitClosedCombo(HWND h, HFONT font) {
   char parentClass[64] = "";
   if (HWND parent = GetParent(h)) GetClassNameA(parent, parentClass, sizeof parentClass);
   if (strcasecmp(parentClass, "ComboBoxEx32") == 0) return;
+  // A scroll bar style belongs to the drop-down list: the closed box shows
+  // none (it would stand beside the arrow as an empty grey block).
+  if (const LONG style = GetWindowLongA(h, GWL_STYLE); style & (WS_VSCROLL | WS_HSCROLL))
+    SetWindowLongA(h, GWL_STYLE, style & ~(WS_VSCROLL | WS_HSCROLL));
   HDC dc = GetDC(h);
   HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICA tm{};
@@ -568,7 +707,8 @@ void FitClosedCombo(HWND h, HFONT font) {
   RECT r{};
   GetWindowRect(h, &r);
   if (!St(h).madeHeight) St(h).madeHeight = r.bottom - r.top;
-  SetWindowPos(h, nullptr, 0, 0, r.right - r.left, tm.tmHeight + 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(h, nullptr, 0, 0, r.right - r.left, tm.tmHeight + 8,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 // ---- A combo box's drop-down list: a popup below the closed box listing the

@@ -511,6 +511,29 @@ namespace {
 
 bool Selectable(const MenuItem& it) { return !(it.type & MFT_SEPARATOR) && !(it.state & (MF_GRAYED | MF_DISABLED)); }
 
+// The mnemonic of an item's text (the character after a single '&'),
+// lower-cased; 0 when none.
+int ItemMnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return tolower((unsigned char)text[i + 1]);
+  }
+  return 0;
+}
+
+// The work area of the monitor that holds the point.
+RECT WorkAreaAt(int x, int y) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (GetMonitorInfoA(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST), &mi)) work = mi.rcWork;
+  return work;
+}
+
 // Item index at a point of the menu window (client coordinates), -1 when none.
 int ItemAt(const std::vector<MenuItem>& items, POINT p, int width) {
   if (p.x < 0 || p.x >= width) return -1;
@@ -546,7 +569,10 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
     Menu* mm = M(m);
     return mm ? mm->items : std::vector<MenuItem>{};
   };
-  auto open = [&](HMENU m, int px, int py) {
+  // A menu window at the point; a sub-menu (from: its parent's window
+  // rectangle) opens to the parent's right, or to its left where the right
+  // has no room. Every menu stays inside the work area of its monitor.
+  auto open = [&](HMENU m, int px, int py, const RECT* from) {
     auto its = items(m);
     int h = 0;
     size_t longest = 0;
@@ -555,10 +581,17 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
       longest = std::max(longest, i.text.size());
     }
     int wdt = std::max<int>(100, (int)longest * 7 + 40);
-    if (flags & TPM_CENTERALIGN) px -= wdt / 2;
-    else if (flags & TPM_RIGHTALIGN) px -= wdt;
-    if (flags & TPM_VCENTERALIGN) py -= h / 2;
-    else if (flags & TPM_BOTTOMALIGN) py -= h;
+    if (!from) {
+      if (flags & TPM_CENTERALIGN) px -= wdt / 2;
+      else if (flags & TPM_RIGHTALIGN) px -= wdt;
+      if (flags & TPM_VCENTERALIGN) py -= h / 2;
+      else if (flags & TPM_BOTTOMALIGN) py -= h;
+    }
+    const RECT work = WorkAreaAt(px, py);
+    if (px + wdt + 2 > work.right) px = from ? from->left - wdt - 2 : work.right - wdt - 2;
+    if (px < work.left) px = work.left;
+    if (py + h + 2 > work.bottom) py = std::max<int>(work.top, work.bottom - h - 2);
+    if (py < work.top) py = work.top;
     HWND win = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP | WS_BORDER, px, py,
                                wdt + 2, h + 2, owner, nullptr, nullptr, nullptr);
     Views()[win] = MenuView{m, -1};
@@ -569,7 +602,7 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
   };
   SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
   SendMessageA(owner, WM_INITMENUPOPUP, (WPARAM)menu, 0);
-  open(menu, x, y);
+  open(menu, x, y, nullptr);
   g_endMenu = false;
   bool selectFirst = bar && bar->selectFirst;
   UINT chosen = 0;
@@ -611,7 +644,7 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
       SendMessageA(owner, WM_INITMENUPOPUP, (WPARAM)it.sub, s);
       stack.push_back(it.sub);
       sel.push_back(-1);
-      open(it.sub, r.right, yy);
+      open(it.sub, r.right, yy, &r);
       return false;
     }
     if (!Selectable(it)) return false;
@@ -634,8 +667,13 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
           case VK_RIGHT: {
             auto its = items(stack.back());
             int s = sel.back();
-            if (s >= 0 && s < (int)its.size() && its[(size_t)s].sub) choose();
-            else if (bar) bar->move = 1, done = true;  // on to the next menu of the bar
+            if (s >= 0 && s < (int)its.size() && its[(size_t)s].sub) {
+              // The sub-menu opens with its first item highlighted.
+              choose();
+              move(1);
+            } else if (bar) {
+              bar->move = 1, done = true;  // on to the next menu of the bar
+            }
             break;
           }
           case VK_LEFT:
@@ -647,15 +685,48 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
             if (stack.size() > 1) closeTop();
             else done = true;
             break;
-          case VK_RETURN:
+          case VK_RETURN: {
+            const size_t depth = stack.size();
             if (choose()) done = true;
+            else if (stack.size() > depth) move(1);
+            break;
+          }
+          default:
+            // Letters and digits come back as characters: they pick items.
+            TranslateMessage(&msg);
             break;
         }
         break;
-      case WM_KEYUP:
-      case WM_SYSKEYUP:
       case WM_CHAR:
-      case WM_SYSCHAR: break;
+      case WM_SYSCHAR: {
+        // The item whose mnemonic is the character: the only one is chosen
+        // (a sub-menu opens with its first item highlighted); among several
+        // the highlight moves to the next.
+        const int ch = tolower((int)(unsigned char)msg.wParam);
+        if (ch <= ' ') break;
+        auto its = items(stack.back());
+        std::vector<int> hits;
+        for (size_t i = 0; i < its.size(); ++i)
+          if ((Selectable(its[i]) || its[i].sub) && ItemMnemonic(its[i].text) == ch) hits.push_back((int)i);
+        if (hits.empty()) break;
+        if (hits.size() == 1) {
+          sel.back() = hits[0];
+          const size_t depth = stack.size();
+          if (choose()) done = true;
+          else if (stack.size() > depth) move(1);
+        } else {
+          int next = hits[0];
+          for (int h : hits)
+            if (h > sel.back()) {
+              next = h;
+              break;
+            }
+          sel.back() = next;
+        }
+        break;
+      }
+      case WM_KEYUP:
+      case WM_SYSKEYUP: break;
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
       case WM_LBUTTONUP:
@@ -684,10 +755,20 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
           if (down) done = true;  // a click elsewhere cancels
           break;
         }
+        // The pointer over the item whose sub-menu is open keeps it open;
+        // over another item the deeper menus close, and a sub-menu item opens
+        // its menu as the pointer rests on it.
+        auto its = items(stack[(size_t)level]);
+        const bool isSub = index >= 0 && index < (int)its.size() && its[(size_t)index].sub;
+        const bool keepOpen = (int)stack.size() > level + 1 && isSub && sel[(size_t)level] == index &&
+                              stack[(size_t)level + 1] == its[(size_t)index].sub;
+        if (keepOpen) break;
         while ((int)stack.size() > level + 1) closeTop();
         if (index >= 0) sel.back() = index;
-        if (up || (down && index >= 0 && items(stack.back())[(size_t)index].sub)) {
-          if (index >= 0 && choose()) done = true;
+        if (isSub && (msg.message == WM_MOUSEMOVE || down)) {
+          choose();
+        } else if (up && index >= 0 && choose()) {
+          done = true;
         }
         break;
       }

@@ -1,0 +1,616 @@
+// A first day with the program, as a person new to it walks it under a private
+// Xvfb: a new page from File > New, strokes whose pressure rises with each
+// pen, the tool option palette in both its modes, the save of a new page
+// without choosing a folder, the shortcut and customise dialogs, the menus by
+// pointer and keys, the preferences. Each test drives the running program by
+// keys, pointer and replayed pen streams only, and reads what its windows show
+// or what it wrote. Pictures go to build/e2e/<test>/NN-step.png.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PkProgramDriver.h"
+
+namespace {
+
+std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) + "/pen/" + name; }
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+int Luma(uint32_t p) { return int((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3; }
+
+class FirstDay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    char tmpl[] = "/tmp/pkfirst-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    root = tmpl;
+    driver = std::make_unique<PkProgramDriver>(xvfb, root);
+    ASSERT_TRUE(driver->Connected());
+    shots = std::string(PK_BINARY_DIR) + "/e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(shots);
+    for (const auto& e : std::filesystem::directory_iterator(shots))
+      if (e.path().extension() == ".png") std::filesystem::remove(e.path());
+  }
+  void TearDown() override {
+    driver.reset();
+    std::error_code ignored;
+    if (!root.empty()) std::filesystem::remove_all(root, ignored);
+  }
+
+  // Starts the program with a fresh home and waits for its main window.
+  void Start(const std::vector<std::string>& args = {}) {
+    program = driver->Start(args);
+    main = driver->WaitMainWindow(60000);
+    ASSERT_NE(main, 0u) << "the main window did not show";
+    driver->Pause(500);
+  }
+  // Ends the program through File > Exit, as a person does.
+  void Exit() {
+    driver->Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
+    driver->Keys("alt");
+    driver->Keys("Down");
+    driver->Keys("Up Return");
+  }
+  std::string W() const { return std::to_string(main); }
+
+  // The window's picture once settled, kept as NN-name.png.
+  PkShot Shot(Window w, int step, const char* name) {
+    PkShot shot = driver->Settled(w);
+    char file[128];
+    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
+    EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
+    return shot;
+  }
+  // The whole screen as a person sees it: the shown top-level windows drawn
+  // bottom to top over the grey of an empty screen.
+  PkShot Screen(int step, const char* name) {
+    driver->Pause(500);
+    Display* dpy = driver->GetDisplay();
+    PkShot screen;
+    screen.width = 1920;
+    screen.height = 1080;
+    screen.pixels.assign(size_t(screen.width) * screen.height, 0x404040);
+    XSync(dpy, False);
+    Window rootWin, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &rootWin, &parent, &kids, &n);
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable || a.c_class == InputOnly) continue;
+      // A window as large as the screen is no window of the program's.
+      if (a.width >= screen.width && a.height >= screen.height) continue;
+      const PkShot w = driver->Grab(kids[i]);
+      for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x) {
+          const int sx = a.x + x, sy = a.y + y;
+          if (sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height)
+            screen.pixels[size_t(sy) * screen.width + sx] = w.At(x, y);
+        }
+    }
+    if (kids) XFree(kids);
+    char file[128];
+    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
+    EXPECT_TRUE(screen.SavePng(shots + file)) << shots + file;
+    return screen;
+  }
+
+  // The tool option palette: the utility window whose title ends in
+  // "工具选项" (the tool's name and key lead it).
+  Window OptionPalette() {
+    for (Window w : driver->Shown("UTILITY"))
+      if (driver->Title(w).find("工具选项") != std::string::npos) return w;
+    return 0;
+  }
+  // Presses the tool key until the option palette names the tool: tools
+  // that share a key take turns.
+  bool ChooseTool(const char* key, const char* name) {
+    for (int i = 0; i < 4; ++i) {
+      driver->Xdotool("mousemove --window " + W() + " 600 500");
+      driver->Keys(key);
+      driver->Pause(300);
+      const Window w = OptionPalette();
+      if (w && driver->Title(w).find(name) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // A new page through File > New (Ctrl+N) with the dialog's defaults, shown
+  // at 100 % in a main window of 1280 x 900 at the screen's top left, the
+  // palettes moved beside it. The page's visible part in window pixels.
+  void NewPage(Box* page) {
+    ASSERT_TRUE(driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0"));
+    driver->Pause(300);
+    driver->Xdotool("mousemove --window " + W() + " 600 400");
+    driver->Keys("ctrl+n");
+    const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+    ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
+    Shot(dialog, 1, "new-page-dialog");
+    driver->Keys("Return");
+    ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000));
+    // The page window fills the main window; at 100 % page pixels are screen pixels.
+    driver->Pause(1000);
+    driver->Xdotool("mousemove --window " + W() + " 600 500");
+    driver->Keys("ctrl+alt+0");
+    int y = 0;
+    for (Window palette : driver->Shown("UTILITY")) {
+      driver->Xdotool("windowmove " + std::to_string(palette) + " 1300 " + std::to_string(y));
+      y += 120;
+    }
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 30000)) << "no page shown";
+    ASSERT_TRUE(FindPage(Shot(main, 1, "new-page"), page));
+  }
+  // The largest patch of paper white below the bars.
+  static bool FindPage(const PkShot& shot, Box* page) {
+    const int top = 80, bottom = shot.height - 30;
+    std::vector<uint8_t> seen(shot.pixels.size(), 0);
+    std::vector<int> stack;
+    int best = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        if (seen[size_t(y) * shot.width + x] || shot.At(x, y) != 0xFFFFFF) continue;
+        Box box{x, y, x + 1, y + 1};
+        int count = 0;
+        stack.assign(1, y * shot.width + x);
+        seen[size_t(y) * shot.width + x] = 1;
+        while (!stack.empty()) {
+          const int i = stack.back();
+          stack.pop_back();
+          const int px = i % shot.width, py = i / shot.width;
+          ++count;
+          box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
+                 std::max(box.bottom, py + 1)};
+          const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+          for (const auto& n : next) {
+            if (n[0] < 0 || n[0] >= shot.width || n[1] < top || n[1] >= bottom) continue;
+            const size_t j = size_t(n[1]) * shot.width + n[0];
+            if (seen[j] || shot.pixels[j] != 0xFFFFFF) continue;
+            seen[j] = 1;
+            stack.push_back(int(j));
+          }
+        }
+        if (count > best) {
+          best = count;
+          *page = box;
+        }
+      }
+    return best > 0 && page->Width() >= 500 && page->Height() >= 300;
+  }
+
+  void Stroke(const char* stream, int x, int y) {
+    std::string why;
+    int wx = 0, wy = 0, ww, wh;
+    driver->Geometry(main, &wx, &wy, &ww, &wh);
+    EXPECT_TRUE(driver->Stroke(PenStream(stream), wx + x, wy + y, &why)) << why;
+  }
+
+  PkXvfb xvfb;
+  std::string root, shots;
+  std::unique_ptr<PkProgramDriver> driver;
+  pid_t program = -1;
+  Window main = 0;
+};
+
+// What a column across a horizontal stroke shows: how far the ink reaches
+// across it (first to last inked pixel), and how dark the ink is about the
+// stroke's middle (0 paper to 1 black; a dithered grey counts its dots).
+struct Column {
+  int width = 0;
+  double density = 0;
+};
+Column ColumnAt(const PkShot& shot, int x, int y0, int y1) {
+  Column c;
+  int first = -1, last = -1;
+  for (int y = y0; y < y1; ++y)
+    if (shot.At(x, y) != 0xFFFFFF) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  if (first < 0) return c;
+  c.width = last - first + 1;
+  const int mid = (first + last) / 2;
+  double sum = 0;
+  int n = 0;
+  for (int dx = -4; dx <= 4; ++dx)
+    for (int dy = -1; dy <= 1; ++dy, ++n) sum += 1.0 - Luma(shot.At(x + dx, mid + dy)) / 255.0;
+  c.density = sum / n;
+  return c;
+}
+
+// ---- Pressure ----------------------------------------------------------
+
+// The ramp stream: a straight stroke 400 pixels long from (100, 100) of its
+// origin, the pressure rising evenly from 0.02 to 1.0.
+constexpr int kRampX = 100, kRampLength = 400, kRampY = 100;
+double RampPressure(double along) { return 0.02 + 0.98 * along; }
+// The default brush size, 0.5 mm, at the new page's 600 dpi, in pixels.
+constexpr double kDefaultWidth = 0.5 / 25.4 * 600;
+
+// The default pen and pencil draw a pressure ramp narrow where the pen
+// barely touches and full width where it presses hard; the pencil's ink also
+// grows darker with the pressure. The marker follows the pen's tilt by
+// default (an upright pen: one width all along) and follows the pressure
+// once its option view's pressure check box is on.
+TEST_F(FirstDay, PressureRampShapesEveryPen) {
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  struct Pen {
+    const char* key;
+    const char* name;
+    bool widthFollows;    // the width grows with the pressure
+    bool densityFollows;  // the ink grows darker with the pressure
+  };
+  const Pen pens[] = {{"p", "钢笔", true, false}, {"p", "铅笔", true, true}, {"p", "马克笔", false, false}};
+  int row = 0;
+  for (const Pen& pen : pens) {
+    SCOPED_TRACE(pen.name);
+    ASSERT_TRUE(ChooseTool(pen.key, pen.name)) << "the tool key did not choose the " << pen.name;
+    const int ox = page.left + 40 - kRampX, oy = page.top + 40 + row * 60 - kRampY;
+    ++row;
+    const PkShot before = driver->Settled(main);
+    Stroke("ramp.txt", ox, oy);
+    const PkShot after = Shot(main, 2, pen.name);
+    const int y = oy + kRampY;
+    // Widths and darkness along the stroke, away from its round ends.
+    std::vector<Column> along;
+    const double fs[] = {0.15, 0.3, 0.5, 0.7, 0.9};
+    for (double f : fs) {
+      const int x = ox + kRampX + int(f * kRampLength);
+      along.push_back(ColumnAt(after, x, y - 25, y + 25));
+      EXPECT_EQ(ColumnAt(before, x, y - 25, y + 25).width, 0);
+    }
+    std::string seen;
+    for (const Column& c : along)
+      seen += std::to_string(c.width) + "/" + std::to_string(int(std::lround(c.density * 100))) + "% ";
+    SCOPED_TRACE("width/density along the stroke: " + seen);
+    if (pen.widthFollows && !pen.densityFollows) {
+      // The width follows the pressure (the input is averaged over a few
+      // samples, so it lags a little behind the ramp), full where the pen
+      // presses hard.
+      for (size_t i = 0; i < along.size(); ++i)
+        EXPECT_NEAR(along[i].width, kDefaultWidth * RampPressure(fs[i]), 2.5) << "at " << fs[i] << " of the stroke";
+      EXPECT_LT(along.front().width * 3, along.back().width);
+    } else if (pen.widthFollows) {
+      // A light grey is dithered: its outermost dots may be missing, so the
+      // width shows only as growing to the full one.
+      EXPECT_LE(along[2].width, kDefaultWidth * 0.75) << "half way the stroke is nearly full width";
+      EXPECT_NEAR(along.back().width, kDefaultWidth, 2.5) << "the stroke is not full width where the pen presses hard";
+    } else {
+      // The same width all along, whatever the pressure.
+      for (const Column& c : along) EXPECT_NEAR(c.width, along.front().width, 1) << "the width changes along the stroke";
+      EXPECT_GE(along.front().width, 4);
+    }
+    if (pen.densityFollows) {
+      EXPECT_LT(along[1].density, 0.6) << "the ink is as dark where the pen barely touches";
+      EXPECT_GT(along.back().density, along[1].density + 0.3) << "the ink does not darken with the pressure";
+    } else {
+      for (const Column& c : along)
+        if (c.width >= 3) EXPECT_GT(c.density, 0.6) << "the ink is not black";
+    }
+  }
+}
+
+// ---- The tool option palette -------------------------------------------
+
+// Where a window lies on the 1920 x 1080 screen.
+struct Placed {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool OnScreen() const { return x >= 0 && y >= 0 && x + width <= 1920 && y + height <= 1080; }
+  std::string Text() const {
+    return std::to_string(width) + " x " + std::to_string(height) + " at (" + std::to_string(x) + ", " +
+           std::to_string(y) + ")";
+  }
+};
+
+// The check boxes of a picture: squares of 9 to 15 pixels framed by a darker
+// line with a ring of paper inside it; their centres.
+std::vector<std::pair<int, int>> CheckBoxes(const PkShot& shot, int y0, int y1) {
+  std::vector<std::pair<int, int>> found;
+  for (int y = std::max(0, y0); y < std::min(shot.height, y1); ++y)
+    for (int x = 0; x < shot.width; ++x)
+      for (int side = 9; side <= 15; ++side) {
+        if (x + side >= shot.width || y + side >= shot.height) break;
+        bool frame = true, inside = true;
+        for (int i = 0; i <= side && frame; ++i)
+          frame = Luma(shot.At(x + i, y)) < 170 && Luma(shot.At(x + i, y + side)) < 170 &&
+                  Luma(shot.At(x, y + i)) < 170 && Luma(shot.At(x + side, y + i)) < 170;
+        // Just inside the frame a ring of paper (the tick, if any, sits
+        // within it).
+        for (int i = 1; i < side && frame && inside; ++i)
+          inside = Luma(shot.At(x + i, y + 1)) > 200 && Luma(shot.At(x + i, y + side - 1)) > 200 &&
+                   Luma(shot.At(x + 1, y + i)) > 200 && Luma(shot.At(x + side - 1, y + i)) > 200;
+        if (frame && inside) {
+          bool near = false;
+          for (auto& [fx, fy] : found) near = near || (std::abs(fx - x - side / 2) < 6 && std::abs(fy - y - side / 2) < 6);
+          if (!near) found.push_back({x + side / 2, y + side / 2});
+          break;
+        }
+      }
+  return found;
+}
+
+// The tool option palette lies on the screen when the program starts, when
+// a tool is chosen and in its detailed mode, and so does its menu; the
+// detailed mode shows the tool's option views (the marker's pen settings
+// among them, whose pressure check box makes the marker follow the
+// pressure), and the simple mode comes back.
+TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
+  Start();
+  auto placed = [&](Window w) {
+    Placed p;
+    driver->Geometry(w, &p.x, &p.y, &p.width, &p.height);
+    return p;
+  };
+  Window palette = OptionPalette();
+  ASSERT_NE(palette, 0u) << "no tool option palette";
+  Placed start = placed(palette);
+  EXPECT_TRUE(start.OnScreen()) << "at start the palette is " << start.Text();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  // NewPage moved the palettes beside the main window; the palette's own
+  // growth must keep it on the screen wherever it is: it goes back to the
+  // screen's right edge.
+  driver->Xdotool("windowmove " + std::to_string(palette) + " 1900 105");
+  driver->Pause(300);
+  ASSERT_TRUE(ChooseTool("p", "马克笔"));
+  driver->Pause(500);
+  const Placed simple = placed(palette);
+  Screen(4, "simple-mode");
+  EXPECT_TRUE(simple.OnScreen()) << "with the marker chosen the palette is " << simple.Text();
+  EXPECT_GE(simple.width, 120) << simple.Text();
+  // The setting menu opens from the button at the right of the setting name.
+  auto openMenu = [&] {
+    const Placed p = placed(palette);
+    driver->Xdotool("mousemove " + std::to_string(p.x + p.width - 18) + " " + std::to_string(p.y + 46) + " click 1");
+    return driver->WaitShown("POPUP_MENU", nullptr, 5000);
+  };
+  const Window menu = openMenu();
+  ASSERT_NE(menu, 0u) << "the setting menu did not open";
+  const Placed menuAt = placed(menu);
+  Screen(4, "setting-menu");
+  EXPECT_TRUE(menuAt.OnScreen()) << "the setting menu is " << menuAt.Text();
+  // Its second item is the detailed mode.
+  driver->Keys("Down Down Return");
+  driver->Pause(800);
+  const Placed detailed = placed(palette);
+  const PkShot detail = Shot(palette, 4, "detailed-mode");
+  EXPECT_TRUE(detailed.OnScreen()) << "in the detailed mode the palette is " << detailed.Text();
+  EXPECT_GT(detailed.height, simple.height + 100) << "the detailed mode shows no more views: " << detailed.Text();
+  // The marker's pen settings close the stack: its two check boxes (the
+  // tilt and the pressure) on its last row.
+  const auto boxes = CheckBoxes(detail, detail.height - 40, detail.height);
+  ASSERT_GE(boxes.size(), 2u) << "the marker's pen settings show no check boxes (see 04-detailed-mode.png)";
+  const auto pressure = *std::max_element(boxes.begin(), boxes.end());
+  driver->Xdotool("mousemove " + std::to_string(detailed.x + pressure.first) + " " +
+                  std::to_string(detailed.y + pressure.second) + " click 1");
+  driver->Pause(300);
+  Shot(palette, 4, "marker-pressure-on");
+  // The marker now follows the pressure.
+  const int ox = page.left + 40 - kRampX, oy = page.top + 60 - kRampY;
+  Stroke("ramp.txt", ox, oy);
+  const PkShot after = Shot(main, 4, "marker-with-pressure");
+  const Column light = ColumnAt(after, ox + kRampX + int(0.15 * kRampLength), oy + kRampY - 25, oy + kRampY + 25);
+  const Column firm = ColumnAt(after, ox + kRampX + int(0.9 * kRampLength), oy + kRampY - 25, oy + kRampY + 25);
+  EXPECT_LT(light.width * 3, firm.width) << "the marker's width does not follow the pressure: " << light.width
+                                         << " then " << firm.width;
+  // Back to the simple mode: its first item.
+  ASSERT_NE(openMenu(), 0u);
+  driver->Keys("Down Return");
+  driver->Pause(800);
+  const Placed back = placed(palette);
+  EXPECT_NEAR(back.height, simple.height, 4) << "the simple mode did not come back: " << back.Text();
+  EXPECT_TRUE(back.OnScreen()) << back.Text();
+}
+
+// ---- Saving a new page -------------------------------------------------
+
+// Ctrl+S on a new page offers the user's documents folder, and OK saves the
+// page there at once: no message, no folder to choose first.
+TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
+  // The user's documents folder is ~/Documents when it exists.
+  mkdir((root + "/home/Documents").c_str(), 0700);
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ChooseTool("p", "钢笔"));
+  Stroke("pressure.txt", page.left + 100 - 150, page.top + 100 - 200);
+  driver->Xdotool("mousemove --window " + W() + " 600 500");
+  driver->Keys("ctrl+s");
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(dialog, 0u) << "Ctrl+S on a new page opened no save dialog";
+  Shot(dialog, 3, "save-dialog");
+  int dx, dy, dw, dh;
+  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("Return");
+  const std::string saved = root + "/home/Documents/页面文件/页面文件.qpg";
+  const bool closed = driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000);
+  if (!closed) Screen(3, "after-ok");
+  EXPECT_TRUE(closed) << "OK did not save: a message or the dialog is still open (see 03-after-ok.png)";
+  EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(saved); }, 10000)) << "no page at " << saved;
+  if (!closed) driver->Keys("Return Escape Escape");
+  Exit();
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the saved page did not let the program end";
+}
+
+// ---- Dialogs of the File menu ---------------------------------------------
+
+// Runs a File menu item from the keyboard: Alt selects the menu bar, Down
+// opens File, Up walks from its end (Exit) back to the item.
+void FileItemFromEnd(PkProgramDriver& driver, Window main, int ups) {
+  driver.Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
+  driver.Keys("alt");
+  driver.Keys("Down");
+  std::string keys;
+  for (int i = 0; i < ups; ++i) keys += "Up ";
+  driver.Keys(keys + "Return");
+}
+constexpr int kPreferencesFromEnd = 5, kCustomiseFromEnd = 4, kShortcutsFromEnd = 3;
+
+// File > shortcut settings and File > customise open dialogs of their own;
+// each page of the shortcut dialog lists its categories and commands, and
+// clicking through them leaves the program running.
+TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
+  Start();
+  driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+  FileItemFromEnd(*driver, main, kShortcutsFromEnd);
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
+  const std::string shortcutTitle = driver->Title(shortcuts);
+  EXPECT_EQ(shortcutTitle, "快捷键设置");
+  int dx, dy, dw, dh;
+  driver->Geometry(shortcuts, &dx, &dy, &dw, &dh);
+  // The tabs along the top: menu, tool, other.
+  const int tabX[3] = {27, 62, 98};
+  const char* names[3] = {"menu-page", "tool-page", "other-page"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    driver->Xdotool("mousemove " + std::to_string(dx + tabX[i]) + " " + std::to_string(dy + 46) + " click 1");
+    driver->Pause(500);
+    ASSERT_EQ(PkProgramDriver::WaitExit(program, 0), -1) << "the program ended on a click on the " << names[i];
+    const PkShot page = Shot(shortcuts, 5, names[i]);
+    // The page's lists and labels inside the tab's display area.
+    EXPECT_GT(page.Dark(15, 62, page.width - 15, page.height - 50), 400)
+        << "the page shows nothing (see 05-" << names[i] << ".png)";
+  }
+  driver->Keys("Escape");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  FileItemFromEnd(*driver, main, kCustomiseFromEnd);
+  const Window customise = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(customise, 0u) << "File > customise opened no dialog";
+  Shot(customise, 5, "customise");
+  EXPECT_NE(driver->Title(customise), shortcutTitle) << "both items open the same dialog";
+  driver->Keys("Escape");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 0), -1);
+}
+
+// Preferences confirmed with OK are on disk at once: a program killed
+// afterwards keeps them. The dialog opens on the first page of its tree,
+// then on the page last used.
+TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
+  Start();
+  driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+  ASSERT_FALSE(std::filesystem::exists(driver->MainPreferenceFile()));
+  FileItemFromEnd(*driver, main, kPreferencesFromEnd);
+  const Window prefs = driver->WaitShown("DIALOG", "环境设置", 10000);
+  ASSERT_NE(prefs, 0u) << "File > preferences opened no dialog";
+  Shot(prefs, 6, "preferences");
+  int dx, dy, dw, dh;
+  driver->Geometry(prefs, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000)) << "OK did not close it";
+  EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(driver->MainPreferenceFile()); }, 5000))
+      << "the confirmed preferences are not written";
+  kill(program, SIGKILL);
+  PkProgramDriver::WaitExit(program, 10000);
+  EXPECT_TRUE(std::filesystem::exists(driver->MainPreferenceFile())) << "a killed program lost its preferences";
+}
+
+// ---- Menus ---------------------------------------------------------------
+
+// A sub-menu opens as the pointer rests on its item; Right opens one with
+// its first item highlighted, so Return runs it; a letter runs the item it
+// marks.
+TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
+  Start();
+  driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+  driver->Pause(300);
+  // File on the menu bar by the pointer, then the pointer on New, its first item.
+  driver->Xdotool("mousemove --window " + W() + " 30 37 click 1");
+  const Window file = driver->WaitShown("POPUP_MENU", nullptr, 5000);
+  ASSERT_NE(file, 0u) << "a click on File opened no menu";
+  int fx, fy, fw, fh;
+  driver->Geometry(file, &fx, &fy, &fw, &fh);
+  driver->Xdotool("mousemove " + std::to_string(fx + 40) + " " + std::to_string(fy + 8));
+  driver->Xdotool("mousemove " + std::to_string(fx + 42) + " " + std::to_string(fy + 10));
+  EXPECT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").size() == 2; }, 3000))
+      << "the New sub-menu did not open under the pointer";
+  Screen(7, "hover");
+  driver->Keys("Escape Escape Escape");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000));
+  // Alt, Down: File opens on New; Right opens New on "Page...", Return runs it.
+  driver->Xdotool("mousemove --window " + W() + " 400 300");
+  driver->Keys("alt");
+  driver->Keys("Down");
+  driver->Keys("Right");
+  driver->Pause(300);
+  Screen(7, "right");
+  driver->Keys("Return");
+  const Window newPage = driver->WaitShown("DIALOG", nullptr, 5000);
+  EXPECT_NE(newPage, 0u) << "Right and Return in File did not run New > Page";
+  if (newPage) {
+    driver->Keys("Escape");
+    ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  }
+  // Alt, Down, K: the shortcut settings.
+  driver->Xdotool("mousemove --window " + W() + " 400 300");
+  driver->Keys("alt");
+  driver->Keys("Down");
+  driver->Keys("k");
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
+  EXPECT_NE(shortcuts, 0u) << "K in the File menu did not run its item";
+  if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "快捷键设置");
+}
+
+// The Window menu's 100 % and fit items do what their keys do: the item
+// chosen by its letter shows the page as the key shown beside it does.
+TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ChooseTool("p", "钢笔"));
+  Stroke("pressure.txt", page.left + 200 - 150, page.top + 150 - 200);
+  auto view = [&](const char* keys) {
+    driver->Xdotool("mousemove --window " + W() + " 600 500");
+    driver->Keys(keys);
+    return driver->Settled(main);
+  };
+  // The Window menu by a click on the menu bar, its item by its letter.
+  auto viewItem = [&](const char* letter, int step, const char* name) {
+    driver->Xdotool("mousemove --window " + W() + " 438 37 click 1");
+    EXPECT_NE(driver->WaitShown("POPUP_MENU", nullptr, 3000), 0u) << "the Window menu did not open";
+    driver->Pause(300);
+    Screen(step, name);
+    driver->Keys(letter);
+    return driver->Settled(main);
+  };
+  // Each zoom is taken from the same one before it, so that the page lies
+  // at the same place whichever way the zoom is chosen.
+  view("ctrl+0");
+  const PkShot actual = view("ctrl+alt+0");
+  const PkShot fit = view("ctrl+0");
+  const int area = actual.width * actual.height;
+  ASSERT_GT(actual.Differing(fit, 0, 80, actual.width, actual.height - 30), area / 100)
+      << "100 % and fit look alike: the test cannot tell them apart";
+  const PkShot byActualItem = viewItem("a", 8, "window-menu");
+  EXPECT_EQ(byActualItem.Differing(actual, 0, 80, actual.width, actual.height - 30), 0)
+      << "Window > actual pixels does not show the page as Ctrl+Alt+0 does";
+  const PkShot byFitItem = viewItem("w", 8, "window-menu-again");
+  EXPECT_EQ(byFitItem.Differing(fit, 0, 80, fit.width, fit.height - 30), 0)
+      << "Window > fit does not show the page as Ctrl+0 does";
+}
+
+}  // namespace
