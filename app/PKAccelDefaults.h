@@ -1,9 +1,12 @@
-// The factory contents of the shortcut table: the command shortcuts (the last
-// eleven are the later single-key operations that older shortcut files lack)
-// and the tool keys with the names the shortcut file stores their kinds by.
+// The factory contents of the shortcut table: the command shortcuts, from the
+// key column of the command table (the last eleven are the later single-key
+// operations that older shortcut files lack), and the tool keys with the
+// names the shortcut file stores their kinds by.
 #pragma once
 
 #include <cstdint>
+
+#include "PKCommandTable.h"
 
 namespace PKTOOL {
 
@@ -19,11 +22,11 @@ struct PKDefaultToolKey {
   uint16_t keyCode;
 };
 
-constexpr int kDefaultShortcutCount = 101;
+constexpr int kDefaultShortcutCount = static_cast<int>(pkcmd::CountShortcuts());
 constexpr int kOtherDefaultCount = 11;  // the tail of the shortcut list
 constexpr int kDefaultToolKeyCount = 40;
 
-extern const PKDefaultShortcut kDefaultShortcuts[kDefaultShortcutCount];
+extern const PKDefaultShortcut* const kDefaultShortcuts;  // kDefaultShortcutCount entries
 extern const PKDefaultToolKey kDefaultToolKeys[kDefaultToolKeyCount];
 
 }  // namespace PKTOOL

@@ -27,6 +27,7 @@
 #include "PKCommandFileOpen.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKCmdUI.h"
+#include "PKCommandTable.h"
 #include "PKDialogsWiring.h"
 #include "PKDocWindow.h"
 #include "PKDocument.h"
@@ -83,26 +84,15 @@ void InsertFront(KxTArray<KxFilePath*>& list, KxFilePath* entry) {
   list[0] = entry;
 }
 
-// The command number of a menu id of the file commands that run with no
-// document; 0 for any other id.
-int DocumentlessFileCommand(int id) {
-  static const int kIds[][2] = {{30050, 900}, {30051, 901}, {30000, 902}, {30001, 903}, {30002, 904},
-                                {30003, 905}, {30004, 906}, {30007, 909}, {30104, 917}, {32870, 924}};
-  for (const auto& pair : kIds)
-    if (pair[0] == id) return pair[1];
-  return 0;
-}
-
 void SetAll(PKCmdUI* ui, std::initializer_list<unsigned> ids, int enable) {
   for (unsigned id : ids) ui->Enable(id, 1, enable);
 }
 
-// The action palette's own buttons and menu items, which reach it through
-// the program's command dispatch.
+// The action palette's own buttons and menu items (the Action category of the
+// command table), which reach it through the program's command dispatch.
 bool IsActionPaletteCommand(int id) {
-  return (id >= 730 && id <= 734) || (id >= 32822 && id <= 32825) || id == 32827 || id == 32830 || id == 32832 ||
-         id == 32834 || (id >= 32838 && id <= 32840) || (id >= 32853 && id <= 32855) || id == 32857 ||
-         (id >= 32914 && id <= 32919);
+  const pkcmd::Row* row = pkcmd::FindById(id);
+  return row && row->category == pkcmd::kCategoryAction;
 }
 
 // The Window menu's palette items and the palette each toggles.
@@ -111,9 +101,10 @@ struct PaletteCommand {
   int slot;
 };
 constexpr PaletteCommand kPaletteCommands[] = {
-    {39012, PKPaletteHost::kLayer},   {39013, PKPaletteHost::kNavigator}, {39014, PKPaletteHost::kTone},
-    {39015, PKPaletteHost::kMaterial}, {39017, PKPaletteHost::kHistory}, {39020, PKPaletteHost::kColor},
-    {32816, PKPaletteHost::kAction},  {39019, PKPaletteHost::kProperty},
+    {kCmdWindowLayerPalette, PKPaletteHost::kLayer},     {kCmdWindowNavigatorPalette, PKPaletteHost::kNavigator},
+    {kCmdWindowTonePalette, PKPaletteHost::kTone},       {kCmdWindowMaterialPalette, PKPaletteHost::kMaterial},
+    {kCmdWindowHistoryPalette, PKPaletteHost::kHistory}, {kCmdWindowColorPalette, PKPaletteHost::kColor},
+    {kCmdWindowActionPalette, PKPaletteHost::kAction},   {kCmdWindowPropertyPalette, PKPaletteHost::kProperty},
 };
 
 // What a menu group offers while the action palette's insert dialog picks
@@ -123,18 +114,21 @@ void UpdatePickModeUI(PKCmdUI* ui, int group) {
   ui->EnableWholeMenu(1);
   switch (group) {
     case kMenuGroupFile:
-      SetAll(ui, {30105, 32870, 30010, 30011, 30013, 30014, 32843, 30015}, 0);
+      SetAll(ui,
+             {kCmdFileReadTwainSelect, kCmdFileReadAutoScan, kCmdFilePrintSetting, kCmdFilePrintDetailsSetting,
+              kCmdFilePreference, kCmdFileCustomize, kCmdFileShortcut, kCmdFileExit},
+             0);
       ui->Enable(kFileRecentPosition, 0, 0);
       break;
     case kMenuGroupEdit:
-      SetAll(ui, {31000, 31001}, 0);
+      SetAll(ui, {kCmdEditUndo, kCmdEditRedo}, 0);
       break;
     case kMenuGroupSelect:
       ui->Enable(16, 0, 0);
-      SetAll(ui, {33010, 33011, 33012}, 0);
+      SetAll(ui, {kCmdSelectVectorCut, kCmdSelectVectorAny, kCmdSelectVectorInclude}, 0);
       break;
     case kMenuGroupRuler:
-      ui->Enable(32008, 1, 0);
+      ui->Enable(kCmdViewRulerManipulator, 1, 0);
       break;
     case kMenuGroupView:
     case kMenuGroupWindow:
@@ -397,36 +391,48 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
     switch (group) {
       case kMenuGroupFile: {
         ui->Enable(kFileNewPosition, 0, 1);
-        SetAll(ui, {30050, 30051, 30000}, 1);
-        SetAll(ui, {30001, 30004}, top != nullptr);
-        ui->Enable(30002, 1, top && (top->IsModified() || top->IsNewDocument()));
+        SetAll(ui, {kCmdFileNewStory, kCmdFileNewPage, kCmdFileOpen}, 1);
+        SetAll(ui, {kCmdFileClose, kCmdFileSaveAs}, top != nullptr);
+        ui->Enable(kCmdFileSave, 1, top && (top->IsModified() || top->IsNewDocument()));
         int anyChanged = 0;
         for (PKDocWindow* w = top; w && !anyChanged; w = FindNextDocWindow(w, 0))
           anyChanged = w->IsModified() || w->IsNewDocument();
-        ui->Enable(30003, 1, anyChanged);
-        ui->Enable(32874, 1, IsRevertable(top));
-        SetAll(ui, {30005, 30006, 30008, 30009, 30100, 30101, 30102, 30103, 847, 30150, 30151, 30152, 30153, 30154},
+        ui->Enable(kCmdFileSaveAll, 1, anyChanged);
+        ui->Enable(kCmdFileRevert, 1, IsRevertable(top));
+        SetAll(ui,
+               {kCmdFileRegistTemplate, kCmdFileRegistMaterial, kCmdFileRead2DRX, kCmdFileRead3DRX, kCmdFileReadPage,
+                kCmdFileReadLayer, kCmdFileReadFile, kCmdFileReadText, kCmdFileReadPSD, kCmdFileWriteImage,
+                kCmdFileWriteImage2, kCmdFileWriteWeb, kCmdFileWriteNoncom, kCmdFileWriteText},
                0);
-        SetAll(ui, {30007, 30104, 30105, 32870, 30010}, 1);
+        SetAll(
+            ui,
+            {kCmdFileConvert, kCmdFileReadTwain, kCmdFileReadTwainSelect, kCmdFileReadAutoScan, kCmdFilePrintSetting},
+            1);
         ui->Enable(kFileScanPosition, 0, 1);
-        if (!top) SetAll(ui, {30011, 30012}, 0);
+        if (!top) SetAll(ui, {kCmdFilePrintDetailsSetting, kCmdFilePrint}, 0);
         ui->Enable(kFileRecentPosition, 0, m_recentFiles.GetCount() > 0);
-        SetAll(ui, {30013, 30014, 32843, 30015}, 1);
+        SetAll(ui, {kCmdFilePreference, kCmdFileCustomize, kCmdFileShortcut, kCmdFileExit}, 1);
         break;
       }
       case kMenuGroupEdit:
         if (top && top->kind != PKWindow::kStoryWindow) break;
-        SetAll(ui, {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007, 32875, 32869, 31008, 31009, 880, 31010, 31011},
+        SetAll(ui,
+               {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste, kCmdEditPasteTransparent,
+                kCmdEditClear, kCmdEditFilterPaint, kCmdEditFilterCurrentPaint, kCmdEditEdgeDraw, kCmdEditRegistTone,
+                kCmdEditRegistTextframe, kCmdEditRegistBrush, kCmdEditTombowMerge, kCmdEditTombowSeparate},
                0);
         ui->Enable(13, 0, 0);
         break;
       case kMenuGroupWindow: {
-        SetAll(ui, {39000, 39001, 39002, 39003, 39004, 39005}, 0);
-        SetAll(ui, {39006, 39007, 39008, 39009}, 1);
+        SetAll(ui,
+               {kCmdWindowNewWindow, kCmdWindowZoomIn, kCmdWindowZoomOut, kCmdWindowPixelSize, kCmdWindowWholeSize,
+                kCmdWindowPrintSize},
+               0);
+        SetAll(ui, {kCmdWindowTogglePalette, kCmdWindowInitPalette, kCmdWindowToolBar, kCmdWindowStatusBar}, 1);
         // "Show all palettes" or "Hide all palettes", by what is visible now.
         char text[256];
         LoadText(m_pPaletteSet->IsAnyPaletteVisible() ? 10004 : 10003, text, sizeof text);
-        if (*text) ui->SetText(39006, 1, text);
+        if (*text) ui->SetText(kCmdWindowTogglePalette, 1, text);
         for (int32_t id : {PKPaletteSet::kCmdToolPalette, PKPaletteSet::kCmdToolOptionPalette,
                            PKPaletteSet::kCmdCustomToolPalette}) {
           int enabled = 0, checked = 0;
@@ -441,7 +447,7 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
           ui->Enable(command.id, 1, enabled);
           ui->Check(command.id, 1, checked);
         }
-        SetAll(ui, {39050, 39051, 39052}, top != nullptr);
+        SetAll(ui, {kCmdWindowCascade, kCmdWindowTileHorz, kCmdWindowTileVert}, top != nullptr);
         break;
       }
       default:
@@ -489,7 +495,7 @@ int PKApp::OnCommand(int id) {
     if (PKDocWindow* top = FindTopDocWindow(0))
       if (top->OnCommand(id)) return 1;
     // The file commands that need no document run without a context.
-    if (int number = DocumentlessFileCommand(id)) {
+    if (int number = pkcmd::NumberRunBy(id, pkcmd::kRunsApp)) {
       if (m_commands && m_commands->FindByNumber(number)) {
         m_commands->Execute(nullptr, number);
         return 1;
@@ -519,7 +525,7 @@ int PKApp::OnCommand(int id) {
       return 1;
     }
     switch (id) {
-      case 30015:
+      case kCmdFileExit:
         CloseAll();
         return 1;
       case PKPaletteSet::kCmdToggleAll:
@@ -533,13 +539,18 @@ int PKApp::OnCommand(int id) {
       case PKPaletteSet::kCmdCustomToolPalette:
         m_pPaletteSet->ToggleToolPaletteCommand(id);
         return 1;
-      case 31000:
-      case 31001:
-        UndoOnTopPage(id == 31001);
+      case kCmdEditUndo:
+      case kCmdEditRedo:
+        UndoOnTopPage(id == kCmdEditRedo);
         return 1;
-      case 30010:
-      case 30105:
-      case 39000: case 39001: case 39002: case 39003: case 39004: case 39005:
+      case kCmdFilePrintSetting:
+      case kCmdFileReadTwainSelect:
+      case kCmdWindowNewWindow:
+      case kCmdWindowZoomIn:
+      case kCmdWindowZoomOut:
+      case kCmdWindowPixelSize:
+      case kCmdWindowWholeSize:
+      case kCmdWindowPrintSize:
         return 1;  // the window side's commands
       default:
         return 0;

@@ -22,6 +22,7 @@
 #include "PKAppGeneralSettings.h"
 #include "PKAppHost.h"
 #include "PKAppPreferenceFiles.h"
+#include "PKCommandTable.h"
 #include "PKDigiManager.h"
 #include "PKMapResource.h"
 #include "PKPageTemplateRoots.h"
@@ -63,7 +64,7 @@ enum PKMenuGroup : int {
 class PKApp : public PKAppHost {
 public:
   static constexpr int kMaxRecentFiles = 10;
-  static constexpr int kFirstRecentFileId = 25000;
+  static constexpr int kFirstRecentFileId = kCmdFirstRecentFile;
   static constexpr int kPropertyPalettePositions = 30;
   // The menu resources of the menu bar, in bar order (File ... Help).
   static const unsigned kMenuBarResources[10];
@@ -121,7 +122,7 @@ public:
   // Lists the document windows at the end of the Window menu, top first, the
   // top one checked (ids from kFirstWindowMenuId in the walk's order).
   void BuildWindowMenu(HMENU windowMenu);
-  static constexpr int kFirstWindowMenuId = 26000;
+  static constexpr int kFirstWindowMenuId = kCmdFirstDocWindow;
 
   // ---- Folders (PKAppFolders) ----
   void GetAppDataFolder(KxFilePath* out) const { m_folders.GetAppDataFolder(*out); }
@@ -246,6 +247,7 @@ public:
   uint32_t GetCurrentArgb() const override;
   // The top page window runs the menu command (nothing without one).
   void SendPageWindowCommand(int id) override;
+  void OpenPanelInPageWindow() override { SendPageWindowCommand(kCmdLayerFrameOpen); }
   // The remembered image-conversion settings into the record's settings.
   void CopyDefault2DSettings(PK2DRXInfo& record) const override;
   // The placement jobs go to the top page window's page.
@@ -314,7 +316,7 @@ protected:
   KxProgressBar::DestroyProc m_pfnProgressDestroy = nullptr;
 
 private:
-  static constexpr int kFileCloseId = 30001;
+  static constexpr int kFileCloseId = kCmdFileClose;
   static constexpr int kStoryPreferences = 1;  // the document preference file of stories
 
   int OpenRecentFile(int index);

@@ -11,6 +11,7 @@
 
 #include "KxFilePath.h"
 #include "KxTArray.h"
+#include "PKCommandTable.h"
 #include "win32/base.h"
 
 namespace PKTOOL {
@@ -25,8 +26,11 @@ public:
     int32_t showAll;  // 0: takes no part in hiding and showing all palettes
   };
   enum : int32_t {
-    kCmdToggleAll = 39006, kCmdArrange = 39007, kCmdToolPalette = 39010,
-    kCmdToolOptionPalette = 39011, kCmdCustomToolPalette = 39018
+    kCmdToggleAll = kCmdWindowTogglePalette,
+    kCmdArrange = kCmdWindowInitPalette,
+    kCmdToolPalette = kCmdWindowToolPalette,
+    kCmdToolOptionPalette = kCmdWindowToolOptionPalette,
+    kCmdCustomToolPalette = kCmdWindowCustomToolPalette
   };
 
   explicit PKPaletteSet(PKPaletteHost& host) : m_host(host) {}

@@ -12,6 +12,7 @@
 #include "KxAlert.h"
 #include "KxException.h"
 #include "PKAppScanning.h"
+#include "PKCommandTable.h"
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
 #include "PKWPrefDlg.h"
@@ -67,10 +68,12 @@ struct ButtonResource {
   unsigned text;
 };
 constexpr ButtonResource kButtonResources[PKWApp::kButtonResourceCount] = {
-    {197, 29001}, {198, 29002}, {267, 29004}, {265, 29003}, {266, 29005}, {596, 29006}, {544, 32050},
-    {200, 32054}, {199, 32055}, {575, 32001}, {576, 32004}, {595, 32008}, {581, 32006}, {582, 32005},
-    {583, 29007}, {577, 32007}, {578, 32150}, {689, 32151}, {690, 32152}, {691, 32153}, {580, 32154},
-    {579, 32155}, {219, 29000}, {935, 29014}, {936, 29015}, {933, 29011}, {932, 29012}, {934, 29013},
+    {197, 29001}, {198, 29002}, {267, 29004}, {265, 29003}, {266, 29005}, {596, 29006}, {544, kCmdViewNormal},
+    {200, kCmdViewReverseHorz}, {199, kCmdViewReverseVert}, {575, kCmdViewRuler}, {576, kCmdViewTransmitArea},
+    {595, kCmdViewRulerManipulator}, {581, kCmdViewOutside}, {582, kCmdViewOtherLayer}, {583, 29007},
+    {577, kCmdViewSnap}, {578, kCmdViewSnapRuler}, {689, kCmdViewSnapRulerVanish},
+    {690, kCmdViewSnapRulerConcentrate}, {691, kCmdViewSnapRulerParallel}, {580, kCmdViewSnapGuide},
+    {579, kCmdViewSnapGrid}, {219, 29000}, {935, 29014}, {936, 29015}, {933, 29011}, {932, 29012}, {934, 29013},
 };
 constexpr COLORREF kButtonTransparent = RGB(0xFF, 0x00, 0xFF);
 
@@ -278,8 +281,8 @@ PKDocWindow* PKWApp::FindNextDocWindow(const PKDocWindow* window, uint32_t kind)
 
 void PKWApp::UpdateCommandUI(PKCmdUI* ui, int group) {
   if (group == kMenuGroupWindow) {
-    ui->Check(39008, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kToolBarId));
-    ui->Check(39009, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId));
+    ui->Check(kCmdWindowToolBar, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kToolBarId));
+    ui->Check(kCmdWindowStatusBar, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId));
   }
   PKApp::UpdateCommandUI(ui, group);
 }
@@ -287,42 +290,42 @@ void PKWApp::UpdateCommandUI(PKCmdUI* ui, int group) {
 int PKWApp::OnCommand(int id) {
   HWND client = kxwGetClientWnd();
   switch (id) {
-    case 39008:
+    case kCmdWindowToolBar:
       m_mainFrm.ToggleBar(PKWMainFrm::kToolBarId);
       return 1;
-    case 39009:
+    case kCmdWindowStatusBar:
       m_mainFrm.ToggleBar(PKWMainFrm::kStatusBarId);
       return 1;
-    case 39050:
+    case kCmdWindowCascade:
       if (client) SendMessageA(client, WM_MDICASCADE, MDITILE_SKIPDISABLED, 0);
       return 1;
-    case 39051:
+    case kCmdWindowTileHorz:
       if (client) SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
       return 1;
-    case 39052:
+    case kCmdWindowTileVert:
       if (client) SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
       return 1;
-    case 30013:
+    case kCmdFilePreference:
       ShowPreferencesDialog(0);
       return 1;
-    case 40000:  // the maker's home page in the user's browser
+    case kCmdHelpHomePage:  // the maker's home page in the user's browser
       ::ShellExecuteA(client, "open", kHomePage, nullptr, nullptr, SW_SHOWNORMAL);
       return 1;
-    case 40001: {  // HelpVersion
+    case kCmdHelpVersion: {  // HelpVersion
       PKWVersionDlg dialog;
       dialog.DoModal(GetMainWindow());
       return 1;
     }
-    case 32843:  // the shortcut dialog lives with the tool palettes
+    case kCmdFileShortcut:  // the shortcut dialog lives with the tool palettes
       if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) return palettes->RunShortcutDialog();
       return 0;
-    case 30014:  // FileCustomize: so does the customise dialog
+    case kCmdFileCustomize:  // FileCustomize: so does the customise dialog
       if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) return palettes->RunCustomizeDialog();
       return 0;
-    case 30010:
+    case kCmdFilePrintSetting:
       PageSetup();
       return PKApp::OnCommand(id);
-    case 30105:  // the scanner's source, chosen with the source manager's dialog
+    case kCmdFileReadTwainSelect:  // the scanner's source, chosen with the source manager's dialog
       if (PKAppScanning* scanning = GetScanning()) scanning->SelectSource();
       return PKApp::OnCommand(id);
     default:

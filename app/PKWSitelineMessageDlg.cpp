@@ -3,12 +3,13 @@
 #include "KxString.h"
 #include "PKApp.h"
 #include "PKAppTemplates.h"
+#include "PKCommandTable.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
 
 namespace {
-constexpr unsigned kStringLinkTip = 40000;
+constexpr unsigned kStringLinkTip = kCmdHelpHomePage;  // the home page command's hint
 }
 
 PKWSitelineMessageDlg::PKWSitelineMessageDlg() = default;

@@ -9,20 +9,37 @@
 
 namespace PKTOOL {
 
-const PKWToolBarDlg::ButtonInfo PKWToolBarDlg::kButtons[kButtonCount] = {
-    {30051, 0, 16, kMenuGroupFile, 0},     {30050, 16, 32, kMenuGroupFile, 0},
-    {30000, 32, 46, kMenuGroupFile, 0},    {30002, 48, 64, kMenuGroupFile, 0},
-    {30003, 64, 80, kMenuGroupFile, 0},    {31002, 80, 96, kMenuGroupEdit, 0},
-    {31003, 96, 112, kMenuGroupEdit, 0},   {31004, 112, 128, kMenuGroupEdit, 0},
-    {31006, 128, 144, kMenuGroupEdit, 0},  {31000, 144, 160, kMenuGroupEdit, 0},
-    {31001, 160, 176, kMenuGroupEdit, 0},  {30012, 176, 192, kMenuGroupFile, 0},
-    {39010, 192, 208, kMenuGroupWindow, 1}, {39011, 208, 224, kMenuGroupWindow, 1},
-    {39012, 224, 240, kMenuGroupWindow, 1}, {39013, 240, 256, kMenuGroupWindow, 1},
-    {39014, 256, 272, kMenuGroupWindow, 1}, {39019, 272, 288, kMenuGroupWindow, 1},
-    {39017, 288, 304, kMenuGroupWindow, 1}, {39020, 304, 320, kMenuGroupWindow, 1},
-    {39015, 320, 336, kMenuGroupWindow, 1}, {39018, 336, 352, kMenuGroupWindow, 1},
-    {32816, 352, 368, kMenuGroupWindow, 1},
-};
+namespace {
+
+// The menu group whose command-state update concerns a button of the category.
+constexpr int32_t GroupOfCategory(int32_t category) {
+  switch (category) {
+    case pkcmd::kCategoryFile:
+      return kMenuGroupFile;
+    case pkcmd::kCategoryEdit:
+      return kMenuGroupEdit;
+    case pkcmd::kCategoryWindow:
+      return kMenuGroupWindow;
+    default:
+      return 0;
+  }
+}
+
+constexpr std::array<PKWToolBarDlg::ButtonInfo, PKWToolBarDlg::kButtonCount> MakeButtons() {
+  std::array<PKWToolBarDlg::ButtonInfo, PKWToolBarDlg::kButtonCount> out{};
+  const auto rows = pkcmd::BarRows();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const pkcmd::Row& row = *rows[i];
+    const int32_t left = row.bar.slot * 16;
+    out[i] = {row.id, left, left + row.bar.width, GroupOfCategory(row.category), row.bar.check};
+  }
+  return out;
+}
+
+}  // namespace
+
+// The tool-bar column of the command table, in slot order.
+const std::array<PKWToolBarDlg::ButtonInfo, PKWToolBarDlg::kButtonCount> PKWToolBarDlg::kButtons = MakeButtons();
 
 namespace {
 constexpr int kImageHeight = 15;

@@ -1,10 +1,12 @@
-// The main tool bar: 23 flat picture buttons (file, edit, print and palette
-// commands) on a modeless dialog that the main frame hosts as its dialog bar.
+// The main tool bar: flat picture buttons (file, edit, print and palette
+// commands, the tool-bar column of the command table) on a modeless dialog
+// that the main frame hosts as its dialog bar.
 // A button's control id is the command it sends: a click is posted to the main
 // window as a menu command. While the program is idle the bar asks the
 // application which of its commands are enabled and checked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "KxWFBResource.h"
@@ -12,6 +14,7 @@
 #include "KxWIdleHandler.h"
 #include "KxWModelessDialogImplT.h"
 #include "KxWToolHintContainer.h"
+#include "PKCommandTable.h"
 #include "PKWDialogBarCmdUI.h"
 
 namespace PKTOOL {
@@ -22,14 +25,14 @@ class PKWToolBarDlg : public KxWModelessDialogImplT<KxWindow>, public KxWIdleHan
 public:
   static constexpr UINT kTemplateId = 792;
   static constexpr uint16_t kBitmapId = 909;
-  static constexpr int kButtonCount = 23;
+  static constexpr int kButtonCount = static_cast<int>(pkcmd::CountBarButtons());
   struct ButtonInfo {
     int32_t id;
     int32_t imageLeft, imageRight;  // columns of the bitmap strip
     int32_t group;                  // menu group whose update concerns it
     int32_t check;                  // a check button
   };
-  static const ButtonInfo kButtons[kButtonCount];
+  static const std::array<ButtonInfo, kButtonCount> kButtons;  // from the command table
 
   // app answers the command states (null: every button stays as it is).
   explicit PKWToolBarDlg(PKApp* app = nullptr);

@@ -33,6 +33,7 @@ function(pk_resources target module)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/rescomp.py
             --module ${module} --dir ${resdir} --out ${out}
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/scripts/rescomp.py
+            ${PROJECT_SOURCE_DIR}/commands/table/PKCommandList.def
     COMMENT "Compiling resources of ${module}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})

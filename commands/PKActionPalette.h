@@ -15,6 +15,7 @@
 
 #include "KxTArray.h"
 #include "KxWindow.h"
+#include "PKCommandTable.h"
 #include "win32/base.h"
 
 class KxFilePath;
@@ -46,14 +47,29 @@ public:
     kSetButton = 100, kStopButton = 101, kRecordButton = 102, kPlayButton = 103, kDeleteButton = 104,
     kNewActionButton = 105, kSeparator = 106, kMenuButton = 107, kScrollBar = 108
   };
-  // Items of the palette menu beyond the set-file operations (730 to 734).
+  // Items of the palette menu beyond the set-file operations (PKSettingsManager).
   enum : int {
-    kMenuNewAction = 32822, kMenuDeleteAction = 32823, kMenuRenameAction = 32824, kMenuCopyAction = 32825,
-    kMenuRecord = 32827, kMenuRegisterMaterial = 32830, kMenuImport = 32832, kMenuPlay = 32834,
-    kMenuDeleteSteps = 32838, kMenuCopySteps = 32839, kMenuStepSettings = 32840, kMenuLoop = 32853,
-    kMenuNextPage = 32854, kMenuInsertMenu = 32855, kMenuOptions = 32857, kMenuUpperLayer = 32914,
-    kMenuLowerLayer = 32915, kMenuSwapUp = 32916, kMenuSwapDown = 32917, kMenuLayerToTop = 32918,
-    kMenuLayerToBottom = 32919
+    kMenuNewAction = kCmdActionActionNew,
+    kMenuDeleteAction = kCmdActionActionDelete,
+    kMenuRenameAction = kCmdActionActionRename,
+    kMenuCopyAction = kCmdActionActionCopy,
+    kMenuRecord = kCmdActionRecording,
+    kMenuRegisterMaterial = kCmdActionRegistMaterial,
+    kMenuImport = kCmdActionSetImport,
+    kMenuPlay = kCmdActionPlay,
+    kMenuDeleteSteps = kCmdActionCommandDelte,
+    kMenuCopySteps = kCmdActionCommandCopy,
+    kMenuStepSettings = kCmdActionCommandSettings,
+    kMenuLoop = kCmdActionLoop,
+    kMenuNextPage = kCmdActionNextPageCommand,
+    kMenuInsertMenu = kCmdActionMenuInsert,
+    kMenuOptions = kCmdActionSelect,
+    kMenuUpperLayer = kCmdActionUpperLayerCommand,
+    kMenuLowerLayer = kCmdActionLowerLayerCommand,
+    kMenuSwapUp = kCmdActionUpperChangeLayerCommand,
+    kMenuSwapDown = kCmdActionLowerChangeLayerCommand,
+    kMenuLayerToTop = kCmdActionTopMoveLayerCommand,
+    kMenuLayerToBottom = kCmdActionBottomMoveLayerCommand
   };
   static constexpr int kMenuResource = 918;
   static constexpr int kMenuGroup = 0x10000;

@@ -6,8 +6,8 @@
 namespace PKTOOL {
 
 // File, story, edit, selection, quick mask and exclusion, transform, layer
-// (0: the layer rasterize command, whose constructor gives it no number),
-// ruler, filter.
+// (507: the layer rasterize command, whose constructor still gives it no
+// number, so that it is registered as 0), ruler, filter.
 const int32_t PKCommandAdministration::kRegistrationOrder[] = {
     900, 901, 902, 903, 904, 905, 906, 925, 907, 908, 913, 915, 909, 920, 921, 910, 911, 916, 922, 912, 914, 917,
     924, 918, 919, 923,
@@ -16,7 +16,7 @@ const int32_t PKCommandAdministration::kRegistrationOrder[] = {
     201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211,
     819, 820, 821, 822,
     306, 307, 301, 302, 303, 304, 305,
-    501, 502, 503, 516, 504, 505, 518, 0, 506, 508, 509, 510, 511, 512, 513, 514, 515, 815, 816, 519, 520, 521,
+    501, 502, 503, 516, 504, 505, 518, 507, 506, 508, 509, 510, 511, 512, 513, 514, 515, 815, 816, 519, 520, 521,
     536, 537, 538, 539, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 540, 541, 542, 543,
     544,
     626, 627, 628, 613, 614, 615, 607, 606, 608, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625,

@@ -6,6 +6,7 @@
 #include "PKActionPalette.h"
 #include "PKCommandContext.h"
 #include "PKCommandFactory.h"
+#include "PKCommandTable.h"
 #include "PKCommandSettingsDataBase.h"
 #include "PKCommandStrings.h"
 #include "PKUndoManager.h"
@@ -36,6 +37,22 @@ void PKCommandBase::Setup(int32_t historyStringId, int32_t number, int32_t categ
   m_menuId = menuId;
   m_dialogFlag = dialogFlag;
   m_kind = kind;
+}
+
+static_assert(pkcmd::kStepFile == PKCommandBase::kCategoryFile && pkcmd::kStepEdit == PKCommandBase::kCategoryEdit &&
+                  pkcmd::kStepSelect == PKCommandBase::kCategorySelection &&
+                  pkcmd::kStepLayer == PKCommandBase::kCategoryLayer &&
+                  pkcmd::kStepRuler == PKCommandBase::kCategoryRuler &&
+                  pkcmd::kStepFilter == PKCommandBase::kCategoryFilter &&
+                  pkcmd::kStepStory == PKCommandBase::kCategoryStory,
+              "the step column of the command table holds the category bits");
+
+void PKCommandBase::SetupFromTable(int32_t number, int32_t dialogFlag, int32_t kind) {
+  const pkcmd::Row* row = pkcmd::FindByNumber(number);
+  if (row)
+    Setup(row->text, number, row->step, row->id, dialogFlag, kind);
+  else
+    Setup(-1, number, 0, 0, dialogFlag, kind);
 }
 
 void PKCommandBase::SetSettings(PKCommandSettingsDataBase* settings) {

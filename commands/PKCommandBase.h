@@ -101,6 +101,9 @@ protected:
   // For the constructors of the concrete commands.
   void Setup(int32_t historyStringId, int32_t number, int32_t category, int32_t menuId, int32_t dialogFlag = 0,
              int32_t kind = kKindMenu);
+  // The history string id, category and menu id of the number's row of the
+  // command table (PKCommandList.def).
+  void SetupFromTable(int32_t number, int32_t dialogFlag = 0, int32_t kind = kKindMenu);
   // Replaces the settings record (takes ownership; null deletes it).
   void SetSettings(PKCommandSettingsDataBase* settings);
 

@@ -14,7 +14,7 @@
 
 namespace PKTOOL {
 
-PKCommandEditCopy::PKCommandEditCopy() { Setup(17107, kNumber, kCategoryEdit, 31003); }
+PKCommandEditCopy::PKCommandEditCopy() { SetupFromTable(kNumber); }
 
 int PKCommandEditCopy::Execute(PKCommandContext* context) {
   PKClipboardSource source;

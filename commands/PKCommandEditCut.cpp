@@ -17,7 +17,7 @@
 
 namespace PKTOOL {
 
-PKCommandEditCut::PKCommandEditCut() { Setup(17100, kNumber, kCategoryEdit, 31002); }
+PKCommandEditCut::PKCommandEditCut() { SetupFromTable(kNumber); }
 
 int PKCommandEditCut::Execute(PKCommandContext* context) {
   PKClipboardSource source;

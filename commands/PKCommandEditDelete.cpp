@@ -19,7 +19,7 @@
 
 namespace PKTOOL {
 
-PKCommandEditDelete::PKCommandEditDelete() { Setup(17103, kNumber, kCategoryEdit, 31006); }
+PKCommandEditDelete::PKCommandEditDelete() { SetupFromTable(kNumber); }
 
 int PKCommandEditDelete::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

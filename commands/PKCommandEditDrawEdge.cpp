@@ -42,7 +42,7 @@ std::unique_ptr<PKSelectArea> CopyOfSelection(PKPageDocument* page, PKSelectArea
 
 }  // namespace
 
-PKCommandEditDrawEdge::PKCommandEditDrawEdge() { Setup(17160, kNumber, kCategoryEdit, 32869); }
+PKCommandEditDrawEdge::PKCommandEditDrawEdge() { SetupFromTable(kNumber); }
 
 void PKCommandEditDrawEdge::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataEditDrawEdge()); }
 

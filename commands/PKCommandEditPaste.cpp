@@ -6,6 +6,7 @@
 #include "KxWaitCursor.h"
 #include "PKBitmapLayer.h"
 #include "PKClipboardCommandSupport.h"
+#include "PKCommandEditPasteTransparent.h"
 #include "PKCommandContext.h"
 #include "PKCommandStrings.h"
 #include "PKDoItemLayerProperty.h"
@@ -50,10 +51,7 @@ bool NeedsRelayout(uint32_t type, int transparent) {
 PKCommandEditPaste::PKCommandEditPaste() : PKCommandEditPaste(0) {}
 
 PKCommandEditPaste::PKCommandEditPaste(int transparent) : m_transparent(transparent) {
-  if (transparent)
-    Setup(17102, 104, kCategoryEdit, 31005);
-  else
-    Setup(17101, kNumber, kCategoryEdit, 31004);
+  SetupFromTable(transparent ? PKCommandEditPasteTransparent::kNumber : kNumber);
 }
 
 int PKCommandEditPaste::MayPaste(PKLayerClipboard* clipboard, PKPageEditViewBase* view, PKLayerArray* list,

@@ -15,7 +15,7 @@
 
 namespace PKTOOL {
 
-PKCommandEditRegistBrush::PKCommandEditRegistBrush() { Setup(17502, kNumber, kCategoryEdit, 880); }
+PKCommandEditRegistBrush::PKCommandEditRegistBrush() { SetupFromTable(kNumber); }
 
 void PKCommandEditRegistBrush::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataEditRegistBrush()); }
 

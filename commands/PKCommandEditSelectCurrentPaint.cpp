@@ -11,9 +11,7 @@
 
 namespace PKTOOL {
 
-PKCommandEditSelectCurrentPaint::PKCommandEditSelectCurrentPaint() {
-  Setup(17161, kNumber, kCategoryEdit, 32875);
-}
+PKCommandEditSelectCurrentPaint::PKCommandEditSelectCurrentPaint() { SetupFromTable(kNumber); }
 
 int PKCommandEditSelectCurrentPaint::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -17,7 +17,7 @@ namespace PKTOOL {
 int32_t PKCommandEditSelectPaint::s_lastDensity = 100;
 int32_t PKCommandEditSelectPaint::s_lastMode = 0;
 
-PKCommandEditSelectPaint::PKCommandEditSelectPaint() { Setup(17136, kNumber, kCategoryEdit, 31007); }
+PKCommandEditSelectPaint::PKCommandEditSelectPaint() { SetupFromTable(kNumber); }
 
 void PKCommandEditSelectPaint::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataEditSelectPaint()); }
 

@@ -22,7 +22,7 @@
 
 namespace PKTOOL {
 
-PKCommandEditTombowMerge::PKCommandEditTombowMerge() { Setup(17105, kNumber, kCategoryEdit, 31010); }
+PKCommandEditTombowMerge::PKCommandEditTombowMerge() { SetupFromTable(kNumber); }
 
 void PKCommandEditTombowMerge::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataEditTombowMerge()); }
 

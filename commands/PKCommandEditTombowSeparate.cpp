@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandEditTombowSeparate::PKCommandEditTombowSeparate() { Setup(17106, kNumber, kCategoryEdit, 31011); }
+PKCommandEditTombowSeparate::PKCommandEditTombowSeparate() { SetupFromTable(kNumber); }
 
 int PKCommandEditTombowSeparate::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandExclusionModeOff::PKCommandExclusionModeOff() { Setup(17144, kNumber, kCategorySelection, 878); }
+PKCommandExclusionModeOff::PKCommandExclusionModeOff() { SetupFromTable(kNumber); }
 
 int PKCommandExclusionModeOff::IsEnabled() {
   PKCommandContext top;

@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandExclusionModeOn::PKCommandExclusionModeOn() { Setup(17143, kNumber, kCategorySelection, 877); }
+PKCommandExclusionModeOn::PKCommandExclusionModeOn() { SetupFromTable(kNumber); }
 
 int PKCommandExclusionModeOn::IsEnabled() {
   PKCommandContext top;

@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandExtraBottomMoveLayer : public PKCommandExtraLayerOrder {
 public:
   static constexpr int32_t kNumber = 1108;
-  PKCommandExtraBottomMoveLayer() : PKCommandExtraLayerOrder(18353, kNumber, kToBottom) {}
+  PKCommandExtraBottomMoveLayer() : PKCommandExtraLayerOrder(kNumber, kToBottom) {}
 };
 
 }  // namespace PKTOOL

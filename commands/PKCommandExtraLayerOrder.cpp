@@ -12,9 +12,8 @@
 
 namespace PKTOOL {
 
-PKCommandExtraLayerOrder::PKCommandExtraLayerOrder(int32_t historyStringId, int32_t number, Move move)
-    : m_move(move) {
-  Setup(historyStringId, number, 0, 0, 0, kKindExtra);
+PKCommandExtraLayerOrder::PKCommandExtraLayerOrder(int32_t number, Move move) : m_move(move) {
+  SetupFromTable(number, 0, kKindExtra);
 }
 
 int PKCommandExtraLayerOrder::IsEnabled() { return pkTopWindowIsPage(); }

@@ -23,7 +23,7 @@ public:
   static int FindTarget(const std::vector<PKLayer*>& layers, int j, Move move);
 
 protected:
-  PKCommandExtraLayerOrder(int32_t historyStringId, int32_t number, Move move);
+  PKCommandExtraLayerOrder(int32_t number, Move move);
 
 private:
   Move m_move;

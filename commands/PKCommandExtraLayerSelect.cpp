@@ -19,9 +19,8 @@ bool IsTemplateText(const PKLayer* layer) {
 
 }  // namespace
 
-PKCommandExtraLayerSelect::PKCommandExtraLayerSelect(int32_t historyStringId, int32_t number, int upward)
-    : m_upward(upward) {
-  Setup(historyStringId, number, 0, 0, 0, kKindExtra);
+PKCommandExtraLayerSelect::PKCommandExtraLayerSelect(int32_t number, int upward) : m_upward(upward) {
+  SetupFromTable(number, 0, kKindExtra);
 }
 
 int PKCommandExtraLayerSelect::IsEnabled() { return pkTopWindowIsPage(); }

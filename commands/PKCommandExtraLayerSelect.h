@@ -19,7 +19,7 @@ public:
   static int FindTarget(const PKLayerArray& list, int upward);
 
 protected:
-  PKCommandExtraLayerSelect(int32_t historyStringId, int32_t number, int upward);
+  PKCommandExtraLayerSelect(int32_t number, int upward);
 
 private:
   int m_upward;

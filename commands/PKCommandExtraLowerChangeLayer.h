@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandExtraLowerChangeLayer : public PKCommandExtraLayerOrder {
 public:
   static constexpr int32_t kNumber = 1106;
-  PKCommandExtraLowerChangeLayer() : PKCommandExtraLayerOrder(18351, kNumber, kSwapDown) {}
+  PKCommandExtraLowerChangeLayer() : PKCommandExtraLayerOrder(kNumber, kSwapDown) {}
 };
 
 }  // namespace PKTOOL

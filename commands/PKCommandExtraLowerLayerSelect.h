@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandExtraLowerLayerSelect : public PKCommandExtraLayerSelect {
 public:
   static constexpr int32_t kNumber = 1102;
-  PKCommandExtraLowerLayerSelect() : PKCommandExtraLayerSelect(18169, kNumber, 0) {}
+  PKCommandExtraLowerLayerSelect() : PKCommandExtraLayerSelect(kNumber, 0) {}
 };
 
 }  // namespace PKTOOL

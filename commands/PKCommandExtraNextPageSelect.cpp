@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandExtraNextPageSelect::PKCommandExtraNextPageSelect() { Setup(18168, kNumber, 0, 0, 0, kKindExtra); }
+PKCommandExtraNextPageSelect::PKCommandExtraNextPageSelect() { SetupFromTable(kNumber, 0, kKindExtra); }
 
 int PKCommandExtraNextPageSelect::IsEnabled() {
   PKCommandContext top;

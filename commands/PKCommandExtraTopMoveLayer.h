@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandExtraTopMoveLayer : public PKCommandExtraLayerOrder {
 public:
   static constexpr int32_t kNumber = 1107;
-  PKCommandExtraTopMoveLayer() : PKCommandExtraLayerOrder(18352, kNumber, kToTop) {}
+  PKCommandExtraTopMoveLayer() : PKCommandExtraLayerOrder(kNumber, kToTop) {}
 };
 
 }  // namespace PKTOOL

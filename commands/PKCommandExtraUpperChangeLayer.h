@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandExtraUpperChangeLayer : public PKCommandExtraLayerOrder {
 public:
   static constexpr int32_t kNumber = 1105;
-  PKCommandExtraUpperChangeLayer() : PKCommandExtraLayerOrder(18350, kNumber, kSwapUp) {}
+  PKCommandExtraUpperChangeLayer() : PKCommandExtraLayerOrder(kNumber, kSwapUp) {}
 };
 
 }  // namespace PKTOOL

@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandExtraUpperLayerSelect : public PKCommandExtraLayerSelect {
 public:
   static constexpr int32_t kNumber = 1104;
-  PKCommandExtraUpperLayerSelect() : PKCommandExtraLayerSelect(18349, kNumber, 1) {}
+  PKCommandExtraUpperLayerSelect() : PKCommandExtraLayerSelect(kNumber, 1) {}
 };
 
 }  // namespace PKTOOL

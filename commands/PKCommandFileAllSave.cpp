@@ -6,7 +6,7 @@
 
 namespace PKTOOL {
 
-PKCommandFileAllSave::PKCommandFileAllSave() { Setup(17007, kNumber, kCategoryFile, 30003); }
+PKCommandFileAllSave::PKCommandFileAllSave() { SetupFromTable(kNumber); }
 
 int PKCommandFileAllSave::Execute(PKCommandContext*) {
   PKCommandHost* host = pkGetCommandHost();

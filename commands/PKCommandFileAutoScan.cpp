@@ -4,7 +4,7 @@
 
 namespace PKTOOL {
 
-PKCommandFileAutoScan::PKCommandFileAutoScan() { Setup(17027, kNumber, kCategoryFile, 32870); }
+PKCommandFileAutoScan::PKCommandFileAutoScan() { SetupFromTable(kNumber); }
 
 int PKCommandFileAutoScan::Execute(PKCommandContext*) {
   PKCommandHost* host = pkGetCommandHost();

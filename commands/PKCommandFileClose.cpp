@@ -26,7 +26,7 @@ struct PlayingScope {
 };
 }  // namespace
 
-PKCommandFileClose::PKCommandFileClose() { Setup(17005, kNumber, kCategoryFile, 30001); }
+PKCommandFileClose::PKCommandFileClose() { SetupFromTable(kNumber); }
 
 void PKCommandFileClose::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFileClose()); }
 

@@ -5,7 +5,7 @@
 
 namespace PKTOOL {
 
-PKCommandFileImportTWAIN::PKCommandFileImportTWAIN() { Setup(17020, kNumber, kCategoryFile, 30104); }
+PKCommandFileImportTWAIN::PKCommandFileImportTWAIN() { SetupFromTable(kNumber); }
 
 void* PKCommandFileImportTWAIN::FindPageWindow(PKCommandContext* context) {
   PKCommandHost* host = pkGetCommandHost();

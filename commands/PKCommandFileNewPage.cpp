@@ -20,7 +20,7 @@ PKCommandSettingsDataFileNewPage* RecordOf(const PKCommandBase& command) {
 }
 }  // namespace
 
-PKCommandFileNewPage::PKCommandFileNewPage() { Setup(17002, kNumber, kCategoryFile, 30051); }
+PKCommandFileNewPage::PKCommandFileNewPage() { SetupFromTable(kNumber); }
 
 void PKCommandFileNewPage::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFileNewPage()); }
 

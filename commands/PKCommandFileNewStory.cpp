@@ -4,7 +4,7 @@
 
 namespace PKTOOL {
 
-PKCommandFileNewStory::PKCommandFileNewStory() { Setup(17003, kNumber, kCategoryFile, 30050); }
+PKCommandFileNewStory::PKCommandFileNewStory() { SetupFromTable(kNumber); }
 
 int PKCommandFileNewStory::Execute(PKCommandContext*) {
   if (!pkGetCommandHost()->NewDocWindow(PKCommandHost::kStoryWindow)) return 0;

@@ -15,7 +15,7 @@ PKCommandSettingsDataFileOpen* RecordOf(const PKCommandBase& command) {
 }
 }  // namespace
 
-PKCommandFileOpen::PKCommandFileOpen() { Setup(17004, kNumber, kCategoryFile, 30000, 1); }
+PKCommandFileOpen::PKCommandFileOpen() { SetupFromTable(kNumber, 1); }
 
 void PKCommandFileOpen::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFileOpen()); }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kAreaSelection = 3;
 }  // namespace
 
-PKCommandFilePrint::PKCommandFilePrint() { Setup(17026, kNumber, kCategoryFile, 30012); }
+PKCommandFilePrint::PKCommandFilePrint() { SetupFromTable(kNumber); }
 
 int PKCommandFilePrint::Execute(PKCommandContext* context) {
   PKDocument* document = context ? context->document : nullptr;

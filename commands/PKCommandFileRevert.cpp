@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandFileRevert::PKCommandFileRevert() { Setup(17028, kNumber, kCategoryFile, 32874, 1); }
+PKCommandFileRevert::PKCommandFileRevert() { SetupFromTable(kNumber, 1); }
 
 int PKCommandFileRevert::Execute(PKCommandContext* context) {
   PKDocument* document = context ? context->document : nullptr;

@@ -11,7 +11,7 @@ namespace {
 constexpr int kErrReadOnlyFile = 0x20012EE1;
 }  // namespace
 
-PKCommandFileSave::PKCommandFileSave() { Setup(17006, kNumber, kCategoryFile, 30002); }
+PKCommandFileSave::PKCommandFileSave() { SetupFromTable(kNumber); }
 
 int PKCommandFileSave::Execute(PKCommandContext*) { return SaveTopWindow(kNumber, 0); }
 

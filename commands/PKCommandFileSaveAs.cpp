@@ -4,7 +4,7 @@
 
 namespace PKTOOL {
 
-PKCommandFileSaveAs::PKCommandFileSaveAs() { Setup(17008, kNumber, kCategoryFile, 30004); }
+PKCommandFileSaveAs::PKCommandFileSaveAs() { SetupFromTable(kNumber); }
 
 int PKCommandFileSaveAs::Execute(PKCommandContext*) { return PKCommandFileSave::SaveTopWindow(kNumber, 1); }
 

@@ -15,7 +15,7 @@
 
 namespace PKTOOL {
 
-PKCommandFilterPlugIn::PKCommandFilterPlugIn() { Setup(-1, kNumber, kCategoryFilter, 0, 0, kKindFilterPlugIn); }
+PKCommandFilterPlugIn::PKCommandFilterPlugIn() { SetupFromTable(kNumber, 0, kKindFilterPlugIn); }
 
 int PKCommandFilterPlugIn::Execute(PKCommandContext* context) {
   PKLPIModule* module = context ? context->plugInModule : nullptr;

@@ -4,7 +4,7 @@
 
 namespace PKTOOL {
 
-PKCommandLayerBitmapTypeLayerNew::PKCommandLayerBitmapTypeLayerNew() : PKCommandLayerNew(17300, kNumber, 869) {}
+PKCommandLayerBitmapTypeLayerNew::PKCommandLayerBitmapTypeLayerNew() : PKCommandLayerNew(kNumber) {}
 
 int PKCommandLayerBitmapTypeLayerNew::Execute(PKCommandContext* context) {
   Variant v;

@@ -29,7 +29,7 @@ bool SharesWorkEntry(uint32_t baseKind) {
 
 }  // namespace
 
-PKCommandLayerColorize::PKCommandLayerColorize() { Setup(17055, kNumber, kCategoryLayer, 34010); }
+PKCommandLayerColorize::PKCommandLayerColorize() { SetupFromTable(kNumber); }
 
 int PKCommandLayerColorize::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

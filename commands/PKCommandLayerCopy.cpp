@@ -33,7 +33,7 @@ bool AnyAncestorSelected(const PKLayerArray& list, const PKLayer* layer) {
 
 }  // namespace
 
-PKCommandLayerCopy::PKCommandLayerCopy() { Setup(17052, kNumber, kCategoryLayer, 34001); }
+PKCommandLayerCopy::PKCommandLayerCopy() { SetupFromTable(kNumber); }
 
 int PKCommandLayerCopy::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

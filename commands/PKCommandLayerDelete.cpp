@@ -23,7 +23,7 @@
 
 namespace PKTOOL {
 
-PKCommandLayerDelete::PKCommandLayerDelete() { Setup(17053, kNumber, kCategoryLayer, 34002, 1); }
+PKCommandLayerDelete::PKCommandLayerDelete() { SetupFromTable(kNumber, 1); }
 
 int PKCommandLayerDelete::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -11,7 +11,7 @@
 
 namespace PKTOOL {
 
-PKCommandLayerFrameOpen::PKCommandLayerFrameOpen() { Setup(17076, kNumber, kCategoryLayer, 34008); }
+PKCommandLayerFrameOpen::PKCommandLayerFrameOpen() { SetupFromTable(kNumber); }
 
 int PKCommandLayerFrameOpen::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandLayerFrameResize::PKCommandLayerFrameResize() { Setup(17060, kNumber, kCategoryLayer, 34009); }
+PKCommandLayerFrameResize::PKCommandLayerFrameResize() { SetupFromTable(kNumber); }
 
 int PKCommandLayerFrameResize::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

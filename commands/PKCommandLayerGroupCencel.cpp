@@ -37,7 +37,7 @@ constexpr uint32_t kLoses2D = 0xd0000846u;
 
 }  // namespace
 
-PKCommandLayerGroupCencel::PKCommandLayerGroupCencel() { Setup(17070, kNumber, kCategoryLayer, 34004, 1); }
+PKCommandLayerGroupCencel::PKCommandLayerGroupCencel() { SetupFromTable(kNumber, 1); }
 
 int PKCommandLayerGroupCencel::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

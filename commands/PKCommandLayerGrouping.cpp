@@ -64,7 +64,7 @@ void FromDialog(const PKGroupLayerDialogValues& v, PKCommandSettingsDataLayerGro
 
 }  // namespace
 
-PKCommandLayerGrouping::PKCommandLayerGrouping() { Setup(17069, kNumber, kCategoryLayer, 34003); }
+PKCommandLayerGrouping::PKCommandLayerGrouping() { SetupFromTable(kNumber); }
 
 void PKCommandLayerGrouping::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerGrouping()); }
 

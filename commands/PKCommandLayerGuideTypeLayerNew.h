@@ -9,7 +9,7 @@ namespace PKTOOL {
 class PKCommandLayerGuideTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerGuideTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 535;
-  PKCommandLayerGuideTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17304, kNumber, 873, Role{5, kLayerGuide, 0, 0, 0}) {}
+  PKCommandLayerGuideTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(kNumber, Role{5, kLayerGuide, 0, 0, 0}) {}
 };
 
 }  // namespace PKTOOL

@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kPanelOpenElsewhere = 0x800007f5u;
 }  // namespace
 
-PKCommandLayerLock::PKCommandLayerLock() { Setup(17063, kNumber, kCategoryLayer, 34011); }
+PKCommandLayerLock::PKCommandLayerLock() { SetupFromTable(kNumber); }
 
 int PKCommandLayerLock::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

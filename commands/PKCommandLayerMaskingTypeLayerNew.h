@@ -9,7 +9,7 @@ namespace PKTOOL {
 class PKCommandLayerMaskingTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerMaskingTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 532;
-  PKCommandLayerMaskingTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17301, kNumber, 870, Role{2, kLayerMask, 7, 1, 0}) {}
+  PKCommandLayerMaskingTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(kNumber, Role{2, kLayerMask, 7, 1, 0}) {}
 };
 
 }  // namespace PKTOOL

@@ -49,11 +49,9 @@ bool HoldsRulers(PKLayer* layer) {
 
 }  // namespace
 
-PKCommandLayerMerge::PKCommandLayerMerge() { Setup(17067, kNumber, kCategoryLayer, 34006); }
+PKCommandLayerMerge::PKCommandLayerMerge() { SetupFromTable(kNumber); }
 
-PKCommandLayerMerge::PKCommandLayerMerge(int32_t historyStringId, int32_t number, int32_t menuId) {
-  Setup(historyStringId, number, kCategoryLayer, menuId);
-}
+PKCommandLayerMerge::PKCommandLayerMerge(int32_t number) { SetupFromTable(number); }
 
 void PKCommandLayerMerge::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerMerge()); }
 

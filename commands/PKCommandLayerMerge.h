@@ -28,7 +28,7 @@ public:
   virtual PKCommandLayerMerge* NewOfSameClass() const { return new PKCommandLayerMerge(); }
 
 protected:
-  PKCommandLayerMerge(int32_t historyStringId, int32_t number, int32_t menuId);
+  explicit PKCommandLayerMerge(int32_t number);
   // Merges entries low..high of the page view's layer array; merge 1 for the
   // merge command, 0 for merge lower. 1 when merged.
   int MergeRun(PKPageDocument* page, int merge, int low, int high);

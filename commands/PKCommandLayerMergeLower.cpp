@@ -20,7 +20,7 @@ constexpr uint32_t kLockedSelected = 0x80000829u;
 constexpr uint32_t kLowerLocked = 0x80000828u;
 }  // namespace
 
-PKCommandLayerMergeLower::PKCommandLayerMergeLower() : PKCommandLayerMerge(17075, kNumber, 34007) {}
+PKCommandLayerMergeLower::PKCommandLayerMergeLower() : PKCommandLayerMerge(kNumber) {}
 
 int PKCommandLayerMergeLower::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -37,11 +37,9 @@ void PresetFrom(const PKCommandSettingsDataLayerNewLayer& r, int withReduction, 
 
 }  // namespace
 
-PKCommandLayerNew::PKCommandLayerNew() { Setup(17050, kNumber, kCategoryLayer, 34000); }
+PKCommandLayerNew::PKCommandLayerNew() { SetupFromTable(kNumber); }
 
-PKCommandLayerNew::PKCommandLayerNew(int32_t historyStringId, int32_t number, int32_t menuId) {
-  Setup(historyStringId, number, kCategoryLayer, menuId);
-}
+PKCommandLayerNew::PKCommandLayerNew(int32_t number) { SetupFromTable(number); }
 
 void PKCommandLayerNew::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerNewLayer()); }
 

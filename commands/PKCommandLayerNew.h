@@ -35,7 +35,7 @@ protected:
     int32_t recordReduction = 1;
     int32_t recordForm = 0;       // the recorded step keeps the form used
   };
-  PKCommandLayerNew(int32_t historyStringId, int32_t number, int32_t menuId);
+  explicit PKCommandLayerNew(int32_t number);
   int Run(PKCommandContext* context, const Variant& variant);
   // A new step command of the same class, for recording.
   virtual PKCommandLayerNew* NewStep() const;

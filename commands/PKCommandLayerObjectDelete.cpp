@@ -28,7 +28,7 @@ bool HasSelectedGuides(const PKLayer* layer) {
 }
 }  // namespace
 
-PKCommandLayerObjectDelete::PKCommandLayerObjectDelete() { Setup(-1, kNumber, 0, 0); }
+PKCommandLayerObjectDelete::PKCommandLayerObjectDelete() { SetupFromTable(kNumber); }
 
 int PKCommandLayerObjectDelete::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

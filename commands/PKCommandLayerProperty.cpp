@@ -65,7 +65,7 @@ void ApplyProperties(PKLayer* layer, PKLayerArray* list, const PKLayerProperties
 
 }  // namespace
 
-PKCommandLayerProperty::PKCommandLayerProperty() { Setup(17056, kNumber, kCategoryLayer, 0); }
+PKCommandLayerProperty::PKCommandLayerProperty() { SetupFromTable(kNumber); }
 
 void PKCommandLayerProperty::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerProperty()); }
 

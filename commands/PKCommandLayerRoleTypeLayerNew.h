@@ -24,8 +24,7 @@ protected:
     int32_t checkRecorded;
     int32_t leaveExclusion;
   };
-  PKCommandLayerRoleTypeLayerNew(int32_t historyStringId, int32_t number, int32_t menuId, const Role& role)
-      : PKCommandLayerNew(historyStringId, number, menuId) {
+  PKCommandLayerRoleTypeLayerNew(int32_t number, const Role& role) : PKCommandLayerNew(number) {
     m_variant.form = role.form;
     if (role.altForm) {
       m_variant.altFormRole = role.role;

@@ -9,7 +9,7 @@ namespace PKTOOL {
 class PKCommandLayerRulerTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerRulerTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 534;
-  PKCommandLayerRulerTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17303, kNumber, 872, Role{4, kLayerRuler, 0, 0, 0}) {}
+  PKCommandLayerRulerTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(kNumber, Role{4, kLayerRuler, 0, 0, 0}) {}
 };
 
 }  // namespace PKTOOL

@@ -10,7 +10,8 @@ namespace PKTOOL {
 class PKCommandLayerSelectAreaTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerSelectAreaTypeLayerNew> {
 public:
   static constexpr int32_t kNumber = 533;
-  PKCommandLayerSelectAreaTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(17302, kNumber, 871, Role{3, kLayerSelectArea, 8, 0, 1}) {}
+  PKCommandLayerSelectAreaTypeLayerNew()
+      : PKCommandLayerRoleTypeLayerNew(kNumber, Role{3, kLayerSelectArea, 8, 0, 1}) {}
 };
 
 }  // namespace PKTOOL

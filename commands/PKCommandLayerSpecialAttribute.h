@@ -9,7 +9,7 @@ namespace PKTOOL {
 class PKCommandLayerSpecialAttribute : public PKCommandBase {
 public:
   static constexpr int32_t kNumber = 815;
-  PKCommandLayerSpecialAttribute() { Setup(17131, kNumber, 0, 0); }
+  PKCommandLayerSpecialAttribute() { SetupFromTable(kNumber); }
   int Execute(PKCommandContext*) override { return 1; }
 };
 

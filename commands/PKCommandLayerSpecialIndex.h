@@ -9,7 +9,7 @@ namespace PKTOOL {
 class PKCommandLayerSpecialIndex : public PKCommandBase {
 public:
   static constexpr int32_t kNumber = 816;
-  PKCommandLayerSpecialIndex() { Setup(17131, kNumber, 0, 0); }
+  PKCommandLayerSpecialIndex() { SetupFromTable(kNumber); }
   int Execute(PKCommandContext*) override { return 1; }
 };
 

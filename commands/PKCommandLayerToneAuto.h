@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandLayerToneAuto : public PKCommandLayerToneDisplay {
 public:
   static constexpr int32_t kNumber = 540;
-  PKCommandLayerToneAuto() : PKCommandLayerToneDisplay(kNumber, 17305, 32896, 0, 1) {}
+  PKCommandLayerToneAuto() : PKCommandLayerToneDisplay(kNumber, 0, 1) {}
 };
 
 }  // namespace PKTOOL

@@ -15,10 +15,9 @@
 
 namespace PKTOOL {
 
-PKCommandLayerToneDisplay::PKCommandLayerToneDisplay(int32_t number, int32_t historyStringId, int32_t menuId,
-                                                     int32_t area, int32_t value)
+PKCommandLayerToneDisplay::PKCommandLayerToneDisplay(int32_t number, int32_t area, int32_t value)
     : m_area(area), m_value(value) {
-  Setup(historyStringId, number, kCategoryLayer, menuId);
+  SetupFromTable(number);
 }
 
 int PKCommandLayerToneDisplay::Execute(PKCommandContext* context) {

@@ -15,7 +15,7 @@ public:
 protected:
   // area 0: the display mode takes value (1 automatic, 2 grey, 3 dots);
   // area 1: the paste area is shown (1) or not (0).
-  PKCommandLayerToneDisplay(int32_t number, int32_t historyStringId, int32_t menuId, int32_t area, int32_t value);
+  PKCommandLayerToneDisplay(int32_t number, int32_t area, int32_t value);
 
 private:
   int32_t m_area;

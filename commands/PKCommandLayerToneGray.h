@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandLayerToneGray : public PKCommandLayerToneDisplay {
 public:
   static constexpr int32_t kNumber = 542;
-  PKCommandLayerToneGray() : PKCommandLayerToneDisplay(kNumber, 17307, 32898, 0, 2) {}
+  PKCommandLayerToneGray() : PKCommandLayerToneDisplay(kNumber, 0, 2) {}
 };
 
 }  // namespace PKTOOL

@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandLayerToneMaskOff : public PKCommandLayerToneDisplay {
 public:
   static constexpr int32_t kNumber = 544;
-  PKCommandLayerToneMaskOff() : PKCommandLayerToneDisplay(kNumber, 17309, 32900, 1, 0) {}
+  PKCommandLayerToneMaskOff() : PKCommandLayerToneDisplay(kNumber, 1, 0) {}
 };
 
 }  // namespace PKTOOL

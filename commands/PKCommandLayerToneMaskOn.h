@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandLayerToneMaskOn : public PKCommandLayerToneDisplay {
 public:
   static constexpr int32_t kNumber = 543;
-  PKCommandLayerToneMaskOn() : PKCommandLayerToneDisplay(kNumber, 17308, 32901, 1, 1) {}
+  PKCommandLayerToneMaskOn() : PKCommandLayerToneDisplay(kNumber, 1, 1) {}
 };
 
 }  // namespace PKTOOL

@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandLayerTonePoint : public PKCommandLayerToneDisplay {
 public:
   static constexpr int32_t kNumber = 541;
-  PKCommandLayerTonePoint() : PKCommandLayerToneDisplay(kNumber, 17306, 32897, 0, 3) {}
+  PKCommandLayerTonePoint() : PKCommandLayerToneDisplay(kNumber, 0, 3) {}
 };
 
 }  // namespace PKTOOL

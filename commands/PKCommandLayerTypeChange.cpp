@@ -64,7 +64,7 @@ PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, cons
   return made.release();
 }
 
-PKCommandLayerTypeChange::PKCommandLayerTypeChange() { Setup(17068, kNumber, kCategoryLayer, 34005); }
+PKCommandLayerTypeChange::PKCommandLayerTypeChange() { SetupFromTable(kNumber); }
 
 void PKCommandLayerTypeChange::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataLayerTypeChange()); }
 

@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandQuickMaskModeOff::PKCommandQuickMaskModeOff() { Setup(17142, kNumber, kCategorySelection, 876); }
+PKCommandQuickMaskModeOff::PKCommandQuickMaskModeOff() { SetupFromTable(kNumber); }
 
 int PKCommandQuickMaskModeOff::IsEnabled() {
   PKCommandContext top;

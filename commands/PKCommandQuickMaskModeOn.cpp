@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKCommandQuickMaskModeOn::PKCommandQuickMaskModeOn() { Setup(17141, kNumber, kCategorySelection, 875); }
+PKCommandQuickMaskModeOn::PKCommandQuickMaskModeOn() { SetupFromTable(kNumber); }
 
 int PKCommandQuickMaskModeOn::IsEnabled() {
   PKCommandContext top;

@@ -15,7 +15,7 @@
 
 namespace PKTOOL {
 
-PKCommandSelectAdd::PKCommandSelectAdd() { Setup(17138, kNumber, kCategorySelection, 33008); }
+PKCommandSelectAdd::PKCommandSelectAdd() { SetupFromTable(kNumber); }
 
 int PKCommandSelectAdd::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

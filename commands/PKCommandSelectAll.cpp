@@ -12,7 +12,7 @@
 
 namespace PKTOOL {
 
-PKCommandSelectAll::PKCommandSelectAll() { Setup(17130, kNumber, kCategorySelection, 33000); }
+PKCommandSelectAll::PKCommandSelectAll() { SetupFromTable(kNumber); }
 
 int PKCommandSelectAll::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -12,7 +12,7 @@
 
 namespace PKTOOL {
 
-PKCommandSelectClear::PKCommandSelectClear() { Setup(17131, kNumber, kCategorySelection, 33001); }
+PKCommandSelectClear::PKCommandSelectClear() { SetupFromTable(kNumber); }
 
 int PKCommandSelectClear::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

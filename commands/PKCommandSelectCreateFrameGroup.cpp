@@ -68,9 +68,7 @@ private:
 
 }  // namespace
 
-PKCommandSelectCreateFrameGroup::PKCommandSelectCreateFrameGroup() {
-  Setup(17091, kNumber, kCategorySelection, 810);
-}
+PKCommandSelectCreateFrameGroup::PKCommandSelectCreateFrameGroup() { SetupFromTable(kNumber); }
 
 int PKCommandSelectCreateFrameGroup::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

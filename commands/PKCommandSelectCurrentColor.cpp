@@ -29,7 +29,7 @@ namespace PKTOOL {
 int32_t PKCommandSelectCurrentColor::s_lastDensity = 100;
 int32_t PKCommandSelectCurrentColor::s_lastTolerance = 10;
 
-PKCommandSelectCurrentColor::PKCommandSelectCurrentColor() { Setup(17135, kNumber, kCategorySelection, 33005); }
+PKCommandSelectCurrentColor::PKCommandSelectCurrentColor() { SetupFromTable(kNumber); }
 
 void PKCommandSelectCurrentColor::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataSelectColor()); }
 

@@ -15,7 +15,7 @@
 
 namespace PKTOOL {
 
-PKCommandSelectDel::PKCommandSelectDel() { Setup(17140, kNumber, kCategorySelection, 33009); }
+PKCommandSelectDel::PKCommandSelectDel() { SetupFromTable(kNumber); }
 
 int PKCommandSelectDel::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

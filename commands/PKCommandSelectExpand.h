@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandSelectExpand : public PKCommandSelectScale {
 public:
   static constexpr int32_t kNumber = 204;
-  PKCommandSelectExpand() : PKCommandSelectScale(kNumber, 17133, 33003, 0, &s_last) {}
+  PKCommandSelectExpand() : PKCommandSelectScale(kNumber, 0, &s_last) {}
 
 private:
   static inline Last s_last;

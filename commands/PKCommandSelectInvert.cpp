@@ -12,7 +12,7 @@
 
 namespace PKTOOL {
 
-PKCommandSelectInvert::PKCommandSelectInvert() { Setup(17132, kNumber, kCategorySelection, 33002); }
+PKCommandSelectInvert::PKCommandSelectInvert() { SetupFromTable(kNumber); }
 
 int PKCommandSelectInvert::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

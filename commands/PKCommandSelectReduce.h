@@ -9,7 +9,7 @@ namespace PKTOOL {
 class PKCommandSelectReduce : public PKCommandSelectScale {
 public:
   static constexpr int32_t kNumber = 205;
-  PKCommandSelectReduce() : PKCommandSelectScale(kNumber, 17134, 33004, 1, &s_last) {}
+  PKCommandSelectReduce() : PKCommandSelectScale(kNumber, 1, &s_last) {}
 
 private:
   static inline Last s_last;

@@ -20,10 +20,9 @@
 
 namespace PKTOOL {
 
-PKCommandSelectScale::PKCommandSelectScale(int32_t number, int32_t historyStringId, int32_t menuId, int32_t reduce,
-                                           Last* last)
+PKCommandSelectScale::PKCommandSelectScale(int32_t number, int32_t reduce, Last* last)
     : m_reduce(reduce), m_last(last) {
-  Setup(historyStringId, number, kCategorySelection, menuId);
+  SetupFromTable(number);
 }
 
 void PKCommandSelectScale::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataSelectExpand(m_reduce)); }

@@ -20,7 +20,7 @@ protected:
     KxLength width{0.1, KxLength::kUnitMillimeter, 600.0};
     int32_t shape = 0;
   };
-  PKCommandSelectScale(int32_t number, int32_t historyStringId, int32_t menuId, int32_t reduce, Last* last);
+  PKCommandSelectScale(int32_t number, int32_t reduce, Last* last);
 
 private:
   int32_t m_reduce;

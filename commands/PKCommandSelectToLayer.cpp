@@ -16,7 +16,7 @@
 
 namespace PKTOOL {
 
-PKCommandSelectToLayer::PKCommandSelectToLayer() { Setup(17074, kNumber, kCategorySelection, 33006); }
+PKCommandSelectToLayer::PKCommandSelectToLayer() { SetupFromTable(kNumber); }
 
 int PKCommandSelectToLayer::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -15,7 +15,7 @@
 
 namespace PKTOOL {
 
-PKCommandSelectToSelect::PKCommandSelectToSelect() { Setup(17139, kNumber, kCategorySelection, 33007); }
+PKCommandSelectToSelect::PKCommandSelectToSelect() { SetupFromTable(kNumber); }
 
 int PKCommandSelectToSelect::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

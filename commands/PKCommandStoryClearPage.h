@@ -10,7 +10,7 @@ class PKCommandStoryClearPage : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1003;
   PKCommandStoryClearPage()
-      : PKCommandStoryOperation(kNumber, 17203, 37002, PKCommandHost::kStoryClearPages, PKCommandHost::kRefreshPageList, 1) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryClearPages, PKCommandHost::kRefreshPageList, 1) {}
 };
 
 }  // namespace PKTOOL

@@ -10,7 +10,7 @@ class PKCommandStoryCombinePage : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1004;
   PKCommandStoryCombinePage()
-      : PKCommandStoryOperation(kNumber, 17204, 37100, PKCommandHost::kStoryCombinePages, PKCommandHost::kRefreshAll, 1) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryCombinePages, PKCommandHost::kRefreshAll, 1) {}
 };
 
 }  // namespace PKTOOL

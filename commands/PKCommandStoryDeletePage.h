@@ -10,7 +10,7 @@ class PKCommandStoryDeletePage : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1002;
   PKCommandStoryDeletePage()
-      : PKCommandStoryOperation(kNumber, 17202, 37003, PKCommandHost::kStoryDeletePages, PKCommandHost::kRefreshAll, 1) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryDeletePages, PKCommandHost::kRefreshAll, 1) {}
 };
 
 }  // namespace PKTOOL

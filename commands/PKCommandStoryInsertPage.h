@@ -10,7 +10,7 @@ class PKCommandStoryInsertPage : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1001;
   PKCommandStoryInsertPage()
-      : PKCommandStoryOperation(kNumber, 17201, 37001, PKCommandHost::kStoryInsertPages, PKCommandHost::kRefreshAll, 1) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryInsertPages, PKCommandHost::kRefreshAll, 1) {}
 };
 
 }  // namespace PKTOOL

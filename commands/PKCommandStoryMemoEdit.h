@@ -10,7 +10,7 @@ class PKCommandStoryMemoEdit : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1010;
   PKCommandStoryMemoEdit()
-      : PKCommandStoryOperation(kNumber, 17210, 37006, PKCommandHost::kStoryEditMemo, PKCommandHost::kRefreshStatus, 0) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryEditMemo, PKCommandHost::kRefreshStatus, 0) {}
 };
 
 }  // namespace PKTOOL

@@ -9,7 +9,7 @@ namespace PKTOOL {
 class PKCommandStoryNoncomView : public PKCommandStoryViewMode {
 public:
   static constexpr int32_t kNumber = 1007;
-  PKCommandStoryNoncomView() : PKCommandStoryViewMode(kNumber, 17207, 37051, 1) {}
+  PKCommandStoryNoncomView() : PKCommandStoryViewMode(kNumber, 1) {}
 };
 
 }  // namespace PKTOOL

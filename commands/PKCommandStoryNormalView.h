@@ -8,7 +8,7 @@ namespace PKTOOL {
 class PKCommandStoryNormalView : public PKCommandStoryViewMode {
 public:
   static constexpr int32_t kNumber = 1006;
-  PKCommandStoryNormalView() : PKCommandStoryViewMode(kNumber, 17206, 37050, 0) {}
+  PKCommandStoryNormalView() : PKCommandStoryViewMode(kNumber, 0) {}
 };
 
 }  // namespace PKTOOL

@@ -6,8 +6,7 @@
 namespace PKTOOL {
 
 PKCommandStoryOpenPage::PKCommandStoryOpenPage()
-    : PKCommandStoryOperation(kNumber, 17200, 37000, PKCommandHost::kStoryOpenFirstPage, PKCommandHost::kRefreshNone,
-                              0) {}
+    : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryOpenFirstPage, PKCommandHost::kRefreshNone, 0) {}
 
 int PKCommandStoryOpenPage::Execute(PKCommandContext* context) {
   PKStoryDocument* story = StoryOf(context);

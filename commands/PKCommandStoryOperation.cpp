@@ -7,10 +7,9 @@
 
 namespace PKTOOL {
 
-PKCommandStoryOperation::PKCommandStoryOperation(int32_t number, int32_t historyStringId, int32_t menuId,
-                                                 int operation, int refresh, int hasDialog)
+PKCommandStoryOperation::PKCommandStoryOperation(int32_t number, int operation, int refresh, int hasDialog)
     : m_operation(operation), m_refresh(refresh), m_hasDialog(hasDialog) {
-  Setup(historyStringId, number, kCategoryStory, menuId, hasDialog);
+  SetupFromTable(number, hasDialog);
 }
 
 PKStoryDocument* PKCommandStoryOperation::StoryOf(PKCommandContext* context) {

@@ -21,8 +21,7 @@ protected:
   // operation and refresh are PKCommandHost's StoryOperation and
   // StoryRefresh; hasDialog: the step offers the dialog switch (and starts
   // with it on).
-  PKCommandStoryOperation(int32_t number, int32_t historyStringId, int32_t menuId, int operation, int refresh,
-                          int hasDialog);
+  PKCommandStoryOperation(int32_t number, int operation, int refresh, int hasDialog);
   // The story of the context; null when the context has none.
   static PKStoryDocument* StoryOf(PKCommandContext* context);
   // Runs the operation, refreshes and records; the operation's answer.

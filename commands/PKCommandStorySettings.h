@@ -10,7 +10,7 @@ class PKCommandStorySettings : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1008;
   PKCommandStorySettings()
-      : PKCommandStoryOperation(kNumber, 17208, 37004, PKCommandHost::kStoryEditSettings, PKCommandHost::kRefreshTitle, 0) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryEditSettings, PKCommandHost::kRefreshTitle, 0) {}
 };
 
 }  // namespace PKTOOL

@@ -10,7 +10,7 @@ class PKCommandStorySplitPage : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1005;
   PKCommandStorySplitPage()
-      : PKCommandStoryOperation(kNumber, 17205, 37101, PKCommandHost::kStorySplitPage, PKCommandHost::kRefreshAll, 1) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStorySplitPage, PKCommandHost::kRefreshAll, 1) {}
 };
 
 }  // namespace PKTOOL

@@ -10,7 +10,7 @@ class PKCommandStoryTombowChange : public PKCommandStoryOperation {
 public:
   static constexpr int32_t kNumber = 1009;
   PKCommandStoryTombowChange()
-      : PKCommandStoryOperation(kNumber, 17209, 37005, PKCommandHost::kStoryEditCropMarks, PKCommandHost::kRefreshNone, 0) {}
+      : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryEditCropMarks, PKCommandHost::kRefreshNone, 0) {}
 };
 
 }  // namespace PKTOOL

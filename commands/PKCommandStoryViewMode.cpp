@@ -5,9 +5,8 @@
 
 namespace PKTOOL {
 
-PKCommandStoryViewMode::PKCommandStoryViewMode(int32_t number, int32_t historyStringId, int32_t menuId,
-                                               int submission)
-    : PKCommandStoryOperation(number, historyStringId, menuId,
+PKCommandStoryViewMode::PKCommandStoryViewMode(int32_t number, int submission)
+    : PKCommandStoryOperation(number,
                               submission ? PKCommandHost::kStorySubmissionView : PKCommandHost::kStoryNormalView,
                               PKCommandHost::kRefreshAll, 0),
       m_submission(submission) {}

@@ -12,7 +12,7 @@ public:
   int Execute(PKCommandContext* context) override;
 
 protected:
-  PKCommandStoryViewMode(int32_t number, int32_t historyStringId, int32_t menuId, int submission);
+  PKCommandStoryViewMode(int32_t number, int submission);
 
 private:
   int m_submission;

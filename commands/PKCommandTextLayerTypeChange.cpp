@@ -6,7 +6,7 @@
 
 namespace PKTOOL {
 
-PKCommandTextLayerTypeChange::PKCommandTextLayerTypeChange() { Setup(17073, kNumber, kCategoryLayer, 821); }
+PKCommandTextLayerTypeChange::PKCommandTextLayerTypeChange() { SetupFromTable(kNumber); }
 
 void PKCommandTextLayerTypeChange::CreateSettingsRecord() {
   SetSettings(new PKCommandSettingsDataLayerTextTypeChange());

@@ -34,7 +34,7 @@ bool HasWorkLayer(uint32_t kind) {
 }
 }  // namespace
 
-PKCommandToolLayerMove::PKCommandToolLayerMove() { Setup(18167, kNumber, 0, 0, 0, kKindToolStep); }
+PKCommandToolLayerMove::PKCommandToolLayerMove() { SetupFromTable(kNumber, 0, kKindToolStep); }
 
 void PKCommandToolLayerMove::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataToolLayerMove()); }
 

@@ -47,7 +47,7 @@ int pkRenderSelectionTransform(PKPageDocument* page, KxRect& redrawRect) {
   return 1;
 }
 
-PKCommandTransform::PKCommandTransform() { Setup(17104, kNumber, kCategoryEdit, 31050, 0); }
+PKCommandTransform::PKCommandTransform() { SetupFromTable(kNumber, 0); }
 
 void PKCommandTransform::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataTransform()); }
 

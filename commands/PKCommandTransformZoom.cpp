@@ -2,6 +2,7 @@
 
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
+#include "PKCommandTable.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -13,7 +14,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int32_t kCategory = PKCommandBase::kCategoryEdit;
 enum : int { kModeScale = 2, kModeRotate = 3, kModeShear = 4, kModeFree = 5, kModePerspective = 6 };
 
 // A playback that started an interactive transform waits until the user ends it.
@@ -25,24 +25,26 @@ void WaitForUserDuringPlayback() {
 
 int pkTransformModeOfMenu(int32_t menuId) {
   switch (menuId) {
-    case 31050: return kModeScale;
-    case 31051: return kModeRotate;
-    case 31053: return kModeShear;
-    case 31054: return kModePerspective;
+    case kCmdEditZoom:
+      return kModeScale;
+    case kCmdEditRotate:
+      return kModeRotate;
+    case kCmdEditShear:
+      return kModeShear;
+    case kCmdEditPerspective:
+      return kModePerspective;
     default: return kModeFree;
   }
 }
 
-PKCommandTransformZoom::PKCommandTransformZoom() : PKCommandTransformZoom(17110, kNumber, 31050) {}
+PKCommandTransformZoom::PKCommandTransformZoom() : PKCommandTransformZoom(kNumber) {}
 
-PKCommandTransformZoom::PKCommandTransformZoom(int32_t historyId, int32_t number, int32_t menuId) {
-  Setup(historyId, number, kCategory, menuId, 1);
-}
+PKCommandTransformZoom::PKCommandTransformZoom(int32_t number) { SetupFromTable(number, 1); }
 
-PKCommandTransformRotate::PKCommandTransformRotate() : PKCommandTransformZoom(17111, kNumber, 31051) {}
-PKCommandTransformShear::PKCommandTransformShear() : PKCommandTransformZoom(17112, kNumber, 31053) {}
-PKCommandTransformFree::PKCommandTransformFree() : PKCommandTransformZoom(17113, kNumber, 31052) {}
-PKCommandTransformPerspective::PKCommandTransformPerspective() : PKCommandTransformZoom(17114, kNumber, 31054) {}
+PKCommandTransformRotate::PKCommandTransformRotate() : PKCommandTransformZoom(kNumber) {}
+PKCommandTransformShear::PKCommandTransformShear() : PKCommandTransformZoom(kNumber) {}
+PKCommandTransformFree::PKCommandTransformFree() : PKCommandTransformZoom(kNumber) {}
+PKCommandTransformPerspective::PKCommandTransformPerspective() : PKCommandTransformZoom(kNumber) {}
 
 int PKCommandTransformZoom::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
@@ -59,16 +61,14 @@ int PKCommandTransformZoom::Execute(PKCommandContext* context) {
 }
 
 PKCommandTransformInvertHorizontal::PKCommandTransformInvertHorizontal()
-    : PKCommandTransformInvertHorizontal(17108, kNumber, 31055, 0) {}
+    : PKCommandTransformInvertHorizontal(kNumber, 0) {}
 
-PKCommandTransformInvertHorizontal::PKCommandTransformInvertHorizontal(int32_t historyId, int32_t number,
-                                                                       int32_t menuId, int vertical)
+PKCommandTransformInvertHorizontal::PKCommandTransformInvertHorizontal(int32_t number, int vertical)
     : m_vertical(vertical) {
-  Setup(historyId, number, kCategory, menuId, 1);
+  SetupFromTable(number, 1);
 }
 
-PKCommandTransformInvertVertical::PKCommandTransformInvertVertical()
-    : PKCommandTransformInvertHorizontal(17109, kNumber, 31056, 1) {}
+PKCommandTransformInvertVertical::PKCommandTransformInvertVertical() : PKCommandTransformInvertHorizontal(kNumber, 1) {}
 
 int PKCommandTransformInvertHorizontal::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);

@@ -22,7 +22,7 @@ public:
   int Execute(PKCommandContext* context) override;
 
 protected:
-  PKCommandTransformZoom(int32_t historyId, int32_t number, int32_t menuId);
+  explicit PKCommandTransformZoom(int32_t number);
 };
 
 class PKCommandTransformRotate : public PKCommandTransformZoom {
@@ -59,7 +59,7 @@ public:
   int Execute(PKCommandContext* context) override;
 
 protected:
-  PKCommandTransformInvertHorizontal(int32_t historyId, int32_t number, int32_t menuId, int vertical);
+  PKCommandTransformInvertHorizontal(int32_t number, int vertical);
 
 private:
   int m_vertical = 0;

@@ -14,9 +14,7 @@ void PKFilterStreamLineCommandSettingsData::Serialize(KxArchive& ar) {
   PatchLength(ar);
 }
 
-PKFilterStreamLineCommand::PKFilterStreamLineCommand() {
-  Setup(kHistoryString, kNumber, kCategoryFilter, kMenuId);
-}
+PKFilterStreamLineCommand::PKFilterStreamLineCommand() { SetupFromTable(kNumber); }
 
 void PKFilterStreamLineCommand::CreateSettingsRecord() { SetSettings(new PKFilterStreamLineCommandSettingsData()); }
 

@@ -21,7 +21,7 @@ public:
 
 class PKFilterStreamLineCommand : public PKCommandBase {
 public:
-  enum { kNumber = 716, kMenuId = 36002, kHistoryString = 15402 };
+  enum { kNumber = 716 };
 
   PKFilterStreamLineCommand();
   void CreateSettingsRecord() override;

@@ -12,6 +12,7 @@
 #include "KxFilePath.h"
 #include "KxString.h"
 #include "KxTArray.h"
+#include "PKCommandTable.h"
 #include "PKSettingFileInfo.h"
 #include "win32/base.h"
 
@@ -24,7 +25,13 @@ public:
   // Makes a new entry of the subclass's type, a copy of source when given.
   typedef PKSettingFileInfo* (*Factory)(const PKSettingFileInfo* source);
   // Command ids of the file operations (DoCommand).
-  enum : int { kRename = 730, kNew = 731, kDelete = 732, kSave = 733, kCopy = 734 };
+  enum : int {
+    kRename = kCmdActionSetRename,
+    kNew = kCmdActionSetNew,
+    kDelete = kCmdActionSetDelete,
+    kSave = kCmdActionSetSave,
+    kCopy = kCmdActionSetCopy,
+  };
   static constexpr int kFirstMenuId = 65001;
   static constexpr uint32_t kPlaceholderNameId = 8504;  // "没有设置"
 

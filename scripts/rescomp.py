@@ -21,8 +21,10 @@ Kinds of resource file (one text form per kind, UTF-8):
                 DEFPUSHBUTTON "OK", 1, 10, 10, 50, 14
                 CONTROL "", 1000, "SysListView32", LVS_REPORT | WS_BORDER, 7, 7, 254, 88
               END
-  *.menu  menus:  MENU 269 BEGIN POPUP "File" BEGIN MENUITEM "New\\tCtrl+N", 100
+  *.menu  menus:  MENU 269 BEGIN POPUP "File" BEGIN MENUITEM "New\\tCtrl+N", kCmdFileNewPage
                   MENUITEM SEPARATOR END END
+          (an item's id is a number or a command's name from
+          commands/table/PKCommandList.def, as everywhere a value is read)
   *.acc   accelerator tables:  ACCELERATORS 1 BEGIN "N", 100, VIRTKEY, CONTROL END
   *.ver   version resources:
               VERSIONINFO 1
@@ -210,6 +212,22 @@ for _i in range(10):
     CONSTANTS[f"VK_NUMPAD{_i}"] = 0x60 + _i
 for _i in range(1, 25):
     CONSTANTS[f"VK_F{_i}"] = 0x6F + _i
+
+# The command table's menu ids by their C++ names (kCmdFileSave, ...), so that
+# menus and dialogs name the commands they hold.
+COMMAND_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "commands", "table",
+                            "PKCommandList.def")
+
+
+def load_command_ids(path):
+    ids = {}
+    with open(path, encoding="utf-8") as f:
+        for m in re.finditer(r"^PK_COMMAND\((\w+),\s*(\d+),", f.read(), re.M):
+            ids.setdefault("kCmd" + m.group(1), int(m.group(2)))
+    return ids
+
+
+CONSTANTS.update(load_command_ids(COMMAND_LIST))
 
 
 # ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "PKBrushStroke.h"
 #include "PKBrushStrokeCanvas.h"
 #include "PKBrushVectorStroke.h"
+#include "PKCommandTable.h"
 #include "PKDrawTool.h"
 #include "PKPageRulerGuideSource.h"
 
@@ -31,7 +32,7 @@ class PKRulerGuideSource;
 class PKBrushTool : public PKDrawTool, protected PKBrushStrokeCanvas {
 public:
   enum : int32_t { kPen = 15, kPencil = 16, kMagic = 17, kEraser = 18, kAirbrush = 19, kCustomBrush = 20 };
-  enum : int { kDotCursorId = 460, kCommandRemoveOverlap = 51110 };
+  enum : int { kDotCursorId = 460, kCommandRemoveOverlap = kCmdToolCheckRemoveVector };
 
   PKBrushTool();
   ~PKBrushTool() override;

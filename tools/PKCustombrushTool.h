@@ -14,6 +14,7 @@
 #include "KxRect.h"
 #include "PKBrushPatternStroke.h"
 #include "PKBrushTool.h"
+#include "PKCommandTable.h"
 
 namespace PKTOOL {
 
@@ -22,7 +23,12 @@ class PKCustombrushParam;
 class PKCustombrushTool : public PKBrushTool {
 public:
   static constexpr int kCursorId = 882;
-  enum : int { kEnlargeSize = 51117, kReduceSize = 51124, kEnlargeInterval = 51120, kReduceInterval = 51121 };
+  enum : int {
+    kEnlargeSize = kCmdToolBrushSizePlus,
+    kReduceSize = kCmdToolBrushSizeMinus,
+    kEnlargeInterval = kCmdToolBrushIntervalPlus,
+    kReduceInterval = kCmdToolBrushIntervalMinus
+  };
 
   PKCustombrushTool();
 

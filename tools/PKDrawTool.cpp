@@ -11,6 +11,7 @@
 #include "PKBrushColorParam.h"
 #include "PKBrushGeneralParam.h"
 #include "KxVOffscreen.h"
+#include "PKCommandTable.h"
 #include "PKDoItemBitmapLayer.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKDoItemRuler.h"
@@ -139,24 +140,24 @@ int PKDrawTool::OnToolCommand(int command) {
     }
   };
   switch (command) {
-    case 51106: toggle(PKBrushGeneralParam::kTapers, &PKBrushGeneralParam::taperInOn); break;
-    case 51107: toggle(PKBrushGeneralParam::kTapers, &PKBrushGeneralParam::taperOutOn); break;
-    case 51108: toggle(PKBrushGeneralParam::kCorrection, &PKBrushGeneralParam::correctionOn); break;
-    case 51109: toggle(PKBrushGeneralParam::kMagnet, &PKBrushGeneralParam::magnetOn); break;
-    case 51117: if (general) step(general->brushSize, StepBrushSize, 1); break;
-    case 51124: if (general) step(general->brushSize, StepBrushSize, 0); break;
-    case 51122: if (airbrush) step(airbrush->spraySize, StepSpraySize, 1); break;
-    case 51123: if (airbrush) step(airbrush->spraySize, StepSpraySize, 0); break;
-    case 51115:
+    case kCmdToolCheckSmoothIn: toggle(PKBrushGeneralParam::kTapers, &PKBrushGeneralParam::taperInOn); break;
+    case kCmdToolCheckSmoothOut: toggle(PKBrushGeneralParam::kTapers, &PKBrushGeneralParam::taperOutOn); break;
+    case kCmdToolCheckSampling: toggle(PKBrushGeneralParam::kCorrection, &PKBrushGeneralParam::correctionOn); break;
+    case kCmdToolCheckMagnet: toggle(PKBrushGeneralParam::kMagnet, &PKBrushGeneralParam::magnetOn); break;
+    case kCmdToolBrushSizePlus: if (general) step(general->brushSize, StepBrushSize, 1); break;
+    case kCmdToolBrushSizeMinus: if (general) step(general->brushSize, StepBrushSize, 0); break;
+    case kCmdToolBrushSprayPlus: if (airbrush) step(airbrush->spraySize, StepSpraySize, 1); break;
+    case kCmdToolBrushSprayMinus: if (airbrush) step(airbrush->spraySize, StepSpraySize, 0); break;
+    case kCmdToolBrushDensityPlus:
       if (airbrush) airbrush->density = std::min(airbrush->density + 1, 16), handled = 1;
       break;
-    case 51116:
+    case kCmdToolBrushDensityMinus:
       if (airbrush) airbrush->density = std::max(airbrush->density - 1, 1), handled = 1;
       break;
-    case 51118:
+    case kCmdToolBrushOpacityPlus:
       if (color) color->opacity = std::min(color->opacity + 1, 100), handled = 1;
       break;
-    case 51119:
+    case kCmdToolBrushOpacityMinus:
       if (color) color->opacity = std::max(color->opacity - 1, 1), handled = 1;
       break;
     default:

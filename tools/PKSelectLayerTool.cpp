@@ -1,6 +1,7 @@
 #include "PKSelectLayerTool.h"
 
 #include "KxWaitCursor.h"
+#include "PKCommandTable.h"
 #include "PKFolderLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -16,7 +17,7 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kCmdOpenPanel = 34008;
+constexpr int kCmdOpenPanel = kCmdLayerFrameOpen;
 
 bool IsRasterLike(uint32_t code) {
   switch (code) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KxPoint.h"
+#include "PKCommandTable.h"
 #include "PKSelectStepRecorder.h"
 #include "PKTool.h"
 
@@ -27,13 +28,13 @@ public:
   enum { kModeNew = 0, kModeAdd = 1, kModeSubtract = 2, kModeIntersect = 3 };
   // Option commands of the shortcut menu.
   enum {
-    kCmdRotateAfterSizing = 51113,
-    kCmdAllLayers = 51111,
-    kCmdNormal = 51125,
-    kCmdShapeSelection = 51128,
-    kCmdNew = 51129,
-    kCmdIntersect = 51132,
-    kCmdCloseGaps = 51133,
+    kCmdRotateAfterSizing = kCmdToolCheckDecideRotate,
+    kCmdAllLayers = kCmdToolCheckTargetAllLayer,
+    kCmdNormal = kCmdToolShrinkNo,
+    kCmdShapeSelection = kCmdToolShrinkBlack,
+    kCmdNew = kCmdToolSelectNew,
+    kCmdIntersect = kCmdToolSelectMultiply,
+    kCmdCloseGaps = kCmdToolCheckSelectCloseGap,
   };
 
   explicit PKSelectTool(uint32_t optionFlags = kOptAutoScroll);

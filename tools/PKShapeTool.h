@@ -14,6 +14,7 @@
 
 #include "KxPoint.h"
 #include "KxRect.h"
+#include "PKCommandTable.h"
 #include "PKDrawTool.h"
 #include "PKVectorTypes.h"
 
@@ -23,7 +24,7 @@ class PKShapeParam;
 
 class PKShapeTool : public PKDrawTool {
 public:
-  enum : int { kCommandRotateAfterSizing = 51113, kCommandCreateRuler = 51114 };
+  enum : int { kCommandRotateAfterSizing = kCmdToolCheckDecideRotate, kCommandCreateRuler = kCmdToolCheckCreateRuler };
 
   PKShapeTool();
   ~PKShapeTool() override;

@@ -6,6 +6,7 @@
 #include "KxException.h"
 #include "PKAppHost.h"
 #include "PKCaughtException.h"
+#include "PKCommandTable.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -474,7 +475,8 @@ int PKPageEditView::TryViewKeys(int vk, int down, int toolKind) {
     int releaseOnly;
   };
   static const RulerKey kRulerKeys[] = {
-      {51100, 'Z', 12, 0}, {51101, 'X', 13, 0}, {51102, 'S', 11, 0}, {51103, 'A', 10, 0}, {51104, 'Q', 9, 1},
+      {kCmdRulerScalePlus, 'Z', 12, 0},   {kCmdRulerScaleMinus, 'X', 13, 0}, {kCmdRulerRotatePlus, 'S', 11, 0},
+      {kCmdRulerRotateMinus, 'A', 10, 0}, {kCmdRulerOriginMove, 'Q', 9, 1},
   };
   for (const RulerKey& k : kRulerKeys) {
     if (!h->MatchesShortcut(k.command, vk, mods)) continue;

@@ -8,6 +8,7 @@
 #include "PKAppHost.h"
 #include "KxTArray.h"
 #include "PKCmdUI.h"
+#include "PKCommandTable.h"
 #include "PKDoItem.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
@@ -174,59 +175,64 @@ void PKPageWindow::UpdateCommandUI(PKCmdUI* ui, int group) {
 
 void PKPageWindow::UpdateFileMenuState(PKCmdUI* ui) {
   PKPageDocument* doc = GetPageDocument();
-  for (unsigned id : {30005u, 30105u, 30150u, 30151u, 30011u, 30012u}) Enable(ui, id, true);
+  for (unsigned id : {kCmdFileRegistTemplate, kCmdFileReadTwainSelect, kCmdFileWriteImage, kCmdFileWriteImage2,
+                      kCmdFilePrintDetailsSetting, kCmdFilePrint})
+    Enable(ui, id, true);
   ui->Enable(15, 0, 1);
-  for (unsigned id : {30100u, 32870u, 30152u, 30153u}) Enable(ui, id, false);
-  Enable(ui, 30006, view.CountSelectedLayers(0) > 0);
+  for (unsigned id : {kCmdFileReadPage, kCmdFileReadAutoScan, kCmdFileWriteWeb, kCmdFileWriteNoncom})
+    Enable(ui, id, false);
+  Enable(ui, kCmdFileRegistMaterial, view.CountSelectedLayers(0) > 0);
   const bool quickMask = doc && doc->IsQuickMaskMode();
-  for (unsigned id : {30008u, 30009u, 30101u, 30102u, 30103u, 30104u, 847u}) Enable(ui, id, !quickMask);
-  Enable(ui, 30154, view.openedFrame == nullptr);
+  for (unsigned id : {kCmdFileRead2DRX, kCmdFileRead3DRX, kCmdFileReadLayer, kCmdFileReadFile, kCmdFileReadText,
+                      kCmdFileReadTwain, kCmdFileReadPSD})
+    Enable(ui, id, !quickMask);
+  Enable(ui, kCmdFileWriteText, view.openedFrame == nullptr);
 }
 
 void PKPageWindow::UpdateWindowMenuState(PKCmdUI* ui) {
   const double zoom = view.GetZoomScale();
-  Enable(ui, 39000, pkGetAppHost()->IsEnabled() != 0);
-  Enable(ui, 39001, zoom < view.maxZoom);
-  Enable(ui, 39002, zoom > view.minZoom);
-  for (unsigned id : {39003u, 39004u, 39005u}) Enable(ui, id, true);
+  Enable(ui, kCmdWindowNewWindow, pkGetAppHost()->IsEnabled() != 0);
+  Enable(ui, kCmdWindowZoomIn, zoom < view.maxZoom);
+  Enable(ui, kCmdWindowZoomOut, zoom > view.minZoom);
+  for (unsigned id : {kCmdWindowPixelSize, kCmdWindowWholeSize, kCmdWindowPrintSize}) Enable(ui, id, true);
 }
 
 void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
   PKPageDocument* doc = GetPageDocument();
   const bool frame = view.openedFrame != nullptr;
-  Enable(ui, 32005, frame);
-  Enable(ui, 32006, frame);
-  Enable(ui, 32009, doc && doc->HasInfoTextAorD());
-  Enable(ui, 32011, doc && doc->HasPageNumberText());
-  Enable(ui, 32010, doc && doc->HasPageSequenceText());
-  Check(ui, 32001, view.showRulers);
-  Check(ui, 32002, view.showGridArea);
-  Check(ui, 32003, view.showTextArea);
-  Check(ui, 32009, view.showWorkInfo);
-  Check(ui, 32010, view.showPageSerial);
-  Check(ui, 32011, view.showPageNumber);
-  Check(ui, 32004, view.showTransparent);
-  Check(ui, 32005, view.pageDisplayFlag2);
-  Check(ui, 32006, view.pageDisplayFlag1);
-  Check(ui, 32100, IsLayerKindShown(doc, kLayerTombow));
-  Check(ui, 32102, IsLayerKindShown(doc, kLayerGuide));
-  Check(ui, 32101, IsLayerKindShown(doc, kLayerGrid));
-  Check(ui, 32007, view.snap);
-  Check(ui, 32150, view.snapToRuler);
-  Check(ui, 32151, view.GetVanishRuler());
-  Check(ui, 32152, view.GetConcentrateRuler());
-  Check(ui, 32153, view.GetParallelRuler());
-  Check(ui, 32154, view.snapToGuides);
-  Check(ui, 32155, view.snapToGrid);
-  Check(ui, 32008, view.showRulerManipulator);
+  Enable(ui, kCmdViewOtherLayer, frame);
+  Enable(ui, kCmdViewOutside, frame);
+  Enable(ui, kCmdViewStoryName, doc && doc->HasInfoTextAorD());
+  Enable(ui, kCmdViewNombre, doc && doc->HasPageNumberText());
+  Enable(ui, kCmdViewPageNumber, doc && doc->HasPageSequenceText());
+  Check(ui, kCmdViewRuler, view.showRulers);
+  Check(ui, kCmdViewFrameArea, view.showGridArea);
+  Check(ui, kCmdViewTextArea, view.showTextArea);
+  Check(ui, kCmdViewStoryName, view.showWorkInfo);
+  Check(ui, kCmdViewPageNumber, view.showPageSerial);
+  Check(ui, kCmdViewNombre, view.showPageNumber);
+  Check(ui, kCmdViewTransmitArea, view.showTransparent);
+  Check(ui, kCmdViewOtherLayer, view.pageDisplayFlag2);
+  Check(ui, kCmdViewOutside, view.pageDisplayFlag1);
+  Check(ui, kCmdViewTombow, IsLayerKindShown(doc, kLayerTombow));
+  Check(ui, kCmdViewGuide, IsLayerKindShown(doc, kLayerGuide));
+  Check(ui, kCmdViewGrid, IsLayerKindShown(doc, kLayerGrid));
+  Check(ui, kCmdViewSnap, view.snap);
+  Check(ui, kCmdViewSnapRuler, view.snapToRuler);
+  Check(ui, kCmdViewSnapRulerVanish, view.GetVanishRuler());
+  Check(ui, kCmdViewSnapRulerConcentrate, view.GetConcentrateRuler());
+  Check(ui, kCmdViewSnapRulerParallel, view.GetParallelRuler());
+  Check(ui, kCmdViewSnapGuide, view.snapToGuides);
+  Check(ui, kCmdViewSnapGrid, view.snapToGrid);
+  Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
   const int angle = view.GetRotationAngle();
-  Check(ui, 32050, angle == 0 && !view.mirrorH && !view.mirrorV);
-  Check(ui, 32051, angle == 90);
-  Check(ui, 32052, angle == 180);
-  Check(ui, 32053, angle == 270);
-  Check(ui, 32054, view.mirrorH);
-  Check(ui, 32055, view.mirrorV);
-  Enable(ui, 32008, IsRulerManipulatorUsable());
+  Check(ui, kCmdViewNormal, angle == 0 && !view.mirrorH && !view.mirrorV);
+  Check(ui, kCmdViewRotate90, angle == 90);
+  Check(ui, kCmdViewRotate180, angle == 180);
+  Check(ui, kCmdViewRotate270, angle == 270);
+  Check(ui, kCmdViewReverseHorz, view.mirrorH);
+  Check(ui, kCmdViewReverseVert, view.mirrorV);
+  Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
   if (group == kGroupView)
     ui->Enable(2, 0, 1);
   else
@@ -247,8 +253,8 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
     ui->SetText(id, 1, text.GetStr());
     Enable(ui, id, newest != nullptr);
   };
-  undoText(31000, undo && undo->GetUndoCount() > 0 ? undo->GetUndoItem(0) : nullptr, 10007, 10005);
-  undoText(31001, undo && undo->GetRedoCount() > 0 ? undo->GetRedoItem(0) : nullptr, 10008, 10006);
+  undoText(kCmdEditUndo, undo && undo->GetUndoCount() > 0 ? undo->GetUndoItem(0) : nullptr, 10007, 10005);
+  undoText(kCmdEditRedo, undo && undo->GetRedoCount() > 0 ? undo->GetRedoItem(0) : nullptr, 10008, 10006);
 
   const PKLayerArray* array = view.GetLayerArray();
   const KxTArray<PKLayer*> s = Selected(array, 1);
@@ -263,7 +269,7 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
   });
   const bool copyPixels =
       selection && All(s, [](const PKLayer* l) { return VisibleOrAttached(l) && !TypeIn(l, {kLayerTombow, kLayerGrid}); });
-  Enable(ui, 31003, copyObjects || copyPixels);
+  Enable(ui, kCmdEditCopy, copyObjects || copyPixels);
 
   // Cut and clear.
   const bool cut = selection && s.GetCount() > 0 && All(s, [](const PKLayer* l) {
@@ -273,13 +279,13 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
     if (!UsableOrAttached(l)) return false;
     return !l->IsAttachedRuler() || l->GetInheritedSelected();
   });
-  Enable(ui, 31002, cut);
-  Enable(ui, 31006, cut);
+  Enable(ui, kCmdEditCut, cut);
+  Enable(ui, kCmdEditClear, cut);
 
   // Paste.
   const int clip = Host()->GetClipboardCount();
-  Enable(ui, 31004, clip > 0 && !quickMask);
-  Enable(ui, 31005, clip > 0 && !quickMask && Host()->ClipboardHoldsOnly2BitRasters());
+  Enable(ui, kCmdEditPaste, clip > 0 && !quickMask);
+  Enable(ui, kCmdEditPasteTransparent, clip > 0 && !quickMask && Host()->ClipboardHoldsOnly2BitRasters());
 
   // Fill and stroke.
   auto fillable = [&](bool vectorToo) {
@@ -296,9 +302,9 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
     }
     return n > 0;
   };
-  Enable(ui, 31007, fillable(false));
-  Enable(ui, 32875, fillable(false));
-  Enable(ui, 32869, fillable(true));
+  Enable(ui, kCmdEditFilterPaint, fillable(false));
+  Enable(ui, kCmdEditFilterCurrentPaint, fillable(false));
+  Enable(ui, kCmdEditEdgeDraw, fillable(true));
 
   // Move and transform.
   const bool transform = All(s, [&](const PKLayer* l) {
@@ -312,7 +318,7 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
     }
     return true;
   });
-  for (unsigned id = 31050; id <= 31056; ++id) Enable(ui, id, transform);
+  for (unsigned id = kCmdEditZoom; id <= kCmdEditReverseVert; ++id) Enable(ui, id, transform);
   ui->Enable(group == kGroupEditPopup ? 31 : 13, 0, transform ? 1 : 0);
 
   // Registration.
@@ -322,12 +328,12 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
       const PKLayer* l = array->GetLayer(i);
       if (l->GetBaseKind() == kLayerRaster && IsRaster(l) && l->IsSelected() && l->IsVisible()) tone = true;
     }
-  Enable(ui, 31008, tone);
-  Enable(ui, 880, current && IsRaster(current) && current->IsVisible());
-  Enable(ui, 31009, CanRegisterBalloonTemplate(array, current));
+  Enable(ui, kCmdEditRegistTone, tone);
+  Enable(ui, kCmdEditRegistBrush, current && IsRaster(current) && current->IsVisible());
+  Enable(ui, kCmdEditRegistTextframe, CanRegisterBalloonTemplate(array, current));
 
-  Enable(ui, 31010, doc && doc->GetSpreadSide(1));
-  Enable(ui, 31011, doc && doc->GetSpreadSide(0));
+  Enable(ui, kCmdEditTombowMerge, doc && doc->GetSpreadSide(1));
+  Enable(ui, kCmdEditTombowSeparate, doc && doc->GetSpreadSide(0));
 }
 
 void PKPageWindow::UpdateSelectMenuState(PKCmdUI* ui, int) {
@@ -336,35 +342,39 @@ void PKPageWindow::UpdateSelectMenuState(PKCmdUI* ui, int) {
   const bool selection = view.HasSelection() != 0;
   const bool quickMask = doc && doc->IsQuickMaskMode();
   PKLayer* current = view.GetCurrentLayer();
-  for (unsigned id : {33001u, 33002u, 33003u, 33004u, 33006u}) Enable(ui, id, selection);
-  Enable(ui, 810, selection && !view.openedFrame && current && IsRaster(current) && current->IsVisible() && array &&
-                      array->CountSelected(0) == 1);
+  for (unsigned id : {kCmdSelectDeselect, kCmdSelectInvert, kCmdSelectExpand, kCmdSelectReduce, kCmdSelectToLayer})
+    Enable(ui, id, selection);
+  Enable(ui, kCmdSelectToFrame,
+         selection && !view.openedFrame && current && IsRaster(current) && current->IsVisible() && array &&
+             array->CountSelected(0) == 1);
   const bool selectionLayer = HasVisibleSelectionLayer(array) && !quickMask;
-  for (unsigned id : {33007u, 33008u, 33009u}) Enable(ui, id, selectionLayer);
-  Enable(ui, 875, doc && doc->IsExclusionModeOff());
-  Check(ui, 875, quickMask);
-  Enable(ui, 877, doc && doc->CanUseSelectionLayers() == 1);
-  Check(ui, 877, doc && doc->IsExclusionMode());
+  for (unsigned id : {kCmdSelectToSelect, kCmdSelectAddSelect, kCmdSelectDelSelect}) Enable(ui, id, selectionLayer);
+  Enable(ui, kCmdSelectQuickMaskOn, doc && doc->IsExclusionModeOff());
+  Check(ui, kCmdSelectQuickMaskOn, quickMask);
+  Enable(ui, kCmdSelectExclusionOn, doc && doc->CanUseSelectionLayers() == 1);
+  Check(ui, kCmdSelectExclusionOn, doc && doc->IsExclusionMode());
   const KxTArray<PKLayer*> s = Selected(array, 1);
-  Enable(ui, 33005, All(s, [](const PKLayer* l) {
+  Enable(ui, kCmdSelectCurrentColor, All(s, [](const PKLayer* l) {
            return l->IsAttachedRuler() ||
                   (l->IsVisible() && TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerMask, kLayerReverse, kLayerSelectArea}));
          }));
   const int mode = Host()->GetVectorSelectionMode();
   for (int i = 0; i < 3; ++i) {
-    Enable(ui, 33010 + i, pkGetAppHost()->IsEnabled() != 0);
-    Check(ui, 33010 + i, mode == i);
+    Enable(ui, kCmdSelectVectorCut + i, pkGetAppHost()->IsEnabled() != 0);
+    Check(ui, kCmdSelectVectorCut + i, mode == i);
   }
 }
 
 void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
   PKPageDocument* doc = GetPageDocument();
   const bool quickMask = doc && doc->IsQuickMaskMode();
-  Check(ui, 875, quickMask);
-  Check(ui, 877, doc && doc->IsExclusionMode());
+  Check(ui, kCmdSelectQuickMaskOn, quickMask);
+  Check(ui, kCmdSelectExclusionOn, doc && doc->IsExclusionMode());
   if (quickMask) {
-    for (unsigned id = 34000; id <= 34011; ++id) Enable(ui, id, false);
-    for (unsigned id : {821u, 35053u, 810u, 33006u, 33007u, 33008u, 33009u, 877u}) Enable(ui, id, false);
+    for (unsigned id = kCmdLayerNew; id <= kCmdLayerLock; ++id) Enable(ui, id, false);
+    for (unsigned id : {kCmdTextLayerTypeChange, kCmdRulerRenderFrameLine, kCmdSelectToFrame, kCmdSelectToLayer,
+                        kCmdSelectToSelect, kCmdSelectAddSelect, kCmdSelectDelSelect, kCmdSelectExclusionOn})
+      Enable(ui, id, false);
     return;
   }
   const PKLayerArray* array = view.GetLayerArray();
@@ -373,43 +383,50 @@ void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
   PKLayer* current = view.GetCurrentLayer();
   const bool selection = view.HasSelection() != 0;
 
-  Enable(ui, 34001, All(s, [](const PKLayer* l) { return !TypeIn(l, {kLayerTombow, kLayerGrid, kLayerMask}); }));
-  Enable(ui, 34002, All(s, [](const PKLayer* l) { return !TypeIn(l, {kLayerTombow, kLayerGrid}); }));
-  Enable(ui, 34003, All(s, [](const PKLayer* l) { return l->GetBaseKind() == kLayerRaster || l->IsAttachedRuler(); }) &&
-                        !All(s, [](const PKLayer* l) { return l->IsAttachedRuler(); }));
-  Enable(ui, 34004, All(s, [](const PKLayer* l) { return l->IsGroupLayer(); }));
+  Enable(ui, kCmdLayerCopy, All(s, [](const PKLayer* l) {
+           return !TypeIn(l, {kLayerTombow, kLayerGrid, kLayerMask});
+         }));
+  Enable(ui, kCmdLayerDelete, All(s, [](const PKLayer* l) { return !TypeIn(l, {kLayerTombow, kLayerGrid}); }));
+  Enable(ui, kCmdLayerGrouping,
+         All(s, [](const PKLayer* l) { return l->GetBaseKind() == kLayerRaster || l->IsAttachedRuler(); }) &&
+             !All(s, [](const PKLayer* l) { return l->IsAttachedRuler(); }));
+  Enable(ui, kCmdLayerGroupCancel, All(s, [](const PKLayer* l) { return l->IsGroupLayer(); }));
   auto rasterisable = [&](uint32_t type) {
     return s.GetCount() <= 1 && All(s, [&](const PKLayer* l) {
              return l->GetTypeCode() == type && !l->IsLocked() && l->IsVisible();
            });
   };
-  Enable(ui, 821, rasterisable(kLayerText));
-  Enable(ui, 35053, rasterisable(kLayerFrameLine));
-  Enable(ui, 34005, a.GetCount() <= 1 && All(a, [](const PKLayer* l) {
-                      return TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerText, kLayerGroup, kLayerPanel,
-                                        kLayerTextGroup, kLayerRuler, kLayerFrameLine, kLayer3DRuler, kLayerVector,
-                                        kLayerMask, kLayerReverse});
-                    }));
-  Enable(ui, 33006, selection && doc && !doc->IsExclusionMode());
-  Enable(ui, 810, selection && !view.openedFrame && current && IsRaster(current) && current->IsVisible() && array &&
-                      array->CountSelected(0) == 1);
-  for (unsigned id : {33007u, 33008u, 33009u}) Enable(ui, id, HasVisibleSelectionLayer(array));
-  Enable(ui, 875, doc && doc->IsExclusionModeOff());
-  Enable(ui, 877, doc && doc->CanUseSelectionLayers() == 1);
-  Enable(ui, 34006, a.GetCount() >= 2 && All(a, [](const PKLayer* l) {
-                      return TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerReverse, kLayerTone, kLayerText, kLayerGroup,
-                                        kLayerPanel, kLayerTextGroup, kLayerSelectArea, kLayerGuide, kLayerRuler,
-                                        kLayerFrameLine, kLayer3DRuler, kLayerVector});
-                    }));
+  Enable(ui, kCmdTextLayerTypeChange, rasterisable(kLayerText));
+  Enable(ui, kCmdRulerRenderFrameLine, rasterisable(kLayerFrameLine));
+  Enable(ui, kCmdLayerTypeChange, a.GetCount() <= 1 && All(a, [](const PKLayer* l) {
+                                    return TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerText, kLayerGroup,
+                                                      kLayerPanel, kLayerTextGroup, kLayerRuler, kLayerFrameLine,
+                                                      kLayer3DRuler, kLayerVector, kLayerMask, kLayerReverse});
+                                  }));
+  Enable(ui, kCmdSelectToLayer, selection && doc && !doc->IsExclusionMode());
+  Enable(ui, kCmdSelectToFrame,
+         selection && !view.openedFrame && current && IsRaster(current) && current->IsVisible() && array &&
+             array->CountSelected(0) == 1);
+  for (unsigned id : {kCmdSelectToSelect, kCmdSelectAddSelect, kCmdSelectDelSelect})
+    Enable(ui, id, HasVisibleSelectionLayer(array));
+  Enable(ui, kCmdSelectQuickMaskOn, doc && doc->IsExclusionModeOff());
+  Enable(ui, kCmdSelectExclusionOn, doc && doc->CanUseSelectionLayers() == 1);
+  Enable(ui, kCmdLayerMerge, a.GetCount() >= 2 && All(a, [](const PKLayer* l) {
+                               return TypeIn(
+                                   l, {kLayerRaster, kLayerRasterV3, kLayerReverse, kLayerTone, kLayerText, kLayerGroup,
+                                       kLayerPanel, kLayerTextGroup, kLayerSelectArea, kLayerGuide, kLayerRuler,
+                                       kLayerFrameLine, kLayer3DRuler, kLayerVector});
+                             }));
   const bool panels = view.cursorKind == 0 && All(s, [&](const PKLayer* l) {
     return l->GetTypeCode() == kLayerPanel && !PKPageDocument::FindFrameWindow(doc, l, 0);
   });
-  Enable(ui, 34008, panels);
-  Enable(ui, 34009, panels);
-  Enable(ui, 34010, All(s, [](const PKLayer* l) { return l->IsColorDisplayCapable() || l->IsAttachedRuler(); }));
-  Check(ui, 34010, current && current->GetColorMode());
-  Enable(ui, 34011, All(s, [](const PKLayer* l) { return l->IsLockable(); }));
-  Check(ui, 34011, current && current->IsLocked());
+  Enable(ui, kCmdLayerFrameOpen, panels);
+  Enable(ui, kCmdLayerFrameResize, panels);
+  Enable(ui, kCmdLayerColorize,
+         All(s, [](const PKLayer* l) { return l->IsColorDisplayCapable() || l->IsAttachedRuler(); }));
+  Check(ui, kCmdLayerColorize, current && current->GetColorMode());
+  Enable(ui, kCmdLayerLock, All(s, [](const PKLayer* l) { return l->IsLockable(); }));
+  Check(ui, kCmdLayerLock, current && current->IsLocked());
 
   bool mergeDown = false;
   if (a.GetCount() == 1 && current && array &&
@@ -424,15 +441,15 @@ void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
       break;
     }
   }
-  Enable(ui, 34007, mergeDown);
+  Enable(ui, kCmdLayerMergeLower, mergeDown);
 }
 
 void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
   const PKLayerArray* array = view.GetLayerArray();
   PKLayer* current = view.GetCurrentLayer();
   const bool rulerObject = HasSelectedRulerObject(array, current, false);
-  Enable(ui, 35007, rulerObject);
-  Enable(ui, 35008, rulerObject);
+  Enable(ui, kCmdRulerCut, rulerObject);
+  Enable(ui, kCmdRulerCopy, rulerObject);
   bool paste = false;
   if (Host()->GetRulerClipboardCount() > 0 && current) {
     auto usableRuler = [](const PKLayer* l) {
@@ -446,11 +463,13 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
       paste = attached.GetCount() > 0 && usableRuler(attached[0]);
     }
   }
-  Enable(ui, 35009, paste);
-  for (unsigned id : {35050u, 35051u, 35052u, 35054u, 35055u}) Enable(ui, id, true);
-  Enable(ui, 35053, current && current->GetTypeCode() == kLayerFrameLine);
-  Enable(ui, 32008, IsRulerManipulatorUsable());
-  Check(ui, 32008, view.showRulerManipulator);
+  Enable(ui, kCmdRulerPaste, paste);
+  for (unsigned id : {kCmdRulerFrameLineSeparate, kCmdRulerFrameLineExpand, kCmdRulerCreateFrameGroup2,
+                      kCmdRulerChangeFrameLineWidth, kCmdRulerMergeFrameLine})
+    Enable(ui, id, true);
+  Enable(ui, kCmdRulerRenderFrameLine, current && current->GetTypeCode() == kLayerFrameLine);
+  Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
+  Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
 }
 
 void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {
@@ -458,25 +477,28 @@ void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {
   const PKLayer* c = view.GetCurrentLayer();
   const bool usable = c && c->IsDrawable() && !c->IsLocked();
   const bool shd = usable && IsRaster(c);
-  for (unsigned id : {36000u, 36001u, 36002u})
+  for (unsigned id : {kCmdFilterConcentrateLine, kCmdFilterVanishingPoint, kCmdFilterStreamLine})
     Enable(ui, id, usable && TypeIn(c, {kLayerRaster, kLayerTone, kLayerRasterV3, kLayerReverse}));
-  Enable(ui, 36011, shd);
-  Enable(ui, 36012, c && c->GetTypeCode() == kLayerRasterV3 && BitsOf(c) == 8);
+  Enable(ui, kCmdFilterSHD, shd);
+  Enable(ui, kCmdFilter2DRX, c && c->GetTypeCode() == kLayerRasterV3 && BitsOf(c) == 8);
   const bool distort = c && (c->GetTypeCode() == kLayerRaster || (c->GetTypeCode() == kLayerRasterV3 && usable));
-  for (unsigned id : {32849u, 32850u, 32851u, 32852u, 32909u}) Enable(ui, id, distort);
+  for (unsigned id : {kCmdFilterPolarcd, kCmdFilterSimpleWave, kCmdFilterSpiral, kCmdFilterZigzag, kCmdFilterWaveform})
+    Enable(ui, id, distort);
   const bool lines = shd || (usable && c->GetTypeCode() == kLayerVector);
-  for (unsigned id : {32871u, 32872u, 36008u}) Enable(ui, id, lines);
-  Enable(ui, 36004, !(doc && doc->IsQuickMaskMode()));
+  for (unsigned id : {kCmdFilterModifyLine, kCmdFilterLineValume, kCmdFilterDust}) Enable(ui, id, lines);
+  Enable(ui, kCmdFilterMosaic, !(doc && doc->IsQuickMaskMode()));
   const int plugIns = Host()->GetFilterPlugInCount();
-  for (int i = 0; i < plugIns; ++i) Enable(ui, 27000 + i, shd);
-  for (unsigned id : {36005u, 36006u, 36009u, 36007u, 36013u}) Enable(ui, id, usable && BitsOf(c) == 8);
-  Enable(ui, 36003, usable && ((IsRaster(c) && BitsOf(c) > 1) || (c->GetTypeCode() == kLayerTone && BitsOf(c) == 8)));
+  for (int i = 0; i < plugIns; ++i) Enable(ui, kCmdFirstFilterPlugIn + i, shd);
+  for (unsigned id : {kCmdFilterContrast, kCmdFilterToneCurve, kCmdFilterLevel, kCmdFilterThreshold, kCmdFilterCloud})
+    Enable(ui, id, usable && BitsOf(c) == 8);
+  Enable(ui, kCmdFilterInvert,
+         usable && ((IsRaster(c) && BitsOf(c) > 1) || (c->GetTypeCode() == kLayerTone && BitsOf(c) == 8)));
   const bool blur = c && c->IsVisible() && !c->IsLocked() &&
                     (IsRaster(c) || (c->GetTypeCode() == kLayerTone && BitsOf(c) == 8));
-  for (unsigned id : {841u, 842u, 843u}) Enable(ui, id, blur);
+  for (unsigned id : {kCmdFilterSharpOff, kCmdFilterSharpOffForce, kCmdFilterGaussBlur}) Enable(ui, id, blur);
   const bool sharpen = c && c->IsVisible() && !c->IsLocked() &&
                        TypeIn(c, {kLayerRaster, kLayerRasterV3, kLayerTone}) && BitsOf(c) == 8;
-  for (unsigned id : {844u, 845u, 846u}) Enable(ui, id, sharpen);
+  for (unsigned id : {kCmdFilterSharp, kCmdFilterSharpForce, kCmdFilterPosterize}) Enable(ui, id, sharpen);
 }
 
 }  // namespace PKTOOL

@@ -12,6 +12,7 @@
 #include "KxVOffscreen.h"
 #include "PKCaughtException.h"
 #include "PKCmdUI.h"
+#include "PKCommandTable.h"
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
 #include "PKFilter.h"
@@ -37,34 +38,6 @@ namespace {
 
 PKPageWindowHost* Host() { return pkGetPageWindowHost(); }
 
-// Runs of consecutive menu ids that map to consecutive command numbers.
-struct MenuRun {
-  int32_t firstId, lastId, firstCommand;
-};
-constexpr MenuRun kMenuRuns[] = {
-    // File.
-    {30005, 30006, 907}, {30008, 30009, 910}, {30012, 30012, 923}, {30101, 30102, 913}, {30103, 30104, 916},
-    {30150, 30151, 918}, {30154, 30154, 922}, {847, 847, 915},
-    // Edit.
-    {31002, 31009, 101}, {31010, 31011, 110}, {32869, 32869, 112}, {32875, 32875, 113}, {880, 880, 109},
-    // Move and transform.
-    {31050, 31050, 301}, {31051, 31051, 302}, {31052, 31052, 304}, {31053, 31053, 303}, {31054, 31056, 305},
-    // Select.
-    {33000, 33009, 201}, {810, 810, 211},
-    // Layer.
-    {34000, 34005, 501}, {34006, 34011, 508}, {699, 699, 517}, {821, 821, 518}, {859, 859, 525}, {862, 862, 521},
-    {863, 863, 530}, {865, 865, 526}, {866, 866, 519}, {867, 868, 523}, {869, 873, 531}, {32892, 32894, 537},
-    {32895, 32895, 536}, {32896, 32898, 540}, {32900, 32900, 544}, {32901, 32901, 543},
-    // Ruler.
-    {35000, 35002, 613}, {35003, 35003, 607}, {35004, 35004, 606}, {35005, 35005, 608}, {35006, 35006, 616},
-    {35007, 35009, 626}, {35010, 35012, 623}, {35050, 35051, 617}, {35052, 35054, 620}, {35055, 35055, 619},
-    // Filter.
-    {841, 845, 722}, {846, 846, 720}, {32849, 32852, 706}, {32871, 32872, 710}, {32874, 32874, 925},
-    {32909, 32909, 729}, {36003, 36003, 727}, {36004, 36004, 721}, {36005, 36006, 714}, {36007, 36008, 718},
-    {36009, 36009, 717}, {36011, 36011, 713}, {36012, 36012, 712}, {36013, 36013, 728},
-};
-
-constexpr int32_t kFilterPlugInFirstId = 27000;
 constexpr int32_t kScreenToneKindWord = 20102;
 constexpr int32_t kRunFilterPlugIn = 705;
 
@@ -127,11 +100,7 @@ void ToggleLayersShown(PKPageDocument* doc, uint32_t type) {
 
 }  // namespace
 
-int32_t PKPageWindow::MenuIdToCommand(int32_t menuId) {
-  for (const MenuRun& run : kMenuRuns)
-    if (menuId >= run.firstId && menuId <= run.lastId) return run.firstCommand + (menuId - run.firstId);
-  return 0;
-}
+int32_t PKPageWindow::MenuIdToCommand(int32_t menuId) { return pkcmd::NumberRunBy(menuId, pkcmd::kRunsPage); }
 
 int PKPageWindow::ExecuteCommand(int32_t number, int32_t value, PKLPIModule* module) {
   PKPageWindowHost* h = Host();
@@ -155,13 +124,16 @@ int PKPageWindow::OnCommand(int menuId) {
     if (PKUndoManager* undo = top->GetUndoManager()) undo->FinishPendingDraw(1);
   PKPageDocument* doc = GetPageDocument();
   int handled = 1;
-  if (menuId == 875) {
-    ExecuteCommand(doc && doc->IsQuickMaskMode() ? 820 : 819, 0, nullptr);
-  } else if (menuId == 877) {
-    ExecuteCommand(doc && doc->IsExclusionMode() ? 822 : 821, 0, nullptr);
+  // The mode items switch the mode on or off by its state.
+  if (menuId == kCmdSelectQuickMaskOn) {
+    ExecuteCommand(pkcmd::NumberOf(doc && doc->IsQuickMaskMode() ? kCmdSelectQuickMaskOff : kCmdSelectQuickMaskOn), 0,
+                   nullptr);
+  } else if (menuId == kCmdSelectExclusionOn) {
+    ExecuteCommand(pkcmd::NumberOf(doc && doc->IsExclusionMode() ? kCmdSelectExclusionOff : kCmdSelectExclusionOn), 0,
+                   nullptr);
   } else if (int32_t number = MenuIdToCommand(menuId)) {
     ExecuteCommand(number, 0, nullptr);
-  } else if (menuId >= kFilterPlugInFirstId && menuId < kFilterPlugInFirstId + h->GetFilterPlugInCount()) {
+  } else if (menuId >= kCmdFirstFilterPlugIn && menuId < kCmdFirstFilterPlugIn + h->GetFilterPlugInCount()) {
     int32_t kindWord = 0;
     PKLPIModule* module = h->FindFilterModule(menuId, &kindWord);
     ExecuteCommand(kindWord == kScreenToneKindWord ? kScreenToneKindWord : kRunFilterPlugIn, 0, module);
@@ -176,119 +148,119 @@ int PKPageWindow::HandleViewCommand(int32_t menuId) {
   PKPageDocument* doc = GetPageDocument();
   PKPageWindowHost* h = Host();
   switch (menuId) {
-    case 30011:
+    case kCmdFilePrintDetailsSetting:
       h->PrintPage(doc);
       return 1;
-    case 32000:
+    case kCmdViewFinishPrint:
       return 1;
-    case 32001:
+    case kCmdViewRuler:
       view.SetShowRulers(!view.showRulers);
       return 1;
-    case 32002:
+    case kCmdViewFrameArea:
       view.SetShowGridArea(!view.showGridArea);
       view.Update(0, 1);
       return 1;
-    case 32003:
+    case kCmdViewTextArea:
       view.SetShowTextArea(!view.showTextArea);
       view.Update(0, 1);
       return 1;
-    case 32009:
+    case kCmdViewStoryName:
       view.SetShowWorkInfo(!view.showWorkInfo);
       view.Update(1, 1);
       return 1;
-    case 32010:
+    case kCmdViewPageNumber:
       view.SetShowPageSerial(!view.showPageSerial);
       view.Update(1, 1);
       return 1;
-    case 32011:
+    case kCmdViewNombre:
       view.SetShowPageNumber(!view.showPageNumber);
       view.Update(1, 1);
       return 1;
-    case 32004:
+    case kCmdViewTransmitArea:
       view.SetShowTransparent(!view.showTransparent);
       return 1;
-    case 32005:
+    case kCmdViewOtherLayer:
       if (view.openedFrame) view.SetShowPageImage(!view.pageDisplayFlag2);
       return 1;
-    case 32006:
+    case kCmdViewOutside:
       if (view.openedFrame) view.SetWholePageDisplay(!view.pageDisplayFlag1, 1);
       return 1;
-    case 32007:
+    case kCmdViewSnap:
       view.snap = !view.snap;
       return 1;
-    case 32008:
+    case kCmdViewRulerManipulator:
       view.SetShowRulerManipulator(!view.showRulerManipulator);
       return 1;
-    case 32050:
+    case kCmdViewNormal:
       view.SetRotation(-1, 0, 0, 0);
       return 1;
-    case 32051:
-    case 32052:
-    case 32053:
-      view.SetRotation(1, (menuId - 32050) * 90, 0, 0);
+    case kCmdViewRotate90:
+    case kCmdViewRotate180:
+    case kCmdViewRotate270:
+      view.SetRotation(1, (menuId - kCmdViewNormal) * 90, 0, 0);
       return 1;
-    case 32054:
+    case kCmdViewReverseHorz:
       view.SetRotation(2, 0, !view.mirrorH, 0);
       return 1;
-    case 32055:
+    case kCmdViewReverseVert:
       view.SetRotation(4, 0, 0, !view.mirrorV);
       return 1;
-    case 32100:
+    case kCmdViewTombow:
       ToggleLayersShown(doc, kLayerTombow);
       return 1;
-    case 32101:
+    case kCmdViewGrid:
       ToggleLayersShown(doc, kLayerGrid);
       return 1;
-    case 32102:
+    case kCmdViewGuide:
       ToggleLayersShown(doc, kLayerGuide);
       return 1;
-    case 32150:
+    case kCmdViewSnapRuler:
       view.SetSnapToRuler(!view.snapToRuler);
       return 1;
-    case 32154:
+    case kCmdViewSnapGuide:
       view.SetSnapToGuides(!view.snapToGuides);
       return 1;
-    case 32155:
+    case kCmdViewSnapGrid:
       view.SetSnapToGrid(!view.snapToGrid);
       return 1;
-    case 32151:
+    case kCmdViewSnapRulerVanish:
       view.SelectVanishRuler(1, 1);
       return 1;
-    case 32152:
+    case kCmdViewSnapRulerConcentrate:
       view.SelectConcentrateRuler(1, 1);
       return 1;
-    case 32153:
+    case kCmdViewSnapRulerParallel:
       view.SelectParallelRuler(1, 1);
       return 1;
-    case 33010:
-    case 33011:
-    case 33012:
-      h->SetVectorSelectionMode(menuId - 33010);
+    case kCmdSelectVectorCut:
+    case kCmdSelectVectorAny:
+    case kCmdSelectVectorInclude:
+      h->SetVectorSelectionMode(menuId - kCmdSelectVectorCut);
       return 1;
-    case 34014:
+    case kCmdLayerPreferences:
       h->ShowPreferencesDialog(3);
       return 1;
-    case 36000:
-    case 36001:
-    case 36002:
-      BeginEffectLines(menuId - 35999, 0, 1);
+    case kCmdFilterConcentrateLine:
+    case kCmdFilterVanishingPoint:
+    case kCmdFilterStreamLine:
+      BeginEffectLines(menuId - kCmdFilterConcentrateLine + 1, 0, 1);
       return 1;
-    case 39000:
+    case kCmdWindowNewWindow:
       NewWindowOnDocument();
       return 1;
-    case 39001:
+    case kCmdWindowZoomIn:
       view.ZoomByStep(1, nullptr);
       return 1;
-    case 39002:
+    case kCmdWindowZoomOut:
       view.ZoomByStep(0, nullptr);
       return 1;
-    case 39003:
+    case kCmdWindowPixelSize:
       view.ZoomActualPixels();
       return 1;
-    case 39004:
+    case kCmdWindowWholeSize:
       view.ZoomToFit(1);
       return 1;
-    case 39005:
+    case kCmdWindowPrintSize:
       view.ZoomPrintSize();
       return 1;
     default:

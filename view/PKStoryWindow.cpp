@@ -15,6 +15,7 @@
 #include "KxFilePath.h"
 #include "PKAppHost.h"
 #include "PKCmdUI.h"
+#include "PKCommandTable.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryWindowHost.h"
@@ -545,7 +546,10 @@ int PKStoryWindow::Close() {
 void PKStoryWindow::UpdateCommandUI(PKCmdUI* ui, int group) {
   PKStoryDocument* story = GetStory();
   if (!story || !ui) return;
-  static const int kStoryCommands[] = {37000, 37001, 37003, 37002, 37100, 37101, 37050, 37051, 37004, 37005, 37006};
+  static const int kStoryCommands[] = {kCmdStoryPageOpen,     kCmdStoryPageInset, kCmdStoryPageDelete,
+                                       kCmdStoryPageClear,    kCmdStoryCombine,   kCmdStorySplit,
+                                       kCmdStoryViewNormal,   kCmdStoryViewForme, kCmdStorySetting,
+                                       kCmdStoryChangeTombow, kCmdStoryMemo};
   if (!IsAppEnabled()) {
     for (int id : kStoryCommands) ui->Enable(id, 1, 0);
     ui->Enable(8, 0, 0);
@@ -555,19 +559,21 @@ void PKStoryWindow::UpdateCommandUI(PKCmdUI* ui, int group) {
   const PKStoryLayer* first = story->GetSelectedPage(0);
   const int oneReal = n == 1 && first && !first->IsExtra();
   if (group == 1) {
-    ui->Enable(30005, 1, oneReal);
-    ui->Enable(30006, 1, n > 0);
+    ui->Enable(kCmdFileRegistTemplate, 1, oneReal);
+    ui->Enable(kCmdFileRegistMaterial, 1, n > 0);
     ui->Enable(15, 0, 1);
-    for (int id : {30100, 30150, 30151, 30154, 30152, 30153, 30011, 30012}) ui->Enable(id, 1, 1);
-    ui->Enable(847, 1, 0);
+    for (int id : {kCmdFileReadPage, kCmdFileWriteImage, kCmdFileWriteImage2, kCmdFileWriteText, kCmdFileWriteWeb,
+                   kCmdFileWriteNoncom, kCmdFilePrintDetailsSetting, kCmdFilePrint})
+      ui->Enable(id, 1, 1);
+    ui->Enable(kCmdFileReadPSD, 1, 0);
   } else if (group == 128) {
     int anyReal = 0;
     for (int i = 0; i < n; ++i) anyReal |= !story->GetSelectedPage(i)->IsExtra();
     const int normal = !story->IsSubmissionView();
-    ui->Enable(37000, 1, oneReal);
-    ui->Enable(37001, 1, n == 1);
-    ui->Enable(37002, 1, anyReal);
-    ui->Enable(37003, 1, n > 0 && n < story->CountPages(1));
+    ui->Enable(kCmdStoryPageOpen, 1, oneReal);
+    ui->Enable(kCmdStoryPageInset, 1, n == 1);
+    ui->Enable(kCmdStoryPageClear, 1, anyReal);
+    ui->Enable(kCmdStoryPageDelete, 1, n > 0 && n < story->CountPages(1));
     int combine = 0;
     if (normal && n == 1 && first->IsSingle()) {
       const int P = story->GetTotalPageCount();
@@ -578,44 +584,34 @@ void PKStoryWindow::UpdateCommandUI(PKCmdUI* ui, int group) {
       if (alone) combine = f >= 1 && !(P % 2 == 0 && f + 1 == entries);
       else combine = P % 2 == 0 || f + 1 != entries;
     }
-    ui->Enable(37100, 1, combine);
-    ui->Enable(37101, 1, normal && n == 1 && !first->IsSingle());
+    ui->Enable(kCmdStoryCombine, 1, combine);
+    ui->Enable(kCmdStorySplit, 1, normal && n == 1 && !first->IsSingle());
     ui->Enable(8, 0, 1);
-    for (int id : {37050, 37051, 37004, 37005}) ui->Enable(id, 1, 1);
-    ui->Enable(37006, 1, n == 1);
-    ui->Check(37050, 1, normal);
-    ui->Check(37051, 1, !normal);
+    for (int id : {kCmdStoryViewNormal, kCmdStoryViewForme, kCmdStorySetting, kCmdStoryChangeTombow})
+      ui->Enable(id, 1, 1);
+    ui->Enable(kCmdStoryMemo, 1, n == 1);
+    ui->Check(kCmdStoryViewNormal, 1, normal);
+    ui->Check(kCmdStoryViewForme, 1, !normal);
   } else if (group == 512) {
-    ui->Enable(39001, 1, m_viewScale < kMaxScale);
-    ui->Enable(39002, 1, m_viewScale > kMinScale);
+    ui->Enable(kCmdWindowZoomIn, 1, m_viewScale < kMaxScale);
+    ui->Enable(kCmdWindowZoomOut, 1, m_viewScale > kMinScale);
   }
 }
 
 int PKStoryWindow::OnCommand(int id) {
-  struct Entry {
-    int menu, command;
-  };
-  static const Entry kCommands[] = {
-      {30005, 907},  {30006, 908},  {30012, 923},  {30100, 912},  {30150, 918},  {30151, 919},
-      {30152, 920},  {30153, 921},  {30154, 922},  {37000, 1000}, {37001, 1001}, {37002, 1003},
-      {37003, 1002}, {37004, 1008}, {37005, 1009}, {37006, 1010}, {37050, 1006}, {37051, 1007},
-      {37100, 1004}, {37101, 1005},
-  };
-  for (const Entry& e : kCommands) {
-    if (e.menu == id) {
-      RunCommand(e.command);
-      return 1;
-    }
+  if (const int32_t number = pkcmd::NumberRunBy(id, pkcmd::kRunsStory)) {
+    RunCommand(number);
+    return 1;
   }
   const int s = m_viewScale;
   switch (id) {
-    case 30011:
+    case kCmdFilePrintDetailsSetting:
       pkGetStoryWindowHost()->ShowPrintSettings(GetStory());
       return 1;
-    case 39001:
+    case kCmdWindowZoomIn:
       SetViewScale(s - (s + 10) % 10 + 10);
       return 1;
-    case 39002:
+    case kCmdWindowZoomOut:
       SetViewScale((s - 10) % 10 == 0 ? s - 10 : s - (s - 10) % 10);
       return 1;
     default:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "KxWExceptionBoundary.h"
+#include "PKCommandTable.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryWindow.h"
@@ -356,7 +357,7 @@ int PKStoryWindow::OnKeyDown(int key, int down) {
     const int rh = GetPageCellHeight() + 34;
     switch (key) {
       case VK_RETURN:
-        OnCommand(37000);
+        OnCommand(kCmdStoryPageOpen);
         return 0;
       case VK_PRIOR:
         ScrollList(0, -(list.bottom - list.top), 1);

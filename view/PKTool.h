@@ -87,7 +87,7 @@ public:
   virtual void OnLeave();
   virtual int OnKeyDown(PKToolKeyEvent* event);
   virtual int OnKeyUp(PKToolKeyEvent* event);
-  // Commands 51106 to 51133 of the selected tool; 0 when handled.
+  // Commands kCmdToolCheckSmoothIn to kCmdToolCheckSelectCloseGap of the selected tool; 0 when handled.
   virtual int OnToolCommand(int) { return 1; }
   virtual int OnViewChanged(PKPageEditView*) { return 1; }
   // The view painted the window rectangle again: feedback drawn outside it

@@ -14,6 +14,7 @@
 #include "KxString.h"
 #include "KxWExceptionBoundary.h"
 #include "KxWWindowImplT.h"
+#include "PKCommandTable.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
 
@@ -21,7 +22,7 @@ namespace PKTOOL {
 
 // The close command of the main window, through which closing a document
 // window asks its save question.
-constexpr WORD kCommandFileClose = 30001;
+constexpr WORD kCommandFileClose = kCmdFileClose;
 // Restores the main window's default status-bar text.
 constexpr UINT kMessageRestoreStatus = 2024;
 

@@ -90,9 +90,12 @@ public:
   // Counted with the two walks above.
   int CountDocWindows(uint32_t kind) const;
   virtual void AddRecentFile(const KxFilePath& path);
-  // Hands a menu command to the current page window (a panel group opens
-  // itself for editing this way). Without an application nothing happens.
+  // Hands a menu command to the current page window. Without an application
+  // nothing happens.
   virtual void SendPageWindowCommand(int) {}
+  // Opens the current page window's selected panel for editing (its Layer >
+  // open frame command). Without an application nothing happens.
+  virtual void OpenPanelInPageWindow() {}
   // The default settings of the image-to-line-and-tone conversion (the
   // "Pref2DRXInfo" preferences) into record, its images left alone. Without
   // an application the record keeps its values.

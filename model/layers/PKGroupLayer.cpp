@@ -16,8 +16,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kCmdOpenPanel = 34008;
-
 // Kinds whose children are asked for their own changed state; any other
 // child also counts as changed while it has no file yet.
 bool ChildChanged(const PKLayer* child) {
@@ -181,7 +179,7 @@ uint64_t PKGroupLayer::GetImageMemorySize(int flag) const {
 int PKGroupLayer::HasLayerSettings() const { return (m_typeCode == kLayerPanel || m_infoFlags) ? 1 : 0; }
 
 int PKGroupLayer::EditLayerSettings() {
-  if (m_typeCode == kLayerPanel) pkGetAppHost()->SendPageWindowCommand(kCmdOpenPanel);
+  if (m_typeCode == kLayerPanel) pkGetAppHost()->OpenPanelInPageWindow();
   return 2;
 }
 

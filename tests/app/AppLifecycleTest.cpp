@@ -392,7 +392,8 @@ TEST_F(AppLifecycle, ToolBarHasItsButtonsInOrderAndSendsClicksToTheMainWindow) {
     GetWindowRect(button, &r);
     EXPECT_GT(r.left, lastX) << b.id;
     lastX = r.left;
-    EXPECT_EQ(app->GetMainFrame().GetToolBarDlg().GetButton(int(&b - PKWToolBarDlg::kButtons)).GetItemCount(), 1);
+    EXPECT_EQ(app->GetMainFrame().GetToolBarDlg().GetButton(int(&b - PKWToolBarDlg::kButtons.data())).GetItemCount(),
+              1);
   }
   // The MDI client starts below the docked bar.
   RECT bar, client;

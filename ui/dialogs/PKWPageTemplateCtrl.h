@@ -14,6 +14,7 @@
 #include "KxWListViewCtrl.h"
 #include "KxWModelessDialogImplT.h"
 #include "KxWTreeViewCtrl.h"
+#include "PKCommandTable.h"
 #include "PKPageInfo.h"
 #include "PKPageTemplateRoots.h"
 #include "PKPageTemplateState.h"
@@ -41,7 +42,7 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow>, public KxWD
   // The narrowest the tree and the list become by the splitter.
   static constexpr int kMinPaneWidth = 20;
   // Context menu commands that work on the clipboard.
-  enum : int { kCutCommand = 43002, kCopyCommand = 43003, kPasteCommand = 43004 };
+  enum : int { kCutCommand = kCmdTemplateCut, kCopyCommand = kCmdTemplateCopy, kPasteCommand = kCmdTemplatePaste };
   static constexpr uint32_t kAlertDeleteTemplate = 0xD200007Au;
   static constexpr uint32_t kAlertDeleteItems = 0xD0001964u;
   enum SortKey : int { kByName = 1, kByPaper = 2, kByResolution = 4, kByFinish = 8, kByFrame = 16, kByBleed = 32,
@@ -95,8 +96,15 @@ class PKWPageTemplateCtrl : public KxWModelessDialogImplT<KxWindow>, public KxWD
   int GetClipboardCount() const { return static_cast<int>(m_clipboard.size()); }
   // The context menu with its entries enabled and checked for the moment
   // (the caller destroys it), and what its entries do.
-  enum : int { kContextMenuId = 438, kMenuSettings = 43001, kMenuRename = 43000, kMenuNewTemplate = 43005,
-               kMenuNewFolder = 43006, kMenuDelete = 43007, kMenuOlderVersion = 43008 };
+  enum : int {
+    kContextMenuId = 438,
+    kMenuSettings = kCmdTemplateSettings,
+    kMenuRename = kCmdTemplateRename,
+    kMenuNewTemplate = kCmdTemplateNew,
+    kMenuNewFolder = kCmdTemplateNewFolder,
+    kMenuDelete = kCmdTemplateDelete,
+    kMenuOlderVersion = kCmdTemplateOlderVersion
+  };
   HMENU BuildContextMenu();
   void RunMenuCommand(int id);
   void ShowContextMenu(int x, int y);

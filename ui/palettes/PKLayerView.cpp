@@ -2,6 +2,7 @@
 
 
 #include "PKCaughtException.h"
+#include "PKCommandTable.h"
 #include "PKFolderLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -46,11 +47,16 @@ PKLayerView::~PKLayerView() = default;
 
 int PKLayerView::NewLayerMenuCommand(int category) {
   switch (category) {
-    case kImage: return 869;
-    case kMask: return 870;
-    case kSelection: return 871;
-    case kRuler: return 872;
-    case kGuide: return 873;
+    case kImage:
+      return kCmdLayerBitmapTypeLayerNew;
+    case kMask:
+      return kCmdLayerMaskingTypeLayerNew;
+    case kSelection:
+      return kCmdLayerSelectAreaTypeLayerNew;
+    case kRuler:
+      return kCmdLayerRulerTypeLayerNew;
+    case kGuide:
+      return kCmdLayerGuideTypeLayerNew;
     default: return 0;
   }
 }

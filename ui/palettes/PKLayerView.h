@@ -18,6 +18,7 @@
 
 #include "KxPoint.h"
 #include "KxRect.h"
+#include "PKCommandTable.h"
 
 namespace PKTOOL {
 
@@ -43,12 +44,12 @@ public:
   };
   // Page window menu commands the header buttons run.
   enum {
-    kCommandQuickMask = 875,
-    kCommandExclusion = 877,
-    kCommandSelectToLayer = 33006,
-    kCommandSelectToSelect = 33007,
-    kCommandSelectAddSelect = 33008,
-    kCommandSelectDelSelect = 33009,
+    kCommandQuickMask = kCmdSelectQuickMaskOn,
+    kCommandExclusion = kCmdSelectExclusionOn,
+    kCommandSelectToLayer = kCmdSelectToLayer,
+    kCommandSelectToSelect = kCmdSelectToSelect,
+    kCommandSelectAddSelect = kCmdSelectAddSelect,
+    kCommandSelectDelSelect = kCmdSelectDelSelect,
     kCommandLayerSetting = 515,
   };
 

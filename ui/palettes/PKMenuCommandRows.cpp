@@ -1,5 +1,6 @@
 #include "PKMenuCommandRows.h"
 
+#include "PKCommandTable.h"
 #include "PKMapResource.h"
 #include "win32/resources.h"
 #include "win32/user_menu.h"
@@ -8,7 +9,7 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int32_t kRecentFilesPlaceholder = 30200;
+constexpr int32_t kRecentFilesPlaceholder = kCmdRecentFilesPlaceholder;
 
 KxString CleanText(HMENU menu, UINT position) {
   char text[256] = "";

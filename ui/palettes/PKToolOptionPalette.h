@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KxRect.h"
+#include "PKCommandTable.h"
 
 class KxPreferenceFile;
 
@@ -22,8 +23,14 @@ public:
   enum { kDefaultWidth = 220, kDefaultHeight = 200, kCursorPreferencesPage = 2 };
   // Setting menu commands.
   enum {
-    kCmdSimple = 41000, kCmdDetailed = 41001, kCmdNewSetting = 41002, kCmdEditInfo = 41003,
-    kCmdDeleteSetting = 41004, kCmdRestore = 41005, kCmdRegister = 41006, kCmdCursor = 41007
+    kCmdSimple = kCmdToolOptionSimple,
+    kCmdDetailed = kCmdToolOptionDetailed,
+    kCmdNewSetting = kCmdToolOptionNewSetting,
+    kCmdEditInfo = kCmdToolOptionEditInfo,
+    kCmdDeleteSetting = kCmdToolOptionDeleteSetting,
+    kCmdRestore = kCmdToolOptionRestore,
+    kCmdRegister = kCmdToolOptionRegister,
+    kCmdCursor = kCmdToolOptionCursor
   };
   enum : uint32_t {
     kAlertLastTool = 0x820000DD, kAlertDeleteQuestion = 0xD2000079, kAlertRegisterQuestion = 0xD200007B,

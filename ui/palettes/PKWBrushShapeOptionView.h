@@ -9,6 +9,7 @@
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "PKCommandTable.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
@@ -18,7 +19,7 @@ class PKBrushShapeParam;
 
 class PKWBrushShapeOptionView : public PKWToolOptionView {
 public:
-  enum : UINT { kTemplate = 897, kHeadMenu = 325, kEditPolygon = 42000 };
+  enum : UINT { kTemplate = 897, kHeadMenu = 325, kEditPolygon = kCmdBrushShapeEditPolygon };
   enum : int {
     kRoundness = 1017, kRoundnessSlider = 1466, kDirection = 1019, kDirectionSlider = 1468, kControlButton = 1476,
     kDirectionLabel = 1018, kFixedDirection = 1189, kHeadTypeButton = 100, kPreview = 101, kFirstHeadCommand = 65001,

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "PKCommandTable.h"
 #include "PKWCustomShortcutTabBaseDlg.h"
 
 namespace PKTOOL {
@@ -12,7 +13,7 @@ namespace PKTOOL {
 class PKWCustomShortcutMenuTabDlg : public PKWCustomShortcutTabBaseDlg {
 public:
   enum : UINT { kTemplate = 951 };
-  enum : int32_t { kRecentFilesPlaceholder = 30200 };
+  enum : int32_t { kRecentFilesPlaceholder = kCmdRecentFilesPlaceholder };
 
   PKWCustomShortcutMenuTabDlg() : PKWCustomShortcutMenuTabDlg(kTemplate) {}
   ~PKWCustomShortcutMenuTabDlg() override;

@@ -9,6 +9,7 @@
 #include "KxVOffscreen.h"
 #include "PKAppPreferences.h"
 #include "PKBrushPattern.h"
+#include "PKCommandTable.h"
 #include "PKDialogReflect.h"
 #include "PKPalettesTemplates.h"
 #include "PKToolButtonPictures.h"
@@ -23,7 +24,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint16_t kToggleBitmap = 576;
-constexpr uint32_t kToggleHint = 32004;
+constexpr uint32_t kToggleHint = kCmdViewTransmitArea;
 constexpr COLORREF kTransparentKey = RGB(0xFF, 0x00, 0xFF);
 
 }  // namespace
