@@ -36,7 +36,6 @@
 #include "PKLayerLinkDocument.h"
 #include "PKLayerTypes.h"
 #include "PKNewStoryInfo.h"
-#include "../platform/win32/src/text/FontMatchCache.h"
 #include "PKAccelerator.h"
 #include "PKAutoScan.h"
 #include "PKBrushPattern.h"
@@ -539,22 +538,6 @@ void RegistrySeeds() {
   unsetenv("XDG_CONFIG_HOME");
 }
 
-// The font-match cache with two kept matches whose sources exist.
-void FontMatchCacheSeeds() {
-  const std::string file = pkfuzz::Scratch() + "/font-matches";
-  pk::text::FontMatchCache cache(file);
-  pk::text::FontFileMatch match;
-  match.path = "/usr/share/fonts/a font/\xe6\x96\x87.ttc";
-  match.index = 2;
-  match.family = "Fuzz Sans";
-  match.weight = 700;
-  match.italic = true;
-  cache.Store("Sans|400|0", match, {g_out, "/etc"});
-  match.embolden = true;
-  cache.Store("宋体|700|1", match, {g_out});
-  Seed("fuzz_font_match_cache", "font-matches", pkfuzz::ReadFile(file));
-}
-
 // Older vector strokes: a record-form block (a group holding a stroke with a
 // square pen and its change points) and a table-form header. The program
 // writes neither form any more; they are laid out here.
@@ -674,7 +657,6 @@ int main(int argc, char** argv) {
   VectorSeeds();
   ToolSettingsSeeds();
   RegistrySeeds();
-  FontMatchCacheSeeds();
   OlderVectorSeeds();
   BrushPatternSeeds();
   AutoScanSeeds();

@@ -61,8 +61,8 @@ if [[ "${PK_PER_CASE:-0}" == 1 ]]; then
   echo "== tests, each case alone"
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 600)
 fi
-# What the tests' windows keep between runs (the font matches) goes to the build folder,
-# never to the user's own cache.
+# Whatever the programs under test cache (fontconfig's own cache among them) goes to the
+# build folder, never to the user's own cache.
 export XDG_CACHE_HOME="$dir/test-cache"
 echo "== tests, each executable whole and shuffled"
 run_whole "$dir"

@@ -1,5 +1,5 @@
-// Text written into the layer's own line-based files (the registry file, the
-// kept font matches) as hex, so that no byte of it can break a line or a field.
+// Text written into the layer's own line-based files (the registry file) as
+// hex, so that no byte of it can break a line or a field.
 #pragma once
 
 #include <string>

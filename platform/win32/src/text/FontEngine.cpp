@@ -7,7 +7,6 @@
 // average character width becomes lfWidth. Pixel values are rounded half away
 // from zero.
 #include "FontEngine.h"
-#include "FontMatchCache.h"
 #include "PkLibraryOnFirstUse.h"
 
 #include <fcntl.h>
@@ -123,35 +122,8 @@ bool fontconfigReady() {
   return true;
 }
 
-FontMatchCache& matchCache() {
-  static auto* cache = new FontMatchCache(FontMatchCache::DefaultFile());
-  return *cache;
-}
-
-// What fontconfig's answers come from: its configuration files and their
-// folders (where a new file would be read too), the font folders it was given
-// and the folders it found fonts in.
-std::vector<std::string> fontconfigSources() {
-  std::vector<std::string> out;
-  for (FcStrList* list :
-       {FcConfigGetConfigFiles(nullptr), FcConfigGetConfigDirs(nullptr), FcConfigGetFontDirs(nullptr)}) {
-    if (!list) continue;
-    while (FcChar8* path = FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(path));
-    FcStrListDone(list);
-  }
-  for (size_t i = 0, n = out.size(); i < n; ++i)
-    if (size_t slash = out[i].rfind('/'); slash != std::string::npos && slash > 0) out.push_back(out[i].substr(0, slash));
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
-
 bool fcMatch(const std::string& family, bool cjk, int weight, bool italic, FontFileMatch& out) {
   std::lock_guard<std::mutex> g(fcLock());
-  // The private fonts lent are part of the question: they can change the answer.
-  std::string key = family + '\x1f' + (cjk ? '1' : '0') + std::to_string(weight) + (italic ? 'i' : 'r');
-  for (const std::string& lent : lentFontFiles()) key += '\x1f' + lent;
-  if (matchCache().Find(key, out)) return true;
   if (!fontconfigReady()) return false;
   FcPattern* pat = FcPatternCreate();
   if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -192,7 +164,6 @@ bool fcMatch(const std::string& family, bool cjk, int weight, bool italic, FontF
     out.slanted = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
   }
   FcPatternDestroy(found);
-  if (ok) matchCache().Store(key, out, fontconfigSources());
   return ok;
 }
 

@@ -34,11 +34,11 @@ struct FontFileMatch {
 };
 
 // The font file fontconfig picks for a face name (UTF-8, without "@"); the
-// program's CJK face names select the installed CJK font. False when no match
-// was kept and fontconfig cannot answer (not started, no face).
+// program's CJK face names select the installed CJK font. False when
+// fontconfig cannot answer (not started, no face).
 bool matchFontFile(const std::string& faceUtf8, int weight, bool italic, FontFileMatch& out);
-// Starts fontconfig with the private fonts lent so far (matches kept from an
-// earlier run do not need it); false when it cannot start.
+// Starts fontconfig (on the first match or listing) with the private fonts
+// lent so far; false when it cannot start.
 bool startFontconfig();
 // True for the face names that stand for the CJK font ("宋体", "SimSun", ...).
 bool isCjkAlias(const std::string& faceUtf8);
