@@ -122,7 +122,7 @@ void PKBitmapLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLe
   if (!OpenData(ar, path)) return;
   uint64_t version = ReadVersion(ar);
   bool compressed = version >= Version(1, 0, 1, 0);
-  if (kind != 1 && kind != 2 && kind != 5) return;
+  if (kind != 1 && kind != 2 && kind != 5 && !(kind == 3 && m_typeCode == kLayerTone)) return;
   if (kind == 5) {
     const double res = (m_image && m_image->GetResolution() > 0.0) ? m_image->GetResolution() : m_resolution;
     ImportOlderStrokes(this, res, ar, x, y, width, height);
@@ -151,6 +151,29 @@ void PKBitmapLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLe
         for (int32_t j = columns.first; j < columns.end; ++j) {
           m_image->MoveCursor(x0 + j, y0 + r);
           m_image->Set8BitColor(row[j]);
+        }
+      }
+    }
+    m_image->Optimize();
+    return;
+  }
+  if (kind == 3) {
+    // A tone area: 1-bit rows padded to 32 bits, most significant bit first.
+    if (m_image->GetBitCount() != 1) Refuse();
+    int32_t s = 0;
+    ar >> s;
+    std::vector<uint8_t> block = ReadBlock(ar, s, compressed);
+    const uint64_t rowBytes = RowBytes(w, 1);
+    CheckGeometry(w, h, 1, rowBytes, block.size());
+    const Span rows = Inside(y0, h, ih), columns = Inside(x0, w, iw);
+    {
+      KxVOffscreenAutoLock lock(m_image, 1);
+      for (int32_t r = rows.first; r < rows.end; ++r) {
+        const uint8_t* row = block.data() + rowBytes * r;
+        for (int32_t j = columns.first; j < columns.end; ++j) {
+          if (!(row[j >> 3] & (0x80 >> (j & 7)))) continue;
+          m_image->MoveCursor(x0 + j, y0 + r);
+          m_image->Set1BitColor(1);
         }
       }
     }

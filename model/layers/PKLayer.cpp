@@ -15,6 +15,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKPixelConvert.h"
+#include "PKToneLayer.h"
 #include "PKVectorData.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -152,7 +153,11 @@ void PKLayer::UnloadImageIfLowMemory(int force, uint64_t threshold) {
   KxVirtualMemory* pool = kxGetVirtualMemory();
   if (!pool) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE);
   if (threshold == 0) threshold = 0x1400000;
-  if (force == 1 || pool->GetFreePhysicalMemorySize() < threshold) m_image->UnloadAllBlock();
+  if (force == 1 || pool->GetFreePhysicalMemorySize() < threshold) {
+    m_image->UnloadAllBlock();
+    // A tone layer's tone pages out its own images too.
+    if (auto* tone = dynamic_cast<PKToneLayer*>(this)) tone->GetLayerTone().UnloadImages();
+  }
 }
 
 int PKLayer::GetResolutionStep(double other) const {

@@ -39,9 +39,8 @@ void PKLockLayerSettings::Capture(PKLayer* layer, int withSize, int withSelectio
   uint32_t type = layer->GetTypeCode();
   if (type == kLayerTone || type == kLayerRasterV3) {
     if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
-      m_toneColor = tone->GetToneColor();
-      for (int i = 0; i < 4; ++i) m_toneWords[i] = tone->GetDisplayWord(i);
-      m_toneScale = tone->GetDisplayScale();
+      m_toneValues = tone->GetToneValues();
+      m_toneAreaDisplay = tone->GetToneAreaDisplay();
     }
   }
   if (type == kLayerVector && layer->GetVectorData()) m_vectorParam = layer->GetVectorData()->GetDisplayParam();
@@ -94,17 +93,19 @@ void PKLockLayerSettings::Restore() {
   uint32_t type = layer->GetTypeCode();
   if (type == kLayerTone || type == kLayerRasterV3) {
     if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
-      tone->SetToneColor(m_toneColor);
-      bool changed = false;
-      for (int i = 0; i < 4; ++i)
-        if (tone->GetDisplayWord(i) != m_toneWords[i]) {
-          tone->SetDisplayWord(i, m_toneWords[i]);
-          changed = true;
-        }
-      if (tone->GetDisplayScale() != m_toneScale) {
-        tone->SetDisplayScale(m_toneScale);
-        changed = true;
-      }
+      // The tone's display values as captured; its kind and other values
+      // are the tone's own.
+      PKToneValues now = tone->GetToneValues();
+      const PKToneValues before = now;
+      now.color = m_toneValues.color;
+      now.displayMode = m_toneValues.displayMode;
+      now.density = m_toneValues.density;
+      now.brightness = m_toneValues.brightness;
+      now.resolutionMode = m_toneValues.resolutionMode;
+      now.screenResolution = m_toneValues.screenResolution;
+      const bool changed = !(now == before) || tone->GetToneAreaDisplay() != m_toneAreaDisplay;
+      tone->SetToneValues(now);
+      tone->SetToneAreaDisplay(m_toneAreaDisplay);
       if (changed) tone->InvalidateToneCaches();
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "KxRect.h"
+#include "PKLayerTone.h"
 
 namespace PKTOOL {
 
@@ -38,9 +39,8 @@ private:
   int32_t m_colorMode = 0;
   uint32_t m_mainColor = 0, m_subColor = 0, m_toneAreaColor = 0;
   int32_t m_drawMain = 0, m_drawSub = 0;
-  uint32_t m_toneColor = 0;
-  int32_t m_toneWords[4] = {0, 0, 0, 0};
-  double m_toneScale = 0.0;
+  PKToneValues m_toneValues;
+  int32_t m_toneAreaDisplay = 0;
   int32_t m_vectorParam = 0;
   int32_t m_method = 0, m_threshold = 0;
   KxRect m_clipRect;

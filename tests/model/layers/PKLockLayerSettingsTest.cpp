@@ -81,11 +81,12 @@ TEST(PKLockLayerSettings, ToneCachesInvalidatedOnlyWhenDisplayChanged) {
     tone->SetOpacity(3);
   }
   EXPECT_EQ(tone->GetCacheInvalidations(), 0);
+  const int density = tone->GetDisplayWord(2);
   {
     PKLockLayerSettings guard(tone, 0, 0, 0);
-    tone->SetDisplayWord(2, 40);
+    tone->SetDisplayWord(2, density + 10);
   }
-  EXPECT_EQ(tone->GetDisplayWord(2), 0);
+  EXPECT_EQ(tone->GetDisplayWord(2), density);
   EXPECT_EQ(tone->GetCacheInvalidations(), 1);
 
   std::unique_ptr<PKLayer> v3made(CreateLayer(kLayerRasterV3, 1, nullptr));

@@ -1,0 +1,91 @@
+// The tone a tone layer holds, as the layer model sees it: the values that the
+// drawing guard, the display commands and the older file readers change, and
+// the work that needs the screen-tone library (reading and writing the tone
+// inside the layer file, its working images, screening the layer's area).
+//
+// The screen-tone library sets the maker of these objects at start-up
+// (pkSetLayerToneMaker, from the program's services wiring). Without one, a
+// tone layer keeps these values in this base object, writes no tone after its
+// class data and draws its area as a folder-based raster layer does.
+#pragma once
+
+#include <cstdint>
+
+class KxArchive;
+class KxString;
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+class PKPageViewBase;
+class PKToneLayer;
+struct PKDrawRequest;
+
+// The tone's values that the layer model reads and changes.
+struct PKToneValues {
+  int32_t kind = 1;              // 7: the layer's own 8-bit image is screened
+  int32_t displayMode = 1;       // 1 automatic, 2 grey, 3 dots
+  int32_t density = 30;          // percent of ink, 0..100
+  int32_t brightness = 0;        // -100..100
+  uint32_t color = 0;            // 0 black, 0xFFFFFF white
+  int32_t resolutionMode = 1;    // 1: the screen follows the target's resolution
+  double screenResolution = 600.0;
+  int32_t optimizeOnImport = 0;  // 1: the tone area is trimmed once after reading
+  bool operator==(const PKToneValues&) const = default;
+};
+
+class PKLayerTone {
+public:
+  virtual ~PKLayerTone();
+
+  virtual PKToneValues GetValues() const { return m_values; }
+  virtual void SetValues(const PKToneValues& values) { m_values = values; }
+  // The tone's label (empty when it has none).
+  virtual void GetDescription(KxString&) const {}
+  // A copy of another layer's tone (its definition, not its caches).
+  virtual void Assign(const PKLayerTone& other) { m_values = other.GetValues(); }
+  // The tone behind the layer's class data section.
+  virtual void Write(KxArchive&) {}
+  // Reading also makes the layer file the tone's document (where its pattern
+  // and image data are read on demand) and, with loadImages, loads its working
+  // images in the archive's byte order.
+  virtual void Read(KxArchive&, const char* /*layerFilePath*/, int /*loadImages*/) {}
+  virtual void EnsureImages() {}
+  // Kind 7 over the image (not owned; null clears the source).
+  virtual void SetSourceImage(KxVOffscreen*) { m_values.kind = 7; }
+  virtual void InvalidateCaches() {}
+  virtual void UnloadImages() {}
+  // Screens the layer's area into the destination; 0 when this tone cannot
+  // (the layer is then drawn as a raster layer).
+  virtual int Draw(PKToneLayer&, KxVOffscreen* /*destination*/, KxVOffscreen* /*reverseArea*/,
+                   PKPageViewBase*, const PKDrawRequest&) {
+    return 0;
+  }
+  // The layer's thumbnail; 0 when this tone cannot draw one.
+  virtual int DrawThumbnail(PKToneLayer&, KxVOffscreen* /*destination*/, int /*mode*/) { return 0; }
+  // The screen-tone library's object behind this one (its PKTone), or null.
+  virtual void* GetToneObject() { return nullptr; }
+
+protected:
+  PKToneValues m_values;
+};
+
+// A new tone for a tone layer: the maker's, else the base.
+PKLayerTone* pkMakeLayerTone();
+using PKLayerToneMaker = PKLayerTone* (*)();
+// Sets the maker (null: the base); returns the previous one.
+PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make);
+
+// Installs a maker for its lifetime (tests) and puts the previous one back.
+class PKLayerToneMakerScope {
+public:
+  explicit PKLayerToneMakerScope(PKLayerToneMaker make) : m_previous(pkSetLayerToneMaker(make)) {}
+  ~PKLayerToneMakerScope() { pkSetLayerToneMaker(m_previous); }
+  PKLayerToneMakerScope(const PKLayerToneMakerScope&) = delete;
+  PKLayerToneMakerScope& operator=(const PKLayerToneMakerScope&) = delete;
+
+private:
+  PKLayerToneMaker m_previous;
+};
+
+}  // namespace PKTOOL
