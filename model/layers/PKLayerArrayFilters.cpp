@@ -146,10 +146,8 @@ void PKLayerArray::SetSubtractiveMethod(int mode, int method, int threshold) {
                     if (m != 0) {
                       if (m != v3->GetSubtractiveMethod()) {
                         v3->SetSubtractiveMethod(m, v3->GetThreshold());
-                        if (m == 3) {
-                          v3->SetToneKind(7);
-                          v3->InvalidateToneCaches();
-                        }
+                        // Screening takes the layer's own grey as its tone's source.
+                        if (m == 3) v3->ResetGrayImage();
                       }
                       if (t != -1) v3->SetSubtractiveMethod(v3->GetSubtractiveMethod(), t);
                     } else {

@@ -5,6 +5,7 @@
 #include "KxArchive.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
+#include "PKRasterV3Layer.h"
 #include "PKToneLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -110,9 +111,13 @@ void PKLayerLinkDocument::ReadLinks(KxArchive& ar) {
       layer->OnOpenDocument(file);
       // A raster record read into the newer raster class takes its code.
       if (fromRaster) layer->SetTypeCode(kLayerRasterV3);
+      // A grey tone layer becomes a raster layer of the newer kind.
       if (layer->GetTypeCode() == kLayerTone && layer->GetToneKind() == 7) {
-        // Grey tone layers are converted by the tones subsystem; without it
-        // they stay tone layers.
+        std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, 1, &m_pageInfo));
+        if (auto* v3 = dynamic_cast<PKRasterV3Layer*>(raster.get())) {
+          v3->ConvertFromToneLayer(static_cast<const PKToneLayer&>(*layer));
+          layer = std::move(raster);
+        }
       }
       PKLayer* added = layer.release();
       m_layers.Add(added);

@@ -1,17 +1,42 @@
 #include "PKRasterV3Layer.h"
 
+#include "KxArchive.h"
 #include "KxVOffscreen.h"
+#include "PKDrawRequest.h"
+#include "PKLockLayerSettings.h"
+#include "PKPageViewBase.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr int kScreen = 3;
+
+bool InOutputPreview(const PKPageViewBase* view) { return view && view->outputPreviewMode != 0; }
+
+}  // namespace
 
 PKRasterV3Layer::PKRasterV3Layer() {
   m_typeCode = kLayerRasterV3;
   m_classFlag = 0;
   m_partCode = 0;
+  m_drawable = 1;
   m_outputAttribute = 1;
+  m_bitDepth = 0;
 }
 
-PKRasterV3Layer::~PKRasterV3Layer() = default;
+PKRasterV3Layer::~PKRasterV3Layer() {
+  // The tone lets go of the image before the image goes.
+  m_tone->SetSourceImage(nullptr);
+  ReleaseImage();
+}
+
+void PKRasterV3Layer::SetReductionMethod(int method, int threshold) {
+  if (m_bitDepth != 8 && !(m_image && m_image->GetBitCount() == 8)) return;
+  m_method = method;
+  m_threshold = threshold;
+  if (method == kScreen) InvalidateToneCaches();
+}
 
 void PKRasterV3Layer::ConvertFromToneLayer(const PKToneLayer& tone) {
   KxVOffscreen* source = tone.GetImage();
@@ -34,8 +59,134 @@ void PKRasterV3Layer::ConvertFromToneLayer(const PKToneLayer& tone) {
   SetToneAreaColor(tone.GetToneAreaColor());
   SetToneAreaOpacity(tone.GetToneAreaOpacity());
   SetOutputAttribute(tone.GetOutputAttribute());
-  m_toneKind = tone.GetToneKind();
+  ResetGrayImage();
+  SetTone(tone.GetLayerTone());
+  m_tone->SetSourceImage(m_image);
   if (source) m_image->CopyAll(source);
+  InvalidateToneCaches();
+}
+
+int PKRasterV3Layer::GetKindIconIndex() const {
+  if (m_typeCode != kLayerRasterV3) return PKLayer::GetKindIconIndex();
+  const int depth = m_image ? m_image->GetBitCount() : m_bitDepth;
+  return (m_outputAttribute == 1 ? 29 : 32) + (depth == 2 ? 1 : depth == 8 ? 2 : 0);
+}
+
+int PKRasterV3Layer::GetLayerSettingsKind() const {
+  if (const int kind = PKBitmapLayer::GetLayerSettingsKind()) return kind;
+  const int depth = m_image ? m_image->GetBitCount() : m_bitDepth;
+  return depth == 8 && m_method == kScreen ? 1 : 0;
+}
+
+int PKRasterV3Layer::EditLayerSettings() {
+  if (m_effectLine || m_effectModule) return PKBitmapLayer::EditLayerSettings();
+  return 2;
+}
+
+void PKRasterV3Layer::CopyReductionTo(PKLayer* copy) const {
+  if (auto* v3 = dynamic_cast<PKRasterV3Layer*>(copy)) {
+    v3->m_method = m_method;
+    v3->m_threshold = m_threshold;
+  }
+}
+
+PKLayer* PKRasterV3Layer::Duplicate(int withImage, double resolution, const KxRect* whiteRect,
+                                    const char* nameSuffix) {
+  PKLayer* copy = PKToneLayer::Duplicate(withImage, resolution, whiteRect, nameSuffix);
+  CopyReductionTo(copy);
+  return copy;
+}
+
+PKLayer* PKRasterV3Layer::CloneForDocument(int withImage, const PKCloneTarget& target, const KxRect* whiteArea,
+                                           const char* nameSuffix) {
+  PKLayer* copy = PKToneLayer::CloneForDocument(withImage, target, whiteArea, nameSuffix);
+  CopyReductionTo(copy);
+  return copy;
+}
+
+PKLayer* PKRasterV3Layer::CopySelectedArea(PKSelectAreaBase* selection) {
+  PKLayer* copy = PKToneLayer::CopySelectedArea(selection);
+  CopyReductionTo(copy);
+  return copy;
+}
+
+void PKRasterV3Layer::CreateImage(int width, int height, int depth, double resolution, const char* name) {
+  PKToneLayer::CreateImage(width, height, depth, resolution, name);
+  if (depth == 8) ResetGrayImage();
+}
+
+void PKRasterV3Layer::DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                               const PKDrawRequest& request) {
+  if (m_method == kScreen && m_tone->Draw(*this, destination, mask, view, request)) {
+    if (InOutputPreview(view) || !view || m_toneAreaDisplay != 1 || m_toneAreaOpacity <= 0) return;
+    PKLockLayerSettings guard(this, 0, 0, 0);
+    SetMainColor(m_toneAreaColor);
+    SetOpacity(m_toneAreaOpacity);
+    SetColorMode(1);
+    m_method = 0;
+    if (mask) PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+    else PKBitmapFolderLayer::DrawInto(destination, view, request);
+    return;
+  }
+  // Without screening the grey goes through the reduction's kernels;
+  // unscreened, a screened layer shows its grey continuous.
+  PKLockLayerSettings guard(this, 0, 0, 0);
+  if (m_method == kScreen) m_method = 0;
+  if (mask) PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+  else PKBitmapFolderLayer::DrawInto(destination, view, request);
+}
+
+void PKRasterV3Layer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
+  if (!m_image || m_image->GetBitCount() != 8) {
+    PKBitmapFolderLayer::DrawInto(destination, view, request);
+    return;
+  }
+  if (!IsVisible() || m_opacity == 0) return;
+  DrawGrey(destination, nullptr, view, request);
+}
+
+void PKRasterV3Layer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                                       const PKDrawRequest& request) {
+  if (!m_image || m_image->GetBitCount() != 8) {
+    PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+    return;
+  }
+  if (!IsVisible() || m_opacity == 0) return;
+  DrawGrey(destination, mask, view, request);
+}
+
+void PKRasterV3Layer::DrawThumbnailInto(KxVOffscreen* destination) {
+  if (m_image) PKBitmapFolderLayer::DrawThumbnailInto(destination);
+}
+
+void PKRasterV3Layer::WriteClassData(KxArchive& ar) {
+  if (IsOldLayoutVersion()) {
+    PKBitmapFolderLayer::WriteClassData(ar);
+    return;
+  }
+  PKToneLayer::WriteClassData(ar);
+  ar.BeginSection();
+  ar << static_cast<uint32_t>(m_method) << m_threshold;
+  ar.EndSection();
+}
+
+void PKRasterV3Layer::ReadClassData(KxArchive& ar) {
+  // Layer files of the older layout, and plain raster records read into this
+  // class, hold the raster class data only: continuous grey.
+  if (IsOldLayoutVersion() || m_typeCode == kLayerRaster) {
+    PKBitmapFolderLayer::ReadClassData(ar);
+    m_method = 0;
+    return;
+  }
+  PKToneLayer::ReadClassData(ar);
+  uint32_t method = 0;
+  int32_t threshold = 127;
+  ar.BeginSection();
+  ar >> method >> threshold;
+  ar.EndSection();
+  m_method = static_cast<int32_t>(method);
+  m_threshold = threshold;
+  if (m_image && m_image->GetBitCount() == 8) m_tone->SetSourceImage(m_image);
 }
 
 }  // namespace PKTOOL

@@ -1,5 +1,8 @@
-// Raster layer of the newer kind (type 5): any depth, with subtractive display
-// settings for 8-bit content.
+// Raster layer of the newer kind (type 5): 1-, 2- or 8-bit pixels, an 8-bit
+// image holding ink density 0..255. For 8-bit images the reduction method
+// chooses how the grey reaches the page: continuous grey (0), a threshold (1),
+// an ordered dither (2) or screening with the layer's own tone (3), whose
+// kind 7 screens the layer image itself.
 #pragma once
 
 #include "PKToneLayer.h"
@@ -13,12 +16,36 @@ public:
   int GetSubtractiveMethod() const override { return m_method; }
   int GetThreshold() const override { return m_threshold; }
   void SetSubtractiveMethod(int method, int threshold) { m_method = method; m_threshold = threshold; }
-  // Takes over a grey tone layer (tone kind 7) of an older file: its name, display
-  // fields, position, depth and resolution, and a copy of its whole image. The tone
-  // screen over the grey image is the tones subsystem's and is not carried over.
+  // Method and threshold of an 8-bit layer; screening (3) also marks the
+  // tone caches for rebuilding. Other depths keep theirs.
+  void SetReductionMethod(int method, int threshold);
+  // Takes over a grey tone layer (tone kind 7) of an older file: its name,
+  // display fields, position, depth and resolution, its tone (now screening
+  // this layer's image) and a copy of its whole image.
   void ConvertFromToneLayer(const PKToneLayer& tone);
 
+  int GetKindIconIndex() const override;
+  int HasLayerSettings() const override { return GetLayerSettingsKind() != 0 ? 1 : 0; }
+  int EditLayerSettings() override;
+  int GetLayerSettingsKind() const override;
+  PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
+  using PKToneLayer::CloneForDocument;
+  PKLayer* CloneForDocument(int withImage, const PKCloneTarget& target, const KxRect* whiteArea,
+                            const char* nameSuffix) override;
+  PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
+  void CreateImage(int width, int height, int depth, double resolution, const char* name) override;
+  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
+  void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                        const PKDrawRequest& request) override;
+  void DrawThumbnailInto(KxVOffscreen* destination) override;
+  void ReadClassData(KxArchive& ar) override;
+  void WriteClassData(KxArchive& ar) override;
+
 private:
+  void CopyReductionTo(PKLayer* copy) const;
+  // The grey draw of an 8-bit image.
+  void DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
+
   int32_t m_method = 0;
   int32_t m_threshold = 127;
 };
