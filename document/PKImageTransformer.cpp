@@ -52,7 +52,6 @@ constexpr uint32_t kStrImportLayered = 17019;
 constexpr double kMillimetresPerInch = 25.4;
 // An 8-bit result's output mode that shows it as a grey tone (tone kind 7).
 constexpr int kOutputGreyTone = 3;
-constexpr int kToneKindGrey = 7;
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -646,9 +645,8 @@ int PKImageTransformer::Commit() {
     // An 8-bit result shows itself by the output settings of the placement.
     if (auto* raster = dynamic_cast<PKRasterV3Layer*>(layer); raster && image->GetBitCount() == 8) {
       if (raster->GetSubtractiveMethod() != binarisation && binarisation == kOutputGreyTone) {
-        // Shown as a grey tone: its tone is made again from the image.
-        raster->SetToneKind(kToneKindGrey);
-        raster->InvalidateToneCaches();
+        // Shown as a grey tone: its tone screens the image again.
+        raster->ResetGrayImage();
       }
       raster->SetSubtractiveMethod(binarisation, threshold == -1 ? raster->GetThreshold() : threshold);
     }

@@ -25,6 +25,7 @@
 #include "PKLayerTypes.h"
 #include "PKOutputDefaults.h"
 #include "PKPageServices.h"
+#include "PKRasterV3Layer.h"
 #include "PKSelectArea.h"
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
@@ -215,9 +216,24 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
         continue;
       }
       if (converted) layer->SetTypeCode(kLayerRasterV3);
+      // A grey tone layer of an older page becomes a raster layer of the
+      // newer kind screening the same image; one that cannot is skipped.
+      if (layer->GetTypeCode() == kLayerTone && layer->GetToneKind() == 7) {
+        try {
+          std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, 1, &m_pageInfo));
+          auto* v3 = dynamic_cast<PKRasterV3Layer*>(raster.get());
+          if (!v3) continue;
+          v3->ConvertFromToneLayer(static_cast<const PKToneLayer&>(*layer));
+          layer = std::move(raster);
+          converted = 1;
+        } catch (const KxException&) {
+          continue;
+        }
+      }
       loaded.push_back({layer.release(), nullptr, converted});
       // A raster layer of the older kind gets the ruler layer it now needs.
-      if (converted) loaded.back().ruler = loaded.back().layer->CreateAttachedRuler(kLayerRuler);
+      if (converted && type == kLayerRaster)
+        loaded.back().ruler = loaded.back().layer->CreateAttachedRuler(kLayerRuler);
     }
 
     balloonFlag = 0;

@@ -15,6 +15,9 @@
 #include "PKLayer.h"
 #include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
+#include "PKPageTone.h"
+#include "PKToneLayer.h"
+#include "KxVOffscreen.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKAppHost.h"
@@ -66,6 +69,16 @@ PKLayer* PKPageDocument::NewLayer(int bitsPerPixel, double resolution, const cha
       return nullptr;
     }
     PKLayer* layer = owned.get();
+    // A new tone layer carries its tone over the selection, else the page; a
+    // grey one screens its own 8-bit image.
+    if (auto* tone = dynamic_cast<PKToneLayer*>(layer); tone && t == kLayerTone && tone->GetImage()) {
+      if (tone->GetImage()->GetBitCount() == 8) {
+        tone->ResetGrayImage();
+      } else {
+        pkFillToneAreaFromSelection(*this, *tone);
+        tone->GetLayerTone().EnsureImages();
+      }
+    }
 
     if (layer->CanHoldMembers()) {
       if (t == kLayerFolder || t == kLayerTextFolder) layer->SetRoleKind(1);
