@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxHandle.h"
 #include "PKToneDrawRecord.h"
@@ -58,6 +59,23 @@ struct PKToneScreenParams {
   int resolutionMode = 1;
   double screenResolution = 600.0;
   int noiseSize = 100;
+};
+
+// One period of a screen whose level does not vary (a dot screen): the cell-map entry and
+// the blend opacity of every pixel, so that drawing copies rows instead of locating cells.
+// Derived from the work data's blocks and cleared with them.
+struct PKToneScreenCache {
+  static constexpr int64_t kMaxPeriod = 1024;
+  int64_t period = 0;               // 0: not built
+  std::vector<int32_t> entries;     // period x period, row-major; -1 for none
+  int opacityKey = -1;              // record opacity and level the opacities are for
+  std::vector<uint16_t> opacities;  // period x period
+  void Clear() {
+    period = 0;
+    entries = std::vector<int32_t>();
+    opacityKey = -1;
+    opacities = std::vector<uint16_t>();
+  }
 };
 
 class PKToneWorkData {
@@ -132,6 +150,7 @@ public:
   KxHandle noiseLevels;     // 256 x 256 bytes: row density step, column noise value
 
   PKToneDrawRecord record;
+  PKToneScreenCache screenCache;
 
 private:
   void FreeBlocks();
