@@ -724,8 +724,9 @@ void PKTone::SetPatternFromFile(const KxFilePath& file) {
 
   KxString name, extension;
   file.GetNameAndExtension(name, extension);
+  const uint32_t fileBytes = bytes.GetSize();
   patternData.Free();
-  patternData.Attach(bytes.Detach(), bytes.GetSize(), 1);
+  patternData.Attach(bytes.Detach(), fileBytes, 1);
   thumbnailData.Free();
   if (toneImage) KxVOffscreen::DeleteOffscreen(toneImage);
   if (thumbnailImage) KxVOffscreen::DeleteOffscreen(thumbnailImage);
