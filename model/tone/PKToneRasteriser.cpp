@@ -14,6 +14,7 @@
 #include "KxException.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKToneGradation.h"
 #include "PKToneRaster.h"
 #include "qzw/qzNumber.h"
 
@@ -103,7 +104,14 @@ public:
     if (tone.maskImage) m_maskLock.Lock(tone.maskImage, 0);
     m_colour = InkColour(tone, record);
     m_direct = record.outputKind == PKToneDrawRecord::kOutputDirect;
+    if (tone.kind == 2 && !work.gradationTable.IsEmpty())
+      m_gradation = static_cast<const int*>(work.gradationTable.Lock());
   }
+  ~ToneDraw() {
+    if (m_gradation) m_work.gradationTable.Unlock();
+  }
+  ToneDraw(const ToneDraw&) = delete;
+  ToneDraw& operator=(const ToneDraw&) = delete;
 
   // Calls opacityOf(x, y, xCount, uint16_t* out) to fill the opacities of a row piece and
   // blends them with `colour` where the row lies inside the tone area.
@@ -228,7 +236,7 @@ public:
   int Level(int x, int y, bool integerRule) const {
     int px, py;
     Position(x, y, integerRule, px, py);
-    return ToneLevelAt(m_tone, m_record, m_work, px, py);
+    return ToneLevelAt(m_tone, m_record, m_work, px, py, m_gradation);
   }
 
   int ConstantLevel() const { return qzDouble2Int(m_tone.density * 0.01 * 4096.0); }
@@ -465,6 +473,7 @@ private:
   KxVOffscreenAutoLock m_targetLock, m_switchLock, m_areaLock, m_patternLock, m_sourceLock, m_maskLock;
   uint32_t m_colour = 0;
   bool m_direct = false;
+  const int* m_gradation = nullptr;
 };
 
 }  // namespace
@@ -489,9 +498,23 @@ bool PrepareToneDrawArea(const PKToneDrawRecord& record, PKToneDrawArea& area) {
 }
 
 int ToneLevelAt(const PKToneDrawParams& tone, const PKToneDrawRecord& record, const PKToneWorkData& work, int px,
-                int py) {
+                int py, const int* gradation) {
   switch (tone.kind) {
     case 1: return qzDouble2Int(tone.density * 0.01 * 4096.0);
+    case 2: {
+      if (work.gradationTable.IsEmpty() || work.gradationLength <= 0) return 0;
+      const int* table = gradation ? gradation : static_cast<const int*>(work.gradationTable.Lock());
+      int level = 0;
+      if (tone.gradationShape == 1) {
+        level = LookupLinearGradation(px, work.gradationLength, work.gradationExact, table, work.gradationWrap);
+      } else if (tone.gradationShape == 2) {
+        const double aspect = tone.gradationAspect * 0.01;
+        level = LookupRadialGradation(px, py, work.gradationLength, work.gradationExact, table, aspect * aspect,
+                                      work.gradationWrap);
+      }
+      if (!gradation) work.gradationTable.Unlock();
+      return level;
+    }
     case 3:
     case 6:
     case 7: {

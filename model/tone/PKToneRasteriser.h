@@ -60,9 +60,10 @@ int DrawToneParams(const PKToneDrawParams& tone, const PKToneDrawRecord& record,
                    int greyToCaller);
 
 // Level 0..4096 of a pixel at tone position (px, py): the density of a dot screen (kind 1),
-// the darkness of the pattern (kinds 3, 6) or of the grey image (kind 7) there.
+// the gradation table's level (kind 2; `gradation` the locked table, or null to lock it
+// here), the darkness of the pattern (kinds 3, 6) or of the grey image (kind 7) there.
 int ToneLevelAt(const PKToneDrawParams& tone, const PKToneDrawRecord& record, const PKToneWorkData& work, int px,
-                int py);
+                int py, const int* gradation = nullptr);
 
 // The renderers of the noise screen and of image templates.
 void DrawNoise(const PKToneDrawParams& tone, const PKToneDrawArea& area, const PKToneDrawRecord& record,

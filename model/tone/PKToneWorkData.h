@@ -118,6 +118,9 @@ public:
   void BuildSpotTables();      // screen types 10, 11
   void BuildThresholdTile();   // screen type 12
   void BuildNoiseLevelTable(); // dot shape 7
+  // The gradation table alone (the gradation tool's preview): length at that scale and
+  // resolution, the table, its wrap flag and the tone's rotation.
+  void SetupGradation(const PKTone& tone, double scalePercent, int resolution);
 
   int rebuild = 1;
   double cellSize = 0.0;
@@ -154,6 +157,7 @@ public:
 
 private:
   void FreeBlocks();
+  void BuildTable(const PKTone& tone);
 };
 
 // Side of the screen cell in target pixels: scale x 0.01 x resolution / linesPerInch
