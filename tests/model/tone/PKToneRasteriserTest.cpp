@@ -438,3 +438,55 @@ TEST(ToneScreen, FailedDrawReleasesTheWorkData) {
   EXPECT_FALSE(work.thresholdTile.IsEmpty());
   EXPECT_EQ(work.rebuild, 0);
 }
+
+TEST(ToneSamplers, DarknessWrapAndShapePhases) {
+  uint8_t identity[256], lighter[256];
+  for (int i = 0; i < 256; ++i) {
+    identity[i] = static_cast<uint8_t>(i);
+    lighter[i] = static_cast<uint8_t>(std::min(255, i + 100));
+  }
+  EXPECT_EQ(DarknessOfColour(0xFFFFFF, 0, identity), 0);
+  EXPECT_EQ(DarknessOfColour(0x000000, 0, identity), 4096);
+  EXPECT_EQ(DarknessOfColour(0x808080, 0, identity), 4096 - (256 * 128) / 16);
+  // Through a level map that lightens every byte; white stays white.
+  EXPECT_EQ(DarknessOfColour(0x9B9B9B, 1, lighter), 0);
+  EXPECT_EQ(DarknessOfColour(0x000000, 1, lighter), 4096 - (256 * 100) / 16);
+  int x = -1, y = 7;
+  WrapIntoRect(x, y, KxRect(0, 0, 5, 4));
+  EXPECT_EQ(x, 4);
+  EXPECT_EQ(y, 3);
+  // Round spots: inside the disc first, then clipped to the inner square, then the paper
+  // shrinking from the corners.
+  EXPECT_EQ(GetCoverageSamples(1, 1607), 1);
+  EXPECT_EQ(GetCoverageSamples(1, 2047), 2);
+  EXPECT_EQ(GetCoverageSamples(1, 2486), 3);
+  EXPECT_EQ(GetCoverageSamples(1, 2487), 4);
+  EXPECT_EQ(GetCoverageSamples(2, 3072), 4);
+  const double h = 10.0;
+  EXPECT_TRUE(ToneShapeCovers(1, 1000, 25.0, 3.0, 3.0, h, 45));
+  EXPECT_FALSE(ToneShapeCovers(1, 1000, 25.0, 4.0, 3.0, h, 45));
+  EXPECT_FALSE(ToneShapeCovers(1, 2000, 200.0, 9.0, 4.0, h, 45));  // outside the inner square
+  EXPECT_TRUE(ToneShapeCovers(1, 3000, 20.0, 5.0, 5.0, h, 45));    // 50 from every corner
+  EXPECT_FALSE(ToneShapeCovers(1, 3000, 20.0, 9.0, 9.0, h, 45));   // next to a corner
+  EXPECT_TRUE(ToneShapeCovers(4, 0, 2.0, 9.0, 1.0, h, 45));        // a band along the screen
+  EXPECT_FALSE(ToneShapeCovers(4, 0, 2.0, 9.0, 1.0, h, 135));      // ... across it
+  EXPECT_TRUE(ToneShapeCovers(5, 0, 2.0, 9.0, 1.0, h, 0));         // the cross is the square's rest
+  EXPECT_FALSE(ToneShapeCovers(5, 0, 2.0, 1.0, 1.0, h, 0));
+}
+
+// Where the colour-switch image marks a pixel (bit 0), the opposite colour is drawn.
+TEST(ToneScreen, ColourSwitchDrawsTheOppositeColour) {
+  PkImagePtr target = Target(32, 64, 32);
+  PkImagePtr reverse = PkNewImage(8, 64, 32);
+  reverse->RectFill(KxRect(0, 0, 32, 32), 0, 0xFF000000 | 0xFEFEFE);  // 255 - 0xFE = 1
+  PKToneDrawRecord record = RecordFor(target.get());
+  record.colorSwitch = reverse.get();
+  DrawToneParams(DotScreen(100), record, nullptr, 0);
+  KxVOffscreenAutoLock lock(target.get(), 0);
+  const uint8_t* left = PkPixelAddress(target.get(), 10, 10);
+  EXPECT_EQ(left[3], 255);
+  EXPECT_EQ(left[2], 255);
+  const uint8_t* right = PkPixelAddress(target.get(), 50, 10);
+  EXPECT_EQ(right[3], 255);
+  EXPECT_LT(right[2], 5);
+}
