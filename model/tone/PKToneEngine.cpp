@@ -1,0 +1,245 @@
+#include "PKToneEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "KxArchive.h"
+#include "KxString.h"
+#include "KxTArray.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKBitmapLayer.h"
+#include "PKDrawRequest.h"
+#include "PKLockLayerSettings.h"
+#include "PKToneDrawRecord.h"
+#include "PKToneLayer.h"
+#include "PKToneLayerPlacement.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kGreyKind = 7;
+
+void DeleteImage(KxVOffscreen* image) { KxVOffscreen::DeleteOffscreen(image); }
+using ImageHolder = std::unique_ptr<KxVOffscreen, decltype(&DeleteImage)>;
+
+KxRect Intersect(const KxRect& a, const KxRect& b) {
+  return KxRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom));
+}
+
+}  // namespace
+
+PKToneLayerTone::PKToneLayerTone() {
+  m_tone.isEmbedded = 1;
+  InvalidateCaches();
+}
+
+PKToneLayerTone::~PKToneLayerTone() = default;
+
+PKToneValues PKToneLayerTone::GetValues() const {
+  PKToneValues v;
+  v.kind = m_tone.kind;
+  v.displayMode = m_tone.displayMode;
+  v.density = m_tone.density;
+  v.brightness = m_tone.brightness;
+  v.color = m_tone.color;
+  v.resolutionMode = m_tone.resolutionMode;
+  v.screenResolution = m_tone.screenResolution;
+  v.optimizeOnImport = m_tone.optimizeOnImport;
+  return v;
+}
+
+void PKToneLayerTone::SetValues(const PKToneValues& v) {
+  m_tone.kind = v.kind;
+  m_tone.displayMode = v.displayMode;
+  m_tone.density = v.density;
+  m_tone.brightness = v.brightness;
+  m_tone.color = v.color;
+  m_tone.resolutionMode = v.resolutionMode;
+  m_tone.screenResolution = v.screenResolution;
+  m_tone.optimizeOnImport = v.optimizeOnImport;
+}
+
+void PKToneLayerTone::GetDescription(KxString& out) const { out = m_tone.description; }
+
+void PKToneLayerTone::Assign(const PKLayerTone& other) {
+  if (const auto* tone = dynamic_cast<const PKToneLayerTone*>(&other)) {
+    m_tone.Assign(tone->m_tone);
+  } else {
+    SetValues(other.GetValues());
+  }
+  m_tone.isEmbedded = 1;
+  InvalidateCaches();
+}
+
+void PKToneLayerTone::Write(KxArchive& ar) { m_tone.Serialize(ar); }
+
+void PKToneLayerTone::Read(KxArchive& ar, const char* layerFilePath, int loadImages) {
+  m_tone.Serialize(ar);
+  m_tone.isEmbedded = 1;
+  if (layerFilePath && *layerFilePath) m_tone.SetDocumentFilePath(KxFilePath(layerFilePath));
+  if (loadImages) {
+    const uint32_t previous = PKTone::SetEmbeddedToneEndianMode(ar.GetEndianMode(), 1);
+    try {
+      m_tone.EnsureImages();
+    } catch (...) {
+      PKTone::SetEmbeddedToneEndianMode(previous, 1);
+      throw;
+    }
+    PKTone::SetEmbeddedToneEndianMode(previous, 1);
+  }
+  InvalidateCaches();
+}
+
+void PKToneLayerTone::EnsureImages() { m_tone.EnsureImages(); }
+
+void PKToneLayerTone::SetSourceImage(KxVOffscreen* image) {
+  m_tone.SetSourceImage(image);
+  InvalidateCaches();
+}
+
+void PKToneLayerTone::InvalidateCaches() {
+  for (PKToneWorkData& w : m_work) w.Reset();
+}
+
+void PKToneLayerTone::UnloadImages() {
+  if (m_tone.toneImage) m_tone.toneImage->UnloadAllBlock();
+  if (m_tone.maskImage) m_tone.maskImage->UnloadAllBlock();
+}
+
+// ---- Drawing ----
+
+void PKToneLayerTone::Screen(PKToneLayer& layer, KxVOffscreen* destination, KxVOffscreen* reverseArea,
+                             const PKToneLayerPlacement& p) {
+  KxVOffscreen* area = layer.GetImage();
+  KxTArray<RECT> pieces;
+  const int n = area->GetBlockArea(p.layerArea, pieces, 1);
+  if (n <= 0) return;
+
+  PKToneDrawRecord record;
+  record.target = destination;
+  record.colorSwitch = reverseArea;
+  record.toneArea = area;
+  record.toneAreaOffsetX = p.offset.x;
+  record.toneAreaOffsetY = p.offset.y;
+  record.originX = p.origin.x;
+  record.originY = p.origin.y;
+  record.rotationCentreX = p.centre.x;
+  record.rotationCentreY = p.centre.y;
+  record.scalePercent = p.scalePercent;
+  record.resolution = static_cast<int32_t>(layer.GetResolution());
+  record.opacity = layer.GetOpacity();
+  record.surround = 0;
+  record.colorOverride = layer.GetColorMode();
+  record.overrideColor = layer.GetMainColor();
+  record.outputKind = destination->GetBitCount() <= 2 ? PKToneDrawRecord::kOutputTwoLevel : PKToneDrawRecord::kOutputNormal;
+  RECT extent{};
+  area->GetExtentBlock(extent);
+  record.toneAreaRect = KxRect(extent.left, extent.top, extent.right, extent.bottom);
+
+  const KxRect targetRect = Intersect(p.area, destination->GetRect());
+  auto listed = [&](const RECT& piece) {
+    return area->CheckAreaType(piece.left, piece.top) == KxVOffscreen::AREA_EXIST;
+  };
+  if (p.mode == PKToneLayerPlacement::kReduced) {
+    PKToneWorkData* work = &m_work[p.entry];
+    for (int i = 0; i < n; ++i) {
+      const RECT& piece = pieces[i];
+      if (!listed(piece)) continue;
+      KxVOffscreenAutoLock lock(area, piece.left, piece.top, 0);
+      const KxRect clip = Intersect(p.ToTarget(KxRect(piece.left, piece.top, piece.right, piece.bottom)), targetRect);
+      if (clip.IsRectEmpty()) continue;
+      record.clip = clip;
+      m_tone.Draw(record, work, 0);
+    }
+    return;
+  }
+  // Magnified and free-scale draws: one call over the union of the blocks.
+  KxRect layerUnion;
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    const RECT& piece = pieces[i];
+    if (!listed(piece)) continue;
+    const KxRect r(piece.left, piece.top, piece.right, piece.bottom);
+    layerUnion = any ? KxRect(std::min(layerUnion.left, r.left), std::min(layerUnion.top, r.top),
+                              std::max(layerUnion.right, r.right), std::max(layerUnion.bottom, r.bottom))
+                     : r;
+    any = true;
+  }
+  if (!any) return;
+  KxRect clip;
+  if (p.mode == PKToneLayerPlacement::kMagnified) {
+    clip = Intersect(p.ToTarget(layerUnion), targetRect);
+  } else {
+    const double inverse = 1.0 / p.scale;
+    const int widen = inverse > 0.0 ? static_cast<int>(inverse + 2.5) : 2;
+    const KxRect grown(layerUnion.left + p.offset.x - widen, layerUnion.top + p.offset.y - widen,
+                       layerUnion.right + p.offset.x + widen, layerUnion.bottom + p.offset.y + widen);
+    clip = Intersect(KxRect(static_cast<int>(grown.left * p.scale), static_cast<int>(grown.top * p.scale),
+                            static_cast<int>(grown.right * p.scale), static_cast<int>(grown.bottom * p.scale)),
+                     targetRect);
+  }
+  if (clip.IsRectEmpty()) return;
+  KxVOffscreenAutoLock lock(area, 0);
+  record.clip = clip;
+  if (p.mode == PKToneLayerPlacement::kMagnified) {
+    m_tone.Draw(record, &m_work[p.entry], 0);
+  } else {
+    PKToneWorkData temporary;
+    m_tone.Draw(record, &temporary, 0);
+  }
+}
+
+int PKToneLayerTone::Draw(PKToneLayer& layer, KxVOffscreen* destination, KxVOffscreen* reverseArea,
+                          PKPageViewBase* view, const PKDrawRequest& request) {
+  if (!destination || !layer.GetImage()) return 1;
+  if (!layer.IsVisible() || layer.GetOpacity() == 0) return 1;
+  // The drawing changes no setting for good: the guard puts back the
+  // layer's and the tone's display values.
+  PKLockLayerSettings guard(&layer, 0, 0, 0);
+  if (m_tone.kind == kGreyKind && m_tone.sourceImage != layer.GetImage()) SetSourceImage(layer.GetImage());
+  const PKToneLayerPlacement p = PlaceToneLayer(layer, destination->GetResolution(), destination->GetWidth(),
+                                                destination->GetHeight(), request);
+  if (p.mode == PKToneLayerPlacement::kNothing) return 1;
+
+  // The layer's mask layer hides what it covers: it saves the area first and
+  // puts it back where it covers afterwards.
+  PKLayer* owner = layer.GetMaskLayer();
+  auto* mask = owner && owner->IsBitmapLayerClass() && owner->IsVisible() == 1 ? static_cast<PKBitmapLayer*>(owner)
+                                                                               : nullptr;
+  ImageHolder saved(nullptr, DeleteImage), coverage(nullptr, DeleteImage);
+  if (mask) {
+    KxVOffscreen* copy = nullptr;
+    KxVOffscreen* drawing = nullptr;
+    try {
+      mask->PrepareMaskedDraw(destination, view, request, &copy, &drawing);
+    } catch (...) {
+      if (copy) KxVOffscreen::DeleteOffscreen(copy);
+      if (drawing) KxVOffscreen::DeleteOffscreen(drawing);
+      throw;
+    }
+    saved.reset(copy);
+    coverage.reset(drawing);
+  }
+  Screen(layer, destination, reverseArea, p);
+  if (mask && saved && coverage) mask->ApplyMaskedDraw(destination, view, request, saved.get(), coverage.get());
+  return 1;
+}
+
+int PKToneLayerTone::DrawThumbnail(PKToneLayer& layer, KxVOffscreen* destination, int mode) {
+  if (!destination) return 1;
+  if (mode != 1) {
+    m_tone.DrawPreview(destination);
+    return 1;
+  }
+  return 0;  // the layer's own picture of its tone area
+}
+
+void pkWireToneEngine() {
+  pkSetLayerToneMaker([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+}
+
+}  // namespace PKTOOL
