@@ -14,6 +14,7 @@
 #include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
+#include "PKToneEngine.h"
 #include "twain/PkTwainDriver.h"
 #include "wintab/PkPenReplayChannel.h"
 #include "wintab/PkWintabDriver.h"
@@ -57,6 +58,8 @@ PKServices pkDefaultServices() {
 
 bool pkWireServices() {
   PKServices services = pkDefaultServices();
+  // Tone layers screen their tones through the screen-tone library.
+  PKTOOL::pkWireToneEngine();
   PkTwainDriver::Install();  // the scanner source manager, over SANE
   bool ok = true;
   const char* name = getenv("DISPLAY");
