@@ -60,7 +60,7 @@ struct KindListRow {
 };
 
 const KindListRow kModeLists[] = {
-    {0, 0, 269, {269, 263, kSep, 272, kSep, 267, 268, kSep, 513, kSep, 769, 770, kSep, 1025, kSep, 1537}},
+    {0, 0, 269, {269, 263, 259, kSep, 272, kSep, 267, 268, kSep, 513, kSep, 769, 770, kSep, 1025, kSep, 1537}},
     {1, 0, 269, {269, 1283}},
     {2, 0, 269, {269, 263}},
     {3, 0, 513, {513}},

@@ -83,7 +83,7 @@ TEST_F(NewLayerDialogs, KindListsFollowModeAndPurpose) {
     int defaultKind;
   };
   const Case cases[] = {
-      {0, 0, {269, 263, 0, 272, 0, 267, 268, 0, 513, 0, 769, 770, 0, 1025, 0, 1537}, 269},
+      {0, 0, {269, 263, 259, 0, 272, 0, 267, 268, 0, 513, 0, 769, 770, 0, 1025, 0, 1537}, 269},
       {1, 0, {269, 1283}, 269},
       {3, 0, {513}, 513},
       {5, 0, {269, 263, 272, 259, 513}, 269},  // no page view: the first five only
