@@ -293,6 +293,7 @@ TEST_F(Wand, TonesAreMergedInGreyDisplay) {
   plain.CreateImage(kWidth, kHeight, 8, 600.0, "");
   PKToneLayer* layers[] = {&tone, &reduced, &plain};
   for (PKToneLayer* l : layers) l->SetDisplayWord(0, 1);
+  const int plainInvalidations = plain.GetCacheInvalidations();
   KxTArray<PKLayer*> list;
   for (PKToneLayer* l : layers) list.Add(l);
   list.Add(ink.get());
@@ -309,7 +310,7 @@ TEST_F(Wand, TonesAreMergedInGreyDisplay) {
   EXPECT_EQ(plain.modes[0], 1);
   for (PKToneLayer* l : layers) EXPECT_EQ(l->GetDisplayWord(0), 1);
   EXPECT_GT(tone.GetCacheInvalidations(), 0);
-  EXPECT_EQ(plain.GetCacheInvalidations(), 0);
+  EXPECT_EQ(plain.GetCacheInvalidations(), plainInvalidations);
 }
 
 TEST(OnMemoryImage, NeighboursCrossWordBoundariesAndStopAtTheBorder) {

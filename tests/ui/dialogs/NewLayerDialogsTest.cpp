@@ -140,7 +140,7 @@ TEST_F(NewLayerDialogs, TypedNameSurvivesAKindChangeAndTextFoldersRelabelThePrev
             (std::vector<WORD>{PKWNewLayerCtrl::kChangedKind, PKWNewLayerCtrl::kChangedThreshold}));
   EXPECT_EQ(NameText(*panel), pkUtf8ToAnsi("矢量"));
   EXPECT_TRUE(Enabled(*panel, PKWNewLayerCtrl::kVectorizeId));
-  pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 6);  // text folder
+  pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 7);  // text folder
   EXPECT_EQ(NameText(*panel), pkUtf8ToAnsi("文本"));
   EXPECT_EQ(pktest::ItemText(p, PKWNewLayerCtrl::kResolutionLabelId), pkUtf8ToAnsi("预览分辨率:"));
   EXPECT_EQ(pktest::ItemText(p, PKWNewLayerCtrl::kDepthLabelId), pkUtf8ToAnsi("预览的表现色:"));
@@ -149,7 +149,7 @@ TEST_F(NewLayerDialogs, TypedNameSurvivesAKindChangeAndTextFoldersRelabelThePrev
   EXPECT_EQ(NameText(*panel), "mine");
   EXPECT_EQ(pktest::ItemText(p, PKWNewLayerCtrl::kResolutionLabelId), pkUtf8ToAnsi("分辨率:"));
   // A separator disables the settings, and validation refuses it without a word.
-  pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 2);
+  pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 3);
   EXPECT_FALSE(Enabled(*panel, PKWNewLayerCtrl::kNameId));
   EXPECT_EQ(panel->Validate(0), 0);
   EXPECT_TRUE(pktest::Alerts().empty());
