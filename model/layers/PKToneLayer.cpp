@@ -320,7 +320,11 @@ void PKToneLayer::WriteClassData(KxArchive& ar) {
   ar << int32_t(m_toneOrigin.x) << int32_t(m_toneOrigin.y) << int32_t(m_rotationCentre.x)
      << int32_t(m_rotationCentre.y) << m_toneAreaDisplay;
   ar.EndSection();
+  // The tone in a section of its own: a reader without the screen-tone
+  // library passes over it, and one with it reads a layer written without.
+  ar.BeginSection();
   m_tone->Write(ar);
+  ar.EndSection();
 }
 
 void PKToneLayer::ReadClassData(KxArchive& ar) {
@@ -334,7 +338,9 @@ void PKToneLayer::ReadClassData(KxArchive& ar) {
   m_toneAreaDisplay = display;
   KxFilePath path;
   GetDocumentFilePath(path);
-  m_tone->Read(ar, static_cast<const char*>(path), m_skipImage ? 0 : 1);
+  ar.BeginSection();
+  if (ar.GetRemainingSectionSize() > 0) m_tone->Read(ar, static_cast<const char*>(path), m_skipImage ? 0 : 1);
+  ar.EndSection();
   if (GetToneKind() == kGreyKind) m_tone->SetSourceImage(m_image);
   InvalidateToneCaches();
   PKToneValues values = m_tone->GetValues();
