@@ -55,7 +55,9 @@ PK_DECLARE_RESOURCES(pkApp);
 
 namespace PKTOOL {
 
-const unsigned PKApp::kMenuBarResources[10] = {269, 292, 301, 293, 331, 294, 481, 581, 470, 296};
+const unsigned PKApp::kMenuBarResources[10] = {
+    pkcmd::kCategoryFile,   pkcmd::kCategoryEdit,  pkcmd::kCategoryStory,  pkcmd::kCategoryView,   pkcmd::kCategorySelect,
+    pkcmd::kCategoryLayer,  pkcmd::kCategoryRuler, pkcmd::kCategoryFilter, pkcmd::kCategoryWindow, pkcmd::kCategoryHelp};
 
 HMODULE pkAppModule() {
   static const HMODULE module = pkResourceModule(pk_resources_pkApp());
@@ -433,10 +435,7 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
   }
   // The document menus follow the top document window; without one (or with
   // it minimised) they are off.
-  static const int kDocumentGroups[] = {kMenuGroupEdit, kMenuGroupView, kMenuGroupSelect, kMenuGroupLayer,
-                                        kMenuGroupRuler, kMenuGroupFilter};
-  const bool documentGroup = std::find(std::begin(kDocumentGroups), std::end(kDocumentGroups), group) !=
-                             std::end(kDocumentGroups);
+  const bool documentGroup = pkcmd::IsPageGroup(group);
   if (top && !top->IsIconic()) {
     if (top->kind == PKWindow::kStoryWindow) {
       if (documentGroup) ui->EnableWholeMenu(0);

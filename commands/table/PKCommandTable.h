@@ -12,9 +12,17 @@
 namespace PKTOOL {
 
 // The named menu ids: kCmd<name> for every row (0 for a command without a
-// menu item).
+// menu item) and for every item that runs no command.
 enum PKCommandId : int32_t {
 #define PK_COMMAND(Name, Id, ...) kCmd##Name = Id,
+#define PK_ITEM(Name, Id) kCmd##Name = Id,
+#include "PKCommandList.def"
+};
+
+// The named command numbers: kNum<name> for every row (0 for a row without a
+// command object).
+enum PKCommandNumber : int32_t {
+#define PK_COMMAND(Name, Id, Category, Number, ...) kNum##Name = Number,
 #include "PKCommandList.def"
 };
 
@@ -49,9 +57,18 @@ enum MenuGroup : int32_t {
   kGroupRuler = 32,
   kGroupFilter = 64,
   kGroupStory = 128,
+  kGroupTone = 256,
   kGroupWindow = 512,
   kGroupHelp = 1024,
+  kGroupMaterial = 2048,
+  kGroupAction = 0x10000,
 };
+
+// The menus of the page window's documents: off as a whole without a page window on top.
+constexpr bool IsPageGroup(int32_t group) {
+  return group == kGroupEdit || group == kGroupView || group == kGroupSelect || group == kGroupLayer ||
+         group == kGroupRuler || group == kGroupFilter;
+}
 
 // Modifier bits of a default shortcut.
 enum : int16_t { kCtrl = 1, kShift = 2, kAlt = 4 };
@@ -99,6 +116,17 @@ enum : int32_t {
   kStepRuler = 32,
   kStepFilter = 64,
   kStepStory = 128,
+};
+
+// An item that runs no command.
+struct ItemRow {
+  const char* name;
+  int32_t id;
+};
+
+inline constexpr ItemRow kItems[] = {
+#define PK_ITEM(Name, Id) ItemRow{#Name, Id},
+#include "PKCommandList.def"
 };
 
 struct CategoryRow {
