@@ -34,7 +34,7 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
-class PKToneDrawRecord;
+struct PKToneDrawRecord;
 class PKToneWorkData;
 
 // One control point of a gradation curve: position 0..255 along one run,

@@ -21,6 +21,7 @@
 namespace PKTOOL {
 
 class PKTone;
+struct PKToneGradationPoint;
 
 // Geometry of a screen cell (or of a super cell) on its cell map. The cell is the square
 // spanned by (a, b) and (-b, a), centred on the origin.
@@ -100,6 +101,13 @@ public:
   void BuildSpotTables();      // screen types 10, 11
   void BuildThresholdTile();   // screen type 12
   void BuildNoiseLevelTable(); // dot shape 7
+  // The gradation table alone (length, table, wrap flag, rotation) at a scale and
+  // resolution, for a gradation read point by point (PKTone::GetGradationValue).
+  void SetupGradation(const PKTone& tone, double scalePercent, int resolution);
+  // The gradation table of count control points (PKToneGradation.h); length and exact
+  // are the single run's, doubled for the back-and-forth repeat on return.
+  void BuildGradationTable(int repeat, const PKToneGradationPoint* points, int count, int& length, double& exact);
+  static int InterpolateCurve(const PKToneGradationPoint* points, int count, int* table, int length);
 
   int rebuild = 1;
   double cellSize = 0.0;
