@@ -34,7 +34,7 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
-struct PKToneDrawRecord;
+class PKToneDrawRecord;
 class PKToneWorkData;
 
 // One control point of a gradation curve: position 0..255 along one run,

@@ -12,7 +12,8 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
-struct PKToneDrawRecord {
+class PKToneDrawRecord {
+public:
   // Output kinds.
   static constexpr int kOutputNormal = 0;
   // Blend straight into 24-bit pixels and paint the tone area's surroundings first.

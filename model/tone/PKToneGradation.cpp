@@ -7,7 +7,6 @@
 
 #include "KxHandle.h"
 #include "PKTone.h"
-#include "PKToneWorkData.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzNumber.h"
@@ -19,7 +18,6 @@ namespace {
 constexpr double kInchPerCm = 0.39370078740157477;
 constexpr double kLevelPerValue = 16.062745098039215;  // 4096 / 255
 constexpr int kSamplesPerSegment = 32;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 // Longest gradation table: far beyond any page (50 cm at 12000 dpi).
 constexpr double kMaxGradationPixels = 1 << 24;
 
@@ -204,65 +202,6 @@ int MakeBrightnessMap(int k, uint8_t* map) {
 
 void ComposeLevelMap(const uint8_t* lut, uint8_t* map) {
   for (int i = 0; i < 256; ++i) map[i] = lut[map[i]];
-}
-
-// ---- The gradation table of a work data, and a tone's point-by-point lookup ----
-
-void PKToneWorkData::SetupGradation(const PKTone& tone, double scalePercent, int resolution) {
-  double exact = 1.0;
-  int length = GetGradationPixelLength(tone.gradationLength, scalePercent, resolution, &exact);
-  BuildGradationTable(tone.gradationRepeat, tone.gradationPoints, tone.gradationPointCount, length, exact);
-  gradationLength = length;
-  gradationExact = exact;
-  gradationWrap = tone.gradationRepeat != PKTone::kNoRepeat ? 1 : 0;
-  rotationSin = std::sin(tone.rotation * kRadiansPerDegree);
-  rotationCos = std::cos(tone.rotation * kRadiansPerDegree);
-}
-
-void PKToneWorkData::BuildGradationTable(int repeat, const PKToneGradationPoint* points, int count, int& length,
-                                         double& exact) {
-  PKTOOL::BuildGradationTable(gradationTable, repeat, points, count, length, exact);
-}
-
-int PKToneWorkData::InterpolateCurve(const PKToneGradationPoint* points, int count, int* table, int length) {
-  return PKTOOL::InterpolateCurve(points, count, table, length);
-}
-
-void PKTone::LockGradationTable(PKToneWorkData& work) {
-  UnlockGradationTable();
-  const double aspect = gradationAspect * 0.01;
-  m_gradationAspectSquared = aspect * aspect;
-  if (work.gradationTable.IsEmpty()) return;
-  m_gradationLock = static_cast<const int32_t*>(work.gradationTable.Lock());
-  m_boundGradation = &work.gradationTable;
-}
-
-int PKTone::GetGradationValue(int x, int y, int centreX, int centreY, int originX, int originY,
-                              const PKToneWorkData& work) const {
-  if (!m_gradationLock || !m_boundGradation) return 0;
-  // Entries in use: never more than the bound table holds.
-  const long long held = static_cast<long long>(m_boundGradation->GetSize() / sizeof(int32_t));
-  const long long length = std::min<long long>(work.gradationLength, held);
-  if (length < 1) return 0;
-  const double u = double(x) - centreX, v = double(y) - centreY;
-  const double px = std::trunc(u * work.rotationCos + v * work.rotationSin) + centreX - originX;
-  const double py = std::trunc(v * work.rotationCos - u * work.rotationSin) + centreY - originY;
-  double position;
-  if (gradationShape == PKTone::kGradationLinear) {
-    position = px;
-  } else if (gradationShape == PKTone::kGradationCircular) {
-    position = std::trunc(std::sqrt(px * px * m_gradationAspectSquared + py * py));
-  } else {
-    return 0;
-  }
-  if (work.gradationWrap) {
-    double k = std::fmod(position, double(length));
-    if (k < 0) k += double(length);
-    return m_gradationLock[std::min<long long>(static_cast<long long>(k), length - 1)];
-  }
-  if (position <= 0) return m_gradationLock[0];
-  if (position >= double(length - 1)) return m_gradationLock[length - 1];
-  return m_gradationLock[static_cast<long long>(position)];
 }
 
 }  // namespace PKTOOL

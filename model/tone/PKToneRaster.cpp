@@ -36,52 +36,6 @@ uint8_t* PixelAddress(KxVOffscreen* image, int x, int y, int* bitShift) {
 
 // ---- Pixel blend ----
 
-void BlendToneBytes(uint8_t* p, int depth, int bitShift, int a, uint32_t colour, bool direct, bool opposite) {
-  if (a == 0) return;
-  const int a1 = a - 1;
-  int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-  if (opposite && !direct) {
-    r = 255 - r;
-    g = 255 - g;
-    b = 255 - b;
-  }
-  if (direct || depth == 24) {
-    p[2] = static_cast<uint8_t>(p[2] + ((a1 * (r - p[2])) >> 8));
-    p[1] = static_cast<uint8_t>(p[1] + ((a1 * (g - p[1])) >> 8));
-    p[0] = static_cast<uint8_t>(p[0] + ((a1 * (b - p[0])) >> 8));
-    return;
-  }
-  switch (depth) {
-    case 2: {
-      const int value = (*p >> bitShift) & 3;
-      if (value != 0) return;
-      bool white = (colour & 0xFFFFFF) == 0xFFFFFF;
-      if (opposite) white = !white;
-      *p = static_cast<uint8_t>((*p & ~(3 << bitShift)) | ((white ? 2 : 3) << bitShift));
-      return;
-    }
-    case 16: {
-      if (p[0] == 255) return;
-      const int k = (a1 * (255 - p[0])) >> 8;
-      int grey = (int(colour & 0xFF) + 4 * int((colour >> 8) & 0xFF) + 2 * int((colour >> 16) & 0xFF)) / 7;
-      if (opposite) grey = 255 - grey;
-      p[1] = static_cast<uint8_t>(std::max(p[1] - (((255 - grey) * k) >> 8), 0));
-      p[0] = static_cast<uint8_t>(255 - (((256 - a1) * (255 - p[0])) >> 8));
-      return;
-    }
-    case 32: {
-      if (p[3] == 255) return;
-      const int k = (a1 * (255 - p[3])) >> 8;
-      p[2] = static_cast<uint8_t>(std::max(p[2] - (((255 - r) * k) >> 8), 0));
-      p[1] = static_cast<uint8_t>(std::max(p[1] - (((255 - g) * k) >> 8), 0));
-      p[0] = static_cast<uint8_t>(std::max(p[0] - (((255 - b) * k) >> 8), 0));
-      p[3] = static_cast<uint8_t>(255 - (((256 - a1) * (255 - p[3])) >> 8));
-      return;
-    }
-    default: return;
-  }
-}
-
 void BlendTonePixel(KxVOffscreen* target, int x, int y, int a, uint32_t colour, int direct) {
   BlendTonePixelWithAlpha(target, nullptr, x, y, a, colour, direct);
 }

@@ -49,6 +49,7 @@ void PKToneWorkData::Reset() {
   record.scalePercent = 0.0;
   record.resolution = 0;
   record.opacity = 0;
+  screenCache.Clear();
 }
 
 void PKToneWorkData::FreeBlocks() {

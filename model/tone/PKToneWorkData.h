@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxHandle.h"
 #include "PKToneDrawRecord.h"
@@ -21,7 +22,6 @@
 namespace PKTOOL {
 
 class PKTone;
-struct PKToneGradationPoint;
 
 // Geometry of a screen cell (or of a super cell) on its cell map. The cell is the square
 // spanned by (a, b) and (-b, a), centred on the origin.
@@ -59,6 +59,23 @@ struct PKToneScreenParams {
   int resolutionMode = 1;
   double screenResolution = 600.0;
   int noiseSize = 100;
+};
+
+// One period of a screen whose level does not vary (a dot screen): the cell-map entry and
+// the blend opacity of every pixel, so that drawing copies rows instead of locating cells.
+// Derived from the work data's blocks and cleared with them.
+struct PKToneScreenCache {
+  static constexpr int64_t kMaxPeriod = 1024;
+  int64_t period = 0;               // 0: not built
+  std::vector<int32_t> entries;     // period x period, row-major; -1 for none
+  int opacityKey = -1;              // record opacity and level the opacities are for
+  std::vector<uint16_t> opacities;  // period x period
+  void Clear() {
+    period = 0;
+    entries = std::vector<int32_t>();
+    opacityKey = -1;
+    opacities = std::vector<uint16_t>();
+  }
 };
 
 class PKToneWorkData {
@@ -101,13 +118,9 @@ public:
   void BuildSpotTables();      // screen types 10, 11
   void BuildThresholdTile();   // screen type 12
   void BuildNoiseLevelTable(); // dot shape 7
-  // The gradation table alone (length, table, wrap flag, rotation) at a scale and
-  // resolution, for a gradation read point by point (PKTone::GetGradationValue).
+  // The gradation table alone (the gradation tool's preview): length at that scale and
+  // resolution, the table, its wrap flag and the tone's rotation.
   void SetupGradation(const PKTone& tone, double scalePercent, int resolution);
-  // The gradation table of count control points (PKToneGradation.h); length and exact
-  // are the single run's, doubled for the back-and-forth repeat on return.
-  void BuildGradationTable(int repeat, const PKToneGradationPoint* points, int count, int& length, double& exact);
-  static int InterpolateCurve(const PKToneGradationPoint* points, int count, int* table, int length);
 
   int rebuild = 1;
   double cellSize = 0.0;
@@ -140,9 +153,11 @@ public:
   KxHandle noiseLevels;     // 256 x 256 bytes: row density step, column noise value
 
   PKToneDrawRecord record;
+  PKToneScreenCache screenCache;
 
 private:
   void FreeBlocks();
+  void BuildTable(const PKTone& tone);
 };
 
 // Side of the screen cell in target pixels: scale x 0.01 x resolution / linesPerInch
