@@ -476,8 +476,7 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   FileItemFromEnd(*driver, main, kShortcutsFromEnd);
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
-  const std::string shortcutTitle = driver->Title(shortcuts);
-  EXPECT_EQ(shortcutTitle, "快捷键设置");
+  EXPECT_EQ(driver->Title(shortcuts), "自定义设置");
   int dx, dy, dw, dh;
   driver->Geometry(shortcuts, &dx, &dy, &dw, &dh);
   // The tabs along the top: menu, tool, other.
@@ -499,7 +498,7 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   const Window customise = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(customise, 0u) << "File > customise opened no dialog";
   Shot(customise, 5, "customise");
-  EXPECT_NE(driver->Title(customise), shortcutTitle) << "both items open the same dialog";
+  EXPECT_EQ(driver->Title(customise), "自定义工具调板设置");
   driver->Keys("Escape");
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 0), -1);
@@ -571,11 +570,30 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   driver->Keys("k");
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
   EXPECT_NE(shortcuts, 0u) << "K in the File menu did not run its item";
-  if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "快捷键设置");
+  if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "自定义设置");
+}
+
+// How many bars of text cross the box: runs of rows each holding at least
+// `least` dark pixels side by side.
+int Bars(const PkShot& shot, int x0, int x1, int y0, int y1, int least = 6) {
+  int bars = 0;
+  bool inBar = false;
+  for (int y = y0; y < y1; ++y) {
+    int run = 0, longest = 0;
+    for (int x = x0; x < x1; ++x) {
+      run = Luma(shot.At(x, y)) < 128 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    const bool bar = longest >= least;
+    if (bar && !inBar) ++bars;
+    inBar = bar;
+  }
+  return bars;
 }
 
 // The Window menu's 100 % and fit items do what their keys do: the item
-// chosen by its letter shows the page as the key shown beside it does.
+// chosen by its letter shows the page as the key shown beside it does. The
+// menu's text is whole at its size.
 TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
   Start();
   Box page;
@@ -588,12 +606,17 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
     driver->Keys(keys);
     return driver->Settled(main);
   };
-  // The Window menu by a click on the menu bar, its item by its letter.
+  // The Window menu by its letter on the menu bar, its item by its letter.
+  PkShot menu;
   auto viewItem = [&](const char* letter, int step, const char* name) {
-    driver->Xdotool("mousemove --window " + W() + " 438 37 click 1");
-    EXPECT_NE(driver->WaitShown("POPUP_MENU", nullptr, 3000), 0u) << "the Window menu did not open";
+    driver->Xdotool("mousemove --window " + W() + " 600 500");
+    driver->Keys("alt");
+    driver->Keys("w");
+    const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
+    EXPECT_NE(shown, 0u) << "the Window menu did not open";
     driver->Pause(300);
     Screen(step, name);
+    if (shown) menu = driver->Settled(shown);
     driver->Keys(letter);
     return driver->Settled(main);
   };
@@ -606,6 +629,19 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
   ASSERT_GT(actual.Differing(fit, 0, 80, actual.width, actual.height - 30), area / 100)
       << "100 % and fit look alike: the test cannot tell them apart";
   const PkShot byActualItem = viewItem("a", 8, "window-menu");
+  ASSERT_FALSE(menu.Empty());
+  // The menu's text keeps every stroke at its size: in "放大显示", 显 shows
+  // the three bars of 日 and the one below, 示 its two bars; the key of
+  // "缩小显示", Ctrl+Num -, keeps its hyphen at the right end of its row.
+  // Rows are 20 pixels high inside a 1-pixel border; the text starts 20
+  // pixels in, each character 12 pixels wide; the keys end 16 pixels before
+  // the right edge.
+  const int zoomIn = 1 + 20, zoomOut = 1 + 40, text = 1 + 20;
+  EXPECT_GE(Bars(menu, text + 24, text + 36, zoomIn, zoomIn + 20), 4) << "显 lost strokes (see 08-window-menu.png)";
+  EXPECT_GE(Bars(menu, text + 36, text + 48, zoomIn, zoomIn + 20), 2) << "示 lost strokes (see 08-window-menu.png)";
+  const int keysEnd = menu.width - 1 - 16;
+  EXPECT_GE(Bars(menu, keysEnd - 8, keysEnd + 2, zoomOut, zoomOut + 20, 3), 1)
+      << "Ctrl+Num - lost its hyphen (see 08-window-menu.png)";
   EXPECT_EQ(byActualItem.Differing(actual, 0, 80, actual.width, actual.height - 30), 0)
       << "Window > actual pixels does not show the page as Ctrl+Alt+0 does";
   const PkShot byFitItem = viewItem("w", 8, "window-menu-again");
