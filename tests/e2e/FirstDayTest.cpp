@@ -421,6 +421,28 @@ TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
   EXPECT_TRUE(back.OnScreen()) << back.Text();
 }
 
+// A palette whose kept place lies off the screen (a monitor since taken
+// away) comes back inside the screen at the next start.
+TEST_F(FirstDay, OptionPaletteKeptOffScreenComesBackOnScreen) {
+  Start();
+  Window palette = OptionPalette();
+  ASSERT_NE(palette, 0u) << "no tool option palette";
+  driver->Xdotool("windowmove " + std::to_string(palette) + " 2600 1500");
+  driver->Pause(500);
+  Placed moved;
+  driver->Geometry(palette, &moved.x, &moved.y, &moved.width, &moved.height);
+  ASSERT_FALSE(moved.OnScreen()) << "the palette could not be moved away: " << moved.Text();
+  Exit();
+  ASSERT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+  Start();
+  palette = OptionPalette();
+  ASSERT_NE(palette, 0u) << "no tool option palette after the start again";
+  Placed back;
+  driver->Geometry(palette, &back.x, &back.y, &back.width, &back.height);
+  Screen(4, "palette-back");
+  EXPECT_TRUE(back.OnScreen()) << "the palette kept off the screen starts at " << back.Text();
+}
+
 // ---- Saving a new page -------------------------------------------------
 
 // Ctrl+S on a new page offers the user's documents folder, and OK saves the
@@ -451,6 +473,87 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   if (!closed) driver->Keys("Return Escape Escape");
   Exit();
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the saved page did not let the program end";
+}
+
+// ---- The new page dialog --------------------------------------------------
+
+// The new page dialog's controls draw and answer: the resolution list is one
+// closed box inside its group, and a click on the paper size list drops the
+// list down while the paper group keeps its labels and fields.
+TEST_F(FirstDay, NewPageDialogListsDropDown) {
+  Start();
+  driver->Xdotool("mousemove --window " + W() + " 600 400");
+  driver->Keys("ctrl+n");
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
+  const PkShot before = Shot(dialog, 10, "new-page-dialog");
+  // Places in the dialog's picture (frame included), as its template lays
+  // them out: the resolution group's lower part under its box, the paper
+  // group's labels, the paper size list.
+  const Box underResolution{128, 168, 212, 181}, paperLabels{40, 220, 125, 310};
+  int stray = 0;
+  for (int y = underResolution.top; y < underResolution.bottom; ++y)
+    for (int x = underResolution.left; x < underResolution.right; ++x)
+      stray += before.At(x, y) != before.At(underResolution.left, underResolution.top);
+  EXPECT_EQ(stray, 0) << "the resolution box reaches below its line (see 10-new-page-dialog.png)";
+  const size_t utilities = driver->Shown("UTILITY").size();
+  int dx, dy, dw, dh;
+  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+  auto dropsDown = [&](int x, int y) {
+    driver->Xdotool("mousemove " + std::to_string(dx + x) + " " + std::to_string(dy + y) + " click 1");
+    return driver->WaitFor([&] { return driver->Shown("UTILITY").size() > utilities; }, 3000);
+  };
+  // The unit list, right under the resolution box.
+  EXPECT_TRUE(dropsDown(170, 231)) << "a click on the unit list dropped no list";
+  Screen(10, "unit-list");
+  driver->Keys("Escape");
+  EXPECT_TRUE(driver->WaitFor([&] { return driver->Shown("UTILITY").size() == utilities; }, 3000));
+  const bool dropped = dropsDown(260, 265);
+  Screen(10, "paper-list");
+  EXPECT_TRUE(dropped) << "a click on the paper size list dropped no list (see 10-paper-list.png)";
+  const PkShot after = driver->Settled(dialog);
+  EXPECT_EQ(after.Differing(before, paperLabels.left, paperLabels.top, paperLabels.right, paperLabels.bottom), 0)
+      << "the paper group's labels changed (see 10-paper-list.png)";
+  driver->Keys("Escape");
+}
+
+// ---- Fill on a layer it cannot paint --------------------------------------
+
+// Ctrl+U fills the selection on drawing layers only: on a vector layer it
+// leaves the page as it is and says on the status bar why.
+TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  // A vector layer: Layer > New layer, its kind list (Alt+T) one down.
+  driver->Xdotool("mousemove --window " + W() + " 600 500");
+  driver->Keys("ctrl+shift+n");
+  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+  ASSERT_NE(layerDialog, 0u) << "Ctrl+Shift+N opened no dialog";
+  int dx, dy, dw, dh;
+  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("alt+t Down");
+  Shot(layerDialog, 9, "new-vector-layer");
+  driver->Keys("Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  // A rectangle selection on the page.
+  const Box box{page.left + 60, page.top + 60, page.left + 260, page.top + 180};
+  driver->Xdotool("mousemove --window " + W() + " 600 500");
+  driver->Keys("m");
+  driver->Xdotool("mousemove --window " + W() + " " + std::to_string(box.left) + " " + std::to_string(box.top) +
+                  " mousedown 1 mousemove --window " + W() + " " + std::to_string(box.left + 60) + " " +
+                  std::to_string(box.top + 40) + " mousemove --window " + W() + " " + std::to_string(box.right) + " " +
+                  std::to_string(box.bottom) + " mouseup 1");
+  const PkShot selected = Shot(main, 9, "selection");
+  driver->Keys("ctrl+u");
+  const PkShot after = Shot(main, 9, "fill-refused");
+  EXPECT_EQ(after.Differing(selected, box.left + 5, box.top + 5, box.right - 5, box.bottom - 5), 0)
+      << "the fill painted the vector layer";
+  // The status bar runs along the window's bottom edge.
+  EXPECT_GT(after.Differing(selected, 0, after.height - 26, after.width / 2, after.height - 2), 30)
+      << "the status bar says nothing (see 09-fill-refused.png)";
 }
 
 // ---- Dialogs of the File menu ---------------------------------------------
