@@ -666,13 +666,13 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
     driver->Keys("Escape");
     ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
   }
-  // Alt, Down, K: the shortcut settings.
+  // Alt, Down, H: the shortcut settings.
   driver->Xdotool("mousemove --window " + W() + " 400 300");
   driver->Keys("alt");
   driver->Keys("Down");
-  driver->Keys("k");
+  driver->Keys("h");
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
-  EXPECT_NE(shortcuts, 0u) << "K in the File menu did not run its item";
+  EXPECT_NE(shortcuts, 0u) << "H in the File menu did not run its item";
   if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "自定义设置");
 }
 
