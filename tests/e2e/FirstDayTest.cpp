@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PkProgramDriver.h"
+#include "PkScratchFolder.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ class FirstDay : public ::testing::Test {
   void SetUp() override {
     if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
     if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-    char tmpl[] = "/tmp/pkfirst-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    root = tmpl;
+    ASSERT_FALSE(root.empty());
     driver = std::make_unique<PkProgramDriver>(xvfb, root);
     ASSERT_TRUE(driver->Connected());
     shots = std::string(PK_BINARY_DIR) + "/e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -50,8 +49,6 @@ class FirstDay : public ::testing::Test {
   }
   void TearDown() override {
     driver.reset();
-    std::error_code ignored;
-    if (!root.empty()) std::filesystem::remove_all(root, ignored);
   }
 
   // Starts the program with a fresh home and waits for its main window.
@@ -201,7 +198,9 @@ class FirstDay : public ::testing::Test {
   }
 
   PkXvfb xvfb;
-  std::string root, shots;
+  pktest::ScratchFolder scratch{"pkfirst-", "/tmp"};  // the program's sockets go there: a short path
+  const std::string root = scratch.Path();
+  std::string shots;
   std::unique_ptr<PkProgramDriver> driver;
   pid_t program = -1;
   Window main = 0;

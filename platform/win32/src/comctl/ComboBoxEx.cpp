@@ -109,7 +109,7 @@ bool ComboBoxEx::GetItem(COMBOBOXEXITEMA* out) const {
   return true;
 }
 
-LRESULT ComboBoxEx::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT ComboBoxEx::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_CREATE: Create(); break;
     case WM_SIZE:
@@ -206,7 +206,7 @@ LRESULT ComboBoxEx::Message(UINT m, WPARAM w, LPARAM l) {
     }
   }
   if (m >= CB_GETEDITSEL && m <= CB_GETDROPPEDSTATE && m_combo) return SendMessageA(m_combo, m, w, l);
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
 }
 
 void ComboBoxEx::PaintCombo(HWND combo) {

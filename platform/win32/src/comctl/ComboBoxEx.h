@@ -15,7 +15,7 @@ namespace pkcomctl {
 class ComboBoxEx : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
 
  private:
   struct Item {
