@@ -22,6 +22,7 @@
 
 #include "KxVirtualMemory.h"
 #include "PkProgramDriver.h"
+#include "PkScratchFolder.h"
 #include "PkXvfb.h"
 #include "SavedDocuments.h"
 #include "win32/windows.h"
@@ -33,17 +34,13 @@ protected:
   void SetUp() override {
     if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
     if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-    char tmpl[] = "/tmp/pkmax-testXXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    root = tmpl;
+    ASSERT_FALSE(root.empty());
     driver = std::make_unique<PkProgramDriver>(xvfb, root);
     ASSERT_TRUE(driver->Connected());
     dpy = driver->GetDisplay();
   }
   void TearDown() override {
     driver.reset();  // ends the programs still running
-    std::error_code ignored;
-    if (!root.empty()) std::filesystem::remove_all(root, ignored);
   }
 
   pid_t Start(const std::vector<std::string>& args) { return driver->Start(args); }
@@ -119,7 +116,8 @@ protected:
   }
 
   PkXvfb xvfb;
-  std::string root;
+  pktest::ScratchFolder scratch{"pkmax-test", "/tmp"};  // the program's sockets go there: a short path
+  const std::string root = scratch.Path();
   std::unique_ptr<PkProgramDriver> driver;
   Display* dpy = nullptr;  // the driver's connection
 };

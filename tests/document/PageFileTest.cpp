@@ -693,13 +693,7 @@ TEST_F(PageFileTest, ThumbnailIsAJpegOfThePageAtTheChosenSize) {
   mkdir(jpeg.c_str(), 0700);
   doc.GetLayers().GetLayer(1)->SetName("changed");
   doc.GetLayers().GetLayer(1)->MarkModified();
-  int code = 0;
-  try {
-    doc.OnSaveDocument(nullptr);
-  } catch (const KxException& e) {
-    code = e.GetErrorCode();
-  }
-  EXPECT_NE(code, 0);
+  EXPECT_NE(pktest::CodeOf([&] { doc.OnSaveDocument(nullptr); }), 0);
   PKPageDocument back;
   Open(back, path);
   EXPECT_STREQ(back.GetLayers().GetLayer(1)->GetName().GetStr(), "changed");

@@ -392,13 +392,7 @@ TEST_F(SaveInterrupt, ReadOnlyLayerFilesThatWouldGoStopTheSaveAsTheirPageFileDoe
     ASSERT_EQ(chmod((layerFolder + "/" + name).c_str(), 0444), 0);
     PKPageDocument doc;
     OpenAndEdit(doc);
-    int code = 0;
-    try {
-      doc.OnSaveDocument(nullptr);
-    } catch (const KxException& e) {
-      code = e.GetErrorCode();
-    }
-    EXPECT_EQ(code, 5);
+    EXPECT_EQ(pktest::CodeOf([&] { doc.OnSaveDocument(nullptr); }), 5);
     std::map<std::string, std::string> after;
     for (const std::string& n : ListFolder(layerFolder)) after[n] = ReadAll(layerFolder + "/" + n);
     EXPECT_EQ(after, before);
@@ -482,11 +476,7 @@ TEST_F(SaveInterrupt, EveryFailureOfASaveIsReported) {
     int code = 0;
     {
       PlanScope scope(Plan{0, at, EIO, 0});
-      try {
-        doc.OnSaveDocument(nullptr);
-      } catch (const KxException& e) {
-        code = e.GetErrorCode();
-      }
+      code = pktest::CodeOf([&] { doc.OnSaveDocument(nullptr); });
     }
     EXPECT_NE(code, 0) << "a failed operation went unreported";
     // Whatever failed, the page on disk is whole, and saving again completes it.

@@ -46,6 +46,7 @@
 #include "PkMdiFrame.h"
 #include "PkImage.h"
 #include "PkProgramDriver.h"
+#include "PkScratchFolder.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -219,9 +220,7 @@ class MainRoad : public ::testing::Test {
   void SetUp() override {
     if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
     if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-    char tmpl[] = "/tmp/pke2e-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    root = tmpl;
+    ASSERT_FALSE(root.empty());
     docs = root + "/docs";
     mkdir(docs.c_str(), 0700);
     driver = std::make_unique<PkProgramDriver>(xvfb, root);
@@ -236,8 +235,6 @@ class MainRoad : public ::testing::Test {
   }
   void TearDown() override {
     driver.reset();
-    std::error_code ignored;
-    if (!root.empty()) std::filesystem::remove_all(root, ignored);
   }
 
   // The main window's picture once it has settled, kept as NN-name.png.
@@ -352,7 +349,9 @@ class MainRoad : public ::testing::Test {
   }
 
   PkXvfb xvfb;
-  std::string root, docs, shots;
+  pktest::ScratchFolder scratch{"pke2e-", "/tmp"};  // the program's sockets go there: a short path
+  const std::string root = scratch.Path();
+  std::string docs, shots;
   std::unique_ptr<PkProgramDriver> driver;
   Window main = 0;
 };

@@ -17,6 +17,7 @@
 #include "KxFindFile.h"
 #include "KxTime.h"
 #include "kxThrowError.h"
+#include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 #include "qzw/qzLastError.h"
 #include "win32/codepage.h"
@@ -27,14 +28,11 @@ namespace {
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/pkfiletest-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    ASSERT_FALSE(root_.empty());
     setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
     mkdir((root_ + "/tmp").c_str(), 0755);
     setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
   }
-  void TearDown() override { std::system(("chmod -R u+w " + root_ + " && rm -rf " + root_).c_str()); }
 
   std::string path(const std::string& rel) const { return root_ + "/" + rel; }
   void write(const std::string& rel, const std::string& content) const {
@@ -48,9 +46,9 @@ class FileTest : public ::testing::Test {
     struct stat st;
     return lstat(path(rel).c_str(), &st) == 0;
   }
-  static int codeOf(const std::function<void()>& f) { return pktest::CodeOf(f); }
 
-  std::string root_;
+  pktest::ScratchFolder scratch_{"pkfiletest-"};
+  const std::string root_ = scratch_.Path();
 };
 
 TEST_F(FileTest, WriteReadSeekAndTruncate) {
@@ -74,7 +72,7 @@ TEST_F(FileTest, WriteReadSeekAndTruncate) {
   // Reading past the end moves what there is and throws.
   f.Seek(0, 0);
   char big[16];
-  EXPECT_EQ(codeOf([&] { f.Read(big, 16, &done); }), ERROR_HANDLE_EOF);
+  EXPECT_EQ(pktest::CodeOf([&] { f.Read(big, 16, &done); }), ERROR_HANDLE_EOF);
   EXPECT_EQ(done, 5u);
   f.Close();
   EXPECT_FALSE(f.IsValid());
@@ -98,21 +96,21 @@ TEST_F(FileTest, OffsetsBeyond4GiB) {
 
 TEST_F(FileTest, OpenRefusesCreatingModesAndReportsMissingFiles) {
   KxFile f;
-  EXPECT_EQ(codeOf([&] { f.Open(path("new.txt").c_str(), KxFile::kWrite, 0, CREATE_ALWAYS, 0); }),
+  EXPECT_EQ(pktest::CodeOf([&] { f.Open(path("new.txt").c_str(), KxFile::kWrite, 0, CREATE_ALWAYS, 0); }),
             KXERR_INVALID_PARAMETER);
-  EXPECT_EQ(codeOf([&] { f.Open(path("new.txt").c_str(), KxFile::kWrite, 0, CREATE_NEW, 0); }),
+  EXPECT_EQ(pktest::CodeOf([&] { f.Open(path("new.txt").c_str(), KxFile::kWrite, 0, CREATE_NEW, 0); }),
             KXERR_INVALID_PARAMETER);
   EXPECT_FALSE(exists("new.txt"));
-  EXPECT_EQ(codeOf([&] { f.Open(path("new.txt").c_str()); }), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(pktest::CodeOf([&] { f.Open(path("new.txt").c_str()); }), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(f.IsValid());
   EXPECT_STREQ(f.GetFilePath(), path("new.txt").c_str());  // kept after a failure
-  EXPECT_EQ(codeOf([&] { f.Open(path("no/such/new.txt").c_str()); }), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(pktest::CodeOf([&] { f.Open(path("no/such/new.txt").c_str()); }), ERROR_PATH_NOT_FOUND);
   write("exists.txt", "1");
-  EXPECT_EQ(codeOf([&] {
+  EXPECT_EQ(pktest::CodeOf([&] {
               f.Create(path("exists.txt").c_str(), 0, 0, KxFile::kWrite, 0, CREATE_NEW, 0);
             }),
             ERROR_FILE_EXISTS);
-  EXPECT_EQ(codeOf([&] { f.Open(root_.c_str()); }), ERROR_ACCESS_DENIED);  // a folder is no file
+  EXPECT_EQ(pktest::CodeOf([&] { f.Open(root_.c_str()); }), ERROR_ACCESS_DENIED);  // a folder is no file
 }
 
 TEST_F(FileTest, FileAndFolderTimes) {
@@ -128,7 +126,7 @@ TEST_F(FileTest, FileAndFolderTimes) {
     KxFilePath(path(name).c_str()).GetTime(t);
     EXPECT_EQ(t.GetTimeValue(), 1122465600) << name;
   }
-  EXPECT_EQ(codeOf([&] {
+  EXPECT_EQ(pktest::CodeOf([&] {
               KxTime t;
               KxFilePath(path("missing").c_str()).GetTime(t);
             }),
@@ -152,17 +150,17 @@ TEST_F(FileTest, AttributesAndReadOnly) {
   file.SetReadOnly(1);  // already so: nothing written
   file.SetReadOnly(0);
   EXPECT_FALSE(file.GetReadOnly());
-  EXPECT_EQ(codeOf([&] { KxFilePath(path("nope").c_str()).IsFolder(); }), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath(path("nope").c_str()).IsFolder(); }), ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(KxFilePath("/").IsFolder());
   EXPECT_FALSE(KxFilePath("/").IsHidden());
-  EXPECT_EQ(codeOf([&] { KxFilePath(path("nope").c_str()).SetReadOnly(1); }), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath(path("nope").c_str()).SetReadOnly(1); }), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(FileTest, CopyAndMoveFiles) {
   write("src.txt", "source");
   write("dst.txt", "old");
   chmod(path("src.txt").c_str(), 0640);
-  EXPECT_EQ(codeOf([&] { KxFilePath::CopyFileA(path("dst.txt").c_str(), path("src.txt").c_str(), 1); }),
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath::CopyFileA(path("dst.txt").c_str(), path("src.txt").c_str(), 1); }),
             KXERR_FILE_EXISTS);
   EXPECT_EQ(read("dst.txt"), "old");
   KxFilePath::CopyFileA(path("dst.txt").c_str(), path("src.txt").c_str(), 0);
@@ -170,19 +168,19 @@ TEST_F(FileTest, CopyAndMoveFiles) {
   struct stat st;
   stat(path("dst.txt").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(codeOf([&] { KxFilePath::CopyFileA(path("x.txt").c_str(), path("missing").c_str(), 0); }),
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath::CopyFileA(path("x.txt").c_str(), path("missing").c_str(), 0); }),
             ERROR_FILE_NOT_FOUND);
   KxFilePath::CopyFileA(path("y.txt").c_str(), "Icon?", 0);  // skipped without error
   EXPECT_FALSE(exists("y.txt"));
 
   write("m.txt", "moved");
-  EXPECT_EQ(codeOf([&] { KxFilePath::MoveFileA(path("dst.txt").c_str(), path("m.txt").c_str(), 1); }),
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath::MoveFileA(path("dst.txt").c_str(), path("m.txt").c_str(), 1); }),
             KXERR_FILE_EXISTS);
   KxFilePath::MoveFileA(path("dst.txt").c_str(), path("m.txt").c_str(), 0);
   EXPECT_EQ(read("dst.txt"), "moved");
   EXPECT_FALSE(exists("m.txt"));
   // A failed move keeps the target.
-  EXPECT_NE(codeOf([&] { KxFilePath::MoveFileA(path("dst.txt").c_str(), path("gone.txt").c_str(), 0); }), 0);
+  EXPECT_NE(pktest::CodeOf([&] { KxFilePath::MoveFileA(path("dst.txt").c_str(), path("gone.txt").c_str(), 0); }), 0);
   EXPECT_EQ(read("dst.txt"), "moved");
   // No temporary files are left behind.
   KxFindFile find;
@@ -205,9 +203,9 @@ TEST_F(FileTest, FoldersAreCopiedMovedAndDeletedWhole) {
   struct stat st;
   ASSERT_EQ(lstat(path("dest/tree/link").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));  // copied as a link, not followed
-  EXPECT_EQ(codeOf([&] { KxFilePath::CopyFolder(path("dest").c_str(), path("tree").c_str(), 1); }),
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath::CopyFolder(path("dest").c_str(), path("tree").c_str(), 1); }),
             KXERR_FILE_EXISTS);
-  EXPECT_NE(codeOf([&] { KxFilePath::CopyFolder(path("tree/sub").c_str(), path("tree").c_str(), 0); }), 0);
+  EXPECT_NE(pktest::CodeOf([&] { KxFilePath::CopyFolder(path("tree/sub").c_str(), path("tree").c_str(), 0); }), 0);
 
   mkdir(path("dest2").c_str(), 0755);
   KxFilePath::MoveFolder(path("dest2").c_str(), path("dest/tree").c_str(), 0);
@@ -243,9 +241,9 @@ TEST_F(FileTest, Rename) {
   EXPECT_STREQ(p, path("def.txt").c_str());
   EXPECT_TRUE(exists("def.txt"));
   EXPECT_FALSE(exists("abc.txt"));
-  EXPECT_EQ(codeOf([&] { p.Rename("../escape.txt"); }), ERROR_INVALID_NAME);
+  EXPECT_EQ(pktest::CodeOf([&] { p.Rename("../escape.txt"); }), ERROR_INVALID_NAME);
   write("taken.txt", "t");
-  EXPECT_EQ(codeOf([&] { p.Rename("taken.txt"); }), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(pktest::CodeOf([&] { p.Rename("taken.txt"); }), ERROR_ALREADY_EXISTS);
   EXPECT_EQ(read("taken.txt"), "t");
   EXPECT_STREQ(p, path("def.txt").c_str());
 }
@@ -255,14 +253,14 @@ TEST_F(FileTest, CreateFolders) {
   d.CreateFolder();
   d.CreateFolder();  // already a folder: accepted
   write("file", "x");
-  EXPECT_EQ(codeOf([&] { KxFilePath(path("file").c_str()).CreateFolder(); }), KXERR_FILE_EXISTS);
-  EXPECT_EQ(codeOf([&] { KxFilePath(path("file").c_str()).CreateFolder2(); }), KXERR_FILE_EXISTS);
-  EXPECT_EQ(codeOf([&] { KxFilePath(path("x/y").c_str()).CreateFolder(); }), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath(path("file").c_str()).CreateFolder(); }), KXERR_FILE_EXISTS);
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath(path("file").c_str()).CreateFolder2(); }), KXERR_FILE_EXISTS);
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath(path("x/y").c_str()).CreateFolder(); }), ERROR_PATH_NOT_FOUND);
   KxFilePath(path("x/y/z").c_str()).CreateFolder2();
   EXPECT_TRUE(KxFilePath(path("x/y/z").c_str()).IsFolder());
   KxFilePath(path("p/1/2/3/4").c_str()).CreateFolder2();  // four missing parents
   EXPECT_TRUE(exists("p/1/2/3/4"));
-  EXPECT_EQ(codeOf([&] { KxFilePath(path("q/1/2/3/4/5").c_str()).CreateFolder2(); }), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(pktest::CodeOf([&] { KxFilePath(path("q/1/2/3/4/5").c_str()).CreateFolder2(); }), ERROR_PATH_NOT_FOUND);
   EXPECT_FALSE(exists("q"));
 }
 

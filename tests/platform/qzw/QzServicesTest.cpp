@@ -289,9 +289,9 @@ TEST(QzFileTest, ErrorsAndLastError) {
 }
 
 TEST(QzFileTest, DeleteOnCloseLeavesNothingBehind) {
-  char dir[] = "/tmp/qzfile-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string file = std::string(dir) + "/swap.tmp";
+  pktest::ScratchFolder dir("qzfile-");
+  ASSERT_FALSE(dir.Path().empty());
+  std::string file = dir.File("swap.tmp");
   HANDLE h;
   int err = 0;
   ASSERT_TRUE(qzOpenFile(file.c_str(), &h, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS,
@@ -306,7 +306,7 @@ TEST(QzFileTest, DeleteOnCloseLeavesNothingBehind) {
   EXPECT_TRUE(qzReadFile(h, out, 4, &done, &err));
   EXPECT_EQ(std::string(out, 4), "swap");
   qzCloseFile(h);
-  EXPECT_EQ(rmdir(dir), 0);  // nothing left in the folder
+  EXPECT_TRUE(dir.Files().empty());  // nothing left in the folder
 }
 
 TEST(QzFileTest, NonAsciiNamesReachTheKernelAsUtf8) {

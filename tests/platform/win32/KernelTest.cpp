@@ -259,7 +259,8 @@ TEST(KernelModules, RealModulesAreLoadedFromTheProgramFolderNotTheCurrentOne) {
 
   // A library that exists only in the current folder is not found by name.
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(PK_BINARY_DIR) / "kernel_test_cwd";
+  pktest::ScratchFolder folder("kernel_test_cwd");
+  const fs::path dir = folder.Path();
   fs::create_directories(dir);
   // A library that is not loaded yet: a second copy of one already in the process would
   // run its constructors and register its globals twice.
@@ -274,7 +275,6 @@ TEST(KernelModules, RealModulesAreLoadedFromTheProgramFolderNotTheCurrentOne) {
     FreeLibrary(explicitPath);
   }
   fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 TEST(KernelSystem, VersionRecordsBySize) {
@@ -400,8 +400,8 @@ TEST(KernelVersionInfo, SystemModulesHaveVersionsAndOtherFilesFailCleanly) {
 
   // Files that are no module, a truncated module and a module without a version.
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(PK_BINARY_DIR) / "kernel_test_version";
-  fs::create_directories(dir);
+  pktest::ScratchFolder folder("kernel_test_version");
+  const fs::path dir = folder.Path();
   char exe[4096];
   GetModuleFileNameA(nullptr, exe, sizeof exe);
   std::ifstream in(exe, std::ios::binary);
@@ -421,24 +421,22 @@ TEST(KernelVersionInfo, SystemModulesHaveVersionsAndOtherFilesFailCleanly) {
   GetModuleFileNameA(GetModuleHandleA("pkWin32"), path, sizeof path);
   EXPECT_EQ(GetFileVersionInfoSizeA(path, nullptr), 0u) << "a module without a version resource";
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_RESOURCE_TYPE_NOT_FOUND);
-  fs::remove_all(dir);
 }
 
 }  // namespace
 
 namespace {
 
-// Points the atom store at a folder of the build for the scope.
+// Points the atom store at a fresh folder of the build for the scope.
 struct AtomFolder {
+  pktest::ScratchFolder folder{"kernel_test_atoms"};
+  const std::string dir = folder.Path();
   std::string old;
   bool had;
-  explicit AtomFolder(const std::string& dir) {
+  AtomFolder() {
     const char* o = getenv("XDG_RUNTIME_DIR");
     had = o != nullptr;
     if (o) old = o;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    chmod(dir.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   }
   ~AtomFolder() {
@@ -448,8 +446,8 @@ struct AtomFolder {
 };
 
 TEST(KernelAtoms, StringAtomsAreCountedSharedAndCaseBlind) {
-  std::string dir = std::string(PK_BINARY_DIR) + "/kernel_test_atoms";
-  AtomFolder scope(dir);
+  AtomFolder scope;
+  const std::string& dir = scope.dir;
   std::string path = pkUtf8ToAnsi("/home/user/漫画/page01");
   ATOM a = GlobalAddAtomA(path.c_str());
   ASSERT_GE(a, MAXINTATOM);
@@ -479,8 +477,8 @@ TEST(KernelAtoms, StringAtomsAreCountedSharedAndCaseBlind) {
 }
 
 TEST(KernelAtoms, AFolderOpenToOthersIsNotUsed) {
-  std::string dir = std::string(PK_BINARY_DIR) + "/kernel_test_atoms_open";
-  AtomFolder scope(dir);
+  AtomFolder scope;
+  const std::string& dir = scope.dir;
   std::filesystem::create_directories(dir + "/pkwin32-atoms");
   chmod((dir + "/pkwin32-atoms").c_str(), 0777);
   EXPECT_EQ(GlobalAddAtomA("/some/path"), 0);

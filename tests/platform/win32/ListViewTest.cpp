@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ControlTestSupport.h"
 
@@ -343,6 +344,177 @@ TEST_F(ReportFixture, CheckBoxesTurnOverByBoxPressAndSpaceAndArePainted) {
       differing += GetPixel(dc, row.left + dx, row.top + dy) != GetPixel(dc, row.left + dx, row.bottom + dy);
   ReleaseDC(lv, dc);
   EXPECT_GT(differing, 4);
+}
+
+TEST_F(ReportFixture, ColumnsAreReadChangedAndSizedByMessage) {
+  char text[40] = "";
+  LVCOLUMNA col{LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT, -1, 0, text, sizeof text, -1};
+  ASSERT_TRUE(SendMessageA(lv, LVM_GETCOLUMNA, 1, (LPARAM)&col));
+  EXPECT_STREQ(text, "Size");
+  EXPECT_EQ(col.cx, 120);
+  EXPECT_EQ(col.iSubItem, 1);
+  EXPECT_EQ(col.fmt, LVCFMT_LEFT);
+  LVCOLUMNA change{LVCF_TEXT | LVCF_WIDTH | LVCF_FMT, LVCFMT_RIGHT, 80, (LPSTR) "Bytes", 0, 0};
+  EXPECT_TRUE(SendMessageA(lv, LVM_SETCOLUMNA, 1, (LPARAM)&change));
+  ASSERT_TRUE(SendMessageA(lv, LVM_GETCOLUMNA, 1, (LPARAM)&col));
+  EXPECT_STREQ(text, "Bytes");
+  EXPECT_EQ(col.cx, 80);
+  EXPECT_EQ(col.fmt, LVCFMT_RIGHT);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETCOLUMNWIDTH, 1, 0), 80);
+  EXPECT_TRUE(SendMessageA(lv, LVM_SETCOLUMNWIDTH, 1, MAKELONG(64, 0)));
+  EXPECT_EQ(SendMessageA(lv, LVM_GETCOLUMNWIDTH, 1, 0), 64);
+  // Sized to the widest label; with the header counted when asked.
+  SendMessageA(lv, LVM_SETCOLUMNWIDTH, 0, MAKELONG(LVSCW_AUTOSIZE, 0));
+  const LRESULT fit = SendMessageA(lv, LVM_GETCOLUMNWIDTH, 0, 0);
+  EXPECT_GT(fit, 12);
+  EXPECT_LT(fit, 120);
+  LVCOLUMNA wide{LVCF_TEXT, 0, 0, (LPSTR) "A header wider than every label", 0, 0};
+  SendMessageA(lv, LVM_SETCOLUMNA, 0, (LPARAM)&wide);
+  SendMessageA(lv, LVM_SETCOLUMNWIDTH, 0, MAKELONG(LVSCW_AUTOSIZE, 0));
+  EXPECT_EQ(SendMessageA(lv, LVM_GETCOLUMNWIDTH, 0, 0), fit);
+  SendMessageA(lv, LVM_SETCOLUMNWIDTH, 0, MAKELONG(LVSCW_AUTOSIZE_USEHEADER, 0));
+  EXPECT_GT(SendMessageA(lv, LVM_GETCOLUMNWIDTH, 0, 0), fit);
+  for (int bad : {-1, 2, 9}) {
+    EXPECT_FALSE(SendMessageA(lv, LVM_GETCOLUMNA, bad, (LPARAM)&col)) << bad;
+    EXPECT_FALSE(SendMessageA(lv, LVM_SETCOLUMNA, bad, (LPARAM)&change)) << bad;
+    EXPECT_FALSE(SendMessageA(lv, LVM_SETCOLUMNWIDTH, bad, MAKELONG(50, 0))) << bad;
+    EXPECT_EQ(SendMessageA(lv, LVM_GETCOLUMNWIDTH, bad, 0), 0) << bad;
+  }
+  // Past the end a new column goes last.
+  LVCOLUMNA extra{LVCF_TEXT | LVCF_WIDTH, 0, 30, (LPSTR) "Kind", 0, 0};
+  EXPECT_EQ(SendMessageA(lv, LVM_INSERTCOLUMNA, 7, (LPARAM)&extra), 2);
+  EXPECT_EQ(SendMessageA(lv, LVM_INSERTCOLUMNA, -1, (LPARAM)&extra), -1);
+}
+
+TEST_F(ReportFixture, MarkScrollingWheelAndFontByMessage) {
+  EXPECT_EQ(SendMessageA(lv, LVM_SETSELECTIONMARK, 0, 7), -1);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETSELECTIONMARK, 0, 0), 7);
+  EXPECT_EQ(SendMessageA(lv, LVM_SETSELECTIONMARK, 0, 50), 7);  // no such item: no mark
+  EXPECT_EQ(SendMessageA(lv, LVM_GETSELECTIONMARK, 0, 0), -1);
+
+  auto rowHeight = [&] {
+    RECT r0{LVIR_BOUNDS}, r1{LVIR_BOUNDS};
+    SendMessageA(lv, LVM_GETITEMRECT, 0, (LPARAM)&r0);
+    SendMessageA(lv, LVM_GETITEMRECT, 1, (LPARAM)&r1);
+    return (int)(r1.top - r0.top);
+  };
+  auto top = [&] { return SendMessageA(lv, LVM_GETTOPINDEX, 0, 0); };
+  const int row = rowHeight();
+  ASSERT_GT(row, 0);
+  // Pixels are rounded away from zero to whole rows.
+  EXPECT_TRUE(SendMessageA(lv, LVM_SCROLL, 0, 2 * row + 1));
+  EXPECT_EQ(top(), 3);
+  SendMessageA(lv, LVM_SCROLL, 0, -1);
+  EXPECT_EQ(top(), 2);
+  // A notch of the wheel towards the user is three rows down.
+  SendMessageA(lv, WM_MOUSEWHEEL, (WPARAM)MAKELONG(0, (WORD)-120), 0);
+  EXPECT_EQ(top(), 5);
+  SendMessageA(lv, WM_MOUSEWHEEL, (WPARAM)MAKELONG(0, 120), 0);
+  EXPECT_EQ(top(), 2);
+  EXPECT_TRUE(SendMessageA(lv, LVM_ENSUREVISIBLE, 40, FALSE));
+  const LRESULT shown = top();
+  EXPECT_LE(shown, 40);
+  EXPECT_GT(shown + SendMessageA(lv, LVM_GETCOUNTPERPAGE, 0, 0), 40);
+  EXPECT_FALSE(SendMessageA(lv, LVM_ENSUREVISIBLE, 50, FALSE));
+  EXPECT_EQ(top(), shown);
+
+  // Rows follow the font.
+  HFONT big = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+  SendMessageA(lv, WM_SETFONT, (WPARAM)big, TRUE);
+  EXPECT_EQ((HFONT)SendMessageA(lv, WM_GETFONT, 0, 0), big);
+  EXPECT_GT(rowHeight(), row);
+  SendMessageA(lv, WM_SETFONT, 0, FALSE);
+  EXPECT_EQ(rowHeight(), row);
+  DeleteObject(big);
+}
+
+TEST_F(ReportFixture, FocusRightClicksDoubleClicksAndALostCapture) {
+  EXPECT_EQ(SendMessageA(lv, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+  SendMessageA(lv, WM_SETFOCUS, 0, 0);
+  SendMessageA(lv, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(host.Codes(), (std::vector<UINT>{(UINT)NM_SETFOCUS, (UINT)NM_KILLFOCUS}));
+  SetFocus(lv);
+  host.Clear();
+  Click(3, WM_RBUTTONDOWN, WM_RBUTTONUP);
+  EXPECT_EQ(State(3), (UINT)(LVIS_SELECTED | LVIS_FOCUSED));
+  EXPECT_TRUE(host.Saw(NM_RCLICK));
+  EXPECT_FALSE(host.Saw(NM_CLICK));
+  host.Clear();
+  Click(4, WM_LBUTTONDBLCLK, WM_LBUTTONUP);
+  EXPECT_TRUE(host.Saw(NM_DBLCLK));
+  host.Clear();
+  Click(4, WM_RBUTTONDBLCLK, WM_RBUTTONUP);
+  EXPECT_TRUE(host.Saw(NM_RDBLCLK));
+  // A press whose capture is taken away ends without a click.
+  host.Clear();
+  POINT p = RowCenter(6);
+  SendMessageA(lv, WM_LBUTTONDOWN, MK_LBUTTON, PkPoint(p.x, p.y));
+  SendMessageA(lv, WM_CAPTURECHANGED, 0, 0);
+  SendMessageA(lv, WM_LBUTTONUP, 0, PkPoint(p.x, p.y));
+  EXPECT_FALSE(host.Saw(NM_CLICK));
+  // The sub-item under a point.
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{125, RowCenter(2).y};
+  EXPECT_EQ(SendMessageA(lv, LVM_SUBITEMHITTEST, 0, (LPARAM)&hit), 2);
+  EXPECT_EQ(hit.iItem, 2);
+  EXPECT_EQ(hit.iSubItem, 1);
+}
+
+TEST_F(ReportFixture, ColoursAndExtendedStylesByMessage) {
+  EXPECT_TRUE(SendMessageA(lv, LVM_SETBKCOLOR, 0, RGB(1, 2, 3)));
+  EXPECT_EQ((COLORREF)SendMessageA(lv, LVM_GETBKCOLOR, 0, 0), RGB(1, 2, 3));
+  SendMessageA(lv, LVM_SETBKCOLOR, 0, CLR_DEFAULT);
+  EXPECT_EQ((COLORREF)SendMessageA(lv, LVM_GETBKCOLOR, 0, 0), GetSysColor(COLOR_WINDOW));
+  // Without a mask every style is set; with one only the masked ones change.
+  SendMessageA(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  EXPECT_EQ(SendMessageA(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, 0),
+            LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT);
+  SendMessageA(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  // The image list slots answer the list they held.
+  HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+  EXPECT_EQ(SendMessageA(lv, LVM_SETIMAGELIST, LVSIL_SMALL, (LPARAM)small), 0);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(lv, LVM_GETIMAGELIST, LVSIL_SMALL, 0), small);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(lv, LVM_SETIMAGELIST, LVSIL_SMALL, 0), small);
+  EXPECT_EQ(SendMessageA(lv, LVM_SETIMAGELIST, LVSIL_STATE + 1, (LPARAM)small), 0);
+  ImageList_Destroy(small);
+}
+
+TEST(ListViewIcons, SpacingAndTheStyleChangeRelayTheItems) {
+  PkControlHost host;
+  HWND lv = host.Child(WC_LISTVIEWA, LVS_ICON, 0, 0, 320, 240);
+  for (int i = 0; i < 6; ++i) {
+    LVITEMA it{};
+    it.mask = LVIF_TEXT;
+    it.iItem = i;
+    it.pszText = (LPSTR) "icon";
+    SendMessageA(lv, LVM_INSERTITEMA, 0, (LPARAM)&it);
+  }
+  auto at = [&](int i) {
+    POINT p{};
+    SendMessageA(lv, LVM_GETITEMPOSITION, i, (LPARAM)&p);
+    return p;
+  };
+  const LRESULT old = SendMessageA(lv, LVM_SETICONSPACING, 0, MAKELONG(100, 90));
+  EXPECT_EQ(SendMessageA(lv, LVM_GETCOLUMNWIDTH, 0, 0), 100);  // outside the report view: the cell width
+  EXPECT_EQ(at(1).x - at(0).x, 100);
+  EXPECT_EQ(at(3).y - at(0).y, 90);  // three cells to a row
+  // A side of 0 keeps its size; the answer is the spacing before.
+  EXPECT_EQ(SendMessageA(lv, LVM_SETICONSPACING, 0, MAKELONG(0, 70)), MAKELONG(100, 90));
+  EXPECT_EQ(at(3).y - at(0).y, 70);
+  EXPECT_EQ(LOWORD(old), 75);  // the icon view's own width
+  EXPECT_TRUE(SendMessageA(lv, LVM_SETCOLUMNWIDTH, 0, MAKELONG(150, 0)));
+  EXPECT_EQ(at(2).y - at(0).y, 70);  // two cells to a row now
+  // To the report view: one item a row.
+  SetWindowLongA(lv, GWL_STYLE, (GetWindowLongA(lv, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
+  LVCOLUMNA col{LVCF_WIDTH, 0, 100, nullptr, 0, 0};
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 0, (LPARAM)&col);
+  EXPECT_EQ(at(1).x, at(0).x);
+  EXPECT_GT(at(1).y, at(0).y);
+  // Back to the icon view, with its own spacing again.
+  SetWindowLongA(lv, GWL_STYLE, (GetWindowLongA(lv, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_ICON);
+  EXPECT_EQ(SendMessageA(lv, LVM_GETCOLUMNWIDTH, 0, 0), 75);
 }
 
 TEST(ListViewIcons, IconViewLaysItemsOnAGridAndPaintsTheSelection) {

@@ -173,4 +173,147 @@ TEST_F(ToolBarFixture, ArrowKeysWalkTheHotItemAndSpacePressesIt) {
   EXPECT_EQ(hot(), -1);
 }
 
+// Each state message sets or clears its own bit of the button named by command.
+TEST_F(ToolBarFixture, StateMessagesTurnTheirOwnBit) {
+  struct Case {
+    UINT set, ask;
+    BYTE bit;
+  } cases[] = {{TB_ENABLEBUTTON, TB_ISBUTTONENABLED, TBSTATE_ENABLED},
+               {TB_CHECKBUTTON, TB_ISBUTTONCHECKED, TBSTATE_CHECKED},
+               {TB_PRESSBUTTON, TB_ISBUTTONPRESSED, TBSTATE_PRESSED},
+               {TB_HIDEBUTTON, TB_ISBUTTONHIDDEN, TBSTATE_HIDDEN},
+               {TB_INDETERMINATE, 0, TBSTATE_INDETERMINATE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    const LRESULT before = SendMessageA(tb, TB_GETSTATE, 104, 0);
+    EXPECT_TRUE(SendMessageA(tb, c.set, 104, MAKELONG(TRUE, 0)));
+    EXPECT_EQ(SendMessageA(tb, TB_GETSTATE, 104, 0), before | c.bit);
+    if (c.ask) EXPECT_EQ(SendMessageA(tb, c.ask, 104, 0), TRUE);
+    EXPECT_TRUE(SendMessageA(tb, c.set, 104, MAKELONG(FALSE, 0)));
+    EXPECT_EQ(SendMessageA(tb, TB_GETSTATE, 104, 0), before & ~c.bit);
+    if (c.ask) EXPECT_EQ(SendMessageA(tb, c.ask, 104, 0), FALSE);
+    if (c.ask) EXPECT_EQ(SendMessageA(tb, c.ask, 999, 0), -1);
+    EXPECT_FALSE(SendMessageA(tb, c.set, 999, MAKELONG(TRUE, 0)));
+    SendMessageA(tb, TB_SETSTATE, 104, before);
+  }
+  EXPECT_TRUE(SendMessageA(tb, TB_SETSTATE, 104, TBSTATE_ENABLED | TBSTATE_CHECKED));
+  EXPECT_EQ(SendMessageA(tb, TB_GETSTATE, 104, 0), TBSTATE_ENABLED | TBSTATE_CHECKED);
+  EXPECT_FALSE(SendMessageA(tb, TB_SETSTATE, 999, TBSTATE_ENABLED));
+  // A hidden button takes no room.
+  RECT r{};
+  SendMessageA(tb, TB_HIDEBUTTON, 104, TRUE);
+  SendMessageA(tb, TB_GETRECT, 104, (LPARAM)&r);
+  EXPECT_EQ(r.right - r.left, 0);
+}
+
+TEST_F(ToolBarFixture, ButtonsAreInsertedReadRenumberedAndDeletedByMessage) {
+  TBBUTTON extra{3, 201, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0};
+  EXPECT_TRUE(SendMessageA(tb, TB_INSERTBUTTONA, 1, (LPARAM)&extra));
+  EXPECT_EQ(SendMessageA(tb, TB_COMMANDTOINDEX, 201, 0), 1);
+  extra.idCommand = 202;
+  EXPECT_TRUE(SendMessageA(tb, TB_INSERTBUTTONA, (WPARAM)-1, (LPARAM)&extra));  // out of range: at the end
+  EXPECT_EQ(SendMessageA(tb, TB_COMMANDTOINDEX, 202, 0), 8);
+  EXPECT_FALSE(SendMessageA(tb, TB_INSERTBUTTONA, 0, 0));
+  EXPECT_FALSE(SendMessageA(tb, TB_ADDBUTTONSA, 0, (LPARAM)&extra));
+  EXPECT_FALSE(SendMessageA(tb, TB_ADDBUTTONSA, 1, 0));
+  EXPECT_EQ(SendMessageA(tb, TB_BUTTONCOUNT, 0, 0), 9);
+  TBBUTTON out{};
+  ASSERT_TRUE(SendMessageA(tb, TB_GETBUTTON, 8, (LPARAM)&out));
+  EXPECT_EQ(out.idCommand, 202);
+  EXPECT_EQ(out.iBitmap, 3);
+  EXPECT_FALSE(SendMessageA(tb, TB_GETBUTTON, 8, 0));
+  EXPECT_EQ(SendMessageA(tb, TB_GETBITMAP, 202, 0), 3);
+  EXPECT_EQ(SendMessageA(tb, TB_GETBITMAP, 999, 0), -1);
+  EXPECT_TRUE(SendMessageA(tb, TB_SETCMDID, 8, 203));
+  EXPECT_EQ(SendMessageA(tb, TB_COMMANDTOINDEX, 203, 0), 8);
+  EXPECT_FALSE(SendMessageA(tb, TB_SETCMDID, 9, 204));
+  RECT byIndex{}, byCommand{};
+  EXPECT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 8, (LPARAM)&byIndex));
+  EXPECT_TRUE(SendMessageA(tb, TB_GETRECT, 203, (LPARAM)&byCommand));
+  EXPECT_TRUE(EqualRect(&byIndex, &byCommand));
+  EXPECT_FALSE(SendMessageA(tb, TB_GETITEMRECT, 9, (LPARAM)&byIndex));
+  EXPECT_FALSE(SendMessageA(tb, TB_GETRECT, 999, (LPARAM)&byIndex));
+  // The hot item moves with its button and goes with it.
+  EXPECT_EQ(SendMessageA(tb, TB_SETHOTITEM, 8, 0), -1);
+  EXPECT_EQ(SendMessageA(tb, TB_GETHOTITEM, 0, 0), 8);
+  EXPECT_TRUE(SendMessageA(tb, TB_DELETEBUTTON, 1, 0));
+  EXPECT_EQ(SendMessageA(tb, TB_GETHOTITEM, 0, 0), 7);
+  EXPECT_TRUE(SendMessageA(tb, TB_DELETEBUTTON, 7, 0));
+  EXPECT_EQ(SendMessageA(tb, TB_GETHOTITEM, 0, 0), -1);
+  EXPECT_EQ(SendMessageA(tb, TB_SETHOTITEM, 0, 0), -1);
+  EXPECT_EQ(SendMessageA(tb, TB_SETHOTITEM, 50, 0), 0);  // no such button: none hot
+  EXPECT_EQ(SendMessageA(tb, TB_GETHOTITEM, 0, 0), -1);
+}
+
+TEST_F(ToolBarFixture, SizesStylesAndImageListsByMessage) {
+  auto rect = [&](int i) {
+    RECT r{};
+    SendMessageA(tb, TB_GETITEMRECT, i, (LPARAM)&r);
+    return r;
+  };
+  EXPECT_EQ(rect(0).right - rect(0).left, 16 + 7);
+  EXPECT_FALSE(SendMessageA(tb, TB_SETBITMAPSIZE, 0, MAKELONG(24, 0)));
+  EXPECT_TRUE(SendMessageA(tb, TB_SETBITMAPSIZE, 0, MAKELONG(24, 20)));
+  EXPECT_EQ(rect(0).right - rect(0).left, 24 + 7);
+  EXPECT_EQ(rect(0).bottom - rect(0).top, 20 + 7);
+  EXPECT_TRUE(SendMessageA(tb, TB_SETBUTTONSIZE, 0, MAKELONG(40, 36)));
+  EXPECT_EQ(rect(0).right - rect(0).left, 40);
+  EXPECT_EQ(rect(0).bottom - rect(0).top, 36);
+  EXPECT_EQ(SendMessageA(tb, TB_SETEXTENDEDSTYLE, 0, 0), TBSTYLE_EX_DRAWDDARROWS);
+  EXPECT_EQ(SendMessageA(tb, TB_GETEXTENDEDSTYLE, 0, 0), 0);
+  // The image list sets the bitmap size; the hot and disabled lists are slots of their own.
+  SendMessageA(tb, TB_SETBUTTONSIZE, 0, 0);
+  HIMAGELIST big = ImageList_Create(32, 30, ILC_COLOR32, 1, 0);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tb, TB_SETIMAGELIST, 0, (LPARAM)big), images);
+  EXPECT_EQ(rect(0).right - rect(0).left, 32 + 7);
+  EXPECT_EQ(SendMessageA(tb, TB_SETHOTIMAGELIST, 0, (LPARAM)images), 0);
+  EXPECT_EQ(SendMessageA(tb, TB_SETDISABLEDIMAGELIST, 0, (LPARAM)images), 0);
+  EXPECT_EQ(rect(0).right - rect(0).left, 32 + 7);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tb, TB_GETHOTIMAGELIST, 0, 0), images);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tb, TB_GETDISABLEDIMAGELIST, 0, 0), images);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tb, TB_SETHOTIMAGELIST, 0, 0), images);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tb, TB_SETDISABLEDIMAGELIST, 0, 0), images);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tb, TB_SETIMAGELIST, 0, (LPARAM)images), big);
+  ImageList_Destroy(big);
+}
+
+// Only the left button clicks; a press whose capture is taken away ends without a click.
+TEST_F(ToolBarFixture, OtherButtonsAndALostCaptureDoNotClick) {
+  RECT r{};
+  SendMessageA(tb, TB_GETRECT, 101, (LPARAM)&r);
+  const LPARAM at = PkPoint(r.left + 4, r.top + 4);
+  for (UINT m : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK}) SendMessageA(tb, m, 0, at);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(host.Codes(WM_COMMAND).empty());
+  SendMessageA(tb, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(GetCapture(), tb);
+  SendMessageA(tb, WM_CAPTURECHANGED, 0, 0);
+  SendMessageA(tb, WM_LBUTTONUP, 0, at);
+  EXPECT_TRUE(host.Codes(WM_COMMAND).empty());
+  // The right button's release does not end the left one's press.
+  SendMessageA(tb, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(tb, WM_RBUTTONUP, 0, at);
+  EXPECT_TRUE(host.Codes(WM_COMMAND).empty());
+  SendMessageA(tb, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(host.Codes(WM_COMMAND).size(), 1u);
+}
+
+// The mouse messages reach the tooltip: a move over a button shows its tip, a press hides it.
+TEST_F(ToolBarFixture, MouseMessagesReachTheTooltip) {
+  HWND tips = (HWND)SendMessageA(tb, TB_GETTOOLTIPS, 0, 0);
+  ASSERT_TRUE(tips);
+  SendMessageA(tips, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
+  host.onNotify = [](NMHDR* h) -> LRESULT {
+    if (h->code == TTN_GETDISPINFOA) snprintf(((NMTTDISPINFOA*)h)->szText, 80, "cmd %d", (int)h->idFrom);
+    return 0;
+  };
+  RECT r{};
+  SendMessageA(tb, TB_GETRECT, 103, (LPARAM)&r);
+  SendMessageA(tb, WM_MOUSEMOVE, 0, PkPoint(r.left + 4, r.top + 4));
+  EXPECT_TRUE(IsWindowVisible(tips));
+  SendMessageA(tb, WM_LBUTTONDOWN, MK_LBUTTON, PkPoint(r.left + 4, r.top + 4));
+  EXPECT_FALSE(IsWindowVisible(tips));
+  SendMessageA(tb, WM_LBUTTONUP, 0, PkPoint(r.left + 4, r.top + 4));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ControlTestSupport.h"
 
@@ -225,6 +226,120 @@ TEST_F(TreeFixture, DragAndCustomDraw) {
       if ((GetPixel(dc, x, y) & 0xFFFFFF) != GetSysColor(COLOR_WINDOW)) ++dark;
   ReleaseDC(tv, dc);
   EXPECT_EQ(dark, 0);
+}
+
+TEST_F(TreeFixture, HeightsFontsAndImageListsByMessage) {
+  auto height = [&] { return SendMessageA(tv, TVM_GETITEMHEIGHT, 0, 0); };
+  auto rowStep = [&] {
+    RECT ra{}, rb{};
+    *(HTREEITEM*)&ra = a;
+    *(HTREEITEM*)&rb = b;
+    SendMessageA(tv, TVM_GETITEMRECT, FALSE, (LPARAM)&ra);
+    SendMessageA(tv, TVM_GETITEMRECT, FALSE, (LPARAM)&rb);
+    return (LRESULT)(rb.top - ra.top);
+  };
+  const LRESULT fromFont = height();
+  EXPECT_EQ(rowStep(), fromFont);  // a is collapsed: b is the next row
+  EXPECT_EQ(SendMessageA(tv, TVM_SETITEMHEIGHT, 30, 0), fromFont);
+  EXPECT_EQ(rowStep(), 30);
+  EXPECT_EQ(SendMessageA(tv, TVM_SETITEMHEIGHT, 0, 0), 30);  // no height: nothing changes
+  EXPECT_EQ(height(), 30);
+  // A height set by message stays through a new font; -1 takes the font's again.
+  HFONT big = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+  SendMessageA(tv, WM_SETFONT, (WPARAM)big, FALSE);
+  EXPECT_EQ((HFONT)SendMessageA(tv, WM_GETFONT, 0, 0), big);
+  EXPECT_EQ(height(), 30);
+  EXPECT_EQ(SendMessageA(tv, TVM_SETITEMHEIGHT, (WPARAM)-1, 0), 30);
+  EXPECT_GT(height(), fromFont);
+  SendMessageA(tv, WM_SETFONT, 0, FALSE);
+  EXPECT_EQ(height(), fromFont);  // unset, the height follows the font
+  DeleteObject(big);
+  // Images taller than the rows make them taller; the state images have a slot of their own.
+  HIMAGELIST tall = ImageList_Create(40, 40, ILC_COLOR32, 1, 1);
+  EXPECT_EQ(SendMessageA(tv, TVM_SETIMAGELIST, TVSIL_NORMAL, (LPARAM)tall), 0);
+  EXPECT_EQ(height(), 41);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tv, TVM_GETIMAGELIST, TVSIL_NORMAL, 0), tall);
+  EXPECT_EQ(SendMessageA(tv, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0);
+  EXPECT_EQ(SendMessageA(tv, TVM_SETIMAGELIST, TVSIL_STATE, (LPARAM)tall), 0);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tv, TVM_SETIMAGELIST, TVSIL_NORMAL, 0), tall);
+  EXPECT_EQ((HIMAGELIST)SendMessageA(tv, TVM_SETIMAGELIST, TVSIL_STATE, 0), tall);
+  ImageList_Destroy(tall);
+  // Colours answer the one before, -1 for the default.
+  EXPECT_EQ(SendMessageA(tv, TVM_SETBKCOLOR, 0, RGB(1, 2, 3)), -1);
+  EXPECT_EQ(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0), (LRESULT)RGB(1, 2, 3));
+  EXPECT_EQ(SendMessageA(tv, TVM_SETBKCOLOR, 0, CLR_DEFAULT), (LRESULT)RGB(1, 2, 3));
+  EXPECT_EQ(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0), -1);
+  EXPECT_EQ(SendMessageA(tv, TVM_SETTEXTCOLOR, 0, RGB(4, 5, 6)), -1);
+  EXPECT_EQ(SendMessageA(tv, TVM_GETTEXTCOLOR, 0, 0), (LRESULT)RGB(4, 5, 6));
+  EXPECT_EQ(SendMessageA(tv, TVM_GETBKCOLOR, 0, 0), -1);
+}
+
+TEST_F(TreeFixture, DropHighlightFirstRowHitTestsAndScrolling) {
+  auto drop = [&](HTREEITEM h) { return SendMessageA(tv, TVM_SELECTITEM, TVGN_DROPHILITE, (LPARAM)h); };
+  EXPECT_TRUE(drop(b));
+  EXPECT_EQ(Get(TVGN_DROPHILITE), b);
+  EXPECT_TRUE(State(b) & TVIS_DROPHILITED);
+  EXPECT_TRUE(drop(a));
+  EXPECT_FALSE(State(b) & TVIS_DROPHILITED);
+  EXPECT_TRUE(State(a) & TVIS_DROPHILITED);
+  EXPECT_TRUE(drop(nullptr));
+  EXPECT_FALSE(State(a) & TVIS_DROPHILITED);
+  EXPECT_FALSE(SendMessageA(tv, TVM_SELECTITEM, TVGN_NEXT, (LPARAM)a));  // no way to select
+
+  TVHITTESTINFO hit{};
+  hit.pt = Center(b);
+  EXPECT_EQ((HTREEITEM)SendMessageA(tv, TVM_HITTEST, 0, (LPARAM)&hit), b);
+  EXPECT_EQ(hit.hItem, b);
+  EXPECT_TRUE(hit.flags & TVHT_ONITEMLABEL);
+  EXPECT_EQ(SendMessageA(tv, TVM_HITTEST, 0, 0), 0);
+
+  for (int i = 0; i < 30; ++i) Add(TVI_ROOT, "more", 100 + i);
+  std::vector<HTREEITEM> rows;
+  for (HTREEITEM h = Get(TVGN_ROOT); h; h = Get(TVGN_NEXTVISIBLE, h)) rows.push_back(h);
+  ASSERT_EQ(rows.size(), 32u);
+  const int visible = (int)SendMessageA(tv, TVM_GETVISIBLECOUNT, 0, 0);
+  ASSERT_LT(visible, 20);
+  EXPECT_TRUE(SendMessageA(tv, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)rows[5]));
+  EXPECT_EQ(Get(TVGN_FIRSTVISIBLE), rows[5]);
+  EXPECT_FALSE(SendMessageA(tv, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)a1));  // under a collapsed parent
+  EXPECT_EQ(Get(TVGN_FIRSTVISIBLE), rows[5]);
+  // A notch of the wheel towards the user is three rows down.
+  SendMessageA(tv, WM_MOUSEWHEEL, (WPARAM)MAKELONG(0, (WORD)-120), 0);
+  EXPECT_EQ(Get(TVGN_FIRSTVISIBLE), rows[8]);
+  SendMessageA(tv, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(Get(TVGN_FIRSTVISIBLE), rows[7]);
+  EXPECT_TRUE(SendMessageA(tv, TVM_ENSUREVISIBLE, 0, (LPARAM)rows[31]));
+  EXPECT_EQ(Get(TVGN_FIRSTVISIBLE), rows[32 - visible]);
+  EXPECT_FALSE(SendMessageA(tv, TVM_ENSUREVISIBLE, 0, 0));
+}
+
+TEST_F(TreeFixture, FocusRightClicksAndPressesThatEndWithoutAClick) {
+  EXPECT_EQ(SendMessageA(tv, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+  SendMessageA(tv, WM_SETFOCUS, 0, 0);
+  SendMessageA(tv, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(host.Codes(), (std::vector<UINT>{(UINT)NM_SETFOCUS, (UINT)NM_KILLFOCUS}));
+  SetFocus(tv);
+  host.Clear();
+  POINT pb = Center(b), pa = Center(a);
+  // The right button reports its own click and leaves the selection.
+  SendMessageA(tv, WM_RBUTTONDOWN, MK_RBUTTON, PkPoint(pb.x, pb.y));
+  SendMessageA(tv, WM_RBUTTONUP, 0, PkPoint(pb.x, pb.y));
+  EXPECT_TRUE(host.Saw(NM_RCLICK));
+  EXPECT_FALSE(host.Saw(NM_CLICK));
+  EXPECT_NE(Get(TVGN_CARET), b);
+  // A press whose capture is taken away ends without a click.
+  host.Clear();
+  SendMessageA(tv, WM_LBUTTONDOWN, MK_LBUTTON, PkPoint(pa.x, pa.y));
+  EXPECT_EQ(Get(TVGN_CARET), a);
+  SendMessageA(tv, WM_CAPTURECHANGED, 0, 0);
+  SendMessageA(tv, WM_LBUTTONUP, 0, PkPoint(pa.x, pa.y));
+  EXPECT_FALSE(host.Saw(NM_CLICK));
+  // The other button's release is not the press's end.
+  SendMessageA(tv, WM_LBUTTONDOWN, MK_LBUTTON, PkPoint(pb.x, pb.y));
+  SendMessageA(tv, WM_RBUTTONUP, 0, PkPoint(pb.x, pb.y));
+  EXPECT_FALSE(host.Saw(NM_RCLICK));
+  SendMessageA(tv, WM_LBUTTONUP, 0, PkPoint(pb.x, pb.y));
+  EXPECT_TRUE(host.Saw(NM_CLICK));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PkScratchFolder.h"
 #include "win32/user.h"
 
 extern char** environ;
@@ -46,9 +47,10 @@ LRESULT RunningProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 TEST(SingleInstance, HandOffReachesTheRunningInstance) {
   if (getenv("PK_TEST_SECOND_INSTANCE")) GTEST_SKIP();
-  char dir[] = "/tmp/pkinstXXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  setenv("XDG_RUNTIME_DIR", dir, 1);
+  // Under /tmp: the hand-off socket's path must stay short.
+  pktest::ScratchFolder dir("pkinst", "/tmp");
+  ASSERT_FALSE(dir.Path().empty());
+  setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
   std::string owner = std::to_string(getpid());
   setenv("PK_TEST_MUTEX_OWNER", owner.c_str(), 1);
   HANDLE m = CreateMutexA(nullptr, FALSE, MutexName().c_str());
@@ -92,8 +94,6 @@ TEST(SingleInstance, HandOffReachesTheRunningInstance) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_SUCCESS);
   CloseHandle(next);
   unsetenv("XDG_RUNTIME_DIR");
-  std::string cleanup = std::string("rm -rf ") + dir;
-  EXPECT_EQ(system(cleanup.c_str()), 0);
 }
 
 }  // namespace

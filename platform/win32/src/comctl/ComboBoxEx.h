@@ -15,7 +15,7 @@ namespace pkcomctl {
 class ComboBoxEx : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
 
  private:
   struct Item {
@@ -29,6 +29,7 @@ class ComboBoxEx : public CommonControl {
   bool GetItem(COMBOBOXEXITEMA* item) const;
   void Create();
   void PlaceEdit();
+  void FollowCombo();
   void PaintCombo(HWND combo);
   static LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l);
 

@@ -18,14 +18,46 @@
 namespace pkcomctl {
 
 LRESULT CommonControl::Message(UINT m, WPARAM w, LPARAM l) {
+  // A handler may send the control another message: the one it handles is kept.
+  const RawMessage outer = m_current;
+  m_current = RawMessage{m, w, l};
+  const LRESULT result = ControlMessage(m, w, l);
+  m_current = outer;
+  return result;
+}
+
+LRESULT CommonControl::SharedMessage(UINT m, WPARAM w, LPARAM l) {
+  const POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
   switch (m) {
     case WM_NCCREATE: m_notifyTarget = GetParent(m_hwnd); break;
+    case WM_CREATE: return OnCreate();
     case WM_SETFONT:
       m_font = (HFONT)w;
+      OnFontChanged();
       if (l) Redraw();
       return 0;
     case WM_GETFONT: return (LRESULT)m_font;
     case WM_ERASEBKGND: return 1;  // each control paints its whole client area
+    case WM_SIZE: return OnSize();
+    case WM_STYLECHANGED: return OnStyleChanged();
+    case WM_PAINT: return OnPaint();
+    case WM_LBUTTONDOWN: return OnButtonDown(at, false, false);
+    case WM_RBUTTONDOWN: return OnButtonDown(at, true, false);
+    case WM_LBUTTONDBLCLK: return OnButtonDown(at, false, true);
+    case WM_RBUTTONDBLCLK: return OnButtonDown(at, true, true);
+    case WM_LBUTTONUP: return OnButtonUp(at, false);
+    case WM_RBUTTONUP: return OnButtonUp(at, true);
+    case WM_MOUSEMOVE: return OnMouseMove(at);
+    case WM_MOUSELEAVE: return OnMouseLeave();
+    case WM_CAPTURECHANGED: return OnCaptureChanged();
+    case WM_VSCROLL: return OnVScroll(w);
+    case WM_MOUSEWHEEL: return OnWheel((short)HIWORD(w));
+    case WM_KEYDOWN: return OnKeyDown((UINT)w) ? 0 : Default();
+    case WM_SETFOCUS: return OnFocusChanged(true);
+    case WM_KILLFOCUS: return OnFocusChanged(false);
+    case WM_GETDLGCODE: return OnDialogCode();
+    case WM_NOTIFY: return OnNotify((NMHDR*)l);
+    case WM_NCDESTROY: return OnNcDestroy();
   }
   return DefWindowProcA(m_hwnd, m, w, l);
 }

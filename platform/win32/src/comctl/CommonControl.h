@@ -13,11 +13,16 @@
 
 namespace pkcomctl {
 
+// The base window procedure of the controls: Message decodes each window
+// message the controls share once and hands it to the named handler below, whose
+// default is the default window procedure's handling of the message. A control
+// decodes only its own messages (ControlMessage) and overrides the handlers it
+// needs; it never unpacks a shared message's parameters itself.
 class CommonControl {
  public:
   explicit CommonControl(HWND hwnd) : m_hwnd(hwnd) {}
   virtual ~CommonControl() = default;
-  virtual LRESULT Message(UINT m, WPARAM w, LPARAM l);
+  LRESULT Message(UINT m, WPARAM w, LPARAM l);
 
   // Registers every common control class with the window system (idempotent).
   static void RegisterClasses();
@@ -25,6 +30,38 @@ class CommonControl {
   HWND Hwnd() const { return m_hwnd; }
 
  protected:
+  // The control's own messages (and any shared one it handles whole); the
+  // default passes the message on to the shared handling.
+  virtual LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) { return SharedMessage(m, w, l); }
+  // The decoding of the shared messages, for ControlMessage to end in.
+  LRESULT SharedMessage(UINT m, WPARAM w, LPARAM l);
+  // The default window procedure's handling of the message being handled.
+  LRESULT Default() const { return DefWindowProcA(m_hwnd, m_current.message, m_current.wParam, m_current.lParam); }
+  // The message being handled, as it came (for relaying it to a tooltip).
+  MSG Current() const { return MSG{m_hwnd, m_current.message, m_current.wParam, m_current.lParam, 0, {}}; }
+
+  virtual LRESULT OnCreate() { return Default(); }
+  // After the font has changed; the base redraws afterwards when asked to.
+  virtual void OnFontChanged() {}
+  virtual LRESULT OnSize() { return Default(); }
+  virtual LRESULT OnStyleChanged() { return Default(); }
+  virtual LRESULT OnPaint() { return Default(); }
+  virtual LRESULT OnButtonDown(POINT, bool /*right*/, bool /*doubleClick*/) { return Default(); }
+  virtual LRESULT OnButtonUp(POINT, bool /*right*/) { return Default(); }
+  virtual LRESULT OnMouseMove(POINT) { return Default(); }
+  virtual LRESULT OnMouseLeave() { return Default(); }
+  virtual LRESULT OnCaptureChanged() { return Default(); }
+  // `request` is WM_VSCROLL's, as ScrolledTop reads it.
+  virtual LRESULT OnVScroll(WPARAM) { return Default(); }
+  // `delta` in wheel units (120 a notch), away from the user positive.
+  virtual LRESULT OnWheel(int /*delta*/) { return Default(); }
+  // True when the key was taken; other keys go on to the default handling.
+  virtual bool OnKeyDown(UINT /*vk*/) { return false; }
+  virtual LRESULT OnFocusChanged(bool /*gained*/) { return Default(); }
+  virtual LRESULT OnDialogCode() { return Default(); }
+  virtual LRESULT OnNotify(NMHDR*) { return Default(); }
+  virtual LRESULT OnNcDestroy() { return Default(); }
+
   DWORD Style() const { return (DWORD)GetWindowLongA(m_hwnd, GWL_STYLE); }
   RECT Client() const {
     RECT rc{};
@@ -48,6 +85,14 @@ class CommonControl {
   HWND m_hwnd;
   HFONT m_font = nullptr;
   HWND m_notifyTarget = nullptr;  // the parent, unless set otherwise
+
+ private:
+  struct RawMessage {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+  };
+  RawMessage m_current;  // the message being handled (saved across re-entry)
 };
 
 // A memory DC for measuring text in a font. Window DCs are not used for this:

@@ -567,162 +567,39 @@ HIMAGELIST ListView::DragImage(int i, POINT* origin) {
   return out;
 }
 
-LRESULT ListView::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT ListView::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
-    case WM_CREATE:
-      Metrics();
-      UpdateScroll();
-      break;
-    case WM_SETFONT:
-      m_font = (HFONT)w;
-      Metrics();
-      if (l) Redraw();
-      return 0;
-    case WM_SIZE: UpdateScroll(); SetTop(m_top); return 0;
-    case WM_STYLECHANGED: Metrics(); UpdateScroll(); Redraw(); return 0;
     case LVM_GETITEMCOUNT: return Count();
     case LVM_INSERTITEMA: return l ? Insert(*(const LVITEMA*)l) : -1;
     case LVM_SETITEMA: return l && SetItem(*(const LVITEMA*)l);
     case LVM_GETITEMA: return GetItem((LVITEMA*)l);
-    case LVM_SETITEMTEXTA: {
-      if (!l) return FALSE;
-      LVITEMA it = *(const LVITEMA*)l;
-      it.iItem = (int)w;
-      it.mask = LVIF_TEXT;
-      return SetItem(it);
-    }
-    case LVM_GETITEMTEXTA: {
-      auto* it = (LVITEMA*)l;
-      if (!it || !Valid((int)w) || it->iSubItem < 0) return 0;
-      return CopyOut(Text((int)w, it->iSubItem), it->pszText, it->cchTextMax);
-    }
+    case LVM_SETITEMTEXTA: return SetItemText((int)w, (const LVITEMA*)l);
+    case LVM_GETITEMTEXTA: return GetItemText((int)w, (LVITEMA*)l);
     case LVM_DELETEITEM: return Delete((int)w);
     case LVM_DELETEALLITEMS: DeleteAll(); return TRUE;
-    case LVM_SETITEMSTATE: {
-      auto* it = (const LVITEMA*)l;
-      return it && SetState((int)w, it->state, it->stateMask);
-    }
-    case LVM_GETITEMSTATE: return Valid((int)w) ? (m_items[(size_t)w].state & (UINT)l) : 0;
-    case LVM_GETSELECTEDCOUNT:
-      return std::count_if(m_items.begin(), m_items.end(), [](const Item& it) { return it.state & LVIS_SELECTED; });
+    case LVM_SETITEMSTATE: return SetItemState((int)w, (const LVITEMA*)l);
+    case LVM_GETITEMSTATE: return ItemState((int)w, (UINT)l);
+    case LVM_GETSELECTEDCOUNT: return SelectedCount();
     case LVM_GETNEXTITEM: return NextItem((int)w, (UINT)l);
     case LVM_FINDITEMA: return Find((int)w, (const LVFINDINFOA*)l);
     case LVM_SORTITEMS: Sort((PFNLVCOMPARE)l, (LPARAM)w); return TRUE;
     case LVM_SETITEMCOUNT: m_items.reserve((size_t)std::min<WPARAM>(w, 1u << 20)); return TRUE;
     case LVM_GETSELECTIONMARK: return m_mark;
-    case LVM_SETSELECTIONMARK: {
-      int old = m_mark;
-      m_mark = Valid((int)l) ? (int)l : -1;
-      return old;
-    }
-    case LVM_INSERTCOLUMNA: {
-      auto* c = (const LVCOLUMNA*)l;
-      if (!c || (int)w < 0) return -1;
-      Column col;
-      if (c->mask & LVCF_FMT) col.fmt = c->fmt;
-      if (c->mask & LVCF_WIDTH) col.cx = std::max(0, c->cx);
-      if ((c->mask & LVCF_TEXT) && c->pszText && !IsCallbackText(c->pszText)) col.text = c->pszText;
-      int at = std::min((int)w, (int)m_columns.size());
-      col.subItem = (c->mask & LVCF_SUBITEM) ? c->iSubItem : at;
-      m_columns.insert(m_columns.begin() + at, col);
-      Redraw();
-      return at;
-    }
-    case LVM_DELETECOLUMN:
-      if ((int)w < 0 || (size_t)w >= m_columns.size()) return FALSE;
-      m_columns.erase(m_columns.begin() + (int)w);
-      Redraw();
-      return TRUE;
-    case LVM_GETCOLUMNA: {
-      auto* c = (LVCOLUMNA*)l;
-      if (!c || (int)w < 0 || (size_t)w >= m_columns.size()) return FALSE;
-      const Column& col = m_columns[(size_t)w];
-      if (c->mask & LVCF_FMT) c->fmt = col.fmt;
-      if (c->mask & LVCF_WIDTH) c->cx = col.cx;
-      if (c->mask & LVCF_TEXT) CopyOut(col.text, c->pszText, c->cchTextMax);
-      if (c->mask & LVCF_SUBITEM) c->iSubItem = col.subItem;
-      return TRUE;
-    }
-    case LVM_SETCOLUMNA: {
-      auto* c = (const LVCOLUMNA*)l;
-      if (!c || (int)w < 0 || (size_t)w >= m_columns.size()) return FALSE;
-      Column& col = m_columns[(size_t)w];
-      if (c->mask & LVCF_FMT) col.fmt = c->fmt;
-      if (c->mask & LVCF_WIDTH) col.cx = std::max(0, c->cx);
-      if ((c->mask & LVCF_TEXT) && c->pszText && !IsCallbackText(c->pszText)) col.text = c->pszText;
-      Redraw();
-      return TRUE;
-    }
-    case LVM_GETCOLUMNWIDTH:
-      if (!Report()) return m_cellW;
-      return (int)w >= 0 && (size_t)w < m_columns.size() ? m_columns[(size_t)w].cx : 0;
-    case LVM_SETCOLUMNWIDTH: {
-      if (!Report()) {
-        m_cellW = std::max(1, (int)(short)LOWORD(l));
-        Redraw();
-        return TRUE;
-      }
-      if ((int)w < 0 || (size_t)w >= m_columns.size()) return FALSE;
-      int cx = (int)(short)LOWORD(l);
-      if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
-        // As wide as the widest text of the column (and its header).
-        MeasureDC dc(Font());
-        int widest = 0;
-        auto measure = [&](const std::string& t) {
-          SIZE sz{};
-          GetTextExtentPoint32A(dc, t.c_str(), (int)t.size(), &sz);
-          widest = std::max(widest, (int)sz.cx);
-        };
-        if (cx == LVSCW_AUTOSIZE_USEHEADER) measure(m_columns[(size_t)w].text);
-        for (int i = 0; i < Count(); ++i) measure(Text(i, (int)w));
-        cx = widest + 12;
-      }
-      m_columns[(size_t)w].cx = std::max(0, cx);
-      Redraw();
-      return TRUE;
-    }
-    case LVM_SETIMAGELIST: {
-      if (w > LVSIL_STATE) return 0;
-      HIMAGELIST old = m_images[w];
-      m_images[w] = (HIMAGELIST)l;
-      Metrics();
-      Redraw();
-      return (LRESULT)old;
-    }
+    case LVM_SETSELECTIONMARK: return SetMark((int)l);
+    case LVM_INSERTCOLUMNA: return InsertColumn((int)w, (const LVCOLUMNA*)l);
+    case LVM_DELETECOLUMN: return DeleteColumn((int)w);
+    case LVM_GETCOLUMNA: return GetColumn((int)w, (LVCOLUMNA*)l);
+    case LVM_SETCOLUMNA: return SetColumn((int)w, (const LVCOLUMNA*)l);
+    case LVM_GETCOLUMNWIDTH: return ColumnWidth((int)w);
+    case LVM_SETCOLUMNWIDTH: return SetColumnWidth((int)w, (short)LOWORD(l));
+    case LVM_SETIMAGELIST: return (LRESULT)SetImageList(w, (HIMAGELIST)l);
     case LVM_GETIMAGELIST: return w <= LVSIL_STATE ? (LRESULT)m_images[w] : 0;
-    case LVM_GETITEMRECT: {
-      auto* r = (RECT*)l;
-      if (!r || !Valid((int)w)) return FALSE;
-      *r = ItemPart((int)w, r->left);
-      return TRUE;
-    }
-    case LVM_GETITEMPOSITION: {
-      auto* p = (POINT*)l;
-      if (!p || !Valid((int)w)) return FALSE;
-      RECT b = ItemBounds((int)w);
-      *p = POINT{b.left, b.top};
-      return TRUE;
-    }
-    case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST: {
-      auto* hit = (LVHITTESTINFO*)l;
-      if (!hit) return -1;
-      int sub = 0;
-      int i = HitTest(hit->pt, &hit->flags, m == LVM_SUBITEMHITTEST ? &sub : nullptr);
-      hit->iItem = i;
-      if (m == LVM_SUBITEMHITTEST) hit->iSubItem = sub;
-      return i;
-    }
-    case LVM_ENSUREVISIBLE:
-      if (!Valid((int)w)) return FALSE;
-      EnsureVisible((int)w);
-      return TRUE;
-    case LVM_SCROLL: {
-      int step = Report() ? m_rowHeight : m_cellH;
-      int dy = (int)l;
-      SetTop(m_top + (dy >= 0 ? (dy + step - 1) / step : -((-dy + step - 1) / step)));
-      return TRUE;
-    }
+    case LVM_GETITEMRECT: return GetItemRect((int)w, (RECT*)l);
+    case LVM_GETITEMPOSITION: return GetItemPosition((int)w, (POINT*)l);
+    case LVM_HITTEST: return HitTestInfo((LVHITTESTINFO*)l, false);
+    case LVM_SUBITEMHITTEST: return HitTestInfo((LVHITTESTINFO*)l, true);
+    case LVM_ENSUREVISIBLE: return ShowItem((int)w);
+    case LVM_SCROLL: return ScrollBy((int)l);
     case LVM_GETTOPINDEX: return m_top * PerRow();
     case LVM_GETCOUNTPERPAGE: return PerPage() * PerRow();
     case LVM_REDRAWITEMS:
@@ -731,67 +608,263 @@ LRESULT ListView::Message(UINT m, WPARAM w, LPARAM l) {
     case LVM_EDITLABELA: return (LRESULT)EditLabel((int)w);
     case LVM_GETEDITCONTROL: return (LRESULT)m_editor.Edit();
     case LVM_CREATEDRAGIMAGE: return (LRESULT)DragImage((int)w, (POINT*)l);
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-      DWORD old = m_exStyle;
-      DWORD mask = w ? (DWORD)w : 0xFFFFFFFF;
-      m_exStyle = (m_exStyle & ~mask) | ((DWORD)l & mask);
-      GiveCheckBoxes();
-      Redraw();
-      return old;
-    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return SetExtendedStyle(w ? (DWORD)w : 0xFFFFFFFF, (DWORD)l);
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return m_exStyle;
-    case LVM_SETBKCOLOR: m_bk = (COLORREF)l; Redraw(); return TRUE;
+    case LVM_SETBKCOLOR: return SetColour(m_bk, (COLORREF)l);
     case LVM_GETBKCOLOR: return m_bk == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_bk;
-    case LVM_SETICONSPACING: {
-      LRESULT old = MAKELONG((WORD)m_cellW, (WORD)m_cellH);
-      if ((short)LOWORD(l) > 0) m_cellW = (short)LOWORD(l);
-      if ((short)HIWORD(l) > 0) m_cellH = (short)HIWORD(l);
-      Redraw();
-      return old;
-    }
-    case LVM_FIRST + 36: m_text = (COLORREF)l; Redraw(); return TRUE;    // text colour
-    case LVM_FIRST + 38: m_textBk = (COLORREF)l; Redraw(); return TRUE;  // text background
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-      MouseDown(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK,
-                m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK);
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: MouseUp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, m == WM_RBUTTONUP); return 0;
-    case WM_MOUSEMOVE:
-      if (m_pressed && !m_dragStarted && Valid(m_pressItem)) {
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        if (std::abs(pt.x - m_pressAt.x) > kDragDistance || std::abs(pt.y - m_pressAt.y) > kDragDistance) {
-          // The parent takes the drag over from here (and usually sets its own capture).
-          m_dragStarted = true;
-          m_pressed = false;
-          if (GetCapture() == m_hwnd) ReleaseCapture();
-          NotifyItem(m_pressRight ? LVN_BEGINRDRAG : LVN_BEGINDRAG, m_pressItem, 0, 0, 0, 0, m_pressAt);
-        }
-      }
-      return 0;
-    case WM_CAPTURECHANGED: m_pressed = false; return 0;
-    case WM_KEYDOWN: KeyDown(w); return 0;
-    case WM_VSCROLL: SetTop(ScrolledTop(w, m_top, PerPage(), Count())); return 0;
-    case WM_MOUSEWHEEL: SetTop(m_top - 3 * (int)(short)HIWORD(w) / 120); return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Notify(m == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      Redraw();
-      break;
-    case WM_NCDESTROY:
-      m_editor.Cancel();
-      if (!(Style() & LVS_SHAREIMAGELISTS))
-        for (HIMAGELIST& list : m_images)
-          if (list) ImageList_Destroy(list), list = nullptr;
-      DeleteAll();
-      break;
-    case WM_PAINT: Paint(); return 0;
+    case LVM_SETICONSPACING: return SetIconSpacing((short)LOWORD(l), (short)HIWORD(l));
+    case LVM_FIRST + 36: return SetColour(m_text, (COLORREF)l);    // text colour
+    case LVM_FIRST + 38: return SetColour(m_textBk, (COLORREF)l);  // text background
   }
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
+}
+
+BOOL ListView::SetItemText(int i, const LVITEMA* in) {
+  if (!in) return FALSE;
+  LVITEMA it = *in;
+  it.iItem = i;
+  it.mask = LVIF_TEXT;
+  return SetItem(it);
+}
+
+int ListView::GetItemText(int i, LVITEMA* out) const {
+  if (!out || !Valid(i) || out->iSubItem < 0) return 0;
+  return CopyOut(Text(i, out->iSubItem), out->pszText, out->cchTextMax);
+}
+
+BOOL ListView::SetItemState(int i, const LVITEMA* in) { return in && SetState(i, in->state, in->stateMask); }
+
+UINT ListView::ItemState(int i, UINT mask) const { return Valid(i) ? (m_items[(size_t)i].state & mask) : 0; }
+
+int ListView::SelectedCount() const {
+  return (int)std::count_if(m_items.begin(), m_items.end(), [](const Item& it) { return it.state & LVIS_SELECTED; });
+}
+
+int ListView::SetMark(int i) {
+  int old = m_mark;
+  m_mark = Valid(i) ? i : -1;
+  return old;
+}
+
+int ListView::InsertColumn(int at, const LVCOLUMNA* c) {
+  if (!c || at < 0) return -1;
+  Column col;
+  if (c->mask & LVCF_FMT) col.fmt = c->fmt;
+  if (c->mask & LVCF_WIDTH) col.cx = std::max(0, c->cx);
+  if ((c->mask & LVCF_TEXT) && c->pszText && !IsCallbackText(c->pszText)) col.text = c->pszText;
+  at = std::min(at, (int)m_columns.size());
+  col.subItem = (c->mask & LVCF_SUBITEM) ? c->iSubItem : at;
+  m_columns.insert(m_columns.begin() + at, col);
+  Redraw();
+  return at;
+}
+
+BOOL ListView::DeleteColumn(int i) {
+  if (!ValidColumn(i)) return FALSE;
+  m_columns.erase(m_columns.begin() + i);
+  Redraw();
+  return TRUE;
+}
+
+BOOL ListView::GetColumn(int i, LVCOLUMNA* c) const {
+  if (!c || !ValidColumn(i)) return FALSE;
+  const Column& col = m_columns[(size_t)i];
+  if (c->mask & LVCF_FMT) c->fmt = col.fmt;
+  if (c->mask & LVCF_WIDTH) c->cx = col.cx;
+  if (c->mask & LVCF_TEXT) CopyOut(col.text, c->pszText, c->cchTextMax);
+  if (c->mask & LVCF_SUBITEM) c->iSubItem = col.subItem;
+  return TRUE;
+}
+
+BOOL ListView::SetColumn(int i, const LVCOLUMNA* c) {
+  if (!c || !ValidColumn(i)) return FALSE;
+  Column& col = m_columns[(size_t)i];
+  if (c->mask & LVCF_FMT) col.fmt = c->fmt;
+  if (c->mask & LVCF_WIDTH) col.cx = std::max(0, c->cx);
+  if ((c->mask & LVCF_TEXT) && c->pszText && !IsCallbackText(c->pszText)) col.text = c->pszText;
+  Redraw();
+  return TRUE;
+}
+
+int ListView::ColumnWidth(int i) const {
+  if (!Report()) return m_cellW;
+  return ValidColumn(i) ? m_columns[(size_t)i].cx : 0;
+}
+
+BOOL ListView::SetColumnWidth(int i, int cx) {
+  if (!Report()) {
+    m_cellW = std::max(1, cx);
+    Redraw();
+    return TRUE;
+  }
+  if (!ValidColumn(i)) return FALSE;
+  if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
+    // As wide as the widest text of the column (and its header).
+    MeasureDC dc(Font());
+    int widest = 0;
+    auto measure = [&](const std::string& t) {
+      SIZE sz{};
+      GetTextExtentPoint32A(dc, t.c_str(), (int)t.size(), &sz);
+      widest = std::max(widest, (int)sz.cx);
+    };
+    if (cx == LVSCW_AUTOSIZE_USEHEADER) measure(m_columns[(size_t)i].text);
+    for (int k = 0; k < Count(); ++k) measure(Text(k, i));
+    cx = widest + 12;
+  }
+  m_columns[(size_t)i].cx = std::max(0, cx);
+  Redraw();
+  return TRUE;
+}
+
+HIMAGELIST ListView::SetImageList(WPARAM which, HIMAGELIST list) {
+  if (which > LVSIL_STATE) return nullptr;
+  HIMAGELIST old = m_images[which];
+  m_images[which] = list;
+  Metrics();
+  Redraw();
+  return old;
+}
+
+BOOL ListView::GetItemRect(int i, RECT* r) const {
+  if (!r || !Valid(i)) return FALSE;
+  *r = ItemPart(i, r->left);
+  return TRUE;
+}
+
+BOOL ListView::GetItemPosition(int i, POINT* p) const {
+  if (!p || !Valid(i)) return FALSE;
+  RECT b = ItemBounds(i);
+  *p = POINT{b.left, b.top};
+  return TRUE;
+}
+
+int ListView::HitTestInfo(LVHITTESTINFO* hit, bool subItems) const {
+  if (!hit) return -1;
+  int sub = 0;
+  int i = HitTest(hit->pt, &hit->flags, subItems ? &sub : nullptr);
+  hit->iItem = i;
+  if (subItems) hit->iSubItem = sub;
+  return i;
+}
+
+BOOL ListView::ShowItem(int i) {
+  if (!Valid(i)) return FALSE;
+  EnsureVisible(i);
+  return TRUE;
+}
+
+BOOL ListView::ScrollBy(int dy) {
+  int step = Report() ? m_rowHeight : m_cellH;
+  SetTop(m_top + (dy >= 0 ? (dy + step - 1) / step : -((-dy + step - 1) / step)));
+  return TRUE;
+}
+
+DWORD ListView::SetExtendedStyle(DWORD mask, DWORD style) {
+  DWORD old = m_exStyle;
+  m_exStyle = (m_exStyle & ~mask) | (style & mask);
+  GiveCheckBoxes();
+  Redraw();
+  return old;
+}
+
+BOOL ListView::SetColour(COLORREF& slot, COLORREF colour) {
+  slot = colour;
+  Redraw();
+  return TRUE;
+}
+
+LRESULT ListView::SetIconSpacing(int cx, int cy) {
+  LRESULT old = MAKELONG((WORD)m_cellW, (WORD)m_cellH);
+  if (cx > 0) m_cellW = cx;
+  if (cy > 0) m_cellH = cy;
+  Redraw();
+  return old;
+}
+
+LRESULT ListView::OnCreate() {
+  Metrics();
+  UpdateScroll();
+  return Default();
+}
+
+void ListView::OnFontChanged() { Metrics(); }
+
+LRESULT ListView::OnSize() {
+  UpdateScroll();
+  SetTop(m_top);
+  return 0;
+}
+
+LRESULT ListView::OnStyleChanged() {
+  Metrics();
+  UpdateScroll();
+  Redraw();
+  return 0;
+}
+
+LRESULT ListView::OnDialogCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+LRESULT ListView::OnButtonDown(POINT at, bool right, bool doubleClick) {
+  MouseDown(at, right, doubleClick);
+  return 0;
+}
+
+LRESULT ListView::OnButtonUp(POINT at, bool right) {
+  MouseUp(at, right);
+  return 0;
+}
+
+LRESULT ListView::OnMouseMove(POINT at) {
+  if (m_pressed && !m_dragStarted && Valid(m_pressItem)) {
+    if (std::abs(at.x - m_pressAt.x) > kDragDistance || std::abs(at.y - m_pressAt.y) > kDragDistance) {
+      // The parent takes the drag over from here (and usually sets its own capture).
+      m_dragStarted = true;
+      m_pressed = false;
+      if (GetCapture() == m_hwnd) ReleaseCapture();
+      NotifyItem(m_pressRight ? LVN_BEGINRDRAG : LVN_BEGINDRAG, m_pressItem, 0, 0, 0, 0, m_pressAt);
+    }
+  }
+  return 0;
+}
+
+LRESULT ListView::OnCaptureChanged() {
+  m_pressed = false;
+  return 0;
+}
+
+bool ListView::OnKeyDown(UINT vk) {
+  KeyDown(vk);
+  return true;
+}
+
+LRESULT ListView::OnVScroll(WPARAM request) {
+  SetTop(ScrolledTop(request, m_top, PerPage(), Count()));
+  return 0;
+}
+
+LRESULT ListView::OnWheel(int delta) {
+  SetTop(m_top - 3 * delta / 120);
+  return 0;
+}
+
+LRESULT ListView::OnFocusChanged(bool gained) {
+  Notify(gained ? NM_SETFOCUS : NM_KILLFOCUS);
+  Redraw();
+  return Default();
+}
+
+LRESULT ListView::OnNcDestroy() {
+  m_editor.Cancel();
+  if (!(Style() & LVS_SHAREIMAGELISTS))
+    for (HIMAGELIST& list : m_images)
+      if (list) ImageList_Destroy(list), list = nullptr;
+  DeleteAll();
+  return Default();
+}
+
+LRESULT ListView::OnPaint() {
+  Paint();
+  return 0;
 }
 
 void ListView::PaintItem(HDC dc, int i, const RECT& clip) {

@@ -16,9 +16,25 @@ namespace pkcomctl {
 class ListView : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
 
  private:
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT OnCreate() override;
+  void OnFontChanged() override;
+  LRESULT OnSize() override;
+  LRESULT OnStyleChanged() override;
+  LRESULT OnDialogCode() override;
+  LRESULT OnButtonDown(POINT at, bool right, bool doubleClick) override;
+  LRESULT OnButtonUp(POINT at, bool right) override;
+  LRESULT OnMouseMove(POINT at) override;
+  LRESULT OnCaptureChanged() override;
+  bool OnKeyDown(UINT vk) override;
+  LRESULT OnVScroll(WPARAM request) override;
+  LRESULT OnWheel(int delta) override;
+  LRESULT OnFocusChanged(bool gained) override;
+  LRESULT OnNcDestroy() override;
+  LRESULT OnPaint() override;
+
   struct Item {
     std::vector<std::string> texts;  // [0] the label, then sub-items
     std::vector<bool> callback;      // the text comes from LVN_GETDISPINFO
@@ -78,6 +94,30 @@ class ListView : public CommonControl {
   void ToggleCheck(int i);
   // Items without a state image get the clear box.
   void GiveCheckBoxes();
+
+  // The list view's own messages, decoded.
+  BOOL SetItemText(int i, const LVITEMA* in);
+  int GetItemText(int i, LVITEMA* out) const;
+  BOOL SetItemState(int i, const LVITEMA* in);
+  UINT ItemState(int i, UINT mask) const;
+  int SelectedCount() const;
+  int SetMark(int i);  // answers the old mark
+  bool ValidColumn(int i) const { return i >= 0 && i < (int)m_columns.size(); }
+  int InsertColumn(int at, const LVCOLUMNA* column);
+  BOOL DeleteColumn(int i);
+  BOOL GetColumn(int i, LVCOLUMNA* out) const;
+  BOOL SetColumn(int i, const LVCOLUMNA* column);
+  int ColumnWidth(int i) const;            // the cell width outside the report view
+  BOOL SetColumnWidth(int i, int cx);      // cx may be LVSCW_AUTOSIZE(_USEHEADER)
+  HIMAGELIST SetImageList(WPARAM which, HIMAGELIST list);  // answers the old list
+  BOOL GetItemRect(int i, RECT* r) const;  // r->left names the part on the way in
+  BOOL GetItemPosition(int i, POINT* p) const;
+  int HitTestInfo(LVHITTESTINFO* hit, bool subItems) const;
+  BOOL ShowItem(int i);
+  BOOL ScrollBy(int dy);  // dy in pixels, rounded away from zero to whole rows
+  DWORD SetExtendedStyle(DWORD mask, DWORD style);  // answers the old style
+  BOOL SetColour(COLORREF& slot, COLORREF colour);
+  LRESULT SetIconSpacing(int cx, int cy);  // answers the old spacing; 0 or less keeps a side
 
   // Interaction.
   void MouseDown(POINT pt, bool right, bool dbl);

@@ -11,7 +11,7 @@ int ProgressBar::SetPos(int pos) {
   return old;
 }
 
-LRESULT ProgressBar::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT ProgressBar::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
@@ -55,7 +55,7 @@ LRESULT ProgressBar::Message(UINT m, WPARAM w, LPARAM l) {
     }
     case WM_PAINT: Paint(); return 0;
   }
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
 }
 
 void ProgressBar::Paint() {

@@ -9,7 +9,7 @@ namespace pkcomctl {
 class ProgressBar : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
 
  private:
   int SetPos(int pos);  // clamped into the range; answers the old position

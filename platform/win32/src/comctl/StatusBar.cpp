@@ -40,7 +40,7 @@ bool StatusBar::SetText(int part, UINT flags, LPCSTR text) {
   return true;
 }
 
-LRESULT StatusBar::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT StatusBar::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_CREATE:
       Align();
@@ -91,7 +91,7 @@ LRESULT StatusBar::Message(UINT m, WPARAM w, LPARAM l) {
       break;  // the window text follows too
     case WM_PAINT: Paint(); return 0;
   }
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
 }
 
 void StatusBar::Paint() {

@@ -14,7 +14,7 @@ namespace pkcomctl {
 class StatusBar : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
   static constexpr int kMaxText = 511;
   static constexpr int kMaxParts = 256;
 

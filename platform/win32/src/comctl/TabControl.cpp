@@ -55,7 +55,7 @@ void TabControl::SetItem(Tab& t, const TCITEMA* item) {
   if (item->mask & TCIF_STATE) t.state = (t.state & ~item->dwStateMask) | (item->dwState & item->dwStateMask);
 }
 
-LRESULT TabControl::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT TabControl::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case TCM_GETITEMCOUNT: return Count();
     case TCM_INSERTITEMA: {
@@ -182,7 +182,7 @@ LRESULT TabControl::Message(UINT m, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS: Redraw(); break;
     case WM_PAINT: Paint(); return 0;
   }
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
 }
 
 void TabControl::Paint() {

@@ -234,203 +234,270 @@ void ToolBar::AutoSize() {
   Layout();
 }
 
-LRESULT ToolBar::Message(UINT m, WPARAM w, LPARAM l) {
-  int i = -1;
+LRESULT ToolBar::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
-    case TB_ENABLEBUTTON:
-    case TB_CHECKBUTTON:
-    case TB_PRESSBUTTON:
-    case TB_HIDEBUTTON:
-    case TB_INDETERMINATE: {
-      i = Index((int)w);
-      if (i < 0) return FALSE;
-      BYTE bit = m == TB_ENABLEBUTTON   ? TBSTATE_ENABLED
-                 : m == TB_CHECKBUTTON ? TBSTATE_CHECKED
-                 : m == TB_PRESSBUTTON ? TBSTATE_PRESSED
-                 : m == TB_HIDEBUTTON  ? TBSTATE_HIDDEN
-                                       : TBSTATE_INDETERMINATE;
-      BYTE s = m_buttons[(size_t)i].b.fsState;
-      SetState(i, LOWORD(l) ? (BYTE)(s | bit) : (BYTE)(s & ~bit));
-      return TRUE;
-    }
-    case TB_ISBUTTONENABLED:
-    case TB_ISBUTTONCHECKED:
-    case TB_ISBUTTONPRESSED:
-    case TB_ISBUTTONHIDDEN: {
-      i = Index((int)w);
-      if (i < 0) return -1;
-      BYTE bit = m == TB_ISBUTTONENABLED ? TBSTATE_ENABLED
-                 : m == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
-                 : m == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
-                                           : TBSTATE_HIDDEN;
-      return (m_buttons[(size_t)i].b.fsState & bit) != 0;
-    }
-    case TB_GETSTATE: i = Index((int)w); return i < 0 ? -1 : m_buttons[(size_t)i].b.fsState;
-    case TB_SETSTATE:
-      i = Index((int)w);
-      if (i < 0) return FALSE;
-      SetState(i, (BYTE)LOWORD(l));
-      return TRUE;
+    case TB_ENABLEBUTTON: return SetStateBit((int)w, TBSTATE_ENABLED, LOWORD(l) != 0);
+    case TB_CHECKBUTTON: return SetStateBit((int)w, TBSTATE_CHECKED, LOWORD(l) != 0);
+    case TB_PRESSBUTTON: return SetStateBit((int)w, TBSTATE_PRESSED, LOWORD(l) != 0);
+    case TB_HIDEBUTTON: return SetStateBit((int)w, TBSTATE_HIDDEN, LOWORD(l) != 0);
+    case TB_INDETERMINATE: return SetStateBit((int)w, TBSTATE_INDETERMINATE, LOWORD(l) != 0);
+    case TB_ISBUTTONENABLED: return HasStateBit((int)w, TBSTATE_ENABLED);
+    case TB_ISBUTTONCHECKED: return HasStateBit((int)w, TBSTATE_CHECKED);
+    case TB_ISBUTTONPRESSED: return HasStateBit((int)w, TBSTATE_PRESSED);
+    case TB_ISBUTTONHIDDEN: return HasStateBit((int)w, TBSTATE_HIDDEN);
+    case TB_GETSTATE: return StateOf((int)w);
+    case TB_SETSTATE: return SetStateOf((int)w, (BYTE)LOWORD(l));
     case TB_BUTTONSTRUCTSIZE: return 0;
-    case TB_ADDBUTTONSA:
-    case TB_INSERTBUTTONA: {
-      auto* b = (const TBBUTTON*)l;
-      if (!b) return FALSE;
-      if (m == TB_INSERTBUTTONA) return (int)w >= 0 && (int)w <= Count() ? Insert((int)w, *b) : Insert(Count(), *b);
-      if ((int)w <= 0 || (int)w > 4096) return FALSE;
-      for (int k = 0; k < (int)w; ++k) Insert(Count(), b[k]);
-      return TRUE;
-    }
-    case TB_DELETEBUTTON:
-      if (!Valid((int)w)) return FALSE;
-      m_buttons.erase(m_buttons.begin() + (int)w);
-      if (m_hot == (int)w) m_hot = -1;
-      else if (m_hot > (int)w) --m_hot;
-      m_pressed = -1;
-      Layout();
-      Redraw();
-      return TRUE;
-    case TB_GETBUTTON:
-      if (!Valid((int)w) || !l) return FALSE;
-      *(TBBUTTON*)l = m_buttons[(size_t)w].b;
-      return TRUE;
+    case TB_ADDBUTTONSA: return AddButtons((int)w, (const TBBUTTON*)l);
+    case TB_INSERTBUTTONA: return InsertButton((int)w, (const TBBUTTON*)l);
+    case TB_DELETEBUTTON: return DeleteButton((int)w);
+    case TB_GETBUTTON: return GetButton((int)w, (TBBUTTON*)l);
     case TB_BUTTONCOUNT: return Count();
     case TB_COMMANDTOINDEX: return Index((int)w);
-    case TB_SETCMDID:
-      if (!Valid((int)w)) return FALSE;
-      m_buttons[(size_t)w].b.idCommand = (int)l;
-      return TRUE;
-    case TB_GETBITMAP: i = Index((int)w); return i < 0 ? -1 : m_buttons[(size_t)i].b.iBitmap;
+    case TB_SETCMDID: return SetCommand((int)w, (int)l);
+    case TB_GETBITMAP: return BitmapOf((int)w);
     case TB_ADDBITMAP: return AddBitmap((int)w, (const TBADDBITMAP*)l);
-    case TB_SETBITMAPSIZE:
-      if ((short)LOWORD(l) <= 0 || (short)HIWORD(l) <= 0) return FALSE;
-      m_bitmap = SIZE{(short)LOWORD(l), (short)HIWORD(l)};
-      Layout();
-      return TRUE;
-    case TB_SETBUTTONSIZE:
-      m_button = SIZE{(short)LOWORD(l), (short)HIWORD(l)};
-      Layout();
-      return TRUE;
+    case TB_SETBITMAPSIZE: return SetBitmapSize((short)LOWORD(l), (short)HIWORD(l));
+    case TB_SETBUTTONSIZE: return SetButtonSize((short)LOWORD(l), (short)HIWORD(l));
     case TB_AUTOSIZE: AutoSize(); return 0;
-    case TB_GETITEMRECT:
-      if (!Valid((int)w) || !l) return FALSE;
-      Layout();
-      *(RECT*)l = m_buttons[(size_t)w].rc;
-      return TRUE;
-    case TB_GETRECT:
-      i = Index((int)w);
-      if (i < 0 || !l) return FALSE;
-      Layout();
-      *(RECT*)l = m_buttons[(size_t)i].rc;
-      return TRUE;
+    case TB_GETITEMRECT: return GetButtonRect(Valid((int)w) ? (int)w : -1, (RECT*)l);
+    case TB_GETRECT: return GetButtonRect(Index((int)w), (RECT*)l);
     case TB_GETROWS: Layout(); return m_rows;
-    case TB_SETIMAGELIST:
-    case TB_SETHOTIMAGELIST:
-    case TB_SETDISABLEDIMAGELIST: {
-      HIMAGELIST& slot = m == TB_SETIMAGELIST ? m_images : m == TB_SETHOTIMAGELIST ? m_hotImages : m_disabledImages;
-      HIMAGELIST old = slot;
-      slot = (HIMAGELIST)l;
-      int cx = 0, cy = 0;
-      if (m == TB_SETIMAGELIST && ImageList_GetIconSize(slot, &cx, &cy)) m_bitmap = SIZE{cx, cy};
-      Layout();
-      Redraw();
-      return (LRESULT)old;
-    }
+    case TB_SETIMAGELIST: return (LRESULT)SetImageList(m_images, (HIMAGELIST)l);
+    case TB_SETHOTIMAGELIST: return (LRESULT)SetImageList(m_hotImages, (HIMAGELIST)l);
+    case TB_SETDISABLEDIMAGELIST: return (LRESULT)SetImageList(m_disabledImages, (HIMAGELIST)l);
     case TB_GETIMAGELIST: return (LRESULT)m_images;
     case TB_GETHOTIMAGELIST: return (LRESULT)m_hotImages;
     case TB_GETDISABLEDIMAGELIST: return (LRESULT)m_disabledImages;
     case TB_GETTOOLTIPS: return (LRESULT)m_tips;
     case TB_SETTOOLTIPS: m_tips = (HWND)w; SyncTools(); return 0;
     case TB_GETHOTITEM: return m_hot;
-    case TB_SETHOTITEM: {
-      int old = m_hot;
-      SetHot(Valid((int)w) ? (int)w : -1, 0);
-      return old;
-    }
-    case TB_SETEXTENDEDSTYLE: {
-      DWORD old = m_exStyle;
-      m_exStyle = (DWORD)l;
-      Layout();
-      Redraw();
-      return old;
-    }
+    case TB_SETHOTITEM: return SetHotItem((int)w);
+    case TB_SETEXTENDEDSTYLE: return SetExtendedStyle((DWORD)l);
     case TB_GETEXTENDEDSTYLE: return m_exStyle;
-    case WM_CREATE:
-      if (Style() & TBSTYLE_TOOLTIPS) {
-        m_tips = CreateWindowExA(0, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hwnd, nullptr,
-                                 nullptr, nullptr);
-      }
-      break;
-    case WM_SIZE: Layout(); return 0;
-    case WM_NOTIFY: {
-      // Tip texts are the parent's: pass TTN_GETDISPINFO on, as the parent expects it from the tooltip.
-      auto* hdr = (NMHDR*)l;
-      if (hdr && hdr->hwndFrom == m_tips && m_notifyTarget) return SendMessageA(m_notifyTarget, WM_NOTIFY, w, l);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: {
-      if (m_tips) {
-        MSG msg{m_hwnd, m, w, l, 0, {}};
-        GetCursorPos(&msg.pt);
-        SendMessageA(m_tips, TTM_RELAYEVENT, 0, (LPARAM)&msg);
-      }
-      POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-      i = HitTest(pt);
-      bool enabled = Valid(i) && (m_buttons[(size_t)i].b.fsState & TBSTATE_ENABLED) &&
-                     !(m_buttons[(size_t)i].b.fsStyle & BTNS_SEP);
-      if (m == WM_MOUSEMOVE) {
-        SetHot(enabled ? i : -1, HICF_MOUSE);
-        if (Valid(i)) {
-          TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hwnd, 0};
-          TrackMouseEvent(&tme);
-        }
-        return 0;
-      }
-      if (m == WM_LBUTTONDOWN) {
-        if (!enabled) return 0;
-        Button& b = m_buttons[(size_t)i];
-        bool onArrow = HasArrow(b) && pt.x >= b.rc.right - kArrow;
-        bool whole = (b.b.fsStyle & BTNS_DROPDOWN) && !HasArrow(b);
-        if (onArrow || whole) {
-          DropDown(i);
-          return 0;
-        }
-        m_pressed = i;
-        SetCapture(m_hwnd);
-        Redraw();
-        return 0;
-      }
-      // Button up: a click when released over the button pressed.
-      int pressed = m_pressed;
-      m_pressed = -1;
-      if (GetCapture() == m_hwnd) ReleaseCapture();
-      if (Valid(pressed)) {
-        Redraw();
-        if (pressed == i && enabled) Click(i);
-      }
-      return 0;
-    }
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_KEYDOWN: return KeyDown((UINT)w) ? 0 : CommonControl::Message(m, w, l);
-    case WM_KILLFOCUS:
-      if (m_keyboardHot) SetHot(-1, 0);
-      m_keyboardHot = false;
-      break;
-    case WM_MOUSELEAVE: SetHot(-1, HICF_MOUSE); return 0;
-    case WM_CAPTURECHANGED:
-      if (m_pressed >= 0 && !m_pressedArrow) {
-        m_pressed = -1;
-        Redraw();
-      }
-      return 0;
-    case WM_NCDESTROY:
-      if (m_own) ImageList_Destroy(m_own);
-      break;
-    case WM_PAINT: Paint(); return 0;
   }
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
+}
+
+BOOL ToolBar::SetStateBit(int cmd, BYTE bit, bool on) {
+  const int i = Index(cmd);
+  if (i < 0) return FALSE;
+  BYTE s = m_buttons[(size_t)i].b.fsState;
+  SetState(i, on ? (BYTE)(s | bit) : (BYTE)(s & ~bit));
+  return TRUE;
+}
+
+int ToolBar::HasStateBit(int cmd, BYTE bit) const {
+  const int i = Index(cmd);
+  if (i < 0) return -1;
+  return (m_buttons[(size_t)i].b.fsState & bit) != 0;
+}
+
+int ToolBar::StateOf(int cmd) const {
+  const int i = Index(cmd);
+  return i < 0 ? -1 : m_buttons[(size_t)i].b.fsState;
+}
+
+BOOL ToolBar::SetStateOf(int cmd, BYTE state) {
+  const int i = Index(cmd);
+  if (i < 0) return FALSE;
+  SetState(i, state);
+  return TRUE;
+}
+
+BOOL ToolBar::AddButtons(int count, const TBBUTTON* buttons) {
+  if (!buttons || count <= 0 || count > 4096) return FALSE;
+  for (int k = 0; k < count; ++k) Insert(Count(), buttons[k]);
+  return TRUE;
+}
+
+BOOL ToolBar::InsertButton(int at, const TBBUTTON* button) {
+  if (!button) return FALSE;
+  return at >= 0 && at <= Count() ? Insert(at, *button) : Insert(Count(), *button);
+}
+
+BOOL ToolBar::DeleteButton(int i) {
+  if (!Valid(i)) return FALSE;
+  m_buttons.erase(m_buttons.begin() + i);
+  if (m_hot == i) m_hot = -1;
+  else if (m_hot > i) --m_hot;
+  m_pressed = -1;
+  Layout();
+  Redraw();
+  return TRUE;
+}
+
+BOOL ToolBar::GetButton(int i, TBBUTTON* out) const {
+  if (!Valid(i) || !out) return FALSE;
+  *out = m_buttons[(size_t)i].b;
+  return TRUE;
+}
+
+BOOL ToolBar::SetCommand(int i, int cmd) {
+  if (!Valid(i)) return FALSE;
+  m_buttons[(size_t)i].b.idCommand = cmd;
+  return TRUE;
+}
+
+int ToolBar::BitmapOf(int cmd) const {
+  const int i = Index(cmd);
+  return i < 0 ? -1 : m_buttons[(size_t)i].b.iBitmap;
+}
+
+BOOL ToolBar::SetBitmapSize(int cx, int cy) {
+  if (cx <= 0 || cy <= 0) return FALSE;
+  m_bitmap = SIZE{cx, cy};
+  Layout();
+  return TRUE;
+}
+
+BOOL ToolBar::SetButtonSize(int cx, int cy) {
+  m_button = SIZE{cx, cy};
+  Layout();
+  return TRUE;
+}
+
+BOOL ToolBar::GetButtonRect(int i, RECT* out) {
+  if (i < 0 || !out) return FALSE;
+  Layout();
+  *out = m_buttons[(size_t)i].rc;
+  return TRUE;
+}
+
+HIMAGELIST ToolBar::SetImageList(HIMAGELIST& slot, HIMAGELIST list) {
+  HIMAGELIST old = slot;
+  slot = list;
+  int cx = 0, cy = 0;
+  if (&slot == &m_images && ImageList_GetIconSize(slot, &cx, &cy)) m_bitmap = SIZE{cx, cy};
+  Layout();
+  Redraw();
+  return old;
+}
+
+int ToolBar::SetHotItem(int i) {
+  int old = m_hot;
+  SetHot(Valid(i) ? i : -1, 0);
+  return old;
+}
+
+DWORD ToolBar::SetExtendedStyle(DWORD style) {
+  DWORD old = m_exStyle;
+  m_exStyle = style;
+  Layout();
+  Redraw();
+  return old;
+}
+
+LRESULT ToolBar::OnCreate() {
+  if (Style() & TBSTYLE_TOOLTIPS) {
+    m_tips = CreateWindowExA(0, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hwnd, nullptr, nullptr,
+                             nullptr);
+  }
+  return Default();
+}
+
+LRESULT ToolBar::OnSize() {
+  Layout();
+  return 0;
+}
+
+// Tip texts are the parent's: pass TTN_GETDISPINFO on, as the parent expects it from the tooltip.
+LRESULT ToolBar::OnNotify(NMHDR* hdr) {
+  if (hdr && hdr->hwndFrom == m_tips && m_notifyTarget) {
+    const MSG current = Current();
+    return SendMessageA(m_notifyTarget, WM_NOTIFY, current.wParam, current.lParam);
+  }
+  return 0;
+}
+
+void ToolBar::RelayToTips() const {
+  if (!m_tips) return;
+  MSG msg = Current();
+  GetCursorPos(&msg.pt);
+  SendMessageA(m_tips, TTM_RELAYEVENT, 0, (LPARAM)&msg);
+}
+
+bool ToolBar::Enabled(int i) const {
+  return Valid(i) && (m_buttons[(size_t)i].b.fsState & TBSTATE_ENABLED) && !(m_buttons[(size_t)i].b.fsStyle & BTNS_SEP);
+}
+
+LRESULT ToolBar::OnMouseMove(POINT at) {
+  RelayToTips();
+  const int i = HitTest(at);
+  SetHot(Enabled(i) ? i : -1, HICF_MOUSE);
+  if (Valid(i)) {
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hwnd, 0};
+    TrackMouseEvent(&tme);
+  }
+  return 0;
+}
+
+LRESULT ToolBar::OnButtonDown(POINT at, bool right, bool doubleClick) {
+  if (right || doubleClick) return Default();
+  RelayToTips();
+  const int i = HitTest(at);
+  if (!Enabled(i)) return 0;
+  Button& b = m_buttons[(size_t)i];
+  bool onArrow = HasArrow(b) && at.x >= b.rc.right - kArrow;
+  bool whole = (b.b.fsStyle & BTNS_DROPDOWN) && !HasArrow(b);
+  if (onArrow || whole) {
+    DropDown(i);
+    return 0;
+  }
+  m_pressed = i;
+  SetCapture(m_hwnd);
+  Redraw();
+  return 0;
+}
+
+// A click when released over the button pressed.
+LRESULT ToolBar::OnButtonUp(POINT at, bool right) {
+  if (right) return Default();
+  RelayToTips();
+  const int i = HitTest(at);
+  int pressed = m_pressed;
+  m_pressed = -1;
+  if (GetCapture() == m_hwnd) ReleaseCapture();
+  if (Valid(pressed)) {
+    Redraw();
+    if (pressed == i && Enabled(i)) Click(i);
+  }
+  return 0;
+}
+
+LRESULT ToolBar::OnDialogCode() { return DLGC_WANTARROWS; }
+
+bool ToolBar::OnKeyDown(UINT vk) { return KeyDown(vk); }
+
+LRESULT ToolBar::OnFocusChanged(bool gained) {
+  if (!gained) {
+    if (m_keyboardHot) SetHot(-1, 0);
+    m_keyboardHot = false;
+  }
+  return Default();
+}
+
+LRESULT ToolBar::OnMouseLeave() {
+  SetHot(-1, HICF_MOUSE);
+  return 0;
+}
+
+LRESULT ToolBar::OnCaptureChanged() {
+  if (m_pressed >= 0 && !m_pressedArrow) {
+    m_pressed = -1;
+    Redraw();
+  }
+  return 0;
+}
+
+LRESULT ToolBar::OnNcDestroy() {
+  if (m_own) ImageList_Destroy(m_own);
+  return Default();
+}
+
+LRESULT ToolBar::OnPaint() {
+  Paint();
+  return 0;
 }
 
 void ToolBar::Paint() {

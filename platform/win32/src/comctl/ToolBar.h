@@ -15,9 +15,45 @@ namespace pkcomctl {
 class ToolBar : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
 
  private:
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT OnCreate() override;
+  LRESULT OnSize() override;
+  LRESULT OnNotify(NMHDR* hdr) override;
+  LRESULT OnMouseMove(POINT at) override;
+  LRESULT OnButtonDown(POINT at, bool right, bool doubleClick) override;
+  LRESULT OnButtonUp(POINT at, bool right) override;
+  LRESULT OnDialogCode() override;
+  bool OnKeyDown(UINT vk) override;
+  LRESULT OnFocusChanged(bool gained) override;
+  LRESULT OnMouseLeave() override;
+  LRESULT OnCaptureChanged() override;
+  LRESULT OnNcDestroy() override;
+  LRESULT OnPaint() override;
+
+  // The tool bar's own messages, decoded; buttons named by command or by index as
+  // the message names them.
+  BOOL SetStateBit(int cmd, BYTE bit, bool on);
+  int HasStateBit(int cmd, BYTE bit) const;  // -1 for an unknown command
+  int StateOf(int cmd) const;
+  BOOL SetStateOf(int cmd, BYTE state);
+  BOOL AddButtons(int count, const TBBUTTON* buttons);
+  BOOL InsertButton(int at, const TBBUTTON* button);  // at the end when `at` is out of range
+  BOOL DeleteButton(int i);
+  BOOL GetButton(int i, TBBUTTON* out) const;
+  BOOL SetCommand(int i, int cmd);
+  int BitmapOf(int cmd) const;
+  BOOL SetBitmapSize(int cx, int cy);
+  BOOL SetButtonSize(int cx, int cy);
+  BOOL GetButtonRect(int i, RECT* out);  // i < 0: none
+  HIMAGELIST SetImageList(HIMAGELIST& slot, HIMAGELIST list);  // answers the old list
+  int SetHotItem(int i);
+  DWORD SetExtendedStyle(DWORD style);
+  // The mouse message being handled, relayed to the tooltip for its timing.
+  void RelayToTips() const;
+  bool Enabled(int i) const;  // a button that takes clicks
+
   struct Button {
     TBBUTTON b;
     std::string text;

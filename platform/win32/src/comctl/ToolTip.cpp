@@ -232,7 +232,7 @@ void ToolTip::Pop() {
   if (t.hwnd) SendMessageA(t.hwnd, WM_NOTIFY, t.id, (LPARAM)&hdr);
 }
 
-LRESULT ToolTip::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT ToolTip::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   auto* info = (TOOLINFOA*)l;
   switch (m) {
     case TTM_ADDTOOLA: {
@@ -352,7 +352,7 @@ LRESULT ToolTip::Message(UINT m, WPARAM w, LPARAM l) {
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_PAINT: Paint(); return 0;
   }
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
 }
 
 void ToolTip::Paint() {

@@ -17,7 +17,7 @@ class ToolTip : public CommonControl {
  public:
   using CommonControl::CommonControl;
   ~ToolTip() override;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
   static constexpr int kMaxText = 1023;
 
  private:

@@ -55,7 +55,7 @@ void Trackbar::Move(int pos, int code) {
   if (code != TB_THUMBTRACK) Scroll(TB_ENDTRACK, m_pos);
 }
 
-LRESULT Trackbar::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT Trackbar::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case TBM_GETPOS: return m_pos;
     case TBM_GETRANGEMIN: return m_min;
@@ -159,7 +159,7 @@ LRESULT Trackbar::Message(UINT m, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS: Redraw(); break;
     case WM_PAINT: Paint(); return 0;
   }
-  return CommonControl::Message(m, w, l);
+  return SharedMessage(m, w, l);
 }
 
 void Trackbar::Paint() {

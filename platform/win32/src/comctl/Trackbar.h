@@ -13,7 +13,7 @@ namespace pkcomctl {
 class Trackbar : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
 
  private:
   bool Vertical() const { return (Style() & TBS_VERT) != 0; }

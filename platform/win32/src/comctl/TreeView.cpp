@@ -522,17 +522,8 @@ HIMAGELIST TreeView::DragImage(HTREEITEM h) {
                        Text(h), DT_SINGLELINE | DT_VCENTER);
 }
 
-LRESULT TreeView::Message(UINT m, WPARAM w, LPARAM l) {
+LRESULT TreeView::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
-    case WM_CREATE:
-      m_itemHeight = std::max(16, LineHeight() + 2);
-      break;
-    case WM_SETFONT:
-      m_font = (HFONT)w;
-      if (!m_heightSet) m_itemHeight = std::max(16, LineHeight() + 2);
-      Dirty();
-      return 0;
-    case WM_SIZE: SetTop(m_top); return 0;
     case TVM_INSERTITEMA: return l ? (LRESULT)Insert(*(const TVINSERTSTRUCTA*)l) : 0;
     case TVM_DELETEITEM: return Delete((HTREEITEM)l);
     case TVM_GETITEMA: return GetItem((TVITEMA*)l);
@@ -540,130 +531,185 @@ LRESULT TreeView::Message(UINT m, WPARAM w, LPARAM l) {
     case TVM_GETCOUNT: return (LRESULT)m_nodes.size();
     case TVM_EXPAND: return Expand((HTREEITEM)l, (UINT)w, true);
     case TVM_GETNEXTITEM: return (LRESULT)Next((HTREEITEM)l, (UINT)w);
-    case TVM_SELECTITEM: {
-      auto h = (HTREEITEM)l;
-      if (h && !N(h)) return FALSE;
-      if (w == TVGN_CARET) return Select(h, TVC_UNKNOWN);
-      if (w == TVGN_DROPHILITE) {
-        if (Node* o = N(m_drop)) o->state &= ~TVIS_DROPHILITED;
-        m_drop = h;
-        if (Node* n = N(h)) n->state |= TVIS_DROPHILITED;
-        Redraw();
-        return TRUE;
-      }
-      if (w == TVGN_FIRSTVISIBLE) {
-        int row = RowOf(h);
-        if (row < 0) return FALSE;
-        SetTop(row);
-        return TRUE;
-      }
-      return FALSE;
-    }
-    case TVM_GETITEMRECT: {
-      auto* r = (RECT*)l;
-      if (!r) return FALSE;
-      HTREEITEM h = *(HTREEITEM*)r;
-      int row = N(h) ? RowOf(h) : -1;
-      if (row < 0) return FALSE;  // not shown (a collapsed parent)
-      *r = w ? TextRect(row) : RowRect(row);
-      return TRUE;
-    }
-    case TVM_HITTEST: {
-      auto* hit = (TVHITTESTINFO*)l;
-      if (!hit) return 0;
-      hit->hItem = HitTest(hit->pt, &hit->flags);
-      return (LRESULT)hit->hItem;
-    }
-    case TVM_ENSUREVISIBLE:
-      if (!N((HTREEITEM)l)) return FALSE;
-      EnsureVisible((HTREEITEM)l);
-      return TRUE;
+    case TVM_SELECTITEM: return SelectAs((UINT)w, (HTREEITEM)l);
+    case TVM_GETITEMRECT: return GetItemRect(w != 0, (RECT*)l);
+    case TVM_HITTEST: return (LRESULT)HitTestInfo((TVHITTESTINFO*)l);
+    case TVM_ENSUREVISIBLE: return ShowItem((HTREEITEM)l);
     case TVM_GETVISIBLECOUNT: return VisibleCount();
     case TVM_GETINDENT: return m_indent;
     case TVM_SETINDENT: m_indent = std::max(8, (int)w); Dirty(); return 0;
     case TVM_GETITEMHEIGHT: return m_itemHeight;
-    case TVM_SETITEMHEIGHT: {
-      int old = m_itemHeight;
-      if ((int)w == -1) {
-        m_heightSet = false;
-        m_itemHeight = std::max(16, LineHeight() + 2);
-      } else if ((int)w > 0) {
-        m_heightSet = true;
-        m_itemHeight = (int)w;
-      }
-      Dirty();
-      return old;
-    }
-    case TVM_SETIMAGELIST: {
-      HIMAGELIST& slot = w == TVSIL_STATE ? m_state : m_images;
-      HIMAGELIST old = slot;
-      slot = (HIMAGELIST)l;
-      int iw = 0, ih = 0;
-      if (m_images && !m_heightSet && ImageList_GetIconSize(m_images, &iw, &ih))
-        m_itemHeight = std::max(m_itemHeight, ih + 1);
-      Dirty();
-      return (LRESULT)old;
-    }
+    case TVM_SETITEMHEIGHT: return SetItemHeight((int)w);
+    case TVM_SETIMAGELIST: return (LRESULT)SetImageList(w == TVSIL_STATE, (HIMAGELIST)l);
     case TVM_GETIMAGELIST: return (LRESULT)(w == TVSIL_STATE ? m_state : m_images);
     case TVM_SORTCHILDREN: SortChildren((HTREEITEM)l, nullptr, 0, true, w != 0); return TRUE;
-    case TVM_SORTCHILDRENCB: {
-      auto* cb = (const TVSORTCB*)l;
-      if (!cb || !cb->lpfnCompare) return FALSE;
-      SortChildren(cb->hParent, cb->lpfnCompare, cb->lParam, false, w != 0);
-      return TRUE;
-    }
+    case TVM_SORTCHILDRENCB: return SortChildrenBy((const TVSORTCB*)l, w != 0);
     case TVM_EDITLABELA: return (LRESULT)EditLabel((HTREEITEM)l);
     case TVM_GETEDITCONTROL: return (LRESULT)m_editor.Edit();
     case TVM_ENDEDITLABELNOW: m_editor.End(w == 0); return TRUE;
     case TVM_CREATEDRAGIMAGE: return (LRESULT)DragImage((HTREEITEM)l);
-    case TVM_SETBKCOLOR: { COLORREF o = m_bk; m_bk = (COLORREF)l; Redraw(); return o == CLR_DEFAULT ? -1 : (LRESULT)o; }
+    case TVM_SETBKCOLOR: return SetColour(m_bk, (COLORREF)l);
     case TVM_GETBKCOLOR: return m_bk == CLR_DEFAULT ? -1 : (LRESULT)m_bk;
-    case TVM_SETTEXTCOLOR: { COLORREF o = m_text; m_text = (COLORREF)l; Redraw(); return o == CLR_DEFAULT ? -1 : (LRESULT)o; }
+    case TVM_SETTEXTCOLOR: return SetColour(m_text, (COLORREF)l);
     case TVM_GETTEXTCOLOR: return m_text == CLR_DEFAULT ? -1 : (LRESULT)m_text;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-      MouseDown(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK,
-                m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK);
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-      bool right = m == WM_RBUTTONUP;
-      if (!m_pressed || right != m_pressRight) return 0;
+  }
+  return SharedMessage(m, w, l);
+}
+
+BOOL TreeView::SelectAs(UINT how, HTREEITEM h) {
+  if (h && !N(h)) return FALSE;
+  if (how == TVGN_CARET) return Select(h, TVC_UNKNOWN);
+  if (how == TVGN_DROPHILITE) {
+    if (Node* o = N(m_drop)) o->state &= ~TVIS_DROPHILITED;
+    m_drop = h;
+    if (Node* n = N(h)) n->state |= TVIS_DROPHILITED;
+    Redraw();
+    return TRUE;
+  }
+  if (how == TVGN_FIRSTVISIBLE) {
+    int row = RowOf(h);
+    if (row < 0) return FALSE;
+    SetTop(row);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL TreeView::GetItemRect(bool textOnly, RECT* r) {
+  if (!r) return FALSE;
+  HTREEITEM h = *(HTREEITEM*)r;
+  int row = N(h) ? RowOf(h) : -1;
+  if (row < 0) return FALSE;  // not shown (a collapsed parent)
+  *r = textOnly ? TextRect(row) : RowRect(row);
+  return TRUE;
+}
+
+HTREEITEM TreeView::HitTestInfo(TVHITTESTINFO* hit) {
+  if (!hit) return nullptr;
+  hit->hItem = HitTest(hit->pt, &hit->flags);
+  return hit->hItem;
+}
+
+BOOL TreeView::ShowItem(HTREEITEM h) {
+  if (!N(h)) return FALSE;
+  EnsureVisible(h);
+  return TRUE;
+}
+
+int TreeView::SetItemHeight(int height) {
+  int old = m_itemHeight;
+  if (height == -1) {
+    m_heightSet = false;
+    m_itemHeight = std::max(16, LineHeight() + 2);
+  } else if (height > 0) {
+    m_heightSet = true;
+    m_itemHeight = height;
+  }
+  Dirty();
+  return old;
+}
+
+HIMAGELIST TreeView::SetImageList(bool stateImages, HIMAGELIST list) {
+  HIMAGELIST& slot = stateImages ? m_state : m_images;
+  HIMAGELIST old = slot;
+  slot = list;
+  int iw = 0, ih = 0;
+  if (m_images && !m_heightSet && ImageList_GetIconSize(m_images, &iw, &ih))
+    m_itemHeight = std::max(m_itemHeight, ih + 1);
+  Dirty();
+  return old;
+}
+
+BOOL TreeView::SortChildrenBy(const TVSORTCB* cb, bool recurse) {
+  if (!cb || !cb->lpfnCompare) return FALSE;
+  SortChildren(cb->hParent, cb->lpfnCompare, cb->lParam, false, recurse);
+  return TRUE;
+}
+
+LRESULT TreeView::SetColour(COLORREF& slot, COLORREF colour) {
+  COLORREF old = slot;
+  slot = colour;
+  Redraw();
+  return old == CLR_DEFAULT ? -1 : (LRESULT)old;
+}
+
+LRESULT TreeView::OnCreate() {
+  m_itemHeight = std::max(16, LineHeight() + 2);
+  return Default();
+}
+
+void TreeView::OnFontChanged() {
+  if (!m_heightSet) m_itemHeight = std::max(16, LineHeight() + 2);
+  Dirty();
+}
+
+LRESULT TreeView::OnSize() {
+  SetTop(m_top);
+  return 0;
+}
+
+LRESULT TreeView::OnDialogCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+LRESULT TreeView::OnButtonDown(POINT at, bool right, bool doubleClick) {
+  MouseDown(at, right, doubleClick);
+  return 0;
+}
+
+LRESULT TreeView::OnButtonUp(POINT, bool right) {
+  if (!m_pressed || right != m_pressRight) return 0;
+  m_pressed = false;
+  if (GetCapture() == m_hwnd) ReleaseCapture();
+  if (!m_dragStarted) Notify(right ? NM_RCLICK : NM_CLICK);
+  return 0;
+}
+
+LRESULT TreeView::OnMouseMove(POINT at) {
+  if (m_pressed && !m_dragStarted && N(m_pressItem) && !(Style() & TVS_DISABLEDRAGDROP)) {
+    if (std::abs(at.x - m_pressAt.x) > kDragDistance || std::abs(at.y - m_pressAt.y) > kDragDistance) {
+      m_dragStarted = true;
       m_pressed = false;
       if (GetCapture() == m_hwnd) ReleaseCapture();
-      if (!m_dragStarted) Notify(right ? NM_RCLICK : NM_CLICK);
-      return 0;
+      NotifyTree(m_pressRight ? TVN_BEGINRDRAGA : TVN_BEGINDRAGA, 0, nullptr, m_pressItem, m_pressAt);
     }
-    case WM_MOUSEMOVE:
-      if (m_pressed && !m_dragStarted && N(m_pressItem) && !(Style() & TVS_DISABLEDRAGDROP)) {
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        if (std::abs(pt.x - m_pressAt.x) > kDragDistance || std::abs(pt.y - m_pressAt.y) > kDragDistance) {
-          m_dragStarted = true;
-          m_pressed = false;
-          if (GetCapture() == m_hwnd) ReleaseCapture();
-          NotifyTree(m_pressRight ? TVN_BEGINRDRAGA : TVN_BEGINDRAGA, 0, nullptr, m_pressItem, m_pressAt);
-        }
-      }
-      return 0;
-    case WM_CAPTURECHANGED: m_pressed = false; return 0;
-    case WM_KEYDOWN: KeyDown(w); return 0;
-    case WM_VSCROLL: SetTop(ScrolledTop(w, m_top, VisibleCount(), (int)Rows().size())); return 0;
-    case WM_MOUSEWHEEL: SetTop(m_top - 3 * (int)(short)HIWORD(w) / 120); return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Notify(m == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      Redraw();
-      break;
-    case WM_NCDESTROY:
-      m_editor.Cancel();
-      Delete(TVI_ROOT);
-      break;
-    case WM_PAINT: Paint(); return 0;
   }
-  return CommonControl::Message(m, w, l);
+  return 0;
+}
+
+LRESULT TreeView::OnCaptureChanged() {
+  m_pressed = false;
+  return 0;
+}
+
+bool TreeView::OnKeyDown(UINT vk) {
+  KeyDown(vk);
+  return true;
+}
+
+LRESULT TreeView::OnVScroll(WPARAM request) {
+  SetTop(ScrolledTop(request, m_top, VisibleCount(), (int)Rows().size()));
+  return 0;
+}
+
+LRESULT TreeView::OnWheel(int delta) {
+  SetTop(m_top - 3 * delta / 120);
+  return 0;
+}
+
+LRESULT TreeView::OnFocusChanged(bool gained) {
+  Notify(gained ? NM_SETFOCUS : NM_KILLFOCUS);
+  Redraw();
+  return Default();
+}
+
+LRESULT TreeView::OnNcDestroy() {
+  m_editor.Cancel();
+  Delete(TVI_ROOT);
+  return Default();
+}
+
+LRESULT TreeView::OnPaint() {
+  Paint();
+  return 0;
 }
 
 void TreeView::Paint() {

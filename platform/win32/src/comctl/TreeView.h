@@ -19,9 +19,34 @@ namespace pkcomctl {
 class TreeView : public CommonControl {
  public:
   using CommonControl::CommonControl;
-  LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
 
  private:
+  LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
+  LRESULT OnCreate() override;
+  void OnFontChanged() override;
+  LRESULT OnSize() override;
+  LRESULT OnDialogCode() override;
+  LRESULT OnButtonDown(POINT at, bool right, bool doubleClick) override;
+  LRESULT OnButtonUp(POINT at, bool right) override;
+  LRESULT OnMouseMove(POINT at) override;
+  LRESULT OnCaptureChanged() override;
+  bool OnKeyDown(UINT vk) override;
+  LRESULT OnVScroll(WPARAM request) override;
+  LRESULT OnWheel(int delta) override;
+  LRESULT OnFocusChanged(bool gained) override;
+  LRESULT OnNcDestroy() override;
+  LRESULT OnPaint() override;
+
+  // The tree view's own messages, decoded.
+  BOOL SelectAs(UINT how, HTREEITEM h);            // TVGN_CARET, _DROPHILITE or _FIRSTVISIBLE
+  BOOL GetItemRect(bool textOnly, RECT* r);  // r holds the item on the way in
+  HTREEITEM HitTestInfo(TVHITTESTINFO* hit);
+  BOOL ShowItem(HTREEITEM h);
+  int SetItemHeight(int height);  // -1: from the font again; answers the old height
+  HIMAGELIST SetImageList(bool stateImages, HIMAGELIST list);  // answers the old list
+  BOOL SortChildrenBy(const TVSORTCB* cb, bool recurse);
+  LRESULT SetColour(COLORREF& slot, COLORREF colour);  // answers the old colour, -1 for the default
+
   struct Node {
     HTREEITEM parent = nullptr;  // null for top-level items
     std::vector<HTREEITEM> children;

@@ -217,212 +217,265 @@ void EnsureSystemClasses() {
 
 using namespace pkuser;
 
+namespace {
+
+// Handlers of the default window procedure, one a message, each with the
+// message's parameters as DefWindowProcA has decoded them.
+
+LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCTA* cs) {
+  Lock lk(S().lock);
+  if (Window* w = W(hwnd)) {
+    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+    for (int b = 0; b < 2; ++b) w->scroll[b] = {sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
+  }
+  return TRUE;
+}
+
+// `r` is rgrc[0] of NCCALCSIZE_PARAMS in both forms of the message.
+LRESULT OnNcCalcSize(HWND hwnd, RECT* r) {
+  if (!r) return 0;
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w) return 0;
+  RECT m;
+  ComputeNonClient(w->style, w->exStyle, !IsChildStyle(w) && w->menu && !(w->style & WS_MINIMIZE), &m);
+  if (w->style & WS_MINIMIZE) m.bottom = 0;
+  r->left += m.left;
+  r->top += m.top;
+  r->right -= m.right;
+  r->bottom -= m.bottom;
+  return 0;
+}
+
+LRESULT OnSetText(HWND hwnd, const char* text) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w) return FALSE;
+  w->text = text ? text : "";
+  if ((w->style & WS_CAPTION) == WS_CAPTION) w->framePending = true;
+  if (S().display && !IsChildStyle(w)) S().display->TextChanged(hwnd, w->text.c_str());
+  return TRUE;
+}
+
+LRESULT OnGetText(HWND hwnd, size_t capacity, char* buf) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w || !buf || capacity == 0) return 0;
+  size_t n = std::min(w->text.size(), capacity - 1);
+  memcpy(buf, w->text.data(), n);
+  buf[n] = 0;
+  return (LRESULT)n;
+}
+
+LRESULT OnGetTextLength(HWND hwnd) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  return w ? (LRESULT)w->text.size() : 0;
+}
+
+LRESULT OnWindowPosChanged(HWND hwnd, const WINDOWPOS* wp) {
+  if (!wp) return 0;
+  if (!(wp->flags & SWP_NOMOVE)) {
+    POINT o{0, 0};
+    ClientToScreen(hwnd, &o);
+    if (HWND p = GetAncestor(hwnd, GA_PARENT); p && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+      ScreenToClient(p, &o);
+    SendMessageA(hwnd, WM_MOVE, 0, MAKELONG((WORD)o.x, (WORD)o.y));
+  }
+  if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
+    RECT c;
+    GetClientRect(hwnd, &c);
+    WPARAM kind = IsZoomed(hwnd) ? SIZE_MAXIMIZED : IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED;
+    SendMessageA(hwnd, WM_SIZE, kind, MAKELONG(c.right, c.bottom));
+  }
+  return 0;
+}
+
+LRESULT OnActivate(HWND hwnd, UINT state, bool minimized) {
+  if (state != WA_INACTIVE && !minimized) SetFocus(hwnd);
+  return 0;
+}
+
+LRESULT OnNcActivate(HWND hwnd) {
+  Lock lk(S().lock);
+  if (Window* w = W(hwnd)) w->framePending = true;
+  return TRUE;
+}
+
+// The parent of a child window, or null.
+HWND ChildsParent(HWND hwnd) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  return w && IsChildStyle(w) ? w->parent : nullptr;
+}
+
+LRESULT OnMouseActivate(HWND hwnd, WPARAM top, LPARAM hitAndMessage) {
+  if (HWND p = ChildsParent(hwnd))
+    if (LRESULT r = SendMessageA(p, WM_MOUSEACTIVATE, top, hitAndMessage)) return r;
+  return MA_ACTIVATE;
+}
+
+LRESULT OnSetCursor(HWND hwnd, WPARAM over, LPARAM hitAndMessage) {
+  HWND p = ChildsParent(hwnd);
+  if (p && SendMessageA(p, WM_SETCURSOR, over, hitAndMessage)) return TRUE;
+  HCURSOR c = nullptr;
+  switch ((short)LOWORD(hitAndMessage)) {
+    case HTCLIENT: c = (HCURSOR)GetClassLongPtrA(hwnd, GCLP_HCURSOR); break;
+    case HTLEFT: case HTRIGHT: c = LoadCursorA(nullptr, IDC_SIZEWE); break;
+    case HTTOP: case HTBOTTOM: c = LoadCursorA(nullptr, IDC_SIZENS); break;
+    case HTTOPLEFT: case HTBOTTOMRIGHT: c = LoadCursorA(nullptr, IDC_SIZENWSE); break;
+    case HTTOPRIGHT: case HTBOTTOMLEFT: c = LoadCursorA(nullptr, IDC_SIZENESW); break;
+    default: c = LoadCursorA(nullptr, IDC_ARROW);
+  }
+  if (c) SetCursor(c);
+  return FALSE;
+}
+
+// The class background fills the client area; without a brush nothing is erased.
+LRESULT OnEraseBackground(HWND hwnd, HDC dc) {
+  HBRUSH br = (HBRUSH)GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND);
+  if (!br || !dc) return 0;
+  RECT c;
+  GetClientRect(hwnd, &c);
+  FillRect(dc, &c, br);
+  return 1;
+}
+
+LRESULT OnPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+// `at` is the press's screen point, passed on in its packed form to the system commands.
+LRESULT OnNcLButtonDown(HWND hwnd, WPARAM hit, LPARAM at) {
+  switch (hit) {
+    case HTMENU: {
+      int item = MenuBarItemAt(hwnd, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+      if (item >= 0) MenuBarLoop(hwnd, item, true, false);
+      break;
+    }
+    case HTCAPTION: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, at); break;
+    case HTCLOSE:
+      if (CaptionButtonLoop(hwnd, hit)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, at);
+      break;
+    case HTMINBUTTON:
+      if (CaptionButtonLoop(hwnd, hit)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, at);
+      break;
+    case HTMAXBUTTON:
+      if (CaptionButtonLoop(hwnd, hit))
+        SendMessageA(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, at);
+      break;
+    default:
+      if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | (hit - HTLEFT + 1), at);
+  }
+  return 0;
+}
+
+LRESULT OnNcLButtonDoubleClick(HWND hwnd, WPARAM hit, LPARAM at) {
+  if (hit == HTCAPTION && (GetWindowLongA(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX))
+    SendMessageA(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, at);
+  return 0;
+}
+
+// `command` is the system command with its low four bits (the size edge or
+// HTCAPTION) kept; `key` is SC_KEYMENU's mnemonic character (0: the bar's first item).
+LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM key) {
+  switch (command & 0xFFF0) {
+    case SC_MOVE:
+    case SC_SIZE:
+      if (!IsZoomed(hwnd)) SizeMoveLoop(hwnd, command);
+      return 0;
+    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
+    case SC_KEYMENU: {
+      // Alt or F10 alone selects the bar's first item; Alt with a letter
+      // opens the menu of that mnemonic.
+      if (!GetMenu(hwnd) || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+      if (key == 0) {
+        MenuBarLoop(hwnd, 0, false, true);
+        return 0;
+      }
+      int item = MenuBarItemForKey(hwnd, (int)key);
+      if (item >= 0) MenuBarLoop(hwnd, item, true, true);
+      else MessageBeep(0);
+      return 0;
+    }
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+  }
+  return 0;
+}
+
+bool IsAltKey(WPARAM vk) { return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU; }
+
+// Alt pressed and released alone, or F10, selects the menu bar.
+LRESULT OnSysKeyDown(HWND hwnd, WPARAM vk, bool altHeld) {
+  g_altAlone = IsAltKey(vk);
+  if (vk == VK_F4 + 0 && altHeld) {
+    // Alt+F4 closes the top-level window, whichever of its children has the focus.
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    SendMessageA(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (vk == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
+    SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+  }
+  return 0;
+}
+
+LRESULT OnSysKeyUp(HWND hwnd, WPARAM vk) {
+  if (IsAltKey(vk) && g_altAlone) {
+    g_altAlone = false;
+    SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+  }
+  return 0;
+}
+
+LRESULT OnSysChar(HWND hwnd, WPARAM ch) {
+  g_altAlone = false;
+  if (ch != VK_SPACE && ch >= 0x20) SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)ch);
+  return 0;
+}
+
+LRESULT OnRemoteCall(HWND hwnd, WPARAM call, LPARAM argument) {
+  if (call == kRemoteBringToTop) return BringWindowToTop(hwnd);
+  if (call == kRemoteShow) return ShowWindow(hwnd, (int)argument);
+  return 0;
+}
+
+// A child passes the message on to its parent unchanged; a top-level window ignores it.
+LRESULT PassToParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND p = ChildsParent(hwnd);
+  return p ? SendMessageA(p, message, wParam, lParam) : 0;
+}
+
+}  // namespace
+
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: {
-      auto* cs = (CREATESTRUCTA*)lParam;
-      Lock lk(S().lock);
-      if (Window* w = W(hwnd)) {
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
-        for (int b = 0; b < 2; ++b) w->scroll[b] = {sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
-      }
-      return TRUE;
-    }
-    case WM_NCCALCSIZE: {
-      RECT* r = (RECT*)lParam;  // rgrc[0] of NCCALCSIZE_PARAMS in both forms
-      if (!r) return 0;
-      Lock lk(S().lock);
-      Window* w = W(hwnd);
-      if (!w) return 0;
-      RECT m;
-      ComputeNonClient(w->style, w->exStyle, !IsChildStyle(w) && w->menu && !(w->style & WS_MINIMIZE), &m);
-      if (w->style & WS_MINIMIZE) m.bottom = 0;
-      r->left += m.left;
-      r->top += m.top;
-      r->right -= m.right;
-      r->bottom -= m.bottom;
-      return 0;
-    }
+    case WM_NCCREATE: return OnNcCreate(hwnd, (const CREATESTRUCTA*)lParam);
+    case WM_NCCALCSIZE: return OnNcCalcSize(hwnd, (RECT*)lParam);
     case WM_NCHITTEST: return HitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_SETTEXT: {
-      Lock lk(S().lock);
-      Window* w = W(hwnd);
-      if (!w) return FALSE;
-      w->text = lParam ? (const char*)lParam : "";
-      if ((w->style & WS_CAPTION) == WS_CAPTION) w->framePending = true;
-      if (S().display && !IsChildStyle(w)) S().display->TextChanged(hwnd, w->text.c_str());
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      Lock lk(S().lock);
-      Window* w = W(hwnd);
-      char* buf = (char*)lParam;
-      if (!w || !buf || wParam == 0) return 0;
-      size_t n = std::min(w->text.size(), (size_t)wParam - 1);
-      memcpy(buf, w->text.data(), n);
-      buf[n] = 0;
-      return (LRESULT)n;
-    }
-    case WM_GETTEXTLENGTH: {
-      Lock lk(S().lock);
-      Window* w = W(hwnd);
-      return w ? (LRESULT)w->text.size() : 0;
-    }
+    case WM_SETTEXT: return OnSetText(hwnd, (const char*)lParam);
+    case WM_GETTEXT: return OnGetText(hwnd, (size_t)wParam, (char*)lParam);
+    case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_WINDOWPOSCHANGED: {
-      auto* wp = (WINDOWPOS*)lParam;
-      if (!wp) return 0;
-      if (!(wp->flags & SWP_NOMOVE)) {
-        POINT o{0, 0};
-        ClientToScreen(hwnd, &o);
-        if (HWND p = GetAncestor(hwnd, GA_PARENT); p && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
-          ScreenToClient(p, &o);
-        SendMessageA(hwnd, WM_MOVE, 0, MAKELONG((WORD)o.x, (WORD)o.y));
-      }
-      if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
-        RECT c;
-        GetClientRect(hwnd, &c);
-        WPARAM kind = IsZoomed(hwnd) ? SIZE_MAXIMIZED : IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED;
-        SendMessageA(hwnd, WM_SIZE, kind, MAKELONG(c.right, c.bottom));
-      }
-      return 0;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
-      return 0;
-    case WM_NCACTIVATE: {
-      Lock lk(S().lock);
-      if (Window* w = W(hwnd)) w->framePending = true;
-      return TRUE;
-    }
-    case WM_MOUSEACTIVATE: {
-      Lock lk(S().lock);
-      Window* w = W(hwnd);
-      if (w && IsChildStyle(w)) {
-        HWND p = w->parent;
-        lk.unlock();
-        if (LRESULT r = SendMessageA(p, WM_MOUSEACTIVATE, wParam, lParam)) return r;
-      }
-      return MA_ACTIVATE;
-    }
-    case WM_SETCURSOR: {
-      HWND p = nullptr;
-      {
-        Lock lk(S().lock);
-        Window* w = W(hwnd);
-        if (w && IsChildStyle(w)) p = w->parent;
-      }
-      if (p && SendMessageA(p, WM_SETCURSOR, wParam, lParam)) return TRUE;
-      int ht = (short)LOWORD(lParam);
-      HCURSOR c = nullptr;
-      switch (ht) {
-        case HTCLIENT: c = (HCURSOR)GetClassLongPtrA(hwnd, GCLP_HCURSOR); break;
-        case HTLEFT: case HTRIGHT: c = LoadCursorA(nullptr, IDC_SIZEWE); break;
-        case HTTOP: case HTBOTTOM: c = LoadCursorA(nullptr, IDC_SIZENS); break;
-        case HTTOPLEFT: case HTBOTTOMRIGHT: c = LoadCursorA(nullptr, IDC_SIZENWSE); break;
-        case HTTOPRIGHT: case HTBOTTOMLEFT: c = LoadCursorA(nullptr, IDC_SIZENESW); break;
-        default: c = LoadCursorA(nullptr, IDC_ARROW);
-      }
-      if (c) SetCursor(c);
-      return FALSE;
-    }
-    case WM_ERASEBKGND: {
-      // The class background fills the client area; without a brush nothing is erased.
-      HBRUSH br = (HBRUSH)GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND);
-      if (!br || !wParam) return 0;
-      RECT c;
-      GetClientRect(hwnd, &c);
-      FillRect((HDC)wParam, &c, br);
-      return 1;
-    }
+    case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(hwnd, (const WINDOWPOS*)lParam);
+    case WM_ACTIVATE: return OnActivate(hwnd, LOWORD(wParam), HIWORD(wParam) != 0);
+    case WM_NCACTIVATE: return OnNcActivate(hwnd);
+    case WM_MOUSEACTIVATE: return OnMouseActivate(hwnd, wParam, lParam);
+    case WM_SETCURSOR: return OnSetCursor(hwnd, wParam, lParam);
+    case WM_ERASEBKGND: return OnEraseBackground(hwnd, (HDC)wParam);
     case WM_NCPAINT: PaintNonClient(hwnd); return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_NCLBUTTONDOWN:
-      switch (wParam) {
-        case HTMENU: {
-          int item = MenuBarItemAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-          if (item >= 0) MenuBarLoop(hwnd, item, true, false);
-          break;
-        }
-        case HTCAPTION: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); break;
-        case HTCLOSE:
-          if (CaptionButtonLoop(hwnd, wParam)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-          break;
-        case HTMINBUTTON:
-          if (CaptionButtonLoop(hwnd, wParam)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
-          break;
-        case HTMAXBUTTON:
-          if (CaptionButtonLoop(hwnd, wParam))
-            SendMessageA(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-          break;
-        default:
-          if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT)
-            SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + 1), lParam);
-      }
-      return 0;
-    case WM_NCLBUTTONDBLCLK:
-      if (wParam == HTCAPTION && (GetWindowLongA(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX))
-        SendMessageA(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-      return 0;
-    case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_MOVE:
-        case SC_SIZE:
-          if (!IsZoomed(hwnd)) SizeMoveLoop(hwnd, wParam);
-          return 0;
-        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
-        case SC_KEYMENU: {
-          // Alt or F10 alone selects the bar's first item; Alt with a letter
-          // opens the menu of that mnemonic.
-          if (!GetMenu(hwnd) || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
-          if (lParam == 0) {
-            MenuBarLoop(hwnd, 0, false, true);
-            return 0;
-          }
-          int item = MenuBarItemForKey(hwnd, (int)lParam);
-          if (item >= 0) MenuBarLoop(hwnd, item, true, true);
-          else MessageBeep(0);
-          return 0;
-        }
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-      }
-      return 0;
-    case WM_SYSKEYDOWN:
-      // Alt pressed and released alone, or F10, selects the menu bar.
-      g_altAlone = wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU;
-      if (wParam == VK_F4 + 0 && (HIWORD(lParam) & 0x2000)) {
-        // Alt+F4 closes the top-level window, whichever of its children has the focus.
-        HWND top = GetAncestor(hwnd, GA_ROOT);
-        SendMessageA(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
-        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
-      return 0;
-    case WM_KEYDOWN:
-      g_altAlone = false;
-      return 0;
-    case PK_WM_REMOTECALL:
-      if (wParam == kRemoteBringToTop) return BringWindowToTop(hwnd);
-      if (wParam == kRemoteShow) return ShowWindow(hwnd, (int)lParam);
-      return 0;
-    case WM_SYSKEYUP:
-      if ((wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU) && g_altAlone) {
-        g_altAlone = false;
-        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
-      return 0;
-    case WM_SYSCHAR:
-      g_altAlone = false;
-      if (wParam != VK_SPACE && wParam >= 0x20)
-        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
-      return 0;
+    case WM_PAINT: return OnPaint(hwnd);
+    case WM_NCLBUTTONDOWN: return OnNcLButtonDown(hwnd, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK: return OnNcLButtonDoubleClick(hwnd, wParam, lParam);
+    case WM_SYSCOMMAND: return OnSysCommand(hwnd, wParam, lParam);
+    case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, wParam, (HIWORD(lParam) & 0x2000) != 0);
+    case WM_KEYDOWN: g_altAlone = false; return 0;
+    case PK_WM_REMOTECALL: return OnRemoteCall(hwnd, wParam, lParam);
+    case WM_SYSKEYUP: return OnSysKeyUp(hwnd, wParam);
+    case WM_SYSCHAR: return OnSysChar(hwnd, wParam);
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
@@ -434,16 +487,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
     case WM_CONTEXTMENU:
-    case WM_MOUSEWHEEL: {
-      Lock lk(S().lock);
-      Window* w = W(hwnd);
-      if (w && IsChildStyle(w)) {
-        HWND p = w->parent;
-        lk.unlock();
-        return SendMessageA(p, message, message == WM_CONTEXTMENU ? wParam : wParam, lParam);
-      }
-      return 0;
-    }
+    case WM_MOUSEWHEEL: return PassToParent(hwnd, message, wParam, lParam);
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;
     case WM_QUERYDRAGICON: return (LRESULT)GetClassLongPtrA(hwnd, GCLP_HICON);

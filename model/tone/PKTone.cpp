@@ -1,0 +1,324 @@
+#include "PKTone.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// Byte orders of embedded tones (reading, writing); process-wide, user-interface thread only.
+uint32_t g_embeddedReadOrder = 4;
+uint32_t g_embeddedWriteOrder = 4;
+
+void DeleteImage(KxVOffscreen*& image) {
+  if (image) KxVOffscreen::DeleteOffscreen(image);
+  image = nullptr;
+}
+
+// A new image of the same depth, size and resolution holding the same pixels.
+KxVOffscreen* DeepCopy(KxVOffscreen* image) {
+  if (!image) return nullptr;
+  KxVOffscreen* copy = KxVOffscreen::CreateOffscreen(image->GetBitCount());
+  if (!copy) kxThrowError(KXERR_INVALID_PARAMETER);
+  try {
+    copy->Create(kxGetVirtualMemory(), image->GetWidth(), image->GetHeight(), image->GetResolution());
+    copy->CopyAll(image);
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(copy);
+    throw;
+  }
+  return copy;
+}
+
+bool IsWhole(double v) { return v == std::trunc(v); }
+
+// "60L" or "62.5L".
+int FormatLines(char* out, size_t size, double lines) {
+  if (IsWhole(lines)) return std::snprintf(out, size, "%dL", static_cast<int>(std::trunc(lines)));
+  return std::snprintf(out, size, "%3.1fL", lines);
+}
+
+}  // namespace
+
+PKTone::PKTone() : KxDocument(kCreator, kKindCode, kVersion) { SetDefaults(); }
+
+PKTone::PKTone(const PKTone& other) : KxDocument(kCreator, kKindCode, kVersion) {
+  SetDefaults();
+  Assign(other);
+}
+
+PKTone& PKTone::operator=(const PKTone& other) {
+  if (this != &other) Assign(other);
+  return *this;
+}
+
+PKTone::~PKTone() {
+  Reset();
+  UnlockGradationTable();
+}
+
+void PKTone::SetDefaults() {
+  description.Empty();
+  kind = kDotScreen;
+  displayMode = kDisplayAuto;
+  optimizeOnImport = 0;
+  density = 30;
+  linesPerInch = 60.0;
+  angle = 45;
+  angleFollowsPage = 1;
+  dotShape = kCircle;
+  color = 0;
+  rotation = 0;
+  noiseSize = 100;
+  noiseStretch = 0;
+  gradationShape = kGradationLinear;
+  gradationPoints[0] = {0, 255};
+  gradationPoints[1] = {255, 0};
+  gradationPointCount = 2;
+  gradationLength = 5.0;
+  gradationAspect = 100.0;
+  gradationRepeat = kRepeat;
+  gradationReserved = 80;
+  contrast = 0;
+  brightness = 0;
+  scale = 100.0;
+  patternName.Empty();
+  patternDataSize = 0;
+  thumbnailDataSize = 0;
+  patternWidth = 0;
+  patternHeight = 0;
+  patternDataOffset = 0;
+  thumbnailDataOffset = 0;
+  iconOffset = 0;
+  iconSize = 0;
+  toneImage = nullptr;
+  sourceImage = nullptr;
+  thumbnailImage = nullptr;
+  tileRect = KxRect();
+  maskImage = nullptr;
+  imageRect = KxRect();
+  imageDataSize = 0;
+  maskDataSize = 0;
+  imageDepth = 0;
+  maskDepth = 0;
+  imageCompressedSize = 0;
+  maskCompressedSize = 0;
+  imageOffset = 0;
+  maskOffset = 0;
+  isEmbedded = 0;
+  oldFormatVersion = 0;
+  resolutionMode = 1;
+  screenResolution = 600.0;
+}
+
+void PKTone::Reset() {
+  DeleteImage(toneImage);
+  DeleteImage(thumbnailImage);
+  DeleteImage(maskImage);
+  patternData.Free();
+  thumbnailData.Free();
+  SetDefaults();
+}
+
+void PKTone::CopyFields(const PKTone& o) {
+  description = o.description;
+  kind = o.kind;
+  displayMode = o.displayMode;
+  optimizeOnImport = o.optimizeOnImport;
+  density = o.density;
+  linesPerInch = o.linesPerInch;
+  angle = o.angle;
+  angleFollowsPage = o.angleFollowsPage;
+  dotShape = o.dotShape;
+  color = o.color;
+  rotation = o.rotation;
+  noiseSize = o.noiseSize;
+  noiseStretch = o.noiseStretch;
+  gradationShape = o.gradationShape;
+  for (int i = 0; i < kMaxGradationPoints; ++i) gradationPoints[i] = o.gradationPoints[i];
+  gradationPointCount = o.gradationPointCount;
+  gradationLength = o.gradationLength;
+  gradationAspect = o.gradationAspect;
+  gradationRepeat = o.gradationRepeat;
+  gradationReserved = o.gradationReserved;
+  scale = o.scale;
+  contrast = o.contrast;
+  brightness = o.brightness;
+  patternDataSize = o.patternDataSize;
+  thumbnailDataSize = o.thumbnailDataSize;
+  patternWidth = o.patternWidth;
+  patternHeight = o.patternHeight;
+  patternDataOffset = o.patternDataOffset;
+  thumbnailDataOffset = o.thumbnailDataOffset;
+  imageRect = o.imageRect;
+  imageDataSize = o.imageDataSize;
+  maskDataSize = o.maskDataSize;
+  imageDepth = o.imageDepth;
+  maskDepth = o.maskDepth;
+  imageCompressedSize = o.imageCompressedSize;
+  maskCompressedSize = o.maskCompressedSize;
+  imageOffset = o.imageOffset;
+  maskOffset = o.maskOffset;
+  iconOffset = o.iconOffset;
+  iconSize = o.iconSize;
+  patternName = o.patternName;
+  tileRect = o.tileRect;
+  oldFormatVersion = o.oldFormatVersion;
+  isEmbedded = o.isEmbedded;
+  resolutionMode = o.resolutionMode;
+  screenResolution = o.screenResolution;
+}
+
+void PKTone::Assign(const PKTone& other) {
+  if (this == &other) return;
+  // Deep copies are made before anything changes, so a failure leaves this tone as it was.
+  KxVOffscreen* newTone = other.kind == kGrey ? nullptr : DeepCopy(other.toneImage);
+  KxVOffscreen* newThumbnail = nullptr;
+  KxVOffscreen* newMask = nullptr;
+  try {
+    newThumbnail = DeepCopy(other.thumbnailImage);
+    newMask = DeepCopy(other.maskImage);
+  } catch (...) {
+    DeleteImage(newTone);
+    DeleteImage(newThumbnail);
+    throw;
+  }
+  KxDocument::CopyMembers(other);
+  const int32_t keepEmbedded = isEmbedded;
+  const int32_t keepResolutionMode = resolutionMode;
+  const double keepScreenResolution = screenResolution;
+  CopyFields(other);
+  isEmbedded = keepEmbedded;
+  resolutionMode = keepResolutionMode;
+  screenResolution = keepScreenResolution;
+
+  if (other.kind == kGrey) {
+    sourceImage = nullptr;
+  } else {
+    DeleteImage(toneImage);
+    toneImage = newTone;
+  }
+  DeleteImage(thumbnailImage);
+  thumbnailImage = newThumbnail;
+  DeleteImage(maskImage);
+  maskImage = newMask;
+  patternData.Free();
+  if (!other.patternData.IsEmpty()) patternData = other.patternData;
+  thumbnailData.Free();
+  if (!other.thumbnailData.IsEmpty()) thumbnailData = other.thumbnailData;
+}
+
+void PKTone::BuildDescription() {
+  char text[256];
+  char lines[64];
+  switch (kind) {
+    case kDotScreen:
+      if (dotShape == kNoise) {
+        std::snprintf(text, sizeof text, "%d%% %d%% %d", density, noiseSize, noiseStretch);
+      } else {
+        FormatLines(lines, sizeof lines, linesPerInch);
+        std::snprintf(text, sizeof text, "%s %d%%", lines, density);
+      }
+      break;
+    case kGradation:
+      FormatLines(lines, sizeof lines, linesPerInch);
+      if (IsWhole(gradationLength)) {
+        std::snprintf(text, sizeof text, "%s %dcm", lines, static_cast<int>(std::trunc(gradationLength)));
+      } else {
+        std::snprintf(text, sizeof text, "%s %3.2fcm", lines, gradationLength);
+      }
+      break;
+    case kGrey:
+      if (dotShape == kNoise) {
+        std::snprintf(text, sizeof text, "%d%% %d", noiseSize, noiseStretch);
+      } else {
+        FormatLines(text, sizeof text, linesPerInch);
+      }
+      break;
+    default:
+      return;
+  }
+  description = text;
+}
+
+uint32_t PKTone::GetEndianMode(int reading) const {
+  const uint32_t major = GetOldFormatMajor();
+  if (!isEmbedded || (major >= 4 && major <= 8)) return 4;
+  KxFilePath path;
+  if (GetDocumentFilePath(path) && path.IsExtensionFile("tne")) return 4;
+  return reading ? g_embeddedReadOrder : g_embeddedWriteOrder;
+}
+
+uint32_t PKTone::SetEmbeddedToneEndianMode(uint32_t mode, int reading) {
+  uint32_t& slot = reading ? g_embeddedReadOrder : g_embeddedWriteOrder;
+  const uint32_t previous = slot;
+  slot = mode;
+  return previous;
+}
+
+void PKTone::UnlockGradationTable() {
+  if (m_boundGradation && m_gradationLock) m_boundGradation->Unlock();
+  m_boundGradation = nullptr;
+  m_gradationLock = nullptr;
+}
+
+void PKTone::ClearPattern() {
+  patternDataSize = 0;
+  thumbnailDataSize = 0;
+  patternWidth = 0;
+  patternHeight = 0;
+  patternDataOffset = 0;
+  thumbnailDataOffset = 0;
+  patternData.Free();
+  thumbnailData.Free();
+  patternName.Empty();
+  DeleteImage(toneImage);
+  DeleteImage(thumbnailImage);
+  if (kind == kImagePattern) kind = kDotScreen;
+}
+
+void PKTone::SetImageData(const KxHandle& pattern, const KxHandle& thumbnail) {
+  KxHandle newPattern;
+  KxHandle newThumbnail;
+  if (!pattern.IsEmpty()) newPattern = pattern;
+  if (!thumbnail.IsEmpty()) newThumbnail = thumbnail;
+  patternData.Free();
+  thumbnailData.Free();
+  if (!newPattern.IsEmpty()) patternData.Attach(newPattern.Detach(), pattern.GetSize(), 1);
+  if (!newThumbnail.IsEmpty()) thumbnailData.Attach(newThumbnail.Detach(), thumbnail.GetSize(), 1);
+  patternDataSize = patternData.GetSize();
+  thumbnailDataSize = thumbnailData.GetSize();
+  kind = kImagePattern;
+  patternWidth = 0;
+  patternHeight = 0;
+  patternDataOffset = 0;
+  thumbnailDataOffset = 0;
+  patternName.Empty();
+}
+
+void PKTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
+  if (toneImage != image) DeleteImage(toneImage);
+  if (maskImage != mask) DeleteImage(maskImage);
+  toneImage = image;
+  maskImage = mask;
+  tileRect = image ? image->GetRect() : KxRect();
+  imageRect = tileRect;
+  kind = kImageTemplate;
+}
+
+void PKTone::SetSourceImage(KxVOffscreen* image) {
+  DeleteImage(toneImage);
+  DeleteImage(maskImage);
+  sourceImage = image;
+  tileRect = image ? image->GetRect() : KxRect();
+  scale = 100.0;
+  kind = kGrey;
+}
+
+}  // namespace PKTOOL

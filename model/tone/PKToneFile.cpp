@@ -1,0 +1,746 @@
+// Tone files: the document form (read and written) and the older chunked form
+// (read), the saving of a tone file, and the data read on demand.
+//
+// Document form, in the file's byte order:
+//   u32 'PKTN', u16 version 512
+//   section { i32 block count (2 for kinds 3 and 6, else 1),
+//             section { i32 n, n icon bytes }, [section { i32 m, m thumbnail bytes }] }
+//   section { string description, i32 kind, i32 optimizeOnImport }
+//   kinds 4, 5: section { i32 rotation, f64 scale, tiled image, tiled image (mask) }
+//   others:     section { i32 displayMode, density; f64 lines; i32 angle, angleFollowsPage,
+//                         dotShape; u32 color; i32 rotation, noiseSize, noiseStretch,
+//                         resolutionMode; f64 screenResolution }
+//   kind 2:     section { i32 shape; f64 length; i32 repeat, reserved; f64 aspect;
+//                         i32 k; k x (i32 position, i32 value) }
+//   kinds 3, 6: section { string patternName; i32 contrast, brightness; f64 scale;
+//                         u32 p; i32 width, height; p bytes of the JPEG file }
+// Chunked form, little-endian: u32 version, [u32 (from major 6)], u32 total length,
+// then chunks of u32 id, u32 size and the payload.
+#include "PKTone.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "KxArchive.h"
+#include "KxArchiveFile.h"
+#include "KxFile.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "KxZLib.h"
+#include "PKAppHost.h"
+#include "PKJpegImage.h"
+#include "PKServices.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "qzw/qzNumber.h"
+#include "win32/windows.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kChunkHeader = 1;
+constexpr uint32_t kChunkGradation = 2;
+constexpr uint32_t kChunkPattern = 4;
+constexpr uint32_t kChunkSkipped = 8;
+constexpr uint32_t kChunkImage = 22;
+// Sides of an image of the chunked form; far beyond any tone image.
+constexpr int kMaxChunkedEdge = 1 << 16;
+
+[[noreturn]] void BadFile() { kxThrowError(KXERR_FILE_FORMAT); }
+
+// Reads fields and sections while keeping track of where each open section
+// ends, so that nothing is read past its section nor past the stream.
+class CheckedReader {
+public:
+  explicit CheckedReader(KxArchive& ar) : m_ar(ar) {}
+
+  uint64_t Remaining() const {
+    const uint64_t at = m_ar.GetPosition();
+    return at < Limit() ? Limit() - at : 0;
+  }
+  void Need(uint64_t bytes) const {
+    if (bytes > Remaining()) BadFile();
+  }
+  void Begin() {
+    Need(4);
+    m_ar.BeginSection();
+    const uint64_t end = uint64_t{m_ar.GetPosition()} + m_ar.GetSectionSize();
+    if (end > Limit()) BadFile();
+    m_ends.push_back(end);
+  }
+  void End() {
+    m_ar.EndSection();
+    m_ends.pop_back();
+  }
+  // Skips a whole section at the position; answers its body's start and length.
+  void SkipSection(uint32_t& start, uint32_t& length) {
+    length = Read<uint32_t>();
+    start = m_ar.GetPosition();
+    Skip(length);
+  }
+  void Skip(uint64_t bytes) {
+    Need(bytes);
+    m_ar.Seek(static_cast<int>(m_ar.GetPosition() + bytes), 0);
+  }
+  template <class T>
+  T Read() {
+    Need(sizeof(T));
+    T value{};
+    m_ar >> value;
+    return value;
+  }
+  void ReadString(KxString& text) {
+    Need(2);
+    const uint32_t at = m_ar.GetPosition();
+    unsigned short count = 0;
+    m_ar >> count;
+    Need(count);
+    m_ar.Seek(static_cast<int>(at), 0);
+    m_ar >> text;
+  }
+  KxArchive& Archive() { return m_ar; }
+
+private:
+  uint64_t Limit() const { return m_ends.empty() ? uint64_t{m_ar.GetLength()} : m_ends.back(); }
+
+  KxArchive& m_ar;
+  std::vector<uint64_t> m_ends;
+};
+
+struct ImageDeleter {
+  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
+};
+using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+
+// Restores an archive's byte order when it goes out of scope.
+class EndianGuard {
+public:
+  EndianGuard(KxArchive& ar, uint32_t order) : m_ar(ar), m_previous(ar.SetEndianMode(order)) {}
+  ~EndianGuard() { m_ar.SetEndianMode(m_previous); }
+  EndianGuard(const EndianGuard&) = delete;
+  EndianGuard& operator=(const EndianGuard&) = delete;
+
+private:
+  KxArchive& m_ar;
+  uint32_t m_previous;
+};
+
+uint32_t RowBytes(int depth, int width) {
+  return static_cast<uint32_t>((int64_t{depth} * width + 31) / 32 * 4);
+}
+
+void WriteBlock(KxArchive& ar, const KxHandle& block, uint32_t& offset, uint32_t& size) {
+  ar.BeginSection();
+  const uint32_t n = block.IsEmpty() ? 0 : block.GetSize();
+  ar << static_cast<int>(n);
+  offset = ar.GetPosition();
+  size = n;
+  if (n) {
+    ar.Write(block.Lock(), n);
+    block.Unlock();
+  }
+  ar.EndSection();
+}
+
+}  // namespace
+
+// ---- Reading ----
+
+bool PKTone::IsChunkedToneFile(KxArchive& ar) {
+  const uint32_t at = ar.GetPosition();
+  EndianGuard order(ar, KxArchive::kLittleEndian);
+  uint32_t word = 0;
+  try {
+    ar >> word;
+  } catch (...) {
+    ar.Seek(static_cast<int>(at), 0);
+    throw;
+  }
+  ar.Seek(static_cast<int>(at), 0);
+  return word >= 0x40000 && word <= 0x8FFFF;
+}
+
+void PKTone::Serialize(KxArchive& ar) {
+  if (ar.IsLoading()) {
+    Read(ar);
+  } else {
+    Write(ar);
+  }
+}
+
+void PKTone::Read(KxArchive& ar) {
+  // The tone read is built aside and taken over only when the whole read
+  // succeeded, so a damaged file leaves this tone as it was.
+  PKTone fresh;
+  fresh.isEmbedded = isEmbedded;
+  if (!isEmbedded && IsChunkedToneFile(ar)) {
+    fresh.ReadChunked(ar);
+  } else {
+    fresh.ReadDocumentForm(ar);
+  }
+  for (KxVOffscreen** image : {&toneImage, &thumbnailImage, &maskImage}) {
+    if (*image) KxVOffscreen::DeleteOffscreen(*image);
+    *image = nullptr;
+  }
+  sourceImage = nullptr;
+  patternData.Free();
+  thumbnailData.Free();
+  CopyFields(fresh);
+}
+
+void PKTone::ReadDocumentForm(KxArchive& ar) {
+  CheckedReader in(ar);
+  in.Need(6);
+  ReadVersionInfo(ar);
+
+  in.Begin();
+  const int count = in.Read<int>();
+  if (count < 1) BadFile();
+  in.Begin();
+  const int icon = in.Read<int>();
+  if (icon < 0) BadFile();
+  iconOffset = ar.GetPosition();
+  iconSize = static_cast<uint32_t>(icon);
+  in.Skip(iconSize);
+  in.End();
+  if (count > 1) {
+    in.Begin();
+    const int thumbnail = in.Read<int>();
+    if (thumbnail < 0) BadFile();
+    thumbnailDataOffset = ar.GetPosition();
+    thumbnailDataSize = static_cast<uint32_t>(thumbnail);
+    in.Skip(thumbnailDataSize);
+    in.End();
+  }
+  in.End();
+
+  in.Begin();
+  in.ReadString(description);
+  kind = in.Read<int>();
+  if (kind < kDotScreen || kind > kGrey) BadFile();
+  optimizeOnImport = in.Remaining() >= 4 ? in.Read<int>() : 0;
+  in.End();
+
+  if (kind == kVectorTemplate || kind == kImageTemplate) {
+    in.Begin();
+    rotation = in.Read<int>();
+    scale = in.Read<double>();
+    uint32_t start = 0, length = 0;
+    in.SkipSection(start, length);
+    imageOffset = length ? start - 4 : 0;
+    maskOffset = 0;
+    if (in.Remaining() >= 4) {
+      in.SkipSection(start, length);
+      maskOffset = length ? start - 4 : 0;
+    }
+    in.End();
+    return;
+  }
+
+  in.Begin();
+  displayMode = in.Read<int>();
+  density = in.Read<int>();
+  linesPerInch = in.Read<double>();
+  angle = in.Read<int>();
+  angleFollowsPage = in.Read<int>();
+  dotShape = in.Read<int>();
+  color = in.Read<uint32_t>();
+  rotation = in.Read<int>();
+  noiseSize = in.Read<int>();
+  noiseStretch = in.Read<int>();
+  resolutionMode = in.Remaining() >= 4 ? in.Read<int>() : 1;
+  if (in.Remaining() >= 8) {
+    screenResolution = in.Read<double>();
+  } else {
+    resolutionMode = 1;
+    screenResolution = 600.0;
+  }
+  in.End();
+
+  if (kind == kGradation) {
+    in.Begin();
+    gradationShape = in.Read<int>();
+    gradationLength = in.Read<double>();
+    gradationRepeat = in.Read<int>();
+    gradationReserved = in.Read<int>();
+    gradationAspect = in.Read<double>();
+    const int points = in.Read<int>();
+    if (points < 0 || points > kMaxGradationPoints) BadFile();
+    in.Need(uint64_t(points) * 8);
+    gradationPointCount = points;
+    for (int i = 0; i < points; ++i) {
+      gradationPoints[i].position = in.Read<int>();
+      gradationPoints[i].value = in.Read<int>();
+    }
+    in.End();
+  } else if (kind == kImagePattern || kind == kMosaic) {
+    in.Begin();
+    in.ReadString(patternName);
+    contrast = in.Read<int>();
+    brightness = in.Read<int>();
+    scale = in.Read<double>();
+    patternDataSize = in.Read<uint32_t>();
+    patternWidth = in.Read<int>();
+    patternHeight = in.Read<int>();
+    patternDataOffset = ar.GetPosition();
+    in.Skip(patternDataSize);
+    in.End();
+  }
+}
+
+void PKTone::ReadChunked(KxArchive& ar) {
+  EndianGuard order(ar, KxArchive::kLittleEndian);
+  CheckedReader in(ar);
+  oldFormatVersion = in.Read<uint32_t>();
+  const uint32_t major = oldFormatVersion >> 16;
+  if (major > 8) kxThrowError(KXERR_FILE_VERSION);
+  if (major >= 6) in.Read<uint32_t>();
+  const uint64_t total = in.Read<uint32_t>();
+
+  uint64_t running = 0;
+  do {
+    const uint32_t id = in.Read<uint32_t>();
+    const uint32_t size = in.Read<uint32_t>();
+    in.Need(size);
+    const uint32_t start = ar.GetPosition();
+    running += uint64_t{size} + 8;
+    // Each chunk is read inside its own bounds.
+    CheckedReader chunk(ar);
+    ar.Seek(static_cast<int>(start - 4), 0);
+    chunk.Begin();
+    switch (id) {
+      case kChunkHeader: {
+        const int a = chunk.Read<int>();
+        const int b = chunk.Read<int>();
+        const int icon = chunk.Read<int>();
+        if (a < 0 || b < 0 || icon < 0) BadFile();
+        chunk.Skip(uint64_t(a) + 1);
+        chunk.Need(uint64_t(b) + 1);
+        std::vector<char> text(size_t(b) + 1);
+        ar.Read(text.data(), static_cast<uint32_t>(text.size()));
+        text.back() = '\0';
+        description = text.data();
+        iconOffset = ar.GetPosition();
+        iconSize = static_cast<uint32_t>(icon);
+        chunk.Skip(iconSize);
+        kind = chunk.Read<int>();
+        if (kind < kDotScreen || kind > kGrey) BadFile();
+        density = chunk.Read<int>();
+        linesPerInch = chunk.Read<double>();
+        rotation = chunk.Read<int>();
+        dotShape = chunk.Read<int>();
+        switch (chunk.Read<int>()) {
+          case 1: color = 0; break;
+          case 2: color = 0xFFFFFF; break;
+          case 3: color = 0xFF; break;
+          case 4: color = 0xFF00; break;
+          case 5: color = 0xFF0000; break;
+          default: break;
+        }
+        displayMode = chunk.Read<int>();
+        if (displayMode == 4 || displayMode == 5) displayMode = kDisplayAuto;
+        if (major >= 5) angle = chunk.Read<int>();
+        if (major >= 6) angleFollowsPage = chunk.Read<int>();
+        if (major >= 7) {
+          chunk.Read<int>();
+          chunk.Read<int>();
+        }
+        if (major >= 8) {
+          noiseSize = chunk.Read<int>();
+          noiseStretch = chunk.Read<int>();
+        }
+        break;
+      }
+      case kChunkGradation: {
+        if (kind != kGradation) break;
+        const int points = chunk.Read<int>();
+        if (points < 0 || points > kMaxGradationPoints) BadFile();
+        gradationPointCount = points;
+        for (PKToneGradationPoint& p : gradationPoints) {
+          p.position = chunk.Read<int>();
+          p.value = chunk.Read<int>();
+        }
+        gradationReserved = chunk.Read<int>();
+        angle = chunk.Read<int>();
+        gradationShape = chunk.Read<int>();
+        gradationRepeat = chunk.Read<int>();
+        gradationLength = chunk.Read<double>();
+        gradationAspect = chunk.Read<double>();
+        break;
+      }
+      case kChunkPattern: {
+        if (kind != kImagePattern && kind != kMosaic) break;
+        scale = chunk.Read<double>();
+        angle = chunk.Read<int>();
+        patternWidth = chunk.Read<int>();
+        patternHeight = chunk.Read<int>();
+        brightness = chunk.Read<int>();
+        contrast = chunk.Read<int>();
+        const int pattern = chunk.Read<int>();
+        const int thumbnail = chunk.Read<int>();
+        if (pattern < 0 || thumbnail < 0) BadFile();
+        chunk.Need(uint64_t(pattern) + uint64_t(thumbnail));
+        patternDataSize = static_cast<uint32_t>(pattern);
+        thumbnailDataSize = static_cast<uint32_t>(thumbnail);
+        patternDataOffset = ar.GetPosition();
+        thumbnailDataOffset = patternDataOffset + patternDataSize;
+        break;
+      }
+      case kChunkSkipped:
+        break;
+      case kChunkImage: {
+        if (kind != kImageTemplate) break;
+        scale = chunk.Read<double>();
+        const int left = chunk.Read<int>();
+        const int top = chunk.Read<int>();
+        const int right = chunk.Read<int>();
+        const int bottom = chunk.Read<int>();
+        imageRect = KxRect(left, top, right, bottom);
+        imageDataSize = chunk.Read<int>();
+        maskDataSize = chunk.Read<int>();
+        imageDepth = chunk.Read<int>();
+        maskDepth = chunk.Read<int>();
+        if (major >= 7) {
+          imageCompressedSize = chunk.Read<int>();
+          maskCompressedSize = chunk.Read<int>();
+        }
+        if (imageDataSize < 0 || maskDataSize < 0 || imageCompressedSize < 0 || maskCompressedSize < 0) BadFile();
+        const uint64_t imageBytes = imageCompressedSize >= 1 ? imageCompressedSize : imageDataSize;
+        const uint64_t maskBytes = maskCompressedSize >= 1 ? maskCompressedSize : maskDataSize;
+        chunk.Need(imageBytes + maskBytes);
+        imageOffset = ar.GetPosition();
+        maskOffset = static_cast<uint32_t>(imageOffset + imageBytes);
+        break;
+      }
+      default:
+        // A chunk this reader does not know: its content cannot be trusted.
+        BadFile();
+    }
+    chunk.End();
+    ar.Seek(static_cast<int>(start + size), 0);
+  } while (running < total);
+}
+
+// ---- Writing ----
+
+void PKTone::Write(KxArchive& ar) {
+  if (kind == kImagePattern || kind == kMosaic) {
+    GetPatternImage();
+    GetThumbnailImage();
+  } else if (kind == kImageTemplate) {
+    LoadToneImage();
+    LoadMaskImage();
+  }
+  // A tone is always written in the current form.
+  ClearSerializeVersion();
+  WriteVersionInfo(ar);
+
+  const bool pattern = kind == kImagePattern || kind == kMosaic;
+  KxHandle icon;
+  MakeIconData(icon);
+  KxHandle thumbnail;
+  if (pattern) {
+    if (KxVOffscreen* image = GetThumbnailImage()) {
+      OffscreenToPackedDib(thumbnail, image);
+    } else if (!thumbnailData.IsEmpty()) {
+      thumbnail = thumbnailData;
+    }
+  }
+  ar.BeginSection();
+  ar << static_cast<int>(pattern ? 2 : 1);
+  WriteBlock(ar, icon, iconOffset, iconSize);
+  if (pattern) WriteBlock(ar, thumbnail, thumbnailDataOffset, thumbnailDataSize);
+  ar.EndSection();
+
+  if (description.IsEmpty()) BuildDescription();
+  ar.BeginSection();
+  ar << description << static_cast<int>(kind) << static_cast<int>(optimizeOnImport);
+  ar.EndSection();
+
+  if (kind == kVectorTemplate || kind == kImageTemplate) {
+    ar.BeginSection();
+    ar << static_cast<int>(rotation) << scale;
+    // A missing image is stored as an empty section.
+    imageOffset = ar.GetPosition();
+    if (toneImage) {
+      KxVOffscreen::Write(ar, toneImage, 1);
+    } else {
+      ar << uint32_t(0);
+      imageOffset = 0;
+    }
+    maskOffset = ar.GetPosition();
+    if (maskImage) {
+      KxVOffscreen::Write(ar, maskImage, 1);
+    } else {
+      ar << uint32_t(0);
+      maskOffset = 0;
+    }
+    ar.EndSection();
+    oldFormatVersion = 0;
+    return;
+  }
+
+  ar.BeginSection();
+  ar << static_cast<int>(displayMode) << static_cast<int>(density) << linesPerInch << static_cast<int>(angle)
+     << static_cast<int>(angleFollowsPage) << static_cast<int>(dotShape) << static_cast<uint32_t>(color)
+     << static_cast<int>(rotation) << static_cast<int>(noiseSize) << static_cast<int>(noiseStretch)
+     << static_cast<int>(resolutionMode) << screenResolution;
+  ar.EndSection();
+
+  if (kind == kGradation) {
+    const int points = std::clamp<int>(gradationPointCount, 0, kMaxGradationPoints);
+    ar.BeginSection();
+    ar << static_cast<int>(gradationShape) << gradationLength << static_cast<int>(gradationRepeat)
+       << static_cast<int>(gradationReserved) << gradationAspect << points;
+    for (int i = 0; i < points; ++i) {
+      ar << static_cast<int>(gradationPoints[i].position) << static_cast<int>(gradationPoints[i].value);
+    }
+    ar.EndSection();
+  } else if (pattern) {
+    const uint32_t bytes = patternData.IsEmpty() ? 0 : patternData.GetSize();
+    ar.BeginSection();
+    ar << patternName << static_cast<int>(contrast) << static_cast<int>(brightness) << scale << bytes
+       << static_cast<int>(patternWidth) << static_cast<int>(patternHeight);
+    patternDataOffset = bytes ? ar.GetPosition() : 0;
+    patternDataSize = bytes;
+    if (bytes) {
+      ar.Write(patternData.Lock(), bytes);
+      patternData.Unlock();
+    }
+    ar.EndSection();
+  }
+  oldFormatVersion = 0;
+}
+
+int PKTone::OnSaveDocument(KxFilePath* newPath) {
+  // Everything the new file holds is read from the old one first; a failed save
+  // leaves the tone pointing into its old file.
+  EnsureImages();
+  if (kind == kImagePattern || kind == kMosaic) {
+    LoadPatternData();
+    LoadThumbnailData();
+  }
+  const uint32_t kept[] = {iconOffset, iconSize, thumbnailDataOffset, thumbnailDataSize, patternDataOffset,
+                           patternDataSize, imageOffset, maskOffset, oldFormatVersion};
+  try {
+    return KxDocument::OnSaveDocument(newPath);
+  } catch (...) {
+    iconOffset = kept[0];
+    iconSize = kept[1];
+    thumbnailDataOffset = kept[2];
+    thumbnailDataSize = kept[3];
+    patternDataOffset = kept[4];
+    patternDataSize = kept[5];
+    imageOffset = kept[6];
+    maskOffset = kept[7];
+    oldFormatVersion = kept[8];
+    throw;
+  }
+}
+
+// ---- Data on demand ----
+
+bool PKTone::ReadFileBlock(KxHandle& out, uint32_t offset, uint32_t size) {
+  KxFilePath path;
+  if (!GetDocumentFilePath(path) || offset == 0 || size == 0 || !path.IsExistence()) return false;
+  KxArchiveFile ar(KxArchive::kLoading | GetEndianMode(1), kFileCache);
+  ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
+  if (uint64_t{offset} + size > ar.GetLength()) BadFile();
+  KxHandle block;
+  block.Alloc(size);
+  ar.Seek(static_cast<int>(offset), 0);
+  ar.Read(block.Lock(), size);
+  block.Unlock();
+  ar.FileClose();
+  out.Attach(block.Detach(), size, 1);
+  return true;
+}
+
+bool PKTone::LoadPatternData() {
+  if (!patternData.IsEmpty()) return true;
+  return ReadFileBlock(patternData, patternDataOffset, patternDataSize);
+}
+
+bool PKTone::LoadThumbnailData() {
+  if (!thumbnailData.IsEmpty()) return true;
+  return ReadFileBlock(thumbnailData, thumbnailDataOffset, thumbnailDataSize);
+}
+
+KxVOffscreen* PKTone::GetPatternImage() {
+  if (toneImage) return toneImage;
+  if (!LoadPatternData()) return nullptr;
+  KxVOffscreen* image = DecodeJpegBuffer(patternData, 24);
+  if (!image) return nullptr;
+  patternWidth = image->GetWidth();
+  patternHeight = image->GetHeight();
+  toneImage = image;
+  tileRect = image->GetRect();
+  return toneImage;
+}
+
+KxVOffscreen* PKTone::GetThumbnailImage() {
+  if (thumbnailImage) return thumbnailImage;
+  if (!LoadThumbnailData()) return nullptr;
+  const uint32_t major = GetOldFormatMajor();
+  thumbnailImage = PackedDibToOffscreen(thumbnailData, major >= 4 && major <= 8 ? 1 : 0);
+  return thumbnailImage;
+}
+
+KxVOffscreen* PKTone::ReadStoredImage(uint32_t offset) {
+  KxFilePath path;
+  if (!GetDocumentFilePath(path) || offset == 0 || !path.IsExistence()) return nullptr;
+  KxArchiveFile ar(KxArchive::kLoading | GetEndianMode(1), kFileCache);
+  ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
+  if (offset >= ar.GetLength()) BadFile();
+  ar.Seek(static_cast<int>(offset), 0);
+  KxVOffscreen* image = KxVOffscreen::Read(ar);
+  ar.FileClose();
+  return image;
+}
+
+KxVOffscreen* PKTone::ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth) {
+  KxFilePath path;
+  if (!GetDocumentFilePath(path) || !path.IsExistence()) return nullptr;
+  if (offset == 0 || depth == 0 || imageRect.right == 0 || imageRect.bottom == 0) return nullptr;
+  const int64_t width = int64_t{imageRect.right} - imageRect.left;
+  const int64_t height = int64_t{imageRect.bottom} - imageRect.top;
+  if (width <= 0 || height <= 0 || width > kMaxChunkedEdge || height > kMaxChunkedEdge) BadFile();
+  if (depth != 1 && depth != 2 && depth != 8 && depth != 16 && depth != 24 && depth != 32) BadFile();
+  const uint32_t row = RowBytes(depth, static_cast<int>(width));
+  if (dataSize < 0 || uint64_t{row} * uint64_t(height) > uint64_t(dataSize)) BadFile();
+
+  KxArchiveFile ar(KxArchive::kLoading | KxArchive::kLittleEndian, kFileCache);
+  ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
+  const uint32_t stored = compressedSize >= 1 ? static_cast<uint32_t>(compressedSize) : static_cast<uint32_t>(dataSize);
+  if (uint64_t{offset} + stored > ar.GetLength()) BadFile();
+  std::vector<uint8_t> bytes(stored);
+  ar.Seek(static_cast<int>(offset), 0);
+  ar.Read(bytes.data(), stored);
+  ar.FileClose();
+
+  std::vector<uint8_t> rows;
+  if (compressedSize > 0) {
+    // A compressed block: u32 length N and N bytes of zlib stream.
+    if (stored < 4) BadFile();
+    uint32_t n = 0;
+    std::memcpy(&n, bytes.data(), 4);
+    if (uint64_t{n} + 4 > stored) BadFile();
+    rows.assign(static_cast<size_t>(dataSize), 0);
+    KxZLib zlib;
+    zlib.Decompress(bytes.data(), rows.data(), static_cast<uint32_t>(dataSize), 0);
+  } else {
+    rows.swap(bytes);
+  }
+
+  ImagePtr image(KxVOffscreen::CreateOffscreen(depth));
+  if (!image) BadFile();
+  image->Create(kxGetVirtualMemory(), static_cast<int>(width), static_cast<int>(height), scale);
+  KxVOffscreenAutoLock lock(image.get(), 1);
+  const int edge = KxVOffscreen::kBlockEdge;
+  for (int by = 0; by < height; by += edge) {
+    for (int bx = 0; bx < width; bx += edge) {
+      const int bw = static_cast<int>(std::min<int64_t>(edge, width - bx));
+      const int bh = static_cast<int>(std::min<int64_t>(edge, height - by));
+      image->MoveCursor(bx, by);
+      KxRect block;
+      uint8_t* base = nullptr;
+      if (!image->GetCurrentBlock(block, base) || !base) kxThrowError(KXERR_OUT_OF_MEMORY);
+      const uint32_t from = RowBytes(depth, bx);
+      const uint32_t count = std::min<uint32_t>(RowBytes(depth, bw), static_cast<uint32_t>(image->GetBlockRowBytes()));
+      for (int y = 0; y < bh; ++y) {
+        std::memcpy(base + size_t(y) * image->GetBlockRowBytes(), rows.data() + size_t(by + y) * row + from, count);
+      }
+    }
+  }
+  lock.Unlock();
+  return image.release();
+}
+
+bool PKTone::LoadToneImage() {
+  if (toneImage) return true;
+  KxFilePath path;
+  if (!GetDocumentFilePath(path) || !path.IsExistence()) return false;
+  toneImage = IsChunkedForm() ? ReadChunkedImage(imageOffset, imageDataSize, imageCompressedSize, imageDepth)
+                              : ReadStoredImage(imageOffset);
+  if (toneImage && (kind == kImageTemplate || kind == kVectorTemplate)) tileRect = toneImage->GetRect();
+  return toneImage != nullptr;
+}
+
+bool PKTone::LoadMaskImage() {
+  if (maskImage) return true;
+  KxFilePath path;
+  if (!GetDocumentFilePath(path) || !path.IsExistence()) return false;
+  maskImage = IsChunkedForm() ? ReadChunkedImage(maskOffset, maskDataSize, maskCompressedSize, maskDepth)
+                              : ReadStoredImage(maskOffset);
+  return maskImage != nullptr;
+}
+
+void PKTone::EnsureImages() {
+  if (kind == kImagePattern || kind == kMosaic) {
+    GetPatternImage();
+    GetThumbnailImage();
+  } else if (kind == kImageTemplate) {
+    LoadToneImage();
+    LoadMaskImage();
+  }
+}
+
+bool PKTone::HasPatternData() const {
+  if (kind != kImagePattern && kind != kMosaic) return false;
+  if (toneImage && thumbnailImage) return true;
+  if (!patternData.IsEmpty() && !thumbnailData.IsEmpty()) return true;
+  KxFilePath path;
+  return GetDocumentFilePath(path) && patternDataOffset != 0 && patternDataSize != 0;
+}
+
+void PKTone::SetPatternFromFile(const KxFilePath& file) {
+  if (!file.IsExistence()) return;
+  KxHandle bytes;
+  {
+    KxFile in;
+    in.Open(file);
+    const uint64_t length = in.GetLength();
+    if (length == 0 || length > 0x7FFFFFFF) BadFile();
+    bytes.Alloc(static_cast<uint32_t>(length));
+    in.Read(bytes.Lock(), static_cast<uint32_t>(length));
+    bytes.Unlock();
+  }
+  ImagePtr image(DecodeJpegBuffer(bytes, 24));
+  if (!image) kxThrowError(kErrJpegDecode);
+  ImagePtr thumbnail(KxVOffscreen::CreateOffscreen(24));
+  const PKAppHost* app = pkServices().app;
+  thumbnail->Create(kxGetVirtualMemory(), kThumbnailWidth, kThumbnailHeight,
+                    app ? app->GetPageResolutionStandard() : 600.0);
+  const KxRect whole(0, 0, kThumbnailWidth, kThumbnailHeight);
+  thumbnail->RectFill(whole, 0, 0);
+  int tw = kThumbnailWidth, th = kThumbnailHeight;
+  qzCalcThumbSize(image->GetWidth(), image->GetHeight(), &tw, &th);
+  thumbnail->ChangeResolution((kThumbnailWidth - tw) / 2, (kThumbnailHeight - th) / 2, tw, th, image.get(), 0, 0,
+                              image->GetWidth(), image->GetHeight(), KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+
+  KxString name, extension;
+  file.GetNameAndExtension(name, extension);
+  const uint32_t fileBytes = bytes.GetSize();
+  patternData.Free();
+  patternData.Attach(bytes.Detach(), fileBytes, 1);
+  thumbnailData.Free();
+  if (toneImage) KxVOffscreen::DeleteOffscreen(toneImage);
+  if (thumbnailImage) KxVOffscreen::DeleteOffscreen(thumbnailImage);
+  toneImage = image.release();
+  thumbnailImage = thumbnail.release();
+  patternWidth = toneImage->GetWidth();
+  patternHeight = toneImage->GetHeight();
+  tileRect = toneImage->GetRect();
+  patternDataSize = patternData.GetSize();
+  kind = kImagePattern;
+  thumbnailDataSize = 0;
+  patternDataOffset = 0;
+  thumbnailDataOffset = 0;
+  patternName = name;
+}
+
+}  // namespace PKTOOL
