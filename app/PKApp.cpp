@@ -55,7 +55,9 @@ PK_DECLARE_RESOURCES(pkApp);
 
 namespace PKTOOL {
 
-const unsigned PKApp::kMenuBarResources[10] = {269, 292, 301, 293, 331, 294, 481, 581, 470, 296};
+const unsigned PKApp::kMenuBarResources[10] = {
+    pkcmd::kCategoryFile,   pkcmd::kCategoryEdit,  pkcmd::kCategoryStory,  pkcmd::kCategoryView,   pkcmd::kCategorySelect,
+    pkcmd::kCategoryLayer,  pkcmd::kCategoryRuler, pkcmd::kCategoryFilter, pkcmd::kCategoryWindow, pkcmd::kCategoryHelp};
 
 HMODULE pkAppModule() {
   static const HMODULE module = pkResourceModule(pk_resources_pkApp());
@@ -64,9 +66,7 @@ HMODULE pkAppModule() {
 
 namespace {
 
-// Menu positions of the File menu that are addressed by position.
-constexpr unsigned kFileNewPosition = 0;
-constexpr unsigned kFileScanPosition = 15;
+// The File menu's recent-files submenu, addressed by position.
 constexpr unsigned kFileRecentPosition = 26;
 // The Window menu's own items; the document windows follow them.
 constexpr int kWindowMenuFixedItems = 29;
@@ -388,47 +388,27 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
   }
   PKDocWindow* top = FindTopDocWindow(0);
   if (m_bEnabled) {
+    // The New submenu by position first: the commands' own states stand after it.
+    if (group == kMenuGroupFile) ui->Enable(kSubmenuFileNew, 0, 1);
+    pkcmd::AppFacts facts;
+    facts.documentOpen = top != nullptr;
+    pkcmd::ApplyRules(ui, group, [&](const pkcmd::Row& row) { return pkcmd::AppState(row, facts); });
     switch (group) {
       case kMenuGroupFile: {
-        ui->Enable(kFileNewPosition, 0, 1);
-        SetAll(ui, {kCmdFileNewStory, kCmdFileNewPage, kCmdFileOpen}, 1);
-        SetAll(ui, {kCmdFileClose, kCmdFileSaveAs}, top != nullptr);
         ui->Enable(kCmdFileSave, 1, top && (top->IsModified() || top->IsNewDocument()));
         int anyChanged = 0;
         for (PKDocWindow* w = top; w && !anyChanged; w = FindNextDocWindow(w, 0))
           anyChanged = w->IsModified() || w->IsNewDocument();
         ui->Enable(kCmdFileSaveAll, 1, anyChanged);
         ui->Enable(kCmdFileRevert, 1, IsRevertable(top));
-        SetAll(ui,
-               {kCmdFileRegistTemplate, kCmdFileRegistMaterial, kCmdFileRead2DRX, kCmdFileRead3DRX, kCmdFileReadPage,
-                kCmdFileReadLayer, kCmdFileReadFile, kCmdFileReadText, kCmdFileReadPSD, kCmdFileWriteImage,
-                kCmdFileWriteImage2, kCmdFileWriteWeb, kCmdFileWriteNoncom, kCmdFileWriteText},
-               0);
-        SetAll(
-            ui,
-            {kCmdFileConvert, kCmdFileReadTwain, kCmdFileReadTwainSelect, kCmdFileReadAutoScan, kCmdFilePrintSetting},
-            1);
-        ui->Enable(kFileScanPosition, 0, 1);
-        if (!top) SetAll(ui, {kCmdFilePrintDetailsSetting, kCmdFilePrint}, 0);
+        ui->Enable(kSubmenuFileRead, 0, 1);
         ui->Enable(kFileRecentPosition, 0, m_recentFiles.GetCount() > 0);
-        SetAll(ui, {kCmdFilePreference, kCmdFileCustomize, kCmdFileShortcut, kCmdFileExit}, 1);
         break;
       }
       case kMenuGroupEdit:
-        if (top && top->kind != PKWindow::kStoryWindow) break;
-        SetAll(ui,
-               {kCmdEditUndo, kCmdEditRedo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste, kCmdEditPasteTransparent,
-                kCmdEditClear, kCmdEditFilterPaint, kCmdEditFilterCurrentPaint, kCmdEditEdgeDraw, kCmdEditRegistTone,
-                kCmdEditRegistTextframe, kCmdEditRegistBrush, kCmdEditTombowMerge, kCmdEditTombowSeparate},
-               0);
-        ui->Enable(13, 0, 0);
+        if (!top || top->kind == PKWindow::kStoryWindow) ui->Enable(kSubmenuEditTransform, 0, 0);
         break;
       case kMenuGroupWindow: {
-        SetAll(ui,
-               {kCmdWindowNewWindow, kCmdWindowZoomIn, kCmdWindowZoomOut, kCmdWindowPixelSize, kCmdWindowWholeSize,
-                kCmdWindowPrintSize},
-               0);
-        SetAll(ui, {kCmdWindowTogglePalette, kCmdWindowInitPalette, kCmdWindowToolBar, kCmdWindowStatusBar}, 1);
         // "Show all palettes" or "Hide all palettes", by what is visible now.
         char text[256];
         LoadText(m_pPaletteSet->IsAnyPaletteVisible() ? 10004 : 10003, text, sizeof text);
@@ -447,7 +427,6 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
           ui->Enable(command.id, 1, enabled);
           ui->Check(command.id, 1, checked);
         }
-        SetAll(ui, {kCmdWindowCascade, kCmdWindowTileHorz, kCmdWindowTileVert}, top != nullptr);
         break;
       }
       default:
@@ -456,10 +435,7 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
   }
   // The document menus follow the top document window; without one (or with
   // it minimised) they are off.
-  static const int kDocumentGroups[] = {kMenuGroupEdit, kMenuGroupView, kMenuGroupSelect, kMenuGroupLayer,
-                                        kMenuGroupRuler, kMenuGroupFilter};
-  const bool documentGroup = std::find(std::begin(kDocumentGroups), std::end(kDocumentGroups), group) !=
-                             std::end(kDocumentGroups);
+  const bool documentGroup = pkcmd::IsPageGroup(group);
   if (top && !top->IsIconic()) {
     if (top->kind == PKWindow::kStoryWindow) {
       if (documentGroup) ui->EnableWholeMenu(0);

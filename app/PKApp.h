@@ -47,18 +47,18 @@ class PKKeyRoutingHost;
 class PKPaletteSet;
 class PKPaletteWindow;
 
-// Menu groups, by menu-bar position of their menu.
+// Menu groups, by menu-bar position of their menu (the command table's).
 enum PKMenuGroup : int {
-  kMenuGroupFile = 1,
-  kMenuGroupEdit = 2,
-  kMenuGroupView = 4,
-  kMenuGroupSelect = 8,
-  kMenuGroupLayer = 16,
-  kMenuGroupRuler = 32,
-  kMenuGroupFilter = 64,
-  kMenuGroupStory = 128,
-  kMenuGroupWindow = 512,
-  kMenuGroupHelp = 1024,
+  kMenuGroupFile = pkcmd::kGroupFile,
+  kMenuGroupEdit = pkcmd::kGroupEdit,
+  kMenuGroupView = pkcmd::kGroupView,
+  kMenuGroupSelect = pkcmd::kGroupSelect,
+  kMenuGroupLayer = pkcmd::kGroupLayer,
+  kMenuGroupRuler = pkcmd::kGroupRuler,
+  kMenuGroupFilter = pkcmd::kGroupFilter,
+  kMenuGroupStory = pkcmd::kGroupStory,
+  kMenuGroupWindow = pkcmd::kGroupWindow,
+  kMenuGroupHelp = pkcmd::kGroupHelp,
 };
 
 class PKApp : public PKAppHost {

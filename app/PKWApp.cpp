@@ -61,18 +61,58 @@ void ProgressDestroyProc() {
   if (app && app->GetMainFrame().GetStatusBar()) app->GetMainFrame().GetProgressStatusBar().EndProgress();
 }
 
+// The hints of the buttons that are no menu command (a command's hint is the
+// string of its menu id).
+enum ButtonHint : unsigned {
+  kHintWindowMenu = 29000,
+  kHintZoomIn = 29001,
+  kHintZoomOut = 29002,
+  kHintPixelSize = 29003,
+  kHintWholeSize = 29004,
+  kHintPrintSize = 29005,
+  kHintRotate = 29006,
+  kHintOpacity = 29007,
+  kHintActionPlay = 29011,
+  kHintActionStop = 29012,
+  kHintActionRecord = 29013,
+  kHintActionDelete = 29014,
+  kHintActionNew = 29015,
+};
+
 // The flat-button image sets: bitmap and text of each, by index.
 struct ButtonResource {
   uint16_t bitmap;
   unsigned text;
 };
 constexpr ButtonResource kButtonResources[PKWApp::kButtonResourceCount] = {
-    {197, 29001}, {198, 29002}, {267, 29004}, {265, 29003}, {266, 29005}, {596, 29006}, {544, kCmdViewNormal},
-    {200, kCmdViewReverseHorz}, {199, kCmdViewReverseVert}, {575, kCmdViewRuler}, {576, kCmdViewTransmitArea},
-    {595, kCmdViewRulerManipulator}, {581, kCmdViewOutside}, {582, kCmdViewOtherLayer}, {583, 29007},
-    {577, kCmdViewSnap}, {578, kCmdViewSnapRuler}, {689, kCmdViewSnapRulerVanish},
-    {690, kCmdViewSnapRulerConcentrate}, {691, kCmdViewSnapRulerParallel}, {580, kCmdViewSnapGuide},
-    {579, kCmdViewSnapGrid}, {219, 29000}, {935, 29014}, {936, 29015}, {933, 29011}, {932, 29012}, {934, 29013},
+    {197, kHintZoomIn},
+    {198, kHintZoomOut},
+    {267, kHintWholeSize},
+    {265, kHintPixelSize},
+    {266, kHintPrintSize},
+    {596, kHintRotate},
+    {544, kCmdViewNormal},
+    {200, kCmdViewReverseHorz},
+    {199, kCmdViewReverseVert},
+    {575, kCmdViewRuler},
+    {576, kCmdViewTransmitArea},
+    {595, kCmdViewRulerManipulator},
+    {581, kCmdViewOutside},
+    {582, kCmdViewOtherLayer},
+    {583, kHintOpacity},
+    {577, kCmdViewSnap},
+    {578, kCmdViewSnapRuler},
+    {689, kCmdViewSnapRulerVanish},
+    {690, kCmdViewSnapRulerConcentrate},
+    {691, kCmdViewSnapRulerParallel},
+    {580, kCmdViewSnapGuide},
+    {579, kCmdViewSnapGrid},
+    {219, kHintWindowMenu},
+    {935, kHintActionDelete},
+    {936, kHintActionNew},
+    {933, kHintActionPlay},
+    {932, kHintActionStop},
+    {934, kHintActionRecord},
 };
 constexpr COLORREF kButtonTransparent = RGB(0xFF, 0x00, 0xFF);
 

@@ -8,7 +8,10 @@
 #include "KxString.h"
 #include "PKAccelerator.h"
 #include "PKAppScanning.h"
+#include "PKLayer.h"
 #include "PKMenuCmdUI.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
 #include "PKServices.h"
 #include "PKToolPaletteProvider.h"
 #include "PKWApp.h"
@@ -23,6 +26,8 @@ namespace {
 // own string id.
 // (Document windows and filter plug-ins, 50001 and 50002, join when they exist.)
 constexpr unsigned kRecentFileText = 50000;
+// "位图系图层没选择，不能设置。": the current layer is not one a fill paints.
+constexpr unsigned kNoRasterLayerText = 258;
 
 struct SystemCommandText {
   UINT command;
@@ -319,7 +324,40 @@ void PKWMainFrm::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
   SetStatusText(text);
 }
 
+// The fills run from their keys only while their menu items are on (the
+// selection's layers are all of kinds they paint). On a layer of another
+// kind the key does nothing but say why on the status bar.
+bool PKWMainFrm::RefuseKeyCommand(UINT id) {
+  if (id != kCmdEditFilterPaint && id != kCmdEditFilterCurrentPaint) return false;
+  if (m_pApp->GetCommandHost().IsMenuCommandEnabled((int32_t)id, kMenuGroupEdit, 1)) return false;
+  PKDocWindow* top = m_pApp->FindTopDocWindow(0);
+  if (top && top->kind == PKWindow::kPageWindow) {
+    PKPageDocument* page = static_cast<PKPageWindow*>(top)->GetPageDocument();
+    const PKLayer* layer = page ? page->GetCurrentLayer() : nullptr;
+    if (layer) {
+      switch (layer->GetTypeCode()) {
+        case kLayerRaster:
+        case kLayerRasterV3:
+        case kLayerTone:
+        case kLayerMask:
+        case kLayerReverse:
+        case kLayerSelectArea:
+          break;
+        default: {
+          char text[512];
+          DescriptionOf(kNoRasterLayerText, text, sizeof text);
+          SetStatusText(text);
+          break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 void PKWMainFrm::OnCommand(UINT id, UINT code, HWND control) {
+  // Code 1: sent by a key of the shortcut table.
+  if (code == 1 && !control && RefuseKeyCommand(id)) return;
   if (!m_pApp->OnCommand((int)id))
     ::DefFrameProcA(m_hWnd, kxwGetClientWnd(), WM_COMMAND, MAKELONG(id, code), (LPARAM)control);
 }

@@ -70,6 +70,7 @@ public:
 
 private:
   HWND BarWindow(int id) const;
+  bool RefuseKeyCommand(UINT id);
 
   PKWApp* m_pApp;
   PKWProgressStatusBar m_statusBar;

@@ -437,8 +437,10 @@ bool PKActionPalette::RunCommand(int id) {
   static constexpr struct {
     int menuId;
     int32_t number;
-  } kSpecial[] = {{kMenuNextPage, 1101}, {kMenuUpperLayer, 1104}, {kMenuLowerLayer, 1102}, {kMenuSwapUp, 1105},
-                  {kMenuSwapDown, 1106},  {kMenuLayerToTop, 1107}, {kMenuLayerToBottom, 1108}};
+  } kSpecial[] = {{kMenuNextPage, kNumExtraNextPageSelect},       {kMenuUpperLayer, kNumExtraUpperLayerSelect},
+                  {kMenuLowerLayer, kNumExtraLowerLayerSelect},     {kMenuSwapUp, kNumExtraUpperChangeLayer},
+                  {kMenuSwapDown, kNumExtraLowerChangeLayer},       {kMenuLayerToTop, kNumExtraTopMoveLayer},
+                  {kMenuLayerToBottom, kNumExtraBottomMoveLayer}};
   for (const auto& special : kSpecial)
     if (special.menuId == id) {
       InsertCommand(special.number);

@@ -72,7 +72,7 @@ public:
     kMenuLayerToBottom = kCmdActionBottomMoveLayerCommand
   };
   static constexpr int kMenuResource = 918;
-  static constexpr int kMenuGroup = 0x10000;
+  static constexpr int kMenuGroup = pkcmd::kGroupAction;
   static constexpr int kBandHeight = 28;  // the buttons above the list
   static constexpr int kRowHeight = 19;
   static constexpr int kFirstBitmap = 920;  // the nine list pictures, 920 to 928

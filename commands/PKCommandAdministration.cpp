@@ -6,22 +6,46 @@
 namespace PKTOOL {
 
 // File, story, edit, selection, quick mask and exclusion, transform, layer
-// (507: the layer rasterize command, whose constructor still gives it no
-// number, so that it is registered as 0), ruler, filter.
+// (the layer rasterize command's constructor still gives it no number, so
+// that it is registered as 0), ruler, filter. Numbers of families this build
+// does not have yet register nothing.
 const int32_t PKCommandAdministration::kRegistrationOrder[] = {
-    900, 901, 902, 903, 904, 905, 906, 925, 907, 908, 913, 915, 909, 920, 921, 910, 911, 916, 922, 912, 914, 917,
-    924, 918, 919, 923,
-    1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010,
-    101, 102, 103, 104, 105, 106, 113, 112, 107, 108, 109, 110, 111,
-    201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211,
-    819, 820, 821, 822,
-    306, 307, 301, 302, 303, 304, 305,
-    501, 502, 503, 516, 504, 505, 518, 507, 506, 508, 509, 510, 511, 512, 513, 514, 515, 815, 816, 519, 520, 521,
-    536, 537, 538, 539, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 540, 541, 542, 543,
-    544,
-    626, 627, 628, 613, 614, 615, 607, 606, 608, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625,
-    705, 20102, 703, 716, 704, 728, 706, 707, 729, 708, 709, 710, 711, 712, 713, 714, 715, 717, 718, 719, 720, 721,
-    724, 722, 723, 725, 726, 727,
+    kNumFileNewStory, kNumFileNewPage, kNumFileOpen, kNumFileClose, kNumFileSave, kNumFileSaveAll, kNumFileSaveAs,
+    kNumFileRevert, kNumFileRegistTemplate, kNumFileRegistMaterial, kNumFileReadLayer, kNumFileReadPSD,
+    kNumFileConvert, kNumFileWriteWeb, kNumFileWriteNoncom, kNumFileRead2DRX, kNumFileRead3DRX, kNumFileReadText,
+    kNumFileWriteText, kNumFileReadPage, kNumFileReadFile, kNumFileReadTwain, kNumFileReadAutoScan,
+    kNumFileWriteImage, kNumFileWriteImage2, kNumFilePrint,
+    kNumStoryPageOpen, kNumStoryPageInset, kNumStoryPageDelete, kNumStoryPageClear, kNumStoryCombine, kNumStorySplit,
+    kNumStoryViewNormal, kNumStoryViewForme, kNumStorySetting, kNumStoryChangeTombow, kNumStoryMemo,
+    kNumEditCut, kNumEditCopy, kNumEditPaste, kNumEditPasteTransparent, kNumEditClear, kNumEditFilterPaint,
+    kNumEditFilterCurrentPaint, kNumEditEdgeDraw, kNumEditRegistTone, kNumEditRegistTextframe, kNumEditRegistBrush,
+    kNumEditTombowMerge, kNumEditTombowSeparate,
+    kNumSelectAll, kNumSelectDeselect, kNumSelectInvert, kNumSelectExpand, kNumSelectReduce, kNumSelectCurrentColor,
+    kNumSelectToLayer, kNumSelectToSelect, kNumSelectAddSelect, kNumSelectDelSelect, kNumSelectToFrame,
+    kNumSelectQuickMaskOn, kNumSelectQuickMaskOff, kNumSelectExclusionOn, kNumSelectExclusionOff,
+    kNumEditReverseHorz, kNumEditReverseVert, kNumEditZoom, kNumEditRotate, kNumEditShear, kNumEditFree,
+    kNumEditPerspective,
+    kNumLayerNew, kNumLayerCopy, kNumLayerDelete, kNumLayerObjectDelete, kNumLayerGrouping, kNumLayerGroupCancel,
+    kNumTextLayerTypeChange, kNumLayerRasterize, kNumLayerTypeChange, kNumLayerMerge, kNumLayerMergeLower,
+    kNumLayerFrameOpen, kNumLayerFrameResize, kNumLayerColorize, kNumLayerLock, kNumLayerProperty, kNumLayerSetting,
+    kNumLayerSpecialAttribute, kNumLayerSpecialIndex, kNumLayerRasterLayerNew, kNumLayerNameLayerNew,
+    kNumLayerVectorLayerNew, kNumLayerFrameLineLayerNew2, kNumLayerReverseLayerNew, kNumLayerFolderLayerNew,
+    kNumLayerTextFolderLayerNew, kNumLayerGrayToneLayerNew, kNumLayerMaskingLayerNew, kNumLayerSelectAreaLayerNew,
+    kNumLayerRulerLayerNew, kNumLayerFrameLineLayerNew, kNumLayerVanishLayerNew, kNumLayerConcentrateLayerNew,
+    kNumLayerParallelLayerNew, kNumLayerGuideLayerNew, kNumLayerBitmapTypeLayerNew, kNumLayerMaskingTypeLayerNew,
+    kNumLayerSelectAreaTypeLayerNew, kNumLayerRulerTypeLayerNew, kNumLayerGuideTypeLayerNew, kNumLayerToneAuto,
+    kNumLayerTonePoint, kNumLayerToneGray, kNumLayerToneMaskOn, kNumLayerToneMaskOff,
+    kNumRulerCut, kNumRulerCopy, kNumRulerPaste, kNumRulerDeleteRulerPoint, kNumRulerInsertRulerPoint,
+    kNumRulerDrawLine, kNumRulerAlignVert, kNumRulerAlignHorz, kNumRulerAlignSide, kNumRulerAlignParallel,
+    kNumRulerFrameLineSeparate, kNumRulerFrameLineExpand, kNumRulerMergeFrameLine, kNumRulerCreateFrameGroup2,
+    kNumRulerRenderFrameLine, kNumRulerChangeFrameLineWidth, kNumRulerCreateVanish, kNumRulerCreateConcentrate,
+    kNumRulerCreateParallel,
+    kNumFilterPlugIn, kNumFilterScreenTone, kNumFilterConcentrateLine, kNumFilterStreamLine, kNumFilterVanishingPoint,
+    kNumFilterCloud, kNumFilterPolarcd, kNumFilterSimpleWave, kNumFilterWaveform, kNumFilterSpiral, kNumFilterZigzag,
+    kNumFilterModifyLine, kNumFilterLineValume, kNumFilter2DRX, kNumFilterSHD, kNumFilterContrast,
+    kNumFilterToneCurve, kNumFilterLevel, kNumFilterThreshold, kNumFilterDust, kNumFilterPosterize, kNumFilterMosaic,
+    kNumFilterGaussBlur, kNumFilterSharpOff, kNumFilterSharpOffForce, kNumFilterSharp, kNumFilterSharpForce,
+    kNumFilterInvert,
 };
 const int PKCommandAdministration::kRegistrationCount =
     static_cast<int>(sizeof kRegistrationOrder / sizeof kRegistrationOrder[0]);

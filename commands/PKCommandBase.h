@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "KxString.h"
+#include "PKCommandTable.h"
 
 class KxArchive;
 

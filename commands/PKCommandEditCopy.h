@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandEditCopy : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 102;
+  static constexpr int32_t kNumber = kNumEditCopy;
   PKCommandEditCopy();
   int Execute(PKCommandContext* context) override;
 };

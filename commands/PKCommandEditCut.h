@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandEditCut : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 101;
+  static constexpr int32_t kNumber = kNumEditCut;
   PKCommandEditCut();
   int Execute(PKCommandContext* context) override;
 };

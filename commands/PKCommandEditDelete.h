@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandEditDelete : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 105;
+  static constexpr int32_t kNumber = kNumEditClear;
   PKCommandEditDelete();
   int Execute(PKCommandContext* context) override;
 };

@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandEditDrawEdge : public PKCommandFillBase {
 public:
-  static constexpr int32_t kNumber = 112;
+  static constexpr int32_t kNumber = kNumEditEdgeDraw;
   PKCommandEditDrawEdge();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

@@ -26,7 +26,7 @@ class PKPageEditViewBase;
 
 class PKCommandEditPaste : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 103;
+  static constexpr int32_t kNumber = kNumEditPaste;
   PKCommandEditPaste();
   int Execute(PKCommandContext* context) override;
 

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandEditPasteTransparent : public PKCommandEditPaste {
 public:
-  static constexpr int32_t kNumber = 104;
+  static constexpr int32_t kNumber = kNumEditPasteTransparent;
   PKCommandEditPasteTransparent() : PKCommandEditPaste(1) {}
 };
 

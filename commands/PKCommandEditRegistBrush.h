@@ -11,7 +11,7 @@ namespace PKTOOL {
 
 class PKCommandEditRegistBrush : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 109;
+  static constexpr int32_t kNumber = kNumEditRegistBrush;
   // The figure to register is empty.
   static constexpr uint32_t kEmptyFigureAlert = 0x80000860u;
 

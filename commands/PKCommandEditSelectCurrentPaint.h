@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandEditSelectCurrentPaint : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 113;
+  static constexpr int32_t kNumber = kNumEditFilterCurrentPaint;
   PKCommandEditSelectCurrentPaint();
   int Execute(PKCommandContext* context) override;
 };

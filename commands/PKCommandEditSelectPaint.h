@@ -11,7 +11,7 @@ namespace PKTOOL {
 
 class PKCommandEditSelectPaint : public PKCommandFillBase {
 public:
-  static constexpr int32_t kNumber = 106;
+  static constexpr int32_t kNumber = kNumEditFilterPaint;
   PKCommandEditSelectPaint();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

@@ -12,7 +12,7 @@ class PKPageDocument;
 
 class PKCommandEditTombowMerge : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 110;
+  static constexpr int32_t kNumber = kNumEditTombowMerge;
   PKCommandEditTombowMerge();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

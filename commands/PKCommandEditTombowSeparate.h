@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandEditTombowSeparate : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 111;
+  static constexpr int32_t kNumber = kNumEditTombowSeparate;
   PKCommandEditTombowSeparate();
   int Execute(PKCommandContext* context) override;
 };

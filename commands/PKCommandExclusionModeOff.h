@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandExclusionModeOff : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 822;
+  static constexpr int32_t kNumber = kNumSelectExclusionOff;
   PKCommandExclusionModeOff();
   int IsEnabled() override;
   int Execute(PKCommandContext* context) override;

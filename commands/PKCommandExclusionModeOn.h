@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandExclusionModeOn : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 821;
+  static constexpr int32_t kNumber = kNumSelectExclusionOn;
   PKCommandExclusionModeOn();
   int IsEnabled() override;
   int Execute(PKCommandContext* context) override;

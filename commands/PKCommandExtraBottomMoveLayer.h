@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandExtraBottomMoveLayer : public PKCommandExtraLayerOrder {
 public:
-  static constexpr int32_t kNumber = 1108;
+  static constexpr int32_t kNumber = kNumExtraBottomMoveLayer;
   PKCommandExtraBottomMoveLayer() : PKCommandExtraLayerOrder(kNumber, kToBottom) {}
 };
 

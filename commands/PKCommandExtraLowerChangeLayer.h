@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandExtraLowerChangeLayer : public PKCommandExtraLayerOrder {
 public:
-  static constexpr int32_t kNumber = 1106;
+  static constexpr int32_t kNumber = kNumExtraLowerChangeLayer;
   PKCommandExtraLowerChangeLayer() : PKCommandExtraLayerOrder(kNumber, kSwapDown) {}
 };
 

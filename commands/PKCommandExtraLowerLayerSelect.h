@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandExtraLowerLayerSelect : public PKCommandExtraLayerSelect {
 public:
-  static constexpr int32_t kNumber = 1102;
+  static constexpr int32_t kNumber = kNumExtraLowerLayerSelect;
   PKCommandExtraLowerLayerSelect() : PKCommandExtraLayerSelect(kNumber, 0) {}
 };
 

@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandExtraNextPageSelect : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 1101;
+  static constexpr int32_t kNumber = kNumExtraNextPageSelect;
   PKCommandExtraNextPageSelect();
   int IsEnabled() override;
   int Execute(PKCommandContext* context) override;

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandExtraTopMoveLayer : public PKCommandExtraLayerOrder {
 public:
-  static constexpr int32_t kNumber = 1107;
+  static constexpr int32_t kNumber = kNumExtraTopMoveLayer;
   PKCommandExtraTopMoveLayer() : PKCommandExtraLayerOrder(kNumber, kToTop) {}
 };
 

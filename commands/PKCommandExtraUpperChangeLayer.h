@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandExtraUpperChangeLayer : public PKCommandExtraLayerOrder {
 public:
-  static constexpr int32_t kNumber = 1105;
+  static constexpr int32_t kNumber = kNumExtraUpperChangeLayer;
   PKCommandExtraUpperChangeLayer() : PKCommandExtraLayerOrder(kNumber, kSwapUp) {}
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandExtraUpperLayerSelect : public PKCommandExtraLayerSelect {
 public:
-  static constexpr int32_t kNumber = 1104;
+  static constexpr int32_t kNumber = kNumExtraUpperLayerSelect;
   PKCommandExtraUpperLayerSelect() : PKCommandExtraLayerSelect(kNumber, 1) {}
 };
 

@@ -140,7 +140,7 @@ struct ClassRow {
 };
 
 constexpr ClassRow kClasses[] = {
-#define PK_COMMAND(Name, Id, Category, Number, Text, Step, Class, Made, Runs, Key, Bar)                          \
+#define PK_COMMAND(Name, Id, Category, Number, Text, Step, Class, Made, Runs, Doc, Rule, Key, Bar)              \
   {Number, &Make<Class>, pkcmd::kMade##Made == pkcmd::kMadeBoth || pkcmd::kMade##Made == pkcmd::kMadeRegistered, \
    pkcmd::kMade##Made == pkcmd::kMadeBoth || pkcmd::kMade##Made == pkcmd::kMadeByNumber},
 #include "PKCommandList.def"

@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandFileAllSave : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 905;
+  static constexpr int32_t kNumber = kNumFileSaveAll;
   PKCommandFileAllSave();
 
   int Execute(PKCommandContext* context) override;

@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandFileAutoScan : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 924;
+  static constexpr int32_t kNumber = kNumFileReadAutoScan;
   PKCommandFileAutoScan();
 
   int Execute(PKCommandContext* context) override;

@@ -12,7 +12,7 @@ namespace PKTOOL {
 
 class PKCommandFileClose : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 903;
+  static constexpr int32_t kNumber = kNumFileClose;
   // "文件已更新。保存吗？" Yes/No/Cancel.
   static constexpr uint32_t kAlertSaveAsk = 0xE000007Fu;
 

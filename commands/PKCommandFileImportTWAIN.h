@@ -11,7 +11,7 @@ namespace PKTOOL {
 
 class PKCommandFileImportTWAIN : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 917;
+  static constexpr int32_t kNumber = kNumFileReadTwain;
   PKCommandFileImportTWAIN();
 
   int Execute(PKCommandContext* context) override;

@@ -15,7 +15,7 @@ class PKPageInfo;
 
 class PKCommandFileNewPage : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 901;
+  static constexpr int32_t kNumber = kNumFileNewPage;
   PKCommandFileNewPage();
 
   void CreateSettingsRecord() override;

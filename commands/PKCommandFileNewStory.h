@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandFileNewStory : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 900;
+  static constexpr int32_t kNumber = kNumFileNewStory;
   PKCommandFileNewStory();
 
   int Execute(PKCommandContext* context) override;

@@ -12,7 +12,7 @@ namespace PKTOOL {
 
 class PKCommandFileOpen : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 902;
+  static constexpr int32_t kNumber = kNumFileOpen;
   PKCommandFileOpen();
 
   void CreateSettingsRecord() override;

@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandFilePrint : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 923;
+  static constexpr int32_t kNumber = kNumFilePrint;
   PKCommandFilePrint();
 
   int Execute(PKCommandContext* context) override;

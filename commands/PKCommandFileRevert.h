@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandFileRevert : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 925;
+  static constexpr int32_t kNumber = kNumFileRevert;
   PKCommandFileRevert();
 
   // The step offers the dialog switch although it has no record.

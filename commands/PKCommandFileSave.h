@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandFileSave : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 904;
+  static constexpr int32_t kNumber = kNumFileSave;
   PKCommandFileSave();
 
   int Execute(PKCommandContext* context) override;

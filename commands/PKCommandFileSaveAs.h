@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandFileSaveAs : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 906;
+  static constexpr int32_t kNumber = kNumFileSaveAs;
   PKCommandFileSaveAs();
 
   int Execute(PKCommandContext* context) override;

@@ -12,7 +12,7 @@ namespace PKTOOL {
 
 class PKCommandFilterPlugIn : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 705;
+  static constexpr int32_t kNumber = kNumFilterPlugIn;
   // Text of a step named by its plug-in: "滤镜 : %s".
   static constexpr uint32_t kStepTextId = 18093;
   PKCommandFilterPlugIn();

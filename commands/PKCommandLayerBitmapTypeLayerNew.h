@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandLayerBitmapTypeLayerNew : public PKCommandLayerNew {
 public:
-  static constexpr int32_t kNumber = 531;
+  static constexpr int32_t kNumber = kNumLayerBitmapTypeLayerNew;
   PKCommandLayerBitmapTypeLayerNew();
   int Execute(PKCommandContext* context) override;
 

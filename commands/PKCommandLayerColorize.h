@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandLayerColorize : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 512;
+  static constexpr int32_t kNumber = kNumLayerColorize;
   PKCommandLayerColorize();
   int Execute(PKCommandContext* context) override;
 };

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerConcentrateLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 528;
+  static constexpr int32_t kNumber = kNumLayerConcentrateLayerNew;
   PKCommandLayerConcentrateLayerNew();
 };
 

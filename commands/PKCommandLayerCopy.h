@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandLayerCopy : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 502;
+  static constexpr int32_t kNumber = kNumLayerCopy;
   PKCommandLayerCopy();
   int Execute(PKCommandContext* context) override;
 };

@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandLayerDelete : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 503;
+  static constexpr int32_t kNumber = kNumLayerDelete;
   PKCommandLayerDelete();
   int HasDialog() override { return 1; }
   int Execute(PKCommandContext* context) override;

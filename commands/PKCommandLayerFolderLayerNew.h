@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerFolderLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 538;
+  static constexpr int32_t kNumber = kNumLayerFolderLayerNew;
   PKCommandLayerFolderLayerNew();
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerFrameLineLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 526;
+  static constexpr int32_t kNumber = kNumLayerFrameLineLayerNew;
   PKCommandLayerFrameLineLayerNew();
 };
 

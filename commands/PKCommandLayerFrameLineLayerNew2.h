@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerFrameLineLayerNew2 : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 536;
+  static constexpr int32_t kNumber = kNumLayerFrameLineLayerNew2;
   PKCommandLayerFrameLineLayerNew2();
 };
 

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandLayerFrameOpen : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 510;
+  static constexpr int32_t kNumber = kNumLayerFrameOpen;
   PKCommandLayerFrameOpen();
   int Execute(PKCommandContext* context) override;
 };

@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandLayerFrameResize : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 511;
+  static constexpr int32_t kNumber = kNumLayerFrameResize;
   PKCommandLayerFrameResize();
   int Execute(PKCommandContext* context) override;
 };

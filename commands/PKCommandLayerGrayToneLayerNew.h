@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerGrayToneLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 522;
+  static constexpr int32_t kNumber = kNumLayerGrayToneLayerNew;
   PKCommandLayerGrayToneLayerNew();
 };
 

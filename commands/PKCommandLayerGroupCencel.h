@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandLayerGroupCencel : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 505;
+  static constexpr int32_t kNumber = kNumLayerGroupCancel;
   PKCommandLayerGroupCencel();
   int HasDialog() override { return 1; }
   int Execute(PKCommandContext* context) override;

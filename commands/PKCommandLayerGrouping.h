@@ -10,7 +10,7 @@ namespace PKTOOL {
 
 class PKCommandLayerGrouping : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 504;
+  static constexpr int32_t kNumber = kNumLayerGrouping;
   PKCommandLayerGrouping();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

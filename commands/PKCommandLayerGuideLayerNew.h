@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerGuideLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 530;
+  static constexpr int32_t kNumber = kNumLayerGuideLayerNew;
   PKCommandLayerGuideLayerNew();
 };
 

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandLayerGuideTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerGuideTypeLayerNew> {
 public:
-  static constexpr int32_t kNumber = 535;
+  static constexpr int32_t kNumber = kNumLayerGuideTypeLayerNew;
   PKCommandLayerGuideTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(kNumber, Role{5, kLayerGuide, 0, 0, 0}) {}
 };
 

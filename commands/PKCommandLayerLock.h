@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandLayerLock : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 513;
+  static constexpr int32_t kNumber = kNumLayerLock;
   PKCommandLayerLock();
   int Execute(PKCommandContext* context) override;
 };

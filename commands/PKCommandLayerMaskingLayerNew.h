@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerMaskingLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 523;
+  static constexpr int32_t kNumber = kNumLayerMaskingLayerNew;
   PKCommandLayerMaskingLayerNew();
 };
 

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandLayerMaskingTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerMaskingTypeLayerNew> {
 public:
-  static constexpr int32_t kNumber = 532;
+  static constexpr int32_t kNumber = kNumLayerMaskingTypeLayerNew;
   PKCommandLayerMaskingTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(kNumber, Role{2, kLayerMask, 7, 1, 0}) {}
 };
 

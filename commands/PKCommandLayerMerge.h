@@ -19,7 +19,7 @@ class PKPageDocument;
 
 class PKCommandLayerMerge : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 508;
+  static constexpr int32_t kNumber = kNumLayerMerge;
   PKCommandLayerMerge();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandLayerMergeLower : public PKCommandLayerMerge {
 public:
-  static constexpr int32_t kNumber = 509;
+  static constexpr int32_t kNumber = kNumLayerMergeLower;
   PKCommandLayerMergeLower();
   int HasDialog() override { return 0; }
   int Execute(PKCommandContext* context) override;

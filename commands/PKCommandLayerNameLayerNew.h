@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerNameLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 520;
+  static constexpr int32_t kNumber = kNumLayerNameLayerNew;
   PKCommandLayerNameLayerNew();
 };
 

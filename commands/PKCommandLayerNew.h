@@ -13,7 +13,7 @@ class PKCommandSettingsDataLayerNewLayer;
 
 class PKCommandLayerNew : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 501;
+  static constexpr int32_t kNumber = kNumLayerNew;
   PKCommandLayerNew();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

@@ -13,7 +13,7 @@ namespace PKTOOL {
 
 class PKCommandLayerObjectDelete : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 516;
+  static constexpr int32_t kNumber = kNumLayerObjectDelete;
   PKCommandLayerObjectDelete();
   int Reserved7() override { return 0; }
   int Execute(PKCommandContext* context) override;

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerParallelLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 529;
+  static constexpr int32_t kNumber = kNumLayerParallelLayerNew;
   PKCommandLayerParallelLayerNew();
 };
 

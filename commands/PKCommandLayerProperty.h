@@ -11,7 +11,7 @@ namespace PKTOOL {
 
 class PKCommandLayerProperty : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 514;
+  static constexpr int32_t kNumber = kNumLayerProperty;
   PKCommandLayerProperty();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerRasterLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 519;
+  static constexpr int32_t kNumber = kNumLayerRasterLayerNew;
   PKCommandLayerRasterLayerNew();
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerReverseLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 537;
+  static constexpr int32_t kNumber = kNumLayerReverseLayerNew;
   PKCommandLayerReverseLayerNew();
 };
 

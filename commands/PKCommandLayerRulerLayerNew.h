@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerRulerLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 525;
+  static constexpr int32_t kNumber = kNumLayerRulerLayerNew;
   PKCommandLayerRulerLayerNew();
 };
 

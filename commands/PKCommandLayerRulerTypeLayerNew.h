@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandLayerRulerTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerRulerTypeLayerNew> {
 public:
-  static constexpr int32_t kNumber = 534;
+  static constexpr int32_t kNumber = kNumLayerRulerTypeLayerNew;
   PKCommandLayerRulerTypeLayerNew() : PKCommandLayerRoleTypeLayerNew(kNumber, Role{4, kLayerRuler, 0, 0, 0}) {}
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerSelectAreaLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 524;
+  static constexpr int32_t kNumber = kNumLayerSelectAreaLayerNew;
   PKCommandLayerSelectAreaLayerNew();
 };
 

@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandLayerSelectAreaTypeLayerNew : public PKCommandLayerRoleTypeLayerNew<PKCommandLayerSelectAreaTypeLayerNew> {
 public:
-  static constexpr int32_t kNumber = 533;
+  static constexpr int32_t kNumber = kNumLayerSelectAreaTypeLayerNew;
   PKCommandLayerSelectAreaTypeLayerNew()
       : PKCommandLayerRoleTypeLayerNew(kNumber, Role{3, kLayerSelectArea, 8, 0, 1}) {}
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandLayerSpecialAttribute : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 815;
+  static constexpr int32_t kNumber = kNumLayerSpecialAttribute;
   PKCommandLayerSpecialAttribute() { SetupFromTable(kNumber); }
   int Execute(PKCommandContext*) override { return 1; }
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandLayerSpecialIndex : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 816;
+  static constexpr int32_t kNumber = kNumLayerSpecialIndex;
   PKCommandLayerSpecialIndex() { SetupFromTable(kNumber); }
   int Execute(PKCommandContext*) override { return 1; }
 };

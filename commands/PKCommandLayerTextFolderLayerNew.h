@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerTextFolderLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 539;
+  static constexpr int32_t kNumber = kNumLayerTextFolderLayerNew;
   PKCommandLayerTextFolderLayerNew();
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerToneAuto : public PKCommandLayerToneDisplay {
 public:
-  static constexpr int32_t kNumber = 540;
+  static constexpr int32_t kNumber = kNumLayerToneAuto;
   PKCommandLayerToneAuto() : PKCommandLayerToneDisplay(kNumber, 0, 1) {}
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerToneGray : public PKCommandLayerToneDisplay {
 public:
-  static constexpr int32_t kNumber = 542;
+  static constexpr int32_t kNumber = kNumLayerToneGray;
   PKCommandLayerToneGray() : PKCommandLayerToneDisplay(kNumber, 0, 2) {}
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerToneMaskOff : public PKCommandLayerToneDisplay {
 public:
-  static constexpr int32_t kNumber = 544;
+  static constexpr int32_t kNumber = kNumLayerToneMaskOff;
   PKCommandLayerToneMaskOff() : PKCommandLayerToneDisplay(kNumber, 1, 0) {}
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerToneMaskOn : public PKCommandLayerToneDisplay {
 public:
-  static constexpr int32_t kNumber = 543;
+  static constexpr int32_t kNumber = kNumLayerToneMaskOn;
   PKCommandLayerToneMaskOn() : PKCommandLayerToneDisplay(kNumber, 1, 1) {}
 };
 

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerTonePoint : public PKCommandLayerToneDisplay {
 public:
-  static constexpr int32_t kNumber = 541;
+  static constexpr int32_t kNumber = kNumLayerTonePoint;
   PKCommandLayerTonePoint() : PKCommandLayerToneDisplay(kNumber, 0, 3) {}
 };
 

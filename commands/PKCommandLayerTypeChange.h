@@ -16,7 +16,7 @@ struct PKNewLayerDialogValues;
 
 class PKCommandLayerTypeChange : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 506;
+  static constexpr int32_t kNumber = kNumLayerTypeChange;
   PKCommandLayerTypeChange();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerVanishLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 527;
+  static constexpr int32_t kNumber = kNumLayerVanishLayerNew;
   PKCommandLayerVanishLayerNew();
 };
 

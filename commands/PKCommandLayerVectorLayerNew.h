@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandLayerVectorLayerNew : public PKCommandLayerTypedNew {
 public:
-  static constexpr int32_t kNumber = 521;
+  static constexpr int32_t kNumber = kNumLayerVectorLayerNew;
   PKCommandLayerVectorLayerNew();
 };
 

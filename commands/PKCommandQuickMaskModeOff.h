@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandQuickMaskModeOff : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 820;
+  static constexpr int32_t kNumber = kNumSelectQuickMaskOff;
   PKCommandQuickMaskModeOff();
   int IsEnabled() override;
   int Execute(PKCommandContext* context) override;

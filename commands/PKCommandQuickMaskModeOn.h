@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandQuickMaskModeOn : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 819;
+  static constexpr int32_t kNumber = kNumSelectQuickMaskOn;
   PKCommandQuickMaskModeOn();
   int IsEnabled() override;
   int Execute(PKCommandContext* context) override;

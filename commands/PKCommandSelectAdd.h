@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandSelectAdd : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 209;
+  static constexpr int32_t kNumber = kNumSelectAddSelect;
   PKCommandSelectAdd();
   int Execute(PKCommandContext* context) override;
 };

@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandSelectAll : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 201;
+  static constexpr int32_t kNumber = kNumSelectAll;
   PKCommandSelectAll();
   int Execute(PKCommandContext* context) override;
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandSelectClear : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 202;
+  static constexpr int32_t kNumber = kNumSelectDeselect;
   PKCommandSelectClear();
   int Execute(PKCommandContext* context) override;
 };

@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandSelectCreateFrameGroup : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 211;
+  static constexpr int32_t kNumber = kNumSelectToFrame;
   PKCommandSelectCreateFrameGroup();
   // 0, changing nothing, while a panel is open in the view, when not exactly
   // one layer is selected or the current layer is hidden. 1 otherwise, also

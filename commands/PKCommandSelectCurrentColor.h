@@ -13,7 +13,7 @@ namespace PKTOOL {
 
 class PKCommandSelectCurrentColor : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 206;
+  static constexpr int32_t kNumber = kNumSelectCurrentColor;
   PKCommandSelectCurrentColor();
   void CreateSettingsRecord() override;
   int Execute(PKCommandContext* context) override;

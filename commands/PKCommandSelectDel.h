@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandSelectDel : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 210;
+  static constexpr int32_t kNumber = kNumSelectDelSelect;
   PKCommandSelectDel();
   int Execute(PKCommandContext* context) override;
 };

@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandSelectExpand : public PKCommandSelectScale {
 public:
-  static constexpr int32_t kNumber = 204;
+  static constexpr int32_t kNumber = kNumSelectExpand;
   PKCommandSelectExpand() : PKCommandSelectScale(kNumber, 0, &s_last) {}
 
 private:

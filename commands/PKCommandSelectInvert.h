@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandSelectInvert : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 203;
+  static constexpr int32_t kNumber = kNumSelectInvert;
   PKCommandSelectInvert();
   int Execute(PKCommandContext* context) override;
 };

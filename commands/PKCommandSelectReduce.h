@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandSelectReduce : public PKCommandSelectScale {
 public:
-  static constexpr int32_t kNumber = 205;
+  static constexpr int32_t kNumber = kNumSelectReduce;
   PKCommandSelectReduce() : PKCommandSelectScale(kNumber, 1, &s_last) {}
 
 private:

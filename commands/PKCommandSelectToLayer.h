@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandSelectToLayer : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 207;
+  static constexpr int32_t kNumber = kNumSelectToLayer;
   PKCommandSelectToLayer();
   int Execute(PKCommandContext* context) override;
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandSelectToSelect : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 208;
+  static constexpr int32_t kNumber = kNumSelectToSelect;
   PKCommandSelectToSelect();
   int Execute(PKCommandContext* context) override;
 };

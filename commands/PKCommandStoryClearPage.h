@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStoryClearPage : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1003;
+  static constexpr int32_t kNumber = kNumStoryPageClear;
   PKCommandStoryClearPage()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryClearPages, PKCommandHost::kRefreshPageList, 1) {}
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStoryCombinePage : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1004;
+  static constexpr int32_t kNumber = kNumStoryCombine;
   PKCommandStoryCombinePage()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryCombinePages, PKCommandHost::kRefreshAll, 1) {}
 };

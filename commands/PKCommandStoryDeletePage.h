@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStoryDeletePage : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1002;
+  static constexpr int32_t kNumber = kNumStoryPageDelete;
   PKCommandStoryDeletePage()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryDeletePages, PKCommandHost::kRefreshAll, 1) {}
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStoryInsertPage : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1001;
+  static constexpr int32_t kNumber = kNumStoryPageInset;
   PKCommandStoryInsertPage()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryInsertPages, PKCommandHost::kRefreshAll, 1) {}
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStoryMemoEdit : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1010;
+  static constexpr int32_t kNumber = kNumStoryMemo;
   PKCommandStoryMemoEdit()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryEditMemo, PKCommandHost::kRefreshStatus, 0) {}
 };

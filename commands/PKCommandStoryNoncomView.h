@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStoryNoncomView : public PKCommandStoryViewMode {
 public:
-  static constexpr int32_t kNumber = 1007;
+  static constexpr int32_t kNumber = kNumStoryViewForme;
   PKCommandStoryNoncomView() : PKCommandStoryViewMode(kNumber, 1) {}
 };
 

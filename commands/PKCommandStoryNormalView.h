@@ -7,7 +7,7 @@ namespace PKTOOL {
 
 class PKCommandStoryNormalView : public PKCommandStoryViewMode {
 public:
-  static constexpr int32_t kNumber = 1006;
+  static constexpr int32_t kNumber = kNumStoryViewNormal;
   PKCommandStoryNormalView() : PKCommandStoryViewMode(kNumber, 0) {}
 };
 

@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandStoryOpenPage : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1000;
+  static constexpr int32_t kNumber = kNumStoryPageOpen;
   PKCommandStoryOpenPage();
 
   // 1 whatever the open answered.

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStorySettings : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1008;
+  static constexpr int32_t kNumber = kNumStorySetting;
   PKCommandStorySettings()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryEditSettings, PKCommandHost::kRefreshTitle, 0) {}
 };

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStorySplitPage : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1005;
+  static constexpr int32_t kNumber = kNumStorySplit;
   PKCommandStorySplitPage()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStorySplitPage, PKCommandHost::kRefreshAll, 1) {}
 };

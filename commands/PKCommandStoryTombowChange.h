@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandStoryTombowChange : public PKCommandStoryOperation {
 public:
-  static constexpr int32_t kNumber = 1009;
+  static constexpr int32_t kNumber = kNumStoryChangeTombow;
   PKCommandStoryTombowChange()
       : PKCommandStoryOperation(kNumber, PKCommandHost::kStoryEditCropMarks, PKCommandHost::kRefreshNone, 0) {}
 };

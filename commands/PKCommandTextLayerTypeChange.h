@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandTextLayerTypeChange : public PKCommandLayerRasterize {
 public:
-  static constexpr int32_t kNumber = 518;
+  static constexpr int32_t kNumber = kNumTextLayerTypeChange;
   PKCommandTextLayerTypeChange();
 
   void CreateSettingsRecord() override;

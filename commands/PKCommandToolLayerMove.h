@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandToolLayerMove : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 2006;
+  static constexpr int32_t kNumber = kNumToolLayerMove;
   PKCommandToolLayerMove();
 
   void CreateSettingsRecord() override;

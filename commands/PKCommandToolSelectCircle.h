@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandToolSelectCircle : public PKCommandToolSelectRect {
 public:
-  static constexpr int32_t kNumber = 2002;
+  static constexpr int32_t kNumber = kNumToolSelectCircle;
   PKCommandToolSelectCircle() : PKCommandToolSelectRect(kNumber) {}
 
 protected:

@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandToolSelectFree : public PKCommandToolSelect {
 public:
-  static constexpr int32_t kNumber = 2004;
+  static constexpr int32_t kNumber = kNumToolSelectFree;
   PKCommandToolSelectFree() : PKCommandToolSelectFree(kNumber) {}
 
   void CreateSettingsRecord() override;

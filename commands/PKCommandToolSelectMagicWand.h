@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandToolSelectMagicWand : public PKCommandToolSelect {
 public:
-  static constexpr int32_t kNumber = 2005;
+  static constexpr int32_t kNumber = kNumToolSelectMagicWand;
   PKCommandToolSelectMagicWand() : PKCommandToolSelect(kNumber) {}
 
   void CreateSettingsRecord() override;

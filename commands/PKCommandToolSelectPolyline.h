@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKCommandToolSelectPolyline : public PKCommandToolSelectFree {
 public:
-  static constexpr int32_t kNumber = 2003;
+  static constexpr int32_t kNumber = kNumToolSelectPolyline;
   PKCommandToolSelectPolyline() : PKCommandToolSelectFree(kNumber) {}
 
 protected:

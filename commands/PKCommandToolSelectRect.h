@@ -9,7 +9,7 @@ namespace PKTOOL {
 
 class PKCommandToolSelectRect : public PKCommandToolSelect {
 public:
-  static constexpr int32_t kNumber = 2001;
+  static constexpr int32_t kNumber = kNumToolSelectRect;
   PKCommandToolSelectRect() : PKCommandToolSelectRect(kNumber) {}
 
   void CreateSettingsRecord() override;

@@ -14,7 +14,7 @@ class PKPageDocument;
 
 class PKCommandTransform : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 308;
+  static constexpr int32_t kNumber = kNumTransform;
   PKCommandTransform();
   void CreateSettingsRecord() override;
   int CanEditSettings() override { return 0; }

@@ -15,7 +15,7 @@ class PKPageEditViewBase;
 
 class PKCommandTransformZoom : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 301;
+  static constexpr int32_t kNumber = kNumEditZoom;
   PKCommandTransformZoom();
   int MayRunWhileBusy() override { return 1; }
   // 0 without a selection area; else 1 with the transform under way.
@@ -27,25 +27,25 @@ protected:
 
 class PKCommandTransformRotate : public PKCommandTransformZoom {
 public:
-  static constexpr int32_t kNumber = 302;
+  static constexpr int32_t kNumber = kNumEditRotate;
   PKCommandTransformRotate();
 };
 
 class PKCommandTransformShear : public PKCommandTransformZoom {
 public:
-  static constexpr int32_t kNumber = 303;
+  static constexpr int32_t kNumber = kNumEditShear;
   PKCommandTransformShear();
 };
 
 class PKCommandTransformFree : public PKCommandTransformZoom {
 public:
-  static constexpr int32_t kNumber = 304;
+  static constexpr int32_t kNumber = kNumEditFree;
   PKCommandTransformFree();
 };
 
 class PKCommandTransformPerspective : public PKCommandTransformZoom {
 public:
-  static constexpr int32_t kNumber = 305;
+  static constexpr int32_t kNumber = kNumEditPerspective;
   PKCommandTransformPerspective();
 };
 
@@ -53,7 +53,7 @@ public:
 // none is under way) the content turns over about the frame's centre.
 class PKCommandTransformInvertHorizontal : public PKCommandBase {
 public:
-  static constexpr int32_t kNumber = 306;
+  static constexpr int32_t kNumber = kNumEditReverseHorz;
   PKCommandTransformInvertHorizontal();
   int MayRunWhileBusy() override { return 1; }
   int Execute(PKCommandContext* context) override;
@@ -67,7 +67,7 @@ private:
 
 class PKCommandTransformInvertVertical : public PKCommandTransformInvertHorizontal {
 public:
-  static constexpr int32_t kNumber = 307;
+  static constexpr int32_t kNumber = kNumEditReverseVert;
   PKCommandTransformInvertVertical();
 };
 

@@ -4,6 +4,7 @@
 // command is not in the administration's table yet.
 #pragma once
 
+#include "PKCommandTable.h"
 #include "PKCommandBase.h"
 #include "PKCommandSettingsDataBase.h"
 #include "PKFilterStreamLine.h"
@@ -21,7 +22,7 @@ public:
 
 class PKFilterStreamLineCommand : public PKCommandBase {
 public:
-  enum { kNumber = 716 };
+  enum { kNumber = kNumFilterStreamLine };
 
   PKFilterStreamLineCommand();
   void CreateSettingsRecord() override;

@@ -11,6 +11,7 @@
 #include "PKLayer.h"
 #include "PKLayerFile.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKVector.h"
 #include "qzw/qzMemory.h"
 
@@ -18,11 +19,9 @@ using namespace PKTOOL;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pkfuzz::EnsurePool();
-  static const bool installed = [] {
-    pkInstallVectorEngine();
-    return true;
-  }();
-  (void)installed;
+  // Wired for the whole process, as the program's start-up does.
+  static const PKServicesScope* engine = new PKServicesScope(pkServicesChanged(pkWireVectorEngine));
+  (void)engine;
   PKPageInfo page(600, 400, 400);
   QZHANDLE h = qzAlloc(static_cast<uint32_t>(size + 1), 0, nullptr);
   if (!h) return 0;

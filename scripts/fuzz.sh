@@ -5,8 +5,9 @@
 #   bash scripts/fuzz.sh [seconds] [target...]
 # With no target named, every target fuzz/ builds runs (the build lists them
 # in fuzz-targets.txt). Only the targets and the libraries they link are
-# built. Leaks are findings; each target runs in fork mode, so a crash, leak
-# or time-out is kept and the run goes on. Corpora grow in
+# built ($PK_FUZZ_JOBS compile jobs, 3). $PK_FUZZ_PARALLEL targets run at once
+# (1). Leaks are findings; each target runs in fork mode, so a crash, leak or
+# time-out is kept and the run goes on. Corpora grow in
 # build-fuzz/corpus/<target>; crash inputs land in build-fuzz/artifacts/<target>/.
 # Keep each found crash as a regression case under tests/data/readers/ with a
 # test that opens it.
@@ -16,6 +17,7 @@ build=${BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 shift || true
 jobs=${PK_FUZZ_JOBS:-3}
+parallel=${PK_FUZZ_PARALLEL:-1}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DPK_FUZZ=ON -DPK_BUILD_TESTS=OFF \
   -DPK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithAsserts >/dev/null
 mapfile -t all < <(grep -v '^$' "$build/fuzz-targets.txt")
@@ -29,18 +31,36 @@ cp "$root"/tests/data/pen/*.txt "$build/seeds/fuzz_pen_stream/" 2>/dev/null || t
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-status=0
-for t in "${targets[@]}"; do
+# The targets' scratch files go to memory: saves flush their files and folders,
+# which on a disk would make most of a target's time.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# Findings of this run are those newer than this mark.
+mark="$build/fuzz-run.mark"
+touch "$mark"
+
+run() {
+  local t=$1
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t" "$build/seeds/$t"
   echo "== $t for ${seconds}s"
   "$build/bin/$t" "$build/corpus/$t" "$build/seeds/$t" -max_total_time="$seconds" -fork=1 \
     -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=20 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" >"$build/$t.log" 2>&1 || true
-  found=$(find "$build/artifacts/$t" -type f | wc -l)
+}
+
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run "$t" &
+done
+wait
+
+status=0
+for t in "${targets[@]}"; do
+  found=$(find "$build/artifacts/$t" -type f -newer "$mark" | wc -l)
+  echo "-- $t: $found finding(s)"
   if [ "$found" -gt 0 ]; then
-    echo "   $t: $found finding(s) in $build/artifacts/$t/ (see $build/$t.log)"
+    echo "   in $build/artifacts/$t/ (see $build/$t.log)"
     status=1
   fi
-  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)|DONE|INFO: fuzzed for" "$build/$t.log" | tail -3 || true
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+: cov: .* exec/s" "$build/$t.log" | tail -2 | sed 's/^/   /' || true
 done
 exit $status

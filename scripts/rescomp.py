@@ -222,7 +222,7 @@ COMMAND_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "c
 def load_command_ids(path):
     ids = {}
     with open(path, encoding="utf-8") as f:
-        for m in re.finditer(r"^PK_COMMAND\((\w+),\s*(\d+),", f.read(), re.M):
+        for m in re.finditer(r"^PK_(?:COMMAND|ITEM)\((\w+),\s*(\d+)[,)]", f.read(), re.M):
             ids.setdefault("kCmd" + m.group(1), int(m.group(2)))
     return ids
 

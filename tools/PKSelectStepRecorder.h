@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "PKCommandTable.h"
 #include "KxPoint.h"
 #include "KxRect.h"
 
@@ -19,7 +20,13 @@ class PKPageDocument;
 class PKSelectParam;
 
 struct PKSelectStep {
-  enum : int32_t { kRect = 2001, kEllipse = 2002, kPolygon = 2003, kLasso = 2004, kMagicWand = 2005 };
+  enum : int32_t {
+    kRect = kNumToolSelectRect,
+    kEllipse = kNumToolSelectCircle,
+    kPolygon = kNumToolSelectPolyline,
+    kLasso = kNumToolSelectFree,
+    kMagicWand = kNumToolSelectMagicWand
+  };
   enum : int32_t { kShapeRect = 0, kShapeEllipse = 1, kShapePolygon = 2, kShapeLasso = 3, kShapeMagicWand = 4 };
   enum : int32_t { kModeClear = 4 };
 

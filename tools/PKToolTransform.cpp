@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "PKCommandTable.h"
 #include "KxAlert.h"
 #include "KxCursor.h"
 #include "KxGdi.h"
@@ -36,7 +37,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kMinFrameMm = 5.0;
 constexpr uint32_t kFrameTooSmallAlert = 0x80000824u;  // string 2084
-constexpr int kFrameResizeCommand = 511;
+constexpr int kFrameResizeCommand = kNumLayerFrameResize;
 constexpr uint32_t kFrameResizeName = 17060;
 constexpr int kKeyEscape = 27, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PKCommandTable.h"
 #include "PKDocWindow.h"
 #include "PKPageEditView.h"
 #include "PKPageViewParent.h"
@@ -99,7 +100,7 @@ public:
   // The command administration's answer; 0 when refused while a selection
   // transform is shown.
   int ExecuteCommand(int32_t number, int32_t value, PKLPIModule* module);
-  int DeleteLayerObjects() { return ExecuteCommand(516, 0, nullptr); }
+  int DeleteLayerObjects() { return ExecuteCommand(kNumLayerObjectDelete, 0, nullptr); }
   // The command a menu id runs, or 0 for an id that runs none (the toggles
   // included: they depend on the document's modes).
   static int32_t MenuIdToCommand(int32_t menuId);

@@ -1,7 +1,9 @@
 // Command states of the page window's menus and popups: which items are
 // enabled, checked or get a new text, from the view's display state, the
-// page's modes and layers, the clipboards and the undo manager. Items not
-// mentioned keep what the command-state object gave them.
+// page's modes and layers, the clipboards and the undo manager. Each group
+// takes the rules of its rows in the command table first; what only this
+// window knows follows. Items not mentioned keep what the command-state object
+// gave them.
 #include <initializer_list>
 
 #include "KxString.h"
@@ -25,16 +27,16 @@ namespace PKTOOL {
 
 namespace {
 
-// Menu groups of the command-state requests.
+// Menu groups of the command-state requests: the menu bar's, and the popups'.
+using pkcmd::kGroupEdit;
+using pkcmd::kGroupFile;
+using pkcmd::kGroupFilter;
+using pkcmd::kGroupLayer;
+using pkcmd::kGroupRuler;
+using pkcmd::kGroupSelect;
+using pkcmd::kGroupView;
+using pkcmd::kGroupWindow;
 enum : int {
-  kGroupFile = 1,
-  kGroupEdit = 2,
-  kGroupView = 4,
-  kGroupSelect = 8,
-  kGroupLayer = 16,
-  kGroupRuler = 32,
-  kGroupFilter = 64,
-  kGroupWindow = 512,
   kGroupViewPopupA = 4096,
   kGroupViewPopup = 8192,
   kGroupEditPopup = 0x4000,
@@ -43,6 +45,25 @@ enum : int {
 PKPageWindowHost* Host() { return pkGetPageWindowHost(); }
 
 void Enable(PKCmdUI* ui, unsigned id, bool on) { ui->Enable(id, 1, on ? 1 : 0); }
+
+// What the command table's rules ask of a page window.
+pkcmd::WindowFacts RuleFacts(PKPageWindow& window) {
+  PKPageDocument* doc = window.GetPageDocument();
+  PKUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
+  pkcmd::WindowFacts facts;
+  facts.page = true;
+  facts.selection = window.view.HasSelection() != 0;
+  facts.quickMask = doc && doc->IsQuickMaskMode();
+  facts.undo = undo && undo->GetUndoCount() > 0 && undo->GetUndoItem(0);
+  facts.redo = undo && undo->GetRedoCount() > 0 && undo->GetRedoItem(0);
+  return facts;
+}
+
+// The rules of the group's rows.
+void ApplyRules(PKCmdUI* ui, int32_t group, PKPageWindow& window) {
+  const pkcmd::WindowFacts facts = RuleFacts(window);
+  pkcmd::ApplyRules(ui, group, [&](const pkcmd::Row& row) { return pkcmd::WindowState(row, facts); });
+}
 void Check(PKCmdUI* ui, unsigned id, bool on) { ui->Check(id, 1, on ? 1 : 0); }
 
 bool TypeIn(const PKLayer* layer, std::initializer_list<uint32_t> types) {
@@ -175,30 +196,26 @@ void PKPageWindow::UpdateCommandUI(PKCmdUI* ui, int group) {
 
 void PKPageWindow::UpdateFileMenuState(PKCmdUI* ui) {
   PKPageDocument* doc = GetPageDocument();
-  for (unsigned id : {kCmdFileRegistTemplate, kCmdFileReadTwainSelect, kCmdFileWriteImage, kCmdFileWriteImage2,
-                      kCmdFilePrintDetailsSetting, kCmdFilePrint})
-    Enable(ui, id, true);
-  ui->Enable(15, 0, 1);
-  for (unsigned id : {kCmdFileReadPage, kCmdFileReadAutoScan, kCmdFileWriteWeb, kCmdFileWriteNoncom})
-    Enable(ui, id, false);
+  ApplyRules(ui, kGroupFile, *this);
+  ui->Enable(kSubmenuFileRead, 0, 1);
+  // Scanning is the application's; a page window narrows it.
+  Enable(ui, kCmdFileReadTwain, !(doc && doc->IsQuickMaskMode()));
+  Enable(ui, kCmdFileReadAutoScan, false);
   Enable(ui, kCmdFileRegistMaterial, view.CountSelectedLayers(0) > 0);
-  const bool quickMask = doc && doc->IsQuickMaskMode();
-  for (unsigned id : {kCmdFileRead2DRX, kCmdFileRead3DRX, kCmdFileReadLayer, kCmdFileReadFile, kCmdFileReadText,
-                      kCmdFileReadTwain, kCmdFileReadPSD})
-    Enable(ui, id, !quickMask);
   Enable(ui, kCmdFileWriteText, view.openedFrame == nullptr);
 }
 
 void PKPageWindow::UpdateWindowMenuState(PKCmdUI* ui) {
   const double zoom = view.GetZoomScale();
+  ApplyRules(ui, kGroupWindow, *this);
   Enable(ui, kCmdWindowNewWindow, pkGetAppHost()->IsEnabled() != 0);
   Enable(ui, kCmdWindowZoomIn, zoom < view.maxZoom);
   Enable(ui, kCmdWindowZoomOut, zoom > view.minZoom);
-  for (unsigned id : {kCmdWindowPixelSize, kCmdWindowWholeSize, kCmdWindowPrintSize}) Enable(ui, id, true);
 }
 
 void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
   PKPageDocument* doc = GetPageDocument();
+  ApplyRules(ui, kGroupView, *this);
   const bool frame = view.openedFrame != nullptr;
   Enable(ui, kCmdViewOtherLayer, frame);
   Enable(ui, kCmdViewOutside, frame);
@@ -233,15 +250,14 @@ void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
   Check(ui, kCmdViewReverseHorz, view.mirrorH);
   Check(ui, kCmdViewReverseVert, view.mirrorV);
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
-  if (group == kGroupView)
-    ui->Enable(2, 0, 1);
-  else
-    ui->Enable(8, 0, 1);
+  // The rotation submenu: second in the View menu, eighth in the view popup.
+  ui->Enable(group == kGroupView ? kSubmenuViewRotate : 8, 0, 1);
 }
 
 void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
   PKPageDocument* doc = GetPageDocument();
   PKUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
+  ApplyRules(ui, kGroupEdit, *this);
   KxString text, format;
   auto undoText = [&](unsigned id, PKDoItem* newest, uint32_t withName, uint32_t none) {
     if (newest) {
@@ -251,7 +267,6 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
       LoadViewString(text, none);
     }
     ui->SetText(id, 1, text.GetStr());
-    Enable(ui, id, newest != nullptr);
   };
   undoText(kCmdEditUndo, undo && undo->GetUndoCount() > 0 ? undo->GetUndoItem(0) : nullptr, 10007, 10005);
   undoText(kCmdEditRedo, undo && undo->GetRedoCount() > 0 ? undo->GetRedoItem(0) : nullptr, 10008, 10006);
@@ -319,7 +334,8 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
     return true;
   });
   for (unsigned id = kCmdEditZoom; id <= kCmdEditReverseVert; ++id) Enable(ui, id, transform);
-  ui->Enable(group == kGroupEditPopup ? 31 : 13, 0, transform ? 1 : 0);
+  // The transform submenu: in the Edit menu, and thirty-second in the edit popup.
+  ui->Enable(group == kGroupEditPopup ? 31 : kSubmenuEditTransform, 0, transform ? 1 : 0);
 
   // Registration.
   bool tone = false;
@@ -342,8 +358,7 @@ void PKPageWindow::UpdateSelectMenuState(PKCmdUI* ui, int) {
   const bool selection = view.HasSelection() != 0;
   const bool quickMask = doc && doc->IsQuickMaskMode();
   PKLayer* current = view.GetCurrentLayer();
-  for (unsigned id : {kCmdSelectDeselect, kCmdSelectInvert, kCmdSelectExpand, kCmdSelectReduce, kCmdSelectToLayer})
-    Enable(ui, id, selection);
+  ApplyRules(ui, kGroupSelect, *this);
   Enable(ui, kCmdSelectToFrame,
          selection && !view.openedFrame && current && IsRaster(current) && current->IsVisible() && array &&
              array->CountSelected(0) == 1);
@@ -359,15 +374,15 @@ void PKPageWindow::UpdateSelectMenuState(PKCmdUI* ui, int) {
                   (l->IsVisible() && TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerMask, kLayerReverse, kLayerSelectArea}));
          }));
   const int mode = Host()->GetVectorSelectionMode();
-  for (int i = 0; i < 3; ++i) {
-    Enable(ui, kCmdSelectVectorCut + i, pkGetAppHost()->IsEnabled() != 0);
-    Check(ui, kCmdSelectVectorCut + i, mode == i);
-  }
+  Check(ui, kCmdSelectVectorCut, mode == 0);
+  Check(ui, kCmdSelectVectorAny, mode == 1);
+  Check(ui, kCmdSelectVectorInclude, mode == 2);
 }
 
 void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
   PKPageDocument* doc = GetPageDocument();
   const bool quickMask = doc && doc->IsQuickMaskMode();
+  ApplyRules(ui, kGroupLayer, *this);
   Check(ui, kCmdSelectQuickMaskOn, quickMask);
   Check(ui, kCmdSelectExclusionOn, doc && doc->IsExclusionMode());
   if (quickMask) {
@@ -445,6 +460,7 @@ void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
 }
 
 void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
+  ApplyRules(ui, kGroupRuler, *this);
   const PKLayerArray* array = view.GetLayerArray();
   PKLayer* current = view.GetCurrentLayer();
   const bool rulerObject = HasSelectedRulerObject(array, current, false);
@@ -464,16 +480,13 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
     }
   }
   Enable(ui, kCmdRulerPaste, paste);
-  for (unsigned id : {kCmdRulerFrameLineSeparate, kCmdRulerFrameLineExpand, kCmdRulerCreateFrameGroup2,
-                      kCmdRulerChangeFrameLineWidth, kCmdRulerMergeFrameLine})
-    Enable(ui, id, true);
   Enable(ui, kCmdRulerRenderFrameLine, current && current->GetTypeCode() == kLayerFrameLine);
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
   Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
 }
 
 void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {
-  PKPageDocument* doc = GetPageDocument();
+  ApplyRules(ui, kGroupFilter, *this);
   const PKLayer* c = view.GetCurrentLayer();
   const bool usable = c && c->IsDrawable() && !c->IsLocked();
   const bool shd = usable && IsRaster(c);
@@ -486,7 +499,6 @@ void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {
     Enable(ui, id, distort);
   const bool lines = shd || (usable && c->GetTypeCode() == kLayerVector);
   for (unsigned id : {kCmdFilterModifyLine, kCmdFilterLineValume, kCmdFilterDust}) Enable(ui, id, lines);
-  Enable(ui, kCmdFilterMosaic, !(doc && doc->IsQuickMaskMode()));
   const int plugIns = Host()->GetFilterPlugInCount();
   for (int i = 0; i < plugIns; ++i) Enable(ui, kCmdFirstFilterPlugIn + i, shd);
   for (unsigned id : {kCmdFilterContrast, kCmdFilterToneCurve, kCmdFilterLevel, kCmdFilterThreshold, kCmdFilterCloud})

@@ -38,9 +38,6 @@ namespace {
 
 PKPageWindowHost* Host() { return pkGetPageWindowHost(); }
 
-constexpr int32_t kScreenToneKindWord = 20102;
-constexpr int32_t kRunFilterPlugIn = 705;
-
 using ImagePtr = std::shared_ptr<KxVOffscreen>;
 
 ImagePtr CopyImage(KxVOffscreen* image) {
@@ -136,7 +133,8 @@ int PKPageWindow::OnCommand(int menuId) {
   } else if (menuId >= kCmdFirstFilterPlugIn && menuId < kCmdFirstFilterPlugIn + h->GetFilterPlugInCount()) {
     int32_t kindWord = 0;
     PKLPIModule* module = h->FindFilterModule(menuId, &kindWord);
-    ExecuteCommand(kindWord == kScreenToneKindWord ? kScreenToneKindWord : kRunFilterPlugIn, 0, module);
+    // The screen-tone plug-in's kind word is its command's number.
+    ExecuteCommand(kindWord == kNumFilterScreenTone ? kNumFilterScreenTone : kNumFilterPlugIn, 0, module);
   } else {
     handled = HandleViewCommand(menuId);
   }

@@ -546,27 +546,22 @@ int PKStoryWindow::Close() {
 void PKStoryWindow::UpdateCommandUI(PKCmdUI* ui, int group) {
   PKStoryDocument* story = GetStory();
   if (!story || !ui) return;
-  static const int kStoryCommands[] = {kCmdStoryPageOpen,     kCmdStoryPageInset, kCmdStoryPageDelete,
-                                       kCmdStoryPageClear,    kCmdStoryCombine,   kCmdStorySplit,
-                                       kCmdStoryViewNormal,   kCmdStoryViewForme, kCmdStorySetting,
-                                       kCmdStoryChangeTombow, kCmdStoryMemo};
   if (!IsAppEnabled()) {
-    for (int id : kStoryCommands) ui->Enable(id, 1, 0);
-    ui->Enable(8, 0, 0);
+    for (const pkcmd::Row& row : pkcmd::kRows)
+      if (!row.submenu && row.category == pkcmd::kCategoryStory) ui->Enable(row.id, 1, 0);
+    ui->Enable(kSubmenuStoryView, 0, 0);
     return;
   }
+  // The table's rules first; what depends on the selected pages follows.
+  pkcmd::ApplyRules(ui, group, [](const pkcmd::Row& row) { return pkcmd::WindowState(row, pkcmd::WindowFacts{}); });
   const int n = story->CountSelectedPages();
   const PKStoryLayer* first = story->GetSelectedPage(0);
   const int oneReal = n == 1 && first && !first->IsExtra();
-  if (group == 1) {
+  if (group == pkcmd::kGroupFile) {
     ui->Enable(kCmdFileRegistTemplate, 1, oneReal);
     ui->Enable(kCmdFileRegistMaterial, 1, n > 0);
-    ui->Enable(15, 0, 1);
-    for (int id : {kCmdFileReadPage, kCmdFileWriteImage, kCmdFileWriteImage2, kCmdFileWriteText, kCmdFileWriteWeb,
-                   kCmdFileWriteNoncom, kCmdFilePrintDetailsSetting, kCmdFilePrint})
-      ui->Enable(id, 1, 1);
-    ui->Enable(kCmdFileReadPSD, 1, 0);
-  } else if (group == 128) {
+    ui->Enable(kSubmenuFileRead, 0, 1);
+  } else if (group == pkcmd::kGroupStory) {
     int anyReal = 0;
     for (int i = 0; i < n; ++i) anyReal |= !story->GetSelectedPage(i)->IsExtra();
     const int normal = !story->IsSubmissionView();
@@ -586,13 +581,11 @@ void PKStoryWindow::UpdateCommandUI(PKCmdUI* ui, int group) {
     }
     ui->Enable(kCmdStoryCombine, 1, combine);
     ui->Enable(kCmdStorySplit, 1, normal && n == 1 && !first->IsSingle());
-    ui->Enable(8, 0, 1);
-    for (int id : {kCmdStoryViewNormal, kCmdStoryViewForme, kCmdStorySetting, kCmdStoryChangeTombow})
-      ui->Enable(id, 1, 1);
+    ui->Enable(kSubmenuStoryView, 0, 1);
     ui->Enable(kCmdStoryMemo, 1, n == 1);
     ui->Check(kCmdStoryViewNormal, 1, normal);
     ui->Check(kCmdStoryViewForme, 1, !normal);
-  } else if (group == 512) {
+  } else if (group == pkcmd::kGroupWindow) {
     ui->Enable(kCmdWindowZoomIn, 1, m_viewScale < kMaxScale);
     ui->Enable(kCmdWindowZoomOut, 1, m_viewScale > kMinScale);
   }

@@ -109,7 +109,7 @@ void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
     const int page = HitPage(x, y, 1);
     if (page == kNone) return;
     if (dbl) {
-      if (IsAppEnabled()) RunCommand(1000);
+      if (IsAppEnabled()) RunCommand(kNumStoryPageOpen);
       return;
     }
     const int wasSelected = IsPageSelected(page);

@@ -93,7 +93,7 @@ int PKTone::Draw(const PKToneDrawRecord& record, PKToneWorkData* work, int greyT
   if ((kind == 3 || kind == 6) && !GetPatternImage()) return 1;
   if (kind == 5 && !(LoadToneImage() && LoadMaskImage())) return 1;
   if (kind == 4) {
-    std::fprintf(stderr, "vector template tones are not drawn yet\n");
+    std::fprintf(stderr, "%s\n", "ベクターパターントーンはまだ未実装です！");
     return 1;
   }
   if (kind == 7 && !sourceImage) sourceImage = record.toneArea;

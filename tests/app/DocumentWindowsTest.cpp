@@ -217,6 +217,50 @@ TEST_F(DocumentWindows, CommandStatesFollowTheTopWindow) {
   EXPECT_EQ(context.window, static_cast<PKTOOL::PKStoryWindow*>(app->FindTopDocWindow(0)));
 }
 
+// Each command takes the doc and rule columns of its row: with no document,
+// with a page window on top (as opened, with everything selected, then in
+// quick mask mode) and with a story window on top.
+TEST_F(DocumentWindows, CommandsAreEnabledByTheRulesOfTheirRows) {
+  using namespace PKTOOL;
+  struct Case {
+    int id, group;
+    int none, page, selection, quickMask, story;
+  } cases[] = {
+      {kCmdFileOpen, kMenuGroupFile, 1, 1, 1, 1, 1},           // Any, Always
+      {kCmdFileClose, kMenuGroupFile, 0, 1, 1, 1, 1},          // Open, Always
+      {kCmdWindowCascade, kMenuGroupWindow, 0, 1, 1, 1, 1},    // Open, Always
+      {kCmdFilePrint, kMenuGroupFile, 0, 1, 1, 1, 1},          // Open, Window
+      {kCmdFileWriteImage, kMenuGroupFile, 0, 1, 1, 1, 1},     // Shown, Window
+      {kCmdFileReadPage, kMenuGroupFile, 0, 0, 0, 0, 1},       // Shown, Story
+      {kCmdStoryViewNormal, kMenuGroupStory, 0, 0, 0, 0, 1},   // Shown, Story
+      {kCmdWindowPixelSize, kMenuGroupWindow, 0, 1, 1, 1, 0},  // Shown, Page
+      {kCmdSelectVectorCut, kMenuGroupSelect, 0, 1, 1, 1, 0},  // Shown, Page
+      {kCmdFileRead2DRX, kMenuGroupFile, 0, 1, 1, 0, 0},       // Shown, NoQuickMask
+      {kCmdFilterMosaic, kMenuGroupFilter, 0, 1, 1, 0, 0},     // Shown, NoQuickMask
+      {kCmdSelectDeselect, kMenuGroupSelect, 0, 0, 1, 0, 0},   // Shown, Selection
+      {kCmdEditUndo, kMenuGroupEdit, 0, 0, 1, 1, 0},           // Shown, Undo
+      {kCmdEditRedo, kMenuGroupEdit, 0, 0, 0, 0, 0},           // Shown, Redo
+      {kCmdFileReadTwain, kMenuGroupFile, 1, 1, 1, 0, 1},      // Always, narrowed by the page window
+  };
+  PKCommandHost* host = pkGetCommandHost();
+  auto check = [&](int Case::*state, const char* phase) {
+    for (const Case& c : cases)
+      EXPECT_EQ(host->IsMenuCommandEnabled(c.id, c.group, 1), c.*state) << phase << " " << pkcmd::FindById(c.id)->name;
+  };
+  check(&Case::none, "no document");
+  ASSERT_EQ(Open(page), 1);
+  check(&Case::page, "page");
+  auto* window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
+  window->ExecuteCommand(pkcmd::NumberOf(kCmdSelectAll), 0, nullptr);
+  ASSERT_NE(window->view.HasSelection(), 0);
+  check(&Case::selection, "selection");
+  window->ExecuteCommand(pkcmd::NumberOf(kCmdSelectQuickMaskOn), 0, nullptr);
+  ASSERT_NE(window->GetPageDocument()->IsQuickMaskMode(), 0);
+  check(&Case::quickMask, "quick mask");
+  ASSERT_EQ(Open(story), 1);
+  check(&Case::story, "story");
+}
+
 TEST_F(DocumentWindows, PageWindowsRunCommandsAndReachTheirViews) {
   ASSERT_EQ(Open(page), 1);
   auto* window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));

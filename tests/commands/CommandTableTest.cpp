@@ -30,9 +30,25 @@ TEST(CommandTable, NamesNumbersAndMenuIdsAreEachTakenOnce) {
     if (row.number != 0)
       EXPECT_TRUE(numbers.emplace(row.number, row.name).second) << row.name << " and " << numbers[row.number];
   }
+  // The items that run no command take neither a command's id nor one another's.
+  for (const pkcmd::ItemRow& item : pkcmd::kItems) {
+    EXPECT_TRUE(names.insert(item.name).second) << item.name;
+    EXPECT_TRUE(ids.emplace(item.id, item.name).second) << item.name << " and " << ids[item.id];
+  }
   EXPECT_EQ(kCmdFileSave, 30002);
   EXPECT_EQ(kCmdEditUndo, 31000);
+  EXPECT_EQ(kNumFileSave, 904);
   EXPECT_EQ(pkcmd::NumberOf(kCmdFileSave), 904);
+}
+
+// The administration registers every row whose class it registers, once.
+TEST(CommandTable, EveryRegisteredRowIsInTheRegistrationOrderOnce) {
+  std::map<int32_t, int> listed;
+  for (int i = 0; i < PKCommandAdministration::kRegistrationCount; ++i)
+    ++listed[PKCommandAdministration::kRegistrationOrder[i]];
+  for (const pkcmd::Row& row : pkcmd::kRows)
+    if (!row.submenu && (row.made == pkcmd::kMadeBoth || row.made == pkcmd::kMadeRegistered))
+      EXPECT_EQ(listed[row.number], 1) << row.name;
 }
 
 // A class sets itself up from its row: whatever the factory makes for a row

@@ -129,6 +129,18 @@ TEST_F(ExtraCommandsTest, OrderTargetsTreatAFolderAndItsMembersAsOnePlace) {
   const std::vector<PKLayer*> plain{x, y};
   EXPECT_EQ(M::FindTarget(plain, 1, M::kSwapDown), 0);
   EXPECT_EQ(M::FindTarget(plain, 0, M::kSwapUp), 1);
+  // Layers that hold no members swap with the one below; the bottom member of
+  // a folder stays.
+  PKLayer* t = Add(kLayerText, "t", 0);
+  PKLayer* u = Add(kLayerText, "u", 1);
+  PKLayer* w = Add(kLayerText, "w", 1);
+  PKLayer* g = Add(kLayerFolder, "G", 0);
+  PKLayer* v = Add(kLayerText, "v", 0);
+  const std::vector<PKLayer*> text{t, u, w, g, v};
+  EXPECT_EQ(M::FindTarget(text, 2, M::kSwapDown), 1);
+  EXPECT_EQ(M::FindTarget(text, 1, M::kSwapDown), -1);
+  EXPECT_EQ(M::FindTarget(text, 4, M::kSwapDown), 1);  // below the folder's members
+  EXPECT_EQ(M::FindTarget(std::vector<PKLayer*>{t, v}, 1, M::kSwapDown), 0);
 }
 
 TEST_F(ExtraCommandsTest, MovingToTheTopIsOneOrderStepAndCropMarksStay) {

@@ -1,4 +1,5 @@
 // Layers entering and leaving a page: making, placing, inserting, removing.
+#include "PKAppHost.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKFolderLayer.h"
 #include "PKGridLayer.h"
@@ -38,6 +39,20 @@ TEST_F(PageTest, AddLayerSizesAndResolvesByType) {
   std::unique_ptr<PKLayer> fit(doc->AddLayer(0, 0, 1, 0.0, nullptr, 1, -1));
   EXPECT_LE(fit->GetResolution(), 300.0);
   EXPECT_GT(fit->GetResolution(), 0.0);
+
+  // A default nearest the base level without being one of the page's levels
+  // takes the program's page resolution (600 with no page window open), which
+  // is lowered to this page's base.
+  struct Host : PKAppHost {
+    void CopyLayerKindSettings(PKLayerProperties& out, int kind) const override {
+      PKAppHost::CopyLayerKindSettings(out, kind);
+      out.resolution = 450;
+    }
+  } host;
+  PKServicesScope app{pkServicesChanged([&](PKServices& s) { s.app = &host; })};
+  std::unique_ptr<PKLayer> capped(doc->AddLayer(0, 0, 1, 0.0, nullptr, 1, -1));
+  EXPECT_EQ(capped->GetResolution(), 300.0);
+  EXPECT_EQ(capped->GetImage()->GetWidth(), 600);
 }
 
 // Kinds without an image of their own take their own set-up: crop marks and

@@ -420,6 +420,28 @@ TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
   EXPECT_TRUE(back.OnScreen()) << back.Text();
 }
 
+// A palette whose kept place lies off the screen (a monitor since taken
+// away) comes back inside the screen at the next start.
+TEST_F(FirstDay, OptionPaletteKeptOffScreenComesBackOnScreen) {
+  Start();
+  Window palette = OptionPalette();
+  ASSERT_NE(palette, 0u) << "no tool option palette";
+  driver->Xdotool("windowmove " + std::to_string(palette) + " 2600 1500");
+  driver->Pause(500);
+  Placed moved;
+  driver->Geometry(palette, &moved.x, &moved.y, &moved.width, &moved.height);
+  ASSERT_FALSE(moved.OnScreen()) << "the palette could not be moved away: " << moved.Text();
+  Exit();
+  ASSERT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+  Start();
+  palette = OptionPalette();
+  ASSERT_NE(palette, 0u) << "no tool option palette after the start again";
+  Placed back;
+  driver->Geometry(palette, &back.x, &back.y, &back.width, &back.height);
+  Screen(4, "palette-back");
+  EXPECT_TRUE(back.OnScreen()) << "the palette kept off the screen starts at " << back.Text();
+}
+
 // ---- Saving a new page -------------------------------------------------
 
 // Ctrl+S on a new page offers the user's documents folder, and OK saves the
@@ -452,6 +474,87 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the saved page did not let the program end";
 }
 
+// ---- The new page dialog --------------------------------------------------
+
+// The new page dialog's controls draw and answer: the resolution list is one
+// closed box inside its group, and a click on the paper size list drops the
+// list down while the paper group keeps its labels and fields.
+TEST_F(FirstDay, NewPageDialogListsDropDown) {
+  Start();
+  driver->Xdotool("mousemove --window " + W() + " 600 400");
+  driver->Keys("ctrl+n");
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
+  const PkShot before = Shot(dialog, 10, "new-page-dialog");
+  // Places in the dialog's picture (frame included), as its template lays
+  // them out: the resolution group's lower part under its box, the paper
+  // group's labels, the paper size list.
+  const Box underResolution{128, 168, 212, 181}, paperLabels{40, 220, 125, 310};
+  int stray = 0;
+  for (int y = underResolution.top; y < underResolution.bottom; ++y)
+    for (int x = underResolution.left; x < underResolution.right; ++x)
+      stray += before.At(x, y) != before.At(underResolution.left, underResolution.top);
+  EXPECT_EQ(stray, 0) << "the resolution box reaches below its line (see 10-new-page-dialog.png)";
+  const size_t utilities = driver->Shown("UTILITY").size();
+  int dx, dy, dw, dh;
+  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+  auto dropsDown = [&](int x, int y) {
+    driver->Xdotool("mousemove " + std::to_string(dx + x) + " " + std::to_string(dy + y) + " click 1");
+    return driver->WaitFor([&] { return driver->Shown("UTILITY").size() > utilities; }, 3000);
+  };
+  // The unit list, right under the resolution box.
+  EXPECT_TRUE(dropsDown(170, 231)) << "a click on the unit list dropped no list";
+  Screen(10, "unit-list");
+  driver->Keys("Escape");
+  EXPECT_TRUE(driver->WaitFor([&] { return driver->Shown("UTILITY").size() == utilities; }, 3000));
+  const bool dropped = dropsDown(260, 265);
+  Screen(10, "paper-list");
+  EXPECT_TRUE(dropped) << "a click on the paper size list dropped no list (see 10-paper-list.png)";
+  const PkShot after = driver->Settled(dialog);
+  EXPECT_EQ(after.Differing(before, paperLabels.left, paperLabels.top, paperLabels.right, paperLabels.bottom), 0)
+      << "the paper group's labels changed (see 10-paper-list.png)";
+  driver->Keys("Escape");
+}
+
+// ---- Fill on a layer it cannot paint --------------------------------------
+
+// Ctrl+U fills the selection on drawing layers only: on a vector layer it
+// leaves the page as it is and says on the status bar why.
+TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  // A vector layer: Layer > New layer, its kind list (Alt+T) one down.
+  driver->Xdotool("mousemove --window " + W() + " 600 500");
+  driver->Keys("ctrl+shift+n");
+  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+  ASSERT_NE(layerDialog, 0u) << "Ctrl+Shift+N opened no dialog";
+  int dx, dy, dw, dh;
+  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("alt+t Down");
+  Shot(layerDialog, 9, "new-vector-layer");
+  driver->Keys("Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
+  // A rectangle selection on the page.
+  const Box box{page.left + 60, page.top + 60, page.left + 260, page.top + 180};
+  driver->Xdotool("mousemove --window " + W() + " 600 500");
+  driver->Keys("m");
+  driver->Xdotool("mousemove --window " + W() + " " + std::to_string(box.left) + " " + std::to_string(box.top) +
+                  " mousedown 1 mousemove --window " + W() + " " + std::to_string(box.left + 60) + " " +
+                  std::to_string(box.top + 40) + " mousemove --window " + W() + " " + std::to_string(box.right) + " " +
+                  std::to_string(box.bottom) + " mouseup 1");
+  const PkShot selected = Shot(main, 9, "selection");
+  driver->Keys("ctrl+u");
+  const PkShot after = Shot(main, 9, "fill-refused");
+  EXPECT_EQ(after.Differing(selected, box.left + 5, box.top + 5, box.right - 5, box.bottom - 5), 0)
+      << "the fill painted the vector layer";
+  // The status bar runs along the window's bottom edge.
+  EXPECT_GT(after.Differing(selected, 0, after.height - 26, after.width / 2, after.height - 2), 30)
+      << "the status bar says nothing (see 09-fill-refused.png)";
+}
+
 // ---- Dialogs of the File menu ---------------------------------------------
 
 // Runs a File menu item from the keyboard: Alt selects the menu bar, Down
@@ -475,8 +578,7 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   FileItemFromEnd(*driver, main, kShortcutsFromEnd);
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
-  const std::string shortcutTitle = driver->Title(shortcuts);
-  EXPECT_EQ(shortcutTitle, "快捷键设置");
+  EXPECT_EQ(driver->Title(shortcuts), "自定义设置");
   int dx, dy, dw, dh;
   driver->Geometry(shortcuts, &dx, &dy, &dw, &dh);
   // The tabs along the top: menu, tool, other.
@@ -498,7 +600,7 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   const Window customise = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(customise, 0u) << "File > customise opened no dialog";
   Shot(customise, 5, "customise");
-  EXPECT_NE(driver->Title(customise), shortcutTitle) << "both items open the same dialog";
+  EXPECT_EQ(driver->Title(customise), "自定义工具调板设置");
   driver->Keys("Escape");
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 0), -1);
@@ -563,18 +665,37 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
     driver->Keys("Escape");
     ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
   }
-  // Alt, Down, K: the shortcut settings.
+  // Alt, Down, H: the shortcut settings.
   driver->Xdotool("mousemove --window " + W() + " 400 300");
   driver->Keys("alt");
   driver->Keys("Down");
-  driver->Keys("k");
+  driver->Keys("h");
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
-  EXPECT_NE(shortcuts, 0u) << "K in the File menu did not run its item";
-  if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "快捷键设置");
+  EXPECT_NE(shortcuts, 0u) << "H in the File menu did not run its item";
+  if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "自定义设置");
+}
+
+// How many bars of text cross the box: runs of rows each holding at least
+// `least` dark pixels side by side.
+int Bars(const PkShot& shot, int x0, int x1, int y0, int y1, int least = 6) {
+  int bars = 0;
+  bool inBar = false;
+  for (int y = y0; y < y1; ++y) {
+    int run = 0, longest = 0;
+    for (int x = x0; x < x1; ++x) {
+      run = Luma(shot.At(x, y)) < 128 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    const bool bar = longest >= least;
+    if (bar && !inBar) ++bars;
+    inBar = bar;
+  }
+  return bars;
 }
 
 // The Window menu's 100 % and fit items do what their keys do: the item
-// chosen by its letter shows the page as the key shown beside it does.
+// chosen by its letter shows the page as the key shown beside it does. The
+// menu's text is whole at its size.
 TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
   Start();
   Box page;
@@ -587,12 +708,17 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
     driver->Keys(keys);
     return driver->Settled(main);
   };
-  // The Window menu by a click on the menu bar, its item by its letter.
+  // The Window menu by its letter on the menu bar, its item by its letter.
+  PkShot menu;
   auto viewItem = [&](const char* letter, int step, const char* name) {
-    driver->Xdotool("mousemove --window " + W() + " 438 37 click 1");
-    EXPECT_NE(driver->WaitShown("POPUP_MENU", nullptr, 3000), 0u) << "the Window menu did not open";
+    driver->Xdotool("mousemove --window " + W() + " 600 500");
+    driver->Keys("alt");
+    driver->Keys("w");
+    const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
+    EXPECT_NE(shown, 0u) << "the Window menu did not open";
     driver->Pause(300);
     Screen(step, name);
+    if (shown) menu = driver->Settled(shown);
     driver->Keys(letter);
     return driver->Settled(main);
   };
@@ -605,6 +731,19 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
   ASSERT_GT(actual.Differing(fit, 0, 80, actual.width, actual.height - 30), area / 100)
       << "100 % and fit look alike: the test cannot tell them apart";
   const PkShot byActualItem = viewItem("a", 8, "window-menu");
+  ASSERT_FALSE(menu.Empty());
+  // The menu's text keeps every stroke at its size: in "放大显示", 显 shows
+  // the three bars of 日 and the one below, 示 its two bars; the key of
+  // "缩小显示", Ctrl+Num -, keeps its hyphen at the right end of its row.
+  // Rows are 20 pixels high inside a 1-pixel border; the text starts 20
+  // pixels in, each character 12 pixels wide; the keys end 16 pixels before
+  // the right edge.
+  const int zoomIn = 1 + 20, zoomOut = 1 + 40, text = 1 + 20;
+  EXPECT_GE(Bars(menu, text + 24, text + 36, zoomIn, zoomIn + 20), 4) << "显 lost strokes (see 08-window-menu.png)";
+  EXPECT_GE(Bars(menu, text + 36, text + 48, zoomIn, zoomIn + 20), 2) << "示 lost strokes (see 08-window-menu.png)";
+  const int keysEnd = menu.width - 1 - 16;
+  EXPECT_GE(Bars(menu, keysEnd - 8, keysEnd + 2, zoomOut, zoomOut + 20, 3), 1)
+      << "Ctrl+Num - lost its hyphen (see 08-window-menu.png)";
   EXPECT_EQ(byActualItem.Differing(actual, 0, 80, actual.width, actual.height - 30), 0)
       << "Window > actual pixels does not show the page as Ctrl+Alt+0 does";
   const PkShot byFitItem = viewItem("w", 8, "window-menu-again");

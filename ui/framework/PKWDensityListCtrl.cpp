@@ -5,6 +5,7 @@
 
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
+#include "PKCommandTable.h"
 #include "PKWFrameworkModule.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
@@ -13,9 +14,10 @@ namespace {
 const int kColumnWidth = 60;
 const int kEditorWidth = 55, kEditorHeight = 11;
 const UINT kRulingMenu = 675;
-// Rulings of the menu's commands 676 .. 685.
+// Rulings of the menu's items, in menu id order from kCmdDensityRuling30.
 const double kRulings[] = {30, 27.5, 32.5, 42.5, 50, 55, 60, 65, 70, 85};
-const UINT kFirstRuling = 676;
+const UINT kFirstRuling = PKTOOL::kCmdDensityRuling30;
+static_assert(PKTOOL::kCmdDensityRuling85 == PKTOOL::kCmdDensityRuling30 + 9, "the rulings' items follow one another");
 const UINT kLinesLabel = 15350, kDensityLabel = 15352, kLinesFormat = 11070, kLinesUnit = 2951;
 
 KxString Text(UINT id) {

@@ -6,6 +6,7 @@
 // 3 after a tail was deleted.
 #pragma once
 
+#include "PKCommandTable.h"
 #include <cstdint>
 
 #include "KxBitmap.h"
@@ -39,7 +40,7 @@ class PKWTextFramePreviewCtrl : public PKWPagePreviewCtrl {
     kHitTailPoint0 = 11, kHitTailPoint1, kHitTailPoint2,
   };
   enum { kNotifyChanging = 1, kNotifyDragEnded = 2, kNotifyTailDeleted = 3 };
-  enum { kTailMenu = 704, kDeleteTailItem = 705 };
+  enum { kTailMenu = 704, kDeleteTailItem = PKTOOL::kCmdTextFrameDeleteTail };
   static constexpr int kLineFrameKind = 0x2000001;
 
   PKWTextFramePreviewCtrl() = default;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "PKCommandTable.h"
 #include "KxArchiveFile.h"
 #include "KxException.h"
 #include "KxFindFile.h"
@@ -68,14 +69,7 @@ int PKCustomPaletteFile::MakeFilePath(KxFilePath& out, const KxFilePath& folder)
   return 0;
 }
 
-int PKCustomPaletteFile::MenuGroupOf(int menuId) {
-  static const int kGroups[][2] = {{269, 1},   {292, 2},    {293, 4},    {331, 8},   {294, 16},
-                                   {481, 32},  {581, 64},   {301, 128},  {555, 256}, {470, 512},
-                                   {296, 1024}, {613, 2048}, {918, 0x10000}};
-  for (const auto& g : kGroups)
-    if (g[0] == menuId) return g[1];
-  return 0;
-}
+int PKCustomPaletteFile::MenuGroupOf(int menuId) { return pkcmd::GroupOfCategory(menuId); }
 
 int PKCustomPaletteFile::Write(const KxFilePath& path, const KxString& name,
                                const std::vector<PKToolPaletteItem*>& items, const PKMapResource& commands) {

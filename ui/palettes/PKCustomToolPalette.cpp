@@ -4,6 +4,7 @@
 #include "KxPreferenceFile.h"
 #include "PKCustomToolBarItem.h"
 #include "PKAppHost.h"
+#include "PKCommandTable.h"
 #include "PKDocWindow.h"
 #include "PKMapResource.h"
 #include "PKMenuCmdUI.h"
@@ -104,15 +105,7 @@ int PKCustomToolPalette::SaveCurrentSetting() {
   return PKCustomPaletteFile::Write(setting.path, setting.name, editable, GetCommandMap());
 }
 
-int PKCustomToolPalette::MenuGroupOfPopup(int menuId) {
-  static const struct {
-    int menuId, group;
-  } kGroups[] = {{269, 1},   {292, 2},    {293, 4},     {331, 8},     {294, 16},   {481, 32},     {581, 64},
-                 {301, 128}, {555, 256},  {470, 512},   {296, 1024},  {613, 2048}, {918, 0x10000}};
-  for (const auto& entry : kGroups)
-    if (entry.menuId == menuId) return entry.group;
-  return 0;
-}
+int PKCustomToolPalette::MenuGroupOfPopup(int menuId) { return pkcmd::GroupOfCategory(menuId); }
 
 uint32_t PKCustomToolPalette::TopDocumentKind() const {
   PKAppHost* host = pkGetAppHost();
@@ -133,8 +126,8 @@ void PKCustomToolPalette::RefreshMenuItems() {
     if (group == 0) continue;
     // The story menu needs a story window on top, the page menus a page window.
     bool enabled = true;
-    if (group == 128) enabled = top == PKWindow::kStoryWindow;
-    if (group >= 2 && group <= 64) enabled = top == PKWindow::kPageWindow;
+    if (group == pkcmd::kGroupStory) enabled = top == PKWindow::kStoryWindow;
+    if (pkcmd::IsPageGroup(group)) enabled = top == PKWindow::kPageWindow;
     HMENU menu = ::CreatePopupMenu();
     ::AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(button->commandId), button->text.GetStr());
     PKMenuCmdUI ui;

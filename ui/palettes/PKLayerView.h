@@ -50,7 +50,7 @@ public:
     kCommandSelectToSelect = kCmdSelectToSelect,
     kCommandSelectAddSelect = kCmdSelectAddSelect,
     kCommandSelectDelSelect = kCmdSelectDelSelect,
-    kCommandLayerSetting = 515,
+    kCommandLayerSetting = kNumLayerSetting,
   };
 
   // What the list's hit test answers.

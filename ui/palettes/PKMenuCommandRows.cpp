@@ -51,7 +51,13 @@ void AddRows(HMENU popup, const KxString& prefix, const PKMapResource& map, cons
 }  // namespace
 
 const std::vector<int>& CustomizeCategoryMenus() {
-  static const std::vector<int> menus = {269, 301, 292, 293, 331, 294, 481, 581, 555, 613, 918, 470, 296};
+  // The categories of the menu bar's menus and their popups, in the table's order.
+  static const std::vector<int> menus = [] {
+    std::vector<int> out;
+    for (const pkcmd::CategoryRow& category : pkcmd::kCategories)
+      if (category.group != pkcmd::kGroupNone) out.push_back(category.menuId);
+    return out;
+  }();
   return menus;
 }
 

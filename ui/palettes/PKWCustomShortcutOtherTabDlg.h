@@ -3,6 +3,7 @@
 // menu commands.
 #pragma once
 
+#include "PKCommandTable.h"
 #include "PKWCustomShortcutMenuTabDlg.h"
 
 namespace PKTOOL {
@@ -13,7 +14,9 @@ public:
 
   PKWCustomShortcutOtherTabDlg() : PKWCustomShortcutMenuTabDlg(kTemplate) {}
   // The tool, selection and ruler operation menus.
-  std::vector<int> GetCategoryMenus() const override { return {1000, 1003, 1001}; }
+  std::vector<int> GetCategoryMenus() const override {
+    return {pkcmd::kCategoryToolAccel, pkcmd::kCategorySelectAccel, pkcmd::kCategoryRulerAccel};
+  }
 };
 
 }  // namespace PKTOOL

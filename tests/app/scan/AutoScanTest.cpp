@@ -578,6 +578,21 @@ TEST_F(AutoScanStoryTest, RightPagesAdvanceByTwoAndStopAtTheLastPage) {
   EXPECT_TRUE(host.alerts.empty());
 }
 
+TEST_F(AutoScanStoryTest, LeftPagesAdvanceByTwoAsWell) {
+  pktest::SaneTestDevice device({{"resolution", "25"}});
+  scan.SetPageKind(2);
+  scan.SetNextPage(2);
+  host.pages = 1;
+  closeAfter = 2;
+  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
+  EXPECT_EQ(scan.GetNextPage(), 6);
+  KxRect onPage;
+  double resolution;
+  EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
+  EXPECT_TRUE(ScannedLayer(host.PagePath(4), onPage, resolution));
+  EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
+}
+
 
 // ---- The whole scan run ------------------------------------------------------------
 

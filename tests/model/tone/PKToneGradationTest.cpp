@@ -7,6 +7,7 @@
 #include "KxHandle.h"
 #include "PKTone.h"
 #include "PKToneGradation.h"
+#include "PKToneWorkData.h"
 
 using namespace PKTOOL;
 
@@ -175,4 +176,48 @@ TEST(LevelMap, RampsAndComposition) {
   ComposeLevelMap(inverse, map);
   EXPECT_EQ(map[0], 200);
   EXPECT_EQ(map[255], 0);
+}
+
+TEST(GradationTable, ToneLookupFollowsShapeRotationAndRepeat) {
+  PKToneWorkData work;  // outlives the tone bound to its table
+  PKTone tone;
+  tone.kind = PKTone::kGradation;
+  tone.gradationLength = 2.54;  // 100 pixels at 100 dpi
+  work.SetupGradation(tone, 100.0, 100);
+  ASSERT_EQ(work.gradationLength, 100);
+  EXPECT_EQ(work.gradationWrap, 1);
+  // Without a bound table there is nothing to read.
+  EXPECT_EQ(tone.GetGradationValue(50, 0, 0, 0, 0, 0, work), 0);
+  tone.LockGradationTable(work);
+  EXPECT_EQ(tone.GetGradationValue(10, 7, 0, 0, 10, 0, work), 0);
+  EXPECT_EQ(tone.GetGradationValue(60, 7, 0, 0, 10, 0, work), 2048);
+  EXPECT_EQ(tone.GetGradationValue(110, 0, 0, 0, 10, 0, work), 0);     // a new run
+  EXPECT_EQ(tone.GetGradationValue(9, 0, 0, 0, 10, 0, work), 4055);    // the end of the run before
+  tone.UnlockGradationTable();
+
+  tone.gradationRepeat = PKTone::kNoRepeat;
+  work.SetupGradation(tone, 100.0, 100);
+  EXPECT_EQ(work.gradationWrap, 0);
+  tone.LockGradationTable(work);
+  EXPECT_EQ(tone.GetGradationValue(500, 0, 0, 0, 10, 0, work), 4055);
+  EXPECT_EQ(tone.GetGradationValue(-5, 0, 0, 0, 10, 0, work), 0);
+  tone.UnlockGradationTable();
+
+  // Circular, twice as wide as high: 25 pixels across count 50.
+  tone.gradationShape = PKTone::kGradationCircular;
+  tone.gradationAspect = 200.0;
+  work.SetupGradation(tone, 100.0, 100);
+  tone.LockGradationTable(work);
+  EXPECT_EQ(tone.GetGradationValue(125, 300, 0, 0, 100, 300, work), 2048);
+  EXPECT_EQ(tone.GetGradationValue(100, 350, 0, 0, 100, 300, work), 2048);
+  tone.UnlockGradationTable();
+
+  // Turned by 90 degrees about the centre: the run goes down the page.
+  tone.gradationShape = PKTone::kGradationLinear;
+  tone.rotation = 90;
+  work.SetupGradation(tone, 100.0, 100);
+  tone.LockGradationTable(work);
+  EXPECT_EQ(tone.GetGradationValue(0, 50, 0, 0, 0, 0, work), 2048);
+  EXPECT_EQ(tone.GetGradationValue(50, 0, 0, 0, 0, 0, work), 0);
+  // The tone lets go of a table it still holds when it goes.
 }

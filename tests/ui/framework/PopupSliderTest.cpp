@@ -146,16 +146,20 @@ TEST_F(SliderFixture, ArrowButtonsStepAndGiveTheFocusBack) {
   EXPECT_TRUE(IsOpen());
 }
 
-// The arrows' hints are owned by the main window.
+// The arrows' hints go to the main window, not to the window the slider pops
+// up over, nor to the slider itself.
 TEST_F(SliderFixture, ArrowHintsBelongToTheMainWindow) {
+  ButtonTestHost mainFrame;
+  ASSERT_TRUE(mainFrame.Open(600, 100, 200, 100));
   const HWND oldMain = kxwGetMainWnd(), oldClient = kxwGetClientWnd();
-  kxwSetMainWnd(host, oldClient);
+  kxwSetMainWnd(mainFrame, oldClient);
   slider.SetRange(100, 0, 12);
-  ASSERT_TRUE(slider.Show(host, 0));
+  const bool shown = slider.Show(host, 0);
+  kxwSetMainWnd(oldMain, oldClient);
+  ASSERT_TRUE(shown);
   for (KxWFlatButton* b : {&slider.m_pageUpButton, &slider.m_lineUpButton, &slider.m_lineDownButton,
                            &slider.m_pageDownButton})
-    EXPECT_EQ(b->GetHintWindow(), (HWND)host);
-  kxwSetMainWnd(oldMain, oldClient);
+    EXPECT_EQ(b->GetHintWindow(), (HWND)mainFrame);
 }
 
 TEST_F(SliderFixture, OpenedByHoldFollowsThePointerAfterLeavingTheAnchorAndClosesOnRelease) {

@@ -22,6 +22,23 @@ void ComboBoxEx::Create() {
                              nullptr, nullptr);
     PlaceEdit();
   }
+  FollowCombo();
+}
+
+// The window is as tall as the closed combo box it holds, without scroll
+// bars: the height it was made with is the extent of the list, kept by that
+// combo box.
+void ComboBoxEx::FollowCombo() {
+  if (!m_combo || (Style() & 3) == CBS_SIMPLE) return;
+  // A scroll bar style belongs to the drop-down list, not to the closed box.
+  if (const DWORD style = Style(); style & (WS_VSCROLL | WS_HSCROLL))
+    SetWindowLongA(m_hwnd, GWL_STYLE, (LONG)(style & ~(WS_VSCROLL | WS_HSCROLL)));
+  RECT box{}, own{};
+  GetWindowRect(m_combo, &box);
+  GetWindowRect(m_hwnd, &own);
+  if (box.bottom - box.top == own.bottom - own.top) return;
+  SetWindowPos(m_hwnd, nullptr, 0, 0, own.right - own.left, box.bottom - box.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void ComboBoxEx::PlaceEdit() {
@@ -103,6 +120,7 @@ LRESULT ComboBoxEx::ControlMessage(UINT m, WPARAM w, LPARAM l) {
       m_font = (HFONT)w;
       if (m_edit) SendMessageA(m_edit, WM_SETFONT, w, l);
       if (m_combo) SendMessageA(m_combo, WM_SETFONT, w, l);
+      FollowCombo();
       return 0;
     case WM_SETTEXT:
       if (m_edit) SetWindowTextA(m_edit, (LPCSTR)l);

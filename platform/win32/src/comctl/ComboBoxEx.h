@@ -29,6 +29,7 @@ class ComboBoxEx : public CommonControl {
   bool GetItem(COMBOBOXEXITEMA* item) const;
   void Create();
   void PlaceEdit();
+  void FollowCombo();
   void PaintCombo(HWND combo);
   static LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l);
 

@@ -222,8 +222,12 @@ struct FontInstance::Face {
   FT_Face ft = nullptr;
   hb_font_t* hb = nullptr;  // made on first use, for vertical forms
   std::unordered_map<uint32_t, uint32_t> verticalForms;
+  // For two-level text: a face of the same file with bitmaps drawn for this
+  // size, whose glyphs stand in for the outlines' (null when there is none).
+  FT_Face strike = nullptr;
   ~Face() {
     if (hb) harfBuzz().fontDestroy(hb);
+    if (strike) FT_Done_Face(strike);
     if (ft) FT_Done_Face(ft);
   }
 };
@@ -245,6 +249,35 @@ std::unique_ptr<FontInstance::Face> openFace(const FontFileMatch& m) {
   if (!FT_IS_SCALABLE(face->ft)) return nullptr;
   FT_Select_Charmap(face->ft, FT_ENCODING_UNICODE);
   return face;
+}
+
+// Small CJK outlines lose strokes when their edges are forced to whole pixels
+// (a hinted two-level rendering drops thin bars, a hyphen vanishes); fonts
+// that ask for such rendering at small sizes carry hand-drawn bitmaps for
+// them, in the face itself or in a sibling face of the same collection. The
+// face whose bitmaps are drawn at exactly ppem pixels, the matched face first;
+// null when none is.
+FT_Face openStrike(const FontFileMatch& m, int ppem) {
+  FT_Library lib = library();
+  const MappedFile* file = lib ? mapFile(m.path) : nullptr;
+  if (!file) return nullptr;
+  FT_Face probe = nullptr;
+  if (FT_New_Memory_Face(lib, file->data, static_cast<FT_Long>(file->size), m.index, &probe) != 0) return nullptr;
+  const FT_Long faces = probe->num_faces;
+  for (FT_Long i = -1; i < faces; ++i) {
+    if (i == m.index) continue;
+    FT_Face f = probe;
+    if (i >= 0 && FT_New_Memory_Face(lib, file->data, static_cast<FT_Long>(file->size), i, &f) != 0) continue;
+    for (int k = 0; k < f->num_fixed_sizes; ++k) {
+      if (f->available_sizes[k].height != ppem || (f->available_sizes[k].y_ppem + 32) >> 6 != ppem) continue;
+      if (FT_Select_Size(f, k) != 0 || FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) break;
+      if (f != probe) FT_Done_Face(probe);
+      return f;
+    }
+    if (f != probe) FT_Done_Face(f);
+  }
+  FT_Done_Face(probe);
+  return nullptr;
 }
 
 // Windows cell metrics of a face in font units: OS/2 winAscent/winDescent when
@@ -315,8 +348,11 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   inst->primary_ = openFace(match);
   if (!inst->primary_) return nullptr;
   FontFileMatch cjk;
-  if (matchFontFile("", FW_NORMAL, false, cjk) && (cjk.path != match.path || cjk.index != match.index))
+  bool haveFallback = false;
+  if (matchFontFile("", FW_NORMAL, false, cjk) && (cjk.path != match.path || cjk.index != match.index)) {
     inst->fallback_ = openFace(cjk);
+    haveFallback = inst->fallback_ != nullptr;
+  }
 
   FT_Face f = inst->primary_->ft;
   double ascU, descU;
@@ -383,6 +419,14 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
                 (lf.lfQuality != ANTIALIASED_QUALITY && !gaspAllowsGrey(f, static_cast<int>(roundHalfAway(emY))));
   inst->synthBold_ = weight >= FW_SEMIBOLD && (match.embolden || match.weight < FW_SEMIBOLD);
   inst->synthItalic_ = lf.lfItalic && (match.slanted || !match.italic);
+  // Two-level text, upright, at the size its bitmaps were drawn for, uses them.
+  if (inst->mono_ && !inst->synthBold_ && !inst->synthItalic_ && !vertical && esc == 0 && emX == emY) {
+    const int ppem = static_cast<int>(roundHalfAway(emY));
+    if (static_cast<double>(ppem) == emY) {
+      inst->primary_->strike = openStrike(match, ppem);
+      if (haveFallback) inst->fallback_->strike = openStrike(cjk, ppem);
+    }
+  }
   inst->logfont = lf;
   // The requested name when it was found (or stands for the CJK font), else the installed family.
   bool requestedFound = !faceUtf8.empty() && (isCjkAlias(faceUtf8) || strcasecmp(match.family.c_str(), faceUtf8.c_str()) == 0);
@@ -403,6 +447,27 @@ const Glyph& FontInstance::glyph(uint32_t cp, bool upright) {
   if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
   return cache_.emplace(key, render(cp, upright)).first->second;
 }
+
+namespace {
+// The slot's bitmap (one or eight bits a pixel) as coverage, placed from the pen.
+void copyCoverage(FT_GlyphSlot slot, Glyph& out) {
+  const FT_Bitmap& bm = slot->bitmap;
+  out.width = static_cast<int>(bm.width);
+  out.height = static_cast<int>(bm.rows);
+  out.left = slot->bitmap_left;
+  out.top = -slot->bitmap_top;
+  out.coverage.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    uint8_t* dst = out.coverage.data() + static_cast<size_t>(y) * out.width;
+    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+      for (int x = 0; x < out.width; ++x) dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+    } else {
+      memcpy(dst, row, out.width);
+    }
+  }
+}
+}  // namespace
 
 Glyph FontInstance::render(uint32_t cp, bool upright) {
   Glyph out;
@@ -437,6 +502,19 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
     }
     gid = vf->second;
   }
+  if (face->strike && !upright) {
+    // The size's own bitmap, when the bitmap face draws the character.
+    FT_UInt sg = FT_Get_Char_Index(face->strike, cp);
+    if (sg != 0 && FT_Load_Glyph(face->strike, sg, FT_LOAD_TARGET_MONO) == 0 &&
+        face->strike->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+        (face->strike->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ||
+         face->strike->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)) {
+      const FT_GlyphSlot slot = face->strike->glyph;
+      copyCoverage(slot, out);
+      out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+      return out;
+    }
+  }
   FT_Face ft = face->ft;
   double angle = escapement * kPi / 1800 + (upright ? kPi / 2 : 0);
   double c = std::cos(angle), s = std::sin(angle);
@@ -464,21 +542,7 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
     boldExtra = static_cast<int>((strength + 32) >> 6);
   }
   if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return out;
-  const FT_Bitmap& bm = slot->bitmap;
-  out.width = static_cast<int>(bm.width);
-  out.height = static_cast<int>(bm.rows);
-  out.left = slot->bitmap_left;
-  out.top = -slot->bitmap_top;
-  out.coverage.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-    uint8_t* dst = out.coverage.data() + static_cast<size_t>(y) * out.width;
-    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-      for (int x = 0; x < out.width; ++x) dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-    } else {
-      memcpy(dst, row, out.width);
-    }
-  }
+  copyCoverage(slot, out);
   if (upright) {
     // Turned full-width characters advance by the em height and sit in the
     // middle of the line: the em box spans [0, em] along the line and is centred

@@ -138,15 +138,24 @@ void PaintButton(HWND h) {
   if (!p.dc) return;
   ControlState& s = St(h);
   std::string text = p.Text();
-  FillRect(p.dc, &p.rc, p.background);
   if (type == BS_GROUPBOX) {
+    // A frame with its title over the top edge; what lies inside is the
+    // controls' own, so the inside is not painted.
     RECT f = p.rc;
     f.top += 6;
     FrameRect(p.dc, &f, GetSysColorBrush(COLOR_BTNSHADOW));
     RECT t{8, 0, p.rc.right - 8, 14};
+    if (!text.empty()) {
+      RECT extent = t;
+      DrawTextA(p.dc, text.c_str(), -1, &extent, DT_SINGLELINE | DT_CALCRECT);
+      extent.right = std::min(extent.right + 2, t.right);
+      extent.left -= 2;
+      FillRect(p.dc, &extent, p.background);
+    }
     DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE);
     return;
   }
+  FillRect(p.dc, &p.rc, p.background);
   bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
              type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
   if (box && !(style & BS_PUSHLIKE)) {
@@ -283,6 +292,10 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       if (type == BS_GROUPBOX) return DLGC_STATIC;
       return DLGC_BUTTON;
+    case WM_NCHITTEST:
+      // The pointer passes through a group box to the controls it frames.
+      if (type == BS_GROUPBOX) return HTTRANSPARENT;
+      break;
     case BM_GETCHECK: return St(h).check;
     case BM_SETCHECK:
       St(h).check = (UINT)w & 3;
@@ -691,10 +704,6 @@ LRESULT ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // below it. The box is one line of its font high.
 void FitClosedCombo(HWND h, HFONT font) {
   if ((Style(h) & 0x3) == CBS_SIMPLE) return;
-  // The extended combo box lays out and paints the combo box it holds itself.
-  char parentClass[64] = "";
-  if (HWND parent = GetParent(h)) GetClassNameA(parent, parentClass, sizeof parentClass);
-  if (strcasecmp(parentClass, "ComboBoxEx32") == 0) return;
   // A scroll bar style belongs to the drop-down list: the closed box shows
   // none (it would stand beside the arrow as an empty grey block).
   if (const LONG style = GetWindowLongA(h, GWL_STYLE); style & (WS_VSCROLL | WS_HSCROLL))
