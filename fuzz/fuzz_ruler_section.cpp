@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   copy.CopyFrom(*set);
   copy.RestoreFrom(copy);
   for (int i = 0; i < copy.GetCount(); ++i) {
-    PKRulerObject* object = copy.GetObject(i);
+    PKRulerObject* object = copy.GetObjectAt(i);
     object->UpdateBounds();
     object->CountSelectedSegments();
     for (int v = 0; v < object->GetVertexCount(); ++v) ruler.RulerToPage(object->GetVertex(v).x, object->GetVertex(v).y);

@@ -3,6 +3,7 @@
 // whose counts or sections do not fit refused with the format error.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,7 @@ void ReadInto(PKRulerDataBase& set, const std::vector<uint8_t>& bytes) {
 
 std::vector<int32_t> Ids(const PKRulerDataBase& set) {
   std::vector<int32_t> ids;
-  for (int i = 0; i < set.GetCount(); ++i) ids.push_back(set.GetObject(i)->GetId());
+  for (int i = 0; i < set.GetCount(); ++i) ids.push_back(set.GetObjectAt(i)->GetId());
   return ids;
 }
 
@@ -107,7 +108,7 @@ TEST(PKRulerRecord, OneStraightRulerWritesItsSectionsByteForByte) {
   EXPECT_EQ(back.GetSegmentColor(), 0x44u);
   EXPECT_EQ(back.GetReserved(1), 6);
   ASSERT_EQ(back.GetDataBase()->GetCount(), 1);
-  EXPECT_EQ(back.GetDataBase()->GetObject(0)->GetVertex(1), KxPointD(9600, 0));
+  EXPECT_EQ(back.GetDataBase()->GetObjectAt(0)->GetVertex(1), KxPointD(9600, 0));
 }
 
 TEST(PKRulerRecord, EveryKindReadsBackWithItsFields) {
@@ -146,8 +147,8 @@ TEST(PKRulerRecord, EveryKindReadsBackWithItsFields) {
   ReadInto(back, Written(set));
   ASSERT_EQ(back.GetCount(), 6);
   for (int i = 0; i < 6; ++i) {
-    const PKRulerObject& a = *set.GetObject(i);
-    const PKRulerObject& b = *back.GetObject(i);
+    const PKRulerObject& a = *set.GetObjectAt(i);
+    const PKRulerObject& b = *back.GetObjectAt(i);
     EXPECT_EQ(b.GetKind(), a.GetKind());
     EXPECT_EQ(b.GetSelection(), a.GetSelection()) << i;
     EXPECT_EQ(b.IsSelected(), a.IsSelected()) << i;
@@ -167,17 +168,17 @@ TEST(PKRulerRecord, EveryKindReadsBackWithItsFields) {
     // The kind-0 flag is stored for kind 0 only.
     EXPECT_EQ(b.GetKind0Flag(), a.GetKind() == kRulerStraight ? a.GetKind0Flag() : 0) << i;
   }
-  EXPECT_EQ(back.GetObject(0)->GetSegmentStamp(2), 1);
-  EXPECT_EQ(back.GetObject(1)->GetAxisIndex(), 2);
-  EXPECT_EQ(static_cast<PKRulerConcentrateV3*>(back.GetObject(4))->GetCentre(), KxPointD(4800, 9600));
-  EXPECT_EQ(static_cast<PKRulerParallelV3*>(back.GetObject(5))->GetAngle(), 33.5);
-  EXPECT_EQ(back.GetObject(5)->IsSelected(), 1);
+  EXPECT_EQ(back.GetObjectAt(0)->GetSegmentStamp(2), 1);
+  EXPECT_EQ(back.GetObjectAt(1)->GetAxisIndex(), 2);
+  EXPECT_EQ(static_cast<PKRulerConcentrateV3*>(back.GetObjectAt(4))->GetCentre(), KxPointD(4800, 9600));
+  EXPECT_EQ(static_cast<PKRulerParallelV3*>(back.GetObjectAt(5))->GetAngle(), 33.5);
+  EXPECT_EQ(back.GetObjectAt(5)->IsSelected(), 1);
   // A kind-0 ruler keeps a flag of 1 too.
   PKRulerDataBase ones;
   ones.AddObject(CreateRulerObject(kRulerStraight));
   PKRulerDataBase onesBack;
   ReadInto(onesBack, Written(ones));
-  EXPECT_EQ(onesBack.GetObject(0)->GetKind0Flag(), 1);
+  EXPECT_EQ(onesBack.GetObjectAt(0)->GetKind0Flag(), 1);
 }
 
 TEST(PKRulerRecord, SpecialRulersStoreTheirCentreAsTheirVertices) {
@@ -212,16 +213,16 @@ TEST(PKRulerRecord, IdsAreGivenAnewAndUnknownKindsPassedOver) {
                     .data);
   ASSERT_EQ(set.GetCount(), 4);
   EXPECT_EQ(Ids(set), (std::vector<int32_t>{0, 1, 2, 3}));
-  EXPECT_EQ(set.GetObject(2)->GetKind(), kRulerParallel);
-  EXPECT_EQ(set.GetObject(3)->GetVertex(0), KxPointD(5, 5));
+  EXPECT_EQ(set.GetObjectAt(2)->GetKind(), kRulerParallel);
+  EXPECT_EQ(set.GetObjectAt(3)->GetVertex(0), KxPointD(5, 5));
   set.AddObject(CreateRulerObject(kRulerStraight));
-  EXPECT_EQ(set.GetObject(4)->GetId(), 4);
+  EXPECT_EQ(set.GetObjectAt(4)->GetId(), 4);
 
   PKRulerDataBase fresh;
   ReadInto(fresh, DataBase(3, {Entry(0, 7, kTwoVertices), Entry(0, 3, kTwoVertices), Entry(0, 12, kTwoVertices)}).data);
   EXPECT_EQ(Ids(fresh), (std::vector<int32_t>{0, 1, 2}));
   fresh.AddObject(CreateRulerObject(kRulerStraight));
-  EXPECT_EQ(fresh.GetObject(3)->GetId(), 3);
+  EXPECT_EQ(fresh.GetObjectAt(3)->GetId(), 3);
 
   PKRulerDataBase empty;
   EXPECT_EQ(Written(empty), DataBase(0, {}).data);
@@ -249,9 +250,9 @@ TEST(PKRulerRecord, ShorterRecordsAndTheEllipseAxisReadByTheirRules) {
     PKRulerDataBase set;
     ReadInto(set, DataBase(1, {Entry(kRulerStraight, 0, c.record)}).data);
     ASSERT_EQ(set.GetCount(), 1) << c.what;
-    EXPECT_EQ(set.GetObject(0)->GetKind0Flag(), c.kind0) << c.what;
-    EXPECT_EQ(set.GetObject(0)->GetAxisIndex(), c.axis) << c.what;
-    EXPECT_EQ(set.GetObject(0)->IsClosed(), 1) << c.what;
+    EXPECT_EQ(set.GetObjectAt(0)->GetKind0Flag(), c.kind0) << c.what;
+    EXPECT_EQ(set.GetObjectAt(0)->GetAxisIndex(), c.axis) << c.what;
+    EXPECT_EQ(set.GetObjectAt(0)->IsClosed(), 1) << c.what;
   }
 }
 
@@ -269,6 +270,11 @@ TEST(PKRulerRecord, CountsAndSectionsThatDoNotFitAreFormatErrors) {
   longRecord.u32(10000).raw(kTwoVertices.data);
   Bytes shortAngle;
   shortAngle.raw(Record(0, 0, {}, {0, -1}).data).section(Bytes().f64(0).f64(0).i32(0).i32(0)).section(Bytes().i32(1));
+  Bytes nanAngle;
+  nanAngle.raw(Record(0, 0, {}, {0, -1}).data).section(Bytes().f64(0).f64(0).i32(0).i32(0));
+  nanAngle.section(Bytes().f64(std::numeric_limits<double>::quiet_NaN()));
+  Bytes farCentre;
+  farCentre.raw(Record(0, 0, {{0, 0, 0, 0, 0}}, {0, -1}).data).section(Bytes().f64(2e9).f64(0).i32(0).i32(0));
   std::vector<uint8_t> truncated = DataBase(2, {good, good}).data;
   truncated.resize(truncated.size() - 30);
   struct Case {
@@ -286,6 +292,11 @@ TEST(PKRulerRecord, CountsAndSectionsThatDoNotFitAreFormatErrors) {
       {"negative entry count", DataBase(-1, {good}).data, 0},
       {"entry count beyond the section", DataBase(0x10000000, {good}).data, 0},
       {"truncated stream", truncated, 0},
+      {"coordinate beyond the limit", DataBase(1, {Entry(0, 0, Record(0, 0, {{0, -1e12, 0, 0, 0}}, {}))}).data, 0},
+      {"infinite coordinate",
+       DataBase(1, {Entry(0, 0, Record(0, 0, {{std::numeric_limits<double>::infinity(), 0, 0, 0, 0}}, {}))}).data, 0},
+      {"angle not a number", DataBase(1, {Entry(kRulerParallelV3, 0, nanAngle)}).data, 0},
+      {"centre beyond the limit", DataBase(1, {Entry(kRulerConcentrateV3, 0, farCentre)}).data, 0},
   };
   for (const Case& c : cases) {
     PKRulerDataBase set;

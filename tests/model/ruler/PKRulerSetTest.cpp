@@ -22,7 +22,7 @@ PKRulerObject* Straight(std::vector<KxPointD> points, bool closed = false) {
 
 std::vector<int32_t> Ids(const PKRulerDataBase& set) {
   std::vector<int32_t> ids;
-  for (int i = 0; i < set.GetCount(); ++i) ids.push_back(set.GetObject(i)->GetId());
+  for (int i = 0; i < set.GetCount(); ++i) ids.push_back(set.GetObjectAt(i)->GetId());
   return ids;
 }
 
@@ -68,9 +68,9 @@ TEST(PKRulerDataBase, IdsFollowTheLargestPresentAndTheSetOwnsItsObjects) {
     PKRulerDataBase set;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(set.AddObject(new Counted), i);
     EXPECT_EQ(Ids(set), (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(set.GetObject(1)->GetOwner(), &set);
+    EXPECT_EQ(set.GetObjectAt(1)->GetOwner(), &set);
     // Adding a member again changes nothing.
-    PKRulerObject* middle = set.GetObject(1);
+    PKRulerObject* middle = set.GetObjectAt(1);
     EXPECT_EQ(set.AddObject(middle), 1);
     EXPECT_EQ(set.GetCount(), 3);
     set.RemoveObject(1);
@@ -234,22 +234,22 @@ TEST(PKRulerDataBase, CopiesAndRestoresAreIndependentAndRenumbered) {
   copy.AddObject(Straight({{1, 1}}));
   copy.CopyFrom(source);
   ASSERT_EQ(copy.GetCount(), 2);
-  EXPECT_EQ(copy.GetObject(0)->GetKind(), kRulerConcentrateV3);
-  EXPECT_EQ(copy.GetObject(1)->GetVertex(0), KxPointD(5, 5));
+  EXPECT_EQ(copy.GetObjectAt(0)->GetKind(), kRulerConcentrateV3);
+  EXPECT_EQ(copy.GetObjectAt(1)->GetVertex(0), KxPointD(5, 5));
   EXPECT_EQ(Ids(copy), (std::vector<int32_t>{0, 1}));
-  EXPECT_EQ(copy.GetObject(1)->GetOwner(), &copy);
+  EXPECT_EQ(copy.GetObjectAt(1)->GetOwner(), &copy);
   EXPECT_EQ(copy.GetDefaultParallel()->GetVertex(1), KxPointD(50, 0));
-  copy.GetObject(1)->SetVertex(0, 6, 6);
-  EXPECT_EQ(source.GetObject(2)->GetVertex(0), KxPointD(5, 5));
+  copy.GetObjectAt(1)->SetVertex(0, 6, 6);
+  EXPECT_EQ(source.GetObjectAt(2)->GetVertex(0), KxPointD(5, 5));
 
   PKRulerDataBase restored;
   restored.RestoreFrom(copy);
   EXPECT_EQ(Ids(restored), (std::vector<int32_t>{0, 1}));
-  EXPECT_EQ(restored.GetObject(1)->GetVertex(0), KxPointD(6, 6));
+  EXPECT_EQ(restored.GetObjectAt(1)->GetVertex(0), KxPointD(6, 6));
   // A set restored from itself keeps its objects.
   restored.RestoreFrom(restored);
   ASSERT_EQ(restored.GetCount(), 2);
-  EXPECT_EQ(restored.GetObject(1)->GetVertex(0), KxPointD(6, 6));
+  EXPECT_EQ(restored.GetObjectAt(1)->GetVertex(0), KxPointD(6, 6));
 }
 
 TEST(PKRuler, ConvertsBetweenPagePixelsAndRulerUnits) {
