@@ -288,7 +288,7 @@ TEST(PKRulerVanishV3, TheFactoryMakesItAndCopiesKeepEverything) {
   pktest::MemIn in(out.Bytes());
   back.Read(in.ar);
   ASSERT_EQ(back.GetCount(), 1);
-  auto* read = dynamic_cast<PKRulerVanishV3*>(back.GetObject(0));
+  auto* read = dynamic_cast<PKRulerVanishV3*>(back.GetObjectAt(0));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetVanishPointCount(), 4);
   EXPECT_EQ(read->GetEntry(3).position, KxPointD(9, 9));
