@@ -88,14 +88,20 @@ TEST(BrushPattern, EmptyNameIsListedWithTheDefaultText) {
   EXPECT_STREQ(pattern.GetName().GetStr(), "\xCD\xBC\xD0\xCE");  // the default text in the ANSI code page
 }
 
-TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
-  pktest::ScratchFolder folder;
+// A pattern saved as "ok.brp" in the folder: its bytes and where its image lies.
+uint32_t SaveAndLocateImage(const pktest::ScratchFolder& folder, std::string& bytes) {
   SavePattern(folder.File("ok.brp"), "Ok");
-  const std::string bytes = ReadBytes(folder.File("ok.brp"));
+  bytes = ReadBytes(folder.File("ok.brp"));
   PKBrushPattern probe;
   KxFilePath okPath(folder.File("ok.brp").c_str());
   probe.OnOpenDocument(okPath);
-  const uint32_t imageOffset = probe.GetImageOffset();
+  return probe.GetImageOffset();
+}
+
+TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
+  pktest::ScratchFolder folder;
+  std::string bytes;
+  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);
   ASSERT_GT(imageOffset, 0u);
 
   // Garbage inside the image section: the pattern opens but has no image.
@@ -129,13 +135,11 @@ TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
 // billions of blank pixels. Up to that size a sparse image still loads.
 TEST(BrushPattern, ImageLargerThanALayerIsRefused) {
   pktest::ScratchFolder folder;
-  SavePattern(folder.File("ok.brp"), "Ok");
-  const std::string bytes = ReadBytes(folder.File("ok.brp"));
-  PKBrushPattern probe;
-  KxFilePath okPath(folder.File("ok.brp").c_str());
-  ASSERT_EQ(probe.OnOpenDocument(okPath), 1);
+  std::string bytes;
+  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);
+  ASSERT_GT(imageOffset, 0u);
   // The image stream: two section lengths, the version, then width and height.
-  const size_t widthAt = probe.GetImageOffset() + 10, heightAt = widthAt + 4;
+  const size_t widthAt = imageOffset + 10, heightAt = widthAt + 4;
   struct Case {
     size_t at;
     int32_t value;
