@@ -59,6 +59,14 @@ bool IntersectLines(KxPointD a1, KxPointD a2, KxPointD b1, KxPointD b2, KxPointD
   return true;
 }
 
+// Truncated toward zero, kept within int; 0 for what is not a number.
+int TruncToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
 [[noreturn]] void FormatError() { kxThrowError(KXERR_FILE_FORMAT, KXALERT_FROM_CODE); }
 
 double ReadFinite(KxArchive& ar) {
@@ -532,7 +540,7 @@ void PKRulerVanishV3::ChooseGuideTarget(KxPoint& out, const KxPoint& start, doub
   if (bestPoint < 0) return;
   const _VANISHPOINTINFO2& p = m_points[bestPoint];
   const KxPointD target = p.infinite ? Polar(s, 1000, bestAngle) : pixels(p.position);
-  out = KxPoint(static_cast<int>(target.x), static_cast<int>(target.y));
+  out = KxPoint(TruncToInt(target.x), TruncToInt(target.y));
 }
 
 // ---- Moving ----

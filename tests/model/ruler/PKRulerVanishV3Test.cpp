@@ -609,6 +609,9 @@ TEST(PKRulerVanishV3, AStrokeHeadsForTheVanishingPointNearestItsDirection) {
        {}, {7, 3}, 80, {7, 1003}},
       // Two-point perspective: point 0 at infinity without lines runs upright to
       // the horizon from point 1 to point 2.
+      // Far beyond the page (a coordinate a file may hold): kept within int.
+      {"far away", {MakePoint({1e300, -1e300}, {}), MakePoint({0, 16000}, {}), MakePoint({-16000, 0}, {})}, {},
+       {0, 0}, 315, {2147483647, -2147483647 - 1}},
       {"upright of two-point perspective",
        {MakePoint({0, 0}, {}, 1), MakePoint({0, 8000}, {}), MakePoint({16000, 8000}, {})}, {}, {100, 100}, 92,
        {100, 1100}},
