@@ -7,6 +7,7 @@
 #include "KxException.h"
 #include "PKRuler.h"
 #include "PKRulerObject.h"
+#include "PKRulerVanishV3.h"
 #include "qzw/qzMemory.h"
 
 using namespace PKTOOL;
@@ -37,6 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int v = 0; v < object->GetVertexCount(); ++v) ruler.RulerToPage(object->GetVertex(v).x, object->GetVertex(v).y);
     copy.SelectObject(object, 1);
     if (object->GetVertexCount() > 0) copy.SelectSegment(object, object->GetVertexCount() - 1, 1);
+    // A vanishing-point ruler guides a stroke and takes its edits with what it read.
+    if (auto* vanish = dynamic_cast<PKRulerVanishV3*>(object)) {
+      KxPoint target;
+      vanish->ChooseGuideTarget(target, KxPoint(10, 10), 30, 600);
+      const KxPointD pointer(100, 100);
+      vanish->Move(PKRulerMove{5, 5, 0, &pointer});
+      vanish->MakeHorizontal();
+      for (int p = 0; p < vanish->GetVanishPointCount(); ++p) {
+        vanish->ToggleInfinity(p);
+        vanish->DeleteSelectedThroughLines(p, 0);
+      }
+      vanish->RemoveVanishPoint(vanish->GetVanishPointCount() - 1);
+    }
   }
   KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
   ruler.Serialize(out);

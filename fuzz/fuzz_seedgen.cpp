@@ -695,7 +695,7 @@ void RulerSeeds() {
   PKRuler all;
   all.SetColors(0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu);
   PKRulerDataBase* set = all.GetDataBase();
-  for (uint32_t kind = 0; kind <= kRulerParallelV3; ++kind) {
+  for (uint32_t kind = 0; kind <= kRulerVanishV3; ++kind) {
     PKRulerObject* object = CreateRulerObject(kind);
     if (!object) continue;
     const int vertices = kind == kRulerStraight ? 3 : kind == kRulerCurve ? 8 : 0;
