@@ -72,6 +72,8 @@ void PKPageEditViewBase::GetPreviewOutputOptions(PKPreviewOutputOptions& out) co
   out.basicFrame = d.OutputEdge;
   out.colorMode = d.Color;
   out.cropMarkColor = d.ColorTombow;
+  out.grid = d.OutputGrid;
+  out.gridColor = d.ColorGrid;
 }
 
 void PKPageEditViewBase::Update(int, int) {}

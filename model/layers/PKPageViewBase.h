@@ -15,15 +15,17 @@ class PKBitmap;
 class PKLayer;
 class PKLayerArray;
 
-// The output switches an output preview draws crop marks with: those of the
-// page's print settings (preview mode 1) or of the application's export
-// settings (other modes). Colour mode 2 is colour output; the colour choice is
-// 0 the layer's own colour, 1 light cyan, 2 black.
+// The output switches an output preview draws crop marks and the grid with:
+// those of the page's print settings (preview mode 1) or of the application's
+// export settings (other modes). Colour mode 2 is colour output; the colour
+// choices are 0 the layer's own colour, 1 light cyan, 2 black.
 struct PKPreviewOutputOptions {
   int32_t cropMarks = 0;
   int32_t basicFrame = 0;
   int32_t colorMode = 0;
   int32_t cropMarkColor = 0;
+  int32_t grid = 0;
+  int32_t gridColor = 0;
 };
 
 class PKPageViewBase {
