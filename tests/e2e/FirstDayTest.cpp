@@ -19,8 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVirtualMemory.h"
+#include "PKGridLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
 #include "PkProgramDriver.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 
 namespace {
 
@@ -752,3 +760,98 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
 }
 
 }  // namespace
+
+// ---- The grid --------------------------------------------------------------
+
+// View > Grid (Ctrl+Shift+3) shows the new page's grid over the page: at
+// 100 % a line every 2.5 mm (59 or 60 screen pixels at 600 dpi), every fourth
+// one a main line in a colour of its own; the same keys hide it again. Shown
+// and saved, the page keeps its grid as it was.
+TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
+  mkdir((root + "/home/Documents").c_str(), 0700);
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  const PkShot plain = Shot(main, 2, "page");
+  const int cx = page.left + page.Width() / 2, cy = page.top + page.Height() / 2;
+  driver->Xdotool("mousemove --window " + W() + " " + std::to_string(cx) + " " + std::to_string(cy));
+  driver->Keys("ctrl+shift+3");
+  driver->Pause(500);
+  const PkShot shown = Shot(main, 2, "grid-shown");
+  auto lineAt = [&](int x, int y) { return shown.At(x, y) != 0xFFFFFF && plain.At(x, y) == 0xFFFFFF; };
+  // A row and a column inside the page that no grid line runs along.
+  int row = cy, column = cx;
+  for (int n = 0; row < page.bottom; ++row, n = 0) {
+    for (int x = page.left; x < page.right; ++x) n += lineAt(x, row);
+    if (n < page.Width() / 4) break;
+  }
+  for (int n = 0; column < page.right; ++column, n = 0) {
+    for (int y = page.top; y < page.bottom; ++y) n += lineAt(column, y);
+    if (n < page.Height() / 4) break;
+  }
+  // The lines crossing the row: their columns and colours.
+  std::vector<int> at;
+  std::vector<uint32_t> colours;
+  for (int x = page.left; x < page.right; ++x)
+    if (lineAt(x, row)) {
+      at.push_back(x);
+      colours.push_back(shown.At(x, row));
+    }
+  ASSERT_GE(at.size(), 6u) << "no grid lines across the page (see 02-grid-shown.png)";
+  for (size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 59) << "lines at " << at[i - 1] << " and " << at[i];
+    EXPECT_LE(at[i] - at[i - 1], 60) << "lines at " << at[i - 1] << " and " << at[i];
+  }
+  // Every fourth line is a main line, the others share the minor colour.
+  std::vector<uint32_t> distinct(colours);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_EQ(distinct.size(), 2u) << "main and minor lines should differ in colour";
+  for (size_t i = 0; i + 4 < colours.size(); ++i) EXPECT_EQ(colours[i], colours[i + 4]) << "line " << i;
+  // Horizontal lines cross the column at the same step.
+  int across = 0;
+  for (int y = page.top; y < page.bottom; ++y) across += lineAt(column, y);
+  EXPECT_GE(across, page.Height() / 60 - 1);
+
+  // Saved while shown, the page keeps the grid shown and its settings.
+  driver->Keys("ctrl+s");
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(dialog, 0u) << "Ctrl+S on a new page opened no save dialog";
+  int dx, dy, dw, dh;
+  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("Return");
+  const std::string saved = root + "/home/Documents/页面文件/页面文件.qpg";
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000));
+  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(saved); }, 10000)) << "no page at " << saved;
+
+  // Hidden again by the same keys: the page is as before.
+  driver->Xdotool("mousemove --window " + W() + " " + std::to_string(cx) + " " + std::to_string(cy));
+  driver->Keys("ctrl+shift+3");
+  driver->Pause(500);
+  const PkShot hidden = Shot(main, 3, "grid-hidden");
+  EXPECT_EQ(hidden.Differing(plain, page.left, page.top, page.right, page.bottom), 0);
+  Exit();
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0);
+
+  static bool pool = [] {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    return true;
+  }();
+  (void)pool;
+  PKTOOL::PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath file(pkUtf8ToAnsi(saved).c_str());  // program paths are in the ANSI code page
+  try {
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+  } catch (const KxException& e) {
+    FAIL() << "the saved page does not read: code " << e.GetErrorCode();
+  }
+  auto* grid = dynamic_cast<PKTOOL::PKGridLayer*>(doc.GetLayers().GetByType(PKTOOL::kLayerGrid, 0));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->IsVisible(), 1);
+  EXPECT_DOUBLE_EQ(grid->GetInterval().GetAs(KxLength::kUnitMillimeter), 10.0);
+  EXPECT_EQ(grid->GetDivisions(), 4);
+  EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 0.0);
+}
