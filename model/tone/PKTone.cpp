@@ -1,5 +1,6 @@
 #include "PKTone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -319,6 +320,13 @@ void PKTone::SetSourceImage(KxVOffscreen* image) {
   tileRect = image ? image->GetRect() : KxRect();
   scale = 100.0;
   kind = kGrey;
+}
+
+void PKTone::SetPolygonPoints(const int32_t* pairs, int count) {
+  // The list has room for 32 points: a longer list keeps its first 32.
+  const int n = pairs ? std::clamp(count, 0, kMaxGradationPoints) : 0;
+  for (int i = 0; i < n; ++i) gradationPoints[i] = PKToneGradationPoint{pairs[2 * i], pairs[2 * i + 1]};
+  gradationPointCount = n;
 }
 
 }  // namespace PKTOOL

@@ -126,6 +126,9 @@ public:
   void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask);
   // Binds a grey image (not owned) as the source of a grey tone (kind 7).
   void SetSourceImage(KxVOffscreen* image);
+  // The point list of the gradation curve: count (x, y) pairs of `pairs`, at
+  // most 32 (a longer list keeps its first 32), and the count of points kept.
+  void SetPolygonPoints(const int32_t* pairs, int count);
 
   // The 2800-byte icon block (40-byte header, 30 rows of 92 bytes, bottom row
   // first), drawn fresh.

@@ -96,6 +96,11 @@ void PKToneLayerTone::Read(KxArchive& ar, const char* layerFilePath, int loadIma
 
 void PKToneLayerTone::EnsureImages() { m_tone.EnsureImages(); }
 
+void PKToneLayerTone::SetPolygonPoints(const int32_t* pairs, int count) {
+  m_tone.SetPolygonPoints(pairs, count);
+  InvalidateCaches();
+}
+
 void PKToneLayerTone::SetSourceImage(KxVOffscreen* image) {
   m_tone.SetSourceImage(image);
   InvalidateCaches();

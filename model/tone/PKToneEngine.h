@@ -31,6 +31,7 @@ public:
   void Write(KxArchive& ar) override;
   void Read(KxArchive& ar, const char* layerFilePath, int loadImages) override;
   void EnsureImages() override;
+  void SetPolygonPoints(const int32_t* pairs, int count) override;
   void SetSourceImage(KxVOffscreen* image) override;
   void InvalidateCaches() override;
   void UnloadImages() override;
