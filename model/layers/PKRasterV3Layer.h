@@ -46,7 +46,8 @@ private:
   // The grey draw of an 8-bit image.
   void DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
 
-  int32_t m_method = 0;
+  // A new layer screens its grey through its tone.
+  int32_t m_method = 3;
   int32_t m_threshold = 127;
 };
 
