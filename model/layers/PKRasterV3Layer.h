@@ -43,6 +43,11 @@ public:
 
 private:
   void CopyReductionTo(PKLayer* copy) const;
+  // The draw of an 8-bit image: in an output preview, as the output settings
+  // give (overMask: the reverse-area form, which the tone switch does not
+  // leave out), else the grey draw.
+  void DrawEightBit(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request,
+                    bool overMask);
   // The grey draw of an 8-bit image.
   void DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
 

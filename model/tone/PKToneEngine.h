@@ -9,6 +9,7 @@
 
 namespace PKTOOL {
 
+struct PKLayerOutputRules;
 struct PKToneLayerPlacement;
 
 class PKToneLayerTone : public PKLayerTone {
@@ -41,6 +42,10 @@ public:
   void* GetToneObject() override { return &m_tone; }
 
 private:
+  // An output preview's adjustments of the layer's colours and the tone's
+  // display (put back by the drawing's settings guard); false when the
+  // output leaves tones out.
+  bool ApplyOutputRules(PKToneLayer& layer, const PKLayerOutputRules& rules);
   void Screen(PKToneLayer& layer, KxVOffscreen* destination, KxVOffscreen* reverseArea,
               const PKToneLayerPlacement& placement);
 
