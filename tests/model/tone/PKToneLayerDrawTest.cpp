@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "KxFilePath.h"
+#include "KxLength.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKDrawRequest.h"
@@ -17,11 +19,14 @@
 #include "PKPageInfo.h"
 #include "PKPageViewBase.h"
 #include "PKRasterV3Layer.h"
+#include "PKTone.h"
 #include "PKToneEngine.h"
 #include "PKToneLayer.h"
 #include "PkImagePool.h"
 #include "PkFakeLayerRenderer.h"
 #include "PkMemArchive.h"
+#include "PkScratchFolder.h"
+#include "ToneTestSupport.h"
 
 using namespace PKTOOL;
 
@@ -351,4 +356,138 @@ TEST_F(ToneLayerDraw, AGreyLayerScreensUnlessThePreviewReducesItOtherwise) {
   EXPECT_EQ(methods.size(), 1u);
   coverage(&view, true);
   EXPECT_EQ(methods, (std::vector<int>{1, 1}));
+}
+
+// With its tone-area display on, an ordinary view shows the tone area once
+// more over the screen: the layer's pixels in the tone-area colour and
+// opacity. Not without a view, in an output preview, with the display off or
+// at opacity 0; the layer's own colours are back after the draw. A grey
+// layer shows its area as continuous grey.
+TEST_F(ToneLayerDraw, TheToneAreaDisplayShowsTheAreaInItsColour) {
+  pktest::FakeLayerRenderer renderer;
+  m_layer->SetMainColor(0xFF102030u);
+  m_layer->SetOpacity(200);
+  m_layer->SetToneAreaColor(0xFF0000FFu);
+  m_layer->SetToneAreaDisplay(1);
+  PKPageViewBase view;
+  PreviewView preview;
+  struct Case {
+    const char* what;
+    PKPageViewBase* view;
+    int display, areaOpacity;
+    bool shown;
+  } cases[] = {
+      {"ordinary view", &view, 1, 128, true},   {"no view", nullptr, 1, 128, false},
+      {"output preview", &preview, 1, 128, false}, {"display off", &view, 0, 128, false},
+      {"area opacity 0", &view, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    renderer.calls.clear();
+    m_layer->SetToneAreaDisplay(c.display);
+    m_layer->SetToneAreaOpacity(c.areaOpacity);
+    const Image image = Draw(1, c.view);
+    EXPECT_GT(Mean(Ink(image.get()), 480, KxRect(80, 80, 400, 400)), 0.2) << c.what << ": the screen";
+    ASSERT_EQ(renderer.calls.size(), c.shown ? 1u : 0u) << c.what;
+    if (c.shown) {
+      EXPECT_EQ(renderer.calls[0].layer, m_layer.get());
+      EXPECT_EQ(renderer.calls[0].colorMode, 1);
+      EXPECT_EQ(renderer.calls[0].mainColor, 0xFF0000FFu);
+      EXPECT_EQ(renderer.calls[0].opacity, 128);
+    }
+    EXPECT_EQ(m_layer->GetMainColor(), 0xFF102030u) << c.what;
+    EXPECT_EQ(m_layer->GetOpacity(), 200) << c.what;
+  }
+
+  std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));
+  grey->CreateImage(480, 480, 8, 600, "grey");
+  grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0x80000000u);
+  grey->SetToneAreaDisplay(1);
+  grey->SetToneAreaOpacity(128);
+  std::vector<int> methods;
+  renderer.paint = [&](PKBitmapLayer&, KxVOffscreen*, const PKDrawRequest&) {
+    methods.push_back(grey->GetSubtractiveMethod());
+  };
+  Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+  out->Create(kxGetVirtualMemory(), 480, 480, 600.0);
+  PKDrawRequest r;
+  r.right = r.bottom = 480;
+  grey->DrawInto(out.get(), &view, r);
+  EXPECT_EQ(methods, std::vector<int>{0});
+  EXPECT_EQ(grey->GetSubtractiveMethod(), 3);
+}
+
+namespace {
+
+// A 512-pixel pattern tile, white but for a black 100-pixel square in its
+// corner: the tone's pattern image.
+void LayBlackCornerPattern(PKTone& tone) {
+  KxVOffscreen* tile = KxVOffscreen::CreateOffscreen(24);
+  tile->Create(kxGetVirtualMemory(), 512, 512, 600.0);
+  tile->RectFill(tile->GetRect(), 0, 0xFFFFFFu);
+  tile->RectFill(KxRect(0, 0, 100, 100), 0, 0u);
+  tone.kind = PKTone::kImagePattern;
+  tone.toneImage = tile;
+  tone.tileRect = tile->GetRect();
+}
+
+std::vector<uint32_t> Pixels(KxVOffscreen* image) {
+  std::vector<uint32_t> out;
+  KxVOffscreenAutoLock lock(image, 0);
+  for (int y = 0; y < image->GetHeight(); ++y)
+    for (int x = 0; x < image->GetWidth(); ++x) {
+      image->MoveCursor(x, y);
+      out.push_back(image->Get32BitColor());
+    }
+  return out;
+}
+
+}  // namespace
+
+// An older tone area read into a pattern tone's layer keeps only the blocks
+// (256 pixels square) in which the pattern leaves a mark: with a 512-pixel
+// tile marked in its corner, those at the tiles' corners. The trim changes
+// none of the layer's settings.
+TEST_F(ToneLayerDraw, AnImportedPatternAreaKeepsTheBlocksThePatternMarks) {
+  std::unique_ptr<PKToneLayer> layer(static_cast<PKToneLayer*>(CreateLayer(kLayerTone, -1, &m_page)));
+  layer->CreateImage(768, 768, 1, 600, "pattern");
+  LayBlackCornerPattern(static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone());
+  layer->SetVisible(0);
+  layer->SetOpacity(100);
+  const PKToneValues before = layer->GetToneValues();
+  // The older form: four version words, then width, height, bits, byte count
+  // and rows of 96 bytes (768 pixels), every pixel set.
+  pktest::Bytes file;
+  file.i32(1).i32(0).i32(0).i32(0).i32(768).i32(768).i32(1).i32(96 * 768);
+  file.raw(std::vector<uint8_t>(96 * 768, 0xFF));
+  pktest::ScratchFolder scratch("tonetrim");
+  const std::string path = scratch.Path() + "/area.dat";
+  tonetest::WriteAll(path, file.data);
+  const KxLength zero(0.0, KxLength::kUnitPixel, 600);
+  layer->ImportImageFile(KxFilePath(path.c_str()), 3, zero, zero, zero, zero);
+  std::string kept;
+  for (int y = 0; y < 768; y += 256) {
+    for (int x = 0; x < 768; x += 256) kept += layer->GetImage()->GetBlockExist(x, y) ? '#' : '.';
+    kept += '\n';
+  }
+  EXPECT_EQ(kept, "#.#\n...\n#.#\n");
+  EXPECT_EQ(layer->IsVisible(), 0);
+  EXPECT_EQ(layer->GetOpacity(), 100);
+  EXPECT_EQ(layer->GetToneValues(), before);
+}
+
+// Paged out under memory pressure, the layer image and the tone's pattern
+// leave memory and come back for the next draw unchanged; with memory to
+// spare nothing leaves.
+TEST_F(ToneLayerDraw, PagedOutTheLayerDrawsTheSameAgain) {
+  LayBlackCornerPattern(Tone().Tone());
+  KxVOffscreen* pattern = Tone().Tone().toneImage;
+  const std::vector<uint32_t> first = Pixels(Draw(1).get());
+  m_layer->UnloadImageIfLowMemory(0, 1);  // less than a byte free: never
+  EXPECT_GT(m_layer->GetImage()->GetUsedMemory(1), 0u);
+  EXPECT_GT(pattern->GetUsedMemory(1), 0u);
+  m_layer->UnloadImageIfLowMemory(1, 0);
+  EXPECT_EQ(m_layer->GetImage()->GetUsedMemory(1), 0u);
+  EXPECT_EQ(pattern->GetUsedMemory(1), 0u);
+  EXPECT_GT(pattern->GetUsedMemory(0), 0u);
+  EXPECT_EQ(Pixels(Draw(1).get()), first);
 }
