@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "KxArchive.h"
+#include "KxCheckedReader.h"
 #include "KxArchiveFile.h"
 #include "KxFile.h"
 #include "KxVOffscreen.h"
@@ -51,65 +52,6 @@ constexpr uint32_t kChunkImage = 22;
 constexpr int kMaxChunkedEdge = 1 << 16;
 
 [[noreturn]] void BadFile() { kxThrowError(KXERR_FILE_FORMAT); }
-
-// Reads fields and sections while keeping track of where each open section
-// ends, so that nothing is read past its section nor past the stream.
-class CheckedReader {
-public:
-  explicit CheckedReader(KxArchive& ar) : m_ar(ar) {}
-
-  uint64_t Remaining() const {
-    const uint64_t at = m_ar.GetPosition();
-    return at < Limit() ? Limit() - at : 0;
-  }
-  void Need(uint64_t bytes) const {
-    if (bytes > Remaining()) BadFile();
-  }
-  void Begin() {
-    Need(4);
-    m_ar.BeginSection();
-    const uint64_t end = uint64_t{m_ar.GetPosition()} + m_ar.GetSectionSize();
-    if (end > Limit()) BadFile();
-    m_ends.push_back(end);
-  }
-  void End() {
-    m_ar.EndSection();
-    m_ends.pop_back();
-  }
-  // Skips a whole section at the position; answers its body's start and length.
-  void SkipSection(uint32_t& start, uint32_t& length) {
-    length = Read<uint32_t>();
-    start = m_ar.GetPosition();
-    Skip(length);
-  }
-  void Skip(uint64_t bytes) {
-    Need(bytes);
-    m_ar.Seek(static_cast<int>(m_ar.GetPosition() + bytes), 0);
-  }
-  template <class T>
-  T Read() {
-    Need(sizeof(T));
-    T value{};
-    m_ar >> value;
-    return value;
-  }
-  void ReadString(KxString& text) {
-    Need(2);
-    const uint32_t at = m_ar.GetPosition();
-    unsigned short count = 0;
-    m_ar >> count;
-    Need(count);
-    m_ar.Seek(static_cast<int>(at), 0);
-    m_ar >> text;
-  }
-  KxArchive& Archive() { return m_ar; }
-
-private:
-  uint64_t Limit() const { return m_ends.empty() ? uint64_t{m_ar.GetLength()} : m_ends.back(); }
-
-  KxArchive& m_ar;
-  std::vector<uint64_t> m_ends;
-};
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -193,7 +135,7 @@ void PKTone::Read(KxArchive& ar) {
 }
 
 void PKTone::ReadDocumentForm(KxArchive& ar) {
-  CheckedReader in(ar);
+  KxCheckedReader in(ar);
   in.Need(6);
   ReadVersionInfo(ar);
 
@@ -294,7 +236,7 @@ void PKTone::ReadDocumentForm(KxArchive& ar) {
 
 void PKTone::ReadChunked(KxArchive& ar) {
   EndianGuard order(ar, KxArchive::kLittleEndian);
-  CheckedReader in(ar);
+  KxCheckedReader in(ar);
   oldFormatVersion = in.Read<uint32_t>();
   const uint32_t major = oldFormatVersion >> 16;
   if (major > 8) kxThrowError(KXERR_FILE_VERSION);
@@ -309,7 +251,7 @@ void PKTone::ReadChunked(KxArchive& ar) {
     const uint32_t start = ar.GetPosition();
     running += uint64_t{size} + 8;
     // Each chunk is read inside its own bounds.
-    CheckedReader chunk(ar);
+    KxCheckedReader chunk(ar);
     ar.Seek(static_cast<int>(start - 4), 0);
     chunk.Begin();
     switch (id) {
