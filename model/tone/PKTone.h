@@ -219,6 +219,8 @@ private:
   void ReadDocumentForm(KxArchive& ar);
   // Every field of other but the images, the data blocks and the binding.
   void CopyFields(const PKTone& other);
+  // The stored pattern's size, place in the tone's file and name are forgotten.
+  void ForgetStoredPattern();
   // Reads size bytes at offset of the tone's file into out (false without a
   // file, a position or a size).
   bool ReadFileBlock(KxHandle& out, uint32_t offset, uint32_t size);
@@ -226,6 +228,9 @@ private:
   KxVOffscreen* ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth);
   // The tiled image stream at offset of the tone's file.
   KxVOffscreen* ReadStoredImage(uint32_t offset);
+  // The image at offset of the tone's file in the file's form (null without
+  // the file).
+  KxVOffscreen* ReadImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth);
 
   // Bound gradation table of LockGradationTable.
   double m_gradationAspectSquared = 1.0;
