@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "KxArchive.h"
 #include "KxTArray.h"
@@ -35,23 +36,12 @@ PKLayerTone::~PKLayerTone() = default;
 
 namespace {
 PKLayerToneMaker g_makeLayerTone = nullptr;
-}  // namespace
-
-PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make) {
-  const PKLayerToneMaker previous = g_makeLayerTone;
-  g_makeLayerTone = make;
-  return previous;
-}
-
-namespace {
 PKFillAreaFinder g_findFillArea = nullptr;
 }  // namespace
 
-PKFillAreaFinder pkSetFillAreaFinder(PKFillAreaFinder find) {
-  const PKFillAreaFinder previous = g_findFillArea;
-  g_findFillArea = find;
-  return previous;
-}
+PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make) { return std::exchange(g_makeLayerTone, make); }
+
+PKFillAreaFinder pkSetFillAreaFinder(PKFillAreaFinder find) { return std::exchange(g_findFillArea, find); }
 
 PKLayerTone* pkMakeLayerTone() { return g_makeLayerTone ? g_makeLayerTone() : new PKLayerTone(); }
 
