@@ -64,6 +64,8 @@ void PKRasterV3Layer::ConvertFromToneLayer(const PKToneLayer& tone) {
   SetTone(tone.GetLayerTone());
   m_tone->SetSourceImage(m_image);
   if (source) m_image->CopyAll(source);
+  // The tone layer screened its grey: so does the new layer.
+  m_method = kScreen;
   InvalidateToneCaches();
 }
 

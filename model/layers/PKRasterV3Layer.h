@@ -51,8 +51,8 @@ private:
   // The grey draw of an 8-bit image.
   void DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
 
-  // A new layer screens its grey through its tone.
-  int32_t m_method = 3;
+  // A new layer shows its grey continuous until a method is chosen for it.
+  int32_t m_method = 0;
   int32_t m_threshold = 127;
 };
 

@@ -306,7 +306,7 @@ TEST_F(ToneLayerDraw, TheThumbnailScreensTheToneArea) {
   EXPECT_EQ(thumbnail->Get32BitColor(), 0xFF0000FFu);
 }
 
-// A new grey raster layer screens its grey through its tone. An output
+// A grey raster layer screening its grey through its tone: an output
 // preview that leaves tones out omits it, unless the output reduces grey
 // layers another way (then they reach the raster draw). Layers the output
 // leaves out by their output attribute are drawn in the reverse-area form all
@@ -320,7 +320,7 @@ TEST_F(ToneLayerDraw, AGreyLayerScreensUnlessThePreviewReducesItOtherwise) {
   };
   grey->CreateImage(480, 480, 8, 600, "grey");
   grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0xFF7F7F7Fu);  // half ink
-  EXPECT_EQ(grey->GetSubtractiveMethod(), 3);
+  grey->SetReductionMethod(3, 127);
   auto coverage = [&](PKPageViewBase* view, bool overMask) {
     Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
     out->Create(kxGetVirtualMemory(), 480, 480, 600.0);
@@ -401,6 +401,7 @@ TEST_F(ToneLayerDraw, TheToneAreaDisplayShowsTheAreaInItsColour) {
   std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));
   grey->CreateImage(480, 480, 8, 600, "grey");
   grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0x80000000u);
+  grey->SetReductionMethod(3, 127);
   grey->SetToneAreaDisplay(1);
   grey->SetToneAreaOpacity(128);
   std::vector<int> methods;
