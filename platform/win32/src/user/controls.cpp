@@ -1012,6 +1012,10 @@ void DrawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& si, U
   const UINT lastOff = (disabledArrows & ESB_DISABLE_RTDN) ? DFCS_INACTIVE : 0;
   DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | firstOff);
   DrawFrameControl(dc, &last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | lastOff);
+  // The arrow buttons take the thumb's raised edge, light grey outside: a
+  // bar beside a white client area keeps its own outline.
+  DrawEdge(dc, &first, EDGE_RAISED, BF_RECT);
+  DrawEdge(dc, &last, EDGE_RAISED, BF_RECT);
   if (scrolls && p.thumbLength > 0) {
     RECT thumb = along(p.thumbStart, p.thumbStart + p.thumbLength);
     FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
