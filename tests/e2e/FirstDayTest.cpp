@@ -66,6 +66,12 @@ class FirstDay : public ::testing::Test {
     driver->Keys("Up Return");
   }
   std::string W() const { return std::to_string(main); }
+  // The pointer on a window's caption, so that keys go to that window.
+  void PointAtCaption(Window w) {
+    int x, y, width, height;
+    driver->Geometry(w, &x, &y, &width, &height);
+    driver->Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8));
+  }
 
   // The window's picture once settled, kept as NN-name.png.
   PkShot Shot(Window w, int step, const char* name) {
@@ -473,9 +479,7 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(dialog, 0u) << "Ctrl+S on a new page opened no save dialog";
   Shot(dialog, 3, "save-dialog");
-  int dx, dy, dw, dh;
-  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  PointAtCaption(dialog);
   driver->Keys("Return");
   const std::string saved = root + "/home/Documents/页面文件/页面文件.qpg";
   const bool closed = driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000);
@@ -543,9 +547,7 @@ TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
   driver->Keys("ctrl+shift+n");
   const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
   ASSERT_NE(layerDialog, 0u) << "Ctrl+Shift+N opened no dialog";
-  int dx, dy, dw, dh;
-  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  PointAtCaption(layerDialog);
   driver->Keys("alt+t Down");
   Shot(layerDialog, 9, "new-vector-layer");
   driver->Keys("Return");
@@ -681,9 +683,7 @@ TEST_F(FirstDay, ShortcutDialogScrollsAndAsksInTheInterfaceLanguage) {
   FileItemFromEnd(*driver, main, kShortcutsFromEnd);
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
-  int dx, dy, dw, dh;
-  driver->Geometry(shortcuts, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  PointAtCaption(shortcuts);
   // The command list: its first command, then its last.
   driver->Keys("alt+d Home");
   const PkShot first = Shot(shortcuts, 11, "commands-first");
@@ -776,9 +776,7 @@ TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
   const Window prefs = driver->WaitShown("DIALOG", "环境设置", 10000);
   ASSERT_NE(prefs, 0u) << "File > preferences opened no dialog";
   Shot(prefs, 6, "preferences");
-  int dx, dy, dw, dh;
-  driver->Geometry(prefs, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  PointAtCaption(prefs);
   driver->Keys("Return");
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000)) << "OK did not close it";
   EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(driver->MainPreferenceFile()); }, 5000))
