@@ -51,8 +51,8 @@ public:
   // active in the document's active layers; otherwise the flag is cleared and
   // 0 answered.
   int GetVanishRuler();
-  int GetConcentrateRuler();
-  int GetParallelRuler();
+  int GetConcentrateRuler() override;
+  int GetParallelRuler() override;
   void SetCursorKind(int kind);
   void SetTextFrameMode(int flag);
 
