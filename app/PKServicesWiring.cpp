@@ -14,6 +14,7 @@
 #include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
+#include "PKRulerLayerMaker.h"
 #include "PKToneEngine.h"
 #include "twain/PkTwainDriver.h"
 #include "wintab/PkPenReplayChannel.h"
@@ -49,6 +50,8 @@ PKServices pkDefaultServices() {
   PKServices services;
   // Vector layers keep their strokes in the vector engine.
   PKTOOL::pkWireVectorEngine(services);
+  // The layer factory makes the ruler family through the rulers library.
+  PKTOOL::pkWireRulerLayers(services);
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
   services.renderHost = &renderHost;

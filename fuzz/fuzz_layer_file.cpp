@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "FuzzRulerWiring.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
@@ -16,6 +17,7 @@ using namespace PKTOOL;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pkfuzz::EnsurePool();
+  pkfuzz::EnsureRulerLayers();
   PKPageInfo page(600, 2000, 2000);
   QZHANDLE h = qzAlloc(static_cast<uint32_t>(size + 1), 0, nullptr);
   if (!h) return 0;

@@ -3,6 +3,7 @@
 // into set/layer/, so the layer files are mutated along with the link file.
 #include <string>
 
+#include "FuzzRulerWiring.h"
 #include "FuzzSupport.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -13,6 +14,7 @@ using namespace PKTOOL;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pkfuzz::EnsurePool();
+  pkfuzz::EnsureRulerLayers();
   pkfuzz::Bundle bundle;
   if (!pkfuzz::ParseBundle(data, size, bundle)) return 0;
   pkfuzz::ClearScratch();

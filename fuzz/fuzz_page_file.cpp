@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzRulerWiring.h"
 #include "FuzzSupport.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -14,6 +15,7 @@ using namespace PKTOOL;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pkfuzz::EnsurePool();
+  pkfuzz::EnsureRulerLayers();
   pkfuzz::Bundle bundle;
   if (!pkfuzz::ParseBundle(data, size, bundle)) return 0;
   pkfuzz::ClearScratch();

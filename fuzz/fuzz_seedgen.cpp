@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzRulerWiring.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
 #include "KxDPoint.h"
@@ -687,6 +688,7 @@ int main(int argc, char** argv) {
   g_out = argv[1];
   mkdir(g_out.c_str(), 0755);
   pkfuzz::EnsurePool();
+  pkfuzz::EnsureRulerLayers();
   PKPageInfo page(600, 2000, 3000);
   LayerSeeds(page);
   PageSeeds();

@@ -2,6 +2,7 @@
 // and is opened as a story (thumbnails skipped, no window subsystem).
 #include <string>
 
+#include "FuzzRulerWiring.h"
 #include "FuzzSupport.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -11,6 +12,7 @@ using namespace PKTOOL;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pkfuzz::EnsurePool();
+  pkfuzz::EnsureRulerLayers();
   pkfuzz::ClearScratch();
   const std::string folder = pkfuzz::Scratch() + "/story";
   mkdir(folder.c_str(), 0700);

@@ -31,6 +31,7 @@ namespace PKTOOL {
 class PKCloneTarget;
 class PKPageInfo;
 class PKPageViewBase;
+class PKRulerObject;
 class PKLayerThumbnail;
 class PKLayerArray;
 class PKVectorData;
@@ -182,6 +183,11 @@ public:
   // kind holds ruler objects the older layout can store.
   virtual PKLayer* ConvertForOldLayout() { return nullptr; }
   virtual int HasOldLayoutRulers() const { return 0; }
+  // Ruler objects of a ruler-family layer (the base holds none): appends those of
+  // type key (only the selected ones with onlySelected = 1) and answers how many;
+  // and selects the given object while deselecting every other.
+  virtual int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const { return 0; }
+  virtual void SelectOnlyRulerObject(const PKRulerObject* object) {}
 
   // A ruler (kLayerRuler) or frame-line ruler (kLayerFrameLine) for this layer, or
   // null when the kind holds no rulers. The caller inserts it.

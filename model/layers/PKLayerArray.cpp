@@ -11,8 +11,6 @@
 #include "PKLayerKindTable.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageViewBase.h"
-#include "PKRulerLayer.h"
-#include "PKRulerObject.h"
 
 namespace PKTOOL {
 
@@ -629,36 +627,28 @@ int PKLayerArray::CollectRulerLayersOf(KxTArray<PKLayer*>& out, PKLayer* layer) 
 
 namespace {
 
-// The active ruler layers whose base kind is ruler, as ruler layers.
+// The active ruler layers whose base kind is ruler.
 template <typename Fn>
 void ForEachActiveRuler(const PKLayerArray& array, Fn fn) {
   KxTArray<PKLayer*> active;
   array.CollectActiveRulerLayers(active);
   for (PKLayer* l : active)
-    if (l->GetBaseKind() == kLayerRuler)
-      if (auto* ruler = dynamic_cast<PKRulerLayer*>(l)) fn(*ruler);
+    if (l->GetBaseKind() == kLayerRuler) fn(*l);
 }
 
 }  // namespace
 
 int PKLayerArray::CountRulerObjects(int key, int onlySelected) const {
   int n = 0;
-  ForEachActiveRuler(*this, [&](PKRulerLayer& ruler) {
-    for (int i = 0; i < ruler.CountRulerObjects(); ++i) {
-      const PKRulerObject* object = ruler.GetRulerObject(i);
-      if (object->GetType() == key && (onlySelected != 1 || object->IsSelected())) ++n;
-    }
+  ForEachActiveRuler(*this, [&](PKLayer& ruler) {
+    KxTArray<PKRulerObject*> objects;
+    n += ruler.CollectRulerObjects(objects, key, onlySelected);
   });
   return n;
 }
 
 void PKLayerArray::SelectRulerObject(const PKRulerObject* object) {
-  ForEachActiveRuler(*this, [&](PKRulerLayer& ruler) {
-    for (int i = 0; i < ruler.CountRulerObjects(); ++i) {
-      PKRulerObject* o = ruler.GetRulerObject(i);
-      o->SetSelected(o == object ? 1 : 0);
-    }
-  });
+  ForEachActiveRuler(*this, [&](PKLayer& ruler) { ruler.SelectOnlyRulerObject(object); });
 }
 
 int PKLayerArray::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const {
@@ -676,16 +666,11 @@ int PKLayerArray::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, in
   }
   const int before = out.GetCount();
   for (PKLayer* l : layers) {
-    auto* ruler = dynamic_cast<PKRulerLayer*>(l);
-    if (!ruler) continue;
     if (l->IsAttachedRuler() && !l->IsSelected()) {
       PKLayer* holder = GetParentFolder(l);
       if (!holder || !holder->IsSelected()) continue;
     }
-    for (int i = 0; i < ruler->CountRulerObjects(); ++i) {
-      PKRulerObject* object = ruler->GetRulerObject(i);
-      if (object->GetType() == key && (onlySelected != 1 || object->IsSelected())) out.Add(object);
-    }
+    l->CollectRulerObjects(out, key, onlySelected);
   }
   return out.GetCount() - before;
 }

@@ -4,23 +4,18 @@
 #include <strings.h>
 
 #include "KxString.h"
-#include "PK3DRulerLayer.h"
 #include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKFolderLayer.h"
-#include "PKFrameLineLayer.h"
-#include "PKGridLayer.h"
 #include "PKGroupLayer.h"
-#include "PKGuideLayer.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerProperties.h"
 #include "PKMaskLayer.h"
 #include "PKPageInfo.h"
 #include "PKRasterV3Layer.h"
 #include "PKReverseLayer.h"
-#include "PKRulerLayer.h"
-#include "PKRulerVanishLayer.h"
 #include "PKSelectAreaLayer.h"
+#include "PKServices.h"
 #include "PKTemplateLayer.h"
 #include "PKTextFolderLayer.h"
 #include "PKTextGroupLayer.h"
@@ -35,6 +30,13 @@ namespace {
 
 int32_t g_nextId = 0;
 
+// The ruler family lives above the layer model and is made through the maker
+// the program wires in.
+PKLayer* ConstructRulerFamily(uint32_t type) {
+  auto make = pkServices().makeRulerLayer;
+  return make ? make(type) : nullptr;
+}
+
 PKLayer* Construct(uint32_t type) {
   switch (type) {
     case kLayerRaster: return new PKBitmapLayer();
@@ -42,9 +44,7 @@ PKLayer* Construct(uint32_t type) {
     case kLayerTombow: return new PKTombowLayer();
     case kLayerTone: return new PKToneLayer();
     case kLayerVector: return new PKVectorLayer();
-    case kLayerGuide: return new PKGuideLayer();
     case kLayerText: return new PKTextLayer();
-    case kLayerGrid: return new PKGridLayer();
     case kLayerTemplate: return new PKTemplateLayer();
     case kLayerGroup: case kLayerPanel: return new PKGroupLayer();
     case kLayerTextGroup: return new PKTextGroupLayer();
@@ -52,11 +52,9 @@ PKLayer* Construct(uint32_t type) {
     case kLayerTextFolder: return new PKTextFolderLayer();
     case kLayerMask: return new PKMaskLayer();
     case kLayerReverse: return new PKReverseLayer();
-    case kLayerFrameLine: return new PKFrameLineLayer();
     case kLayerSelectArea: return new PKSelectAreaLayer();
-    case kLayerRuler: return new PKRulerLayer();
-    case kLayerRulerVanish: case kLayerRulerRadial: case kLayerRulerParallel: return new PKRulerVanishLayer();
-    case kLayer3DRuler: return new PK3DRulerLayer();
+    case kLayerGuide: case kLayerGrid: case kLayerFrameLine: case kLayerRuler: case kLayerRulerVanish:
+    case kLayerRulerRadial: case kLayerRulerParallel: case kLayer3DRuler: return ConstructRulerFamily(type);
     default: return nullptr;
   }
 }

@@ -17,6 +17,8 @@
 #include "KxVirtualMemory.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKRulerLayerMaker.h"
+#include "PKServices.h"
 #include "win32/codepage.h"
 
 namespace {
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
   const std::string out = argv[2];
   mkdir(out.c_str(), 0755);
   kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  // Pages are made with their guide and grid layers, which come from the rulers library.
+  pkInstallServices(pkServicesChanged(PKTOOL::pkWireRulerLayers));
   std::string line;
   int number = 0, made = 0;
   while (std::getline(list, line)) {

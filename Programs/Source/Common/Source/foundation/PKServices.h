@@ -81,6 +81,10 @@ struct PKServices {
   PKTOOL::PKVectorFileConv* (*makeVectorFileConv)() = nullptr;
   PKTOOL::PKSelectVectorEngine* selectVectorEngine = nullptr;
   PKTOOL::PKFilter* (*makeFilter)(uint32_t kind) = nullptr;  // a layer's effect of a kind; none: no effects
+  // The layer factory's maker of the ruler family (ruler, frame-line, perspective
+  // and 3D ruler layers, grid and guide layers) by type code; none: the factory
+  // makes no layer of those kinds.
+  PKTOOL::PKLayer* (*makeRulerLayer)(uint32_t typeCode) = nullptr;
   const PKTOOL::PKPageTemplateRoots* pageTemplateRoots = nullptr;  // folders the template browser shows; none: no folders
   uint64_t (*redrawClock)() = nullptr;               // the page views' millisecond clock; none: the steady clock
   // Sets the drawing tools' undo delay timer id on window (elapseMs below 0

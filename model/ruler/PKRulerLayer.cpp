@@ -70,14 +70,18 @@ int PKRulerLayer::DeleteSelectedPoints() {
   return 1;
 }
 
-int PKRulerLayer::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const {
+int PKRulerLayer::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const {
   int n = 0;
   for (PKRulerObject* object : m_objects)
-    if (object->GetType() == key) {
+    if (object->GetType() == key && (onlySelected != 1 || object->IsSelected())) {
       out.Add(object);
       ++n;
     }
   return n;
+}
+
+void PKRulerLayer::SelectOnlyRulerObject(const PKRulerObject* object) {
+  for (PKRulerObject* o : m_objects) o->SetSelected(o == object ? 1 : 0);
 }
 
 }  // namespace PKTOOL

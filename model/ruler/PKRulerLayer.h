@@ -29,7 +29,9 @@ public:
   int CountRulerObjects() const { return m_objects.GetCount(); }
   PKRulerObject* GetRulerObject(int index) const { return m_objects[index]; }
   // Appends the objects whose type is key; answers how many were appended.
-  int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const;
+  int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const { return CollectRulerObjects(out, key, 0); }
+  int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const override;
+  void SelectOnlyRulerObject(const PKRulerObject* object) override;
   int CountSelectedObjects() const;
   // Deep copies of the objects, in order (the ruler undo item's states).
   void CloneObjects(std::vector<std::unique_ptr<PKRulerObject>>& out) const;

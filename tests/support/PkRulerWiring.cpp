@@ -1,0 +1,19 @@
+// Layers of the ruler family (ruler, frame-line, perspective and 3D ruler
+// layers, grid and guide layers) made through the layer factory in these
+// tests come from the rulers library, as they do in the program. Added to a
+// test executable by pk_test's RULER_WIRING.
+#include <gtest/gtest.h>
+
+#include "PKRulerLayerMaker.h"
+#include "PKServices.h"
+
+namespace {
+
+class RulerWiring : public ::testing::Environment {
+public:
+  void SetUp() override { pkInstallServices(pkServicesChanged(PKTOOL::pkWireRulerLayers)); }
+};
+
+const auto* const g_wiring = ::testing::AddGlobalTestEnvironment(new RulerWiring);
+
+}  // namespace
