@@ -51,8 +51,9 @@ public:
   // active in the document's active layers; otherwise the flag is cleared and
   // 0 answered.
   int GetVanishRuler();
-  int GetConcentrateRuler() override;
-  int GetParallelRuler() override;
+  int GetConcentrateRuler();
+  int GetParallelRuler();
+  int IsSpecialRulerChosen(int kind) const override;
   void SetCursorKind(int kind);
   void SetTextFrameMode(int flag);
 

@@ -82,11 +82,11 @@ public:
   // The view's snap switches; the base snaps to nothing.
   enum { kSnapMaster = 0, kSnapGuides = 1, kSnapGrid = 2, kSnapRulers = 3 };
   virtual int GetSnapSwitch(int) const { return 0; }
-  // 1 while the view has chosen the one active concentration (parallel) ruler
-  // for snapping; a page edit view drops the choice when that no longer holds.
-  // The base has chosen none.
-  virtual int GetConcentrateRuler() { return 0; }
-  virtual int GetParallelRuler() { return 0; }
+  // 1 while the view has chosen a special ruler of the kind (4 concentration,
+  // 5 parallel, 6 vanishing point) for snapping and exactly one such ruler is
+  // active; unlike the page edit view's GetConcentrateRuler and its siblings it
+  // leaves the choice alone. The base has chosen none.
+  virtual int IsSpecialRulerChosen(int kind) const { return 0; }
   // Whether a page window of the view's page is editing the panel frame (the
   // page's views then mark it). The base has no page: 0.
   virtual int IsFrameEditedInWindow(const PKLayer*) const { return 0; }
