@@ -73,29 +73,29 @@ double PKRulerGuide::PageLengthOfWindowPixels(double pixels) const {
 }
 
 void PKRulerGuide::SplinePiece(const PKRulerObject* ruler, int index, KxPointD out[3]) const {
-  const int n = ruler->GetOutlinePointCount();
-  const bool closed = ruler->IsOutlineClosed() != 0;
+  const int n = ruler->GetVertexCount();
+  const bool closed = ruler->IsClosed() != 0;
   for (int k = 0; k < 3; ++k) {
     int i = index + k;
     if (closed) i %= n;
-    KxPointD p = ruler->GetOutlinePoint(i);
+    KxPointD p = ruler->GetVertex(i);
     // Open outlines push their end points outward so that the curve starts and
     // ends on them.
-    if (!closed && i == 0) p = Lerp(ruler->GetOutlinePoint(1), p, 2.0);
-    if (!closed && i == n - 1) p = Lerp(ruler->GetOutlinePoint(n - 2), p, 2.0);
+    if (!closed && i == 0) p = Lerp(ruler->GetVertex(1), p, 2.0);
+    if (!closed && i == n - 1) p = Lerp(ruler->GetVertex(n - 2), p, 2.0);
     out[k] = p;
   }
 }
 
 KxPointD PKRulerGuide::GetRulerPoint(const PKRulerObject* ruler, int index, double position) const {
-  const int n = ruler->GetOutlinePointCount();
+  const int n = ruler->GetVertexCount();
   if (n <= 0) return KxPointD(0, 0);
-  if (ruler->GetOutlineKind() == 1 && n >= 3) {
+  if (ruler->GetKind() == kRulerCurve && n >= 3) {
     KxPointD c[3];
     SplinePiece(ruler, index, c);
     return EvaluateQuadraticBSpline(c, position);
   }
-  const KxPointD a = ruler->GetOutlinePoint(index % n), b = ruler->GetOutlinePoint((index + 1) % n);
+  const KxPointD a = ruler->GetVertex(index % n), b = ruler->GetVertex((index + 1) % n);
   return Lerp(a, b, position);
 }
 
@@ -127,10 +127,10 @@ int PKRulerGuide::FindNearestOnCurve(const KxPointD& p0, const KxPointD& p1, con
 int PKRulerGuide::FindNearestOnRuler(const PKRulerObject* ruler, const KxPointD& point, PKRulerHit& out) const {
   out = PKRulerHit{0, 0, kNoHit, ruler};
   if (!ruler) return 0;
-  const int n = ruler->GetOutlinePointCount();
-  const bool closed = ruler->IsOutlineClosed() != 0;
+  const int n = ruler->GetVertexCount();
+  const bool closed = ruler->IsClosed() != 0;
   int found = 0;
-  if (ruler->GetOutlineKind() == 1) {
+  if (ruler->GetKind() == kRulerCurve) {
     if (n < 3) return 0;
     const int pieces = closed ? n : n - 2;
     for (int i = 0; i < pieces; ++i) {
@@ -146,7 +146,7 @@ int PKRulerGuide::FindNearestOnRuler(const PKRulerObject* ruler, const KxPointD&
   }
   const int edges = closed ? n : n - 1;
   for (int i = 0; i < edges; ++i) {
-    const KxPointD a = ruler->GetOutlinePoint(i), b = ruler->GetOutlinePoint((i + 1) % n);
+    const KxPointD a = ruler->GetVertex(i), b = ruler->GetVertex((i + 1) % n);
     KxPointD foot;
     if (!FootOnSegment(a, b, point, foot)) continue;
     const double d = Length(foot, point);
@@ -180,11 +180,11 @@ int PKRulerGuide::FindRulerNear(const KxPoint& point, PKRulerHit& best) const {
 int PKRulerGuide::IsRulerPathReversed(const PKRulerHit& s, const PKRulerHit& e) const {
   const PKRulerObject* ruler = s.ruler;
   if (!ruler) return 0;
-  if (!ruler->IsOutlineClosed()) return e.index < s.index || (e.index == s.index && e.position < s.position);
-  const int n = ruler->GetOutlinePointCount();
+  if (!ruler->IsClosed()) return e.index < s.index || (e.index == s.index && e.position < s.position);
+  const int n = ruler->GetVertexCount();
   std::vector<double> before(static_cast<size_t>(n) + 1, 0.0);
   for (int i = 0; i < n; ++i)
-    before[i + 1] = before[i] + Length(ruler->GetOutlinePoint(i), ruler->GetOutlinePoint((i + 1) % n));
+    before[i + 1] = before[i] + Length(ruler->GetVertex(i), ruler->GetVertex((i + 1) % n));
   const double total = before[n];
   auto arc = [&](const PKRulerHit& h) {
     const int i = std::clamp(h.index, 0, n - 1);
@@ -198,9 +198,9 @@ int PKRulerGuide::IsRulerPathReversed(const PKRulerHit& s, const PKRulerHit& e) 
 int PKRulerGuide::CollectRulerPath(const PKRulerHit& s, const PKRulerHit& e, KxPointD* out, int maximum) const {
   const PKRulerObject* ruler = s.ruler;
   if (!ruler || maximum <= 0) return 0;
-  const int n = ruler->GetOutlinePointCount();
-  const bool closed = ruler->IsOutlineClosed() != 0;
-  const bool spline = ruler->GetOutlineKind() == 1;
+  const int n = ruler->GetVertexCount();
+  const bool closed = ruler->IsClosed() != 0;
+  const bool spline = ruler->GetKind() == kRulerCurve;
   if (n < (spline ? 3 : 2)) return 0;
   const double res = m_source ? m_source->GetPageResolution() : 600.0;
   const double step = 307200.0 / res;
@@ -235,8 +235,8 @@ int PKRulerGuide::CollectRulerPath(const PKRulerHit& s, const PKRulerHit& e, KxP
       // The next piece starts where this one ends.
       if (!endHere && count > before + 1) --count;
     } else {
-      const KxPointD a = Lerp(ruler->GetOutlinePoint(index), ruler->GetOutlinePoint((index + 1) % n), from);
-      const KxPointD b = Lerp(ruler->GetOutlinePoint(index), ruler->GetOutlinePoint((index + 1) % n), to);
+      const KxPointD a = Lerp(ruler->GetVertex(index), ruler->GetVertex((index + 1) % n), from);
+      const KxPointD b = Lerp(ruler->GetVertex(index), ruler->GetVertex((index + 1) % n), to);
       const int m = std::max(2, static_cast<int>(Length(a, b) / step));
       for (int j = 0; j < m; ++j) emit(Lerp(a, b, static_cast<double>(j) / m));
       if (endHere) emit(b);
@@ -283,8 +283,7 @@ int PKRulerGuide::SnapToDirections(KxPoint& point, int kind) const {
   const double a = Degrees360(std::atan2(vy, vx) * 180.0 / std::numbers::pi);
   const KxPoint origin = m_source->GetFrameOrigin();
   std::vector<double> directions;
-  rulers[0]->GetDirectionsThrough(KxPointD(start.x + origin.x, start.y + origin.y), m_source->GetPageResolution(),
-                                  directions);
+  m_source->GetGuideDirections(rulers[0], KxPointD(start.x + origin.x, start.y + origin.y), directions);
   if (directions.empty()) return 0;
   double best = 0, bestDistance = 1e300;
   for (double c : directions) {
@@ -311,7 +310,7 @@ void PKRulerGuide::SetVanishDirection(const KxPoint& first, const KxPoint& last)
   const double a = Degrees360(std::atan2(double(last.y - first.y), double(last.x - first.x)) * 180.0 / std::numbers::pi);
   const KxPoint origin = m_source->GetFrameOrigin();
   KxPointD second;
-  if (rulers[0]->GetVanishLinePoint(KxPointD(first.x + origin.x, first.y + origin.y), a, second))
+  if (m_source->GetVanishLinePoint(rulers[0], KxPointD(first.x + origin.x, first.y + origin.y), a, second))
     m_vanish[1] = KxPoint(static_cast<int>(second.x) - origin.x, static_cast<int>(second.y) - origin.y);
 }
 
@@ -353,7 +352,7 @@ int PKRulerGuide::ChooseRulerMode(KxPoint& point, uint32_t nowMs) {
   if (m_source->IsSpecialRulerActive(kVanishRuler)) {
     std::vector<const PKRulerObject*> rulers;
     m_source->GetSpecialRulers(kVanishRuler, rulers);
-    if (rulers.size() == 1 && rulers[0]->GetActiveVanishPointCount() >= 1) {
+    if (rulers.size() == 1 && m_source->GetActiveVanishPointCount(rulers[0]) >= 1) {
       waiting = 1;
       if (waitTime == 0) waitTime = nowMs;
       return mode = kVanishPoint;

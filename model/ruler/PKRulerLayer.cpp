@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "PKRuler.h"
 #include "PKRulerObject.h"
 
 namespace PKTOOL {
@@ -21,7 +22,7 @@ PKRulerLayer::~PKRulerLayer() {
 
 int PKRulerLayer::HasOldLayoutRulers() const {
   for (const PKRulerObject* object : m_objects)
-    if (object->GetType() >= 0 && object->GetType() <= 3) return 1;
+    if (object->GetKind() <= kRulerParallel) return 1;
   return 0;
 }
 
@@ -29,10 +30,22 @@ void PKRulerLayer::AddObject(PKRulerObject* object) {
   if (object) m_objects.Add(object);
 }
 
-PKRulerObject* PKRulerLayer::AddRulerObject(int type) {
-  auto object = std::make_unique<PKRulerObject>(type);
+PKRulerObject* PKRulerLayer::AddRulerObject(uint32_t kind) {
+  std::unique_ptr<PKRulerObject> object(CreateRulerObject(kind));
+  if (!object) return nullptr;
   m_objects.Add(object.get());
   return object.release();
+}
+
+void PKRulerLayer::SetObjectSelected(PKRulerObject* object, int flag) {
+  if (!object) return;
+  if (object->GetKind() == kRulerConcentrateV3) {
+    object->SelectVertex(0, flag ? 1 : 0);
+  } else if (PKRulerDataBase* set = object->GetOwner()) {
+    set->SelectObject(object, flag);
+  } else {
+    object->SetSelection(flag ? 1 : 0);
+  }
 }
 
 int PKRulerLayer::CountSelectedObjects() const {
@@ -45,14 +58,16 @@ int PKRulerLayer::CountSelectedObjects() const {
 void PKRulerLayer::CloneObjects(std::vector<std::unique_ptr<PKRulerObject>>& out) const {
   std::vector<std::unique_ptr<PKRulerObject>> copies;
   copies.reserve(m_objects.GetCount());
-  for (const PKRulerObject* object : m_objects) copies.emplace_back(object->Clone());
+  for (const PKRulerObject* object : m_objects)
+    if (PKRulerObject* copy = object->Clone()) copies.emplace_back(copy);
   out = std::move(copies);
 }
 
 void PKRulerLayer::AssignObjects(const std::vector<std::unique_ptr<PKRulerObject>>& objects) {
   std::vector<std::unique_ptr<PKRulerObject>> copies;
   copies.reserve(objects.size());
-  for (const auto& object : objects) copies.emplace_back(object->Clone());
+  for (const auto& object : objects)
+    if (PKRulerObject* copy = object->Clone()) copies.emplace_back(copy);
   for (PKRulerObject* object : m_objects) delete object;
   m_objects.RemoveAll();
   for (auto& copy : copies) {
@@ -73,7 +88,7 @@ int PKRulerLayer::DeleteSelectedPoints() {
 int PKRulerLayer::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const {
   int n = 0;
   for (PKRulerObject* object : m_objects)
-    if (object->GetType() == key && (onlySelected != 1 || object->IsSelected())) {
+    if (object->GetKind() == static_cast<uint32_t>(key) && (onlySelected != 1 || object->IsSelected())) {
       out.Add(object);
       ++n;
     }
@@ -81,7 +96,7 @@ int PKRulerLayer::CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, in
 }
 
 void PKRulerLayer::SelectOnlyRulerObject(const PKRulerObject* object) {
-  for (PKRulerObject* o : m_objects) o->SetSelected(o == object ? 1 : 0);
+  for (PKRulerObject* o : m_objects) SetObjectSelected(o, o == object ? 1 : 0);
 }
 
 }  // namespace PKTOOL

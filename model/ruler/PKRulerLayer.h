@@ -1,7 +1,5 @@
 // Ruler layer (type kLayerRuler) and base of the other ruler kinds. The layer
-// owns its ruler objects; their geometry belongs to the rulers subsystem, the
-// layer model keeps their types (for the older page layout's filter and the
-// special-ruler queries) and selected flags.
+// owns its ruler objects, in the order they were added.
 #pragma once
 
 #include <memory>
@@ -24,11 +22,15 @@ public:
 
   // Takes the object over.
   void AddObject(PKRulerObject* object);
-  // Adds a new unselected object of that type and answers it.
-  PKRulerObject* AddRulerObject(int type);
+  // Adds a new unselected object of the kind from the ruler factory and
+  // answers it; null for a kind the factory does not make.
+  PKRulerObject* AddRulerObject(uint32_t kind);
+  // Selects or deselects the object as a whole: the centre of a concentration
+  // ruler, the object selection of every other kind.
+  static void SetObjectSelected(PKRulerObject* object, int flag);
   int CountRulerObjects() const { return m_objects.GetCount(); }
   PKRulerObject* GetRulerObject(int index) const { return m_objects[index]; }
-  // Appends the objects whose type is key; answers how many were appended.
+  // Appends the objects whose kind is key; answers how many were appended.
   int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key) const { return CollectRulerObjects(out, key, 0); }
   int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const override;
   void SelectOnlyRulerObject(const PKRulerObject* object) override;

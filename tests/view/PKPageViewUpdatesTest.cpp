@@ -102,7 +102,12 @@ class SpecialRulerTest : public viewtest::ViewTest {
   std::vector<PKRulerObject*> AddRulers(std::vector<int> keys) {
     auto* ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc.GetPageInfo()));
     std::vector<PKRulerObject*> made;
-    for (int k : keys) made.push_back(ruler->AddRulerObject(k));
+    for (int k : keys) {
+      // The factory makes no vanishing-point ruler: a plain object of its kind stands in.
+      PKRulerObject* object = k == kRulerVanishV3 ? new PKRulerObject(kRulerVanishV3) : CreateRulerObject(k);
+      ruler->AddObject(object);
+      made.push_back(object);
+    }
     doc.GetLayers().InsertLayer(ruler, 1, -1);
     doc.GetLayers().SetCurrentLayerByPointer(ruler, 0, 0);
     return made;
