@@ -72,27 +72,12 @@ double PKRulerGuide::PageLengthOfWindowPixels(double pixels) const {
   return std::max(1.0, std::trunc(zoom > 0 ? pixels / zoom : pixels));
 }
 
-void PKRulerGuide::SplinePiece(const PKRulerObject* ruler, int index, KxPointD out[3]) const {
-  const int n = ruler->GetVertexCount();
-  const bool closed = ruler->IsClosed() != 0;
-  for (int k = 0; k < 3; ++k) {
-    int i = index + k;
-    if (closed) i %= n;
-    KxPointD p = ruler->GetVertex(i);
-    // Open outlines push their end points outward so that the curve starts and
-    // ends on them.
-    if (!closed && i == 0) p = Lerp(ruler->GetVertex(1), p, 2.0);
-    if (!closed && i == n - 1) p = Lerp(ruler->GetVertex(n - 2), p, 2.0);
-    out[k] = p;
-  }
-}
-
 KxPointD PKRulerGuide::GetRulerPoint(const PKRulerObject* ruler, int index, double position) const {
   const int n = ruler->GetVertexCount();
   if (n <= 0) return KxPointD(0, 0);
   if (ruler->GetKind() == kRulerCurve && n >= 3) {
     KxPointD c[3];
-    SplinePiece(ruler, index, c);
+    ruler->GetSpan(c, index);
     return EvaluateQuadraticBSpline(c, position);
   }
   const KxPointD a = ruler->GetVertex(index % n), b = ruler->GetVertex((index + 1) % n);
@@ -135,7 +120,7 @@ int PKRulerGuide::FindNearestOnRuler(const PKRulerObject* ruler, const KxPointD&
     const int pieces = closed ? n : n - 2;
     for (int i = 0; i < pieces; ++i) {
       KxPointD c[3];
-      SplinePiece(ruler, i, c);
+      ruler->GetSpan(c, i);
       double position = 0, distance = out.distance;
       if (FindNearestOnCurve(c[0], c[1], c[2], point, position, distance)) {
         out.index = i, out.position = position, out.distance = distance;
@@ -222,7 +207,7 @@ int PKRulerGuide::CollectRulerPath(const PKRulerHit& s, const PKRulerHit& e, KxP
     const double to = endHere ? e.position : (reversed ? 0.0 : 1.0);
     if (spline) {
       KxPointD c[3];
-      SplinePiece(ruler, index, c);
+      ruler->GetSpan(c, index);
       const int chords = std::clamp(static_cast<int>((Length(c[0], c[1]) + Length(c[1], c[2])) / step), 1,
                                     std::max(1, maximum - 1));
       const int before = count;

@@ -79,8 +79,6 @@ public:
   uint32_t waitTime = 0;
 
 private:
-  // The control points of piece i of a B-spline outline.
-  void SplinePiece(const PKRulerObject* ruler, int index, KxPointD out[3]) const;
   int SnapToDirections(KxPoint& point, int kind) const;
   double WindowPixels(double rulerUnits) const;
   double PageLengthOfWindowPixels(double pixels) const;
