@@ -73,7 +73,7 @@ std::vector<std::unique_ptr<PKRulerObject>> CloneAll(const PKRulerDataBase& set)
   std::vector<std::unique_ptr<PKRulerObject>> clones;
   clones.reserve(set.GetCount());
   for (int i = 0; i < set.GetCount(); ++i)
-    if (PKRulerObject* clone = set.GetObject(i)->Clone()) clones.emplace_back(clone);
+    if (PKRulerObject* clone = set.GetObjectAt(i)->Clone()) clones.emplace_back(clone);
   return clones;
 }
 

@@ -39,7 +39,7 @@ public:
   void RemoveObject(int index);
   void RemoveAll();
   int GetCount() const { return m_objects.GetCount(); }
-  PKRulerObject* GetObject(int index) const { return m_objects[index]; }
+  PKRulerObject* GetObjectAt(int index) const { return m_objects[index]; }
   // The index of the object, -1 when it is not a member.
   int IndexOf(const PKRulerObject* object) const;
   const KxTArray<PKRulerObject*>& GetObjects() const { return m_objects; }

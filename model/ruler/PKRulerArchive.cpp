@@ -1,5 +1,7 @@
 #include "PKRulerArchive.h"
 
+#include <cmath>
+
 #include "KxArchive.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -40,6 +42,19 @@ int32_t RulerReadCount(KxArchive& ar, uint32_t end, uint32_t bytesEach) {
   if (n < 0) FormatError();
   if (bytesEach > 0 && static_cast<uint64_t>(n) * bytesEach > end - ar.GetPosition()) FormatError();
   return n;
+}
+
+double RulerReadFinite(KxArchive& ar) {
+  double v = 0;
+  ar >> v;
+  if (!std::isfinite(v)) FormatError();
+  return v;
+}
+
+double RulerReadCoordinate(KxArchive& ar) {
+  const double v = RulerReadFinite(ar);
+  if (std::fabs(v) > kRulerCoordinateLimit) FormatError();
+  return v;
 }
 
 }  // namespace PKTOOL

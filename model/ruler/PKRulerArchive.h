@@ -23,5 +23,12 @@ void RulerNeed(const KxArchive& ar, uint32_t end, uint32_t bytes);
 // A count read from the archive, checked to be at least 0 and, at bytesEach
 // per entry, to fit before end.
 int32_t RulerReadCount(KxArchive& ar, uint32_t end, uint32_t bytesEach);
+// A coordinate in ruler units, checked to be finite and within
+// kRulerCoordinateLimit of 0 (about 100,000 inches), so that every
+// conversion of it to whole units is defined.
+constexpr double kRulerCoordinateLimit = 1e9;
+double RulerReadCoordinate(KxArchive& ar);
+// Any other double, checked to be finite.
+double RulerReadFinite(KxArchive& ar);
 
 }  // namespace PKTOOL

@@ -223,7 +223,9 @@ void PKRulerObject::ReadPlainRecord(KxArchive& ar) {
   m_vertices.RemoveAll();
   for (int32_t i = 0; i < n; ++i) {
     RULERVERTEX v;
-    ar >> v.x >> v.y >> v.selected >> v.segmentStamp >> v.attribute;
+    v.x = RulerReadCoordinate(ar);
+    v.y = RulerReadCoordinate(ar);
+    ar >> v.selected >> v.segmentStamp >> v.attribute;
     AddVertexRecord(v);
   }
   m_boundsFrozen = 0;

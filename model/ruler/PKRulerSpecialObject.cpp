@@ -36,8 +36,9 @@ void PKRulerSpecialObject::ReadSpecial(KxArchive& ar) {
   ReadPlainRecord(ar);
   const uint32_t end = RulerBeginSection(ar, RulerSectionEnd(ar));
   RulerNeed(ar, end, kSpecialBlockBytes);
-  double x = 0, y = 0;
-  ar >> x >> y >> m_selectionFlag >> m_storedInt;
+  const double x = RulerReadCoordinate(ar);
+  const double y = RulerReadCoordinate(ar);
+  ar >> m_selectionFlag >> m_storedInt;
   m_centre = KxPointD(x, y);
   ar.EndSection();
   UpdateBounds();
@@ -122,7 +123,7 @@ void PKRulerParallelV3::Read(KxArchive& ar) {
   ReadSpecial(ar);
   const uint32_t end = RulerBeginSection(ar, RulerSectionEnd(ar));
   RulerNeed(ar, end, 8);
-  ar >> m_angle;
+  m_angle = RulerReadFinite(ar);
   ar.EndSection();
 }
 

@@ -100,10 +100,9 @@ TEST_F(SnapTargetsTest, SwitchesOffGiveNothing) {
 TEST_F(SnapTargetsTest, RulerObjectOneUnitOutsideStillCounts) {
   auto* ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
   // The rectangle (0, 0)-(60, 60) pixels at 600 dpi is (0, 0)-(960, 960) ruler units.
-  auto* near = SquareRuler(961, 0, 2000, 500);
-  auto* far = SquareRuler(962, 0, 2000, 500);
-  ruler->AddObject(near);
-  ruler->AddObject(far);
+  // The layer stores closed rulers anew: the objects it answers are the ones to keep.
+  PKRulerObject* near = ruler->AddObject(SquareRuler(961, 0, 2000, 500));
+  PKRulerObject* far = ruler->AddObject(SquareRuler(962, 0, 2000, 500));
   PKRulerLayer::SetObjectSelected(near, 1);
   doc->GetLayers().InsertLayer(ruler, 1, -1);
   doc->GetLayers().SetCurrentLayerByPointer(ruler, 0, 0);

@@ -78,18 +78,40 @@ protected:
 
 }  // namespace
 
-// At every view reduction the screen shows over the tone area and nowhere
-// else; the raster fallback (a solid area) would ink every pixel.
-TEST_F(ToneLayerDraw, EachReductionScreensTheAreaOnly) {
+// At 100, 50 and 25 % the screen covers the tone area and nothing else, and
+// inks as much of it as the 100 % render reduced: 30 % of the area. The
+// screens differ (dots at 100 and 50 %, flat grey at 25 % where a cell is
+// under three pixels), but their mean ink may not: the 8-bit blend loses at
+// most a few 1/256 of a pixel's ink to its truncations and the dot images
+// are rounded to a sixteenth of a pixel, so 1.2 points of the 30 are allowed.
+TEST_F(ToneLayerDraw, EachReductionInksAsTheFullRenderReduced) {
+  const Image full = Draw(1);
+  const std::vector<double> fullInk = Ink(full.get());
+  const double reference = Mean(fullInk, 480, KxRect(80, 80, 400, 400));
+  EXPECT_NEAR(reference, 0.30, 0.01);
   for (int g : {1, 2, 4}) {
-    const std::vector<double> ink = Ink(Draw(g).get());
+    const Image image = Draw(g);
+    const std::vector<double> ink = Ink(image.get());
     const int w = 480 / g;
-    const double inside = Mean(ink, w, KxRect(80 / g, 80 / g, 400 / g, 400 / g));
-    EXPECT_GT(inside, 0.05) << "1/" << g;
-    // Dots at full size leave most of the paper clear.
-    if (g == 1) EXPECT_LT(inside, 0.6);
-    EXPECT_EQ(Mean(ink, w, KxRect(0, 0, w, 80 / g)), 0.0) << "1/" << g;
-    EXPECT_EQ(Mean(ink, w, KxRect(400 / g, 0, w, w)), 0.0) << "1/" << g;
+    // The inked pixels lie exactly over the reduced tone area.
+    KxRect inked(w, w, 0, 0);
+    for (int y = 0; y < w; ++y)
+      for (int x = 0; x < w; ++x)
+        if (ink[size_t(y) * w + x] > 0)
+          inked = KxRect(std::min<int>(inked.left, x), std::min<int>(inked.top, y), std::max<int>(inked.right, x + 1),
+                         std::max<int>(inked.bottom, y + 1));
+    EXPECT_EQ(inked, KxRect(80 / g, 80 / g, 400 / g, 400 / g)) << "1/" << g;
+    EXPECT_NEAR(Mean(ink, w, inked), reference, 0.012) << "1/" << g;
+    // What the eye sees: the colour bytes darken as much as the coverage says.
+    double dark = 0;
+    KxVOffscreenAutoLock lock(image.get(), 0);
+    for (int y = inked.top; y < inked.bottom; ++y)
+      for (int x = inked.left; x < inked.right; ++x) {
+        image->MoveCursor(x, y);
+        const uint32_t p = image->Get32BitColor();
+        dark += 1.0 - ((p & 255) + (p >> 8 & 255) + (p >> 16 & 255)) / 765.0;
+      }
+    EXPECT_NEAR(dark / (double(inked.Width()) * inked.Height()), reference, 0.012) << "1/" << g;
   }
 }
 
