@@ -8,6 +8,7 @@
 #include "PKRuler.h"
 #include "PKRulerArchive.h"
 #include "PKRulerSpecialObject.h"
+#include "PKRulerVanishV3.h"
 
 namespace PKTOOL {
 
@@ -27,7 +28,8 @@ PKRulerObject* CreateRulerObject(uint32_t kind) {
     case kRulerParallel: return new (std::nothrow) PKRulerParallel();
     case kRulerConcentrateV3: return new (std::nothrow) PKRulerConcentrateV3();
     case kRulerParallelV3: return new (std::nothrow) PKRulerParallelV3();
-    default: return nullptr;  // the vanishing-point ruler and unknown kinds
+    case kRulerVanishV3: return new (std::nothrow) PKRulerVanishV3();
+    default: return nullptr;
   }
 }
 

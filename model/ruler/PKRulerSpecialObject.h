@@ -24,6 +24,17 @@ public:
     KxPointD b;
   };
 
+  // One through line of a vanishing point (ruler units): the point the guide
+  // line passes through and a rotation handle on either side of it.
+  struct _THROUGHPOINTINFO2 {
+    KxPointD through{0, 0};
+    KxPointD handleA{0, 0};
+    KxPointD handleB{0, 0};
+    int32_t throughSelected = 0;
+    int32_t handleASelected = 0;
+    int32_t handleBSelected = 0;
+  };
+
   explicit PKRulerSpecialObject(uint32_t kind);
   ~PKRulerSpecialObject() override;
 

@@ -103,8 +103,7 @@ class SpecialRulerTest : public viewtest::ViewTest {
     auto* ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc.GetPageInfo()));
     std::vector<PKRulerObject*> made;
     for (int k : keys) {
-      // The factory makes no vanishing-point ruler: a plain object of its kind stands in.
-      PKRulerObject* object = k == kRulerVanishV3 ? new PKRulerObject(kRulerVanishV3) : CreateRulerObject(k);
+      PKRulerObject* object = CreateRulerObject(k);
       ruler->AddObject(object);
       made.push_back(object);
     }

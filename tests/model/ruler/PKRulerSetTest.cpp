@@ -40,7 +40,7 @@ TEST(PKRulerObjectFactory, MakesEachKindWithItsStartingShape) {
     uint32_t kind;
     int vertices;  // GetVertexCount
     int active;
-  } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 1, 1}, {3, 2, 1}, {4, 1, 0}, {5, 0, 0}};
+  } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 1, 1}, {3, 2, 1}, {4, 1, 0}, {5, 0, 0}, {6, 21, 0}};
   for (const Case& c : cases) {
     std::unique_ptr<PKRulerObject> object(CreateRulerObject(c.kind));
     ASSERT_NE(object, nullptr) << c.kind;
@@ -53,8 +53,8 @@ TEST(PKRulerObjectFactory, MakesEachKindWithItsStartingShape) {
   }
   std::unique_ptr<PKRulerObject> parallel(CreateRulerObject(kRulerParallel));
   EXPECT_EQ(parallel->GetVertex(1), KxPointD(1, 0));
-  // The vanishing-point ruler is not made yet; other numbers never are.
-  for (uint32_t kind : {6u, 7u, 9u, 0xFFFFFFFFu}) EXPECT_EQ(CreateRulerObject(kind), nullptr) << kind;
+  // Other numbers are never made.
+  for (uint32_t kind : {7u, 9u, 0xFFFFFFFFu}) EXPECT_EQ(CreateRulerObject(kind), nullptr) << kind;
   // Plain kinds stay active whatever they are told; special ones follow.
   parallel->SetActive(0);
   EXPECT_EQ(parallel->IsActive(), 1);
@@ -223,7 +223,7 @@ TEST(PKRulerObject, ClonesCarryEverythingButOwnerAndId) {
 TEST(PKRulerDataBase, CopiesAndRestoresAreIndependentAndRenumbered) {
   PKRulerDataBase source;
   source.AddObject(Straight({{0, 0}, {10, 0}}));
-  source.AddObject(new PKRulerObject(kRulerVanishV3));  // a kind the factory does not make
+  source.AddObject(new PKRulerObject(9));  // a kind the factory does not make
   source.AddObject(CreateRulerObject(kRulerConcentrateV3));
   source.RemoveObject(0);
   source.AddObject(Straight({{5, 5}}));
