@@ -22,14 +22,16 @@ namespace {
 
 constexpr double kRulerUnitsPerInch = 9600.0;
 
-// Bounds of a ruler object's outline in ruler units; empty without points.
+// Bounds of a straight or curve ruler's vertices in ruler units; false without
+// vertices and for the other kinds, which guide by direction, not along an outline.
 bool ObjectBounds(const PKRulerObject& object, KxRectD& out) {
-  const int n = object.GetOutlinePointCount();
+  if (object.GetKind() != kRulerStraight && object.GetKind() != kRulerCurve) return false;
+  const int n = object.GetVertexCount();
   if (n <= 0) return false;
-  KxPointD p = object.GetOutlinePoint(0);
+  KxPointD p = object.GetVertex(0);
   out = KxRectD(p.x, p.y, p.x, p.y);
   for (int i = 1; i < n; ++i) {
-    p = object.GetOutlinePoint(i);
+    p = object.GetVertex(i);
     out.left = std::min(out.left, p.x);
     out.top = std::min(out.top, p.y);
     out.right = std::max(out.right, p.x);
