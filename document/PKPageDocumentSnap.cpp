@@ -138,11 +138,11 @@ int PKPageDocument::CollectSnapLines(KxTArray<_SNAPLINE_DATA>& out, const RECT& 
     for (int i = 0; i < grids.GetCount(); ++i) {
       if (!grids[i]->IsVisible()) continue;
       const auto* grid = static_cast<const PKGridLayer*>(grids[i]);
-      double spacing = 0.0;
-      int count = 1;
-      grid->GetVisibleSpacing(view->GetZoomScale(), base, spacing, count);
-      const double w = count > 0 ? spacing / count : -1.0;
-      if (!(w > 0.0)) continue;
+      // The lines the view shows: the step thinned for the zoom, in inches.
+      double step = 0.0;
+      int32_t count = 0;
+      if (!grid->ComputeLineStep(view->GetZoomScale(), KxLength::kUnitInch, step, count)) continue;
+      const double w = step / count;
       KxLength px, py;
       grid->GetPositionLengths(px, py);
       // The origin moved onto or left of 0, so lines are counted from there.

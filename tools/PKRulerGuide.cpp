@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "KxRect.h"
+#include "PKRulerGeometry.h"
 #include "PKRulerGuideSource.h"
 #include "PKRulerObject.h"
 
@@ -43,11 +44,6 @@ KxPointD Lerp(const KxPointD& a, const KxPointD& b, double t) { return KxPointD(
 
 }  // namespace
 
-KxPointD QuadBSplinePoint(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, double t) {
-  const double a = (1 - t) * (1 - t) / 2, b = (-2 * t * t + 2 * t + 1) / 2, c = t * t / 2;
-  return KxPointD(a * p0.x + b * p1.x + c * p2.x, a * p0.y + b * p1.y + c * p2.y);
-}
-
 void PKRulerGuide::Reset() {
   mode = kNone;
   hit = PKRulerHit{};
@@ -76,28 +72,13 @@ double PKRulerGuide::PageLengthOfWindowPixels(double pixels) const {
   return std::max(1.0, std::trunc(zoom > 0 ? pixels / zoom : pixels));
 }
 
-void PKRulerGuide::SplinePiece(const PKRulerObject* ruler, int index, KxPointD out[3]) const {
-  const int n = ruler->GetVertexCount();
-  const bool closed = ruler->IsClosed() != 0;
-  for (int k = 0; k < 3; ++k) {
-    int i = index + k;
-    if (closed) i %= n;
-    KxPointD p = ruler->GetVertex(i);
-    // Open outlines push their end points outward so that the curve starts and
-    // ends on them.
-    if (!closed && i == 0) p = Lerp(ruler->GetVertex(1), p, 2.0);
-    if (!closed && i == n - 1) p = Lerp(ruler->GetVertex(n - 2), p, 2.0);
-    out[k] = p;
-  }
-}
-
 KxPointD PKRulerGuide::GetRulerPoint(const PKRulerObject* ruler, int index, double position) const {
   const int n = ruler->GetVertexCount();
   if (n <= 0) return KxPointD(0, 0);
   if (ruler->GetKind() == kRulerCurve && n >= 3) {
     KxPointD c[3];
-    SplinePiece(ruler, index, c);
-    return QuadBSplinePoint(c[0], c[1], c[2], position);
+    ruler->GetSpan(c, index);
+    return EvaluateQuadraticBSpline(c, position);
   }
   const KxPointD a = ruler->GetVertex(index % n), b = ruler->GetVertex((index + 1) % n);
   return Lerp(a, b, position);
@@ -109,10 +90,11 @@ int PKRulerGuide::FindNearestOnCurve(const KxPointD& p0, const KxPointD& p1, con
   const double chord = 307200.0 / res;  // 32 page pixels
   const int k = std::clamp(static_cast<int>((Length(p0, p1) + Length(p1, p2)) / chord), 4, 64);
   int found = 0;
-  KxPointD prev = QuadBSplinePoint(p0, p1, p2, 0);
+  const KxPointD span[3] = {p0, p1, p2};
+  KxPointD prev = EvaluateQuadraticBSpline(span, 0);
   for (int i = 1; i <= k; ++i) {
     const double t = static_cast<double>(i) / k;
-    const KxPointD cur = QuadBSplinePoint(p0, p1, p2, t);
+    const KxPointD cur = EvaluateQuadraticBSpline(span, t);
     KxPointD foot;
     if (FootOnSegment(prev, cur, point, foot)) {
       const double d = Length(foot, point);
@@ -138,7 +120,7 @@ int PKRulerGuide::FindNearestOnRuler(const PKRulerObject* ruler, const KxPointD&
     const int pieces = closed ? n : n - 2;
     for (int i = 0; i < pieces; ++i) {
       KxPointD c[3];
-      SplinePiece(ruler, i, c);
+      ruler->GetSpan(c, i);
       double position = 0, distance = out.distance;
       if (FindNearestOnCurve(c[0], c[1], c[2], point, position, distance)) {
         out.index = i, out.position = position, out.distance = distance;
@@ -225,16 +207,16 @@ int PKRulerGuide::CollectRulerPath(const PKRulerHit& s, const PKRulerHit& e, KxP
     const double to = endHere ? e.position : (reversed ? 0.0 : 1.0);
     if (spline) {
       KxPointD c[3];
-      SplinePiece(ruler, index, c);
+      ruler->GetSpan(c, index);
       const int chords = std::clamp(static_cast<int>((Length(c[0], c[1]) + Length(c[1], c[2])) / step), 1,
                                     std::max(1, maximum - 1));
       const int before = count;
-      emit(QuadBSplinePoint(c[0], c[1], c[2], from));
+      emit(EvaluateQuadraticBSpline(c, from));
       for (int j = 1; j < chords; ++j) {
         const double t = reversed ? 1.0 - static_cast<double>(j) / chords : static_cast<double>(j) / chords;
-        if (reversed ? (t < from && t > to) : (t > from && t < to)) emit(QuadBSplinePoint(c[0], c[1], c[2], t));
+        if (reversed ? (t < from && t > to) : (t > from && t < to)) emit(EvaluateQuadraticBSpline(c, t));
       }
-      emit(QuadBSplinePoint(c[0], c[1], c[2], to));
+      emit(EvaluateQuadraticBSpline(c, to));
       // The next piece starts where this one ends.
       if (!endHere && count > before + 1) --count;
     } else {

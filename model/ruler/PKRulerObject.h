@@ -160,10 +160,12 @@ public:
   int IsEllipse() const { return m_axisIndex != -1 ? 1 : 0; }
   void RotateEllipseTo(double degrees);
   void PlaceEllipse(double degrees, const KxPointD& centre);
-  // The line from window point a to b (rulerA, rulerB the same ends in ruler
-  // units), with millimetre graduation when the preference asks for it.
-  void DrawGraduatedLine(const PKPageViewBase* view, PKBitmap* bitmap, const KxPoint& a, const KxPoint& b,
-                         const KxPointD& rulerA, const KxPointD& rulerB, int width, uint32_t color, int mode) const;
+  // The line from display-bitmap point a to b (rulerA, rulerB the same ends as
+  // view points in ruler units, GetViewVertex), with a tick every millimetre
+  // when the preference asks for it; a line of no length draws nothing.
+  void DrawGraduatedLine(const PKPageViewBase* view, const PKRuler* ruler, PKBitmap* bitmap, const KxPoint& a,
+                         const KxPoint& b, const KxPointD& rulerA, const KxPointD& rulerB, int width, uint32_t color,
+                         int mode) const;
 
 protected:
   friend class PKRulerDataBase;

@@ -81,7 +81,7 @@ TEST_F(PageTest, AddLayerGivesEachKindItsSetUp) {
   auto* grid = dynamic_cast<PKGridLayer*>(layer.get());
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->GetDivisions(), 4);
-  EXPECT_DOUBLE_EQ(grid->GetSpacing().GetAs(KxLength::kUnitMillimeter), 10.0);
+  EXPECT_DOUBLE_EQ(grid->GetInterval().GetAs(KxLength::kUnitMillimeter), 10.0);
   EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 0.0);
 
   // A tone layer asked at 8 bits screens its own grey image; at 1 bit its

@@ -68,8 +68,9 @@ TEST_F(SnapTargetsTest, GuidesInsideTheRectangleOnlyBoundsExcluded) {
 
 TEST_F(SnapTargetsTest, GridLinesCountFromTheOriginMovedLeftOfZero) {
   auto* grid = static_cast<PKGridLayer*>(CreateLayer(kLayerGrid, -1, doc->GetPageInfo()));
-  grid->SetSpacing(KxLength(0.25, KxLength::kUnitInch));
-  grid->SetPositionLengths(KxLength(0.3, KxLength::kUnitInch), KxLength(0.3, KxLength::kUnitInch));
+  grid->SetSettings(PKGridSettings{KxLength(0.3, KxLength::kUnitInch), KxLength(0.3, KxLength::kUnitInch),
+                                   KxLength(0.25, KxLength::kUnitInch), 1});
+  grid->SetVisible(1);
   doc->GetLayers().InsertLayer(grid, 1, -1);
   KxTArray<PKPageDocument::_SNAPLINE_DATA> lines;
   // Rectangle 0.5 .. 0.75 inch: origin 0.3 - 2 x 0.25 = -0.2, lines k = 2 .. 4 across and down.

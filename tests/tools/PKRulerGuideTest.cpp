@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "PKRulerGeometry.h"
 #include "PKRulerGuide.h"
 #include "PKRulerGuideSource.h"
 #include "PKRulerObject.h"
@@ -18,9 +19,9 @@ using namespace brushtest;
 namespace {
 
 TEST(RulerGuide, QuadraticBSplineThroughTheEndsOfAnOpenOutline) {
-  const KxPointD a(0, 0), b(10, 20), c(20, 0);
-  EXPECT_EQ(QuadBSplinePoint(a, b, c, 0), KxPointD(5, 10));
-  EXPECT_EQ(QuadBSplinePoint(a, b, c, 1), KxPointD(15, 10));
+  const KxPointD span[3] = {KxPointD(0, 0), KxPointD(10, 20), KxPointD(20, 0)};
+  EXPECT_EQ(EvaluateQuadraticBSpline(span, 0), KxPointD(5, 10));
+  EXPECT_EQ(EvaluateQuadraticBSpline(span, 1), KxPointD(15, 10));
   FakeSource source;
   FakeRuler curve(kRulerCurve, false, {{0, 0}, {50, 100}, {100, 0}});
   PKRulerGuide guide(&source);
