@@ -836,6 +836,8 @@ double PKApp::GetNudgeDistance(int vertical) const {
 }
 
 int32_t PKApp::GetRulerFrameMargin() const { return m_pPreferences->RulerFrameMargin; }
+int32_t PKApp::GetRulerShowDivision() const { return m_pPreferences->RulerShowDivision; }
+int32_t PKApp::GetRulerOffsetParallel() const { return m_pPreferences->RulerOffsetParallel; }
 
 int PKApp::GetTransformQuality() const { return m_pPreferences->PageUseTransformPreview; }
 

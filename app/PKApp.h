@@ -212,6 +212,8 @@ public:
   // up and down, "PrefPageHorzLayerMove" across.
   double GetNudgeDistance(int vertical) const override;
   int32_t GetRulerFrameMargin() const override;
+  int32_t GetRulerShowDivision() const override;
+  int32_t GetRulerOffsetParallel() const override;
   int GetTransformQuality() const override;
   // The kind of the tool the tool manager sends pointer input to; 0 without one.
   int GetActiveToolKind() const override;

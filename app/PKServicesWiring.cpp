@@ -14,8 +14,10 @@
 #include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
+#include "PKFilterPaint.h"
 #include "PKRulerLayerMaker.h"
 #include "PKToneEngine.h"
+#include "PKToneLayer.h"
 #include "twain/PkTwainDriver.h"
 #include "wintab/PkPenReplayChannel.h"
 #include "wintab/PkWintabDriver.h"
@@ -63,6 +65,8 @@ bool pkWireServices() {
   PKServices services = pkDefaultServices();
   // Tone layers screen their tones through the screen-tone library.
   PKTOOL::pkWireToneEngine();
+  // and take their areas over a reference layer through the area fill.
+  PKTOOL::pkSetFillAreaFinder(&PKTOOL::pkFindFillArea);
   PkTwainDriver::Install();  // the scanner source manager, over SANE
   bool ok = true;
   const char* name = getenv("DISPLAY");

@@ -14,12 +14,15 @@
 #include "PKWApp.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
+#include "win32/resources.h"
 
 namespace PKTOOL {
 
 namespace {
 
 void ThrowBadAlloc() { throw std::bad_alloc(); }
+
+constexpr DWORD kMainMenuId = 109;  // the main window class's menu
 
 // For the start-up benchmark: "i" and the milliseconds the start waited for
 // the start-up picture's minimum time, to the descriptor named in
@@ -98,6 +101,9 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   std::new_handler previousHandler = std::set_new_handler(ThrowBadAlloc);
   kxwSetInstanceHandle(pkAppModule());
+  // The interface speaks the language of the program's own menus; the texts
+  // the platform supplies (the buttons of message boxes) follow it.
+  if (const PkResourceEntry* menu = pkFindResource(pkAppModule(), PK_RT_MENU, kMainMenuId)) pkSetUILanguage(menu->lang);
   if (!pkWireServices()) fprintf(stderr, "PK_MAX: the display cannot be opened; running without one\n");
   int result = 0;
   qzSetLastError(0);

@@ -8,6 +8,11 @@
 #                            from the test folders, registered with CTest under the label;
 #                            UNDO_WIRING adds tests/support/PkUndoWiring.cpp (pages keep
 #                            their history in the program's undo manager).
+# pk_factory_settings(TARGET TOOL SOURCE src LIBS libs... LIST file FOLDER name [DEPENDS ...])
+#                          - a build-time tool made from SOURCE (with the list runner
+#                            cmake/factory/PkFactoryList.h) that writes the factory folder
+#                            Settings/FOLDER of the build folder from the resources' LIST;
+#                            TARGET remakes the folder whenever the list or the tool changes.
 # pk_library_soname(VAR FILE) - the SONAME of the shared library FILE: the name a library
 #                            loaded on first use (dlopen) is given, as this system's
 #                            package names it (libjpeg.so.62 here, libjpeg.so.8 elsewhere).
@@ -77,6 +82,22 @@ function(pk_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}"
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endfunction()
+
+function(pk_factory_settings target tool)
+  cmake_parse_arguments(F "" "SOURCE;LIST;FOLDER" "LIBS;DEPENDS" ${ARGN})
+  add_executable(${tool} ${F_SOURCE})
+  target_link_libraries(${tool} PRIVATE ${F_LIBS})
+  target_include_directories(${tool} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/factory)
+  set(folder ${PROJECT_BINARY_DIR}/Settings/${F_FOLDER})
+  set(stamp ${PROJECT_BINARY_DIR}/${target}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
+    COMMAND ${tool} ${F_LIST} ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${F_LIST} ${tool} ${F_DEPENDS}
+    COMMENT "Making ${target} in Settings/${F_FOLDER}")
+  add_custom_target(${target} ALL DEPENDS ${stamp})
 endfunction()
 
 function(pk_library_soname var file)

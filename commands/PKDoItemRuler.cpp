@@ -24,28 +24,25 @@ PKRulerLayer* RulerKindLayer(PKLayer* layer) {
 }
 
 bool SameStructure(const PKRulerObject& a, const PKRulerObject& b) {
-  if (a.GetLeadingFlag() != b.GetLeadingFlag() || a.IsOutlineClosed() != b.IsOutlineClosed() ||
-      a.GetOutlinePointCount() != b.GetOutlinePointCount() || a.GetWidthFlag() != b.GetWidthFlag())
+  if (a.GetSelection() != b.GetSelection() || a.IsClosed() != b.IsClosed() ||
+      a.GetVertexCount() != b.GetVertexCount() || a.GetWidthMode() != b.GetWidthMode())
     return false;
-  const int n = a.GetOutlinePointCount();
-  // The second int is compared up to the last vertex of a closed object and
-  // up to the one before it on an open one.
-  const int secondLimit = a.IsOutlineClosed() ? n : n - 1;
+  const int n = a.GetVertexCount();
+  // The segment stamps are compared up to the last vertex of a closed object
+  // and up to the one before it on an open one.
+  const int segmentLimit = a.IsClosed() ? n : n - 1;
   for (int v = 0; v < n; ++v) {
-    int32_t a1, a2, b1, b2;
-    a.GetVertexFlags(v, a1, a2);
-    b.GetVertexFlags(v, b1, b2);
-    if (a1 != b1) return false;
-    if (v < secondLimit && (a2 != 0) != (b2 != 0)) return false;
+    if (a.GetVertexSelection(v) != b.GetVertexSelection(v)) return false;
+    if (v < segmentLimit && (a.GetSegmentStamp(v) != 0) != (b.GetSegmentStamp(v) != 0)) return false;
   }
   return true;
 }
 
 bool SameGeometry(const PKRulerObject& a, const PKRulerObject& b) {
-  const int n = a.GetOutlinePointCount();
-  if (n != b.GetOutlinePointCount()) return false;
+  const int n = a.GetVertexCount();
+  if (n != b.GetVertexCount()) return false;
   for (int v = 0; v < n; ++v) {
-    const KxPointD p = a.GetOutlinePoint(v), q = b.GetOutlinePoint(v);
+    const KxPointD p = a.GetVertex(v), q = b.GetVertex(v);
     if (!(std::fabs(p.x - q.x) < 1e-8) || !(std::fabs(p.y - q.y) < 1e-8)) return false;
   }
   return true;

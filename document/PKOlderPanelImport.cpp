@@ -92,7 +92,9 @@ void ReadToneBlock(KxArchive& ar, uint64_t version, PKToneLayer& tone) {
       double d = 0.0;
       ar >> v >> v >> count >> v >> v >> d >> d >> v;
       if (count < 0 || count > kTonePointSlots) BadFile();
-      SkipBytes(ar, kTonePointSlots * 8);
+      int32_t points[2 * kTonePointSlots];
+      for (int32_t& p : points) ar >> p;
+      tone.GetLayerTone().SetPolygonPoints(points, count);
       break;
     }
     case 3:

@@ -19,6 +19,7 @@
 #include "PKPageWindowBase.h"
 #include "PKReverseLayer.h"
 #include "PKTombowLayer.h"
+#include "PKToneLayer.h"
 
 namespace PKTOOL {
 
@@ -81,6 +82,9 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
     if (auto* reverse = dynamic_cast<PKReverseLayer*>(layer.get())) reverse->CreateReverseImage(w, h, r, layerName.GetStr());
   } else if (MakesImage(type) || type == kLayerTone) {
     if (auto* raster = dynamic_cast<PKBitmapLayer*>(layer.get())) raster->CreateImage(w, h, bits, r, layerName.GetStr());
+    // An 8-bit tone layer screens its own grey image.
+    if (auto* tone = dynamic_cast<PKToneLayer*>(layer.get()); tone && type == kLayerTone && bits == 8)
+      tone->ResetGrayImage();
   } else {
     // Kinds without an image of their own here keep the record of the
     // page-sized layer, then take their own set-up.

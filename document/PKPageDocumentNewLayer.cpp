@@ -70,14 +70,11 @@ PKLayer* PKPageDocument::NewLayer(int bitsPerPixel, double resolution, const cha
     }
     PKLayer* layer = owned.get();
     // A new tone layer carries its tone over the selection, else the page; a
-    // grey one screens its own 8-bit image.
-    if (auto* tone = dynamic_cast<PKToneLayer*>(layer); tone && t == kLayerTone && tone->GetImage()) {
-      if (tone->GetImage()->GetBitCount() == 8) {
-        tone->ResetGrayImage();
-      } else {
-        pkFillToneAreaFromSelection(*this, *tone);
-        tone->GetLayerTone().EnsureImages();
-      }
+    // grey one screens its own 8-bit image (made so by AddLayer).
+    if (auto* tone = dynamic_cast<PKToneLayer*>(layer); tone && t == kLayerTone && tone->GetImage() &&
+                                                        tone->GetImage()->GetBitCount() != 8) {
+      pkFillToneAreaFromSelection(*this, *tone);
+      tone->GetLayerTone().EnsureImages();
     }
 
     if (layer->CanHoldMembers()) {

@@ -121,9 +121,10 @@ int PKPageDocument::AddGuide(const PKGuideRequest& request) {
   const double base = m_pageInfo.GetBaseResolution();
   if (request.snap == 1 && m_layers.CountByType(kLayerGrid) == 1) {
     auto* grid = dynamic_cast<PKGridLayer*>(m_layers.GetByType(kLayerGrid, 0));
-    const double s = grid ? Mm(grid->GetSpacing()) : 0.0;
+    const double s = grid ? Mm(grid->GetInterval()) : 0.0;
     if (grid && s > 0.0 && std::isfinite(s)) {
-      const double o = Mm(guide.orientation == 0 ? grid->GetOriginX() : grid->GetOriginY());
+      // A vertical guide (1) lies at an x, a horizontal one at a y.
+      const double o = Mm(guide.orientation == 1 ? grid->GetOriginX() : grid->GetOriginY());
       const double p = Mm(guide.position);
       // std::round rounds halves away from zero, as every rounding here does.
       guide.position.Set(o + s * std::round((p - o) / s), KxLength::kUnitMillimeter, base);

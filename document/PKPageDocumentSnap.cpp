@@ -22,14 +22,16 @@ namespace {
 
 constexpr double kRulerUnitsPerInch = 9600.0;
 
-// Bounds of a ruler object's outline in ruler units; empty without points.
+// Bounds of a straight or curve ruler's vertices in ruler units; false without
+// vertices and for the other kinds, which guide by direction, not along an outline.
 bool ObjectBounds(const PKRulerObject& object, KxRectD& out) {
-  const int n = object.GetOutlinePointCount();
+  if (object.GetKind() != kRulerStraight && object.GetKind() != kRulerCurve) return false;
+  const int n = object.GetVertexCount();
   if (n <= 0) return false;
-  KxPointD p = object.GetOutlinePoint(0);
+  KxPointD p = object.GetVertex(0);
   out = KxRectD(p.x, p.y, p.x, p.y);
   for (int i = 1; i < n; ++i) {
-    p = object.GetOutlinePoint(i);
+    p = object.GetVertex(i);
     out.left = std::min(out.left, p.x);
     out.top = std::min(out.top, p.y);
     out.right = std::max(out.right, p.x);
@@ -136,11 +138,11 @@ int PKPageDocument::CollectSnapLines(KxTArray<_SNAPLINE_DATA>& out, const RECT& 
     for (int i = 0; i < grids.GetCount(); ++i) {
       if (!grids[i]->IsVisible()) continue;
       const auto* grid = static_cast<const PKGridLayer*>(grids[i]);
-      double spacing = 0.0;
-      int count = 1;
-      grid->GetVisibleSpacing(view->GetZoomScale(), base, spacing, count);
-      const double w = count > 0 ? spacing / count : -1.0;
-      if (!(w > 0.0)) continue;
+      // The lines the view shows: the step thinned for the zoom, in inches.
+      double step = 0.0;
+      int32_t count = 0;
+      if (!grid->ComputeLineStep(view->GetZoomScale(), KxLength::kUnitInch, step, count)) continue;
+      const double w = step / count;
       KxLength px, py;
       grid->GetPositionLengths(px, py);
       // The origin moved onto or left of 0, so lines are counted from there.

@@ -61,6 +61,14 @@ int PKPageEditViewBase::GetLayerOutputRules(PKLayerOutputRules& out) const {
   out.templateColour = d.ColorTemplate;
   out.finishedColour = d.ColorOther;
   out.colourDepth = d.Color;
+  out.outputTone = d.OutputTone;
+  out.toneDisplay = d.ToneViewType;
+  out.blackToneAdjust = d.ToneRevisionBlack;
+  out.blackToneAmount = d.ToneBlackValue;
+  out.whiteToneAdjust = d.ToneRevisionWhite;
+  out.whiteToneAmount = d.ToneWhiteValue;
+  out.greyReduction = d.MonoTraceType;
+  out.greyThreshold = d.MonoTraceThreshold;
   return outputPreviewMode;
 }
 
@@ -72,6 +80,8 @@ void PKPageEditViewBase::GetPreviewOutputOptions(PKPreviewOutputOptions& out) co
   out.basicFrame = d.OutputEdge;
   out.colorMode = d.Color;
   out.cropMarkColor = d.ColorTombow;
+  out.grid = d.OutputGrid;
+  out.gridColor = d.ColorGrid;
 }
 
 void PKPageEditViewBase::Update(int, int) {}

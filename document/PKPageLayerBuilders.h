@@ -15,8 +15,8 @@ class PKLayer;
 class PKLayerArray;
 class PKPageDocument;
 
-// A guide dragged from a ruler. guide.orientation 0: the position runs along
-// the horizontal axis (snaps to the grid's x origin), else along the vertical.
+// A guide dragged from a ruler. guide.orientation 0: a horizontal guide, its
+// position a y (snaps from the grid's y origin); 1: a vertical one at an x.
 struct PKGuideRequest {
   PKGuide guide;
   int32_t snap = 0;  // 1: move the position to the nearest grid line

@@ -20,6 +20,7 @@
 #include "PKPageInfo.h"
 #include "PKPageServices.h"
 #include "PKPageViewBase.h"
+#include "PKRectOps.h"
 #include "PKSelectBits.h"
 #include "PKSelectTransformJob.h"
 #include "PKTransform.h"
@@ -30,20 +31,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kStrMoveSelection = 17137;
-
-KxRect Intersect(const KxRect& a, const KxRect& b) {
-  KxRect r;
-  if (!r.IntersectRect(a, b)) return KxRect();
-  return r;
-}
-
-void Unite(KxRect& into, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (into.IsRectEmpty())
-    into = r;
-  else
-    into.UnionRect(into, r);
-}
 
 // Finds the first and last selected column of one row of a block piece
 // (columns l..r - 1, block-relative); false when the row has none.
@@ -180,8 +167,8 @@ void PKSelectArea::ComputeBounds(const KxRect* area) {
     bounds = KxRect();
     return;
   }
-  KxRect scan = area ? Intersect(*area, image->GetRect()) : image->GetRect();
-  Unite(scan, Intersect(bounds, image->GetRect()));
+  KxRect scan = area ? IntersectionOf(*area, image->GetRect()) : image->GetRect();
+  UniteInto(scan, IntersectionOf(bounds, image->GetRect()));
   KxRect found;
   if (!scan.IsRectEmpty()) {
     KxVOffscreenAutoLock lock(image, 0);
@@ -201,13 +188,13 @@ void PKSelectArea::ComputeBounds(const KxRect* area) {
           const uint8_t* row = base + (y - block.top) * stride;
           int first, last;
           if (!RowExtent(row, piece.left - block.left, piece.right - block.left, first, last)) continue;
-          Unite(found, KxRect(block.left + first, y, block.left + last + 1, y + 1));
+          UniteInto(found, KxRect(block.left + first, y, block.left + last + 1, y + 1));
         }
       } else {
         for (int y = piece.top; y < piece.bottom; ++y)
           for (int x = piece.left; x < piece.right; ++x) {
             image->MoveCursor(x, y);
-            if (image->GetColor()) Unite(found, KxRect(x, y, x + 1, y + 1));
+            if (image->GetColor()) UniteInto(found, KxRect(x, y, x + 1, y + 1));
           }
       }
     }

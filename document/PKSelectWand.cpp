@@ -17,6 +17,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLockLayerSettings.h"
+#include "PKRectOps.h"
 #include "PKToneLayer.h"
 #include "PKOnMemoryImage1Bit.h"
 #include "PKPageDocument.h"
@@ -35,20 +36,6 @@ struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
 };
 using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
-
-KxRect Intersect(const KxRect& a, const KxRect& b) {
-  KxRect r;
-  if (!r.IntersectRect(a, b)) return KxRect();
-  return r;
-}
-
-void Unite(KxRect& into, const KxRect& r) {
-  if (r.IsRectEmpty()) return;
-  if (into.IsRectEmpty())
-    into = r;
-  else
-    into.UnionRect(into, r);
-}
 
 bool IsUserAbort(const KxException& e) { return uint32_t(e.GetErrorCode()) == kUserAbort; }
 
@@ -201,8 +188,8 @@ void PKSelectWand::CreateMergedImage(int depth, double r) {
     if (!image || !image->GetExtentBlock(extent)) continue;
     const double scale = r / image->GetResolution();
     const int ox = int(layer->GetPosition().x * r / high), oy = int(layer->GetPosition().y * r / high);
-    Unite(area, KxRect(ox + int(extent.left * scale), oy + int(extent.top * scale), ox + int(extent.right * scale),
-                       oy + int(extent.bottom * scale)));
+    UniteInto(area, KxRect(ox + int(extent.left * scale), oy + int(extent.top * scale),
+                           ox + int(extent.right * scale), oy + int(extent.bottom * scale)));
   }
   if (area.IsRectEmpty()) area = KxRect(0, 0, 1, 1);
   auto* raster = static_cast<PKBitmapLayer*>(m_merged);
@@ -284,7 +271,7 @@ void PKSelectWand::PrepareBlock(KxPoint point) {
     uint8_t* base = nullptr;
     ref->GetCurrentBlock(block, base);
   }
-  block = Intersect(block, ref->GetRect());
+  block = IntersectionOf(block, ref->GetRect());
 
   if (m_mergedFlag) {
     PKDrawRequest rq;
@@ -336,9 +323,9 @@ void PKSelectWand::PrepareBlock(KxPoint point) {
   const int margin = m_wall ? m_gap / 2 + 1 : 0;
   KxRect area = block;
   area.OffsetRect(m_offset.x, m_offset.y);
-  const KxRect blockArea = Intersect(area, m_match->GetRect());
+  const KxRect blockArea = IntersectionOf(area, m_match->GetRect());
   area.InflateRect(margin, margin);
-  area = Intersect(area, m_match->GetRect());
+  area = IntersectionOf(area, m_match->GetRect());
   if (!area.IsRectEmpty()) {
     KxVOffscreenAutoLock refLock(ref, 0);
     KxVOffscreenAutoLock matchLock(m_match, 1);
@@ -439,7 +426,7 @@ int PKSelectWand::SeedFill(KxRect& out, KxVOffscreen* dst, KxVOffscreen* boundar
   auto rowInside = [&](int y) { return y >= m_bounds.top && y < m_bounds.bottom; };
   KxRect found;
   auto filled = [&](int y, int a, int b) {
-    if (a <= b) Unite(found, KxRect(a, y, b + 1, y + 1));
+    if (a <= b) UniteInto(found, KxRect(a, y, b + 1, y + 1));
   };
   std::vector<SeedScanLine> stack;
   stack.push_back({seed.y, seed.x, seed.x, 1});
@@ -571,7 +558,7 @@ int PKSelectWand::GapFill(KxRect& out) {
   KxAbort abort;
   KxRect b = r;
   b.InflateRect(g, g);
-  b = Intersect(Intersect(b, m_bounds), m_result->GetRect());
+  b = IntersectionOf(IntersectionOf(b, m_bounds), m_result->GetRect());
 
   // Growth back into matching pixels, one pixel a pass.
   {
@@ -593,7 +580,7 @@ int PKSelectWand::GapFill(KxRect& out) {
               if (m_match->Get1BitColor() != KxVOffscreen::cbNotTransmit1Bit) continue;
               if (!grown.HasSetNeighbour(px, py)) continue;
               next.SetPixel(px, py);
-              Unite(r, KxRect(x, y, x + 1, y + 1));
+              UniteInto(r, KxRect(x, y, x + 1, y + 1));
             }
         }
       }
@@ -619,7 +606,7 @@ int PKSelectWand::GapFill(KxRect& out) {
   const int64_t largest = int64_t(4) * d * d;
   KxRect c = b;
   c.InflateRect(3 * d, 3 * d);
-  c = Intersect(Intersect(c, m_bounds), m_result->GetRect());
+  c = IntersectionOf(IntersectionOf(c, m_bounds), m_result->GetRect());
   ImagePtr temp(NewImage(m_result->GetWidth(), m_result->GetHeight(), m_result->GetResolution()));
   KxTArray<RECT> pieces;
   m_match->GetBlockArea(c, pieces, 1);
@@ -659,7 +646,7 @@ int PKSelectWand::GapFill(KxRect& out) {
               m_match->Set1BitColor(KxVOffscreen::cbTransmit1Bit);
             }
         }
-        if (small) Unite(r, pocket);
+        if (small) UniteInto(r, pocket);
         temp->RectFill(pocket, 1, 0);
         abort.CheckAbort();
       }
@@ -779,7 +766,7 @@ void PKSelectWand::SelectAt(KxPoint offset, KxPoint seed, KxRect bounds, int mod
   } else if (mode == PKSelectArea::kModeAdd) {
     KxRect previous;
     m_selection->GetAreaRect(0, &previous);
-    Unite(previous, found);
+    UniteInto(previous, found);
     m_selection->SetAreaRect(previous);
   } else {
     m_selection->UpdateBounds(nullptr);

@@ -9,6 +9,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
 #include "PKPixelConvert.h"
+#include "PKRectOps.h"
 #include "PKSelectArea.h"
 #include "qzw/qzNumber.h"
 
@@ -22,12 +23,6 @@ constexpr uint32_t kTagTextMember = 113;
 
 bool IsPlainRaster(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerRaster && layer->GetOutputAttribute() <= 1;
-}
-
-// Empty (all zero) when they do not overlap.
-KxRect Intersect(const KxRect& a, const KxRect& b) {
-  KxRect r;
-  return r.IntersectRect(a, b) ? r : KxRect();
 }
 
 // The opened frame's origin at the base resolution, (0, 0) without one.
@@ -101,7 +96,7 @@ int PKSelectionCopy::Run(PKPageDocument* doc) {
 }
 
 int PKSelectionCopy::CopyRect(PKPageDocument* doc, PKLayer* a, PKLayer* b, KxRect rect) {
-  rect = Intersect(rect, Canvas(doc));
+  rect = IntersectionOf(rect, Canvas(doc));
   if (rect.IsRectEmpty()) return 0;
   const KxPoint origin = FrameOrigin(doc);
   rect.OffsetRect(origin.x, origin.y);
@@ -117,7 +112,7 @@ int PKSelectionCopy::CopyRect(PKPageDocument* doc, PKLayer* a, PKLayer* b, KxRec
   if (resB < resA) {
     // Every source pixel is visited; the last one mapping to a destination pixel stays.
     const int dx = HighTo(pa.x - pb.x, high, resB), dy = HighTo(pa.y - pb.y, high, resB);
-    const KxRect walk = Intersect(ra, ia->GetRect());
+    const KxRect walk = IntersectionOf(ra, ia->GetRect());
     for (int y = walk.top; y < walk.bottom; ++y)
       for (int x = walk.left; x < walk.right; ++x) {
         const int bx = pkTruncToInt(x * resB / resA + dx), by = pkTruncToInt(y * resB / resA + dy);
@@ -128,7 +123,7 @@ int PKSelectionCopy::CopyRect(PKPageDocument* doc, PKLayer* a, PKLayer* b, KxRec
       }
   } else {
     const int dx = HighTo(pa.x - pb.x, high, resA), dy = HighTo(pa.y - pb.y, high, resA);
-    const KxRect walk = Intersect(rb, ib->GetRect());
+    const KxRect walk = IntersectionOf(rb, ib->GetRect());
     for (int y = walk.top; y < walk.bottom; ++y)
       for (int x = walk.left; x < walk.right; ++x) {
         const int ax = pkTruncToInt(x * resA / resB - dx), ay = pkTruncToInt(y * resA / resB - dy);
@@ -149,7 +144,7 @@ int PKSelectionCopy::CopyMasked(PKPageDocument* doc, PKLayer* a, PKLayer* b, PKS
   const double base = page.GetBaseResolution(), high = page.GetHighResolution();
   const KxPoint corner(-HighTo(at.x, high, base), -HighTo(at.y, high, base));
   const KxRect pageRect(corner.x, corner.y, corner.x + page.GetPagePixelWidth(), corner.y + page.GetPagePixelHeight());
-  return CopyMaskedArea(doc, a, b, selection, Intersect(bounds, pageRect));
+  return CopyMaskedArea(doc, a, b, selection, IntersectionOf(bounds, pageRect));
 }
 
 int PKSelectionCopy::CopyMaskedArea(PKPageDocument* doc, PKLayer* a, PKLayer* b, PKSelectArea* selection,
@@ -164,7 +159,7 @@ int PKSelectionCopy::CopyMaskedArea(PKPageDocument* doc, PKLayer* a, PKLayer* b,
   auto toPage = [&](int v, int pos, int o) { return pkTruncToInt(v * base / resS) + HighTo(pos, high, base) - o; };
   const KxRect onPage(toPage(area.left, at.x, origin.x), toPage(area.top, at.y, origin.y),
                       toPage(area.right, at.x, origin.x), toPage(area.bottom, at.y, origin.y));
-  if (Intersect(onPage, Canvas(doc)).IsRectEmpty()) return 0;
+  if (IntersectionOf(onPage, Canvas(doc)).IsRectEmpty()) return 0;
 
   KxVOffscreen* ia = a->GetImage();
   KxVOffscreen* ib = b->GetImage();
@@ -172,13 +167,13 @@ int PKSelectionCopy::CopyMaskedArea(PKPageDocument* doc, PKLayer* a, PKLayer* b,
   const KxPoint pa = a->GetPosition(), pb = b->GetPosition();
   const KxPoint offA(HighTo(at.x - pa.x, high, resA), HighTo(at.y - pa.y, high, resA));
   const KxPoint offB(HighTo(at.x - pb.x, high, resB), HighTo(at.y - pb.y, high, resB));
-  const KxRect clip = Intersect(area, mask->GetRect());
+  const KxRect clip = IntersectionOf(area, mask->GetRect());
   KxVOffscreenAutoLock lockS(mask, 0), lockA(ia, 0), lockB(ib, 1);
   constexpr int kEdge = 256;
   for (int by = clip.top / kEdge * kEdge; by < clip.bottom; by += kEdge)
     for (int bx = clip.left / kEdge * kEdge; bx < clip.right; bx += kEdge) {
       if (!mask->GetBlockExist(bx, by)) continue;
-      const KxRect piece = Intersect(KxRect(bx, by, bx + kEdge, by + kEdge), clip);
+      const KxRect piece = IntersectionOf(KxRect(bx, by, bx + kEdge, by + kEdge), clip);
       for (int y = piece.top; y < piece.bottom; ++y)
         for (int x = piece.left; x < piece.right; ++x) {
           mask->MoveCursor(x, y);
@@ -226,7 +221,7 @@ void PKSelectionCopy::CopyPixel(KxVOffscreen* source, KxVOffscreen* destination,
     return;
   }
   const int x0 = destination->GetCursorPosX(), y0 = destination->GetCursorPosY();
-  const KxRect block = Intersect(Intersect(KxRect(x0, y0, x0 + f, y0 + f), clip), destination->GetRect());
+  const KxRect block = IntersectionOf(IntersectionOf(KxRect(x0, y0, x0 + f, y0 + f), clip), destination->GetRect());
   for (int y = block.top; y < block.bottom; ++y)
     for (int x = block.left; x < block.right; ++x) {
       destination->MoveCursor(x, y);

@@ -190,6 +190,11 @@ KxVOffscreen* PKFilterPaint::FindClosedArea(KxRect* area, PKLayer* layer, int mo
   }
 }
 
+KxVOffscreen* pkFindFillArea(PKLayer* layer, int mode) {
+  PKFilterPaint paint;
+  return paint.FindClosedArea(nullptr, layer, mode, nullptr, 0);
+}
+
 int PKFilterPaint::FillCanvas(PKLayer* layer, uint32_t color, KxRect* changed) {
   KxVOffscreen* image = layer->GetImage();
   double base = 0.0;

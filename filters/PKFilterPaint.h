@@ -72,4 +72,9 @@ private:
   int32_t m_ditherLevel = 255;
 };
 
+// The pixels an area fill of mode would paint in the layer, with no selection:
+// a new 1-bit image of the layer image's size (the caller's), or null. The
+// tone layers' finder of their area over a reference layer.
+KxVOffscreen* pkFindFillArea(PKLayer* layer, int mode);
+
 }  // namespace PKTOOL

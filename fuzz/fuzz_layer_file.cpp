@@ -1,17 +1,13 @@
 // Layer files of every kind through the layer factory: the header picks the
 // class, the class reads its record, then the geometry a page asks of a layer
 // and a write back of what was read.
-#include <cstring>
 #include <memory>
 
+#include "FuzzLayerBytes.h"
 #include "FuzzRulerWiring.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
-#include "PKLayer.h"
-#include "PKLayerFile.h"
-#include "PKPageInfo.h"
-#include "qzw/qzMemory.h"
 
 using namespace PKTOOL;
 
@@ -19,18 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pkfuzz::EnsurePool();
   pkfuzz::EnsureRulerLayers();
   PKPageInfo page(600, 2000, 2000);
-  QZHANDLE h = qzAlloc(static_cast<uint32_t>(size + 1), 0, nullptr);
-  if (!h) return 0;
-  if (size) std::memcpy(qzLock(h), data, size);
-  qzUnlock(h);
-  KxArchiveMem ar;
-  ar.Attach(h, static_cast<uint32_t>(size));
-  ar.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
   std::unique_ptr<PKLayer> layer;
   try {
-    layer.reset(CreateLayerFromArchive(ar, &page));
+    layer = pkfuzz::ReadLayerBytes(data, size, &page);
     if (!layer) return 0;
-    layer->ReadRecord(ar);
   } catch (const KxException&) {
     return 0;
   }

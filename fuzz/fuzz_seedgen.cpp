@@ -59,6 +59,8 @@
 #include "PKCommandSettingsDataFileOpen.h"
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
+#include "PKRuler.h"
+#include "PKRulerObject.h"
 #include "PKServices.h"
 #include "PKStoryHost.h"
 #include "qzw/qzMemory.h"
@@ -680,6 +682,35 @@ void ToolPaletteSeeds() {
   Seed("fuzz_tool_palette", "001.tps", pkfuzz::ReadFile(path));
 }
 
+// Ruler sections: an empty set and one with every kind the factory makes, with
+// selections, stamps, a closed ellipse and the special rulers' centres.
+void RulerSeeds() {
+  auto write = [](const std::string& name, PKRuler& ruler) {
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    ruler.Serialize(out);
+    Seed("fuzz_ruler_section", name, Bytes(out));
+  };
+  PKRuler empty;
+  write("empty", empty);
+  PKRuler all;
+  all.SetColors(0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu);
+  PKRulerDataBase* set = all.GetDataBase();
+  for (uint32_t kind = 0; kind <= kRulerParallelV3; ++kind) {
+    PKRulerObject* object = CreateRulerObject(kind);
+    if (!object) continue;
+    const int vertices = kind == kRulerStraight ? 3 : kind == kRulerCurve ? 8 : 0;
+    for (int i = 0; i < vertices; ++i) object->AddVertex(KxPointD(i * 960.0, (i % 3) * 480.0));
+    object->SetClosed(kind == kRulerCurve ? 1 : 0);
+    if (kind == kRulerCurve) object->SetEllipseMode(1);
+    object->SetVertex(0, 4800, 4800);
+    set->AddObject(object);
+    set->SelectObject(object, kind % 2);
+    object->SelectSegment(0, 1);
+    object->SelectVertex(0, 1);
+  }
+  write("every-kind", all);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -712,6 +743,7 @@ int main(int argc, char** argv) {
   ToneSeeds();
   AutoScanSeeds();
   ToolPaletteSeeds();
+  RulerSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "KxPreferenceFile.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
+#include "PKLayerFile.h"
 #include "PKAppHost.h"
 #include "PKPatternStamping.h"
 #include "PKServices.h"
@@ -155,6 +156,13 @@ KxVOffscreen* PKBrushPattern::ReadImageAt(uint32_t offset, uint32_t size, bool o
     ar.Seek(static_cast<int>(offset), 0);
     KxVOffscreen* image = KxVOffscreen::Read(ar);
     ar.FileClose();
+    // A tiled stream may state a size far beyond its data (absent blocks are
+    // blank); an image no layer could hold is damage, not a pattern, and
+    // resampling it would run for ages.
+    if (image && (image->GetWidth() > kMaxLayerPixels || image->GetHeight() > kMaxLayerPixels)) {
+      KxVOffscreen::DeleteOffscreen(image);
+      return nullptr;
+    }
     return image;
   } catch (...) {
     return nullptr;

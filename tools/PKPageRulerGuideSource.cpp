@@ -4,6 +4,7 @@
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
+#include "PKRulerVanishV3.h"
 #include "PKTool.h"
 
 namespace PKTOOL {
@@ -82,6 +83,22 @@ void PKPageRulerGuideSource::GetSpecialRulers(int kind, std::vector<const PKRule
 KxPoint PKPageRulerGuideSource::GetFrameOrigin() const {
   PKPageEditView* view = m_tool->GetView();
   return view ? view->GetFrameOrigin(GetPageResolution(), 0) : KxPoint(0, 0);
+}
+
+int PKPageRulerGuideSource::GetActiveVanishPointCount(const PKRulerObject* ruler) const {
+  const auto* vanish = dynamic_cast<const PKRulerVanishV3*>(ruler);
+  return vanish ? vanish->CountSnappingPoints() : 0;
+}
+
+int PKPageRulerGuideSource::GetVanishLinePoint(const PKRulerObject* ruler, const KxPointD& pagePoint, double angle,
+                                               KxPointD& second) const {
+  const auto* vanish = dynamic_cast<const PKRulerVanishV3*>(ruler);
+  if (!vanish || vanish->CountSnappingPoints() == 0) return 0;
+  KxPoint target;
+  vanish->ChooseGuideTarget(target, KxPoint(static_cast<int>(pagePoint.x), static_cast<int>(pagePoint.y)), angle,
+                            GetPageResolution());
+  second = KxPointD(target.x, target.y);
+  return 1;
 }
 
 }  // namespace PKTOOL

@@ -26,6 +26,11 @@ public:
   int IsSpecialRulerActive(int kind) const override;
   void GetSpecialRulers(int kind, std::vector<const PKRulerObject*>& out) const override;
   KxPoint GetFrameOrigin() const override;
+  // A vanishing-point ruler's points that guide strokes, and the page point a
+  // stroke from pagePoint in direction angle heads for (0 when none guides).
+  int GetActiveVanishPointCount(const PKRulerObject* ruler) const override;
+  int GetVanishLinePoint(const PKRulerObject* ruler, const KxPointD& pagePoint, double angle,
+                         KxPointD& second) const override;
 
 private:
   int Switch(int which) const;

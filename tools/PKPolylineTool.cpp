@@ -8,7 +8,7 @@
 #include "PKLineTool.h"
 #include "KxGdi.h"
 #include "PKPageEditView.h"
-#include "PKRulerGuide.h"
+#include "PKRulerGeometry.h"
 #include "PKVectorShapes.h"
 
 namespace PKTOOL {
@@ -215,10 +215,10 @@ void PKPolylineTool::DrawPointsFeedback(int erase) {
     // at the first point (its mirror before it).
     for (size_t i = 0; w.size() > 3 && i + 3 <= w.size(); ++i) {
       const KxPointD a = i == 0 ? KxPointD(2.0 * w[0].x - w[1].x, 2.0 * w[0].y - w[1].y) : KxPointD(w[i].x, w[i].y);
-      const KxPointD b(w[i + 1].x, w[i + 1].y), c(w[i + 2].x, w[i + 2].y);
+      const KxPointD span[3] = {a, KxPointD(w[i + 1].x, w[i + 1].y), KxPointD(w[i + 2].x, w[i + 2].y)};
       POINT prev{};
       for (int k = 0; k <= 8; ++k) {
-        const KxPointD q = QuadBSplinePoint(a, b, c, k / 8.0);
+        const KxPointD q = EvaluateQuadraticBSpline(span, k / 8.0);
         const POINT cur{int(std::lround(q.x)), int(std::lround(q.y))};
         if (k > 0) dc->DrawLine(prev, cur, feedbackPenWidth, kBlack);
         prev = cur;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "KxRect.h"
+#include "PKRulerGeometry.h"
 #include "PKRulerGuideSource.h"
 #include "PKRulerObject.h"
 
@@ -43,11 +44,6 @@ KxPointD Lerp(const KxPointD& a, const KxPointD& b, double t) { return KxPointD(
 
 }  // namespace
 
-KxPointD QuadBSplinePoint(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, double t) {
-  const double a = (1 - t) * (1 - t) / 2, b = (-2 * t * t + 2 * t + 1) / 2, c = t * t / 2;
-  return KxPointD(a * p0.x + b * p1.x + c * p2.x, a * p0.y + b * p1.y + c * p2.y);
-}
-
 void PKRulerGuide::Reset() {
   mode = kNone;
   hit = PKRulerHit{};
@@ -76,30 +72,15 @@ double PKRulerGuide::PageLengthOfWindowPixels(double pixels) const {
   return std::max(1.0, std::trunc(zoom > 0 ? pixels / zoom : pixels));
 }
 
-void PKRulerGuide::SplinePiece(const PKRulerObject* ruler, int index, KxPointD out[3]) const {
-  const int n = ruler->GetOutlinePointCount();
-  const bool closed = ruler->IsOutlineClosed() != 0;
-  for (int k = 0; k < 3; ++k) {
-    int i = index + k;
-    if (closed) i %= n;
-    KxPointD p = ruler->GetOutlinePoint(i);
-    // Open outlines push their end points outward so that the curve starts and
-    // ends on them.
-    if (!closed && i == 0) p = Lerp(ruler->GetOutlinePoint(1), p, 2.0);
-    if (!closed && i == n - 1) p = Lerp(ruler->GetOutlinePoint(n - 2), p, 2.0);
-    out[k] = p;
-  }
-}
-
 KxPointD PKRulerGuide::GetRulerPoint(const PKRulerObject* ruler, int index, double position) const {
-  const int n = ruler->GetOutlinePointCount();
+  const int n = ruler->GetVertexCount();
   if (n <= 0) return KxPointD(0, 0);
-  if (ruler->GetOutlineKind() == 1 && n >= 3) {
+  if (ruler->GetKind() == kRulerCurve && n >= 3) {
     KxPointD c[3];
-    SplinePiece(ruler, index, c);
-    return QuadBSplinePoint(c[0], c[1], c[2], position);
+    ruler->GetSpan(c, index);
+    return EvaluateQuadraticBSpline(c, position);
   }
-  const KxPointD a = ruler->GetOutlinePoint(index % n), b = ruler->GetOutlinePoint((index + 1) % n);
+  const KxPointD a = ruler->GetVertex(index % n), b = ruler->GetVertex((index + 1) % n);
   return Lerp(a, b, position);
 }
 
@@ -109,10 +90,11 @@ int PKRulerGuide::FindNearestOnCurve(const KxPointD& p0, const KxPointD& p1, con
   const double chord = 307200.0 / res;  // 32 page pixels
   const int k = std::clamp(static_cast<int>((Length(p0, p1) + Length(p1, p2)) / chord), 4, 64);
   int found = 0;
-  KxPointD prev = QuadBSplinePoint(p0, p1, p2, 0);
+  const KxPointD span[3] = {p0, p1, p2};
+  KxPointD prev = EvaluateQuadraticBSpline(span, 0);
   for (int i = 1; i <= k; ++i) {
     const double t = static_cast<double>(i) / k;
-    const KxPointD cur = QuadBSplinePoint(p0, p1, p2, t);
+    const KxPointD cur = EvaluateQuadraticBSpline(span, t);
     KxPointD foot;
     if (FootOnSegment(prev, cur, point, foot)) {
       const double d = Length(foot, point);
@@ -130,15 +112,15 @@ int PKRulerGuide::FindNearestOnCurve(const KxPointD& p0, const KxPointD& p1, con
 int PKRulerGuide::FindNearestOnRuler(const PKRulerObject* ruler, const KxPointD& point, PKRulerHit& out) const {
   out = PKRulerHit{0, 0, kNoHit, ruler};
   if (!ruler) return 0;
-  const int n = ruler->GetOutlinePointCount();
-  const bool closed = ruler->IsOutlineClosed() != 0;
+  const int n = ruler->GetVertexCount();
+  const bool closed = ruler->IsClosed() != 0;
   int found = 0;
-  if (ruler->GetOutlineKind() == 1) {
+  if (ruler->GetKind() == kRulerCurve) {
     if (n < 3) return 0;
     const int pieces = closed ? n : n - 2;
     for (int i = 0; i < pieces; ++i) {
       KxPointD c[3];
-      SplinePiece(ruler, i, c);
+      ruler->GetSpan(c, i);
       double position = 0, distance = out.distance;
       if (FindNearestOnCurve(c[0], c[1], c[2], point, position, distance)) {
         out.index = i, out.position = position, out.distance = distance;
@@ -149,7 +131,7 @@ int PKRulerGuide::FindNearestOnRuler(const PKRulerObject* ruler, const KxPointD&
   }
   const int edges = closed ? n : n - 1;
   for (int i = 0; i < edges; ++i) {
-    const KxPointD a = ruler->GetOutlinePoint(i), b = ruler->GetOutlinePoint((i + 1) % n);
+    const KxPointD a = ruler->GetVertex(i), b = ruler->GetVertex((i + 1) % n);
     KxPointD foot;
     if (!FootOnSegment(a, b, point, foot)) continue;
     const double d = Length(foot, point);
@@ -183,11 +165,11 @@ int PKRulerGuide::FindRulerNear(const KxPoint& point, PKRulerHit& best) const {
 int PKRulerGuide::IsRulerPathReversed(const PKRulerHit& s, const PKRulerHit& e) const {
   const PKRulerObject* ruler = s.ruler;
   if (!ruler) return 0;
-  if (!ruler->IsOutlineClosed()) return e.index < s.index || (e.index == s.index && e.position < s.position);
-  const int n = ruler->GetOutlinePointCount();
+  if (!ruler->IsClosed()) return e.index < s.index || (e.index == s.index && e.position < s.position);
+  const int n = ruler->GetVertexCount();
   std::vector<double> before(static_cast<size_t>(n) + 1, 0.0);
   for (int i = 0; i < n; ++i)
-    before[i + 1] = before[i] + Length(ruler->GetOutlinePoint(i), ruler->GetOutlinePoint((i + 1) % n));
+    before[i + 1] = before[i] + Length(ruler->GetVertex(i), ruler->GetVertex((i + 1) % n));
   const double total = before[n];
   auto arc = [&](const PKRulerHit& h) {
     const int i = std::clamp(h.index, 0, n - 1);
@@ -201,9 +183,9 @@ int PKRulerGuide::IsRulerPathReversed(const PKRulerHit& s, const PKRulerHit& e) 
 int PKRulerGuide::CollectRulerPath(const PKRulerHit& s, const PKRulerHit& e, KxPointD* out, int maximum) const {
   const PKRulerObject* ruler = s.ruler;
   if (!ruler || maximum <= 0) return 0;
-  const int n = ruler->GetOutlinePointCount();
-  const bool closed = ruler->IsOutlineClosed() != 0;
-  const bool spline = ruler->GetOutlineKind() == 1;
+  const int n = ruler->GetVertexCount();
+  const bool closed = ruler->IsClosed() != 0;
+  const bool spline = ruler->GetKind() == kRulerCurve;
   if (n < (spline ? 3 : 2)) return 0;
   const double res = m_source ? m_source->GetPageResolution() : 600.0;
   const double step = 307200.0 / res;
@@ -225,21 +207,21 @@ int PKRulerGuide::CollectRulerPath(const PKRulerHit& s, const PKRulerHit& e, KxP
     const double to = endHere ? e.position : (reversed ? 0.0 : 1.0);
     if (spline) {
       KxPointD c[3];
-      SplinePiece(ruler, index, c);
+      ruler->GetSpan(c, index);
       const int chords = std::clamp(static_cast<int>((Length(c[0], c[1]) + Length(c[1], c[2])) / step), 1,
                                     std::max(1, maximum - 1));
       const int before = count;
-      emit(QuadBSplinePoint(c[0], c[1], c[2], from));
+      emit(EvaluateQuadraticBSpline(c, from));
       for (int j = 1; j < chords; ++j) {
         const double t = reversed ? 1.0 - static_cast<double>(j) / chords : static_cast<double>(j) / chords;
-        if (reversed ? (t < from && t > to) : (t > from && t < to)) emit(QuadBSplinePoint(c[0], c[1], c[2], t));
+        if (reversed ? (t < from && t > to) : (t > from && t < to)) emit(EvaluateQuadraticBSpline(c, t));
       }
-      emit(QuadBSplinePoint(c[0], c[1], c[2], to));
+      emit(EvaluateQuadraticBSpline(c, to));
       // The next piece starts where this one ends.
       if (!endHere && count > before + 1) --count;
     } else {
-      const KxPointD a = Lerp(ruler->GetOutlinePoint(index), ruler->GetOutlinePoint((index + 1) % n), from);
-      const KxPointD b = Lerp(ruler->GetOutlinePoint(index), ruler->GetOutlinePoint((index + 1) % n), to);
+      const KxPointD a = Lerp(ruler->GetVertex(index), ruler->GetVertex((index + 1) % n), from);
+      const KxPointD b = Lerp(ruler->GetVertex(index), ruler->GetVertex((index + 1) % n), to);
       const int m = std::max(2, static_cast<int>(Length(a, b) / step));
       for (int j = 0; j < m; ++j) emit(Lerp(a, b, static_cast<double>(j) / m));
       if (endHere) emit(b);
@@ -286,8 +268,7 @@ int PKRulerGuide::SnapToDirections(KxPoint& point, int kind) const {
   const double a = Degrees360(std::atan2(vy, vx) * 180.0 / std::numbers::pi);
   const KxPoint origin = m_source->GetFrameOrigin();
   std::vector<double> directions;
-  rulers[0]->GetDirectionsThrough(KxPointD(start.x + origin.x, start.y + origin.y), m_source->GetPageResolution(),
-                                  directions);
+  m_source->GetGuideDirections(rulers[0], KxPointD(start.x + origin.x, start.y + origin.y), directions);
   if (directions.empty()) return 0;
   double best = 0, bestDistance = 1e300;
   for (double c : directions) {
@@ -314,7 +295,7 @@ void PKRulerGuide::SetVanishDirection(const KxPoint& first, const KxPoint& last)
   const double a = Degrees360(std::atan2(double(last.y - first.y), double(last.x - first.x)) * 180.0 / std::numbers::pi);
   const KxPoint origin = m_source->GetFrameOrigin();
   KxPointD second;
-  if (rulers[0]->GetVanishLinePoint(KxPointD(first.x + origin.x, first.y + origin.y), a, second))
+  if (m_source->GetVanishLinePoint(rulers[0], KxPointD(first.x + origin.x, first.y + origin.y), a, second))
     m_vanish[1] = KxPoint(static_cast<int>(second.x) - origin.x, static_cast<int>(second.y) - origin.y);
 }
 
@@ -356,7 +337,7 @@ int PKRulerGuide::ChooseRulerMode(KxPoint& point, uint32_t nowMs) {
   if (m_source->IsSpecialRulerActive(kVanishRuler)) {
     std::vector<const PKRulerObject*> rulers;
     m_source->GetSpecialRulers(kVanishRuler, rulers);
-    if (rulers.size() == 1 && rulers[0]->GetActiveVanishPointCount() >= 1) {
+    if (rulers.size() == 1 && m_source->GetActiveVanishPointCount(rulers[0]) >= 1) {
       waiting = 1;
       if (waitTime == 0) waitTime = nowMs;
       return mode = kVanishPoint;

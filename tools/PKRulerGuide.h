@@ -19,9 +19,6 @@ namespace PKTOOL {
 class PKRulerObject;
 class PKRulerGuideSource;
 
-// A uniform quadratic B-spline piece at t: (1 - t)^2 / 2 P0 + (-2t^2 + 2t + 1) / 2 P1 + t^2 / 2 P2.
-KxPointD QuadBSplinePoint(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2, double t);
-
 // A place on a ruler outline: the edge or curve piece, the fraction along it
 // and its distance from the pen (ruler units).
 struct PKRulerHit {
@@ -82,8 +79,6 @@ public:
   uint32_t waitTime = 0;
 
 private:
-  // The control points of piece i of a B-spline outline.
-  void SplinePiece(const PKRulerObject* ruler, int index, KxPointD out[3]) const;
   int SnapToDirections(KxPoint& point, int kind) const;
   double WindowPixels(double rulerUnits) const;
   double PageLengthOfWindowPixels(double pixels) const;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "KxPointD.h"
 #include "KxRect.h"
 
 namespace PKTOOL {
@@ -38,6 +39,20 @@ public:
   virtual void GetSpecialRulers(int kind, std::vector<const PKRulerObject*>& out) const = 0;
   // The origin of the frame the view shows opened (page pixels), else (0, 0).
   virtual KxPoint GetFrameOrigin() const { return KxPoint(0, 0); }
+  // What the special rulers offer a stroke (the base: nothing). The stroke
+  // directions (degrees) of a concentration or parallel ruler through a page
+  // point; how many vanishing points of a vanishing-point ruler are active; and
+  // for a page point and an angle (degrees), a second page point of the
+  // vanishing line that fits (0 when none does).
+  virtual void GetGuideDirections(const PKRulerObject* ruler, const KxPointD& pagePoint,
+                                  std::vector<double>& out) const {
+    out.clear();
+  }
+  virtual int GetActiveVanishPointCount(const PKRulerObject* ruler) const { return 0; }
+  virtual int GetVanishLinePoint(const PKRulerObject* ruler, const KxPointD& pagePoint, double angle,
+                                 KxPointD& second) const {
+    return 0;
+  }
 };
 
 }  // namespace PKTOOL

@@ -100,6 +100,15 @@ int PKPageEditView::CheckSpecialRuler(int32_t& flag, int key) {
   return 1;
 }
 
+int PKPageEditView::IsSpecialRulerChosen(int kind) const {
+  const int32_t flag = kind == 4 ? concentrateRulerActive : kind == 5 ? parallelRulerActive
+                     : kind == 6 ? vanishRulerActive : 0;
+  if (!flag) return 0;
+  PKPageDocument* doc = GetDocument();
+  const PKLayerArray* active = doc ? doc->GetActiveLayerArray() : nullptr;
+  return active && active->CountRulerObjects(kind, 1) == 1 ? 1 : 0;
+}
+
 int PKPageEditView::GetVanishRuler() { return CheckSpecialRuler(vanishRulerActive, 6); }
 
 int PKPageEditView::GetConcentrateRuler() { return CheckSpecialRuler(concentrateRulerActive, 4); }

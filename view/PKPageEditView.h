@@ -53,6 +53,7 @@ public:
   int GetVanishRuler();
   int GetConcentrateRuler();
   int GetParallelRuler();
+  int IsSpecialRulerChosen(int kind) const override;
   void SetCursorKind(int kind);
   void SetTextFrameMode(int flag);
 

@@ -126,8 +126,8 @@ public:
   int GetScrollHeight() const;
   double GetZoomScale() const override;
   int GetRotationAngle() const override;
-  int GetFlipHorizontal() const { return mirrorH; }
-  int GetFlipVertical() const { return mirrorV; }
+  int GetFlipHorizontal() const override { return mirrorH; }
+  int GetFlipVertical() const override { return mirrorV; }
 
   KxPoint WindowToCanvas(int x, int y) const;
   KxPointD WindowToCanvasD(double x, double y) const;
@@ -144,7 +144,7 @@ public:
   KxPointD WindowToPageD(double u, double v) const;
   // Page and window.
   KxPointD PageToWindowD(double x, double y) const override;
-  KxPointD WindowToPageD2(double x, double y) const;
+  KxPointD WindowToPageD2(double x, double y) const override;
   KxPoint PageToWindowPoint(int x, int y) const override;
   KxPoint WindowToPagePoint(int x, int y) const;
   KxRect PageToWindowRectPlain(const KxRect& rect) const;
@@ -165,7 +165,7 @@ public:
   KxPointD LayerToPageD(double x, double y, const PKLayer* layer) const;
   KxRect LayerToPageRect(const KxRect& rect, const PKLayer* layer) const;
 
-  KxSize GetCanvasSize(double resolution, int flag) const;
+  KxSize GetCanvasSize(double resolution, int flag) const override;
   KxSize GetCanvasPixelSize(int flag) const;
   static int GetRenderZoom(int zoom);
   int GetNextZoomStep(int zoom, int up) const;

@@ -218,7 +218,7 @@ void SelectSpecialRuler(PKPageView& view, const SpecialRuler& ruler, int select,
         // Past the last ruler of the key the special ruler goes off; the
         // other snap targets stay as they are.
         flag = 0;
-        s->SetSelected(0);
+        PKRulerLayer::SetObjectSelected(s, 0);
         return;
       }
       array->SelectRulerObject(all[at + 1]);

@@ -61,6 +61,12 @@ public:
   // The preference "PrefRulerFrameMargin": millimetres a panel made around
   // images leaves beyond them.
   virtual int32_t GetRulerFrameMargin() const { return 10; }
+  // The preferences "PrefRulerShowRulerDivision" (1: straight rulers and
+  // ellipse axes show millimetre ticks) and "PrefRulerOffsetParallel" (1: the
+  // parallel ruler's lines stand off the view's centre); the base answers
+  // their factory values.
+  virtual int32_t GetRulerShowDivision() const { return 1; }
+  virtual int32_t GetRulerOffsetParallel() const { return 0; }
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;

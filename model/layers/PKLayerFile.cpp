@@ -30,11 +30,8 @@ constexpr uint32_t kCacheSize = 512000;
 // Layer file numbers stay below this (the digits of a name saturate here).
 constexpr int64_t kMaxLayerNumber = 999999999LL;
 
-// Bounds of the layer record's geometry. They are far above any page the
-// program makes (a B4 page at 1440 dpi is about 21000 pixels high), keep the
-// vector extent (size x 4800 / resolution) and a layer's bounds inside int;
+// Bounds of the layer record's geometry besides its size (kMaxLayerPixels);
 // the geometry getters clamp whatever else a ratio of resolutions produces.
-constexpr int32_t kMaxLayerPixels = 1 << 18;
 constexpr int32_t kMaxLayerPosition = 1 << 20;  // pixels at the base resolution, either sign
 constexpr double kMinLayerResolution = 1.0;     // 0 means "none" or "the page's"
 constexpr double kMaxLayerResolution = 9600.0;

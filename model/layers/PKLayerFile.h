@@ -12,6 +12,12 @@ namespace PKTOOL {
 class PKLayer;
 class PKPageInfo;
 
+// The largest width or height of a layer, in pixels. It is far above any page
+// the program makes (a B4 page at 1440 dpi is about 21000 pixels high) and
+// keeps the vector extent (size x 4800 / resolution) and a layer's bounds
+// inside int. Images that end up on layers (brush patterns) are held to it too.
+constexpr int32_t kMaxLayerPixels = 1 << 18;
+
 // A new empty layer of the class the archive holds (read from its header and
 // record, then the archive is rewound), or null for a type without a class.
 // A bad header throws.

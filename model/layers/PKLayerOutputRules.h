@@ -15,6 +15,18 @@ struct PKLayerOutputRules {
   int32_t templateColour = 0;  // template layers of attribute 2
   int32_t finishedColour = 0;  // layers of attribute 1
   int32_t colourDepth = 0;     // 2: colour output; any other value: black and white only
+  // Tones. Tone layers take the colour choice of finished layers.
+  int32_t outputTone = 1;      // 0: tone layers and screened grey layers are left out
+  int32_t toneDisplay = 0;     // 1: every tone as continuous grey, 2: as dots, other values as it is
+  // Density adjustments of black and of white tones: percent points of ink
+  // taken off (patterns and grey images: brightness added) when the flag is set.
+  int32_t blackToneAdjust = 0;
+  double blackToneAmount = 0.0;
+  int32_t whiteToneAdjust = 0;
+  double whiteToneAmount = 0.0;
+  // The reduction 8-bit grey layers are output with (-1: each layer's own) and its threshold.
+  int32_t greyReduction = -1;
+  int32_t greyThreshold = 127;
 };
 
 // Colour words (0xAABBGGRR) of the output colour choices.

@@ -51,6 +51,9 @@ public:
   // images in the archive's byte order.
   virtual void Read(KxArchive&, const char* /*layerFilePath*/, int /*loadImages*/) {}
   virtual void EnsureImages() {}
+  // The tone's point list (x, y pairs, at most 32 kept); without the
+  // screen-tone library a tone keeps no points.
+  virtual void SetPolygonPoints(const int32_t* /*pairs*/, int /*count*/) {}
   // Kind 7 over the image (not owned; null clears the source).
   virtual void SetSourceImage(KxVOffscreen*) { m_values.kind = 7; }
   virtual void InvalidateCaches() {}

@@ -19,4 +19,5 @@ KxRect PKPageViewBase::GetViewRect(int) const {
 
 KxPoint PKPageViewBase::GetFrameOrigin(double, int) const { return KxPoint(0, 0); }
 KxPoint PKPageViewBase::GetFrameOriginPx(int) const { return KxPoint(0, 0); }
+KxSize PKPageViewBase::GetCanvasSize(double, int) const { return KxSize(0, 0); }
 }  // namespace PKTOOL

@@ -8,6 +8,7 @@
 #include "KxPoint.h"
 #include "KxPointD.h"
 #include "KxRect.h"
+#include "KxSize.h"
 
 namespace PKTOOL {
 
@@ -15,15 +16,17 @@ class PKBitmap;
 class PKLayer;
 class PKLayerArray;
 
-// The output switches an output preview draws crop marks with: those of the
-// page's print settings (preview mode 1) or of the application's export
-// settings (other modes). Colour mode 2 is colour output; the colour choice is
-// 0 the layer's own colour, 1 light cyan, 2 black.
+// The output switches an output preview draws crop marks and the grid with:
+// those of the page's print settings (preview mode 1) or of the application's
+// export settings (other modes). Colour mode 2 is colour output; the colour
+// choices are 0 the layer's own colour, 1 light cyan, 2 black.
 struct PKPreviewOutputOptions {
   int32_t cropMarks = 0;
   int32_t basicFrame = 0;
   int32_t colorMode = 0;
   int32_t cropMarkColor = 0;
+  int32_t grid = 0;
+  int32_t gridColor = 0;
 };
 
 class PKPageViewBase {
@@ -54,7 +57,12 @@ public:
   virtual PKBitmap* GetDisplayBitmap() const { return nullptr; }
   virtual double GetZoomScale() const { return 1.0; }
   virtual int GetRotationAngle() const { return 0; }
+  // The view's mirrors (0 or 1 each).
+  virtual int GetFlipHorizontal() const { return 0; }
+  virtual int GetFlipVertical() const { return 0; }
   virtual KxPointD PageToWindowD(double x, double y) const { return KxPointD(x, y); }
+  // The inverse of PageToWindowD, unrounded.
+  virtual KxPointD WindowToPageD2(double x, double y) const { return KxPointD(x, y); }
   virtual KxPoint PageToWindowPoint(int x, int y) const { return KxPoint(x, y); }
   virtual KxRect PageToWindowRect(const KxRect& rect) const { return rect; }
   // A length in window pixels as a length in page pixels.
@@ -67,12 +75,20 @@ public:
   // Px form is in pixels of the page's high resolution.
   virtual KxPoint GetFrameOrigin(double resolution, int flag) const;
   virtual KxPoint GetFrameOriginPx(int flag) const;
+  // The size of the page, or of the panel frame edited on its own, in pixels at
+  // a resolution (flag as GetFrameOrigin's). The base has no page: (0, 0).
+  virtual KxSize GetCanvasSize(double resolution, int flag) const;
   // The panel group layer opened in the view, null when none. The base answers
   // openedFrame; a page window's view answers its window's frame.
   virtual PKLayer* GetOpenedFrame() const { return openedFrame; }
   // The view's snap switches; the base snaps to nothing.
   enum { kSnapMaster = 0, kSnapGuides = 1, kSnapGrid = 2, kSnapRulers = 3 };
   virtual int GetSnapSwitch(int) const { return 0; }
+  // 1 while the view has chosen a special ruler of the kind (4 concentration,
+  // 5 parallel, 6 vanishing point) for snapping and exactly one such ruler is
+  // active; unlike the page edit view's GetConcentrateRuler and its siblings it
+  // leaves the choice alone. The base has chosen none.
+  virtual int IsSpecialRulerChosen(int kind) const { return 0; }
   // Whether a page window of the view's page is editing the panel frame (the
   // page's views then mark it). The base has no page: 0.
   virtual int IsFrameEditedInWindow(const PKLayer*) const { return 0; }

@@ -3,6 +3,7 @@
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
 #include "PKDrawRequest.h"
+#include "PKLayerOutputRules.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageViewBase.h"
 
@@ -63,6 +64,8 @@ void PKRasterV3Layer::ConvertFromToneLayer(const PKToneLayer& tone) {
   SetTone(tone.GetLayerTone());
   m_tone->SetSourceImage(m_image);
   if (source) m_image->CopyAll(source);
+  // The tone layer screened its grey: so does the new layer.
+  m_method = kScreen;
   InvalidateToneCaches();
 }
 
@@ -136,13 +139,27 @@ void PKRasterV3Layer::DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PK
   else PKBitmapFolderLayer::DrawInto(destination, view, request);
 }
 
+void PKRasterV3Layer::DrawEightBit(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                                   const PKDrawRequest& request, bool overMask) {
+  PKLayerOutputRules rules;
+  if (!InOutputPreview(view) || view->GetLayerOutputRules(rules) == 0) {
+    DrawGrey(destination, mask, view, request);
+    return;
+  }
+  PKLockLayerSettings guard(this, 0, 0, 0);
+  if (!overMask && ((m_outputAttribute == 1 && !rules.outputFinished) || (m_outputAttribute == 2 && !rules.outputDraft)))
+    return;
+  if (rules.greyReduction != -1) SetReductionMethod(rules.greyReduction, rules.greyThreshold);
+  if (overMask || rules.outputTone || m_method != kScreen) DrawGrey(destination, mask, view, request);
+}
+
 void PKRasterV3Layer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
   if (!m_image || m_image->GetBitCount() != 8) {
     PKBitmapFolderLayer::DrawInto(destination, view, request);
     return;
   }
   if (!IsVisible() || m_opacity == 0) return;
-  DrawGrey(destination, nullptr, view, request);
+  DrawEightBit(destination, nullptr, view, request, false);
 }
 
 void PKRasterV3Layer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
@@ -152,7 +169,7 @@ void PKRasterV3Layer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* 
     return;
   }
   if (!IsVisible() || m_opacity == 0) return;
-  DrawGrey(destination, mask, view, request);
+  DrawEightBit(destination, mask, view, request, true);
 }
 
 void PKRasterV3Layer::DrawThumbnailInto(KxVOffscreen* destination) {

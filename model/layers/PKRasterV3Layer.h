@@ -43,9 +43,15 @@ public:
 
 private:
   void CopyReductionTo(PKLayer* copy) const;
+  // The draw of an 8-bit image: in an output preview, as the output settings
+  // give (overMask: the reverse-area form, which the tone switch does not
+  // leave out), else the grey draw.
+  void DrawEightBit(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request,
+                    bool overMask);
   // The grey draw of an 8-bit image.
   void DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
 
+  // A new layer shows its grey continuous until a method is chosen for it.
   int32_t m_method = 0;
   int32_t m_threshold = 127;
 };

@@ -1,11 +1,14 @@
 #include "PKToneLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "KxArchive.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKCloneTarget.h"
 #include "PKDrawRequest.h"
@@ -33,13 +36,12 @@ PKLayerTone::~PKLayerTone() = default;
 
 namespace {
 PKLayerToneMaker g_makeLayerTone = nullptr;
+PKFillAreaFinder g_findFillArea = nullptr;
 }  // namespace
 
-PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make) {
-  const PKLayerToneMaker previous = g_makeLayerTone;
-  g_makeLayerTone = make;
-  return previous;
-}
+PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make) { return std::exchange(g_makeLayerTone, make); }
+
+PKFillAreaFinder pkSetFillAreaFinder(PKFillAreaFinder find) { return std::exchange(g_findFillArea, find); }
 
 PKLayerTone* pkMakeLayerTone() { return g_makeLayerTone ? g_makeLayerTone() : new PKLayerTone(); }
 
@@ -68,6 +70,61 @@ void PKToneLayer::SetTone(const PKLayerTone& tone) {
 void PKToneLayer::SetToneAndFillRect(const PKLayerTone& tone, int left, int top, int right, int bottom) {
   SetTone(tone);
   if (m_image) m_image->RectFill(KxRect(left, top, right, bottom), 0, kInk);
+}
+
+void PKToneLayer::SetToneAndFillArea(const PKLayerTone& tone, PKLayer* reference, int mode) {
+  SetTone(tone);
+  if (!m_image) return;
+  const double base = GetBaseResolution();
+  if (!(base > 0.0) || !(m_resolution > 0.0)) return;
+  const KxPoint at = GetPositionInLayerPixels();
+  if (!reference) {
+    // The page, from its base-resolution pixels into layer pixels.
+    const PKPageInfo* info = GetPageInfo();
+    if (!info || !(info->GetBaseResolution() > 0.0)) return;
+    const double f = m_resolution / info->GetBaseResolution();
+    const KxRect page(0, 0, Trunc(info->GetPagePixelWidth() * f), Trunc(info->GetPagePixelHeight() * f));
+    const KxRect area(std::max(page.left - at.x, 0), std::max(page.top - at.y, 0),
+                      std::min(page.right - at.x, m_image->GetWidth()), std::min(page.bottom - at.y, m_image->GetHeight()));
+    if (!area.IsRectEmpty()) m_image->RectFill(area, 0, kInk);
+    return;
+  }
+  if (!g_findFillArea || !reference->GetImage()) return;
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> found(
+      g_findFillArea(reference, mode), [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
+  RECT e{};
+  if (!found || !found->GetExtentRect(e)) return;
+  // Each pixel of this layer takes the found pixel at the same place of the
+  // page: reference pixels over its resolution, less its position.
+  const double referenceBase = reference->GetBaseResolution();
+  const double r = reference->GetResolution();
+  if (!(referenceBase > 0.0) || !(r > 0.0)) return;
+  const KxPoint from = reference->GetPositionInLayerPixels();
+  const double toReference = r / m_resolution;
+  const auto toLayer = [&](int v, int origin, int own) { return (v + origin) / toReference - own; };
+  const KxRect span(std::max(int(std::floor(toLayer(e.left, from.x, at.x))), 0),
+                    std::max(int(std::floor(toLayer(e.top, from.y, at.y))), 0),
+                    std::min(int(std::ceil(toLayer(e.right, from.x, at.x))), m_image->GetWidth()),
+                    std::min(int(std::ceil(toLayer(e.bottom, from.y, at.y))), m_image->GetHeight()));
+  KxVOffscreenAutoLock readLock(found.get(), 0);
+  const auto set = [&](int x, int y) {
+    const int fx = int(std::floor((x + at.x) * toReference)) - from.x;
+    const int fy = int(std::floor((y + at.y) * toReference)) - from.y;
+    if (fx < e.left || fy < e.top || fx >= e.right || fy >= e.bottom) return false;
+    found->MoveCursor(fx, fy);
+    return found->Get1BitColor() != KxVOffscreen::cbTransmit1Bit;
+  };
+  for (int y = span.top; y < span.bottom; ++y)
+    for (int x = span.left; x < span.right;) {
+      if (!set(x, y)) {
+        ++x;
+        continue;
+      }
+      int end = x + 1;
+      while (end < span.right && set(end, y)) ++end;
+      m_image->RectFill(KxRect(x, y, end, y + 1), 0, kInk);
+      x = end;
+    }
 }
 
 void PKToneLayer::ShareImage(PKLayer* layer) { SetImage(layer ? layer->GetImage() : nullptr); }

@@ -1,5 +1,6 @@
 #include "PKTone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -63,58 +64,33 @@ PKTone::~PKTone() {
   UnlockGradationTable();
 }
 
+// The tone's fields that SetDefaults gives their defaults and CopyFields
+// copies, one list for both: a field added to the tone is added here once.
+// The gradation points, the images and the data blocks are handled apart.
+#define PK_TONE_FIELDS(X)                                                                             \
+  X(description, KxString()) X(kind, kDotScreen) X(displayMode, kDisplayAuto) X(optimizeOnImport, 0) \
+  X(density, 30) X(linesPerInch, 60.0) X(angle, 45) X(angleFollowsPage, 1) X(dotShape, kCircle)     \
+  X(color, 0u) X(rotation, 0) X(noiseSize, 100) X(noiseStretch, 0) X(gradationShape, kGradationLinear) \
+  X(gradationPointCount, 2) X(gradationLength, 5.0) X(gradationAspect, 100.0)                      \
+  X(gradationRepeat, kRepeat) X(gradationReserved, 80) X(contrast, 0) X(brightness, 0)              \
+  X(scale, 100.0) X(patternName, KxString()) X(patternDataSize, 0u) X(thumbnailDataSize, 0u)        \
+  X(patternWidth, 0) X(patternHeight, 0) X(patternDataOffset, 0u) X(thumbnailDataOffset, 0u)        \
+  X(iconOffset, 0u) X(iconSize, 0u) X(tileRect, KxRect()) X(imageRect, KxRect())                    \
+  X(imageDataSize, 0) X(maskDataSize, 0) X(imageDepth, 0) X(maskDepth, 0)                           \
+  X(imageCompressedSize, 0) X(maskCompressedSize, 0) X(imageOffset, 0u) X(maskOffset, 0u)           \
+  X(isEmbedded, 0) X(oldFormatVersion, 0u) X(resolutionMode, 1) X(screenResolution, 600.0)
+
 void PKTone::SetDefaults() {
-  description.Empty();
-  kind = kDotScreen;
-  displayMode = kDisplayAuto;
-  optimizeOnImport = 0;
-  density = 30;
-  linesPerInch = 60.0;
-  angle = 45;
-  angleFollowsPage = 1;
-  dotShape = kCircle;
-  color = 0;
-  rotation = 0;
-  noiseSize = 100;
-  noiseStretch = 0;
-  gradationShape = kGradationLinear;
+#define PK_TONE_DEFAULT(field, value) field = value;
+  PK_TONE_FIELDS(PK_TONE_DEFAULT)
+#undef PK_TONE_DEFAULT
+  // The curve's two ends; the other points stay as they are.
   gradationPoints[0] = {0, 255};
   gradationPoints[1] = {255, 0};
-  gradationPointCount = 2;
-  gradationLength = 5.0;
-  gradationAspect = 100.0;
-  gradationRepeat = kRepeat;
-  gradationReserved = 80;
-  contrast = 0;
-  brightness = 0;
-  scale = 100.0;
-  patternName.Empty();
-  patternDataSize = 0;
-  thumbnailDataSize = 0;
-  patternWidth = 0;
-  patternHeight = 0;
-  patternDataOffset = 0;
-  thumbnailDataOffset = 0;
-  iconOffset = 0;
-  iconSize = 0;
   toneImage = nullptr;
   sourceImage = nullptr;
   thumbnailImage = nullptr;
-  tileRect = KxRect();
   maskImage = nullptr;
-  imageRect = KxRect();
-  imageDataSize = 0;
-  maskDataSize = 0;
-  imageDepth = 0;
-  maskDepth = 0;
-  imageCompressedSize = 0;
-  maskCompressedSize = 0;
-  imageOffset = 0;
-  maskOffset = 0;
-  isEmbedded = 0;
-  oldFormatVersion = 0;
-  resolutionMode = 1;
-  screenResolution = 600.0;
 }
 
 void PKTone::Reset() {
@@ -127,53 +103,13 @@ void PKTone::Reset() {
 }
 
 void PKTone::CopyFields(const PKTone& o) {
-  description = o.description;
-  kind = o.kind;
-  displayMode = o.displayMode;
-  optimizeOnImport = o.optimizeOnImport;
-  density = o.density;
-  linesPerInch = o.linesPerInch;
-  angle = o.angle;
-  angleFollowsPage = o.angleFollowsPage;
-  dotShape = o.dotShape;
-  color = o.color;
-  rotation = o.rotation;
-  noiseSize = o.noiseSize;
-  noiseStretch = o.noiseStretch;
-  gradationShape = o.gradationShape;
+#define PK_TONE_COPY(field, value) field = o.field;
+  PK_TONE_FIELDS(PK_TONE_COPY)
+#undef PK_TONE_COPY
   for (int i = 0; i < kMaxGradationPoints; ++i) gradationPoints[i] = o.gradationPoints[i];
-  gradationPointCount = o.gradationPointCount;
-  gradationLength = o.gradationLength;
-  gradationAspect = o.gradationAspect;
-  gradationRepeat = o.gradationRepeat;
-  gradationReserved = o.gradationReserved;
-  scale = o.scale;
-  contrast = o.contrast;
-  brightness = o.brightness;
-  patternDataSize = o.patternDataSize;
-  thumbnailDataSize = o.thumbnailDataSize;
-  patternWidth = o.patternWidth;
-  patternHeight = o.patternHeight;
-  patternDataOffset = o.patternDataOffset;
-  thumbnailDataOffset = o.thumbnailDataOffset;
-  imageRect = o.imageRect;
-  imageDataSize = o.imageDataSize;
-  maskDataSize = o.maskDataSize;
-  imageDepth = o.imageDepth;
-  maskDepth = o.maskDepth;
-  imageCompressedSize = o.imageCompressedSize;
-  maskCompressedSize = o.maskCompressedSize;
-  imageOffset = o.imageOffset;
-  maskOffset = o.maskOffset;
-  iconOffset = o.iconOffset;
-  iconSize = o.iconSize;
-  patternName = o.patternName;
-  tileRect = o.tileRect;
-  oldFormatVersion = o.oldFormatVersion;
-  isEmbedded = o.isEmbedded;
-  resolutionMode = o.resolutionMode;
-  screenResolution = o.screenResolution;
 }
+
+#undef PK_TONE_FIELDS
 
 void PKTone::Assign(const PKTone& other) {
   if (this == &other) return;
@@ -268,16 +204,20 @@ void PKTone::UnlockGradationTable() {
   m_gradationLock = nullptr;
 }
 
-void PKTone::ClearPattern() {
-  patternDataSize = 0;
-  thumbnailDataSize = 0;
+void PKTone::ForgetStoredPattern() {
   patternWidth = 0;
   patternHeight = 0;
   patternDataOffset = 0;
   thumbnailDataOffset = 0;
+  patternName.Empty();
+}
+
+void PKTone::ClearPattern() {
+  patternDataSize = 0;
+  thumbnailDataSize = 0;
+  ForgetStoredPattern();
   patternData.Free();
   thumbnailData.Free();
-  patternName.Empty();
   DeleteImage(toneImage);
   DeleteImage(thumbnailImage);
   if (kind == kImagePattern) kind = kDotScreen;
@@ -295,11 +235,7 @@ void PKTone::SetImageData(const KxHandle& pattern, const KxHandle& thumbnail) {
   patternDataSize = patternData.GetSize();
   thumbnailDataSize = thumbnailData.GetSize();
   kind = kImagePattern;
-  patternWidth = 0;
-  patternHeight = 0;
-  patternDataOffset = 0;
-  thumbnailDataOffset = 0;
-  patternName.Empty();
+  ForgetStoredPattern();
 }
 
 void PKTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
@@ -319,6 +255,13 @@ void PKTone::SetSourceImage(KxVOffscreen* image) {
   tileRect = image ? image->GetRect() : KxRect();
   scale = 100.0;
   kind = kGrey;
+}
+
+void PKTone::SetPolygonPoints(const int32_t* pairs, int count) {
+  // The list has room for 32 points: a longer list keeps its first 32.
+  const int n = pairs ? std::clamp(count, 0, kMaxGradationPoints) : 0;
+  for (int i = 0; i < n; ++i) gradationPoints[i] = PKToneGradationPoint{pairs[2 * i], pairs[2 * i + 1]};
+  gradationPointCount = n;
 }
 
 }  // namespace PKTOOL

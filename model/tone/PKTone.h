@@ -126,6 +126,9 @@ public:
   void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask);
   // Binds a grey image (not owned) as the source of a grey tone (kind 7).
   void SetSourceImage(KxVOffscreen* image);
+  // The point list of the gradation curve: count (x, y) pairs of `pairs`, at
+  // most 32 (a longer list keeps its first 32), and the count of points kept.
+  void SetPolygonPoints(const int32_t* pairs, int count);
 
   // The 2800-byte icon block (40-byte header, 30 rows of 92 bytes, bottom row
   // first), drawn fresh.
@@ -216,6 +219,8 @@ private:
   void ReadDocumentForm(KxArchive& ar);
   // Every field of other but the images, the data blocks and the binding.
   void CopyFields(const PKTone& other);
+  // The stored pattern's size, place in the tone's file and name are forgotten.
+  void ForgetStoredPattern();
   // Reads size bytes at offset of the tone's file into out (false without a
   // file, a position or a size).
   bool ReadFileBlock(KxHandle& out, uint32_t offset, uint32_t size);
@@ -223,6 +228,9 @@ private:
   KxVOffscreen* ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth);
   // The tiled image stream at offset of the tone's file.
   KxVOffscreen* ReadStoredImage(uint32_t offset);
+  // The image at offset of the tone's file in the file's form (null without
+  // the file).
+  KxVOffscreen* ReadImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth);
 
   // Bound gradation table of LockGradationTable.
   double m_gradationAspectSquared = 1.0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "KxException.h"
@@ -105,6 +106,16 @@ struct Metric {
   }
 };
 
+// The ellipse's metric: across the screen direction 0.75 as long.
+Metric EllipseMetric(double screenSin, double screenCos) {
+  Metric metric;
+  metric.plain = false;
+  metric.sin = screenSin;
+  metric.cos = screenCos;
+  metric.squash = 0.75;
+  return metric;
+}
+
 // Walks levels first..last, growing (or shrinking) the size from *size by `step` within
 // [0, bound]; each level whose target differs from the previous level's redraws the shape
 // until it marks at least the target and then hands its pixels to AssignThresholdLevel.
@@ -127,16 +138,23 @@ void WalkLevels(const uint8_t* map, const PKToneCellGeometry& g, const int* targ
   }
 }
 
+// A scratch mark per cell pixel; false when there is no memory for it (the
+// order is then left unassigned).
+bool MakeScratch(std::vector<uint8_t>& scratch, const PKToneCellGeometry& g) {
+  try {
+    scratch.resize(static_cast<size_t>(g.elementCount));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
 // Round and elliptic orders: the dot grows inside the inner square up to level 2048, then
 // the paper between the dots shrinks from the corners.
 void OrderRound(const uint8_t* map, const PKToneCellGeometry& g, const int* targets, int* tile,
                 const Metric& metric) {
   std::vector<uint8_t> scratch;
-  try {
-    scratch.resize(static_cast<size_t>(g.elementCount));
-  } catch (...) {
-    return;
-  }
+  if (!MakeScratch(scratch, g)) return;
   const double bound = (g.width + 1) / 2.0 * ((g.width + 1) / 2.0);
   const double step = OrderStep(g.width);
   double s = 0.0;
@@ -154,11 +172,7 @@ void OrderRound(const uint8_t* map, const PKToneCellGeometry& g, const int* targ
 template <class Cover>
 void OrderGrowing(const uint8_t* map, const PKToneCellGeometry& g, const int* targets, int* tile, Cover cover) {
   std::vector<uint8_t> scratch;
-  try {
-    scratch.resize(static_cast<size_t>(g.elementCount));
-  } catch (...) {
-    return;
-  }
+  if (!MakeScratch(scratch, g)) return;
   double s = 0.0;
   WalkLevels(map, g, targets, tile, scratch.data(), 0, kToneLevelMax, &s, OrderStep(g.width), 2.0 * g.width,
              true, [&](uint8_t, double x, double y, double size) { return cover(x, y, size); });
@@ -345,12 +359,7 @@ void OrderRoundDot(const uint8_t* map, const PKToneCellGeometry& g, const int* t
 
 void OrderEllipseDot(const uint8_t* map, const PKToneCellGeometry& g, const int* targets, int* tile,
                      double screenSin, double screenCos) {
-  Metric metric;
-  metric.plain = false;
-  metric.sin = screenSin;
-  metric.cos = screenCos;
-  metric.squash = 0.75;
-  OrderRound(map, g, targets, tile, metric);
+  OrderRound(map, g, targets, tile, EllipseMetric(screenSin, screenCos));
 }
 
 void OrderSquareDot(const uint8_t* map, const PKToneCellGeometry& g, const int* targets, int* tile) {
@@ -389,11 +398,7 @@ void MakeLineDot(const uint8_t* map, const PKToneCellGeometry& g, double cellSiz
 
 void MakeEllipseDot(const uint8_t* map, const PKToneCellGeometry& g, double cellSize, double d, uint8_t* dots,
                     double screenSin, double screenCos) {
-  Metric metric;
-  metric.plain = false;
-  metric.sin = screenSin;
-  metric.cos = screenCos;
-  metric.squash = 0.75;
+  const Metric metric = EllipseMetric(screenSin, screenCos);
   MakeFixedDot(map, g, d, dots, cellSize, 20, true,
                [&](double x, double y, double s) { return metric(x, y) < s * s; });
 }
@@ -406,6 +411,26 @@ QZHANDLE MakeMapOrThrow(int a, int b, PKToneCellGeometry& geometry, int* bytes) 
   QZHANDLE block = MakeToneCellMap(a, b, geometry, bytes);
   if (!block) kxThrowError(8);
   return block;
+}
+
+// The frame of the builders of a screen type's blocks: nothing unless the
+// work data is to be rebuilt; the cell map of its vector made first, build
+// (geometry) then makes the blocks and may change the geometry, which the
+// work data keeps. A failure frees the cell map and the blocks and passes on.
+template <class Build>
+void BuildOnCellMap(PKToneWorkData& work, std::initializer_list<KxHandle*> blocks, Build build) {
+  if (!work.rebuild) return;
+  try {
+    PKToneCellGeometry g;
+    int bytes = 0;
+    work.cellMap.Attach(MakeMapOrThrow(work.vectorA, work.vectorB, g, &bytes), static_cast<uint32_t>(bytes), 1);
+    build(g);
+    work.geometry = g;
+  } catch (...) {
+    work.cellMap.Free();
+    for (KxHandle* block : blocks) block->Free();
+    throw;
+  }
 }
 
 // The super cell of order n: n x n cells at offsets j (a, b) + i (-b, a), each cell's
@@ -471,11 +496,7 @@ void MakeSuperCell(int a, int b, int n, PKToneCellGeometry& g, KxHandle& labels,
 }  // namespace
 
 void PKToneWorkData::BuildThresholdTile() {
-  if (!rebuild) return;
-  try {
-    PKToneCellGeometry g;
-    int bytes = 0;
-    cellMap.Attach(MakeMapOrThrow(vectorA, vectorB, g, &bytes), static_cast<uint32_t>(bytes), 1);
+  BuildOnCellMap(*this, {&thresholdTile}, [&](PKToneCellGeometry& g) {
     thresholdTile.Alloc(static_cast<uint32_t>(g.elementCount > 0 ? g.elementCount : 1) * sizeof(int));
     {
       const auto* map = static_cast<const uint8_t*>(cellMap.Lock());
@@ -504,25 +525,16 @@ void PKToneWorkData::BuildThresholdTile() {
     auto* tile = static_cast<int*>(thresholdTile.Lock());
     for (int k = 0; k < g.elementCount; ++k) tile[k] = tile[k] < 0 ? 0 : tile[k] > kToneLevelMax ? kToneLevelMax : tile[k];
     thresholdTile.Unlock();
-    geometry = g;
-  } catch (...) {
-    cellMap.Free();
-    thresholdTile.Free();
-    throw;
-  }
+  });
 }
 
 void PKToneWorkData::BuildDotImage() {
-  if (!rebuild) return;
-  try {
+  BuildOnCellMap(*this, {&dotImage}, [&](PKToneCellGeometry& g) {
     const int factor = oversample ? 4 : 1;
     PKToneCellGeometry fine;
     int fineBytes = 0;
     ScopedBlock fineMap(MakeMapOrThrow(vectorA * factor, vectorB * factor, fine, &fineBytes));
     std::vector<uint8_t> dots(static_cast<size_t>(fine.elementCount > 0 ? fine.elementCount : 1), 255);
-    PKToneCellGeometry g;
-    int bytes = 0;
-    cellMap.Attach(MakeMapOrThrow(vectorA, vectorB, g, &bytes), static_cast<uint32_t>(bytes), 1);
 
     const auto* fineLabels = static_cast<const uint8_t*>(qzLock(fineMap.handle));
     const double d = density / 100.0;
@@ -560,20 +572,11 @@ void PKToneWorkData::BuildDotImage() {
     }
     dotImage.Unlock();
     qzUnlock(fineMap.handle);
-    geometry = g;
-  } catch (...) {
-    cellMap.Free();
-    dotImage.Free();
-    throw;
-  }
+  });
 }
 
 void PKToneWorkData::BuildSpotTables() {
-  if (!rebuild) return;
-  try {
-    PKToneCellGeometry g;
-    int bytes = 0;
-    cellMap.Attach(MakeMapOrThrow(vectorA, vectorB, g, &bytes), static_cast<uint32_t>(bytes), 1);
+  BuildOnCellMap(*this, {&spotSizes, &pixelCoords}, [&](PKToneCellGeometry& g) {
 
     spotSizes.Alloc((kToneLevelMax + 1) * sizeof(double));
     auto* table = static_cast<double*>(spotSizes.Lock());
@@ -618,13 +621,7 @@ void PKToneWorkData::BuildSpotTables() {
         coords[2 * (i * w + j) + 1] = y * screenCos - x * screenSin;
       }
     pixelCoords.Unlock();
-    geometry = g;
-  } catch (...) {
-    cellMap.Free();
-    spotSizes.Free();
-    pixelCoords.Free();
-    throw;
-  }
+  });
 }
 
 }  // namespace PKTOOL

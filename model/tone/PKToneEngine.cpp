@@ -9,18 +9,24 @@
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
 #include "PKDrawRequest.h"
+#include "PKLayerOutputRules.h"
 #include "PKLockLayerSettings.h"
+#include "PKPageViewBase.h"
 #include "PKToneDrawRecord.h"
 #include "PKToneLayer.h"
 #include "PKToneLayerPlacement.h"
+#include "qzw/qzNumber.h"
 
 namespace PKTOOL {
 
 namespace {
 
 constexpr int kGreyKind = 7;
+
+bool ScreensAnImage(int kind) { return kind == 3 || kind == 6 || kind == 7; }
 
 void DeleteImage(KxVOffscreen* image) { KxVOffscreen::DeleteOffscreen(image); }
 using ImageHolder = std::unique_ptr<KxVOffscreen, decltype(&DeleteImage)>;
@@ -96,6 +102,11 @@ void PKToneLayerTone::Read(KxArchive& ar, const char* layerFilePath, int loadIma
 
 void PKToneLayerTone::EnsureImages() { m_tone.EnsureImages(); }
 
+void PKToneLayerTone::SetPolygonPoints(const int32_t* pairs, int count) {
+  m_tone.SetPolygonPoints(pairs, count);
+  InvalidateCaches();
+}
+
 void PKToneLayerTone::SetSourceImage(KxVOffscreen* image) {
   m_tone.SetSourceImage(image);
   InvalidateCaches();
@@ -111,6 +122,36 @@ void PKToneLayerTone::UnloadImages() {
 }
 
 // ---- Drawing ----
+
+bool PKToneLayerTone::ApplyOutputRules(PKToneLayer& layer, const PKLayerOutputRules& rules) {
+  if (!rules.outputTone) return false;
+  const auto colours = [&](int colourMode, uint32_t main) {
+    layer.SetColorMode(colourMode);
+    layer.SetMainColor(main);
+    layer.SetSubColor(kOutputWhite);
+    layer.SetOpacity(256);
+  };
+  if (rules.finishedColour == 1) colours(1, kOutputLightCyan);
+  if (rules.finishedColour == 2) colours(1, kOutputBlack);
+  // Black and white output overrides the colour choice.
+  if (rules.colourDepth != 2) colours(0, kOutputBlack);
+
+  const int displayMode = m_tone.displayMode, brightness = m_tone.brightness, density = m_tone.density;
+  if (rules.toneDisplay == 1) m_tone.displayMode = PKTone::kDisplayGrey;
+  if (rules.toneDisplay == 2) m_tone.displayMode = PKTone::kDisplayDots;
+  const bool white = (m_tone.color & 0xFFFFFFu) == 0xFFFFFFu;
+  if (white ? rules.whiteToneAdjust : rules.blackToneAdjust) {
+    const int amount = static_cast<int>(white ? rules.whiteToneAmount : rules.blackToneAmount);
+    if (ScreensAnImage(m_tone.kind))
+      m_tone.brightness = std::clamp(brightness + amount, -100, 100);
+    else
+      m_tone.density = std::clamp(density - amount, 0, 100);
+  }
+  m_tone.resolutionMode = 1;
+  if (m_tone.displayMode != displayMode || m_tone.brightness != brightness || m_tone.density != density)
+    InvalidateCaches();
+  return true;
+}
 
 void PKToneLayerTone::Screen(PKToneLayer& layer, KxVOffscreen* destination, KxVOffscreen* reverseArea,
                              const PKToneLayerPlacement& p) {
@@ -201,6 +242,9 @@ int PKToneLayerTone::Draw(PKToneLayer& layer, KxVOffscreen* destination, KxVOffs
   // layer's and the tone's display values.
   PKLockLayerSettings guard(&layer, 0, 0, 0);
   if (m_tone.kind == kGreyKind && m_tone.sourceImage != layer.GetImage()) SetSourceImage(layer.GetImage());
+  PKLayerOutputRules rules;
+  if (view && view->outputPreviewMode != 0 && view->GetLayerOutputRules(rules) != 0 && !ApplyOutputRules(layer, rules))
+    return 1;
   const PKToneLayerPlacement p = PlaceToneLayer(layer, destination->GetResolution(), destination->GetWidth(),
                                                 destination->GetHeight(), request);
   if (p.mode == PKToneLayerPlacement::kNothing) return 1;
@@ -235,7 +279,54 @@ int PKToneLayerTone::DrawThumbnail(PKToneLayer& layer, KxVOffscreen* destination
     m_tone.DrawPreview(destination);
     return 1;
   }
-  return 0;  // the layer's own picture of its tone area
+  // The screened tone area, fitted into the destination and centred.
+  KxVOffscreen* area = layer.GetImage();
+  RECT extent{};
+  if (!area || !area->GetExtentRect(extent) || extent.right <= extent.left || extent.bottom <= extent.top) return 1;
+  const int width = extent.right - extent.left, height = extent.bottom - extent.top;
+  int fitWidth = destination->GetWidth(), fitHeight = destination->GetHeight();
+  qzCalcThumbSize(width, height, &fitWidth, &fitHeight);
+  if (fitWidth < 1 || fitHeight < 1) return 1;
+  ImageHolder image(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+  if (!image) return 1;
+  image->Create(kxGetVirtualMemory(), fitWidth, fitHeight, 600.0);
+  const double b = width > height ? double(fitWidth) / width : double(fitHeight) / height;
+  if (m_tone.kind == kGreyKind && m_tone.sourceImage != area) SetSourceImage(area);
+
+  PKToneDrawRecord record;
+  record.target = image.get();
+  record.toneArea = area;
+  record.toneAreaRect = KxRect(extent.left, extent.top, extent.right, extent.bottom);
+  record.toneAreaOffsetX = -extent.left;
+  record.toneAreaOffsetY = -extent.top;
+  record.clip = image->GetRect();
+  const KxPoint at = layer.GetPositionInLayerPixels();
+  const auto place = [&](KxPoint p, int& x, int& y) {
+    x = qzDouble2Int((p.x - at.x - extent.left) * b);
+    y = qzDouble2Int((p.y - at.y - extent.top) * b);
+  };
+  place(layer.GetToneOrigin(), record.originX, record.originY);
+  place(layer.GetRotationCentre(), record.rotationCentreX, record.rotationCentreY);
+  record.scalePercent = b * 100.0;
+  record.resolution = static_cast<int32_t>(layer.GetResolution());
+  record.opacity = layer.GetOpacity();
+  record.colorOverride = layer.GetColorMode();
+  record.overrideColor = layer.GetMainColor();
+  m_tone.Draw(record, nullptr, 0);
+
+  // Over white: the image's colour bytes are the tone over paper.
+  destination->RectFill(destination->GetRect(), 0, kOutputWhite);
+  const int left = (destination->GetWidth() - fitWidth) / 2, top = (destination->GetHeight() - fitHeight) / 2;
+  KxVOffscreenAutoLock from(image.get(), 0);
+  KxVOffscreenAutoLock to(destination, 1);
+  for (int y = 0; y < fitHeight; ++y)
+    for (int x = 0; x < fitWidth; ++x) {
+      image->MoveCursor(x, y);
+      const uint32_t word = image->Get32BitColor();
+      destination->MoveCursor(left + x, top + y);
+      destination->Set32BitColor(0xFF000000u | (word & 0xFFFFFFu));
+    }
+  return 1;
 }
 
 void pkWireToneEngine() {

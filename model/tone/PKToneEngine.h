@@ -9,6 +9,7 @@
 
 namespace PKTOOL {
 
+struct PKLayerOutputRules;
 struct PKToneLayerPlacement;
 
 class PKToneLayerTone : public PKLayerTone {
@@ -31,6 +32,7 @@ public:
   void Write(KxArchive& ar) override;
   void Read(KxArchive& ar, const char* layerFilePath, int loadImages) override;
   void EnsureImages() override;
+  void SetPolygonPoints(const int32_t* pairs, int count) override;
   void SetSourceImage(KxVOffscreen* image) override;
   void InvalidateCaches() override;
   void UnloadImages() override;
@@ -40,6 +42,10 @@ public:
   void* GetToneObject() override { return &m_tone; }
 
 private:
+  // An output preview's adjustments of the layer's colours and the tone's
+  // display (put back by the drawing's settings guard); false when the
+  // output leaves tones out.
+  bool ApplyOutputRules(PKToneLayer& layer, const PKLayerOutputRules& rules);
   void Screen(PKToneLayer& layer, KxVOffscreen* destination, KxVOffscreen* reverseArea,
               const PKToneLayerPlacement& placement);
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "KxArchive.h"
+#include "KxCheckedReader.h"
 #include "KxArchiveFile.h"
 #include "KxFile.h"
 #include "KxVOffscreen.h"
@@ -52,64 +53,17 @@ constexpr int kMaxChunkedEdge = 1 << 16;
 
 [[noreturn]] void BadFile() { kxThrowError(KXERR_FILE_FORMAT); }
 
-// Reads fields and sections while keeping track of where each open section
-// ends, so that nothing is read past its section nor past the stream.
-class CheckedReader {
-public:
-  explicit CheckedReader(KxArchive& ar) : m_ar(ar) {}
-
-  uint64_t Remaining() const {
-    const uint64_t at = m_ar.GetPosition();
-    return at < Limit() ? Limit() - at : 0;
-  }
-  void Need(uint64_t bytes) const {
-    if (bytes > Remaining()) BadFile();
-  }
-  void Begin() {
-    Need(4);
-    m_ar.BeginSection();
-    const uint64_t end = uint64_t{m_ar.GetPosition()} + m_ar.GetSectionSize();
-    if (end > Limit()) BadFile();
-    m_ends.push_back(end);
-  }
-  void End() {
-    m_ar.EndSection();
-    m_ends.pop_back();
-  }
-  // Skips a whole section at the position; answers its body's start and length.
-  void SkipSection(uint32_t& start, uint32_t& length) {
-    length = Read<uint32_t>();
-    start = m_ar.GetPosition();
-    Skip(length);
-  }
-  void Skip(uint64_t bytes) {
-    Need(bytes);
-    m_ar.Seek(static_cast<int>(m_ar.GetPosition() + bytes), 0);
-  }
-  template <class T>
-  T Read() {
-    Need(sizeof(T));
-    T value{};
-    m_ar >> value;
-    return value;
-  }
-  void ReadString(KxString& text) {
-    Need(2);
-    const uint32_t at = m_ar.GetPosition();
-    unsigned short count = 0;
-    m_ar >> count;
-    Need(count);
-    m_ar.Seek(static_cast<int>(at), 0);
-    m_ar >> text;
-  }
-  KxArchive& Archive() { return m_ar; }
-
-private:
-  uint64_t Limit() const { return m_ends.empty() ? uint64_t{m_ar.GetLength()} : m_ends.back(); }
-
-  KxArchive& m_ar;
-  std::vector<uint64_t> m_ends;
-};
+// A section of an int size n and n bytes, passed over: where the bytes start
+// and how many there are (read on demand later).
+void SkipSizedBlock(KxCheckedReader& in, uint32_t& offset, uint32_t& size) {
+  in.Begin();
+  const int n = in.Read<int>();
+  if (n < 0) BadFile();
+  offset = in.Archive().GetPosition();
+  size = static_cast<uint32_t>(n);
+  in.Skip(size);
+  in.End();
+}
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -133,16 +87,23 @@ uint32_t RowBytes(int depth, int width) {
   return static_cast<uint32_t>((int64_t{depth} * width + 31) / 32 * 4);
 }
 
-void WriteBlock(KxArchive& ar, const KxHandle& block, uint32_t& offset, uint32_t& size) {
-  ar.BeginSection();
-  const uint32_t n = block.IsEmpty() ? 0 : block.GetSize();
-  ar << static_cast<int>(n);
-  offset = ar.GetPosition();
-  size = n;
+uint32_t BlockBytes(const KxHandle& block) { return block.IsEmpty() ? 0 : block.GetSize(); }
+
+// The block's n bytes at the archive's position; answers where they start.
+uint32_t WriteBytes(KxArchive& ar, const KxHandle& block, uint32_t n) {
+  const uint32_t at = ar.GetPosition();
   if (n) {
     ar.Write(block.Lock(), n);
     block.Unlock();
   }
+  return at;
+}
+
+void WriteBlock(KxArchive& ar, const KxHandle& block, uint32_t& offset, uint32_t& size) {
+  ar.BeginSection();
+  size = BlockBytes(block);
+  ar << static_cast<int>(size);
+  offset = WriteBytes(ar, block, size);
   ar.EndSection();
 }
 
@@ -193,29 +154,15 @@ void PKTone::Read(KxArchive& ar) {
 }
 
 void PKTone::ReadDocumentForm(KxArchive& ar) {
-  CheckedReader in(ar);
+  KxCheckedReader in(ar);
   in.Need(6);
   ReadVersionInfo(ar);
 
   in.Begin();
   const int count = in.Read<int>();
   if (count < 1) BadFile();
-  in.Begin();
-  const int icon = in.Read<int>();
-  if (icon < 0) BadFile();
-  iconOffset = ar.GetPosition();
-  iconSize = static_cast<uint32_t>(icon);
-  in.Skip(iconSize);
-  in.End();
-  if (count > 1) {
-    in.Begin();
-    const int thumbnail = in.Read<int>();
-    if (thumbnail < 0) BadFile();
-    thumbnailDataOffset = ar.GetPosition();
-    thumbnailDataSize = static_cast<uint32_t>(thumbnail);
-    in.Skip(thumbnailDataSize);
-    in.End();
-  }
+  SkipSizedBlock(in, iconOffset, iconSize);
+  if (count > 1) SkipSizedBlock(in, thumbnailDataOffset, thumbnailDataSize);
   in.End();
 
   in.Begin();
@@ -294,7 +241,7 @@ void PKTone::ReadDocumentForm(KxArchive& ar) {
 
 void PKTone::ReadChunked(KxArchive& ar) {
   EndianGuard order(ar, KxArchive::kLittleEndian);
-  CheckedReader in(ar);
+  KxCheckedReader in(ar);
   oldFormatVersion = in.Read<uint32_t>();
   const uint32_t major = oldFormatVersion >> 16;
   if (major > 8) kxThrowError(KXERR_FILE_VERSION);
@@ -309,7 +256,7 @@ void PKTone::ReadChunked(KxArchive& ar) {
     const uint32_t start = ar.GetPosition();
     running += uint64_t{size} + 8;
     // Each chunk is read inside its own bounds.
-    CheckedReader chunk(ar);
+    KxCheckedReader chunk(ar);
     ar.Seek(static_cast<int>(start - 4), 0);
     chunk.Begin();
     switch (id) {
@@ -428,13 +375,7 @@ void PKTone::ReadChunked(KxArchive& ar) {
 // ---- Writing ----
 
 void PKTone::Write(KxArchive& ar) {
-  if (kind == kImagePattern || kind == kMosaic) {
-    GetPatternImage();
-    GetThumbnailImage();
-  } else if (kind == kImageTemplate) {
-    LoadToneImage();
-    LoadMaskImage();
-  }
+  EnsureImages();
   // A tone is always written in the current form.
   ClearSerializeVersion();
   WriteVersionInfo(ar);
@@ -501,16 +442,13 @@ void PKTone::Write(KxArchive& ar) {
     }
     ar.EndSection();
   } else if (pattern) {
-    const uint32_t bytes = patternData.IsEmpty() ? 0 : patternData.GetSize();
+    const uint32_t bytes = BlockBytes(patternData);
     ar.BeginSection();
     ar << patternName << static_cast<int>(contrast) << static_cast<int>(brightness) << scale << bytes
        << static_cast<int>(patternWidth) << static_cast<int>(patternHeight);
-    patternDataOffset = bytes ? ar.GetPosition() : 0;
+    const uint32_t at = WriteBytes(ar, patternData, bytes);
+    patternDataOffset = bytes ? at : 0;
     patternDataSize = bytes;
-    if (bytes) {
-      ar.Write(patternData.Lock(), bytes);
-      patternData.Unlock();
-    }
     ar.EndSection();
   }
   oldFormatVersion = 0;
@@ -660,22 +598,22 @@ KxVOffscreen* PKTone::ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_
   return image.release();
 }
 
+KxVOffscreen* PKTone::ReadImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth) {
+  KxFilePath path;
+  if (!GetDocumentFilePath(path) || !path.IsExistence()) return nullptr;
+  return IsChunkedForm() ? ReadChunkedImage(offset, dataSize, compressedSize, depth) : ReadStoredImage(offset);
+}
+
 bool PKTone::LoadToneImage() {
   if (toneImage) return true;
-  KxFilePath path;
-  if (!GetDocumentFilePath(path) || !path.IsExistence()) return false;
-  toneImage = IsChunkedForm() ? ReadChunkedImage(imageOffset, imageDataSize, imageCompressedSize, imageDepth)
-                              : ReadStoredImage(imageOffset);
+  toneImage = ReadImage(imageOffset, imageDataSize, imageCompressedSize, imageDepth);
   if (toneImage && (kind == kImageTemplate || kind == kVectorTemplate)) tileRect = toneImage->GetRect();
   return toneImage != nullptr;
 }
 
 bool PKTone::LoadMaskImage() {
   if (maskImage) return true;
-  KxFilePath path;
-  if (!GetDocumentFilePath(path) || !path.IsExistence()) return false;
-  maskImage = IsChunkedForm() ? ReadChunkedImage(maskOffset, maskDataSize, maskCompressedSize, maskDepth)
-                              : ReadStoredImage(maskOffset);
+  maskImage = ReadImage(maskOffset, maskDataSize, maskCompressedSize, maskDepth);
   return maskImage != nullptr;
 }
 

@@ -333,8 +333,14 @@ bool PKVectorDraw::FillOutline(const float* points, int count, uint32_t color, i
 bool PKVectorDraw::DrawHull(const _VBIGPENHEAD& pen, float x0, float y0, float w0, float a0, float r0, float x1, float y1,
                             float w1, float a1, float r1, uint32_t color, int flags, RECT* changed) {
   m_outline.clear();
-  BuildPenOutline(pen, x0, y0, w0, a0, r0, m_outline);
-  BuildPenOutline(pen, x1, y1, w1, a1, r1, m_outline);
+  // The tip is centred a quarter pixel right of and below the point. Centred
+  // on a pixel's corner (or its centre) a round tip covers one more row on
+  // both sides at once, so a pressure taper would widen in steps of two
+  // pixels; off that symmetry the two sides take turns and the width follows
+  // the pressure pixel by pixel.
+  const float quarter = float(0.25 * kVectorUnitsPerInch / m_resolution);
+  BuildPenOutline(pen, x0 + quarter, y0 + quarter, w0, a0, r0, m_outline);
+  BuildPenOutline(pen, x1 + quarter, y1 + quarter, w1, a1, r1, m_outline);
   int n = ConvexHull(m_outline.data(), int(m_outline.size() / 2), m_hull);
   return FillOutline(m_hull.data(), n, color, flags, changed);
 }

@@ -14,6 +14,7 @@
 #include "PKFrameLineLayer.h"
 #include "PKRulerLayer.h"
 #include "PKRulerManipulator.h"
+#include "PKRuler.h"
 #include "PKRulerObject.h"
 #include "PKUndoManager.h"
 
@@ -23,36 +24,32 @@ namespace {
 
 struct Vertex {
   double x, y;
-  int32_t first, second;
+  int32_t selected, segmentStamp;
 };
 
-// A ruler object with the record the change tests read.
-struct DataRuler : PKRulerObject {
-  explicit DataRuler(std::vector<Vertex> v, bool closed = false)
-      : PKRulerObject(0), vertices(std::move(v)), closed(closed) {}
-  PKRulerObject* Clone() const override {
-    auto* copy = new DataRuler(vertices, closed);
-    copy->leading = leading;
-    copy->widthFlag = widthFlag;
-    copy->SetSelected(IsSelected());
-    return copy;
-  }
-  int IsOutlineClosed() const override { return closed; }
-  int GetOutlinePointCount() const override { return static_cast<int>(vertices.size()); }
-  KxPointD GetOutlinePoint(int i) const override { return KxPointD(vertices[i].x, vertices[i].y); }
-  int32_t GetLeadingFlag() const override { return leading; }
-  int32_t GetWidthFlag() const override { return widthFlag; }
-  void GetVertexFlags(int i, int32_t& first, int32_t& second) const override {
-    first = vertices[i].first;
-    second = vertices[i].second;
-  }
-  std::vector<Vertex> vertices;
-  bool closed;
-  int32_t leading = 0;
-  int32_t widthFlag = 0;
-};
+// A straight ruler with the vertex records the change tests read.
+PKRulerObject* DataRuler(std::vector<Vertex> vertices, bool closed = false) {
+  PKRulerObject* ruler = CreateRulerObject(kRulerStraight);
+  for (const Vertex& v : vertices) ruler->AddVertexRecord(RULERVERTEX{v.x, v.y, 0, v.segmentStamp, v.selected});
+  ruler->SetClosed(closed ? 1 : 0);
+  return ruler;
+}
 
-DataRuler* Object(PKRulerLayer* layer, int i) { return dynamic_cast<DataRuler*>(layer->GetRulerObject(i)); }
+PKRulerObject* Object(PKRulerLayer* layer, int i) { return layer->GetRulerObject(i); }
+
+void MoveVertex(PKRulerObject& r, int i, double dx, double dy) {
+  const KxPointD p = r.GetVertex(i);
+  r.SetVertex(i, p.x + dx, p.y + dy);
+}
+
+// The last vertex again, with a segment stamp (which only a stored record gives
+// the last vertex of an open ruler).
+void StampLastVertex(PKRulerObject& r) {
+  RULERVERTEX last = r.GetVertexRecord(r.GetVertexCount() - 1);
+  last.segmentStamp = 1;
+  r.RemoveVertex(r.GetVertexCount() - 1);
+  r.AddVertexRecord(last);
+}
 
 class RulerUndoTest : public pagetest::PageTest {
 protected:
@@ -71,13 +68,13 @@ protected:
 
 TEST_F(RulerUndoTest, UndoAndRedoPutCopiesOfTheObjectsBack) {
   PKRulerLayer* layer = AddRulerLayer();
-  layer->AddObject(new DataRuler({{0, 0, 1, 0}, {1600, 0, 0, 0}}));
+  layer->AddObject(DataRuler({{0, 0, 1, 0}, {1600, 0, 0, 0}}));
   PKDoItemRuler item;
   item.SaveBefore(layer, nullptr);
   EXPECT_EQ(item.GetTypeWord(), PKDoItemRuler::kRulerWord);
   EXPECT_EQ(item.GetLayerId(), layer->GetId());
-  Object(layer, 0)->vertices[1].x = 3200;
-  layer->AddObject(new DataRuler({{5, 5, 0, 0}}));
+  MoveVertex(*Object(layer, 0), 1, 1600, 0);
+  layer->AddObject(DataRuler({{5, 5, 0, 0}}));
   ASSERT_EQ(item.SaveAfter(layer, nullptr), 1);
   layer->SetVisible(0);
 
@@ -85,19 +82,19 @@ TEST_F(RulerUndoTest, UndoAndRedoPutCopiesOfTheObjectsBack) {
   context.palettes = context.panel = 0;
   ASSERT_EQ(item.Undo(&context), 1);
   ASSERT_EQ(layer->CountRulerObjects(), 1);
-  EXPECT_EQ(Object(layer, 0)->vertices[1].x, 1600);
+  EXPECT_EQ(Object(layer, 0)->GetVertex(1).x, 1600);
   EXPECT_NE(layer->GetRulerObject(0), item.GetBefore()[0].get());
   EXPECT_EQ(layer->IsVisible(), 1);
   EXPECT_EQ(context.relayout, 1);
   EXPECT_EQ(context.palettes, 1);
   EXPECT_EQ(context.panel, 1);
   // The layer's copy is its own: changing it leaves the recorded state alone.
-  Object(layer, 0)->vertices[0].x = 77;
+  MoveVertex(*Object(layer, 0), 0, 77, 0);
   ASSERT_EQ(item.Redo(&context), 1);
   ASSERT_EQ(layer->CountRulerObjects(), 2);
-  EXPECT_EQ(Object(layer, 0)->vertices[1].x, 3200);
+  EXPECT_EQ(Object(layer, 0)->GetVertex(1).x, 3200);
   ASSERT_EQ(item.Undo(&context), 1);
-  EXPECT_EQ(Object(layer, 0)->vertices[0].x, 0);
+  EXPECT_EQ(Object(layer, 0)->GetVertex(0).x, 0);
 }
 
 TEST_F(RulerUndoTest, OnlyRulerFrameAndThreeDRulerLayersAreRecorded) {
@@ -114,7 +111,7 @@ TEST_F(RulerUndoTest, OnlyRulerFrameAndThreeDRulerLayersAreRecorded) {
   }
   // An item that recorded nothing restores nothing.
   PKRulerLayer* ruler = AddRulerLayer();
-  ruler->AddObject(new DataRuler({{1, 1, 0, 0}}));
+  ruler->AddObject(DataRuler({{1, 1, 0, 0}}));
   PKDoItemRuler empty;
   PKEditContext context = Context();
   EXPECT_EQ(empty.Undo(&context), 1);
@@ -122,31 +119,38 @@ TEST_F(RulerUndoTest, OnlyRulerFrameAndThreeDRulerLayersAreRecorded) {
 }
 
 TEST_F(RulerUndoTest, ChangeTestsTellStructureFromGeometry) {
-  using Edit = void (*)(DataRuler&, PKRulerLayer&);
+  using Edit = void (*)(PKRulerObject&, PKRulerLayer&);
   struct Case {
     const char* what;
     bool closed;
     Edit edit;
     int structure, geometry;
   } cases[] = {
-      {"nothing", false, [](DataRuler&, PKRulerLayer&) {}, 0, 0},
-      {"vertex moved below 1e-8", false, [](DataRuler& r, PKRulerLayer&) { r.vertices[0].x += 1e-9; }, 0, 0},
-      {"vertex moved", false, [](DataRuler& r, PKRulerLayer&) { r.vertices[1].y += 1e-6; }, 0, 1},
-      {"leading flag", false, [](DataRuler& r, PKRulerLayer&) { r.leading = 1; }, 1, 0},
-      {"width flag", false, [](DataRuler& r, PKRulerLayer&) { r.widthFlag = 1; }, 1, 0},
-      {"closed flag", false, [](DataRuler& r, PKRulerLayer&) { r.closed = true; }, 1, 0},
-      {"first int", false, [](DataRuler& r, PKRulerLayer&) { r.vertices[2].first = 4; }, 1, 0},
-      {"second int set", false, [](DataRuler& r, PKRulerLayer&) { r.vertices[0].second = 1; }, 1, 0},
-      {"second int 1 to 2", false, [](DataRuler& r, PKRulerLayer&) { r.vertices[1].second = 2; }, 0, 0},
-      {"last second int, open", false, [](DataRuler& r, PKRulerLayer&) { r.vertices[2].second = 1; }, 0, 0},
-      {"last second int, closed", true, [](DataRuler& r, PKRulerLayer&) { r.vertices[2].second = 1; }, 1, 0},
-      {"vertex added", false, [](DataRuler& r, PKRulerLayer&) { r.vertices.push_back({9, 9, 0, 0}); }, 1, 1},
+      {"nothing", false, [](PKRulerObject&, PKRulerLayer&) {}, 0, 0},
+      {"vertex moved below 1e-8", false, [](PKRulerObject& r, PKRulerLayer&) { MoveVertex(r, 0, 1e-9, 0); }, 0, 0},
+      {"vertex moved", false, [](PKRulerObject& r, PKRulerLayer&) { MoveVertex(r, 1, 0, 1e-6); }, 0, 1},
+      {"object selection", false, [](PKRulerObject& r, PKRulerLayer&) { r.SetSelection(1); }, 1, 0},
+      {"width mode", false, [](PKRulerObject& r, PKRulerLayer&) { r.SetWidthMode(1); }, 1, 0},
+      {"closed flag", false, [](PKRulerObject& r, PKRulerLayer&) { r.SetClosed(1); }, 1, 0},
+      {"vertex selection", false, [](PKRulerObject& r, PKRulerLayer&) { PKRulerDataBase().SelectVertex(&r, 2, 4); }, 1, 0},
+      {"segment selected", false, [](PKRulerObject& r, PKRulerLayer&) { PKRulerDataBase().SelectSegment(&r, 0, 1); }, 1, 0},
+      {"segment stamp 1 to 2", false,
+       [](PKRulerObject& r, PKRulerLayer&) {
+         PKRulerDataBase stamps;
+         stamps.AdvanceStamp();
+         stamps.SelectSegment(&r, 1, 1);
+         ASSERT_EQ(r.GetSegmentStamp(1), 2);
+       },
+       0, 0},
+      {"last segment stamp, open", false, [](PKRulerObject& r, PKRulerLayer&) { StampLastVertex(r); }, 0, 0},
+      {"last segment stamp, closed", true, [](PKRulerObject& r, PKRulerLayer&) { StampLastVertex(r); }, 1, 0},
+      {"vertex added", false, [](PKRulerObject& r, PKRulerLayer&) { r.AddVertex(KxPointD(9, 9)); }, 1, 1},
       {"object added", false,
-       [](DataRuler&, PKRulerLayer& l) { l.AddObject(new DataRuler({{0, 0, 0, 0}})); }, 1, 1},
+       [](PKRulerObject&, PKRulerLayer& l) { l.AddObject(DataRuler({{0, 0, 0, 0}})); }, 1, 1},
   };
   for (const Case& c : cases) {
     PKRulerLayer* layer = AddRulerLayer();
-    layer->AddObject(new DataRuler({{0, 0, 0, 0}, {100, 0, 0, 1}, {100, 100, 0, 0}}, c.closed));
+    layer->AddObject(DataRuler({{0, 0, 0, 0}, {100, 0, 0, 1}, {100, 100, 0, 0}}, c.closed));
     PKDoItemRuler item;
     item.SaveBefore(layer, nullptr);
     c.edit(*Object(layer, 0), *layer);
@@ -159,11 +163,11 @@ TEST_F(RulerUndoTest, ChangeTestsTellStructureFromGeometry) {
 TEST_F(RulerUndoTest, SameChangeIsTheSameLayerInTheSameWindowWithTheSameCount) {
   PKRulerLayer* a = AddRulerLayer();
   PKRulerLayer* b = AddRulerLayer();
-  a->AddObject(new DataRuler({{0, 0, 0, 0}}));
+  a->AddObject(DataRuler({{0, 0, 0, 0}}));
   auto record = [](PKRulerLayer* layer, bool addObject) {
     auto item = std::make_unique<PKDoItemRuler>();
     item->SaveBefore(layer, nullptr);
-    if (addObject) layer->AddObject(new DataRuler({{1, 1, 0, 0}}));
+    if (addObject) layer->AddObject(DataRuler({{1, 1, 0, 0}}));
     item->SaveAfter(layer, nullptr);
     return item;
   };
@@ -182,7 +186,7 @@ TEST_F(RulerUndoTest, SameChangeIsTheSameLayerInTheSameWindowWithTheSameCount) {
 
 TEST_F(RulerUndoTest, AMissingLayerIsLeftAlone) {
   PKRulerLayer* layer = AddRulerLayer();
-  layer->AddObject(new DataRuler({{0, 0, 0, 0}}));
+  layer->AddObject(DataRuler({{0, 0, 0, 0}}));
   PKDoItemRuler item;
   item.SaveBefore(layer, nullptr);
   item.SaveAfter(layer, nullptr);
@@ -204,7 +208,7 @@ TEST_F(RulerUndoTest, FramesAreDrawnAgainOnceAtTheEndOfAHistoryJump) {
   for (int step = 0; step < 2; ++step) {
     auto item = std::make_unique<PKDoItemRuler>();
     item->SaveBefore(frames, nullptr);
-    frames->AddObject(new DataRuler({{0, 0, 0, 0}, {10, 0, 0, 0}}, true));
+    frames->AddObject(DataRuler({{0, 0, 0, 0}, {10, 0, 0, 0}}, true));
     ASSERT_EQ(item->SaveAfter(frames, nullptr), 1);
     doc->AddUndoItem(item.release(), nullptr);
   }

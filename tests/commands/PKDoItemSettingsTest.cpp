@@ -23,21 +23,34 @@ class SettingsUndoTest : public pagetest::PageTest {
 TEST_F(SettingsUndoTest, GridSettingsComeBackOnlyOnAGridLayer) {
   auto* grid = static_cast<PKGridLayer*>(CreateLayer(kLayerGrid, -1, doc->GetPageInfo()));
   doc->GetLayers().InsertLayer(grid, 1, -1);
+  PKGridSettings before;
+  grid->GetSettings(before);
+  before.interval = KxLength(10.0, KxLength::kUnitMillimeter);
+  before.divisions = 4;
+  grid->SetSettings(before);
   PKDoItemGridLayerSetting item;
-  item.SetBefore(grid->GetId(), PKDoItemGridLayerSetting::Read(*grid));
-  grid->SetSpacing(KxLength(5.0, KxLength::kUnitMillimeter));
-  item.SetAfter(PKDoItemGridLayerSetting::Read(*grid));
+  item.SetBefore(grid->GetId(), before);
+  PKGridSettings after = before;
+  after.interval = KxLength(5.0, KxLength::kUnitMillimeter);
+  after.divisions = 2;
+  after.originX = KxLength(3.0, KxLength::kUnitMillimeter);
+  grid->SetSettings(after);
+  item.SetAfter(after);
   PKEditContext context = Context();
   EXPECT_EQ(item.Undo(&context), 1);
-  EXPECT_DOUBLE_EQ(grid->GetSpacing().GetAs(KxLength::kUnitMillimeter), 10.0);
+  EXPECT_DOUBLE_EQ(grid->GetInterval().GetAs(KxLength::kUnitMillimeter), 10.0);
+  EXPECT_EQ(grid->GetDivisions(), 4);
+  EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 0.0);
   EXPECT_EQ(context.relayout, 1);
   EXPECT_EQ(context.invalidate, 0);
   EXPECT_EQ(item.Redo(&context), 1);
-  EXPECT_DOUBLE_EQ(grid->GetSpacing().GetAs(KxLength::kUnitMillimeter), 5.0);
+  EXPECT_DOUBLE_EQ(grid->GetInterval().GetAs(KxLength::kUnitMillimeter), 5.0);
+  EXPECT_EQ(grid->GetDivisions(), 2);
+  EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 3.0);
 
   PKLayer* raster = AddRaster();
   PKDoItemGridLayerSetting wrong;
-  wrong.SetBefore(raster->GetId(), PKDoItemGridLayerSetting::Read(*grid));
+  wrong.SetBefore(raster->GetId(), before);
   EXPECT_EQ(wrong.Undo(&context), 0);
 }
 

@@ -149,7 +149,10 @@ TEST_F(ObjectDeleteTest, SelectedGuidesGoAsOneStepAfterTheQuestion) {
 TEST_F(ObjectDeleteTest, ALockedLayerWithSelectedGuidesRefusesTheWholeDelete) {
   PKGuideLayer* free = AddGuides("free", {1});
   PKGuideLayer* locked = AddGuides("locked", {1, 0});
+  // Locking drops the selection; a locked layer read from a file may keep one.
+  const std::vector<PKGuide> selected = locked->GetGuides();
   locked->SetLocked(1);
+  locked->SetGuides(selected);
   alerts.answers = {IDYES};
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(alerts.shown.size(), 1u);  // the page's refusal, no question

@@ -28,8 +28,8 @@ protected:
     guides->SetSelected(1);
     doc->GetLayers().InsertLayer(guides, 1, -1);
     ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
-    ruler->AddRulerObject(4)->SetSelected(1);
-    ruler->AddRulerObject(5);
+    PKRulerLayer::SetObjectSelected(ruler->AddRulerObject(kRulerConcentrateV3), 1);
+    ruler->AddRulerObject(kRulerParallelV3);
     doc->GetLayers().InsertLayer(ruler, 1, -1);
     doc->GetLayers().SetCurrentLayerByPointer(ruler, 1, 0);
   }
@@ -51,7 +51,7 @@ TEST_F(DeleteObjectsTest, AsksThenDeletesOnlyTheSelectedGuidesAndRulers) {
   ASSERT_EQ(guides->GetGuideCount(), 1);
   EXPECT_EQ(guides->GetGuide(0).selected, 0);
   ASSERT_EQ(ruler->CountRulerObjects(), 1);
-  EXPECT_EQ(ruler->GetRulerObject(0)->GetType(), 5);
+  EXPECT_EQ(ruler->GetRulerObject(0)->GetKind(), kRulerParallelV3);
   EXPECT_EQ(alerts.questions.size(), 1u);  // no alert after deleting
   // With nothing selected any more there is nothing to ask.
   EXPECT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 0);
@@ -59,8 +59,12 @@ TEST_F(DeleteObjectsTest, AsksThenDeletesOnlyTheSelectedGuidesAndRulers) {
 }
 
 TEST_F(DeleteObjectsTest, SelectionOnALockedLayerIsRefusedBeforeTheQuestion) {
+  const std::vector<PKGuide> selected = guides->GetGuides();
   for (PKLayer* locked : {static_cast<PKLayer*>(guides), static_cast<PKLayer*>(ruler)}) {
     locked->SetLocked(1);
+    // Locking drops a guide layer's selection; a locked layer read from a
+    // file may still hold one.
+    if (locked == guides) guides->SetGuides(selected);
     Alerts alerts({IDOK, IDYES});
     EXPECT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 0);
     EXPECT_EQ(alerts.questions, std::vector<bool>{false});
@@ -74,7 +78,7 @@ TEST_F(DeleteObjectsTest, PointsThatMustStayAreReportedOnceAfterAllLayers) {
   for (int i = 0; i < 2; ++i) {
     auto* stubborn = new StubbornRuler;
     stubborn->SetPageInfo(doc->GetPageInfo());
-    stubborn->AddRulerObject(4)->SetSelected(1);
+    PKRulerLayer::SetObjectSelected(stubborn->AddRulerObject(kRulerConcentrateV3), 1);
     List().InsertLayer(stubborn, 1, -1);
   }
   List().SetCurrentLayerByPointer(ruler, 1, 0);

@@ -24,6 +24,8 @@
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PkThrownCode.h"
+#include "PKTone.h"
+#include "PKToneEngine.h"
 #include "PKToneLayer.h"
 #include "StoryTestSupport.h"
 #include "qzw/qzMemory.h"
@@ -319,7 +321,7 @@ Bytes ToneChild(const ToneShape& t) {
   tone.raw({'d', 'o', 't', 0});
   if (t.kind == 2) {
     tone.i32(0).i32(0).i32(t.points).i32(0).i32(0).f64(0).f64(0).i32(0);
-    for (int k = 0; k < 32; ++k) tone.i32(k).i32(k);
+    for (int k = 0; k < 32; ++k) tone.i32(4 * k).i32(255 - k);
   } else if (t.kind == 5) {
     // An 8 x 2 rectangle: a 1-bit image (4 bytes a row) and an 8-bit one (8 bytes a row).
     tone.f64(150).i32(0).i32(0).i32(8).i32(2).i32(t.firstBuffer).i32(16).i32(1).i32(8);
@@ -460,6 +462,29 @@ TEST_F(OlderPanelTest, ToneValuesAndVersionsOfTheNestedGroup) {
     EXPECT_EQ(converted->GetToneColor(), c.rgb);
     EXPECT_NE(ChildNamed(dynamic_cast<PKGroupLayer*>(ChildNamed(Panel(page, 0), "nest")), "inner"), nullptr);
   }
+}
+
+// A point-pattern tone keeps the points its count names: the file holds 32
+// whatever the count.
+TEST_F(OlderPanelTest, APointPatternToneTakesItsPoints) {
+  PKLayerToneMakerScope engine([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+  ToneShape shape;
+  shape.kind = 2;
+  shape.points = 5;
+  WritePage(FirstPanel(5, shape));
+  PKPageDocument page;
+  ASSERT_EQ(Import(page, "page.vpf"), 0);
+  auto* layer = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
+  ASSERT_NE(layer, nullptr);
+  const PKTone& tone = static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
+  EXPECT_EQ(tone.kind, PKTone::kGradation);
+  ASSERT_EQ(tone.gradationPointCount, 5);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(tone.gradationPoints[k].position, 4 * k) << k;
+    EXPECT_EQ(tone.gradationPoints[k].value, 255 - k) << k;
+  }
+  // The next child is read from where the 32 points end.
+  EXPECT_NE(ChildNamed(Panel(page, 0), "words"), nullptr);
 }
 
 TEST_F(OlderPanelTest, HostilePanelFilesAreRefused) {

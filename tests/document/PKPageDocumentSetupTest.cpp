@@ -142,16 +142,21 @@ TEST(PKPageDocumentSetup, FailedSetUpDeletesTheLayersItMade) {
 }
 
 TEST(PKPageDocumentSetup, SnappedGuideRoundsHalfwayAwayFromTheGridOrigin) {
+  // The grid's origin lies at (origin, 1 mm): a vertical guide (an x) snaps
+  // from the origin's x, a horizontal one (a y) from its y.
   struct Case {
+    int vertical;
     double origin, position, expected;
-  } cases[] = {{0, 15, 20}, {0, -15, -20}, {0, 14.9, 10}, {3, 8, 13}, {3, -2, -7}};
+  } cases[] = {{1, 0, 15, 20}, {1, 0, -15, -20}, {1, 0, 14.9, 10}, {1, 3, 8, 13}, {1, 3, -2, -7},
+               {0, 3, 8, 11},  {0, 7, -4, -9}};
   for (const Case& c : cases) {
     auto doc = NewPage();
     auto* grid = dynamic_cast<PKGridLayer*>(doc->GetLayers().GetByType(kLayerGrid, 0));
     ASSERT_NE(grid, nullptr);
-    grid->SetOrigin(KxLength(c.origin, KxLength::kUnitMillimeter), KxLength(0.0, KxLength::kUnitMillimeter));
+    grid->SetPositionLengths(KxLength(c.origin, KxLength::kUnitMillimeter), KxLength(1.0, KxLength::kUnitMillimeter));
     PKGuideRequest request;
     request.guide.position = KxLength(c.position, KxLength::kUnitMillimeter, 600);
+    request.guide.orientation = c.vertical;
     request.snap = 1;
     ASSERT_EQ(doc->AddGuide(request), 1);
     auto* guides = dynamic_cast<PKGuideLayer*>(doc->GetLayers().GetByType(kLayerGuide, 0));

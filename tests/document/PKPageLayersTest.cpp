@@ -5,6 +5,7 @@
 #include "PKGridLayer.h"
 #include "PKGuideLayer.h"
 #include "PKTombowLayer.h"
+#include "PKToneLayer.h"
 #include "PageTestSupport.h"
 
 using namespace PKTOOL;
@@ -80,8 +81,20 @@ TEST_F(PageTest, AddLayerGivesEachKindItsSetUp) {
   auto* grid = dynamic_cast<PKGridLayer*>(layer.get());
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->GetDivisions(), 4);
-  EXPECT_DOUBLE_EQ(grid->GetSpacing().GetAs(KxLength::kUnitMillimeter), 10.0);
+  EXPECT_DOUBLE_EQ(grid->GetInterval().GetAs(KxLength::kUnitMillimeter), 10.0);
   EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 0.0);
+
+  // A tone layer asked at 8 bits screens its own grey image; at 1 bit its
+  // image only marks where the tone lies.
+  for (int bits : {8, 1}) {
+    SCOPED_TRACE(bits);
+    std::unique_ptr<PKLayer> made(doc->AddLayer(40, 30, bits, 600.0, "tone", kLayerTone, -1));
+    auto* tone = dynamic_cast<PKToneLayer*>(made.get());
+    ASSERT_TRUE(tone && tone->GetImage());
+    EXPECT_EQ(tone->GetImage()->GetBitCount(), bits);
+    EXPECT_EQ(tone->GetImage()->GetWidth(), 40);
+    EXPECT_EQ(tone->GetToneKind() == 7, bits == 8);
+  }
 }
 
 class PlaceTest : public PageTest {

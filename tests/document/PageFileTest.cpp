@@ -28,6 +28,10 @@
 #include "PKBitmapLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKRasterV3Layer.h"
+#include "PKTone.h"
+#include "PKToneEngine.h"
+#include "PKToneLayer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
@@ -540,6 +544,51 @@ TEST_F(PageFileTest, ReadingRulesOfTheLayerList) {
   EXPECT_EQ(back.GetLayers().GetCurrentIndex(), 3);
   EXPECT_EQ(back.GetBalloonLinkFlag(), 0);
   EXPECT_EQ(back.HasOwnPrintSettings(), 0);
+}
+
+// A grey tone layer (tone kind 7) of an older page reads back as a raster
+// layer of the newer kind that screens the same pixels through the same tone.
+TEST_F(PageFileTest, AGreyToneLayerReadsBackAsAScreenedRasterLayer) {
+  PKLayerToneMakerScope engine([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+  const std::string path = PagePath("p9");
+  PKPageDocument doc;
+  BuildPage(doc);
+  auto* grey = dynamic_cast<PKToneLayer*>(doc.GetLayers().GetLayer(2));
+  ASSERT_NE(grey, nullptr);
+  grey->ResetGrayImage();
+  grey->GetImage()->RectFill(KxRect(10, 20, 50, 40), 0, 0x80000000u);
+  PKToneValues values = grey->GetToneValues();
+  values.density = 45;
+  values.displayMode = 3;
+  grey->SetToneValues(values);
+  ASSERT_EQ(grey->GetToneKind(), 7);
+  Save(doc, path);
+
+  PKPageDocument back;
+  Open(back, path);
+  ASSERT_EQ(back.GetLayers().GetCount(), doc.GetLayers().GetCount());
+  auto* v3 = dynamic_cast<PKRasterV3Layer*>(back.GetLayers().GetLayer(2));
+  ASSERT_NE(v3, nullptr);
+  EXPECT_EQ(v3->GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_STREQ(v3->GetName().GetStr(), "tone");
+  EXPECT_EQ(v3->GetPosition(), grey->GetPosition());
+  EXPECT_EQ(v3->GetSubtractiveMethod(), 3) << "screened, as the tone layer was";
+  EXPECT_EQ(v3->GetToneValues().displayMode, 3);
+  EXPECT_EQ(v3->GetToneValues().density, 45);
+  const PKTone& tone = static_cast<PKToneLayerTone&>(v3->GetLayerTone()).Tone();
+  EXPECT_EQ(tone.kind, PKTone::kGrey);
+  EXPECT_EQ(tone.sourceImage, v3->GetImage()) << "the tone screens the new layer's own image";
+  ASSERT_NE(v3->GetImage(), nullptr);
+  ASSERT_EQ(v3->GetImage()->GetBitCount(), 8);
+  KxVOffscreenAutoLock a(grey->GetImage(), 0), b(v3->GetImage(), 0);
+  int differing = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) {
+      grey->GetImage()->MoveCursor(x, y);
+      v3->GetImage()->MoveCursor(x, y);
+      differing += grey->GetImage()->Get8BitColor() != v3->GetImage()->Get8BitColor();
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PageFileTest, NamesAndCountsFromTheFileAreChecked) {

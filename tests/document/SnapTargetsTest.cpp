@@ -21,15 +21,13 @@ struct SnapView : PKPageEditViewBase {
   int GetSnapSwitch(int which) const override { return switches[which]; }
 };
 
-// A ruler of a square outline in ruler units (1/9600 inch).
-struct SquareRuler : PKRulerObject {
-  explicit SquareRuler(double l, double t, double r, double b) : PKRulerObject(4), box{l, t, r, b} {}
-  int GetOutlinePointCount() const override { return 4; }
-  KxPointD GetOutlinePoint(int i) const override {
-    return KxPointD(i == 1 || i == 2 ? box[2] : box[0], i >= 2 ? box[3] : box[1]);
-  }
-  double box[4];
-};
+// A straight ruler around a square in ruler units (1/9600 inch).
+PKRulerObject* SquareRuler(double l, double t, double r, double b) {
+  auto* square = CreateRulerObject(kRulerStraight);
+  for (const KxPointD& p : {KxPointD(l, t), KxPointD(r, t), KxPointD(r, b), KxPointD(l, b)}) square->AddVertex(p);
+  square->SetClosed(1);
+  return square;
+}
 
 class SnapTargetsTest : public PageTest {
 protected:
@@ -70,8 +68,9 @@ TEST_F(SnapTargetsTest, GuidesInsideTheRectangleOnlyBoundsExcluded) {
 
 TEST_F(SnapTargetsTest, GridLinesCountFromTheOriginMovedLeftOfZero) {
   auto* grid = static_cast<PKGridLayer*>(CreateLayer(kLayerGrid, -1, doc->GetPageInfo()));
-  grid->SetSpacing(KxLength(0.25, KxLength::kUnitInch));
-  grid->SetPositionLengths(KxLength(0.3, KxLength::kUnitInch), KxLength(0.3, KxLength::kUnitInch));
+  grid->SetSettings(PKGridSettings{KxLength(0.3, KxLength::kUnitInch), KxLength(0.3, KxLength::kUnitInch),
+                                   KxLength(0.25, KxLength::kUnitInch), 1});
+  grid->SetVisible(1);
   doc->GetLayers().InsertLayer(grid, 1, -1);
   KxTArray<PKPageDocument::_SNAPLINE_DATA> lines;
   // Rectangle 0.5 .. 0.75 inch: origin 0.3 - 2 x 0.25 = -0.2, lines k = 2 .. 4 across and down.
@@ -87,7 +86,7 @@ TEST_F(SnapTargetsTest, SwitchesOffGiveNothing) {
   PKGuideLayer* guides = Guides();
   guides->AddGuide(PKGuide{KxLength(150, KxLength::kUnitPixel, 600.0), 1, 0});
   auto* ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
-  ruler->AddObject(new SquareRuler(0, 0, 9600, 9600));
+  ruler->AddObject(SquareRuler(0, 0, 9600, 9600));
   doc->GetLayers().InsertLayer(ruler, 1, -1);
   view.switches[PKPageViewBase::kSnapMaster] = 0;
   view.switches[PKPageViewBase::kSnapRulers] = 0;
@@ -102,11 +101,10 @@ TEST_F(SnapTargetsTest, SwitchesOffGiveNothing) {
 TEST_F(SnapTargetsTest, RulerObjectOneUnitOutsideStillCounts) {
   auto* ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
   // The rectangle (0, 0)-(60, 60) pixels at 600 dpi is (0, 0)-(960, 960) ruler units.
-  auto* near = new SquareRuler(961, 0, 2000, 500);
-  auto* far = new SquareRuler(962, 0, 2000, 500);
-  ruler->AddObject(near);
-  ruler->AddObject(far);
-  near->SetSelected(1);
+  // The layer stores closed rulers anew: the objects it answers are the ones to keep.
+  PKRulerObject* near = ruler->AddObject(SquareRuler(961, 0, 2000, 500));
+  PKRulerObject* far = ruler->AddObject(SquareRuler(962, 0, 2000, 500));
+  PKRulerLayer::SetObjectSelected(near, 1);
   doc->GetLayers().InsertLayer(ruler, 1, -1);
   doc->GetLayers().SetCurrentLayerByPointer(ruler, 0, 0);
   view.SyncLayerArray();
@@ -114,8 +112,8 @@ TEST_F(SnapTargetsTest, RulerObjectOneUnitOutsideStillCounts) {
   ASSERT_EQ(doc->CollectRulerObjectsInRect(objects, RECT{0, 0, 60, 60}, 0), 1);
   EXPECT_EQ(objects[0], near);
   EXPECT_EQ(doc->CollectRulerObjectsInRect(objects, RECT{0, 0, 60, 60}, 1), 1);
-  far->SetSelected(0);
-  near->SetSelected(0);
+  PKRulerLayer::SetObjectSelected(far, 0);
+  PKRulerLayer::SetObjectSelected(near, 0);
   EXPECT_EQ(doc->CollectRulerObjectsInRect(objects, RECT{0, 0, 60, 60}, 1), 0);
 }
 

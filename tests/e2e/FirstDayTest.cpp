@@ -19,8 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVirtualMemory.h"
+#include "PKGridLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
 #include "PkProgramDriver.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 
 namespace {
 
@@ -66,6 +74,12 @@ class FirstDay : public ::testing::Test {
     driver->Keys("Up Return");
   }
   std::string W() const { return std::to_string(main); }
+  // The pointer on a window's caption, so that keys go to that window.
+  void PointAtCaption(Window w) {
+    int x, y, width, height;
+    driver->Geometry(w, &x, &y, &width, &height);
+    driver->Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8));
+  }
 
   // The window's picture once settled, kept as NN-name.png.
   PkShot Shot(Window w, int step, const char* name) {
@@ -287,6 +301,19 @@ TEST_F(FirstDay, PressureRampShapesEveryPen) {
       for (size_t i = 0; i < along.size(); ++i)
         EXPECT_NEAR(along[i].width, kDefaultWidth * RampPressure(fs[i]), 2.5) << "at " << fs[i] << " of the stroke";
       EXPECT_LT(along.front().width * 3, along.back().width);
+      // It widens smoothly: from one column to the next by a pixel at most,
+      // through odd and even widths alike.
+      int jumps = 0, odd = 0, even = 0;
+      const int from = ox + kRampX + int(0.15 * kRampLength), to = ox + kRampX + int(0.9 * kRampLength);
+      for (int x = from, previous = -1; x < to; ++x) {
+        const int width = ColumnAt(after, x, y - 25, y + 25).width;
+        if (previous >= 0 && std::abs(width - previous) > 1) ++jumps;
+        (width % 2 ? odd : even) += 1;
+        previous = width;
+      }
+      EXPECT_EQ(jumps, 0) << "the width grows in steps of more than a pixel (see 02-" << pen.name << ".png)";
+      EXPECT_GT(odd, 20);
+      EXPECT_GT(even, 20);
     } else if (pen.widthFollows) {
       // A light grey is dithered: its outermost dots may be missing, so the
       // width shows only as growing to the full one.
@@ -460,9 +487,7 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(dialog, 0u) << "Ctrl+S on a new page opened no save dialog";
   Shot(dialog, 3, "save-dialog");
-  int dx, dy, dw, dh;
-  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  PointAtCaption(dialog);
   driver->Keys("Return");
   const std::string saved = root + "/home/Documents/页面文件/页面文件.qpg";
   const bool closed = driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000);
@@ -530,9 +555,7 @@ TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
   driver->Keys("ctrl+shift+n");
   const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
   ASSERT_NE(layerDialog, 0u) << "Ctrl+Shift+N opened no dialog";
-  int dx, dy, dw, dh;
-  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  PointAtCaption(layerDialog);
   driver->Keys("alt+t Down");
   Shot(layerDialog, 9, "new-vector-layer");
   driver->Keys("Return");
@@ -606,6 +629,150 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 0), -1);
 }
 
+// The rightmost vertical scroll bar left of `right` in a picture: a column
+// with a run of the track's colour, reaching up and down to the list's frame.
+struct ScrollBarSeen {
+  int x = -1;               // a column through the bar's middle
+  int top = 0, bottom = 0;  // inside the list's frame
+};
+constexpr uint32_t kTrack = 0xC8C8C8, kThumbFace = 0xF0F0F0, kListFrame = 0x646464;
+ScrollBarSeen FindScrollBar(const PkShot& shot, int right) {
+  ScrollBarSeen bar;
+  for (int x = std::min(right, shot.width) - 1; x >= 0 && bar.x < 0; --x) {
+    int run = 0;
+    for (int y = 0; y <= shot.height && bar.x < 0; ++y) {
+      if (y < shot.height && (shot.At(x, y) & 0xFFFFFF) == kTrack) {
+        ++run;
+        continue;
+      }
+      // The bar's middle: the track's run of the column 7 pixels left.
+      if (run >= 30) bar.x = x - 7, bar.top = y - run, bar.bottom = y;
+      run = 0;
+    }
+  }
+  if (bar.x < 0) return bar;
+  while (bar.top > 0 && (shot.At(bar.x, bar.top - 1) & 0xFFFFFF) != kListFrame) --bar.top;
+  while (bar.bottom < shot.height && (shot.At(bar.x, bar.bottom) & 0xFFFFFF) != kListFrame) ++bar.bottom;
+  return bar;
+}
+// Black pixels of the arrow glyph within 20 rows of the bar's top (or bottom).
+int ArrowInk(const PkShot& shot, const ScrollBarSeen& bar, bool top) {
+  int ink = 0;
+  for (int y = top ? bar.top : bar.bottom - 20; y < (top ? bar.top + 20 : bar.bottom); ++y)
+    for (int x = bar.x - 6; x <= bar.x + 6; ++x) ink += (shot.At(x, y) & 0xFFFFFF) == 0;
+  return ink;
+}
+// The long runs (20 rows and more) of the thumb's face (F) and the track (T)
+// down the bar: "FT" is a thumb at the top, "TF" one at the bottom. The
+// arrow buttons are shorter.
+std::string ThumbAndTrack(const PkShot& shot, const ScrollBarSeen& bar) {
+  std::string runs;
+  uint32_t colour = 0;
+  int run = 0;
+  for (int y = bar.top; y <= bar.bottom; ++y) {
+    const uint32_t c = y < bar.bottom ? shot.At(bar.x, y) & 0xFFFFFF : 0;
+    if (c == colour) {
+      ++run;
+      continue;
+    }
+    if (run >= 20 && (colour == kTrack || colour == kThumbFace)) runs += colour == kTrack ? 'T' : 'F';
+    colour = c, run = 1;
+  }
+  return runs;
+}
+
+// The shortcut dialog's command list shows a scroll bar with both arrows
+// and a thumb that follows the list to its end. A key another command holds
+// asks whether to replace it: the question's buttons speak the interface's
+// language and all three lines of the question show whole.
+TEST_F(FirstDay, ShortcutDialogScrollsAndAsksInTheInterfaceLanguage) {
+  Start();
+  driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+  FileItemFromEnd(*driver, main, kShortcutsFromEnd);
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
+  PointAtCaption(shortcuts);
+  // The command list: its first command, then its last.
+  driver->Keys("alt+d Home");
+  const PkShot first = Shot(shortcuts, 11, "commands-first");
+  // The command list lies left of the key group, which has no scroll bar.
+  const ScrollBarSeen bar = FindScrollBar(first, first.width * 2 / 3);
+  ASSERT_GE(bar.x, 0) << "no scroll bar track in the dialog (see 11-commands-first.png)";
+  SCOPED_TRACE("bar at x " + std::to_string(bar.x) + ", y " + std::to_string(bar.top) + " to " +
+               std::to_string(bar.bottom));
+  EXPECT_GE(ArrowInk(first, bar, true), 3) << "no up arrow (see 11-commands-first.png)";
+  EXPECT_GE(ArrowInk(first, bar, false), 3) << "no down arrow (see 11-commands-first.png)";
+  EXPECT_EQ(ThumbAndTrack(first, bar), "FT") << "no thumb at the top (see 11-commands-first.png)";
+  driver->Keys("End");
+  const PkShot last = Shot(shortcuts, 11, "commands-last");
+  EXPECT_EQ(ThumbAndTrack(last, bar), "TF") << "the thumb did not follow the list (see 11-commands-last.png)";
+
+  // The first command takes Ctrl+O, which opening a page holds.
+  driver->Keys("Home");
+  driver->Keys("alt+n");
+  driver->Keys("ctrl+o");
+  driver->Keys("Tab space");
+  Window question = 0;
+  driver->WaitFor(
+      [&] {
+        for (Window w : driver->Shown("DIALOG"))
+          if (w != shortcuts) question = w;
+        return question != 0;
+      },
+      5000);
+  Screen(11, "after-assign");
+  ASSERT_NE(question, 0u) << "assigning a held key asked nothing (see 11-after-assign.png)";
+  const PkShot asked = Shot(question, 11, "replace-question");
+  // The buttons' frames: the first rows under the caption with long runs of
+  // the frames' greys; each run is a button.
+  auto frame = [&](int x, int y) { return Luma(asked.At(x, y)) >= 80 && Luma(asked.At(x, y)) < 200; };
+  auto runs = [&](int y) {
+    std::vector<std::pair<int, int>> found;
+    for (int x = 4, start = -1; x <= asked.width - 4; ++x) {
+      const bool on = x < asked.width - 4 && frame(x, y);
+      if (on && start < 0) start = x;
+      if (!on && start >= 0) {
+        if (x - start >= 40) found.push_back({start, x});
+        start = -1;
+      }
+    }
+    return found;
+  };
+  const int captionBottom = 30;
+  int buttonTop = -1, buttonBottom = -1;
+  for (int y = captionBottom; y < asked.height - 4 && buttonBottom < 0; ++y)
+    if (runs(y).size() >= 2) (buttonTop < 0 ? buttonTop : buttonBottom) = y;
+  ASSERT_GT(buttonBottom, buttonTop + 8) << "no buttons found (see 11-replace-question.png)";
+  const auto buttons = runs(buttonTop);
+  ASSERT_EQ(buttons.size(), 2u);
+  // Each label in the interface's language: a character and its key in
+  // brackets, about 30 pixels of ink across, where "Yes" or "No" is under 22.
+  for (const auto& [left, right] : buttons) {
+    int first = -1, last = -1;
+    for (int x = left + 2; x < right - 2; ++x)
+      for (int y = buttonTop + 2; y < buttonBottom - 1; ++y)
+        if (Luma(asked.At(x, y)) < 80) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    EXPECT_GE(last - first + 1, 26) << "a button's label is not in the interface's language (see "
+                                       "11-replace-question.png)";
+  }
+  // The question's three lines, each whole: bands of rows with ink above the
+  // buttons, as high as each other.
+  std::vector<int> bands;
+  for (int y = captionBottom, start = -1; y <= buttonTop; ++y) {
+    bool ink = false;
+    for (int x = 4; x < asked.width - 4 && !ink && y < buttonTop; ++x) ink = Luma(asked.At(x, y)) < 80;
+    if (ink && start < 0) start = y;
+    if (!ink && start >= 0) bands.push_back(y - start), start = -1;
+  }
+  ASSERT_EQ(bands.size(), 3u) << "the question does not show its three lines (see 11-replace-question.png)";
+  EXPECT_GE(*std::min_element(bands.begin(), bands.end()), *std::max_element(bands.begin(), bands.end()) - 2)
+      << "a line of the question is cut (see 11-replace-question.png)";
+  driver->Keys("Escape");
+}
+
 // Preferences confirmed with OK are on disk at once: a program killed
 // afterwards keeps them. The dialog opens on the first page of its tree,
 // then on the page last used.
@@ -617,9 +784,7 @@ TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
   const Window prefs = driver->WaitShown("DIALOG", "环境设置", 10000);
   ASSERT_NE(prefs, 0u) << "File > preferences opened no dialog";
   Shot(prefs, 6, "preferences");
-  int dx, dy, dw, dh;
-  driver->Geometry(prefs, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  PointAtCaption(prefs);
   driver->Keys("Return");
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000)) << "OK did not close it";
   EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(driver->MainPreferenceFile()); }, 5000))
@@ -752,3 +917,98 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
 }
 
 }  // namespace
+
+// ---- The grid --------------------------------------------------------------
+
+// View > Grid (Ctrl+Shift+3) shows the new page's grid over the page: at
+// 100 % a line every 2.5 mm (59 or 60 screen pixels at 600 dpi), every fourth
+// one a main line in a colour of its own; the same keys hide it again. Shown
+// and saved, the page keeps its grid as it was.
+TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
+  mkdir((root + "/home/Documents").c_str(), 0700);
+  Start();
+  Box page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  const PkShot plain = Shot(main, 2, "page");
+  const int cx = page.left + page.Width() / 2, cy = page.top + page.Height() / 2;
+  driver->Xdotool("mousemove --window " + W() + " " + std::to_string(cx) + " " + std::to_string(cy));
+  driver->Keys("ctrl+shift+3");
+  driver->Pause(500);
+  const PkShot shown = Shot(main, 2, "grid-shown");
+  auto lineAt = [&](int x, int y) { return shown.At(x, y) != 0xFFFFFF && plain.At(x, y) == 0xFFFFFF; };
+  // A row and a column inside the page that no grid line runs along.
+  int row = cy, column = cx;
+  for (int n = 0; row < page.bottom; ++row, n = 0) {
+    for (int x = page.left; x < page.right; ++x) n += lineAt(x, row);
+    if (n < page.Width() / 4) break;
+  }
+  for (int n = 0; column < page.right; ++column, n = 0) {
+    for (int y = page.top; y < page.bottom; ++y) n += lineAt(column, y);
+    if (n < page.Height() / 4) break;
+  }
+  // The lines crossing the row: their columns and colours.
+  std::vector<int> at;
+  std::vector<uint32_t> colours;
+  for (int x = page.left; x < page.right; ++x)
+    if (lineAt(x, row)) {
+      at.push_back(x);
+      colours.push_back(shown.At(x, row));
+    }
+  ASSERT_GE(at.size(), 6u) << "no grid lines across the page (see 02-grid-shown.png)";
+  for (size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 59) << "lines at " << at[i - 1] << " and " << at[i];
+    EXPECT_LE(at[i] - at[i - 1], 60) << "lines at " << at[i - 1] << " and " << at[i];
+  }
+  // Every fourth line is a main line, the others share the minor colour.
+  std::vector<uint32_t> distinct(colours);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_EQ(distinct.size(), 2u) << "main and minor lines should differ in colour";
+  for (size_t i = 0; i + 4 < colours.size(); ++i) EXPECT_EQ(colours[i], colours[i + 4]) << "line " << i;
+  // Horizontal lines cross the column at the same step.
+  int across = 0;
+  for (int y = page.top; y < page.bottom; ++y) across += lineAt(column, y);
+  EXPECT_GE(across, page.Height() / 60 - 1);
+
+  // Saved while shown, the page keeps the grid shown and its settings.
+  driver->Keys("ctrl+s");
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(dialog, 0u) << "Ctrl+S on a new page opened no save dialog";
+  int dx, dy, dw, dh;
+  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("Return");
+  const std::string saved = root + "/home/Documents/页面文件/页面文件.qpg";
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000));
+  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(saved); }, 10000)) << "no page at " << saved;
+
+  // Hidden again by the same keys: the page is as before.
+  driver->Xdotool("mousemove --window " + W() + " " + std::to_string(cx) + " " + std::to_string(cy));
+  driver->Keys("ctrl+shift+3");
+  driver->Pause(500);
+  const PkShot hidden = Shot(main, 3, "grid-hidden");
+  EXPECT_EQ(hidden.Differing(plain, page.left, page.top, page.right, page.bottom), 0);
+  Exit();
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0);
+
+  static bool pool = [] {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    return true;
+  }();
+  (void)pool;
+  PKTOOL::PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath file(pkUtf8ToAnsi(saved).c_str());  // program paths are in the ANSI code page
+  try {
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+  } catch (const KxException& e) {
+    FAIL() << "the saved page does not read: code " << e.GetErrorCode();
+  }
+  auto* grid = dynamic_cast<PKTOOL::PKGridLayer*>(doc.GetLayers().GetByType(PKTOOL::kLayerGrid, 0));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->IsVisible(), 1);
+  EXPECT_DOUBLE_EQ(grid->GetInterval().GetAs(KxLength::kUnitMillimeter), 10.0);
+  EXPECT_EQ(grid->GetDivisions(), 4);
+  EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 0.0);
+}

@@ -336,6 +336,108 @@ class MainRoad : public ::testing::Test {
                     std::to_string(centre.y) + " click --repeat 2 --delay 80 1");
     return driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 90000);
   }
+  // A new story of B4 pages at 600 dpi through the new story dialog (File >
+  // New > Story, Ctrl+Alt+N), saved below the home folder as `story`; the
+  // dialog's picture is kept as `dialogShot` when one is named.
+  void NewB4Story(int pages, const std::string& story, const char* dialogShot) {
+    ASSERT_TRUE(driver->Xdotool("mousemove --window " + std::to_string(main) + " 600 400 key ctrl+alt+n"));
+    const Window dialog = driver->WaitShown("DIALOG", nullptr, 5000);
+    ASSERT_NE(dialog, 0u) << "the new story command (File > New > Story, Ctrl+Alt+N) opened no dialog";
+    // Keys go to the window under the pointer.
+    int dx, dy, dw, dh;
+    driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+    driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+    // The factory paper is A4 in centimetres at 600 dpi: B4's size is typed
+    // over it. Alt and a label's letter selects the field after the label.
+    const std::string count = std::to_string(pages);
+    for (const auto& [key, text] : {std::pair<const char*, const char*>{"alt+w", "25.70"}, {"alt+h", "36.40"},
+                                    {"alt+p", count.c_str()}, {"alt+n", "story"}}) {
+      driver->Keys(key);
+      driver->Xdotool(std::string("type --delay 40 ") + text);
+    }
+    if (dialogShot) EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + dialogShot));
+    driver->Keys("Return");
+    ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000))
+        << "the new story dialog did not close";
+    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(story); }, 30000)) << "no story at " << story;
+  }
+  // File > Exit: Alt selects the menu bar, Down opens File, Up wraps to Exit.
+  void ChooseExit() {
+    driver->Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
+    driver->Keys("alt");
+    driver->Keys("Down");
+    driver->Keys("Up Return");
+  }
+  // The pixels of the page in view that differ from those of `before`'s page,
+  // from the pages' corners on (the window may lie elsewhere), over `overlap`.
+  // The view composites in passes that yield to input, so a loaded machine
+  // may catch it before the last pass: the picture (kept as NN-name.png) is
+  // taken again until it matches or a while has passed (a few seconds at
+  // most; longer under the sanitizers on a machine busy with other builds).
+  int DifferingOnceSettled(const PkShot& before, int step, const char* name, KxSize* overlap) {
+    KxRect was, shown;
+    if (!FindPage(before, &was)) return -1;
+    int differing = -1;
+    for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
+      if (attempt > 0) driver->Pause(500);
+      const PkShot now = Shot(step, name);
+      if (!FindPage(now, &shown)) continue;
+      const int cw = std::min(shown.Width(), was.Width()), ch = std::min(shown.Height(), was.Height());
+      *overlap = KxSize(cw, ch);
+      differing = 0;
+      for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+          differing += now.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
+    }
+    return differing;
+  }
+  // The rectangle selection tool (M) dragged over the window rectangle.
+  void SelectRectangle(const KxRect& box) {
+    const std::string w = std::to_string(main);
+    driver->Keys("m");
+    driver->Xdotool("mousemove --window " + w + " " + std::to_string(box.left) + " " + std::to_string(box.top) +
+                    " mousedown 1 mousemove --window " + w + " " + std::to_string(box.left + 60) + " " +
+                    std::to_string(box.top + 40) + " mousemove --window " + w + " " + std::to_string(box.right) +
+                    " " + std::to_string(box.bottom) + " mouseup 1");
+  }
+  // Layer > New Layer (Ctrl+Shift+N) with the kind `down` entries below the
+  // first of the kind list (Alt+T: raster, vector, tone), the dialog's picture
+  // kept as `dialogShot`, and OK.
+  void NewLayerOfKind(int down, const char* dialogShot) {
+    driver->Keys("ctrl+shift+n");
+    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+    ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
+    int dx, dy, dw, dh;
+    driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
+    driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+    std::string keys = "alt+t";
+    for (int i = 0; i < down; ++i) keys += " Down";
+    driver->Keys(keys.c_str());
+    EXPECT_TRUE(driver->Settled(layerDialog).SavePng(shots + "/" + dialogShot));
+    driver->Keys("Return");
+    ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
+        << "the new layer dialog did not close";
+  }
+  // Ctrl+S, waited for on the page file, then File > Exit: the page is saved,
+  // so no question stops the end.
+  void SaveAndExit(const std::string& pageFile, pid_t program) {
+    const auto savedAt = std::filesystem::last_write_time(pageFile);
+    driver->Keys("ctrl+s");
+    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::last_write_time(pageFile) != savedAt; }, 10000))
+        << "Ctrl+S did not save the page";
+    ChooseExit();
+    EXPECT_EQ(PkProgramDriver::WaitExit(program, 60000), 0) << "the program did not end";
+  }
+  // The program started again on the story, with page 1 opened from its
+  // window; the page's place in the window goes to `page`.
+  void StartWithStory(const std::string& story, pid_t* program, KxRect* page) {
+    *program = driver->Start({story});
+    main = WaitMain();
+    ASSERT_NE(main, 0u) << "the main window did not appear again";
+    PlaceWindows();
+    driver->Pause(500);
+    ASSERT_TRUE(OpenFirstPageFromStory(page)) << "page 1 did not open from the story window again";
+  }
   // A stream drawn with its origin at the window point.
   void Stroke(const char* stream, int x, int y) {
     int wx, wy, ww, wh;
@@ -368,27 +470,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // dialog, saved below the home folder; page 1 opened from its window.
   const std::string story = root + "/home/story/story.qst";
   std::string page1;  // where page 1's file goes once the page is first opened
-  ASSERT_TRUE(driver->Xdotool("mousemove --window " + w + " 600 400 key ctrl+alt+n"));
-  const Window dialog = driver->WaitShown("DIALOG", nullptr, 5000);
-  ASSERT_NE(dialog, 0u) << "the new story command (File > New > Story, Ctrl+Alt+N) opened no dialog";
-  {
-    // Keys go to the window under the pointer.
-    int dx, dy, dw, dh;
-    driver->Geometry(dialog, &dx, &dy, &dw, &dh);
-    driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
-    // The factory paper is A4 in centimetres at 600 dpi: B4's size is typed
-    // over it. Alt and a label's letter selects the field after the label.
-    for (const auto& [key, text] : {std::pair<const char*, const char*>{"alt+w", "25.70"}, {"alt+h", "36.40"},
-                                    {"alt+p", "2"}, {"alt+n", "story"}}) {
-      driver->Keys(key);
-      driver->Xdotool(std::string("type --delay 40 ") + text);
-    }
-    EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/01-new-story-dialog.png"));
-    driver->Keys("Return");
-  }
-  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000))
-      << "the new story dialog did not close";
-  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(story); }, 30000)) << "no story at " << story;
+  ASSERT_NO_FATAL_FAILURE(NewB4Story(2, story, "01-new-story-dialog.png"));
   {
     EnsurePool();
     PKStoryDocument doc;
@@ -456,11 +538,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 
   // ---- 4. A rectangle selection filled with the drawing colour, then dropped.
   const KxRect box(ox + 150, oy + 330, ox + 330, oy + 420);
-  driver->Keys("m");
-  driver->Xdotool("mousemove --window " + w + " " + std::to_string(box.left) + " " + std::to_string(box.top) +
-                  " mousedown 1 mousemove --window " + w + " " + std::to_string(box.left + 60) + " " +
-                  std::to_string(box.top + 40) + " mousemove --window " + w + " " + std::to_string(box.right) + " " +
-                  std::to_string(box.bottom) + " mouseup 1");
+  SelectRectangle(box);
   const PkShot selected = Shot(4, "selection");
   EXPECT_GT(Changed(selected, redone, box), 0) << "the selection is not shown";
   driver->Keys("ctrl+u");
@@ -483,19 +561,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
       << "the window is not painted again after the cancelled dialog";
   // Again, and the vector kind chosen: the kind list (Alt+T) offers the
   // raster kind first and the vector kind after it.
-  driver->Keys("ctrl+shift+n");
-  {
-    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
-    ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open again";
-    int dx, dy, dw, dh;
-    driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
-    driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
-    driver->Keys("alt+t Down");
-    EXPECT_TRUE(driver->Settled(layerDialog).SavePng(shots + "/05-new-vector-layer.png"));
-    driver->Keys("Return");
-  }
-  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
-      << "the new layer dialog did not close";
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(1, "05-new-vector-layer.png"));
   driver->Xdotool("mousemove --window " + w + " " + std::to_string(ox + 130) + " " + std::to_string(oy + 250));
   driver->Keys("p");
   Stroke("curve.txt", ox + 130, oy + 250);
@@ -551,26 +617,9 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // What the view shows at 100 % without rotation is what the reopened page
   // must show.
   const PkShot before = Shot(7, "before-save");
-  const auto pageFile = std::filesystem::path(page1);
-  const auto savedAt = std::filesystem::last_write_time(pageFile);
-  driver->Keys("ctrl+s");
-  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::last_write_time(pageFile) != savedAt; }, 10000))
-      << "Ctrl+S did not save the page";
-  // File > Exit: Alt selects the menu bar, Down opens File, Up wraps to Exit.
-  // The page is saved, so no question stops the end.
-  driver->Xdotool("mousemove --window " + w + " 400 300");
-  driver->Keys("alt");
-  driver->Keys("Down");
-  driver->Keys("Up Return");
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 60000), 0) << "the program did not end";
+  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1, program));
 
-  program = driver->Start({story});
-  main = WaitMain();
-  ASSERT_NE(main, 0u);
-  PlaceWindows();
-  driver->Pause(500);
-  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window again";
-  PkShot reopened = Shot(7, "reopened");
+  ASSERT_NO_FATAL_FAILURE(StartWithStory(story, &program, &page));
 
   // ---- 8. The reopened page: its layers, and the pixels it shows.
   const PageSeen seen = PageSeen::Of(page1);
@@ -598,38 +647,18 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   EXPECT_EQ(vectors, 1) << "the layers of the saved page: " << layers;
   EXPECT_GT(seen.Inked(), 1000) << "the saved drawing layer holds no strokes";
   // The reopened view at 100 % shows the page as the view before the save
-  // did: the same pixels from the view's corner on (the new window may lie
-  // elsewhere in the main window).
-  // The view composites in passes that yield to input, so a loaded machine
-  // may catch it before the last pass: the picture is compared once it has
-  // settled (a few seconds at most; longer under the sanitizers on a machine
-  // busy with other builds).
-  KxRect shown, was;
+  // did.
+  KxRect was;
   ASSERT_TRUE(FindPage(before, &was));
-  int differing = -1, cw = 0, ch = 0;
-  for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
-    if (attempt > 0) {
-      driver->Pause(500);
-      reopened = Shot(7, "reopened");
-    }
-    ASSERT_TRUE(FindPage(reopened, &shown));
-    cw = std::min(shown.Width(), was.Width());
-    ch = std::min(shown.Height(), was.Height());
-    differing = 0;
-    for (int y = 0; y < ch; ++y)
-      for (int x = 0; x < cw; ++x)
-        differing += reopened.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
-  }
-  EXPECT_GT(cw * ch, was.Width() * was.Height() * 9 / 10) << "the reopened view shows less of the page";
+  KxSize overlap;
+  const int differing = DifferingOnceSettled(before, 7, "reopened", &overlap);
+  EXPECT_GT(overlap.cx * overlap.cy, was.Width() * was.Height() * 9 / 10) << "the reopened view shows less of the page";
   EXPECT_EQ(differing, 0) << "the reopened page shows other pixels than the view before the save: see "
                              "07-before-save.png and 07-reopened.png";
   EXPECT_GT(before.Dark(was.left, was.top, was.right, was.bottom), 1000) << "the view showed no ink before the save";
   Shot(8, "checked");
 
-  driver->Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
-  driver->Keys("alt");
-  driver->Keys("Down");
-  driver->Keys("Up Return");
+  ChooseExit();
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
 
   // The saved files drawn headless, in a view of the size the program's view
@@ -684,10 +713,7 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
       inked.SavePng(shots + "/kill-no-stroke.png");
       FAIL() << "the stroke left no ink (see kill-no-stroke.png)";
     }
-    driver->Xdotool("mousemove --window " + w + " 400 300");
-    driver->Keys("alt");
-    driver->Keys("Down");
-    driver->Keys("Up Return");
+    ChooseExit();
     if (!DialogShown(5000)) {
       driver->Grab(main).SavePng(shots + "/kill-no-question.png");
       FAIL() << "the changed page was closed without a question (see kill-no-question.png)";
@@ -740,6 +766,120 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   RecordProperty("old", olds);
   RecordProperty("new", news);
   printf("%d runs killed while saving: %d left the old page, %d the new one\n", kills, olds, news);
+}
+
+// A tone over a selection: a B4 page, a rectangle selected, a tone layer made
+// from the layer menu (60 lines, 30 %) lays its screen over the selection
+// only; it shows at 100, 50 and 25 % with the tone's ink; saved, the program
+// ended and started again, the page shows the same pixels.
+TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
+  pid_t program = driver->Start({});
+  main = WaitMain();
+  ASSERT_NE(main, 0u) << "the main window did not appear";
+  const std::string w = std::to_string(main);
+  PlaceWindows();
+  const std::string story = root + "/home/story/story.qst";
+  ASSERT_NO_FATAL_FAILURE(NewB4Story(1, story, nullptr));
+  std::string page1;
+  {
+    EnsurePool();
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+    ASSERT_GT(doc.GetEntryCount(), 0);
+    doc.GetEntry(0)->FindPageFile(file);
+    page1 = static_cast<const char*>(file);
+  }
+  KxRect page;
+  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
+  driver->Keys("ctrl+alt+0");
+  const PkShot blank = Shot(1, "page-100");
+  ASSERT_TRUE(FindPage(blank, &page));
+  ASSERT_GE(page.Width(), 400);
+  ASSERT_GE(page.Height(), 300);
+
+  // ---- 1. A rectangle selected in the middle of the view.
+  const KxPoint c = page.CenterPoint();
+  const KxRect box(c.x - 150, c.y - 100, c.x + 150, c.y + 100);
+  SelectRectangle(box);
+  const PkShot selected = Shot(2, "selection");
+  EXPECT_GT(Changed(selected, blank, box), 0) << "the selection is not shown";
+
+  // ---- 2. Layer > New Layer, the tone kind (third in the kind list).
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(2, "03-new-tone-layer.png"));
+  driver->Keys("ctrl+d");  // the selection dropped: only the tone shows
+  const KxRect inner(box.left + 12, box.top + 12, box.right - 12, box.bottom - 12);
+  // Mean ink (0..1) of a rectangle of the picture.
+  auto ink = [](const PkShot& shot, const KxRect& r) {
+    double sum = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const uint32_t p = shot.At(x, y);
+        sum += 1.0 - ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / (3.0 * 255);
+      }
+    return sum / (double(r.Width()) * r.Height());
+  };
+  const PkShot toned = Shot(3, "tone-100");
+  EXPECT_NEAR(ink(toned, inner), 0.30, 0.02) << "the tone at 100 % is not a 30 % screen";
+  // Dots at 100 %: black and white pixels, not grey.
+  EXPECT_GT(toned.Dark(inner.left, inner.top, inner.right, inner.bottom), inner.Width() * inner.Height() / 5);
+  // Nothing outside the selection.
+  const KxRect outside(box.right + 20, box.top, std::min(page.right, box.right + 120), box.bottom);
+  EXPECT_EQ(Changed(toned, blank, outside), 0) << "the tone spilt out of the selection";
+
+  // ---- 3. At 50 and 25 % (two zoom-out steps each: 66.7, 50, 33.3, 25):
+  // the toned rectangle shrinks to half and a quarter and keeps its ink.
+  // The rectangle is where the page is not white.
+  auto tonedBox = [](const PkShot& shot, const KxRect& on) {
+    KxRect r(on.right, on.bottom, on.left, on.top);
+    for (int y = on.top; y < on.bottom; ++y)
+      for (int x = on.left; x < on.right; ++x)
+        if (shot.At(x, y) != 0xFFFFFF)
+          r = KxRect(std::min<int>(r.left, x), std::min<int>(r.top, y), std::max<int>(r.right, x + 1),
+                     std::max<int>(r.bottom, y + 1));
+    return r;
+  };
+  const KxRect full = tonedBox(toned, page);
+  EXPECT_NEAR(full.Width(), box.Width(), 4);
+  const double inkFull = ink(toned, inner);
+  int step = 4;
+  for (const int zoom : {50, 25}) {
+    for (int i = 0; i < 2; ++i) {
+      driver->Xdotool("mousemove --window " + w + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+      driver->Keys("ctrl+KP_Subtract");
+    }
+    const PkShot shot = Shot(step++, ("tone-" + std::to_string(zoom)).c_str());
+    KxRect shown;
+    ASSERT_TRUE(FindPage(shot, &shown));
+    const KxRect toneAt = tonedBox(shot, shown);
+    EXPECT_NEAR(toneAt.Width(), full.Width() * zoom / 100, 3) << "not at " << zoom << " %";
+    EXPECT_NEAR(toneAt.Height(), full.Height() * zoom / 100, 3) << "not at " << zoom << " %";
+    const int edge = 12 * zoom / 100 + 1;
+    const KxRect middle(toneAt.left + edge, toneAt.top + edge, toneAt.right - edge, toneAt.bottom - edge);
+    EXPECT_NEAR(ink(shot, middle), inkFull, 0.03) << "the tone at " << zoom << " % against 100 %";
+  }
+  driver->Keys("ctrl+alt+0");
+  const PkShot before = Shot(step++, "before-save");
+  EXPECT_NEAR(ink(before, inner), ink(toned, inner), 0.02);
+
+  // ---- 4. Saved, ended, started again: the same pixels.
+  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1, program));
+  {
+    const PageSeen seen = PageSeen::Of(page1);
+    ASSERT_TRUE(seen.readable) << seen.error;
+    int tones = 0;
+    for (const std::string& l : seen.layers) tones += l.rfind(std::to_string(kLayerTone) + " ", 0) == 0;
+    EXPECT_EQ(tones, 1) << "the saved page has no tone layer";
+  }
+  ASSERT_NO_FATAL_FAILURE(StartWithStory(story, &program, &page));
+  KxRect was;
+  ASSERT_TRUE(FindPage(before, &was));
+  KxSize overlap;
+  EXPECT_EQ(DifferingOnceSettled(before, step, "reopened", &overlap), 0)
+      << "the reopened page shows other pixels: see the before-save and reopened pictures";
+  EXPECT_GT(overlap.cx * overlap.cy, was.Width() * was.Height() * 9 / 10) << "the reopened view shows less of the page";
+  ChooseExit();
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "PKFilterPaint.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
+#include "PKLayerTone.h"
 #include "PKPageInfo.h"
+#include "PKToneLayer.h"
 
 using namespace PKTOOL;
 
@@ -134,3 +136,55 @@ TEST_F(FilterPaintTest, KindsWithoutWhiteEraseAndNothingToDoAnswersZero) {
 }
 
 }  // namespace
+
+// A tone layer takes its area from a reference layer's closed areas, pixel
+// for pixel at the page's place whatever its own resolution and position, or
+// the whole page without a reference.
+TEST_F(FilterPaintTest, ATonesAreaFollowsTheReferencesClosedAreasOrThePage) {
+  const PKFillAreaFinder previous = pkSetFillAreaFinder(&pkFindFillArea);
+  auto reference = Make(2);
+  Ring(reference.get(), KxRect(10, 10, 16, 16), false);
+  // Inked pixels of the tone layer's 1-bit image, as rows.
+  auto area = [](PKLayer* l, const KxRect& r) {
+    KxVOffscreen* image = l->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    std::string out;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        image->MoveCursor(x, y);
+        out += image->Get1BitColor() != KxVOffscreen::cbTransmit1Bit ? '#' : '.';
+      }
+      out += '\n';
+    }
+    return out;
+  };
+  struct Case {
+    double resolution;
+    KxPoint position;  // page pixels
+    KxRect shown;      // layer pixels of the rows
+    const char* rows;
+  } cases[] = {
+      {600, KxPoint(0, 0), KxRect(9, 9, 17, 17),
+       "........\n.######.\n.######.\n.######.\n.######.\n.######.\n.######.\n........\n"},
+      // Twice as fine and 4 page pixels to the right: each pixel doubled.
+      {1200, KxPoint(4, 0), KxRect(10, 20, 24, 22), "..############\n..############\n"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<PKToneLayer> tone(static_cast<PKToneLayer*>(CreateLayer(kLayerTone, -1, &page)));
+    tone->CreateImage(128, 128, 1, c.resolution, "tone");
+    tone->SetBaseResolution(600);
+    tone->SetPosition(c.position.x, c.position.y);
+    tone->SetToneAndFillArea(PKLayerTone(), reference.get(), PKFilterPaint::kModeClosed);
+    EXPECT_EQ(area(tone.get(), c.shown), c.rows) << c.resolution;
+    EXPECT_EQ(area(tone.get(), KxRect(0, 0, 8, 2)), "........\n........\n") << "nothing outside the ring";
+  }
+  // No reference: the page (64 x 64) of a layer larger than it, 10 pixels in.
+  std::unique_ptr<PKToneLayer> tone(static_cast<PKToneLayer*>(CreateLayer(kLayerTone, -1, &page)));
+  tone->CreateImage(100, 100, 1, 600, "tone");
+  tone->SetBaseResolution(600);
+  tone->SetPosition(-10, -10);
+  tone->SetToneAndFillArea(PKLayerTone(), nullptr, PKFilterPaint::kModeClosed);
+  EXPECT_EQ(area(tone.get(), KxRect(72, 72, 76, 76)), "##..\n##..\n....\n....\n");
+  EXPECT_EQ(area(tone.get(), KxRect(9, 9, 11, 11)), "..\n.#\n");
+  pkSetFillAreaFinder(previous);
+}

@@ -3,6 +3,7 @@
 // keep to their patterns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "KxPreferenceFile.h"
 #include "PKBrushPattern.h"
 #include "PKBrushPatternList.h"
+#include "PKLayerFile.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 
@@ -86,14 +88,20 @@ TEST(BrushPattern, EmptyNameIsListedWithTheDefaultText) {
   EXPECT_STREQ(pattern.GetName().GetStr(), "\xCD\xBC\xD0\xCE");  // the default text in the ANSI code page
 }
 
-TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
-  pktest::ScratchFolder folder;
+// A pattern saved as "ok.brp" in the folder: its bytes and where its image lies.
+uint32_t SaveAndLocateImage(const pktest::ScratchFolder& folder, std::string& bytes) {
   SavePattern(folder.File("ok.brp"), "Ok");
-  const std::string bytes = ReadBytes(folder.File("ok.brp"));
+  bytes = ReadBytes(folder.File("ok.brp"));
   PKBrushPattern probe;
   KxFilePath okPath(folder.File("ok.brp").c_str());
   probe.OnOpenDocument(okPath);
-  const uint32_t imageOffset = probe.GetImageOffset();
+  return probe.GetImageOffset();
+}
+
+TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
+  pktest::ScratchFolder folder;
+  std::string bytes;
+  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);
   ASSERT_GT(imageOffset, 0u);
 
   // Garbage inside the image section: the pattern opens but has no image.
@@ -120,6 +128,48 @@ TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
     KxFilePath cutPath(folder.File("cut.brp").c_str());
     EXPECT_NE(pktest::CodeOf([&] { p.OnOpenDocument(cutPath); }), 0) << cut;
   }
+}
+
+// A tiled image may state any size with hardly any data: a pattern image
+// larger than a layer can be is refused, so that no resampling runs over
+// billions of blank pixels. Up to that size a sparse image still loads.
+TEST(BrushPattern, ImageLargerThanALayerIsRefused) {
+  pktest::ScratchFolder folder;
+  std::string bytes;
+  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);
+  ASSERT_GT(imageOffset, 0u);
+  // The image stream: two section lengths, the version, then width and height.
+  const size_t widthAt = imageOffset + 10, heightAt = widthAt + 4;
+  struct Case {
+    size_t at;
+    int32_t value;
+    bool loads;
+  } cases[] = {{heightAt, kMaxLayerPixels, true},
+               {heightAt, kMaxLayerPixels + 1, false},
+               {widthAt, kMaxLayerPixels, true},
+               {widthAt, kMaxLayerPixels + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at) + ": " + std::to_string(c.value));
+    std::string stated = bytes;
+    for (int i = 0; i < 4; ++i) stated[c.at + i] = static_cast<char>(uint32_t(c.value) >> (8 * i));
+    std::ofstream(folder.File("stated.brp"), std::ios::binary | std::ios::trunc) << stated;
+    PKBrushPattern pattern;
+    KxFilePath path(folder.File("stated.brp").c_str());
+    ASSERT_EQ(pattern.OnOpenDocument(path), 1);
+    pattern.LoadImage();
+    ASSERT_EQ(pattern.IsImageLoaded(), c.loads);
+    if (c.loads) EXPECT_EQ(std::max(pattern.GetHeldImage()->GetWidth(), pattern.GetHeldImage()->GetHeight()), c.value);
+  }
+
+  // Found by fuzzing: an image 24 pixels wide and 16777232 high in a 633-byte
+  // file kept a resize busy for minutes.
+  PKBrushPattern found;
+  KxFilePath foundPath((std::string(PK_TEST_DATA_DIR) + "/readers/brush-pattern-sparse-height.brp").c_str());
+  ASSERT_EQ(found.OnOpenDocument(foundPath), 1);
+  found.LoadImage();
+  EXPECT_FALSE(found.IsImageLoaded());
+  PKBrushPatternImageRef ref;
+  EXPECT_EQ(found.GetImage(ref, 32, 24, 1), 0);
 }
 
 TEST(BrushPattern, ResizedImageIsAnOwnedCopy) {

@@ -229,7 +229,7 @@ TEST(BrushStroke, VanishingPointHoldsPointsUntilTheDirectionIsDecided) {
   PKBrushStroke stroke(&canvas);
   brushtest::FakeSource source;
   source.rulers = 0;
-  brushtest::FakeRuler vanish(6, 0, false, {});
+  brushtest::FakeRuler vanish(kRulerVanishV3, false, {});
   vanish.vanishDirection = KxPointD(100, 0);  // the ruler picks a horizontal line
   source.special[6] = {&vanish};
   source.active[6] = 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,35 @@ TEST_F(BrushToolTest, RecordedPressureStrokeDrawsEachDepthAndUndoesExactly) {
     EXPECT_EQ(ReadPixels(Image(w), area), after);
     windows.clear();
   }
+}
+
+// A straight stroke whose pressure rises evenly widens pixel by pixel:
+// neighbouring columns differ by a pixel at most, and the widths pass
+// through odd and even values alike.
+TEST_F(BrushToolTest, PressureRampWidensPixelByPixel) {
+  PKPenTool pen;
+  UseTool(pen, 15);
+  pwtest::TestPageWindow& w = OpenWithDepth(2);
+  std::vector<PenSample> ramp;
+  for (int i = 0; i <= 100; ++i) ramp.push_back({100.0 + 3 * i, 300, 0.02 + 0.0098 * i, 0});
+  Replay(w, ramp);
+  const KxPoint from = Page(w, 130, 300), to = Page(w, 360, 300);
+  ASSERT_GT(to.x - from.x, 100);
+  std::vector<int> widths;
+  for (int x = from.x; x <= to.x; ++x) widths.push_back(ColumnInk(Image(w), x, KxVOffscreen::cbBlack2Bit));
+  std::string seen;
+  for (size_t i = 0; i < widths.size(); i += 10) seen += std::to_string(widths[i]) + " ";
+  SCOPED_TRACE("widths every 10 columns: " + seen);
+  int jumps = 0, odd = 0, even = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    if (i > 0) jumps += std::abs(widths[i] - widths[i - 1]) > 1;
+    (widths[i] % 2 ? odd : even) += 1;
+  }
+  EXPECT_EQ(jumps, 0) << "the width jumps by more than a pixel";
+  EXPECT_GT(widths.back(), widths.front() + 8);
+  EXPECT_GT(odd, 10);
+  EXPECT_GT(even, 10);
+  windows.clear();  // the page goes before the tool it may still hold
 }
 
 TEST_F(BrushToolTest, EraserClearsInkAlongItsPath) {

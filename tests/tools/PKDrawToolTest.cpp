@@ -326,7 +326,7 @@ TEST_F(DrawToolTest, RulerChangesEndInOneUndoItemEach) {
     EXPECT_NE(layer, nullptr);
     // Into the array the page's view works on, as the program adds layers.
     doc->GetActiveLayerArray()->InsertLayer(layer, 1, -1);
-    for (int i = 0; i < objects; ++i) layer->AddRulerObject(i);
+    for (int i = 0; i < objects; ++i) layer->AddRulerObject(static_cast<uint32_t>(i));
     return layer;
   };
   PKRulerLayer* ruler = addRuler(0);
@@ -346,12 +346,12 @@ TEST_F(DrawToolTest, RulerChangesEndInOneUndoItemEach) {
   EXPECT_EQ(ruler->CountRulerObjects(), 0);
   ASSERT_EQ(doc->Redo(), 1);
   ASSERT_EQ(ruler->CountRulerObjects(), 1);
-  EXPECT_EQ(ruler->GetRulerObject(0)->GetType(), 2);
+  EXPECT_EQ(ruler->GetRulerObject(0)->GetKind(), kRulerConcentrate);
 
   stamp.BeginRulerChange(ruler);
   ruler->AddRulerObject(5);
   stamp.BeginRulerChange(other);
-  other->AddRulerObject(6);
+  other->AddRulerObject(kRulerParallelV3);
   stamp.EndRulerChange(other, 0);
   ASSERT_EQ(undo->GetUndoCount(), start + 3);
   ASSERT_EQ(doc->Undo(), 1);

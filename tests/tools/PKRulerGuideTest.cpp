@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "PKRulerGeometry.h"
 #include "PKRulerGuide.h"
 #include "PKRulerGuideSource.h"
 #include "PKRulerObject.h"
@@ -18,11 +19,11 @@ using namespace brushtest;
 namespace {
 
 TEST(RulerGuide, QuadraticBSplineThroughTheEndsOfAnOpenOutline) {
-  const KxPointD a(0, 0), b(10, 20), c(20, 0);
-  EXPECT_EQ(QuadBSplinePoint(a, b, c, 0), KxPointD(5, 10));
-  EXPECT_EQ(QuadBSplinePoint(a, b, c, 1), KxPointD(15, 10));
+  const KxPointD span[3] = {KxPointD(0, 0), KxPointD(10, 20), KxPointD(20, 0)};
+  EXPECT_EQ(EvaluateQuadraticBSpline(span, 0), KxPointD(5, 10));
+  EXPECT_EQ(EvaluateQuadraticBSpline(span, 1), KxPointD(15, 10));
   FakeSource source;
-  FakeRuler curve(1, 1, false, {{0, 0}, {50, 100}, {100, 0}});
+  FakeRuler curve(kRulerCurve, false, {{0, 0}, {50, 100}, {100, 0}});
   PKRulerGuide guide(&source);
   const KxPointD start = guide.GetRulerPoint(&curve, 0, 0), end = guide.GetRulerPoint(&curve, 0, 1);
   EXPECT_NEAR(start.x, 0, 1e-9);
@@ -33,7 +34,7 @@ TEST(RulerGuide, QuadraticBSplineThroughTheEndsOfAnOpenOutline) {
 
 TEST(RulerGuide, PenDownNearAnOutlineFollowsItAndFarFromEveryOutlineDoesNot) {
   FakeSource source;
-  FakeRuler line(0, 0, false, {{100, 100}, {300, 100}});
+  FakeRuler line(kRulerStraight, false, {{100, 100}, {300, 100}});
   source.outlines = {&line};
   PKRulerGuide guide(&source);
   KxPoint near(150, 120);
@@ -56,7 +57,7 @@ TEST(RulerGuide, PenDownNearAnOutlineFollowsItAndFarFromEveryOutlineDoesNot) {
 TEST(RulerGuide, FollowingAClosedOutlineTakesTheShorterWayAndPausesOutOfReach) {
   FakeSource source;
   // A square of 400 page pixels: corner 0 at (100, 100), counter-clockwise on screen.
-  FakeRuler square(0, 0, true, {{100, 100}, {500, 100}, {500, 500}, {100, 500}});
+  FakeRuler square(kRulerStraight, true, {{100, 100}, {500, 100}, {500, 500}, {100, 500}});
   source.outlines = {&square};
   PKRulerGuide guide(&source);
   KxPoint down(140, 105);  // on edge 0, near corner 0
@@ -107,7 +108,7 @@ TEST(RulerGuide, SnapLinesHoldThePenUntilItLeavesTheirReach) {
 TEST(RulerGuide, ConcentrationRulerKeepsTheNearestDirection) {
   FakeSource source;
   source.rulers = 0;
-  FakeRuler rays(4, 0, false, {});
+  FakeRuler rays(kRulerConcentrateV3, false, {});
   rays.directions = {90, 0, 45};
   source.special[4] = {&rays};
   source.active[4] = 1;
@@ -124,7 +125,7 @@ TEST(RulerGuide, ConcentrationRulerKeepsTheNearestDirection) {
   ASSERT_EQ(guide.SnapToConcentrateRuler(q), 1);
   EXPECT_EQ(q.x - 100, q.y - 100);  // onto the 45-degree line
   // Two concentration rulers: no snapping, the stroke is free.
-  FakeRuler other(4, 0, false, {});
+  FakeRuler other(kRulerConcentrateV3, false, {});
   source.special[4] = {&rays, &other};
   KxPoint r(200, 110);
   EXPECT_EQ(guide.SnapToConcentrateRuler(r), 0);
@@ -133,7 +134,7 @@ TEST(RulerGuide, ConcentrationRulerKeepsTheNearestDirection) {
 TEST(RulerGuide, VanishingPointWaitsForADirectionThenRunsAlongItsLine) {
   FakeSource source;
   source.rulers = 0;
-  FakeRuler vanish(6, 0, false, {});
+  FakeRuler vanish(kRulerVanishV3, false, {});
   source.special[6] = {&vanish};
   source.active[6] = 1;
   PKRulerGuide guide(&source);

@@ -1,4 +1,4 @@
-// Fake rulers and a fake guide source for the guided-stroke tests.
+// Rulers and a fake guide source for the guided-stroke tests.
 #pragma once
 
 #include <map>
@@ -14,24 +14,13 @@ using namespace PKTOOL;
 // Page at 600 dpi: one page pixel is 16 ruler units.
 constexpr double kUnits = 16.0;
 
+// A ruler of a kind with its vertices given in page pixels, and what the
+// fake source answers for it as a special ruler.
 struct FakeRuler : PKRulerObject {
-  FakeRuler(int type, int kind, bool closed, std::vector<KxPointD> pagePoints)
-      : PKRulerObject(type), kind(kind), closed(closed) {
-    for (const KxPointD& p : pagePoints) points.push_back(KxPointD(p.x * kUnits, p.y * kUnits));
+  FakeRuler(uint32_t kind, bool closed, std::vector<KxPointD> pagePoints) : PKRulerObject(kind) {
+    for (const KxPointD& p : pagePoints) AddVertex(KxPointD(p.x * kUnits, p.y * kUnits));
+    SetClosed(closed ? 1 : 0);
   }
-  int GetOutlineKind() const override { return kind; }
-  int IsOutlineClosed() const override { return closed; }
-  int GetOutlinePointCount() const override { return static_cast<int>(points.size()); }
-  KxPointD GetOutlinePoint(int i) const override { return points[static_cast<size_t>(i)]; }
-  void GetDirectionsThrough(const KxPointD&, double, std::vector<double>& out) const override { out = directions; }
-  int GetActiveVanishPointCount() const override { return vanishPoints; }
-  int GetVanishLinePoint(const KxPointD& p, double, KxPointD& out) const override {
-    out = KxPointD(p.x + vanishDirection.x, p.y + vanishDirection.y);
-    return 1;
-  }
-  int kind;
-  bool closed;
-  std::vector<KxPointD> points;
   std::vector<double> directions;
   int vanishPoints = 1;
   KxPointD vanishDirection{100, 0};
@@ -55,6 +44,17 @@ struct FakeSource : PKRulerGuideSource {
   int IsSpecialRulerActive(int kind) const override { return active.count(kind) ? active.at(kind) : 0; }
   void GetSpecialRulers(int kind, std::vector<const PKRulerObject*>& out) const override {
     out = special.count(kind) ? special.at(kind) : std::vector<const PKRulerObject*>{};
+  }
+  void GetGuideDirections(const PKRulerObject* ruler, const KxPointD&, std::vector<double>& out) const override {
+    out = static_cast<const FakeRuler*>(ruler)->directions;
+  }
+  int GetActiveVanishPointCount(const PKRulerObject* ruler) const override {
+    return static_cast<const FakeRuler*>(ruler)->vanishPoints;
+  }
+  int GetVanishLinePoint(const PKRulerObject* ruler, const KxPointD& p, double, KxPointD& out) const override {
+    const KxPointD d = static_cast<const FakeRuler*>(ruler)->vanishDirection;
+    out = KxPointD(p.x + d.x, p.y + d.y);
+    return 1;
   }
 };
 

@@ -102,7 +102,11 @@ class SpecialRulerTest : public viewtest::ViewTest {
   std::vector<PKRulerObject*> AddRulers(std::vector<int> keys) {
     auto* ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc.GetPageInfo()));
     std::vector<PKRulerObject*> made;
-    for (int k : keys) made.push_back(ruler->AddRulerObject(k));
+    for (int k : keys) {
+      PKRulerObject* object = CreateRulerObject(k);
+      ruler->AddObject(object);
+      made.push_back(object);
+    }
     doc.GetLayers().InsertLayer(ruler, 1, -1);
     doc.GetLayers().SetCurrentLayerByPointer(ruler, 0, 0);
     return made;

@@ -1,6 +1,7 @@
 // Layer data files and grey image files read into raster layer images.
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "KxLength.h"
 #include "KxVOffscreen.h"
@@ -251,4 +252,34 @@ TEST_F(ImportTest, GreyImageHalves) {
   bad.i32(10).i32(5).i32(0).i32(20).raw(std::vector<uint8_t>(20, 1));
   MakeImage(20, 4, 8);
   EXPECT_EQ(CodeOf([&] { layer->ReadGreyImageFile(Write(bad), 1); }), 0x2001000B);
+}
+
+// An older tone area into a tone layer: 1-bit rows padded to 32 bits, most
+// significant bit first, placed at (x, y); plain before version 1.0.1.0,
+// compressed from it. Only tone layers read it.
+TEST_F(ImportTest, ToneAreaRowsGoToAToneLayerAtTheirPlace) {
+  // 35 x 2 pixels, rows of 8 bytes: row 0 sets pixels 0, 7, 8 and 34, row 1 pixel 1.
+  std::vector<uint8_t> rows(16, 0);
+  rows[0] = 0x81;
+  rows[1] = 0x80;
+  rows[4] = 0x20;
+  rows[8] = 0x40;
+  rows[7] = 0xFF;  // padding past pixel 34, never read as pixels
+  for (int minor : {0, 1}) {
+    layer.reset(static_cast<PKBitmapLayer*>(CreateLayer(kLayerTone, -1, nullptr)));
+    MakeImage(64, 64, 1);
+    Bytes b = Version(1, 0, minor, 0);
+    const std::vector<uint8_t> stored = minor == 0 ? rows : Compressed(rows);
+    b.i32(35).i32(2).i32(1).i32(int32_t(rows.size())).raw(stored);
+    Import(Write(b), 3, 5, 6);
+    std::string set;
+    KxVOffscreen* image = layer->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    for (int y = 6; y < 8; ++y)
+      for (int x = 0; x < 64; ++x) {
+        image->MoveCursor(x, y);
+        if (image->Get1BitColor()) set += std::to_string(x) + "," + std::to_string(y) + " ";
+      }
+    EXPECT_EQ(set, "5,6 12,6 13,6 39,6 6,7 ") << minor;
+  }
 }

@@ -224,13 +224,15 @@ protected:
     array.InsertLayer(ruler, 1, -1);
     array.InsertLayer(v3, 1, -1);
     array.InsertLayer(lone, 1, -1);
-    rulerVanish = ruler->AddRulerObject(6);
+    // A plain object of the vanishing-point kind stands in for that ruler.
+    rulerVanish = new PKRulerObject(kRulerVanishV3);
+    ruler->AddObject(rulerVanish);
     rulerRadial = ruler->AddRulerObject(4);
     frameRadial = frame->AddRulerObject(4);
     loneRadial = lone->AddRulerObject(4);
     loneParallel = lone->AddRulerObject(5);
-    rulerRadial->SetSelected(1);
-    loneRadial->SetSelected(1);
+    PKRulerLayer::SetObjectSelected(rulerRadial, 1);
+    PKRulerLayer::SetObjectSelected(loneRadial, 1);
   }
   std::vector<PKRulerObject*> Collect(int key, int onlySelected) {
     KxTArray<PKRulerObject*> out;
@@ -261,7 +263,7 @@ TEST_F(RulerObjectTest, SelectingAnObjectDeselectsEveryOther) {
   EXPECT_EQ(array.CountRulerObjects(4, 1), 0);
   EXPECT_EQ(array.CountRulerObjects(5, 1), 1);
   // Objects of a hidden ruler layer are left as they are.
-  frameRadial->SetSelected(1);
+  PKRulerLayer::SetObjectSelected(frameRadial, 1);
   frame->SetVisible(0);
   array.SelectRulerObject(rulerRadial);
   EXPECT_EQ(frameRadial->IsSelected(), 1);

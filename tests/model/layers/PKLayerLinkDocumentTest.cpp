@@ -9,6 +9,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
 #include "PKBitmapLayer.h"
+#include "PKGridLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
 #include "PKLayerKindTable.h"
@@ -40,6 +41,13 @@ protected:
   void SetUp() override { EnsurePool(); }
   PKLayer* MakeFilled(uint32_t type, int n) {
     PKLayer* l = CreateLayer(type, 1, &page);
+    // A page's grid always has its settings: a file without them is refused.
+    if (auto* grid = dynamic_cast<PKGridLayer*>(l)) {
+      PKGridSetupInfo setup;
+      setup.interval = KxLength(10.0, KxLength::kUnitMillimeter, 600);
+      setup.divisions = 4;
+      grid->Setup(setup);
+    }
     l->SetName(("layer " + std::to_string(n)).c_str());
     l->SetPosition(n * 3, n * 5);
     l->SetOpacity(100 + n);

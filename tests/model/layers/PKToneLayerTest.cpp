@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "LayerTestSupport.h"
 #include "PKCloneTarget.h"
 #include "PKLayerFactory.h"
@@ -170,4 +171,32 @@ TEST(PKRasterV3Layer, ConvertsAGreyToneLayer) {
   EXPECT_EQ(v3->GetDisplayWord(0), 3);  // the tone came along
   v3->GetImage()->MoveCursor(3, 3);
   EXPECT_NE(v3->GetImage()->GetColor(), 0u);
+}
+
+// SetToneAndFillRect takes the tone and inks the rectangle, right and bottom
+// edges excluded.
+TEST(PKToneLayer, SetToneAndFillRectInksTheRectangle) {
+  EnsurePool();
+  PKPageInfo page(600, 64, 64);
+  auto tone = Make<PKToneLayer>(kLayerTone, &page);
+  tone->CreateImage(64, 64, 1, 600, "tone");
+  PKLayerTone given;
+  PKToneValues values;
+  values.density = 65;
+  values.color = 0xFFFFFF;
+  given.SetValues(values);
+  tone->SetToneAndFillRect(given, 10, 20, 30, 25);
+  EXPECT_EQ(tone->GetToneValues().density, 65);
+  EXPECT_EQ(tone->GetToneColor(), 0xFFFFFFu);
+  KxVOffscreen* image = tone->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      image->MoveCursor(x, y);
+      const bool set = image->Get1BitColor() != 0;
+      (x >= 10 && x < 30 && y >= 20 && y < 25 ? inside : outside) += set;
+    }
+  EXPECT_EQ(inside, 20 * 5);
+  EXPECT_EQ(outside, 0);
 }

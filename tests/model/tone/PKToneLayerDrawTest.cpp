@@ -7,18 +7,26 @@
 #include <memory>
 #include <vector>
 
+#include "KxFilePath.h"
+#include "KxLength.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKDrawRequest.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
+#include "PKLayerOutputRules.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKPageViewBase.h"
+#include "PKRasterV3Layer.h"
+#include "PKTone.h"
 #include "PKToneEngine.h"
 #include "PKToneLayer.h"
 #include "PkImagePool.h"
+#include "PkFakeLayerRenderer.h"
 #include "PkMemArchive.h"
+#include "PkScratchFolder.h"
+#include "ToneTestSupport.h"
 
 using namespace PKTOOL;
 
@@ -78,18 +86,40 @@ protected:
 
 }  // namespace
 
-// At every view reduction the screen shows over the tone area and nowhere
-// else; the raster fallback (a solid area) would ink every pixel.
-TEST_F(ToneLayerDraw, EachReductionScreensTheAreaOnly) {
+// At 100, 50 and 25 % the screen covers the tone area and nothing else, and
+// inks as much of it as the 100 % render reduced: 30 % of the area. The
+// screens differ (dots at 100 and 50 %, flat grey at 25 % where a cell is
+// under three pixels), but their mean ink may not: the 8-bit blend loses at
+// most a few 1/256 of a pixel's ink to its truncations and the dot images
+// are rounded to a sixteenth of a pixel, so 1.2 points of the 30 are allowed.
+TEST_F(ToneLayerDraw, EachReductionInksAsTheFullRenderReduced) {
+  const Image full = Draw(1);
+  const std::vector<double> fullInk = Ink(full.get());
+  const double reference = Mean(fullInk, 480, KxRect(80, 80, 400, 400));
+  EXPECT_NEAR(reference, 0.30, 0.01);
   for (int g : {1, 2, 4}) {
-    const std::vector<double> ink = Ink(Draw(g).get());
+    const Image image = Draw(g);
+    const std::vector<double> ink = Ink(image.get());
     const int w = 480 / g;
-    const double inside = Mean(ink, w, KxRect(80 / g, 80 / g, 400 / g, 400 / g));
-    EXPECT_GT(inside, 0.05) << "1/" << g;
-    // Dots at full size leave most of the paper clear.
-    if (g == 1) EXPECT_LT(inside, 0.6);
-    EXPECT_EQ(Mean(ink, w, KxRect(0, 0, w, 80 / g)), 0.0) << "1/" << g;
-    EXPECT_EQ(Mean(ink, w, KxRect(400 / g, 0, w, w)), 0.0) << "1/" << g;
+    // The inked pixels lie exactly over the reduced tone area.
+    KxRect inked(w, w, 0, 0);
+    for (int y = 0; y < w; ++y)
+      for (int x = 0; x < w; ++x)
+        if (ink[size_t(y) * w + x] > 0)
+          inked = KxRect(std::min<int>(inked.left, x), std::min<int>(inked.top, y), std::max<int>(inked.right, x + 1),
+                         std::max<int>(inked.bottom, y + 1));
+    EXPECT_EQ(inked, KxRect(80 / g, 80 / g, 400 / g, 400 / g)) << "1/" << g;
+    EXPECT_NEAR(Mean(ink, w, inked), reference, 0.012) << "1/" << g;
+    // What the eye sees: the colour bytes darken as much as the coverage says.
+    double dark = 0;
+    KxVOffscreenAutoLock lock(image.get(), 0);
+    for (int y = inked.top; y < inked.bottom; ++y)
+      for (int x = inked.left; x < inked.right; ++x) {
+        image->MoveCursor(x, y);
+        const uint32_t p = image->Get32BitColor();
+        dark += 1.0 - ((p & 255) + (p >> 8 & 255) + (p >> 16 & 255)) / 765.0;
+      }
+    EXPECT_NEAR(dark / (double(inked.Width()) * inked.Height()), reference, 0.012) << "1/" << g;
   }
 }
 
@@ -156,4 +186,309 @@ TEST_F(ToneLayerDraw, AGreyToneScreensTheLayersOwnImage) {
   auto* tone = dynamic_cast<PKToneLayer*>(back.get());
   ASSERT_NE(tone, nullptr);
   EXPECT_EQ(static_cast<PKToneLayerTone&>(tone->GetLayerTone()).Tone().sourceImage, tone->GetImage());
+}
+
+namespace {
+
+// A view in an output preview with the rules a test sets.
+class PreviewView : public PKPageViewBase {
+public:
+  PreviewView() { outputPreviewMode = 1; }
+  int GetLayerOutputRules(PKLayerOutputRules& out) const override {
+    out = rules;
+    return outputPreviewMode;
+  }
+  PKLayerOutputRules rules;
+};
+
+// Mean coverage and mean darkness (of the colour bytes) over the tone area
+// (80, 80) - (400, 400) drawn at 100 %, and how many pixels of it are neither
+// untouched nor fully inked (grey).
+struct Seen {
+  double coverage = 0, dark = 0;
+  int partial = 0;
+};
+
+}  // namespace
+
+// An output preview draws tones as the output will: left out, in grey or in
+// dots, in the output colours, with the density adjustment of black or white
+// tones; the tone's own values are as they were after each draw.
+TEST_F(ToneLayerDraw, OutputPreviewsDrawTonesAsTheOutputWill) {
+  auto seen = [&](PKPageViewBase* view) {
+    const Image image = Draw(1, view);
+    Seen s;
+    KxVOffscreenAutoLock lock(image.get(), 0);
+    for (int y = 80; y < 400; ++y)
+      for (int x = 80; x < 400; ++x) {
+        image->MoveCursor(x, y);
+        const uint32_t p = image->Get32BitColor();
+        s.coverage += (p >> 24) / 255.0;
+        s.dark += 1.0 - ((p & 255) + (p >> 8 & 255) + (p >> 16 & 255)) / 765.0;
+        s.partial += (p >> 24) != 0 && (p >> 24) != 255;
+      }
+    s.coverage /= 320.0 * 320.0;
+    s.dark /= 320.0 * 320.0;
+    return s;
+  };
+  m_layer->SetColorMode(1);
+  m_layer->SetMainColor(0xFF0000FFu);  // red
+  const PKToneValues before = m_layer->GetToneValues();
+  PreviewView view;
+  view.rules.colourDepth = 2;  // colour output keeps the layer's colours
+
+  const Seen plain = seen(&view);
+  EXPECT_NEAR(plain.coverage, 0.30, 0.01);
+  EXPECT_LT(plain.dark, 0.25) << "red ink darkens less than black";
+
+  view.rules.outputTone = 0;
+  EXPECT_EQ(seen(&view).coverage, 0.0) << "tones left out";
+  view.rules.outputTone = 1;
+
+  view.rules.finishedColour = 2;  // black
+  EXPECT_NEAR(seen(&view).dark, 0.30, 0.012);
+  view.rules.finishedColour = 0;
+  view.rules.colourDepth = 0;  // black and white output: black whatever the colour choice
+  EXPECT_NEAR(seen(&view).dark, 0.30, 0.012);
+
+  view.rules.toneDisplay = 1;  // continuous grey: every pixel partly inked
+  const Seen grey = seen(&view);
+  EXPECT_EQ(grey.partial, 320 * 320);
+  EXPECT_NEAR(grey.coverage, 0.30, 0.012);
+  view.rules.toneDisplay = 0;
+
+  // Black tones lose 10 points of ink; the white adjustment is for white tones.
+  view.rules.blackToneAdjust = 1;
+  view.rules.blackToneAmount = 10.7;
+  view.rules.whiteToneAdjust = 1;
+  view.rules.whiteToneAmount = -40;
+  EXPECT_NEAR(seen(&view).coverage, 0.20, 0.012);
+  view.rules.blackToneAmount = 50;  // never below no ink
+  EXPECT_EQ(seen(&view).coverage, 0.0);
+  EXPECT_EQ(m_layer->GetToneValues(), before);
+  EXPECT_EQ(m_layer->GetColorMode(), 1);
+  EXPECT_EQ(m_layer->GetMainColor(), 0xFF0000FFu);
+
+  // Outside a preview the tone draws as it is.
+  view.outputPreviewMode = 0;
+  EXPECT_NEAR(seen(&view).dark, plain.dark, 1e-9);
+}
+
+// The layer's thumbnail screens the tone over its area: the area's bounding
+// box fitted into the thumbnail and centred, on white.
+TEST_F(ToneLayerDraw, TheThumbnailScreensTheToneArea) {
+  // A 320 x 160 area: fitted into 64 x 64, it is 64 x 32 in the middle rows.
+  m_layer->GetImage()->DestroyAllBlock();
+  m_layer->GetImage()->RectFill(KxRect(80, 80, 400, 240), 0, 0xFF000000u);
+  Image thumbnail(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+  thumbnail->Create(kxGetVirtualMemory(), 64, 64, 72.0);
+  m_layer->DrawThumbnailInto(thumbnail.get());
+  double inside = 0;
+  int outside = 0;
+  KxVOffscreenAutoLock lock(thumbnail.get(), 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      thumbnail->MoveCursor(x, y);
+      const uint32_t p = thumbnail->Get32BitColor();
+      ASSERT_EQ(p >> 24, 0xFFu) << "opaque";
+      const double dark = 1.0 - ((p & 255) + (p >> 8 & 255) + (p >> 16 & 255)) / 765.0;
+      if (y >= 16 && y < 48) inside += dark;
+      else outside += dark > 0;
+    }
+  EXPECT_EQ(outside, 0) << "ink outside the fitted area";
+  EXPECT_NEAR(inside / (64.0 * 32.0), 0.30, 0.02) << "a 30 % tone, not the solid area";
+
+  // An empty tone area draws nothing.
+  m_layer->GetImage()->DestroyAllBlock();
+  thumbnail->RectFill(thumbnail->GetRect(), 0, 0xFF0000FFu);
+  m_layer->DrawThumbnailInto(thumbnail.get());
+  thumbnail->MoveCursor(32, 32);
+  EXPECT_EQ(thumbnail->Get32BitColor(), 0xFF0000FFu);
+}
+
+// A grey raster layer screening its grey through its tone: an output
+// preview that leaves tones out omits it, unless the output reduces grey
+// layers another way (then they reach the raster draw). Layers the output
+// leaves out by their output attribute are drawn in the reverse-area form all
+// the same. The layer's own method is back after each draw.
+TEST_F(ToneLayerDraw, AGreyLayerScreensUnlessThePreviewReducesItOtherwise) {
+  pktest::FakeLayerRenderer renderer;
+  std::vector<int> methods;  // the layer's method at each raster draw
+  std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));
+  renderer.paint = [&](PKBitmapLayer&, KxVOffscreen*, const PKDrawRequest&) {
+    methods.push_back(grey->GetSubtractiveMethod());
+  };
+  grey->CreateImage(480, 480, 8, 600, "grey");
+  grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0xFF7F7F7Fu);  // half ink
+  grey->SetReductionMethod(3, 127);
+  auto coverage = [&](PKPageViewBase* view, bool overMask) {
+    Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+    out->Create(kxGetVirtualMemory(), 480, 480, 600.0);
+    Image mask(KxVOffscreen::CreateOffscreen(8), DeleteImage);
+    mask->Create(kxGetVirtualMemory(), 480, 480, 600.0);
+    PKDrawRequest r;
+    r.right = r.bottom = 480;
+    if (overMask) grey->DrawIntoOverMask(out.get(), mask.get(), view, r);
+    else grey->DrawInto(out.get(), view, r);
+    return Mean(Ink(out.get()), 480, KxRect(80, 80, 400, 400));
+  };
+  EXPECT_NEAR(coverage(nullptr, false), 0.5, 0.02) << "screened";
+  EXPECT_TRUE(methods.empty()) << "a screened layer does not reach the raster draw";
+
+  PreviewView view;
+  view.rules.colourDepth = 2;
+  EXPECT_NEAR(coverage(&view, false), 0.5, 0.02);
+  view.rules.outputTone = 0;
+  EXPECT_EQ(coverage(&view, false), 0.0);
+  EXPECT_EQ(coverage(&view, true), 0.0);
+  EXPECT_TRUE(methods.empty());
+  view.rules.greyReduction = 1;  // thresholded output
+  view.rules.greyThreshold = 90;
+  coverage(&view, false);
+  EXPECT_EQ(methods, std::vector<int>{1});
+  EXPECT_EQ(grey->GetSubtractiveMethod(), 3);
+  EXPECT_EQ(grey->GetThreshold(), 127);
+  // Finished layers (attribute 1) left out by the output, but for the
+  // reverse-area form.
+  view.rules.outputFinished = 0;
+  grey->SetOutputAttribute(1);
+  coverage(&view, false);
+  EXPECT_EQ(methods.size(), 1u);
+  coverage(&view, true);
+  EXPECT_EQ(methods, (std::vector<int>{1, 1}));
+}
+
+// With its tone-area display on, an ordinary view shows the tone area once
+// more over the screen: the layer's pixels in the tone-area colour and
+// opacity. Not without a view, in an output preview, with the display off or
+// at opacity 0; the layer's own colours are back after the draw. A grey
+// layer shows its area as continuous grey.
+TEST_F(ToneLayerDraw, TheToneAreaDisplayShowsTheAreaInItsColour) {
+  pktest::FakeLayerRenderer renderer;
+  m_layer->SetMainColor(0xFF102030u);
+  m_layer->SetOpacity(200);
+  m_layer->SetToneAreaColor(0xFF0000FFu);
+  m_layer->SetToneAreaDisplay(1);
+  PKPageViewBase view;
+  PreviewView preview;
+  struct Case {
+    const char* what;
+    PKPageViewBase* view;
+    int display, areaOpacity;
+    bool shown;
+  } cases[] = {
+      {"ordinary view", &view, 1, 128, true},   {"no view", nullptr, 1, 128, false},
+      {"output preview", &preview, 1, 128, false}, {"display off", &view, 0, 128, false},
+      {"area opacity 0", &view, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    renderer.calls.clear();
+    m_layer->SetToneAreaDisplay(c.display);
+    m_layer->SetToneAreaOpacity(c.areaOpacity);
+    const Image image = Draw(1, c.view);
+    EXPECT_GT(Mean(Ink(image.get()), 480, KxRect(80, 80, 400, 400)), 0.2) << c.what << ": the screen";
+    ASSERT_EQ(renderer.calls.size(), c.shown ? 1u : 0u) << c.what;
+    if (c.shown) {
+      EXPECT_EQ(renderer.calls[0].layer, m_layer.get());
+      EXPECT_EQ(renderer.calls[0].colorMode, 1);
+      EXPECT_EQ(renderer.calls[0].mainColor, 0xFF0000FFu);
+      EXPECT_EQ(renderer.calls[0].opacity, 128);
+    }
+    EXPECT_EQ(m_layer->GetMainColor(), 0xFF102030u) << c.what;
+    EXPECT_EQ(m_layer->GetOpacity(), 200) << c.what;
+  }
+
+  std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));
+  grey->CreateImage(480, 480, 8, 600, "grey");
+  grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0x80000000u);
+  grey->SetReductionMethod(3, 127);
+  grey->SetToneAreaDisplay(1);
+  grey->SetToneAreaOpacity(128);
+  std::vector<int> methods;
+  renderer.paint = [&](PKBitmapLayer&, KxVOffscreen*, const PKDrawRequest&) {
+    methods.push_back(grey->GetSubtractiveMethod());
+  };
+  Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+  out->Create(kxGetVirtualMemory(), 480, 480, 600.0);
+  PKDrawRequest r;
+  r.right = r.bottom = 480;
+  grey->DrawInto(out.get(), &view, r);
+  EXPECT_EQ(methods, std::vector<int>{0});
+  EXPECT_EQ(grey->GetSubtractiveMethod(), 3);
+}
+
+namespace {
+
+// A 512-pixel pattern tile, white but for a black 100-pixel square in its
+// corner: the tone's pattern image.
+void LayBlackCornerPattern(PKTone& tone) {
+  KxVOffscreen* tile = KxVOffscreen::CreateOffscreen(24);
+  tile->Create(kxGetVirtualMemory(), 512, 512, 600.0);
+  tile->RectFill(tile->GetRect(), 0, 0xFFFFFFu);
+  tile->RectFill(KxRect(0, 0, 100, 100), 0, 0u);
+  tone.kind = PKTone::kImagePattern;
+  tone.toneImage = tile;
+  tone.tileRect = tile->GetRect();
+}
+
+std::vector<uint32_t> Pixels(KxVOffscreen* image) {
+  std::vector<uint32_t> out;
+  KxVOffscreenAutoLock lock(image, 0);
+  for (int y = 0; y < image->GetHeight(); ++y)
+    for (int x = 0; x < image->GetWidth(); ++x) {
+      image->MoveCursor(x, y);
+      out.push_back(image->Get32BitColor());
+    }
+  return out;
+}
+
+}  // namespace
+
+// An older tone area read into a pattern tone's layer keeps only the blocks
+// (256 pixels square) in which the pattern leaves a mark: with a 512-pixel
+// tile marked in its corner, those at the tiles' corners. The trim changes
+// none of the layer's settings.
+TEST_F(ToneLayerDraw, AnImportedPatternAreaKeepsTheBlocksThePatternMarks) {
+  std::unique_ptr<PKToneLayer> layer(static_cast<PKToneLayer*>(CreateLayer(kLayerTone, -1, &m_page)));
+  layer->CreateImage(768, 768, 1, 600, "pattern");
+  LayBlackCornerPattern(static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone());
+  layer->SetVisible(0);
+  layer->SetOpacity(100);
+  const PKToneValues before = layer->GetToneValues();
+  // The older form: four version words, then width, height, bits, byte count
+  // and rows of 96 bytes (768 pixels), every pixel set.
+  pktest::Bytes file;
+  file.i32(1).i32(0).i32(0).i32(0).i32(768).i32(768).i32(1).i32(96 * 768);
+  file.raw(std::vector<uint8_t>(96 * 768, 0xFF));
+  pktest::ScratchFolder scratch("tonetrim");
+  const std::string path = scratch.Path() + "/area.dat";
+  tonetest::WriteAll(path, file.data);
+  const KxLength zero(0.0, KxLength::kUnitPixel, 600);
+  layer->ImportImageFile(KxFilePath(path.c_str()), 3, zero, zero, zero, zero);
+  std::string kept;
+  for (int y = 0; y < 768; y += 256) {
+    for (int x = 0; x < 768; x += 256) kept += layer->GetImage()->GetBlockExist(x, y) ? '#' : '.';
+    kept += '\n';
+  }
+  EXPECT_EQ(kept, "#.#\n...\n#.#\n");
+  EXPECT_EQ(layer->IsVisible(), 0);
+  EXPECT_EQ(layer->GetOpacity(), 100);
+  EXPECT_EQ(layer->GetToneValues(), before);
+}
+
+// Paged out under memory pressure, the layer image and the tone's pattern
+// leave memory and come back for the next draw unchanged; with memory to
+// spare nothing leaves.
+TEST_F(ToneLayerDraw, PagedOutTheLayerDrawsTheSameAgain) {
+  LayBlackCornerPattern(Tone().Tone());
+  KxVOffscreen* pattern = Tone().Tone().toneImage;
+  const std::vector<uint32_t> first = Pixels(Draw(1).get());
+  m_layer->UnloadImageIfLowMemory(0, 1);  // less than a byte free: never
+  EXPECT_GT(m_layer->GetImage()->GetUsedMemory(1), 0u);
+  EXPECT_GT(pattern->GetUsedMemory(1), 0u);
+  m_layer->UnloadImageIfLowMemory(1, 0);
+  EXPECT_EQ(m_layer->GetImage()->GetUsedMemory(1), 0u);
+  EXPECT_EQ(pattern->GetUsedMemory(1), 0u);
+  EXPECT_GT(pattern->GetUsedMemory(0), 0u);
+  EXPECT_EQ(Pixels(Draw(1).get()), first);
 }

@@ -139,3 +139,27 @@ TEST(ToneDocument, ClearPatternTurnsAPatternIntoADotScreenButKeepsAMosaic) {
     EXPECT_TRUE(tone.patternName.IsEmpty());
   }
 }
+
+// The point list takes the points given, up to the 32 it has room for, and
+// keeps the rest of its entries.
+TEST(ToneDocument, PolygonPointsFillThePointListUpToItsRoom) {
+  int32_t pairs[2 * 40];
+  for (int i = 0; i < 40; ++i) {
+    pairs[2 * i] = 3 * i;
+    pairs[2 * i + 1] = 255 - i;
+  }
+  struct Case {
+    int count, kept;
+  } cases[] = {{10, 10}, {32, 32}, {40, 32}, {0, 0}, {-3, 0}};
+  for (const Case& c : cases) {
+    PKTone tone;
+    tone.gradationPoints[31] = {7, 7};
+    tone.SetPolygonPoints(pairs, c.count);
+    EXPECT_EQ(tone.gradationPointCount, c.kept) << c.count;
+    for (int i = 0; i < c.kept; ++i) {
+      EXPECT_EQ(tone.gradationPoints[i].position, 3 * i) << c.count << " point " << i;
+      EXPECT_EQ(tone.gradationPoints[i].value, 255 - i) << c.count << " point " << i;
+    }
+    if (c.kept < 32) EXPECT_EQ(tone.gradationPoints[31].position, 7) << c.count;
+  }
+}

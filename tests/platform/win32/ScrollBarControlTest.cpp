@@ -81,6 +81,56 @@ TEST(ScrollBarControl, ArrowsPagesAndThumbNotifyTheParent) {
   DestroyWindow(parent);
 }
 
+// Scroll bars draw their parts: an arrow button at each end, the track, and
+// the thumb where the position puts it; so do a scroll bar control and the
+// bar in the frame of a list box with WS_VSCROLL. Both bars are 200 high:
+// arrows of 16, a track of 168 and, for 60 rows with 10 in view, a thumb of 28.
+TEST(ScrollBarControl, BarsDrawArrowsTrackAndThumb) {
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, 0);
+  HWND control = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 200, parent, 0, 0, 0);
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 59, 10, 0, 0};
+  SetScrollInfo(control, SB_CTL, &si, TRUE);
+  HWND list =
+      CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 100, 0, 120, 200, parent, 0, 0, 0);
+  for (int i = 0; i < 60; ++i) SendMessageA(list, LB_ADDSTRING, 0, (LPARAM) "row");
+  RECT client;
+  GetClientRect(list, &client);
+  ASSERT_EQ(client.right, 120 - GetSystemMetrics(SM_CXVSCROLL));
+  const COLORREF track = GetSysColor(COLOR_SCROLLBAR), face = GetSysColor(COLOR_BTNFACE);
+  struct Bar {
+    const char* name;
+    HWND window;
+    int left;  // in window pixels
+  } bars[] = {{"control", control, 0}, {"list box", list, (int)client.right}};
+  for (const Bar& bar : bars) {
+    SCOPED_TRACE(bar.name);
+    auto look = [&](bool atEnd) {
+      UpdateWindow(parent);
+      UpdateWindow(bar.window);
+      HDC dc = GetWindowDC(bar.window);
+      auto at = [&](int y) { return GetPixel(dc, bar.left + 8, y) & 0xFFFFFF; };
+      // The arrows' glyphs are dark inside their buttons.
+      for (int top : {0, 184}) {
+        int glyph = 0;
+        for (int y = top + 3; y < top + 13; ++y)
+          for (int x = bar.left + 3; x < bar.left + 13; ++x) glyph += (GetPixel(dc, x, y) & 0xFFFFFF) == 0;
+        EXPECT_GE(glyph, 3) << "no arrow at " << top;
+      }
+      EXPECT_EQ(at(30), atEnd ? track : face) << "the thumb's top place";
+      EXPECT_EQ(at(100), track) << "the track";
+      EXPECT_EQ(at(170), atEnd ? face : track) << "the thumb's bottom place";
+      ReleaseDC(bar.window, dc);
+    };
+    look(false);
+    if (bar.window == control)
+      SetScrollPos(control, SB_CTL, 50, TRUE);
+    else
+      SendMessageA(list, LB_SETCURSEL, 59, 0);  // brought into view
+    look(true);
+  }
+  DestroyWindow(parent);
+}
+
 struct GripLog {
   static inline std::vector<WPARAM>* s_commands = nullptr;
   static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {

@@ -5,8 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "PkModalDriver.h"
+#include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
+#include "win32/resources.h"
 #include "win32/user.h"
 
 namespace {
@@ -504,6 +507,73 @@ TEST_F(WindowSystem, MessageBoxAnswersItsDefaultButton) {
   keybd_event(VK_ESCAPE, 0, 0, 0);
   keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
   EXPECT_EQ(MessageBoxA(nullptr, "Go?", "Q", MB_YESNOCANCEL), IDCANCEL);
+}
+
+// A message box labels its buttons in the interface's language and grows
+// with its text: every line shows whole (long ones broken), the buttons sit
+// under the text, each wide enough for its label.
+TEST_F(WindowSystem, MessageBoxSpeaksTheInterfaceLanguageAndHoldsItsText) {
+  struct Case {
+    LANGID language;
+    const char* yes;
+    const char* no;
+    std::string text;
+    int leastLines;
+  } cases[] = {
+      {PK_LANG_ZH_CN, "是(&Y)", "否(&N)", pkUtf8ToAnsi("快捷键[Ctrl+N]\n[文件 > 新建]分配。\n替换分配吗？"), 3},
+      {PK_LANG_EN_US, "&Yes", "&No", "Replace it?\n" + std::string(80, 'w') + " " + std::string(200, 'x') + " end",
+       3},  // the long line is broken in two
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    pkSetUILanguage(c.language);
+    bool looked = false;
+    PkModalDriver driver;
+    driver.Then([&](HWND box) {
+      if (!box || !GetDlgItem(box, IDNO)) return false;
+      looked = true;
+      char yes[64] = "", no[64] = "";
+      GetDlgItemTextA(box, IDYES, yes, sizeof yes);
+      GetDlgItemTextA(box, IDNO, no, sizeof no);
+      EXPECT_EQ(std::string(yes), pkUtf8ToAnsi(c.yes));
+      EXPECT_EQ(std::string(no), pkUtf8ToAnsi(c.no));
+      HWND label = GetDlgItem(box, 0xFFFF);
+      EXPECT_TRUE(label);
+      if (!label) return true;
+      RECT shown, client;
+      GetWindowRect(label, &shown);
+      GetClientRect(box, &client);
+      HDC dc = GetDC(label);
+      HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(label, WM_GETFONT, 0, 0));
+      TEXTMETRICA tm{};
+      GetTextMetricsA(dc, &tm);
+      RECT need{0, 0, shown.right - shown.left, 0};
+      DrawTextA(dc, c.text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+      EXPECT_GE(need.bottom, c.leastLines * tm.tmHeight) << "the text is not on its lines";
+      EXPECT_GE(shown.bottom - shown.top, need.bottom) << "the text's last line is cut";
+      for (int id : {IDYES, IDNO}) {
+        RECT b;
+        GetWindowRect(GetDlgItem(box, id), &b);
+        EXPECT_GE(b.top, shown.bottom) << "a button lies over the text";
+        char caption[64] = "";
+        GetDlgItemTextA(box, id, caption, sizeof caption);
+        RECT fit{0, 0, 0, 0};
+        DrawTextA(dc, caption, -1, &fit, DT_CALCRECT | DT_SINGLELINE);
+        EXPECT_GT(b.right - b.left, fit.right) << caption;
+        POINT corner{b.right, b.bottom};
+        ScreenToClient(box, &corner);
+        EXPECT_LE(corner.x, client.right);
+        EXPECT_LE(corner.y, client.bottom);
+      }
+      SelectObject(dc, old);
+      ReleaseDC(label, dc);
+      return true;
+    });
+    driver.Press(IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, c.text.c_str(), "", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_TRUE(looked);
+  }
+  pkSetUILanguage(PK_LANG_EN_US);
 }
 
 LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {

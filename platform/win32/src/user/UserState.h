@@ -209,6 +209,9 @@ HDC MakeWindowDC(HWND hwnd, bool client, const RECT* clip);
 bool ReleaseWindowDCInternal(HDC dc);
 void DropSurface(HWND hwnd);
 void PaintNonClient(HWND hwnd);
+// A scroll bar's arrows, track and thumb in `r` (controls.cpp); the frame's
+// bars of WS_VSCROLL and WS_HSCROLL windows and the scroll bar control share it.
+void DrawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& si, UINT disabledArrows);
 
 // Stand-ins for top-level windows of the running instance (instance.cpp).
 bool IsRemote(HWND hwnd);

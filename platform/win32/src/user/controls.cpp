@@ -968,11 +968,7 @@ struct ThumbDrag {
 };
 thread_local ThumbDrag t_thumbDrag;
 
-BarParts PartsOf(HWND h, const SCROLLINFO& si) {
-  RECT r{};
-  GetClientRect(h, &r);
-  bool vertical = (Style(h) & SBS_VERT) != 0;
-  int length = vertical ? r.bottom : r.right, thick = vertical ? r.right : r.bottom;
+BarParts PartsAlong(int length, int thick, const SCROLLINFO& si) {
   BarParts p;
   p.arrow = std::min(thick, length / 2);
   p.trackStart = p.arrow;
@@ -984,6 +980,47 @@ BarParts PartsOf(HWND h, const SCROLLINFO& si) {
   int span = range - std::max<int>((int)si.nPage, 1);
   p.thumbStart = p.trackStart + (span > 0 ? (int)((long long)(si.nPos - si.nMin) * (track - p.thumbLength) / span) : 0);
   return p;
+}
+
+BarParts PartsOf(HWND h, const SCROLLINFO& si) {
+  RECT r{};
+  GetClientRect(h, &r);
+  bool vertical = (Style(h) & SBS_VERT) != 0;
+  return PartsAlong(vertical ? r.bottom : r.right, vertical ? r.right : r.bottom, si);
+}
+
+// A scroll bar in `r`: an arrow button at each end, the track between them
+// and, while the range is larger than a page, the thumb on the track. Arrows
+// that ESB_DISABLE_* turns off, and both of them while there is nothing to
+// scroll, are drawn inactive.
+void DrawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& si, UINT disabledArrows) {
+  const int length = vertical ? r.bottom - r.top : r.right - r.left;
+  const int thick = vertical ? r.right - r.left : r.bottom - r.top;
+  if (length <= 0 || thick <= 0) return;
+  const BarParts p = PartsAlong(length, thick, si);
+  auto along = [&](int from, int to) {
+    return vertical ? RECT{r.left, r.top + from, r.right, r.top + to}
+                    : RECT{r.left + from, r.top, r.left + to, r.bottom};
+  };
+  const int range = si.nMax - si.nMin + 1;
+  const bool scrolls = range > 0 && (si.nPage == 0 ? si.nMax > si.nMin : (int)si.nPage < range);
+  if (!scrolls) disabledArrows = ESB_DISABLE_BOTH;
+  RECT track = along(p.trackStart, p.trackEnd);
+  FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+  RECT first = along(0, p.arrow), last = along(length - p.arrow, length);
+  const UINT firstOff = (disabledArrows & ESB_DISABLE_LTUP) ? DFCS_INACTIVE : 0;
+  const UINT lastOff = (disabledArrows & ESB_DISABLE_RTDN) ? DFCS_INACTIVE : 0;
+  DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | firstOff);
+  DrawFrameControl(dc, &last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | lastOff);
+  // The arrow buttons take the thumb's raised edge, light grey outside: a
+  // bar beside a white client area keeps its own outline.
+  DrawEdge(dc, &first, EDGE_RAISED, BF_RECT);
+  DrawEdge(dc, &last, EDGE_RAISED, BF_RECT);
+  if (scrolls && p.thumbLength > 0) {
+    RECT thumb = along(p.thumbStart, p.thumbStart + p.thumbLength);
+    FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+  }
 }
 
 int AlongBar(HWND h, LPARAM l) { return (Style(h) & SBS_VERT) ? (short)HIWORD(l) : (short)LOWORD(l); }
@@ -1033,6 +1070,15 @@ void ScrollBarRelease(HWND h) {
     SendScroll(h, SB_THUMBPOSITION, pos);
   }
   SendScroll(h, SB_ENDSCROLL, 0);
+}
+
+void PaintScrollBarControl(HWND h) {
+  Painter p(h, WM_CTLCOLORSCROLLBAR);
+  if (!p.dc) return;
+  SCROLLINFO si{sizeof si, SIF_ALL};
+  GetScrollInfo(h, SB_CTL, &si);
+  const UINT arrows = IsWindowEnabled(h) ? pkGetScrollBarArrows(h, SB_CTL) : ESB_DISABLE_BOTH;
+  DrawScrollBar(p.dc, p.rc, (Style(h) & SBS_VERT) != 0, si, arrows);
 }
 
 // A size grip: three pairs of diagonal lines in the bottom-right corner.
@@ -1103,6 +1149,8 @@ LRESULT ScrollBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case SBM_SETSCROLLINFO: return SetScrollInfo(h, SB_CTL, (const SCROLLINFO*)l, (BOOL)w);
     case SBM_GETSCROLLINFO: return GetScrollInfo(h, SB_CTL, (SCROLLINFO*)l);
     case SBM_ENABLE_ARROWS: return EnableScrollBar(h, SB_CTL, (UINT)w);
+    case WM_PAINT: PaintScrollBarControl(h); return 0;
+    case WM_ERASEBKGND: return 1;
   }
   return CommonControl(h, m, w, l);
 }
@@ -1137,7 +1185,8 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   Clamp(*s);
   int pos = s->nPos;
   lk.unlock();
-  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  // A window's own bars are part of its frame.
+  if (redraw) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (bar == SB_CTL ? 0 : RDW_FRAME));
   return pos;
 }
 

@@ -9,6 +9,7 @@
 #include "UserState.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
+#include "win32/resources.h"
 
 namespace pkuser {
 namespace {
@@ -557,9 +558,78 @@ BOOL CheckRadioButton(HWND dlg, int first, int last, int check) {
 
 // --- Message boxes ----------------------------------------------------------------------
 
+PK_DECLARE_RESOURCES(pkWin32);
+
 namespace {
+
+constexpr int kMessageLabel = 0xFFFF;
+
+// Lays the box out around its text as the dialog's font draws it: the text
+// whole (lines broken where they would pass the widest the box may be), the
+// buttons in a row under it, each wide enough for its label, the box as
+// large as both need and centred again.
+void LayOutMessageBox(HWND dlg) {
+  HWND label = GetDlgItem(dlg, kMessageLabel);
+  if (!label) return;
+  RECT units{12, 10, 50, 14};  // margin, gap above the buttons, a button's least size
+  MapDialogRect(dlg, &units);
+  const int margin = units.left, gap = units.top, buttonWidth = units.right, buttonHeight = units.bottom;
+  const int space = std::max(4, margin / 3);  // between buttons
+  MONITORINFO mi{sizeof mi};
+  GetMonitorInfoA(MonitorFromWindow(dlg, MONITOR_DEFAULTTOPRIMARY), &mi);
+  const int widest = std::max(200, (int)(mi.rcWork.right - mi.rcWork.left) * 3 / 5);
+
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(label, WM_GETFONT, 0, 0));
+  char text[4096] = "";
+  GetWindowTextA(label, text, sizeof text);
+  RECT textBox{0, 0, widest, 0};
+  DrawTextA(dc, text, -1, &textBox, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  std::vector<HWND> buttons;
+  std::vector<int> widths;
+  int row = 0;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == label) continue;
+    char caption[256] = "";
+    GetWindowTextA(c, caption, sizeof caption);
+    RECT b{0, 0, 0, 0};
+    DrawTextA(dc, caption, -1, &b, DT_CALCRECT | DT_SINGLELINE);
+    buttons.push_back(c);
+    widths.push_back(std::max<int>(buttonWidth, b.right + 2 * space + 4));
+    row += widths.back() + (row ? space : 0);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+
+  const int clientWidth = std::max<int>(textBox.right, row) + 2 * margin;
+  SetWindowPos(label, nullptr, margin, margin, clientWidth - 2 * margin, textBox.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int buttonTop = margin + (int)textBox.bottom + gap;
+  // The buttons keep their order from left to right (the tab order starts
+  // at the default one), the row against the right margin.
+  int x = clientWidth - margin - row;
+  std::vector<size_t> order(buttons.size());
+  std::vector<LONG> lefts(buttons.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    RECT r;
+    GetWindowRect(buttons[i], &r);
+    order[i] = i, lefts[i] = r.left;
+  }
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lefts[a] < lefts[b]; });
+  for (size_t i : order) {
+    SetWindowPos(buttons[i], nullptr, x, buttonTop, widths[i], buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    x += widths[i] + space;
+  }
+  RECT frame{0, 0, clientWidth, buttonTop + buttonHeight + margin};
+  AdjustWindowRectEx(&frame, (DWORD)GetWindowLongA(dlg, GWL_STYLE), FALSE, (DWORD)GetWindowLongA(dlg, GWL_EXSTYLE));
+  SetWindowPos(dlg, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CenterDialog(dlg, GetWindow(dlg, GW_OWNER));
+}
+
 INT_PTR MessageBoxProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_INITDIALOG) {
+    LayOutMessageBox(dlg);
     SendMessageA(dlg, DM_SETDEFID, (WPARAM)l, 0);
     return TRUE;
   }
@@ -575,62 +645,66 @@ INT_PTR MessageBoxProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   }
   return FALSE;
 }
+
+// The label of a message box button in the interface's language.
+std::string ButtonLabel(int id) {
+  static const struct {
+    int id;
+    UINT text;
+    const char* fallback;
+  } kLabels[] = {{IDOK, 800, "OK"},          {IDCANCEL, 801, "Cancel"}, {IDABORT, 802, "&Abort"},
+                 {IDRETRY, 803, "&Retry"},   {IDIGNORE, 804, "&Ignore"}, {IDYES, 805, "&Yes"},
+                 {IDNO, 806, "&No"}};
+  for (const auto& l : kLabels) {
+    if (l.id != id) continue;
+    char text[64];
+    if (LoadStringA(pkResourceModule(pk_resources_pkWin32()), l.text, text, sizeof text) > 0) return text;
+    return l.fallback;
+  }
+  return {};
+}
+
 }  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  static const struct {
-    int ids[3];
-    const char* labels[3];
-  } sets[] = {
-      {{IDOK, 0, 0}, {"OK"}},
-      {{IDOK, IDCANCEL, 0}, {"OK", "Cancel"}},
-      {{IDABORT, IDRETRY, IDIGNORE}, {"&Abort", "&Retry", "&Ignore"}},
-      {{IDYES, IDNO, IDCANCEL}, {"&Yes", "&No", "Cancel"}},
-      {{IDYES, IDNO, 0}, {"&Yes", "&No"}},
-      {{IDRETRY, IDCANCEL, 0}, {"&Retry", "Cancel"}},
+  static const int sets[][3] = {
+      {IDOK, 0, 0},          {IDOK, IDCANCEL, 0}, {IDABORT, IDRETRY, IDIGNORE},
+      {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0},    {IDRETRY, IDCANCEL, 0},
   };
   UINT kind = type & MB_TYPEMASK;
   if (kind > 5) kind = 0;
   int def = (int)((type & MB_DEFMASK) >> 8);
-  std::string body = text ? text : "";
-  int lines = 1 + (int)std::count(body.begin(), body.end(), '\n');
-  size_t longest = 0, cur = 0;
-  for (char c : body) {
-    if (c == '\n') cur = 0;
-    else longest = std::max(longest, ++cur);
-  }
-  short width = (short)std::clamp<int>((int)longest * 4 + 24, 180, 400);
-  short textH = (short)(lines * 8 + 4);
+  // A first layout in dialog units; the box measures its text and buttons
+  // with its font when it starts (LayOutMessageBox).
   PkDialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE;
-  t.cx = width;
-  t.cy = (short)(textH + 40);
+  t.cx = 180;
+  t.cy = 60;
   t.caption = caption ? caption : "Error";
   PkDialogItemTemplate label;
   label.style = SS_LEFT | WS_VISIBLE;
   label.x = 12;
   label.y = 10;
-  label.cx = (short)(width - 24);
-  label.cy = textH;
-  label.id = 0xFFFF;
+  label.cx = 156;
+  label.cy = 12;
+  label.id = kMessageLabel;
   label.className = "STATIC";
-  label.text = body;
+  label.text = text ? text : "";
   t.items.push_back(label);
   int count = 0;
-  while (count < 3 && sets[kind].ids[count]) ++count;
+  while (count < 3 && sets[kind][count]) ++count;
   if (def >= count) def = 0;
-  short bx = (short)(width - 8 - count * 54);
   std::vector<PkDialogItemTemplate> buttons;
   for (int i = 0; i < count; ++i) {
     PkDialogItemTemplate b;
     b.style = WS_VISIBLE | WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    b.x = (short)(bx + i * 54);
-    b.y = (short)(textH + 18);
+    b.x = (short)(8 + i * 54);
+    b.y = 30;
     b.cx = 50;
     b.cy = 14;
-    b.id = (DWORD)sets[kind].ids[i];
+    b.id = (DWORD)sets[kind][i];
     b.className = "BUTTON";
-    b.text = sets[kind].labels[i];
+    b.text = ButtonLabel(sets[kind][i]);
     buttons.push_back(b);
   }
   // The default button comes first in the tab order, so the focus starts there.
@@ -638,6 +712,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   buttons[0].style |= WS_GROUP;
   t.items.insert(t.items.end(), buttons.begin(), buttons.end());
   HWND o = owner ? owner : GetActiveWindow();
-  INT_PTR r = pkDialogBoxIndirect(nullptr, &t, o, MessageBoxProc, sets[kind].ids[def]);
+  INT_PTR r = pkDialogBoxIndirect(nullptr, &t, o, MessageBoxProc, sets[kind][def]);
   return r <= 0 ? 0 : (int)r;
 }

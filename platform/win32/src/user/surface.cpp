@@ -193,12 +193,15 @@ void PaintNonClient(HWND hwnd) {
   bool active, hasMenu;
   RECT wr, client;
   HMENU menu;
+  SCROLLINFO bars[2];
+  UINT barArrows[2];
   {
     Lock lk(S().lock);
     Window* w = W(hwnd);
     if (!w) return;
     style = w->style;
     exStyle = w->exStyle;
+    for (int b = 0; b < 2; ++b) bars[b] = w->scroll[b], barArrows[b] = w->scrollArrows[b];
     active = TopLevelOf(hwnd) == S().active;
     menu = IsChildStyle(w) ? nullptr : w->menu;
     hasMenu = menu != nullptr;
@@ -276,9 +279,27 @@ void PaintNonClient(HWND hwnd) {
     }
     SelectObject(dc, oldFont);
   }
+  // The scroll bars lie along the client area's right and bottom edges, with
+  // a plain square where both meet.
+  const bool enabled = !(style & WS_DISABLED);
+  const int vs = GetSystemMetrics(SM_CXVSCROLL), hs = GetSystemMetrics(SM_CYHSCROLL);
+  if (style & WS_VSCROLL) {
+    RECT bar{client.right, client.top, client.right + vs, client.bottom};
+    DrawScrollBar(dc, bar, true, bars[SB_VERT], enabled ? barArrows[SB_VERT] : ESB_DISABLE_BOTH);
+  }
+  if (style & WS_HSCROLL) {
+    RECT bar{client.left, client.bottom, client.right, client.bottom + hs};
+    DrawScrollBar(dc, bar, false, bars[SB_HORZ], enabled ? barArrows[SB_HORZ] : ESB_DISABLE_BOTH);
+  }
+  if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
+    RECT corner{client.right, client.bottom, client.right + vs, client.bottom + hs};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  }
   if (exStyle & WS_EX_CLIENTEDGE) {
+    // Around the client area and its scroll bars.
     RECT e{m.left - GetSystemMetrics(SM_CXEDGE), m.top - GetSystemMetrics(SM_CYEDGE),
-           w - m.right + GetSystemMetrics(SM_CXEDGE), h - m.bottom + GetSystemMetrics(SM_CYEDGE)};
+           w - m.right + ((style & WS_VSCROLL) ? vs : 0) + GetSystemMetrics(SM_CXEDGE),
+           h - m.bottom + ((style & WS_HSCROLL) ? hs : 0) + GetSystemMetrics(SM_CYEDGE)};
     DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
   }
   ReleaseWindowDCInternal(dc);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "KxArchive.h"
+#include "KxCheckedReader.h"
 #include "KxRect.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
@@ -45,43 +46,6 @@ constexpr int64_t kMaxBlocks = int64_t{1} << 18;
 
 [[noreturn]] void BadStream() { kxThrowError(KXERR_FILE_FORMAT); }
 
-// Reads sections and fields while keeping track of where each open section
-// ends, so that no field is read past its section nor past the stream.
-class CheckedReader {
- public:
-  explicit CheckedReader(KxArchive& ar) : m_ar(ar) {}
-
-  // Throws unless `bytes` more can be read inside the innermost section.
-  void Need(uint64_t bytes) const {
-    if (m_ar.GetPosition() + bytes > Limit()) BadStream();
-  }
-  void Begin() {
-    Need(4);
-    m_ar.BeginSection();
-    const uint64_t end = uint64_t{m_ar.GetPosition()} + m_ar.GetSectionSize();
-    if (end > Limit()) BadStream();
-    m_ends.push_back(end);
-  }
-  void End() {
-    m_ar.EndSection();
-    m_ends.pop_back();
-  }
-  template <class T>
-  T Read() {
-    Need(sizeof(T));
-    T value{};
-    m_ar >> value;
-    return value;
-  }
-  KxArchive& Archive() { return m_ar; }
-
- private:
-  uint64_t Limit() const { return m_ends.empty() ? uint64_t{m_ar.GetLength()} : m_ends.back(); }
-
-  KxArchive& m_ar;
-  std::vector<uint64_t> m_ends;
-};
-
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
 };
@@ -100,7 +64,7 @@ void ReversePixels(uint8_t* data, size_t bytes, int pixelBytes) {
 
 // Reads one block's data (raw or compressed) into `buffer` of `size` bytes,
 // every byte of it written.
-void ReadBlockData(CheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* buffer,
+void ReadBlockData(KxCheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* buffer,
                    uint32_t size) {
   KxArchive& ar = in.Archive();
   if (!compressed) {
@@ -191,7 +155,7 @@ void KxVOffscreen::Write(KxArchive& ar, KxVOffscreen* image, int compress) {
 }
 
 KxVOffscreen* KxVOffscreen::Read(KxArchive& ar) {
-  CheckedReader in(ar);
+  KxCheckedReader in(ar);
   in.Begin();
   in.Begin();
   const uint16_t version = in.Read<unsigned short>();

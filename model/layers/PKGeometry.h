@@ -1,5 +1,6 @@
-// Small plane-geometry helpers shared by the tools, the pen input and the
-// views. Directions are in 4096 steps per turn, 0 pointing to +x and counted
+// Small plane-geometry helpers shared by the tools, the pen input, the views
+// and the rulers (kept in the layer model so that all of them reach it).
+// Directions are in 4096 steps per turn, 0 pointing to +x and counted
 // counter-clockwise as seen on the screen (y pointing down). Halves round away
 // from zero, as everywhere in the program.
 #pragma once

@@ -1,0 +1,85 @@
+// The frame of the build-time tools that make a factory folder of the
+// program's settings from a list in the resources (the factory tones, the
+// paper templates), run as
+//   TOOL LIST OUTPUT-FOLDER
+// Each line of the list that is neither empty nor a comment ('#') is split at
+// '|' into its fields and handed with the output folder to the tool's maker.
+// A line of another field count, or one whose maker throws PkFactoryLineError
+// or KxException, stops the build with the line's number.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "KxException.h"
+#include "KxVirtualMemory.h"
+
+namespace pkfactory {
+
+// A line that does not read as an entry of the list.
+struct LineError {
+  const char* what;
+};
+
+inline std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, '|')) fields.push_back(field);
+  return fields;
+}
+
+// Folder and file names come from our own list, but are still one path
+// component each.
+inline bool IsPlainName(const std::string& s) {
+  return !s.empty() && s != "." && s != ".." && s.find('/') == std::string::npos && s.find('\\') == std::string::npos;
+}
+
+// Runs the list: make(fields, output folder) for each entry. `list` names the
+// list in messages ("tones"), `made` what the entries make ("factory tones").
+// The process's exit code.
+template <class Make>
+int Run(int argc, char** argv, const char* tool, const char* list, const char* made, size_t fieldCount, Make make) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s LIST OUTPUT-FOLDER\n", tool);
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const std::string out = argv[2];
+  mkdir(out.c_str(), 0755);
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  std::string line;
+  int number = 0, count = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> fields = Split(line);
+    try {
+      if (fields.size() != fieldCount) {
+        std::fprintf(stderr, "%s list line %d: %zu fields expected\n", list, number, fieldCount);
+        return 1;
+      }
+      make(fields, out);
+    } catch (const LineError& e) {
+      std::fprintf(stderr, "%s list line %d: %s\n", list, number, e.what);
+      return 1;
+    } catch (const KxException& e) {
+      std::fprintf(stderr, "%s list line %d: error 0x%08X\n", list, number, (unsigned)e.GetErrorCode());
+      return 1;
+    }
+    ++count;
+  }
+  std::printf("%d %s in %s\n", count, made, out.c_str());
+  return 0;
+}
+
+}  // namespace pkfactory
