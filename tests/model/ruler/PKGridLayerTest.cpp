@@ -374,15 +374,18 @@ TEST(PKGridLayer, OutputImageHoldsMainLinesBlackAndMinorLinesWhite) {
   KxVOffscreen* image = f.grid.GetImage();
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetBitCount(), 2);
-  KxVOffscreenAutoLock lock(image, 0);
-  auto at = [&](int x, int y) {
-    image->MoveCursor(x, y);
-    return image->Get2BitColor();
-  };
-  EXPECT_EQ(at(236, 100), 3);  // main line black
-  EXPECT_EQ(at(59, 100), 2);   // minor line white
-  EXPECT_EQ(at(100, 118), 2);
-  EXPECT_EQ(at(100, 100), 0);  // transparent between
+  {
+    // The lock ends before the image is dropped.
+    KxVOffscreenAutoLock lock(image, 0);
+    auto at = [&](int x, int y) {
+      image->MoveCursor(x, y);
+      return image->Get2BitColor();
+    };
+    EXPECT_EQ(at(236, 100), 3);  // main line black
+    EXPECT_EQ(at(59, 100), 2);   // minor line white
+    EXPECT_EQ(at(100, 118), 2);
+    EXPECT_EQ(at(100, 100), 0);  // transparent between
+  }
   f.grid.DropGeneratedImage();
   EXPECT_EQ(f.grid.GetImage(), nullptr);
 
