@@ -24,7 +24,8 @@ void Walk(double originMm, double pitchMm, int32_t divisions, double resolution,
   const double originPx = originMm / 25.4 * resolution, pitchPx = pitchMm / 25.4 * resolution;
   const double gap = sign < 0 ? originPx - hi : lo - originPx;
   if (gap / pitchPx > static_cast<double>(INT64_MAX / 4)) return;  // the grid lies nowhere near
-  const int64_t start = std::max<int64_t>(first, static_cast<int64_t>(std::floor(gap / pitchPx)) - 2);
+  const double ahead = std::floor(gap / pitchPx) - 2;  // far below first when the origin lies past the edge
+  const int64_t start = ahead > static_cast<double>(first) ? static_cast<int64_t>(ahead) : first;
   for (int64_t s = start, n = 0; n < kMaxLinesPerWalk; ++s, ++n) {
     const double mm = sign < 0 ? originMm - static_cast<double>(s) * pitchMm : static_cast<double>(s) * pitchMm + originMm;
     const int p = Px(mm, resolution);
