@@ -18,6 +18,8 @@
 
 namespace PKTOOL {
 
+class PKFilterVectorize;
+class PKRasterEditRecorder;
 class PKRuler;
 class PKRulerObject;
 
@@ -111,6 +113,80 @@ public:
   // image is drawn from its rulers draws it again and answers 1; the plain
   // ruler layer keeps no such image and answers 0.
   virtual int RebuildAfterKeyEdit() { return 0; }
+
+  // ---- Rendering (PKRulerLayerRender.cpp) ----
+  // Colour words carry alpha in bits 24-31; a fill or sub colour counts as
+  // given when it is above 0xffffff. Widths are converted at the target's
+  // resolution, at least one pixel for outlines. Concentration, parallel and
+  // vanishing-point rulers are never drawn into images or strokes. x and y
+  // of the Render...Into operations and RenderImage(With) are an origin in
+  // page high-resolution pixels; those of the passes and the per-object
+  // operations are in target pixels. selectedOnly 1 takes the selected
+  // rulers alone.
+  // The layer's own 2-bit image at the page's size and base resolution: black
+  // lines, and white fills when subColour is given. The layer's main and sub
+  // colours become colour and subColour, which show them.
+  virtual void RenderImageWith(int x, int y, const KxLength& width, uint32_t colour, uint32_t subColour,
+                               int selectedOnly);
+  virtual void RenderImage(int x, int y, int selectedOnly);
+  virtual void RenderFilledInto(KxVOffscreen* image, int x, int y, const KxLength& width, uint32_t colour,
+                                uint32_t fillColour, int selectedOnly);
+  virtual void RenderOutlinesInto(KxVOffscreen* image, int x, int y, const KxLength& width, uint32_t colour,
+                                  int selectedOnly);
+  virtual void RenderBlackInto(KxVOffscreen* image, int x, int y, const KxLength& width, int selectedOnly);
+  // Into another layer's image at its place, or as strokes into a vector layer.
+  virtual void DrawIntoLayer(PKLayer* layer, const KxLength& width, int selectedOnly);
+  // Draws the rulers as lines into a raster, tone, mask, reverse, selection
+  // or vector layer; with a recorder a raster change is one undo step of its
+  // action (vector strokes keep no undo step here). Answers 1 when drawn, 0
+  // for a layer of another kind, which stays as it was.
+  virtual int RasterizeIntoLayer(PKLayer* layer, PKPageViewBase* view, const KxLength& width,
+                                 PKRasterEditRecorder* undo);
+  virtual void RenderFilledAndOutlined(KxVOffscreen* image, int x, int y, const KxLength& width, uint32_t colour,
+                                       uint32_t fillColour, int selectedOnly);
+  // The outline pass into image, or, without one, as strokes into vectorLayer.
+  virtual void RenderOutlines(KxVOffscreen* image, int x, int y, const KxLength& width, uint32_t colour,
+                              int selectedOnly, PKLayer* vectorLayer);
+  virtual void FillClosedObject(PKRulerObject* object, KxVOffscreen* image, int x, int y, const KxLength& width,
+                                uint32_t colour, uint32_t fillColour);
+  virtual void DrawObjectFilled(PKRulerObject* object, const KxPoint* points, int count, KxVOffscreen* image,
+                                int width, uint32_t colour, uint32_t fillColour, int fillFlag);
+  virtual void DrawObjectOutline(PKRulerObject* object, const KxPoint* points, int count, KxVOffscreen* image,
+                                 int width, uint32_t colour, PKFilterVectorize* writer);
+  virtual void DrawCurveObjectFilled(PKRulerObject* object, const KxPoint* points, int count, KxVOffscreen* image,
+                                     int width, uint32_t colour, uint32_t fillColour, int fillFlag);
+  virtual void DrawCurveObjectOutline(PKRulerObject* object, const KxPoint* points, int count, KxVOffscreen* image,
+                                      int width, uint32_t colour, PKFilterVectorize* writer);
+  virtual void DrawPolylineOutline(PKRulerObject* object, const KxPoint* points, int count, KxVOffscreen* image,
+                                   int width, uint32_t colour, PKFilterVectorize* writer);
+  // The drawn rulers' bounds in ruler units, curves by their samples; empty without objects.
+  virtual void GetDrawBounds(KxRect& out);
+  // The layer image (made when missing) composited into a page image.
+  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
+  void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                        const PKDrawRequest& request) override;
+  // The rulers over the page view, with their handles.
+  void DrawOverlayOnView(PKPageViewBase* view) override;
+  // A reduced picture of the rulers; nothing unless flag is 1.
+  void DrawThumbnailInto(KxVOffscreen* image) override { DrawThumbnailInto(image, 1); }
+  virtual void DrawThumbnailInto(KxVOffscreen* image, int flag);
+  int GetShowProgress() const { return m_showProgress; }
+  const KxLength& GetLineWidth() const { return m_lineWidth; }
+  uint32_t GetImageColor() const { return m_imageColor; }
+  uint32_t GetFillColor() const { return m_fillColor; }
+
+  // ---- Balloon tails (PKRulerTail.cpp) ----
+  // Cuts a tail (root, bend, tip, root width) into the first closed ruler
+  // that takes it; unit 2 gives the points in millimetres, anything else in
+  // ruler units. Answers 1 when a ruler took it.
+  virtual int AttachTailToClosedRulers(const KxPointD& root, const KxPointD& bend, const KxPointD& tip,
+                                       const KxLength& width, int unit);
+  // Replaces the closed object by one outline that runs out along the tail
+  // to its tip and back; 1 when replaced. A tail whose band meets the outline
+  // more than once on a side, misses it, or would give a self-crossing
+  // outline leaves the object as it is and answers 0.
+  virtual int AttachTail(PKRulerObject* object, const KxPointD& root, const KxPointD& bend, const KxPointD& tip,
+                         const KxLength& width, int unit);
 
 protected:
   std::unique_ptr<PKRuler> m_ruler;
