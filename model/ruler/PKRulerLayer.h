@@ -161,6 +161,9 @@ public:
                                    int width, uint32_t colour, PKFilterVectorize* writer);
   // The drawn rulers' bounds in ruler units, curves by their samples; empty without objects.
   virtual void GetDrawBounds(KxRect& out);
+  // The layer image made for a page image that finds none: with the stored
+  // settings of the last render, or, never rendered, in the layer's colours.
+  void RenderImageOnDemand();
   // The layer image (made when missing) composited into a page image.
   void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
   void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,

@@ -133,6 +133,12 @@ void WalkCurve(const PKRulerObject& curve, int spans, Fn fn) {
 
 int CurveSpans(const PKRulerObject& o, int count) { return o.IsClosed() ? count : count - 2; }
 
+bool HoldsLineRulers(const PKRulerLayer& layer) {
+  for (int i = 0; i < layer.GetObjectCount(); ++i)
+    if (IsDrawnAsLine(*layer.GetObjectAt(i)) && layer.GetObjectAt(i)->GetVertexCount() >= 2) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- Into the layer's own image and callers' images ----
@@ -414,9 +420,16 @@ void PKRulerLayer::GetDrawBounds(KxRect& out) {
 
 // ---- Into a page image ----
 
+void PKRulerLayer::RenderImageOnDemand() {
+  // A layer never rendered has no colours of a render to take: it keeps its own.
+  if (m_imageColor == 0) RenderImageWith(0, 0, m_lineWidth, GetMainColor(), GetSubColor(), 0);
+  else RenderImage(0, 0, 0);
+}
+
 void PKRulerLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
   if (m_opacity == 0 || !IsVisible() || m_outputAttribute != 1) return;
-  if (!m_image) RenderImage(0, 0, 0);
+  if (!m_image && !HoldsLineRulers(*this)) return;  // nothing to draw: no image is made
+  if (!m_image) RenderImageOnDemand();
   KxVOffscreen* image = m_image;
   if (!image) return;
   PKLockLayerSettings guard(this, 1, 0, 0);
@@ -429,7 +442,8 @@ void PKRulerLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, con
 void PKRulerLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                                     const PKDrawRequest& request) {
   if (m_opacity == 0 || !IsVisible() || m_outputAttribute != 1) return;
-  if (!m_image) RenderImage(0, 0, 0);
+  if (!m_image && !HoldsLineRulers(*this)) return;  // nothing to draw: no image is made
+  if (!m_image) RenderImageOnDemand();
   KxVOffscreen* image = m_image;
   if (!image) return;
   PKLockLayerSettings guard(this, 1, 0, 0);

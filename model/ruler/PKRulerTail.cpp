@@ -126,13 +126,13 @@ int PKRulerLayer::AttachTail(PKRulerObject* object, const KxPointD& rootIn, cons
     if (edge[0] < 0 || edge[1] < 0) continue;
 
     // The outline kept: from the crossing of side 2, round the far side of
-    // the frame, to the crossing of side 1.
+    // the frame, to the crossing of side 1. The walk always runs forward from
+    // the end of side 2's edge to the start of side 1's, so that a band
+    // crossing two edges at a corner leaves the corner out.
     const int e1 = edge[0], e2 = edge[1];
-    int from, to;
-    if (e2 + 1 >= e1) from = e2 + 1, to = e1;
-    else from = e1, to = e2 + 1;
+    const int from = (e2 + 1) % n, to = e1;
     std::vector<KxPointD> outline{cross[1]};
-    const int count = from % n == to % n ? n : ((to - from) % n + n) % n + 1;
+    const int count = from == to ? n : ((to - from) % n + n) % n + 1;
     for (int i = 0; i < count; ++i) outline.push_back(object->GetVertex((from + i) % n));
     outline.push_back(cross[0]);
 

@@ -228,6 +228,7 @@ TEST_F(RulerRenderTest, RasterizingDrawsIntoRasterKindsWithOneUndoStepAndRefuses
   Add(*layer, {{20, 100}, {180, 100}}, false);
   for (uint32_t type : {uint32_t(kLayerText), uint32_t(kLayerFolder)}) {
     std::unique_ptr<PKLayer> other(CreateLayer(type, 1, &page));
+    ASSERT_NE(other, nullptr);
     Recorder undo;
     EXPECT_EQ(layer->RasterizeIntoLayer(other.get(), nullptr, Px(3), &undo), 0);
     EXPECT_TRUE(undo.log.empty());
@@ -327,9 +328,20 @@ TEST_F(RulerRenderTest, APageImageGetsTheLayerImageMadeWhenMissingUnderTheImages
   layer->DrawInto(page32.get(), nullptr, request);
   EXPECT_TRUE(renderer.calls.empty());
   EXPECT_EQ(layer->GetImage(), nullptr);
+  // Nor is an image made for a layer holding no ruler drawn as lines.
+  auto guides = NewLayer();
+  guides->SetOutputAttribute(1);
+  guides->AddRulerObject(kRulerConcentrateV3);
+  guides->DrawInto(page32.get(), nullptr, request);
+  EXPECT_TRUE(renderer.calls.empty());
+  EXPECT_EQ(guides->GetImage(), nullptr);
 
   layer->SetOutputAttribute(1);
+  layer->SetMainColor(0xff3050a0u);
   layer->DrawInto(page32.get(), nullptr, request);
+  // Never rendered before, the layer keeps its colours.
+  EXPECT_EQ(layer->GetMainColor(), 0xff3050a0u);
+  EXPECT_EQ(layer->GetImageColor(), 0xff3050a0u);
   ASSERT_EQ(renderer.calls.size(), 1u);
   ASSERT_NE(layer->GetImage(), nullptr);
   EXPECT_EQ(renderer.calls[0].image, layer->GetImage());

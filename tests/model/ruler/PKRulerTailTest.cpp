@@ -86,6 +86,7 @@ TEST_F(RulerTailTest, ATailRunsTheFrameOutToItsTipAndBackAsOneSimpleOutline) {
       {"the root-to-bend band crosses the frame", {3000, 3000}, {6000, 3000}, {9000, 2000}, false},
       {"only the bend-to-tip band crosses it", {2000, 3000}, {4000, 3200}, {9000, 3000}, true},
       {"a tail leaving through the top", {3000, 2500}, {3300, 200}, {4500, -1500}, false},
+      {"a tail leaving through a corner", {1800, 1800}, {200, 200}, {-1500, -600}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
