@@ -418,12 +418,4 @@ void PKRulerLayer::AssignObjects(const std::vector<std::unique_ptr<PKRulerObject
   UpdateBounds();
 }
 
-int PKRulerLayer::DeleteSelectedPoints() {
-  PKRulerDataBase* set = m_ruler->GetDataBase();
-  for (int i = set->GetCount() - 1; i >= 0; --i)
-    if (set->GetObjectAt(i)->IsSelected()) set->RemoveObject(i);
-  UpdateBounds();
-  return 1;
-}
-
 }  // namespace PKTOOL

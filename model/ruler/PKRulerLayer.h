@@ -105,10 +105,60 @@ public:
   // Replaces the objects by clones of the given ones, in order, with ids from
   // 0; on a failed copy the layer keeps its objects.
   void AssignObjects(const std::vector<std::unique_ptr<PKRulerObject>>& objects);
-  // Deletes the selected points. The base deletes the selected rulers whole
-  // and answers 1; layers that delete single points answer 0 when some had to
-  // stay (an edge or face would fall apart).
+  // ---- Editing (PKRulerLayerEdit.cpp) ----
+  // The callers record undo and redraw; objects are edited in stored order.
+  // Positive degrees turn counter-clockwise on screen; vertices are truncated
+  // to whole ruler units. A parallel ruler only has its angle turned. Bounds
+  // are left to the caller (UpdateObjectBounds).
+  virtual void RotateAll(double degrees, const KxPointD& centre);
+  virtual void RotateSelected(double degrees, const KxPointD& centre);
+  // mode 1 enlarges by (100 + percent) %, any other mode reduces by as much;
+  // objects larger than 1000 mm are not enlarged, smaller than 0.1 mm not
+  // reduced, parallel rulers never. 1 when some object was scaled.
+  virtual int ScaleAll(int mode, double percent, const KxPointD& centre);
+  virtual int ScaleSelected(int mode, double percent, const KxPointD& centre);
+  // Visible objects of more than one vertex (only selected ones with
+  // selectedOnly 1) scaled about (cx, cy).
+  virtual void ScaleObjects(double cx, double cy, double fx, double fy, int selectedOnly);
+  // offset in pixels of the page's high resolution; each object moves what
+  // it has selected (whole: a selected object as one). A closed straight
+  // frame of a frame-line layer keeps its other edges' directions.
+  virtual void MoveSelection(const KxPoint& offset, int whole);
+  virtual void MoveSelectionWithPoint(const KxPoint& offset, int whole, const KxPoint& pointer);
+  // Deletes the selected points: objects whose vertices are all selected go
+  // whole (the selected concentration and parallel rulers too); from the
+  // others the selected vertices go while a ruler keeps at least two and a
+  // frame at least three. Answers 0 when some selected point had to stay.
   virtual int DeleteSelectedPoints();
+  // 1 when DeleteSelectedPoints would delete something.
+  virtual int CanDeleteSelectedPoints() const;
+  // The midpoint of every selected segment becomes a selected vertex between
+  // two selected segments.
+  virtual void InsertPointsOnSelectedSegments();
+  // Exactly two selected open ends of straight or curve rulers: one object's
+  // two ends close it, two objects' ends join the second into the first.
+  virtual int JoinSelectedEnds();
+  // Exactly one selected vertex of a straight or curve ruler: a closed ruler
+  // opens there, an open one falls in two. Never on a frame-line layer.
+  virtual int SplitAtSelectedVertex();
+  // A new polyline (owned by the caller) through the sample points of a curve
+  // ruler, or null for any other object.
+  virtual PKRulerObject* MakePolylineFromCurve(const PKRulerObject* object) const;
+  virtual void ConvertCurvesToPolylines();
+  // Each object straightens its selected segments; 1 when any changed.
+  virtual int StraightenHorizontally();
+  virtual int StraightenVertically();
+  // (object, segment) of every selected segment; a selected ellipse once as (object, -1).
+  virtual void CollectSelectedSegments(KxTArray<PKRulerObject*>& objects, KxTArray<int>& indices) const;
+  // 0 and the crossing when two edges of the closed outline that share no
+  // vertex cross, 1 otherwise (also below four vertices).
+  virtual int FindSelfIntersection(const PKRulerObject* object, KxPointD& point) const;
+  // mode 0: 1 when a vertex lies on the page; 1: 1 when all do; other: as 0.
+  // An object without vertices answers 1 in every mode.
+  virtual int TestObjectInPage(const PKRulerObject* object, int mode) const;
+  // The crossing of segments (x1, y1)-(x2, y2) and (x3, y3)-(x4, y4), ends included.
+  static int IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                               double y4, KxPointD& out);
   // After keys moved, turned or scaled the ruler manipulator: a layer whose
   // image is drawn from its rulers draws it again and answers 1; the plain
   // ruler layer keeps no such image and answers 0.
