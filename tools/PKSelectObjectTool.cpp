@@ -55,7 +55,9 @@ PKSelectObjectTool::Options PKSelectObjectTool::GetOptions() const {
     o.continuous = p->rulerContinuous;
     o.guideSnap = p->guideSnapRuler;
     o.allLayers = p->allLayers;
-    o.snapIntervalMm = p->snapInterval.GetAs(KxLength::kUnitMillimeter);
+    const double mm = p->snapInterval.GetAs(KxLength::kUnitMillimeter);
+    // An interval that cannot step keeps the factory millimetre.
+    if (mm > 0 && std::isfinite(mm)) o.snapIntervalMm = mm;
   }
   return o;
 }
