@@ -839,6 +839,13 @@ int32_t PKApp::GetRulerFrameMargin() const { return m_pPreferences->RulerFrameMa
 int32_t PKApp::GetRulerShowDivision() const { return m_pPreferences->RulerShowDivision; }
 int32_t PKApp::GetRulerOffsetParallel() const { return m_pPreferences->RulerOffsetParallel; }
 
+void PKApp::GetRulerSteps(double& horzMm, double& vertMm, double& degrees, double& percent) const {
+  horzMm = m_pPreferences->RulerHorzMove;
+  vertMm = m_pPreferences->RulerVertMove;
+  degrees = m_pPreferences->RulerRotateDegree;
+  percent = m_pPreferences->RulerZoom;
+}
+
 int PKApp::GetTransformQuality() const { return m_pPreferences->PageUseTransformPreview; }
 
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }

@@ -10,6 +10,7 @@
 #include "PKAppToolHost.h"
 #include "PKDoMng.h"
 #include "PKPageRenderHost.h"
+#include "PKPageRulerManipulator.h"
 #include "PKVector.h"
 #include "PKViewHost.h"
 #include "PKWApp.h"
@@ -54,6 +55,8 @@ PKServices pkDefaultServices() {
   PKTOOL::pkWireVectorEngine(services);
   // The layer factory makes the ruler family through the rulers library.
   PKTOOL::pkWireRulerLayers(services);
+  // Each page's ruler manipulator edits its rulers with undo.
+  PKTOOL::pkWireRulerManipulator(services);
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
   services.renderHost = &renderHost;

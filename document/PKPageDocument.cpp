@@ -22,6 +22,7 @@
 #include "PKPageWindowBase.h"
 #include "PKPrintControl.h"
 #include "PKRulerManipulator.h"
+#include "PKServices.h"
 #include "PKSelectArea.h"
 #include "PKTextFrameControl.h"
 #include "PKTextGroupLayer.h"
@@ -94,7 +95,9 @@ void CollectBalloons(const PKLayerArray& array, int first, KxTArray<PKTextGroupL
 PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
   try {
     m_selectArea = std::make_unique<PKSelectArea>();
-    m_rulerManipulator = std::make_unique<PKRulerManipulator>(this);
+    if (auto make = pkServices().makeRulerManipulator)
+      m_rulerManipulator.reset(make(this));
+    if (!m_rulerManipulator) m_rulerManipulator = std::make_unique<PKRulerManipulator>(this);
     m_filterControl = std::make_unique<PKFilterControl>(this);
     m_printControl = std::make_unique<PKPrintControl>(this);
     m_textFrameControl = std::make_unique<PKTextFrameControl>(this);
@@ -453,17 +456,17 @@ int PKPageDocument::ControlsPointerHover(const KxPoint& point, int* cursor, uint
 
 // ---- Keys ----
 
-int PKPageDocument::RulerKeyRotate(int key, int modifier, int code) {
+int PKPageDocument::RotateRulerByKey(int key, int down, int code) {
   if ((code != 10 && code != 11) || !m_rulerManipulator) return 0;
-  int answer = m_rulerManipulator->RotateStep(key, modifier, code, PKPageWindowBase::GetActiveEditView());
+  int answer = m_rulerManipulator->RotateStep(key, down, code, PKPageWindowBase::GetActiveEditView());
   if (answer == 1)
     if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
 }
 
-int PKPageDocument::RulerKeyResize(int key, int modifier, int code) {
+int PKPageDocument::ScaleRulerByKey(int key, int down, int code) {
   if ((code != 12 && code != 13) || !m_rulerManipulator) return 0;
-  int answer = m_rulerManipulator->ResizeStep(key, modifier, code, PKPageWindowBase::GetActiveEditView());
+  int answer = m_rulerManipulator->ResizeStep(key, down, code, PKPageWindowBase::GetActiveEditView());
   if (answer == 1)
     if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
   return answer;
@@ -487,7 +490,7 @@ void PKPageDocument::MoveRulerCentreToCursor(int key, int down, int code) {
     pkGetPageServices()->UpdatePageViews(this, 1, 1, 0, 0);
 }
 
-int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view) {
+int PKPageDocument::NudgeByArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view) {
   if (!view) return 0;
   bool rulerMode = view->rulerEdit == 1 && (view->IsRulerObjectSelection() || view->HasActiveSpecialRuler());
   if (rulerMode) {
@@ -499,7 +502,7 @@ int PKPageDocument::HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* v
       case VK_DOWN: direction = 8; break;
       default: return 0;
     }
-    int answer = m_rulerManipulator ? m_rulerManipulator->MoveStep(direction, view) : 0;
+    int answer = m_rulerManipulator ? m_rulerManipulator->MoveStep(direction, static_cast<int>(flags), view) : 0;
     if (answer)
       if (PKPageWindowBase* w = FindPageWindow(this)) w->changedByKey = 1;
     return answer;

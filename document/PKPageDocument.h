@@ -157,13 +157,20 @@ public:
   int ControlsPointerHover(const KxPoint& point, int* cursor, uint32_t flags);
 
   // ---- Keys of the page edit view ----
-  int RulerKeyRotate(int key, int modifier, int code);
-  int RulerKeyResize(int key, int modifier, int code);
+  // The ruler manipulator's rotate (codes 10, 11) and scale (12, 13) steps;
+  // down is the key's state: each press steps, the release closes the key's
+  // undo step. 1 when the manipulator acted (the window then rebuilds the
+  // rulers at the key's release).
+  int RotateRulerByKey(int key, int down, int code);
+  int ScaleRulerByKey(int key, int down, int code);
   // Code 9: with a selected ruler layer on the page, the ruler manipulator
   // moves the centre of its rulers to the cursor; the views are redrawn when
   // it did.
   void MoveRulerCentreToCursor(int key, int down, int code);
-  int HandleArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view);
+  // An arrow key (flags: its down state): with the view's ruler snapping on,
+  // the ruler manipulator moves the rulers a step on screen; else a selection
+  // moves. 1 when something moved.
+  int NudgeByArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view);
 
   // ---- Other services ----
   void PumpPaintMessages();

@@ -29,6 +29,7 @@
 #include "PKPageLayerBuilders.h"
 #include "PKPageServices.h"
 #include "PKPageWindowBase.h"
+#include "PKRulerManipulator.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
 #include "PKTextImportLines.h"
@@ -105,6 +106,10 @@ void PKPageDocument::SetupNewPage(const PKPageInfo& info) {
     }
     SetCurrentLayer(drawing);
     BackupLayer(drawing);
+    // The ruler manipulator starts at the page's centre.
+    if (m_rulerManipulator)
+      m_rulerManipulator->PlaceAt(KxLength(m_pageInfo.GetPagePixelWidth() / 2.0, KxLength::kUnitPixel, base),
+                                  KxLength(m_pageInfo.GetPagePixelHeight() / 2.0, KxLength::kUnitPixel, base));
   } catch (...) {
     m_layers.DeleteAll();
     pkGetPageServices()->NotifyLayerListChanged(this, 1);

@@ -43,6 +43,8 @@ public:
   // vanishing-point ruler.
   virtual int IsRulerObjectSelection() const { return 0; }
   virtual int HasActiveSpecialRuler() const { return 0; }
+  // The view shows the ruler manipulator (its display option is on).
+  virtual int IsRulerManipulatorShown() const { return 0; }
   // An output preview follows the page's print settings in mode 1 and the
   // application's export settings in the other non-zero modes.
   int GetLayerOutputRules(PKLayerOutputRules& out) const override;

@@ -20,6 +20,7 @@
 #include "PKSelectLassoTool.h"
 #include "PKSelectLayerTool.h"
 #include "PKSelectMagicWandTool.h"
+#include "PKSelectObjectTool.h"
 #include "PKSelectPolylineTool.h"
 #include "PKSelectRectTool.h"
 #include "PKTool.h"
@@ -54,6 +55,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
+    case 31: return std::make_unique<PKSelectObjectTool>();
     case 37: return std::make_unique<PKSelectLayerTool>();
     case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;

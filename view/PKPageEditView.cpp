@@ -472,7 +472,7 @@ int PKPageEditView::TryViewKeys(int vk, int down, int toolKind) {
   if (vk >= VK_LEFT && vk <= VK_DOWN && toolKind != kToolLayerMove && !h->IsKeyDown(VK_CONTROL) &&
       !h->IsKeyDown(VK_MENU)) {
     rulerEdit = snap;
-    if (doc->HandleArrowKey(vk, static_cast<uint32_t>(down), this) == 1) return 1;
+    if (doc->NudgeByArrowKey(vk, static_cast<uint32_t>(down), this) == 1) return 1;
   }
   const int mods = ModifiersDown();
   // The ruler operations take the default letter of their shortcut, whatever
@@ -495,7 +495,7 @@ int PKPageEditView::TryViewKeys(int vk, int down, int toolKind) {
       doc->MoveRulerCentreToCursor(k.letter, 0, k.code);
       return 1;
     }
-    const int answer = k.code >= 12 ? doc->RulerKeyResize(k.letter, down, k.code) : doc->RulerKeyRotate(k.letter, down, k.code);
+    const int answer = k.code >= 12 ? doc->ScaleRulerByKey(k.letter, down, k.code) : doc->RotateRulerByKey(k.letter, down, k.code);
     if (answer == 1) return 1;
   }
   return 0;

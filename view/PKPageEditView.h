@@ -85,6 +85,7 @@ public:
   // An undo or redo changed the page's pixels in the rectangle: its blocks are
   // composited again and the view painted.
   void InvalidatePageRect(const KxRect& rect) override;
+  int IsRulerManipulatorShown() const override { return showRulerManipulator; }
   int IsRulerObjectSelection() const override { return snapToRuler; }
   int HasActiveSpecialRuler() const override {
     return vanishRulerActive || concentrateRulerActive || parallelRulerActive;

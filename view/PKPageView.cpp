@@ -287,6 +287,8 @@ void PKPageView::SetShowRulerManipulator(int flag) {
       const KxPoint c = WindowToPagePoint(centre.x, centre.y);
       manipulator->SetPosition(static_cast<int>(std::trunc(c.x * (1 / R) * R2)) + frame.x,
                                static_cast<int>(std::trunc(c.y * (1 / R) * R2)) + frame.y);
+      // The handles come along with the centre.
+      manipulator->SetSecondPoint(manipulator->GetPosition());
       UpdatePageViewsExcept(doc, 0, 1, 0, 0, this);
     }
   }

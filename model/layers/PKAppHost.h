@@ -67,6 +67,13 @@ public:
   // their factory values.
   virtual int32_t GetRulerShowDivision() const { return 1; }
   virtual int32_t GetRulerOffsetParallel() const { return 0; }
+  // The ruler manipulator's steps: moves across and down in millimetres, turns
+  // in degrees, scaling in percent (the preferences "PrefRulerHorzMove",
+  // "PrefRulerVertMove", "PrefRulerRotateDegree", "PrefRulerZoom").
+  virtual void GetRulerSteps(double& horzMm, double& vertMm, double& degrees, double& percent) const {
+    horzMm = vertMm = degrees = 5.0;
+    percent = 10.0;
+  }
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;

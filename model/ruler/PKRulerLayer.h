@@ -19,6 +19,7 @@
 namespace PKTOOL {
 
 class PKFilterVectorize;
+class PKPageViewBase;
 class PKRasterEditRecorder;
 class PKRuler;
 class PKRulerObject;
@@ -85,6 +86,38 @@ public:
   // Selects or deselects the object as a whole: the centre of a concentration
   // ruler, the object selection of every other kind.
   static void SetObjectSelected(PKRulerObject* object, int flag);
+
+  // ---- Selecting by area (PKRulerLayerSelect.cpp) ----
+  // An area is a closed polygon of integer points in ruler units (a rectangle
+  // comes as the five points left-top, left-bottom, right-bottom, right-top,
+  // left-top); an area whose bounds have no width or no height is empty. view
+  // is the page edit view the user works in, or null: the lines that special
+  // rulers record while drawn lie relative to its opened frame, whose origin
+  // is taken off the area before they are tested. Mode 0 replaces the
+  // selection, 1 adds to it, 2 removes from it; wholeObjects makes a hit take
+  // the whole object; stopAtFirst ends the walk at the first hit. The select
+  // operations answer 1 when they changed a selection (see the .cpp); the hit
+  // tests answer 0 when the area touches the selection (a ruler), else 1.
+  // Areas of any number of points are tested edge by edge.
+  int SelectInRect(const KxRect& pageRect, int mode, int wholeObjects, int stopAtFirst, const PKPageViewBase* view);
+  int SelectInPolygon(const KxPoint* points, int count, int mode, int wholeObjects, int stopAtFirst,
+                      const PKPageViewBase* view);
+  int SelectInRectReplace(const KxRect& rect, int wholeObjects, int stopAtFirst, const PKPageViewBase* view);
+  int SelectInRectAdd(const KxRect& rect, int wholeObjects, int stopAtFirst, const PKPageViewBase* view);
+  int SelectInRectRemove(const KxRect& rect, int wholeObjects, int stopAtFirst, const PKPageViewBase* view);
+  int SelectInPolygonReplace(const KxPoint* points, int count, int wholeObjects, int stopAtFirst,
+                             const PKPageViewBase* view);
+  int SelectInPolygonAdd(const KxPoint* points, int count, int wholeObjects, int stopAtFirst,
+                         const PKPageViewBase* view);
+  int SelectInPolygonRemove(const KxPoint* points, int count, int wholeObjects, int stopAtFirst,
+                            const PKPageViewBase* view);
+  // The Rect forms take page pixels at the page's base resolution.
+  int TestSelectionHitInRect(const KxRect& pageRect, const PKPageViewBase* view);
+  int TestSelectionHitInPolygon(const KxPoint* points, int count, const PKPageViewBase* view);
+  int TestRulerHitInRect(const KxRect& pageRect, const PKPageViewBase* view);
+  int TestRulerHitInPolygon(const KxPoint* points, int count, const PKPageViewBase* view);
+  // Page pixels at the base resolution as a ruler-unit area (five points).
+  void PageRectToRulerArea(const KxRect& pageRect, KxPoint out[5]) const;
 
   // ---- Bounds (ruler units, truncated) ----
   // Smallest and largest vertex over all objects, inclusive; left alone without vertices.

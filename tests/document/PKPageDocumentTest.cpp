@@ -271,7 +271,7 @@ struct FakeRuler : Recording<PKRulerManipulator> {
   std::vector<int> moves;
   int RotateStep(int, int, int code, PKPageEditViewBase*) override { moves.push_back(code); return answer; }
   int ResizeStep(int, int, int code, PKPageEditViewBase*) override { moves.push_back(code); return answer; }
-  int MoveStep(int direction, PKPageEditViewBase*) override { moves.push_back(direction); return answer; }
+  int MoveStep(int direction, int, PKPageEditViewBase*) override { moves.push_back(direction); return answer; }
 };
 
 class ControlsTest : public PageTest {
@@ -326,12 +326,12 @@ TEST_F(ControlsTest, InputIsOfferedInFixedOrderUntilOneTakesIt) {
 
 TEST_F(ControlsTest, RulerKeysActOnlyOnTheirCodesAndMarkTheWindow) {
   Window& w = Show();
-  EXPECT_EQ(doc->RulerKeyRotate('a', 0, 12), 0);
-  EXPECT_EQ(doc->RulerKeyResize('a', 0, 10), 0);
+  EXPECT_EQ(doc->RotateRulerByKey('a', 0, 12), 0);
+  EXPECT_EQ(doc->ScaleRulerByKey('a', 0, 10), 0);
   EXPECT_TRUE(ruler->moves.empty());
   EXPECT_EQ(w.window->changedByKey, 0);
-  EXPECT_EQ(doc->RulerKeyRotate('a', 0, 11), 1);
-  EXPECT_EQ(doc->RulerKeyResize('a', 0, 13), 1);
+  EXPECT_EQ(doc->RotateRulerByKey('a', 0, 11), 1);
+  EXPECT_EQ(doc->ScaleRulerByKey('a', 0, 13), 1);
   EXPECT_EQ(ruler->moves, (std::vector<int>{11, 13}));
   EXPECT_EQ(w.window->changedByKey, 1);
 }
@@ -342,19 +342,19 @@ struct RulerView : PKPageEditViewBase {
 };
 
 TEST_F(ControlsTest, ArrowKeysGoToTheRulerInRulerModeElseToTheSelection) {
-  EXPECT_EQ(doc->HandleArrowKey(VK_LEFT, 0, nullptr), 0);
+  EXPECT_EQ(doc->NudgeByArrowKey(VK_LEFT, 0, nullptr), 0);
   RulerView view;
   PKPageWindowBase window(doc.get(), &view);
   view.rulerEdit = 1;
-  EXPECT_EQ(doc->HandleArrowKey('A', 0, &view), 0);
-  EXPECT_EQ(doc->HandleArrowKey(VK_LEFT, 0, &view), 1);
-  EXPECT_EQ(doc->HandleArrowKey(VK_DOWN, 0, &view), 1);
+  EXPECT_EQ(doc->NudgeByArrowKey('A', 0, &view), 0);
+  EXPECT_EQ(doc->NudgeByArrowKey(VK_LEFT, 0, &view), 1);
+  EXPECT_EQ(doc->NudgeByArrowKey(VK_DOWN, 0, &view), 1);
   EXPECT_EQ(ruler->moves, (std::vector<int>{5, 8}));
   EXPECT_EQ(window.changedByKey, 1);
 
   view.rulerObjects = 0;  // ruler edit on, but no ruler object mode: the selection's turn
   SizeSelection();
-  EXPECT_EQ(doc->HandleArrowKey(VK_LEFT, 0, &view), 0);  // empty selection
+  EXPECT_EQ(doc->NudgeByArrowKey(VK_LEFT, 0, &view), 0);  // empty selection
   EXPECT_EQ(ruler->moves.size(), 2u);
 }
 

@@ -29,11 +29,13 @@ class PKFrameWindowOpener;
 class PKCommandDialogHost;
 class PKLayer;
 class PKLayerRenderer;
+class PKPageDocument;
 class PKPageFileServices;
 class PKPageServices;
 struct PKPageTemplateRoots;
 class PKPageWindowHost;
 class PKRenderHost;
+class PKRulerManipulator;
 class PKSelectVectorEngine;
 class PKStoryHost;
 class PKStoryWindowHost;
@@ -85,6 +87,8 @@ struct PKServices {
   // and 3D ruler layers, grid and guide layers) by type code; none: the factory
   // makes no layer of those kinds.
   PKTOOL::PKLayer* (*makeRulerLayer)(uint32_t typeCode) = nullptr;
+  // Each page's ruler manipulator (the page owns it); none: one that acts on nothing.
+  PKTOOL::PKRulerManipulator* (*makeRulerManipulator)(PKTOOL::PKPageDocument* owner) = nullptr;
   const PKTOOL::PKPageTemplateRoots* pageTemplateRoots = nullptr;  // folders the template browser shows; none: no folders
   uint64_t (*redrawClock)() = nullptr;               // the page views' millisecond clock; none: the steady clock
   // Sets the drawing tools' undo delay timer id on window (elapseMs below 0

@@ -1,0 +1,164 @@
+// The object selection tool in a page window: a click picks a ruler and a
+// drag moves it as one undo step, a click away deselects, Shift adds, a
+// rubber band selects by area, guides drag in steps of the snap interval.
+#include <gtest/gtest.h>
+
+#include "KxLength.h"
+#include "PKGuideLayer.h"
+#include "PKLayerArray.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PKSelectObjectParam.h"
+#include "PKSelectObjectTool.h"
+#include "PKUndoManager.h"
+#include "ToolTestSupport.h"
+
+namespace tooltest {
+namespace {
+
+class SelectObjectToolTest : public ToolViewTest {
+protected:
+  // A page at 600 dpi with a ruler layer holding two straight rulers, from
+  // page pixel (600, 600) to (1000, 600) and from (600, 900) to (1000, 900),
+  // and a guide layer with a vertical guide at 10 mm; both layers active.
+  void OpenRulers() {
+    w = &OpenWithDepth(8);
+    doc = w->GetPageDocument();
+    rulers = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
+    rulers->Initialize("rulers");
+    for (double y : {9600.0, 14400.0}) {
+      const KxPointD ends[2] = {{9600, y}, {16000, y}};
+      rulers->AddRulerFromPoints(ends, 2, 0, KxLength(1.0, KxLength::kUnitPixel), kRulerStraight);
+    }
+    guides = static_cast<PKGuideLayer*>(CreateLayer(kLayerGuide, -1, doc->GetPageInfo()));
+    PKGuide guide;
+    guide.position = KxLength(10.0, KxLength::kUnitMillimeter);
+    guide.orientation = 1;
+    guides->Setup(&guide, 1, "guides");
+    for (PKLayer* layer : {static_cast<PKLayer*>(rulers), static_cast<PKLayer*>(guides)}) {
+      layer->SetSelected(1);
+      w->view.viewLayers.InsertLayer(layer, 1, -1);
+    }
+    w->view.SyncLayerArray();
+    // At 100 % a window pixel is a page pixel.
+    w->view.SetZoom(1.0, nullptr, 1);
+    param.allLayers = 1;
+    tool.SetParam(&param);
+    tool.kind = 31;
+    host.tool = &tool;
+    toolHost.selected = &tool;
+  }
+  void Press(KxPoint page) {
+    const KxPoint p = w->view.PageToWindowPoint(page.x, page.y);
+    w->view.OnLButtonDown(p.x, p.y, 0);
+  }
+  void DragTo(KxPoint page) {
+    const KxPoint q = w->view.PageToWindowPoint(page.x, page.y);
+    host.cursor = POINT{q.x, q.y};
+    PKPenPacket packet{};
+    packet.x = q.x;
+    packet.y = q.y;
+    w->view.OnPenPackets(&packet, 1);
+    w->view.OnLButtonUp(q.x, q.y);
+  }
+  void Drag(KxPoint a, KxPoint b) {
+    Press(a);
+    DragTo(b);
+  }
+  void Click(KxPoint page) { Drag(page, page); }
+  PKRulerObject* Ruler(int i) { return rulers->GetObjectAt(i); }
+  int UndoCount() { return doc->GetUndoManager()->GetUndoCount(); }
+  void Undo() {
+    PKEditContext context;
+    context.document = doc;
+    doc->GetUndoManager()->Undo(&context);
+  }
+  double GuideMm() { return guides->GetGuide(0).position.GetAs(KxLength::kUnitMillimeter); }
+
+  PKSelectObjectTool tool;
+  PKSelectObjectParam param;
+  pwtest::TestPageWindow* w = nullptr;
+  PKPageDocument* doc = nullptr;
+  PKRulerLayer* rulers = nullptr;
+  PKGuideLayer* guides = nullptr;
+};
+
+TEST_F(SelectObjectToolTest, PressOnARulerPicksItAndTheDragMovesItAsOneUndoStep) {
+  OpenRulers();
+  const int before = UndoCount();
+  Drag(KxPoint(800, 600), KxPoint(850, 640));
+  EXPECT_TRUE(Ruler(0)->IsSelected());
+  EXPECT_FALSE(Ruler(1)->IsSelected());
+  // 50 x 40 page pixels at 600 dpi are 800 x 640 ruler units.
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600 + 800);
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(1).y, 9600 + 640);
+  EXPECT_DOUBLE_EQ(Ruler(1)->GetVertex(0).x, 9600);
+  ASSERT_EQ(UndoCount(), before + 1);
+  Undo();
+  EXPECT_DOUBLE_EQ(rulers->GetObjectAt(0)->GetVertex(0).x, 9600);
+  EXPECT_DOUBLE_EQ(rulers->GetObjectAt(0)->GetVertex(1).y, 9600);
+}
+
+TEST_F(SelectObjectToolTest, ClicksSelectAddAndDeselectAndEnterDropsTheSelection) {
+  OpenRulers();
+  const int before = UndoCount();
+  Click(KxPoint(800, 600));
+  EXPECT_TRUE(Ruler(0)->IsSelected());
+  // A plain click on another ruler picks it alone; with Shift it is added.
+  Click(KxPoint(800, 900));
+  EXPECT_FALSE(Ruler(0)->IsSelected());
+  EXPECT_TRUE(Ruler(1)->IsSelected());
+  BYTE keys[256] = {};
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  Click(KxPoint(800, 600));
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_TRUE(Ruler(0)->IsSelected());
+  EXPECT_TRUE(Ruler(1)->IsSelected());
+  // A click away from everything deselects; clicks leave no undo step.
+  Click(KxPoint(300, 1300));
+  EXPECT_FALSE(Ruler(0)->IsSelected());
+  EXPECT_FALSE(Ruler(1)->IsSelected());
+  EXPECT_EQ(UndoCount(), before);
+  Click(KxPoint(800, 900));
+  ASSERT_TRUE(Ruler(1)->IsSelected());
+  const KxPoint p = w->view.PageToWindowPoint(0, 0);
+  w->view.OnKeyDown(VK_RETURN, p.x, p.y, 1);
+  EXPECT_FALSE(Ruler(1)->IsSelected());
+}
+
+TEST_F(SelectObjectToolTest, RubberBandSelectsWhatItCovers) {
+  OpenRulers();
+  Drag(KxPoint(500, 500), KxPoint(1100, 700));
+  EXPECT_TRUE(Ruler(0)->IsSelected());
+  EXPECT_FALSE(Ruler(1)->IsSelected());
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600);
+  // The band across the guide (10 mm is page pixel 236) selects it too.
+  Drag(KxPoint(200, 850), KxPoint(1100, 1000));
+  EXPECT_FALSE(Ruler(0)->IsSelected());
+  EXPECT_TRUE(Ruler(1)->IsSelected());
+  EXPECT_EQ(guides->CountSelectedGuides(), 1);
+}
+
+TEST_F(SelectObjectToolTest, GuidesDragInStepsOfTheSnapInterval) {
+  // 1 mm at 600 dpi is 24 page pixels: a drag of 20 moves nothing, one of
+  // 30 moves a step and lands on the next whole millimetre.
+  struct Case {
+    int snap;
+    int drag;
+    double mm;
+  } cases[] = {{1, 20, 10.0}, {1, 30, 11.0}, {0, 30, 10.0 + 30 / 600.0 * 25.4}};
+  for (const Case& c : cases) {
+    OpenRulers();
+    param.guideSnapRuler = c.snap;
+    const int before = UndoCount();
+    Drag(KxPoint(236, 300), KxPoint(236 + c.drag, 300));
+    EXPECT_NEAR(GuideMm(), c.mm, 0.01) << c.snap << " " << c.drag;
+    EXPECT_EQ(UndoCount(), before + (c.mm != 10.0 ? 1 : 0)) << c.snap << " " << c.drag;
+    windows.clear();
+  }
+}
+
+}  // namespace
+}  // namespace tooltest

@@ -1,0 +1,213 @@
+// The ruler manipulator as the user reaches it in a page window: presses,
+// drags and releases on its handles, the arrow keys and the rotate and scale
+// shortcuts; each gesture or held key is one undo step.
+#include <cmath>
+#include <memory>
+
+#include "PageWindowFixture.h"
+#include "PKDoItemMulti.h"
+#include "PKPageRulerManipulator.h"
+#include "PKRuler.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PKUndoManager.h"
+#include "win32/codepage.h"
+
+namespace pwtest {
+namespace {
+
+constexpr int kRight = 7, kPageRight = 3, kRotate = 10;
+
+class RulerManipulatorTest : public PageWindowTest {
+protected:
+  // A page window whose current layer is a ruler layer with a straight ruler
+  // from page pixel (600, 600) to (1000, 600) (600 dpi; rulers at 9600), and
+  // the manipulator shown with its centre and hub at page pixel (300, 300).
+  void OpenWithRuler() {
+    w = &Open();
+    doc = w->GetPageDocument();
+    auto made = std::make_unique<PKPageRulerManipulator>(doc);
+    m = made.get();
+    doc->SetControls(nullptr, nullptr, nullptr, std::move(made));
+    layer = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
+    layer->Initialize("rulers");
+    const KxPointD ends[2] = {{9600, 9600}, {16000, 9600}};
+    ruler = layer->AddRulerFromPoints(ends, 2, 0, KxLength(1.0, KxLength::kUnitPixel), kRulerStraight);
+    w->view.viewLayers.InsertLayer(layer, 1, -1);
+    w->view.viewLayers.SetCurrentLayerByPointer(layer, 0, 0);
+    w->view.SyncLayerArray();
+    m->PlaceAt(KxLength(300, KxLength::kUnitPixel, 600), KxLength(300, KxLength::kUnitPixel, 600));
+    w->view.showRulerManipulator = 1;
+  }
+  // The handle's place in the window.
+  KxPoint HandleInWindow(int handle) {
+    m->LayoutHandles(&w->view);
+    return w->view.PageToWindowPoint(m->GetHandle(handle).x, m->GetHandle(handle).y);
+  }
+  // Press at from, one pen sample at to, release at to.
+  void Drag(KxPoint from, KxPoint to) {
+    w->OnLButtonDown(from.x, from.y, 0);
+    host.cursor = POINT{to.x, to.y};
+    PKPenPacket packet{};
+    packet.x = to.x;
+    packet.y = to.y;
+    packet.device = 2;
+    w->OnPenPackets(&packet, 1);
+    w->OnLButtonUp(to.x, to.y);
+  }
+  int UndoCount() { return doc->GetUndoManager()->GetUndoCount(); }
+  std::string LastUndoName() {
+    PKDoItem* newest = doc->GetUndoManager()->GetUndoItem(0);
+    return newest ? pkAnsiToUtf8(newest->GetName().GetStr()) : "";
+  }
+  void Undo() {
+    PKEditContext context;
+    context.document = doc;
+    doc->GetUndoManager()->Undo(&context);
+    ruler = layer->GetObjectAt(0);
+  }
+  KxPointD V(int i) { return layer->GetObjectAt(0)->GetVertex(i); }
+  static void SetShift(bool down) {
+    BYTE keys[256] = {};
+    if (down) keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+  }
+
+  TestPageWindow* w = nullptr;
+  PKPageDocument* doc = nullptr;
+  PKPageRulerManipulator* m = nullptr;
+  PKRulerLayer* layer = nullptr;
+  PKRulerObject* ruler = nullptr;
+};
+
+TEST_F(RulerManipulatorTest, DraggingAnArrowMovesTheRulersAndTheHubAsOneUndoStep) {
+  OpenWithRuler();
+  const int before = UndoCount();
+  const KxPoint hub = m->GetHub();
+  const KxPoint from = HandleInWindow(kRight);
+  const KxPoint to(from.x + 40, from.y + 25);
+  const KxPoint a = w->view.WindowToPagePoint(from.x, from.y), b = w->view.WindowToPagePoint(to.x, to.y);
+  // Page pixels at 600 dpi become pixels at 1200 and then ruler units.
+  const double dx = (b.x - a.x) * 2 * 8.0, dy = (b.y - a.y) * 2 * 8.0;
+  ASSERT_NE(dx, 0);
+  Drag(from, to);
+  EXPECT_EQ(tool.calls.size(), 0u) << "the press went past the manipulator to the tool";
+  EXPECT_DOUBLE_EQ(V(0).x, 9600 + dx);
+  EXPECT_DOUBLE_EQ(V(0).y, 9600 + dy);
+  EXPECT_DOUBLE_EQ(V(1).x, 16000 + dx);
+  EXPECT_EQ(m->GetHub(), KxPoint(hub.x + (b.x - a.x) * 2, hub.y + (b.y - a.y) * 2));
+  ASSERT_EQ(UndoCount(), before + 1);
+  EXPECT_EQ(LastUndoName(), "移动尺子");
+  Undo();
+  EXPECT_DOUBLE_EQ(V(0).x, 9600);
+  EXPECT_DOUBLE_EQ(V(1).x, 16000);
+  EXPECT_EQ(m->GetHub(), hub);
+}
+
+TEST_F(RulerManipulatorTest, ClickingAnArrowMovesOneStepAndJitterIsNoDrag) {
+  // 5 mm at 1200 dpi is 236 pixels (truncated), 1888 ruler units; Shift makes it 50 mm: 2362 pixels.
+  struct Case {
+    const char* what;
+    int jitter;
+    bool shift;
+    double moved;
+  } cases[] = {{"click", 0, false, 1888}, {"jitter", 1, false, 1888}, {"shift click", 0, true, 18896}};
+  for (const Case& c : cases) {
+    OpenWithRuler();
+    SetShift(c.shift);
+    const int before = UndoCount();
+    const KxPoint at = HandleInWindow(kPageRight);
+    Drag(at, KxPoint(at.x + c.jitter, at.y + c.jitter));
+    SetShift(false);
+    EXPECT_DOUBLE_EQ(V(0).x, 9600 + c.moved) << c.what;
+    EXPECT_DOUBLE_EQ(V(0).y, 9600) << c.what;
+    EXPECT_EQ(UndoCount(), before + 1) << c.what;
+    EXPECT_EQ(LastUndoName(), "移动尺子") << c.what;
+    windows.clear();
+  }
+}
+
+TEST_F(RulerManipulatorTest, OnlySelectedRulersMoveWhileAnyIsSelected) {
+  OpenWithRuler();
+  const KxPointD ends[2] = {{9600, 20000}, {16000, 20000}};
+  PKRulerObject* other = layer->AddRulerFromPoints(ends, 2, 0, KxLength(1.0, KxLength::kUnitPixel), kRulerStraight);
+  PKRulerLayer::SetObjectSelected(other, 1);
+  for (int i = 0; i < 2; ++i) other->SelectVertex(i, 1);
+  const KxPoint at = HandleInWindow(kPageRight);
+  Drag(at, at);
+  EXPECT_DOUBLE_EQ(V(0).x, 9600);
+  EXPECT_DOUBLE_EQ(other->GetVertex(0).x, 9600 + 1888);
+}
+
+TEST_F(RulerManipulatorTest, DraggingARotateHandleTurnsTheRulersAboutTheCentre) {
+  OpenWithRuler();
+  const int before = UndoCount();
+  const KxPoint from = HandleInWindow(kRotate);
+  const KxPoint to(from.x - 30, from.y + 60);
+  Drag(from, to);
+  // The ruler keeps its length and turns by the pointer's turn about the centre.
+  const KxPoint c = w->view.PageToWindowPoint(300, 300);
+  const double turned = std::atan2(-(to.y - c.y), to.x - c.x) - std::atan2(-(from.y - c.y), from.x - c.x);
+  const double angle = std::atan2(-(V(1).y - V(0).y), V(1).x - V(0).x);
+  EXPECT_NEAR(std::hypot(V(1).x - V(0).x, V(1).y - V(0).y), 6400, 2);
+  EXPECT_NEAR(angle, turned, 0.01);
+  EXPECT_EQ(UndoCount(), before + 1);
+  EXPECT_EQ(LastUndoName(), "旋转尺子");
+  Undo();
+  EXPECT_DOUBLE_EQ(V(1).y, 9600);
+}
+
+TEST_F(RulerManipulatorTest, HeldKeysStepTheRulersAndReleaseClosesOneUndoStep) {
+  struct Case {
+    const char* what;
+    int vk;
+    int shortcut;  // 0: an arrow key
+    const char* name;
+  } cases[] = {
+      {"right arrow", VK_RIGHT, 0, "移动尺子"},
+      {"rotate plus", 'S', 51102, "旋转尺子"},
+      {"scale plus", 'Z', 51100, "缩放尺子"},
+  };
+  for (const Case& c : cases) {
+    OpenWithRuler();
+    w->view.snap = 1;
+    w->view.snapToRuler = 1;
+    host.shortcutsMatching = {c.shortcut};
+    const int before = UndoCount();
+    // Two presses (the key repeating) and the release.
+    EXPECT_EQ(w->view.OnKeyDown(c.vk, 200, 200, 1), 0) << c.what;
+    EXPECT_EQ(w->view.OnKeyDown(c.vk, 200, 200, 1), 0) << c.what;
+    EXPECT_EQ(UndoCount(), before) << c.what << ": the step stays open while the key is held";
+    w->view.OnKeyDown(c.vk, 200, 200, 0);
+    ASSERT_EQ(UndoCount(), before + 1) << c.what;
+    EXPECT_EQ(LastUndoName(), c.name) << c.what;
+    const double length = std::hypot(V(1).x - V(0).x, V(1).y - V(0).y);
+    if (c.shortcut == 0) {
+      EXPECT_DOUBLE_EQ(V(0).x, 9600 + 2 * 1888) << c.what;
+    } else if (c.shortcut == 51102) {
+      // Two steps of 5 degrees, clockwise on the screen.
+      EXPECT_NEAR(std::atan2(-(V(1).y - V(0).y), V(1).x - V(0).x) * 180 / M_PI, -10, 0.05) << c.what;
+    } else {
+      EXPECT_NEAR(length, 6400 * 1.1 * 1.1, 0.01) << c.what;
+    }
+    EXPECT_TRUE(tool.calls.empty()) << c.what;
+    Undo();
+    EXPECT_DOUBLE_EQ(V(0).x, 9600) << c.what;
+    EXPECT_DOUBLE_EQ(V(1).x, 16000) << c.what;
+    EXPECT_DOUBLE_EQ(V(1).y, 9600) << c.what;
+    windows.clear();
+    host.shortcutsMatching.clear();
+  }
+}
+
+TEST_F(RulerManipulatorTest, HiddenManipulatorLeavesPressesToTheTool) {
+  OpenWithRuler();
+  const KxPoint at = HandleInWindow(kRight);
+  w->view.showRulerManipulator = 0;
+  Drag(at, KxPoint(at.x + 40, at.y));
+  EXPECT_EQ(tool.Count("down"), 1);
+  EXPECT_DOUBLE_EQ(V(0).x, 9600);
+}
+
+}  // namespace
+}  // namespace pwtest
