@@ -117,7 +117,7 @@ void PKRulerVanishV3::DrawMarker(PKBitmap* bitmap, double x, double y, int kind,
 bool PKRulerVanishV3::ClipGuideRay(const KxPointD& a, const KxPointD& b, int width, int height, KxPointD& from,
                                    KxPointD& to) {
   const double length = std::hypot(a.x - b.x, a.y - b.y);
-  if (!(length > 0) || !std::isfinite(length)) return false;
+  if (!(length > 0) || !std::isfinite(length) || width <= 0 || height <= 0) return false;
   const KxPointD d((a.x - b.x) / length, (a.y - b.y) / length);
   KxPointD start = a;
   const bool outX = a.x < 0 || a.x >= width, outY = a.y < 0 || a.y >= height;
