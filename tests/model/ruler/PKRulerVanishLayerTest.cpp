@@ -134,6 +134,7 @@ TEST_F(VanishLayerTest, EveryKindStoresItsThreePointsAndAngleAndBadSectionsAreRe
 TEST_F(VanishLayerTest, TheRectangleTakesTheFirstHitAndThePolygonEverythingInside) {
   auto layer = Make(kLayerRulerVanish);
   layer->SetVanishPoint(MakePoint({100, 100}, {{{150, 150}, 0}, {{5000, 5000}, 0}}, 0), 0);
+  layer->SetVanishPoint(MakePoint({180, 180}, {}), 1);
   const KxPointD area[5] = {{50, 50}, {200, 50}, {200, 200}, {50, 200}, {50, 50}};
   struct Case {
     const char* what;
@@ -142,7 +143,7 @@ TEST_F(VanishLayerTest, TheRectangleTakesTheFirstHitAndThePolygonEverythingInsid
     int selectedCount;
   } cases[] = {
       {"rectangle, first hit", true, 0, 1},
-      {"polygon, all inside", false, 0, 2},
+      {"polygon, all inside", false, 0, 3},
       {"rectangle, whole point", true, 1, 3},
   };
   for (const Case& c : cases) {
