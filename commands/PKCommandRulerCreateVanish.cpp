@@ -1,6 +1,7 @@
 #include "PKCommandRulerCreateVanish.h"
 
 #include "PKCommandContext.h"
+#include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 
 namespace PKTOOL {
