@@ -7,9 +7,24 @@
 #include "PKAppPreferences.h"
 #include "PKAppScanning.h"
 #include "PKAutoScan.h"
+#include "PKRulerLayer.h"
 #include "PKWApp.h"
+#include "PKWAssistLineDlg.h"
 
 namespace PKTOOL {
+
+PKAppToolHost::PKAppToolHost() = default;
+PKAppToolHost::~PKAppToolHost() = default;
+
+int PKAppToolHost::OpenAssistLineDialog(PKLayer* layer, PKRulerVanishV3* ruler, int point) {
+  auto* rulers = dynamic_cast<PKRulerLayer*>(layer);
+  if (!rulers || !ruler) return 0;
+  if (!m_assistLines) m_assistLines = std::make_unique<PKWAssistLineDlg>();
+  // The dialog runs one at a time: a second request while it is shown is refused.
+  if (m_assistLines->GetHandle()) return 0;
+  m_assistLines->SetTarget(rulers, ruler, point);
+  return m_assistLines->RunLoop(nullptr, 0);
+}
 
 int PKAppToolHost::GetCursorType(int32_t toolKind) const {
   return m_app ? m_app->GetPreferences().GetCursorType(toolKind) : PKToolAppHost::GetCursorType(toolKind);

@@ -4,15 +4,20 @@
 // wiring makes one for the application object and registers it (toolApp).
 #pragma once
 
+#include <memory>
+
 #include "PKToolAppHost.h"
 
 namespace PKTOOL {
 
 class PKWApp;
+class PKWAssistLineDlg;
 
 class PKAppToolHost : public PKToolAppHost {
 public:
   // The application answering; null gives the base answers.
+  PKAppToolHost();
+  ~PKAppToolHost() override;
   void SetApp(PKWApp* app) { m_app = app; }
 
   int GetCursorType(int32_t toolKind) const override;
@@ -37,8 +42,12 @@ public:
 
   PKPlacementRecorder* GetRecordingScan() override;
 
+  // The application's one assist-line dialog, made on first use and kept.
+  int OpenAssistLineDialog(PKLayer* layer, PKRulerVanishV3* ruler, int point) override;
+
 private:
   PKWApp* m_app = nullptr;
+  std::unique_ptr<PKWAssistLineDlg> m_assistLines;
 };
 
 }  // namespace PKTOOL

@@ -22,6 +22,8 @@ class PKAccelerator;
 class PKCmdUI;
 class PKMapResource;
 class PKPlacementRecorder;
+class PKLayer;
+class PKRulerVanishV3;
 
 class PKToolAppHost {
 public:
@@ -78,6 +80,12 @@ public:
   // The automatic scan while it records its placement (the transform steps
   // go to it instead of the action being recorded); null otherwise.
   virtual PKPlacementRecorder* GetRecordingScan() { return nullptr; }
+
+  // ---- The vanishing-point ruler ----
+  // Opens the assist-line dialog on a point of a vanishing-point ruler of the
+  // layer (neither owned) and answers when it ends: 1 after OK, 2 after
+  // Cancel. The base has no dialog: 0.
+  virtual int OpenAssistLineDialog(PKLayer* /*layer*/, PKRulerVanishV3* /*ruler*/, int /*point*/) { return 0; }
 };
 
 // The registry's entry; never null (the base object when none is wired).

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "KxString.h"
+#include "PK3DRulerLayer.h"
 #include "PKBitmapLayer.h"
 #include "PKGridLayer.h"
 #include "PKGuideLayer.h"
@@ -18,6 +19,7 @@
 #include "PKPageServices.h"
 #include "PKPageWindowBase.h"
 #include "PKReverseLayer.h"
+#include "PKRulerVanishLayer.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
 
@@ -103,6 +105,10 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
       info.divisions = 4;
       info.name = layerName;
       grid->Setup(info);
+    } else if (auto* special = dynamic_cast<PKRulerVanishLayer*>(layer.get())) {
+      special->InitializeKind(type, layerName.GetStr(), FindPageEditView(this));
+    } else if (auto* rulers3d = dynamic_cast<PK3DRulerLayer*>(layer.get())) {
+      rulers3d->Initialize(layerName.GetStr());
     }
   }
   return layer.release();

@@ -6,6 +6,7 @@
 
 #include "KxAlert.h"
 #include "KxArchive.h"
+#include "PKPageViewBase.h"
 #include "PKRulerArchive.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -101,6 +102,19 @@ PKRulerVanishV3::Canvas PKRulerVanishV3::Canvas::OfPage(double width, double hei
   c.centre = KxPointD(width / 2, height / 2);
   c.radius = std::max(width, height);
   return c;
+}
+
+bool PKRulerVanishV3::Canvas::OfView(const PKPageViewBase* view, Canvas& out) {
+  if (!view) return false;
+  const KxSize size = view->GetCanvasSize(9600.0, 0);
+  if (size.cx <= 0 || size.cy <= 0) return false;
+  if (view->GetOpenedFrame()) {
+    const KxPoint origin = view->GetFrameOrigin(9600.0, 0);
+    out = OfFrame(KxPointD(origin.x, origin.y), KxPointD(size.cx, size.cy));
+  } else {
+    out = OfPage(size.cx, size.cy);
+  }
+  return true;
 }
 
 // ---- Life ----
@@ -452,9 +466,9 @@ void PKRulerVanishV3::SetupLayout(const Canvas* canvas, int kind) {
   }
 }
 
-void PKRulerVanishV3::ResetPlacement(const PKPageViewBase*) {
-  // The page view base knows neither the page size nor the opened frame's;
-  // the page command that places a new ruler calls SetupLayout with its canvas.
+void PKRulerVanishV3::ResetPlacement(const PKPageViewBase* view) {
+  Canvas canvas;
+  if (Canvas::OfView(view, canvas)) SetupLayout(&canvas, 3);
 }
 
 int PKRulerVanishV3::SetPerspectiveKind(const Canvas* canvas, int kind) {

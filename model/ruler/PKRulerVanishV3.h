@@ -11,8 +11,9 @@
 //
 // Some operations need the size of a screen pixel in ruler units: k = zoom x
 // page base resolution / 600, so that 100 / k ruler units is a hit half-size
-// of 6.25 screen pixels and 1200 / k a handle distance of 75. The view that
-// drives a drag or a redraw sets it (SetScreenScale); until then k is 1.
+// of 6.25 screen pixels and 1200 / k a handle distance of 75. Each drawing
+// takes k from the view it draws on, and drags between drawings use the k of
+// the last one; until the first drawing k is 1.
 // User-interface thread only.
 #pragma once
 
@@ -45,6 +46,9 @@ public:
     static Canvas OfFrame(const KxPointD& origin, const KxPointD& size);
     // The whole page: centre = (width / 2, height / 2), R the larger of the two.
     static Canvas OfPage(double width, double height);
+    // The view's: its opened frame when it shows one, else its page; false
+    // (out untouched) for a view without a page.
+    static bool OfView(const PKPageViewBase* view, Canvas& out);
   };
 
   PKRulerVanishV3();
@@ -67,7 +71,7 @@ public:
   void Move(const PKRulerMove& move) override;
   // Also ends a drag gesture: the drag members go back to -1.
   int UpdateBounds() override;
-  // Without a canvas (ResetPlacement has no page size to go by) nothing is done.
+  // The three-point layout around the view's canvas; nothing without one.
   void ResetPlacement(const PKPageViewBase* view) override;
   int MakeHorizontal() override;
   int MakeVertical() override;
@@ -114,6 +118,17 @@ public:
   int GetHorizonShown() const { return m_horizon; }
   void SetHorizonShown(int shown) { m_horizon = shown; }
   double GetScreenScale() const { return m_screenScale; }
+  // k of a view at a page base resolution; 0 without a view.
+  static double ScreenScaleOf(const PKPageViewBase* view, double baseResolution);
+  // One marker at a display-bitmap point: 0 a vanishing point, 1 a through
+  // point, 2 and 3 the handles.
+  static void DrawMarker(PKBitmap* bitmap, double x, double y, int kind, uint32_t color);
+  // The part of the ray from a through b drawn on a view of that size: from a,
+  // or from where the ray reaches the view's border when a lies outside, on
+  // for twice the larger side. False for a ray without direction or one
+  // running along outside the view.
+  static bool ClipGuideRay(const KxPointD& a, const KxPointD& b, int width, int height, KxPointD& from,
+                           KxPointD& to);
   // k as above; values not above 0 are ignored.
   void SetScreenScale(double k) {
     if (k > 0) m_screenScale = k;
