@@ -43,6 +43,9 @@ public:
   // vanishing-point ruler.
   virtual int IsRulerObjectSelection() const { return 0; }
   virtual int HasActiveSpecialRuler() const { return 0; }
+  // A new special ruler of that object kind (vanishing point, concentration,
+  // parallel) becomes the view's active one; the base has none to choose.
+  virtual void ChooseSpecialRuler(uint32_t) {}
   // An output preview follows the page's print settings in mode 1 and the
   // application's export settings in the other non-zero modes.
   int GetLayerOutputRules(PKLayerOutputRules& out) const override;
