@@ -1,5 +1,7 @@
-// Ruler menu, "create perspective ruler": a new vanishing-point ruler in the
-// current ruler layer, as one undo step (the page does the work).
+// New vanishing-point ruler (ruler menu): one three-point perspective ruler
+// around the page or opened panel, in the current ruler layer.
+// The new ruler is the one selected and the view's active special ruler of
+// its kind; one undo step. Answers 0 without a visible, unlocked target.
 #pragma once
 
 #include "PKCommandBase.h"

@@ -7,6 +7,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PKRuler.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PKUndoManager.h"
@@ -58,7 +59,7 @@ void PKDoItemRuler::SaveBefore(PKLayer* layer, PKEditContext*) {
   PKRulerLayer* ruler = RulerKindLayer(layer);
   if (!ruler) return;
   m_layerId = ruler->GetId();
-  ruler->CloneObjects(m_before);
+  m_before = ruler->CopyRulerSet();
   m_beforeSaved = 1;
   m_typeWord = kRulerWord;
 }
@@ -67,7 +68,7 @@ int PKDoItemRuler::SaveAfter(PKLayer* layer, PKEditContext*) {
   PKRulerLayer* ruler = RulerKindLayer(layer);
   if (!ruler) return 0;
   try {
-    ruler->CloneObjects(m_after);
+    m_after = ruler->CopyRulerSet();
   } catch (const std::exception&) {
     // Without the after state the change cannot be redone: the caller drops the item.
     return 0;
@@ -77,25 +78,25 @@ int PKDoItemRuler::SaveAfter(PKLayer* layer, PKEditContext*) {
 }
 
 int PKDoItemRuler::IsStructureChanged() const {
-  if (m_typeWord != kRulerWord || m_before.size() != m_after.size()) return 1;
-  for (size_t i = 0; i < m_before.size(); ++i)
-    if (!SameStructure(*m_before[i], *m_after[i])) return 1;
+  if (m_typeWord != kRulerWord || !m_before || !m_after || m_before->GetCount() != m_after->GetCount()) return 1;
+  for (int i = 0; i < m_before->GetCount(); ++i)
+    if (!SameStructure(*m_before->GetObjectAt(i), *m_after->GetObjectAt(i))) return 1;
   return 0;
 }
 
 int PKDoItemRuler::IsGeometryChanged() const {
-  if (m_typeWord != kRulerWord || m_before.size() != m_after.size()) return 1;
-  for (size_t i = 0; i < m_before.size(); ++i)
-    if (!SameGeometry(*m_before[i], *m_after[i])) return 1;
+  if (m_typeWord != kRulerWord || !m_before || !m_after || m_before->GetCount() != m_after->GetCount()) return 1;
+  for (int i = 0; i < m_before->GetCount(); ++i)
+    if (!SameGeometry(*m_before->GetObjectAt(i), *m_after->GetObjectAt(i))) return 1;
   return 0;
 }
 
-int PKDoItemRuler::Apply(PKEditContext* context, const Objects& objects) {
+int PKDoItemRuler::Apply(PKEditContext* context, const PKRulerDataBase* stored) {
   PKPageDocument* page = context ? context->document : nullptr;
-  if (m_typeWord != kRulerWord || !page) return 1;
+  if (m_typeWord != kRulerWord || !page || !stored) return 1;
   PKRulerLayer* ruler = dynamic_cast<PKRulerLayer*>(page->GetLayers().FindById(m_layerId));
   if (!ruler) return 1;
-  ruler->AssignObjects(objects);
+  ruler->RestoreRulerSet(*stored);
   // During a history jump a frame-line layer draws its frames once, at the end.
   PKUndoManager* manager = page->GetUndoManager();
   if (manager && manager->IsBusy()) {
@@ -112,15 +113,15 @@ int PKDoItemRuler::Apply(PKEditContext* context, const Objects& objects) {
   return 1;
 }
 
-int PKDoItemRuler::Undo(PKEditContext* context) { return Apply(context, m_before); }
+int PKDoItemRuler::Undo(PKEditContext* context) { return Apply(context, m_before.get()); }
 
-int PKDoItemRuler::Redo(PKEditContext* context) { return Apply(context, m_after); }
+int PKDoItemRuler::Redo(PKEditContext* context) { return Apply(context, m_after.get()); }
 
 int PKDoItemRuler::IsSameChange(const PKDoItem& other) const {
   const auto* ruler = dynamic_cast<const PKDoItemRuler*>(&other);
   return ruler && other.GetKindCode() == kKindRuler && ruler->m_layerId == m_layerId &&
          other.GetWindowLayerId() == GetWindowLayerId() && ruler->m_typeWord == kRulerWord &&
-         ruler->m_before.size() == ruler->m_after.size();
+         ruler->m_before && ruler->m_after && ruler->m_before->GetCount() == ruler->m_after->GetCount();
 }
 
 }  // namespace PKTOOL

@@ -1,11 +1,12 @@
-// Undo item of the ruler objects of one ruler-kind layer (plain, frame-line
-// or 3D ruler): deep copies of the objects before and after a change. The
+// Undo item of the ruler set of one ruler-kind layer (plain, frame-line or 3D
+// ruler): deep copies of the whole set (its objects and its default rulers)
+// before and after a change. The layer is found again by its id, so the item
+// holds no pointer into a layer that may be gone. The
 // ruler tools, the manipulator and the object delete make one per candidate
 // layer and keep it only when its change test finds a difference.
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "PKDoItem.h"
 #include "PKLayerTypes.h"
@@ -13,13 +14,12 @@
 namespace PKTOOL {
 
 class PKLayer;
-class PKRulerObject;
+class PKRulerDataBase;
 
 class PKDoItemRuler : public PKDoItem {
 public:
   // The type word of an item that recorded a ruler-kind layer.
   static constexpr int32_t kRulerWord = kLayerRuler;
-  using Objects = std::vector<std::unique_ptr<PKRulerObject>>;
 
   PKDoItemRuler();
   ~PKDoItemRuler() override;
@@ -43,18 +43,19 @@ public:
 
   int32_t GetTypeWord() const { return m_typeWord; }
   int GetLayerId() const { return m_layerId; }
-  const Objects& GetBefore() const { return m_before; }
-  const Objects& GetAfter() const { return m_after; }
+  // The stored sets; null until saved.
+  const PKRulerDataBase* GetBefore() const { return m_before.get(); }
+  const PKRulerDataBase* GetAfter() const { return m_after.get(); }
 
 private:
-  int Apply(PKEditContext* context, const Objects& objects);
+  int Apply(PKEditContext* context, const PKRulerDataBase* stored);
 
   int32_t m_typeWord = 0;
   int32_t m_layerId = 0;
   int32_t m_beforeSaved = 0;
   int32_t m_afterSaved = 0;
-  Objects m_before;
-  Objects m_after;
+  std::unique_ptr<PKRulerDataBase> m_before;
+  std::unique_ptr<PKRulerDataBase> m_after;
 };
 
 }  // namespace PKTOOL

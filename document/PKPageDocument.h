@@ -302,6 +302,9 @@ public:
   // undo step, becomes the view's active and selected perspective ruler; 1
   // when made. Failures are shown and answer 0.
   int RulerCreateVanish(int test);
+  // The same with a concentration ruler and with a parallel ruler.
+  int RulerCreateConcentrate(int test);
+  int RulerCreateParallel(int test);
 
   // ---- Deferred layer images (deferLayerImages) ----
   // 1 while a layer read without its image has not loaded it: such a layer's

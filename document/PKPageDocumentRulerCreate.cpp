@@ -1,63 +1,48 @@
-// A new perspective ruler for the page: where it goes, its layout for the
-// page's edit view and its undo step.
+// New special rulers for the page (vanishing point, concentration, parallel):
+// where each goes, its placement for the page's edit view and its undo step.
 #include <memory>
 
 #include "KxException.h"
 #include "KxString.h"
-#include "KxTArray.h"
 #include "PKDoItemRuler.h"
 #include "PKDocumentStrings.h"
 #include "PKLayerArray.h"
-#include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
+#include "PKRulerTargets.h"
 
 namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kUndoName = 2134;
-
-PKRulerLayer* CreateTarget(const PKLayerArray& array, PKLayer* current) {
-  if (!current) return nullptr;
-  if (current->GetTypeCode() == kLayerRuler) return dynamic_cast<PKRulerLayer*>(current);
-  if (!current->CanHoldRulers()) return nullptr;
-  KxTArray<PKLayer*> members;
-  array.CollectFolderMembers(current, 0, members);
-  for (PKLayer* m : members) {
-    if (m->GetFolderDepth() != current->GetFolderDepth() + 1 || m->GetTypeCode() != kLayerRuler) continue;
-    if (!m->IsVisible() || m->IsLockedEffective()) continue;
-    return dynamic_cast<PKRulerLayer*>(m);
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-int PKPageDocument::RulerCreateVanish(int test) {
-  PKPageEditViewBase* view = FindPageEditView(this);
-  PKLayerArray* array = view && view->GetLayerArray() ? view->GetLayerArray() : &GetLayers();
-  PKRulerLayer* target = CreateTarget(*array, view ? view->GetCurrentLayer() : GetCurrentLayer());
+// With test 1 only answers whether a target exists. Otherwise the new ruler of
+// the kind goes into the target as one undo step named by undoName, becomes
+// the selected ruler object and the view's active special ruler of its kind.
+int CreateSpecialRuler(PKPageDocument& page, int test, uint32_t kind, uint32_t undoName) {
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(&page);
+  PKLayerArray* array = view && view->GetLayerArray() ? view->GetLayerArray() : &page.GetLayers();
+  PKRulerLayer* target = pkFindNewRulerTarget(array, view ? view->GetCurrentLayer() : page.GetCurrentLayer());
   if (test == 1 || !target) return target ? 1 : 0;
   try {
-    std::unique_ptr<PKRulerObject> made(CreateRulerObject(kRulerVanishV3));
+    std::unique_ptr<PKRulerObject> made(CreateRulerObject(kind));
     if (!made) return 0;
     made->ResetPlacement(view);
     auto item = std::make_unique<PKDoItemRuler>();
     KxString name;
-    LoadDocumentString(name, kUndoName);
+    LoadDocumentString(name, undoName);
     item->SetName(name.GetStr());
     item->SaveBefore(target, nullptr);
     PKRulerObject* added = target->AddObject(made.release());
+    if (!added) return 0;
     target->PushModify();
     target->RebuildImage();
-    if (item->SaveAfter(target, nullptr)) AddUndoItem(item.release(), view);
-    if (view) view->SelectVanishRuler(1, 1);
-    if (added) array->SelectRulerObject(added);
-    pkGetPageServices()->UpdatePageViews(this, 1, 1, 0, 0);
+    if (item->SaveAfter(target, nullptr)) page.AddUndoItem(item.release(), view);
+    if (view) view->ChooseSpecialRuler(kind);
+    array->SelectRulerObject(added);
+    pkGetPageServices()->UpdatePageViews(&page, 1, 1, 0, 0);
     return 1;
   } catch (const KxException& error) {
     if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
@@ -66,5 +51,15 @@ int PKPageDocument::RulerCreateVanish(int test) {
   }
   return 0;
 }
+
+}  // namespace
+
+int PKPageDocument::RulerCreateVanish(int test) { return CreateSpecialRuler(*this, test, kRulerVanishV3, 2134); }
+
+int PKPageDocument::RulerCreateConcentrate(int test) {
+  return CreateSpecialRuler(*this, test, kRulerConcentrateV3, 2135);
+}
+
+int PKPageDocument::RulerCreateParallel(int test) { return CreateSpecialRuler(*this, test, kRulerParallelV3, 2136); }
 
 }  // namespace PKTOOL

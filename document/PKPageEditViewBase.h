@@ -48,6 +48,9 @@ public:
   // Makes a vanishing-point ruler the one strokes snap to (select 1), the
   // next one with cycle 1, or none (select 0). The base has no snapping.
   virtual void SelectVanishRuler(int /*select*/, int /*cycle*/) {}
+  // A new special ruler of that object kind (vanishing point, concentration,
+  // parallel) becomes the view's active one; the base has none to choose.
+  virtual void ChooseSpecialRuler(uint32_t) {}
   // An output preview follows the page's print settings in mode 1 and the
   // application's export settings in the other non-zero modes.
   int GetLayerOutputRules(PKLayerOutputRules& out) const override;

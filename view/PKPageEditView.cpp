@@ -83,6 +83,15 @@ void PKPageEditView::SyncLayerArray() { PKPageView::SyncLayerArray(); }
 
 void PKPageEditView::Update(int invalidate, int relayout) { PKPageView::Update(invalidate, relayout); }
 
+void PKPageEditView::ChooseSpecialRuler(uint32_t rulerKind) {
+  switch (rulerKind) {
+    case kRulerVanishV3: SelectVanishRuler(1, 1); break;
+    case kRulerConcentrateV3: SelectConcentrateRuler(1, 1); break;
+    case kRulerParallelV3: SelectParallelRuler(1, 1); break;
+    default: break;
+  }
+}
+
 void PKPageEditView::InvalidatePageRect(const KxRect& rect) {
   if (!rect.IsRectEmpty()) PKPageView::Invalidate(&rect, 7);
 }

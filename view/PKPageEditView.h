@@ -91,6 +91,7 @@ public:
   int HasActiveSpecialRuler() const override {
     return vanishRulerActive || concentrateRulerActive || parallelRulerActive;
   }
+  void ChooseSpecialRuler(uint32_t rulerKind) override;
 
   PKTool* dragTool = nullptr;  // the tool that owns the drag; null when idle
   int32_t state = 0;           // 0 idle, 1 left drag, 2 right drag

@@ -17,6 +17,7 @@
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKRulerTargets.h"
 #include "PKPageWindowHost.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
@@ -466,20 +467,11 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
   const bool rulerObject = HasSelectedRulerObject(array, current, false);
   Enable(ui, kCmdRulerCut, rulerObject);
   Enable(ui, kCmdRulerCopy, rulerObject);
-  bool paste = false;
-  if (Host()->GetRulerClipboardCount() > 0 && current) {
-    auto usableRuler = [](const PKLayer* l) {
-      return l->GetBaseKind() == kLayerRuler && l->IsVisible() && !l->IsLocked();
-    };
-    if (usableRuler(current)) {
-      paste = true;
-    } else if (current->CanHoldRulers() && array) {
-      KxTArray<PKLayer*> attached;
-      array->CollectRulerLayersOf(attached, current);
-      paste = attached.GetCount() > 0 && usableRuler(attached[0]);
-    }
-  }
+  const bool paste = Host()->GetRulerClipboardCount() > 0 && pkFindRulerPasteTarget(array, current);
   Enable(ui, kCmdRulerPaste, paste);
+  const bool newRuler = pkFindNewRulerTarget(array, current) != nullptr;
+  for (unsigned id : {kCmdRulerCreateVanish, kCmdRulerCreateConcentrate, kCmdRulerCreateParallel})
+    Enable(ui, id, newRuler);
   Enable(ui, kCmdRulerRenderFrameLine, current && current->GetTypeCode() == kLayerFrameLine);
   PKPageDocument* page = GetPageDocument();
   Enable(ui, kCmdRulerCreateVanish, page && page->RulerCreateVanish(1));

@@ -5,6 +5,14 @@
 #include <memory>
 
 #include "KxArchive.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
+#include "PKCloneTarget.h"
+#include "PKPixelConvert.h"
+#include "PKRulerOutline.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRuler.h"
@@ -78,13 +86,72 @@ int NearestTopLeft(const PKRulerObject& object) {
 PKRulerLayer::PKRulerLayer() : m_ruler(std::make_unique<PKRuler>()) {
   m_typeCode = kLayerRuler;
   m_classWord = kLayerRuler;
-  m_colorDisplayCapable = 0;
-  m_thumbnailEnabled = 0;
+  m_roleKind = kLayerRuler;
+  m_drawable = 1;
+  m_visible = 1;
+  // Rulers are never printed or exported.
+  m_outputAttribute = 3;
+  m_colorDisplayCapable = 1;
+  m_active = 1;
   m_drawOwnImage = 1;
-  m_outputAttribute = 1;
+  m_colorMode = 0;
 }
 
 PKRulerLayer::~PKRulerLayer() = default;
+
+void PKRulerLayer::ReleaseContents() {
+  m_ruler.reset();
+  DeleteVectorData();
+}
+
+void PKRulerLayer::SetLocked(int locked) {
+  PKBitmapLayer::SetLocked(locked);
+  if (locked == 1) ClearRulerSelection();
+}
+
+void PKRulerLayer::SetInheritedLock(int locked) {
+  PKBitmapLayer::SetInheritedLock(locked);
+  if (locked == 1) ClearRulerSelection();
+}
+
+void PKRulerLayer::ClearRulerSelection() {
+  for (int i = 0; i < GetObjectCount(); ++i) {
+    PKRulerObject* object = GetObjectAt(i);
+    for (int v = 0; v < object->GetVertexCount(); ++v) {
+      if (object->GetVertexSelection(v)) object->SelectVertex(v, 0);
+      if (object->IsSegmentSelected(v)) object->SelectSegment(v, 0);
+    }
+    SetObjectSelected(object, 0);
+    if (object->GetSelection()) object->SetSelection(0);
+  }
+}
+
+void PKRulerLayer::MoveBy(KxPoint offset) {
+  const double high = m_pageInfo ? m_pageInfo->GetHighResolution() : GetBaseResolution();
+  if (!(high > 0.0)) return;
+  const double dx = offset.x / high * kRulerResolution, dy = offset.y / high * kRulerResolution;
+  for (int i = 0; i < GetObjectCount(); ++i) {
+    PKRulerObject* object = GetObjectAt(i);
+    for (int v = 0; v < object->GetVertexCount(); ++v) {
+      const KxPointD p = object->GetVertex(v);
+      object->SetVertex(v, p.x + dx, p.y + dy);
+    }
+  }
+  UpdateBounds();
+}
+
+KxRect PKRulerLayer::GetContentRect() const {
+  KxRect r = m_bounds;
+  ComputeBounds(r);
+  const double layerBase = GetBaseResolution();
+  const double pageBase = m_pageInfo ? m_pageInfo->GetBaseResolution() : layerBase;
+  if (!(layerBase > 0.0)) return KxRect();
+  const KxPoint at = GetPosition();
+  auto toLayer = [&](int v, int shift) { return pkTruncToInt(v * layerBase / kRulerResolution) + shift; };
+  auto toPage = [&](int v) { return pkTruncToInt(v * pageBase / layerBase); };
+  return KxRect(toPage(toLayer(r.left, at.x)), toPage(toLayer(r.top, at.y)), toPage(toLayer(r.right, at.x)),
+                toPage(toLayer(r.bottom, at.y)));
+}
 
 void PKRulerLayer::Initialize(const char* name) {
   m_resolution = kRulerResolution;
@@ -107,7 +174,16 @@ int PKRulerLayer::HasOldLayoutRulers() const {
 
 void PKRulerLayer::WriteClassData(KxArchive& ar) {
   PKBitmapLayer::WriteClassData(ar);
-  m_ruler->Serialize(ar);
+  EnsureRuler()->Serialize(ar);
+}
+
+PKRuler* PKRulerLayer::EnsureRuler() {
+  if (!m_ruler) {
+    auto ruler = std::make_unique<PKRuler>();
+    if (m_pageInfo) ruler->SetResolution(m_pageInfo->GetBaseResolution());
+    m_ruler = std::move(ruler);
+  }
+  return m_ruler.get();
 }
 
 void PKRulerLayer::ReadClassData(KxArchive& ar) {
@@ -124,7 +200,7 @@ void PKRulerLayer::ReadClassData(KxArchive& ar) {
 
 PKRulerObject* PKRulerLayer::AddObject(PKRulerObject* given) {
   if (!given) return nullptr;
-  PKRulerDataBase* set = m_ruler->GetDataBase();
+  PKRulerDataBase* set = EnsureRuler()->GetDataBase();
   if (set->IndexOf(given) >= 0) return given;
   std::unique_ptr<PKRulerObject> object(given);
   if (object->IsClosed() && object->GetVertexCount() > 2) MakeClockwise(*object);
@@ -171,8 +247,10 @@ PKRulerObject* PKRulerLayer::AddRulerObject(uint32_t kind) {
 }
 
 void PKRulerLayer::RemoveObject(PKRulerObject* object) {
-  PKRulerDataBase* set = m_ruler->GetDataBase();
-  set->RemoveObject(set->IndexOf(object));
+  if (m_ruler) {
+    PKRulerDataBase* set = m_ruler->GetDataBase();
+    set->RemoveObject(set->IndexOf(object));
+  }
   UpdateBounds();
 }
 
@@ -183,12 +261,18 @@ int PKRulerLayer::CopyObjectsTo(PKRulerLayer* layer) const {
   return layer->RebuildImage();
 }
 
-void PKRulerLayer::MergeFromLayers(const std::vector<PKRulerLayer*>& layers, const char* name) {
+void PKRulerLayer::MergeFromLayers(const std::vector<PKLayer*>& layers, const char* name) {
   Initialize(name);
   uint32_t role = 0;
   bool same = !layers.empty();
-  for (PKRulerLayer* source : layers) {
-    if (!source || source == this) continue;
+  for (PKLayer* layer : layers) {
+    if (!layer || layer == this) continue;
+    if (layer->GetTypeCode() == kLayerVector) {
+      same = false;
+      continue;
+    }
+    auto* source = dynamic_cast<PKRulerLayer*>(layer);
+    if (!source) continue;
     for (int i = 0; i < source->GetObjectCount(); ++i)
       if (PKRulerObject* clone = source->GetObjectAt(i)->Clone()) AddObject(clone);
     const uint32_t r = source->GetRoleKind();
@@ -198,36 +282,102 @@ void PKRulerLayer::MergeFromLayers(const std::vector<PKRulerLayer*>& layers, con
   if (same && role != 0) SetRoleKind(role);
 }
 
-PKLayer* PKRulerLayer::Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) {
-  std::unique_ptr<PKLayer> made(PKBitmapLayer::Duplicate(withImage, resolution, whiteRect, nameSuffix));
+PKLayer* PKRulerLayer::Duplicate(int withContents, double resolution, const KxRect*, const char* nameSuffix) {
+  std::unique_ptr<PKLayer> made(PKLayer::Duplicate(withContents, resolution, nullptr, nullptr));
   auto* copy = dynamic_cast<PKRulerLayer*>(made.get());
   if (!copy) return made.release();
-  // A fresh set: the factory's layer may have been given objects by no one,
-  // but the copy must hold exactly the source's.
-  copy->m_ruler = std::make_unique<PKRuler>();
+  KxString name = m_name;
+  if (nameSuffix) name += nameSuffix;
+  copy->Initialize(name.GetStr());
+  // The frame-line, perspective and 3D ruler layers copy as their own kind.
+  copy->m_typeCode = m_typeCode;
   copy->m_lineWidth = m_lineWidth;
   copy->m_imageColor = m_imageColor;
   copy->m_fillColor = m_fillColor;
   copy->m_showProgress = m_showProgress;
   copy->m_objectDrawMode = m_objectDrawMode;
-  if (withImage) CopyObjectsTo(copy);
-  copy->m_ruler->SetResolution(resolution > 0.0 ? resolution : m_ruler->GetResolution());
-  copy->m_ruler->SetColors(m_ruler->GetNormalColor(), m_ruler->GetSelectedColor(), m_ruler->GetMarkColor(),
-                           m_ruler->GetSegmentColor());
+  if (withContents) {
+    CopyObjectsTo(copy);
+    if (m_image && m_outputAttribute == 1) CopyImageInto(*copy, resolution);
+  }
+  const double own = m_ruler ? m_ruler->GetResolution() : 0.0;
+  copy->m_ruler->SetResolution(resolution > 0.0 ? resolution : own);
+  if (m_ruler)
+    copy->m_ruler->SetColors(m_ruler->GetNormalColor(), m_ruler->GetSelectedColor(), m_ruler->GetMarkColor(),
+                             m_ruler->GetSegmentColor());
   return made.release();
+}
+
+void PKRulerLayer::CopyImageInto(PKRulerLayer& copy, double resolution) const {
+  const double own = m_image->GetResolution();
+  const bool sameResolution = !(resolution > 0.0) || resolution == own || !(own > 0.0);
+  const int width = sameResolution ? m_image->GetWidth() : pkTruncToInt(m_image->GetWidth() / own * resolution);
+  const int height = sameResolution ? m_image->GetHeight() : pkTruncToInt(m_image->GetHeight() / own * resolution);
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(sameResolution ? m_image->GetBitCount() : 2);
+  if (!image) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  try {
+    KxVirtualMemory* pool = kxGetVirtualMemory();
+    if (!pool) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE, "", "", "", "", "");
+    image->Create(pool, width, height, sameResolution ? own : resolution);
+    if (sameResolution) {
+      image->CopyAll(m_image);
+    } else {
+      // The rulers drawn again at the new resolution, in the last render's width.
+      const double widthPixels = m_lineWidth.GetAs(KxLength::kUnitInch) * resolution;
+      pkDrawRulerOutlines(*this, image, resolution, widthPixels, 0xff000000u, 0);
+    }
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(image);
+    if (copy.m_image) KxVOffscreen::DeleteOffscreen(copy.m_image);
+    copy.m_image = nullptr;
+    throw;
+  }
+  if (copy.m_image) KxVOffscreen::DeleteOffscreen(copy.m_image);
+  copy.m_image = image;
+  copy.m_width = width;
+  copy.m_height = height;
+  copy.m_bitDepth = image->GetBitCount();
+}
+
+PKLayer* PKRulerLayer::CloneForDocument(int withContents, const PKCloneTarget& target, const KxRect* whiteRect,
+                                        const char* nameSuffix) {
+  PKPageInfo* page = target.GetPageInfo();
+  std::unique_ptr<PKLayer> copy(
+      Duplicate(withContents, m_ruler ? m_ruler->GetResolution() : 0.0, whiteRect, nameSuffix));
+  if (copy && page) {
+    copy->SetPageInfo(page);
+    if (page->GetHighResolution() != copy->GetBaseResolution()) copy->SetBaseResolution(page->GetHighResolution());
+    if (auto* ruler = dynamic_cast<PKRulerLayer*>(copy.get()); ruler && ruler->m_ruler)
+      ruler->m_ruler->SetResolution(page->GetBaseResolution());
+  }
+  return copy.release();
+}
+
+PKLayer* PKRulerLayer::CopySelectedArea(PKSelectAreaBase*) {
+  const double working = m_pageInfo ? m_pageInfo->GetBaseResolution() : 0.0;
+  return Duplicate(1, working, nullptr, nullptr);
+}
+
+void PKRulerLayer::EraseSelectedArea(PKSelectAreaBase*, PKRasterEditRecorder*, KxRect* erased) {
+  if (erased) *erased = KxRect();
 }
 
 // ---- Objects ----
 
-PKRulerObject* PKRulerLayer::GetObjectAt(int index) const { return m_ruler->GetDataBase()->GetObjectAt(index); }
+PKRulerObject* PKRulerLayer::GetObjectAt(int index) const {
+  return index >= 0 && index < GetObjectCount() ? m_ruler->GetDataBase()->GetObjectAt(index) : nullptr;
+}
 
 int PKRulerLayer::GetObjectCount() const { return m_ruler ? m_ruler->GetDataBase()->GetCount() : 0; }
 
 int PKRulerLayer::ContainsObject(const PKRulerObject* object) const {
-  return object && m_ruler->GetDataBase()->IndexOf(object) >= 0 ? 1 : 0;
+  return object && m_ruler && m_ruler->GetDataBase()->IndexOf(object) >= 0 ? 1 : 0;
 }
 
-int PKRulerLayer::IsObjectSelected(int index) const { return GetObjectAt(index)->IsSelected(); }
+int PKRulerLayer::IsObjectSelected(int index) const {
+  const PKRulerObject* object = GetObjectAt(index);
+  return object ? object->IsSelected() : 0;
+}
 
 int PKRulerLayer::IsQuadrilateral(const PKRulerObject* object) const {
   return object && object->GetVertexCount() == 4 ? 1 : 0;
@@ -307,6 +457,7 @@ int PKRulerLayer::CountSelectedVertices() const {
 
 void PKRulerLayer::SetObjectWidths(int index, const KxLength& width, int widthMode, const KxLength& secondWidth) {
   PKRulerObject* object = GetObjectAt(index);
+  if (!object) return;
   object->SetWidth(width);
   object->SetWidthMode(widthMode);
   object->SetSecondWidth(secondWidth);
@@ -332,6 +483,9 @@ void PKRulerLayer::SetObjectSelected(PKRulerObject* object, int flag) {
   if (!object) return;
   if (object->GetKind() == kRulerConcentrateV3) {
     object->SelectVertex(0, flag ? 1 : 0);
+  } else if (object->GetKind() == kRulerVanishV3) {
+    // Its points, through points and handles all together.
+    for (int v = 0; v < object->GetVertexCount(); ++v) object->SelectVertex(v, flag ? 1 : 0);
   } else if (PKRulerDataBase* set = object->GetOwner()) {
     set->SelectObject(object, flag);
   } else {
@@ -341,7 +495,9 @@ void PKRulerLayer::SetObjectSelected(PKRulerObject* object, int flag) {
 
 // ---- Bounds ----
 
-void PKRulerLayer::UpdateBounds() {
+void PKRulerLayer::UpdateBounds() { ComputeBounds(m_bounds); }
+
+void PKRulerLayer::ComputeBounds(KxRect& out) const {
   bool any = false;
   KxRect bounds;
   for (int i = 0; i < GetObjectCount(); ++i) {
@@ -359,7 +515,7 @@ void PKRulerLayer::UpdateBounds() {
       bounds.bottom = std::max(bounds.bottom, y);
     }
   }
-  if (any) m_bounds = bounds;
+  if (any) out = bounds;
 }
 
 KxRect PKRulerLayer::GetRulerBounds() {
@@ -369,7 +525,7 @@ KxRect PKRulerLayer::GetRulerBounds() {
 
 KxRect PKRulerLayer::GetObjectBounds(int index) const {
   const PKRulerObject* object = GetObjectAt(index);
-  const int n = object->GetVertexCount();
+  const int n = object ? object->GetVertexCount() : 0;
   if (n == 0) return KxRect(0, 0, 0, 0);
   KxRect r(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
   for (int v = 0; v < n; ++v) {
@@ -389,11 +545,21 @@ void PKRulerLayer::UpdateObjectBounds() {
 
 // ---- Units ----
 
-KxPointD PKRulerLayer::PageToRulerD(double x, double y) const { return m_ruler->PageToRuler(x, y); }
+KxPointD PKRulerLayer::PageToRulerD(double x, double y) const {
+  if (m_ruler) return m_ruler->PageToRuler(x, y);
+  PKRuler released;
+  released.SetResolution(m_pageInfo ? m_pageInfo->GetBaseResolution() : 0.0);
+  return released.PageToRuler(x, y);
+}
 
-KxPointD PKRulerLayer::PageToRuler(int x, int y) const { return m_ruler->PageToRuler(x, y); }
+KxPointD PKRulerLayer::PageToRuler(int x, int y) const { return PageToRulerD(x, y); }
 
-KxPoint PKRulerLayer::RulerToPage(double x, double y) const { return m_ruler->RulerToPage(x, y); }
+KxPoint PKRulerLayer::RulerToPage(double x, double y) const {
+  if (m_ruler) return m_ruler->RulerToPage(x, y);
+  PKRuler released;
+  released.SetResolution(m_pageInfo ? m_pageInfo->GetBaseResolution() : 0.0);
+  return released.RulerToPage(x, y);
+}
 
 // ---- Undo ----
 
@@ -408,13 +574,24 @@ void PKRulerLayer::CloneObjects(std::vector<std::unique_ptr<PKRulerObject>>& out
 void PKRulerLayer::AssignObjects(const std::vector<std::unique_ptr<PKRulerObject>>& objects) {
   // The stored states are put back as they were, without the orientation
   // AddObject gives new rulers: they were stored that way already.
-  PKRulerDataBase* set = m_ruler->GetDataBase();
+  PKRulerDataBase* set = EnsureRuler()->GetDataBase();
   PKRulerDataBase stored;
   for (const auto& object : objects)
     if (PKRulerObject* copy = object->Clone()) stored.AddObject(copy);
   stored.GetDefaultConcentrate()->CopyFrom(*set->GetDefaultConcentrate());
   stored.GetDefaultParallel()->CopyFrom(*set->GetDefaultParallel());
   set->RestoreFrom(stored);
+  UpdateBounds();
+}
+
+std::unique_ptr<PKRulerDataBase> PKRulerLayer::CopyRulerSet() const {
+  auto copy = std::make_unique<PKRulerDataBase>();
+  if (m_ruler) copy->CopyFrom(*m_ruler->GetDataBase());
+  return copy;
+}
+
+void PKRulerLayer::RestoreRulerSet(const PKRulerDataBase& stored) {
+  EnsureRuler()->GetDataBase()->RestoreFrom(stored);
   UpdateBounds();
 }
 

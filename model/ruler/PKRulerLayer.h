@@ -22,7 +22,9 @@ class PKFilterVectorize;
 class PKPageViewBase;
 class PKRasterEditRecorder;
 class PKRuler;
+class PKRulerDataBase;
 class PKRulerObject;
+class PKSelectAreaBase;
 
 class PKRulerLayer : public PKBitmapLayer {
 public:
@@ -31,7 +33,31 @@ public:
   uint32_t GetRoleKind() const override { return m_roleKind ? m_roleKind : GetBaseKind(); }
   void SetRoleKind(uint32_t kind) override { m_roleKind = kind; }
   int HasOldLayoutRulers() const override;
-  PKLayer* Duplicate(int withImage, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
+  // Locking, by the layer's own flag or through its folders, clears the ruler selection.
+  void SetLocked(int locked) override;
+  void SetInheritedLock(int locked) override;
+  // Moves every vertex by the offset (page pixels at the high resolution);
+  // the position stays.
+  void MoveBy(KxPoint offset) override;
+  // The rulers' bounds in page pixels at the page's base resolution.
+  KxRect GetContentRect() const override;
+  // A fresh layer of the same kind and name (the suffix appended) with copies
+  // of the settings and, withContents, of the objects and the image: the same
+  // image at the image's own resolution, the rulers drawn again at another.
+  // Its ruler set takes the asked resolution. whiteRect is not used.
+  PKLayer* Duplicate(int withContents, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
+  // Duplicate for another page, placed at that page's high resolution.
+  using PKBitmapLayer::CloneForDocument;
+  PKLayer* CloneForDocument(int withContents, const PKCloneTarget& target, const KxRect* whiteRect,
+                            const char* nameSuffix) override;
+  // A whole copy: the layer has no pixels of its own to cut out.
+  PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
+  // Nothing to erase: the image is drawn from the rulers.
+  void EraseSelectedArea(PKSelectAreaBase*, PKRasterEditRecorder*, KxRect* erased) override;
+  void ClearOutsideRect(const KxRect&) override {}
+  // Deletes the ruler set with its objects and the vector data; the image
+  // stays. The layer then holds no rulers until Initialize or ReadClassData.
+  virtual void ReleaseContents();
   // The bitmap layer's section, then the ruler set's section. A file that ends
   // after the bitmap section reads as an empty set.
   void ReadClassData(KxArchive& ar) override;
@@ -52,9 +78,14 @@ public:
   virtual void RemoveObject(PKRulerObject* object);
   // Clones of every object added to the other layer; its RebuildImage answer.
   virtual int CopyObjectsTo(PKRulerLayer* layer) const;
-  // The objects of the other ruler layers added to this fresh layer; the role
-  // kind becomes theirs when they all share one.
-  virtual void MergeFromLayers(const std::vector<PKRulerLayer*>& layers, const char* name);
+  // This layer made afresh with the objects of the source layers in order: a
+  // ruler-family source gives copies of its objects. The role kind becomes the
+  // sources' when they all share one and none is a vector layer (whose
+  // strokes become rulers with the ruler editing operations; until then they
+  // add nothing).
+  virtual void MergeFromLayers(const std::vector<PKLayer*>& layers, const char* name);
+  // Deselects every object, vertex and segment.
+  void ClearRulerSelection();
   // Adds a new unselected object of the kind from the ruler factory and
   // answers it; null for a kind the factory does not make.
   PKRulerObject* AddRulerObject(uint32_t kind);
@@ -84,7 +115,8 @@ public:
   int CollectRulerObjects(KxTArray<PKRulerObject*>& out, int key, int onlySelected) const override;
   void SelectOnlyRulerObject(const PKRulerObject* object) override;
   // Selects or deselects the object as a whole: the centre of a concentration
-  // ruler, the object selection of every other kind.
+  // ruler, every point of a vanishing-point ruler, the object selection of
+  // every other kind.
   static void SetObjectSelected(PKRulerObject* object, int flag);
 
   // ---- Selecting by area (PKRulerLayerSelect.cpp) ----
@@ -133,11 +165,15 @@ public:
   virtual KxPoint RulerToPage(double x, double y) const;
 
   // ---- Undo ----
-  // Deep copies of the objects, in order (the ruler undo item's states).
+  // Deep copies of the objects, in order.
   void CloneObjects(std::vector<std::unique_ptr<PKRulerObject>>& out) const;
   // Replaces the objects by clones of the given ones, in order, with ids from
   // 0; on a failed copy the layer keeps its objects.
   void AssignObjects(const std::vector<std::unique_ptr<PKRulerObject>>& objects);
+  // A deep copy of the whole set (objects and the two default rulers), and
+  // the set put back from one (the ruler undo item's states).
+  std::unique_ptr<PKRulerDataBase> CopyRulerSet() const;
+  void RestoreRulerSet(const PKRulerDataBase& stored);
   // ---- Editing (PKRulerLayerEdit.cpp) ----
   // The callers record undo and redraw; objects are edited in stored order.
   // Positive degrees turn counter-clockwise on screen; vertices are truncated
@@ -275,6 +311,14 @@ public:
                          const KxLength& width, int unit);
 
 protected:
+  // The ruler set, made empty when the layer has none (after ReleaseContents).
+  PKRuler* EnsureRuler();
+  // The vertices' bounds into out, which keeps its value without vertices.
+  void ComputeBounds(KxRect& out) const;
+  // The copy's image made from this layer's: the same pixels at the image's
+  // own resolution, the rulers drawn again into a 2-bit image at another.
+  void CopyImageInto(PKRulerLayer& copy, double resolution) const;
+
   std::unique_ptr<PKRuler> m_ruler;
   int32_t m_objectDrawMode = 1;
   KxRect m_bounds;

@@ -83,7 +83,7 @@ TEST_F(RulerUndoTest, UndoAndRedoPutCopiesOfTheObjectsBack) {
   ASSERT_EQ(item.Undo(&context), 1);
   ASSERT_EQ(layer->CountRulerObjects(), 1);
   EXPECT_EQ(Object(layer, 0)->GetVertex(1).x, 1600);
-  EXPECT_NE(layer->GetRulerObject(0), item.GetBefore()[0].get());
+  EXPECT_NE(layer->GetRulerObject(0), item.GetBefore()->GetObjectAt(0));
   EXPECT_EQ(layer->IsVisible(), 1);
   EXPECT_EQ(context.relayout, 1);
   EXPECT_EQ(context.palettes, 1);
@@ -265,3 +265,23 @@ TEST_F(RulerUndoTest, ManipulatorMoveTakesBothPointsBack) {
 }
 
 }  // namespace
+
+TEST_F(RulerUndoTest, TheWholeSetComesBackWithItsDefaultRulers) {
+  PKRulerLayer* layer = AddRulerLayer();
+  layer->AddObject(DataRuler({{0, 0, 0, 0}, {10, 0, 0, 0}}));
+  PKRulerDataBase* set = layer->GetRuler()->GetDataBase();
+  const KxPointD start = set->GetDefaultParallel()->GetVertex(1);
+  PKDoItemRuler item;
+  item.SaveBefore(layer, nullptr);
+  set->GetDefaultParallel()->SetVertex(1, 40, 50);
+  layer->AddObject(DataRuler({{7, 7, 0, 0}}));
+  ASSERT_EQ(item.SaveAfter(layer, nullptr), 1);
+
+  PKEditContext context = Context();
+  ASSERT_EQ(item.Undo(&context), 1);
+  EXPECT_EQ(layer->GetRuler()->GetDataBase()->GetDefaultParallel()->GetVertex(1), start);
+  EXPECT_EQ(layer->CountRulerObjects(), 1);
+  ASSERT_EQ(item.Redo(&context), 1);
+  EXPECT_EQ(layer->GetRuler()->GetDataBase()->GetDefaultParallel()->GetVertex(1), KxPointD(40, 50));
+  EXPECT_EQ(layer->CountRulerObjects(), 2);
+}
