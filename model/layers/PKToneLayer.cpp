@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <utility>
 
 #include "KxArchive.h"
 #include "KxTArray.h"
@@ -16,6 +15,7 @@
 #include "PKLockLayerSettings.h"
 #include "PKPageViewBase.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -34,16 +34,10 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 PKLayerTone::~PKLayerTone() = default;
 
-namespace {
-PKLayerToneMaker g_makeLayerTone = nullptr;
-PKFillAreaFinder g_findFillArea = nullptr;
-}  // namespace
-
-PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make) { return std::exchange(g_makeLayerTone, make); }
-
-PKFillAreaFinder pkSetFillAreaFinder(PKFillAreaFinder find) { return std::exchange(g_findFillArea, find); }
-
-PKLayerTone* pkMakeLayerTone() { return g_makeLayerTone ? g_makeLayerTone() : new PKLayerTone(); }
+PKLayerTone* pkMakeLayerTone() {
+  if (PKLayerTone* (*make)() = pkServices().makeLayerTone) return make();
+  return new PKLayerTone();
+}
 
 PKToneLayer::PKToneLayer() : m_tone(pkMakeLayerTone()) {
   m_typeCode = kLayerTone;
@@ -89,9 +83,10 @@ void PKToneLayer::SetToneAndFillArea(const PKLayerTone& tone, PKLayer* reference
     if (!area.IsRectEmpty()) m_image->RectFill(area, 0, kInk);
     return;
   }
-  if (!g_findFillArea || !reference->GetImage()) return;
+  KxVOffscreen* (*const findFillArea)(PKLayer*, int) = pkServices().findFillArea;
+  if (!findFillArea || !reference->GetImage()) return;
   std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> found(
-      g_findFillArea(reference, mode), [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
+      findFillArea(reference, mode), [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
   RECT e{};
   if (!found || !found->GetExtentRect(e)) return;
   // Each pixel of this layer takes the found pixel at the same place of the

@@ -17,6 +17,7 @@
 #include "PKLayerOutputRules.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKPageViewBase.h"
 #include "PKRasterV3Layer.h"
 #include "PKTone.h"
@@ -41,7 +42,7 @@ class ToneLayerDraw : public ::testing::Test {
 protected:
   void SetUp() override {
     pktest::EnsurePool();
-    m_scope = std::make_unique<PKLayerToneMakerScope>([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+    m_scope = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); }));
     m_layer.reset(static_cast<PKToneLayer*>(CreateLayer(kLayerTone, -1, &m_page)));
     m_layer->CreateImage(480, 480, 1, 600, "tone");
     m_layer->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0xFF000000u);
@@ -80,7 +81,7 @@ protected:
   }
 
   PKPageInfo m_page{600, 480, 480};
-  std::unique_ptr<PKLayerToneMakerScope> m_scope;
+  std::unique_ptr<PKServicesScope> m_scope;
   std::unique_ptr<PKToneLayer> m_layer;
 };
 

@@ -15,6 +15,7 @@
 
 #include "win32/base.h"
 
+class KxVOffscreen;
 class KxWMessageLoop;
 class PKWColorHost;
 class PKWModelessHost;
@@ -29,6 +30,7 @@ class PKFrameWindowOpener;
 class PKCommandDialogHost;
 class PKLayer;
 class PKLayerRenderer;
+class PKLayerTone;
 class PKPageFileServices;
 class PKPageServices;
 struct PKPageTemplateRoots;
@@ -85,6 +87,14 @@ struct PKServices {
   // and 3D ruler layers, grid and guide layers) by type code; none: the factory
   // makes no layer of those kinds.
   PKTOOL::PKLayer* (*makeRulerLayer)(uint32_t typeCode) = nullptr;
+  // The tone each new tone layer holds, made by the screen-tone library, which
+  // screens it; none: the layer model's base tone, which keeps the tone's
+  // values and draws the area as a raster layer.
+  PKTOOL::PKLayerTone* (*makeLayerTone)() = nullptr;
+  // The pixels an area fill of a mode would paint in a layer, as a new 1-bit
+  // image of the layer image's size (the caller's; null when none): how a
+  // tone layer takes its area over a reference layer. None: it takes none.
+  KxVOffscreen* (*findFillArea)(PKTOOL::PKLayer* layer, int mode) = nullptr;
   const PKTOOL::PKPageTemplateRoots* pageTemplateRoots = nullptr;  // folders the template browser shows; none: no folders
   uint64_t (*redrawClock)() = nullptr;               // the page views' millisecond clock; none: the steady clock
   // Sets the drawing tools' undo delay timer id on window (elapseMs below 0
