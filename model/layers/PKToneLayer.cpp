@@ -350,15 +350,26 @@ void PKToneLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask
     drawPixels();
     return;
   }
-  // The tone area shown over the screen, in its own colour and opacity.
-  if (!view || view->outputPreviewMode != 0 || m_typeCode != kLayerTone || m_toneAreaDisplay != 1 ||
-      m_toneAreaOpacity <= 0)
-    return;
+  if (m_typeCode == kLayerTone) DrawToneArea(destination, mask, view, request);
+}
+
+void PKToneLayer::DrawToneArea(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                               const PKDrawRequest& request) {
+  if (!destination || !view || view->outputPreviewMode != 0 || m_toneAreaDisplay != 1) return;
+  const int step = GetResolutionStep(destination->GetResolution());
+  const bool reduced = step <= 0 && step >= -5, magnified = step >= 1 && step <= 3;
+  if (!(reduced && m_toneAreaOpacity > 0) && !magnified) return;
   PKLockLayerSettings guard(this, 0, 0, 0);
-  SetMainColor(m_toneAreaColor);
-  SetOpacity(m_toneAreaOpacity);
+  if (reduced) {
+    SetMainColor(m_toneAreaColor);
+    SetOpacity(m_toneAreaOpacity);
+  } else {
+    // Magnified, the area shows in the sub colour at the layer's opacity.
+    SetMainColor(m_subColor);
+  }
   SetColorMode(1);
-  drawPixels();
+  if (mask) PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+  else PKBitmapFolderLayer::DrawInto(destination, view, request);
 }
 
 void PKToneLayer::DrawThumbnailInto(KxVOffscreen* destination) {

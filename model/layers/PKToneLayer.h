@@ -105,6 +105,12 @@ public:
                        const KxLength& width, const KxLength& height) override;
 
 protected:
+  // The tone area shown over a screen drawn for a view (with the display
+  // flag set, not in an output preview): at the layer's resolution and its
+  // reductions in the tone-area colour and opacity (nothing at opacity 0),
+  // magnified in the sub colour at the layer's own opacity, at a free scale
+  // not at all. The layer's settings are back afterwards.
+  void DrawToneArea(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
   // The tone, points and flag of source, which is a tone layer too.
   void CopyToneFrom(const PKToneLayer& source);
 
