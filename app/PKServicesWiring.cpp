@@ -18,7 +18,6 @@
 #include "PKFilterPaint.h"
 #include "PKRulerLayerMaker.h"
 #include "PKToneEngine.h"
-#include "PKToneLayer.h"
 #include "twain/PkTwainDriver.h"
 #include "wintab/PkPenReplayChannel.h"
 #include "wintab/PkWintabDriver.h"
@@ -57,6 +56,10 @@ PKServices pkDefaultServices() {
   PKTOOL::pkWireRulerLayers(services);
   // Each page's ruler manipulator edits its rulers with undo.
   PKTOOL::pkWireRulerManipulator(services);
+  // Tone layers screen their tones through the screen-tone library
+  PKTOOL::pkWireToneEngine(services);
+  // and take their areas over a reference layer through the area fill.
+  services.findFillArea = &PKTOOL::pkFindFillArea;
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
   services.renderHost = &renderHost;
@@ -66,10 +69,6 @@ PKServices pkDefaultServices() {
 
 bool pkWireServices() {
   PKServices services = pkDefaultServices();
-  // Tone layers screen their tones through the screen-tone library.
-  PKTOOL::pkWireToneEngine();
-  // and take their areas over a reference layer through the area fill.
-  PKTOOL::pkSetFillAreaFinder(&PKTOOL::pkFindFillArea);
   PkTwainDriver::Install();  // the scanner source manager, over SANE
   bool ok = true;
   const char* name = getenv("DISPLAY");

@@ -14,7 +14,9 @@ class PKWApp;
 // The default services: the compositing library's raster draw entry as the layer
 // renderer and the undo managers' factory; every other entry null, so each reader takes its base behaviour until
 // the subsystem that provides it (application, views, tools, text) is wired here.
-// The vector engine stands behind the layer model's vector objects.
+// The vector engine stands behind the layer model's vector objects, the
+// screen-tone library behind its tone layers' tones, the area fill behind
+// their areas over a reference layer.
 PKServices pkDefaultServices();
 
 // A library above the application core (the tools) that fills its own

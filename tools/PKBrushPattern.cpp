@@ -29,6 +29,26 @@ constexpr uint32_t kUnnamedPatternText = 5303;
 constexpr int kThumbnailEdge = 64;
 // Paths handed to the platform's fixed path buffers hold at most this many bytes.
 constexpr int kMaxPathBytes = 259;
+// A pattern image of up to this many blocks (4096 pixels square) loads
+// whatever it stores; a larger one may have at most this many blocks for each
+// block it stores.
+constexpr int64_t kFreeBlocks = 256;
+constexpr int64_t kBlocksPerStoredBlock = 4;
+
+// A tiled image may state a size far beyond its data (absent blocks are
+// blank), and resampling a pattern walks every pixel it states. A pattern
+// made from a page stores every block it covers, so its size is bounded by
+// what it holds: an image so much larger than its stored blocks is damage,
+// and the bound keeps the work on a pattern in proportion to its data.
+bool SizeFitsItsData(const KxVOffscreen& image) {
+  if (image.GetWidth() > kMaxLayerPixels || image.GetHeight() > kMaxLayerPixels) return false;
+  int across = 0, down = 0;
+  const int64_t blocks = image.GetBlockCount(&across, &down);
+  if (blocks <= kFreeBlocks) return true;
+  int64_t stored = 0;
+  for (int i = 0; i < blocks; ++i) stored += image.GetBlockExist(i) ? 1 : 0;
+  return blocks <= stored * kBlocksPerStoredBlock;
+}
 
 // The section at the archive's position: where its body starts and how long it is.
 // The section is skipped, not read; a length past the end of the file is damage.
@@ -156,10 +176,7 @@ KxVOffscreen* PKBrushPattern::ReadImageAt(uint32_t offset, uint32_t size, bool o
     ar.Seek(static_cast<int>(offset), 0);
     KxVOffscreen* image = KxVOffscreen::Read(ar);
     ar.FileClose();
-    // A tiled stream may state a size far beyond its data (absent blocks are
-    // blank); an image no layer could hold is damage, not a pattern, and
-    // resampling it would run for ages.
-    if (image && (image->GetWidth() > kMaxLayerPixels || image->GetHeight() > kMaxLayerPixels)) {
+    if (image && !SizeFitsItsData(*image)) {
       KxVOffscreen::DeleteOffscreen(image);
       return nullptr;
     }

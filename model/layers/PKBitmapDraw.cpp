@@ -75,9 +75,51 @@ void PKBitmap::DrawLine(int x0, int y0, int x1, int y1, int penWidth, uint32_t c
   const bool xMajor = adx >= ady;
   const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
   const int64_t n = major == 0 ? 1 : major;
-  int64_t d = 2 * minor - major;
-  int64_t x = x0, y = y0;
-  for (int64_t i = 0; i <= n; ++i) {
+
+  // Step i of the walk stamps at major + i and minor + k(i) (each with its
+  // sign), k(i) the minor steps taken before it: minor * i / major rounded
+  // half up (a point steps diagonally once). Both only grow with i, so the
+  // steps whose stamp touches the bitmap are one run: it is found by bisection
+  // and only it is walked, whatever the length of the line.
+  const auto minorSteps = [&](int64_t i) -> int64_t {
+    if (major == 0) return i;
+    return int64_t((__int128(2) * minor * i + major) / (__int128(2) * major));
+  };
+  // The steps whose stamp (pen pixels from the stamp position on) reaches
+  // [0, limit) along an axis, for a position start + sign * v.
+  const auto reach = [&](int64_t start, int sign, int64_t limit, int64_t& low, int64_t& high) {
+    if (sign > 0) {
+      low = -(start + penWidth - 1);
+      high = limit - 1 - start;
+    } else {
+      low = start - (limit - 1);
+      high = start + penWidth - 1;
+    }
+  };
+  const int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+  const int majorSign = xMajor ? sx : sy, minorSign = xMajor ? sy : sx;
+  int64_t iLow = 0, iHigh = 0, kLow = 0, kHigh = 0;
+  reach(majorStart, majorSign, xMajor ? m_width : m_height, iLow, iHigh);
+  reach(minorStart, minorSign, xMajor ? m_height : m_width, kLow, kHigh);
+  int64_t first = std::max<int64_t>(iLow, 0), last = std::min<int64_t>(iHigh, n);
+  if (first > last) return;
+  // The first step at or after `from` whose k reaches `k`.
+  const auto firstReaching = [&](int64_t from, int64_t to, int64_t k) {
+    while (from < to) {
+      const int64_t mid = from + (to - from) / 2;
+      if (minorSteps(mid) >= k) to = mid;
+      else from = mid + 1;
+    }
+    return from;
+  };
+  first = firstReaching(first, last + 1, kLow);
+  last = firstReaching(first, last + 1, kHigh + 1) - 1;
+  if (first > last) return;
+
+  const int64_t k = minorSteps(first);
+  int64_t x = x0 + sx * (xMajor ? first : k), y = y0 + sy * (xMajor ? k : first);
+  int64_t d = int64_t(__int128(2) * minor * (first + 1) - major - __int128(2) * major * k);
+  for (int64_t i = first; i <= last; ++i) {
     for (int py = 0; py < penWidth; ++py) {
       const int64_t yy = y + py;
       if (yy < 0 || yy >= m_height) continue;

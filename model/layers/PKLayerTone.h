@@ -3,10 +3,10 @@
 // the work that needs the screen-tone library (reading and writing the tone
 // inside the layer file, its working images, screening the layer's area).
 //
-// The screen-tone library sets the maker of these objects at start-up
-// (pkSetLayerToneMaker, from the program's services wiring). Without one, a
-// tone layer keeps these values in this base object, writes no tone after its
-// class data and draws its area as a folder-based raster layer does.
+// The screen-tone library makes these objects (the registry's makeLayerTone,
+// entered by the program's services wiring). Without it, a tone layer keeps
+// these values in this base object, writes no tone after its class data and
+// draws its area as a folder-based raster layer does.
 #pragma once
 
 #include <cstdint>
@@ -73,22 +73,7 @@ protected:
   PKToneValues m_values;
 };
 
-// A new tone for a tone layer: the maker's, else the base.
+// A new tone for a tone layer: the registry's maker's, else the base.
 PKLayerTone* pkMakeLayerTone();
-using PKLayerToneMaker = PKLayerTone* (*)();
-// Sets the maker (null: the base); returns the previous one.
-PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make);
-
-// Installs a maker for its lifetime (tests) and puts the previous one back.
-class PKLayerToneMakerScope {
-public:
-  explicit PKLayerToneMakerScope(PKLayerToneMaker make) : m_previous(pkSetLayerToneMaker(make)) {}
-  ~PKLayerToneMakerScope() { pkSetLayerToneMaker(m_previous); }
-  PKLayerToneMakerScope(const PKLayerToneMakerScope&) = delete;
-  PKLayerToneMakerScope& operator=(const PKLayerToneMakerScope&) = delete;
-
-private:
-  PKLayerToneMaker m_previous;
-};
 
 }  // namespace PKTOOL

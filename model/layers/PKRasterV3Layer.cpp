@@ -72,7 +72,9 @@ void PKRasterV3Layer::ConvertFromToneLayer(const PKToneLayer& tone) {
 int PKRasterV3Layer::GetKindIconIndex() const {
   if (m_typeCode != kLayerRasterV3) return PKLayer::GetKindIconIndex();
   const int depth = m_image ? m_image->GetBitCount() : m_bitDepth;
-  return (m_outputAttribute == 1 ? 29 : 32) + (depth == 2 ? 1 : depth == 8 ? 2 : 0);
+  // Sketch (draft) layers are those of output attribute 2, as the output
+  // rules and the layer dialogs read it.
+  return (m_outputAttribute == 2 ? 29 : 32) + (depth == 2 ? 1 : depth == 8 ? 2 : 0);
 }
 
 int PKRasterV3Layer::GetLayerSettingsKind() const {
@@ -121,14 +123,11 @@ void PKRasterV3Layer::CreateImage(int width, int height, int depth, double resol
 void PKRasterV3Layer::DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                                const PKDrawRequest& request) {
   if (m_method == kScreen && m_tone->Draw(*this, destination, mask, view, request)) {
-    if (InOutputPreview(view) || !view || m_toneAreaDisplay != 1 || m_toneAreaOpacity <= 0) return;
+    if (!view || m_toneAreaDisplay != 1) return;
+    // The tone area shows as continuous grey.
     PKLockLayerSettings guard(this, 0, 0, 0);
-    SetMainColor(m_toneAreaColor);
-    SetOpacity(m_toneAreaOpacity);
-    SetColorMode(1);
     m_method = 0;
-    if (mask) PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
-    else PKBitmapFolderLayer::DrawInto(destination, view, request);
+    DrawToneArea(destination, mask, view, request);
     return;
   }
   // Without screening the grey goes through the reduction's kernels;

@@ -51,8 +51,9 @@ private:
   // The grey draw of an 8-bit image.
   void DrawGrey(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
 
-  // A new layer shows its grey continuous until a method is chosen for it.
-  int32_t m_method = 0;
+  // A new layer screens its grey with its own tone until another method is
+  // chosen for it.
+  int32_t m_method = 3;
   int32_t m_threshold = 127;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <utility>
 
 #include "KxArchive.h"
 #include "KxTArray.h"
@@ -16,6 +15,7 @@
 #include "PKLockLayerSettings.h"
 #include "PKPageViewBase.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -34,16 +34,10 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 PKLayerTone::~PKLayerTone() = default;
 
-namespace {
-PKLayerToneMaker g_makeLayerTone = nullptr;
-PKFillAreaFinder g_findFillArea = nullptr;
-}  // namespace
-
-PKLayerToneMaker pkSetLayerToneMaker(PKLayerToneMaker make) { return std::exchange(g_makeLayerTone, make); }
-
-PKFillAreaFinder pkSetFillAreaFinder(PKFillAreaFinder find) { return std::exchange(g_findFillArea, find); }
-
-PKLayerTone* pkMakeLayerTone() { return g_makeLayerTone ? g_makeLayerTone() : new PKLayerTone(); }
+PKLayerTone* pkMakeLayerTone() {
+  if (PKLayerTone* (*make)() = pkServices().makeLayerTone) return make();
+  return new PKLayerTone();
+}
 
 PKToneLayer::PKToneLayer() : m_tone(pkMakeLayerTone()) {
   m_typeCode = kLayerTone;
@@ -89,9 +83,10 @@ void PKToneLayer::SetToneAndFillArea(const PKLayerTone& tone, PKLayer* reference
     if (!area.IsRectEmpty()) m_image->RectFill(area, 0, kInk);
     return;
   }
-  if (!g_findFillArea || !reference->GetImage()) return;
+  KxVOffscreen* (*const findFillArea)(PKLayer*, int) = pkServices().findFillArea;
+  if (!findFillArea || !reference->GetImage()) return;
   std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> found(
-      g_findFillArea(reference, mode), [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
+      findFillArea(reference, mode), [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
   RECT e{};
   if (!found || !found->GetExtentRect(e)) return;
   // Each pixel of this layer takes the found pixel at the same place of the
@@ -355,15 +350,26 @@ void PKToneLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask
     drawPixels();
     return;
   }
-  // The tone area shown over the screen, in its own colour and opacity.
-  if (!view || view->outputPreviewMode != 0 || m_typeCode != kLayerTone || m_toneAreaDisplay != 1 ||
-      m_toneAreaOpacity <= 0)
-    return;
+  if (m_typeCode == kLayerTone) DrawToneArea(destination, mask, view, request);
+}
+
+void PKToneLayer::DrawToneArea(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                               const PKDrawRequest& request) {
+  if (!destination || !view || view->outputPreviewMode != 0 || m_toneAreaDisplay != 1) return;
+  const int step = GetResolutionStep(destination->GetResolution());
+  const bool reduced = step <= 0 && step >= -5, magnified = step >= 1 && step <= 3;
+  if (!(reduced && m_toneAreaOpacity > 0) && !magnified) return;
   PKLockLayerSettings guard(this, 0, 0, 0);
-  SetMainColor(m_toneAreaColor);
-  SetOpacity(m_toneAreaOpacity);
+  if (reduced) {
+    SetMainColor(m_toneAreaColor);
+    SetOpacity(m_toneAreaOpacity);
+  } else {
+    // Magnified, the area shows in the sub colour at the layer's opacity.
+    SetMainColor(m_subColor);
+  }
   SetColorMode(1);
-  drawPixels();
+  if (mask) PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+  else PKBitmapFolderLayer::DrawInto(destination, view, request);
 }
 
 void PKToneLayer::DrawThumbnailInto(KxVOffscreen* destination) {

@@ -16,14 +16,6 @@
 
 namespace PKTOOL {
 
-// The pixels an area fill of mode would paint in a layer, as a new 1-bit image
-// of the layer image's size (the caller's; null when none). The filters
-// library's area fill answers it once the program's start-up wiring set it;
-// without it a tone layer takes no area from a reference layer.
-using PKFillAreaFinder = KxVOffscreen* (*)(PKLayer* layer, int mode);
-// Sets the finder (null: none); returns the previous one.
-PKFillAreaFinder pkSetFillAreaFinder(PKFillAreaFinder find);
-
 class PKToneLayer : public PKBitmapFolderLayer {
 public:
   PKToneLayer();
@@ -41,7 +33,8 @@ public:
   virtual void SetToneAndFillRect(const PKLayerTone& tone, int left, int top, int right, int bottom);
   // SetTone, then the tone area: with a reference layer, every pixel an area
   // fill of mode (the area fill's modes: 1 closed areas, ...) would paint in
-  // the reference layer; without one, the whole page.
+  // the reference layer (found through the registry's findFillArea; none
+  // found without it); without one, the whole page.
   virtual void SetToneAndFillArea(const PKLayerTone& tone, PKLayer* reference, int mode);
   // Takes another layer's image as its own (the other layer keeps a pointer
   // it must no longer free).
@@ -112,6 +105,12 @@ public:
                        const KxLength& width, const KxLength& height) override;
 
 protected:
+  // The tone area shown over a screen drawn for a view (with the display
+  // flag set, not in an output preview): at the layer's resolution and its
+  // reductions in the tone-area colour and opacity (nothing at opacity 0),
+  // magnified in the sub colour at the layer's own opacity, at a free scale
+  // not at all. The layer's settings are back afterwards.
+  void DrawToneArea(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view, const PKDrawRequest& request);
   // The tone, points and flag of source, which is a tone layer too.
   void CopyToneFrom(const PKToneLayer& source);
 

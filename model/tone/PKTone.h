@@ -238,4 +238,16 @@ private:
   const int32_t* m_gradationLock = nullptr;
 };
 
+// The values that set how a tone shows, which the records read from a tone
+// (the layer model's values, the screen parameters) copy one by one: the one
+// list of them, in either direction.
+template <class To, class From>
+void pkCopyToneDisplayFields(To& to, const From& from) {
+  to.kind = from.kind;
+  to.displayMode = from.displayMode;
+  to.density = from.density;
+  to.resolutionMode = from.resolutionMode;
+  to.screenResolution = from.screenResolution;
+}
+
 }  // namespace PKTOOL

@@ -21,16 +21,12 @@ namespace {
 
 PKToneScreenParams ScreenOf(const PKTone& tone) {
   PKToneScreenParams p;
-  p.kind = tone.kind;
-  p.displayMode = tone.displayMode;
+  pkCopyToneDisplayFields(p, tone);
   p.dotShape = tone.dotShape;
-  p.density = tone.density;
   p.linesPerInch = tone.linesPerInch;
   p.angle = tone.angle;
   p.angleFollowsPage = tone.angleFollowsPage;
   p.rotation = tone.rotation;
-  p.resolutionMode = tone.resolutionMode;
-  p.screenResolution = tone.screenResolution;
   p.noiseSize = tone.noiseSize;
   return p;
 }

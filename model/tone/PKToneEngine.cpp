@@ -15,6 +15,7 @@
 #include "PKLayerOutputRules.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageViewBase.h"
+#include "PKServices.h"
 #include "PKToneDrawRecord.h"
 #include "PKToneLayer.h"
 #include "PKToneLayerPlacement.h"
@@ -47,25 +48,17 @@ PKToneLayerTone::~PKToneLayerTone() = default;
 
 PKToneValues PKToneLayerTone::GetValues() const {
   PKToneValues v;
-  v.kind = m_tone.kind;
-  v.displayMode = m_tone.displayMode;
-  v.density = m_tone.density;
+  pkCopyToneDisplayFields(v, m_tone);
   v.brightness = m_tone.brightness;
   v.color = m_tone.color;
-  v.resolutionMode = m_tone.resolutionMode;
-  v.screenResolution = m_tone.screenResolution;
   v.optimizeOnImport = m_tone.optimizeOnImport;
   return v;
 }
 
 void PKToneLayerTone::SetValues(const PKToneValues& v) {
-  m_tone.kind = v.kind;
-  m_tone.displayMode = v.displayMode;
-  m_tone.density = v.density;
+  pkCopyToneDisplayFields(m_tone, v);
   m_tone.brightness = v.brightness;
   m_tone.color = v.color;
-  m_tone.resolutionMode = v.resolutionMode;
-  m_tone.screenResolution = v.screenResolution;
   m_tone.optimizeOnImport = v.optimizeOnImport;
 }
 
@@ -329,8 +322,8 @@ int PKToneLayerTone::DrawThumbnail(PKToneLayer& layer, KxVOffscreen* destination
   return 1;
 }
 
-void pkWireToneEngine() {
-  pkSetLayerToneMaker([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+void pkWireToneEngine(PKServices& services) {
+  services.makeLayerTone = []() -> PKLayerTone* { return new PKToneLayerTone(); };
 }
 
 }  // namespace PKTOOL

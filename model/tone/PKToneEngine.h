@@ -7,6 +7,8 @@
 #include "PKTone.h"
 #include "PKToneWorkData.h"
 
+struct PKServices;
+
 namespace PKTOOL {
 
 struct PKLayerOutputRules;
@@ -53,8 +55,8 @@ private:
   PKToneWorkData m_work[kWorkDataCount];
 };
 
-// Makes every new tone layer's tone a PKToneLayerTone (the program's
-// start-up wiring calls it).
-void pkWireToneEngine();
+// Enters the maker that makes every new tone layer's tone a PKToneLayerTone
+// (the program's start-up wiring calls it).
+void pkWireToneEngine(PKServices& services);
 
 }  // namespace PKTOOL

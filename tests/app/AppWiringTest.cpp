@@ -26,6 +26,7 @@
 #include "PKCommandHost.h"
 #include "PKDialogsWiring.h"
 #include "PKDocWindow.h"
+#include "PKFilterPaint.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
@@ -36,6 +37,8 @@
 #include "PKPaletteWindow.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
+#include "PKToneLayer.h"
 #include "PKToolAppHost.h"
 #include "PKTransformHost.h"
 #include "PKVector.h"
@@ -80,6 +83,18 @@ TEST_F(WiredApp, VectorLayersKeepTheirStrokesInTheVectorEngine) {
   ASSERT_NE(layer, nullptr);
   static_cast<PKTOOL::PKBitmapLayer*>(layer.get())->CreateImage(400, 300, 2, 600.0, "lines");
   EXPECT_NE(dynamic_cast<PKTOOL::PKVector*>(layer->GetVectorData()), nullptr);
+}
+
+// A tone layer's tone is the screen-tone library's (which screens it, where
+// the layer model's own would draw the area as plain pixels), and its area
+// over a reference layer is found by the area fill.
+TEST_F(WiredApp, ToneLayersTakeTheirTonesAndAreasFromTheirLibraries) {
+  PKTOOL::PKPageInfo page(600, 64, 64);
+  std::unique_ptr<PKTOOL::PKLayer> layer(PKTOOL::CreateLayer(PKTOOL::kLayerTone, -1, &page));
+  auto* tone = dynamic_cast<PKTOOL::PKToneLayer*>(layer.get());
+  ASSERT_NE(tone, nullptr);
+  EXPECT_NE(tone->GetLayerTone().GetToneObject(), nullptr);
+  EXPECT_EQ(pkServices().findFillArea, &PKTOOL::pkFindFillArea);
 }
 
 TEST_F(WiredApp, PageTemplateLibrariesAndTheBrowserStateGoWithThePreferences) {

@@ -98,6 +98,13 @@ protected:
   }
   // The window's pixels (0xRRGGBB, rows top to bottom).
   std::vector<uint32_t> Pixels(Window w) { return driver->Grab(w).pixels; }
+  // Pixels black or within a few levels of it: the page's full ink, which its
+  // grey layer screens through its tone, blended to the last level or two.
+  static int Dark(const std::vector<uint32_t>& pixels) {
+    int n = 0;
+    for (uint32_t p : pixels) n += (p & 0xF0F0F0u) == 0;
+    return n;
+  }
   static int Count(const std::vector<uint32_t>& pixels, uint32_t rgb) {
     int n = 0;
     for (uint32_t p : pixels) n += p == rgb;
@@ -234,20 +241,20 @@ TEST_F(PkMaxProgram, ALockFolderOpenToOthersStartsTheProgramWithoutTheHandOff) {
 }
 
 // A page named on the command line opens in a page window showing its black
-// ink, a story handed over by a second start opens over it, and File > Exit
+// ink (its grey layer screened by its tone), a story handed over by a second start opens over it, and File > Exit
 // closes both (unchanged: no question) and ends with status 0; the page
 // window kept its view state in the page folder as it closed.
 TEST_F(PkMaxProgram, APageAndAStoryOpenInWindowsAndCloseWithTheProgram) {
   std::string page, story;
   ASSERT_TRUE(SavedPage("shown", &page));
   ASSERT_TRUE(apptest::SaveStory(root + "/docs", "story", {"shown"}, &story));
-  // What the frame shows in black with no document.
+  // What the frame shows in black (or nearly) with no document.
   pid_t pid = Start({});
   Window main = WaitMainWindow();
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(WaitFor([&] { return Painted(Pixels(main)); }, 5000));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const int bare = Count(Pixels(main), 0);
+  const int bare = Dark(Pixels(main));
   FileExit(main);
   ASSERT_EQ(WaitExit(pid, 10000), 0);
 
@@ -256,10 +263,10 @@ TEST_F(PkMaxProgram, APageAndAStoryOpenInWindowsAndCloseWithTheProgram) {
   ASSERT_NE(main, 0u);
   auto pageShown = [&] {
     std::vector<uint32_t> now = Pixels(main);
-    const int black = Count(now, 0);
+    const int black = Dark(now);
     return black > bare + 5000 && black < (int)now.size() / 2;
   };
-  EXPECT_TRUE(WaitFor(pageShown, 10000)) << Count(Pixels(main), 0) << " black pixels, " << bare
+  EXPECT_TRUE(WaitFor(pageShown, 10000)) << Dark(Pixels(main)) << " black pixels, " << bare
                                           << " without the page";
   const std::vector<uint32_t> withPage = Pixels(main);
 

@@ -25,6 +25,7 @@
 #include "PKStoryLayer.h"
 #include "PkThrownCode.h"
 #include "PKTone.h"
+#include "PKServices.h"
 #include "PKToneEngine.h"
 #include "PKToneLayer.h"
 #include "StoryTestSupport.h"
@@ -467,7 +468,7 @@ TEST_F(OlderPanelTest, ToneValuesAndVersionsOfTheNestedGroup) {
 // A point-pattern tone keeps the points its count names: the file holds 32
 // whatever the count.
 TEST_F(OlderPanelTest, APointPatternToneTakesItsPoints) {
-  PKLayerToneMakerScope engine([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+  PKServicesScope engine(pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); }));
   ToneShape shape;
   shape.kind = 2;
   shape.points = 5;

@@ -30,6 +30,7 @@
 #include "PKLayerArray.h"
 #include "PKRasterV3Layer.h"
 #include "PKTone.h"
+#include "PKServices.h"
 #include "PKToneEngine.h"
 #include "PKToneLayer.h"
 #include "PKLayer.h"
@@ -549,7 +550,7 @@ TEST_F(PageFileTest, ReadingRulesOfTheLayerList) {
 // A grey tone layer (tone kind 7) of an older page reads back as a raster
 // layer of the newer kind that screens the same pixels through the same tone.
 TEST_F(PageFileTest, AGreyToneLayerReadsBackAsAScreenedRasterLayer) {
-  PKLayerToneMakerScope engine([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+  PKServicesScope engine(pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); }));
   const std::string path = PagePath("p9");
   PKPageDocument doc;
   BuildPage(doc);

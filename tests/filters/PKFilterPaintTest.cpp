@@ -15,6 +15,7 @@
 #include "PKLayerTypes.h"
 #include "PKLayerTone.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKToneLayer.h"
 
 using namespace PKTOOL;
@@ -141,7 +142,7 @@ TEST_F(FilterPaintTest, KindsWithoutWhiteEraseAndNothingToDoAnswersZero) {
 // for pixel at the page's place whatever its own resolution and position, or
 // the whole page without a reference.
 TEST_F(FilterPaintTest, ATonesAreaFollowsTheReferencesClosedAreasOrThePage) {
-  const PKFillAreaFinder previous = pkSetFillAreaFinder(&pkFindFillArea);
+  PKServicesScope wiring(pkServicesChanged([](PKServices& s) { s.findFillArea = &pkFindFillArea; }));
   auto reference = Make(2);
   Ring(reference.get(), KxRect(10, 10, 16, 16), false);
   // Inked pixels of the tone layer's 1-bit image, as rows.
@@ -186,5 +187,4 @@ TEST_F(FilterPaintTest, ATonesAreaFollowsTheReferencesClosedAreasOrThePage) {
   tone->SetToneAndFillArea(PKLayerTone(), nullptr, PKFilterPaint::kModeClosed);
   EXPECT_EQ(area(tone.get(), KxRect(72, 72, 76, 76)), "##..\n##..\n....\n....\n");
   EXPECT_EQ(area(tone.get(), KxRect(9, 9, 11, 11)), "..\n.#\n");
-  pkSetFillAreaFinder(previous);
 }

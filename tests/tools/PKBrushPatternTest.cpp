@@ -130,35 +130,62 @@ TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
   }
 }
 
-// A tiled image may state any size with hardly any data: a pattern image
-// larger than a layer can be is refused, so that no resampling runs over
-// billions of blank pixels. Up to that size a sparse image still loads.
-TEST(BrushPattern, ImageLargerThanALayerIsRefused) {
+// A tiled image may state any size with hardly any data, and resampling a
+// pattern walks every pixel it states: a pattern image is bounded by the
+// blocks (256 pixels square) it stores. Up to 256 blocks it loads whatever it
+// stores; beyond that it may state at most four blocks for each one stored,
+// and never more than a layer can be.
+TEST(BrushPattern, ImageMuchLargerThanItsDataIsRefused) {
   pktest::ScratchFolder folder;
   std::string bytes;
-  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);
+  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);  // 12 x 8: one block stored
   ASSERT_GT(imageOffset, 0u);
-  // The image stream: two section lengths, the version, then width and height.
-  const size_t widthAt = imageOffset + 10, heightAt = widthAt + 4;
+  // 9 x 8 blocks, each of them inked: 72 stored blocks.
+  {
+    PKBrushPattern inked;
+    auto image = MakeImage(8, 9 * 256, 8 * 256);
+    FillRect(image.get(), 0, 0, 9 * 256, 8 * 256, 90);
+    inked.SetImage(image.release());
+    KxFilePath file(folder.File("inked.brp").c_str());
+    inked.OnSaveDocument(&file);
+  }
+  const std::string inkedBytes = ReadBytes(folder.File("inked.brp"));
+  PKBrushPattern probe;
+  KxFilePath inkedPath(folder.File("inked.brp").c_str());
+  ASSERT_EQ(probe.OnOpenDocument(inkedPath), 1);
+  const uint32_t inkedOffset = probe.GetImageOffset();
+
   struct Case {
-    size_t at;
-    int32_t value;
+    const std::string* file;
+    uint32_t imageAt;
+    int32_t width, height;
     bool loads;
-  } cases[] = {{heightAt, kMaxLayerPixels, true},
-               {heightAt, kMaxLayerPixels + 1, false},
-               {widthAt, kMaxLayerPixels, true},
-               {widthAt, kMaxLayerPixels + 1, false}};
+  } cases[] = {{&bytes, imageOffset, 12, 256 * 256, true},
+               {&bytes, imageOffset, 4096, 4096, true},
+               {&bytes, imageOffset, 4096, 4097, false},
+               {&bytes, imageOffset, kMaxLayerPixels, 8, false},
+               {&bytes, imageOffset, 12, kMaxLayerPixels + 1, false},
+               {&inkedBytes, inkedOffset, 18 * 256, 16 * 256, true},
+               {&inkedBytes, inkedOffset, 18 * 256, 16 * 256 + 1, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.at) + ": " + std::to_string(c.value));
-    std::string stated = bytes;
-    for (int i = 0; i < 4; ++i) stated[c.at + i] = static_cast<char>(uint32_t(c.value) >> (8 * i));
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    // The image stream: two section lengths, the version, then width and height.
+    std::string stated = *c.file;
+    const size_t widthAt = c.imageAt + 10, heightAt = widthAt + 4;
+    for (int i = 0; i < 4; ++i) {
+      stated[widthAt + i] = static_cast<char>(uint32_t(c.width) >> (8 * i));
+      stated[heightAt + i] = static_cast<char>(uint32_t(c.height) >> (8 * i));
+    }
     std::ofstream(folder.File("stated.brp"), std::ios::binary | std::ios::trunc) << stated;
     PKBrushPattern pattern;
     KxFilePath path(folder.File("stated.brp").c_str());
     ASSERT_EQ(pattern.OnOpenDocument(path), 1);
     pattern.LoadImage();
     ASSERT_EQ(pattern.IsImageLoaded(), c.loads);
-    if (c.loads) EXPECT_EQ(std::max(pattern.GetHeldImage()->GetWidth(), pattern.GetHeldImage()->GetHeight()), c.value);
+    if (c.loads) {
+      EXPECT_EQ(pattern.GetHeldImage()->GetWidth(), c.width);
+      EXPECT_EQ(pattern.GetHeldImage()->GetHeight(), c.height);
+    }
   }
 
   // Found by fuzzing: an image 24 pixels wide and 16777232 high in a 633-byte

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +59,105 @@ TEST(PKBitmap, LinesStepAlongTheMajorAxisAndClip) {
   wide.DrawLine(1, 1, 1, 3, 2, 0xFFFFFFFFu, 0);  // 2 x 2 stamps
   EXPECT_EQ(wide.GetPixel(2, 4), 0xFFFFFFFFu);
   EXPECT_EQ(wide.GetPixel(3, 1), 0xFF000000u);
+}
+
+namespace {
+
+// The pixels a walk of every step of a line stamps (square stamps of pen
+// pixels from each step's position), kept to the bitmap: what a line must
+// draw however it skips the steps that fall outside.
+std::vector<bool> EveryStepStamps(int width, int height, int x0, int y0, int x1, int y1, int pen) {
+  std::vector<bool> hit(size_t(width) * height);
+  const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy), minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+  int64_t d = 2 * minor - major, x = x0, y = y0;
+  for (int64_t i = 0; i <= (major == 0 ? 1 : major); ++i) {
+    for (int py = 0; py < pen; ++py)
+      for (int px = 0; px < pen; ++px)
+        if (x + px >= 0 && x + px < width && y + py >= 0 && y + py < height) hit[size_t(y + py) * width + x + px] = true;
+    if (d < 0) {
+      d += 2 * minor;
+    } else {
+      d += 2 * (minor - major);
+      (xMajor ? y : x) += xMajor ? sy : sx;
+    }
+    (xMajor ? x : y) += xMajor ? sx : sy;
+  }
+  return hit;
+}
+
+std::vector<bool> Lit(const PKBitmap& b) {
+  std::vector<bool> lit;
+  for (int y = 0; y < b.GetHeight(); ++y)
+    for (int x = 0; x < b.GetWidth(); ++x) lit.push_back(b.GetPixel(x, y) == 0xFFFFFFFFu);
+  return lit;
+}
+
+}  // namespace
+
+// Lines starting, ending or running wholly outside the bitmap draw the very
+// pixels a walk of every step would: random lines of every direction and pen.
+// A line far longer than the bitmap walks only the steps over it: one of four
+// billion steps draws at once, and the same pixels as a short line of its
+// slope; lines that miss the bitmap draw nothing.
+TEST(PKBitmap, LinesWalkOnlyTheStepsOverTheBitmap) {
+  const int w = 40, h = 30;
+  uint32_t seed = 12345;
+  auto next = [&](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+  };
+  for (int n = 0; n < 3000; ++n) {
+    const int x0 = next(-60, 100), y0 = next(-60, 100), x1 = next(-60, 100), y1 = next(-60, 100), pen = next(1, 4);
+    PKBitmap b;
+    b.Create(w, h, 32);
+    b.DrawLine(x0, y0, x1, y1, pen, 0xFFFFFFFFu, 0);
+    ASSERT_EQ(Lit(b), EveryStepStamps(w, h, x0, y0, x1, y1, pen))
+        << "(" << x0 << ", " << y0 << ") - (" << x1 << ", " << y1 << ") pen " << pen;
+  }
+
+  const int m = 100000000;
+  struct Long {
+    int x0, y0, x1, y1;  // the long line
+    int sx0, sy0, sx1, sy1;  // a short line of the same steps over the bitmap
+  } lines[] = {
+      {-3 * m, -m, 3 * m, m, -30, -10, 90, 30},
+      {3 * m, m, -3 * m, -m, 90, 30, -90, -30},
+      {-m, -3 * m, m, 3 * m, -10, -30, 30, 90},
+      {-2000000000, 5, 2000000000, 5, -10, 5, 50, 5},
+      {7, 2000000000, 7, -2000000000, 7, 40, 7, -10},
+  };
+  for (const Long& l : lines) {
+    PKBitmap far, near;
+    far.Create(w, h, 32);
+    near.Create(w, h, 32);
+    const auto start = std::chrono::steady_clock::now();
+    far.DrawLine(l.x0, l.y0, l.x1, l.y1, 2, 0xFFFFFFFFu, 0);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 200.0) << l.x0 << ", " << l.y0;
+    near.DrawLine(l.sx0, l.sy0, l.sx1, l.sy1, 2, 0xFFFFFFFFu, 0);
+    const std::vector<bool> lit = Lit(far);
+    EXPECT_EQ(lit, Lit(near)) << l.x0 << ", " << l.y0;
+    EXPECT_NE(std::count(lit.begin(), lit.end(), true), 0);
+  }
+  // Off the bitmap whole: above it, beside it, and passing its top-left and
+  // bottom-left corners.
+  const std::array<int, 4> misses[] = {{-2000000000, -5, 2000000000, -5},
+                                       {2000000000, -2000000000, 2000000000, 2000000000},
+                                       {-2000000000, 1999999900, 1999999900, -2000000000},
+                                       {-1000000000, -999999950, 1000000000, 1000000050}};
+  for (const auto& l : misses) {
+    PKBitmap b;
+    b.Create(w, h, 32);
+    const auto start = std::chrono::steady_clock::now();
+    b.DrawLine(l[0], l[1], l[2], l[3], 3, 0xFFFFFFFFu, 0);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 200.0) << l[0] << ", " << l[1];
+    const std::vector<bool> lit = Lit(b);
+    EXPECT_EQ(std::count(lit.begin(), lit.end(), true), 0) << l[0] << ", " << l[1];
+  }
 }
 
 TEST(PKBitmap, CreateDescribesATopDownDibAndRefusesBadSizes) {

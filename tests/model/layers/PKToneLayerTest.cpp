@@ -141,10 +141,11 @@ TEST(PKRasterV3Layer, ReductionIsStoredAndOlderLayoutsReadAsContinuousGrey) {
   ASSERT_NE(old, nullptr);
   EXPECT_EQ(old->GetSubtractiveMethod(), 0);
 
-  // Icons: sketch 29, finished 32, plus 1 for 2 bits and 2 for 8 bits.
-  v3->SetOutputAttribute(1);
-  EXPECT_EQ(v3->GetKindIconIndex(), 31);
+  // Icons: sketch (output attribute 2) 29, finished (1) 32, plus 1 for 2
+  // bits and 2 for 8 bits.
   v3->SetOutputAttribute(2);
+  EXPECT_EQ(v3->GetKindIconIndex(), 31);
+  v3->SetOutputAttribute(1);
   EXPECT_EQ(v3->GetKindIconIndex(), 34);
   EXPECT_EQ(v3->GetLayerSettingsKind(), 0);
   v3->SetReductionMethod(3, 90);

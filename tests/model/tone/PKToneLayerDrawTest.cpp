@@ -17,6 +17,7 @@
 #include "PKLayerOutputRules.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKPageViewBase.h"
 #include "PKRasterV3Layer.h"
 #include "PKTone.h"
@@ -41,7 +42,7 @@ class ToneLayerDraw : public ::testing::Test {
 protected:
   void SetUp() override {
     pktest::EnsurePool();
-    m_scope = std::make_unique<PKLayerToneMakerScope>([]() -> PKLayerTone* { return new PKToneLayerTone(); });
+    m_scope = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); }));
     m_layer.reset(static_cast<PKToneLayer*>(CreateLayer(kLayerTone, -1, &m_page)));
     m_layer->CreateImage(480, 480, 1, 600, "tone");
     m_layer->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0xFF000000u);
@@ -80,7 +81,7 @@ protected:
   }
 
   PKPageInfo m_page{600, 480, 480};
-  std::unique_ptr<PKLayerToneMakerScope> m_scope;
+  std::unique_ptr<PKServicesScope> m_scope;
   std::unique_ptr<PKToneLayer> m_layer;
 };
 
@@ -306,11 +307,12 @@ TEST_F(ToneLayerDraw, TheThumbnailScreensTheToneArea) {
   EXPECT_EQ(thumbnail->Get32BitColor(), 0xFF0000FFu);
 }
 
-// A grey raster layer screening its grey through its tone: an output
-// preview that leaves tones out omits it, unless the output reduces grey
-// layers another way (then they reach the raster draw). Layers the output
-// leaves out by their output attribute are drawn in the reverse-area form all
-// the same. The layer's own method is back after each draw.
+// A grey raster layer screens its grey through its tone, a new one from the
+// start (the default method). An output preview that leaves tones out omits
+// it, unless the output reduces grey layers another way (then they reach the
+// raster draw). Layers the output leaves out by their output attribute are
+// drawn in the reverse-area form all the same. The layer's own method is back
+// after each draw.
 TEST_F(ToneLayerDraw, AGreyLayerScreensUnlessThePreviewReducesItOtherwise) {
   pktest::FakeLayerRenderer renderer;
   std::vector<int> methods;  // the layer's method at each raster draw
@@ -320,7 +322,9 @@ TEST_F(ToneLayerDraw, AGreyLayerScreensUnlessThePreviewReducesItOtherwise) {
   };
   grey->CreateImage(480, 480, 8, 600, "grey");
   grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0xFF7F7F7Fu);  // half ink
-  grey->SetReductionMethod(3, 127);
+  // A new layer screens its grey with the default tone, unasked.
+  ASSERT_EQ(grey->GetSubtractiveMethod(), 3);
+  ASSERT_EQ(grey->GetThreshold(), 127);
   auto coverage = [&](PKPageViewBase* view, bool overMask) {
     Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
     out->Create(kxGetVirtualMemory(), 480, 480, 600.0);
@@ -356,6 +360,41 @@ TEST_F(ToneLayerDraw, AGreyLayerScreensUnlessThePreviewReducesItOtherwise) {
   EXPECT_EQ(methods.size(), 1u);
   coverage(&view, true);
   EXPECT_EQ(methods, (std::vector<int>{1, 1}));
+}
+
+// The layer palette's sketch icon and the output's leave-out of draft layers
+// read the output attribute alike: a grey layer whose icon says sketch is
+// the one an output without draft layers leaves out, and the other way round
+// for finished layers.
+TEST_F(ToneLayerDraw, TheSketchIconMarksTheLayersTheOutputTakesForDrafts) {
+  std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));
+  grey->CreateImage(480, 480, 8, 600, "grey");
+  grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0xFF000000u);
+  grey->SetReductionMethod(3, 127);  // screened: drawn without the raster draw
+  auto drawn = [&](const PKLayerOutputRules& rules) {
+    PreviewView view;
+    view.rules = rules;
+    view.rules.colourDepth = 2;
+    Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+    out->Create(kxGetVirtualMemory(), 480, 480, 600.0);
+    PKDrawRequest r;
+    r.right = r.bottom = 480;
+    grey->DrawInto(out.get(), &view, r);
+    return Mean(Ink(out.get()), 480, KxRect(80, 80, 400, 400)) > 0.5;
+  };
+  PKLayerOutputRules noDrafts, noFinished;
+  noDrafts.outputDraft = 0;
+  noDrafts.outputFinished = 1;
+  noFinished.outputDraft = 1;
+  noFinished.outputFinished = 0;
+  for (int attribute : {1, 2}) {
+    SCOPED_TRACE(attribute);
+    grey->SetOutputAttribute(attribute);
+    const bool sketchIcon = grey->GetKindIconIndex() == 31;  // 29 + 2 for 8 bits
+    EXPECT_EQ(sketchIcon, attribute == 2);
+    EXPECT_EQ(drawn(noDrafts), !sketchIcon);
+    EXPECT_EQ(drawn(noFinished), sketchIcon);
+  }
 }
 
 // With its tone-area display on, an ordinary view shows the tone area once
@@ -396,6 +435,43 @@ TEST_F(ToneLayerDraw, TheToneAreaDisplayShowsTheAreaInItsColour) {
     }
     EXPECT_EQ(m_layer->GetMainColor(), 0xFF102030u) << c.what;
     EXPECT_EQ(m_layer->GetOpacity(), 200) << c.what;
+  }
+
+  // By the view's scale: reduced as at 100 %; magnified (2, 4 or 8 times
+  // finer) in the sub colour at the layer's own opacity, whatever the
+  // tone-area opacity; at a free scale not at all.
+  m_layer->SetToneAreaDisplay(1);
+  m_layer->SetSubColor(0xFF00FF00u);
+  const int colourMode = m_layer->GetColorMode();
+  struct Scale {
+    double resolution;
+    int areaOpacity;
+    bool shown;
+    uint32_t colour;
+    int opacity;
+  } scales[] = {
+      {300, 128, true, 0xFF0000FFu, 128}, {300, 0, false, 0, 0},  {1200, 128, true, 0xFF00FF00u, 200},
+      {2400, 0, true, 0xFF00FF00u, 200},  {900, 128, false, 0, 0}, {450, 128, false, 0, 0},
+  };
+  for (const Scale& c : scales) {
+    SCOPED_TRACE(c.resolution);
+    renderer.calls.clear();
+    m_layer->SetToneAreaOpacity(c.areaOpacity);
+    const int size = int(480 * c.resolution / 600);
+    Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+    out->Create(kxGetVirtualMemory(), size, size, c.resolution);
+    PKDrawRequest r;
+    r.right = r.bottom = size;
+    m_layer->DrawInto(out.get(), &view, r);
+    ASSERT_EQ(renderer.calls.size(), c.shown ? 1u : 0u);
+    if (c.shown) {
+      EXPECT_EQ(renderer.calls[0].colorMode, 1);
+      EXPECT_EQ(renderer.calls[0].mainColor, c.colour);
+      EXPECT_EQ(renderer.calls[0].opacity, c.opacity);
+    }
+    EXPECT_EQ(m_layer->GetMainColor(), 0xFF102030u);
+    EXPECT_EQ(m_layer->GetOpacity(), 200);
+    EXPECT_EQ(m_layer->GetColorMode(), colourMode);
   }
 
   std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));

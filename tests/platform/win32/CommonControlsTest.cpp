@@ -547,6 +547,43 @@ TEST(ImageList, DragImageIsDrawnAndTheWindowRestored) {
 
 }  // namespace
 
+// A list box made with a scroll bar shows it only while some rows do not fit:
+// its client area gives the bar its room as rows are added past the height
+// and takes it back as they go; with LBS_DISABLENOSCROLL the bar stays,
+// inactive while every row fits.
+TEST(ListBox, TheScrollBarShowsOnlyWhileSomeRowsDoNotFit) {
+  PkControlHost host;
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  HWND list = host.Child("LISTBOX", WS_VSCROLL, 0, 0, 100, 100, 101);
+  HWND kept = host.Child("LISTBOX", WS_VSCROLL | LBS_DISABLENOSCROLL, 120, 0, 100, 100, 102);
+  const int fit = 100 / (int)SendMessageA(list, 0x01A1 /* LB_GETITEMHEIGHT */, 0, 0);
+  ASSERT_GT(fit, 1);
+  auto width = [](HWND h) {
+    RECT client;
+    GetClientRect(h, &client);
+    return (int)client.right;
+  };
+  struct Step {
+    int rows;
+    bool shown;
+  } steps[] = {{0, false}, {fit, false}, {fit + 1, true}, {3 * fit, true}, {fit, false}, {1, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.rows);
+    for (HWND h : {list, kept}) {
+      while ((int)SendMessageA(h, LB_GETCOUNT, 0, 0) < step.rows) SendMessageA(h, LB_ADDSTRING, 0, (LPARAM) "row");
+      while ((int)SendMessageA(h, LB_GETCOUNT, 0, 0) > step.rows) SendMessageA(h, LB_DELETESTRING, 0, 0);
+    }
+    EXPECT_EQ((GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) != 0, step.shown);
+    EXPECT_EQ(width(list), step.shown ? 100 - bar : 100);
+    EXPECT_NE(GetWindowLongA(kept, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_EQ(width(kept), 100 - bar);
+  }
+  // A list box made without a bar never shows one.
+  HWND plain = host.Child("LISTBOX", 0, 240, 0, 100, 100, 103);
+  for (int i = 0; i < 3 * fit; ++i) SendMessageA(plain, LB_ADDSTRING, 0, (LPARAM) "row");
+  EXPECT_EQ(GetWindowLongA(plain, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 TEST(ListBox, SeveralSelectionsAreKeptByItemAndFollowDeletions) {
   PkControlHost host;
   HWND multi = host.Child("LISTBOX", WS_CHILD | LBS_EXTENDEDSEL, 0, 0, 100, 100, 101);

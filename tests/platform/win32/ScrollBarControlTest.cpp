@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "win32/gdi.h"
@@ -129,6 +131,111 @@ TEST(ScrollBarControl, BarsDrawArrowsTrackAndThumb) {
     look(true);
   }
   DestroyWindow(parent);
+}
+
+struct FrameBarLog {
+  static inline std::vector<std::pair<UINT, Scroll>>* s_log = nullptr;
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if ((m == WM_VSCROLL || m == WM_HSCROLL) && s_log) {
+      SCROLLINFO si{sizeof si, SIF_TRACKPOS};
+      GetScrollInfo(h, m == WM_VSCROLL ? SB_VERT : SB_HORZ, &si);
+      s_log->push_back({m, Scroll{LOWORD(w), (short)HIWORD(w), si.nTrackPos}});
+    }
+    return DefWindowProcA(h, m, w, l);
+  }
+};
+
+// The bars in a window's frame (WS_VSCROLL, WS_HSCROLL) answer clicks as the
+// control does, telling the window itself: with a client area of 200 square,
+// each bar has arrows as long as the bar is thick (b), a track of 200 - 2b
+// and, for a range of 101 with a page of 10, a thumb of a tenth of it. A
+// press is hit-tested and handed to the default procedure as the window
+// system would; the button is released at once, or after the thumb has moved.
+TEST(ScrollBarControl, AWindowsOwnBarsScrollItOnClicks) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = FrameBarLog::Proc;
+  wc.lpszClassName = "FrameBarTestWindow";
+  RegisterClassExA(&wc);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  HWND window = CreateWindowExA(0, "FrameBarTestWindow", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0,
+                                200 + bar, 200 + GetSystemMetrics(SM_CYHSCROLL), 0, 0, 0, 0);
+  RECT client;
+  GetClientRect(window, &client);
+  ASSERT_EQ(client.right, 200);
+  ASSERT_EQ(client.bottom, 200);
+  for (int which : {SB_VERT, SB_HORZ}) {
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+    SetScrollInfo(window, which, &si, FALSE);
+  }
+  std::vector<std::pair<UINT, Scroll>> log;
+  FrameBarLog::s_log = &log;
+  // A press `along` the bar (client pixels), in screen coordinates.
+  auto press = [&](int which, int along, const std::vector<POINT>& moves) {
+    POINT at = which == SB_VERT ? POINT{200 + bar / 2, along} : POINT{along, 200 + bar / 2};
+    ClientToScreen(window, &at);
+    for (POINT m : moves) PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(m.x, m.y));
+    PostMessageA(window, WM_LBUTTONUP, 0, 0);
+    const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELONG(at.x, at.y));
+    SendMessageA(window, WM_NCLBUTTONDOWN, (WPARAM)hit, MAKELONG(at.x, at.y));
+    return hit;
+  };
+  struct Case {
+    int which;
+    UINT message;
+    LRESULT hit;
+  } bars[] = {{SB_VERT, WM_VSCROLL, HTVSCROLL}, {SB_HORZ, WM_HSCROLL, HTHSCROLL}};
+  for (const Case& c : bars) {
+    SCOPED_TRACE(c.which);
+    struct Click {
+      int along, code;
+    } clicks[] = {{5, SB_LINEUP}, {195, SB_LINEDOWN}, {100, SB_PAGEDOWN}};
+    for (const Click& k : clicks) {
+      log.clear();
+      EXPECT_EQ(press(c.which, k.along, {}), c.hit);
+      ASSERT_EQ(log.size(), 2u) << k.along;
+      EXPECT_EQ(log[0].first, c.message);
+      EXPECT_EQ(log[0].second.code, k.code) << k.along;
+      EXPECT_EQ(log[1].second.code, SB_ENDSCROLL) << k.along;
+    }
+    const int track = 200 - 2 * bar, thumb = std::max(8, track * 10 / 101), room = track - thumb;
+    SetScrollPos(window, c.which, 50, FALSE);  // the thumb now starts at bar + 50 * room / 91
+    log.clear();
+    press(c.which, bar + 50 * room / 91 - 5, {});
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].second.code, SB_PAGEUP);
+
+    // The thumb taken 4 pixels into it and moved 76 along its room: position
+    // 76 * 91 / room; then past the end: the last position.
+    SetScrollPos(window, c.which, 0, FALSE);
+    log.clear();
+    auto to = [&](int along) { return c.which == SB_VERT ? POINT{100, along} : POINT{along, 100}; };
+    press(c.which, bar + 4, {to(bar + 80), to(bar + 80), to(400)});
+    EXPECT_EQ(GetCapture(), nullptr);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].second.code, SB_THUMBTRACK);
+    EXPECT_EQ(log[0].second.pos, 76 * 91 / room);
+    EXPECT_EQ(log[0].second.trackPos, 76 * 91 / room);
+    EXPECT_EQ(log[1].second.code, SB_THUMBTRACK);
+    EXPECT_EQ(log[1].second.pos, 91);
+    EXPECT_EQ(log[2].second.code, SB_THUMBPOSITION);
+    EXPECT_EQ(log[2].second.pos, 91);
+    EXPECT_EQ(log[3].second.code, SB_ENDSCROLL);
+    EXPECT_EQ(GetScrollPos(window, c.which), 0);  // the window decides the position
+  }
+  // Nothing to scroll, or a disabled window: the bar does nothing.
+  SCROLLINFO fits{sizeof fits, SIF_RANGE | SIF_PAGE, 0, 9, 10, 0, 0};
+  SetScrollInfo(window, SB_VERT, &fits, FALSE);
+  log.clear();
+  press(SB_VERT, 195, {});
+  EXPECT_TRUE(log.empty());
+  EnableWindow(window, FALSE);
+  press(SB_HORZ, 195, {});
+  EXPECT_TRUE(log.empty());
+  MSG left;  // the releases no press took
+  while (PeekMessageA(&left, window, WM_MOUSEMOVE, WM_LBUTTONUP, PM_REMOVE)) {
+  }
+  FrameBarLog::s_log = nullptr;
+  DestroyWindow(window);
 }
 
 struct GripLog {

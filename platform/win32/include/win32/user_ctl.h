@@ -80,6 +80,7 @@
 #define LBS_SORT 0x0002L
 #define LBS_MULTIPLESEL 0x0008L
 #define LBS_EXTENDEDSEL 0x0800L
+#define LBS_DISABLENOSCROLL 0x1000L
 #define LB_ERR (-1)
 #define LB_ADDSTRING 0x0180
 #define LB_INSERTSTRING 0x0181
@@ -185,5 +186,8 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+// Adds or removes a window's own bar (SB_VERT, SB_HORZ or SB_BOTH) and lays
+// its frame out again.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 // The arrows state of a scroll-bar control or window bar (ESB_*), for tests.
 UINT pkGetScrollBarArrows(HWND hwnd, int bar);

@@ -212,6 +212,12 @@ void PaintNonClient(HWND hwnd);
 // A scroll bar's arrows, track and thumb in `r` (controls.cpp); the frame's
 // bars of WS_VSCROLL and WS_HSCROLL windows and the scroll bar control share it.
 void DrawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& si, UINT disabledArrows);
+// A press at `screen` on a window's own scroll bar `bar` (SB_VERT or SB_HORZ,
+// in its frame), followed until the button is released: an arrow scrolls a
+// line, the track beside the thumb a page, the thumb is dragged. The window
+// hears WM_VSCROLL or WM_HSCROLL (with no bar handle), then SB_ENDSCROLL; a
+// disabled window or a bar with nothing to scroll hears nothing (controls.cpp).
+void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen);
 
 // Stand-ins for top-level windows of the running instance (instance.cpp).
 bool IsRemote(HWND hwnd);

@@ -39,6 +39,7 @@ struct ControlState {
   int hot = -1;
   bool replaceText = false;  // an editable combo box's next typed character replaces its text
   int top = 0;               // a list box's first shown row
+  int madeWithBar = -1;      // a list box made with WS_VSCROLL (1) or without (0); -1: not yet seen
 };
 
 std::map<HWND, ControlState>& States() {
@@ -572,6 +573,11 @@ void ListBoxScrollTo(HWND h, int top, bool showCurrent) {
   top = std::max(0, std::min(top, n - rows));
   const bool moved = top != s.top;
   s.top = top;
+  // A list box made with a scroll bar shows it only while some rows do not
+  // fit (always, disabled when they do, with LBS_DISABLENOSCROLL). Its height,
+  // and so the rows that fit, stays as the bar comes and goes.
+  if (s.madeWithBar < 0) s.madeWithBar = (Style(h) & WS_VSCROLL) ? 1 : 0;
+  if (s.madeWithBar == 1) ShowScrollBar(h, SB_VERT, n > rows || (Style(h) & LBS_DISABLENOSCROLL));
   if (Style(h) & WS_VSCROLL) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
@@ -953,7 +959,7 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CommonControl(h, m, w, l);
 }
 
-void SetTrackPos(HWND h, int pos);
+void SetTrackPos(HWND h, int pos, int bar = SB_CTL);
 
 // A scroll bar control's parts along its axis: an arrow at each end as long as
 // the bar is thick, the track between them and the thumb on the track.
@@ -1070,6 +1076,79 @@ void ScrollBarRelease(HWND h) {
     SendScroll(h, SB_THUMBPOSITION, pos);
   }
   SendScroll(h, SB_ENDSCROLL, 0);
+}
+
+// Whether a bar's range is larger than its page: only then does it scroll.
+bool BarScrolls(const SCROLLINFO& si) {
+  const int range = si.nMax - si.nMin + 1;
+  return range > 0 && (si.nPage == 0 ? si.nMax > si.nMin : (int)si.nPage < range);
+}
+
+void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen) {
+  const bool vertical = bar == SB_VERT;
+  SCROLLINFO si{sizeof si, SIF_ALL};
+  if (!GetScrollInfo(hwnd, bar, &si) || !IsWindowEnabled(hwnd) || !BarScrolls(si)) return;
+  // The bar runs beside the client area, from its top or left edge, so a
+  // point's place along it is its client coordinate.
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const BarParts p = PartsAlong(vertical ? client.bottom : client.right,
+                                GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL), si);
+  auto along = [&](POINT pt, bool inScreen) {
+    if (inScreen) ScreenToClient(hwnd, &pt);
+    return vertical ? (int)pt.y : (int)pt.x;
+  };
+  const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+  auto send = [&](int code, int pos) { SendMessageA(hwnd, message, MAKELONG((WORD)code, (WORD)pos), 0); };
+  const UINT arrowsOff = pkGetScrollBarArrows(hwnd, bar);
+  const int at = along(screen, true);
+  const bool thumb = at >= p.trackStart && at < p.trackEnd && at >= p.thumbStart && at < p.thumbStart + p.thumbLength;
+  if (at < p.trackStart) {
+    if (arrowsOff & ESB_DISABLE_LTUP) return;
+    send(SB_LINEUP, 0);
+  } else if (at >= p.trackEnd) {
+    if (arrowsOff & ESB_DISABLE_RTDN) return;
+    send(SB_LINEDOWN, 0);
+  } else if (at < p.thumbStart) {
+    send(SB_PAGEUP, 0);
+  } else if (!thumb) {
+    send(SB_PAGEDOWN, 0);
+  }
+  // Until the button is released the thumb follows the pointer, each new
+  // position reported as it is tracked; the window decides the position.
+  const int grab = at - p.thumbStart;
+  const int room = p.trackEnd - p.trackStart - p.thumbLength;
+  const int last = si.nMax - std::max<int>((int)si.nPage - 1, 0);
+  int pos = si.nPos;
+  SetCapture(hwnd);
+  MSG msg;
+  while (IsWindow(hwnd) && GetCapture() == hwnd) {
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      PostQuitMessage((int)msg.wParam);
+      break;
+    }
+    if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) break;
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+      if (!thumb || msg.hwnd != hwnd) continue;
+      const POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      const int offset = along(pt, msg.message == WM_NCMOUSEMOVE) - grab - p.trackStart;
+      int now = room > 0 ? si.nMin + (int)((long long)offset * (last - si.nMin) / room) : si.nMin;
+      now = std::clamp(now, si.nMin, std::max(si.nMin, last));
+      if (now == pos) continue;
+      pos = now;
+      SetTrackPos(hwnd, pos, bar);
+      send(SB_THUMBTRACK, pos);
+      continue;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (IsWindow(hwnd)) {
+    if (thumb) send(SB_THUMBPOSITION, pos);
+    send(SB_ENDSCROLL, 0);
+  }
 }
 
 void PaintScrollBarControl(HWND h) {
@@ -1190,6 +1269,19 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   return pos;
 }
 
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  const DWORD bits = bar == SB_VERT ? WS_VSCROLL : bar == SB_HORZ ? WS_HSCROLL : bar == SB_BOTH ? WS_VSCROLL | WS_HSCROLL : 0;
+  if (!bits || !IsWindow(hwnd)) return FALSE;
+  const DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+  const DWORD wanted = show ? style | bits : style & ~bits;
+  if (wanted == style) return TRUE;
+  SetWindowLongA(hwnd, GWL_STYLE, (LONG)wanted);
+  // The frame is laid out again: the client area gives the bar its room or
+  // takes it back.
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return TRUE;
+}
+
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   if (!info) return FALSE;
   Lock lk(S().lock);
@@ -1205,10 +1297,10 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
 
 namespace pkuser {
 // The position a dragged thumb shows, read back as the bar's track position.
-void SetTrackPos(HWND h, int pos) {
+void SetTrackPos(HWND h, int pos, int bar) {
   Lock lk(S().lock);
   Window* w = W(h);
-  if (SCROLLINFO* s = w ? Bar(w, SB_CTL) : nullptr) s->nTrackPos = pos;
+  if (SCROLLINFO* s = w ? Bar(w, bar) : nullptr) s->nTrackPos = pos;
 }
 }  // namespace pkuser
 

@@ -77,8 +77,9 @@ LRESULT HitTest(HWND hwnd, POINT pt) {
   int y = inner.top + cap;
   bool hasMenu = !IsChildStyle(w) && w->menu;
   if (hasMenu && pt.y < y + GetSystemMetrics(SM_CYMENU)) return HTMENU;
-  if ((w->style & WS_VSCROLL) && pt.x >= cr.right) return HTVSCROLL;
-  if ((w->style & WS_HSCROLL) && pt.y >= cr.bottom) return HTHSCROLL;
+  // The square where both bars meet belongs to neither.
+  if ((w->style & WS_VSCROLL) && pt.x >= cr.right && pt.y < cr.bottom) return HTVSCROLL;
+  if ((w->style & WS_HSCROLL) && pt.y >= cr.bottom && pt.x < cr.right) return HTHSCROLL;
   return HTBORDER;
 }
 
@@ -366,6 +367,10 @@ LRESULT OnNcLButtonDown(HWND hwnd, WPARAM hit, LPARAM at) {
     case HTMAXBUTTON:
       if (CaptionButtonLoop(hwnd, hit))
         SendMessageA(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, at);
+      break;
+    case HTVSCROLL:
+    case HTHSCROLL:
+      TrackWindowScrollBar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
       break;
     default:
       if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | (hit - HTLEFT + 1), at);

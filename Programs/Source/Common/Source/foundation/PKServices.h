@@ -15,6 +15,7 @@
 
 #include "win32/base.h"
 
+class KxVOffscreen;
 class KxWMessageLoop;
 class PKWColorHost;
 class PKWModelessHost;
@@ -30,6 +31,7 @@ class PKCommandDialogHost;
 class PKLayer;
 class PKLayerRenderer;
 class PKPageDocument;
+class PKLayerTone;
 class PKPageFileServices;
 class PKPageServices;
 struct PKPageTemplateRoots;
@@ -89,6 +91,14 @@ struct PKServices {
   PKTOOL::PKLayer* (*makeRulerLayer)(uint32_t typeCode) = nullptr;
   // Each page's ruler manipulator (the page owns it); none: one that acts on nothing.
   PKTOOL::PKRulerManipulator* (*makeRulerManipulator)(PKTOOL::PKPageDocument* owner) = nullptr;
+  // The tone each new tone layer holds, made by the screen-tone library, which
+  // screens it; none: the layer model's base tone, which keeps the tone's
+  // values and draws the area as a raster layer.
+  PKTOOL::PKLayerTone* (*makeLayerTone)() = nullptr;
+  // The pixels an area fill of a mode would paint in a layer, as a new 1-bit
+  // image of the layer image's size (the caller's; null when none): how a
+  // tone layer takes its area over a reference layer. None: it takes none.
+  KxVOffscreen* (*findFillArea)(PKTOOL::PKLayer* layer, int mode) = nullptr;
   const PKTOOL::PKPageTemplateRoots* pageTemplateRoots = nullptr;  // folders the template browser shows; none: no folders
   uint64_t (*redrawClock)() = nullptr;               // the page views' millisecond clock; none: the steady clock
   // Sets the drawing tools' undo delay timer id on window (elapseMs below 0
