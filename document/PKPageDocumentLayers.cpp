@@ -18,6 +18,9 @@
 #include "PKPageServices.h"
 #include "PKPageWindowBase.h"
 #include "PKReverseLayer.h"
+#include "PKRulerLayer.h"
+#include "PKFrameLineLayer.h"
+#include "PKRulerVanishLayer.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
 
@@ -103,6 +106,10 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
       info.divisions = 4;
       info.name = layerName;
       grid->Setup(info);
+    } else if (auto* ruler = dynamic_cast<PKRulerLayer*>(layer.get());
+               ruler && !dynamic_cast<PKRulerVanishLayer*>(ruler) && !dynamic_cast<PKFrameLineLayer*>(ruler)) {
+      // A ruler layer starts with an empty ruler set at the page's base resolution.
+      ruler->Initialize(layerName.GetStr());
     }
   }
   return layer.release();
