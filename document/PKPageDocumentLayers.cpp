@@ -19,6 +19,8 @@
 #include "PKPageServices.h"
 #include "PKPageWindowBase.h"
 #include "PKReverseLayer.h"
+#include "PKFrameLineLayer.h"
+#include "PKRulerLayer.h"
 #include "PKRulerVanishLayer.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
@@ -109,6 +111,9 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
       special->InitializeKind(type, layerName.GetStr(), FindPageEditView(this));
     } else if (auto* rulers3d = dynamic_cast<PK3DRulerLayer*>(layer.get())) {
       rulers3d->Initialize(layerName.GetStr());
+    } else if (auto* ruler = dynamic_cast<PKRulerLayer*>(layer.get()); ruler && !dynamic_cast<PKFrameLineLayer*>(ruler)) {
+      // A ruler layer starts with an empty ruler set at the page's base resolution.
+      ruler->Initialize(layerName.GetStr());
     }
   }
   return layer.release();

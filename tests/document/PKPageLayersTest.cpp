@@ -4,6 +4,8 @@
 #include "PKFolderLayer.h"
 #include "PKGridLayer.h"
 #include "PKGuideLayer.h"
+#include "PKRuler.h"
+#include "PKRulerLayer.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
 #include "PageTestSupport.h"
@@ -83,6 +85,15 @@ TEST_F(PageTest, AddLayerGivesEachKindItsSetUp) {
   EXPECT_EQ(grid->GetDivisions(), 4);
   EXPECT_DOUBLE_EQ(grid->GetInterval().GetAs(KxLength::kUnitMillimeter), 10.0);
   EXPECT_DOUBLE_EQ(grid->GetOriginX().GetAs(KxLength::kUnitMillimeter), 0.0);
+
+  // A ruler layer keeps its objects at 9600 dpi in a ruler set measured at
+  // the page's base resolution, whatever resolution was asked.
+  std::unique_ptr<PKLayer> made(doc->AddLayer(40, 30, 8, 300.0, "rulers", kLayerRuler, -1));
+  auto* ruler = dynamic_cast<PKRulerLayer*>(made.get());
+  ASSERT_TRUE(ruler && ruler->GetRuler());
+  EXPECT_EQ(ruler->GetResolution(), 9600.0);
+  EXPECT_EQ(ruler->GetRuler()->GetResolution(), 600.0);
+  EXPECT_STREQ(ruler->GetName().GetStr(), "rulers");
 
   // A tone layer asked at 8 bits screens its own grey image; at 1 bit its
   // image only marks where the tone lies.
