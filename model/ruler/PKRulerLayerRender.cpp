@@ -472,6 +472,7 @@ void PKRulerLayer::DrawOverlayOnView(PKPageViewBase* view) {
       }
     }
   }
+  if (!m_ruler) return;  // contents released
   m_ruler->SetColors(GetMainColor(), GetSubColor(), 0xff0000u, 0xff0000c0u);
   const int alpha = GetOpacity();
   for (int i = 0; i < GetObjectCount(); ++i) {

@@ -273,7 +273,7 @@ struct VanishLines {
 // ---- Rectangles ----
 
 void PKRulerLayer::PageRectToRulerArea(const KxRect& pageRect, KxPoint out[5]) const {
-  const double resolution = m_ruler->GetResolution();
+  const double resolution = m_ruler ? m_ruler->GetResolution() : (m_pageInfo ? m_pageInfo->GetBaseResolution() : 600.0);
   auto unit = [resolution](int v) {
     return resolution > 0 ? static_cast<int>(Trunc(double(v) / resolution * 9600.0)) : 0;
   };
@@ -348,6 +348,7 @@ int PKRulerLayer::TestRulerHitInRect(const KxRect& pageRect, const PKPageViewBas
 
 int PKRulerLayer::SelectInPolygonReplace(const KxPoint* points, int count, int wholeObjects, int stopAtFirst,
                                          const PKPageViewBase* view) {
+  if (!m_ruler) return 0;  // contents released: nothing to select
   PKRulerDataBase* set = m_ruler->GetDataBase();
   int changed = 0;
   for (int o = 0; o < GetObjectCount(); ++o) {
@@ -376,6 +377,7 @@ int PKRulerLayer::SelectInPolygonReplace(const KxPoint* points, int count, int w
 
 int PKRulerLayer::SelectInPolygonAdd(const KxPoint* points, int count, int wholeObjects, int stopAtFirst,
                                      const PKPageViewBase* view) {
+  if (!m_ruler) return 0;  // contents released: nothing to select
   PKRulerDataBase* set = m_ruler->GetDataBase();
   set->SetStampMode(1);
   const Area area = MakeArea(points, count, view);
@@ -468,6 +470,7 @@ int PKRulerLayer::SelectInPolygonAdd(const KxPoint* points, int count, int whole
 
 int PKRulerLayer::SelectInPolygonRemove(const KxPoint* points, int count, int wholeObjects, int stopAtFirst,
                                         const PKPageViewBase* view) {
+  if (!m_ruler) return 0;  // contents released: nothing to select
   PKRulerDataBase* set = m_ruler->GetDataBase();
   const Area area = MakeArea(points, count, view);
   if (area.empty) return 0;
