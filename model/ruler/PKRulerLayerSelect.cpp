@@ -22,6 +22,7 @@
 #include "PKGeometry.h"
 #include "PKPageViewBase.h"
 #include "PKRuler.h"
+#include "PKPageInfo.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PKRulerSpecialObject.h"

@@ -63,16 +63,16 @@ public:
   // The rectangle in page pixels, as a closed polygon.
   int TestSelectionHitInRect(const KxRect& rect) const;
   // offset in pixels of the page's high resolution.
-  void MoveSelection(const KxPoint& offset, int whole);
+  void MoveSelection(const KxPoint& offset, int whole) override;
   // Degrees, counter-clockwise on screen about centre; results truncated to whole ruler units.
-  void RotateAll(double degrees, const KxPointD& centre);
-  void RotateSelected(double degrees, const KxPointD& centre);
+  void RotateAll(double degrees, const KxPointD& centre) override;
+  void RotateSelected(double degrees, const KxPointD& centre) override;
   // mode 1 enlarges by (100 + percent) %, any other mode reduces by as much.
-  int ScaleAll(int mode, double percent, const KxPointD& centre);
-  int ScaleSelected(int mode, double percent, const KxPointD& centre);
+  int ScaleAll(int mode, double percent, const KxPointD& centre) override;
+  int ScaleSelected(int mode, double percent, const KxPointD& centre) override;
   // Both answer 0 (the layer keeps no undo of its own for them).
-  int StraightenHorizontally();
-  int StraightenVertically();
+  int StraightenHorizontally() override;
+  int StraightenVertically() override;
 
   // ---- Members ----
   void GetCentre(KxPointD& centre, int32_t& word) const {
