@@ -90,8 +90,12 @@ void ToggleLayersShown(PKPageDocument* doc, uint32_t type) {
   if (!doc) return;
   const int show = !PKPageWindow::IsLayerKindShown(doc, type);
   PKLayerArray& layers = doc->GetLayers();
+  // A layer keeps whether it shows in its own file: the save must write it.
   for (int i = layers.First(); i < layers.GetCount(); ++i)
-    if (layers.GetLayer(i)->GetTypeCode() == type) layers.GetLayer(i)->SetVisible(show);
+    if (PKLayer* layer = layers.GetLayer(i); layer->GetTypeCode() == type) {
+      layer->SetVisible(show);
+      layer->MarkModified();
+    }
   pkGetPageServices()->UpdatePageViews(doc, 1, 1, 1, 0);
 }
 

@@ -11,6 +11,10 @@
 // Also: the program killed at random moments while it saves leaves the old
 // page or the new one on disk, readable (PK_E2E_KILLS runs, 50 by default;
 // scripts/e2e-kill.sh runs more).
+//
+// And the rulers' road: a ruler layer, a curve ruler drawn with the curve
+// tool, a pen stroke the ruler carries onto its curve, the grid shown, the
+// page saved and started again from the command line.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +38,7 @@
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
+#include "PKGridLayer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
@@ -40,6 +46,9 @@
 #include "PKPageInfo.h"
 #include "PKStoryDocument.h"
 #include "PKRasterDrawEntry.h"
+#include "PKRulerGeometry.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 #include "PKServices.h"
 #include "PKStoryLayer.h"
 #include "PKWPageWindow.h"
@@ -878,6 +887,185 @@ TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
   EXPECT_EQ(DifferingOnceSettled(before, step, "reopened", &overlap), 0)
       << "the reopened page shows other pixels: see the before-save and reopened pictures";
   EXPECT_GT(overlap.cx * overlap.cy, was.Width() * was.Height() * 9 / 10) << "the reopened view shows less of the page";
+  ChooseExit();
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
+}
+
+// The road of the rulers: a ruler layer made through the new layer dialog, a
+// curve ruler drawn into it with the curve tool, a drawing layer over it and a
+// pen stroke drawn by hand near the ruler, which the ruler carries onto its
+// curve; the grid shown; saved, ended, and the page started again from the
+// command line: the same rulers, ink and picture.
+TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
+  pid_t program = driver->Start({});
+  main = WaitMain();
+  ASSERT_NE(main, 0u) << "the main window did not appear";
+  const std::string w = std::to_string(main);
+  PlaceWindows();
+  const std::string story = root + "/home/story/story.qst";
+  ASSERT_NO_FATAL_FAILURE(NewB4Story(1, story, nullptr));
+  std::string page1;
+  {
+    EnsurePool();
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+    ASSERT_GT(doc.GetEntryCount(), 0);
+    doc.GetEntry(0)->FindPageFile(file);
+    page1 = static_cast<const char*>(file);
+  }
+  KxRect page;
+  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
+  driver->Keys("ctrl+alt+0");
+  const PkShot blank = Shot(1, "page-100");
+  ASSERT_TRUE(FindPage(blank, &page));
+  ASSERT_GE(page.Width(), 500);
+  ASSERT_GE(page.Height(), 400);
+  const KxPoint c = page.CenterPoint();
+
+  // ---- 1. Layer > New Layer, the ruler kind (eleven entries below the first,
+  // separators counted).
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(11, "02-new-ruler-layer.png"));
+
+  // ---- 2. The curve tool (U until the option palette names it): the chord
+  // dragged, then a click bends it; on a ruler layer the curve is a ruler.
+  auto optionPalette = [&]() -> Window {
+    for (Window p : driver->Shown("UTILITY"))
+      if (driver->Title(p).find("工具选项") != std::string::npos) return p;
+    return 0;
+  };
+  bool chosen = false;
+  for (int i = 0; i < 7 && !chosen; ++i) {
+    driver->Xdotool("mousemove --window " + w + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+    driver->Keys("u");
+    driver->Pause(300);
+    const Window p = optionPalette();
+    chosen = p && driver->Title(p).find("曲线") != std::string::npos;
+  }
+  ASSERT_TRUE(chosen) << "U did not reach the curve tool";
+  const KxPoint from(c.x - 220, c.y + 60), to(c.x + 220, c.y + 60), pull(c.x, c.y - 140);
+  auto at = [&](const KxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+  driver->Xdotool("mousemove --window " + w + " " + at(from) + " mousedown 1");
+  for (int step = 1; step <= 4; ++step) {
+    driver->Pause(60);
+    const KxPoint q(from.x + (to.x - from.x) * step / 4, from.y);
+    driver->Xdotool("mousemove --window " + w + " " + at(q));
+  }
+  driver->Xdotool("mouseup 1");
+  driver->Pause(200);
+  driver->Xdotool("mousemove --window " + w + " " + at(KxPoint(c.x, c.y - 40)));
+  driver->Pause(100);
+  driver->Xdotool("mousemove --window " + w + " " + at(pull) + " click 1");
+  const PkShot ruled = Shot(2, "curve-ruler");
+
+  // ---- 3. A drawing layer over the ruler layer, and the pen drawn by hand
+  // near the ruler: up to 8 pixels off its curve, to either side.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "03-new-drawing-layer.png"));
+  // The ruler's curve in window pixels (at 100 % a page pixel is a window
+  // pixel): the B-spline through the chord's ends and the midpoints of each
+  // end and the pull point.
+  std::unique_ptr<PKRulerObject> curve(CreateRulerObject(kRulerCurve));
+  for (const KxPoint& p : {from, KxPoint((from.x + pull.x) / 2, (from.y + pull.y) / 2),
+                           KxPoint((to.x + pull.x) / 2, (to.y + pull.y) / 2), to})
+    curve->AddVertex(KxPointD(p.x, p.y));
+  std::vector<KxPointD> onCurve;
+  for (int s = 0; s < curve->GetVertexCount() - 2; ++s) {
+    KxPointD q[3];
+    curve->GetSpan(q, s);
+    for (int k = 0; k < 400; ++k) onCurve.push_back(EvaluateQuadraticBSpline(q, k / 400.0));
+  }
+  auto distance = [&](double x, double y) {
+    double best = 1e9;
+    for (const KxPointD& p : onCurve) best = std::min(best, std::hypot(p.x - x, p.y - y));
+    return best;
+  };
+  const std::string stream = root + "/along-ruler.txt";
+  {
+    FILE* f = fopen(stream.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "# time_ms x y pressure tiltX tiltY buttons\n");
+    const size_t n = 120;
+    for (size_t i = 0; i < n; ++i) {
+      // From a tenth to nine tenths along the curve, wobbling across it.
+      const KxPointD& p = onCurve[onCurve.size() / 10 + i * (onCurve.size() * 8 / 10) / n];
+      const double wobble = 8 * std::sin(double(i) * 0.5);
+      fprintf(f, "%.1f %.2f %.2f 0.8000 0.0 0.0 1\n", i * 5.0, p.x - c.x, p.y + wobble - c.y);
+    }
+    fclose(f);
+  }
+  driver->Xdotool("mousemove --window " + w + " " + at(c));
+  driver->Keys("p");
+  const PkShot beforeStroke = Shot(3, "before-stroke");
+  {
+    int wx, wy, ww, wh;
+    driver->Geometry(main, &wx, &wy, &ww, &wh);
+    std::string why;
+    EXPECT_TRUE(driver->Stroke(stream, wx + c.x, wy + c.y, &why)) << why;
+  }
+  const PkShot stroked = Shot(3, "pen-along-ruler");
+  // The new ink: near the curve, none where the hand wobbled away from it.
+  int nearInk = 0, farInk = 0;
+  for (int y = c.y - 200; y < c.y + 120; ++y)
+    for (int x = c.x - 260; x < c.x + 260; ++x) {
+      const uint32_t was = beforeStroke.At(x, y), now = stroked.At(x, y);
+      auto dark = [](uint32_t p) { return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128; };
+      if (!dark(now) || dark(was)) continue;
+      (distance(x, y) <= 7.5 ? nearInk : farInk) += 1;
+    }
+  EXPECT_GT(nearInk, 1000) << "the pen left little ink along the ruler (see 03-pen-along-ruler.png)";
+  EXPECT_LT(farInk, nearInk / 50) << "the pen's ink strays from the ruler: the hand's wobble shows";
+
+  // ---- 4. The grid shown over the page (View, Ctrl+Shift+3).
+  driver->Xdotool("mousemove --window " + w + " " + at(c));
+  driver->Keys("ctrl+shift+3");
+  const PkShot gridded = Shot(4, "grid");
+  EXPECT_GT(Changed(gridded, stroked, page), page.Width() / 2) << "no grid lines shown";
+
+  // ---- 5. Saved and ended; the rulers are in the page file.
+  const PkShot before = Shot(5, "before-save");
+  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1, program));
+  {
+    EnsurePool();
+    PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    KxFilePath file(page1.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+    std::vector<const PKRulerObject*> curves;
+    const PKLayerArray& layers = doc.GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i)
+      if (auto* r = dynamic_cast<PKRulerLayer*>(layers.GetLayer(i)))
+        for (int k = 0; k < r->GetObjectCount(); ++k)
+          if (r->GetObjectAt(k)->GetKind() == kRulerCurve) curves.push_back(r->GetObjectAt(k));
+    ASSERT_EQ(curves.size(), 1u) << "the saved page holds no curve ruler, or more than one";
+    EXPECT_EQ(curves[0]->GetVertexCount(), 4);
+    EXPECT_EQ(curves[0]->IsClosed(), 0);
+    // 440 window pixels at 100 % of a 600-dpi page: 16 ruler units a pixel.
+    EXPECT_NEAR(curves[0]->GetVertex(3).x - curves[0]->GetVertex(0).x, 440 * 16.0, 3 * 16.0);
+    std::string kinds;
+    int shownGrids = 0;
+    for (int i = layers.First(); i < layers.GetCount(); ++i) {
+      kinds += std::to_string(layers.GetLayer(i)->GetTypeCode()) + (layers.GetLayer(i)->IsVisible() ? "+ " : "- ");
+      shownGrids += layers.GetLayer(i)->GetTypeCode() == kLayerGrid && layers.GetLayer(i)->IsVisible();
+    }
+    EXPECT_EQ(shownGrids, 1) << "the saved page's layers (type, shown): " << kinds;
+  }
+
+  // ---- 6. Started again with the page on the command line: the same picture.
+  program = driver->Start({page1});
+  main = WaitMain();
+  ASSERT_NE(main, 0u) << "the main window did not appear again";
+  PlaceWindows();
+  // The page window comes back where it was, with its view: the page's part
+  // of the picture is compared in place (the grid lines split the paper's
+  // white, so the page is not found by it). The view draws in passes: the
+  // picture is taken again until it matches or a while has passed.
+  int differing = -1;
+  for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
+    if (attempt > 0) driver->Pause(500);
+    differing = Changed(Shot(6, "reopened"), before, page);
+  }
+  EXPECT_EQ(differing, 0)
+      << "the page started from the command line shows other pixels: see 05-before-save.png and 06-reopened.png";
   ChooseExit();
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
 }

@@ -10,6 +10,7 @@
 #include "KxVOffscreenCache.h"
 #include "PKRender.h"
 #include "PKCmdUI.h"
+#include "PKCommandTable.h"
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
 #include "PKServices.h"
@@ -18,6 +19,7 @@
 #include "PKFilter.h"
 #include "PKSelectArea.h"
 #include "PKGuideLayer.h"
+#include "PKLayerFactory.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -199,6 +201,37 @@ TEST_F(PageWindowTest, WhileASelectionTransformIsShownOnlyBusyCommandsRun) {
   EXPECT_EQ(w.ExecuteCommand(102, 0, nullptr), 1);
   ASSERT_EQ(host.commands.size(), 1u);
   EXPECT_EQ(host.commands[0].first, 102);
+}
+
+// Showing or hiding the grid, the crop marks or the guides from the View
+// menu changes their layers, which keep it in their own files: the page
+// counts as changed and saves them, even when nothing else changed.
+TEST_F(PageWindowTest, ShowingALayerKindChangesThePage) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  const struct {
+    int command;
+    uint32_t type;
+  } kinds[] = {{kCmdViewGrid, kLayerGrid}, {kCmdViewTombow, kLayerTombow}, {kCmdViewGuide, kLayerGuide}};
+  for (const auto& k : kinds) {
+    PKLayer* layer = CreateLayer(k.type, -1, doc->GetPageInfo());
+    ASSERT_NE(layer, nullptr) << k.type;
+    layer->SetVisible(0);
+    doc->GetLayers().InsertLayer(layer, 1, 1);
+  }
+  for (int i = 1; i < doc->GetLayers().GetCount(); ++i) doc->GetLayers().GetLayer(i)->InitModify();
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.type);
+    PKLayer* layer = doc->GetLayers().GetByType(k.type, 0);
+    ASSERT_FALSE(layer->IsModified());
+    EXPECT_EQ(w.OnCommand(k.command), 1);
+    EXPECT_EQ(layer->IsVisible(), 1);
+    EXPECT_TRUE(layer->IsModified()) << "a shown layer the save would not write";
+    layer->InitModify();
+    w.OnCommand(k.command);
+    EXPECT_EQ(layer->IsVisible(), 0);
+    EXPECT_TRUE(layer->IsModified());
+  }
 }
 
 TEST_F(PageWindowTest, ViewCommandsAndWindowCommands) {
