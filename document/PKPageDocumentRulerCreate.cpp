@@ -40,7 +40,10 @@ int CreateSpecialRuler(PKPageDocument& page, int test, uint32_t kind, uint32_t u
     target->PushModify();
     target->RebuildImage();
     if (item->SaveAfter(target, nullptr)) page.AddUndoItem(item.release(), view);
-    if (view) view->ChooseSpecialRuler(kind);
+    if (view && kind == kRulerVanishV3)
+      view->SelectVanishRuler(1, 1);
+    else if (view)
+      view->ChooseSpecialRuler(kind);
     array->SelectRulerObject(added);
     pkGetPageServices()->UpdatePageViews(&page, 1, 1, 0, 0);
     return 1;

@@ -288,7 +288,9 @@ PKLayer* PKRulerLayer::Duplicate(int withContents, double resolution, const KxRe
   if (!copy) return made.release();
   KxString name = m_name;
   if (nameSuffix) name += nameSuffix;
+  const KxPoint position = copy->GetPosition();
   copy->Initialize(name.GetStr());
+  copy->SetPosition(position.x, position.y);  // the copy stays where this layer is
   // The frame-line, perspective and 3D ruler layers copy as their own kind.
   copy->m_typeCode = m_typeCode;
   copy->m_lineWidth = m_lineWidth;

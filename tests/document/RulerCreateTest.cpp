@@ -68,7 +68,7 @@ TEST_F(RulerCreateTest, TheCurrentRulerLayerTakesALaidOutRulerAsOneUndoStep) {
   EXPECT_NEAR(made->GetEntry(0).position.x, 1200 * 16 / 2, 1e-6);
   EXPECT_NEAR(made->GetEntry(0).position.y, 1600 * 16 / 2 - 1600 * 16, 1e-6);
   EXPECT_EQ(made->CountPointsWithLines(), 3);
-  EXPECT_NE(made->GetSelection(), 0);  // the selected ruler object
+  EXPECT_NE(made->IsVertexSelected(0), 0);  // the selected ruler object: all its points
   EXPECT_EQ(view.snapped, 11);
 
   PKUndoManager* undo = doc->GetUndoManager();
@@ -89,7 +89,7 @@ TEST_F(RulerCreateTest, ADrawingLayerHandsItToItsFirstShownUnlockedRulerLayer) {
   } cases[] = {{"shown", 1, 0, 1}, {"hidden", 0, 0, 0}, {"locked", 1, 1, 0}};
   for (const Case& c : cases) {
     PKRulerLayer* rulers = AddRulers(1);
-    PKLayer* holder = AddRaster();
+    PKLayer* holder = AddRaster(kLayerRasterV3, 1);
     ASSERT_TRUE(holder->CanHoldRulers()) << c.what;
     ASSERT_EQ(doc->GetLayers().GetParentFolder(rulers), holder) << c.what;
     rulers->SetVisible(c.visible);

@@ -291,6 +291,7 @@ TEST_F(Wand, TonesAreMergedInGreyDisplay) {
   reduced.CreateImage(kWidth, kHeight, 8, 600.0, "");
   reduced.SetSubtractiveMethod(3, 127);
   plain.CreateImage(kWidth, kHeight, 8, 600.0, "");
+  plain.SetSubtractiveMethod(0, 127);  // a grey layer that is not reduced as a tone
   PKToneLayer* layers[] = {&tone, &reduced, &plain};
   for (PKToneLayer* l : layers) l->SetDisplayWord(0, 1);
   const int plainInvalidations = plain.GetCacheInvalidations();
