@@ -42,6 +42,7 @@ protected:
     auto* layer = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
     layer->Initialize("rulers");
     layer->SetFolderDepth(depth);
+    if (depth > 0) layer->SetRoleKind(kLayerRaster);  // attached rulers take their owner's role
     doc->GetLayers().InsertLayer(layer, 1, -1);
     return layer;
   }
