@@ -989,7 +989,14 @@ TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
   driver->Pause(500);
   const PkShot hidden = Shot(main, 3, "grid-hidden");
   EXPECT_EQ(hidden.Differing(plain, page.left, page.top, page.right, page.bottom), 0);
+  // Hiding the grid changed the page (the grid keeps it in its file): the
+  // end asks whether to save, and No leaves the page as saved, grid shown.
   Exit();
+  const Window question = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(question, 0u) << "the end did not ask to save the changed page";
+  Shot(question, 3, "save-question");
+  PointAtCaption(question);
+  driver->Keys("alt+n");
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0);
 
   static bool pool = [] {
