@@ -33,6 +33,10 @@ double PKAppToolHost::GetRulerCutGap(int vertical) const {
   return vertical ? prefs.RulerVertGap : prefs.RulerHorzGap;
 }
 
+double PKAppToolHost::GetRulerFrameLineWidth() const {
+  return m_app ? m_app->GetPreferences().RulerFrameLineWidth : PKToolAppHost::GetRulerFrameLineWidth();
+}
+
 uint32_t PKAppToolHost::GetPageTransparencyColor() const {
   return m_app ? m_app->GetPreferences().PageTransparenceColor : PKToolAppHost::GetPageTransparencyColor();
 }

@@ -20,6 +20,7 @@ public:
   int IsHandToolWholeSizeView() const override;
   double GetUndoTime() const override;
   double GetRulerCutGap(int vertical) const override;
+  double GetRulerFrameLineWidth() const override;
   uint32_t GetPageTransparencyColor() const override;
   int IsToolResetStart() const override;
 

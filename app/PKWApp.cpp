@@ -30,6 +30,7 @@
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
 #include "win32/commctrl.h"
+#include "win32/codepage.h"
 #include "win32/commdlg.h"
 #include "win32/font_resource.h"
 #include "win32/registry.h"
@@ -145,7 +146,9 @@ double GetActivePageResolution() {
 
 void pkSetArguments(int count, char** arguments) {
   Arguments()->clear();
-  for (int i = 0; i < count; ++i) Arguments()->push_back(arguments[i] ? arguments[i] : "");
+  // The system hands the arguments over in UTF-8; the program's text (file
+  // names included) is in its ANSI code page.
+  for (int i = 0; i < count; ++i) Arguments()->push_back(pkUtf8ToAnsi(arguments[i] ? arguments[i] : ""));
 }
 int pkGetArgumentCount() { return (int)Arguments()->size(); }
 const char* pkGetArgument(int index) {
@@ -398,7 +401,7 @@ void PKWApp::OpenFiles(int count, const char* path) {
       // wherever the program runs from later.
       std::string full = name;
       char cwd[4096];
-      if (!full.empty() && full[0] != '/' && getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + full;
+      if (!full.empty() && full[0] != '/' && getcwd(cwd, sizeof cwd)) full = pkUtf8ToAnsi(cwd) + "/" + full;
       KxFilePath file(full.c_str());
       if (OpenDocument(file)) AddRecentFile(file);
     } catch (...) {

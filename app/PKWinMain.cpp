@@ -14,6 +14,7 @@
 #include "PKWApp.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
+#include "win32/codepage.h"
 #include "win32/resources.h"
 
 namespace PKTOOL {
@@ -54,7 +55,7 @@ std::string Absolute(const char* path) {
   if (!path || path[0] == '/') return path ? path : "";
   char cwd[4096];
   if (!getcwd(cwd, sizeof cwd)) return path;
-  return std::string(cwd) + "/" + path;
+  return pkUtf8ToAnsi(cwd) + "/" + path;
 }
 
 }  // namespace

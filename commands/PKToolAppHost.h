@@ -38,6 +38,9 @@ public:
   // "PrefRulerHorzGap" (vertical 0) and "PrefRulerVertGap", the gaps the
   // ruler cut leaves, in millimetres.
   virtual double GetRulerCutGap(int vertical) const { return vertical ? 5.0 : 3.0; }
+  // "PrefRulerFrameLineWidth" in millimetres: the line width of a ruler
+  // drawn with a shape tool (its second width is the vertical gap above).
+  virtual double GetRulerFrameLineWidth() const { return 1.0; }
   // "PrefPageTransparenceColor", the colour a page shows where it is
   // transparent, as a GDI colour value; white without an application.
   virtual uint32_t GetPageTransparencyColor() const { return 0x00ffffff; }

@@ -5,6 +5,7 @@
 
 #include "PKLayer.h"
 #include "PKPageEditView.h"
+#include "PKRulerObject.h"
 #include "PKVectorShapes.h"
 
 namespace PKTOOL {
@@ -26,6 +27,7 @@ void PKCurveTool::OnButtonDown(PKToolEvent* event) {
     rotationPhase = 0;
     pull = KxPoint(event->windowX, event->windowY);
     Commit();
+    SuppressSelectionOutline(0);
     return;
   }
   if (chordDragged) return;
@@ -54,6 +56,7 @@ void PKCurveTool::OnButtonUp(PKToolEvent* event) {
   } else {
     ClearShape();
   }
+  if (!rotationPhase) SuppressSelectionOutline(0);
 }
 
 void PKCurveTool::OnRightButtonDown(PKToolEvent* event) {
@@ -61,6 +64,7 @@ void PKCurveTool::OnRightButtonDown(PKToolEvent* event) {
   chordDragged = 0;
   PKLineTool::OnRightButtonDown(event);
   ClearShape();
+  SuppressSelectionOutline(0);
 }
 
 void PKCurveTool::OnMove(PKToolHoverEvent* event) {
@@ -96,11 +100,23 @@ void PKCurveTool::ShowFeedback() {
 }
 
 void PKCurveTool::Commit() {
-  PKLayer* layer = GetCurrentLayer();
+  int created = 0;
+  PKLayer* layer = GetTargetLayer(&created);
   PKPageEditView* v = GetView();
   if (layer && layer->IsDrawable() && v) {
-    DrawCurve(v->PageToWindowPoint(startPage.x, startPage.y), v->PageToWindowPoint(endPage.x, endPage.y), pull);
-    layer->MarkModified();
+    if (IsRulerTarget(layer)) {
+      // An open curve ruler of four vertices: the chord's ends and the
+      // midpoints of each end and the pull point.
+      const KxPointD s = PageToLayerD(SnappedPage(startPage), layer);
+      const KxPointD e = PageToLayerD(SnappedPage(endPage), layer);
+      const KxPointD p = PageToLayerD(WindowToSnappedPage(pull), layer);
+      const std::vector<KxPointD> vertices = {s, KxPointD((s.x + p.x) / 2, (s.y + p.y) / 2),
+                                              KxPointD((e.x + p.x) / 2, (e.y + p.y) / 2), e};
+      CommitRuler(layer, created, kRulerCurve, vertices, 0);
+    } else {
+      DrawCurve(v->PageToWindowPoint(startPage.x, startPage.y), v->PageToWindowPoint(endPage.x, endPage.y), pull);
+      layer->MarkModified();
+    }
   }
   ClearShape();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PKPageEditView.h"
+#include "PKRulerObject.h"
 #include "PKVectorMath.h"
 #include "PKVectorShapes.h"
 #include "qzw/qzNumber.h"
@@ -68,14 +69,28 @@ void PKEllipseTool::Commit() {
   CommitWith([this] { return DrawEllipse(); });
 }
 
+double PKEllipseTool::PageAngle() {
+  if (PKPageEditView* v = GetView())
+    if ((v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0)) return 2 * 3.141592653589793 - angle;
+  return angle;
+}
+
+std::vector<KxPointD> PKEllipseTool::RulerVertices(const PKLayer* layer, uint32_t& kind, bool& ellipse) {
+  kind = kRulerCurve;
+  ellipse = true;
+  KxPoint corners[4];
+  FrameCornersInLayer(layer, corners);
+  std::vector<KxPointD> outline;
+  if (EllipseToPolygon(corners, nullptr, &outline, PageAngle(), 256, 16) < 2) return {};
+  outline.pop_back();  // the closing point repeats the first
+  return outline;
+}
+
 int PKEllipseTool::DrawEllipse() {
   KxPoint corners[4];
   FrameCornersInVector(corners);
-  double turn = angle;
-  if (PKPageEditView* v = GetView())
-    if ((v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0)) turn = 2 * 3.141592653589793 - angle;
   std::vector<KxPointD> outline;
-  if (EllipseToPolygon(corners, nullptr, &outline, turn, 32, 64) == 0) return 0;
+  if (EllipseToPolygon(corners, nullptr, &outline, PageAngle(), 32, 64) == 0) return 0;
   std::vector<_VCURVE> pieces;
   std::vector<_VVPRESSURE> entries;
   EllipsePieces(outline, TipAngle(), pieces, entries);

@@ -18,6 +18,9 @@ public:
   void Commit() override;
   // Draws the ellipse of the current frame and angle; 1 when anything changed.
   int DrawEllipse();
+  // A curved closed ruler through at most 16 outline points (one per 256
+  // units of the layer), its major axis marked.
+  std::vector<KxPointD> RulerVertices(const PKLayer* layer, uint32_t& kind, bool& ellipse) override;
 
   // The closed stroke of an ellipse through the outline points (vector
   // units): one piece per edge, its control point where the tangents at
@@ -27,6 +30,9 @@ public:
 
 protected:
   bool SnapsRotationPointer() const override { return false; }
+  // The rotation angle as the page sees it: turned back in a view flipped on
+  // one axis.
+  double PageAngle();
 };
 
 }  // namespace PKTOOL

@@ -7,6 +7,7 @@
 #include "PKGeometry.h"
 #include "PKLayer.h"
 #include "PKPageEditView.h"
+#include "PKRulerObject.h"
 
 namespace PKTOOL {
 
@@ -47,6 +48,7 @@ KxPoint PKLineTool::Constrained(const KxPoint& window) {
 void PKLineTool::OnButtonDown(PKToolEvent* event) {
   if (shapeInProgress) return;
   shapeInProgress = 1;
+  SuppressSelectionOutline(1);
   LoadDrawSettings(event);
   KxPoint p(event->windowX, event->windowY);
   SnapGesturePoint(p);
@@ -74,12 +76,23 @@ void PKLineTool::OnButtonUp(PKToolEvent* event) {
   const KxPoint end = Constrained(KxPoint(event->windowX, event->windowY));
   // The rubber band goes first; the line is drawn over the clean view.
   PKShapeTool::OnButtonUp(event);
-  PKLayer* layer = GetCurrentLayer();
+  int created = 0;
+  PKLayer* layer = GetTargetLayer(&created);
   if (layer && layer->IsDrawable()) {
-    DrawLine(start, end);
-    layer->MarkModified();
+    if (IsRulerTarget(layer)) {
+      const KxPointD a = PageToLayerD(WindowToSnappedPage(start), layer);
+      const KxPointD b = PageToLayerD(WindowToSnappedPage(end), layer);
+      // A line of no length makes no ruler; the views are refreshed anyway.
+      std::vector<KxPointD> ends;
+      if (std::fabs(a.x - b.x) >= 1e-8 || std::fabs(a.y - b.y) >= 1e-8) ends = {a, b};
+      CommitRuler(layer, created, kRulerStraight, ends, 0);
+    } else {
+      DrawLine(start, end);
+      layer->MarkModified();
+    }
   }
   ClearShape();
+  SuppressSelectionOutline(0);
 }
 
 void PKLineTool::OnRightButtonDown(PKToolEvent* event) {
@@ -88,6 +101,7 @@ void PKLineTool::OnRightButtonDown(PKToolEvent* event) {
     dragging = 0;
     buttonDown = 0;
     ClearShape();
+    SuppressSelectionOutline(0);
   }
   PKShapeTool::OnRightButtonDown(event);
 }

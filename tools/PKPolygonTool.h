@@ -16,9 +16,13 @@ public:
   void Commit() override;
   // Draws the polygon of the current frame and angle; 1 when anything changed.
   int DrawPolygon();
+  // A closed ruler through the polygon's corners.
+  std::vector<KxPointD> RulerVertices(const PKLayer* layer, uint32_t& kind, bool& ellipse) override;
 
 protected:
   bool SnapsPoints() const override { return false; }
+  // The view is flipped on one axis alone: the polygon is mirrored.
+  bool Mirrored();
   bool SnapsRotationPointer() const override { return false; }
   bool ClampsBand() const override { return true; }
 };

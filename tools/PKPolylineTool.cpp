@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KxAlert.h"
 #include "PKGeometry.h"
 #include "PKLayer.h"
 #include "PKLineTool.h"
 #include "KxGdi.h"
+#include "PKLayerTypes.h"
 #include "PKPageEditView.h"
+#include "PKRulerObject.h"
 #include "PKRulerGeometry.h"
 #include "PKVectorShapes.h"
 
@@ -17,6 +20,8 @@ namespace {
 
 constexpr uint32_t kPolylineLayers = 0x23708305u;
 constexpr int kVkReturn = 13, kVkEscape = 27;
+// "Close the area before creating a ruler on a frame-line ruler layer."
+constexpr uint32_t kOpenFrameLineAlert = 0x8000170Cu;
 
 KxPoint Mid(const KxPoint& a, const KxPoint& b) {
   return KxPoint(int((int64_t(a.x) + b.x) / 2), int((int64_t(a.y) + b.y) / 2));
@@ -61,6 +66,7 @@ void PKPolylineTool::OnButtonDown(PKToolEvent* event) {
   KxPoint p(event->windowX, event->windowY);
   if (!shapeInProgress) {
     shapeInProgress = 1;
+    SuppressSelectionOutline(1);
     LoadDrawSettings(event);
     SnapGesturePoint(p);
     pagePoints.clear();
@@ -92,8 +98,7 @@ void PKPolylineTool::OnButtonDown(PKToolEvent* event) {
   // On the first point the polyline closes; on the last it ends there. The
   // only point clicked again is not repeated: nothing is made.
   if (end == 1 && pagePoints.size() > 1) pagePoints.push_back(pagePoints.front());
-  if (fillClosed && pagePoints.size() > 1 && pagePoints.front() != pagePoints.back())
-    pagePoints.push_back(pagePoints.front());
+  CloseForFill();
   Commit();
 }
 
@@ -112,8 +117,7 @@ void PKPolylineTool::Finish(const KxPoint& pointer) {
   KxPoint at;
   const int end = SnapToEndPoint(p, at, kEndPointReach);
   if (end != 2) AddPoint(end == 1 ? at : p);
-  if (fillClosed && pagePoints.size() > 1 && pagePoints.front() != pagePoints.back())
-    pagePoints.push_back(pagePoints.front());
+  CloseForFill();
   Commit();
 }
 
@@ -128,6 +132,14 @@ void PKPolylineTool::RemoveLastPoint() {
   }
   pagePoints.clear();
   ClearShape();
+  SuppressSelectionOutline(0);
+}
+
+void PKPolylineTool::CloseForFill() {
+  // A filled polyline always closes; a ruler stays as it was placed.
+  if (fillClosed && !IsRulerTarget(GetCurrentLayer()) && pagePoints.size() > 1 &&
+      pagePoints.front() != pagePoints.back())
+    pagePoints.push_back(pagePoints.front());
 }
 
 void PKPolylineTool::OnRightButtonDown(PKToolEvent* event) {
@@ -237,13 +249,36 @@ void PKPolylineTool::EraseRubberSegment() {
 }
 
 void PKPolylineTool::Commit() {
-  PKLayer* layer = GetCurrentLayer();
-  if (pagePoints.size() > 1 && layer && layer->IsDrawable()) {
-    DrawPolyline();
-    layer->MarkModified();
+  int created = 0;
+  PKLayer* layer = pagePoints.size() > 1 ? GetTargetLayer(&created) : nullptr;
+  if (layer && layer->IsDrawable()) {
+    if (IsRulerTarget(layer)) {
+      CommitPolylineRuler(layer, created);
+    } else {
+      DrawPolyline();
+      layer->MarkModified();
+    }
   }
   pagePoints.clear();
   ClearShape();
+  SuppressSelectionOutline(0);
+}
+
+void PKPolylineTool::CommitPolylineRuler(PKLayer* layer, int created) {
+  const bool closed = pagePoints.size() > 2 && pagePoints.front() == pagePoints.back();
+  if (!closed && layer->GetTypeCode() == kLayerFrameLine) {
+    // A frame line encloses an area: an open one is refused.
+    KxAlert alert;
+    alert.SetAlertID(kOpenFrameLineAlert, 0);
+    alert.doAlert(nullptr);
+    CommitRuler(layer, created, kRulerStraight, {}, 0);
+    return;
+  }
+  std::vector<KxPointD> vertices;
+  const size_t n = closed ? pagePoints.size() - 1 : pagePoints.size();
+  for (size_t i = 0; i < n; ++i) vertices.push_back(PageToLayerD(pagePoints[i], layer));
+  const uint32_t kind = polylineSpline && pagePoints.size() > 2 ? kRulerCurve : kRulerStraight;
+  CommitRuler(layer, created, kind, vertices, closed ? 1 : 0);
 }
 
 std::vector<_VCURVE> PKPolylineTool::PolylinePieces(const std::vector<KxPoint>& p, bool spline) {

@@ -59,6 +59,11 @@ public:
 
 private:
   int DrawPolyline();
+  // With "FillClose" on a drawing layer the polyline goes back to its first point.
+  void CloseForFill();
+  // The placed points as a ruler: closed when the last repeats the first,
+  // curved with spline on and more than two points.
+  void CommitPolylineRuler(PKLayer* layer, int created);
   void DrawRubberSegment(const KxPoint& pointer);
   void EraseRubberSegment();
 

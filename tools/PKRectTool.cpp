@@ -6,6 +6,7 @@
 #include "PKLayer.h"
 #include "PKLineTool.h"
 #include "PKPageEditView.h"
+#include "PKRulerObject.h"
 #include "PKVectorShapes.h"
 #include "qzw/qzNumber.h"
 
@@ -37,13 +38,6 @@ KxPoint PKRectTool::ConstrainedEnd(const KxPoint& window) {
   if (AngleConstrained() || aspectLock) return ConstrainToAspect(startWindow, p, horizontalRate, verticalRate);
   (void)snapped;
   return p;
-}
-
-void PKRectTool::SuppressSelectionOutline(int suppress) {
-  PKPageEditView* v = GetView();
-  if (!v) return;
-  v->overlaySuppressed = suppress;
-  if (!suppress) v->UpdateSelectionTimer();
 }
 
 void PKRectTool::OnButtonDown(PKToolEvent* event) {
@@ -197,11 +191,43 @@ int PKRectTool::DrawRect() {
   return DrawSides(outline);
 }
 
+void PKRectTool::FrameCornersInLayer(const PKLayer* layer, KxPoint out[4]) {
+  KxRect frame;
+  GetShapeRect(frame, 1);
+  const KxPoint window[4] = {KxPoint(frame.left, frame.top), KxPoint(frame.left, frame.bottom),
+                             KxPoint(frame.right, frame.bottom), KxPoint(frame.right, frame.top)};
+  PKPageEditView* v = GetView();
+  for (int i = 0; i < 4; ++i) {
+    const KxPoint page = v ? v->WindowToPagePoint(window[i].x, window[i].y) : window[i];
+    const KxPointD d = PageToLayerD(page, layer);
+    out[i] = KxPoint(qzDouble2Int(d.x), qzDouble2Int(d.y));
+  }
+}
+
+std::vector<KxPointD> PKRectTool::RulerVertices(const PKLayer* layer, uint32_t& kind, bool& ellipse) {
+  kind = kRulerStraight;
+  ellipse = false;
+  KxPoint corners[4];
+  RotatedCorners(corners);
+  std::vector<KxPointD> out;
+  PKPageEditView* v = GetView();
+  for (const KxPoint& c : corners) out.push_back(PageToLayerD(v ? v->WindowToPagePoint(c.x, c.y) : c, layer));
+  return out;
+}
+
 void PKRectTool::CommitWith(const std::function<int()>& draw) {
-  PKLayer* layer = GetCurrentLayer();
+  int created = 0;
+  PKLayer* layer = GetTargetLayer(&created);
   if (layer && layer->IsDrawable()) {
-    draw();
-    layer->MarkModified();
+    if (IsRulerTarget(layer)) {
+      uint32_t kind = kRulerStraight;
+      bool ellipse = false;
+      const std::vector<KxPointD> vertices = RulerVertices(layer, kind, ellipse);
+      CommitRuler(layer, created, kind, vertices, 1, ellipse);
+    } else {
+      draw();
+      layer->MarkModified();
+    }
   }
   ClearShape();
 }

@@ -32,6 +32,9 @@ public:
   bool MitredBand() const override { return true; }
   // Draws the rectangle of the current frame and angle; 1 when anything changed.
   int DrawRect();
+  // The vertices of the shape as a closed ruler on the layer (its units), and
+  // the ruler's kind; ellipse set when the ruler is an ellipse.
+  virtual std::vector<KxPointD> RulerVertices(const PKLayer* layer, uint32_t& kind, bool& ellipse);
 
 protected:
   // Whether gesture points snap to the grid, guides and vector lines.
@@ -39,9 +42,6 @@ protected:
   // Whether the pointer snaps before the rotation phase measures its angle
   // (the rectangle's corners may meet the grid; a round shape has none).
   virtual bool SnapsRotationPointer() const { return true; }
-  // The selection outline waits while a shape is shown (1) and comes back
-  // (0), its timer restarted when the view has a selection.
-  void SuppressSelectionOutline(int suppress);
   KxPoint ConstrainedEnd(const KxPoint& window);
   // The frame's corners in vector units: left top, left bottom, right
   // bottom, right top.
@@ -49,8 +49,12 @@ protected:
   // Straight sides through closed vector outline points, two samples each.
   int DrawSides(const std::vector<KxPoint>& outline);
   void ShowRotatedFeedback();
+  // The frame's corners in the layer's pixels: left top, left bottom, right
+  // bottom, right top.
+  void FrameCornersInLayer(const PKLayer* layer, KxPoint out[4]);
   // The commit of the three shape tools around their draw routine: into a
-  // drawable current layer only, which is then marked modified.
+  // drawable target layer only, which is then marked modified; a ruler
+  // layer takes the shape as a closed ruler instead.
   void CommitWith(const std::function<int()>& draw);
 };
 

@@ -21,7 +21,21 @@ constexpr double kNoHit = 9999999999.0;
 // Ruler object kinds of the special rulers.
 constexpr int kConcentrateRuler = 4, kParallelRuler = 5, kVanishRuler = 6;
 
-double Length(const KxPointD& a, const KxPointD& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// Distances here are between points of a page (no overflow to guard against):
+// the plain root, not std::hypot, which costs several times as much.
+double Length(const KxPointD& a, const KxPointD& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The distance from p to the box of the three points (0 inside it): a
+// quadratic span lies within the box of its control points, so no point of
+// it, nor of its chords, is nearer.
+double DistanceToBox(const KxPointD& a, const KxPointD& b, const KxPointD& c, const KxPointD& p) {
+  const double dx = std::max({std::min({a.x, b.x, c.x}) - p.x, 0.0, p.x - std::max({a.x, b.x, c.x})});
+  const double dy = std::max({std::min({a.y, b.y, c.y}) - p.y, 0.0, p.y - std::max({a.y, b.y, c.y})});
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 // The foot of the perpendicular from p onto the segment a-b when it lies on the
 // segment (within the tolerance); false otherwise and for a segment of no length.
@@ -87,6 +101,10 @@ KxPointD PKRulerGuide::GetRulerPoint(const PKRulerObject* ruler, int index, doub
 int PKRulerGuide::FindNearestOnCurve(const KxPointD& p0, const KxPointD& p1, const KxPointD& p2,
                                      const KxPointD& point, double& position, double& distance) const {
   const double res = m_source ? m_source->GetPageResolution() : 600.0;
+  // A span whose box lies beyond the reach, or farther than a nearer hit
+  // already found, has nothing nearer to offer.
+  const double boxDistance = DistanceToBox(p0, p1, p2, point);
+  if (boxDistance >= distance || WindowPixels(boxDistance) >= kReachPixels) return 0;
   const double chord = 307200.0 / res;  // 32 page pixels
   const int k = std::clamp(static_cast<int>((Length(p0, p1) + Length(p1, p2)) / chord), 4, 64);
   int found = 0;

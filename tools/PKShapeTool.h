@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KxPoint.h"
+#include "KxPointD.h"
 #include "KxRect.h"
 #include "PKCommandTable.h"
 #include "PKDrawTool.h"
@@ -20,6 +21,7 @@
 
 namespace PKTOOL {
 
+class PKRulerObject;
 class PKShapeParam;
 
 class PKShapeTool : public PKDrawTool {
@@ -85,6 +87,33 @@ public:
   int IsShapeInProgress() const { return shapeInProgress; }
   // The shape's own commit, run when the frame is final.
   virtual void Commit() {}
+
+  // ---- Rulers ----
+  // The layer a finished shape goes to: with "CreateRuler" on and a current
+  // layer that holds rulers, its active attached ruler layer, or a new one
+  // put beside it (created 1; the current layer stays current); in every
+  // other case the current layer.
+  PKLayer* GetTargetLayer(int* created);
+  // 1 for a layer that takes shapes as ruler objects (any ruler kind).
+  static int IsRulerTarget(const PKLayer* layer);
+  // A page point in the layer's own units (for a ruler layer its ruler
+  // units), not rounded.
+  KxPointD PageToLayerD(const KxPoint& page, const PKLayer* layer);
+  // A window point as a page point, moved onto the grid and guides when the
+  // view's snapping asks for it.
+  KxPoint WindowToSnappedPage(const KxPoint& window);
+  KxPoint SnappedPage(const KxPoint& page);
+  // Makes the shape a ruler object of the kind (0 straight or polygonal, 1
+  // curved) through the vertices (layer units), open or closed, with the
+  // preferred widths, as one undo step (a layer made for it is recorded as
+  // added, so the step takes the layer away). An ellipse gets its major axis
+  // marked. Then the view shows and snaps to rulers. Null when nothing was
+  // made; a layer made for it is then taken away again.
+  PKRulerObject* CommitRuler(PKLayer* layer, int created, uint32_t kind, const std::vector<KxPointD>& vertices,
+                             int closed, bool ellipse = false);
+  // The selection outline waits while a shape is shown (1) and comes back
+  // (0), its timer restarted when the view has a selection.
+  void SuppressSelectionOutline(int suppress);
 
   const _VPEN& GetPen() const { return pen; }
   uint32_t GetColor() const { return color; }

@@ -156,6 +156,9 @@ public:
   void ComputeAxisIndex();
   // 1 computes the axis index, anything else clears it (-1).
   void SetEllipseMode(int mode);
+  // Marks the major axis of an ellipse ruler (a vertex count that is a
+  // multiple of 4): the vertex farthest from its opposite one.
+  void FindMajorAxis() { ComputeAxisIndex(); }
   int32_t GetAxisIndex() const { return m_axisIndex; }
   int IsEllipse() const { return m_axisIndex != -1 ? 1 : 0; }
   void RotateEllipseTo(double degrees);

@@ -1,6 +1,7 @@
 // The main frame headless: its window, bars and menu bar, the menu states
 // brought up to date when the menu opens, status texts, tool tips, the
 // hand-off of documents from a second start and File > Exit.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -8,6 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "PKWinMain.h"
+#include "win32/codepage.h"
 #include "win32/commctrl.h"
 
 using namespace PKTOOL;
@@ -206,6 +208,32 @@ TEST_F(StartedApp, FileExitEndsTheLoopWithStatusZeroAndDestroysTheFrame) {
   EXPECT_EQ(app->Run(), 0);
   EXPECT_FALSE(IsWindow(frame));
   EXPECT_FALSE(app->GetMainFrame().m_bTimerRunning);
+}
+
+// The system gives the command line in UTF-8: a page saved under a name of
+// the program's language opens from it, absolute or relative to a folder of
+// such a name, and so does one handed to a running copy.
+TEST_F(StartedApp, CommandLineNamesInUtf8OpenInTheProgramsCodePage) {
+  char cwd[4096];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+  const std::string folder = "/tmp/作品-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  std::string absolute = "/tmp/页面文件/页面文件.qpg", relative = "页面.qpg";
+  char arg0[] = "PK_MAX";
+  char* argv[] = {arg0, absolute.data(), relative.data()};
+  pkSetArguments(3, argv);
+  app->OpenFiles(2, "");
+  const std::string inFolder = pkUtf8ToAnsi(folder + "/" + relative);
+  EXPECT_EQ(app->opened, (std::vector<std::string>{pkUtf8ToAnsi(absolute), inFolder}));
+  app->opened.clear();
+  const char* handed[] = {pkGetArgument(0), pkGetArgument(2)};
+  EXPECT_EQ(pkHandOffDocuments(2, handed), 1);
+  Pump();
+  EXPECT_EQ(app->opened, std::vector<std::string>{inFolder});
+  pkSetArguments(0, nullptr);
+  EXPECT_EQ(chdir(cwd), 0);
+  rmdir(folder.c_str());
 }
 
 TEST_F(StartedApp, CommandLineDocumentsStopAtTheFirstFailure) {
