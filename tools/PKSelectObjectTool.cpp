@@ -362,8 +362,75 @@ void PKSelectObjectTool::OnButtonUp(PKToolEvent* event) {
   }
   m_add = m_remove = m_pressed = m_dragging = m_rotating = m_moved = 0;
   m_gestureCursor = kCursorPlain;
+  SyncRulerSelection();
   UpdateViews(1);
   PKTool::OnButtonUp(event);
+}
+
+void PKSelectObjectTool::SyncRulerSelection() {
+  PKPageEditView* v = GetView();
+  if (!v) return;
+  // Categories: vanishing-point, concentration and parallel rulers, and the
+  // plain rulers together with the guides.
+  enum { kVanish, kConcentrate, kParallel, kPlain, kCategories };
+  int all[kCategories] = {}, selected[kCategories] = {};
+  PKRulerObject* lastAll[kCategories] = {};
+  PKRulerObject* lastSelected[kCategories] = {};
+  int plainRulers = 0, guideCount = 0;
+  for (PKLayer* layer : m_targets) {
+    if (layer->IsVisibleEffective() != 1) continue;
+    if (auto* guide = dynamic_cast<PKGuideLayer*>(layer)) {
+      all[kPlain] += guide->GetGuideCount();
+      selected[kPlain] += guide->CountSelectedGuides();
+      guideCount += guide->GetGuideCount();
+      continue;
+    }
+    auto* ruler = layer->GetBaseKind() == kLayerRuler ? dynamic_cast<PKRulerLayer*>(layer) : nullptr;
+    if (!ruler) continue;
+    for (int i = 0; i < ruler->GetObjectCount(); ++i) {
+      PKRulerObject* object = ruler->GetObjectAt(i);
+      const uint32_t kind = object->GetKind();
+      const int c = kind == kRulerVanishV3 ? kVanish : kind == kRulerConcentrateV3 ? kConcentrate
+                    : kind == kRulerParallelV3 ? kParallel : kPlain;
+      if (c == kPlain) ++plainRulers;
+      ++all[c];
+      lastAll[c] = object;
+      if (object->IsSelected()) {
+        ++selected[c];
+        lastSelected[c] = object;
+      }
+    }
+  }
+  auto only = [](const int* counts) {
+    int found = -1;
+    for (int c = 0; c < kCategories; ++c)
+      if (counts[c] > 0) {
+        if (found >= 0) return -1;
+        found = c;
+      }
+    return found;
+  };
+  int category = only(all);
+  const int* counts = all;
+  PKRulerObject* const* last = lastAll;
+  if (category < 0) {
+    category = only(selected);
+    counts = selected;
+    last = lastSelected;
+  }
+  if (category < 0) return;
+  if (category == kPlain) {
+    if (plainRulers) v->SetSnapToRuler(1);
+    if (guideCount) v->SetSnapToGuides(1);
+    v->SelectVanishRuler(0, 1);
+    v->SelectConcentrateRuler(0, 1);
+    v->SelectParallelRuler(0, 1);
+  } else {
+    if (category == kVanish) v->SelectVanishRuler(1, 0);
+    if (category == kConcentrate) v->SelectConcentrateRuler(1, 0);
+    if (category == kParallel) v->SelectParallelRuler(1, 0);
+    if (counts[category] == 1 && v->GetLayerArray()) v->GetLayerArray()->SelectRulerObject(last[category]);
+  }
 }
 
 int PKSelectObjectTool::OnDoubleClick(PKToolEvent*) {

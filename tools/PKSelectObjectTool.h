@@ -50,6 +50,13 @@ public:
   // Deselects everything in the target layers.
   void DeselectAll();
   int IsDraggingObjects() const { return m_dragging; }
+  // After each release: the view's ruler snapping follows the selection. With
+  // one category of objects (vanishing-point, concentration, parallel rulers,
+  // or plain rulers and guides) on the targets, or else one with selected
+  // objects, plain rulers and guides switch the view's snapping to them and
+  // the special rulers off; a special category becomes the view's active
+  // ruler, its single object the selected ruler object.
+  void SyncRulerSelection();
 
 private:
   struct Options {

@@ -6,6 +6,7 @@
 #include "KxLength.h"
 #include "PKGuideLayer.h"
 #include "PKLayerArray.h"
+#include "PKPageRulerManipulator.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PKSelectObjectParam.h"
@@ -158,6 +159,23 @@ TEST_F(SelectObjectToolTest, GuidesDragInStepsOfTheSnapInterval) {
     EXPECT_EQ(UndoCount(), before + (c.mm != 10.0 ? 1 : 0)) << c.snap << " " << c.drag;
     windows.clear();
   }
+}
+
+TEST_F(SelectObjectToolTest, PickingARulerTurnsRulerSnappingOnSoTheArrowKeysMoveIt) {
+  OpenRulers();
+  doc->SetControls(nullptr, nullptr, nullptr, std::make_unique<PKPageRulerManipulator>(doc));
+  w->view.snap = 1;
+  ASSERT_EQ(w->view.snapToRuler, 0);
+  Click(KxPoint(800, 600));
+  EXPECT_EQ(w->view.snapToRuler, 1);
+  const int before = UndoCount();
+  const KxPoint p = w->view.PageToWindowPoint(0, 0);
+  w->view.OnKeyDown(VK_RIGHT, p.x, p.y, 1);
+  w->view.OnKeyDown(VK_RIGHT, p.x, p.y, 0);
+  // 5 mm at 1200 dpi: 236 pixels, 1888 ruler units; only the picked ruler moves.
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600 + 1888);
+  EXPECT_DOUBLE_EQ(Ruler(1)->GetVertex(0).x, 9600);
+  EXPECT_EQ(UndoCount(), before + 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "PageWindowFixture.h"
+#include "PKBitmap.h"
 #include "PKDoItemMulti.h"
 #include "PKPageRulerManipulator.h"
 #include "PKRuler.h"
@@ -207,6 +208,33 @@ TEST_F(RulerManipulatorTest, HiddenManipulatorLeavesPressesToTheTool) {
   Drag(at, KxPoint(at.x + 40, at.y));
   EXPECT_EQ(tool.Count("down"), 1);
   EXPECT_DOUBLE_EQ(V(0).x, 9600);
+}
+
+TEST_F(RulerManipulatorTest, DrawsItsHandlesInRedWhileARulerIsSelected) {
+  OpenWithRuler();
+  const KxRect vr = w->view.GetViewRect(1);
+  // The headless view has not painted: it draws into a display of its size.
+  if (!w->view.GetDisplayBitmap() || !w->view.GetDisplayBitmap()->GetPixels()) {
+    delete w->view.displayBitmap;
+    w->view.displayBitmap = new PKBitmap;
+    w->view.displayBitmap->Create(vr.Width(), vr.Height(), 32);
+  }
+  PKBitmap* bitmap = w->view.GetDisplayBitmap();
+  ASSERT_TRUE(bitmap->GetPixels());
+  const KxPoint hub = w->view.PageToWindowPoint(300, 300);
+  // A pixel of the hub's cross, and one inside the gap of its broken ring.
+  auto cross = [&] { return bitmap->GetPixel(hub.x - vr.left + 5, hub.y - vr.top) & 0xFFFFFFu; };
+  const uint32_t background = cross();
+  m->DrawOverlayOnView(&w->view);
+  const uint32_t plain = cross();
+  EXPECT_NE(plain, background);
+  PKRulerLayer::SetObjectSelected(ruler, 1);
+  m->DrawOverlayOnView(&w->view);
+  const uint32_t selected = cross();
+  EXPECT_NE(selected, plain);
+  const uint32_t red = selected & 0xFF, green = (selected >> 8) & 0xFF, blue = (selected >> 16) & 0xFF;
+  EXPECT_EQ(std::max(red, blue), 255u);
+  EXPECT_EQ(green, 0u);
 }
 
 }  // namespace
