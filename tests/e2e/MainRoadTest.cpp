@@ -51,6 +51,7 @@
 #include "PKRulerObject.h"
 #include "PKServices.h"
 #include "PKStoryLayer.h"
+#include "PKToneEngine.h"
 #include "PKWPageWindow.h"
 #include "PkMdiFrame.h"
 #include "PkImage.h"
@@ -159,6 +160,8 @@ PkShot HeadlessView(const std::string& page, int width, int height, std::string*
   PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
     s.app = &app;
     s.layerRenderer = &renderer;
+    // Grey layers screen through their tones, as in the program.
+    PKTOOL::pkWireToneEngine(s);
   })};
   pktest::MdiFrame frame(width + 400, height + 400);
   std::unique_ptr<PKWPageWindow> window(NewPageWindow());

@@ -77,6 +77,7 @@ TEST_F(BlendOps, RasterV3ChoosesTheKernelByMethod) {
   }
   // The methods differ from one another, so the comparison above can tell them apart.
   PKRasterV3Layer density, threshold;
+  density.SetSubtractiveMethod(0, 100);  // a new layer screens through its tone
   threshold.SetSubtractiveMethod(1, 100);
   attach(density, ramp());
   attach(threshold, ramp());

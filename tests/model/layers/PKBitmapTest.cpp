@@ -110,7 +110,9 @@ TEST(PKBitmap, LinesWalkOnlyTheStepsOverTheBitmap) {
     return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
   };
   for (int n = 0; n < 3000; ++n) {
-    const int x0 = next(-60, 100), y0 = next(-60, 100), x1 = next(-60, 100), y1 = next(-60, 100), pen = next(1, 4);
+    const int x0 = next(-60, 100), y0 = next(-60, 100), pen = next(1, 4);
+    // Every tenth line is a point (which steps once diagonally).
+    const int x1 = n % 10 == 0 ? x0 : next(-60, 100), y1 = n % 10 == 0 ? y0 : next(-60, 100);
     PKBitmap b;
     b.Create(w, h, 32);
     b.DrawLine(x0, y0, x1, y1, pen, 0xFFFFFFFFu, 0);
