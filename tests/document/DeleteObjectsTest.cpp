@@ -62,9 +62,10 @@ TEST_F(DeleteObjectsTest, SelectionOnALockedLayerIsRefusedBeforeTheQuestion) {
   const std::vector<PKGuide> selected = guides->GetGuides();
   for (PKLayer* locked : {static_cast<PKLayer*>(guides), static_cast<PKLayer*>(ruler)}) {
     locked->SetLocked(1);
-    // Locking drops a guide layer's selection; a locked layer read from a
-    // file may still hold one.
+    // Locking drops a guide or ruler layer's selection; a locked layer read
+    // from a file may still hold one.
     if (locked == guides) guides->SetGuides(selected);
+    if (locked == ruler) PKRulerLayer::SetObjectSelected(ruler->GetRulerObject(0), 1);
     Alerts alerts({IDOK, IDYES});
     EXPECT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 0);
     EXPECT_EQ(alerts.questions, std::vector<bool>{false});
