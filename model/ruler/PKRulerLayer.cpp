@@ -289,8 +289,10 @@ PKLayer* PKRulerLayer::Duplicate(int withContents, double resolution, const KxRe
   KxString name = m_name;
   if (nameSuffix) name += nameSuffix;
   copy->Initialize(name.GetStr());
-  // The frame-line, perspective and 3D ruler layers copy as their own kind.
+  // The frame-line, perspective and 3D ruler layers copy as their own kind,
+  // and a copy keeps the place its rulers are drawn at.
   copy->m_typeCode = m_typeCode;
+  copy->SetPosition(m_position.x, m_position.y);
   copy->m_lineWidth = m_lineWidth;
   copy->m_imageColor = m_imageColor;
   copy->m_fillColor = m_fillColor;
