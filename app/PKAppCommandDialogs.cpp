@@ -13,6 +13,11 @@
 #include "PKWSelectAreaSpecificGrayscaleDlg.h"
 #include "PKWSelectAreaSpecificMonochromeDlg.h"
 #include "PKWTombowMergeDlg.h"
+#include "PKWRulerChangeDlg.h"
+#include "PKAppGeneralSettings.h"
+#include "PKAppHost.h"
+#include "PKLayerProperties.h"
+#include "PKWApp.h"
 #include "PKWSelectAreaExpandDlg.h"
 #include "PKWSelectAreaReduceDlg.h"
 #include "kxwWindowState.h"
@@ -194,6 +199,42 @@ int PKAppCommandDialogs::RunTombowMergeDialog(double bleedMm, double& gapMm) {
   dialog.m_dGap = gapMm;
   if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
   gapMm = dialog.m_dGap;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,
+                                              PKRulerChangeDialogValues& values) {
+  PKWRulerChangeDlg dialog(holderDrawable, keepForced);
+  PKApp* app = pkGetApp();
+  if (values.preset == 1 || !app) {
+    dialog.m_target = values.target;
+    dialog.m_name = values.name;
+    dialog.m_widthMm = values.lineWidth.GetAs(KxLength::kUnitMillimeter);
+    dialog.m_keep = values.keepSource;
+  } else {
+    const PKAppGeneralSettings& s = app->GetSettings();
+    dialog.m_name = s.ChangeRulerRasterLayerName;
+    dialog.m_widthMm = s.UserRulerLineWidth;
+    dialog.m_keep = s.ChangeRulerLeaveLayer;
+  }
+  if (dialog.m_name.IsEmpty()) {
+    PKLayerProperties defaults;
+    pkGetAppHost()->CopyLayerKindSettings(defaults, PKWRulerChangeDlg::kTargetRaster);
+    dialog.m_name = defaults.name;
+  }
+  dialog.m_resolution = values.resolution > 0 ? values.resolution : baseResolution;
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.target = dialog.m_target;
+  values.resolution = dialog.m_target == PKWRulerChangeDlg::kTargetRaster ? dialog.m_resolution : baseResolution;
+  values.name = dialog.m_name;
+  values.lineWidth = dialog.GetLineWidth();
+  values.keepSource = dialog.m_keep;
+  if (app) {
+    PKAppGeneralSettings& s = app->GetSettings();
+    s.ChangeRulerRasterLayerName = dialog.m_name;
+    s.UserRulerLineWidth = s.ChangeRulerLineWidth = dialog.m_widthMm;
+    s.ChangeRulerLeaveLayer = dialog.m_keep;
+  }
   return IDOK;
 }
 

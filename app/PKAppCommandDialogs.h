@@ -43,6 +43,10 @@ public:
   void GetBorderDefaults(int32_t& method, double& widthMm) override;
   // The crop-mark merge dialog; the gap changes only on OK.
   int RunTombowMergeDialog(double bleedMm, double& gapMm) override;
+  // Starts from the program's remembered name, width and keep setting (unless
+  // preset) and remembers the chosen ones.
+  int RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,
+                           PKRulerChangeDialogValues& values) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

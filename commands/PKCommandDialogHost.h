@@ -33,6 +33,19 @@ struct PKNewLayerDialogValues {
   int32_t white = 0;
 };
 
+// The values of the ruler conversion dialog: where the rulers are drawn (257
+// the holder layer, 269 a new raster layer), the new layer's resolution and
+// name, the line width and whether the ruler layer stays; preset (when preset
+// is 1) and, after OK, the chosen ones.
+struct PKRulerChangeDialogValues {
+  int32_t target = 269;
+  int32_t resolution = 0;  // dpi
+  KxString name;
+  KxLength lineWidth{1.0, KxLength::kUnitMillimeter, 9600.0};
+  int32_t keepSource = 1;
+  int32_t preset = 0;
+};
+
 // The values of the group-layer dialog: the page size and which kinds are
 // allowed go in; the preset ones (when preset is 1) and, after OK, the
 // chosen ones are the rest.
@@ -116,6 +129,13 @@ public:
   // upper limit is twice it): the centre gap in mm is preset from gapMm and
   // holds the chosen one after IDOK. The base has no dialog and cancels.
   virtual int RunTombowMergeDialog(double bleedMm, double& gapMm) { return 2; }
+  // The ruler conversion dialog for a page of the base resolution; the holder
+  // target is offered when holderDrawable, and keepForced keeps the ruler
+  // layer. IDOK with the chosen values, else IDCANCEL. The base cancels.
+  virtual int RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,
+                                   PKRulerChangeDialogValues& values) {
+    return 2;
+  }
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

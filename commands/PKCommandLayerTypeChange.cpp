@@ -79,8 +79,9 @@ int PKCommandLayerTypeChange::Execute(PKCommandContext* context) {
     if (!source) return 0;
     const uint32_t base = source->GetBaseKind();
     if (base == kLayerRaster || base == kLayerMask) return ConvertDrawingLayer(page, scope.view, list, source);
-    // Frame-line and ruler layers are drawn into new layers by their own
-    // conversions, which wait for the frame-line and ruler engines.
+    if (source->GetTypeCode() == kLayerRuler) return ConvertRulerLayer(page, scope.view, list, source);
+    // Frame-line layers are drawn into new layers by a conversion of their
+    // own, which waits for the frame-line engine.
     return 0;
   } catch (const KxException& error) {
     if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
@@ -221,7 +222,26 @@ int PKCommandLayerTypeChange::EditSettings() {
   using Record = PKCommandSettingsDataLayerTypeChange;
   auto* record = dynamic_cast<Record*>(GetSettings());
   if (!record) return 2;
-  // The frame-line and ruler forms come with their conversions.
+  if (record->mode == Record::kModeRuler) {
+    PKRulerChangeDialogValues v;
+    v.target = static_cast<int32_t>(record->ruler.kind);
+    v.resolution = record->ruler.resolution;
+    v.name = record->ruler.name;
+    v.lineWidth = record->ruler.lineWidth;
+    v.keepSource = record->ruler.keepSource;
+    v.preset = 1;
+    const int answer = pkGetCommandDialogHost()->RunRulerChangeDialog(record->ruler.baseResolution, 1, 0, v);
+    if (answer != IDOK) return answer;
+    record->ruler.kind = static_cast<uint32_t>(v.target);
+    record->ruler.newLayer = v.target == 257 ? 0 : 1;
+    record->ruler.resolution = v.resolution;
+    record->ruler.name = v.name;
+    record->ruler.lineWidth = v.lineWidth;
+    record->ruler.keepSource = v.keepSource;
+    SetRecordedFlag(1);
+    return answer;
+  }
+  // The frame-line form comes with its conversion.
   if (record->mode != Record::kModeDrawing) return 2;
   PKNewLayerDialogValues v;
   record->ToDialog(v);

@@ -1,7 +1,8 @@
 // Layer type change (layer menu): the current drawing or mask layer becomes
 // a layer of another kind, with its parameters from the new-layer dialog's
 // conversion form or a recorded step; the source goes unless it is kept. One
-// undo step. Frame-line and ruler layers take conversions of their own.
+// undo step. A ruler layer's rulers are drawn as lines instead; frame-line
+// layers take a conversion of their own.
 #pragma once
 
 #include "PKCommandBase.h"
@@ -24,6 +25,8 @@ public:
 
 private:
   int ConvertDrawingLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
+  // A ruler layer's rulers drawn as lines into its holder or a new drawing layer.
+  int ConvertRulerLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
 };
 
 // The new layer a conversion makes from source with the chosen values, not

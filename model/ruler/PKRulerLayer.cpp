@@ -290,9 +290,10 @@ PKLayer* PKRulerLayer::Duplicate(int withContents, double resolution, const KxRe
   if (nameSuffix) name += nameSuffix;
   const KxPoint position = copy->GetPosition();
   copy->Initialize(name.GetStr());
-  copy->SetPosition(position.x, position.y);  // the copy stays where this layer is
-  // The frame-line, perspective and 3D ruler layers copy as their own kind.
+  // The frame-line, perspective and 3D ruler layers copy as their own kind,
+  // and a copy keeps the place its rulers are drawn at.
   copy->m_typeCode = m_typeCode;
+  copy->SetPosition(m_position.x, m_position.y);
   copy->m_lineWidth = m_lineWidth;
   copy->m_imageColor = m_imageColor;
   copy->m_fillColor = m_fillColor;

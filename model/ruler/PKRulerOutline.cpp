@@ -117,7 +117,7 @@ void pkFillRulerSegment(KxVOffscreen* image, const KxPointD& a, const KxPointD& 
 }
 
 int pkDrawRulerOutlines(const PKRulerLayer& layer, KxVOffscreen* image, double imageResolution, double widthPixels,
-                        uint32_t color, int selectedOnly) {
+                        uint32_t color, int selectedOnly, const KxPointD& origin) {
   if (!image || !(imageResolution > 0.0)) return 0;
   const double scale = imageResolution / kRulerUnitsPerInch;
   int drawn = 0;
@@ -129,8 +129,9 @@ int pkDrawRulerOutlines(const PKRulerLayer& layer, KxVOffscreen* image, double i
     const std::vector<KxPointD> line = OutlineOf(*object, 1.0 / scale);
     if (line.size() < 2) continue;
     for (size_t k = 0; k + 1 < line.size(); ++k)
-      pkFillRulerSegment(image, KxPointD(line[k].x * scale, line[k].y * scale),
-                         KxPointD(line[k + 1].x * scale, line[k + 1].y * scale), widthPixels, color);
+      pkFillRulerSegment(image, KxPointD(line[k].x * scale - origin.x, line[k].y * scale - origin.y),
+                         KxPointD(line[k + 1].x * scale - origin.x, line[k + 1].y * scale - origin.y), widthPixels,
+                         color);
     ++drawn;
   }
   return drawn;

@@ -16,12 +16,12 @@ namespace PKTOOL {
 
 class PKRulerLayer;
 
-// Draws into image, whose pixel (0, 0) lies at the page's top-left corner and
-// whose resolution is imageResolution (dpi); lines are widthPixels wide (at
-// least one pixel). selectedOnly draws the selected rulers alone. Answers how
-// many rulers were drawn.
+// Draws into image, whose resolution is imageResolution (dpi) and whose pixel
+// (0, 0) lies at origin (pixels of that resolution from the page's top-left
+// corner); lines are widthPixels wide (at least one pixel). selectedOnly draws
+// the selected rulers alone. Answers how many rulers were drawn.
 int pkDrawRulerOutlines(const PKRulerLayer& layer, KxVOffscreen* image, double imageResolution, double widthPixels,
-                        uint32_t color, int selectedOnly);
+                        uint32_t color, int selectedOnly, const KxPointD& origin = KxPointD(0, 0));
 
 // One segment of that width (image pixels) with round ends: the pixels whose
 // centres it covers.

@@ -62,8 +62,8 @@ TEST_F(DeleteObjectsTest, SelectionOnALockedLayerIsRefusedBeforeTheQuestion) {
   const std::vector<PKGuide> selected = guides->GetGuides();
   for (PKLayer* locked : {static_cast<PKLayer*>(guides), static_cast<PKLayer*>(ruler)}) {
     locked->SetLocked(1);
-    // Locking drops a guide or ruler layer's selection; a locked layer read from a
-    // file may still hold one.
+    // Locking drops a guide or ruler layer's selection; a locked layer read
+    // from a file may still hold one.
     if (locked == guides) guides->SetGuides(selected);
     if (locked == ruler) PKRulerLayer::SetObjectSelected(ruler->GetRulerObject(0), 1);
     Alerts alerts({IDOK, IDYES});

@@ -225,15 +225,17 @@ TEST(RulerLayerLife, CopiesKeepTheImageOrDrawTheRulersAgainAtAnotherResolution) 
   EXPECT_EQ(static_cast<PKRulerLayer*>(guide.get())->GetObjectCount(), 1);
 }
 
-TEST(RulerLayerLife, CopiesOfTheDerivedKindsKeepTheirKind) {
+TEST(RulerLayerLife, CopiesKeepTheirKindAndPlace) {
   PKPageInfo page(600, 2000, 2000);
   for (uint32_t type : {kLayerRuler, kLayerFrameLine, kLayer3DRuler}) {
     std::unique_ptr<PKLayer> layer(CreateLayer(type, -1, &page));
     auto* rulers = dynamic_cast<PKRulerLayer*>(layer.get());
     ASSERT_NE(rulers, nullptr);
     rulers->AddObject(Line({{0, 0}, {10, 0}, {10, 10}}, true));
+    rulers->SetPosition(3, 4);
     std::unique_ptr<PKLayer> copy(layer->Duplicate(1, 600, nullptr, nullptr));
     EXPECT_EQ(copy->GetTypeCode(), type);
+    EXPECT_EQ(copy->GetPosition(), KxPoint(3, 4));
     EXPECT_EQ(static_cast<PKRulerLayer*>(copy.get())->GetObjectCount(), 1);
   }
 }
