@@ -288,7 +288,6 @@ PKLayer* PKRulerLayer::Duplicate(int withContents, double resolution, const KxRe
   if (!copy) return made.release();
   KxString name = m_name;
   if (nameSuffix) name += nameSuffix;
-  const KxPoint position = copy->GetPosition();
   copy->Initialize(name.GetStr());
   // The frame-line, perspective and 3D ruler layers copy as their own kind,
   // and a copy keeps the place its rulers are drawn at.
