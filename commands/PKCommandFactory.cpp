@@ -4,7 +4,6 @@
 
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
-#include "PKCommandRulerCreateVanish.h"
 #include "PKCommandTable.h"
 #include "PKCommandEditCopy.h"
 #include "PKCommandEditCut.h"

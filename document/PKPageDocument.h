@@ -287,15 +287,6 @@ public:
   // Frame-line and 3D ruler layers stay in the page's own list while a frame is open.
   static int IsPageLevelLayer(const PKLayer* layer);
 
-  // ---- New perspective rulers ----
-  // With test 1: whether a ruler layer would take one. Otherwise a new
-  // vanishing-point ruler laid out for the page's edit view goes to the
-  // current ruler layer (or the first plain ruler layer attached to a current
-  // layer that holds rulers, shown and not locked through its folders) as one
-  // undo step, becomes the view's active and selected perspective ruler; 1
-  // when made. Failures are shown and answer 0.
-  int RulerCreateVanish(int test);
-
   // ---- Deferred layer images (deferLayerImages) ----
   // 1 while a layer read without its image has not loaded it: such a layer's
   // file must be kept and never overwritten from the empty layer.

@@ -43,9 +43,6 @@ public:
   // vanishing-point ruler.
   virtual int IsRulerObjectSelection() const { return 0; }
   virtual int HasActiveSpecialRuler() const { return 0; }
-  // Makes a vanishing-point ruler the one strokes snap to (select 1), the
-  // next one with cycle 1, or none (select 0). The base has no snapping.
-  virtual void SelectVanishRuler(int /*select*/, int /*cycle*/) {}
   // An output preview follows the page's print settings in mode 1 and the
   // application's export settings in the other non-zero modes.
   int GetLayerOutputRules(PKLayerOutputRules& out) const override;

@@ -50,7 +50,6 @@ public:
   // The view's flag for the kind (1) while exactly one ruler of the kind is
   // active in the document's active layers; otherwise the flag is cleared and
   // 0 answered.
-  void SelectVanishRuler(int select, int cycle) override { PKPageView::SelectVanishRuler(select, cycle); }
   int GetVanishRuler();
   int GetConcentrateRuler();
   int GetParallelRuler();

@@ -481,8 +481,6 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
   }
   Enable(ui, kCmdRulerPaste, paste);
   Enable(ui, kCmdRulerRenderFrameLine, current && current->GetTypeCode() == kLayerFrameLine);
-  PKPageDocument* page = GetPageDocument();
-  Enable(ui, kCmdRulerCreateVanish, page && page->RulerCreateVanish(1));
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
   Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
 }
