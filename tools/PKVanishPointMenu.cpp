@@ -22,13 +22,14 @@
 
 namespace PKTOOL {
 
-static_assert(PKVanishPointMenu::kItemToggleInfinity == kCmdVanishToggleInfinity &&
-              PKVanishPointMenu::kItemSnapOff == kCmdVanishSnapOff &&
-              PKVanishPointMenu::kItemAssistLines == kCmdVanishAssistLines &&
-              PKVanishPointMenu::kItemAddLine == kCmdVanishAddLine &&
-              PKVanishPointMenu::kItemOnePoint == kCmdVanishOnePoint &&
-              PKVanishPointMenu::kItemTwoPoint == kCmdVanishTwoPoint &&
-              PKVanishPointMenu::kItemThreePoint == kCmdVanishThreePoint);
+// The menus name their items by the command table's ids.
+static_assert(int(PKVanishPointMenu::kItemToggleInfinity) == int(kCmdVanishToggleInfinity) &&
+              int(PKVanishPointMenu::kItemSnapOff) == int(kCmdVanishSnapOff) &&
+              int(PKVanishPointMenu::kItemAssistLines) == int(kCmdVanishAssistLines) &&
+              int(PKVanishPointMenu::kItemAddLine) == int(kCmdVanishAddLine) &&
+              int(PKVanishPointMenu::kItemOnePoint) == int(kCmdVanishOnePoint) &&
+              int(PKVanishPointMenu::kItemTwoPoint) == int(kCmdVanishTwoPoint) &&
+              int(PKVanishPointMenu::kItemThreePoint) == int(kCmdVanishThreePoint));
 
 namespace {
 
