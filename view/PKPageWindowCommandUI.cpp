@@ -473,8 +473,6 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
   for (unsigned id : {kCmdRulerCreateVanish, kCmdRulerCreateConcentrate, kCmdRulerCreateParallel})
     Enable(ui, id, newRuler);
   Enable(ui, kCmdRulerRenderFrameLine, current && current->GetTypeCode() == kLayerFrameLine);
-  PKPageDocument* page = GetPageDocument();
-  Enable(ui, kCmdRulerCreateVanish, page && page->RulerCreateVanish(1));
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
   Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
 }
