@@ -27,6 +27,7 @@
 #include "PKCommandExtraUpperChangeLayer.h"
 #include "PKCommandExtraUpperLayerSelect.h"
 #include "PKCommandLayerRasterize.h"
+#include "PKCommandRulerEdit.h"
 #include "PKCommandTextLayerTypeChange.h"
 #include "PKCommandToolLayerMove.h"
 #include "PKCommandTransform.h"
