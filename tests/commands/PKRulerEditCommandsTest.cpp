@@ -190,8 +190,9 @@ TEST_F(RulerEditCommandsTest, InsertsAndStraightensTheSelectedSidesOfEditableLay
 
 TEST_F(RulerEditCommandsTest, StraighteningWhereNothingChangesStillAddsTheEmptyStep) {
   PKRulerLayer* locked = AddRulerLayer("locked");
-  PKRulerLayer::SetObjectSelected(locked->AddRulerObject(kRulerParallelV3), 1);
-  locked->SetLocked(1);
+  PKRulerObject* parallel = locked->AddRulerObject(kRulerParallelV3);
+  locked->SetLocked(1);  // locking clears a layer's ruler selection: select after it
+  PKRulerLayer::SetObjectSelected(parallel, 1);
   PKRulerLayer* plain = AddRulerLayer("plain");
   AddRuler(plain, {{0, 0}, {100, 20}});
   ASSERT_EQ(page.doc->RulerVertical(1), 1);  // the selected parallel ruler enables it

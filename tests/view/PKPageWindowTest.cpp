@@ -524,8 +524,13 @@ TEST_F(PageWindowTest, RulerEditItemsFollowTheSelectedRulerParts) {
   EXPECT_EQ(states(), (std::vector<int>{1, 1, 1, 1, 0, 0}));
   set->SelectSegment(line, 1, 1);
   EXPECT_EQ(states(), (std::vector<int>{1, 1, 1, 1, 1, 1}));
-  // A locked layer's sides cannot be edited; its points still enable deleting.
+  // A locked layer's sides cannot be edited; its points still enable deleting. Locking
+  // clears the layer's ruler selection, so the parts are selected again after it.
   rulers->SetLocked(1);
+  EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  set->SelectVertex(line, 1, 1);
+  set->SelectSegment(line, 0, 1);
+  set->SelectSegment(line, 1, 1);
   EXPECT_EQ(states(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
 }
 
