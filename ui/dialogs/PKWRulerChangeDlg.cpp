@@ -83,6 +83,8 @@ int PKWRulerChangeDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
                                             DWORD mapId) {
   if (message == WM_COMMAND && LOWORD(wParam) == kTargetId && HIWORD(wParam) == CBN_SELCHANGE)
     EnableForTarget(ChosenTarget());
+  // The resolution list owns its items' records.
+  if (message == WM_DESTROY) ClearComboWithData(::GetDlgItem(hwnd, kResolutionId));
   return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
