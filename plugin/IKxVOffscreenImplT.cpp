@@ -1,5 +1,7 @@
 #include "IKxVOffscreenImplT.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "KxVOffscreen.h"
@@ -188,6 +190,163 @@ void IKxVOffscreenImplT<I>::SeekX(int32_t x) {
 template <class I>
 void IKxVOffscreenImplT<I>::SeekY(int32_t y) {
   Seek(GetCursorX(), y);
+}
+
+namespace {
+
+int PixelBytes(int32_t format) {
+  switch (format) {
+    case kPKPixels1Bit:
+    case kPKPixels2Bit:
+    case kPKPixels8Bit: return 1;
+    case kPKPixels24Bit: return 3;
+    case kPKPixels32Bit: return 4;
+    default: return 0;
+  }
+}
+
+// The pixels of one block's stretch of a row: [x, x + n) stays inside one block.
+void ReadEach(KxVOffscreen* image, int n, int32_t format, uint8_t* out);
+
+void ReadStretch(KxVOffscreen* image, int x, int y, int n, int32_t format, uint8_t* out) {
+  image->MoveCursor(x, y);
+  const uint8_t* at = image->GetCurrentAddress();
+  const int depth = image->GetBitCount();
+  if (!at) {
+    // No block here: every pixel reads as the depth's default.
+    const size_t bytes = static_cast<size_t>(PixelBytes(format));
+    ReadEach(image, 1, format, out);
+    for (int i = 1; i < n; ++i) std::memcpy(out + i * bytes, out, bytes);
+    return;
+  }
+  // Where the stored bytes are the format's, they are copied (a block holds a row's pixels
+  // side by side: 8 bits density, 24 bits blue-green-red, 32 bits blue-green-red-alpha).
+  if (at && depth == format && (depth == 8 || depth == 24 || depth == 32)) {
+    std::memcpy(out, at, static_cast<size_t>(n) * (depth / 8));
+    return;
+  }
+  if (depth == 8 && format == kPKPixels24Bit) {
+    // Ink density as grey.
+    for (int i = 0; i < n; ++i, out += 3) out[0] = out[1] = out[2] = static_cast<uint8_t>(255 - at[i]);
+    return;
+  }
+  if (at && depth == 24 && format == kPKPixels32Bit) {
+    for (int i = 0; i < n; ++i, at += 3, out += 4) {
+      out[0] = at[0];
+      out[1] = at[1];
+      out[2] = at[2];
+      out[3] = 255;
+    }
+    return;
+  }
+  ReadEach(image, n, format, out);
+}
+
+// Pixel by pixel through the image's own conversions, from the cursor on.
+void ReadEach(KxVOffscreen* image, int n, int32_t format, uint8_t* out) {
+  for (int i = 0; i < n; ++i, image->NextCursorX()) {
+    switch (format) {
+      case kPKPixels1Bit: *out++ = image->Get1BitColor(); break;
+      case kPKPixels2Bit: *out++ = image->Get2BitColor(); break;
+      case kPKPixels8Bit: *out++ = image->Get8BitColor(); break;
+      case kPKPixels24Bit: {
+        const uint32_t c = image->Get24BitColor();
+        *out++ = static_cast<uint8_t>(c >> 16);
+        *out++ = static_cast<uint8_t>(c >> 8);
+        *out++ = static_cast<uint8_t>(c);
+        break;
+      }
+      default: {
+        const uint32_t c = image->Get32BitColor();
+        *out++ = static_cast<uint8_t>(c >> 16);
+        *out++ = static_cast<uint8_t>(c >> 8);
+        *out++ = static_cast<uint8_t>(c);
+        *out++ = static_cast<uint8_t>(c >> 24);
+        break;
+      }
+    }
+  }
+}
+
+void WriteStretch(KxVOffscreen* image, int x, int y, int n, int32_t format, const uint8_t* in) {
+  image->MoveCursor(x, y);
+  uint8_t* at = image->GetCurrentAddress();
+  const int depth = image->GetBitCount();
+  if (at && depth == format && (depth == 8 || depth == 24 || depth == 32)) {
+    std::memcpy(at, in, static_cast<size_t>(n) * (depth / 8));
+    return;
+  }
+  for (int i = 0; i < n; ++i, image->NextCursorX()) {
+    switch (format) {
+      case kPKPixels1Bit: image->Set1BitColor(*in++); break;
+      case kPKPixels2Bit: image->Set2BitColor(*in++); break;
+      case kPKPixels8Bit: image->Set8BitColor(*in++); break;
+      case kPKPixels24Bit:
+        image->Set24BitColor(uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2]);
+        in += 3;
+        break;
+      default:
+        image->Set32BitColor(uint32_t(in[3]) << 24 | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2]);
+        in += 4;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+template <class I>
+int32_t IKxVOffscreenImplT<I>::ClipRun(int32_t& x, int32_t y, int32_t count) const {
+  if (y < 0 || y >= m_image->GetHeight() || count <= 0) return 0;
+  const int64_t first = x < 0 ? 0 : x;
+  const int64_t last = std::min<int64_t>(int64_t(x) + count, m_image->GetWidth());
+  if (first >= last) return 0;
+  x = static_cast<int32_t>(first);
+  return static_cast<int32_t>(last - first);
+}
+
+template <class I>
+void IKxVOffscreenImplT<I>::ReadRun(int32_t x, int32_t y, int32_t count, int32_t format, uint8_t* out) {
+  const int bytes = PixelBytes(format);
+  for (int32_t done = 0; done < count;) {
+    const int32_t at = x + done;
+    const int32_t blockEnd = ((at >> KxVOffscreen::kBlockShift) + 1) << KxVOffscreen::kBlockShift;
+    const int32_t n = std::min(count - done, blockEnd - at);
+    ReadStretch(m_image, at, y, n, format, out + static_cast<size_t>(done) * bytes);
+    done += n;
+  }
+}
+
+template <class I>
+void IKxVOffscreenImplT<I>::WriteRun(int32_t x, int32_t y, int32_t count, int32_t format, const uint8_t* in) {
+  const int bytes = PixelBytes(format);
+  for (int32_t done = 0; done < count;) {
+    const int32_t at = x + done;
+    const int32_t blockEnd = ((at >> KxVOffscreen::kBlockShift) + 1) << KxVOffscreen::kBlockShift;
+    const int32_t n = std::min(count - done, blockEnd - at);
+    WriteStretch(m_image, at, y, n, format, in + static_cast<size_t>(done) * bytes);
+    done += n;
+  }
+}
+
+template <class I>
+int32_t IKxVOffscreenImplT<I>::ReadPixels(int32_t x, int32_t y, int32_t count, int32_t format, uint8_t* out) {
+  if (!CanRead() || !out || !PixelBytes(format)) return 0;
+  const int32_t askedX = x;
+  const int32_t n = ClipRun(x, y, count);
+  if (!n) return 0;
+  PK_FOR_PLUGIN(ReadRun(x, y, n, format, out + static_cast<size_t>(x - askedX) * PixelBytes(format)))
+  return n;
+}
+
+template <class I>
+int32_t IKxVOffscreenImplT<I>::WritePixels(int32_t x, int32_t y, int32_t count, int32_t format, const uint8_t* in) {
+  if (!CanWrite() || !in || !PixelBytes(format)) return 0;
+  const int32_t askedX = x;
+  const int32_t n = ClipRun(x, y, count);
+  if (!n) return 0;
+  PK_FOR_PLUGIN(WriteRun(x, y, n, format, in + static_cast<size_t>(x - askedX) * PixelBytes(format)))
+  return n;
 }
 
 template class IKxVOffscreenImplT<IKxOffscreen>;

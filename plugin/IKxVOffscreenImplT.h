@@ -52,6 +52,8 @@ class IKxVOffscreenImplT final : public Interface {
   int32_t GetCursorY() override;
   void SeekX(int32_t x) override;
   void SeekY(int32_t y) override;
+  int32_t ReadPixels(int32_t x, int32_t y, int32_t count, int32_t format, uint8_t* out) override;
+  int32_t WritePixels(int32_t x, int32_t y, int32_t count, int32_t format, const uint8_t* in) override;
 
   KxVOffscreen* GetOffscreen() const { return m_image; }
   // Hands an owned image over to the caller (who deletes it) and empties the accessor.
@@ -62,6 +64,10 @@ class IKxVOffscreenImplT final : public Interface {
  private:
   bool CanRead() const { return m_access != nullptr; }
   bool CanWrite() const { return m_access != nullptr && m_mode == 1; }
+  // The part of the run inside the image: first column and pixel count (0: none).
+  int32_t ClipRun(int32_t& x, int32_t y, int32_t count) const;
+  void ReadRun(int32_t x, int32_t y, int32_t count, int32_t format, uint8_t* out);
+  void WriteRun(int32_t x, int32_t y, int32_t count, int32_t format, const uint8_t* in);
 
   KxVOffscreen* m_image = nullptr;
   KxVOffscreenAutoLock* m_access = nullptr;

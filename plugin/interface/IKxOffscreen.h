@@ -1,7 +1,7 @@
 // An image handed to a plug-in, read and written one pixel at a time through a cursor.
 // Slot order is a contract between separately built modules.
 //
-// Slots 6-29 need an attached image; slots 10-29 need open access (writes need mode 1).
+// Slots 6-31 need an attached image; slots 10-31 need open access (writes need mode 1).
 // Pixel values: 1 bit 1 = ink; 2 bits: bit 1 set = ink; 8 bits: ink density 0 (white) to
 // 255 (black), a plug-in writes grey as 255 minus the value; 24 bits 0x00BBGGRR; 32 bits
 // 0xAABBGGRR with 255 opaque. Reading or writing at another depth than the image's converts.
@@ -44,4 +44,19 @@ class IKxOffscreen {
   virtual int32_t GetCursorY() = 0;                                           // slot 27
   virtual void SeekX(int32_t x) = 0;                                          // slot 28: keeps the row
   virtual void SeekY(int32_t y) = 0;                                          // slot 29: keeps the column
+  // Whole runs of a row, for formats whose libraries take rows: `count` pixels of row y from
+  // column x on, each as the pixel slot of the format's depth reads or writes it, packed:
+  // kPKPixels1Bit, 2Bit and 8Bit one byte a pixel; kPKPixels24Bit three bytes (blue, green,
+  // red: the bytes of the 0x00BBGGRR word from the top); kPKPixels32Bit four (blue, green,
+  // red, alpha). Pixels outside the image are skipped. Answers the pixels moved; the cursor
+  // is left anywhere on the row.
+  virtual int32_t ReadPixels(int32_t x, int32_t y, int32_t count, int32_t format, uint8_t* out) = 0;   // 30
+  virtual int32_t WritePixels(int32_t x, int32_t y, int32_t count, int32_t format, const uint8_t* in) = 0;  // 31
 };
+
+// Pixel formats of ReadPixels and WritePixels.
+constexpr int32_t kPKPixels1Bit = 1;
+constexpr int32_t kPKPixels2Bit = 2;
+constexpr int32_t kPKPixels8Bit = 8;
+constexpr int32_t kPKPixels24Bit = 24;
+constexpr int32_t kPKPixels32Bit = 32;

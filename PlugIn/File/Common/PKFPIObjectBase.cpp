@@ -1,5 +1,6 @@
 #include "PKFPIObjectBase.h"
 
+#include <cmath>
 #include <new>
 
 #include "IKxApp.h"
@@ -17,6 +18,14 @@ constexpr int kCreateAlways = 2;
 }  // namespace
 
 PKFPIObjectBase::~PKFPIObjectBase() = default;
+
+double PKFPIObjectBase::ResolutionFromPerMetre(double perMetre) {
+  constexpr double kInchPerMetre = 0.0254;
+  const double dpi = perMetre * kInchPerMetre;
+  // Truncating to whole pixels per metre loses less than one, 0.0254 dots per inch.
+  const double whole = std::round(dpi);
+  return whole > 0 && std::fabs(dpi - whole) <= kInchPerMetre ? whole : dpi;
+}
 
 int32_t PKFPIObjectBase::GetFileTypeCount(int32_t* count) {
   *count = 1;

@@ -60,6 +60,10 @@ class PKFPIObjectBase : public IPKFPIObject {
   void CommitTempOutput();
   void AbandonTempOutput() noexcept;
 
+  // Dots per inch of a resolution a file keeps in whole pixels per metre: the value the
+  // writer meant when the metre count is that value's truncation (600 for 23622).
+  static double ResolutionFromPerMetre(double perMetre);
+
   const KxFilePath& GetTargetPath() const { return m_target; }
   const KxFilePath& GetTempPath() const { return m_temp; }
 

@@ -77,7 +77,7 @@ int32_t PKBMP::ImportGetInfo(PKFPIParam* p) {
     p->width = h.width;
     p->height = h.height;
     p->depth = h.bitCount;
-    p->fileResolution = h.xPixelsPerMetre * 0.0254;
+    p->fileResolution = ResolutionFromPerMetre(h.xPixelsPerMetre);
     p->layerCount = 1;
     CloseArchive(scope.archive);
     scope.done = true;
@@ -127,35 +127,41 @@ void PKBMP::Read(PKFPIParam* p) {
     }
   }
 
+  // Each file row becomes blue-green-red(-alpha) pixels and goes into its image row whole.
+  const int outBytes = h.bitCount == 32 ? 4 : 3;
+  std::vector<uint8_t> pixels(static_cast<size_t>(h.width) * outBytes);
+  auto putColour = [&](uint8_t* d, uint32_t c) {
+    d[0] = static_cast<uint8_t>(c >> 16);
+    d[1] = static_cast<uint8_t>(c >> 8);
+    d[2] = static_cast<uint8_t>(c);
+  };
   ar.Seek(static_cast<int>(h.dataOffset), 0);
   for (int r = 0; r < h.height; ++r) {
     ar.Read(row.data(), static_cast<uint32_t>(h.rowBytes));
     const int y = h.topDown ? r : h.height - 1 - r;
     if (y >= height) continue;
-    image->Seek(0, y);
     const uint8_t* s = row.data();
+    uint8_t* d = pixels.data();
     switch (h.bitCount) {
       case 1:
-        for (int x = 0; x < width; ++x, image->NextPixel())
-          image->Set24BitColor(palette[(s[x >> 3] >> (7 - (x & 7))) & 1]);
+        for (int x = 0; x < width; ++x, d += 3) putColour(d, palette[(s[x >> 3] >> (7 - (x & 7))) & 1]);
         break;
       case 4:
-        for (int x = 0; x < width; ++x, image->NextPixel())
-          image->Set24BitColor(palette[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F]);
+        for (int x = 0; x < width; ++x, d += 3) putColour(d, palette[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F]);
         break;
       case 8:
-        for (int x = 0; x < width; ++x, image->NextPixel()) image->Set24BitColor(palette[s[x]]);
+        for (int x = 0; x < width; ++x, d += 3) putColour(d, palette[s[x]]);
         break;
       case 24:
-        for (int x = 0; x < width; ++x, s += 3, image->NextPixel()) image->Set24BitColor(Colour(s[0], s[1], s[2]));
+        std::memcpy(d, s, static_cast<size_t>(width) * 3);
         break;
       case 32:
-        for (int x = 0; x < width; ++x, s += 4, image->NextPixel()) {
-          const uint32_t alpha = alphaUsed ? s[3] : 255u;
-          image->Set32BitColor((alpha << 24) | Colour(s[0], s[1], s[2]));
-        }
+        std::memcpy(d, s, static_cast<size_t>(width) * 4);
+        if (!alphaUsed)
+          for (int x = 0; x < width; ++x) d[x * 4 + 3] = 255;
         break;
     }
+    image->WritePixels(0, y, width, outBytes == 4 ? kPKPixels32Bit : kPKPixels24Bit, pixels.data());
   }
   CloseArchive(ar);
   scope.done = true;
@@ -211,22 +217,22 @@ void PKBMP::Write(PKFPIParam* p) {
   }
 
   std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+  std::vector<uint8_t> bits(bitCount == 1 ? static_cast<size_t>(width) : depth == 32 ? static_cast<size_t>(width) * 4 : 0);
   for (int r = 0; r < height; ++r) {
     std::memset(row.data(), 0, row.size());
-    image->Seek(0, height - 1 - r);
-    uint8_t* d = row.data();
-    if (bitCount == 24) {
-      for (int x = 0; x < width; ++x, d += 3, image->NextPixel()) {
-        const uint32_t c = image->Get24BitColor();
-        d[0] = static_cast<uint8_t>(c >> 16);
-        d[1] = static_cast<uint8_t>(c >> 8);
-        d[2] = static_cast<uint8_t>(c);
-      }
+    const int y = height - 1 - r;
+    if (depth == 32) {
+      // The colour without its alpha.
+      image->ReadPixels(0, y, width, kPKPixels32Bit, bits.data());
+      for (int x = 0; x < width; ++x) std::memcpy(&row[static_cast<size_t>(x) * 3], &bits[static_cast<size_t>(x) * 4], 3);
+    } else if (bitCount == 24) {
+      image->ReadPixels(0, y, width, kPKPixels24Bit, row.data());
     } else if (bitCount == 8) {
-      for (int x = 0; x < width; ++x, image->NextPixel()) d[x] = image->Get8BitColor();
+      image->ReadPixels(0, y, width, kPKPixels8Bit, row.data());  // the density is the palette index
     } else {
-      for (int x = 0; x < width; ++x, image->NextPixel())
-        if (image->Get1BitColor() == 1) d[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      image->ReadPixels(0, y, width, kPKPixels1Bit, bits.data());
+      for (int x = 0; x < width; ++x)
+        if (bits[static_cast<size_t>(x)] == 1) row[static_cast<size_t>(x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
     }
     ar.Write(row.data(), static_cast<uint32_t>(rowBytes));
     if (progress.bar) progress.bar->Step();

@@ -57,7 +57,13 @@ Header ReadHeader(KxArchive& ar) {
     h.colorCount = 0;
   }
   h.paletteOffset = kFileHeaderBytes + headerSize;
-  const uint64_t paletteEnd = h.paletteOffset + static_cast<uint64_t>(h.colorCount) * (h.core ? 3 : 4);
+  const uint32_t entryBytes = h.core ? 3 : 4;
+  uint64_t paletteEnd = h.paletteOffset + static_cast<uint64_t>(h.colorCount) * entryBytes;
+  // Rows that start inside the palette's room mean a shorter palette.
+  if (dataOffset >= h.paletteOffset && dataOffset < paletteEnd) {
+    h.colorCount = (dataOffset - h.paletteOffset) / entryBytes;
+    paletteEnd = h.paletteOffset + static_cast<uint64_t>(h.colorCount) * entryBytes;
+  }
   h.rowBytes = RowBytes(h.bitCount, static_cast<uint32_t>(h.width));
   h.dataOffset = dataOffset >= paletteEnd && dataOffset < length ? dataOffset : static_cast<uint32_t>(paletteEnd);
   if (paletteEnd > length || h.dataOffset + h.rowBytes * static_cast<uint64_t>(h.height) > length) Unsupported();

@@ -37,7 +37,8 @@ inline uint64_t RowBytes(uint32_t bitCount, uint32_t width) {
 // 124: their first 40 bytes are read), no compression, 1, 4, 8, 24 or 32 bits, sides
 // from 1 to kMaxSide, a palette that fits its bit count, and palette and rows inside the
 // file. The rows start at the file header's data offset when that lies at or after the
-// palette's end, else right after the palette. Anything else throws 0x6001138A.
+// palette's end, else right after the palette; a data offset inside the palette's room
+// shortens the palette to the entries before it. Anything else throws 0x6001138A.
 Header ReadHeader(KxArchive& ar);
 
 }  // namespace pkbmp
