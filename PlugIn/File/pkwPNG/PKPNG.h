@@ -1,0 +1,17 @@
+// pkwPNG: PNG files through libpng. Reads every colour type and bit depth the library
+// reduces to 8 bits a channel; writes 8-bit grey, RGB or RGBA with the resolution and a
+// "Software" text. The file is written beside the target and takes its name when complete.
+#pragma once
+
+#include "PKFPIObjectBase.h"
+
+class PKPNG final : public PKFPIObjectBase {
+ public:
+  int32_t GetCapabilities(int32_t* flags) override;
+  int32_t GetFormatName(char* buffer) override;
+  int32_t GetExtensions(char* buffer) override;
+  int32_t GetFileTypeCode(int32_t* code, int32_t index) override;
+  int32_t ImportGetInfo(PKFPIParam* p) override;
+  int32_t ImportRead(PKFPIParam* p) override;
+  int32_t ExportWrite(PKFPIParam* p) override;
+};
