@@ -678,6 +678,19 @@ void PKApp::GetFrameBorderDefaults(KxString& rasterLayerName, KxString& rulerLay
   outputFrame = m_settings.ChangeFrameLineOutputFrame;
 }
 
+void PKApp::SetFrameBorderDefaults(const KxString& rasterLayerName, const KxString& rulerLayerName,
+                                   const KxString& frameLayerName, int32_t frameSingle, int32_t leaveLayer,
+                                   int32_t outputRaster, int32_t outputRuler, int32_t outputFrame) {
+  m_settings.ChangeFrameLineRasterLayerName = rasterLayerName;
+  m_settings.ChangeFrameLineRulerLayerName = rulerLayerName;
+  m_settings.ChangeFrameLineFrameLayerName = frameLayerName;
+  m_settings.ChangeFrameLineFrameSingle = frameSingle;
+  m_settings.ChangeFrameLineLeaveLayer = leaveLayer;
+  m_settings.ChangeFrameLineOutputRaster = outputRaster;
+  m_settings.ChangeFrameLineOutputRuler = outputRuler;
+  m_settings.ChangeFrameLineOutputFrame = outputFrame;
+}
+
 double PKApp::GetMaxLayerResolution() const {
   const PKPageInfo* info = GetTopPageInfo();
   if (!info) return 1200.0;

@@ -235,6 +235,11 @@ public:
   void GetFrameBorderDefaults(KxString& rasterLayerName, KxString& rulerLayerName, KxString& frameLayerName,
                               int32_t& frameSingle, int32_t& leaveLayer, int32_t& outputRaster, int32_t& outputRuler,
                               int32_t& outputFrame) const;
+  // Replaces all eight; nothing is checked, and the preference file gets
+  // them when the application next writes its general preferences.
+  void SetFrameBorderDefaults(const KxString& rasterLayerName, const KxString& rulerLayerName,
+                              const KxString& frameLayerName, int32_t frameSingle, int32_t leaveLayer,
+                              int32_t outputRaster, int32_t outputRuler, int32_t outputFrame);
   // The action palette's process-wide playback and recording flags.
   int IsPlayingActions() const override;
   int IsAutoScanRunning() const override;

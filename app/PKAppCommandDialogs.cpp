@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKLayerDialogMemory.h"
+#include "PKPSDFile.h"
 #include "PKWGroupLayerDlg.h"
 #include "PKWLayerPropertyDlg.h"
 #include "PKWDrawEdgeGrayDlg.h"
@@ -236,6 +237,11 @@ int PKAppCommandDialogs::RunRulerChangeDialog(int32_t baseResolution, int holder
     s.ChangeRulerLeaveLayer = dialog.m_keep;
   }
   return IDOK;
+}
+
+int PKAppCommandDialogs::ImportPSDFile(PKPageDocument& page, const char* path) {
+  PKPSDFile file(&page);
+  return file.Import(path);
 }
 
 }  // namespace PKTOOL

@@ -17,6 +17,8 @@
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
 #include "PKScanImport.h"
+#include "PKWImportImageSelectDlg.h"
+#include "kxwWindowState.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryWindow.h"
@@ -104,8 +106,11 @@ void PKAppScanning::ImportImage(PKPageDocument& page, const PKWTwainImage* recor
     return;
   }
   std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(record->image, &KxVOffscreen::DeleteOffscreen);
-  PKScanImport::ImportAsLayer(page, *image, LayerName().GetStr());
-  page.PushModify();
+  // The user chooses a plain layer or the line-and-tone conversion; the
+  // page's image import places the picture (and owns it from there).
+  PKWImportImageSelectDlg choice;
+  if (choice.DoModal(kxwGetMainWnd()) != IDOK) return;
+  page.ImportImageAsLayer(choice.m_nMode, image.release(), LayerName().GetStr());
 }
 
 // ---- The automatic scan -------------------------------------------------------

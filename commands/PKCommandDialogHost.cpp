@@ -1,5 +1,10 @@
 #include "PKCommandDialogHost.h"
 
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "KxWFileDialog.h"
+#include "PKCommandHost.h"
+#include "PKCommandStrings.h"
 #include "PKServices.h"
 #include "win32/user.h"
 
@@ -17,6 +22,16 @@ int PKCommandDialogHost::RunLayerPropertyDialog(int32_t, uint32_t, int32_t, PKLa
 int PKCommandDialogHost::RunSelectScaleDialog(int32_t, int32_t, KxLength&, int32_t&) { return IDCANCEL; }
 
 int PKCommandDialogHost::RunGroupLayerDialog(PKGroupLayerDialogValues&) { return IDCANCEL; }
+
+int PKCommandDialogHost::ChoosePSDFile(KxFilePath& path) {
+  KxString filter;
+  LoadCommandString(filter, 512);  // "Photoshop文件(*.psd)|*.psd|"
+  KxWFileDialog dialog(1, filter.GetStr(), 0x81004, path.GetPathString().GetStr(), 1,
+                       pkGetCommandHost()->GetMainWindow());
+  if (dialog.DoModal() != IDOK) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  return path.IsEmpty() ? IDCANCEL : IDOK;
+}
 
 PKCommandDialogHost* pkGetCommandDialogHost() {
   static PKCommandDialogHost base;

@@ -12,7 +12,11 @@
 #include "KxString.h"
 #include "PKLayerProperties.h"
 
+class KxFilePath;
+
 namespace PKTOOL {
+
+class PKPageDocument;
 
 // The values of the new-layer dialog, preset before it runs (when preset is
 // 1) and read after OK.
@@ -136,6 +140,13 @@ public:
                                    PKRulerChangeDialogValues& values) {
     return 2;
   }
+  // The open dialog for a Photoshop file, starting in path's folder; IDOK
+  // with the chosen file in path, else IDCANCEL.
+  virtual int ChoosePSDFile(KxFilePath& path);
+  // Imports the Photoshop file into the page through its import dialog: 1
+  // when layers were made, 0 when nothing was done; failures throw. The
+  // base imports nothing.
+  virtual int ImportPSDFile(PKPageDocument&, const char*) { return 0; }
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

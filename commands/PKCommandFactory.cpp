@@ -46,6 +46,7 @@
 #include "PKCommandFileAllSave.h"
 #include "PKCommandFileAutoScan.h"
 #include "PKCommandFileClose.h"
+#include "PKCommandFileImportPSD.h"
 #include "PKCommandFileImportTWAIN.h"
 #include "PKCommandFileNewPage.h"
 #include "PKCommandFileNewStory.h"

@@ -3,6 +3,7 @@
 // defaults were made for, and the story defaults kept in the stories'
 // document preference file.
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "KxPointD.h"
@@ -113,4 +114,21 @@ TEST_F(StartedApp, StoryDefaultsAreKeptInTheStoriesDocumentPreferenceFile) {
   unlink(file.c_str());
   app->ReadPreferences();
   EXPECT_EQ(defaults.pageCount, 1);
+}
+
+TEST_F(StartedApp, FrameLineConversionDefaultsAreReplacedAllAtOnce) {
+  KxString raster, ruler, frame;
+  int32_t values[5] = {};
+  app->GetFrameBorderDefaults(raster, ruler, frame, values[0], values[1], values[2], values[3], values[4]);
+  EXPECT_EQ(std::vector<int32_t>(values, values + 5), (std::vector<int32_t>{0, 1, 1, 0, 1})) << "first run";
+  app->SetFrameBorderDefaults("lines", "rulers", "panels", 1, 0, 0, 1, 0);
+  app->GetFrameBorderDefaults(raster, ruler, frame, values[0], values[1], values[2], values[3], values[4]);
+  EXPECT_STREQ(raster.GetStr(), "lines");
+  EXPECT_STREQ(ruler.GetStr(), "rulers");
+  EXPECT_STREQ(frame.GetStr(), "panels");
+  EXPECT_EQ(std::vector<int32_t>(values, values + 5), (std::vector<int32_t>{1, 0, 0, 1, 0}));
+  // What the preference file gets at the next write.
+  const PKAppGeneralSettings& s = app->GetSettings();
+  EXPECT_EQ(s.ChangeFrameLineOutputRuler, 1);
+  EXPECT_STREQ(s.ChangeFrameLineFrameLayerName.GetStr(), "panels");
 }
