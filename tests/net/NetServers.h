@@ -23,7 +23,8 @@ namespace pknet_test {
 inline const char* python() { return "/usr/bin/python3"; }
 
 inline bool haveFtpServer() {
-  return std::system("/usr/bin/python3 -c 'import pyftpdlib' >/dev/null 2>&1") == 0;
+  static const bool have = std::system("/usr/bin/python3 -c 'import pyftpdlib' >/dev/null 2>&1") == 0;
+  return have;
 }
 inline bool haveTool(const char* path) { return access(path, X_OK) == 0; }
 

@@ -138,6 +138,7 @@ def serve_ftp(root, masquerade=None, host="127.0.0.1"):
         pass
 
     Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0.05
     Handler.permit_foreign_addresses = False
     if masquerade:
         Handler.masquerade_address = masquerade
