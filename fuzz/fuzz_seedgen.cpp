@@ -391,6 +391,27 @@ void FolderArchiveSeeds() {
   std::filesystem::remove_all(tree);
 }
 
+// Reply pages of the exchange service, after their first line: a session
+// page, a received list with its paging marks and a partner list of options.
+void ReplyPageSeeds() {
+  const std::pair<const char*, std::string> pages[] = {
+      {"session",
+       std::string("\x00") +
+           "<pk:entry name=\"1\">\r\n<pk:ftpinfo>\r\n<pk:server>ftp.example</pk:server>\r\n"
+           "<pk:port>21</pk:port></pk:ftpinfo>\r\n<pk:tcode>T-1</pk:tcode>\r\n</pk:entry>\r\n"
+           "<INPUT type=hidden>\r\n<!-- end -->\r\n"},
+      {"received-list",
+       std::string("\x01") +
+           "<!-- prev -->\r\n<pk:list>\r\n<pk:entry><pk:tcode>A</pk:tcode><pk:size>12</pk:size></pk:entry>\r\n"
+           "<pk:entry><pk:tcode>B</pk:tcode></pk:entry>\r\n</pk:list>\r\n<!-- next -->\r\n<!-- end -->\r\n"},
+      {"partners",
+       std::string("\x00") +
+           "<select>\r\n<option value=\"7\" selected>Seven</option>\r\n<option value=\"8\">Eight</option>\r\n"
+           "</select><pk:empty/>\r\n"},
+  };
+  for (const auto& [name, page] : pages) Seed("fuzz_reply_page", name, std::vector<uint8_t>(page.begin(), page.end()));
+}
+
 KxVOffscreen* MakeImage(int depth, int w, int h, int n) {
   KxVOffscreen* image = KxVOffscreen::CreateOffscreen(depth);
   image->Create(kxGetVirtualMemory(), w, h, 600);
@@ -759,6 +780,7 @@ int main(int argc, char** argv) {
   PointSeeds();
   ArchiveSeeds();
   FolderArchiveSeeds();
+  ReplyPageSeeds();
   ImageSeeds();
   ImportSeeds();
   TextSeeds();
