@@ -176,6 +176,12 @@ int PKiSocket::Send(const void* src, uint32_t n, uint32_t* count, int) {
   }
 }
 
+bool PKiSocket::HasPendingData() const {
+  if (m_fd < 0) return false;
+  char byte;
+  return ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 PKiStream* PKiSocket::OpenStream() {
   if (m_nMode == kNone) return nullptr;
   auto* socketStream = new (std::nothrow) PKiSocketStream(this);

@@ -53,6 +53,9 @@ class PKiSocket : public PKiObject {
   // A new autoreleased socket over an accepted descriptor.
   virtual PKiSocket* Adopt(int fd);
 
+  // True when bytes are waiting to be received right now.
+  bool HasPendingData() const;
+
   void SetTimeouts(const PKiTimeouts& timeouts) { m_timeouts = timeouts; }
   const PKiTimeouts& Timeouts() const { return m_timeouts; }
   bool IsOpen() const { return m_fd >= 0; }

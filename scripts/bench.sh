@@ -32,8 +32,10 @@ for b in data["benchmarks"]:
     if b.get("aggregate_name", "median") != "median":
         continue
     name = b.get("run_name", b["name"])
-    times[name] = b["cpu_time"]
-print("\n%-44s %12s %12s %7s" % ("case", "cpu ns", "reference", "ratio"))
+    # Cases timed by hand (UseManualTime) measure work outside the process, such as
+    # a reference program it starts: their wall time is the figure.
+    times[name] = b["real_time"] if name.endswith("/manual_time") else b["cpu_time"]
+print("\n%-44s %12s %12s %7s" % ("case", "time", "reference", "ratio"))
 for name, t in sorted(times.items()):
     base, _, args = name.partition("/")
     if base.endswith("_Ref"):

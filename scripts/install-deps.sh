@@ -15,6 +15,7 @@ PACKAGES=(
   tzdata
   libpixman-1-dev
   libsane-dev sane-utils
+  python3-pyftpdlib tinyproxy curl
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev)

@@ -1,0 +1,274 @@
+#include "PKiHTTPConnection.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#include "PKiConvert.h"
+#include "PKiError.h"
+#include "PKiTextIO.h"
+#include "PKiURIString.h"
+
+PKiHTTPConnection::~PKiHTTPConnection() {
+  pkiRelease(m_pRedirect);
+  pkiRelease(m_pWriter);
+  pkiRelease(m_pStream);
+  pkiRelease(m_pSocket);
+}
+
+int PKiHTTPConnection::Connect(const PKiString& host, uint32_t port, int socketMode) {
+  auto* socket = new (std::nothrow) PKiSocket(socketMode);
+  if (!socket) {
+    PKiSetLastError(kPKiErrNoMemory);
+    return -1;
+  }
+  pkiRelease(m_pSocket);
+  m_pSocket = socket;
+  if (socket->Connect(host, static_cast<int>(port ? port : 80)) != 0) return -1;
+  PKiStream* stream = socket->OpenStream();
+  PKiTextWriter* writer = stream ? PKiCreateTextWriter(stream, kPKiEncodingCP932) : nullptr;
+  if (!writer) {
+    PKiSetLastError(kPKiErrNoMemory);
+    return -1;
+  }
+  pkiRelease(m_pStream);
+  pkiRelease(m_pWriter);
+  m_pStream = pkiRetain(stream);
+  m_pWriter = writer;
+  m_host = host;
+  return 0;
+}
+
+int PKiHTTPConnection::WriteRequestLine(const PKiString& method, const PKiString& uri) {
+  if (!m_pWriter) return kPKiBadArgument;
+  return m_pWriter->FormatLine(u"%s %s HTTP/%d.%d", method.Chars(), uri.Chars(), m_nMajor, m_nMinor);
+}
+
+int PKiHTTPConnection::WriteHeader(const PKiString& name, const PKiString& value) {
+  if (!m_pWriter) return kPKiBadArgument;
+  if (name.IsEmpty()) return m_pWriter->WriteLine(PKiString());
+  return m_pWriter->FormatLine(u"%s: %s", name.Chars(), value.Chars());
+}
+
+PKiHTTPResponse* PKiHTTPConnection::Send(const PKiHTTPRequest* request) {
+  if (!request || request->SendOn(this) < 0) return nullptr;
+  return ReadResponse();
+}
+
+PKiHTTPResponse* PKiHTTPConnection::ReadResponse() {
+  if (!m_pStream) return nullptr;
+  PKiHTTPResponse* response = nullptr;
+  // A server may send any number of interim 100 responses; a bounded number is taken.
+  for (int interim = 0; interim < 16; ++interim) {
+    response = PKiReadHTTPResponse(m_pStream, m_limits);
+    if (!response || response->Status() != 100) break;
+    response->Release();
+    response = nullptr;
+  }
+  if (!response) {
+    PKiSetLastError(kPKiErrNoMemory);
+    return nullptr;
+  }
+  int status = response->Status();
+  if (status >= 400) {
+    PKiSetLastError(kPKiErrHTTPStatus);
+    response->Release();
+    return nullptr;
+  }
+  if (status >= 300) {
+    PKiSetLastError(kPKiErrHTTPRedirect);
+    pkiRelease(m_pRedirect);
+    m_pRedirect = response;
+    return nullptr;
+  }
+  if (status < 200) {
+    // 101 and the like: nothing this client asked for.
+    PKiSetLastError(kPKiErrHTTPMalformed);
+    response->Release();
+    return nullptr;
+  }
+  return pkiAutorelease(response);
+}
+
+PKiHTTPConnection* PKiCreateHTTPConnection(const PKiString& host, uint32_t port) {
+  auto* connection = new (std::nothrow) PKiHTTPConnection;
+  if (connection && connection->Connect(host, port, PKiSocket::kNormal) != 0) {
+    connection->Release();
+    return nullptr;
+  }
+  return connection;
+}
+
+// ---- through a proxy
+
+int PKiHTTPProxyConnection::ConnectProxy(const PKiString& proxyHost, uint32_t proxyPort) {
+  return PKiHTTPConnection::Connect(proxyHost, proxyPort, PKiSocket::kNormal);
+}
+
+int PKiHTTPProxyConnection::Setup(const PKiString& host, uint32_t port, const PKiString& proxyHost,
+                                  uint32_t proxyPort) {
+  if (ConnectProxy(proxyHost, proxyPort) != 0) return -1;
+  m_targetHost = host;
+  m_nTargetPort = port;
+  return 0;
+}
+
+int PKiHTTPProxyConnection::WriteRequestLine(const PKiString& method, const PKiString& uri) {
+  if (!m_pWriter) return -1;
+  PKiRef<PKiURIString> target = PKiRef<PKiURIString>::Adopt(new PKiURIString);
+  target->SetScheme(u"http");
+  target->SetHost(m_targetHost);
+  target->SetPort(m_nTargetPort);
+  // The request URI may carry a query: it stays the query of the absolute URI.
+  int question = uri.IndexOfChar(u'?');
+  target->SetPath(question >= 0 ? uri.Substring(0, question) : uri);
+  if (question >= 0) {
+    PKiRef<PKiURIString> withQuery =
+        PKiRef<PKiURIString>::Adopt(new PKiURIString(target->ToString(), uri.Substring(question + 1, -1)));
+    target = withQuery;
+  }
+  m_pWriter->FormatLine(u"%s %s HTTP/%d.%d", method.Chars(), target->ToString().Chars(), m_nMajor, m_nMinor);
+  return WriteHeader(u"Cache-Control", u"max-age=0");
+}
+
+PKiHTTPProxyConnection* PKiCreateHTTPProxyConnection(const PKiString& host, uint32_t port, const PKiString& proxyHost,
+                                                     uint32_t proxyPort) {
+  auto* connection = new (std::nothrow) PKiHTTPProxyConnection;
+  if (connection && connection->Setup(host, port, proxyHost, proxyPort) != 0) {
+    connection->Release();
+    return nullptr;
+  }
+  return connection;
+}
+
+// ---- proxy settings
+
+namespace {
+
+std::mutex g_proxyLock;
+bool g_proxySet = false;
+PKiProxySettings g_proxy;
+
+// "http://host:port/" or "host:port" to "host:port".
+PKiString proxyFromEnvironment(const char* lower, const char* upper) {
+  const char* value = std::getenv(lower);
+  if (!value || !*value) value = std::getenv(upper);
+  if (!value || !*value) return PKiString();
+  PKiString text = PKiString::FromUtf8(value);
+  int scheme = text.IndexOf(u"://");
+  if (scheme >= 0) text = text.Substring(scheme + 3, -1);
+  int at = text.LastIndexOfChar(u'@');
+  if (at >= 0) text = text.Substring(at + 1, -1);
+  int slash = text.IndexOfChar(u'/');
+  if (slash >= 0) text = text.Substring(0, slash);
+  return text;
+}
+
+PKiProxySettings environmentSettings() {
+  PKiProxySettings settings;
+  PKiMutableString server;
+  PKiString all = proxyFromEnvironment("all_proxy", "ALL_PROXY");
+  PKiString http = proxyFromEnvironment("http_proxy", "HTTP_PROXY");
+  PKiString ftp = proxyFromEnvironment("ftp_proxy", "FTP_PROXY");
+  if (!http.IsEmpty()) server.AppendFormat(u"http=%s;", http.Chars());
+  if (!ftp.IsEmpty()) server.AppendFormat(u"ftp=%s;", ftp.Chars());
+  if (!all.IsEmpty()) server.Append(all);
+  settings.server = server;
+  settings.enabled = !server.IsEmpty();
+  return settings;
+}
+
+}  // namespace
+
+void PKiSetProxySettings(const PKiProxySettings& settings) {
+  std::lock_guard<std::mutex> hold(g_proxyLock);
+  g_proxy = settings;
+  g_proxySet = true;
+}
+
+PKiProxySettings PKiCurrentProxySettings() {
+  {
+    std::lock_guard<std::mutex> hold(g_proxyLock);
+    if (g_proxySet) return g_proxy;
+  }
+  return environmentSettings();
+}
+
+int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme, PKiString* host, uint32_t* port) {
+  if (!settings.enabled || settings.server.IsEmpty()) return 0;
+  PKiList* items = settings.server.Split(u";");
+  if (!items) return 0;
+  bool taken = false;
+  PKiString chosen;
+  for (uint32_t i = 0; i < items->Count() && !taken; ++i) {
+    PKiString item(items->At(i));
+    int eq = item.IndexOfChar(u'=');
+    if (eq < 0) {
+      if (item.IsEmpty()) continue;  // what ";;" or a trailing ';' leaves
+      chosen = item;
+      taken = true;
+    } else if (item.Substring(0, eq).CompareNoCase(scheme) == 0) {
+      chosen = item.Substring(eq + 1, -1);
+      taken = true;
+    }
+  }
+  if (!taken) return 0;
+  chosen = chosen.Trim();
+  if (!chosen.IsEmpty()) {
+    int colon = chosen.IndexOfChar(u':');
+    if (host) *host = colon >= 0 ? chosen.Substring(0, colon) : chosen;
+    if (port) *port = colon >= 0 ? chosen.Substring(colon + 1, -1).ToInteger(10) : chosen.ToInteger(10);
+  }
+  return 1;
+}
+
+int PKiGetProxyForScheme(const PKiString& scheme, PKiString* host, uint32_t* port) {
+  return PKiProxyForScheme(PKiCurrentProxySettings(), scheme, host, port);
+}
+
+// ---- a whole GET
+
+int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects) {
+  PKiString current = url;
+  PKiRef<PKiURIString> first = PKiRef<PKiURIString>::Adopt(new PKiURIString(url));
+  if (first->Host().IsEmpty() || first->Scheme().CompareNoCase(u"http") != 0) {
+    PKiSetLastError(kPKiErrBadArgument);
+    return -1;
+  }
+  for (int hop = 0;; ++hop) {
+    PKiRef<PKiURIString> uri = PKiRef<PKiURIString>::Adopt(new PKiURIString(current));
+    PKiString target = uri->PathText();
+    if (!uri->Query().IsEmpty()) target = PKiString::Formatted(u"%s?%s", target.Chars(), uri->Query().Chars());
+    PKiString proxyHost;
+    uint32_t proxyPort = 0;
+    PKiRef<PKiHTTPConnection> connection;
+    if (PKiGetProxyForScheme(u"http", &proxyHost, &proxyPort) && !proxyHost.IsEmpty())
+      connection = PKiRef<PKiHTTPConnection>::Adopt(
+          PKiCreateHTTPProxyConnection(uri->Host(), uri->Port(), proxyHost, proxyPort ? proxyPort : 80));
+    else
+      connection = PKiRef<PKiHTTPConnection>::Adopt(PKiCreateHTTPConnection(uri->Host(), uri->Port()));
+    if (!connection) return -1;
+    PKiRef<PKiHTTPRequest> request = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
+    request->SetURI(target);
+    request->SetHost(uri->HostPort());
+    request->AddHeader(u"Connection", u"close");
+    PKiHTTPResponse* response = connection->Send(request.Get());
+    if (response) return response->ReadBody(sink, limit);
+    PKiHTTPResponse* redirect = connection->Redirection();
+    if (!redirect) return -1;
+    // Only a redirection within the same service is followed.
+    PKiString location = redirect->Header(u"Location");
+    if (location.StartsWith(u"/")) location = PKiString::Formatted(u"http://%s%s", uri->HostPort().Chars(), location.Chars());
+    PKiRef<PKiURIString> next = PKiRef<PKiURIString>::Adopt(new PKiURIString(location));
+    if (location.IsEmpty() || next->Host().CompareNoCase(uri->Host()) != 0 || next->Port() != uri->Port() ||
+        next->Scheme().CompareNoCase(u"http") != 0)
+      return -1;  // 0x9002000C is pending
+    // The refused 3xx is followed: its code is not the outcome.
+    if (PKiPeekLastError() == kPKiErrHTTPRedirect) PKiTakeLastError();
+    if (hop >= maxRedirects) {
+      PKiSetLastError(kPKiErrHTTPTooManyRedirects);
+      return -1;
+    }
+    current = location;
+  }
+}

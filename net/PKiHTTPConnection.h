@@ -1,0 +1,87 @@
+// The client side of HTTP/1.1: a connection that writes request lines and
+// headers and reads responses, its variant through a proxy, and the user's
+// proxy settings. No redirection is followed by the connection: a 3xx status
+// is not a success.
+#pragma once
+
+#include "PKiHTTPMessage.h"
+#include "PKiSocket.h"
+
+class PKiTextWriter;
+
+class PKiConnection : public PKiObject {
+ public:
+  virtual int Connect(const PKiString& host, uint32_t port, int socketMode) = 0;
+};
+
+class PKiHTTPConnection : public PKiConnection {
+ public:
+  ~PKiHTTPConnection() override;
+  // Port 0 is 80. Failure: -1 with the socket layer's code.
+  int Connect(const PKiString& host, uint32_t port, int socketMode) override;
+  virtual PKiStream* Stream() const { return m_pStream; }
+  virtual int WriteRequestLine(const PKiString& method, const PKiString& uri);
+  // An empty name writes the empty line.
+  virtual int WriteHeader(const PKiString& name, const PKiString& value);
+  // Sends the request and reads its response (ReadResponse); NULL on failure.
+  virtual PKiHTTPResponse* Send(const PKiHTTPRequest* request);
+  // Skips 100 responses. Status 200 to 299: the response, autoreleased.
+  // Status 400 or above: 0x9002000A; 300 to 399: 0x9002000C, the response kept
+  // for Redirection(); nothing read: 0x80000000. These give NULL.
+  virtual PKiHTTPResponse* ReadResponse();
+  // The last 3xx response ReadResponse refused, or NULL.
+  PKiHTTPResponse* Redirection() const { return m_pRedirect; }
+  PKiString Host() const { return m_host; }
+  PKiSocket* Socket() const { return m_pSocket; }
+  void SetLimits(const PKiHTTPLimits& limits) { m_limits = limits; }
+
+ protected:
+  PKiSocket* m_pSocket = nullptr;   // retained
+  PKiStream* m_pStream = nullptr;   // retained
+  PKiTextWriter* m_pWriter = nullptr;  // retained
+  uint8_t m_nMinor = 1;
+  uint8_t m_nMajor = 1;
+  PKiString m_host;
+  PKiHTTPResponse* m_pRedirect = nullptr;  // retained
+  PKiHTTPLimits m_limits;
+};
+
+// A connection to host and port, or NULL.
+PKiHTTPConnection* PKiCreateHTTPConnection(const PKiString& host, uint32_t port);
+
+// Requests through a proxy: absolute request URIs for the target server.
+class PKiHTTPProxyConnection : public PKiHTTPConnection {
+ public:
+  int WriteRequestLine(const PKiString& method, const PKiString& uri) override;
+  virtual int ConnectProxy(const PKiString& proxyHost, uint32_t proxyPort);
+  virtual int Setup(const PKiString& host, uint32_t port, const PKiString& proxyHost, uint32_t proxyPort);
+
+ private:
+  PKiString m_targetHost;
+  uint32_t m_nTargetPort = 0;
+};
+
+PKiHTTPProxyConnection* PKiCreateHTTPProxyConnection(const PKiString& host, uint32_t port, const PKiString& proxyHost,
+                                                     uint32_t proxyPort);
+
+// The user's proxy settings: whether a proxy is on and the server text, in the
+// form "host:port" for every scheme or "scheme=host:port;scheme=host:port".
+struct PKiProxySettings {
+  bool enabled = false;
+  PKiString server;
+};
+// Sets the settings the library uses from now on (the program's network preferences).
+void PKiSetProxySettings(const PKiProxySettings& settings);
+// The settings set last; before any, those of the environment (http_proxy,
+// ftp_proxy, all_proxy, in lower or upper case).
+PKiProxySettings PKiCurrentProxySettings();
+// 1 when the settings name a proxy for the scheme (host and port set when
+// given; port 0 when the text names none), else 0.
+int PKiGetProxyForScheme(const PKiString& scheme, PKiString* host, uint32_t* port);
+// The same over given settings.
+int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme, PKiString* host, uint32_t* port);
+
+// GET of an http URL into sink, following redirections to the same host and
+// port (at most maxRedirects, then 0x9002000D; to elsewhere: 0x9002000C).
+// Bodies larger than limit bytes fail (0: no limit). 0, or -1 with a code pending.
+int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects = 5);

@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""Loopback servers for the network library's tests.
+
+    netserver.py MODE [ARGS...]
+
+Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
+"PORT <n>" on a line of its own and serves until it is killed. Modes:
+
+  files DIR          HTTP/1.1 GET, HEAD, PUT and POST over the files of DIR; POST
+                     answers with the request's raw head and body (an echo)
+  ftp DIR [MASK]     FTP (pyftpdlib) over DIR, user "artist" password "pa55word";
+                     MASK is the address PASV replies name instead of the server's
+  ftp-proxy          an HTTP proxy that fetches ftp:// URLs with ftplib
+  hostile [KIND]     an HTTP or FTP peer that misbehaves: as an HTTP server the
+                     request's path names the KIND ("/silent"), else KIND is one of:
+      endless-line   a status line (or FTP greeting) that never ends
+      silent         accepts and never answers
+      redirect-loop  every request is sent to itself with 302
+      redirect-away  every request is sent to another host with 302
+      long-body      announces 10 bytes and sends 100
+      short-body     announces 100 bytes, sends 10 and closes
+      chunked        a chunked body "hello world" in two chunks
+      bad-chunk      a chunk whose data is not followed by CR LF
+      many-headers   an endless stream of header lines
+      continue       a 100 response before a 200 one
+      ftp-endless    an FTP server whose PASV reply never ends
+      ftp-silent-pasv an FTP server that never answers PASV
+"""
+import os
+import socket
+import socketserver
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+def announce(port):
+    sys.stdout.write("PORT %d\n" % port)
+    sys.stdout.flush()
+
+
+class FileHandler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    root = "."
+
+    def log_message(self, *args):
+        pass
+
+    def path_on_disk(self):
+        name = self.path.split("?", 1)[0].lstrip("/")
+        full = os.path.realpath(os.path.join(self.root, name))
+        if not full.startswith(os.path.realpath(self.root)):
+            return None
+        return full
+
+    def send_file(self, head_only):
+        full = self.path_on_disk()
+        if not full or not os.path.isfile(full):
+            self.send_error(404)
+            return
+        size = os.path.getsize(full)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        if head_only:
+            return
+        with open(full, "rb") as f:
+            self.wfile.flush()
+            self.connection.sendfile(f)
+
+    def do_GET(self):
+        self.send_file(False)
+
+    def do_HEAD(self):
+        self.send_file(True)
+
+    def read_body(self, sink):
+        left = int(self.headers.get("Content-Length", "0"))
+        while left > 0:
+            chunk = self.rfile.read(min(left, 1 << 20))
+            if not chunk:
+                break
+            sink(chunk)
+            left -= len(chunk)
+
+    def do_PUT(self):
+        full = self.path_on_disk()
+        if not full:
+            self.send_error(403)
+            return
+        with open(full, "wb") as f:
+            self.read_body(f.write)
+        self.send_response(201)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def do_POST(self):
+        parts = []
+        self.read_body(parts.append)
+        head = self.requestline + "\r\n" + "".join("%s: %s\r\n" % kv for kv in self.headers.items())
+        body = head.encode("latin-1") + b"\r\n" + b"".join(parts)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def serve_files(root, family=socket.AF_INET, host="127.0.0.1"):
+    FileHandler.root = root
+
+    class Server(ThreadingHTTPServer):
+        address_family = family
+        daemon_threads = True
+
+    server = Server((host, 0), FileHandler)
+    announce(server.server_address[1])
+    server.serve_forever()
+
+
+def serve_ftp(root, masquerade=None, host="127.0.0.1"):
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+    import logging
+    log = logging.getLogger("pyftpdlib")
+    log.addHandler(logging.NullHandler())
+    log.setLevel(logging.CRITICAL)
+    log.propagate = False
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user("artist", "pa55word", root, perm="elradfmwMT")
+    authorizer.add_anonymous(root)
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0.05
+    Handler.permit_foreign_addresses = False
+    if masquerade:
+        Handler.masquerade_address = masquerade
+    server = FTPServer((host, 0), Handler)
+    announce(server.address[1])
+    server.serve_forever()
+
+
+class FtpProxyHandler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        import ftplib
+        from urllib.parse import urlsplit, unquote
+        url = urlsplit(self.path)
+        if url.scheme != "ftp":
+            self.send_error(400)
+            return
+        try:
+            ftp = ftplib.FTP()
+            ftp.connect(url.hostname, url.port or 21, timeout=5)
+            ftp.login(unquote(url.username or "anonymous"), unquote(url.password or ""))
+            data = bytearray()
+            ftp.retrbinary("RETR " + unquote(url.path), data.extend)
+            ftp.quit()
+        except ftplib.all_errors:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(bytes(data))
+
+
+def serve_ftp_proxy():
+    class Server(ThreadingHTTPServer):
+        daemon_threads = True
+    server = Server(("127.0.0.1", 0), FtpProxyHandler)
+    announce(server.server_address[1])
+    server.serve_forever()
+
+
+def read_request(conn):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = conn.recv(4096)
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+def hostile(fixed_kind):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    port = listener.getsockname()[1]
+    announce(port)
+
+    def ftp_reply(conn, line):
+        conn.sendall(line.encode() + b"\r\n")
+
+    def ftp_session(conn, kind):
+        f = conn.makefile("rb")
+        ftp_reply(conn, "220 ready")
+        for raw in f:
+            cmd = raw.decode("latin-1").strip().split(" ")[0].upper()
+            if cmd in ("USER",):
+                ftp_reply(conn, "331 password")
+            elif cmd == "PASS":
+                ftp_reply(conn, "230 in")
+            elif cmd == "TYPE":
+                ftp_reply(conn, "200 binary")
+            elif cmd == "PASV" and kind == "ftp-endless":
+                while True:
+                    conn.sendall(b"227-" + b"x" * 65536)
+            elif cmd == "PASV":
+                time.sleep(3600)
+            else:
+                ftp_reply(conn, "500 no")
+
+    def handle(conn):
+        kind = fixed_kind
+        try:
+            if kind in ("ftp-endless", "ftp-silent-pasv"):
+                ftp_session(conn, kind)
+                return
+            request = read_request(conn)
+            if not kind:
+                parts = request.split(b" ")
+                kind = parts[1].decode("latin-1").strip("/").split("?")[0] if len(parts) > 1 else ""
+            if kind == "endless-line":
+                while True:
+                    conn.sendall(b"HTTP/1.1 200 " + b"a" * 65536)
+            if kind == "silent":
+                time.sleep(3600)
+                return
+            if kind == "redirect-loop":
+                conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%d/again\r\n"
+                             b"Content-Length: 0\r\n\r\n" % port)
+            elif kind == "redirect-away":
+                conn.sendall(b"HTTP/1.1 301 Moved\r\nLocation: http://elsewhere.invalid/\r\n"
+                             b"Content-Length: 0\r\n\r\n")
+            elif kind == "long-body":
+                conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + b"b" * 100)
+                time.sleep(1)
+            elif kind == "short-body":
+                conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + b"s" * 10)
+            elif kind == "chunked":
+                conn.sendall(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n"
+                             b"5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\n\r\n")
+            elif kind == "bad-chunk":
+                conn.sendall(b"HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n5\r\nhelloXX0\r\n\r\n")
+            elif kind == "many-headers":
+                conn.sendall(b"HTTP/1.1 200 OK\r\n")
+                while True:
+                    conn.sendall(b"X-Filler: 0123456789\r\n" * 1000)
+            elif kind == "again":
+                conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n")
+            elif kind == "continue":
+                conn.sendall(b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"
+                             b"CONTENT-LENGTH: 4\r\n\r\nbody")
+        except OSError:
+            pass
+        finally:
+            try:
+                conn.close()
+            except OSError:
+                pass
+
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=handle, args=(conn,), daemon=True).start()
+
+
+def main():
+    mode = sys.argv[1]
+    if mode == "files":
+        serve_files(sys.argv[2])
+    elif mode == "files-v6":
+        serve_files(sys.argv[2], socket.AF_INET6, "::1")
+    elif mode == "ftp":
+        serve_ftp(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)
+    elif mode == "ftp-v6":
+        serve_ftp(sys.argv[2], None, "::1")
+    elif mode == "ftp-proxy":
+        serve_ftp_proxy()
+    elif mode == "hostile":
+        hostile(sys.argv[2] if len(sys.argv) > 2 else None)
+    else:
+        sys.exit("unknown mode " + mode)
+
+
+if __name__ == "__main__":
+    main()
