@@ -19,6 +19,7 @@
 #include "KxZLib.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "qzw/qzLastError.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
 #include "win32/shell.h"
@@ -81,7 +82,12 @@ void PKFileCompression::Progress(unsigned message, uintptr_t wParam, intptr_t lP
 
 bool PKFileCompression::Cancelled() const { return m_pAbort && m_pAbort->CheckAbort(); }
 
-int PKFileCompression::CountFiles(const KxFilePath& folder) {
+namespace {
+
+// Links are followed, so a link to a folder above would never end: counting
+// stops at the nesting that packing refuses.
+int CountBelow(const KxFilePath& folder, int depth) {
+  if (depth >= PKFileCompression::kMaxDepth) return 0;
   int count = 0;
   KxFindFile find;
   for (bool more = find.First(folder); more; more = find.Next()) {
@@ -89,12 +95,16 @@ int PKFileCompression::CountFiles(const KxFilePath& folder) {
     const KxFilePath entry = find.GetFilePath();
     const Kind kind = KindOf(entry);
     if (kind == Kind::kFolder)
-      count += CountFiles(entry);
+      count += CountBelow(entry, depth + 1);
     else if (kind == Kind::kFile)
       ++count;
   }
   return count;
 }
+
+}  // namespace
+
+int PKFileCompression::CountFiles(const KxFilePath& folder) { return CountBelow(folder, 0); }
 
 bool PKFileCompression::Pack(const KxFilePath& archive, const std::vector<KxFilePath>& paths) {
   std::vector<std::pair<KxFilePath, Kind>> present;
@@ -150,7 +160,11 @@ bool PKFileCompression::PackFolder(const KxFilePath& folder) {
   int written = 0;
   ++m_depth;
   KxFindFile find;
-  for (bool more = find.First(folder); more; more = find.Next()) {
+  // Even an empty folder lists "." and "..": a folder that cannot be listed
+  // (unreadable, or its path too long) is an error, never an empty entry.
+  bool more = find.First(folder);
+  if (!more) kxThrowError(qzGetLastError() ? qzGetLastError() : KXERR_INVALID_PARAMETER);
+  for (; more; more = find.Next()) {
     if (find.IsParentFolder()) continue;
     const KxFilePath entry = find.GetFilePath();
     const Kind kind = KindOf(entry);

@@ -208,6 +208,11 @@ TEST(FolderArchive, PackFailureDeletesOnlyItsOwnOutput) {
   Put(dir.File("a.txt"), "a");
   EXPECT_EQ(CodeOf([&] { Pack(dir.File("out.arc"), {dir.File("a.txt"), dir.File("huge")}); }), KXERR_INVALID_PARAMETER);
   EXPECT_FALSE(dir.Exists("out.arc"));
+  // A link to a folder above ends in an error, not in an endless walk.
+  fs::create_directories(dir.File("loop/inner"));
+  fs::create_directory_symlink(dir.File("loop"), dir.File("loop/inner/up"));
+  EXPECT_NE(CodeOf([&] { Pack(dir.File("out.arc"), {dir.File("loop")}); }), 0);
+  EXPECT_FALSE(dir.Exists("out.arc"));
   // An archive path that names a folder is not made, and the folder stays.
   Put(dir.File("folder/keep"), "keep");
   EXPECT_NE(CodeOf([&] { Pack(dir.File("folder"), {dir.File("a.txt")}); }), 0);
