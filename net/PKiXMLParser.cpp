@@ -150,7 +150,7 @@ PKiXMLDocument* PKiParseXMLText(const PKiString& text) {
   return pkiRetain(document);
 }
 
-int PKiReadPageBody(PKiTextReader* reader, bool listPage, PKiString* body) {
+int PKiReadPageBody(PKiTextReader* reader, bool listPage, PKiString* body, uint32_t limit) {
   if (!reader || !body) return -1;
   std::u16string text;
   for (;;) {
@@ -160,7 +160,7 @@ int PKiReadPageBody(PKiTextReader* reader, bool listPage, PKiString* body) {
     if (line.StartsWith(PKiString(u"<INPUT"))) continue;
     if (line.EqualsText(u"<!-- end -->")) break;
     if (listPage && (line.EqualsText(u"<!-- next -->") || line.EqualsText(u"<!-- prev -->"))) continue;
-    if (text.size() + static_cast<size_t>(line.Length()) > kPKiPageBodyLimit) {
+    if (text.size() + static_cast<size_t>(line.Length()) > limit) {
       PKiSetLastError(kPKiErrHTTPBody);
       return -1;
     }

@@ -64,7 +64,7 @@ class PKiTextReader;
 // lines trimmed and joined with nothing between them, "<INPUT" lines left
 // out, "<!-- end -->" or the end of the data ending it; on list pages (the
 // received and sent lists) the "<!-- next -->" and "<!-- prev -->" lines are
-// left out too. A body longer than kPKiPageBodyLimit units ends the reading
-// with -1 and records 0x9002000B; else 0.
+// left out too. A body longer than the limit (units) ends the reading with -1
+// and records 0x9002000B; else 0.
 constexpr uint32_t kPKiPageBodyLimit = 4u << 20;
-int PKiReadPageBody(PKiTextReader* reader, bool listPage, PKiString* body);
+int PKiReadPageBody(PKiTextReader* reader, bool listPage, PKiString* body, uint32_t limit = kPKiPageBodyLimit);

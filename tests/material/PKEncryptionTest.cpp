@@ -112,9 +112,14 @@ TEST(ManuscriptCipher, KeyTextLayout) {
   ASSERT_EQ(file.size(), 4u + 6u + 1000u);
   EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 10),
             (std::vector<uint8_t>{6, 0, 0, 0, 'c', '0', 'f', 'f', 'e', 'e'}));
+  ProgressRecorder bar;
   PKEncryption dec;
+  dec.m_pProgress = bar.Control();
   ASSERT_TRUE(dec.DecryptFileWithKeyText(KxFilePath(dir.File("dec").c_str()), KxFilePath(dir.File("enc").c_str())));
   EXPECT_EQ(ReadBytes(dir.File("dec")), plain);
+  // Progress counts positions in the whole input, the header included.
+  EXPECT_EQ(bar.Messages(), (std::vector<SentMessage>{{PBM_SETPOS, 0, 0}, {PBM_SETRANGE32, 0, 1010},
+                                                       {PBM_SETSTEP, 1, 0}, {PBM_SETPOS, 1010, 0}, {PBM_SETPOS, 0, 0}}));
 
   // An empty input gives just the header.
   WriteBytes(dir.File("empty"), {});

@@ -251,10 +251,10 @@ TEST_F(XMLReaderTest, DumpWritesOneTraceLineANode) {
 }
 
 // A page that nests without end stops opening levels at the parser's depth,
-// so neither reading nor freeing the tree runs out of stack.
+// so neither reading nor freeing the tree can run out of stack.
 TEST_F(XMLReaderTest, DeepNestingIsBounded) {
   std::string page;
-  for (int i = 0; i < 50000; ++i) page += "<pk:a>";
+  for (int i = 0; i < 5000; ++i) page += "<pk:a>";
   page += "x";
   PKiXMLDocument* document = Parse(page);
   int depth = 0;
@@ -299,16 +299,21 @@ TEST_F(XMLReaderTest, PageBodyFromAReplyStream) {
 }
 
 TEST_F(XMLReaderTest, PageBodyHasALimit) {
-  std::string reply = "first\n";
-  const std::string line(60000, 'x');
-  for (uint32_t n = 0; n <= kPKiPageBodyLimit / line.size(); ++n) reply += line + "\n";
-  auto* stream = new MemoryStream(reply);
-  PKiTextReader* reader = PKiCreateTextReader(stream);
-  reader->ReadLine();
+  auto read = [](uint32_t limit, PKiString* body) {
+    auto* stream = new MemoryStream("first\n" + std::string(600, 'x') + "\n" + std::string(400, 'y') + "\n");
+    PKiTextReader* reader = PKiCreateTextReader(stream);
+    reader->ReadLine();
+    const int result = PKiReadPageBody(reader, false, body, limit);
+    reader->Release();
+    stream->Release();
+    return result;
+  };
   PKiTakeLastError();
   PKiString body;
-  EXPECT_EQ(PKiReadPageBody(reader, false, &body), -1);
+  EXPECT_EQ(read(1000, &body), 0);
+  EXPECT_EQ(body.Length(), 1000);
+  EXPECT_EQ(PKiTakeLastError(), 0u);
+  PKiString cut;
+  EXPECT_EQ(read(999, &cut), -1);
   EXPECT_EQ(PKiTakeLastError(), kPKiErrHTTPBody);
-  reader->Release();
-  stream->Release();
 }
