@@ -28,6 +28,11 @@ cmake --build "$build" -j "$jobs" --target fuzz_seedgen "${targets[@]}"
 # Recorded pen streams are the pen stream reader's seeds.
 mkdir -p "$build/seeds/fuzz_pen_stream"
 cp "$root"/tests/data/pen/*.txt "$build/seeds/fuzz_pen_stream/" 2>/dev/null || true
+# Server answers as they come over the wire are the network readers' seeds.
+for t in fuzz_http_response fuzz_ftp_reply; do
+  mkdir -p "$build/seeds/$t"
+  cp "$root"/tests/data/net/$t/* "$build/seeds/$t/" 2>/dev/null || true
+done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -207,7 +207,9 @@ TEST_F(NetFTPTest, MisbehavingServersEndInClearErrors) {
       {"ftp-endless", kPKiErrLineTooLong},
       {"ftp-silent-pasv", kPKiErrTimeout},
       {"silent", kPKiErrTimeout},  // not even a greeting
+      {"ftp-refuse-store", kPKiErrFTPTransfer},  // the data went, the server refused it
   };
+  writeFile(dir / "local" / "refused.bin", "manuscript");
   PKiTimeouts t;
   t.connectMs = 1000;
   t.ioMs = 600;
@@ -218,7 +220,10 @@ TEST_F(NetFTPTest, MisbehavingServersEndInClearErrors) {
     auto start = Clock::now();
     PKiRef<PKiFTPConnection> ftp = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(u"127.0.0.1", server.Port()));
     int result = -1;
-    if (ftp && ftp->Login(u"u", u"p") == 0) result = ftp->OpenDataConnection(1);
+    if (ftp && ftp->Login(u"u", u"p") == 0) {
+      result = ftp->OpenDataConnection(1);
+      if (result == 0) result = PKiFTPStoreFile(ftp.Get(), Local("refused.bin"), u"refused.bin", 1);
+    }
     EXPECT_EQ(result, -1) << c.kind;
     EXPECT_EQ(PKiTakeLastError(), c.code) << c.kind;
     ftp.Reset();

@@ -25,6 +25,7 @@ Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
       continue       a 100 response before a 200 one
       ftp-endless    an FTP server whose PASV reply never ends
       ftp-silent-pasv an FTP server that never answers PASV
+      ftp-refuse-store an FTP server that takes a STOR's data and then refuses it (552)
 """
 import os
 import socket
@@ -220,15 +221,28 @@ def hostile(fixed_kind):
             elif cmd == "PASV" and kind == "ftp-endless":
                 while True:
                     conn.sendall(b"227-" + b"x" * 65536)
+            elif cmd == "PASV" and kind == "ftp-refuse-store":
+                data = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                data.bind(("127.0.0.1", 0))
+                data.listen(1)
+                p = data.getsockname()[1]
+                ftp_reply(conn, "227 Entering Passive Mode (127,0,0,1,%d,%d)." % (p >> 8, p & 255))
+            elif cmd == "STOR":
+                ftp_reply(conn, "150 Opening data connection")
+                d, _ = data.accept()
+                while d.recv(65536):
+                    pass
+                d.close()
+                ftp_reply(conn, "552 Quota exceeded")
             elif cmd == "PASV":
                 time.sleep(3600)
             else:
                 ftp_reply(conn, "500 no")
 
     def handle(conn):
-        kind = fixed_kind
+        kind = fixed_kind or ""
         try:
-            if kind in ("ftp-endless", "ftp-silent-pasv"):
+            if kind.startswith("ftp-"):
                 ftp_session(conn, kind)
                 return
             request = read_request(conn)
