@@ -201,6 +201,7 @@ void PKApp::Initialize() {
   PKAppVirtualMemory::CreateVirtualMemory(*m_pPreferences, m_prefFiles, &memoryPrompt);
   // The tablet interface the user chose; its result is not needed.
   m_digiManager.Open(m_pPreferences->TabletUseWintab, m_pPreferences->TabletUseTabletPC);
+  LoadPlugIns();
   CreatePalettes();
   KxProgressBar::SetCreateProc(m_pfnProgressCreate);
   KxProgressBar::SetStepProc(m_pfnProgressStep);
@@ -234,6 +235,7 @@ void PKApp::Terminate() {
   }
   m_commands.reset();
   m_scanning.reset();
+  m_fpiManager.DeleteAllModules();
   m_digiManager.Close();
   DestroyPalettes();
   delete m_pKeyRouter;

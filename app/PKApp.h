@@ -24,6 +24,7 @@
 #include "PKAppPreferenceFiles.h"
 #include "PKCommandTable.h"
 #include "PKDigiManager.h"
+#include "PKFPIManager.h"
 #include "PKMapResource.h"
 #include "PKPageTemplateRoots.h"
 #include "win32/base.h"
@@ -311,6 +312,14 @@ public:
   PKDigiManager& GetDigiManager() { return m_digiManager; }
   // The registered command objects; null before Initialize and after Terminate.
   PKCommandAdministration* GetCommandAdministration() const { return m_commands.get(); }
+  // The file-format plug-ins found in the PlugIn folder at start-up (empty before).
+  PKFPIManager& GetFPIManager() { return m_fpiManager; }
+  // Fills the file-format plug-in list from the program's PlugIn folder; when none is
+  // found the user is told and the program goes on without import and export formats.
+  // The module named "COMMON" is not a format and is dropped.
+  void LoadPlugIns();
+  // The same from another folder.
+  void LoadPlugIns(const KxFilePath& folder);
   POINT GetPropertyPalettePosition(int index) const;
 
 protected:
@@ -365,6 +374,7 @@ private:
   PKAppGeneralPreferences::ReadResult m_readResult = PKAppGeneralPreferences::kDefaults;
   PKMapResource m_mapResource;
   PKDigiManager m_digiManager;
+  PKFPIManager m_fpiManager;
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;

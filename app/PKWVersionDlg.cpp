@@ -151,7 +151,11 @@ void PKWVersionDlg::FillComponentLists() {
   fourPlane += "pkw3DRX4.so";
   m_libraryFiles.push_back(fourPlane);
   PKVersionReport::SortComponents(m_libraryFiles);
-  // The plug-in managers list their module files here once they exist.
+  // The file-format plug-ins the program found at start-up.
+  if (PKWApp* app = pkGetApp()) {
+    PKFPIManager& formats = app->GetFPIManager();
+    for (int i = 0; i < formats.CountModules(0); ++i) m_plugInFiles.push_back(formats.GetModule(i, 0)->GetPath());
+  }
   PKVersionReport::SortComponents(m_plugInFiles);
 
   m_libraryRows.clear();

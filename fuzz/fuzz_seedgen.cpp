@@ -34,6 +34,7 @@
 #include "PKAppPreferences.h"
 #include "PKBitmapLayer.h"
 #include "PKFileCompression.h"
+#include "PKFPIManager.h"
 #include "PKJpegImage.h"
 #include "PKTone.h"
 #include "PKLayerFactory.h"
@@ -797,6 +798,27 @@ void RulerSeeds() {
   write("every-kind", all);
 }
 
+// Files the BMP and TGA plug-ins write, from images of every depth they take; the last
+// byte of a seed picks the depth the fuzz target asks for.
+void PlugInSeeds() {
+  PKFPIManager modules;
+  modules.Scan(KxFilePath(PK_FUZZ_PLUGIN_DIR));
+  int n = 0;
+  for (const char* extension : {"bmp", "tga"}) {
+    PKFPIModule* module = modules.FindModuleForFile(KxFilePath((std::string("/x/seed.") + extension).c_str()), 0);
+    if (!module) continue;
+    for (int depth : {1, 2, 8, 24, 32}) {
+      KxVOffscreen* image = MakeImage(depth, 37, 21, ++n);
+      const std::string path = pkfuzz::Scratch() + "/seed." + extension;
+      module->Export(image, KxFilePath(path.c_str()), 600, 1);
+      KxVOffscreen::DeleteOffscreen(image);
+      std::vector<uint8_t> seed = pkfuzz::ReadFile(path);
+      seed.push_back(static_cast<uint8_t>(depth & 1));
+      Seed(std::string("fuzz_") + extension + "_plugin", "depth-" + std::to_string(depth), seed);
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -833,6 +855,7 @@ int main(int argc, char** argv) {
   PsdSeeds();
   ToolPaletteSeeds();
   RulerSeeds();
+  PlugInSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());
   return 0;
 }

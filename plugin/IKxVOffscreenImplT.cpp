@@ -1,6 +1,7 @@
 #include "IKxVOffscreenImplT.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -221,16 +222,24 @@ void ReadStretch(KxVOffscreen* image, int x, int y, int n, int32_t format, uint8
   }
   // Where the stored bytes are the format's, they are copied (a block holds a row's pixels
   // side by side: 8 bits density, 24 bits blue-green-red, 32 bits blue-green-red-alpha).
-  if (at && depth == format && (depth == 8 || depth == 24 || depth == 32)) {
+  if (depth == format && (depth == 8 || depth == 24 || depth == 32)) {
     std::memcpy(out, at, static_cast<size_t>(n) * (depth / 8));
     return;
   }
   if (depth == 8 && format == kPKPixels24Bit) {
-    // Ink density as grey.
-    for (int i = 0; i < n; ++i, out += 3) out[0] = out[1] = out[2] = static_cast<uint8_t>(255 - at[i]);
+    // Ink density as grey: each pixel stores a word of three grey bytes whose fourth byte
+    // the next pixel overwrites; the last pixel goes byte by byte.
+    static const auto kGrey = [] {
+      std::array<uint32_t, 256> t{};
+      for (uint32_t d = 0; d < 256; ++d) t[d] = (255 - d) * 0x010101u;
+      return t;
+    }();
+    int i = 0;
+    for (; i + 1 < n; ++i, out += 3) std::memcpy(out, &kGrey[at[i]], 4);
+    out[0] = out[1] = out[2] = static_cast<uint8_t>(255 - at[i]);
     return;
   }
-  if (at && depth == 24 && format == kPKPixels32Bit) {
+  if (depth == 24 && format == kPKPixels32Bit) {
     for (int i = 0; i < n; ++i, at += 3, out += 4) {
       out[0] = at[0];
       out[1] = at[1];

@@ -14,6 +14,7 @@
 #include "KxVirtualMemory.h"
 #include "PKFPIResult.h"
 #include "kxThrowError.h"
+#include "win32/codepage.h"
 
 namespace {
 
@@ -211,7 +212,8 @@ int PKFPIModule::Export(KxVOffscreen* image, const KxFilePath& path, double reso
   p.progress = &progress;
   p.abort = &abort;
 
-  KxString name("背景");
+  // The composite image is named as a page's background layer.
+  KxString name(pkUtf8ToAnsi("背景").c_str());
   if (!composite) {
     KxString extension;
     path.GetNameAndExtension(name, extension);

@@ -67,7 +67,7 @@ class VersionDialog : public apptest::StartedApp {};
 TEST_F(VersionDialog, HelpVersionShowsTheProgramTheSystemAndTheComponents) {
   std::string name, system, servicePack;
   int rows = -1, plugIns = -1;
-  std::string fourPlane[4];
+  std::string fourPlane[4], firstPlugIn;
   PkModalDriver driver;
   driver.Then([&](HWND d) {
     if (!d || !GetDlgItem(d, PKWVersionDlg::kLibrariesId)) return false;
@@ -80,6 +80,7 @@ TEST_F(VersionDialog, HelpVersionShowsTheProgramTheSystemAndTheComponents) {
     HWND libraries = GetDlgItem(d, PKWVersionDlg::kLibrariesId);
     rows = (int)SendMessageA(libraries, LVM_GETITEMCOUNT, 0, 0);
     plugIns = (int)SendMessageA(GetDlgItem(d, PKWVersionDlg::kPlugInsId), LVM_GETITEMCOUNT, 0, 0);
+    firstPlugIn = Cell(GetDlgItem(d, PKWVersionDlg::kPlugInsId), 0, 0);
     for (int r = 0; r < rows; ++r)
       if (Cell(libraries, r, 0) == "pkw3DRX4.so")
         for (int c = 0; c < 4; ++c) fourPlane[c] = Cell(libraries, r, c);
@@ -93,7 +94,9 @@ TEST_F(VersionDialog, HelpVersionShowsTheProgramTheSystemAndTheComponents) {
   EXPECT_EQ(system, "Windows XP Professional");
   EXPECT_EQ(servicePack, "Service Pack 2");
   EXPECT_GE(rows, 2);  // the program's libraries and the four-plane view library
-  EXPECT_EQ(plugIns, 0);
+  // The file-format plug-ins the program found in its PlugIn folder.
+  EXPECT_EQ(plugIns, 4);
+  EXPECT_EQ(firstPlugIn, "pkwBMP.qsl");
   // The four-plane view library is not built beside the test: listed all the same.
   EXPECT_EQ(fourPlane[0], "pkw3DRX4.so");
   EXPECT_EQ(fourPlane[1], "N/A");
@@ -138,10 +141,12 @@ TEST_F(VersionDialog, TheExportHoldsTheHeaderTheMemoryAndBothListsAndReplacesThe
   EXPECT_EQ(lineOf(label(611)), label(611) + "\t" + label(612));  // no swap folder of the user's
   EXPECT_EQ(lineOf(label(613)), label(613) + "\t40 %");
   EXPECT_EQ(lineOf("pkw3DRX4.so"), "pkw3DRX4.so\tN/A\tN/A\tN/A");
-  // No plug-ins: their heading ends the file.
+  // The plug-ins' heading and then one row for each file-format plug-in.
   const std::string plugInHeading = "\r\n" + label(621) + "\r\n";
-  ASSERT_GE(text.size(), plugInHeading.size());
-  EXPECT_EQ(text.substr(text.size() - plugInHeading.size()), plugInHeading);
+  const size_t heading = text.find(plugInHeading);
+  ASSERT_NE(heading, std::string::npos);
+  EXPECT_EQ(text.substr(heading + plugInHeading.size(), 11), "pkwBMP.qsl\t");
+  for (const char* module : {"pkwJPEG.qsl", "pkwPNG.qsl", "pkwTGA.qsl"}) EXPECT_GT(text.find(module), heading);
   // Nothing but the file is left in its folder.
   int entries = 0;
   if (DIR* d = opendir(folder.c_str())) {

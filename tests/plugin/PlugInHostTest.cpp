@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "IKxAbortImplT.h"
 #include "IKxProgressBarImplT.h"
@@ -15,12 +16,16 @@
 #include "KxProgressBar.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKFPIManager.h"
+#include "PKFPILayeredExport.h"
+#include "PKFolderLayer.h"
 #include "PKFPIResult.h"
 #include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 #include "qzw/qzAbort.h"
+#include "win32/codepage.h"
 
 namespace fs = std::filesystem;
 
@@ -285,6 +290,95 @@ TEST(FileFormatPlugIns, AnImportLeavesALoadedModuleLoaded) {
   EXPECT_TRUE(module->IsLoaded());
   EXPECT_TRUE(module->Unload());
   EXPECT_FALSE(module->Unload());
+}
+
+// The lines the recording module wrote, in UTF-8.
+std::vector<std::string> Recorded(const std::string& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(pkAnsiToUtf8(line.c_str()));
+  return lines;
+}
+
+TEST(FileFormatPlugIns, ExportHandsOverTheImageItsResolutionAndItsName) {
+  PlugInFolder folder;
+  folder.Add(kTestModules + "/recorder.qsl");
+  PKFPIManager manager;
+  ASSERT_TRUE(manager.Scan(folder.Path()));
+  PKFPIModule* module = manager.GetModule(0, 0);
+  PkImagePtr image = PkNewImage(24, 30, 20, 350.0);
+  const std::string file = folder.scratch.File("page one.tst");
+  ASSERT_EQ(module->Export(image.get(), KxFilePath(file.c_str()), 0, 1), 1);
+  ASSERT_EQ(module->Export(image.get(), KxFilePath(file.c_str()), 600, 0), 1);
+  const std::vector<std::string> lines = Recorded(file);
+  ASSERT_EQ(lines.size(), 2u);
+  // A composite image: named as the background, at the image's own resolution.
+  EXPECT_EQ(lines[0], "size=112 w=30 h=20 depth=24 res=350 fileres=0 layers=0 composite=1 start=0 end=0 diff=0 "
+                      "open=0 name=背景 opacity=255 rect=0,0,30,20 image=30x20x24@350 app=1");
+  // One layer: named after the file, at the resolution asked for.
+  EXPECT_EQ(lines[1], "size=112 w=30 h=20 depth=24 res=600 fileres=0 layers=1 composite=0 start=0 end=0 diff=0 "
+                      "open=0 name=page one opacity=255 rect=0,0,30,20 image=30x20x24@350 app=1");
+}
+
+TEST(FileFormatPlugIns, LayerGroupsOpenWithTheFoldersNameAndOpacityAndClose) {
+  PlugInFolder folder;
+  folder.Add(kTestModules + "/recorder.qsl");
+  PKFPIManager manager;
+  ASSERT_TRUE(manager.Scan(folder.Path()));
+  PKFPIModule* module = manager.GetModule(0, 0);
+  ASSERT_NE(module->Load(), nullptr);
+  const std::string file = folder.scratch.File("layers.tst");
+  PKFPIParam p{};
+  p.size = sizeof p;
+  p.path = file.c_str();
+  p.composite = p.differenceBlend = 1;  // left over from a layer before
+
+  PKTOOL::PKFolderLayer group;
+  group.SetName((std::string(61, 'g') + "\xB1\xB3\xB1\xB3").c_str());  // 64 bytes would cut a character
+  group.SetOpacity(256);
+  WriteLayerSetStart(&p, module, &group);
+  EXPECT_EQ(p.layer, nullptr);  // the group's layer lived for the call only
+  group.ToggleOpen();
+  group.SetOpacity(100);
+  group.SetName("closed");
+  WriteLayerSetStart(&p, module, &group);
+  WriteLayerSetEnd(&p, module);
+  module->Unload();
+
+  const std::vector<std::string> lines = Recorded(file);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "size=112 w=0 h=0 depth=0 res=0 fileres=0 layers=0 composite=0 start=1 end=0 diff=0 open=1 name=" +
+                          std::string(61, 'g') + pkAnsiToUtf8("\xB1\xB3") + " opacity=255 rect=0,0,0,0 image=- app=0");
+  EXPECT_EQ(lines[1], "size=112 w=0 h=0 depth=0 res=0 fileres=0 layers=0 composite=0 start=1 end=0 diff=0 open=0 "
+                      "name=closed opacity=100 rect=0,0,0,0 image=- app=0");
+  EXPECT_EQ(lines[2], "size=112 w=0 h=0 depth=0 res=0 fileres=0 layers=0 composite=0 start=0 end=1 diff=0 open=0 "
+                      "layer=- app=0");
+}
+
+TEST(FileFormatPlugIns, TwoPartsOfAnImageAreJoinedSideBySide) {
+  PkImagePtr image = PkNewImage(24, 100, 40, 300.0);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 1);
+    for (auto [x, y, c] : {std::tuple{10, 5, 0x0000FFu}, std::tuple{70, 5, 0x00FF00u}}) {
+      image->MoveCursor(x, y);
+      image->Set24BitColor(c);
+    }
+  }
+  // The parts at (10, 5) and (60, 5), 20 wide and 30 high each, into one 40 x 30 image.
+  KxVOffscreen* joined =
+      CombineImageParts(image.release(), POINT{10, 5}, POINT{60, 5}, KxRect(0, 0, 20, 30), KxRect(20, 0, 40, 30));
+  PkImagePtr owned(joined);
+  ASSERT_EQ(joined->GetWidth(), 40);
+  ASSERT_EQ(joined->GetHeight(), 30);
+  EXPECT_EQ(joined->GetBitCount(), 24);
+  EXPECT_DOUBLE_EQ(joined->GetResolution(), 300.0);
+  KxVOffscreenAutoLock lock(joined, 0);
+  joined->MoveCursor(0, 0);
+  EXPECT_EQ(joined->Get24BitColor(), 0x0000FFu);
+  joined->MoveCursor(30, 0);
+  EXPECT_EQ(joined->Get24BitColor(), 0x00FF00u);
+  joined->MoveCursor(19, 29);
+  EXPECT_EQ(joined->Get24BitColor(), 0xFFFFFFu);
 }
 
 }  // namespace

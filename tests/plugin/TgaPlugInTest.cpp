@@ -165,8 +165,12 @@ TEST_F(TgaPlugIn, DamagedFilesAreRefusedAsUnsupported) {
   cutRle.resize(cutRle.size() - 4);
   std::vector<uint8_t> longId = TgaFile(2, 0, false);
   longId[0] = 200;
+  // A few packets that claim a 47867 x 45737 picture (found by fuzzing: the reader made room
+  // for all of it first).
+  const std::vector<uint8_t> huge = {0, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFB, 0xBA, 0xA9, 0xB2, 8, 0,
+                                     0x84, 0, 0x84, 0, 0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<std::vector<uint8_t>> cases = {
-      withType(1, 24, 2), withType(2, 16, 2), withType(2, 24, 0), cut, cutRle, longId, {0, 0, 2}};
+      withType(1, 24, 2), withType(2, 16, 2), withType(2, 24, 0), cut, cutRle, longId, {0, 0, 2}, huge};
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     const std::string file = File("bad.tga");

@@ -9,6 +9,12 @@
 #include "PKFPIPixelAccess.h"
 #include "PKFPIPlugIn.h"
 #include "pkjpeg/pkJpeg.h"
+#include "win32/shell.h"
+
+// After the program's headers: jpeglib.h needs <cstdio> and defines names of its own.
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
 
 PKFPI_DEFINE_CREATE_INSTANCE(PKJPEG)
 
@@ -50,16 +56,6 @@ double JfifResolution(const std::vector<uint8_t>& b) {
   if (unit == 1) return x;
   if (unit == 2) return x * 2.54;
   return -1;
-}
-
-// Puts the resolution into the JFIF header the codec wrote (units: dots per inch).
-void SetJfifResolution(uint8_t* b, size_t size, double dpi) {
-  const long value = static_cast<long>(dpi + 0.5);
-  if (size < 18 || b[2] != 0xFF || b[3] != 0xE0 || std::memcmp(b + 6, "JFIF", 5) != 0) return;
-  if (value <= 0 || value > 0xFFFF) return;
-  b[13] = 1;
-  b[14] = b[16] = static_cast<uint8_t>(value >> 8);
-  b[15] = b[17] = static_cast<uint8_t>(value);
 }
 
 }  // namespace
@@ -138,78 +134,109 @@ int32_t PKJPEG::ImportRead(PKFPIParam* p) {
   });
 }
 
+namespace {
+
+struct JpegErrors {
+  jpeg_error_mgr base;
+  jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr c) { longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
+void OnJpegMessage(j_common_ptr) {}
+
+// The encoder's run over rows that `fill` makes (libjpeg jumps back here on an error:
+// false). Nothing with a destructor lives in this frame.
+template <class Fill>
+bool Encode(jpeg_compress_struct& c, JpegErrors& err, FILE* file, int width, int height, bool four, double dpi,
+            uint8_t* row, Fill&& fill) {
+  c.err = jpeg_std_error(&err.base);
+  err.base.error_exit = OnJpegError;
+  err.base.output_message = OnJpegMessage;
+  if (setjmp(err.jump)) return false;
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, file);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  // Colour with alpha goes as inverted colour and alpha in the four-channel form.
+  c.input_components = four ? 4 : 3;
+  c.in_color_space = four ? JCS_CMYK : JCS_EXT_BGR;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, four ? JCS_YCCK : JCS_YCbCr);
+  for (int i = 0; i < c.num_components; ++i) {
+    // Luma (and alpha) at full size, chroma halved both ways.
+    const int factor = i == 0 || i == 3 ? 2 : 1;
+    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = factor;
+  }
+  jpeg_set_quality(&c, kQuality, TRUE);
+  const long density = static_cast<long>(dpi + 0.5);
+  if (density > 0 && density <= 0xFFFF) {
+    c.density_unit = 1;  // dots per inch
+    c.X_density = c.Y_density = static_cast<UINT16>(density);
+  }
+  jpeg_start_compress(&c, TRUE);
+  for (int y = 0; y < height; ++y) {
+    fill(y, row);
+    JSAMPROW rows[1] = {row};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  return true;
+}
+
+}  // namespace
+
 int32_t PKJPEG::ExportWrite(PKFPIParam* p) {
   return Guard([&] {
     PKFPIPixelAccess image(p, 0);
     const int width = image->GetWidth();
     const int height = image->GetHeight();
     const int depth = image->GetDepth();
-    if (width <= 0 || height <= 0) Unsupported();
-    // Images with alpha (32 bits, and 2 bits whose non-ink is transparent) are written
+    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) Unsupported();
+    // Images with alpha (32 bits, and 2 bits whose unpainted pixels are clear) are written
     // with four channels, the others as colour.
     const bool four = depth == 32 || depth == 2;
-    const int channels = four ? 4 : 3;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * channels);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * (four ? 4 : 3));
     std::vector<uint8_t> ink(depth == 2 ? static_cast<size_t>(width) : 0);
-    for (int y = 0; y < height; ++y) {
-      uint8_t* row = pixels.data() + static_cast<size_t>(y) * width * channels;
-      if (depth == 2) {
-        image->ReadPixels(0, y, width, kPKPixels2Bit, ink.data());
-        // Black ink and white paint are opaque, the rest clear white.
-        for (int x = 0; x < width; ++x) {
-          const uint8_t v = ink[static_cast<size_t>(x)];
-          row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = v == 3 ? 0 : 255;
-          row[x * 4 + 3] = v >= 2 ? 255 : 0;
+    // Rows are read whole from the image; a failure there is kept for after the encoder.
+    int32_t failure = 0;
+    auto fill = [&](int y, uint8_t* d) {
+      if (failure) return;
+      try {
+        if (depth == 2) {
+          // Black ink and white paint are opaque, the rest clear white.
+          image->ReadPixels(0, y, width, kPKPixels2Bit, ink.data());
+          for (int x = 0; x < width; ++x) {
+            const uint8_t v = ink[static_cast<size_t>(x)];
+            d[x * 4] = d[x * 4 + 1] = d[x * 4 + 2] = v == 3 ? 0 : 255;
+            d[x * 4 + 3] = v >= 2 ? 255 : 0;
+          }
+        } else if (four) {
+          image->ReadPixels(0, y, width, kPKPixels32Bit, d);
+          for (int x = 0; x < width; ++x) std::swap(d[x * 4], d[x * 4 + 2]);  // to red, green, blue, alpha
+        } else {
+          image->ReadPixels(0, y, width, kPKPixels24Bit, d);
+          return;
         }
-      } else if (four) {
-        image->ReadPixels(0, y, width, kPKPixels32Bit, row);
-        for (int x = 0; x < width; ++x) std::swap(row[x * 4], row[x * 4 + 2]);  // to red, green, blue, alpha
-      } else {
-        image->ReadPixels(0, y, width, kPKPixels24Bit, row);
+        for (int i = 0; i < width * 4; ++i) d[i] = static_cast<uint8_t>(255 - d[i]);
+      } catch (const KxException& e) {
+        failure = e.GetErrorCode();
+      } catch (...) {
+        failure = kPKFPIOutOfMemory;
       }
-    }
-
-    Codec codec;
-    if (!codec.ready) Unsupported();
-    PKJpegProperties& props = codec.props;
-    props.dibBytes = pixels.data();
-    props.dibWidth = width;
-    props.dibHeight = height;
-    props.dibPadBytes = 0;
-    props.dibChannels = channels;
-    props.dibColor = four ? PKJPEG_COLOR_RGBA : PKJPEG_COLOR_BGR;
-    props.jpegWidth = width;
-    props.jpegHeight = height;
-    props.jpegChannels = channels;
-    props.jpegColor = four ? PKJPEG_COLOR_YCBCRA : PKJPEG_COLOR_YCBCR;
-    props.jpegSampling = PKJPEG_SAMPLING_411;
-    props.quality = kQuality;
-    // At quality 100 a JPEG is smaller than its pixels plus its tables; a buffer too small
-    // is grown and the image encoded again.
-    std::vector<uint8_t> out;
-    uint64_t capacity = pixels.size() / 2 + 65536;
-    for (;;) {
-      if (capacity > kMaxFileBytes) Unsupported();
-      out.resize(static_cast<size_t>(capacity));
-      props.jpegBytes = out.data();
-      props.jpegSize = static_cast<uint32_t>(capacity);
-      const int32_t result = pkJpegWrite(&props, PKJPEG_WRITE_IMAGE);
-      if (result == PKJPEG_OK) break;
-      if (result != PKJPEG_ERR_BUFFER_TOO_SMALL) Unsupported();
-      capacity *= 2;
-    }
-    pixels = {};
-    SetJfifResolution(out.data(), props.jpegSizeOut, p->resolution);
+    };
 
     const KxFilePath& temp = BeginTempOutput(p);
     try {
-      KxFile file;
-      int32_t type = 0;
-      GetFileTypeCode(&type, 0);
-      file.Create(temp.GetPathString().GetStr(), p->app ? p->app->GetCreatorCode() : 0, static_cast<uint32_t>(type),
-                  KxFile::kWrite, 0, 2, 0);
-      file.Write(out.data(), props.jpegSizeOut);
-      file.Close();
+      FILE* file = std::fopen(pkPathToKernel(temp.GetPathString().GetStr()).c_str(), "wb");
+      if (!file) Unsupported();
+      jpeg_compress_struct c{};  // zeroed: destroying it is safe whatever the encoder reached
+      JpegErrors err{};
+      const bool encoded = Encode(c, err, file, width, height, four, p->resolution, row.data(), fill);
+      jpeg_destroy_compress(&c);
+      const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+      const bool closed = std::fclose(file) == 0;
+      if (failure) kxThrowError(failure);
+      if (!encoded || !flushed || !closed) Unsupported();
     } catch (...) {
       AbandonTempOutput();
       throw;

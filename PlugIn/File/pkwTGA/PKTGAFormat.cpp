@@ -35,6 +35,11 @@ bool Decode(const Header& h, const uint8_t* data, size_t size, std::vector<uint8
   const size_t bpp = h.bitsPerPixel / 8;
   const size_t width = h.width, height = h.height;
   const size_t rowBytes = width * bpp;
+  // The data must be able to hold the image before room is made for it: plain rows take
+  // their bytes, a run-length packet (a header and at least one pixel) at most 128 pixels.
+  const uint64_t pixelCount = static_cast<uint64_t>(width) * height;
+  const uint64_t most = (h.imageType == 2 || h.imageType == 3) ? size / bpp : size / (1 + bpp) * 128;
+  if (pixelCount > most) return false;
   pixels.assign(rowBytes * height, 0);
   const bool topDown = (h.descriptor & 0x20) != 0;
   const bool rightToLeft = (h.descriptor & 0x10) != 0;

@@ -5,9 +5,13 @@
 //   4 "Cancel":   reads a 2 x 2 header, then cancels in ImportRead and ExportWrite
 //   5 "COMMON":   a well-formed module named COMMON, which the program drops from its list
 //   6 "Garbage":  writes 200 bytes into the 64-byte name buffer without a terminator
+//   7 "Recorder": each ExportWrite appends what it was handed to the file at the block's path
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "IKxLayer.h"
+#include "IKxOffscreen.h"
 #include "IPKFPIObject.h"
 #include "PKFPIResult.h"
 
@@ -26,7 +30,7 @@ class TestFormat final : public IPKFPIObject {
       std::memset(buffer, 'G', 200);
       return 0;
     }
-    const char* names[] = {"", "Throws", "BadInit", "NoFactory", "Cancel", "COMMON", ""};
+    const char* names[] = {"", "Throws", "BadInit", "NoFactory", "Cancel", "COMMON", "", "Recorder"};
     std::strcpy(buffer, names[PK_TEST_FPI_MODE]);
     return 0;
   }
@@ -59,10 +63,39 @@ class TestFormat final : public IPKFPIObject {
     return 0;
   }
   int32_t ExportPrepare(PKFPIParam*) override { return 0; }
-  int32_t ExportWrite(PKFPIParam*) override { return PK_TEST_FPI_MODE == 4 ? kPKFPICancelled : 0; }
+  int32_t ExportWrite(PKFPIParam* p) override {
+    if (PK_TEST_FPI_MODE == 7) Record(p);
+    return PK_TEST_FPI_MODE == 4 ? kPKFPICancelled : 0;
+  }
   int32_t ExportEnd(PKFPIParam*) override { return 0; }
 
  private:
+  // One line: the block's fields, then the layer's name, opacity and rectangle and its
+  // image's size, depth and resolution ("-" for what is missing).
+  static void Record(const PKFPIParam* p) {
+    FILE* f = std::fopen(p->path, "a");
+    if (!f) return;
+    std::fprintf(f, "size=%u w=%d h=%d depth=%d res=%g fileres=%g layers=%d composite=%d start=%d end=%d diff=%d open=%d",
+                 p->size, p->width, p->height, p->depth, p->resolution, p->fileResolution, p->layerCount,
+                 p->composite, p->groupStart, p->groupEnd, p->differenceBlend, p->groupOpen);
+    if (IKxLayer* layer = p->layer) {
+      char name[80] = {};
+      layer->GetName(name, 79);
+      RECT r{};
+      layer->GetRect(&r);
+      std::fprintf(f, " name=%s opacity=%d rect=%d,%d,%d,%d", name, layer->GetOpacity(), r.left, r.top, r.right,
+                   r.bottom);
+      if (IKxOffscreen* image = layer->GetImage())
+        std::fprintf(f, " image=%dx%dx%d@%g", image->GetWidth(), image->GetHeight(), image->GetDepth(),
+                     image->GetResolution());
+      else
+        std::fprintf(f, " image=-");
+    } else {
+      std::fprintf(f, " layer=-");
+    }
+    std::fprintf(f, " app=%d\n", p->app && p->progress && p->abort ? 1 : 0);
+    std::fclose(f);
+  }
   static void Misbehave() {
     if (PK_TEST_FPI_MODE == 1) throw std::runtime_error("escaped from a plug-in");
   }

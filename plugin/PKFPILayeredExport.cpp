@@ -1,0 +1,73 @@
+#include "PKFPILayeredExport.h"
+
+#include <algorithm>
+#include <string>
+
+#include "IPKLayerImplT.h"
+#include "KxString.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKFPIModule.h"
+#include "PKFPIResult.h"
+#include "PKLayer.h"
+#include "kxThrowError.h"
+#include "win32/codepage.h"
+
+namespace {
+
+constexpr uint32_t kLayerFolder = 0x10001;
+constexpr uint32_t kTextFolder = 0x20001;
+constexpr int kGroupNameBytes = 64;
+
+void ClearGroupFields(PKFPIParam* p) {
+  p->groupStart = p->groupEnd = p->differenceBlend = p->composite = p->groupOpen = 0;
+}
+
+}  // namespace
+
+void WriteLayerSetEnd(PKFPIParam* p, PKFPIModule* module) {
+  p->layer = nullptr;
+  ClearGroupFields(p);
+  p->groupEnd = 1;
+  module->CallOrThrow(&IPKFPIObject::ExportWrite, p);
+}
+
+void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder) {
+  KxString name;
+  folder->GetName(name);
+  // The first 64 bytes, without half a double-byte character.
+  std::string cut;
+  const char* s = name.GetStr();
+  for (size_t i = 0; s[i];) {
+    const size_t step = IsDBCSLeadByte(static_cast<BYTE>(s[i])) && s[i + 1] ? 2 : 1;
+    if (cut.size() + step > kGroupNameBytes) break;
+    cut.append(s + i, step);
+    i += step;
+  }
+  const int opacity = std::min(folder->GetOpacity(), 255);
+  IPKLayerImplT<IKxLayer> layer(nullptr, RECT{0, 0, 0, 0}, cut.c_str(), opacity);
+  p->layer = &layer;
+  ClearGroupFields(p);
+  p->groupStart = 1;
+  const uint32_t type = folder->GetTypeCode();
+  p->groupOpen = (type == kLayerFolder || type == kTextFolder) ? folder->IsOpen() : 0;
+  const int32_t result = module->Call(&IPKFPIObject::ExportWrite, p);
+  p->layer = nullptr;
+  if (result) kxThrowError(result);
+}
+
+KxVOffscreen* CombineImageParts(KxVOffscreen* image, POINT sourceA, POINT sourceB, const KxRect& a, const KxRect& b) {
+  const int widthA = a.right - a.left, widthB = b.right - b.left;
+  KxVOffscreen* combined = KxVOffscreen::CreateOffscreen(image->GetBitCount());
+  if (!combined) kxThrowError(KXERR_OUT_OF_MEMORY);
+  try {
+    combined->Create(kxGetVirtualMemory(), widthA + widthB, a.bottom - a.top, image->GetResolution());
+    combined->Copy(a.left, a.top, widthA, a.bottom - a.top, image, sourceA.x, sourceA.y, 1);
+    combined->Copy(b.left, b.top, widthB, b.bottom - b.top, image, sourceB.x, sourceB.y, 1);
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(combined);
+    throw;
+  }
+  KxVOffscreen::DeleteOffscreen(image);
+  return combined;
+}

@@ -1,0 +1,28 @@
+// What the layered page export hands a layered format plug-in besides its layers: the start
+// and the end of a layer group, and the joining of a spread's two page parts into one
+// image. The module is loaded and its export begun by the caller.
+#pragma once
+
+#include "KxRect.h"
+#include "PKFPIParam.h"
+#include "win32/base.h"
+
+class KxVOffscreen;
+class PKFPIModule;
+
+namespace PKTOOL {
+class PKLayer;
+}
+
+// Closes the innermost open layer group: one ExportWrite with no layer and groupEnd set.
+// A non-zero answer is thrown as a KxException with that code.
+void WriteLayerSetEnd(PKFPIParam* p, PKFPIModule* module);
+// Opens a layer group for a folder layer: one ExportWrite with a layer that has no image,
+// the folder's name (its first 64 bytes) and its opacity (0 to 255), groupStart set and
+// groupOpen the folder's open state for layer and text folders. Throws as above.
+void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder);
+// A new image of the same depth and resolution holding two parts of `image` side by side:
+// the part at `sourceA` in rectangle A and the part at `sourceB` in rectangle B (A's width
+// plus B's wide, A's height high). The old image is deleted. Throws when the new image
+// cannot be made (the old one is then kept).
+KxVOffscreen* CombineImageParts(KxVOffscreen* image, POINT sourceA, POINT sourceB, const KxRect& a, const KxRect& b);

@@ -1,0 +1,55 @@
+// The file-format plug-ins at start-up: found in the program's PlugIn folder, the module
+// named "COMMON" dropped, and a folder without any told to the user, who goes on without.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "PKApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppPlugIns : public apptest::StartedApp {
+protected:
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    PKFPIManager& formats = app->GetFPIManager();
+    for (int i = 0; i < formats.CountModules(0); ++i) names.push_back(formats.GetModule(i, 0)->GetFormatName().GetStr());
+    return names;
+  }
+  // Loads the plug-ins again from a folder of the test modules named.
+  void LoadModules(const std::vector<std::string>& modules) {
+    const fs::path folder = m_scratch.File("prefix/PlugIn");
+    fs::create_directories(folder);
+    for (const std::string& m : modules)
+      fs::copy_file(std::string(PK_BINARY_DIR) + "/test_modules/fpi/" + m + ".qsl", folder / (m + ".qsl"));
+    app->LoadPlugIns(KxFilePath(folder.c_str()));
+  }
+};
+
+TEST_F(AppPlugIns, TheProgramsFormatsAreListedAtStartSortedByName) {
+  EXPECT_EQ(Names(), (std::vector<std::string>{"BMP", "JPEG", "PNG", "Targa"}));
+  EXPECT_TRUE(apptest::Alerts().empty());
+  KxString filter;
+  ASSERT_TRUE(app->GetFPIManager().BuildFileFilter(filter, 1, 1, '|'));
+  EXPECT_NE(pkAnsiToUtf8(filter.GetStr()).find("全部图像文件|*.bmp;*.dib;*.jpg;*.jpe;*.jpeg;*.png;*.tga|"),
+            std::string::npos);
+}
+
+TEST_F(AppPlugIns, TheCommonModuleIsNotAFormat) {
+  LoadModules({"common", "cancel"});
+  EXPECT_EQ(Names(), std::vector<std::string>{"Cancel"});
+  EXPECT_TRUE(apptest::Alerts().empty());
+}
+
+TEST_F(AppPlugIns, NoPlugInsAreToldAndTheProgramGoesOn) {
+  LoadModules({"badinit", "nofactory"});
+  EXPECT_TRUE(Names().empty());
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0], "没有发现插件！\n请确认是否已经正确安装！");
+  EXPECT_EQ(app->IsInitialized(), 1);
+}
+
+}  // namespace
