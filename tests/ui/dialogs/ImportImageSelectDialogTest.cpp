@@ -14,7 +14,7 @@ using ImportImageSelect = pktest::DialogTest;
 
 // Runs the dialog: records which radio button it opened with, clicks the
 // given one (0: none) and presses the button.
-INT_PTR Run(PKWImportImageSelectDlg& dialog, int click, int button, int& preselected) {
+INT_PTR RunChoice(PKWImportImageSelectDlg& dialog, int click, int button, int& preselected) {
   PkModalDriver driver;
   driver.Then([&](HWND d) {
     if (!d || !GetDlgItem(d, PKWImportImageSelectDlg::kConvertId)) return false;
@@ -35,18 +35,18 @@ TEST_F(ImportImageSelect, TheLastChoiceIsOfferedAgainAndCancelKeepsIt) {
   int preselected = 0;
   {
     PKWImportImageSelectDlg first;
-    ASSERT_EQ(Run(first, PKWImportImageSelectDlg::kConvertId, IDOK, preselected), IDOK);
+    ASSERT_EQ(RunChoice(first, PKWImportImageSelectDlg::kConvertId, IDOK, preselected), IDOK);
     EXPECT_EQ(preselected, PKWImportImageSelectDlg::kPlainId) << "plain at the first use";
     EXPECT_EQ(first.m_nMode, 1);
   }
   {
     PKWImportImageSelectDlg cancelled;
-    ASSERT_EQ(Run(cancelled, PKWImportImageSelectDlg::kPlainId, IDCANCEL, preselected), IDCANCEL);
+    ASSERT_EQ(RunChoice(cancelled, PKWImportImageSelectDlg::kPlainId, IDCANCEL, preselected), IDCANCEL);
     EXPECT_EQ(preselected, PKWImportImageSelectDlg::kConvertId);
   }
   {
     PKWImportImageSelectDlg again;
-    ASSERT_EQ(Run(again, 0, IDOK, preselected), IDOK);
+    ASSERT_EQ(RunChoice(again, 0, IDOK, preselected), IDOK);
     EXPECT_EQ(preselected, PKWImportImageSelectDlg::kConvertId) << "a cancel changed nothing";
     EXPECT_EQ(again.m_nMode, 1);
   }
