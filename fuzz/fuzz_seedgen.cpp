@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "PKAppPreferenceFiles.h"
 #include "PKAppPreferences.h"
 #include "PKBitmapLayer.h"
+#include "PKFileCompression.h"
 #include "PKJpegImage.h"
 #include "PKTone.h"
 #include "PKLayerFactory.h"
@@ -363,6 +365,51 @@ void ArchiveSeeds() {
     seed.insert(seed.end(), script.rbegin(), script.rend());
     Seed("fuzz_archive", "flags-" + std::to_string(flags), seed);
   }
+}
+
+// Folder archives: a small tree with nested folders, an empty folder, an empty
+// file and a compressible one, and a single loose file.
+void FolderArchiveSeeds() {
+  const std::string tree = g_out + "/.folder-archive-tree";
+  const std::string story = tree + "/story";
+  mkdir(tree.c_str(), 0755);
+  mkdir(story.c_str(), 0755);
+  mkdir((story + "/page0001").c_str(), 0755);
+  mkdir((story + "/empty").c_str(), 0755);
+  pkfuzz::WriteFile(story + "/page0001/page.qpg", std::vector<uint8_t>(3000, 'p'));
+  pkfuzz::WriteFile(story + "/note.txt", std::vector<uint8_t>{'h', 'i'});
+  pkfuzz::WriteFile(story + "/empty.txt", std::vector<uint8_t>{});
+  const std::string packed = tree + "/packed";
+  for (const auto& [name, list] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"story", {story}}, {"loose-file", {story + "/note.txt"}}, {"both", {story + "/note.txt", story}}}) {
+    std::vector<KxFilePath> paths;
+    for (const auto& p : list) paths.emplace_back(p.c_str());
+    PKFileCompression packer;
+    packer.Pack(KxFilePath(packed.c_str()), paths);
+    Seed("fuzz_folder_archive", name, pkfuzz::ReadFile(packed));
+  }
+  std::filesystem::remove_all(tree);
+}
+
+// Reply pages of the exchange service, after their first line: a session
+// page, a received list with its paging marks and a partner list of options.
+void ReplyPageSeeds() {
+  const std::pair<const char*, std::string> pages[] = {
+      {"session",
+       std::string("\x00") +
+           "<pk:entry name=\"1\">\r\n<pk:ftpinfo>\r\n<pk:server>ftp.example</pk:server>\r\n"
+           "<pk:port>21</pk:port></pk:ftpinfo>\r\n<pk:tcode>T-1</pk:tcode>\r\n</pk:entry>\r\n"
+           "<INPUT type=hidden>\r\n<!-- end -->\r\n"},
+      {"received-list",
+       std::string("\x01") +
+           "<!-- prev -->\r\n<pk:list>\r\n<pk:entry><pk:tcode>A</pk:tcode><pk:size>12</pk:size></pk:entry>\r\n"
+           "<pk:entry><pk:tcode>B</pk:tcode></pk:entry>\r\n</pk:list>\r\n<!-- next -->\r\n<!-- end -->\r\n"},
+      {"partners",
+       std::string("\x00") +
+           "<select>\r\n<option value=\"7\" selected>Seven</option>\r\n<option value=\"8\">Eight</option>\r\n"
+           "</select><pk:empty/>\r\n"},
+  };
+  for (const auto& [name, page] : pages) Seed("fuzz_reply_page", name, std::vector<uint8_t>(page.begin(), page.end()));
 }
 
 KxVOffscreen* MakeImage(int depth, int w, int h, int n) {
@@ -732,6 +779,8 @@ int main(int argc, char** argv) {
   PressureSeeds();
   PointSeeds();
   ArchiveSeeds();
+  FolderArchiveSeeds();
+  ReplyPageSeeds();
   ImageSeeds();
   ImportSeeds();
   TextSeeds();

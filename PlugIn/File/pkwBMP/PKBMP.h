@@ -1,0 +1,21 @@
+// pkwBMP: Windows device-independent bitmaps. Reads uncompressed files with Windows or OS/2
+// headers at 1, 4, 8, 24 and 32 bits, rows bottom-up or top-down; writes uncompressed
+// Windows files at 1, 8 and 24 bits with progress and the user's abort.
+#pragma once
+
+#include "PKFPIObjectBase.h"
+
+class PKBMP final : public PKFPIObjectBase {
+ public:
+  int32_t GetCapabilities(int32_t* flags) override;
+  int32_t GetFormatName(char* buffer) override;
+  int32_t GetExtensions(char* buffer) override;
+  int32_t GetFileTypeCode(int32_t* code, int32_t index) override;
+  int32_t ImportGetInfo(PKFPIParam* p) override;
+  int32_t ImportRead(PKFPIParam* p) override;
+  int32_t ExportWrite(PKFPIParam* p) override;
+
+ private:
+  void Read(PKFPIParam* p);
+  void Write(PKFPIParam* p);
+};
