@@ -49,7 +49,7 @@ class FileHandler(BaseHTTPRequestHandler):
         pass
 
     def path_on_disk(self):
-        name = self.path.split("?", 1)[0].lstrip("/")
+        name = self.path.split("?", 1)[0].lstrip("/") or "index.html"
         full = os.path.realpath(os.path.join(self.root, name))
         if not full.startswith(os.path.realpath(self.root)):
             return None
