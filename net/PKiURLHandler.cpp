@@ -101,9 +101,7 @@ PKiStream* PKiURLHandler::OpenStream() {
     request->SetURI(m_pURI->Path() ? m_pURI->PathText() : PKiString(u"/"));
     request->SetHost(m_pURI->HostPort());
     PKiHTTPResponse* response = http->Send(request.Get());
-    if (!response) return nullptr;
-    if (!response->HasContentLength() || response->IsChunked()) return response->Body();
-    return pkiAutorelease(new (std::nothrow) PKiLengthStream(response->Body(), response->ContentLength()));
+    return PKiResponseBodyStream(response);
   }
   return nullptr;
 }
@@ -137,6 +135,12 @@ void PKiURLHandler::SetLogFile(const PKiString& path) {
   PKiRef<PKiLocalFile> file = PKiRef<PKiLocalFile>::Adopt(new (std::nothrow) PKiLocalFile);
   if (!file || file->OpenAppend(path) != 0) return;
   static_cast<PKiFTPConnection*>(m_pConnection)->SetLogStream(file->OpenStream());
+}
+
+PKiStream* PKiResponseBodyStream(PKiHTTPResponse* response) {
+  if (!response) return nullptr;
+  if (!response->HasContentLength() || response->IsChunked()) return response->Body();
+  return pkiAutorelease(new (std::nothrow) PKiLengthStream(response->Body(), response->ContentLength()));
 }
 
 PKiURLHandler* PKiCreateURLHandler(const PKiString& text) {

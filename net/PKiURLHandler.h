@@ -45,6 +45,10 @@ class PKiURLHandler : public PKiObject {
   int m_bPassive = 0;
 };
 
+// The body of a response as a stream that ends after its announced length
+// (autoreleased); the connection's own stream when no length was announced.
+PKiStream* PKiResponseBodyStream(PKiHTTPResponse* response);
+
 // Makes a handler and opens it on the text; NULL when that fails. The caller owns it.
 PKiURLHandler* PKiCreateURLHandler(const PKiString& text);
 // The same, autoreleased.
