@@ -343,6 +343,9 @@ class ExchangeHandler(BaseHTTPRequestHandler):
             else:
                 self.reply(200, ["<html><!-- error -->", "<pk:errormsg>wrong user or password</pk:errormsg>"])
             return
+        if action == "actionTransactionSend" and values.get("txISendUID") == "nobody":
+            self.send_error(500)
+            return
         self.reply(200, ["<html><!-- ok -->", "<pk:ok>done</pk:ok>"])
 
     def do_GET(self):
