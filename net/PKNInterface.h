@@ -48,3 +48,79 @@ PKN_EXPORT int PKNStartFTPUploadSession(_PKNFTPUpload* upload);
 PKN_EXPORT void PKNQueryFTPProgress(_PKNFTPUpload* upload, uint32_t* sent, uint32_t* total);
 PKN_EXPORT void PKNCancelFTPUploadSession(_PKNFTPUpload* upload);
 PKN_EXPORT void PKNJoinFTPUploadSession(_PKNFTPUpload* upload);
+
+// ---- sessions, lists and data sessions
+
+struct _PKNSession;
+struct _PKNDataSession;
+
+struct _PKNReceivedListEntry {
+  _PKNReceivedListEntry* next;
+  char* code;
+  char* sender;
+  char* senderName;
+  char* status;
+  char* location;
+  char* user;
+  char* password;
+  char* phrase;
+  uint32_t fileSize;
+  char* sendComment;
+  char* receiveComment;
+  int64_t timeStamp;
+};
+
+struct _PKNSentListEntry {
+  _PKNSentListEntry* next;
+  char* code;
+  char* receiver;
+  char* receiverName;
+  char* status;
+  char* location;
+  char* user;
+  char* password;
+  uint32_t fileSize;
+  uint32_t primary;
+  char* sendComment;
+  char* receiveComment;
+  int64_t timeStamp;
+};
+
+struct _PKNPartnerListEntry {
+  _PKNPartnerListEntry* next;
+  char* id;
+  char* name;
+};
+
+// List jobs post these with wParam = the job and lParam = the list head.
+enum : uint32_t { kPKNMsgReceivedList = 5127, kPKNMsgSentList = 5128 };
+
+struct _PKNListGetting;
+
+PKN_EXPORT int PKNInitialize();
+PKN_EXPORT int PKNFinalize();
+PKN_EXPORT _PKNSession* PKNOpenSessionEx(const char* user, const char* password, const char* address);
+PKN_EXPORT _PKNSession* PKNOpenSession(const char* user, const char* password);
+PKN_EXPORT int PKNCloseSession(_PKNSession* session);
+PKN_EXPORT _PKNReceivedListEntry* PKNGetReceivedListEx(_PKNSession* session, int first, int second, uint32_t* count,
+                                                       uint32_t* second_out);
+PKN_EXPORT _PKNSentListEntry* PKNGetSentListEx(_PKNSession* session, int first, int second, uint32_t* count,
+                                               uint32_t* second_out);
+PKN_EXPORT _PKNReceivedListEntry* PKNGetReceivedList(_PKNSession* session, int first, int second);
+PKN_EXPORT _PKNSentListEntry* PKNGetSentList(_PKNSession* session, int first, int second);
+PKN_EXPORT _PKNPartnerListEntry* PKNGetPartnersList(_PKNSession* session);
+PKN_EXPORT void PKNFreeReceivedList(_PKNReceivedListEntry* head);
+PKN_EXPORT void PKNFreeSentList(_PKNSentListEntry* head);
+PKN_EXPORT void PKNFreePartnersList(_PKNPartnerListEntry* head);
+PKN_EXPORT int PKNDeleteRecordSending(_PKNSession* session, _PKNSentListEntry* record);
+PKN_EXPORT _PKNListGetting* PKNStartReceivedListGetting(_PKNSession* session, int first, int second, PKNWindow observer);
+PKN_EXPORT _PKNListGetting* PKNStartSentListGetting(_PKNSession* session, int first, int second, PKNWindow observer);
+PKN_EXPORT int PKNJoinListGetting(_PKNListGetting* job);
+PKN_EXPORT int PKNCloseListGetting(_PKNListGetting* job);
+PKN_EXPORT int PKNDeleteWithURL(const char* user, const char* password, const char* url);
+PKN_EXPORT int64_t PKNGetFileSizeOfURL(const char* user, const char* password, const char* url);
+// Option pairs (key, value) end with a NULL key: "hWndObserver", "comment", "encphrase", "ftppasv", "ftplog".
+PKN_EXPORT _PKNDataSession* PKNSetupUploadSession(_PKNSession* session, const char* localPath, const char* receivers,
+                                                  ...);
+PKN_EXPORT _PKNDataSession* PKNSetupDownloadSession(_PKNSession* session, const _PKNReceivedListEntry* record,
+                                                    const char* localPath, ...);
