@@ -292,6 +292,27 @@ int PKNRelaydeskSession::Get(const PKiString& address, const PKiString& query, P
   return Exchange(address, request, out);
 }
 
+int PKNRelaydeskSession::PostData(const PKiString& address, PKiStringList* names, PKiList* buffers,
+                                  PKiStream** out) {
+  if (!out) return -1;
+  *out = nullptr;
+  PKiRef<PKiURIString> uri = PKiRef<PKiURIString>::Adopt(new (std::nothrow) PKiURIString(address));
+  if (!uri) return -1;
+  PKiHTTPRequest* request = NewRequest(u"POST", RequestPath(uri.Get()), uri->HostPort());
+  if (!request) return -1;
+  for (uint32_t i = 0; names && buffers && i < names->Count() && i < buffers->Count(); ++i) {
+    auto* data = dynamic_cast<PKiByteBuffer*>(buffers->At(i));
+    if (names->At(i).IsEmpty() || !data) break;
+    PKiRef<PKiHTTPContent> part = PKiRef<PKiHTTPContent>::Adopt(new (std::nothrow) PKiHTTPContent);
+    if (!part) return -1;
+    part->SetPart(u"form-data", names->At(i), PKiString());
+    part->SetData(PKiString(), data);
+    request->AddContent(part.Get());
+  }
+  request->SetBoundary(kBoundary);
+  return Exchange(address, request, out);
+}
+
 int PKNRelaydeskSession::Browse(const PKiString& page, PKiStream** out, int wParam, int lParam) {
   PKiString query =
       wParam == 0 && lParam == 0

@@ -86,6 +86,11 @@ class PKNRelaydeskSession : public PKiObject {
   // A GET of address with the query: 0 with the body, or a code.
   virtual int Get(const PKiString& address, const PKiString& query, PKiStream** out);
 
+  // A multipart POST whose parts are named by names and carry the byte
+  // buffers of buffers, pair by pair, until a name is empty or an item is not
+  // a byte buffer: 0 with the body, or a code as for Get.
+  virtual int PostData(const PKiString& address, PKiStringList* names, PKiList* buffers, PKiStream** out);
+
   PKiString Address() const { return m_address; }
 
  private:

@@ -12,6 +12,8 @@
 #include "PKiHTTPConnection.h"
 #include "PKiURLHandler.h"
 #include "PKiXMLElement.h"
+#include "PKiByteBuffer.h"
+#include "PKiConvert.h"
 
 namespace {
 
@@ -197,6 +199,23 @@ TEST_F(NetExchangeTest, ActionsPostTheirFieldsInOrder) {
   EXPECT_NE(posts[4].find(std::string("[\"txIAction\", \"actionTransactionDelete\"], ") + common +
                           "[\"txITCode\", \"S-2\"]]"),
             std::string::npos);
+
+  // Raw parts: names and byte buffers pair by pair, up to an empty name.
+  PKiRef<PKiStringList> names = PKiRef<PKiStringList>::Adopt(new PKiStringList);
+  PKiRef<PKiList> buffers = PKiRef<PKiList>::Adopt(new PKiList);
+  for (const char16_t* name : {u"txIAction", u"raw", u"", u"after"}) {
+    names->Add(name);
+    buffers->Add(PKiString(u"v").Concat(name).ToBytes(kPKiEncodingCP932));
+  }
+  PKiStream* raw = nullptr;
+  EXPECT_EQ(session->PostData(address, names.Get(), buffers.Get(), &raw), 0);
+  EXPECT_TRUE(raw);
+  posts = Posts();
+  EXPECT_NE(posts.back().find("\"fields\": [[\"txIAction\", \"vtxIAction\"], [\"raw\", \"vraw\"]]"), std::string::npos)
+      << posts.back();
+  PKiString missing = PKiString::FromUtf8("http://127.0.0.1:" + std::to_string(service->Port()) + "/x?a");
+  EXPECT_EQ(session->Get(missing, u"OnBrowse&txIHtmlBrowse=none", &raw), static_cast<int>(0x9002000Au));
+  PKiTakeLastError();
 
   // SetField replaces in place; an empty key ends the parts.
   PKNRelaydeskAction form;
