@@ -33,6 +33,7 @@ int PKiLocalFile::OpenWith(const PKiString& name, int flags, uint32_t code) {
 
 int PKiLocalFile::Create(const PKiString& name) { return OpenWith(name, O_RDWR | O_CREAT | O_TRUNC, kPKiErrFileCreate); }
 int PKiLocalFile::Open(const PKiString& name) { return OpenWith(name, O_RDWR, kPKiErrFileOpen); }
+int PKiLocalFile::OpenRead(const PKiString& name) { return OpenWith(name, O_RDONLY, kPKiErrFileOpen); }
 int PKiLocalFile::OpenAppend(const PKiString& name) {
   if (OpenWith(name, O_RDWR | O_CREAT, kPKiErrFileAppend) != 0) return -1;
   ::lseek(m_fd, 0, SEEK_END);

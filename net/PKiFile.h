@@ -29,6 +29,8 @@ class PKiLocalFile : public PKiFile {
   int Create(const PKiString& name) override;
   int OpenAppend(const PKiString& name) override;
   int Open(const PKiString& name) override;
+  // Opens an existing file for reading only (a read-only file can be sent); failure records 0x80020001.
+  int OpenRead(const PKiString& name);
   int Close() override;
   int Read(void* dst, uint32_t n, uint32_t* count) override;
   int Write(const void* src, uint32_t n, uint32_t* count) override;

@@ -289,6 +289,7 @@ PKiString PKiHTTPResponse::Header(const PKiString& name) const {
 
 int PKiHTTPResponse::ReadBody(PKiStream* sink, uint64_t limit) {
   if (!m_pBody) return -1;
+  if (m_nStatus == 204) return 0;  // "no content": nothing follows the headers
   if (m_bHasLength && !m_bChunked && limit && m_nContentLength > limit) {
     PKiSetLastError(kPKiErrHTTPBody);
     return -1;

@@ -165,6 +165,16 @@ TEST_F(NetFTPTest, CommandsAndTheirRefusals) {
   EXPECT_EQ(c->FileSize(u"two.bin"), 3);
   EXPECT_EQ(c->DataStream(), nullptr);  // no data connection now
   EXPECT_EQ(PKiTakeLastError(), kPKiErrNoMemory);
+
+  // Without user and password the login is anonymous.
+  PKiRef<Sink> anonymousLog = PKiRef<Sink>::Adopt(new Sink);
+  PKiRef<PKiFTPConnection> a = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(u"127.0.0.1", server.Port()));
+  ASSERT_TRUE(a);
+  a->SetLogStream(anonymousLog.Get());
+  EXPECT_EQ(a->Login(PKiString(), PKiString()), 0);
+  EXPECT_NE(anonymousLog->bytes.find("<== USER anonymous\r\n"), std::string::npos) << anonymousLog->bytes;
+  EXPECT_NE(anonymousLog->bytes.find("<== PASS ****\r\n==> 230"), std::string::npos);
+  EXPECT_NE(anonymousLog->bytes.find("<== TYPE I\r\n==> 200"), std::string::npos);
 }
 
 TEST_F(NetFTPTest, OverIPv6) {

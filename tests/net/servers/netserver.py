@@ -49,7 +49,7 @@ class FileHandler(BaseHTTPRequestHandler):
         pass
 
     def path_on_disk(self):
-        name = self.path.split("?", 1)[0].lstrip("/")
+        name = self.path.split("?", 1)[0].lstrip("/") or "index.html"
         full = os.path.realpath(os.path.join(self.root, name))
         if not full.startswith(os.path.realpath(self.root)):
             return None
@@ -293,6 +293,118 @@ def hostile(fixed_kind):
         threading.Thread(target=handle, args=(conn,), daemon=True).start()
 
 
+class ExchangeHandler(BaseHTTPRequestHandler):
+    """A small exchange service: one account, fixed partners and transfers,
+    the FTP place of the loopback FTP server; every post's fields are logged
+    as one JSON line."""
+    protocol_version = "HTTP/1.1"
+    log_path = None
+    ftp_port = 21
+    session = "S-4711"
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, lines):
+        body = "\r\n".join(lines).encode("cp932") + b"\r\n"
+        self.send_response(status)
+        self.send_header("Content-Type", "text/html; charset=Shift_JIS")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def form(self):
+        import re
+        left = int(self.headers.get("Content-Length", "0"))
+        data = self.rfile.read(left) if left > 0 else b""
+        match = re.search(r'boundary=("?)([^";]+)\1', self.headers.get("Content-Type", ""))
+        fields = []
+        if not match:
+            return fields, None
+        boundary = match.group(2)
+        for part in data.split(b"--" + boundary.encode())[1:]:
+            if part.startswith(b"--"):
+                break
+            head, _, value = part.partition(b"\r\n\r\n")
+            name = re.search(rb'name="([^"]*)"', head)
+            fields.append([name.group(1).decode() if name else "", value[:-2].decode("cp932")])
+        return fields, boundary
+
+    def do_POST(self):
+        import json
+        fields, boundary = self.form()
+        with open(self.log_path, "a") as log:
+            log.write(json.dumps({"path": self.path, "boundary": boundary, "fields": fields}) + "\n")
+        values = dict(fields)
+        action = values.get("txIAction")
+        if action == "actionAccountLogin":
+            if values.get("txIUID") == "artist" and values.get("txIPWD") == "pa55word":
+                self.reply(200, ["<html><!-- welcome -->", "<pk:session>%s</pk:session>" % self.session])
+            else:
+                self.reply(200, ["<html><!-- error -->", "<pk:errormsg>wrong user or password</pk:errormsg>"])
+            return
+        if action == "actionTransactionSend" and values.get("txISendUID") == "nobody":
+            self.send_error(500)
+            return
+        self.reply(200, ["<html><!-- ok -->", "<pk:ok>done</pk:ok>"])
+
+    def do_GET(self):
+        from urllib.parse import unquote
+        query = self.path.split("?", 1)[1] if "?" in self.path else ""
+        params = {}
+        for item in query.split("&"):
+            key, _, value = item.partition("=")
+            params[key] = unquote(value)
+        if params.get("txISession") != self.session:
+            self.send_error(404)
+            return
+        page = params.get("txIHtmlBrowse", "")
+        host = "server:127.0.0.1:%d" % self.ftp_port
+        ftp = ("<pk:ftpinfo><pk:server>%s</pk:server><pk:user>artist</pk:user><pk:pass>pa55word</pk:pass>"
+               "<pk:folder>/box</pk:folder><pk:filename>%%s</pk:filename></pk:ftpinfo>" % host)
+        if page == "relaydesk/pki/partnerslist.html":
+            lines = ["<html>", "<pk:partners>", '<option value="ed01">編集 一郎</option>',
+                     '<option value="as02">Assistant Two</option>', '<option value="pr03">Printer</option>',
+                     "</pk:partners>", "<!-- end -->"]
+        elif page == "relaydesk/pki/readytosend.html":
+            lines = ["<html>", "<pk:entry>", ftp.replace("<pk:filename>%s</pk:filename>", ""),
+                     "<pk:filename>new.bin</pk:filename><pk:freesize>%s</pk:freesize>" % params.get("free", "9000000"),
+                     "</pk:entry>", "<!-- end -->"]
+        elif page == "relaydesk/pki/receivedlist.html":
+            lines = ["<html>", "<!-- prev -->",
+                     "<pk:entry><pk:tcode>T-1</pk:tcode><pk:sender>ed01</pk:sender><pk:sendername>編集 一郎</pk:sendername>"
+                     "<pk:status>new</pk:status>" + ftp % "in1.bin" +
+                     "<pk:encphrase>phrase1</pk:encphrase><pk:filesize>1234</pk:filesize>"
+                     "<pk:sendcomment>page 3</pk:sendcomment><pk:timestamp>at:2026/07/04 05:06:07</pk:timestamp></pk:entry>",
+                     "<!-- next -->",
+                     "<pk:entry><pk:tcode>T-2</pk:tcode><pk:sender>as02</pk:sender><pk:filesize>77kB</pk:filesize></pk:entry>",
+                     "<!-- end -->",
+                     "<pk:entry><pk:tcode>T-3</pk:tcode></pk:entry>"]
+        elif page == "relaydesk/pki/sentlist.html":
+            lines = ["<html>",
+                     "<pk:entry><pk:tcode>S-1</pk:tcode><pk:receiver>pr03</pk:receiver><pk:primary>5</pk:primary>"
+                     + ftp % "out1.bin" + "<pk:filesize>99</pk:filesize></pk:entry>",
+                     "<pk:entry><pk:tcode>S-2</pk:tcode><pk:primary>0</pk:primary></pk:entry>",
+                     "<!-- end -->"]
+        else:
+            self.send_error(404)
+            return
+        # The page parameters come back in the first line, which the client traces.
+        self.reply(200, ["<html> w=%s l=%s" % (params.get("txIwParam", "-"), params.get("txIlParam", "-"))] + lines[1:])
+
+
+def serve_exchange(log_path, ftp_port):
+    ExchangeHandler.log_path = log_path
+    ExchangeHandler.ftp_port = int(ftp_port)
+
+    class Server(ThreadingHTTPServer):
+        daemon_threads = True
+
+    server = Server(("127.0.0.1", 0), ExchangeHandler)
+    announce(server.server_address[1])
+    server.serve_forever()
+
+
 def main():
     mode = sys.argv[1]
     if mode == "files":
@@ -305,6 +417,8 @@ def main():
         serve_ftp(sys.argv[2], None, "::1")
     elif mode == "ftp-proxy":
         serve_ftp_proxy()
+    elif mode == "exchange":
+        serve_exchange(sys.argv[2], sys.argv[3])
     elif mode == "hostile":
         hostile(sys.argv[2] if len(sys.argv) > 2 else None)
     else:

@@ -1,0 +1,126 @@
+// The exported interface of the network library: plain C functions that take
+// and give zero-terminated code-page-932 strings, opaque handles, a per-thread
+// last-error code and posted window messages.
+#pragma once
+
+#include <cstdint>
+
+#define PKN_EXPORT extern "C" __attribute__((visibility("default")))
+
+// A window of the program; the library only passes it to the message poster.
+using PKNWindow = void*;
+// Posts a message to a window (the program gives its PostMessage here).
+using PKNPostMessageProc = int (*)(PKNWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+struct _PKNFTPUpload;
+
+// Messages of the plain FTP upload (lParam 0).
+enum : uint32_t {
+  kPKNMsgFTPConnected = 5200,
+  kPKNMsgFTPCancelled = 5205,
+  kPKNMsgFTPDone = 5206,
+  kPKNMsgFTPFailed = 5207,
+};
+
+// Interface codes (the library's own codes come before them in PKNGetLastErrorEx).
+enum : uint32_t {
+  kPKNErrNoTransfer = 0x4001000Au,
+  kPKNErrLogin = 0xC0010001u,
+  kPKNErrRefused = 0xC0010002u,
+  kPKNErrNoSpace = 0xC0010003u,
+};
+
+// Keeps code in the calling thread's interface slot unless one is pending.
+void PKNSetLastError(uint32_t code);
+// Posts through the poster set by the program; nothing without a window or poster.
+void PKNPostMessage(PKNWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+PKN_EXPORT void PKNSetPostMessageProc(PKNPostMessageProc proc);
+PKN_EXPORT uint32_t PKNGetLastErrorEx();
+PKN_EXPORT uint32_t PKNGetLastError();
+
+PKN_EXPORT PKNWindow PKNSetFTPNotifyTarget(PKNWindow window);
+PKN_EXPORT _PKNFTPUpload* PKNCreateFTPUploadSession(const char* host, const char* user, const char* password,
+                                                    const char* folder, const char* const* localPaths, int count,
+                                                    const char* const* remoteNames, int count2, int passive,
+                                                    uint16_t port);
+PKN_EXPORT int PKNStartFTPUploadSession(_PKNFTPUpload* upload);
+PKN_EXPORT void PKNQueryFTPProgress(_PKNFTPUpload* upload, uint32_t* sent, uint32_t* total);
+PKN_EXPORT void PKNCancelFTPUploadSession(_PKNFTPUpload* upload);
+PKN_EXPORT void PKNJoinFTPUploadSession(_PKNFTPUpload* upload);
+
+// ---- sessions, lists and data sessions
+
+struct _PKNSession;
+struct _PKNDataSession;
+
+struct _PKNReceivedListEntry {
+  _PKNReceivedListEntry* next;
+  char* code;
+  char* sender;
+  char* senderName;
+  char* status;
+  char* location;
+  char* user;
+  char* password;
+  char* phrase;
+  uint32_t fileSize;
+  char* sendComment;
+  char* receiveComment;
+  int64_t timeStamp;
+};
+
+struct _PKNSentListEntry {
+  _PKNSentListEntry* next;
+  char* code;
+  char* receiver;
+  char* receiverName;
+  char* status;
+  char* location;
+  char* user;
+  char* password;
+  uint32_t fileSize;
+  uint32_t primary;
+  char* sendComment;
+  char* receiveComment;
+  int64_t timeStamp;
+};
+
+struct _PKNPartnerListEntry {
+  _PKNPartnerListEntry* next;
+  char* id;
+  char* name;
+};
+
+// List jobs post these with wParam = the job and lParam = the list head.
+enum : uint32_t { kPKNMsgReceivedList = 5127, kPKNMsgSentList = 5128 };
+
+struct _PKNListGetting;
+
+PKN_EXPORT int PKNInitialize();
+PKN_EXPORT int PKNFinalize();
+PKN_EXPORT _PKNSession* PKNOpenSessionEx(const char* user, const char* password, const char* address);
+PKN_EXPORT _PKNSession* PKNOpenSession(const char* user, const char* password);
+PKN_EXPORT int PKNCloseSession(_PKNSession* session);
+PKN_EXPORT _PKNReceivedListEntry* PKNGetReceivedListEx(_PKNSession* session, int first, int second, uint32_t* count,
+                                                       uint32_t* second_out);
+PKN_EXPORT _PKNSentListEntry* PKNGetSentListEx(_PKNSession* session, int first, int second, uint32_t* count,
+                                               uint32_t* second_out);
+PKN_EXPORT _PKNReceivedListEntry* PKNGetReceivedList(_PKNSession* session, int first, int second);
+PKN_EXPORT _PKNSentListEntry* PKNGetSentList(_PKNSession* session, int first, int second);
+PKN_EXPORT _PKNPartnerListEntry* PKNGetPartnersList(_PKNSession* session);
+PKN_EXPORT void PKNFreeReceivedList(_PKNReceivedListEntry* head);
+PKN_EXPORT void PKNFreeSentList(_PKNSentListEntry* head);
+PKN_EXPORT void PKNFreePartnersList(_PKNPartnerListEntry* head);
+PKN_EXPORT int PKNDeleteRecordSending(_PKNSession* session, _PKNSentListEntry* record);
+PKN_EXPORT _PKNListGetting* PKNStartReceivedListGetting(_PKNSession* session, int first, int second, PKNWindow observer);
+PKN_EXPORT _PKNListGetting* PKNStartSentListGetting(_PKNSession* session, int first, int second, PKNWindow observer);
+PKN_EXPORT int PKNJoinListGetting(_PKNListGetting* job);
+PKN_EXPORT int PKNCloseListGetting(_PKNListGetting* job);
+PKN_EXPORT int PKNDeleteWithURL(const char* user, const char* password, const char* url);
+PKN_EXPORT int64_t PKNGetFileSizeOfURL(const char* user, const char* password, const char* url);
+// Option pairs (key, value) end with a NULL key: "hWndObserver", "comment", "encphrase", "ftppasv", "ftplog".
+PKN_EXPORT _PKNDataSession* PKNSetupUploadSession(_PKNSession* session, const char* localPath, const char* receivers,
+                                                  ...);
+PKN_EXPORT _PKNDataSession* PKNSetupDownloadSession(_PKNSession* session, const _PKNReceivedListEntry* record,
+                                                    const char* localPath, ...);
