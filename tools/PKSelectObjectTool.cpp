@@ -338,6 +338,9 @@ void PKSelectObjectTool::OnDrag(PKToolEvent* event) {
 void PKSelectObjectTool::OnButtonUp(PKToolEvent* event) {
   PKPageEditView* v = GetView();
   const KxPoint window(event->windowX, event->windowY);
+  // The rubber band goes before the views repaint: erased after them, its
+  // inverted frame would be drawn again over the new picture.
+  if (IsRubberBandDrawn()) DrawDragFeedback(0, 0, 1);
   if (window == m_pressWindow) {
     // A click away from every object deselects everything.
     if (HitTest(KxPoint(event->pageX, event->pageY), kHitClearOfObjects) == 1) DeselectAll();
