@@ -861,6 +861,11 @@ void PKApp::GetRulerSteps(double& horzMm, double& vertMm, double& degrees, doubl
   percent = m_pPreferences->RulerZoom;
 }
 
+void PKApp::GetRulerStrokeWidths(double& widthMm, double& secondMm) const {
+  widthMm = m_pPreferences->RulerFrameLineWidth;
+  secondMm = m_pPreferences->RulerVertGap;
+}
+
 int PKApp::GetTransformQuality() const { return m_pPreferences->PageUseTransformPreview; }
 
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }

@@ -216,6 +216,7 @@ public:
   int32_t GetRulerShowDivision() const override;
   int32_t GetRulerOffsetParallel() const override;
   void GetRulerSteps(double& horzMm, double& vertMm, double& degrees, double& percent) const override;
+  void GetRulerStrokeWidths(double& widthMm, double& secondMm) const override;
   int GetTransformQuality() const override;
   // The kind of the tool the tool manager sends pointer input to; 0 without one.
   int GetActiveToolKind() const override;

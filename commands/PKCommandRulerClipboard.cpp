@@ -92,7 +92,8 @@ int PKCommandRulerCut::Execute(PKCommandContext* context) {
       result = 1;
     }
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  // The rulers are drawn over the page: the views lay out their overlay again.
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
   if (result) RecordWithoutSettings();
   return result;
 }
@@ -157,7 +158,7 @@ int PKCommandRulerPaste::Execute(PKCommandContext* context) {
     result = 0;
   }
   if (result) {
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
     RecordWithoutSettings();
   }
   return result;

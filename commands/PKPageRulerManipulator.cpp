@@ -79,76 +79,6 @@ KxPoint TriangleHandle(const KxPoint p[3]) {
   return KxPoint((p[0].x + bx) / 2, (p[0].y + by) / 2);
 }
 
-// ---- Ruler edits of one layer (ruler units) ----
-
-void MoveObjects(PKRulerLayer* layer, double dx, double dy, bool selectedOnly) {
-  for (int i = 0; i < layer->GetObjectCount(); ++i) {
-    PKRulerObject* object = layer->GetObjectAt(i);
-    if (selectedOnly) {
-      PKRulerMove move;
-      move.dx = dx;
-      move.dy = dy;
-      move.whole = 1;
-      object->Move(move);
-      continue;
-    }
-    for (int v = 0; v < object->GetVertexCount(); ++v) {
-      const KxPointD p = object->GetVertex(v);
-      object->SetVertex(v, p.x + dx, p.y + dy);
-    }
-  }
-}
-
-// Positive degrees turn counter-clockwise on the screen; every vertex lands on
-// whole ruler units. A parallel ruler only turns its angle.
-void RotateObjects(PKRulerLayer* layer, double degrees, const KxPointD& c, bool selectedOnly) {
-  const double s = std::sin(degrees * kDegree), co = std::cos(degrees * kDegree);
-  for (int i = 0; i < layer->GetObjectCount(); ++i) {
-    PKRulerObject* object = layer->GetObjectAt(i);
-    if (selectedOnly && object->IsSelected() != 1) continue;
-    if (object->GetKind() == kRulerParallelV3) {
-      auto* parallel = static_cast<PKRulerParallelV3*>(object);
-      parallel->SetAngle(parallel->GetAngle() - degrees);
-      continue;
-    }
-    for (int v = 0; v < object->GetVertexCount(); ++v) {
-      const KxPointD p = object->GetVertex(v);
-      const double dx = p.x - c.x, dy = p.y - c.y;
-      object->SetVertex(v, std::trunc(dx * co + c.x + dy * s), std::trunc(dy * co - dx * s + c.y));
-    }
-  }
-}
-
-// Enlarging stops at objects over a metre, reducing at those under a tenth
-// of a millimetre. 1 when an object was scaled.
-int ScaleObjects(PKRulerLayer* layer, int enlarge, double percent, const KxPointD& c, bool selectedOnly) {
-  const double f = percent + 100.0;
-  if (f <= 0) return 0;
-  int scaled = 0;
-  for (int i = 0; i < layer->GetObjectCount(); ++i) {
-    PKRulerObject* object = layer->GetObjectAt(i);
-    if ((selectedOnly && object->IsSelected() != 1) || object->GetKind() == kRulerParallelV3) continue;
-    object->UpdateBounds();
-    double size;
-    if (object->GetKind() == kRulerConcentrateV3) {
-      const KxPointD p = object->GetVertex(0);
-      size = std::hypot(p.x - c.x, p.y - c.y);
-    } else {
-      const KxRectD& b = object->GetBounds();
-      size = std::max(b.right - b.left, b.bottom - b.top);
-    }
-    const double mm = KxLength(size, KxLength::kUnitPixel, 9600.0).GetAs(KxLength::kUnitMillimeter);
-    if (enlarge == 1 ? mm > 1000.0 : mm < 0.1) continue;
-    const double factor = enlarge == 1 ? f * 0.01 : 100.0 / f;
-    for (int v = 0; v < object->GetVertexCount(); ++v) {
-      const KxPointD p = object->GetVertex(v);
-      object->SetVertex(v, c.x + (p.x - c.x) * factor, c.y + (p.y - c.y) * factor);
-    }
-    scaled = 1;
-  }
-  return scaled;
-}
-
 }  // namespace
 
 PKPageRulerManipulator::PKPageRulerManipulator(PKPageDocument* owner) : PKRulerManipulator(owner) {}
@@ -371,24 +301,35 @@ int PKPageRulerManipulator::EditRulers(int undo, int phase, uint32_t nameId, PKP
 }
 
 int PKPageRulerManipulator::MoveRulers(int undo, int phase, const KxPoint& offsetHigh, PKPageEditViewBase* view) {
-  return EditRulers(undo, phase, kNameMove, view, [&](PKRulerLayer* layer, bool selectedOnly, const KxPointD&, double r) {
-    MoveObjects(layer, offsetHigh.x / r * 9600.0, offsetHigh.y / r * 9600.0, selectedOnly);
-    return offsetHigh.x != 0 || offsetHigh.y != 0;
+  return EditRulers(undo, phase, kNameMove, view, [&](PKRulerLayer* layer, bool selectedOnly, const KxPointD&, double) {
+    if (offsetHigh.x == 0 && offsetHigh.y == 0) return false;
+    // Selected objects move whole.
+    if (selectedOnly)
+      layer->MoveSelection(offsetHigh, 1);
+    else
+      layer->MoveBy(offsetHigh);
+    return true;
   });
 }
 
 int PKPageRulerManipulator::RotateRulers(int undo, int phase, double degrees, PKPageEditViewBase* view) {
   return EditRulers(undo, phase, kNameRotate, view,
                     [&](PKRulerLayer* layer, bool selectedOnly, const KxPointD& centre, double) {
-                      RotateObjects(layer, degrees, centre, selectedOnly);
-                      return degrees != 0;
+                      if (degrees == 0) return false;
+                      if (selectedOnly)
+                        layer->RotateSelected(degrees, centre);
+                      else
+                        layer->RotateAll(degrees, centre);
+                      return true;
                     });
 }
 
 int PKPageRulerManipulator::ScaleRulers(int undo, int phase, double percent, int enlarge, PKPageEditViewBase* view) {
   return EditRulers(undo, phase, kNameScale, view,
                     [&](PKRulerLayer* layer, bool selectedOnly, const KxPointD& centre, double) {
-                      return ScaleObjects(layer, enlarge, percent, centre, selectedOnly) == 1;
+                      const int mode = enlarge == 1 ? 1 : 0;
+                      return (selectedOnly ? layer->ScaleSelected(mode, percent, centre)
+                                           : layer->ScaleAll(mode, percent, centre)) == 1;
                     });
 }
 
@@ -457,6 +398,63 @@ int PKPageRulerManipulator::ResizeStep(int, int down, int code, PKPageEditViewBa
 
 int PKPageRulerManipulator::MoveStep(int direction, int down, PKPageEditViewBase* view) {
   return MoveRulersByStep(1, down ? 1 : 0, direction, view);
+}
+
+// ---- The centre to the mouse ----
+
+int PKPageRulerManipulator::MoveCentreToCursor(int, int, int code, PKPageEditViewBase* view) {
+  PKPageDocument* doc = GetOwnerDocument();
+  if (code != 9 || !view || !doc) return 0;
+  bool shown = false;
+  const PKLayerArray& own = doc->GetLayers();
+  for (int i = own.First(); i < own.GetCount() && !shown; ++i)
+    shown = own.GetLayer(i)->GetBaseKind() == kLayerRuler && own.GetLayer(i)->IsVisible() == 1;
+  if (!shown) return 0;
+  KxPoint client;
+  if (!view->GetCursorClientPoint(client)) return 0;
+  const KxRect area = view->GetViewRect(0);
+  if (client.x < area.left || client.x >= area.right || client.y < area.top || client.y >= area.bottom) return 0;
+
+  auto group = std::make_unique<PKDoItemMulti>();
+  pkNameUndoItem(group.get(), kNameMoveCentre);
+  auto move = std::make_unique<PKDoItemMoveManipulator>();
+  move->SaveBefore(this);
+  SetCentreFromViewPoint(view, client);
+  move->SaveAfter(this);
+  if (move->IsChanged()) group->AddChild(move.release());
+
+  // A single concentration ruler the view snaps to takes the mouse as its centre.
+  PKLayerArray* array = view->GetLayerArray();
+  KxTArray<PKRulerObject*> radial;
+  if (array && view->IsSpecialRulerChosen(kRulerConcentrateV3) == 1 &&
+      array->CollectRulerObjects(radial, kRulerConcentrateV3, 0) == 1) {
+    KxTArray<PKLayer*> attached;
+    array->CollectRulerLayersOf(attached, view->GetCurrentLayer());
+    for (PKLayer* layer : attached) {
+      auto* ruler = dynamic_cast<PKRulerLayer*>(layer);
+      if (!ruler || ruler->GetTypeCode() != kLayerRuler) continue;
+      int index = -1;
+      for (int i = 0; i < ruler->GetObjectCount() && index < 0; ++i)
+        if (ruler->GetObjectAt(i) == radial[0]) index = i;
+      if (index < 0) continue;
+      auto item = std::make_unique<PKDoItemRuler>();
+      item->SaveBefore(ruler, nullptr);
+      const KxPointD page = view->WindowToPageD2(client.x, client.y);
+      const KxPoint origin = view->GetFrameOrigin(9600.0, 0);
+      const double toRuler = 9600.0 / BaseResolution();
+      radial[0]->SetVertex(0, std::round(page.x) * toRuler + origin.x, std::round(page.y) * toRuler + origin.y);
+      ruler->UpdateObjectBounds();
+      ruler->UpdateBounds();
+      ruler->PushModify();
+      if (item->SaveAfter(ruler, nullptr) == 1 && item->IsGeometryChanged() != 0) group->AddChild(item.release());
+      break;
+    }
+  }
+  if (!group->HasChildren()) return 0;
+  PKUndoManager* manager = doc->GetUndoManager();
+  if (manager) manager->AddItem(group.release(), view);
+  RedrawViews(view);
+  return 1;
 }
 
 // ---- Pointer ----

@@ -56,6 +56,11 @@ public:
   int RotateStep(int key, int down, int code, PKPageEditViewBase* view) override;
   int ResizeStep(int key, int down, int code, PKPageEditViewBase* view) override;
   int MoveStep(int direction, int down, PKPageEditViewBase* view) override;
+  // The ruler-origin key: the centre to the mouse, when it is over the view
+  // and the page shows a ruler layer; a single concentration ruler the view
+  // snaps to takes the mouse as its centre too. One undo step; 1 when
+  // something moved.
+  int MoveCentreToCursor(int key, int down, int code, PKPageEditViewBase* view) override;
 
   // ---- Pointer gestures (page pixels) ----
   int OnButtonDown(const KxPoint& pointer, PKPageEditViewBase* view);

@@ -60,6 +60,12 @@ public:
   // what the view shows. The base, with no window to scroll, answers the
   // centre of the document's page ((0, 0) without a document).
   virtual KxPoint GetVisibleCentre() const;
+  // The mouse position in the view window's client coordinates; 0 when the
+  // view has no window to ask (the base).
+  virtual int GetCursorClientPoint(KxPoint& out) const {
+    out = KxPoint(0, 0);
+    return 0;
+  }
   // The painter the view draws a transform's frame with over the page (0
   // none; 1 the view repaints once without it). The base only keeps it.
   virtual void SetOverlayPainter(int painter) { overlayPainter = painter; }

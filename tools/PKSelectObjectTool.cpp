@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "KxCursor.h"
 #include "KxLength.h"
 #include "PKDoItemGuide.h"
 #include "PKDoItemMulti.h"
@@ -20,9 +21,16 @@
 #include "PKRulerObject.h"
 #include "PKRulerSpecialObject.h"
 #include "PKSelectObjectParam.h"
+#include "PKPageWindow.h"
+#include "PKPageLayerBuilders.h"
+#include "PKRulerVanishV3.h"
+#include "PKToolHost.h"
+#include "PKToolKinds.h"
 #include "PKToolResources.h"
+#include "PKVanishPointMenu.h"
 #include "PKUndoManager.h"
 #include "KxString.h"
+#include "win32/resources.h"
 #include "win32/user_msg.h"
 
 namespace PKTOOL {
@@ -34,6 +42,14 @@ constexpr int kToggleAllLayers = 51111, kToggleContinuous = 51112;
 constexpr int kPickWindowPixels = 10;
 
 bool Takes(const PKLayer* layer) { return layer->IsVisibleEffective() == 1 && layer->IsLockedEffective() == 0; }
+
+// Alt removes from the selection only while this tool is the one chosen in
+// the palette (not while Ctrl lends it to a brush), and not with Ctrl.
+bool RemoveKeysDown(uint32_t keys) {
+  PKTool* chosen = pkGetToolHost() ? pkGetToolHost()->GetSelectedTool() : nullptr;
+  const bool ctrl = pkGetPageWindowHost() && pkGetPageWindowHost()->IsKeyDown(VK_CONTROL);
+  return (keys & PKPageServices::kAlt) && !ctrl && chosen && chosen->kind == kToolKindSelectObject;
+}
 
 }  // namespace
 
@@ -238,7 +254,7 @@ void PKSelectObjectTool::OnButtonDown(PKToolEvent* event) {
     if (keys & PKPageServices::kShift) {
       m_add = 1;
       m_gestureCursor = kCursorAdd;
-    } else if ((keys & PKPageServices::kAlt) && !(pkGetPageWindowHost() && pkGetPageWindowHost()->IsKeyDown(VK_CONTROL))) {
+    } else if (RemoveKeysDown(keys)) {
       m_remove = 1;
       m_gestureCursor = kCursorRemove;
     }
@@ -322,6 +338,9 @@ void PKSelectObjectTool::OnDrag(PKToolEvent* event) {
 void PKSelectObjectTool::OnButtonUp(PKToolEvent* event) {
   PKPageEditView* v = GetView();
   const KxPoint window(event->windowX, event->windowY);
+  // The rubber band goes before the views repaint: erased after them, its
+  // inverted frame would be drawn again over the new picture.
+  if (IsRubberBandDrawn()) DrawDragFeedback(0, 0, 1);
   if (window == m_pressWindow) {
     // A click away from every object deselects everything.
     if (HitTest(KxPoint(event->pageX, event->pageY), kHitClearOfObjects) == 1) DeselectAll();
@@ -448,6 +467,75 @@ int PKSelectObjectTool::OnKeyDown(PKToolKeyEvent* event) {
     OnDoubleClick(nullptr);
     return 0;
   }
+  PKPageEditView* v = GetView();
+  if (event->virtualKey == VK_DELETE) {
+    if (auto* window = v ? dynamic_cast<PKPageWindow*>(v->parent) : nullptr) window->DeleteLayerObjects();
+    return 0;
+  }
+  if (event->virtualKey >= VK_LEFT && event->virtualKey <= VK_DOWN && v && v->GetVanishRuler() == 1) {
+    CollectTargetLayers();
+    if (ToggleVanishSnapping(event->virtualKey)) UpdateViews(0);
+    return 0;
+  }
+  return PKTool::OnKeyDown(event);
+}
+
+int PKSelectObjectTool::ToggleVanishSnapping(int virtualKey) {
+  for (PKRulerLayer* layer : RulerTargets()) {
+    for (int i = 0; i < layer->GetObjectCount(); ++i) {
+      PKRulerObject* object = layer->GetObjectAt(i);
+      if (object->GetKind() != kRulerVanishV3 || object->IsSelected() != 1) continue;
+      auto* vanish = static_cast<PKRulerVanishV3*>(object);
+      const int count = vanish->GetVanishPointCount();
+      // The points the key switches: [first, last).
+      const int first = virtualKey == VK_UP ? 0 : virtualKey == VK_RIGHT ? 1 : virtualKey == VK_LEFT ? 2 : 3;
+      const int last = first < 3 ? first + 1 : count;
+      if (last > count || first >= last) continue;
+      for (int k = first; k < last; ++k) {
+        PKRulerVanishV3::_VANISHPOINTINFO2 point;
+        vanish->GetVanishPoint(point, k);
+        point.snap = point.snap ? 0 : 1;
+        vanish->SetVanishPoint(point, k);
+      }
+      layer->PushModify();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int PKSelectObjectTool::OnRightButtonUp(PKToolEvent* event) {
+  const int answer = PKTool::OnRightButtonUp(event);
+  PKPageEditView* v = GetView();
+  if (!v || !event) return answer;
+  CollectTargetLayers();
+  KxTArray<PKLayer*> layers;
+  for (PKRulerLayer* layer : RulerTargets()) layers.Add(layer);
+  if (layers.GetCount() == 0) return answer;
+  return PKVanishPointMenu::Show(v, KxPoint(event->windowX, event->windowY), &layers) ? 0 : answer;
+}
+
+int PKSelectObjectTool::CursorAt(int x, int y) {
+  if (m_pressed) return m_gestureCursor;
+  PKPageEditView* v = GetView();
+  if (!v) return kCursorPlain;
+  CollectTargetLayers();
+  const KxPoint page = v->WindowToPagePoint(x, y);
+  if (HitTest(page, kHitClearOfSelection) == 0 && HitTest(page, kHitOnSelection) == 1) return kCursorMove;
+  const uint32_t keys = pkGetPageServices()->GetModifierKeys();
+  if (keys & PKPageServices::kShift) return kCursorAdd;
+  return RemoveKeysDown(keys) ? kCursorRemove : kCursorPlain;
+}
+
+void PKSelectObjectTool::SetCursor(KxCursor& cursor, int x, int y) {
+  cursor.LoadCursorA(GetModuleHandleA(nullptr), CursorAt(x, y));
+  cursor.SetCursor(nullptr);
+}
+
+int PKSelectObjectTool::GetGuideSettings(PKGuideRequest& request) const {
+  const Options o = GetOptions();
+  request.snap = o.guideSnap ? 1 : 0;
+  request.reference = KxLength(o.snapIntervalMm, KxLength::kUnitMillimeter);
   return 1;
 }
 

@@ -6,7 +6,9 @@
 // interval when guide snapping is on); a drag elsewhere draws a rubber band
 // that selects by area; with a single parallel ruler selected, a drag away
 // from every object turns it. A double click, Enter or Escape deselects
-// everything. It never changes the page's pixel selection.
+// everything; Delete deletes the selection; the arrow keys switch the
+// snapping of a selected vanishing-point ruler's points; a right click on a
+// vanishing point opens its menu. It never changes the page's pixel selection.
 //
 // Target layers: with "all layers" the active ruler and guide layers of the
 // view, else the current layer when it is a ruler or guide layer, or the
@@ -42,7 +44,19 @@ public:
   void OnDrag(PKToolEvent* event) override;
   void OnButtonUp(PKToolEvent* event) override;
   int OnDoubleClick(PKToolEvent* event) override;
+  // A right click on a vanishing point (or a guide line through one) of the
+  // target rulers opens the point's menu; 0 when it did, so the window shows
+  // no menu of its own.
+  int OnRightButtonUp(PKToolEvent* event) override;
+  // Enter and Escape deselect, Delete deletes the selected objects, the
+  // arrow keys switch snapping to the points of the selected vanishing-point
+  // ruler (Up the first, Right the second, Left the third, Down the rest).
   int OnKeyDown(PKToolKeyEvent* event) override;
+  // While pressed the gesture's cursor; else the move cursor over a
+  // selected object, the add cursor with Shift, the remove cursor with Alt.
+  void SetCursor(KxCursor& cursor, int x, int y) override;
+  // A guide added from the ruler bands snaps like a dragged one.
+  int GetGuideSettings(PKGuideRequest& request) const override;
   // The option commands toggling "all layers" and "continuous"; 0 when handled.
   int OnToolCommand(int command) override;
 
@@ -50,6 +64,8 @@ public:
   // Deselects everything in the target layers.
   void DeselectAll();
   int IsDraggingObjects() const { return m_dragging; }
+  // The cursor resource SetCursor shows at a window point.
+  int CursorAt(int x, int y);
   // After each release: the view's ruler snapping follows the selection. With
   // one category of objects (vanishing-point, concentration, parallel rulers,
   // or plain rulers and guides) on the targets, or else one with selected
@@ -76,6 +92,9 @@ private:
   void OpenMoveItem();
   void CloseMoveItem();
   void UpdateViews(int relayout);
+  // Switches snapping to vanishing points of the first selected
+  // vanishing-point ruler that has them; 1 when one was switched.
+  int ToggleVanishSnapping(int virtualKey);
 
   KxTArray<PKLayer*> m_targets;
   std::unique_ptr<PKDoItemMulti> m_item;

@@ -154,14 +154,17 @@ int PKVanishPointMenu::RunItem(PKPageEditView* view, const PKVanishPointHit& hit
   return changed;
 }
 
-int PKVanishPointMenu::Show(PKPageEditView* view, const KxPoint& client) {
+int PKVanishPointMenu::Show(PKPageEditView* view, const KxPoint& client, const KxTArray<PKLayer*>* targets) {
   PKPageDocument* page = view ? view->GetDocument() : nullptr;
   PKLayerArray* array = view ? view->GetLayerArray() : nullptr;
   if (!page || !array) return 0;
   const double resolution = page->GetPageInfo()->GetBaseResolution();
   if (!(resolution > 0) || !(view->GetZoomScale() > 0)) return 0;
   KxTArray<PKLayer*> layers;
-  array->CollectRulerLayersOf(layers, view->GetCurrentLayer());
+  if (targets)
+    layers = *targets;
+  else
+    array->CollectRulerLayersOf(layers, view->GetCurrentLayer());
   const KxPointD pagePoint = view->WindowToPageD2(client.x, client.y);
   const KxPoint origin = view->GetFrameOrigin(9600.0, 0);
   const double toRuler = 9600.0 / resolution;

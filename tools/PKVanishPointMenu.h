@@ -51,8 +51,9 @@ public:
   // Runs one item on the point of the page shown in view; 1 when the ruler changed.
   static int RunItem(PKPageEditView* view, const PKVanishPointHit& hit, int item);
   // The whole right click at a client point of view: the hit, the menu and
-  // the chosen item. 1 when a menu was shown.
-  static int Show(PKPageEditView* view, const KxPoint& client);
+  // the chosen item. 1 when a menu was shown. The points are searched in the
+  // given ruler layers, or with none given in those of the current layer.
+  static int Show(PKPageEditView* view, const KxPoint& client, const KxTArray<PKLayer*>* layers = nullptr);
 };
 
 }  // namespace PKTOOL

@@ -65,6 +65,16 @@ KxPoint PKPageEditView::GetVisibleCentre() const {
   return WindowToPagePoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+int PKPageEditView::GetCursorClientPoint(KxPoint& out) const {
+  out = KxPoint(0, 0);
+  HWND own = PageWindowHandle();
+  if (!own) return 0;
+  POINT p{0, 0};
+  Host()->GetCursorClientPos(own, p);
+  out = KxPoint(p.x, p.y);
+  return 1;
+}
+
 int PKPageEditView::IsPointInView(int x, int y, int flag) const {
   if (flag) {
     HWND own = PageWindowHandle();

@@ -76,6 +76,7 @@ public:
   // The page point under the centre of the view rectangle (scroll bars and
   // ruler bands left out), through zoom, rotation and scrolling.
   KxPoint GetVisibleCentre() const override;
+  int GetCursorClientPoint(KxPoint& out) const override;
   // Both bases know these; the page view's forms answer.
   void UpdateSelectionTimer() override;
   // SyncLayerArray hands the view's array back to the document;

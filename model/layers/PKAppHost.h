@@ -74,6 +74,12 @@ public:
     horzMm = vertMm = degrees = 5.0;
     percent = 10.0;
   }
+  // The widths of a ruler made from a vector stroke, in millimetres: the
+  // line ("PrefRulerFrameLineWidth") and the second width ("PrefRulerVertSet2").
+  virtual void GetRulerStrokeWidths(double& widthMm, double& secondMm) const {
+    widthMm = 1.0;
+    secondMm = 5.0;
+  }
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;

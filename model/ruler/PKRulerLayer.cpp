@@ -268,6 +268,7 @@ void PKRulerLayer::MergeFromLayers(const std::vector<PKLayer*>& layers, const ch
   for (PKLayer* layer : layers) {
     if (!layer || layer == this) continue;
     if (layer->GetTypeCode() == kLayerVector) {
+      AddRulersFromVectorLayer(layer);
       same = false;
       continue;
     }

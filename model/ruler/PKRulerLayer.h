@@ -214,6 +214,12 @@ public:
   // ruler, or null for any other object.
   virtual PKRulerObject* MakePolylineFromCurve(const PKRulerObject* object) const;
   virtual void ConvertCurvesToPolylines();
+  // One open curve ruler per stroke of a vector layer, in stroke order: each
+  // quadratic piece (previous end A, control C, end B) gives the vertices
+  // (A + C) / 2, (C + B) / 2 and B after the stroke's start point. Vector
+  // units (1/4800 inch) are two ruler units. The widths are the
+  // preferences' ruler line width and second width. Answers the rulers added.
+  virtual int AddRulersFromVectorLayer(const PKLayer* layer);
   // Each object straightens its selected segments; 1 when any changed.
   virtual int StraightenHorizontally();
   virtual int StraightenVertically();

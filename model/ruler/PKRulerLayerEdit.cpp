@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KxLength.h"
+#include "PKAppHost.h"
 #include "PKGeometry.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
@@ -18,6 +19,7 @@
 #include "PKRulerObject.h"
 #include "PKRulerSpecialObject.h"
 #include "PKRulerVanishV3.h"
+#include "PKVector.h"
 
 namespace PKTOOL {
 
@@ -370,6 +372,43 @@ void PKRulerLayer::ConvertCurvesToPolylines() {
   }
   for (PKRulerObject* curve : curves) RemoveObject(curve);
   for (auto& polyline : polylines) AddObject(polyline.release());
+}
+
+// ---- Rulers from vector strokes ----
+
+int PKRulerLayer::AddRulersFromVectorLayer(const PKLayer* layer) {
+  auto* vector = layer && layer->GetTypeCode() == kLayerVector ? dynamic_cast<PKVector*>(layer->GetVectorData())
+                                                                : nullptr;
+  if (!vector) return 0;
+  const PKVectorPacket& strokes = vector->DataBase().Store();
+  double widthMm = 1.0, secondMm = 5.0;
+  if (PKAppHost* host = pkGetAppHost()) host->GetRulerStrokeWidths(widthMm, secondMm);
+  const PKPageInfo* page = GetPageInfo();
+  const double resolution = page && page->GetBaseResolution() > 0 ? page->GetBaseResolution() : 600.0;
+  // 1/4800 inch to 1/9600 inch.
+  constexpr double kScale = kRulerResolution / 4800.0;
+  int added = 0;
+  for (int s = strokes.GetFirstStroke(); s != 0; s = strokes.NextStroke(s)) {
+    const _VPACKET& stroke = strokes.StrokeAt(s);
+    std::unique_ptr<PKRulerObject> ruler = NewOfKind(kRulerCurve);
+    KxPointD a(stroke.startX * kScale, stroke.startY * kScale);
+    ruler->AddVertex(a);
+    for (int p = stroke.firstPoint; p != 0; p = strokes.NextPoint(p)) {
+      const _VRECORD& record = strokes.PointAt(p);
+      const KxPointD c(record.ctrlX * kScale, record.ctrlY * kScale), b(record.endX * kScale, record.endY * kScale);
+      ruler->AddVertex(KxPointD((a.x + c.x) / 2, (a.y + c.y) / 2));
+      ruler->AddVertex(KxPointD((c.x + b.x) / 2, (c.y + b.y) / 2));
+      ruler->AddVertex(b);
+      a = b;
+    }
+    ruler->SetWidth(KxLength(widthMm, KxLength::kUnitMillimeter, resolution));
+    ruler->SetSecondWidth(KxLength(secondMm, KxLength::kUnitMillimeter, resolution));
+    ruler->SetWidthMode(0);
+    ruler->SetClosed(0);
+    AddObject(ruler.release());
+    ++added;
+  }
+  return added;
 }
 
 // ---- Straightening and the selected segments ----

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CommandPageFixture.h"
@@ -16,7 +17,9 @@
 #include "PKCommandBase.h"
 #include "PKCommandContext.h"
 #include "PKCommandTable.h"
+#include "PKPageServices.h"
 #include "PKRulerClipboard.h"
+#include "PKServices.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PKUndoManager.h"
@@ -119,6 +122,27 @@ TEST_F(RulerCommandTest, CutTakesTheSelectedRulersLastFirstAsOneUndoStep) {
   EXPECT_EQ(Run(kNumRulerCut), 0);
   EXPECT_EQ(PKRulerClipboard::Instance().GetItemCount(), 0);
   EXPECT_EQ(Steps(), 1);
+}
+
+// The rulers are drawn in the views' overlay: a cut and a paste lay it out
+// again, or the cut ruler would still show and the pasted one not yet.
+TEST_F(RulerCommandTest, CutAndPasteLayTheViewsOutAgain) {
+  struct Updates : PKPageServices {
+    void UpdatePageViews(PKPageDocument*, int invalidate, int relayout, int, int) override {
+      calls.push_back({invalidate, relayout});
+    }
+    std::vector<std::pair<int, int>> calls;
+  } updates;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.pageServices = &updates; }));
+  PKRulerLayer* layer = AddRulerLayer();
+  AddRuler(layer, 100, true);
+  MakeCurrent(layer);
+  for (int32_t command : {kNumRulerCut, kNumRulerPaste}) {
+    updates.calls.clear();
+    ASSERT_EQ(Run(command), 1) << command;
+    ASSERT_FALSE(updates.calls.empty()) << command;
+    EXPECT_EQ(updates.calls.back(), std::make_pair(1, 1)) << command;
+  }
 }
 
 TEST_F(RulerCommandTest, CopyThenPasteAddsCopiesEachTimeAndTheClipboardKeepsThem) {

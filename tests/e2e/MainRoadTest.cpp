@@ -13,7 +13,11 @@
 // scripts/e2e-kill.sh runs more).
 //
 // And the rulers' road: a ruler layer, a curve ruler drawn with the curve
-// tool, a pen stroke the ruler carries onto its curve, the grid shown, the
+// tool, a pen stroke the ruler carries onto its curve, the ruler cut and
+// pasted through the Ruler menu, a vanishing-point ruler and pen strokes it
+// turns towards its point, the rulers turned and scaled with the ruler
+// manipulator and each gesture undone in one step, the grid shown, a guide
+// added from the ruler band and dragged in steps of its snap interval, the
 // page saved and started again from the command line.
 #include <gtest/gtest.h>
 
@@ -48,7 +52,9 @@
 #include "PKRasterDrawEntry.h"
 #include "PKRulerGeometry.h"
 #include "PKRulerLayer.h"
+#include "PKGuideLayer.h"
 #include "PKRulerObject.h"
+#include "PKRulerVanishV3.h"
 #include "PKServices.h"
 #include "PKStoryLayer.h"
 #include "PKToneEngine.h"
@@ -961,6 +967,67 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   driver->Xdotool("mousemove --window " + w + " " + at(pull) + " click 1");
   const PkShot ruled = Shot(2, "curve-ruler");
 
+  // Ink: a dark pixel.
+  auto dark = [](uint32_t p) { return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128; };
+  // The box of the pixels that differ between two pictures inside `area`.
+  auto changedBox = [](const PkShot& a, const PkShot& b, const KxRect& area) {
+    KxRect box;
+    bool any = false;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        if (a.At(x, y) == b.At(x, y)) continue;
+        box = any ? KxRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                           std::max<int>(box.bottom, y + 1))
+                  : KxRect(x, y, x + 1, y + 1);
+        any = true;
+      }
+    return box;
+  };
+  auto move = [&](const KxPoint& p) { driver->Xdotool("mousemove --window " + w + " " + at(p)); };
+  // A drag with the left button through the points, a pause at each.
+  auto drag = [&](const std::vector<KxPoint>& path) {
+    driver->Xdotool("mousemove --window " + w + " " + at(path[0]) + " mousedown 1");
+    for (size_t i = 1; i < path.size(); ++i) {
+      driver->Pause(80);
+      move(path[i]);
+    }
+    driver->Pause(120);
+    driver->Xdotool("mouseup 1");
+    driver->Pause(200);
+  };
+
+  // ---- 2b. The object selection tool (O) picks the whole curve ruler with
+  // a rubber band round it; Ruler > Cut Ruler takes it away and Ruler >
+  // Paste Ruler puts it back where it was.
+  move(c);
+  driver->Keys("o");
+  drag({KxPoint(from.x - 40, pull.y - 40), KxPoint(c.x, c.y), KxPoint(to.x + 40, from.y + 40)});
+  const PkShot picked = Shot(2, "ruler-picked");
+  EXPECT_GT(Changed(picked, ruled, page), 0) << "the click showed no picked ruler (02-ruler-picked.png)";
+  const KxRect curveBox(from.x - 20, pull.y - 20, to.x + 20, from.y + 20);
+  // The Ruler menu by its letter on the menu bar, its item by its letter.
+  auto rulerMenuItem = [&](const char* letter, const char* shot) {
+    move(c);
+    driver->Keys("alt");
+    driver->Keys("r");
+    const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
+    EXPECT_NE(shown, 0u) << "the Ruler menu did not open";
+    driver->Pause(300);
+    if (shown) EXPECT_TRUE(driver->Settled(shown).SavePng(shots + "/" + shot));
+    driver->Keys(letter);
+    if (!driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000)) {
+      ADD_FAILURE() << "the Ruler menu stayed open: its item is disabled (" << shot << ")";
+      driver->Keys("Escape Escape");
+    }
+  };
+  rulerMenuItem("t", "02-ruler-menu.png");
+  const PkShot cut = Shot(2, "ruler-cut");
+  EXPECT_GT(Changed(cut, picked, curveBox), 300) << "Ruler > Cut Ruler left the ruler (see 02-ruler-cut.png)";
+  rulerMenuItem("p", "02-ruler-menu-paste.png");
+  const PkShot pasted = Shot(2, "ruler-pasted");
+  EXPECT_EQ(Changed(pasted, picked, page), 0)
+      << "the pasted ruler is not the cut one in its place, or the rubber band stayed (02-ruler-picked.png, 02-ruler-pasted.png)";
+
   // ---- 3. A drawing layer over the ruler layer, and the pen drawn by hand
   // near the ruler: up to 8 pixels off its curve, to either side.
   ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "03-new-drawing-layer.png"));
@@ -1018,14 +1085,148 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   EXPECT_GT(nearInk, 1000) << "the pen left little ink along the ruler (see 03-pen-along-ruler.png)";
   EXPECT_LT(farInk, nearInk / 50) << "the pen's ink strays from the ruler: the hand's wobble shows";
 
-  // ---- 4. The grid shown over the page (View, Ctrl+Shift+3).
-  driver->Xdotool("mousemove --window " + w + " " + at(c));
-  driver->Keys("ctrl+shift+3");
-  const PkShot gridded = Shot(4, "grid");
-  EXPECT_GT(Changed(gridded, stroked, page), page.Width() / 2) << "no grid lines shown";
+  // ---- 4. A second ruler layer, and in it Ruler > New Perspective Ruler
+  // (Ctrl+Shift+7): three vanishing points laid out round the page, the
+  // first far above it; strokes snap to them.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(11, "04-new-ruler-layer.png"));
+  const PkShot beforeVanish = Shot(4, "before-vanishing-ruler");
+  move(c);
+  driver->Keys("ctrl+shift+7");
+  const PkShot vanishShown = Shot(4, "vanishing-ruler");
+  EXPECT_GT(Changed(vanishShown, beforeVanish, page), 200) << "no perspective ruler shown";
 
-  // ---- 5. Saved and ended; the rulers are in the page file.
-  const PkShot before = Shot(5, "before-save");
+  // ---- 5. View > Ruler Manipulator (Ctrl+Shift+1): the control at the page's
+  // middle. Its rotate handle dragged round turns the rulers (the selected
+  // one: the new perspective ruler), one Undo takes the whole turn back; its
+  // enlarge handle dragged outwards scales them, one Undo takes that back;
+  // the origin key (Q) puts its centre under the mouse.
+  move(KxPoint(c.x + 300, c.y - 300));
+  const PkShot beforeManipulator = Shot(5, "before-manipulator");
+  driver->Keys("ctrl+shift+1");
+  const PkShot manipulatorShown = Shot(5, "manipulator");
+  const KxRect control = changedBox(manipulatorShown, beforeManipulator, page);
+  ASSERT_GE(control.Width(), 60) << "no ruler manipulator drawn (05-manipulator.png)";
+  ASSERT_LE(control.Width(), 90) << "more than the manipulator changed (05-manipulator.png)";
+  const KxPoint hub = control.CenterPoint();
+  // The rotate handle sits up and right of the hub, at 45 degrees: dragged
+  // round the hub clockwise on the screen.
+  {
+    std::vector<KxPoint> path;
+    for (int deg = 45; deg >= -25; deg -= 10)
+      path.push_back(KxPoint(hub.x + int(std::lround(27 * std::cos(deg * M_PI / 180))),
+                             hub.y - int(std::lround(27 * std::sin(deg * M_PI / 180)))));
+    path[0] = KxPoint(hub.x + 19, hub.y - 19);
+    drag(path);
+  }
+  move(KxPoint(c.x + 300, c.y - 300));
+  const PkShot rotated = Shot(5, "rulers-rotated");
+  EXPECT_GT(Changed(rotated, manipulatorShown, curveBox), 500) << "the rotate handle turned no ruler (05-rulers-rotated.png)";
+  driver->Keys("ctrl+z");
+  const PkShot rotateUndone = Shot(5, "rotate-undone");
+  EXPECT_EQ(Changed(rotateUndone, manipulatorShown, page), 0)
+      << "one Undo did not take the whole turn back (05-rotate-undone.png)";
+  // The enlarge handle, up and left of the hub, dragged away from it.
+  drag({KxPoint(hub.x - 20, hub.y - 20), KxPoint(hub.x - 30, hub.y - 30), KxPoint(hub.x - 45, hub.y - 45),
+        KxPoint(hub.x - 60, hub.y - 60), KxPoint(hub.x - 80, hub.y - 80)});
+  move(KxPoint(c.x + 300, c.y - 300));
+  const PkShot scaled = Shot(5, "rulers-scaled");
+  EXPECT_GT(Changed(scaled, manipulatorShown, curveBox), 500) << "the scale handle scaled no ruler (05-rulers-scaled.png)";
+  driver->Keys("ctrl+z");
+  const PkShot scaleUndone = Shot(5, "scale-undone");
+  EXPECT_EQ(Changed(scaleUndone, manipulatorShown, page), 0)
+      << "one Undo did not take the whole scaling back (05-scale-undone.png)";
+  // Q with the mouse away from the control: its centre cross goes there.
+  const KxPoint origin(c.x - 300, c.y + 150);
+  move(origin);
+  driver->Keys("q");
+  move(KxPoint(c.x + 300, c.y - 300));
+  const PkShot centred = Shot(5, "centre-to-mouse");
+  const KxRect crossBox(origin.x - 12, origin.y - 12, origin.x + 13, origin.y + 13);
+  EXPECT_GE(Changed(centred, scaleUndone, crossBox), 30) << "Q did not move the centre under the mouse (05-centre-to-mouse.png)";
+  driver->Keys("ctrl+z");
+  EXPECT_EQ(Changed(Shot(5, "centre-undone"), scaleUndone, page), 0) << "Undo did not put the centre back";
+  driver->Keys("ctrl+shift+1");
+  EXPECT_EQ(Changed(Shot(5, "manipulator-hidden"), beforeManipulator, page), 0);
+
+  // ---- 6. A drawing layer, and two pen strokes drawn straight up by hand
+  // with a wobble, left and right of the page's middle: the ruler turns each
+  // towards its vanishing point above the page, so they lean in.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "06-new-drawing-layer.png"));
+  move(c);
+  driver->Keys("p");
+  const KxPoint strokeStarts[2] = {KxPoint(c.x - 300, c.y + 200), KxPoint(c.x + 300, c.y + 200)};
+  constexpr int kStrokeRise = 380;
+  const PkShot beforeVanishStrokes = Shot(6, "before-vanishing-strokes");
+  for (int k = 0; k < 2; ++k) {
+    const std::string vstream = root + "/to-vanishing-point-" + std::to_string(k) + ".txt";
+    FILE* f = fopen(vstream.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "# time_ms x y pressure tiltX tiltY buttons\n");
+    const int n = 100;
+    for (int i = 0; i < n; ++i) {
+      const double x = strokeStarts[k].x + 5 * std::sin(i * 0.45), y = strokeStarts[k].y - double(kStrokeRise) * i / (n - 1);
+      fprintf(f, "%.1f %.2f %.2f 0.8000 0.0 0.0 1\n", i * 5.0, x - c.x, y - c.y);
+    }
+    fclose(f);
+    int wx, wy, ww, wh;
+    driver->Geometry(main, &wx, &wy, &ww, &wh);
+    std::string why;
+    EXPECT_TRUE(driver->Stroke(vstream, wx + c.x, wy + c.y, &why)) << why;
+  }
+  const PkShot vanishStrokes = Shot(6, "strokes-to-vanishing-point");
+  // Checked against the vanishing point once the saved page tells where it is.
+
+  // ---- 7. The grid shown over the page (View, Ctrl+Shift+3).
+  move(c);
+  driver->Keys("ctrl+shift+3");
+  const PkShot gridded = Shot(7, "grid");
+  EXPECT_GT(Changed(gridded, vanishStrokes, page), page.Width() / 2) << "no grid lines shown";
+
+  // ---- 8. A guide layer (fourteen entries below the first of the kinds);
+  // the ruler bands (Ctrl+R); with the object selection tool a press in the
+  // top band adds a vertical guide on the nearest grid line, which a drag
+  // moves in steps of the tool's snap interval (1 mm, 23.6 window pixels at
+  // 100 %): a drag of 50 pixels moves it two steps.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(14, "08-new-guide-layer.png"));
+  move(c);
+  driver->Keys("ctrl+r");
+  const PkShot banded = Shot(8, "ruler-bands");
+  // The bands take the top and left edges of what showed the page; the grid
+  // splits the paper's white, so the page is not found again by it.
+  const KxRect view(page.left + 30, page.top + 30, page.right, page.bottom);
+  driver->Keys("o");
+  const int guideX = c.x - 130;
+  move(KxPoint(guideX, page.top + 8));
+  driver->Xdotool("click 1");
+  move(c);
+  const PkShot guided = Shot(8, "guide-added");
+  // The column the guide took: the one with the most changed pixels.
+  auto guideColumn = [&](const PkShot& a, const PkShot& b) {
+    int best = -1, most = 0;
+    for (int x = view.left; x < view.right; ++x) {
+      int n = 0;
+      for (int y = view.top; y < view.bottom; ++y) n += a.At(x, y) != b.At(x, y);
+      if (n > most) most = n, best = x;
+    }
+    return most > view.Height() / 2 ? best : -1;
+  };
+  const int guideBefore = guideColumn(guided, banded);
+  ASSERT_GE(guideBefore, 0) << "a press in the top ruler band added no guide (08-guide-added.png)";
+  EXPECT_LE(std::abs(guideBefore - guideX), 240) << "the guide is far from the press (08-guide-added.png)";
+  const int guideY = c.y + 180;
+  drag({KxPoint(guideBefore, guideY), KxPoint(guideBefore + 10, guideY), KxPoint(guideBefore + 30, guideY),
+        KxPoint(guideBefore + 50, guideY)});
+  driver->Keys("Escape");
+  move(c);
+  const PkShot dragged = Shot(8, "guide-dragged");
+  const int guideAfter = guideColumn(dragged, banded);
+  ASSERT_GE(guideAfter, 0) << "the guide is gone (08-guide-dragged.png)";
+  EXPECT_NEAR(guideAfter - guideBefore, 2 * 600 / 25.4, 1.5)
+      << "a drag of 50 pixels did not move the guide two snap steps of 1 mm (08-guide-dragged.png)";
+  driver->Keys("ctrl+r");
+
+  // ---- 9. Saved and ended; the rulers and the guide are in the page file.
+  const PkShot before = Shot(9, "before-save");
   ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1, program));
   {
     EnsurePool();
@@ -1034,16 +1235,28 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
     KxFilePath file(page1.c_str());
     ASSERT_EQ(doc.OnOpenDocument(file), 1);
     std::vector<const PKRulerObject*> curves;
+    const PKRulerVanishV3* vanish = nullptr;
+    int vanishCount = 0;
+    std::vector<double> guidesMm;
     const PKLayerArray& layers = doc.GetLayers();
-    for (int i = layers.First(); i < layers.GetCount(); ++i)
+    for (int i = layers.First(); i < layers.GetCount(); ++i) {
       if (auto* r = dynamic_cast<PKRulerLayer*>(layers.GetLayer(i)))
-        for (int k = 0; k < r->GetObjectCount(); ++k)
+        for (int k = 0; k < r->GetObjectCount(); ++k) {
           if (r->GetObjectAt(k)->GetKind() == kRulerCurve) curves.push_back(r->GetObjectAt(k));
+          if (auto* v = dynamic_cast<const PKRulerVanishV3*>(r->GetObjectAt(k))) vanish = v, ++vanishCount;
+        }
+      if (auto* g = dynamic_cast<PKGuideLayer*>(layers.GetLayer(i)))
+        for (int k = 0; k < g->GetGuideCount(); ++k) guidesMm.push_back(g->GetGuide(k).position.GetAs(KxLength::kUnitMillimeter));
+    }
     ASSERT_EQ(curves.size(), 1u) << "the saved page holds no curve ruler, or more than one";
     EXPECT_EQ(curves[0]->GetVertexCount(), 4);
     EXPECT_EQ(curves[0]->IsClosed(), 0);
     // 440 window pixels at 100 % of a 600-dpi page: 16 ruler units a pixel.
     EXPECT_NEAR(curves[0]->GetVertex(3).x - curves[0]->GetVertex(0).x, 440 * 16.0, 3 * 16.0);
+    ASSERT_EQ(vanishCount, 1) << "the saved page holds no perspective ruler, or more than one";
+    // The guide, placed on a grid line and moved two snap steps: whole millimetres.
+    ASSERT_EQ(guidesMm.size(), 1u);
+    EXPECT_NEAR(guidesMm[0], std::round(guidesMm[0]), 0.01) << "the guide moved off the millimetre steps";
     std::string kinds;
     int shownGrids = 0;
     for (int i = layers.First(); i < layers.GetCount(); ++i) {
@@ -1051,9 +1264,38 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
       shownGrids += layers.GetLayer(i)->GetTypeCode() == kLayerGrid && layers.GetLayer(i)->IsVisible();
     }
     EXPECT_EQ(shownGrids, 1) << "the saved page's layers (type, shown): " << kinds;
+
+    // The strokes of step 6 against the vanishing point: the window shows
+    // page pixel p at p + shift (100 %), which the curve's first vertex,
+    // placed at `from`, gives.
+    const KxPointD shift(from.x - curves[0]->GetVertex(0).x / 16.0, from.y - curves[0]->GetVertex(0).y / 16.0);
+    const KxPointD vp(vanish->GetEntry(0).position.x / 16.0 + shift.x, vanish->GetEntry(0).position.y / 16.0 + shift.y);
+    EXPECT_LT(vp.y, page.top) << "the first vanishing point is not above the page";
+    // Each row of a stroke's new ink is centred on the line from the
+    // stroke's start towards the vanishing point; the hand went straight up.
+    for (int k = 0; k < 2; ++k) {
+      const KxPointD s(strokeStarts[k].x, strokeStarts[k].y);
+      const double slope = (vp.x - s.x) / (vp.y - s.y);
+      int rows = 0;
+      double worst = 0, lean = 0;
+      for (int y = strokeStarts[k].y - kStrokeRise + 10; y < strokeStarts[k].y - 10; ++y) {
+        int n = 0;
+        double sum = 0;
+        for (int x = strokeStarts[k].x - 60; x < strokeStarts[k].x + 60; ++x)
+          if (dark(vanishStrokes.At(x, y)) && !dark(beforeVanishStrokes.At(x, y))) ++n, sum += x;
+        if (n == 0) continue;
+        ++rows;
+        const double expected = s.x + (y - s.y) * slope;
+        worst = std::max(worst, std::fabs(sum / n - expected));
+        lean = std::max(lean, std::fabs(expected - s.x));
+      }
+      EXPECT_GT(rows, (kStrokeRise - 20) * 9 / 10) << "stroke " << k << " left little ink (06-strokes-to-vanishing-point.png)";
+      EXPECT_GT(lean, 8.0) << "the vanishing point is too far for the stroke to show it";
+      EXPECT_LT(worst, 2.5) << "stroke " << k << " strays from the line to the vanishing point: the hand shows";
+    }
   }
 
-  // ---- 6. Started again with the page on the command line: the same picture.
+  // ---- 10. Started again with the page on the command line: the same picture.
   program = driver->Start({page1});
   main = WaitMain();
   ASSERT_NE(main, 0u) << "the main window did not appear again";
@@ -1065,10 +1307,10 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   int differing = -1;
   for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
     if (attempt > 0) driver->Pause(500);
-    differing = Changed(Shot(6, "reopened"), before, page);
+    differing = Changed(Shot(10, "reopened"), before, page);
   }
   EXPECT_EQ(differing, 0)
-      << "the page started from the command line shows other pixels: see 05-before-save.png and 06-reopened.png";
+      << "the page started from the command line shows other pixels: see 09-before-save.png and 10-reopened.png";
   ChooseExit();
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
 }

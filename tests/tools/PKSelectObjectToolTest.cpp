@@ -3,7 +3,10 @@
 // rubber band selects by area, guides drag in steps of the snap interval.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "KxLength.h"
+#include "PKGridLayer.h"
 #include "PKGuideLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageRulerManipulator.h"
@@ -176,6 +179,96 @@ TEST_F(SelectObjectToolTest, PickingARulerTurnsRulerSnappingOnSoTheArrowKeysMove
   EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600 + 1888);
   EXPECT_DOUBLE_EQ(Ruler(1)->GetVertex(0).x, 9600);
   EXPECT_EQ(UndoCount(), before + 1);
+}
+
+TEST_F(SelectObjectToolTest, DeleteRunsTheObjectDeleteCommandOfThePageWindow) {
+  OpenRulers();
+  Click(KxPoint(800, 600));
+  ASSERT_TRUE(Ruler(0)->IsSelected());
+  const KxPoint p = w->view.PageToWindowPoint(0, 0);
+  host.commands.clear();
+  EXPECT_EQ(w->view.OnKeyDown(VK_DELETE, p.x, p.y, 1), 0);
+  ASSERT_EQ(host.commands.size(), 1u);
+  EXPECT_EQ(host.commands[0].first, 516);
+  EXPECT_EQ(host.commands[0].second.document, doc);
+  // The release and other keys run nothing.
+  w->view.OnKeyDown(VK_DELETE, p.x, p.y, 0);
+  w->view.OnKeyDown('K', p.x, p.y, 1);
+  EXPECT_EQ(host.commands.size(), 1u);
+}
+
+TEST_F(SelectObjectToolTest, TheCursorShowsWhatAPressWouldDo) {
+  OpenRulers();
+  auto at = [&](KxPoint page) {
+    const KxPoint q = w->view.PageToWindowPoint(page.x, page.y);
+    return tool.CursorAt(q.x, q.y);
+  };
+  const KxPoint onRuler(800, 600), away(300, 1300);
+  EXPECT_EQ(at(onRuler), PKSelectObjectTool::kCursorPlain);
+  Click(onRuler);
+  EXPECT_EQ(at(onRuler), PKSelectObjectTool::kCursorMove);
+  EXPECT_EQ(at(away), PKSelectObjectTool::kCursorPlain);
+  BYTE keys[256] = {};
+  struct Case {
+    int key;
+    int cursor;
+  } cases[] = {{VK_SHIFT, PKSelectObjectTool::kCursorAdd}, {VK_MENU, PKSelectObjectTool::kCursorRemove}};
+  for (const Case& c : cases) {
+    keys[c.key] = 0x80;
+    SetKeyboardState(keys);
+    EXPECT_EQ(at(away), c.cursor) << c.key;
+    // Over the selection a press moves, whatever the keys.
+    EXPECT_EQ(at(onRuler), PKSelectObjectTool::kCursorMove) << c.key;
+    keys[c.key] = 0;
+    SetKeyboardState(keys);
+  }
+  // While a drag moves the ruler, its cursor stays.
+  Press(onRuler);
+  EXPECT_EQ(at(away), PKSelectObjectTool::kCursorMove);
+  DragTo(onRuler);
+  EXPECT_EQ(at(away), PKSelectObjectTool::kCursorPlain);
+}
+
+// A press in a ruler band of the page window adds a guide where the band
+// was pressed, snapped to the grid as the tool's guide snapping says, as one
+// undo step.
+TEST_F(SelectObjectToolTest, APressInARulerBandAddsAGuideThatSnapsAsTheToolSays) {
+  for (int snap : {0, 1}) {
+    OpenRulers();
+    param.guideSnapRuler = snap;
+    // A grid of 1 mm from the page corner.
+    PKGridLayer* grid = static_cast<PKGridLayer*>(CreateLayer(kLayerGrid, -1, doc->GetPageInfo()));
+    PKGridSetupInfo setup;
+    setup.originX = setup.originY = KxLength(0.0, KxLength::kUnitMillimeter);
+    setup.interval = KxLength(1.0, KxLength::kUnitMillimeter);
+    setup.divisions = 1;
+    setup.name = "grid";
+    grid->Setup(setup);
+    w->view.viewLayers.InsertLayer(grid, 1, -1);
+    w->view.viewLayers.SetCurrentLayerByPointer(guides, 0, 0);
+    w->view.SyncLayerArray();
+    ASSERT_EQ(doc->GetLayers().CountByType(kLayerGrid), 1);
+    ASSERT_EQ(doc->GetCurrentLayer(), guides);
+    w->view.SetShowRulers(1);
+    const KxRect r = w->view.GetViewRect(1);
+    // The top band, above page pixel 50 (2.12 mm).
+    const KxPoint band(w->view.PageToWindowPoint(50, 0).x, r.top - 5);
+    ASSERT_GT(band.x, r.left);
+    ASSERT_LT(band.x, r.right);
+    ASSERT_EQ(w->view.IsPointInRulerBand(band.x, band.y, 0), 1) << band.x << "," << band.y << " " << r.left << "," << r.top;
+    const double mm = w->view.WindowToPagePoint(band.x, r.top + 10).x / 600.0 * 25.4;
+    const int before = UndoCount(), count = guides->GetGuideCount();
+    w->OnLButtonDown(band.x, band.y, 0);
+    ASSERT_EQ(guides->GetGuideCount(), count + 1) << snap;
+    const PKGuide added = guides->GetGuide(count);
+    EXPECT_EQ(added.orientation, 1);
+    EXPECT_NEAR(added.position.GetAs(KxLength::kUnitMillimeter), snap ? std::round(mm) : mm, 0.001) << snap;
+    EXPECT_NE(std::round(mm), mm);
+    EXPECT_EQ(UndoCount(), before + 1);
+    Undo();
+    EXPECT_EQ(guides->GetGuideCount(), count);
+    windows.clear();
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "PKRuler.h"
 #include "PKRulerLayer.h"
 #include "PKRulerVanishV3.h"
+#include "PKSelectObjectParam.h"
+#include "PKSelectObjectTool.h"
 #include "PKToolAppHost.h"
 #include "PKToolResources.h"
 #include "PKUndoManager.h"
@@ -201,6 +203,89 @@ TEST_F(VanishMenuTest, TheAssistLineItemOpensTheApplicationsDialogOnThePoint) {
   EXPECT_EQ(app.ruler, vanish);
   EXPECT_EQ(app.point, 1);
   EXPECT_EQ(w.view.GetDocument()->GetUndoManager()->GetUndoCount(), before);
+}
+
+// The object selection tool in the page window: a right click on a
+// vanishing point opens its menu (the window then shows none of its own), a
+// click elsewhere leaves the window its menu; with the ruler selected and
+// the view snapping to it, the arrow keys switch snapping of its points.
+class SelectToolVanishTest : public VanishMenuTest {
+protected:
+  pwtest::TestPageWindow& OpenWithTool() {
+    pwtest::TestPageWindow& w = OpenWithRuler();
+    w.view.SetZoom(1.0, nullptr, 1);
+    tool.SetParam(&param);
+    tool.kind = 31;
+    host.tool = &tool;
+    toolHost.selected = &tool;
+    return w;
+  }
+  static void QueueKeys(std::initializer_list<BYTE> keys) {
+    for (BYTE k : keys) {
+      keybd_event(k, 0, 0, 0);
+      keybd_event(k, 0, KEYEVENTF_KEYUP, 0);
+    }
+  }
+  int RightClick(pwtest::TestPageWindow& w, KxPoint page) {
+    const KxPoint p = w.view.PageToWindowPoint(page.x, page.y);
+    w.view.OnRButtonDown(p.x, p.y, 0);
+    return w.view.OnRButtonUp(p.x, p.y);
+  }
+  int Snaps(int point) { return vanish->GetEntry(point).snap; }
+
+  PKSelectObjectTool tool;
+  PKSelectObjectParam param;
+};
+
+TEST_F(SelectToolVanishTest, ARightClickOnAVanishingPointOpensItsMenu) {
+  pwtest::TestPageWindow& w = OpenWithTool();
+  ::SetFocus(w.GetHandle());
+  // Point 0 is at ruler (16000, 4800): page pixel (1000, 300) at 600 dpi.
+  // Down, Down, Enter choose the second item, switching its snapping off.
+  ASSERT_EQ(Snaps(0), 1);
+  QueueKeys({VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(RightClick(w, KxPoint(1002, 301)), 0);
+  EXPECT_EQ(Snaps(0), 0);
+  // Escape closes the menu and changes nothing.
+  QueueKeys({VK_ESCAPE});
+  EXPECT_EQ(RightClick(w, KxPoint(1000, 300)), 0);
+  EXPECT_EQ(Snaps(0), 0);
+  // Away from every point and line: no menu of the tool's.
+  EXPECT_EQ(RightClick(w, KxPoint(300, 1500)), 1);
+  EXPECT_EQ(Snaps(0), 0);
+  // A hidden ruler layer is not the tool's target.
+  layer->SetVisible(0);
+  EXPECT_EQ(RightClick(w, KxPoint(1000, 300)), 1);
+}
+
+TEST_F(SelectToolVanishTest, ArrowKeysSwitchSnappingOfTheSelectedRulersPoints) {
+  pwtest::TestPageWindow& w = OpenWithTool();
+  auto press = [&](int vk) {
+    w.view.OnKeyDown(vk, 10, 10, 1);
+    w.view.OnKeyDown(vk, 10, 10, 0);
+  };
+  // Without the ruler selected and active, nothing changes.
+  press(VK_UP);
+  EXPECT_EQ(Snaps(0), 1);
+  for (int i = 0; i < vanish->GetVanishPointCount(); ++i) {
+    Info p;
+    vanish->GetVanishPoint(p, i);
+    p.selected = 1;
+    for (int k = 0; k < p.lines.GetCount(); ++k) p.lines[k].throughSelected = 1;
+    vanish->SetVanishPoint(p, i);
+  }
+  ASSERT_EQ(vanish->IsSelected(), 1);
+  w.view.vanishRulerActive = 1;
+  ASSERT_EQ(w.view.GetVanishRuler(), 1);
+  struct Case {
+    int key;
+    int snaps[3];
+  } cases[] = {{VK_UP, {0, 1, 1}}, {VK_RIGHT, {0, 0, 1}}, {VK_LEFT, {0, 0, 0}}, {VK_UP, {1, 0, 0}},
+               {VK_DOWN, {1, 0, 0}}};  // Down: the points after the third, none here
+  for (const Case& c : cases) {
+    press(c.key);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Snaps(i), c.snaps[i]) << c.key << " point " << i;
+  }
 }
 
 }  // namespace

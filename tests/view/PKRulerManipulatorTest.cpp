@@ -201,6 +201,58 @@ TEST_F(RulerManipulatorTest, HeldKeysStepTheRulersAndReleaseClosesOneUndoStep) {
   }
 }
 
+// The ruler-origin key (released) puts the centre under the mouse as one
+// undo step; a single concentration ruler the view snaps to takes the mouse
+// as its centre in the same step; with the mouse off the view nothing moves.
+TEST_F(RulerManipulatorTest, TheOriginKeyMovesTheCentreToTheMouse) {
+  struct Case {
+    const char* what;
+    bool radial;
+    bool inside;
+  } cases[] = {{"plain", false, true}, {"concentration ruler", true, true}, {"mouse off the view", true, false}};
+  for (const Case& c : cases) {
+    OpenWithRuler();
+    layer->SetSelected(1);
+    PKRulerObject* radial = nullptr;
+    if (c.radial) {
+      radial = layer->AddObject(CreateRulerObject(kRulerConcentrateV3));
+      radial->SetVertex(0, 4800, 4800);
+      w->view.SelectConcentrateRuler(1, 1);
+      ASSERT_EQ(w->view.IsSpecialRulerChosen(kRulerConcentrateV3), 1) << c.what;
+    }
+    host.shortcutsMatching = {51104};
+    const KxRect r = w->view.GetViewRect(0);
+    const KxPoint mouse = c.inside ? KxPoint(r.left + 150, r.top + 120) : KxPoint(r.right + 5, r.top + 120);
+    host.cursor = POINT{mouse.x, mouse.y};
+    const KxPointD exact = w->view.WindowToPageD2(mouse.x, mouse.y);
+    const KxPoint page(static_cast<int>(std::round(exact.x)), static_cast<int>(std::round(exact.y)));
+    const KxPoint centre = m->GetCentre();
+    const int before = UndoCount();
+    EXPECT_EQ(w->view.OnKeyDown('Q', 10, 10, 1), 1) << c.what << ": the press goes to the tool";
+    EXPECT_EQ(w->view.OnKeyDown('Q', 10, 10, 0), 0) << c.what;
+    if (!c.inside) {
+      EXPECT_EQ(m->GetCentre(), centre) << c.what;
+      EXPECT_EQ(UndoCount(), before) << c.what;
+      EXPECT_DOUBLE_EQ(radial->GetVertex(0).x, 4800) << c.what;
+      windows.clear();
+      continue;
+    }
+    // Page pixels at 600 dpi are twice as many at the high resolution.
+    EXPECT_EQ(m->GetCentre(), KxPoint(page.x * 2, page.y * 2)) << c.what;
+    if (radial) {
+      EXPECT_DOUBLE_EQ(radial->GetVertex(0).x, page.x * 16.0) << c.what;
+      EXPECT_DOUBLE_EQ(radial->GetVertex(0).y, page.y * 16.0) << c.what;
+    }
+    ASSERT_EQ(UndoCount(), before + 1) << c.what;
+    EXPECT_EQ(LastUndoName(), "移动尺子中心点") << c.what;
+    Undo();
+    EXPECT_EQ(m->GetCentre(), centre) << c.what;
+    if (radial) EXPECT_DOUBLE_EQ(layer->GetObjectAt(1)->GetVertex(0).x, 4800) << c.what;
+    windows.clear();
+    host.shortcutsMatching.clear();
+  }
+}
+
 TEST_F(RulerManipulatorTest, HiddenManipulatorLeavesPressesToTheTool) {
   OpenWithRuler();
   const KxPoint at = HandleInWindow(kRight);

@@ -10,6 +10,7 @@
 #include "PKWBrushSettingOptionView.h"
 #include "PKWBrushShapeOptionView.h"
 #include "PKWBrushStylusOptionView.h"
+#include "PKWShapeSettingOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
 
@@ -27,8 +28,8 @@ constexpr uint32_t kCaptions[PKOptionViewFactory::kKindCount] = {
     5206, 5203, 5201, 5207, 5207, 0, 5201, 5208, 5208, 0,     // 30-39
     5201, 5208, 5209, 0, 0, 0, 5205, 0};                      // 40-47
 
-// The kinds whose whole content so far is the setting row: the tool setting
-// views of the shapes and panel cuts.
+// The setting rows of the shapes (with their shape buttons and the
+// create-ruler toggle) and of the panel cuts.
 constexpr int kShapeSetting = 35, kFrameCutSetting = 39;
 
 }  // namespace
@@ -42,8 +43,8 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
   switch (kind) {
     case 0: view = std::make_unique<PKWToolOptionView>(0); break;
     case 1:
-    case kShapeSetting:
     case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
+    case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
     case 25: view = std::make_unique<PKWBrushGeneralOptionView>(); break;
     case 26: view = std::make_unique<PKWBrushShapeOptionView>(); break;

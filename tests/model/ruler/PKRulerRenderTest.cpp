@@ -315,6 +315,54 @@ TEST_F(RulerVectorTest, TheStrokesRunThroughTheVerticesAndShowInTheLayerPicture)
   EXPECT_EQ(At(picture, 100, 90), KxVOffscreen::cbTransmit2Bit);
 }
 
+// A vector layer's strokes come back as curve rulers when a ruler layer
+// merges it: the start point, then for each piece the midpoints of the
+// previous end and the control, of the control and the end, and the end;
+// one vector unit is two ruler units.
+TEST_F(RulerVectorTest, MergingAVectorLayerMakesACurveRulerOfEachStroke) {
+  std::unique_ptr<PKLayer> source(CreateLayer(kLayerVector, 1, &page));
+  static_cast<PKBitmapLayer*>(source.get())->CreateImage(200, 200, 2, kDpi, "strokes");
+  source->CreateVectorData();
+  auto* vector = dynamic_cast<PKVector*>(source->GetVectorData());
+  ASSERT_NE(vector, nullptr);
+  _VSTROKEHEADER header{};
+  header.pen.tipRatio = 1.0f;
+  header.pen.tipSize = 10.0f;
+  const _VCURVE bend[2] = {{100, 200, 300, 0, 500, 200, 0, 0, 0, 0}, {500, 200, 700, 400, 900, 200, 0, 0, 0, 0}};
+  const _VCURVE line[1] = {{40, 40, 60, 40, 80, 40, 0, 0, 0, 0}};
+  ASSERT_NE(vector->DataBase().AddStroke(bend, 2, nullptr, 0, header), 0);
+  ASSERT_NE(vector->DataBase().AddStroke(line, 1, nullptr, 0, header), 0);
+
+  auto merged = NewLayer();
+  auto rulers = NewLayer();
+  Add(*rulers, {{20, 100}, {180, 100}}, false);
+  merged->MergeFromLayers({rulers.get(), source.get()}, "merged");
+  ASSERT_EQ(merged->GetObjectCount(), 3);
+  EXPECT_EQ(merged->GetObjectAt(0)->GetKind(), uint32_t(kRulerStraight));
+  struct Case {
+    int object;
+    std::vector<KxPointD> vertices;
+  } cases[] = {
+      {1, {{200, 400}, {400, 200}, {800, 200}, {1000, 400}, {1200, 600}, {1600, 600}, {1800, 400}}},
+      {2, {{80, 80}, {100, 80}, {140, 80}, {160, 80}}},
+  };
+  for (const Case& c : cases) {
+    const PKRulerObject* ruler = merged->GetObjectAt(c.object);
+    SCOPED_TRACE(c.object);
+    EXPECT_EQ(ruler->GetKind(), uint32_t(kRulerCurve));
+    EXPECT_EQ(ruler->IsClosed(), 0);
+    ASSERT_EQ(ruler->GetVertexCount(), int(c.vertices.size()));
+    for (int v = 0; v < ruler->GetVertexCount(); ++v) {
+      EXPECT_DOUBLE_EQ(ruler->GetVertex(v).x, c.vertices[v].x) << v;
+      EXPECT_DOUBLE_EQ(ruler->GetVertex(v).y, c.vertices[v].y) << v;
+    }
+    // The factory preferences: a 1 mm line, a second width of 5 mm.
+    EXPECT_NEAR(ruler->GetWidth().GetAs(KxLength::kUnitMillimeter), 1.0, 1e-9);
+    EXPECT_NEAR(ruler->GetSecondWidth().GetAs(KxLength::kUnitMillimeter), 5.0, 1e-9);
+    EXPECT_EQ(ruler->GetWidthMode(), 0);
+  }
+}
+
 // ---- Into page images, over the view, as a thumbnail ----
 
 TEST_F(RulerRenderTest, APageImageGetsTheLayerImageMadeWhenMissingUnderTheImagesSettings) {

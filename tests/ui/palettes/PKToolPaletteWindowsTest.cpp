@@ -35,6 +35,8 @@
 #include "PKWToolOptionPalette.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
+#include "PKWShapeSettingOptionView.h"
+#include "PKShapeParam.h"
 #include "PKWBrushColorOptionView.h"
 #include "PKWBrushSettingOptionView.h"
 #include "PKWBrushStylusOptionView.h"
@@ -637,6 +639,49 @@ TEST_F(ToolPaletteWindows, TheSettingRowNamesTheToolsSetting) {
   pen->GetParam()->SetSettingName("Hard");
   EXPECT_EQ(option->RefreshViews(), static_cast<int>(PanelsOf(15).size()));
   EXPECT_STREQ(row->NameButton().GetItem(0)->resource->m_strCaption.GetStr(), "Hard");
+}
+
+// The shapes' setting row: the group of the tool's shape with its own
+// button checked, a button that makes another shape the tool, and the
+// toggle that turns "CreateRuler" and nothing else.
+TEST_F(ToolPaletteWindows, TheShapeRowChoosesTheShapeAndTogglesRulerMaking) {
+  MakePalettes();
+  main->SelectToolKind(11);
+  ASSERT_EQ(SelectedKind(), 11);
+  auto* row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetView(35));
+  ASSERT_NE(row, nullptr);
+  // Line, curve, polyline: the curve checked.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(row->ShapeButton(i).GetCheck(), i == 1 ? 1 : 0) << i;
+  auto* shape = dynamic_cast<PKShapeParam*>(Manager().GetSelectedTool()->GetParam());
+  ASSERT_NE(shape, nullptr);
+  const int32_t rotateBefore = shape->enableRotate, fillBefore = shape->fillClosed;
+  EXPECT_EQ(row->RulerToggle().GetCheck(), shape->createRuler);
+  HWND toggle = row->RulerToggle().GetHandle();
+  for (int expected : {1, 0}) {
+    ::SendMessageA(row->GetHandle(), WM_COMMAND, MAKELONG(PKWShapeSettingOptionView::kRulerToggle, BN_CLICKED),
+                   (LPARAM)toggle);
+    EXPECT_EQ(shape->createRuler, expected);
+    EXPECT_EQ(row->RulerToggle().GetCheck(), expected);
+    EXPECT_EQ(shape->enableRotate, rotateBefore);
+    EXPECT_EQ(shape->fillClosed, fillBefore);
+  }
+  shape->createRuler = 1;
+  option->RefreshViews();
+  EXPECT_EQ(row->RulerToggle().GetCheck(), 1);
+  shape->createRuler = 0;
+  // The first button makes the line the tool; the rebuilt row checks it.
+  ::SendMessageA(row->GetHandle(), WM_COMMAND, MAKELONG(PKWShapeSettingOptionView::kFirstShape, BN_CLICKED),
+                 (LPARAM)row->ShapeButton(0).GetHandle());
+  EXPECT_EQ(SelectedKind(), 9);
+  row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetView(35));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->ShapeButton(0).GetCheck(), 1);
+  // The faces: rectangle, ellipse, polygon.
+  main->SelectToolKind(14);
+  row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetView(35));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->ShapeButton(2).GetCheck(), 1);
+  EXPECT_EQ(row->ShapeButton(0).GetCheck(), 0);
 }
 
 TEST_F(ToolPaletteWindows, BrushViewsEditTheBrushInPlace) {
