@@ -47,6 +47,8 @@ public:
   // preset) and remembers the chosen ones.
   int RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,
                            PKRulerChangeDialogValues& values) override;
+  int RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced, PKRulerChangeDialogValues& values) override;
+  void GetRulerLineDefaults(KxString& name, double& widthMm) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

@@ -1,5 +1,6 @@
 #include "PKCommandDialogHost.h"
 
+#include "PKAppHost.h"
 #include "PKServices.h"
 #include "win32/user.h"
 
@@ -17,6 +18,13 @@ int PKCommandDialogHost::RunLayerPropertyDialog(int32_t, uint32_t, int32_t, PKLa
 int PKCommandDialogHost::RunSelectScaleDialog(int32_t, int32_t, KxLength&, int32_t&) { return IDCANCEL; }
 
 int PKCommandDialogHost::RunGroupLayerDialog(PKGroupLayerDialogValues&) { return IDCANCEL; }
+
+void PKCommandDialogHost::GetRulerLineDefaults(KxString& name, double& widthMm) {
+  PKLayerProperties defaults;
+  pkGetAppHost()->CopyLayerKindSettings(defaults, 269);
+  name = defaults.name;
+  widthMm = 1.0;
+}
 
 PKCommandDialogHost* pkGetCommandDialogHost() {
   static PKCommandDialogHost base;
