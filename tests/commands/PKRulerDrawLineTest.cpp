@@ -266,3 +266,27 @@ TEST_F(RulerDrawLineTest, TheRecordedStepDescribesItselfAndReplaysWithoutItsDial
   }
   recording.Restore();
 }
+
+TEST_F(RulerDrawLineTest, ACurrentVectorLayerTakesStrokesAndUndoTakesThemBack) {
+  PKLayer* lines = page.doc->AddLayer(0, 0, 2, 600.0, "strokes", kLayerVector, -1);
+  page.doc->InsertLayer(lines, -1, 1);
+  auto* own = static_cast<PKRulerLayer*>(lines->CreateAttachedRuler(kLayerRuler));
+  list()->InsertLayer(own, 1, list()->IndexOf(lines));
+  const KxPointD points[] = {{2400, 4800}, {9600, 4800}};
+  own->GetRuler()->GetDataBase()->SelectObject(own->AddRulerFromPoints(points, 2, 0, KxLength(), kRulerStraight), 1);
+  MakeCurrent(lines);
+  rulers->ClearRulerSelection();  // the layer's own ruler alone is selected
+  dialogs.result.target = Record::kTargetCurrent;
+  const int steps = Steps();
+  ASSERT_EQ(Run(kNumRulerDrawLine), 1);
+  EXPECT_EQ(dialogs.asked.back().forced, 0);
+  PKLayer* drawn = Find("strokes");
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(StrokesOf(drawn).count, 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  ASSERT_NE(Find("strokes"), nullptr);
+  EXPECT_EQ(StrokesOf(Find("strokes")).count, 0);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(StrokesOf(Find("strokes")).count, 1);
+}
