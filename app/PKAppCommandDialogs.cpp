@@ -244,4 +244,42 @@ int PKAppCommandDialogs::ImportPSDFile(PKPageDocument& page, const char* path) {
   return file.Import(path);
 }
 
+void PKAppCommandDialogs::GetRulerLineDefaults(KxString& name, double& widthMm) {
+  PKCommandDialogHost::GetRulerLineDefaults(name, widthMm);
+  if (PKApp* app = pkGetApp()) {
+    const PKAppGeneralSettings& s = app->GetSettings();
+    if (!s.ChangeRulerRasterLayerName.IsEmpty()) name = s.ChangeRulerRasterLayerName;
+    widthMm = s.UserRulerLineWidth;
+  }
+}
+
+int PKAppCommandDialogs::RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced,
+                                                PKRulerChangeDialogValues& values) {
+  PKApp* app = pkGetApp();
+  PKWRulerChangeDlg dialog(baseResolution, newLayerForced, 0, 1);
+  if (values.preset == 1) {
+    dialog.m_target = values.target;
+    dialog.m_name = values.name;
+    dialog.m_widthMm = values.lineWidth.GetAs(KxLength::kUnitMillimeter);
+    if (values.resolution > 0) dialog.m_resolution = values.resolution;
+  } else {
+    GetRulerLineDefaults(dialog.m_name, dialog.m_widthMm);
+    if (app) dialog.m_resolution = static_cast<int32_t>(app->GetPageResolutionStandard());
+  }
+  if (newLayerForced && dialog.m_target == PKWRulerChangeDlg::kTargetCurrent)
+    dialog.m_target = PKWRulerChangeDlg::kTargetRaster;
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.target = dialog.m_target;
+  values.resolution = dialog.m_target == PKWRulerChangeDlg::kTargetRaster ? dialog.m_resolution : baseResolution;
+  values.name = dialog.m_name;
+  values.lineWidth = dialog.GetLineWidth();
+  values.keepSource = 1;
+  if (app) {
+    PKAppGeneralSettings& s = app->GetSettings();
+    s.ChangeRulerRasterLayerName = dialog.m_name;
+    s.UserRulerLineWidth = s.ChangeRulerLineWidth = dialog.m_widthMm;
+  }
+  return IDOK;
+}
+
 }  // namespace PKTOOL

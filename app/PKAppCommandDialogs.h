@@ -49,6 +49,8 @@ public:
                            PKRulerChangeDialogValues& values) override;
   // The page's PSD import with its dialog (PKPSDFile).
   int ImportPSDFile(PKPageDocument& page, const char* path) override;
+  int RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced, PKRulerChangeDialogValues& values) override;
+  void GetRulerLineDefaults(KxString& name, double& widthMm) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

@@ -1,6 +1,8 @@
 #include "PKAppPageServices.h"
 
+#include "PKActionPalette.h"
 #include "PKApp.h"
+#include "PKAppGeneralSettings.h"
 #include "PKAppPreferences.h"
 #include "PKAppScanning.h"
 #include "PKAutoScan.h"
@@ -8,8 +10,46 @@
 #include "PKPageView.h"
 #include "PKPageWindowHost.h"
 #include "PKTool.h"
+#include "PKWRulerParallelDlg.h"
+#include "PKWRulerSideDlg.h"
+#include "kxwWindowState.h"
 
 namespace PKTOOL {
+
+namespace {
+
+// The specified spacing the parallel dialog starts from.
+constexpr double kParallelSpacing = 5.0;
+
+}  // namespace
+
+PKAppPageServices::PKAppPageServices(PKApp& app)
+    : m_app(app),
+      m_import(app),
+      m_parallelDialog(std::make_unique<PKWRulerParallelDlg>()),
+      m_sideDialog(std::make_unique<PKWRulerSideDlg>()) {}
+
+PKAppPageServices::~PKAppPageServices() = default;
+
+int PKAppPageServices::RunRulerAlignDialog(int parallel, const KxTArray<PKLayer*>& layers,
+                                           const KxTArray<PKRulerObject*>& objects, const KxTArray<int>& indices,
+                                           PKPageEditViewBase* view) {
+  // One run at a time: a second request while a dialog is shown is refused.
+  if (m_parallelDialog->GetHandle() || m_sideDialog->GetHandle()) return 0;
+  int answer = 0;
+  if (parallel) {
+    const PKAppPreferences& prefs = m_app.GetPreferences();
+    m_parallelDialog->Prepare(layers, objects, indices, view, prefs.RulerHorzGap, prefs.RulerVertGap,
+                              kParallelSpacing);
+    if (m_parallelDialog->GetEntryCount() > 1) answer = m_parallelDialog->RunLoop(kxwGetMainWnd(), 0);
+    if (answer == 1) m_app.GetSettings().UserParallelDitch = m_parallelDialog->GetSpecifiedSpacing();
+  } else {
+    m_sideDialog->Prepare(layers, objects, indices, view);
+    if (m_sideDialog->GetEntryCount() > 1) answer = m_sideDialog->RunLoop(kxwGetMainWnd(), 0);
+  }
+  if (answer != 1 && PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
+  return answer;
+}
 
 void PKAppPageServices::NotifyLayerListChanged(PKPageDocument* doc, int flag) {
   PKTOOL::NotifyLayerListChanged(doc, flag);

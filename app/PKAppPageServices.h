@@ -7,16 +7,22 @@
 // one and the start-up wiring registers it.
 #pragma once
 
+#include <memory>
+
 #include "PKImageImportHost.h"
 #include "PKPageServices.h"
 
 namespace PKTOOL {
 
 class PKApp;
+class PKWRulerParallelDlg;
+class PKWRulerSideDlg;
 
 class PKAppPageServices : public PKPageServices {
 public:
-  explicit PKAppPageServices(PKApp& app) : m_app(app), m_import(app) {}
+  // Makes the application's two long-lived ruler aligning dialogs.
+  explicit PKAppPageServices(PKApp& app);
+  ~PKAppPageServices() override;
 
   void NotifyLayerListChanged(PKPageDocument* doc, int flag) override;
   // The page document's callers pass the view-wide update's arguments in its
@@ -30,6 +36,11 @@ public:
   void SetActionWait() override;
   PKImageImportHost& GetImageImportHost() override { return m_import; }
   void UpdateDigitizingMode() override;
+  // The side or parallel dialog prepared with the sides and run over the main
+  // window; the parallel one starts from the preferences' set values and
+  // keeps its spacing after OK. A cancel during playback stops the playback.
+  int RunRulerAlignDialog(int parallel, const KxTArray<PKLayer*>& layers, const KxTArray<PKRulerObject*>& objects,
+                          const KxTArray<int>& indices, PKPageEditViewBase* view) override;
 
 private:
   // The automatic scan's slots and modes for its imports.
@@ -44,6 +55,8 @@ private:
 
   PKApp& m_app;
   ImportHost m_import;
+  std::unique_ptr<PKWRulerParallelDlg> m_parallelDialog;
+  std::unique_ptr<PKWRulerSideDlg> m_sideDialog;
 };
 
 }  // namespace PKTOOL

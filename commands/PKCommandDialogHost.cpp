@@ -3,6 +3,7 @@
 #include "KxFilePath.h"
 #include "KxString.h"
 #include "KxWFileDialog.h"
+#include "PKAppHost.h"
 #include "PKCommandHost.h"
 #include "PKCommandStrings.h"
 #include "PKServices.h"
@@ -31,6 +32,13 @@ int PKCommandDialogHost::ChoosePSDFile(KxFilePath& path) {
   if (dialog.DoModal() != IDOK) return IDCANCEL;
   dialog.GetPathAt(path, 0);
   return path.IsEmpty() ? IDCANCEL : IDOK;
+}
+
+void PKCommandDialogHost::GetRulerLineDefaults(KxString& name, double& widthMm) {
+  PKLayerProperties defaults;
+  pkGetAppHost()->CopyLayerKindSettings(defaults, 269);
+  name = defaults.name;
+  widthMm = 1.0;
 }
 
 PKCommandDialogHost* pkGetCommandDialogHost() {

@@ -38,7 +38,8 @@ struct PKNewLayerDialogValues {
 };
 
 // The values of the ruler conversion dialog: where the rulers are drawn (257
-// the holder layer, 269 a new raster layer), the new layer's resolution and
+// the holder layer, 258 the current layer, 269 a new raster layer, 263 a new
+// vector layer), the new layer's resolution and
 // name, the line width and whether the ruler layer stays; preset (when preset
 // is 1) and, after OK, the chosen ones.
 struct PKRulerChangeDialogValues {
@@ -147,6 +148,20 @@ public:
   // when layers were made, 0 when nothing was done; failures throw. The
   // base imports nothing.
   virtual int ImportPSDFile(PKPageDocument&, const char*) { return 0; }
+  // The same dialog for drawing along the selected rulers: the targets are
+  // the current layer (258; left out when newLayerForced), a new raster layer
+  // (269) and a new vector layer (263); the ruler layers always stay. The
+  // values start from the preset ones when preset is 1, else from the
+  // program's remembered ones; after IDOK they hold the chosen target,
+  // resolution (the base resolution for any target but 269), name and width,
+  // which the program remembers. The base cancels.
+  virtual int RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced, PKRulerChangeDialogValues& values) {
+    return 2;
+  }
+  // The remembered name of a new layer of ruler lines (else the raster kind's
+  // default name) and the remembered line width in mm. The base: the raster
+  // kind's default name and 1 mm.
+  virtual void GetRulerLineDefaults(KxString& name, double& widthMm);
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

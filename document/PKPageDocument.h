@@ -232,6 +232,11 @@ public:
   // dialog of the program (PKPageServices) aligns them and records its own undo.
   int RulerAlignEdge(int test);
   int RulerAlignParallel(int test);
+  // Whether a visible ruler-family layer of the current layer has a selected
+  // ruler object. Drawing lines along the selected rulers is the command's
+  // own: RulerDrawLine only answers this in its test form (0 otherwise).
+  int HasSelectedRulers();
+  int RulerDrawLine(int test);
 
   // ---- Quick mask and exclusion modes ----
   int IsQuickMaskMode() const { return m_quickMaskMode; }

@@ -1,6 +1,6 @@
 // The ruler menu's edits of a page: deleting and inserting points,
 // straightening sides, handing selected sides to the aligning dialogs, and the
-// tests that enable those menu entries. They work on the ruler-family layers
+// tests that enable those menu entries (drawing along the rulers too). They work on the ruler-family layers
 // attached to the current layer; each edited layer gets a ruler undo item and
 // one gesture is one undo group.
 #include <memory>
@@ -226,5 +226,13 @@ int PKPageDocument::RulerHorizontal(int test) { return Straighten(*this, test, f
 int PKPageDocument::RulerAlignEdge(int test) { return Align(*this, test, 0); }
 
 int PKPageDocument::RulerAlignParallel(int test) { return Align(*this, test, 1); }
+
+int PKPageDocument::HasSelectedRulers() {
+  for (PKRulerLayer* layer : CurrentRulerLayers(*this))
+    if (layer->IsVisible() && layer->CountSelectedObjects() > 0) return 1;
+  return 0;
+}
+
+int PKPageDocument::RulerDrawLine(int test) { return test ? HasSelectedRulers() : 0; }
 
 }  // namespace PKTOOL

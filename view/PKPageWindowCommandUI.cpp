@@ -480,9 +480,10 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
     Enable(ui, kCmdRulerAlignHorz, doc->RulerHorizontal(1));
     Enable(ui, kCmdRulerAlignSide, doc->RulerAlignEdge(1));
     Enable(ui, kCmdRulerAlignParallel, doc->RulerAlignParallel(1));
+    Enable(ui, kCmdRulerDrawLine, doc->RulerDrawLine(1));
   } else {
     for (unsigned id : {kCmdRulerDeleteRulerPoint, kCmdRulerInsertRulerPoint, kCmdRulerAlignVert, kCmdRulerAlignHorz,
-                        kCmdRulerAlignSide, kCmdRulerAlignParallel})
+                        kCmdRulerAlignSide, kCmdRulerAlignParallel, kCmdRulerDrawLine})
       Enable(ui, id, false);
   }
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());

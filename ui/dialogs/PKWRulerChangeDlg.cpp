@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint32_t kHolderText = 10109;  // "draw into this ruler's layer"
 constexpr uint32_t kRasterText = 10110;  // "new raster layer"
+constexpr uint32_t kVectorText = 10111;  // "new vector layer"
+constexpr uint32_t kCurrentText = 10113;  // "draw into the layer being edited"
 constexpr int kRasterKind = 269;
 
 }  // namespace
@@ -18,6 +20,13 @@ constexpr int kRasterKind = 269;
 PKWRulerChangeDlg::PKWRulerChangeDlg(int holderAllowed, int keepForced)
     : m_holderAllowed(holderAllowed), m_keepForced(keepForced) {
   if (m_keepForced) m_keep = 1;
+}
+
+PKWRulerChangeDlg::PKWRulerChangeDlg(int32_t resolution, int currentExcluded, int holderAllowed, int keepForced)
+    : PKWRulerChangeDlg(holderAllowed, keepForced) {
+  m_resolution = resolution;
+  m_currentAllowed = currentExcluded ? 0 : 1;
+  m_vectorAllowed = 1;
 }
 
 PKWRulerChangeDlg::~PKWRulerChangeDlg() = default;
@@ -38,7 +47,7 @@ int PKWRulerChangeDlg::ChosenTarget() const {
 }
 
 void PKWRulerChangeDlg::EnableForTarget(int target) const {
-  const BOOL newLayer = target != kTargetHolder;
+  const BOOL newLayer = target == kTargetRaster || target == kTargetVector;
   ::EnableWindow(m_nameEdit.GetHandle(), newLayer);
   ::EnableWindow(::GetDlgItem(m_hWnd, kResolutionId), target == kTargetRaster);
   ::EnableWindow(::GetDlgItem(m_hWnd, kKeepId), newLayer && !m_keepForced);
@@ -46,7 +55,8 @@ void PKWRulerChangeDlg::EnableForTarget(int target) const {
 
 int PKWRulerChangeDlg::OnInitDialog() {
   HWND h = m_hWnd;
-  // The targets offered: the holder when it can be drawn into, a new raster layer.
+  // The targets offered: the holder when it can be drawn into, the current
+  // layer when it can, a new raster layer and (drawing along rulers) a new vector layer.
   HWND list = ::GetDlgItem(h, kTargetId);
   auto add = [&](uint32_t text, int code) {
     KxString label;
@@ -56,7 +66,9 @@ int PKWRulerChangeDlg::OnInitDialog() {
     if (code == m_target) ::SendMessageA(list, CB_SETCURSEL, (WPARAM)at, 0);
   };
   if (m_holderAllowed) add(kHolderText, kTargetHolder);
+  if (m_currentAllowed) add(kCurrentText, kTargetCurrent);
   add(kRasterText, kTargetRaster);
+  if (m_vectorAllowed) add(kVectorText, kTargetVector);
   if (::SendMessageA(list, CB_GETCURSEL, 0, 0) < 0) ::SendMessageA(list, CB_SETCURSEL, 0, 0);
 
   PKLayerKindChoice current{};

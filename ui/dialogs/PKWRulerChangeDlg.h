@@ -1,7 +1,8 @@
 // Asks how the rulers of a ruler layer are drawn as lines: into the drawing
 // layer that holds the ruler layer, or into a new drawing layer of a chosen
 // name and resolution; the line width in millimetres; whether the ruler layer
-// stays afterwards.
+// stays afterwards. The form for drawing along the selected rulers also
+// offers the current layer and a new vector layer.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +20,16 @@ public:
   enum : int {
     kTemplateId = 516, kTargetId = 1048, kNameId = 1011, kResolutionId = 1007, kWidthId = 1072, kKeepId = 1015,
   };
-  // The targets: the holder layer, a new raster layer, a new vector layer.
-  enum : int32_t { kTargetHolder = 257, kTargetRaster = 269, kTargetVector = 263 };
+  // The targets: the holder layer, the current layer, a new raster layer, a new vector layer.
+  enum : int32_t { kTargetHolder = 257, kTargetCurrent = 258, kTargetRaster = 269, kTargetVector = 263 };
 
   // holderAllowed offers the holder layer; keepForced ticks the keep box and
   // locks it (a locked ruler layer cannot go).
   PKWRulerChangeDlg(int holderAllowed, int keepForced);
+  // The full form: the holder when holderAllowed, the current layer unless
+  // currentExcluded, a new raster and a new vector layer; the resolution
+  // starts as given.
+  PKWRulerChangeDlg(int32_t resolution, int currentExcluded, int holderAllowed, int keepForced);
   ~PKWRulerChangeDlg() override;
 
   UINT GetTemplateId() override { return kTemplateId; }
@@ -53,6 +58,8 @@ private:
 
   int m_holderAllowed;
   int m_keepForced;
+  int m_currentAllowed = 0;
+  int m_vectorAllowed = 0;
   KxWEdit m_nameEdit, m_widthEdit;
 };
 

@@ -86,3 +86,43 @@ TEST_F(RulerChangeDialog, OkReadsNameWidthAndKeepAndALockedLayerStays) {
     EXPECT_EQ(dialog.m_keep, c.keep) << c.keepForced;
   }
 }
+
+TEST_F(RulerChangeDialog, TheDrawingFormOffersTheCurrentLayerAndANewVectorLayer) {
+  struct Case {
+    int currentExcluded;
+    int entries;
+    int vectorEntry;
+  } cases[] = {{0, 3, 2}, {1, 2, 1}};
+  for (const Case& c : cases) {
+    Dlg dialog(600, c.currentExcluded, 0, 1);
+    dialog.m_name = "lines";
+    int entries = 0;
+    int firstCode = 0;
+    bool nameOnCurrent = true, resolutionOnVector = true, nameOnVector = false, keepOnVector = true;
+    PkModalDriver driver;
+    driver
+        .Then(InRulerDialog([&](HWND d) {
+          entries = int(SendDlgItemMessageA(d, Dlg::kTargetId, CB_GETCOUNT, 0, 0));
+          firstCode = int(SendDlgItemMessageA(d, Dlg::kTargetId, CB_GETITEMDATA, 0, 0));
+          if (!c.currentExcluded) {
+            pktest::ChooseEntry(d, Dlg::kTargetId, 0);
+            nameOnCurrent = Enabled(d, Dlg::kNameId);
+          }
+          pktest::ChooseEntry(d, Dlg::kTargetId, c.vectorEntry);
+          resolutionOnVector = Enabled(d, Dlg::kResolutionId);
+          nameOnVector = Enabled(d, Dlg::kNameId);
+          keepOnVector = Enabled(d, Dlg::kKeepId);
+        }))
+        .Press(IDOK);
+    ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
+    EXPECT_EQ(entries, c.entries);
+    EXPECT_EQ(firstCode, c.currentExcluded ? Dlg::kTargetRaster : Dlg::kTargetCurrent);
+    if (!c.currentExcluded) EXPECT_FALSE(nameOnCurrent);
+    EXPECT_FALSE(resolutionOnVector);
+    EXPECT_TRUE(nameOnVector);
+    EXPECT_FALSE(keepOnVector);  // the ruler layer always stays
+    EXPECT_EQ(dialog.m_target, Dlg::kTargetVector);
+    EXPECT_EQ(dialog.m_newLayer, 1);
+    EXPECT_EQ(dialog.m_keep, 1);
+  }
+}
