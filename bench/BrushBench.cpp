@@ -24,13 +24,8 @@
 #include <cstring>
 #include <vector>
 
-#include "KxVOffscreen.h"
+#include "BenchStroke.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
-#include "PKBrushStroke.h"
-#include "PKBrushStrokeCanvas.h"
-#include "PKVectorDataBase.h"
-#include "PKVectorDraw.h"
 
 extern "C" {
 #include <mypaint-brush.h>
@@ -38,11 +33,11 @@ extern "C" {
 }
 
 using namespace PKTOOL;
+using namespace benchstroke;
 
 namespace {
 
-constexpr int kW = 4400, kH = 2400, kSamples = 2000;
-constexpr double kRes = 600.0;
+constexpr int kSamples = 2000;
 constexpr double kRadiusPx = 3.0 / 25.4 * kRes / 2;  // 35.4
 
 struct Sample {
@@ -61,70 +56,6 @@ const std::vector<Sample>& Stroke() {
     return s;
   }();
   return samples;
-}
-
-// Draws segments through the stroke drawer straight into one image.
-struct ImageCanvas : PKBrushStrokeCanvas {
-  KxVOffscreen* image = nullptr;
-  PKVectorDataBase data;
-  ImageCanvas() { data.Initialize(); }
-  int DrawSegment(Target, const KxPoint points[2], const float values[2], const float angles[2], const float thirds[2],
-                  const PKBrushStamp& stamp, uint32_t color, int32_t flags, KxRect& out) override {
-    _VSTROKE s[2] = {};
-    for (int i = 0; i < 2; ++i) {
-      s[i].x = static_cast<int32_t>(points[i].x * 4800 / kRes);
-      s[i].y = static_cast<int32_t>(points[i].y * 4800 / kRes);
-      s[i].pressure = values[i];
-      s[i].angle = angles[i];
-      s[i].ratio = thirds[i];
-    }
-    _VPEN pen;
-    static_assert(sizeof pen == sizeof stamp);
-    std::memcpy(&pen, &stamp, sizeof pen);
-    PKVectorDraw draw;
-    draw.Initialize();
-    draw.Begin(image, KxPoint(0, 0), kRes, kRes, &data, nullptr, nullptr);
-    RECT changed{1, 1, 0, 0};
-    const bool drawn = draw.DrawSegment(s, pen, color, flags, &changed);
-    draw.Terminate();
-    out = KxRect(changed);
-    return drawn ? 1 : 0;
-  }
-  int DrawCurve(Target, const _VCURVE&, const _VVPRESSURE*, int, const PKBrushStamp&, uint32_t, int32_t,
-                KxRect&) override {
-    return 0;  // the benchmark's stroke is drawn uncorrected
-  }
-  int ClearScratch(const KxRect&) override { return 0; }
-  void ReportChanged(const KxRect&) override {}
-  void Redraw(const KxRect&) override {}
-};
-
-PKBrushStrokeSettings Settings() {
-  PKBrushStrokeSettings settings;
-  settings.stamp.roundness = 1.0f;
-  settings.stamp.radius = static_cast<float>(3.0 / 25.4 * 2400);
-  settings.color = settings.color2 = 0xFF000000u;
-  settings.flags = settings.flags2 = 0x01;  // width follows pressure
-  return settings;
-}
-
-void DrawStroke(PKBrushStroke& stroke, const PKBrushStrokeSettings& settings) {
-  const auto& samples = Stroke();
-  stroke.Begin(settings, KxPoint(int(samples[0].x), int(samples[0].y)), float(samples[0].pressure), 0, 0);
-  for (int i = 1; i < kSamples; ++i) {
-    const float p = static_cast<float>(samples[i].pressure);
-    stroke.Drag(KxPoint(int(samples[i].x), int(samples[i].y)), p, p, 0, 0);
-  }
-  const Sample& last = samples.back();
-  stroke.End(KxPoint(int(last.x), int(last.y)), float(last.pressure), 0, 0);
-}
-
-void MakePool() {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 50, nullptr);
-    return true;
-  }();
-  (void)pool;
 }
 
 // libmypaint's round, hard, opaque brush of the same radius range, two dabs per radius.
@@ -183,7 +114,7 @@ bool StrokesMatch() {
         image->MoveCursor(0, 0);
         empty = image->Get8BitColor();
       }
-      DrawStroke(stroke, Settings());
+      DrawStroke(stroke, RoundPen(3.0), Stroke());
       KxVOffscreenAutoLock lock(image, 0);
       for (int y = 0; y < kH; ++y) {
         image->MoveCursor(0, y);
@@ -241,13 +172,7 @@ void BrushStroke3mm(benchmark::State& state) {
   ImageCanvas canvas;
   canvas.image = image;
   PKBrushStroke stroke(&canvas);
-  const PKBrushStrokeSettings settings = Settings();
-  for (auto _ : state) {
-    state.PauseTiming();
-    image->DestroyAllBlock();
-    state.ResumeTiming();
-    DrawStroke(stroke, settings);
-  }
+  TimeStrokes(state, stroke, image, RoundPen(3.0), Stroke());
   KxVOffscreen::DeleteOffscreen(image);
 }
 BENCHMARK(BrushStroke3mm)->Unit(benchmark::kMillisecond);
@@ -259,11 +184,7 @@ void BrushBatch10ms(benchmark::State& state) {
   ImageCanvas canvas;
   canvas.image = image;
   PKBrushStroke stroke(&canvas);
-  PKBrushStrokeSettings settings;
-  settings.stamp.roundness = 1.0f;
-  settings.stamp.radius = static_cast<float>(3.0 / 25.4 * 2400);
-  settings.color = settings.color2 = 0xFF000000u;
-  settings.flags = settings.flags2 = 0x01;
+  const PKBrushStrokeSettings settings = RoundPen(3.0);
   const auto& samples = Stroke();
   int next = kSamples;
   for (auto _ : state) {

@@ -24,23 +24,18 @@
 #include <memory>
 #include <vector>
 
-#include "KxVOffscreen.h"
+#include "BenchStroke.h"
 #include "KxVOffscreenAutoLock.h"
-#include "KxVirtualMemory.h"
-#include "PKBrushStroke.h"
-#include "PKBrushStrokeCanvas.h"
 #include "PKRulerGeometry.h"
 #include "PKRulerGuideSource.h"
 #include "PKRulerObject.h"
-#include "PKVectorDataBase.h"
-#include "PKVectorDraw.h"
 
 using namespace PKTOOL;
+using namespace benchstroke;
 
 namespace {
 
-constexpr int kW = 4400, kH = 2400, kSamples = 2000;
-constexpr double kRes = 600.0;
+constexpr int kSamples = 2000;
 constexpr double kUnits = 9600.0 / kRes;  // ruler units per page pixel
 
 // The ruler: nine control points swinging up and down across the image.
@@ -120,71 +115,6 @@ struct Source : PKRulerGuideSource {
   void GetSpecialRulers(int, std::vector<const PKRulerObject*>& out) const override { out.clear(); }
 };
 
-// Draws segments through the stroke drawer straight into one image; keeps
-// the stamped points when asked.
-struct ImageCanvas : PKBrushStrokeCanvas {
-  KxVOffscreen* image = nullptr;
-  PKVectorDataBase data;
-  std::vector<KxPoint>* points = nullptr;
-  ImageCanvas() { data.Initialize(); }
-  int DrawSegment(Target, const KxPoint p[2], const float values[2], const float angles[2], const float thirds[2],
-                  const PKBrushStamp& stamp, uint32_t color, int32_t flags, KxRect& out) override {
-    if (points) points->insert(points->end(), {p[0], p[1]});
-    _VSTROKE s[2] = {};
-    for (int i = 0; i < 2; ++i) {
-      s[i].x = static_cast<int32_t>(p[i].x * 4800 / kRes);
-      s[i].y = static_cast<int32_t>(p[i].y * 4800 / kRes);
-      s[i].pressure = values[i];
-      s[i].angle = angles[i];
-      s[i].ratio = thirds[i];
-    }
-    _VPEN pen;
-    static_assert(sizeof pen == sizeof stamp);
-    std::memcpy(&pen, &stamp, sizeof pen);
-    PKVectorDraw draw;
-    draw.Initialize();
-    draw.Begin(image, KxPoint(0, 0), kRes, kRes, &data, nullptr, nullptr);
-    RECT changed{1, 1, 0, 0};
-    const bool drawn = draw.DrawSegment(s, pen, color, flags, &changed);
-    draw.Terminate();
-    out = KxRect(changed);
-    return drawn ? 1 : 0;
-  }
-  int DrawCurve(Target, const _VCURVE&, const _VVPRESSURE*, int, const PKBrushStamp&, uint32_t, int32_t,
-                KxRect&) override {
-    return 0;  // drawn uncorrected
-  }
-  int ClearScratch(const KxRect&) override { return 0; }
-  void ReportChanged(const KxRect&) override {}
-  void Redraw(const KxRect&) override {}
-};
-
-PKBrushStrokeSettings Settings() {
-  PKBrushStrokeSettings settings;
-  settings.stamp.roundness = 1.0f;
-  settings.stamp.radius = static_cast<float>(1.0 / 25.4 * 2400);
-  settings.color = settings.color2 = 0xFF000000u;
-  settings.flags = settings.flags2 = 0x01;  // width follows pressure
-  return settings;
-}
-
-void DrawStroke(PKBrushStroke& stroke, const PKBrushStrokeSettings& settings) {
-  const auto& samples = Stroke();
-  stroke.Begin(settings, KxPoint(samples[0].x, samples[0].y), samples[0].pressure, 0, 0);
-  for (int i = 1; i < kSamples; ++i)
-    stroke.Drag(KxPoint(samples[i].x, samples[i].y), samples[i].pressure, samples[i].pressure, 0, 0);
-  const Sample& last = samples.back();
-  stroke.End(KxPoint(last.x, last.y), last.pressure, 0, 0);
-}
-
-void MakePool() {
-  static const bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 50, nullptr);
-    return true;
-  }();
-  (void)pool;
-}
-
 int64_t Inked(KxVOffscreen* image) {
   KxVOffscreenAutoLock lock(image, 0);
   image->MoveCursor(0, 0);
@@ -219,7 +149,7 @@ bool StrokesAsMeant() {
       source.snap = guided;
       PKBrushStroke stroke(&canvas);
       stroke.Guide().SetSource(&source);
-      DrawStroke(stroke, Settings());
+      DrawStroke(stroke, RoundPen(1.0), Stroke());
       for (const KxPoint& p : stamped) worst[guided] = std::max(worst[guided], DistanceToCurve(curve, KxPointD(p.x, p.y)));
       count[guided] = stamped.size();
       inked[guided] = Inked(image);
@@ -252,13 +182,7 @@ void Run(benchmark::State& state, int guided) {
   source.snap = guided;
   PKBrushStroke stroke(&canvas);
   stroke.Guide().SetSource(&source);
-  const PKBrushStrokeSettings settings = Settings();
-  for (auto _ : state) {
-    state.PauseTiming();
-    image->DestroyAllBlock();
-    state.ResumeTiming();
-    DrawStroke(stroke, settings);
-  }
+  TimeStrokes(state, stroke, image, RoundPen(1.0), Stroke());
   KxVOffscreen::DeleteOffscreen(image);
 }
 

@@ -19,12 +19,13 @@ public:
   int SaveAfter(const PKGuideLayer& layer);
   int Undo(PKEditContext* context) override;
   int Redo(PKEditContext* context) override;
+  int RefersToLayer(int layerId) const override { return layerId == m_layerId; }
 
 private:
   int Restore(const std::vector<PKGuide>& guides);
 
   PKPageDocument* m_doc;  // not owned
-  int32_t m_layerId = 0;
+  int32_t m_layerId = -1;  // none until SaveBefore
   std::vector<PKGuide> m_before;
   std::vector<PKGuide> m_after;
 };

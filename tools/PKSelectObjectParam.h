@@ -17,7 +17,7 @@ public:
   int32_t rulerContinuous = 0;  // "RulerContinuous"
   int32_t guideSnapRuler = 1;   // "GuideSnapRuler"
   int32_t allLayers = 1;        // "SelectObjectAllLayer"
-  KxLength snapInterval;        // "GuideSnapRulerInterval..."
+  KxLength snapInterval{1.0, KxLength::kUnitMillimeter};  // "GuideSnapRulerInterval..."
 };
 
 }  // namespace PKTOOL

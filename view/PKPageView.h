@@ -153,7 +153,9 @@ public:
   KxRect WindowToPageBoundingRect(const KxRect& rect) const;
 
   int PageToWindowLength(int v) const;
+  // Whole window pixels, truncated; a double length keeps its fraction.
   int WindowToPageLength(int v) const;
+  using PKPageViewBase::WindowToPageLength;
   int InchToPixel(double inches) const;
   int InchToPixelRounded(double inches) const;
   double PixelToInch(int pixels) const;

@@ -189,6 +189,14 @@ int SelectFirst(PKLayerArray& array, int key) {
   return 1;
 }
 
+// The ruler of key the view has chosen (the selected one while the choice
+// stands) is the active one; the others of its key are drawn at half strength.
+void MarkChosenActive(const PKLayerArray& array, int key, int chosen) {
+  KxTArray<PKRulerObject*> all;
+  array.CollectRulerObjects(all, key, 0);
+  for (PKRulerObject* object : all) object->SetActive(chosen && object->IsSelected() ? 1 : 0);
+}
+
 void SelectSpecialRuler(PKPageView& view, const SpecialRuler& ruler, int select, int cycle) {
   int32_t& flag = view.*ruler.flag;
   if (!select) {
@@ -219,6 +227,7 @@ void SelectSpecialRuler(PKPageView& view, const SpecialRuler& ruler, int select,
         // other snap targets stay as they are.
         flag = 0;
         PKRulerLayer::SetObjectSelected(s, 0);
+        MarkChosenActive(*array, ruler.key, 0);
         return;
       }
       array->SelectRulerObject(all[at + 1]);
@@ -226,6 +235,7 @@ void SelectSpecialRuler(PKPageView& view, const SpecialRuler& ruler, int select,
   } else {
     flag = 0;
   }
+  if (array) MarkChosenActive(*array, ruler.key, flag);
   if (!view.snap) view.snap = 1;
   view.snapToGuides = 0;
   view.snapToGrid = 0;

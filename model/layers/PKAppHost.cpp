@@ -40,6 +40,10 @@ void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const 
     case 769: case 771: case 772: case 773: case 774: case 1025:
       out.bitDepth = 1;
       out.resolution = 0;
+      out.outputAttribute = 3;  // rulers and guides are never output
+      break;
+    case 770:
+      out.outputAttribute = 3;
       break;
     default:
       break;

@@ -258,6 +258,8 @@ PKLayer* PKLayer::CreateAttachedRuler(uint32_t type) {
   KxString name;
   LoadLayerString(name, type == kLayerFrameLine ? 3148 : 3147);
   ruler->SetName(name);
+  // Made new as a document: a ruler layer takes its empty ruler set here.
+  ruler->OnNewDocument();
   if (type == kLayerFrameLine) ruler->SetOpacity(256);
   ruler->SetMainColor(pkGetAppHost()->GetDefaultRulerColor() | 0xff000000u);
   ruler->SetFolderDepth(GetFolderDepth() + 1);

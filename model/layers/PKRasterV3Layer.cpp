@@ -22,7 +22,8 @@ PKRasterV3Layer::PKRasterV3Layer() {
   m_classFlag = 0;
   m_partCode = 0;
   m_drawable = 1;
-  m_outputAttribute = 1;
+  // Neither sketch nor finished until the factory or the layer file says.
+  m_outputAttribute = 0;
   m_bitDepth = 0;
 }
 

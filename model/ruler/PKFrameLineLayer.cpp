@@ -9,4 +9,9 @@ PKFrameLineLayer::PKFrameLineLayer() {
 
 PKFrameLineLayer::~PKFrameLineLayer() = default;
 
+void PKFrameLineLayer::Initialize(const char* name) {
+  PKRulerLayer::Initialize(name);
+  m_typeCode = kLayerFrameLine;
+}
+
 }  // namespace PKTOOL

@@ -9,6 +9,8 @@ class PKFrameLineLayer : public PKRulerLayer {
 public:
   PKFrameLineLayer();
   ~PKFrameLineLayer() override;
+  // As the ruler layer's, under this kind's code.
+  void Initialize(const char* name) override;
   // Frame lines keep the raster drawing of their own image, not the rulers'
   // rendering, until they draw their frames themselves.
   void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override {

@@ -164,6 +164,13 @@ void PKRulerLayer::Initialize(const char* name) {
   CreateVectorData();
 }
 
+int PKRulerLayer::OnNewDocument() {
+  PKBitmapLayer::OnNewDocument();
+  const KxString name = m_name;
+  Initialize(name.GetStr());
+  return 1;
+}
+
 int PKRulerLayer::HasOldLayoutRulers() const {
   for (int i = 0; i < GetObjectCount(); ++i)
     if (GetObjectAt(i)->GetKind() <= kRulerParallel) return 1;

@@ -67,6 +67,9 @@ public:
   // A fresh, empty ruler layer of that name: resolution 9600, a new set at the
   // page's base resolution, position (0, 0).
   virtual void Initialize(const char* name);
+  // Made new as a document (an attached ruler, by its holder): Initialize
+  // under the name it has.
+  int OnNewDocument() override;
   PKRuler* GetRuler() const { return m_ruler.get(); }
   // Takes the object over and answers the object now stored (closed polygons
   // are stored anew, see above), or null when none could be made.
@@ -144,8 +147,8 @@ public:
   int SelectInPolygonRemove(const KxPoint* points, int count, int wholeObjects, int stopAtFirst,
                             const PKPageViewBase* view);
   // The Rect forms take page pixels at the page's base resolution.
-  int TestSelectionHitInRect(const KxRect& pageRect, const PKPageViewBase* view);
-  int TestSelectionHitInPolygon(const KxPoint* points, int count, const PKPageViewBase* view);
+  virtual int TestSelectionHitInRect(const KxRect& pageRect, const PKPageViewBase* view);
+  virtual int TestSelectionHitInPolygon(const KxPoint* points, int count, const PKPageViewBase* view);
   int TestRulerHitInRect(const KxRect& pageRect, const PKPageViewBase* view);
   int TestRulerHitInPolygon(const KxPoint* points, int count, const PKPageViewBase* view);
   // Page pixels at the base resolution as a ruler-unit area (five points).
@@ -324,6 +327,10 @@ protected:
   // The copy's image made from this layer's: the same pixels at the image's
   // own resolution, the rulers drawn again into a 2-bit image at another.
   void CopyImageInto(PKRulerLayer& copy, double resolution) const;
+  // The rendered image (made when missing) through the bitmap layer's draw,
+  // over the mask or not, with the layer's record set to the image meanwhile.
+  void DrawRenderedImage(KxVOffscreen* destination, KxVOffscreen* mask, bool overMask, PKPageViewBase* view,
+                         const PKDrawRequest& request);
 
   std::unique_ptr<PKRuler> m_ruler;
   int32_t m_objectDrawMode = 1;

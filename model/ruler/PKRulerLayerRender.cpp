@@ -426,7 +426,8 @@ void PKRulerLayer::RenderImageOnDemand() {
   else RenderImage(0, 0, 0);
 }
 
-void PKRulerLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
+void PKRulerLayer::DrawRenderedImage(KxVOffscreen* destination, KxVOffscreen* mask, bool overMask,
+                                     PKPageViewBase* view, const PKDrawRequest& request) {
   if (m_opacity == 0 || !IsVisible() || m_outputAttribute != 1) return;
   if (!m_image && !HoldsLineRulers(*this)) return;  // nothing to draw: no image is made
   if (!m_image) RenderImageOnDemand();
@@ -436,21 +437,17 @@ void PKRulerLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, con
   SetSize(image->GetWidth(), image->GetHeight());
   SetBitDepth(image->GetBitCount());
   SetResolution(image->GetResolution());
-  PKBitmapLayer::DrawInto(destination, view, request);
+  if (overMask) PKBitmapLayer::DrawIntoOverMask(destination, mask, view, request);
+  else PKBitmapLayer::DrawInto(destination, view, request);
+}
+
+void PKRulerLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
+  DrawRenderedImage(destination, nullptr, false, view, request);
 }
 
 void PKRulerLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                                     const PKDrawRequest& request) {
-  if (m_opacity == 0 || !IsVisible() || m_outputAttribute != 1) return;
-  if (!m_image && !HoldsLineRulers(*this)) return;  // nothing to draw: no image is made
-  if (!m_image) RenderImageOnDemand();
-  KxVOffscreen* image = m_image;
-  if (!image) return;
-  PKLockLayerSettings guard(this, 1, 0, 0);
-  SetSize(image->GetWidth(), image->GetHeight());
-  SetBitDepth(image->GetBitCount());
-  SetResolution(image->GetResolution());
-  PKBitmapLayer::DrawIntoOverMask(destination, mask, view, request);
+  DrawRenderedImage(destination, mask, true, view, request);
 }
 
 // ---- Over the page view ----

@@ -34,10 +34,12 @@ int TruncInt(double v) {
 
 // The colour of a special ruler on the view: while the view snaps to a ruler
 // of this kind that it has chosen, the rulers it did not choose (not active)
-// are drawn at half strength.
+// are drawn at half strength. Choosing a special ruler turns the view's
+// snapping on and its plain ruler target off, so the switch read is the view's
+// own snap switch.
 uint32_t SpecialColor(const PKRulerObject& o, const PKPageViewBase* view, int alpha, uint32_t selectedColor,
                       uint32_t normalColor) {
-  if (view->GetSnapSwitch(PKPageViewBase::kSnapRulers) == 1 && view->IsSpecialRulerChosen(int(o.GetKind())) == 1 &&
+  if (view->GetSnapSwitch(PKPageViewBase::kSnapMaster) == 1 && view->IsSpecialRulerChosen(int(o.GetKind())) == 1 &&
       !o.IsActive())
     alpha /= 2;
   return RulerColorWithAlpha(o.IsSelected() ? selectedColor : normalColor, alpha);

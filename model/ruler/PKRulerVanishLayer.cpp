@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KxAlert.h"
 #include "KxArchive.h"
@@ -398,6 +399,16 @@ int PKRulerVanishLayer::TestSelectionHitInRect(const KxRect& rect) const {
                     std::trunc(rect.bottom * k)),
             polygon);
   return TestSelectionHitInPolygon(polygon, 5);
+}
+
+int PKRulerVanishLayer::TestSelectionHitInRect(const KxRect& pageRect, const PKPageViewBase*) {
+  return TestSelectionHitInRect(pageRect);
+}
+
+int PKRulerVanishLayer::TestSelectionHitInPolygon(const KxPoint* points, int count, const PKPageViewBase*) {
+  std::vector<KxPointD> area;
+  for (int i = 0; points && i < count; ++i) area.emplace_back(points[i].x, points[i].y);
+  return TestSelectionHitInPolygon(area.data(), int(area.size()));
 }
 
 int PKRulerVanishLayer::ClearSelection() {

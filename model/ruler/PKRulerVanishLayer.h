@@ -62,6 +62,9 @@ public:
   int TestSelectionHitInPolygon(const KxPointD* points, int count) const;
   // The rectangle in page pixels, as a closed polygon.
   int TestSelectionHitInRect(const KxRect& rect) const;
+  // The ruler layer's hit tests ask the perspective's points, not the ruler set.
+  int TestSelectionHitInRect(const KxRect& pageRect, const PKPageViewBase* view) override;
+  int TestSelectionHitInPolygon(const KxPoint* points, int count, const PKPageViewBase* view) override;
   // offset in pixels of the page's high resolution.
   void MoveSelection(const KxPoint& offset, int whole) override;
   // Degrees, counter-clockwise on screen about centre; results truncated to whole ruler units.

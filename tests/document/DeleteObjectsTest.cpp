@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "PKDoItemGuide.h"
+#include "PKDoItemMulti.h"
 #include "PKGuideLayer.h"
 #include "PKLayerArray.h"
 #include "PKRulerLayer.h"
@@ -56,6 +58,21 @@ TEST_F(DeleteObjectsTest, AsksThenDeletesOnlyTheSelectedGuidesAndRulers) {
   // With nothing selected any more there is nothing to ask.
   EXPECT_EQ(doc->ConfirmDeleteLayerObjects(&List()), 0);
   EXPECT_EQ(alerts.questions.size(), 1u);
+}
+
+// A guide change says which layer it belongs to, so that a group finds it by
+// that layer (as the ruler changes are found) and no other layer claims it.
+TEST_F(DeleteObjectsTest, AGuideChangeIsFoundByItsLayer) {
+  auto* item = new PKDoItemGuide(doc.get());
+  EXPECT_EQ(item->RefersToLayer(0), 0);  // nothing saved yet: no layer, not even id 0
+  item->SaveBefore(*guides);
+  PKDoItemMulti group;
+  group.AddChild(item);
+  EXPECT_EQ(item->RefersToLayer(guides->GetId()), 1);
+  EXPECT_EQ(group.FindChild(PKDoItem::kKindGuide, guides->GetId()), item);
+  EXPECT_EQ(group.ChildRefersToLayer(guides->GetId()), 1);
+  EXPECT_EQ(group.FindChild(PKDoItem::kKindGuide, ruler->GetId()), nullptr);
+  EXPECT_EQ(group.ChildRefersToLayer(ruler->GetId()), 0);
 }
 
 TEST_F(DeleteObjectsTest, SelectionOnALockedLayerIsRefusedBeforeTheQuestion) {

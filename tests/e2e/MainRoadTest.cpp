@@ -932,9 +932,9 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   ASSERT_GE(page.Height(), 400);
   const KxPoint c = page.CenterPoint();
 
-  // ---- 1. Layer > New Layer, the ruler kind (eleven entries below the first,
-  // separators counted).
-  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(11, "02-new-ruler-layer.png"));
+  // ---- 1. Layer > New Layer, the ruler kind (seven kinds below the first:
+  // the arrow keys step over the separators).
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(7, "02-new-ruler-layer.png"));
 
   // ---- 2. The curve tool (U until the option palette names it): the chord
   // dragged, then a click bends it; on a ruler layer the curve is a ruler.

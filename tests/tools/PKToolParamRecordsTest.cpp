@@ -330,6 +330,16 @@ TEST_F(Records, RulerCutTakesThePanelGapsOfThePreferences) {
   EXPECT_EQ(in.verticalInterval, KxLength(6.5, KxLength::kUnitMillimeter));
 }
 
+TEST_F(Records, ObjectSelectionRecordHoldsItsDefaultsBeforeAnyReset) {
+  PKSelectObjectParam fresh, reset;
+  reset.Reset();
+  EXPECT_EQ(fresh.snapInterval, KxLength(1.0, KxLength::kUnitMillimeter));
+  EXPECT_EQ(fresh.snapInterval, reset.snapInterval);
+  EXPECT_EQ(fresh.guideSnapRuler, reset.guideSnapRuler);
+  EXPECT_EQ(fresh.allLayers, reset.allLayers);
+  EXPECT_EQ(fresh.rulerContinuous, reset.rulerContinuous);
+}
+
 TEST_F(Records, SmallRecordsRoundTrip) {
   PKSelectObjectParam object, objectIn;
   object.Reset();

@@ -67,6 +67,7 @@ TEST_F(CoordsTest, LengthsTruncateTowardZero) {
   EXPECT_EQ(view.PageToWindowLength(-3), -1);
   view.zoom = 8192;
   EXPECT_EQ(view.WindowToPageLength(3), 1);
+  EXPECT_DOUBLE_EQ(view.WindowToPageLength(3.0), 1.5);  // a double length keeps its fraction
   EXPECT_EQ(view.InchToPixel(1.5), 900);
   EXPECT_EQ(view.InchToPixelRounded(0.0009), 1);
   EXPECT_DOUBLE_EQ(view.PixelToInch(300), 0.5);

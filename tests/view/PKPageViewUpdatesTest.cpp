@@ -149,6 +149,23 @@ TEST_F(SpecialRulerTest, CyclingPassesEachParallelRulerThenSwitchesOff) {
   EXPECT_TRUE(r[0]->IsSelected());
 }
 
+// The chosen ruler is the active one, drawn at full strength; the others of
+// its key are not.
+TEST_F(SpecialRulerTest, TheChosenRulerIsTheActiveOne) {
+  std::vector<PKRulerObject*> r = AddRulers({5, 5, 4});
+  auto active = [&] {
+    std::string a;
+    for (PKRulerObject* o : r) a += std::to_string(o->IsActive());
+    return a;
+  };
+  view.SelectParallelRuler(1, 1);
+  EXPECT_EQ(active(), "100");
+  view.SelectParallelRuler(1, 1);
+  EXPECT_EQ(active(), "010");
+  view.SelectParallelRuler(1, 1);  // past the last: no choice, none active
+  EXPECT_EQ(active(), "000");
+}
+
 TEST_F(SpecialRulerTest, OneSpecialRulerExcludesTheOthers) {
   AddRulers({4, 6});
   view.SelectConcentrateRuler(1, 1);

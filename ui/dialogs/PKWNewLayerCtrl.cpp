@@ -191,9 +191,26 @@ int PKWNewLayerCtrl::FindDepthItem(int32_t kind, int32_t depth) const {
 
 void PKWNewLayerCtrl::BindControls() {
   RegisterControl(&m_name, kNameId);
+  RegisterControl(&m_kindList, kKindId);
   RegisterControl(&m_threshold, kThresholdId);
   RegisterControl(&m_thresholdButton, kThresholdButtonId);
   m_threshold.m_bValidateEnabled = 0;
+}
+
+int PKWNewLayerCtrl::KindList::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
+                                                     DWORD mapId) {
+  if (mapId != 0 || message != WM_KEYDOWN || (wParam != VK_UP && wParam != VK_DOWN)) return 0;
+  const int step = wParam == VK_DOWN ? 1 : -1;
+  const int current = static_cast<int>(::SendMessageA(hwnd, CB_GETCURSEL, 0, 0));
+  int target = current + step;
+  while (target >= 0 && target < m_kinds.GetCount() && m_kinds[target] == kSeparator) target += step;
+  if (target < 0 || target >= m_kinds.GetCount()) {
+    *result = 0;  // only separators that way: the choice stays
+    return 1;
+  }
+  // The list's own step, with its notification, goes from just before the target.
+  if (target - step != current) ::SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(target - step), 0);
+  return 0;
 }
 
 void PKWNewLayerCtrl::Enable(int id, bool on) const { ::EnableWindow(::GetDlgItem(m_hWnd, id), on ? TRUE : FALSE); }

@@ -12,6 +12,7 @@
 #include "KxLength.h"
 #include "KxString.h"
 #include "KxTArray.h"
+#include "KxWComboBox.h"
 #include "KxWDialogImplT.h"
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
@@ -114,6 +115,19 @@ class PKWNewLayerCtrl : public KxWDialogImplT<KxWindow> {
   KxWEdit m_name, m_threshold;
   KxWPopupSlider m_thresholdSlider;
   KxWFlatButton m_thresholdButton;
+
+  // The kind list, whose up and down keys step over the separator lines (a
+  // separator stays reachable by the mouse, where it disables the settings).
+  class KindList : public KxWComboBox {
+   public:
+    explicit KindList(const KxTArray<int32_t>& kinds) : m_kinds(kinds) {}
+    int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                             DWORD mapId) override;
+
+   private:
+    const KxTArray<int32_t>& m_kinds;
+  };
+  KindList m_kindList{m_kinds};
 };
 
 }  // namespace PKTOOL

@@ -116,6 +116,15 @@ TEST(PKToneLayer, GreyImageBindsTheToneAndMovesTheAnchorsToThePosition) {
   EXPECT_EQ(tone->GetKindIconIndex(), 4);
 }
 
+TEST(PKRasterV3Layer, ConstructedAsADrawableLayerWithoutImageOrOutputAttribute) {
+  PKRasterV3Layer layer;
+  EXPECT_EQ(layer.GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_EQ(layer.IsDrawable(), 1);
+  EXPECT_EQ(layer.GetOutputAttribute(), 0u);
+  EXPECT_EQ(layer.GetImage(), nullptr);
+  EXPECT_EQ(layer.GetBitDepth(), 0);
+}
+
 TEST(PKRasterV3Layer, ReductionIsStoredAndOlderLayoutsReadAsContinuousGrey) {
   EnsurePool();
   PKPageInfo page(600, 100, 100);

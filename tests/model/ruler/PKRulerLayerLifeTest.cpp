@@ -80,6 +80,34 @@ TEST(RulerLayerLife, MadeAsAStandaloneRulerLayerThatIsNeverPrinted) {
   EXPECT_EQ(layer->GetColorMode(), 0);
 }
 
+// The factory's kind defaults keep the ruler family out of print as the
+// constructors do.
+TEST(RulerLayerLife, TheFactoryKeepsRulersOutOfPrint) {
+  PKPageInfo page(600, 2000, 2000);
+  for (uint32_t type : {kLayerRuler, kLayerFrameLine, kLayerRulerVanish, kLayer3DRuler, kLayerGuide}) {
+    std::unique_ptr<PKLayer> layer(CreateLayer(type, -1, &page));
+    ASSERT_NE(layer, nullptr) << type;
+    EXPECT_EQ(layer->GetOutputAttribute(), 3u) << type;
+  }
+}
+
+// A ruler layer attached to a drawing layer is as usable as one made on its
+// own: its ruler set converts page pixels at the page's base resolution.
+TEST(RulerLayerLife, AnAttachedRulerComesWithItsRulerSet) {
+  PKPageInfo page(600, 2000, 2000);
+  std::unique_ptr<PKLayer> drawing(CreateLayer(kLayerRasterV3, -1, &page));
+  for (uint32_t type : {kLayerRuler, kLayerFrameLine}) {
+    std::unique_ptr<PKLayer> made(drawing->CreateAttachedRuler(type));
+    auto* ruler = dynamic_cast<PKRulerLayer*>(made.get());
+    ASSERT_NE(ruler, nullptr) << type;
+    EXPECT_EQ(ruler->GetTypeCode(), type);
+    ASSERT_NE(ruler->GetRuler(), nullptr) << type;
+    EXPECT_EQ(ruler->GetRuler()->GetResolution(), 600.0) << type;
+    EXPECT_EQ(ruler->GetResolution(), 9600.0) << type;
+    EXPECT_EQ(ruler->PageToRulerD(60, 30), KxPointD(960, 480)) << type;
+  }
+}
+
 TEST(RulerLayerLife, MoveByShiftsEveryVertexAndKeepsThePosition) {
   struct Case {
     double base;

@@ -76,7 +76,7 @@ TEST(PKRulerSpecial, RulersNotChosenForSnappingAreDrawnAtHalfStrength) {
     s.object->SetActive(c.active);
     s.object->SelectVertex(0, c.selected);
     DrawView view(120, 100);
-    view.snapRulers = c.snap;
+    view.snap = c.snap;  // choosing a special ruler leaves the plain ruler target off
     view.chosenKind = c.chosen ? 4 : 5;
     s.ruler.DrawObject(&view, &view.bitmap, s.object, 255, 0);
     EXPECT_EQ(view.At(60, 65), c.pixel) << c.snap << c.chosen << c.active << c.selected;

@@ -159,6 +159,13 @@ TEST_F(VanishLayerTest, TheRectangleTakesTheFirstHitAndThePolygonEverythingInsid
   // Hit tests: a selected element inside answers 0.
   EXPECT_EQ(layer->TestSelectionHitInRect(KxRect(50, 50, 200, 200)), 0);
   EXPECT_EQ(layer->TestSelectionHitInRect(KxRect(300, 300, 400, 400)), 1);
+  // The same answers where the layer is reached as a ruler layer (the object
+  // selection tool), in page pixels and as a ruler-unit polygon.
+  PKRulerLayer& asRulers = *layer;
+  const KxPoint hit[5] = {{50, 50}, {50, 200}, {200, 200}, {200, 50}, {50, 50}};
+  EXPECT_EQ(asRulers.TestSelectionHitInRect(KxRect(50, 50, 200, 200), nullptr), 0);
+  EXPECT_EQ(asRulers.TestSelectionHitInRect(KxRect(300, 300, 400, 400), nullptr), 1);
+  EXPECT_EQ(asRulers.TestSelectionHitInPolygon(hit, 5, nullptr), 0);
   // Other kinds take no part.
   auto radial = Make(kLayerRulerRadial);
   EXPECT_EQ(radial->SelectInPolygon(area, 5, 1, 0), 0);

@@ -39,7 +39,9 @@ public:
   KxSize GetCanvasSize(double resolution, int) const override {
     return KxSize(int(canvas.cx * resolution / 9600.0), int(canvas.cy * resolution / 9600.0));
   }
-  int GetSnapSwitch(int which) const override { return which == kSnapRulers ? snapRulers : 0; }
+  int GetSnapSwitch(int which) const override {
+    return which == kSnapMaster ? snap : which == kSnapRulers ? snapRulers : 0;
+  }
   int IsSpecialRulerChosen(int kind) const override { return kind == chosenKind ? 1 : 0; }
 
   // The display-bitmap pixel, 0 where nothing was drawn.
@@ -58,7 +60,8 @@ public:
   int rotation = 0, mirrorH = 0, mirrorV = 0;
   KxPointD frameOrigin;  // ruler units
   KxSize canvas;         // ruler units
-  int snapRulers = 0, chosenKind = -1;  // the special-ruler kind chosen for snapping
+  int snap = 0, snapRulers = 0;  // the view's snap switch and its plain ruler target
+  int chosenKind = -1;          // the special-ruler kind chosen for snapping
 };
 
 class RulerPrefs : public PKTOOL::PKAppHost {

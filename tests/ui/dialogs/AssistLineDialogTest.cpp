@@ -6,18 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "DialogsTestSupport.h"
-#include "KxVirtualMemory.h"
-#include "PKDoItem.h"
 #include "PKEditContext.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
-#include "PKPageDocument.h"
 #include "PKRulerLayer.h"
 #include "PKRulerVanishV3.h"
-#include "PKUndoManager.h"
 #include "PKWAssistLineDlg.h"
-#include "TemplateLibrary.h"
+#include "PageDialogTest.h"
 #include "win32/codepage.h"
 
 using namespace PKTOOL;
@@ -25,49 +20,12 @@ using Info = PKRulerVanishV3::_VANISHPOINTINFO2;
 
 namespace {
 
-struct KeptItems : PKUndoManager {
-  std::vector<std::unique_ptr<PKDoItem>>* items;
-  explicit KeptItems(std::vector<std::unique_ptr<PKDoItem>>* list) : items(list) {}
-  void AddItem(PKDoItem* item, PKPageViewBase*) override { items->emplace_back(item); }
-  int Undo(PKEditContext*) override { return 0; }
-  int Redo(PKEditContext*) override { return 0; }
-  int UndoTo(PKEditContext*, PKDoItem*) override { return 0; }
-  int FinishPendingDraw(int) override { return 0; }
-  void SetPendingDraw(PKPendingDrawTool*) override {}
-  void ClearRedo() override {}
-  void ClearAll() override {}
-  int AddLayerToRefresh(PKLayer*) override { return 0; }
-  int IsBusy() const override { return 0; }
-  void GetLastName(KxString&) const override {}
-  void SetLastName(const KxString&) override {}
-  int GetUndoCount() const override { return int(items->size()); }
-  int GetRedoCount() const override { return 0; }
-  PKDoItem* GetUndoItem(int index) const override { return (*items)[index].get(); }
-  PKDoItem* GetRedoItem(int) const override { return nullptr; }
-};
-
-struct KeptItemsFactory : PKUndoManagerFactory {
-  std::vector<std::unique_ptr<PKDoItem>> items;
-  std::unique_ptr<PKUndoManager> CreateUndoManager() override { return std::make_unique<KeptItems>(&items); }
-};
-
-struct AssistLines : pktest::DialogTest {
-  KeptItemsFactory history;
-  std::unique_ptr<PKServicesScope> scope;
-  std::unique_ptr<PKPageDocument> doc;
-  pktest::HostWindow host{400, 300};
+struct AssistLines : pktest::PageDialogTest {
   PKRulerLayer* layer = nullptr;
   PKRulerVanishV3* ruler = nullptr;
 
   void SetUp() override {
-    pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
-      s.layerRenderer = pktest::DocumentServices().layerRenderer;
-      s.undoManagers = &history;
-    }));
-    doc = std::make_unique<PKPageDocument>();
-    doc->SetupNewPage(pktest::PageOf(182, 257, 600));
+    pktest::PageDialogTest::SetUp();
     layer = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
     ASSERT_NE(layer, nullptr);
     ruler = new PKRulerVanishV3;
@@ -79,11 +37,6 @@ struct AssistLines : pktest::DialogTest {
     ruler->SetVanishPoint(p, 1);
     layer->AddObject(ruler);
     doc->GetLayers().InsertLayer(layer, 1, -1);
-  }
-  void TearDown() override {
-    doc.reset();
-    scope.reset();
-    pktest::DialogTest::TearDown();
   }
   std::unique_ptr<PKWAssistLineDlg> Open(int point) {
     auto dialog = std::make_unique<PKWAssistLineDlg>();

@@ -5,75 +5,27 @@
 #include <memory>
 #include <vector>
 
-#include "DialogsTestSupport.h"
-#include "KxVirtualMemory.h"
-#include "PKDoItem.h"
 #include "PKEditContext.h"
 #include "PKGridLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
-#include "PKPageDocument.h"
-#include "PKUndoManager.h"
 #include "PKWChangeGridDlg.h"
-#include "TemplateLibrary.h"
+#include "PageDialogTest.h"
 #include "win32/codepage.h"
 
 using namespace PKTOOL;
 
 namespace {
 
-// The page's history: keeps what it is given.
-struct KeptItems : PKUndoManager {
-  std::vector<std::unique_ptr<PKDoItem>>* items;
-  explicit KeptItems(std::vector<std::unique_ptr<PKDoItem>>* list) : items(list) {}
-  void AddItem(PKDoItem* item, PKPageViewBase*) override { items->emplace_back(item); }
-  int Undo(PKEditContext*) override { return 0; }
-  int Redo(PKEditContext*) override { return 0; }
-  int UndoTo(PKEditContext*, PKDoItem*) override { return 0; }
-  int FinishPendingDraw(int) override { return 0; }
-  void SetPendingDraw(PKPendingDrawTool*) override {}
-  void ClearRedo() override {}
-  void ClearAll() override {}
-  int AddLayerToRefresh(PKLayer*) override { return 0; }
-  int IsBusy() const override { return 0; }
-  void GetLastName(KxString&) const override {}
-  void SetLastName(const KxString&) override {}
-  int GetUndoCount() const override { return int(items->size()); }
-  int GetRedoCount() const override { return 0; }
-  PKDoItem* GetUndoItem(int index) const override { return (*items)[index].get(); }
-  PKDoItem* GetRedoItem(int) const override { return nullptr; }
-};
-
-struct KeptItemsFactory : PKUndoManagerFactory {
-  std::vector<std::unique_ptr<PKDoItem>> items;
-  std::unique_ptr<PKUndoManager> CreateUndoManager() override { return std::make_unique<KeptItems>(&items); }
-};
-
 double Mm(const KxLength& length) { return length.GetAs(KxLength::kUnitMillimeter); }
 
-struct GridPage : pktest::DialogTest {
-  KeptItemsFactory history;
-  std::unique_ptr<PKServicesScope> scope;
-  std::unique_ptr<PKPageDocument> doc;
-  pktest::HostWindow host{400, 300};
+struct GridPage : pktest::PageDialogTest {
   PKGridLayer* grid = nullptr;
 
   void SetUp() override {
-    pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
-      s.layerRenderer = pktest::DocumentServices().layerRenderer;
-      s.undoManagers = &history;
-    }));
-    doc = std::make_unique<PKPageDocument>();
-    doc->SetupNewPage(pktest::PageOf(182, 257, 600));
+    pktest::PageDialogTest::SetUp();
     grid = dynamic_cast<PKGridLayer*>(doc->GetLayers().GetByType(kLayerGrid, 0));
     ASSERT_NE(grid, nullptr);
-  }
-  void TearDown() override {
-    doc.reset();
-    scope.reset();
-    pktest::DialogTest::TearDown();
   }
   void PlaceOrigin(double x, double y) {
     grid->SetPositionLengths(KxLength(x, KxLength::kUnitMillimeter, 600), KxLength(y, KxLength::kUnitMillimeter, 600));

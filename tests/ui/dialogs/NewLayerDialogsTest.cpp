@@ -156,6 +156,32 @@ TEST_F(NewLayerDialogs, TypedNameSurvivesAKindChangeAndTextFoldersRelabelThePrev
   panel->Destroy();
 }
 
+// The arrow keys step from kind to kind over the separator lines; where only
+// separators follow, the choice stays.
+TEST_F(NewLayerDialogs, ArrowKeysStepOverSeparators) {
+  pktest::HostWindow host(500, 300);
+  auto panel = Panel(0, 0, host);  // 269, 263, 259, -, 272, -, 267, 268, -, 513, -, 769, 770, -, 1025, -, 1537
+  HWND p = panel->GetHandle();
+  HWND kinds = GetDlgItem(p, PKWNewLayerCtrl::kKindId);
+  auto key = [&](WPARAM k) {
+    SendMessageA(kinds, WM_KEYDOWN, k, 0);
+    return static_cast<int>(SendMessageA(kinds, CB_GETCURSEL, 0, 0));
+  };
+  pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 2);
+  EXPECT_EQ(key(VK_DOWN), 4);
+  EXPECT_EQ(panel->m_nKind, 272);
+  EXPECT_TRUE(Enabled(*panel, PKWNewLayerCtrl::kNameId));
+  EXPECT_EQ(key(VK_DOWN), 6);
+  EXPECT_EQ(key(VK_DOWN), 7);  // no separator between: one step
+  EXPECT_EQ(key(VK_UP), 6);
+  EXPECT_EQ(key(VK_UP), 4);
+  EXPECT_EQ(panel->m_nKind, 272);
+  pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 16);
+  EXPECT_EQ(key(VK_DOWN), 16);
+  EXPECT_EQ(panel->m_nKind, 1537);
+  panel->Destroy();
+}
+
 TEST_F(NewLayerDialogs, TransformTargetMethodAreaFollowsDepthAndOutputAttribute) {
   pktest::HostWindow host(500, 300);
   // Raster at 8 bits stored as draft: "不做减色" chosen and disabled, threshold disabled.
