@@ -15,6 +15,7 @@ PACKAGES=(
   tzdata
   libpixman-1-dev
   libsane-dev sane-utils
+  libcairo2-dev libcups2-dev poppler-utils qpdf
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev)
