@@ -33,6 +33,7 @@
 #include "PKCommandRulerCreateVanish.h"
 #include "PKCommandRulerCut.h"
 #include "PKCommandRulerPaste.h"
+#include "PKCommandRulerEdit.h"
 #include "PKCommandTextLayerTypeChange.h"
 #include "PKCommandToolLayerMove.h"
 #include "PKCommandTransform.h"

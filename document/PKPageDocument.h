@@ -212,6 +212,27 @@ public:
   void* GetRulerObjectRefA() const { return m_rulerObjectRefA; }
   void* GetRulerObjectRefB() const { return m_rulerObjectRefB; }
 
+  // ---- Ruler menu edits (PKPageDocumentRulerEdit.cpp) ----
+  // On the ruler-family layers attached to the current layer of the page's
+  // active layer array. With test 1 each answers whether its command can run
+  // now (the menu state); with 0 it runs: every visible, unlocked one of those
+  // layers is edited, each with a ruler undo item, all in one undo group, and
+  // the views are redrawn; 1 when it ran. Failures are shown and answer 0.
+  // Deleting points tells the user once when some had to stay (an edge or face
+  // would fall apart), also when none could go (then answering 0, nothing
+  // changed); the test does not look at locks.
+  int RulerDeletePoint(int test);
+  int RulerInsertPoint(int test);
+  // Straightening the selected sides; a layer where nothing changed keeps no
+  // item. The test also counts a selected vanishing point or guide line of the
+  // first three points, and a selected parallel ruler.
+  int RulerVertical(int test);
+  int RulerHorizontal(int test);
+  // Two or more selected sides on the editable layers: the side or parallel
+  // dialog of the program (PKPageServices) aligns them and records its own undo.
+  int RulerAlignEdge(int test);
+  int RulerAlignParallel(int test);
+
   // ---- Quick mask and exclusion modes ----
   int IsQuickMaskMode() const { return m_quickMaskMode; }
   void SetQuickMaskState(int value);

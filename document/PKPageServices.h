@@ -8,12 +8,16 @@
 
 #include <cstdint>
 
+#include "KxTArray.h"
+
 class KxException;
 class KxString;
 
 namespace PKTOOL {
 
 class PKImageImportHost;
+class PKLayer;
+class PKRulerObject;
 class PKPixelFilterFactory;
 class PKPageDocument;
 class PKPageEditViewBase;
@@ -58,6 +62,15 @@ public:
   // The engine that applies a placement's adjustment steps (the base: none,
   // and a placement with an adjustment step cannot run).
   virtual PKPixelFilterFactory* GetPixelFilterFactory();
+  // The ruler side dialog (parallel 0) or the parallel-ruler dialog (1) run
+  // on the selected sides: the ruler-family layers holding them, and per side
+  // its object and index (-1: a whole ellipse). The dialog records its own
+  // undo; 1 when the user applied it. The base: no dialog, 0.
+  virtual int RunRulerAlignDialog(int parallel, const KxTArray<PKLayer*>& layers,
+                                  const KxTArray<PKRulerObject*>& objects, const KxTArray<int>& indices,
+                                  PKPageEditViewBase* view) {
+    return 0;
+  }
 };
 
 // The registry's object; never null (the base object until one is wired).

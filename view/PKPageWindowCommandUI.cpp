@@ -473,8 +473,18 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
   for (unsigned id : {kCmdRulerCreateVanish, kCmdRulerCreateConcentrate, kCmdRulerCreateParallel})
     Enable(ui, id, newRuler);
   Enable(ui, kCmdRulerRenderFrameLine, current && current->GetTypeCode() == kLayerFrameLine);
-  PKPageDocument* page = GetPageDocument();
-  Enable(ui, kCmdRulerCreateVanish, page && page->RulerCreateVanish(1));
+  if (PKPageDocument* doc = GetPageDocument()) {
+    Enable(ui, kCmdRulerDeleteRulerPoint, doc->RulerDeletePoint(1));
+    Enable(ui, kCmdRulerInsertRulerPoint, doc->RulerInsertPoint(1));
+    Enable(ui, kCmdRulerAlignVert, doc->RulerVertical(1));
+    Enable(ui, kCmdRulerAlignHorz, doc->RulerHorizontal(1));
+    Enable(ui, kCmdRulerAlignSide, doc->RulerAlignEdge(1));
+    Enable(ui, kCmdRulerAlignParallel, doc->RulerAlignParallel(1));
+  } else {
+    for (unsigned id : {kCmdRulerDeleteRulerPoint, kCmdRulerInsertRulerPoint, kCmdRulerAlignVert, kCmdRulerAlignHorz,
+                        kCmdRulerAlignSide, kCmdRulerAlignParallel})
+      Enable(ui, id, false);
+  }
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
   Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
 }

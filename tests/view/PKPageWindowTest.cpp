@@ -4,6 +4,7 @@
 #include <new>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "KxPreferenceFile.h"
 #include "KxVOffscreenAutoLock.h"
@@ -20,6 +21,9 @@
 #include "PKSelectArea.h"
 #include "PKGuideLayer.h"
 #include "PKLayerFactory.h"
+#include "PKRuler.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -494,6 +498,41 @@ TEST_F(PageWindowTest, NewWindowShowsTheSameDocumentFitted) {
 
 namespace pwtest {
 namespace {
+
+TEST_F(PageWindowTest, RulerEditItemsFollowTheSelectedRulerParts) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  auto* rulers = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
+  rulers->Initialize("rulers");
+  const KxPointD points[] = {{0, 0}, {100, 0}, {200, 50}};
+  PKRulerObject* line = rulers->AddRulerFromPoints(points, 3, 0, KxLength(), kRulerStraight);
+  doc->GetLayers().InsertLayer(rulers, 1, -1);
+  PKRulerDataBase* set = rulers->GetRuler()->GetDataBase();
+  // Delete point, insert point, vertical, horizontal, align sides, parallel.
+  auto states = [&] {
+    w.view.LoadLayerArray(0);
+    RecordingCmdUI ui;
+    w.UpdateCommandUI(&ui, 32);
+    std::vector<int> out;
+    for (int id : {35000, 35001, 35003, 35004, 35005, 35006}) out.push_back(ui.enabled.count(id) ? ui.enabled[id] : -1);
+    return out;
+  };
+  EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  set->SelectVertex(line, 1, 1);
+  EXPECT_EQ(states(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+  set->SelectSegment(line, 0, 1);
+  EXPECT_EQ(states(), (std::vector<int>{1, 1, 1, 1, 0, 0}));
+  set->SelectSegment(line, 1, 1);
+  EXPECT_EQ(states(), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+  // A locked layer's sides cannot be edited; its points still enable deleting. Locking
+  // clears the layer's ruler selection, so the parts are selected again after it.
+  rulers->SetLocked(1);
+  EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  set->SelectVertex(line, 1, 1);
+  set->SelectSegment(line, 0, 1);
+  set->SelectSegment(line, 1, 1);
+  EXPECT_EQ(states(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+}
 
 TEST_F(PageWindowTest, PressInARulerBandAddsAGuideForTheObjectSelectionTool) {
   TestPageWindow& w = Open();
