@@ -3,17 +3,20 @@
 #include "KxFilePath.h"
 #include "PKActionPalette.h"
 #include "PKApp.h"
+#include "PKAppGeneralPreferences.h"
 #include "PKAppScanning.h"
 #include "PKClipboard.h"
 #include "PKCommandContext.h"
 #include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
+#include "PKPagePrint.h"
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PKStoryPrint.h"
 #include "PKStoryWindow.h"
 #include "PKWPageWindow.h"
 #include "PKWStoryWindow.h"
@@ -145,6 +148,16 @@ int PKAppCommandHost::CloseDocWindow(void* window) {
 int PKAppCommandHost::RevertDocWindow(void* window, int ask) {
   PKDocWindow* w = AsDocWindow(window);
   return w ? w->Revert(ask) : 0;
+}
+
+int PKAppCommandHost::PrintDocument(PKDocument* document, int wholePage) {
+  if (auto* page = dynamic_cast<PKPageDocument*>(document)) return RunPrintJob(page, wholePage);
+  if (auto* story = dynamic_cast<PKStoryDocument*>(document)) {
+    // The application's print settings ("PrefPrintDetails" and the print keys).
+    PKPrintSettings settings = m_app.GetSettings().Print.Settings;
+    return PrintStory(story, settings);
+  }
+  return 0;
 }
 
 int PKAppCommandHost::IsModalDisabled() { return m_app.IsEnabled() ? 0 : 1; }

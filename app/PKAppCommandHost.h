@@ -41,6 +41,10 @@ public:
   int SaveDocWindow(void* window, int saveAs) override;
   int CloseDocWindow(void* window) override;
   int RevertDocWindow(void* window, int ask) override;
+  // A page prints with its print settings on the printer chosen in the
+  // application's print dialog, a story the range chosen there with the
+  // application's print settings.
+  int PrintDocument(PKDocument* document, int wholePage) override;
   int IsModalDisabled() override;
   int IsScanning() override;
   int GetDocWindowKind(void* window) override;

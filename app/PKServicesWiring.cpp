@@ -7,6 +7,7 @@
 #include "PKAppColorHost.h"
 #include "PKAppColorSet.h"
 #include "PKAppCommandDialogs.h"
+#include "PKAppPrintHost.h"
 #include "PKAppToolHost.h"
 #include "PKDoMng.h"
 #include "PKPageRenderHost.h"
@@ -93,6 +94,10 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
   // The tools and the tool palettes reach the application through their host.
   static PKTOOL::PKAppToolHost toolHost;
   toolHost.SetApp(app);
+  // Printing reads the print preferences and runs the application's print dialog.
+  static PKTOOL::PKAppPrintHost printHost;
+  printHost.SetApp(app);
+  PKTOOL::pkSetPrintHost(&printHost);
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
     s.modelessHost = app;

@@ -16,6 +16,7 @@ PACKAGES=(
   libpixman-1-dev
   libsane-dev sane-utils
   python3-pyftpdlib tinyproxy curl
+  libcairo2-dev libcups2-dev poppler-utils qpdf
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev)

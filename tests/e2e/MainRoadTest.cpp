@@ -905,6 +905,69 @@ TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
 // pen stroke drawn by hand near the ruler, which the ruler carries onto its
 // curve; the grid shown; saved, ended, and the page started again from the
 // command line: the same rulers, ink and picture.
+// File > Print (Ctrl+P) of a page on the PDF file printer: the print dialog's
+// OK, the "done" message, and a PDF on A4 that qpdf accepts, rendered at the
+// print resolution.
+TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
+  if (system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null && command -v pdfinfo >/dev/null") != 0)
+    GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+  const std::string pdf = root + "/printed.pdf";
+  setenv("PK_PRINT_FILE", pdf.c_str(), 1);
+  pid_t program = driver->Start({});
+  unsetenv("PK_PRINT_FILE");
+  main = WaitMain();
+  ASSERT_NE(main, 0u) << "the main window did not appear";
+  PlaceWindows();
+  const std::string story = root + "/home/story/story.qst";
+  ASSERT_NO_FATAL_FAILURE(NewB4Story(1, story, nullptr));
+  KxRect page;
+  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
+  Shot(1, "page");
+
+  driver->Keys("ctrl+p");
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  ASSERT_NE(dialog, 0u) << "File > Print (Ctrl+P) opened no print dialog";
+  EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/02-print-dialog.png"));
+  int dx, dy, dw, dh;
+  driver->Geometry(dialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("Return");
+  // The page renders and prints; the program says so when it is done.
+  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(pdf); }, 180000)) << "no PDF at " << pdf;
+  const Window done = driver->WaitShown("DIALOG", nullptr, 30000);
+  ASSERT_NE(done, 0u) << "no message that printing is done";
+  EXPECT_TRUE(driver->Settled(done).SavePng(shots + "/03-printed.png"));
+  driver->Geometry(done, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
+  driver->Keys("Return");
+
+  auto run = [](const std::string& command, std::string* out) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
+    return pipe ? pclose(pipe) : -1;
+  };
+  std::string check, info;
+  EXPECT_EQ(run("qpdf --check '" + pdf + "'", &check), 0) << check;
+  ASSERT_EQ(run("pdfinfo '" + pdf + "'", &info), 0) << info;
+  EXPECT_NE(info.find("\nPages:           1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  // At the print resolution (the PDF printer's 300 dpi) the page fills the paper.
+  std::string ignored;
+  ASSERT_EQ(run("pdftoppm -r 300 -gray -singlefile '" + pdf + "' '" + root + "/printed'", &ignored), 0);
+  FILE* pgm = fopen((root + "/printed.pgm").c_str(), "rb");
+  ASSERT_NE(pgm, nullptr);
+  int w = 0, h = 0, maxValue = 0;
+  ASSERT_EQ(fscanf(pgm, "P5 %d %d %d", &w, &h, &maxValue), 3);
+  fclose(pgm);
+  EXPECT_GE(w, 2480);
+  EXPECT_GE(h, 3507);
+
+  ChooseExit();
+  PkProgramDriver::WaitExit(program, 60000);
+}
+
 TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   pid_t program = driver->Start({});
   main = WaitMain();

@@ -1,5 +1,6 @@
-// The print and page set-up dialogs over the one printer there is until
-// printing is built: "PDF file", A4 portrait at 300 dots per inch.
+// The print and page set-up dialogs over the printers there are: the "PDF
+// file" printer (A4 portrait at 300 dots per inch unless the device mode says
+// otherwise) and, where CUPS runs, its queues.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "DialogCommon.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
+#include "win32/print.h"
 
 namespace pkcomdlg {
 namespace {
@@ -109,6 +111,7 @@ bool ReadInt(HWND dlg, int id, int lo, int hi, int* out) {
 struct PrintDialog {
   PRINTDLGA* pd;
   HWND dlg = nullptr;
+  std::string chosen;  // the printer picked, when OK was pressed
   bool hooked = false;  // the hook hears messages from its WM_INITDIALOG on
 
   HWND Owner() const { return pd->hwndOwner; }
@@ -116,8 +119,19 @@ struct PrintDialog {
   LPARAM Record() const { return (LPARAM)pd; }
 
   void Init() {
-    SendDlgItemMessageA(dlg, cmb4, CB_ADDSTRING, 0, (LPARAM)kPrinter);
-    SendDlgItemMessageA(dlg, cmb4, CB_SETCURSEL, 0, 0);
+    std::string current = kPrinter;
+    if (auto* dm = pd->hDevMode ? (DEVMODEA*)GlobalLock(pd->hDevMode) : nullptr) {
+      if (GlobalSize(pd->hDevMode) >= sizeof(DEVMODEA) && dm->dmDeviceName[0])
+        current.assign((const char*)dm->dmDeviceName, strnlen((const char*)dm->dmDeviceName, CCHDEVICENAME));
+      GlobalUnlock(pd->hDevMode);
+    }
+    int selected = 0, n = 0;
+    for (const std::string& name : pkListPrinters()) {
+      SendDlgItemMessageA(dlg, cmb4, CB_ADDSTRING, 0, (LPARAM)name.c_str());
+      if (name == current) selected = n;
+      ++n;
+    }
+    SendDlgItemMessageA(dlg, cmb4, CB_SETCURSEL, (WPARAM)selected, 0);
     int range = (pd->Flags & PD_PAGENUMS) ? rad3 : (pd->Flags & PD_SELECTION) ? rad2 : rad1;
     CheckRadioButton(dlg, rad1, rad3, range);
     EnableWindow(GetDlgItem(dlg, rad2), !(pd->Flags & PD_NOSELECTION));
@@ -155,24 +169,41 @@ struct PrintDialog {
     pd->nFromPage = (WORD)from;
     pd->nToPage = (WORD)to;
     pd->nCopies = (WORD)copies;
+    char name[CCHDEVICENAME] = {};
+    GetDlgItemTextA(dlg, cmb4, name, sizeof name);
+    chosen = name;
     EndDialog(dlg, IDOK);
     return TRUE;
   }
 };
 
-// Fills the printer's records (and the device context) after OK or at once.
-BOOL FinishPrint(PRINTDLGA* pd) {
+// Fills the printer's records (and the printer's device context) after OK or
+// at once; `chosen` names the printer picked in the dialog (empty: keep).
+BOOL FinishPrint(PRINTDLGA* pd, const std::string& chosen = std::string()) {
   pd->hDevMode = EnsureDevMode(pd->hDevMode);
   pd->hDevNames = EnsureDevNames(pd->hDevNames);
   if (!pd->hDevMode || !pd->hDevNames) {
     SetError(PDERR_SETUPFAILURE);
     return FALSE;
   }
+  DEVMODEA mode{};
   if (auto* dm = (DEVMODEA*)GlobalLock(pd->hDevMode)) {
     dm->dmCopies = (short)std::max<int>(1, pd->nCopies);
+    if (!chosen.empty() && chosen.size() < CCHDEVICENAME) {
+      std::memset(dm->dmDeviceName, 0, CCHDEVICENAME);
+      std::memcpy(dm->dmDeviceName, chosen.data(), chosen.size());
+    }
+    mode = *dm;
     GlobalUnlock(pd->hDevMode);
   }
-  if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) pd->hDC = CreateCompatibleDC(nullptr);
+  if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
+    std::string device((const char*)mode.dmDeviceName, strnlen((const char*)mode.dmDeviceName, CCHDEVICENAME));
+    pd->hDC = CreateDCA(kDriver, device.empty() ? kPrinter : device.c_str(), nullptr, &mode);
+    if (!pd->hDC) {
+      SetError(PDERR_PRINTERNOTFOUND);
+      return FALSE;
+    }
+  }
   return TRUE;
 }
 
@@ -299,7 +330,7 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, pd->hwndOwner, HookedProc<PrintDialog>, (LPARAM)&d);
   if (r == -1) SetError(CDERR_DIALOGFAILURE);
   if (r != IDOK) return FALSE;
-  return FinishPrint(pd);
+  return FinishPrint(pd, d.chosen);
 }
 
 BOOL PageSetupDlgA(LPPAGESETUPDLGA psd) {

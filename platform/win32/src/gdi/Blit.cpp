@@ -311,6 +311,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
   DC* d = findDC(hdc);
   DibFormat f;
   if (!d || !bits || usage != DIB_RGB_COLORS || !parseDib(info, f)) return 0;
+  if (d->printer) return printerStretchDIBits(*d->printer, x, y, w, h, sx, sy, sw, sh, bits, info);
   Surface view = viewOf(f, bits);
   BlitJob job;
   job.rop = rop;

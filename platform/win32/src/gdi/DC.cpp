@@ -265,6 +265,7 @@ void pkSetScreenDpi(int dpi) {
 int GetDeviceCaps(HDC hdc, int index) {
   DC* dc = findDC(hdc);
   if (!dc) return 0;
+  if (dc->printer) return printerDeviceCaps(*dc->printer, index);
   switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;

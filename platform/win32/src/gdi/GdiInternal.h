@@ -211,6 +211,8 @@ struct DCState {
   Region clip;  // device coordinates
 };
 
+struct PrinterState;
+
 struct DC : GdiObject, DCState {
   static constexpr DWORD kKind = OBJ_DC;
   DC() : GdiObject(kKind) {}
@@ -224,6 +226,7 @@ struct DC : GdiObject, DCState {
   POINT clipOrigin{0, 0};
   bool memory = false;  // CreateCompatibleDC
   bool screen = false;
+  std::shared_ptr<PrinterState> printer;  // a printer DC (CreateDCA): pages go to its document
   std::vector<DCState> saved;
   Path path;
 
@@ -235,6 +238,10 @@ struct DC : GdiObject, DCState {
   Region drawable() const;
 };
 DC* findDC(const void* hdc);
+// A printer DC's answer to GetDeviceCaps, and StretchDIBits onto its page.
+int printerDeviceCaps(const PrinterState& printer, int index);
+int printerStretchDIBits(PrinterState& printer, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                         const void* bits, const BITMAPINFO* info);
 
 // A DC over a surface that somebody else owns (window manager: the window's
 // client area at `origin` inside its top-level surface, clipped to `visible`,

@@ -1,0 +1,21 @@
+#include "PKAppPrintHost.h"
+
+#include "PKActionPalette.h"
+#include "PKAppPreferences.h"
+#include "PKWApp.h"
+
+namespace PKTOOL {
+
+int PKAppPrintHost::GetPrintLowMemory() { return m_app ? m_app->GetPreferences().PrintLowMemory : 0; }
+int PKAppPrintHost::GetPrintLowMemory2() { return m_app ? m_app->GetPreferences().PrintLowMemory2 : 0; }
+int PKAppPrintHost::GetPrintSleep() { return m_app ? m_app->GetPreferences().PrintSleep : 0; }
+int PKAppPrintHost::IsPlayingActions() { return PKActionPalette::IsPlaying(); }
+
+int PKAppPrintHost::RunPrintDialog(PRINTDLGA* dialog) {
+  // The application's dialog keeps the printer and page set-up between jobs.
+  return m_app ? m_app->PreparePrintDialog(dialog) : PKPrintHost::RunPrintDialog(dialog);
+}
+
+void* PKAppPrintHost::GetMainWindow() { return m_app ? m_app->GetMainWindow() : nullptr; }
+
+}  // namespace PKTOOL

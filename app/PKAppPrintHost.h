@@ -1,0 +1,26 @@
+// What printing asks of the application: the print preferences, the action
+// playback state, the application's print dialog (its chosen printer and page
+// set-up) and the main window. The start-up wiring enters one.
+#pragma once
+
+#include "PKPrintHost.h"
+
+namespace PKTOOL {
+
+class PKWApp;
+
+class PKAppPrintHost : public PKPrintHost {
+public:
+  void SetApp(PKWApp* app) { m_app = app; }
+  int GetPrintLowMemory() override;
+  int GetPrintLowMemory2() override;
+  int GetPrintSleep() override;
+  int IsPlayingActions() override;
+  int RunPrintDialog(PRINTDLGA* dialog) override;
+  void* GetMainWindow() override;
+
+private:
+  PKWApp* m_app = nullptr;
+};
+
+}  // namespace PKTOOL

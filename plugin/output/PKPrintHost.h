@@ -1,0 +1,54 @@
+// What printing asks of the application: its print preferences, whether
+// recorded actions are being played back, its print dialog, and the wait
+// between pages. The application enters its object at start-up
+// (pkSetPrintHost, from the services wiring); without one the base answers:
+// the preferences' defaults, no playback, the system print dialog as it is,
+// and a real sleep. (Kept beside printing rather than in the common
+// registry, which every library's build depends on.)
+#pragma once
+
+#include <cstdint>
+
+struct PRINTDLGA;
+
+namespace PKTOOL {
+
+class PKPrintHost {
+public:
+  virtual ~PKPrintHost();
+  // "PrefPrintLowMemory": 1 sends each 256 x 256 block to the printer alone.
+  virtual int GetPrintLowMemory() { return 0; }
+  // "PrefPrintLowMemory2": 1 makes monochrome sheets 1-bit instead of 8-bit.
+  virtual int GetPrintLowMemory2() { return 0; }
+  // "PrefPrintSleep": seconds to wait between pages and between two sides.
+  virtual int GetPrintSleep() { return 0; }
+  // Recorded actions are being played back (cancels then throw the user abort).
+  virtual int IsPlayingActions() { return 0; }
+  // The application's print dialog (printer, range, copies) with a device
+  // context: 1 OK, anything else cancelled. The base runs PrintDlgA with
+  // PD_RETURNDC.
+  virtual int RunPrintDialog(PRINTDLGA* dialog);
+  // Waits that many milliseconds on the user-interface thread.
+  virtual void Wait(uint32_t milliseconds);
+  // The window alerts and the progress dialogs are owned by (null: none).
+  virtual void* GetMainWindow() { return nullptr; }
+};
+
+// The wired print host, or a base one.
+PKPrintHost* pkGetPrintHost();
+// Enters the application's host (null: the base); answers the previous one.
+PKPrintHost* pkSetPrintHost(PKPrintHost* host);
+
+// Installs a host for its lifetime (tests).
+class PKPrintHostScope {
+public:
+  explicit PKPrintHostScope(PKPrintHost* host) : m_previous(pkSetPrintHost(host)) {}
+  ~PKPrintHostScope() { pkSetPrintHost(m_previous); }
+  PKPrintHostScope(const PKPrintHostScope&) = delete;
+  PKPrintHostScope& operator=(const PKPrintHostScope&) = delete;
+
+private:
+  PKPrintHost* m_previous;
+};
+
+}  // namespace PKTOOL
