@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(AppPlugIns, TheProgramsFormatsAreListedAtStartSortedByName) {
-  EXPECT_EQ(Names(), (std::vector<std::string>{"BMP", "JPEG", "PNG", "Targa"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"BMP", "JPEG", "PNG", "Photoshop", "Targa"}));
   EXPECT_TRUE(apptest::Alerts().empty());
   KxString filter;
   ASSERT_TRUE(app->GetFPIManager().BuildFileFilter(filter, 1, 1, '|'));
