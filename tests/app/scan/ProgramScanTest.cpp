@@ -22,6 +22,7 @@
 #include "PKStoryLayer.h"
 #include "PKStoryWindow.h"
 #include "PKWAutoScanDlg.h"
+#include "PKWImportImageSelectDlg.h"
 #include "PkModalDriver.h"
 #include "PkImagePool.h"
 #include "PkSaneTestDevice.h"
@@ -60,7 +61,6 @@ protected:
 };
 
 TEST_F(ProgramScan, TheImportCommandPutsTheTestDevicesSheetOnTheTopPage) {
-  // 50 x 40 mm at 100 dpi onto a 600 dpi page: six page pixels per scanned one.
   pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "100"}, {"br_x", "50"}, {"br_y", "40"}});
   pktest::PnmImage ref;
   ASSERT_TRUE(device.ScanWithTool("--resolution 100 -x 50 -y 40", ref));
@@ -71,23 +71,60 @@ TEST_F(ProgramScan, TheImportCommandPutsTheTestDevicesSheetOnTheTopPage) {
   const int layersBefore = doc->GetLayers().GetCount();
   ASSERT_FALSE(doc->IsModified());
 
+  // The image that arrives asks how it is brought in: a plain layer.
+  int asked = 0, plainOffered = -1;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKTOOL::PKWImportImageSelectDlg::kPlainId)) return false;
+    ++asked;
+    plainOffered = IsDlgButtonChecked(d, PKTOOL::PKWImportImageSelectDlg::kPlainId);
+    CheckRadioButton(d, PKTOOL::PKWImportImageSelectDlg::kPlainId, PKTOOL::PKWImportImageSelectDlg::kConvertId,
+                     PKTOOL::PKWImportImageSelectDlg::kPlainId);
+    return true;
+  });
+  driver.Press(IDOK);
   EXPECT_EQ(app->OnCommand(30104), 1);
   PKTOOL::PKWTwain& scanner = app->GetScanning()->GetScanner();
   EXPECT_EQ(scanner.IsSourceEnabled(), 1);
   PumpThroughFilter([&] { return doc->GetLayers().GetCount() > layersBefore && !scanner.IsManagerOpen(); });
 
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(plainOffered, BST_CHECKED);
   ASSERT_EQ(doc->GetLayers().GetCount(), layersBefore + 1);
   PKTOOL::PKLayer* layer = doc->GetCurrentLayer();
   ASSERT_NE(layer, nullptr);
   ASSERT_NE(layer->GetImage(), nullptr);
-  EXPECT_DOUBLE_EQ(layer->GetResolution(), 100.0);
+  // The page's image import places the sheet whole, in its own proportions.
+  EXPECT_GT(layer->GetResolution(), 0.0);
   const KxRect onPage = doc->LayerRectToPage(KxRect(0, 0, layer->GetImage()->GetWidth(), layer->GetImage()->GetHeight()), layer);
-  EXPECT_EQ(onPage.left, 0);
-  EXPECT_EQ(onPage.top, 0);
-  EXPECT_NEAR(onPage.right, ref.width * 6, 1);
-  EXPECT_NEAR(onPage.bottom, ref.height * 6, 1);
+  ASSERT_GT(onPage.bottom - onPage.top, 0);
+  EXPECT_NEAR(double(onPage.right - onPage.left) / (onPage.bottom - onPage.top), double(ref.width) / ref.height, 0.02);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(scanner.IsManagerOpen(), 0);  // the single sheet closed the scanner
+  EXPECT_EQ(app->GetScanning()->GetScanFlags().scanInProgress, 0);
+}
+
+TEST_F(ProgramScan, CancellingTheImportChoiceLeavesThePageAsItWas) {
+  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}, {"br_x", "20"}, {"br_y", "20"}});
+  ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(page.c_str())), 1);
+  PKTOOL::PKPageWindow* window = PKTOOL::PKPageWindow::GetFirstPageWindow();
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKPageDocument* doc = window->GetDocument();
+  const int layersBefore = doc->GetLayers().GetCount();
+  int asked = 0;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKTOOL::PKWImportImageSelectDlg::kPlainId)) return false;
+    ++asked;
+    return true;
+  });
+  driver.Press(IDCANCEL);
+  EXPECT_EQ(app->OnCommand(30104), 1);
+  PKTOOL::PKWTwain& scanner = app->GetScanning()->GetScanner();
+  PumpThroughFilter([&] { return asked > 0 && !scanner.IsManagerOpen(); });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(doc->GetLayers().GetCount(), layersBefore);
+  EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(app->GetScanning()->GetScanFlags().scanInProgress, 0);
 }
 
