@@ -1151,7 +1151,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   // ---- 4. A second ruler layer, and in it Ruler > New Perspective Ruler
   // (Ctrl+Shift+7): three vanishing points laid out round the page, the
   // first far above it; strokes snap to them.
-  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(11, "04-new-ruler-layer.png"));
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(7, "04-new-ruler-layer.png"));
   const PkShot beforeVanish = Shot(4, "before-vanishing-ruler");
   move(c);
   driver->Keys("ctrl+shift+7");
@@ -1245,12 +1245,12 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   const PkShot gridded = Shot(7, "grid");
   EXPECT_GT(Changed(gridded, vanishStrokes, page), page.Width() / 2) << "no grid lines shown";
 
-  // ---- 8. A guide layer (fourteen entries below the first of the kinds);
+  // ---- 8. A guide layer (nine kinds below the first);
   // the ruler bands (Ctrl+R); with the object selection tool a press in the
   // top band adds a vertical guide on the nearest grid line, which a drag
   // moves in steps of the tool's snap interval (1 mm, 23.6 window pixels at
   // 100 %): a drag of 50 pixels moves it two steps.
-  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(14, "08-new-guide-layer.png"));
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(9, "08-new-guide-layer.png"));
   move(c);
   driver->Keys("ctrl+r");
   const PkShot banded = Shot(8, "ruler-bands");
