@@ -357,16 +357,18 @@ TEST_F(FlatButtonFixture, AutoRepeatClicksWhileHeldThenReportsTheRelease) {
   POINT at = ScreenPointOf(button, 5, 5);
   const auto pressed = clock::now();
   InjectMouse(MOUSEEVENTF_LEFTDOWN, at);
-  // Held until two repeats came (however slow the machine), noting when each
-  // click arrived: a load can only make them later, never sooner.
+  // Held for a second at least and until two repeats came (however slow the
+  // machine), noting when each click arrived: a load can only make them
+  // later and fewer, never sooner or more.
   std::vector<clock::time_point> arrived;
   ASSERT_TRUE(PumpUntil(
       [&] {
         while (arrived.size() < host.Codes(button).size()) arrived.push_back(clock::now());
-        return arrived.size() >= 3;
+        return arrived.size() >= 3 && clock::now() - pressed >= std::chrono::milliseconds(1000);
       },
       20000));
   InjectMouse(MOUSEEVENTF_LEFTUP, at);
+  const auto held = clock::now() - pressed;
   ASSERT_TRUE(PumpUntil(
       [&] {
         auto codes = host.Codes(button);
@@ -378,9 +380,12 @@ TEST_F(FlatButtonFixture, AutoRepeatClicksWhileHeldThenReportsTheRelease) {
   ASSERT_GE(codes.size(), 4u);  // the press, two repeats at least, the release
   for (size_t i = 0; i + 1 < codes.size(); ++i) EXPECT_EQ(codes[i], BN_CLICKED);
   EXPECT_EQ(codes.back(), KxWFlatButton::kRepeatReleased);
-  // The first repeat waits for the hold, the next ones come at the repeat step.
+  // The first repeat waits for the hold, the next ones come at the repeat step
+  // at most: a slow machine only makes them fewer (the last one may be under
+  // way as the button comes up).
   EXPECT_GE(arrived[1] - pressed, std::chrono::milliseconds(500));
-  EXPECT_GE(arrived[2] - arrived[1], std::chrono::milliseconds(100));
+  const long repeats = long(codes.size()) - 2;
+  EXPECT_LE(repeats, (held - std::chrono::milliseconds(500)) / std::chrono::milliseconds(100) + 2);
 }
 
 struct PopupCase {
