@@ -106,8 +106,9 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     needsConversion |= conversion;
   }
   if (top->GetTypeCode() == kLayerGuide) return MergeGuides(page, list, low, high);
-  // Drawing, selection and guide results are built here; the others are
-  // refused before anything changes.
+  if (top->GetBaseKind() == kLayerRuler) return MergeRulers(page, list, merge, needsConversion, low, high);
+  // Drawing, selection, guide and ruler results are built here; the others
+  // are refused before anything changes.
   const bool selectionResult = top->GetBaseKind() == kLayerSelectArea;
   if (top->GetBaseKind() != kLayerRaster && !selectionResult) return Refuse(kDifferentKinds);
   using Record = PKCommandSettingsDataLayerMerge;
@@ -348,6 +349,115 @@ int PKCommandLayerMerge::MergeGuides(PKPageDocument* page, PKLayerArray* list, i
         if (i >= 0) list->RemoveAt(i, 1);
       }
       removed.push_back(layer);
+    }
+    page->AddUndoItem(group.release(), view);
+  } catch (...) {
+    // Before anything was removed the page is put back as it was.
+    if (removed.empty()) {
+      if (inserted) page->RemoveLayer(result, 1);
+      for (PKLayer* layer : run) layer->SetSelected(1);
+    }
+    throw;
+  }
+  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
+  return 1;
+}
+
+int PKCommandLayerMerge::MergeRulers(PKPageDocument* page, PKLayerArray* list, int merge, int needsConversion,
+                                     int low, int high) {
+  using Record = PKCommandSettingsDataLayerMerge;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayer* current = list->GetCurrentLayer();
+  const int currentIndex = current ? list->IndexOf(current) : -1;
+  if (currentIndex < low || currentIndex > high) current = list->GetLayer(high);
+  const int32_t base = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
+
+  PKNewLayerDialogValues v;
+  if (merge || needsConversion) {
+    auto* record = dynamic_cast<Record*>(GetSettings());
+    const int usable = record && NeedsDialog() == 0 && record->mode == Record::kModeRuler;
+    if (usable) record->ToDialog(v);
+    if (ShouldShowDialog() || !usable) {
+      v.preset = PKActionPalette::IsPlaying() && usable;
+      if (!v.preset) {
+        v.name = current->GetName();
+        v.kind = 769;
+        v.typeCode = kLayerRuler;
+      }
+      const PKPageInfo* info = page->GetPageInfo();
+      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base,
+                                                      PKCommandDialogHost::kModeMergeRuler, 0, v) != IDOK) {
+        if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
+        return 0;
+      }
+    } else {
+      pkMakeUniqueLayerName(view, page, v.name);
+    }
+  } else {
+    v.typeCode = current->GetTypeCode();
+    v.kind = 769;
+    v.name = current->GetName();
+    v.keepSource = 0;
+  }
+  // A frame-line layer takes closed rulers only and draws its panels from
+  // them; that is not built yet, so such a result is refused as it stands.
+  if (v.typeCode == kLayerFrameLine || v.typeCode == kLayer3DRuler) return Refuse(kDifferentKinds);
+
+  KxWaitCursor wait;
+  std::unique_ptr<PKLayer> made(CreateLayer(v.typeCode, -1, page->GetPageInfo()));
+  auto* result = dynamic_cast<PKRulerLayer*>(made.get());
+  if (!result) throw std::bad_alloc();
+  std::vector<PKLayer*> sources;  // lowest first
+  for (int i = low; i <= high; ++i) sources.push_back(list->GetLayer(i));
+  result->MergeFromLayers(sources, v.name.GetStr());
+  result->SetMainColor(current->GetMainColor());
+  result->SetSubColor(current->GetSubColor());
+  result->SetOpacity(current->GetOpacity());
+  result->SetFolderDepth(list->GetLayer(high)->GetFolderDepth());
+
+  if (PKActionPalette::IsRecording()) {
+    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
+      std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
+      step->CreateSettingsRecord();
+      auto* r = static_cast<Record*>(step->GetSettings());
+      r->mode = Record::kModeRuler;
+      r->keepSource = v.keepSource;
+      r->typeCode = v.typeCode;
+      r->name = v.name;
+      r->kind = v.kind;
+      r->baseResolution = base;
+      if (palette->RecordCommand(step.get())) step.release();
+    }
+  }
+
+  std::vector<PKLayer*> run(sources.rbegin(), sources.rend());  // top down
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString name;
+  LoadCommandString(name, 17067);
+  group->SetName(name.GetStr());
+  bool inserted = false;
+  std::vector<PKLayer*> removed;
+  try {
+    for (PKLayer* layer : run) layer->SetSelected(0);
+    page->InsertLayer(result, high + 1, 1);
+    made.release();
+    inserted = true;
+    PKDoItem* added = CreateLayerAddedItem(page, result, nullptr);
+    if (!added) throw std::bad_alloc();
+    group->AddChild(added);
+    if (!v.keepSource) {
+      for (PKLayer* layer : run) {
+        PKDoItem* item = CreateLayerRemovedItem(page, layer, nullptr);
+        if (!item) throw std::bad_alloc();
+        group->AddChild(item);
+      }
+      for (PKLayer* layer : run) {
+        if (!page->RemoveLayer(layer, 1)) {
+          const int i = list->IndexOf(layer);
+          if (i >= 0) list->RemoveAt(i, 1);
+        }
+        removed.push_back(layer);
+      }
     }
     page->AddUndoItem(group.release(), view);
   } catch (...) {

@@ -4,10 +4,11 @@
 // Merge lower derives from it. Drawing layers merge into a drawing layer,
 // reverse layers merged down into a reverse layer, selection layers into a
 // selection layer, and a run of guide layers becomes one guide layer holding
-// all their guides. Results this
-// program cannot build yet (vector and ruler results, rulers that would have
-// to move into a new ruler layer, and the runs whose result is not settled)
-// are refused with the different-kinds alert, so that no layer is lost.
+// all their guides; a run of ruler layers becomes one ruler layer holding
+// clones of all their rulers. Results this program cannot build yet (vector
+// and frame-line results, rulers that would have to move into a new ruler
+// layer, and the runs whose result is not settled) are refused with the
+// different-kinds alert, so that no layer is lost.
 #pragma once
 
 #include "PKCommandBase.h"
@@ -35,6 +36,10 @@ protected:
   // The guide layers low..high become one guide layer named and coloured
   // like the current layer; the run never stays. 1 when merged.
   int MergeGuides(PKPageDocument* page, PKLayerArray* list, int low, int high);
+  // The ruler-family layers low..high become one new ruler layer that takes
+  // all their rulers; its kind, name and whether the run stays come from the
+  // dialog or the recorded step when merging or converting. 1 when merged.
+  int MergeRulers(PKPageDocument* page, PKLayerArray* list, int merge, int needsConversion, int low, int high);
   // Shows an alert owned by the main window and answers 0.
   static int Refuse(uint32_t alertId);
 };

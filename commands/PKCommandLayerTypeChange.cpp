@@ -21,11 +21,13 @@
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
+#include "PKRulerLayer.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -48,6 +50,20 @@ PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, cons
   // Reverse, selection and mask layers are 1-bit images of what the source
   // shows; vector and tone results need the vectoriser and the screen tones.
   const uint32_t type = v.typeCode;
+  if (page && source && type == kLayerRuler && source->GetTypeCode() == kLayerVector) {
+    // A vector layer's strokes become curve rulers of a new ruler layer.
+    std::unique_ptr<PKLayer> made(CreateLayer(kLayerRuler, -1, page->GetPageInfo()));
+    auto* rulers = dynamic_cast<PKRulerLayer*>(made.get());
+    if (!rulers) throw std::bad_alloc();
+    rulers->MergeFromLayers({source}, v.name.GetStr());
+    if (rulers->GetRoleKind() == source->GetRoleKind()) {
+      rulers->SetMainColor(source->GetMainColor());
+      rulers->SetSubColor(source->GetSubColor());
+      rulers->SetPaletteColor(source->GetPaletteColor());
+      rulers->SetOpacity(source->GetOpacity());
+    }
+    return made.release();
+  }
   const bool oneBit = type == kLayerReverse || type == kLayerSelectArea || type == kLayerMask;
   if (!page || !source || (type != kLayerRasterV3 && !oneBit)) return nullptr;
   const int depth = oneBit ? 1 : v.bitDepth;

@@ -31,8 +31,9 @@ private:
 
 // The new layer a conversion makes from source with the chosen values, not
 // inserted; null for a kind it cannot make yet (drawing layers of the newer
-// kind and the 1-bit reverse, selection and mask layers are made here; vector
-// and tone results wait for the vectoriser and the screen tones).
+// kind, the 1-bit reverse, selection and mask layers, and ruler layers from
+// a vector layer's strokes are made here; vector and tone results wait for
+// the vectoriser and the screen tones).
 PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& values);
 
 }  // namespace PKTOOL

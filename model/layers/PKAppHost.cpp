@@ -28,14 +28,35 @@ void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const 
       out.bitDepth = 8;
       out.outputAttribute = 2;
       break;
-    case 259: case 272: case 513: case 1537:
+    case 259:
       out.bitDepth = 1;
       break;
-    case 265: case 266:
+    case 272: case 1537:  // reverse and mask layers act on the others, not output themselves
+      out.bitDepth = 1;
+      out.outputAttribute = 0;
+      break;
+    case 513:  // selection layers are never output
+      out.bitDepth = 1;
+      out.outputAttribute = 3;
+      break;
+    case 265:
       out.bitDepth = 8;
       break;
-    case 264: case 1283:
+    case 266:
+      out.bitDepth = 8;
+      out.outputAttribute = 3;
+      break;
+    case 264:
       out.bitDepth = 32;
+      out.outputAttribute = 0;
+      break;
+    case 1283:  // an imported template is a draft
+      out.bitDepth = 32;
+      out.outputAttribute = 2;
+      break;
+    case 261: case 262: case 267: case 268:  // groups and folders: their members decide
+    case 1281: case 1282:                    // grid and crop marks
+      out.outputAttribute = 0;
       break;
     case 769: case 771: case 772: case 773: case 774: case 1025:
       out.bitDepth = 1;

@@ -121,6 +121,16 @@ public:
   // ---- Selecting (perspective kind only; others answer 0) ----
   // mode 0 replaces, 1 adds, 2 removes; the rectangle form stops at its first
   // hit, the polygon form takes everything inside. 1 when the selection changed.
+  // These select the perspective's points; the ruler layer's forms (which
+  // select the objects of the ruler set) stay callable beside them.
+  using PKRulerLayer::SelectInPolygon;
+  using PKRulerLayer::SelectInPolygonAdd;
+  using PKRulerLayer::SelectInPolygonRemove;
+  using PKRulerLayer::SelectInPolygonReplace;
+  using PKRulerLayer::SelectInRect;
+  using PKRulerLayer::SelectInRectAdd;
+  using PKRulerLayer::SelectInRectRemove;
+  using PKRulerLayer::SelectInRectReplace;
   int SelectInRect(const KxRect& pageRect, int mode, int whole);
   int SelectInPolygon(const KxPointD* points, int count, int mode, int whole);
   int GetSelectMode() const { return m_selectMode; }

@@ -49,15 +49,30 @@ inline void BlendToneBytes(uint8_t* p, int depth, int bitShift, int a, uint32_t 
     }
     case 16: {
       if (p[0] == 255) return;
-      const int k = (a1 * (255 - p[0])) >> 8;
       int grey = (int(colour & 0xFF) + 4 * int((colour >> 8) & 0xFF) + 2 * int((colour >> 16) & 0xFF)) / 7;
       if (opposite) grey = 255 - grey;
+      if (a1 == 255) {
+        // Full opacity covers the rest of the pixel exactly (256 - coverage,
+        // not 255 scaled twice), so full ink reaches black.
+        p[1] = static_cast<uint8_t>(std::max(p[1] - (((255 - grey) * (256 - p[0])) >> 8), 0));
+        p[0] = 255;
+        return;
+      }
+      const int k = (a1 * (255 - p[0])) >> 8;
       p[1] = static_cast<uint8_t>(std::max(p[1] - (((255 - grey) * k) >> 8), 0));
       p[0] = static_cast<uint8_t>(255 - (((256 - a1) * (255 - p[0])) >> 8));
       return;
     }
     case 32: {
       if (p[3] == 255) return;
+      if (a1 == 255) {
+        const int rest = 256 - p[3];
+        p[2] = static_cast<uint8_t>(std::max(p[2] - (((255 - r) * rest) >> 8), 0));
+        p[1] = static_cast<uint8_t>(std::max(p[1] - (((255 - g) * rest) >> 8), 0));
+        p[0] = static_cast<uint8_t>(std::max(p[0] - (((255 - b) * rest) >> 8), 0));
+        p[3] = 255;
+        return;
+      }
       const int k = (a1 * (255 - p[3])) >> 8;
       p[2] = static_cast<uint8_t>(std::max(p[2] - (((255 - r) * k) >> 8), 0));
       p[1] = static_cast<uint8_t>(std::max(p[1] - (((255 - g) * k) >> 8), 0));

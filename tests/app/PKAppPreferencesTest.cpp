@@ -5,6 +5,7 @@
 
 #include "AppTestEnvironment.h"
 #include "KxPreferenceFile.h"
+#include "PKAppHost.h"
 #include "PKPreferenceReader.h"
 
 using PKTOOL::PKAppPreferences;
@@ -219,6 +220,19 @@ TEST_F(PKAppPreferencesTest, StoredBitCountsAreCheckedPerKind) {
     const auto& got = read.LayerKinds[c.entry - 1].properties;
     EXPECT_EQ(got.bitDepth, c.accepted ? c.bitCount : factory.properties.bitDepth) << c.entry << "/" << c.bitCount;
     EXPECT_EQ(got.opacity, c.accepted ? 55 : factory.properties.opacity) << c.entry << "/" << c.bitCount;
+  }
+}
+
+// Layers made where no application runs (the model's own host) are output,
+// kept out of print or drafted as the program's factory settings say.
+TEST_F(PKAppPreferencesTest, TheModelsFallbackHostOutputsEachKindAsTheFactorySettings) {
+  PKTOOL::PKAppHost fallback;
+  for (int32_t kind : PKAppPreferences::kLayerKindOrder) {
+    PKLayerKindDefault factory;
+    PKAppPreferences::MakeFactoryLayerKindDefault(factory, kind);
+    PKTOOL::PKLayerProperties got;
+    fallback.CopyLayerKindSettings(got, kind);
+    EXPECT_EQ(got.outputAttribute, factory.properties.outputAttribute) << kind;
   }
 }
 

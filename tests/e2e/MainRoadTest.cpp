@@ -931,7 +931,16 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   ASSERT_NO_FATAL_FAILURE(NewB4Story(1, story, nullptr));
   KxRect page;
   ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
-  Shot(1, "page");
+  // A pen stroke across the middle of the page as the window first shows it
+  // (the stream runs from (150, 200) to (390, 230) from its origin).
+  const PkShot opened = Shot(1, "page");
+  const KxPoint middle = page.CenterPoint();
+  driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(middle.x) + " " +
+                  std::to_string(middle.y));
+  driver->Keys("p");
+  Stroke("pressure.txt", middle.x - 270, middle.y - 215);
+  const PkShot stroked = Shot(1, "stroke");
+  ASSERT_GT(Changed(opened, stroked, page), 50) << "the pen stroke left no ink";
 
   driver->Keys("ctrl+p");
   const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
@@ -965,13 +974,36 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   // At the print resolution (the PDF printer's 300 dpi) the page fills the paper.
   std::string ignored;
   ASSERT_EQ(run("pdftoppm -r 300 -gray -singlefile '" + pdf + "' '" + root + "/printed'", &ignored), 0);
+  std::error_code kept;
+  std::filesystem::copy_file(root + "/printed.pgm", shots + "/04-printed.pgm",
+                             std::filesystem::copy_options::overwrite_existing, kept);
   FILE* pgm = fopen((root + "/printed.pgm").c_str(), "rb");
   ASSERT_NE(pgm, nullptr);
   int w = 0, h = 0, maxValue = 0;
   ASSERT_EQ(fscanf(pgm, "P5 %d %d %d", &w, &h, &maxValue), 3);
+  fgetc(pgm);
+  std::vector<unsigned char> grey(size_t(w) * size_t(h));
+  const size_t got = fread(grey.data(), 1, grey.size(), pgm);
   fclose(pgm);
+  ASSERT_EQ(got, grey.size());
   EXPECT_GE(w, 2480);
   EXPECT_GE(h, 3507);
+  // The stroke's ink, dark, a wide band about the middle of the paper where
+  // the page's middle is printed, and no other ink.
+  long dark = 0;
+  KxRect inked(w, h, 0, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (grey[size_t(y) * w + x] < 96) {
+        ++dark;
+        inked = KxRect(std::min<int>(inked.left, x), std::min<int>(inked.top, y), std::max<int>(inked.right, x + 1),
+                       std::max<int>(inked.bottom, y + 1));
+      }
+  ASSERT_GT(dark, 500) << "the printed page carries no ink (printed.pgm)";
+  EXPECT_NEAR(inked.CenterPoint().x, w / 2, w / 10) << "the ink is not where the stroke is";
+  EXPECT_NEAR(inked.CenterPoint().y, h / 2, h / 10) << "the ink is not where the stroke is";
+  EXPECT_GT(inked.Width(), w / 4);
+  EXPECT_LT(inked.Height(), h / 4);
 
   ChooseExit();
   PkProgramDriver::WaitExit(program, 60000);

@@ -172,6 +172,29 @@ TEST_F(VanishLayerTest, TheRectangleTakesTheFirstHitAndThePolygonEverythingInsid
   EXPECT_EQ(radial->TestSelectionHitInRect(KxRect(50, 50, 200, 200)), 1);
 }
 
+// The perspective's own selection works on its points; the ruler layer's
+// (page pixels, with the stop-at-first flag and the view) stays reachable on
+// the same object and works on the ruler set, leaving the points alone.
+TEST_F(VanishLayerTest, ItsPointSelectionAndTheRulerSetSelectionStandSideBySide) {
+  auto layer = Make(kLayerRulerVanish);
+  layer->SetVanishPoint(MakePoint({100, 100}, {}), 0);
+  const KxPointD line[] = {{120, 120}, {5000, 120}};
+  ASSERT_NE(layer->AddRulerFromPoints(line, 2, 0, KxLength(), kRulerStraight), nullptr);
+  const KxRect around(50, 50, 200, 200);
+  rulertest::DrawView view(100, 100);
+
+  EXPECT_EQ(layer->SelectInRect(around, 0, 0, 0, &view), 1);
+  EXPECT_EQ(layer->CountSelectedVertices(), 0);  // the points are untouched
+  EXPECT_EQ(layer->GetObjectAt(0)->GetVertexSelection(0), 1);
+
+  EXPECT_EQ(layer->SelectInRect(around, 0, 0), 1);
+  EXPECT_EQ(layer->CountSelectedVertices(), 1);
+  const KxPoint far[5] = {{9000, 9000}, {9100, 9000}, {9100, 9100}, {9000, 9100}, {9000, 9000}};
+  EXPECT_EQ(layer->SelectInPolygon(far, 5, 0, 0, 0, &view), 1);  // replace by nothing
+  EXPECT_EQ(layer->GetObjectAt(0)->GetVertexSelection(0), 0);
+  EXPECT_EQ(layer->CountSelectedVertices(), 1);
+}
+
 TEST_F(VanishLayerTest, DeletingThroughPointsKeepsTwoUnselectedOrRefusesWithTheAlert) {
   struct Case {
     std::vector<int> selected;

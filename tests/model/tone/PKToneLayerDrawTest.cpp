@@ -362,6 +362,41 @@ TEST_F(ToneLayerDraw, AGreyLayerScreensUnlessThePreviewReducesItOtherwise) {
   EXPECT_EQ(methods, (std::vector<int>{1, 1}));
 }
 
+// Full ink at full opacity is black, on a tone layer and on a grey layer
+// screened with its tone, as the page view's 32-bit image keeps it (colour
+// bytes and coverage): no near-black left by the blend's rounding.
+TEST_F(ToneLayerDraw, FullInkAtFullOpacityIsBlack) {
+  std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));
+  grey->CreateImage(480, 480, 8, 600, "grey");
+  grey->GetImage()->RectFill(KxRect(80, 80, 400, 400), 0, 0xFF000000u);  // full ink (black)
+  Tone().Tone().density = 100;
+  for (PKLayer* layer : {static_cast<PKLayer*>(m_layer.get()), static_cast<PKLayer*>(grey.get())}) {
+    SCOPED_TRACE(layer->GetTypeCode());
+    ASSERT_EQ(layer->GetOpacity(), 256);
+    Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+    out->Create(kxGetVirtualMemory(), 480, 480, 600.0);
+    PKDrawRequest r;
+    r.right = r.bottom = 480;
+    layer->DrawInto(out.get(), nullptr, r);
+    KxVOffscreenAutoLock lock(out.get(), 0);
+    int black = 0, other = 0;
+    uint32_t seen = 0;
+    for (int y = 100; y < 380; y += 7)
+      for (int x = 100; x < 380; x += 7) {
+        out->MoveCursor(x, y);
+        const uint32_t word = out->Get32BitColor();
+        if (word == 0xFF000000u) {
+          ++black;
+        } else {
+          ++other;
+          seen = word;
+        }
+      }
+    EXPECT_EQ(other, 0) << std::hex << seen;
+    EXPECT_GT(black, 0);
+  }
+}
+
 // The layer palette's sketch icon and the output's leave-out of draft layers
 // read the output attribute alike: a grey layer whose icon says sketch is
 // the one an output without draft layers leaves out, and the other way round

@@ -82,18 +82,20 @@ TEST(ToneBlend, PixelRulesByDepth) {
     bool direct, opposite;
     std::vector<uint8_t> before, after;
   } cases[] = {
-      // Black at full opacity behind a clear white pixel: nearly black, fully covered.
-      {32, 256, 0x000000, false, false, {255, 255, 255, 0}, {2, 2, 2, 255}},
+      // Black at full opacity behind a clear white pixel: black, fully covered;
+      // over a half-covered pixel it covers the rest.
+      {32, 256, 0x000000, false, false, {255, 255, 255, 0}, {0, 0, 0, 255}},
+      {32, 256, 0x000000, false, false, {255, 200, 255, 128}, {128, 73, 128, 255}},
       // Half opacity: half the room.
       {32, 128, 0x000000, false, false, {255, 255, 255, 0}, {130, 130, 130, 127}},
       // A red ink darkens green and blue only; reversed it darkens red only.
-      {32, 256, 0x0000FF, false, false, {255, 255, 255, 0}, {2, 2, 255, 255}},
-      {32, 256, 0x0000FF, false, true, {255, 255, 255, 0}, {255, 255, 2, 255}},
+      {32, 256, 0x0000FF, false, false, {255, 255, 255, 0}, {0, 0, 255, 255}},
+      {32, 256, 0x0000FF, false, true, {255, 255, 255, 0}, {255, 255, 0, 255}},
       // Covered pixels stay; opacity 1 changes nothing.
       {32, 256, 0x000000, false, false, {10, 20, 30, 255}, {10, 20, 30, 255}},
       {32, 1, 0x000000, false, false, {255, 255, 255, 0}, {255, 255, 255, 0}},
       // 16 bits: coverage, grey.
-      {16, 256, 0x000000, false, false, {0, 255}, {255, 2}},
+      {16, 256, 0x000000, false, false, {0, 255}, {255, 0}},
       {16, 256, 0x000000, false, true, {0, 255}, {255, 255}},
       // 24 bits and the direct path: a step toward the colour.
       {24, 256, 0x000000, false, false, {255, 255, 255}, {0, 0, 0}},

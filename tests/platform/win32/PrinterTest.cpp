@@ -124,11 +124,25 @@ TEST(Printer, TheDriverMakesTheCopiesAndADroppedDocumentLeavesNothing) {
   for (int page = 0; page < 2; ++page) {
     ASSERT_GT(StartPage(dc), 0);
     GreyDib dib(8, 8);
+    dib.Fill(page * 4, 0, page * 4 + 4, 8, 0);  // the left half inked on the first page, the right on the second
     StretchDIBits(dc, 0, 0, 8, 8, 0, 0, 8, 8, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
     ASSERT_GT(EndPage(dc), 0);
   }
   ASSERT_GT(EndDoc(dc), 0);
   EXPECT_EQ(pktest::PdfPageCount(pdf), 6);
+  // Each page keeps its own picture in each of its copies.
+  if (pktest::HaveTool("pdftoppm"))
+    for (int page = 1; page <= 6; ++page) {
+      SCOPED_TRACE(page);
+      pktest::Raster r;
+      ASSERT_TRUE(pktest::RenderPdfPage(pdf, page, 72, true, dir.File("copy"), r));
+      const bool first = page <= 3;
+      EXPECT_EQ(pktest::LevelMismatches(r, 8, 8, [&](int x, int y) {
+                  return x >= 0 && y >= 0 && x < 8 && y < 8 && (x < 4) == first;
+                }),
+                0);
+      std::filesystem::remove(dir.File("copy.pgm"));
+    }
 
   const std::string dropped = dir.File("dropped.pdf");
   DOCINFOA second{sizeof second, "dropped", dropped.c_str(), nullptr, 0};

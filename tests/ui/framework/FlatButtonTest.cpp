@@ -353,19 +353,39 @@ TEST_F(FlatButtonFixture, DoubleClickIsReportedBeforeItsClick) {
 
 TEST_F(FlatButtonFixture, AutoRepeatClicksWhileHeldThenReportsTheRelease) {
   Make(KxWFlatButton::kAutoRepeat);
+  using clock = std::chrono::steady_clock;
   POINT at = ScreenPointOf(button, 5, 5);
+  const auto pressed = clock::now();
   InjectMouse(MOUSEEVENTF_LEFTDOWN, at);
-  PumpFor(750);
+  // Held for a second at least and until two repeats came (however slow the
+  // machine), noting when each click arrived: a load can only make them
+  // later and fewer, never sooner or more.
+  std::vector<clock::time_point> arrived;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        while (arrived.size() < host.Codes(button).size()) arrived.push_back(clock::now());
+        return arrived.size() >= 3 && clock::now() - pressed >= std::chrono::milliseconds(1000);
+      },
+      20000));
   InjectMouse(MOUSEEVENTF_LEFTUP, at);
-  ASSERT_TRUE(PumpUntil([&] {
-    auto codes = host.Codes(button);
-    return !codes.empty() && codes.back() == KxWFlatButton::kRepeatReleased;
-  }));
+  const auto held = clock::now() - pressed;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        auto codes = host.Codes(button);
+        return !codes.empty() && codes.back() == KxWFlatButton::kRepeatReleased;
+      },
+      20000));
   PumpFor(20);
   std::vector<int> codes = host.Codes(button);
-  ASSERT_GE(codes.size(), 3u);  // the press, at least one repeat, the release
+  ASSERT_GE(codes.size(), 4u);  // the press, two repeats at least, the release
   for (size_t i = 0; i + 1 < codes.size(); ++i) EXPECT_EQ(codes[i], BN_CLICKED);
   EXPECT_EQ(codes.back(), KxWFlatButton::kRepeatReleased);
+  // The first repeat waits for the hold, the next ones come at the repeat step
+  // at most: a slow machine only makes them fewer (the last one may be under
+  // way as the button comes up).
+  EXPECT_GE(arrived[1] - pressed, std::chrono::milliseconds(500));
+  const long repeats = long(codes.size()) - 2;
+  EXPECT_LE(repeats, (held - std::chrono::milliseconds(500)) / std::chrono::milliseconds(100) + 2);
 }
 
 struct PopupCase {
@@ -398,9 +418,8 @@ TEST_P(FlatButtonPopup, OpensByClickOrByHold) {
   if (release.joinable()) release.join();
   ASSERT_TRUE(opened);
   EXPECT_EQ(slider.IsOpenedByHold(), c.byHold);
-  if (c.extra & KxWFlatButton::kOpenAtOnce) {
-    EXPECT_LT(took, std::chrono::milliseconds(450));
-  }
+  // A popup opened by holding waits the hold out first.
+  if (c.byHold && !(c.extra & KxWFlatButton::kOpenAtOnce)) EXPECT_GE(took, std::chrono::milliseconds(500));
   if (c.holdMs < 0) {
     InjectMouse(MOUSEEVENTF_LEFTUP, at);  // a slider opened by holding closes on release
     EXPECT_TRUE(PumpUntil([&] { return !slider.GetHandle(); }));
@@ -411,6 +430,27 @@ INSTANTIATE_TEST_SUITE_P(Popup, FlatButtonPopup,
                          ::testing::Values(PopupCase{"released", 0, 80, 0}, PopupCase{"held", 0, -1, 1},
                                            PopupCase{"atOnce", KxWFlatButton::kOpenAtOnce, -1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An open-at-once popup opens within the press itself, as a hold would open
+// it, without waiting to see whether the button stays down; a plain popup
+// button released at once leaves the opening to the click.
+TEST_F(FlatButtonFixture, AnOpenAtOncePopupOpensWithinThePress) {
+  for (uint32_t extra : {uint32_t(0), uint32_t(KxWFlatButton::kOpenAtOnce)}) {
+    SCOPED_TRACE(extra);
+    KxWPopupSlider slider;
+    slider.SetRange(100, 0, 50);
+    KxWFlatButton popup;
+    popup.SetStyle(KxWFlatButton::kPopup | extra, 0);
+    ASSERT_TRUE(popup.Create(host, WS_CHILD | WS_VISIBLE, 0, 6, "", 10, 40, W, H));
+    popup.SetPopup(&slider);
+    SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(5, 5));  // the button is not held down
+    const bool open = slider.GetHandle() && IsWindow(slider.GetHandle());
+    EXPECT_EQ(open, extra != 0);
+    if (open) EXPECT_EQ(slider.IsOpenedByHold(), 1);
+    SendMessageA(popup, WM_LBUTTONUP, 0, ClientPoint(5, 5));
+    PumpFor(10);
+  }
+}
 
 TEST_F(FlatButtonFixture, ItemListChoosesTheClickedItem) {
   Make(KxWFlatButton::kItemList);

@@ -96,6 +96,9 @@ struct PrinterState {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;  // on the PDF surface
   cairo_surface_t* raster = nullptr;
+  // The rasters of the pages ended: the PDF surface refers to them until it is
+  // finished, and a raster freed earlier would first be copied for it.
+  std::vector<cairo_surface_t*> pagesDone;
   std::string target, temporary, title;
   bool inPage = false;
   // What the last document became.
@@ -115,6 +118,16 @@ struct PrinterState {
   void DropRaster() {
     if (raster) cairo_surface_destroy(raster);
     raster = nullptr;
+  }
+  // The page's raster stays with the document until the document is done.
+  void KeepRaster() {
+    if (raster) pagesDone.push_back(raster);
+    raster = nullptr;
+  }
+  // Only once the PDF surface is finished and gone.
+  void DropPagesDone() {
+    for (cairo_surface_t* done : pagesDone) cairo_surface_destroy(done);
+    pagesDone.clear();
   }
 
   // The page's raster, white until drawn on; null when memory runs out.
@@ -141,6 +154,7 @@ struct PrinterState {
     }
     cr = nullptr;
     surface = nullptr;
+    DropPagesDone();
     if (!temporary.empty()) unlink(temporary.c_str());
     temporary.clear();
     inPage = false;
@@ -404,7 +418,7 @@ int EndPage(HDC hdc) {
     }
     cairo_show_page(p->cr);
   }
-  p->DropRaster();
+  p->KeepRaster();
   p->inPage = false;
   if (cairo_status(p->cr) != CAIRO_STATUS_SUCCESS) return SetLastError(ERROR_WRITE_FAULT), SP_ERROR;
   return 1;
@@ -421,6 +435,7 @@ int EndDoc(HDC hdc) {
   const cairo_status_t status = cairo_surface_status(p->surface);
   cairo_surface_destroy(p->surface);
   p->surface = nullptr;
+  p->DropPagesDone();
   if (status != CAIRO_STATUS_SUCCESS) {
     p->Drop();
     return SetLastError(ERROR_WRITE_FAULT), SP_ERROR;
