@@ -381,6 +381,20 @@ TEST_F(StoryExport, ThreePagesWriteOneNumberedFileEach) {
   EXPECT_FALSE(Exists(dir.P("p0000.bmp")));
 }
 
+TEST_F(StoryExport, PageBaseNameIsTheStorysTitleAndItsSideNumber) {
+  KxFilePath file;
+  story.GetEntry(2)->FindPageFile(file);
+  PKPageDocument page;
+  ASSERT_TRUE(page.OnOpenDocument(file));
+  host.story = &story;
+  // No title: the story file's name without ".qst".
+  EXPECT_EQ(std::string(PageExportBaseName(&page).GetStr()), "book-03");
+  story.SetTitle(KxString("Tale"));
+  EXPECT_EQ(std::string(PageExportBaseName(&page).GetStr()), "Tale-03");
+  host.story = nullptr;
+  EXPECT_EQ(std::string(PageExportBaseName(&page).GetStr()), "page");  // the page file's name
+}
+
 TEST_F(StoryExport, DecliningTheMemoryQuestionWritesNothing) {
   PKOutputTarget target;
   target.BaseFileName = "q";
