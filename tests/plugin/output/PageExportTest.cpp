@@ -191,6 +191,11 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
   group->GetChildArray()->InsertLayer(b, 0, -1);
   group->GetChildArray()->InsertLayer(c, 0, -1);
   doc.GetLayers().InsertLayer(group, 0, -1);
+  auto* empty = new PKGroupLayer();  // a group with nothing in it still opens and closes
+  empty->SetTypeCode(kLayerGroup);
+  empty->SetVisible(1);
+  empty->SetName("Empty");
+  doc.GetLayers().InsertLayer(empty, 0, -1);
   AddInk(doc, kLayerRaster, 1, KxRect(0, 150, 300, 200))->SetName("Top");
 
   settings.Details.Color = 2;
@@ -218,13 +223,15 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
   ASSERT_GE(got.size(), 6u) << out;
   EXPECT_EQ(got[0], "300 200 150") << out;
   // Bottom first: the paper, the first layer, the group with its two members, the top.
+  ASSERT_NE(got[1].find('|'), std::string::npos) << out;
   EXPECT_EQ(got[1].substr(got[1].find('|')), "|pixel|0") << out;
   EXPECT_EQ(got[2], "Ink A|pixel|0|0,0,0,255") << out;
   EXPECT_EQ(got[3], "Panel|group|0") << out;
   EXPECT_EQ(got[4], "Ink B|pixel|1|255,0,0,255") << out;
   EXPECT_EQ(got[5], "Ink C|pixel|1|0,0,0,255") << out;
-  ASSERT_GE(got.size(), 7u) << out;
-  EXPECT_EQ(got[6], "Top|pixel|0|0,0,0,255") << out;
+  ASSERT_EQ(got.size(), 8u) << out;
+  EXPECT_EQ(got[6], "Empty|group|0") << out;
+  EXPECT_EQ(got[7], "Top|pixel|0|0,0,0,255") << out;
 }
 
 TEST_F(PageExport, MergedPhotoshopExportIsOneFlatImage) {
