@@ -40,8 +40,6 @@ namespace {
 
 PKExportHost* g_exportHost = nullptr;
 
-constexpr uint32_t kExportDone = 0x800007F8;
-constexpr uint32_t kMemoryQuestion = 0xD000081C;
 constexpr int kBeforeExport = 2026;
 constexpr int kAfterExport = 2027;
 constexpr int kRendering = 2028;
@@ -53,8 +51,7 @@ constexpr uint32_t kFreeLow = 0xA00000;
 
 HWND Owner() { return HWND(pkGetExportHost()->GetMainWindow()); }
 
-// A product with the scale, truncated toward zero.
-int Scaled(int pixels, double scale) { return int(pixels * scale / 100.0); }
+int Scaled(int pixels, double scale) { return ScaleExportPixels(pixels, scale); }
 
 bool IsPhotoshop(const PKFPIModule* module) { return module && module->GetFormatName().CompareNoCase("Photoshop") == 0; }
 
@@ -71,30 +68,6 @@ KxString FileNameOf(const KxFilePath& path) {
   path.GetFileName(name);
   return name;
 }
-
-// The side rectangles of a render and their places in the target.
-struct Sides {
-  int leftUsed = 0, rightUsed = 0;
-  KxRect leftSource, rightSource, leftDestination, rightDestination;
-
-  void Place(int width, int height) {
-    if (leftUsed && rightUsed) {
-      leftDestination = KxRect(0, 0, width / 2, height);
-      rightDestination = KxRect(width / 2, 0, width, height);
-    } else {
-      leftDestination = leftUsed ? KxRect(0, 0, width, height) : KxRect();
-      rightDestination = rightUsed ? KxRect(0, 0, width, height) : KxRect();
-    }
-  }
-  void Fill(PKPageOutputContext& c) const {
-    c.leftUsed = leftUsed;
-    c.rightUsed = rightUsed;
-    c.leftSource = leftSource;
-    c.rightSource = rightSource;
-    c.leftDestination = leftDestination;
-    c.rightDestination = rightDestination;
-  }
-};
 
 // The selection's bounding rectangle in page pixels (empty without one).
 KxRect SelectionOnPage(PKPageDocument* page) {
@@ -528,6 +501,45 @@ int ExportPageLayers(PKPageOutputContext& c) {
   return 0;
 }
 
+// ---- Writing one target ----
+
+void PlaceExportSides(PKPageOutputContext& c, int width, int height) {
+  c.width = width;
+  c.height = height;
+  if (c.leftUsed && c.rightUsed) {
+    c.leftDestination = KxRect(0, 0, width / 2, height);
+    c.rightDestination = KxRect(width / 2, 0, width, height);
+  } else {
+    c.leftDestination = c.leftUsed ? KxRect(0, 0, width, height) : KxRect();
+    c.rightDestination = c.rightUsed ? KxRect(0, 0, width, height) : KxRect();
+  }
+}
+
+int WritePageImageFile(PKPageOutputContext& c, PKFPIModule* module, const KxFilePath& path) {
+  if (!module || !c.settings || !c.target || !*c.target) kxThrowError(KXERR_INVALID_PARAMETER);
+  PKOutputSettings& settings = *c.settings;
+  const PKOutputDetails& details = settings.Details;
+  const bool photoshop = IsPhotoshop(module);
+  if (!module->Can(kPKFPIWritesLayers) || (photoshop && details.PSLayerMerge)) {
+    if (RenderPageImage(c) == 1) return 0;
+    if (c.pageProgress) PKOutputProgress(c.pageProgress, nullptr).SetText(kAfterExport);
+    return module->Export(*c.target, path, settings.DstResolution, photoshop && details.PSLayerMerge ? 1 : 0);
+  }
+  const int n = CountExportLayers(c.page, settings, c.openedFrame, photoshop && details.PSUseLayerSet ? 1 : 0);
+  PKFPILayeredWrite write(module, path, *c.target, n + 1, settings.DstResolution);
+  module->CallOrThrow(&IPKFPIObject::ExportBegin, write.Block());
+  module->CallOrThrow(&IPKFPIObject::ExportPrepare, write.Block());
+  c.layered = 1;
+  c.plugInBlock = write.Block();
+  c.module = module;
+  const int cancelled = ExportPageLayers(c);
+  c.plugInBlock = nullptr;
+  c.module = nullptr;
+  if (cancelled) return 0;
+  module->CallOrThrow(&IPKFPIObject::ExportEnd, write.Block());
+  return 1;
+}
+
 // ---- The whole export ----
 
 int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* openedFrame) {
@@ -543,7 +555,6 @@ int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* o
   }
 
   const PKPageInfo& info = *page->GetPageInfo();
-  const double base = info.GetBaseResolution();
   const double scale = settings.Zoom;
   const KxRect selection = details.OutputArea == 3 ? SelectionOnPage(page) : KxRect();
   KxRect frame;
@@ -561,10 +572,9 @@ int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* o
 
   const bool layered = module->Can(kPKFPIWritesLayers);
   const bool photoshop = IsPhotoshop(module);
-  const bool flat = !layered || (photoshop && details.PSLayerMerge);
   KxVirtualMemory* pool = RequireOutputPool();
   if (ExportMemoryEstimate(g.width, g.height, layered, details.Color) >= pool->GetPhysicalMemorySize() &&
-      !AskOutputYes(kMemoryQuestion, Owner()))
+      !AskOutputYes(kExportMemoryQuestion, Owner()))
     return 0;
 
   const int depth = details.Color == 2 ? 24 : details.Color == 1 ? 8 : 1;
@@ -577,21 +587,19 @@ int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* o
   dialog.SetTitle(kExportTitle);
   dialog.Show();
 
-  Sides sides;
-  if (details.OutputArea == 3) {
-    sides.leftUsed = 1;
-    sides.leftSource = KxRect(Scaled(selection.left, scale), Scaled(selection.top, scale),
-                              Scaled(selection.right, scale), Scaled(selection.bottom, scale));
-  } else if (openedFrame) {
-    sides.leftUsed = 1;
-    sides.leftSource = frame;
-  } else {
-    info.GetPixelRects(scale, settings.Side, details.OutputArea != 2, details.OutputArea != 0, &sides.leftUsed,
-                       &sides.leftSource, &sides.rightUsed, &sides.rightSource);
-  }
-  sides.Place(g.width, g.height);
-
   PKPageOutputContext context;
+  if (details.OutputArea == 3) {
+    context.leftUsed = 1;
+    context.leftSource = KxRect(Scaled(selection.left, scale), Scaled(selection.top, scale),
+                                Scaled(selection.right, scale), Scaled(selection.bottom, scale));
+  } else if (openedFrame) {
+    context.leftUsed = 1;
+    context.leftSource = frame;
+  } else {
+    info.GetPixelRects(scale, settings.Side, details.OutputArea != 2, details.OutputArea != 0, &context.leftUsed,
+                       &context.leftSource, &context.rightUsed, &context.rightSource);
+  }
+  PlaceExportSides(context, g.width, g.height);
   context.settings = &settings;
   KxVOffscreen* targetImage = target.get();
   context.target = &targetImage;
@@ -600,37 +608,17 @@ int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* o
   context.page = page;
   context.pageProgress = dialog.Get();
   context.outputPage = settings.Side;
-  sides.Fill(context);
-  context.width = g.width;
-  context.height = g.height;
   context.pageWidth = g.pageWidth;
   context.pageHeight = g.pageHeight;
-  (void)base;
-
   try {
-    if (flat) {
-      if (RenderPageImage(context) == 1) return 0;
-      dialog.SetText(kAfterExport);
-      if (!module->Export(target.get(), path, settings.DstResolution, photoshop && details.PSLayerMerge ? 1 : 0))
-        return 0;
-    } else {
-      const int n = CountExportLayers(page, settings, openedFrame, photoshop && details.PSUseLayerSet ? 1 : 0);
-      PKFPILayeredWrite write(module, path, target.get(), n + 1, settings.DstResolution);
-      module->CallOrThrow(&IPKFPIObject::ExportBegin, write.Block());
-      module->CallOrThrow(&IPKFPIObject::ExportPrepare, write.Block());
-      context.layered = 1;
-      context.plugInBlock = write.Block();
-      context.module = module;
-      if (ExportPageLayers(context) == 1) return 0;
-      module->CallOrThrow(&IPKFPIObject::ExportEnd, write.Block());
-    }
+    if (!WritePageImageFile(context, module, path)) return 0;
   } catch (const KxException& e) {
     if (IsQuietExportEnd(e.GetErrorCode())) return 0;
     throw;
   }
   dialog.Close();
   target.reset();
-  TellOutput(kExportDone, Owner());
+  TellOutput(kExportDoneAlert, Owner());
   return 1;
 }
 

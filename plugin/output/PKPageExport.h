@@ -68,6 +68,13 @@ class PKExportHostScope {
 // Result codes that end an export quietly (nothing is shown): 0 and a plug-in's cancel.
 bool IsQuietExportEnd(int code);
 
+// The alerts of an image export: the "done" message and the question asked when the
+// image needs more memory than the machine has.
+constexpr uint32_t kExportDoneAlert = 0x800007F8;
+constexpr uint32_t kExportMemoryQuestion = 0xD000081C;
+// A pixel count times the scale in percent, truncated toward zero.
+inline int ScaleExportPixels(int pixels, double scale) { return int(pixels * scale / 100.0); }
+
 // The name proposed for the page's file, without extension: for a page shown in a story
 // window "title-NN" (single page) or "title-NN-MM" (spread), NN the page sides before it
 // plus one, the title being the story's, or its file name cut at ".qst" when empty; else
@@ -88,6 +95,15 @@ PKPageExportGeometry ComputePageExportGeometry(PKPageDocument* page, const PKOut
 // Bytes the export is expected to need: layered formats hold 32-bit layers (twice that in
 // colour), flat ones the target's depth (colour 32 bit, grey 8 bit, monochrome 1 bit).
 uint32_t ExportMemoryEstimate(int width, int height, int layered, int color);
+
+// The places of the used page sides in a target of that size: both sides side by side,
+// one side over the whole target.
+void PlaceExportSides(PKPageOutputContext& context, int width, int height);
+// Renders the context's page (its settings, target, sides and sizes filled) and writes
+// it to the path through the module: one flat image, or one plug-in layer per output layer
+// for a layered format (a Photoshop file with PSLayerMerge is flat). 1 when written, 0
+// when the user cancelled; throws on failure, and a plug-in's error as its code.
+int WritePageImageFile(PKPageOutputContext& context, PKFPIModule* module, const KxFilePath& path);
 
 // The whole page export behind the page export command: save dialog, sizes, the memory
 // question, render and write, the "done" alert. 1 when a file was written, 0 when

@@ -1,16 +1,13 @@
 #include "PKStoryExport.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "KxException.h"
 #include "KxVirtualMemory.h"
-#include "PKFPILayeredExport.h"
 #include "PKFPIManager.h"
 #include "PKFPIModule.h"
-#include "PKFPIParam.h"
 #include "PKFPIResult.h"
 #include "PKLayerArray.h"
 #include "PKOutputSupport.h"
@@ -28,15 +25,13 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kExportDone = 0x800007F8;
-constexpr uint32_t kMemoryQuestion = 0xD000081C;
 constexpr int kBeforeExport = 2026;
 constexpr int kOnePage = 1515;
 constexpr int kTimeLeft = 1516;
 
 HWND Owner() { return HWND(pkGetExportHost()->GetMainWindow()); }
 
-int Scaled(int pixels, double z) { return int(pixels * z / 100.0); }
+int Scaled(int pixels, double z) { return ScaleExportPixels(pixels, z); }
 
 }  // namespace
 
@@ -131,23 +126,19 @@ int ExportStoryImages(PKStoryDocument* story, PKOutputSettings& settings, const 
       PKFPIModule* module = formats ? formats->FindModuleForFile(path, 0) : nullptr;
       if (!module) kxThrowError(kPKFPINoPlugIn, KXALERT_FROM_CODE);
       const bool layered = module->Can(kPKFPIWritesLayers);
-      const bool photoshop = module->GetFormatName().CompareNoCase("Photoshop") == 0;
 
       if (!askedMemory) {
         askedMemory = true;
-        const uint32_t w = uint32_t(width), h = uint32_t(height);
-        uint32_t estimate = layered ? w * 32 / 8 * h * (depth == 24 ? 2 : 1) : depth == 24 ? w * 32 / 8 * h : w / 8 * h;
-        if (estimate >= pool->GetPhysicalMemorySize() && !AskOutputYes(kMemoryQuestion, Owner())) return 0;
+        if (ExportMemoryEstimate(width, height, layered, depth == 24 ? 2 : 0) >= pool->GetPhysicalMemorySize() &&
+            !AskOutputYes(kExportMemoryQuestion, Owner()))
+          return 0;
       }
 
-      const int groupMode = photoshop && details.PSUseLayerSet ? 1 : 0;
-      const int n = CountExportLayers(page, pageSettings, nullptr, groupMode);
       const int side = single ? 0 : settings.Side == 2 ? 2 : story->GetPageSide(i);
-      int leftUsed = 0, rightUsed = 0;
-      KxRect leftSource, rightSource;
-      info.GetPixelRects(z, side, area != 2, area != 0, &leftUsed, &leftSource, &rightUsed, &rightSource);
-
       PKPageOutputContext context;
+      info.GetPixelRects(z, side, area != 2, area != 0, &context.leftUsed, &context.leftSource, &context.rightUsed,
+                         &context.rightSource);
+      PlaceExportSides(context, width, height);
       context.settings = &pageSettings;
       KxVOffscreen* targetImage = image.get();
       context.target = &targetImage;
@@ -155,35 +146,9 @@ int ExportStoryImages(PKStoryDocument* story, PKOutputSettings& settings, const 
       context.page = page;
       context.storyProgress = progress.Get();
       context.outputPage = side;
-      context.leftUsed = leftUsed;
-      context.rightUsed = rightUsed;
-      context.leftSource = leftSource;
-      context.rightSource = rightSource;
-      if (leftUsed && rightUsed) {
-        context.leftDestination = KxRect(0, 0, width / 2, height);
-        context.rightDestination = KxRect(width / 2, 0, width, height);
-      } else {
-        (leftUsed ? context.leftDestination : context.rightDestination) = KxRect(0, 0, width, height);
-      }
-      context.width = width;
-      context.height = height;
       context.pageWidth = pw;
       context.pageHeight = ph;
-
-      if (!layered || (photoshop && details.PSLayerMerge)) {
-        if (RenderPageImage(context) == 1) return 0;
-        if (!module->Export(image.get(), path, settings.DstResolution, photoshop && details.PSLayerMerge ? 1 : 0))
-          return 0;
-      } else {
-        PKFPILayeredWrite write(module, path, image.get(), n + 1, settings.DstResolution);
-        module->CallOrThrow(&IPKFPIObject::ExportBegin, write.Block());
-        module->CallOrThrow(&IPKFPIObject::ExportPrepare, write.Block());
-        context.layered = 1;
-        context.plugInBlock = write.Block();
-        context.module = module;
-        if (ExportPageLayers(context) == 1) return 0;
-        module->CallOrThrow(&IPKFPIObject::ExportEnd, write.Block());
-      }
+      if (!WritePageImageFile(context, module, path)) return 0;
 
       // A spread written whole covers its second number too; a loaded page stays only for
       // the other side of its spread.
@@ -211,7 +176,7 @@ int ExportStoryImages(PKStoryDocument* story, PKOutputSettings& settings, const 
   progress.EndPages();
   host->Wait(1000);
   progress.Close();
-  TellOutput(kExportDone, Owner());
+  TellOutput(kExportDoneAlert, Owner());
   return 1;
 }
 
