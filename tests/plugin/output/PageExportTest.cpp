@@ -198,40 +198,44 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
   doc.GetLayers().InsertLayer(empty, 0, -1);
   AddInk(doc, kLayerRaster, 1, KxRect(0, 150, 300, 200))->SetName("Top");
 
-  settings.Details.Color = 2;
   settings.Details.PSUseLayerSet = 1;
-  host.chosen = Target("layers.psd");
-  ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+  // Colour keeps each layer's colour; monochrome draws every class black.
+  for (int colour : {2, 0}) {
+    SCOPED_TRACE(colour);
+    settings.Details.Color = colour;
+    host.chosen = Target(colour == 2 ? "layers.psd" : "mono.psd");
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
 
-  // Each layer: its name, kind and nesting, and the pixel under a point of its ink.
-  const std::string out = Python(
-      "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
-      "print(p.width,p.height,round(p.image_resources.get_data(1005).horizontal/65536))\n"
-      "pts={'Ink A':(30,30),'Ink B':(120,50),'Ink C':(230,130),'Top':(150,180)}\n"
-      "def walk(g,d):\n"
-      "  for l in g:\n"
-      "    s=l.name+'|'+l.kind+'|'+str(d)\n"
-      "    if l.name in pts:\n"
-      "      x,y=pts[l.name];im=l.topil().convert('RGBA');s+='|'+'%d,%d,%d,%d'%im.getpixel((x-l.left,y-l.top))\n"
-      "    print(s)\n"
-      "    if l.is_group(): walk(l,d+1)\n"
-      "walk(p,0)\n",
-      "'" + host.chosen + "'");
-  std::istringstream lines(out);
-  std::vector<std::string> got;
-  for (std::string line; std::getline(lines, line);) got.push_back(line);
-  ASSERT_GE(got.size(), 6u) << out;
-  EXPECT_EQ(got[0], "300 200 150") << out;
-  // Bottom first: the paper, the first layer, the group with its two members, the top.
-  ASSERT_NE(got[1].find('|'), std::string::npos) << out;
-  EXPECT_EQ(got[1].substr(got[1].find('|')), "|pixel|0") << out;
-  EXPECT_EQ(got[2], "Ink A|pixel|0|0,0,0,255") << out;
-  EXPECT_EQ(got[3], "Panel|group|0") << out;
-  EXPECT_EQ(got[4], "Ink B|pixel|1|255,0,0,255") << out;
-  EXPECT_EQ(got[5], "Ink C|pixel|1|0,0,0,255") << out;
-  ASSERT_EQ(got.size(), 8u) << out;
-  EXPECT_EQ(got[6], "Empty|group|0") << out;
-  EXPECT_EQ(got[7], "Top|pixel|0|0,0,0,255") << out;
+    // Each layer: its name, kind and nesting, and the pixel under a point of its ink.
+    const std::string out = Python(
+        "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
+        "print(p.width,p.height,round(p.image_resources.get_data(1005).horizontal/65536))\n"
+        "pts={'Ink A':(30,30),'Ink B':(120,50),'Ink C':(230,130),'Top':(150,180)}\n"
+        "def walk(g,d):\n"
+        "  for l in g:\n"
+        "    s=l.name+'|'+l.kind+'|'+str(d)\n"
+        "    if l.name in pts:\n"
+        "      x,y=pts[l.name];im=l.topil().convert('RGBA');s+='|'+'%d,%d,%d,%d'%im.getpixel((x-l.left,y-l.top))\n"
+        "    print(s)\n"
+        "    if l.is_group(): walk(l,d+1)\n"
+        "walk(p,0)\n",
+        "'" + host.chosen + "'");
+    std::istringstream lines(out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 8u) << out;
+    EXPECT_EQ(got[0], "300 200 150") << out;
+    // Bottom first: the paper, the first layer, the group with its two members, an empty
+    // group, the top.
+    ASSERT_NE(got[1].find('|'), std::string::npos) << out;
+    EXPECT_EQ(got[1].substr(got[1].find('|')), "|pixel|0") << out;
+    EXPECT_EQ(got[2], "Ink A|pixel|0|0,0,0,255") << out;
+    EXPECT_EQ(got[3], "Panel|group|0") << out;
+    EXPECT_EQ(got[4], colour == 2 ? "Ink B|pixel|1|255,0,0,255" : "Ink B|pixel|1|0,0,0,255") << out;
+    EXPECT_EQ(got[5], "Ink C|pixel|1|0,0,0,255") << out;
+    EXPECT_EQ(got[6], "Empty|group|0") << out;
+    EXPECT_EQ(got[7], "Top|pixel|0|0,0,0,255") << out;
+  }
 }
 
 TEST_F(PageExport, MergedPhotoshopExportIsOneFlatImage) {
