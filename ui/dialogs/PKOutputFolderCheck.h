@@ -17,7 +17,7 @@ constexpr uint32_t kAlertOutputFolderNotEmpty = 0x80002723u;
 constexpr uint32_t kAlertOutputFolderNotWritable = 0x80002724u;
 constexpr uint32_t kAlertOutputFileExists = 0x8000272Bu;
 // Yes/No question: little free space on the drive.
-constexpr uint32_t kQuestionLowFreeSpace = 0xD000271Du;  // string 10021
+constexpr uint32_t kQuestionLowFreeSpace = 0xD0002725u;  // string 10021
 constexpr uint64_t kLowFreeSpaceBytes = 104857600u;
 
 // The name of page n of a numbered export: <base><nnnn>.<extension>.

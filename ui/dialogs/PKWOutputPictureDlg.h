@@ -77,6 +77,8 @@ class PKWOutputPictureDlg : public PKWOutputCommonDlg {
   int32_t m_bPreview = 0;
 
  protected:
+  // Area clicks refresh the sizes of the area instead of the block's own handling.
+  void OnAreaClicked(int id) override;
   void ApplySimplePreview();
   void ReadLayeredOptions();
   void UpdateLayeredControls();
