@@ -10,6 +10,7 @@
 
 #include "KxAlert.h"
 #include "OutputFixture.h"
+#include "PKOutputDefaults.h"
 #include "PKPagePrint.h"
 #include "PKPrintHost.h"
 #include "PKPrintSetup.h"
@@ -69,6 +70,9 @@ void PressWhenUp(PkModalDriver& driver, int button, int first = 0) {
 class PrintSetup : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The application's remembered print settings start empty and are put back.
+    saved = pkGetOutputDefaults();
+    pkGetOutputDefaults() = PKOutputDefaults();
     MakePage(doc, kDpi, 400, 300);
     AddInk(doc, kLayerRaster, 1, KxRect(50, 60, 150, 100));
     previousSink = KxAlert::SetAlertSink(AnswerOk);
@@ -77,8 +81,10 @@ class PrintSetup : public ::testing::Test {
   void TearDown() override {
     unsetenv("PK_PRINT_FILE");
     KxAlert::SetAlertSink(previousSink);
+    pkGetOutputDefaults() = saved;
   }
 
+  PKOutputDefaults saved;
   PKPageDocument doc;
   SetupHost host;
   PKPrintHostScope hostScope{&host};
