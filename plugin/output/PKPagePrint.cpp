@@ -317,8 +317,11 @@ int RenderPageForPrint(PKPageDocument* page, PKPrintSettings& settings, PRINTDLG
   return 1;
 }
 
-int RunPrintJob(PKPageDocument* page, int wholePage) {
-  if (!page) return 0;
+int RunPrintJob(PKPageDocument* page, int wholePage, PRINTDLGA* chosen) {
+  if (!page) {
+    if (chosen && chosen->hDC) DeleteDC(chosen->hDC);
+    return 0;
+  }
   PKPrintHost* host = pkGetPrintHost();
   PKPrintSettings settings;
   page->GetOutputSettings(settings);
@@ -330,7 +333,8 @@ int RunPrintJob(PKPageDocument* page, int wholePage) {
   pd.nCopies = 1;
   pd.Flags = PD_NOPAGENUMS;
   SetLastError(0);
-  if (host->RunPrintDialog(&pd) != 1 || !pd.hDC) {
+  if (chosen) pd = *chosen;
+  if ((!chosen && host->RunPrintDialog(&pd) != 1) || !pd.hDC) {
     if (pd.hDC) DeleteDC(pd.hDC);
     if (host->IsPlayingActions()) kxThrowError(kUserAbortCode);
     return 0;
