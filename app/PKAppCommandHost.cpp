@@ -242,4 +242,6 @@ void PKAppCommandHost::ShowStoryEntry(void* window, int entry) {
   RefreshStoryWindow(window, kRefreshPageList);
 }
 
+void PKAppCommandHost::SetPlayedCommand(PKCommandBase* command) { m_app.SetPlayedCommand(command); }
+
 }  // namespace PKTOOL
