@@ -10,6 +10,7 @@
 #include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
 #include "PKPagePrint.h"
+#include "PKPrintSetup.h"
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
@@ -151,7 +152,9 @@ int PKAppCommandHost::RevertDocWindow(void* window, int ask) {
 }
 
 int PKAppCommandHost::PrintDocument(PKDocument* document, int wholePage) {
-  if (auto* page = dynamic_cast<PKPageDocument*>(document)) return RunPrintJob(page, wholePage);
+  // A selection area without a selection cannot be printed as it stands: the
+  // page's print settings open instead.
+  if (auto* page = dynamic_cast<PKPageDocument*>(document)) return wholePage ? PrintPageSetup(page) : RunPrintJob(page, 0);
   if (auto* story = dynamic_cast<PKStoryDocument*>(document)) {
     // The application's print settings ("PrefPrintDetails" and the print keys).
     PKPrintSettings settings = m_app.GetSettings().Print.Settings;

@@ -10,6 +10,7 @@
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PKPrintSetup.h"
 #include "PKRulerClipboard.h"
 #include "PKWApp.h"
 #include "PKWPageWindow.h"
@@ -78,5 +79,7 @@ void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record)
   else
     PKAppScanning::DeleteRecordContents(image);
 }
+
+void PKAppPageWindowHost::PrintPage(PKPageDocument* page) { PrintPageSetup(page); }
 
 }  // namespace PKTOOL

@@ -33,6 +33,8 @@ public:
   // Through the application's scanning; the record's contents are freed
   // when there is none.
   void ImportScannedImage(PKPageDocument& page, void* record) override;
+  // The page's print settings dialog.
+  void PrintPage(PKPageDocument* page) override;
 
 private:
   PKApp& m_app;

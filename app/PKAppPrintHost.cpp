@@ -2,6 +2,7 @@
 
 #include "PKActionPalette.h"
 #include "PKAppPreferences.h"
+#include "PKPrintSettings.h"
 #include "PKWApp.h"
 
 namespace PKTOOL {
@@ -14,6 +15,23 @@ int PKAppPrintHost::IsPlayingActions() { return PKActionPalette::IsPlaying(); }
 int PKAppPrintHost::RunPrintDialog(PRINTDLGA* dialog) {
   // The application's dialog keeps the printer and page set-up between jobs.
   return m_app ? m_app->PreparePrintDialog(dialog) : PKPrintHost::RunPrintDialog(dialog);
+}
+
+void PKAppPrintHost::GetPrintDefaults(PKPrintSettings& out) {
+  if (m_app) out = m_app->GetSettings().Print.Settings;
+  else PKPrintHost::GetPrintDefaults(out);
+}
+
+void PKAppPrintHost::SetPrintDefaults(const PKPrintSettings& settings) {
+  if (m_app) m_app->GetSettings().Print.Settings = settings;
+  else PKPrintHost::SetPrintDefaults(settings);
+}
+
+int PKAppPrintHost::GetPrintPreview() { return m_app ? m_app->GetSettings().Print.Preview : PKPrintHost::GetPrintPreview(); }
+
+void PKAppPrintHost::SetPrintPreview(int on) {
+  if (m_app) m_app->GetSettings().Print.Preview = on ? 1 : 0;
+  else PKPrintHost::SetPrintPreview(on);
 }
 
 void* PKAppPrintHost::GetMainWindow() { return m_app ? m_app->GetMainWindow() : nullptr; }

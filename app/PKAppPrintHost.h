@@ -18,6 +18,12 @@ public:
   int IsPlayingActions() override;
   int RunPrintDialog(PRINTDLGA* dialog) override;
   void* GetMainWindow() override;
+  // The application's print settings ("PrefPrintDetails" and the print keys)
+  // and its "PrintSettingsPreview" flag.
+  void GetPrintDefaults(PKPrintSettings& out) override;
+  void SetPrintDefaults(const PKPrintSettings& settings) override;
+  int GetPrintPreview() override;
+  void SetPrintPreview(int on) override;
 
 private:
   PKWApp* m_app = nullptr;

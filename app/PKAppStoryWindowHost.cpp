@@ -1,5 +1,6 @@
 #include "PKAppStoryWindowHost.h"
 
+#include "PKPrintSetup.h"
 #include "PKApp.h"
 #include "PKAppScanning.h"
 #include "PKCommandAdministration.h"
@@ -33,5 +34,7 @@ void PKAppStoryWindowHost::ScannerTakeImage(void* image, int pageFlag) {
   else
     PKAppScanning::DeleteRecordContents(record);
 }
+
+void PKAppStoryWindowHost::ShowPrintSettings(PKStoryDocument* story) { PrintStorySetup(story); }
 
 }  // namespace PKTOOL

@@ -1,8 +1,9 @@
 // The application's answers to the story windows: a story command runs through
 // the command administration with the story and its window as context; pages
 // dropped onto the material palette or from another story go to the story's
-// own operations. Print settings, the story menu and the scanner are not part
-// of the program yet; for those the base answers stand. The application
+// own operations, and the print settings to the story print dialog. The story
+// menu and the scanner are not part of the program yet; for those the base
+// answers stand. The application
 // object owns one and the start-up wiring registers it.
 #pragma once
 
@@ -24,6 +25,7 @@ public:
   // To the application's automatic scan (the record's contents are freed
   // when there is none).
   void ScannerTakeImage(void* image, int pageFlag) override;
+  void ShowPrintSettings(PKStoryDocument* story) override;
 
 private:
   PKApp& m_app;

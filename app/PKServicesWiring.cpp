@@ -7,6 +7,7 @@
 #include "PKAppColorHost.h"
 #include "PKAppColorSet.h"
 #include "PKAppCommandDialogs.h"
+#include "PKAppExportHost.h"
 #include "PKAppPrintHost.h"
 #include "PKAppToolHost.h"
 #include "PKDoMng.h"
@@ -98,6 +99,10 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
   static PKTOOL::PKAppPrintHost printHost;
   printHost.SetApp(app);
   PKTOOL::pkSetPrintHost(&printHost);
+  // Image export reads the plug-in list and runs the image save dialog through it.
+  static PKTOOL::PKAppExportHost exportHost;
+  exportHost.SetApp(app);
+  PKTOOL::pkSetExportHost(&exportHost);
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
     s.modelessHost = app;

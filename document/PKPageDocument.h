@@ -585,6 +585,8 @@ public:
   // The effect-line filter control and the balloon frame control (null when replaced by none).
   PKFilterControl* GetFilterControl() const { return m_filterControl.get(); }
   PKTextFrameControl* GetTextFrameControl() const { return m_textFrameControl.get(); }
+  // The print-layout control the print dialog shows its layout with.
+  PKPrintControl* GetPrintControl() const { return m_printControl.get(); }
 
   // ---- Page data ----
   // The page's own layer array.

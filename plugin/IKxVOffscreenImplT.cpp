@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "IPKPlugInPage.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -74,6 +75,13 @@ void IKxVOffscreenImplT<I>::Release() {
   if (m_owns) KxVOffscreen::DeleteOffscreen(m_image);
   m_image = nullptr;
   m_owns = 0;
+}
+
+template <class I>
+void IKxVOffscreenImplT<I>::Attach(KxVOffscreen* image, bool owns) {
+  Release();
+  m_image = image;
+  m_owns = image && owns ? 1 : 0;
 }
 
 template <class I>
@@ -359,3 +367,4 @@ int32_t IKxVOffscreenImplT<I>::WritePixels(int32_t x, int32_t y, int32_t count, 
 }
 
 template class IKxVOffscreenImplT<IKxOffscreen>;
+template class IKxVOffscreenImplT<IPKOffscreenForPlugIn>;

@@ -14,7 +14,7 @@ class KxVOffscreen;
 class KxVOffscreenAutoLock;
 
 template <class Interface>
-class IKxVOffscreenImplT final : public Interface {
+class IKxVOffscreenImplT : public Interface {
  public:
   IKxVOffscreenImplT();
   // Attaches the caller's image; it survives the accessor.
@@ -56,10 +56,18 @@ class IKxVOffscreenImplT final : public Interface {
   int32_t WritePixels(int32_t x, int32_t y, int32_t count, int32_t format, const uint8_t* in) override;
 
   KxVOffscreen* GetOffscreen() const { return m_image; }
+  // Releases the current image (ending its access), then attaches this one; owns: the
+  // accessor deletes it when released.
+  void Attach(KxVOffscreen* image, bool owns);
   // Hands an owned image over to the caller (who deletes it) and empties the accessor.
   KxVOffscreen* Detach();
   bool IsAccessOpen() const { return m_access != nullptr; }
   bool OwnsImage() const { return m_owns != 0; }
+
+ protected:
+  // The open access (null when none) and its mode (1 write).
+  KxVOffscreenAutoLock* GetAccess() const { return m_access; }
+  int32_t GetAccessMode() const { return m_mode; }
 
  private:
   bool CanRead() const { return m_access != nullptr; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "IPKLayerImplT.h"
+#include "KxFilePath.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
@@ -25,6 +26,17 @@ void ClearGroupFields(PKFPIParam* p) {
 
 }  // namespace
 
+std::string CutLayerName(const char* s, int bytes) {
+  std::string cut;
+  for (size_t i = 0; s && s[i];) {
+    const size_t step = IsDBCSLeadByte(static_cast<BYTE>(s[i])) && s[i + 1] ? 2 : 1;
+    if (cut.size() + step > size_t(bytes)) break;
+    cut.append(s + i, step);
+    i += step;
+  }
+  return cut;
+}
+
 void WriteLayerSetEnd(PKFPIParam* p, PKFPIModule* module) {
   p->layer = nullptr;
   ClearGroupFields(p);
@@ -35,15 +47,7 @@ void WriteLayerSetEnd(PKFPIParam* p, PKFPIModule* module) {
 void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder) {
   KxString name;
   folder->GetName(name);
-  // The first 64 bytes, without half a double-byte character.
-  std::string cut;
-  const char* s = name.GetStr();
-  for (size_t i = 0; s[i];) {
-    const size_t step = IsDBCSLeadByte(static_cast<BYTE>(s[i])) && s[i + 1] ? 2 : 1;
-    if (cut.size() + step > kGroupNameBytes) break;
-    cut.append(s + i, step);
-    i += step;
-  }
+  const std::string cut = CutLayerName(name.GetStr(), kGroupNameBytes);
   const int opacity = std::min(folder->GetOpacity(), 255);
   IPKLayerImplT<IKxLayer> layer(nullptr, RECT{0, 0, 0, 0}, cut.c_str(), opacity);
   p->layer = &layer;
@@ -70,4 +74,27 @@ KxVOffscreen* CombineImageParts(KxVOffscreen* image, POINT sourceA, POINT source
   }
   KxVOffscreen::DeleteOffscreen(image);
   return combined;
+}
+
+PKFPILayeredWrite::PKFPILayeredWrite(PKFPIModule* module, const KxFilePath& path, KxVOffscreen* target,
+                                     int layerCount, double resolution)
+    : m_module(module), m_path(path.GetPathString().GetStr()) {
+  m_block.size = sizeof(PKFPIParam);
+  m_block.width = target->GetWidth();
+  m_block.height = target->GetHeight();
+  m_block.depth = target->GetBitCount() == 1 ? 8 : target->GetBitCount();
+  m_block.layerCount = layerCount;
+  m_block.path = m_path.c_str();
+  m_block.resolution = resolution;
+  m_block.app = &m_app;
+  m_block.progress = &m_progress;
+  m_block.abort = &m_abort;
+  if (!module->GetObject()) {
+    if (!module->Load()) kxThrowError(kPKFPINoPlugIn, KXALERT_FROM_CODE);
+    m_loadedHere = true;
+  }
+}
+
+PKFPILayeredWrite::~PKFPILayeredWrite() {
+  if (m_loadedHere) m_module->Unload();
 }

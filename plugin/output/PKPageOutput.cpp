@@ -13,6 +13,7 @@
 #include "PKLayerTypes.h"
 #include "PKOutputLayers.h"
 #include "PKOutputProgress.h"
+#include "PKOutputSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKSelectArea.h"
@@ -34,50 +35,14 @@ constexpr uint32_t kFreeAtStart = 0x3200000;
 constexpr uint32_t kFreeLow = 0xA00000;
 constexpr int kBlock = KxVOffscreen::kBlockEdge;
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const {
-    if (!image) return;
-    while (image->GetLockCount() > 0) image->Unlock();
-    KxVOffscreen::DeleteOffscreen(image);
-  }
-};
-using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using ImageDeleter = OutputImageDeleter;
+using ImagePtr = OutputImagePtr;
+using LayerStateGuard = OutputLayerStateGuard;
 
-// Gives the layers their own state back on every path out of a renderer.
-class LayerStateGuard {
-public:
-  LayerStateGuard(PKPageDocument* page, std::unique_ptr<PKOutputLayerState> state)
-      : m_page(page), m_state(std::move(state)) {}
-  ~LayerStateGuard() { Restore(); }
-  LayerStateGuard(const LayerStateGuard&) = delete;
-  LayerStateGuard& operator=(const LayerStateGuard&) = delete;
-  void Restore() {
-    if (m_done) return;
-    m_done = true;
-    RestoreLayersAfterOutput(m_page, std::move(m_state));
-  }
-
-private:
-  PKPageDocument* m_page;
-  std::unique_ptr<PKOutputLayerState> m_state;
-  bool m_done = false;
-};
-
-KxVirtualMemory* RequirePool() {
-  // The pool exists from the start; one that was never given memory is none.
-  KxVirtualMemory* pool = kxGetVirtualMemory();
-  if (!pool || pool->GetPhysicalMemorySize() == 0) {
-    const int code = int(GetLastError());
-    kxThrowError(code ? code : KXERR_OUT_OF_MEMORY);
-  }
-  return pool;
-}
+KxVirtualMemory* RequirePool() { return RequireOutputPool(); }
 
 ImagePtr NewImage(int depth, KxVirtualMemory* pool, int width, int height, double resolution) {
-  ImagePtr image(KxVOffscreen::CreateOffscreen(depth));
-  if (!image) kxThrowError(KXERR_OUT_OF_MEMORY);
-  image->Create(pool, width, height, resolution);
-  return image;
+  return NewOutputImage(depth, pool, width, height, resolution);
 }
 
 bool IsPageInfoText(const PKLayer* layer) { return layer->GetTypeCode() == kLayerText && layer->GetTextKind() != 0; }
@@ -319,12 +284,7 @@ struct RenderPass {
   }
 };
 
-KxRect UnionOf(const KxRect& a, const KxRect& b) {
-  if (a.IsRectEmpty()) return b;
-  if (b.IsRectEmpty()) return a;
-  return KxRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom));
-}
+KxRect UnionOf(const KxRect& a, const KxRect& b) { return UnionOfRects(a, b); }
 
 // The side of a single page as its story shows it (0 without a story).
 int StorySideOf(PKStoryDocument* story, PKPageDocument* page) {

@@ -21,6 +21,7 @@
 #include "PKPrintHost.h"
 #include "PKPrintPlacement.h"
 #include "PKSelectArea.h"
+#include "PKOutputSupport.h"
 #include "PKWPageProgressDlg.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -92,22 +93,9 @@ void FinishSize(const PKPageInfo& info, int withBleed, int& w, int& h) {
   h = info.GetEffectiveFinishHeight().GetAsPixel(rp) + bleed;
 }
 
-PKLayer* OpenedFrameOf(PKPageDocument* page) {
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  return view ? view->GetOpenedFrame() : nullptr;
-}
+bool AskYes(uint32_t alertId) { return AskOutputYes(alertId, HWND(pkGetPrintHost()->GetMainWindow())); }
 
-bool AskYes(uint32_t alertId) {
-  KxAlert alert;
-  alert.SetAlertID(alertId, 0);
-  return alert.doAlert(HWND(pkGetPrintHost()->GetMainWindow())) == IDYES;
-}
-
-void Tell(uint32_t alertId) {
-  KxAlert alert;
-  alert.SetAlertID(alertId, 0);
-  alert.doAlert(HWND(pkGetPrintHost()->GetMainWindow()));
-}
+void Tell(uint32_t alertId) { TellOutput(alertId, HWND(pkGetPrintHost()->GetMainWindow())); }
 
 // A stop asked for by the user: quietly 0, or the user abort during playback.
 int Stopped() {
@@ -116,31 +104,12 @@ int Stopped() {
 }
 
 // The page progress dialog, shown only when no story dialog reports.
-class PageProgress {
+class PageProgress : public PageProgressWindow {
 public:
-  explicit PageProgress(bool show) {
-    if (!show) return;
-    m_dialog = std::make_unique<PKWPageProgressDlg>();
-    if (!m_dialog->Create(HWND(pkGetPrintHost()->GetMainWindow()), 0)) {
-      m_dialog.reset();
-      return;
-    }
-    if (HWND note = GetDlgItem(m_dialog->GetHandle(), -1)) ShowWindow(note, SW_HIDE);
+  explicit PageProgress(bool show) : PageProgressWindow(HWND(pkGetPrintHost()->GetMainWindow()), show) {
     SetText(kBeforePrinting);
-    ShowWindow(m_dialog->GetHandle(), SW_SHOW);
+    Show();
   }
-  ~PageProgress() {
-    if (m_dialog && m_dialog->GetHandle()) DestroyWindow(m_dialog->GetHandle());
-  }
-  PageProgress(const PageProgress&) = delete;
-  PageProgress& operator=(const PageProgress&) = delete;
-  PKWPageProgressDlg* Get() const { return m_dialog.get(); }
-  void SetText(int id) {
-    if (m_dialog) SetWindowTextA(m_dialog->m_phaseText.GetHandle(), LoadProgramString(id).c_str());
-  }
-
-private:
-  std::unique_ptr<PKWPageProgressDlg> m_dialog;
 };
 
 }  // namespace
@@ -348,8 +317,11 @@ int RenderPageForPrint(PKPageDocument* page, PKPrintSettings& settings, PRINTDLG
   return 1;
 }
 
-int RunPrintJob(PKPageDocument* page, int wholePage) {
-  if (!page) return 0;
+int RunPrintJob(PKPageDocument* page, int wholePage, PRINTDLGA* chosen) {
+  if (!page) {
+    if (chosen && chosen->hDC) DeleteDC(chosen->hDC);
+    return 0;
+  }
   PKPrintHost* host = pkGetPrintHost();
   PKPrintSettings settings;
   page->GetOutputSettings(settings);
@@ -361,7 +333,8 @@ int RunPrintJob(PKPageDocument* page, int wholePage) {
   pd.nCopies = 1;
   pd.Flags = PD_NOPAGENUMS;
   SetLastError(0);
-  if (host->RunPrintDialog(&pd) != 1 || !pd.hDC) {
+  if (chosen) pd = *chosen;
+  if ((!chosen && host->RunPrintDialog(&pd) != 1) || !pd.hDC) {
     if (pd.hDC) DeleteDC(pd.hDC);
     if (host->IsPlayingActions()) kxThrowError(kUserAbortCode);
     return 0;

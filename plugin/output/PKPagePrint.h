@@ -49,7 +49,9 @@ void SendSheetToPrinter(HDC printer, KxVOffscreen* sheet, int blockByBlock);
 // The File > Print command of a page: asks the application's print dialog,
 // opens the document on the chosen printer and prints the page with its print
 // settings (wholePage: a selection output area that has no selection prints
-// the whole page). 1 when printed; failures are shown.
-int RunPrintJob(PKPageDocument* page, int wholePage);
+// the whole page). 1 when printed; failures are shown. With `chosen` (a print
+// dialog the caller ran, with its device context) no dialog is shown and the
+// device context is the job's, deleted when it ends.
+int RunPrintJob(PKPageDocument* page, int wholePage, PRINTDLGA* chosen = nullptr);
 
 }  // namespace PKTOOL

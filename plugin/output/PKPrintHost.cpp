@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "PKOutputDefaults.h"
 #include "win32/windows.h"
 #include "win32/commdlg.h"
 
@@ -18,6 +19,10 @@ int PKPrintHost::RunPrintDialog(PRINTDLGA* dialog) {
   dialog->Flags |= PD_RETURNDC;
   return PrintDlgA(dialog) ? 1 : 2;
 }
+
+void PKPrintHost::GetPrintDefaults(PKPrintSettings& out) { out = pkGetOutputDefaults().printSettings; }
+
+void PKPrintHost::SetPrintDefaults(const PKPrintSettings& settings) { pkGetOutputDefaults().printSettings = settings; }
 
 void PKPrintHost::Wait(uint32_t milliseconds) { Sleep(milliseconds); }
 

@@ -13,6 +13,8 @@ struct PRINTDLGA;
 
 namespace PKTOOL {
 
+struct PKPrintSettings;
+
 class PKPrintHost {
 public:
   virtual ~PKPrintHost();
@@ -32,6 +34,16 @@ public:
   virtual void Wait(uint32_t milliseconds);
   // The window alerts and the progress dialogs are owned by (null: none).
   virtual void* GetMainWindow() { return nullptr; }
+  // The remembered print settings stories print with (the print defaults);
+  // the base keeps them with the page documents' output defaults.
+  virtual void GetPrintDefaults(PKPrintSettings& out);
+  virtual void SetPrintDefaults(const PKPrintSettings& settings);
+  // The page print dialog's remembered "show the print image" switch.
+  virtual int GetPrintPreview() { return m_preview; }
+  virtual void SetPrintPreview(int on) { m_preview = on ? 1 : 0; }
+
+private:
+  int m_preview = 0;
 };
 
 // The wired print host, or a base one.

@@ -12,6 +12,7 @@
 #include "KxVirtualMemory.h"
 #include "PKLayerArray.h"
 #include "PKOutputProgress.h"
+#include "PKOutputSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
@@ -36,93 +37,11 @@ constexpr int kOnePage = 1515;
 constexpr int kTimeLeft = 1516;
 constexpr int kTwoPages = 1537;
 
-// A page of the story for printing: the document of a window that has it open,
-// or one opened here (and deleted with this object).
-struct LoadedPage {
-  PKPageDocument* page = nullptr;
-  std::unique_ptr<PKPageDocument> owned;
-  KxFilePath file;
-};
+std::string Format(int id, int a, int b = 0) { return FormatProgramString(id, a, b); }
 
-bool LoadPage(PKStoryDocument* story, int number, LoadedPage& out) {
-  const int index = story->GetPageIndexBySide(number - 1);
-  PKStoryLayer* entry = index >= 0 ? story->GetEntry(index) : nullptr;
-  if (!entry || entry->IsExtra() || !entry->HasPageFile()) return false;
-  KxFilePath file;
-  entry->FindPageFile(file);
-  if (out.page && out.file == file) return true;  // the spread's other number, still loaded
-  out = LoadedPage();
-  out.file = file;
-  if (PKPageWindowBase* window = entry->FindOpenWindow(); window && window->document) {
-    out.page = window->document;
-    return true;
-  }
-  auto opened = std::make_unique<PKPageDocument>();
-  KxFilePath path(file);
-  if (!opened->OnOpenDocument(path)) return false;
-  story->UpdatePageFromStory(*opened);
-  opened->GetLayers().UpdateAllInheritedFlagsDeep();
-  out.page = opened.get();
-  out.owned = std::move(opened);
-  return true;
-}
-
-std::string Format(int id, int a, int b = 0) {
-  char text[256];
-  std::snprintf(text, sizeof text, LoadProgramString(id).c_str(), a, b);
-  return text;
-}
-
-// The story progress dialog: page line and overall bar, status line and the
-// per-page bar the page renderer drives, and the time estimate.
-class StoryProgress {
+class StoryProgress : public StoryProgressWindow {
 public:
-  StoryProgress() : m_dialog(std::make_unique<PKWStoryProgressDlg>()) {
-    if (!m_dialog->Create(HWND(pkGetPrintHost()->GetMainWindow()), 0)) {
-      m_dialog.reset();
-      return;
-    }
-    HideNote();
-    ShowWindow(m_dialog->GetHandle(), SW_SHOW);
-  }
-  ~StoryProgress() {
-    if (m_dialog && m_dialog->GetHandle()) DestroyWindow(m_dialog->GetHandle());
-  }
-  StoryProgress(const StoryProgress&) = delete;
-  StoryProgress& operator=(const StoryProgress&) = delete;
-
-  PKWStoryProgressDlg* Get() const { return m_dialog.get(); }
-  void HideNote() {
-    if (m_dialog)
-      if (HWND note = GetDlgItem(m_dialog->GetHandle(), -1)) ShowWindow(note, SW_HIDE);
-  }
-  void SetRange(int total) {
-    m_total = total;
-    if (!m_dialog) return;
-    SendMessageA(m_dialog->m_pageBar.GetHandle(), PBM_SETRANGE32, 0, LPARAM(total));
-    SendMessageA(m_dialog->m_pageBar.GetHandle(), PBM_SETSTEP, 1, 0);
-  }
-  void StepPages() {
-    if (m_dialog) SendMessageA(m_dialog->m_pageBar.GetHandle(), PBM_STEPIT, 0, 0);
-  }
-  void EndPages() {
-    if (m_dialog) SendMessageA(m_dialog->m_pageBar.GetHandle(), PBM_SETPOS, WPARAM(m_total), 0);
-  }
-  void ResetPhase() {
-    if (m_dialog) SendMessageA(m_dialog->m_phaseBar.GetHandle(), PBM_SETPOS, 0, 0);
-  }
-  void SetPageLine(const std::string& text) { SetText(m_dialog ? m_dialog->m_pageText.GetHandle() : nullptr, text); }
-  void SetStatus(int id) { SetText(m_dialog ? m_dialog->m_phaseText.GetHandle() : nullptr, LoadProgramString(id)); }
-  void SetEstimate(const std::string& text) {
-    SetText(m_dialog ? m_dialog->m_estimateText.GetHandle() : nullptr, text);
-  }
-
-private:
-  static void SetText(HWND item, const std::string& text) {
-    if (item) SetWindowTextA(item, text.c_str());
-  }
-  std::unique_ptr<PKWStoryProgressDlg> m_dialog;
-  int m_total = 0;
+  StoryProgress() : StoryProgressWindow(HWND(pkGetPrintHost()->GetMainWindow())) {}
 };
 
 // Time estimate and pause after page number i.
@@ -167,8 +86,8 @@ int PrintStoryPages(PKStoryDocument* story, PRINTDLGA* pd, int first, int last, 
     progress.SetRange(last - first + 1);
     const uint32_t start = GetTickCount();
     progress.SetStatus(kBeforePrinting);
-    LoadedPage loaded;
-    if (!LoadPage(story, i, loaded)) continue;
+    LoadedStoryPage loaded;
+    if (!LoadStoryPage(story, i, loaded)) continue;
     PKPageDocument* page = loaded.page;
     const PKPageInfo& info = *page->GetPageInfo();
     const int single = info.IsSpread() ? 0 : 1;
@@ -250,7 +169,7 @@ int PrintStorySheets(PKStoryDocument* story, PRINTDLGA* pd, int first, int last,
     }
     ~SheetsGuard() { Clear(); }
   } guard{sheets};
-  LoadedPage loaded;
+  LoadedStoryPage loaded;
   uint32_t elapsed = 0;
   int slot = 0;  // mode 2: the place of the page in its pair
   for (int i = first; i <= last; ++i) {
@@ -267,7 +186,7 @@ int PrintStorySheets(PKStoryDocument* story, PRINTDLGA* pd, int first, int last,
       row = 1;
       slot = 0;
     }
-    if (!LoadPage(story, i, loaded)) {
+    if (!LoadStoryPage(story, i, loaded)) {
       guard.Clear();  // the next page starts a new sheet
       continue;
     }

@@ -1,5 +1,5 @@
 // The page print dialog's intake: the settings it edits and the initial ones,
-// the corrections of combinations that do not fit the page, and the flags
+// the corrections of combinations that do not fit a page or a panel, and the flags
 // that tell the dialog which corrections were made.
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@ namespace {
 using PKTOOL::PKPrintSettings;
 using PKTOOL::PKWPrintPictureDlg;
 
-enum Arr { kStory, kSingle, kSpread };
+// What is printed: a story's record, a page or one panel of a page.
+enum Arr { kStory, kSingle, kPanel };
 
 PKPrintSettings Settings(Arr arrangement, int size, int area, int selection) {
   PKPrintSettings s;
-  s.Kind = arrangement == kStory ? 0 : 1;
-  s.Spread = arrangement == kSpread;
+  s.Kind = arrangement;
   s.OutputSize = size;
   s.Details.OutputArea = area;
   s.Details.HasSelection = selection;
@@ -35,14 +35,14 @@ TEST(PrintIntake, CorrectsWhatDoesNotFitThePageAndNotesIt) {
   };
   const Case cases[] = {
       {"folded output never stays", kSingle, 2, 1, 0, 0, 0, 1, 1, 1, 0},
-      {"folded output never stays, spread", kSpread, 2, 2, 0, 0, 0, 2, 2, 1, 0},
+      {"folded output never stays, panel", kPanel, 2, 2, 0, 0, 0, 2, 2, 1, 0},
       {"four pages on a sheet", kStory, 5, 1, 0, 0, 0, 1, 1, 1, 0},
-      {"a spread on one sheet stays for a single page", kSingle, 4, 1, 0, 4, 4, 1, 1, 0, 0},
-      {"a spread is one sheet already", kSpread, 4, 2, 0, 0, 0, 2, 2, 1, 0},
-      {"a spread prints whole, in both copies", kSpread, 0, 1, 0, 0, 0, 2, 2, 0, 1},
-      {"a spread prints whole from area 0", kSpread, 1, 0, 1, 1, 1, 2, 2, 0, 1},
+      {"a spread on one sheet stays for a page", kSingle, 4, 1, 0, 4, 4, 1, 1, 0, 0},
+      {"a panel has no spread sheet", kPanel, 4, 2, 0, 0, 0, 2, 2, 1, 0},
+      {"a panel prints whole, in both copies", kPanel, 0, 1, 0, 0, 0, 2, 2, 0, 1},
+      {"a panel prints whole from area 0", kPanel, 1, 0, 1, 1, 1, 2, 2, 0, 1},
       {"no selection: a page falls back to area 1", kSingle, 0, 3, 0, 0, 0, 1, 3, 0, 1},
-      {"no selection: a spread falls back to area 2", kSpread, 0, 3, 0, 0, 0, 2, 3, 0, 1},
+      {"no selection: a panel falls back to area 2", kPanel, 0, 3, 0, 0, 0, 2, 3, 0, 1},
       {"the selection prints when there is one", kSingle, 6, 3, 1, 6, 6, 3, 3, 0, 0},
   };
   for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST(PrintIntake, CorrectsWhatDoesNotFitThePageAndNotesIt) {
 }
 
 TEST(PrintIntake, PaperSplittingAndRotationOnlyForPagesAndSpreads) {
-  for (Arr arrangement : {kStory, kSingle, kSpread}) {
+  for (Arr arrangement : {kStory, kSingle, kPanel}) {
     PKPrintSettings given = Settings(arrangement, 0, 2, 0);
     PKWPrintPictureDlg dialog;
     dialog.TakeSettings(&given, nullptr, nullptr);

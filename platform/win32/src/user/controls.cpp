@@ -923,11 +923,15 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS:
     case WM_DESTROY:
       CloseDropList(h, -1);
-      if (m == WM_KILLFOCUS) InvalidateRect(h, nullptr, TRUE);
+      if (m == WM_KILLFOCUS) {
+        InvalidateRect(h, nullptr, TRUE);
+        Notify(h, CBN_KILLFOCUS);
+      }
       break;
     case WM_SETFOCUS:
       St(h).replaceText = true;
       InvalidateRect(h, nullptr, TRUE);
+      Notify(h, CBN_SETFOCUS);
       break;
     case CB_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return TRUE;
     case WM_CHAR:

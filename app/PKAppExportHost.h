@@ -1,0 +1,26 @@
+// What image export asks of the application: its file-format plug-ins, the image save
+// dialog (the plug-ins that can write, the folder and file type last used for saving
+// images), the story window a page window belongs to, the action playback state and the
+// main window. The start-up wiring enters one.
+#pragma once
+
+#include "PKPageExport.h"
+
+namespace PKTOOL {
+
+class PKWApp;
+
+class PKAppExportHost : public PKExportHost {
+public:
+  void SetApp(PKWApp* app) { m_app = app; }
+  PKFPIManager* GetFileFormats() override;
+  int ChooseExportFile(int mask, const KxString& baseName, KxFilePath& path, PKFPIModule*& module) override;
+  PKStoryDocument* FindStoryOfPage(PKPageDocument* page) override;
+  int IsPlayingActions() override;
+  void* GetMainWindow() override;
+
+private:
+  PKWApp* m_app = nullptr;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,426 @@
+// Page and story image export through the program's file-format plug-ins, judged by
+// outside readers: python3-pil opens the flat files with the page's pixels and
+// resolution (pngcheck checks the PNG's chunks), python3-psd-tools reads the layered
+// Photoshop file's layer names, groups, order and pixels. A plug-in that throws or
+// cancels, and a cancelled save dialog, leave no file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../FormatPlugInSupport.h"
+#include "../../document/StoryTestSupport.h"
+#include "KxAlert.h"
+#include "KxException.h"
+#include "OutputFixture.h"
+#include "PKFPIManager.h"
+#include "PKFPIResult.h"
+#include "PKNewStoryInfo.h"
+#include "PKPageExport.h"
+#include "PKStoryDocument.h"
+#include "PKStoryExport.h"
+#include "PKStoryLayer.h"
+#include "PkScratchFolder.h"
+#include "win32/windows.h"
+
+using namespace pkoutput;
+using fpitest::PilOpen;
+using fpitest::Python;
+using fpitest::Shell;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FFu;  // 0xAABBGGRR
+
+// The application's side of the export as a test drives it: the save dialog answers a
+// path and the module for its extension.
+class TestExportHost : public PKExportHost {
+public:
+  PKFPIManager* GetFileFormats() override { return formats; }
+  int ChooseExportFile(int mask, const KxString& baseName, KxFilePath& path, PKFPIModule*& module) override {
+    offeredName = baseName.GetStr();
+    offeredMask = mask;
+    if (chosen.empty()) return 2;
+    path = KxFilePath(chosen.c_str());
+    module = chosenModule ? chosenModule : formats->FindModuleForFile(path, kPKFPICanExport);
+    return module ? 1 : 2;
+  }
+  PKStoryDocument* FindStoryOfPage(PKPageDocument*) override { return story; }
+  int IsPlayingActions() override { return playing; }
+  void Wait(uint32_t) override {}
+
+  PKFPIManager* formats = &fpitest::Modules();
+  std::string chosen, offeredName;
+  PKFPIModule* chosenModule = nullptr;
+  PKStoryDocument* story = nullptr;
+  int offeredMask = 0, playing = 0;
+};
+
+// Alerts answer Yes (or No) and are counted.
+int g_alerts = 0;
+int g_answer = IDYES;
+int CountingSink(HWND, LPCSTR, LPCSTR, UINT style) {
+  ++g_alerts;
+  return (style & 0xF) == MB_YESNO ? g_answer : IDOK;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0;
+}
+
+class PageExport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previousSink = KxAlert::SetAlertSink(CountingSink);
+    g_alerts = 0;
+    g_answer = IDYES;
+    MakePage(doc, 100.0, 300, 200);
+    settings.Details.OutputArea = 2;  // the whole page
+    settings.Zoom = 100.0;
+    settings.DstResolution = 150.0;
+    settings.Side = 0;
+  }
+  void TearDown() override { KxAlert::SetAlertSink(previousSink); }
+
+  std::string Target(const char* name) const { return folder.File(name); }
+
+  KxAlertSink previousSink = nullptr;
+  pktest::ScratchFolder folder{"pageexport"};
+  TestExportHost host;
+  PKExportHostScope scope{&host};
+  PKPageDocument doc;
+  PKOutputSettings settings;
+};
+
+TEST_F(PageExport, FlatFilesOpenInPilWithThePagesPixelsAndResolution) {
+  InkLayer* ink = AddInk(doc, kLayerRaster, 1, KxRect(20, 30, 120, 90));
+  struct Case {
+    const char* file;
+    int colour;
+    bool hasDpi;
+    int tolerance;
+  } cases[] = {
+      {"colour.png", 2, true, 0}, {"mono.png", 0, true, 0}, {"colour.bmp", 2, true, 0},
+      {"mono.bmp", 0, true, 0},   {"colour.tga", 2, false, 0}, {"colour.jpg", 2, true, 40},
+      {"mono.jpg", 0, true, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ink->SetMainColor(c.colour == 2 ? kRed : 0xFF000000u);
+    settings.Details.Color = c.colour;
+    host.chosen = Target(c.file);
+    g_alerts = 0;
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    EXPECT_EQ(g_alerts, 1);  // the "done" message
+    const auto v = PilOpen(host.chosen, {{25, 35}, {110, 80}, {5, 5}, {150, 150}});
+    ASSERT_EQ(v.pixels.size(), 4u) << v.raw;
+    EXPECT_EQ(v.width, 300);
+    EXPECT_EQ(v.height, 200);
+    if (c.hasDpi) EXPECT_NEAR(v.dpi, 150.0, 0.5) << v.raw;
+    const uint32_t inkColour = c.colour == 2 ? kRed : 0xFF000000u;
+    auto near = [&](uint32_t a, uint32_t b) {
+      for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > c.tolerance) return false;
+      return true;
+    };
+    EXPECT_TRUE(near(v.pixels[0], inkColour)) << std::hex << v.pixels[0];
+    EXPECT_TRUE(near(v.pixels[1], inkColour)) << std::hex << v.pixels[1];
+    EXPECT_TRUE(near(v.pixels[2], 0xFFFFFFFFu)) << std::hex << v.pixels[2];
+    EXPECT_TRUE(near(v.pixels[3], 0xFFFFFFFFu)) << std::hex << v.pixels[3];
+  }
+  const std::string check = Shell("pngcheck -q '" + Target("colour.png") + "' '" + Target("mono.png") + "'; echo rc=$?");
+  EXPECT_NE(check.find("rc=0"), std::string::npos) << check;
+}
+
+TEST_F(PageExport, ScaleAndRightSideOfASpreadGiveTheImageSize) {
+  *doc.GetPageInfo() = PKPageInfo(100.0, 400, 200);
+  doc.GetPageInfo()->SetSpread(0, 0);
+  const PKPageInfo& info = *doc.GetPageInfo();
+  ASSERT_TRUE(info.IsSpread());
+  const int pw = info.GetPageWidth().GetAsPixel(100.0), ph = info.GetPageHeight().GetAsPixel(100.0);
+  struct Case {
+    int area, side;
+    double zoom;
+    int width, height;
+  } cases[] = {
+      {2, 2, 100.0, pw, ph},                       // both sides
+      {2, 1, 100.0, pw / 2, ph},                   // one side: half the width
+      {2, 1, 50.0, int(pw * 0.5) / 2, int(ph * 0.5)},
+      {3, 0, 100.0, 40, 30},                       // the selection's bounds
+      {3, 0, 200.0, 80, 60},
+  };
+  for (const Case& c : cases) {
+    settings.Details.OutputArea = c.area;
+    settings.Side = c.side;
+    settings.Zoom = c.zoom;
+    const PKPageExportGeometry g = ComputePageExportGeometry(&doc, settings, 0, 0, KxRect(10, 10, 50, 40));
+    EXPECT_EQ(g.width, c.width) << c.area << " " << c.side << " " << c.zoom;
+    EXPECT_EQ(g.height, c.height) << c.area << " " << c.side << " " << c.zoom;
+    EXPECT_DOUBLE_EQ(g.resolution, 100.0 * c.zoom / 100.0);
+  }
+}
+
+TEST_F(PageExport, MemoryEstimateFollowsTheFormAndColour) {
+  EXPECT_EQ(ExportMemoryEstimate(100, 10, 1, 2), 8000u);  // layered colour: two 32-bit images
+  EXPECT_EQ(ExportMemoryEstimate(100, 10, 1, 0), 4000u);
+  EXPECT_EQ(ExportMemoryEstimate(100, 10, 0, 2), 4000u);
+  EXPECT_EQ(ExportMemoryEstimate(100, 10, 0, 1), 1000u);
+  EXPECT_EQ(ExportMemoryEstimate(100, 10, 0, 0), 120u);  // 100 / 8 = 12 bytes a row
+}
+
+TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
+  AddInk(doc, kLayerRaster, 1, KxRect(10, 10, 60, 60))->SetName("Ink A");
+  auto* group = new PKGroupLayer();
+  group->SetTypeCode(kLayerGroup);
+  group->SetVisible(1);
+  group->SetName("Panel");
+  auto* b = new InkLayer(kLayerRaster, 1, KxRect(100, 20, 150, 80), 100.0);
+  b->SetMainColor(kRed);
+  b->SetName("Ink B");
+  auto* c = new InkLayer(kLayerRaster, 1, KxRect(200, 100, 260, 160), 100.0);
+  c->SetMainColor(0xFF000000u);
+  c->SetName("Ink C");
+  group->GetChildArray()->InsertLayer(b, 0, -1);
+  group->GetChildArray()->InsertLayer(c, 0, -1);
+  doc.GetLayers().InsertLayer(group, 0, -1);
+  auto* empty = new PKGroupLayer();  // a group with nothing in it still opens and closes
+  empty->SetTypeCode(kLayerGroup);
+  empty->SetVisible(1);
+  empty->SetName("Empty");
+  doc.GetLayers().InsertLayer(empty, 0, -1);
+  AddInk(doc, kLayerRaster, 1, KxRect(0, 150, 300, 200))->SetName("Top");
+
+  settings.Details.PSUseLayerSet = 1;
+  // Colour keeps each layer's colour; monochrome draws every class black.
+  for (int colour : {2, 0}) {
+    SCOPED_TRACE(colour);
+    settings.Details.Color = colour;
+    host.chosen = Target(colour == 2 ? "layers.psd" : "mono.psd");
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+
+    // Each layer: its name, kind and nesting, and the pixel under a point of its ink.
+    const std::string out = Python(
+        "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
+        "print(p.width,p.height,round(p.image_resources.get_data(1005).horizontal/65536))\n"
+        "pts={'Ink A':(30,30),'Ink B':(120,50),'Ink C':(230,130),'Top':(150,180)}\n"
+        "def walk(g,d):\n"
+        "  for l in g:\n"
+        "    s=l.name+'|'+l.kind+'|'+str(d)\n"
+        "    if l.name in pts:\n"
+        "      x,y=pts[l.name];im=l.topil().convert('RGBA');s+='|'+'%d,%d,%d,%d'%im.getpixel((x-l.left,y-l.top))\n"
+        "    print(s)\n"
+        "    if l.is_group(): walk(l,d+1)\n"
+        "walk(p,0)\n",
+        "'" + host.chosen + "'");
+    std::istringstream lines(out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 8u) << out;
+    EXPECT_EQ(got[0], "300 200 150") << out;
+    // Bottom first: the paper, the first layer, the group with its two members, an empty
+    // group, the top.
+    ASSERT_NE(got[1].find('|'), std::string::npos) << out;
+    EXPECT_EQ(got[1].substr(got[1].find('|')), "|pixel|0") << out;
+    EXPECT_EQ(got[2], "Ink A|pixel|0|0,0,0,255") << out;
+    EXPECT_EQ(got[3], "Panel|group|0") << out;
+    EXPECT_EQ(got[4], colour == 2 ? "Ink B|pixel|1|255,0,0,255" : "Ink B|pixel|1|0,0,0,255") << out;
+    EXPECT_EQ(got[5], "Ink C|pixel|1|0,0,0,255") << out;
+    EXPECT_EQ(got[6], "Empty|group|0") << out;
+    EXPECT_EQ(got[7], "Top|pixel|0|0,0,0,255") << out;
+  }
+}
+
+TEST_F(PageExport, MergedPhotoshopExportIsOneFlatImage) {
+  AddInk(doc, kLayerRaster, 1, KxRect(10, 10, 60, 60))->SetMainColor(kRed);
+  AddInk(doc, kLayerRaster, 1, KxRect(100, 100, 160, 160));
+  settings.Details.Color = 2;
+  settings.Details.PSLayerMerge = 1;
+  host.chosen = Target("flat.psd");
+  ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+  const std::string out = Python(
+      "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
+      "im=p.topil().convert('RGB')\nprint(len(list(p)),im.getpixel((30,30)),im.getpixel((120,120)),im.getpixel((5,5)))\n",
+      "'" + host.chosen + "'");
+  EXPECT_EQ(out, "0 (255, 0, 0) (0, 0, 0) (255, 255, 255)\n");
+}
+
+TEST_F(PageExport, FailingAndCancellingPlugInsLeaveNoFile) {
+  AddInk(doc, kLayerRaster, 1, KxRect(20, 30, 120, 90));
+  PKFPIManager misbehaving;
+  misbehaving.Scan(KxFilePath(PK_BINARY_DIR "/test_modules/fpi"));
+  host.formats = &misbehaving;
+
+  // A plug-in that throws: a clear error (the host's code), the old file untouched.
+  host.chosen = Target("old.tst");
+  std::ofstream(host.chosen) << "keep";
+  host.chosenModule = misbehaving.GetModule(misbehaving.FindModuleByName("Throws"), 0);
+  ASSERT_NE(host.chosenModule, nullptr);
+  try {
+    ExportPageImage(&doc, settings, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const KxException& e) {
+    EXPECT_EQ(e.GetErrorCode(), kPKFPIPlugInFailed);
+  }
+  std::ifstream in(host.chosen);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "keep");
+
+  // A plug-in's cancel ends quietly: no file, no message.
+  host.chosen = Target("cancelled.tst");
+  host.chosenModule = misbehaving.GetModule(misbehaving.FindModuleByName("Cancel"), 0);
+  ASSERT_NE(host.chosenModule, nullptr);
+  g_alerts = 0;
+  EXPECT_EQ(ExportPageImage(&doc, settings, nullptr), 0);
+  EXPECT_EQ(g_alerts, 0);
+  EXPECT_FALSE(Exists(host.chosen));
+
+  // A folder that cannot be written: an error and nothing under the target's name.
+  host.formats = &fpitest::Modules();
+  host.chosenModule = nullptr;
+  host.chosen = Target("missing/page.png");
+  EXPECT_THROW(ExportPageImage(&doc, settings, nullptr), KxException);
+  EXPECT_FALSE(Exists(host.chosen));
+  EXPECT_FALSE(Exists(Target("missing")));
+}
+
+TEST_F(PageExport, CancelledDialogAndDeclinedMemoryQuestionWriteNothing) {
+  host.chosen.clear();
+  EXPECT_EQ(ExportPageImage(&doc, settings, nullptr), 0);
+  EXPECT_EQ(host.offeredMask, kPKFPICanExport);
+  host.playing = 1;  // during action playback the cancel stops the playback
+  try {
+    ExportPageImage(&doc, settings, nullptr);
+    ADD_FAILURE() << "no user abort";
+  } catch (const KxException& e) {
+    EXPECT_EQ(e.GetErrorCode(), 0x20010004);
+  }
+  host.playing = 0;
+
+  // A page that needs more than the pool's memory asks first; No writes nothing.
+  *doc.GetPageInfo() = PKPageInfo(100.0, 30000, 30000);
+  settings.Details.Color = 2;
+  host.chosen = Target("huge.png");
+  g_answer = IDNO;
+  g_alerts = 0;
+  EXPECT_EQ(ExportPageImage(&doc, settings, nullptr), 0);
+  EXPECT_EQ(g_alerts, 1);
+  EXPECT_FALSE(Exists(host.chosen));
+}
+
+TEST_F(PageExport, BaseNamesOfUntitledAndStoryPages) {
+  doc.SetNewDocumentName("Untitled-3");
+  EXPECT_EQ(std::string(PageExportBaseName(&doc).GetStr()), "Untitled-3");
+}
+
+TEST(StoryExportNames, FileNamesAndScale) {
+  PKOutputTarget target;
+  target.BaseFileName = "p";
+  target.Folder = KxFilePath("/tmp/out");
+  target.FileType = "bmp";
+  EXPECT_STREQ(static_cast<const char*>(StoryExportFilePath(target, 1)), "/tmp/out/p0001.bmp");
+  target.BaseFileName = "story";
+  target.FileType = "png";
+  EXPECT_STREQ(static_cast<const char*>(StoryExportFilePath(target, 7)), "/tmp/out/story0007.png");
+  EXPECT_NEAR(StoryExportScale(33.34), 33.3, 1e-9);
+  EXPECT_NEAR(StoryExportScale(33.35), 33.4, 1e-9);
+  EXPECT_NEAR(StoryExportScale(100.0), 100.0, 1e-9);
+}
+
+class StoryExport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previousSink = KxAlert::SetAlertSink(CountingSink);
+    g_alerts = 0;
+    g_answer = IDYES;
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    stories.newStory = [this](PKNewStoryInfo& info) {
+      info.location = dir.str().c_str();
+      info.saveName = "book";
+      info.pageCount = 3;
+    };
+    story.SetSkipThumbnails(1);
+    ASSERT_EQ(story.OnNewDocument(), 1);
+    for (int i = 0; i < story.GetEntryCount(); ++i)
+      ASSERT_EQ(story.GetEntry(i)->CreatePageFile(story.GetPageInfo()), 1);
+    settings.Details.OutputArea = 2;
+    settings.Details.Color = 2;
+    settings.Zoom = 25.0;
+    settings.DstResolution = 150.0;
+  }
+  void TearDown() override { KxAlert::SetAlertSink(previousSink); }
+
+  KxAlertSink previousSink = nullptr;
+  storytest::FakeHost stories;
+  storytest::TempFolder dir;
+  TestExportHost host;
+  PKExportHostScope scope{&host};
+  PKStoryDocument story;
+  PKOutputSettings settings;
+};
+
+TEST_F(StoryExport, ThreePagesWriteOneNumberedFileEach) {
+  PKOutputTarget target;
+  target.BaseFileName = "p";
+  target.Folder = KxFilePath(dir.str().c_str());
+  target.FirstPage = 1;
+  target.LastPage = 3;
+  target.FileType = "bmp";
+  ASSERT_EQ(ExportStoryImages(&story, settings, target), 1);
+  EXPECT_EQ(g_alerts, 1);  // one "done" message at the end
+  const PKPageInfo& info = story.GetPageInfo();
+  const int w = int(info.GetPageWidth().GetAsPixel(info.GetBaseResolution()) * 0.25);
+  const int h = int(info.GetPageHeight().GetAsPixel(info.GetBaseResolution()) * 0.25);
+  for (const char* name : {"p0001.bmp", "p0002.bmp", "p0003.bmp"}) {
+    SCOPED_TRACE(name);
+    const auto v = PilOpen(dir.P(name), {{w / 2, h / 2}});
+    EXPECT_EQ(v.mode, "RGB") << v.raw;
+    EXPECT_EQ(v.width, w);
+    EXPECT_EQ(v.height, h);
+    EXPECT_NEAR(v.dpi, 150.0, 0.5);
+    ASSERT_EQ(v.pixels.size(), 1u);
+    EXPECT_EQ(v.pixels[0], 0xFFFFFFFFu);  // blank pages: white paper
+  }
+  EXPECT_FALSE(Exists(dir.P("p0004.bmp")));
+  EXPECT_FALSE(Exists(dir.P("p0000.bmp")));
+}
+
+TEST_F(StoryExport, PageBaseNameIsTheStorysTitleAndItsSideNumber) {
+  KxFilePath file;
+  story.GetEntry(2)->FindPageFile(file);
+  PKPageDocument page;
+  ASSERT_TRUE(page.OnOpenDocument(file));
+  host.story = &story;
+  // No title: the story file's name without ".qst".
+  EXPECT_EQ(std::string(PageExportBaseName(&page).GetStr()), "book-03");
+  story.SetTitle(KxString("Tale"));
+  EXPECT_EQ(std::string(PageExportBaseName(&page).GetStr()), "Tale-03");
+  host.story = nullptr;
+  EXPECT_EQ(std::string(PageExportBaseName(&page).GetStr()), "page");  // the page file's name
+}
+
+TEST_F(StoryExport, DecliningTheMemoryQuestionWritesNothing) {
+  PKOutputTarget target;
+  target.BaseFileName = "q";
+  target.Folder = KxFilePath(dir.str().c_str());
+  target.FirstPage = 1;
+  target.LastPage = 3;
+  target.FileType = "png";
+  settings.Zoom = 400.0;
+  g_answer = IDNO;
+  const uint64_t needed = uint64_t(story.GetPageInfo().GetPagePixelWidth()) * 4 * 4 *
+                          uint64_t(story.GetPageInfo().GetPagePixelHeight()) * 4;
+  if (needed < kxGetVirtualMemory()->GetPhysicalMemorySize()) GTEST_SKIP() << "the pool holds the page";
+  EXPECT_EQ(ExportStoryImages(&story, settings, target), 0);
+  EXPECT_EQ(g_alerts, 1);  // the question, no "done" message
+  EXPECT_FALSE(Exists(dir.P("q0001.png")));
+}
+
+}  // namespace
