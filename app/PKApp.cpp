@@ -24,6 +24,7 @@
 #include "PK2DRXInfo.h"
 #include "PKClipboard.h"
 #include "PKCommandAdministration.h"
+#include "PKCommandBase.h"
 #include "PKCommandFileOpen.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKCmdUI.h"
@@ -41,6 +42,8 @@
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
 #include "PKWActionInsertMenuDlg.h"
+#include "PKMainFrameSettings.h"
+#include "PKWFPIDialog.h"
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
 #include "PKStoryDefaults.h"
@@ -277,6 +280,8 @@ void PKApp::DestroyUIFonts() {
 void PKApp::ReadPreferences() {
   m_readResult =
       m_generalPrefs.ReadPreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
+  // The image dialogs' preview switch is kept with the main frame's keys.
+  if (const PKMainFrameSettings* frame = GetMainFrameSettings()) PKWFPIDialog::SetPreviewOn(frame->PreviewFPIDlg);
   // The recent files the file named, newest first, as many as the list keeps.
   ClearRecentFiles();
   for (const KxFilePath& path : m_settings.RecentFiles) {
@@ -308,6 +313,7 @@ void PKApp::WriteStoryDefaults() {
 void PKApp::WritePreferences() {
   m_settings.RecentFiles.clear();
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) m_settings.RecentFiles.push_back(*m_recentFiles[i]);
+  if (PKMainFrameSettings* frame = GetMainFrameSettings()) frame->PreviewFPIDlg = PKWFPIDialog::IsPreviewOn();
   m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
   if (m_scanning) m_scanning->WriteSettings();
   WriteStoryDefaults();
@@ -814,6 +820,11 @@ void StoreCorners(double (&to)[8], const KxPointD* corners) {
 void PKApp::StoreLastPlacement(const KxPointD* corners) { StoreCorners(m_settings.ReadImage, corners); }
 
 void PKApp::StoreLastTemplatePlacement(const KxPointD* corners) { StoreCorners(m_settings.ReadTemplate, corners); }
+
+void PKApp::SetPlayedCommand(PKCommandBase* command) {
+  m_playedCommand = command;
+  m_playedPlacement = command ? dynamic_cast<const PKCommandSettingsDataTransform*>(command->GetSettings()) : nullptr;
+}
 
 int PKApp::IsPlacementRecorded() const {
   if (m_scanning && m_scanning->IsAutoScanRunning()) return m_scanning->GetAutoScan().HasFitStep();

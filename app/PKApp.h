@@ -42,6 +42,7 @@ class PKAppScanning;
 class PKCmdUI;
 class PKPageInfo;
 class PKCommandAdministration;
+class PKCommandBase;
 class PKCommandSettingsDataTransform;
 class PKKeyRouter;
 class PKKeyRoutingHost;
@@ -155,8 +156,10 @@ public:
   void CheckStartPreferences(bool shiftHeld, PKStartResetPrompt* prompt);
   void SetFolderPath(const KxFilePath& path, int index) { PKAppGeneralPreferences::SetFolderPath(m_settings, path, index); }
   void GetFolderPath(KxFilePath* out, int index) { PKAppGeneralPreferences::GetFolderPath(m_settings, *out, index); }
-  int GetFilterIndex(int kind) const { return PKAppGeneralPreferences::GetFilterIndex(m_settings, kind); }
-  void SetFilterIndex(int index, int kind) { PKAppGeneralPreferences::SetFilterIndex(m_settings, index, kind); }
+  int GetFilterIndex(int kind) const override { return PKAppGeneralPreferences::GetFilterIndex(m_settings, kind); }
+  void SetFilterIndex(int index, int kind) override {
+    PKAppGeneralPreferences::SetFilterIndex(m_settings, index, kind);
+  }
   PKAppGeneralSettings& GetSettings() { return m_settings; }
   // Where the last placed image and the last placed template ended up: the
   // four corners of their transform frame in millimetres (all 0 until one
@@ -273,6 +276,10 @@ public:
   // an action plays, the steps its playing step brings (an import's record,
   // handed over for as long as the step runs; null: none).
   void SetPlayedPlacement(const PKCommandSettingsDataTransform* record) { m_playedPlacement = record; }
+  // The action step whose import runs during playback, and its record as
+  // the placement to replay (both null when none runs).
+  void SetPlayedCommand(PKCommandBase* command);
+  PKCommandBase* GetPlayedCommand() const { return m_playedCommand; }
   int IsPlacementRecorded() const override;
   int IsScanningIntoRegularPage() const override;
   void ReplayPlacement(PKTransform& transform, PKPageDocument& page, double width, double height,
@@ -315,6 +322,7 @@ public:
   PKCommandAdministration* GetCommandAdministration() const { return m_commands.get(); }
   // The file-format plug-ins found in the PlugIn folder at start-up (empty before).
   PKFPIManager& GetFPIManager() { return m_fpiManager; }
+  PKFPIManager* GetFileFormatPlugIns() override { return &m_fpiManager; }
   // Fills the file-format plug-in list from the program's PlugIn folder; when none is
   // found the user is told and the program goes on without import and export formats.
   // The module named "COMMON" is not a format and is dropped.
@@ -379,6 +387,7 @@ private:
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;
+  PKCommandBase* m_playedCommand = nullptr;
   KxMenuBar m_menuBar;
   KxTArray<KxFilePath*> m_recentFiles;
   PKAppPreferences* m_pPreferences = nullptr;  // constructor / destructor

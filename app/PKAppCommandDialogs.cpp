@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "KxFilePath.h"
+#include "PKWFPIDialog.h"
 #include "PKLayerDialogMemory.h"
 #include "PKPSDFile.h"
 #include "PKWGroupLayerDlg.h"
@@ -242,6 +244,17 @@ int PKAppCommandDialogs::RunRulerChangeDialog(int32_t baseResolution, int holder
 int PKAppCommandDialogs::ImportPSDFile(PKPageDocument& page, const char* path) {
   PKPSDFile file(&page);
   return file.Import(path);
+}
+
+int PKAppCommandDialogs::RunImageFileDialog(int mask, uint32_t flags, const char* defaultName, KxFilePath& path,
+                                            PKFPIModule*& module) {
+  module = nullptr;
+  PKWFPIDialog dialog(mask, flags, kxwGetMainWnd(), defaultName);
+  if (dialog.DoModal() != 1) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  if (path.IsEmpty()) return IDCANCEL;
+  module = dialog.GetSelectedModule();
+  return IDOK;
 }
 
 void PKAppCommandDialogs::GetRulerLineDefaults(KxString& name, double& widthMm) {

@@ -49,6 +49,9 @@ public:
                            PKRulerChangeDialogValues& values) override;
   // The page's PSD import with its dialog (PKPSDFile).
   int ImportPSDFile(PKPageDocument& page, const char* path) override;
+  // The plug-in image dialog (PKWFPIDialog).
+  int RunImageFileDialog(int mask, uint32_t flags, const char* defaultName, KxFilePath& path,
+                         PKFPIModule*& module) override;
   int RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced, PKRulerChangeDialogValues& values) override;
   void GetRulerLineDefaults(KxString& name, double& widthMm) override;
 

@@ -245,4 +245,6 @@ void PKAppCommandHost::ShowStoryEntry(void* window, int entry) {
   RefreshStoryWindow(window, kRefreshPageList);
 }
 
+void PKAppCommandHost::SetPlayedCommand(PKCommandBase* command) { m_app.SetPlayedCommand(command); }
+
 }  // namespace PKTOOL

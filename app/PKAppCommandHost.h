@@ -53,6 +53,7 @@ public:
   int AcquireScan(void* pageWindow) override;
   int RunAutoScan(void* storyWindow) override;
   void RefreshDocumentPalettes() override;
+  void SetPlayedCommand(PKCommandBase* command) override;
   void SetStoryOpening(int flag) override;
   int IsStoryOpening() override;
   void RefreshStoryWindow(void* window, int what) override;

@@ -7,6 +7,8 @@
 #include "PKAppScanning.h"
 #include "PKAutoScan.h"
 #include "PKCommandHost.h"
+#include "PKCommandBase.h"
+#include "PKCommandSettingsDataImport.h"
 #include "PKPageView.h"
 #include "PKPageWindowHost.h"
 #include "PKTool.h"
@@ -82,6 +84,53 @@ void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mod
   const PKAutoScan& scan = scanning->GetAutoScan();
   scan.GetTransformStep(index, record);
   mode = scan.GetSlotMode(index);
+}
+
+void PKAppPageServices::ImportHost::GetImportDefaults(_IMPORTSETTINGS& out) {
+  const PKAppGeneralSettings& s = m_app.GetSettings();
+  out = _IMPORTSETTINGS{s.ImportImageLayerKind, s.ImportImageResolution, s.ImportImageBitCount,
+                        s.ImportImageDraft, static_cast<int32_t>(s.ImportImageMonoTraceType),
+                        s.ImportImageThreshold, s.ImportImageWhiteTrans};
+}
+
+void PKAppPageServices::ImportHost::GetPlaybackStep(int& showsDialog, int& commandWantsDialog) {
+  PKCommandBase* command = m_app.GetPlayedCommand();
+  if (!command) {
+    PKImageImportHost::GetPlaybackStep(showsDialog, commandWantsDialog);
+    return;
+  }
+  showsDialog = command->GetDialogFlag();
+  commandWantsDialog = command->HasDialog();
+}
+
+void PKAppPageServices::ImportHost::GetRecordedImportSettings(_IMPORTSETTINGS& out) {
+  PKCommandBase* command = m_app.GetPlayedCommand();
+  if (const auto* record =
+          command ? dynamic_cast<const PKCommandSettingsDataImportImageFile*>(command->GetSettings()) : nullptr)
+    record->GetWords(out);
+}
+
+void PKAppPageServices::ImportHost::GetRecordedTransformStep(int index, int& mode, _ADJUSTPARAM& record) {
+  PKImageImportHost::GetRecordedTransformStep(index, mode, record);
+  PKCommandBase* command = m_app.GetPlayedCommand();
+  if (const auto* recorded =
+          command ? dynamic_cast<const PKCommandSettingsDataImport*>(command->GetSettings()) : nullptr)
+    recorded->GetSlot(index, mode, record);
+}
+
+void PKAppPageServices::ImportHost::SetPendingImport() {
+  // The playback waits until the free transform ends the placement; the
+  // automatic scan keeps its own pace.
+  if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetBusy(1);
+}
+
+int PKAppPageServices::ImportHost::IsScannerImport() {
+  PKAppScanning* scanning = m_app.GetScanning();
+  return scanning ? scanning->GetScanFlags().scannedImage : 0;
+}
+
+void PKAppPageServices::ImportHost::EndScannerImport() {
+  if (PKAppScanning* scanning = m_app.GetScanning()) scanning->GetScanFlags().scannedImage = 0;
 }
 
 }  // namespace PKTOOL

@@ -43,11 +43,20 @@ public:
                           const KxTArray<int>& indices, PKPageEditViewBase* view) override;
 
 private:
-  // The automatic scan's slots and modes for its imports.
+  // The automatic scan's slots and modes for its imports; the user's import
+  // defaults; during playback the played step's dialog switch, recorded
+  // import words and slots, and the wait for the placement to end.
   class ImportHost : public PKImageImportHost {
   public:
     explicit ImportHost(PKApp& app) : m_app(app) {}
     void GetAutoScanTransformStep(int index, int& mode, _ADJUSTPARAM& record) override;
+    void GetImportDefaults(_IMPORTSETTINGS& out) override;
+    void GetPlaybackStep(int& showsDialog, int& commandWantsDialog) override;
+    void GetRecordedImportSettings(_IMPORTSETTINGS& out) override;
+    void GetRecordedTransformStep(int index, int& mode, _ADJUSTPARAM& record) override;
+    void SetPendingImport() override;
+    int IsScannerImport() override;
+    void EndScannerImport() override;
 
   private:
     PKApp& m_app;

@@ -110,7 +110,9 @@ void PKAppScanning::ImportImage(PKPageDocument& page, const PKWTwainImage* recor
   // page's image import places the picture (and owns it from there).
   PKWImportImageSelectDlg choice;
   if (choice.DoModal(kxwGetMainWnd()) != IDOK) return;
-  page.ImportImageAsLayer(choice.m_nMode, image.release(), LayerName().GetStr());
+  // The placement's commit records the scan while an action is recorded.
+  m_flags.scannedImage = 1;
+  if (!page.ImportImageAsLayer(choice.m_nMode, image.release(), LayerName().GetStr())) m_flags.scannedImage = 0;
 }
 
 // ---- The automatic scan -------------------------------------------------------

@@ -16,6 +16,7 @@ struct PKScanFlags {
   int32_t scanCancelled = 0;   // the user cancelled the scan
   int32_t playbackWait = 0;    // nested message loops wait while this is 1
   int32_t stop = 0;            // tells a running automatic scan to stop
+  int32_t scannedImage = 0;    // a scanned image's placement is open
 };
 
 class PKTwainHost {

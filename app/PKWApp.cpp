@@ -5,16 +5,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "KxAlert.h"
 #include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVOffscreen.h"
+#include "PKFPIModule.h"
+#include "PKPageDocument.h"
 #include "PKAppScanning.h"
 #include "PKCommandTable.h"
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
+#include "PKWImportImageSelectDlg.h"
 #include "PKWPrefDlg.h"
 #include "PKWVersionDlg.h"
 #include "KxProgressBar.h"
@@ -564,5 +570,34 @@ void PKWApp::RestorePrivateCharacterFont() {
 void PKWApp::RegisterModelessDialog(HWND dialog) { m_modelessDialogs.Add(dialog); }
 
 int PKWApp::UnregisterModelessDialog(HWND dialog) { return PKWRemoveModelessEntry(m_modelessDialogs, dialog); }
+
+int PKWApp::ImportDroppedImage(HWND target, const char* path) {
+  PKPageWindow* window = nullptr;
+  for (PKPageWindow* w = PKPageWindow::GetFirstPageWindow(); w && target; w = PKPageWindow::GetNextPageWindow(w))
+    if (w->GetHandle() && (w->GetHandle() == target || ::IsChild(w->GetHandle(), target))) window = w;
+  PKPageDocument* page = window ? window->GetPageDocument() : nullptr;
+  if (!page || !path || !*path) return 0;
+  const KxFilePath file(path);
+  PKFPIModule* module = GetFPIManager().FindModuleForFile(file, 1);
+  if (!module || file.IsFolder()) return 0;
+  try {
+    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(nullptr, &KxVOffscreen::DeleteOffscreen);
+    {
+      KxWaitCursor wait;
+      image.reset(module->Import(file, 0));
+    }
+    if (!image) return 1;
+    PKWImportImageSelectDlg choice;
+    if (choice.DoModal(GetMainWindow()) != IDOK) return 1;
+    KxString name;
+    file.GetFileName(name);
+    const int dot = name.ReverseFind(".");
+    if (dot > 0) name.SetLength(dot);
+    page->ImportImageAsLayer(choice.m_nMode, image.release(), name.GetStr());
+  } catch (...) {
+    pkAlertCaughtException(GetMainWindow());
+  }
+  return 1;
+}
 
 }  // namespace PKTOOL

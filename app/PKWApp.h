@@ -88,6 +88,11 @@ public:
   // Opens count documents: the given path, or with an empty one the program's
   // arguments 1 to count. The first one that fails is shown and ends the list.
   void OpenFiles(int count, const char* path);
+  // A picture dropped onto a page window (target: the window under the drop
+  // point): when a file-format plug-in reads the file, the user chooses a
+  // plain or a line-and-tone import and the page places the picture. 0 when
+  // the drop is no such picture (the caller opens it as a document), else 1.
+  int ImportDroppedImage(HWND target, const char* path);
 
   void ProbeRequirements();
   static int RequirementFlags(uint64_t totalMemory, uint64_t freeDisk);

@@ -376,9 +376,15 @@ void PKWMainFrm::OnActivateApp(WPARAM active) {
 
 void PKWMainFrm::OnDropFiles(HDROP drop) {
   UINT count = ::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+  // Pictures dropped onto a page window go into its page; the rest opens.
+  POINT at{};
+  ::DragQueryPoint(drop, &at);
+  ::ClientToScreen(m_hWnd, &at);
+  HWND target = ::WindowFromPoint(at);
   for (UINT i = 0; i < count; ++i) {
     char name[260];
     if (::DragQueryFileA(drop, i, name, sizeof name) >= sizeof name - 1) continue;  // too long for a path
+    if (m_pApp->ImportDroppedImage(target, name)) continue;
     m_pApp->OpenFiles(1, name);
   }
   ::DragFinish(drop);

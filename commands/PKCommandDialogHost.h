@@ -13,6 +13,7 @@
 #include "PKLayerProperties.h"
 
 class KxFilePath;
+class PKFPIModule;
 
 namespace PKTOOL {
 
@@ -148,6 +149,17 @@ public:
   // when layers were made, 0 when nothing was done; failures throw. The
   // base imports nothing.
   virtual int ImportPSDFile(PKPageDocument&, const char*) { return 0; }
+  // The plug-in image dialog over the main window: mask is the plug-in
+  // capability its file types must have (bit 0: an open dialog), flags the
+  // dialog's flags, defaultName (may be null) the name a save dialog
+  // proposes. IDOK with the chosen file in path and the plug-in that reads
+  // or writes it in module (null when none claims the file), else IDCANCEL.
+  // The base has no dialog and cancels.
+  virtual int RunImageFileDialog(int /*mask*/, uint32_t /*flags*/, const char* /*defaultName*/, KxFilePath& /*path*/,
+                                 PKFPIModule*& module) {
+    module = nullptr;
+    return 2;
+  }
   // The same dialog for drawing along the selected rulers: the targets are
   // the current layer (258; left out when newLayerForced), a new raster layer
   // (269) and a new vector layer (263); the ruler layers always stay. The

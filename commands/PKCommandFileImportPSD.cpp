@@ -4,6 +4,7 @@
 #include "PKAppHost.h"
 #include "PKCommandContext.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandSettingsDataImport.h"
 #include "PKPageDocument.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -11,7 +12,14 @@
 
 namespace PKTOOL {
 
-PKCommandFileImportPSD::PKCommandFileImportPSD() { SetupFromTable(kNumber); }
+PKCommandFileImportPSD::PKCommandFileImportPSD() : PKCommandFileImportImageFile(kNumber) {}
+
+void PKCommandFileImportPSD::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataImportPSD()); }
+
+int PKCommandFileImportPSD::HasDialog() {
+  const auto* record = dynamic_cast<const PKCommandSettingsDataImportPSD*>(GetSettings());
+  return record ? record->recorded : 0;
+}
 
 int PKCommandFileImportPSD::Execute(PKCommandContext* context) {
   auto* page = context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
@@ -26,7 +34,7 @@ int PKCommandFileImportPSD::Execute(PKCommandContext* context) {
   KxFilePath folder;
   path.GetFolderPath(folder);
   app->SetRememberedFolder(folder, kFolderIndex);
-  return pkGetCommandDialogHost()->ImportPSDFile(*page, path.GetPathString().GetStr());
+  return RunPlayed([&] { return pkGetCommandDialogHost()->ImportPSDFile(*page, path.GetPathString().GetStr()); });
 }
 
 }  // namespace PKTOOL

@@ -19,6 +19,7 @@ class KxString;
 namespace PKTOOL {
 
 class PKActionPalette;
+class PKCommandBase;
 class PKDocument;
 class PKLayerClipboard;
 class PKLPIModule;
@@ -175,6 +176,10 @@ public:
   // open step.
   virtual void SetStoryOpening(int flag) { m_storyOpening = flag ? 1 : 0; }
   virtual int IsStoryOpening() { return m_storyOpening; }
+  // The action step whose import is running during playback (null when it
+  // is over): the placement it begins takes the step's recorded placement,
+  // conversion and dialog switch. The base keeps nothing.
+  virtual void SetPlayedCommand(PKCommandBase* /*command*/) {}
 
   // ---- Story operations, for the story commands ----
   enum StoryOperation : int {

@@ -25,8 +25,10 @@ public:
   // The automatic scan shows each placement to the user.
   virtual int IsAutoScanInteractive() { return 0; }
   virtual int IsPlayingActions();
-  // A scanner acquisition is feeding the import.
+  // A scanner acquisition is feeding the import; ended when its placement
+  // is committed or cancelled.
   virtual int IsScannerImport() { return 0; }
+  virtual void EndScannerImport() {}
   // The action step being played back: whether it shows its dialog, and
   // whether its command asks for its dialog (0 when the step has no command).
   virtual void GetPlaybackStep(int& showsDialog, int& commandWantsDialog) {

@@ -4,9 +4,15 @@
 
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
+#include "PKCommandFileImportImageFile.h"
+#include "PKCommandFileImportPSD.h"
+#include "PKCommandSettingsDataImport.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKCommandTransform.h"
+#include "PKImageImportHost.h"
 #include "PKImageTransformer.h"
+#include "PKPageInfo.h"
+#include "PKPageServices.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -75,11 +81,23 @@ void PKSelectAreaTransformHost::End(int commit) {
 }
 
 void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
+  m_committed = Committed();
   if (PKImageTransformer* job = Placement()) {
     // A placed image becomes its new layer; the page's job is done then. A
     // failed commit leaves the placement to the cancel that follows.
     PKPageDocument* page = m_page;
+    PKImageImportHost& imports = pkGetPageServices()->GetImageImportHost();
+    m_committed = Committed();
+    m_committed.kind = job->kind;
+    m_committed.scanned = imports.IsScannerImport();
+    m_committed.baseResolution = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
+    job->GetSlotStates(&m_committed.words);
+    for (int i = 0; i < PKImageTransformer::kSlots; ++i) job->GetStepParams(i, &m_committed.modes[i], &m_committed.slots[i]);
+    imports.EndScannerImport();
     job->Commit();
+    // A failed commit throws before here and records nothing.
+    m_committed.recordable = job->recordable;
+    m_committed.valid = 1;
     // The automatic scan replays this placement on every further page.
     if (PKPlacementRecorder* scan = GetRecordingScan()) CopyPlacementToScan(*job, *scan);
     m_frame.Attach(nullptr);
@@ -95,15 +113,18 @@ void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
 
 void PKSelectAreaTransformHost::CancelContent(PKPageEditView*) {
   PKPageDocument* page = Placement() ? m_page : nullptr;
+  m_committed = Committed();
+  if (page) pkGetPageServices()->GetImageImportHost().EndScannerImport();
   End(0);
   // An abandoned placement takes its image away and gives the selection back.
   if (page) page->SetTransformer(nullptr);
 }
 
-void PKSelectAreaTransformHost::RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) {
-  PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
-  if (!palette) return;
-  using Item = PKCommandSettingsDataTransform::_TRANSFORM_ITEM;
+namespace {
+
+using Item = PKCommandSettingsDataTransform::_TRANSFORM_ITEM;
+
+std::vector<Item> RecordSteps(const std::vector<_TRANSFORM_ITEM>& steps) {
   std::vector<Item> items;
   items.reserve(steps.size());
   for (const _TRANSFORM_ITEM& s : steps) {
@@ -120,6 +141,48 @@ void PKSelectAreaTransformHost::RecordTransformCommand(const std::vector<_TRANSF
     item.scaleValue = s.scaleValue;
     items.push_back(item);
   }
+  return items;
+}
+
+}  // namespace
+
+int PKSelectAreaTransformHost::RecordPlacementCommand(const std::vector<_TRANSFORM_ITEM>& steps) {
+  const Committed placed = m_committed;
+  m_committed = Committed();
+  if (!placed.valid) return 0;
+  if (placed.scanned) {
+    RecordCommandNumber(kNumFileReadTwain);
+    return 1;
+  }
+  // Line-and-tone placements keep the transform's own step.
+  if (placed.kind != 0 && placed.kind != 3) return 0;
+  if (!placed.recordable) return 1;
+  PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+  if (!palette) return 1;
+  std::unique_ptr<PKCommandBase> command;
+  if (placed.kind == 3)
+    command = std::make_unique<PKCommandFileImportPSD>();
+  else
+    command = std::make_unique<PKCommandFileImportImageFile>();
+  command->CreateSettingsRecord();
+  auto* record = static_cast<PKCommandSettingsDataImportImageFile*>(command->GetSettings());
+  record->AppendSteps(RecordSteps(steps));
+  record->SetWords(placed.words);
+  record->baseResolution = placed.baseResolution;
+  for (int i = 0; i < PKCommandSettingsDataImport::kSlots; ++i) {
+    record->modes[i] = placed.modes[i];
+    record->slots[i] = placed.slots[i];
+  }
+  if (placed.kind == 3) static_cast<PKCommandSettingsDataImportPSD*>(record)->recorded = 1;
+  // The palette owns a step it took.
+  if (palette->RecordCommand(command.get())) command.release();
+  return 1;
+}
+
+void PKSelectAreaTransformHost::RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) {
+  PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+  if (!palette) return;
+  const std::vector<Item> items = RecordSteps(steps);
   auto command = std::make_unique<PKCommandTransform>();
   command->CreateSettingsRecord();
   static_cast<PKCommandSettingsDataTransform*>(command->GetSettings())->AppendSteps(items);

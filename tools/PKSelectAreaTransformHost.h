@@ -5,6 +5,7 @@
 // for an action. Palettes and the keyboard steps keep the base answers.
 #pragma once
 
+#include "PKImageTransformer.h"
 #include "PKSelectAreaTransformFrame.h"
 #include "PKTransformHost.h"
 
@@ -31,6 +32,10 @@ public:
   void CancelContent(PKPageEditView* view) override;
   // Hands a transform step holding the steps to the action being recorded.
   void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
+  // The import that began the committed placement: the scan import by its
+  // number, an image file or Photoshop file with its record; a line-and-tone
+  // placement and a placement not to be recorded leave the transform's own.
+  int RecordPlacementCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
 
 private:
   // The page and area of the frame handed out last, when still pending.
@@ -42,6 +47,19 @@ private:
 
   PKSelectAreaTransformFrame m_frame;
   PKPageDocument* m_page = nullptr;
+  // What the last committed placement leaves for its record; kept until the
+  // next commit or cancel.
+  struct Committed {
+    int32_t valid = 0;
+    int32_t kind = 0;
+    int32_t recordable = 0;
+    int32_t scanned = 0;
+    int32_t baseResolution = 0;
+    _IMPORTSETTINGS words;
+    int32_t modes[8] = {};
+    _ADJUSTPARAM slots[8];
+  };
+  Committed m_committed;
 };
 
 }  // namespace PKTOOL

@@ -860,9 +860,13 @@ int PKToolTransform::ApplyTransform(int commit) {
       host->ShowCaughtException();
     }
   }
-  if (committed && host->IsRecordingAction() && host->HasOwnerView(owner)) {
+  if (committed && host->IsRecordingAction()) {
     try {
-      host->RecordTransformCommand(steps.FromLastStart());
+      // A placement records the import that began it, with its steps (a
+      // replay without them would lose where the picture went); any other
+      // transform records itself when a palette owns it.
+      if (!host->RecordPlacementCommand(steps.FromLastStart()) && host->HasOwnerView(owner))
+        host->RecordTransformCommand(steps.FromLastStart());
     } catch (...) {
       host->ShowCaughtException();
     }

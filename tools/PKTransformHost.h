@@ -69,6 +69,11 @@ public:
   virtual PKPlacementRecorder* GetRecordingScan();
   // Hands the transform command with its steps to the action being recorded.
   virtual void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>&) {}
+  // After an image placement was committed while an action is recorded:
+  // records the command that began it with its placement steps and
+  // conversion; 1 when the commit was a placement that this handled, 0 when
+  // it was none (the transform command is recorded then).
+  virtual int RecordPlacementCommand(const std::vector<_TRANSFORM_ITEM>&) { return 0; }
   // Shows the exception being handled.
   virtual void ShowCaughtException();
   // The layer-move distances of the arrow keys, millimetres.

@@ -15,6 +15,7 @@
 #include "win32/base.h"
 
 class KxFilePath;
+class PKFPIManager;
 
 namespace PKTOOL {
 
@@ -45,6 +46,12 @@ public:
   // Without an application: the user's documents folder.
   virtual void GetRememberedFolder(KxFilePath& out, int index);
   virtual void SetRememberedFolder(const KxFilePath& /*folder*/, int /*index*/) {}
+  // The file type (1-based) a kind of file dialog last confirmed (1: opening
+  // images, 2: saving images); 0 until one is confirmed.
+  virtual int GetFilterIndex(int /*kind*/) const { return 0; }
+  virtual void SetFilterIndex(int /*index*/, int /*kind*/) {}
+  // The file-format plug-ins found at start-up; null without an application.
+  virtual PKFPIManager* GetFileFormatPlugIns() { return nullptr; }
   // The installed filter plug-in with this kind word, or null.
   virtual PKLPIModule* FindPlugInModule(int32_t kindWord) const;
   // The current colour of the colour set as a colour word; 0 when it is the transparent

@@ -18,7 +18,11 @@
 #include "PKCommandBase.h"
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
+#include "PKCommandSettingsDataImport.h"
 #include "PKCommandSettingsDataTransform.h"
+#include "PKImageImportHost.h"
+#include "PKPageServices.h"
+#include "PKPixelFilter.h"
 #include "PKGroupLayer.h"
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
@@ -332,4 +336,101 @@ TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndItsRecordedStepsReplay) {
   EXPECT_EQ(InkAt(100 + moved + 5, 110), inside);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(InkAt(105, 110), inside);
+}
+
+namespace {
+
+// A placement of a picture of the import kind, begun as the import begins it.
+void BeginPlacement(PKTOOL::PKPageDocument* doc, int kind, const PKTOOL::_IMPORTSETTINGS& words) {
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+  source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
+  // The page's own placement job, with the program's pixel filters.
+  doc->ResetImageTransformer();
+  PKTOOL::PKImageTransformer* job = doc->GetTransformer();
+  ASSERT_NE(job, nullptr);
+  job->kind = kind;
+  ASSERT_EQ(job->BeginImport(&words, doc, source, "placed", nullptr, 0, 1, 0), 1);
+  // A step of the import dialog's values, left switched off (the test
+  // program has no pixel filters to apply one).
+  PKTOOL::_ADJUSTPARAM brighter;
+  PKTOOL::PKPixelFilter::MakeIdentityTable(brighter.curve);
+  brighter.brightness = 20;
+  brighter.levelOutput[1] = 180;
+  job->SetStepParams(2, 0, brighter);
+}
+
+}  // namespace
+
+// A committed placement records the import that began it: an image file or a
+// Photoshop file step with the placement's move, its import words, its
+// slots and the page's base resolution; a cancelled one records nothing.
+TEST_F(FreeTransform, CommittedPlacementRecordsItsImportWithPlacementAndConversion) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  PKTOOL::PKActionPalette* palette = PKTOOL::pkGetCommandHost()->GetActionPalette();
+  ASSERT_NE(palette, nullptr);
+  auto* action = new PKTOOL::PKAction();
+  action->name = "imports";
+  palette->GetCurrentSet()->AddAction(action);
+  palette->Select(palette->GetCurrentSet()->GetCount() - 1, -1);
+  const PKTOOL::_IMPORTSETTINGS words{269, 300, 8, 0, 101, 90, 0};
+  palette->SetRecording(1);
+  struct Case {
+    int kind, commit, number;
+  };
+  for (const Case& c : {Case{0, 1, 914}, Case{3, 1, 915}, Case{0, 0, 0}}) {
+    SCOPED_TRACE(c.kind * 10 + c.commit);
+    const int before = action->GetCount();
+    ASSERT_NO_FATAL_FAILURE(BeginPlacement(doc, c.kind, words));
+    ASSERT_EQ(manager->GetActiveTool(), tool);
+    EXPECT_EQ(Key(tool, VK_RIGHT), 1);
+    Key(tool, c.commit ? VK_RETURN : VK_ESCAPE);
+    EXPECT_EQ(doc->GetTransformer(), nullptr);
+    if (!c.commit) {
+      EXPECT_EQ(action->GetCount(), before);
+      continue;
+    }
+    ASSERT_EQ(action->GetCount(), before + 1);
+    PKTOOL::PKCommandBase* step = action->GetItem(before)->command;
+    EXPECT_EQ(step->GetNumber(), c.number);
+    auto* record = dynamic_cast<PKTOOL::PKCommandSettingsDataImportImageFile*>(step->GetSettings());
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->move.x, 1.0, 0.05);
+    EXPECT_EQ(record->resolution, 300);
+    EXPECT_EQ(record->monoTraceType, 101u);
+    EXPECT_EQ(record->threshold, 90);
+    EXPECT_EQ(record->baseResolution, 600);
+    EXPECT_EQ(record->modes[2], 0);
+    EXPECT_EQ(record->slots[2].brightness, 20);
+    EXPECT_EQ(record->slots[2].levelOutput[1], 180);
+    auto* psd = dynamic_cast<PKTOOL::PKCommandSettingsDataImportPSD*>(record);
+    EXPECT_EQ(psd != nullptr, c.kind == 3);
+    if (psd) EXPECT_EQ(psd->recorded, 1);
+  }
+  palette->SetRecording(0);
+
+  // The step being played hands its dialog switch, words and slots to the
+  // placement it begins, and nothing once it is over.
+  PKTOOL::PKCommandBase* played = action->GetItem(0)->command;
+  played->SetDialogFlag(0);
+  static_cast<PKTOOL::PKCommandSettingsDataImport*>(played->GetSettings())->modes[2] =
+      PKTOOL::PKImageTransformer::kSlotInvert;
+  PKTOOL::PKImageImportHost& imports = PKTOOL::pkGetPageServices()->GetImageImportHost();
+  PKTOOL::pkGetCommandHost()->SetPlayedCommand(played);
+  int shows = -1, wants = -1, mode = 0;
+  imports.GetPlaybackStep(shows, wants);
+  EXPECT_EQ(shows, 0);
+  EXPECT_EQ(wants, 1);
+  PKTOOL::_IMPORTSETTINGS recorded;
+  imports.GetRecordedImportSettings(recorded);
+  EXPECT_EQ(recorded.resolution, 300);
+  EXPECT_EQ(recorded.binarisation, 101);
+  PKTOOL::_ADJUSTPARAM slot;
+  imports.GetRecordedTransformStep(2, mode, slot);
+  EXPECT_EQ(mode, PKTOOL::PKImageTransformer::kSlotInvert);
+  EXPECT_EQ(slot.levelOutput[1], 180);
+  PKTOOL::pkGetCommandHost()->SetPlayedCommand(nullptr);
+  imports.GetRecordedTransformStep(2, mode, slot);
+  EXPECT_EQ(mode, 0);
 }

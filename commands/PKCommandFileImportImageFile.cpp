@@ -1,0 +1,57 @@
+#include "PKCommandFileImportImageFile.h"
+
+#include <memory>
+
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "KxVOffscreen.h"
+#include "KxWaitCursor.h"
+#include "PKActionPalette.h"
+#include "PKCommandContext.h"
+#include "PKCommandDialogHost.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataImport.h"
+#include "PKFPIModule.h"
+#include "PKPageDocument.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+PKCommandFileImportImageFile::PlayedStep::PlayedStep(PKCommandBase* command)
+    : m_on(PKActionPalette::IsPlaying() != 0) {
+  if (m_on) pkGetCommandHost()->SetPlayedCommand(command);
+}
+
+PKCommandFileImportImageFile::PlayedStep::~PlayedStep() {
+  if (m_on) pkGetCommandHost()->SetPlayedCommand(nullptr);
+}
+
+PKCommandFileImportImageFile::PKCommandFileImportImageFile() : PKCommandFileImportImageFile(kNumber) {}
+
+PKCommandFileImportImageFile::PKCommandFileImportImageFile(int32_t number) { SetupFromTable(number); }
+
+void PKCommandFileImportImageFile::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataImportImageFile()); }
+
+int PKCommandFileImportImageFile::Execute(PKCommandContext* context) {
+  auto* page = context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
+  if (!page) return 0;
+  KxFilePath path;
+  PKFPIModule* module = nullptr;
+  if (pkGetCommandDialogHost()->RunImageFileDialog(kImportMask, kDialogFlags, nullptr, path, module) != IDOK)
+    return Cancelled();
+  // The all-images entry with a file no plug-in claims: nothing to read it with.
+  if (!module || path.IsEmpty()) return 0;
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(nullptr, &KxVOffscreen::DeleteOffscreen);
+  {
+    KxWaitCursor wait;
+    image.reset(module->Import(path, 0));
+  }
+  if (!image) return 0;
+  KxString name;
+  path.GetFileName(name);
+  const int dot = name.ReverseFind(".");
+  if (dot > 0) name.SetLength(dot);
+  return RunPlayed([&] { return page->ImportImageAsLayer(0, image.release(), name.GetStr()); });
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,314 @@
+// The image import commands: the records a committed placement leaves (the
+// transform steps, the import words, the eight conversion slots, the page's
+// base resolution and the Photoshop flag) through a file and a copy, their
+// lines in the action palette, and the image-file import from the plug-in
+// dialog through the file-format plug-in into a placement on the page.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandPageFixture.h"
+#include "CommandTestSupport.h"
+#include "KxArchiveMem.h"
+#include "KxException.h"
+#include "PKAction.h"
+#include "PKActionItem.h"
+#include "PKActionPalette.h"
+#include "PKActionSet.h"
+#include "PKActionSetManager.h"
+#include "PKCommandAdministration.h"
+#include "PKCommandContext.h"
+#include "PKCommandDialogHost.h"
+#include "PKCommandFactory.h"
+#include "PKCommandFileImportImageFile.h"
+#include "PKCommandFileImportPSD.h"
+#include "PKCommandSettingsDataImport.h"
+#include "PKFPIManager.h"
+#include "PKFPIModule.h"
+#include "PKImageTransformer.h"
+#include "PKLayer.h"
+#include "PkScratchFolder.h"
+#include "kxErrorCodes.h"
+#include "win32/codepage.h"
+
+using namespace PKTOOL;
+using namespace cmdtest;
+
+namespace {
+
+using ImageRecord = PKCommandSettingsDataImportImageFile;
+using PSDRecord = PKCommandSettingsDataImportPSD;
+
+std::string Line(PKCommandSettingsDataBase& record, int line) {
+  KxString text;
+  record.Describe(text, line);
+  return pkAnsiToUtf8(text.GetStr());
+}
+
+// A record as a committed placement fills it.
+void Fill(ImageRecord& record) {
+  PKCommandSettingsDataTransform::_TRANSFORM_ITEM move;
+  move.kind = PKCommandSettingsDataTransform::kMove;
+  move.move = KxPointD(3.5, -1.0);
+  record.AppendSteps({move});
+  record.SetWords(_IMPORTSETTINGS{2049, 300, 8, 1, 102, 90, 0});
+  record.baseResolution = 350;
+  record.modes[0] = 6;
+  record.slots[0].levelInput[2] = 0.75;
+  record.slots[0].levelOutput[1] = 200;
+  record.modes[7] = 4;
+  record.slots[7].brightness = -12;
+  record.slots[7].pointCount = 2;
+  record.slots[7].points[31] = {7, 9};
+  record.slots[7].reserved4 = 2.5;
+  record.slots[7].reserved5[2] = 11;
+  record.slots[7].curve[255] = 17;
+  record.slots[7].spare = 99;  // never stored
+}
+
+void ExpectFilled(const ImageRecord& r, bool withSpare) {
+  ASSERT_EQ(r.steps.size(), 1u);
+  EXPECT_DOUBLE_EQ(r.steps[0].move.x, 3.5);
+  EXPECT_DOUBLE_EQ(r.move.y, -1.0);
+  _IMPORTSETTINGS words;
+  r.GetWords(words);
+  EXPECT_EQ(words.kind, 2049);
+  EXPECT_EQ(words.resolution, 300);
+  EXPECT_EQ(words.depth, 8);
+  EXPECT_EQ(words.rasterKind, 1);
+  EXPECT_EQ(words.binarisation, 102);
+  EXPECT_EQ(words.threshold, 90);
+  EXPECT_EQ(words.whiteTransparent, 0);
+  EXPECT_EQ(r.baseResolution, 350);
+  EXPECT_EQ(r.modes[0], 6);
+  EXPECT_EQ(r.modes[7], 4);
+  EXPECT_DOUBLE_EQ(r.slots[0].levelInput[2], 0.75);
+  EXPECT_EQ(r.slots[0].levelOutput[1], 200);
+  EXPECT_EQ(r.slots[7].brightness, -12);
+  EXPECT_EQ(r.slots[7].pointCount, 2);
+  EXPECT_EQ(r.slots[7].points[31].x, 7);
+  EXPECT_EQ(r.slots[7].points[31].y, 9);
+  EXPECT_DOUBLE_EQ(r.slots[7].reserved4, 2.5);
+  EXPECT_EQ(r.slots[7].reserved5[2], 11);
+  EXPECT_EQ(r.slots[7].curve[255], 17);
+  EXPECT_EQ(r.slots[7].spare, withSpare ? 99 : 0);
+}
+
+TEST(ImportRecords, StepFileKeepsPlacementWordsAndSlotsOfBothImports) {
+  for (int32_t number : {PKCommandFileImportImageFile::kNumber, PKCommandFileImportPSD::kNumber}) {
+    SCOPED_TRACE(number);
+    std::unique_ptr<PKCommandBase> step(CreateCommand(number));
+    ASSERT_NE(step, nullptr);
+    step->CreateSettingsRecord();
+    auto* record = dynamic_cast<ImageRecord*>(step->GetSettings());
+    ASSERT_NE(record, nullptr);
+    Fill(*record);
+    if (auto* psd = dynamic_cast<PSDRecord*>(record)) psd->recorded = 1;
+    KxArchiveMem saving(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+    step->SerializeSettings(saving);
+
+    std::unique_ptr<PKCommandBase> read(CreateCommand(number));
+    read->CreateSettingsRecord();
+    auto loading = Loading(BytesOf(saving));
+    read->SerializeSettings(*loading);
+    auto* back = dynamic_cast<ImageRecord*>(read->GetSettings());
+    ASSERT_NE(back, nullptr);
+    ExpectFilled(*back, false);
+    EXPECT_EQ(back->GetLength(), record->GetLength());
+    if (auto* psd = dynamic_cast<PSDRecord*>(back)) EXPECT_EQ(psd->recorded, 1);
+
+    // A copy takes every field, the slots' spare word included.
+    std::unique_ptr<PKCommandBase> copy(CreateCommand(number));
+    copy->CreateSettingsRecord();
+    copy->CopyFrom(*step);
+    ExpectFilled(*dynamic_cast<ImageRecord*>(copy->GetSettings()), true);
+  }
+}
+
+TEST(ImportRecords, OlderImageRecordWithoutBaseResolutionReadsSixHundred) {
+  ImageRecord written;
+  Fill(written);
+  // The image part of an older record ends after the seven import words.
+  KxArchiveMem old(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+  PKCommandSettingsDataImport& importPart = written;
+  importPart.PKCommandSettingsDataImport::Serialize(old);
+  old.BeginSection();
+  old << int32_t(269) << int32_t(600) << int32_t(2) << int32_t(0) << uint32_t(100) << int32_t(127) << int32_t(1);
+  old.EndSection();
+  written.PatchLength(old);
+  ImageRecord read;
+  read.baseResolution = 1;
+  auto loading = Loading(BytesOf(old));
+  read.Serialize(*loading);
+  EXPECT_EQ(read.baseResolution, 600);
+  EXPECT_EQ(read.layerKind, 269);
+  EXPECT_EQ(read.whiteTransparent, 1);
+  EXPECT_EQ(read.modes[7], 4);
+  EXPECT_EQ(read.slots[7].curve[255], 17);
+}
+
+TEST(ImportRecords, LinesAndDialogSwitchFollowTheRecord) {
+  ImageRecord image;
+  image.baseResolution = 350;
+  image.layerKind = 269;
+  image.resolution = 300;
+  EXPECT_EQ(image.NeedsDialog(), 0);
+  ASSERT_EQ(image.GetLineCount(), 4);
+  EXPECT_EQ(Line(image, 0), "基本分辨率 350 dpi");
+  EXPECT_EQ(Line(image, 1).rfind("图层种类 : ", 0), 0u);
+  EXPECT_GT(Line(image, 1).size(), std::string("图层种类 : ").size());
+  EXPECT_EQ(Line(image, 2), "分辨率 : 300 dpi");
+  EXPECT_EQ(Line(image, 3), "...");
+
+  std::unique_ptr<PKCommandBase> file(CreateCommand(PKCommandFileImportImageFile::kNumber));
+  file->CreateSettingsRecord();
+  EXPECT_EQ(file->HasDialog(), 1);
+  EXPECT_EQ(file->CanEditSettings(), 0);
+
+  std::unique_ptr<PKCommandBase> psd(CreateCommand(PKCommandFileImportPSD::kNumber));
+  psd->CreateSettingsRecord();
+  auto* record = static_cast<PSDRecord*>(psd->GetSettings());
+  EXPECT_EQ(record->GetLineCount(), 0);
+  EXPECT_EQ(psd->HasDialog(), 0);
+  EXPECT_EQ(psd->CanEditSettings(), 0);
+  record->recorded = 1;
+  record->baseResolution = 600;
+  EXPECT_EQ(record->GetLineCount(), 4);
+  EXPECT_EQ(Line(*record, 0), "基本分辨率 600 dpi");
+  EXPECT_EQ(psd->HasDialog(), 1);
+}
+
+// ---- The image-file import ----
+
+// The program's plug-ins from the build's PlugIn folder.
+PKFPIManager& Modules() {
+  static PKFPIManager* manager = [] {
+    auto* m = new PKFPIManager;
+    m->Scan(KxFilePath(PK_BINARY_DIR "/PlugIn"));
+    return m;
+  }();
+  return *manager;
+}
+
+// The image dialog answers with a file and a module, or cancels.
+struct ImageDialogs : PKCommandDialogHost {
+  int RunImageFileDialog(int mask, uint32_t flags, const char* defaultName, KxFilePath& path,
+                         PKFPIModule*& module) override {
+    masks.push_back(mask);
+    this->flags = flags;
+    module = nullptr;
+    if (answer.empty()) return 2;
+    path = KxFilePath(answer.c_str());
+    module = moduleAnswer;
+    return 1;
+  }
+  std::vector<int> masks;
+  uint32_t flags = 0;
+  std::string answer;
+  PKFPIModule* moduleAnswer = nullptr;
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.commandDialogs = this; })};
+};
+
+class ImportImageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(actions.Path().c_str())));
+    host.palette = palette.get();
+    palette->GetManager()->Rescan(nullptr);
+    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
+    set = palette->GetManager()->GetCurrentSet();
+    auto* action = new PKAction();
+    action->name = "steps";
+    set->AddAction(action);
+    palette->Select(0, -1);
+    ASSERT_EQ(admin.RegisterAll(), 1);
+    page.Show();
+  }
+  void TearDown() override {
+    page.doc->SetTransformer(nullptr);
+    host.palette = nullptr;
+  }
+  // A width x height picture written through the plug-in of its extension.
+  std::string Picture(const std::string& name, int width, int height) {
+    const std::string path = files.File(name);
+    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(KxVOffscreen::CreateOffscreen(24),
+                                                                 &KxVOffscreen::DeleteOffscreen);
+    image->Create(kxGetVirtualMemory(), width, height, 600.0);
+    image->RectFill(KxRect(0, 0, width, height), 0, 0x00203040);
+    PKFPIModule* module = Modules().FindModuleForFile(KxFilePath(path.c_str()), 0);
+    EXPECT_NE(module, nullptr);
+    if (module) EXPECT_EQ(module->Export(image.get(), KxFilePath(path.c_str()), 0, 1), 1);
+    return path;
+  }
+  int Run(int number) {
+    PKCommandContext context;
+    context.document = page.doc.get();
+    return admin.Execute(&context, number);
+  }
+
+  pktest::ScratchFolder actions{"importactions"};
+  pktest::ScratchFolder files{"importfiles"};
+  TestHost host;
+  ImageDialogs dialogs;
+  AlertLog alerts;
+  std::unique_ptr<PKActionPalette> palette;
+  PKActionSet* set = nullptr;
+  PKCommandAdministration admin;
+  CommandPage page;
+};
+
+TEST_F(ImportImageTest, ChosenFileIsReadByItsPlugInAndPlacedUnderItsName) {
+  dialogs.answer = Picture("scan 07.png", 40, 30);
+  dialogs.moduleAnswer = Modules().FindModuleForFile(KxFilePath(dialogs.answer.c_str()), 0);
+  ASSERT_EQ(Run(PKCommandFileImportImageFile::kNumber), 1);
+  EXPECT_EQ(dialogs.masks, std::vector<int>{1});
+  EXPECT_EQ(dialogs.flags, 0x80004u);
+  PKImageTransformer* job = page.doc->GetTransformer();
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->IsPlacing());
+  EXPECT_EQ(job->kind, 0);
+  EXPECT_STREQ(job->name.GetStr(), "scan 07");
+  ASSERT_NE(job->sourceImage, nullptr);
+  EXPECT_EQ(job->sourceImage->GetWidth(), 40);
+  EXPECT_EQ(job->sourceImage->GetHeight(), 30);
+  // The step is recorded by the placement's commit, not by the command.
+  EXPECT_EQ(set->GetAction(0)->GetCount(), 0);
+}
+
+TEST_F(ImportImageTest, CancelOrNoPlugInImportsNothing) {
+  EXPECT_EQ(Run(PKCommandFileImportImageFile::kNumber), 0);  // cancelled
+  dialogs.answer = files.File("unknown.xyz");
+  dialogs.moduleAnswer = nullptr;  // the all-images entry and no plug-in for the file
+  EXPECT_EQ(Run(PKCommandFileImportImageFile::kNumber), 0);
+  // A file the plug-in cannot read fails with the plug-in's error.
+  dialogs.answer = files.File("broken.png");
+  { std::ofstream(dialogs.answer) << "not a png"; }
+  dialogs.moduleAnswer = Modules().FindModuleForFile(KxFilePath(dialogs.answer.c_str()), 0);
+  EXPECT_THROW(Run(PKCommandFileImportImageFile::kNumber), KxException);
+  EXPECT_EQ(page.doc->GetTransformer(), nullptr);
+  EXPECT_EQ(dialogs.masks.size(), 3u);
+}
+
+TEST_F(ImportImageTest, CancelledDialogStopsThePlayback) {
+  auto* action = new PKAction();
+  action->name = "play";
+  auto* item = new PKActionItem();
+  std::unique_ptr<PKCommandBase> step(CreateCommand(PKCommandFileImportImageFile::kNumber));
+  step->CreateSettingsRecord();
+  item->SetCommand(step.release());
+  action->AddItem(item);
+  auto* second = new PKActionItem();
+  second->SetCommand(CreateCommand(PKCommandFileImportImageFile::kNumber));
+  action->AddItem(second);
+  set->AddAction(action);
+  palette->Select(set->GetCount() - 1, -1);
+  palette->PlayActions();
+  // The first step's cancel ends the playback: the second never asks.
+  EXPECT_EQ(dialogs.masks.size(), 1u);
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+}  // namespace
