@@ -65,8 +65,10 @@ public:
   // ---- Anchors (layer pixels) ----
   KxPoint GetToneOrigin() const { return m_toneOrigin; }
   void SetToneOrigin(int x, int y) { m_toneOrigin = KxPoint(x, y); }
-  KxPoint GetRotationCentre() const { return m_rotationCentre; }
-  void SetRotationCentre(int x, int y) { m_rotationCentre = KxPoint(x, y); }
+  // The rotation centre is the layer's pivot (PKLayer::SetPivot sets it too,
+  // as the layer move tool does when it turns the pattern).
+  KxPoint GetRotationCentre() const { return GetPivot(); }
+  void SetRotationCentre(int x, int y) { SetPivot(x, y); }
   int GetToneAreaDisplay() const { return m_toneAreaDisplay; }
   void SetToneAreaDisplay(int flag) { m_toneAreaDisplay = flag ? 1 : 0; }
 
@@ -117,7 +119,6 @@ protected:
   std::unique_ptr<PKLayerTone> m_tone;
   int32_t m_toneType = 0;
   KxPoint m_toneOrigin;
-  KxPoint m_rotationCentre;
   int32_t m_toneAreaDisplay = 0;
   int32_t m_cacheInvalidations = 0;
 };

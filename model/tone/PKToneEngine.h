@@ -30,6 +30,10 @@ public:
   PKToneValues GetValues() const override;
   void SetValues(const PKToneValues& values) override;
   void GetDescription(KxString& out) const override;
+  void SetDescription(const char* text) override;
+  void SetGradationValues(const PKToneGradationValues& values) override;
+  void SetPatternData(const KxHandle& pattern, const KxHandle& thumbnail, int kind) override;
+  void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) override;
   void Assign(const PKLayerTone& other) override;
   void Write(KxArchive& ar) override;
   void Read(KxArchive& ar, const char* layerFilePath, int loadImages) override;
