@@ -87,6 +87,17 @@ public:
   // The tone's point list (x, y pairs, at most 32 kept); without the
   // screen-tone library a tone keeps no points.
   virtual void SetPolygonPoints(const int32_t* /*pairs*/, int /*count*/) {}
+  // The gradation tool's lookup over a gradation tone: Begin builds the
+  // table at 100 % for a layer of that resolution and opens it (0 without
+  // the screen-tone library); GetGradationValue gives the ink level 0..4096
+  // at a layer pixel with the rotation centre and origin given (0 when no
+  // table is open); End closes it.
+  virtual int BeginGradation(double /*resolution*/) { return 0; }
+  virtual int GetGradationValue(int /*x*/, int /*y*/, int /*centreX*/, int /*centreY*/, int /*originX*/,
+                                int /*originY*/) const {
+    return 0;
+  }
+  virtual void EndGradation() {}
   // Kind 7 over the image (not owned; null clears the source).
   virtual void SetSourceImage(KxVOffscreen*) { m_values.kind = 7; }
   virtual void InvalidateCaches() {}

@@ -58,6 +58,15 @@ public:
   void SetDisplayWord(int i, int32_t v);
   double GetDisplayScale() const { return m_tone->GetValues().screenResolution; }
   void SetDisplayScale(double s);
+  // The gradation of the layer's tone for the gradation tool: the table at
+  // 100 % for the layer's resolution, read at layer pixels with the layer's
+  // tone origin and rotation centre (levels 0..4096).
+  int BeginGradation() { return m_tone->BeginGradation(m_resolution); }
+  int GetGradationValue(int x, int y) const {
+    const KxPoint centre = GetRotationCentre();
+    return m_tone->GetGradationValue(x, y, centre.x, centre.y, m_toneOrigin.x, m_toneOrigin.y);
+  }
+  void EndGradation() { m_tone->EndGradation(); }
   // Marks the cached screens of every view reduction for rebuilding.
   void InvalidateToneCaches();
   int GetCacheInvalidations() const { return m_cacheInvalidations; }

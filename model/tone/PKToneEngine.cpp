@@ -44,7 +44,10 @@ PKToneLayerTone::PKToneLayerTone() {
   InvalidateCaches();
 }
 
-PKToneLayerTone::~PKToneLayerTone() = default;
+PKToneLayerTone::~PKToneLayerTone() {
+  // The tone lets go of the gradation table before the work data goes.
+  m_tone.EndGradation();
+}
 
 PKToneValues PKToneLayerTone::GetValues() const {
   PKToneValues v;
@@ -141,6 +144,23 @@ void PKToneLayerTone::EnsureImages() { m_tone.EnsureImages(); }
 void PKToneLayerTone::SetPolygonPoints(const int32_t* pairs, int count) {
   m_tone.SetPolygonPoints(pairs, count);
   InvalidateCaches();
+}
+
+int PKToneLayerTone::BeginGradation(double resolution) {
+  m_tone.EndGradation();
+  m_gradationWork.Release();
+  m_gradationWork.SetupGradation(m_tone, 100.0, static_cast<int>(resolution));
+  m_tone.BeginGradation(m_gradationWork);
+  return 1;
+}
+
+int PKToneLayerTone::GetGradationValue(int x, int y, int centreX, int centreY, int originX, int originY) const {
+  return m_tone.GetGradationValue(x, y, centreX, centreY, originX, originY, m_gradationWork);
+}
+
+void PKToneLayerTone::EndGradation() {
+  m_tone.EndGradation();
+  m_gradationWork.Release();
 }
 
 void PKToneLayerTone::SetSourceImage(KxVOffscreen* image) {

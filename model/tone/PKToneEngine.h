@@ -39,6 +39,9 @@ public:
   void Read(KxArchive& ar, const char* layerFilePath, int loadImages) override;
   void EnsureImages() override;
   void SetPolygonPoints(const int32_t* pairs, int count) override;
+  int BeginGradation(double resolution) override;
+  int GetGradationValue(int x, int y, int centreX, int centreY, int originX, int originY) const override;
+  void EndGradation() override;
   void SetSourceImage(KxVOffscreen* image) override;
   void InvalidateCaches() override;
   void UnloadImages() override;
@@ -57,6 +60,7 @@ private:
 
   PKTone m_tone;
   PKToneWorkData m_work[kWorkDataCount];
+  PKToneWorkData m_gradationWork;  // the gradation tool's table while it is open
 };
 
 // Enters the maker that makes every new tone layer's tone a PKToneLayerTone

@@ -177,6 +177,27 @@ TEST_F(ToneLayerDraw, TheScreenAndItsTurnAreSetThroughTheLayer) {
   EXPECT_GT(Mean(c, 480, area), 0.0);
 }
 
+// The gradation tool reads a gradation tone's levels at layer pixels: the
+// default run of 5 cm (1181 pixels at 600 dpi) rises from no ink at the tone
+// origin to full ink, and repeats.
+TEST_F(ToneLayerDraw, TheGradationToolReadsTheLevelsOfTheLayersGradation) {
+  PKToneValues values = m_layer->GetToneValues();
+  values.kind = PKTone::kGradation;
+  m_layer->SetToneValues(values);
+  m_layer->SetToneOrigin(100, 0);
+  EXPECT_EQ(m_layer->GetGradationValue(700, 5), 0) << "nothing open";
+  ASSERT_EQ(m_layer->BeginGradation(), 1);
+  EXPECT_EQ(m_layer->GetGradationValue(100, 5), 0);
+  EXPECT_NEAR(m_layer->GetGradationValue(100 + 590, 5), 2048, 8);
+  EXPECT_GT(m_layer->GetGradationValue(100 + 1180, 5), 4080);
+  EXPECT_GT(m_layer->GetGradationValue(99, 5), 4080) << "the run before the origin";
+  EXPECT_EQ(m_layer->GetGradationValue(690, 400), m_layer->GetGradationValue(690, 5)) << "a line runs along x";
+  m_layer->EndGradation();
+  EXPECT_EQ(m_layer->GetGradationValue(690, 5), 0);
+  // Open when the layer goes: the tone lets go of its table first.
+  ASSERT_EQ(m_layer->BeginGradation(), 1);
+}
+
 TEST_F(ToneLayerDraw, TheToneTravelsInsideTheLayerFile) {
   PKToneValues values = m_layer->GetToneValues();
   values.density = 45;
