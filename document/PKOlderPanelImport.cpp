@@ -4,10 +4,16 @@
 // nesting are checked before they are used, and names are single path
 // components inside the panel file's folder.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "KxArchiveFile.h"
+#include "KxException.h"
+#include "KxHandle.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
 #include "KxString.h"
 #include "KxZLib.h"
 #include "PKGroupLayer.h"
@@ -52,71 +58,144 @@ uint64_t PackedBytes(int64_t width, int64_t height, int depth) {
 }
 
 // A tone image buffer: raw before 1.0.1.0, a zlib stream that inflates to `size`
-// bytes from then on. It must hold every packed row of its image.
-void ReadToneBuffer(KxArchive& ar, uint64_t version, int32_t size, uint64_t rowsBytes) {
+// bytes from then on. It must hold every packed row of its image; the rows.
+std::vector<uint8_t> ReadToneBuffer(KxArchive& ar, uint64_t version, int32_t size, uint64_t rowsBytes) {
   if (size < 0 || uint64_t(size) < rowsBytes) BadFile();
+  std::vector<uint8_t> data;
   if (version < older::Version(1, 0, 1, 0)) {
-    SkipBytes(ar, size);
-    return;
+    if (uint32_t(size) > Remaining(ar)) BadFile();
+    data.resize(size_t(size));
+    if (size > 0) ar.Read(data.data(), uint32_t(size));
+    return data;
   }
   // A stream inflates at most ~1032:1; a larger claim is damage.
   if (uint64_t(size) > uint64_t(Remaining(ar)) * 1032 + 64) BadFile();
-  std::vector<uint8_t> data(size_t(size) + 1);
+  data.resize(size_t(size) + 1);
   try {
     KxZLib().Decompress(ar, data.data(), uint32_t(size));
   } catch (const KxException&) {
     BadFile();
   }
+  return data;
 }
 
-// The tone block of a tone child. The layer takes its tone kind, colour and
-// display mode; the tone definition's further values, offsets and pattern
-// images have no place in the layer model and are checked and passed over.
-void ReadToneBlock(KxArchive& ar, uint64_t version, PKToneLayer& tone) {
+// An image of packed rows (top to bottom, each padded to 32 bits); null for
+// an empty rectangle or a depth the tiled images do not have.
+KxVOffscreen* ImageFromRows(const std::vector<uint8_t>& rows, int width, int height, int depth, double resolution) {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(KxVOffscreen::CreateOffscreen(depth),
+                                                              [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
+  if (!image) return nullptr;
+  image->Create(kxGetVirtualMemory(), width, height, resolution);
+  const size_t row = size_t((int64_t(width) * depth + 31) / 32 * 4);
+  const int edge = KxVOffscreen::kBlockEdge;
+  KxVOffscreenAutoLock lock(image.get(), 1);
+  for (int by = 0; by < height; by += edge) {
+    for (int bx = 0; bx < width; bx += edge) {
+      const int bw = std::min(edge, width - bx), bh = std::min(edge, height - by);
+      image->MoveCursor(bx, by);
+      KxRect block;
+      uint8_t* base = nullptr;
+      if (!image->GetCurrentBlock(block, base) || !base) kxThrowError(KXERR_OUT_OF_MEMORY);
+      const size_t from = size_t(int64_t(bx) * depth / 8);
+      const size_t count = std::min<size_t>(size_t((int64_t(bw) * depth + 7) / 8), size_t(image->GetBlockRowBytes()));
+      for (int y = 0; y < bh; ++y)
+        std::memcpy(base + size_t(y) * image->GetBlockRowBytes(), rows.data() + size_t(by + y) * row + from, count);
+    }
+  }
+  lock.Unlock();
+  image->Optimize();
+  return image.release();
+}
+
+KxHandle ReadBlockBytes(KxArchive& ar, int32_t size) {
+  if (size < 0 || uint32_t(size) > Remaining(ar)) BadFile();
+  KxHandle block;
+  if (size == 0) return block;
+  block.Alloc(uint32_t(size));
+  ar.Read(block.Lock(), uint32_t(size));
+  block.Unlock();
+  return block;
+}
+
+// The tone block of a tone child: the screen values, the name and the kind's
+// data go to the layer's tone; the tone origin is the frame's origin (X0, Y0)
+// plus the two stored offsets less the child's position, and the rotation
+// centre the frame's origin when the file sets it.
+void ReadToneBlock(KxArchive& ar, uint64_t version, PKToneLayer& tone, KxPoint frame, KxPoint child) {
   const uint32_t end = older::BeginBlock(ar);
-  int32_t v = 0, mode = 0, colour = 0, kind = 0, textLength = 0, nameLength = 0;
-  for (int k = 0; k < 2 + 1 + 2 + 2 + 1 + 1; ++k) ar >> v;  // offsets, flag, angle, value
+  int32_t v = 0, ax = 0, ay = 0, centreSet = 0, bx = 0, by = 0, mode = 0, colour = 0, kind = 0;
+  int32_t textLength = 0, nameLength = 0;
+  PKToneValues values = tone.GetToneValues();
+  ar >> ax >> ay >> centreSet >> v >> v >> bx >> by >> values.angle >> values.angleFollowsPage;
   if (version >= older::Version(1, 0, 6, 0)) ar >> v >> v;
-  if (version >= older::Version(1, 0, 7, 0)) ar >> v >> v;
-  double lines = 0.0;
-  ar >> v >> lines >> v >> v >> mode >> colour >> kind >> textLength >> nameLength;
+  if (version >= older::Version(1, 0, 7, 0)) ar >> values.noiseSize >> values.noiseStretch;
+  ar >> values.density >> values.linesPerInch >> values.rotation >> values.dotShape >> mode >> colour >> kind >>
+      textLength >> nameLength;
   if (textLength >= 1) SkipBytes(ar, textLength + 1);
-  if (nameLength >= 1) SkipBytes(ar, nameLength + 1);
-  tone.SetDisplayWord(0, mode == 4 || mode == 5 ? 1 : mode);
-  tone.SetToneColor(colour == 1 ? 0x000000u : 0xFFFFFFu);
-  tone.SetToneKind(kind);
-  double resolution = 0.0;
+  KxString name;
+  if (nameLength >= 1) {
+    if (uint32_t(nameLength) >= Remaining(ar)) BadFile();
+    std::vector<char> text(size_t(nameLength) + 1);
+    ar.Read(text.data(), uint32_t(text.size()));
+    text.back() = '\0';
+    name = text.data();
+  }
+  values.displayMode = mode == 4 || mode == 5 ? 1 : mode;
+  values.color = colour == 1 ? 0x000000u : 0xFFFFFFu;
+  values.kind = kind;
+  tone.SetToneValues(values);
+  tone.GetLayerTone().SetDescription(name.GetStr());
+  tone.SetToneOrigin(frame.x + ax + bx - child.x, frame.y + ay + by - child.y);
+  if (centreSet) tone.SetRotationCentre(frame.x, frame.y);
+  PKLayerTone& definition = tone.GetLayerTone();
   switch (kind) {
     case 2: {  // point pattern: 32 point slots whatever the count
       int32_t count = 0;
-      double d = 0.0;
-      ar >> v >> v >> count >> v >> v >> d >> d >> v;
+      PKToneGradationValues g;
+      ar >> g.reserved >> values.angle >> count >> g.shape >> g.repeat >> g.lengthCm >> g.aspect >> v;
       if (count < 0 || count > kTonePointSlots) BadFile();
       int32_t points[2 * kTonePointSlots];
       for (int32_t& p : points) ar >> p;
-      tone.GetLayerTone().SetPolygonPoints(points, count);
+      tone.SetToneValues(values);
+      definition.SetGradationValues(g);
+      definition.SetPolygonPoints(points, count);
       break;
     }
     case 3:
-    case 6: {  // stored pattern
-      int32_t s1 = 0, s2 = 0;
-      ar >> resolution >> v >> v >> v >> s1 >> s2 >> v >> v;
-      SkipBytes(ar, s1);
-      SkipBytes(ar, s2);
+    case 6: {  // stored pattern: the JPEG file's bytes and the thumbnail
+      int32_t s1 = 0, s2 = 0, contrast = 0, brightness = 0;
+      double resolution = 0.0;
+      ar >> resolution >> values.angle >> v >> v >> s1 >> s2 >> contrast >> brightness;
+      const KxHandle pattern = ReadBlockBytes(ar, s1);
+      const KxHandle thumbnail = ReadBlockBytes(ar, s2);
+      definition.SetPatternData(pattern, thumbnail, kind);
+      values.brightness = brightness;
+      values.contrast = contrast;
+      // A mosaic's density is its after-pass switch.
+      if (kind == 6) values.density = 1;
+      tone.SetToneValues(values);
       break;
     }
     case 5: {  // image tone: two images of the rectangle's size
       int32_t left = 0, top = 0, right = 0, bottom = 0, s1 = 0, s2 = 0, d1 = 0, d2 = 0;
+      double resolution = 0.0;
       ar >> resolution >> left >> top >> right >> bottom >> s1 >> s2 >> d1 >> d2;
       const int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
       auto depthOk = [](int32_t d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 24 || d == 32; };
       if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || !depthOk(d1) || !depthOk(d2)) BadFile();
-      ReadToneBuffer(ar, version, s1, PackedBytes(w, h, d1));
-      ReadToneBuffer(ar, version, s2, PackedBytes(w, h, d2));
+      const std::vector<uint8_t> first = ReadToneBuffer(ar, version, s1, PackedBytes(w, h, d1));
+      const std::vector<uint8_t> second = ReadToneBuffer(ar, version, s2, PackedBytes(w, h, d2));
+      const double at = resolution > 0.0 && resolution <= 100000.0 ? resolution : 600.0;
+      std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(
+          ImageFromRows(first, int(w), int(h), d1, at), [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
+      KxVOffscreen* mask = ImageFromRows(second, int(w), int(h), d2, at);
+      definition.SetImageTemplate(image.release(), mask);
       break;
     }
-    case 4: {  // stroke tone
+    case 4: {  // stroke tone: its strokes need the older stroke converter
       int32_t size = 0;
+      double resolution = 0.0;
       ar >> resolution >> v >> v >> v >> v >> size;
       SkipBytes(ar, size);
       break;
@@ -124,6 +203,7 @@ void ReadToneBlock(KxArchive& ar, uint64_t version, PKToneLayer& tone) {
     default:
       break;
   }
+  tone.InvalidateToneCaches();
   older::EndBlock(ar, end);
 }
 
@@ -222,7 +302,7 @@ void PKPageDocument::ImportOlderPanelChildren(KxArchive& ar, uint64_t version, c
         auto* tone = dynamic_cast<PKToneLayer*>(addDrawing(1, kLayerTone, -1));
         if (!tone) BadFile();
         applyRecord(tone, main, sub);
-        ReadToneBlock(ar, version, *tone);
+        ReadToneBlock(ar, version, *tone, KxPoint(int(x0), int(y0)), KxPoint(c.x, c.y));
         tone->ImportImageFile(imagePath, 3, fx, fy, fw, fh);
         break;
       }

@@ -34,6 +34,13 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 PKLayerTone::~PKLayerTone() = default;
 
+void PKLayerTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
+  // Without the screen-tone library nothing draws a template: the images go.
+  if (image) KxVOffscreen::DeleteOffscreen(image);
+  if (mask && mask != image) KxVOffscreen::DeleteOffscreen(mask);
+  m_values.kind = 5;
+}
+
 PKLayerTone* pkMakeLayerTone() {
   if (PKLayerTone* (*make)() = pkServices().makeLayerTone) return make();
   return new PKLayerTone();
@@ -134,8 +141,8 @@ void PKToneLayer::MoveToneOrigin(int dx, int dy) {
   const int x = Trunc(dx * m_resolution / base), y = Trunc(dy * m_resolution / base);
   m_toneOrigin.x += x;
   m_toneOrigin.y += y;
-  m_rotationCentre.x += x;
-  m_rotationCentre.y += y;
+  m_pivot.x += x;
+  m_pivot.y += y;
 }
 
 void PKToneLayer::SetToneKind(int kind) {
@@ -210,7 +217,7 @@ void PKToneLayer::ResetGrayImage() {
   if (m_position.x != 0 || m_position.y != 0) {
     const KxPoint at = GetPositionInLayerPixels();
     m_toneOrigin = at;
-    m_rotationCentre = at;
+    m_pivot = at;
   }
 }
 
@@ -286,8 +293,8 @@ void PKToneLayer::MoveBy(KxPoint offset) {
   PKBitmapFolderLayer::MoveBy(offset);
   m_toneOrigin.x += d.x;
   m_toneOrigin.y += d.y;
-  m_rotationCentre.x += d.x;
-  m_rotationCentre.y += d.y;
+  m_pivot.x += d.x;
+  m_pivot.y += d.y;
 }
 
 void PKToneLayer::CopyToneFrom(const PKToneLayer& source) {
@@ -295,7 +302,7 @@ void PKToneLayer::CopyToneFrom(const PKToneLayer& source) {
   if (GetToneKind() == kGreyKind) m_tone->SetSourceImage(m_image);
   m_toneType = source.m_toneType;
   m_toneOrigin = source.m_toneOrigin;
-  m_rotationCentre = source.m_rotationCentre;
+  m_pivot = source.m_pivot;
   m_toneAreaDisplay = source.m_toneAreaDisplay;
   InvalidateToneCaches();
 }
@@ -315,13 +322,13 @@ PKLayer* PKToneLayer::CloneForDocument(int withImage, const PKCloneTarget& targe
   const double from = m_resolution, to = clone->GetResolution();
   if ((from != to || GetStoredBaseResolution() != clone->GetStoredBaseResolution()) && from > 0.0) {
     const double f = to / from;
-    for (KxPoint* p : {&clone->m_toneOrigin, &clone->m_rotationCentre}) *p = KxPoint(Trunc(p->x * f), Trunc(p->y * f));
+    for (KxPoint* p : {&clone->m_toneOrigin, &clone->m_pivot}) *p = KxPoint(Trunc(p->x * f), Trunc(p->y * f));
   }
   const double cloneBase = clone->GetBaseResolution();
   const KxPoint own = clone->GetPositionInLayerPixels();
   const KxPoint source = cloneBase > 0.0 ? KxPoint(Trunc(m_position.x * to / cloneBase), Trunc(m_position.y * to / cloneBase))
                                          : KxPoint();
-  for (KxPoint* p : {&clone->m_toneOrigin, &clone->m_rotationCentre}) {
+  for (KxPoint* p : {&clone->m_toneOrigin, &clone->m_pivot}) {
     p->x += own.x - source.x;
     p->y += own.y - source.y;
   }
@@ -380,8 +387,8 @@ void PKToneLayer::WriteClassData(KxArchive& ar) {
   if (m_image) m_image->Optimize();
   PKBitmapFolderLayer::WriteClassData(ar);
   ar.BeginSection();
-  ar << int32_t(m_toneOrigin.x) << int32_t(m_toneOrigin.y) << int32_t(m_rotationCentre.x)
-     << int32_t(m_rotationCentre.y) << m_toneAreaDisplay;
+  ar << int32_t(m_toneOrigin.x) << int32_t(m_toneOrigin.y) << int32_t(m_pivot.x)
+     << int32_t(m_pivot.y) << m_toneAreaDisplay;
   ar.EndSection();
   // The tone in a section of its own: a reader without the screen-tone
   // library passes over it, and one with it reads a layer written without.
@@ -397,7 +404,7 @@ void PKToneLayer::ReadClassData(KxArchive& ar) {
   ar >> ox >> oy >> cx >> cy >> display;
   ar.EndSection();
   m_toneOrigin = KxPoint(ox, oy);
-  m_rotationCentre = KxPoint(cx, cy);
+  m_pivot = KxPoint(cx, cy);
   m_toneAreaDisplay = display;
   KxFilePath path;
   GetDocumentFilePath(path);

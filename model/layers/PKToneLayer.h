@@ -58,6 +58,15 @@ public:
   void SetDisplayWord(int i, int32_t v);
   double GetDisplayScale() const { return m_tone->GetValues().screenResolution; }
   void SetDisplayScale(double s);
+  // The gradation of the layer's tone for the gradation tool: the table at
+  // 100 % for the layer's resolution, read at layer pixels with the layer's
+  // tone origin and rotation centre (levels 0..4096).
+  int BeginGradation() { return m_tone->BeginGradation(m_resolution); }
+  int GetGradationValue(int x, int y) const {
+    const KxPoint centre = GetRotationCentre();
+    return m_tone->GetGradationValue(x, y, centre.x, centre.y, m_toneOrigin.x, m_toneOrigin.y);
+  }
+  void EndGradation() { m_tone->EndGradation(); }
   // Marks the cached screens of every view reduction for rebuilding.
   void InvalidateToneCaches();
   int GetCacheInvalidations() const { return m_cacheInvalidations; }
@@ -65,8 +74,10 @@ public:
   // ---- Anchors (layer pixels) ----
   KxPoint GetToneOrigin() const { return m_toneOrigin; }
   void SetToneOrigin(int x, int y) { m_toneOrigin = KxPoint(x, y); }
-  KxPoint GetRotationCentre() const { return m_rotationCentre; }
-  void SetRotationCentre(int x, int y) { m_rotationCentre = KxPoint(x, y); }
+  // The rotation centre is the layer's pivot (PKLayer::SetPivot sets it too,
+  // as the layer move tool does when it turns the pattern).
+  KxPoint GetRotationCentre() const { return GetPivot(); }
+  void SetRotationCentre(int x, int y) { SetPivot(x, y); }
   int GetToneAreaDisplay() const { return m_toneAreaDisplay; }
   void SetToneAreaDisplay(int flag) { m_toneAreaDisplay = flag ? 1 : 0; }
 
@@ -117,7 +128,6 @@ protected:
   std::unique_ptr<PKLayerTone> m_tone;
   int32_t m_toneType = 0;
   KxPoint m_toneOrigin;
-  KxPoint m_rotationCentre;
   int32_t m_toneAreaDisplay = 0;
   int32_t m_cacheInvalidations = 0;
 };

@@ -44,7 +44,10 @@ PKToneLayerTone::PKToneLayerTone() {
   InvalidateCaches();
 }
 
-PKToneLayerTone::~PKToneLayerTone() = default;
+PKToneLayerTone::~PKToneLayerTone() {
+  // The tone lets go of the gradation table before the work data goes.
+  m_tone.EndGradation();
+}
 
 PKToneValues PKToneLayerTone::GetValues() const {
   PKToneValues v;
@@ -52,6 +55,14 @@ PKToneValues PKToneLayerTone::GetValues() const {
   v.brightness = m_tone.brightness;
   v.color = m_tone.color;
   v.optimizeOnImport = m_tone.optimizeOnImport;
+  v.linesPerInch = m_tone.linesPerInch;
+  v.angle = m_tone.angle;
+  v.angleFollowsPage = m_tone.angleFollowsPage;
+  v.dotShape = m_tone.dotShape;
+  v.rotation = m_tone.rotation;
+  v.noiseSize = m_tone.noiseSize;
+  v.noiseStretch = m_tone.noiseStretch;
+  v.contrast = m_tone.contrast;
   return v;
 }
 
@@ -60,9 +71,44 @@ void PKToneLayerTone::SetValues(const PKToneValues& v) {
   m_tone.brightness = v.brightness;
   m_tone.color = v.color;
   m_tone.optimizeOnImport = v.optimizeOnImport;
+  m_tone.linesPerInch = v.linesPerInch;
+  m_tone.angle = v.angle;
+  m_tone.angleFollowsPage = v.angleFollowsPage;
+  m_tone.dotShape = v.dotShape;
+  m_tone.rotation = v.rotation;
+  m_tone.noiseSize = v.noiseSize;
+  m_tone.noiseStretch = v.noiseStretch;
+  m_tone.contrast = v.contrast;
 }
 
 void PKToneLayerTone::GetDescription(KxString& out) const { out = m_tone.description; }
+
+void PKToneLayerTone::SetDescription(const char* text) { m_tone.description = text ? text : ""; }
+
+void PKToneLayerTone::SetGradationValues(const PKToneGradationValues& v) {
+  m_tone.gradationShape = v.shape;
+  m_tone.gradationLength = v.lengthCm;
+  m_tone.gradationRepeat = v.repeat;
+  m_tone.gradationReserved = v.reserved;
+  m_tone.gradationAspect = v.aspect;
+  InvalidateCaches();
+}
+
+void PKToneLayerTone::SetPatternData(const KxHandle& pattern, const KxHandle& thumbnail, int kind) {
+  m_tone.SetImageData(pattern, thumbnail);
+  // The blocks replace the decoded images of another pattern.
+  for (KxVOffscreen** image : {&m_tone.toneImage, &m_tone.thumbnailImage}) {
+    if (*image) KxVOffscreen::DeleteOffscreen(*image);
+    *image = nullptr;
+  }
+  m_tone.kind = kind;
+  InvalidateCaches();
+}
+
+void PKToneLayerTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
+  m_tone.SetImageTemplate(image, mask);
+  InvalidateCaches();
+}
 
 void PKToneLayerTone::Assign(const PKLayerTone& other) {
   if (const auto* tone = dynamic_cast<const PKToneLayerTone*>(&other)) {
@@ -98,6 +144,23 @@ void PKToneLayerTone::EnsureImages() { m_tone.EnsureImages(); }
 void PKToneLayerTone::SetPolygonPoints(const int32_t* pairs, int count) {
   m_tone.SetPolygonPoints(pairs, count);
   InvalidateCaches();
+}
+
+int PKToneLayerTone::BeginGradation(double resolution) {
+  m_tone.EndGradation();
+  m_gradationWork.Release();
+  m_gradationWork.SetupGradation(m_tone, 100.0, static_cast<int>(resolution));
+  m_tone.BeginGradation(m_gradationWork);
+  return 1;
+}
+
+int PKToneLayerTone::GetGradationValue(int x, int y, int centreX, int centreY, int originX, int originY) const {
+  return m_tone.GetGradationValue(x, y, centreX, centreY, originX, originY, m_gradationWork);
+}
+
+void PKToneLayerTone::EndGradation() {
+  m_tone.EndGradation();
+  m_gradationWork.Release();
 }
 
 void PKToneLayerTone::SetSourceImage(KxVOffscreen* image) {

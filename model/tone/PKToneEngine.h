@@ -30,11 +30,18 @@ public:
   PKToneValues GetValues() const override;
   void SetValues(const PKToneValues& values) override;
   void GetDescription(KxString& out) const override;
+  void SetDescription(const char* text) override;
+  void SetGradationValues(const PKToneGradationValues& values) override;
+  void SetPatternData(const KxHandle& pattern, const KxHandle& thumbnail, int kind) override;
+  void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) override;
   void Assign(const PKLayerTone& other) override;
   void Write(KxArchive& ar) override;
   void Read(KxArchive& ar, const char* layerFilePath, int loadImages) override;
   void EnsureImages() override;
   void SetPolygonPoints(const int32_t* pairs, int count) override;
+  int BeginGradation(double resolution) override;
+  int GetGradationValue(int x, int y, int centreX, int centreY, int originX, int originY) const override;
+  void EndGradation() override;
   void SetSourceImage(KxVOffscreen* image) override;
   void InvalidateCaches() override;
   void UnloadImages() override;
@@ -53,6 +60,7 @@ private:
 
   PKTone m_tone;
   PKToneWorkData m_work[kWorkDataCount];
+  PKToneWorkData m_gradationWork;  // the gradation tool's table while it is open
 };
 
 // Enters the maker that makes every new tone layer's tone a PKToneLayerTone

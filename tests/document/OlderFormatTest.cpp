@@ -134,12 +134,13 @@ std::vector<uint8_t> ImageFile(int w, int h, uint8_t value, bool compressed) {
   return f.b;
 }
 
-uint8_t Pixel(PKLayer* layer, int x, int y) {
-  KxVOffscreen* image = layer->GetImage();
+uint8_t Pixel(KxVOffscreen* image, int x, int y) {
   KxVOffscreenAutoLock lock(image, 0);
   image->MoveCursor(x, y);
   return image->Get8BitColor();
 }
+
+uint8_t Pixel(PKLayer* layer, int x, int y) { return Pixel(layer->GetImage(), x, y); }
 
 class OlderFormatTest : public ::testing::Test {
  protected:
@@ -312,17 +313,24 @@ std::vector<uint8_t> Deflated(size_t size, uint8_t value) {
 struct ToneShape {
   int mode = 4, colour = 1, kind = 5, points = 3;
   int32_t firstBuffer = 8;  // bytes of the first image tone buffer: two rows of 4 bytes
+  int32_t centreSet = 0;    // the second reference point
 };
 
 // A tone child of an older panel file (version 1.0.5.0: no fields of 1.0.6.0 and later).
+// Offsets (1, 2) and (3, 4), angle 45 not following the page, density 10, 60
+// lines, rotation 20, dot shape 2, named "dot".
 Bytes ToneChild(const ToneShape& t) {
   Bytes tone;
-  tone.i32(1).i32(2).i32(0).i32(0).i32(0).i32(3).i32(4).i32(45).i32(0);  // offsets, flag, angle, value
-  tone.i32(10).f64(60.0).i32(0).i32(0).i32(t.mode).i32(t.colour).i32(t.kind).i32(0).i32(3);
+  tone.i32(1).i32(2).i32(t.centreSet).i32(0).i32(0).i32(3).i32(4).i32(45).i32(0);  // offsets, flag, angle, value
+  tone.i32(10).f64(60.0).i32(20).i32(2).i32(t.mode).i32(t.colour).i32(t.kind).i32(0).i32(3);
   tone.raw({'d', 'o', 't', 0});
   if (t.kind == 2) {
-    tone.i32(0).i32(0).i32(t.points).i32(0).i32(0).f64(0).f64(0).i32(0);
+    // reserved 7, angle 30, the count, circle, no repeat, 2.5 cm, aspect 80
+    tone.i32(7).i32(30).i32(t.points).i32(2).i32(3).f64(2.5).f64(80.0).i32(0);
     for (int k = 0; k < 32; ++k) tone.i32(4 * k).i32(255 - k);
+  } else if (t.kind == 3 || t.kind == 6) {
+    // angle 15, a 4-byte pattern and a 2-byte thumbnail, contrast -20, brightness 10
+    tone.f64(600).i32(15).i32(0).i32(0).i32(4).i32(2).i32(-20).i32(10).raw({1, 2, 3, 4}).raw({5, 6});
   } else if (t.kind == 5) {
     // An 8 x 2 rectangle: a 1-bit image (4 bytes a row) and an 8-bit one (8 bytes a row).
     tone.f64(150).i32(0).i32(0).i32(8).i32(2).i32(t.firstBuffer).i32(16).i32(1).i32(8);
@@ -479,6 +487,13 @@ TEST_F(OlderPanelTest, APointPatternToneTakesItsPoints) {
   ASSERT_NE(layer, nullptr);
   const PKTone& tone = static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
   EXPECT_EQ(tone.kind, PKTone::kGradation);
+  // The point pattern's own angle and its gradation values.
+  EXPECT_EQ(tone.angle, 30);
+  EXPECT_EQ(tone.gradationReserved, 7);
+  EXPECT_EQ(tone.gradationShape, PKTone::kGradationCircular);
+  EXPECT_EQ(tone.gradationRepeat, PKTone::kNoRepeat);
+  EXPECT_EQ(tone.gradationLength, 2.5);
+  EXPECT_EQ(tone.gradationAspect, 80.0);
   ASSERT_EQ(tone.gradationPointCount, 5);
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(tone.gradationPoints[k].position, 4 * k) << k;
@@ -486,6 +501,54 @@ TEST_F(OlderPanelTest, APointPatternToneTakesItsPoints) {
   }
   // The next child is read from where the 32 points end.
   EXPECT_NE(ChildNamed(Panel(page, 0), "words"), nullptr);
+}
+
+// The tone block's screen values, name, anchors and kind data reach the
+// layer's tone: the origin is the frame's origin plus both offsets less the
+// child's position, the rotation centre the frame's origin when it is set.
+TEST_F(OlderPanelTest, AToneChildsScreenAnchorsAndDataGoToItsTone) {
+  PKServicesScope engine(pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); }));
+  for (int kind : {5, 6}) {
+    SCOPED_TRACE(kind);
+    ToneShape shape;
+    shape.kind = kind;
+    shape.centreSet = kind == 5 ? 1 : 0;
+    WritePage(FirstPanel(5, shape));
+    PKPageDocument page;
+    ASSERT_EQ(Import(page, "page.vpf"), 0);
+    auto* layer = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
+    ASSERT_NE(layer, nullptr);
+    const PKTone& tone = static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
+    EXPECT_STREQ(tone.description.GetStr(), "dot");
+    EXPECT_EQ(tone.linesPerInch, 60.0);
+    EXPECT_EQ(tone.angleFollowsPage, 0);
+    EXPECT_EQ(tone.rotation, 20);
+    EXPECT_EQ(tone.dotShape, 2);
+    // The first frame starts at (0, 10) of the 150-dpi paper.
+    EXPECT_EQ(layer->GetToneOrigin(), KxPoint(0 + 1 + 3, 10 + 2 + 4));
+    EXPECT_EQ(layer->GetRotationCentre(), kind == 5 ? KxPoint(0, 10) : KxPoint(0, 0));
+    if (kind == 5) {
+      EXPECT_EQ(tone.angle, 45);
+      EXPECT_EQ(tone.density, 10);
+      ASSERT_NE(tone.toneImage, nullptr);
+      ASSERT_NE(tone.maskImage, nullptr);
+      EXPECT_EQ(tone.toneImage->GetBitCount(), 1);
+      EXPECT_EQ(tone.maskImage->GetBitCount(), 8);
+      EXPECT_EQ(tone.toneImage->GetRect(), KxRect(0, 0, 8, 2));
+      EXPECT_EQ(tone.tileRect, KxRect(0, 0, 8, 2));
+      EXPECT_EQ(Pixel(tone.maskImage, 7, 1), 7);
+    } else {
+      EXPECT_EQ(tone.kind, PKTone::kMosaic);
+      EXPECT_EQ(tone.angle, 15);
+      EXPECT_EQ(tone.density, 1);  // a mosaic paints around its dots
+      EXPECT_EQ(tone.contrast, -20);
+      EXPECT_EQ(tone.brightness, 10);
+      ASSERT_EQ(tone.patternDataSize, 4u);
+      ASSERT_EQ(tone.thumbnailDataSize, 2u);
+      EXPECT_EQ(static_cast<const uint8_t*>(tone.patternData.Lock())[3], 4);
+      tone.patternData.Unlock();
+    }
+  }
 }
 
 TEST_F(OlderPanelTest, HostilePanelFilesAreRefused) {

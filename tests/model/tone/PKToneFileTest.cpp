@@ -15,6 +15,7 @@
 #include "ToneTestSupport.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzMemory.h"
+#include "win32/windows.h"
 
 using PKTOOL::PKTone;
 using namespace tonetest;
@@ -472,4 +473,44 @@ TEST(ToneFile, APatternFromAJpegFile) {
   EXPECT_EQ(tone.thumbnailImage->Get24BitColor() & 0xFFFFFF, 0u);
   tone.thumbnailImage->MoveCursor(40, 30);
   EXPECT_GT(tone.thumbnailImage->Get24BitColor() & 0xFF, 0xF0u);
+}
+
+// The list icon of either form: the stored rows shown upright (a chunked
+// file keeps its rows top first, the document form bottom first as the
+// bitmap does), inside a one-pixel black frame.
+TEST(ToneFile, IconBitmapsShowTheStoredRowsInAFrame) {
+  Folder dir;
+  PKTone saved;
+  Save(saved, dir.PathOf("doc.tne"));
+  const std::vector<uint8_t> docBytes = ReadAll(dir.File("doc.tne"));
+  WriteAll(dir.File("old.tne"), ChunkedFile(0x80000, {{1, HeaderChunk(8, 1, "Old", 1, 1)}}));
+  struct Case {
+    const char* file;
+    bool chunked;
+  } cases[] = {{"doc.tne", false}, {"old.tne", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PKTone tone;
+    Open(tone, dir.PathOf(c.file));
+    // Row r of the bitmap's memory (bottom row first) as the file stores it.
+    const auto stored = [&](int r, int byte) -> uint8_t {
+      if (c.chunked) return static_cast<uint8_t>((29 - r) * 92 + byte);  // the header chunk's icon bytes
+      return docBytes[tone.iconOffset + 40 + size_t(r) * 92 + byte];
+    };
+    HBITMAP bitmap = tone.CreateIconBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObjectA(bitmap, sizeof ds, &ds), int(sizeof ds));
+    const auto* bits = static_cast<const uint8_t*>(ds.dsBm.bmBits);
+    ASSERT_NE(bits, nullptr);
+    for (int r : {1, 5, 28})
+      for (int byte : {3, 40, 86}) EXPECT_EQ(bits[size_t(r) * 92 + byte], stored(r, byte)) << r << " " << byte;
+    for (int byte : {0, 1, 2, 45, 87, 88, 89}) {
+      EXPECT_EQ(bits[byte], 0) << "bottom edge " << byte;
+      EXPECT_EQ(bits[29 * 92 + byte], 0) << "top edge " << byte;
+    }
+    EXPECT_EQ(bits[10 * 92 + 0], 0) << "left edge";
+    EXPECT_EQ(bits[10 * 92 + 87], 0) << "right edge";
+    DeleteObject(bitmap);
+  }
 }

@@ -144,6 +144,60 @@ TEST_F(ToneLayerDraw, TheDrawLeavesTheToneAsItWas) {
   EXPECT_EQ(m_layer->GetToneValues(), values);
 }
 
+// The layer model reaches the tone's screen and its turn (the layer move tool
+// turns the pattern about the pivot it sets).
+TEST_F(ToneLayerDraw, TheScreenAndItsTurnAreSetThroughTheLayer) {
+  const Image upright = Draw(1);
+  PKToneValues values = m_layer->GetToneValues();
+  values.linesPerInch = 85.0;
+  values.angle = 30;
+  values.angleFollowsPage = 0;
+  values.dotShape = PKTone::kSquare;
+  values.rotation = 25;
+  values.kind = PKTone::kGradation;  // its run turns about the rotation centre
+  m_layer->SetToneValues(values);
+  const PKTone& tone = Tone().Tone();
+  EXPECT_EQ(tone.linesPerInch, 85.0);
+  EXPECT_EQ(tone.angle, 30);
+  EXPECT_EQ(tone.dotShape, PKTone::kSquare);
+  EXPECT_EQ(tone.angleFollowsPage, 0);
+  EXPECT_EQ(tone.rotation, 25);
+  EXPECT_EQ(m_layer->GetToneValues(), values);
+
+  m_layer->InvalidateToneCaches();
+  const Image turned = Draw(1);
+  m_layer->SetPivot(240, 240);
+  EXPECT_EQ(m_layer->GetRotationCentre(), KxPoint(240, 240));
+  m_layer->InvalidateToneCaches();
+  const Image aboutTheCentre = Draw(1);
+  const KxRect area(80, 80, 400, 400);
+  const std::vector<double> a = Ink(upright.get()), b = Ink(turned.get()), c = Ink(aboutTheCentre.get());
+  EXPECT_NE(a, b);
+  EXPECT_NE(b, c);  // another centre, another place of the turned pattern
+  EXPECT_GT(Mean(c, 480, area), 0.0);
+}
+
+// The gradation tool reads a gradation tone's levels at layer pixels: the
+// default run of 5 cm (1181 pixels at 600 dpi) rises from no ink at the tone
+// origin to full ink, and repeats.
+TEST_F(ToneLayerDraw, TheGradationToolReadsTheLevelsOfTheLayersGradation) {
+  PKToneValues values = m_layer->GetToneValues();
+  values.kind = PKTone::kGradation;
+  m_layer->SetToneValues(values);
+  m_layer->SetToneOrigin(100, 0);
+  EXPECT_EQ(m_layer->GetGradationValue(700, 5), 0) << "nothing open";
+  ASSERT_EQ(m_layer->BeginGradation(), 1);
+  EXPECT_EQ(m_layer->GetGradationValue(100, 5), 0);
+  EXPECT_NEAR(m_layer->GetGradationValue(100 + 590, 5), 2048, 8);
+  EXPECT_GT(m_layer->GetGradationValue(100 + 1180, 5), 4080);
+  EXPECT_GT(m_layer->GetGradationValue(99, 5), 4080) << "the run before the origin";
+  EXPECT_EQ(m_layer->GetGradationValue(690, 400), m_layer->GetGradationValue(690, 5)) << "a line runs along x";
+  m_layer->EndGradation();
+  EXPECT_EQ(m_layer->GetGradationValue(690, 5), 0);
+  // Open when the layer goes: the tone lets go of its table first.
+  ASSERT_EQ(m_layer->BeginGradation(), 1);
+}
+
 TEST_F(ToneLayerDraw, TheToneTravelsInsideTheLayerFile) {
   PKToneValues values = m_layer->GetToneValues();
   values.density = 45;
