@@ -13,6 +13,7 @@
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
+#include "PKPageWindow.h"
 #include "PKSelectArea.h"
 #include "PKSelectMagicWandTool.h"
 #include "PKToolParam.h"
@@ -25,6 +26,8 @@ PKToolService::PKToolService(std::unique_ptr<PKToolManager> manager)
     : m_manager(manager ? std::move(manager) : std::make_unique<PKToolManager>()), m_kinds(m_manager.get()) {}
 
 PKToolService::~PKToolService() = default;
+
+const PKPageViewBase* PKToolService::GetActivePageView() { return GetActivePageEditView(); }
 
 int PKToolService::SelectToolKind(int32_t kind) {
   PKTool* tool = m_manager->FindTool(kind);

@@ -31,6 +31,7 @@ public:
 
   PKTool* GetActiveTool() override { return m_manager->GetActiveTool(); }
   PKTool* GetSelectedTool() override { return m_manager->GetSelectedTool(); }
+  const PKPageViewBase* GetActivePageView() override;
   int SelectToolKind(int32_t kind) override;
   // Makes one tool of each kind that a default tool key selects and the tool
   // factory can make and the manager does not hold yet: the program's tool

@@ -20,6 +20,7 @@ class PKLayer;
 class PKPageDocument;
 class PKPageEditView;
 class PKPageEditViewBase;
+class PKPageViewBase;
 class PKTool;
 class PKToolKindHost;
 
@@ -32,6 +33,8 @@ public:
   // applied), and the one selected in the tool palette; null when none.
   virtual PKTool* GetActiveTool() { return nullptr; }
   virtual PKTool* GetSelectedTool() { return nullptr; }
+  // The page edit view the user works in now (the active page window's); null when none.
+  virtual const PKPageViewBase* GetActivePageView() { return nullptr; }
   // Selects a tool of the kind (made when none exists yet), as a tool key
   // does; 0 when the kind has no tool.
   virtual int SelectToolKind(int32_t) { return 0; }

@@ -6,6 +6,7 @@
 #include "KxArchive.h"
 #include "PKRulerArchive.h"
 #include "PKRulerObject.h"
+#include "PKRulerVanishV3.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzNumber.h"
@@ -99,9 +100,22 @@ void PKRulerDataBase::RestoreFrom(const PKRulerDataBase& other) {
   // Cloned before anything is removed, so that a failed copy leaves this set
   // as it was and a set can be restored from itself.
   std::vector<std::unique_ptr<PKRulerObject>> clones = CloneAll(other);
-  // Undo and redo would carry the vanishing-point rulers' per-point snap
-  // switches over from the objects now in the set; the factory makes no
-  // vanishing-point rulers yet, so no clone is one.
+  // Undo and redo leave each vanishing point's snap switch as the user has it
+  // now: when the sets match one for one, a vanishing-point ruler put back in
+  // place of one with as many points takes over the current switches.
+  if (other.GetCount() == GetCount() && int(clones.size()) == GetCount()) {
+    for (int j = 0; j < GetCount(); ++j) {
+      const auto* now = dynamic_cast<const PKRulerVanishV3*>(m_objects[j]);
+      auto* back = dynamic_cast<PKRulerVanishV3*>(clones[j].get());
+      if (!now || !back || now->GetVanishPointCount() != back->GetVanishPointCount()) continue;
+      for (int i = 0; i < back->GetVanishPointCount(); ++i) {
+        PKRulerVanishV3::_VANISHPOINTINFO2 point;
+        back->GetVanishPoint(point, i);
+        point.snap = now->GetEntry(i).snap;
+        back->SetVanishPoint(point, i);
+      }
+    }
+  }
   ReplaceWith(clones, other);
 }
 

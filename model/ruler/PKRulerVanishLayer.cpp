@@ -19,6 +19,7 @@
 #include "PKRulerArchive.h"
 #include "PKRulerDrawing.h"
 #include "PKRulerVanishV3.h"
+#include "PKToolHost.h"
 
 namespace PKTOOL {
 
@@ -299,8 +300,11 @@ void PKRulerVanishLayer::MoveBy(KxPoint offset) {
   const double high = m_pageInfo && m_pageInfo->GetHighResolution() > 0 ? m_pageInfo->GetHighResolution() : 600.0;
   const KxPointD d(std::trunc(offset.x / high * kRulerUnits), std::trunc(offset.y / high * kRulerUnits));
   if (IsParallel()) {
-    // The view the layer is moved in is not known here; the drag's own
-    // angle goes through AngleDeltaInView with that view.
+    // The direction turns by the angle the move makes about the middle of the
+    // view the user works in (none: it stays).
+    const double base = BaseResolution();
+    const KxPoint moved(TruncInt(offset.x / high * base), TruncInt(offset.y / high * base));
+    m_angle -= AngleDeltaInView(pkGetToolHost()->GetActivePageView(), KxPoint(0, 0), moved);
     return;
   }
   if (IsConcentration()) {

@@ -561,7 +561,9 @@ void PKRulerVanishV3::ChooseGuideTarget(KxPoint& out, const KxPoint& start, doub
 
 void PKRulerVanishV3::Move(const PKRulerMove& move) {
   const KxPointD offset(move.dx, move.dy);
-  if (move.whole && IsSelected()) {
+  if (move.whole) {
+    // A whole move takes the ruler only when all of it is selected.
+    if (!IsSelected()) return;
     for (int i = 0; i < m_count; ++i) {
       _VANISHPOINTINFO2& p = m_points[i];
       p.position += offset;

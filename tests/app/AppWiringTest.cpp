@@ -393,6 +393,16 @@ TEST_F(WiredApp, LayerDeleteAlertsSpeakWithTheProgramsTexts) {
   for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(apptest::Alerts()[i], rows[i].text) << std::hex << rows[i].id;
 }
 
+TEST_F(WiredApp, RulerRefusalsSpeakWithTheProgramsTexts) {
+  // Deleting guide lines of a vanishing point that would keep fewer than two.
+  apptest::Alerts().clear();
+  KxAlert alert;
+  alert.SetAlertID(0x8000083Du, 0);
+  alert.doAlert(nullptr);
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0], "参考线不足2条，不能删除参考线。");
+}
+
 TEST_F(WiredApp, ArrowKeysMoveTheSelectionByTheKeyboardPreferences) {
   ASSERT_EQ(OpenPage("nudge"), 1);
   auto* window = static_cast<PKTOOL::PKPageWindow*>(app->FindTopDocWindow(PKTOOL::PKWindow::kPageWindow));

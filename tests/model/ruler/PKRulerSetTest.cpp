@@ -8,6 +8,7 @@
 #include "PKRuler.h"
 #include "PKRulerObject.h"
 #include "PKRulerSpecialObject.h"
+#include "PKRulerVanishV3.h"
 
 using namespace PKTOOL;
 
@@ -250,6 +251,48 @@ TEST(PKRulerDataBase, CopiesAndRestoresAreIndependentAndRenumbered) {
   restored.RestoreFrom(restored);
   ASSERT_EQ(restored.GetCount(), 2);
   EXPECT_EQ(restored.GetObjectAt(1)->GetVertex(0), KxPointD(6, 6));
+}
+
+TEST(PKRulerDataBase, RestoringKeepsTheVanishingPointsSnapSwitchesAsTheyAreNow) {
+  // The stored set (what undo puts back) has every point snapping; the set as
+  // it is now has point 1 of its vanishing-point ruler switched off.
+  auto vanish = [](int points, int snapOff) {
+    auto* ruler = static_cast<PKRulerVanishV3*>(CreateRulerObject(kRulerVanishV3));
+    ruler->SetVanishPointCount(points);
+    if (snapOff >= 0) {
+      PKRulerVanishV3::_VANISHPOINTINFO2 p;
+      ruler->GetVanishPoint(p, snapOff);
+      p.snap = 0;
+      ruler->SetVanishPoint(p, snapOff);
+    }
+    return ruler;
+  };
+  struct Case {
+    const char* what;
+    int storedPoints;
+    bool extraObjectNow;
+    int expectedSnap1;
+  } cases[] = {
+      {"same objects, same point count: the switch now is kept", 3, false, 0},
+      {"another point count: the stored switch comes back", 4, false, 1},
+      {"another object count: nothing is carried over", 3, true, 1},
+  };
+  for (const Case& c : cases) {
+    PKRulerDataBase stored, now;
+    stored.AddObject(Straight({{0, 0}, {5, 0}}));
+    stored.AddObject(vanish(c.storedPoints, -1));
+    now.AddObject(Straight({{0, 0}, {5, 0}}));
+    now.AddObject(vanish(3, 1));
+    if (c.extraObjectNow) now.AddObject(Straight({{1, 1}, {2, 2}}));
+    now.RestoreFrom(stored);
+    ASSERT_EQ(now.GetCount(), 2) << c.what;
+    auto* back = dynamic_cast<PKRulerVanishV3*>(now.GetObjectAt(1));
+    ASSERT_NE(back, nullptr) << c.what;
+    EXPECT_EQ(back->GetEntry(0).snap, 1) << c.what;
+    EXPECT_EQ(back->GetEntry(1).snap, c.expectedSnap1) << c.what;
+    // The stored set itself is left as it was.
+    EXPECT_EQ(static_cast<PKRulerVanishV3*>(stored.GetObjectAt(1))->GetEntry(1).snap, 1) << c.what;
+  }
 }
 
 TEST(PKRuler, ConvertsBetweenPagePixelsAndRulerUnits) {

@@ -16,6 +16,8 @@
 #include "PKRuler.h"
 #include "PKRulerObject.h"
 #include "PKRulerVanishLayer.h"
+#include "PKServices.h"
+#include "PKToolHost.h"
 #include "PkMemArchive.h"
 #include "PkThrownCode.h"
 #include "RulerDrawFakes.h"
@@ -243,6 +245,35 @@ TEST_F(VanishLayerTest, TurningTruncatesAndScalingLeavesParallelLayersAlone) {
   KxPointD centre;
   radial->GetCentrePoint(centre);
   EXPECT_EQ(centre, KxPointD(50, 0));
+}
+
+TEST_F(VanishLayerTest, MovingAParallelLayerTurnsItByTheAngleTheMoveMakesAboutTheViewsMiddle) {
+  // A 200 x 200 view showing the page at 1:1: its middle is (100, 100), the
+  // page's corner lies up and to the left of it (135 degrees on screen).
+  struct ActiveView : PKToolHost {
+    const PKPageViewBase* GetActivePageView() override { return view; }
+    const PKPageViewBase* view = nullptr;
+  } host;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { s.toolHost = &host; }));
+  rulertest::DrawView view(200, 200);
+  const double high = page.GetHighResolution() / page.GetBaseResolution();
+  struct Case {
+    const char* what;
+    bool withView;
+    KxPoint moved;  // base-resolution pixels
+    double angle;
+  } cases[] = {
+      {"to the upper right corner: a quarter turn clockwise on screen", true, {200, 0}, 120},
+      {"to the lower left corner: a quarter turn the other way", true, {0, 200}, -60},
+      {"no view to turn in: it stays", false, {200, 0}, 30},
+  };
+  for (const Case& c : cases) {
+    host.view = c.withView ? &view : nullptr;
+    auto parallel = Make(kLayerRulerParallel);
+    parallel->SetParallelAngle(30);
+    parallel->MoveBy(KxPoint(int(c.moved.x * high), int(c.moved.y * high)));
+    EXPECT_NEAR(parallel->GetParallelAngle(), c.angle, 1e-9) << c.what;
+  }
 }
 
 TEST_F(VanishLayerTest, AStrokeHeadsForThePointNearestItsDirection) {

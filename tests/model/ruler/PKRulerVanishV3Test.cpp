@@ -513,6 +513,15 @@ TEST(PKRulerVanishV3, MovesFollowWhatIsSelected) {
   for (int v = 0; v < whole.GetVertexCount(); ++v) whole.SelectVertex(v, 1);
   whole.Move(PKRulerMove{5, 7, 1});
   for (int v = 0; v < whole.GetVertexCount(); ++v) EXPECT_EQ(whole.GetVertex(v), KxPointD(v + 5, 7)) << v;
+  // Moved whole while only part of it is selected, it stays as it is, as a
+  // plain ruler does: the selected point and through point do not move alone.
+  PKRulerVanishV3 part;
+  for (int v = 0; v < part.GetVertexCount(); ++v) part.SetVertex(v, v, 0);
+  part.SelectVertex(0, 1);
+  part.SelectVertex(1, 1);
+  ASSERT_EQ(part.IsSelected(), 0);
+  part.Move(PKRulerMove{5, 7, 1});
+  for (int v = 0; v < part.GetVertexCount(); ++v) EXPECT_EQ(part.GetVertex(v), KxPointD(v, 0)) << v;
 
   // A selected point moves with its handles re-placed; the others stay.
   PKRulerVanishV3 point;
