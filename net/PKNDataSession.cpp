@@ -144,15 +144,14 @@ int PKNUploadContext::BeginUpload(PKiFTPConnection* connection, int passive) {
   return 0;
 }
 
-int PKNUploadContext::TransferChunk() {
-  if (!m_pLocal) return 0;
+int PKNSessionContext::CopyChunk(PKiStream& from, PKiStream* to, uint32_t writeError) {
   char buffer[kChunk];
   uint32_t got = 0;
-  int r = m_pLocal->Read(buffer, kChunk, &got, 0);
+  const int r = from.Read(buffer, kChunk, &got, 0);
   if (got > 0) {
     uint32_t written = 0;
-    if (!m_pData || m_pData->WriteFully(buffer, got, &written, 0) != 0 || written != got) {
-      SetError(kErrStore);
+    if (!to || to->WriteFully(buffer, got, &written, 0) != 0 || written != got) {
+      SetError(writeError);
       m_nDone += written;
       return 2;
     }
@@ -165,6 +164,11 @@ int PKNUploadContext::TransferChunk() {
   }
   SetError(kErrRead);
   return 1;
+}
+
+int PKNUploadContext::TransferChunk() {
+  if (!m_pLocal) return 0;
+  return CopyChunk(*m_pLocal, m_pData, kErrStore);
 }
 
 int PKNUploadContext::Finish() {
@@ -300,25 +304,7 @@ int PKNDownloadContext::TransferChunk() {
     SetError(kErrFail);
     return -1;
   }
-  char buffer[kChunk];
-  uint32_t got = 0;
-  int r = source->Read(buffer, kChunk, &got, 0);
-  if (got > 0) {
-    uint32_t written = 0;
-    if (!m_pOutput || m_pOutput->WriteFully(buffer, got, &written, 0) != 0 || written != got) {
-      SetError(kErrLocalWrite);
-      m_nDone += written;
-      return 2;
-    }
-    m_nDone += got;
-    return 0;
-  }
-  if (r == kPKiEnd) {
-    m_nTotal = Done();
-    return 0;
-  }
-  SetError(kErrRead);
-  return 1;
+  return CopyChunk(*source, m_pOutput, kErrLocalWrite);
 }
 
 void PKNDownloadContext::ReleaseStreams() {

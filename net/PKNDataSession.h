@@ -44,6 +44,11 @@ class PKNSessionContext : public PKiObject {
   }
 
  protected:
+  // Moves one chunk from `from` to `to`, counting what was written; at the
+  // end of `from` the total becomes what was done. The answer is
+  // TransferChunk's; `writeError` is stored when `to` takes less than it got.
+  int CopyChunk(PKiStream& from, PKiStream* to, uint32_t writeError);
+
   std::atomic<uint32_t> m_nDone{0};
   std::atomic<uint32_t> m_nTotal{0};
   uint32_t m_nResult = 0;

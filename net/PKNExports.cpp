@@ -60,6 +60,25 @@ char* Location(PKiXMLElement* node) {
 
 char* Text(PKiXMLElement* node, const PKiChar* path) { return Out(PKNTextAt(node, path)); }
 
+
+// The entries of a list page, one calloc'ed entry per node in the nodes' order,
+// `fill` setting an entry's fields; what was made when memory runs out is
+// returned.
+template <typename Entry, typename Fill>
+Entry* EntryList(PKiList* nodes, uint32_t* count, Fill fill) {
+  Entry* head = nullptr;
+  Entry** tail = &head;
+  for (uint32_t i = 0; i < nodes->Count(); ++i) {
+    auto* e = static_cast<Entry*>(std::calloc(1, sizeof(Entry)));
+    if (!e) break;
+    fill(static_cast<PKiXMLElement*>(nodes->At(i)), e);
+    *tail = e;
+    tail = &e->next;
+    if (count) ++*count;
+  }
+  return head;
+}
+
 }  // namespace
 
 int PKNInitialize() {
@@ -111,12 +130,7 @@ _PKNReceivedListEntry* PKNGetReceivedListEx(_PKNSession* handle, int first, int 
   }
   PKiList* nodes = session->FetchReceivedList(first, second);
   if (!nodes) return nullptr;
-  _PKNReceivedListEntry* head = nullptr;
-  _PKNReceivedListEntry** tail = &head;
-  for (uint32_t i = 0; i < nodes->Count(); ++i) {
-    auto* node = static_cast<PKiXMLElement*>(nodes->At(i));
-    auto* e = static_cast<_PKNReceivedListEntry*>(std::calloc(1, sizeof(_PKNReceivedListEntry)));
-    if (!e) break;  // what was made so far is returned
+  return EntryList<_PKNReceivedListEntry>(nodes, count, [](PKiXMLElement* node, _PKNReceivedListEntry* e) {
     e->code = Text(node, u".tcode.text");
     e->sender = Text(node, u".sender.text");
     e->senderName = Text(node, u".sendername.text");
@@ -129,11 +143,7 @@ _PKNReceivedListEntry* PKNGetReceivedListEx(_PKNSession* handle, int first, int 
     e->sendComment = Text(node, u".sendcomment.text");
     e->receiveComment = Text(node, u".recvcomment.text");
     e->timeStamp = PKNParseTimeStamp(PKNTextAt(node, u".timestamp.text"));
-    *tail = e;
-    tail = &e->next;
-    if (count) ++*count;
-  }
-  return head;
+  });
 }
 
 _PKNSentListEntry* PKNGetSentListEx(_PKNSession* handle, int first, int second, uint32_t* count, uint32_t* secondOut) {
@@ -146,12 +156,7 @@ _PKNSentListEntry* PKNGetSentListEx(_PKNSession* handle, int first, int second, 
   }
   PKiList* nodes = session->FetchSentList(first, second);
   if (!nodes) return nullptr;
-  _PKNSentListEntry* head = nullptr;
-  _PKNSentListEntry** tail = &head;
-  for (uint32_t i = 0; i < nodes->Count(); ++i) {
-    auto* node = static_cast<PKiXMLElement*>(nodes->At(i));
-    auto* e = static_cast<_PKNSentListEntry*>(std::calloc(1, sizeof(_PKNSentListEntry)));
-    if (!e) break;
+  return EntryList<_PKNSentListEntry>(nodes, count, [](PKiXMLElement* node, _PKNSentListEntry* e) {
     e->code = Text(node, u".tcode.text");
     e->receiver = Text(node, u".receiver.text");
     e->receiverName = Text(node, u".receivername.text");
@@ -164,11 +169,7 @@ _PKNSentListEntry* PKNGetSentListEx(_PKNSession* handle, int first, int second, 
     e->sendComment = Text(node, u".sendcomment.text");
     e->receiveComment = Text(node, u".recvcomment.text");
     e->timeStamp = PKNParseTimeStamp(PKNTextAt(node, u".timestamp.text"));
-    *tail = e;
-    tail = &e->next;
-    if (count) ++*count;
-  }
-  return head;
+  });
 }
 
 _PKNReceivedListEntry* PKNGetReceivedList(_PKNSession* session, int first, int second) {

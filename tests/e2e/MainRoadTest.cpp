@@ -21,6 +21,8 @@
 // page saved and started again from the command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -347,12 +349,19 @@ class MainRoad : public ::testing::Test {
   // 600 dpi is made and opened, under the sanitizers on a busy machine too:
   // it may take well over a minute.
   bool OpenFirstPageFromStory(KxRect* page) {
-    KxRect thumbnail;
-    if (!FindFirstThumbnail(driver->Settled(main), &thumbnail)) return false;
-    const KxPoint centre = thumbnail.CenterPoint();
-    driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(centre.x) + " " +
-                    std::to_string(centre.y) + " click --repeat 2 --delay 80 1");
-    return driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 90000);
+    // On a loaded machine (sanitizers, parallel runs) the thumbnails may come
+    // late and two clicks may arrive too far apart to make a double-click:
+    // the thumbnail is waited for and the double-click given up to three times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      KxRect thumbnail;
+      if (!driver->WaitFor([&] { return FindFirstThumbnail(driver->Settled(main), &thumbnail); }, 30000)) return false;
+      const KxPoint centre = thumbnail.CenterPoint();
+      driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(centre.x) + " " +
+                      std::to_string(centre.y) + " click --repeat 2 --delay 80 1");
+      if (driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 30000)) return true;
+      std::fprintf(stderr, "no page window 30 s after double-click %d on the first thumbnail\n", attempt + 1);
+    }
+    return false;
   }
   // A new story of B4 pages at 600 dpi through the new story dialog (File >
   // New > Story, Ctrl+Alt+N), saved below the home folder as `story`; the

@@ -196,7 +196,8 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
   empty->SetVisible(1);
   empty->SetName("Empty");
   doc.GetLayers().InsertLayer(empty, 0, -1);
-  AddInk(doc, kLayerRaster, 1, KxRect(0, 150, 300, 200))->SetName("Top");
+  const std::string longName = "Top" + std::string(67, 'x');  // 70 bytes: the first 64 are written
+  AddInk(doc, kLayerRaster, 1, KxRect(0, 150, 300, 200))->SetName(longName.c_str());
 
   settings.Details.PSUseLayerSet = 1;
   // Colour keeps each layer's colour; monochrome draws every class black.
@@ -210,7 +211,7 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
     const std::string out = Python(
         "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
         "print(p.width,p.height,round(p.image_resources.get_data(1005).horizontal/65536))\n"
-        "pts={'Ink A':(30,30),'Ink B':(120,50),'Ink C':(230,130),'Top':(150,180)}\n"
+        "pts={'Ink A':(30,30),'Ink B':(120,50),'Ink C':(230,130),'" + longName.substr(0, 64) + "':(150,180)}\n"
         "def walk(g,d):\n"
         "  for l in g:\n"
         "    s=l.name+'|'+l.kind+'|'+str(d)\n"
@@ -234,7 +235,7 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
     EXPECT_EQ(got[4], colour == 2 ? "Ink B|pixel|1|255,0,0,255" : "Ink B|pixel|1|0,0,0,255") << out;
     EXPECT_EQ(got[5], "Ink C|pixel|1|0,0,0,255") << out;
     EXPECT_EQ(got[6], "Empty|group|0") << out;
-    EXPECT_EQ(got[7], "Top|pixel|0|0,0,0,255") << out;
+    EXPECT_EQ(got[7], longName.substr(0, 64) + "|pixel|0|0,0,0,255") << out;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "KxFilePath.h"
@@ -105,7 +106,11 @@ class LiveTemps {
 };
 
 LiveTemps& liveTemps() {
-  static LiveTemps* temps = new LiveTemps;  // never destroyed: saves may run during exit
+  // Never destroyed: saves may run during exit. Kept in static storage, not on
+  // the heap, so that a plug-in module's copy, loaded and unloaded per call,
+  // leaves nothing behind (an empty map holds no memory).
+  alignas(LiveTemps) static unsigned char storage[sizeof(LiveTemps)];
+  static LiveTemps* temps = new (storage) LiveTemps;
   return *temps;
 }
 
