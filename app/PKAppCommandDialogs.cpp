@@ -1,9 +1,20 @@
 #include "PKAppCommandDialogs.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "KxFilePath.h"
 #include "PKWFPIDialog.h"
+#include "PKApp.h"
+#include "PKOutputDialogs.h"
+#include "PKOutputSettings.h"
+#include "PKOutputTarget.h"
+#include "PKPageDocument.h"
+#include "PKPageExport.h"
+#include "PKPageInfo.h"
+#include "PKPageWindow.h"
+#include "PKStoryDocument.h"
+#include "PKStoryExport.h"
 #include "PKLayerDialogMemory.h"
 #include "PKPSDFile.h"
 #include "PKWGroupLayerDlg.h"
@@ -244,6 +255,66 @@ int PKAppCommandDialogs::RunRulerChangeDialog(int32_t baseResolution, int holder
 int PKAppCommandDialogs::ImportPSDFile(PKPageDocument& page, const char* path) {
   PKPSDFile file(&page);
   return file.Import(path);
+}
+
+namespace {
+
+// The page window that shows the page; null when none does.
+PKPageWindow* WindowOf(PKPageDocument* page) { return dynamic_cast<PKPageWindow*>(PKPageDocument::FindPageWindow(page)); }
+
+}  // namespace
+
+int PKAppCommandDialogs::RunImageExportDialog(PKDocument* document, PKOutputSettings& block, PKOutputTarget& target) {
+  PKOutputDialogs& dialogs = pkGetOutputDialogs();
+  PKApp* app = pkGetApp();
+  if (auto* page = dynamic_cast<PKPageDocument*>(document)) {
+    PKPageWindow* window = WindowOf(page);
+    block.Standalone = window && window->FindStoryWindow() ? 0 : 1;
+    if (window && window->frameLayer) {
+      // The opened panel is the whole picture: its size at the page resolution.
+      block.Kind = 2;
+      const KxRect frame = page->GetFrameRect();
+      const double base = page->GetPageInfo()->GetBaseResolution();
+      block.WholeWidth = block.FinishWidth = block.BleedWidth = KxLength(frame.Width(), KxLength::kUnitPixel, base);
+      block.WholeHeight = block.FinishHeight = block.BleedHeight = KxLength(frame.Height(), KxLength::kUnitPixel, base);
+      block.Details.HasTombow = 0;
+    }
+    PKWOutputPictureDlg& dialog = dialogs.outputPicture;
+    dialog.Prepare(block, page);
+    dialog.RunLoop(kxwGetMainWnd(), 0);
+    if (dialog.GetResult() != PKWOutputPictureDlg::kOk) return IDCANCEL;
+    block = dialog.GetSettings();
+    return IDOK;
+  }
+  auto* story = dynamic_cast<PKStoryDocument*>(document);
+  if (!story) return IDCANCEL;
+  PKWOutputPictureForStoryDlg& dialog = dialogs.outputPictureForStory;
+  if (target.BaseFileName.IsEmpty()) target.BaseFileName = story->GetTitle();
+  if (target.FirstPage < 1) target.FirstPage = 1;
+  if (target.LastPage < target.FirstPage) target.LastPage = std::max(target.FirstPage, story->GetPageCount());
+  dialog.m_pManager = app ? &app->GetFPIManager() : nullptr;
+  dialog.m_nFilterIndex = app ? app->GetFilterIndex(PKWFPIDialog::kSaveFilterKind) : 0;
+  if (app) app->GetFolderPath(&dialog.m_defaultFolder, PKWFPIDialog::kSaveFolder);
+  if (target.Folder.IsEmpty()) target.Folder = dialog.m_defaultFolder;
+  dialog.Prepare(block, target);
+  dialog.RunLoop(kxwGetMainWnd(), 0);
+  if (dialog.GetResult() != PKWOutputPictureForStoryDlg::kOk) return IDCANCEL;
+  block = dialog.GetSettings();
+  target = dialog.GetTarget();
+  if (app) {
+    app->SetFilterIndex(dialog.m_nFilterIndex, PKWFPIDialog::kSaveFilterKind);
+    if (!target.Folder.IsEmpty()) app->SetFolderPath(target.Folder, PKWFPIDialog::kSaveFolder);
+  }
+  return IDOK;
+}
+
+int PKAppCommandDialogs::ExportImages(PKDocument* document, PKOutputSettings& block, const PKOutputTarget& target) {
+  if (auto* page = dynamic_cast<PKPageDocument*>(document)) {
+    PKPageWindow* window = WindowOf(page);
+    return ExportPageImage(page, block, window ? window->frameLayer : nullptr);
+  }
+  if (auto* story = dynamic_cast<PKStoryDocument*>(document)) return ExportStoryImages(story, block, target);
+  return 0;
 }
 
 int PKAppCommandDialogs::RunImageFileDialog(int mask, uint32_t flags, const char* defaultName, KxFilePath& path,

@@ -49,6 +49,13 @@ public:
                            PKRulerChangeDialogValues& values) override;
   // The page's PSD import with its dialog (PKPSDFile).
   int ImportPSDFile(PKPageDocument& page, const char* path) override;
+  // The page or story image export dialog the program keeps; the page's
+  // window says whether a panel is opened and whether a story shows it, the
+  // story's target starts from its title, the remembered save folder and
+  // all its pages.
+  int RunImageExportDialog(PKDocument* document, PKOutputSettings& block, PKOutputTarget& target) override;
+  // The page export (with the opened panel of its window) or the story export.
+  int ExportImages(PKDocument* document, PKOutputSettings& block, const PKOutputTarget& target) override;
   // The plug-in image dialog (PKWFPIDialog).
   int RunImageFileDialog(int mask, uint32_t flags, const char* defaultName, KxFilePath& path,
                          PKFPIModule*& module) override;

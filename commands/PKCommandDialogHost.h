@@ -17,7 +17,10 @@ class PKFPIModule;
 
 namespace PKTOOL {
 
+class PKDocument;
 class PKPageDocument;
+struct PKOutputSettings;
+struct PKOutputTarget;
 
 // The values of the new-layer dialog, preset before it runs (when preset is
 // 1) and read after OK.
@@ -174,6 +177,18 @@ public:
   // default name) and the remembered line width in mm. The base: the raster
   // kind's default name and 1 mm.
   virtual void GetRulerLineDefaults(KxString& name, double& widthMm);
+
+  // ---- Image export ----
+  // The page export dialog (a page document) or the story export dialog (a
+  // story, which also edits the target: files, folder and pages) over the
+  // block the command prepared; what the document's window knows (an opened
+  // panel, whether a story window shows the page) is filled in first. IDOK
+  // with the edited values, else IDCANCEL. The base has no dialog and cancels.
+  virtual int RunImageExportDialog(PKDocument*, PKOutputSettings&, PKOutputTarget&) { return 2; }
+  // Writes the page (through the save dialog's plug-in) or the target's
+  // pages of the story with the block; non-zero when written. Failures
+  // throw. The base writes nothing.
+  virtual int ExportImages(PKDocument*, PKOutputSettings&, const PKOutputTarget&) { return 0; }
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

@@ -47,6 +47,7 @@
 #include "PKCommandFileAllSave.h"
 #include "PKCommandFileAutoScan.h"
 #include "PKCommandFileClose.h"
+#include "PKCommandFileExportPixel.h"
 #include "PKCommandFileImportImageFile.h"
 #include "PKCommandFileImportPSD.h"
 #include "PKCommandFileImportTWAIN.h"
