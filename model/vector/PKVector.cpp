@@ -333,7 +333,7 @@ void PKVector::EndTransform(bool commit, KxRect& out) {
   if (commit) {
     if (!transform->Commit(m_dataBase, layer ? layer->GetId() : 0, area)) return;
   } else {
-    transform->GetAffectedRect(area);
+    transform->GetAffectedPixelRect(area);
   }
   DrawIntoPicture(m_dataBase, area, 1);
   out = area;

@@ -227,7 +227,7 @@ bool PKVectorTransform::GetOldAreaRect(const KxRect& pixels, KxRect& out) const 
   return true;
 }
 
-void PKVectorTransform::GetAffectedRect(KxRect& out) const {
+void PKVectorTransform::GetAffectedPixelRect(KxRect& out) const {
   KxRect both = m_oldArea;
   pkUniteRect(both, m_previewBounds);
   out = VectorToPixelRect(both);

@@ -40,7 +40,7 @@ public:
   // Corners: top-left, bottom-left, bottom-right, top-right.
   bool Apply(const KxPoint src[4], const KxPoint dst[4], KxRect& out, bool changeWidth);
   bool GetOldAreaRect(const KxRect& pixels, KxRect& out) const;
-  void GetAffectedRect(KxRect& out) const;
+  void GetAffectedPixelRect(KxRect& out) const;
   bool Commit(PKVectorDataBase& source, int layerId, KxRect& out);
 
   static KxPoint MapPoint(const KxPoint src[4], const KxPoint dst[4], const KxPoint& p, const Measures& m);

@@ -201,6 +201,31 @@ TEST_F(RulerManipulatorTest, HeldKeysStepTheRulersAndReleaseClosesOneUndoStep) {
   }
 }
 
+// On a turned view the arrow keys move the rulers along the screen: one step
+// of 5 mm (1888 ruler units) split by the view's angle.
+TEST_F(RulerManipulatorTest, ArrowKeysOnATurnedViewMoveAlongTheScreen) {
+  const double c = 1888 * std::cos(M_PI / 3), s = 1888 * std::sin(M_PI / 3);
+  struct Case {
+    const char* what;
+    int vk;
+    double dx, dy;
+  } cases[] = {
+      {"left", VK_LEFT, -c, s}, {"up", VK_UP, -s, -c}, {"right", VK_RIGHT, c, -s}, {"down", VK_DOWN, s, c}};
+  for (const Case& k : cases) {
+    OpenWithRuler();
+    w->view.snap = 1;
+    w->view.snapToRuler = 1;
+    w->view.SetRotation(1, 60, 0, 0);
+    ASSERT_EQ(w->view.GetRotationAngle(), 60) << k.what;
+    w->view.OnKeyDown(k.vk, 200, 200, 1);
+    w->view.OnKeyDown(k.vk, 200, 200, 0);
+    // Each component is truncated in page pixels (8 ruler units each).
+    EXPECT_NEAR(V(0).x - 9600, k.dx, 8.0) << k.what;
+    EXPECT_NEAR(V(0).y - 9600, k.dy, 8.0) << k.what;
+    windows.clear();
+  }
+}
+
 // The ruler-origin key (released) puts the centre under the mouse as one
 // undo step; a single concentration ruler the view snaps to takes the mouse
 // as its centre in the same step; with the mouse off the view nothing moves.

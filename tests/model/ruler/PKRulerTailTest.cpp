@@ -88,6 +88,7 @@ TEST_F(RulerTailTest, ATailRunsTheFrameOutToItsTipAndBackAsOneSimpleOutline) {
       {"a tail leaving through the top", {3000, 2500}, {3300, 200}, {4500, -1500}, false},
       {"a tail leaving through a corner", {1800, 1800}, {200, 200}, {-1500, -600}, false},
   };
+  bool shapelyMissing = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto layer = NewLayer();
@@ -106,12 +107,17 @@ TEST_F(RulerTailTest, ATailRunsTheFrameOutToItsTipAndBackAsOneSimpleOutline) {
       tips += p.x == c.tip.x && p.y == c.tip.y && q.x == c.tip.x && q.y == c.tip.y;
     }
     EXPECT_EQ(tips, c.doubledTip ? 1 : 0);
+    // Without the geometry library the other cases still run their own checks.
     const ShapeReport shape = AskShapely(outline, square);
-    if (!shape.ran) GTEST_SKIP() << "python3-shapely is not available";
+    if (!shape.ran) {
+      shapelyMissing = true;
+      continue;
+    }
     EXPECT_EQ(shape.valid, 1);
     EXPECT_GT(shape.area, 16e6 + 1000.0);  // the frame and a tail besides
     EXPECT_LT(shape.uncovered, 1.0);        // nothing of the frame is lost
   }
+  if (shapelyMissing) GTEST_SKIP() << "python3-shapely is not available";
 }
 
 TEST_F(RulerTailTest, AFrameStoredTheOtherWayRoundIsUntwisted) {
