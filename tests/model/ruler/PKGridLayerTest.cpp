@@ -109,6 +109,7 @@ TEST(PKGridLayer, LineStepThinsDivisionsFirstThenDoublesTheInterval) {
   } cases[] = {
       {10, 4, 1.0, 10, 4},   // 236 px / 4 = 59 px apart
       {10, 4, 0.1, 10, 2},   // 5.9 px -> halved: 11.8 px
+      {10, 8, 0.22, 10, 4},  // 6.5 px -> halved at once to 13 px (not stepped down to 6)
       {10, 5, 0.2, 10, 5},   // 236 * 0.2 / 5 = 9.44 px: kept
       {10, 5, 0.02, 20, 1},  // 5 -> 2 -> 1, then 10 -> 20 mm
       {10, 5, 0.01, 40, 1},  // and on to 40 mm
