@@ -31,7 +31,7 @@ def layer(name, rect, planes, comp, hidden=False, section=None):
     return rec, ChannelDataList(datas)
 
 A, R, G, B = ChannelID.TRANSPARENCY_MASK, ChannelID.CHANNEL_0, ChannelID.CHANNEL_1, ChannelID.CHANNEL_2
-spec = [
+made = [
     layer('bottom', (0, 0, H, W), [(R, 200), (G, 200), (B, 200)], Compression.RLE),
     layer('</Layer group>', (0, 0, 0, 0), [(A, 0), (R, 0), (G, 0), (B, 0)], Compression.RAW, section=SectionDivider.BOUNDING_SECTION_DIVIDER),
     layer('inner', (2, 3, 6, 9), [(A, 255), (R, 255), (G, 0), (B, 0)], Compression.ZIP),
@@ -39,13 +39,13 @@ spec = [
     layer('group', (0, 0, 0, 0), [(A, 0), (R, 0), (G, 0), (B, 0)], Compression.RAW, section=SectionDivider.CLOSED_FOLDER),
     layer('hidden', (0, 0, 2, 2), [(A, 255), (R, 1), (G, 2), (B, 3)], Compression.RLE, hidden=True),
 ]
-records = LayerRecords([s[0] for s in spec])
-channels = ChannelImageData([s[1] for s in spec])
+records = LayerRecords([s[0] for s in made])
+channels = ChannelImageData([s[1] for s in made])
 header = FileHeader(version=1, channels=3, height=H, width=W, depth=8, color_mode=ColorMode.RGB)
 resolution = ImageResource(key=Resource.RESOLUTION_INFO, name='',
                            data=bytes.fromhex('02580000 0001 0002 02580000 0001 0002'.replace(' ', '')))
 psd = PSD(header=header, color_mode_data=ColorModeData(), image_resources=ImageResources({Resource.RESOLUTION_INFO: resolution}),
-          layer_and_mask_information=LayerAndMaskInformation(layer_info=LayerInfo(layer_count=len(spec), layer_records=records, channel_image_data=channels)),
+          layer_and_mask_information=LayerAndMaskInformation(layer_info=LayerInfo(layer_count=len(made), layer_records=records, channel_image_data=channels)),
           image_data=ImageData(compression=Compression.RAW))
 psd.image_data.set_data([bytes([128]) * (W * H)] * 3, header)
 with open(sys.argv[1], 'wb') as f:
