@@ -26,7 +26,7 @@ int PKDoItemLayerVisibility::Apply(PKEditContext* context, int after) {
     applied = 1;
   }
   if (!applied) return 0;
-  layers.UpdateAllInheritedFlags();
+  layers.UpdateAllInheritedFlagsDeep();
   context->invalidate = 1;
   context->relayout = 1;
   context->palettes = 1;

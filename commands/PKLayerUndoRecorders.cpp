@@ -78,7 +78,9 @@ int SetLayerOpacityWithUndo(PKPageDocument* page, PKLayer* layer, int opacityBef
 void ReadLayerVisibility(const PKPageDocument* page, std::vector<PKLayerVisibilityState>& out) {
   out.clear();
   if (!page) return;
-  const PKLayerArray& layers = page->GetLayers();
+  // The layers of an opened group are those the palette shows.
+  const PKLayerArray* active = page->GetActiveLayerArray();
+  const PKLayerArray& layers = active ? *active : page->GetLayers();
   for (int i = layers.First(); i < layers.GetCount(); ++i)
     if (const PKLayer* layer = layers.GetLayer(i)) out.push_back({layer->GetId(), layer->IsVisible() ? 1 : 0});
 }
@@ -86,7 +88,7 @@ void ReadLayerVisibility(const PKPageDocument* page, std::vector<PKLayerVisibili
 int RecordLayerVisibilityChange(PKPageDocument* page, const std::vector<PKLayerVisibilityState>& before) {
   if (!page) return 0;
   auto item = std::make_unique<PKDoItemLayerVisibility>();
-  PKLayerArray& layers = page->GetLayers();
+  const PKLayerArray& layers = page->GetLayers();  // searched into the groups
   for (const PKLayerVisibilityState& s : before) {
     const PKLayer* layer = layers.FindById(s.layerId);
     const int now = layer && layer->IsVisible() ? 1 : 0;

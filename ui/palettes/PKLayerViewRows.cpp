@@ -251,7 +251,7 @@ void PKLayerView::GetRowParts(PKLayer* layer, const KxRect& row, RowParts& out) 
   }
   const bool colour = layer && layer->GetColorMode() && layer->IsColorDisplayCapable();
   out.swatch = KxRect(out.kind.right + 2, cy - 8, out.kind.right + 2 + (colour ? 16 : 0), cy + 8);
-  const int lockWidth = layer && layer->IsLockedEffective() ? 12 : 0;
+  const int lockWidth = layer && layer->IsLockedEffective() ? 10 : 0;  // the lock picture's width
   out.lock = KxRect(out.swatch.right + 2, cy - 6, out.swatch.right + 2 + lockWidth, cy + 6);
   if (mode == 1 && size > 0)
     out.name = KxRect(out.kind.left, out.kind.bottom + 2, row.right - 2, out.kind.bottom + 18);

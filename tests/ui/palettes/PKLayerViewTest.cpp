@@ -152,7 +152,9 @@ TEST_F(LayerPane, RowsFollowTheCategoriesTopLayerFirstWithMembersIndented) {
 }
 
 TEST_F(LayerPane, AClosedFolderHidesItsMembersAndClosedCategoriesLeaveHeadersOnly) {
-  static_cast<PKFolderLayer*>(f)->ToggleOpen();
+  auto* folder = dynamic_cast<PKFolderLayer*>(f);
+  ASSERT_NE(folder, nullptr);
+  folder->ToggleOpen();
   pane.Rebuild();
   EXPECT_EQ(pane.CountRows(PKLayerView::kImage), 3);
   EXPECT_TRUE(RowOf(b).IsRectEmpty());
@@ -244,12 +246,11 @@ TEST_F(LayerPane, ShiftSelectsTheRangeAndCtrlTogglesOneRow) {
 TEST_F(LayerPane, DraggingARowReordersItAsOneUndoStep) {
   const std::vector<std::string> before = ImageOrder();
   ASSERT_EQ(before, (std::vector<std::string>{"A", "B", "F", "C"}));
-  // C (selected, current) dragged down into the upper half of A's row: above A.
+  // C (selected, current) dragged down into the lower half of A's row: below A.
   const KxRect rc = RowOf(c), ra = RowOf(a);
   pane.Press(KxPoint(120, rc.top + 5), {KxPoint(120, rc.top + 20), KxPoint(120, ra.top + 12), KxPoint(120, ra.top + 12)});
   const std::vector<std::string> after = ImageOrder();
-  EXPECT_NE(after, before);
-  EXPECT_EQ(after.back(), "F");
+  EXPECT_EQ(after, (std::vector<std::string>{"C", "A", "B", "F"}));
   ASSERT_TRUE(doc->Undo());
   EXPECT_EQ(ImageOrder(), before);
 }
@@ -279,8 +280,10 @@ TEST_F(LayerPane, CanDropRefusesRowsBelowCropMarksAndRulersBesideOrdinaryLayers)
   // for attached rulers without a folder.
   EXPECT_TRUE(pane.CanDrop(0, drop, 1, 0, nullptr));
   EXPECT_FALSE(pane.CanDrop(0, drop, 0, 1, nullptr));
+  // With A a crop-mark layer: upward onto B (between B and F) is allowed,
+  // downward onto A (directly below it) is not.
   a->SetTypeCode(kLayerTombow);
-  drop.position = 1;  // B: upward onto B puts the set above B and below... A is below.
+  drop.position = 1;
   EXPECT_TRUE(pane.CanDrop(1, drop, 1, 0, nullptr));
   drop.position = 0;
   EXPECT_FALSE(pane.CanDrop(0, drop, 1, 0, nullptr)) << "nothing goes directly below crop marks";
