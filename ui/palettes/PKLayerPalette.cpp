@@ -171,7 +171,7 @@ void PKLayerPalette::OnOpacityEntered(const char* text) {
   if (end == text || value < 0 || value > 100) return;
   const int tone = layer->GetToneAreaOpacity(1);
   SetLayerOpacityWithUndo(page, layer, layer->GetOpacity(1), tone, static_cast<int>(value), tone);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 1);
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
 }
 
 void PKLayerPalette::OnSliderNotify(int phase, int position) {
@@ -197,7 +197,7 @@ void PKLayerPalette::OnSliderNotify(int phase, int position) {
     case 4: {
       const int tone = layer->GetToneAreaOpacity(1);
       SetLayerOpacityWithUndo(page, layer, m_sliderStart, tone, position, tone);
-      pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 1);
+      pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
       UpdateControls();
       break;
     }

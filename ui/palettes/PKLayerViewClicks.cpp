@@ -145,11 +145,12 @@ void PKLayerView::ClickRow(const LayerViewHit& hit) {
     page->BackupLayer(layer);
     changed = 1;
   }
-  pkGetPageServices()->UpdatePageViews(page, invalidate, changed, 0, 1);
+  pkGetPageServices()->UpdatePageViews(page, invalidate, changed, 1, 1);
   if (currentChanged) pkGetPageServices()->CurrentLayerChanged(view);
   if (PKPageWindow* top = PKPageWindow::GetFirstPageWindow()) RefreshPageWindowBar(top);
   pkGetViewHost()->RefreshLayerPalette();
   Update();
+  NotifyOthers(kNotifyChanged, nullptr);
 }
 
 void PKLayerView::ApplyVisibility(PKLayer* layer, int visible, PKLayerArray* viewArray) {
@@ -248,13 +249,13 @@ void PKLayerView::PaintColumn(int x, int y, uint32_t parts) {
   }
   if (visibility) {
     RecordLayerVisibilityChange(page, before);
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 1);
+    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
     if (PKPageWindow* top = PKPageWindow::GetFirstPageWindow()) {
       top->UpdateManipulatorButton();
       RefreshPageWindowBar(top);
     }
   } else {
-    pkGetPageServices()->UpdatePageViews(page, 0, relayout, 0, 1);
+    pkGetPageServices()->UpdatePageViews(page, 0, relayout, 1, 1);
   }
 }
 
@@ -279,7 +280,7 @@ void PKLayerView::RunColumnMenuItem(const LayerViewHit& hit, int id) {
     }
     layers->UpdateAllInheritedFlags();
     RecordLayerVisibilityChange(page, before);
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 1);
+    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
   } else if (id >= 34100 && id <= 34102) {
     if (id == 34100) {
       if (layer != current) layer->SetSelected(!layer->IsSelected());
@@ -288,7 +289,7 @@ void PKLayerView::RunColumnMenuItem(const LayerViewHit& hit, int id) {
         if (section[i] != layer && section[i] != current) section[i]->SetSelected(id == 34101 ? 1 : 0);
     }
     layers->UpdateAllInheritedFlags();
-    pkGetPageServices()->UpdatePageViews(page, 0, 0, 0, 1);
+    pkGetPageServices()->UpdatePageViews(page, 0, 0, 1, 1);
   } else {
     return;
   }
