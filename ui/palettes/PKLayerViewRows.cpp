@@ -335,6 +335,12 @@ void PKLayerView::UpdateScrollBar() {
   if (m_scrollBar) {
     const int width = ::GetSystemMetrics(SM_CXVSCROLL);
     ::MoveWindow(m_scrollBar, m_rect.right - width, m_rect.top, width, m_rect.Height(), TRUE);
+    // A collapsed pane shows no bar.
+    ::ShowWindow(m_scrollBar, page > 0 ? SW_SHOWNA : SW_HIDE);
+  }
+  if (page <= 0) {
+    m_scroll = 0;
+    return;
   }
   if (content < page) {
     m_scroll = 0;

@@ -45,8 +45,12 @@ public:
     m_palette = palette;
     return palette;
   }
+  // The application's callers change the list and expect to see it: the
+  // palette is drawn again after its lists are taken again.
   void Refresh() override {
-    if (m_palette) m_palette->Refresh();
+    if (!m_palette) return;
+    m_palette->Refresh();
+    m_palette->UpdatePalette();
   }
   void Update() override {
     if (m_palette) m_palette->UpdatePalette();
