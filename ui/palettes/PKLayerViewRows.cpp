@@ -260,8 +260,11 @@ void PKLayerView::GetRowParts(PKLayer* layer, const KxRect& row, RowParts& out) 
 }
 
 KxRect PKLayerView::GetOpenMarkRect(const KxRect& row, PKLayer* layer) {
+  // A row's hit rectangle carries its indentation; the parts add it again.
+  KxRect whole = row;
+  whole.left -= kIndent * (layer ? layer->GetFolderDepth() : 0);
   RowParts parts;
-  GetRowParts(layer, row, parts);
+  GetRowParts(layer, whole, parts);
   return parts.triangle;
 }
 

@@ -163,6 +163,18 @@ TEST_F(LayerPane, AClosedFolderHidesItsMembersAndClosedCategoriesLeaveHeadersOnl
   EXPECT_EQ(pane.CountRows(-1), 0);
 }
 
+TEST_F(LayerPane, ThePressOnAFoldersTriangleClosesItAndMakesItCurrent) {
+  const KxRect rf = RowOf(f);
+  PKLayerView::RowParts parts;
+  pane.GetRowParts(f, rf, parts);
+  const KxPoint triangle(parts.triangle.left + 3, rf.top + 5);
+  pane.Press(triangle, {triangle});
+  EXPECT_FALSE(f->IsOpen());
+  EXPECT_EQ(window->view.GetLayerArray()->GetCurrentLayer(), f);
+  pane.Rebuild();
+  EXPECT_TRUE(RowOf(b).IsRectEmpty()) << "the closed folder's member is listed";
+}
+
 TEST_F(LayerPane, ThumbnailModesSetTheRowHeight) {
   const int heights[] = {21, 39, 27};
   for (int mode = 0; mode < 3; ++mode) {
