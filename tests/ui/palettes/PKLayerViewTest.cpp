@@ -292,14 +292,21 @@ TEST_F(LayerPane, CanDropRefusesRowsBelowCropMarksAndRulersBesideOrdinaryLayers)
   // for attached rulers without a folder.
   EXPECT_TRUE(pane.CanDrop(0, drop, 1, 0, nullptr));
   EXPECT_FALSE(pane.CanDrop(0, drop, 0, 1, nullptr));
-  // With A a crop-mark layer: upward onto B (between B and F) is allowed,
-  // downward onto A (directly below it) is not.
-  a->SetTypeCode(kLayerTombow);
-  drop.position = 1;
-  EXPECT_TRUE(pane.CanDrop(1, drop, 1, 0, nullptr));
-  drop.position = 0;
+  // A crop-mark layer, in the paper category under a template layer: nothing
+  // goes directly below it, while upward onto it (above it) is allowed.
+  PKLayer* paper = AddRaster(kLayerTemplate);
+  PKLayer* marks = AddRaster(kLayerTombow);
+  (void)paper;
+  window->view.SyncLayerArray();
+  pane.Rebuild();
+  drop.category = PKLayerView::SectionOf(marks);
+  ASSERT_GE(drop.category, 0) << "crop marks are listed";
+  KxTArray<PKLayer*> rows;
+  pane.CollectSectionLayers(drop.category, rows, 0);
+  drop.position = rows.GetCount() - 1;
+  ASSERT_EQ(pane.GetRowLayer(drop.category, drop.position, 0), marks);
   EXPECT_FALSE(pane.CanDrop(0, drop, 1, 0, nullptr)) << "nothing goes directly below crop marks";
-  a->SetTypeCode(kLayerRaster);
+  EXPECT_TRUE(pane.CanDrop(1, drop, 1, 0, nullptr));
 }
 
 TEST_F(LayerPane, HeaderMenusRunTheChosenNewLayerCommand) {
