@@ -222,7 +222,7 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   // C dragged onto the middle of the folder's row goes into it.
   Drag(120, RowMiddle(0), 120, RowMiddle(1));
   Shot(palette, 8, "c-in-folder");
-  // A dragged up into the upper half of B's row goes above B.
+  // A (now the bottom row) dragged up into the upper part of C's row goes above C.
   Drag(120, RowMiddle(3), 120, kFirstRow + 2 * kRow + 4);
   Shot(palette, 9, "a-reordered");
 
@@ -249,6 +249,10 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   };
   ASSERT_NE(find("C"), nullptr) << order;
   EXPECT_EQ(find("C")->depth, 1) << "C did not go into the folder: " << order;
+  std::string names;
+  for (const LayerSeen& l : layers)
+    if (l.name.size() == 1) names += l.name;
+  EXPECT_EQ(names, "CABF") << "bottom to top: " << order;
   EXPECT_TRUE(find("A")->visible) << order;
   EXPECT_FALSE(find("C")->locked) << order;
 }
