@@ -204,6 +204,28 @@ TEST_F(LayerPane, RowStepsLandOnRowTops) {
   }
 }
 
+TEST_F(LayerPane, AScrolledPictureMatchesOneDrawnWhole) {
+  for (int i = 0; i < 30; ++i) AddRaster();
+  window->view.SyncLayerArray();
+  pane.Rebuild();
+  pane.SetRect(KxRect(0, 20, 202, 220), 0);
+  pane.Update();
+  auto picture = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = 1; y < 199; ++y)
+      for (int x = 1; x < 180; ++x) pixels.push_back(::GetPixel(pane.GetPictureDC(), x, y));
+    return pixels;
+  };
+  // Down by rows and pixels, then back up by a part of a row and by rows.
+  const int steps[][2] = {{1, 1}, {1, 1}, {7, 0}, {1, 1}, {-1, 1}, {-3, 0}, {-1, 1}, {-1, 1}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(pane.ScrollBy(step[0], step[1]));
+    const std::vector<COLORREF> scrolled = picture();
+    pane.Render();
+    EXPECT_EQ(scrolled, picture()) << "after a step of " << step[0] << (step[1] ? " rows" : " pixels");
+  }
+}
+
 TEST_F(LayerPane, TheEyeHidesAndUndoShowsAgain) {
   const KxRect ra = RowOf(a);
   pane.Press(KxPoint(10, ra.top + 5), {});
