@@ -11,7 +11,7 @@
 
 namespace PKTOOL {
 
-PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
+PKLegacyPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
   switch (slot) {
     case kAction:
       return CreateActionPaletteWindow();

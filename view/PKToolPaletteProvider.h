@@ -12,7 +12,7 @@
 
 namespace PKTOOL {
 
-class PKPaletteWindow;
+class PKLegacyPaletteWindow;
 
 class PKToolPaletteProvider {
 public:
@@ -23,7 +23,7 @@ public:
   virtual ~PKToolPaletteProvider();
   // A new window object of a tool palette slot (its window is made by
   // LoadPlacement); null for every other slot.
-  virtual PKPaletteWindow* CreatePalette(int slot) = 0;
+  virtual PKLegacyPaletteWindow* CreatePalette(int slot) = 0;
   // Selects the kind as a tool key does, through the main palette's button
   // that holds it; 0 when no palette exists or no button holds the kind.
   virtual int SelectToolKind(int32_t kind) = 0;

@@ -34,7 +34,7 @@
 #include "PKPageTemplateState.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
@@ -62,7 +62,7 @@ protected:
     }
     apptest::StartedApp::TearDown();
   }
-  PKTOOL::PKPaletteWindow* ActionWindow() const {
+  PKTOOL::PKLegacyPaletteWindow* ActionWindow() const {
     return app->GetPaletteSet().GetSlot(PKPaletteHost::kAction);
   }
   PKTOOL::PKActionPalette* ActionPalette() const { return PKTOOL::pkGetCommandHost()->GetActionPalette(); }
@@ -128,7 +128,7 @@ TEST_F(WiredApp, PageTemplateLibrariesAndTheBrowserStateGoWithThePreferences) {
 }
 
 TEST_F(WiredApp, TheActionPaletteIsMadeToggledAndTakesItsCommands) {
-  PKTOOL::PKPaletteWindow* window = ActionWindow();
+  PKTOOL::PKLegacyPaletteWindow* window = ActionWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(IsWindow(window->GetHandle()));
   PKTOOL::PKActionPalette* palette = ActionPalette();
@@ -312,7 +312,7 @@ TEST_F(WiredApp, ASwapFileFailureAtStartUpIsExplained) {
 }
 
 TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
-  PKTOOL::PKPaletteWindow* window = ActionWindow();
+  PKTOOL::PKLegacyPaletteWindow* window = ActionWindow();
   ASSERT_NE(window, nullptr);
   HWND palette = window->GetHandle();
   window->SetVisible(1, 1);

@@ -26,7 +26,7 @@ PKWToolOptionPalette*& LiveOptionPalette() {
 
 }  // namespace
 
-PKPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
+PKLegacyPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
   switch (slot) {
     case kToolOptionSlot: return new PKWToolOptionPalette;
     case kToolSlot: return new PKWToolPalette;

@@ -837,7 +837,7 @@ std::vector<std::pair<int, RECT>> MenuBarItemRects(HWND hwnd) {
   ComputeNonClient(style, exStyle, true, &m);
   int frame = m.left - ((exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
               ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
-  int top = frame + (((style & WS_CAPTION) == WS_CAPTION) ? GetSystemMetrics(SM_CYCAPTION) : 0);
+  int top = frame + (((style & WS_CAPTION) == WS_CAPTION) ? CaptionHeightOf(exStyle) : 0);
   int right = (wr.right - wr.left) - frame;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
