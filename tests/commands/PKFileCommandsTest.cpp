@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionStepsFixture.h"
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "KxArchiveMem.h"
@@ -116,24 +117,8 @@ struct NoSpace {
   ~NoSpace() { qzSetFileFaultHook(nullptr); }
 };
 
-class FileCommandTest : public ::testing::Test {
+class FileCommandTest : public ActionStepsTest<FileHost> {
 protected:
-  void SetUp() override {
-    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(actions.Path().c_str())));
-    host.palette = palette.get();
-    palette->GetManager()->Rescan(nullptr);
-    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
-    set = palette->GetManager()->GetCurrentSet();
-    auto* action = new PKAction();
-    action->name = "steps";
-    set->AddAction(action);
-    palette->Select(0, -1);
-    ASSERT_EQ(admin.RegisterAll(), 1);
-  }
-  void TearDown() override {
-    palette->SetRecording(0);
-    host.palette = nullptr;
-  }
   // A page saved at name in the scratch folder, shown in a page window.
   std::unique_ptr<CommandPage> SavedPage(const std::string& name) {
     auto page = std::make_unique<CommandPage>();
@@ -191,13 +176,7 @@ protected:
     palette->Select(0, -1);  // recording goes on into the first action
   }
 
-  pktest::ScratchFolder actions{"fileactions"};
   pktest::ScratchFolder files{"filepages"};
-  FileHost host;
-  AlertLog alerts;
-  std::unique_ptr<PKActionPalette> palette;
-  PKActionSet* set = nullptr;
-  PKCommandAdministration admin;
 };
 
 TEST_F(FileCommandTest, SaveWritesTheChangedPageAndIsRecorded) {

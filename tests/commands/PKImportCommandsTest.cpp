@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionStepsFixture.h"
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "KxArchiveMem.h"
@@ -216,24 +217,15 @@ struct ImageDialogs : PKCommandDialogHost {
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.commandDialogs = this; })};
 };
 
-class ImportImageTest : public ::testing::Test {
+class ImportImageTest : public ActionStepsTest<> {
 protected:
   void SetUp() override {
-    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(actions.Path().c_str())));
-    host.palette = palette.get();
-    palette->GetManager()->Rescan(nullptr);
-    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
-    set = palette->GetManager()->GetCurrentSet();
-    auto* action = new PKAction();
-    action->name = "steps";
-    set->AddAction(action);
-    palette->Select(0, -1);
-    ASSERT_EQ(admin.RegisterAll(), 1);
+    ActionStepsTest::SetUp();
     page.Show();
   }
   void TearDown() override {
     page.doc->SetTransformer(nullptr);
-    host.palette = nullptr;
+    ActionStepsTest::TearDown();
   }
   // A width x height picture written through the plug-in of its extension.
   std::string Picture(const std::string& name, int width, int height) {
@@ -253,14 +245,8 @@ protected:
     return admin.Execute(&context, number);
   }
 
-  pktest::ScratchFolder actions{"importactions"};
   pktest::ScratchFolder files{"importfiles"};
-  TestHost host;
   ImageDialogs dialogs;
-  AlertLog alerts;
-  std::unique_ptr<PKActionPalette> palette;
-  PKActionSet* set = nullptr;
-  PKCommandAdministration admin;
   CommandPage page;
 };
 
