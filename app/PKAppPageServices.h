@@ -39,6 +39,8 @@ public:
   // The program's pixel filter engine, for the placements' binarisation and
   // adjustment steps.
   PKPixelFilterFactory* GetPixelFilterFactory() override { return &m_filters; }
+  // The application's settings record holds them.
+  PKOutputDefaults& GetOutputDefaults() override;
   void UpdateDigitizingMode() override;
   // The side or parallel dialog prepared with the sides and run over the main
   // window; the parallel one starts from the preferences' set values and

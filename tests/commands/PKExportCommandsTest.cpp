@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActionStepsFixture.h"
+#include "PkOutputDefaultsGuard.h"
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "KxArchiveMem.h"
@@ -136,10 +137,8 @@ class ExportCommandTest : public ActionStepsTest<> {
 protected:
   void SetUp() override {
     ActionStepsTest::SetUp();
-    PKPageDocument::LoadDefaultOutputSettings(saved);
   }
   void TearDown() override {
-    PKPageDocument::StoreDefaultOutputSettings(saved);
     ActionStepsTest::TearDown();
   }
   int Run(int number) {
@@ -151,7 +150,7 @@ protected:
 
   ExportDialogs dialogs;
   CommandPage page;
-  PKOutputSettings saved;
+  pktest::PkOutputDefaultsGuard defaults;  // the export defaults come back after the test
 };
 
 TEST_F(ExportCommandTest, PageBlockGoesThroughTheDialogAndIsRecordedWithTheZoomLimit) {
