@@ -844,9 +844,9 @@ void PKApp::ReplayPlacement(PKTransform& transform, PKPageDocument& page, double
 }
 
 int PKApp::GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const {
-  width = m_settings.Print.DocWidth;
-  height = m_settings.Print.DocHeight;
-  resolution = m_settings.Print.DocResolution;
+  width = m_settings.Output.print.DocWidth;
+  height = m_settings.Output.print.DocHeight;
+  resolution = m_settings.Output.print.DocResolution;
   return width > 0 && height > 0 && resolution > 0.0 ? 1 : 0;
 }
 

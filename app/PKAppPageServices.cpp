@@ -86,6 +86,8 @@ void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mod
   mode = scan.GetSlotMode(index);
 }
 
+PKOutputDefaults& PKAppPageServices::GetOutputDefaults() { return m_app.GetSettings().Output; }
+
 void PKAppPageServices::ImportHost::GetImportDefaults(_IMPORTSETTINGS& out) {
   const PKAppGeneralSettings& s = m_app.GetSettings();
   out = _IMPORTSETTINGS{s.ImportImageLayerKind, s.ImportImageResolution, s.ImportImageBitCount,

@@ -11,6 +11,7 @@
 
 #include "PKImageImportHost.h"
 #include "PKPageServices.h"
+#include "PKPixelFilterEngine.h"
 
 namespace PKTOOL {
 
@@ -35,6 +36,11 @@ public:
   // The flag that action playback waits on between steps.
   void SetActionWait() override;
   PKImageImportHost& GetImageImportHost() override { return m_import; }
+  // The program's pixel filter engine, for the placements' binarisation and
+  // adjustment steps.
+  PKPixelFilterFactory* GetPixelFilterFactory() override { return &m_filters; }
+  // The application's settings record holds them.
+  PKOutputDefaults& GetOutputDefaults() override;
   void UpdateDigitizingMode() override;
   // The side or parallel dialog prepared with the sides and run over the main
   // window; the parallel one starts from the preferences' set values and
@@ -64,6 +70,7 @@ private:
 
   PKApp& m_app;
   ImportHost m_import;
+  PKPixelFilterEngineFactory m_filters;
   std::unique_ptr<PKWRulerParallelDlg> m_parallelDialog;
   std::unique_ptr<PKWRulerSideDlg> m_sideDialog;
 };

@@ -46,6 +46,9 @@
 #include "PKWActionInsertMenuDlg.h"
 #include "PkModalDriver.h"
 #include "SavedDocuments.h"
+#include "PKOutputDefaults.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
 
 namespace {
 
@@ -125,6 +128,27 @@ TEST_F(WiredApp, PageTemplateLibrariesAndTheBrowserStateGoWithThePreferences) {
   // The general keys were read as well: the template keys did not stand in their way.
   EXPECT_EQ(app->GetPreferenceReadResult(), PKTOOL::PKAppGeneralPreferences::kRead);
   state = PKTOOL::PKPageTemplateState();
+}
+
+// The page documents' output defaults are the application's settings
+// record: an export setting a page stores is what the preference file keeps
+// and what the next start reads back to the pages; and the placements get the
+// program's pixel filter engine.
+TEST_F(WiredApp, PagesReadAndWriteTheApplicationsOutputDefaults) {
+  EXPECT_EQ(&PKTOOL::pkGetOutputDefaults(), &app->GetSettings().Output);
+  PKTOOL::PKOutputSettings exported;
+  PKTOOL::PKPageDocument::LoadDefaultOutputSettings(exported);
+  const double zoom = exported.Zoom;
+  exported.Zoom = 37.0;
+  PKTOOL::PKPageDocument::StoreDefaultOutputSettings(exported);
+  app->WritePreferences();
+  app->GetSettings().Output.exports.Settings.Zoom = zoom;
+  app->ReadPreferences();
+  PKTOOL::PKPageDocument::LoadDefaultOutputSettings(exported);
+  EXPECT_EQ(exported.Zoom, 37.0);
+  EXPECT_NE(PKTOOL::pkGetPageServices()->GetPixelFilterFactory(), nullptr);
+  exported.Zoom = zoom;
+  PKTOOL::PKPageDocument::StoreDefaultOutputSettings(exported);
 }
 
 TEST_F(WiredApp, TheActionPaletteIsMadeToggledAndTakesItsCommands) {

@@ -1075,7 +1075,13 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
       if ((a.fVirt & FALT) && !(mods & FALT)) continue;
     }
     // A disabled menu item of the command blocks it; the window hears about it otherwise.
+    // The window brings its menu up to date first (WM_INITMENU), as it does before the
+    // menu opens: its items' states follow the program's, which may have changed since.
     HMENU menu = GetMenu(hwnd);
+    if (menu && GetMenuState(menu, a.cmd, MF_BYCOMMAND) != (UINT)-1 && !IsIconic(hwnd) && IsWindowEnabled(hwnd)) {
+      SendMessageA(hwnd, WM_INITMENU, (WPARAM)menu, 0);
+      menu = GetMenu(hwnd);
+    }
     if (menu) {
       UINT st = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
       if (st != (UINT)-1 && (st & (MF_GRAYED | MF_DISABLED))) return 1;
