@@ -387,6 +387,40 @@ TEST(ComboBox, DropDownListChoosesByClickAndClosesUnchangedOtherwise) {
   EXPECT_FALSE(list());
 }
 
+// Home and End choose the first and the last entry of a drop-down list, told
+// to the parent as a change; with the list open they move to those entries
+// and Enter takes one. An editable box keeps them for its text.
+TEST(ComboBox, HomeAndEndChooseTheFirstAndLastEntry) {
+  PkControlHost host;
+  HWND list = host.Child("COMBOBOX", CBS_DROPDOWNLIST, 0, 0, 120, 200, 47);
+  HWND typed = host.Child("COMBOBOX", CBS_DROPDOWN, 0, 40, 120, 200, 48);
+  for (HWND combo : {list, typed})
+    for (const char* text : {"  72", " 150", " 300", " 600"}) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)text);
+  SendMessageA(list, CB_SETCURSEL, 1, 0);
+  SetFocus(list);
+  host.Clear();
+  SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(host.Codes(WM_COMMAND), std::vector<UINT>{CBN_SELCHANGE});
+  SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
+  // Home on the first entry changes nothing and says nothing.
+  host.Clear();
+  SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_TRUE(host.Codes(WM_COMMAND).empty());
+  SendMessageA(list, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_TRUE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+  SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+  SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 3);
+  SendMessageA(typed, CB_SETCURSEL, 1, 0);
+  SetFocus(typed);
+  SendMessageA(typed, WM_KEYDOWN, VK_END, 0);
+  SendMessageA(typed, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(SendMessageA(typed, CB_GETCURSEL, 0, 0), 1);
+}
+
 // An editable combo box takes typed text: the first key after it got the
 // focus replaces what was there, the backspace takes off a character, and the
 // box's limit holds.
