@@ -293,6 +293,33 @@ TEST(ComboBoxEx, ItemsWithImagesEditChildAndForwardedNotifications) {
   EXPECT_STREQ(text, "20");
 }
 
+// The focus given to the box (a tab, a label's letter) goes on to the list it
+// holds, so that the keys choose its entries; the change reaches the parent
+// under the box's own id.
+TEST(ComboBoxEx, FocusGoesToTheListItHoldsAndKeysChoose) {
+  PkControlHost host;
+  HWND cbx = host.Child(WC_COMBOBOXEXA, CBS_DROPDOWNLIST, 0, 0, 160, 120, 49);
+  ASSERT_TRUE(cbx);
+  for (const char* text : {"BMP (*.bmp)", "PNG (*.png)", "Targa (*.tga)"}) SendMessageA(cbx, CB_ADDSTRING, 0, (LPARAM)text);
+  SendMessageA(cbx, CB_SETCURSEL, 0, 0);
+  HWND combo = (HWND)SendMessageA(cbx, CBEM_GETCOMBOCONTROL, 0, 0);
+  SetFocus(cbx);
+  EXPECT_EQ(GetFocus(), combo);
+  host.Clear();
+  SendMessageA(GetFocus(), WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(SendMessageA(cbx, CB_GETCURSEL, 0, 0), 2);
+  ASSERT_FALSE(host.events.empty());
+  EXPECT_EQ(host.events.back().code, (UINT)CBN_SELCHANGE);
+  EXPECT_EQ(host.events.back().id, 49u);
+  char text[32] = "";
+  GetWindowTextA(cbx, text, sizeof text);
+  EXPECT_STREQ(text, "Targa (*.tga)");
+  // An editable box gives the focus to its edit.
+  HWND typed = host.Child(WC_COMBOBOXEXA, CBS_DROPDOWN, 0, 40, 160, 120, 50);
+  SetFocus(typed);
+  EXPECT_EQ(GetFocus(), (HWND)SendMessageA(typed, CBEM_GETEDITCONTROL, 0, 0));
+}
+
 // A drop-down combo box made with its list's height is one line high, so the
 // control below it is reachable, and its closed box shows the chosen entry.
 TEST(ComboBox, DropDownBoxIsOneLineHighAndShowsTheChosenEntry) {
