@@ -1,5 +1,7 @@
 #include "PKAppPageWindowHost.h"
 
+#include "PKLayerPaletteProvider.h"
+#include "PKServices.h"
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
@@ -81,5 +83,9 @@ void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record)
 }
 
 void PKAppPageWindowHost::PrintPage(PKPageDocument* page) { PrintPageSetup(page); }
+
+void PKAppPageWindowHost::RefreshLayerPalette() {
+  if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Refresh();
+}
 
 }  // namespace PKTOOL

@@ -1,5 +1,7 @@
 #include "PKAppViewHost.h"
 
+#include "PKLayerPaletteProvider.h"
+#include "PKServices.h"
 #include "PKApp.h"
 #include "PKAppPreferences.h"
 #include "PKPageEditView.h"
@@ -47,6 +49,10 @@ void PKAppViewHost::OnToolViewPaint(PKPageView* view) {
 
 void PKAppViewHost::OnToolAreaRedrawn(PKPageView*, const KxRect& rect) {
   if (PKTool* tool = pkGetToolHost()->GetActiveTool()) tool->OnAreaRedrawn(rect);
+}
+
+void PKAppViewHost::RefreshLayerPalette() {
+  if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Refresh();
 }
 
 }  // namespace PKTOOL

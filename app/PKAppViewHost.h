@@ -28,6 +28,8 @@ public:
   // The application's flat-button sets and its plain user-interface font.
   KxWFBResource* GetButtonResource(int index) const override;
   HFONT GetUIFont() const override;
+  // The layer palette takes the active page's layer list again.
+  void RefreshLayerPalette() override;
   // The tool manager's active tool redraws its feedback.
   void OnToolViewPaint(PKPageView* view) override;
   // The active tool learns which window area the view painted again.

@@ -1,5 +1,7 @@
 #include "PKAppViewPaletteHost.h"
 
+#include "PKLayerPaletteProvider.h"
+#include "PKServices.h"
 #include "PKApp.h"
 #include "PKAppColorSet.h"
 
@@ -8,5 +10,9 @@ namespace PKTOOL {
 void PKAppViewPaletteHost::ApplyColorSetToCurrentLayer() { m_app.GetColorSet().UpdateFromCurrentLayer(); }
 
 void PKAppViewPaletteHost::UpdateColorPalette() { m_app.GetColorSet().RefreshColorUI(); }
+
+void PKAppViewPaletteHost::UpdateLayerPalette() {
+  if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Update();
+}
 
 }  // namespace PKTOOL
