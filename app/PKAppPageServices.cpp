@@ -2,6 +2,10 @@
 
 #include "PKActionPalette.h"
 #include "PKApp.h"
+#include "PKHistoryLink.h"
+#include "PKPaletteHost.h"
+#include "PKPaletteSet.h"
+#include "PKPaletteWindow.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppPreferences.h"
 #include "PKAppScanning.h"
@@ -133,6 +137,12 @@ int PKAppPageServices::ImportHost::IsScannerImport() {
 
 void PKAppPageServices::ImportHost::EndScannerImport() {
   if (PKAppScanning* scanning = m_app.GetScanning()) scanning->GetScanFlags().scannedImage = 0;
+}
+
+void PKAppPageServices::RefreshHistoryPalette() {
+  PKPaletteSet* set = &m_app.GetPaletteSet();
+  if (auto* history = set ? dynamic_cast<PKHistoryLink*>(set->GetSlot(PKPaletteHost::kHistory)) : nullptr)
+    history->RefreshHistory();
 }
 
 }  // namespace PKTOOL

@@ -26,6 +26,8 @@ public:
   ~PKAppPageServices() override;
 
   void NotifyLayerListChanged(PKPageDocument* doc, int flag) override;
+  // The history palette, when the program has one.
+  void RefreshHistoryPalette() override;
   // The page document's callers pass the view-wide update's arguments in its
   // order: the fourth refreshes the palettes of the current layer and the
   // fifth the property palette (the tool cursor is reset by the relayout).

@@ -19,8 +19,11 @@ PKLegacyPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
     case kToolOption:
     case kTool:
     case kCustomTool:
-      // The tool palettes' library sits above the application: its windows
-      // come through the registry, when it is wired.
+    case kColor:
+    case kHistory:
+    case kNavigator:
+      // The palettes' library sits above the application: its windows come
+      // through the registry, when it is wired.
       return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;
     case kLayer:
       return pkServices().layerPalette ? pkServices().layerPalette->CreatePalette() : nullptr;

@@ -19,6 +19,8 @@ public:
   // The palette set's slots of the tool palettes (the first three of
   // PKPaletteHost's slots).
   enum : int { kToolOptionSlot = 0, kToolSlot = 1, kCustomToolSlot = 2 };
+  // The slots of the palettes that follow the active page, made here as well.
+  enum : int { kNavigatorSlot = 4, kColorSlot = 7, kHistorySlot = 8 };
 
   virtual ~PKToolPaletteProvider();
   // A new window object of a tool palette slot (its window is made by

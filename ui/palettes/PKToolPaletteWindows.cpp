@@ -7,6 +7,7 @@
 #include "PKToolPaletteBase.h"
 #include "PKToolPaletteToolItem.h"
 #include "PKToolService.h"
+#include "PKPagePalettes.h"
 #include "PKWCustomToolPalette.h"
 #include "PKWCustomizeDlg.h"
 #include "PKWCustomizeShortcutDlg.h"
@@ -31,7 +32,7 @@ PKLegacyPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
     case kToolOptionSlot: return new PKWToolOptionPalette;
     case kToolSlot: return new PKWToolPalette;
     case kCustomToolSlot: return new PKWCustomToolPalette;
-    default: return nullptr;
+    default: return pkCreatePagePalette(slot);
   }
 }
 
