@@ -82,4 +82,12 @@ void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record)
 
 void PKAppPageWindowHost::PrintPage(PKPageDocument* page) { PrintPageSetup(page); }
 
+int PKAppPageWindowHost::GetFilterPlugInCount() { return m_app.GetLPIManager().GetModuleCount(); }
+
+PKLPIModule* PKAppPageWindowHost::FindFilterModule(int32_t menuId, int32_t* kindWord) {
+  ::PKLPIModule* module = m_app.GetLPIManager().FindModule(menuId, 1);
+  if (kindWord) *kindWord = module ? module->GetKindWord() : 0;
+  return module;
+}
+
 }  // namespace PKTOOL
