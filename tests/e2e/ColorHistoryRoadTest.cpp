@@ -31,7 +31,7 @@ bool BoxOf(const PkShot& shot, uint32_t colour, KxRect* box) {
 }
 
 TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) {
-  StartOnPage();
+  ASSERT_NO_FATAL_FAILURE(StartOnPage());
   const Window color = driver->WaitShown("UTILITY", kColorTitle, 10000);
   const Window history = driver->WaitShown("UTILITY", kHistoryTitle, 10000);
   ASSERT_NE(color, 0u) << "the colour palette is not shown";

@@ -15,7 +15,7 @@ constexpr uint32_t kRed = 0xFF0000;  // the outline as the screen shows it
 class NavigatorRoad : public PaletteRoad {};
 
 TEST_F(NavigatorRoad, ZoomBoxAndADragOfTheFrameScrollThePage) {
-  StartOnPage();
+  ASSERT_NO_FATAL_FAILURE(StartOnPage());
   const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, 10000);
   ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
   const int cx = pageRect.left + pageRect.Width() / 2 - 150, cy = pageRect.top + pageRect.Height() / 2 - 100;
