@@ -72,7 +72,7 @@ protected:
   // The program on a fresh page, its page shown; the palettes beside the main window.
   void StartOnPage() {
     const std::string page = root + "/docs/page/page.qpg";
-    ASSERT_TRUE(SavePage(page));
+    ASSERT_TRUE(SavePage(page, 2400, 2400));
     program = driver->Start({page});
     main = driver->WaitMainWindow(60000);
     ASSERT_NE(main, 0u);
