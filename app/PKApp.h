@@ -25,6 +25,7 @@
 #include "PKCommandTable.h"
 #include "PKDigiManager.h"
 #include "PKFPIManager.h"
+#include "PKLPIManager.h"
 #include "PKMapResource.h"
 #include "PKPageTemplateRoots.h"
 #include "win32/base.h"
@@ -47,7 +48,7 @@ class PKCommandSettingsDataTransform;
 class PKKeyRouter;
 class PKKeyRoutingHost;
 class PKPaletteSet;
-class PKPaletteWindow;
+class PKLegacyPaletteWindow;
 
 // Menu groups, by menu-bar position of their menu (the command table's).
 enum PKMenuGroup : int {
@@ -191,8 +192,8 @@ public:
   void CreatePalettes();
   void DestroyPalettes();
   int GetPaletteCount() const override;
-  PKPaletteWindow* GetPalette(int index) const;
-  void TogglePalette(PKPaletteWindow* palette);
+  PKLegacyPaletteWindow* GetPalette(int index) const;
+  void TogglePalette(PKLegacyPaletteWindow* palette);
   void ToggleAllPalettes();
   int IsAnyPaletteVisible() const;
   void ArrangePalettes();
@@ -329,6 +330,14 @@ public:
   void LoadPlugIns();
   // The same from another folder.
   void LoadPlugIns(const KxFilePath& folder);
+  // The filter plug-ins: the same folder scanned by the filter plug-in list (finding
+  // none is no error), and the folder the modules are told is theirs.
+  void LoadFilterPlugIns();
+  void LoadFilterPlugIns(const KxFilePath& folder);
+  ::PKLPIManager& GetLPIManager() { return m_lpiManager; }
+  PKLPIModule* FindPlugInModule(int32_t kindWord) const override;
+  // Rebuilds the filter plug-in items of the Filter menu after the menu's own items.
+  void BuildFilterMenu(HMENU filterMenu);
   POINT GetPropertyPalettePosition(int index) const;
 
 protected:
@@ -358,7 +367,7 @@ private:
   // The action palette logic, when the palette exists.
   PKActionPalette* GetActionPaletteLogic() const;
   // The palette a palette command of the Window menu toggles; null for other ids.
-  PKPaletteWindow* PaletteOfCommand(int id) const;
+  PKLegacyPaletteWindow* PaletteOfCommand(int id) const;
   // Enables or disables the document windows for the modal state; with
   // perWindow the top one keeps working without its minimise box and Close.
   void SetDocWindowsModal(int enable, int perWindow);
@@ -384,6 +393,8 @@ private:
   PKMapResource m_mapResource;
   PKDigiManager m_digiManager;
   PKFPIManager m_fpiManager;
+  ::PKLPIManager m_lpiManager;
+  int m_filterMenuOwnItems = -1;  // items of the Filter menu resource, counted once
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;

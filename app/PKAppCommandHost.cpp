@@ -14,7 +14,7 @@
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryPrint.h"
@@ -157,7 +157,7 @@ int PKAppCommandHost::PrintDocument(PKDocument* document, int wholePage) {
   if (auto* page = dynamic_cast<PKPageDocument*>(document)) return wholePage ? PrintPageSetup(page) : RunPrintJob(page, 0);
   if (auto* story = dynamic_cast<PKStoryDocument*>(document)) {
     // The application's print settings ("PrefPrintDetails" and the print keys).
-    PKPrintSettings settings = m_app.GetSettings().Print.Settings;
+    PKPrintSettings settings = m_app.GetSettings().Output.print.Settings;
     return PrintStory(story, settings);
   }
   return 0;
@@ -246,5 +246,18 @@ void PKAppCommandHost::ShowStoryEntry(void* window, int entry) {
 }
 
 void PKAppCommandHost::SetPlayedCommand(PKCommandBase* command) { m_app.SetPlayedCommand(command); }
+
+PKLPIModule* PKAppCommandHost::FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) {
+  ::PKLPIModule* module = m_app.GetLPIManager().FindModule(kindWord, 2);
+  if (name) *name = module ? module->GetNameCopy() : KxString();
+  if (menuId) *menuId = module ? module->GetCommandId() : 0;
+  return module;
+}
+
+int PKAppCommandHost::RunFilterPlugIn(PKLPIModule* module, PKCommandContext&) {
+  auto* filter = dynamic_cast<::PKLPIModule*>(module);
+  if (!filter || !filter->CanRunOnCurrentLayer()) return 0;
+  return filter->RunOnCurrentLayer() ? 1 : 0;
+}
 
 }  // namespace PKTOOL

@@ -12,15 +12,18 @@
 
 namespace PKTOOL {
 
-PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
+PKLegacyPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
   switch (slot) {
     case kAction:
       return CreateActionPaletteWindow();
     case kToolOption:
     case kTool:
     case kCustomTool:
-      // The tool palettes' library sits above the application: its windows
-      // come through the registry, when it is wired.
+    case kColor:
+    case kHistory:
+    case kNavigator:
+      // The palettes' library sits above the application: its windows come
+      // through the registry, when it is wired.
       return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;
     case kLayer:
       return pkServices().layerPalette ? pkServices().layerPalette->CreatePalette() : nullptr;

@@ -224,6 +224,6 @@ void PKWActionPalette::OnVScroll(int request, HWND bar) {
   if (m_hWnd) ::UpdateWindow(m_hWnd);
 }
 
-PKPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
+PKLegacyPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
 
 }  // namespace PKTOOL

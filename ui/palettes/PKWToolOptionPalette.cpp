@@ -425,7 +425,7 @@ int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
   return 1;
 }
 
-// ---- PKPaletteWindow ----
+// ---- PKLegacyPaletteWindow ----
 
 void PKWToolOptionPalette::LoadPlacement(KxPreferenceFile* file) {
   Placement placement;

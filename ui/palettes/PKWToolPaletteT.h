@@ -41,7 +41,7 @@ public:
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   }
 
-  // ---- PKPaletteWindow ----
+  // ---- PKLegacyPaletteWindow ----
   void LoadPlacement(KxPreferenceFile* file) override {
     if (file) ReadOwnPreferences(*file);
     const KxRect d = this->GetDefaultRect();
