@@ -83,7 +83,7 @@ TEST_F(StartedApp, OutputSizeIsThePageThePrintDefaultsWereMadeFor) {
   int32_t w = -1, h = -1;
   double r = -1.0;
   EXPECT_EQ(pkGetAppHost()->GetOutputPixelSize(w, h, r), 0);  // none remembered
-  PKPrintDefaults& print = app->GetSettings().Print;
+  PKPrintDefaults& print = app->GetSettings().Output.print;
   print.DocWidth = 4299;
   print.DocHeight = 6070;
   print.DocResolution = 600.0;
