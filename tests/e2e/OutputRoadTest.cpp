@@ -43,8 +43,12 @@
 #include "PKPageOutput.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PKRasterDrawEntry.h"
+#include "PKServices.h"
+#include "PKToneEngine.h"
 #include "PkPdfTools.h"
 #include "PkRoadFixture.h"
+#include "win32/codepage.h"
 
 using namespace PKTOOL;
 
@@ -94,6 +98,12 @@ struct Picture {
 // program that wrote it.
 Picture RenderSavedPage(const std::string& pageFile, double zoom, std::string* why) {
   EnsurePool();
+  // The layers draw through the renderer the program wires at start-up.
+  PKRasterDrawEntry renderer;
+  PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
+    s.layerRenderer = &renderer;
+    PKTOOL::pkWireToneEngine(s);
+  })};
   Picture picture;
   PKPageDocument doc;
   doc.SetNoThumbnail(1);
@@ -153,7 +163,7 @@ std::vector<std::string> DrawingLayerNames(const std::string& pageFile) {
   if (doc.OnOpenDocument(path) != 1) return names;
   const PKLayerArray& layers = doc.GetLayers();
   for (int i = layers.First(); i < layers.GetCount(); ++i)
-    if (layers.GetLayer(i)->GetTypeCode() == kLayerRasterV3) names.push_back(layers.GetLayer(i)->GetName().GetStr());
+    if (layers.GetLayer(i)->GetTypeCode() == kLayerRasterV3) names.push_back(pkAnsiToUtf8(layers.GetLayer(i)->GetName().GetStr()));
   return names;
 }
 
@@ -224,7 +234,7 @@ for layer in psd.descendants():
         continue
     im = layer.topil()
     if im is None:
-        print('ink.' + layer.name, '0 0 0 0 0')
+        print('ink.' + layer.name.replace(' ', '_'), '0 0 0 0 0')
         continue
     im = im.convert('RGBA')
     ink = 0; box = [10**9, 10**9, -1, -1]
@@ -236,7 +246,7 @@ for layer in psd.descendants():
                 ink += 1
                 X = x + layer.left; Y = y + layer.top
                 box = [min(box[0], X), min(box[1], Y), max(box[2], X + 1), max(box[3], Y + 1)]
-    print('ink.' + layer.name, ink, *box)
+    print('ink.' + layer.name.replace(' ', '_'), ink, *box)
 merged = psd.topil().convert('RGB')
 ref = Image.open(REF).convert('RGB')
 if merged.size == ref.size:
@@ -280,10 +290,18 @@ class OutputRoad : public PkRoadTest {
   }
   // Ctrl+S, waited for on the page file.
   void Save(const std::string& pageFile) {
-    const auto before = std::filesystem::last_write_time(pageFile);
+    // A page opened for the first time has no file yet.
+    std::error_code error;
+    const auto before = std::filesystem::last_write_time(pageFile, error);
     PointAtMain();
     driver->Keys("ctrl+s");
-    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::last_write_time(pageFile) != before; }, 15000))
+    ASSERT_TRUE(driver->WaitFor(
+        [&] {
+          std::error_code now;
+          const auto at = std::filesystem::last_write_time(pageFile, now);
+          return !now && (error || at != before);
+        },
+        15000))
         << "Ctrl+S did not save " << pageFile;
   }
   // File > Close (Alt, Down, C): back to the story window.
@@ -402,8 +420,12 @@ class OutputRoad : public PkRoadTest {
   std::string out;
 };
 
-// Not yet walked through to its end on a built program: it runs with
-// --gtest_also_run_disabled_tests until it has been.
+// Walked up to the story's second page: page 1's five exports and its print
+// are written; the headless reference still differs from the exports in 7
+// pixels, the layered file's merged image is not compared yet, the printed
+// page's scale is not the one checked, and the second page's file is looked
+// for where the story named it before it was opened. Disabled until it
+// passes; it runs with --gtest_also_run_disabled_tests.
 TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
   const std::string printed = root + "/printed.pdf";
   setenv("PK_PRINT_FILE", printed.c_str(), 1);
@@ -508,7 +530,11 @@ TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
   {
     // The top drawing layer holds the hook, below and left of the bottom
     // layer's long stroke: each layer's ink is its own.
-    std::istringstream top(said["ink." + layerNames.back()]), bottom(said["ink." + layerNames[layerNames.size() - 2]]);
+    auto key = [](std::string name) {
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return "ink." + name;
+    };
+    std::istringstream top(said[key(layerNames.back())]), bottom(said[key(layerNames[layerNames.size() - 2])]);
     int topInk = 0, bottomInk = 0, tb[4] = {}, bb[4] = {};
     top >> topInk >> tb[0] >> tb[1] >> tb[2] >> tb[3];
     bottom >> bottomInk >> bb[0] >> bb[1] >> bb[2] >> bb[3];
