@@ -1,0 +1,221 @@
+// What every walk through the running program shares: a private Xvfb and home,
+// the program started and its main window placed at the screen's top left
+// with the palettes beside it, pictures of each step kept in
+// build/e2e/<test>/NN-step.png, the new story dialog, the page windows opened
+// from the story window and File > Exit.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KxRect.h"
+#include "PkProgramDriver.h"
+#include "PkScratchFolder.h"
+
+class PkRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    ASSERT_FALSE(root.empty());
+    docs = root + "/docs";
+    mkdir(docs.c_str(), 0700);
+    driver = std::make_unique<PkProgramDriver>(xvfb, root);
+    ASSERT_TRUE(driver->Connected());
+    // Each test keeps its pictures in a folder of its own, and pictures of
+    // an earlier run would pass for this one's.
+    shots = std::string(PK_BINARY_DIR) + "/e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(shots);
+    for (const auto& e : std::filesystem::directory_iterator(shots))
+      if (e.path().extension() == ".png") std::filesystem::remove(e.path());
+  }
+  void TearDown() override { driver.reset(); }
+
+  // The program started with the arguments, its main window placed; false
+  // (with a failure) when no main window came.
+  bool StartProgram(const std::vector<std::string>& args = {}) {
+    program = driver->Start(args);
+    main = driver->WaitMainWindow(60000);
+    if (!main) {
+      ADD_FAILURE() << "the main window did not appear";
+      return false;
+    }
+    PlaceWindows();
+    return true;
+  }
+  std::string W() const { return std::to_string(main); }
+
+  // The main window at the screen's top left, 1280 x 900, and the palettes
+  // (tool windows of their own) moved beside it: the pictures of the main
+  // window are read from the screen, where a palette over it would hide the
+  // page.
+  void PlaceWindows() {
+    driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
+    driver->Pause(300);
+    int y = 0;
+    for (Window palette : driver->Shown("UTILITY")) {
+      int px, py, pw, ph;
+      driver->Geometry(palette, &px, &py, &pw, &ph);
+      driver->Xdotool("windowmove " + std::to_string(palette) + " 1300 " + std::to_string(y));
+      y += std::min(ph, 300) + 30;
+    }
+    driver->Pause(500);
+  }
+
+  // A window's picture once it has settled, kept as NN-name.png.
+  PkShot ShotOf(Window w, int step, const char* name) {
+    PkShot shot = driver->Settled(w);
+    char file[160];
+    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
+    EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
+    return shot;
+  }
+  PkShot Shot(int step, const char* name) { return ShotOf(main, step, name); }
+
+  // The pointer on a window's caption, so that keys go to that window.
+  void PointAtCaption(Window w) {
+    int x, y, width, height;
+    driver->Geometry(w, &x, &y, &width, &height);
+    driver->Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8));
+  }
+  // The pointer over the main window's document area.
+  void PointAtMain() { driver->Xdotool("mousemove --window " + W() + " 600 400"); }
+
+  // The dialog shown next (any title when none is given), 0 after ms.
+  Window WaitDialog(int ms, const char* title = nullptr) { return driver->WaitShown("DIALOG", title, ms); }
+  bool DialogsGone(int ms) {
+    return driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, ms);
+  }
+
+  // File > Exit: Alt selects the menu bar, Down opens File, Up wraps to Exit.
+  void ChooseExit() {
+    driver->Xdotool("mousemove --window " + W() + " 400 300");
+    driver->Keys("alt");
+    driver->Keys("Down");
+    driver->Keys("Up Return");
+  }
+
+  // A new story through the new story dialog (File > New > Story,
+  // Ctrl+Alt+N): paper of width x height centimetres typed over the factory
+  // paper, the page count and the name; its file is waited for at `story`.
+  void NewStory(const char* widthCm, const char* heightCm, int pages, const std::string& story,
+                const char* dialogShot) {
+    ASSERT_TRUE(driver->Xdotool("mousemove --window " + W() + " 600 400 key ctrl+alt+n"));
+    const Window dialog = WaitDialog(5000);
+    ASSERT_NE(dialog, 0u) << "the new story command (File > New > Story, Ctrl+Alt+N) opened no dialog";
+    PointAtCaption(dialog);
+    // Alt and a label's letter selects the field after the label.
+    const std::string count = std::to_string(pages);
+    const std::string name = std::filesystem::path(story).stem().string();
+    for (const auto& [key, text] : {std::pair<const char*, const char*>{"alt+w", widthCm}, {"alt+h", heightCm},
+                                    {"alt+p", count.c_str()}, {"alt+n", name.c_str()}}) {
+      driver->Keys(key);
+      driver->Xdotool(std::string("type --delay 40 ") + text);
+    }
+    if (dialogShot) EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + dialogShot));
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the new story dialog did not close";
+    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(story); }, 30000)) << "no story at " << story;
+  }
+
+  // The patches of pure white in the main window's document area (below the
+  // bars), in window pixels, with their pixel counts.
+  static std::vector<std::pair<KxRect, int>> WhitePatches(const PkShot& shot) {
+    const int top = 80, bottom = shot.height - 30;
+    std::vector<uint8_t> seen(shot.pixels.size(), 0);
+    std::vector<int> stack;
+    std::vector<std::pair<KxRect, int>> out;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        if (seen[size_t(y) * shot.width + x] || shot.At(x, y) != 0xFFFFFF) continue;
+        KxRect box(x, y, x + 1, y + 1);
+        int count = 0;
+        stack.assign(1, y * shot.width + x);
+        seen[size_t(y) * shot.width + x] = 1;
+        while (!stack.empty()) {
+          const int i = stack.back();
+          stack.pop_back();
+          const int px = i % shot.width, py = i / shot.width;
+          ++count;
+          box = KxRect(std::min<int>(box.left, px), std::min<int>(box.top, py), std::max<int>(box.right, px + 1),
+                       std::max<int>(box.bottom, py + 1));
+          const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+          for (const auto& n : next) {
+            if (n[0] < 0 || n[0] >= shot.width || n[1] < top || n[1] >= bottom) continue;
+            const size_t j = size_t(n[1]) * shot.width + n[0];
+            if (seen[j] || shot.pixels[j] != 0xFFFFFF) continue;
+            seen[j] = 1;
+            stack.push_back(int(j));
+          }
+        }
+        out.push_back({box, count});
+      }
+    return out;
+  }
+  // The page on screen: the largest white patch; false when there is none of
+  // a page's size (story thumbnails are smaller).
+  static bool FindPage(const PkShot& shot, KxRect* page, int least = 120) {
+    int best = 0;
+    for (const auto& [box, count] : WhitePatches(shot))
+      if (count > best) {
+        best = count;
+        *page = box;
+      }
+    return best > 0 && page->Width() >= least && page->Height() >= least;
+  }
+  // The page thumbnails of the story window, page 1 first: pages run from
+  // right to left and row by row, each a mostly white patch taller than wide.
+  static std::vector<KxRect> Thumbnails(const PkShot& shot) {
+    std::vector<KxRect> out;
+    for (const auto& [box, count] : WhitePatches(shot)) {
+      if (box.Width() < 30 || box.Height() < 40 || box.Width() >= 120 || box.Height() >= 160) continue;
+      if (box.Height() <= box.Width() || count < box.Width() * box.Height() * 3 / 4) continue;
+      out.push_back(box);
+    }
+    std::sort(out.begin(), out.end(), [](const KxRect& a, const KxRect& b) {
+      if (std::abs(a.top - b.top) > a.Height() / 2) return a.top < b.top;
+      return a.left > b.left;
+    });
+    return out;
+  }
+  // Opens page n (from 1) from the story window shown in the main window: a
+  // double click on its thumbnail runs the story's page-open command. On a
+  // loaded machine the thumbnails may come late and two clicks may arrive
+  // too far apart to make a double-click: tried up to three times.
+  bool OpenPageFromStory(int n, KxRect* page, int least = 120) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::vector<KxRect> thumbnails;
+      if (!driver->WaitFor(
+              [&] {
+                thumbnails = Thumbnails(driver->Settled(main));
+                return int(thumbnails.size()) >= n;
+              },
+              30000))
+        return false;
+      const KxPoint centre = thumbnails[size_t(n - 1)].CenterPoint();
+      driver->Xdotool("mousemove --window " + W() + " " + std::to_string(centre.x) + " " + std::to_string(centre.y) +
+                      " click --repeat 2 --delay 80 1");
+      if (driver->WaitFor([&] { return FindPage(driver->Grab(main), page, least); }, 30000)) return true;
+      std::fprintf(stderr, "no page window 30 s after double-click %d on thumbnail %d\n", attempt + 1, n);
+    }
+    return false;
+  }
+
+  PkXvfb xvfb;
+  pktest::ScratchFolder scratch{"pkroad-", "/tmp"};  // the program's sockets go there: a short path
+  const std::string root = scratch.Path();
+  std::string docs, shots;
+  std::unique_ptr<PkProgramDriver> driver;
+  pid_t program = -1;
+  Window main = 0;
+};
