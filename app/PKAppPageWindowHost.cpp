@@ -12,6 +12,8 @@
 #include "PKPageDocument.h"
 #include "PKPrintSetup.h"
 #include "PKRulerClipboard.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 #include "PKWApp.h"
 #include "PKWPageWindow.h"
 
@@ -81,5 +83,13 @@ void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record)
 }
 
 void PKAppPageWindowHost::PrintPage(PKPageDocument* page) { PrintPageSetup(page); }
+
+void PKAppPageWindowHost::RefreshToolOptionViews() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshOptionViews();
+}
+
+void PKAppPageWindowHost::SetToolOptionLayer(PKLayer* layer) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
+}
 
 }  // namespace PKTOOL

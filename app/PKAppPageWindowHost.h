@@ -35,6 +35,9 @@ public:
   void ImportScannedImage(PKPageDocument& page, void* record) override;
   // The page's print settings dialog.
   void PrintPage(PKPageDocument* page) override;
+  // Through the tool palettes' library, when it is wired.
+  void RefreshToolOptionViews() override;
+  void SetToolOptionLayer(PKLayer* layer) override;
 
 private:
   PKApp& m_app;

@@ -2,11 +2,17 @@
 
 #include "PKApp.h"
 #include "PKAppColorSet.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
 
 void PKAppViewPaletteHost::ApplyColorSetToCurrentLayer() { m_app.GetColorSet().UpdateFromCurrentLayer(); }
 
 void PKAppViewPaletteHost::UpdateColorPalette() { m_app.GetColorSet().RefreshColorUI(); }
+
+void PKAppViewPaletteHost::SetToolOptionLayer(PKLayer* layer) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
+}
 
 }  // namespace PKTOOL

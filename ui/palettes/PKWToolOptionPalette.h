@@ -55,7 +55,8 @@ public:
   const std::vector<PKWToolOptionView*>& GetViews() const { return m_views; }
 
   // ---- Notifications passed to every view; each answers the view count ----
-  int RefreshViews();
+  int RefreshViews() override;
+  int SetLayer(PKLayer* layer) override { return NotifyLayerChanged(layer); }
   int UpdatePreviews();
   int NotifyColorsChanged();
   int NotifyLayerChanged(PKLayer* layer);
