@@ -46,6 +46,7 @@ PKWToolOptionPalette::PKWToolOptionPalette() { PKToolPaletteWindows::SetOptionPa
 
 PKWToolOptionPalette::~PKWToolOptionPalette() {
   PKToolPaletteWindows::ForgetOptionPalette(this);
+  m_toolListPopup.reset();
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   DestroyViews();
 }
@@ -84,6 +85,12 @@ int PKWToolOptionPalette::DetailFlag(PKTool* tool) const {
 }
 
 int PKWToolOptionPalette::RebuildViews(PKTool* tool) {
+  // Nothing changes while the tool list is open.
+  if (m_toolListPopup && !m_popupClosing && m_toolListPopup->GetHandle() &&
+      ::IsWindowVisible(m_toolListPopup->GetHandle())) {
+    if (m_hWnd) ::SetFocus(m_hWnd);
+    return 0;
+  }
   if (!tool) return 0;
   m_tool = tool;
   ToolOptionStateList list;
@@ -404,25 +411,62 @@ int PKWToolOptionPalette::ShowSettingMenu(PKTool* tool, int x, int y, HWND owner
 
 int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
   PKToolManager* manager = pkGetToolManager();
-  PKToolPaletteBase* main = GetMainPalette();
   if (!tool || !manager) return 0;
-  KxTArray<PKTool*> tools;
-  manager->CollectToolsOfKind(tools, tool->kind);
-  HMENU menu = ::CreatePopupMenu();
-  for (int i = 0; i < tools.GetCount(); ++i) {
-    KxString name;
-    tools[i]->GetDisplayName(name, 1);
-    ::AppendMenuA(menu, MF_STRING | (tools[i] == tool ? MF_CHECKED : 0), static_cast<UINT_PTR>(kFirstListId + i),
-                  name.GetStr());
+  try {
+    m_toolListPopup.reset();
+    const int optionKind = GetToolOptionKind(tool->kind);
+    m_toolListBrushLayout = optionKind == kOptionKindBrush || optionKind == kOptionKindCustombrush ? 1 : 0;
+    auto popup = std::make_unique<ToolListPopup>(m_toolListBrushLayout);
+    PKToolListCtrl& list = popup->m_list;
+    list.scrollBarId = kToolListScrollBar;
+    if (m_toolListBrushLayout) {
+      // The brush layout may show the brush shapes instead of the icons.
+      list.viewMode = static_cast<uint32_t>(toolListViewMode2);
+      list.kindChoice = 1;
+      list.imageKind = toolListViewMode2Ex == PKToolListCtrl::kImageBrushShape ? PKToolListCtrl::kImageBrushShape
+                                                                                : PKToolListCtrl::kImageToolIcon;
+    } else {
+      list.viewMode = static_cast<uint32_t>(toolListViewMode1);
+    }
+    list.sortMode = toolListSortMode;
+    popup->m_size[0] = toolListWidth;
+    popup->m_size[1] = toolListHeight;
+    KxTArray<PKTool*> tools;
+    manager->CollectToolsOfKind(tools, tool->kind);
+    list.SetTools(tools);
+    list.SelectTool(tool);
+    if (!popup->Show(m_hWnd, 0, x, y, 2, 0)) return 0;
+    m_toolListPopup = std::move(popup);
+    return 1;
+  } catch (...) {
+    return 0;
   }
-  const int chosen = ::TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_RETURNCMD, x, y, 0, m_hWnd, nullptr);
-  ::DestroyMenu(menu);
-  if (chosen < kFirstListId || chosen >= kFirstListId + tools.GetCount() || !main) return 1;
-  PKTool* picked = tools[chosen - kFirstListId];
-  main->SelectTool(picked);
+}
+
+void PKWToolOptionPalette::OnToolListPopupClosed() {
+  ToolListPopup* popup = m_toolListPopup.get();
+  if (!popup || !popup->GetHandle() || !::IsWindow(popup->GetHandle())) return;
+  PKToolListCtrl& list = popup->m_list;
+  if (m_toolListBrushLayout) {
+    toolListViewMode2 = static_cast<int32_t>(list.viewMode);
+    toolListViewMode2Ex = list.imageKind;
+  } else {
+    toolListViewMode1 = static_cast<int32_t>(list.viewMode);
+  }
+  toolListSortMode = list.sortMode;
+  RECT r{};
+  ::GetWindowRect(popup->GetHandle(), &r);
+  toolListWidth = r.right - r.left;
+  toolListHeight = r.bottom - r.top;
+  PKTool* chosen = list.GetSelectedTool();
+  PKToolPaletteBase* main = GetMainPalette();
+  if (!chosen || !main) return;
+  // The popup is on its way out: the rebuild that follows the choice goes ahead.
+  m_popupClosing = 1;
+  main->SelectTool(chosen);
   // The button shows the new setting's picture.
-  main->RefreshToolButton(picked);
-  return 1;
+  main->RefreshToolButton(chosen);
+  m_popupClosing = 0;
 }
 
 // ---- PKPaletteWindow ----
@@ -475,6 +519,12 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
       return RunMapEntry(result, [&] { DragReorderView(reinterpret_cast<HWND>(lParam)); });
     case PKWToolOptionView::kMsgViewShaded:
       return RunMapEntry(result, [&] { FitToResizedView(); });
+    case WM_COMMAND:
+      // A popup reports that it closes.
+      if (HIWORD(wParam) != PKWListPopupBase::kNotifyClosing || !m_toolListPopup ||
+          reinterpret_cast<HWND>(lParam) != m_toolListPopup->GetHandle())
+        return 0;
+      return RunMapEntry(result, [&] { OnToolListPopupClosed(); });
     case WM_MOUSEWHEEL:
       // One step per message whatever the delta; a zero delta scrolls down.
       return RunMapEntry(result, [&] { ScrollBy(static_cast<short>(HIWORD(wParam)) > 0 ? -kWheelStep : kWheelStep); });

@@ -10,9 +10,12 @@
 // User-interface thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "PKToolListCtrl.h"
 #include "PKToolOptionPalette.h"
+#include "PKWToolListPopup.h"
 #include "PKWPaletteFrame.h"
 
 namespace PKTOOL {
@@ -24,7 +27,7 @@ class PKWToolOptionView;
 class PKWToolOptionPalette : public PKWPaletteFrame, public PKToolOptionPalette {
 public:
   enum : UINT { kStringTitle = 5200 };
-  enum : int { kWheelStep = 10, kFirstListId = 1 };
+  enum : int { kWheelStep = 10, kFirstListId = 1, kToolListScrollBar = 1 };
 
   PKWToolOptionPalette();
   ~PKWToolOptionPalette() override;
@@ -82,8 +85,14 @@ public:
   // Tracks the setting menu at the screen point; the chosen command or 0.
   int ShowSettingMenu(PKTool* tool, int x, int y, HWND owner);
   // The list of every setting of the tool's kind at the screen point; the
-  // chosen one becomes the selected tool. 1 when the list opened.
+  // chosen one becomes the selected tool when the list closes. 1 when the
+  // list opened.
   int ShowToolListPopup(int x, int y, PKTool* tool);
+  // The popup reported that it closes: its list settings are kept, and the
+  // tool it shows chosen becomes the selected tool.
+  void OnToolListPopupClosed();
+  using ToolListPopup = PKWToolListPopup<PKToolListCtrl>;
+  ToolListPopup* GetToolListPopup() const { return m_toolListPopup.get(); }
 
 protected:
   void OnUnshaded() override { FitToViews(); }
@@ -101,6 +110,9 @@ private:
   int DetailFlag(PKTool* tool) const;
 
   PKTool* m_tool = nullptr;
+  std::unique_ptr<ToolListPopup> m_toolListPopup;
+  int32_t m_toolListBrushLayout = 0;
+  int32_t m_popupClosing = 0;
   std::vector<PKWToolOptionView*> m_views;  // owned, top first
   int32_t m_scroll = 0;
 };

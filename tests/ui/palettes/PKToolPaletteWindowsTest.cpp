@@ -1085,3 +1085,37 @@ TEST_F(ToolPaletteWindows, TheTextToolsFolderOptionAndTheViewOfToolsWithoutOptio
   main->SelectToolKind(37);
   EXPECT_NE(dynamic_cast<PKWNothingOptionView*>(option->GetView(0)), nullptr);
 }
+
+TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBecomesTheTool) {
+  MakePalettes();
+  PKToolPaletteToolItem* penButton = Button(15);
+  PKTool* pen = penButton->tools.GetCurrentTool();
+  Click(penButton);
+  PKTool* other = Manager().CreateTool(15);  // a second setting of the pen's kind
+  ASSERT_NE(other, nullptr);
+  option->toolListViewMode2 = PKThumbnailListLogic::kViewLarge;
+  ASSERT_EQ(option->ShowToolListPopup(200, 200, pen), 1);
+  auto* popup = option->GetToolListPopup();
+  ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
+  PKToolListCtrl& list = popup->m_list;
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetSelectedTool(), pen);
+  EXPECT_EQ(list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewLarge));
+  EXPECT_EQ(popup->m_bExtraButtons, 1) << "the brush layout";
+  // While it is open a tool change only moves the focus.
+  main->SelectToolKind(16);
+  EXPECT_EQ(option->GetTool(), pen);
+  Click(penButton);
+  // The other setting chosen in the list: the popup closes and it becomes the tool.
+  list.SetViewMode(PKThumbnailListLogic::kViewText, 0);
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (list.items[i].tool == other) list.selected = i;
+  ::SendMessageA(popup->GetHandle(), WM_COMMAND, MAKELONG(PKWListPopupBase::kListId, 2),
+                 (LPARAM)popup->m_list.GetHandle());
+  EXPECT_FALSE(::IsWindow(popup->GetHandle()));
+  EXPECT_EQ(Manager().GetSelectedTool(), other);
+  EXPECT_EQ(option->GetTool(), other);
+  // Its list settings are kept for the next opening.
+  EXPECT_EQ(option->toolListViewMode2, static_cast<int32_t>(PKThumbnailListLogic::kViewText));
+  EXPECT_GT(option->toolListWidth, 0);
+}
