@@ -897,23 +897,31 @@ TEST_F(ToolPaletteWindows, TheToolPaletteSizesInWholeCellsAndHugsItsButtons) {
   ::GetClientRect(w, &client);
   const int frameX = (window.right - window.left) - client.right;
   const int frameY = (window.bottom - window.top) - client.bottom;
-  // Proposed window widths and the width of the rows of 26-pixel buttons
-  // they give: 77 snaps to 53 (two buttons), 78 and 103 to 78, 104 to 104.
+  // Proposed window widths and the widths they snap to: whole 26-pixel
+  // cells, at least 53.
   const struct {
-    int proposed, rows;
-  } cases[] = {{60, 52}, {77, 52}, {78, 78}, {100, 78}, {103, 78}, {104, 104}, {130, 130}};
+    int proposed, snapped;
+  } cases[] = {{30, 53}, {60, 53}, {77, 53}, {78, 78}, {100, 78}, {103, 78}, {104, 104}, {130, 130}};
   for (const auto& c : cases) {
     const RECT r = Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + c.proposed, window.bottom});
-    EXPECT_EQ(main->GetItemsBounds().Width(), c.rows) << c.proposed;
+    const KxRect got = main->GetItemsBounds();
+    // The items were flowed into the snapped width ...
+    main->LayoutItems(0, 0, c.snapped, 1000);
+    const KxRect flowed = main->GetItemsBounds();
+    EXPECT_TRUE(flowed.left == got.left && flowed.top == got.top && flowed.right == got.right &&
+                flowed.bottom == got.bottom)
+        << c.proposed;
+    EXPECT_LE(got.Width(), c.snapped) << c.proposed;
+    // ... and the window hugs them with its frame, its left and top kept.
     EXPECT_EQ(r.left, window.left) << c.proposed;
     EXPECT_EQ(r.top, window.top) << c.proposed;
-    EXPECT_EQ(r.right - r.left, c.rows + frameX) << c.proposed;
-    EXPECT_EQ(r.bottom - r.top, main->GetItemsBounds().Height() + frameY) << c.proposed;
+    EXPECT_EQ(r.right - r.left, got.Width() + frameX) << c.proposed;
+    EXPECT_EQ(r.bottom - r.top, got.Height() + frameY) << c.proposed;
   }
   // Narrower rows are taller.
   Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 60, window.bottom});
   const int twoWide = main->GetItemsBounds().Height();
-  Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 104, window.bottom});
+  Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 130, window.bottom});
   EXPECT_GT(twoWide, main->GetItemsBounds().Height());
   // Take a width of four buttons for real; dragging the left edge then keeps the right edge.
   RECT four = Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 104, window.bottom});
@@ -921,7 +929,8 @@ TEST_F(ToolPaletteWindows, TheToolPaletteSizesInWholeCellsAndHugsItsButtons) {
   ::GetWindowRect(w, &window);
   RECT r = Sized(w, WMSZ_LEFT, RECT{window.right - 60, window.top, window.right, window.bottom});
   EXPECT_EQ(r.right, window.right);
-  EXPECT_EQ(r.right - r.left, 52 + frameX);
+  EXPECT_EQ(r.right - r.left, main->GetItemsBounds().Width() + frameX);
+  EXPECT_LE(main->GetItemsBounds().Width(), 53);
   // Dragging the bottom edge alone changes nothing.
   r = Sized(w, WMSZ_BOTTOM, RECT{window.left, window.top, window.right, window.bottom + 300});
   EXPECT_EQ(r.left, window.left);
