@@ -114,7 +114,9 @@ public:
       // The width the user gave it; the items' flow gives the height.
       file->GetPreferenceFile("Width", width);
     }
-    if (width < kMinSnappedWidth) width = d.Width();
+    // The default width is the client's of the palette without a sizing frame.
+    if (width < kMinSnappedWidth)
+      width = d.Width() + 2 * (::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXDLGFRAME));
     if (!CreateFrame(Title(), left, top, width, d.Height(), kToolPaletteStyle)) return;
     Initialise();
     ApplyPlacement(visible, shade);
