@@ -5,7 +5,10 @@
 #include "FitWindowToMonitor.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PKBrushPatternList.h"
+#include "PKBrushShapeParam.h"
 #include "PKCustombrushParam.h"
+#include "PKToolParamParts.h"
 #include "PKOptionViewFactory.h"
 #include "PKPalettesTemplates.h"
 #include "PKTool.h"
@@ -47,6 +50,7 @@ PKWToolOptionPalette::PKWToolOptionPalette() { PKToolPaletteWindows::SetOptionPa
 PKWToolOptionPalette::~PKWToolOptionPalette() {
   PKToolPaletteWindows::ForgetOptionPalette(this);
   m_toolListPopup.reset();
+  m_brushHeadPopup.reset();
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   DestroyViews();
 }
@@ -469,6 +473,63 @@ void PKWToolOptionPalette::OnToolListPopupClosed() {
   m_popupClosing = 0;
 }
 
+int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
+  if (!tool || tool->kind != kToolKindCustombrush) return 0;
+  auto* brush = static_cast<PKCustombrushParam*>(tool->GetParam());
+  try {
+    m_brushHeadPopup.reset();
+    auto popup = std::make_unique<BrushHeadPopup>();
+    PKBrushPatternListCtrl& list = popup->m_list;
+    list.scrollBarId = kToolListScrollBar;
+    list.viewMode = static_cast<uint32_t>(patternListViewMode);
+    list.sortMode = patternListSortMode;
+    popup->m_size[0] = patternListWidth;
+    popup->m_size[1] = patternListHeight;
+    if (brush && brush->patternCount > 0) {
+      PKBrushPattern::PATTERNFILEINFO current;
+      current.name = brush->patterns[0].GetName();
+      brush->patterns[0].GetDocumentFilePath(current.path);
+      list.SetCurrentPattern(current);
+      if (list.showCurrent) list.selected = 0;
+    }
+    PKBrushPatternList patterns;
+    ScanBrushPatternDataFolder(patterns);
+    list.SetPatterns(patterns);
+    m_brushHeadFirstSelection = list.selected;
+    if (!popup->Show(m_hWnd, 0, x, y, 2, 0)) return 0;
+    m_brushHeadPopup = std::move(popup);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
+  BrushHeadPopup* popup = m_brushHeadPopup.get();
+  if (!popup || !popup->GetHandle() || !::IsWindow(popup->GetHandle())) return;
+  PKBrushPatternListCtrl& list = popup->m_list;
+  RECT r{};
+  ::GetWindowRect(popup->GetHandle(), &r);
+  patternListWidth = r.right - r.left;
+  patternListHeight = r.bottom - r.top;
+  patternListViewMode = static_cast<int32_t>(list.viewMode);
+  patternListSortMode = list.sortMode;
+  // The pattern shown chosen at the opening is no choice.
+  PKBrushPattern::PATTERNFILEINFO chosen;
+  if (list.selected == m_brushHeadFirstSelection || !list.GetSelectedPattern(chosen)) return;
+  PKTool* tool = PKToolPaletteWindows::SelectedTool();
+  if (!tool || tool->kind != kToolKindCustombrush) return;
+  auto* brush = static_cast<PKCustombrushParam*>(tool->GetParam());
+  if (!brush) return;
+  try {
+    if (!brush->SetPatternFile(chosen.path, 1) || brush->patternCount <= 0) return;
+    if (PKBrushShapeParam* shape = GetToolShapeParam(tool)) shape->headType = PKBrushShapeParam::kHeadPattern;
+  } catch (...) {
+    return;
+  }
+  RefreshViews();
+}
+
 // ---- PKPaletteWindow ----
 
 void PKWToolOptionPalette::LoadPlacement(KxPreferenceFile* file) {
@@ -521,10 +582,12 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
       return RunMapEntry(result, [&] { FitToResizedView(); });
     case WM_COMMAND:
       // A popup reports that it closes.
-      if (HIWORD(wParam) != PKWListPopupBase::kNotifyClosing || !m_toolListPopup ||
-          reinterpret_cast<HWND>(lParam) != m_toolListPopup->GetHandle())
-        return 0;
-      return RunMapEntry(result, [&] { OnToolListPopupClosed(); });
+      if (HIWORD(wParam) != PKWListPopupBase::kNotifyClosing) return 0;
+      if (m_toolListPopup && reinterpret_cast<HWND>(lParam) == m_toolListPopup->GetHandle())
+        return RunMapEntry(result, [&] { OnToolListPopupClosed(); });
+      if (m_brushHeadPopup && reinterpret_cast<HWND>(lParam) == m_brushHeadPopup->GetHandle())
+        return RunMapEntry(result, [&] { OnBrushHeadPopupClosed(); });
+      return 0;
     case WM_MOUSEWHEEL:
       // One step per message whatever the delta; a zero delta scrolls down.
       return RunMapEntry(result, [&] { ScrollBy(static_cast<short>(HIWORD(wParam)) > 0 ? -kWheelStep : kWheelStep); });

@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "PKBrushPatternListCtrl.h"
 #include "PKToolListCtrl.h"
+#include "PKWBrushHeadListPopup.h"
 #include "PKToolOptionPalette.h"
 #include "PKWToolListPopup.h"
 #include "PKWPaletteFrame.h"
@@ -93,6 +95,14 @@ public:
   void OnToolListPopupClosed();
   using ToolListPopup = PKWToolListPopup<PKToolListCtrl>;
   ToolListPopup* GetToolListPopup() const { return m_toolListPopup.get(); }
+  // The list of the brush patterns at the screen point for a custom brush,
+  // its current pattern first; 1 when the list opened.
+  int ShowBrushHeadPopup(int x, int y, PKTool* tool);
+  // The popup reported that it closes: its list settings are kept, and a
+  // pattern chosen in it becomes the custom brush's, as an image head.
+  void OnBrushHeadPopupClosed();
+  using BrushHeadPopup = PKWBrushHeadListPopup<PKBrushPatternListCtrl>;
+  BrushHeadPopup* GetBrushHeadPopup() const { return m_brushHeadPopup.get(); }
 
 protected:
   void OnUnshaded() override { FitToViews(); }
@@ -111,6 +121,8 @@ private:
 
   PKTool* m_tool = nullptr;
   std::unique_ptr<ToolListPopup> m_toolListPopup;
+  std::unique_ptr<BrushHeadPopup> m_brushHeadPopup;
+  int32_t m_brushHeadFirstSelection = -1;
   int32_t m_toolListBrushLayout = 0;
   int32_t m_popupClosing = 0;
   std::vector<PKWToolOptionView*> m_views;  // owned, top first

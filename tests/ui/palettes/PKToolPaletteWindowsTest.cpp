@@ -25,6 +25,8 @@
 #include "PKToolKinds.h"
 #include "PKToolManager.h"
 #include "PKToolOptionStates.h"
+#include "PKCustombrushParam.h"
+#include "PKThumbnailListLogic.h"
 #include "PKToolAppHost.h"
 #include "PKToolParam.h"
 #include "PKTextParam.h"
@@ -1127,4 +1129,31 @@ TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBeco
   // Its list settings are kept for the next opening.
   EXPECT_EQ(option->toolListViewMode2, static_cast<int32_t>(PKThumbnailListLogic::kViewText));
   EXPECT_GT(option->toolListWidth, 0);
+}
+
+TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithoutAChoiceKeepsOnlyItsSettings) {
+  MakePalettes();
+  EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, Button(15)->tools.GetCurrentTool()), 0) << "the pen has no patterns";
+  EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, nullptr), 0);
+  PKToolPaletteToolItem* custom = Button(kToolKindCustombrush);
+  ASSERT_NE(custom, nullptr);
+  PKTool* brush = custom->tools.GetCurrentTool();
+  PKCustombrushParam param;
+  PKToolParam* was = brush->GetParam();
+  brush->SetParam(&param);
+  Click(custom);
+  option->patternListViewMode = PKThumbnailListLogic::kViewSmall;
+  ASSERT_EQ(option->ShowBrushHeadPopup(200, 200, brush), 1);
+  auto* popup = option->GetBrushHeadPopup();
+  ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
+  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewSmall));
+  EXPECT_EQ(popup->m_list.showCurrent, 0) << "no current pattern";
+  popup->m_list.SetViewMode(PKThumbnailListLogic::kViewLargeList, 0);
+  const uint32_t headBefore = GetToolShapeParam(brush) ? GetToolShapeParam(brush)->headType : 0;
+  ::DestroyWindow(popup->GetHandle());
+  EXPECT_EQ(option->patternListViewMode, static_cast<int32_t>(PKThumbnailListLogic::kViewLargeList));
+  EXPECT_GT(option->patternListWidth, 0);
+  EXPECT_EQ(param.patternCount, 0);
+  if (GetToolShapeParam(brush)) EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore);
+  brush->SetParam(was);
 }
