@@ -17,14 +17,12 @@ PKTextParam* TextParam(PKTool* tool) {
 }  // namespace
 
 void PKWTextOptionView::Refresh() {
-  if (PKTextParam* param = TextParam(tool))
-    ::CheckDlgButton(m_hWnd, kFolderCheck, param->textFolder ? BST_CHECKED : BST_UNCHECKED);
+  if (PKTextParam* param = TextParam(tool)) m_folder.SetCheck(param->textFolder);
 }
 
 int PKWTextOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
   if (message != WM_COMMAND || LOWORD(wParam) != kFolderCheck || HIWORD(wParam) != BN_CLICKED) return 0;
-  if (PKTextParam* param = TextParam(tool))
-    param->textFolder = ::IsDlgButtonChecked(m_hWnd, kFolderCheck) == BST_CHECKED ? 1 : 0;
+  if (PKTextParam* param = TextParam(tool)) param->textFolder = m_folder.GetCheck();
   *result = 0;
   return 1;
 }

@@ -1,6 +1,7 @@
 // The text tool's one option: whether new text goes into a text folder.
 #pragma once
 
+#include "KxWButton.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -13,10 +14,14 @@ public:
   PKWTextOptionView() : PKWToolOptionView(23) {}
 
   UINT GetTemplateId() override { return kTemplate; }
+  void BindControls() override { RegisterControl(&m_folder, kFolderCheck); }
   void Refresh() override;
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+  KxWButton m_folder;
 };
 
 }  // namespace PKTOOL

@@ -15,7 +15,10 @@
 
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "KxWButton.h"
 #include "KxWFBResource.h"
+#include "PKPalettesTemplates.h"
+#include "win32/user_ctl.h"
 #include "PKCustomPaletteFile.h"
 #include "PKMapResource.h"
 #include "PKToolPaletteProvider.h"
@@ -1156,4 +1159,36 @@ TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithout
   EXPECT_EQ(param.patternCount, 0);
   if (GetToolShapeParam(brush)) EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore);
   brush->SetParam(was);
+}
+
+TEST(OptionViewHelpers, AComboIsFilledFromStringsAndACheckBoxReadAndSet) {
+  HWND combo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 80, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  {
+    KxWControl control(combo);
+    // The magnet's strengths: weak, medium, strong; medium selected.
+    control.FillComboFromStrings(5505, 5507, 1, static_cast<HMODULE>(pkPalettesModule()));
+  }
+  EXPECT_EQ(::SendMessageA(combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(::SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  char text[32] = "";
+  ::SendMessageA(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(text));
+  KxString strong;
+  LoadPalettesString(strong, 5507);
+  EXPECT_STREQ(text, strong.GetStr());
+  ::DestroyWindow(combo);
+  HWND box = ::CreateWindowExA(0, "BUTTON", "x", WS_POPUP | BS_AUTOCHECKBOX, 0, 0, 80, 20, nullptr, nullptr, nullptr,
+                               nullptr);
+  ASSERT_NE(box, nullptr);
+  {
+    KxWButton check(box);
+    EXPECT_EQ(check.GetCheck(), 0);
+    check.SetCheck(1);
+    EXPECT_EQ(check.GetCheck(), 1);
+    EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    check.SetCheck(0);
+    EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+  ::DestroyWindow(box);
 }
