@@ -135,8 +135,10 @@ bool PKBrushPatternListCtrl::DrawItemImage(HDC dc, const RECT& whole, int index)
   if (!item->image || item->imageMode != static_cast<int32_t>(viewMode)) {
     item->imageMode = static_cast<int32_t>(viewMode);
     DropImage(*item);
-    HBITMAP picture = ::CreateCompatibleBitmap(dc, w, h);
-    HDC memory = ::CreateCompatibleDC(dc);
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP picture = ::CreateCompatibleBitmap(screen, w, h);
+    HDC memory = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
     HGDIOBJ old = ::SelectObject(memory, picture);
     RECT all{0, 0, w, h};
     HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));

@@ -303,8 +303,12 @@ void PKThumbnailListLogic::Draw(HDC dc) {
   if (::IsRectEmpty(&l.list)) return;
   const int width = l.list.right - l.list.left, height = l.list.bottom - l.list.top;
   // Drawn off screen at the list's size, then copied to the list's place.
-  HDC memory = ::CreateCompatibleDC(dc);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(dc, width, height);
+  // The screen's format: a memory device context handed in would give a
+  // monochrome bitmap.
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  ::ReleaseDC(nullptr, screen);
   HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
   const RECT target = l.list;
   l.list = RECT{0, 0, width, height};

@@ -441,6 +441,7 @@ int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
     list.SelectTool(tool);
     if (!popup->Show(m_hWnd, 0, x, y, 2, 0)) return 0;
     m_toolListPopup = std::move(popup);
+    m_toolListWindow = m_toolListPopup->GetHandle();
     return 1;
   } catch (...) {
     return 0;
@@ -449,7 +450,8 @@ int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
 
 void PKWToolOptionPalette::OnToolListPopupClosed() {
   ToolListPopup* popup = m_toolListPopup.get();
-  if (!popup || !popup->GetHandle() || !::IsWindow(popup->GetHandle())) return;
+  if (!popup || !m_toolListWindow) return;
+  m_toolListWindow = nullptr;
   PKToolListCtrl& list = popup->m_list;
   if (m_toolListBrushLayout) {
     toolListViewMode2 = static_cast<int32_t>(list.viewMode);
@@ -458,10 +460,9 @@ void PKWToolOptionPalette::OnToolListPopupClosed() {
     toolListViewMode1 = static_cast<int32_t>(list.viewMode);
   }
   toolListSortMode = list.sortMode;
-  RECT r{};
-  ::GetWindowRect(popup->GetHandle(), &r);
-  toolListWidth = r.right - r.left;
-  toolListHeight = r.bottom - r.top;
+  // The popup took its size as it closed.
+  toolListWidth = popup->m_size[0];
+  toolListHeight = popup->m_size[1];
   PKTool* chosen = list.GetSelectedTool();
   PKToolPaletteBase* main = GetMainPalette();
   if (!chosen || !main) return;
@@ -498,6 +499,7 @@ int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
     m_brushHeadFirstSelection = list.selected;
     if (!popup->Show(m_hWnd, 0, x, y, 2, 0)) return 0;
     m_brushHeadPopup = std::move(popup);
+    m_brushHeadWindow = m_brushHeadPopup->GetHandle();
     return 1;
   } catch (...) {
     return 0;
@@ -506,12 +508,11 @@ int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
 
 void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
   BrushHeadPopup* popup = m_brushHeadPopup.get();
-  if (!popup || !popup->GetHandle() || !::IsWindow(popup->GetHandle())) return;
+  if (!popup || !m_brushHeadWindow) return;
+  m_brushHeadWindow = nullptr;
   PKBrushPatternListCtrl& list = popup->m_list;
-  RECT r{};
-  ::GetWindowRect(popup->GetHandle(), &r);
-  patternListWidth = r.right - r.left;
-  patternListHeight = r.bottom - r.top;
+  patternListWidth = popup->m_size[0];
+  patternListHeight = popup->m_size[1];
   patternListViewMode = static_cast<int32_t>(list.viewMode);
   patternListSortMode = list.sortMode;
   // The pattern shown chosen at the opening is no choice.
@@ -583,9 +584,9 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
     case WM_COMMAND:
       // A popup reports that it closes.
       if (HIWORD(wParam) != PKWListPopupBase::kNotifyClosing) return 0;
-      if (m_toolListPopup && reinterpret_cast<HWND>(lParam) == m_toolListPopup->GetHandle())
+      if (m_toolListPopup && reinterpret_cast<HWND>(lParam) == m_toolListWindow)
         return RunMapEntry(result, [&] { OnToolListPopupClosed(); });
-      if (m_brushHeadPopup && reinterpret_cast<HWND>(lParam) == m_brushHeadPopup->GetHandle())
+      if (m_brushHeadPopup && reinterpret_cast<HWND>(lParam) == m_brushHeadWindow)
         return RunMapEntry(result, [&] { OnBrushHeadPopupClosed(); });
       return 0;
     case WM_MOUSEWHEEL:

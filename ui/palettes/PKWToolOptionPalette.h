@@ -123,6 +123,9 @@ private:
   std::unique_ptr<ToolListPopup> m_toolListPopup;
   std::unique_ptr<BrushHeadPopup> m_brushHeadPopup;
   int32_t m_brushHeadFirstSelection = -1;
+  // The open popups' windows, to know their closing notes.
+  HWND m_toolListWindow = nullptr;
+  HWND m_brushHeadWindow = nullptr;
   int32_t m_toolListBrushLayout = 0;
   int32_t m_popupClosing = 0;
   std::vector<PKWToolOptionView*> m_views;  // owned, top first

@@ -105,7 +105,7 @@ public:
   void LoadPlacement(KxPreferenceFile* file) override {
     if (file) ReadOwnPreferences(*file);
     const KxRect d = this->GetDefaultRect();
-    int visible = 1, shade = 0, left = d.left, top = d.top, width = d.Width();
+    int visible = 1, shade = 0, left = d.left, top = d.top, width = 0;
     if (file) {
       file->GetPreferenceFile("Visible", visible);
       file->GetPreferenceFile("Shade", shade);
@@ -114,7 +114,8 @@ public:
       // The width the user gave it; the items' flow gives the height.
       file->GetPreferenceFile("Width", width);
     }
-    // The default width is the client's of the palette without a sizing frame.
+    // Without a width of its own the palette has the client of its default
+    // width without a sizing frame.
     if (width < kMinSnappedWidth)
       width = d.Width() + 2 * (::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXDLGFRAME));
     if (!CreateFrame(Title(), left, top, width, d.Height(), kToolPaletteStyle)) return;

@@ -58,7 +58,14 @@ struct SelectedColor : PKToolAppHost {
   uint32_t GetSelectedItemColor() const override { return RGB(0x12, 0x80, 0xE0); }
 };
 
-using PatternWindow = PKWThumbnailListCtrl<PKBrushPatternListCtrl>;
+// A list window that goes with its object (the owner outlives it here).
+template <class T>
+struct ListWindow : PKWThumbnailListCtrl<T> {
+  ~ListWindow() override {
+    if (this->m_hWnd && ::IsWindow(this->m_hWnd)) ::DestroyWindow(this->m_hWnd);
+  }
+};
+using PatternWindow = ListWindow<PKBrushPatternListCtrl>;
 
 class ThumbnailList : public ::testing::Test {
 protected:
@@ -258,8 +265,9 @@ TEST_F(ThumbnailList, TheSelectedEntryTakesThePreferencesColour) {
   list.Draw(dc);
   const POINT selected = CellCentre(list, 1), other = CellCentre(list, 2);
   // Left of the name, inside the text box.
-  EXPECT_EQ(::GetPixel(dc, 2, selected.y), RGB(0x12, 0x80, 0xE0));
-  EXPECT_EQ(::GetPixel(dc, 2, other.y), RGB(255, 255, 255));
+  const int half = list.GetLayout().cellWidth / 2;
+  EXPECT_EQ(::GetPixel(dc, selected.x - half + 2, selected.y), RGB(0x12, 0x80, 0xE0));
+  EXPECT_EQ(::GetPixel(dc, other.x - half + 2, other.y), RGB(255, 255, 255));
   ::SelectObject(dc, old);
   ::DeleteObject(bitmap);
   ::DeleteDC(dc);
@@ -289,7 +297,7 @@ TEST_F(ThumbnailList, TheMenusOfferOnlyWhatTheListMayDo) {
   std::tie(ids, checked) = items(patterns);
   EXPECT_EQ(ids.back(), 42001);
   EXPECT_EQ(checked, (std::vector<int>{5113, 5120, 5121}));
-  PKWThumbnailListCtrl<PKToolListCtrl> tools;
+  ListWindow<PKToolListCtrl> tools;
   std::tie(ids, checked) = items(tools);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 5115) + std::count(ids.begin(), ids.end(), 5116), 0);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 0), 1) << "one separator left";
@@ -307,7 +315,7 @@ TEST_F(ThumbnailList, TheMenusOfferOnlyWhatTheListMayDo) {
 }
 
 TEST_F(ThumbnailList, TheToolListKeepsItsSelectedToolThroughASort) {
-  PKWThumbnailListCtrl<PKToolListCtrl> list;
+  ListWindow<PKToolListCtrl> list;
   PKTool a, b, c;
   a.kind = 15;
   b.kind = 16;
