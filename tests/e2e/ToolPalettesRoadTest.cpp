@@ -209,7 +209,8 @@ TEST_F(ToolPalettesRoad, DoubleClicksOnTheViewToolsResetTheView) {
   driver->Pause(500);
   const PkShot scrolled = Shot(main, 2, "scrolled");
   const int area = centred.width * (centred.height - 110);
-  EXPECT_GT(scrolled.Differing(centred, 0, 80, centred.width, centred.height - 30), area / 100)
+  // The page at 100 % is mostly white: a scroll changes a few rows of its ink.
+  EXPECT_GT(scrolled.Differing(centred, 0, 80, centred.width, centred.height - 30), 200)
       << "the wheel did not scroll the view";
   ClickButton(0, 2);
   const PkShot reset = Shot(main, 2, "hand-double-click");

@@ -90,10 +90,14 @@ int PKWToolOptionPalette::DetailFlag(PKTool* tool) const {
 
 int PKWToolOptionPalette::RebuildViews(PKTool* tool) {
   // Nothing changes while the tool list is open.
-  if (m_toolListPopup && !m_popupClosing && m_toolListPopup->GetHandle() &&
-      ::IsWindowVisible(m_toolListPopup->GetHandle())) {
+  auto listOpen = [this] {
+    return m_toolListPopup && !m_popupClosing && m_toolListPopup->GetHandle() &&
+           ::IsWindowVisible(m_toolListPopup->GetHandle());
+  };
+  if (listOpen()) {
     if (m_hWnd) ::SetFocus(m_hWnd);
-    return 0;
+    // The list closes when it loses the focus; only while it stays open does nothing change.
+    if (listOpen()) return 0;
   }
   if (!tool) return 0;
   m_tool = tool;
@@ -439,6 +443,7 @@ int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
     manager->CollectToolsOfKind(tools, tool->kind);
     list.SetTools(tools);
     list.SelectTool(tool);
+    m_toolListFirstTool = list.GetSelectedTool();
     if (!popup->Show(m_hWnd, 0, x, y, 2, 0)) return 0;
     m_toolListPopup = std::move(popup);
     m_toolListWindow = m_toolListPopup->GetHandle();
@@ -463,9 +468,10 @@ void PKWToolOptionPalette::OnToolListPopupClosed() {
   // The popup took its size as it closed.
   toolListWidth = popup->m_size[0];
   toolListHeight = popup->m_size[1];
+  // The tool shown chosen at the opening is no choice.
   PKTool* chosen = list.GetSelectedTool();
   PKToolPaletteBase* main = GetMainPalette();
-  if (!chosen || !main) return;
+  if (!chosen || chosen == m_toolListFirstTool || !main) return;
   // The popup is on its way out: the rebuild that follows the choice goes ahead.
   m_popupClosing = 1;
   main->SelectTool(chosen);

@@ -125,6 +125,7 @@ private:
   int32_t m_brushHeadFirstSelection = -1;
   // The open popups' windows, to know their closing notes.
   HWND m_toolListWindow = nullptr;
+  PKTool* m_toolListFirstTool = nullptr;
   HWND m_brushHeadWindow = nullptr;
   int32_t m_toolListBrushLayout = 0;
   int32_t m_popupClosing = 0;

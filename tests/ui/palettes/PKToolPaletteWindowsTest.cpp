@@ -1111,16 +1111,22 @@ TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBeco
   ASSERT_EQ(option->ShowToolListPopup(200, 200, pen), 1);
   auto* popup = option->GetToolListPopup();
   ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
-  PKToolListCtrl& list = popup->m_list;
-  EXPECT_EQ(list.GetItemCount(), 2);
-  EXPECT_EQ(list.GetSelectedTool(), pen);
-  EXPECT_EQ(list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewLarge));
+  EXPECT_EQ(popup->m_list.GetItemCount(), 2);
+  EXPECT_EQ(popup->m_list.GetSelectedTool(), pen);
+  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewLarge));
   EXPECT_EQ(popup->m_bExtraButtons, 1) << "the brush layout";
-  // While it is open a tool change only moves the focus.
+  // A tool change moves the focus to the palette: the list closes without a
+  // choice and the palette follows the change.
   main->SelectToolKind(16);
-  EXPECT_EQ(option->GetTool(), pen);
+  EXPECT_FALSE(::IsWindow(popup->GetHandle()));
+  EXPECT_EQ(SelectedKind(), 16);
+  EXPECT_EQ(option->GetTool(), Manager().GetSelectedTool());
   Click(penButton);
+  ASSERT_EQ(option->ShowToolListPopup(200, 200, pen), 1);
+  popup = option->GetToolListPopup();
+  ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
   // The other setting chosen in the list: the popup closes and it becomes the tool.
+  PKToolListCtrl& list = popup->m_list;
   list.SetViewMode(PKThumbnailListLogic::kViewText, 0);
   for (int i = 0; i < list.GetItemCount(); ++i)
     if (list.items[i].tool == other) list.selected = i;
