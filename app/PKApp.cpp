@@ -40,7 +40,7 @@
 #include "PKKeyRoutingHost.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "PKWActionInsertMenuDlg.h"
 #include "PKMainFrameSettings.h"
 #include "PKWFPIDialog.h"
@@ -354,8 +354,8 @@ int PKApp::FindShortcut(uint32_t key) { return m_pKeyRouter ? m_pKeyRouter->Find
 void PKApp::CreatePalettes() { m_pPaletteSet->CreatePalettes(); }
 void PKApp::DestroyPalettes() { m_pPaletteSet->DestroyPalettes(); }
 int PKApp::GetPaletteCount() const { return m_pPaletteSet->GetPaletteCount(); }
-PKPaletteWindow* PKApp::GetPalette(int index) const { return m_pPaletteSet->GetPalette(index); }
-void PKApp::TogglePalette(PKPaletteWindow* palette) { m_pPaletteSet->TogglePalette(palette); }
+PKLegacyPaletteWindow* PKApp::GetPalette(int index) const { return m_pPaletteSet->GetPalette(index); }
+void PKApp::TogglePalette(PKLegacyPaletteWindow* palette) { m_pPaletteSet->TogglePalette(palette); }
 void PKApp::ToggleAllPalettes() { m_pPaletteSet->ToggleAllPalettes(); }
 int PKApp::IsAnyPaletteVisible() const { return m_pPaletteSet->IsAnyPaletteVisible(); }
 void PKApp::ArrangePalettes() { m_pPaletteSet->ArrangePalettes(); }
@@ -498,13 +498,13 @@ int PKApp::OnCommand(int id) {
       return ActivateDocWindow(id - kFirstWindowMenuId);
     if (IsActionPaletteCommand(id)) {
       // Only a palette the user sees takes its commands (its keys included).
-      PKPaletteWindow* window = m_pPaletteSet->GetSlot(PKPaletteHost::kAction);
+      PKLegacyPaletteWindow* window = m_pPaletteSet->GetSlot(PKPaletteHost::kAction);
       PKActionPalette* palette = GetActionPaletteLogic();
       if (!palette || !window->IsVisible() || window->IsShaded()) return 0;
       palette->OnCommand(id);
       return 1;
     }
-    if (PKPaletteWindow* palette = PaletteOfCommand(id)) {
+    if (PKLegacyPaletteWindow* palette = PaletteOfCommand(id)) {
       TogglePalette(palette);
       return 1;
     }
@@ -549,7 +549,7 @@ PKActionPalette* PKApp::GetActionPaletteLogic() const {
   return dynamic_cast<PKActionPalette*>(m_pPaletteSet->GetSlot(PKPaletteHost::kAction));
 }
 
-PKPaletteWindow* PKApp::PaletteOfCommand(int id) const {
+PKLegacyPaletteWindow* PKApp::PaletteOfCommand(int id) const {
   for (const PaletteCommand& command : kPaletteCommands)
     if ((int)command.id == id) return m_pPaletteSet->GetSlot(command.slot);
   return nullptr;
@@ -844,9 +844,9 @@ void PKApp::ReplayPlacement(PKTransform& transform, PKPageDocument& page, double
 }
 
 int PKApp::GetOutputPixelSize(int32_t& width, int32_t& height, double& resolution) const {
-  width = m_settings.Print.DocWidth;
-  height = m_settings.Print.DocHeight;
-  resolution = m_settings.Print.DocResolution;
+  width = m_settings.Output.print.DocWidth;
+  height = m_settings.Output.print.DocHeight;
+  resolution = m_settings.Output.print.DocResolution;
   return width > 0 && height > 0 && resolution > 0.0 ? 1 : 0;
 }
 

@@ -1,8 +1,8 @@
 // The program's side of the colour controls: the colour icons read the
 // application colour set through it, and every "other colour" choice runs the
-// colour settings dialog through it. Until the colour palette exists the
-// host keeps what the palette would: the list of colour sets with its current
-// set (for the program's run) and the dialog's channel axis between openings.
+// colour settings dialog through it on the colour palette's colour sets. The
+// host keeps the dialog's channel axis between openings, and a list of its
+// own for a program without a colour palette.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,10 @@
 
 namespace PKTOOL {
 
+class PKApp;
 class PKAppColorSet;
 class PKColorSet;
+class PKColorSetOwner;
 
 class PKAppColorHost : public PKWColorHost, public PKColorSettingsHost {
 public:
@@ -25,23 +27,28 @@ public:
 
   // The application's colour set (null: black current, index 0).
   void SetColorSet(PKAppColorSet* colors) { m_colors = colors; }
+  // The application whose colour palette owns the colour sets (null: none).
+  void SetApp(PKApp* app) { m_app = app; }
 
   uint32_t GetCurrentColor() override;
   int GetCurrentIndex() override;
   PKWToolColorState GetToolColorState() override;
-  // No colour palette window yet: nothing to bring up.
-  void BringUpColorPalette() override {}
+  void BringUpColorPalette() override;
   int RunColorSettingsDialog(HWND owner, uint32_t* color) override;
 
   int GetColorDialogAxis() const override { return m_axis; }
   void SetColorDialogAxis(int axis) override { m_axis = axis; }
-  void SetCurrentColorSet(int index) override { m_currentSet = index; }
+  void SetCurrentColorSet(int index) override;
 
-  const KxTArray<PKColorSet*>& GetColorSets() const { return m_sets; }
-  int GetCurrentColorSet() const { return m_currentSet; }
+  // The colour palette's list, or the host's own without a palette.
+  KxTArray<PKColorSet*>& GetColorSets();
+  int GetCurrentColorSet() const;
+  // The colour palette, or null.
+  PKColorSetOwner* GetColorPalette() const;
 
 private:
   PKAppColorSet* m_colors = nullptr;
+  PKApp* m_app = nullptr;
   KxTArray<PKColorSet*> m_sets;
   int m_currentSet = -1;
   int m_axis = 0;  // none kept yet: the dialog starts on the hue axis

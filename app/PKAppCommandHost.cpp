@@ -14,7 +14,7 @@
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryPrint.h"
@@ -157,7 +157,7 @@ int PKAppCommandHost::PrintDocument(PKDocument* document, int wholePage) {
   if (auto* page = dynamic_cast<PKPageDocument*>(document)) return wholePage ? PrintPageSetup(page) : RunPrintJob(page, 0);
   if (auto* story = dynamic_cast<PKStoryDocument*>(document)) {
     // The application's print settings ("PrefPrintDetails" and the print keys).
-    PKPrintSettings settings = m_app.GetSettings().Print.Settings;
+    PKPrintSettings settings = m_app.GetSettings().Output.print.Settings;
     return PrintStory(story, settings);
   }
   return 0;

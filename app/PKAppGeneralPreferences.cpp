@@ -298,9 +298,9 @@ bool PKAppGeneralPreferences::ReadGeneralPreferences(PKPreferenceReader& f, PKAp
       throw;
     }
     if (!f.Get("CopySave", s.CopySave)) s.CopySave = 0;
-    LoadExportDefaults(f, s.Export);
+    LoadExportDefaults(f, s.Output.exports);
     LoadPrintOrderDefaults(f, s.PrintOrder);
-    LoadPrintDefaults(f, s.Print);
+    LoadPrintDefaults(f, s.Output.print);
     get("UserParallelDitch", s.UserParallelDitch);
     get("UserRulerLineWidth", s.UserRulerLineWidth);
     get("UserHorzSeparate", s.UserHorzSeparate);
@@ -405,9 +405,9 @@ void PKAppGeneralPreferences::WriteGeneralPreferences(KxPreferenceFile& f, const
   f.SetPreferenceFile("RecentPathCount", int(s.RecentFiles.size()));
   for (size_t i = 0; i < s.RecentFiles.size(); ++i) writePath(f, numbered("RecentPath%d", int(i)).c_str(), s.RecentFiles[i]);
   f.SetPreferenceFile("CopySave", int(s.CopySave));
-  StoreExportDefaults(f, s.Export);
+  StoreExportDefaults(f, s.Output.exports);
   StorePrintOrderDefaults(f, s.PrintOrder);
-  StorePrintDefaults(f, s.Print);
+  StorePrintDefaults(f, s.Output.print);
   f.SetPreferenceFile("UserParallelDitch", s.UserParallelDitch);
   f.SetPreferenceFile("UserRulerLineWidth", s.UserRulerLineWidth);
   f.SetPreferenceFile("UserHorzSeparate", int(s.UserHorzSeparate));

@@ -13,6 +13,7 @@
 #include "KxFilePath.h"
 #include "KxString.h"
 #include "PKMainFrameSettings.h"
+#include "PKOutputDefaults.h"
 #include "PKOutputPreferences.h"
 #include "PKPageInfo.h"
 #include "win32/base.h"
@@ -63,9 +64,11 @@ struct PKAppGeneralSettings {
   std::vector<KxFilePath> RecentFiles;  // newest first
   int32_t CopySave = 0;
 
-  PKExportDefaults Export;
+  // The export and print defaults (and the page the print layout was made
+  // for): the one record the page documents read and write through
+  // pkGetOutputDefaults, kept in the preference file with the rest.
+  PKOutputDefaults Output;
   PKPrintOrderDefaults PrintOrder;
-  PKPrintDefaults Print;
   PKImageConversionSettings ImageConversion;
   PK3DViewSettings View3D;
 

@@ -2,6 +2,10 @@
 
 #include "PKActionPalette.h"
 #include "PKApp.h"
+#include "PKHistoryLink.h"
+#include "PKPaletteHost.h"
+#include "PKPaletteSet.h"
+#include "PKPaletteWindow.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppPreferences.h"
 #include "PKAppScanning.h"
@@ -86,6 +90,8 @@ void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mod
   mode = scan.GetSlotMode(index);
 }
 
+PKOutputDefaults& PKAppPageServices::GetOutputDefaults() { return m_app.GetSettings().Output; }
+
 void PKAppPageServices::ImportHost::GetImportDefaults(_IMPORTSETTINGS& out) {
   const PKAppGeneralSettings& s = m_app.GetSettings();
   out = _IMPORTSETTINGS{s.ImportImageLayerKind, s.ImportImageResolution, s.ImportImageBitCount,
@@ -131,6 +137,12 @@ int PKAppPageServices::ImportHost::IsScannerImport() {
 
 void PKAppPageServices::ImportHost::EndScannerImport() {
   if (PKAppScanning* scanning = m_app.GetScanning()) scanning->GetScanFlags().scannedImage = 0;
+}
+
+void PKAppPageServices::RefreshHistoryPalette() {
+  PKPaletteSet* set = &m_app.GetPaletteSet();
+  if (auto* history = set ? dynamic_cast<PKHistoryLink*>(set->GetSlot(PKPaletteHost::kHistory)) : nullptr)
+    history->RefreshHistory();
 }
 
 }  // namespace PKTOOL

@@ -11,6 +11,7 @@
 
 #include "PKImageImportHost.h"
 #include "PKPageServices.h"
+#include "PKPixelFilterEngine.h"
 
 namespace PKTOOL {
 
@@ -25,6 +26,8 @@ public:
   ~PKAppPageServices() override;
 
   void NotifyLayerListChanged(PKPageDocument* doc, int flag) override;
+  // The history palette, when the program has one.
+  void RefreshHistoryPalette() override;
   // The page document's callers pass the view-wide update's arguments in its
   // order: the fourth refreshes the palettes of the current layer and the
   // fifth the property palette (the tool cursor is reset by the relayout).
@@ -35,6 +38,11 @@ public:
   // The flag that action playback waits on between steps.
   void SetActionWait() override;
   PKImageImportHost& GetImageImportHost() override { return m_import; }
+  // The program's pixel filter engine, for the placements' binarisation and
+  // adjustment steps.
+  PKPixelFilterFactory* GetPixelFilterFactory() override { return &m_filters; }
+  // The application's settings record holds them.
+  PKOutputDefaults& GetOutputDefaults() override;
   void UpdateDigitizingMode() override;
   // The side or parallel dialog prepared with the sides and run over the main
   // window; the parallel one starts from the preferences' set values and
@@ -64,6 +72,7 @@ private:
 
   PKApp& m_app;
   ImportHost m_import;
+  PKPixelFilterEngineFactory m_filters;
   std::unique_ptr<PKWRulerParallelDlg> m_parallelDialog;
   std::unique_ptr<PKWRulerSideDlg> m_sideDialog;
 };

@@ -1,5 +1,7 @@
 #include "PKAppPageWindowHost.h"
 
+#include "PKLayerPaletteProvider.h"
+#include "PKServices.h"
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
@@ -90,6 +92,10 @@ void PKAppPageWindowHost::RefreshToolOptionViews() {
 
 void PKAppPageWindowHost::SetToolOptionLayer(PKLayer* layer) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
+}
+
+void PKAppPageWindowHost::RefreshLayerPalette() {
+  if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Refresh();
 }
 
 }  // namespace PKTOOL

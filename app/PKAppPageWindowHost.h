@@ -20,6 +20,8 @@ public:
   void EnableDigitizer(int enable) override;
   void SetDigitizingMode(int mode) override;
   int OnAppCommand(int id) override;
+  // The layer palette takes the active page's layer list again.
+  void RefreshLayerPalette() override;
   int MatchesShortcut(int32_t command, int key, int modifiers) override;
   int GetClipboardCount() override;
   int ClipboardHoldsOnly2BitRasters() override;

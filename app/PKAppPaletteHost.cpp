@@ -4,6 +4,7 @@
 
 #include "PKApp.h"
 #include "PKDocWindow.h"
+#include "PKLayerPaletteProvider.h"
 #include "PKServices.h"
 #include "PKToolPaletteProvider.h"
 #include "PKWActionPalette.h"
@@ -11,16 +12,21 @@
 
 namespace PKTOOL {
 
-PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
+PKLegacyPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
   switch (slot) {
     case kAction:
       return CreateActionPaletteWindow();
     case kToolOption:
     case kTool:
     case kCustomTool:
-      // The tool palettes' library sits above the application: its windows
-      // come through the registry, when it is wired.
+    case kColor:
+    case kHistory:
+    case kNavigator:
+      // The palettes' library sits above the application: its windows come
+      // through the registry, when it is wired.
       return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;
+    case kLayer:
+      return pkServices().layerPalette ? pkServices().layerPalette->CreatePalette() : nullptr;
     default:
       // The other palette subsystems are not part of the program yet.
       return nullptr;

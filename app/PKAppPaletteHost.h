@@ -16,7 +16,7 @@ class PKAppPaletteHost : public PKPaletteHost {
 public:
   explicit PKAppPaletteHost(PKApp& app) : m_app(app) {}
 
-  PKPaletteWindow* CreatePalette(int slot) override;
+  PKLegacyPaletteWindow* CreatePalette(int slot) override;
   HWND GetMainFrame() const override;
   HWND GetMDIClient() const override;
   KxFilePath GetPaletteFolder() const override;

@@ -18,19 +18,19 @@ int PKAppPrintHost::RunPrintDialog(PRINTDLGA* dialog) {
 }
 
 void PKAppPrintHost::GetPrintDefaults(PKPrintSettings& out) {
-  if (m_app) out = m_app->GetSettings().Print.Settings;
+  if (m_app) out = m_app->GetSettings().Output.print.Settings;
   else PKPrintHost::GetPrintDefaults(out);
 }
 
 void PKAppPrintHost::SetPrintDefaults(const PKPrintSettings& settings) {
-  if (m_app) m_app->GetSettings().Print.Settings = settings;
+  if (m_app) m_app->GetSettings().Output.print.Settings = settings;
   else PKPrintHost::SetPrintDefaults(settings);
 }
 
-int PKAppPrintHost::GetPrintPreview() { return m_app ? m_app->GetSettings().Print.Preview : PKPrintHost::GetPrintPreview(); }
+int PKAppPrintHost::GetPrintPreview() { return m_app ? m_app->GetSettings().Output.print.Preview : PKPrintHost::GetPrintPreview(); }
 
 void PKAppPrintHost::SetPrintPreview(int on) {
-  if (m_app) m_app->GetSettings().Print.Preview = on ? 1 : 0;
+  if (m_app) m_app->GetSettings().Output.print.Preview = on ? 1 : 0;
   else PKPrintHost::SetPrintPreview(on);
 }
 

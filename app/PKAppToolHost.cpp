@@ -34,6 +34,14 @@ int PKAppToolHost::IsPageAutoScroll() const {
   return m_app ? m_app->GetPreferences().PageAutoScroll : PKToolAppHost::IsPageAutoScroll();
 }
 
+int PKAppToolHost::GetLayerPaletteThumbnailMode() const {
+  return m_app ? m_app->GetPreferences().LayerPaletteThumbnailMode : PKToolAppHost::GetLayerPaletteThumbnailMode();
+}
+
+uint32_t PKAppToolHost::GetSelectedLayerColor() const {
+  return m_app ? m_app->GetPreferences().OtherSelectedLayerColor : PKToolAppHost::GetSelectedLayerColor();
+}
+
 int PKAppToolHost::IsHandToolWholeSizeView() const {
   return m_app ? m_app->GetPreferences().PageHandToolWholeSize : PKToolAppHost::IsHandToolWholeSizeView();
 }

@@ -1,6 +1,11 @@
 #include "PKAppViewHost.h"
 
+#include "PKLayerPaletteProvider.h"
 #include "PKApp.h"
+#include "PKNavigatorLink.h"
+#include "PKPaletteHost.h"
+#include "PKPaletteSet.h"
+#include "PKPaletteWindow.h"
 #include "PKAppPreferences.h"
 #include "PKPageEditView.h"
 #include "PKServices.h"
@@ -47,6 +52,34 @@ void PKAppViewHost::OnToolViewPaint(PKPageView* view) {
 
 void PKAppViewHost::OnToolAreaRedrawn(PKPageView*, const KxRect& rect) {
   if (PKTool* tool = pkGetToolHost()->GetActiveTool()) tool->OnAreaRedrawn(rect);
+}
+
+void PKAppViewHost::RefreshLayerPalette() {
+  if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Refresh();
+}
+
+PKNavigatorLink* PKAppViewHost::Navigator() const {
+  PKPaletteSet* set = &m_app.GetPaletteSet();
+  return set ? dynamic_cast<PKNavigatorLink*>(set->GetSlot(PKPaletteHost::kNavigator)) : nullptr;
+}
+
+PKPageView* PKAppViewHost::GetNavigatorView() const {
+  PKNavigatorLink* navigator = Navigator();
+  return navigator ? navigator->GetNavigateView() : nullptr;
+}
+
+void PKAppViewHost::RefreshNavigatorFrame() {
+  if (PKNavigatorLink* navigator = Navigator()) navigator->RefreshOverview();
+}
+
+void PKAppViewHost::ShowNavigatorDrag(const KxPoint* start, const KxPoint* end) {
+  if (PKNavigatorLink* navigator = Navigator()) navigator->UpdateView(start, end);
+}
+
+int PKAppViewHost::IsNavigatorShowingPage() const { return GetNavigatorView() ? 1 : 0; }
+
+void PKAppViewHost::RedrawNavigatorPageRect(const KxRect& pageRect) {
+  if (PKNavigatorLink* navigator = Navigator()) navigator->RedrawPageRect(pageRect);
 }
 
 }  // namespace PKTOOL

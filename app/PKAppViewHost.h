@@ -1,9 +1,9 @@
 // The application's answers to the page views: the preferences they read
 // (zoom list, print-size zoom, linked scrolling, rotation step, transparency
 // colours, display quality) and the page views of the page windows in window
-// order, and the tool manager's feedback after a paint. The navigator
-// palette is not part of the program yet; for it the base answers stand. The application object owns
-// one and the start-up wiring installs it.
+// order, the tool manager's feedback after a paint, and the navigator
+// palette's overview (through its link, when the program has the palette).
+// The application object owns one and the start-up wiring installs it.
 #pragma once
 
 #include "PKViewHost.h"
@@ -11,6 +11,7 @@
 namespace PKTOOL {
 
 class PKApp;
+class PKNavigatorLink;
 
 class PKAppViewHost : public PKViewHost {
 public:
@@ -28,12 +29,21 @@ public:
   // The application's flat-button sets and its plain user-interface font.
   KxWFBResource* GetButtonResource(int index) const override;
   HFONT GetUIFont() const override;
+  // The layer palette takes the active page's layer list again.
+  void RefreshLayerPalette() override;
   // The tool manager's active tool redraws its feedback.
   void OnToolViewPaint(PKPageView* view) override;
   // The active tool learns which window area the view painted again.
   void OnToolAreaRedrawn(PKPageView* view, const KxRect& rect) override;
+  // The navigator palette, when the program has one.
+  PKPageView* GetNavigatorView() const override;
+  void RefreshNavigatorFrame() override;
+  void ShowNavigatorDrag(const KxPoint* start, const KxPoint* end) override;
+  int IsNavigatorShowingPage() const override;
+  void RedrawNavigatorPageRect(const KxRect& pageRect) override;
 
 private:
+  PKNavigatorLink* Navigator() const;
   PKApp& m_app;
 };
 

@@ -1,5 +1,7 @@
 #include "PKAppViewPaletteHost.h"
 
+#include "PKLayerPaletteProvider.h"
+#include "PKServices.h"
 #include "PKApp.h"
 #include "PKAppColorSet.h"
 #include "PKServices.h"
@@ -13,6 +15,10 @@ void PKAppViewPaletteHost::UpdateColorPalette() { m_app.GetColorSet().RefreshCol
 
 void PKAppViewPaletteHost::SetToolOptionLayer(PKLayer* layer) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
+}
+
+void PKAppViewPaletteHost::UpdateLayerPalette() {
+  if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Update();
 }
 
 }  // namespace PKTOOL

@@ -18,6 +18,7 @@ public:
   void ApplyColorSetToCurrentLayer() override;
   void UpdateColorPalette() override;
   void SetToolOptionLayer(PKLayer* layer) override;
+  void UpdateLayerPalette() override;
 
 private:
   PKApp& m_app;

@@ -8,6 +8,9 @@ namespace PKTOOL {
 static_assert(PKToolPaletteProvider::kToolOptionSlot == PKPaletteHost::kToolOption);
 static_assert(PKToolPaletteProvider::kToolSlot == PKPaletteHost::kTool);
 static_assert(PKToolPaletteProvider::kCustomToolSlot == PKPaletteHost::kCustomTool);
+static_assert(PKToolPaletteProvider::kNavigatorSlot == PKPaletteHost::kNavigator);
+static_assert(PKToolPaletteProvider::kColorSlot == PKPaletteHost::kColor);
+static_assert(PKToolPaletteProvider::kHistorySlot == PKPaletteHost::kHistory);
 
 PKPaletteHost::~PKPaletteHost() = default;
 

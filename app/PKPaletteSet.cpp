@@ -6,7 +6,7 @@
 #include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "PKPaletteHost.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -15,7 +15,7 @@ namespace {
 
 // A rectangle of a palette's default size (empty for a palette that does not
 // exist, so the palettes placed against it take its anchor instead).
-RECT SizedAt(const PKPaletteWindow* palette, LONG x, LONG y, bool alignRight, bool alignBottom) {
+RECT SizedAt(const PKLegacyPaletteWindow* palette, LONG x, LONG y, bool alignRight, bool alignBottom) {
   int width = 0, height = 0;
   if (palette) palette->GetDefaultSize(width, height);
   RECT r;
@@ -31,22 +31,22 @@ RECT SizedAt(const PKPaletteWindow* palette, LONG x, LONG y, bool alignRight, bo
 PKPaletteSet::~PKPaletteSet() {
   m_list.clear();
   DeleteToolPalettes();
-  for (PKPaletteWindow*& palette : m_slots) {
+  for (PKLegacyPaletteWindow*& palette : m_slots) {
     delete palette;
     palette = nullptr;
   }
 }
 
-PKPaletteWindow* PKPaletteSet::GetSlot(int slot) const {
+PKLegacyPaletteWindow* PKPaletteSet::GetSlot(int slot) const {
   if (slot == PKPaletteHost::kCustomTool) return m_customTools.empty() ? nullptr : m_customTools.front();
   return slot >= 0 && slot < PKPaletteHost::kSlotCount ? m_slots[slot] : nullptr;
 }
 
-PKPaletteWindow* PKPaletteSet::GetPalette(int32_t index) const {
+PKLegacyPaletteWindow* PKPaletteSet::GetPalette(int32_t index) const {
   return index >= 0 && index < (int32_t)m_list.size() ? m_list[(size_t)index].palette : nullptr;
 }
 
-KxFilePath PKPaletteSet::PlacementPath(const PKPaletteWindow& palette) const {
+KxFilePath PKPaletteSet::PlacementPath(const PKLegacyPaletteWindow& palette) const {
   // The palette preference files carry the preference-file extension.
   KxFilePath path = m_host.GetPaletteFolder();
   path += (std::string(palette.GetKindCode()) + ".pff").c_str();
@@ -58,7 +58,7 @@ void PKPaletteSet::CreateToolPalettes() {
     m_slots[slot] = m_host.CreatePalette(slot);
     if (m_slots[slot]) RegisterPalette(m_slots[slot], 1);
   }
-  if (PKPaletteWindow* custom = m_host.CreatePalette(PKPaletteHost::kCustomTool)) {
+  if (PKLegacyPaletteWindow* custom = m_host.CreatePalette(PKPaletteHost::kCustomTool)) {
     m_customTools.push_back(custom);
     RegisterPalette(custom, 1);
   }
@@ -73,7 +73,7 @@ void PKPaletteSet::CreatePalettes() {
     if (m_slots[slot]) RegisterPalette(m_slots[slot], 1);
   }
   m_slots[PKPaletteHost::kTransform] = m_host.CreatePalette(PKPaletteHost::kTransform);
-  if (PKPaletteWindow* transform = m_slots[PKPaletteHost::kTransform]) {
+  if (PKLegacyPaletteWindow* transform = m_slots[PKPaletteHost::kTransform]) {
     RegisterPalette(transform, 0);
     // The transform palette closes with its tool, never by itself.
     if (HMENU system = GetSystemMenu(transform->GetHandle(), FALSE)) {
@@ -83,7 +83,7 @@ void PKPaletteSet::CreatePalettes() {
   }
 }
 
-void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
+void PKPaletteSet::RegisterPalette(PKLegacyPaletteWindow* palette, int32_t showAll) {
   if (!palette) return;
   KxPreferenceFile file;
   bool open = false;
@@ -136,7 +136,7 @@ void PKPaletteSet::DeleteToolPalettes() {
     delete m_slots[slot];
     m_slots[slot] = nullptr;
   }
-  for (PKPaletteWindow* palette : m_customTools) delete palette;
+  for (PKLegacyPaletteWindow* palette : m_customTools) delete palette;
   m_customTools.clear();
 }
 
@@ -188,7 +188,7 @@ void PKPaletteSet::ToggleAllPalettes() {
   }
 }
 
-void PKPaletteSet::TogglePalette(PKPaletteWindow* palette) {
+void PKPaletteSet::TogglePalette(PKLegacyPaletteWindow* palette) {
   if (!palette) return;
   if (palette->IsShaded())
     palette->ToggleShade();
@@ -196,7 +196,7 @@ void PKPaletteSet::TogglePalette(PKPaletteWindow* palette) {
     palette->ToggleVisible();
 }
 
-PKPaletteWindow* PKPaletteSet::CommandPalette(int32_t id) const {
+PKLegacyPaletteWindow* PKPaletteSet::CommandPalette(int32_t id) const {
   switch (id) {
     case kCmdToolPalette: return m_slots[PKPaletteHost::kTool];
     case kCmdToolOptionPalette: return m_slots[PKPaletteHost::kToolOption];
@@ -211,7 +211,7 @@ int32_t PKPaletteSet::ToggleToolPaletteCommand(int32_t id) {
   return 1;
 }
 
-void PKPaletteSet::UpdatePaletteCommand(PKPaletteWindow* palette, int& enabled, int& checked) const {
+void PKPaletteSet::UpdatePaletteCommand(PKLegacyPaletteWindow* palette, int& enabled, int& checked) const {
   if (!palette) {
     enabled = checked = 0;
     return;
@@ -231,7 +231,7 @@ bool PKPaletteSet::UpdateToolPaletteCommands(int32_t id, int& enabled, int& chec
 void PKPaletteSet::SetModal(int enable, int hidePalettes, const KxTArray<HWND>* keep) {
   std::vector<_PALETTEINFO> ordered;
   SortPalettesByZOrder(ordered);
-  PKPaletteWindow* transform = m_slots[PKPaletteHost::kTransform];
+  PKLegacyPaletteWindow* transform = m_slots[PKPaletteHost::kTransform];
   auto setClose = [](HWND h, int on) {
     if (HMENU system = GetSystemMenu(h, FALSE))
       EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
@@ -239,7 +239,7 @@ void PKPaletteSet::SetModal(int enable, int hidePalettes, const KxTArray<HWND>* 
   if (!enable) {
     m_modalHidden.clear();
     for (const _PALETTEINFO& entry : ordered) {
-      PKPaletteWindow* palette = entry.palette;
+      PKLegacyPaletteWindow* palette = entry.palette;
       if (palette == transform) continue;
       HWND h = palette->GetHandle();
       setClose(h, 0);
@@ -278,7 +278,7 @@ void PKPaletteSet::ArrangePalettes() {
   c.bottom -= edgeY;
   const uint32_t kind = m_host.GetTopDocumentKind();
 
-  auto place = [&](PKPaletteWindow* palette, const RECT& r, bool shown) {
+  auto place = [&](PKLegacyPaletteWindow* palette, const RECT& r, bool shown) {
     if (!palette) return;
     if (palette->IsShaded()) palette->ToggleShade();
     if (shown && !palette->IsVisible()) palette->SetVisible(1, palette->Serves(kind) ? 1 : 0);
@@ -286,12 +286,12 @@ void PKPaletteSet::ArrangePalettes() {
     FitWindowToMonitor(palette->GetHandle(), nullptr);
   };
   using H = PKPaletteHost;
-  PKPaletteWindow* const* s = m_slots;
+  PKLegacyPaletteWindow* const* s = m_slots;
 
   RECT tool = SizedAt(s[H::kTool], c.left, c.top, false, false);
   place(s[H::kTool], tool, true);
   RECT previous = tool;
-  for (PKPaletteWindow* custom : m_customTools) {
+  for (PKLegacyPaletteWindow* custom : m_customTools) {
     RECT r = SizedAt(custom, previous.right, previous.top, false, false);
     place(custom, r, true);
     previous = r;

@@ -17,12 +17,12 @@
 namespace PKTOOL {
 
 class PKPaletteHost;
-class PKPaletteWindow;
+class PKLegacyPaletteWindow;
 
 class PKPaletteSet {
 public:
   struct _PALETTEINFO {
-    PKPaletteWindow* palette;
+    PKLegacyPaletteWindow* palette;
     int32_t showAll;  // 0: takes no part in hiding and showing all palettes
   };
   enum : int32_t {
@@ -42,17 +42,17 @@ public:
   void CreateToolPalettes();
   // Loads the palette's placement (its defaults when the file is missing or
   // cannot be opened) and appends it to the list; takes ownership.
-  void RegisterPalette(PKPaletteWindow* palette, int32_t showAll);
+  void RegisterPalette(PKLegacyPaletteWindow* palette, int32_t showAll);
   // Hides every palette, saves each placement while the application is
   // initialised (the first failure ends the saving), then deletes them all.
   void DestroyPalettes();
   void DeleteToolPalettes();
 
   int32_t GetPaletteCount() const { return (int32_t)m_list.size(); }
-  PKPaletteWindow* GetPalette(int32_t index) const;
-  PKPaletteWindow* GetSlot(int slot) const;
+  PKLegacyPaletteWindow* GetPalette(int32_t index) const;
+  PKLegacyPaletteWindow* GetSlot(int slot) const;
   int GetCustomToolPaletteCount() const { return (int)m_customTools.size(); }
-  PKPaletteWindow* GetCustomToolPalette(int index) const { return m_customTools[(size_t)index]; }
+  PKLegacyPaletteWindow* GetCustomToolPalette(int index) const { return m_customTools[(size_t)index]; }
 
   // The list in the windows' z-order, topmost first; the list's own order
   // when some palette window is not found among the main frame's palettes.
@@ -61,12 +61,12 @@ public:
   int32_t IsAnyPaletteVisible() const;
   void ToggleAllPalettes();
   // Unshades a shaded palette, otherwise toggles its visibility.
-  void TogglePalette(PKPaletteWindow* palette);
+  void TogglePalette(PKLegacyPaletteWindow* palette);
   // The tool, tool option and first custom tool palette commands: 1 when handled.
   int32_t ToggleToolPaletteCommand(int32_t id);
   // The state of a palette command's menu item: enabled when the palette
   // serves the top document window's kind, checked when it is visible.
-  void UpdatePaletteCommand(PKPaletteWindow* palette, int& enabled, int& checked) const;
+  void UpdatePaletteCommand(PKLegacyPaletteWindow* palette, int& enabled, int& checked) const;
   // UpdatePaletteCommand for the three tool palette commands; false for other ids.
   bool UpdateToolPaletteCommands(int32_t id, int& enabled, int& checked) const;
   void ArrangePalettes();
@@ -77,18 +77,18 @@ public:
   // document only get their visible flag) and all are usable again.
   void SetModal(int enable, int hidePalettes, const KxTArray<HWND>* keep);
 
-  const std::vector<PKPaletteWindow*>& GetRememberedPalettes() const { return m_remembered; }
+  const std::vector<PKLegacyPaletteWindow*>& GetRememberedPalettes() const { return m_remembered; }
 
 private:
-  KxFilePath PlacementPath(const PKPaletteWindow& palette) const;
-  PKPaletteWindow* CommandPalette(int32_t id) const;
+  KxFilePath PlacementPath(const PKLegacyPaletteWindow& palette) const;
+  PKLegacyPaletteWindow* CommandPalette(int32_t id) const;
 
   PKPaletteHost& m_host;
-  PKPaletteWindow* m_slots[12] = {};             // owned, by PKPaletteHost::Slot; kCustomTool unused
-  std::vector<PKPaletteWindow*> m_customTools;   // owned
+  PKLegacyPaletteWindow* m_slots[12] = {};             // owned, by PKPaletteHost::Slot; kCustomTool unused
+  std::vector<PKLegacyPaletteWindow*> m_customTools;   // owned
   std::vector<_PALETTEINFO> m_list;
-  std::vector<PKPaletteWindow*> m_remembered;    // hidden by the last hiding of all palettes
-  std::vector<PKPaletteWindow*> m_modalHidden;   // hidden by the last entry into the modal state
+  std::vector<PKLegacyPaletteWindow*> m_remembered;    // hidden by the last hiding of all palettes
+  std::vector<PKLegacyPaletteWindow*> m_modalHidden;   // hidden by the last entry into the modal state
 };
 
 }  // namespace PKTOOL

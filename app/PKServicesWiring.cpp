@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PKAppColorHost.h"
+#include "PKAppColorSetHost.h"
 #include "PKAppColorSet.h"
 #include "PKAppCommandDialogs.h"
 #include "PKAppExportHost.h"
@@ -92,6 +93,11 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
   // colour settings dialog through it.
   static PKTOOL::PKAppColorHost colorHost;
   colorHost.SetColorSet(&app->GetColorSet());
+  colorHost.SetApp(app);
+  // The application's colour set asks the page views and the colour palette.
+  static PKTOOL::PKAppColorSetHost colorSetHost(colorHost);
+  colorSetHost.SetApp(app);
+  app->GetColorSet().SetHost(&colorSetHost);
   // The tools and the tool palettes reach the application through their host.
   static PKTOOL::PKAppToolHost toolHost;
   toolHost.SetApp(app);

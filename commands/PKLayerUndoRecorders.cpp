@@ -16,6 +16,7 @@
 #include "PKDoItemLayerOrder.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemLayerProperty.h"
+#include "PKDoItemLayerVisibility.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKFolderLayer.h"
 #include "PKPageServices.h"
@@ -70,6 +71,37 @@ int SetLayerOpacityWithUndo(PKPageDocument* page, PKLayer* layer, int opacityBef
       r->SetValues(after);
       if (palette->RecordCommand(step.get())) step.release();
     }
+  }
+  return 1;
+}
+
+void ReadLayerVisibility(const PKPageDocument* page, std::vector<PKLayerVisibilityState>& out) {
+  out.clear();
+  if (!page) return;
+  // The layers of an opened group are those the palette shows.
+  const PKLayerArray* active = page->GetActiveLayerArray();
+  const PKLayerArray& layers = active ? *active : page->GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i)
+    if (const PKLayer* layer = layers.GetLayer(i)) out.push_back({layer->GetId(), layer->IsVisible() ? 1 : 0});
+}
+
+int RecordLayerVisibilityChange(PKPageDocument* page, const std::vector<PKLayerVisibilityState>& before) {
+  if (!page) return 0;
+  auto item = std::make_unique<PKDoItemLayerVisibility>();
+  const PKLayerArray& layers = page->GetLayers();  // searched into the groups
+  for (const PKLayerVisibilityState& s : before) {
+    const PKLayer* layer = layers.FindById(s.layerId);
+    const int now = layer && layer->IsVisible() ? 1 : 0;
+    if (layer && now != s.visible) item->Add({s.layerId, s.visible, now});
+  }
+  if (item->GetChanges().empty()) return 0;
+  try {
+    KxString name;
+    LoadCommandString(name, 17058);
+    item->SetName(name.GetStr());
+    page->AddUndoItem(item.release(), PKPageDocument::FindPageEditView(page));
+  } catch (...) {
+    return 0;
   }
   return 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxGeometryFwd.h"
 
@@ -22,6 +23,18 @@ class PKTextLayer;
 // layer keeping the new values.
 int SetLayerOpacityWithUndo(PKPageDocument* page, PKLayer* layer, int opacityBefore, int toneAreaOpacityBefore,
                             int opacity, int toneAreaOpacity);
+
+// The visibility of the page's layers, by id, as ReadLayerVisibility takes it.
+struct PKLayerVisibilityState {
+  int32_t layerId;
+  int32_t visible;
+};
+void ReadLayerVisibility(const PKPageDocument* page, std::vector<PKLayerVisibilityState>& out);
+// The layer palette's eye column changed the visibility of some layers since
+// before was read: one undo step that gives them back their visibility (and
+// redoes the new one). 1 when it went in; 0 when no layer changed or the
+// step could not be made (the layers keep their new visibility).
+int RecordLayerVisibilityChange(PKPageDocument* page, const std::vector<PKLayerVisibilityState>& before);
 
 // The layer palette's drag within a category: the selected layers of the role
 // kind move from one position to another (positions count the layers of that

@@ -259,6 +259,6 @@ void PKWActionPalette::OnSizing(WPARAM edge, RECT* rect) {
   }
 }
 
-PKPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
+PKLegacyPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
 
 }  // namespace PKTOOL

@@ -52,6 +52,6 @@ private:
 
 // The application's factory of the action palette: a new window object (its
 // window is made by LoadPlacement).
-PKPaletteWindow* CreateActionPaletteWindow();
+PKLegacyPaletteWindow* CreateActionPaletteWindow();
 
 }  // namespace PKTOOL

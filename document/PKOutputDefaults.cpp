@@ -1,10 +1,9 @@
 #include "PKOutputDefaults.h"
 
+#include "PKPageServices.h"
+
 namespace PKTOOL {
 
-PKOutputDefaults& pkGetOutputDefaults() {
-  static PKOutputDefaults defaults;
-  return defaults;
-}
+PKOutputDefaults& pkGetOutputDefaults() { return pkGetPageServices()->GetOutputDefaults(); }
 
 }  // namespace PKTOOL

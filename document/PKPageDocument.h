@@ -541,6 +541,13 @@ public:
   // (failures are shown; a cancel during playback throws the user abort).
   int ImportTextFileFromDialog();
 
+  // Asks for a layer file or a layer link file (the program's remembered
+  // folder of page files) and inserts copies of its layers above the current
+  // layer as one undo step (InsertLayerCopies); 1 when inserted. 0 when
+  // cancelled (the user abort during playback) or refused; failures are shown.
+  // (PKPageDocumentLayerFiles.cpp)
+  int ImportLayerFile();
+
   // ---- Material (PKPageDocumentMaterial.cpp) ----
   // Registers the selected layers of the active array (each with its folder
   // members; a layer whose folder is selected comes with the folder) into the

@@ -35,7 +35,7 @@ bool areaChanges(const PKPrintPlacement& given, const PKPrintPlacement& own) {
 
 void PKPageDocument::GetOutputSettings(PKPrintSettings& out) {
   PKOutputDefaults& app = pkGetOutputDefaults();
-  out = app.printSettings;
+  out = app.print.Settings;
   if (PKLayer* frame = openedFrame(this)) {
     GetFramePrintLayout(frame, out);
     out.Details.OutputArea = 2;
@@ -47,8 +47,8 @@ void PKPageDocument::GetOutputSettings(PKPrintSettings& out) {
   }
   // The application's settings fit when they were made for a page of this
   // size; the compared width is the full page width, so a spread never fits.
-  if (app.rememberedWidth == m_pageInfo.GetPagePixelWidth() && app.rememberedHeight == m_pageInfo.GetPagePixelHeight() &&
-      app.rememberedResolution == m_pageInfo.GetBaseResolution())
+  if (app.print.DocWidth == m_pageInfo.GetPagePixelWidth() && app.print.DocHeight == m_pageInfo.GetPagePixelHeight() &&
+      app.print.DocResolution == m_pageInfo.GetBaseResolution())
     return;
   const bool spread = m_pageInfo.IsSpread();
   out.Spread = spread ? 1 : 0;
@@ -73,10 +73,10 @@ void PKPageDocument::SetOutputSettings(const PKPrintSettings& settings) {
     return;
   }
   PKOutputDefaults& app = pkGetOutputDefaults();
-  app.printSettings = settings;
-  app.rememberedResolution = m_pageInfo.GetBaseResolution();
-  app.rememberedWidth = onePageWidth(m_pageInfo);
-  app.rememberedHeight = m_pageInfo.GetPagePixelHeight();
+  app.print.Settings = settings;
+  app.print.DocResolution = m_pageInfo.GetBaseResolution();
+  app.print.DocWidth = onePageWidth(m_pageInfo);
+  app.print.DocHeight = m_pageInfo.GetPagePixelHeight();
 
   PKPagePrintSettings& own = m_pagePrintSettings;
   if (m_hasOwnPrintSettings == 0) PushModify();
@@ -121,16 +121,16 @@ void PKPageDocument::SetPrinterPage(int32_t width, int32_t height, double resolu
   m_pagePrintSettings.ClearAreas();
 }
 
-void PKPageDocument::LoadDefaultOutputSettings(PKOutputSettings& out) { out = pkGetOutputDefaults().exportSettings; }
+void PKPageDocument::LoadDefaultOutputSettings(PKOutputSettings& out) { out = pkGetOutputDefaults().exports.Settings; }
 
-void PKPageDocument::StoreDefaultOutputSettings(const PKOutputSettings& in) { pkGetOutputDefaults().exportSettings = in; }
+void PKPageDocument::StoreDefaultOutputSettings(const PKOutputSettings& in) { pkGetOutputDefaults().exports.Settings = in; }
 
 void PKPageDocument::SetPrintSettingsA(const PKOutputDetails& details) {
-  pkGetOutputDefaults().printSettings.Details = details;
+  pkGetOutputDefaults().print.Settings.Details = details;
 }
 
 void PKPageDocument::SetPrintSettingsB(const PKOutputDetails& details) {
-  pkGetOutputDefaults().exportSettings.Details = details;
+  pkGetOutputDefaults().exports.Settings.Details = details;
 }
 
 }  // namespace PKTOOL

@@ -3,6 +3,7 @@
 #include "KxException.h"
 #include "KxString.h"
 #include "PKImageImportHost.h"
+#include "PKOutputDefaults.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageWindowBase.h"
 #include "PKServices.h"
@@ -90,6 +91,11 @@ PKImageImportHost& PKPageServices::GetImageImportHost() {
 }
 
 PKPixelFilterFactory* PKPageServices::GetPixelFilterFactory() { return nullptr; }
+
+PKOutputDefaults& PKPageServices::GetOutputDefaults() {
+  static PKOutputDefaults defaults;
+  return defaults;
+}
 
 namespace {
 PKPageServices g_defaultServices;

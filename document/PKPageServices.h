@@ -62,6 +62,9 @@ public:
   // The engine that applies a placement's adjustment steps (the base: none,
   // and a placement with an adjustment step cannot run).
   virtual PKPixelFilterFactory* GetPixelFilterFactory();
+  // The output defaults of print and export: the application's settings
+  // record's; the base keeps one of its own for a program part without one.
+  virtual struct PKOutputDefaults& GetOutputDefaults();
   // The ruler side dialog (parallel 0) or the parallel-ruler dialog (1) run
   // on the selected sides: the ruler-family layers holding them, and per side
   // its object and index (-1: a whole ellipse). The dialog records its own

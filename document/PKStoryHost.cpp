@@ -1,6 +1,7 @@
 #include "PKStoryHost.h"
 
 #include "KxAlert.h"
+#include "PKAppHost.h"
 #include "PKDocumentStrings.h"
 #include "PKNewStoryInfo.h"
 #include "PKPageDocument.h"
@@ -37,7 +38,10 @@ int PKStoryHost::Alert(uint32_t alertId, const char* text1, const char* text2) {
   return alert.doAlert(nullptr);
 }
 
-int PKStoryHost::IsPlayingAction() { return 0; }
+// The action player is the application's: a dialog cancelled while it plays ends the playback.
+int PKStoryHost::RunLayerFileDialog(KxFilePath&) { return kIdCancel; }
+
+int PKStoryHost::IsPlayingAction() { return pkGetAppHost()->IsPlayingActions(); }
 
 int PKStoryHost::IsKeyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) ? 1 : 0; }
 

@@ -67,9 +67,13 @@ class PKStoryHost {
   // (an empty path starts in the program's folder), 0 a file to save; path in
   // (proposed) and out.
   virtual int RunTextFileDialog(int open, KxFilePath& path);
+  // The open dialog for one layer file or layer link file, starting in path's
+  // folder; the chosen file in path. The base cancels.
+  virtual int RunLayerFileDialog(KxFilePath& path);
   // Shows the alert (its "%s" inserts in order) and answers the button pressed.
   virtual int Alert(uint32_t alertId, const char* text1 = "", const char* text2 = "");
-  // While an action is played back a cancelled dialog ends the playback.
+  // While an action is played back a cancelled dialog ends the playback; the
+  // application's action player (PKAppHost::IsPlayingActions) decides.
   virtual int IsPlayingAction();
   virtual int IsKeyDown(int virtualKey);
 

@@ -44,6 +44,7 @@
 #include "PKAccelerator.h"
 #include "PKAutoScan.h"
 #include "PKBrushPattern.h"
+#include "PKColorSet.h"
 #include "PKCustomPaletteFile.h"
 #include "PKMapResource.h"
 #include "PKToolPaletteColorItem.h"
@@ -262,6 +263,18 @@ void ActionSetSeeds() {
   const std::string path = pkfuzz::Scratch() + "/seed.qaf";
   set.SaveOrThrow(KxFilePath(path.c_str()));
   Seed("fuzz_action_set", "action-set", pkfuzz::ReadFile(path));
+}
+
+void ColorSetSeeds() {
+  pkfuzz::ClearScratch();
+  for (int count : {0, 3, 16}) {
+    PKTOOL::PKColorSet set;
+    set.m_strName = count ? "Grey\r\nset" : "";
+    for (int i = 0; i < count; ++i) set.AddColor((uint32_t)(255 - i * 15) * 0x010101u);
+    KxFilePath path((pkfuzz::Scratch() + "/seed.qls").c_str());
+    set.OnSaveDocument(&path);
+    Seed("fuzz_color_set", "set-" + std::to_string(count), pkfuzz::ReadFile((const char*)path));
+  }
 }
 
 void PreferenceSeeds() {
@@ -834,6 +847,7 @@ int main(int argc, char** argv) {
   LinkSeeds(page);
   StorySeeds();
   PreferenceSeeds();
+  ColorSetSeeds();
   AppPreferenceSeeds();
   ShortcutSeeds();
   ActionSetSeeds();

@@ -229,7 +229,7 @@ void draw(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageVie
   if (!layer.GetImage()) return;
   PKLockLayerSettings guard(&layer, 0, 0, 0);
   PKDrawRequest rq = request;
-  const KxRect& clip = layer.GetClipRect();
+  const KxRect& clip = layer.GetDrawRect();
   if (clip.left < clip.right && clip.top < clip.bottom) {
     const RECT c = clipAtResolution(clip, pageBaseResolution(layer, dst), dst->GetResolution());
     rq.left = std::max<int32_t>(rq.left, c.left);

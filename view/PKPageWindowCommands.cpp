@@ -289,7 +289,7 @@ void PKPageWindow::NewWindowOnDocument() {
 
 void PKPageWindow::ShowContextMenu(int x, int y, int pageMenu) {
   try {
-    HMENU menu = LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(pageMenu ? 610 : 611));
+    HMENU menu = LoadViewMenu(pageMenu ? 610 : 611);
     if (!menu) return;
     HMENU popup = GetSubMenu(menu, 0);
     if (!popup) {

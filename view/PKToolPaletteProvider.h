@@ -13,18 +13,20 @@
 namespace PKTOOL {
 
 class PKLayer;
-class PKPaletteWindow;
+class PKLegacyPaletteWindow;
 
 class PKToolPaletteProvider {
 public:
   // The palette set's slots of the tool palettes (the first three of
   // PKPaletteHost's slots).
   enum : int { kToolOptionSlot = 0, kToolSlot = 1, kCustomToolSlot = 2 };
+  // The slots of the palettes that follow the active page, made here as well.
+  enum : int { kNavigatorSlot = 4, kColorSlot = 7, kHistorySlot = 8 };
 
   virtual ~PKToolPaletteProvider();
   // A new window object of a tool palette slot (its window is made by
   // LoadPlacement); null for every other slot.
-  virtual PKPaletteWindow* CreatePalette(int slot) = 0;
+  virtual PKLegacyPaletteWindow* CreatePalette(int slot) = 0;
   // Selects the kind as a tool key does, through the main palette's button
   // that holds it; 0 when no palette exists or no button holds the kind.
   virtual int SelectToolKind(int32_t kind) = 0;

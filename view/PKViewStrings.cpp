@@ -3,6 +3,7 @@
 #include "KxString.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
+#include "win32/user_menu.h"
 
 PK_DECLARE_RESOURCES(pkView);
 
@@ -22,5 +23,7 @@ int LoadViewString(KxString& out, uint32_t id) {
 }
 
 HBITMAP LoadViewBitmap(uint16_t id) { return ::LoadBitmapA(OwnModule(), MAKEINTRESOURCEA(id)); }
+
+HMENU LoadViewMenu(uint16_t id) { return ::LoadMenuA(OwnModule(), MAKEINTRESOURCEA(id)); }
 
 }  // namespace PKTOOL

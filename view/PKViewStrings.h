@@ -14,5 +14,7 @@ namespace PKTOOL {
 int LoadViewString(KxString& out, uint32_t id);
 // The picture as a new bitmap the caller deletes; null when there is none.
 HBITMAP LoadViewBitmap(uint16_t id);
+// The menu as a new menu the caller destroys; null when there is none.
+HMENU LoadViewMenu(uint16_t id);
 
 }  // namespace PKTOOL

@@ -121,8 +121,9 @@ void PKWPageWindow::OnCreate() {
     ::SendMessageA(e.edit.GetHandle(), WM_SETFONT, (WPARAM)font, 0);
   }
   m_zoomEdit.SetRealFormat(1.0, 800.0, 0.78125, 100.0, 1, "%4.1f");
-  m_angleEdit.SetRealFormat(1.0, 180.0, -180.0, 0.0, 1, "%.1f");
-  m_opacityEdit.SetRealFormat(1.0, 100.0, 0.0, 100.0, 1, "%.1f");
+  // Whole degrees and whole percent.
+  m_angleEdit.SetRealFormat(0.0, 180.0, -180.0, 0.0, 1, "%d");
+  m_opacityEdit.SetRealFormat(0.0, 100.0, 0.0, 100.0, 1, "%d");
   m_angleSlider.BindEdit(&m_angleEdit, 1);
   m_angleSlider.m_nPageStep = 45;
   m_opacitySlider.BindEdit(&m_opacityEdit, 1);
@@ -197,7 +198,10 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
       view.ZoomByStep(id == kZoomUpId, nullptr);
       break;
     case kZoomEditId:
-      if (m_zoomEdit.GetReal(&value, 1)) view.SetZoom(value * 0.01, nullptr, 0);
+      // The edit's corrected value (the fallback for an empty text, the
+      // nearest limit for one out of range) is applied as well.
+      m_zoomEdit.GetReal(&value, 1);
+      view.SetZoom(value * 0.01, nullptr, 0);
       break;
     case kFitId:
       view.ZoomToFit(1);
@@ -208,9 +212,16 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
     case kPrintSizeId:
       view.ZoomPrintSize();
       break;
-    case kRotateStepId:
-      view.SetRotation(1, NextStepAngle(view.angle, GetAngleStep()), 0, 0);
+    case kRotateStepId: {
+      // A step the preferences cannot hold turns nothing.
+      const int step = pkGetViewHost()->GetRotationStep();
+      if (step < 1 || step > 180) {
+        ::MessageBeep(MB_ICONWARNING);
+        break;
+      }
+      view.SetRotation(1, NextStepAngle(view.angle, step), 0, 0);
       break;
+    }
     case kAngleEditId: {
       int a = 0;
       if (m_angleEdit.GetInt(&a, 1)) view.SetRotation(1, a < 0 ? a + 360 : a, 0, 0);
@@ -247,14 +258,16 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
       else view.SetWholePageDisplay(!view.pageDisplayFlag1, 1);
       UpdateBar();
       break;
-    case kOpacityEditId:
-      if (m_opacityEdit.GetReal(&value, 1)) {
+    case kOpacityEditId: {
+      int percent = 0;
+      if (m_opacityEdit.GetInt(&percent, 1)) {
         if (PKPageEditView* top = GetActivePageEditView()) {
-          top->dimming = int(value * 256 / 100);
+          top->dimming = percent * 256 / 100;
           top->Update(1, 0);
         }
       }
       break;
+    }
     case kSnapId:
       view.snap = !view.snap;
       UpdateBar();

@@ -3,6 +3,7 @@
 #include "PKServicesWiring.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
+#include "PKWLayerPalette.h"
 #include "PKWApp.h"
 #include "PKWinMain.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   PKTOOL::pkSetArguments(argc, argv);
   // The palettes first: the tools' start-up set defers to the tool palette.
   pkAddServicesWiring(pkWirePalettes);
+  pkAddServicesWiring(pkWireLayerPalette);
   pkAddServicesWiring(pkWireTools);
   pkAddServicesWiring(PKTOOL::pkWireDialogs);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);

@@ -47,12 +47,12 @@ void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageViewBase* vie
   PKLockLayerSettings guard(this, 0, 0, 0);
   PKDrawRequest rq = request;
 
-  if (m_clipRect.left < m_clipRect.right && m_clipRect.top < m_clipRect.bottom) {
+  if (m_drawRect.left < m_drawRect.right && m_drawRect.top < m_drawRect.bottom) {
     // Clip from page base-resolution pixels to destination pixels, rounded outwards so that a
     // clip starting at 0 keeps destination row and column 0 at any resolution.
     const double d = destination->GetResolution();
     const double b = m_pageInfo ? m_pageInfo->GetBaseResolution() : d;
-    KxRect clip = m_clipRect;
+    KxRect clip = m_drawRect;
     if (d != b && b > 0) {
       const double f = d / b;
       clip = KxRect(LONG(std::floor(clip.left * f)), LONG(std::floor(clip.top * f)), LONG(std::ceil(clip.right * f)),

@@ -88,8 +88,8 @@ int IntersectLines(double x1, double y1, double x2, double y2, double x3, double
   return 1;
 }
 
-int IntersectLineWithSegment(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                             double y4, KxPointD& out) {
+int IntersectLineSegment(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                         double y4, KxPointD& out) {
   if (qzDouble2Int(x1) == qzDouble2Int(x2)) {
     if (!Between(x1, x3, x4)) return 0;
     if (y3 == y4) {
@@ -116,8 +116,8 @@ int IntersectLineWithSegment(double x1, double y1, double x2, double y2, double 
   return IntersectLines(x3, ya, x4, y1 - x1 * k + x4 * k, x3, y3, x4, y4, out);
 }
 
-int IntersectInfiniteLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                           double y4, KxPointD* out) {
+int IntersectLinesRounded(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                          double y4, KxPointD* out) {
   const bool vertical1 = Milli(x1) == Milli(x2), horizontal1 = Milli(y1) == Milli(y2);
   const bool vertical2 = Milli(x3) == Milli(x4), horizontal2 = Milli(y3) == Milli(y4);
   // Points on the lines at a given x or y; only asked of a line that is not

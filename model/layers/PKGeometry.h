@@ -30,12 +30,12 @@ void EllipsePolygon(double x0, double y0, double x1, double y1, double angle, PO
 int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                    KxPointD& out);
 // The crossing of the infinite line through points 1 and 2 with segment 3-4.
-int IntersectLineWithSegment(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                             double y4, KxPointD& out);
+int IntersectLineSegment(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                         double y4, KxPointD& out);
 // The crossing of two infinite lines, 0 when parallel; out may be null.
 // Vertical, horizontal and equal slopes are judged to 1/1000.
-int IntersectInfiniteLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                           double y4, KxPointD* out);
+int IntersectLinesRounded(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                          double y4, KxPointD* out);
 // The first edge of the closed polygon that segment (x1, y1)-(x2, y2) crosses,
 // walking from the edge that ends at point 0; out holds the crossing. With
 // skipNearStart (skipNearEnd) set, a crossing no farther from the segment's

@@ -260,11 +260,16 @@ public:
   void SetStoredRect(const KxRect& r) { m_storedRect = r; }
   const KxRect& GetExtentRect() const { return m_extentRect; }
   void SetExtentRect(const KxRect& r) { m_extentRect = r; }
-  // The rectangle setting: when not empty, drawing of the layer is limited
-  // to it (page pixels at the page's base resolution). PKLockLayerSettings
-  // captures and restores it.
-  const KxRect& GetClipRect() const { return m_clipRect; }
-  void SetSettingsRect(const KxRect& r) { m_clipRect = r; }
+  // The drawing rectangle: when not empty, drawing of the layer is limited
+  // to it (page pixels at the page's base resolution); empty on construction.
+  // PKLockLayerSettings captures and restores it.
+  const KxRect& GetDrawRect() const { return m_drawRect; }
+  // Copies it into out and answers out.
+  KxRect& GetDrawRect(KxRect& out) const {
+    out = m_drawRect;
+    return out;
+  }
+  void SetSettingsRect(const KxRect& r) { m_drawRect = r; }
   PKLayer* GetMaskLayer() const { return m_maskLayer; }
   void SetMaskLayer(PKLayer* mask) { m_maskLayer = mask; }
   int GetSkipImage() const { return m_skipImage; }
@@ -367,7 +372,7 @@ protected:
   KxLength m_positionY;
   int32_t m_folderDepth = 0;
   PKPageInfo* m_pageInfo = nullptr;
-  KxRect m_clipRect;
+  KxRect m_drawRect;
   PKLayer* m_maskLayer = nullptr;
   PKLayerThumbnail* m_thumbnail = nullptr;
   int32_t m_skipImage = 0;

@@ -48,7 +48,7 @@ void PKLockLayerSettings::Capture(PKLayer* layer, int withSize, int withSelectio
     m_method = layer->GetSubtractiveMethod();
     m_threshold = layer->GetThreshold();
   }
-  m_clipRect = layer->GetClipRect();
+  m_drawRect = layer->GetDrawRect();
   m_maskLayer = layer->GetMaskLayer();
   // Only a mask layer is written back; the kind is judged now, while the
   // pointer is known to be valid.
@@ -75,7 +75,7 @@ void PKLockLayerSettings::Restore() {
   layer->SetSubColor(m_subColor);
   layer->SetToneAreaColor(m_toneAreaColor);
   layer->SetToneAreaOpacity(m_toneAreaOpacity);
-  layer->SetSettingsRect(m_clipRect);
+  layer->SetSettingsRect(m_drawRect);
   if (m_restoreMask) layer->SetMaskLayer(m_maskLayer);
   layer->SetRedrawRequired(m_redrawRequired);
   layer->SetDrawMainColor(m_drawMain);

@@ -43,7 +43,7 @@ private:
   int32_t m_toneAreaDisplay = 0;
   int32_t m_vectorParam = 0;
   int32_t m_method = 0, m_threshold = 0;
-  KxRect m_clipRect;
+  KxRect m_drawRect;
   PKLayer* m_maskLayer = nullptr;
   bool m_restoreMask = false;
   int32_t m_redrawRequired = 0;

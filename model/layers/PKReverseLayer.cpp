@@ -55,7 +55,7 @@ void PKReverseLayer::DrawIntoMask(KxVOffscreen* mask, const PKDrawRequest& rq) {
 
   KxRect request(rq.left, rq.top, rq.right, rq.bottom);
   // The clip rectangle is in page pixels at the page's base resolution.
-  const KxRect& clip = GetClipRect();
+  const KxRect& clip = GetDrawRect();
   if (clip.left < clip.right && clip.top < clip.bottom) {
     const double page = GetPageInfo() && GetPageInfo()->GetBaseResolution() > 0 ? GetPageInfo()->GetBaseResolution()
                                                                                  : mask->GetResolution();

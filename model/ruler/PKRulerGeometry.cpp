@@ -70,7 +70,7 @@ void ExtendLineAcrossRect(KxPointD& a, KxPointD& b, int w, int h) {
                               {0, 0, double(w), 0}, {0, double(h), double(w), double(h)}};
   for (const auto& s : sides) {
     KxPointD q;
-    if (!IntersectLineWithSegment(a.x, a.y, b.x, b.y, s[0], s[1], s[2], s[3], q)) continue;
+    if (!IntersectLineSegment(a.x, a.y, b.x, b.y, s[0], s[1], s[2], s[3], q)) continue;
     const double reach = 2.0 * std::max(w, h);
     a = KxPointD(q.x + reach * u.x, q.y + reach * u.y);
     b = KxPointD(q.x - reach * u.x, q.y - reach * u.y);

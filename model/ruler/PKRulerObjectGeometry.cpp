@@ -184,7 +184,7 @@ void PKRulerObject::Move(const PKRulerMove& move) {
     // where the two lines do not meet, the end stays where the move left it.
     auto slide = [&](int target, int p, int q) {
       KxPointD hit;
-      if (!IntersectInfiniteLines(g0.x, g0.y, g1.x, g1.y, v[p].x, v[p].y, v[q].x, v[q].y, &hit)) return;
+      if (!IntersectLinesRounded(g0.x, g0.y, g1.x, g1.y, v[p].x, v[p].y, v[q].x, v[q].y, &hit)) return;
       v[target].x = hit.x;
       v[target].y = hit.y;
     };

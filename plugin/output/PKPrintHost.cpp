@@ -20,9 +20,9 @@ int PKPrintHost::RunPrintDialog(PRINTDLGA* dialog) {
   return PrintDlgA(dialog) ? 1 : 2;
 }
 
-void PKPrintHost::GetPrintDefaults(PKPrintSettings& out) { out = pkGetOutputDefaults().printSettings; }
+void PKPrintHost::GetPrintDefaults(PKPrintSettings& out) { out = pkGetOutputDefaults().print.Settings; }
 
-void PKPrintHost::SetPrintDefaults(const PKPrintSettings& settings) { pkGetOutputDefaults().printSettings = settings; }
+void PKPrintHost::SetPrintDefaults(const PKPrintSettings& settings) { pkGetOutputDefaults().print.Settings = settings; }
 
 void PKPrintHost::Wait(uint32_t milliseconds) { Sleep(milliseconds); }
 

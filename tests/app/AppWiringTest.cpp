@@ -34,7 +34,7 @@
 #include "PKPageTemplateState.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
@@ -46,6 +46,9 @@
 #include "PKWActionInsertMenuDlg.h"
 #include "PkModalDriver.h"
 #include "SavedDocuments.h"
+#include "PKOutputDefaults.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ protected:
     }
     apptest::StartedApp::TearDown();
   }
-  PKTOOL::PKPaletteWindow* ActionWindow() const {
+  PKTOOL::PKLegacyPaletteWindow* ActionWindow() const {
     return app->GetPaletteSet().GetSlot(PKPaletteHost::kAction);
   }
   PKTOOL::PKActionPalette* ActionPalette() const { return PKTOOL::pkGetCommandHost()->GetActionPalette(); }
@@ -127,8 +130,29 @@ TEST_F(WiredApp, PageTemplateLibrariesAndTheBrowserStateGoWithThePreferences) {
   state = PKTOOL::PKPageTemplateState();
 }
 
+// The page documents' output defaults are the application's settings
+// record: an export setting a page stores is what the preference file keeps
+// and what the next start reads back to the pages; and the placements get the
+// program's pixel filter engine.
+TEST_F(WiredApp, PagesReadAndWriteTheApplicationsOutputDefaults) {
+  EXPECT_EQ(&PKTOOL::pkGetOutputDefaults(), &app->GetSettings().Output);
+  PKTOOL::PKOutputSettings exported;
+  PKTOOL::PKPageDocument::LoadDefaultOutputSettings(exported);
+  const double zoom = exported.Zoom;
+  exported.Zoom = 37.0;
+  PKTOOL::PKPageDocument::StoreDefaultOutputSettings(exported);
+  app->WritePreferences();
+  app->GetSettings().Output.exports.Settings.Zoom = zoom;
+  app->ReadPreferences();
+  PKTOOL::PKPageDocument::LoadDefaultOutputSettings(exported);
+  EXPECT_EQ(exported.Zoom, 37.0);
+  EXPECT_NE(PKTOOL::pkGetPageServices()->GetPixelFilterFactory(), nullptr);
+  exported.Zoom = zoom;
+  PKTOOL::PKPageDocument::StoreDefaultOutputSettings(exported);
+}
+
 TEST_F(WiredApp, TheActionPaletteIsMadeToggledAndTakesItsCommands) {
-  PKTOOL::PKPaletteWindow* window = ActionWindow();
+  PKTOOL::PKLegacyPaletteWindow* window = ActionWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(IsWindow(window->GetHandle()));
   PKTOOL::PKActionPalette* palette = ActionPalette();
@@ -312,7 +336,7 @@ TEST_F(WiredApp, ASwapFileFailureAtStartUpIsExplained) {
 }
 
 TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
-  PKTOOL::PKPaletteWindow* window = ActionWindow();
+  PKTOOL::PKLegacyPaletteWindow* window = ActionWindow();
   ASSERT_NE(window, nullptr);
   HWND palette = window->GetHandle();
   window->SetVisible(1, 1);

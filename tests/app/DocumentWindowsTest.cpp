@@ -3,6 +3,7 @@
 // close command and by close-all with their save question; and what the views
 // and commands reach through the wired hosts (the page views, the command
 // administration, the preferences).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "PKAppPreferences.h"
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
+#include "PKCommandTable.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKStoryDocument.h"
@@ -168,6 +170,46 @@ TEST_F(DocumentWindows, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne) {
   EXPECT_EQ(app->OnCommand(26001), 1);
   EXPECT_EQ(app->FindTopDocWindow(0), pageWindow);
   EXPECT_EQ(app->OnCommand(26002), 0);  // no third window
+  DestroyMenu(bar);
+}
+
+// The File menu is laid out as the command-name map lists it: its top-level
+// entries in the map's order (the New, import and export sub-menus at
+// positions 0, 15 and 16, the recent files at 26), every other File command
+// once in one of the sub-menus, and nothing the map does not name.
+TEST_F(DocumentWindows, TheFileMenuHoldsTheMapsCommandsInItsOrder) {
+  HMENU bar = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(269));
+  ASSERT_TRUE(bar);
+  HMENU file = GetSubMenu(bar, 0);
+  std::vector<std::string> top, expectedTop;
+  std::vector<int> inSubmenus, expectedInSubmenus;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    const UINT id = GetMenuItemID(file, i);
+    if (HMENU sub = GetSubMenu(file, i)) {
+      if (i == 26) continue;  // the recent files, filled at run time
+      top.push_back("sub " + std::to_string(i));
+      for (int k = 0; k < GetMenuItemCount(sub); ++k)
+        if (!(GetMenuState(sub, k, MF_BYPOSITION) & MF_SEPARATOR)) inSubmenus.push_back(int(GetMenuItemID(sub, k)));
+    } else if (!(GetMenuState(file, i, MF_BYPOSITION) & MF_SEPARATOR)) {
+      top.push_back(std::to_string(id));
+    }
+  }
+  bool topLevel = true;
+  for (const PKTOOL::pkcmd::Row& row : PKTOOL::pkcmd::kRows) {
+    if (row.category != PKTOOL::pkcmd::kCategoryFile) continue;
+    if (row.submenu) {
+      expectedTop.push_back("sub " + std::to_string(row.id));
+    } else if (topLevel) {
+      expectedTop.push_back(std::to_string(row.id));
+    } else {
+      expectedInSubmenus.push_back(row.id);
+    }
+    if (std::string(row.name) == "FileExit") topLevel = false;
+  }
+  EXPECT_EQ(top, expectedTop);
+  std::sort(inSubmenus.begin(), inSubmenus.end());
+  std::sort(expectedInSubmenus.begin(), expectedInSubmenus.end());
+  EXPECT_EQ(inSubmenus, expectedInSubmenus);
   DestroyMenu(bar);
 }
 

@@ -126,8 +126,8 @@ protected:
     s.TransformFixRatio = 1;
     s.ImportImageLayerKind = 257, s.ImportImageThreshold = 90;
     s.InitStartTypeCheck[3] = 1;
-    s.Export.Settings.Zoom = 50.0;
-    s.Print.Settings.SeparateCount = 3;
+    s.Output.exports.Settings.Zoom = 50.0;
+    s.Output.print.Settings.SeparateCount = 3;
     s.PrintOrder.Order.CheckOther = 0;
   }
 
@@ -192,7 +192,7 @@ TEST_F(PKAppGeneralPreferencesTest, MissingChainKeysFollowTheChainRules) {
          EXPECT_EQ(s.CopySave, 0);
          EXPECT_EQ(s.UserHorzSeparate, 2) << "later keys keep their construction values";
          EXPECT_EQ(s.TransformFixRatio, 0);
-         EXPECT_EQ(s.Export.Settings.Zoom, 50.0) << "a group before the gap was read";
+         EXPECT_EQ(s.Output.exports.Settings.Zoom, 50.0) << "a group before the gap was read";
        }},
       {"CopySave", PKAppGeneralPreferences::kRead,
        [&](const PKAppGeneralSettings& s, const PKMainFrameSettings&) {

@@ -10,7 +10,7 @@
 #include "KxPreferenceFile.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "PkScratchFolder.h"
 #include "win32/user.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 // A palette over a real tool window owned by the main frame; its placement
 // is its position and visibility.
-struct FakePalette : PKPaletteWindow {
+struct FakePalette : PKLegacyPaletteWindow {
   FakePalette(HWND owner, const char* code, uint32_t kinds, int w, int h)
       : owner(owner), code(code), kinds(kinds), width(w), height(h) {}
   ~FakePalette() override {
@@ -85,7 +85,7 @@ struct FakeHost : PKPaletteHost {
   std::map<int, FakePalette*> made;
   bool propertyPosition = false;
 
-  PKPaletteWindow* CreatePalette(int slot) override {
+  PKLegacyPaletteWindow* CreatePalette(int slot) override {
     static const std::map<int, const char*> codes = {
         {kTool, "Tool"}, {kToolOption, "ToolOption"}, {kCustomTool, "CustomTool1"}, {kNavigator, "Navigator"},
         {kLayer, "Layer"}, {kTone, "Tone"}, {kMaterial, "Material"}, {kHistory, "History"},

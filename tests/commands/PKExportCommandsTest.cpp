@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ActionStepsFixture.h"
+#include "PkOutputDefaultsGuard.h"
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "KxArchiveMem.h"
@@ -131,25 +133,13 @@ struct ExportDialogs : PKCommandDialogHost {
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.commandDialogs = this; })};
 };
 
-class ExportCommandTest : public ::testing::Test {
+class ExportCommandTest : public ActionStepsTest<> {
 protected:
   void SetUp() override {
-    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(actions.Path().c_str())));
-    host.palette = palette.get();
-    palette->GetManager()->Rescan(nullptr);
-    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
-    set = palette->GetManager()->GetCurrentSet();
-    auto* action = new PKAction();
-    action->name = "steps";
-    set->AddAction(action);
-    palette->Select(0, -1);
-    ASSERT_EQ(admin.RegisterAll(), 1);
-    PKPageDocument::LoadDefaultOutputSettings(saved);
+    ActionStepsTest::SetUp();
   }
   void TearDown() override {
-    PKPageDocument::StoreDefaultOutputSettings(saved);
-    palette->SetRecording(0);
-    host.palette = nullptr;
+    ActionStepsTest::TearDown();
   }
   int Run(int number) {
     PKCommandContext context;
@@ -158,15 +148,9 @@ protected:
   }
   PKAction* Steps() const { return set->GetAction(0); }
 
-  pktest::ScratchFolder actions{"exportactions"};
-  TestHost host;
   ExportDialogs dialogs;
-  AlertLog alerts;
-  std::unique_ptr<PKActionPalette> palette;
-  PKActionSet* set = nullptr;
-  PKCommandAdministration admin;
   CommandPage page;
-  PKOutputSettings saved;
+  pktest::PkOutputDefaultsGuard defaults;  // the export defaults come back after the test
 };
 
 TEST_F(ExportCommandTest, PageBlockGoesThroughTheDialogAndIsRecordedWithTheZoomLimit) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionStepsFixture.h"
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "KxArchiveMem.h"
@@ -25,12 +26,17 @@
 #include "PKCommandContext.h"
 #include "PKCommandFactory.h"
 #include "PKCommandFileClose.h"
+#include "PKCommandFileImportLayerFile.h"
 #include "PKCommandFileNewPage.h"
 #include "PKCommandFileOpen.h"
 #include "PKCommandSettingsDataFileClose.h"
 #include "PKCommandSettingsDataFileNewPage.h"
 #include "PKCommandSettingsDataFileOpen.h"
+#include "PKAppHost.h"
+#include "PKBitmapLayer.h"
+#include "PKLayerLinkDocument.h"
 #include "PKPrintSettings.h"
+#include "PKUndoManager.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
 #include "kxErrorCodes.h"
@@ -111,24 +117,8 @@ struct NoSpace {
   ~NoSpace() { qzSetFileFaultHook(nullptr); }
 };
 
-class FileCommandTest : public ::testing::Test {
+class FileCommandTest : public ActionStepsTest<FileHost> {
 protected:
-  void SetUp() override {
-    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(actions.Path().c_str())));
-    host.palette = palette.get();
-    palette->GetManager()->Rescan(nullptr);
-    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
-    set = palette->GetManager()->GetCurrentSet();
-    auto* action = new PKAction();
-    action->name = "steps";
-    set->AddAction(action);
-    palette->Select(0, -1);
-    ASSERT_EQ(admin.RegisterAll(), 1);
-  }
-  void TearDown() override {
-    palette->SetRecording(0);
-    host.palette = nullptr;
-  }
   // A page saved at name in the scratch folder, shown in a page window.
   std::unique_ptr<CommandPage> SavedPage(const std::string& name) {
     auto page = std::make_unique<CommandPage>();
@@ -186,13 +176,7 @@ protected:
     palette->Select(0, -1);  // recording goes on into the first action
   }
 
-  pktest::ScratchFolder actions{"fileactions"};
   pktest::ScratchFolder files{"filepages"};
-  FileHost host;
-  AlertLog alerts;
-  std::unique_ptr<PKActionPalette> palette;
-  PKActionSet* set = nullptr;
-  PKCommandAdministration admin;
 };
 
 TEST_F(FileCommandTest, SaveWritesTheChangedPageAndIsRecorded) {
@@ -396,6 +380,82 @@ TEST_F(FileCommandTest, NewWindowsRecordAndPlayedNewPageStepGivesItsValues) {
   int single = 1;
   KxFilePath path;
   EXPECT_EQ(PKCommandFileNewPage::GetPlaybackValues(out, single, path), 0);
+}
+
+// The layer file dialog answers with a file, or cancels; the application's
+// action player is the palette's.
+struct LayerFileChooser : PKStoryHost {
+  int RunLayerFileDialog(KxFilePath& path) override {
+    ++asked;
+    if (answer.empty()) return kIdCancel;
+    path = answer.c_str();
+    return kIdOk;
+  }
+  std::string answer;
+  int asked = 0;
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.storyHost = this; })};
+};
+
+struct PlayingApp : PKAppHost {
+  int IsPlayingActions() const override { return PKActionPalette::IsPlaying(); }
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.app = this; })};
+};
+
+// A layer link file's layers come onto the page as copies, above the current
+// layer, as one undo step that the action records as the bare command; a
+// cancelled dialog changes nothing and, during playback, ends it.
+TEST_F(FileCommandTest, LayerFileImportBringsTheLinkedLayersAsOneRecordedStep) {
+  LayerFileChooser chooser;
+  PlayingApp app;
+  CommandPage page;
+  page.Show();
+  const std::string link = files.Path() + "/set.qlk";
+  {
+    PKLayerLinkDocument set;
+    set.SetPageInfo(page.doc->GetPageInfo());
+    auto* layer = static_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, page.doc->GetPageInfo()));
+    layer->SetName("linked");
+    layer->CreateImage(100, 80, 2, 600, "linked");
+    layer->GetImage()->RectFill(KxRect(10, 10, 30, 20), 0, 0xFF000000u);
+    set.AddLayer(layer, 1);
+    KxFilePath path(link.c_str());
+    ASSERT_EQ(set.OnSaveDocument(&path), 1);
+  }
+  palette->SetRecording(1);
+  const int layers = page.doc->GetLayers().GetCount();
+  const int steps = page.doc->GetUndoManager()->GetUndoCount();
+  chooser.answer = link;
+  EXPECT_EQ(Run(PKCommandFileImportLayerFile::kNumber), 1);
+  ASSERT_EQ(page.doc->GetLayers().GetCount(), layers + 1);
+  PKLayer* copy = page.doc->GetActiveLayerArray()->GetCurrentLayer();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->GetName().GetStr(), "linked");
+  RECT ink{};
+  ASSERT_NE(copy->GetImage(), nullptr);
+  copy->GetImage()->GetExtentRect(ink);
+  EXPECT_EQ(KxRect(ink), KxRect(10, 10, 30, 20));
+  EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  EXPECT_EQ(Recorded(), std::vector<int>{PKCommandFileImportLayerFile::kNumber});
+
+  chooser.answer.clear();
+  EXPECT_EQ(Run(PKCommandFileImportLayerFile::kNumber), 0);
+  EXPECT_EQ(page.doc->GetLayers().GetCount(), layers + 1);
+  EXPECT_EQ(Recorded(), std::vector<int>{PKCommandFileImportLayerFile::kNumber});
+  palette->SetRecording(0);
+
+  // Played twice: the first cancel ends the playback before the second asks.
+  chooser.asked = 0;
+  auto* action = new PKAction();
+  action->name = "imports";
+  for (int i = 0; i < 2; ++i) {
+    auto* item = new PKActionItem();
+    item->SetCommand(CreateCommand(PKCommandFileImportLayerFile::kNumber));
+    action->AddItem(item);
+  }
+  set->AddAction(action);
+  palette->Select(set->GetCount() - 1, -1);
+  palette->PlayActions();
+  EXPECT_EQ(chooser.asked, 1);
 }
 
 TEST(FileCommandRecords, NewPageRecordRoundTripsDescribesAndReadsOlderRecords) {

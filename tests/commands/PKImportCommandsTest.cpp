@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionStepsFixture.h"
 #include "CommandPageFixture.h"
 #include "CommandTestSupport.h"
 #include "KxArchiveMem.h"
@@ -29,6 +30,10 @@
 #include "PKFPIManager.h"
 #include "PKFPIModule.h"
 #include "PKImageTransformer.h"
+#include "PKPageServices.h"
+#include "PKPixelFilterEngine.h"
+#include "PKUndoManager.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
 #include "PkScratchFolder.h"
 #include "kxErrorCodes.h"
@@ -212,24 +217,15 @@ struct ImageDialogs : PKCommandDialogHost {
   PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.commandDialogs = this; })};
 };
 
-class ImportImageTest : public ::testing::Test {
+class ImportImageTest : public ActionStepsTest<> {
 protected:
   void SetUp() override {
-    palette = std::make_unique<PKActionPalette>(new PKActionSetManager(KxFilePath(actions.Path().c_str())));
-    host.palette = palette.get();
-    palette->GetManager()->Rescan(nullptr);
-    ASSERT_TRUE(palette->GetManager()->New(KxString("set"), 0));
-    set = palette->GetManager()->GetCurrentSet();
-    auto* action = new PKAction();
-    action->name = "steps";
-    set->AddAction(action);
-    palette->Select(0, -1);
-    ASSERT_EQ(admin.RegisterAll(), 1);
+    ActionStepsTest::SetUp();
     page.Show();
   }
   void TearDown() override {
     page.doc->SetTransformer(nullptr);
-    host.palette = nullptr;
+    ActionStepsTest::TearDown();
   }
   // A width x height picture written through the plug-in of its extension.
   std::string Picture(const std::string& name, int width, int height) {
@@ -249,14 +245,8 @@ protected:
     return admin.Execute(&context, number);
   }
 
-  pktest::ScratchFolder actions{"importactions"};
   pktest::ScratchFolder files{"importfiles"};
-  TestHost host;
   ImageDialogs dialogs;
-  AlertLog alerts;
-  std::unique_ptr<PKActionPalette> palette;
-  PKActionSet* set = nullptr;
-  PKCommandAdministration admin;
   CommandPage page;
 };
 
@@ -276,6 +266,70 @@ TEST_F(ImportImageTest, ChosenFileIsReadByItsPlugInAndPlacedUnderItsName) {
   EXPECT_EQ(job->sourceImage->GetHeight(), 30);
   // The step is recorded by the placement's commit, not by the command.
   EXPECT_EQ(set->GetAction(0)->GetCount(), 0);
+}
+
+// The program's filter engine behind the page's placements.
+struct EngineServices : PKPageServices {
+  PKPixelFilterFactory* GetPixelFilterFactory() override { return &filters; }
+  PKPixelFilterEngineFactory filters;
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.pageServices = this; })};
+};
+
+// A colour picture read through its plug-in and placed with the import's
+// default words (a 2-bit layer by threshold, white transparent): committing
+// the placement keeps the picture's dark pixels as black ink in the shape of
+// the picture, its white as transparency, in one undo step.
+TEST_F(ImportImageTest, CommittedPictureBecomesALayerOfItsPixelsInOneStep) {
+  EngineServices services;
+  const std::string path = files.File("ink.png");
+  {
+    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(KxVOffscreen::CreateOffscreen(24),
+                                                                 &KxVOffscreen::DeleteOffscreen);
+    image->Create(kxGetVirtualMemory(), 40, 30, 600.0);
+    image->RectFill(KxRect(0, 0, 40, 30), 0, 0xFFFFFFFFu);
+    image->RectFill(KxRect(10, 5, 30, 20), 0, 0xFF102030u);
+    PKFPIModule* module = Modules().FindModuleForFile(KxFilePath(path.c_str()), 0);
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->Export(image.get(), KxFilePath(path.c_str()), 0, 1), 1);
+  }
+  dialogs.answer = path;
+  dialogs.moduleAnswer = Modules().FindModuleForFile(KxFilePath(path.c_str()), 0);
+  ASSERT_EQ(Run(PKCommandFileImportImageFile::kNumber), 1);
+  PKImageTransformer* job = page.doc->GetTransformer();
+  ASSERT_NE(job, nullptr);
+  PKUndoManager* undo = page.doc->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  const int steps = undo->GetUndoCount();
+  ASSERT_EQ(job->Commit(), 1);
+  EXPECT_EQ(undo->GetUndoCount(), steps + 1);
+
+  PKLayer* placed = nullptr;
+  for (int i = 0; i < page.doc->GetLayers().GetCount(); ++i)
+    if (std::string(page.doc->GetLayers().GetLayer(i)->GetName().GetStr()) == "ink") placed = page.doc->GetLayers().GetLayer(i);
+  ASSERT_NE(placed, nullptr);
+  KxVOffscreen* image = placed->GetImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetBitCount(), 2);
+  RECT extent{};
+  image->GetExtentRect(extent);
+  const KxRect ink(extent);
+  EXPECT_NEAR(ink.Width(), 20, 1);
+  EXPECT_NEAR(ink.Height(), 15, 1);
+  // Inside the dark rectangle every pixel is ink; the white around it is clear.
+  int black = 0, clear = 0;
+  {
+    KxVOffscreenAutoLock lock(image, 0);
+    for (int y = ink.top - 3; y < ink.bottom + 3; ++y)
+      for (int x = ink.left - 3; x < ink.right + 3; ++x) {
+        image->MoveCursor(x, y);
+        const int v = image->Get2BitColor();
+        const bool inner = x > ink.left && x < ink.right - 1 && y > ink.top && y < ink.bottom - 1;
+        if (inner) black += v == KxVOffscreen::cbBlack2Bit;
+        if (x < ink.left || x >= ink.right || y < ink.top || y >= ink.bottom) clear += v == KxVOffscreen::cbTransmit2Bit;
+      }
+  }
+  EXPECT_EQ(black, (ink.Width() - 2) * (ink.Height() - 2));
+  EXPECT_EQ(clear, (ink.Width() + 6) * (ink.Height() + 6) - ink.Width() * ink.Height());
 }
 
 TEST_F(ImportImageTest, CancelOrNoPlugInImportsNothing) {

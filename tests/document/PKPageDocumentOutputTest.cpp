@@ -114,9 +114,9 @@ TEST_F(OutputList, PanelMembersCarryThePanelClipAndGroupsFollowTheirMembers) {
   doc.BuildOutputLayerList(out, doc.GetLayers(), nullptr, 1);
   EXPECT_EQ(Names(out), "inside panel other");
   const KxRect expected(20 + 100, 40 + 200, 220 + 100, 440 + 200);
-  EXPECT_TRUE(inside->GetClipRect() == expected);
-  EXPECT_TRUE(panel->GetClipRect() == expected);
-  EXPECT_TRUE(other->GetClipRect() == KxRect(1, 2, 3, 4));
+  EXPECT_TRUE(inside->GetDrawRect() == expected);
+  EXPECT_TRUE(panel->GetDrawRect() == expected);
+  EXPECT_TRUE(other->GetDrawRect() == KxRect(1, 2, 3, 4));
 
   PKLayerArray without;
   without.SetOwnsLayers(0);

@@ -21,6 +21,7 @@
 #include "PKServices.h"
 #include "PKPageWindowBase.h"
 #include "PKTombowLayer.h"
+#include "PkOutputDefaultsGuard.h"
 
 using namespace PKTOOL;
 
@@ -57,7 +58,6 @@ class OutputPreview : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    saved = pkGetOutputDefaults();
     *doc.GetPageInfo() = PKPageInfo(25.4);  // A4 at one pixel per millimetre
     window = std::make_unique<PKPageWindowBase>(&doc, &view);
     // The page's print settings: draft layers in light cyan, crop marks in
@@ -81,10 +81,9 @@ protected:
   }
   void TearDown() override {
     window.reset();
-    pkGetOutputDefaults() = saved;
   }
 
-  PKOutputDefaults saved;
+  pktest::PkOutputDefaultsGuard saved;  // the defaults come back after the test
   PKPageDocument doc;
   BitmapView view;
   std::unique_ptr<PKPageWindowBase> window;

@@ -15,6 +15,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKOutputDefaults.h"
+#include "PkOutputDefaultsGuard.h"
 #include "PKPageDocument.h"
 #include "PKPageWindowBase.h"
 
@@ -54,7 +55,8 @@ class PageOutputSettingsTest : public ::testing::Test {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
     pkGetOutputDefaults() = PKOutputDefaults();
   }
-  void TearDown() override { pkGetOutputDefaults() = PKOutputDefaults(); }
+  // The defaults the test found come back after it.
+  pktest::PkOutputDefaultsGuard defaults;
 };
 
 TEST_F(PageOutputSettingsTest, OwnLayoutIsStoredAndMarkedOnlyWhenItChanges) {
@@ -68,8 +70,8 @@ TEST_F(PageOutputSettingsTest, OwnLayoutIsStoredAndMarkedOnlyWhenItChanges) {
   EXPECT_EQ(doc.GetPagePrintSettings().SplitCount, 3);
   EXPECT_TRUE(doc.GetPagePrintSettings().RightSheets[2] == s.RightPaper[2]);
   // The application remembers the settings and this page.
-  EXPECT_EQ(pkGetOutputDefaults().rememberedWidth, 4000);
-  EXPECT_EQ(pkGetOutputDefaults().printSettings.PrinterWidth, 5000);
+  EXPECT_EQ(pkGetOutputDefaults().print.DocWidth, 4000);
+  EXPECT_EQ(pkGetOutputDefaults().print.Settings.PrinterWidth, 5000);
 
   doc.InitModify();
   doc.SetOutputSettings(s);
@@ -87,7 +89,7 @@ TEST_F(PageOutputSettingsTest, OwnLayoutIsStoredAndMarkedOnlyWhenItChanges) {
   EXPECT_EQ(doc.GetPagePrintSettings().LeftPage.Width, 30);
 
   // Reading back: the page's own layout over the application's other fields.
-  pkGetOutputDefaults().printSettings.Details.OutputTone = 0;
+  pkGetOutputDefaults().print.Settings.Details.OutputTone = 0;
   PKPrintSettings out;
   doc.GetOutputSettings(out);
   EXPECT_EQ(out.PrinterWidth, 4800);
@@ -116,7 +118,7 @@ TEST_F(PageOutputSettingsTest, PageWithoutOwnLayoutUsesOrResetsTheApplications) 
   PKPageDocument otherSpread;
   *otherSpread.GetPageInfo() = *spread.GetPageInfo();
   otherSpread.SetOutputSettings(Layout(1, 5000));
-  EXPECT_EQ(pkGetOutputDefaults().rememberedWidth, 4000);
+  EXPECT_EQ(pkGetOutputDefaults().print.DocWidth, 4000);
   spread.GetOutputSettings(out);
   EXPECT_EQ(out.Spread, 1);
   EXPECT_EQ(out.Side, 2);

@@ -13,6 +13,7 @@
 #include "PKPrintSettings.h"
 #include "PageTestSupport.h"
 #include "StoryTestSupport.h"
+#include "PkOutputDefaultsGuard.h"
 
 using namespace PKTOOL;
 using pagetest::PageTest;
@@ -26,7 +27,6 @@ class PrintControlTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    savedDefaults = pkGetOutputDefaults();
     control = std::make_unique<PKPrintControl>(doc.get());
     // An A4-like printer page at 300 dpi.
     control->SetPrinterPage(2400, 3400, 300.0);
@@ -52,13 +52,12 @@ class PrintControlTest : public PageTest {
   }
   void TearDown() override {
     control.reset();
-    pkGetOutputDefaults() = savedDefaults;
     PageTest::TearDown();
   }
   int Px(double mm) const { return KxLength(mm, KxLength::kUnitMillimeter, 0.0).GetAsPixel(600.0); }
 
   PKPrintSettings s;
-  PKOutputDefaults savedDefaults;
+  pktest::PkOutputDefaultsGuard savedDefaults;  // the defaults come back after the test
   std::unique_ptr<PKPrintControl> control;
 };
 

@@ -15,6 +15,7 @@
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
 #include "PKServices.h"
+#include "PKViewStrings.h"
 #include "PKUndoManager.h"
 #include "PKPendingDrawTool.h"
 #include "PKFilter.h"
@@ -27,6 +28,7 @@
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
+#include "win32/user_menu.h"
 
 namespace pwtest {
 namespace {
@@ -205,6 +207,40 @@ TEST_F(PageWindowTest, WhileASelectionTransformIsShownOnlyBusyCommandsRun) {
   EXPECT_EQ(w.ExecuteCommand(102, 0, nullptr), 1);
   ASSERT_EQ(host.commands.size(), 1u);
   EXPECT_EQ(host.commands[0].first, 102);
+}
+
+// Both context menus come from the view library's own resources: the page
+// view menu with its display switches, the editing menu with the clipboard;
+// a right click opens the page view menu and runs the item chosen.
+TEST_F(PageWindowTest, ContextMenusOpenAndRunTheChosenItem) {
+  const struct {
+    uint16_t menu;
+    std::vector<unsigned> commands;
+  } menus[] = {{610, {kCmdWindowZoomIn, kCmdViewTombow, kCmdViewGrid, kCmdViewGuide, kCmdViewSnapGrid}},
+               {611, {kCmdEditUndo, kCmdEditCut, kCmdEditPaste, kCmdSelectAll, kCmdSelectVectorCut, kCmdEditZoom}}};
+  for (const auto& m : menus) {
+    HMENU menu = LoadViewMenu(m.menu);
+    ASSERT_NE(menu, nullptr) << m.menu;
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr) << m.menu;
+    for (unsigned id : m.commands) EXPECT_NE(GetMenuState(popup, id, MF_BYCOMMAND), UINT(-1)) << m.menu << " " << id;
+    DestroyMenu(menu);
+  }
+  HMENU view = LoadViewMenu(610);
+  char text[64] = "";
+  GetMenuStringA(view, kCmdViewGrid, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_EQ(pkAnsiToUtf8(text), "显示栅格(&I)");
+  DestroyMenu(view);
+
+  TestPageWindow& w = Open();
+  const double zoom = w.view.GetZoomScale();
+  // The first item, zoom in, chosen from the keyboard.
+  for (BYTE k : {VK_DOWN, VK_RETURN}) {
+    keybd_event(k, 0, 0, 0);
+    keybd_event(k, 0, KEYEVENTF_KEYUP, 0);
+  }
+  w.ShowContextMenu(200, 200, 1);
+  EXPECT_GT(w.view.GetZoomScale(), zoom);
 }
 
 // Showing or hiding the grid, the crop marks or the guides from the View

@@ -162,13 +162,30 @@ TEST_F(WPageWindowTest, BarButtonsActOnlyOnAClick) {
   EXPECT_NE(view.zoom, 8192);
   Command(PKWPageWindow::kZoomEditId, 1);
   EXPECT_EQ(view.zoom, 8192);
-  // So does the opacity box: 25 % dims the page window's view by 64 of 256.
+  // A text the edit corrects is applied as corrected: empty is 100 %, 1000 is 800 %.
+  struct ZoomCase {
+    const char* text;
+    int zoom;
+  } zooms[] = {{"", 4096}, {"1000", 8 * 4096}};
+  for (const ZoomCase& z : zooms) {
+    SetWindowTextA(window->GetZoomEdit().GetHandle(), z.text);
+    Command(PKWPageWindow::kZoomEditId, 1);
+    EXPECT_EQ(view.zoom, z.zoom) << z.text;
+  }
+  // So does the opacity box, in whole percent: 25 % dims the view by 64 of 256.
   view.dimming = 0;
-  SetWindowTextA(window->GetOpacityEdit().GetHandle(), "25.0");
+  SetWindowTextA(window->GetOpacityEdit().GetHandle(), "25");
   Command(PKWPageWindow::kOpacityEditId, 0);
   EXPECT_EQ(view.dimming, 0);
-  Command(PKWPageWindow::kOpacityEditId, 1);
-  EXPECT_EQ(view.dimming, 64);
+  struct OpacityCase {
+    const char* text;
+    int dimming;
+  } opacities[] = {{"25", 64}, {"100", 256}, {"50", 128}, {"1", 2}, {"99", 253}, {"0", 0}};
+  for (const OpacityCase& o : opacities) {
+    SetWindowTextA(window->GetOpacityEdit().GetHandle(), o.text);
+    Command(PKWPageWindow::kOpacityEditId, 1);
+    EXPECT_EQ(view.dimming, o.dimming) << o.text;
+  }
 }
 
 TEST_F(WPageWindowTest, RotationStepsByTheLimitedPreference) {
@@ -178,9 +195,10 @@ TEST_F(WPageWindowTest, RotationStepsByTheLimitedPreference) {
   for (const Case& c : cases) EXPECT_EQ(PKWPageWindow::NextStepAngle(c.angle, c.step), c.next) << c.angle << " " << c.step;
   ZeroStepHost zero;
   EXPECT_EQ(PKWPageWindow::GetAngleStep(), 1);
+  // A step of 0 from the preferences is refused: the view keeps its angle.
   window->view.SetRotation(1, 30, 0, 0);
   Command(PKWPageWindow::kRotateStepId);
-  EXPECT_EQ(window->view.angle, 31);
+  EXPECT_EQ(window->view.angle, 30);
 }
 
 TEST_F(WPageWindowTest, SizingKeepsTheMinimumClientByMovingTheDraggedEdge) {

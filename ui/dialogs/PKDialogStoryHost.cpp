@@ -143,4 +143,15 @@ int PKDialogStoryHost::RunTextFileDialog(int open, KxFilePath& path) {
   return kIdOk;
 }
 
+int PKDialogStoryHost::RunLayerFileDialog(KxFilePath& path) {
+  constexpr unsigned kLayerFilter = 508;
+  constexpr uint32_t kFlags = OFN_HIDEREADONLY | OFN_EXPLORER;
+  KxString filter;
+  LoadDialogsString(filter, kLayerFilter);
+  KxWFileDialog dialog(1, filter.GetStr(), kFlags, path.GetPathString().GetStr(), 1, kxwGetMainWnd());
+  if (dialog.DoModal() != 1) return kIdCancel;
+  dialog.GetPathAt(path, 0);
+  return kIdOk;
+}
+
 }  // namespace PKTOOL

@@ -33,6 +33,7 @@ class PKDialogStoryHost : public PKStoryHost {
   int RunMemoDialog(KxString& memo) override;
   int RunCropMarksDialog(PKPageInfo& info) override;
   int RunTextFileDialog(int open, KxFilePath& path) override;
+  int RunLayerFileDialog(KxFilePath& path) override;
 
  private:
   PKPageTemplateState* m_pTemplateState;

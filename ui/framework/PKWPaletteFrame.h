@@ -11,14 +11,14 @@
 
 #include "KxWWindowImplT.h"
 #include "KxWindow.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
 template <class Base>
-class PKWPaletteFrameT : public KxWWindowImplT<Base>, public PKPaletteWindow {
+class PKWPaletteFrameT : public KxWWindowImplT<Base>, public PKLegacyPaletteWindow {
 public:
   static constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 

@@ -14,7 +14,7 @@
 #include "PKUndoManager.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
-#include "win32/user.h"
+#include "win32/windows.h"
 
 namespace PKTOOL {
 
@@ -41,9 +41,16 @@ int HasVisibleSelectionLayer(PKLayerArray* layers) {
 
 }  // namespace
 
-PKLayerView::PKLayerView() = default;
+PKLayerView::PKLayerView() { m_list.SetOwnsLayers(0); }
 
-PKLayerView::~PKLayerView() = default;
+PKLayerView::~PKLayerView() {
+  if (m_pictureDC) {
+    ::SelectObject(m_pictureDC, m_oldPicture);
+    ::DeleteDC(m_pictureDC);
+  }
+  if (m_picture) ::DeleteObject(m_picture);
+  if (m_scrollBar && ::IsWindow(m_scrollBar)) ::DestroyWindow(m_scrollBar);
+}
 
 int PKLayerView::NewLayerMenuCommand(int category) {
   switch (category) {
@@ -61,7 +68,7 @@ int PKLayerView::NewLayerMenuCommand(int category) {
   }
 }
 
-void PKLayerView::OnButtonPress(int x, int y, int doubleClick) {
+void PKLayerView::OnLButtonDown(int x, int y, int doubleClick) {
   try {
     if (IsLayerListEmpty()) RebuildLayerList();
     qzSetLastError(0);

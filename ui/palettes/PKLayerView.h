@@ -6,19 +6,27 @@
 // closing a layer that holds members, the layer settings, a change of the
 // selection or a drag of rows.
 //
-// The list's drawing, hit test, row selection and row drag belong to the list
-// window that derives from this class; the page windows are reached through
-// the operations under "The page windows". The pointer and the keys are
-// polled from the window system unless a derived class answers them.
-// User-interface thread only: the tracking loops do not return to the
-// message loop.
+// A pane is one of the layer palette's two lists: it is no window of its own
+// but draws into a rectangle of the palette window's client area, with its
+// own scroll bar (a child of the palette window), its own open or closed
+// categories and its own copy of the active page's layer list (the layers are
+// the page's; the pane owns none). Rows are drawn into an off-screen picture
+// and painting copies the damaged part of it.
+//
+// The page windows are reached through the operations under "The page
+// windows"; the pointer and the keys are polled from the window system unless
+// a derived class answers them (the tests do). User-interface thread only:
+// the tracking loops do not return to the message loop.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxPoint.h"
 #include "KxRect.h"
 #include "PKCommandTable.h"
+#include "PKLayerArray.h"
+#include "win32/base.h"
 
 namespace PKTOOL {
 
@@ -34,8 +42,11 @@ public:
   enum : uint32_t {
     kHeader = 0x1,
     kShowButton = 0x2,
+    kLayerRow = 0x4,
     kVisibilityMark = 0x8,
     kSelectionMark = 0x10,
+    kThumbnailPart = 0x20,
+    kKindIconPart = 0x40,
     kNewLayerButton = 0x80,
     kSelectionToLayerButton = 0x1000,
     kLayerToSelectionButton = 0x2000,
@@ -53,12 +64,23 @@ public:
     kCommandLayerSetting = kNumLayerSetting,
   };
 
+  enum { kHeaderHeight = 14, kIndent = 15 };
+  // Notifications to the palette: 1 the pane changed layers or their states;
+  // 3 dragged layers are over a screen point (data: DropQuery, the palette
+  // sets over); 4 they were dropped there.
+  enum { kNotifyChanged = 1, kNotifyDragOver = 3, kNotifyDrop = 4 };
+  struct DropQuery {
+    POINT screen;
+    int32_t over;
+  };
+  using Notify = void (*)(void* context, PKLayerView* pane, int code, void* data);
+
   // What the list's hit test answers.
   struct LayerViewHit {
     int32_t category = 0;
-    int32_t position = 0;  // the layer's place within its category (layer rows)
+    int32_t position = 0;  // the row within its category, bottom layer 0; -1 for the header
     uint32_t parts = 0;
-    KxRect row;  // list coordinates
+    KxRect row;  // the part's rectangle, or the row's (client coordinates)
   };
 
   PKLayerView();
@@ -66,9 +88,80 @@ public:
   PKLayerView(const PKLayerView&) = delete;
   PKLayerView& operator=(const PKLayerView&) = delete;
 
-  // A press of the primary button at (x, y), list coordinates. Failures are
-  // shown, never passed on.
-  void OnButtonPress(int x, int y, int doubleClick);
+  // ---- The pane in the palette window ----
+  // Attaches to the palette window (none: a pane that only draws), makes the
+  // scroll bar and the hints and lays the pane out.
+  void Create(HWND palette, int scrollBarId, int hintBase, const KxRect& rect, int active);
+  void SetRect(const KxRect& rect, int render);
+  const KxRect& GetRect() const { return m_rect; }
+  void SetActive(int active, int update);
+  int IsActive() const { return m_active; }
+  int GetScrollBarId() const { return m_scrollBarId; }
+  HWND GetScrollBar() const { return m_scrollBar; }
+  void SetNotify(Notify notify, void* context) {
+    m_notify = notify;
+    m_notifyContext = context;
+  }
+  // Scroll bar, rendering and invalidation.
+  void Update();
+  // Copies the picture into the pane's rectangle (clipped to update when given).
+  void Paint(HDC dc, const RECT* update);
+  // The off-screen picture (its top-left is the pane's top-left).
+  HDC GetPictureDC() const { return m_pictureDC; }
+
+  // ---- The list ----
+  void Rebuild();
+  void CopyFrom(const PKLayerArray& list);
+  void Clear();
+  PKLayerArray& GetList();
+  // The category's layers, bottom to top, from the list or from the active
+  // page view's own array.
+  void CollectSectionLayers(int category, KxTArray<PKLayer*>& out, int fromView);
+  int CountSectionLayers(int category, int fromView);
+  PKLayer* GetRowLayer(int category, int row, int fromView);
+  // Layer rows of an open category (0 when closed); -1: all categories.
+  int CountRows(int category);
+  int IsSectionOpen(int category) const { return m_open[category]; }
+  int GetRowHeight() const;
+  int GetThumbnailSize() const;
+  int GetContentHeight();
+  // The first row whose bottom lies below the scroll position: its category,
+  // its row (-1: header) and its top (pane top added with client set).
+  int FindFirstVisibleRow(int& category, int& row, int& top, int client);
+  // Hit test of every part (rowsOnly: the rows alone); client coordinates.
+  int HitTestPoint(int x, int y, int rowsOnly, LayerViewHit* hit);
+  int GetScrollPos() const { return m_scroll; }
+  void UpdateScrollBar();
+  // By pixels, or by rows (amount's sign gives the direction); 1 when moved.
+  int ScrollBy(int amount, int byRows);
+  void Render();
+  // Rectangles of a layer row's parts (client coordinates).
+  struct RowParts {
+    KxRect visibility, selection, triangle, thumbnail, kind, swatch, lock, name;
+  };
+  void GetRowParts(PKLayer* layer, const KxRect& row, RowParts& out);
+  static uint32_t SectionRoleKind(int category);
+  static int SectionOf(const PKLayer* layer);
+  static int GetLayerKindBitmapId(int uiKind);
+
+  // ---- Input (client coordinates; failures are shown, never passed on) ----
+  void OnLButtonDown(int x, int y, int doubleClick);
+  void OnButtonPress(int x, int y, int doubleClick) { OnLButtonDown(x, y, doubleClick); }
+  void OnRButtonDown(int x, int y);
+  void OnMouseMove(int x, int y);
+  void OnMouseLeave();
+  const KxRect& GetHoverRect() const { return m_hover; }
+  void ToggleSection(int category);
+  // A plain (or Ctrl/Shift) click on a layer row.
+  void ClickRow(const LayerViewHit& hit);
+  // Runs a context menu's item: the eye menu 565 (34200..34202) and the
+  // selection menu 561 (34100..34102) over the row's layer.
+  void RunColumnMenuItem(const LayerViewHit& hit, int id);
+  // Whether the dragged set may go in at the drop row (see DragLayers).
+  int CanDrop(int upward, const LayerViewHit& drop, int ordinary, int rulers, PKLayer* folder);
+  // Moves the category's selected layers from one row to another, or into
+  // the folder; one undo step.
+  void MoveLayers(int category, int fromRow, int toRow, PKLayer* folder);
 
   // The category's new-layer menu command; 0 for the template category.
   static int NewLayerMenuCommand(int category);
@@ -78,31 +171,33 @@ public:
 protected:
   // ---- The list's own parts ----
   // Whether the list's own copy of the page's layer list is empty.
-  virtual int IsLayerListEmpty() = 0;
-  virtual void RebuildLayerList() = 0;
+  virtual int IsLayerListEmpty();
+  virtual void RebuildLayerList() { Rebuild(); }
   // 0 when nothing lies under the point.
-  virtual int HitTest(int x, int y, LayerViewHit* hit) = 0;
-  virtual void ToggleCategory(int category) = 0;
-  virtual int CountCategoryLayers(int category) = 0;
-  virtual PKLayer* GetCategoryLayer(int category, int position) = 0;
-  virtual void PressRowMark(int x, int y, uint32_t parts) = 0;
-  virtual KxRect GetOpenMarkRect(const KxRect& row, PKLayer* layer) = 0;
-  virtual void SelectRow(const LayerViewHit& hit) = 0;
-  virtual void Repaint() = 0;
-  virtual void DragRows(int x, int y) = 0;
+  virtual int HitTest(int x, int y, LayerViewHit* hit) { return HitTestPoint(x, y, 0, hit); }
+  virtual void ToggleCategory(int category) { ToggleSection(category); }
+  virtual int CountCategoryLayers(int category) { return CountSectionLayers(category, 0); }
+  virtual PKLayer* GetCategoryLayer(int category, int position) { return GetRowLayer(category, position, 0); }
+  virtual void PressRowMark(int x, int y, uint32_t parts) { PaintColumn(x, y, parts); }
+  virtual KxRect GetOpenMarkRect(const KxRect& row, PKLayer* layer);
+  virtual void SelectRow(const LayerViewHit& hit) { ClickRow(hit); }
+  virtual void Repaint();
+  virtual void DragRows(int x, int y) { DragLayers(x, y); }
   // The list's surface is taken and locked while a header button is followed.
   virtual void BeginButtonFeedback() {}
   virtual void EndButtonFeedback() {}
-  virtual void DrawHeaderButton(int category, uint32_t button, int pressed) = 0;
+  virtual void DrawHeaderButton(int category, uint32_t button, int pressed);
 
   // ---- The page windows ----
-  virtual PKPageDocument* GetActivePageDocument() = 0;
+  virtual PKPageDocument* GetActivePageDocument();
   // The active page edit view, and the edit view of the top page window.
-  virtual PKPageEditViewBase* GetActivePageView() = 0;
-  virtual PKPageEditViewBase* GetTopPageView() = 0;
+  virtual PKPageEditViewBase* GetActivePageView();
+  virtual PKPageEditViewBase* GetTopPageView();
   // The top page window runs a menu command, or a command by its number.
-  virtual void RunPageMenuCommand(int id) = 0;
-  virtual void RunPageCommand(int number) = 0;
+  virtual void RunPageMenuCommand(int id);
+  virtual void RunPageCommand(int number);
+  // Pops up a menu at the screen point and answers the chosen id (0: none).
+  virtual int TrackMenu(int menuId, int x, int y, int disableAll);
 
   // ---- Pointer, keys and failures (the window system's unless answered) ----
   virtual int IsPrimaryButtonDown();
@@ -115,7 +210,16 @@ protected:
   // Called from a catch block.
   virtual void ShowFailure();
   // The list window (pointer coordinates); null without one.
-  virtual void* GetListWindow() { return nullptr; }
+  virtual void* GetListWindow() { return m_window; }
+  // Waits between the scroll steps of a drag out of the pane.
+  virtual void Pause(int milliseconds);
+
+  void NotifyOthers(int code, void* data);
+  // Paints the visibility or selection column from the press over the rows
+  // the pointer passes while the button is held.
+  void PaintColumn(int x, int y, uint32_t parts);
+  // Drags the category's selected layers from the press until the release.
+  void DragLayers(int x, int y);
 
 private:
   void PressHeader(int x, int y, int doubleClick, const LayerViewHit& hit);
@@ -131,6 +235,32 @@ private:
   // The top page window's page takes a mask layer: opened on a panel layer
   // whose list holds no mask layer.
   int TopWindowTakesMaskLayer();
+  void DrawHeaderRow(HDC dc, int category, const KxRect& row, int topLine);
+  void DrawLayerRow(HDC dc, PKLayer* layer, int category, int row, const KxRect& rect, int topLine);
+  void DrawHeaderPart(HDC dc, int category, uint32_t part, const KxRect& rect, int hovered, int pressed);
+  // The rectangle of a header part (client coordinates).
+  KxRect HeaderPartRect(const KxRect& row, int category, uint32_t part) const;
+  void UpdateHover(int x, int y);
+  void ApplyVisibility(PKLayer* layer, int visible, PKLayerArray* viewArray);
+  void MakeSelectedLayerPictures();
+  void EnsureThumbnail(PKLayer* layer);
+  KxRect DrawingArea() const;
+
+  HWND m_window = nullptr;
+  HWND m_scrollBar = nullptr;
+  HDC m_pictureDC = nullptr;
+  HBITMAP m_picture = nullptr;
+  HGDIOBJ m_oldPicture = nullptr;
+  KxRect m_rect;
+  int32_t m_scroll = 0;
+  int32_t m_scrollBarId = 0;
+  int32_t m_hintBase = 0;
+  int32_t m_active = 0;
+  int32_t m_open[kCategories] = {1, 1, 1, 1, 1, 1};
+  Notify m_notify = nullptr;
+  void* m_notifyContext = nullptr;
+  PKLayerArray m_list;
+  KxRect m_hover;
 };
 
 }  // namespace PKTOOL

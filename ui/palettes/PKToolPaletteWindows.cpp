@@ -7,6 +7,7 @@
 #include "PKToolPaletteBase.h"
 #include "PKToolPaletteToolItem.h"
 #include "PKToolService.h"
+#include "PKPagePalettes.h"
 #include "PKWCustomToolPalette.h"
 #include "PKWCustomizeDlg.h"
 #include "PKWCustomizeShortcutDlg.h"
@@ -26,12 +27,12 @@ PKWToolOptionPalette*& LiveOptionPalette() {
 
 }  // namespace
 
-PKPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
+PKLegacyPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
   switch (slot) {
     case kToolOptionSlot: return new PKWToolOptionPalette;
     case kToolSlot: return new PKWToolPalette;
     case kCustomToolSlot: return new PKWCustomToolPalette;
-    default: return nullptr;
+    default: return pkCreatePagePalette(slot);
   }
 }
 

@@ -537,7 +537,7 @@ void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
   RefreshViews();
 }
 
-// ---- PKPaletteWindow ----
+// ---- PKLegacyPaletteWindow ----
 
 void PKWToolOptionPalette::LoadPlacement(KxPreferenceFile* file) {
   Placement placement;

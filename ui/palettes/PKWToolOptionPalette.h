@@ -38,7 +38,7 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKPaletteWindow ----
+  // ---- PKLegacyPaletteWindow ----
   void LoadPlacement(KxPreferenceFile* file) override;
   void SavePlacement(KxPreferenceFile& file) override;
   // Switches to the simple mode and answers the size its views then take.

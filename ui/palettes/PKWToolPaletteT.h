@@ -101,7 +101,7 @@ public:
     return entry >= 0 && entry < kColorCount ? m_colorControls[entry] : nullptr;
   }
 
-  // ---- PKPaletteWindow ----
+  // ---- PKLegacyPaletteWindow ----
   void LoadPlacement(KxPreferenceFile* file) override {
     if (file) ReadOwnPreferences(*file);
     const KxRect d = this->GetDefaultRect();

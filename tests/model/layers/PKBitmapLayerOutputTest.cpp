@@ -166,7 +166,7 @@ TEST_F(OutputDraw, ClipAndDestinationDepth) {
       ASSERT_EQ(m_render.calls.size(), 1u);
       EXPECT_EQ(m_render.calls[0].rect, c.expected);
     }
-    EXPECT_EQ(m_layer.GetClipRect(), c.clip);
+    EXPECT_EQ(m_layer.GetDrawRect(), c.clip);
   }
   m_layer.SetSettingsRect(KxRect());
   // Only 16- and 32-bit page images are drawn into; a hidden layer draws nothing.

@@ -77,41 +77,41 @@ TEST(PKGeometry, SegmentCrossings) {
 TEST(PKGeometry, LineThroughTwoPointsAgainstASegment) {
   KxPointD out;
   // Vertical line.
-  ASSERT_EQ(IntersectLineWithSegment(5, 0, 5, 1, 0, 20, 10, 40, out), 1);
+  ASSERT_EQ(IntersectLineSegment(5, 0, 5, 1, 0, 20, 10, 40, out), 1);
   EXPECT_EQ(out, KxPointD(5, 30));
-  ASSERT_EQ(IntersectLineWithSegment(5, 0, 5, 1, 0, 20, 10, 20, out), 1);
+  ASSERT_EQ(IntersectLineSegment(5, 0, 5, 1, 0, 20, 10, 20, out), 1);
   EXPECT_EQ(out, KxPointD(5, 20));
-  EXPECT_EQ(IntersectLineWithSegment(5, 0, 5, 1, 6, 0, 9, 9, out), 0);
+  EXPECT_EQ(IntersectLineSegment(5, 0, 5, 1, 6, 0, 9, 9, out), 0);
   // Horizontal line, reaching far beyond its two points.
-  ASSERT_EQ(IntersectLineWithSegment(0, 7, 1, 7, 100, 0, 100, 50, out), 1);
+  ASSERT_EQ(IntersectLineSegment(0, 7, 1, 7, 100, 0, 100, 50, out), 1);
   EXPECT_EQ(out, KxPointD(100, 7));
-  EXPECT_EQ(IntersectLineWithSegment(0, 7, 1, 7, 100, 8, 100, 50, out), 0);
+  EXPECT_EQ(IntersectLineSegment(0, 7, 1, 7, 100, 8, 100, 50, out), 0);
   // Sloped line against a vertical and a sloped segment.
-  ASSERT_EQ(IntersectLineWithSegment(0, 0, 1, 1, 50, 0, 50, 100, out), 1);
+  ASSERT_EQ(IntersectLineSegment(0, 0, 1, 1, 50, 0, 50, 100, out), 1);
   EXPECT_EQ(out, KxPointD(50, 50));
-  EXPECT_EQ(IntersectLineWithSegment(0, 0, 1, 1, 50, 0, 50, 40, out), 0);
-  ASSERT_EQ(IntersectLineWithSegment(0, 0, 1, 1, 20, 0, 0, 20, out), 1);
+  EXPECT_EQ(IntersectLineSegment(0, 0, 1, 1, 50, 0, 50, 40, out), 0);
+  ASSERT_EQ(IntersectLineSegment(0, 0, 1, 1, 20, 0, 0, 20, out), 1);
   EXPECT_NEAR(out.x, 10, 1e-9);
   EXPECT_NEAR(out.y, 10, 1e-9);
 }
 
 TEST(PKGeometry, InfiniteLines) {
   KxPointD out;
-  EXPECT_EQ(IntersectInfiniteLines(0, 0, 0, 5, 3, 0, 3, 9, &out), 0);  // both vertical
-  EXPECT_EQ(IntersectInfiniteLines(0, 1, 5, 1, 0, 4, 9, 4, &out), 0);  // both horizontal
-  EXPECT_EQ(IntersectInfiniteLines(0, 0, 1, 2, 5, 0, 6, 2, &out), 0);  // same slope
-  ASSERT_EQ(IntersectInfiniteLines(4, 0, 4, 1, 0, 8, 1, 8, &out), 1);  // vertical x horizontal
+  EXPECT_EQ(IntersectLinesRounded(0, 0, 0, 5, 3, 0, 3, 9, &out), 0);  // both vertical
+  EXPECT_EQ(IntersectLinesRounded(0, 1, 5, 1, 0, 4, 9, 4, &out), 0);  // both horizontal
+  EXPECT_EQ(IntersectLinesRounded(0, 0, 1, 2, 5, 0, 6, 2, &out), 0);  // same slope
+  ASSERT_EQ(IntersectLinesRounded(4, 0, 4, 1, 0, 8, 1, 8, &out), 1);  // vertical x horizontal
   EXPECT_EQ(out, KxPointD(4, 8));
-  ASSERT_EQ(IntersectInfiniteLines(4, 0, 4, 1, 0, 0, 1, 2, &out), 1);  // vertical x sloped
+  ASSERT_EQ(IntersectLinesRounded(4, 0, 4, 1, 0, 0, 1, 2, &out), 1);  // vertical x sloped
   EXPECT_EQ(out, KxPointD(4, 8));
-  ASSERT_EQ(IntersectInfiniteLines(0, 8, 1, 8, 0, 0, 1, 2, &out), 1);  // horizontal x sloped
+  ASSERT_EQ(IntersectLinesRounded(0, 8, 1, 8, 0, 0, 1, 2, &out), 1);  // horizontal x sloped
   EXPECT_EQ(out, KxPointD(4, 8));
-  ASSERT_EQ(IntersectInfiniteLines(0, 0, 1, 2, 9, 0, 9, 1, &out), 1);  // sloped x vertical
+  ASSERT_EQ(IntersectLinesRounded(0, 0, 1, 2, 9, 0, 9, 1, &out), 1);  // sloped x vertical
   EXPECT_EQ(out, KxPointD(9, 18));
-  ASSERT_EQ(IntersectInfiniteLines(0, 0, 1, 2, 0, 6, 1, 6, &out), 1);  // sloped x horizontal
+  ASSERT_EQ(IntersectLinesRounded(0, 0, 1, 2, 0, 6, 1, 6, &out), 1);  // sloped x horizontal
   EXPECT_EQ(out, KxPointD(3, 6));
-  ASSERT_EQ(IntersectInfiniteLines(0, 0, 1, 1, 0, 10, 1, 9, nullptr), 1);
-  ASSERT_EQ(IntersectInfiniteLines(0, 0, 1, 1, 0, 10, 1, 9, &out), 1);
+  ASSERT_EQ(IntersectLinesRounded(0, 0, 1, 1, 0, 10, 1, 9, nullptr), 1);
+  ASSERT_EQ(IntersectLinesRounded(0, 0, 1, 1, 0, 10, 1, 9, &out), 1);
   EXPECT_EQ(out, KxPointD(5, 5));
 }
 

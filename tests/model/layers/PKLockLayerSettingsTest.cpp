@@ -39,7 +39,7 @@ TEST(PKLockLayerSettings, RestoresOnExceptionOnceAndWithOptions) {
   EXPECT_EQ(l->GetOpacity(), 200);
   EXPECT_EQ(l->IsVisible(), 1);
   EXPECT_EQ(l->GetMainColor(), 0x11u);
-  EXPECT_TRUE(l->GetClipRect().IsRectNull());
+  EXPECT_TRUE(l->GetDrawRect().IsRectNull());
   EXPECT_EQ(l->IsSelected(), 1);
   EXPECT_EQ(l->GetFolderDepth(), 2);
   EXPECT_EQ(l->GetWidth(), 10);
@@ -53,6 +53,21 @@ TEST(PKLockLayerSettings, RestoresOnExceptionOnceAndWithOptions) {
   l->SetOpacity(9);
   guard.Restore();  // second restore does nothing
   EXPECT_EQ(l->GetOpacity(), 9);
+}
+
+TEST(PKLockLayerSettings, DrawRectangleIsCopiedOutAndComesBack) {
+  std::unique_ptr<PKLayer> l(CreateLayer(kLayerRasterV3, 1, nullptr));
+  KxRect out(9, 9, 9, 9);
+  EXPECT_EQ(&l->GetDrawRect(out), &out);
+  EXPECT_TRUE(out.IsRectNull());  // empty on construction
+  l->SetSettingsRect(KxRect(1, 2, 30, 40));
+  {
+    PKLockLayerSettings guard(l.get(), 0, 0, 0);
+    l->SetSettingsRect(KxRect(5, 5, 6, 6));
+    EXPECT_EQ(l->GetDrawRect(out), KxRect(5, 5, 6, 6));
+  }
+  EXPECT_EQ(l->GetDrawRect(out), KxRect(1, 2, 30, 40));
+  EXPECT_EQ(out, KxRect(1, 2, 30, 40));
 }
 
 TEST(PKLockLayerSettings, MaskPointerRestoredOnlyForMaskLayers) {

@@ -188,4 +188,45 @@ TEST_F(CaptionAndMenuBar, EscapeLeavesTheBarWithoutACommand) {
   EXPECT_EQ(log.commands, (std::vector<UINT>{100}));
 }
 
+// A tool window owned by the frame (a palette): a click into its edit gives
+// the edit the keyboard, and Alt after a press on the tool window's caption
+// opens the frame's menu bar, the tool window having none.
+TEST_F(CaptionAndMenuBar, AToolWindowsEditTakesKeysAndAltGoesToTheOwnersMenu) {
+  HWND tool = CreateWindowExA(WS_EX_TOOLWINDOW, "PkMenuFrame", "Tool", WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE,
+                              500, 60, 200, 120, frame, nullptr, nullptr, nullptr);
+  HWND box = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 150, 22, tool, nullptr,
+                             nullptr, nullptr);
+  ASSERT_TRUE(tool && box);
+  PkPumpFor(20);
+  RECT br;
+  GetWindowRect(box, &br);
+  const POINT in = Centre(br);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, in.x, in.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, in.x, in.y, 0, 0);
+  PkPumpFor(30);
+  EXPECT_EQ(GetFocus(), box);
+  EXPECT_EQ(GetActiveWindow(), tool);
+  Key('A');
+  Key('B');
+  ASSERT_TRUE(PumpUntil([&] { return GetWindowTextLengthA(box) == 2; }));
+  char text[8] = "";
+  GetWindowTextA(box, text, sizeof text);
+  EXPECT_STREQ(text, "ab");
+  // A press on the tool window's caption, then Alt: the frame's bar opens.
+  RECT tr;
+  GetWindowRect(tool, &tr);
+  const POINT caption{tr.left + 40, tr.top + 8};
+  ASSERT_EQ(SendMessageA(tool, WM_NCHITTEST, 0, MAKELONG(caption.x, caption.y)), HTCAPTION);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, caption.x, caption.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, caption.x, caption.y, 0, 0);
+  PkPumpFor(30);
+  log.commands.clear();
+  PkModalDriver driver;
+  driver.Then(Press(VK_DOWN)).Then(Press(VK_RETURN));
+  Key(VK_MENU);
+  ASSERT_TRUE(PumpUntil([&] { return !log.commands.empty(); }));
+  EXPECT_EQ(log.commands, (std::vector<UINT>{100}));
+  DestroyWindow(tool);
+}
+
 }  // namespace

@@ -293,6 +293,33 @@ TEST(ComboBoxEx, ItemsWithImagesEditChildAndForwardedNotifications) {
   EXPECT_STREQ(text, "20");
 }
 
+// The focus given to the box (a tab, a label's letter) goes on to the list it
+// holds, so that the keys choose its entries; the change reaches the parent
+// under the box's own id.
+TEST(ComboBoxEx, FocusGoesToTheListItHoldsAndKeysChoose) {
+  PkControlHost host;
+  HWND cbx = host.Child(WC_COMBOBOXEXA, CBS_DROPDOWNLIST, 0, 0, 160, 120, 49);
+  ASSERT_TRUE(cbx);
+  for (const char* text : {"BMP (*.bmp)", "PNG (*.png)", "Targa (*.tga)"}) SendMessageA(cbx, CB_ADDSTRING, 0, (LPARAM)text);
+  SendMessageA(cbx, CB_SETCURSEL, 0, 0);
+  HWND combo = (HWND)SendMessageA(cbx, CBEM_GETCOMBOCONTROL, 0, 0);
+  SetFocus(cbx);
+  EXPECT_EQ(GetFocus(), combo);
+  host.Clear();
+  SendMessageA(GetFocus(), WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(SendMessageA(cbx, CB_GETCURSEL, 0, 0), 2);
+  ASSERT_FALSE(host.events.empty());
+  EXPECT_EQ(host.events.back().code, (UINT)CBN_SELCHANGE);
+  EXPECT_EQ(host.events.back().id, 49u);
+  char text[32] = "";
+  GetWindowTextA(cbx, text, sizeof text);
+  EXPECT_STREQ(text, "Targa (*.tga)");
+  // An editable box gives the focus to its edit.
+  HWND typed = host.Child(WC_COMBOBOXEXA, CBS_DROPDOWN, 0, 40, 160, 120, 50);
+  SetFocus(typed);
+  EXPECT_EQ(GetFocus(), (HWND)SendMessageA(typed, CBEM_GETEDITCONTROL, 0, 0));
+}
+
 // A drop-down combo box made with its list's height is one line high, so the
 // control below it is reachable, and its closed box shows the chosen entry.
 TEST(ComboBox, DropDownBoxIsOneLineHighAndShowsTheChosenEntry) {
@@ -385,6 +412,40 @@ TEST(ComboBox, DropDownListChoosesByClickAndClosesUnchangedOtherwise) {
   SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
   SetFocus(host.hwnd);
   EXPECT_FALSE(list());
+}
+
+// Home and End choose the first and the last entry of a drop-down list, told
+// to the parent as a change; with the list open they move to those entries
+// and Enter takes one. An editable box keeps them for its text.
+TEST(ComboBox, HomeAndEndChooseTheFirstAndLastEntry) {
+  PkControlHost host;
+  HWND list = host.Child("COMBOBOX", CBS_DROPDOWNLIST, 0, 0, 120, 200, 47);
+  HWND typed = host.Child("COMBOBOX", CBS_DROPDOWN, 0, 40, 120, 200, 48);
+  for (HWND combo : {list, typed})
+    for (const char* text : {"  72", " 150", " 300", " 600"}) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)text);
+  SendMessageA(list, CB_SETCURSEL, 1, 0);
+  SetFocus(list);
+  host.Clear();
+  SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(host.Codes(WM_COMMAND), std::vector<UINT>{CBN_SELCHANGE});
+  SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
+  // Home on the first entry changes nothing and says nothing.
+  host.Clear();
+  SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_TRUE(host.Codes(WM_COMMAND).empty());
+  SendMessageA(list, WM_KEYDOWN, VK_F4, 0);
+  ASSERT_TRUE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+  SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+  SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 3);
+  SendMessageA(typed, CB_SETCURSEL, 1, 0);
+  SetFocus(typed);
+  SendMessageA(typed, WM_KEYDOWN, VK_END, 0);
+  SendMessageA(typed, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(SendMessageA(typed, CB_GETCURSEL, 0, 0), 1);
 }
 
 // An editable combo box takes typed text: the first key after it got the

@@ -616,6 +616,60 @@ TEST_F(FileDialogTest, KeyboardChoosesAFile) {
   EXPECT_EQ(std::string(d.file), dir.File("b.txt"));
 }
 
+// A save dialog by the keyboard alone: a new name is typed, the type list is
+// reached by its label's letter (Alt+T) and End, Home and Down choose types
+// (the name is the caller's hook's to change); Enter saves under a name that
+// does not exist yet, also with the existing-file flag, which only an open
+// dialog heeds.
+TEST_F(FileDialogTest, SaveDialogTakesANewNameAndATypeChosenByKeys) {
+  Dialog d(dir.Path(), OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  d.ofn.lpstrFilter = "Text (*.txt)\0*.txt\0Pictures (*.png;*.pnm)\0*.png;*.pnm\0Anything (*.*)\0*.*\0";
+  bool typeHasFocus = false;
+  std::vector<int> types;
+  auto post = [](UINT message, WPARAM w) {
+    return [message, w](HWND a) {
+      if (!IsFileDialog(a)) return false;
+      PostMessageA(GetFocus(), message, w, 0);
+      return true;
+    };
+  };
+  auto note = [&](HWND a) {
+    types.push_back((int)SendDlgItemMessageA(a, cmb1, CB_GETCURSEL, 0, 0));
+    return true;
+  };
+  PkModalDriver driver;
+  driver
+      .Then([&](HWND a) {
+        if (!IsFileDialog(a)) return false;
+        for (char ch : std::string("new.png")) PostMessageA(GetDlgItem(a, edt1), WM_CHAR, (WPARAM)ch, 0);
+        return true;
+      })
+      .Then(post(WM_SYSCHAR, 't'))
+      .Then([&](HWND a) {
+        HWND type = GetDlgItem(a, cmb1);
+        typeHasFocus = GetFocus() == type || IsChild(type, GetFocus());
+        return true;
+      })
+      .Then(post(WM_KEYDOWN, VK_END))
+      .Then(note)
+      .Then(post(WM_KEYDOWN, VK_HOME))
+      .Then(note)
+      .Then(post(WM_KEYDOWN, VK_DOWN))
+      .Then(note)
+      .Then(post(WM_KEYDOWN, VK_RETURN))
+      // Still open when Enter did not save: cancelled, and the test fails.
+      .Then([](HWND a) {
+        if (IsMessageBox(a)) return PostMessageA(a, WM_COMMAND, IDOK, 0), false;
+        return IsFileDialog(a) && PostMessageA(a, WM_COMMAND, IDCANCEL, 0);
+      });
+  ASSERT_TRUE(GetSaveFileNameA(&d.ofn)) << CommDlgExtendedError();
+  EXPECT_TRUE(typeHasFocus) << "Alt+T did not bring the keyboard to the type list";
+  EXPECT_EQ(types, (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ(std::string(d.file), dir.File("new.png"));
+  EXPECT_EQ(d.ofn.nFilterIndex, 2u);
+  EXPECT_EQ(std::count(log.codes.begin(), log.codes.end(), CDN_TYPECHANGE), 3);
+}
+
 TEST_F(FileDialogTest, EscapeCancels) {
   Dialog d(dir.Path());
   std::strcpy(d.file, "kept.txt");

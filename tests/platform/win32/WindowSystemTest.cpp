@@ -326,6 +326,49 @@ TEST_F(WindowSystem, AcceleratorsSendCommands) {
   DestroyWindow(h);
 }
 
+// A window whose menu follows a state of its own: WM_INITMENU enables or greys
+// item 100 by g_commandOn, as a program updates its menu before it is shown.
+int g_commandOn = 0;
+LRESULT MenuStateProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (g_log) g_log->push_back(m);
+  if (m == WM_INITMENU) EnableMenuItem((HMENU)w, 100, MF_BYCOMMAND | (g_commandOn ? MF_ENABLED : MF_GRAYED));
+  return DefWindowProcA(h, m, w, l);
+}
+
+// The accelerator reads its item's state after the window has brought its menu
+// up to date: an item greyed when the menu last opened but enabled since runs
+// its command, one the window greys now does not.
+TEST_F(WindowSystem, AcceleratorAsksTheWindowToUpdateItsMenuFirst) {
+  RegisterOnce("TestMenuStateWnd", MenuStateProc);
+  HMENU bar = CreateMenu();
+  HMENU edit = CreatePopupMenu();
+  AppendMenuA(edit, MF_STRING | MF_GRAYED, 100, "Undo");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)edit, "Edit");
+  HWND h = CreateWindowExA(0, "TestMenuStateWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, bar, 0, 0);
+  ACCEL a[] = {{FVIRTKEY, VK_F3, 100}};
+  HACCEL t = CreateAcceleratorTableA(a, 1);
+  SetFocus(h);
+  Pump();
+  for (int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    g_commandOn = on;
+    keybd_event(VK_F3, 0, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    log.clear();
+    EXPECT_EQ(TranslateAcceleratorA(h, t, &m), 1);
+    const auto init = std::find(log.begin(), log.end(), (UINT)WM_INITMENU);
+    const auto command = std::find(log.begin(), log.end(), (UINT)WM_COMMAND);
+    EXPECT_NE(init, log.end());
+    EXPECT_EQ(command != log.end(), on == 1);
+    if (on) EXPECT_LT(init, command);
+    keybd_event(VK_F3, 0, KEYEVENTF_KEYUP, 0);
+    Pump();
+  }
+  DestroyAcceleratorTable(t);
+  DestroyWindow(h);
+}
+
 int g_initCount;
 INT_PTR TestDlgProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_INITDIALOG) {

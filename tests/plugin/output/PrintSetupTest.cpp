@@ -22,6 +22,7 @@
 #include "PkThrownCode.h"
 #include "win32/commdlg.h"
 #include "win32/print.h"
+#include "PkOutputDefaultsGuard.h"
 
 using namespace pkoutput;
 
@@ -71,7 +72,6 @@ class PrintSetup : public ::testing::Test {
  protected:
   void SetUp() override {
     // The application's remembered print settings start empty and are put back.
-    saved = pkGetOutputDefaults();
     pkGetOutputDefaults() = PKOutputDefaults();
     MakePage(doc, kDpi, 400, 300);
     AddInk(doc, kLayerRaster, 1, KxRect(50, 60, 150, 100));
@@ -81,10 +81,9 @@ class PrintSetup : public ::testing::Test {
   void TearDown() override {
     unsetenv("PK_PRINT_FILE");
     KxAlert::SetAlertSink(previousSink);
-    pkGetOutputDefaults() = saved;
   }
 
-  PKOutputDefaults saved;
+  pktest::PkOutputDefaultsGuard saved;  // the defaults come back after the test
   PKPageDocument doc;
   SetupHost host;
   PKPrintHostScope hostScope{&host};

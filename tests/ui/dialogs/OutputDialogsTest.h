@@ -13,6 +13,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageWindowBase.h"
 #include "PageDialogTest.h"
+#include "PkOutputDefaultsGuard.h"
 
 namespace pktest {
 
@@ -25,12 +26,11 @@ class OutputDialogTest : public PageDialogTest {
  protected:
   void SetUp() override {
     PageDialogTest::SetUp();
-    saved = PKTOOL::pkGetOutputDefaults();
     window = std::make_unique<PKTOOL::PKPageWindowBase>(doc.get(), &view);
   }
   void TearDown() override {
     window.reset();
-    PKTOOL::pkGetOutputDefaults() = saved;
+    defaults.Restore();
     PageDialogTest::TearDown();
   }
 
@@ -64,7 +64,8 @@ class OutputDialogTest : public PageDialogTest {
 
   CountingView view;
   std::unique_ptr<PKTOOL::PKPageWindowBase> window;
-  PKTOOL::PKOutputDefaults saved;
+  // Every output dialog test leaves the defaults as it found them.
+  PkOutputDefaultsGuard defaults;
 };
 
 }  // namespace pktest

@@ -83,9 +83,9 @@ TEST_F(OutputOptions, ChangesShowOnThePageThroughTheViewsPreviewMode) {
   // dialog's preview) the export defaults, mode 1 (the print dialog's) the
   // print defaults, mode 0 (no preview) nothing.
   for (int mode : {0, 1, 2}) {
-    pkGetOutputDefaults() = saved;
-    pkGetOutputDefaults().exportSettings.Details.OutputGrid = 0;
-    pkGetOutputDefaults().printSettings.Details.OutputGrid = 0;
+    defaults.Restore();
+    pkGetOutputDefaults().exports.Settings.Details.OutputGrid = 0;
+    pkGetOutputDefaults().print.Settings.Details.OutputGrid = 0;
     view.updates = 0;
     HWND d = nullptr;
     if (mode == 1) {
@@ -102,8 +102,8 @@ TEST_F(OutputOptions, ChangesShowOnThePageThroughTheViewsPreviewMode) {
     EXPECT_EQ(view.outputPreviewMode, mode);
     view.updates = 0;
     pktest::Click(d, Block::kGridId);
-    EXPECT_EQ(pkGetOutputDefaults().exportSettings.Details.OutputGrid, mode == 2 ? 1 : 0) << mode;
-    EXPECT_EQ(pkGetOutputDefaults().printSettings.Details.OutputGrid, mode == 1 ? 1 : 0) << mode;
+    EXPECT_EQ(pkGetOutputDefaults().exports.Settings.Details.OutputGrid, mode == 2 ? 1 : 0) << mode;
+    EXPECT_EQ(pkGetOutputDefaults().print.Settings.Details.OutputGrid, mode == 1 ? 1 : 0) << mode;
     EXPECT_GT(view.updates, 0) << mode;  // the page is shown anew in every mode
     pktest::Click(d, IDCANCEL);
   }
@@ -155,7 +155,7 @@ TEST_F(OutputOptions, ColourDetailsOpenOnTheStoredChoices) {
 
 TEST_F(OutputOptions, DetailClicksWriteAtOnceAndCancelRestoresEveryField) {
   for (int kind : {Block::kPrintKind, Block::kExportKind}) {
-    pkGetOutputDefaults() = saved;
+    defaults.Restore();
     PKOutputDetails details;
     details.Color = 2;
     details.ColorText = 0;
@@ -170,7 +170,7 @@ TEST_F(OutputOptions, DetailClicksWriteAtOnceAndCancelRestoresEveryField) {
       pktest::Click(d, Colours::kGridBlackId);
       textDuring = details.ColorText;
       const PKOutputDefaults& app = pkGetOutputDefaults();
-      storedDuring = (kind == Block::kPrintKind ? app.printSettings.Details : app.exportSettings.Details).ColorText;
+      storedDuring = (kind == Block::kPrintKind ? app.print.Settings.Details : app.exports.Settings.Details).ColorText;
       return IDCANCEL;
     });
     EXPECT_EQ(textDuring, 2) << kind;
@@ -178,7 +178,7 @@ TEST_F(OutputOptions, DetailClicksWriteAtOnceAndCancelRestoresEveryField) {
     EXPECT_EQ(details.ColorText, before.ColorText) << kind;
     EXPECT_EQ(details.ColorGrid, before.ColorGrid) << kind;
     const PKOutputDefaults& app = pkGetOutputDefaults();
-    EXPECT_EQ((kind == Block::kPrintKind ? app.printSettings.Details : app.exportSettings.Details).ColorGrid, 1) << kind;
+    EXPECT_EQ((kind == Block::kPrintKind ? app.print.Settings.Details : app.exports.Settings.Details).ColorGrid, 1) << kind;
     EXPECT_GT(view.updates, 0);
   }
 }
@@ -192,7 +192,7 @@ TEST_F(OutputOptions, DetailsWithoutAPageTouchNoPreview) {
     return IDOK;
   });
   EXPECT_EQ(details.ColorText, 2);
-  EXPECT_EQ(pkGetOutputDefaults().printSettings.Details.ColorText, before.printSettings.Details.ColorText);
+  EXPECT_EQ(pkGetOutputDefaults().print.Settings.Details.ColorText, before.print.Settings.Details.ColorText);
   EXPECT_EQ(view.updates, 0);
 }
 

@@ -158,17 +158,17 @@ TEST_F(PageExport, LayeredExportOptionsEnableEachOther) {
 TEST_F(PageExport, CancelAfterTheSimplePreviewPutsTheExportDefaultsBack) {
   PKOutputSettings s = PageSettings(1);
   s.Details.OutputGrid = 0;
-  pkGetOutputDefaults().exportSettings = s;
+  pkGetOutputDefaults().exports.Settings = s;
   dialog.m_bPreview = 0;
   HWND d = Open(s, doc.get());
   pktest::Click(d, Dlg::kPreviewId);
   EXPECT_EQ(view.outputPreviewMode, 2);
   pktest::Click(d, Dlg::kGridId);
-  EXPECT_EQ(pkGetOutputDefaults().exportSettings.Details.OutputGrid, 1);
+  EXPECT_EQ(pkGetOutputDefaults().exports.Settings.Details.OutputGrid, 1);
   pktest::Click(d, IDCANCEL);
   EXPECT_EQ(dialog.GetResult(), Dlg::kCancelled);
   EXPECT_EQ(view.outputPreviewMode, 0);
-  EXPECT_EQ(pkGetOutputDefaults().exportSettings.Details.OutputGrid, 0);
+  EXPECT_EQ(pkGetOutputDefaults().exports.Settings.Details.OutputGrid, 0);
   EXPECT_EQ(dialog.m_bPreview, 1);  // remembered for the next opening
 }
 

@@ -178,17 +178,17 @@ TEST_F(PrintDialogs, PrintingNothingIsAskedFirst) {
 }
 
 TEST_F(PrintDialogs, ThePrintImageSwitchShowsThePrintPreview) {
-  pkGetOutputDefaults().printSettings.Details.OutputGrid = 0;
+  pkGetOutputDefaults().print.Settings.Details.OutputGrid = 0;
   PKPrintSettings s = PrintSettings(1, 0, 1);
   s.Details.OutputGrid = 0;
   dialog.m_bPreview = 1;
   HWND d = Open(s, doc.get());
   EXPECT_EQ(view.outputPreviewMode, 1);
   pktest::Click(d, Dlg::kGridId);
-  EXPECT_EQ(pkGetOutputDefaults().printSettings.Details.OutputGrid, 1);
+  EXPECT_EQ(pkGetOutputDefaults().print.Settings.Details.OutputGrid, 1);
   pktest::Click(d, IDCANCEL);
   EXPECT_EQ(view.outputPreviewMode, 0);
-  EXPECT_EQ(pkGetOutputDefaults().printSettings.Details.OutputGrid, 0);
+  EXPECT_EQ(pkGetOutputDefaults().print.Settings.Details.OutputGrid, 0);
   EXPECT_EQ(dialog.m_bPreview, 1);
 }
 

@@ -366,7 +366,7 @@ TEST_F(ToolPaletteWindows, PlacementsAndPaletteKeysSurviveSaveAndLoad) {
   ::SetWindowPos(option->GetHandle(), nullptr, 300, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   main->SelectToolKind(5);  // the selection-area group shows the ellipse
   option->SetDetailMode(1);
-  for (PKPaletteWindow* p : std::initializer_list<PKPaletteWindow*>{main.get(), option.get()}) {
+  for (PKLegacyPaletteWindow* p : std::initializer_list<PKLegacyPaletteWindow*>{main.get(), option.get()}) {
     KxPreferenceFile file;
     file.OpenPreferenceFile(1, folder.File(p->GetKindCode()).c_str());
     p->SavePlacement(file);
@@ -376,7 +376,7 @@ TEST_F(ToolPaletteWindows, PlacementsAndPaletteKeysSurviveSaveAndLoad) {
   option.reset();
   option.reset(static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolOptionSlot)));
   main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
-  for (PKPaletteWindow* p : std::initializer_list<PKPaletteWindow*>{option.get(), main.get()}) {
+  for (PKLegacyPaletteWindow* p : std::initializer_list<PKLegacyPaletteWindow*>{option.get(), main.get()}) {
     KxPreferenceFile file;
     ASSERT_TRUE(file.OpenPreferenceFile(0, folder.File(p->GetKindCode()).c_str()));
     p->LoadPlacement(&file);

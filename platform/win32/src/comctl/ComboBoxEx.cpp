@@ -112,6 +112,11 @@ bool ComboBoxEx::GetItem(COMBOBOXEXITEMA* out) const {
 LRESULT ComboBoxEx::ControlMessage(UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_CREATE: Create(); break;
+    // The box takes the keyboard through the control it holds: the focus
+    // given to it (a tab, a label's letter) goes on to the edit or the list.
+    case WM_SETFOCUS:
+      if (HWND inner = m_edit ? m_edit : m_combo) SetFocus(inner);
+      return 0;
     case WM_SIZE:
       if (m_combo) MoveWindow(m_combo, 0, 0, LOWORD(l), HIWORD(l), TRUE);
       PlaceEdit();

@@ -523,7 +523,9 @@ void FileDialog::OnOK() {
       return;
     }
     bool exists = Exists(p);
-    if ((m_ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
+    // A save dialog is there to name new files: the existing-file rule is
+    // the open dialog's alone.
+    if (!m_save && (m_ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
       Refuse(p + "\nFile not found. Check the file name.");
       return;
     }

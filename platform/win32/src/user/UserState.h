@@ -190,6 +190,9 @@ bool IsChildStyle(const Window* w);
 bool ReallyVisible(Window* w);
 HWND TopLevelOf(HWND hwnd);
 void ComputeNonClient(DWORD style, DWORD exStyle, bool hasMenu, RECT* margins);
+// A tool window has the small caption and small caption buttons.
+int CaptionHeightOf(DWORD exStyle);
+int CaptionButtonWidthOf(DWORD exStyle);
 
 // Delivery.
 LRESULT CallProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

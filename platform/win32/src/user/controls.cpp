@@ -945,8 +945,14 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       int n = (int)s.items.size();
       if (!n) return 0;
       int c = s.cur;
+      // Home and End choose the first and the last entry of a list that
+      // takes no typing, or of an open list; in a typed box they belong to
+      // the text.
+      const bool listKeys = (Style(h) & 0x3) == CBS_DROPDOWNLIST || s.dropList;
       if (w == VK_DOWN) c = std::min(c + 1, n - 1);
       else if (w == VK_UP) c = std::max(c - 1, 0);
+      else if (w == VK_HOME && listKeys) c = 0;
+      else if (w == VK_END && listKeys) c = n - 1;
       else if (w == VK_F4) return SendMessageA(h, CB_SHOWDROPDOWN, !s.dropped, 0), 0;
       else return 0;
       if (c != s.cur) {

@@ -56,9 +56,9 @@ LRESULT HitTest(HWND hwnd, POINT pt) {
   ComputeNonClient(w->style & ~(WS_VSCROLL | WS_HSCROLL | WS_CAPTION), w->exStyle, false, &m);
   RECT inner{wr.left + m.left, wr.top + m.top, wr.right - m.right, wr.bottom - m.bottom};
   if (!PtInRect(&inner, pt)) return HTBORDER;
-  int cap = ((w->style & WS_CAPTION) == WS_CAPTION) ? GetSystemMetrics(SM_CYCAPTION) : 0;
+  int cap = ((w->style & WS_CAPTION) == WS_CAPTION) ? CaptionHeightOf(w->exStyle) : 0;
   if (cap && pt.y < inner.top + cap) {
-    int bw = GetSystemMetrics(SM_CXSIZE);
+    int bw = CaptionButtonWidthOf(w->exStyle);
     int x = inner.right;
     if (w->style & WS_SYSMENU) {
       if (pt.x >= x - bw) return HTCLOSE;
@@ -395,8 +395,15 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM key) {
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
     case SC_KEYMENU: {
       // Alt or F10 alone selects the bar's first item; Alt with a letter
-      // opens the menu of that mnemonic.
-      if (!GetMenu(hwnd) || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+      // opens the menu of that mnemonic. An owned window without a menu (a
+      // tool window) leaves the menu keys to its enabled owner's menu bar.
+      if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) return 0;
+      if (!GetMenu(hwnd)) {
+        HWND owner = GetWindow(hwnd, GW_OWNER);
+        if (owner && IsWindowEnabled(owner) && IsWindowVisible(owner))
+          return SendMessageA(GetAncestor(owner, GA_ROOT), WM_SYSCOMMAND, command, key);
+        return 0;
+      }
       if (key == 0) {
         MenuBarLoop(hwnd, 0, false, true);
         return 0;

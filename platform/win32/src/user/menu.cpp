@@ -837,7 +837,7 @@ std::vector<std::pair<int, RECT>> MenuBarItemRects(HWND hwnd) {
   ComputeNonClient(style, exStyle, true, &m);
   int frame = m.left - ((exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
               ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
-  int top = frame + (((style & WS_CAPTION) == WS_CAPTION) ? GetSystemMetrics(SM_CYCAPTION) : 0);
+  int top = frame + (((style & WS_CAPTION) == WS_CAPTION) ? CaptionHeightOf(exStyle) : 0);
   int right = (wr.right - wr.left) - frame;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -1075,7 +1075,13 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
       if ((a.fVirt & FALT) && !(mods & FALT)) continue;
     }
     // A disabled menu item of the command blocks it; the window hears about it otherwise.
+    // The window brings its menu up to date first (WM_INITMENU), as it does before the
+    // menu opens: its items' states follow the program's, which may have changed since.
     HMENU menu = GetMenu(hwnd);
+    if (menu && GetMenuState(menu, a.cmd, MF_BYCOMMAND) != (UINT)-1 && !IsIconic(hwnd) && IsWindowEnabled(hwnd)) {
+      SendMessageA(hwnd, WM_INITMENU, (WPARAM)menu, 0);
+      menu = GetMenu(hwnd);
+    }
     if (menu) {
       UINT st = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
       if (st != (UINT)-1 && (st & (MF_GRAYED | MF_DISABLED))) return 1;

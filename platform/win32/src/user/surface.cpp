@@ -227,7 +227,7 @@ void PaintNonClient(HWND hwnd) {
               ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
   int y = frame;
   if ((style & WS_CAPTION) == WS_CAPTION) {
-    int cap = GetSystemMetrics(SM_CYCAPTION);
+    int cap = CaptionHeightOf(exStyle);
     RECT cr{frame, y, w - frame, y + cap};
     FillRect(dc, &cr, (HBRUSH)((active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1));
     char title[256] = "";
@@ -238,7 +238,7 @@ void PaintNonClient(HWND hwnd) {
     if (*title) {
       RECT tr = cr;
       tr.left += 4;
-      tr.right -= 3 * GetSystemMetrics(SM_CXSIZE);
+      tr.right -= 3 * CaptionButtonWidthOf(exStyle);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
       HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -246,7 +246,7 @@ void PaintNonClient(HWND hwnd) {
       SelectObject(dc, old);
     }
     if (style & WS_SYSMENU) {
-      int bw = GetSystemMetrics(SM_CXSIZE);
+      int bw = CaptionButtonWidthOf(exStyle);
       RECT b{cr.right - bw, cr.top + 1, cr.right - 1, cr.bottom - 1};
       DrawFrameControl(dc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
       if (style & WS_MAXIMIZEBOX) {

@@ -92,6 +92,14 @@ HWND TopLevelOf(HWND hwnd) {
   return w ? w->handle : nullptr;
 }
 
+int CaptionHeightOf(DWORD exStyle) {
+  return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
+int CaptionButtonWidthOf(DWORD exStyle) {
+  return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CXSMSIZE : SM_CXSIZE);
+}
+
 void ComputeNonClient(DWORD style, DWORD exStyle, bool hasMenu, RECT* m) {
   int f = 0;
   if (style & WS_THICKFRAME) f = GetSystemMetrics(SM_CXFRAME);
@@ -100,7 +108,7 @@ void ComputeNonClient(DWORD style, DWORD exStyle, bool hasMenu, RECT* m) {
   if (exStyle & WS_EX_CLIENTEDGE) f += GetSystemMetrics(SM_CXEDGE);
   if (exStyle & WS_EX_STATICEDGE) f += 1;
   m->left = m->top = m->right = m->bottom = f;
-  if ((style & WS_CAPTION) == WS_CAPTION) m->top += GetSystemMetrics(SM_CYCAPTION);
+  if ((style & WS_CAPTION) == WS_CAPTION) m->top += CaptionHeightOf(exStyle);
   if (hasMenu) m->top += GetSystemMetrics(SM_CYMENU);
   if (style & WS_VSCROLL) m->right += GetSystemMetrics(SM_CXVSCROLL);
   if (style & WS_HSCROLL) m->bottom += GetSystemMetrics(SM_CYHSCROLL);
@@ -1116,7 +1124,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         Window* w = W(hwnd);
         ComputeNonClient(style & ~(WS_VSCROLL | WS_HSCROLL), w ? w->exStyle : 0, false, &m);
         // The frame lies outside the area; the caption stays inside.
-        int cap = ((style & WS_CAPTION) == WS_CAPTION) ? GetSystemMetrics(SM_CYCAPTION) : 0;
+        int cap = ((style & WS_CAPTION) == WS_CAPTION) ? CaptionHeightOf(w ? w->exStyle : 0) : 0;
         m.top -= cap;
       }
       if (!wasVisible) SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);

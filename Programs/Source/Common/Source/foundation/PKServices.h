@@ -29,6 +29,7 @@ class PKFilter;
 class PKFrameWindowOpener;
 class PKCommandDialogHost;
 class PKLayer;
+class PKLayerPaletteProvider;
 class PKLayerRenderer;
 class PKPageDocument;
 class PKLayerTone;
@@ -74,6 +75,7 @@ struct PKServices {
   PKTOOL::PKViewPaletteHost* viewPaletteHost = nullptr;  // palettes the view-wide updates refresh
   PKTOOL::PKToolHost* toolHost = nullptr;            // the tool manager and what the tool base asks above the view
   PKTOOL::PKToolPaletteProvider* toolPalettes = nullptr;  // the tool palettes' windows; none: the program has none
+  PKTOOL::PKLayerPaletteProvider* layerPalette = nullptr;  // the layer palette; none: the program has none
   PKTOOL::PKBrushRegistrationHost* brushRegistration = nullptr;  // brush patterns made from a page; none: nothing registers
   PKTOOL::PKToolAppHost* toolApp = nullptr;          // what tools and tool palettes ask of the application
   PKTOOL::PKViewHost* viewHost = nullptr;            // what the page views ask of the program; none: the base host

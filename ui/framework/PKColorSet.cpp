@@ -1,14 +1,83 @@
 #include "PKColorSet.h"
 
+#include "KxArchive.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
+
 namespace PKTOOL {
 
 namespace {
-const char kNewSetName[] = "ColorSet";
-}
 
-PKColorSet::PKColorSet() : m_strName(kNewSetName) {}
+const char kNewSetName[] = "ColorSet";
+// An entry on disk: its section length and the colour word.
+constexpr uint32_t kEntryBytes = 4 + 4;
+
+[[noreturn]] void ThrowDamaged() { kxThrowError(KXERR_FILE_FORMAT); }
+
+}  // namespace
+
+PKColorSet::PKColorSet() : KxDocument(kCreator, kKind, kVersion), m_strName(kNewSetName) {}
 
 PKColorSet::~PKColorSet() { Clear(); }
+
+int PKColorSet::OnNewDocument() {
+  Clear();
+  return 1;
+}
+
+void PKColorSet::Serialize(KxArchive& ar) {
+  if (ar.IsLoading())
+    Read(ar);
+  else
+    Write(ar);
+}
+
+void PKColorSet::Read(KxArchive& ar) {
+  Clear();
+  ReadVersionInfo(ar);
+  ar.BeginSection();
+  ar >> m_strName;
+  ar.EndSection();
+  int32_t count = 0;
+  ar.BeginSection();
+  ar >> count;
+  ar.EndSection();
+  if (count == 0) return;
+  ar.BeginSection();
+  if (count > 0) {
+    // A count its section cannot hold marks a damaged file before anything is allocated.
+    if ((uint64_t)count * kEntryBytes > ar.GetRemainingSectionSize()) ThrowDamaged();
+    m_items.SetSize(0);
+    for (int32_t i = 0; i < count; ++i) {
+      ar.BeginSection();
+      if (ar.GetSectionSize() < 4) ThrowDamaged();
+      uint32_t color = 0;
+      ar >> color;
+      ar.EndSection();
+      AddColor(color);
+    }
+  }
+  ar.EndSection();
+}
+
+void PKColorSet::Write(KxArchive& ar) {
+  WriteVersionInfo(ar);
+  ar.BeginSection();
+  ar << m_strName;
+  ar.EndSection();
+  const int32_t count = GetCount();
+  ar.BeginSection();
+  ar << count;
+  ar.EndSection();
+  if (count == 0) return;
+  ar.BeginSection();
+  for (int32_t i = 0; i < count; ++i) {
+    ar.BeginSection();
+    ar << m_items[i].color;
+    ar.EndSection();
+  }
+  ar.EndSection();
+}
 
 int PKColorSet::SetColorAt(int index, uint32_t color) {
   if (index >= 0 && index < GetCount()) m_items[index].color = color;
@@ -44,6 +113,7 @@ PKColorSet& PKColorSet::Assign(const PKColorSet& other) {
   m_strName = other.m_strName;
   m_items.RemoveAll();
   for (int i = 0; i < other.GetCount(); ++i) m_items.Add(*other.GetItem(i));
+  KxDocument::operator=(other);
   return *this;
 }
 

@@ -1,0 +1,46 @@
+#include "PKAppColorSetHost.h"
+
+#include "PKApp.h"
+#include "PKAppColorHost.h"
+#include "PKColorSetOwner.h"
+#include "PKLayer.h"
+#include "PKPageEditView.h"
+#include "PKPageWindow.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
+
+namespace PKTOOL {
+
+namespace {
+constexpr uint32_t kAllColors = 1 | 2 | 4, kGreyDepth = 0x10000, kColorDepth = 0x20000;
+}  // namespace
+
+int PKAppColorSetHost::GetSelectedToolKind() const { return m_app ? m_app->GetActiveToolKind() : 0; }
+
+bool PKAppColorSetHost::HasActiveLayerArray() const {
+  PKPageEditView* view = GetActivePageEditView();
+  return view && view->GetLayerArray();
+}
+
+const PKLayer* PKAppColorSetHost::GetCurrentLayer() const {
+  PKPageEditView* view = GetActivePageEditView();
+  return view ? view->GetCurrentLayer() : nullptr;
+}
+
+uint32_t PKAppColorSetHost::GetLayerDrawingFlags(const PKLayer* layer) const {
+  if (!layer) return kAllColors;
+  const int depth = layer->GetBitDepth();
+  return kAllColors | (depth == 8 ? kGreyDepth : depth > 8 ? kColorDepth : 0);
+}
+
+double PKAppColorSetHost::GetDrawingColorGreyLevel() const {
+  PKColorSetOwner* palette = m_colorHost.GetColorPalette();
+  return palette ? palette->GetGrayLevel() : 1.0;
+}
+
+void PKAppColorSetHost::RefreshColorButtons() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPalettes();
+  if (PKColorSetOwner* palette = m_colorHost.GetColorPalette()) palette->RefreshColorIcons();
+}
+
+}  // namespace PKTOOL

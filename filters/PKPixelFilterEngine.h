@@ -1,0 +1,57 @@
+// The program's pixel filter engine: tone tables (brightness and contrast,
+// levels, threshold, posterisation) built from one adjustment record, their
+// application to tiled images, automatic brightness and contrast from an
+// image's histogram, and the two binarisations (ordered dither, error
+// diffusion). This engine is bound to no window: it works on whole
+// rectangles and never consults a page's selection, as the image placement
+// and the layers' conversions use it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "PKPixelFilter.h"
+
+namespace PKTOOL {
+
+// A straight line clamped into a table: below x0 the value y0, from x1 on the
+// value y1, between them slope x + intercept rounded half away from zero.
+void MakeRampTable(int x0, int y0, int x1, int y1, uint8_t* table);
+
+class PKPixelFilterEngine : public PKPixelFilter {
+public:
+  explicit PKPixelFilterEngine(const _ADJUSTPARAM& params) : PKPixelFilter(params) {}
+
+  // table[i] = outer[table[i]]: the result applies table first, then outer.
+  static void ComposeTable(const uint8_t* outer, uint8_t* table);
+  // The ramp of one contrast or brightness value; 0 (table unchanged) for 0
+  // or a value outside -127..127.
+  static int MakeContrastRamp(int contrast, uint8_t* table);
+  static int MakeBrightnessRamp(int brightness, uint8_t* table);
+  // The 256 counters of the area's densities, counter 255 - value per pixel
+  // (8- and 24-bit colour, 32-bit image value; other depths are not counted).
+  static void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area);
+
+  void MakeBrightnessContrastTable(uint8_t* table) override;
+  void MakeLevelsTable(uint8_t* table) override;
+  void MakePosterizeTable(uint8_t* table) override;
+  void MakeThresholdTable(uint8_t* table) override;
+  int AutoBrightnessContrast(KxVOffscreen* image, const KxRect& rect, int32_t* brightness,
+                             int32_t* contrast) override;
+  void ApplyTable(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* table) override;
+  void ApplyTables(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* const* tables,
+                   int count) override;
+  // Into a 2-bit target (any other target gets black and transparent only).
+  void OrderedDither(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source) override;
+  // Jarvis-Judice-Ninke with threshold 128 over two 8-bit images of one size
+  // (target null: in place).
+  void ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* target) override;
+};
+
+// Makes PKPixelFilterEngine objects; the program wires one into its page services.
+class PKPixelFilterEngineFactory : public PKPixelFilterFactory {
+public:
+  std::unique_ptr<PKPixelFilter> CreatePixelFilter(const _ADJUSTPARAM& params) override;
+};
+
+}  // namespace PKTOOL

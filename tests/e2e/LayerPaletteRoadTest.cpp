@@ -1,0 +1,234 @@
+// The layer palette in the running program under a private Xvfb: a page with
+// a few layers and a folder is opened, a layer's eye and the lock button are
+// clicked (the page and the palette change; Ctrl+Z puts them back), a layer is
+// dragged into the folder and another reordered, and the page saved is read
+// back headless. Pictures go to build/e2e/<test>/NN-step.png.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KxFilePath.h"
+#include "KxRect.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
+#include "PkProgramDriver.h"
+#include "PkScratchFolder.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+void EnsurePool() {
+  static bool done = [] {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    return true;
+  }();
+  (void)done;
+}
+
+constexpr int kWidth = 1200, kHeight = 1600;
+
+// Paper, then bottom to top: "A" (a black block), "B" (member of the folder),
+// the folder "F" and "C" (current).
+bool SavePage(const std::string& path) {
+  EnsurePool();
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  *doc.GetPageInfo() = PKPageInfo(600, kWidth, kHeight);
+  doc.GetLayers().InsertLayer(
+      doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1), 1, 0);
+  auto raster = [&](const char* name, const KxRect* black) {
+    PKLayer* layer = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
+    dynamic_cast<PKBitmapLayer*>(layer)->CreateImage(kWidth, kHeight, 8, 600, name);
+    layer->SetName(name);
+    if (black) layer->GetImage()->RectFill(*black, 0, 0xFF000000u);
+    doc.GetLayers().InsertLayer(layer, 1, -1);
+    return layer;
+  };
+  const KxRect block(200, 200, 1000, 1400);
+  raster("A", &block);
+  PKLayer* b = raster("B", nullptr);
+  b->SetFolderDepth(1);
+  PKLayer* folder = CreateLayer(kLayerFolder, 1, doc.GetPageInfo());
+  folder->SetName("F");
+  doc.GetLayers().InsertLayer(folder, 1, -1);
+  PKLayer* c = raster("C", nullptr);
+  doc.GetLayers().SetCurrentLayerByPointer(c, 0, 1);
+  KxFilePath file(path.c_str());
+  return doc.OnSaveDocument(&file) == 1;
+}
+
+struct LayerSeen {
+  std::string name;
+  int depth;
+  int visible;
+  int locked;
+};
+
+std::vector<LayerSeen> ReadLayers(const std::string& path, std::string* why) {
+  EnsurePool();
+  std::vector<LayerSeen> out;
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath file(path.c_str());
+  try {
+    if (doc.OnOpenDocument(file) != 1) {
+      *why = "the page did not open";
+      return out;
+    }
+  } catch (...) {
+    *why = "the page is unreadable";
+    return out;
+  }
+  const PKLayerArray& layers = doc.GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i) {
+    const PKLayer* l = layers.GetLayer(i);
+    out.push_back({l->GetName().GetStr(), l->GetFolderDepth(), l->IsVisible(), l->IsLocked()});
+  }
+  return out;
+}
+
+class LayerPaletteRoad : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
+    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+    driver = std::make_unique<PkProgramDriver>(xvfb, root);
+    ASSERT_TRUE(driver->Connected());
+    shots = std::string(PK_BINARY_DIR) + "/e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(shots);
+    for (const auto& e : std::filesystem::directory_iterator(shots))
+      if (e.path().extension() == ".png") std::filesystem::remove(e.path());
+  }
+  void TearDown() override { driver.reset(); }
+
+  PkShot Shot(Window w, int step, const char* name) {
+    PkShot shot = driver->Settled(w);
+    char file[128];
+    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
+    EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
+    return shot;
+  }
+  // A click in the palette at client point (x, y).
+  void Click(int x, int y) {
+    driver->Xdotool("mousemove --window " + std::to_string(palette) + " " + std::to_string(x) + " " +
+                    std::to_string(y) + " click 1");
+    driver->Pause(400);
+  }
+  // A press at one palette point, moved in steps to another, released there.
+  void Drag(int x0, int y0, int x1, int y1) {
+    const std::string p = std::to_string(palette);
+    driver->Xdotool("mousemove --window " + p + " " + std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1");
+    driver->Pause(200);
+    for (int i = 1; i <= 6; ++i) {
+      const int x = x0 + (x1 - x0) * i / 6, y = y0 + (y1 - y0) * i / 6;
+      driver->Xdotool("mousemove --window " + p + " " + std::to_string(x) + " " + std::to_string(y));
+      driver->Pause(80);
+    }
+    driver->Xdotool("mouseup 1");
+    driver->Pause(500);
+  }
+  void Undo() {
+    driver->Xdotool("mousemove --window " + std::to_string(main) + " 500 400");
+    driver->Keys("ctrl+z");
+    driver->Pause(500);
+  }
+
+  PkXvfb xvfb;
+  pktest::ScratchFolder scratch{"pklayer-", "/tmp"};
+  const std::string root = scratch.Path();
+  std::string shots;
+  std::unique_ptr<PkProgramDriver> driver;
+  Window main = 0, palette = 0;
+};
+
+// The palette's rows in the lower pane of a fresh palette: the tool row,
+// the collapsed upper pane and the splitter take the first 26 pixels; the
+// image category's header is 14 high and each layer row 21, top layer first.
+constexpr int kFirstRow = 26 + 1 + 14;
+constexpr int kRow = 21;
+int RowMiddle(int fromTop) { return kFirstRow + fromTop * kRow + kRow / 2; }
+
+TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
+  const std::string folder = root + "/docs/page";
+  std::filesystem::create_directories(folder);
+  const std::string page = folder + "/page.qpg";
+  ASSERT_TRUE(SavePage(page));
+  pid_t program = driver->Start({page});
+  main = driver->WaitMainWindow(60000);
+  ASSERT_NE(main, 0u);
+  const std::string w = std::to_string(main);
+  driver->Xdotool("windowsize " + w + " 1024 768 windowmove " + w + " 0 0");
+  palette = driver->WaitShown("UTILITY", "图层", 20000);
+  ASSERT_NE(palette, 0u) << "no layer palette shows with the page";
+  driver->Xdotool("windowsize " + std::to_string(palette) + " 240 420 windowmove " + std::to_string(palette) + " 1100 0");
+  driver->Pause(1500);
+  const PkShot first = Shot(palette, 1, "palette");
+  const PkShot pageBefore = Shot(main, 2, "page");
+
+  // The eye of A (the fourth row from the top) hides its black block.
+  Click(12, RowMiddle(3));
+  const PkShot hidden = Shot(main, 3, "a-hidden");
+  EXPECT_GT(hidden.Differing(pageBefore, 0, 60, 1000, 740), 1000) << "hiding A left the page as it was";
+  EXPECT_GT(Shot(palette, 4, "palette-a-hidden").Differing(first, 0, kFirstRow, 40, kFirstRow + 4 * kRow), 0);
+  Undo();
+  const PkShot shownAgain = Shot(main, 5, "a-shown-again");
+  EXPECT_LT(shownAgain.Differing(pageBefore, 0, 60, 1000, 740), 200) << "Ctrl+Z did not show A again";
+
+  // The lock button locks the current layer C; Ctrl+Z unlocks it.
+  Click(155, 9);
+  const PkShot locked = Shot(palette, 6, "c-locked");
+  EXPECT_GT(locked.Differing(first, 40, kFirstRow, 240, kFirstRow + kRow), 0) << "no lock shows on C's row";
+  Undo();
+  const PkShot unlocked = Shot(palette, 7, "c-unlocked");
+  EXPECT_EQ(unlocked.Differing(first, 40, kFirstRow, 240, kFirstRow + kRow), 0) << "Ctrl+Z left C locked";
+
+  // C dragged onto the middle of the folder's row goes into it.
+  Drag(120, RowMiddle(0), 120, RowMiddle(1));
+  Shot(palette, 8, "c-in-folder");
+  // A dragged up into the upper half of B's row goes above B.
+  Drag(120, RowMiddle(3), 120, kFirstRow + 2 * kRow + 4);
+  Shot(palette, 9, "a-reordered");
+
+  driver->Xdotool("mousemove --window " + w + " 500 400");
+  driver->Keys("ctrl+s");
+  driver->Pause(1500);
+  driver->Keys("alt+F4");
+  driver->Pause(500);
+  for (Window dialog : driver->Shown("DIALOG")) {
+    (void)dialog;
+    driver->Keys("Return");
+  }
+  if (PkProgramDriver::WaitExit(program, 20000) < 0) PkProgramDriver::Kill(program);
+
+  std::string why;
+  const std::vector<LayerSeen> layers = ReadLayers(page, &why);
+  ASSERT_FALSE(layers.empty()) << why;
+  std::string order;
+  for (const LayerSeen& l : layers) order += l.name + ":" + std::to_string(l.depth) + " ";
+  const auto find = [&](const char* name) -> const LayerSeen* {
+    for (const LayerSeen& l : layers)
+      if (l.name == name) return &l;
+    return nullptr;
+  };
+  ASSERT_NE(find("C"), nullptr) << order;
+  EXPECT_EQ(find("C")->depth, 1) << "C did not go into the folder: " << order;
+  EXPECT_TRUE(find("A")->visible) << order;
+  EXPECT_FALSE(find("C")->locked) << order;
+}
+
+}  // namespace

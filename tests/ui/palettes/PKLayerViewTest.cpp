@@ -1,0 +1,351 @@
+// A layer pane over a real page: its rows and their parts, scrolling, the
+// eye column with its undo step, clicks on rows, drags that reorder layers or
+// drop them into a folder, and the picture it draws. The pointer, the keys and
+// the menus are scripted; the page windows are the page's test windows.
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../document/PageTestSupport.h"
+#include "KxString.h"
+#include "PKDoMng.h"
+#include "PKFolderLayer.h"
+#include "PKLayerPalette.h"
+#include "PKLayerTypes.h"
+#include "PKLayerView.h"
+#include "PkFakeToolAppHost.h"
+
+namespace {
+
+using namespace PKTOOL;
+using pagetest::PageTest;
+using Hit = PKLayerView::LayerViewHit;
+
+struct ThumbnailHost : pktest::FakeToolAppHost {
+  int mode = 0;
+  int GetLayerPaletteThumbnailMode() const override { return mode; }
+};
+
+struct Pane : PKLayerView {
+  PKPageDocument* page = nullptr;
+  PKPageEditViewBase* view = nullptr;
+  std::deque<KxPoint> held;  // pointer positions polled while the button is down
+  KxPoint last{0, 0};
+  std::set<int> keys;
+  std::vector<int> menuCommands, commands;
+  int menuAnswer = 0, failures = 0, notified = 0;
+
+  PKPageDocument* GetActivePageDocument() override { return page; }
+  PKPageEditViewBase* GetActivePageView() override { return view; }
+  PKPageEditViewBase* GetTopPageView() override { return view; }
+  void RunPageMenuCommand(int id) override { menuCommands.push_back(id); }
+  void RunPageCommand(int number) override { commands.push_back(number); }
+  int TrackMenu(int, int, int, int) override { return menuAnswer; }
+  int IsPrimaryButtonDown() override { return held.empty() ? 0 : 1; }
+  KxPoint GetPointerPos() override {
+    if (!held.empty()) {
+      last = held.front();
+      held.pop_front();
+    }
+    return last;
+  }
+  int IsKeyDown(int vk) override { return keys.count(vk) ? 1 : 0; }
+  int DispatchWaitingMessages() override { return held.empty() ? 1 : 0; }
+  void Pause(int) override {}
+  void ShowFailure() override { ++failures; }
+
+  void Press(KxPoint p, std::vector<KxPoint> path, int doubleClick = 0) {
+    held.assign(path.begin(), path.end());
+    last = p;
+    OnLButtonDown(p.x, p.y, doubleClick);
+  }
+};
+
+// A page whose image category holds, bottom to top: A, B (a member of the
+// folder F above it), F and C; and a selection layer S.
+class LayerPane : public PageTest {
+protected:
+  void SetUp() override {
+    undo = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.undoManagers = &history; }));
+    PageTest::SetUp();
+    a = Named(AddRaster(), "A");
+    b = Named(AddRaster(), "B");
+    f = Named(AddRaster(kLayerFolder), "F");
+    c = Named(AddRaster(), "C");
+    s = Named(AddRaster(kLayerSelectArea), "S");
+    b->SetFolderDepth(1);
+    window = &Show();
+    window->view.SyncLayerArray();
+    doc->GetLayers().SetCurrentLayerByPointer(c, 0, 0);
+    window->view.SyncLayerArray();
+    pane.page = doc.get();
+    pane.view = &window->view;
+    pane.Create(nullptr, 101, 2000, KxRect(0, 20, 202, 400), 1);
+  }
+  void TearDown() override {
+    PageTest::TearDown();
+    undo.reset();
+  }
+  static PKLayer* Named(PKLayer* layer, const char* name) {
+    layer->SetName(name);
+    return layer;
+  }
+  // The pane's row of a layer, by walking its hit test down the pane.
+  KxRect RowOf(PKLayer* layer) {
+    for (int y = pane.GetRect().top + 1; y < pane.GetRect().bottom; ++y) {
+      Hit hit;
+      if (pane.HitTestPoint(100, y, 1, &hit) && hit.position >= 0 &&
+          pane.GetRowLayer(hit.category, hit.position, 0) == layer) {
+        Hit whole = hit;
+        int bottom = y;
+        while (pane.HitTestPoint(100, bottom, 1, &whole) && whole.position == hit.position &&
+               whole.category == hit.category)
+          ++bottom;
+        return KxRect(pane.GetRect().left + 1, y, pane.GetRect().right - 1, bottom);
+      }
+    }
+    return KxRect();
+  }
+  std::vector<std::string> ImageOrder() {
+    std::vector<std::string> names;
+    PKLayerArray& layers = doc->GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i)
+      if (layers.GetLayer(i)->GetRoleKind() == kLayerRaster) names.push_back(layers.GetLayer(i)->GetName().GetStr());
+    return names;
+  }
+
+  PKDoMngFactory history;
+  std::unique_ptr<PKServicesScope> undo;
+  ThumbnailHost host;
+  pagetest::Window* window = nullptr;
+  Pane pane;
+  PKLayer *a = nullptr, *b = nullptr, *f = nullptr, *c = nullptr, *s = nullptr;
+};
+
+TEST_F(LayerPane, RowsFollowTheCategoriesTopLayerFirstWithMembersIndented) {
+  EXPECT_EQ(pane.CountRows(PKLayerView::kImage), 4);
+  EXPECT_EQ(pane.CountRows(PKLayerView::kSelection), 1);
+  EXPECT_EQ(pane.GetContentHeight(), 6 * 14 + 5 * 21);
+  // The first header lies at the top of the drawing area, then C, F, B, A.
+  Hit hit;
+  ASSERT_TRUE(pane.HitTestPoint(8, 21 + 7, 0, &hit));
+  EXPECT_EQ(hit.parts, PKLayerView::kHeader | PKLayerView::kShowButton);
+  const KxRect rc = RowOf(c), rf = RowOf(f), rb = RowOf(b), ra = RowOf(a);
+  EXPECT_EQ(rc.top, 21 + 14);
+  EXPECT_EQ(rf.top, rc.bottom);
+  EXPECT_EQ(rb.top, rf.bottom);
+  EXPECT_EQ(ra.top, rb.bottom);
+  EXPECT_EQ(ra.Height(), 21);
+  ASSERT_TRUE(pane.HitTestPoint(10, ra.top + 5, 0, &hit));
+  EXPECT_EQ(hit.parts, PKLayerView::kLayerRow | PKLayerView::kVisibilityMark);
+  ASSERT_TRUE(pane.HitTestPoint(30, ra.top + 5, 0, &hit));
+  EXPECT_EQ(hit.parts, PKLayerView::kLayerRow | PKLayerView::kSelectionMark);
+  // A member's parts move right by 15 per depth; its columns stay.
+  PKLayerView::RowParts pa, pb;
+  pane.GetRowParts(a, ra, pa);
+  pane.GetRowParts(b, rb, pb);
+  EXPECT_EQ(pb.kind.left - pa.kind.left, 15);
+  EXPECT_EQ(pb.visibility.left, pa.visibility.left);
+  pane.GetRowParts(f, rf, pa);
+  EXPECT_FALSE(pa.triangle.IsRectEmpty()) << "a folder has its triangle";
+}
+
+TEST_F(LayerPane, AClosedFolderHidesItsMembersAndClosedCategoriesLeaveHeadersOnly) {
+  auto* folder = dynamic_cast<PKFolderLayer*>(f);
+  ASSERT_NE(folder, nullptr);
+  folder->ToggleOpen();
+  pane.Rebuild();
+  EXPECT_EQ(pane.CountRows(PKLayerView::kImage), 3);
+  EXPECT_TRUE(RowOf(b).IsRectEmpty());
+  for (int category = 0; category < PKLayerView::kCategories; ++category) pane.ToggleSection(category);
+  EXPECT_EQ(pane.GetContentHeight(), 6 * 14);
+  EXPECT_EQ(pane.CountRows(-1), 0);
+}
+
+TEST_F(LayerPane, ThePressOnAFoldersTriangleClosesItAndMakesItCurrent) {
+  const KxRect rf = RowOf(f);
+  PKLayerView::RowParts parts;
+  pane.GetRowParts(f, rf, parts);
+  const KxPoint triangle(parts.triangle.left + 3, rf.top + 5);
+  pane.Press(triangle, {triangle});
+  EXPECT_FALSE(f->IsOpen());
+  EXPECT_EQ(window->view.GetLayerArray()->GetCurrentLayer(), f);
+  pane.Rebuild();
+  EXPECT_TRUE(RowOf(b).IsRectEmpty()) << "the closed folder's member is listed";
+}
+
+TEST_F(LayerPane, ThumbnailModesSetTheRowHeight) {
+  const int heights[] = {21, 39, 27};
+  for (int mode = 0; mode < 3; ++mode) {
+    host.mode = mode;
+    EXPECT_EQ(pane.GetRowHeight(), heights[mode]);
+    EXPECT_EQ(RowOf(a).Height(), heights[mode]) << "mode " << mode;
+  }
+}
+
+TEST_F(LayerPane, RowStepsLandOnRowTops) {
+  pane.SetRect(KxRect(0, 20, 202, 100), 0);
+  pane.UpdateScrollBar();
+  struct Step {
+    int amount, byRows, expected;
+  } steps[] = {
+      {1, 1, 14},   // below the first header: C's top
+      {1, 1, 35},   // F's top
+      {-1, 1, 14},  // back onto C
+      {5, 0, 19},   // five pixels into C
+      {-1, 1, 14},  // a partly hidden row scrolls to its top
+      {-1, 1, 0},   // an aligned layer row below the header: onto the header
+      {-1, 1, 0},   // nothing above the first header
+  };
+  for (const Step& step : steps) {
+    pane.ScrollBy(step.amount, step.byRows);
+    EXPECT_EQ(pane.GetScrollPos(), step.expected) << step.amount << " " << step.byRows;
+  }
+}
+
+TEST_F(LayerPane, TheEyeHidesAndUndoShowsAgain) {
+  const KxRect ra = RowOf(a);
+  pane.Press(KxPoint(10, ra.top + 5), {});
+  EXPECT_FALSE(a->IsVisible());
+  EXPECT_TRUE(c->IsVisible());
+  ASSERT_TRUE(doc->Undo());
+  EXPECT_TRUE(a->IsVisible());
+}
+
+TEST_F(LayerPane, DraggingDownTheEyeColumnHidesEveryRowPassed) {
+  const KxRect rc = RowOf(c), ra = RowOf(a);
+  pane.Press(KxPoint(10, rc.top + 5), {KxPoint(10, rc.top + 8), KxPoint(10, ra.top + 5), KxPoint(10, ra.top + 6)});
+  for (PKLayer* layer : {c, f, b, a}) EXPECT_FALSE(layer->IsVisible()) << layer->GetName().GetStr();
+  EXPECT_TRUE(s->IsVisible());
+  ASSERT_TRUE(doc->Undo());
+  for (PKLayer* layer : {c, f, b, a}) EXPECT_TRUE(layer->IsVisible()) << layer->GetName().GetStr();
+}
+
+TEST_F(LayerPane, ShowingAMemberShowsItsHiddenFolder) {
+  f->SetVisible(0);
+  b->SetVisible(0);
+  doc->GetLayers().UpdateAllInheritedFlags();
+  pane.Press(KxPoint(10, RowOf(b).top + 5), {});
+  EXPECT_TRUE(b->IsVisible());
+  EXPECT_TRUE(f->IsVisible());
+}
+
+TEST_F(LayerPane, ClickingAHiddenLayersNameMakesItCurrentAndVisible) {
+  a->SetVisible(0);
+  pane.Press(KxPoint(120, RowOf(a).top + 5), {});
+  EXPECT_EQ(window->view.GetLayerArray()->GetCurrentLayer(), a);
+  EXPECT_TRUE(a->IsVisible());
+}
+
+TEST_F(LayerPane, ShiftSelectsTheRangeAndCtrlTogglesOneRow) {
+  pane.keys = {VK_SHIFT};
+  pane.Press(KxPoint(120, RowOf(b).top + 5), {});
+  EXPECT_EQ(window->view.GetLayerArray()->GetCurrentLayer(), c);
+  EXPECT_TRUE(c->IsSelected());
+  EXPECT_TRUE(f->IsSelected());
+  EXPECT_TRUE(b->IsSelected());
+  EXPECT_FALSE(a->IsSelected());
+  pane.keys = {VK_CONTROL};
+  pane.Press(KxPoint(120, RowOf(f).top + 5), {});  // a selected row: chosen on release
+  EXPECT_FALSE(f->IsSelected());
+  EXPECT_TRUE(b->IsSelected());
+  // Ctrl on a row of another category is a plain click.
+  pane.Press(KxPoint(120, RowOf(s).top + 5), {});
+  EXPECT_EQ(window->view.GetLayerArray()->GetCurrentLayer(), s);
+}
+
+TEST_F(LayerPane, DraggingARowReordersItAsOneUndoStep) {
+  const std::vector<std::string> before = ImageOrder();
+  ASSERT_EQ(before, (std::vector<std::string>{"A", "B", "F", "C"}));
+  // C (selected, current) dragged down into the lower half of A's row: below A.
+  const KxRect rc = RowOf(c), ra = RowOf(a);
+  pane.Press(KxPoint(120, rc.top + 5), {KxPoint(120, rc.top + 20), KxPoint(120, ra.top + 12), KxPoint(120, ra.top + 12)});
+  const std::vector<std::string> after = ImageOrder();
+  EXPECT_EQ(after, (std::vector<std::string>{"C", "A", "B", "F"}));
+  ASSERT_TRUE(doc->Undo());
+  EXPECT_EQ(ImageOrder(), before);
+}
+
+TEST_F(LayerPane, ARowReleasedOnItsOwnPlaceMovesNothing) {
+  const std::vector<std::string> before = ImageOrder();
+  const KxRect rc = RowOf(c);
+  pane.Press(KxPoint(120, rc.top + 5), {KxPoint(120, rc.top + 25), KxPoint(120, rc.top + 8), KxPoint(120, rc.top + 8)});
+  EXPECT_EQ(ImageOrder(), before);
+}
+
+TEST_F(LayerPane, DroppingOnTheMiddleOfAFolderPutsTheLayersIntoIt) {
+  const KxRect rc = RowOf(c), rf = RowOf(f);
+  const int middle = rf.top + rf.Height() / 2;
+  pane.Press(KxPoint(120, rc.top + 5), {KxPoint(120, rc.top + 15), KxPoint(120, middle), KxPoint(120, middle)});
+  EXPECT_EQ(c->GetFolderDepth(), 1);
+  EXPECT_EQ(doc->GetLayers().GetParentFolder(c), f);
+  ASSERT_TRUE(doc->Undo());
+  EXPECT_EQ(c->GetFolderDepth(), 0);
+}
+
+TEST_F(LayerPane, CanDropRefusesRowsBelowCropMarksAndRulersBesideOrdinaryLayers) {
+  Hit drop;
+  drop.category = PKLayerView::kImage;
+  drop.position = 0;  // A
+  // Downward onto A with nothing below: allowed for ordinary layers, not
+  // for attached rulers without a folder.
+  EXPECT_TRUE(pane.CanDrop(0, drop, 1, 0, nullptr));
+  EXPECT_FALSE(pane.CanDrop(0, drop, 0, 1, nullptr));
+  // With A a crop-mark layer: upward onto B (between B and F) is allowed,
+  // downward onto A (directly below it) is not.
+  a->SetTypeCode(kLayerTombow);
+  drop.position = 1;
+  EXPECT_TRUE(pane.CanDrop(1, drop, 1, 0, nullptr));
+  drop.position = 0;
+  EXPECT_FALSE(pane.CanDrop(0, drop, 1, 0, nullptr)) << "nothing goes directly below crop marks";
+  a->SetTypeCode(kLayerRaster);
+}
+
+TEST_F(LayerPane, HeaderMenusRunTheChosenNewLayerCommand) {
+  pane.menuAnswer = kCmdLayerVectorLayerNew;
+  pane.OnRButtonDown(60, 21 + 7);
+  EXPECT_EQ(pane.menuCommands, std::vector<int>{kCmdLayerVectorLayerNew});
+  doc->SetQuickMaskState(1);
+  pane.OnRButtonDown(60, 21 + 7);
+  EXPECT_EQ(pane.menuCommands.size(), 1u) << "no header menu in quick mask mode";
+  doc->SetQuickMaskState(0);
+}
+
+TEST_F(LayerPane, TheEyeMenuHidesEveryOtherLayerOfTheCategory) {
+  pane.menuAnswer = 34202;
+  pane.OnRButtonDown(10, RowOf(f).top + 5);
+  EXPECT_TRUE(f->IsVisible());
+  for (PKLayer* layer : {a, b, c}) EXPECT_FALSE(layer->IsVisible());
+  EXPECT_TRUE(s->IsVisible());
+}
+
+TEST_F(LayerPane, ThePictureShowsTheEyeOfVisibleLayersOnly) {
+  a->SetVisible(0);
+  pane.Render();
+  auto eyeCentre = [&](PKLayer* layer) {
+    const KxRect r = RowOf(layer);
+    // The eye's pupil lies at the middle of the visibility column.
+    return ::GetPixel(pane.GetPictureDC(), r.left + 2 + 10 - pane.GetRect().left,
+                      r.top + r.Height() / 2 - pane.GetRect().top) & 0xFFFFFF;
+  };
+  EXPECT_EQ(eyeCentre(c), 0x202020u);
+  EXPECT_NE(eyeCentre(a), 0x202020u);
+}
+
+TEST(LayerPalette, StatusTextNamesKindResolutionDepthAndOutput) {
+  pagetest::EnsurePool();
+  PKPageDocument doc;
+  PKLayer* layer = doc.AddLayer(0, 0, 1, 600.0, nullptr, kLayerRaster, -1);
+  KxString text;
+  PKLayerPalette::GetStatusText(layer, text);
+  const std::string s = text.GetStr();
+  EXPECT_NE(s.find("600dpi"), std::string::npos) << s;
+  int width = 10, height = 10;
+  PKLayerPalette::ClampSize(width, height);
+  EXPECT_EQ(width, 202);
+  EXPECT_EQ(height, 250);
+  delete layer;
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// What the application asks of the colour palette, which owns the colour
+// sets: the list and its current set for the colour settings dialog (which
+// replaces the list's contents on OK), and the grey level the drawing colour
+// is applied with, and its colour icons. The application finds it among its
+// palettes.
+#pragma once
+
+#include "KxTArray.h"
+
+namespace PKTOOL {
+
+class PKColorSet;
+
+class PKColorSetOwner {
+public:
+  virtual KxTArray<PKColorSet*>& GetColorSets() = 0;
+  virtual int GetCurrentColorSet() const = 0;
+  // -1: none.
+  virtual void SetCurrentColorSet(int index) = 0;
+  // The grey of the drawing colour, 0 (no ink) to 1 (full ink).
+  virtual double GetGrayLevel() = 0;
+  // The icons of the four drawing colours follow the application's colour set.
+  virtual void RefreshColorIcons() = 0;
+
+protected:
+  ~PKColorSetOwner() = default;
+};
+
+}  // namespace PKTOOL

@@ -1,0 +1,7 @@
+#include "PKLegacyPaletteWindow.h"
+
+namespace PKTOOL {
+
+PKLegacyPaletteWindow::~PKLegacyPaletteWindow() = default;
+
+}  // namespace PKTOOL

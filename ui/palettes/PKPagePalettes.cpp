@@ -1,0 +1,19 @@
+#include "PKPagePalettes.h"
+
+#include "PKToolPaletteProvider.h"
+#include "PKWColorPalette.h"
+#include "PKWHistoryPalette.h"
+#include "PKWNavigatorPalette.h"
+
+namespace PKTOOL {
+
+PKPaletteWindow* pkCreatePagePalette(int slot) {
+  switch (slot) {
+    case PKToolPaletteProvider::kColorSlot: return CreateColorPaletteWindow();
+    case PKToolPaletteProvider::kHistorySlot: return CreateHistoryPaletteWindow();
+    case PKToolPaletteProvider::kNavigatorSlot: return CreateNavigatorPaletteWindow();
+    default: return nullptr;
+  }
+}
+
+}  // namespace PKTOOL

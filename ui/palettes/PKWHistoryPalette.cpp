@@ -1,0 +1,222 @@
+#include "PKWHistoryPalette.h"
+
+#include <algorithm>
+#include <string>
+
+#include "KxAlert.h"
+#include "KxException.h"
+#include "KxPreferenceFile.h"
+#include "KxString.h"
+#include "PKPageDocument.h"
+#include "PKPalettesTemplates.h"
+#include "PKToolButtonPictures.h"
+#include "PKToolPaletteWindows.h"
+#include "KxWWindowProcThunk.h"
+#include "PKUndoManager.h"
+#include "PKPageWindow.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+HMODULE Module() { return static_cast<HMODULE>(pkPalettesModule()); }
+
+// The tool bar's buttons: command, picture in the strip, hint string.
+struct ToolButton {
+  int command, image;
+  uint32_t hint;
+};
+constexpr ToolButton kButtons[] = {{PKHistoryPalette::kUndoCommand, 0, 29031},
+                                   {PKHistoryPalette::kRedoCommand, 1, 29032},
+                                   {PKHistoryPalette::kMenuCommand, 2, 29030}};
+
+KxString Text(uint32_t id) {
+  KxString text;
+  LoadPalettesString(text, id);
+  return text;
+}
+
+}  // namespace
+
+PKPaletteWindow* CreateHistoryPaletteWindow() { return new PKWHistoryPalette; }
+
+KxWFlatButton& PKWHistoryPalette::GetButton(int command) {
+  return command == kUndoCommand ? m_undo : command == kRedoCommand ? m_redo : m_menu;
+}
+
+void PKWHistoryPalette::LoadPlacement(KxPreferenceFile* file) {
+  int left = 0, top = 0, right = 190, bottom = 150, visible = 1, shade = 0;
+  if (file) {
+    file->GetPreferenceFile("Visible", visible);
+    file->GetPreferenceFile("Shade", shade);
+    file->GetPreferenceFile("Left", left);
+    file->GetPreferenceFile("Top", top);
+    file->GetPreferenceFile("Right", right);
+    file->GetPreferenceFile("Bottom", bottom);
+  }
+  right = std::max(right, left + kMinWidth);
+  bottom = std::max(bottom, top + kMinHeight);
+  if (!CreateFrame(Text(kTitleId).GetStr(), left, top, right - left, bottom - top, kStyle | WS_THICKFRAME)) return;
+  m_scrollBar = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, kToolBarHeight,
+                                  ::GetSystemMetrics(SM_CXVSCROLL), 10, m_hWnd, (HMENU)(INT_PTR)kScrollBarId,
+                                  nullptr, nullptr);
+  Layout();
+  ApplyPlacement(visible, shade);
+}
+
+void PKWHistoryPalette::SavePlacement(KxPreferenceFile& file) {
+  const RECT r = GetPlacementRect();
+  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
+  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
+  file.SetPreferenceFile("Left", static_cast<int>(r.left));
+  file.SetPreferenceFile("Top", static_cast<int>(r.top));
+  file.SetPreferenceFile("Right", static_cast<int>(r.right));
+  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+void PKWHistoryPalette::SetVisible(int visible, int apply) {
+  PKWPaletteFrameT<PKHistoryPalette>::SetVisible(visible, apply);
+  if (visible) Refresh();
+}
+
+RECT PKWHistoryPalette::GetListRect() const {
+  RECT r{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &r);
+  r.top += kToolBarHeight;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void PKWHistoryPalette::CreateControls() {
+  HBITMAP strip = ::LoadBitmapA(Module(), MAKEINTRESOURCEA(kBitmap));
+  int x = 2;
+  for (const ToolButton& b : kButtons) {
+    if (b.command == kMenuCommand) x += 8;  // the separator
+    KxWFlatButton& button = GetButton(b.command);
+    button.Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, b.command, "", x, 2, 22, 20);
+    if (strip) button.SetBitmapPart(strip, b.image * 16, 0, 16, 16, -1, RGB(0xC0, 0xC0, 0xC0));
+    // The hint is the text after the line break.
+    std::string hint = Text(b.hint).GetStr() ? Text(b.hint).GetStr() : "";
+    if (size_t at = hint.find('\n'); at != std::string::npos) hint = hint.substr(at + 1);
+    button.SetItemHint(hint.c_str(), 0, nullptr, 1);
+    x += 22;
+  }
+  if (strip) ::DeleteObject(strip);
+}
+
+void PKWHistoryPalette::UpdateToolBar() {
+  PKPageDocument* doc = GetDocument();
+  PKUndoManager* manager = doc ? doc->GetUndoManager() : nullptr;
+  if (!manager) return;  // without a page the buttons keep their states
+  if (m_undo.GetHandle()) ::EnableWindow(m_undo.GetHandle(), manager->GetUndoCount() > 0);
+  if (m_redo.GetHandle()) ::EnableWindow(m_redo.GetHandle(), manager->GetRedoCount() > 0);
+}
+
+int PKWHistoryPalette::OnCommand(int id) {
+  switch (id) {
+    case kUndoCommand:
+    case kRedoCommand:
+      ::SendMessageA(PKToolPaletteWindows::MainFrame(), WM_COMMAND, MAKELONG(id, 0), 0);
+      return 1;
+    case kMenuCommand:
+      ShowHistoryMenu();
+      return 1;
+  }
+  return 0;
+}
+
+void PKWHistoryPalette::ShowHistoryMenu() {
+  HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kMenu));
+  if (!loaded) return;
+  HMENU popup = ::GetSubMenu(loaded, 0);
+  if (PKPageDocument* doc = GetDocument(); doc && doc->GetUndoManager()) {
+    PKUndoManager* manager = doc->GetUndoManager();
+    ::EnableMenuItem(popup, kUndoCommand, MF_BYCOMMAND | (manager->GetUndoCount() ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(popup, kRedoCommand, MF_BYCOMMAND | (manager->GetRedoCount() ? MF_ENABLED : MF_GRAYED));
+  }
+  POINT p{};
+  ::GetCursorPos(&p);
+  const int chosen = ::TrackPopupMenu(popup, TPM_CENTERALIGN | TPM_RETURNCMD, p.x, p.y, 0, m_hWnd, nullptr);
+  ::DestroyMenu(loaded);
+  if (chosen) ::SendMessageA(PKToolPaletteWindows::MainFrame(), WM_COMMAND, MAKELONG(chosen, 0), 0);
+}
+
+void PKWHistoryPalette::OnVScroll(int request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(m_scrollBar, SB_CTL, &info);
+  switch (request) {
+    case SB_LINEUP: Scroll(-1, 1); break;
+    case SB_LINEDOWN: Scroll(1, 1); break;
+    case SB_PAGEUP: Scroll(-(int)info.nPage, 0); break;
+    case SB_PAGEDOWN: Scroll((int)info.nPage, 0); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: Scroll(info.nTrackPos - info.nPos, 0); break;
+    case SB_TOP: Scroll(-info.nMax, 0); break;
+    case SB_BOTTOM: Scroll(info.nMax, 0); break;
+    default: break;
+  }
+  ::UpdateWindow(m_hWnd);
+}
+
+void PKWHistoryPalette::ReportError(int code) {
+  KxException error(__FILE__, __LINE__, code, KXALERT_FROM_CODE);
+  error.doAlert(PKToolPaletteWindows::MainFrame());
+}
+
+int PKWHistoryPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                            DWORD mapId) {
+  if (mapId != 0) return 0;
+  switch (message) {
+    case WM_CREATE: return RunMapEntry(result, [&] { CreateControls(); return 0; });
+    case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
+    case WM_PAINT:
+      return RunMapEntry(result, [&] {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        RECT bar{};
+        ::GetClientRect(m_hWnd, &bar);
+        bar.bottom = kToolBarHeight;
+        ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_BTNFACE));
+        Paint(dc);
+        ::EndPaint(m_hWnd, &ps);
+      });
+    case WM_SIZE:
+      return RunMapEntry(result, [&] {
+        if (m_shaded) return;
+        Layout();
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      });
+    case WM_GETMINMAXINFO:
+      return RunMapEntry(result, [&] {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        if (m_shaded) return;
+        info->ptMinTrackSize.x = 2 * ::GetSystemMetrics(SM_CXFRAME) + kMinWidth;
+        info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME) + kMinHeight;
+      });
+    case WM_COMMAND:
+      if (OnCommandHandled(LOWORD(wParam), HIWORD(wParam), result)) return 1;
+      break;
+    case WM_VSCROLL: return RunMapEntry(result, [&] { OnVScroll(LOWORD(wParam)); });
+    case WM_MOUSEWHEEL:
+      return RunMapEntry(result, [&] { Scroll((short)HIWORD(wParam) <= 0 ? 1 : -1, 1); });
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return RunMapEntry(result, [&] { OnClick((short)LOWORD(lParam), (short)HIWORD(lParam)); });
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN: return RunMapEntry(result, [] {});
+  }
+  if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
+  return ProcessFrameMessage(message, wParam, lParam, result);
+}
+
+int PKWHistoryPalette::OnCommandHandled(int id, int code, LRESULT* result) {
+  if (code != BN_CLICKED) return 0;
+  if (id != kUndoCommand && id != kRedoCommand && id != kMenuCommand) return 0;
+  return RunMapEntry(result, [&] { OnCommand(id); });
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,60 @@
+// The layer palette's window: a tool window owned by the main frame with the
+// tool row (colour display, opacity edit and slider, new layer, new folder,
+// delete, lock and the layer menu), the two panes with their splitter and a
+// status bar. It keeps itself at least 202 x 250 pixels, hands paint, size,
+// scroll, wheel, mouse and command messages to its PKLayerPalette logic, and
+// keeps its placement and "ColorSquareMode" in its placement file ("Layer").
+#pragma once
+
+#include "PKLayerPalette.h"
+#include "PKLayerPaletteProvider.h"
+#include "PKWPaletteFrame.h"
+
+class KxWPopupSlider;
+
+namespace PKTOOL {
+
+class PKWLayerPalette : public PKWPaletteFrameT<PKLayerPalette> {
+public:
+  static constexpr uint32_t kTitleId = 3001;
+  static constexpr int kDocumentKinds = 2;
+
+  PKWLayerPalette();
+  ~PKWLayerPalette() override;
+
+  void GetWndClassName(KxString* out) override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+
+  uint32_t GetDocumentKinds() const override { return kDocumentKinds; }
+  void SetVisible(int visible, int apply) override;
+  void LoadPlacement(KxPreferenceFile* file) override;
+  void SavePlacement(KxPreferenceFile& file) override;
+  void GetDefaultSize(int& width, int& height) const override {
+    width = 202;
+    height = 350;
+  }
+  const char* GetKindCode() const override { return "Layer"; }
+
+  // Flows the tool row into rows of the client width and places the panes
+  // and the status bar.
+  void OnSize();
+
+private:
+  void CreateControls();
+  void DrawButton(const DRAWITEMSTRUCT& item);
+  void OpenSlider();
+  void OnUnshaded() override { UpdatePalette(); }
+
+  KxWPopupSlider* m_slider = nullptr;
+};
+
+// The palettes library's entry in the services registry: the application's
+// factory of the layer palette and its refresh and update.
+PKLayerPaletteProvider* pkGetLayerPaletteProvider();
+
+}  // namespace PKTOOL
+
+struct PKServices;
+// Puts the layer palette into the registry (the program entry's wiring).
+void pkWireLayerPalette(PKServices& services);

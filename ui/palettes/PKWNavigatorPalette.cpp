@@ -1,0 +1,291 @@
+#include "PKWNavigatorPalette.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "KxGdi.h"
+#include "KxPreferenceFile.h"
+#include "KxString.h"
+#include "KxWWindowProcThunk.h"
+#include "PKPageEditView.h"
+#include "PKPageWindow.h"
+#include "PKPalettesTemplates.h"
+#include "PKToolButtonPictures.h"
+#include "PKViewHost.h"
+#include "PKWViewScaleSlider.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+HMODULE Module() { return static_cast<HMODULE>(pkPalettesModule()); }
+
+struct ToolButton {
+  int id, x;
+  uint32_t style;
+  int imageSet;  // the application's button set; -1: none
+};
+constexpr uint32_t kFlat = KxWFlatButton::kImageLeft;
+constexpr uint32_t kPopup = KxWFlatButton::kImageLeft | KxWFlatButton::kPopup;
+constexpr uint32_t kCheck = KxWFlatButton::kImageLeft | KxWFlatButton::kCheck;
+constexpr ToolButton kButtons[7] = {
+    {PKNavigatorPalette::kZoomIn, 2, kFlat, 0},       {PKNavigatorPalette::kZoomOut, 22, kFlat, 1},
+    {PKNavigatorPalette::kZoomPopup, 82, kPopup, -1}, {PKNavigatorPalette::kRotateStep, 110, kFlat, 5},
+    {PKNavigatorPalette::kAnglePopup, 174, kPopup, -1}, {PKNavigatorPalette::kMenuButton, 228, kFlat, 22},
+    {PKNavigatorPalette::kInfoButton, 202, kCheck, -1},
+};
+constexpr int kBarY = 2, kBarH = 18;
+
+KxString Text(uint32_t id) {
+  KxString text;
+  LoadPalettesString(text, id);
+  return text;
+}
+
+}  // namespace
+
+PKPaletteWindow* CreateNavigatorPaletteWindow() { return new PKWNavigatorPalette; }
+
+double PKWNavigatorPalette::TargetZoom::GetZoomScale() const {
+  PKPageEditView* view = m_palette.GetTargetView();
+  return view ? view->GetZoomScale() : 1.0;
+}
+
+void PKWNavigatorPalette::TargetZoom::SetZoom(double factor) {
+  if (PKPageEditView* view = m_palette.GetTargetView()) view->SetZoom(factor, nullptr, 0);
+}
+
+PKWNavigatorPalette::PKWNavigatorPalette() : m_zoomSlider(std::make_unique<PKWViewScaleSlider>(&m_zoomTarget)) {
+  for (int i = 0; i < 7; ++i) m_buttons[i].SetStyle(kButtons[i].style, 0);
+}
+
+PKWNavigatorPalette::~PKWNavigatorPalette() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+KxWFlatButton& PKWNavigatorPalette::GetButton(int id) {
+  for (int i = 0; i < 7; ++i)
+    if (kButtons[i].id == id) return m_buttons[i];
+  return m_buttons[0];
+}
+
+void PKWNavigatorPalette::LoadPlacement(KxPreferenceFile* file) {
+  int left = 0, top = 0, right = 250, bottom = 200, visible = 1, shade = 0;
+  if (file) {
+    file->GetPreferenceFile("Visible", visible);
+    file->GetPreferenceFile("Shade", shade);
+    file->GetPreferenceFile("Left", left);
+    file->GetPreferenceFile("Top", top);
+    file->GetPreferenceFile("Right", right);
+    file->GetPreferenceFile("Bottom", bottom);
+  }
+  right = std::max(right, left + 250);
+  bottom = std::max(bottom, top + 120);
+  if (!CreateFrame(Text(kTitleId).GetStr(), left, top, right - left, bottom - top, kStyle | WS_THICKFRAME)) return;
+  m_view.AttachParent(this);
+  ApplyPlacement(visible, shade);
+}
+
+void PKWNavigatorPalette::SavePlacement(KxPreferenceFile& file) {
+  const RECT r = GetPlacementRect();
+  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
+  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
+  file.SetPreferenceFile("Left", static_cast<int>(r.left));
+  file.SetPreferenceFile("Top", static_cast<int>(r.top));
+  file.SetPreferenceFile("Right", static_cast<int>(r.right));
+  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+void PKWNavigatorPalette::SetVisible(int visible, int apply) {
+  PKWPaletteFrameT<PKNavigatorPalette>::SetVisible(visible, apply);
+  if (visible && m_hWnd) PrepareShow();
+}
+
+void PKWNavigatorPalette::CreateControls() {
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  PKViewHost* host = pkGetViewHost();
+  HFONT font = host->GetUIFont();
+  if (!font) font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+  for (int i = 0; i < 7; ++i) {
+    const ToolButton& b = kButtons[i];
+    m_buttons[i].Create(m_hWnd, child, 0, b.id, "", b.x, kBarY, 18, kBarH);
+    if (KxWFBResource* image = b.imageSet >= 0 ? host->GetButtonResource(b.imageSet) : nullptr)
+      m_buttons[i].InsertImage(image, -1, nullptr, 1, 0);
+  }
+  if (HBITMAP info = ::LoadBitmapA(Module(), MAKEINTRESOURCEA(598))) {
+    GetButton(kInfoButton).SetBitmap(info, -1, 0, 0, 0, 0xFF00FF);
+    ::DeleteObject(info);
+  }
+  auto hint = [&](int id, uint32_t text) {
+    std::string t = Text(text).GetStr() ? Text(text).GetStr() : "";
+    if (size_t at = t.find('\n'); at != std::string::npos) t = t.substr(at + 1);
+    GetButton(id).SetItemHint(t.c_str(), 0, nullptr, 1);
+  };
+  hint(kZoomPopup, 29033);
+  hint(kAnglePopup, 29034);
+  hint(kInfoButton, 29010);
+  m_zoomEdit.Create(m_hWnd, child, WS_EX_CLIENTEDGE, kZoomEdit, "", 42, kBarY, 40, kBarH);
+  m_angleEdit.Create(m_hWnd, child, WS_EX_CLIENTEDGE, kAngleEdit, "", 132, kBarY, 40, kBarH);
+  for (KxWEdit* e : {&m_zoomEdit, &m_angleEdit}) ::SendMessageA(e->GetHandle(), WM_SETFONT, (WPARAM)font, 0);
+  m_zoomEdit.SetRealFormat(1.0, 800.0, 0.78125, 100.0, 1, "%4.1f");
+  m_angleEdit.SetRealFormat(0.0, 180.0, -180.0, 0.0, 1, nullptr);
+  m_angleSlider.BindEdit(&m_angleEdit, 1);
+  m_angleSlider.m_nPageStep = 45;
+  GetButton(kZoomPopup).SetPopup(m_zoomSlider.get());
+  GetButton(kAnglePopup).SetPopup(&m_angleSlider);
+  for (auto [id, x] : {std::pair{109, 104}, std::pair{110, 196}, std::pair{111, 224}})
+    ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN | SS_WHITERECT, x, kBarY, 2, kBarH, m_hWnd,
+                      (HMENU)(INT_PTR)id, nullptr, nullptr);
+  // The page view base looks its scroll bars up by these ids; the overview
+  // never shows them.
+  ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD, 0, 0, 10, ::GetSystemMetrics(SM_CYHSCROLL), m_hWnd,
+                    (HMENU)(INT_PTR)PKPageView::kScrollBarH, nullptr, nullptr);
+  ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, ::GetSystemMetrics(SM_CXVSCROLL), 10, m_hWnd,
+                    (HMENU)(INT_PTR)PKPageView::kScrollBarV, nullptr, nullptr);
+}
+
+void PKWNavigatorPalette::UpdateControls() {
+  if (!m_hWnd) return;
+  PKPageEditView* view = GetTargetView();
+  PKPageWindow* window = view ? dynamic_cast<PKPageWindow*>(view->parent) : nullptr;
+  const bool usable = view && !(window && window->GetHandle() && ::IsIconic(window->GetHandle()));
+  for (int id : {kZoomEdit, kAngleEdit})
+    if (HWND h = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(h, usable);
+  for (int i = 0; i < 7; ++i)
+    if (m_buttons[i].GetHandle()) ::EnableWindow(m_buttons[i].GetHandle(), usable);
+  if (!usable) return;
+  const double zoom = view->GetZoomScale();
+  ::EnableWindow(GetButton(kZoomIn).GetHandle(), zoom < view->maxZoom);
+  ::EnableWindow(GetButton(kZoomOut).GetHandle(), zoom > view->minZoom);
+  char text[32];
+  snprintf(text, sizeof text, "%4.1f", zoom * 100.0);
+  ::SetWindowTextA(m_zoomEdit.GetHandle(), text);
+  const int a = view->GetRotationAngle();
+  snprintf(text, sizeof text, "%d", a <= 180 ? a : a - 360);
+  ::SetWindowTextA(m_angleEdit.GetHandle(), text);
+}
+
+int PKWNavigatorPalette::OnToolBarCommand(int id, int code) {
+  switch (id) {
+    case kZoomIn:
+    case kZoomOut:
+      if (code != 0) return 0;
+      ZoomByStep(id == kZoomIn);
+      return 1;
+    case kZoomEdit: {
+      if (code != 1) return 0;
+      // The edit's corrected value is applied also when it had to correct it.
+      double value = 100.0;
+      m_zoomEdit.GetReal(&value, 1);
+      ApplyZoomPercent(value);
+      return 1;
+    }
+    case kAngleEdit: {
+      if (code != 1) return 0;
+      int value = 0;
+      if (m_angleEdit.GetInt(&value, 1)) ApplyAngle(value);
+      return 1;
+    }
+    case kRotateStep:
+      if (code != 0) return 0;
+      RotateByStep();
+      return 1;
+    case kMenuButton:
+      if (code != 0) return 0;
+      ShowMenu();
+      return 1;
+  }
+  return 0;
+}
+
+void PKWNavigatorPalette::ShowMenu() {
+  PKPageEditView* view = GetTargetView();
+  if (!view) return;
+  HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kMenu));
+  if (!loaded) return;
+  HMENU popup = ::GetSubMenu(loaded, 0);
+  RECT r{};
+  ::GetWindowRect(GetButton(kMenuButton).GetHandle(), &r);
+  const int chosen =
+      ::TrackPopupMenu(popup, TPM_CENTERALIGN | TPM_RETURNCMD, (r.left + r.right) / 2, r.bottom, 0, m_hWnd, nullptr);
+  ::DestroyMenu(loaded);
+  // The page window runs the view commands.
+  if (chosen && view->parent && view->parent->GetParentHandle())
+    ::SendMessageA(view->parent->GetParentHandle(), WM_COMMAND, MAKELONG(chosen, 0), 0);
+}
+
+int PKWNavigatorPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
+  if (slider != m_angleSlider.GetHandle()) return 0;
+  PKPageEditView* view = GetTargetView();
+  if (!view) return 1;
+  const int what = HIWORD(wParam);
+  const int a = view->GetRotationAngle();
+  if (what == 1) m_angleSlider.SetValue(a <= 180 ? a : a - 360);
+  else if (what == 2) ApplyAngle((int)m_angleSlider.GetValue());
+  return 1;
+}
+
+int PKWNavigatorPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                              LRESULT* result, DWORD mapId) {
+  if (mapId != 0) return 0;
+  switch (message) {
+    case WM_CREATE: return RunMapEntry(result, [&] { CreateControls(); return 0; });
+    case WM_DESTROY:
+      m_view.Destroy();
+      break;
+    case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
+    case WM_SIZE:
+      return RunMapEntry(result, [&] {
+        if (m_shaded) return;
+        m_view.OnSize();
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      });
+    case WM_PAINT:
+      return RunMapEntry(result, [&] {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        RECT bar{};
+        ::GetClientRect(m_hWnd, &bar);
+        RECT overview = bar;
+        bar.bottom = kToolBarHeight;
+        ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_BTNFACE));
+        overview.top = kToolBarHeight;
+        if (GetDocument()) {
+          KxGdi gdi;
+          gdi.Attach(dc);
+          const KxRect update(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+          m_view.OnPaint(&gdi, &update);
+          gdi.Detach();
+        } else {
+          ::FillRect(dc, &overview, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        }
+        ::EndPaint(m_hWnd, &ps);
+      });
+    case WM_TIMER: return RunMapEntry(result, [&] { m_view.OnViewTimer((unsigned)wParam); });
+    case WM_LBUTTONDOWN:
+      return RunMapEntry(result, [&] { OnButtonDown((short)LOWORD(lParam), (short)HIWORD(lParam)); });
+    case WM_MOUSEMOVE:
+      return RunMapEntry(result, [&] { OnPointerMove((short)LOWORD(lParam), (short)HIWORD(lParam)); });
+    case WM_LBUTTONUP:
+      return RunMapEntry(result, [&] { OnButtonUp((short)LOWORD(lParam), (short)HIWORD(lParam)); });
+    case WM_CONTEXTMENU: return RunMapEntry(result, [&] { ShowMenu(); });
+    case WM_COMMAND:
+      if (OnToolBarCommand(LOWORD(wParam), HIWORD(wParam))) {
+        *result = 0;
+        return 1;
+      }
+      break;
+    case 0x2400:
+      if (OnSliderNotify(wParam, (HWND)lParam)) {
+        *result = 0;
+        return 1;
+      }
+      break;
+  }
+  if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
+  return ProcessFrameMessage(message, wParam, lParam, result);
+}
+
+}  // namespace PKTOOL
