@@ -205,6 +205,7 @@ void PKApp::Initialize() {
   // The tablet interface the user chose; its result is not needed.
   m_digiManager.Open(m_pPreferences->TabletUseWintab, m_pPreferences->TabletUseTabletPC);
   LoadPlugIns();
+  LoadFilterPlugIns();
   CreatePalettes();
   KxProgressBar::SetCreateProc(m_pfnProgressCreate);
   KxProgressBar::SetStepProc(m_pfnProgressStep);
@@ -239,6 +240,7 @@ void PKApp::Terminate() {
   m_commands.reset();
   m_scanning.reset();
   m_fpiManager.DeleteAllModules();
+  m_lpiManager.DeleteAllModules();
   m_digiManager.Close();
   DestroyPalettes();
   delete m_pKeyRouter;

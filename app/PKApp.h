@@ -25,6 +25,7 @@
 #include "PKCommandTable.h"
 #include "PKDigiManager.h"
 #include "PKFPIManager.h"
+#include "PKLPIManager.h"
 #include "PKMapResource.h"
 #include "PKPageTemplateRoots.h"
 #include "win32/base.h"
@@ -329,6 +330,14 @@ public:
   void LoadPlugIns();
   // The same from another folder.
   void LoadPlugIns(const KxFilePath& folder);
+  // The filter plug-ins: the same folder scanned by the filter plug-in list (finding
+  // none is no error), and the folder the modules are told is theirs.
+  void LoadFilterPlugIns();
+  void LoadFilterPlugIns(const KxFilePath& folder);
+  ::PKLPIManager& GetLPIManager() { return m_lpiManager; }
+  PKLPIModule* FindPlugInModule(int32_t kindWord) const override;
+  // Rebuilds the filter plug-in items of the Filter menu after the menu's own items.
+  void BuildFilterMenu(HMENU filterMenu);
   POINT GetPropertyPalettePosition(int index) const;
 
 protected:
@@ -384,6 +393,8 @@ private:
   PKMapResource m_mapResource;
   PKDigiManager m_digiManager;
   PKFPIManager m_fpiManager;
+  ::PKLPIManager m_lpiManager;
+  int m_filterMenuOwnItems = -1;  // items of the Filter menu resource, counted once
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;

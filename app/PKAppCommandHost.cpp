@@ -247,4 +247,17 @@ void PKAppCommandHost::ShowStoryEntry(void* window, int entry) {
 
 void PKAppCommandHost::SetPlayedCommand(PKCommandBase* command) { m_app.SetPlayedCommand(command); }
 
+PKLPIModule* PKAppCommandHost::FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) {
+  ::PKLPIModule* module = m_app.GetLPIManager().FindModule(kindWord, 2);
+  if (name) *name = module ? module->GetNameCopy() : KxString();
+  if (menuId) *menuId = module ? module->GetCommandId() : 0;
+  return module;
+}
+
+int PKAppCommandHost::RunFilterPlugIn(PKLPIModule* module, PKCommandContext&) {
+  auto* filter = dynamic_cast<::PKLPIModule*>(module);
+  if (!filter || !filter->CanRunOnCurrentLayer()) return 0;
+  return filter->RunOnCurrentLayer() ? 1 : 0;
+}
+
 }  // namespace PKTOOL

@@ -1,9 +1,9 @@
 // The application's answers to the commands and the action playback: the top
 // document window as a command context, menu command states from the
 // application's update, opening documents, the modal state, the user's action
-// folder, the action palette and the main window. The open-document dialog
-// and the filter plug-ins are not part of the program yet; for those the base
-// answers stand. The application object owns one and the start-up wiring
+// folder, the action palette, the main window and the filter plug-ins. The
+// open-document dialog is not part of the program yet; for it the base answer
+// stands. The application object owns one and the start-up wiring
 // registers it.
 #pragma once
 
@@ -57,6 +57,10 @@ public:
   void SetStoryOpening(int flag) override;
   int IsStoryOpening() override;
   void RefreshStoryWindow(void* window, int what) override;
+  // The application's filter plug-ins: found by kind word with their name and menu id,
+  // and run on the current layer of the top page window as one undo step.
+  PKLPIModule* FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) override;
+  int RunFilterPlugIn(PKLPIModule* module, PKCommandContext& context) override;
   // Scrolls the story window to the entry's spread and repaints its list.
   void ShowStoryEntry(void* window, int entry) override;
   // Opening a story's page opens the first selected page in a page window;

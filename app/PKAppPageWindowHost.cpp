@@ -98,4 +98,12 @@ void PKAppPageWindowHost::RefreshLayerPalette() {
   if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Refresh();
 }
 
+int PKAppPageWindowHost::GetFilterPlugInCount() { return m_app.GetLPIManager().GetModuleCount(); }
+
+PKLPIModule* PKAppPageWindowHost::FindFilterModule(int32_t menuId, int32_t* kindWord) {
+  ::PKLPIModule* module = m_app.GetLPIManager().FindModule(menuId, 1);
+  if (kindWord) *kindWord = module ? module->GetKindWord() : 0;
+  return module;
+}
+
 }  // namespace PKTOOL

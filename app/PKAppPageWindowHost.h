@@ -1,8 +1,8 @@
 // The application's answers to the page windows: new page windows, commands
 // run through the command administration, the tablet through the application's
-// digitizer manager, the shortcut table and the internal clipboards. Tools,
-// palettes, filters and plug-ins are not part of the program yet; for those
-// the base answers stand (no tool, no palette, no filter). The application
+// digitizer manager, the shortcut table, the internal clipboards and the filter
+// plug-ins. Tools and palettes are not part of the program yet; for those the
+// base answers stand (no tool, no palette). The application
 // object owns one and the start-up wiring registers it.
 #pragma once
 
@@ -40,6 +40,10 @@ public:
   // Through the tool palettes' library, when it is wired.
   void RefreshToolOptionViews() override;
   void SetToolOptionLayer(PKLayer* layer) override;
+  // The filter plug-ins of the application's list: their number, and the module of a
+  // Filter menu id with its kind word.
+  int GetFilterPlugInCount() override;
+  PKLPIModule* FindFilterModule(int32_t menuId, int32_t* kindWord) override;
 
 private:
   PKApp& m_app;

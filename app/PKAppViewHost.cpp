@@ -5,7 +5,7 @@
 #include "PKNavigatorLink.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKPaletteWindow.h"
+#include "PKLegacyPaletteWindow.h"
 #include "PKAppPreferences.h"
 #include "PKPageEditView.h"
 #include "PKServices.h"

@@ -291,6 +291,8 @@ void PKWMainFrm::OnInitMenu(HMENU menu) {
     if (!sub) continue;
     ui.SetMenu(sub);
     ui.EnableWholeMenu(enabled);
+    // The filter plug-in items are in place before the command states are set.
+    if (kBarGroups[pos] == kMenuGroupFilter) m_pApp->BuildFilterMenu(sub);
     m_pApp->UpdateCommandUI(&ui, kBarGroups[pos]);
     // The key texts behind the items follow the user's shortcuts.
     if (PKAccelerator* table = m_pApp->GetAccelerator()) {

@@ -151,10 +151,12 @@ void PKWVersionDlg::FillComponentLists() {
   fourPlane += "pkw3DRX4.so";
   m_libraryFiles.push_back(fourPlane);
   PKVersionReport::SortComponents(m_libraryFiles);
-  // The file-format plug-ins the program found at start-up.
+  // The file-format plug-ins, then the filter plug-ins the program found at start-up.
   if (PKWApp* app = pkGetApp()) {
     PKFPIManager& formats = app->GetFPIManager();
     for (int i = 0; i < formats.CountModules(0); ++i) m_plugInFiles.push_back(formats.GetModule(i, 0)->GetPath());
+    ::PKLPIManager& filters = app->GetLPIManager();
+    for (int i = 0; i < filters.GetModuleCount(); ++i) m_plugInFiles.push_back(filters.FindModule(i, 0)->GetPath());
   }
   PKVersionReport::SortComponents(m_plugInFiles);
 

@@ -324,6 +324,9 @@ int RunHistory(PKPageDocument& doc, int redo) {
     if (context.refreshBackup) doc.BackupLayer(first->GetCurrentLayer());
     if (context.relayout) first->RefreshCursor();
   }
+  // Items that changed what the palettes show (a layer's lock, name or
+  // opacity) ask for them; the views were brought up to date above.
+  if (context.palettes) services->UpdatePageViews(&doc, 0, 0, 1, 0);
   return 1;
 }
 

@@ -1,11 +1,14 @@
-// The file-format plug-ins at start-up: found in the program's PlugIn folder, the module
-// named "COMMON" dropped, and a folder without any told to the user, who goes on without.
+// The plug-ins at start-up: the file-format plug-ins found in the program's PlugIn folder,
+// the module named "COMMON" dropped, and a folder without any told to the user, who goes
+// on without; the filter plug-ins of the same folder, listed in the Filter menu.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "KxMenu.h"
 #include "PKApp.h"
+#include "win32/user_menu.h"
 
 namespace {
 
@@ -50,6 +53,28 @@ TEST_F(AppPlugIns, NoPlugInsAreToldAndTheProgramGoesOn) {
   ASSERT_EQ(apptest::Alerts().size(), 1u);
   EXPECT_EQ(apptest::Alerts()[0], "没有发现插件！\n请确认是否已经正确安装！");
   EXPECT_EQ(app->IsInitialized(), 1);
+}
+
+TEST_F(AppPlugIns, TheSampleFilterIsFoundAndListedInTheFilterMenu) {
+  ::PKLPIModule* sample = app->GetLPIManager().FindModule(30001, 2);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(app->FindPlugInModule(30001), sample);
+  KxMenu bar;
+  bar.LoadMenuA(581, 1, PKTOOL::pkAppModule());
+  HMENU filter = ::GetSubMenu(bar, 0);
+  ASSERT_NE(filter, nullptr);
+  const int own = ::GetMenuItemCount(filter);
+  for (int round = 0; round < 2; ++round) {
+    app->BuildFilterMenu(filter);
+    ASSERT_EQ(::GetMenuItemCount(filter), own + 2);  // a separator and the "Sample" category
+    char text[64] = {};
+    ::GetMenuStringA(filter, own + 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Sample");
+    HMENU items = ::GetSubMenu(filter, own + 1);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(::GetMenuItemID(items, 0), 27000u);
+  }
+  EXPECT_EQ(sample->GetCommandId(), 27000);
 }
 
 }  // namespace

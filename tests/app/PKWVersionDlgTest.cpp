@@ -94,8 +94,8 @@ TEST_F(VersionDialog, HelpVersionShowsTheProgramTheSystemAndTheComponents) {
   EXPECT_EQ(system, "Windows XP Professional");
   EXPECT_EQ(servicePack, "Service Pack 2");
   EXPECT_GE(rows, 2);  // the program's libraries and the four-plane view library
-  // The file-format plug-ins the program found in its PlugIn folder.
-  EXPECT_EQ(plugIns, 5);
+  // The file-format plug-ins and the filter plug-in the program found in its PlugIn folder.
+  EXPECT_EQ(plugIns, 6);
   EXPECT_EQ(firstPlugIn, "pkwBMP.qsl");
   // The four-plane view library is not built beside the test: listed all the same.
   EXPECT_EQ(fourPlane[0], "pkw3DRX4.so");

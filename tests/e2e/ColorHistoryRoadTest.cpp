@@ -30,22 +30,31 @@ bool BoxOf(const PkShot& shot, uint32_t colour, KxRect* box) {
   return true;
 }
 
+// The darkest green channel among the pixels that changed from before to after.
+int DarkestNew(const PkShot& after, const PkShot& before, const KxRect& r) {
+  int darkest = 255;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (after.At(x, y) != before.At(x, y)) darkest = std::min<int>(darkest, (after.At(x, y) >> 8) & 0xFF);
+  return darkest;
+}
+
 TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) {
-  StartOnPage();
+  ASSERT_NO_FATAL_FAILURE(StartOnPage());
   const Window color = driver->WaitShown("UTILITY", kColorTitle, 10000);
   const Window history = driver->WaitShown("UTILITY", kHistoryTitle, 10000);
   ASSERT_NE(color, 0u) << "the colour palette is not shown";
   ASSERT_NE(history, 0u) << "the history palette is not shown";
   Shot(1, "page-and-palettes");
 
-  const int cx = pageRect.left + pageRect.Width() / 2 - 150, cy = pageRect.top + 40;
-  const KxRect band(pageRect.left, cy - 10, pageRect.right, cy + 90);
+  const int cx = pageRect.left + 10, cy = pageRect.top + 20;
+  const PkShot blank = driver->Settled(main);
   driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(cx) + " " + std::to_string(cy));
   driver->Keys("p");
   // Full ink first: black.
   Stroke("pressure.txt", cx, cy);
   const PkShot full = Shot(2, "full-ink-stroke");
-  const int fullDark = Darkest(full, band);
+  const int fullDark = DarkestNew(full, blank, pageRect);
   EXPECT_LT(fullDark, 0x30) << "the full-ink stroke is not black";
 
   // 40 % registered in the grey set, the slider back to 100 %, then the
@@ -55,16 +64,15 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   TypeInto(color, kFixed, kEditX, kEditY, "100");
   ClickClient(color, kFixed, kCellX, kCellY);
   Shot(3, "grey-picked", color);
-  const KxRect band2(pageRect.left, cy + 140, pageRect.right, cy + 240);
-  Stroke("pressure.txt", cx, cy + 150);
+  Stroke("pressure.txt", cx, cy + 70);
   const PkShot grey = Shot(4, "grey-stroke");
-  const int greyDark = Darkest(grey, band2);
+  const int greyDark = DarkestNew(grey, full, pageRect);
   EXPECT_GT(greyDark, 0x60) << "the picked grey did not become the drawing colour (darkest " << greyDark << ")";
   EXPECT_LT(greyDark, 0xE0) << "the grey stroke left no ink";
 
   // Two more strokes; then the history's row of the grey stroke is clicked.
-  Stroke("pressure.txt", cx, cy + 300);
-  Stroke("pressure.txt", cx, cy + 450);
+  Stroke("pressure.txt", cx, cy + 140);
+  Stroke("pressure.txt", cx, cy + 210);
   const PkShot four = Shot(5, "four-strokes");
   PkShot list = Shot(6, "history-four-strokes", history);
   KxRect current;

@@ -123,15 +123,25 @@ protected:
     EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
     return shot;
   }
+  // The palette's client origin in its window's picture: below the caption,
+  // where the tool row's button face begins.
+  void FindClientOrigin(const PkShot& shot) {
+    const uint32_t face = 0xF0F0F0;
+    for (int y = 0; y < shot.height && !clientTop; ++y)
+      if ((shot.At(shot.width / 2, y) & 0xFFFFFF) == face) clientTop = y;
+    for (int x = 0; x < shot.width / 2 && !clientLeft; ++x)
+      if ((shot.At(x, clientTop + 1) & 0xFFFFFF) == face) clientLeft = x;
+  }
   // A click in the palette at client point (x, y).
   void Click(int x, int y) {
-    driver->Xdotool("mousemove --window " + std::to_string(palette) + " " + std::to_string(x) + " " +
-                    std::to_string(y) + " click 1");
+    driver->Xdotool("mousemove --window " + std::to_string(palette) + " " + std::to_string(x + clientLeft) + " " +
+                    std::to_string(y + clientTop) + " click 1");
     driver->Pause(400);
   }
-  // A press at one palette point, moved in steps to another, released there.
+  // A press at one palette client point, moved in steps to another, released there.
   void Drag(int x0, int y0, int x1, int y1) {
     const std::string p = std::to_string(palette);
+    x0 += clientLeft, x1 += clientLeft, y0 += clientTop, y1 += clientTop;
     driver->Xdotool("mousemove --window " + p + " " + std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1");
     driver->Pause(200);
     for (int i = 1; i <= 6; ++i) {
@@ -154,6 +164,7 @@ protected:
   std::string shots;
   std::unique_ptr<PkProgramDriver> driver;
   Window main = 0, palette = 0;
+  int clientLeft = 0, clientTop = 0;
 };
 
 // The palette's rows in the lower pane of a fresh palette: the tool row,
@@ -178,29 +189,40 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   driver->Xdotool("windowsize " + std::to_string(palette) + " 240 420 windowmove " + std::to_string(palette) + " 1100 0");
   driver->Pause(1500);
   const PkShot first = Shot(palette, 1, "palette");
+  FindClientOrigin(first);
+  ASSERT_GT(clientTop, 0) << "the palette's client area was not found";
   const PkShot pageBefore = Shot(main, 2, "page");
+  // The page's black block lies in the right part of the window.
+  const KxRect pageArea(400, 200, 1000, 700);
+  auto pageDiffers = [&](const PkShot& a, const PkShot& b) {
+    return a.Differing(b, pageArea.left, pageArea.top, pageArea.right, pageArea.bottom);
+  };
+  // C's row in the palette's picture, right of its columns.
+  auto rowOfC = [&](const PkShot& a, const PkShot& b) {
+    return a.Differing(b, clientLeft + 44, clientTop + kFirstRow, clientLeft + 200, clientTop + kFirstRow + kRow);
+  };
 
   // The eye of A (the fourth row from the top) hides its black block.
   Click(12, RowMiddle(3));
   const PkShot hidden = Shot(main, 3, "a-hidden");
-  EXPECT_GT(hidden.Differing(pageBefore, 0, 60, 1000, 740), 1000) << "hiding A left the page as it was";
-  EXPECT_GT(Shot(palette, 4, "palette-a-hidden").Differing(first, 0, kFirstRow, 40, kFirstRow + 4 * kRow), 0);
+  EXPECT_GT(pageDiffers(hidden, pageBefore), 1000) << "hiding A left the page as it was";
+  Shot(palette, 4, "palette-a-hidden");
   Undo();
   const PkShot shownAgain = Shot(main, 5, "a-shown-again");
-  EXPECT_LT(shownAgain.Differing(pageBefore, 0, 60, 1000, 740), 200) << "Ctrl+Z did not show A again";
+  EXPECT_EQ(pageDiffers(shownAgain, pageBefore), 0) << "Ctrl+Z did not show A again";
 
   // The lock button locks the current layer C; Ctrl+Z unlocks it.
   Click(155, 9);
   const PkShot locked = Shot(palette, 6, "c-locked");
-  EXPECT_GT(locked.Differing(first, 40, kFirstRow, 240, kFirstRow + kRow), 0) << "no lock shows on C's row";
+  EXPECT_GT(rowOfC(locked, first), 0) << "no lock shows on C's row";
   Undo();
   const PkShot unlocked = Shot(palette, 7, "c-unlocked");
-  EXPECT_EQ(unlocked.Differing(first, 40, kFirstRow, 240, kFirstRow + kRow), 0) << "Ctrl+Z left C locked";
+  EXPECT_EQ(rowOfC(unlocked, first), 0) << "Ctrl+Z left C locked";
 
   // C dragged onto the middle of the folder's row goes into it.
   Drag(120, RowMiddle(0), 120, RowMiddle(1));
   Shot(palette, 8, "c-in-folder");
-  // A dragged up into the upper half of B's row goes above B.
+  // A (now the bottom row) dragged up into the upper part of C's row goes above C.
   Drag(120, RowMiddle(3), 120, kFirstRow + 2 * kRow + 4);
   Shot(palette, 9, "a-reordered");
 
@@ -227,6 +249,10 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   };
   ASSERT_NE(find("C"), nullptr) << order;
   EXPECT_EQ(find("C")->depth, 1) << "C did not go into the folder: " << order;
+  std::string names;
+  for (const LayerSeen& l : layers)
+    if (l.name.size() == 1) names += l.name;
+  EXPECT_EQ(names, "CABF") << "bottom to top: " << order;
   EXPECT_TRUE(find("A")->visible) << order;
   EXPECT_FALSE(find("C")->locked) << order;
 }

@@ -15,7 +15,7 @@ constexpr uint32_t kRed = 0xFF0000;  // the outline as the screen shows it
 class NavigatorRoad : public PaletteRoad {};
 
 TEST_F(NavigatorRoad, ZoomBoxAndADragOfTheFrameScrollThePage) {
-  StartOnPage();
+  ASSERT_NO_FATAL_FAILURE(StartOnPage());
   const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, 10000);
   ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
   const int cx = pageRect.left + pageRect.Width() / 2 - 150, cy = pageRect.top + pageRect.Height() / 2 - 100;
@@ -30,15 +30,19 @@ TEST_F(NavigatorRoad, ZoomBoxAndADragOfTheFrameScrollThePage) {
   const PkShot overview = Shot(4, "navigator-700", nav);
   // The overview: the red outline of the part in view, and no black patch.
   int red = 0, black = 0, minX = overview.width, minY = overview.height, maxX = -1, maxY = -1;
-  for (int y = 30; y < overview.height; ++y)
+  for (int y = 30; y < overview.height; ++y) {
+    int redInRow = 0;
+    for (int x = 0; x < overview.width; ++x) redInRow += overview.At(x, y) == kRed;
     for (int x = 0; x < overview.width; ++x) {
       const uint32_t p = overview.At(x, y);
-      if (p == kRed) {
+      // Rows red across the whole overview are not the outline of the part in view.
+      if (p == kRed && redInRow < overview.width / 2) {
         ++red;
         minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
       }
       black += p == 0;
     }
+  }
   ASSERT_GT(red, 4) << "no red outline in the navigator";
   EXPECT_LT(black, 200) << "a black patch in the navigator at 700 % (" << black << " black pixels)";
 
@@ -52,11 +56,17 @@ TEST_F(NavigatorRoad, ZoomBoxAndADragOfTheFrameScrollThePage) {
     driver->Pause(150);
   }
   driver->Xdotool("mouseup 1");
-  const PkShot dragged = Shot(5, "dragged");
-  Shot(6, "navigator-dragged", nav);
-  int wx, wy, ww, wh;
-  driver->Geometry(main, &wx, &wy, &ww, &wh);
-  EXPECT_GT(dragged.Differing(zoomed, 0, 80, ww, wh - 30), 1000) << "the page view did not scroll";
+  Shot(5, "dragged");
+  const PkShot after = Shot(6, "navigator-dragged", nav);
+  // The outline follows the page view's scroll position: it moved left.
+  int afterMin = after.width;
+  for (int y = minY; y <= maxY; ++y) {
+    int redInRow = 0;
+    for (int x = 0; x < after.width; ++x) redInRow += after.At(x, y) == kRed;
+    for (int x = 0; x < after.width && redInRow < after.width / 2; ++x)
+      if (after.At(x, y) == kRed && x < afterMin) afterMin = x;
+  }
+  EXPECT_LT(afterMin, minX - 5) << "the page view did not scroll with the drag";
   Quit();
 }
 

@@ -72,14 +72,15 @@ protected:
   // The program on a fresh page, its page shown; the palettes beside the main window.
   void StartOnPage() {
     const std::string page = root + "/docs/page/page.qpg";
-    ASSERT_TRUE(SavePage(page));
+    ASSERT_TRUE(SavePage(page, 2400, 2400));
     program = driver->Start({page});
     main = driver->WaitMainWindow(60000);
     ASSERT_NE(main, 0u);
     const std::string w = std::to_string(main);
     driver->Xdotool("windowsize " + w + " 1024 768 windowmove " + w + " 0 0");
-    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &pageRect); }, 90000)) << "no page shown";
+    driver->Pause(1000);
     PlacePalettes();
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &pageRect); }, 90000)) << "no page shown";
     ASSERT_TRUE(FindPage(driver->Settled(main), &pageRect));
   }
   void PlacePalettes() {
@@ -99,18 +100,42 @@ protected:
     program = 0;
   }
 
-  // The largest patch of paper white below the bars: the page.
+  // The largest connected patch of paper white below the bars: the page.
   static bool FindPage(const PkShot& shot, KxRect* page) {
-    int minX = shot.width, minY = shot.height, maxX = -1, maxY = -1, count = 0;
-    for (int y = 80; y < shot.height - 30; ++y)
-      for (int x = 0; x < shot.width; ++x)
-        if (shot.At(x, y) == 0xFFFFFF) {
-          minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+    const int top = 80, bottom = shot.height - 30;
+    if (bottom <= top) return false;
+    std::vector<uint8_t> seen(shot.pixels.size(), 0);
+    std::vector<int> stack;
+    int best = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        if (seen[size_t(y) * shot.width + x] || shot.At(x, y) != 0xFFFFFF) continue;
+        KxRect box(x, y, x + 1, y + 1);
+        int count = 0;
+        stack.assign(1, y * shot.width + x);
+        seen[size_t(y) * shot.width + x] = 1;
+        while (!stack.empty()) {
+          const int at = stack.back();
+          stack.pop_back();
+          const int px = at % shot.width, py = at / shot.width;
           ++count;
+          box.left = std::min<LONG>(box.left, px), box.right = std::max<LONG>(box.right, px + 1);
+          box.top = std::min<LONG>(box.top, py), box.bottom = std::max<LONG>(box.bottom, py + 1);
+          const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+          for (const auto& n : next) {
+            if (n[0] < 0 || n[0] >= shot.width || n[1] < top || n[1] >= bottom) continue;
+            const size_t i = size_t(n[1]) * shot.width + n[0];
+            if (seen[i] || shot.pixels[i] != 0xFFFFFF) continue;
+            seen[i] = 1;
+            stack.push_back(n[1] * shot.width + n[0]);
+          }
         }
-    if (count == 0) return false;
-    *page = KxRect(minX, minY, maxX + 1, maxY + 1);
-    return page->Width() >= 120 && page->Height() >= 120 && count > page->Width() * page->Height() / 2;
+        if (count > best) {
+          best = count;
+          *page = box;
+        }
+      }
+    return best > 0 && page->Width() >= 120 && page->Height() >= 120;
   }
   // The darkest grey (the lowest green channel) inside r.
   static int Darkest(const PkShot& shot, const KxRect& r) {

@@ -135,6 +135,9 @@ public:
   // By pixels, or by rows (amount's sign gives the direction); 1 when moved.
   int ScrollBy(int amount, int byRows);
   void Render();
+  // Draws only the rows that reach into client rows [fromY, toY) (the rest
+  // of the picture is kept).
+  void RenderRows(int fromY, int toY);
   // Rectangles of a layer row's parts (client coordinates).
   struct RowParts {
     KxRect visibility, selection, triangle, thumbnail, kind, swatch, lock, name;
@@ -236,7 +239,10 @@ private:
   // whose list holds no mask layer.
   int TopWindowTakesMaskLayer();
   void DrawHeaderRow(HDC dc, int category, const KxRect& row, int topLine);
-  void DrawLayerRow(HDC dc, PKLayer* layer, int category, int row, const KxRect& rect, int topLine);
+  // Moves the drawn rows by the scroll distance and draws the rows it uncovered.
+  void ScrollPicture(int distance);
+  // below: the next lower layer of the category (null: none).
+  void DrawLayerRow(HDC dc, PKLayer* layer, PKLayer* below, const KxRect& rect, int topLine);
   void DrawHeaderPart(HDC dc, int category, uint32_t part, const KxRect& rect, int hovered, int pressed);
   // The rectangle of a header part (client coordinates).
   KxRect HeaderPartRect(const KxRect& row, int category, uint32_t part) const;
@@ -261,6 +267,9 @@ private:
   void* m_notifyContext = nullptr;
   PKLayerArray m_list;
   KxRect m_hover;
+  // The list's layers per category, counted once per change of the list.
+  int32_t m_counts[kCategories] = {};
+  int32_t m_countsValid = 0;
 };
 
 }  // namespace PKTOOL

@@ -1,6 +1,8 @@
 // The layer pane in the palette window: its off-screen picture, the scroll
 // bar, rendering of the rows, the header parts' states and the thumbnails.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -33,7 +35,26 @@ HBITMAP Picture(int id) {
   static std::map<int, HBITMAP> pictures;
   auto it = pictures.find(id);
   if (it != pictures.end()) return it->second;
-  HBITMAP bitmap = ::LoadBitmapA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(id));
+  HBITMAP loaded = ::LoadBitmapA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(id));
+  HBITMAP bitmap = loaded;
+  // Kept in the screen's format, so that drawing one is a plain copy.
+  BITMAP info{};
+  if (loaded && ::GetObjectA(loaded, sizeof info, &info) && info.bmBitsPixel != 32) {
+    HDC screen = ::GetDC(nullptr);
+    HDC from = ::CreateCompatibleDC(screen), to = ::CreateCompatibleDC(screen);
+    HBITMAP converted = ::CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+    if (converted) {
+      HGDIOBJ oldFrom = ::SelectObject(from, loaded), oldTo = ::SelectObject(to, converted);
+      ::BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+      ::SelectObject(from, oldFrom);
+      ::SelectObject(to, oldTo);
+      ::DeleteObject(loaded);
+      bitmap = converted;
+    }
+    ::DeleteDC(from);
+    ::DeleteDC(to);
+    ::ReleaseDC(nullptr, screen);
+  }
   pictures[id] = bitmap;
   return bitmap;
 }
@@ -201,46 +222,93 @@ void PKLayerView::NotifyOthers(int code, void* data) {
 
 void PKLayerView::Render() {
   if (!m_pictureDC || m_rect.IsRectEmpty()) return;
+  Fill(m_pictureDC, KxRect(0, 0, m_rect.Width(), m_rect.Height()), ::GetSysColor(COLOR_BTNFACE));
+  RenderRows(INT32_MIN, INT32_MAX);
+  const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+  RECT edge{0, 0, std::max(0, m_rect.Width() - bar), m_rect.Height()};
+  ::DrawEdge(m_pictureDC, &edge, BDR_SUNKENOUTER, BF_RECT);
+}
+
+void PKLayerView::RenderRows(int fromY, int toY) {
+  if (!m_pictureDC || m_rect.IsRectEmpty()) return;
   HDC dc = m_pictureDC;
-  const KxRect pane(0, 0, m_rect.Width(), m_rect.Height());
-  Fill(dc, pane, ::GetSysColor(COLOR_BTNFACE));
-  PKPageEditViewBase* view = GetActivePageView();
-  if (view) {
-    const KxRect area = DrawingArea();
-    const int dx = -m_rect.left, dy = -m_rect.top;
-    const int h = GetRowHeight();
-    int category = 0, row = 0, top = 0;
-    if (FindFirstVisibleRow(category, row, top, 1)) {
-      int y = top;
-      int first = 1;
-      // Clipped to the drawing area so that a row partly below it stays inside.
-      HRGN clip = ::CreateRectRgn(area.left + dx, area.top + dy, area.right + dx, area.bottom + dy);
-      ::SelectClipRgn(dc, clip);
-      for (int c = category; c < kCategories && y < area.bottom; ++c) {
-        int r = c == category ? row : -1;
-        if (r < 0) {
-          DrawHeaderRow(dc, c, KxRect(area.left + dx, y + dy, area.right + dx, y + kHeaderHeight + dy), first);
-          first = 0;
-          y += kHeaderHeight;
-          r = CountRows(c) - 1;
-        }
-        if (!m_open[c]) continue;
-        KxTArray<PKLayer*> layers;
-        CollectSectionLayers(c, layers, 0);
-        for (; r >= 0 && y < area.bottom; --r) {
-          if (r < layers.GetCount())
-            DrawLayerRow(dc, layers[r], c, r, KxRect(area.left + dx, y + dy, area.right + dx, y + h + dy), first);
-          first = 0;
-          y += h;
-        }
-      }
-      ::SelectClipRgn(dc, nullptr);
-      ::DeleteObject(clip);
+  const KxRect area = DrawingArea();
+  const int dx = -m_rect.left, dy = -m_rect.top;
+  const int stripTop = std::max<int>(fromY, area.top), stripBottom = std::min<int>(toY, area.bottom);
+  if (stripTop >= stripBottom) return;
+  if (fromY != INT32_MIN || toY != INT32_MAX)
+    Fill(dc, KxRect(area.left + dx, stripTop + dy, area.right + dx, stripBottom + dy), ::GetSysColor(COLOR_BTNFACE));
+  if (!GetActivePageView()) return;
+  const int h = GetRowHeight();
+  int category = 0, row = 0, top = 0;
+  if (!FindFirstVisibleRow(category, row, top, 1)) return;
+  int y = top;
+  int first = 1;
+  // Clipped to the drawing area so that a row partly outside it stays inside.
+  HRGN clip = ::CreateRectRgn(area.left + dx, area.top + dy, area.right + dx, area.bottom + dy);
+  ::SelectClipRgn(dc, clip);
+  for (int c = category; c < kCategories && y < stripBottom; ++c) {
+    int r = c == category ? row : -1;
+    if (r < 0) {
+      if (y + kHeaderHeight > stripTop)
+        DrawHeaderRow(dc, c, KxRect(area.left + dx, y + dy, area.right + dx, y + kHeaderHeight + dy), first);
+      first = 0;
+      y += kHeaderHeight;
+      r = CountRows(c) - 1;
+    }
+    if (!m_open[c]) continue;
+    KxTArray<PKLayer*> layers;
+    CollectSectionLayers(c, layers, 0);
+    for (; r >= 0 && y < stripBottom; --r) {
+      if (r < layers.GetCount() && y + h > stripTop)
+        DrawLayerRow(dc, layers[r], r > 0 ? layers[r - 1] : nullptr,
+                     KxRect(area.left + dx, y + dy, area.right + dx, y + h + dy), first);
+      first = 0;
+      y += h;
     }
   }
-  const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
-  RECT edge{0, 0, std::max(0, pane.right - bar), pane.bottom};
-  ::DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+  ::SelectClipRgn(dc, nullptr);
+  ::DeleteObject(clip);
+}
+
+void PKLayerView::ScrollPicture(int distance) {
+  const KxRect area = DrawingArea();
+  const int height = area.Height();
+  if (!m_pictureDC || distance == 0 || std::abs(distance) >= height) {
+    Render();
+    return;
+  }
+  // The rows that stay are moved through a second picture: a copy within one
+  // picture would read what it has just written.
+  const int x = area.left - m_rect.left, w = area.Width(), top = area.top - m_rect.top;
+  const int step = std::abs(distance), kept = height - step;
+  static HDC scratchDC = nullptr;
+  static HBITMAP scratch = nullptr;
+  static int scratchW = 0, scratchH = 0;
+  if (!scratchDC || scratchW < w || scratchH < kept) {
+    if (!scratchDC) scratchDC = ::CreateCompatibleDC(m_pictureDC);
+    HBITMAP bigger = ::CreateCompatibleBitmap(m_pictureDC, std::max(w, scratchW), std::max(kept, scratchH));
+    if (!bigger) {
+      Render();
+      return;
+    }
+    ::SelectObject(scratchDC, bigger);
+    if (scratch) ::DeleteObject(scratch);
+    scratch = bigger;
+    scratchW = std::max(w, scratchW);
+    scratchH = std::max(kept, scratchH);
+  }
+  const int from = distance > 0 ? top + step : top, to = distance > 0 ? top : top + step;
+  ::BitBlt(scratchDC, 0, 0, w, kept, m_pictureDC, x, from, SRCCOPY);
+  ::BitBlt(m_pictureDC, x, to, w, kept, scratchDC, 0, 0, SRCCOPY);
+  if (distance > 0) {
+    RenderRows(area.bottom - step, area.bottom);
+    // The row now first gets its top line.
+    RenderRows(area.top, area.top + 1);
+  } else {
+    // The row that was first keeps no top line of its own below the new rows.
+    RenderRows(area.top, area.top + step + 1);
+  }
 }
 
 void PKLayerView::DrawHeaderRow(HDC dc, int category, const KxRect& row, int topLine) {
@@ -380,7 +448,7 @@ void PKLayerView::EnsureThumbnail(PKLayer* layer) {
   layer->UpdateThumbnail();
 }
 
-void PKLayerView::DrawLayerRow(HDC dc, PKLayer* layer, int category, int row, const KxRect& rect, int topLine) {
+void PKLayerView::DrawLayerRow(HDC dc, PKLayer* layer, PKLayer* below, const KxRect& rect, int topLine) {
   const COLORREF dark = ::GetSysColor(COLOR_3DDKSHADOW);
   const COLORREF white = RGB(255, 255, 255);
   const COLORREF palette = layer->GetPaletteColor() & 0xFFFFFF;
@@ -399,7 +467,6 @@ void PKLayerView::DrawLayerRow(HDC dc, PKLayer* layer, int category, int row, co
   VLine(dc, rect.left, rect.top, rect.bottom, dark);
   VLine(dc, rect.left + 1, rect.top, rect.bottom, white);
   VLine(dc, rect.right - 1, rect.top, rect.bottom, dark);
-  PKLayer* below = GetRowLayer(category, row - 1, 0);
   const int k = below ? below->GetFolderDepth() : 0;
   if (k <= 0) {
     HLine(dc, rect.left, rect.right, rect.bottom - 1, dark);

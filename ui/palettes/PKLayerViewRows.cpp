@@ -83,6 +83,7 @@ void PKLayerView::Rebuild() {
   if (!source) return;
   source->UpdateAllInheritedFlags();
   EmptyList(m_list);
+  m_countsValid = 0;
   m_list.SetHasWorkLayer(source->HasWorkLayer());
   if (source->HasWorkLayer() && source->GetCount() > 0)
     m_list.InsertLayer(source->GetLayer(0), source->GetEntry(0).active, -1);
@@ -111,11 +112,15 @@ void PKLayerView::Rebuild() {
 
 void PKLayerView::CopyFrom(const PKLayerArray& list) {
   EmptyList(m_list);
+  m_countsValid = 0;
   m_list.SetHasWorkLayer(list.HasWorkLayer());
   for (int i = 0; i < list.GetCount(); ++i) m_list.InsertLayer(list.GetLayer(i), list.GetEntry(i).active, -1);
 }
 
-void PKLayerView::Clear() { EmptyList(m_list); }
+void PKLayerView::Clear() {
+  EmptyList(m_list);
+  m_countsValid = 0;
+}
 
 PKLayerArray& PKLayerView::GetList() {
   if (IsLayerListEmpty()) RebuildLayerList();
@@ -140,7 +145,12 @@ int PKLayerView::CountSectionLayers(int category, int fromView) {
     return layers ? layers->CountByRoleKind(SectionRoleKind(category)) : 0;
   }
   if (!GetActivePageView() && m_list.GetCount() == 0) return 0;
-  return GetList().CountByRoleKind(SectionRoleKind(category));
+  PKLayerArray& list = GetList();
+  if (!m_countsValid) {
+    for (int c = 0; c < kCategories; ++c) m_counts[c] = list.CountByRoleKind(SectionRoleKind(c));
+    m_countsValid = 1;
+  }
+  return category >= 0 && category < kCategories ? m_counts[category] : 0;
 }
 
 PKLayer* PKLayerView::GetRowLayer(int category, int row, int fromView) {
@@ -386,12 +396,13 @@ int PKLayerView::ScrollBy(int amount, int byRows) {
   }
   position = std::max(0, std::min(position, content - page));
   if (position == m_scroll) return 0;
+  const int distance = position - m_scroll;
   m_scroll = position;
   if (m_scrollBar) {
     SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, m_scroll, 0};
     ::SetScrollInfo(m_scrollBar, SB_CTL, &info, TRUE);
   }
-  Render();
+  ScrollPicture(distance);
   if (m_window) {
     RECT r = m_rect;
     ::InvalidateRect(m_window, &r, FALSE);

@@ -34,6 +34,12 @@ void PKNavigatorPalette::PrepareShow() {
 
 void PKNavigatorPalette::RefreshOverview() {
   if (!IsOverviewShown()) return;
+  // Another page: the overview takes its resolution and is fitted to it.
+  if (PKPageDocument* doc = GetDocument(); doc != m_shownDocument) {
+    m_shownDocument = doc;
+    m_view.AttachParent(this);
+    PrepareShow();
+  }
   UpdateControls();
   if (GetDocument() && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }

@@ -71,6 +71,7 @@ protected:
   void PrepareShow();
 
   PKPageNavigateView m_view;
+  PKPageDocument* m_shownDocument = nullptr;  // the page the overview was last fitted to; not owned
 };
 
 }  // namespace PKTOOL

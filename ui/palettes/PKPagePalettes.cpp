@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKPaletteWindow* pkCreatePagePalette(int slot) {
+PKLegacyPaletteWindow* pkCreatePagePalette(int slot) {
   switch (slot) {
     case PKToolPaletteProvider::kColorSlot: return CreateColorPaletteWindow();
     case PKToolPaletteProvider::kHistorySlot: return CreateHistoryPaletteWindow();

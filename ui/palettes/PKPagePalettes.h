@@ -4,9 +4,9 @@
 
 namespace PKTOOL {
 
-class PKPaletteWindow;
+class PKLegacyPaletteWindow;
 
 // A new window object of the slot (PKPaletteHost's numbering); null for other slots.
-PKPaletteWindow* pkCreatePagePalette(int slot);
+PKLegacyPaletteWindow* pkCreatePagePalette(int slot);
 
 }  // namespace PKTOOL

@@ -8,6 +8,7 @@
 #include "KxString.h"
 #include "KxTArray.h"
 #include "PKTool.h"
+#include "PKAppHost.h"
 #include "PKToolAppHost.h"
 #include "PKToolKinds.h"
 #include "PKToolManager.h"
@@ -23,6 +24,7 @@ namespace PKTOOL {
 
 namespace {
 
+constexpr int32_t kSpeedFilterKind = 10101;  // the speed tool's filter plug-in
 constexpr const char* kStartKey = "ToolPaletteCurrentTool";
 constexpr const char* kSelectLineKey = "SelectLineGroupCurrentTool";
 constexpr const char* kSelectFaceKey = "SelectFaceGroupCurrentTool";
@@ -199,6 +201,8 @@ void PKToolPalette::ClearItems() {
   }
   PKToolPaletteBase::ClearItems();
 }
+
+int PKToolPalette::HasSpeedFilter() const { return pkGetAppHost()->FindPlugInModule(kSpeedFilterKind) ? 1 : 0; }
 
 int PKToolPalette::IsToolsResetAsked() const {
   return pkGetToolAppHost()->IsToolResetStart();

@@ -46,8 +46,8 @@ public:
 
   // The layout, as tool kinds, separators and group marks.
   static const int* GetLayoutTable(int* count);
-  // Whether the speed tool's filter plug-in is present.
-  virtual int HasSpeedFilter() const { return 0; }
+  // Whether the speed tool's filter plug-in (kind word 10101) is installed.
+  virtual int HasSpeedFilter() const;
   // The drawing-colour choices follow the selected tool.
   virtual void UpdateColorSet();
   // Whether the user asked for the factory tool settings at this start.

@@ -65,7 +65,7 @@ PKWColorPalette::~PKWColorPalette() {
   if (m_grid && m_grid->GetHandle() && ::IsWindow(m_grid->GetHandle())) ::DestroyWindow(m_grid->GetHandle());
 }
 
-PKPaletteWindow* CreateColorPaletteWindow() { return new PKWColorPalette; }
+PKLegacyPaletteWindow* CreateColorPaletteWindow() { return new PKWColorPalette; }
 
 // ---- Placement -----------------------------------------------------------------
 

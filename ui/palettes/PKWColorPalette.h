@@ -35,7 +35,7 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKPaletteWindow ----
+  // ---- PKLegacyPaletteWindow ----
   uint32_t GetDocumentKinds() const override { return 2; }
   void LoadPlacement(KxPreferenceFile* file) override;
   void SavePlacement(KxPreferenceFile& file) override;
@@ -91,6 +91,6 @@ private:
 };
 
 // A new colour palette window object (its window is made by LoadPlacement).
-PKPaletteWindow* CreateColorPaletteWindow();
+PKLegacyPaletteWindow* CreateColorPaletteWindow();
 
 }  // namespace PKTOOL

@@ -30,7 +30,7 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKPaletteWindow ----
+  // ---- PKLegacyPaletteWindow ----
   uint32_t GetDocumentKinds() const override { return 2; }
   void LoadPlacement(KxPreferenceFile* file) override;
   void SavePlacement(KxPreferenceFile& file) override;
@@ -74,6 +74,6 @@ private:
 };
 
 // A new navigator palette window object (its window is made by LoadPlacement).
-PKPaletteWindow* CreateNavigatorPaletteWindow();
+PKLegacyPaletteWindow* CreateNavigatorPaletteWindow();
 
 }  // namespace PKTOOL

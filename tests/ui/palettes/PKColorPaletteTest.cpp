@@ -180,6 +180,10 @@ TEST(ColorPalette, SetCommandsEditTheGreyList) {
   EXPECT_EQ(palette.GetCurrentGraySet(), 2);
   palette.ChooseGraySet(PKColorPalette::kCmdFirstGraySet + 1);
   ASSERT_EQ(palette.RunSetCommand(PKColorPalette::kCmdDeleteSet), 1);
+  // The built-in set is current again: Delete is not offered for it.
+  EXPECT_EQ(palette.GetCurrentGraySet(), 0);
+  EXPECT_EQ(palette.RunSetCommand(PKColorPalette::kCmdDeleteSet), 0);
+  palette.ChooseGraySet(PKColorPalette::kCmdFirstGraySet + 1);
   ASSERT_EQ(palette.RunSetCommand(PKColorPalette::kCmdDeleteSet), 1);
   // The last file-backed set gone: the built-in set is current.
   EXPECT_EQ(palette.GetCurrentGraySet(), 0);

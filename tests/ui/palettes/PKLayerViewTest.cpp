@@ -204,6 +204,28 @@ TEST_F(LayerPane, RowStepsLandOnRowTops) {
   }
 }
 
+TEST_F(LayerPane, AScrolledPictureMatchesOneDrawnWhole) {
+  for (int i = 0; i < 30; ++i) AddRaster();
+  window->view.SyncLayerArray();
+  pane.Rebuild();
+  pane.SetRect(KxRect(0, 20, 202, 220), 0);
+  pane.Update();
+  auto picture = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = 1; y < 199; ++y)
+      for (int x = 1; x < 180; ++x) pixels.push_back(::GetPixel(pane.GetPictureDC(), x, y));
+    return pixels;
+  };
+  // Down by rows and pixels, then back up by a part of a row and by rows.
+  const int steps[][2] = {{1, 1}, {1, 1}, {7, 0}, {1, 1}, {-1, 1}, {-3, 0}, {-1, 1}, {-1, 1}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(pane.ScrollBy(step[0], step[1]));
+    const std::vector<COLORREF> scrolled = picture();
+    pane.Render();
+    EXPECT_EQ(scrolled, picture()) << "after a step of " << step[0] << (step[1] ? " rows" : " pixels");
+  }
+}
+
 TEST_F(LayerPane, TheEyeHidesAndUndoShowsAgain) {
   const KxRect ra = RowOf(a);
   pane.Press(KxPoint(10, ra.top + 5), {});
@@ -292,14 +314,21 @@ TEST_F(LayerPane, CanDropRefusesRowsBelowCropMarksAndRulersBesideOrdinaryLayers)
   // for attached rulers without a folder.
   EXPECT_TRUE(pane.CanDrop(0, drop, 1, 0, nullptr));
   EXPECT_FALSE(pane.CanDrop(0, drop, 0, 1, nullptr));
-  // With A a crop-mark layer: upward onto B (between B and F) is allowed,
-  // downward onto A (directly below it) is not.
-  a->SetTypeCode(kLayerTombow);
-  drop.position = 1;
-  EXPECT_TRUE(pane.CanDrop(1, drop, 1, 0, nullptr));
-  drop.position = 0;
+  // A crop-mark layer, in the paper category under a template layer: nothing
+  // goes directly below it, while upward onto it (above it) is allowed.
+  PKLayer* paper = AddRaster(kLayerTemplate);
+  PKLayer* marks = AddRaster(kLayerTombow);
+  (void)paper;
+  window->view.SyncLayerArray();
+  pane.Rebuild();
+  drop.category = PKLayerView::SectionOf(marks);
+  ASSERT_GE(drop.category, 0) << "crop marks are listed";
+  KxTArray<PKLayer*> rows;
+  pane.CollectSectionLayers(drop.category, rows, 0);
+  drop.position = rows.GetCount() - 1;
+  ASSERT_EQ(pane.GetRowLayer(drop.category, drop.position, 0), marks);
   EXPECT_FALSE(pane.CanDrop(0, drop, 1, 0, nullptr)) << "nothing goes directly below crop marks";
-  a->SetTypeCode(kLayerRaster);
+  EXPECT_TRUE(pane.CanDrop(1, drop, 1, 0, nullptr));
 }
 
 TEST_F(LayerPane, HeaderMenusRunTheChosenNewLayerCommand) {

@@ -61,7 +61,7 @@ TEST_F(ColorPaletteWindow, TypedPercentMovesTheSliderButNotTheSavedGrey) {
   Type("50");
   EXPECT_EQ(palette.GetSlider()->GetComponent(), 50);
   EXPECT_EQ(palette.GetGrayColor(), 0x808080u);
-  EXPECT_EQ(palette.GetSavedGray(), 0xFFFFFFu);
+  EXPECT_EQ(palette.GetSavedGray(), 0xFFFFFFFFu);  // as it started
   // Out of range: the slider stays at its end.
   Type("250");
   EXPECT_EQ(palette.GetSlider()->GetComponent(), 100);

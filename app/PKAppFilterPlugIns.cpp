@@ -1,0 +1,45 @@
+// Start-up of the filter plug-ins and their items in the Filter menu.
+#include "KxMenu.h"
+#include "PKApp.h"
+#include "PKFilterPlugInBlock.h"
+#include "win32/user_menu.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kFilterDataFolder = 12;   // the user's "Filter" data folder
+constexpr unsigned kFilterMenuId = 581;  // the Filter menu's resource
+
+}  // namespace
+
+void PKApp::LoadFilterPlugIns() {
+  KxFilePath folder;
+  GetPlugInFolder(&folder);
+  LoadFilterPlugIns(folder);
+}
+
+void PKApp::LoadFilterPlugIns(const KxFilePath& folder) {
+  KxFilePath data;
+  GetDataFolderPath(&data, kFilterDataFolder);
+  pkSetFilterDataFolder(data.GetPathString().GetStr());
+  m_lpiManager.DeleteAllModules();
+  // A program without filter plug-ins is complete; the answer is not needed.
+  m_lpiManager.Scan(folder);
+}
+
+PKLPIModule* PKApp::FindPlugInModule(int32_t kindWord) const { return m_lpiManager.FindModule(kindWord, 2); }
+
+void PKApp::BuildFilterMenu(HMENU filterMenu) {
+  if (!filterMenu) return;
+  if (m_filterMenuOwnItems < 0) {
+    // The plug-in items follow the menu's own items, as many as its resource holds.
+    KxMenu resource;
+    resource.LoadMenuA(kFilterMenuId, 1, pkAppModule());
+    HMENU popup = resource.IsValid() ? ::GetSubMenu(resource, 0) : nullptr;
+    m_filterMenuOwnItems = popup ? ::GetMenuItemCount(popup) : 0;
+  }
+  m_lpiManager.BuildFilterMenu(filterMenu, m_bEnabled ? 0 : 1, m_filterMenuOwnItems);
+}
+
+}  // namespace PKTOOL
