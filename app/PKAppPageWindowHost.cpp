@@ -14,6 +14,8 @@
 #include "PKPageDocument.h"
 #include "PKPrintSetup.h"
 #include "PKRulerClipboard.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 #include "PKWApp.h"
 #include "PKWPageWindow.h"
 
@@ -83,6 +85,14 @@ void PKAppPageWindowHost::ImportScannedImage(PKPageDocument& page, void* record)
 }
 
 void PKAppPageWindowHost::PrintPage(PKPageDocument* page) { PrintPageSetup(page); }
+
+void PKAppPageWindowHost::RefreshToolOptionViews() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshOptionViews();
+}
+
+void PKAppPageWindowHost::SetToolOptionLayer(PKLayer* layer) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
+}
 
 void PKAppPageWindowHost::RefreshLayerPalette() {
   if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Refresh();

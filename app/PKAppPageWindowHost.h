@@ -37,6 +37,9 @@ public:
   void ImportScannedImage(PKPageDocument& page, void* record) override;
   // The page's print settings dialog.
   void PrintPage(PKPageDocument* page) override;
+  // Through the tool palettes' library, when it is wired.
+  void RefreshToolOptionViews() override;
+  void SetToolOptionLayer(PKLayer* layer) override;
   // The filter plug-ins of the application's list: their number, and the module of a
   // Filter menu id with its kind word.
   int GetFilterPlugInCount() override;

@@ -85,6 +85,10 @@ void PKAppToolHost::GetColorChoice(int colorKind, uint32_t& color, int& selected
   available = colors.IsColorKindAvailable(colorKind) ? 1 : 0;
 }
 
+uint32_t PKAppToolHost::GetSelectedItemColor() const {
+  return m_app ? m_app->GetPreferences().OtherSelectedLayerColor : PKToolAppHost::GetSelectedItemColor();
+}
+
 void PKAppToolHost::SelectColorChoice(int colorKind) {
   if (m_app) m_app->GetColorSet().SelectColorForKind(colorKind);
 }

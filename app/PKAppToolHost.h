@@ -35,6 +35,7 @@ public:
   void GetUserDataFolder(KxFilePath& out) const override;
 
   void GetColorChoice(int colorKind, uint32_t& color, int& selected, int& available) const override;
+  uint32_t GetSelectedItemColor() const override;
   void SelectColorChoice(int colorKind) override;
 
   PKAccelerator* GetShortcutTable() override;

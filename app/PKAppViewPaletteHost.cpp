@@ -4,12 +4,18 @@
 #include "PKServices.h"
 #include "PKApp.h"
 #include "PKAppColorSet.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
 
 void PKAppViewPaletteHost::ApplyColorSetToCurrentLayer() { m_app.GetColorSet().UpdateFromCurrentLayer(); }
 
 void PKAppViewPaletteHost::UpdateColorPalette() { m_app.GetColorSet().RefreshColorUI(); }
+
+void PKAppViewPaletteHost::SetToolOptionLayer(PKLayer* layer) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
+}
 
 void PKAppViewPaletteHost::UpdateLayerPalette() {
   if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Update();

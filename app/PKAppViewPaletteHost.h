@@ -17,6 +17,7 @@ public:
 
   void ApplyColorSetToCurrentLayer() override;
   void UpdateColorPalette() override;
+  void SetToolOptionLayer(PKLayer* layer) override;
   void UpdateLayerPalette() override;
 
 private:

@@ -69,6 +69,9 @@ public:
     available = 1;
   }
   virtual void SelectColorChoice(int /*colorKind*/) {}
+  // The colour (GDI value) the preferences give a selected entry of a list
+  // ("PrefOtherSelectedLayerColorColor").
+  virtual uint32_t GetSelectedItemColor() const { return 0x00ff9696; }
 
   // ---- Shortcuts and commands ----
   // The application's shortcut table; null without an application.

@@ -172,6 +172,12 @@ int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LP
         }
       });
     case WM_VSCROLL: return RunMapEntry(result, [&] { OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam)); });
+    case WM_SIZING:
+      return RunMapEntry(result, [&] {
+        OnSizing(wParam, reinterpret_cast<RECT*>(lParam));
+        LayoutScrollBar();
+        return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+      });
     case WM_MOUSEWHEEL:
       return RunMapEntry(result, [&] { OnWheel(static_cast<short>(HIWORD(wParam))); });
     case WM_LBUTTONDOWN:
@@ -222,6 +228,35 @@ void PKWActionPalette::OnVScroll(int request, HWND bar) {
   }
   ScrollList(amount, byRows);
   if (m_hWnd) ::UpdateWindow(m_hWnd);
+}
+
+void PKWActionPalette::OnSizing(WPARAM edge, RECT* rect) {
+  if (!rect) return;
+  const int width = std::max(static_cast<int>(rect->right - rect->left), static_cast<int>(kMinWidth));
+  const int height = std::max(static_cast<int>(rect->bottom - rect->top), static_cast<int>(kMinHeight));
+  switch (edge) {
+    case WMSZ_LEFT:
+    case WMSZ_TOPLEFT:
+      rect->left = rect->right - width;
+      rect->top = rect->bottom - height;
+      break;
+    case WMSZ_RIGHT:
+    case WMSZ_BOTTOMRIGHT:
+      rect->right = rect->left + width;
+      rect->bottom = rect->top + height;
+      break;
+    case WMSZ_TOP:
+    case WMSZ_TOPRIGHT:
+      rect->right = rect->left + width;
+      rect->top = rect->bottom - height;
+      break;
+    case WMSZ_BOTTOM:
+    case WMSZ_BOTTOMLEFT:
+      rect->left = rect->right - width;
+      rect->bottom = rect->top + height;
+      break;
+    default: break;
+  }
 }
 
 PKLegacyPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }

@@ -40,6 +40,9 @@ public:
   // A scroll bar request (SB_*) from the list's bar: moves the list by
   // rows, pages, to the thumb or to an end, then updates the window at once.
   void OnVScroll(int request, HWND bar);
+  // The window rectangle proposed while the user drags edge (WMSZ_*): at
+  // least the palette's size, the side opposite the dragged edge kept.
+  static void OnSizing(WPARAM edge, RECT* rect);
 
 private:
   void CreateControls();

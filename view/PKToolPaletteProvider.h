@@ -12,6 +12,7 @@
 
 namespace PKTOOL {
 
+class PKLayer;
 class PKLegacyPaletteWindow;
 
 class PKToolPaletteProvider {
@@ -35,6 +36,11 @@ public:
   virtual int RunShortcutDialog() { return 0; }
   // Runs the customise dialog for the first custom tool palette; 1 after OK.
   virtual int RunCustomizeDialog() { return 0; }
+  // The tool option palette's views refresh from their tool (after the view
+  // or the page window changed).
+  virtual void RefreshOptionViews() {}
+  // The tool option palette's views follow the current layer (null: none).
+  virtual void SetOptionLayer(PKLayer*) {}
 };
 
 }  // namespace PKTOOL

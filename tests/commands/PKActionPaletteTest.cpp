@@ -781,3 +781,35 @@ TEST_F(ActionPaletteTest, PaintShowsSelectionIconsAndTheEmptyArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActionPaletteSizing, StopsAtTheSmallestSizeKeepingTheSideNotDragged) {
+  using PKTOOL::PKWActionPalette;
+  // A proposal of 120 x 90 from (100, 100) to (220, 190), by dragged edge:
+  // the rectangle that results.
+  const struct {
+    WPARAM edge;
+    RECT want;
+  } cases[] = {
+      {WMSZ_LEFT, {-80, -10, 220, 190}},    {WMSZ_TOPLEFT, {-80, -10, 220, 190}},
+      {WMSZ_RIGHT, {100, 100, 400, 300}},   {WMSZ_BOTTOMRIGHT, {100, 100, 400, 300}},
+      {WMSZ_TOP, {100, -10, 400, 190}},     {WMSZ_TOPRIGHT, {100, -10, 400, 190}},
+      {WMSZ_BOTTOM, {-80, 100, 220, 300}},  {WMSZ_BOTTOMLEFT, {-80, 100, 220, 300}},
+  };
+  for (const auto& c : cases) {
+    RECT r{100, 100, 220, 190};
+    PKWActionPalette::OnSizing(c.edge, &r);
+    EXPECT_EQ(r.left, c.want.left) << c.edge;
+    EXPECT_EQ(r.top, c.want.top) << c.edge;
+    EXPECT_EQ(r.right, c.want.right) << c.edge;
+    EXPECT_EQ(r.bottom, c.want.bottom) << c.edge;
+  }
+  // Larger than the smallest size: unchanged.
+  RECT big{0, 0, 500, 400};
+  PKWActionPalette::OnSizing(WMSZ_BOTTOMRIGHT, &big);
+  EXPECT_EQ(big.right, 500);
+  EXPECT_EQ(big.bottom, 400);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include "KxString.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
+#include "PKWFrameworkModule.h"
+#include "win32/user_ctl.h"
 
 KxWControl::KxWControl(HWND hwnd) {
   if (hwnd) SubclassWindow(hwnd);
@@ -73,4 +75,14 @@ LRESULT KxWControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (control->ProcessWindowMessage(hwnd, message, wParam, lParam, &result, 0)) return result;
   return control->DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void KxWControl::FillComboFromStrings(unsigned firstId, unsigned lastId, int index, HMODULE module) {
+  if (!m_hWnd) return;
+  for (unsigned id = firstId; id <= lastId; ++id) {
+    KxString text;
+    text.LoadStringA(id, 0, module ? module : pkFrameworkModule());
+    ::SendMessageA(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetStr()));
+  }
+  ::SendMessageA(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

@@ -20,6 +20,9 @@ class KxWControl : public KxWWindowImplRootT<KxWindow> {
   void SubclassWindow(HWND hwnd);
   void UnsubclassWindow();
   int IsSubclassed() const;
+  // Adds the strings first to last (loaded from module, the framework's
+  // when null) to the combo box and selects the item at index.
+  void FillComboFromStrings(unsigned firstId, unsigned lastId, int index, HMODULE module = nullptr);
   LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   WNDPROC m_pfnSuperWindowProc = nullptr;

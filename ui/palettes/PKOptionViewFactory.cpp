@@ -11,8 +11,11 @@
 #include "PKWBrushShapeOptionView.h"
 #include "PKWBrushStylusOptionView.h"
 #include "PKWShapeSettingOptionView.h"
+#include "PKWNothingOptionView.h"
+#include "PKWTextOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
+#include "PKWViewGeneralOptionView.h"
 
 namespace PKTOOL {
 
@@ -41,9 +44,11 @@ uint32_t PKOptionViewFactory::CaptionStringId(int kind) {
 PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette) {
   std::unique_ptr<PKWToolOptionView> view;
   switch (kind) {
-    case 0: view = std::make_unique<PKWToolOptionView>(0); break;
+    case 0: view = std::make_unique<PKWNothingOptionView>(); break;
     case 1:
     case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
+    case 2: view = std::make_unique<PKWViewGeneralOptionView>(); break;
+    case 23: view = std::make_unique<PKWTextOptionView>(); break;
     case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
     case 25: view = std::make_unique<PKWBrushGeneralOptionView>(); break;

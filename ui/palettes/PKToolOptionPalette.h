@@ -15,6 +15,7 @@ class KxPreferenceFile;
 
 namespace PKTOOL {
 
+class PKLayer;
 class PKTool;
 class PKToolPaletteBase;
 
@@ -75,6 +76,11 @@ public:
   // The last of the four notifications the option views get: the shown
   // setting's information changed.
   virtual void NotifySettingInfoChanged() {}
+  // Every option view refreshes from its tool; answers the view count.
+  virtual int RefreshViews() { return 0; }
+  // Every option view follows the current layer (null: none); answers the
+  // view count.
+  virtual int SetLayer(PKLayer*) { return 0; }
 
   int32_t detailMode = 0;
   int32_t toolListViewMode1 = 33, toolListViewMode2 = 33, toolListViewMode2Ex = 1, toolListSortMode = 1;

@@ -49,6 +49,14 @@ int PKToolPaletteWindows::RunShortcutDialog() { return PKWCustomizeShortcutDlg::
 
 int PKToolPaletteWindows::RunCustomizeDialog() { return PKWCustomizeDlg::Run(MainFrame()); }
 
+void PKToolPaletteWindows::RefreshOptionViews() {
+  if (PKWToolOptionPalette* option = LiveOptionPalette()) option->RefreshViews();
+}
+
+void PKToolPaletteWindows::SetOptionLayer(PKLayer* layer) {
+  if (PKWToolOptionPalette* option = LiveOptionPalette()) option->SetLayer(layer);
+}
+
 HWND PKToolPaletteWindows::MainFrame() { return kxwGetMainWnd(); }
 
 PKTool* PKToolPaletteWindows::SelectedTool() {

@@ -28,6 +28,8 @@ public:
   void RefreshPalettes() override;
   int RunShortcutDialog() override;
   int RunCustomizeDialog() override;
+  void RefreshOptionViews() override;
+  void SetOptionLayer(PKLayer* layer) override;
 
   // ---- What the palette windows share ----
   static HWND MainFrame();

@@ -17,6 +17,8 @@ public:
   ~PKWCustomToolPalette() override;
   void GetWndClassName(KxString* out) override;
   const char* GetKindCode() const override { return "CustomTool"; }
+  // Fewer than four cells make the palette 103 pixels wide.
+  int SnappedWidth(int cells) const override { return cells < 4 ? 103 : kCell * cells; }
 
   int CreateCustomItemWindow(PKToolPaletteItem* item) override;
   void ClearItems() override;

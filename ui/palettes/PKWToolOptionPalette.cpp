@@ -5,7 +5,10 @@
 #include "FitWindowToMonitor.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PKBrushPatternList.h"
+#include "PKBrushShapeParam.h"
 #include "PKCustombrushParam.h"
+#include "PKToolParamParts.h"
 #include "PKOptionViewFactory.h"
 #include "PKPalettesTemplates.h"
 #include "PKTool.h"
@@ -46,6 +49,8 @@ PKWToolOptionPalette::PKWToolOptionPalette() { PKToolPaletteWindows::SetOptionPa
 
 PKWToolOptionPalette::~PKWToolOptionPalette() {
   PKToolPaletteWindows::ForgetOptionPalette(this);
+  m_toolListPopup.reset();
+  m_brushHeadPopup.reset();
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   DestroyViews();
 }
@@ -84,6 +89,16 @@ int PKWToolOptionPalette::DetailFlag(PKTool* tool) const {
 }
 
 int PKWToolOptionPalette::RebuildViews(PKTool* tool) {
+  // Nothing changes while the tool list is open.
+  auto listOpen = [this] {
+    return m_toolListPopup && !m_popupClosing && m_toolListPopup->GetHandle() &&
+           ::IsWindowVisible(m_toolListPopup->GetHandle());
+  };
+  if (listOpen()) {
+    if (m_hWnd) ::SetFocus(m_hWnd);
+    // The list closes when it loses the focus; only while it stays open does nothing change.
+    if (listOpen()) return 0;
+  }
   if (!tool) return 0;
   m_tool = tool;
   ToolOptionStateList list;
@@ -404,25 +419,122 @@ int PKWToolOptionPalette::ShowSettingMenu(PKTool* tool, int x, int y, HWND owner
 
 int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
   PKToolManager* manager = pkGetToolManager();
-  PKToolPaletteBase* main = GetMainPalette();
   if (!tool || !manager) return 0;
-  KxTArray<PKTool*> tools;
-  manager->CollectToolsOfKind(tools, tool->kind);
-  HMENU menu = ::CreatePopupMenu();
-  for (int i = 0; i < tools.GetCount(); ++i) {
-    KxString name;
-    tools[i]->GetDisplayName(name, 1);
-    ::AppendMenuA(menu, MF_STRING | (tools[i] == tool ? MF_CHECKED : 0), static_cast<UINT_PTR>(kFirstListId + i),
-                  name.GetStr());
+  try {
+    m_toolListPopup.reset();
+    const int optionKind = GetToolOptionKind(tool->kind);
+    m_toolListBrushLayout = optionKind == kOptionKindBrush || optionKind == kOptionKindCustombrush ? 1 : 0;
+    auto popup = std::make_unique<ToolListPopup>(m_toolListBrushLayout);
+    PKToolListCtrl& list = popup->m_list;
+    list.scrollBarId = kToolListScrollBar;
+    if (m_toolListBrushLayout) {
+      // The brush layout may show the brush shapes instead of the icons.
+      list.viewMode = static_cast<uint32_t>(toolListViewMode2);
+      list.kindChoice = 1;
+      list.imageKind = toolListViewMode2Ex == PKToolListCtrl::kImageBrushShape ? PKToolListCtrl::kImageBrushShape
+                                                                                : PKToolListCtrl::kImageToolIcon;
+    } else {
+      list.viewMode = static_cast<uint32_t>(toolListViewMode1);
+    }
+    list.sortMode = toolListSortMode;
+    popup->m_size[0] = toolListWidth;
+    popup->m_size[1] = toolListHeight;
+    KxTArray<PKTool*> tools;
+    manager->CollectToolsOfKind(tools, tool->kind);
+    list.SetTools(tools);
+    list.SelectTool(tool);
+    m_toolListFirstTool = list.GetSelectedTool();
+    if (!popup->Show(m_hWnd, 0, x, y, 2, 0)) return 0;
+    m_toolListPopup = std::move(popup);
+    m_toolListWindow = m_toolListPopup->GetHandle();
+    return 1;
+  } catch (...) {
+    return 0;
   }
-  const int chosen = ::TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_RETURNCMD, x, y, 0, m_hWnd, nullptr);
-  ::DestroyMenu(menu);
-  if (chosen < kFirstListId || chosen >= kFirstListId + tools.GetCount() || !main) return 1;
-  PKTool* picked = tools[chosen - kFirstListId];
-  main->SelectTool(picked);
+}
+
+void PKWToolOptionPalette::OnToolListPopupClosed() {
+  ToolListPopup* popup = m_toolListPopup.get();
+  if (!popup || !m_toolListWindow) return;
+  m_toolListWindow = nullptr;
+  PKToolListCtrl& list = popup->m_list;
+  if (m_toolListBrushLayout) {
+    toolListViewMode2 = static_cast<int32_t>(list.viewMode);
+    toolListViewMode2Ex = list.imageKind;
+  } else {
+    toolListViewMode1 = static_cast<int32_t>(list.viewMode);
+  }
+  toolListSortMode = list.sortMode;
+  // The popup took its size as it closed.
+  toolListWidth = popup->m_size[0];
+  toolListHeight = popup->m_size[1];
+  // The tool shown chosen at the opening is no choice.
+  PKTool* chosen = list.GetSelectedTool();
+  PKToolPaletteBase* main = GetMainPalette();
+  if (!chosen || chosen == m_toolListFirstTool || !main) return;
+  // The popup is on its way out: the rebuild that follows the choice goes ahead.
+  m_popupClosing = 1;
+  main->SelectTool(chosen);
   // The button shows the new setting's picture.
-  main->RefreshToolButton(picked);
-  return 1;
+  main->RefreshToolButton(chosen);
+  m_popupClosing = 0;
+}
+
+int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
+  if (!tool || tool->kind != kToolKindCustombrush) return 0;
+  auto* brush = static_cast<PKCustombrushParam*>(tool->GetParam());
+  try {
+    m_brushHeadPopup.reset();
+    auto popup = std::make_unique<BrushHeadPopup>();
+    PKBrushPatternListCtrl& list = popup->m_list;
+    list.scrollBarId = kToolListScrollBar;
+    list.viewMode = static_cast<uint32_t>(patternListViewMode);
+    list.sortMode = patternListSortMode;
+    popup->m_size[0] = patternListWidth;
+    popup->m_size[1] = patternListHeight;
+    if (brush && brush->patternCount > 0) {
+      PKBrushPattern::PATTERNFILEINFO current;
+      current.name = brush->patterns[0].GetName();
+      brush->patterns[0].GetDocumentFilePath(current.path);
+      list.SetCurrentPattern(current);
+      if (list.showCurrent) list.selected = 0;
+    }
+    PKBrushPatternList patterns;
+    ScanBrushPatternDataFolder(patterns);
+    list.SetPatterns(patterns);
+    m_brushHeadFirstSelection = list.selected;
+    if (!popup->Show(m_hWnd, 0, x, y, 2, 0)) return 0;
+    m_brushHeadPopup = std::move(popup);
+    m_brushHeadWindow = m_brushHeadPopup->GetHandle();
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
+  BrushHeadPopup* popup = m_brushHeadPopup.get();
+  if (!popup || !m_brushHeadWindow) return;
+  m_brushHeadWindow = nullptr;
+  PKBrushPatternListCtrl& list = popup->m_list;
+  patternListWidth = popup->m_size[0];
+  patternListHeight = popup->m_size[1];
+  patternListViewMode = static_cast<int32_t>(list.viewMode);
+  patternListSortMode = list.sortMode;
+  // The pattern shown chosen at the opening is no choice.
+  PKBrushPattern::PATTERNFILEINFO chosen;
+  if (list.selected == m_brushHeadFirstSelection || !list.GetSelectedPattern(chosen)) return;
+  PKTool* tool = PKToolPaletteWindows::SelectedTool();
+  if (!tool || tool->kind != kToolKindCustombrush) return;
+  auto* brush = static_cast<PKCustombrushParam*>(tool->GetParam());
+  if (!brush) return;
+  try {
+    if (!brush->SetPatternFile(chosen.path, 1) || brush->patternCount <= 0) return;
+    if (PKBrushShapeParam* shape = GetToolShapeParam(tool)) shape->headType = PKBrushShapeParam::kHeadPattern;
+  } catch (...) {
+    return;
+  }
+  RefreshViews();
 }
 
 // ---- PKLegacyPaletteWindow ----
@@ -475,6 +587,14 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
       return RunMapEntry(result, [&] { DragReorderView(reinterpret_cast<HWND>(lParam)); });
     case PKWToolOptionView::kMsgViewShaded:
       return RunMapEntry(result, [&] { FitToResizedView(); });
+    case WM_COMMAND:
+      // A popup reports that it closes.
+      if (HIWORD(wParam) != PKWListPopupBase::kNotifyClosing) return 0;
+      if (m_toolListPopup && reinterpret_cast<HWND>(lParam) == m_toolListWindow)
+        return RunMapEntry(result, [&] { OnToolListPopupClosed(); });
+      if (m_brushHeadPopup && reinterpret_cast<HWND>(lParam) == m_brushHeadWindow)
+        return RunMapEntry(result, [&] { OnBrushHeadPopupClosed(); });
+      return 0;
     case WM_MOUSEWHEEL:
       // One step per message whatever the delta; a zero delta scrolls down.
       return RunMapEntry(result, [&] { ScrollBy(static_cast<short>(HIWORD(wParam)) > 0 ? -kWheelStep : kWheelStep); });

@@ -10,9 +10,14 @@
 // User-interface thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "PKBrushPatternListCtrl.h"
+#include "PKToolListCtrl.h"
+#include "PKWBrushHeadListPopup.h"
 #include "PKToolOptionPalette.h"
+#include "PKWToolListPopup.h"
 #include "PKWPaletteFrame.h"
 
 namespace PKTOOL {
@@ -24,7 +29,7 @@ class PKWToolOptionView;
 class PKWToolOptionPalette : public PKWPaletteFrame, public PKToolOptionPalette {
 public:
   enum : UINT { kStringTitle = 5200 };
-  enum : int { kWheelStep = 10, kFirstListId = 1 };
+  enum : int { kWheelStep = 10, kFirstListId = 1, kToolListScrollBar = 1 };
 
   PKWToolOptionPalette();
   ~PKWToolOptionPalette() override;
@@ -55,7 +60,8 @@ public:
   const std::vector<PKWToolOptionView*>& GetViews() const { return m_views; }
 
   // ---- Notifications passed to every view; each answers the view count ----
-  int RefreshViews();
+  int RefreshViews() override;
+  int SetLayer(PKLayer* layer) override { return NotifyLayerChanged(layer); }
   int UpdatePreviews();
   int NotifyColorsChanged();
   int NotifyLayerChanged(PKLayer* layer);
@@ -81,8 +87,22 @@ public:
   // Tracks the setting menu at the screen point; the chosen command or 0.
   int ShowSettingMenu(PKTool* tool, int x, int y, HWND owner);
   // The list of every setting of the tool's kind at the screen point; the
-  // chosen one becomes the selected tool. 1 when the list opened.
+  // chosen one becomes the selected tool when the list closes. 1 when the
+  // list opened.
   int ShowToolListPopup(int x, int y, PKTool* tool);
+  // The popup reported that it closes: its list settings are kept, and the
+  // tool it shows chosen becomes the selected tool.
+  void OnToolListPopupClosed();
+  using ToolListPopup = PKWToolListPopup<PKToolListCtrl>;
+  ToolListPopup* GetToolListPopup() const { return m_toolListPopup.get(); }
+  // The list of the brush patterns at the screen point for a custom brush,
+  // its current pattern first; 1 when the list opened.
+  int ShowBrushHeadPopup(int x, int y, PKTool* tool);
+  // The popup reported that it closes: its list settings are kept, and a
+  // pattern chosen in it becomes the custom brush's, as an image head.
+  void OnBrushHeadPopupClosed();
+  using BrushHeadPopup = PKWBrushHeadListPopup<PKBrushPatternListCtrl>;
+  BrushHeadPopup* GetBrushHeadPopup() const { return m_brushHeadPopup.get(); }
 
 protected:
   void OnUnshaded() override { FitToViews(); }
@@ -100,6 +120,15 @@ private:
   int DetailFlag(PKTool* tool) const;
 
   PKTool* m_tool = nullptr;
+  std::unique_ptr<ToolListPopup> m_toolListPopup;
+  std::unique_ptr<BrushHeadPopup> m_brushHeadPopup;
+  int32_t m_brushHeadFirstSelection = -1;
+  // The open popups' windows, to know their closing notes.
+  HWND m_toolListWindow = nullptr;
+  PKTool* m_toolListFirstTool = nullptr;
+  HWND m_brushHeadWindow = nullptr;
+  int32_t m_toolListBrushLayout = 0;
+  int32_t m_popupClosing = 0;
   std::vector<PKWToolOptionView*> m_views;  // owned, top first
   int32_t m_scroll = 0;
 };

@@ -2,10 +2,14 @@
 // window owned by the main frame over the palette's logic (Logic derives from
 // PKToolPaletteBase). It makes a PKWToolButton for each tool item (pictures
 // and hints of its tools), a text button for each menu item and a swatch
-// button for each drawing-colour item, moves them where the layout puts them,
-// sizes itself to them, paints the separators, and turns the buttons'
-// notifications into tool, colour and command choices. Its placement (and the
-// palette's own preferences) is kept in its placement file.
+// icon for each drawing-colour item (controls 100 to 103: black, white,
+// transparent, tone), moves them where the layout puts them, sizes itself to
+// them, paints the separators, and turns the buttons' notifications into
+// tool, colour and command choices; a double click on a tool button is the
+// tool's own (the view tools reset the view). The user sizes it in whole
+// 26-pixel cells; the items flow into the new width and the height follows
+// them. Its placement (with its width, and the palette's own preferences) is
+// kept in its placement file.
 // User-interface thread only.
 #pragma once
 
@@ -16,6 +20,8 @@
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKTool.h"
+#include "PKWColorIconCtrl.h"
+#include "PKWTransIconCtrl.h"
 #include "PKToolManager.h"
 #include "PKToolButtonPictures.h"
 #include "PKToolPaletteColorItem.h"
@@ -33,26 +39,86 @@ namespace PKTOOL {
 template <class Logic>
 class PKWToolPaletteT : public PKWPaletteFrame, public Logic {
 public:
-  static constexpr int kFirstItemId = 1000;
+  static constexpr int kFirstItemId = 200;
+  // The colour icons' ids: black, white, transparent, tone.
+  static constexpr int kFirstColorId = 100, kColorCount = 4;
+  static constexpr UINT kColorHints[kColorCount] = {5330, 5331, 5332, 5333};
+  // The sizing cell and the smallest width the main palette snaps to.
+  static constexpr int kCell = 26, kMinSnappedWidth = 53;
+  static constexpr DWORD kToolPaletteStyle = kStyle | WS_THICKFRAME;
 
   PKWToolPaletteT() = default;
   ~PKWToolPaletteT() override {
     DestroyItemWindows();
+    for (PKWColorIconCtrl*& control : m_colorControls) {
+      if (control && control->GetHandle() && ::IsWindow(control->GetHandle())) ::DestroyWindow(control->GetHandle());
+      delete control;
+      control = nullptr;
+    }
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  }
+
+  // The snapped window width for a proposed width of cells whole cells.
+  virtual int SnappedWidth(int cells) const { return std::max(kCell * cells, static_cast<int>(kMinSnappedWidth)); }
+  // The window rectangle for the one the user proposes while dragging edge
+  // (a WMSZ_ code): the width in whole cells, the items flowed into it and
+  // the window hugging them with its frame; the side not dragged stays.
+  void OnSizing(WPARAM edge, RECT* rect) {
+    if (!m_hWnd || !rect) return;
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    if (m_shaded) {
+      // A rolled-up palette keeps its size.
+      *rect = window;
+      return;
+    }
+    const bool leftMoves = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+    const bool rightMoves = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+    const int width = SnappedWidth((rect->right - rect->left) / kCell);
+    if (leftMoves) rect->left = rect->right - width;
+    if (rightMoves) rect->right = rect->left + width;
+    const KxRect oldBounds = this->GetItemsBounds();
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    this->LayoutItems(client.left, client.top, client.left + (rect->right - rect->left),
+                      client.top + (rect->bottom - rect->top));
+    const KxRect bounds = this->GetItemsBounds();
+    POINT origin{0, 0};
+    ::ClientToScreen(m_hWnd, &origin);
+    // Each side moves by the distance between the items' side and the client area's.
+    rect->left = window.left + bounds.left;
+    rect->top = window.top + bounds.top;
+    rect->right = window.right + (origin.x + bounds.right) - (origin.x + client.right);
+    rect->bottom = window.bottom + (origin.y + bounds.bottom) - (origin.y + client.bottom);
+    if (leftMoves) {
+      // The right edge stays where the old items ended.
+      const int shift = oldBounds.Width() - bounds.Width();
+      rect->left += shift;
+      rect->right += shift;
+    }
+  }
+  PKWColorIconCtrl* GetColorControl(int entry) const {
+    return entry >= 0 && entry < kColorCount ? m_colorControls[entry] : nullptr;
   }
 
   // ---- PKLegacyPaletteWindow ----
   void LoadPlacement(KxPreferenceFile* file) override {
     if (file) ReadOwnPreferences(*file);
     const KxRect d = this->GetDefaultRect();
-    int visible = 1, shade = 0, left = d.left, top = d.top;
+    int visible = 1, shade = 0, left = d.left, top = d.top, width = 0;
     if (file) {
       file->GetPreferenceFile("Visible", visible);
       file->GetPreferenceFile("Shade", shade);
       file->GetPreferenceFile("Left", left);
       file->GetPreferenceFile("Top", top);
+      // The width the user gave it; the items' flow gives the height.
+      file->GetPreferenceFile("Width", width);
     }
-    if (!CreateFrame(Title(), left, top, d.Width(), d.Height())) return;
+    // Without a width of its own the palette has the client of its default
+    // width without a sizing frame.
+    if (width < kMinSnappedWidth)
+      width = d.Width() + 2 * (::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXDLGFRAME));
+    if (!CreateFrame(Title(), left, top, width, d.Height(), kToolPaletteStyle)) return;
     Initialise();
     ApplyPlacement(visible, shade);
   }
@@ -63,6 +129,7 @@ public:
     file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
     file.SetPreferenceFile("Left", static_cast<int>(r.left));
     file.SetPreferenceFile("Top", static_cast<int>(r.top));
+    file.SetPreferenceFile("Width", static_cast<int>(r.right - r.left));
     DestroyItemWindows();
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   }
@@ -95,10 +162,21 @@ public:
     button->SetItemText(static_cast<PKToolPaletteMenuItem*>(item)->text.GetStr(), 0);
     return 1;
   }
+  // The colour icon of the item's kind: made on first use and kept across
+  // rebuilds; a new window at the item each time.
   int CreateColorItemWindow(PKToolPaletteItem* item) override {
-    auto* button = new KxWFlatButton(KxWFlatButton::kCheck);
-    if (!CreateButton(item, button)) return 0;
-    DrawColorItem(static_cast<PKToolPaletteColorItem*>(item));
+    auto* colorItem = static_cast<PKToolPaletteColorItem*>(item);
+    colorItem->colorControl = nullptr;
+    const int entry = colorItem->colorKind - PKToolPaletteColorItem::kMainColor;
+    if (entry < 0 || entry >= kColorCount) return 0;
+    PKWColorIconCtrl*& control = m_colorControls[entry];
+    if (!control) control = entry == 2 ? new PKWTransIconCtrl : new PKWColorIconCtrl;
+    if (control->GetHandle() && ::IsWindow(control->GetHandle())) ::DestroyWindow(control->GetHandle());
+    const RECT r{item->rect.left, item->rect.top, item->rect.right, item->rect.bottom};
+    if (!control->Create(m_hWnd, kFirstColorId + entry, r)) return 0;
+    control->SetTipTextFromResource(kColorHints[entry]);
+    colorItem->colorControl = control;
+    RefreshColorControl(entry);
     return 1;
   }
   int RecreateItemWindow(PKToolPaletteItem* item) override {
@@ -127,10 +205,14 @@ public:
     return KxSize(width, height);
   }
   void MoveItemWindows() override {
-    for (PKToolPaletteItem* item : this->items)
-      if (item->window && item->window->GetHandle())
-        ::MoveWindow(item->window->GetHandle(), item->rect.left, item->rect.top, item->rect.Width(),
-                     item->rect.Height(), TRUE);
+    for (PKToolPaletteItem* item : this->items) {
+      HWND window = item->window ? item->window->GetHandle() : nullptr;
+      if (item->kind == PKToolPaletteItem::kColor)
+        if (auto* control = static_cast<PKWColorIconCtrl*>(static_cast<PKToolPaletteColorItem*>(item)->colorControl))
+          window = control->GetHandle();
+      if (window)
+        ::MoveWindow(window, item->rect.left, item->rect.top, item->rect.Width(), item->rect.Height(), TRUE);
+    }
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
   }
   void ResizeWindow(KxSize size) override {
@@ -144,10 +226,9 @@ public:
   }
   void RebuildOptionViews(PKTool* tool) override { PKToolPaletteWindows::RebuildOptionViews(tool); }
 
-  // Reloads the colour buttons from the application's colour set.
+  // Reloads the colour icons from the application's colour set.
   void RefreshColorItemWindows() {
-    for (PKToolPaletteItem* item : this->items)
-      if (item->kind == PKToolPaletteItem::kColor) DrawColorItem(static_cast<PKToolPaletteColorItem*>(item));
+    for (int entry = 0; entry < kColorCount; ++entry) RefreshColorControl(entry);
   }
 
   int ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
@@ -164,7 +245,24 @@ public:
         });
       case WM_COMMAND:
         // Not reflected: the palette, not the click, decides the check marks.
+        if (!this->FindItemById(LOWORD(wParam)) && LOWORD(wParam) >= kFirstColorId &&
+            LOWORD(wParam) < kFirstColorId + kColorCount) {
+          if (HIWORD(wParam) != PKWColorIconCtrl::kCodePressed) return 0;
+          // A colour icon makes its colour the drawing colour on every palette.
+          return RunMapEntry(result, [&] {
+            PKToolPaletteWindows::SelectColorKind(PKToolPaletteColorItem::kMainColor + LOWORD(wParam) - kFirstColorId);
+            RefreshColorItemWindows();
+            RefreshOtherToolPalettes(this);
+          });
+        }
         return RunMapEntry(result, [&] { OnItemCommand(LOWORD(wParam), HIWORD(wParam)); });
+      case WM_SIZING:
+        return RunMapEntry(result, [&] {
+          OnSizing(wParam, reinterpret_cast<RECT*>(lParam));
+          return TRUE;
+        });
+      case WM_SIZE:
+        return RunMapEntry(result, [&] { MoveItemWindows(); });
       case WM_DRAWITEM:
       case WM_CTLCOLORBTN:
       case WM_NOTIFY:
@@ -213,58 +311,30 @@ private:
     item->controlId = 0;
   }
   void DestroyItemWindows() {
-    for (PKToolPaletteItem* item : this->items) DestroyItemWindow(item);
+    for (PKToolPaletteItem* item : this->items) {
+      DestroyItemWindow(item);
+      if (item->kind != PKToolPaletteItem::kColor) continue;
+      // The icon stays for the next build; its window goes with the item.
+      auto* colorItem = static_cast<PKToolPaletteColorItem*>(item);
+      if (auto* control = static_cast<PKWColorIconCtrl*>(colorItem->colorControl))
+        if (control->GetHandle() && ::IsWindow(control->GetHandle())) ::DestroyWindow(control->GetHandle());
+      colorItem->colorControl = nullptr;
+    }
   }
-  void DrawColorItem(PKToolPaletteColorItem* item) {
-    KxWFlatButton* button = item->window;
-    if (!button) return;
-    const int inset = 3;
-    const int w = std::max(1, item->width - 2 * inset), h = std::max(1, item->height - 2 * inset);
+  void RefreshColorControl(int entry) {
+    PKWColorIconCtrl* control = m_colorControls[entry];
+    if (!control || !control->GetHandle()) return;
     uint32_t color = 0;
     int selected = 0, available = 1;
-    PKToolPaletteWindows::ColorOfKind(item->colorKind, color, selected, available);
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP picture = ::CreateCompatibleBitmap(screen, w, h);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, picture);
-    RECT r{0, 0, w, h};
-    if (item->colorKind == PKToolPaletteColorItem::kTransparent) {
-      // Transparency shows as a grey and white check.
-      for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) {
-          RECT cell{x, y, std::min(w, x + 4), std::min(h, y + 4)};
-          HBRUSH brush = ::CreateSolidBrush(((x + y) / 4) % 2 ? RGB(0xC0, 0xC0, 0xC0) : RGB(0xFF, 0xFF, 0xFF));
-          ::FillRect(dc, &cell, brush);
-          ::DeleteObject(brush);
-        }
-    } else {
-      HBRUSH brush = ::CreateSolidBrush(static_cast<COLORREF>(color & 0xFFFFFF));
-      ::FillRect(dc, &r, brush);
-      ::DeleteObject(brush);
-    }
-    HBRUSH frame = ::CreateSolidBrush(RGB(0x40, 0x40, 0x40));
-    ::FrameRect(dc, &r, frame);
-    ::DeleteObject(frame);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
-    button->SetBitmap(picture, 0, 0, 0, 0, RGB(0xFF, 0x00, 0xFF));
-    ::DeleteObject(picture);
-    KxString name;
-    item->GetDisplayName(name);
-    button->SetItemHint(name.GetStr(), 0, button->GetHintWindow(), 1);
-    ::EnableWindow(button->GetHandle(), available ? TRUE : FALSE);
-    button->SetCheck(selected, 1);
+    PKToolPaletteWindows::ColorOfKind(PKToolPaletteColorItem::kMainColor + entry, color, selected, available);
+    control->color = color & 0xFFFFFF;
+    control->selected = selected ? 1 : 0;
+    control->enabled = available ? 1 : 0;
+    if (::IsWindowVisible(control->GetHandle())) ::InvalidateRect(control->GetHandle(), nullptr, TRUE);
   }
   void OnItemCommand(UINT id, UINT code) {
     PKToolPaletteItem* item = this->FindItemById(static_cast<int>(id));
     if (!item) return OnOtherCommand(id, code);
-    if (item->kind == PKToolPaletteItem::kColor) {
-      if (code != BN_CLICKED) return;
-      PKToolPaletteWindows::SelectColorKind(static_cast<PKToolPaletteColorItem*>(item)->colorKind);
-      RefreshColorItemWindows();
-      return;
-    }
     if (item->kind != PKToolPaletteItem::kTool) return OnOtherCommand(id, code);
     auto* toolItem = static_cast<PKToolPaletteToolItem*>(item);
     if (code == KxWFlatButton::kItemChosen) {
@@ -275,6 +345,9 @@ private:
       PKToolPaletteWindows::ShowSettingList(toolItem);
     } else if (code == BN_CLICKED) {
       this->SelectItemTool(toolItem);
+    } else if (code == BN_DOUBLECLICKED) {
+      // The tool's own double click; the tool stays as it is selected.
+      if (PKTool* tool = toolItem->tools.GetCurrentTool()) tool->OnToolButtonDoubleClick();
     } else {
       return;
     }
@@ -286,6 +359,7 @@ private:
   }
 
   int m_nextId = kFirstItemId;
+  PKWColorIconCtrl* m_colorControls[kColorCount] = {};
 };
 
 }  // namespace PKTOOL

@@ -8,13 +8,17 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "KxWButton.h"
 #include "KxWFBResource.h"
+#include "PKPalettesTemplates.h"
+#include "win32/user_ctl.h"
 #include "PKCustomPaletteFile.h"
 #include "PKMapResource.h"
 #include "PKToolPaletteProvider.h"
@@ -24,8 +28,18 @@
 #include "PKToolKinds.h"
 #include "PKToolManager.h"
 #include "PKToolOptionStates.h"
+#include "PKCustombrushParam.h"
+#include "PKThumbnailListLogic.h"
+#include "PKToolAppHost.h"
 #include "PKToolParam.h"
+#include "PKTextParam.h"
+#include "PKViewParam.h"
+#include "PKWNothingOptionView.h"
+#include "PKWTextOptionView.h"
+#include "PKWViewGeneralOptionView.h"
+#include "PKToolPaletteColorItem.h"
 #include "PKToolPaletteMenuItem.h"
+#include "PKWColorIconCtrl.h"
 #include "PKToolPaletteToolItem.h"
 #include "PKCmdUI.h"
 #include "PKToolPaletteWindows.h"
@@ -64,7 +78,23 @@ namespace {
 
 using namespace PKTOOL;
 
-PKTool* WindowsTestMakeTool(int) { return new PKTool(0); }
+// Each tool counts the double clicks on its palette button, by kind.
+std::map<int, int> g_buttonDoubleClicks;
+struct WindowsTestTool : PKTool {
+  void OnToolButtonDoubleClick() override { ++g_buttonDoubleClicks[kind]; }
+};
+PKTool* WindowsTestMakeTool(int) { return new WindowsTestTool; }
+
+// The colour set's four choices: the current one and what a choice made.
+struct ColorChoices : PKToolAppHost {
+  void GetColorChoice(int kind, uint32_t& color, int& selected, int& available) const override {
+    color = kind == 48 ? 0xFFFFFF : 0;
+    selected = kind == current ? 1 : 0;
+    available = 1;
+  }
+  void SelectColorChoice(int kind) override { current = kind; }
+  int current = 47;
+};
 
 // A tool manager of plain tools in the registry, as the program wires it,
 // and the palettes' factory.
@@ -75,7 +105,10 @@ protected:
         scope(pkServicesChanged([this](PKServices& s) {
           s.toolHost = &service;
           s.toolPalettes = &factory;
-        })) {}
+          s.toolApp = &colors;
+        })) {
+    g_buttonDoubleClicks.clear();
+  }
 
   // The palettes as the palette set makes them, with no placement file.
   void MakePalettes() {
@@ -108,6 +141,7 @@ protected:
 
   PKToolService service;
   PKToolPaletteWindows factory;
+  ColorChoices colors;
   PKServicesScope scope;
   std::unique_ptr<PKWToolOptionPalette> option;
   std::unique_ptr<PKWToolPalette> main;
@@ -122,16 +156,25 @@ TEST_F(ToolPaletteWindows, MainPaletteMakesAButtonPerToolItemWithPicturesAndHint
       EXPECT_EQ(item->window, nullptr);
       continue;
     }
-    ASSERT_NE(item->window, nullptr) << "item of kind " << item->kind << " has no window";
+    HWND itemWindow = item->window ? item->window->GetHandle() : nullptr;
+    if (item->kind == PKToolPaletteItem::kColor) {
+      // The colour icons are controls 100 to 103, which are no item's id.
+      auto* colorItem = static_cast<PKToolPaletteColorItem*>(item);
+      ASSERT_NE(colorItem->colorControl, nullptr);
+      itemWindow = static_cast<PKWColorIconCtrl*>(colorItem->colorControl)->GetHandle();
+      EXPECT_EQ(::GetDlgCtrlID(itemWindow), 100 + colorItem->colorKind - PKToolPaletteColorItem::kMainColor);
+      EXPECT_EQ(main->FindItemById(::GetDlgCtrlID(itemWindow)), nullptr);
+    }
+    ASSERT_NE(itemWindow, nullptr) << "item of kind " << item->kind << " has no window";
     RECT r{};
-    ::GetWindowRect(item->window->GetHandle(), &r);
+    ::GetWindowRect(itemWindow, &r);
     POINT origin{0, 0};
     ::ClientToScreen(main->GetHandle(), &origin);
     EXPECT_EQ(r.left - origin.x, item->rect.left);
     EXPECT_EQ(r.top - origin.y, item->rect.top);
     EXPECT_EQ(r.right - r.left, item->rect.Width());
-    EXPECT_EQ(main->FindItemById(::GetDlgCtrlID(item->window->GetHandle())), item);
     if (item->kind != PKToolPaletteItem::kTool) continue;
+    EXPECT_EQ(main->FindItemById(::GetDlgCtrlID(itemWindow)), item);
     ++buttons;
     auto* tools = item->GetToolList();
     EXPECT_NE(dynamic_cast<PKWToolButton*>(item->window), nullptr);
@@ -838,3 +881,320 @@ TEST_F(ToolPaletteWindows, TheGeneralViewShowsTheBrushsRowsPackedAndEditsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window rectangle the palette answers for a proposed one while the user
+// drags an edge.
+RECT Sized(HWND window, WPARAM edge, RECT proposed) {
+  ::SendMessageA(window, WM_SIZING, edge, reinterpret_cast<LPARAM>(&proposed));
+  return proposed;
+}
+
+}  // namespace
+
+TEST_F(ToolPaletteWindows, TheToolPaletteSizesInWholeCellsAndHugsItsButtons) {
+  MakePalettes();
+  HWND w = main->GetHandle();
+  ASSERT_TRUE(::GetWindowLongA(w, GWL_STYLE) & WS_THICKFRAME);
+  RECT window{}, client{};
+  ::GetWindowRect(w, &window);
+  ::GetClientRect(w, &client);
+  const int frameX = (window.right - window.left) - client.right;
+  const int frameY = (window.bottom - window.top) - client.bottom;
+  // Proposed window widths and the widths they snap to: whole 26-pixel
+  // cells, at least 53.
+  const struct {
+    int proposed, snapped;
+  } cases[] = {{30, 53}, {60, 53}, {77, 53}, {78, 78}, {100, 78}, {103, 78}, {104, 104}, {130, 130}};
+  for (const auto& c : cases) {
+    const RECT r = Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + c.proposed, window.bottom});
+    const KxRect got = main->GetItemsBounds();
+    // The items were flowed into the snapped width ...
+    main->LayoutItems(0, 0, c.snapped, 1000);
+    const KxRect flowed = main->GetItemsBounds();
+    EXPECT_TRUE(flowed.left == got.left && flowed.top == got.top && flowed.right == got.right &&
+                flowed.bottom == got.bottom)
+        << c.proposed;
+    EXPECT_LE(got.Width(), c.snapped) << c.proposed;
+    // ... and the window hugs them with its frame, its left and top kept.
+    EXPECT_EQ(r.left, window.left) << c.proposed;
+    EXPECT_EQ(r.top, window.top) << c.proposed;
+    EXPECT_EQ(r.right - r.left, got.Width() + frameX) << c.proposed;
+    EXPECT_EQ(r.bottom - r.top, got.Height() + frameY) << c.proposed;
+  }
+  // Narrower rows are taller.
+  Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 60, window.bottom});
+  const int twoWide = main->GetItemsBounds().Height();
+  Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 130, window.bottom});
+  EXPECT_GT(twoWide, main->GetItemsBounds().Height());
+  // Take a width of four buttons for real; dragging the left edge then keeps the right edge.
+  RECT four = Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 104, window.bottom});
+  ::SetWindowPos(w, nullptr, four.left, four.top, four.right - four.left, four.bottom - four.top, SWP_NOZORDER);
+  ::GetWindowRect(w, &window);
+  RECT r = Sized(w, WMSZ_LEFT, RECT{window.right - 60, window.top, window.right, window.bottom});
+  EXPECT_EQ(r.right, window.right);
+  EXPECT_EQ(r.right - r.left, main->GetItemsBounds().Width() + frameX);
+  EXPECT_LE(main->GetItemsBounds().Width(), 53);
+  // Dragging the bottom edge alone changes nothing.
+  r = Sized(w, WMSZ_BOTTOM, RECT{window.left, window.top, window.right, window.bottom + 300});
+  EXPECT_EQ(r.left, window.left);
+  EXPECT_EQ(r.right, window.right);
+  EXPECT_EQ(r.bottom, window.bottom);
+  // The buttons follow the window's new size.
+  PKToolPaletteToolItem* pen = Button(15);
+  RECT button{};
+  ::GetWindowRect(pen->window->GetHandle(), &button);
+  POINT origin{0, 0};
+  ::ClientToScreen(w, &origin);
+  EXPECT_EQ(button.left - origin.x, pen->rect.left);
+  EXPECT_EQ(button.top - origin.y, pen->rect.top);
+  // Rolled up, the palette keeps its size.
+  main->ToggleShade();
+  ::GetWindowRect(w, &window);
+  r = Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 200, window.bottom + 100});
+  EXPECT_EQ(r.right, window.right);
+  EXPECT_EQ(r.bottom, window.bottom);
+}
+
+TEST_F(ToolPaletteWindows, TheWidthAndTheRolledUpStateSurviveARestart) {
+  pktest::ScratchFolder folder;
+  const std::string path = folder.File("Tool.pff");
+  MakePalettes();
+  HWND w = main->GetHandle();
+  RECT window{};
+  ::GetWindowRect(w, &window);
+  RECT wide = Sized(w, WMSZ_RIGHT, RECT{window.left, window.top, window.left + 104, window.bottom});
+  ::SetWindowPos(w, nullptr, wide.left, wide.top, wide.right - wide.left, wide.bottom - wide.top, SWP_NOZORDER);
+  ::GetWindowRect(w, &wide);
+  main->ToggleShade();
+  {
+    KxPreferenceFile file;
+    file.OpenPreferenceFile(1, path.c_str());
+    main->SavePlacement(file);
+    file.ClosePreferenceFile();
+  }
+  main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
+  KxPreferenceFile file;
+  ASSERT_TRUE(file.OpenPreferenceFile(0, path.c_str()));
+  main->LoadPlacement(&file);
+  ASSERT_TRUE(main->IsShaded());
+  // Unrolled after the restart, it has the width and the height it had.
+  main->ToggleShade();
+  RECT again{};
+  ::GetWindowRect(main->GetHandle(), &again);
+  EXPECT_EQ(again.right - again.left, wide.right - wide.left);
+  EXPECT_EQ(again.bottom - again.top, wide.bottom - wide.top);
+}
+
+TEST_F(ToolPaletteWindows, ADoubleClickOnAToolButtonIsTheToolsOwnAndSelectsNothing) {
+  MakePalettes();
+  ASSERT_EQ(SelectedKind(), 1);
+  Click(Button(1), BN_DOUBLECLICKED);
+  EXPECT_EQ(g_buttonDoubleClicks[1], 1);
+  // The pen's double click is the pen's; the hand stays selected.
+  Click(Button(15), BN_DOUBLECLICKED);
+  EXPECT_EQ(g_buttonDoubleClicks[15], 1);
+  EXPECT_EQ(SelectedKind(), 1);
+  // A real double click on the hand's button: a click, then the double click.
+  HWND hand = Button(1)->window->GetHandle();
+  ::SendMessageA(hand, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 5));
+  ::SendMessageA(hand, WM_LBUTTONUP, 0, MAKELONG(5, 5));
+  ::SendMessageA(hand, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELONG(5, 5));
+  ::SendMessageA(hand, WM_LBUTTONUP, 0, MAKELONG(5, 5));
+  EXPECT_EQ(g_buttonDoubleClicks[1], 2);
+  EXPECT_EQ(SelectedKind(), 1);
+  EXPECT_EQ(Button(1)->window->GetCheck(), 1);
+}
+
+TEST_F(ToolPaletteWindows, TheColourIconsChooseTheDrawingColourAndSurviveARebuild) {
+  MakePalettes();
+  PKWColorIconCtrl* icons[4];
+  for (int i = 0; i < 4; ++i) {
+    icons[i] = main->GetColorControl(i);
+    ASSERT_NE(icons[i], nullptr) << i;
+    EXPECT_EQ(::GetDlgCtrlID(icons[i]->GetHandle()), 100 + i);
+    EXPECT_EQ(icons[i]->selected, i == 0 ? 1 : 0);
+  }
+  EXPECT_EQ(icons[1]->color, 0xFFFFFFu);
+  EXPECT_NE(dynamic_cast<PKWTransIconCtrl*>(icons[2]), nullptr);
+  // The transparent icon pressed: its colour becomes the drawing colour.
+  ::SendMessageA(main->GetHandle(), WM_COMMAND, MAKELONG(102, PKWColorIconCtrl::kCodePressed),
+                 (LPARAM)icons[2]->GetHandle());
+  EXPECT_EQ(colors.current, 49);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(icons[i]->selected, i == 2 ? 1 : 0) << i;
+  // Another notification of the icon chooses nothing.
+  ::SendMessageA(main->GetHandle(), WM_COMMAND, MAKELONG(101, 2), (LPARAM)icons[1]->GetHandle());
+  EXPECT_EQ(colors.current, 49);
+  // A real press on the white icon.
+  ::SendMessageA(icons[1]->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(3, 3));
+  ::SendMessageA(icons[1]->GetHandle(), WM_LBUTTONUP, 0, MAKELONG(3, 3));
+  EXPECT_EQ(colors.current, 48);
+  EXPECT_EQ(icons[1]->selected, 1);
+  // A rebuild keeps the icons and gives them new windows.
+  const HWND old = icons[0]->GetHandle();
+  main->Rebuild(nullptr);
+  EXPECT_EQ(main->GetColorControl(0), icons[0]);
+  EXPECT_FALSE(::IsWindow(old));
+  EXPECT_TRUE(::IsWindow(icons[0]->GetHandle()));
+  EXPECT_EQ(::GetParent(icons[0]->GetHandle()), main->GetHandle());
+}
+
+TEST_F(ToolPaletteWindows, TheViewToolsShowTheirRemoteControlAndTheZoomToolItsDirection) {
+  MakePalettes();
+  // The hand at start: the view tools' one view, without the zoom direction.
+  ASSERT_EQ(option->GetShownPanels(), std::vector<int>{2});
+  auto* view = dynamic_cast<PKWViewGeneralOptionView*>(option->GetView(2));
+  ASSERT_NE(view, nullptr);
+  HWND v = view->GetHandle();
+  EXPECT_TRUE(::IsWindowVisible(v));
+  EXPECT_FALSE(::GetWindowLongA(::GetDlgItem(v, 1601), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(::GetWindowLongA(::GetDlgItem(v, 1602), GWL_STYLE) & WS_VISIBLE);
+  // No page window: zoom and angle are disabled, the direction is not.
+  for (int id : {1598, 1599, 1600, 1012, 1603, 1014, 1604}) EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(v, id))) << id;
+  // The zoom tool's direction lives in its record.
+  PKViewParam param(2);
+  PKToolParam* was = Button(2)->tools.GetCurrentTool()->GetParam();
+  Button(2)->tools.GetCurrentTool()->SetParam(&param);
+  main->SelectToolKind(2);
+  ASSERT_EQ(option->GetView(2), view) << "the view stays for the zoom tool";
+  EXPECT_TRUE(::GetWindowLongA(::GetDlgItem(v, 1601), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(v, 1602)));
+  ::SendMessageA(v, WM_COMMAND, MAKELONG(1602, BN_CLICKED), (LPARAM)::GetDlgItem(v, 1602));
+  EXPECT_EQ(param.value, 1);
+  ::SendMessageA(v, WM_COMMAND, MAKELONG(1601, BN_CLICKED), (LPARAM)::GetDlgItem(v, 1601));
+  EXPECT_EQ(param.value, 0);
+  param.value = 1;
+  option->RefreshViews();
+  EXPECT_EQ(view->DirectionButton(1).GetCheck(), 1);
+  EXPECT_EQ(view->DirectionButton(0).GetCheck(), 0);
+  Button(2)->tools.GetCurrentTool()->SetParam(was);
+  // The shown angle runs from -179 to 180.
+  const int angles[][2] = {{0, 0}, {90, 90}, {180, 180}, {181, -179}, {270, -90}, {359, -1}};
+  for (const auto& a : angles) {
+    EXPECT_EQ(PKWViewGeneralOptionView::ShownAngle(a[0]), a[1]);
+    EXPECT_EQ(PKWViewGeneralOptionView::ViewAngle(a[1]), a[0]);
+  }
+}
+
+TEST_F(ToolPaletteWindows, TheTextToolsFolderOptionAndTheViewOfToolsWithoutOptions) {
+  MakePalettes();
+  PKTextParam param;
+  PKToolPaletteToolItem* text = Button(kToolKindText);
+  ASSERT_NE(text, nullptr);
+  PKToolParam* was = text->tools.GetCurrentTool()->GetParam();
+  text->tools.GetCurrentTool()->SetParam(&param);
+  Click(text);
+  ASSERT_EQ(option->GetShownPanels(), std::vector<int>{23});
+  auto* view = dynamic_cast<PKWTextOptionView*>(option->GetView(23));
+  ASSERT_NE(view, nullptr);
+  HWND check = ::GetDlgItem(view->GetHandle(), PKWTextOptionView::kFolderCheck);
+  EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  ::SendMessageA(check, BM_CLICK, 0, 0);
+  EXPECT_EQ(param.textFolder, 1);
+  param.textFolder = 0;
+  option->RefreshViews();
+  EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  text->tools.GetCurrentTool()->SetParam(was);
+  main->SelectToolKind(37);
+  EXPECT_NE(dynamic_cast<PKWNothingOptionView*>(option->GetView(0)), nullptr);
+}
+
+TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBecomesTheTool) {
+  MakePalettes();
+  PKToolPaletteToolItem* penButton = Button(15);
+  PKTool* pen = penButton->tools.GetCurrentTool();
+  Click(penButton);
+  PKTool* other = Manager().CreateTool(15);  // a second setting of the pen's kind
+  ASSERT_NE(other, nullptr);
+  option->toolListViewMode2 = PKThumbnailListLogic::kViewLarge;
+  ASSERT_EQ(option->ShowToolListPopup(200, 200, pen), 1);
+  auto* popup = option->GetToolListPopup();
+  ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
+  EXPECT_EQ(popup->m_list.GetItemCount(), 2);
+  EXPECT_EQ(popup->m_list.GetSelectedTool(), pen);
+  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewLarge));
+  EXPECT_EQ(popup->m_bExtraButtons, 1) << "the brush layout";
+  // A tool change moves the focus to the palette: the list closes without a
+  // choice and the palette follows the change.
+  main->SelectToolKind(16);
+  EXPECT_FALSE(::IsWindow(popup->GetHandle()));
+  EXPECT_EQ(SelectedKind(), 16);
+  EXPECT_EQ(option->GetTool(), Manager().GetSelectedTool());
+  Click(penButton);
+  ASSERT_EQ(option->ShowToolListPopup(200, 200, pen), 1);
+  popup = option->GetToolListPopup();
+  ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
+  // The other setting chosen in the list: the popup closes and it becomes the tool.
+  PKToolListCtrl& list = popup->m_list;
+  list.SetViewMode(PKThumbnailListLogic::kViewText, 0);
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (list.items[i].tool == other) list.selected = i;
+  ::SendMessageA(popup->GetHandle(), WM_COMMAND, MAKELONG(PKWListPopupBase::kListId, 2),
+                 (LPARAM)popup->m_list.GetHandle());
+  EXPECT_FALSE(::IsWindow(popup->GetHandle()));
+  EXPECT_EQ(Manager().GetSelectedTool(), other);
+  EXPECT_EQ(option->GetTool(), other);
+  // Its list settings are kept for the next opening.
+  EXPECT_EQ(option->toolListViewMode2, static_cast<int32_t>(PKThumbnailListLogic::kViewText));
+  EXPECT_GT(option->toolListWidth, 0);
+}
+
+TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithoutAChoiceKeepsOnlyItsSettings) {
+  MakePalettes();
+  EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, Button(15)->tools.GetCurrentTool()), 0) << "the pen has no patterns";
+  EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, nullptr), 0);
+  PKToolPaletteToolItem* custom = Button(kToolKindCustombrush);
+  ASSERT_NE(custom, nullptr);
+  PKTool* brush = custom->tools.GetCurrentTool();
+  PKCustombrushParam param;
+  PKToolParam* was = brush->GetParam();
+  brush->SetParam(&param);
+  Click(custom);
+  option->patternListViewMode = PKThumbnailListLogic::kViewSmall;
+  ASSERT_EQ(option->ShowBrushHeadPopup(200, 200, brush), 1);
+  auto* popup = option->GetBrushHeadPopup();
+  ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
+  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewSmall));
+  EXPECT_EQ(popup->m_list.showCurrent, 0) << "no current pattern";
+  popup->m_list.SetViewMode(PKThumbnailListLogic::kViewLargeList, 0);
+  const uint32_t headBefore = GetToolShapeParam(brush) ? GetToolShapeParam(brush)->headType : 0;
+  ::DestroyWindow(popup->GetHandle());
+  EXPECT_EQ(option->patternListViewMode, static_cast<int32_t>(PKThumbnailListLogic::kViewLargeList));
+  EXPECT_GT(option->patternListWidth, 0);
+  EXPECT_EQ(param.patternCount, 0);
+  if (GetToolShapeParam(brush)) EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore);
+  brush->SetParam(was);
+}
+
+TEST(OptionViewHelpers, AComboIsFilledFromStringsAndACheckBoxReadAndSet) {
+  HWND combo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 80, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  {
+    KxWControl control(combo);
+    // The magnet's strengths: weak, medium, strong; medium selected.
+    control.FillComboFromStrings(5505, 5507, 1, static_cast<HMODULE>(pkPalettesModule()));
+  }
+  EXPECT_EQ(::SendMessageA(combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(::SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  char text[32] = "";
+  ::SendMessageA(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(text));
+  KxString strong;
+  LoadPalettesString(strong, 5507);
+  EXPECT_STREQ(text, strong.GetStr());
+  ::DestroyWindow(combo);
+  HWND box = ::CreateWindowExA(0, "BUTTON", "x", WS_POPUP | BS_AUTOCHECKBOX, 0, 0, 80, 20, nullptr, nullptr, nullptr,
+                               nullptr);
+  ASSERT_NE(box, nullptr);
+  {
+    KxWButton check(box);
+    EXPECT_EQ(check.GetCheck(), 0);
+    check.SetCheck(1);
+    EXPECT_EQ(check.GetCheck(), 1);
+    EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    check.SetCheck(0);
+    EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+  ::DestroyWindow(box);
+}
