@@ -42,9 +42,66 @@ constexpr uint32_t kNotContiguous = 0x800007f1u;
 constexpr uint32_t kNotSeveral = 0x800007f2u;
 constexpr uint32_t kLockedSelected = 0x80000829u;
 
+constexpr uint32_t kMergeName = 17067;
+
 bool HoldsRulers(PKLayer* layer) {
   auto* ruler = dynamic_cast<PKRulerLayer*>(layer);
   return ruler && ruler->CountRulerObjects() > 0;
+}
+
+// An undo item of the merge's step; one that could not be made fails the merge.
+void AddStep(PKDoItemMulti& group, PKDoItem* item) {
+  if (!item) throw std::bad_alloc();
+  group.AddChild(item);
+}
+
+// The run (entries low..high of the list, given top down) gives way to the
+// merged result as one undo step: the result goes in above entry high,
+// followed by the layers made to go with it (an attached ruler, placed at the
+// result's index, so below it), and the run's layers go unless they are
+// kept. A failure before any layer went puts the page back as it was, the
+// run's selection too, and passes on. The result is then shown as current.
+void ReplaceRun(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, std::unique_ptr<PKLayer> made,
+                std::vector<std::unique_ptr<PKLayer>> companions, const std::vector<PKLayer*>& run, int high,
+                int keepSource) {
+  PKLayer* result = made.get();
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString name;
+  LoadCommandString(name, kMergeName);
+  group->SetName(name.GetStr());
+  std::vector<int> selected;
+  for (PKLayer* layer : run) selected.push_back(layer->IsSelected());
+  std::vector<PKLayer*> added;
+  std::vector<PKLayer*> removed;
+  try {
+    for (PKLayer* layer : run) layer->SetSelected(0);
+    const int at = page->InsertLayer(result, high + 1, 1);
+    made.release();
+    added.push_back(result);
+    for (std::unique_ptr<PKLayer>& companion : companions) {
+      page->InsertLayer(companion.get(), at, 0);
+      added.push_back(companion.release());
+    }
+    for (auto it = added.rbegin(); it != added.rend(); ++it) AddStep(*group, CreateLayerAddedItem(page, *it, nullptr));
+    if (!keepSource) {
+      for (PKLayer* layer : run) AddStep(*group, CreateLayerRemovedItem(page, layer, nullptr));
+      for (PKLayer* layer : run) {
+        if (!page->RemoveLayer(layer, 1)) {
+          const int i = list->IndexOf(layer);
+          if (i >= 0) list->RemoveAt(i, 1);
+        }
+        removed.push_back(layer);
+      }
+    }
+    page->AddUndoItem(group.release(), view);
+  } catch (...) {
+    if (removed.empty()) {
+      for (auto it = added.rbegin(); it != added.rend(); ++it) page->RemoveLayer(*it, 1);
+      for (size_t i = 0; i < run.size(); ++i) run[i]->SetSelected(selected[i]);
+    }
+    throw;
+  }
+  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
 }
 
 }  // namespace
@@ -233,54 +290,17 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     }
   }
 
-  // The run, top down, before the list changes.
+  // The run, top down, before the list changes; its empty rulers go to one
+  // new ruler attached to the result.
   std::vector<PKLayer*> run;
   for (int i = high; i >= low; --i) run.push_back(list->GetLayer(i));
-  auto group = std::make_unique<PKDoItemMulti>();
-  KxString name;
-  LoadCommandString(name, 17067);
-  group->SetName(name.GetStr());
-
-  std::vector<PKLayer*> added;
-  std::vector<PKLayer*> removed;
-  try {
-    for (PKLayer* layer : mergeList) layer->SetSelected(0);
-    const int at = page->InsertLayer(result, high + 1, 1);
-    made.release();
-    added.push_back(result);
-    if (rulerCount > 0) {
-      std::unique_ptr<PKLayer> ruler(result->CreateAttachedRuler(kLayerRuler));
-      if (ruler) {
-        ruler->SetFolderDepth(result->GetFolderDepth() + 1);
-        page->InsertLayer(ruler.get(), at, 0);
-        added.push_back(ruler.release());
-      }
+  std::vector<std::unique_ptr<PKLayer>> companions;
+  if (rulerCount > 0)
+    if (std::unique_ptr<PKLayer> ruler(result->CreateAttachedRuler(kLayerRuler)); ruler) {
+      ruler->SetFolderDepth(result->GetFolderDepth() + 1);
+      companions.push_back(std::move(ruler));
     }
-    for (auto it = added.rbegin(); it != added.rend(); ++it)
-      if (PKDoItem* item = CreateLayerAddedItem(page, *it, nullptr)) group->AddChild(item);
-    if (!v.keepSource) {
-      for (PKLayer* layer : run)
-        if (PKDoItem* item = CreateLayerRemovedItem(page, layer, nullptr)) group->AddChild(item);
-      for (PKLayer* layer : run) {
-        if (!page->RemoveLayer(layer, 1)) {
-          const int i = list->IndexOf(layer);
-          if (i >= 0) list->RemoveAt(i, 1);
-        }
-        removed.push_back(layer);
-      }
-    }
-    if (!group->HasChildren()) throw std::bad_alloc();
-    page->AddUndoItem(group.release(), view);
-  } catch (...) {
-    // Undo what is undoable; the failure is shown by the caller.
-    if (removed.empty()) {
-      for (auto it = added.rbegin(); it != added.rend(); ++it) page->RemoveLayer(*it, 1);
-      for (PKLayer* layer : mergeList) layer->SetSelected(1);
-    }
-    throw;
-  }
-
-  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
+  ReplaceRun(page, view, list, std::move(made), std::move(companions), run, high, v.keepSource);
   return 1;
 }
 
@@ -328,38 +348,7 @@ int PKCommandLayerMerge::MergeGuides(PKPageDocument* page, PKLayerArray* list, i
     }
   }
 
-  auto group = std::make_unique<PKDoItemMulti>();
-  KxString name;
-  LoadCommandString(name, 17067);
-  group->SetName(name.GetStr());
-  bool inserted = false;
-  std::vector<PKLayer*> removed;
-  try {
-    for (PKLayer* layer : run) layer->SetSelected(0);
-    page->InsertLayer(result, high + 1, 1);
-    made.release();
-    inserted = true;
-    if (PKDoItem* item = CreateLayerAddedItem(page, result, nullptr)) group->AddChild(item);
-    for (PKLayer* layer : run)
-      if (PKDoItem* item = CreateLayerRemovedItem(page, layer, nullptr)) group->AddChild(item);
-    if (group->GetChildCount() != 1 + static_cast<int>(run.size())) throw std::bad_alloc();
-    for (PKLayer* layer : run) {
-      if (!page->RemoveLayer(layer, 1)) {
-        const int i = list->IndexOf(layer);
-        if (i >= 0) list->RemoveAt(i, 1);
-      }
-      removed.push_back(layer);
-    }
-    page->AddUndoItem(group.release(), view);
-  } catch (...) {
-    // Before anything was removed the page is put back as it was.
-    if (removed.empty()) {
-      if (inserted) page->RemoveLayer(result, 1);
-      for (PKLayer* layer : run) layer->SetSelected(1);
-    }
-    throw;
-  }
-  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
+  ReplaceRun(page, view, list, std::move(made), {}, run, high, 0);
   return 1;
 }
 
@@ -430,45 +419,8 @@ int PKCommandLayerMerge::MergeRulers(PKPageDocument* page, PKLayerArray* list, i
     }
   }
 
-  std::vector<PKLayer*> run(sources.rbegin(), sources.rend());  // top down
-  auto group = std::make_unique<PKDoItemMulti>();
-  KxString name;
-  LoadCommandString(name, 17067);
-  group->SetName(name.GetStr());
-  bool inserted = false;
-  std::vector<PKLayer*> removed;
-  try {
-    for (PKLayer* layer : run) layer->SetSelected(0);
-    page->InsertLayer(result, high + 1, 1);
-    made.release();
-    inserted = true;
-    PKDoItem* added = CreateLayerAddedItem(page, result, nullptr);
-    if (!added) throw std::bad_alloc();
-    group->AddChild(added);
-    if (!v.keepSource) {
-      for (PKLayer* layer : run) {
-        PKDoItem* item = CreateLayerRemovedItem(page, layer, nullptr);
-        if (!item) throw std::bad_alloc();
-        group->AddChild(item);
-      }
-      for (PKLayer* layer : run) {
-        if (!page->RemoveLayer(layer, 1)) {
-          const int i = list->IndexOf(layer);
-          if (i >= 0) list->RemoveAt(i, 1);
-        }
-        removed.push_back(layer);
-      }
-    }
-    page->AddUndoItem(group.release(), view);
-  } catch (...) {
-    // Before anything was removed the page is put back as it was.
-    if (removed.empty()) {
-      if (inserted) page->RemoveLayer(result, 1);
-      for (PKLayer* layer : run) layer->SetSelected(1);
-    }
-    throw;
-  }
-  PKLayerCommandScope::ShowNewLayer(page, view, list, result);
+  const std::vector<PKLayer*> run(sources.rbegin(), sources.rend());  // top down
+  ReplaceRun(page, view, list, std::move(made), {}, run, high, v.keepSource);
   return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "PKCommandStrings.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
+#include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
@@ -28,9 +29,10 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
 #include "PKPageServices.h"
-#include "PKRasterChangeStep.h"
+#include "PKRasterUndoRecorder.h"
 #include "PKRulerLayer.h"
 #include "PKRulerOutline.h"
+#include "PKVector.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -38,7 +40,16 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kConvertName = 17068;
+constexpr uint32_t kRasterizeName = 17079;
 constexpr int32_t kTargetHolder = 257, kTargetRaster = 269;
+
+// The vector engine's strokes of a vector layer, which its undo items keep;
+// a layer that has drawn nothing yet is given its empty strokes.
+PKVector* VectorStrokesOf(PKLayer* layer) {
+  if (!layer || layer->GetTypeCode() != kLayerVector) return nullptr;
+  if (!layer->GetVectorData()) layer->CreateVectorData();
+  return dynamic_cast<PKVector*>(layer->GetVectorData());
+}
 
 // The drawing layer holding an attached ruler layer, when rulers may be drawn into it.
 PKLayer* DrawableHolder(const PKLayerArray& list, PKLayer* rulers) {
@@ -48,23 +59,65 @@ PKLayer* DrawableHolder(const PKLayerArray& list, PKLayer* rulers) {
   switch (holder->GetTypeCode()) {
     case kLayerRasterV3: case kLayerTone: case kLayerMask: case kLayerReverse: case kLayerSelectArea:
       return holder->GetImage() ? holder : nullptr;
+    case kLayerVector:
+      return holder;
     default:
       return nullptr;
   }
 }
 
-// The rulers drawn into the layer's image, which lies at the layer's place on
-// the page; answers the layer pixels touched.
-KxRect DrawRulersInto(const PKRulerLayer& rulers, PKLayer& layer, const KxLength& width) {
+// The layer pixels that lines of the given width along the rulers can touch.
+KxRect RulerPixelBounds(const PKRulerLayer& rulers, const PKLayer& layer, const KxLength& width) {
   const double resolution = layer.GetResolution();
   const double widthPixels = width.GetAs(KxLength::kUnitInch) * resolution;
   const KxPoint at = layer.GetPositionInLayerPixels();
-  pkDrawRulerOutlines(rulers, layer.GetImage(), resolution, widthPixels, 0xff000000u, 0, KxPointD(at.x, at.y));
   KxRect bounds = const_cast<PKRulerLayer&>(rulers).GetRulerBounds();
   const int margin = static_cast<int>(widthPixels) + 2;
   auto px = [&](int v, int shift) { return static_cast<int>(v * resolution / 9600.0) - shift; };
   return KxRect(px(bounds.left, at.x) - margin, px(bounds.top, at.y) - margin, px(bounds.right, at.x) + margin,
                 px(bounds.bottom, at.y) + margin);
+}
+
+// The rulers drawn into the layer's image, which lies at the layer's place on
+// the page.
+void DrawRulersInto(const PKRulerLayer& rulers, PKLayer& layer, const KxLength& width) {
+  const double resolution = layer.GetResolution();
+  const double widthPixels = width.GetAs(KxLength::kUnitInch) * resolution;
+  const KxPoint at = layer.GetPositionInLayerPixels();
+  pkDrawRulerOutlines(rulers, layer.GetImage(), resolution, widthPixels, 0xff000000u, 0, KxPointD(at.x, at.y));
+}
+
+// The rulers drawn as lines into the layer that holds them, by the ruler
+// layer's own rasterising, as one undo step of that layer. The strokes it
+// adds to a vector holder are kept before and after, so that they too can
+// be taken back.
+void RasterizeIntoHolder(PKPageDocument* page, PKPageEditViewBase* view, PKRulerLayer& rulers, PKLayer* holder,
+                         const KxLength& width) {
+  if (holder->GetTypeCode() == kLayerVector) {
+    PKVector* strokes = VectorStrokesOf(holder);
+    if (!strokes) return;
+    auto item = std::make_unique<PKDoItemVectorLayer>(holder->GetId());
+    pkNameUndoItem(item.get(), kRasterizeName);
+    const KxRect area = strokes->PixelToVectorRect(RulerPixelBounds(rulers, *holder, width));
+    item->SaveRect(PKDoItemVectorLayer::kBefore, &area, *strokes, area);
+    if (!rulers.RasterizeIntoLayer(holder, view, width, nullptr)) return;
+    item->SaveRect(PKDoItemVectorLayer::kAfter, &area, *strokes, area);
+    if (item->IsComplete()) page->AddUndoItem(item.release(), view);
+    return;
+  }
+  auto step = std::make_unique<PKDoItemMulti>();
+  pkNameUndoItem(step.get(), kRasterizeName);
+  try {
+    PKRasterUndoRecorder recorder(page, step.get());
+    rulers.RasterizeIntoLayer(holder, view, width, &recorder);
+  } catch (...) {
+    // The recorder took the page's pixel backup for the holder; it follows
+    // the current layer again.
+    if (PKLayer* current = page->GetCurrentLayer(); current && current != holder) page->BackupLayer(current);
+    throw;
+  }
+  if (PKLayer* current = page->GetCurrentLayer(); current && current != holder) page->BackupLayer(current);
+  if (step->HasChildren()) page->AddUndoItem(step.release(), view);
 }
 
 }  // namespace
@@ -111,10 +164,9 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
 
   KxWaitCursor wait;
   if (v.target == kTargetHolder) {
-    // Into the holder, as that layer's own raster step.
+    // Into the holder, as that layer's own step.
     if (!holder) return 0;
-    PKRasterChangeStep step(page, holder, kConvertName);
-    step.Commit(DrawRulersInto(*source, *holder, v.lineWidth), view);
+    RasterizeIntoHolder(page, view, *source, holder, v.lineWidth);
     pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
     return 0;
   }

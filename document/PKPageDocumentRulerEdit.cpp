@@ -166,7 +166,7 @@ int PKPageDocument::RulerInsertPoint(int test) {
     if (!AnyEditableWithSelectedSide(layers)) return 0;
     if (test) return 1;
     RecordRulerEdit(*this, layers, kStrInsertPoint, true, [](PKRulerLayer& layer) {
-      layer.InsertPointsOnSelectedSegments();
+      layer.InsertPointsOnSelectedEdges();
       return true;
     });
     return 1;
@@ -185,7 +185,7 @@ int Straighten(PKPageDocument& page, int test, bool vertical) {
     if (!AnyEditableWithSelectedSide(layers) && !HasSelectedPerspectivePart(page.GetActiveLayerArray())) return 0;
     if (test) return 1;
     RecordRulerEdit(page, layers, vertical ? kStrVertical : kStrHorizontal, false, [&](PKRulerLayer& layer) {
-      return (vertical ? layer.StraightenVertically() : layer.StraightenHorizontally()) == 1;
+      return (vertical ? layer.MakeSelectedEdgesVertical() : layer.StraightenHorizontally()) == 1;
     });
     return 1;
   } catch (...) {
@@ -203,7 +203,7 @@ int Align(PKPageDocument& page, int test, int parallel) {
     for (PKRulerLayer* layer : CurrentRulerLayers(page)) {
       if (!IsEditable(layer) || layer->CountSelectedSegments() == 0) continue;
       layers.Add(layer);
-      layer->CollectSelectedSegments(objects, indices);
+      layer->CollectSelectedObjects(objects, indices);
     }
     if (objects.GetCount() <= 1) return 0;
     if (test) return 1;

@@ -317,10 +317,14 @@ void PKSelectArea::SelectAll(PKPageViewBase* view) {
   selectAll = (view && view->GetOpenedFrame()) ? 0 : 1;
 }
 
+void PKSelectArea::MoveSelectionLayerBy(const KxPoint& offset) {
+  if (m_current) m_current->MoveBy(offset);
+}
+
 void PKSelectArea::MoveBy(int dx, int dy) {
   if (!m_current) return;
   const KxPoint p0 = m_current->GetPosition();
-  m_current->MoveBy(KxPoint(dx, dy));
+  MoveSelectionLayerBy(KxPoint(dx, dy));
   const KxPoint p1 = m_current->GetPosition();
   KxPoint rest(dx - (p1.x - p0.x), dy - (p1.y - p0.y));
   if ((rest.x || rest.y) && !m_bounds.IsRectEmpty()) {

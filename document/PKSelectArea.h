@@ -102,6 +102,9 @@ public:
   // Moves the current layer by (dx, dy) in layer-position units; the part of
   // the move the layer could not make shifts the bounds instead.
   void MoveBy(int dx, int dy);
+  // Moves the current selection layer alone by offset (layer-position
+  // units); the bounds and the select-all flag are left as they are.
+  void MoveSelectionLayerBy(const KxPoint& offset);
   // Arrow keys of the page edit view (key down when down is 1): moves the
   // selection by the nudge distance, turned with the view; the moves up to
   // the next key up are one undo step. 0 for any key but the four arrows.

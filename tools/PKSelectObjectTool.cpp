@@ -302,18 +302,16 @@ void PKSelectObjectTool::OnDrag(PKToolEvent* event) {
       const KxPoint last = v->WindowToPagePoint(m_lastWindow.x, m_lastWindow.y);
       const KxPoint now(event->pageX, event->pageY);
       const double f = base > 0 ? high / base : 1.0;
+      // The layers take the move in pixels of the high resolution, and the
+      // pointer in their own grid: a vanishing-point ruler turns its lines
+      // about it, and a frame keeps the directions of its other edges.
+      const KxPoint offset(static_cast<int>(std::trunc((now.x - last.x) * f)),
+                           static_cast<int>(std::trunc((now.y - last.y) * f)));
       for (PKRulerLayer* ruler : RulerTargets()) {
         if (ruler->CountSelectedVertices() == 0 && ruler->CountSelectedObjects() == 0) continue;
-        // Page pixels to ruler units, through the high resolution as the layers take it.
-        const double dx = std::trunc((now.x - last.x) * f) / high * 9600.0;
-        const double dy = std::trunc((now.y - last.y) * f) / high * 9600.0;
-        for (int i = 0; i < ruler->GetObjectCount(); ++i) {
-          PKRulerMove move;
-          move.dx = dx;
-          move.dy = dy;
-          ruler->GetObjectAt(i)->Move(move);
-        }
-        ruler->UpdateBounds();
+        const KxPointD at = ruler->PageToRuler(now.x, now.y);
+        ruler->MoveSelectionWithPoint(offset, 0,
+                                      KxPoint(static_cast<int>(std::trunc(at.x)), static_cast<int>(std::trunc(at.y))));
         m_moved = 1;
       }
       const Options o = GetOptions();

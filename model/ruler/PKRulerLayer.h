@@ -204,9 +204,10 @@ public:
   virtual int DeleteSelectedPoints();
   // 1 when DeleteSelectedPoints would delete something.
   virtual int CanDeleteSelectedPoints() const;
-  // The midpoint of every selected segment becomes a selected vertex between
-  // two selected segments.
-  virtual void InsertPointsOnSelectedSegments();
+  // The midpoint of every selected segment (edge) becomes a selected vertex
+  // between two selected segments.
+  virtual void InsertPointsOnSelectedEdges();
+  void InsertPointsOnSelectedSegments() { InsertPointsOnSelectedEdges(); }
   // Exactly two selected open ends of straight or curve rulers: one object's
   // two ends close it, two objects' ends join the second into the first.
   virtual int JoinSelectedEnds();
@@ -226,8 +227,14 @@ public:
   // Each object straightens its selected segments; 1 when any changed.
   virtual int StraightenHorizontally();
   virtual int StraightenVertically();
+  // The page's make-vertical command: each object makes its selected edges
+  // vertical (the layer kind's own straightening); 1 when any changed.
+  int MakeSelectedEdgesVertical() { return StraightenVertically(); }
   // (object, segment) of every selected segment; a selected ellipse once as (object, -1).
-  virtual void CollectSelectedSegments(KxTArray<PKRulerObject*>& objects, KxTArray<int>& indices) const;
+  virtual void CollectSelectedObjects(KxTArray<PKRulerObject*>& objects, KxTArray<int>& indices) const;
+  void CollectSelectedSegments(KxTArray<PKRulerObject*>& objects, KxTArray<int>& indices) const {
+    CollectSelectedObjects(objects, indices);
+  }
   // 0 and the crossing when two edges of the closed outline that share no
   // vertex cross, 1 otherwise (also below four vertices).
   virtual int FindSelfIntersection(const PKRulerObject* object, KxPointD& point) const;

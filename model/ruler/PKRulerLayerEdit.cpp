@@ -246,7 +246,7 @@ int PKRulerLayer::CanDeleteSelectedPoints() const {
   return 0;
 }
 
-void PKRulerLayer::InsertPointsOnSelectedSegments() {
+void PKRulerLayer::InsertPointsOnSelectedEdges() {
   for (int i = 0; i < GetObjectCount(); ++i) {
     PKRulerObject* object = GetObjectAt(i);
     if (object->GetVertexCount() < 2 || !IsLine(object)) continue;
@@ -427,7 +427,7 @@ int PKRulerLayer::StraightenVertically() {
   return any;
 }
 
-void PKRulerLayer::CollectSelectedSegments(KxTArray<PKRulerObject*>& objects, KxTArray<int>& indices) const {
+void PKRulerLayer::CollectSelectedObjects(KxTArray<PKRulerObject*>& objects, KxTArray<int>& indices) const {
   for (int i = 0; i < GetObjectCount(); ++i) {
     PKRulerObject* object = GetObjectAt(i);
     if (object->IsEllipse()) {

@@ -572,6 +572,22 @@ void PKRulerVanishLayer::ChooseGuideTarget(KxPoint& out, const KxPoint& start, d
 
 // ---- Drawing ----
 
+KxPointD PKRulerVanishLayer::ToViewBitmap(PKPageViewBase* view, const KxPointD& point) const {
+  const KxRect rect = view->GetViewRect(1);
+  const double toPage = BaseResolution() / kRulerUnits;
+  const KxPoint origin = view->GetFrameOrigin(BaseResolution(), 0);
+  const KxPointD w = view->PageToWindowD(point.x * toPage - origin.x, point.y * toPage - origin.y);
+  return KxPointD(w.x - rect.left, w.y - rect.top);
+}
+
+void PKRulerVanishLayer::DrawCross(PKBitmap* bitmap, PKPageViewBase* view, const KxPointD& point,
+                                   uint32_t colour) const {
+  if (!bitmap || !view) return;
+  const KxPointD c = ToViewBitmap(view, point);
+  DrawRulerLine(bitmap, c.x - 5, c.y, c.x + 5, c.y, 2, colour, kLineMode);
+  DrawRulerLine(bitmap, c.x, c.y - 5, c.x, c.y + 5, 2, colour, kLineMode);
+}
+
 void PKRulerVanishLayer::DrawOverlayOnView(PKPageViewBase* view) {
   if (!view || !IsVisible() || GetRulerHidden() == 1) return;
   PKBitmap* bitmap = view->GetDisplayBitmap();
@@ -585,18 +601,9 @@ void PKRulerVanishLayer::DrawOverlayOnView(PKPageViewBase* view) {
   m_colors[0] = selected, m_colors[1] = layer, m_colors[2] = disabled;
 
   const KxRect rect = view->GetViewRect(1);
-  const double toPage = BaseResolution() / kRulerUnits;
-  const KxPoint origin = view->GetFrameOrigin(BaseResolution(), 0);
-  auto window = [&](const KxPointD& p) {
-    const KxPointD w = view->PageToWindowD(p.x * toPage - origin.x, p.y * toPage - origin.y);
-    return KxPointD(w.x - rect.left, w.y - rect.top);
-  };
+  auto window = [&](const KxPointD& p) { return ToViewBitmap(view, p); };
   auto line = [&](const KxPointD& a, const KxPointD& b, int width, uint32_t color) {
     DrawRulerLine(bitmap, a.x, a.y, b.x, b.y, width, color, kLineMode);
-  };
-  auto cross = [&](const KxPointD& c, uint32_t color) {
-    line(KxPointD(c.x - 5, c.y), KxPointD(c.x + 5, c.y), 2, color);
-    line(KxPointD(c.x, c.y - 5), KxPointD(c.x, c.y + 5), 2, color);
   };
   auto ray = [&](const KxPointD& a, const KxPointD& b, uint32_t color) {
     KxPointD from, to;
@@ -628,8 +635,8 @@ void PKRulerVanishLayer::DrawOverlayOnView(PKPageViewBase* view) {
     }
     for (const _VANISHPOINTINFO& p : m_points) {
       const uint32_t plain = p.snap ? layer : disabled;
-      cross(window(p.position), p.selected ? selected : plain);
-      for (const _THROUGHPOINTINFO& t : p.throughs) cross(window(t.point), t.selected ? selected : plain);
+      DrawCross(bitmap, view, p.position, p.selected ? selected : plain);
+      for (const _THROUGHPOINTINFO& t : p.throughs) DrawCross(bitmap, view, t.point, t.selected ? selected : plain);
     }
   } else if (IsConcentration()) {
     const KxPointD c = window(m_centre);

@@ -17,6 +17,7 @@
 
 namespace PKTOOL {
 
+class PKBitmap;
 class PKPageViewBase;
 
 class PKRulerVanishLayer : public PKRulerLayer {
@@ -50,6 +51,9 @@ public:
   void DrawInto(KxVOffscreen*, PKPageViewBase*, const PKDrawRequest&) override {}
   void DrawOverlayOnView(PKPageViewBase* view) override;
   void DrawThumbnailInto(KxVOffscreen* offscreen) override;
+  // A marker of the perspective on the view's bitmap: a cross of arms 5
+  // pixels, 2 pixels wide, at the position of point (ruler units).
+  void DrawCross(PKBitmap* bitmap, PKPageViewBase* view, const KxPointD& point, uint32_t colour) const;
   // offset in pixels of the page's high resolution.
   void MoveBy(KxPoint offset) override;
   int CountSelectedObjects() const override { return CountSelectedVertices(); }
@@ -67,6 +71,10 @@ public:
   int TestSelectionHitInPolygon(const KxPoint* points, int count, const PKPageViewBase* view) override;
   // offset in pixels of the page's high resolution.
   void MoveSelection(const KxPoint& offset, int whole) override;
+  // The perspective's points move as by MoveSelection; the pointer plays no part.
+  void MoveSelectionWithPoint(const KxPoint& offset, int whole, const KxPoint&) override {
+    MoveSelection(offset, whole);
+  }
   // Degrees, counter-clockwise on screen about centre; results truncated to whole ruler units.
   void RotateAll(double degrees, const KxPointD& centre) override;
   void RotateSelected(double degrees, const KxPointD& centre) override;
@@ -150,6 +158,8 @@ public:
 
 private:
   double BaseResolution() const;
+  // A point (ruler units) on the view's bitmap.
+  KxPointD ToViewBitmap(PKPageViewBase* view, const KxPointD& point) const;
   KxPointD PageCentre() const;  // ruler units
   template <typename Fn>
   void ForEachPoint(bool selectedOnly, Fn fn);

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "KxAlert.h"
+#include "KxString.h"
+#include "kxwWindowState.h"
 #include "KxProgressBar.h"
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
@@ -469,6 +472,47 @@ TEST_F(AppLifecycle, ProgramTextsComeFromTheProgramsResourceModule) {
   EXPECT_EQ(pkAnsiToUtf8(text), "快捷键的设置文件不正确，不能导入。\n使用初始设置。");
   ASSERT_GT(LoadStringA(PKTOOL::pkAppModule(), 1, text, sizeof text), 0);
   EXPECT_EQ(pkAnsiToUtf8(text), "宋体");
+}
+
+TEST_F(AppLifecycle, TheViewMenuShowsAndHidesTheGridCropMarksAndGuides) {
+  HMENU bar = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(293));
+  ASSERT_TRUE(bar);
+  HMENU view = GetSubMenu(bar, 0);
+  const struct {
+    UINT id;
+    const char* text;
+  } items[] = {{32100, "显示裁剪线/基本框(&T)"}, {32101, "显示栅格(&I)\tCtrl+Shift+3"}, {32102, "显示参考线(&G)\tCtrl+Shift+2"}};
+  for (const auto& item : items) {
+    char text[128] = "";
+    GetMenuStringA(view, item.id, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(pkAnsiToUtf8(text), item.text) << item.id;
+  }
+  DestroyMenu(bar);
+}
+
+// The libraries' alerts name texts of the program, which an alert loads from
+// the program's resource module.
+TEST_F(AppLifecycle, AlertsOfTheLibrariesShowTheProgramsTexts) {
+  HMODULE previous = kxwSetInstanceHandle(PKTOOL::pkAppModule());
+  const struct {
+    uint32_t alert;
+    const char* text;
+  } alerts[] = {
+      {0x8000085Du, "因为处理范围内画像不存在不能实行移动和变形。"},
+      {0x800007FCu, "因为指定的格群组图层格区域在全部页面之外，所以不能打开。"},
+      {0x80000824u, "格区域过小，不能决定。"},
+      {0x80000844u, "这个图层之外不能追加矢量。"},
+      {0x80000823u, "不能在格中做格图层粘贴。"},
+      {0x800004B1u, "投稿显示时是页面的插入/划除不能进行！"},
+  };
+  for (const auto& a : alerts) {
+    KxAlert alert;
+    alert.SetAlertID(a.alert, 0);
+    KxString message;
+    alert.GetAlertMessage(message);
+    EXPECT_EQ(pkAnsiToUtf8(message.GetStr()), a.text) << std::hex << a.alert;
+  }
+  kxwSetInstanceHandle(previous);
 }
 
 TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands) {

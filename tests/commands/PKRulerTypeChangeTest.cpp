@@ -1,7 +1,7 @@
 // The type change of a ruler layer: its rulers drawn as lines into a new
-// drawing layer (the ruler layer going or staying) or into the drawing layer
-// that holds it, each one undo step; a layer without rulers, a cancel and a
-// locked ruler layer.
+// drawing layer (the ruler layer going or staying) or into the drawing or
+// vector layer that holds it, each one undo step; a layer without rulers, a
+// cancel and a locked ruler layer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,12 @@
 #include "CommandRunFixture.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
+#include "PKDoItem.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
+#include "PKUndoManager.h"
+#include "PKVector.h"
+#include "win32/codepage.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -37,6 +41,15 @@ int Pixel(PKLayer* layer, int x, int y) {
   KxVOffscreenAutoLock lock(image, 0);
   image->MoveCursor(x, y);
   return image->Get2BitColor();
+}
+
+int StrokeCount(PKLayer* layer) {
+  auto* vector = dynamic_cast<PKVector*>(layer->GetVectorData());
+  if (!vector) return -1;
+  const PKVectorPacket& store = vector->DataBase().Store();
+  int count = 0;
+  for (int s = store.GetFirstStroke(); s != 0; s = store.NextStroke(s)) ++count;
+  return count;
 }
 
 class RulerTypeChangeTest : public CommandRunTest<RulerDialogs> {
@@ -65,6 +78,19 @@ protected:
     list->SetCurrentLayerByPointer(layer, 1, 0);
     for (int i = 0; i < list->GetCount(); ++i) list->GetLayer(i)->SetSelected(list->GetLayer(i) == layer);
     page.view.SyncLayerArray();
+  }
+  // A drawing layer of the type holding an attached ruler layer with one ruler.
+  PKRulerLayer* HeldRulers(uint32_t type, PKLayer*& holder) {
+    holder = page.doc->AddLayer(0, 0, 2, 600.0, "drawing", type, type == kLayerVector ? -1 : 1);
+    page.doc->InsertLayer(holder, -1, 1);
+    auto* rulers = static_cast<PKRulerLayer*>(holder->CreateAttachedRuler(kLayerRuler));
+    page.doc->GetActiveLayerArray()->InsertLayer(rulers, 1, page.doc->GetActiveLayerArray()->IndexOf(holder));
+    AddLine(rulers);
+    MakeCurrent(rulers);
+    return rulers;
+  }
+  std::string LastStepName() {
+    return pkAnsiToUtf8(page.doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr());
   }
   PKLayer* Find(const char* name) {
     PKLayerArray* list = page.doc->GetActiveLayerArray();
@@ -105,12 +131,8 @@ TEST_F(RulerTypeChangeTest, RulersBecomeLinesOfANewDrawingLayerAsOneStep) {
 }
 
 TEST_F(RulerTypeChangeTest, TheHolderTakesTheLinesAsItsOwnStep) {
-  PKLayer* holder = page.doc->AddLayer(0, 0, 2, 600.0, "drawing", kLayerRasterV3, 1);
-  page.doc->InsertLayer(holder, -1, 1);
-  auto* rulers = static_cast<PKRulerLayer*>(holder->CreateAttachedRuler(kLayerRuler));
-  page.doc->GetActiveLayerArray()->InsertLayer(rulers, 1, page.doc->GetActiveLayerArray()->IndexOf(holder));
-  AddLine(rulers);
-  MakeCurrent(rulers);
+  PKLayer* holder = nullptr;
+  PKRulerLayer* rulers = HeldRulers(kLayerRasterV3, holder);
   dialogs.result.target = 257;
   const int steps = Steps();
   EXPECT_EQ(Run(kNumLayerTypeChange), 0);  // nothing recorded: the holder keeps the step
@@ -118,9 +140,29 @@ TEST_F(RulerTypeChangeTest, TheHolderTakesTheLinesAsItsOwnStep) {
   EXPECT_EQ(dialogs.asked[0].first, 1);
   EXPECT_EQ(Pixel(holder, 400, 300), 3);
   EXPECT_EQ(rulers->GetObjectCount(), 1);
-  EXPECT_EQ(Steps(), steps + 1);
+  ASSERT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(LastStepName(), "尺子栅格化");
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(Pixel(holder, 400, 300), 0);
+}
+
+TEST_F(RulerTypeChangeTest, AVectorHolderTakesTheRulersAsStrokesThatUndoTakesBack) {
+  // Vector layers keep their strokes in the vector engine, as in the program.
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  PKLayer* holder = nullptr;
+  HeldRulers(kLayerVector, holder);
+  dialogs.result.target = 257;
+  const int steps = Steps();
+  EXPECT_EQ(Run(kNumLayerTypeChange), 0);
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].first, 1);  // the holder is offered
+  EXPECT_EQ(StrokeCount(holder), 1);
+  ASSERT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(LastStepName(), "尺子栅格化");
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(StrokeCount(holder), 0);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(StrokeCount(holder), 1);
 }
 
 TEST_F(RulerTypeChangeTest, NothingHappensWithoutRulersOrOnCancelAndALockedLayerStays) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "KxLength.h"
 #include "PKGridLayer.h"
@@ -11,14 +12,34 @@
 #include "PKLayerArray.h"
 #include "PKPageRulerManipulator.h"
 #include "PKRulerLayer.h"
+#include "PKRulerLayerMaker.h"
 #include "PKRulerObject.h"
 #include "PKSelectObjectParam.h"
 #include "PKSelectObjectTool.h"
+#include "PKServices.h"
 #include "PKUndoManager.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
 namespace {
+
+// A ruler layer that notes how the tool moves it.
+class MoveSpyRulerLayer : public PKRulerLayer {
+public:
+  struct Call {
+    KxPoint offset;
+    int whole;
+    KxPoint pointer;
+  };
+  static std::vector<Call>& Calls() {
+    static std::vector<Call> calls;
+    return calls;
+  }
+  void MoveSelectionWithPoint(const KxPoint& offset, int whole, const KxPoint& pointer) override {
+    Calls().push_back({offset, whole, pointer});
+    PKRulerLayer::MoveSelectionWithPoint(offset, whole, pointer);
+  }
+};
 
 class SelectObjectToolTest : public ToolViewTest {
 protected:
@@ -101,6 +122,31 @@ TEST_F(SelectObjectToolTest, PressOnARulerPicksItAndTheDragMovesItAsOneUndoStep)
   Undo();
   EXPECT_DOUBLE_EQ(rulers->GetObjectAt(0)->GetVertex(0).x, 9600);
   EXPECT_DOUBLE_EQ(rulers->GetObjectAt(0)->GetVertex(1).y, 9600);
+}
+
+TEST_F(SelectObjectToolTest, TheDragHandsTheRulerLayerItsMoveWithThePointer) {
+  PKServicesScope spy(pkServicesChanged([](PKServices& s) {
+    s.makeRulerLayer = [](uint32_t type) -> PKLayer* {
+      return type == kLayerRuler ? new MoveSpyRulerLayer() : pkMakeRulerLayer(type);
+    };
+  }));
+  MoveSpyRulerLayer::Calls().clear();
+  OpenRulers();
+  Drag(KxPoint(800, 600), KxPoint(850, 640));
+  const std::vector<MoveSpyRulerLayer::Call>& calls = MoveSpyRulerLayer::Calls();
+  ASSERT_FALSE(calls.empty());
+  // The offset in pixels of the high resolution, the selection moving by its
+  // points, and the pointer in ruler units (page pixels x 9600 / 600).
+  const PKPageInfo* info = doc->GetPageInfo();
+  const double f = info->GetHighResolution() / info->GetBaseResolution();
+  KxPoint total(0, 0);
+  for (const MoveSpyRulerLayer::Call& c : calls) {
+    total = KxPoint(total.x + c.offset.x, total.y + c.offset.y);
+    EXPECT_EQ(c.whole, 0);
+  }
+  EXPECT_EQ(total, KxPoint(static_cast<int>(50 * f), static_cast<int>(40 * f)));
+  EXPECT_EQ(calls.back().pointer, KxPoint(850 * 16, 640 * 16));
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600 + 800);
 }
 
 TEST_F(SelectObjectToolTest, ClicksSelectAddAndDeselectAndEnterDropsTheSelection) {

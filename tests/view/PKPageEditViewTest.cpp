@@ -155,7 +155,10 @@ TEST_F(PageEditViewTest, PressTakenByAControlCapturesWithoutTheTool) {
 
 TEST_F(PageEditViewTest, RightButtonAndContextMenu) {
   TestPageWindow& w = Open();
-  // Idle, outside the view (the bar): no tool is asked.
+  // Idle, outside the view (the bar): no tool is asked; the editing menu
+  // opens and Escape closes it.
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
   w.OnRButtonUp(5, 5);
   EXPECT_TRUE(tool.calls.empty());
   EXPECT_EQ(w.view.OnRButtonUp(200, 200), 1);

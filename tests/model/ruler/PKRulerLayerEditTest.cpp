@@ -250,7 +250,7 @@ TEST_F(RulerEditTest, InsertsSelectedMidpointsOnSelectedSegments) {
   PKRulerObject* square = Add(*layer, {{0, 100}, {40, 100}, {40, 140}, {0, 140}}, true);
   SelectSegments(*layer, open, {0, 1});
   SelectSegments(*layer, square, {3});  // the closing side
-  layer->InsertPointsOnSelectedSegments();
+  layer->InsertPointsOnSelectedEdges();
   EXPECT_EQ(Vertices(open), (Points{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {10, 20}}));
   EXPECT_EQ(SelectedVertices(open), (std::vector<int>{1, 3}));
   for (int s = 0; s < 4; ++s) EXPECT_EQ(open->IsSegmentSelected(s), 1) << s;
@@ -396,15 +396,18 @@ TEST_F(RulerEditTest, StraightensAndCollectsSelectedSegments) {
   SelectSegments(*layer, square, {0, 3});
   KxTArray<PKRulerObject*> objects;
   KxTArray<int> indices;
-  layer->CollectSelectedSegments(objects, indices);
+  layer->CollectSelectedObjects(objects, indices);
   EXPECT_EQ(std::vector<PKRulerObject*>(objects.begin(), objects.end()),
             (std::vector<PKRulerObject*>{a, b, square, square}));
   EXPECT_EQ(std::vector<int>(indices.begin(), indices.end()), (std::vector<int>{0, 1, 0, 3}));
+  // The older name appends the same pairs.
+  layer->CollectSelectedSegments(objects, indices);
+  EXPECT_EQ(std::vector<int>(indices.begin(), indices.end()), (std::vector<int>{0, 1, 0, 3, 0, 1, 0, 3}));
   // Every object is asked, not only up to the first that changed.
   EXPECT_EQ(layer->StraightenHorizontally(), 1);
   EXPECT_EQ(Vertices(a), (Points{{0, 2}, {10, 2}}));
   EXPECT_EQ(Vertices(b), (Points{{0, 100}, {10, 110}, {20, 110}}));
-  EXPECT_EQ(layer->StraightenVertically(), 1);
+  EXPECT_EQ(layer->MakeSelectedEdgesVertical(), 1);
   EXPECT_EQ(Vertices(a), (Points{{5, 2}, {5, 2}}));
 }
 

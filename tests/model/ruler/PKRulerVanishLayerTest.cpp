@@ -322,6 +322,19 @@ TEST_F(VanishLayerTest, ItsOverlayShowsItsOwnRulerAndNothingWhenHidden) {
   EXPECT_EQ(layer->GetDrawColor(2) >> 24, 127u);
 }
 
+TEST_F(VanishLayerTest, ACrossMarksAPointWhereTheViewShowsIt) {
+  rulertest::DrawView view(200, 200);
+  view.zoom = 0.5;
+  view.left = 10;  // the view rectangle starts 10 pixels into the window
+  auto layer = Make(kLayerRulerVanish);
+  layer->DrawCross(&view.bitmap, &view, KxPointD(220, 200), 0xFF00FF00u);
+  // (220, 200) is window (110, 100), bitmap (100, 100); arms reach 5 pixels.
+  for (const KxPoint p : {KxPoint(100, 100), KxPoint(96, 100), KxPoint(104, 100), KxPoint(100, 96), KxPoint(100, 104)})
+    EXPECT_EQ(view.At(p.x, p.y) & 0xFFFFFFu, 0x00FF00u) << p.x << "," << p.y;  // coverage in the top byte
+  for (const KxPoint p : {KxPoint(93, 100), KxPoint(100, 107), KxPoint(96, 96), KxPoint(110, 100)})
+    EXPECT_EQ(view.At(p.x, p.y), 0u) << p.x << "," << p.y;
+}
+
 TEST_F(VanishLayerTest, ADuplicateIsSetUpAsItsKindAndCarriesTheContents) {
   auto layer = Make(kLayerRulerRadial);
   layer->SetCentre(KxPointD(7, 8), 3);

@@ -327,6 +327,15 @@ TEST_F(SelectionTest, MoveByMovesTheSelectedPixelsOnThePage) {
   EXPECT_EQ(area->GetLayer()->GetPosition(), KxPoint(before.x - 4, before.y));
   EXPECT_EQ(Bounds(), moved);
   EXPECT_EQ(area->IsPointSelected(20, 6), 1);
+  // The layer's own move: the pixels go with it, the bounds and the
+  // select-all flag stay.
+  area->selectAll = 1;
+  area->MoveSelectionLayerBy(KxPoint(4, 0));
+  EXPECT_EQ(area->GetLayer()->GetPosition(), before);
+  EXPECT_EQ(Bounds(), moved);
+  EXPECT_EQ(area->selectAll, 1);
+  EXPECT_EQ(area->IsPointSelected(22, 6), 1);
+  EXPECT_EQ(area->IsPointSelected(21, 6), 0);
 }
 
 TEST_F(SelectionTest, SelectAllAndClear) {
