@@ -4,6 +4,7 @@
 #include "PKServices.h"
 #include "PKApp.h"
 #include "PKAppColorSet.h"
+#include "PKPaletteSet.h"
 
 namespace PKTOOL {
 
@@ -14,5 +15,9 @@ void PKAppViewPaletteHost::UpdateColorPalette() { m_app.GetColorSet().RefreshCol
 void PKAppViewPaletteHost::UpdateLayerPalette() {
   if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Update();
 }
+
+void PKAppViewPaletteHost::OnDocumentActivated(uint32_t kind) { m_app.GetPaletteSet().OnDocumentActivated(kind); }
+
+void PKAppViewPaletteHost::OnLastDocumentClosed(uint32_t kind) { m_app.GetPaletteSet().OnLastDocumentClosed(kind); }
 
 }  // namespace PKTOOL

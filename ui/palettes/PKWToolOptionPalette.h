@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "PKToolOptionPalette.h"
-#include "PKWPaletteFrame.h"
+#include "PKPaletteLogicT.h"
+#include "PKWPaletteWindowT.h"
 
 namespace PKTOOL {
 
@@ -21,7 +22,8 @@ class PKLayer;
 class PKTool;
 class PKWToolOptionView;
 
-class PKWToolOptionPalette : public PKWPaletteFrame, public PKToolOptionPalette {
+class PKWToolOptionPalette
+    : public PKWPaletteWindowT<PKPaletteLogicT<PKToolOptionPalette, PKPaletteWindow::kToolOption>> {
 public:
   enum : UINT { kStringTitle = 5200 };
   enum : int { kWheelStep = 10, kFirstListId = 1 };
@@ -33,12 +35,16 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKLegacyPaletteWindow ----
-  void LoadPlacement(KxPreferenceFile* file) override;
-  void SavePlacement(KxPreferenceFile& file) override;
+  // ---- PKPaletteWindow ----
+  HWND CreateWindowHandle() override;
+  void GetDefaultRect(KxRect* out) const override;
+  // The logic's keys and the scroll offset.
+  void ReadPreferences(KxPreferenceFile* file) override;
+  void WritePreferences(KxPreferenceFile* file) override;
+  // Shows the selected tool's views.
+  void InitialUpdate() override;
   // Switches to the simple mode and answers the size its views then take.
-  void GetDefaultSize(int& width, int& height) const override;
-  const char* GetKindCode() const override { return "ToolOption"; }
+  void GetIdealSize(SIZE* out) const override;
 
   // ---- PKToolOptionPalette ----
   PKToolPaletteBase* GetMainPalette() const override;
@@ -84,10 +90,9 @@ public:
   // chosen one becomes the selected tool. 1 when the list opened.
   int ShowToolListPopup(int x, int y, PKTool* tool);
 
-protected:
-  void OnUnshaded() override { FitToViews(); }
-
 private:
+  // Window size less client size.
+  void NonClientSize(int& width, int& height) const;
   void DestroyViews();
   // Resizes the window to its views unless it is rolled up.
   void FitToViews();
@@ -102,6 +107,7 @@ private:
   PKTool* m_tool = nullptr;
   std::vector<PKWToolOptionView*> m_views;  // owned, top first
   int32_t m_scroll = 0;
+  int32_t m_sizedShaded = 0;  // the last size change left the palette shaded
 };
 
 }  // namespace PKTOOL
