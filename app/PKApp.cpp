@@ -40,7 +40,7 @@
 #include "PKKeyRoutingHost.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKWActionInsertMenuDlg.h"
 #include "PKMainFrameSettings.h"
 #include "PKWFPIDialog.h"
@@ -356,8 +356,8 @@ int PKApp::FindShortcut(uint32_t key) { return m_pKeyRouter ? m_pKeyRouter->Find
 void PKApp::CreatePalettes() { m_pPaletteSet->CreatePalettes(); }
 void PKApp::DestroyPalettes() { m_pPaletteSet->DestroyPalettes(); }
 int PKApp::GetPaletteCount() const { return m_pPaletteSet->GetPaletteCount(); }
-PKLegacyPaletteWindow* PKApp::GetPalette(int index) const { return m_pPaletteSet->GetPalette(index); }
-void PKApp::TogglePalette(PKLegacyPaletteWindow* palette) { m_pPaletteSet->TogglePalette(palette); }
+PKPaletteWindow* PKApp::GetPalette(int index) const { return m_pPaletteSet->GetPalette(index); }
+void PKApp::TogglePalette(PKPaletteWindow* palette) { m_pPaletteSet->TogglePalette(palette); }
 void PKApp::ToggleAllPalettes() { m_pPaletteSet->ToggleAllPalettes(); }
 int PKApp::IsAnyPaletteVisible() const { return m_pPaletteSet->IsAnyPaletteVisible(); }
 void PKApp::ArrangePalettes() { m_pPaletteSet->ArrangePalettes(); }
@@ -500,13 +500,13 @@ int PKApp::OnCommand(int id) {
       return ActivateDocWindow(id - kFirstWindowMenuId);
     if (IsActionPaletteCommand(id)) {
       // Only a palette the user sees takes its commands (its keys included).
-      PKLegacyPaletteWindow* window = m_pPaletteSet->GetSlot(PKPaletteHost::kAction);
+      PKPaletteWindow* window = m_pPaletteSet->GetSlot(PKPaletteHost::kAction);
       PKActionPalette* palette = GetActionPaletteLogic();
-      if (!palette || !window->IsVisible() || window->IsShaded()) return 0;
+      if (!palette || !window->IsShownFlag() || window->IsShaded()) return 0;
       palette->OnCommand(id);
       return 1;
     }
-    if (PKLegacyPaletteWindow* palette = PaletteOfCommand(id)) {
+    if (PKPaletteWindow* palette = PaletteOfCommand(id)) {
       TogglePalette(palette);
       return 1;
     }
@@ -551,7 +551,7 @@ PKActionPalette* PKApp::GetActionPaletteLogic() const {
   return dynamic_cast<PKActionPalette*>(m_pPaletteSet->GetSlot(PKPaletteHost::kAction));
 }
 
-PKLegacyPaletteWindow* PKApp::PaletteOfCommand(int id) const {
+PKPaletteWindow* PKApp::PaletteOfCommand(int id) const {
   for (const PaletteCommand& command : kPaletteCommands)
     if ((int)command.id == id) return m_pPaletteSet->GetSlot(command.slot);
   return nullptr;

@@ -48,7 +48,7 @@ class PKCommandSettingsDataTransform;
 class PKKeyRouter;
 class PKKeyRoutingHost;
 class PKPaletteSet;
-class PKLegacyPaletteWindow;
+class PKPaletteWindow;
 
 // Menu groups, by menu-bar position of their menu (the command table's).
 enum PKMenuGroup : int {
@@ -192,8 +192,8 @@ public:
   void CreatePalettes();
   void DestroyPalettes();
   int GetPaletteCount() const override;
-  PKLegacyPaletteWindow* GetPalette(int index) const;
-  void TogglePalette(PKLegacyPaletteWindow* palette);
+  PKPaletteWindow* GetPalette(int index) const;
+  void TogglePalette(PKPaletteWindow* palette);
   void ToggleAllPalettes();
   int IsAnyPaletteVisible() const;
   void ArrangePalettes();
@@ -367,7 +367,7 @@ private:
   // The action palette logic, when the palette exists.
   PKActionPalette* GetActionPaletteLogic() const;
   // The palette a palette command of the Window menu toggles; null for other ids.
-  PKLegacyPaletteWindow* PaletteOfCommand(int id) const;
+  PKPaletteWindow* PaletteOfCommand(int id) const;
   // Enables or disables the document windows for the modal state; with
   // perWindow the top one keeps working without its minimise box and Close.
   void SetDocWindowsModal(int enable, int perWindow);

@@ -14,7 +14,7 @@
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryPrint.h"

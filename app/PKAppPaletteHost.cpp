@@ -12,7 +12,7 @@
 
 namespace PKTOOL {
 
-PKLegacyPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
+PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
   switch (slot) {
     case kAction:
       return CreateActionPaletteWindow();

@@ -16,7 +16,7 @@ class PKAppPaletteHost : public PKPaletteHost {
 public:
   explicit PKAppPaletteHost(PKApp& app) : m_app(app) {}
 
-  PKLegacyPaletteWindow* CreatePalette(int slot) override;
+  PKPaletteWindow* CreatePalette(int slot) override;
   HWND GetMainFrame() const override;
   HWND GetMDIClient() const override;
   KxFilePath GetPaletteFolder() const override;

@@ -4,7 +4,7 @@
 #include "PKServices.h"
 #include "PKApp.h"
 #include "PKAppColorSet.h"
-#include "PKServices.h"
+#include "PKPaletteSet.h"
 #include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
@@ -20,5 +20,9 @@ void PKAppViewPaletteHost::SetToolOptionLayer(PKLayer* layer) {
 void PKAppViewPaletteHost::UpdateLayerPalette() {
   if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Update();
 }
+
+void PKAppViewPaletteHost::OnDocumentActivated(uint32_t kind) { m_app.GetPaletteSet().OnDocumentActivated(kind); }
+
+void PKAppViewPaletteHost::OnLastDocumentClosed(uint32_t kind) { m_app.GetPaletteSet().OnLastDocumentClosed(kind); }
 
 }  // namespace PKTOOL

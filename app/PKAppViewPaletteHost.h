@@ -1,7 +1,8 @@
 // The application's answers to the view-wide updates after a page changed:
 // the colour set follows the current layer and its buttons are refreshed.
-// The layer, tool, tool option and property palettes answer here once they
-// are part of the program; until then those calls do nothing. The
+// The palettes that need document windows follow them through the palette
+// set. The layer, tool, tool option and property palettes answer here once
+// they are part of the program; until then those calls do nothing. The
 // application object owns one and the start-up wiring registers it.
 #pragma once
 
@@ -19,6 +20,9 @@ public:
   void UpdateColorPalette() override;
   void SetToolOptionLayer(PKLayer* layer) override;
   void UpdateLayerPalette() override;
+  // The palette set's rule.
+  void OnDocumentActivated(uint32_t kind) override;
+  void OnLastDocumentClosed(uint32_t kind) override;
 
 private:
   PKApp& m_app;

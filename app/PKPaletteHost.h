@@ -11,7 +11,7 @@
 
 namespace PKTOOL {
 
-class PKLegacyPaletteWindow;
+class PKPaletteWindow;
 
 class PKPaletteHost {
 public:
@@ -22,7 +22,7 @@ public:
 
   virtual ~PKPaletteHost();
   // A new palette of the slot, owned by the caller; null when none exists.
-  virtual PKLegacyPaletteWindow* CreatePalette(int slot) = 0;
+  virtual PKPaletteWindow* CreatePalette(int slot) = 0;
   virtual HWND GetMainFrame() const = 0;
   virtual HWND GetMDIClient() const = 0;
   // The kind bit of the top document window; 0 when there is none.

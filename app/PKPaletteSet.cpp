@@ -1,12 +1,11 @@
 #include "PKPaletteSet.h"
 
-#include <string>
+#include <cstdio>
 
 #include "FitWindowToMonitor.h"
 #include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "PKPaletteHost.h"
-#include "PKLegacyPaletteWindow.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -15,9 +14,10 @@ namespace {
 
 // A rectangle of a palette's default size (empty for a palette that does not
 // exist, so the palettes placed against it take its anchor instead).
-RECT SizedAt(const PKLegacyPaletteWindow* palette, LONG x, LONG y, bool alignRight, bool alignBottom) {
-  int width = 0, height = 0;
-  if (palette) palette->GetDefaultSize(width, height);
+RECT SizedAt(const PKPaletteWindow* palette, LONG x, LONG y, bool alignRight, bool alignBottom) {
+  SIZE size{0, 0};
+  if (palette) palette->GetIdealSize(&size);
+  const int width = size.cx, height = size.cy;
   RECT r;
   r.left = alignRight ? x - width : x;
   r.top = alignBottom ? y - height : y;
@@ -31,25 +31,28 @@ RECT SizedAt(const PKLegacyPaletteWindow* palette, LONG x, LONG y, bool alignRig
 PKPaletteSet::~PKPaletteSet() {
   m_list.clear();
   DeleteToolPalettes();
-  for (PKLegacyPaletteWindow*& palette : m_slots) {
+  for (PKPaletteWindow*& palette : m_slots) {
     delete palette;
     palette = nullptr;
   }
 }
 
-PKLegacyPaletteWindow* PKPaletteSet::GetSlot(int slot) const {
+PKPaletteWindow* PKPaletteSet::GetSlot(int slot) const {
   if (slot == PKPaletteHost::kCustomTool) return m_customTools.empty() ? nullptr : m_customTools.front();
   return slot >= 0 && slot < PKPaletteHost::kSlotCount ? m_slots[slot] : nullptr;
 }
 
-PKLegacyPaletteWindow* PKPaletteSet::GetPalette(int32_t index) const {
+PKPaletteWindow* PKPaletteSet::GetPalette(int32_t index) const {
   return index >= 0 && index < (int32_t)m_list.size() ? m_list[(size_t)index].palette : nullptr;
 }
 
-KxFilePath PKPaletteSet::PlacementPath(const PKLegacyPaletteWindow& palette) const {
+KxFilePath PKPaletteSet::PlacementPath(const PKPaletteWindow& palette) const {
   // The palette preference files carry the preference-file extension.
   KxFilePath path = m_host.GetPaletteFolder();
-  path += (std::string(palette.GetKindCode()) + ".pff").c_str();
+  const char* name = PKPaletteWindow::GetKindName(palette.GetKindBit());
+  char file[64];
+  snprintf(file, sizeof file, "%s.%s", name ? name : "Palette", "pff");
+  path += file;
   return path;
 }
 
@@ -58,7 +61,7 @@ void PKPaletteSet::CreateToolPalettes() {
     m_slots[slot] = m_host.CreatePalette(slot);
     if (m_slots[slot]) RegisterPalette(m_slots[slot], 1);
   }
-  if (PKLegacyPaletteWindow* custom = m_host.CreatePalette(PKPaletteHost::kCustomTool)) {
+  if (PKPaletteWindow* custom = m_host.CreatePalette(PKPaletteHost::kCustomTool)) {
     m_customTools.push_back(custom);
     RegisterPalette(custom, 1);
   }
@@ -73,7 +76,7 @@ void PKPaletteSet::CreatePalettes() {
     if (m_slots[slot]) RegisterPalette(m_slots[slot], 1);
   }
   m_slots[PKPaletteHost::kTransform] = m_host.CreatePalette(PKPaletteHost::kTransform);
-  if (PKLegacyPaletteWindow* transform = m_slots[PKPaletteHost::kTransform]) {
+  if (PKPaletteWindow* transform = m_slots[PKPaletteHost::kTransform]) {
     RegisterPalette(transform, 0);
     // The transform palette closes with its tool, never by itself.
     if (HMENU system = GetSystemMenu(transform->GetHandle(), FALSE)) {
@@ -83,7 +86,7 @@ void PKPaletteSet::CreatePalettes() {
   }
 }
 
-void PKPaletteSet::RegisterPalette(PKLegacyPaletteWindow* palette, int32_t showAll) {
+void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
   if (!palette) return;
   KxPreferenceFile file;
   bool open = false;
@@ -92,17 +95,24 @@ void PKPaletteSet::RegisterPalette(PKLegacyPaletteWindow* palette, int32_t showA
   } catch (const KxException&) {
     open = false;  // unreadable: the palette starts from its defaults
   }
-  palette->LoadPlacement(open ? &file : nullptr);
-  // A placement saved on another screen, or beyond this one's edge, comes
-  // back inside the work area.
-  FitWindowToMonitor(palette->GetHandle(), nullptr);
-  m_list.push_back({palette, showAll});
+  palette->SetPaletteList(this);
+  bool created = true;
+  try {
+    palette->Create(open ? &file : nullptr);
+  } catch (const KxException&) {
+    created = false;  // no window: the program goes on without the palette
+  }
   if (open) {
     try {
       file.ClosePreferenceFile();
     } catch (const KxException&) {
     }
   }
+  if (!created) return;
+  // A placement saved on another screen, or beyond this one's edge, comes
+  // back inside the work area.
+  FitWindowToMonitor(palette->GetHandle(), nullptr);
+  m_list.push_back({palette, showAll});
 }
 
 void PKPaletteSet::DestroyPalettes() {
@@ -113,7 +123,7 @@ void PKPaletteSet::DestroyPalettes() {
     try {
       KxPreferenceFile file;
       file.OpenPreferenceFile(1, PlacementPath(*entry.palette));
-      entry.palette->SavePlacement(file);
+      entry.palette->SaveAndDestroy(&file);
       file.ClosePreferenceFile();
     } catch (const KxException&) {
       saving = false;  // one failure ends the saving; destruction goes on
@@ -136,7 +146,7 @@ void PKPaletteSet::DeleteToolPalettes() {
     delete m_slots[slot];
     m_slots[slot] = nullptr;
   }
-  for (PKLegacyPaletteWindow* palette : m_customTools) delete palette;
+  for (PKPaletteWindow* palette : m_customTools) delete palette;
   m_customTools.clear();
 }
 
@@ -163,7 +173,7 @@ void PKPaletteSet::SortPalettesByZOrder(std::vector<_PALETTEINFO>& out) const {
 // drop the list of those hidden.
 int32_t PKPaletteSet::IsAnyPaletteVisible() const {
   for (const _PALETTEINFO& entry : m_list)
-    if (entry.showAll && entry.palette->IsVisible()) return 1;
+    if (entry.showAll && entry.palette->IsShownFlag()) return 1;
   return 0;
 }
 
@@ -174,7 +184,7 @@ void PKPaletteSet::ToggleAllPalettes() {
   if (IsAnyPaletteVisible()) {
     m_remembered.clear();
     for (const _PALETTEINFO& entry : ordered)
-      if (entry.showAll && entry.palette->IsVisible()) {
+      if (entry.showAll && entry.palette->IsShownFlag()) {
         m_remembered.push_back(entry.palette);
         entry.palette->ToggleVisible();
       }
@@ -188,7 +198,7 @@ void PKPaletteSet::ToggleAllPalettes() {
   }
 }
 
-void PKPaletteSet::TogglePalette(PKLegacyPaletteWindow* palette) {
+void PKPaletteSet::TogglePalette(PKPaletteWindow* palette) {
   if (!palette) return;
   if (palette->IsShaded())
     palette->ToggleShade();
@@ -196,7 +206,7 @@ void PKPaletteSet::TogglePalette(PKLegacyPaletteWindow* palette) {
     palette->ToggleVisible();
 }
 
-PKLegacyPaletteWindow* PKPaletteSet::CommandPalette(int32_t id) const {
+PKPaletteWindow* PKPaletteSet::CommandPalette(int32_t id) const {
   switch (id) {
     case kCmdToolPalette: return m_slots[PKPaletteHost::kTool];
     case kCmdToolOptionPalette: return m_slots[PKPaletteHost::kToolOption];
@@ -211,12 +221,12 @@ int32_t PKPaletteSet::ToggleToolPaletteCommand(int32_t id) {
   return 1;
 }
 
-void PKPaletteSet::UpdatePaletteCommand(PKLegacyPaletteWindow* palette, int& enabled, int& checked) const {
+void PKPaletteSet::UpdatePaletteCommand(PKPaletteWindow* palette, int& enabled, int& checked) const {
   if (!palette) {
     enabled = checked = 0;
     return;
   }
-  uint32_t kinds = palette->GetDocumentKinds();
+  uint32_t kinds = palette->GetRequiredDocKinds();
   uint32_t kind = m_host.GetTopDocumentKind();
   enabled = kinds == 0 || (kind != 0 && (kinds & kind) != 0);
   checked = IsWindowVisible(palette->GetHandle()) ? 1 : 0;
@@ -231,7 +241,7 @@ bool PKPaletteSet::UpdateToolPaletteCommands(int32_t id, int& enabled, int& chec
 void PKPaletteSet::SetModal(int enable, int hidePalettes, const KxTArray<HWND>* keep) {
   std::vector<_PALETTEINFO> ordered;
   SortPalettesByZOrder(ordered);
-  PKLegacyPaletteWindow* transform = m_slots[PKPaletteHost::kTransform];
+  PKPaletteWindow* transform = m_slots[PKPaletteHost::kTransform];
   auto setClose = [](HWND h, int on) {
     if (HMENU system = GetSystemMenu(h, FALSE))
       EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
@@ -239,7 +249,7 @@ void PKPaletteSet::SetModal(int enable, int hidePalettes, const KxTArray<HWND>* 
   if (!enable) {
     m_modalHidden.clear();
     for (const _PALETTEINFO& entry : ordered) {
-      PKLegacyPaletteWindow* palette = entry.palette;
+      PKPaletteWindow* palette = entry.palette;
       if (palette == transform) continue;
       HWND h = palette->GetHandle();
       setClose(h, 0);
@@ -248,16 +258,16 @@ void PKPaletteSet::SetModal(int enable, int hidePalettes, const KxTArray<HWND>* 
       if (kept) continue;
       if (!hidePalettes) {
         EnableWindow(h, FALSE);
-      } else if (palette->IsVisible()) {
+      } else if (palette->IsShownFlag()) {
         m_modalHidden.push_back(palette);
-        palette->SetVisible(0, 1);
+        palette->Show(0, 1);
       }
     }
     return;
   }
   const uint32_t kind = m_host.GetTopDocumentKind();
   for (auto it = m_modalHidden.rbegin(); it != m_modalHidden.rend(); ++it) {
-    (*it)->SetVisible(1, (*it)->Serves(kind) ? 1 : 0);
+    (*it)->Show(1, (*it)->Serves(kind) ? 1 : 0);
     SendMessageA((*it)->GetHandle(), WM_NCACTIVATE, FALSE, 0);
   }
   m_modalHidden.clear();
@@ -266,6 +276,35 @@ void PKPaletteSet::SetModal(int enable, int hidePalettes, const KxTArray<HWND>* 
     EnableWindow(entry.palette->GetHandle(), TRUE);
     setClose(entry.palette->GetHandle(), 1);
   }
+}
+
+void PKPaletteSet::OnDocumentActivated(uint32_t kind) {
+  for (const _PALETTEINFO& entry : m_list) {
+    PKPaletteWindow* palette = entry.palette;
+    const uint32_t needs = palette->GetRequiredDocKinds();
+    HWND h = palette->GetHandle();
+    if (needs == 0 || !h) continue;
+    if (!(needs & kind)) {
+      ShowWindow(h, SW_HIDE);
+      continue;
+    }
+    if (!palette->IsShownFlag()) continue;
+    // Refreshing and showing may move the palette; it stays where the user left it.
+    RECT before;
+    GetWindowRect(h, &before);
+    palette->PrepareShow();
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    RECT after;
+    GetWindowRect(h, &after);
+    if (after.left != before.left || after.top != before.top)
+      SetWindowPos(h, nullptr, before.left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void PKPaletteSet::OnLastDocumentClosed(uint32_t kind) {
+  for (const _PALETTEINFO& entry : m_list)
+    if ((entry.palette->GetRequiredDocKinds() & kind) && entry.palette->GetHandle())
+      ShowWindow(entry.palette->GetHandle(), SW_HIDE);
 }
 
 void PKPaletteSet::ArrangePalettes() {
@@ -278,20 +317,20 @@ void PKPaletteSet::ArrangePalettes() {
   c.bottom -= edgeY;
   const uint32_t kind = m_host.GetTopDocumentKind();
 
-  auto place = [&](PKLegacyPaletteWindow* palette, const RECT& r, bool shown) {
+  auto place = [&](PKPaletteWindow* palette, const RECT& r, bool shown) {
     if (!palette) return;
     if (palette->IsShaded()) palette->ToggleShade();
-    if (shown && !palette->IsVisible()) palette->SetVisible(1, palette->Serves(kind) ? 1 : 0);
+    if (shown && !palette->IsShownFlag()) palette->Show(1, palette->Serves(kind) ? 1 : 0);
     MoveWindow(palette->GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     FitWindowToMonitor(palette->GetHandle(), nullptr);
   };
   using H = PKPaletteHost;
-  PKLegacyPaletteWindow* const* s = m_slots;
+  PKPaletteWindow* const* s = m_slots;
 
   RECT tool = SizedAt(s[H::kTool], c.left, c.top, false, false);
   place(s[H::kTool], tool, true);
   RECT previous = tool;
-  for (PKLegacyPaletteWindow* custom : m_customTools) {
+  for (PKPaletteWindow* custom : m_customTools) {
     RECT r = SizedAt(custom, previous.right, previous.top, false, false);
     place(custom, r, true);
     previous = r;

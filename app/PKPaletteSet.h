@@ -2,8 +2,9 @@
 // exist), registered in one list with their placement loaded from the palette
 // preference folder, ordered by the windows' z-order, hidden and shown all
 // together (Tab), toggled one by one from the Window menu, laid out in the
-// default arrangement, and saved and destroyed at the end. The set owns the
-// palettes. User-interface thread only.
+// default arrangement, shown and hidden with the document windows they need,
+// and saved and destroyed at the end. The set owns the palettes; it is the
+// list the palettes snap to. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +13,17 @@
 #include "KxFilePath.h"
 #include "KxTArray.h"
 #include "PKCommandTable.h"
+#include "PKPaletteWindow.h"
 #include "win32/base.h"
 
 namespace PKTOOL {
 
 class PKPaletteHost;
-class PKLegacyPaletteWindow;
 
-class PKPaletteSet {
+class PKPaletteSet : public PKPaletteList {
 public:
   struct _PALETTEINFO {
-    PKLegacyPaletteWindow* palette;
+    PKPaletteWindow* palette;
     int32_t showAll;  // 0: takes no part in hiding and showing all palettes
   };
   enum : int32_t {
@@ -34,25 +35,27 @@ public:
   };
 
   explicit PKPaletteSet(PKPaletteHost& host) : m_host(host) {}
-  ~PKPaletteSet();
+  ~PKPaletteSet() override;
   PKPaletteSet(const PKPaletteSet&) = delete;
   PKPaletteSet& operator=(const PKPaletteSet&) = delete;
 
   void CreatePalettes();
   void CreateToolPalettes();
-  // Loads the palette's placement (its defaults when the file is missing or
-  // cannot be opened) and appends it to the list; takes ownership.
-  void RegisterPalette(PKLegacyPaletteWindow* palette, int32_t showAll);
+  // Creates the palette's window placed from its file (its defaults, hidden,
+  // when the file is missing or cannot be opened) and appends it to the list;
+  // a palette whose window could not be made stays out of the list. The
+  // caller keeps ownership.
+  void RegisterPalette(PKPaletteWindow* palette, int32_t showAll);
   // Hides every palette, saves each placement while the application is
   // initialised (the first failure ends the saving), then deletes them all.
   void DestroyPalettes();
   void DeleteToolPalettes();
 
-  int32_t GetPaletteCount() const { return (int32_t)m_list.size(); }
-  PKLegacyPaletteWindow* GetPalette(int32_t index) const;
-  PKLegacyPaletteWindow* GetSlot(int slot) const;
+  int32_t GetPaletteCount() const override { return (int32_t)m_list.size(); }
+  PKPaletteWindow* GetPalette(int32_t index) const override;
+  PKPaletteWindow* GetSlot(int slot) const;
   int GetCustomToolPaletteCount() const { return (int)m_customTools.size(); }
-  PKLegacyPaletteWindow* GetCustomToolPalette(int index) const { return m_customTools[(size_t)index]; }
+  PKPaletteWindow* GetCustomToolPalette(int index) const { return m_customTools[(size_t)index]; }
 
   // The list in the windows' z-order, topmost first; the list's own order
   // when some palette window is not found among the main frame's palettes.
@@ -61,15 +64,22 @@ public:
   int32_t IsAnyPaletteVisible() const;
   void ToggleAllPalettes();
   // Unshades a shaded palette, otherwise toggles its visibility.
-  void TogglePalette(PKLegacyPaletteWindow* palette);
+  void TogglePalette(PKPaletteWindow* palette);
   // The tool, tool option and first custom tool palette commands: 1 when handled.
   int32_t ToggleToolPaletteCommand(int32_t id);
   // The state of a palette command's menu item: enabled when the palette
   // serves the top document window's kind, checked when it is visible.
-  void UpdatePaletteCommand(PKLegacyPaletteWindow* palette, int& enabled, int& checked) const;
+  void UpdatePaletteCommand(PKPaletteWindow* palette, int& enabled, int& checked) const;
   // UpdatePaletteCommand for the three tool palette commands; false for other ids.
   bool UpdateToolPaletteCommands(int32_t id, int& enabled, int& checked) const;
   void ArrangePalettes();
+  // The one rule for palettes that need document windows: a document window
+  // of a kind became active: the palettes that need that kind and are wanted
+  // show (refreshed, where they were, without taking the activation), those
+  // that need other kinds hide. The last document window of the kind closed:
+  // the palettes that need it hide. Visible flags are kept either way.
+  void OnDocumentActivated(uint32_t kind);
+  void OnLastDocumentClosed(uint32_t kind);
   // The palettes' part of the program's modal state. Entering: every palette
   // but the transform palette loses its Close item and, unless kept usable,
   // is disabled, or with hidePalettes hidden (the visible ones remembered).
@@ -77,18 +87,18 @@ public:
   // document only get their visible flag) and all are usable again.
   void SetModal(int enable, int hidePalettes, const KxTArray<HWND>* keep);
 
-  const std::vector<PKLegacyPaletteWindow*>& GetRememberedPalettes() const { return m_remembered; }
+  const std::vector<PKPaletteWindow*>& GetRememberedPalettes() const { return m_remembered; }
 
 private:
-  KxFilePath PlacementPath(const PKLegacyPaletteWindow& palette) const;
-  PKLegacyPaletteWindow* CommandPalette(int32_t id) const;
+  KxFilePath PlacementPath(const PKPaletteWindow& palette) const;
+  PKPaletteWindow* CommandPalette(int32_t id) const;
 
   PKPaletteHost& m_host;
-  PKLegacyPaletteWindow* m_slots[12] = {};             // owned, by PKPaletteHost::Slot; kCustomTool unused
-  std::vector<PKLegacyPaletteWindow*> m_customTools;   // owned
+  PKPaletteWindow* m_slots[12] = {};             // owned, by PKPaletteHost::Slot; kCustomTool unused
+  std::vector<PKPaletteWindow*> m_customTools;   // owned
   std::vector<_PALETTEINFO> m_list;
-  std::vector<PKLegacyPaletteWindow*> m_remembered;    // hidden by the last hiding of all palettes
-  std::vector<PKLegacyPaletteWindow*> m_modalHidden;   // hidden by the last entry into the modal state
+  std::vector<PKPaletteWindow*> m_remembered;    // hidden by the last hiding of all palettes
+  std::vector<PKPaletteWindow*> m_modalHidden;   // hidden by the last entry into the modal state
 };
 
 }  // namespace PKTOOL

@@ -2,7 +2,7 @@
 
 #include "PKAppColorSet.h"
 #include "PKDocWindow.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKServices.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
@@ -48,7 +48,7 @@ int PKWAppKeyRoutingHost::DocumentModifierKey(HWND document, uint32_t key, int d
 int PKWAppKeyRoutingHost::GetPaletteWindowCount() const { return m_app.GetPaletteCount(); }
 
 HWND PKWAppKeyRoutingHost::GetPaletteWindow(int index) const {
-  PKLegacyPaletteWindow* palette = m_app.GetPalette(index);
+  PKPaletteWindow* palette = m_app.GetPalette(index);
   return palette ? palette->GetHandle() : nullptr;
 }
 

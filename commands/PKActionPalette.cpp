@@ -60,7 +60,7 @@ private:
 
 PKActionPalette::PKActionPalette() : PKActionPalette(new PKActionSetManager()) {}
 
-PKActionPalette::PKActionPalette(PKActionSetManager* manager) : m_manager(manager) {}
+PKActionPalette::PKActionPalette(PKActionSetManager* manager) : PKPaletteWindow(kAction), m_manager(manager) {}
 
 PKActionPalette::~PKActionPalette() {
   FreeListBitmaps();
@@ -146,7 +146,7 @@ void PKActionPalette::GetPaletteSize(int& width, int& height) const {
   height = kMinHeight;
 }
 
-void PKActionPalette::GetDefaultRect(RECT* out) const { ::SetRect(out, 0, 0, 190, 150); }
+void PKActionPalette::GetDefaultRect(KxRect* out) const { *out = KxRect(0, 0, 190, 150); }
 
 void PKActionPalette::GetListRect(RECT* out) const {
   ::SetRectEmpty(out);

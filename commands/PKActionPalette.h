@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "KxTArray.h"
-#include "KxWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKCommandTable.h"
 #include "win32/base.h"
 
@@ -32,7 +32,7 @@ class PKCmdUI;
 class PKCommandBase;
 class PKWActionInsertMenuDlg;
 
-class PKActionPalette : public KxWindow {
+class PKActionPalette : public PKPaletteWindow {
 public:
   // Alerts: "现在「%s」不能实行。继续执行吗？", "继续执行再生吗？", the unknown
   // steps removed, "删除选择项目。确定吗？" and a material folder that takes none.
@@ -94,6 +94,8 @@ public:
   // Takes the manager over.
   explicit PKActionPalette(PKActionSetManager* manager);
   ~PKActionPalette() override;
+  // The logic alone has no window; its window class makes one.
+  HWND CreateWindowHandle() override { return nullptr; }
   PKActionPalette(const PKActionPalette&) = delete;
   PKActionPalette& operator=(const PKActionPalette&) = delete;
 
@@ -110,7 +112,9 @@ public:
   virtual void GetPaletteSize(int& width, int& height) const;
   virtual void ReadPreferences(KxPreferenceFile& file);
   virtual void WritePreferences(KxPreferenceFile& file);
-  virtual void GetDefaultRect(RECT* out) const;
+  void ReadPreferences(KxPreferenceFile* file) override { ReadPreferences(*file); }
+  void WritePreferences(KxPreferenceFile* file) override { WritePreferences(*file); }
+  void GetDefaultRect(KxRect* out) const override;
   // Carries out a button or menu id; true when the id is one of the palette's
   // and it did not fail (failures are shown).
   virtual bool OnCommand(int id);
@@ -128,7 +132,7 @@ public:
   int IsButtonChecked(int id) const;
   // Whether the palette's window shows (hidden or shaded palettes grey their menu).
   virtual int IsShown() const;
-  virtual int IsRolledUp() const { return 0; }
+  virtual int IsRolledUp() const { return IsShaded(); }
 
   PKActionSetManager* GetManager() const { return m_manager; }
   PKActionSet* GetCurrentSet() const;

@@ -92,53 +92,34 @@ void PKWActionPalette::UpdateSetButton() {
 
 int PKWActionPalette::IsShown() const { return m_hWnd && m_visible && ::IsWindowVisible(m_hWnd); }
 
-void PKWActionPalette::SetVisible(int visible, int apply) {
-  PKWPaletteFrameT::SetVisible(visible, apply);
-  if (m_visible) Refresh();
-}
-
-void PKWActionPalette::LoadPlacement(KxPreferenceFile* file) {
-  // The palette's own options come first: they are read before the window exists.
-  if (file) ReadPreferences(*file);
-  int minWidth, minHeight;
-  GetPaletteSize(minWidth, minHeight);
-  RECT r;
-  GetDefaultRect(&r);
-  int left = r.left, top = r.top, right = std::max<int>(r.right, r.left + minWidth),
-      bottom = std::max<int>(r.bottom, r.top + minHeight);
-  int visible = 1, shade = 0;
-  if (file) {
-    file->GetPreferenceFile("Visible", visible);
-    file->GetPreferenceFile("Shade", shade);
-    file->GetPreferenceFile("Left", left);
-    file->GetPreferenceFile("Top", top);
-    file->GetPreferenceFile("Right", right);
-    file->GetPreferenceFile("Bottom", bottom);
-  }
-  right = std::max(right, left + minWidth);
-  bottom = std::max(bottom, top + minHeight);
+HWND PKWActionPalette::CreateWindowHandle() {
   KxString title;
   LoadCommandString(title, kTitleId);
-  if (!CreateFrame(title.GetStr(), left, top, right - left, bottom - top, kStyle | WS_THICKFRAME,
-                   pkGetCommandHost()->GetMainWindow()))
-    return;
+  return CreatePaletteWindow(title.GetStr(), PKWPaletteWindowDefs::kSizableStyle);
+}
+
+int PKWActionPalette::ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) {
+  const int read = PKWPaletteWindowT::ReadPlacement(file, p);
+  int minWidth, minHeight;
+  GetPaletteSize(minWidth, minHeight);
+  p->right = std::max(p->right, p->left + minWidth);
+  p->bottom = std::max(p->bottom, p->top + minHeight);
+  return read;
+}
+
+void PKWActionPalette::GetIdealSize(SIZE* out) const {
+  int width, height;
+  GetPaletteSize(width, height);
+  out->cx = width;
+  out->cy = height;
+}
+
+void PKWActionPalette::InitialUpdate() {
   OnCreate();
-  ApplyPlacement(visible, shade);
+  Redraw();
 }
 
-void PKWActionPalette::SavePlacement(KxPreferenceFile& file) {
-  WritePreferences(file);
-  const RECT r = GetPlacementRect();
-  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
-  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
-  file.SetPreferenceFile("Left", static_cast<int>(r.left));
-  file.SetPreferenceFile("Top", static_cast<int>(r.top));
-  file.SetPreferenceFile("Right", static_cast<int>(r.right));
-  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-}
-
-int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+int PKWActionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                            DWORD mapId) {
   if (mapId != 0) return 0;
   switch (message) {
@@ -161,6 +142,10 @@ int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LP
         LayoutScrollBar();
         Invalidate();
       });
+    case WM_WINDOWPOSCHANGED:
+      // Shown: the buttons, the scroll bar and the list are brought up to date.
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) Refresh();
+      return 0;
     case WM_GETMINMAXINFO:
       return RunMapEntry(result, [&] {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -204,7 +189,7 @@ int PKWActionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LP
         return 1;
       });
   }
-  return ProcessFrameMessage(message, wParam, lParam, result);
+  return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 void PKWActionPalette::OnVScroll(int request, HWND bar) {
@@ -259,6 +244,6 @@ void PKWActionPalette::OnSizing(WPARAM edge, RECT* rect) {
   }
 }
 
-PKLegacyPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
+PKPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
 
 }  // namespace PKTOOL

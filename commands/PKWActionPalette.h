@@ -2,16 +2,16 @@
 // the set button, the six image buttons, a separator and the list's scroll
 // bar; it keeps itself at least 300 x 200 pixels, hands paint, size, scroll,
 // wheel, mouse and command messages to its PKActionPalette logic, and keeps
-// its placement (and the palette's options) in its placement file. The frame
-// over it hides it on close and rolls it up to its caption.
+// its placement (and the palette's options) in its placement file. The
+// palette frame over it hides it on close and shades it to its caption.
 #pragma once
 
 #include "PKActionPalette.h"
-#include "PKWPaletteFrame.h"
+#include "PKWPaletteWindowT.h"
 
 namespace PKTOOL {
 
-class PKWActionPalette : public PKWPaletteFrameT<PKActionPalette> {
+class PKWActionPalette : public PKWPaletteWindowT<PKActionPalette> {
 public:
   // Bitmaps of the image buttons 101 to 105 and 107, in the commands
   // library's own resources.
@@ -27,14 +27,15 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  void SetVisible(int visible, int apply) override;
-  void LoadPlacement(KxPreferenceFile* file) override;
-  void SavePlacement(KxPreferenceFile& file) override;
-  void GetDefaultSize(int& width, int& height) const override { GetPaletteSize(width, height); }
-  const char* GetKindCode() const override { return "Action"; }
+  // ---- PKPaletteWindow ----
+  HWND CreateWindowHandle() override;
+  // The stored place, never smaller than the palette's least size.
+  int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) override;
+  void GetIdealSize(SIZE* out) const override;
+  // The window exists: the palette's sets are read.
+  void InitialUpdate() override;
 
   int IsShown() const override;
-  int IsRolledUp() const override { return m_shaded; }
   void UpdateSetButton() override;
 
   // A scroll bar request (SB_*) from the list's bar: moves the list by
@@ -47,11 +48,10 @@ public:
 private:
   void CreateControls();
   void DrawButton(const DRAWITEMSTRUCT& item);
-  void OnUnshaded() override { Refresh(); }
 };
 
 // The application's factory of the action palette: a new window object (its
-// window is made by LoadPlacement).
-PKLegacyPaletteWindow* CreateActionPaletteWindow();
+// window is made by Create).
+PKPaletteWindow* CreateActionPaletteWindow();
 
 }  // namespace PKTOOL

@@ -7,6 +7,7 @@
 #include "KxWaitCursor.h"
 #include "PKAppHost.h"
 #include "PKDocument.h"
+#include "PKViewPaletteHost.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzLastError.h"
 #include "win32/user.h"
@@ -215,10 +216,7 @@ void PKDocWindow::Destroy() {
   // window that never got its handle is not listed and changes nothing).
   if (app->CountDocWindows(0) == 1 && app->FindTopDocWindow(0) == this) {
     if (!app->IsAutoScanRunning()) app->RebuildMenus(0);
-    for (int i = 0, n = app->GetPaletteCount(); i < n; ++i) {
-      if (!(app->GetPaletteKinds(i) & kind)) continue;
-      if (HWND palette = app->GetPaletteWindow(i)) ::ShowWindow(palette, SW_HIDE);
-    }
+    pkGetViewPaletteHost()->OnLastDocumentClosed(kind);
   }
   KxWindow::Destroy();
 }
@@ -227,30 +225,7 @@ void PKDocWindow::OnActivate(int activated) {
   if (!activated) return;
   PKAppHost* app = pkGetAppHost();
   if (!app->IsAutoScanRunning()) app->RebuildMenus(0);
-  for (int i = 0, n = app->GetPaletteCount(); i < n; ++i) {
-    const uint32_t mask = app->GetPaletteKinds(i);
-    HWND palette = app->GetPaletteWindow(i);
-    if (mask == 0 || !palette) continue;
-    if (!(mask & kind)) {
-      ::ShowWindow(palette, SW_HIDE);
-      continue;
-    }
-    if (!app->IsPaletteShown(i)) continue;
-    // Refreshing and showing may move the palette; it goes back to where the
-    // user left it.
-    RECT before;
-    ::GetWindowRect(palette, &before);
-    app->RefreshPaletteForDocument(i);
-    ::ShowWindow(palette, SW_SHOWNOACTIVATE);
-    RECT after;
-    ::GetWindowRect(palette, &after);
-    if (after.left != before.left || after.top != before.top) {
-      POINT leftTop = {before.left, before.top};
-      if (HWND parent = ::GetParent(palette); parent && (::GetWindowLongA(palette, GWL_STYLE) & WS_CHILD))
-        ::ScreenToClient(parent, &leftTop);
-      ::SetWindowPos(palette, nullptr, leftTop.x, leftTop.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }
+  pkGetViewPaletteHost()->OnDocumentActivated(kind);
   if (app->IsEnabled()) app->RefreshPropertyPalette();
 }
 

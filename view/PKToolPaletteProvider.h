@@ -13,7 +13,7 @@
 namespace PKTOOL {
 
 class PKLayer;
-class PKLegacyPaletteWindow;
+class PKPaletteWindow;
 
 class PKToolPaletteProvider {
 public:
@@ -25,8 +25,8 @@ public:
 
   virtual ~PKToolPaletteProvider();
   // A new window object of a tool palette slot (its window is made by
-  // LoadPlacement); null for every other slot.
-  virtual PKLegacyPaletteWindow* CreatePalette(int slot) = 0;
+  // PKPaletteWindow::Create); null for every other slot.
+  virtual PKPaletteWindow* CreatePalette(int slot) = 0;
   // Selects the kind as a tool key does, through the main palette's button
   // that holds it; 0 when no palette exists or no button holds the kind.
   virtual int SelectToolKind(int32_t kind) = 0;

@@ -7,6 +7,8 @@
 // shown and every call does nothing. User-interface thread only.
 #pragma once
 
+#include <cstdint>
+
 namespace PKTOOL {
 
 class PKLayer;
@@ -28,6 +30,11 @@ class PKViewPaletteHost {
   virtual int IsPropertyPaletteVisible() { return 0; }
   // The property palette's layer view shows the layer; 1 when it took it.
   virtual int ShowLayerInPropertyPalette(PKLayer* layer) { return 0; }
+  // A document window of the kind (PKWindow::kPageWindow ...) became active,
+  // or the last one of its kind went: the palettes that need such windows
+  // show or hide (the application's palette set decides).
+  virtual void OnDocumentActivated(uint32_t kind) {}
+  virtual void OnLastDocumentClosed(uint32_t kind) {}
 };
 
 // The registry's host; never null (a default object until one is wired).

@@ -34,7 +34,7 @@
 #include "PKPageTemplateState.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
@@ -65,7 +65,7 @@ protected:
     }
     apptest::StartedApp::TearDown();
   }
-  PKTOOL::PKLegacyPaletteWindow* ActionWindow() const {
+  PKTOOL::PKPaletteWindow* ActionWindow() const {
     return app->GetPaletteSet().GetSlot(PKPaletteHost::kAction);
   }
   PKTOOL::PKActionPalette* ActionPalette() const { return PKTOOL::pkGetCommandHost()->GetActionPalette(); }
@@ -152,7 +152,7 @@ TEST_F(WiredApp, PagesReadAndWriteTheApplicationsOutputDefaults) {
 }
 
 TEST_F(WiredApp, TheActionPaletteIsMadeToggledAndTakesItsCommands) {
-  PKTOOL::PKLegacyPaletteWindow* window = ActionWindow();
+  PKTOOL::PKPaletteWindow* window = ActionWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(IsWindow(window->GetHandle()));
   PKTOOL::PKActionPalette* palette = ActionPalette();
@@ -160,10 +160,10 @@ TEST_F(WiredApp, TheActionPaletteIsMadeToggledAndTakesItsCommands) {
   // It opened the user's action folder and made a first set there.
   ASSERT_NE(palette->GetCurrentSet(), nullptr);
 
-  window->SetVisible(1, 1);
+  window->Show(1, 1);
   EXPECT_EQ(Enabled(32816, PKTOOL::kMenuGroupWindow, 0), 1);
   EXPECT_EQ(app->OnCommand(32816), 1);
-  EXPECT_FALSE(window->IsVisible());
+  EXPECT_FALSE(window->IsShownFlag());
   EXPECT_FALSE(IsWindowVisible(window->GetHandle()));
   // A hidden palette takes none of its commands (its loop switch here).
   const int loop = palette->actionLoop;
@@ -336,10 +336,10 @@ TEST_F(WiredApp, ASwapFileFailureAtStartUpIsExplained) {
 }
 
 TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
-  PKTOOL::PKLegacyPaletteWindow* window = ActionWindow();
+  PKTOOL::PKPaletteWindow* window = ActionWindow();
   ASSERT_NE(window, nullptr);
   HWND palette = window->GetHandle();
-  window->SetVisible(1, 1);
+  window->Show(1, 1);
   ASSERT_EQ(OpenPage("modal_a"), 1);
   ASSERT_EQ(OpenPage("modal_b"), 1);
   HWND top = app->FindTopDocWindow(0)->GetHandle();
@@ -364,13 +364,13 @@ TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
   // minimised meanwhile.
   app->SetModal(0, 1, 1, nullptr);
   EXPECT_FALSE(IsWindowVisible(palette));
-  EXPECT_FALSE(window->IsVisible());
+  EXPECT_FALSE(window->IsShownFlag());
   EXPECT_TRUE(IsWindowEnabled(top));
   EXPECT_FALSE(GetWindowLongA(top, GWL_STYLE) & WS_MINIMIZEBOX);
   EXPECT_FALSE(IsWindowEnabled(other));
   app->SetModal(1, 1, 1, nullptr);
   EXPECT_TRUE(IsWindowVisible(palette));
-  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(window->IsShownFlag());
   EXPECT_TRUE(GetWindowLongA(top, GWL_STYLE) & WS_MINIMIZEBOX);
   EXPECT_TRUE(IsWindowEnabled(other));
 

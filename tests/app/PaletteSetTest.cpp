@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "KxPreferenceFile.h"
+#include "KxString.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
+#include "PKWPaletteWindowT.h"
 #include "PkScratchFolder.h"
 #include "win32/user.h"
 
@@ -18,63 +20,41 @@ using namespace PKTOOL;
 
 namespace {
 
-// A palette over a real tool window owned by the main frame; its placement
-// is its position and visibility.
-struct FakePalette : PKLegacyPaletteWindow {
-  FakePalette(HWND owner, const char* code, uint32_t kinds, int w, int h)
-      : owner(owner), code(code), kinds(kinds), width(w), height(h) {}
+// A palette over the palette frame, its tool window owned by the main frame;
+// its own keys only note that its file was read.
+struct FakeLogic : PKPaletteWindow {
+  FakeLogic() : PKPaletteWindow(0) {}
+};
+struct FakePalette : PKWPaletteWindowT<FakeLogic> {
+  FakePalette(HWND owner, uint32_t kindBit, uint32_t needs, int w, int h)
+      : owner(owner), needs(needs), width(w), height(h) {
+    kind = kindBit;
+  }
   ~FakePalette() override {
-    if (hwnd) DestroyWindow(hwnd);
+    if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   }
-  HWND GetHandle() const override { return hwnd; }
-  int IsVisible() const override { return visible; }
-  int IsShaded() const override { return shaded; }
-  void SetVisible(int v, int apply) override {
-    visible = v;
-    if (apply) ShowWindow(hwnd, v ? SW_SHOWNOACTIVATE : SW_HIDE);
+  void GetWndClassName(KxString* out) override { *out = "PKFakePalette"; }
+  HWND CreateWindowHandle() override {
+    return Create(owner, PKWPaletteWindowDefs::kStyle, PKWPaletteWindowDefs::kExStyle, nullptr, "palette",
+                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT)
+               ? m_hWnd
+               : nullptr;
   }
-  void ToggleVisible() override { SetVisible(!visible, 1); }
-  void ToggleVisibleNoActivate() override { SetVisible(!visible, 1); }
-  void ToggleShade() override { shaded = !shaded; }
-  uint32_t GetDocumentKinds() const override { return kinds; }
-  void LoadPlacement(KxPreferenceFile* file) override {
-    int left = 10, top = 10, shown = 1;
-    if (file) {
-      file->GetPreferenceFile("Left", left);
-      file->GetPreferenceFile("Top", top);
-      file->GetPreferenceFile("Visible", shown);
-    }
-    loadedFromFile = file != nullptr;
-    hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", code, WS_POPUP, left, top, width, height, owner, 0, 0, 0);
-    SetVisible(shown, 1);
-  }
-  void SavePlacement(KxPreferenceFile& file) override {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    file.SetPreferenceFile("Left", (int)r.left);
-    file.SetPreferenceFile("Top", (int)r.top);
-    file.SetPreferenceFile("Visible", visible);
-    DestroyWindow(hwnd);
-    hwnd = nullptr;
-  }
-  void GetDefaultSize(int& w, int& h) const override {
-    w = width;
-    h = height;
-  }
-  const char* GetKindCode() const override { return code; }
+  uint32_t GetRequiredDocKinds() const override { return needs; }
+  void GetDefaultRect(KxRect* out) const override { *out = KxRect(10, 10, 10 + width, 10 + height); }
+  void ReadPreferences(KxPreferenceFile*) override { loadedFromFile = true; }
+  void PrepareShow() override { ++prepared; }
   RECT Rect() const {
     RECT r{};
-    GetWindowRect(hwnd, &r);
+    GetWindowRect(m_hWnd, &r);
     return r;
   }
 
   HWND owner;
-  const char* code;
-  uint32_t kinds;
+  uint32_t needs;
   int width, height;
-  HWND hwnd = nullptr;
-  int visible = 0, shaded = 0;
   bool loadedFromFile = false;
+  int prepared = 0;
 };
 
 struct FakeHost : PKPaletteHost {
@@ -85,13 +65,16 @@ struct FakeHost : PKPaletteHost {
   std::map<int, FakePalette*> made;
   bool propertyPosition = false;
 
-  PKLegacyPaletteWindow* CreatePalette(int slot) override {
-    static const std::map<int, const char*> codes = {
-        {kTool, "Tool"}, {kToolOption, "ToolOption"}, {kCustomTool, "CustomTool1"}, {kNavigator, "Navigator"},
-        {kLayer, "Layer"}, {kTone, "Tone"}, {kMaterial, "Material"}, {kHistory, "History"},
-        {kColor, "Color"}, {kProperty, "Property"}, {kTransform, "Transform"}};
-    auto it = codes.find(slot);
-    if (it == codes.end() || !enabled.count(slot)) return nullptr;  // not built yet
+  PKPaletteWindow* CreatePalette(int slot) override {
+    static const std::map<int, uint32_t> kinds = {
+        {kTool, PKPaletteWindow::kTool},         {kToolOption, PKPaletteWindow::kToolOption},
+        {kCustomTool, PKPaletteWindow::kCustomTool}, {kNavigator, PKPaletteWindow::kNavigator},
+        {kLayer, PKPaletteWindow::kLayer},       {kTone, PKPaletteWindow::kTone},
+        {kMaterial, PKPaletteWindow::kMaterial}, {kHistory, PKPaletteWindow::kHistory},
+        {kColor, PKPaletteWindow::kColor},       {kProperty, PKPaletteWindow::kProperty},
+        {kTransform, PKPaletteWindow::kTransform}};
+    auto it = kinds.find(slot);
+    if (it == kinds.end() || !enabled.count(slot)) return nullptr;  // not built yet
     auto* p = new FakePalette(main, it->second, slot == kLayer ? 2u : 0u, 50 + slot, 30 + 2 * slot);
     made[slot] = p;
     return p;
@@ -135,7 +118,9 @@ TEST_F(PaletteSet, MakesOnlyThePalettesThatExistAndKeepsTheirPlacement) {
     EXPECT_EQ(set.GetPalette(0), P(PKPaletteHost::kTool));
     EXPECT_EQ(set.GetPalette(3), P(PKPaletteHost::kTransform));
     EXPECT_EQ(set.GetSlot(PKPaletteHost::kTone), nullptr);
-    EXPECT_FALSE(P(PKPaletteHost::kTool)->loadedFromFile);  // first run: defaults
+    EXPECT_FALSE(P(PKPaletteHost::kTool)->loadedFromFile);  // first run: defaults, hidden
+    EXPECT_EQ(P(PKPaletteHost::kTool)->IsShownFlag(), 0);
+    EXPECT_EQ(P(PKPaletteHost::kTool)->Rect().left, 10);
     MoveWindow(P(PKPaletteHost::kTool)->GetHandle(), 33, 44, 50, 30, FALSE);
     P(PKPaletteHost::kLayer)->ToggleVisible();
     set.DestroyPalettes();
@@ -150,8 +135,9 @@ TEST_F(PaletteSet, MakesOnlyThePalettesThatExistAndKeepsTheirPlacement) {
   RECT r = P(PKPaletteHost::kTool)->Rect();
   EXPECT_EQ(r.left, 33);
   EXPECT_EQ(r.top, 44);
-  EXPECT_EQ(P(PKPaletteHost::kLayer)->IsVisible(), 0);
-  EXPECT_EQ(P(PKPaletteHost::kNavigator)->IsVisible(), 1);
+  EXPECT_EQ(P(PKPaletteHost::kLayer)->IsShownFlag(), 1);
+  EXPECT_FALSE(IsWindowVisible(P(PKPaletteHost::kLayer)->GetHandle()));  // until a page window is active
+  EXPECT_EQ(P(PKPaletteHost::kNavigator)->IsShownFlag(), 0);
 
   // Before start-up finished nothing is saved.
   MoveWindow(P(PKPaletteHost::kTool)->GetHandle(), 70, 80, 50, 30, FALSE);
@@ -170,34 +156,36 @@ TEST_F(PaletteSet, HidingAndShowingAll) {
   FakePalette* navigator = P(PKPaletteHost::kNavigator);
   FakePalette* transform = P(PKPaletteHost::kTransform);
   host.documentKind = 2;  // a page window: the layer palette serves it
-  transform->SetVisible(1, 1);
-  navigator->SetVisible(0, 1);  // hidden by the user
+  tool->Show(1, 1);
+  layer->Show(1, 1);
+  transform->Show(1, 1);
+  navigator->Show(0, 1);  // hidden by the user
 
   ASSERT_EQ(set.IsAnyPaletteVisible(), 1);
   set.ToggleAllPalettes();
-  EXPECT_EQ(tool->IsVisible() + layer->IsVisible() + navigator->IsVisible(), 0);
-  EXPECT_EQ(transform->IsVisible(), 1);  // never takes part
+  EXPECT_EQ(tool->IsShownFlag() + layer->IsShownFlag() + navigator->IsShownFlag(), 0);
+  EXPECT_EQ(transform->IsShownFlag(), 1);  // never takes part
   EXPECT_EQ(set.GetRememberedPalettes().size(), 2u);
   EXPECT_EQ(set.IsAnyPaletteVisible(), 0);
 
   host.documentKind = 4;  // another kind of window: the layer palette stays hidden
   set.ToggleAllPalettes();
-  EXPECT_EQ(tool->IsVisible(), 1);
-  EXPECT_EQ(layer->IsVisible(), 0);
-  EXPECT_EQ(navigator->IsVisible(), 0);  // it was not visible before
+  EXPECT_EQ(tool->IsShownFlag(), 1);
+  EXPECT_EQ(layer->IsShownFlag(), 0);
+  EXPECT_EQ(navigator->IsShownFlag(), 0);  // it was not visible before
   EXPECT_TRUE(set.GetRememberedPalettes().empty());
 
   // Nothing remembered (the user hid them one by one): every palette serving the kind shows.
   tool->ToggleVisible();
   set.ToggleAllPalettes();
-  EXPECT_EQ(tool->IsVisible(), 1);
-  EXPECT_EQ(navigator->IsVisible(), 1);
-  EXPECT_EQ(layer->IsVisible(), 0);
-  EXPECT_EQ(transform->IsVisible(), 1);
-  transform->SetVisible(0, 1);
+  EXPECT_EQ(tool->IsShownFlag(), 1);
+  EXPECT_EQ(navigator->IsShownFlag(), 1);
+  EXPECT_EQ(layer->IsShownFlag(), 0);
+  EXPECT_EQ(transform->IsShownFlag(), 1);
+  transform->Show(0, 1);
   set.ToggleAllPalettes();
   set.ToggleAllPalettes();
-  EXPECT_EQ(transform->IsVisible(), 0);
+  EXPECT_EQ(transform->IsShownFlag(), 0);
 }
 
 TEST_F(PaletteSet, ToolPaletteCommands) {
@@ -205,15 +193,17 @@ TEST_F(PaletteSet, ToolPaletteCommands) {
   PKPaletteSet set(host);
   set.CreatePalettes();
   FakePalette* tool = P(PKPaletteHost::kTool);
+  tool->Show(1, 1);
+  P(PKPaletteHost::kCustomTool)->Show(1, 1);
   EXPECT_EQ(set.ToggleToolPaletteCommand(PKPaletteSet::kCmdToolPalette), 1);
-  EXPECT_EQ(tool->IsVisible(), 0);
+  EXPECT_EQ(tool->IsShownFlag(), 0);
   tool->ToggleVisible();
   tool->ToggleShade();
   EXPECT_EQ(set.ToggleToolPaletteCommand(PKPaletteSet::kCmdToolPalette), 1);
   EXPECT_EQ(tool->IsShaded(), 0);  // a shaded palette is unshaded, not hidden
-  EXPECT_EQ(tool->IsVisible(), 1);
+  EXPECT_EQ(tool->IsShownFlag(), 1);
   EXPECT_EQ(set.ToggleToolPaletteCommand(PKPaletteSet::kCmdCustomToolPalette), 1);
-  EXPECT_EQ(P(PKPaletteHost::kCustomTool)->IsVisible(), 0);
+  EXPECT_EQ(P(PKPaletteHost::kCustomTool)->IsShownFlag(), 0);
   EXPECT_EQ(set.ToggleToolPaletteCommand(39012), 0);
   // The tool option palette does not exist yet: its command is handled and does nothing.
   EXPECT_EQ(set.ToggleToolPaletteCommand(PKPaletteSet::kCmdToolOptionPalette), 1);
@@ -242,9 +232,9 @@ TEST_F(PaletteSet, DefaultArrangement) {
   PKPaletteSet set(host);
   set.CreatePalettes();
   P(PKPaletteHost::kTool)->ToggleShade();
-  P(PKPaletteHost::kHistory)->SetVisible(0, 1);
-  P(PKPaletteHost::kLayer)->SetVisible(0, 1);
-  P(PKPaletteHost::kTransform)->SetVisible(0, 1);
+  P(PKPaletteHost::kHistory)->Show(0, 1);
+  P(PKPaletteHost::kLayer)->Show(0, 1);
+  P(PKPaletteHost::kTransform)->Show(0, 1);
   set.ArrangePalettes();
 
   RECT c;
@@ -269,8 +259,54 @@ TEST_F(PaletteSet, DefaultArrangement) {
   EXPECT_EQ(R(H::kHistory).top, R(H::kToolOption).bottom);
   EXPECT_EQ(R(H::kColor).top, R(H::kHistory).bottom);
   EXPECT_EQ(R(H::kTransform).top, R(H::kToolOption).bottom);
-  EXPECT_EQ(P(H::kHistory)->IsVisible(), 1);       // placed palettes are shown
+  EXPECT_EQ(P(H::kHistory)->IsShownFlag(), 1);       // placed palettes are shown
   EXPECT_EQ(IsWindowVisible(P(H::kLayer)->GetHandle()), FALSE);  // but one not serving the window waits
-  EXPECT_EQ(P(H::kLayer)->IsVisible(), 1);
-  EXPECT_EQ(P(H::kTransform)->IsVisible(), 0);
+  EXPECT_EQ(P(H::kLayer)->IsShownFlag(), 1);
+  EXPECT_EQ(P(H::kTransform)->IsShownFlag(), 0);
+}
+
+TEST_F(PaletteSet, PalettesNeedingAPageWindowFollowIt) {
+  host.enabled[PKPaletteHost::kHistory] = true;
+  PKPaletteSet set(host);
+  set.CreatePalettes();
+  FakePalette* layer = P(PKPaletteHost::kLayer);  // needs page windows
+  FakePalette* tool = P(PKPaletteHost::kTool);    // needs none
+  FakePalette* history = P(PKPaletteHost::kHistory);
+  history->needs = PKWindow::kPageWindow;
+  tool->Show(1, 1);
+  layer->Show(1, 0);  // wanted, waiting for a page
+  history->Show(0, 0);  // not wanted
+  MoveWindow(layer->GetHandle(), 400, 300, 80, 60, FALSE);
+  set.OnDocumentActivated(PKWindow::kPageWindow);
+  EXPECT_TRUE(IsWindowVisible(layer->GetHandle()));
+  EXPECT_EQ(layer->prepared, 1);  // refreshed for the page before it shows
+  EXPECT_EQ(layer->Rect().left, 400);
+  EXPECT_FALSE(IsWindowVisible(history->GetHandle()));
+  EXPECT_TRUE(IsWindowVisible(tool->GetHandle()));
+  // A story window: palettes of pages hide, wishes kept.
+  set.OnDocumentActivated(PKWindow::kStoryWindow);
+  EXPECT_FALSE(IsWindowVisible(layer->GetHandle()));
+  EXPECT_EQ(layer->IsShownFlag(), 1);
+  set.OnDocumentActivated(PKWindow::kPageWindow);
+  EXPECT_TRUE(IsWindowVisible(layer->GetHandle()));
+  set.OnLastDocumentClosed(PKWindow::kPageWindow);
+  EXPECT_FALSE(IsWindowVisible(layer->GetHandle()));
+  EXPECT_EQ(layer->IsShownFlag(), 1);
+  EXPECT_TRUE(IsWindowVisible(tool->GetHandle()));
+}
+
+// The set is the list a dragged palette snaps to.
+TEST_F(PaletteSet, PalettesSnapToTheOthersOfTheSet) {
+  PKPaletteSet set(host);
+  set.CreatePalettes();
+  FakePalette* tool = P(PKPaletteHost::kTool);
+  FakePalette* navigator = P(PKPaletteHost::kNavigator);
+  SetWindowPos(navigator->GetHandle(), nullptr, 500, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  const RECT n = navigator->Rect();
+  KxRect r(n.right + 5, n.top + 40, n.right + 5 + 50, n.top + 70);
+  EXPECT_EQ(tool->SnapRect(&r), 1);
+  EXPECT_EQ(r.left, n.right);
+  navigator->Show(0, 1);  // a hidden palette is no target
+  KxRect again(n.right + 5, n.top + 40, n.right + 55, n.top + 70);
+  EXPECT_EQ(tool->SnapRect(&again), 0);
 }

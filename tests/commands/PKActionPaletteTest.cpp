@@ -96,8 +96,9 @@ protected:
   void SetUp() override {
     palette = std::make_unique<ScriptedPalette>(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
     host.palette = palette.get();
-    palette->LoadPlacement(nullptr);
+    palette->Create(nullptr);
     ASSERT_NE(palette->GetHandle(), nullptr);
+    palette->Show(1, 1);  // a palette without a placement file starts hidden
     set = palette->GetCurrentSet();
     ASSERT_NE(set, nullptr);
   }
@@ -175,7 +176,7 @@ TEST(ActionPaletteStart, AnEmptyFactoryFolderReplacesTheUsersActions) {
   host.factoryFolder = factory.Path();
   PKWActionPalette palette(new PKActionSetManager(KxFilePath(user.Path().c_str())));
   host.palette = &palette;
-  palette.LoadPlacement(nullptr);
+  palette.Create(nullptr);
   ASSERT_EQ(palette.GetManager()->GetCount(), 1);
   EXPECT_EQ(Utf8(palette.GetCurrentSet()->name), "默认设定");
   host.palette = nullptr;
@@ -207,14 +208,14 @@ TEST_F(ActionPaletteTest, PreferencesStopAtTheFirstMissingEntry) {
   {
     KxPreferenceFile out;
     out.OpenPreferenceFile(1, KxFilePath(placement.c_str()));
-    palette->SavePlacement(out);
+    palette->SaveAndDestroy(&out);
     out.ClosePreferenceFile();
   }
   EXPECT_EQ(palette->GetHandle(), nullptr);
   ScriptedPalette again(new PKActionSetManager(KxFilePath(folder.Path().c_str())));
   KxPreferenceFile in;
   ASSERT_TRUE(in.OpenPreferenceFile(0, KxFilePath(placement.c_str())));
-  again.LoadPlacement(&in);
+  again.Create(&in);
   EXPECT_EQ(again.actionLoop, 1);
   EXPECT_EQ(again.loopConfirm, 0);
   EXPECT_EQ(again.waitTime, 12);
@@ -427,13 +428,13 @@ TEST_F(ActionPaletteTest, MenuAndButtonsFollowRecordingPlaybackAndSelection) {
   // Hidden or shaded, the palette greys every item of its menu.
   for (bool shade : {false, true}) {
     if (shade) palette->ToggleShade();
-    else palette->SetVisible(0, 1);
+    else palette->Show(0, 1);
     StateLog off;
     palette->UpdateCommandUI(&off, PKActionPalette::kMenuGroup);
     for (const auto& [id, enabled] : off.enabled) EXPECT_EQ(enabled, 0) << id;
     EXPECT_EQ(off.byPosition[PKActionPalette::kSpecialSubmenuPosition], 0);
     if (shade) palette->ToggleShade();
-    else palette->SetVisible(1, 1);
+    else palette->Show(1, 1);
   }
 }
 

@@ -318,7 +318,7 @@ class OutputRoad : public PkRoadTest {
   bool AnswerDone(int step, const char* name) {
     const Window alert = WaitDialog(60000, PkProgramDriver::kMainTitle);
     if (!alert) return false;
-    ShotOf(alert, step, name);
+    Shot(alert, step, name);
     PointAtCaption(alert);
     driver->Keys("Return");
     return DialogsGone(10000);
@@ -342,7 +342,7 @@ class OutputRoad : public PkRoadTest {
     ASSERT_NE(dialog, 0u) << "File > Export > by pixel count opened no export dialog";
     PointAtCaption(dialog);
     driver->Keys("alt+c");
-    ShotOf(dialog, step, "export-dialog");
+    Shot(dialog, step, "export-dialog");
     driver->Keys("Return");
     const Window save = WaitDialog(10000, "Save As");
     ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
@@ -352,7 +352,7 @@ class OutputRoad : public PkRoadTest {
     driver->Keys(keys);
     driver->Keys("alt+n");
     driver->Xdotool("type --delay 20 '" + file + "'");
-    ShotOf(save, step, "save-dialog");
+    Shot(save, step, "save-dialog");
     driver->Keys("Return");
     ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(file); }, 60000))
         << "no file written at " << file << " (see " << step << "-save-dialog.png)";
@@ -367,7 +367,7 @@ class OutputRoad : public PkRoadTest {
     driver->Keys("ctrl+p");
     const Window dialog = WaitDialog(10000);
     ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog";
-    ShotOf(dialog, step, "print-dialog");
+    Shot(dialog, step, "print-dialog");
     PointAtCaption(dialog);
     driver->Keys("Return");
     ASSERT_TRUE(AnswerDone(step, "print-done")) << "no \"done\" alert after the print";
@@ -589,7 +589,7 @@ TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
     driver->Keys("alt+k");
     driver->Xdotool("type --delay 20 story");
     driver->Keys("alt+y Home Down Down");
-    ShotOf(dialog, step, "story-export-dialog");
+    Shot(dialog, step, "story-export-dialog");
     driver->Keys("Return");
     ASSERT_TRUE(driver->WaitFor(
         [&] {

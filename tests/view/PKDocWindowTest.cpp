@@ -5,8 +5,11 @@
 
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "DocWindowFakes.h"
+#include "PKViewPaletteHost.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 #include "kxErrorCodes.h"
@@ -335,39 +338,22 @@ TEST_F(DocWindowTest, ANeverSavedDocumentDoesNotRevert) {
   EXPECT_EQ(alerts.Asked(), 0);
 }
 
-TEST_F(DocWindowTest, ActivationShowsThePalettesOfItsKindWhereTheUserLeftThem) {
-  auto makePalette = [&](uint32_t kinds, int shown, int x) {
-    FakePalette p;
-    p.hwnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, x, 50, 80, 200, 0, 0, 0, 0);
-    p.kinds = kinds;
-    p.shown = shown;
-    app.palettes.push_back(p);
-  };
-  makePalette(0, 1, 0);    // independent of documents
-  makePalette(2, 1, 100);  // serves page windows
-  makePalette(1, 1, 200);  // serves story windows
-  makePalette(2, 0, 300);  // hidden by the user
-  ShowWindow(app.palettes[0].hwnd, SW_SHOW);
-  ShowWindow(app.palettes[2].hwnd, SW_SHOW);
-  app.palettes[1].moveOnRefresh = 30;
-
+// The palettes that need document windows are the palette set's to show and
+// hide: activation and the last window of a kind tell it, with the kind.
+TEST_F(DocWindowTest, ActivationAndTheLastWindowTellThePalettes) {
+  struct Recorder : PKTOOL::PKViewPaletteHost {
+    std::vector<std::pair<char, uint32_t>> calls;
+    void OnDocumentActivated(uint32_t kind) override { calls.emplace_back('a', kind); }
+    void OnLastDocumentClosed(uint32_t kind) override { calls.emplace_back('c', kind); }
+  } palettes;
+  PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.viewPaletteHost = &palettes; })};
   auto page = Opened("/pages/a.qpg");
   app.menusRebuilt = 0;
   page->OnActivate(0);
   EXPECT_EQ(app.menusRebuilt, 0);
+  EXPECT_TRUE(palettes.calls.empty());
   page->OnActivate(1);
   EXPECT_EQ(app.menusRebuilt, 1);
-  EXPECT_TRUE(IsWindowVisible(app.palettes[0].hwnd));
-  EXPECT_EQ(app.palettes[0].refreshed, 0);
-  EXPECT_TRUE(IsWindowVisible(app.palettes[1].hwnd));
-  EXPECT_EQ(app.palettes[1].refreshed, 1);
-  RECT r;
-  GetWindowRect(app.palettes[1].hwnd, &r);
-  EXPECT_EQ(r.left, 100);
-  EXPECT_EQ(r.top, 50);
-  EXPECT_EQ(r.bottom - r.top, 200);
-  EXPECT_FALSE(IsWindowVisible(app.palettes[2].hwnd));
-  EXPECT_FALSE(IsWindowVisible(app.palettes[3].hwnd));
   EXPECT_EQ(app.propertyRefreshed, 1);
 
   app.scanning = 1;
@@ -377,16 +363,15 @@ TEST_F(DocWindowTest, ActivationShowsThePalettesOfItsKindWhereTheUserLeftThem) {
   EXPECT_EQ(app.propertyRefreshed, 1);
   app.scanning = 0;
 
-  // The last document window takes the palettes of its kind with it.
+  // Only the last document window takes the palettes of its kind with it.
   auto story = Opened("/pages/b.qst", PKWindow::kStoryWindow);
   ASSERT_EQ(story->Close(), 1);
   EXPECT_EQ(app.menusRebuilt, 1);
-  EXPECT_TRUE(IsWindowVisible(app.palettes[1].hwnd));
   ASSERT_EQ(page->Close(), 1);
   EXPECT_EQ(app.menusRebuilt, 2);
-  EXPECT_FALSE(IsWindowVisible(app.palettes[1].hwnd));
-  EXPECT_TRUE(IsWindowVisible(app.palettes[0].hwnd));
-  for (auto& p : app.palettes) DestroyWindow(p.hwnd);
+  const std::vector<std::pair<char, uint32_t>> expected = {
+      {'a', PKWindow::kPageWindow}, {'a', PKWindow::kPageWindow}, {'c', PKWindow::kPageWindow}};
+  EXPECT_EQ(palettes.calls, expected);
 }
 
 TEST_F(DocWindowTest, WindowBaseDefaults) {

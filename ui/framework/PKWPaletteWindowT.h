@@ -39,6 +39,9 @@ template <class T>
 class PKWPaletteWindowT : public KxWWindowImplT<T> {
 public:
   PKWPaletteWindowT() = default;
+  ~PKWPaletteWindowT() override {
+    if (this->m_hWnd && ::IsWindow(this->m_hWnd)) ::DestroyWindow(this->m_hWnd);
+  }
   // Both creations: the window's (CreatePaletteWindow) and the palette's from its file.
   using KxWWindowImplT<T>::Create;
   using T::Create;

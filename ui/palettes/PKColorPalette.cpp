@@ -52,7 +52,7 @@ fs::path NumberedPath(const fs::path& folder, int n) {
 
 }  // namespace
 
-PKColorPalette::PKColorPalette() {
+PKColorPalette::PKColorPalette() : PKPaletteWindow(kColor) {
   auto* builtIn = new PKColorSet;
   m_graySets.Add(builtIn);
 }

@@ -19,7 +19,7 @@
 #include "KxFilePath.h"
 #include "KxString.h"
 #include "KxTArray.h"
-#include "KxWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKColorSetOwner.h"
 
 class KxException;
@@ -29,7 +29,7 @@ namespace PKTOOL {
 
 class PKColorSet;
 
-class PKColorPalette : public KxWindow, public PKColorSetOwner {
+class PKColorPalette : public PKPaletteWindow, public PKColorSetOwner {
 public:
   // Data folders of the sets (the user's and the factory copy).
   enum : int { kFactoryColorFolder = 14, kColorFolder = 15, kFactoryGrayFolder = 16, kGrayFolder = 17 };
@@ -51,6 +51,8 @@ public:
 
   PKColorPalette();
   ~PKColorPalette() override;
+  // The logic alone has no window; its window class makes one.
+  HWND CreateWindowHandle() override { return nullptr; }
   PKColorPalette(const PKColorPalette&) = delete;
   PKColorPalette& operator=(const PKColorPalette&) = delete;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "KxString.h"
-#include "KxWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKHistoryLink.h"
 #include "win32/base.h"
 
@@ -21,7 +21,7 @@ class PKDoItem;
 class PKPageDocument;
 class PKUndoManager;
 
-class PKHistoryPalette : public KxWindow, public PKHistoryLink {
+class PKHistoryPalette : public PKPaletteWindow, public PKHistoryLink {
 public:
   static constexpr int kRowPitch = 19;  // 18 for the row, 1 for its separator line
   static constexpr int kRowHeight = 18;
@@ -36,8 +36,10 @@ public:
     int greyed;
   };
 
-  PKHistoryPalette() = default;
+  PKHistoryPalette() : PKPaletteWindow(kHistory) {}
   ~PKHistoryPalette() override = default;
+  // The logic alone has no window; its window class makes one.
+  HWND CreateWindowHandle() override { return nullptr; }
 
   // The page the palette shows; the active page document unless a test says otherwise.
   virtual PKPageDocument* GetDocument() const;

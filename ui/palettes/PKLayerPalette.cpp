@@ -38,7 +38,7 @@ bool Inside(const RECT& r, POINT p) { return r.left <= p.x && p.x < r.right && r
 
 }  // namespace
 
-PKLayerPalette::PKLayerPalette() : m_upper(new PKLayerView), m_lower(new PKLayerView) {}
+PKLayerPalette::PKLayerPalette() : PKPaletteWindow(kLayer), m_upper(new PKLayerView), m_lower(new PKLayerView) {}
 
 PKLayerPalette::~PKLayerPalette() {
   delete m_upper;

@@ -10,7 +10,7 @@
 
 #include "KxRect.h"
 #include "KxString.h"
-#include "KxWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKLayerView.h"
 #include "win32/windows.h"
 
@@ -18,7 +18,7 @@ namespace PKTOOL {
 
 class PKLayer;
 
-class PKLayerPalette : public KxWindow {
+class PKLayerPalette : public PKPaletteWindow {
 public:
   enum : int {
     kOpacityEdit = 102, kSliderButton = 103, kNewLayerButton = 104, kNewFolderButton = 105, kDeleteButton = 106,
@@ -30,6 +30,8 @@ public:
 
   PKLayerPalette();
   ~PKLayerPalette() override;
+  // The logic alone has no window; its window class makes one.
+  HWND CreateWindowHandle() override { return nullptr; }
 
   // Makes both panes over the window.
   void InitializePanes();

@@ -9,7 +9,7 @@
 
 namespace PKTOOL {
 
-PKNavigatorPalette::PKNavigatorPalette() = default;
+PKNavigatorPalette::PKNavigatorPalette() : PKPaletteWindow(kNavigator) {}
 
 PKNavigatorPalette::~PKNavigatorPalette() = default;
 

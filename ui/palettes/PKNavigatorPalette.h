@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "KxWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKNavigatorLink.h"
 #include "PKPageNavigateView.h"
 #include "PKPageViewParent.h"
@@ -18,7 +18,7 @@ namespace PKTOOL {
 
 class PKPageEditView;
 
-class PKNavigatorPalette : public KxWindow, public PKPageViewParent, public PKNavigatorLink {
+class PKNavigatorPalette : public PKPaletteWindow, public PKPageViewParent, public PKNavigatorLink {
 public:
   // Controls of the tool bar.
   enum : int {
@@ -29,6 +29,8 @@ public:
 
   PKNavigatorPalette();
   ~PKNavigatorPalette() override;
+  // The logic alone has no window; its window class makes one.
+  HWND CreateWindowHandle() override { return nullptr; }
 
   // ---- PKPageViewParent ----
   PKPageDocument* GetDocument() override;

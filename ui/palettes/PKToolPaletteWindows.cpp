@@ -27,7 +27,7 @@ PKWToolOptionPalette*& LiveOptionPalette() {
 
 }  // namespace
 
-PKLegacyPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
+PKPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
   switch (slot) {
     case kToolOptionSlot: return new PKWToolOptionPalette;
     case kToolSlot: return new PKWToolPalette;

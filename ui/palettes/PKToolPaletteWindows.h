@@ -23,7 +23,7 @@ class PKWToolOptionPalette;
 
 class PKToolPaletteWindows : public PKToolPaletteProvider {
 public:
-  PKLegacyPaletteWindow* CreatePalette(int slot) override;
+  PKPaletteWindow* CreatePalette(int slot) override;
   int SelectToolKind(int32_t kind) override;
   void RefreshPalettes() override;
   int RunShortcutDialog() override;

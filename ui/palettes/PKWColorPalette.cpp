@@ -69,48 +69,35 @@ PKLegacyPaletteWindow* CreateColorPaletteWindow() { return new PKWColorPalette; 
 
 // ---- Placement -----------------------------------------------------------------
 
-void PKWColorPalette::LoadPlacement(KxPreferenceFile* file) {
-  if (file) ReadPreferences(*file);
-  int left = 0, top = 0, visible = 1, shade = 0;
-  if (file) {
-    file->GetPreferenceFile("Visible", visible);
-    file->GetPreferenceFile("Shade", shade);
-    file->GetPreferenceFile("Left", left);
-    file->GetPreferenceFile("Top", top);
-  }
+HWND PKWColorPalette::CreateWindowHandle() {
   const KxString title = LoadText(kTitleId);
-  if (!CreateFrame(title.GetStr(), left, top, kClientWidth, kClientHeight, kStyle)) return;
-  int width = 0, height = 0;
-  GetPaletteSize(width, height);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InitializeSets(0, 0);
-  ApplyPlacement(visible, shade);
+  return CreatePaletteWindow(title.GetStr());
 }
 
-void PKWColorPalette::SavePlacement(KxPreferenceFile& file) {
+void PKWColorPalette::GetDefaultRect(KxRect* out) const {
+  int width = 0, height = 0;
+  GetPaletteSize(width, height);
+  *out = KxRect(0, 0, width, height);
+}
+
+void PKWColorPalette::InitialUpdate() {
+  InitializeSets(0, 0);
+  Redraw();
+}
+
+void PKWColorPalette::WritePreferences(KxPreferenceFile* file) {
   // The sets first, so the current sets are remembered by the files they
-  // have now; a failed set file does not keep the placement from being kept.
+  // have now; a failed set file does not keep the keys from being kept.
   try {
     SaveSetLists();
   } catch (const KxException&) {
   }
-  WritePreferences(file);
-  const RECT r = GetPlacementRect();
-  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
-  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
-  file.SetPreferenceFile("Left", static_cast<int>(r.left));
-  file.SetPreferenceFile("Top", static_cast<int>(r.top));
-  file.SetPreferenceFile("Right", static_cast<int>(r.right));
-  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  PKColorPalette::WritePreferences(*file);
 }
 
-void PKWColorPalette::SetVisible(int visible, int apply) {
-  if (visible && apply) {
-    UpdateControls();
-    RefreshColorIcons();
-  }
-  PKWPaletteFrameT<PKColorPalette>::SetVisible(visible, apply);
+void PKWColorPalette::PrepareShow() {
+  UpdateControls();
+  RefreshColorIcons();
 }
 
 // ---- Controls ------------------------------------------------------------------
@@ -440,10 +427,10 @@ int PKWColorPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     }
     case 0x2400: return RunMapEntry(result, [] { return 0; });
     case WM_NCLBUTTONDBLCLK:
-    case WM_CLOSE: return ProcessFrameMessage(message, wParam, lParam, result);
+    case WM_CLOSE: return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
   }
   if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
-  return ProcessFrameMessage(message, wParam, lParam, result);
+  return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 }  // namespace PKTOOL

@@ -11,7 +11,7 @@
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "PKColorPalette.h"
-#include "PKWPaletteFrame.h"
+#include "PKWPaletteWindowT.h"
 
 class KxWColorPicker;
 class PKWColorIconCtrl;
@@ -19,7 +19,7 @@ class PKWColorSliderCtrl;
 
 namespace PKTOOL {
 
-class PKWColorPalette : public PKWPaletteFrameT<PKColorPalette> {
+class PKWColorPalette : public PKWPaletteWindowT<PKColorPalette> {
 public:
   enum : int {
     kMenuButton = 103, kBlackIcon = 107, kWhiteIcon = 108, kTransIcon = 109, kToneIcon = 110, kNameButton = 114,
@@ -35,13 +35,15 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKLegacyPaletteWindow ----
-  uint32_t GetDocumentKinds() const override { return 2; }
-  void LoadPlacement(KxPreferenceFile* file) override;
-  void SavePlacement(KxPreferenceFile& file) override;
-  void GetDefaultSize(int& width, int& height) const override { GetPaletteSize(width, height); }
-  const char* GetKindCode() const override { return "Color"; }
-  void SetVisible(int visible, int apply) override;
+  // ---- PKPaletteWindow ----
+  uint32_t GetRequiredDocKinds() const override { return 2; }
+  HWND CreateWindowHandle() override;
+  void GetDefaultRect(KxRect* out) const override;
+  // The palette's keys; writing saves the set lists first.
+  void ReadPreferences(KxPreferenceFile* file) override { PKColorPalette::ReadPreferences(*file); }
+  void WritePreferences(KxPreferenceFile* file) override;
+  void InitialUpdate() override;
+  void PrepareShow() override;
 
   // ---- PKColorPalette ----
   uint32_t GetGrayColor() override;
@@ -90,7 +92,7 @@ private:
   int m_editing = 0;  // the edit is being set from the slider
 };
 
-// A new colour palette window object (its window is made by LoadPlacement).
-PKLegacyPaletteWindow* CreateColorPaletteWindow();
+// A new colour palette window object (its window is made by Create).
+PKPaletteWindow* CreateColorPaletteWindow();
 
 }  // namespace PKTOOL

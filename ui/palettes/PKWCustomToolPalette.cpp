@@ -58,11 +58,11 @@ void PKWCustomToolPalette::ClearItems() {
     m_menuButton = nullptr;
   }
   m_selector = nullptr;
-  PKWToolPaletteT<PKCustomToolPalette>::ClearItems();
+  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::ClearItems();
 }
 
 void PKWCustomToolPalette::MoveItemWindows() {
-  PKWToolPaletteT<PKCustomToolPalette>::MoveItemWindows();
+  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::MoveItemWindows();
   if (!m_selector) return;
   const KxRect& r = m_selector->rect;
   if (m_selector->window)
@@ -76,7 +76,7 @@ void PKWCustomToolPalette::RefreshPalette() {
     UpdateSelector();
     RefreshMenuItems();
   }
-  PKWToolPaletteT<PKCustomToolPalette>::RefreshPalette();
+  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::RefreshPalette();
 }
 
 void PKWCustomToolPalette::UpdateSelector() {
@@ -132,7 +132,7 @@ void PKWCustomToolPalette::OnOtherCommand(UINT id, UINT code) {
     OnSelectorCommand(static_cast<int>(id));
     return;
   }
-  PKWToolPaletteT<PKCustomToolPalette>::OnOtherCommand(id, code);
+  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::OnOtherCommand(id, code);
 }
 
 }  // namespace PKTOOL

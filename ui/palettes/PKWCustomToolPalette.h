@@ -9,14 +9,13 @@
 
 namespace PKTOOL {
 
-class PKWCustomToolPalette : public PKWToolPaletteT<PKCustomToolPalette> {
+class PKWCustomToolPalette : public PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool> {
 public:
   enum { kSettingButton = 10, kMenuButton = 11, kMenuButtonWidth = 20 };
   enum { kStringTitle = 5199, kStringNoSetting = 8504, kCustomMenu = 669, kFirstSettingId = 65001 };
 
   ~PKWCustomToolPalette() override;
   void GetWndClassName(KxString* out) override;
-  const char* GetKindCode() const override { return "CustomTool"; }
   // Fewer than four cells make the palette 103 pixels wide.
   int SnappedWidth(int cells) const override { return cells < 4 ? 103 : kCell * cells; }
 
@@ -34,8 +33,8 @@ public:
   void UpdateSelector();
 
 protected:
-  void ReadOwnPreferences(KxPreferenceFile& file) override { ReadPreferences(file); }
-  void WriteOwnPreferences(KxPreferenceFile& file) override { WritePreferences(file); }
+  void ReadOwnPreferences(KxPreferenceFile& file) override { PKCustomToolPalette::ReadPreferences(file); }
+  void WriteOwnPreferences(KxPreferenceFile& file) override { PKCustomToolPalette::WritePreferences(file); }
   void Initialise() override;
   const char* Title() const override;
   void OnOtherCommand(UINT id, UINT code) override;

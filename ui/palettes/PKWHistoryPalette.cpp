@@ -45,40 +45,23 @@ KxWFlatButton& PKWHistoryPalette::GetButton(int command) {
   return command == kUndoCommand ? m_undo : command == kRedoCommand ? m_redo : m_menu;
 }
 
-void PKWHistoryPalette::LoadPlacement(KxPreferenceFile* file) {
-  int left = 0, top = 0, right = 190, bottom = 150, visible = 1, shade = 0;
-  if (file) {
-    file->GetPreferenceFile("Visible", visible);
-    file->GetPreferenceFile("Shade", shade);
-    file->GetPreferenceFile("Left", left);
-    file->GetPreferenceFile("Top", top);
-    file->GetPreferenceFile("Right", right);
-    file->GetPreferenceFile("Bottom", bottom);
-  }
-  right = std::max(right, left + kMinWidth);
-  bottom = std::max(bottom, top + kMinHeight);
-  if (!CreateFrame(Text(kTitleId).GetStr(), left, top, right - left, bottom - top, kStyle | WS_THICKFRAME)) return;
+HWND PKWHistoryPalette::CreateWindowHandle() {
+  return CreatePaletteWindow(Text(kTitleId).GetStr(), PKWPaletteWindowDefs::kSizableStyle);
+}
+
+int PKWHistoryPalette::ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) {
+  const int read = PKWPaletteWindowT::ReadPlacement(file, p);
+  p->right = std::max(p->right, p->left + kMinWidth);
+  p->bottom = std::max(p->bottom, p->top + kMinHeight);
+  return read;
+}
+
+void PKWHistoryPalette::InitialUpdate() {
   m_scrollBar = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, kToolBarHeight,
                                   ::GetSystemMetrics(SM_CXVSCROLL), 10, m_hWnd, (HMENU)(INT_PTR)kScrollBarId,
                                   nullptr, nullptr);
   Layout();
-  ApplyPlacement(visible, shade);
-}
-
-void PKWHistoryPalette::SavePlacement(KxPreferenceFile& file) {
-  const RECT r = GetPlacementRect();
-  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
-  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
-  file.SetPreferenceFile("Left", static_cast<int>(r.left));
-  file.SetPreferenceFile("Top", static_cast<int>(r.top));
-  file.SetPreferenceFile("Right", static_cast<int>(r.right));
-  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-}
-
-void PKWHistoryPalette::SetVisible(int visible, int apply) {
-  PKWPaletteFrameT<PKHistoryPalette>::SetVisible(visible, apply);
-  if (visible) Refresh();
+  Redraw();
 }
 
 RECT PKWHistoryPalette::GetListRect() const {
@@ -210,7 +193,7 @@ int PKWHistoryPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
     case WM_RBUTTONDOWN: return RunMapEntry(result, [] {});
   }
   if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
-  return ProcessFrameMessage(message, wParam, lParam, result);
+  return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 int PKWHistoryPalette::OnCommandHandled(int id, int code, LRESULT* result) {

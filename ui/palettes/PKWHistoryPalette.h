@@ -8,11 +8,11 @@
 
 #include "KxWFlatButton.h"
 #include "PKHistoryPalette.h"
-#include "PKWPaletteFrame.h"
+#include "PKWPaletteWindowT.h"
 
 namespace PKTOOL {
 
-class PKWHistoryPalette : public PKWPaletteFrameT<PKHistoryPalette> {
+class PKWHistoryPalette : public PKWPaletteWindowT<PKHistoryPalette> {
 public:
   static constexpr uint32_t kTitleId = 8001;  // "历史记录"
   static constexpr int kToolBarHeight = 24;
@@ -27,16 +27,14 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKLegacyPaletteWindow ----
-  uint32_t GetDocumentKinds() const override { return 2; }
-  void LoadPlacement(KxPreferenceFile* file) override;
-  void SavePlacement(KxPreferenceFile& file) override;
-  void GetDefaultSize(int& width, int& height) const override {
-    width = 190;
-    height = 150;
-  }
-  const char* GetKindCode() const override { return "History"; }
-  void SetVisible(int visible, int apply) override;
+  // ---- PKPaletteWindow ----
+  uint32_t GetRequiredDocKinds() const override { return 2; }
+  HWND CreateWindowHandle() override;
+  void GetDefaultRect(KxRect* out) const override { *out = KxRect(0, 0, 190, 150); }
+  // The stored place, never smaller than the least size.
+  int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) override;
+  void InitialUpdate() override;
+  void PrepareShow() override { Refresh(); }
 
   // ---- PKHistoryPalette ----
   RECT GetListRect() const override;
@@ -62,7 +60,7 @@ private:
   HWND m_scrollBar = nullptr;
 };
 
-// A new history palette window object (its window is made by LoadPlacement).
-PKLegacyPaletteWindow* CreateHistoryPaletteWindow();
+// A new history palette window object (its window is made by Create).
+PKPaletteWindow* CreateHistoryPaletteWindow();
 
 }  // namespace PKTOOL

@@ -177,47 +177,41 @@ void PKWLayerPalette::OpenSlider() {
   m_slider->Show(m_hWnd, 0);
 }
 
-void PKWLayerPalette::SetVisible(int visible, int apply) {
-  PKWPaletteFrameT::SetVisible(visible, apply);
-  if (m_visible) {
-    Refresh();
-    UpdatePalette();
-  }
+void PKWLayerPalette::PrepareShow() {
+  Refresh();
+  UpdatePalette();
 }
 
-void PKWLayerPalette::LoadPlacement(KxPreferenceFile* file) {
-  int left = 0, top = 0, right = 202, bottom = 350, visible = 1, shade = 0, mode = 203;
-  if (file) {
-    file->GetPreferenceFile("Visible", visible);
-    file->GetPreferenceFile("Shade", shade);
-    file->GetPreferenceFile("Left", left);
-    file->GetPreferenceFile("Top", top);
-    file->GetPreferenceFile("Right", right);
-    file->GetPreferenceFile("Bottom", bottom);
-    if (file->GetPreferenceFile("ColorSquareMode", mode)) SetColorSquareMode(mode);
-  }
-  int width = right - left, height = bottom - top;
-  ClampSize(width, height);
+HWND PKWLayerPalette::CreateWindowHandle() {
   char title[64] = {};
   ::LoadStringA(static_cast<HMODULE>(pkPalettesModule()), kTitleId, title, sizeof title);
-  if (!CreateFrame(title, left, top, width, height, kStyle | WS_THICKFRAME, kxwGetMainWnd())) return;
+  return CreatePaletteWindow(title, PKWPaletteWindowDefs::kSizableStyle);
+}
+
+int PKWLayerPalette::ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) {
+  const int read = PKWPaletteWindowT::ReadPlacement(file, p);
+  int width = p->right - p->left, height = p->bottom - p->top;
+  ClampSize(width, height);
+  p->right = p->left + width;
+  p->bottom = p->top + height;
+  return read;
+}
+
+void PKWLayerPalette::ReadPreferences(KxPreferenceFile* file) {
+  int mode = 203;
+  if (file->GetPreferenceFile("ColorSquareMode", mode)) SetColorSquareMode(mode);
+}
+
+void PKWLayerPalette::WritePreferences(KxPreferenceFile* file) {
+  file->SetPreferenceFile("ColorSquareMode", static_cast<int>(m_colorSquareMode));
+}
+
+void PKWLayerPalette::InitialUpdate() {
   OnSize();
-  ApplyPlacement(visible, shade);
+  Redraw();
 }
 
-void PKWLayerPalette::SavePlacement(KxPreferenceFile& file) {
-  const RECT r = GetPlacementRect();
-  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
-  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
-  file.SetPreferenceFile("Left", static_cast<int>(r.left));
-  file.SetPreferenceFile("Top", static_cast<int>(r.top));
-  file.SetPreferenceFile("Right", static_cast<int>(r.right));
-  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
-  file.SetPreferenceFile("ColorSquareMode", static_cast<int>(m_colorSquareMode));
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-}
-
-int PKWLayerPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+int PKWLayerPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                           DWORD mapId) {
   if (mapId != 0) return 0;
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
@@ -230,6 +224,9 @@ int PKWLayerPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPA
     case WM_SIZE:
       return RunMapEntry(result, [&] {
         if (!m_shaded) OnSize();
+        // Un-shaded: rows that changed while the palette was shaded are drawn anew.
+        if (m_sizedShaded && !m_shaded) UpdatePalette();
+        m_sizedShaded = m_shaded;
       });
     case WM_ERASEBKGND:
       return RunMapEntry(result, [&] {
@@ -260,8 +257,11 @@ int PKWLayerPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPA
         if (!m_shaded) {
           int width = 0, height = 0;
           ClampSize(width, height);
-          int extraX = 0, extraY = 0;
-          GetNonClientSize(extraX, extraY);
+          RECT window{}, client{};
+          ::GetWindowRect(m_hWnd, &window);
+          ::GetClientRect(m_hWnd, &client);
+          const int extraX = (window.right - window.left) - client.right;
+          const int extraY = (window.bottom - window.top) - client.bottom;
           info->ptMinTrackSize.x = width + extraX;
           info->ptMinTrackSize.y = height + extraY;
         }
@@ -303,7 +303,7 @@ int PKWLayerPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPA
         OnSliderNotify(phase == 1 ? 1 : phase == 2 ? 2 : phase == 4 ? 4 : 0, m_slider->GetPos());
       });
   }
-  return ProcessFrameMessage(message, wParam, lParam, result);
+  return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 }  // namespace PKTOOL

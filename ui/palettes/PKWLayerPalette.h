@@ -8,13 +8,13 @@
 
 #include "PKLayerPalette.h"
 #include "PKLayerPaletteProvider.h"
-#include "PKWPaletteFrame.h"
+#include "PKWPaletteWindowT.h"
 
 class KxWPopupSlider;
 
 namespace PKTOOL {
 
-class PKWLayerPalette : public PKWPaletteFrameT<PKLayerPalette> {
+class PKWLayerPalette : public PKWPaletteWindowT<PKLayerPalette> {
 public:
   static constexpr uint32_t kTitleId = 3001;
   static constexpr int kDocumentKinds = 2;
@@ -26,15 +26,15 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  uint32_t GetDocumentKinds() const override { return kDocumentKinds; }
-  void SetVisible(int visible, int apply) override;
-  void LoadPlacement(KxPreferenceFile* file) override;
-  void SavePlacement(KxPreferenceFile& file) override;
-  void GetDefaultSize(int& width, int& height) const override {
-    width = 202;
-    height = 350;
-  }
-  const char* GetKindCode() const override { return "Layer"; }
+  uint32_t GetRequiredDocKinds() const override { return kDocumentKinds; }
+  HWND CreateWindowHandle() override;
+  void GetDefaultRect(KxRect* out) const override { *out = KxRect(0, 0, 202, 350); }
+  // The stored place within the palette's least and greatest size.
+  int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) override;
+  void ReadPreferences(KxPreferenceFile* file) override;
+  void WritePreferences(KxPreferenceFile* file) override;
+  void InitialUpdate() override;
+  void PrepareShow() override;
 
   // Flows the tool row into rows of the client width and places the panes
   // and the status bar.
@@ -44,9 +44,9 @@ private:
   void CreateControls();
   void DrawButton(const DRAWITEMSTRUCT& item);
   void OpenSlider();
-  void OnUnshaded() override { UpdatePalette(); }
 
   KxWPopupSlider* m_slider = nullptr;
+  int32_t m_sizedShaded = 0;  // the last size change left the palette shaded
 };
 
 // The palettes library's entry in the services registry: the application's

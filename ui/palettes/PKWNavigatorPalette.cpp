@@ -70,37 +70,20 @@ KxWFlatButton& PKWNavigatorPalette::GetButton(int id) {
   return m_buttons[0];
 }
 
-void PKWNavigatorPalette::LoadPlacement(KxPreferenceFile* file) {
-  int left = 0, top = 0, right = 250, bottom = 200, visible = 1, shade = 0;
-  if (file) {
-    file->GetPreferenceFile("Visible", visible);
-    file->GetPreferenceFile("Shade", shade);
-    file->GetPreferenceFile("Left", left);
-    file->GetPreferenceFile("Top", top);
-    file->GetPreferenceFile("Right", right);
-    file->GetPreferenceFile("Bottom", bottom);
-  }
-  right = std::max(right, left + 250);
-  bottom = std::max(bottom, top + 120);
-  if (!CreateFrame(Text(kTitleId).GetStr(), left, top, right - left, bottom - top, kStyle | WS_THICKFRAME)) return;
+HWND PKWNavigatorPalette::CreateWindowHandle() {
+  return CreatePaletteWindow(Text(kTitleId).GetStr(), PKWPaletteWindowDefs::kSizableStyle);
+}
+
+int PKWNavigatorPalette::ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) {
+  const int read = PKWPaletteWindowT::ReadPlacement(file, p);
+  p->right = std::max(p->right, p->left + 250);
+  p->bottom = std::max(p->bottom, p->top + 120);
+  return read;
+}
+
+void PKWNavigatorPalette::InitialUpdate() {
   m_view.AttachParent(this);
-  ApplyPlacement(visible, shade);
-}
-
-void PKWNavigatorPalette::SavePlacement(KxPreferenceFile& file) {
-  const RECT r = GetPlacementRect();
-  file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
-  file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
-  file.SetPreferenceFile("Left", static_cast<int>(r.left));
-  file.SetPreferenceFile("Top", static_cast<int>(r.top));
-  file.SetPreferenceFile("Right", static_cast<int>(r.right));
-  file.SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-}
-
-void PKWNavigatorPalette::SetVisible(int visible, int apply) {
-  PKWPaletteFrameT<PKNavigatorPalette>::SetVisible(visible, apply);
-  if (visible && m_hWnd) PrepareShow();
+  Redraw();
 }
 
 void PKWNavigatorPalette::CreateControls() {
@@ -285,7 +268,7 @@ int PKWNavigatorPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
       break;
   }
   if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
-  return ProcessFrameMessage(message, wParam, lParam, result);
+  return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 }  // namespace PKTOOL

@@ -11,14 +11,14 @@
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "PKNavigatorPalette.h"
-#include "PKWPaletteFrame.h"
+#include "PKWPaletteWindowT.h"
 #include "PKWZoomView.h"
 
 class PKWViewScaleSlider;
 
 namespace PKTOOL {
 
-class PKWNavigatorPalette : public PKWPaletteFrameT<PKNavigatorPalette> {
+class PKWNavigatorPalette : public PKWPaletteWindowT<PKNavigatorPalette> {
 public:
   static constexpr uint32_t kTitleId = 4001;  // "导航窗口"
   static constexpr int kMenu = 609;
@@ -30,16 +30,13 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKLegacyPaletteWindow ----
-  uint32_t GetDocumentKinds() const override { return 2; }
-  void LoadPlacement(KxPreferenceFile* file) override;
-  void SavePlacement(KxPreferenceFile& file) override;
-  void GetDefaultSize(int& width, int& height) const override {
-    width = 250;
-    height = 200;
-  }
-  const char* GetKindCode() const override { return "Navigator"; }
-  void SetVisible(int visible, int apply) override;
+  // ---- PKPaletteWindow ----
+  uint32_t GetRequiredDocKinds() const override { return 2; }
+  HWND CreateWindowHandle() override;
+  void GetDefaultRect(KxRect* out) const override { *out = KxRect(0, 0, 250, 200); }
+  // The stored place, never smaller than 250 x 120.
+  int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) override;
+  void InitialUpdate() override;
 
   // ---- PKNavigatorPalette ----
   int IsOverviewShown() const override { return m_visible && m_hWnd && !m_shaded; }
@@ -73,7 +70,7 @@ private:
   KxWPopupSlider m_angleSlider;
 };
 
-// A new navigator palette window object (its window is made by LoadPlacement).
-PKLegacyPaletteWindow* CreateNavigatorPaletteWindow();
+// A new navigator palette window object (its window is made by Create).
+PKPaletteWindow* CreateNavigatorPaletteWindow();
 
 }  // namespace PKTOOL

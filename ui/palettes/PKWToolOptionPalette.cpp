@@ -168,6 +168,16 @@ int PKWToolOptionPalette::RebuildViews(PKTool* tool) {
   return 1;
 }
 
+void PKWToolOptionPalette::NonClientSize(int& width, int& height) const {
+  RECT window{}, client{};
+  if (m_hWnd) {
+    ::GetWindowRect(m_hWnd, &window);
+    ::GetClientRect(m_hWnd, &client);
+  }
+  width = (window.right - window.left) - client.right;
+  height = (window.bottom - window.top) - client.bottom;
+}
+
 void PKWToolOptionPalette::FitToViews() {
   if (!m_hWnd || m_shaded) return;
   const SIZE size = GetFittedSize();
@@ -193,7 +203,7 @@ SIZE PKWToolOptionPalette::GetFittedSize() const {
     }
   }
   int extraX = 0, extraY = 0;
-  GetNonClientSize(extraX, extraY);
+  NonClientSize(extraX, extraY);
   if (!m_hWnd) extraY = ::GetSystemMetrics(SM_CYSMCAPTION);
   return SIZE{(all.right - all.left) + extraX, (all.bottom - all.top) + extraY};
 }
@@ -348,7 +358,7 @@ void PKWToolOptionPalette::FitToResizedView() {
   if (!m_hWnd || m_shaded) return;
   LayoutViews();
   int extraX = 0, extraY = 0;
-  GetNonClientSize(extraX, extraY);
+  NonClientSize(extraX, extraY);
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);
   // The window follows the stack's new height.
@@ -537,49 +547,38 @@ void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
   RefreshViews();
 }
 
-// ---- PKLegacyPaletteWindow ----
+// ---- PKPaletteWindow ----
 
-void PKWToolOptionPalette::LoadPlacement(KxPreferenceFile* file) {
-  Placement placement;
-  placement.rect = KxRect(0, 0, kDefaultWidth, kDefaultHeight);
-  placement.visible = 1;
-  if (file) {
-    ReadPreferences(*file);
-    // The scroll offset is the palette's own key beside the logic's.
-    try {
-      file->GetPreferenceFile("ScrollPos", m_scroll);
-    } catch (...) {
-    }
-    ReadPosition(*file, placement);
+HWND PKWToolOptionPalette::CreateWindowHandle() { return CreatePaletteWindow(""); }
+
+void PKWToolOptionPalette::GetDefaultRect(KxRect* out) const { *out = KxRect(0, 0, kDefaultWidth, kDefaultHeight); }
+
+void PKWToolOptionPalette::ReadPreferences(KxPreferenceFile* file) {
+  PKToolOptionPalette::ReadPreferences(*file);
+  // The scroll offset is the palette's own key beside the logic's.
+  try {
+    file->GetPreferenceFile("ScrollPos", m_scroll);
+  } catch (...) {
   }
-  if (!CreateFrame("", placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height()))
-    return;
-  RebuildViews(PKToolPaletteWindows::SelectedTool());
-  ApplyPlacement(placement.visible, placement.shaded);
 }
 
-void PKWToolOptionPalette::SavePlacement(KxPreferenceFile& file) {
-  WritePreferences(file);
-  file.SetPreferenceFile("ScrollPos", static_cast<int>(m_scroll));
-  file.SetPreferenceFile("ChildViewCount", static_cast<int>(m_views.size()));
-  Placement placement;
-  const RECT r = GetPlacementRect();
-  placement.rect = KxRect(r.left, r.top, r.right, r.bottom);
-  placement.visible = m_visible;
-  placement.shaded = m_shaded;
-  WritePosition(file, placement);
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+void PKWToolOptionPalette::WritePreferences(KxPreferenceFile* file) {
+  PKToolOptionPalette::WritePreferences(*file);
+  file->SetPreferenceFile("ScrollPos", static_cast<int>(m_scroll));
+  file->SetPreferenceFile("ChildViewCount", static_cast<int>(m_views.size()));
 }
 
-void PKWToolOptionPalette::GetDefaultSize(int& width, int& height) const {
+void PKWToolOptionPalette::InitialUpdate() { RebuildViews(PKToolPaletteWindows::SelectedTool()); }
+
+void PKWToolOptionPalette::GetIdealSize(SIZE* out) const {
   auto* self = const_cast<PKWToolOptionPalette*>(this);
   if (detailMode != 0) self->SetDetailMode(0);
-  const RECT r = GetPlacementRect();
-  width = r.right - r.left;
-  height = r.bottom - r.top;
+  const KxRect r = GetUnshadedRect();
+  out->cx = r.right - r.left;
+  out->cy = r.bottom - r.top;
 }
 
-int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+int PKWToolOptionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                                DWORD mapId) {
   if (mapId != 0) return 0;
   switch (message) {
@@ -623,11 +622,19 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
         FitToViews();
       }
       return 0;
+    case WM_SIZE:
+      // Un-shaded: views that changed while the palette was shaded are fitted.
+      if (m_sizedShaded && !m_shaded) {
+        m_sizedShaded = 0;
+        FitToViews();
+      }
+      m_sizedShaded = m_shaded;
+      return 0;
     case WM_DESTROY:
       DestroyViews();
       return 0;
   }
-  return ProcessFrameMessage(message, wParam, lParam, result);
+  return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 }  // namespace PKTOOL

@@ -18,7 +18,8 @@
 #include "PKWBrushHeadListPopup.h"
 #include "PKToolOptionPalette.h"
 #include "PKWToolListPopup.h"
-#include "PKWPaletteFrame.h"
+#include "PKPaletteLogicT.h"
+#include "PKWPaletteWindowT.h"
 
 namespace PKTOOL {
 
@@ -26,7 +27,8 @@ class PKLayer;
 class PKTool;
 class PKWToolOptionView;
 
-class PKWToolOptionPalette : public PKWPaletteFrame, public PKToolOptionPalette {
+class PKWToolOptionPalette
+    : public PKWPaletteWindowT<PKPaletteLogicT<PKToolOptionPalette, PKPaletteWindow::kToolOption>> {
 public:
   enum : UINT { kStringTitle = 5200 };
   enum : int { kWheelStep = 10, kFirstListId = 1, kToolListScrollBar = 1 };
@@ -38,12 +40,16 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // ---- PKLegacyPaletteWindow ----
-  void LoadPlacement(KxPreferenceFile* file) override;
-  void SavePlacement(KxPreferenceFile& file) override;
+  // ---- PKPaletteWindow ----
+  HWND CreateWindowHandle() override;
+  void GetDefaultRect(KxRect* out) const override;
+  // The logic's keys and the scroll offset.
+  void ReadPreferences(KxPreferenceFile* file) override;
+  void WritePreferences(KxPreferenceFile* file) override;
+  // Shows the selected tool's views.
+  void InitialUpdate() override;
   // Switches to the simple mode and answers the size its views then take.
-  void GetDefaultSize(int& width, int& height) const override;
-  const char* GetKindCode() const override { return "ToolOption"; }
+  void GetIdealSize(SIZE* out) const override;
 
   // ---- PKToolOptionPalette ----
   PKToolPaletteBase* GetMainPalette() const override;
@@ -104,10 +110,9 @@ public:
   using BrushHeadPopup = PKWBrushHeadListPopup<PKBrushPatternListCtrl>;
   BrushHeadPopup* GetBrushHeadPopup() const { return m_brushHeadPopup.get(); }
 
-protected:
-  void OnUnshaded() override { FitToViews(); }
-
 private:
+  // Window size less client size.
+  void NonClientSize(int& width, int& height) const;
   void DestroyViews();
   // Resizes the window to its views unless it is rolled up.
   void FitToViews();
@@ -131,6 +136,7 @@ private:
   int32_t m_popupClosing = 0;
   std::vector<PKWToolOptionView*> m_views;  // owned, top first
   int32_t m_scroll = 0;
+  int32_t m_sizedShaded = 0;  // the last size change left the palette shaded
 };
 
 }  // namespace PKTOOL

@@ -9,16 +9,15 @@
 
 namespace PKTOOL {
 
-class PKWToolPalette : public PKWToolPaletteT<PKToolPalette> {
+class PKWToolPalette : public PKWToolPaletteT<PKToolPalette, PKPaletteWindow::kTool> {
 public:
   enum { kStringTitle = 5198 };
 
   void GetWndClassName(KxString* out) override;
-  const char* GetKindCode() const override { return "Tool"; }
 
 protected:
-  void ReadOwnPreferences(KxPreferenceFile& file) override { ReadPreferences(file); }
-  void WriteOwnPreferences(KxPreferenceFile& file) override { WritePreferences(file); }
+  void ReadOwnPreferences(KxPreferenceFile& file) override { PKToolPalette::ReadPreferences(file); }
+  void WriteOwnPreferences(KxPreferenceFile& file) override { PKToolPalette::WritePreferences(file); }
   void Initialise() override;
   const char* Title() const override;
 };

@@ -1,6 +1,6 @@
-// The window side shared by the main and the custom tool palettes: a tool
-// window owned by the main frame over the palette's logic (Logic derives from
-// PKToolPaletteBase). It makes a PKWToolButton for each tool item (pictures
+// The window side shared by the main and the custom tool palettes: the
+// palette frame over the palette's logic (Logic derives from
+// PKToolPaletteBase) joined to the palette base of its kind. It makes a PKWToolButton for each tool item (pictures
 // and hints of its tools), a text button for each menu item and a swatch
 // icon for each drawing-colour item (controls 100 to 103: black, white,
 // transparent, tone), moves them where the layout puts them, sizes itself to
@@ -29,15 +29,18 @@
 #include "PKToolPaletteMenuItem.h"
 #include "PKToolPaletteToolItem.h"
 #include "PKToolPaletteWindows.h"
-#include "PKWPaletteFrame.h"
+#include "PKPaletteLogicT.h"
+#include "PKWPaletteWindowT.h"
 #include "PKWToolButton.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
-template <class Logic>
-class PKWToolPaletteT : public PKWPaletteFrame, public Logic {
+template <class Logic, uint32_t Kind>
+class PKWToolPaletteT : public PKWPaletteWindowT<PKPaletteLogicT<Logic, Kind>> {
+  using Base = PKWPaletteWindowT<PKPaletteLogicT<Logic, Kind>>;
+
 public:
   static constexpr int kFirstItemId = 200;
   // The colour icons' ids: black, white, transparent, tone.
@@ -45,7 +48,12 @@ public:
   static constexpr UINT kColorHints[kColorCount] = {5330, 5331, 5332, 5333};
   // The sizing cell and the smallest width the main palette snaps to.
   static constexpr int kCell = 26, kMinSnappedWidth = 53;
-  static constexpr DWORD kToolPaletteStyle = kStyle | WS_THICKFRAME;
+  static constexpr DWORD kToolPaletteStyle = PKWPaletteWindowDefs::kStyle | WS_THICKFRAME;
+  using Base::m_hWnd;
+  using Base::m_shaded;
+  using Base::m_visible;
+  using Base::RunMapEntry;
+  using Logic::GetDefaultRect;
 
   PKWToolPaletteT() = default;
   ~PKWToolPaletteT() override {
@@ -101,42 +109,22 @@ public:
     return entry >= 0 && entry < kColorCount ? m_colorControls[entry] : nullptr;
   }
 
-  // ---- PKLegacyPaletteWindow ----
-  void LoadPlacement(KxPreferenceFile* file) override {
-    if (file) ReadOwnPreferences(*file);
-    const KxRect d = this->GetDefaultRect();
-    int visible = 1, shade = 0, left = d.left, top = d.top, width = 0;
-    if (file) {
-      file->GetPreferenceFile("Visible", visible);
-      file->GetPreferenceFile("Shade", shade);
-      file->GetPreferenceFile("Left", left);
-      file->GetPreferenceFile("Top", top);
-      // The width the user gave it; the items' flow gives the height.
-      file->GetPreferenceFile("Width", width);
-    }
-    // Without a width of its own the palette has the client of its default
-    // width without a sizing frame.
-    if (width < kMinSnappedWidth)
-      width = d.Width() + 2 * (::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXDLGFRAME));
-    if (!CreateFrame(Title(), left, top, width, d.Height(), kToolPaletteStyle)) return;
-    Initialise();
-    ApplyPlacement(visible, shade);
+  // ---- PKPaletteWindow ----
+  HWND CreateWindowHandle() override { return this->CreatePaletteWindow(Title(), kToolPaletteStyle); }
+  // The default width keeps its columns inside the sizing frame.
+  void GetDefaultRect(KxRect* out) const override {
+    *out = Logic::GetDefaultRect();
+    out->right += 2 * (::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXDLGFRAME));
   }
-  void SavePlacement(KxPreferenceFile& file) override {
-    WriteOwnPreferences(file);
-    const RECT r = GetPlacementRect();
-    file.SetPreferenceFile("Visible", static_cast<int>(m_visible));
-    file.SetPreferenceFile("Shade", static_cast<int>(m_shaded));
-    file.SetPreferenceFile("Left", static_cast<int>(r.left));
-    file.SetPreferenceFile("Top", static_cast<int>(r.top));
-    file.SetPreferenceFile("Width", static_cast<int>(r.right - r.left));
-    DestroyItemWindows();
-    if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-  }
-  void GetDefaultSize(int& width, int& height) const override {
-    const RECT r = GetPlacementRect();
-    width = r.right - r.left;
-    height = r.bottom - r.top;
+  // The palette's own keys are read before its window shows its buttons.
+  void ReadPreferences(KxPreferenceFile* file) override { ReadOwnPreferences(*file); }
+  void WritePreferences(KxPreferenceFile* file) override { WriteOwnPreferences(*file); }
+  void InitialUpdate() override { Initialise(); }
+  // The size its buttons give it.
+  void GetIdealSize(SIZE* out) const override {
+    const KxRect r = this->GetUnshadedRect();
+    out->cx = r.right - r.left;
+    out->cy = r.bottom - r.top;
   }
 
   // ---- The logic's window operations ----
@@ -200,9 +188,11 @@ public:
     return KxRect(r.left, r.top, r.right, r.bottom);
   }
   KxSize GetFrameExtra() const override {
-    int width = 0, height = 0;
-    if (m_hWnd) GetNonClientSize(width, height);
-    return KxSize(width, height);
+    if (!m_hWnd) return KxSize(0, 0);
+    RECT window{}, client{};
+    ::GetWindowRect(m_hWnd, &window);
+    ::GetClientRect(m_hWnd, &client);
+    return KxSize((window.right - window.left) - client.right, (window.bottom - window.top) - client.bottom);
   }
   void MoveItemWindows() override {
     for (PKToolPaletteItem* item : this->items) {
@@ -231,7 +221,7 @@ public:
     for (int entry = 0; entry < kColorCount; ++entry) RefreshColorControl(entry);
   }
 
-  int ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override {
     if (mapId != 0) return 0;
     switch (message) {
@@ -269,7 +259,7 @@ public:
         // The flat buttons draw themselves and answer their hints.
         return ReflectToChildControl(m_hWnd, nullptr, message, wParam, lParam, result);
     }
-    return ProcessFrameMessage(message, wParam, lParam, result);
+    return Base::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
   }
 
 protected:

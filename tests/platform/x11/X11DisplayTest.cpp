@@ -220,6 +220,37 @@ TEST_F(X11Display, KeysBecomeVirtualKeysScanCodesAndCharacters) {
   EXPECT_FALSE(GetAsyncKeyState(VK_LEFT) & 0x8000);
 }
 
+// A tool window owned by the main window (a palette) with an edit: a click
+// into the edit gives it the keyboard, and what is typed arrives there.
+TEST_F(X11Display, AClickIntoAToolWindowsEditTakesTheKeys) {
+  HWND tool = CreateWindowExA(WS_EX_TOOLWINDOW, "X11Test", "Tool", WS_POPUPWINDOW | WS_CAPTION, 700, 120, 220, 120,
+                              hwnd, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tool);
+  HWND box = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 150, 24, tool, nullptr,
+                             nullptr, nullptr);
+  ASSERT_TRUE(box);
+  ShowWindow(tool, SW_SHOWNOACTIVATE);
+  Pump(200);
+  // The main window first has the keyboard.
+  POINT m{60, 60};
+  ClientToScreen(hwnd, &m);
+  Xdotool("mousemove " + std::to_string(m.x) + " " + std::to_string(m.y) + " click 1");
+  EXPECT_EQ(GetActiveWindow(), hwnd);
+  RECT r;
+  GetWindowRect(box, &r);
+  Xdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+          " click 1");
+  Pump(200);
+  EXPECT_EQ(GetActiveWindow(), tool);
+  EXPECT_EQ(GetFocus(), box);
+  Xdotool("type --delay 50 ab");
+  Pump(300);
+  char text[16] = "";
+  GetWindowTextA(box, text, sizeof text);
+  EXPECT_STREQ(text, "ab");
+  DestroyWindow(tool);
+}
+
 TEST_F(X11Display, MouseButtonsDoubleClicksAndWheels) {
   POINT o{30, 40};
   ClientToScreen(hwnd, &o);

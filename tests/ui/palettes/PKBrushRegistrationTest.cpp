@@ -107,7 +107,7 @@ protected:
 TEST_F(BrushRegistration, TheNamedFigureBecomesAPatternFileAndASelectedCustomBrushSetting) {
   main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
   ASSERT_TRUE(main);
-  main->LoadPlacement(nullptr);
+  main->Create(nullptr);
   PKTool* firstBrush = Manager().FindTool(kToolKindCustombrush);
   ASSERT_NE(firstBrush, nullptr);
   PKToolPaletteToolItem* button = main->FindItemByTool(firstBrush);

@@ -115,9 +115,12 @@ protected:
     option.reset(static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolOptionSlot)));
     main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
     ASSERT_TRUE(option && main);
-    option->LoadPlacement(nullptr);
-    main->LoadPlacement(nullptr);
+    option->Create(nullptr);
+    main->Create(nullptr);
     ASSERT_TRUE(option->GetHandle() && main->GetHandle());
+    // Without placement files they start hidden; the tests use them shown.
+    option->Show(1, 1);
+    main->Show(1, 1);
   }
   PKToolManager& Manager() { return service.GetManager(); }
   PKToolPaletteToolItem* Button(int kind) { return main->FindItemByToolKind(kind); }
@@ -366,20 +369,21 @@ TEST_F(ToolPaletteWindows, PlacementsAndPaletteKeysSurviveSaveAndLoad) {
   ::SetWindowPos(option->GetHandle(), nullptr, 300, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   main->SelectToolKind(5);  // the selection-area group shows the ellipse
   option->SetDetailMode(1);
-  for (PKLegacyPaletteWindow* p : std::initializer_list<PKLegacyPaletteWindow*>{main.get(), option.get()}) {
+  main->Show(1, 1);
+  for (PKPaletteWindow* p : std::initializer_list<PKPaletteWindow*>{main.get(), option.get()}) {
     KxPreferenceFile file;
-    file.OpenPreferenceFile(1, folder.File(p->GetKindCode()).c_str());
-    p->SavePlacement(file);
+    file.OpenPreferenceFile(1, folder.File(PKPaletteWindow::GetKindName(p->GetKindBit())).c_str());
+    p->SaveAndDestroy(&file);
     file.ClosePreferenceFile();
   }
   main.reset();
   option.reset();
   option.reset(static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolOptionSlot)));
   main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
-  for (PKLegacyPaletteWindow* p : std::initializer_list<PKLegacyPaletteWindow*>{option.get(), main.get()}) {
+  for (PKPaletteWindow* p : std::initializer_list<PKPaletteWindow*>{option.get(), main.get()}) {
     KxPreferenceFile file;
-    ASSERT_TRUE(file.OpenPreferenceFile(0, folder.File(p->GetKindCode()).c_str()));
-    p->LoadPlacement(&file);
+    ASSERT_TRUE(file.OpenPreferenceFile(0, folder.File(PKPaletteWindow::GetKindName(p->GetKindBit())).c_str()));
+    p->Create(&file);
   }
   RECT r{};
   ::GetWindowRect(main->GetHandle(), &r);
@@ -390,7 +394,7 @@ TEST_F(ToolPaletteWindows, PlacementsAndPaletteKeysSurviveSaveAndLoad) {
   EXPECT_EQ(r.top, 70);
   EXPECT_EQ(option->detailMode, 1);
   EXPECT_EQ(Button(4)->tools.GetCurrentTool()->kind, 5);
-  EXPECT_EQ(main->IsVisible(), 1);
+  EXPECT_EQ(main->IsShownFlag(), 1);
 }
 
 TEST_F(ToolPaletteWindows, SettingMenuHoldsOnlyTheItemsThatApplyWithTheirTexts) {
@@ -432,7 +436,7 @@ TEST_F(ToolPaletteWindows, CustomPaletteSelectorShowsTheSettingOrThatThereIsNone
   {
     FolderCustomPalette empty;
     empty.folder = KxFilePath(folder.Path().c_str());
-    empty.LoadPlacement(nullptr);
+    empty.Create(nullptr);
     ASSERT_NE(empty.FindItemById(PKWCustomToolPalette::kSettingButton), nullptr);
     HWND setting = ::GetDlgItem(empty.GetHandle(), PKWCustomToolPalette::kSettingButton);
     EXPECT_FALSE(::IsWindowEnabled(setting));
@@ -454,7 +458,7 @@ TEST_F(ToolPaletteWindows, CustomPaletteSelectorShowsTheSettingOrThatThereIsNone
   delete pen;
   FolderCustomPalette custom;
   custom.folder = KxFilePath(folder.Path().c_str());
-  custom.LoadPlacement(nullptr);
+  custom.Create(nullptr);
   ASSERT_EQ(custom.GetSettings().size(), 2u);
   const int beta = custom.GetSettings()[0].name == KxString("beta") ? 0 : 1;
   custom.ChooseSetting(beta);
@@ -507,7 +511,7 @@ TEST_F(ToolPaletteWindows, CustomPaletteMenuButtonsFollowTheirCommandsStates) {
   for (PKToolPaletteItem* item : items) delete item;
   StateCustomPalette custom;
   custom.folder = KxFilePath(folder.Path().c_str());
-  custom.LoadPlacement(nullptr);
+  custom.Create(nullptr);
   auto button = [&](int id) -> KxWFlatButton* {
     for (PKToolPaletteItem* item : custom.GetItems())
       if (item->kind == PKToolPaletteItem::kMenu && static_cast<PKToolPaletteMenuItem*>(item)->commandId == id)

@@ -22,7 +22,8 @@ protected:
   void SetUp() override {
     host.dataFolders[PKWColorPalette::kColorFolder] = KxFilePath((folder.Path() + "/ColorSet").c_str());
     host.dataFolders[PKWColorPalette::kGrayFolder] = KxFilePath((folder.Path() + "/GraySet").c_str());
-    palette.LoadPlacement(nullptr);
+    palette.Create(nullptr);
+    palette.Show(1, 1);  // a palette without a placement file starts hidden
     ASSERT_NE(palette.GetHandle(), nullptr);
   }
   void TearDown() override {

@@ -75,7 +75,7 @@ protected:
         })) {
     app.menuModule = pkResourceModule(pk_resources_pkApp());
     main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
-    main->LoadPlacement(nullptr);
+    main->Create(nullptr);
     parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 900, 700, nullptr, nullptr, nullptr, nullptr);
     dir = KxFilePath(folder.Path().c_str());
   }
@@ -313,7 +313,7 @@ TEST_F(CustomizeDialog, TheCommandRunsItForTheCustomPaletteWhichShowsTheChosenSe
     KxFilePath GetCustomDataFolder() const override { return folder; }
   } custom;
   custom.folder = dir;
-  custom.LoadPlacement(nullptr);
+  custom.Create(nullptr);
   EXPECT_TRUE(custom.GetSettings().empty());
   ASSERT_EQ(PKCustomPaletteFile::Write(KxFilePath(folder.File("001.tps").c_str()), KxString("alpha"), {},
                                        PKMapResource()),

@@ -1,7 +1,0 @@
-#include "PKLegacyPaletteWindow.h"
-
-namespace PKTOOL {
-
-PKLegacyPaletteWindow::~PKLegacyPaletteWindow() = default;
-
-}  // namespace PKTOOL
