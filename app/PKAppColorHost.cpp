@@ -6,7 +6,7 @@
 #include "PKColorSetOwner.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKWColorSettingsDlg.h"
 #include "win32/user.h"
 
@@ -49,7 +49,7 @@ void PKAppColorHost::SetCurrentColorSet(int index) {
 
 void PKAppColorHost::BringUpColorPalette() {
   PKPaletteSet* set = m_app ? &m_app->GetPaletteSet() : nullptr;
-  PKLegacyPaletteWindow* palette = set ? set->GetSlot(PKPaletteHost::kColor) : nullptr;
+  PKPaletteWindow* palette = set ? set->GetSlot(PKPaletteHost::kColor) : nullptr;
   if (!palette) return;
   if (palette->IsShaded()) palette->ToggleShade();
   else if (!palette->IsVisible()) palette->ToggleVisible();

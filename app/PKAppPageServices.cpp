@@ -5,7 +5,7 @@
 #include "PKHistoryLink.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppPreferences.h"
 #include "PKAppScanning.h"

@@ -5,7 +5,7 @@
 #include "PKNavigatorLink.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
-#include "PKLegacyPaletteWindow.h"
+#include "PKPaletteWindow.h"
 #include "PKAppPreferences.h"
 #include "PKPageEditView.h"
 #include "PKServices.h"

@@ -1,5 +1,6 @@
 #include "PKActionPalette.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -146,7 +147,10 @@ void PKActionPalette::GetPaletteSize(int& width, int& height) const {
   height = kMinHeight;
 }
 
-void PKActionPalette::GetDefaultRect(KxRect* out) const { *out = KxRect(0, 0, 190, 150); }
+// Never smaller than the least size the palette can be sized to.
+void PKActionPalette::GetDefaultRect(KxRect* out) const {
+  *out = KxRect(0, 0, std::max(190, static_cast<int>(kMinWidth)), std::max(150, static_cast<int>(kMinHeight)));
+}
 
 void PKActionPalette::GetListRect(RECT* out) const {
   ::SetRectEmpty(out);

@@ -9,13 +9,13 @@
 
 namespace PKTOOL {
 
-class PKLegacyPaletteWindow;
+class PKPaletteWindow;
 
 class PKLayerPaletteProvider {
 public:
   virtual ~PKLayerPaletteProvider() = default;
   // A new window object (its window is made by LoadPlacement).
-  virtual PKLegacyPaletteWindow* CreatePalette() = 0;
+  virtual PKPaletteWindow* CreatePalette() = 0;
   // The layer list changed: the palette takes it again from the active page.
   virtual void Refresh() = 0;
   // The palette's tool row and lists are drawn again.

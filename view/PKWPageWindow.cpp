@@ -121,9 +121,8 @@ void PKWPageWindow::OnCreate() {
     ::SendMessageA(e.edit.GetHandle(), WM_SETFONT, (WPARAM)font, 0);
   }
   m_zoomEdit.SetRealFormat(1.0, 800.0, 0.78125, 100.0, 1, "%4.1f");
-  // Whole degrees and whole percent.
-  m_angleEdit.SetRealFormat(0.0, 180.0, -180.0, 0.0, 1, "%d");
-  m_opacityEdit.SetRealFormat(0.0, 100.0, 0.0, 100.0, 1, "%d");
+  m_angleEdit.SetRealFormat(1.0, 180.0, -180.0, 0.0, 1, "%.1f");
+  m_opacityEdit.SetRealFormat(1.0, 100.0, 0.0, 100.0, 1, "%.1f");
   m_angleSlider.BindEdit(&m_angleEdit, 1);
   m_angleSlider.m_nPageStep = 45;
   m_opacitySlider.BindEdit(&m_opacityEdit, 1);
@@ -259,10 +258,9 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
       UpdateBar();
       break;
     case kOpacityEditId: {
-      int percent = 0;
-      if (m_opacityEdit.GetInt(&percent, 1)) {
+      if (m_opacityEdit.GetReal(&value, 1)) {
         if (PKPageEditView* top = GetActivePageEditView()) {
-          top->dimming = percent * 256 / 100;
+          top->dimming = int(value * 256 / 100);
           top->Update(1, 0);
         }
       }

@@ -46,7 +46,7 @@ struct FakePalette : PKWPaletteWindowT<FakeLogic> {
   void PrepareShow() override { ++prepared; }
   RECT Rect() const {
     RECT r{};
-    GetWindowRect(m_hWnd, &r);
+    ::GetWindowRect(m_hWnd, &r);
     return r;
   }
 
@@ -303,10 +303,10 @@ TEST_F(PaletteSet, PalettesSnapToTheOthersOfTheSet) {
   FakePalette* navigator = P(PKPaletteHost::kNavigator);
   SetWindowPos(navigator->GetHandle(), nullptr, 500, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
   const RECT n = navigator->Rect();
-  KxRect r(n.right + 5, n.top + 40, n.right + 5 + 50, n.top + 70);
+  KxRect r(n.right + 5, n.top + 5, n.right + 5 + 50, n.top + 25);  // beside it, within its height
   EXPECT_EQ(tool->SnapRect(&r), 1);
   EXPECT_EQ(r.left, n.right);
   navigator->Show(0, 1);  // a hidden palette is no target
-  KxRect again(n.right + 5, n.top + 40, n.right + 55, n.top + 70);
+  KxRect again(n.right + 5, n.top + 5, n.right + 55, n.top + 25);
   EXPECT_EQ(tool->SnapRect(&again), 0);
 }

@@ -7,7 +7,7 @@
 
 namespace PKTOOL {
 
-PKLegacyPaletteWindow* pkCreatePagePalette(int slot) {
+PKPaletteWindow* pkCreatePagePalette(int slot) {
   switch (slot) {
     case PKToolPaletteProvider::kColorSlot: return CreateColorPaletteWindow();
     case PKToolPaletteProvider::kHistorySlot: return CreateHistoryPaletteWindow();

@@ -4,9 +4,9 @@
 
 namespace PKTOOL {
 
-class PKLegacyPaletteWindow;
+class PKPaletteWindow;
 
 // A new window object of the slot (PKPaletteHost's numbering); null for other slots.
-PKLegacyPaletteWindow* pkCreatePagePalette(int slot);
+PKPaletteWindow* pkCreatePagePalette(int slot);
 
 }  // namespace PKTOOL

@@ -65,7 +65,7 @@ PKWColorPalette::~PKWColorPalette() {
   if (m_grid && m_grid->GetHandle() && ::IsWindow(m_grid->GetHandle())) ::DestroyWindow(m_grid->GetHandle());
 }
 
-PKLegacyPaletteWindow* CreateColorPaletteWindow() { return new PKWColorPalette; }
+PKPaletteWindow* CreateColorPaletteWindow() { return new PKWColorPalette; }
 
 // ---- Placement -----------------------------------------------------------------
 

@@ -39,7 +39,7 @@ KxString Text(uint32_t id) {
 
 }  // namespace
 
-PKLegacyPaletteWindow* CreateHistoryPaletteWindow() { return new PKWHistoryPalette; }
+PKPaletteWindow* CreateHistoryPaletteWindow() { return new PKWHistoryPalette; }
 
 KxWFlatButton& PKWHistoryPalette::GetButton(int command) {
   return command == kUndoCommand ? m_undo : command == kRedoCommand ? m_redo : m_menu;

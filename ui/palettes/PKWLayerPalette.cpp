@@ -40,7 +40,7 @@ int PictureOf(int id) {
 
 class Provider : public PKLayerPaletteProvider {
 public:
-  PKLegacyPaletteWindow* CreatePalette() override {
+  PKPaletteWindow* CreatePalette() override {
     auto* palette = new PKWLayerPalette;
     m_palette = palette;
     return palette;

@@ -45,7 +45,7 @@ KxString Text(uint32_t id) {
 
 }  // namespace
 
-PKLegacyPaletteWindow* CreateNavigatorPaletteWindow() { return new PKWNavigatorPalette; }
+PKPaletteWindow* CreateNavigatorPaletteWindow() { return new PKWNavigatorPalette; }
 
 double PKWNavigatorPalette::TargetZoom::GetZoomScale() const {
   PKPageEditView* view = m_palette.GetTargetView();

@@ -975,13 +975,13 @@ TEST_F(ToolPaletteWindows, TheWidthAndTheRolledUpStateSurviveARestart) {
   {
     KxPreferenceFile file;
     file.OpenPreferenceFile(1, path.c_str());
-    main->SavePlacement(file);
+    main->SaveAndDestroy(&file);
     file.ClosePreferenceFile();
   }
   main.reset(static_cast<PKWToolPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolSlot)));
   KxPreferenceFile file;
   ASSERT_TRUE(file.OpenPreferenceFile(0, path.c_str()));
-  main->LoadPlacement(&file);
+  main->Create(&file);
   ASSERT_TRUE(main->IsShaded());
   // Unrolled after the restart, it has the width and the height it had.
   main->ToggleShade();
