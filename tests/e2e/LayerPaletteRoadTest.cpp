@@ -188,6 +188,15 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   ASSERT_NE(palette, 0u) << "no layer palette shows with the page";
   driver->Xdotool("windowsize " + std::to_string(palette) + " 240 420 windowmove " + std::to_string(palette) + " 1100 0");
   driver->Pause(1500);
+  // On a loaded machine the palette may still be hidden and shown again as the
+  // page window becomes active: its picture is taken once it shows.
+  ASSERT_TRUE(driver->WaitFor(
+      [&] {
+        palette = driver->WaitShown("UTILITY", "图层", 2000);
+        return palette != 0 && !driver->Settled(palette).Empty();
+      },
+      30000))
+      << "the layer palette did not stay shown";
   const PkShot first = Shot(palette, 1, "palette");
   FindClientOrigin(first);
   ASSERT_GT(clientTop, 0) << "the palette's client area was not found";
