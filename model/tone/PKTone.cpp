@@ -248,6 +248,11 @@ void PKTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
   kind = kImageTemplate;
 }
 
+void PKTone::SetVectorTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
+  SetImageTemplate(image, mask);
+  kind = kVectorTemplate;
+}
+
 void PKTone::SetSourceImage(KxVOffscreen* image) {
   DeleteImage(toneImage);
   DeleteImage(maskImage);

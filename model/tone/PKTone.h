@@ -34,6 +34,7 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+struct PKToneDrawArea;
 class PKToneDrawRecord;
 class PKToneWorkData;
 
@@ -124,6 +125,8 @@ public:
   void SetImageData(const KxHandle& pattern, const KxHandle& thumbnail);
   // Takes over an image and its mask; the tone becomes an image template (kind 5).
   void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask);
+  // The same images as a vector template (kind 4).
+  void SetVectorTemplate(KxVOffscreen* image, KxVOffscreen* mask);
   // Binds a grey image (not owned) as the source of a grey tone (kind 7).
   void SetSourceImage(KxVOffscreen* image);
   // The point list of the gradation curve: count (x, y) pairs of `pairs`, at
@@ -142,6 +145,11 @@ public:
   // Drawing (the rasteriser's sources). Answers 1 when done, 0 when the flat
   // grey is left to the caller.
   virtual int Draw(const PKToneDrawRecord& record, PKToneWorkData* work, int greyToCaller);
+  // Draw's work with a work data: a grey tone without a source takes the record's tone
+  // area, the work data is set up for this tone and the record, and the screen type's
+  // renderer draws the area.
+  int DrawWithWorkData(const PKToneDrawArea& area, const PKToneDrawRecord& record, PKToneWorkData& work,
+                       int greyToCaller);
   void DrawPreview(KxVOffscreen* image);
   int ExportJpeg(const KxFilePath& path, int width, int height);
 

@@ -92,14 +92,18 @@ int PKTone::Draw(const PKToneDrawRecord& record, PKToneWorkData* work, int greyT
     std::fprintf(stderr, "%s\n", "ベクターパターントーンはまだ未実装です！");
     return 1;
   }
-  if (kind == 7 && !sourceImage) sourceImage = record.toneArea;
-  const PKToneDrawParams params = ParamsOf(*this);
   if (kind == 5) {
-    DrawImageTone(params, area, record);
+    DrawImageTone(ParamsOf(*this), area, record);
     return 1;
   }
-  return DrawToneWith(params, area, record, work, greyToCaller,
-                      [&](PKToneWorkData& w) { w.Setup(*this, record); });
+  return DrawToneWith(record, work, [&](PKToneWorkData& w) { return DrawWithWorkData(area, record, w, greyToCaller); });
+}
+
+int PKTone::DrawWithWorkData(const PKToneDrawArea& area, const PKToneDrawRecord& record, PKToneWorkData& work,
+                             int greyToCaller) {
+  if (kind == 7 && !sourceImage) sourceImage = record.toneArea;
+  work.Setup(*this, record);
+  return PKTOOL::DrawWithWorkData(ParamsOf(*this), area, record, work, greyToCaller);
 }
 
 void PKTone::DrawPreview(KxVOffscreen* image) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -33,6 +34,39 @@ uint32_t OppositeColour(uint32_t colour) { return (colour & 0xFFFFFF) == 0xFFFFF
 
 uint32_t InkColour(const PKToneDrawParams& tone, const PKToneDrawRecord& record) {
   return record.colorOverride ? record.overrideColor : tone.color;
+}
+
+inline int64_t FloorDiv(int64_t x, int64_t d) {
+  const int64_t q = x / d;
+  return (x % d != 0 && ((x < 0) != (d < 0))) ? q - 1 : q;
+}
+
+// Visits every pixel of `rect` that a (super) cell map laid at a lattice point covers:
+// visit(x, y, k) with the pixel's map entry k. Lattice points are those of
+// GetRotatedBounds, every `order`-th; a map is skipped when its square misses the
+// rectangle, and so are its entries labelled outside the cell. Each pixel belongs to one
+// cell, so each is visited once.
+template <class Visit>
+void WalkLattice(const PKToneWorkData& work, const uint8_t* labels, int order, const KxRect& rect, int originX,
+                 int originY, Visit visit) {
+  const int a = work.vectorA, b = work.vectorB, width = work.geometry.width;
+  if (width <= 0 || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const PKToneLatticeBounds bounds = GetRotatedBounds(rect, originX, originY, a, b, order);
+  for (int64_t row = bounds.firstRow; row <= bounds.lastRow; row += order)
+    for (int64_t col = bounds.firstColumn; col <= bounds.lastColumn; col += order) {
+      const int64_t X = originX + a * col - b * row, Y = originY + b * col + a * row;
+      if (X + width <= rect.left || X >= rect.right || Y + width <= rect.top || Y >= rect.bottom) continue;
+      const int i0 = static_cast<int>(std::max<int64_t>(0, rect.top - Y));
+      const int i1 = static_cast<int>(std::min<int64_t>(width, rect.bottom - Y));
+      const int j0 = static_cast<int>(std::max<int64_t>(0, rect.left - X));
+      const int j1 = static_cast<int>(std::min<int64_t>(width, rect.right - X));
+      for (int i = i0; i < i1; ++i) {
+        const uint8_t* line = labels + static_cast<size_t>(i) * width;
+        for (int j = j0; j < j1; ++j)
+          if (line[j] != kToneCellOutside)
+            visit(static_cast<int>(X + j), static_cast<int>(Y + i), i * width + j);
+      }
+    }
 }
 
 // Reads one value per target pixel of a row from an image sampled at (sx(x), sy): the
@@ -113,10 +147,15 @@ public:
   ToneDraw(const ToneDraw&) = delete;
   ToneDraw& operator=(const ToneDraw&) = delete;
 
-  // Calls opacityOf(x, y, xCount, uint16_t* out) to fill the opacities of a row piece and
-  // blends them with `colour` where the row lies inside the tone area.
+  // Calls rowOpacity(x, y, xCount, uint16_t* out) to fill the opacities of a row piece and
+  // blends them with `colour` where the row lies inside the tone area. Row pieces come
+  // block by block; blockBegin(piece) runs before the rows of each block's piece.
   template <class RowOpacity>
   void ForEachRow(uint32_t colour, RowOpacity rowOpacity) {
+    ForEachRow(colour, rowOpacity, [](const KxRect&) {});
+  }
+  template <class RowOpacity, class BlockBegin>
+  void ForEachRow(uint32_t colour, RowOpacity rowOpacity, BlockBegin blockBegin) {
     KxVOffscreen* target = m_record.target;
     if (!target) return;
     KxRect rect = m_area.rect;
@@ -135,6 +174,7 @@ public:
       for (int bx = rect.left & ~(kBlock - 1); bx < rect.right; bx += kBlock) {
         const int x0 = std::max<int>(rect.left, bx), x1 = std::min<int>(rect.right, bx + kBlock);
         const int y0 = std::max<int>(rect.top, by), y1 = std::min<int>(rect.bottom, by + kBlock);
+        blockBegin(KxRect(x0, y0, x1, y1));
         for (int y = y0; y < y1; ++y) {
           const int n = x1 - x0;
           if (!InsideRow(y, x0, n, inside)) continue;
@@ -266,63 +306,82 @@ public:
     }
   }
 
-  // Dots, spot shapes and super cells: the pixel's cell-map entry decides.
-  void DrawLattice(PKToneWorkData& work, int type) {
-    const int n = type == PKToneWorkData::kScreenSuperCell ? std::max(work.superCellOrder, 1) : 1;
-    PKToneLattice lattice;
-    lattice.Init(work.vectorA, work.vectorB, n);
-    if (lattice.span == 0) return;
-    const int opacity = m_record.opacity;
-    const bool constant = m_tone.kind == 1;
+  // ---- The lattice screens ----
+  // DrawDots (screen types 8, 9): the dot image's byte d of the pixel's map entry, 255 for
+  // none, gives opacity - d x opacity / 256.
+  void DrawDots(PKToneWorkData& work) {
     const auto* dots = work.dotImage.IsEmpty() ? nullptr : static_cast<const uint8_t*>(work.dotImage.Lock());
-    const auto* thresholds =
-        work.thresholdTile.IsEmpty() ? nullptr : static_cast<const int*>(work.thresholdTile.Lock());
-    const auto* spots = work.spotSizes.IsEmpty() ? nullptr : static_cast<const double*>(work.spotSizes.Lock());
-    const auto* coords = work.pixelCoords.IsEmpty() ? nullptr : static_cast<const double*>(work.pixelCoords.Lock());
-    const int elements = work.geometry.elementCount;
+    if (!dots) return;
+    const int opacity = m_record.opacity;
+    DrawLatticeScreen(work, 1, true, [&](int k, int) {
+      const int d = dots[k];
+      return d == 255 ? 0 : opacity - qzMulDiv(d, opacity, 256);
+    });
+    work.dotImage.Unlock();
+  }
+
+  // DrawShapeDots (screen types 10, 11): ink where the work data's dot shape covers the
+  // pixel's screen-frame coordinates for the spot size of the pixel's level.
+  void DrawShapeDots(PKToneWorkData& work) {
+    if (work.spotSizes.IsEmpty() || work.pixelCoords.IsEmpty()) return;
+    const auto* spots = static_cast<const double*>(work.spotSizes.Lock());
+    const auto* coords = static_cast<const double*>(work.pixelCoords.Lock());
+    const int opacity = m_record.opacity;
     const double half = work.cellSize / 2.0;
+    DrawLatticeScreen(work, 1, true, [&](int k, int e) {
+      const double t = spots[std::clamp(e, 0, kToneLevelMax)];
+      return ToneShapeCovers(work.dotShape, e, t, coords[2 * k], coords[2 * k + 1], half, work.screenAngle) ? opacity
+                                                                                                             : 0;
+    });
+    work.spotSizes.Unlock();
+    work.pixelCoords.Unlock();
+  }
 
-    // Opacity of map entry k at level e.
-    const auto opacityOf = [&](int k, int e) -> int {
-      if (k < 0 || k >= elements) return 0;
-      switch (type) {
-        case PKToneWorkData::kScreenDots:
-        case PKToneWorkData::kScreenDotsFine: {
-          if (!dots) return 0;
-          const int d = dots[k];
-          return d == 255 ? 0 : opacity - qzMulDiv(d, opacity, 256);
-        }
-        case PKToneWorkData::kScreenSuperCell: return thresholds && e >= thresholds[k] ? opacity : 0;
-        default: {
-          if (!spots || !coords) return 0;
-          const double t = spots[std::clamp(e, 0, kToneLevelMax)];
-          return ToneShapeCovers(work.dotShape, e, t, coords[2 * k], coords[2 * k + 1], half, work.screenAngle)
-                     ? opacity
-                     : 0;
-        }
-      }
+  // DrawSuperCell (screen type 12): ink where the pixel's level reaches the threshold of
+  // its entry in the super cell's tile; levels use the tone's rotation in doubles.
+  void DrawSuperCell(PKToneWorkData& work) {
+    if (work.thresholdTile.IsEmpty()) return;
+    const auto* thresholds = static_cast<const int*>(work.thresholdTile.Lock());
+    const int opacity = m_record.opacity;
+    DrawLatticeScreen(work, std::max(work.superCellOrder, 1), false,
+                      [&](int k, int e) { return e >= thresholds[k] ? opacity : 0; });
+    work.thresholdTile.Unlock();
+  }
+
+  // The walk the three lattice screens share: every pixel of the area that a (super) cell
+  // map laid at a lattice point covers gets opacityOf(entry, level) (clamped at 0). A
+  // screen of one level (kind 1) repeats with the lattice's period: its opacities are
+  // walked once over one period, kept in the work data and copied row by row; other
+  // screens walk the cells that reach each target block.
+  template <class OpacityOf>
+  void DrawLatticeScreen(PKToneWorkData& work, int order, bool integerRule, OpacityOf opacityOf) {
+    if (work.cellMap.IsEmpty() || (work.vectorA == 0 && work.vectorB == 0)) return;
+    const auto* labels = static_cast<const uint8_t*>(work.cellMap.Lock());
+    const int elements = work.geometry.elementCount;
+    const auto opacityAt = [&](int k, int e) -> uint16_t {
+      return k < 0 || k >= elements ? 0 : static_cast<uint16_t>(std::max(opacityOf(k, e), 0));
     };
-
-    PKToneScreenCache& cache = work.screenCache;
+    PKToneLattice lattice;
+    lattice.Init(work.vectorA, work.vectorB, order);
     const int64_t period = lattice.Period();
-    const bool periodic = period <= PKToneScreenCache::kMaxPeriod;
-    if (periodic && cache.period != period) {
-      cache.entries.assign(static_cast<size_t>(period * period), -1);
-      for (int64_t y = 0; y < period; ++y)
-        for (int64_t x = 0; x < period; ++x) cache.entries[static_cast<size_t>(y * period + x)] = lattice.Entry(x, y);
-      cache.period = period;
-      cache.opacityKey = -1;
-    }
-    const int level = ConstantLevel();
-    if (constant && periodic) {
-      const int key = opacity * 8192 + level;
+    const bool constant = m_tone.kind == 1;
+    if (constant && period <= PKToneScreenCache::kMaxPeriod) {
+      PKToneScreenCache& cache = work.screenCache;
+      if (cache.period != period) {
+        cache.entries.assign(static_cast<size_t>(period * period), -1);
+        const int p = static_cast<int>(period);
+        WalkLattice(work, labels, order, KxRect(0, 0, p, p), 0, 0,
+                    [&](int x, int y, int k) { cache.entries[static_cast<size_t>(y) * p + x] = k; });
+        cache.period = period;
+        cache.opacityKey = -1;
+      }
+      const int level = ConstantLevel();
+      const int key = m_record.opacity * 8192 + level;
       if (cache.opacityKey != key) {
         cache.opacities.resize(cache.entries.size());
-        for (size_t i = 0; i < cache.entries.size(); ++i)
-          cache.opacities[i] = static_cast<uint16_t>(std::max(opacityOf(cache.entries[i], level), 0));
+        for (size_t i = 0; i < cache.entries.size(); ++i) cache.opacities[i] = opacityAt(cache.entries[i], level);
         cache.opacityKey = key;
       }
-      // Rows repeat with the period: copy from the cached row, wrapping.
       ForEachRow(m_colour, [&](int x0, int y, int count, uint16_t* out) {
         const int64_t ty = FloorMod(y - m_record.originY, period);
         const uint16_t* src = cache.opacities.data() + ty * period;
@@ -336,22 +395,25 @@ public:
         }
       });
     } else {
-      const bool superCell = type == PKToneWorkData::kScreenSuperCell;
-      ForEachRow(m_colour, [&](int x0, int y, int count, uint16_t* out) {
-        const int64_t dy = y - m_record.originY;
-        for (int i = 0; i < count; ++i) {
-          const int64_t dx = x0 + i - m_record.originX;
-          const int k = periodic ? cache.entries[static_cast<size_t>(FloorMod(dy, period) * period + FloorMod(dx, period))]
-                                 : lattice.Entry(dx, dy);
-          const int e = constant ? level : Level(x0 + i, y, !superCell);
-          out[i] = static_cast<uint16_t>(std::max(opacityOf(k, e), 0));
-        }
-      });
+      const int level = ConstantLevel();
+      std::vector<uint16_t> block;
+      KxRect piece;
+      ForEachRow(
+          m_colour,
+          [&](int x0, int y, int count, uint16_t* out) {
+            std::memcpy(out, block.data() + static_cast<size_t>(y - piece.top) * piece.Width() + (x0 - piece.left),
+                        sizeof(uint16_t) * static_cast<size_t>(count));
+          },
+          [&](const KxRect& rect) {
+            piece = rect;
+            block.assign(static_cast<size_t>(rect.Width()) * rect.Height(), 0);
+            WalkLattice(work, labels, order, rect, m_record.originX, m_record.originY, [&](int x, int y, int k) {
+              const int e = constant ? level : Level(x, y, integerRule);
+              block[static_cast<size_t>(y - rect.top) * rect.Width() + (x - rect.left)] = opacityAt(k, e);
+            });
+          });
     }
-    if (dots) work.dotImage.Unlock();
-    if (thresholds) work.thresholdTile.Unlock();
-    if (spots) work.spotSizes.Unlock();
-    if (coords) work.pixelCoords.Unlock();
+    work.cellMap.Unlock();
   }
 
   void DrawNoiseScreen() {
@@ -497,6 +559,50 @@ bool PrepareToneDrawArea(const PKToneDrawRecord& record, PKToneDrawArea& area) {
   return area.rect.right > area.rect.left && area.rect.bottom > area.rect.top;
 }
 
+bool IsInsideDrawMask(const PKToneDrawArea& area, const PKToneDrawRecord& record, int x, int y) {
+  KxVOffscreen* mask = record.toneArea;
+  if (!mask) return true;
+  int sx, sy;
+  if (area.reduction >= 1) {
+    sx = x * area.reduction - area.offsetX;
+    sy = y * area.reduction - area.offsetY;
+  } else {
+    sx = static_cast<int>(x / area.scale) - area.offsetX;
+    sy = static_cast<int>(y / area.scale) - area.offsetY;
+  }
+  if (sx < 0 || sy < 0 || sx >= mask->GetWidth() || sy >= mask->GetHeight()) return false;
+  KxVOffscreenAutoLock lock(mask, 0);
+  mask->MoveCursor(sx, sy);
+  if (mask->GetBitCount() == 1) return mask->Get1BitColor() != 0;
+  if (mask->GetBitCount() == 8) return mask->Get8BitColor() != 0;
+  return (mask->Get32BitColor() & 0xFFFFFF) != 0;
+}
+
+PKToneLatticeBounds GetRotatedBounds(const KxRect& rect, int originX, int originY, int a, int b, int order) {
+  PKToneLatticeBounds bounds;
+  const int64_t span = int64_t(a) * a + int64_t(b) * b;
+  if (span == 0) return bounds;
+  const int64_t n = std::max(order, 1);
+  // A pixel (x, y) from the origin lies at (a x + b y) / span columns and (a y - b x) / span
+  // rows; the extremes over the rectangle are at its corners.
+  int64_t columns[2] = {INT64_MAX, INT64_MIN}, rows[2] = {INT64_MAX, INT64_MIN};
+  for (const int64_t x : {int64_t(rect.left) - originX, int64_t(rect.right) - originX})
+    for (const int64_t y : {int64_t(rect.top) - originY, int64_t(rect.bottom) - originY}) {
+      columns[0] = std::min(columns[0], a * x + b * y);
+      columns[1] = std::max(columns[1], a * x + b * y);
+      rows[0] = std::min(rows[0], a * y - b * x);
+      rows[1] = std::max(rows[1], a * y - b * x);
+    }
+  // A map reaches 2 lattice units from its point (2n for a super cell's map).
+  const auto first = [&](int64_t v) { return n * FloorDiv(FloorDiv(v, span) - 2 * n, n); };
+  const auto last = [&](int64_t v) { return -FloorDiv(-v, span) + 2 * n; };
+  bounds.firstColumn = static_cast<int>(first(columns[0]));
+  bounds.firstRow = static_cast<int>(first(rows[0]));
+  bounds.lastColumn = static_cast<int>(last(columns[1]));
+  bounds.lastRow = static_cast<int>(last(rows[1]));
+  return bounds;
+}
+
 int ToneLevelAt(const PKToneDrawParams& tone, const PKToneDrawRecord& record, const PKToneWorkData& work, int px,
                 int py, const int* gradation) {
   switch (tone.kind) {
@@ -550,8 +656,8 @@ void DrawImageTone(const PKToneDrawParams& tone, const PKToneDrawArea& area, con
   draw.DrawImageTemplate();
 }
 
-int DrawToneScreen(const PKToneDrawParams& tone, const PKToneDrawArea& area, const PKToneDrawRecord& record,
-                   PKToneWorkData& work, int greyToCaller) {
+int DrawWithWorkData(const PKToneDrawParams& tone, const PKToneDrawArea& area, const PKToneDrawRecord& record,
+                     PKToneWorkData& work, int greyToCaller) {
   ToneDraw draw(tone, area, record, work);
   if (record.outputKind == PKToneDrawRecord::kOutputDirect) draw.FillArea();
   const int type = work.screenType;
@@ -567,16 +673,16 @@ int DrawToneScreen(const PKToneDrawParams& tone, const PKToneDrawArea& area, con
     case PKToneWorkData::kScreenDots:
     case PKToneWorkData::kScreenDotsFine:
       work.BuildDotImage();
-      draw.DrawLattice(work, type);
+      draw.DrawDots(work);
       break;
     case PKToneWorkData::kScreenShapes:
     case PKToneWorkData::kScreenShapesFine:
       work.BuildSpotTables();
-      draw.DrawLattice(work, type);
+      draw.DrawShapeDots(work);
       break;
     case PKToneWorkData::kScreenSuperCell:
       work.BuildThresholdTile();
-      draw.DrawLattice(work, type);
+      draw.DrawSuperCell(work);
       break;
     case PKToneWorkData::kScreenNoise:
     case PKToneWorkData::kScreenNoiseFine: draw.DrawNoiseScreen(); break;
@@ -587,8 +693,8 @@ int DrawToneScreen(const PKToneDrawParams& tone, const PKToneDrawArea& area, con
   return 1;
 }
 
-int DrawToneWith(const PKToneDrawParams& tone, const PKToneDrawArea& area, const PKToneDrawRecord& record,
-                 PKToneWorkData* work, int greyToCaller, const std::function<void(PKToneWorkData&)>& setup) {
+int DrawToneWith(const PKToneDrawRecord& record, PKToneWorkData* work,
+                 const std::function<int(PKToneWorkData&)>& drawWithWorkData) {
   std::unique_ptr<PKToneWorkData> temporary;
   if (!work) {
     temporary = std::make_unique<PKToneWorkData>();
@@ -597,8 +703,7 @@ int DrawToneWith(const PKToneDrawParams& tone, const PKToneDrawArea& area, const
     work->Release();
   }
   try {
-    setup(*work);
-    return DrawToneScreen(tone, area, record, *work, greyToCaller);
+    return drawWithWorkData(*work);
   } catch (...) {
     work->Release();
     throw;
@@ -609,8 +714,10 @@ int DrawToneParams(const PKToneDrawParams& tone, const PKToneDrawRecord& record,
                    int greyToCaller) {
   PKToneDrawArea area;
   if (!PrepareToneDrawArea(record, area)) return 1;
-  return DrawToneWith(tone, area, record, work, greyToCaller,
-                      [&](PKToneWorkData& w) { w.SetupScreen(tone, record); });
+  return DrawToneWith(record, work, [&](PKToneWorkData& w) {
+    w.SetupScreen(tone, record);
+    return DrawWithWorkData(tone, area, record, w, greyToCaller);
+  });
 }
 
 }  // namespace PKTOOL

@@ -492,3 +492,112 @@ TEST(ToneScreen, ColourSwitchDrawsTheOppositeColour) {
   EXPECT_EQ(right[3], 255);
   EXPECT_LT(right[2], 5);
 }
+
+// A full-level screen inks every pixel of its cells, so a pixel left white is one the
+// lattice walk did not reach: a black pattern turned either way, super cells of
+// orders 2 to 4, an origin left of and above the clip, and bounds taken around that clip.
+TEST(ToneLattice, WalkReachesEveryPixelAtAnyAngleAndOrder) {
+  PkImagePtr pattern = PkNewImage(24, 16, 16);
+  pattern->RectFill(KxRect(0, 0, 16, 16), 0, 0u);
+  struct Case {
+    double lpi;
+    int order;
+  };
+  for (const Case c : {Case{60.0, 2}, Case{109.0, 3}, Case{150.0, 4}})
+    for (int angle : {-75, -30, 0, 30, 60}) {
+      PkImagePtr target = Target(32, 101, 77);
+      PKToneDrawRecord record = RecordFor(target.get());
+      record.clip = KxRect(13, 5, 97, 70);
+      record.originX = -7;
+      record.originY = -11;
+      PKToneDrawParams tone;
+      tone.kind = 3;
+      tone.linesPerInch = c.lpi;
+      tone.angle = angle;
+      tone.toneImage = pattern.get();
+      tone.tileRect = KxRect(0, 0, 16, 16);
+      PKToneWorkData work;
+      DrawToneParams(tone, record, &work, 0);
+      ASSERT_EQ(work.screenType, PKToneWorkData::kScreenSuperCell);
+      ASSERT_EQ(work.superCellOrder, c.order);
+      ASSERT_EQ(work.vectorB < 0, angle < 0);
+      const std::vector<double> ink = InkOf(target.get());
+      int wrong = 0, fx = -1, fy = -1;
+      for (int y = 0; y < 77; ++y)
+        for (int x = 0; x < 101; ++x) {
+          const bool inClip = x >= 13 && x < 97 && y >= 5 && y < 70;
+          if ((ink[static_cast<size_t>(y * 101 + x)] > 0.9) != inClip && wrong++ == 0) {
+            fx = x;
+            fy = y;
+          }
+        }
+      EXPECT_EQ(wrong, 0) << "lpi " << c.lpi << " angle " << angle << " first at " << fx << "," << fy;
+    }
+  // The bounds themselves: any sign of the vector; the first point a multiple of the order.
+  const PKToneLatticeBounds b = GetRotatedBounds(KxRect(-40, -40, 40, 40), 0, 0, 8, -3, 3);
+  EXPECT_EQ(b.firstColumn % 3, 0);
+  EXPECT_EQ(b.firstRow % 3, 0);
+  EXPECT_LE(b.firstColumn, -5 - 6);
+  EXPECT_GE(b.lastColumn, 5 + 6);
+  const PKToneLatticeBounds none = GetRotatedBounds(KxRect(0, 0, 10, 10), 0, 0, 0, 0, 1);
+  EXPECT_EQ(none.lastColumn - none.firstColumn, 0);
+}
+
+// The tone area as the draw reads it row by row is the area of IsInsideDrawMask, pixel for
+// pixel: 1- and 8-bit area images, reductions and free scales, a tone area offset.
+TEST(ToneScreen, DrawMaskEdgesMatchIsInsideDrawMask) {
+  for (int depth : {1, 8}) {
+    PkImagePtr mask = PkNewImage(depth, 90, 70);
+    const uint32_t ink = depth == 1 ? 0xFF000000u : 0x80u;
+    mask->RectFill(KxRect(10, 7, 41, 30), 0, ink);
+    mask->RectFill(KxRect(55, 33, 56, 60), 0, ink);  // one pixel wide
+    mask->RectFill(KxRect(0, 69, 90, 70), 0, ink);   // the last row
+    for (double scale : {100.0, 50.0, 75.0, 200.0}) {
+      PkImagePtr target = Target(32, 180, 140);
+      PKToneDrawRecord record = RecordFor(target.get());
+      record.toneArea = mask.get();
+      record.toneAreaRect = KxRect(0, 0, 90, 70);
+      record.toneAreaOffsetX = 3;
+      record.toneAreaOffsetY = -2;
+      record.scalePercent = scale;
+      PKToneDrawParams tone = DotScreen(100);
+      tone.displayMode = 2;  // flat grey: every pixel of the area takes full ink
+      DrawToneParams(tone, record, nullptr, 0);
+      PKToneDrawArea area;
+      ASSERT_TRUE(PrepareToneDrawArea(record, area));
+      const std::vector<double> drawn = InkOf(target.get());
+      int inside = 0;
+      for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 180; ++x) {
+          const bool in = x >= area.rect.left && x < area.rect.right && y >= area.rect.top && y < area.rect.bottom &&
+                          IsInsideDrawMask(area, record, x, y);
+          inside += in;
+          ASSERT_EQ(drawn[static_cast<size_t>(y * 180 + x)] > 0.9, in)
+              << "depth " << depth << " scale " << scale << " at " << x << "," << y;
+        }
+      EXPECT_GT(inside, 0);
+    }
+    // The rule itself at the edges: (x r, y r) less the offset at a reduction; truncated
+    // x / s less the offset at a free scale.
+    PKToneDrawRecord record;
+    record.toneArea = mask.get();
+    record.toneAreaOffsetX = 3;
+    record.toneAreaOffsetY = -2;
+    PKToneDrawArea half;
+    half.reduction = 2;
+    half.offsetX = 3;
+    half.offsetY = -2;
+    EXPECT_TRUE(IsInsideDrawMask(half, record, 7, 3));   // (11, 8)
+    EXPECT_FALSE(IsInsideDrawMask(half, record, 6, 3));  // (9, 8)
+    EXPECT_TRUE(IsInsideDrawMask(half, record, 29, 18)); // (55, 38)
+    EXPECT_FALSE(IsInsideDrawMask(half, record, 30, 18)); // (57, 38)
+    PKToneDrawArea free;
+    free.reduction = 0;
+    free.scale = 0.75;
+    free.offsetX = 3;
+    free.offsetY = -2;
+    EXPECT_TRUE(IsInsideDrawMask(free, record, 10, 4));   // (13 - 3, 5 + 2) = (10, 7)
+    EXPECT_FALSE(IsInsideDrawMask(free, record, 9, 4));   // (12 - 3, 7) = (9, 7)
+    EXPECT_FALSE(IsInsideDrawMask(free, record, 10, 3));  // (10, 4 + 2) = (10, 6)
+  }
+}
