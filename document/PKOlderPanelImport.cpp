@@ -16,14 +16,17 @@
 #include "KxVirtualMemory.h"
 #include "KxString.h"
 #include "KxZLib.h"
+#include "PKBitmapLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
+#include "PKLayerTone.h"
 #include "PKLayerTypes.h"
 #include "PKOlderFormat.h"
 #include "PKPageDocument.h"
 #include "PKToneLayer.h"
+#include "PKVectorFileConv.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -118,6 +121,44 @@ KxHandle ReadBlockBytes(KxArchive& ar, int32_t size) {
   return block;
 }
 
+// The two images of a stroke tone: its rectangle (hundredths of an inch) at
+// its resolution r, the strokes converted once with white as transparent
+// (flag 1) into the first and once without (flag 0) into the second, through
+// a temporary raster layer at 600 dpi. Without the vector line engine's
+// converter the tone keeps its kind and no images (it never draws anyway).
+void ReadStrokeTone(PKLayerTone& tone, const std::vector<uint8_t>& strokes, double r, int32_t left, int32_t top,
+                    int32_t right, int32_t bottom) {
+  // A resolution out of range leaves no image, as an empty rectangle does.
+  const bool sized = r > 0.0 && r <= 100000.0;
+  const double w = sized ? (double(right) - left) * r * 0.01 : 0.0, h = sized ? (double(bottom) - top) * r * 0.01 : 0.0;
+  if (!(w >= 0.0 && h >= 0.0 && w <= kMaxSide && h <= kMaxSide)) BadFile();
+  const int width = int(w), height = int(h);
+  std::unique_ptr<PKVectorFileConv> conv(PKVectorFileConv::Create());
+  if (!conv || width == 0 || height == 0) {
+    tone.SetVectorTemplate(nullptr, nullptr);
+    return;
+  }
+  const auto deleter = [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); };
+  using Image = std::unique_ptr<KxVOffscreen, decltype(deleter)>;
+  Image images[2] = {Image(KxVOffscreen::CreateOffscreen(1), deleter), Image(KxVOffscreen::CreateOffscreen(1), deleter)};
+  PKBitmapLayer layer;
+  layer.SetResolution(600.0);
+  struct Release {  // the layer never owns the images
+    PKBitmapLayer& layer;
+    ~Release() { layer.SetImage(nullptr); }
+  } release{layer};
+  conv->Initialize();
+  for (int i = 0; i < 2; ++i) {
+    if (!images[i]) kxThrowError(KXERR_OUT_OF_MEMORY);
+    images[i]->Create(kxGetVirtualMemory(), width, height, r);
+    layer.SetImage(images[i].get());
+    conv->Convert(strokes.data(), uint32_t(strokes.size()), KxRect(0, 0, width, height), &layer, i == 0 ? 1 : 0);
+    images[i]->Optimize();
+  }
+  layer.SetImage(nullptr);
+  tone.SetVectorTemplate(images[0].release(), images[1].release());
+}
+
 // The tone block of a tone child: the screen values, the name and the kind's
 // data go to the layer's tone; the tone origin is the frame's origin (X0, Y0)
 // plus the two stored offsets less the child's position, and the rotation
@@ -193,11 +234,14 @@ void ReadToneBlock(KxArchive& ar, uint64_t version, PKToneLayer& tone, KxPoint f
       definition.SetImageTemplate(image.release(), mask);
       break;
     }
-    case 4: {  // stroke tone: its strokes need the older stroke converter
-      int32_t size = 0;
+    case 4: {  // stroke tone: its strokes drawn into two 1-bit images
+      int32_t left = 0, top = 0, right = 0, bottom = 0, size = 0;
       double resolution = 0.0;
-      ar >> resolution >> v >> v >> v >> v >> size;
-      SkipBytes(ar, size);
+      ar >> resolution >> left >> top >> right >> bottom >> size;
+      if (size < 0 || uint32_t(size) > Remaining(ar)) BadFile();
+      std::vector<uint8_t> strokes(static_cast<size_t>(size));
+      if (size > 0) ar.Read(strokes.data(), uint32_t(size));
+      ReadStrokeTone(definition, strokes, resolution, left, top, right, bottom);
       break;
     }
     default:

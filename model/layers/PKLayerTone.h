@@ -75,6 +75,9 @@ public:
   // An image template (kind 5): the tone takes both images over (deleting
   // them without the screen-tone library).
   virtual void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask);
+  // A vector template (kind 4): its strokes drawn into two images, which the
+  // tone takes over the same way. It is kept and saved, never drawn.
+  virtual void SetVectorTemplate(KxVOffscreen* image, KxVOffscreen* mask);
   // A copy of another layer's tone (its definition, not its caches).
   virtual void Assign(const PKLayerTone& other) { m_values = other.GetValues(); }
   // The tone behind the layer's class data section.

@@ -41,6 +41,11 @@ void PKLayerTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
   m_values.kind = 5;
 }
 
+void PKLayerTone::SetVectorTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
+  SetImageTemplate(image, mask);
+  m_values.kind = 4;
+}
+
 PKLayerTone* pkMakeLayerTone() {
   if (PKLayerTone* (*make)() = pkServices().makeLayerTone) return make();
   return new PKLayerTone();

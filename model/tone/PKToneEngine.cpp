@@ -110,6 +110,11 @@ void PKToneLayerTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) 
   InvalidateCaches();
 }
 
+void PKToneLayerTone::SetVectorTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
+  m_tone.SetVectorTemplate(image, mask);
+  InvalidateCaches();
+}
+
 void PKToneLayerTone::Assign(const PKLayerTone& other) {
   if (const auto* tone = dynamic_cast<const PKToneLayerTone*>(&other)) {
     m_tone.Assign(tone->m_tone);

@@ -34,6 +34,7 @@ public:
   void SetGradationValues(const PKToneGradationValues& values) override;
   void SetPatternData(const KxHandle& pattern, const KxHandle& thumbnail, int kind) override;
   void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) override;
+  void SetVectorTemplate(KxVOffscreen* image, KxVOffscreen* mask) override;
   void Assign(const PKLayerTone& other) override;
   void Write(KxArchive& ar) override;
   void Read(KxArchive& ar, const char* layerFilePath, int loadImages) override;

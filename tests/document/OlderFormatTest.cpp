@@ -16,6 +16,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxZLib.h"
+#include "PKBitmapLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
@@ -25,6 +26,7 @@
 #include "PKStoryLayer.h"
 #include "PkThrownCode.h"
 #include "PKTone.h"
+#include "PKVectorFileConv.h"
 #include "PKServices.h"
 #include "PKToneEngine.h"
 #include "PKToneLayer.h"
@@ -331,6 +333,9 @@ Bytes ToneChild(const ToneShape& t) {
   } else if (t.kind == 3 || t.kind == 6) {
     // angle 15, a 4-byte pattern and a 2-byte thumbnail, contrast -20, brightness 10
     tone.f64(600).i32(15).i32(0).i32(0).i32(4).i32(2).i32(-20).i32(10).raw({1, 2, 3, 4}).raw({5, 6});
+  } else if (t.kind == 4) {
+    // 200 dpi over 0.05 x 0.03 inch: 10 x 6 pixels; three bytes of strokes.
+    tone.f64(200).i32(0).i32(0).i32(5).i32(3).i32(3).raw({7, 8, 9});
   } else if (t.kind == 5) {
     // An 8 x 2 rectangle: a 1-bit image (4 bytes a row) and an 8-bit one (8 bytes a row).
     tone.f64(150).i32(0).i32(0).i32(8).i32(2).i32(t.firstBuffer).i32(16).i32(1).i32(8);
@@ -549,6 +554,78 @@ TEST_F(OlderPanelTest, AToneChildsScreenAnchorsAndDataGoToItsTone) {
       tone.patternData.Unlock();
     }
   }
+}
+
+// Stands in for the vector line engine's converter: inks the left half of the
+// rectangle when white is transparent (flag 1) and all of it otherwise.
+struct StrokeConv : PKVectorFileConv {
+  static inline std::vector<uint8_t> data;
+  static inline std::vector<KxRect> rects;
+  static inline std::vector<double> layerResolutions;
+  void Initialize() override {}
+  void Convert(const uint8_t* d, uint32_t size, const KxRect& r, PKBitmapLayer* layer, int flag) override {
+    data.assign(d, d + size);
+    rects.push_back(r);
+    layerResolutions.push_back(layer->GetResolution());
+    KxRect ink = r;
+    if (flag == 1) ink.right = r.left + r.Width() / 2;
+    layer->GetImage()->RectFill(ink, 0, 0xFF000000);
+  }
+};
+
+// A stroke tone of an older panel file keeps its strokes as two 1-bit images at
+// the tone's resolution, drawn by the converter; the children after it are read.
+TEST_F(OlderPanelTest, AStrokeToneDrawsItsStrokesIntoTwoImages) {
+  ToneShape shape;
+  shape.kind = 4;
+  WritePage(FirstPanel(5, shape));
+  PKServicesScope engine(pkServicesChanged([](PKServices& s) {
+    pkWireToneEngine(s);
+    s.makeVectorFileConv = []() -> PKVectorFileConv* { return new StrokeConv; };
+  }));
+  PKPageDocument page;
+  ASSERT_EQ(Import(page, "page.vpf"), 0);
+  auto* layer = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_NE(ChildNamed(Panel(page, 0), "words"), nullptr);
+  const PKTone& tone = static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
+  EXPECT_EQ(tone.kind, PKTone::kVectorTemplate);
+  EXPECT_EQ(StrokeConv::data, (std::vector<uint8_t>{7, 8, 9}));
+  EXPECT_EQ(StrokeConv::rects, (std::vector<KxRect>{KxRect(0, 0, 10, 6), KxRect(0, 0, 10, 6)}));
+  EXPECT_EQ(StrokeConv::layerResolutions, (std::vector<double>{600.0, 600.0}));
+  ASSERT_NE(tone.toneImage, nullptr);
+  ASSERT_NE(tone.maskImage, nullptr);
+  for (KxVOffscreen* image : {tone.toneImage, tone.maskImage}) {
+    EXPECT_EQ(image->GetBitCount(), 1);
+    EXPECT_EQ(image->GetRect(), KxRect(0, 0, 10, 6));
+    EXPECT_EQ(image->GetResolution(), 200.0);
+  }
+  const auto bit = [](KxVOffscreen* image, int x, int y) {
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return image->Get1BitColor() != 0;
+  };
+  EXPECT_TRUE(bit(tone.toneImage, 4, 5));
+  EXPECT_FALSE(bit(tone.toneImage, 5, 5));
+  EXPECT_TRUE(bit(tone.maskImage, 9, 5));
+  EXPECT_TRUE(bit(tone.maskImage, 0, 0));
+}
+
+// Without the vector line engine the stroke tone is still read past, and kept
+// as a vector template without images.
+TEST_F(OlderPanelTest, AStrokeToneWithoutAConverterKeepsItsKind) {
+  ToneShape shape;
+  shape.kind = 4;
+  WritePage(FirstPanel(5, shape));
+  PKServicesScope engine(pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); }));
+  PKPageDocument page;
+  ASSERT_EQ(Import(page, "page.vpf"), 0);
+  auto* layer = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_NE(ChildNamed(Panel(page, 0), "words"), nullptr);
+  const PKTone& tone = static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
+  EXPECT_EQ(tone.kind, PKTone::kVectorTemplate);
+  EXPECT_EQ(tone.toneImage, nullptr);
 }
 
 TEST_F(OlderPanelTest, HostilePanelFilesAreRefused) {
