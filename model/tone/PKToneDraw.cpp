@@ -71,9 +71,18 @@ void PKToneWorkData::Setup(const PKTone& tone, const PKToneDrawRecord& drawRecor
 }
 
 void PKToneWorkData::BuildTable(const PKTone& tone) {
-  BuildGradationTable(gradationTable, tone.gradationRepeat, tone.gradationPoints, tone.gradationPointCount,
-                      gradationLength, gradationExact);
+  BuildGradationTable(tone.gradationRepeat, tone.gradationPoints, tone.gradationPointCount, gradationLength,
+                      gradationExact);
   gradationWrap = tone.gradationRepeat != 3 ? 1 : 0;
+}
+
+void PKToneWorkData::BuildGradationTable(int repeat, const PKToneGradationPoint* points, int count, int& length,
+                                         double& exact) {
+  PKTOOL::BuildGradationTable(gradationTable, repeat, points, count, length, exact);
+}
+
+int PKToneWorkData::InterpolateCurve(const PKToneGradationPoint* points, int count, int* table, int length) {
+  return PKTOOL::InterpolateCurve(points, count, table, length);
 }
 
 void PKToneWorkData::SetupGradation(const PKTone& tone, double scalePercent, int resolution) {

@@ -22,6 +22,7 @@
 namespace PKTOOL {
 
 class PKTone;
+struct PKToneGradationPoint;
 
 // Geometry of a screen cell (or of a super cell) on its cell map. The cell is the square
 // spanned by (a, b) and (-b, a), centred on the origin.
@@ -121,6 +122,12 @@ public:
   // The gradation table alone (the gradation tool's preview): length at that scale and
   // resolution, the table, its wrap flag and the tone's rotation.
   void SetupGradation(const PKTone& tone, double scalePercent, int resolution);
+  // The gradation table of count control points (BuildGradationTable of the gradation
+  // functions into this work data's table): length and exact are the single run's,
+  // doubled for back-and-forth (repeat 2) on return.
+  void BuildGradationTable(int repeat, const PKToneGradationPoint* points, int count, int& length, double& exact);
+  // The curve through the points into table[0..length]; 0 for a count outside 2..32.
+  static int InterpolateCurve(const PKToneGradationPoint* points, int count, int* table, int length);
 
   int rebuild = 1;
   double cellSize = 0.0;
@@ -157,6 +164,7 @@ public:
 
 private:
   void FreeBlocks();
+  // The table of the tone's points and its wrap flag (1 unless the tone does not repeat).
   void BuildTable(const PKTone& tone);
 };
 
