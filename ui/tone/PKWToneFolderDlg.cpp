@@ -40,9 +40,7 @@ PKWToneFolderDlg::PKWToneFolderDlg(const KxFilePath& path, bool newFolder) : m_n
   }
 }
 
-PKWToneFolderDlg::~PKWToneFolderDlg() {
-  if (m_images) ImageList_Destroy(m_images);
-}
+PKWToneFolderDlg::~PKWToneFolderDlg() = default;
 
 const PkDialogTemplate* PKWToneFolderDlg::GetTemplate() { return LoadToneUITemplate(kTemplateId); }
 
@@ -54,8 +52,7 @@ void PKWToneFolderDlg::BindControls() {
 int PKWToneFolderDlg::OnInitDialog() {
   HWND h = m_hWnd;
   // 1. The 19 folder icons.
-  if (m_images) ImageList_Destroy(m_images);
-  m_images = ImageList_Create(kIconEdge, kIconEdge, ILC_COLOR24 | ILC_MASK, kIconCount, 0);
+  m_images.Attach(ImageList_Create(kIconEdge, kIconEdge, ILC_COLOR24 | ILC_MASK, kIconCount, 0), 1);
   ImageList_SetBkColor(m_images, GetSysColor(COLOR_BTNHIGHLIGHT));
   for (int i = 0; i < kIconCount; ++i) {
     HBITMAP bitmap = LoadToneUIBitmap(kToneFolderIconFirst + i);
@@ -65,7 +62,7 @@ int PKWToneFolderDlg::OnInitDialog() {
   // 2. The list view shares the image list (the dialog keeps it).
   HWND list = GetDlgItem(h, kIconListId);
   SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | LVS_SHAREIMAGELISTS);
-  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, (LPARAM)m_images);
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, (LPARAM)m_images.GetHandle());
   SendMessageA(list, LVM_SETICONSPACING, 0, (LPARAM)MAKELONG(kIconSpacing, kIconSpacing));
   for (int i = 0; i < kIconCount; ++i) {
     LVITEMA item{};

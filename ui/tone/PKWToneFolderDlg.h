@@ -9,6 +9,7 @@
 #include "KxString.h"
 #include "KxWDialogImplT.h"
 #include "KxWEdit.h"
+#include "KxWImageList.h"
 #include "KxWindow.h"
 #include "win32/commctrl.h"
 
@@ -44,7 +45,7 @@ private:
   KxFilePath m_folderPath;
   KxString m_name;
   int m_iconIndex = 0;
-  HIMAGELIST m_images = nullptr;
+  KxWImageList m_images;  // owned
   KxWEdit m_nameEdit;
 };
 
