@@ -27,6 +27,9 @@ void PKWPropertyPalette::OnCreate() {
   // A panel whose dialog could not be made stays listed, without a window.
   view->CreateAsChild(m_hWnd);
   view->SetStyle(PKWChildView::kStyleNoCaption);
+  // Fitted to its page from the start, so that the palette's first size (the
+  // first-run arrangement asks for it before the palette shows) is its own.
+  view->Refit(0);
   AddView(view);
   if (view->GetHandle()) ::ShowWindow(view->GetHandle(), SW_SHOW);
 }
