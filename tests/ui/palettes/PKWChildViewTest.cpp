@@ -193,6 +193,13 @@ TEST_F(ChildViews, TheCaptionShadesTheViewAndThePaletteFollows) {
   EXPECT_EQ(view->GetUnshadedHeight(), 80);
   EXPECT_EQ(Height(palette.GetHandle()), fitted - (80 - c));
   EXPECT_EQ(RectIn(palette.GetView(1)->GetHandle(), palette.GetHandle()).top, c);
+  // A picture for people: the first panel collapsed, the second open.
+  ::SetWindowTextA(hwnd, "General");
+  ::SetWindowTextA(palette.GetView(1)->GetHandle(), "Stroke");
+  ::RedrawWindow(palette.GetHandle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  for (int i = 0; i < 2; ++i) ::SendMessageA(palette.GetView(i)->GetHandle(), WM_NCPAINT, 1, 0);
+  EXPECT_TRUE(pkSaveWindowPng(palette.GetHandle(), PK_BINARY_DIR "/child_view_palette.png"));
   // A double click anywhere on the caption toggles once: open again, the
   // palette grows back by the same height.
   ::SendMessageA(hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, onCaption);
