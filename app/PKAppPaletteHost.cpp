@@ -22,6 +22,7 @@ PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
     case kColor:
     case kHistory:
     case kNavigator:
+    case kProperty:
       // The palettes' library sits above the application: its windows come
       // through the registry, when it is wired.
       return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;

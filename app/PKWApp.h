@@ -167,6 +167,7 @@ public:
   KxWMessageLoop* GetMessageLoop() override { return this; }
   void RegisterModelessDialog(HWND dialog) override;
   int UnregisterModelessDialog(HWND dialog) override;
+  int PreTranslateMainFrame(MSG* message) override { return m_mainFrm.PreTranslateMessage(message); }
 
 protected:
   PKMainFrameSettings* GetMainFrameSettings() override { return &m_frameSettings; }

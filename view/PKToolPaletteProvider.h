@@ -22,6 +22,8 @@ public:
   enum : int { kToolOptionSlot = 0, kToolSlot = 1, kCustomToolSlot = 2 };
   // The slots of the palettes that follow the active page, made here as well.
   enum : int { kNavigatorSlot = 4, kColorSlot = 7, kHistorySlot = 8 };
+  // The property palette's slot, whose window is made here too.
+  enum : int { kPropertySlot = 10 };
 
   virtual ~PKToolPaletteProvider();
   // A new window object of a tool palette slot (its window is made by

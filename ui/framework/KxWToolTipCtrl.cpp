@@ -33,6 +33,23 @@ int KxWToolTipCtrl::AddTool(HWND window, const char* text, const RECT* rect, UIN
   return (int)SendMessageA(m_hWnd, TTM_ADDTOOL, 0, (LPARAM)&ti);
 }
 
+void KxWToolTipCtrl::SetToolRect(HWND window, UINT_PTR id, const RECT& rect) {
+  if (!m_hWnd) return;
+  TOOLINFOA ti;
+  std::memset(&ti, 0, sizeof ti);
+  ti.cbSize = sizeof ti;
+  if (id) {
+    ti.hwnd = window;
+    ti.uId = id;
+  } else {
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = GetParent(window);
+    ti.uId = (UINT_PTR)window;
+  }
+  ti.rect = rect;
+  SendMessageA(m_hWnd, TTM_NEWTOOLRECT, 0, (LPARAM)&ti);
+}
+
 void KxWToolTipCtrl::DelTool(HWND window, UINT_PTR id) {
   if (!m_hWnd) return;
   TOOLINFOA ti;

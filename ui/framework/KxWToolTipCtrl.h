@@ -14,6 +14,8 @@ class KxWToolTipCtrl : public KxWControl {
   // tool, owned by its parent. text may be LPSTR_TEXTCALLBACK; rect null
   // leaves the tool's rectangle empty.
   int AddTool(HWND window, const char* text, const RECT* rect, UINT_PTR id);
+  // Moves the tool (identified as AddTool identifies it) to a new rectangle.
+  void SetToolRect(HWND window, UINT_PTR id, const RECT& rect);
   void DelTool(HWND window, UINT_PTR id);
   int GetToolCount() const;
   // Hands a mouse message of window `from` to the tip (TTM_RELAYEVENT), so it

@@ -8,6 +8,7 @@
 #include "win32/base.h"
 
 class KxWMessageLoop;
+struct MSG;
 
 class PKWModelessHost {
  public:
@@ -22,6 +23,10 @@ class PKWModelessHost {
   // that palette is visible; null when it is hidden or there is none.
   virtual HWND GetVisibleTransformPalette() { return nullptr; }
   virtual HWND GetVisiblePropertyPalette() { return nullptr; }
+  // The main frame's message filter (tool hints, modeless dialogs, keyboard
+  // shortcuts); 1 when it consumed the message. Panels inside palettes offer
+  // their messages to it before their own dialog navigation.
+  virtual int PreTranslateMainFrame(MSG* /*message*/) { return 0; }
 
  protected:
   ~PKWModelessHost() = default;

@@ -11,6 +11,7 @@
 #include "PKWCustomToolPalette.h"
 #include "PKWCustomizeDlg.h"
 #include "PKWCustomizeShortcutDlg.h"
+#include "PKWPropertyPalette.h"
 #include "PKWToolOptionPalette.h"
 #include "PKWToolPalette.h"
 #include "kxwWindowState.h"
@@ -32,6 +33,7 @@ PKPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
     case kToolOptionSlot: return new PKWToolOptionPalette;
     case kToolSlot: return new PKWToolPalette;
     case kCustomToolSlot: return new PKWCustomToolPalette;
+    case kPropertySlot: return CreatePropertyPalette();
     default: return pkCreatePagePalette(slot);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "win32/gdi.h"
 #include "win32/resources.h"
 #include "win32/user.h"
+#include "win32/user_track.h"
 
 namespace {
 
@@ -222,6 +224,39 @@ TEST_F(WindowSystem, DraggingTheCaptionMovesTheWindow) {
   EXPECT_EQ(r.right - r.left, 300);
   EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_EXITSIZEMOVE), log.end());
   EXPECT_EQ(GetCapture(), nullptr);
+  DestroyWindow(h);
+}
+
+TEST_F(WindowSystem, LeavingTheFrameIsReportedWhenAsked) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0, 0);
+  Pump();
+  auto leaves = [&] { return std::count(log.begin(), log.end(), (UINT)WM_NCMOUSELEAVE); };
+  // On the caption: tracked; into the client area: the frame is left.
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 200, 110, 0, 0);
+  Pump();
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE | TME_NONCLIENT, h, HOVER_DEFAULT};
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  log.clear();
+  Pump();
+  EXPECT_EQ(leaves(), 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 200, 200, 0, 0);
+  Pump();
+  EXPECT_EQ(leaves(), 1);
+  // Asked for while the pointer is off the frame: reported at once, once.
+  log.clear();
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  Pump();
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 210, 210, 0, 0);
+  Pump();
+  EXPECT_EQ(leaves(), 1);
+  // From the caption off the window.
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 200, 110, 0, 0);
+  Pump();
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  log.clear();
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 700, 700, 0, 0);
+  Pump();
+  EXPECT_EQ(leaves(), 1);
   DestroyWindow(h);
 }
 

@@ -155,6 +155,7 @@ struct State {
   HWND focus = nullptr;
   HWND capture = nullptr;
   HWND mouseTrack = nullptr;  // window asking for WM_MOUSELEAVE
+  HWND mouseTrackNc = nullptr;  // window asking for WM_NCMOUSELEAVE
   HWND lastMouseTarget = nullptr;
   POINT cursor{0, 0};
   BYTE keyState[256]{};  // thread-visible state, updated as input is taken from the queue

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "UserState.h"
+#include "win32/user_track.h"
 #include "win32/resources.h"
 
 namespace pkuser {
@@ -202,6 +203,11 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
           s.mouseTrack = nullptr;
           if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_MOUSELEAVE, 0, 0, Now(), e.pt});
         }
+        if (s.mouseTrackNc) {
+          HWND left = s.mouseTrackNc;
+          s.mouseTrackNc = nullptr;
+          if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_NCMOUSELEAVE, 0, 0, Now(), e.pt});
+        }
       }
       return false;
     }
@@ -259,6 +265,12 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
         HWND left = s.mouseTrack;
         s.mouseTrack = nullptr;
         if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_MOUSELEAVE, 0, 0, Now(), e.pt});
+      }
+      // Leaving the tracked window's frame, for its client area or another window.
+      if (s.mouseTrackNc && (s.mouseTrackNc != target || ht == HTCLIENT)) {
+        HWND left = s.mouseTrackNc;
+        s.mouseTrackNc = nullptr;
+        if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_NCMOUSELEAVE, 0, 0, Now(), e.pt});
       }
       s.lastMouseTarget = target;
     }
@@ -571,11 +583,28 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* t) {
   if (!t || t->cbSize != sizeof *t) return FALSE;
   Lock lk(S().lock);
   if (t->dwFlags & TME_CANCEL) {
-    if (S().mouseTrack == t->hwndTrack) S().mouseTrack = nullptr;
+    if (t->dwFlags & TME_NONCLIENT) {
+      if (S().mouseTrackNc == t->hwndTrack) S().mouseTrackNc = nullptr;
+    } else if (S().mouseTrack == t->hwndTrack) {
+      S().mouseTrack = nullptr;
+    }
     return TRUE;
   }
   Window* w = W(t->hwndTrack);
   if (!w) return FALSE;
+  if ((t->dwFlags & TME_LEAVE) && (t->dwFlags & TME_NONCLIENT)) {
+    // A cursor outside the window's frame (off the window, or in its client
+    // area) gives the leave message at once.
+    RECT r = ScreenRect(w);
+    POINT o = ClientOrigin(w);
+    RECT cr{o.x, o.y, o.x + w->client.right - w->client.left, o.y + w->client.bottom - w->client.top};
+    if (!PtInRect(&r, S().cursor) || PtInRect(&cr, S().cursor)) {
+      Queue(w->thread).posted.push_back({t->hwndTrack, WM_NCMOUSELEAVE, 0, 0, Now(), S().cursor});
+      return TRUE;
+    }
+    S().mouseTrackNc = t->hwndTrack;
+    return TRUE;
+  }
   if (t->dwFlags & TME_LEAVE) {
     // A cursor already outside the window gives the leave message at once.
     RECT r = ScreenRect(w);

@@ -224,6 +224,7 @@ void ResetDestroyedState(HWND hwnd) {
   if (s.focus == hwnd) s.focus = nullptr;
   if (s.capture == hwnd) s.capture = nullptr;
   if (s.mouseTrack == hwnd) s.mouseTrack = nullptr;
+  if (s.mouseTrackNc == hwnd) s.mouseTrackNc = nullptr;
   if (s.lastMouseTarget == hwnd) s.lastMouseTarget = nullptr;
   if (s.lastClickWnd == hwnd) s.lastClickWnd = nullptr;
 }
