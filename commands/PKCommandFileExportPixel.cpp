@@ -33,11 +33,15 @@ void SetLengths(PKOutputSettings& block, const PKPageInfo& info) {
   block.WholeHeight = info.GetPageHeight();
   block.FinishWidth = info.GetEffectiveFinishWidth();
   block.FinishHeight = info.GetEffectiveFinishHeight();
-  // Crop marks plus bleed: the finished size grown by the bleed on each side.
-  const double bleed = 2.0 * info.GetEffectiveBleed().GetAs(KxLength::kUnitMillimeter);
-  block.BleedWidth = KxLength(block.FinishWidth.GetAs(KxLength::kUnitMillimeter) + bleed, KxLength::kUnitMillimeter);
-  block.BleedHeight = KxLength(block.FinishHeight.GetAs(KxLength::kUnitMillimeter) + bleed, KxLength::kUnitMillimeter);
-  block.SrcResolution = info.GetBaseResolution();
+  // Crop marks plus bleed: the finished size grown by the bleed on each side, counted
+  // as the export counts its image: the finished size and the bleed each in whole
+  // pixels, then added. Summed as lengths first, the dialog would show one pixel more
+  // than the file gets whenever both round down.
+  const double base = info.GetBaseResolution();
+  const int bleed = 2 * info.GetEffectiveBleed().GetAsPixel(base);
+  block.BleedWidth = KxLength(block.FinishWidth.GetAsPixel(base) + bleed, KxLength::kUnitPixel, base);
+  block.BleedHeight = KxLength(block.FinishHeight.GetAsPixel(base) + bleed, KxLength::kUnitPixel, base);
+  block.SrcResolution = base;
   block.Details.HasTombow = info.GetFinishDimensions() ? 1 : 0;
 }
 

@@ -124,10 +124,12 @@ PKPageWindow::PKPageWindow() : PKDocWindow(kKind), PKPageWindowBase(nullptr, nul
 }
 
 PKPageWindow::~PKPageWindow() {
-  // The thumbnails of an open story follow its pages.
-  if (GetPageDocument())
-    if (PKDocWindow* story = FindStoryWindow()) story->Redraw();
+  // The thumbnails of an open story follow its pages: the story window is drawn
+  // again once this window no longer shows the page, so that the page's
+  // thumbnail is no longer darkened as open.
+  PKDocWindow* story = GetPageDocument() ? FindStoryWindow() : nullptr;
   PKPageWindowBase::document = nullptr;
+  if (story) story->Redraw();
   // The view goes before the page-window base: the base must not touch it.
   editView = nullptr;
   view.window = nullptr;

@@ -29,6 +29,7 @@
 #include "PKOutputSettings.h"
 #include "PKOutputTarget.h"
 #include "PKPageDocument.h"
+#include "PKPageInfo.h"
 #include "PkScratchFolder.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -217,6 +218,31 @@ TEST_F(ExportCommandTest, RecordedRealSizeStepReplaysWithItsValuesAndShowsTheDia
   EXPECT_EQ(dialogs.shown[0].Details.OutputArea, 2);
   EXPECT_EQ(dialogs.shown[0].Details.HasSelection, 0);  // the page has none
   ASSERT_EQ(dialogs.written.size(), 1u);
+}
+
+// The source sizes the export dialog shows are the pixels the export writes. A page of
+// 60 x 80 mm with crop marks has a finished size of 44 x 62 mm and a bleed of 5 mm: at
+// 600 dpi 1039.37 and 118.11 pixels, rounded each to 1039 and 118, so the image with the
+// bleed is 1039 + 2 x 118 = 1275 pixels wide, where the 54 mm summed first would be 1276.
+TEST_F(ExportCommandTest, BleedSizeCountsFinishAndBleedInWholePixelsAsTheExportDoes) {
+  PKPageInfo& info = *page.doc->GetPageInfo();
+  info.SetPageSize(KxLength(60.0, KxLength::kUnitMillimeter), KxLength(80.0, KxLength::kUnitMillimeter));
+  info.SetFinishDimensions(1);
+  info.UpdateFrameLengths();
+  ASSERT_EQ(info.GetEffectiveFinishWidth().GetAsPixel(600.0), 1039);
+  ASSERT_EQ(info.GetEffectiveBleed().GetAsPixel(600.0), 118);
+  for (int number : {PKCommandFileExportPixel::kNumber, PKCommandFileExportRealSize::kNumber}) {
+    SCOPED_TRACE(number);
+    dialogs.shown.clear();
+    ASSERT_EQ(Run(number), 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const PKOutputSettings& asked = dialogs.shown[0];
+    EXPECT_EQ(asked.BleedWidth.GetAsPixel(600.0), 1275);
+    EXPECT_EQ(asked.BleedHeight.GetAsPixel(600.0), info.GetEffectiveFinishHeight().GetAsPixel(600.0) + 2 * 118);
+    EXPECT_EQ(asked.FinishWidth.GetAsPixel(600.0), 1039);
+    // At real size the same pixels in centimetres.
+    EXPECT_NEAR(asked.BleedWidth.GetAs(KxLength::kUnitCentimeter), 1275 * 2.54 / 600.0, 1e-9);
+  }
 }
 
 TEST_F(ExportCommandTest, CancelWritesNothingAndFailuresAreShownHere) {

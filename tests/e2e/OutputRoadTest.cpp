@@ -9,9 +9,10 @@
 // Outside programs judge what was written: python3's PIL reads each flat
 // image (size, resolution and pixels against the page as this process renders
 // it from the saved file), pngcheck the PNG, psd-tools the layered file
-// (layer names, order and pixels), qpdf and pdfinfo the PDF files and
-// pdftoppm their pixels at the print resolution. Each step leaves a picture
-// in build/e2e/<test>/NN-step.png.
+// (layer names, order, pixels and the layers composed over white), qpdf and
+// pdfinfo the PDF files and pdftoppm their pixels at the print resolution.
+// Each step leaves a picture in build/e2e/<test>/NN-step.png, and the files
+// written stay in build/e2e/<test>/out.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -95,8 +96,10 @@ struct Picture {
 
 // The saved page as the export renders it, in colour, with the bleed (the
 // export dialog's first area), at the scale in percent: opened from its file in this process, away from the
-// program that wrote it.
-Picture RenderSavedPage(const std::string& pageFile, double zoom, std::string* why) {
+// program that wrote it. `whole` renders the whole page with the same layers,
+// crop marks included, as a print at actual size carries it, in two levels as
+// the print's default colour mode (monochrome) has it.
+Picture RenderSavedPage(const std::string& pageFile, double zoom, std::string* why, bool whole = false) {
   EnsurePool();
   // The layers draw through the renderer the program wires at start-up.
   PKRasterDrawEntry renderer;
@@ -114,17 +117,21 @@ Picture RenderSavedPage(const std::string& pageFile, double zoom, std::string* w
     return *why = "the page did not open: code " + std::to_string(e.GetErrorCode()), picture;
   }
   PKOutputSettings settings;
-  settings.Details.Color = 2;
+  settings.Details.Color = whole ? 0 : 2;
   settings.Details.OutputArea = 1;
   settings.Zoom = zoom;
   settings.Side = 0;
-  const PKPageExportGeometry g = ComputePageExportGeometry(&doc, settings, 0, 0, KxRect());
+  PKPageExportGeometry g = ComputePageExportGeometry(&doc, settings, 0, 0, KxRect());
+  if (whole) {
+    g.width = g.pageWidth;
+    g.height = g.pageHeight;
+  }
   KxVOffscreen* target = KxVOffscreen::CreateOffscreen(24);
   target->Create(kxGetVirtualMemory(), g.width, g.height, g.resolution);
   target->SetClearColor(0x00FFFFFFu);
   PKPageOutputContext context;
-  doc.GetPageInfo()->GetPixelRects(zoom, 0, 1, 1, &context.leftUsed, &context.leftSource, &context.rightUsed,
-                                   &context.rightSource);
+  doc.GetPageInfo()->GetPixelRects(zoom, 0, whole ? 0 : 1, whole ? 0 : 1, &context.leftUsed, &context.leftSource,
+                                   &context.rightUsed, &context.rightSource);
   PlaceExportSides(context, g.width, g.height);
   context.settings = &settings;
   context.target = &target;
@@ -146,7 +153,9 @@ Picture RenderSavedPage(const std::string& pageFile, double zoom, std::string* w
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x) {
         target->MoveCursor(x, y);
-        picture.pixels[size_t(y) * g.width + x] = target->Get24BitColor() & 0xFFFFFF;
+        // Colour words hold red in their low byte (0xAABBGGRR).
+        const uint32_t c = target->Get24BitColor();
+        picture.pixels[size_t(y) * g.width + x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
       }
   }
   KxVOffscreen::DeleteOffscreen(target);
@@ -195,6 +204,7 @@ def compare(name, im):
     diff = ImageChops.difference(im, ref).split()
     most = ImageChops.lighter(ImageChops.lighter(diff[0], diff[1]), diff[2]).histogram()
     print(name + '.differing', sum(most[1:]))
+    print(name + '.where', ImageChops.lighter(ImageChops.lighter(diff[0], diff[1]), diff[2]).getbbox())
     print(name + '.worst', max([i for i, n in enumerate(most) if n] or [0]))
     print(name + '.levels', ImageChops.difference(ink(im), ink(ref)).histogram()[255])
 for name in NAMES:
@@ -214,8 +224,8 @@ for name in NAMES:
 )";
 
 // The layered file's verdict: its layers bottom first (kind and name), each
-// pixel layer's ink and where it lies, and its merged image against the
-// reference.
+// pixel layer's ink and where it lies, whether its own composite is blank,
+// and its layers composed over white against the reference.
 const char kPsdJudge[] = R"(
 from psd_tools import PSDImage
 from PIL import Image, ImageChops
@@ -247,7 +257,13 @@ for layer in psd.descendants():
                 X = x + layer.left; Y = y + layer.top
                 box = [min(box[0], X), min(box[1], Y), max(box[2], X + 1), max(box[3], Y + 1)]
     print('ink.' + layer.name.replace(' ', '_'), ink, *box)
-merged = psd.topil().convert('RGB')
+# A layered file carries a blank composite (every plane zero) and leaves the
+# merging to its reader: the layers composed here, over white paper.
+blank = psd.topil()
+print('composite.blank', int(blank is not None and all(hi == 0 for lo, hi in blank.getextrema())))
+merged = psd.composite(ignore_preview=True).convert('RGBA')
+paper = Image.new('RGBA', merged.size, (255, 255, 255, 255))
+merged = Image.alpha_composite(paper, merged).convert('RGB')
 ref = Image.open(REF).convert('RGB')
 if merged.size == ref.size:
     ink = lambda im: im.convert('L').point(lambda v: 255 if v < 128 else 0)
@@ -270,6 +286,13 @@ class OutputRoad : public PkRoadTest {
     if (pktest::RunTool("/usr/bin/python3 -c 'import PIL, psd_tools'") != 0) GTEST_SKIP() << "needs PIL and psd-tools";
     out = root + "/out";
     mkdir(out.c_str(), 0700);
+  }
+  // What was written stays beside the pictures: build/e2e/<test>/out.
+  void TearDown() override {
+    std::error_code ignored;
+    const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+    if (!out.empty()) std::filesystem::copy(out, shots + "/out", options, ignored);
+    PkRoadTest::TearDown();
   }
 
   // A stream drawn with the pen with its origin at the window point.
@@ -388,8 +411,10 @@ class OutputRoad : public PkRoadTest {
     for (size_t i = 0; i < pages.size(); ++i) {
       SCOPED_TRACE("page " + std::to_string(i + 1) + " of " + pdf);
       pktest::Raster r;
-      ASSERT_TRUE(pktest::RenderPdfPage(pdf, int(i + 1), dpi, true, out + "/raster", r));
+      const std::string stem = pdf.substr(0, pdf.rfind('.')) + "-" + std::to_string(i + 1);
+      ASSERT_TRUE(pktest::RenderPdfPage(pdf, int(i + 1), dpi, true, stem, r));
       const Picture& page = pages[i];
+      page.SavePpm(stem + "-page.ppm");
       // The page's ink where the sheet's is: the boxes round both inks give
       // the page's place on the sheet, and must be of one size.
       int rb[4] = {r.width, r.height, -1, -1}, pb[4] = {page.width, page.height, -1, -1};
@@ -420,13 +445,7 @@ class OutputRoad : public PkRoadTest {
   std::string out;
 };
 
-// Walked up to the story's second page: page 1's five exports and its print
-// are written; the headless reference still differs from the exports in 7
-// pixels, the layered file's merged image is not compared yet, the printed
-// page's scale is not the one checked, and the second page's file is looked
-// for where the story named it before it was opened. Disabled until it
-// passes; it runs with --gtest_also_run_disabled_tests.
-TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
+TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
   const std::string printed = root + "/printed.pdf";
   setenv("PK_PRINT_FILE", printed.c_str(), 1);
   ASSERT_TRUE(StartProgram());
@@ -510,7 +529,7 @@ TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
       // Compressed: near the page everywhere, and ink where the page's is.
       EXPECT_LE(std::atoi(said[name + ".levels"].c_str()), page1.Inked() / 100);
     } else {
-      EXPECT_EQ(said[name + ".differing"], "0") << "its pixels are not the page's";
+      EXPECT_EQ(said[name + ".differing"], "0") << "its pixels are not the page's, within " << said[name + ".where"];
     }
   }
   // The layered file: the page's drawing layers by name, bottom first, each
@@ -526,6 +545,7 @@ TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
       << "the layers of the file: " << said["layers"] << "; of the page: " << expectedLayers;
   // The page has no layer folders: the file has no groups.
   EXPECT_EQ(said["layers"].find("group:"), std::string::npos) << said["layers"];
+  EXPECT_EQ(said["composite.blank"], "1") << said["output"];
   EXPECT_EQ(said["merged.levels"], "0") << said["output"];
   {
     // The top drawing layer holds the hook, below and left of the bottom
@@ -544,9 +564,11 @@ TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
   }
 
   // ---- 3. Page 1 printed on the "PDF file" printer (A4 at 300 dpi): the
-  // page at its actual size, half its pixels across.
+  // page at its actual size, half its pixels across. Actual size prints the
+  // whole paper of the page whatever the area chosen, and with the print's
+  // area (the crop marks with the bleed) its crop marks.
   ASSERT_NO_FATAL_FAILURE(Print(step++, out + "/page-1.pdf"));
-  const Picture page1At300 = RenderSavedPage(pageFiles[0], 50, &why);
+  const Picture page1At300 = RenderSavedPage(pageFiles[0], 50, &why, true);
   ASSERT_GT(page1At300.width, 0) << why;
   JudgePdf(out + "/page-1.pdf", {page1At300}, 300);
 
@@ -571,7 +593,7 @@ TEST_F(OutputRoad, DISABLED_ExportAndPrintAPageAndAStory) {
   std::vector<Picture> pages, pagesAt300;
   for (const std::string& file : pageFiles) {
     pages.push_back(RenderSavedPage(file, 100, &why));
-    pagesAt300.push_back(RenderSavedPage(file, 50, &why));
+    pagesAt300.push_back(RenderSavedPage(file, 50, &why, true));
     ASSERT_GT(pages.back().width, 0) << why;
   }
   EXPECT_NE(pages[0].pixels, pages[1].pixels);

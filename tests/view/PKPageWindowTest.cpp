@@ -1,6 +1,8 @@
 // The page window: view.pff, the wheel, keys in a modal state, menu
 // commands, command states, and blur with its undo step.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <map>
 #include <string>
@@ -20,6 +22,8 @@
 #include "PKPendingDrawTool.h"
 #include "PKFilter.h"
 #include "PKSelectArea.h"
+#include "PKStoryDocument.h"
+#include "PKStoryHost.h"
 #include "PKGuideLayer.h"
 #include "PKLayerFactory.h"
 #include "PKRuler.h"
@@ -134,6 +138,42 @@ TEST_F(PageWindowFileTest, OnlyTheLastWindowOfAPageWritesViewFile) {
   // A new window on the page takes the stored view back.
   TestPageWindow& again = Open(PageInFolder());
   EXPECT_EQ(again.view.zoom, zoom);
+}
+
+// A page of a story shown in a story window: when its window closes, the story
+// window is drawn again with the page no longer counted as open, so that its
+// thumbnail is not left darkened as an open page's.
+TEST_F(PageWindowFileTest, ClosingAStoryPageRedrawsTheStoryWithThePageClosed) {
+  struct StoryWindow : pktest::TestDocWindow {
+    using TestDocWindow::TestDocWindow;
+    ~StoryWindow() override { document = nullptr; }
+    void Show(PKDocument* story) {
+      document = story;
+      Attach(CreateWindowHandle());
+    }
+    KxFilePath page;
+    std::vector<int> openWhenDrawn;
+    void Redraw() override { openWhenDrawn.push_back(pkGetStoryHost()->IsDocumentOpen(page)); }
+  };
+  // story/story.qst with the page in story/page0001/page.qpg.
+  std::filesystem::create_directories(scratch.File("page0001"));
+  std::ofstream(scratch.File("story.qst")) << "story";
+  PKStoryDocument storyDoc;
+  storyDoc.SetDocumentFilePath(KxFilePath(scratch.File("story.qst").c_str()));
+  StoryWindow story(app, PKWindow::kStoryWindow);
+  story.Show(&storyDoc);
+  story.page = KxFilePath(scratch.File("page0001/page.qpg").c_str());
+  PKPageDocument* doc = PageInFolder();
+  doc->SetDocumentFilePath(story.page);
+  TestPageWindow& page = Open(doc);
+  ASSERT_EQ(page.FindStoryWindow(), &story);
+  ASSERT_EQ(pkGetStoryHost()->IsDocumentOpen(story.page), 1);
+  story.openWhenDrawn.clear();
+  page.Destroy();
+  windows.clear();
+  ASSERT_FALSE(story.openWhenDrawn.empty()) << "the story window was not drawn again";
+  EXPECT_EQ(story.openWhenDrawn.back(), 0) << "the story window was drawn with the page still open";
+  EXPECT_EQ(pkGetStoryHost()->IsDocumentOpen(story.page), 0);
 }
 
 TEST_F(PageWindowTest, WheelRotatesZoomsAndScrolls) {
