@@ -26,6 +26,7 @@
 #include "PKWSelectAreaFillMonochromeDlg.h"
 #include "PKWSelectAreaSpecificGrayscaleDlg.h"
 #include "PKWSelectAreaSpecificMonochromeDlg.h"
+#include "PKWPageTemplateDlg.h"
 #include "PKWTombowMergeDlg.h"
 #include "PKWRulerChangeDlg.h"
 #include "PKAppGeneralSettings.h"
@@ -213,6 +214,14 @@ int PKAppCommandDialogs::RunTombowMergeDialog(double bleedMm, double& gapMm) {
   dialog.m_dGap = gapMm;
   if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
   gapMm = dialog.m_dGap;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunPageTemplateDialog(PKPageInfo& info, KxVOffscreen* thumbnail) {
+  PKWPageTemplateDlg dialog(info, 0, 0);
+  dialog.m_pThumbnail = thumbnail;
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  info = dialog.m_pageInfo;
   return IDOK;
 }
 

@@ -59,6 +59,8 @@ public:
   // The plug-in image dialog (PKWFPIDialog).
   int RunImageFileDialog(int mask, uint32_t flags, const char* defaultName, KxFilePath& path,
                          PKFPIModule*& module) override;
+  // The paper template dialog (PKWPageTemplateDlg), size fixed; info changes only on OK.
+  int RunPageTemplateDialog(PKPageInfo& info, KxVOffscreen* thumbnail) override;
   int RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced, PKRulerChangeDialogValues& values) override;
   void GetRulerLineDefaults(KxString& name, double& widthMm) override;
 

@@ -13,12 +13,14 @@
 #include "PKLayerProperties.h"
 
 class KxFilePath;
+class KxVOffscreen;
 class PKFPIModule;
 
 namespace PKTOOL {
 
 class PKDocument;
 class PKPageDocument;
+class PKPageInfo;
 struct PKOutputSettings;
 struct PKOutputTarget;
 
@@ -177,6 +179,12 @@ public:
   // default name) and the remembered line width in mm. The base: the raster
   // kind's default name and 1 mm.
   virtual void GetRulerLineDefaults(KxString& name, double& widthMm);
+
+  // The paper template dialog for registering a page as a template: info's
+  // geometry with its size fixed, its name and memo, and the thumbnail (the
+  // caller's; may be null) as the preview. IDOK with the template's page
+  // information in info, else IDCANCEL. The base has no dialog and cancels.
+  virtual int RunPageTemplateDialog(PKPageInfo& /*info*/, KxVOffscreen* /*thumbnail*/) { return 2; }
 
   // ---- Image export ----
   // The page export dialog (a page document) or the story export dialog (a

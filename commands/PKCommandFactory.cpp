@@ -53,6 +53,7 @@
 #include "PKCommandFileImportPageFile.h"
 #include "PKCommandFileImportTextFile.h"
 #include "PKCommandFileRegistMaterial.h"
+#include "PKCommandFileRegistTemplate.h"
 #include "PKCommandFileImportImageFile.h"
 #include "PKCommandFileImportPSD.h"
 #include "PKCommandFileImportTWAIN.h"

@@ -319,8 +319,12 @@ void PKImageTransformer::RemovePreviewLayers(int refresh) {
     if (PKLayerArray* layers = page->GetActiveLayerArray())
       layers->RestoreAndRefresh(PKPageDocument::FindPageEditView(page));
   if (targetLayer) targetLayer->SetVisible(1);
-  // The page is no longer placing an image.
-  if (PKPageEditViewBase* view = page ? PKPageDocument::FindPageEditView(page) : nullptr) view->placement = 0;
+  // The page is no longer placing an image, nor busy with its transform: the
+  // page window takes every command again.
+  if (PKPageEditViewBase* view = page ? PKPageDocument::FindPageEditView(page) : nullptr) {
+    view->placement = 0;
+    view->SetOverlayPainter(0);
+  }
 }
 
 void PKImageTransformer::End() {

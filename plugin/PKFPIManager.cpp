@@ -3,8 +3,8 @@
 #include <string>
 
 #include "KxFilePath.h"
-#include "KxFindFile.h"
 #include "KxString.h"
+#include "PKPlugInScan.h"
 
 namespace {
 
@@ -32,22 +32,12 @@ bool PKFPIManager::Scan(const KxFilePath& folder) {
 }
 
 bool PKFPIManager::ScanFolder(const KxFilePath& folder) {
-  bool found = false;
-  KxFindFile find;
-  for (bool more = find.First(folder.GetPathString().GetStr()); more; more = find.Next()) {
-    if (find.IsHidden() || find.IsParentFolder()) continue;
-    const KxFilePath path = find.GetFilePath();
-    if (find.IsFolder()) {
-      if (ScanFolder(path)) found = true;
-      continue;
-    }
-    if (!path.IsExtensionFile("qsl")) continue;
+  return pkScanPlugInFolder(folder, "qsl", [this](const KxFilePath& path) {
     auto module = std::make_unique<PKFPIModule>(path);
-    if (!module->QueryInfo()) continue;
+    if (!module->QueryInfo()) return false;
     m_modules.push_back(std::move(module));
-    found = true;
-  }
-  return found;
+    return true;
+  });
 }
 
 int PKFPIManager::CountModules(int mask) const {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "KxFindFile.h"
 #include "KxException.h"
 #include "PKFilterPlugInBlock.h"
 #include "PKPlugInModuleT.h"
+#include "PKPlugInScan.h"
 #include "win32/windows.h"
 
 // ---- PKLPIModule: loading and the information query ----
@@ -141,22 +141,12 @@ bool PKLPIManager::Scan(const KxFilePath& folder) {
 }
 
 bool PKLPIManager::ScanFolder(const KxFilePath& folder) {
-  bool found = false;
-  KxFindFile find;
-  for (bool more = find.First(folder.GetPathString().GetStr()); more; more = find.Next()) {
-    if (find.IsHidden() || find.IsParentFolder()) continue;
-    const KxFilePath path = find.GetFilePath();
-    if (find.IsFolder()) {
-      if (ScanFolder(path)) found = true;
-      continue;
-    }
-    if (!path.IsExtensionFile("qfl")) continue;
+  return pkScanPlugInFolder(folder, "qfl", [this](const KxFilePath& path) {
     auto module = std::make_unique<PKLPIModule>(path);
-    if (!module->QueryInfo()) continue;
+    if (!module->QueryInfo()) return false;
     m_modules.Add(module.release());
-    found = true;
-  }
-  return found;
+    return true;
+  });
 }
 
 void PKLPIManager::DeleteAllModules() {

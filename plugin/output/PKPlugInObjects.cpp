@@ -34,6 +34,26 @@ KxVOffscreen* RequireImage(KxVOffscreen* image) {
   return image;
 }
 
+// Clears the colour mode of a layer kind that has one while it lives.
+class ColorModeSuspended {
+public:
+  explicit ColorModeSuspended(PKLayer* layer)
+      : m_layer(layer->TestTypeBits(1) && (layer->GetColorMode() & 1) ? layer : nullptr) {
+    if (!m_layer) return;
+    m_mode = m_layer->GetColorMode();
+    m_layer->SetColorMode(0);
+  }
+  ~ColorModeSuspended() {
+    if (m_layer) m_layer->SetColorMode(m_mode);
+  }
+  ColorModeSuspended(const ColorModeSuspended&) = delete;
+  ColorModeSuspended& operator=(const ColorModeSuspended&) = delete;
+
+private:
+  PKLayer* m_layer;
+  int m_mode = 0;
+};
+
 // Integer proportion, as the utility library's multiply-divide (rounded to nearest).
 int MulDivide(int a, int b, int c) { return c ? int((int64_t(a) * b + (int64_t(c) / 2)) / c) : 0; }
 
@@ -207,6 +227,10 @@ void PKLayerForPlugIn::DrawInto(IPKOffscreenForPlugIn* accessor, const RECT* are
     q.top = blocks[k].top;
     q.right = blocks[k].right;
     q.bottom = blocks[k].bottom;
+    // A plug-in works on the layer's own pixels: a layer shown in its display
+    // colours (colour mode) is drawn in black and white for it, and shown in
+    // colour again afterwards, whatever the drawing throws.
+    ColorModeSuspended plain(m_layer);
     m_layer->DrawInto(image, view, q);
   }
 }

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KxProgressBar.h"
+#include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
 #include "PKPSDFile.h"
+#include "PKPsdModule.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzAbort.h"
@@ -21,6 +24,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr int kOpaqueEnough = 210;
+constexpr uint32_t kTransferText = 2030;  // "图像输入中..."
 
 inline int A(uint32_t c) { return int(c >> 24); }
 inline int R(uint32_t c) { return int(c & 0xFF); }
@@ -113,15 +117,26 @@ void PKPSDFile::TransferImage(PKLayer* layer, KxVOffscreen* work, double picture
 
   auto convert = [&](int x, int y, uint32_t c) { ConvertPixel(image, x, y, record, A(c), R(c), G(c), B(c), white); };
 
+  // One step per source block (same size) or per destination row.
+  const KxString text = LoadPsdString(kTransferText);
+  KxProgressBar progress;
   if (sw == dw && sh == dh) {
+    int blocks = 0;
+    ForEachBlock(work, [&](int, int, int, int) { ++blocks; });
+    progress.Create(blocks, text.GetStr());
     ForEachBlock(work, [&](int x0, int y0, int x1, int y1) {
       for (int y = y0; y < std::min(y1, ih); ++y)
         for (int x = x0; x < std::min(x1, iw); ++x) convert(x, y, SourceColor(work, x, y));
+      progress.Step();
       PollAbort();
     });
-  } else if (sw >= dw || sh >= dh) {
+    return;
+  }
+  const int rows = std::min(dh, ih);
+  progress.Create(std::max(rows, 0), text.GetStr());
+  if (sw >= dw || sh >= dh) {
     // Reducing (in at least one direction): the mean over each pixel's box.
-    for (int y = 0; y < std::min(dh, ih); ++y) {
+    for (int y = 0; y < rows; ++y) {
       const int sy = qzMulDiv(y, sh, dh);
       int sy1 = sy;
       if (sh > dh && qzMulDiv(y + 1, sh, dh) <= sh) sy1 = std::max(sy, qzMulDiv(y + 1, sh, dh) - 1);
@@ -137,17 +152,19 @@ void PKPSDFile::TransferImage(PKLayer* layer, KxVOffscreen* work, double picture
           }
         if (n) convert(x, y, Word(int(sa / n), int(sr / n), int(sg / n), int(sb / n)));
       }
+      progress.Step();
       PollAbort();
     }
   } else {
     // Enlarging: only destination pixels whose source block exists.
-    for (int y = 0; y < std::min(dh, ih); ++y) {
+    for (int y = 0; y < rows; ++y) {
       const int sy = qzMulDiv(y, sh, dh);
       for (int x = 0; x < std::min(dw, iw); ++x) {
         const int sx = qzMulDiv(x, sw, dw);
         if (!work->GetBlockExist(sx, sy)) continue;
         convert(x, y, SourceColor(work, sx, sy));
       }
+      progress.Step();
       PollAbort();
     }
   }

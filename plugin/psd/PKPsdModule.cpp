@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "KxString.h"
 #include "win32/resources.h"
 #include "win32/restemplates.h"
 
@@ -25,6 +26,12 @@ const PkDialogTemplate* LoadPsdTemplate(uint32_t id) {
   auto tpl = std::make_unique<PkDialogTemplate>();
   if (!pkLoadDialogTemplate(PsdModule(), id, *tpl)) tpl.reset();
   return (cache[id] = std::move(tpl)).get();
+}
+
+KxString LoadPsdString(uint32_t id) {
+  KxString text;
+  if (text.LoadStringA(id, 0, PsdModule()) <= 0) text.Empty();
+  return text;
 }
 
 }  // namespace PKTOOL

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "CommandTestSupport.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
+#include "KxVOffscreen.h"
 #include "PkScratchFolder.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
@@ -29,6 +31,8 @@
 #include "PKCommandFileImportLayerFile.h"
 #include "PKCommandFileNewPage.h"
 #include "PKCommandFileOpen.h"
+#include "PKCommandFileRegistTemplate.h"
+#include "PKCommandDialogHost.h"
 #include "PKCommandSettingsDataFileClose.h"
 #include "PKCommandSettingsDataFileNewPage.h"
 #include "PKCommandSettingsDataFileOpen.h"
@@ -39,6 +43,8 @@
 #include "PKUndoManager.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
+#include "PKStoryLayer.h"
+#include "PkFakeToolAppHost.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzFileFault.h"
 #include "win32/codepage.h"
@@ -458,6 +464,102 @@ TEST_F(FileCommandTest, LayerFileImportBringsTheLinkedLayersAsOneRecordedStep) {
   EXPECT_EQ(chooser.asked, 1);
 }
 
+// The template dialog: what it was shown, and the name and memo it gives back
+// (or a cancel).
+struct TemplateDialog : PKCommandDialogHost {
+  int RunPageTemplateDialog(PKPageInfo& info, KxVOffscreen* thumbnail) override {
+    shownName.push_back(info.GetName().GetStr());
+    shownMemo.push_back(info.GetMemo().GetStr());
+    thumbnailWidth = thumbnail ? thumbnail->GetWidth() : 0;
+    if (answer != IDOK) return answer;
+    info.SetName(KxString(name.c_str()));
+    info.SetMemo(KxString(memo.c_str()));
+    return IDOK;
+  }
+  std::vector<std::string> shownName, shownMemo;
+  int thumbnailWidth = -1;
+  int answer = IDOK;
+  std::string name = "four panels", memo = "for the second story";
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.commandDialogs = this; })};
+};
+
+class RegistTemplateTest : public FileCommandTest {
+protected:
+  void SetUp() override {
+    FileCommandTest::SetUp();
+    folders.dataFolders[PKCommandFileRegistTemplate::kTemplateFolderKind] = KxFilePath(templates().c_str());
+  }
+  std::string templates() const { return files.Path() + "/templates"; }
+  std::string TemplateFile(int n) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/page%04d/page.qpg", n);
+    return templates() + name;
+  }
+  static std::string NameIn(const std::string& path) {
+    PKPageInfo info;
+    PKPageDocument::ReadPageInfoFromFile(info, KxFilePath(path.c_str()));
+    return info.GetName().GetStr();
+  }
+  pktest::FakeToolAppHost folders;
+  TemplateDialog dialog;
+};
+
+// A page becomes a template as a copy: its layers and the dialog's name in a new
+// numbered folder, while the page keeps its own file, settings and unsaved state.
+TEST_F(RegistTemplateTest, PageIsCopiedIntoANewNumberedTemplateFolder) {
+  auto page = SavedPage("page.qpg");
+  AddLayer(*page, "ink");
+  palette->SetRecording(1);
+  ASSERT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 1);
+  EXPECT_EQ(dialog.thumbnailWidth, 150);  // the 2-inch page at 75 dpi
+  ASSERT_TRUE(std::ifstream(TemplateFile(1)).good());
+  EXPECT_EQ(NameIn(TemplateFile(1)), "four panels");
+  EXPECT_TRUE(HasLayerOnDisk(TemplateFile(1), "ink"));
+  // The page itself: its own name, file and changes, the changes still to be saved.
+  EXPECT_TRUE(page->doc->GetPageInfo()->GetName().IsEmpty());
+  KxFilePath own;
+  page->doc->GetDocumentFilePath(own);
+  EXPECT_EQ(std::string(own.GetPathString().GetStr()), files.Path() + "/page.qpg");
+  EXPECT_TRUE(page->doc->IsModified());
+  EXPECT_FALSE(HasLayerOnDisk(files.Path() + "/page.qpg", "ink"));
+  EXPECT_EQ(Recorded(), std::vector<int>{PKCommandFileRegistTemplate::kNumber});
+
+  // The next registration takes the next number; a cancel makes nothing.
+  dialog.name = "second";
+  ASSERT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 1);
+  EXPECT_EQ(NameIn(TemplateFile(2)), "second");
+  dialog.answer = IDCANCEL;
+  EXPECT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 0);
+  EXPECT_FALSE(KxFilePath(TemplateFile(3).c_str()).IsExistence());
+  EXPECT_EQ(Recorded().size(), 2u);
+
+  // A spread is refused before the dialog.
+  page->doc->GetPageInfo()->SetSpread(0, 1);
+  dialog.answer = IDOK;
+  dialog.shownName.clear();
+  EXPECT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 0);
+  EXPECT_TRUE(dialog.shownName.empty());
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(pkAnsiToUtf8(alerts.shown[0].text.c_str()), "对开页面不能登记到纸张模板！");
+  EXPECT_FALSE(KxFilePath(TemplateFile(3).c_str()).IsExistence());
+}
+
+// A save that fails leaves no half-made template folder and the page as it was.
+TEST_F(RegistTemplateTest, FailedCopyLeavesNoTemplateFolder) {
+  auto page = SavedPage("page.qpg");
+  AddLayer(*page, "ink");
+  // The folder is made; the page's bytes find no room.
+  qzSetFileFaultHook([](int op, const char*) { return op == kQzOpWrite ? ENOSPC : 0; });
+  EXPECT_THROW(Run(PKCommandFileRegistTemplate::kNumber), KxException);
+  qzSetFileFaultHook(nullptr);
+  EXPECT_TRUE(KxFilePath(templates().c_str()).IsExistence());
+  EXPECT_FALSE(KxFilePath((templates() + "/page0001").c_str()).IsExistence());
+  EXPECT_TRUE(page->doc->GetPageInfo()->GetName().IsEmpty());
+  EXPECT_TRUE(page->doc->IsModified());
+  ASSERT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 1);
+  EXPECT_TRUE(HasLayerOnDisk(TemplateFile(1), "ink"));
+}
+
 TEST(FileCommandRecords, NewPageRecordRoundTripsDescribesAndReadsOlderRecords) {
   PKCommandSettingsDataFileNewPage record;
   record.pageInfo = PKPageInfo(600.0, 4961, 7016);  // 21 x 29.7 cm
@@ -591,6 +693,52 @@ TEST_F(StoryCommandTest, ViewModesSwitchOnlyToTheOtherView) {
                                                                 {PKCommandHost::kStoryNormalView, 1}}));
   EXPECT_EQ(host.refreshes, (std::vector<int>{PKCommandHost::kRefreshAll, PKCommandHost::kRefreshAll}));
   EXPECT_EQ(Recorded(), (std::vector<int>{1007, 1006}));
+}
+
+// A story's first selected page is copied folder and all, under the story's
+// title and the page's memo, with the dialog's page information written into
+// the copy; a spread entry is refused.
+TEST_F(StoryCommandTest, StoryPageIsRegisteredFromItsFolder) {
+  pktest::FakeToolAppHost folders;
+  const std::string templates = files.Path() + "/templates";
+  folders.dataFolders[PKCommandFileRegistTemplate::kTemplateFolderKind] = KxFilePath(templates.c_str());
+  TemplateDialog dialog;
+  KxFilePath storyFolder((files.Path() + "/story").c_str());
+  storyFolder.CreateFolder();
+  auto* entry = new PKStoryLayer(storyFolder, 1);
+  KxFilePath pageFile;
+  entry->FindPageFile(pageFile);
+  {
+    CommandPage page;
+    page.doc->SetNoThumbnail(1);
+    AddLayer(page, "pencil");
+    ASSERT_EQ(page.doc->OnSaveDocument(&pageFile), 1);
+  }
+  entry->SetMemo(KxString("page memo"));
+  entry->SetSelected(1);
+  story.InsertEntry(0, entry);
+  story.SetTitle(KxString("The story"));
+
+  palette->SetRecording(1);
+  ASSERT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 1);
+  EXPECT_EQ(dialog.shownName, std::vector<std::string>{"The story"});
+  EXPECT_EQ(dialog.shownMemo, std::vector<std::string>{"page memo"});
+  const std::string copied = templates + "/page0001/page.qpg";
+  PKPageInfo info;
+  PKPageDocument::ReadPageInfoFromFile(info, KxFilePath(copied.c_str()));
+  EXPECT_STREQ(info.GetName().GetStr(), "four panels");
+  EXPECT_STREQ(info.GetMemo().GetStr(), "for the second story");
+  EXPECT_TRUE(HasLayerOnDisk(copied, "pencil"));
+  EXPECT_EQ(Recorded(), std::vector<int>{PKCommandFileRegistTemplate::kNumber});
+
+  entry->SetSingle(0);
+  EXPECT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 0);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_FALSE(KxFilePath((templates + "/page0002").c_str()).IsExistence());
+  // No selected page: nothing to register.
+  entry->SetSelected(0);
+  EXPECT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 0);
+  EXPECT_EQ(alerts.shown.size(), 1u);
 }
 
 }  // namespace

@@ -297,11 +297,16 @@ TEST_F(ImportImageTest, CommittedPictureBecomesALayerOfItsPixelsInOneStep) {
   ASSERT_EQ(Run(PKCommandFileImportImageFile::kNumber), 1);
   PKImageTransformer* job = page.doc->GetTransformer();
   ASSERT_NE(job, nullptr);
+  // While the picture floats the page is busy with its transform; once the
+  // placement is committed the page window takes every command again.
+  EXPECT_EQ(page.view.overlayPainter, 1);
   PKUndoManager* undo = page.doc->GetUndoManager();
   ASSERT_NE(undo, nullptr);
   const int steps = undo->GetUndoCount();
   ASSERT_EQ(job->Commit(), 1);
   EXPECT_EQ(undo->GetUndoCount(), steps + 1);
+  EXPECT_EQ(page.view.overlayPainter, 0);
+  EXPECT_EQ(page.view.placement, 0);
 
   PKLayer* placed = nullptr;
   for (int i = 0; i < page.doc->GetLayers().GetCount(); ++i)

@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "KxException.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
 #include "OutputFixture.h"
+#include "PKBitmapLayer.h"
+#include "PKLayerFactory.h"
 #include "PKPlugInObjects.h"
 #include "PkGdiCanvas.h"
 
@@ -93,6 +99,54 @@ TEST_F(PlugInObjects, LayerImageIsDrawnOnWhiteAtTheAskedResolution) {
   // A layer without its own image has none to hand out; a bad resolution makes nothing.
   EXPECT_EQ(layer.GetImage(), nullptr);
   EXPECT_EQ(layer.CreateImage(0.0, nullptr), nullptr);
+}
+
+// A layer shown in its display colours reaches a plug-in as its own black pixels; its
+// colour mode is back once the drawing is over, also when the drawing throws.
+TEST_F(PlugInObjects, LayerInColourDisplayIsDrawnPlainAndKeepsItsColourMode) {
+  auto* raster = static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, doc.GetPageInfo()));
+  raster->CreateImage(300, 200, 2, 100.0, "Blue ink");
+  raster->GetImage()->RectFill(KxRect(20, 10, 60, 40), 0, 0xFF000000u);
+  raster->SetColorMode(1);
+  raster->SetMainColor(0xFFFF0000u);  // blue
+  doc.GetLayers().InsertLayer(raster, 0, -1);
+  PKLayerForPlugIn layer(&doc, raster);
+  std::unique_ptr<IPKOffscreenForPlugIn> image(layer.CreateImage(100.0, nullptr));
+  ASSERT_TRUE(image);
+  ASSERT_NE(image->BeginAccess(0), nullptr);
+  image->Seek(30, 20);
+  EXPECT_EQ(image->Get32BitColor() & 0xFFFFFFu, 0u);
+  image->EndAccess();
+  EXPECT_EQ(raster->GetColorMode(), 1);
+
+  // What the layer's own drawing sees, and what a failing drawing leaves.
+  struct Watching : InkLayer {
+    using InkLayer::InkLayer;
+    void DrawInto(KxVOffscreen* dst, PKPageViewBase* view, const PKDrawRequest& r) override {
+      seen.push_back(GetColorMode());
+      if (fail) kxThrowError(KXERR_OUT_OF_MEMORY);
+      InkLayer::DrawInto(dst, view, r);
+    }
+    std::vector<int> seen;
+    bool fail = false;
+  };
+  for (uint32_t type : {uint32_t(kLayerRaster), uint32_t(kLayerGrid)}) {
+    SCOPED_TRACE(type);
+    auto* ink = new Watching(type, 1, KxRect(0, 0, 10, 10), 100.0);
+    doc.GetLayers().InsertLayer(ink, 0, -1);
+    ink->SetColorMode(1);
+    PKLayerForPlugIn watched(&doc, ink);
+    PKOffscreenForPlugIn target;
+    ASSERT_EQ(target.Create(300, 200, 32, 100.0), 1);
+    watched.DrawInto(&target, nullptr);
+    ASSERT_FALSE(ink->seen.empty());
+    // Only a kind with a colour mode has it suspended.
+    EXPECT_EQ(ink->seen.front(), type == kLayerRaster ? 0 : 1);
+    EXPECT_EQ(ink->GetColorMode(), 1);
+    ink->fail = true;
+    EXPECT_THROW(watched.DrawInto(&target, nullptr), KxException);
+    EXPECT_EQ(ink->GetColorMode(), 1);
+  }
 }
 
 TEST_F(PlugInObjects, ImageAccessorFillsDrawsAndReachesItsBlocks) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "KxProgressBar.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -11,6 +14,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPSDFile.h"
+#include "win32/codepage.h"
 
 using namespace PKTOOL;
 
@@ -152,6 +156,63 @@ TEST(PsdPixels, TransferCopiesAtTheSameResolutionAndAveragesWhenReducing) {
       EXPECT_EQ(At(image, 0, 0), 0xFF323232u) << "the mean of 0 and 100";
       EXPECT_EQ(At(image, 1, 0), 0xFFE1E1E1u) << "the mean of 200 and 250";
     }
+  }
+}
+
+// The transfer shows its progress with its own text: one step per source block
+// that holds pixels at the same size, one per destination row when scaling.
+struct ProgressLog {
+  struct Window {
+    int steps;
+    std::string text;
+    int stepped = 0;
+    bool closed = false;
+  };
+  static inline std::vector<Window> windows;
+  ProgressLog() {
+    windows.clear();
+    KxProgressBar::SetCreateProc([](int steps, const char* text) {
+      windows.push_back({steps, pkAnsiToUtf8(text ? text : "")});
+      return 1;
+    });
+    KxProgressBar::SetStepProc([] { ++windows.back().stepped; });
+    KxProgressBar::SetDestroyProc([] {
+      if (!windows.empty()) windows.back().closed = true;
+    });
+  }
+  ~ProgressLog() {
+    KxProgressBar::SetCreateProc(nullptr);
+    KxProgressBar::SetStepProc(nullptr);
+    KxProgressBar::SetDestroyProc(nullptr);
+  }
+};
+
+TEST(PsdPixels, TransferShowsItsProgressByBlocksOrRows) {
+  ImagePtr work = Image(16, 600, 300);
+  {
+    KxVOffscreenAutoLock lock(work.get(), 1);
+    for (int x : {3, 530}) work->MoveCursor(x, 280), work->Set32BitColor(0xFF000000u);  // blocks 3 and 5 of 6
+  }
+  PKPSDFile file;
+  PKPSDFile::tagPSDIMPORTLAYERINFO record;
+  record.depth = 32;
+  struct Case {
+    double resolution;
+    int steps;
+  } cases[] = {{600.0, 2}, {300.0, 150}, {1200.0, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    ProgressLog log;
+    std::unique_ptr<PKLayer> layer(CreateLayer(kLayerTemplate, -1, nullptr));
+    auto* bitmap = dynamic_cast<PKBitmapLayer*>(layer.get());
+    bitmap->CreateImage(int(600 * c.resolution / 600), int(300 * c.resolution / 600), 32, c.resolution, "t");
+    file.TransferImage(layer.get(), work.get(), 1.0, 0.5, record);
+    ASSERT_EQ(ProgressLog::windows.size(), 1u);
+    const ProgressLog::Window& shown = ProgressLog::windows[0];
+    EXPECT_EQ(shown.text, "图像输入中...");
+    EXPECT_EQ(shown.steps, c.steps);
+    EXPECT_EQ(shown.stepped, c.steps);
+    EXPECT_TRUE(shown.closed);
   }
 }
 

@@ -1,0 +1,308 @@
+// The road of import through the running program, as a person walks it: a
+// page is opened; a PNG picture is brought in through File > Import > Image
+// File, its floating preview looked at before the placement is committed
+// with Return; a layered Photoshop file is brought in through File > Import >
+// Photoshop File and its import dialog; the page is saved with Ctrl+S, the
+// program ended and started again on the page, which must show what it
+// showed before.
+//
+// The pictures are made at test time by python3 (PIL for the PNG, psd-tools'
+// own writer for the layered file). The saved page is read back in this
+// process: its layers by name and each layer's ink where the picture has it.
+// Each step leaves a picture in build/e2e/<test>/NN-step.png.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxRect.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
+#include "PkPdfTools.h"
+#include "PkRoadFixture.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+void EnsurePool() {
+  static bool done = [] {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    return true;
+  }();
+  (void)done;
+}
+
+// The page: 1200 x 1600 pixels at 600 dpi, its paper and one empty drawing
+// layer "base", the current one.
+constexpr int kPageWidth = 1200, kPageHeight = 1600;
+// The pictures: 480 x 360 pixels at 600 dpi.
+constexpr int kPictureWidth = 480, kPictureHeight = 360;
+
+bool SaveBlankPage(const std::string& path) {
+  EnsurePool();
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  *doc.GetPageInfo() = PKPageInfo(600, kPageWidth, kPageHeight);
+  doc.GetLayers().InsertLayer(
+      doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1), 1, 0);
+  PKLayer* base = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
+  dynamic_cast<PKBitmapLayer*>(base)->CreateImage(kPageWidth, kPageHeight, 8, 600, "base");
+  base->SetName("base");
+  doc.GetLayers().InsertLayer(base, 1, -1);
+  doc.GetLayers().SetCurrentLayerByPointer(base, 0, 1);
+  KxFilePath file(path.c_str());
+  return doc.OnSaveDocument(&file) == 1;
+}
+
+// What the saved page holds: each layer's name with the box of its ink in
+// page pixels (the layer's own pixels scaled by its resolution and placed by
+// its position) and the number of ink pixels.
+struct LayerInk {
+  std::string name;
+  uint32_t type = 0;
+  KxRect box;
+  int pixels = 0;
+};
+
+std::vector<LayerInk> ReadPage(const std::string& path, std::string* why) {
+  EnsurePool();
+  std::vector<LayerInk> out;
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath file(path.c_str());
+  try {
+    if (doc.OnOpenDocument(file) != 1) {
+      *why = "the page did not open";
+      return out;
+    }
+  } catch (const KxException& e) {
+    *why = "the page is unreadable: code " + std::to_string(e.GetErrorCode());
+    return out;
+  }
+  const PKLayerArray& layers = doc.GetLayers();
+  const double pageRes = doc.GetPageInfo()->GetBaseResolution();
+  for (int i = layers.First(); i < layers.GetCount(); ++i) {
+    PKLayer* l = layers.GetLayer(i);
+    LayerInk seen{l->GetName().GetStr(), l->GetTypeCode(), KxRect(), 0};
+    KxVOffscreen* image = l->GetImage();
+    if (image && l->GetResolution() > 0) {
+      int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+      KxVOffscreenAutoLock lock(image, 0);
+      for (int y = 0; y < image->GetHeight(); ++y)
+        for (int x = 0; x < image->GetWidth(); ++x) {
+          if (!image->GetBlockExist(x, y)) {
+            x = (x | 255);
+            continue;
+          }
+          image->MoveCursor(x, y);
+          bool ink = false;
+          switch (image->GetBitCount()) {
+            case 1: ink = image->Get1BitColor() != 0; break;
+            case 2: ink = image->Get2BitColor() == KxVOffscreen::cbBlack2Bit; break;
+            case 8: ink = image->Get8BitColor() >= 128; break;
+            default: ink = false;
+          }
+          if (!ink) continue;
+          ++seen.pixels;
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        }
+      if (seen.pixels) {
+        const double k = pageRes / l->GetResolution();
+        const double toPage = pageRes / l->GetBaseResolution();
+        const KxPoint at = l->GetPosition();
+        seen.box = KxRect(int(at.x * toPage + x0 * k), int(at.y * toPage + y0 * k), int(at.x * toPage + x1 * k),
+                          int(at.y * toPage + y1 * k));
+      }
+    }
+    out.push_back(seen);
+  }
+  return out;
+}
+
+const LayerInk* Find(const std::vector<LayerInk>& layers, const std::string& name) {
+  for (const LayerInk& l : layers)
+    if (l.name == name) return &l;
+  return nullptr;
+}
+
+std::string Names(const std::vector<LayerInk>& layers) {
+  std::string out;
+  for (const LayerInk& l : layers) out += l.name + " ";
+  return out;
+}
+
+class ImportRoad : public PkRoadTest {
+protected:
+  void SetUp() override {
+    PkRoadTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (pktest::RunTool("/usr/bin/python3 -c 'import PIL, psd_tools'") != 0) GTEST_SKIP() << "needs PIL and psd-tools";
+    pictures = root + "/pictures";
+    mkdir(pictures.c_str(), 0700);
+    const std::string make = std::string("/usr/bin/python3 ") + PK_SOURCE_DIR + "/tests/e2e/make_road_pictures.py '" +
+                             pictures + "' " + N(kPictureWidth) + " " + N(kPictureHeight);
+    std::string said;
+    ASSERT_EQ(pktest::RunTool(make, &said), 0) << said;
+  }
+
+  // The page window's document area.
+  PkShot Page(int step, const char* name) { return Shot(main, step, name); }
+  // Opens an import of the File menu's Import sub-menu by its letter (Alt,
+  // Down opens File, I the Import sub-menu) and answers the open dialog with
+  // the file's full path, its type list (Alt+T) on its last entry (all images,
+  // in the image dialog) first when anyType.
+  void ImportThroughMenu(const char* letter, const std::string& file, int step, bool anyType) {
+    PointAtMain();
+    driver->Keys("alt");
+    driver->Keys("Down");
+    driver->Keys("i");
+    Screen(step, "import-menu");
+    driver->Keys(letter);
+    const Window open = WaitDialog(10000, "Open");
+    if (!open) Screen(step, "no-open-dialog");
+    ASSERT_NE(open, 0u) << "File > Import > " << letter << " opened no file dialog";
+    PointAtCaption(open);
+    if (anyType) driver->Keys("alt+t End");
+    driver->Keys("alt+n");
+    driver->Xdotool("type --delay 20 '" + file + "'");
+    Shot(open, step, "open-dialog");
+    driver->Keys("Return");
+  }
+  // Ctrl+S, waited for on the page file.
+  void Save(const std::string& pageFile) {
+    const auto before = std::filesystem::last_write_time(pageFile);
+    PointAtMain();
+    driver->Keys("ctrl+s");
+    ASSERT_TRUE(driver->WaitFor(
+        [&] {
+          std::error_code now;
+          const auto at = std::filesystem::last_write_time(pageFile, now);
+          return !now && at != before;
+        },
+        15000))
+        << "Ctrl+S did not save " << pageFile;
+    driver->Pause(1000);
+  }
+
+  std::string pictures;
+};
+
+TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
+  const std::string folder = docs + "/page";
+  std::filesystem::create_directories(folder);
+  const std::string page = folder + "/page.qpg";
+  ASSERT_TRUE(SaveBlankPage(page));
+  ASSERT_TRUE(StartProgram({page}));
+  const PkShot blank = Page(0, "page");
+  KxRect paper;
+  ASSERT_TRUE(FindPage(blank, &paper)) << "the page does not show";
+  const int paperInk = blank.Dark(paper.left, paper.top, paper.right, paper.bottom);
+
+  // ---- 1. The PNG: its placement floats over the page until Return commits it.
+  ASSERT_NO_FATAL_FAILURE(ImportThroughMenu("f", pictures + "/picture.png", 1, true));
+  if (!DialogsGone(10000)) {
+    Screen(1, "open-dialog-stays");
+    FAIL() << "the file dialog did not close";
+  }
+  driver->Pause(1500);
+  const PkShot floating = Page(2, "png-floating");
+  Screen(3, "png-floating-screen");
+  const int floatingInk = floating.Dark(paper.left, paper.top, paper.right, paper.bottom) - paperInk;
+  EXPECT_GT(floatingInk, 1000) << "the placement shows nothing of the picture";
+  // The picture's black block (193 x 181 pixels) at the view's 25 %, with some
+  // slack: a preview much darker shows the picture as a black box.
+  EXPECT_LT(floatingInk, 193 * 181 / 16 * 3 / 2) << "the placement's preview shows a black box";
+  PointAtMain();
+  driver->Keys("Return");
+  driver->Pause(1500);
+  const PkShot placed = Page(4, "png-placed");
+
+  // ---- 2. The layered file through its import dialog, every layer taken: the
+  // page takes the command once the placement is over.
+  ASSERT_NO_FATAL_FAILURE(ImportThroughMenu("h", pictures + "/layers.psd", 5, false));
+  const Window psdDialog = WaitDialog(20000, "导入Photoshop文件");
+  ASSERT_NE(psdDialog, 0u) << "no Photoshop import dialog";
+  Shot(psdDialog, 6, "psd-dialog");
+  PointAtCaption(psdDialog);
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(30000)) << "the Photoshop import dialog did not close";
+  driver->Pause(1500);
+  const PkShot withPsd = Page(7, "psd-imported");
+  EXPECT_GT(withPsd.Differing(placed, paper.left, paper.top, paper.right, paper.bottom), 1000)
+      << "the layered file changed nothing on the page";
+
+  // ---- 3. Saved with Ctrl+S: the page on disk holds both imports.
+  ASSERT_NO_FATAL_FAILURE(Save(page));
+  const PkShot saved = Page(8, "saved");
+  std::string why;
+  const std::vector<LayerInk> layers = ReadPage(page, &why);
+  ASSERT_FALSE(layers.empty()) << why;
+  const LayerInk* png = Find(layers, "picture");
+  const LayerInk* frame = Find(layers, "frame");
+  const LayerInk* block = Find(layers, "block");
+  ASSERT_NE(png, nullptr) << "no layer of the PNG in " << Names(layers);
+  ASSERT_NE(frame, nullptr) << "no layer \"frame\" in " << Names(layers);
+  ASSERT_NE(block, nullptr) << "no layer \"block\" in " << Names(layers);
+  // The PNG's black block (193 x 181 pixels at 600 dpi, the page's resolution);
+  // its grey part is above the threshold and goes.
+  EXPECT_NEAR(png->box.Width(), 193, 4) << png->pixels;
+  EXPECT_NEAR(png->box.Height(), 181, 4) << png->pixels;
+  EXPECT_NEAR(png->pixels, 193 * 181, 193 * 8);
+  // The frame's border round the whole picture, the block in its middle.
+  EXPECT_NEAR(frame->box.Width(), kPictureWidth, 3);
+  EXPECT_NEAR(frame->box.Height(), kPictureHeight, 3);
+  EXPECT_LT(frame->pixels, kPictureWidth * kPictureHeight / 4) << "the frame's inside is filled";
+  EXPECT_NEAR(block->box.Width(), 121, 4);
+  EXPECT_NEAR(block->box.Height(), 91, 4);
+  EXPECT_NEAR(block->box.CenterPoint().x, frame->box.CenterPoint().x, 3);
+  EXPECT_NEAR(block->box.CenterPoint().y, frame->box.CenterPoint().y, 3);
+  // Bottom to top: the PSD's layers above the PNG's, in the file's order.
+  EXPECT_LT(png - layers.data(), frame - layers.data()) << Names(layers);
+  EXPECT_LT(frame - layers.data(), block - layers.data()) << Names(layers);
+
+  // ---- 4. Ended and started again on the page: it shows as it was saved (the
+  // page window may open elsewhere in the main window: compared page to page).
+  Exit();
+  ASSERT_TRUE(StartProgram({page}));
+  const PkShot reopened = Page(9, "reopened");
+  KxRect before, after;
+  ASSERT_TRUE(FindPage(saved, &before));
+  ASSERT_TRUE(FindPage(reopened, &after)) << "the reopened page does not show";
+  EXPECT_EQ(after.Width(), before.Width());
+  EXPECT_EQ(after.Height(), before.Height());
+  const int dx = after.left - before.left, dy = after.top - before.top;
+  int differing = 0;
+  for (int y = paper.top; y < paper.bottom; ++y)
+    for (int x = paper.left; x < paper.right; ++x) {
+      const int rx = x + dx, ry = y + dy;
+      if (rx < 0 || ry < 0 || rx >= reopened.width || ry >= reopened.height) {
+        ++differing;
+        continue;
+      }
+      differing += saved.At(x, y) != reopened.At(rx, ry);
+    }
+  EXPECT_EQ(differing, 0) << "the reopened page differs from the saved one";
+  const std::vector<LayerInk> again = ReadPage(page, &why);
+  EXPECT_EQ(Names(again), Names(layers));
+  Exit();
+}
+
+}  // namespace
