@@ -16,6 +16,7 @@
 #include "PKRulerClipboard.h"
 #include "PKServices.h"
 #include "PKToolPaletteProvider.h"
+#include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKWPageWindow.h"
 
@@ -89,6 +90,10 @@ void PKAppPageWindowHost::PrintPage(PKPageDocument* page) { PrintPageSetup(page)
 void PKAppPageWindowHost::RefreshToolOptionViews() {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshOptionViews();
 }
+
+void PKAppPageWindowHost::RedrawNavigator() { pkGetViewHost()->RefreshNavigatorFrame(); }
+
+void PKAppPageWindowHost::UpdateNavigatorView() { pkGetViewHost()->ShowNavigatorDrag(nullptr, nullptr); }
 
 void PKAppPageWindowHost::SetToolOptionLayer(PKLayer* layer) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);

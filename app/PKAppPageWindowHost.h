@@ -39,6 +39,10 @@ public:
   void PrintPage(PKPageDocument* page) override;
   // Through the tool palettes' library, when it is wired.
   void RefreshToolOptionViews() override;
+  // The navigator palette follows the top page view's transform and scroll
+  // position, and its band the pointer.
+  void RedrawNavigator() override;
+  void UpdateNavigatorView() override;
   void SetToolOptionLayer(PKLayer* layer) override;
   // The filter plug-ins of the application's list: their number, and the module of a
   // Filter menu id with its kind word.

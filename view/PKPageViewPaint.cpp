@@ -15,6 +15,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
+#include "PKPageNavigateView.h"
 #include "PKPageView.h"
 #include "PKPageViewParent.h"
 #include "PKRedrawClock.h"
@@ -269,6 +270,8 @@ int PKPageView::PaintPage(KxGdi* dc, const KxRect* rect) {
         displayBitmap = nullptr;
         displayWidth = displayHeight = -1;
         result = RenderForNavigator(gdi);
+        // The navigate view converts its page from the cache itself.
+        if (auto* overview = dynamic_cast<PKPageNavigateView*>(this)) overview->PaintDirty(gdi);
       }
     } else if (transformed || zoom != renderZoom) {
       result = SmartDrawB(gdi);

@@ -3,11 +3,11 @@
 // stroke drawn with it is grey where a full-ink one is black), and after
 // three more strokes a click on an older step in the history palette takes
 // the later strokes away. Pictures in build/e2e/<test>/.
-#include "PaletteRoadSupport.h"
+#include <algorithm>
+
+#include "PkRoadFixture.h"
 
 namespace {
-
-using namespace paletteroad;
 
 // The palettes' titles as the X server has them.
 const char kColorTitle[] = "灰度";
@@ -16,7 +16,10 @@ const char kHistoryTitle[] = "历史记录";
 constexpr int kEditX = 143, kEditY = 73, kRegisterX = 127, kRegisterY = 97, kCellX = 26, kCellY = 116;
 constexpr uint32_t kCurrentRow = 0x9696FF;  // the current step's highlight, as the screen shows it
 
-class ColorHistoryRoad : public PaletteRoad {};
+class ColorHistoryRoad : public PkRoadTest {
+protected:
+  KxRect pageRect;  // the page in the main window
+};
 
 // The box of the pixels of a colour in a picture; false when there are none.
 bool BoxOf(const PkShot& shot, uint32_t colour, KxRect* box) {
@@ -40,7 +43,9 @@ int DarkestNew(const PkShot& after, const PkShot& before, const KxRect& r) {
 }
 
 TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) {
-  ASSERT_NO_FATAL_FAILURE(StartOnPage());
+  const std::string page = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(page, 2400, 2400));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &pageRect));
   const Window color = driver->WaitShown("UTILITY", kColorTitle, 10000);
   const Window history = driver->WaitShown("UTILITY", kHistoryTitle, 10000);
   ASSERT_NE(color, 0u) << "the colour palette is not shown";
@@ -63,7 +68,7 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   ClickClient(color, kFixed, kRegisterX, kRegisterY);
   TypeInto(color, kFixed, kEditX, kEditY, "100");
   ClickClient(color, kFixed, kCellX, kCellY);
-  Shot(3, "grey-picked", color);
+  Shot(color, 3, "grey-picked");
   Stroke("pressure.txt", cx, cy + 70);
   const PkShot grey = Shot(4, "grey-stroke");
   const int greyDark = DarkestNew(grey, full, pageRect);
@@ -74,7 +79,7 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   Stroke("pressure.txt", cx, cy + 140);
   Stroke("pressure.txt", cx, cy + 210);
   const PkShot four = Shot(5, "four-strokes");
-  PkShot list = Shot(6, "history-four-strokes", history);
+  PkShot list = Shot(history, 6, "history-four-strokes");
   KxRect current;
   ASSERT_TRUE(BoxOf(list, kCurrentRow, &current)) << "no current row in the history palette";
   // Rows: base, stroke 1 .. stroke 4 (current); the grey stroke's row is two above.
@@ -83,12 +88,12 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
                   std::to_string(current.left + 20) + " " + std::to_string(rowY) + " click 1");
   driver->Pause(500);
   const PkShot back = Shot(7, "history-clicked");
-  Shot(8, "history-after-click", history);
+  Shot(history, 8, "history-after-click");
   // The two later strokes are gone, the first two stay.
   EXPECT_EQ(back.Differing(grey, pageRect.left, pageRect.top, pageRect.right, pageRect.bottom), 0)
       << "the page does not show the state after the grey stroke";
   EXPECT_GT(four.Differing(back, pageRect.left, pageRect.top, pageRect.right, pageRect.bottom), 100);
-  Quit();
+  KillProgram();
 }
 
 }  // namespace

@@ -27,101 +27,16 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PkProgramDriver.h"
+#include "PkRoadFixture.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
 
 namespace {
 
-std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) + "/pen/" + name; }
-
-struct Box {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-};
-
 int Luma(uint32_t p) { return int((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3; }
 
-class FirstDay : public ::testing::Test {
+class FirstDay : public PkRoadTest {
  protected:
-  void SetUp() override {
-    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
-    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-    ASSERT_FALSE(root.empty());
-    driver = std::make_unique<PkProgramDriver>(xvfb, root);
-    ASSERT_TRUE(driver->Connected());
-    shots = std::string(PK_BINARY_DIR) + "/e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(shots);
-    for (const auto& e : std::filesystem::directory_iterator(shots))
-      if (e.path().extension() == ".png") std::filesystem::remove(e.path());
-  }
-  void TearDown() override {
-    driver.reset();
-  }
-
-  // Starts the program with a fresh home and waits for its main window.
-  void Start(const std::vector<std::string>& args = {}) {
-    program = driver->Start(args);
-    main = driver->WaitMainWindow(60000);
-    ASSERT_NE(main, 0u) << "the main window did not show";
-    driver->Pause(500);
-  }
-  // Ends the program through File > Exit, as a person does.
-  void Exit() {
-    driver->Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
-    driver->Keys("alt");
-    driver->Keys("Down");
-    driver->Keys("Up Return");
-  }
-  std::string W() const { return std::to_string(main); }
-  // The pointer on a window's caption, so that keys go to that window.
-  void PointAtCaption(Window w) {
-    int x, y, width, height;
-    driver->Geometry(w, &x, &y, &width, &height);
-    driver->Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8));
-  }
-
-  // The window's picture once settled, kept as NN-name.png.
-  PkShot Shot(Window w, int step, const char* name) {
-    PkShot shot = driver->Settled(w);
-    char file[128];
-    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
-    EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
-    return shot;
-  }
-  // The whole screen as a person sees it: the shown top-level windows drawn
-  // bottom to top over the grey of an empty screen.
-  PkShot Screen(int step, const char* name) {
-    driver->Pause(500);
-    Display* dpy = driver->GetDisplay();
-    PkShot screen;
-    screen.width = 1920;
-    screen.height = 1080;
-    screen.pixels.assign(size_t(screen.width) * screen.height, 0x404040);
-    XSync(dpy, False);
-    Window rootWin, parent, *kids = nullptr;
-    unsigned n = 0;
-    XQueryTree(dpy, DefaultRootWindow(dpy), &rootWin, &parent, &kids, &n);
-    for (unsigned i = 0; i < n; ++i) {
-      XWindowAttributes a;
-      if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable || a.c_class == InputOnly) continue;
-      // A window as large as the screen is no window of the program's.
-      if (a.width >= screen.width && a.height >= screen.height) continue;
-      const PkShot w = driver->Grab(kids[i]);
-      for (int y = 0; y < w.height; ++y)
-        for (int x = 0; x < w.width; ++x) {
-          const int sx = a.x + x, sy = a.y + y;
-          if (sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height)
-            screen.pixels[size_t(sy) * screen.width + sx] = w.At(x, y);
-        }
-    }
-    if (kids) XFree(kids);
-    char file[128];
-    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
-    EXPECT_TRUE(screen.SavePng(shots + file)) << shots + file;
-    return screen;
-  }
-
   // The tool option palette: the utility window whose title ends in
   // "工具选项" (the tool's name and key lead it).
   Window OptionPalette() {
@@ -145,7 +60,7 @@ class FirstDay : public ::testing::Test {
   // A new page through File > New (Ctrl+N) with the dialog's defaults, shown
   // at 100 % in a main window of 1280 x 900 at the screen's top left, the
   // palettes moved beside it. The page's visible part in window pixels.
-  void NewPage(Box* page) {
+  void NewPage(PkBox* page) {
     ASSERT_TRUE(driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0"));
     driver->Pause(300);
     driver->Xdotool("mousemove --window " + W() + " 600 400");
@@ -167,57 +82,14 @@ class FirstDay : public ::testing::Test {
     ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 30000)) << "no page shown";
     ASSERT_TRUE(FindPage(Shot(main, 1, "new-page"), page));
   }
-  // The largest patch of paper white below the bars.
-  static bool FindPage(const PkShot& shot, Box* page) {
-    const int top = 80, bottom = shot.height - 30;
-    std::vector<uint8_t> seen(shot.pixels.size(), 0);
-    std::vector<int> stack;
-    int best = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = 0; x < shot.width; ++x) {
-        if (seen[size_t(y) * shot.width + x] || shot.At(x, y) != 0xFFFFFF) continue;
-        Box box{x, y, x + 1, y + 1};
-        int count = 0;
-        stack.assign(1, y * shot.width + x);
-        seen[size_t(y) * shot.width + x] = 1;
-        while (!stack.empty()) {
-          const int i = stack.back();
-          stack.pop_back();
-          const int px = i % shot.width, py = i / shot.width;
-          ++count;
-          box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
-                 std::max(box.bottom, py + 1)};
-          const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
-          for (const auto& n : next) {
-            if (n[0] < 0 || n[0] >= shot.width || n[1] < top || n[1] >= bottom) continue;
-            const size_t j = size_t(n[1]) * shot.width + n[0];
-            if (seen[j] || shot.pixels[j] != 0xFFFFFF) continue;
-            seen[j] = 1;
-            stack.push_back(int(j));
-          }
-        }
-        if (count > best) {
-          best = count;
-          *page = box;
-        }
-      }
-    return best > 0 && page->Width() >= 500 && page->Height() >= 300;
+  // The page on screen: the largest patch of paper white below the bars, at
+  // least 500 x 300.
+  static bool FindPage(const PkShot& shot, PkBox* page) {
+    KxRect r;
+    if (!PkRoadTest::FindPage(shot, &r, 500, 300)) return false;
+    *page = PkBox{r.left, r.top, r.right, r.bottom};
+    return true;
   }
-
-  void Stroke(const char* stream, int x, int y) {
-    std::string why;
-    int wx = 0, wy = 0, ww, wh;
-    driver->Geometry(main, &wx, &wy, &ww, &wh);
-    EXPECT_TRUE(driver->Stroke(PenStream(stream), wx + x, wy + y, &why)) << why;
-  }
-
-  PkXvfb xvfb;
-  pktest::ScratchFolder scratch{"pkfirst-", "/tmp"};  // the program's sockets go there: a short path
-  const std::string root = scratch.Path();
-  std::string shots;
-  std::unique_ptr<PkProgramDriver> driver;
-  pid_t program = -1;
-  Window main = 0;
 };
 
 // What a column across a horizontal stroke shows: how far the ink reaches
@@ -262,7 +134,7 @@ constexpr double kDefaultWidth = 0.5 / 25.4 * 600;
 // once its option view's pressure check box is on.
 TEST_F(FirstDay, PressureRampShapesEveryPen) {
   Start();
-  Box page;
+  PkBox page;
   NewPage(&page);
   if (HasFatalFailure()) return;
   struct Pen {
@@ -389,7 +261,7 @@ TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
   ASSERT_NE(palette, 0u) << "no tool option palette";
   Placed start = placed(palette);
   EXPECT_TRUE(start.OnScreen()) << "at start the palette is " << start.Text();
-  Box page;
+  PkBox page;
   NewPage(&page);
   if (HasFatalFailure()) return;
   // NewPage moved the palettes beside the main window; the palette's own
@@ -458,7 +330,7 @@ TEST_F(FirstDay, OptionPaletteKeptOffScreenComesBackOnScreen) {
   Placed moved;
   driver->Geometry(palette, &moved.x, &moved.y, &moved.width, &moved.height);
   ASSERT_FALSE(moved.OnScreen()) << "the palette could not be moved away: " << moved.Text();
-  Exit();
+  ChooseExit();
   ASSERT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
   Start();
   palette = OptionPalette();
@@ -477,7 +349,7 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   // The user's documents folder is ~/Documents when it exists.
   mkdir((root + "/home/Documents").c_str(), 0700);
   Start();
-  Box page;
+  PkBox page;
   NewPage(&page);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(ChooseTool("p", "钢笔"));
@@ -495,7 +367,7 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   EXPECT_TRUE(closed) << "OK did not save: a message or the dialog is still open (see 03-after-ok.png)";
   EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(saved); }, 10000)) << "no page at " << saved;
   if (!closed) driver->Keys("Return Escape Escape");
-  Exit();
+  ChooseExit();
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the saved page did not let the program end";
 }
 
@@ -514,7 +386,7 @@ TEST_F(FirstDay, NewPageDialogListsDropDown) {
   // Places in the dialog's picture (frame included), as its template lays
   // them out: the resolution group's lower part under its box, the paper
   // group's labels, the paper size list.
-  const Box underResolution{128, 168, 212, 181}, paperLabels{40, 220, 125, 310};
+  const PkBox underResolution{128, 168, 212, 181}, paperLabels{40, 220, 125, 310};
   int stray = 0;
   for (int y = underResolution.top; y < underResolution.bottom; ++y)
     for (int x = underResolution.left; x < underResolution.right; ++x)
@@ -547,7 +419,7 @@ TEST_F(FirstDay, NewPageDialogListsDropDown) {
 // leaves the page as it is and says on the status bar why.
 TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
   Start();
-  Box page;
+  PkBox page;
   NewPage(&page);
   if (HasFatalFailure()) return;
   // A vector layer: Layer > New layer, its kind list (Alt+T) one down.
@@ -561,7 +433,7 @@ TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
   driver->Keys("Return");
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
   // A rectangle selection on the page.
-  const Box box{page.left + 60, page.top + 60, page.left + 260, page.top + 180};
+  const PkBox box{page.left + 60, page.top + 60, page.left + 260, page.top + 180};
   driver->Xdotool("mousemove --window " + W() + " 600 500");
   driver->Keys("m");
   driver->Xdotool("mousemove --window " + W() + " " + std::to_string(box.left) + " " + std::to_string(box.top) +
@@ -863,7 +735,7 @@ int Bars(const PkShot& shot, int x0, int x1, int y0, int y1, int least = 6) {
 // menu's text is whole at its size.
 TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
   Start();
-  Box page;
+  PkBox page;
   NewPage(&page);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(ChooseTool("p", "钢笔"));
@@ -927,7 +799,7 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
 TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
   mkdir((root + "/home/Documents").c_str(), 0700);
   Start();
-  Box page;
+  PkBox page;
   NewPage(&page);
   if (HasFatalFailure()) return;
   const PkShot plain = Shot(main, 2, "page");
@@ -991,7 +863,7 @@ TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
   EXPECT_EQ(hidden.Differing(plain, page.left, page.top, page.right, page.bottom), 0);
   // Hiding the grid changed the page (the grid keeps it in its file): the
   // end asks whether to save, and No leaves the page as saved, grid shown.
-  Exit();
+  ChooseExit();
   const Window question = driver->WaitShown("DIALOG", nullptr, 10000);
   ASSERT_NE(question, 0u) << "the end did not ask to save the changed page";
   Shot(question, 3, "save-question");

@@ -64,6 +64,7 @@
 #include "PkMdiFrame.h"
 #include "PkImage.h"
 #include "PkProgramDriver.h"
+#include "PkRoadFixture.h"
 #include "PkScratchFolder.h"
 #include "win32/user.h"
 
@@ -74,35 +75,12 @@ namespace {
 // B4 (257 x 364 mm) at 600 dpi.
 constexpr int kB4Width = 6071, kB4Height = 8598;
 
-std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) + "/pen/" + name; }
-
 void EnsurePool() {
   static bool done = [] {
     kxCreateVirtualMemoryInFolder(1, 20, nullptr);
     return true;
   }();
   (void)done;
-}
-
-// A page of paper and one 8-bit drawing layer (the current one), with a
-// black rectangle when one is given; saved as folder/name/name.qpg.
-bool SavePage(const std::string& folder, const std::string& name, int width, int height, const KxRect* black) {
-  mkdir(folder.c_str(), 0700);
-  mkdir((folder + "/" + name).c_str(), 0700);
-  const std::string path = folder + "/" + name + "/" + name + ".qpg";
-  PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  *doc.GetPageInfo() = PKPageInfo(600, width, height);
-  doc.GetLayers().InsertLayer(
-      doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1), 1, 0);
-  PKLayer* ink = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
-  dynamic_cast<PKBitmapLayer*>(ink)->CreateImage(width, height, 8, 600, "layer 1");
-  if (black) ink->GetImage()->RectFill(*black, 0, 0xFF000000u);
-  doc.GetLayers().InsertLayer(ink, 1, -1);
-  // The drawing layer is the one the tools draw on, as in a new page.
-  doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
-  KxFilePath file(path.c_str());
-  return doc.OnSaveDocument(&file) == 1;
 }
 
 // What a headless open of a saved page finds: its layers (kind and name, top
@@ -235,165 +213,15 @@ PkShot HeadlessView(const std::string& page, int width, int height, std::string*
   return shot;
 }
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public PkRoadTest {
  protected:
-  void SetUp() override {
-    if (!xvfb.Started()) GTEST_SKIP() << "needs Xvfb: " << xvfb.Error();
-    if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-    ASSERT_FALSE(root.empty());
-    docs = root + "/docs";
-    mkdir(docs.c_str(), 0700);
-    driver = std::make_unique<PkProgramDriver>(xvfb, root);
-    ASSERT_TRUE(driver->Connected());
-    // Each test keeps its pictures in a folder of its own, so a later test
-    // does not take away those of a failed one.
-    shots = std::string(PK_BINARY_DIR) + "/e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(shots);
-    // Pictures of an earlier run would pass for this one's.
-    for (const auto& e : std::filesystem::directory_iterator(shots))
-      if (e.path().extension() == ".png") std::filesystem::remove(e.path());
-  }
-  void TearDown() override {
-    driver.reset();
-  }
-
-  // The main window's picture once it has settled, kept as NN-name.png.
-  PkShot Shot(int step, const char* name) {
-    PkShot shot = driver->Settled(main);
-    char file[128];
-    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
-    EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
-    return shot;
-  }
-
-  // The main window, once the information notice of a fresh home is answered.
-  Window WaitMain() { return driver->WaitMainWindow(60000); }
-  // The main window at the screen's top left, 1280 x 900, and the palettes
-  // (tool windows of their own) moved beside it: the pictures of the main
-  // window are read from the screen, where a palette over it would hide the
-  // page.
-  void PlaceWindows() {
-    const std::string w = std::to_string(main);
-    ASSERT_TRUE(driver->Xdotool("windowsize " + w + " 1280 900 windowmove " + w + " 0 0"));
-    driver->Pause(300);
-    int y = 0;
-    for (Window palette : driver->Shown("UTILITY")) {
-      int px, py, pw, ph;
-      driver->Geometry(palette, &px, &py, &pw, &ph);
-      driver->Xdotool("windowmove " + std::to_string(palette) + " 1300 " + std::to_string(y));
-      y += std::min(ph, 300) + 30;
-    }
-    driver->Pause(500);
-  }
   bool DialogShown(int ms) { return driver->WaitShown("DIALOG", nullptr, ms) != 0; }
 
-  // The patches of the paper's white in the main window's document area
-  // (below the bars), in window pixels, with their pixel counts.
-  static std::vector<std::pair<KxRect, int>> WhitePatches(const PkShot& shot) {
-    const int top = 80, bottom = shot.height - 30;
-    std::vector<uint8_t> seen(shot.pixels.size(), 0);
-    std::vector<int> stack;
-    std::vector<std::pair<KxRect, int>> out;
-    for (int y = top; y < bottom; ++y)
-      for (int x = 0; x < shot.width; ++x) {
-        if (seen[size_t(y) * shot.width + x] || shot.At(x, y) != 0xFFFFFF) continue;
-        KxRect box(x, y, x + 1, y + 1);
-        int count = 0;
-        stack.assign(1, y * shot.width + x);
-        seen[size_t(y) * shot.width + x] = 1;
-        while (!stack.empty()) {
-          const int i = stack.back();
-          stack.pop_back();
-          const int px = i % shot.width, py = i / shot.width;
-          ++count;
-          box = KxRect(std::min<int>(box.left, px), std::min<int>(box.top, py), std::max<int>(box.right, px + 1),
-                       std::max<int>(box.bottom, py + 1));
-          const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
-          for (const auto& n : next) {
-            if (n[0] < 0 || n[0] >= shot.width || n[1] < top || n[1] >= bottom) continue;
-            const size_t j = size_t(n[1]) * shot.width + n[0];
-            if (seen[j] || shot.pixels[j] != 0xFFFFFF) continue;
-            seen[j] = 1;
-            stack.push_back(int(j));
-          }
-        }
-        out.push_back({box, count});
-      }
-    return out;
-  }
-  // The page on screen: the largest white patch; false when there is none of
-  // a page's size and shape (story thumbnails are smaller).
-  static bool FindPage(const PkShot& shot, KxRect* page) {
-    int best = 0;
-    for (const auto& [box, count] : WhitePatches(shot))
-      if (count > best) {
-        best = count;
-        *page = box;
-      }
-    return best > 0 && page->Width() >= 120 && page->Height() >= 120;
-  }
-  // Page 1's thumbnail in the story window: pages run from right to left, so
-  // it is the rightmost patch of a thumbnail's size (taller than wide).
-  static bool FindFirstThumbnail(const PkShot& shot, KxRect* thumbnail) {
-    bool found = false;
-    for (const auto& [box, count] : WhitePatches(shot)) {
-      if (box.Width() < 30 || box.Height() < 40 || box.Width() >= 120 || box.Height() >= 160) continue;
-      if (box.Height() <= box.Width() || count < box.Width() * box.Height() * 3 / 4) continue;
-      if (!found || box.left > thumbnail->left) *thumbnail = box;
-      found = true;
-    }
-    return found;
-  }
-  // Opens page 1 from the story window shown in the main window: a double
-  // click on its thumbnail runs the story's page-open command. A B4 page at
-  // 600 dpi is made and opened, under the sanitizers on a busy machine too:
-  // it may take well over a minute.
-  bool OpenFirstPageFromStory(KxRect* page) {
-    // On a loaded machine (sanitizers, parallel runs) the thumbnails may come
-    // late and two clicks may arrive too far apart to make a double-click:
-    // the thumbnail is waited for and the double-click given up to three times.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      KxRect thumbnail;
-      if (!driver->WaitFor([&] { return FindFirstThumbnail(driver->Settled(main), &thumbnail); }, 30000)) return false;
-      const KxPoint centre = thumbnail.CenterPoint();
-      driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(centre.x) + " " +
-                      std::to_string(centre.y) + " click --repeat 2 --delay 80 1");
-      if (driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 30000)) return true;
-      std::fprintf(stderr, "no page window 30 s after double-click %d on the first thumbnail\n", attempt + 1);
-    }
-    return false;
-  }
-  // A new story of B4 pages at 600 dpi through the new story dialog (File >
-  // New > Story, Ctrl+Alt+N), saved below the home folder as `story`; the
-  // dialog's picture is kept as `dialogShot` when one is named.
+  // A new story of B4 pages at 600 dpi through the new story dialog, saved
+  // below the home folder as `story`; the factory paper is A4 in centimetres
+  // at 600 dpi: B4's size is typed over it.
   void NewB4Story(int pages, const std::string& story, const char* dialogShot) {
-    ASSERT_TRUE(driver->Xdotool("mousemove --window " + std::to_string(main) + " 600 400 key ctrl+alt+n"));
-    const Window dialog = driver->WaitShown("DIALOG", nullptr, 5000);
-    ASSERT_NE(dialog, 0u) << "the new story command (File > New > Story, Ctrl+Alt+N) opened no dialog";
-    // Keys go to the window under the pointer.
-    int dx, dy, dw, dh;
-    driver->Geometry(dialog, &dx, &dy, &dw, &dh);
-    driver->Xdotool("mousemove " + std::to_string(dx + dw / 2) + " " + std::to_string(dy + 8));
-    // The factory paper is A4 in centimetres at 600 dpi: B4's size is typed
-    // over it. Alt and a label's letter selects the field after the label.
-    const std::string count = std::to_string(pages);
-    for (const auto& [key, text] : {std::pair<const char*, const char*>{"alt+w", "25.70"}, {"alt+h", "36.40"},
-                                    {"alt+p", count.c_str()}, {"alt+n", "story"}}) {
-      driver->Keys(key);
-      driver->Xdotool(std::string("type --delay 40 ") + text);
-    }
-    if (dialogShot) EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + dialogShot));
-    driver->Keys("Return");
-    ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000))
-        << "the new story dialog did not close";
-    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(story); }, 30000)) << "no story at " << story;
-  }
-  // File > Exit: Alt selects the menu bar, Down opens File, Up wraps to Exit.
-  void ChooseExit() {
-    driver->Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
-    driver->Keys("alt");
-    driver->Keys("Down");
-    driver->Keys("Up Return");
+    NewStory("25.70", "36.40", pages, story, dialogShot);
   }
   // The pixels of the page in view that differ from those of `before`'s page,
   // from the pages' corners on (the window may lie elsewhere), over `overlap`.
@@ -447,7 +275,7 @@ class MainRoad : public ::testing::Test {
   }
   // Ctrl+S, waited for on the page file, then File > Exit: the page is saved,
   // so no question stops the end.
-  void SaveAndExit(const std::string& pageFile, pid_t program) {
+  void SaveAndExit(const std::string& pageFile) {
     const auto savedAt = std::filesystem::last_write_time(pageFile);
     driver->Keys("ctrl+s");
     ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::last_write_time(pageFile) != savedAt; }, 10000))
@@ -457,40 +285,21 @@ class MainRoad : public ::testing::Test {
   }
   // The program started again on the story, with page 1 opened from its
   // window; the page's place in the window goes to `page`.
-  void StartWithStory(const std::string& story, pid_t* program, KxRect* page) {
-    *program = driver->Start({story});
-    main = WaitMain();
-    ASSERT_NE(main, 0u) << "the main window did not appear again";
-    PlaceWindows();
+  void StartWithStory(const std::string& story, KxRect* page) {
+    ASSERT_TRUE(StartProgram({story})) << "the main window did not appear again";
     driver->Pause(500);
-    ASSERT_TRUE(OpenFirstPageFromStory(page)) << "page 1 did not open from the story window again";
-  }
-  // A stream drawn with its origin at the window point.
-  void Stroke(const char* stream, int x, int y) {
-    int wx, wy, ww, wh;
-    driver->Geometry(main, &wx, &wy, &ww, &wh);
-    std::string why;
-    EXPECT_TRUE(driver->Stroke(PenStream(stream), wx + x, wy + y, &why)) << stream << ": " << why;
+    ASSERT_TRUE(OpenPageFromStory(1, page)) << "page 1 did not open from the story window again";
   }
   // Differing pixels of two pictures inside the rectangle.
   static int Changed(const PkShot& a, const PkShot& b, const KxRect& r) {
     return a.Differing(b, r.left, r.top, r.right, r.bottom);
   }
 
-  PkXvfb xvfb;
-  pktest::ScratchFolder scratch{"pke2e-", "/tmp"};  // the program's sockets go there: a short path
-  const std::string root = scratch.Path();
-  std::string docs, shots;
-  std::unique_ptr<PkProgramDriver> driver;
-  Window main = 0;
 };
 
 TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
-  pid_t program = driver->Start({});
-  main = WaitMain();
-  ASSERT_NE(main, 0u) << "the main window did not appear";
-  const std::string w = std::to_string(main);
-  PlaceWindows();
+  ASSERT_TRUE(StartProgram());
+  const std::string w = W();
   const PkShot bare = Shot(0, "start");
 
   // ---- 1. A new story of two B4 pages at 600 dpi through the new story
@@ -517,7 +326,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   const PkShot storyShown = Shot(1, "story");
   EXPECT_GT(Changed(bare, storyShown, KxRect(0, 80, bare.width, bare.height - 30)), 5000) << "no story window";
   KxRect page;
-  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
   Shot(1, "page-1");
   ASSERT_FALSE(page1.empty());
   // The page as the program made it: its layers stay through the walk.
@@ -644,9 +453,9 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // What the view shows at 100 % without rotation is what the reopened page
   // must show.
   const PkShot before = Shot(7, "before-save");
-  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1, program));
+  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1));
 
-  ASSERT_NO_FATAL_FAILURE(StartWithStory(story, &program, &page));
+  ASSERT_NO_FATAL_FAILURE(StartWithStory(story, &page));
 
   // ---- 8. The reopened page: its layers, and the pixels it shows.
   const PageSeen seen = PageSeen::Of(page1);
@@ -710,8 +519,8 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   const int kills = count ? atoi(count) : 50;
   const KxRect oldInk(100, 100, 300, 300);
   EnsurePool();
-  ASSERT_TRUE(SavePage(docs, "page", 1000, 1414, &oldInk));
   const std::string page = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, &oldInk));
   ASSERT_EQ(system(("cp -a '" + docs + "/page' '" + root + "/pristine'").c_str()), 0);
   const PageSeen old = PageSeen::Of(page);
   ASSERT_TRUE(old.readable) << old.error;
@@ -721,13 +530,9 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   // time from the answer to the end when the run was not killed.
   auto run = [&](int delayMs, int* endMs) {
     ASSERT_EQ(system(("rm -rf '" + docs + "/page' && cp -a '" + root + "/pristine' '" + docs + "/page'").c_str()), 0);
-    pid_t program = driver->Start({page});
-    main = WaitMain();
-    ASSERT_NE(main, 0u);
-    const std::string w = std::to_string(main);
-    driver->Xdotool("windowsize " + w + " 1024 768 windowmove " + w + " 0 0");
     KxRect shown;
-    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 90000)) << "the page is not shown";
+    ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+    const std::string w = W();
     // The page's place once the window has settled (the first layout may move).
     const PkShot blank = driver->Settled(main);
     ASSERT_TRUE(FindPage(blank, &shown));
@@ -800,11 +605,8 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
 // only; it shows at 100, 50 and 25 % with the tone's ink; saved, the program
 // ended and started again, the page shows the same pixels.
 TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
-  pid_t program = driver->Start({});
-  main = WaitMain();
-  ASSERT_NE(main, 0u) << "the main window did not appear";
-  const std::string w = std::to_string(main);
-  PlaceWindows();
+  ASSERT_TRUE(StartProgram());
+  const std::string w = W();
   const std::string story = root + "/home/story/story.qst";
   ASSERT_NO_FATAL_FAILURE(NewB4Story(1, story, nullptr));
   std::string page1;
@@ -818,7 +620,7 @@ TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
     page1 = static_cast<const char*>(file);
   }
   KxRect page;
-  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
   driver->Keys("ctrl+alt+0");
   const PkShot blank = Shot(1, "page-100");
   ASSERT_TRUE(FindPage(blank, &page));
@@ -890,7 +692,7 @@ TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
   EXPECT_NEAR(ink(before, inner), ink(toned, inner), 0.02);
 
   // ---- 4. Saved, ended, started again: the same pixels.
-  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1, program));
+  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1));
   {
     const PageSeen seen = PageSeen::Of(page1);
     ASSERT_TRUE(seen.readable) << seen.error;
@@ -898,7 +700,7 @@ TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
     for (const std::string& l : seen.layers) tones += l.rfind(std::to_string(kLayerTone) + " ", 0) == 0;
     EXPECT_EQ(tones, 1) << "the saved page has no tone layer";
   }
-  ASSERT_NO_FATAL_FAILURE(StartWithStory(story, &program, &page));
+  ASSERT_NO_FATAL_FAILURE(StartWithStory(story, &page));
   KxRect was;
   ASSERT_TRUE(FindPage(before, &was));
   KxSize overlap;
@@ -922,15 +724,13 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
     GTEST_SKIP() << "qpdf and poppler-utils are not installed";
   const std::string pdf = root + "/printed.pdf";
   setenv("PK_PRINT_FILE", pdf.c_str(), 1);
-  pid_t program = driver->Start({});
+  const bool started = StartProgram();
   unsetenv("PK_PRINT_FILE");
-  main = WaitMain();
-  ASSERT_NE(main, 0u) << "the main window did not appear";
-  PlaceWindows();
+  ASSERT_TRUE(started);
   const std::string story = root + "/home/story/story.qst";
   ASSERT_NO_FATAL_FAILURE(NewB4Story(1, story, nullptr));
   KxRect page;
-  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
   // A pen stroke across the middle of the page as the window first shows it
   // (the stream runs from (150, 200) to (390, 230) from its origin).
   const PkShot opened = Shot(1, "page");
@@ -1010,11 +810,8 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
 }
 
 TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
-  pid_t program = driver->Start({});
-  main = WaitMain();
-  ASSERT_NE(main, 0u) << "the main window did not appear";
-  const std::string w = std::to_string(main);
-  PlaceWindows();
+  ASSERT_TRUE(StartProgram());
+  const std::string w = W();
   const std::string story = root + "/home/story/story.qst";
   ASSERT_NO_FATAL_FAILURE(NewB4Story(1, story, nullptr));
   std::string page1;
@@ -1028,7 +825,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
     page1 = static_cast<const char*>(file);
   }
   KxRect page;
-  ASSERT_TRUE(OpenFirstPageFromStory(&page)) << "page 1 did not open from the story window";
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
   driver->Keys("ctrl+alt+0");
   const PkShot blank = Shot(1, "page-100");
   ASSERT_TRUE(FindPage(blank, &page));
@@ -1331,7 +1128,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
 
   // ---- 9. Saved and ended; the rulers and the guide are in the page file.
   const PkShot before = Shot(9, "before-save");
-  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1, program));
+  ASSERT_NO_FATAL_FAILURE(SaveAndExit(page1));
   {
     EnsurePool();
     PKPageDocument doc;
@@ -1400,10 +1197,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   }
 
   // ---- 10. Started again with the page on the command line: the same picture.
-  program = driver->Start({page1});
-  main = WaitMain();
-  ASSERT_NE(main, 0u) << "the main window did not appear again";
-  PlaceWindows();
+  ASSERT_TRUE(StartProgram({page1})) << "the main window did not appear again";
   // The page window comes back where it was, with its view: the page's part
   // of the picture is compared in place (the grid lines split the paper's
   // white, so the page is not found by it). The view draws in passes: the

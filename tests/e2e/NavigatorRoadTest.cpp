@@ -1,73 +1,148 @@
-// The navigator palette's road: the page zoomed to 700 % through the
-// navigator's zoom box, the overview showing the page with the part in view
-// outlined in red (and no black patch), and a drag of that outline scrolling
-// the page window. Pictures in build/e2e/<test>/.
-#include "PaletteRoadSupport.h"
+// The navigator palette's road: a page with a black bar opened, the overview
+// showing the whole page reduced with the bar in its place, a pen stroke
+// reaching the overview, the page zoomed to 700 % through the navigator's
+// zoom box with the part in view outlined in red, and a drag of that outline
+// scrolling the page window and leaving no trail of red behind. Pictures in
+// build/e2e/<test>/.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "PkRoadFixture.h"
 
 namespace {
 
-using namespace paletteroad;
-
 const char kNavigatorTitle[] = "导航窗口";
 constexpr int kZoomEditX = 62, kZoomEditY = 11;
+constexpr int kToolBar = 22;         // the palette's tool bar above the overview
 constexpr uint32_t kRed = 0xFF0000;  // the outline as the screen shows it
+// The page: 2400 x 2400 pixels with a black bar over a quarter to three
+// quarters of its width and an eighth of its height.
+constexpr int kPageSide = 2400;
+const KxRect kBar(600, 600, 1800, 900);
 
-class NavigatorRoad : public PaletteRoad {};
+bool IsBlack(uint32_t p) { return (p >> 16 & 255) < 0x40 && (p >> 8 & 255) < 0x40 && (p & 255) < 0x40; }
 
-TEST_F(NavigatorRoad, ZoomBoxAndADragOfTheFrameScrollThePage) {
-  ASSERT_NO_FATAL_FAILURE(StartOnPage());
-  const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, 10000);
-  ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
-  const int cx = pageRect.left + pageRect.Width() / 2 - 150, cy = pageRect.top + pageRect.Height() / 2 - 100;
-  driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(cx) + " " + std::to_string(cy));
-  driver->Keys("p");
-  Stroke("pressure.txt", cx, cy);
-  Shot(1, "page");
-  Shot(2, "navigator", nav);
-
-  TypeInto(nav, kSizable, kZoomEditX, kZoomEditY, "700");
-  const PkShot zoomed = Shot(3, "zoomed-700");
-  const PkShot overview = Shot(4, "navigator-700", nav);
-  // The overview: the red outline of the part in view, and no black patch.
-  int red = 0, black = 0, minX = overview.width, minY = overview.height, maxX = -1, maxY = -1;
-  for (int y = 30; y < overview.height; ++y) {
-    int redInRow = 0;
-    for (int x = 0; x < overview.width; ++x) redInRow += overview.At(x, y) == kRed;
-    for (int x = 0; x < overview.width; ++x) {
-      const uint32_t p = overview.At(x, y);
-      // Rows red across the whole overview are not the outline of the part in view.
-      if (p == kRed && redInRow < overview.width / 2) {
-        ++red;
+// The red pixels of the overview (rows red across the whole width are no
+// outline) and their box.
+struct RedSeen {
+  int count = 0;
+  KxRect box{0, 0, 0, 0};
+};
+RedSeen Red(const PkShot& shot, int top) {
+  RedSeen out;
+  int minX = shot.width, minY = shot.height, maxX = -1, maxY = -1;
+  for (int y = top; y < shot.height; ++y) {
+    int inRow = 0;
+    for (int x = 0; x < shot.width; ++x) inRow += shot.At(x, y) == kRed;
+    if (inRow >= shot.width / 2) continue;
+    for (int x = 0; x < shot.width; ++x)
+      if (shot.At(x, y) == kRed) {
+        ++out.count;
         minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
       }
-      black += p == 0;
-    }
   }
-  ASSERT_GT(red, 4) << "no red outline in the navigator";
-  EXPECT_LT(black, 200) << "a black patch in the navigator at 700 % (" << black << " black pixels)";
+  if (maxX >= 0) out.box = KxRect(minX, minY, maxX + 1, maxY + 1);
+  return out;
+}
+
+class NavigatorRoad : public PkRoadTest {
+protected:
+  // The overview's top in the palette's picture: below its frame and tool bar.
+  static int OverviewTop() { return ClientOffset(kSizable).y + kToolBar; }
+
+  // The page in the overview (the box of its white) and the bar's share
+  // of black where the page has it, reduced: at least 80 % of the bar's
+  // place (one pixel in from its edges) is black, and no black lies on the
+  // page outside it (two pixels out).
+  void ExpectPageWithBar(const PkShot& overview, const char* when) {
+    // The page: the box of the paper's white (the frame's lines may cross it).
+    // Inside the frame's white edge lines: the page takes three quarters of
+    // the overview at most.
+    const int border = ClientOffset(kSizable).x + 1;
+    int minX = overview.width, minY = overview.height, maxX = -1, maxY = -1;
+    for (int y = OverviewTop() + 1; y < overview.height - border; ++y) {
+      for (int x = border; x < overview.width - border; ++x)
+        if (overview.At(x, y) == 0xFFFFFF)
+          minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+    }
+    const KxRect page(minX, minY, maxX + 1, maxY + 1);
+    ASSERT_TRUE(maxX >= 0 && page.Width() >= 40) << "no page in the overview " << when;
+    // The whole page is shown square, as it is.
+    EXPECT_LE(std::abs(page.Width() - page.Height()), 2) << when << ": page " << page.Width() << " x " << page.Height();
+    const auto at = [&](int v, int length) { return v * length / kPageSide; };
+    const KxRect bar(page.left + at(kBar.left, page.Width()), page.top + at(kBar.top, page.Height()),
+                     page.left + at(kBar.right, page.Width()), page.top + at(kBar.bottom, page.Height()));
+    int inside = 0, area = 0, outside = 0;
+    for (int y = page.top; y < page.bottom; ++y)
+      for (int x = page.left; x < page.right; ++x) {
+        const bool black = IsBlack(overview.At(x, y));
+        if (x > bar.left && x < bar.right - 1 && y > bar.top && y < bar.bottom - 1) {
+          ++area;
+          inside += black;
+        } else if (x < bar.left - 2 || x > bar.right + 1 || y < bar.top - 2 || y > bar.bottom + 1) {
+          outside += black;
+        }
+      }
+    EXPECT_GT(area, 0) << when;
+    EXPECT_GE(inside * 10, area * 8) << when << ": the bar is not shown in the overview (" << inside << " of " << area
+                                     << " black)";
+    EXPECT_LT(outside, 20) << when << ": black on the overview's page outside the bar (" << outside << " pixels)";
+  }
+};
+
+TEST_F(NavigatorRoad, OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails) {
+  const std::string file = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(file, kPageSide, kPageSide, &kBar));
+  KxRect pageRect;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &pageRect));
+  const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, 10000);
+  ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
+  Shot(1, "page");
+  const PkShot first = Shot(nav, 2, "navigator");
+  ASSERT_NO_FATAL_FAILURE(ExpectPageWithBar(first, "at the start"));
+
+  // A pen stroke below the bar reaches the overview (the stream runs 150 to
+  // 390 pixels right of its origin and about 200 below it).
+  const int cx = pageRect.left, cy = pageRect.top + pageRect.Height() * 2 / 5;
+  driver->Xdotool("mousemove --window " + W() + " " + N(cx) + " " + N(cy));
+  driver->Keys("p");
+  Stroke("pressure.txt", cx, cy);
+  Shot(3, "stroke");
+  const PkShot stroked = Shot(nav, 4, "navigator-stroke");
+  int changed = 0;
+  for (int y = OverviewTop(); y < stroked.height; ++y)
+    for (int x = 0; x < stroked.width; ++x) changed += stroked.At(x, y) != first.At(x, y) && stroked.At(x, y) != kRed;
+  EXPECT_GT(changed, 3) << "the stroke did not reach the overview";
+
+  TypeInto(nav, kSizable, kZoomEditX, kZoomEditY, "700");
+  Shot(5, "zoomed-700");
+  const PkShot overview = Shot(nav, 6, "navigator-700");
+  const RedSeen frame = Red(overview, OverviewTop());
+  ASSERT_GT(frame.count, 4) << "no red outline in the navigator";
+  // The frame is small at 700 %: the page with its bar still shows around it.
+  ASSERT_NO_FATAL_FAILURE(ExpectPageWithBar(overview, "at 700 %"));
 
   // A drag of the outline by 20 pixels to the left scrolls the page window.
-  const int gx = (minX + maxX) / 2, gy = (minY + maxY) / 2;
-  const std::string n = std::to_string(nav);
-  driver->Xdotool("mousemove --window " + n + " " + std::to_string(gx) + " " + std::to_string(gy) + " mousedown 1");
+  const int gx = frame.box.CenterPoint().x, gy = frame.box.CenterPoint().y;
+  const std::string n = N((long)nav);
+  driver->Xdotool("mousemove --window " + n + " " + N(gx) + " " + N(gy) + " mousedown 1");
   driver->Pause(200);
   for (int step = 1; step <= 4; ++step) {
-    driver->Xdotool("mousemove --window " + n + " " + std::to_string(gx - 5 * step) + " " + std::to_string(gy));
+    driver->Xdotool("mousemove --window " + n + " " + N(gx - 5 * step) + " " + N(gy));
     driver->Pause(150);
   }
   driver->Xdotool("mouseup 1");
-  Shot(5, "dragged");
-  const PkShot after = Shot(6, "navigator-dragged", nav);
+  Shot(7, "dragged");
+  const PkShot after = Shot(nav, 8, "navigator-dragged");
+  const RedSeen moved = Red(after, OverviewTop());
   // The outline follows the page view's scroll position: it moved left.
-  int afterMin = after.width;
-  for (int y = minY; y <= maxY; ++y) {
-    int redInRow = 0;
-    for (int x = 0; x < after.width; ++x) redInRow += after.At(x, y) == kRed;
-    for (int x = 0; x < after.width && redInRow < after.width / 2; ++x)
-      if (after.At(x, y) == kRed && x < afterMin) afterMin = x;
-  }
-  EXPECT_LT(afterMin, minX - 5) << "the page view did not scroll with the drag";
-  Quit();
+  EXPECT_LT(moved.box.left, frame.box.left - 5) << "the page view did not scroll with the drag";
+  // Only the outline where it is now: no red left where it was.
+  EXPECT_LE(moved.box.Width(), frame.box.Width() + 2) << "the frame left a trail of red behind";
+  EXPECT_LE(moved.count, frame.count + frame.count / 5) << "red pixels beyond the frame's own";
+  ASSERT_NO_FATAL_FAILURE(ExpectPageWithBar(after, "after the drag"));
+  KillProgram();
 }
 
 }  // namespace

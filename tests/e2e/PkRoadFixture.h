@@ -4,7 +4,9 @@
 // (PlaceWindows: the main window 1280 x 900 at the top left, the palettes in
 // columns to its right and then in a row below it), and pictures of windows
 // and of the whole screen kept in build/e2e/<test>/NN-name.png, the new story
-// dialog and the page windows opened from the story window.
+// dialog and the page windows opened from the story window, a page saved
+// here for the program to open, pen strokes, and clicks and typing at client
+// points of a palette.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,9 +22,19 @@
 #include <utility>
 #include <vector>
 
+#include "KxFilePath.h"
 #include "KxRect.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
 #include "PkProgramDriver.h"
 #include "PkScratchFolder.h"
+#include "win32/user.h"
 
 // A window's place on the screen.
 struct PkBox {
@@ -247,9 +259,10 @@ protected:
   }
 
   // The patches of pure white in the main window's document area (below the
-  // bars), in window pixels, with their pixel counts.
-  static std::vector<std::pair<KxRect, int>> WhitePatches(const PkShot& shot) {
-    const int top = 80, bottom = shot.height - 30;
+  // bars: from `top` to `bottomMargin` above the picture's bottom), in window
+  // pixels, with their pixel counts.
+  static std::vector<std::pair<KxRect, int>> WhitePatches(const PkShot& shot, int top = 80, int bottomMargin = 30) {
+    const int bottom = shot.height - bottomMargin;
     std::vector<uint8_t> seen(shot.pixels.size(), 0);
     std::vector<int> stack;
     std::vector<std::pair<KxRect, int>> out;
@@ -281,15 +294,16 @@ protected:
     return out;
   }
   // The page on screen: the largest white patch; false when there is none of
-  // a page's size (story thumbnails are smaller).
-  static bool FindPage(const PkShot& shot, KxRect* page, int least = 120) {
+  // a page's size, at least `least` wide and `leastHeight` high (`least` when
+  // not given; story thumbnails are smaller).
+  static bool FindPage(const PkShot& shot, KxRect* page, int least = 120, int leastHeight = -1) {
     int best = 0;
     for (const auto& [box, count] : WhitePatches(shot))
       if (count > best) {
         best = count;
         *page = box;
       }
-    return best > 0 && page->Width() >= least && page->Height() >= least;
+    return best > 0 && page->Width() >= least && page->Height() >= (leastHeight < 0 ? least : leastHeight);
   }
   // The page thumbnails of the story window, page 1 first: pages run from
   // right to left and row by row, each a mostly white patch taller than wide.
@@ -327,6 +341,80 @@ protected:
       std::fprintf(stderr, "no page window 30 s after double-click %d on thumbnail %d\n", attempt + 1, n);
     }
     return false;
+  }
+
+  // ---- Pages saved here, pen strokes, palettes' client points ----
+
+  static std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) + "/pen/" + name; }
+
+  // A page at 600 dpi of paper and one 8-bit drawing layer (the current one,
+  // as in a new page), black inside `black` when one is given, saved at path.
+  static bool SavePage(const std::string& path, int width, int height, const KxRect* black = nullptr) {
+    static bool pool = [] {
+      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+      return true;
+    }();
+    (void)pool;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    PKTOOL::PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    *doc.GetPageInfo() = PKTOOL::PKPageInfo(600, width, height);
+    doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer",
+                                             PKTOOL::kLayerRaster, -1),
+                                1, 0);
+    PKTOOL::PKLayer* ink = PKTOOL::CreateLayer(PKTOOL::kLayerRasterV3, 1, doc.GetPageInfo());
+    dynamic_cast<PKTOOL::PKBitmapLayer*>(ink)->CreateImage(width, height, 8, 600, "layer 1");
+    if (black) ink->GetImage()->RectFill(*black, 0, 0xFF000000u);
+    doc.GetLayers().InsertLayer(ink, 1, -1);
+    doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
+    KxFilePath file(path.c_str());
+    return doc.OnSaveDocument(&file) == 1;
+  }
+
+  // The program started on a page file, its windows placed and the page
+  // shown; the page's place in the main window goes to `page`.
+  void StartOnPage(const std::string& pageFile, KxRect* page) {
+    ASSERT_TRUE(StartProgram({pageFile}));
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 90000)) << "no page shown";
+    ASSERT_TRUE(FindPage(driver->Settled(main), page));
+  }
+  // Ends the program at once (the roads that do not walk the end).
+  void KillProgram() {
+    if (program <= 0) return;
+    PkProgramDriver::Kill(program);
+    program = -1;
+  }
+
+  // A pen stream drawn with its origin at the main window's point.
+  void Stroke(const char* stream, int x, int y) {
+    int wx, wy, ww, wh;
+    driver->Geometry(main, &wx, &wy, &ww, &wh);
+    std::string why;
+    EXPECT_TRUE(driver->Stroke(PenStream(stream), wx + x, wy + y, &why)) << stream << ": " << why;
+  }
+
+  // The palettes' frame styles: fixed, and sizable.
+  static constexpr DWORD kFixed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  static constexpr DWORD kSizable = kFixed | WS_THICKFRAME;
+  // The offset of a palette's client area inside its frame, for the style.
+  static POINT ClientOffset(DWORD style) {
+    RECT r{0, 0, 100, 100};
+    AdjustWindowRectEx(&r, style, FALSE, WS_EX_TOOLWINDOW);
+    return POINT{-r.left, -r.top};
+  }
+  void ClickClient(Window w, DWORD style, int x, int y) {
+    const POINT o = ClientOffset(style);
+    driver->Xdotool("mousemove --window " + N((long)w) + " " + N(o.x + x) + " " + N(o.y + y) + " click 1");
+    driver->Pause(300);
+  }
+  // Replaces an edit's text at a client point of a palette with text and Enter.
+  void TypeInto(Window w, DWORD style, int x, int y, const std::string& text) {
+    ClickClient(w, style, x, y);
+    driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+    std::string keys;
+    for (char c : text) keys += std::string(c == '.' ? "period" : std::string(1, c)) + " ";
+    driver->Keys(keys + "Return");
+    driver->Pause(300);
   }
 
   PkXvfb xvfb;

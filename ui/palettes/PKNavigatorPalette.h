@@ -1,13 +1,17 @@
 // The navigator palette's logic: the whole page of the top page window as an
 // overview (a navigate view that draws into the palette's own window, with
 // the part the page window shows outlined), scrolling the page window when
-// the overview is clicked or dragged, and the tool bar's zoom and rotation of
-// the top page view. The palette is its navigate view's parent; it keeps no
-// document state and reads the top page window each time. The window class
-// PKWNavigatorPalette makes the controls. User-interface thread only.
+// the overview is clicked or dragged, the tool bar's zoom and rotation of
+// the top page view, and the information band below the overview (the
+// pointer's page position and the selection's or dragged rectangle's width,
+// height and diagonal in the palette's length unit). The palette is its
+// navigate view's parent; it keeps no document state and reads the top page
+// window each time. The window class PKWNavigatorPalette makes the controls.
+// User-interface thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "PKPaletteWindow.h"
 #include "PKNavigatorLink.h"
@@ -25,7 +29,10 @@ public:
     kZoomEdit = 100, kZoomPopup = 101, kZoomIn = 102, kZoomOut = 103, kAngleEdit = 104, kAnglePopup = 105,
     kRotateStep = 106, kInfoButton = 107, kMenuButton = 108
   };
+  // Value statics of the information band.
+  enum : int { kBandX = 114, kBandY = 117, kBandWidth = 120, kBandHeight = 123, kBandDiagonal = 126 };
   static constexpr int kToolBarHeight = 22;
+  static constexpr int kInfoHeight = 50;
 
   PKNavigatorPalette();
   ~PKNavigatorPalette() override;
@@ -40,7 +47,10 @@ public:
   // ---- PKNavigatorLink ----
   PKPageView* GetNavigateView() override;
   void RefreshOverview() override;
-  void UpdateView(const KxPoint* dragStart, const KxPoint* dragEnd) override {}
+  // The information band from the top page view: the pointer's page point
+  // and the rectangle dragged between two of its window points (both null:
+  // the selection's bounds). Nothing changes without a page window.
+  void UpdateView(const KxPoint* dragStart, const KxPoint* dragEnd) override;
   void RedrawPageRect(const KxRect& r) override;
 
   // The top page window's edit view, or null.
@@ -49,6 +59,27 @@ public:
   virtual int IsOverviewShown() const = 0;
   // Enables the tool bar and shows the target view's zoom and angle.
   virtual void UpdateControls() {}
+  // Places the information band's statics above the client's bottom.
+  virtual void LayoutInfo() {}
+  // Whether the information band is shown (the info button's check state).
+  virtual int IsInfoShown() const = 0;
+  // A band value static's text.
+  virtual void SetBandText(int control, const char* text) { (void)control, (void)text; }
+
+  // ---- Information band ----
+  // The band's texts: the page position (null: the pointer is not over the
+  // page view) and the width, height and diagonal of r, in page pixels at dpi.
+  void ShowBand(const KxPoint* position, const KxRect& r, double dpi);
+  // A length of page pixels at dpi as the band shows it in the unit: pixels
+  // as a whole number, any other unit with one decimal.
+  static std::string FormatLengthText(int unit, int pixels, double dpi);
+  void FormatLength(int control, int pixels, double dpi);
+  int GetUnit() const { return m_unit; }
+  void SetUnit(int unit) { m_unit = unit; }
+
+  // "NavigatorUnit" and "NavigatorShowInfo".
+  void ReadPreferences(KxPreferenceFile* file) override;
+  void WritePreferences(KxPreferenceFile* file) override;
 
   // ---- Tool bar commands ----
   void ZoomByStep(int up);
@@ -70,10 +101,18 @@ public:
 
 protected:
   // The refit and repaint when the palette becomes visible.
-  void PrepareShow();
+  void PrepareShow() override;
+
+  // Puts the overview on the palette's window now: the cached picture of the
+  // page with the frame drawn again, or the whole page rendered afresh when
+  // the picture is missing or the window waits for a paint.
+  void RepaintOverview();
+  // The info button's check state after the preferences were read.
+  virtual void SetInfoShown(int shown) { (void)shown; }
 
   PKPageNavigateView m_view;
   PKPageDocument* m_shownDocument = nullptr;  // the page the overview was last fitted to; not owned
+  int32_t m_unit = 2;                         // the band's length unit: 0 pixels, else a KxLength unit
 };
 
 }  // namespace PKTOOL

@@ -11,7 +11,7 @@ PKPaletteWindow* pkCreatePagePalette(int slot) {
   switch (slot) {
     case PKToolPaletteProvider::kColorSlot: return CreateColorPaletteWindow();
     case PKToolPaletteProvider::kHistorySlot: return CreateHistoryPaletteWindow();
-    case PKToolPaletteProvider::kNavigatorSlot: return CreateNavigatorPaletteWindow();
+    case PKToolPaletteProvider::kNavigatorSlot: return CreateNavigatorPalette();
     default: return nullptr;
   }
 }

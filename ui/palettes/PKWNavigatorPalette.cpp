@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "KxGdi.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
+#include "PKMenuCmdUI.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
@@ -14,6 +16,12 @@
 #include "PKViewHost.h"
 #include "PKWViewScaleSlider.h"
 #include "win32/user.h"
+
+// The bitmap static's picture messages.
+#ifndef STM_SETIMAGE
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+#endif
 
 namespace PKTOOL {
 
@@ -36,6 +44,29 @@ constexpr ToolButton kButtons[7] = {
     {PKNavigatorPalette::kInfoButton, 202, kCheck, -1},
 };
 constexpr int kBarY = 2, kBarH = 18;
+constexpr int kViewPopupStates = 4096;  // the page window's update mask of its view popup
+
+// The information band: per row the icon static and its bitmap, the label
+// and the value static (with the text it starts with), their x, and whether
+// the row is the lower one (else the upper).
+struct BandRow {
+  int icon, bitmap, label;
+  const char* labelText;
+  int value;
+  const char* startText;
+  int x, labelX, valueX;
+  bool lower;
+};
+constexpr BandRow kBand[5] = {
+    {112, 204, 113, "X:", PKNavigatorPalette::kBandX, "9999", 2, 21, 35, false},
+    {115, 205, 116, "Y:", PKNavigatorPalette::kBandY, "4444", 2, 21, 35, true},
+    {118, 201, 119, "H:", PKNavigatorPalette::kBandWidth, "8888", 65, 84, 98, false},
+    {121, 203, 122, "V:", PKNavigatorPalette::kBandHeight, "6666", 65, 84, 98, true},
+    {124, 202, 125, "L:", PKNavigatorPalette::kBandDiagonal, "5555", 128, 147, 161, false},
+};
+constexpr DWORD kGrayFrame = 0x8;                   // the tool bar's separators: a sunken grey frame
+constexpr DWORD kIconStyle = WS_CHILD | SS_BITMAP;  // 0x4000000E
+constexpr DWORD kTextStyle = WS_CHILD | 0x8C;       // one line from the left, no mnemonics: 0x4000008C
 
 KxString Text(uint32_t id) {
   KxString text;
@@ -45,7 +76,7 @@ KxString Text(uint32_t id) {
 
 }  // namespace
 
-PKPaletteWindow* CreateNavigatorPaletteWindow() { return new PKWNavigatorPalette; }
+PKPaletteWindow* CreateNavigatorPalette() { return new PKWNavigatorPalette; }
 
 double PKWNavigatorPalette::TargetZoom::GetZoomScale() const {
   PKPageEditView* view = m_palette.GetTargetView();
@@ -62,6 +93,12 @@ PKWNavigatorPalette::PKWNavigatorPalette() : m_zoomSlider(std::make_unique<PKWVi
 
 PKWNavigatorPalette::~PKWNavigatorPalette() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+int PKWNavigatorPalette::IsInfoShown() const {
+  for (int i = 0; i < 7; ++i)
+    if (kButtons[i].id == kInfoButton) return m_buttons[i].GetCheck() ? 1 : 0;
+  return 0;
 }
 
 KxWFlatButton& PKWNavigatorPalette::GetButton(int id) {
@@ -119,8 +156,9 @@ void PKWNavigatorPalette::CreateControls() {
   GetButton(kZoomPopup).SetPopup(m_zoomSlider.get());
   GetButton(kAnglePopup).SetPopup(&m_angleSlider);
   for (auto [id, x] : {std::pair{109, 104}, std::pair{110, 196}, std::pair{111, 224}})
-    ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN | SS_WHITERECT, x, kBarY, 2, kBarH, m_hWnd,
+    ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN | kGrayFrame, x, kBarY, 2, kBarH, m_hWnd,
                       (HMENU)(INT_PTR)id, nullptr, nullptr);
+  CreateInfoBand();
   // The page view base looks its scroll bars up by these ids; the overview
   // never shows them.
   ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD, 0, 0, 10, ::GetSystemMetrics(SM_CYHSCROLL), m_hWnd,
@@ -129,8 +167,83 @@ void PKWNavigatorPalette::CreateControls() {
                     (HMENU)(INT_PTR)PKPageView::kScrollBarV, nullptr, nullptr);
 }
 
+void PKWNavigatorPalette::CreateInfoBand() {
+  HFONT font = pkGetViewHost()->GetUIFont();
+  if (!font) font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+  LoadInfoIcons();
+  for (int i = 0; i < 5; ++i) {
+    const BandRow& row = kBand[i];
+    HWND icon = ::CreateWindowExA(0, "STATIC", "", kIconStyle, row.x, 0, 16, 16, m_hWnd, (HMENU)(INT_PTR)row.icon,
+                                  nullptr, nullptr);
+    if (icon && m_icons[i].IsValid()) ::SendMessageA(icon, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)(HBITMAP)m_icons[i]);
+    for (auto [id, text, x, width] : {std::tuple{row.label, row.labelText, row.labelX, 12},
+                                      std::tuple{row.value, row.startText, row.valueX, 26}}) {
+      HWND h = ::CreateWindowExA(0, "STATIC", text, kTextStyle, x, 0, width, 12, m_hWnd, (HMENU)(INT_PTR)id, nullptr,
+                                 nullptr);
+      if (h) ::SendMessageA(h, WM_SETFONT, (WPARAM)font, 0);
+    }
+  }
+}
+
+void PKWNavigatorPalette::LoadInfoIcons() {
+  for (int i = 0; i < 5; ++i) {
+    m_icons[i].Destroy();
+    if (m_icons[i].Load(kBand[i].bitmap, Module())) m_icons[i].ReplaceColor(::GetSysColor(COLOR_BTNFACE), 0xFF00FF);
+  }
+}
+
+void PKWNavigatorPalette::OnSysColorChange() {
+  if (!m_hWnd) return;
+  for (const BandRow& row : kBand)
+    if (HWND icon = ::GetDlgItem(m_hWnd, row.icon)) ::SendMessageA(icon, STM_SETIMAGE, IMAGE_BITMAP, 0);
+  LoadInfoIcons();
+  for (int i = 0; i < 5; ++i)
+    if (HWND icon = ::GetDlgItem(m_hWnd, kBand[i].icon); icon && m_icons[i].IsValid())
+      ::SendMessageA(icon, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)(HBITMAP)m_icons[i]);
+}
+
+void PKWNavigatorPalette::LayoutInfo() {
+  if (!m_hWnd || !IsInfoShown()) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const int b = client.bottom;
+  for (const BandRow& row : kBand) {
+    const int iconY = b - (row.lower ? 29 : 48), textY = b - (row.lower ? 27 : 46);
+    if (HWND h = ::GetDlgItem(m_hWnd, row.icon))
+      ::SetWindowPos(h, nullptr, row.x, iconY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (HWND h = ::GetDlgItem(m_hWnd, row.label)) ::MoveWindow(h, row.labelX, textY, 12, 12, TRUE);
+    if (HWND h = ::GetDlgItem(m_hWnd, row.value)) ::MoveWindow(h, row.valueX, textY, 26, 12, TRUE);
+  }
+}
+
+void PKWNavigatorPalette::SetBandText(int control, const char* text) {
+  if (m_hWnd) ::SetDlgItemTextA(m_hWnd, control, text);
+}
+
+void PKWNavigatorPalette::ToggleInfo() {
+  if (!m_hWnd) return;
+  RECT r{};
+  ::GetWindowRect(m_hWnd, &r);
+  const int shown = IsInfoShown();
+  SetInfoShown(!shown);
+  const int height = (r.bottom - r.top) + (shown ? -kInfoHeight : kInfoHeight);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateControls();
+}
+
+void PKWNavigatorPalette::Update(int) {
+  if (!IsShownFlag()) return;
+  UpdateControls();
+  UpdateView(nullptr, nullptr);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
 void PKWNavigatorPalette::UpdateControls() {
   if (!m_hWnd) return;
+  const int band = IsInfoShown() ? SW_SHOW : SW_HIDE;
+  for (const BandRow& row : kBand)
+    for (int id : {row.icon, row.label, row.value})
+      if (HWND h = ::GetDlgItem(m_hWnd, id)) ::ShowWindow(h, band);
   PKPageEditView* view = GetTargetView();
   PKPageWindow* window = view ? dynamic_cast<PKPageWindow*>(view->parent) : nullptr;
   const bool usable = view && !(window && window->GetHandle() && ::IsIconic(window->GetHandle()));
@@ -175,6 +288,10 @@ int PKWNavigatorPalette::OnToolBarCommand(int id, int code) {
       if (code != 0) return 0;
       RotateByStep();
       return 1;
+    case kInfoButton:
+      if (code != 0) return 0;
+      ToggleInfo();
+      return 1;
     case kMenuButton:
       if (code != 0) return 0;
       ShowMenu();
@@ -189,6 +306,12 @@ void PKWNavigatorPalette::ShowMenu() {
   HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kMenu));
   if (!loaded) return;
   HMENU popup = ::GetSubMenu(loaded, 0);
+  // The top page window sets the items' states as for its view popup.
+  if (auto* window = dynamic_cast<PKPageWindow*>(view->parent)) {
+    PKMenuCmdUI ui;
+    ui.SetMenu(popup);
+    window->UpdateCommandUI(&ui, kViewPopupStates);
+  }
   RECT r{};
   ::GetWindowRect(GetButton(kMenuButton).GetHandle(), &r);
   const int chosen =
@@ -222,24 +345,33 @@ int PKWNavigatorPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
     case WM_SIZE:
       return RunMapEntry(result, [&] {
         if (m_shaded) return;
+        LayoutInfo();
         m_view.OnSize();
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
       });
+    case WM_SHOWWINDOW:
+      if (wParam) Update(0);
+      break;
     case WM_PAINT:
       return RunMapEntry(result, [&] {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT bar{};
-        ::GetClientRect(m_hWnd, &bar);
-        RECT overview = bar;
-        bar.bottom = kToolBarHeight;
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        KxRect v;
+        GetViewRect(v);
+        const RECT overview{v.left, v.top, v.right, v.bottom};
+        // The tool bar's and the band's ground.
+        const RECT bar{client.left, client.top, client.right, v.top}, band{client.left, v.bottom, client.right,
+                                                                             client.bottom};
         ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_BTNFACE));
-        overview.top = kToolBarHeight;
+        if (band.bottom > band.top) ::FillRect(dc, &band, ::GetSysColorBrush(COLOR_BTNFACE));
         if (GetDocument()) {
+          // The whole overview is drawn again, so that every block the page's
+          // picture is converted from has been composed.
           KxGdi gdi;
           gdi.Attach(dc);
-          const KxRect update(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-          m_view.OnPaint(&gdi, &update);
+          m_view.OnPaint(&gdi, nullptr);
           gdi.Detach();
         } else {
           ::FillRect(dc, &overview, ::GetSysColorBrush(COLOR_APPWORKSPACE));

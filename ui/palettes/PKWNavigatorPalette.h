@@ -1,14 +1,17 @@
 // The navigator palette's window: a sizable tool window with the tool bar
 // (zoom in and out, the zoom edit with its popup slider, rotation by the
-// step, the angle edit with its popup slider, the palette menu) above the
-// overview that its PKNavigatorPalette logic draws. The frame over it hides
-// it on close and rolls it up to its caption.
+// step, the angle edit with its popup slider, the information band's toggle,
+// the palette menu) above the overview that its PKNavigatorPalette logic
+// draws, and the information band's icons, labels and values below it when
+// the band is on. The frame over it hides it on close and rolls it up to its
+// caption.
 #pragma once
 
 #include <memory>
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
+#include "KxPict.h"
 #include "KxWPopupSlider.h"
 #include "PKNavigatorPalette.h"
 #include "PKWPaletteWindowT.h"
@@ -38,9 +41,21 @@ public:
   int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) override;
   void InitialUpdate() override;
 
+  // ---- PKWindow ----
+  // The controls, the band and a repaint while the palette is to be shown.
+  void Update(int what) override;
+  // The band's icons again in the current button face colour.
+  void OnSysColorChange() override;
+
   // ---- PKNavigatorPalette ----
   int IsOverviewShown() const override { return m_visible && m_hWnd && !m_shaded; }
   void UpdateControls() override;
+  void LayoutInfo() override;
+  int IsInfoShown() const override;
+  void SetBandText(int control, const char* text) override;
+
+  // The band on or off: the window 50 pixels higher or lower, its top left kept.
+  void ToggleInfo();
 
   // A tool bar command (control id, notification); 1 when handled.
   int OnToolBarCommand(int id, int code);
@@ -60,7 +75,12 @@ private:
   };
 
   void CreateControls();
+  void CreateInfoBand();
+  // Loads the five band icons with their magenta in the button face colour
+  // and gives them to their statics.
+  void LoadInfoIcons();
   void ShowMenu();
+  void SetInfoShown(int shown) override { GetButton(kInfoButton).SetCheck(shown ? 1 : 0, 1); }
   int OnSliderNotify(WPARAM wParam, HWND slider);
 
   KxWFlatButton m_buttons[7];  // 102, 103, 101, 106, 105, 108, 107
@@ -68,9 +88,10 @@ private:
   TargetZoom m_zoomTarget{*this};
   std::unique_ptr<PKWViewScaleSlider> m_zoomSlider;
   KxWPopupSlider m_angleSlider;
+  KxPict m_icons[5];  // the band's icons: x, y, width, height, diagonal
 };
 
 // A new navigator palette window object (its window is made by Create).
-PKPaletteWindow* CreateNavigatorPaletteWindow();
+PKPaletteWindow* CreateNavigatorPalette();
 
 }  // namespace PKTOOL

@@ -8,6 +8,11 @@
 #include "win32/resources.h"
 #include "win32/user.h"
 
+#ifndef STM_SETIMAGE
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+#endif
+
 namespace {
 
 struct Scroll {
@@ -312,6 +317,64 @@ TEST(StaticControl, IconStaticShowsTheIconItIsGiven) {
   EXPECT_GT(changed, 20);
   EXPECT_EQ((HICON)SendMessageA(icon, STM_SETICON, 0, 0), info);
   ReleaseDC(icon, dc);
+  DestroyWindow(parent);
+}
+
+}  // namespace
+
+namespace {
+
+// A bitmap static takes the size of the picture it is given, draws it at its
+// top left and hands back the picture before.
+TEST(StaticControl, BitmapStaticShowsItsPictureAtItsSize) {
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  HWND still = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BITMAP, 5, 6, 40, 40, parent, 0, 0, 0);
+  HDC screen = GetDC(parent);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 12, 10);
+  HDC paint = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(paint, picture);
+  RECT all{0, 0, 12, 10};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(paint, &all, red);
+  SelectObject(paint, old);
+  DeleteDC(paint);
+  ReleaseDC(parent, screen);
+
+  EXPECT_EQ(SendMessageA(still, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)picture), 0);
+  EXPECT_EQ((HBITMAP)SendMessageA(still, STM_GETIMAGE, IMAGE_BITMAP, 0), picture);
+  RECT r{};
+  GetWindowRect(still, &r);
+  EXPECT_EQ(r.right - r.left, 12);
+  EXPECT_EQ(r.bottom - r.top, 10);
+  UpdateWindow(still);
+  HDC dc = GetDC(still);
+  EXPECT_EQ(GetPixel(dc, 0, 0) & 0xFFFFFF, RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 11, 9) & 0xFFFFFF, RGB(255, 0, 0));
+  ReleaseDC(still, dc);
+  EXPECT_EQ((HBITMAP)SendMessageA(still, STM_SETIMAGE, IMAGE_BITMAP, 0), picture);
+  DestroyWindow(parent);
+  DeleteObject(picture);
+  DeleteObject(red);
+}
+
+}  // namespace
+
+namespace {
+
+// A one-line static (SS_LEFTNOWORDWRAP, 0xC) draws its text from the left.
+TEST(StaticControl, OneLineStaticDrawsItsText) {
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  HWND line = CreateWindowExA(0, "STATIC", "8888", WS_CHILD | WS_VISIBLE | 0xC, 0, 0, 40, 14, parent, 0, 0, 0);
+  HWND empty = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | 0xC, 0, 50, 40, 14, parent, 0, 0, 0);
+  UpdateWindow(line);
+  UpdateWindow(empty);
+  HDC a = GetDC(line), b = GetDC(empty);
+  int ink = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 40; ++x) ink += (GetPixel(a, x, y) & 0xFFFFFF) != (GetPixel(b, x, y) & 0xFFFFFF);
+  ReleaseDC(line, a);
+  ReleaseDC(empty, b);
+  EXPECT_GT(ink, 10) << "no text drawn";
   DestroyWindow(parent);
 }
 

@@ -9,6 +9,16 @@
 #include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
+#include "win32/resources.h"
+
+// The bitmap static's picture messages.
+#ifndef STM_SETIMAGE
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+#endif
+#ifndef SS_LEFTNOWORDWRAP
+#define SS_LEFTNOWORDWRAP 0x0000000CL
+#endif
 
 namespace pkuser {
 namespace {
@@ -30,6 +40,7 @@ struct ControlState {
   bool modified = false;
   HFONT font = nullptr;
   HICON icon = nullptr;  // an icon static's icon, not owned
+  HBITMAP bitmap = nullptr;  // a bitmap static's picture, not owned
   // A combo box: its open drop-down list and the height it was made with
   // (the closed box and the list together). The list: its combo box and the
   // entry under the mouse.
@@ -194,6 +205,22 @@ void PaintStatic(HWND h) {
   if (style & SS_SUNKEN) FrameRect(p.dc, &p.rc, GetSysColorBrush(COLOR_BTNSHADOW));
   if (type == SS_ICON) {
     if (HICON icon = St(h).icon) DrawIcon(p.dc, 0, 0, icon);
+    return;
+  }
+  if (type == SS_BITMAP) {
+    BITMAP info{};
+    HBITMAP picture = St(h).bitmap;
+    if (!picture || !GetObjectA(picture, sizeof info, &info)) return;
+    HDC source = CreateCompatibleDC(p.dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    BitBlt(p.dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return;
+  }
+  if (type == SS_LEFTNOWORDWRAP) {
+    // One line from the left, cut at the control's right edge.
+    DrawTextA(p.dc, p.Text().c_str(), -1, &p.rc, DT_LEFT | DT_SINGLELINE);
     return;
   }
   if (type > SS_RIGHT) return;  // bitmaps and frames draw nothing textual
@@ -398,6 +425,19 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       return (LRESULT)previous;
     }
     case STM_GETICON: return (LRESULT)St(h).icon;
+    case STM_SETIMAGE: {
+      // A bitmap static shows the picture at its top left and takes its size;
+      // the previous picture goes back to the caller.
+      if (w != IMAGE_BITMAP) return 0;
+      HBITMAP previous = St(h).bitmap;
+      St(h).bitmap = (HBITMAP)l;
+      BITMAP info{};
+      if ((Style(h) & 0x1F) == SS_BITMAP && l && GetObjectA((HBITMAP)l, sizeof info, &info))
+        SetWindowPos(h, nullptr, 0, 0, info.bmWidth, info.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(h, nullptr, TRUE);
+      return (LRESULT)previous;
+    }
+    case STM_GETIMAGE: return w == IMAGE_BITMAP ? (LRESULT)St(h).bitmap : 0;
     case WM_PAINT: PaintStatic(h); return 0;
     case WM_ERASEBKGND: return 1;
   }
