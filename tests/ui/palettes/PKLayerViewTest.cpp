@@ -14,6 +14,7 @@
 #include "PKLayerPalette.h"
 #include "PKLayerTypes.h"
 #include "PKLayerView.h"
+#include "PKToolButtonPictures.h"
 #include "PkFakeToolAppHost.h"
 
 namespace {
@@ -413,6 +414,17 @@ TEST(LayerPaletteSizing, TheDraggedEdgeMovesWithinTheLeastAndTheMonitorsSize) {
     EXPECT_EQ(r.right, c.expected.right) << c.edge;
     EXPECT_EQ(r.bottom, c.expected.bottom) << c.edge;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayerDrag, TheDropPointerIsThePalettesOwnCursor) {
+  HCURSOR drop = ::LoadCursorA(static_cast<HMODULE>(pkPalettesModule()),
+                               MAKEINTRESOURCEA(PKTOOL::PKLayerView::kDropCursor));
+  EXPECT_NE(drop, nullptr);
+  EXPECT_NE(drop, ::LoadCursorA(nullptr, IDC_ARROW));
 }
 
 }  // namespace
