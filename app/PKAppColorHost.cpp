@@ -64,4 +64,12 @@ int PKAppColorHost::RunColorSettingsDialog(HWND owner, uint32_t* color) {
   return result;
 }
 
+HBITMAP PKAppColorHost::GetToneIcon() { return m_colors ? m_colors->GetToneBitmap() : nullptr; }
+
+const char* PKAppColorHost::GetToneLabel() {
+  m_toneLabel.Empty();
+  if (m_colors) m_colors->GetToneName(m_toneLabel);
+  return m_toneLabel.GetStr() ? m_toneLabel.GetStr() : "";
+}
+
 }  // namespace PKTOOL

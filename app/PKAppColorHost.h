@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "KxString.h"
 #include "KxTArray.h"
 #include "PKColorSettingsHost.h"
 #include "PKWColorHost.h"
@@ -35,6 +36,9 @@ public:
   PKWToolColorState GetToolColorState() override;
   void BringUpColorPalette() override;
   int RunColorSettingsDialog(HWND owner, uint32_t* color) override;
+  // The colour set's tone picture and name (none without a colour set).
+  HBITMAP GetToneIcon() override;
+  const char* GetToneLabel() override;
 
   int GetColorDialogAxis() const override { return m_axis; }
   void SetColorDialogAxis(int axis) override { m_axis = axis; }
@@ -51,6 +55,7 @@ private:
   PKApp* m_app = nullptr;
   KxTArray<PKColorSet*> m_sets;
   int m_currentSet = -1;
+  KxString m_toneLabel;
   int m_axis = 0;  // none kept yet: the dialog starts on the hue axis
 };
 

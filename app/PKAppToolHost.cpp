@@ -68,6 +68,14 @@ int PKAppToolHost::IsToolResetStart() const {
   return m_app && m_app->GetSettings().ResetFlags[PKAppGeneralSettings::kResetTools] ? 1 : 0;
 }
 
+int PKAppToolHost::IsColorSetResetStart() const {
+  return m_app && m_app->GetSettings().ResetFlags[PKAppGeneralSettings::kResetColorSets] ? 1 : 0;
+}
+
+int PKAppToolHost::IsGraySetResetStart() const {
+  return m_app && m_app->GetSettings().ResetFlags[PKAppGeneralSettings::kResetGraySets] ? 1 : 0;
+}
+
 void PKAppToolHost::GetDataFolderPath(KxFilePath& out, int kind) const {
   if (m_app) m_app->GetDataFolderPath(&out, kind);
 }

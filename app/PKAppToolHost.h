@@ -28,6 +28,8 @@ public:
   double GetRulerFrameLineWidth() const override;
   uint32_t GetPageTransparencyColor() const override;
   int IsToolResetStart() const override;
+  int IsColorSetResetStart() const override;
+  int IsGraySetResetStart() const override;
   int GetLayerPaletteThumbnailMode() const override;
   uint32_t GetSelectedLayerColor() const override;
 

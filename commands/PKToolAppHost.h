@@ -48,6 +48,10 @@ public:
   virtual uint32_t GetPageTransparencyColor() const { return 0x00ffffff; }
   // This start resets the tool settings (a start with Shift held chose it).
   virtual int IsToolResetStart() const { return 0; }
+  // Whether this start takes the factory colour sets, or grey sets, in place
+  // of the user's (the preferences' reset choices).
+  virtual int IsColorSetResetStart() const { return 0; }
+  virtual int IsGraySetResetStart() const { return 0; }
   // The layer palette's thumbnail size (0 none, 1 large, 2 small) and the
   // background colour of its selected rows (a Windows colour word).
   virtual int GetLayerPaletteThumbnailMode() const { return 0; }

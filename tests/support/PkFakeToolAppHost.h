@@ -21,6 +21,7 @@ public:
   double rulerGaps[2] = {3.0, 5.0};  // horizontal, vertical
   uint32_t transparencyColor = 0x00ffffff;
   int toolResetStart = 0;
+  int colorSetResetStart = 0, graySetResetStart = 0;
   std::map<int, KxFilePath> dataFolders;  // by kind
   KxFilePath userDataFolder;
   HMODULE menuModule = nullptr;
@@ -31,6 +32,8 @@ public:
   double GetRulerCutGap(int vertical) const override { return rulerGaps[vertical ? 1 : 0]; }
   uint32_t GetPageTransparencyColor() const override { return transparencyColor; }
   int IsToolResetStart() const override { return toolResetStart; }
+  int IsColorSetResetStart() const override { return colorSetResetStart; }
+  int IsGraySetResetStart() const override { return graySetResetStart; }
   void GetDataFolderPath(KxFilePath& out, int kind) const override {
     const auto found = dataFolders.find(kind);
     if (found != dataFolders.end()) out = found->second;

@@ -37,6 +37,10 @@ class PKWColorHost {
   // over owner, starting from *color; on OK stores the chosen colour (GDI value)
   // and answers IDOK, else leaves *color and answers what the dialog ended with.
   virtual int RunColorSettingsDialog(HWND owner, uint32_t* color) = 0;
+  // The chosen tone's 30 x 30 picture (not owned) and name; none while no
+  // tone is chosen.
+  virtual HBITMAP GetToneIcon() { return nullptr; }
+  virtual const char* GetToneLabel() { return ""; }
 
  protected:
   ~PKWColorHost() = default;

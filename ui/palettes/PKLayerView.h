@@ -69,6 +69,8 @@ public:
   // 3 dragged layers are over a screen point (data: DropQuery, the palette
   // sets over); 4 they were dropped there.
   enum { kNotifyChanged = 1, kNotifyDragOver = 3, kNotifyDrop = 4 };
+  // The pointer shown while a dragged layer can be dropped.
+  enum { kDropCursor = 268 };
   struct DropQuery {
     POINT screen;
     int32_t over;

@@ -14,6 +14,7 @@
 #include "PKLockLayerSettings.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
+#include "PKToolButtonPictures.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
@@ -182,7 +183,8 @@ void PKLayerView::DragLayers(int x, int y) {
     PKLayer* folder = nullptr;
     POINT lastScreen{0, 0};
     KxPoint last(x, y);
-    HCURSOR dropCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    HCURSOR dropCursor = ::LoadCursorA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(kDropCursor));
+    if (!dropCursor) dropCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     HCURSOR noCursor = ::LoadCursorA(nullptr, IDC_NO);
     {
       DragMarks marks(m_window, m_rect);

@@ -10,6 +10,11 @@
 #include "PKWBrushSettingOptionView.h"
 #include "PKWBrushShapeOptionView.h"
 #include "PKWBrushStylusOptionView.h"
+#include "PKWCustombrushAirbrushOptionView.h"
+#include "PKWCustombrushColorOptionView.h"
+#include "PKWCustombrushGeneralOptionView.h"
+#include "PKWCustombrushShapeOptionView.h"
+#include "PKWCustombrushStrokeOptionView.h"
 #include "PKWShapeSettingOptionView.h"
 #include "PKWNothingOptionView.h"
 #include "PKWTextOptionView.h"
@@ -56,6 +61,11 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 27: view = std::make_unique<PKWBrushAirbrushOptionView>(); break;
     case 28: view = std::make_unique<PKWBrushStylusOptionView>(); break;
     case 33: view = std::make_unique<PKWBrushColorOptionView>(); break;
+    case 29: view = std::make_unique<PKWCustombrushShapeOptionView>(); break;
+    case 30: view = std::make_unique<PKWCustombrushStrokeOptionView>(); break;
+    case 31: view = std::make_unique<PKWCustombrushAirbrushOptionView>(); break;
+    case 32: view = std::make_unique<PKWCustombrushGeneralOptionView>(); break;
+    case 34: view = std::make_unique<PKWCustombrushColorOptionView>(); break;
     default: return nullptr;
   }
   if (!view->CreateView(palette)) return nullptr;

@@ -1,6 +1,18 @@
 #include "PKToolListCtrl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "KxFilePath.h"
+#include "KxGdi.h"
+#include "KxPointD.h"
+#include "KxRect.h"
+#include "KxTArray.h"
+#include "PKBrushParam.h"
+#include "PKBrushPatternStamp.h"
+#include "PKCustombrushParam.h"
+#include "PKToolKinds.h"
+#include "PKWPenHeadCtrl.h"
 #include "PKTool.h"
 #include "PKToolButtonPictures.h"
 #include "PKToolParam.h"
@@ -31,6 +43,68 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, const RECT& box, bool stretch) {
                      info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, kTransparent);
   ::SelectObject(source, old);
   ::DeleteDC(source);
+}
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kPolygonExtent = 30;
+
+// The tool's head as it stamps, centred on white in a new 24-bit picture of
+// the size; null when the tool has no head to show (then the caller's box
+// stays white). Gradations show white alone.
+HBITMAP MakeBrushShapePicture(PKTool* tool, HDC dc, int width, int height, bool& drawn) {
+  drawn = false;
+  const int optionKind = GetToolOptionKind(tool->kind);
+  auto* brush = dynamic_cast<PKBrushParam*>(tool->GetParam());
+  if (optionKind != kOptionKindGradation && !brush) return nullptr;
+  HBITMAP picture = ::CreateCompatibleBitmap(dc, width, height);
+  if (!picture) return nullptr;
+  HDC memory = ::CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(memory, picture);
+  RECT all{0, 0, width, height};
+  ::FillRect(memory, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+  drawn = true;
+  if (brush) {
+    const PKBrushShapeParam& shape = brush->shape;
+    const double factor = shape.roundness * 0.01;
+    const double angle = (360.0 - shape.orientation) * kPi / 180.0;
+    const int density = brush->color.opacity * 255 / 100;
+    KxGdi gdi(memory);
+    if (optionKind == kOptionKindCustombrush) {
+      auto* custom = dynamic_cast<PKCustombrushParam*>(brush);
+      if (custom && custom->patternCount > 0) {
+        PKBrushPattern& pattern = custom->patterns[0];
+        const bool loaded = pattern.IsImageLoaded() != 0;
+        if (!loaded) pattern.LoadImage();
+        PKBrushPatternStamp stamp;
+        stamp.x = width / 2;
+        stamp.y = height / 2;
+        stamp.opacity = density;
+        stamp.scaleX = static_cast<float>(factor);
+        stamp.scaleY = 1.0f;
+        stamp.angle = static_cast<float>(angle);
+        KxRect out, clip(0, 0, width, height);
+        pattern.DrawPreview(out, gdi, std::min(width, height), stamp, clip, 0, 0);
+        if (!loaded) pattern.UnloadImages();
+      }
+    } else if (optionKind == kOptionKindBrush) {
+      KxTArray<KxPointD> polygon;
+      if (shape.headType == PKBrushShapeParam::kHeadPolygon)
+        for (int i = 0; i < shape.polygonCount; ++i)
+          polygon.Add(KxPointD(shape.polygon[i].x / double(kPolygonExtent), shape.polygon[i].y / double(kPolygonExtent)));
+      if (shape.headType <= PKBrushShapeParam::kHeadPolygon)
+        DrawBrushHeadShape(&gdi, width / 2, height / 2, static_cast<int>(shape.headType), height / 2 - 1, density,
+                           factor, 1.0, angle, polygon);
+      else
+        drawn = false;
+    }
+  }
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  if (!drawn) {
+    ::DeleteObject(picture);
+    return nullptr;
+  }
+  return picture;
 }
 
 }  // namespace
@@ -150,9 +224,23 @@ bool PKToolListCtrl::DrawItemImage(HDC dc, const RECT& whole, int index) {
     }
   }
   if (box.right <= box.left || box.bottom <= box.top) return false;
+  ToolListItem& item = items[index];
+  if (imageKind == kImageBrushShape) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (!item.image || item.imageMode != static_cast<int32_t>(viewMode) || item.imageKind != imageKind) {
+      if (item.image) ::DeleteObject(item.image);
+      bool drawn = false;
+      item.image = MakeBrushShapePicture(tool, dc, w, h, drawn);
+      item.imageMode = static_cast<int32_t>(viewMode);
+      item.imageKind = imageKind;
+      imageBuilt = 1;
+    }
+    if (!item.image) return false;
+    DrawBitmap(dc, item.image, box, false);
+    return true;
+  }
   PKToolParam* record = tool->GetParam();
   PKToolVariant* variant = record ? record->GetVariant() : nullptr;
-  ToolListItem& item = items[index];
   if (variant && variant->HasIconFile()) {
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (!item.image || item.imageMode != static_cast<int32_t>(viewMode) || item.imageKind != imageKind) {

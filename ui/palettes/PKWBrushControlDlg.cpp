@@ -7,7 +7,11 @@
 #include "PKBrushParam.h"
 #include "PKCustombrushParam.h"
 #include "PKPalettesTemplates.h"
+#include "PKTool.h"
 #include "PKToolKinds.h"
+#include "PKToolPaletteWindows.h"
+#include "PKWToolOptionPalette.h"
+#include "kxwWindowState.h"
 #include "PKWBrushControlChildDlg.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
@@ -134,6 +138,18 @@ int PKWBrushControlDlg::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM 
     return 1;
   }
   return 0;
+}
+
+int OpenBrushControlDialog(int page, PKTool* tool) {
+  auto* brush = tool ? dynamic_cast<PKBrushParam*>(tool->GetParam()) : nullptr;
+  if (!brush) return 0;
+  PKWBrushControlDlg dialog(page, brush);
+  const int result = static_cast<int>(dialog.DoModal(kxwGetMainWnd()));
+  if (result != IDOK) return result;
+  brush->BuildPressureTable();
+  brush->BuildTiltTable();
+  if (PKWToolOptionPalette* palette = PKToolPaletteWindows::OptionPalette()) palette->RefreshViews();
+  return result;
 }
 
 }  // namespace PKTOOL

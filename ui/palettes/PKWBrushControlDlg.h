@@ -16,6 +16,7 @@ namespace PKTOOL {
 
 class PKBrushControlParam;
 class PKBrushParam;
+class PKTool;
 class PKWBrushControlChildDlg;
 
 class PKWBrushControlDlg : public KxWDialogImplT<KxWindow> {
@@ -50,5 +51,11 @@ private:
   int32_t m_firstPage;
   PKBrushParam* m_record;
 };
+
+// Runs the dialog over the main window on a page for the tool's brush; after
+// OK the pressure and tilt tables are rebuilt and every option view is
+// refreshed. Nothing for a tool whose record is not a brush's. Answers the
+// dialog's result (0 when it did not run).
+int OpenBrushControlDialog(int page, PKTool* tool);
 
 }  // namespace PKTOOL

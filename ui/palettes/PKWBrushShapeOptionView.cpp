@@ -170,15 +170,7 @@ void PKWBrushShapeOptionView::OnHeadCommand(int command) {
   }
 }
 
-void PKWBrushShapeOptionView::OpenBrushControlDialog(int page) {
-  auto* brush = tool ? dynamic_cast<PKBrushParam*>(tool->GetParam()) : nullptr;
-  if (!brush) return;
-  PKWBrushControlDlg dialog(page, brush);
-  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return;
-  brush->BuildPressureTable();
-  brush->BuildTiltTable();
-  if (PKWToolOptionPalette* palette = PKToolPaletteWindows::OptionPalette()) palette->RefreshViews();
-}
+void PKWBrushShapeOptionView::OpenBrushControlDialog(int page) { PKTOOL::OpenBrushControlDialog(page, tool); }
 
 int PKWBrushShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
   if (message != WM_COMMAND) return 0;

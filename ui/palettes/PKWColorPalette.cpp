@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "KxException.h"
+#include "PKToolAppHost.h"
 #include "KxPreferenceFile.h"
 #include "KxWColorPicker.h"
 #include "KxWWindowProcThunk.h"
@@ -16,6 +17,7 @@
 #include "PKWColorIconCtrl.h"
 #include "PKWColorSliderCtrl.h"
 #include "PKWGetVariantDlg.h"
+#include "PKWToneIconCtrl.h"
 #include "PKWTransIconCtrl.h"
 #include "win32/commdlg.h"
 #include "win32/user.h"
@@ -81,7 +83,8 @@ void PKWColorPalette::GetDefaultRect(KxRect* out) const {
 }
 
 void PKWColorPalette::InitialUpdate() {
-  InitializeSets(0, 0);
+  PKToolAppHost* host = pkGetToolAppHost();
+  InitializeSets(host ? host->IsColorSetResetStart() : 0, host ? host->IsGraySetResetStart() : 0);
   Redraw();
 }
 
@@ -114,7 +117,9 @@ void PKWColorPalette::CreateControls() {
   for (int i = 0; i < 4; ++i) {
     if (m_icons[i] && m_icons[i]->GetHandle() && ::IsWindow(m_icons[i]->GetHandle()))
       ::DestroyWindow(m_icons[i]->GetHandle());
-    m_icons[i].reset(i == 2 ? new PKWTransIconCtrl : new PKWColorIconCtrl);
+    m_icons[i].reset(i == 2   ? new PKWTransIconCtrl
+                     : i == 3 ? static_cast<PKWColorIconCtrl*>(new PKWToneIconCtrl)
+                              : new PKWColorIconCtrl);
     if (!m_icons[i]->Create(m_hWnd, kBlackIcon + i, iconRects[i])) {
       m_icons[i].reset();  // left out: every later use skips it
       continue;

@@ -1,6 +1,7 @@
 #include "PKWHistoryPalette.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "KxAlert.h"
@@ -14,6 +15,8 @@
 #include "KxWWindowProcThunk.h"
 #include "PKUndoManager.h"
 #include "PKPageWindow.h"
+#include "PKWToolBarCmdUI.h"
+#include "win32/commctrl.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -41,10 +44,6 @@ KxString Text(uint32_t id) {
 
 PKPaletteWindow* CreateHistoryPaletteWindow() { return new PKWHistoryPalette; }
 
-KxWFlatButton& PKWHistoryPalette::GetButton(int command) {
-  return command == kUndoCommand ? m_undo : command == kRedoCommand ? m_redo : m_menu;
-}
-
 HWND PKWHistoryPalette::CreateWindowHandle() {
   return CreatePaletteWindow(Text(kTitleId).GetStr(), PKWPaletteWindowDefs::kSizableStyle);
 }
@@ -67,34 +66,62 @@ void PKWHistoryPalette::InitialUpdate() {
 RECT PKWHistoryPalette::GetListRect() const {
   RECT r{};
   if (m_hWnd) ::GetClientRect(m_hWnd, &r);
-  r.top += kToolBarHeight;
+  RECT bar{};
+  if (m_toolBar && ::GetWindowRect(m_toolBar, &bar))
+    r.top += bar.bottom - bar.top;
+  else
+    r.top += kToolBarHeight;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
 }
 
-void PKWHistoryPalette::CreateControls() {
-  HBITMAP strip = ::LoadBitmapA(Module(), MAKEINTRESOURCEA(kBitmap));
-  int x = 2;
+int PKWHistoryPalette::CreateControls() {
+  m_toolBar = ::CreateWindowExA(0x80, TOOLBARCLASSNAMEA, "",
+                                WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0, 0, 0, 0,
+                                m_hWnd, (HMENU)(INT_PTR)kToolBarId, nullptr, nullptr);
+  if (!m_toolBar) return -1;
+  ::SendMessageA(m_toolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  TBBUTTON buttons[4] = {};
+  int count = 0;
   for (const ToolButton& b : kButtons) {
-    if (b.command == kMenuCommand) x += 8;  // the separator
-    KxWFlatButton& button = GetButton(b.command);
-    button.Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, b.command, "", x, 2, 22, 20);
-    if (strip) button.SetBitmapPart(strip, b.image * 16, 0, 16, 16, -1, RGB(0xC0, 0xC0, 0xC0));
+    if (b.command == kMenuCommand) {
+      buttons[count].fsStyle = TBSTYLE_SEP;
+      ++count;
+    }
+    buttons[count].iBitmap = b.image;
+    buttons[count].idCommand = b.command;
+    buttons[count].fsState = TBSTATE_ENABLED;
+    ++count;
+  }
+  TBADDBITMAP strip{reinterpret_cast<HINSTANCE>(Module()), static_cast<UINT_PTR>(kBitmap)};
+  ::SendMessageA(m_toolBar, TB_ADDBITMAP, 3, (LPARAM)&strip);
+  ::SendMessageA(m_toolBar, TB_ADDBUTTONSA, count, (LPARAM)buttons);
+  ::SendMessageA(m_toolBar, TB_AUTOSIZE, 0, 0);
+  return 0;
+}
+
+int PKWHistoryPalette::OnToolTipText(NMHDR* header) {
+  auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+  for (const ToolButton& b : kButtons) {
+    if (static_cast<UINT_PTR>(b.command) != header->idFrom) continue;
     // The hint is the text after the line break.
     std::string hint = Text(b.hint).GetStr() ? Text(b.hint).GetStr() : "";
     if (size_t at = hint.find('\n'); at != std::string::npos) hint = hint.substr(at + 1);
-    button.SetItemHint(hint.c_str(), 0, nullptr, 1);
-    x += 22;
+    snprintf(info->szText, sizeof info->szText, "%s", hint.c_str());
+    info->lpszText = info->szText;
+    return 1;
   }
-  if (strip) ::DeleteObject(strip);
+  return 0;
 }
 
 void PKWHistoryPalette::UpdateToolBar() {
   PKPageDocument* doc = GetDocument();
   PKUndoManager* manager = doc ? doc->GetUndoManager() : nullptr;
-  if (!manager) return;  // without a page the buttons keep their states
-  if (m_undo.GetHandle()) ::EnableWindow(m_undo.GetHandle(), manager->GetUndoCount() > 0);
-  if (m_redo.GetHandle()) ::EnableWindow(m_redo.GetHandle(), manager->GetRedoCount() > 0);
+  if (!manager || !m_toolBar) return;  // without a page the buttons keep their states
+  PKWToolBarCmdUI ui(m_toolBar);
+  ui.EnableWholeMenu(1);
+  ui.Enable(kUndoCommand, 1, manager->GetUndoCount() > 0);
+  ui.Enable(kRedoCommand, 1, manager->GetRedoCount() > 0);
 }
 
 int PKWHistoryPalette::OnCommand(int id) {
@@ -154,7 +181,11 @@ int PKWHistoryPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
                                             DWORD mapId) {
   if (mapId != 0) return 0;
   switch (message) {
-    case WM_CREATE: return RunMapEntry(result, [&] { CreateControls(); return 0; });
+    case WM_CREATE: return RunMapEntry(result, [&] { return CreateControls(); });
+    case WM_NOTIFY:
+      if (reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOA)
+        return RunMapEntry(result, [&] { return OnToolTipText(reinterpret_cast<NMHDR*>(lParam)); });
+      break;
     case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
     case WM_PAINT:
       return RunMapEntry(result, [&] {
@@ -170,6 +201,7 @@ int PKWHistoryPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
     case WM_SIZE:
       return RunMapEntry(result, [&] {
         if (m_shaded) return;
+        if (m_toolBar) ::SendMessageA(m_toolBar, TB_AUTOSIZE, 0, 0);
         Layout();
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
       });

@@ -6,7 +6,6 @@
 // rolls it up to its caption.
 #pragma once
 
-#include "KxWFlatButton.h"
 #include "PKHistoryPalette.h"
 #include "PKWPaletteWindowT.h"
 
@@ -42,8 +41,9 @@ public:
   void UpdateToolBar() override;
   int IsPaletteShown() const override { return m_visible && m_hWnd && !m_shaded; }
 
-  // The tool bar's Undo, Redo and menu buttons, by command.
-  KxWFlatButton& GetButton(int command);
+  static constexpr int kToolBarId = 200;
+  // The tool bar of the Undo, Redo and menu buttons (a "ToolbarWindow32").
+  HWND GetToolBar() const { return m_toolBar; }
   // Runs a tool bar command; 1 when handled.
   int OnCommand(int id);
 
@@ -51,12 +51,16 @@ protected:
   void ReportError(int code) override;
 
 private:
-  void CreateControls();
+  // The tool bar; -1 (no window) when it cannot be made.
+  int CreateControls();
   void ShowHistoryMenu();
   void OnVScroll(int request);
   int OnCommandHandled(int id, int code, LRESULT* result);
 
-  KxWFlatButton m_undo, m_redo, m_menu;
+  // The hint of a tool bar button into its tool tip.
+  int OnToolTipText(NMHDR* header);
+
+  HWND m_toolBar = nullptr;
   HWND m_scrollBar = nullptr;
 };
 

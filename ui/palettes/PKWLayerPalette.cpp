@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "KxPreferenceFile.h"
+#include "kxMonitor.h"
 #include "KxWEdit.h"
 #include "KxWPopupSlider.h"
 #include "PKCaughtException.h"
@@ -100,6 +101,22 @@ void PKWLayerPalette::CreateControls() {
   ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd, (HMENU)(INT_PTR)kStatusBar,
                     instance, nullptr);
   InitializePanes();
+}
+
+RECT PKWLayerPalette::SizingRect(RECT r, int edge, SIZE minimum, SIZE maximum) {
+  const int width = std::max<int>(std::min<int>(r.right - r.left, maximum.cx), minimum.cx);
+  const int height = std::max<int>(std::min<int>(r.bottom - r.top, maximum.cy), minimum.cy);
+  // The left edges keep the right side; the others keep the left one.
+  if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+    r.left = r.right - width;
+  else
+    r.right = r.left + width;
+  // The top edges keep the bottom; the others keep the top.
+  if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+    r.top = r.bottom - height;
+  else
+    r.bottom = r.top + height;
+  return r;
 }
 
 void PKWLayerPalette::OnSize() {
@@ -250,6 +267,25 @@ int PKWLayerPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         HDC dc = ::BeginPaint(m_hWnd, &ps);
         PaintPanes(dc, &ps.rcPaint);
         ::EndPaint(m_hWnd, &ps);
+      });
+    case WM_SIZING:
+      return RunMapEntry(result, [&] {
+        auto* proposed = reinterpret_cast<RECT*>(lParam);
+        if (!proposed || m_shaded) return 0;
+        // Never beyond the first monitor's work area, never below the least size.
+        RECT monitor{};
+        if (!kxGetMonitorRect(monitor, 0, 1)) return 0;
+        int width = 0, height = 0;
+        ClampSize(width, height);
+        RECT window{}, client{};
+        ::GetWindowRect(m_hWnd, &window);
+        ::GetClientRect(m_hWnd, &client);
+        const SIZE minimum{width + (window.right - window.left) - client.right,
+                           height + (window.bottom - window.top) - client.bottom};
+        const SIZE maximum{std::max<LONG>(monitor.right - monitor.left, minimum.cx),
+                           std::max<LONG>(monitor.bottom - monitor.top, minimum.cy)};
+        *proposed = SizingRect(*proposed, static_cast<int>(wParam), minimum, maximum);
+        return 1;
       });
     case WM_GETMINMAXINFO:
       return RunMapEntry(result, [&] {

@@ -39,6 +39,10 @@ public:
   // Flows the tool row into rows of the client width and places the panes
   // and the status bar.
   void OnSize();
+  // The rectangle the window may take while the user drags the edge (a
+  // WMSZ_ code): no larger than maximum, no smaller than minimum, the corner
+  // or sides opposite the dragged edge staying where they are.
+  static RECT SizingRect(RECT proposed, int edge, SIZE minimum, SIZE maximum);
 
 private:
   void CreateControls();

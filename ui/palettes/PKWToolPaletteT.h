@@ -21,6 +21,7 @@
 #include "KxWWindowProcThunk.h"
 #include "PKTool.h"
 #include "PKWColorIconCtrl.h"
+#include "PKWToneIconCtrl.h"
 #include "PKWTransIconCtrl.h"
 #include "PKToolManager.h"
 #include "PKToolButtonPictures.h"
@@ -158,7 +159,10 @@ public:
     const int entry = colorItem->colorKind - PKToolPaletteColorItem::kMainColor;
     if (entry < 0 || entry >= kColorCount) return 0;
     PKWColorIconCtrl*& control = m_colorControls[entry];
-    if (!control) control = entry == 2 ? new PKWTransIconCtrl : new PKWColorIconCtrl;
+    if (!control)
+      control = entry == 2   ? new PKWTransIconCtrl
+                : entry == 3 ? static_cast<PKWColorIconCtrl*>(new PKWToneIconCtrl)
+                             : new PKWColorIconCtrl;
     if (control->GetHandle() && ::IsWindow(control->GetHandle())) ::DestroyWindow(control->GetHandle());
     const RECT r{item->rect.left, item->rect.top, item->rect.right, item->rect.bottom};
     if (!control->Create(m_hWnd, kFirstColorId + entry, r)) return 0;

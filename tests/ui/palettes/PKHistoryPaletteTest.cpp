@@ -3,6 +3,7 @@
 // that jumps the page to the clicked step, and scrolling by rows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,104 @@ TEST_F(HistoryPalette, ScrollingByRowsAndANewStepComesIntoView) {
   doc->AddUndoItem(new Step("four", value, 1), nullptr);
   palette.Layout();
   EXPECT_EQ(palette.GetScrollOffset(), 3 * PKHistoryPalette::kRowPitch);
+}
+
+}  // namespace
+
+// ---- The window's tool bar ------------------------------------------------
+
+#include "PKWHistoryPalette.h"
+#include "PKWToolBarCmdUI.h"
+#include "win32/commctrl.h"
+#include "win32/user.h"
+
+namespace {
+
+using PKTOOL::PKWHistoryPalette;
+using PKTOOL::PKWToolBarCmdUI;
+
+bool ButtonEnabled(HWND bar, int id) { return (::SendMessageA(bar, TB_GETSTATE, id, 0) & TBSTATE_ENABLED) != 0; }
+
+TEST(ToolBarCmdUI, SetsOnlyButtonsAddressedByCommandAndLeavesSeparatorsAndUnknownIds) {
+  HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 40, nullptr, nullptr, nullptr, nullptr);
+  HWND bar = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | TBSTYLE_FLAT, 0, 0, 0, 0, parent, nullptr, nullptr,
+                               nullptr);
+  ASSERT_TRUE(parent && bar);
+  TBBUTTON buttons[3] = {};
+  buttons[0].idCommand = 31000;
+  buttons[0].fsState = TBSTATE_ENABLED;
+  buttons[1].fsStyle = TBSTYLE_SEP;
+  buttons[2].idCommand = 31001;
+  ::SendMessageA(bar, TB_ADDBUTTONSA, 3, (LPARAM)buttons);
+  PKWToolBarCmdUI ui(bar);
+  ui.Enable(31000, 0, 0);  // by position: not for tool bars
+  EXPECT_TRUE(ButtonEnabled(bar, 31000));
+  ui.Enable(31000, 1, 0);
+  EXPECT_FALSE(ButtonEnabled(bar, 31000));
+  ui.Check(31001, 1, 1);
+  EXPECT_TRUE(::SendMessageA(bar, TB_GETSTATE, 31001, 0) & TBSTATE_CHECKED);
+  ui.Check(31001, 1, 0);
+  EXPECT_FALSE(::SendMessageA(bar, TB_GETSTATE, 31001, 0) & TBSTATE_CHECKED);
+  ui.Enable(4242, 1, 1);  // no such button: nothing happens
+  ui.SetText(31000, 1, "Undo");
+  ui.EnableWholeMenu(1);
+  EXPECT_TRUE(ButtonEnabled(bar, 31000));
+  EXPECT_TRUE(ButtonEnabled(bar, 31001));
+  TBBUTTON separator{};
+  ::SendMessageA(bar, TB_GETBUTTON, 1, (LPARAM)&separator);
+  EXPECT_EQ(separator.fsState & TBSTATE_ENABLED, 0);
+  ui.EnableWholeMenu(0);
+  EXPECT_FALSE(ButtonEnabled(bar, 31000));
+  EXPECT_FALSE(ButtonEnabled(bar, 31001));
+  // Without a tool bar window nothing is touched.
+  ::DestroyWindow(parent);
+  PKWToolBarCmdUI gone(bar);
+  gone.Enable(31000, 1, 1);
+  gone.EnableWholeMenu(1);
+}
+
+class ToolBarHistory : public PKWHistoryPalette {
+public:
+  explicit ToolBarHistory(PKPageDocument* doc) : m_doc(doc) {}
+  ~ToolBarHistory() override {
+    if (GetHandle()) ::DestroyWindow(GetHandle());
+  }
+  PKPageDocument* GetDocument() const override { return m_doc; }
+
+private:
+  PKPageDocument* m_doc;
+};
+
+TEST_F(HistoryPalette, TheToolBarsUndoAndRedoFollowThePagesHistory) {
+  ToolBarHistory palette(doc.get());
+  palette.Create(nullptr);
+  ASSERT_NE(palette.GetHandle(), nullptr);
+  HWND bar = palette.GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(::GetDlgCtrlID(bar), PKWHistoryPalette::kToolBarId);
+  EXPECT_EQ(::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 4);  // undo, redo, separator, menu
+  // The list starts below the tool bar.
+  RECT barRect{};
+  ::GetWindowRect(bar, &barRect);
+  EXPECT_EQ(palette.GetListRect().top, barRect.bottom - barRect.top);
+  palette.UpdateToolBar();
+  EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kUndoCommand));
+  EXPECT_FALSE(ButtonEnabled(bar, PKHistoryPalette::kRedoCommand));
+  EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kMenuCommand));
+  while (doc->Undo() == 1) {
+  }
+  palette.UpdateToolBar();
+  EXPECT_FALSE(ButtonEnabled(bar, PKHistoryPalette::kUndoCommand));
+  EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kRedoCommand));
+  // A button's hint is the text after its line break.
+  NMTTDISPINFOA info{};
+  info.hdr.hwndFrom = bar;
+  info.hdr.idFrom = PKHistoryPalette::kRedoCommand;
+  info.hdr.code = TTN_GETDISPINFOA;
+  ::SendMessageA(palette.GetHandle(), WM_NOTIFY, PKHistoryPalette::kRedoCommand, (LPARAM)&info);
+  ASSERT_NE(info.lpszText, nullptr);
+  EXPECT_GT(strlen(info.lpszText), 0u);
+  EXPECT_EQ(strchr(info.lpszText, '\n'), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "PKLayerPalette.h"
 #include "PKLayerTypes.h"
 #include "PKLayerView.h"
+#include "PKToolButtonPictures.h"
 #include "PkFakeToolAppHost.h"
 
 namespace {
@@ -375,6 +376,55 @@ TEST(LayerPalette, StatusTextNamesKindResolutionDepthAndOutput) {
   EXPECT_EQ(width, 202);
   EXPECT_EQ(height, 250);
   delete layer;
+}
+
+}  // namespace
+
+// ---- Sizing the palette by an edge -------------------------------------------
+
+#include "PKWLayerPalette.h"
+#include "win32/user_msg.h"
+
+namespace {
+
+TEST(LayerPaletteSizing, TheDraggedEdgeMovesWithinTheLeastAndTheMonitorsSize) {
+  using PKTOOL::PKWLayerPalette;
+  const SIZE least{210, 280}, most{800, 600};
+  const struct {
+    int edge;
+    RECT proposed, expected;
+  } cases[] = {
+      // Too small from the left: the right side stays.
+      {WMSZ_LEFT, {500, 100, 600, 500}, {390, 100, 600, 500}},
+      // Too small from the top-left: the bottom-right corner stays.
+      {WMSZ_TOPLEFT, {500, 400, 600, 500}, {390, 220, 600, 500}},
+      // Too large to the right and down: the top-left corner stays.
+      {WMSZ_BOTTOMRIGHT, {0, 0, 1000, 900}, {0, 0, 800, 600}},
+      // Too large from the top-right: the bottom-left corner stays.
+      {WMSZ_TOPRIGHT, {10, -500, 1000, 400}, {10, -200, 810, 400}},
+      // From the bottom-left: the top-right corner stays.
+      {WMSZ_BOTTOMLEFT, {300, 50, 400, 100}, {190, 50, 400, 330}},
+      // Inside the limits nothing changes.
+      {WMSZ_BOTTOM, {20, 30, 320, 430}, {20, 30, 320, 430}},
+  };
+  for (const auto& c : cases) {
+    const RECT r = PKWLayerPalette::SizingRect(c.proposed, c.edge, least, most);
+    EXPECT_EQ(r.left, c.expected.left) << c.edge;
+    EXPECT_EQ(r.top, c.expected.top) << c.edge;
+    EXPECT_EQ(r.right, c.expected.right) << c.edge;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.edge;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayerDrag, TheDropPointerIsThePalettesOwnCursor) {
+  HCURSOR drop = ::LoadCursorA(static_cast<HMODULE>(pkPalettesModule()),
+                               MAKEINTRESOURCEA(PKTOOL::PKLayerView::kDropCursor));
+  EXPECT_NE(drop, nullptr);
+  EXPECT_NE(drop, ::LoadCursorA(nullptr, IDC_ARROW));
 }
 
 }  // namespace

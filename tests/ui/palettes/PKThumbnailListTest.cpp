@@ -341,3 +341,93 @@ TEST_F(ThumbnailList, TheToolListKeepsItsSelectedToolThroughASort) {
 }
 
 }  // namespace
+
+// ---- Brush-shape pictures of the tool list ----------------------------------
+
+#include <memory>
+
+#include "PKBrushParam.h"
+#include "PKCustombrushParam.h"
+#include "PKToolParam.h"
+#include "PKToolParamFactory.h"
+
+namespace {
+
+using PKTOOL::PKBrushParam;
+using PKTOOL::PKToolParam;
+
+// The pixels of the item's picture drawn into a grey 54 x 54 cell.
+struct DrawnCell {
+  DrawnCell(PKToolListCtrl& list, int index) {
+    HDC screen = ::GetDC(nullptr);
+    dc = ::CreateCompatibleDC(screen);
+    bitmap = ::CreateCompatibleBitmap(screen, 54, 54);
+    ::ReleaseDC(nullptr, screen);
+    old = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, 54, 54};
+    ::FillRect(dc, &all, (HBRUSH)::GetStockObject(GRAY_BRUSH));
+    drawn = list.DrawItemImage(dc, all, index);
+  }
+  ~DrawnCell() {
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+  }
+  COLORREF At(int x, int y) const { return ::GetPixel(dc, x, y); }
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  bool drawn;
+};
+
+TEST(ToolListPictures, BrushesShowTheirHeadAsTheyStampIt) {
+  ListWindow<PKToolListCtrl> list;
+  list.viewMode = PKThumbnailListLogic::kModePicture54;
+  list.kindChoice = 1;
+  list.imageKind = PKToolListCtrl::kImageBrushShape;
+  PKTool pen, gradation;
+  pen.kind = 15;  // a brush
+  gradation.kind = 26;
+  std::unique_ptr<PKToolParam> penRecord(PKTOOL::CreateToolParam(pen.kind));
+  pen.SetParam(penRecord.get());
+  auto* brush = dynamic_cast<PKBrushParam*>(penRecord.get());
+  ASSERT_NE(brush, nullptr);
+  brush->shape.headType = PKTOOL::PKBrushShapeParam::kHeadRound;
+  brush->shape.roundness = 100;
+  brush->shape.orientation = 0;
+  brush->color.opacity = 100;
+  KxTArray<PKTool*> tools;
+  tools.Add(&pen);
+  tools.Add(&gradation);
+  list.SetTools(tools);
+  {
+    DrawnCell cell(list, 0);
+    EXPECT_TRUE(cell.drawn);
+    // A full-density round head: black in the middle, the picture's white
+    // outside the circle, the cell's own grey outside the picture box.
+    EXPECT_EQ(cell.At(27, 20), RGB(0, 0, 0));
+    EXPECT_EQ(cell.At(6, 6), RGB(255, 255, 255));
+    EXPECT_EQ(cell.At(1, 1), cell.At(0, 0));
+    EXPECT_NE(cell.At(1, 1), RGB(255, 255, 255));
+  }
+  // Half the thickness: the head narrows across, not along.
+  brush->shape.roundness = 20;
+  list.SetTools(tools);  // the cached pictures are dropped
+  {
+    DrawnCell cell(list, 0);
+    EXPECT_EQ(cell.At(27, 20), RGB(0, 0, 0));
+    EXPECT_EQ(cell.At(12, 20), RGB(255, 255, 255));
+  }
+  // A gradation has no head: its picture is white.
+  std::unique_ptr<PKToolParam> gradationRecord(PKTOOL::CreateToolParam(gradation.kind));
+  gradation.SetParam(gradationRecord.get());
+  list.SetTools(tools);
+  {
+    DrawnCell cell(list, 1);
+    EXPECT_TRUE(cell.drawn);
+    EXPECT_EQ(cell.At(27, 20), RGB(255, 255, 255));
+  }
+  list.SetTools(tools);
+}
+
+}  // namespace

@@ -100,3 +100,144 @@ TEST_F(ColorPaletteWindow, RegisteredLevelsFillTheGridAndAPickSetsTheGrey) {
 }
 
 }  // namespace
+
+// ---- The tone icon --------------------------------------------------------
+
+#include "KxGdi.h"
+#include "PKServices.h"
+#include "PKWColorHost.h"
+#include "PKWToneIconCtrl.h"
+#include "win32/gdi.h"
+
+namespace {
+
+// A colour host with a chosen tone of a plain blue picture (or none).
+struct ToneHost : PKWColorHost {
+  uint32_t GetCurrentColor() override { return 0; }
+  int GetCurrentIndex() override { return 3; }
+  PKWToolColorState GetToolColorState() override { return {}; }
+  void BringUpColorPalette() override { ++bringUps; }
+  int RunColorSettingsDialog(HWND, uint32_t*) override { return IDCANCEL; }
+  HBITMAP GetToneIcon() override { return icon; }
+  const char* GetToneLabel() override { return label; }
+  HBITMAP icon = nullptr;
+  const char* label = "";
+  int bringUps = 0;
+};
+
+// The control's picture drawn into a memory bitmap: the pixel at (x, y).
+COLORREF PixelOf(PKWToneIconCtrl& control, int x, int y) {
+  RECT client{};
+  ::GetClientRect(control.GetHandle(), &client);
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  {
+    KxGdi gdi(dc);
+    control.DrawIcon(&gdi, &client);
+  }
+  const COLORREF pixel = ::GetPixel(dc, x, y);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return pixel;
+}
+
+TEST_F(ColorPaletteWindow, TheToneIconShowsTheChosenToneOrOnlyItsFrame) {
+  HWND icon = ::GetDlgItem(palette.GetHandle(), PKWColorPalette::kToneIcon);
+  ASSERT_NE(icon, nullptr);
+  char cls[64] = "";
+  ::GetClassNameA(icon, cls, sizeof cls);
+  EXPECT_STREQ(cls, "PKToneIconCtrl");
+
+  ToneHost tones;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.colorHost = &tones; }));
+  PKWToneIconCtrl control;
+  const RECT place{0, 0, 48, 47};
+  ASSERT_TRUE(control.Create(palette.GetHandle(), 4242, place));
+  control.text = "网纸";
+  const RECT picture = control.IconRect();
+  EXPECT_EQ(picture.left, 9);
+  EXPECT_EQ(picture.top, 3);
+  // No tone chosen: the name is empty and the picture's place shows the face.
+  KxString tip;
+  control.GetTipText(&tip);
+  EXPECT_STREQ(tip.GetStr(), "网纸 []");
+  EXPECT_EQ(PixelOf(control, 24, 18), ::GetSysColor(COLOR_BTNFACE));
+  // A chosen tone: its picture, and the red frame once it is selected.
+  HDC screen = ::GetDC(nullptr);
+  tones.icon = ::CreateCompatibleBitmap(screen, 30, 30);
+  ::ReleaseDC(nullptr, screen);
+  {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, tones.icon);
+    RECT all{0, 0, 30, 30};
+    HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 200));
+    ::FillRect(dc, &all, blue);
+    ::DeleteObject(blue);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+  }
+  tones.label = "Dots 10%";
+  tip.Empty();
+  control.GetTipText(&tip);
+  EXPECT_STREQ(tip.GetStr(), "网纸 [Dots 10%]");
+  EXPECT_EQ(PixelOf(control, 24, 18), RGB(0, 0, 200));
+  EXPECT_EQ(PixelOf(control, picture.left + 1, picture.top + 1), RGB(0, 0, 200));
+  ::SendMessageA(control.GetHandle(), WM_LBUTTONDOWN, 0, MAKELONG(24, 18));
+  EXPECT_EQ(control.selected, 1);
+  EXPECT_EQ(PixelOf(control, picture.left + 1, picture.top + 1), RGB(255, 0, 0));
+  // A disabled control ignores presses and shows only its frame.
+  control.selected = 0;
+  control.enabled = 0;
+  ::SendMessageA(control.GetHandle(), WM_LBUTTONDOWN, 0, MAKELONG(24, 18));
+  ::SendMessageA(control.GetHandle(), WM_LBUTTONDBLCLK, 0, MAKELONG(24, 18));
+  EXPECT_EQ(control.selected, 0);
+  EXPECT_EQ(PixelOf(control, 24, 18), ::GetSysColor(COLOR_BTNFACE));
+  ::DestroyWindow(control.GetHandle());
+  ::DeleteObject(tones.icon);
+}
+
+}  // namespace
+
+// ---- The factory sets at a reset start --------------------------------------
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace {
+
+TEST(ColorPaletteReset, AResetStartTakesTheFactorySetFoldersInPlaceOfTheUsers) {
+  pktest::ScratchFolder folder;
+  pktest::FakeToolAppHost host;
+  const std::string root = folder.Path();
+  host.dataFolders[PKWColorPalette::kFactoryColorFolder] = KxFilePath((root + "/Settings/ColorSet").c_str());
+  host.dataFolders[PKWColorPalette::kColorFolder] = KxFilePath((root + "/ColorSet").c_str());
+  host.dataFolders[PKWColorPalette::kFactoryGrayFolder] = KxFilePath((root + "/Settings/GraySet").c_str());
+  host.dataFolders[PKWColorPalette::kGrayFolder] = KxFilePath((root + "/GraySet").c_str());
+  for (const char* dir : {"/Settings", "/Settings/ColorSet", "/Settings/GraySet", "/ColorSet", "/GraySet"})
+    ASSERT_EQ(::mkdir((root + dir).c_str(), 0700), 0) << dir;
+  auto touch = [&](const std::string& path) { std::ofstream(root + path) << "x"; };
+  auto exists = [&](const std::string& path) { return std::ifstream(root + path).good(); };
+  touch("/Settings/ColorSet/factory.txt");
+  touch("/Settings/GraySet/factory.txt");
+  touch("/ColorSet/mine.txt");
+  touch("/GraySet/mine.txt");
+  // Only the colour sets are reset at this start.
+  host.colorSetResetStart = 1;
+  {
+    PKWColorPalette palette;
+    palette.Create(nullptr);
+    ASSERT_NE(palette.GetHandle(), nullptr);
+    ::DestroyWindow(palette.GetHandle());
+  }
+  EXPECT_TRUE(exists("/ColorSet/factory.txt"));
+  EXPECT_FALSE(exists("/ColorSet/mine.txt"));
+  EXPECT_TRUE(exists("/GraySet/mine.txt"));
+  EXPECT_FALSE(exists("/GraySet/factory.txt"));
+}
+
+}  // namespace
