@@ -1,6 +1,7 @@
 // The ruler form of the layer type change: the rulers of a ruler layer drawn
-// as lines into the drawing layer that holds it, or into a new drawing layer
-// placed above the current one; the ruler layer goes unless it is kept.
+// as lines into the drawing layer that holds it, or into a new raster or
+// vector layer placed above the current one; the ruler layer goes unless it
+// is kept.
 #include <memory>
 #include <new>
 #include <vector>
@@ -41,7 +42,7 @@ namespace {
 
 constexpr uint32_t kConvertName = 17068;
 constexpr uint32_t kRasterizeName = 17079;
-constexpr int32_t kTargetHolder = 257, kTargetRaster = 269;
+constexpr int32_t kTargetHolder = 257, kTargetRaster = 269, kTargetVector = 263;
 
 // The vector engine's strokes of a vector layer, which its undo items keep;
 // a layer that has drawn nothing yet is given its empty strokes.
@@ -139,6 +140,7 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
                        !FindLayerKindChoice(record->ruler.resolution, kTargetRaster, base)) ||
                       (locked && !record->ruler.keepSource) ||
                       (static_cast<int32_t>(record->ruler.kind) != kTargetRaster &&
+                       static_cast<int32_t>(record->ruler.kind) != kTargetVector &&
                        static_cast<int32_t>(record->ruler.kind) != kTargetHolder))) {
     showDialog = 1;
     usable = 0;
@@ -170,16 +172,23 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
     pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
     return 0;
   }
-  if (v.target != kTargetRaster) return 0;
+  if (v.target != kTargetRaster && v.target != kTargetVector) return 0;
 
+  // A raster layer at the chosen resolution, or a vector layer at the
+  // page's, which takes the rulers as strokes.
+  const bool vector = v.target == kTargetVector;
   PKLayerProperties defaults;
   pkGetAppHost()->CopyLayerKindSettings(defaults, kTargetRaster);
-  const double resolution = v.resolution > 0 ? v.resolution : base;
+  const double resolution = !vector && v.resolution > 0 ? v.resolution : base;
   std::unique_ptr<PKLayer> made(page->AddLayer(0, 0, defaults.bitDepth > 0 ? defaults.bitDepth : 2, resolution,
-                                               v.name.GetStr(), kLayerRasterV3, 1));
-  if (!made || !made->GetImage()) throw std::bad_alloc();
+                                               v.name.GetStr(), vector ? kLayerVector : kLayerRasterV3, 1));
+  if (!made || (!vector && !made->GetImage())) throw std::bad_alloc();
   PKLayer* result = made.get();
-  DrawRulersInto(*source, *result, v.lineWidth);
+  if (vector) {
+    source->DrawIntoLayer(result, v.lineWidth, 0);
+  } else {
+    DrawRulersInto(*source, *result, v.lineWidth);
+  }
 
   auto group = std::make_unique<PKDoItemMulti>();
   pkNameUndoItem(group.get(), kConvertName);
@@ -199,11 +208,14 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
       group->AddChild(item);
     }
     if (!v.keepSource) {
+      const bool attached = source->IsAttachedRuler() != 0;
       PKDoItem* item = CreateLayerRemovedItem(page, source, nullptr);
       if (!item) throw std::bad_alloc();
       group->AddChild(item);
       page->RemoveLayer(source, 1);
       removed = true;
+      // A holder left without rulers stops showing them as layers.
+      if (attached) ResetEmptyRulerHolders(list, group.get());
     }
     page->AddUndoItem(group.release(), view);
   } catch (...) {

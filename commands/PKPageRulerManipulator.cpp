@@ -85,8 +85,8 @@ PKPageRulerManipulator::PKPageRulerManipulator(PKPageDocument* owner) : PKRulerM
 
 PKPageRulerManipulator::~PKPageRulerManipulator() { m_group.reset(); }
 
-void PKPageRulerManipulator::ReleaseOffscreen() {
-  PKRulerManipulator::ReleaseOffscreen();
+void PKPageRulerManipulator::ReleaseImage() {
+  PKRulerManipulator::ReleaseImage();
   m_group.reset();
 }
 

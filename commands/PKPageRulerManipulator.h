@@ -46,7 +46,7 @@ public:
   // ---- The control's slots ----
   void DrawOverlayOnView(PKPageViewBase* view) override;
   // Frees the image and drops a gesture's open undo group.
-  void ReleaseOffscreen() override;
+  void ReleaseImage() override;
   // Pointer input of the active page edit view, in page pixels.
   int OnPointerDown(const KxPoint& point, uint32_t flags) override;
   int OnPointerDrag(const KxPoint& point, HWND window) override;

@@ -297,7 +297,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
     KxRect bounds;
     m_selectArea->GetAreaRect(0, &bounds);
     if (m_selectArea->IsRectFullySelected())
-      target->ClearOutsideRect(LayerRectToPage(bounds, m_selectArea->GetLayer()));
+      target->ClearOutRect(LayerRectToPage(bounds, m_selectArea->GetLayer()));
     else
       EraseOutsideSelection(*this, target);
   }

@@ -4,6 +4,8 @@
 
 namespace PKTOOL {
 
+void PKRulerManipulator::ReleaseImage() { PKBitmapControl::ReleaseOffscreen(); }
+
 int PKRulerManipulator::RotateStep(int, int, int, PKPageEditViewBase*) { return 0; }
 
 int PKRulerManipulator::ResizeStep(int, int, int, PKPageEditViewBase*) { return 0; }
@@ -19,7 +21,7 @@ void PKRulerManipulator::PlaceAt(const KxLength& x, const KxLength& y) {
   try {
     SetPositionLengths(x, y);
   } catch (...) {
-    ReleaseOffscreen();
+    ReleaseImage();
     throw;
   }
   m_secondPoint = GetPosition();

@@ -20,6 +20,10 @@ class PKPageViewBase;
 class PKRulerManipulator : public PKBitmapControl {
 public:
   explicit PKRulerManipulator(PKPageDocument* owner) : PKBitmapControl(owner) {}
+  // The manipulator's name for the control's image release: frees the images
+  // and drops a gesture's undo step still pending (the command layer's).
+  virtual void ReleaseImage();
+  void ReleaseOffscreen() final { ReleaseImage(); }
   // Rotate steps (codes 10, 11) and resize steps (codes 12, 13); down is the
   // key's state: a press steps, the release ends the key's undo step.
   virtual int RotateStep(int key, int down, int code, PKPageEditViewBase* view);

@@ -13,8 +13,6 @@
 #include "KxVOffscreen.h"
 #include "PKCommandTable.h"
 #include "PKDoItemBitmapLayer.h"
-#include "PKDoItemRestoreLayer.h"
-#include "PKDoItemRuler.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
@@ -77,7 +75,6 @@ PKDrawTool::~PKDrawTool() {
   }
   LeaveUndoManager();
   delete rasterItem;
-  delete rulerItem;
   delete vectorItem;
 }
 
@@ -264,9 +261,7 @@ void PKDrawTool::EmptyDrawLayer() {
 
 PKSegmentDrawer* PKDrawTool::GetSegmentDrawer() { return &PKStrokeSegmentDrawer::Shared(); }
 
-// ---- Vector and ruler items ----
-// The ruler undo item and the vector search are not available yet; those
-// fail loudly rather than lose a change in silence.
+// ---- Vector items ----
 
 namespace {
 
@@ -331,49 +326,6 @@ int PKDrawTool::CommitVectorDraw() {
   if (item && item->IsComplete() && undo)
     undo->AddItem(item.release(), view && view->GetDocument() == page ? view : nullptr);
   return FreePendingContext();
-}
-
-void PKDrawTool::BeginRulerChange(PKLayer* layer) {
-  if (itemOpen && rulerItem) EndRulerChange(nullptr, 0);
-  if (!layer) layer = GetCurrentLayer();
-  PKPageDocument* page = GetPage();
-  if (!page || !layer) return;
-  PrepareDrawContext(page);
-  auto item = std::make_unique<PKDoItemRuler>();
-  KxString name;
-  GetName(name, 1);
-  item->SetName(name.GetStr());
-  item->SaveBefore(layer, pendingContext);
-  rulerItem = item.release();
-  itemOpen = 1;
-}
-
-void PKDrawTool::EndRulerChange(PKLayer* layer, int created) {
-  if (!itemOpen || !rulerItem) return;
-  std::unique_ptr<PKDoItemRuler> item(rulerItem);
-  rulerItem = nullptr;
-  itemOpen = 0;
-  PKPageDocument* page = pendingContext ? pendingContext->document : GetPage();
-  PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
-  PKPageEditView* shown = view && view->GetDocument() == page ? view : nullptr;
-  if (!layer) layer = GetCurrentLayer();
-  if (created) {
-    // The change made the layer: undoing it removes the layer whole.
-    try {
-      const char* name = item->GetName().GetStr();
-      std::unique_ptr<PKDoItem> added(page && layer ? CreateLayerAddedItem(page, layer, name) : nullptr);
-      if (added && undo) undo->AddItem(added.release(), shown);
-    } catch (...) {
-      // The layer stays; only its undo step is lost.
-    }
-  } else {
-    // The after state is always the recorded layer's: a different layer's
-    // objects would be put into it by a redo.
-    if (page && (!layer || layer->GetId() != item->GetLayerId()))
-      layer = page->GetLayers().FindById(item->GetLayerId());
-    if (layer && item->SaveAfter(layer, pendingContext) && undo) undo->AddItem(item.release(), shown);
-  }
-  FreePendingContext();
 }
 
 int PKDrawTool::FindVectorLineNear(int radius, int preferEnds, KxPoint& viewPoint, KxPoint* pagePoint,

@@ -1,6 +1,7 @@
 // The base of the tools that change a page: it opens the undo item of a
-// drawing (raster pixels, vector strokes or rulers), lets the tool report
-// each area before it changes it, and closes the item. A raster item stays
+// drawing (raster pixels or vector strokes; the ruler item is the tool
+// base's), lets the tool report each area before it changes it, and closes
+// the item. A raster item stays
 // open after a brush stroke for the preference "PrefUndoTime" (view timer
 // 16003), so that strokes following quickly form one undo step; while open
 // the tool is the page undo manager's pending drawing tool. It also answers
@@ -19,7 +20,6 @@
 namespace PKTOOL {
 
 class PKDoItemBitmapLayer;
-class PKDoItemRuler;
 class PKDoItemVectorLayer;
 class PKUndoManager;
 class PKVectorData;
@@ -53,13 +53,11 @@ public:
   // 1 when closed or nothing was open, 0 when deferred.
   int FinishPendingDraw(int force) override;
 
-  // ---- Vector and ruler items ----
+  // ---- Vector item ----
   void BeginVectorDraw();
   void SaveVectorBefore(const KxRect& layerRect);
   void SaveVectorAfter(const KxRect& layerRect);
   int CommitVectorDraw();
-  void BeginRulerChange(PKLayer* layer);
-  void EndRulerChange(PKLayer* layer, int created);
   // The point of a stroke of the current vector layer nearest to the search
   // point within radius view pixels; preferEnds looks at the strokes' ends
   // first. The search point and the answer use the most exact form given:
@@ -89,7 +87,6 @@ public:
 protected:
   int32_t vectorMode = 0;
   PKDoItemBitmapLayer* rasterItem = nullptr;  // owned while open
-  PKDoItemRuler* rulerItem = nullptr;         // owned while open
   PKDoItemVectorLayer* vectorItem = nullptr;  // owned while open
   KxTArray<POINT> pointList;
   PKUndoManager* pendingUndo = nullptr;  // the manager this tool is the pending drawing of

@@ -7,6 +7,7 @@
 #include "KxCursor.h"
 #include "KxGdi.h"
 #include "KxString.h"
+#include "PKDoItemRuler.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -54,7 +55,10 @@ int ClampStep(int step, int position, int total, int visible) {
 
 PKTool::PKTool(uint32_t flags) : optionFlags(flags) {}
 
-PKTool::~PKTool() { delete pendingContext; }
+PKTool::~PKTool() {
+  delete rulerItem;
+  delete pendingContext;
+}
 
 // ---- Names ----
 

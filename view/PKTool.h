@@ -28,6 +28,7 @@ class KxString;
 
 namespace PKTOOL {
 
+class PKDoItemRuler;
 class PKLayer;
 class PKPageDocument;
 class PKPageEditView;
@@ -168,6 +169,15 @@ public:
   int FreePendingContext();
   PKToolContext* GetPendingContext() const { return pendingContext; }
 
+  // ---- Ruler undo item (PKToolRuler.cpp) ----
+  // Opens one undo step around a change of the ruler layer (null: the
+  // current layer), named after the tool; an item still open is closed first.
+  void BeginRulerChange(PKLayer* layer);
+  // Closes it: created non-zero records the layer the change made (undo
+  // removes it whole), else the recorded layer's rulers after the change.
+  // Nothing without an open ruler item.
+  void EndRulerChange(PKLayer* layer, int created);
+
   // ---- State ----
   uint32_t GetOptionFlags() const { return optionFlags; }
   void SetParam(PKToolParam* record) { param = record; }
@@ -200,6 +210,7 @@ protected:
   int32_t rubberBandDrawn = 0;
   PKToolParam* param = nullptr;             // not owned (the tool manager's)
   PKToolContext* pendingContext = nullptr;  // owned
+  PKDoItemRuler* rulerItem = nullptr;       // owned while open
   int32_t itemOpen = 0;
 };
 

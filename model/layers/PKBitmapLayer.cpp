@@ -191,7 +191,7 @@ void PKBitmapLayer::OptimizeImage(int trim) {
   m_storedRect = Intersect(m_storedRect, KxRect(0, 0, m_width, m_height));
 }
 
-void PKBitmapLayer::ClearOutsideRect(const KxRect& p) {
+void PKBitmapLayer::ClearOutRect(const KxRect& p) {
   if (!m_image || !m_pageInfo) return;
   {
     KxVOffscreenAutoLock lock(m_image, 1);

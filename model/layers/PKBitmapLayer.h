@@ -69,7 +69,7 @@ public:
   void DrawOverlayOnView(PKPageViewBase*) override {}
   uint64_t GetImageMemorySize(int flag) const override;
   int GrowImageToRect(const KxRect& area, KxPoint* shift) override;
-  void ClearOutsideRect(const KxRect& pageRect) override;
+  void ClearOutRect(const KxRect& pageRect) override;
   int HasLayerSettings() const override;
   int EditLayerSettings() override;
   int GetLayerSettingsKind() const override;

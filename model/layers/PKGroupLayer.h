@@ -96,7 +96,7 @@ public:
   int SearchPolygon(const KxPoint* points, int count) override;
   int GrowImageToRect(const KxRect& area, KxPoint* shift) override;
   // Every child's; the group's own image is not touched.
-  void ClearOutsideRect(const KxRect& pageRect) override;
+  void ClearOutRect(const KxRect& pageRect) override;
   // A copy of the whole group (the selection is not looked at).
   PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
   // Each child's own operation, in index order, after the page backed the child up;

@@ -225,8 +225,8 @@ int PKGroupLayer::GrowImageToRect(const KxRect& area, KxPoint* shift) {
   return answer;
 }
 
-void PKGroupLayer::ClearOutsideRect(const KxRect& pageRect) {
-  for (int i = 0; i < m_children->GetCount(); ++i) m_children->GetLayer(i)->ClearOutsideRect(pageRect);
+void PKGroupLayer::ClearOutRect(const KxRect& pageRect) {
+  for (int i = 0; i < m_children->GetCount(); ++i) m_children->GetLayer(i)->ClearOutRect(pageRect);
 }
 
 void PKGroupLayer::ClipChildrenToPanel() {
@@ -236,7 +236,7 @@ void PKGroupLayer::ClipChildrenToPanel() {
   const double h = HighResolution();
   if (r == 0.0 || h == 0.0) return;
   const int dx = Trunc(p * m_position.x / h), dy = Trunc(p * m_position.y / h);
-  ClearOutsideRect(KxRect(Trunc(m_panelRect.left * p / r) + dx, Trunc(m_panelRect.top * p / r) + dy,
+  ClearOutRect(KxRect(Trunc(m_panelRect.left * p / r) + dx, Trunc(m_panelRect.top * p / r) + dy,
                           Trunc(m_panelRect.right * p / r) + dx, Trunc(m_panelRect.bottom * p / r) + dy));
 }
 

@@ -127,7 +127,10 @@ public:
   virtual KxRect GetContentRect() const { return KxRect(); }
   virtual uint64_t GetImageMemorySize(int) const { return 0; }
   virtual int GrowImageToRect(const KxRect&, KxPoint*) { return 0; }
-  virtual void ClearOutsideRect(const KxRect&) {}
+  // Clears everything outside a page rectangle (pixels of the base
+  // resolution): what a copy keeps of a fully selected rectangle. Kinds with
+  // nothing to clear ignore it.
+  virtual void ClearOutRect(const KxRect&) {}
   void UnloadImageIfLowMemory(int force, uint64_t threshold);
   virtual int SearchPolygon(const KxPoint*, int) { return 0; }
 

@@ -91,7 +91,7 @@ PKLayer* PKVectorLayer::CutSelectedArea(int, PKSelectAreaBase* selection, int) {
   return cut.release();
 }
 
-void PKVectorLayer::ClearOutsideRect(const KxRect& pageRect) {
+void PKVectorLayer::ClearOutRect(const KxRect& pageRect) {
   if (!GetVectorData()) return;
   const double base = GetPageInfo() ? GetPageInfo()->GetBaseResolution() : m_resolution;
   const double high = GetBaseResolution();

@@ -29,7 +29,7 @@ public:
   void EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased) override;
   PKLayer* CutSelectedArea(int, PKSelectAreaBase* selection, int) override;
   // Keeps the parts of the strokes inside a page rectangle (page base pixels).
-  void ClearOutsideRect(const KxRect& pageRect) override;
+  void ClearOutRect(const KxRect& pageRect) override;
   // A request with the transform-preview flag draws the strokes of the
   // pending transform in place of the picture, composited like the picture.
   void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;

@@ -52,9 +52,10 @@ public:
                             const char* nameSuffix) override;
   // A whole copy: the layer has no pixels of its own to cut out.
   PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
-  // Nothing to erase: the image is drawn from the rulers.
+  // Nothing to erase or clear: the image is drawn from the rulers, which
+  // stay whole.
   void EraseSelectedArea(PKSelectAreaBase*, PKRasterEditRecorder*, KxRect* erased) override;
-  void ClearOutsideRect(const KxRect&) override {}
+  void ClearOutRect(const KxRect&) override {}
   // Deletes the ruler set with its objects and the vector data; the image
   // stays. The layer then holds no rulers until Initialize or ReadClassData.
   virtual void ReleaseContents();

@@ -165,6 +165,37 @@ TEST_F(RulerTypeChangeTest, AVectorHolderTakesTheRulersAsStrokesThatUndoTakesBac
   EXPECT_EQ(StrokeCount(holder), 1);
 }
 
+// The new vector layer takes the rulers as strokes. An attached ruler layer
+// that goes leaves its holder showing no rulers as layers; undo brings back
+// the rulers, the holder's setting and removes the strokes' layer.
+TEST_F(RulerTypeChangeTest, RulersBecomeStrokesOfANewVectorLayer) {
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  PKLayer* holder = nullptr;
+  const int rulersId = HeldRulers(kLayerRasterV3, holder)->GetId();
+  holder->SetRulerAsLayer(1);
+  dialogs.result.target = 263;
+  dialogs.result.resolution = 300;  // the page's resolution is taken for a vector layer
+  const int steps = Steps();
+  ASSERT_EQ(Run(kNumLayerTypeChange), 1);
+  PKLayer* lines = Find("lines");
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->GetTypeCode(), kLayerVector);
+  EXPECT_EQ(lines->GetResolution(), 600.0);
+  EXPECT_EQ(StrokeCount(lines), 1);
+  EXPECT_EQ(page.doc->GetActiveLayerArray()->GetCurrentLayer(), lines);
+  EXPECT_EQ(page.doc->GetLayers().FindById(rulersId), nullptr);
+  EXPECT_EQ(holder->GetRulerAsLayer(), 0);
+  ASSERT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(LastStepName(), "转换图层");
+
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Find("lines"), nullptr);
+  auto* back = dynamic_cast<PKRulerLayer*>(page.doc->GetLayers().FindById(rulersId));
+  EXPECT_EQ(holder->GetRulerAsLayer(), 1);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetObjectCount(), 1);
+}
+
 TEST_F(RulerTypeChangeTest, NothingHappensWithoutRulersOrOnCancelAndALockedLayerStays) {
   PKRulerLayer* rulers = AddRulerLayer();
   MakeCurrent(rulers);

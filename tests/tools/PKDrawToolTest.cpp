@@ -371,6 +371,19 @@ TEST_F(DrawToolTest, RulerChangesEndInOneUndoItemEach) {
   EXPECT_EQ(undo->GetUndoItem(0)->GetKindCode(), PKDoItem::kKindRestoreLayer);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(doc->GetLayers().FindById(madeId), nullptr);
+
+  // A tool that draws nothing wraps its ruler change the same way.
+  PKTool plain;
+  plain.view = &w.view;
+  const int before = ruler->CountRulerObjects();
+  plain.BeginRulerChange(ruler);
+  EXPECT_TRUE(plain.IsItemOpen());
+  ruler->AddRulerObject(1);
+  plain.EndRulerChange(ruler, 0);
+  EXPECT_FALSE(plain.IsItemOpen());
+  EXPECT_EQ(undo->GetUndoItem(0)->GetKindCode(), PKDoItem::kKindRuler);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ruler->CountRulerObjects(), before);
 }
 
 }  // namespace

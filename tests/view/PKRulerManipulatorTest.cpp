@@ -201,6 +201,25 @@ TEST_F(RulerManipulatorTest, HeldKeysStepTheRulersAndReleaseClosesOneUndoStep) {
   }
 }
 
+// Releasing the manipulator's image (as the page does when it lets its
+// controls go) drops the step a held key left open: the key's release then
+// records nothing, and the rulers keep where the key left them.
+TEST_F(RulerManipulatorTest, ReleasingTheImageDropsTheOpenStep) {
+  OpenWithRuler();
+  w->view.snap = 1;
+  w->view.snapToRuler = 1;
+  const int before = UndoCount();
+  ASSERT_EQ(w->view.OnKeyDown(VK_RIGHT, 200, 200, 1), 0);
+  ASSERT_NE(m->GetPendingGroup(), nullptr);
+  PKBitmapControl& control = *m;
+  control.ReleaseOffscreen();
+  EXPECT_EQ(m->GetPendingGroup(), nullptr);
+  EXPECT_EQ(m->GetImage(), nullptr);
+  w->view.OnKeyDown(VK_RIGHT, 200, 200, 0);
+  EXPECT_EQ(UndoCount(), before);
+  EXPECT_DOUBLE_EQ(V(0).x, 9600 + 1888);
+}
+
 // On a turned view the arrow keys move the rulers along the screen: one step
 // of 5 mm (1888 ruler units) split by the view's angle.
 TEST_F(RulerManipulatorTest, ArrowKeysOnATurnedViewMoveAlongTheScreen) {

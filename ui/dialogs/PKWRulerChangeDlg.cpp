@@ -26,7 +26,6 @@ PKWRulerChangeDlg::PKWRulerChangeDlg(int32_t resolution, int currentExcluded, in
     : PKWRulerChangeDlg(holderAllowed, keepForced) {
   m_resolution = resolution;
   m_currentAllowed = currentExcluded ? 0 : 1;
-  m_vectorAllowed = 1;
 }
 
 PKWRulerChangeDlg::~PKWRulerChangeDlg() = default;
@@ -56,7 +55,7 @@ void PKWRulerChangeDlg::EnableForTarget(int target) const {
 int PKWRulerChangeDlg::OnInitDialog() {
   HWND h = m_hWnd;
   // The targets offered: the holder when it can be drawn into, the current
-  // layer when it can, a new raster layer and (drawing along rulers) a new vector layer.
+  // layer when it can, a new raster layer and a new vector layer.
   HWND list = ::GetDlgItem(h, kTargetId);
   auto add = [&](uint32_t text, int code) {
     KxString label;
@@ -68,7 +67,7 @@ int PKWRulerChangeDlg::OnInitDialog() {
   if (m_holderAllowed) add(kHolderText, kTargetHolder);
   if (m_currentAllowed) add(kCurrentText, kTargetCurrent);
   add(kRasterText, kTargetRaster);
-  if (m_vectorAllowed) add(kVectorText, kTargetVector);
+  add(kVectorText, kTargetVector);
   if (::SendMessageA(list, CB_GETCURSEL, 0, 0) < 0) ::SendMessageA(list, CB_SETCURSEL, 0, 0);
 
   PKLayerKindChoice current{};

@@ -1,8 +1,8 @@
 // Asks how the rulers of a ruler layer are drawn as lines: into the drawing
-// layer that holds the ruler layer, or into a new drawing layer of a chosen
-// name and resolution; the line width in millimetres; whether the ruler layer
-// stays afterwards. The form for drawing along the selected rulers also
-// offers the current layer and a new vector layer.
+// layer that holds the ruler layer, or into a new raster layer of a chosen
+// name and resolution or a new vector layer of a chosen name; the line width
+// in millimetres; whether the ruler layer stays afterwards. The form for
+// drawing along the selected rulers also offers the current layer.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,11 @@ public:
   enum : int32_t { kTargetHolder = 257, kTargetCurrent = 258, kTargetRaster = 269, kTargetVector = 263 };
 
   // holderAllowed offers the holder layer; keepForced ticks the keep box and
-  // locks it (a locked ruler layer cannot go).
+  // locks it (a locked ruler layer cannot go). A new raster and a new vector
+  // layer are always offered.
   PKWRulerChangeDlg(int holderAllowed, int keepForced);
   // The full form: the holder when holderAllowed, the current layer unless
-  // currentExcluded, a new raster and a new vector layer; the resolution
+  // currentExcluded, and the new layers; the resolution
   // starts as given.
   PKWRulerChangeDlg(int32_t resolution, int currentExcluded, int holderAllowed, int keepForced);
   ~PKWRulerChangeDlg() override;
@@ -59,7 +60,6 @@ private:
   int m_holderAllowed;
   int m_keepForced;
   int m_currentAllowed = 0;
-  int m_vectorAllowed = 0;
   KxWEdit m_nameEdit, m_widthEdit;
 };
 

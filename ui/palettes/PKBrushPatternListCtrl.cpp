@@ -4,6 +4,8 @@
 
 #include "KxGdi.h"
 #include "PKBrushPattern.h"
+#include "PKToolPaletteWindows.h"
+#include "PKWBrushHeadEditDlg.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 #include "win32/user_menu.h"
@@ -110,6 +112,10 @@ bool PKBrushPatternListCtrl::GetItemHint(KxString& out, int index) {
 }
 
 void PKBrushPatternListCtrl::SortItems() {
+  // The selection stays on its pattern, wherever the order puts it.
+  const int at = selected - showCurrent;
+  const bool keep = selected >= showCurrent && at < static_cast<int>(items.size());
+  const KxFilePath kept = keep ? items[static_cast<size_t>(at)].path : KxFilePath();
   const bool descending = Descending();
   if (SortKey() == kSortDate) {
     for (PatternListItem& item : items)
@@ -123,6 +129,12 @@ void PKBrushPatternListCtrl::SortItems() {
                         : CompareNames(a.name.GetStr(), b.name.GetStr()) <= 0;
     });
   }
+  if (!keep) return;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].path == kept) {
+      selected = showCurrent + static_cast<int>(i);
+      break;
+    }
 }
 
 bool PKBrushPatternListCtrl::DrawItemImage(HDC dc, const RECT& whole, int index) {
@@ -180,7 +192,20 @@ bool PKBrushPatternListCtrl::OnCommand(int id) {
   return PKThumbnailListLogic::OnCommand(id);
 }
 
-int PKBrushPatternListCtrl::RunManageDialog() { return 0; }
+int PKBrushPatternListCtrl::RunManageDialog() {
+  PKWBrushHeadEditDlg dialog;
+  PKWBrushHeadEditDlg::List& list = dialog.GetList();
+  PKBrushPatternList patterns;
+  GetPatterns(patterns);
+  list.SetPatterns(patterns);
+  list.SetViewMode(viewMode, 0);
+  list.SetSortMode(sortMode, 0);
+  PKBrushPattern::PATTERNFILEINFO chosen;
+  if (GetSelectedPattern(chosen)) dialog.SelectPattern(chosen.path);
+  // The pattern files are what the dialog changes; nothing comes back.
+  dialog.DoModal(PKToolPaletteWindows::MainFrame());
+  return 1;
+}
 
 void PKBrushPatternListCtrl::PrepareMenu(HMENU popup) {
   PKThumbnailListLogic::PrepareMenu(popup);

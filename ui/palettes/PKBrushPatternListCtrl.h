@@ -53,8 +53,8 @@ public:
   bool OnCommand(int id) override;
   UINT GetMenuId() const override { return kMenu; }
   void PrepareMenu(HMENU popup) override;
-  // Opens the pattern management dialog over the list's patterns; the
-  // program's is made by the dialog's library. 1 when it ran.
+  // Opens the pattern management dialog over the main window with a copy of
+  // the list's patterns, modes and selected pattern. 1 when it ran.
   virtual int RunManageDialog();
 
   PatternListItem current;

@@ -500,6 +500,8 @@ int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
     list.scrollBarId = kToolListScrollBar;
     list.viewMode = static_cast<uint32_t>(patternListViewMode);
     list.sortMode = patternListSortMode;
+    // Its menu reaches the management dialog.
+    list.canManage = 1;
     popup->m_size[0] = patternListWidth;
     popup->m_size[1] = patternListHeight;
     if (brush && brush->patternCount > 0) {

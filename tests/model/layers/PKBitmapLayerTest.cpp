@@ -126,10 +126,10 @@ TEST_F(BitmapLayerTest, ClearOutsideKeepsTheInside) {
   auto l = Make(512, 512);
   Set(l.get(), 5, 5, 9);
   Set(l.get(), 400, 400, 9);
-  l->ClearOutsideRect(KxRect(0, 0, 512, 512));
+  l->ClearOutRect(KxRect(0, 0, 512, 512));
   EXPECT_EQ(Get(l.get(), 5, 5), 9);
   EXPECT_EQ(Get(l.get(), 400, 400), 9);
-  l->ClearOutsideRect(KxRect(0, 0, 100, 100));
+  l->ClearOutRect(KxRect(0, 0, 100, 100));
   EXPECT_EQ(Get(l.get(), 5, 5), 9);
   EXPECT_EQ(Get(l.get(), 400, 400), 0);
 }

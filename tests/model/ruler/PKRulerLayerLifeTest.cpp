@@ -253,6 +253,31 @@ TEST(RulerLayerLife, CopiesKeepTheImageOrDrawTheRulersAgainAtAnotherResolution) 
   EXPECT_EQ(static_cast<PKRulerLayer*>(guide.get())->GetObjectCount(), 1);
 }
 
+// A copy of a selection trimmed to a whole rectangle: raster layers lose
+// what lies outside, the ruler layer keeps its rulers and the image drawn
+// from them.
+TEST(RulerLayerLife, ClearingOutsideARectangleLeavesRulersAndImageWhole) {
+  MakePool();
+  PKPageInfo page(600, 2000, 2000);
+  auto layer = NewLayer(&page);
+  layer->AddObject(Line({{1200, 2400}, {7200, 2400}}));
+  std::unique_ptr<KxVOffscreen> image(KxVOffscreen::CreateOffscreen(2));
+  image->Create(kxGetVirtualMemory(), 600, 600, 600);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 1);
+    image->MoveCursor(500, 500);
+    image->Set2BitColor(3);
+  }
+  layer->SetImage(image.release());
+  PKLayer& asLayer = *layer;
+  // A rectangle away from the drawn pixel, which a raster layer would clear.
+  asLayer.ClearOutRect(KxRect(1000, 1000, 1100, 1100));
+  ASSERT_NE(layer->GetImage(), nullptr);
+  EXPECT_EQ(Pixel(layer->GetImage(), 500, 500), 3);
+  EXPECT_EQ(layer->GetObjectCount(), 1);
+  EXPECT_EQ(layer->GetObjectAt(0)->GetVertex(1).x, 7200.0);
+}
+
 TEST(RulerLayerLife, CopiesKeepTheirKindAndPlace) {
   PKPageInfo page(600, 2000, 2000);
   for (uint32_t type : {kLayerRuler, kLayerFrameLine, kLayer3DRuler}) {

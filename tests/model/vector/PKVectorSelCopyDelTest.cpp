@@ -239,7 +239,7 @@ TEST_F(SelCopyDelTest, LayerSlotsWorkOnTheStrokes) {
   EXPECT_FALSE(erased.IsRectEmpty());
   EXPECT_EQ((Extents()), (std::vector<std::pair<int, int>>{{1200, 1500}}));
   restored();
-  layer->ClearOutsideRect(KxRect(0, 0, 100, 100));  // page pixels: vector units 0 to 800
+  layer->ClearOutRect(KxRect(0, 0, 100, 100));  // page pixels: vector units 0 to 800
   const auto kept = Extents();
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0], (std::pair<int, int>{80, 400}));

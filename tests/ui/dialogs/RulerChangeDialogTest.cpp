@@ -32,12 +32,13 @@ struct RulerChangeDialog : pktest::DialogTest {};
 TEST_F(RulerChangeDialog, TheHolderTargetDisablesTheNewLayerControls) {
   Dlg dialog(1, 0);
   dialog.m_name = "lines";
-  int entries = 0;
+  int entries = 0, lastCode = 0;
   bool nameBefore = false, nameAfter = true, keepAfter = true, resolutionAfter = true;
   PkModalDriver driver;
   driver
       .Then(InRulerDialog([&](HWND d) {
         entries = int(SendDlgItemMessageA(d, Dlg::kTargetId, CB_GETCOUNT, 0, 0));
+        lastCode = int(SendDlgItemMessageA(d, Dlg::kTargetId, CB_GETITEMDATA, 2, 0));
         nameBefore = Enabled(d, Dlg::kNameId);
         pktest::ChooseEntry(d, Dlg::kTargetId, 0);  // the holder
         nameAfter = Enabled(d, Dlg::kNameId);
@@ -46,7 +47,8 @@ TEST_F(RulerChangeDialog, TheHolderTargetDisablesTheNewLayerControls) {
       }))
       .Press(IDOK);
   ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(entries, 3);  // the holder, a new raster and a new vector layer
+  EXPECT_EQ(lastCode, Dlg::kTargetVector);
   EXPECT_TRUE(nameBefore);
   EXPECT_FALSE(nameAfter);
   EXPECT_FALSE(keepAfter);
@@ -76,7 +78,7 @@ TEST_F(RulerChangeDialog, OkReadsNameWidthAndKeepAndALockedLayerStays) {
         }))
         .Press(IDOK);
     ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entries, 2);
     EXPECT_EQ(keepEnabled, !c.keepForced);
     EXPECT_EQ(dialog.m_target, Dlg::kTargetRaster);
     EXPECT_EQ(dialog.m_newLayer, 1);

@@ -1161,6 +1161,7 @@ TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithout
   ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
   EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewSmall));
   EXPECT_EQ(popup->m_list.showCurrent, 0) << "no current pattern";
+  EXPECT_EQ(popup->m_list.canManage, 1) << "its menu offers the management dialog";
   popup->m_list.SetViewMode(PKThumbnailListLogic::kViewLargeList, 0);
   const uint32_t headBefore = GetToolShapeParam(brush) ? GetToolShapeParam(brush)->headType : 0;
   ::DestroyWindow(popup->GetHandle());
