@@ -1,0 +1,49 @@
+// Keys typed into the number boxes of the palettes and of the page window in
+// the running program: a zoom typed into the navigator's box and into the page
+// window's own box takes effect on the page. Pictures in build/e2e/<test>/.
+#include "PaletteRoadSupport.h"
+
+namespace {
+
+using namespace paletteroad;
+
+const char kNavigatorTitle[] = "导航窗口";
+constexpr int kNavigatorZoomX = 62, kNavigatorZoomY = 11;
+constexpr int kPageZoomX = 70, kPageZoomY = 120;  // the page window's zoom box, main window pixels
+
+class PaletteEditKeysRoad : public PaletteRoad {
+protected:
+  int PageWidth() {
+    KxRect page;
+    EXPECT_TRUE(FindPage(driver->Settled(main), &page));
+    return page.Width();
+  }
+};
+
+TEST_F(PaletteEditKeysRoad, ZoomsTypedIntoTheBoxesTakeEffect) {
+  ASSERT_NO_FATAL_FAILURE(StartOnPage());
+  const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, 10000);
+  ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
+  const int fitted = PageWidth();
+  Shot(1, "page");
+
+  // 50 % typed into the navigator's box: the page is shown larger than fitted.
+  TypeInto(nav, kSizable, kNavigatorZoomX, kNavigatorZoomY, "50");
+  Shot(2, "navigator-50", nav);
+  const int half = PageWidth();
+  Shot(3, "page-50");
+  EXPECT_GT(half, fitted * 3 / 2) << "the zoom typed into the navigator's box did not reach the page";
+
+  // The fitted zoom typed back into the page window's own box.
+  driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(kPageZoomX) + " " +
+                  std::to_string(kPageZoomY) + " click 1");
+  driver->Pause(300);
+  driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 2 5 Return");
+  driver->Pause(500);
+  Shot(4, "page-25");
+  EXPECT_LT(PageWidth(), half * 2 / 3) << "the zoom typed into the page window's box did not reach the page";
+
+  Quit();
+}
+
+}  // namespace
