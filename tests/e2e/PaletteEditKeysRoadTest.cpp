@@ -1,6 +1,7 @@
 // Keys typed into the number boxes of the palettes and of the page window in
 // the running program: a zoom typed into the navigator's box and into the page
-// window's own box takes effect on the page. Pictures in build/e2e/<test>/.
+// window's own box takes effect on the page, and Escape gives the keys back
+// to the page, where a plain key chooses its tool. Pictures in build/e2e/<test>/.
 #include "PaletteRoadSupport.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 using namespace paletteroad;
 
 const char kNavigatorTitle[] = "导航窗口";
+const char kHandOptions[] = "抓手";  // in the option palette's title while the hand tool is chosen
 constexpr int kNavigatorZoomX = 62, kNavigatorZoomY = 11;
 constexpr int kPageZoomX = 70, kPageZoomY = 120;  // the page window's zoom box, main window pixels
 
@@ -17,6 +19,11 @@ protected:
     KxRect page;
     EXPECT_TRUE(FindPage(driver->Settled(main), &page));
     return page.Width();
+  }
+  Window OptionPalette() {
+    for (Window w : driver->Shown("UTILITY"))
+      if (driver->Title(w).find("]") != std::string::npos) return w;
+    return 0;
   }
 };
 
@@ -43,6 +50,17 @@ TEST_F(PaletteEditKeysRoad, ZoomsTypedIntoTheBoxesTakeEffect) {
   Shot(4, "page-25");
   EXPECT_LT(PageWidth(), half * 2 / 3) << "the zoom typed into the page window's box did not reach the page";
 
+  // Escape leaves the box for the main window; then a plain key over the page
+  // chooses its tool (P: the pen) instead of typing into the box.
+  const Window option = OptionPalette();
+  ASSERT_NE(option, 0u) << "no option palette";
+  ASSERT_NE(driver->Title(option).find(kHandOptions), std::string::npos) << driver->Title(option);
+  driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(pageRect.left + 40) + " " +
+                  std::to_string(pageRect.top + 40));
+  driver->Keys("Escape p");
+  EXPECT_TRUE(driver->WaitFor([&] { return driver->Title(option).find(kHandOptions) == std::string::npos; }, 5000))
+      << "P over the page after Escape did not choose the pen: " << driver->Title(option);
+  Shot(5, "pen-chosen", option);
   Quit();
 }
 
