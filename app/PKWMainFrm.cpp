@@ -435,11 +435,16 @@ int PKWMainFrm::PreTranslateMessage(MSG* msg) {
     if (dialogs[i] && ::IsDialogMessageA(dialogs[i], msg)) return 1;
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && msg->hwnd && IsClass(msg->hwnd, "Edit")) {
     // The in-place name edit takes every key; an ordinary edit takes keys
-    // without modifiers, and shortcuts with modifiers go on.
+    // without modifiers but Escape, which leaves it for the main frame as the
+    // key routing has it, and shortcuts with modifiers go on.
     if (msg->hwnd == m_pApp->GetInPlaceEdit()) return 0;
     BYTE keys[256];
     ::GetKeyboardState(keys);
-    if (!(keys[VK_SHIFT] & 0x80) && !(keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80)) return 0;
+    if (!(keys[VK_SHIFT] & 0x80) && !(keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80)) {
+      if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+        return m_pApp->OnKey(msg->hwnd, VK_ESCAPE, 1) == 0 ? 1 : 0;
+      return 0;
+    }
   }
   // Keys go through the program's key routing (document window, tools, tool
   // keys); 0 from it consumes the key.

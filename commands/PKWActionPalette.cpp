@@ -35,7 +35,7 @@ PKWActionPalette::PKWActionPalette(PKActionSetManager* manager) {
   SetManager(manager);
 }
 
-PKWActionPalette::~PKWActionPalette() = default;
+PKWActionPalette::~PKWActionPalette() { DestroyPaletteWindow(); }
 
 void PKWActionPalette::GetWndClassName(KxString* out) { *out = "PKWActionPalette"; }
 

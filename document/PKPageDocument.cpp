@@ -1,4 +1,5 @@
 #include "PKPageDocument.h"
+#include "PKPageHistory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -294,9 +295,7 @@ void PKPageDocument::BeginLayerEdit(PKEditContext& context) {
   context.backup = m_layerBackup.get();
 }
 
-namespace {
-
-int RunHistory(PKPageDocument& doc, int redo) {
+int pkMoveThroughHistory(PKPageDocument& doc, const std::function<int(PKUndoManager&, PKEditContext*)>& move) {
   PKPageServices* services = pkGetPageServices();
   services->SetWaitCursor(1);
   struct WaitEnd {
@@ -307,9 +306,7 @@ int RunHistory(PKPageDocument& doc, int redo) {
   PKEditContext context;
   doc.BeginLayerEdit(context);
   PKUndoManager* manager = doc.GetUndoManager();
-  if (!manager) return 0;
-  int done = redo ? manager->Redo(&context) : manager->Undo(&context);
-  if (!done) return 0;
+  if (!manager || !move(*manager, &context)) return 0;
 
   PKPageEditViewBase* first = PKPageDocument::FindPageEditView(&doc);
   for (PKPageEditViewBase* v = first; v; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
@@ -330,11 +327,17 @@ int RunHistory(PKPageDocument& doc, int redo) {
   return 1;
 }
 
-}  // namespace
+int PKPageDocument::Undo() {
+  return pkMoveThroughHistory(*this, [](PKUndoManager& manager, PKEditContext* context) {
+    return manager.Undo(context);
+  });
+}
 
-int PKPageDocument::Undo() { return RunHistory(*this, 0); }
-
-int PKPageDocument::Redo() { return RunHistory(*this, 1); }
+int PKPageDocument::Redo() {
+  return pkMoveThroughHistory(*this, [](PKUndoManager& manager, PKEditContext* context) {
+    return manager.Redo(context);
+  });
+}
 
 // ---- Coordinates ----
 

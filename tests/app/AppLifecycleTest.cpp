@@ -537,6 +537,41 @@ TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands)
   Pump();
 }
 
+// Through the program's message filters: plain keys typed into an edit of a
+// palette (a tool window owned by the main frame) arrive there, tool keys and
+// shortcut letters included, and Escape leaves the edit for the main frame.
+TEST_F(AppLifecycle, PlainKeysTypeIntoAPalettesEditAndEscapeLeavesIt) {
+  HWND palette = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 900, 100, 200,
+                                 100, frame, 0, 0, 0);
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 120, 20, palette, 0, 0, 0);
+  ASSERT_TRUE(palette && edit);
+  SetFocus(edit);
+  auto run = [&] {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (app->PreTranslateMessage(&m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  };
+  for (BYTE key : {BYTE('4'), BYTE('2'), BYTE('P'), BYTE('E')}) {
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+  }
+  run();
+  char text[16] = "";
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "42pe");
+  EXPECT_EQ(GetFocus(), edit);
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+  run();
+  // The main frame has the keyboard (or hands it to its client area).
+  HWND focus = GetFocus();
+  EXPECT_TRUE(focus == frame || IsChild(frame, focus)) << focus;
+  DestroyWindow(palette);
+}
+
 TEST_F(AppLifecycle, InterfaceFontsLiveFromStartToExitAndTheFontListIsMadeOnce) {
   const LONG styles[][4] = {{400, 0, 0, 0}, {400, 0, 0, 0}, {700, 0, 0, 0},
                             {400, 1, 0, 0}, {400, 0, 1, 0}, {400, 0, 0, 1}};

@@ -20,6 +20,7 @@
 #include "PKCommandFactory.h"
 #include "PKCommandSettingsDataBase.h"
 #include "PKWActionPalette.h"
+#include "PkPaletteLifetime.h"
 #include "ControlTestSupport.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -180,6 +181,18 @@ TEST(ActionPaletteStart, AnEmptyFactoryFolderReplacesTheUsersActions) {
   ASSERT_EQ(palette.GetManager()->GetCount(), 1);
   EXPECT_EQ(Utf8(palette.GetCurrentSet()->name), "默认设定");
   host.palette = nullptr;
+}
+
+// Deleted while its window exists (the application ending without saving the
+// palettes' places), the palette destroys its window while it is whole.
+TEST_F(ActionPaletteTest, DeletedWithItsWindowItDestroysTheWindowItself) {
+  pktest::ScratchFolder other{"palette"};
+  auto* second = new PKWActionPalette(new PKActionSetManager(KxFilePath(other.Path().c_str())));
+  second->Create(nullptr);
+  ASSERT_NE(second->GetHandle(), nullptr);
+  const pktest::PaletteDeletion deletion = pktest::DeleteWithItsWindow(second);
+  EXPECT_EQ(deletion.destroyed, deletion.created);
+  EXPECT_TRUE(deletion.windowGone);
 }
 
 TEST_F(ActionPaletteTest, PreferencesStopAtTheFirstMissingEntry) {

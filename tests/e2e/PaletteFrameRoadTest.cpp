@@ -43,10 +43,7 @@ protected:
   }
 };
 
-// Not yet passing in the running program: the caption drags do not snap where
-// the headless tests of the same moves do, and the action palette does not
-// shade by a double click on its caption. Run with --gtest_also_run_disabled_tests.
-TEST_F(PaletteFrameRoad, DISABLED_PalettesSnapShadeAndComeBackWhereTheyWere) {
+TEST_F(PaletteFrameRoad, PalettesSnapShadeAndComeBackWhereTheyWere) {
   Start();
   PlaceWindows();
   Screen(1, "placed");

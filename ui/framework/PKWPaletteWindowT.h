@@ -39,8 +39,18 @@ template <class T>
 class PKWPaletteWindowT : public KxWWindowImplT<T> {
 public:
   PKWPaletteWindowT() = default;
+  // Every palette window class destroys its window in its own destructor
+  // (DestroyPaletteWindow), while the whole palette and its child controls
+  // still exist. A window still here now would send WM_DESTROY and its
+  // children's messages into an object whose palette part is gone: the
+  // window is cut loose from the object first, so they reach only the
+  // default procedure.
   ~PKWPaletteWindowT() override {
-    if (this->m_hWnd && ::IsWindow(this->m_hWnd)) ::DestroyWindow(this->m_hWnd);
+    HWND hwnd = this->m_hWnd;
+    if (!hwnd || !::IsWindow(hwnd)) return;
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    this->Detach();
+    ::DestroyWindow(hwnd);
   }
   // Both creations: the window's (CreatePaletteWindow) and the palette's from its file.
   using KxWWindowImplT<T>::Create;
@@ -144,6 +154,36 @@ public:
   }
 
 protected:
+  // Destroys the palette's window and with it its child controls; the first
+  // thing each palette window class's destructor does, so that the messages
+  // of the destruction reach a whole palette.
+  void DestroyPaletteWindow() {
+    if (this->m_hWnd && ::IsWindow(this->m_hWnd)) ::DestroyWindow(this->m_hWnd);
+  }
+
+  // The creation and painting messages of a palette that makes its controls
+  // as its window is created and paints its whole client area itself (the
+  // background is never erased): WM_CREATE answers what create() returns (0
+  // when it returns nothing), WM_PAINT calls
+  // paint(dc) between BeginPaint and EndPaint. 1 when the message was one of
+  // the three, its answer in *result.
+  template <class Create, class Paint>
+  int RunSelfPaintedMessage(UINT message, LRESULT* result, Create&& create, Paint&& paint) {
+    switch (message) {
+      case WM_CREATE:
+        return this->RunMapEntry(result, [&] { return create(); });
+      case WM_ERASEBKGND: return this->RunMapEntry(result, [] { return 1; });
+      case WM_PAINT:
+        return this->RunMapEntry(result, [&] {
+          PAINTSTRUCT ps;
+          HDC dc = ::BeginPaint(this->m_hWnd, &ps);
+          paint(dc);
+          ::EndPaint(this->m_hWnd, &ps);
+        });
+    }
+    return 0;
+  }
+
   // Creates the palette's tool window, owned by the main window, at
   // CW_USEDEFAULT (Create places it afterwards); the handle, 0 on failure.
   HWND CreatePaletteWindow(const char* title, DWORD style = PKWPaletteWindowDefs::kStyle) {

@@ -334,11 +334,10 @@ void PKColorPalette::AppendAndSelect(PKColorSet* set) {
   SelectGraySet(m_currentGraySet);
 }
 
-int PKColorPalette::NewSet() {
-  KxString name;
-  if (!AskSetName(kNewTitleId, LoadText(kGrayNameId), name)) return 0;
+int PKColorPalette::SaveAsNewSet(const PKColorSet* source, const KxString& name) {
   try {
     PKColorSet set;
+    if (source) set.Assign(*source);
     set.m_strName = name;
     KxFilePath path = NewSetPath(kGrayFolder);
     set.OnSaveDocument(&path);
@@ -352,24 +351,17 @@ int PKColorPalette::NewSet() {
   return 1;
 }
 
+int PKColorPalette::NewSet() {
+  KxString name;
+  if (!AskSetName(kNewTitleId, LoadText(kGrayNameId), name)) return 0;
+  return SaveAsNewSet(nullptr, name);
+}
+
 int PKColorPalette::DuplicateSet() {
   PKColorSet* current = GetCurrentGraySetObject();
   KxString name;
   if (!current || !AskSetName(kDuplicateTitleId, LoadText(kGrayNameId), name)) return 0;
-  try {
-    PKColorSet set;
-    set.Assign(*current);
-    set.m_strName = name;
-    KxFilePath path = NewSetPath(kGrayFolder);
-    set.OnSaveDocument(&path);
-    auto* copy = new PKColorSet;
-    copy->Assign(set);
-    AppendAndSelect(copy);
-  } catch (const KxException& e) {
-    ReportError(e);
-    return 0;
-  }
-  return 1;
+  return SaveAsNewSet(current, name);
 }
 
 int PKColorPalette::RenameSet() {

@@ -139,6 +139,10 @@ private:
   // A new numbered file name in the folder.
   KxFilePath NewSetPath(int kind) const;
   void AppendAndSelect(PKColorSet* set);
+  // A new grey set named name, empty or a copy of source, saved to a new file
+  // of the grey folder and appended as the current set; 0 (the error shown)
+  // when it could not be saved.
+  int SaveAsNewSet(const PKColorSet* source, const KxString& name);
 
   KxTArray<PKColorSet*> m_colorSets;
   int m_currentColorSet = -1;

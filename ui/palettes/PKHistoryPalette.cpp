@@ -5,9 +5,8 @@
 #include "KxException.h"
 #include "PKDoItem.h"
 #include "PKEditContext.h"
-#include "PKPageEditViewBase.h"
-#include "PKPageServices.h"
 #include "PKPageDocument.h"
+#include "PKPageHistory.h"
 #include "PKPageWindow.h"
 #include "PKUndoManager.h"
 #include "PKViewHost.h"
@@ -88,35 +87,15 @@ int PKHistoryPalette::HitTest(int x, int y) const {
 }
 
 int PKHistoryPalette::JumpTo(PKPageDocument& doc, PKDoItem* target) {
-  PKUndoManager* manager = doc.GetUndoManager();
-  if (!manager) return 0;
-  PKPageServices* services = pkGetPageServices();
-  services->SetWaitCursor(1);
-  struct WaitEnd {
-    PKPageServices* s;
-    ~WaitEnd() { s->SetWaitCursor(0); }
-  } waitEnd{services};
-  PKEditContext context;
-  doc.BeginLayerEdit(context);
-  const int steps = manager->GetUndoCount();
-  const PKDoItem* newest = steps ? manager->GetUndoItem(0) : nullptr;
-  if (!manager->UndoTo(&context, target)) return 0;
-  // A jump to the state the page is in already changes nothing.
-  if (manager->GetUndoCount() == steps && (steps ? manager->GetUndoItem(0) : nullptr) == newest) return 0;
+  if (!doc.GetUndoManager()) return 0;
   // The views follow as they do after one undo.
-  PKPageEditViewBase* first = PKPageDocument::FindPageEditView(&doc);
-  for (PKPageEditViewBase* v = first; v && context.updateViews; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
-    if (!context.changedRect.IsRectEmpty())
-      v->InvalidatePageRect(context.changedRect);
-    else
-      v->Update(context.invalidate, context.relayout);
-  }
-  if (first) {
-    if (context.currentLayerChanged) services->CurrentLayerChanged(first);
-    if (context.refreshBackup) doc.BackupLayer(first->GetCurrentLayer());
-    if (context.relayout) first->RefreshCursor();
-  }
-  return 1;
+  return pkMoveThroughHistory(doc, [target](PKUndoManager& manager, PKEditContext* context) {
+    const int steps = manager.GetUndoCount();
+    const PKDoItem* newest = steps ? manager.GetUndoItem(0) : nullptr;
+    if (!manager.UndoTo(context, target)) return 0;
+    // A jump to the state the page is in already changes nothing.
+    return manager.GetUndoCount() == steps && (steps ? manager.GetUndoItem(0) : nullptr) == newest ? 0 : 1;
+  });
 }
 
 int PKHistoryPalette::OnClick(int x, int y) {

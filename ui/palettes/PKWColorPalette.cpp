@@ -60,12 +60,7 @@ PKWColorPalette::PKWColorPalette() {
   m_popupButton.SetStyle(KxWFlatButton::kImageLeft | KxWFlatButton::kPopup, 0);
 }
 
-PKWColorPalette::~PKWColorPalette() {
-  for (auto& icon : m_icons)
-    if (icon && icon->GetHandle() && ::IsWindow(icon->GetHandle())) ::DestroyWindow(icon->GetHandle());
-  if (m_slider && m_slider->GetHandle() && ::IsWindow(m_slider->GetHandle())) ::DestroyWindow(m_slider->GetHandle());
-  if (m_grid && m_grid->GetHandle() && ::IsWindow(m_grid->GetHandle())) ::DestroyWindow(m_grid->GetHandle());
-}
+PKWColorPalette::~PKWColorPalette() { DestroyPaletteWindow(); }
 
 PKPaletteWindow* CreateColorPaletteWindow() { return new PKWColorPalette; }
 
@@ -381,16 +376,8 @@ void PKWColorPalette::ReportError(const KxException& error) {
 int PKWColorPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                           DWORD mapId) {
   if (mapId != 0) return 0;
+  if (RunSelfPaintedMessage(message, result, [&] { CreateControls(); }, [&](HDC dc) { Paint(dc); })) return 1;
   switch (message) {
-    case WM_CREATE: return RunMapEntry(result, [&] { CreateControls(); return 0; });
-    case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
-    case WM_PAINT:
-      return RunMapEntry(result, [&] {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        Paint(dc);
-        ::EndPaint(m_hWnd, &ps);
-      });
     case WM_COMMAND: {
       const int id = LOWORD(wParam), code = HIWORD(wParam);
       switch (id) {

@@ -13,7 +13,10 @@ HMODULE Module() { return static_cast<HMODULE>(pkPalettesModule()); }
 
 }  // namespace
 
-PKWCustomToolPalette::~PKWCustomToolPalette() { PKWCustomToolPalette::ClearItems(); }
+PKWCustomToolPalette::~PKWCustomToolPalette() {
+  DestroyPaletteWindow();
+  PKWCustomToolPalette::ClearItems();
+}
 
 void PKWCustomToolPalette::GetWndClassName(KxString* out) { *out = "PKWCustomToolPalette"; }
 

@@ -180,24 +180,19 @@ void PKWHistoryPalette::ReportError(int code) {
 int PKWHistoryPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                             DWORD mapId) {
   if (mapId != 0) return 0;
+  const auto paint = [&](HDC dc) {
+    RECT bar{};
+    ::GetClientRect(m_hWnd, &bar);
+    bar.bottom = kToolBarHeight;
+    ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_BTNFACE));
+    Paint(dc);
+  };
+  if (RunSelfPaintedMessage(message, result, [&] { return CreateControls(); }, paint)) return 1;
   switch (message) {
-    case WM_CREATE: return RunMapEntry(result, [&] { return CreateControls(); });
     case WM_NOTIFY:
       if (reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOA)
         return RunMapEntry(result, [&] { return OnToolTipText(reinterpret_cast<NMHDR*>(lParam)); });
       break;
-    case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
-    case WM_PAINT:
-      return RunMapEntry(result, [&] {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT bar{};
-        ::GetClientRect(m_hWnd, &bar);
-        bar.bottom = kToolBarHeight;
-        ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_BTNFACE));
-        Paint(dc);
-        ::EndPaint(m_hWnd, &ps);
-      });
     case WM_SIZE:
       return RunMapEntry(result, [&] {
         if (m_shaded) return;

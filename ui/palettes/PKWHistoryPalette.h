@@ -20,7 +20,7 @@ public:
   static constexpr int kMinWidth = 80, kMinHeight = 100;
 
   PKWHistoryPalette() = default;
-  ~PKWHistoryPalette() override = default;
+  ~PKWHistoryPalette() override { DestroyPaletteWindow(); }
 
   void GetWndClassName(KxString* out) override { *out = "PKHistoryPalette"; }
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,

@@ -76,6 +76,7 @@ PKLayerPaletteProvider* pkGetLayerPaletteProvider() { return &TheProvider(); }
 PKWLayerPalette::PKWLayerPalette() = default;
 
 PKWLayerPalette::~PKWLayerPalette() {
+  DestroyPaletteWindow();
   TheProvider().Forget(this);
   delete m_slider;
 }

@@ -91,9 +91,7 @@ PKWNavigatorPalette::PKWNavigatorPalette() : m_zoomSlider(std::make_unique<PKWVi
   for (int i = 0; i < 7; ++i) m_buttons[i].SetStyle(kButtons[i].style, 0);
 }
 
-PKWNavigatorPalette::~PKWNavigatorPalette() {
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-}
+PKWNavigatorPalette::~PKWNavigatorPalette() { DestroyPaletteWindow(); }
 
 int PKWNavigatorPalette::IsInfoShown() const {
   for (int i = 0; i < 7; ++i)

@@ -48,10 +48,10 @@ int CustombrushStyle(PKTool* tool) {
 PKWToolOptionPalette::PKWToolOptionPalette() { PKToolPaletteWindows::SetOptionPalette(this); }
 
 PKWToolOptionPalette::~PKWToolOptionPalette() {
+  DestroyPaletteWindow();
   PKToolPaletteWindows::ForgetOptionPalette(this);
   m_toolListPopup.reset();
   m_brushHeadPopup.reset();
-  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   DestroyViews();
 }
 

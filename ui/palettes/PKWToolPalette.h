@@ -13,6 +13,8 @@ class PKWToolPalette : public PKWToolPaletteT<PKToolPalette, PKPaletteWindow::kT
 public:
   enum { kStringTitle = 5198 };
 
+  ~PKWToolPalette() override { DestroyPaletteWindow(); }
+
   void GetWndClassName(KxString* out) override;
 
 protected:

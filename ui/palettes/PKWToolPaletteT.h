@@ -64,7 +64,6 @@ public:
       delete control;
       control = nullptr;
     }
-    if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   }
 
   // The snapped window width for a proposed width of cells whole cells.

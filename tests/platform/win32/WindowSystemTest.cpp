@@ -260,6 +260,68 @@ TEST_F(WindowSystem, LeavingTheFrameIsReportedWhenAsked) {
   DestroyWindow(h);
 }
 
+// The left end of a caption is the window icon's and opens the system menu,
+// except on a tool window, whose caption has no icon: there the caption drags
+// from its left end (a narrow palette's caption is little more than that).
+TEST_F(WindowSystem, AToolWindowsCaptionHasNoSystemMenuPlace) {
+  for (DWORD ex : {DWORD(0), DWORD(WS_EX_TOOLWINDOW)}) {
+    HWND h = CreateWindowExA(ex, "TestLogWnd", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, 100,
+                             100, 60, 200, 0, 0, 0, 0);
+    ASSERT_TRUE(h);
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    const LPARAM nearLeft = MAKELONG(100 + frame + 5, 100 + frame + 8);
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, nearLeft), ex ? HTCAPTION : HTSYSMENU) << ex;
+    DestroyWindow(h);
+  }
+}
+
+// Two presses on a caption make a non-client double-click whatever the class
+// style (palettes shade by it); in the client area only classes asking for
+// double-clicks get them, and a press on the caption then one in the client
+// area are two single presses.
+TEST_F(WindowSystem, CaptionDoubleClicksComeWhateverTheClassStyle) {
+  RegisterOnce("TestLogPlainWnd", LoggingProc, 0);
+  struct Case {
+    const char* cls;
+    int x0, y0, x1, y1;  // the two presses, screen points
+    UINT second;         // the second press's message
+  } cases[] = {
+      {"TestLogPlainWnd", 200, 110, 202, 111, WM_NCLBUTTONDBLCLK},
+      {"TestLogWnd", 200, 110, 200, 110, WM_NCLBUTTONDBLCLK},
+      {"TestLogPlainWnd", 200, 200, 200, 200, WM_LBUTTONDOWN},
+      {"TestLogWnd", 200, 200, 200, 200, WM_LBUTTONDBLCLK},
+      {"TestLogWnd", 200, 110, 200, 130, WM_LBUTTONDOWN},  // caption, then client
+      {"TestLogWnd", 200, 130, 200, 110, WM_NCLBUTTONDOWN},  // client, then caption
+  };
+  for (const Case& c : cases) {
+    HWND h = CreateWindowExA(0, c.cls, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 300, 200, 0,
+                             0, 0, 0);
+    ASSERT_TRUE(h);
+    // The caption runs from y 103 to 121 (frame and caption height).
+    ASSERT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 110)), HTCAPTION);
+    ASSERT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELONG(200, 130)), HTCLIENT);
+    Pump();
+    std::vector<UINT> presses;
+    for (int i = 0; i < 2; ++i) {
+      const int x = i ? c.x1 : c.x0, y = i ? c.y1 : c.y0;
+      mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, x, y, 0, 0);
+      mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, x, y, 0, 0);
+      mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, x, y, 0, 0);
+      log.clear();
+      Pump();
+      for (UINT m : log)
+        if (m == WM_NCLBUTTONDOWN || m == WM_NCLBUTTONDBLCLK || m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) {
+          presses.push_back(m);
+          break;
+        }
+    }
+    ASSERT_EQ(presses.size(), 2u) << c.cls << " " << c.y0 << " " << c.y1;
+    EXPECT_EQ(presses[1], c.second) << c.cls << " " << c.y0 << " " << c.y1;
+    DestroyWindow(h);
+    Pump();
+  }
+}
+
 TEST_F(WindowSystem, ClicksGoToTheCaptureAndLeavingIsReported) {
   HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
   Pump();

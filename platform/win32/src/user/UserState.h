@@ -162,9 +162,11 @@ struct State {
   BYTE asyncState[256]{};
   HCURSOR currentCursor = nullptr;
   int cursorCount = 0;
-  // Double-click detection.
+  // Double-click detection: the last press, with its hit-test code (HTCLIENT
+  // for a press in the client area or under the capture).
   UINT lastClickMsg = 0;
   HWND lastClickWnd = nullptr;
+  LRESULT lastClickHit = HTCLIENT;
   DWORD lastClickTime = 0;
   POINT lastClickPt{};
   std::vector<PkMonitorSpec> monitors;

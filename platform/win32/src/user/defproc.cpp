@@ -70,7 +70,9 @@ LRESULT HitTest(HWND hwnd, POINT pt) {
       if (w->style & WS_MINIMIZEBOX) {
         if (pt.x >= x - bw) return HTMINBUTTON;
       }
-      if (pt.x < inner.left + GetSystemMetrics(SM_CXSMICON) + 2) return HTSYSMENU;
+      // The window icon's place opens the system menu; a tool window's caption
+      // has no icon, so all of it up to its buttons drags.
+      if (!(w->exStyle & WS_EX_TOOLWINDOW) && pt.x < inner.left + GetSystemMetrics(SM_CXSMICON) + 2) return HTSYSMENU;
     }
     return HTCAPTION;
   }

@@ -222,14 +222,28 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
       return false;
     }
     m.hwnd = target;
+    // A press close in time and place to the last one, on the same window and
+    // the same part of it, is the second click of a double-click. Non-client
+    // double-clicks (a caption's) come whatever the class style; client ones
+    // only to classes asking for them.
+    const bool nonClient = ht != HTCLIENT && !s.capture;
+    const LRESULT hit = nonClient ? ht : HTCLIENT;
+    const bool secondClick =
+        down && s.lastClickMsg == msgId && s.lastClickWnd == target && s.lastClickHit == hit &&
+        e.time - s.lastClickTime <= GetDoubleClickTime() &&
+        std::abs(e.pt.x - s.lastClickPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(e.pt.y - s.lastClickPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool doubled = false;
     if (msgId == WM_MOUSEWHEEL || msgId == WM_MOUSEHWHEEL) {
       HWND wheelTarget = s.focus ? s.focus : target;
       m.hwnd = wheelTarget;
       m.wParam = MAKELONG((WORD)MouseKeys(s.keyState), (WORD)e.data);
       m.lParam = MAKELONG((WORD)e.pt.x, (WORD)e.pt.y);
       m.message = msgId;
-    } else if (ht != HTCLIENT && !s.capture) {
-      m.message = msgId - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    } else if (nonClient) {
+      doubled = secondClick;
+      // The double-click form follows the down message, as in the client area.
+      m.message = msgId - WM_MOUSEMOVE + WM_NCMOUSEMOVE + (doubled ? 2 : 0);
       m.wParam = (WPARAM)ht;
       m.lParam = MAKELONG((WORD)e.pt.x, (WORD)e.pt.y);
     } else {
@@ -240,22 +254,19 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
       memcpy(st, s.keyState, sizeof st);
       if (vk) UpdateKeyState(st, vk, down);
       m.wParam = MouseKeys(st);
-      if (down && (tw->cls->style & CS_DBLCLKS) && s.lastClickMsg == msgId && s.lastClickWnd == target &&
-          e.time - s.lastClickTime <= GetDoubleClickTime() &&
-          std::abs(e.pt.x - s.lastClickPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-          std::abs(e.pt.y - s.lastClickPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
-        m.message = msgId + 2;  // the double-click form follows the down message
-      }
+      doubled = secondClick && (tw->cls->style & CS_DBLCLKS);
+      if (doubled) m.message = msgId + 2;
     }
     if (!MatchesFilterPublic(m.hwnd, filter, m.message, lo, hi)) continue;
     if (remove) {
       if (vk) UpdateKeyState(s.keyState, vk, down);
       s.input.erase(it);
       if (down) {
-        if (m.message == msgId + 2) s.lastClickMsg = 0;
+        if (doubled) s.lastClickMsg = 0;
         else {
           s.lastClickMsg = msgId;
           s.lastClickWnd = target;
+          s.lastClickHit = hit;
           s.lastClickTime = e.time;
           s.lastClickPt = e.pt;
         }
