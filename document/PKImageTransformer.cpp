@@ -493,9 +493,8 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
     }
     return 1;
   } catch (const KxException&) {
-    RemovePreviewLayers(0);
+    RemovePreviewLayers(0);  // also takes the view out of placement mode
     if (area) area->EndTemporary(0);
-    if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(doc)) view->SetOverlayPainter(0);
     return 0;
   }
 }

@@ -282,9 +282,12 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
   // page window may open elsewhere in the main window: compared page to page).
   Exit();
   ASSERT_TRUE(StartProgram({page}));
-  const PkShot reopened = Page(9, "reopened");
   KxRect before, after;
   ASSERT_TRUE(FindPage(saved, &before));
+  // The main window shows white before it paints: wait for the page at its size.
+  EXPECT_TRUE(driver->WaitFor(
+      [&] { return FindPage(driver->Grab(main), &after) && after.Width() == before.Width(); }, 60000));
+  const PkShot reopened = Page(9, "reopened");
   ASSERT_TRUE(FindPage(reopened, &after)) << "the reopened page does not show";
   EXPECT_EQ(after.Width(), before.Width());
   EXPECT_EQ(after.Height(), before.Height());

@@ -224,6 +224,9 @@ int PKCustomPaletteFile::ReadName(const KxFilePath& path, KxString& name) {
 }
 
 int PKCustomPaletteFile::ScanFolder(const KxFilePath& folder, std::vector<CustomPaletteSetting>& out) {
+  // No data folder (none set up yet) holds no palettes: an empty path must not
+  // become a walk of the whole file system from its root.
+  if (folder.IsEmpty()) return 0;
   return ScanFolderTo(folder, out, 0);
 }
 

@@ -256,6 +256,10 @@ TEST_F(CustomPaletteFileTest, ScanFindsFilesInSubFoldersWithTheirNames) {
   EXPECT_EQ(names[folder.File("sub/a.tps")], "Alpha");
   EXPECT_EQ(names[folder.File("b.tps")], "");
   EXPECT_EQ(PaletteFile::ScanFolder(KxFilePath(folder.File("missing").c_str()), found), 0);
+  // No folder at all finds nothing (and walks nothing).
+  const size_t before = found.size();
+  EXPECT_EQ(PaletteFile::ScanFolder(KxFilePath(), found), 0);
+  EXPECT_EQ(found.size(), before);
   EXPECT_EQ(PaletteFile::MenuGroupOf(918), 0x10000);
   EXPECT_EQ(PaletteFile::MenuGroupOf(301), 128);
   EXPECT_EQ(PaletteFile::MenuGroupOf(12), 0);
