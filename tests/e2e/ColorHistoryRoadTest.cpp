@@ -86,6 +86,15 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   const int rowY = current.top + current.Height() / 2 - 2 * 19;
   driver->Xdotool("mousemove --window " + std::to_string(history) + " " +
                   std::to_string(current.left + 20) + " " + std::to_string(rowY) + " click 1");
+  // The jump undoes two strokes; on a loaded machine that takes a while: the
+  // current row moves up once it is done.
+  EXPECT_TRUE(driver->WaitFor(
+      [&] {
+        KxRect now;
+        return BoxOf(driver->Grab(history), kCurrentRow, &now) && now.top < current.top;
+      },
+      20000))
+      << "the clicked row did not become the current one";
   driver->Pause(500);
   const PkShot back = Shot(7, "history-clicked");
   Shot(history, 8, "history-after-click");
