@@ -32,6 +32,10 @@ void RegisterOnce(const char* name, WNDPROC proc, UINT style = 0) {
   RegisterClassExA(&wc);
 }
 
+// The logging class every test shares: registered once per process, so every
+// user must ask for the same style whatever order the tests run in.
+void RegisterLoggingClass() { RegisterOnce("TestLogWnd", LoggingProc, CS_DBLCLKS); }
+
 // Dispatches everything that is waiting, timers and paints included.
 void Pump() {
   MSG m;
@@ -44,7 +48,7 @@ void Pump() {
 struct WindowSystem : ::testing::Test {
   std::vector<UINT> log;
   void SetUp() override {
-    RegisterOnce("TestLogWnd", LoggingProc, CS_DBLCLKS);
+    RegisterLoggingClass();
     g_log = &log;
   }
   void TearDown() override {
@@ -347,7 +351,7 @@ TEST_F(WindowSystem, ClicksGoToTheCaptureAndLeavingIsReported) {
 }
 
 TEST(Rects, UpdateRegionSubtractsValidatedParts) {
-  RegisterOnce("TestLogWnd", LoggingProc);
+  RegisterLoggingClass();
   HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
   Pump();
   RECT a{10, 10, 30, 30};
