@@ -405,6 +405,18 @@ class OlderPanelTest : public OlderFormatTest {
     return PanelFile(build, {RasterChild(1, "c1.dat", "ink", 4, 4, 2, 3), ToneChild(tone),
                              Child(4, "", "words", 0, 0, 10, 20), NestedGroup(build)});
   }
+  // Writes and imports a page whose first panel holds a stroke tone; the
+  // children after the tone must be read too. Null when the tone is missing.
+  const PKTone* ImportStrokeTone(PKPageDocument& page) {
+    ToneShape shape;
+    shape.kind = 4;
+    WritePage(FirstPanel(5, shape));
+    EXPECT_EQ(Import(page, "page.vpf"), 0);
+    auto* layer = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
+    EXPECT_NE(ChildNamed(Panel(page, 0), "words"), nullptr);
+    if (!layer) return nullptr;
+    return &static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
+  }
 };
 
 TEST_F(OlderPanelTest, FramesBecomePanelGroupsWithTheirChildren) {
@@ -576,19 +588,14 @@ struct StrokeConv : PKVectorFileConv {
 // A stroke tone of an older panel file keeps its strokes as two 1-bit images at
 // the tone's resolution, drawn by the converter; the children after it are read.
 TEST_F(OlderPanelTest, AStrokeToneDrawsItsStrokesIntoTwoImages) {
-  ToneShape shape;
-  shape.kind = 4;
-  WritePage(FirstPanel(5, shape));
   PKServicesScope engine(pkServicesChanged([](PKServices& s) {
     pkWireToneEngine(s);
     s.makeVectorFileConv = []() -> PKVectorFileConv* { return new StrokeConv; };
   }));
   PKPageDocument page;
-  ASSERT_EQ(Import(page, "page.vpf"), 0);
-  auto* layer = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
-  ASSERT_NE(layer, nullptr);
-  EXPECT_NE(ChildNamed(Panel(page, 0), "words"), nullptr);
-  const PKTone& tone = static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
+  const PKTone* read = ImportStrokeTone(page);
+  ASSERT_NE(read, nullptr);
+  const PKTone& tone = *read;
   EXPECT_EQ(tone.kind, PKTone::kVectorTemplate);
   EXPECT_EQ(StrokeConv::data, (std::vector<uint8_t>{7, 8, 9}));
   EXPECT_EQ(StrokeConv::rects, (std::vector<KxRect>{KxRect(0, 0, 10, 6), KxRect(0, 0, 10, 6)}));
@@ -614,18 +621,12 @@ TEST_F(OlderPanelTest, AStrokeToneDrawsItsStrokesIntoTwoImages) {
 // Without the vector line engine the stroke tone is still read past, and kept
 // as a vector template without images.
 TEST_F(OlderPanelTest, AStrokeToneWithoutAConverterKeepsItsKind) {
-  ToneShape shape;
-  shape.kind = 4;
-  WritePage(FirstPanel(5, shape));
   PKServicesScope engine(pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); }));
   PKPageDocument page;
-  ASSERT_EQ(Import(page, "page.vpf"), 0);
-  auto* layer = dynamic_cast<PKToneLayer*>(ChildNamed(Panel(page, 0), "tone"));
-  ASSERT_NE(layer, nullptr);
-  EXPECT_NE(ChildNamed(Panel(page, 0), "words"), nullptr);
-  const PKTone& tone = static_cast<PKToneLayerTone&>(layer->GetLayerTone()).Tone();
-  EXPECT_EQ(tone.kind, PKTone::kVectorTemplate);
-  EXPECT_EQ(tone.toneImage, nullptr);
+  const PKTone* tone = ImportStrokeTone(page);
+  ASSERT_NE(tone, nullptr);
+  EXPECT_EQ(tone->kind, PKTone::kVectorTemplate);
+  EXPECT_EQ(tone->toneImage, nullptr);
 }
 
 TEST_F(OlderPanelTest, HostilePanelFilesAreRefused) {
