@@ -17,6 +17,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PkSavedPage.h"
 #include "PKPageInfo.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
@@ -30,18 +31,7 @@ inline bool SavePage(const std::string& folder, const std::string& name, int wid
   mkdir(folder.c_str(), 0700);
   mkdir((folder + "/" + name).c_str(), 0700);
   *path = folder + "/" + name + "/" + name + ".qpg";
-  PKTOOL::PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  *doc.GetPageInfo() = PKTOOL::PKPageInfo(resolution, width, height);
-  doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer",
-                                           PKTOOL::kLayerRaster, -1),
-                              1, 0);
-  PKTOOL::PKLayer* ink = PKTOOL::CreateLayer(PKTOOL::kLayerRasterV3, 1, doc.GetPageInfo());
-  dynamic_cast<PKTOOL::PKBitmapLayer*>(ink)->CreateImage(width, height, 8, resolution, "ink");
-  ink->GetImage()->RectFill(black, 0, 0xFF000000u);
-  doc.GetLayers().InsertLayer(ink, 1, -1);
-  KxFilePath file(path->c_str());
-  return doc.OnSaveDocument(&file) == 1;
+  return pktest::SaveDrawingPage(*path, width, height, &black, "ink", resolution);
 }
 
 // Saves folder/name.qst naming the page folders (single pages).

@@ -33,6 +33,7 @@
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PkProgramDriver.h"
+#include "PkSavedPage.h"
 #include "PkScratchFolder.h"
 #include "win32/user.h"
 
@@ -356,19 +357,7 @@ protected:
     }();
     (void)pool;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    PKTOOL::PKPageDocument doc;
-    doc.SetNoThumbnail(1);
-    *doc.GetPageInfo() = PKTOOL::PKPageInfo(600, width, height);
-    doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer",
-                                             PKTOOL::kLayerRaster, -1),
-                                1, 0);
-    PKTOOL::PKLayer* ink = PKTOOL::CreateLayer(PKTOOL::kLayerRasterV3, 1, doc.GetPageInfo());
-    dynamic_cast<PKTOOL::PKBitmapLayer*>(ink)->CreateImage(width, height, 8, 600, "layer 1");
-    if (black) ink->GetImage()->RectFill(*black, 0, 0xFF000000u);
-    doc.GetLayers().InsertLayer(ink, 1, -1);
-    doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
-    KxFilePath file(path.c_str());
-    return doc.OnSaveDocument(&file) == 1;
+    return pktest::SaveDrawingPage(path, width, height, black);
   }
 
   // The program started on a page file, its windows placed and the page
