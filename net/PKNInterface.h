@@ -30,6 +30,16 @@ enum : uint32_t {
   kPKNErrNoSpace = 0xC0010003u,
 };
 
+class PKiString;
+
+// Every text that crosses the exported calls (names, passwords, comments,
+// addresses, local paths, the records' strings) is zero-terminated in the
+// program's ANSI code page, 936; the library converts by code point to its
+// own text and to code page 932 on the wire. A NULL text is the empty one.
+PKiString PKNTextIn(const char* text);
+// A heap copy (malloc) of the text in the program's code page; NULL for the empty text.
+char* PKNTextOut(const PKiString& text);
+
 // Keeps code in the calling thread's interface slot unless one is pending.
 void PKNSetLastError(uint32_t code);
 // Posts through the poster set by the program; nothing without a window or poster.
