@@ -1,6 +1,6 @@
 // The exported interface of the network library: plain C functions that take
-// and give zero-terminated code-page-932 strings, opaque handles, a per-thread
-// last-error code and posted window messages.
+// and give zero-terminated strings in the program's code page (936), opaque
+// handles, a per-thread last-error code and posted window messages.
 #pragma once
 
 #include <cstdint>
