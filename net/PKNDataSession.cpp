@@ -37,7 +37,7 @@ void drop(T*& p) {
 
 int PKNSetLogDirectory(const char* folder) {
   std::lock_guard<std::mutex> hold(g_logDirLock);
-  g_logDirectory = folder ? PKiString::FromUtf8(folder) : PKiString();
+  g_logDirectory = PKNTextIn(folder);
   return 1;
 }
 

@@ -32,21 +32,8 @@ namespace {
 
 constexpr uint32_t kErrNoArgument = 0x80000002u;
 
-PKiString In(const char* text) {
-  return text ? PKiString::FromBytes(text, static_cast<uint32_t>(std::strlen(text)), kPKiEncodingCP932) : PKiString();
-}
-
-// A heap copy in code page 932; NULL for the empty string.
-char* Out(const PKiString& text) {
-  if (text.IsEmpty()) return nullptr;
-  PKiByteBuffer* bytes = text.ToBytes(kPKiEncodingCP932);
-  if (!bytes) return nullptr;
-  char* copy = static_cast<char*>(std::malloc(bytes->Size() + 1));
-  if (!copy) return nullptr;
-  std::memcpy(copy, bytes->Data(), bytes->Size());
-  copy[bytes->Size()] = 0;
-  return copy;
-}
+PKiString In(const char* text) { return PKNTextIn(text); }
+char* Out(const PKiString& text) { return PKNTextOut(text); }
 
 PKNRelaydeskSession* Session(_PKNSession* handle) { return handle ? handle->session : nullptr; }
 
@@ -356,9 +343,8 @@ _PKNDataSession* PKNSetupUploadSession(_PKNSession* handle, const char* localPat
       start = comma + 1;
     }
   }
-  // Local paths are the program's own file names (UTF-8 on this system).
   PKiRef<PKNUploadContext> context = PKiRef<PKNUploadContext>::Adopt(PKNCreateUploadContext(
-      PKiString::FromUtf8(localPath ? localPath : ""), entry, list.Get(), o.phrase, o.comment, o.passive, session));
+      In(localPath), entry, list.Get(), o.phrase, o.comment, o.passive, session));
   if (!context) return nullptr;
   return PKNCreateDataSessionRecord(context.Get(), 0, o.observer);
 }
@@ -372,7 +358,7 @@ _PKNDataSession* PKNSetupDownloadSession(_PKNSession* handle, const _PKNReceived
   Options o = ReadOptions(args);
   va_end(args);
   PKiRef<PKNDownloadContext> context = PKiRef<PKNDownloadContext>::Adopt(PKNCreateDownloadContext(
-      In(record->location), PKiString::FromUtf8(localPath ? localPath : ""), In(record->user), In(record->password),
+      In(record->location), In(localPath), In(record->user), In(record->password),
       In(record->code), o.comment, o.passive, session));
   if (!context) return nullptr;
   return PKNCreateDataSessionRecord(context.Get(), 1, o.observer);

@@ -183,12 +183,6 @@ void PKNUploadSessionRunnable::Progress(uint32_t* sent, uint32_t* total) const {
 
 // ---- exports
 
-namespace {
-PKiString FromCP932(const char* text) {
-  return text ? PKiString::FromBytes(text, static_cast<uint32_t>(std::strlen(text)), kPKiEncodingCP932) : PKiString();
-}
-}  // namespace
-
 PKNWindow PKNSetFTPNotifyTarget(PKNWindow window) {
   g_notifyTarget.store(window);
   return window;
@@ -201,12 +195,11 @@ _PKNFTPUpload* PKNCreateFTPUploadSession(const char* host, const char* user, con
   PKiString locals[PKNFTPUploadSession::kMaxFiles];
   PKiString remotes[PKNFTPUploadSession::kMaxFiles];
   for (int i = 0; i < n && localPaths; ++i) {
-    // Local paths are the program's own file names (UTF-8 on this system).
-    locals[i] = localPaths[i] ? PKiString::FromUtf8(localPaths[i]) : PKiString();
-    remotes[i] = remoteNames ? FromCP932(remoteNames[i]) : PKiString();
+    locals[i] = PKNTextIn(localPaths[i]);
+    remotes[i] = remoteNames ? PKNTextIn(remoteNames[i]) : PKiString();
   }
   PKiRef<PKNFTPUploadSession> session = PKiRef<PKNFTPUploadSession>::Adopt(new (std::nothrow) PKNFTPUploadSession(
-      FromCP932(host), FromCP932(user), FromCP932(password), FromCP932(folder), locals, n, remotes, passive, port));
+      PKNTextIn(host), PKNTextIn(user), PKNTextIn(password), PKNTextIn(folder), locals, n, remotes, passive, port));
   if (!session) return nullptr;
   auto* runnable = new (std::nothrow) PKNUploadSessionRunnable(session.Get());
   auto* thread = runnable ? new (std::nothrow) PKiThread(runnable) : nullptr;

@@ -3,6 +3,11 @@
 #include <atomic>
 #include <cstdio>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "PKiByteBuffer.h"
+#include "PKiConvert.h"
 #include "PKiError.h"
 
 namespace {
@@ -12,6 +17,21 @@ thread_local uint32_t t_interfaceError = 0;
 std::atomic<PKNPostMessageProc> g_poster{nullptr};
 
 }  // namespace
+
+PKiString PKNTextIn(const char* text) {
+  return text ? PKiString::FromBytes(text, static_cast<uint32_t>(std::strlen(text)), kPKiEncodingCP936) : PKiString();
+}
+
+char* PKNTextOut(const PKiString& text) {
+  if (text.IsEmpty()) return nullptr;
+  PKiByteBuffer* bytes = text.ToBytes(kPKiEncodingCP936);
+  if (!bytes) return nullptr;
+  char* copy = static_cast<char*>(std::malloc(bytes->Size() + 1));
+  if (!copy) return nullptr;
+  std::memcpy(copy, bytes->Data(), bytes->Size());
+  copy[bytes->Size()] = 0;
+  return copy;
+}
 
 void PKNSetLastError(uint32_t code) {
   if (t_interfaceError == 0) t_interfaceError = code;

@@ -1,6 +1,6 @@
 // The exported interface of the network library: plain C functions that take
-// and give zero-terminated code-page-932 strings, opaque handles, a per-thread
-// last-error code and posted window messages.
+// and give zero-terminated strings in the program's code page (936), opaque
+// handles, a per-thread last-error code and posted window messages.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,16 @@ enum : uint32_t {
   kPKNErrRefused = 0xC0010002u,
   kPKNErrNoSpace = 0xC0010003u,
 };
+
+class PKiString;
+
+// Every text that crosses the exported calls (names, passwords, comments,
+// addresses, local paths, the records' strings) is zero-terminated in the
+// program's ANSI code page, 936; the library converts by code point to its
+// own text and to code page 932 on the wire. A NULL text is the empty one.
+PKiString PKNTextIn(const char* text);
+// A heap copy (malloc) of the text in the program's code page; NULL for the empty text.
+char* PKNTextOut(const PKiString& text);
 
 // Keeps code in the calling thread's interface slot unless one is pending.
 void PKNSetLastError(uint32_t code);

@@ -20,17 +20,11 @@ bool StartsNoCase(const PKiChar* p, uint32_t left, const char16_t* lowerText, ui
   return true;
 }
 
-// "<pk:" and "</pk:" in either case; "<option" and "</option" exactly.
+// "<pk:", "</pk:", "<option" and "</option", in either case.
 bool OpensMarkup(const PKiChar* p, uint32_t left) {
   if (left < 4 || p[0] != u'<') return false;
-  if (StartsNoCase(p, left, u"<pk:", 4) || StartsNoCase(p, left, u"</pk:", 5)) return true;
-  auto exact = [&](const char16_t* text, uint32_t n) {
-    if (left < n) return false;
-    for (uint32_t i = 0; i < n; ++i)
-      if (p[i] != text[i]) return false;
-    return true;
-  };
-  return exact(u"<option", 7) || exact(u"</option", 8);
+  return StartsNoCase(p, left, u"<pk:", 4) || StartsNoCase(p, left, u"</pk:", 5) ||
+         StartsNoCase(p, left, u"<option", 7) || StartsNoCase(p, left, u"</option", 8);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The tolerant reader of the exchange service's reply pages. It reads only
-// the service's own markup, tags beginning "<pk:" or "</pk:" (either case)
-// and "<option" or "</option", and takes everything else as text, ordinary
+// the service's own markup, tags beginning "<pk:", "</pk:", "<option" or
+// "</option" (either case), and takes everything else as text, ordinary
 // HTML tags included. It never fails on bad markup: a tag without '>' ends
 // the tokens there, any end tag closes the innermost open element, and
 // elements still open at the end are closed there. Nesting deeper than

@@ -137,7 +137,7 @@ class TinyProxy {
       int port = freePort();
       std::filesystem::path conf = dir / "tinyproxy.conf";
       std::ofstream(conf) << "Port " << port << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
-                          << "LogLevel Error\nMaxClients 20\nDisableViaHeader Yes\n";
+                          << "LogLevel Error\nMaxClients 20\nDisableViaHeader Yes\nXTinyproxy Yes\n";
       m_child.Stop();
       m_child.Start({"/usr/bin/tinyproxy", "-d", "-c", conf.string()}, (dir / "tinyproxy.log").string(), false);
       for (int i = 0; i < 200; ++i) {
@@ -172,6 +172,18 @@ inline int run(const std::string& command) {
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {

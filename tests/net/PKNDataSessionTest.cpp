@@ -2,6 +2,7 @@
 // announced to its receivers, a download confirmed back, and their failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -149,6 +150,43 @@ TEST_F(NetDataSessionTest, NoReceiverAcceptsSoTheFileIsRemoved) {
   EXPECT_EQ(messages.back(), (std::pair<uint32_t, intptr_t>{5123, 0}));
   EXPECT_FALSE(std::filesystem::exists(dir / "root" / "box" / "new.bin"));
   PKNCloseDataSession(r);
+}
+
+TEST_F(NetDataSessionTest, CancelMidwayAbortsAndRemovesThePartSent) {
+  writeFile(Local("big.bin"), pattern(8 << 20, 3));  // the place has 9,000,000 bytes free
+  PKNRelaydeskSendingEntry* place = session->FetchReadyToSend();
+  ASSERT_TRUE(place);
+  PKiRef<PKiStringList> receivers = PKiRef<PKiStringList>::Adopt(new PKiStringList);
+  receivers->Add(u"ed01");
+  PKiRef<PKNUploadContext> up = PKiRef<PKNUploadContext>::Adopt(PKNCreateUploadContext(
+      PKiString::FromUtf8(Local("big.bin")), place, receivers.Get(), u"", u"", 1, session.Get()));
+  ASSERT_TRUE(up);
+  _PKNDataSession* r = PKNCreateDataSessionRecord(up.Get(), 0, this);
+  ASSERT_EQ(PKNStartDataSession(r), 1);
+  int32_t result = 5;
+  EXPECT_EQ(PKNJoinDataSession(r, &result, 0), 0) << "the worker still runs";
+  EXPECT_EQ(result, -1);
+  uint32_t done = 0, total = 0;
+  for (int i = 0; i < 5000 && done == 0; ++i) {
+    PKNQueryDataProgress(r, &done, &total);
+    usleep(1000);
+  }
+  ASSERT_GT(done, 0u);
+  EXPECT_EQ(PKNCancelDataSession(r), 1);
+  ASSERT_EQ(PKNJoinDataSession(r, &result, 20000), 1);
+  EXPECT_EQ(result, 0);
+  PKNQueryDataProgress(r, &done, &total);
+  EXPECT_LT(done, total);
+  {
+    std::lock_guard<std::mutex> hold(posted.lock);
+    EXPECT_NE(std::find(posted.list.begin(), posted.list.end(), std::pair<uint32_t, intptr_t>{5124, 0}),
+              posted.list.end());
+    EXPECT_EQ(posted.list.back(), (std::pair<uint32_t, intptr_t>{5125, 0}));
+  }
+  // The part sent is deleted from the place and nobody is told of it.
+  EXPECT_FALSE(std::filesystem::exists(dir / "root" / "box" / "new.bin"));
+  EXPECT_EQ(readFile(dir / "posts.log").find("actionTransactionSend"), std::string::npos);
+  EXPECT_EQ(PKNCloseDataSession(r), 1);
 }
 
 TEST_F(NetDataSessionTest, SetUpAndOpenFailures) {

@@ -76,7 +76,8 @@ TEST_F(NetExportsTest, SessionListsAndErrors) {
   std::vector<std::string> ids;
   for (auto* p = partners; p; p = p->next) ids.push_back(str(p->id));
   EXPECT_EQ(ids, (std::vector<std::string>{"pr03", "as02", "ed01"}));
-  EXPECT_EQ(str(partners->next->next->name), "\x95\xd2\x8f\x57 \x88\xea\x98\x59");  // code page 932
+  // The program's code page (936), though the page came in 932.
+  EXPECT_EQ(str(partners->next->next->name), "\xbe\x8e\xbc\xaf \xd2\xbb\xc0\xc9");
   PKNFreePartnersList(partners);
 
   uint32_t count = 9, second = 9;
@@ -124,13 +125,16 @@ TEST_F(NetExportsTest, SessionListsAndErrors) {
 }
 
 TEST_F(NetExportsTest, UploadThroughTheSetUpThenSizeAndDeleteByURL) {
+  // Texts and the local path come in the program's code page (936): the
+  // file is named 原稿.bin and the comment ends in the same word (the wire
+  // is 932, which has it too).
   std::string manuscript = pattern(40 * 1024 + 3, 4);
-  const std::string local = (dir / "local" / "m.bin").string();
-  writeFile(local, manuscript);
+  writeFile(dir / "local" / "原稿.bin", manuscript);
+  const std::string local = (dir / "local").string() + "/\xd4\xad\xb8\xe5.bin";
   _PKNSession* s = PKNOpenSessionEx("artist", "pa55word", address.c_str());
   ASSERT_TRUE(s);
   _PKNDataSession* up = PKNSetupUploadSession(s, local.c_str(), "ed01,as02", "hWndObserver", this, "ftppasv",
-                                              reinterpret_cast<void*>(intptr_t{0}), "comment", "p. 1-4",
+                                              reinterpret_cast<void*>(intptr_t{0}), "comment", "p. 1-4 \xd4\xad\xb8\xe5",
                                               "unknown", "skipped", nullptr);
   ASSERT_TRUE(up);
   ASSERT_EQ(PKNStartDataSession(up), 1);
@@ -143,7 +147,7 @@ TEST_F(NetExportsTest, UploadThroughTheSetUpThenSizeAndDeleteByURL) {
   EXPECT_TRUE(readFile(dir / "root" / "box" / "new.bin") == manuscript);
   std::string posts = readFile(dir / "posts.log");
   EXPECT_NE(posts.find("[\"txISendUID\", \"as02\"], [\"txIFileName\", \"new.bin\"], [\"txIFileSize\", \"0\"], "
-                       "[\"txISendComment\", \"p. 1-4\"]"),
+                       "[\"txISendComment\", \"p. 1-4 \\u539f\\u7a3f\"]"),
             std::string::npos)
       << posts;
 

@@ -14,6 +14,7 @@
 #include "NetServers.h"
 #include "PKNFTPUpload.h"
 #include "PKiError.h"
+#include "win32/user.h"
 
 namespace {
 
@@ -177,6 +178,39 @@ TEST_F(NetFTPUploadTest, RefusedLoginAndUnreadableFileFail) {
   // A handle that was never started is freed by the join.
   PKNJoinFTPUploadSession(Create(paths, "pa55word", 1));
   PKNJoinFTPUploadSession(nullptr);
+}
+
+// As the program wires it: its PostMessage handed to the library, a window of
+// the program as the target. The worker's messages arrive in the queue of the
+// thread that made the window.
+TEST_F(NetFTPUploadTest, MessagesReachAProgramWindowThroughItsPostMessage) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "PkNetNotifyTarget";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "PkNetNotifyTarget", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  PKNSetPostMessageProc([](PKNWindow target, uint32_t message, uintptr_t wParam, intptr_t lParam) -> int {
+    return PostMessageA(static_cast<HWND>(target), message, wParam, lParam);
+  });
+  PKNSetFTPNotifyTarget(window);
+  _PKNFTPUpload* upload = Create(Files({5000}), "pa55word", 1);
+  ASSERT_TRUE(upload);
+  ASSERT_EQ(PKNStartFTPUploadSession(upload), 1);
+  std::vector<UINT> seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((seen.empty() || seen.back() < 5205) && std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    if (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+      if (msg.message >= 5200 && msg.message <= 5207) seen.push_back(msg.message);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<UINT>{5200, 5206}));
+  PKNJoinFTPUploadSession(upload);
+  DestroyWindow(window);
+  EXPECT_TRUE(readFile(Remote(0)) == pattern(5000, 1));
 }
 
 }  // namespace

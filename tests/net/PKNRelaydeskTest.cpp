@@ -21,17 +21,6 @@ using namespace pknet_test;
 
 std::string S(const PKiString& text) { return text.ToUtf8(); }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
 
 class NetExchangeTest : public ::testing::Test {
  protected:

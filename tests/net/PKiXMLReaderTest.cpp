@@ -87,8 +87,8 @@ TEST_F(XMLReaderTest, PiecesSplitAtTheServiceMarkupOnly) {
       {"<pk:a x=1>text<b>bold</b></pk:a>", {"<pk:a x=1>", "text<b>bold</b>", "</pk:a>"}},
       {"<PK:Entry>1</Pk:entry>", {"<PK:Entry>", "1", "</Pk:entry>"}},
       {"<option value=\"7\">seven</option>", {"<option value=\"7\">", "seven", "</option>"}},
-      // "<option" compares exactly; "<p" and "<pk" without ':' are text.
-      {"a<OPTION>b<pk>c<p>", {"a<OPTION>b<pk>c<p>"}},
+      // "<option" in any case is markup; "<p" and "<pk" without ':' are text.
+      {"a<OPTION>b<pk>c<p></Option>", {"a", "<OPTION>", "b<pk>c<p>", "</Option>"}},
       // A tag without '>' ends the pieces there.
       {"x<pk:a>y<pk:b z", {"x", "<pk:a>", "y"}},
       {"<pk:e/>", {"<pk:e/>"}},

@@ -296,11 +296,15 @@ def hostile(fixed_kind):
 class ExchangeHandler(BaseHTTPRequestHandler):
     """A small exchange service: one account, fixed partners and transfers,
     the FTP place of the loopback FTP server; every post's fields are logged
-    as one JSON line."""
+    as one JSON line. An announced send is listed on the received page (the
+    account sends to itself), so a manuscript can make the whole round. A
+    request that came through tinyproxy (its X-Tinyproxy header) is marked
+    "proxied" in the log, a page request then with a line of its own."""
     protocol_version = "HTTP/1.1"
     log_path = None
     ftp_port = 21
     session = "S-4711"
+    sends = []
 
     def log_message(self, *args):
         pass
@@ -333,8 +337,11 @@ class ExchangeHandler(BaseHTTPRequestHandler):
     def do_POST(self):
         import json
         fields, boundary = self.form()
+        entry = {"path": self.path, "boundary": boundary, "fields": fields}
+        if self.headers.get("X-Tinyproxy"):
+            entry["proxied"] = True
         with open(self.log_path, "a") as log:
-            log.write(json.dumps({"path": self.path, "boundary": boundary, "fields": fields}) + "\n")
+            log.write(json.dumps(entry) + "\n")
         values = dict(fields)
         action = values.get("txIAction")
         if action == "actionAccountLogin":
@@ -346,6 +353,8 @@ class ExchangeHandler(BaseHTTPRequestHandler):
         if action == "actionTransactionSend" and values.get("txISendUID") == "nobody":
             self.send_error(500)
             return
+        if action == "actionTransactionSend":
+            ExchangeHandler.sends.append(values)
         self.reply(200, ["<html><!-- ok -->", "<pk:ok>done</pk:ok>"])
 
     def do_GET(self):
@@ -359,6 +368,10 @@ class ExchangeHandler(BaseHTTPRequestHandler):
             self.send_error(404)
             return
         page = params.get("txIHtmlBrowse", "")
+        if self.headers.get("X-Tinyproxy"):
+            import json
+            with open(self.log_path, "a") as log:
+                log.write(json.dumps({"page": page, "proxied": True}) + "\n")
         host = "server:127.0.0.1:%d" % self.ftp_port
         ftp = ("<pk:ftpinfo><pk:server>%s</pk:server><pk:user>artist</pk:user><pk:pass>pa55word</pk:pass>"
                "<pk:folder>/box</pk:folder><pk:filename>%%s</pk:filename></pk:ftpinfo>" % host)
@@ -377,8 +390,13 @@ class ExchangeHandler(BaseHTTPRequestHandler):
                      "<pk:encphrase>phrase1</pk:encphrase><pk:filesize>1234</pk:filesize>"
                      "<pk:sendcomment>page 3</pk:sendcomment><pk:timestamp>at:2026/07/04 05:06:07</pk:timestamp></pk:entry>",
                      "<!-- next -->",
-                     "<pk:entry><pk:tcode>T-2</pk:tcode><pk:sender>as02</pk:sender><pk:filesize>77kB</pk:filesize></pk:entry>",
-                     "<!-- end -->",
+                     "<pk:entry><pk:tcode>T-2</pk:tcode><pk:sender>as02</pk:sender><pk:filesize>77kB</pk:filesize></pk:entry>"]
+            for n, sent in enumerate(ExchangeHandler.sends):
+                lines.append("<pk:entry><pk:tcode>T-%d</pk:tcode><pk:sender>artist</pk:sender>" % (100 + n) +
+                             ftp % sent.get("txIFileName", "") +
+                             "<pk:encphrase>%s</pk:encphrase>" % sent.get("txIParam", "") +
+                             "<pk:filesize>%s</pk:filesize></pk:entry>" % sent.get("txIFileSecond", "0"))
+            lines += ["<!-- end -->",
                      "<pk:entry><pk:tcode>T-3</pk:tcode></pk:entry>"]
         elif page == "relaydesk/pki/sentlist.html":
             lines = ["<html>",
