@@ -39,13 +39,24 @@ int PKiHTTPConnection::Connect(const PKiString& host, uint32_t port, int socketM
   return 0;
 }
 
+namespace {
+// A request line or header made from outside text stays one line (0x80000002 otherwise).
+bool oneLine(const PKiString& a, const PKiString& b) {
+  if (PKiIsOneLine(a) && PKiIsOneLine(b)) return true;
+  PKiSetLastError(kPKiErrBadArgument);
+  return false;
+}
+}  // namespace
+
 int PKiHTTPConnection::WriteRequestLine(const PKiString& method, const PKiString& uri) {
   if (!m_pWriter) return kPKiBadArgument;
+  if (!oneLine(method, uri)) return kPKiBadArgument;
   return m_pWriter->FormatLine(u"%s %s HTTP/%d.%d", method.Chars(), uri.Chars(), m_nMajor, m_nMinor);
 }
 
 int PKiHTTPConnection::WriteHeader(const PKiString& name, const PKiString& value) {
   if (!m_pWriter) return kPKiBadArgument;
+  if (!oneLine(name, value)) return kPKiBadArgument;
   if (name.IsEmpty()) return m_pWriter->WriteLine(PKiString());
   return m_pWriter->FormatLine(u"%s: %s", name.Chars(), value.Chars());
 }
@@ -115,6 +126,7 @@ int PKiHTTPProxyConnection::Setup(const PKiString& host, uint32_t port, const PK
 
 int PKiHTTPProxyConnection::WriteRequestLine(const PKiString& method, const PKiString& uri) {
   if (!m_pWriter) return -1;
+  if (!oneLine(method, uri)) return kPKiBadArgument;
   PKiRef<PKiURIString> target = PKiRef<PKiURIString>::Adopt(new PKiURIString);
   target->SetScheme(u"http");
   target->SetHost(m_targetHost);

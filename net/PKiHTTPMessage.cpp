@@ -158,6 +158,10 @@ int PKiHTTPRequest::WriteHeaders(PKiStream* stream) const {
   for (uint32_t i = 0; m_pHeaders && i < m_pHeaders->Count(); ++i) {
     auto* entry = static_cast<PKiHTTPHeaderEntry*>(m_pHeaders->At(i));
     if (entry->Name().CompareNoCase(u"content-length") == 0) continue;
+    if (!PKiIsOneLine(entry->Name()) || !PKiIsOneLine(entry->Value())) {
+      PKiSetLastError(kPKiErrBadArgument);
+      return -1;
+    }
     if (writer->WriteLine(entry->Line()) != 0) return -1;
   }
   int status = 0;

@@ -144,6 +144,17 @@ TEST_F(NetHTTPTest, RequestBodiesAreSentAsAnnounced) {
   EXPECT_NE(echoed.find("application/x-www-form-urlencoded"), std::string::npos);
   EXPECT_EQ(echoed.substr(echoed.size() - 17), "user=a&pass=b%40c");
 
+  // A header value or request URI with a line end is refused before anything is sent.
+  PKiRef<PKiHTTPRequest> smuggler = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
+  smuggler->AddHeader(u"X-Name", u"a\r\nX-Injected: 1");
+  PKiRef<PKiHTTPConnection> c = PKiRef<PKiHTTPConnection>::Adopt(PKiCreateHTTPConnection(u"127.0.0.1", echo.Port()));
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->Send(smuggler.Get()), nullptr);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
+  EXPECT_EQ(c->WriteRequestLine(u"GET", u"/a HTTP/1.1\r\nX-Injected: 1\r\n\r\nGET /b"), kPKiBadArgument);
+  EXPECT_EQ(c->WriteHeader(u"X-Name", u"a\nb"), kPKiBadArgument);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
+
   // No contents: no length, the URL-encoded type all the same.
   PKiRef<PKiHTTPRequest> empty = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
   empty->AddHeader(u"Content-Length", u"999");  // left out: the request writes its own
