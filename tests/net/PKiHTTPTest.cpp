@@ -173,6 +173,20 @@ TEST_F(NetHTTPTest, RequestBodiesAreSentAsAnnounced) {
             std::string::npos);
   EXPECT_EQ(body.substr(body.size() - 24), "------------boundary--\r\n");
 
+  // A quote or line end in a file name stays inside the name's quotes.
+  PKiRef<PKiHTTPRequest> odd = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
+  odd->SetBoundary(u"----------boundary");
+  PKiRef<PKiHTTPContent> oddPart = PKiRef<PKiHTTPContent>::Adopt(new PKiHTTPContent);
+  oddPart->SetPart(u"form-data", u"file", u"a\"b\r\nX: y.bin");
+  oddPart->SetData(PKiString(), value.Get());
+  odd->AddContent(oddPart.Get());
+  echoed = post(odd.Get());
+  split = echoed.find("\r\n\r\n");
+  ASSERT_NE(split, std::string::npos);
+  body = echoed.substr(split + 4);
+  EXPECT_EQ(body.size(), odd->ContentLength());
+  EXPECT_NE(body.find("name=\"file\"; filename=\"a%22b%0D%0AX: y.bin\"\r\n\r\nabc\r\n"), std::string::npos) << body;
+
   // One byte buffer: a URL-encoded body of its length.
   PKiRef<PKiHTTPRequest> urlencoded = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
   PKiRef<PKiByteBuffer> pairs = PKiRef<PKiByteBuffer>::Adopt(PKiCreateByteBuffer(17));
