@@ -224,6 +224,7 @@ TEST_F(NetFTPTest, MisbehavingServersEndInClearErrors) {
   } cases[] = {
       {"ftp-endless", kPKiErrLineTooLong},
       {"ftp-silent-pasv", kPKiErrTimeout},
+      {"ftp-pasv-garbled", kPKiErrNoMemory},  // no "(h1,h2,h3,h4,p1,p2)": no address
       {"silent", kPKiErrTimeout},  // not even a greeting
       {"ftp-refuse-store", kPKiErrFTPTransfer},  // the data went, the server refused it
   };
