@@ -116,7 +116,8 @@ void PKiFTPConnection::Log(const PKiString& line) {
 }
 
 int PKiFTPConnection::SendCommand(const PKiString& command, const PKiString& argument) {
-  if (command.IsEmpty()) {
+  // A name with a line end in it would send a second command: nothing is sent.
+  if (command.IsEmpty() || !PKiIsOneLine(command) || !PKiIsOneLine(argument)) {
     PKiSetLastError(kPKiErrBadArgument);
     return -1;
   }

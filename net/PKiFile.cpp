@@ -17,9 +17,34 @@ PKiStream* PKiFile::OpenStream() {
   return pkiAutorelease(buffered);
 }
 
-PKiLocalFile::~PKiLocalFile() { Close(); }
+// ---- the file over its implementation
 
-int PKiLocalFile::OpenWith(const PKiString& name, int flags, uint32_t code) {
+PKiLocalFile::PKiLocalFile() : m_pImpl(new (std::nothrow) PKiLocalFileWinImpl) {}
+PKiLocalFile::~PKiLocalFile() { pkiRelease(m_pImpl); }
+
+int PKiLocalFile::Create(const PKiString& name) { return m_pImpl ? m_pImpl->Create(name) : -1; }
+int PKiLocalFile::OpenAppend(const PKiString& name) { return m_pImpl ? m_pImpl->OpenAppend(name) : -1; }
+int PKiLocalFile::Open(const PKiString& name) { return m_pImpl ? m_pImpl->Open(name) : -1; }
+int PKiLocalFile::OpenRead(const PKiString& name) { return m_pImpl ? m_pImpl->OpenRead(name) : -1; }
+int PKiLocalFile::Close() { return m_pImpl ? m_pImpl->Close() : -1; }
+int PKiLocalFile::Read(void* dst, uint32_t n, uint32_t* count) {
+  if (count) *count = 0;
+  return m_pImpl ? m_pImpl->Read(dst, n, count) : -1;
+}
+int PKiLocalFile::Write(const void* src, uint32_t n, uint32_t* count) {
+  if (count) *count = 0;
+  return m_pImpl ? m_pImpl->Write(src, n, count) : -1;
+}
+uint64_t PKiLocalFile::Size() const { return m_pImpl ? m_pImpl->Size() : 0; }
+uint32_t PKiLocalFile::CreationTime() const { return m_pImpl ? m_pImpl->CreationTime() : 0; }
+uint32_t PKiLocalFile::AccessTime() const { return m_pImpl ? m_pImpl->AccessTime() : 0; }
+uint32_t PKiLocalFile::WriteTime() const { return m_pImpl ? m_pImpl->WriteTime() : 0; }
+
+// ---- POSIX
+
+PKiLocalFileWinImpl::~PKiLocalFileWinImpl() { Close(); }
+
+int PKiLocalFileWinImpl::OpenWith(const PKiString& name, int flags, uint32_t code) {
   if (name.IsEmpty()) return -1;
   Close();
   std::string path = name.ToUtf8();
@@ -31,23 +56,25 @@ int PKiLocalFile::OpenWith(const PKiString& name, int flags, uint32_t code) {
   return 0;
 }
 
-int PKiLocalFile::Create(const PKiString& name) { return OpenWith(name, O_RDWR | O_CREAT | O_TRUNC, kPKiErrFileCreate); }
-int PKiLocalFile::Open(const PKiString& name) { return OpenWith(name, O_RDWR, kPKiErrFileOpen); }
-int PKiLocalFile::OpenRead(const PKiString& name) { return OpenWith(name, O_RDONLY, kPKiErrFileOpen); }
-int PKiLocalFile::OpenAppend(const PKiString& name) {
+int PKiLocalFileWinImpl::Create(const PKiString& name) {
+  return OpenWith(name, O_RDWR | O_CREAT | O_TRUNC, kPKiErrFileCreate);
+}
+int PKiLocalFileWinImpl::Open(const PKiString& name) { return OpenWith(name, O_RDWR, kPKiErrFileOpen); }
+int PKiLocalFileWinImpl::OpenRead(const PKiString& name) { return OpenWith(name, O_RDONLY, kPKiErrFileOpen); }
+int PKiLocalFileWinImpl::OpenAppend(const PKiString& name) {
   if (OpenWith(name, O_RDWR | O_CREAT, kPKiErrFileAppend) != 0) return -1;
   ::lseek(m_fd, 0, SEEK_END);
   return 0;
 }
 
-int PKiLocalFile::Close() {
+int PKiLocalFileWinImpl::Close() {
   if (m_fd < 0) return -1;
   ::close(m_fd);
   m_fd = -1;
   return 0;
 }
 
-int PKiLocalFile::Read(void* dst, uint32_t n, uint32_t* count) {
+int PKiLocalFileWinImpl::Read(void* dst, uint32_t n, uint32_t* count) {
   if (count) *count = 0;
   if (m_fd < 0 || !dst || n == 0) return -1;
   ssize_t got;
@@ -57,7 +84,7 @@ int PKiLocalFile::Read(void* dst, uint32_t n, uint32_t* count) {
   return got == 0 ? kPKiEnd : 0;
 }
 
-int PKiLocalFile::Write(const void* src, uint32_t n, uint32_t* count) {
+int PKiLocalFileWinImpl::Write(const void* src, uint32_t n, uint32_t* count) {
   if (count) *count = 0;
   if (m_fd < 0 || !src || n == 0) {
     PKiSetLastError(kPKiErrBadArgument);
@@ -73,21 +100,24 @@ int PKiLocalFile::Write(const void* src, uint32_t n, uint32_t* count) {
   return put == 0 ? kPKiEnd : 0;
 }
 
-uint64_t PKiLocalFile::Size() const {
+uint64_t PKiLocalFileWinImpl::Size() const {
   struct stat st;
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
 }
 
-uint32_t PKiLocalFile::CreationTime() const {
-  struct stat st;
-  return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint32_t>(st.st_ctim.tv_sec) : 0;
+uint32_t PKiLocalFileWinImpl::CreationTime() const {
+  if (m_fd < 0) return 0;
+  struct statx sx;
+  if (::statx(m_fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_CTIME, &sx) == 0)
+    return static_cast<uint32_t>((sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec);
+  return 0;
 }
-uint32_t PKiLocalFile::AccessTime() const {
+uint32_t PKiLocalFileWinImpl::AccessTime() const {
   struct stat st;
   return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint32_t>(st.st_atim.tv_sec) : 0;
 }
-uint32_t PKiLocalFile::WriteTime() const {
+uint32_t PKiLocalFileWinImpl::WriteTime() const {
   struct stat st;
   return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint32_t>(st.st_mtim.tv_sec) : 0;
 }

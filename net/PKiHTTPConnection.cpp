@@ -1,6 +1,8 @@
 #include "PKiHTTPConnection.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <mutex>
 #include <new>
 
@@ -8,6 +10,7 @@
 #include "PKiError.h"
 #include "PKiTextIO.h"
 #include "PKiURIString.h"
+#include "win32/registry.h"
 
 PKiHTTPConnection::~PKiHTTPConnection() {
   pkiRelease(m_pRedirect);
@@ -39,13 +42,24 @@ int PKiHTTPConnection::Connect(const PKiString& host, uint32_t port, int socketM
   return 0;
 }
 
+namespace {
+// A request line or header made from outside text stays one line (0x80000002 otherwise).
+bool oneLine(const PKiString& a, const PKiString& b) {
+  if (PKiIsOneLine(a) && PKiIsOneLine(b)) return true;
+  PKiSetLastError(kPKiErrBadArgument);
+  return false;
+}
+}  // namespace
+
 int PKiHTTPConnection::WriteRequestLine(const PKiString& method, const PKiString& uri) {
   if (!m_pWriter) return kPKiBadArgument;
+  if (!oneLine(method, uri)) return kPKiBadArgument;
   return m_pWriter->FormatLine(u"%s %s HTTP/%d.%d", method.Chars(), uri.Chars(), m_nMajor, m_nMinor);
 }
 
 int PKiHTTPConnection::WriteHeader(const PKiString& name, const PKiString& value) {
   if (!m_pWriter) return kPKiBadArgument;
+  if (!oneLine(name, value)) return kPKiBadArgument;
   if (name.IsEmpty()) return m_pWriter->WriteLine(PKiString());
   return m_pWriter->FormatLine(u"%s: %s", name.Chars(), value.Chars());
 }
@@ -115,6 +129,7 @@ int PKiHTTPProxyConnection::Setup(const PKiString& host, uint32_t port, const PK
 
 int PKiHTTPProxyConnection::WriteRequestLine(const PKiString& method, const PKiString& uri) {
   if (!m_pWriter) return -1;
+  if (!oneLine(method, uri)) return kPKiBadArgument;
   PKiRef<PKiURIString> target = PKiRef<PKiURIString>::Adopt(new PKiURIString);
   target->SetScheme(u"http");
   target->SetHost(m_targetHost);
@@ -164,6 +179,37 @@ PKiString proxyFromEnvironment(const char* lower, const char* upper) {
   return text;
 }
 
+// The user's Internet settings in the registry: "ProxyEnable" (4 bytes) and
+// "ProxyServer" (text in code page 932). False when the key or its
+// "ProxyEnable" value is missing: the user has said nothing there.
+bool registrySettings(PKiProxySettings* settings) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                    KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  DWORD enable = 0, type = REG_NONE, size = sizeof enable;
+  bool found = RegQueryValueExA(key, "ProxyEnable", nullptr, &type, reinterpret_cast<BYTE*>(&enable), &size) ==
+                   ERROR_SUCCESS &&
+               size == sizeof enable;
+  *settings = PKiProxySettings();
+  if (found && enable != 0) {
+    DWORD length = 0;
+    if (RegQueryValueExA(key, "ProxyServer", nullptr, &type, nullptr, &length) == ERROR_SUCCESS && type == REG_SZ &&
+        length > 0) {
+      std::string text(length, '\0');
+      if (RegQueryValueExA(key, "ProxyServer", nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &length) ==
+              ERROR_SUCCESS &&
+          type == REG_SZ) {
+        text.resize(std::min<size_t>(length, text.size()));
+        settings->server = PKiString::FromBytes(text.data(), static_cast<uint32_t>(text.size()), kPKiEncodingCP932);
+        settings->enabled = !settings->server.IsEmpty();
+      }
+    }
+  }
+  RegCloseKey(key);
+  return found;
+}
+
 PKiProxySettings environmentSettings() {
   PKiProxySettings settings;
   PKiMutableString server;
@@ -191,7 +237,15 @@ PKiProxySettings PKiCurrentProxySettings() {
     std::lock_guard<std::mutex> hold(g_proxyLock);
     if (g_proxySet) return g_proxy;
   }
+  PKiProxySettings settings;
+  if (registrySettings(&settings)) return settings;
   return environmentSettings();
+}
+
+void PKiUseSystemProxySettings() {
+  std::lock_guard<std::mutex> hold(g_proxyLock);
+  g_proxy = PKiProxySettings();
+  g_proxySet = false;
 }
 
 int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme, PKiString* host, uint32_t* port) {

@@ -70,10 +70,15 @@ struct PKiProxySettings {
   bool enabled = false;
   PKiString server;
 };
-// Sets the settings the library uses from now on (the program's network preferences).
+// Sets the settings the library uses from now on, in place of the user's.
 void PKiSetProxySettings(const PKiProxySettings& settings);
-// The settings set last; before any, those of the environment (http_proxy,
-// ftp_proxy, all_proxy, in lower or upper case).
+// Forgets what PKiSetProxySettings set: the user's settings are read again.
+void PKiUseSystemProxySettings();
+// The settings set last; without any, the user's: the registry's
+// "Software\Microsoft\Windows\CurrentVersion\Internet Settings" under the
+// current user ("ProxyEnable", "ProxyServer"), read at every call; where that
+// key holds no "ProxyEnable", the environment (http_proxy, ftp_proxy,
+// all_proxy, in lower or upper case).
 PKiProxySettings PKiCurrentProxySettings();
 // 1 when the settings name a proxy for the scheme (host and port set when
 // given; port 0 when the text names none), else 0.

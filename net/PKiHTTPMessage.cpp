@@ -73,13 +73,31 @@ int PKiHTTPContent::SetData(const PKiString& contentType, PKiByteBuffer* data) {
   return 0;
 }
 
+namespace {
+// A name inside the quotes of a disposition line: a quote or a line end in it
+// would end the name or the part's headers early, so they travel as %22, %0D
+// and %0A, as browsers send them.
+PKiString quotedName(const PKiString& name) {
+  if (name.IndexOfChar(u'"') < 0 && PKiIsOneLine(name)) return name;
+  PKiMutableString out;
+  for (int i = 0; i < name.Length(); ++i) {
+    PKiChar c = name.CharAt(i);
+    if (c == u'"') out.Append(u"%22");
+    else if (c == u'\r') out.Append(u"%0D");
+    else if (c == u'\n') out.Append(u"%0A");
+    else out.Append(name.Substring(i, 1));
+  }
+  return out;
+}
+}  // namespace
+
 PKiString PKiHTTPContent::HeaderText() const {
   PKiMutableString text;
   if (m_fileName.IsEmpty())
-    text.Format(u"Content-Disposition: form-data; name=\"%s\"\r\n", m_fieldName.Chars());
+    text.Format(u"Content-Disposition: form-data; name=\"%s\"\r\n", quotedName(m_fieldName).Chars());
   else
-    text.Format(u"Content-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n", m_fieldName.Chars(),
-                m_fileName.Chars());
+    text.Format(u"Content-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n", quotedName(m_fieldName).Chars(),
+                quotedName(m_fileName).Chars());
   if (!m_contentType.IsEmpty()) text.AppendFormat(u"Content-Type: %s\r\n", m_contentType.Chars());
   text.Append(u"\r\n");
   return text;
@@ -158,6 +176,10 @@ int PKiHTTPRequest::WriteHeaders(PKiStream* stream) const {
   for (uint32_t i = 0; m_pHeaders && i < m_pHeaders->Count(); ++i) {
     auto* entry = static_cast<PKiHTTPHeaderEntry*>(m_pHeaders->At(i));
     if (entry->Name().CompareNoCase(u"content-length") == 0) continue;
+    if (!PKiIsOneLine(entry->Name()) || !PKiIsOneLine(entry->Value())) {
+      PKiSetLastError(kPKiErrBadArgument);
+      return -1;
+    }
     if (writer->WriteLine(entry->Line()) != 0) return -1;
   }
   int status = 0;

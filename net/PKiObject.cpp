@@ -55,12 +55,11 @@ int PKiAutoreleaseMemory(void* p) {
 
 namespace {
 
-// The thread's pool. A thread that ends with objects in its pool releases them
-// then, so that nothing a worker autoreleased outlives it.
+// The slot itself. Releasing an object may autorelease another into a new
+// pool, so the end of a thread drains until no pool is left.
 struct PoolSlot {
   PKiList* pool = nullptr;
   ~PoolSlot() {
-    // Releasing an object may autorelease another into a new pool.
     while (PKiList* list = pool) {
       pool = nullptr;
       list->Release();
@@ -69,11 +68,22 @@ struct PoolSlot {
 };
 thread_local PoolSlot t_pool;
 
+PKiObjectAllocator g_allocator;
+
 }  // namespace
 
+PKiObjectAllocator& PKiObjectAllocator::Instance() { return g_allocator; }
+PKiList* PKiObjectAllocator::Pool() const { return t_pool.pool; }
+PKiList* PKiObjectAllocator::ExchangePool(PKiList* pool) {
+  PKiList* old = t_pool.pool;
+  t_pool.pool = pool;
+  return old;
+}
+
 PKiList* PKiGetAutoreleasePool() {
-  if (!t_pool.pool) t_pool.pool = PKiCreateList();
-  return t_pool.pool;
+  PKiObjectAllocator& allocator = PKiObjectAllocator::Instance();
+  if (!allocator.Pool()) allocator.ExchangePool(PKiCreateList());
+  return allocator.Pool();
 }
 
 int PKiAddToAutoreleasePool(PKiObject* object) {
@@ -83,8 +93,6 @@ int PKiAddToAutoreleasePool(PKiObject* object) {
 }
 
 int PKiDrainAutoreleasePool() {
-  PKiList* list = t_pool.pool;
-  t_pool.pool = nullptr;
-  if (list) list->Release();
+  if (PKiList* list = PKiObjectAllocator::Instance().ExchangePool(nullptr)) list->Release();
   return 0;
 }

@@ -98,6 +98,20 @@ int PKiFillMemory(void* dst, int value, size_t n);        // -1 for NULL or 0
 int PKiAutoreleaseMemory(void* p);
 
 class PKiList;
+
+// Owner of the slot that holds each thread's autorelease pool: one static
+// instance, made when the library loads. A thread that ends with objects in
+// its pool releases them then, so nothing a worker autoreleased outlives it.
+class PKiObjectAllocator {
+ public:
+  virtual ~PKiObjectAllocator() = default;
+  static PKiObjectAllocator& Instance();
+  // The calling thread's pool; NULL before its first autorelease.
+  PKiList* Pool() const;
+  // Hands the calling thread's pool over (NULL forgets it) and returns the old one.
+  PKiList* ExchangePool(PKiList* pool);
+};
+
 // The calling thread's pool, made on first use; NULL when it cannot be made.
 PKiList* PKiGetAutoreleasePool();
 // Appends (and retains) the object; -1 without pool or object.

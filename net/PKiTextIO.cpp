@@ -45,6 +45,8 @@ PKiTextWriter* PKiCreateTextWriter(PKiStream* stream, int encoding) {
   return writer;
 }
 
+bool PKiIsOneLine(const PKiString& text) { return text.IndexOfChar(u'\r') < 0 && text.IndexOfChar(u'\n') < 0; }
+
 int PKiTextReader::Attach(PKiStream* stream) {
   if (m_stream || !stream) return -1;
   m_stream = PKiRef<PKiStream>::Share(stream);

@@ -38,6 +38,11 @@ class PKiTextWriter : public PKiBaseWriter {
 
 PKiTextWriter* PKiCreateTextWriter(PKiStream* stream, int encoding);
 
+// False when the text holds a carriage return or a line feed. A protocol line
+// built from outside text (a file name, a folder, a header value) must stay one
+// line: an embedded line end would let that text add commands or headers of its own.
+bool PKiIsOneLine(const PKiString& text);
+
 class PKiTextReader : public PKiObject {
  public:
   // -1 when attached already or for NULL.

@@ -135,6 +135,14 @@ TEST_F(NetFTPTest, CommandsAndTheirRefusals) {
   EXPECT_EQ(PKiTakeLastError(), kPKiErrFTPSize);
   EXPECT_EQ(c->ChangeMode(u"600", u"old.bin"), 0);
   EXPECT_NE(log->bytes.find("<== SITE CHMOD 600 old.bin\r\n==> 200"), std::string::npos);
+  // A name with a line end would smuggle in a command of its own: nothing is sent.
+  size_t logged = log->bytes.size();
+  EXPECT_EQ(c->Retrieve(u"x\r\nDELE old.bin"), -1);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
+  EXPECT_EQ(c->ChangeDirectory(u"box\nDELE old.bin"), -1);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
+  EXPECT_EQ(log->bytes.size(), logged);
+  EXPECT_EQ(c->FileSize(u"old.bin"), 5);  // still there, and the replies still in step
   EXPECT_EQ(c->Delete(u"old.bin"), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "root" / "box" / "old.bin"));
   EXPECT_EQ(c->Delete(u"old.bin"), -1);
@@ -216,6 +224,7 @@ TEST_F(NetFTPTest, MisbehavingServersEndInClearErrors) {
   } cases[] = {
       {"ftp-endless", kPKiErrLineTooLong},
       {"ftp-silent-pasv", kPKiErrTimeout},
+      {"ftp-pasv-garbled", kPKiErrNoMemory},  // no "(h1,h2,h3,h4,p1,p2)": no address
       {"silent", kPKiErrTimeout},  // not even a greeting
       {"ftp-refuse-store", kPKiErrFTPTransfer},  // the data went, the server refused it
   };

@@ -10,6 +10,7 @@
 #include "PKiFile.h"
 #include "PKiHTTPConnection.h"
 #include "PKiTextIO.h"
+#include "win32/registry.h"
 
 namespace {
 
@@ -28,6 +29,41 @@ struct Sink : PKiStream {
     if (count) *count = n;
     return 0;
   }
+};
+
+// The user's registry in a folder of the test, with the library reading the
+// user's proxy settings; both put back when it goes. Nothing of the
+// environment's proxies leaks in: the key always holds "ProxyEnable".
+class UserProxySettings {
+ public:
+  explicit UserProxySettings(const std::filesystem::path& home) {
+    if (const char* old = getenv("XDG_CONFIG_HOME")) m_old = old, m_hadOld = true;
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    PKiUseSystemProxySettings();
+  }
+  ~UserProxySettings() {
+    if (m_hadOld) setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    PKiSetProxySettings(PKiProxySettings());
+  }
+  // server NULL removes "ProxyServer"; the text is stored as code page 932 bytes.
+  void Set(DWORD enable, const char* server) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+                              0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enable), sizeof enable);
+    if (server)
+      RegSetValueExA(key, "ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(server),
+                     static_cast<DWORD>(strlen(server) + 1));
+    else
+      RegDeleteValueA(key, "ProxyServer");
+    RegCloseKey(key);
+  }
+
+ private:
+  std::string m_old;
+  bool m_hadOld = false;
 };
 
 class NetHTTPTest : public ::testing::Test {
@@ -72,13 +108,16 @@ TEST_F(NetHTTPTest, DownloadMatchesCurlDirectAndThroughTheProxy) {
   ASSERT_EQ(reference, body);
   EXPECT_TRUE(Get(url) == reference);
 
+  // Through tinyproxy, named for http in the user's settings.
   TinyProxy proxy(dir);
   if (!proxy.Port()) GTEST_SKIP() << "tinyproxy is not installed";
-  PKiProxySettings settings;
-  settings.enabled = true;
-  settings.server = PKiString::Formatted(u"ftp=127.0.0.1:1;http=127.0.0.1:%d", proxy.Port());
-  PKiSetProxySettings(settings);
+  UserProxySettings user(dir / "config");
+  user.Set(1, ("ftp=127.0.0.1:1;http=127.0.0.1:" + std::to_string(proxy.Port())).c_str());
   EXPECT_TRUE(Get(url) == reference);
+  // The setting is what the client follows: a proxy nobody runs is an error.
+  user.Set(1, "http=127.0.0.1:1");
+  EXPECT_EQ(Get(url), "<error 0x81010001>");
+  user.Set(1, ("http=127.0.0.1:" + std::to_string(proxy.Port())).c_str());
   EXPECT_EQ(Get(Url(server.Port(), "/missing")), "<error 0x9002000a>");
 }
 
@@ -134,6 +173,20 @@ TEST_F(NetHTTPTest, RequestBodiesAreSentAsAnnounced) {
             std::string::npos);
   EXPECT_EQ(body.substr(body.size() - 24), "------------boundary--\r\n");
 
+  // A quote or line end in a file name stays inside the name's quotes.
+  PKiRef<PKiHTTPRequest> odd = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
+  odd->SetBoundary(u"----------boundary");
+  PKiRef<PKiHTTPContent> oddPart = PKiRef<PKiHTTPContent>::Adopt(new PKiHTTPContent);
+  oddPart->SetPart(u"form-data", u"file", u"a\"b\r\nX: y.bin");
+  oddPart->SetData(PKiString(), value.Get());
+  odd->AddContent(oddPart.Get());
+  echoed = post(odd.Get());
+  split = echoed.find("\r\n\r\n");
+  ASSERT_NE(split, std::string::npos);
+  body = echoed.substr(split + 4);
+  EXPECT_EQ(body.size(), odd->ContentLength());
+  EXPECT_NE(body.find("name=\"file\"; filename=\"a%22b%0D%0AX: y.bin\"\r\n\r\nabc\r\n"), std::string::npos) << body;
+
   // One byte buffer: a URL-encoded body of its length.
   PKiRef<PKiHTTPRequest> urlencoded = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
   PKiRef<PKiByteBuffer> pairs = PKiRef<PKiByteBuffer>::Adopt(PKiCreateByteBuffer(17));
@@ -143,6 +196,17 @@ TEST_F(NetHTTPTest, RequestBodiesAreSentAsAnnounced) {
   EXPECT_NE(echoed.find("Content-Length: 17\r\n"), std::string::npos);
   EXPECT_NE(echoed.find("application/x-www-form-urlencoded"), std::string::npos);
   EXPECT_EQ(echoed.substr(echoed.size() - 17), "user=a&pass=b%40c");
+
+  // A header value or request URI with a line end is refused before anything is sent.
+  PKiRef<PKiHTTPRequest> smuggler = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
+  smuggler->AddHeader(u"X-Name", u"a\r\nX-Injected: 1");
+  PKiRef<PKiHTTPConnection> c = PKiRef<PKiHTTPConnection>::Adopt(PKiCreateHTTPConnection(u"127.0.0.1", echo.Port()));
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->Send(smuggler.Get()), nullptr);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
+  EXPECT_EQ(c->WriteRequestLine(u"GET", u"/a HTTP/1.1\r\nX-Injected: 1\r\n\r\nGET /b"), kPKiBadArgument);
+  EXPECT_EQ(c->WriteHeader(u"X-Name", u"a\nb"), kPKiBadArgument);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
 
   // No contents: no length, the URL-encoded type all the same.
   PKiRef<PKiHTTPRequest> empty = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
@@ -245,16 +309,31 @@ TEST_F(NetHTTPTest, ProxySettings) {
       {true, u"ftp=nohost", u"ftp", 1, u"nohost", 0},
       {true, u"ftp=", u"ftp", 1, u"", 0},
   };
+  // The same cases from the user's registry values, read at every call.
+  UserProxySettings user(dir / "config");
   for (const Case& c : cases) {
     PKiProxySettings s;
     s.enabled = c.enabled;
     s.server = c.server;
-    PKiString host;
-    uint32_t port = 0;
-    EXPECT_EQ(PKiProxyForScheme(s, c.scheme, &host, &port), c.result) << PKiString(c.server).ToUtf8();
-    EXPECT_TRUE(host.EqualsText(c.host)) << PKiString(c.server).ToUtf8();
-    EXPECT_EQ(port, c.port);
+    for (bool fromRegistry : {false, true}) {
+      SCOPED_TRACE(PKiString(c.server).ToUtf8() + (fromRegistry ? " (registry)" : ""));
+      PKiString host;
+      uint32_t port = 0;
+      if (fromRegistry) {
+        user.Set(c.enabled, PKiString(c.server).ToUtf8().c_str());
+        EXPECT_EQ(PKiGetProxyForScheme(c.scheme, &host, &port), c.result);
+      } else {
+        EXPECT_EQ(PKiProxyForScheme(s, c.scheme, &host, &port), c.result);
+      }
+      EXPECT_TRUE(host.EqualsText(c.host));
+      EXPECT_EQ(port, c.port);
+    }
   }
+  // Enabled without a server text, or with an empty one: no proxy.
+  user.Set(1, nullptr);
+  EXPECT_EQ(PKiGetProxyForScheme(u"http", nullptr, nullptr), 0);
+  user.Set(1, "");
+  EXPECT_EQ(PKiGetProxyForScheme(u"http", nullptr, nullptr), 0);
 }
 
 }  // namespace

@@ -111,6 +111,28 @@ TEST_F(NetSocketTest, ReceiveAndAcceptRunOutOfTime) {
   EXPECT_EQ(PKiTakeLastError(), kPKiErrTimeout);
 }
 
+TEST_F(NetSocketTest, SendRunsOutOfTimeWhenThePeerNeverReads) {
+  auto server = Listen();
+  PKiRef<PKiSocket> client = PKiRef<PKiSocket>::Adopt(new PKiSocket);
+  ASSERT_EQ(client->Connect(u"127.0.0.1", static_cast<int>(PortOf(server.Get()))), 0);
+  PKiSocket* accepted = server->Accept();  // open, never read
+  ASSERT_NE(accepted, nullptr);
+  // The kernel's buffers take a few megabytes; then a send waits for room that never comes.
+  std::string block(65536, 'z');
+  int status = 0;
+  uint32_t count = 0;
+  Clock::time_point last = Clock::now();
+  for (int i = 0; i < 4096 && status == 0; ++i) {
+    last = Clock::now();
+    status = client->Send(block.data(), block.size(), &count, 0);
+  }
+  auto waited = Clock::now() - last;
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrTimeout);
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_LT(waited, std::chrono::seconds(3));
+}
+
 TEST_F(NetSocketTest, ConnectRunsOutOfTimeOnAFullBacklog) {
   // A listener that never accepts, with its queue filled: further handshakes
   // are not answered and the connect waits for its time-out.

@@ -1,6 +1,8 @@
 // Buffered streams, text lines and local files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -205,7 +207,12 @@ TEST_F(NetStreamTest, LocalFiles) {
   ASSERT_EQ(g->OpenAppend(name), 0);
   g->Write("cd", 2, &count);
   EXPECT_EQ(g->Size(), 4u);
-  EXPECT_NE(g->WriteTime(), 0u);
+  // File times in seconds since 1970: 00:00:10 UTC is 10.
+  timespec times[2] = {{10, 0}, {20, 500000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "原稿.bin").c_str(), times, 0), 0);
+  EXPECT_EQ(g->AccessTime(), 10u);
+  EXPECT_EQ(g->WriteTime(), 20u);
+  EXPECT_GT(g->CreationTime(), 20u);  // made just now
   EXPECT_EQ(g->Write("x", 0, &count), -1);
   EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
   g->Close();

@@ -221,6 +221,8 @@ def hostile(fixed_kind):
             elif cmd == "PASV" and kind == "ftp-endless":
                 while True:
                     conn.sendall(b"227-" + b"x" * 65536)
+            elif cmd == "PASV" and kind == "ftp-pasv-garbled":
+                ftp_reply(conn, "227 Entering Passive Mode 127,0,0,1,4,1")
             elif cmd == "PASV" and kind == "ftp-refuse-store":
                 data = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
                 data.bind(("127.0.0.1", 0))
