@@ -46,6 +46,18 @@ public:
   // Jarvis-Judice-Ninke with threshold 128 over two 8-bit images of one size
   // (target null: in place).
   void ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* target) override;
+
+  // Four-point cubic (Lagrange) resampling of the 8-bit area (sx, sy, sw, sh)
+  // onto (tx, ty, tw, th) of another 8-bit image, rows first, then columns,
+  // in 12.20 fixed point; edge samples repeat. Each size must be at least 2.
+  static void ResizeCubic(KxVOffscreen* target, int tx, int ty, int tw, int th, KxVOffscreen* source, int sx, int sy,
+                          int sw, int sh);
+  // The row pass: rows rows of sw pixels from (sx, sy) become tw pixels from (tx, ty).
+  static void ResampleRows(KxVOffscreen* target, int tx, int ty, int tw, KxVOffscreen* source, int sx, int sy, int sw,
+                           int rows);
+  // The column pass: columns columns of sh pixels from (sx, sy) become th pixels from (tx, ty).
+  static void ResampleColumns(KxVOffscreen* target, int tx, int ty, int th, KxVOffscreen* source, int sx, int sy,
+                              int columns, int sh);
 };
 
 // Makes PKPixelFilterEngine objects; the program wires one into its page services.
