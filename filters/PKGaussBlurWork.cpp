@@ -95,6 +95,21 @@ uint8_t GaussValue(int64_t sum, int total) {
   return uint8_t(v >= 254 ? 255 : v);
 }
 
+// sum / total for a row of sums by one multiplication each: with M the
+// ceiling of 2^40 / total, (sum x M) >> 40 is the exact quotient for every sum
+// below 2^24 (255 x the largest total, 65,025, is below it). Quotients of 254
+// and more become 255.
+struct Divider {
+  explicit Divider(int total) : multiplier((uint64_t(1) << 40) / uint64_t(total) + 1) {}
+  void Row(const int32_t* __restrict sums, uint8_t* __restrict out, size_t count) const {
+    for (size_t x = 0; x < count; ++x) {
+      const uint32_t v = uint32_t((uint64_t(uint32_t(sums[x])) * multiplier) >> 40);
+      out[x] = uint8_t(v >= 254 ? 255 : v);
+    }
+  }
+  uint64_t multiplier;
+};
+
 }  // namespace
 
 void PKGaussBlurWork::ImageDeleter::operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -203,17 +218,21 @@ void PKGaussBlurWork::BlurColumns(KxVOffscreen* source, KxVOffscreen* destinatio
       ReadBytes(source, window, buffer.data(), width);
       std::vector<uint8_t> out(width * size_t(band.Height()));
       std::vector<int32_t> sum(width);
+      const Divider divide(m_total);
       for (int y = 0; y < band.Height(); ++y) {
-        std::fill(sum.begin(), sum.end(), 0);
-        for (int j = 0; j < taps; ++j) {
+        int32_t* __restrict s = sum.data();
+        const uint8_t* centre = buffer.data() + size_t(y + r) * width;
+        const int32_t k0 = m_kernel[r];
+        for (size_t x = 0; x < width; ++x) s[x] = k0 * centre[x];
+        // The kernel is symmetric: rows y + j and y + 2r - j share a weight.
+        for (int j = 0; j < r; ++j) {
           const int32_t k = m_kernel[j];
           if (!k) continue;
-          const uint8_t* row = buffer.data() + size_t(y + j) * width;
-          int32_t* s = sum.data();
-          for (size_t x = 0; x < width; ++x) s[x] += k * row[x];
+          const uint8_t* __restrict a = buffer.data() + size_t(y + j) * width;
+          const uint8_t* __restrict b = buffer.data() + size_t(y + 2 * r - j) * width;
+          for (size_t x = 0; x < width; ++x) s[x] += k * (a[x] + b[x]);
         }
-        uint8_t* o = out.data() + size_t(y) * width;
-        for (size_t x = 0; x < width; ++x) o[x] = GaussValue(sum[x], m_total);
+        divide.Row(s, out.data() + size_t(y) * width, width);
       }
       WriteBand(destination, band, out.data());
     } else {
@@ -248,18 +267,21 @@ void PKGaussBlurWork::BlurRows(KxVOffscreen* source, KxVOffscreen* destination, 
       ReadBytes(source, window, buffer.data(), stride);
       std::vector<uint8_t> out(width * size_t(band.Height()));
       std::vector<int32_t> sum(width);
+      const Divider divide(m_total);
       for (int y = 0; y < band.Height(); ++y) {
-        std::fill(sum.begin(), sum.end(), 0);
+        int32_t* __restrict s = sum.data();
         const uint8_t* row = buffer.data() + size_t(y) * stride;
-        for (int j = 0; j < taps; ++j) {
+        const uint8_t* __restrict centre = row + r;
+        const int32_t k0 = m_kernel[r];
+        for (size_t x = 0; x < width; ++x) s[x] = k0 * centre[x];
+        for (int j = 0; j < r; ++j) {
           const int32_t k = m_kernel[j];
           if (!k) continue;
-          const uint8_t* in = row + j;
-          int32_t* s = sum.data();
-          for (size_t x = 0; x < width; ++x) s[x] += k * in[x];
+          const uint8_t* __restrict a = row + j;
+          const uint8_t* __restrict b = row + 2 * r - j;
+          for (size_t x = 0; x < width; ++x) s[x] += k * (a[x] + b[x]);
         }
-        uint8_t* o = out.data() + size_t(y) * width;
-        for (size_t x = 0; x < width; ++x) o[x] = GaussValue(sum[x], m_total);
+        divide.Row(s, out.data() + size_t(y) * width, width);
       }
       WriteBand(destination, band, out.data());
     } else {
