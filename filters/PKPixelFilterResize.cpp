@@ -1,10 +1,10 @@
 // The two-pass cubic resize of 8-bit images: weights per target position in
 // 12.20 fixed point, whole rows read into a buffer and written back block by
-// block, so each pass costs four multiplications per target pixel.
+// block, so each pass costs four multiplications per target pixel. The resize
+// keeps of the row pass's result only the rows the column pass still needs.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "KxVOffscreen.h"
@@ -15,10 +15,6 @@
 namespace PKTOOL {
 
 namespace {
-
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
 
 // First of the four samples and their weights for one target position.
 struct Tap {
@@ -73,26 +69,67 @@ void WriteRow(KxVOffscreen* image, int x, int y, int count, const uint8_t* in) {
   }
 }
 
+// The row pass over up to eight source rows at a time, interleaved column by
+// column, so that the four samples of a target position are four runs of
+// eight bytes. Each row has one sample of margin on the left and two on the
+// right (edge samples repeat).
+class RowResampler {
+public:
+  static constexpr int kLanes = 8;
+  RowResampler(int sw, int tw)
+      : m_taps(Taps(sw, tw)), m_sw(sw), m_tw(tw), m_row(size_t(sw) + 3), m_mixed((size_t(sw) + 3) * kLanes),
+        m_out(size_t(tw) * kLanes) {}
+  // lanes rows of source from (sx, sy) into out[0 .. lanes - 1], tw pixels each.
+  void Run(KxVOffscreen* source, int sx, int sy, int lanes, uint8_t* const* out) {
+    const size_t padded = size_t(m_sw) + 3;
+    for (int l = 0; l < kLanes; ++l) {
+      if (l < lanes) {
+        ReadRow(source, sx, sy + l, m_sw, m_row.data() + 1);
+        m_row[0] = m_row[1];
+        m_row[size_t(m_sw) + 1] = m_row[size_t(m_sw) + 2] = m_row[size_t(m_sw)];
+      }
+      for (size_t x = 0; x < padded; ++x) m_mixed[x * kLanes + size_t(l)] = m_row[x];
+    }
+    for (int k = 0; k < m_tw; ++k) {
+      const Tap& tap = m_taps[size_t(k)];
+      const uint8_t* q = m_mixed.data() + size_t(tap.first + 1) * kLanes;
+      const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
+      uint8_t* o = m_out.data() + size_t(k) * kLanes;
+      for (int l = 0; l < kLanes; ++l)
+        o[l] = Sum(w0 * q[l] + w1 * q[kLanes + l] + w2 * q[2 * kLanes + l] + w3 * q[3 * kLanes + l]);
+    }
+    for (int l = 0; l < lanes; ++l)
+      for (int k = 0; k < m_tw; ++k) out[l][k] = m_out[size_t(k) * kLanes + size_t(l)];
+  }
+
+private:
+  std::vector<Tap> m_taps;
+  int m_sw, m_tw;
+  std::vector<uint8_t> m_row, m_mixed, m_out;
+};
+
+// The column pass's weights for one target row applied to four rows.
+void ColumnSum(const Tap& tap, const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3, int count,
+               uint8_t* out) {
+  const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
+  for (int c = 0; c < count; ++c) out[c] = Sum(w0 * r0[c] + w1 * r1[c] + w2 * r2[c] + w3 * r3[c]);
+}
+
 }  // namespace
 
 void PKPixelFilterEngine::ResampleRows(KxVOffscreen* target, int tx, int ty, int tw, KxVOffscreen* source, int sx,
                                        int sy, int sw, int rows) {
   if (!target || !source || sw < 2 || tw < 2 || rows <= 0) return;
-  const std::vector<Tap> taps = Taps(sw, tw);
-  // One sample of margin on the left and two on the right repeat the edge samples.
-  std::vector<uint8_t> row(size_t(sw) + 3), out(static_cast<size_t>(tw));
+  constexpr int kLanes = RowResampler::kLanes;
+  RowResampler resampler(sw, tw);
+  std::vector<std::vector<uint8_t>> lines(kLanes, std::vector<uint8_t>(size_t(tw)));
+  uint8_t* out[kLanes];
+  for (int l = 0; l < kLanes; ++l) out[l] = lines[size_t(l)].data();
   KxVOffscreenAutoLock write(target, 1), read(source == target ? nullptr : source, 0);
-  for (int r = 0; r < rows; ++r) {
-    ReadRow(source, sx, sy + r, sw, row.data() + 1);
-    row[0] = row[1];
-    row[size_t(sw) + 1] = row[size_t(sw) + 2] = row[size_t(sw)];
-    const uint8_t* s = row.data() + 1;
-    for (int k = 0; k < tw; ++k) {
-      const Tap& tap = taps[size_t(k)];
-      const uint8_t* q = s + tap.first;
-      out[size_t(k)] = Sum(tap.w[0] * q[0] + tap.w[1] * q[1] + tap.w[2] * q[2] + tap.w[3] * q[3]);
-    }
-    WriteRow(target, tx, ty + r, tw, out.data());
+  for (int r0 = 0; r0 < rows; r0 += kLanes) {
+    const int lanes = std::min(kLanes, rows - r0);
+    resampler.Run(source, sx, sy + r0, lanes, out);
+    for (int l = 0; l < lanes; ++l) WriteRow(target, tx, ty + r0 + l, tw, out[l]);
   }
 }
 
@@ -124,19 +161,42 @@ void PKPixelFilterEngine::ResampleColumns(KxVOffscreen* target, int tx, int ty, 
     const uint8_t* r1 = rowAt(tap.first + 1);
     const uint8_t* r2 = rowAt(tap.first + 2);
     const uint8_t* r3 = rowAt(tap.first + 3);
-    const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
-    for (int c = 0; c < columns; ++c) out[size_t(c)] = Sum(w0 * r0[c] + w1 * r1[c] + w2 * r2[c] + w3 * r3[c]);
+    ColumnSum(tap, r0, r1, r2, r3, columns, out.data());
     WriteRow(target, tx, ty + k, columns, out.data());
   }
 }
 
 void PKPixelFilterEngine::ResizeCubic(KxVOffscreen* target, int tx, int ty, int tw, int th, KxVOffscreen* source,
                                       int sx, int sy, int sw, int sh) {
-  if (!target || !source || tw <= 0 || sh <= 0) return;
-  std::unique_ptr<KxVOffscreen, ImageDeleter> scratch(KxVOffscreen::CreateOffscreen(8));
-  scratch->Create(kxGetVirtualMemory(), tw, sh, source->GetResolution());
-  ResampleRows(scratch.get(), 0, 0, tw, source, sx, sy, sw, sh);
-  ResampleColumns(target, tx, ty, th, scratch.get(), 0, 0, tw, sh);
+  if (!target || !source || tw < 2 || th < 2 || sw < 2 || sh < 2) return;
+  // The row pass's result is kept only as far as the column pass needs it: a
+  // ring of resampled rows, filled eight at a time in source order (each
+  // target row reads four consecutive ones, later rows never earlier ones).
+  // The arithmetic is that of the two separate passes.
+  constexpr int kLanes = RowResampler::kLanes, kRing = 2 * kLanes;
+  RowResampler resampler(sw, tw);
+  std::vector<std::vector<uint8_t>> ring(kRing, std::vector<uint8_t>(size_t(tw)));
+  int done = 0;  // rows resampled so far
+  const std::vector<Tap> taps = Taps(sh, th);
+  std::vector<uint8_t> out(static_cast<size_t>(tw));
+  KxVOffscreenAutoLock write(target, 1), read(source == target ? nullptr : source, 0);
+  auto rowAt = [&](int index) -> const uint8_t* {
+    index = std::clamp(index, 0, sh - 1);
+    while (index >= done) {
+      const int lanes = std::min(kLanes, sh - done);
+      uint8_t* slots[kLanes];
+      for (int l = 0; l < lanes; ++l) slots[l] = ring[size_t((done + l) % kRing)].data();
+      resampler.Run(source, sx, sy + done, lanes, slots);
+      done += lanes;
+    }
+    return ring[size_t(index % kRing)].data();
+  };
+  for (int k = 0; k < th; ++k) {
+    const Tap& tap = taps[size_t(k)];
+    const uint8_t* r3 = rowAt(tap.first + 3);
+    ColumnSum(tap, rowAt(tap.first), rowAt(tap.first + 1), rowAt(tap.first + 2), r3, tw, out.data());
+    WriteRow(target, tx, ty + k, tw, out.data());
+  }
 }
 
 }  // namespace PKTOOL

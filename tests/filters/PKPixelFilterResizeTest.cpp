@@ -76,6 +76,26 @@ TEST(CubicResize, HandWorkedSamplesClampTheOvershoot) {
   for (int y = 0; y < 7; ++y) EXPECT_EQ(Get(tall.get(), 0, y), expected[y]) << y;
 }
 
+// The resize keeps only a few resampled rows at a time; it writes what the two
+// passes write through a whole intermediate image.
+TEST(CubicResize, EqualsTheTwoPassesThroughAnIntermediateImage) {
+  Image source = Make(300, 290);
+  for (int y = 0; y < 290; ++y)
+    for (int x = 0; x < 300; ++x) Put(source.get(), x, y, (x * x + 3 * y * y + x * y) % 256);
+  struct Size {
+    int w, h;
+  };
+  for (const Size& size : {Size{517, 611}, Size{71, 60}, Size{300, 37}}) {
+    Image direct = Make(size.w, size.h), passes = Make(size.w, size.h), between = Make(size.w, 290);
+    PKPixelFilterEngine::ResizeCubic(direct.get(), 0, 0, size.w, size.h, source.get(), 0, 0, 300, 290);
+    PKPixelFilterEngine::ResampleRows(between.get(), 0, 0, size.w, source.get(), 0, 0, 300, 290);
+    PKPixelFilterEngine::ResampleColumns(passes.get(), 0, 0, size.h, between.get(), 0, 0, size.w, 290);
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x)
+        ASSERT_EQ(Get(direct.get(), x, y), Get(passes.get(), x, y)) << size.w << "x" << size.h << " " << x << "," << y;
+  }
+}
+
 // A smooth picture, where the Lagrange cubic and OpenCV's cubic agree, enlarged
 // and reduced; OpenCV samples the same source positions (k x (n - 1) / (m - 1))
 // through cv2.remap with repeated edges.
