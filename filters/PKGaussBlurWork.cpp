@@ -26,17 +26,21 @@ std::vector<KxRect> Pieces(const KxVOffscreen* image, const KxRect& rect) {
   return out;
 }
 
-// The 8-bit pixels of window (inside image) into rows of stride bytes; absent blocks stay 0.
-void ReadBytes(KxVOffscreen* image, const KxRect& window, uint8_t* out, size_t stride) {
+// The 8-bit pixels of window (inside image) into rows of stride bytes; absent
+// blocks stay 0. False when no block of the window exists.
+bool ReadBytes(KxVOffscreen* image, const KxRect& window, uint8_t* out, size_t stride) {
   const int rowBytes = image->GetBlockRowBytes();
+  bool any = false;
   for (const KxRect& piece : Pieces(image, window)) {
     image->MoveCursor(piece.left, piece.top);
     const uint8_t* address = image->GetCurrentAddress();
     if (!address) continue;
+    any = true;
     for (int y = piece.top; y < piece.bottom; ++y, address += rowBytes)
       std::memcpy(out + size_t(y - window.top) * stride + size_t(piece.left - window.left), address,
                   size_t(piece.Width()));
   }
+  return any;
 }
 
 // The colour words of window into rows of stride words.
@@ -95,18 +99,34 @@ uint8_t GaussValue(int64_t sum, int total) {
   return uint8_t(v >= 254 ? 255 : v);
 }
 
+// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
+#define PK_BLUR_KERNEL __attribute__((target_clones("avx2", "default")))
+
+PK_BLUR_KERNEL void Weigh(int32_t* __restrict sums, const uint8_t* __restrict centre, int32_t k, size_t count) {
+  for (size_t x = 0; x < count; ++x) sums[x] = k * centre[x];
+}
+
+// The kernel is symmetric: the samples at -j and +j share a weight.
+PK_BLUR_KERNEL void WeighPair(int32_t* __restrict sums, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                              int32_t k, size_t count) {
+  for (size_t x = 0; x < count; ++x) sums[x] += k * (a[x] + b[x]);
+}
+
 // sum / total for a row of sums by one multiplication each: with M the
 // ceiling of 2^40 / total, (sum x M) >> 40 is the exact quotient for every sum
 // below 2^24 (255 x the largest total, 65,025, is below it). Quotients of 254
 // and more become 255.
+PK_BLUR_KERNEL void DivideRow(const int32_t* __restrict sums, uint8_t* __restrict out, size_t count,
+                              uint64_t multiplier) {
+  for (size_t x = 0; x < count; ++x) {
+    const uint32_t v = uint32_t((uint64_t(uint32_t(sums[x])) * multiplier) >> 40);
+    out[x] = uint8_t(v >= 254 ? 255 : v);
+  }
+}
+
 struct Divider {
   explicit Divider(int total) : multiplier((uint64_t(1) << 40) / uint64_t(total) + 1) {}
-  void Row(const int32_t* __restrict sums, uint8_t* __restrict out, size_t count) const {
-    for (size_t x = 0; x < count; ++x) {
-      const uint32_t v = uint32_t((uint64_t(uint32_t(sums[x])) * multiplier) >> 40);
-      out[x] = uint8_t(v >= 254 ? 255 : v);
-    }
-  }
+  void Row(const int32_t* sums, uint8_t* out, size_t count) const { DivideRow(sums, out, count, multiplier); }
   uint64_t multiplier;
 };
 
@@ -215,24 +235,18 @@ void PKGaussBlurWork::BlurColumns(KxVOffscreen* source, KxVOffscreen* destinatio
     const KxRect window(band.left, band.top - r, band.right, band.bottom + r);
     if (bytes) {
       std::vector<uint8_t> buffer(width * rows, 0);
-      ReadBytes(source, window, buffer.data(), width);
+      // Nothing to blur: every sum is 0 and nothing would be written.
+      if (!ReadBytes(source, window, buffer.data(), width)) continue;
       std::vector<uint8_t> out(width * size_t(band.Height()));
       std::vector<int32_t> sum(width);
       const Divider divide(m_total);
       for (int y = 0; y < band.Height(); ++y) {
-        int32_t* __restrict s = sum.data();
-        const uint8_t* centre = buffer.data() + size_t(y + r) * width;
-        const int32_t k0 = m_kernel[r];
-        for (size_t x = 0; x < width; ++x) s[x] = k0 * centre[x];
-        // The kernel is symmetric: rows y + j and y + 2r - j share a weight.
-        for (int j = 0; j < r; ++j) {
-          const int32_t k = m_kernel[j];
-          if (!k) continue;
-          const uint8_t* __restrict a = buffer.data() + size_t(y + j) * width;
-          const uint8_t* __restrict b = buffer.data() + size_t(y + 2 * r - j) * width;
-          for (size_t x = 0; x < width; ++x) s[x] += k * (a[x] + b[x]);
-        }
-        divide.Row(s, out.data() + size_t(y) * width, width);
+        Weigh(sum.data(), buffer.data() + size_t(y + r) * width, m_kernel[r], width);
+        for (int j = 0; j < r; ++j)
+          if (m_kernel[j])
+            WeighPair(sum.data(), buffer.data() + size_t(y + j) * width, buffer.data() + size_t(y + 2 * r - j) * width,
+                      m_kernel[j], width);
+        divide.Row(sum.data(), out.data() + size_t(y) * width, width);
       }
       WriteBand(destination, band, out.data());
     } else {
@@ -264,24 +278,16 @@ void PKGaussBlurWork::BlurRows(KxVOffscreen* source, KxVOffscreen* destination, 
     const KxRect window(band.left - r, band.top, band.right + r, band.bottom);
     if (bytes) {
       std::vector<uint8_t> buffer(stride * size_t(band.Height()), 0);
-      ReadBytes(source, window, buffer.data(), stride);
+      if (!ReadBytes(source, window, buffer.data(), stride)) continue;
       std::vector<uint8_t> out(width * size_t(band.Height()));
       std::vector<int32_t> sum(width);
       const Divider divide(m_total);
       for (int y = 0; y < band.Height(); ++y) {
-        int32_t* __restrict s = sum.data();
         const uint8_t* row = buffer.data() + size_t(y) * stride;
-        const uint8_t* __restrict centre = row + r;
-        const int32_t k0 = m_kernel[r];
-        for (size_t x = 0; x < width; ++x) s[x] = k0 * centre[x];
-        for (int j = 0; j < r; ++j) {
-          const int32_t k = m_kernel[j];
-          if (!k) continue;
-          const uint8_t* __restrict a = row + j;
-          const uint8_t* __restrict b = row + 2 * r - j;
-          for (size_t x = 0; x < width; ++x) s[x] += k * (a[x] + b[x]);
-        }
-        divide.Row(s, out.data() + size_t(y) * width, width);
+        Weigh(sum.data(), row + r, m_kernel[r], width);
+        for (int j = 0; j < r; ++j)
+          if (m_kernel[j]) WeighPair(sum.data(), row + j, row + 2 * r - j, m_kernel[j], width);
+        divide.Row(sum.data(), out.data() + size_t(y) * width, width);
       }
       WriteBand(destination, band, out.data());
     } else {

@@ -69,6 +69,22 @@ void WriteRow(KxVOffscreen* image, int x, int y, int count, const uint8_t* in) {
   }
 }
 
+// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
+#define PK_RESIZE_KERNEL __attribute__((target_clones("avx2", "default")))
+
+// Eight interleaved rows (one sample of margin on the left) to tw interleaved outputs.
+PK_RESIZE_KERNEL void InterleavedRows(const Tap* taps, int tw, const uint8_t* mixed, uint8_t* out) {
+  constexpr int kLanes = 8;
+  for (int k = 0; k < tw; ++k) {
+    const Tap& tap = taps[k];
+    const uint8_t* q = mixed + size_t(tap.first + 1) * kLanes;
+    const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
+    uint8_t* o = out + size_t(k) * kLanes;
+    for (int l = 0; l < kLanes; ++l)
+      o[l] = Sum(w0 * q[l] + w1 * q[kLanes + l] + w2 * q[2 * kLanes + l] + w3 * q[3 * kLanes + l]);
+  }
+}
+
 // The row pass over up to eight source rows at a time, interleaved column by
 // column, so that the four samples of a target position are four runs of
 // eight bytes. Each row has one sample of margin on the left and two on the
@@ -90,14 +106,7 @@ public:
       }
       for (size_t x = 0; x < padded; ++x) m_mixed[x * kLanes + size_t(l)] = m_row[x];
     }
-    for (int k = 0; k < m_tw; ++k) {
-      const Tap& tap = m_taps[size_t(k)];
-      const uint8_t* q = m_mixed.data() + size_t(tap.first + 1) * kLanes;
-      const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
-      uint8_t* o = m_out.data() + size_t(k) * kLanes;
-      for (int l = 0; l < kLanes; ++l)
-        o[l] = Sum(w0 * q[l] + w1 * q[kLanes + l] + w2 * q[2 * kLanes + l] + w3 * q[3 * kLanes + l]);
-    }
+    InterleavedRows(m_taps.data(), m_tw, m_mixed.data(), m_out.data());
     for (int l = 0; l < lanes; ++l)
       for (int k = 0; k < m_tw; ++k) out[l][k] = m_out[size_t(k) * kLanes + size_t(l)];
   }
@@ -109,8 +118,9 @@ private:
 };
 
 // The column pass's weights for one target row applied to four rows.
-void ColumnSum(const Tap& tap, const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3, int count,
-               uint8_t* out) {
+PK_RESIZE_KERNEL void ColumnSum(const Tap& tap, const uint8_t* __restrict r0, const uint8_t* __restrict r1,
+                                const uint8_t* __restrict r2, const uint8_t* __restrict r3, int count,
+                                uint8_t* __restrict out) {
   const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
   for (int c = 0; c < count; ++c) out[c] = Sum(w0 * r0[c] + w1 * r1[c] + w2 * r2[c] + w3 * r3[c]);
 }
