@@ -13,7 +13,9 @@
 #include "PKCommandHost.h"
 #include "PKCommandBase.h"
 #include "PKCommandSettingsDataImport.h"
+#include "PKPageEditView.h"
 #include "PKPageView.h"
+#include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
 #include "PKTool.h"
 #include "PKWRulerParallelDlg.h"
@@ -91,6 +93,8 @@ void PKAppPageServices::ImportHost::GetAutoScanTransformStep(int index, int& mod
 }
 
 PKOutputDefaults& PKAppPageServices::GetOutputDefaults() { return m_app.GetSettings().Output; }
+
+PKPageEditViewBase* PKAppPageServices::GetActivePageEditView() { return PKTOOL::GetActivePageEditView(); }
 
 void PKAppPageServices::ImportHost::GetImportDefaults(_IMPORTSETTINGS& out) {
   const PKAppGeneralSettings& s = m_app.GetSettings();

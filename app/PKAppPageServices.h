@@ -41,6 +41,7 @@ public:
   // The program's pixel filter engine, for the placements' binarisation and
   // adjustment steps.
   PKPixelFilterFactory* GetPixelFilterFactory() override { return &m_filters; }
+  PKPageEditViewBase* GetActivePageEditView() override;
   // The application's settings record holds them.
   PKOutputDefaults& GetOutputDefaults() override;
   void UpdateDigitizingMode() override;

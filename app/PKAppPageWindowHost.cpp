@@ -15,6 +15,8 @@
 #include "PKPrintSetup.h"
 #include "PKRulerClipboard.h"
 #include "PKServices.h"
+#include "PKSharpOffBlur.h"
+#include "PKSharpenEngine.h"
 #include "PKToolPaletteProvider.h"
 #include "PKViewHost.h"
 #include "PKWApp.h"
@@ -51,6 +53,16 @@ int PKAppPageWindowHost::ClipboardHoldsOnly2BitRasters() {
 }
 
 int PKAppPageWindowHost::GetRulerClipboardCount() { return PKRulerClipboard::Instance().GetItemCount(); }
+
+int PKAppPageWindowHost::RunBlur(PKPageDocument* page, PKLayer* layer, int boxSize) {
+  PKSharpOffBlur blur(page);
+  blur.boxMode = 1;
+  return blur.PrepareBuffers(layer) ? blur.RunBlur(boxSize) : 0;
+}
+
+int PKAppPageWindowHost::RunSharpen(PKPageDocument* page, PKLayer* layer, const KxRect& area, int strong) {
+  return layer && layer->GetImage() ? SharpenEngine(page).Run(layer->GetImage(), layer, area, strong) : 0;
+}
 
 int PKAppPageWindowHost::MayRunWhileBusy(int32_t number) {
   PKCommandAdministration* commands = m_app.GetCommandAdministration();

@@ -27,6 +27,10 @@ public:
   int ClipboardHoldsOnly2BitRasters() override;
   int GetRulerClipboardCount() override;
   int MayRunWhileBusy(int32_t number) override;
+  // The plain and strong blurs (box sizes 1 and 4) and the sharpening, through
+  // the filters' engines.
+  int RunBlur(PKPageDocument* page, PKLayer* layer, int boxSize) override;
+  int RunSharpen(PKPageDocument* page, PKLayer* layer, const KxRect& area, int strong) override;
   // The request becomes the command's context record; 0 when the command is
   // not registered (or the administration is not up).
   int ExecuteCommand(const PKPageCommandRequest& request, int32_t number) override;

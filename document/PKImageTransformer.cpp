@@ -263,7 +263,7 @@ void PKImageTransformer::ApplyAdjustments(KxVOffscreen* image) {
   } else {
     std::vector<const uint8_t*> list;
     for (const auto& t : tables) list.push_back(t.data());
-    last->ApplyTables(image, all, copy.get(), list.data(), int(list.size()));
+    last->ApplyTableChain(image, all, copy.get(), list.data(), int(list.size()));
   }
 }
 

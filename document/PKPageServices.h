@@ -62,6 +62,8 @@ public:
   // The engine that applies a placement's adjustment steps (the base: none,
   // and a placement with an adjustment step cannot run).
   virtual PKPixelFilterFactory* GetPixelFilterFactory();
+  // The page edit view of the top-most page window (the base: none).
+  virtual PKPageEditViewBase* GetActivePageEditView() { return nullptr; }
   // The output defaults of print and export: the application's settings
   // record's; the base keeps one of its own for a program part without one.
   virtual struct PKOutputDefaults& GetOutputDefaults();

@@ -15,6 +15,9 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class PKLayer;
+class PKPageEditViewBase;
+
 // One tone adjustment: the parameter record of the pixel filter.
 struct _ADJUSTPARAM {
   int32_t brightness = 0;  // -127..127
@@ -52,16 +55,33 @@ public:
   // Brightness and contrast from the image's histogram; 0 when it cannot.
   virtual int AutoBrightnessContrast(KxVOffscreen* image, const KxRect& rect, int32_t* brightness,
                                      int32_t* contrast) = 0;
-  // Writes table[source pixel] into target inside rect.
+  // Writes table[source pixel] into target inside rect (and the selection).
   virtual void ApplyTable(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* table) = 0;
   // The tables one after the other, in one pass.
-  virtual void ApplyTables(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source,
-                           const uint8_t* const* tables, int count) = 0;
-  // Binarisations of source into a 1- or 2-bit target.
-  virtual void OrderedDither(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source) = 0;
+  virtual void ApplyTableChain(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source,
+                               const uint8_t* const* tables, int count) = 0;
+  // Binarisations of source into a 1- or 2-bit target: the area (sx, sy,
+  // width, height) of source into target at (tx, ty); invert swaps ink and no
+  // ink; dither 0 thresholds 16- and 32-bit sources plainly.
+  virtual void OrderedDither(KxVOffscreen* target, int tx, int ty, int width, int height, KxVOffscreen* source, int sx,
+                             int sy, int invert, int dither) = 0;
+  void OrderedDither(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source) {
+    OrderedDither(target, rect.left, rect.top, rect.Width(), rect.Height(), source, rect.left, rect.top, 0, 1);
+  }
   virtual void ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* target) = 0;
 
+  // Clears the layer, the flags and the caption; headless 0 takes the page
+  // edit view of the top-most page window (which may be none), otherwise none.
+  PKPixelFilter& BindTarget(int headless);
+
   _ADJUSTPARAM params;
+  // Whose page's selection is honoured and whose current layer converts
+  // between the target's pixels and the page; null: no selection.
+  PKPageEditViewBase* view = nullptr;
+  PKLayer* layer = nullptr;  // the target's layer; null: the view's current layer
+  int showProgress = 0;      // a progress bar with one step per block
+  int ignoreSelection = 0;
+  uint32_t captionId = 0;  // the progress bar's caption (a string id)
 };
 
 class PKPixelFilterFactory {

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
+#include "KxProgressBar.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKFilterSelection.h"
+#include "PKComposeHelpers.h"
+#include "PKPageEditViewBase.h"
 
 namespace PKTOOL {
 
@@ -139,7 +144,25 @@ void AnalyseHistogramRange(const uint32_t* counts, int& low, int& high, uint32_t
   if (low == 0 && high == 1) high = 255;
 }
 
+// The progress bar of a run: caption string followed by "...", when shown at all.
+struct Progress {
+  Progress(int show, uint32_t caption, int steps) {
+    if (!show || steps <= 0) return;
+    KxString text = PKLayerText(caption);
+    text += "...";
+    bar.Create(steps, text);
+  }
+  void Step() { bar.Step(); }
+  KxProgressBar bar;
+};
+
 }  // namespace
+
+PKFilterSelection PKPixelFilterEngine::Selection() const {
+  if (ignoreSelection || !view) return PKFilterSelection(nullptr, nullptr);
+  PKLayer* target = layer ? layer : view->GetCurrentLayer();
+  return PKFilterSelection(view->GetDocument(), target);
+}
 
 void MakeRampTable(int x0, int y0, int x1, int y1, uint8_t* table) {
   for (int x = 0; x < std::min(x0, 256); ++x) table[x] = Clamp255(y0);
@@ -182,11 +205,14 @@ void PKPixelFilterEngine::MakeBrightnessContrastTable(uint8_t* table) {
   if (MakeContrastRamp(params.contrast, ramp)) ComposeTable(ramp, table);
   if (MakeBrightnessRamp(params.brightness, ramp)) ComposeTable(ramp, table);
   ComposeTable(params.curve, table);
+  captionId = kBrightnessContrastCaption;
 }
 
 void PKPixelFilterEngine::MakeThresholdTable(uint8_t* table) {
-  const int t = params.threshold;
+  // A recorded setting or a file may hold more than a table index.
+  const int t = std::min<int>(params.threshold, 255);
   for (int i = 0; i < 256; ++i) table[i] = t < 0 || i > t ? 255 : 0;
+  captionId = kBinariseCaption;
 }
 
 void PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
@@ -200,6 +226,7 @@ void PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
       next += stepIn;
     }
   }
+  captionId = kBinariseCaption;
 }
 
 void PKPixelFilterEngine::MakeLevelsTable(uint8_t* table) {
@@ -259,22 +286,36 @@ int PKPixelFilterEngine::AutoBrightnessContrast(KxVOffscreen* image, const KxRec
 void PKPixelFilterEngine::ApplyTable(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source,
                                      const uint8_t* table) {
   if (!target || !source || !table) return;
-  const KxRect area = Cut(rect, target);
+  PKFilterSelection selection = Selection();
+  const KxRect area = Cut(selection.Narrow(rect), target);
   if (area.IsRectEmpty()) return;
   const int sd = source->GetBitCount(), td = target->GetBitCount();
   uint32_t clear = 0;
   target->GetClearColor(&clear);
   PairLock lock(target, source);
-  for (const KxRect& piece : Pieces(target, area)) {
+  selection.Prepare(area);
+  const std::vector<KxRect> pieces = Pieces(target, area);
+  Progress progress(showProgress, captionId, int(pieces.size()));
+  for (const KxRect& piece : pieces) {
+    progress.Step();
     source->MoveCursor(piece.left, piece.top);
-    if (td == 8 && !source->GetCurrentAddress()) {
+    if (td == 8 && !source->GetCurrentAddress() && !selection.InForce()) {
       // An absent source block is all density 0.
       for (int y = piece.top; y < piece.bottom; ++y) {
         target->MoveCursor(piece.left, y);
-        for (int x = piece.left; x < piece.right; ++x) {
-          target->Set8BitColor(table[0]);
-          target->NextCursorX();
-        }
+        if (uint8_t* row = target->GetCurrentAddress()) std::memset(row, table[0], size_t(piece.Width()));
+      }
+      continue;
+    }
+    if (td == 8 && sd == 8 && !selection.InForce()) {
+      // Row by row through block memory.
+      for (int y = piece.top; y < piece.bottom; ++y) {
+        source->MoveCursor(piece.left, y);
+        target->MoveCursor(piece.left, y);
+        const uint8_t* in = source->GetCurrentAddress();
+        uint8_t* out = target->GetCurrentAddress();
+        if (!in || !out) continue;
+        for (int x = 0; x < piece.Width(); ++x) out[x] = table[in[x]];
       }
       continue;
     }
@@ -282,6 +323,11 @@ void PKPixelFilterEngine::ApplyTable(KxVOffscreen* target, const KxRect& rect, K
       target->MoveCursor(piece.left, y);
       source->MoveCursor(piece.left, y);
       for (int x = piece.left; x < piece.right; ++x) {
+        if (selection.InForce() && !selection.Selected(x, y)) {
+          target->NextCursorX();
+          if (source != target) source->NextCursorX();
+          continue;
+        }
         if (sd == 16) {
           const uint8_t v = table[source->Get8BitMask()];
           if (td == 1 || td == 8)
@@ -301,51 +347,65 @@ void PKPixelFilterEngine::ApplyTable(KxVOffscreen* target, const KxRect& rect, K
           if (c >> 24) target->Set32BitColor(MapChannels(c, &table, 1));
         }
         target->NextCursorX();
-        source->NextCursorX();
+        if (source != target) source->NextCursorX();
       }
     }
   }
 }
 
-void PKPixelFilterEngine::ApplyTables(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source,
-                                      const uint8_t* const* tables, int count) {
+void PKPixelFilterEngine::ApplyTableChain(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source,
+                                          const uint8_t* const* tables, int count) {
   if (!target || !source || !tables || count <= 0) return;
-  const KxRect area = Cut(rect, target);
+  PKFilterSelection selection = Selection();
+  const KxRect area = Cut(selection.Narrow(rect), target);
   if (area.IsRectEmpty()) return;
   const int td = target->GetBitCount();
   PairLock lock(target, source);
-  for (const KxRect& piece : Pieces(target, area)) {
+  selection.Prepare(area);
+  const std::vector<KxRect> pieces = Pieces(target, area);
+  Progress progress(showProgress, captionId, int(pieces.size()));
+  for (const KxRect& piece : pieces) {
+    progress.Step();
     source->MoveCursor(piece.left, piece.top);
     if (!source->GetCurrentAddress()) continue;
     for (int y = piece.top; y < piece.bottom; ++y) {
       target->MoveCursor(piece.left, y);
       source->MoveCursor(piece.left, y);
       for (int x = piece.left; x < piece.right; ++x) {
-        if (td == 8) {
-          int v = source->Get8BitColor();
-          for (int i = 0; i < count; ++i) v = tables[i][v];
-          target->Set8BitColor(uint8_t(v));
-        } else if (td == 24) {
-          target->Set24BitColor(MapChannels(source->Get24BitColor(), tables, count) | 0xFF000000u);
-        } else {
-          const uint32_t c = source->Get32BitColor();
-          if (c >> 24) target->Set32BitColor(MapChannels(c, tables, count));
+        if (!selection.InForce() || selection.Selected(x, y)) {
+          if (td == 8) {
+            int v = source->Get8BitColor();
+            for (int i = 0; i < count; ++i) v = tables[i][v];
+            target->Set8BitColor(uint8_t(v));
+          } else if (td == 24) {
+            target->Set24BitColor(MapChannels(source->Get24BitColor(), tables, count) | 0xFF000000u);
+          } else {
+            const uint32_t c = source->Get32BitColor();
+            if (c >> 24) target->Set32BitColor(MapChannels(c, tables, count));
+          }
         }
         target->NextCursorX();
-        source->NextCursorX();
+        if (source != target) source->NextCursorX();
       }
     }
   }
 }
 
-void PKPixelFilterEngine::OrderedDither(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source) {
+void PKPixelFilterEngine::OrderedDither(KxVOffscreen* target, int tx, int ty, int width, int height,
+                                        KxVOffscreen* source, int sx, int sy, int invert, int dither) {
   if (!target || !source) return;
-  const KxRect area = Cut(rect, source);
+  PKFilterSelection selection = Selection();
+  const KxRect area = Cut(selection.Narrow(KxRect(sx, sy, sx + width, sy + height)), source);
   if (area.IsRectEmpty()) return;
   const int sd = source->GetBitCount();
   const bool twoBit = target->GetBitCount() == 2;
+  const bool plain = !dither && (sd == 16 || sd == 32);
   PairLock lock(target, source);
-  for (const KxRect& piece : Pieces(source, area)) {
+  selection.Prepare(area);
+  const std::vector<KxRect> pieces = Pieces(source, area);
+  Progress progress(showProgress, kBinariseCaption, int(pieces.size()));
+  for (const KxRect& piece : pieces) {
+    progress.Step();
     source->MoveCursor(piece.left, piece.top);
     if (!source->GetCurrentAddress()) continue;  // the target keeps its values
     for (int y = piece.top; y < piece.bottom; ++y) {
@@ -354,18 +414,28 @@ void PKPixelFilterEngine::OrderedDither(KxVOffscreen* target, const KxRect& rect
         int value;
         if (sd == 1) {
           value = source->Get1BitColor();
+          if (invert) value = value == 1 ? 0 : 1;
         } else if (sd == 2) {
           value = source->Get2BitColor();
           if (!twoBit && value == 2) value = 0;
+          if (invert) value = value == 0 || value == 2 ? 3 : 0;
         } else {
           const uint32_t c = source->Get16BitColor();
           const int grey = int(c & 0xFF), alpha = int(c >> 24), density = 255 - grey;
-          const int ink = density == 0 ? 0 : DitherBit(DitherLevel(density), x, y);
-          const int opaque = alpha == 0 ? 0 : DitherBit(DitherLevel(alpha), x, y);
+          int ink, opaque;
+          if (plain) {
+            ink = grey != 255 ? 1 : 0;
+            opaque = alpha != 0 ? 1 : 0;
+          } else {
+            ink = density == 0 ? 0 : DitherBit(DitherLevel(density), x, y);
+            opaque = alpha == 0 ? 0 : DitherBit(DitherLevel(alpha), x, y);
+          }
           value = ink + 2 * opaque;
           if (!twoBit && value != 3) value = 0;
+          if (invert) value = value == 0 || value == 2 ? 3 : 0;
+          if (selection.InForce() && !selection.Selected(x, y)) continue;
         }
-        target->MoveCursor(x, y);
+        target->MoveCursor(x + tx - sx, y + ty - sy);
         target->Set2BitColor(uint8_t(value));
       }
     }
@@ -377,7 +447,8 @@ void PKPixelFilterEngine::ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* targe
   if (!target) target = source;
   RECT extent{};
   if (!source->GetExtentRect(extent)) return;
-  const KxRect area = Cut(KxRect(extent), source);
+  PKFilterSelection selection = Selection();
+  const KxRect area = Cut(selection.Narrow(KxRect(extent)), source);
   if (area.IsRectEmpty()) return;
   const int width = source->GetWidth(), height = source->GetHeight();
   std::vector<int32_t> rows[3];
@@ -386,6 +457,8 @@ void PKPixelFilterEngine::ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* targe
   int32_t* next = rows[1].data();
   int32_t* after = rows[2].data();
   PairLock lock(target, source);
+  selection.Prepare(area);
+  Progress progress(showProgress, kBinariseCaption, area.Height());
   auto load = [&](int y, int32_t* row) {
     source->MoveCursor(area.left, y);
     for (int x = area.left; x < area.right; ++x) {
@@ -394,6 +467,7 @@ void PKPixelFilterEngine::ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* targe
     }
   };
   for (int y = area.top; y < area.bottom; ++y) {
+    progress.Step();
     if (y == area.top) {
       load(y, current);
       if (y + 1 < height) load(y + 1, next);
@@ -420,6 +494,8 @@ void PKPixelFilterEngine::ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* targe
       after[x + 2] += 5 * e / 48;
       after[x + 3] += e / 16;
       after[x + 4] += e / 48;
+      // The error spreads whether or not the pixel is written.
+      if (selection.InForce() && !selection.Selected(x, y)) continue;
       target->MoveCursor(x, y);
       target->Set8BitColor(uint8_t(255 - out));
     }

@@ -1,15 +1,16 @@
 // The program's pixel filter engine: tone tables (brightness and contrast,
 // levels, threshold, posterisation) built from one adjustment record, their
 // application to tiled images, automatic brightness and contrast from an
-// image's histogram, and the two binarisations (ordered dither, error
-// diffusion). This engine is bound to no window: it works on whole
-// rectangles and never consults a page's selection, as the image placement
-// and the layers' conversions use it.
+// image's histogram, the two binarisations (ordered dither, error
+// diffusion) and the cubic resize. Bound to a page edit view (BindTarget), it
+// honours that page's selection; bound to none, as the image placement and the
+// layers' conversions use it, it works on whole rectangles.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "PKFilterSelection.h"
 #include "PKPixelFilter.h"
 
 namespace PKTOOL {
@@ -20,6 +21,9 @@ void MakeRampTable(int x0, int y0, int x1, int y1, uint8_t* table);
 
 class PKPixelFilterEngine : public PKPixelFilter {
 public:
+  // The progress captions the table builders set: "亮度/对比度" and "2值化".
+  enum : uint32_t { kBrightnessContrastCaption = 15403, kBinariseCaption = 15408 };
+
   explicit PKPixelFilterEngine(const _ADJUSTPARAM& params) : PKPixelFilter(params) {}
 
   // table[i] = outer[table[i]]: the result applies table first, then outer.
@@ -39,13 +43,32 @@ public:
   int AutoBrightnessContrast(KxVOffscreen* image, const KxRect& rect, int32_t* brightness,
                              int32_t* contrast) override;
   void ApplyTable(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* table) override;
-  void ApplyTables(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* const* tables,
-                   int count) override;
+  void ApplyTableChain(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* const* tables,
+                       int count) override;
   // Into a 2-bit target (any other target gets black and transparent only).
-  void OrderedDither(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source) override;
+  using PKPixelFilter::OrderedDither;
+  void OrderedDither(KxVOffscreen* target, int tx, int ty, int width, int height, KxVOffscreen* source, int sx, int sy,
+                     int invert, int dither) override;
   // Jarvis-Judice-Ninke with threshold 128 over two 8-bit images of one size
   // (target null: in place).
   void ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* target) override;
+
+  // Four-point cubic (Lagrange) resampling of the 8-bit area (sx, sy, sw, sh)
+  // onto (tx, ty, tw, th) of another 8-bit image, rows first, then columns,
+  // in 12.20 fixed point; edge samples repeat. Each size must be at least 2.
+  static void ResizeCubic(KxVOffscreen* target, int tx, int ty, int tw, int th, KxVOffscreen* source, int sx, int sy,
+                          int sw, int sh);
+  // The row pass: rows rows of sw pixels from (sx, sy) become tw pixels from (tx, ty).
+  static void ResampleRows(KxVOffscreen* target, int tx, int ty, int tw, KxVOffscreen* source, int sx, int sy, int sw,
+                           int rows);
+  // The column pass: columns columns of sh pixels from (sx, sy) become th pixels from (tx, ty).
+  static void ResampleColumns(KxVOffscreen* target, int tx, int ty, int th, KxVOffscreen* source, int sx, int sy,
+                              int columns, int sh);
+
+private:
+  // The view's page selection as it applies to the target layer (none when
+  // ignored or without a view).
+  PKFilterSelection Selection() const;
 };
 
 // Makes PKPixelFilterEngine objects; the program wires one into its page services.

@@ -187,7 +187,7 @@ TEST(PixelFilterApply, DepthRulesAbsentBlocksAndClearPixels) {
   // A chain applies its tables one after the other.
   const uint8_t* both[] = {inverse.data(), t.data()};
   Image chained = Make(8, 4, 1);
-  engine.ApplyTables(chained.get(), KxRect(0, 0, 4, 1), density.get(), both, 2);
+  engine.ApplyTableChain(chained.get(), KxRect(0, 0, 4, 1), density.get(), both, 2);
   EXPECT_EQ(At(chained.get(), 0, 0), 0u);  // 200 -> 55 -> no ink
 }
 

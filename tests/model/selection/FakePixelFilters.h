@@ -40,13 +40,13 @@ struct FakeFilter : PKPixelFilter {
     const uint8_t* one[] = {table};
     Map(target, r, source, one, 1);
   }
-  void ApplyTables(KxVOffscreen* target, const KxRect& r, KxVOffscreen* source, const uint8_t* const* tables,
-                   int count) override {
+  void ApplyTableChain(KxVOffscreen* target, const KxRect& r, KxVOffscreen* source, const uint8_t* const* tables,
+                       int count) override {
     ++calls->applyTables;
     calls->tablesInPass = count;
     Map(target, r, source, tables, count);
   }
-  void OrderedDither(KxVOffscreen*, const KxRect&, KxVOffscreen*) override {}
+  void OrderedDither(KxVOffscreen*, int, int, int, int, KxVOffscreen*, int, int, int, int) override {}
   void ErrorDiffuse(KxVOffscreen*, KxVOffscreen*) override {}
   static void Map(KxVOffscreen* target, const KxRect& r, KxVOffscreen* source, const uint8_t* const* tables,
                   int count) {

@@ -1,0 +1,452 @@
+#include "PKGaussBlurWork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "KxException.h"
+#include "KxTArray.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+
+namespace PKTOOL {
+
+namespace {
+
+std::vector<KxRect> Pieces(const KxVOffscreen* image, const KxRect& rect) {
+  std::vector<KxRect> out;
+  KxTArray<RECT> pieces;
+  image->GetBlockArea(rect, pieces, 1);
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    const KxRect piece(pieces[i]);
+    if (!piece.IsRectEmpty()) out.push_back(piece);
+  }
+  return out;
+}
+
+// The 8-bit pixels of window (inside image) into rows of stride bytes; absent
+// blocks stay 0. False when no block of the window exists.
+bool ReadBytes(KxVOffscreen* image, const KxRect& window, uint8_t* out, size_t stride) {
+  const int rowBytes = image->GetBlockRowBytes();
+  bool any = false;
+  for (const KxRect& piece : Pieces(image, window)) {
+    image->MoveCursor(piece.left, piece.top);
+    const uint8_t* address = image->GetCurrentAddress();
+    if (!address) continue;
+    any = true;
+    for (int y = piece.top; y < piece.bottom; ++y, address += rowBytes)
+      std::memcpy(out + size_t(y - window.top) * stride + size_t(piece.left - window.left), address,
+                  size_t(piece.Width()));
+  }
+  return any;
+}
+
+// The colour words of window into rows of stride words.
+void ReadWords(KxVOffscreen* image, const KxRect& window, uint32_t* out, size_t stride) {
+  for (const KxRect& piece : Pieces(image, window)) {
+    image->MoveCursor(piece.left, piece.top);
+    if (!image->GetCurrentAddress()) continue;
+    for (int y = piece.top; y < piece.bottom; ++y) {
+      image->MoveCursor(piece.left, y);
+      uint32_t* row = out + size_t(y - window.top) * stride + size_t(piece.left - window.left);
+      for (int x = piece.left; x < piece.right; ++x) {
+        *row++ = image->GetColor();
+        image->NextCursorX();
+      }
+    }
+  }
+}
+
+// Writes the band's results (rows of band width) into destination, leaving 0s
+// unwritten: blocks whose results are all 0 are not created.
+template <typename Value>
+void WriteBand(KxVOffscreen* destination, const KxRect& band, const Value* values) {
+  const size_t stride = size_t(band.Width());
+  for (const KxRect& piece : Pieces(destination, band)) {
+    bool any = false;
+    for (int y = piece.top; y < piece.bottom && !any; ++y) {
+      const Value* row = values + size_t(y - band.top) * stride + size_t(piece.left - band.left);
+      for (int x = 0; x < piece.Width(); ++x)
+        if (row[x]) {
+          any = true;
+          break;
+        }
+    }
+    if (!any) continue;
+    for (int y = piece.top; y < piece.bottom; ++y) {
+      const Value* row = values + size_t(y - band.top) * stride + size_t(piece.left - band.left);
+      if constexpr (sizeof(Value) == 1) {
+        destination->MoveCursor(piece.left, y);
+        uint8_t* address = destination->GetCurrentAddress();
+        if (!address) continue;
+        for (int x = 0; x < piece.Width(); ++x)
+          if (row[x]) address[x] = row[x];
+      } else {
+        for (int x = 0; x < piece.Width(); ++x)
+          if (row[x]) {
+            destination->MoveCursor(piece.left + x, y);
+            destination->SetColor(row[x]);
+          }
+      }
+    }
+  }
+}
+
+uint8_t GaussValue(int64_t sum, int total) {
+  const int v = int(sum / total);
+  return uint8_t(v >= 254 ? 255 : v);
+}
+
+// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
+#define PK_BLUR_KERNEL __attribute__((target_clones("avx2", "default")))
+
+PK_BLUR_KERNEL void Weigh(int32_t* __restrict sums, const uint8_t* __restrict centre, int32_t k, size_t count) {
+  for (size_t x = 0; x < count; ++x) sums[x] = k * centre[x];
+}
+
+// The kernel is symmetric: the samples at -j and +j share a weight.
+PK_BLUR_KERNEL void WeighPair(int32_t* __restrict sums, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                              int32_t k, size_t count) {
+  for (size_t x = 0; x < count; ++x) sums[x] += k * (a[x] + b[x]);
+}
+
+// sum / total for a row of sums by one multiplication each: with M the
+// ceiling of 2^40 / total, (sum x M) >> 40 is the exact quotient for every sum
+// below 2^24 (255 x the largest total, 65,025, is below it). Quotients of 254
+// and more become 255.
+PK_BLUR_KERNEL void DivideRow(const int32_t* __restrict sums, uint8_t* __restrict out, size_t count,
+                              uint64_t multiplier) {
+  for (size_t x = 0; x < count; ++x) {
+    const uint32_t v = uint32_t((uint64_t(uint32_t(sums[x])) * multiplier) >> 40);
+    out[x] = uint8_t(v >= 254 ? 255 : v);
+  }
+}
+
+struct Divider {
+  explicit Divider(int total) : multiplier((uint64_t(1) << 40) / uint64_t(total) + 1) {}
+  void Row(const int32_t* sums, uint8_t* out, size_t count) const { DivideRow(sums, out, count, multiplier); }
+  uint64_t multiplier;
+};
+
+}  // namespace
+
+void PKGaussBlurWork::ImageDeleter::operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
+
+PKGaussBlurWork::PKGaussBlurWork() = default;
+
+PKGaussBlurWork::~PKGaussBlurWork() = default;
+
+void PKGaussBlurWork::BuildKernel(double x) {
+  const long double c = std::fabs(2.0L * x + 1) + 1;
+  const long double d = std::log(2.0L) * std::log2(0.00392156862745098L);
+  const long double sigma = std::sqrt(-(c * c) / (2 * d));
+  const double e = double(2 * sigma * sigma);
+  // sqrt(-d e) is c itself; e rounded to a double must not carry a whole c to the next integer.
+  const long double reach = std::ceil(std::sqrt(-d * e) - 1e-9L);
+  int r = int((int64_t(2 * reach) | 1) / 2);
+  if (r >= 127) r = 127;
+  std::fill(std::begin(m_kernel), std::end(m_kernel), 0);
+  m_kernel[r] = 255;
+  int total = 255;
+  const long double log2e = std::log2(std::exp(1.0L));
+  for (int j = 1; j <= r; ++j) {
+    const long double g = std::exp2(-(long double)(j * j) / e * log2e);
+    m_kernel[r - j] = m_kernel[r + j] = int32_t(255 * g);
+    total += int(2 * 255 * g);
+  }
+  m_radius = r;
+  m_total = total;
+}
+
+void PKGaussBlurWork::ClearResults() {
+  for (int i : {1, 2})
+    if (m_images[i]) m_images[i]->DestroyAllBlock();
+}
+
+int PKGaussBlurWork::Prepare(KxVOffscreen* source, const KxRect& area, double x) {
+  for (Image& image : m_images) image.reset();
+  m_blocks.clear();
+  m_area = KxRect(area.left & ~255, area.top & ~255, (area.right + 255) & ~255, (area.bottom + 255) & ~255);
+  if (std::fabs(2.0 * x + 1) + 1 < 2 || !source || m_area.IsRectEmpty()) return 0;
+  const int m = m_margin, w = m_area.Width(), h = m_area.Height();
+  try {
+    for (Image& image : m_images) {
+      image.reset(KxVOffscreen::CreateOffscreen(source->GetBitCount()));
+      image->Create(kxGetVirtualMemory(), w + 4 * m, h + 4 * m, source->GetResolution());
+    }
+    BuildKernel(x);
+    const int sw = source->GetWidth(), sh = source->GetHeight();
+    auto side = [m](int room, bool strict) {
+      // room: pixels of the source beyond the area on that side.
+      if (strict ? room > 2 * m : room >= 2 * m) return 2 * m;
+      if (strict ? room > m : room >= m) return m;
+      return 0;
+    };
+    const int bl = side(m_area.left, false), bt = side(m_area.top, false);
+    const int br = side(sw - m_area.right, true), bb = side(sh - m_area.bottom, true);
+    KxRect grown(m_area.left - bl, m_area.top - bt, m_area.right + br, m_area.bottom + bb);
+    grown.IntersectRect(grown, KxRect(0, 0, sw, sh));
+    if (!grown.IsRectEmpty())
+      m_images[0]->Copy(grown.left - m_area.left + 2 * m, grown.top - m_area.top + 2 * m, grown.Width(),
+                        grown.Height(), source, grown.left, grown.top, 1);
+    m_blocks = Pieces(m_images[0].get(), KxRect(2 * m, 2 * m, w + 2 * m, h + 2 * m));
+  } catch (const KxException&) {
+    for (Image& image : m_images) image.reset();
+    m_blocks.clear();
+    return 0;
+  } catch (const std::bad_alloc&) {
+    for (Image& image : m_images) image.reset();
+    m_blocks.clear();
+    return 0;
+  }
+  return 1;
+}
+
+void PKGaussBlurWork::SetRadius(double x) {
+  ClearResults();
+  BuildKernel(x);
+}
+
+void PKGaussBlurWork::SetBoxSize(int size) {
+  ClearResults();
+  m_radius = size;
+}
+
+std::vector<KxRect> PKGaussBlurWork::Bands(KxVOffscreen* image, int inset, bool join) const {
+  std::vector<KxRect> out;
+  for (const KxRect& piece :
+       Pieces(image, KxRect(inset, inset, image->GetWidth() - inset, image->GetHeight() - inset))) {
+    if (join && !out.empty() && out.back().top == piece.top && out.back().right == piece.left)
+      out.back().right = piece.right;
+    else
+      out.push_back(piece);
+  }
+  return out;
+}
+
+void PKGaussBlurWork::BlurColumns(KxVOffscreen* source, KxVOffscreen* destination, const std::vector<KxRect>& bands) {
+  const int r = m_radius, taps = 2 * r + 1;
+  const bool bytes = source->GetBitCount() == 8;
+  KxVOffscreenAutoLock read(source, 0), write(destination, 1);
+  for (const KxRect& band : bands) {
+    const size_t width = size_t(band.Width()), rows = size_t(band.Height() + 2 * r);
+    const KxRect window(band.left, band.top - r, band.right, band.bottom + r);
+    if (bytes) {
+      std::vector<uint8_t> buffer(width * rows, 0);
+      // Nothing to blur: every sum is 0 and nothing would be written.
+      if (!ReadBytes(source, window, buffer.data(), width)) continue;
+      std::vector<uint8_t> out(width * size_t(band.Height()));
+      std::vector<int32_t> sum(width);
+      const Divider divide(m_total);
+      for (int y = 0; y < band.Height(); ++y) {
+        Weigh(sum.data(), buffer.data() + size_t(y + r) * width, m_kernel[r], width);
+        for (int j = 0; j < r; ++j)
+          if (m_kernel[j])
+            WeighPair(sum.data(), buffer.data() + size_t(y + j) * width, buffer.data() + size_t(y + 2 * r - j) * width,
+                      m_kernel[j], width);
+        divide.Row(sum.data(), out.data() + size_t(y) * width, width);
+      }
+      WriteBand(destination, band, out.data());
+    } else {
+      std::vector<uint32_t> buffer(width * rows, 0);
+      ReadWords(source, window, buffer.data(), width);
+      std::vector<uint32_t> out(width * size_t(band.Height()));
+      for (int y = 0; y < band.Height(); ++y)
+        for (size_t x = 0; x < width; ++x) {
+          int64_t alpha = 0, grey = 0;
+          for (int j = 0; j < taps; ++j) {
+            const uint32_t c = buffer[size_t(y + j) * width + x];
+            alpha += int64_t(m_kernel[j]) * (c >> 24);
+            grey += int64_t(m_kernel[j]) * ((c >> 16) & 0xFF);
+          }
+          const uint32_t a = GaussValue(alpha, m_total), g = GaussValue(grey, m_total);
+          out[size_t(y) * width + x] = (a << 24) | (g << 16) | (g << 8) | g;
+        }
+      WriteBand(destination, band, out.data());
+    }
+  }
+}
+
+void PKGaussBlurWork::BlurRows(KxVOffscreen* source, KxVOffscreen* destination, const std::vector<KxRect>& bands) {
+  const int r = m_radius, taps = 2 * r + 1;
+  const bool bytes = source->GetBitCount() == 8;
+  KxVOffscreenAutoLock read(source, 0), write(destination, 1);
+  for (const KxRect& band : bands) {
+    const size_t width = size_t(band.Width()), stride = width + size_t(2 * r);
+    const KxRect window(band.left - r, band.top, band.right + r, band.bottom);
+    if (bytes) {
+      std::vector<uint8_t> buffer(stride * size_t(band.Height()), 0);
+      if (!ReadBytes(source, window, buffer.data(), stride)) continue;
+      std::vector<uint8_t> out(width * size_t(band.Height()));
+      std::vector<int32_t> sum(width);
+      const Divider divide(m_total);
+      for (int y = 0; y < band.Height(); ++y) {
+        const uint8_t* row = buffer.data() + size_t(y) * stride;
+        Weigh(sum.data(), row + r, m_kernel[r], width);
+        for (int j = 0; j < r; ++j)
+          if (m_kernel[j]) WeighPair(sum.data(), row + j, row + 2 * r - j, m_kernel[j], width);
+        divide.Row(sum.data(), out.data() + size_t(y) * width, width);
+      }
+      WriteBand(destination, band, out.data());
+    } else {
+      std::vector<uint32_t> buffer(stride * size_t(band.Height()), 0);
+      ReadWords(source, window, buffer.data(), stride);
+      std::vector<uint32_t> out(width * size_t(band.Height()));
+      for (int y = 0; y < band.Height(); ++y)
+        for (size_t x = 0; x < width; ++x) {
+          int64_t alpha = 0, grey = 0;
+          for (int j = 0; j < taps; ++j) {
+            const uint32_t c = buffer[size_t(y) * stride + x + size_t(j)];
+            alpha += int64_t(m_kernel[j]) * (c >> 24);
+            grey += int64_t(m_kernel[j]) * ((c >> 16) & 0xFF);
+          }
+          const uint32_t a = GaussValue(alpha, m_total), g = GaussValue(grey, m_total);
+          out[size_t(y) * width + x] = (a << 24) | (g << 16) | (g << 8) | g;
+        }
+      WriteBand(destination, band, out.data());
+    }
+  }
+}
+
+void PKGaussBlurWork::BoxBlur(KxVOffscreen* source, KxVOffscreen* destination, const std::vector<KxRect>& bands) {
+  const int s = m_radius, s1 = s / 2, s2 = s - s1;
+  const bool bytes = source->GetBitCount() == 8;
+  KxVOffscreenAutoLock read(source, 0), write(destination, 1);
+  for (const KxRect& band : bands) {
+    const KxRect window(band.left - s1, band.top - s1, band.right + s2, band.bottom + s2);
+    const size_t stride = size_t(window.Width()), width = size_t(band.Width());
+    std::vector<uint32_t> buffer(stride * size_t(window.Height()), 0);
+    if (bytes) {
+      std::vector<uint8_t> raw(buffer.size(), 0);
+      ReadBytes(source, window, raw.data(), stride);
+      std::copy(raw.begin(), raw.end(), buffer.begin());
+    } else {
+      ReadWords(source, window, buffer.data(), stride);
+    }
+    const int count = (s + 1) * (s + 1);
+    auto alphaOf = [&](uint32_t c) { return bytes ? 0 : int(c >> 24); };
+    auto valueOf = [&](uint32_t c) { return bytes ? int(c) : int((c >> 16) & 0xFF); };
+    std::vector<uint8_t> out8(bytes ? width * size_t(band.Height()) : 0);
+    std::vector<uint32_t> out16(bytes ? 0 : width * size_t(band.Height()));
+    for (int y = 0; y < band.Height(); ++y) {
+      int64_t alpha = 0, value = 0;
+      for (size_t x = 0; x < width; ++x) {
+        if (x == 0) {
+          for (int dy = 0; dy <= s; ++dy)
+            for (int dx = 0; dx <= s; ++dx) {
+              const uint32_t c = buffer[size_t(y + dy) * stride + size_t(dx)];
+              alpha += alphaOf(c);
+              value += valueOf(c);
+            }
+        } else {
+          for (int dy = 0; dy <= s; ++dy) {
+            const uint32_t gone = buffer[size_t(y + dy) * stride + x - 1];
+            const uint32_t come = buffer[size_t(y + dy) * stride + x + size_t(s)];
+            alpha += alphaOf(come) - alphaOf(gone);
+            value += valueOf(come) - valueOf(gone);
+          }
+        }
+        const size_t at = size_t(y) * width + x;
+        if (bytes) {
+          out8[at] = uint8_t(value / count);
+        } else {
+          const uint32_t a = uint32_t(alpha / count), g = uint32_t(value / count);
+          out16[at] = (a << 24) | g * 0x010101u;
+        }
+      }
+    }
+    if (bytes)
+      WriteBand(destination, band, out8.data());
+    else
+      WriteBand(destination, band, out16.data());
+  }
+}
+
+int PKGaussBlurWork::ProcessAll() {
+  if (!m_images[0]) return 0;
+  try {
+    if (boxMode) {
+      BoxBlur(m_images[0].get(), m_images[2].get(), Bands(m_images[0].get(), m_radius, false));
+    } else {
+      BlurColumns(m_images[0].get(), m_images[1].get(), Bands(m_images[0].get(), m_radius, true));
+      BlurRows(m_images[1].get(), m_images[2].get(), Bands(m_images[1].get(), m_radius, true));
+    }
+  } catch (const KxException&) {
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+void PKGaussBlurWork::CopyBlock(KxVOffscreen* from, KxVOffscreen* target, const KxRect& entry) {
+  const int tx = m_area.left + entry.left - 2 * m_margin, ty = m_area.top + entry.top - 2 * m_margin;
+  if (tx < 0 || ty < 0 || tx >= target->GetWidth() || ty >= target->GetHeight()) return;
+  KxVOffscreenAutoLock read(from, 0), write(target, 1);
+  from->MoveCursor(entry.left, entry.top);
+  const uint8_t* source = from->GetCurrentAddress();
+  if (!source) return;
+  target->MoveCursor(tx, ty);
+  uint8_t* destination = target->GetCurrentAddress();
+  if (!destination) return;
+  const int rowBytes = target->GetBlockRowBytes();
+  std::memcpy(destination, source, size_t(rowBytes) * size_t(std::min(entry.Height(), target->GetHeight() - ty)));
+}
+
+int PKGaussBlurWork::ProcessBlock(KxVOffscreen* target, int index, int pass) {
+  if (!m_images[0] || index < 0 || index >= int(m_blocks.size()) || !target) return 0;
+  const std::vector<KxRect> entry{m_blocks[size_t(index)]};
+  try {
+    if (boxMode) {
+      if (pass != 1) return 1;
+      BoxBlur(m_images[0].get(), m_images[2].get(), entry);
+      CopyBlock(m_images[2].get(), target, entry[0]);
+    } else if (pass == 1) {
+      BlurColumns(m_images[0].get(), m_images[1].get(), entry);
+      CopyBlock(m_images[1].get(), target, entry[0]);
+    } else {
+      BlurRows(m_images[1].get(), m_images[2].get(), entry);
+      CopyBlock(m_images[2].get(), target, entry[0]);
+    }
+  } catch (const KxException&) {
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+int PKGaussBlurWork::CopyResult(KxVOffscreen* target) {
+  if (!m_images[2] || !target) return 0;
+  const int m = m_margin;
+  KxRect to(m_area.left - m, m_area.top - m, m_area.right + m, m_area.bottom + m);
+  if (!to.IntersectRect(to, KxRect(0, 0, target->GetWidth(), target->GetHeight()))) return 1;
+  try {
+    target->Copy(to.left, to.top, to.Width(), to.Height(), m_images[2].get(), to.left - m_area.left + 2 * m,
+                 to.top - m_area.top + 2 * m, 1);
+  } catch (const KxException&) {
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+int PKGaussBlurWork::Run(KxVOffscreen* image, const KxRect& area, double x) {
+  // Without a prepared copy there is nothing to blur or to write back.
+  if (!Prepare(image, area, x)) return 0;
+  ProcessAll();
+  CopyResult(image);
+  return 1;
+}
+
+KxRect PKGaussBlurWork::GetBlockLayerRect(int index) const {
+  const KxRect& e = m_blocks[size_t(index)];
+  const int shift = 2 * m_margin;
+  return KxRect(m_area.left + e.left - shift, m_area.top + e.top - shift, m_area.left + e.right - shift,
+                m_area.top + e.bottom - shift);
+}
+
+}  // namespace PKTOOL

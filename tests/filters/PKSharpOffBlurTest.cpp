@@ -1,0 +1,104 @@
+// The blur runs on a page's layer: an 8-bit Gaussian run equals the engine's
+// run with the range in pixels, a 1-bit layer is blurred as 255s and dithered
+// back, a 2-bit layer keeps black ink black, and pixels outside a partial
+// selection keep their values.
+#include <gtest/gtest.h>
+
+#include "../model/selection/SelectionFixture.h"
+#include "KxLength.h"
+#include "PKSharpOffBlur.h"
+
+namespace seltest {
+
+namespace {
+
+int Get(KxVOffscreen* image, int x, int y) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(x, y);
+  switch (image->GetBitCount()) {
+    case 1: return image->Get1BitColor();
+    case 2: return image->Get2BitColor();
+    default: return image->Get8BitColor();
+  }
+}
+
+void Fill(KxVOffscreen* image, const KxRect& r, int v) {
+  KxVOffscreenAutoLock lock(image, 1);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      image->MoveCursor(x, y);
+      switch (image->GetBitCount()) {
+        case 1: image->Set1BitColor(uint8_t(v)); break;
+        case 2: image->Set2BitColor(uint8_t(v)); break;
+        default: image->Set8BitColor(uint8_t(v));
+      }
+    }
+}
+
+using SharpOffBlur = SelectionTest;
+
+TEST_F(SharpOffBlur, GaussianRunMatchesTheEngineWithTheRangeInPixels) {
+  std::unique_ptr<PKLayer> layer = Raster(kWidth, kHeight, 8, 600.0), copy = Raster(kWidth, kHeight, 8, 600.0);
+  for (PKLayer* l : {layer.get(), copy.get()}) {
+    Fill(l->GetImage(), KxRect(200, 200, 260, 240), 230);
+    Fill(l->GetImage(), KxRect(230, 210, 235, 300), 90);
+  }
+  PKSharpOffBlur blur(doc.get());
+  blur.blurRange = 0.5;
+  ASSERT_EQ(blur.PrepareBuffers(layer.get()), 1);
+  ASSERT_EQ(blur.RunBlur(-1), 1);
+  const int pixels = KxLength(0.5, KxLength::kUnitMillimeter).GetAsPixel(600.0);
+  EXPECT_EQ(pixels, 12);
+  PKGaussBlurWork work;
+  RECT extent{};
+  copy->GetImage()->GetExtentRect(extent);
+  ASSERT_EQ(work.Run(copy->GetImage(), KxRect(extent), pixels * 0.5), 1);
+  for (int y = 180; y < 320; y += 3)
+    for (int x = 180; x < 280; x += 3)
+      ASSERT_EQ(Get(layer->GetImage(), x, y), Get(copy->GetImage(), x, y)) << x << "," << y;
+  EXPECT_GT(Get(layer->GetImage(), 196, 220), 0);  // blurred beyond the square
+}
+
+TEST_F(SharpOffBlur, OneAndTwoBitLayersAreBlurredAndDitheredBack) {
+  std::unique_ptr<PKLayer> one = Raster(kWidth, kHeight, 1, 600.0);
+  Fill(one->GetImage(), KxRect(100, 100, 140, 140), 1);
+  PKSharpOffBlur blur(doc.get());
+  blur.boxMode = 1;
+  ASSERT_EQ(blur.PrepareBuffers(one.get()), 1);
+  ASSERT_EQ(blur.RunBlur(4), 1);
+  EXPECT_EQ(Get(one->GetImage(), 120, 120), 1);
+  EXPECT_EQ(Get(one->GetImage(), 90, 90), 0);
+  // Along the edge the 5 x 5 mean falls to 3/5 of full ink: some drawn, some not.
+  int drawn = 0;
+  for (int y = 105; y < 135; ++y) drawn += Get(one->GetImage(), 139, y);
+  EXPECT_GT(drawn, 5);
+  EXPECT_LT(drawn, 30);
+
+  std::unique_ptr<PKLayer> two = Raster(kWidth, kHeight, 2, 600.0);
+  Fill(two->GetImage(), KxRect(100, 100, 140, 140), KxVOffscreen::cbBlack2Bit);
+  ASSERT_EQ(blur.PrepareBuffers(two.get()), 1);
+  ASSERT_EQ(blur.RunBlur(1), 1);
+  EXPECT_EQ(Get(two->GetImage(), 120, 120), KxVOffscreen::cbBlack2Bit);
+  EXPECT_EQ(Get(two->GetImage(), 90, 90), 0);
+}
+
+TEST_F(SharpOffBlur, PixelsOutsideAPartialSelectionKeepTheirValues) {
+  std::unique_ptr<PKLayer> layer = Raster(kWidth, kHeight, 8, 600.0);
+  Fill(layer->GetImage(), KxRect(100, 100, 200, 200), 200);
+  Fill(layer->GetImage(), KxRect(150, 100, 151, 200), 0);
+  // An L shape inside the square: (180, 180) lies in its bounds, not in it.
+  Set(KxRect(120, 120, 190, 150));
+  Set(KxRect(120, 150, 140, 190));
+  PKSharpOffBlur blur(doc.get());
+  blur.boxMode = 1;
+  ASSERT_EQ(blur.PrepareBuffers(layer.get()), 1);
+  ASSERT_EQ(blur.RunBlur(4), 1);
+  EXPECT_EQ(Get(layer->GetImage(), 150, 130), 200 * 20 / 25);  // the blank column, blurred
+  EXPECT_EQ(Get(layer->GetImage(), 150, 170), 0);              // outside: kept
+  EXPECT_EQ(Get(layer->GetImage(), 180, 180), 200);
+  EXPECT_EQ(Get(layer->GetImage(), 150, 195), 0);
+}
+
+}  // namespace
+
+}  // namespace seltest
