@@ -28,6 +28,14 @@ constexpr int kHintAngle = 29009;
 constexpr int kHintOpacity = 29007;
 constexpr WORD kValueEntered = 1;
 
+// A press on the page takes the keys back from the bar's number boxes (and
+// from a palette's): the window system tells a page window of the active main
+// frame nothing else of a click, and the page's tool keys are to reach the
+// tools again, not the box typed into last.
+void TakeFocusFromBar(HWND page) {
+  if (::GetFocus() != page) ::SetFocus(page);
+}
+
 // The zoom slider works on the window's own view.
 class ViewZoom : public PKWZoomView {
  public:
@@ -382,6 +390,7 @@ int PKWPageWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      TakeFocusFromBar(hwnd);
       ::SetCapture(hwnd);
       OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), message == WM_LBUTTONDBLCLK);
       return 1;
@@ -391,6 +400,7 @@ int PKWPageWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
       return 1;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
+      TakeFocusFromBar(hwnd);
       ::SetCapture(hwnd);
       OnRButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), message == WM_RBUTTONDBLCLK);
       return 1;

@@ -385,6 +385,16 @@ void PKLayerPalette::LayerViewNotify(void* context, PKLayerView* pane, int code,
     case PKLayerView::kNotifyDrop: {
       auto* query = static_cast<PKLayerView::DropQuery*>(data);
       query->over = 0;
+      // The drag holds the message loop: the buttons under the pointer take
+      // their waiting messages (hover, paint) first.
+      for (int id : {kNewLayerButton, kNewFolderButton, kDeleteButton})
+        if (HWND button = self->Control(id)) {
+          MSG msg;
+          while (::PeekMessageA(&msg, button, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+          }
+        }
       for (int id : {kNewLayerButton, kDeleteButton}) {
         HWND button = self->Control(id);
         if (!button) continue;
