@@ -315,8 +315,10 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
 }
 
 void PKWPageWindow::OnScroll(int horizontal, int code, HWND bar) {
+  // Any other code (the end of a scroll) moves by 0, so that the view ends a
+  // fast scroll in progress and draws at full quality.
   int amount = 0;
-  if (!ScrollAmount(bar, code, 100, &amount)) return;
+  if (!ScrollAmount(bar, code, 100, &amount)) amount = 0;
   if (horizontal) view.ScrollBy(amount, 0, 1, 1);
   else view.ScrollBy(0, amount, 1, 1);
   UpdateWindow();
