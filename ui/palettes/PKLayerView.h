@@ -129,6 +129,8 @@ public:
   // page view's own array.
   void CollectSectionLayers(int category, KxTArray<PKLayer*>& out, int fromView);
   int CountSectionLayers(int category, int fromView);
+  // Whether the list holds layers of the category.
+  int HasSectionLayers(int category) { return CountSectionLayers(category, 0) > 0 ? 1 : 0; }
   PKLayer* GetRowLayer(int category, int row, int fromView);
   // Layer rows of an open category (0 when closed); -1: all categories.
   int CountRows(int category);

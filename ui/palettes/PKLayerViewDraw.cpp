@@ -421,7 +421,7 @@ void PKLayerView::DrawHeaderPart(HDC dc, int category, uint32_t part, const KxRe
   const int available = IsHeaderButtonAvailable(category, part);
   if (part == kShowButton) {
     Fill(dc, rect, header);
-    const int hasLayers = CountSectionLayers(category, 0) > 0;
+    const int hasLayers = HasSectionLayers(category);
     const int W = rect.Width() / 2, H = rect.Height() / 2;
     const int o = pressed ? 1 : 0;
     POINT p[4];
