@@ -131,7 +131,8 @@ kinds = {431: ('T', 'l'), 536: ('R', 'w'), 437: ('T', 'g'), 435: ('T', 'c'), 428
          614: ('C', 'o'), 664: ('R', 'l'), 713: ('B', 'w'), 839: ('R', 'G'), 848: ('N', 'w'), 850: ('A', 'w'),
          847: ('P', 'w'), 433: ('V', 'w'), 432: ('S', 'b'), 426: ('L', 'o'), 667: ('P', 'o'), 668: ('H', 'o'),
          669: ('O', 'o'), 1070: ('3', 'o'), 429: ('T', 'w'), 427: ('G', 'p'), 436: ('D', 'p'), 434: ('F', 'y'),
-         615: ('M', 'G')}
+         615: ('M', 'G'), 733: ('R', 'l'), 849: ('N', 'l'), 851: ('A', 'l'), 987: ('R', 'y'), 988: ('R', 'c'),
+         989: ('R', 'p'), 990: ('E', 'y'), 991: ('E', 'c'), 992: ('E', 'p'), 1075: ('B', 'l'), 744: ('G', 'o')}
 for pid, (letter, colour) in kinds.items():
     pictures[pid] = page(colour, letter)
 
@@ -144,6 +145,31 @@ for pid in sorted(pictures):
         out.append(f'COLOR "{ch}" 0x{COLOURS[ch]:06X}')
     for row in c:
         out.append('"' + ''.join(row) + '"')
+CURSOR_268 = [
+    '# The pointer while a dragged layer can be dropped (an arrow with a layer sheet).',
+    'CURSOR 268 16 16 0 0',
+    'COLOR "." 0x00000000',
+    'COLOR "#" 0xFF000000',
+    'COLOR "o" 0xFFFFFFFF',
+    '"#..............."',
+    '"##.............."',
+    '"#o#............."',
+    '"#oo#............"',
+    '"#ooo#..........."',
+    '"#oooo#.........."',
+    '"#ooooo#........."',
+    '"#oooooo#........"',
+    '"#oooo####......."',
+    '"#o##o#.........."',
+    '"##..#o#........."',
+    '"#...#o#........."',
+    '".....#.........."',
+    '"................"',
+    '".....#########.."',
+    '"....#ooooooo#..."',
+]
+out.append('')
+out.extend(CURSOR_268)
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 with open(os.path.join(root, 'resources', 'pkPalettes', 'layerpalette.bits'), 'w') as f:
     f.write('\n'.join(out) + '\n')

@@ -180,6 +180,9 @@ void PKPageWindow::InitialUpdate() {
   view.Recompute();
   LoadViewState();
   UpdateTitle();
+  // The window became active before its view held the page's layers: the
+  // layer palette takes them (and the current layer's state) now.
+  if (GetFirstPageWindow() == this) Host()->RefreshLayerPalette();
 }
 
 void PKPageWindow::Destroy() {

@@ -28,6 +28,14 @@ constexpr int kHintAngle = 29009;
 constexpr int kHintOpacity = 29007;
 constexpr WORD kValueEntered = 1;
 
+// A press on the page takes the keys back from the bar's number boxes (and
+// from a palette's): the window system tells a page window of the active main
+// frame nothing else of a click, and the page's tool keys are to reach the
+// tools again, not the box typed into last.
+void TakeFocusFromBar(HWND page) {
+  if (::GetFocus() != page) ::SetFocus(page);
+}
+
 // The zoom slider works on the window's own view.
 class ViewZoom : public PKWZoomView {
  public:
@@ -307,8 +315,10 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
 }
 
 void PKWPageWindow::OnScroll(int horizontal, int code, HWND bar) {
+  // Any other code (the end of a scroll) moves by 0, so that the view ends a
+  // fast scroll in progress and draws at full quality.
   int amount = 0;
-  if (!ScrollAmount(bar, code, 100, &amount)) return;
+  if (!ScrollAmount(bar, code, 100, &amount)) amount = 0;
   if (horizontal) view.ScrollBy(amount, 0, 1, 1);
   else view.ScrollBy(0, amount, 1, 1);
   UpdateWindow();
@@ -382,6 +392,7 @@ int PKWPageWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      TakeFocusFromBar(hwnd);
       ::SetCapture(hwnd);
       OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), message == WM_LBUTTONDBLCLK);
       return 1;
@@ -391,6 +402,7 @@ int PKWPageWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
       return 1;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
+      TakeFocusFromBar(hwnd);
       ::SetCapture(hwnd);
       OnRButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), message == WM_RBUTTONDBLCLK);
       return 1;

@@ -200,6 +200,16 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   const PkShot first = Shot(palette, 1, "palette");
   FindClientOrigin(first);
   ASSERT_GT(clientTop, 0) << "the palette's client area was not found";
+  // The page's rows show at once: A's name area (the fourth row) is white,
+  // where a palette without rows shows its button face.
+  EXPECT_EQ(first.At(clientLeft + 150, clientTop + RowMiddle(3)) & 0xFFFFFF, 0xFFFFFFu)
+      << "the layer palette shows no rows for the opened page";
+  // The status bar names the current layer at once (dark text at the bottom).
+  int statusInk = 0;
+  for (int y = first.height - 16; y < first.height - 4; ++y)
+    for (int x = clientLeft + 2; x < first.width / 2; ++x)
+      if ((first.At(x, y) & 0xFF) < 0x60) ++statusInk;
+  EXPECT_GT(statusInk, 20) << "the status bar does not name the current layer when the page opens";
   const PkShot pageBefore = Shot(main, 2, "page");
   // The page's black block lies in the right part of the window.
   const KxRect pageArea(400, 200, 1000, 700);

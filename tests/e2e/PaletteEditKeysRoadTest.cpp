@@ -65,4 +65,35 @@ TEST_F(PaletteEditKeysRoad, ZoomsTypedIntoTheBoxesTakeEffect) {
   KillProgram();
 }
 
+// After a zoom typed into the page window's own box, a press on the page
+// (the hand tool: nothing changes on it) gives the keys back to the page: a
+// plain key then chooses its tool instead of going into the box.
+TEST_F(PaletteEditKeysRoad, APressOnThePageTakesTheKeysBackFromTheZoomBox) {
+  const std::string file = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(file, 2400, 2400));
+  KxRect pageRect;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &pageRect));
+  const Window option = OptionPalette();
+  ASSERT_NE(option, 0u) << "no option palette";
+  ASSERT_NE(driver->Title(option).find(kHandOptions), std::string::npos) << driver->Title(option);
+  const int fitted = PageWidth();
+
+  driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(kPageZoomX) + " " +
+                  std::to_string(kPageZoomY) + " click 1");
+  driver->Pause(300);
+  driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 5 0 Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return PageWidth() > fitted * 3 / 2; }, 5000))
+      << "the zoom typed into the page window's box did not reach the page";
+  Shot(1, "page-50");
+
+  driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(pageRect.left + 40) + " " +
+                  std::to_string(pageRect.top + 40) + " click 1");
+  driver->Pause(300);
+  driver->Keys("p");
+  EXPECT_TRUE(driver->WaitFor([&] { return driver->Title(option).find(kHandOptions) == std::string::npos; }, 5000))
+      << "P after a press on the page did not choose the pen: " << driver->Title(option);
+  Shot(option, 2, "pen-chosen");
+  KillProgram();
+}
+
 }  // namespace

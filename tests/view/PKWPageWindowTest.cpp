@@ -142,6 +142,20 @@ TEST_F(WPageWindowTest, ActivationRaisesAndRestoresTheWindow) {
   delete second;
 }
 
+// A press on the page takes the keys from the bar's boxes;
+// the end of a scroll ends the view's fast scroll.
+TEST_F(WPageWindowTest, APressOnThePageTakesTheKeysAndTheEndOfAScrollEndsAFastScroll) {
+  HWND page = window->GetHandle();
+  ::SetFocus(window->GetZoomEdit().GetHandle());
+  ASSERT_EQ(::GetFocus(), window->GetZoomEdit().GetHandle());
+  ::SendMessageA(page, WM_LBUTTONDOWN, 0, MAKELONG(300, 300));
+  ::SendMessageA(page, WM_LBUTTONUP, 0, MAKELONG(300, 300));
+  EXPECT_EQ(::GetFocus(), page);
+  window->view.fastScrollCount = 2;
+  ::SendMessageA(page, WM_VSCROLL, MAKELONG(SB_ENDSCROLL, 0), (LPARAM)::GetDlgItem(page, 10001));
+  EXPECT_EQ(window->view.fastScrollCount, 0);
+}
+
 TEST_F(WPageWindowTest, BarButtonsActOnlyOnAClick) {
   PKPageEditView& view = window->view;
   view.SetZoom(1.0, nullptr, 1);

@@ -10,6 +10,7 @@
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLayerUndoRecorders.h"
+#include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
@@ -45,7 +46,7 @@ PKLayerPalette::~PKLayerPalette() {
   delete m_lower;
 }
 
-void PKLayerPalette::InitializePanes() {
+void PKLayerPalette::Initialize() {
   KxRect upper, lower;
   GetPaneRect(upper, 0);
   GetPaneRect(lower, 1);
@@ -65,7 +66,7 @@ void PKLayerPalette::Refresh() {
   }
 }
 
-void PKLayerPalette::UpdatePalette() {
+void PKLayerPalette::Update(int) {
   if (!IsPaletteShown()) return;
   UpdateControls();
   if (!m_upper->GetRect().IsRectEmpty()) m_upper->Update();
@@ -134,10 +135,6 @@ void PKLayerPalette::UpdateControls() {
   SetStatusText(status.GetStr());
 }
 
-void PKLayerPalette::SetStatusText(const char* text) {
-  if (HWND bar = Control(kStatusBar)) ::SendMessageA(bar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-}
-
 void PKLayerPalette::OnToolButton(int id) {
   PKPageWindow* top = PKPageWindow::GetFirstPageWindow();
   if (!top) return;
@@ -146,6 +143,10 @@ void PKLayerPalette::OnToolButton(int id) {
       HMENU bar = ::LoadMenuA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(kLayerMenu));
       if (!bar) return;
       HMENU popup = ::GetSubMenu(bar, 0);
+      // The top page window enables and checks the items as for its layer menu.
+      PKMenuCmdUI ui;
+      ui.SetMenu(popup);
+      top->UpdateCommandUI(&ui, pkcmd::kGroupLayer);
       RECT r{};
       if (HWND button = Control(kMenuButton)) ::GetWindowRect(button, &r);
       const int chosen = ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, r.left,
@@ -166,9 +167,11 @@ void PKLayerPalette::OnOpacityEntered(const char* text) {
   PKLayerArray* layers = page ? page->GetActiveLayerArray() : nullptr;
   PKLayer* layer = layers ? layers->GetCurrentLayer() : nullptr;
   if (!layer || !text) return;
+  // A whole number alone (blanks around it allowed), from 0 to 100.
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (end == text || value < 0 || value > 100) return;
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (end == text || !end || *end || value < 0 || value > 100) return;
   const int tone = layer->GetToneAreaOpacity(1);
   SetLayerOpacityWithUndo(page, layer, layer->GetOpacity(1), tone, static_cast<int>(value), tone);
   pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
@@ -382,6 +385,16 @@ void PKLayerPalette::LayerViewNotify(void* context, PKLayerView* pane, int code,
     case PKLayerView::kNotifyDrop: {
       auto* query = static_cast<PKLayerView::DropQuery*>(data);
       query->over = 0;
+      // The drag holds the message loop: the buttons under the pointer take
+      // their waiting messages (hover, paint) first.
+      for (int id : {kNewLayerButton, kNewFolderButton, kDeleteButton})
+        if (HWND button = self->Control(id)) {
+          MSG msg;
+          while (::PeekMessageA(&msg, button, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+          }
+        }
       for (int id : {kNewLayerButton, kDeleteButton}) {
         HWND button = self->Control(id);
         if (!button) continue;

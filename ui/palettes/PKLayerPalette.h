@@ -34,13 +34,16 @@ public:
   HWND CreateWindowHandle() override { return nullptr; }
 
   // Makes both panes over the window.
-  void InitializePanes();
+  virtual void Initialize();
   // Rebuilds the upper pane's list from the active page and copies it into
   // the lower one; empties both without a page window. Draws nothing.
   void Refresh();
   // The tool row, then both panes, then the window (only while shown).
-  void UpdatePalette();
-  virtual int IsPaletteShown() const { return m_hWnd && ::IsWindowVisible(m_hWnd); }
+  void Update(int what) override;
+  // Whether the user keeps the palette shown (and not rolled up): also while
+  // its window is hidden before it shows with a page window, so that the
+  // panes are drawn for the page the window will show.
+  virtual int IsPaletteShown() const { return m_hWnd && m_visible && !m_shaded; }
   void UpdateControls();
   // The current layer's kind, resolution, depth and output attribute.
   static void GetStatusText(PKLayer* layer, KxString& out);
@@ -75,7 +78,8 @@ public:
 protected:
   // The client rectangle less the status bar.
   virtual KxRect GetListArea() const;
-  virtual void SetStatusText(const char* text);
+  // The window puts the text into its status bar.
+  virtual void SetStatusText(const char*) {}
   virtual int IsPrimaryButtonDown();
   virtual KxPoint GetPointerPos();
   // The tool row's control of an id (null without one).

@@ -24,6 +24,7 @@
 
 #include "KxPoint.h"
 #include "KxRect.h"
+#include "KxWToolHintContainer.h"
 #include "PKCommandTable.h"
 #include "PKLayerArray.h"
 #include "win32/base.h"
@@ -65,6 +66,11 @@ public:
   };
 
   enum { kHeaderHeight = 14, kIndent = 15 };
+  // The pane's hints, keys from its hint key base: +0 to +4 the new-layer
+  // icons of the image, mask, selection, ruler and guide categories; +5 to +8
+  // the selection category's four buttons; +9 to +14 the categories' open and
+  // close triangles.
+  enum { kHintNewLayer = 0, kHintSelectionButtons = 5, kHintTriangles = 9, kHints = 15 };
   // Notifications to the palette: 1 the pane changed layers or their states;
   // 3 dragged layers are over a screen point (data: DropQuery, the palette
   // sets over); 4 they were dropped there.
@@ -110,6 +116,9 @@ public:
   void Paint(HDC dc, const RECT* update);
   // The off-screen picture (its top-left is the pane's top-left).
   HDC GetPictureDC() const { return m_pictureDC; }
+  // The hints of the header parts, over the palette window.
+  KxWToolHintContainer& GetHints() { return m_hints; }
+  int GetHintBase() const { return m_hintBase; }
 
   // ---- The list ----
   void Rebuild();
@@ -120,6 +129,8 @@ public:
   // page view's own array.
   void CollectSectionLayers(int category, KxTArray<PKLayer*>& out, int fromView);
   int CountSectionLayers(int category, int fromView);
+  // Whether the list holds layers of the category.
+  int HasSectionLayers(int category) { return CountSectionLayers(category, 0) > 0 ? 1 : 0; }
   PKLayer* GetRowLayer(int category, int row, int fromView);
   // Layer rows of an open category (0 when closed); -1: all categories.
   int CountRows(int category);
@@ -250,6 +261,11 @@ private:
   KxRect HeaderPartRect(const KxRect& row, int category, uint32_t part) const;
   void UpdateHover(int x, int y);
   void ApplyVisibility(PKLayer* layer, int visible, PKLayerArray* viewArray);
+  // The header parts' hints where the parts lie now (client rectangles,
+  // clipped to the pane, empty when scrolled out), and the quick mask and
+  // exclusion hints in the page's present mode.
+  void UpdateHintRects();
+  void SetHintRect(int key, const KxRect& rect);
   void MakeSelectedLayerPictures();
   void EnsureThumbnail(PKLayer* layer);
   KxRect DrawingArea() const;
@@ -269,6 +285,10 @@ private:
   void* m_notifyContext = nullptr;
   PKLayerArray m_list;
   KxRect m_hover;
+  KxWToolHintContainer m_hints;
+  KxRect m_hintRects[kHints];
+  // The strings the quick mask and exclusion hints show now (0: not yet set).
+  uint32_t m_quickMaskHint = 0, m_exclusionHint = 0;
   // The list's layers per category, counted once per change of the list.
   int32_t m_counts[kCategories] = {};
   int32_t m_countsValid = 0;

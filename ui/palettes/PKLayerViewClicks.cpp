@@ -11,9 +11,11 @@
 #include "PKLayerTypes.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKLayerView.h"
+#include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
+#include "PKPalettesTemplates.h"
 #include "PKToolButtonPictures.h"
 #include "PKViewHost.h"
 #include "win32/windows.h"
@@ -74,6 +76,13 @@ int PKLayerView::TrackMenu(int menuId, int x, int y, int disableAll) {
   HMENU bar = ::LoadMenuA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(menuId));
   if (!bar) return 0;
   HMENU popup = ::GetSubMenu(bar, 0);
+  // The layer menu's items are enabled and checked by the top page window.
+  if (menuId == 572)
+    if (PKPageWindow* top = PKPageWindow::GetFirstPageWindow()) {
+      PKMenuCmdUI ui;
+      ui.SetMenu(popup);
+      top->UpdateCommandUI(&ui, pkcmd::kGroupLayer);
+    }
   if (disableAll)
     for (int i = 0, n = ::GetMenuItemCount(popup); i < n; ++i) ::EnableMenuItem(popup, i, MF_BYPOSITION | MF_GRAYED);
   const int id = ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0,
@@ -338,6 +347,11 @@ void PKLayerView::OnRButtonDown(int x, int y) {
 void PKLayerView::ToggleSection(int category) {
   if (category < 0 || category >= kCategories) return;
   m_open[category] = !m_open[category];
+  if (m_hints.FindHint(m_hintBase + kHintTriangles + category, 0)) {
+    KxString text;
+    LoadPalettesString(text, m_open[category] ? 3158 : 3157);
+    m_hints.AddRectHint(m_hintBase + kHintTriangles + category, text, nullptr);
+  }
   Update();
 }
 

@@ -10,8 +10,10 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKFolderLayer.h"
+#include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerIcons.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerThumbnail.h"
 #include "PKLayerTypes.h"
@@ -21,6 +23,7 @@
 #include "PKPalettesTemplates.h"
 #include "PKToolAppHost.h"
 #include "PKToolButtonPictures.h"
+#include "PKWModelessHost.h"
 #include "kxMonitor.h"
 #include "win32/windows.h"
 
@@ -143,6 +146,22 @@ void Text(HDC dc, const char* text, KxRect r, int bold, UINT format) {
 constexpr int kNewLayerPictures[PKLayerView::kCategories] = {1059, 986, 985, 984, 983, 0};
 constexpr uint32_t kSectionTitles[PKLayerView::kCategories] = {3100, 3106, 3101, 3102, 3104, 3103};
 
+// The hints' strings: the new-layer icons by category, the selection
+// category's buttons, and the triangles of an open and a closed category.
+constexpr uint32_t kNewLayerHints[5] = {3152, 3153, 3154, 3155, 3156};
+constexpr uint32_t kSelectionToLayerHint = 17074, kLayerToSelectionHint = 17139;
+constexpr uint32_t kQuickMaskOnHint = 17141, kQuickMaskOffHint = 17142;
+constexpr uint32_t kExclusionOnHint = 17143, kExclusionOffHint = 17144;
+constexpr uint32_t kHideCategoryHint = 3158, kShowCategoryHint = 3157;
+constexpr uint32_t kSelectionButtons[4] = {PKLayerView::kSelectionToLayerButton, PKLayerView::kLayerToSelectionButton,
+                                           PKLayerView::kQuickMaskButton, PKLayerView::kExclusionButton};
+
+KxString PalettesText(uint32_t id) {
+  KxString text;
+  LoadPalettesString(text, id);
+  return text;
+}
+
 }  // namespace
 
 // ---- The pane ----
@@ -165,8 +184,72 @@ void PKLayerView::Create(HWND palette, int scrollBarId, int hintBase, const KxRe
   if (palette && !m_scrollBar)
     m_scrollBar = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, palette,
                                     reinterpret_cast<HMENU>(static_cast<intptr_t>(scrollBarId)), nullptr, nullptr);
+  if (palette && m_hints.m_hints.GetCount() == 0) {
+    PKWModelessHost* host = pkGetModelessHost();
+    m_hints.Initialize(host ? host->GetMessageLoop() : nullptr, palette);
+    // Every hint starts with no place: the rendering gives the visible parts theirs.
+    const RECT none{0, 0, 0, 0};
+    for (int i = 0; i < 5; ++i) m_hints.AddRectHint(hintBase + kHintNewLayer + i, PalettesText(kNewLayerHints[i]), &none);
+    m_hints.AddRectHint(hintBase + kHintSelectionButtons + 0, PalettesText(kSelectionToLayerHint), &none);
+    m_hints.AddRectHint(hintBase + kHintSelectionButtons + 1, PalettesText(kLayerToSelectionHint), &none);
+    m_hints.AddRectHint(hintBase + kHintSelectionButtons + 2, PalettesText(kQuickMaskOnHint), &none);
+    m_hints.AddRectHint(hintBase + kHintSelectionButtons + 3, PalettesText(kExclusionOnHint), &none);
+    m_quickMaskHint = kQuickMaskOnHint;
+    m_exclusionHint = kExclusionOnHint;
+    for (int c = 0; c < kCategories; ++c)
+      m_hints.AddRectHint(hintBase + kHintTriangles + c,
+                          PalettesText(m_open[c] ? kHideCategoryHint : kShowCategoryHint), &none);
+    for (KxRect& r : m_hintRects) r.SetRectEmpty();
+  }
   m_rect = rect;
   Update();
+}
+
+void PKLayerView::SetHintRect(int key, const KxRect& rect) {
+  KxRect& known = m_hintRects[key];
+  if (known == rect) return;
+  known = rect;
+  if (!m_window) return;
+  const RECT r = rect;
+  m_hints.SetHintRect(m_hintBase + key, &r);
+}
+
+void PKLayerView::UpdateHintRects() {
+  if (!m_window || m_hints.m_hints.GetCount() == 0) return;
+  // The modes' hints say what a press on the button would do now.
+  PKPageDocument* page = GetActivePageDocument();
+  const uint32_t quickMask = page && page->IsQuickMaskMode() ? kQuickMaskOffHint : kQuickMaskOnHint;
+  const uint32_t exclusion = page && !page->IsExclusionModeOff() ? kExclusionOffHint : kExclusionOnHint;
+  if (quickMask != m_quickMaskHint) {
+    m_hints.AddRectHint(m_hintBase + kHintSelectionButtons + 2, PalettesText(quickMask), nullptr);
+    m_quickMaskHint = quickMask;
+  }
+  if (exclusion != m_exclusionHint) {
+    m_hints.AddRectHint(m_hintBase + kHintSelectionButtons + 3, PalettesText(exclusion), nullptr);
+    m_exclusionHint = exclusion;
+  }
+  // The header parts where the rows lie now; a list without a page shows no rows.
+  const KxRect area = DrawingArea();
+  const int shown = GetActivePageView() != nullptr && !m_rect.IsRectEmpty();
+  const int h = GetRowHeight();
+  int top = area.top - m_scroll;
+  auto visible = [&](KxRect r) {
+    r.left = std::max<int>(r.left, m_rect.left);
+    r.top = std::max<int>(r.top, m_rect.top);
+    r.right = std::min<int>(r.right, m_rect.right);
+    r.bottom = std::min<int>(r.bottom, m_rect.bottom);
+    if (!shown || r.IsRectEmpty()) r.SetRectEmpty();
+    return r;
+  };
+  for (int c = 0; c < kCategories; ++c) {
+    const KxRect header(area.left, top, area.right, top + kHeaderHeight);
+    SetHintRect(kHintTriangles + c, visible(HeaderPartRect(header, c, kShowButton)));
+    if (c < 5) SetHintRect(kHintNewLayer + c, visible(HeaderPartRect(header, c, kNewLayerButton)));
+    if (c == kSelection)
+      for (int b = 0; b < 4; ++b)
+        SetHintRect(kHintSelectionButtons + b, visible(HeaderPartRect(header, c, kSelectionButtons[b])));
+    top += kHeaderHeight + CountRows(c) * h;
+  }
 }
 
 void PKLayerView::SetRect(const KxRect& rect, int render) {
@@ -227,6 +310,7 @@ void PKLayerView::Render() {
   const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
   RECT edge{0, 0, std::max(0, m_rect.Width() - bar), m_rect.Height()};
   ::DrawEdge(m_pictureDC, &edge, BDR_SUNKENOUTER, BF_RECT);
+  UpdateHintRects();
 }
 
 void PKLayerView::RenderRows(int fromY, int toY) {
@@ -301,6 +385,7 @@ void PKLayerView::ScrollPicture(int distance) {
   const int from = distance > 0 ? top + step : top, to = distance > 0 ? top : top + step;
   ::BitBlt(scratchDC, 0, 0, w, kept, m_pictureDC, x, from, SRCCOPY);
   ::BitBlt(m_pictureDC, x, to, w, kept, scratchDC, 0, 0, SRCCOPY);
+  UpdateHintRects();
   if (distance > 0) {
     RenderRows(area.bottom - step, area.bottom);
     // The row now first gets its top line.
@@ -336,7 +421,7 @@ void PKLayerView::DrawHeaderPart(HDC dc, int category, uint32_t part, const KxRe
   const int available = IsHeaderButtonAvailable(category, part);
   if (part == kShowButton) {
     Fill(dc, rect, header);
-    const int hasLayers = CountSectionLayers(category, 0) > 0;
+    const int hasLayers = HasSectionLayers(category);
     const int W = rect.Width() / 2, H = rect.Height() / 2;
     const int o = pressed ? 1 : 0;
     POINT p[4];
@@ -572,7 +657,11 @@ void PKLayerView::DrawLayerRow(HDC dc, PKLayer* layer, PKLayer* below, const KxR
   // 8: the kind icon.
   Fill(dc, parts.kind, GetLayerUiKind(layer) == 259 && layer->GetToneType() == 2 ? RGB(0x7F, 0x7F, 0x7F) : white);
   {
-    const int icon = GetLayerKindBitmapId(GetLayerUiKind(layer));
+    // A packed group with group flags has its own picture; every other layer
+    // the kind icon of its icon index.
+    int icon = static_cast<int>(GetLayerIconPictureId(static_cast<unsigned>(layer->GetKindIconIndex())));
+    if (GetLayerUiKind(layer) == 261)
+      if (auto* group = dynamic_cast<PKGroupLayer*>(layer); group && group->GetInfoFlags() != 0) icon = 744;
     if (icon > 0) DrawPicture(dc, icon, parts.kind);
   }
   // 9: the colour swatch.

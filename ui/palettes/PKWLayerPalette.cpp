@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <new>
 
 #include "KxPreferenceFile.h"
 #include "kxMonitor.h"
-#include "KxWEdit.h"
-#include "KxWPopupSlider.h"
+#include "KxString.h"
+#include "KxWWindowProcThunk.h"
 #include "PKCaughtException.h"
 #include "PKPageWindow.h"
+#include "PKPalettesTemplates.h"
 #include "PKServices.h"
 #include "PKToolButtonPictures.h"
+#include "PKViewHost.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
 #include "win32/windows.h"
@@ -23,27 +26,43 @@ namespace {
 struct ToolControl {
   int id;
   int width;
-  int picture;  // 0: none
 };
 // The tool row in its order; separators are 2 pixels wide.
-constexpr ToolControl kRow[] = {{PKLayerPalette::kColorButton, 18, 551},  {PKLayerPalette::kOpacityEdit, 36, 0},
-                                {PKLayerPalette::kSliderButton, 18, 0},   {110, 2, 0},
-                                {PKLayerPalette::kNewLayerButton, 18, 430}, {PKLayerPalette::kNewFolderButton, 18, 1071},
-                                {PKLayerPalette::kDeleteButton, 18, 424}, {111, 2, 0},
-                                {PKLayerPalette::kLockButton, 18, 552},   {112, 2, 0},
-                                {PKLayerPalette::kMenuButton, 18, 0}};
+constexpr ToolControl kRow[] = {{PKLayerPalette::kColorButton, 18},    {PKLayerPalette::kOpacityEdit, 36},
+                                {PKLayerPalette::kSliderButton, 18},   {110, 2},
+                                {PKLayerPalette::kNewLayerButton, 18}, {PKLayerPalette::kNewFolderButton, 18},
+                                {PKLayerPalette::kDeleteButton, 18},   {111, 2},
+                                {PKLayerPalette::kLockButton, 18},     {112, 2},
+                                {PKLayerPalette::kMenuButton, 18}};
+constexpr int kSeparators[3] = {110, 111, 112};
 
-int PictureOf(int id) {
-  for (const ToolControl& c : kRow)
-    if (c.id == id) return c.picture;
-  return 0;
-}
+struct ToolButton {
+  int id;
+  uint32_t style;
+  int bitmap;     // the palette's own picture; 0: none
+  int imageSet;   // the application's button set; -1: none
+  uint32_t hint;  // status text, a line feed and the tip; 0: none
+};
+constexpr uint32_t kFlat = KxWFlatButton::kImageLeft;
+constexpr ToolButton kButtons[] = {
+    {PKLayerPalette::kColorButton, kFlat | KxWFlatButton::kCheck, 551, -1, 3950},
+    {PKLayerPalette::kSliderButton, kFlat | KxWFlatButton::kPopup, 0, -1, 3951},
+    {PKLayerPalette::kNewLayerButton, kFlat, 430, -1, 3952},
+    {PKLayerPalette::kNewFolderButton, kFlat, 1071, -1, 3956},
+    {PKLayerPalette::kDeleteButton, kFlat, 424, -1, 3953},
+    {PKLayerPalette::kLockButton, kFlat, 552, -1, 7507},
+    {PKLayerPalette::kMenuButton, kFlat, 0, 22, 0},
+};
+constexpr COLORREF kMagenta = 0xFF00FF;
+constexpr int kSliderStep = 10;
+
+HMODULE Module() { return static_cast<HMODULE>(pkPalettesModule()); }
 
 class Provider : public PKLayerPaletteProvider {
 public:
   PKPaletteWindow* CreatePalette() override {
-    auto* palette = new PKWLayerPalette;
-    m_palette = palette;
+    PKWLayerPalette* palette = CreateLayerPalette();
+    if (palette) m_palette = palette;
     return palette;
   }
   // The application's callers change the list and expect to see it: the
@@ -51,10 +70,10 @@ public:
   void Refresh() override {
     if (!m_palette) return;
     m_palette->Refresh();
-    m_palette->UpdatePalette();
+    m_palette->Update(0);
   }
   void Update() override {
-    if (m_palette) m_palette->UpdatePalette();
+    if (m_palette) m_palette->Update(0);
   }
   void Forget(PKWLayerPalette* palette) {
     if (m_palette == palette) m_palette = nullptr;
@@ -73,35 +92,60 @@ Provider& TheProvider() {
 
 PKLayerPaletteProvider* pkGetLayerPaletteProvider() { return &TheProvider(); }
 
-PKWLayerPalette::PKWLayerPalette() = default;
+PKWLayerPalette* CreateLayerPalette() { return new (std::nothrow) PKWLayerPalette; }
+
+PKWLayerPalette::PKWLayerPalette() {
+  static_assert(sizeof kButtons / sizeof kButtons[0] == kButtonCount);
+  for (int i = 0; i < kButtonCount; ++i) m_buttons[i].SetStyle(kButtons[i].style, 0);
+}
 
 PKWLayerPalette::~PKWLayerPalette() {
   DestroyPaletteWindow();
   TheProvider().Forget(this);
-  delete m_slider;
 }
 
 void PKWLayerPalette::GetWndClassName(KxString* out) { *out = "PKLayerPalette"; }
 
+KxWFlatButton* PKWLayerPalette::GetButton(int id) {
+  for (int i = 0; i < kButtonCount; ++i)
+    if (kButtons[i].id == id) return &m_buttons[i];
+  return nullptr;
+}
+
 void PKWLayerPalette::CreateControls() {
-  HINSTANCE instance = kxwGetInstanceHandle();
-  for (const ToolControl& c : kRow) {
-    const char* cls = "BUTTON";
-    DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
-    if (c.id == kOpacityEdit) {
-      cls = "EDIT";
-      style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL;
-    } else if (c.width == 2) {
-      cls = "STATIC";
-      style = WS_CHILD | WS_VISIBLE | SS_SUNKEN;
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  PKViewHost* host = pkGetViewHost();
+  HFONT font = host->GetUIFont();
+  if (!font) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  for (int i = 0; i < kButtonCount; ++i) {
+    const ToolButton& b = kButtons[i];
+    KxWFlatButton& button = m_buttons[i];
+    button.Create(m_hWnd, child, 0, b.id, "", 0, 0, 18, 18);
+    if (b.bitmap) {
+      if (HBITMAP bitmap = ::LoadBitmapA(Module(), MAKEINTRESOURCEA(b.bitmap))) {
+        button.SetBitmap(bitmap, -1, 0, 0, 0, kMagenta);
+        ::DeleteObject(bitmap);
+      }
+    } else if (KxWFBResource* image = b.imageSet >= 0 ? host->GetButtonResource(b.imageSet) : nullptr) {
+      button.InsertImage(image, -1, nullptr, 1, 0);
     }
-    HWND control = ::CreateWindowExA(0, cls, "", style, 0, 0, c.width, 18, m_hWnd, (HMENU)(INT_PTR)c.id, instance,
-                                     nullptr);
-    if (control) ::SendMessageA(control, WM_SETFONT, (WPARAM)::GetStockObject(DEFAULT_GUI_FONT), 0);
+    if (b.hint) {
+      KxString hint;
+      LoadPalettesString(hint, b.hint);
+      button.SetItemHint(hint.GetStr() ? hint.GetStr() : "", 0, nullptr, 1);
+    }
   }
-  ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd, (HMENU)(INT_PTR)kStatusBar,
-                    instance, nullptr);
-  InitializePanes();
+  m_opacityEdit.Create(m_hWnd, child, WS_EX_CLIENTEDGE, kOpacityEdit, "", 0, 0, 36, 18);
+  ::SendMessageA(m_opacityEdit.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  m_opacityEdit.SetRealFormat(1.0, 100.0, 0.0, 100.0, 1, "%.0f");
+  m_opacityEdit.SetUnitText("%");
+  m_slider.BindEdit(&m_opacityEdit, 0);
+  m_slider.m_nPageStep = kSliderStep;
+  GetButton(kSliderButton)->SetPopup(&m_slider);
+  for (int i = 0; i < 3; ++i)
+    m_separators[i].Create(m_hWnd, child | SS_SUNKEN, 0, kSeparators[i], "", 0, 0, 2, 18);
+  m_status.Create(m_hWnd, child, 0, kStatusBar, "", 0, 0, 0, 0);
+  Initialize();
 }
 
 RECT PKWLayerPalette::SizingRect(RECT r, int edge, SIZE minimum, SIZE maximum) {
@@ -141,63 +185,36 @@ void PKWLayerPalette::OnSize() {
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void PKWLayerPalette::DrawButton(const DRAWITEMSTRUCT& item) {
-  HDC dc = item.hDC;
-  RECT r = item.rcItem;
-  const int id = static_cast<int>(item.CtlID);
-  const bool checked = ::SendMessageA(item.hwndItem, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  const bool down = (item.itemState & ODS_SELECTED) || checked;
-  ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
-  if (down) ::DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
-  const bool disabled = !::IsWindowEnabled(item.hwndItem);
-  const int o = down ? 1 : 0;
-  if (id == kSliderButton || id == kMenuButton) {
-    // A small arrow: down for the slider, right for the menu.
-    HBRUSH brush = ::GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
-    HGDIOBJ old = ::SelectObject(dc, brush);
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
-    const int cx = (r.left + r.right) / 2 + o, cy = (r.top + r.bottom) / 2 + o;
-    POINT p[3];
-    if (id == kSliderButton) {
-      p[0] = {cx - 4, cy - 2}; p[1] = {cx + 4, cy - 2}; p[2] = {cx, cy + 3};
-    } else {
-      p[0] = {cx - 2, cy - 4}; p[1] = {cx + 3, cy}; p[2] = {cx - 2, cy + 4};
-    }
-    ::Polygon(dc, p, 3);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, old);
-    return;
-  }
-  const int picture = PictureOf(id);
-  if (!picture || disabled) return;
-  HBITMAP bitmap = ::LoadBitmapA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(picture));
-  if (!bitmap) return;
-  BITMAP info{};
-  ::GetObjectA(bitmap, sizeof info, &info);
-  HDC source = ::CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(source, bitmap);
-  ::TransparentBlt(dc, r.left + (r.right - r.left - info.bmWidth) / 2 + o, r.top + (r.bottom - r.top - info.bmHeight) / 2 + o,
-                   info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, RGB(0xFF, 0x00, 0xFF));
-  ::SelectObject(source, old);
-  ::DeleteDC(source);
-  ::DeleteObject(bitmap);
+void PKWLayerPalette::SetStatusText(const char* text) {
+  if (m_status.GetHandle()) ::SendMessageA(m_status.GetHandle(), SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
 }
 
-void PKWLayerPalette::OpenSlider() {
-  if (!GetActivePageDocument()) return;
-  delete m_slider;
-  m_slider = new KxWPopupSlider;
-  m_slider->m_hOwner = m_hWnd;
-  m_slider->m_nPageStep = 10;
-  char text[32] = {};
-  if (HWND edit = Control(kOpacityEdit)) ::GetWindowTextA(edit, text, sizeof text);
-  m_slider->SetRange(100, 0, std::clamp(std::atoi(text), 0, 100));
-  m_slider->Show(m_hWnd, 0);
+void PKWLayerPalette::OnSizing(int edge, RECT* proposed) {
+  if (!proposed || m_shaded) return;
+  // Never beyond the first monitor's work area, never below the least size.
+  RECT monitor{};
+  if (!kxGetMonitorRect(monitor, 0, 1)) return;
+  int width = 0, height = 0;
+  ClampSize(width, height);
+  RECT window{}, client{};
+  ::GetWindowRect(m_hWnd, &window);
+  ::GetClientRect(m_hWnd, &client);
+  const SIZE minimum{width + (window.right - window.left) - client.right,
+                     height + (window.bottom - window.top) - client.bottom};
+  const SIZE maximum{std::max<LONG>(monitor.right - monitor.left, minimum.cx),
+                     std::max<LONG>(monitor.bottom - monitor.top, minimum.cy)};
+  *proposed = SizingRect(*proposed, edge, minimum, maximum);
+}
+
+void PKWLayerPalette::OnOpacityEdit() {
+  KxString text;
+  m_opacityEdit.GetTextWithoutUnit(text);
+  OnOpacityEntered(text.GetStr() ? text.GetStr() : "");
 }
 
 void PKWLayerPalette::PrepareShow() {
   Refresh();
-  UpdatePalette();
+  Update(0);
 }
 
 HWND PKWLayerPalette::CreateWindowHandle() {
@@ -243,7 +260,7 @@ int PKWLayerPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
       return RunMapEntry(result, [&] {
         if (!m_shaded) OnSize();
         // Un-shaded: rows that changed while the palette was shaded are drawn anew.
-        if (m_sizedShaded && !m_shaded) UpdatePalette();
+        if (m_sizedShaded && !m_shaded) Update(0);
         m_sizedShaded = m_shaded;
       });
     case WM_ERASEBKGND:
@@ -271,21 +288,7 @@ int PKWLayerPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
       });
     case WM_SIZING:
       return RunMapEntry(result, [&] {
-        auto* proposed = reinterpret_cast<RECT*>(lParam);
-        if (!proposed || m_shaded) return 0;
-        // Never beyond the first monitor's work area, never below the least size.
-        RECT monitor{};
-        if (!kxGetMonitorRect(monitor, 0, 1)) return 0;
-        int width = 0, height = 0;
-        ClampSize(width, height);
-        RECT window{}, client{};
-        ::GetWindowRect(m_hWnd, &window);
-        ::GetClientRect(m_hWnd, &client);
-        const SIZE minimum{width + (window.right - window.left) - client.right,
-                           height + (window.bottom - window.top) - client.bottom};
-        const SIZE maximum{std::max<LONG>(monitor.right - monitor.left, minimum.cx),
-                           std::max<LONG>(monitor.bottom - monitor.top, minimum.cy)};
-        *proposed = SizingRect(*proposed, static_cast<int>(wParam), minimum, maximum);
+        OnSizing(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
         return 1;
       });
     case WM_GETMINMAXINFO:
@@ -311,35 +314,33 @@ int PKWLayerPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     case WM_RBUTTONDOWN: return RunMapEntry(result, [&] { OnRButtonDown(x, y); });
     case WM_MOUSEMOVE: return RunMapEntry(result, [&] { OnMouseMove(x, y); });
     case WM_MOUSELEAVE: return RunMapEntry(result, [&] { OnMouseLeave(); });
-    case WM_DRAWITEM:
-      return RunMapEntry(result, [&] {
-        DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return 1;
-      });
-    case WM_COMMAND:
-      return RunMapEntry(result, [&] {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        if (id == kOpacityEdit) {
-          if (code == EN_KILLFOCUS) {
-            char text[32] = {};
-            ::GetWindowTextA(reinterpret_cast<HWND>(lParam), text, sizeof text);
-            OnOpacityEntered(text);
-          }
-          return;
-        }
-        if (code != BN_CLICKED) return;
-        if (id == kSliderButton)
-          OpenSlider();
-        else if (id >= kNewLayerButton && id <= kMenuButton)
-          OnToolButton(id);
-      });
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam), code = HIWORD(wParam);
+      if (id == kOpacityEdit) {
+        // The edit reports an entered value with its own code 1 (Enter).
+        if (code != 1) break;
+        return RunMapEntry(result, [&] { OnOpacityEdit(); });
+      }
+      if (code != BN_CLICKED || id < kNewLayerButton || id > kMenuButton) break;
+      return RunMapEntry(result, [&] { OnToolButton(id); });
+    }
+    case WM_NOTIFY:
+      // The panes' hints answer their tool tips' text requests.
+      for (int lower = 0; lower < 2; ++lower)
+        if (GetPane(lower).GetHints().ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId)) return 1;
+      break;
     case KxWPopupSlider::kNotify:
       return RunMapEntry(result, [&] {
-        if (!m_slider || reinterpret_cast<HWND>(lParam) != m_slider->GetHandle()) return;
+        if (reinterpret_cast<HWND>(lParam) != m_slider.GetHandle()) return;
         const int phase = static_cast<int>(HIWORD(wParam));
-        OnSliderNotify(phase == 1 ? 1 : phase == 2 ? 2 : phase == 4 ? 4 : 0, m_slider->GetPos());
+        OnSliderNotify(phase == 1 ? 1 : phase == 2 ? 2 : phase == 4 ? 4 : 0, m_slider.GetPos());
+        // The slider starts from the layer's opacity.
+        if (phase == 1) m_slider.SetPos(m_sliderStart);
       });
   }
+  // The popup slider, the opacity edit and the flat buttons handle their own
+  // reflected messages (owner drawing, notifications).
+  if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
   return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 

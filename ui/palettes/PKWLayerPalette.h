@@ -6,11 +6,14 @@
 // keeps its placement and "ColorSquareMode" in its placement file ("Layer").
 #pragma once
 
+#include "KxWEdit.h"
+#include "KxWFlatButton.h"
+#include "KxWPopupSlider.h"
+#include "KxWStatic.h"
+#include "KxWStatusBarCtrl.h"
 #include "PKLayerPalette.h"
 #include "PKLayerPaletteProvider.h"
 #include "PKWPaletteWindowT.h"
-
-class KxWPopupSlider;
 
 namespace PKTOOL {
 
@@ -44,14 +47,34 @@ public:
   // or sides opposite the dragged edge staying where they are.
   static RECT SizingRect(RECT proposed, int edge, SIZE minimum, SIZE maximum);
 
+  // The status bar's single part.
+  void SetStatusText(const char* text) override;
+  // A drag of the frame's edge (a WMSZ_ code) over the proposed window
+  // rectangle: kept within the first monitor's work area and the least size.
+  void OnSizing(int edge, RECT* proposed);
+  // The value entered in the opacity edit (Enter): recorded with undo when it
+  // is a whole number from 0 to 100.
+  void OnOpacityEdit();
+  // The tool row's flat buttons by control id (107, 103 to 106, 108, 109).
+  KxWFlatButton* GetButton(int id);
+  KxWEdit& GetOpacityEdit() { return m_opacityEdit; }
+  KxWPopupSlider& GetSlider() { return m_slider; }
+
 private:
   void CreateControls();
-  void DrawButton(const DRAWITEMSTRUCT& item);
-  void OpenSlider();
 
-  KxWPopupSlider* m_slider = nullptr;
+  static constexpr int kButtonCount = 7;
+  KxWFlatButton m_buttons[kButtonCount];
+  KxWEdit m_opacityEdit;
+  KxWStatic m_separators[3];
+  KxWStatusBarCtrl m_status;
+  KxWPopupSlider m_slider;
   int32_t m_sizedShaded = 0;  // the last size change left the palette shaded
 };
+
+// A new layer palette (its window is made by the palette set); null when
+// memory ran out.
+PKWLayerPalette* CreateLayerPalette();
 
 // The palettes library's entry in the services registry: the application's
 // factory of the layer palette and its refresh and update.

@@ -15,7 +15,10 @@
 #include "PKLayerTypes.h"
 #include "PKLayerView.h"
 #include "PKToolButtonPictures.h"
+#include "KxWFBResource.h"
 #include "PkFakeToolAppHost.h"
+#include "win32/codepage.h"
+#include "win32/commctrl.h"
 
 namespace {
 
@@ -363,6 +366,98 @@ TEST_F(LayerPane, ThePictureShowsTheEyeOfVisibleLayersOnly) {
   EXPECT_NE(eyeCentre(a), 0x202020u);
 }
 
+// The header parts' tool hints over a pane in a window: each hint lies over
+// its part where the part is drawn now, none over a part scrolled out, and the
+// texts say what a press would do now.
+TEST_F(LayerPane, HintsLieOverTheHeaderPartsAndSayWhatAPressDoes) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "PkLayerHintHost";
+  ::RegisterClassExA(&wc);
+  HWND host = ::CreateWindowExA(0, "PkLayerHintHost", "", WS_POPUP, 0, 0, 202, 400, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(host, nullptr);
+  {
+    Pane hinted;
+    hinted.page = doc.get();
+    hinted.view = &window->view;
+    hinted.Create(host, 101, 2000, KxRect(0, 20, 202, 400), 1);
+    KxWToolHintContainer& hints = hinted.GetHints();
+    ASSERT_EQ(hints.m_hints.GetCount(), PKLayerView::kHints);
+    auto place = [&](int key) {
+      TOOLINFOA ti{};
+      ti.cbSize = sizeof ti;
+      ti.hwnd = host;
+      ti.uId = static_cast<UINT_PTR>(key);
+      ::SendMessageA(hints.m_toolTip.GetHandle(), TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti));
+      return KxRect(ti.rect.left, ti.rect.top, ti.rect.right, ti.rect.bottom);
+    };
+    auto text = [&](int key) {
+      KxWToolHintInfo* hint = hints.FindHint(key, 0);
+      return std::string(hint && hint->m_text.GetStr() ? hint->m_text.GetStr() : "");
+    };
+    const struct {
+      int key, category;
+      uint32_t part;
+    } parts[] = {
+        {2000, PKLayerView::kImage, PKLayerView::kNewLayerButton},
+        {2001, PKLayerView::kMask, PKLayerView::kNewLayerButton},
+        {2002, PKLayerView::kSelection, PKLayerView::kNewLayerButton},
+        {2003, PKLayerView::kRuler, PKLayerView::kNewLayerButton},
+        {2004, PKLayerView::kGuide, PKLayerView::kNewLayerButton},
+        {2005, PKLayerView::kSelection, PKLayerView::kSelectionToLayerButton},
+        {2006, PKLayerView::kSelection, PKLayerView::kLayerToSelectionButton},
+        {2007, PKLayerView::kSelection, PKLayerView::kQuickMaskButton},
+        {2008, PKLayerView::kSelection, PKLayerView::kExclusionButton},
+        {2009, PKLayerView::kImage, PKLayerView::kShowButton},
+        {2010, PKLayerView::kMask, PKLayerView::kShowButton},
+        {2011, PKLayerView::kSelection, PKLayerView::kShowButton},
+        {2012, PKLayerView::kRuler, PKLayerView::kShowButton},
+        {2013, PKLayerView::kGuide, PKLayerView::kShowButton},
+        {2014, PKLayerView::kTemplate, PKLayerView::kShowButton},
+    };
+    auto expectOverTheirParts = [&](const char* when) {
+      for (const auto& p : parts) {
+        const KxRect r = place(p.key);
+        ASSERT_FALSE(r.IsRectEmpty()) << when << ": hint " << p.key << " has no place";
+        Hit hit;
+        ASSERT_TRUE(hinted.HitTestPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0, &hit)) << p.key;
+        EXPECT_EQ(hit.category, p.category) << when << ": hint " << p.key;
+        EXPECT_TRUE(hit.parts & p.part) << when << ": hint " << p.key << " lies over parts " << hit.parts;
+      }
+    };
+    expectOverTheirParts("all categories open");
+    EXPECT_EQ(text(2000), pkUtf8ToAnsi("新建图像图层"));
+    EXPECT_EQ(text(2005), pkUtf8ToAnsi("图层变换为选区"));
+    EXPECT_EQ(text(2006), pkUtf8ToAnsi("图层转换成选区"));
+    EXPECT_EQ(text(2009), pkUtf8ToAnsi("隐藏这个范畴"));
+
+    // Closing the image category moves the headers below it up.
+    const KxRect maskBefore = place(2001);
+    hinted.ToggleSection(PKLayerView::kImage);
+    EXPECT_EQ(text(2009), pkUtf8ToAnsi("显示这个范畴"));
+    EXPECT_LT(place(2001).top, maskBefore.top);
+    expectOverTheirParts("the image category closed");
+    hinted.ToggleSection(PKLayerView::kImage);
+    EXPECT_EQ(text(2009), pkUtf8ToAnsi("隐藏这个范畴"));
+
+    // The mode buttons' hints name the way back while a mode is on.
+    doc->SetQuickMaskState(1);
+    hinted.Render();
+    EXPECT_EQ(text(2007), pkUtf8ToAnsi("解除快速蒙板"));
+    doc->SetQuickMaskState(0);
+    hinted.Render();
+    EXPECT_EQ(text(2007), pkUtf8ToAnsi("使用快速蒙板"));
+    EXPECT_EQ(text(2008), pkUtf8ToAnsi("使用快速选择"));
+
+    // A short pane shows the first headers only: the parts below have no hint place.
+    hinted.SetRect(KxRect(0, 20, 202, 60), 1);
+    EXPECT_FALSE(place(2009).IsRectEmpty());
+    EXPECT_TRUE(place(2014).IsRectEmpty()) << "the template category's header lies below the pane";
+    EXPECT_LE(place(2009).bottom, 60);
+  }
+  ::DestroyWindow(host);
+}
+
 TEST(LayerPalette, StatusTextNamesKindResolutionDepthAndOutput) {
   pagetest::EnsurePool();
   PKPageDocument doc;
@@ -425,6 +520,66 @@ TEST(LayerDrag, TheDropPointerIsThePalettesOwnCursor) {
                                MAKEINTRESOURCEA(PKTOOL::PKLayerView::kDropCursor));
   EXPECT_NE(drop, nullptr);
   EXPECT_NE(drop, ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+}  // namespace
+
+// ---- The palette window ------------------------------------------------------
+
+namespace {
+
+using PKTOOL::PKLayerPalette;
+using PKTOOL::PKWLayerPalette;
+
+// The tool row's flat buttons carry their hints (status text, a line feed
+// and the tip) and the colour button is a check button.
+TEST(LayerPaletteWindow, TheToolRowsButtonsCarryTheirHints) {
+  PKWLayerPalette palette;
+  palette.Create(nullptr);
+  ASSERT_NE(palette.GetHandle(), nullptr);
+  const struct {
+    int id;
+    const char* hint;
+  } buttons[] = {
+      {PKLayerPalette::kColorButton, "转换图层显示色彩\n彩色显示"},
+      {PKLayerPalette::kSliderButton, "更改不透明度\n不透明度"},
+      {PKLayerPalette::kNewLayerButton, "新建图层\n新建图层"},
+      {PKLayerPalette::kNewFolderButton, "新建图层文件夹\n新建图层文件夹"},
+      {PKLayerPalette::kDeleteButton, "删除图层\n图层删除"},
+      {PKLayerPalette::kLockButton, "切换图层锁"},
+  };
+  for (const auto& b : buttons) {
+    KxWFlatButton* button = palette.GetButton(b.id);
+    ASSERT_NE(button, nullptr) << b.id;
+    ASSERT_EQ(::GetDlgItem(palette.GetHandle(), b.id), button->GetHandle()) << b.id;
+    ASSERT_GT(button->GetItemCount(), 0) << b.id;
+    EXPECT_EQ(std::string(button->GetItem(0)->resource->m_strHint.GetStr()), pkUtf8ToAnsi(b.hint)) << b.id;
+  }
+  EXPECT_TRUE(palette.GetButton(PKLayerPalette::kColorButton)->GetStyle() & KxWFlatButton::kCheck);
+  EXPECT_EQ(::GetDlgItem(palette.GetHandle(), PKLayerPalette::kOpacityEdit), palette.GetOpacityEdit().GetHandle());
+  EXPECT_EQ(palette.GetOpacityEdit().m_strUnit, KxString("%"));
+  EXPECT_EQ(palette.GetSlider().m_pEdit, &palette.GetOpacityEdit());
+  EXPECT_EQ(palette.GetSlider().m_nPageStep, 10);
+}
+
+// A palette about to show with a page window draws its panes first, while
+// its window is still hidden: the window never shows an older picture.
+TEST(LayerPaletteWindow, PreparingToShowDrawsThePanesWhileTheWindowIsHidden) {
+  PKWLayerPalette palette;
+  palette.Create(nullptr);
+  ASSERT_NE(palette.GetHandle(), nullptr);
+  // Kept shown by the user, hidden while no page window is open.
+  palette.Show(1, 0);
+  ::ShowWindow(palette.GetHandle(), SW_HIDE);
+  PKTOOL::PKLayerView& lower = palette.GetPane(1);
+  ASSERT_FALSE(lower.GetRect().IsRectEmpty());
+  const COLORREF stale = RGB(0x12, 0x34, 0x56);
+  HBRUSH brush = ::CreateSolidBrush(stale);
+  const RECT all{0, 0, lower.GetRect().Width(), lower.GetRect().Height()};
+  ::FillRect(lower.GetPictureDC(), &all, brush);
+  ::DeleteObject(brush);
+  palette.PrepareShow();
+  EXPECT_NE(::GetPixel(lower.GetPictureDC(), 10, 10) & 0xFFFFFF, stale) << "the pane kept its old picture";
 }
 
 }  // namespace
