@@ -12,6 +12,7 @@ PACKAGES=(
   libx11-dev libxext-dev libxi-dev libxkbcommon-dev libxrandr-dev libxcursor-dev libxfixes-dev xvfb xdotool
   x11-apps netpbm
   python3-pil python3-shapely pngcheck python3-psd-tools imagemagick
+  python3-scipy
   tzdata
   libpixman-1-dev
   libsane-dev sane-utils
