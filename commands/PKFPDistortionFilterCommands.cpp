@@ -1,11 +1,14 @@
 #include "PKFPDistortionFilterCommands.h"
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "KxString.h"
 #include "KxWaitCursor.h"
 #include "PKCommandStrings.h"
+#include "KxTime.h"
+#include "PKFPCloud.h"
 #include "PKFPPolarCd.h"
 #include "PKFPSimpleWave.h"
 #include "PKFPSpiral.h"
@@ -168,6 +171,32 @@ void PKFPWaveformFilterCommand::CreateSettingsRecord() {
 }
 int PKFPWaveformFilterCommand::Run(PKFPParam& block, int mode) {
   return RunDistortion<PKFPWaveformFiltering, PKWFPWaveformFilterDialog>(block, mode, "Wvfrm", 10119, 17625);
+}
+
+// ---- Cloud ----
+
+void PKFPCloudFilterSettingsData::Describe(KxString& out, int) { out.Empty(); }
+
+void PKFPCloudFilterCommand::CreateSettingsRecord() {
+  if (!GetSettings()) SetSettings(new PKFPCloudFilterSettingsData());
+}
+
+int PKFPCloudFilterCommand::Run(PKFPParam& block, int mode) {
+  PKWFPFilterProcess process("Cloud", 11903, 2, 0, 0, 17622);
+  if (mode == kModeDialogOnly) return 0;
+  if (mode != kModeDialogAndRun && mode != kModeRun) return 0;
+  KxTime now;
+  now.GetTime();
+  const struct tm local = now;
+  const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  PKFPCloudFiltering filtering(seconds);
+  filtering.ApplyParams(block);
+  KxWaitCursor wait;
+  if (!filtering.Run()) return 0;
+  filtering.SetFinished(1);
+  // The seed used goes back to the caller, so a recorded step draws the same cloud again.
+  filtering.SaveParams(block);
+  return 1;
 }
 
 }  // namespace PKTOOL

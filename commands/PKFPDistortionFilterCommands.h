@@ -67,3 +67,25 @@ PK_DISTORTION_COMMAND(Waveform, FilterWaveform)
 #undef PK_DISTORTION_COMMAND
 
 }  // namespace PKTOOL
+
+namespace PKTOOL {
+
+// The cloud has no parameter text. Its record keeps the seed a run used, so a recorded
+// cloud replays with the same pixels.
+class PKFPCloudFilterSettingsData : public PKFPFilterSettingsData {
+ public:
+  void Describe(KxString& out, int) override;
+};
+
+// Draws a cloud at once with a seed from the clock (no dialog); replays the recorded seed.
+class PKFPCloudFilterCommand : public PKFPFilterCommand {
+ public:
+  static constexpr int32_t kNumber = kNumFilterCloud;
+  PKFPCloudFilterCommand() { SetupFromTable(kNumber); }
+  void CreateSettingsRecord() override;
+  int HasDialog() override { return 0; }
+  int Run(PKFPParam& block, int mode) override;
+  PKCommandBase* Create() override { return new PKFPCloudFilterCommand(); }
+};
+
+}  // namespace PKTOOL

@@ -14,6 +14,7 @@
 #include "PKBitmapLayer.h"
 #include "PKCommandContext.h"
 #include "PKEditContext.h"
+#include "PKFPFiltering.h"
 #include "PKFPDistortionFilterCommands.h"
 #include "PKUndoManager.h"
 #include "PkModalDriver.h"
@@ -142,6 +143,34 @@ TEST(FilterSettingsRecord, SerializesTheBlockAndDescribesIt) {
   EXPECT_STREQ(line.GetStr(), "");
   PKFPWaveformFilterSettingsData empty;
   EXPECT_EQ(empty.NeedsDialog(), 1);
+}
+
+}  // namespace
+}  // namespace cmdtest
+
+namespace cmdtest {
+namespace {
+
+TEST_F(FilterCommandTest, CloudDrawsAtOnceAndItsRecordReplaysTheSameCloud) {
+  PKFPCloudFilterCommand command;
+  EXPECT_EQ(command.HasDialog(), 0);
+  PKCommandContext context = Context();
+  ASSERT_EQ(command.Execute(&context), 1);
+  EXPECT_EQ(Undos(), 1);
+  const std::vector<uint8_t> first = Pixels();
+  // The record holds the seed the run used: the same cloud comes again from it.
+  PKFPParam block;
+  block.CopyFrom(command.GetFilterSettings()->GetParams());
+  PKFPParamReader r(block);
+  ASSERT_TRUE(r.Find(1, kPKFPInteger));
+  PKEditContext edit;
+  edit.document = page.doc.get();
+  page.doc->GetUndoManager()->Undo(&edit);
+  PKFPFilterRecord record(page.doc.get(), layer);
+  ASSERT_EQ(command.Run(block, PKFPFilterCommand::kModeRun), 1);
+  EXPECT_EQ(Pixels(), first);
+  // Editing a cloud step's settings has nothing to edit.
+  EXPECT_EQ(command.Run(block, PKFPFilterCommand::kModeDialogOnly), 0);
 }
 
 }  // namespace
