@@ -105,7 +105,16 @@ void PKFPFilterRecord::GetHostDataFolder(char* path, int size) const {
 
 HWND PKFPFilterRecord::GetMainWindow() const { return ::GetActiveWindow(); }
 
-int PKFPFilterRecord::IsAborted() const { return qzAbort() ? 1 : 0; }
+int PKFPFilterRecord::IsAborted() const {
+  if (qzAbort()) return 1;
+  // Escape pressed during the run stops it; the key goes no further.
+  MSG msg;
+  if (::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && msg.wParam == VK_ESCAPE) {
+    ::PeekMessageA(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+    return 1;
+  }
+  return 0;
+}
 
 void PKFPFilterRecord::UpdateView() const {
   if (!m_page) return;

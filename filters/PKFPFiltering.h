@@ -45,6 +45,7 @@ class PKFPFilterRecord {
   HWND GetMainWindow() const;
   void SetResult(int value) { m_result = value; }
   int GetResult() const { return m_result; }
+  // The user asked to stop: the program's abort test, or Escape waiting in the queue.
   int IsAborted() const;
   void UpdateView() const;
 

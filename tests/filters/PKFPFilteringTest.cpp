@@ -10,6 +10,7 @@
 #include "PKFPFiltering.h"
 #include "PKFPRaster.h"
 #include "qzw/qzAbort.h"
+#include "win32/user.h"
 
 using namespace fptest;
 
@@ -211,6 +212,29 @@ TEST(Filtering, AbortAfterTheFirstBlockAnswers0AndTheLayerComesBack) {
   }
   qzSetAbortProc(old);
   EXPECT_EQ(page.Pixels(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Filtering, EscapeStopsARunAndTheLayerComesBack) {
+  FPTestPage page;
+  page.Paint();
+  const std::vector<uint8_t> before = page.Pixels();
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  {
+    InvertFiltering f;
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(f.Run(), 0);
+    EXPECT_EQ(f.m_calls, 1);
+  }
+  EXPECT_EQ(page.Pixels(), before);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));  // the key was taken
+  DestroyWindow(window);
 }
 
 }  // namespace
