@@ -96,6 +96,14 @@ TEST_F(FilterCommandTest, OkAppliesOneUndoStepAndCancelLeavesTheLayer) {
   EXPECT_EQ(Pixels(), before);
   page.doc->GetUndoManager()->Redo(&edit);
   EXPECT_EQ(Pixels(), after);
+
+  // The recorded parameters replay without the dialog to the same pixels.
+  page.doc->GetUndoManager()->Undo(&edit);
+  PKFPParam block;
+  block.CopyFrom(record->GetParams());
+  PKFPFilterRecord current(page.doc.get(), layer);
+  ASSERT_EQ(command.Run(block, PKFPFilterCommand::kModeRun), 1);
+  EXPECT_EQ(Pixels(), after);
 }
 
 TEST_F(FilterCommandTest, OnlyDrawableRasterLayersAreFiltered) {
