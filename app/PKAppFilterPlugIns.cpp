@@ -1,6 +1,7 @@
 // Start-up of the filter plug-ins and their items in the Filter menu.
 #include "KxMenu.h"
 #include "PKApp.h"
+#include "PKFPFiltering.h"
 #include "PKFilterPlugInBlock.h"
 #include "win32/user_menu.h"
 
@@ -23,6 +24,8 @@ void PKApp::LoadFilterPlugIns(const KxFilePath& folder) {
   KxFilePath data;
   GetDataFolderPath(&data, kFilterDataFolder);
   pkSetFilterDataFolder(data.GetPathString().GetStr());
+  // The built-in filters keep their last used settings in the same folder.
+  pkSetFPDataFolder(data.GetPathString().GetStr());
   m_lpiManager.DeleteAllModules();
   // A program without filter plug-ins is complete; the answer is not needed.
   m_lpiManager.Scan(folder);

@@ -33,10 +33,13 @@ const NamedKey* FindByCode(uint16_t code) {
 
 }  // namespace
 
-bool IsPrintableKey(uint16_t keyCode) { return keyCode >= 33 && keyCode <= 126; }
+int pkIsPrintableKey(int32_t key) {
+  const uint32_t low = static_cast<uint32_t>(key) & 0xFFFF;
+  return low >= 33 && low <= 126 ? 1 : 0;
+}
 
 uint32_t KeyCodeToVirtualKey(uint16_t keyCode) {
-  if (IsPrintableKey(keyCode)) {
+  if (pkIsPrintableKey(keyCode)) {
     SHORT scan = VkKeyScanA((CHAR)keyCode);
     return scan == -1 ? 0u : (uint32_t)(scan & 0xFF);
   }
@@ -48,11 +51,11 @@ uint16_t VirtualKeyToKeyCode(uint32_t virtualKey) {
   for (const NamedKey& key : kNamedKeys)
     if (key.virtualKey == virtualKey) return key.code;
   UINT ch = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR);
-  return IsPrintableKey((uint16_t)ch) && ch < 256 ? (uint16_t)ch : 0;
+  return pkIsPrintableKey((uint16_t)ch) && ch < 256 ? (uint16_t)ch : 0;
 }
 
 int GetKeyName(KxString& text, uint16_t keyCode) {
-  if (IsPrintableKey(keyCode)) {
+  if (pkIsPrintableKey(keyCode)) {
     text = (char)keyCode;
     return 1;
   }

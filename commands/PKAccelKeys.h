@@ -11,7 +11,7 @@ class KxString;
 
 namespace PKTOOL {
 
-bool IsPrintableKey(uint16_t keyCode);
+int pkIsPrintableKey(int32_t key);
 // The virtual key of a code; 0 for a code that names no key. A printable
 // character answers the key the keyboard layout types it with (low byte).
 uint32_t KeyCodeToVirtualKey(uint16_t keyCode);

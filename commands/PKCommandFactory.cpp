@@ -19,6 +19,7 @@
 #include "PKCommandExclusionModeOff.h"
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
+#include "PKFPDistortionFilterCommands.h"
 #include "PKCommandExtraBottomMoveLayer.h"
 #include "PKCommandExtraLowerChangeLayer.h"
 #include "PKCommandExtraLowerLayerSelect.h"

@@ -6,12 +6,15 @@
 #include "PKCommandsModule.h"
 #include "PKDocumentStrings.h"
 #include "PKDoItem.h"
+#include "PKFiltersModule.h"
 #include "win32/resources.h"
 
 namespace PKTOOL {
 
 int LoadCommandString(KxString& out, uint32_t id) {
   int n = out.LoadStringA(id, 0, pkCommandsModule());
+  // The built-in filters keep their history names with the filters library.
+  if (n <= 0) n = LoadFiltersString(out, id);
   if (n <= 0) out.Empty();
   return n > 0;
 }

@@ -4,7 +4,7 @@
 
 namespace PKTOOL {
 
-void PKToolKeyItem::GetKeyText(KxString& text) const {
+void PKToolKeyItem::AppendKeyText(KxString& text) const {
   if (m_keyCode & 0xFF) text += (char)(m_keyCode & 0xFF);
 }
 

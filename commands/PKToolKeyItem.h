@@ -19,7 +19,7 @@ public:
     m_keyCode = keyCode;
   }
   // Appends the key's low byte as one character.
-  void GetKeyText(KxString& text) const;
+  void AppendKeyText(KxString& text) const;
 
   int32_t m_toolKind = 0;
   uint16_t m_keyCode = 0;

@@ -49,7 +49,7 @@ public:
 
   PKFilterStreamLine();
   uint32_t GetKind() const override { return kStreamLine; }
-  int GetPictureId() const override { return 666; }
+  int GetBitmapId() const override { return 666; }
   // The layer-file and command record of the settings.
   void Serialize(KxArchive& ar) override;
   void CopyFrom(const PKFilter& source) override;

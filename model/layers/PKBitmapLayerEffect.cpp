@@ -184,7 +184,7 @@ void PKBitmapLayer::RerunEffectPlugIn(PKLayerChangeRecorder* recorder) {
 }
 
 int PKBitmapLayer::GetEffectLinePicture(KxPict* picture) const {
-  if (m_effectLine) return picture->Load(m_effectLine->GetPictureId(), nullptr) ? 1 : 0;
+  if (m_effectLine) return picture->Load(m_effectLine->GetBitmapId(), nullptr) ? 1 : 0;
   if (m_effectModule) {
     HBITMAP icon = m_effectModule->CreateIconBitmap();
     if (!icon) return 0;

@@ -23,7 +23,8 @@ public:
   virtual void Serialize(KxArchive& ar) = 0;
   // Takes the settings of another object of the same kind.
   virtual void CopyFrom(const PKFilter& source) = 0;
-  virtual int GetPictureId() const { return 0; }
+  // The bitmap resource that pictures the kind (0: none).
+  virtual int GetBitmapId() const { return 0; }
   virtual void SetOffset(int32_t, int32_t) {}
   virtual void SetState(int32_t) {}
   // Draws the lines into target, with source as the layer that carried the

@@ -122,7 +122,7 @@ TEST(ShortcutTable, FactoryShortcutsAndLookups) {
   EXPECT_EQ(table.GetToolKey(50), '7');
   EXPECT_EQ(table.GetToolKey(46), 0);
   KxString toolText("pen");
-  table.FindToolKey(21)->GetKeyText(toolText);
+  table.FindToolKey(21)->AppendKeyText(toolText);
   EXPECT_STREQ(toolText.GetStr(), "pen@");
 }
 
@@ -235,4 +235,26 @@ TEST(ShortcutTable, MenuItemsShowTheCurrentKeys) {
   table.UpdateMenuItemText(&menu, 30002);
   EXPECT_EQ(text(30002), save + "\tShift+F10");
   DestroyMenu(menu);
+}
+
+TEST(ShortcutKeys, PrintableKeysUpperCaseLettersAndToolKeyText) {
+  struct {
+    int32_t key;
+    int printable;
+  } keys[] = {{32, 0}, {33, 1}, {126, 1}, {127, 0}, {0x10041, 1}, {0x10020, 0}};
+  for (auto k : keys) EXPECT_EQ(pkIsPrintableKey(k.key), k.printable) << k.key;
+  PKAccelItem item;
+  item.Set(5, 'a', PKAccelItem::kCtrl);
+  EXPECT_EQ(item.m_keyCode, 'A');
+  item.Set(5, 'a', PKAccelItem::kAlt);
+  EXPECT_EQ(item.m_keyCode, 'a');
+  item.Set(5, 'A', PKAccelItem::kShift);
+  EXPECT_EQ(item.m_keyCode, 'A');
+  item.Clear();
+  EXPECT_EQ(item.m_commandId, 0);
+  EXPECT_EQ(item.m_keyCode, 0);
+  PKToolKeyItem tool(3, 0x141);
+  KxString text("x");
+  tool.AppendKeyText(text);
+  EXPECT_STREQ(text.GetStr(), "xA");
 }

@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint16_t kSpaceCode = 0x0300;
 
-bool IsPrintable(uint16_t code) { return code >= 33 && code <= 126; }
 
 }  // namespace
 
@@ -33,7 +32,7 @@ void KxWShortcutEdit::OnKey(uint32_t virtualKey, int press) {
   int16_t flags = m_capture.m_flags;
   // A plain printable key where plain keys are no capture starts over.
   bool readFlags = key == 0;
-  if (!(keyMode & kPlainKeys) && IsPrintable(key) && flags == 0) {
+  if (!(keyMode & kPlainKeys) && pkIsPrintableKey(key) && flags == 0) {
     key = 0;
     readFlags = true;
   }
@@ -51,7 +50,7 @@ void KxWShortcutEdit::OnKey(uint32_t virtualKey, int press) {
   m_capture.GetKeyText(text);
   if (m_hWnd) ::SetWindowTextA(m_hWnd, text.GetStr());
   key = m_capture.m_keyCode;
-  m_valid = (keyMode & kPlainKeys) || !IsPrintable(key) || flags != 0 ? (key != 0 ? 1 : 0) : 0;
+  m_valid = (keyMode & kPlainKeys) || !pkIsPrintableKey(key) || flags != 0 ? (key != 0 ? 1 : 0) : 0;
   if (m_hWnd)
     ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, MAKELONG(::GetDlgCtrlID(m_hWnd), kCaptured), (LPARAM)m_hWnd);
 }

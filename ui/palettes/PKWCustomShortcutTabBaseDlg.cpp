@@ -122,7 +122,7 @@ int PKWCustomShortcutTabBaseDlg::CheckConflict(int32_t commandId, int32_t toolKi
   const std::vector<PKToolKeyItem*> tools = ToolsOfKey(keyCode);
   if (tools.empty()) return 1;
   KxString key;
-  tools.front()->GetKeyText(key);
+  tools.front()->AppendKeyText(key);
   if (!question(key, ToolNames(tools))) return 0;
   std::vector<int32_t> kinds;
   for (PKToolKeyItem* item : tools) kinds.push_back(item->m_toolKind);

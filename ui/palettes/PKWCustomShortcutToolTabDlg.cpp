@@ -56,7 +56,7 @@ void PKWCustomShortcutToolTabDlg::OnCategoryChosen(int row) {
   ResetCapture();
   KxString key;
   const int32_t kind = static_cast<int32_t>(RowData(kCategories, row));
-  if (PKToolKeyItem* item = kind && m_table ? m_table->FindToolKey(kind) : nullptr) item->GetKeyText(key);
+  if (PKToolKeyItem* item = kind && m_table ? m_table->FindToolKey(kind) : nullptr) item->AppendKeyText(key);
   ::SetDlgItemTextA(m_hWnd, kCurrentKey, key.GetStr());
 }
 

@@ -1,0 +1,240 @@
+// The framework's block access and its filtering run: rasters packed and unpacked, the
+// filter area and mask from the selection, the block list, passes that start again from
+// the snapshot, abort and the layer put back whenever a run is not finished.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "FPTestPage.h"
+#include "PKFPFiltering.h"
+#include "PKFPRaster.h"
+#include "qzw/qzAbort.h"
+#include "win32/user.h"
+
+using namespace fptest;
+
+namespace {
+
+// Inverts each pixel of the area in the depth's range and notes the blocks it touched.
+class InvertFiltering : public PKFPFiltering {
+ public:
+  void FilterBlock(PKFPBlockImage& view) override { Invert(view, nullptr); }
+  void FilterMaskedBlock(PKFPBlockImage& view, PKFPBlockImage& mask) override { Invert(view, &mask); }
+  int m_top = 255;
+  int m_calls = 0;
+
+ private:
+  void Invert(PKFPBlockImage& view, PKFPBlockImage* mask) {
+    ++m_calls;
+    const int top = view.GetBlockDepth() == 1 ? 1 : view.GetBlockDepth() == 2 ? 3 : m_top;
+    const KxRect& a = view.GetArea();
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x)
+        if (!mask || *mask->PixelAt(x, y)) *view.PixelAt(x, y) = uint8_t(top - *view.PixelAt(x, y));
+  }
+};
+
+int Inverted(int depth, int v) { return depth == 1 ? 1 - v : depth == 2 ? 3 - v : 255 - v; }
+
+TEST(FPRaster, PackAndUnpackRoundTripAndClear) {
+  uint8_t packed[2] = {0xB4, 0x1E};  // 1011 0100, 0001 1110
+  PKFPRaster one;
+  one.Init(packed, 16, 1, 2, 1);
+  uint8_t wide[16] = {};
+  PKFPRaster bytes;
+  bytes.Init(wide, 16, 1, 16, 8);
+  bytes.ExpandFromBlock(0, 0, one, 0, 0, 16, 1);
+  const uint8_t bits[16] = {1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(wide[i], bits[i]) << i;
+  uint8_t back[2] = {};
+  PKFPRaster out;
+  out.Init(back, 16, 1, 2, 1);
+  out.PackFrom(0, 0, bytes, 0, 0, 16, 1);
+  EXPECT_EQ(back[0], 0xB4);
+  EXPECT_EQ(back[1], 0x1E);
+  // Two bits: fields from the top bits down.
+  uint8_t two = 0x1B;  // 00 01 10 11
+  PKFPRaster r2;
+  r2.Init(&two, 4, 1, 1, 2);
+  bytes.ExpandFromBlock(0, 0, r2, 0, 0, 4, 1);
+  EXPECT_EQ(std::vector<uint8_t>(wide, wide + 4), (std::vector<uint8_t>{0, 1, 2, 3}));
+
+  for (int depth : {1, 2, 8, 24, 32}) {
+    PKFPRasterImage image;
+    image.Allocate(5, 3, depth);
+    std::memset(image.GetData(), 0x5A, size_t(image.GetStride()) * 3);
+    image.Clear();
+    const uint8_t* p = image.Row(2);
+    if (depth == 24) EXPECT_EQ(p[14], 255);
+    else if (depth == 32) EXPECT_EQ(reinterpret_cast<const uint32_t*>(p)[4], 0x00FFFFFFu);
+    else EXPECT_EQ(p[0], 0) << depth;
+  }
+}
+
+TEST(FPRaster, WholeImageCopyCoversWholeBlocks) {
+  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  PKFPOffscreen offscreen;
+  offscreen.Create(300, 10, 1, 600);
+  {
+    KxVOffscreenAutoLock lock(offscreen.GetImage(), 1);
+    offscreen.GetImage()->MoveCursor(299, 9);
+    offscreen.GetImage()->Set1BitColor(1);
+  }
+  PKFPOffscreenImage copy;
+  copy.LoadFrom(offscreen, 1);
+  EXPECT_EQ(copy.GetWidth(), 512);
+  EXPECT_EQ(copy.GetHeight(), 256);
+  EXPECT_EQ(copy.GetBits(), 8);
+  EXPECT_EQ(copy.Row(9)[299], 1);
+  EXPECT_EQ(copy.Row(9)[298], 0);
+  EXPECT_EQ(copy.Row(200)[400], 0);
+  EXPECT_EQ(offscreen.GetLockMode(), 0);
+}
+
+struct FilteringTest : ::testing::TestWithParam<int> {};
+
+TEST_P(FilteringTest, RunFiltersEveryPixelOfTheLayer) {
+  const int depth = GetParam();
+  FPTestPage page(depth);
+  page.Paint();
+  const std::vector<uint8_t> before = page.Pixels();
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  {
+    InvertFiltering f;
+    EXPECT_EQ(f.GetListedCount(), 9);
+    EXPECT_FALSE(f.HasMask());
+    ASSERT_EQ(f.Run(), 1);
+    f.SetFinished(1);
+  }
+  const std::vector<uint8_t> after = page.Pixels();
+  for (size_t i = 0; i < after.size(); ++i) ASSERT_EQ(after[i], Inverted(depth, before[i])) << i;
+}
+
+TEST_P(FilteringTest, EllipseSelectionFiltersOnlyTheSelectedPixels) {
+  const int depth = GetParam();
+  FPTestPage page(depth);
+  page.Paint();
+  page.SelectEllipse(KxRect(100, 120, 400, 300));
+  KxRect bounds;
+  ASSERT_TRUE(page.doc->GetSelectArea()->GetAreaRect(0, &bounds));
+  const std::vector<uint8_t> before = page.Pixels();
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  {
+    InvertFiltering f;
+    EXPECT_TRUE(f.HasMask());
+    const PKFPImageInfo& info = f.GetImageInfo();
+    EXPECT_EQ(KxRect(info.left, info.top, info.right, info.bottom), bounds);
+    EXPECT_EQ(bounds.left, 100);
+    EXPECT_EQ(bounds.top, 120);
+    EXPECT_EQ(f.GetListedCount(), 4);  // blocks (0,0), (1,0), (0,1), (1,1)
+    ASSERT_EQ(f.Run(), 1);
+    f.SetFinished(1);
+  }
+  const std::vector<uint8_t> after = page.Pixels();
+  int changed = 0;
+  for (int y = 0; y < FPTestPage::kHeight; ++y)
+    for (int x = 0; x < FPTestPage::kWidth; ++x) {
+      const size_t i = size_t(y) * FPTestPage::kWidth + x;
+      const int expected = page.Selected(x, y) ? Inverted(depth, before[i]) : before[i];
+      ASSERT_EQ(after[i], expected) << x << "," << y;
+      changed += page.Selected(x, y);
+    }
+  EXPECT_GT(changed, 30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FilteringTest, ::testing::Values(1, 2, 8));
+
+TEST(Filtering, RectangleSelectionNeedsNoMaskAndAnEmptyAreaListsNothing) {
+  FPTestPage page;
+  page.Paint();
+  page.Select(KxRect(260, 10, 270, 20));
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  {
+    InvertFiltering f;
+    EXPECT_FALSE(f.HasMask());
+    EXPECT_EQ(f.GetListedCount(), 1);
+    KxRect r(0, 0, 265, 15);
+    EXPECT_TRUE(f.ClipToArea(r));
+    EXPECT_EQ(r, KxRect(260, 10, 265, 15));
+  }
+  // A selection that lies off the layer clamps the area to nothing.
+  FPTestPage off;
+  off.layer->SetPosition(4000, 4000);
+  PKFPFilterRecord record2(off.doc.get(), off.layer);
+  InvertFiltering f;
+  EXPECT_EQ(f.GetListedCount(), 0);
+  EXPECT_EQ(f.Run(), 1);
+  EXPECT_EQ(f.m_calls, 0);
+}
+
+TEST(Filtering, PreviewRestartsFromTheSnapshotAndAnUnfinishedFilteringPutsItBack) {
+  FPTestPage page;
+  page.Paint();
+  const std::vector<uint8_t> before = page.Pixels();
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  {
+    InvertFiltering f;
+    f.PreviewStep();
+    f.PreviewStep();
+    EXPECT_EQ(f.GetDoneCount(), 2);
+    EXPECT_EQ(page.At(0, 0), 255 - before[0]);
+    // A changed parameter: the next step starts again from the snapshot.
+    f.m_top = 100;
+    f.RestartPreview();
+    f.PreviewStep();
+    EXPECT_EQ(f.GetDoneCount(), 1);
+    EXPECT_EQ(page.At(300, 0), before[300]);  // block 1 went back to the snapshot
+    EXPECT_EQ(page.At(0, 0), uint8_t(100 - before[0]));
+    // The final run reuses the block the preview did and does the rest.
+    const int calls = f.m_calls;
+    ASSERT_EQ(f.Run(), 1);
+    EXPECT_EQ(f.m_calls - calls, 8);
+    EXPECT_EQ(page.At(599, 519), uint8_t(100 - before.back()));
+  }
+  // Not marked finished: the layer is as before.
+  EXPECT_EQ(page.Pixels(), before);
+}
+
+int AbortNow() { return 1; }
+
+TEST(Filtering, AbortAfterTheFirstBlockAnswers0AndTheLayerComesBack) {
+  FPTestPage page;
+  page.Paint();
+  const std::vector<uint8_t> before = page.Pixels();
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  QZABORTPROC old = qzSetAbortProc(&AbortNow);
+  {
+    InvertFiltering f;
+    EXPECT_EQ(f.Run(), 0);
+    EXPECT_EQ(f.m_calls, 1);
+    EXPECT_NE(page.Pixels(), before);
+  }
+  qzSetAbortProc(old);
+  EXPECT_EQ(page.Pixels(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Filtering, EscapeStopsARunAndTheLayerComesBack) {
+  FPTestPage page;
+  page.Paint();
+  const std::vector<uint8_t> before = page.Pixels();
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  {
+    InvertFiltering f;
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(f.Run(), 0);
+    EXPECT_EQ(f.m_calls, 1);
+  }
+  EXPECT_EQ(page.Pixels(), before);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));  // the key was taken
+  DestroyWindow(window);
+}
+
+}  // namespace

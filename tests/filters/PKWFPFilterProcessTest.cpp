@@ -1,0 +1,62 @@
+// The framework process: its data folder under the filter settings folder, files written
+// and read back there, a missing file leaving the block alone, and the title it loads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#include "KxString.h"
+#include "PKFPFiltering.h"
+#include "PKFPParam.h"
+#include "PKFiltersModule.h"
+#include "PKWFPFilterProcess.h"
+
+namespace {
+
+TEST(FPProcess, DataFolderFilesAndTitle) {
+  char root[] = "/tmp/pkfpXXXXXX";
+  ASSERT_NE(mkdtemp(root), nullptr);
+  pkSetFPDataFolder(root);
+  PKFPFilterRecord record(nullptr, nullptr);
+  {
+    PKWFPFilterProcess process("Wvfrm", 10119, 2, 0, 0, 17625);
+    EXPECT_EQ(PKFPFilterProcess::GetCurrent(), &process);
+    EXPECT_STREQ(process.GetName(), "pkwWvfrm");
+    KxString title;
+    LoadFiltersString(title, 17625);
+    EXPECT_GT(title.GetLength(), 0);
+    EXPECT_STREQ(process.GetTitle(), title.GetStr());
+
+    PKFPParam missing;
+    missing.Resize(3)[0] = 42;
+    EXPECT_EQ(process.ReadFile(missing, "param.fpf"), 0);
+    EXPECT_EQ(missing.GetLength(), 3);
+    EXPECT_EQ(missing.GetData()[0], 42);
+    EXPECT_EQ(process.FileExists("param.fpf"), 0);
+
+    PKFPParam block;
+    {
+      PKFPSetParam w(&block, 10119);
+      w.AddInt(10, 1234);
+    }
+    ASSERT_EQ(process.WriteFile(block, "param.fpf"), 1);
+    struct stat st {};
+    EXPECT_EQ(stat((std::string(root) + "/pkwWvfrm/param.fpf").c_str(), &st), 0);
+    PKFPParam back;
+    ASSERT_EQ(process.ReadFile(back, "param.fpf"), 1);
+    ASSERT_EQ(back.GetLength(), block.GetLength());
+    PKFPParamReader r(back);
+    ASSERT_TRUE(r.Find(10, kPKFPInteger));
+    EXPECT_EQ(r.GetInt(), 1234);
+    process.DeleteFile("param.fpf");
+    EXPECT_EQ(process.FileExists("param.fpf"), 0);
+    // Names that would leave the folder are refused.
+    EXPECT_EQ(process.WriteFile(block, "../escape"), 0);
+  }
+  EXPECT_EQ(PKFPFilterProcess::GetCurrent(), nullptr);
+  pkSetFPDataFolder("");
+  std::system((std::string("rm -rf ") + root).c_str());
+}
+
+}  // namespace
