@@ -498,6 +498,10 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
       area->TransformMask();
       area->TransformLayer(preview, nullptr, 1);
     }
+    // The page shows the picture where its frame now is, the frame over it
+    // (laid out again, as the free transform's own refresh does: the outline
+    // of the selection follows the frame).
+    if (view) view->Update(1, 1);
     return 1;
   } catch (const KxException&) {
     RemovePreviewLayers(0);  // also takes the view out of placement mode

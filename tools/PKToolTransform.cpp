@@ -432,6 +432,9 @@ int PKToolTransform::OnKeyDown(PKToolKeyEvent* event) {
   if (frame && frame->GetState() == 0) return PKTool::OnKeyDown(event);
   const int vk = event->virtualKey;
   if (vk == kKeyEscape || vk == kKeyEnter) {
+    // Only a press ends the transform: the release of the Return that closed
+    // an import's file dialog would otherwise commit the picture it places.
+    if (event->down != 1) return 0;
     const int commit = vk == kKeyEnter ? 1 : 0;
     if (IsFrameEdit()) {
       ApplyTransform(commit);

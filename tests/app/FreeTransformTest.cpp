@@ -2,7 +2,9 @@
 // is transformed, the tool manager hands the pointer and keys to the free
 // transform tool, whose frame is the selection's pending transform; Enter
 // keeps the moved content as one undo entry and Escape takes it back.
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -217,9 +219,16 @@ TEST_F(FreeTransform, APlacedImageShowsItsFrameAndACornerDragScalesIt) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(area->transform.corners[i], frame->GetCorner(i)) << i;
 
   // The repainted view shows the frame: a point on its top edge between the
-  // handles changes back when the box is drawn once more.
+  // handles is the page's pixel inverted, as a repaint without the transform
+  // shown draws it.
+  auto settle = [] {
+    for (int i = 0; i < 40; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
   view.Update(1, 1);
-  UpdateWindow(h);
+  settle();
   const KxPoint a = view.PageToWindowPoint(frame->GetCorner(0).x, frame->GetCorner(0).y);
   const KxPoint b = view.PageToWindowPoint(frame->GetCorner(3).x, frame->GetCorner(3).y);
   const POINT edge{(a.x + b.x) / 2 - 10, a.y};
@@ -231,9 +240,14 @@ TEST_F(FreeTransform, APlacedImageShowsItsFrameAndACornerDragScalesIt) {
     return c;
   };
   const COLORREF shown = pixel();
-  view.DrawTransformBox(nullptr);
-  EXPECT_EQ(pixel(), shown ^ 0xFFFFFFu) << "the frame was on the screen";
-  view.DrawTransformBox(nullptr);
+  view.selectionTransform = 0;
+  view.Update(1, 1);
+  settle();
+  const COLORREF page = pixel();
+  view.selectionTransform = 1;
+  view.Update(1, 1);
+  settle();
+  EXPECT_EQ(shown, page ^ 0xFFFFFFu) << "the frame is not on the screen";
   EXPECT_EQ(pixel(), shown);
 
   // The bottom-right handle dragged 100 x 80 page pixels outward doubles the frame.
