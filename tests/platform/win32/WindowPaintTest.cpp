@@ -162,17 +162,18 @@ TEST(WindowPaint, ClipSiblingsKeepsALowerChildOffTheOneAbove) {
 }
 
 // A child that goes away or moves (a page window closed over a story window)
-// uncovers the siblings below it: where it lay they, and their own children
-// (a tool band's buttons), are erased and painted again. A sibling above it
-// is left alone.
-TEST(WindowPaint, AChildGoneOrMovedRedrawsTheSiblingsBelowWhereItLay) {
+// uncovers the siblings below it, and a child raised above its siblings (the
+// story window activated as the page window closes) is uncovered where they
+// lay: there it, and its own children (a tool band's buttons), are erased and
+// painted again. A sibling above it all is left alone.
+TEST(WindowPaint, AChildGoneMovedOrRaisedOverRedrawsWhatItUncovers) {
   WNDCLASSEXA wc{sizeof wc};
   wc.lpfnWndProc = RedPainter;
   wc.lpszClassName = "TestRedPainterUncovered";
   wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
   RegisterClassExA(&wc);
-  enum How { kHidden, kDestroyed, kMovedAway };
-  for (How how : {kHidden, kDestroyed, kMovedAway}) {
+  enum How { kHidden, kDestroyed, kMovedAway, kLowerRaised };
+  for (How how : {kHidden, kDestroyed, kMovedAway, kLowerRaised}) {
     SCOPED_TRACE(how);
     HWND h = CreateWindowExA(0, "TestRedPainterUncovered", "", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, 0, 0, 0, 0);
     ASSERT_TRUE(h);
@@ -195,7 +196,8 @@ TEST(WindowPaint, AChildGoneOrMovedRedrawsTheSiblingsBelowWhereItLay) {
     for (HWND w : {lower, button, top}) ASSERT_FALSE(GetUpdateRect(w, nullptr, FALSE));
     if (how == kHidden) ShowWindow(upper, SW_HIDE);
     else if (how == kDestroyed) DestroyWindow(upper);
-    else SetWindowPos(upper, nullptr, 160, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if (how == kMovedAway) SetWindowPos(upper, nullptr, 160, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else SetWindowPos(lower, top, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // just below the top one
     RECT lowerUpdate{}, buttonUpdate{};
     EXPECT_TRUE(GetUpdateRect(lower, &lowerUpdate, FALSE));
     EXPECT_TRUE(GetUpdateRect(button, &buttonUpdate, FALSE));

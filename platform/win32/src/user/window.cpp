@@ -1014,7 +1014,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             (nr.bottom - nr.top) != (w->rect.bottom - w->rect.top);
     w->rect = nr;
     if (!(wp.flags & SWP_NOZORDER))
-      if (Window* p = W(w->parent)) InsertInZOrder(p, hwnd, wp.hwndInsertAfter);
+      if (Window* p = W(w->parent)) {
+        // Siblings that lay above the window and now lie below it uncover it:
+        // where they covered it, it (with its children) is drawn again.
+        const std::vector<HWND> before = p->children;
+        InsertInZOrder(p, hwnd, wp.hwndInsertAfter);
+        if ((w->style & WS_VISIBLE) && IsChildStyle(w) && p->handle != S().desktop) {
+          const auto was = std::find(before.begin(), before.end(), hwnd);
+          const auto now = std::find(p->children.begin(), p->children.end(), hwnd);
+          for (auto a = before.begin(); a != was && a != before.end(); ++a)
+            if (std::find(now, p->children.end(), *a) != p->children.end())
+              if (Window* sw = W(*a); sw && !sw->destroying && (sw->style & WS_VISIBLE)) ExposeScreenRect(w, ScreenRect(sw));
+        }
+      }
     if ((wp.flags & SWP_SHOWWINDOW) && !wasVisible) {
       w->style |= WS_VISIBLE;
       shown = true;
