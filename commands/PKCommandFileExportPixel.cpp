@@ -12,6 +12,7 @@
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataFileExport.h"
 #include "PKOutputSettings.h"
+#include "PKOutputSize.h"
 #include "PKOutputTarget.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
@@ -27,23 +28,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr int kOutOfMemory = 8;
-
-void SetLengths(PKOutputSettings& block, const PKPageInfo& info) {
-  block.WholeWidth = info.GetPageWidth();
-  block.WholeHeight = info.GetPageHeight();
-  block.FinishWidth = info.GetEffectiveFinishWidth();
-  block.FinishHeight = info.GetEffectiveFinishHeight();
-  // Crop marks plus bleed: the finished size grown by the bleed on each side, counted
-  // as the export counts its image: the finished size and the bleed each in whole
-  // pixels, then added. Summed as lengths first, the dialog would show one pixel more
-  // than the file gets whenever both round down.
-  const double base = info.GetBaseResolution();
-  const int bleed = 2 * info.GetEffectiveBleed().GetAsPixel(base);
-  block.BleedWidth = KxLength(block.FinishWidth.GetAsPixel(base) + bleed, KxLength::kUnitPixel, base);
-  block.BleedHeight = KxLength(block.FinishHeight.GetAsPixel(base) + bleed, KxLength::kUnitPixel, base);
-  block.SrcResolution = base;
-  block.Details.HasTombow = info.GetFinishDimensions() ? 1 : 0;
-}
 
 }  // namespace
 
@@ -67,7 +51,7 @@ int PKCommandFileExportPixel::PrepareBlock(PKDocument* document, PKOutputSetting
     const PKPageInfo& info = *page->GetPageInfo();
     block.Kind = 1;
     block.Standalone = 1;
-    SetLengths(block, info);
+    SetOutputSourceSizes(block, info);
     block.Spread = info.IsSpread() ? 1 : 0;
     if (!block.Spread) block.Side = 0;
     const PKSelectArea* area = page->GetSelectArea();
@@ -82,7 +66,7 @@ int PKCommandFileExportPixel::PrepareBlock(PKDocument* document, PKOutputSetting
   } else {
     block.Kind = 0;
     block.Standalone = 0;
-    SetLengths(block, story->GetPageInfo());
+    SetOutputSourceSizes(block, story->GetPageInfo());
     block.Spread = 0;
     if (block.Side == 2 && !story->GetPageInfo().IsSpread()) block.Side = 0;
   }

@@ -25,6 +25,7 @@
 #include "PKQuadMap.h"
 #include "PKRasterV3Layer.h"
 #include "PKTemplateLayer.h"
+#include "PKToolHost.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKSelectArea.h"
@@ -52,6 +53,8 @@ constexpr uint32_t kStrImportLayered = 17019;
 constexpr double kMillimetresPerInch = 25.4;
 // An 8-bit result's output mode that shows it as a grey tone (tone kind 7).
 constexpr int kOutputGreyTone = 3;
+// The free transform's scale mode: a placed picture's handles scale it.
+constexpr int kPlacementHandleMode = 2;
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -452,6 +455,10 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
     const int begun = area->BeginTransform(transformMode, 0, replay, nullptr);
     if (view) view->SetOverlayPainter(begun);
     if (!begun) kxThrowError(KXERR_INVALID_PARAMETER);
+    // The frame's handles scale the picture unless a transform mode is chosen
+    // already; the free transform's end sets the mode back to none.
+    if (PKToolHost* tools = pkGetToolHost(); view && tools->GetTransformMode(view) == 0)
+      tools->SetTransformMode(view, kPlacementHandleMode);
     if (targetLayer) targetLayer->SetVisible(0);
 
     // The frame: on the corners given, or on the image's full size when the
@@ -491,6 +498,10 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
       area->TransformMask();
       area->TransformLayer(preview, nullptr, 1);
     }
+    // The page shows the picture where its frame now is, the frame over it
+    // (laid out again, as the free transform's own refresh does: the outline
+    // of the selection follows the frame).
+    if (view) view->Update(1, 1);
     return 1;
   } catch (const KxException&) {
     RemovePreviewLayers(0);  // also takes the view out of placement mode

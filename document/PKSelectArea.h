@@ -200,6 +200,10 @@ public:
   // preview of the page follows the frame), else the area's own.
   int GetTransformQuality() const;
   PKTransform* GetTransform() const { return m_transform.get(); }
+  // Brings the transform record the views draw their box from up to date:
+  // active with the transform's current corners and centre while a
+  // transform is under way, inactive otherwise.
+  void UpdateTransformRecord();
 
   // ---- Undo snapshots ----
   // Takes over a copy of other's current selection (layer, bounds, flags).

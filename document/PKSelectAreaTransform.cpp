@@ -246,12 +246,25 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   for (const TransformJob::Original& o : job->originals) o.layer->MarkModified();
   job->selectionItem = std::move(selectionItem);
   m_job = std::move(job);
+  UpdateTransformRecord();
   if (redraw && view) view->Update(1, 0);
   return 1;
 }
 
+void PKSelectArea::UpdateTransformRecord() {
+  PKSelectTransformRecord record;
+  if (transformState == 1 && m_transform) {
+    record.active = 1;
+    for (int i = 0; i < 4; ++i) record.corners[i] = m_transform->quad[i];
+    record.centre = KxPointD(m_transform->reference.x, m_transform->reference.y);
+  }
+  // The inverse mapping stays the identity: a view makes its own (ViewInverseRecord).
+  transform = record;
+}
+
 int PKSelectArea::TransformMask() {
   if (!m_transform) return 0;
+  UpdateTransformRecord();
   KxVOffscreen* image = GetImage();
   KxVOffscreen* work = GetWorkImage();
   if (!image || !work) return 0;
@@ -472,6 +485,7 @@ int PKSelectArea::EndTemporary(int commit) {
   if (KxVOffscreen* work = GetWorkImage()) work->DestroyAllBlock();
   m_workBounds = KxRect();
   m_transform.reset();
+  UpdateTransformRecord();
   if (temporarySelection == 1) {
     Clear(1);
     temporarySelection = 0;

@@ -1,5 +1,6 @@
 #include "PKSelectAreaTransformFrame.h"
 
+#include "PKSelectArea.h"
 #include "PKTransform.h"
 
 namespace PKTOOL {
@@ -10,6 +11,10 @@ int Corner(int index) { return index >= 0 && index < 4 ? index : 0; }
 }  // namespace
 
 PKSelectAreaTransformFrame::~PKSelectAreaTransformFrame() = default;
+
+void PKSelectAreaTransformFrame::Changed() {
+  if (m_area && m_area->GetTransform() == m_transform) m_area->UpdateTransformRecord();
+}
 
 int PKSelectAreaTransformFrame::GetState() const { return m_transform ? 1 : 0; }
 
@@ -28,23 +33,33 @@ int PKSelectAreaTransformFrame::HasSteps() const {
 }
 
 void PKSelectAreaTransformFrame::SetReferencePoint(KxPoint centre, int autoCentre) {
-  if (m_transform) m_transform->SetReferencePoint(centre, autoCentre);
+  if (!m_transform) return;
+  m_transform->SetReferencePoint(centre, autoCentre);
+  Changed();
 }
 
 void PKSelectAreaTransformFrame::Translate(KxPoint delta, int merge) {
-  if (m_transform) m_transform->Translate(delta, merge);
+  if (!m_transform) return;
+  m_transform->Translate(delta, merge);
+  Changed();
 }
 
 void PKSelectAreaTransformFrame::Rotate(double angle, int merge, int absolute) {
-  if (m_transform) m_transform->Rotate(angle, merge, absolute);
+  if (!m_transform) return;
+  m_transform->Rotate(angle, merge, absolute);
+  Changed();
 }
 
 void PKSelectAreaTransformFrame::RotateAbout(double angle, int x, int y, int merge, int absolute) {
-  if (m_transform) m_transform->RotateAbout(angle, x, y, merge, absolute);
+  if (!m_transform) return;
+  m_transform->RotateAbout(angle, x, y, merge, absolute);
+  Changed();
 }
 
 void PKSelectAreaTransformFrame::MoveCorner(int index, KxPoint point, int merge) {
-  if (m_transform && index >= 0 && index < 4) m_transform->MoveCorner(index, point, merge);
+  if (!m_transform || index < 0 || index >= 4) return;
+  m_transform->MoveCorner(index, point, merge);
+  Changed();
 }
 
 }  // namespace PKTOOL

@@ -1,13 +1,16 @@
 // The free transform tool's view of a selection area's pending transform: the
 // frame's corners, reference corners and centre are the transform's current,
 // initial and reference points, and the tool's edits become the transform's
-// steps. The frame points at a transform it does not own.
+// steps. The frame points at a transform it does not own; every edit is
+// handed on to the area's transform record, so that a view repainted in the
+// middle of a drag draws the box where the frame is.
 #pragma once
 
 #include "PKTransformFrame.h"
 
 namespace PKTOOL {
 
+class PKSelectArea;
 class PKTransform;
 
 class PKSelectAreaTransformFrame : public PKTransformFrame {
@@ -15,7 +18,10 @@ public:
   PKSelectAreaTransformFrame() = default;
   ~PKSelectAreaTransformFrame() override;
 
-  void Attach(PKTransform* transform) { m_transform = transform; }
+  void Attach(PKTransform* transform, PKSelectArea* area = nullptr) {
+    m_transform = transform;
+    m_area = transform ? area : nullptr;
+  }
   // The frame of an image being placed: confirming it keeps the image even
   // when the frame was not changed.
   void SetPlacement(int placing) { m_placing = placing; }
@@ -37,7 +43,10 @@ public:
   void MoveCorner(int index, KxPoint point, int merge) override;
 
 private:
+  void Changed();
+
   PKTransform* m_transform = nullptr;
+  PKSelectArea* m_area = nullptr;
   int m_placing = 0;
 };
 

@@ -31,7 +31,7 @@ PKTransformFrame* PKSelectAreaTransformHost::GetPendingTransform(PKPageDocument*
   PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
   PKTransform* transform = area && area->transformState == 1 ? area->GetTransform() : nullptr;
   m_page = transform ? page : nullptr;
-  m_frame.Attach(transform);
+  m_frame.Attach(transform, area);
   m_frame.SetPlacement(Placement() ? 1 : 0);
   return transform ? &m_frame : nullptr;
 }

@@ -119,15 +119,9 @@ void PKToolTransform::DrawOutline() {
   }
   dc->LockPort();
   dc->PushROP(kXorPen);
-  for (int i = 0; i < 4; ++i)
-    dc->DrawLine2(frameView[i].x, frameView[i].y, frameView[i + 1].x, frameView[i + 1].y, 1, kWhite);
-  const int x = centreView.x, y = centreView.y;
-  dc->DrawLine2(x - 8, y, x - 4, y, 1, kWhite);
-  dc->DrawLine2(x + 5, y, x + 9, y, 1, kWhite);
-  dc->DrawLine2(x, y - 8, x, y - 4, 1, kWhite);
-  dc->DrawLine2(x, y + 5, x, y + 9, 1, kWhite);
-  dc->DrawLine2(x, y, x, y + 1, 1, kWhite);
-  dc->FrameCircle(KxRect(x - 4, y - 4, x + 5, y + 5), 1, kWhite);
+  // The view's own box of a selection transform, handles included: the one
+  // erases the other.
+  PKPageView::DrawTransformFigure(*dc, frameView, centreView);
   dc->PopROP();
   dc->UnlockPort();
   EndViewDraw(dc);
@@ -152,9 +146,23 @@ void PKToolTransform::RefreshViews() {
   if (!v) return;
   v->Update(1, 1);
   if (v->GetHandle()) ::UpdateWindow(v->GetHandle());
-  // The repaint covered the outline.
+  // The repaint covered the outline. A view that shows the selection's
+  // transform has drawn the box itself, where the frame is now.
   outlineDrawn = 0;
-  if (Frame()) ShowOutline();
+  if (!Frame()) return;
+  if (v->ShowsTransformBox())
+    TakeFrameFromView();
+  else
+    ShowOutline();
+}
+
+void PKToolTransform::TakeFrameFromView() {
+  PKTransformFrame* frame = Frame();
+  if (!frame) return;
+  for (int i = 0; i < 4; ++i) frameView[i] = ToView(frame->GetCorner(i));
+  frameView[4] = frameView[0];
+  centreView = ToView(frame->GetCentre());
+  outlineDrawn = 1;
 }
 
 void PKToolTransform::GrowRedrawRect(PKTransformFrame* frame) {
@@ -227,6 +235,8 @@ int PKToolTransform::BeginTransform(const PKToolEvent* event, int notify) {
   frameView[4] = frameView[0];
   const KxPoint centre = frame->GetCentre();
   centreView = ToView(centre);
+  // The view's box is the outline the first drag step erases.
+  if (PKPageEditView* v = GetView(); v && v->ShowsTransformBox()) outlineDrawn = 1;
   if (notify && host->HasOwnerView(frame->GetOwner())) host->SetOwnerStartFrame(frame->GetOwner(), framePage);
   if (event) {
     rotateRing = 0;
@@ -422,6 +432,9 @@ int PKToolTransform::OnKeyDown(PKToolKeyEvent* event) {
   if (frame && frame->GetState() == 0) return PKTool::OnKeyDown(event);
   const int vk = event->virtualKey;
   if (vk == kKeyEscape || vk == kKeyEnter) {
+    // Only a press ends the transform: the release of the Return that closed
+    // an import's file dialog would otherwise commit the picture it places.
+    if (event->down != 1) return 0;
     const int commit = vk == kKeyEnter ? 1 : 0;
     if (IsFrameEdit()) {
       ApplyTransform(commit);

@@ -114,7 +114,8 @@ private:
   // open, when it is under 5 mm wide or high), cancel restores it.
   int ApplyFrameEdit(int commit);
   KxPoint ToView(KxPoint page);
-  // Erases (when drawn) or draws the outline and centre mark in the XOR mix.
+  // Erases (when drawn) or draws the outline, its handles and the centre mark
+  // in the XOR mix: the figure of the view's transform box.
   void DrawOutline();
   void EraseOutline();
   // Takes the frame's corners and centre into frameView and centreView and
@@ -138,6 +139,9 @@ private:
   void ArrowKey(int vk);
   int ChooseCursor(KxPoint viewPoint);
   void RefreshViews();
+  // The view drew the frame as its transform box: the outline is on the screen
+  // at the frame's current place.
+  void TakeFrameFromView();
 
   KxPoint frameView[5];
   KxPoint framePage[5];

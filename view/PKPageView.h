@@ -240,6 +240,14 @@ public:
   // ---- View overlays and ruler scale ----
   int RulerLengthToWindow(const KxLength& length, int vertical) const;
   void DrawTransformBox(KxGdi* dc);
+  // 1 while DrawTransformBox draws: a selection transform is shown in the view
+  // and the page's selection has an active transform record.
+  int ShowsTransformBox() const;
+  // The figure of a transform box on a context already in exclusive-or mode:
+  // the four edges, a handle square on each corner and edge middle, and the
+  // centre mark. The view's box and the transform tool's outline are this one
+  // figure, so either erases the other.
+  static void DrawTransformFigure(KxGdi& dc, const KxPoint corner[4], KxPoint centre);
   int DrawFrameBox(KxGdi* dc);
   int RenderTransformMask(PKBitmap* mask, KxVOffscreen* source, const PKSelectTransformRecord& record,
                           const KxRect& rect);

@@ -113,39 +113,47 @@ void PKPageView::DrawRulerBand(KxGdi* dc, int left, int top, int right, int bott
   dc->PopFont();
 }
 
-void PKPageView::DrawTransformBox(KxGdi* gdi) {
+int PKPageView::ShowsTransformBox() const {
   PKPageDocument* doc = GetDocument();
   PKSelectArea* area = doc ? doc->GetSelectArea() : nullptr;
-  if (!selectionTransform || !area || !area->transform.active) return;
+  return selectionTransform != 0 && area && area->transform.active ? 1 : 0;
+}
+
+void PKPageView::DrawTransformFigure(KxGdi& dc, const KxPoint corner[4], KxPoint centre) {
+  for (int i = 0; i < 4; ++i) {
+    const KxPoint& a = corner[i];
+    const KxPoint& b = corner[(i + 1) % 4];
+    dc.DrawLine2(a.x, a.y, b.x, b.y, 1, kWhite);
+  }
+  for (int i = 0; i < 4; ++i) {
+    const KxPoint& a = corner[i];
+    const KxPoint& b = corner[(i + 1) % 4];
+    dc.FrameRect(a.x - 4, a.y - 4, a.x + 4, a.y + 4, 1, kWhite);
+    const int mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    dc.FrameRect(mx - 4, my - 4, mx + 4, my + 4, 1, kWhite);
+  }
+  const int x = centre.x, y = centre.y;
+  dc.DrawLine2(x - 8, y, x - 4, y, 1, kWhite);
+  dc.DrawLine2(x + 5, y, x + 9, y, 1, kWhite);
+  dc.DrawLine2(x, y - 8, x, y - 4, 1, kWhite);
+  dc.DrawLine2(x, y + 5, x, y + 9, 1, kWhite);
+  dc.DrawLine2(x, y, x, y + 1, 1, kWhite);
+  RECT circle = {x - 4, y - 4, x + 5, y + 5};
+  dc.FrameCircle(circle, 1, kWhite);
+}
+
+void PKPageView::DrawTransformBox(KxGdi* gdi) {
+  if (!ShowsTransformBox()) return;
   PKWindowDrawing context(*this, gdi);
   KxGdi* dc = context.get();
   if (!dc) return;
-  const PKSelectTransformRecord& record = area->transform;
+  const PKSelectTransformRecord& record = GetDocument()->GetSelectArea()->transform;
   KxPoint corner[4];
   for (int i = 0; i < 4; ++i) corner[i] = PageToWindowPoint(record.corners[i].x, record.corners[i].y);
+  const KxPointD c = PageToWindowD(record.centre.x, record.centre.y);
   // The platform's exclusive-or mix (code 7), set on the context itself.
   const int previousMix = SetROP2(*dc, R2_XORPEN);
-  for (int i = 0; i < 4; ++i) {
-    const KxPoint& a = corner[i];
-    const KxPoint& b = corner[(i + 1) % 4];
-    dc->DrawLine2(a.x, a.y, b.x, b.y, 1, kWhite);
-  }
-  for (int i = 0; i < 4; ++i) {
-    const KxPoint& a = corner[i];
-    const KxPoint& b = corner[(i + 1) % 4];
-    dc->FrameRect(a.x - 4, a.y - 4, a.x + 4, a.y + 4, 1, kWhite);
-    const int mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-    dc->FrameRect(mx - 4, my - 4, mx + 4, my + 4, 1, kWhite);
-  }
-  const KxPointD c = PageToWindowD(record.centre.x, record.centre.y);
-  const int x = qzDouble2Int(c.x), y = qzDouble2Int(c.y);
-  dc->DrawLine2(x - 8, y, x - 4, y, 1, kWhite);
-  dc->DrawLine2(x + 5, y, x + 9, y, 1, kWhite);
-  dc->DrawLine2(x, y - 8, x, y - 4, 1, kWhite);
-  dc->DrawLine2(x, y + 5, x, y + 9, 1, kWhite);
-  dc->DrawLine2(x, y, x, y + 1, 1, kWhite);
-  RECT circle = {x - 4, y - 4, x + 5, y + 5};
-  dc->FrameCircle(circle, 1, kWhite);
+  DrawTransformFigure(*dc, corner, KxPoint(qzDouble2Int(c.x), qzDouble2Int(c.y)));
   SetROP2(*dc, previousMix);
 }
 

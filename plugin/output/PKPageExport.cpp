@@ -28,6 +28,7 @@
 #include "PKPagePrint.h"
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
+#include "PKGridLayer.h"
 #include "PKTombowLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -161,28 +162,31 @@ PKPageExportGeometry ComputePageExportGeometry(PKPageDocument* page, const PKOut
   g.pageHeight = Scaled(info.GetPageHeight().GetAsPixel(base), scale);
   const bool spread = info.IsSpread();
   const int area = s.Details.OutputArea;
-  int w = g.pageWidth, h = g.pageHeight;
+  // The area's source size in pixels at the base resolution, one page's for a spread
+  // (the dialogs show this size through the same scaling).
+  double sw = info.GetPageWidth().GetAsPixel(base), sh = info.GetPageHeight().GetAsPixel(base);
+  int both = 0;
   if (area == 0 || area == 1) {
-    w = info.GetEffectiveFinishWidth().GetAsPixel(base);
-    h = info.GetEffectiveFinishHeight().GetAsPixel(base);
+    sw = info.GetEffectiveFinishWidth().GetAsPixel(base);
+    sh = info.GetEffectiveFinishHeight().GetAsPixel(base);
     if (area == 1) {
       const int bleed = 2 * info.GetEffectiveBleed().GetAsPixel(base);
-      w += bleed;
-      h += bleed;
+      sw += bleed;
+      sh += bleed;
     }
-    if (spread && s.Side == 2) w *= 2;
-    w = Scaled(w, scale);
-    h = Scaled(h, scale);
-  } else if (area == 2) {
-    if (frameWidth > 0 && frameHeight > 0) {
-      w = frameWidth;
-      h = frameHeight;
-    } else if (spread && s.Side != 2) {
-      w = g.pageWidth / 2;
-    }
+    both = spread && s.Side == 2;
   } else if (area == 3) {
-    w = Scaled(selection.Width(), scale);
-    h = Scaled(selection.Height(), scale);
+    sw = selection.Width();
+    sh = selection.Height();
+  } else if (area == 2 && spread) {
+    sw /= 2;
+    both = s.Side == 2;
+  }
+  int w = 0, h = 0;
+  ScaleOutputSize(sw, sh, both, scale, w, h);
+  if (area == 2 && frameWidth > 0 && frameHeight > 0) {
+    w = frameWidth;
+    h = frameHeight;
   }
   g.width = std::clamp(w, 0, g.pageWidth);
   g.height = std::clamp(h, 0, g.pageHeight);
@@ -299,6 +303,8 @@ void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutput
   if (type == kLayerTombow)
     if (auto* marks = dynamic_cast<PKTombowLayer*>(layer))
       marks->RenderImage(image.get(), details.OutputTombow, details.OutputEdge, 0, 0, c.outputPage);
+  if (type == kLayerGrid)
+    if (auto* grid = dynamic_cast<PKGridLayer*>(layer)) grid->RenderGridImage(image.get());
   if (type == kLayerReverse) {
     layer->SetColorMode(1);
     layer->SetMainColor(0xFFFFFFFFu);

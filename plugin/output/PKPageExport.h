@@ -15,6 +15,7 @@
 #include "KxRect.h"
 #include "KxString.h"
 #include "PKOutputSettings.h"
+#include "PKOutputSize.h"
 
 class KxVOffscreen;
 class PKFPIManager;
@@ -72,8 +73,6 @@ bool IsQuietExportEnd(int code);
 // image needs more memory than the machine has.
 constexpr uint32_t kExportDoneAlert = 0x800007F8;
 constexpr uint32_t kExportMemoryQuestion = 0xD000081C;
-// A pixel count times the scale in percent, truncated toward zero.
-inline int ScaleExportPixels(int pixels, double scale) { return int(pixels * scale / 100.0); }
 
 // The name proposed for the page's file, without extension: for a page shown in a story
 // window "title-NN" (single page) or "title-NN-MM" (spread), NN the page sides before it

@@ -18,6 +18,7 @@
 #include "PKPageInfo.h"
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
+#include "PKGridLayer.h"
 #include "PKTombowLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -211,14 +212,19 @@ struct RenderPass {
     return qzAbort() && AskOutputAbort(printing);
   }
 
-  // Crop marks build their output image before the blocks are drawn.
+  // Crop marks and grids build their output images, at the page image's size
+  // and resolution, before the blocks are drawn.
   bool Prepare(int frame, int variant, int side) {
     for (int i = list.GetCount() - 1; i >= 0; --i) {
       if (Cancelled()) return false;
       PKLayer* layer = list.GetLayer(i);
-      if (layer->GetTypeCode() != kLayerTombow || !layer->IsVisible()) continue;
-      if (auto* marks = dynamic_cast<PKTombowLayer*>(layer))
-        marks->RenderImage(image.get(), details->OutputTombow, details->OutputEdge, frame, variant, side);
+      if (!layer->IsVisible()) continue;
+      if (layer->GetTypeCode() == kLayerTombow) {
+        if (auto* marks = dynamic_cast<PKTombowLayer*>(layer))
+          marks->RenderImage(image.get(), details->OutputTombow, details->OutputEdge, frame, variant, side);
+      } else if (layer->GetTypeCode() == kLayerGrid) {
+        if (auto* grid = dynamic_cast<PKGridLayer*>(layer)) grid->RenderGridImage(image.get());
+      }
     }
     return true;
   }

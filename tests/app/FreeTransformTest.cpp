@@ -2,7 +2,9 @@
 // is transformed, the tool manager hands the pointer and keys to the free
 // transform tool, whose frame is the selection's pending transform; Enter
 // keeps the moved content as one undo entry and Escape takes it back.
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
@@ -191,6 +194,92 @@ TEST_F(FreeTransform, ReturnCommitsAnImagePlacementAndEscapeTakesItAway) {
       EXPECT_NEAR(ink.Height(), 20, 1);
     }
   }
+}
+
+// A placed image floats inside the free transform's frame: the view draws the
+// frame with its handles over the page (drawn again, the box goes), and a drag
+// on a corner handle scales the picture, which Return keeps at that size.
+TEST_F(FreeTransform, APlacedImageShowsItsFrameAndACornerDragScalesIt) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  PKTOOL::PKPageEditView& view = window->view;
+  HWND h = view.GetHandle();
+  ASSERT_TRUE(h);
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+  source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
+  doc->SetTransformer(std::make_unique<PKTOOL::PKImageTransformer>());
+  PKTOOL::_IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+  ASSERT_EQ(doc->GetTransformer()->BeginImport(&words, doc, source, "placed", nullptr, 0, 1, 0), 1);
+  ASSERT_EQ(manager->GetActiveTool(), tool);
+  PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(view.ShowsTransformBox(), 1);
+  EXPECT_EQ(view.transformMode, PKTOOL::PKToolTransform::kModeScale) << "the handles scale";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(area->transform.corners[i], frame->GetCorner(i)) << i;
+
+  // The repainted view shows the frame: a point on its top edge between the
+  // handles is the page's pixel inverted, as a repaint without the transform
+  // shown draws it.
+  auto settle = [] {
+    for (int i = 0; i < 40; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  view.Update(1, 1);
+  settle();
+  const KxPoint a = view.PageToWindowPoint(frame->GetCorner(0).x, frame->GetCorner(0).y);
+  const KxPoint b = view.PageToWindowPoint(frame->GetCorner(3).x, frame->GetCorner(3).y);
+  const POINT edge{(a.x + b.x) / 2 - 10, a.y};
+  ASSERT_GT(b.x - a.x, 30) << "the frame is wide enough to probe between its handles";
+  auto pixel = [&] {
+    HDC dc = GetDC(h);
+    const COLORREF c = GetPixel(dc, edge.x, edge.y) & 0xFFFFFF;
+    ReleaseDC(h, dc);
+    return c;
+  };
+  const COLORREF shown = pixel();
+  view.selectionTransform = 0;
+  view.Update(1, 1);
+  settle();
+  const COLORREF page = pixel();
+  view.selectionTransform = 1;
+  view.Update(1, 1);
+  settle();
+  EXPECT_EQ(shown, page ^ 0xFFFFFFu) << "the frame is not on the screen";
+  EXPECT_EQ(pixel(), shown);
+
+  // The bottom-right handle dragged 100 x 80 page pixels outward doubles the frame.
+  const KxPoint corner0 = frame->GetCorner(0), from = frame->GetCorner(2), to(from.x + 100, from.y + 80);
+  auto event = [&](KxPoint page) {
+    PKTOOL::PKToolEvent e{};
+    const KxPoint w = view.PageToWindowPoint(page.x, page.y);
+    e.windowX = w.x, e.windowY = w.y;
+    const KxPoint back = view.WindowToPagePoint(w.x, w.y);
+    e.pageX = back.x, e.pageY = back.y;
+    return e;
+  };
+  PKTOOL::PKToolEvent down = event(from), drag = event(to);
+  tool->OnButtonDown(&down);
+  EXPECT_EQ(tool->GetHandle(), 5) << "corner 2's handle";
+  tool->OnDrag(&drag);
+  tool->OnButtonUp(&drag);
+  frame = tool->GetHost()->GetPendingTransform(doc);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NEAR(frame->GetCorner(2).x, to.x, 4);
+  EXPECT_NEAR(frame->GetCorner(2).y, to.y, 4);
+  EXPECT_EQ(frame->GetCorner(0), corner0) << "the opposite corner stays";
+  EXPECT_EQ(area->transform.corners[2], frame->GetCorner(2)) << "the view's box follows the frame";
+  Key(tool, VK_RETURN);
+  EXPECT_EQ(doc->GetTransformer(), nullptr);
+  EXPECT_EQ(view.transformMode, 0);
+  EXPECT_EQ(area->transform.active, 0);
+  PKTOOL::PKLayer* placed = doc->GetActiveLayerArray()->GetCurrentLayer();
+  ASSERT_NE(placed, nullptr);
+  const KxRect ink = placed->GetContentRect();
+  EXPECT_NEAR(ink.Width(), 40, 3);
+  EXPECT_NEAR(ink.Height(), 40, 3);
 }
 
 // Space held while the selected tool's button is down: the transform gives the

@@ -245,6 +245,22 @@ TEST_F(ExportCommandTest, BleedSizeCountsFinishAndBleedInWholePixelsAsTheExportD
   }
 }
 
+// A spread's whole area is one page, as every other area is: the dialog doubles
+// it for both pages. Half of an odd spread keeps its half pixel, so that both
+// pages together are the spread again.
+TEST_F(ExportCommandTest, ASpreadsWholeAreaIsOnePageOfIt) {
+  PKPageInfo& info = *page.doc->GetPageInfo();
+  info = PKPageInfo(600.0, 2549, 1601);
+  info.SetSpread(0, 0);
+  ASSERT_TRUE(info.IsSpread());
+  ASSERT_EQ(Run(PKCommandFileExportPixel::kNumber), 1);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  const PKOutputSettings& asked = dialogs.shown[0];
+  EXPECT_EQ(asked.Spread, 1);
+  EXPECT_DOUBLE_EQ(asked.WholeWidth.GetAs(KxLength::kUnitInch) * 600.0, 1274.5);
+  EXPECT_EQ(asked.WholeHeight.GetAsPixel(600.0), 1601);
+}
+
 TEST_F(ExportCommandTest, CancelWritesNothingAndFailuresAreShownHere) {
   dialogs.cancel = 1;
   palette->SetRecording(1);

@@ -1,7 +1,8 @@
 // The road of import through the running program, as a person walks it: a
 // page is opened; a PNG picture is brought in through File > Import > Image
-// File, its floating preview looked at before the placement is committed
-// with Return; a layered Photoshop file is brought in through File > Import >
+// File, its floating preview looked at (the picture inside the free
+// transform's frame and handles), scaled by a drag on a corner handle and
+// committed with Return; a layered Photoshop file is brought in through File > Import >
 // Photoshop File and its import dialog; the page is saved with Ctrl+S, the
 // program ended and started again on the page, which must show what it
 // showed before.
@@ -137,6 +138,34 @@ std::vector<LayerInk> ReadPage(const std::string& path, std::string* why) {
   return out;
 }
 
+// The box of the solid dark area inside `within` (pixels darker than mid grey
+// whose eight neighbours are too, grown by the one-pixel rim): a filled block,
+// not the one-pixel lines of frames and outlines. Empty when there is none.
+KxRect SolidBox(const PkShot& shot, const KxRect& within) {
+  int x0 = within.right, y0 = within.bottom, x1 = within.left - 1, y1 = within.top - 1;
+  for (int y = std::max(1, int(within.top)); y < std::min(shot.height - 1, int(within.bottom)); ++y)
+    for (int x = std::max(1, int(within.left)); x < std::min(shot.width - 1, int(within.right)); ++x)
+      if (shot.Dark(x - 1, y - 1, x + 2, y + 2) == 9) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  return x1 < x0 ? KxRect() : KxRect(x0 - 1, y0 - 1, x1 + 2, y1 + 2);
+}
+
+// A handle square of the transform frame round a corner point (give or take
+// two pixels): its four sides, eight pixels long, mostly dark (the frame
+// and the selection outline cross them), its middle not.
+bool HasHandle(const PkShot& shot, KxPoint c) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int x = c.x + dx, y = c.y + dy;
+      if (shot.Dark(x - 4, y - 4, x + 4, y - 3) >= 5 && shot.Dark(x - 4, y + 3, x + 4, y + 4) >= 5 &&
+          shot.Dark(x - 4, y - 4, x - 3, y + 4) >= 5 && shot.Dark(x + 3, y - 4, x + 4, y + 4) >= 5 &&
+          shot.Dark(x - 1, y - 1, x + 2, y + 2) < 9)
+        return true;
+    }
+  return false;
+}
+
 const LayerInk* Find(const std::vector<LayerInk>& layers, const std::string& name) {
   for (const LayerInk& l : layers)
     if (l.name == name) return &l;
@@ -224,12 +253,39 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
   }
   driver->Pause(1500);
   const PkShot floating = Page(2, "png-floating");
-  Screen(3, "png-floating-screen");
+  Screen(2, "png-floating-screen");
   const int floatingInk = floating.Dark(paper.left, paper.top, paper.right, paper.bottom) - paperInk;
   EXPECT_GT(floatingInk, 1000) << "the placement shows nothing of the picture";
   // The picture's black block (193 x 181 pixels) at the view's 25 %, with some
   // slack: a preview much darker shows the picture as a black box.
-  EXPECT_LT(floatingInk, 193 * 181 / 16 * 3 / 2) << "the placement's preview shows a black box";
+  // The picture floats in the free transform's frame: a handle square on
+  // each corner, drawn inverted (dark over the paper), round the whole
+  // picture, placed from the picture's black block (its left part, from a
+  // tenth of the width and an eighth of the height).
+  const double toScreen = double(paper.Width()) / kPageWidth;
+  const KxRect inkBlock = SolidBox(floating, paper);
+  ASSERT_FALSE(inkBlock.IsRectEmpty()) << "no black inkBlock in the floating picture";
+  const int frameWidth = int(kPictureWidth * toScreen + 0.5), frameHeight = int(kPictureHeight * toScreen + 0.5);
+  const KxPoint corner0(inkBlock.left - int(kPictureWidth / 10 * toScreen + 0.5),
+                        inkBlock.top - int(kPictureHeight / 8 * toScreen + 0.5));
+  const KxPoint corner2(corner0.x + frameWidth, corner0.y + frameHeight);
+  for (const KxPoint& c : {corner0, corner2, KxPoint(corner0.x, corner2.y), KxPoint(corner2.x, corner0.y)})
+    EXPECT_TRUE(HasHandle(floating, c)) << "no handle at " << c.x << "," << c.y;
+
+  // The bottom-right handle dragged outward scales the picture: its inkBlock
+  // grows by the frame's growth, from the top-left corner that stays.
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  driver->Geometry(main, &mx, &my, &mw, &mh);
+  constexpr int kGrowX = 40, kGrowY = 30;
+  Drag(mx + corner2.x, my + corner2.y, mx + corner2.x + kGrowX, my + corner2.y + kGrowY);
+  driver->Pause(1000);
+  const PkShot scaled = Page(3, "png-scaled");
+  const double scaleX = (frameWidth + kGrowX) / double(frameWidth), scaleY = (frameHeight + kGrowY) / double(frameHeight);
+  const KxRect grown = SolidBox(scaled, paper);
+  EXPECT_NEAR(grown.Width(), inkBlock.Width() * scaleX, 3) << "the corner drag did not scale the picture";
+  EXPECT_NEAR(grown.Height(), inkBlock.Height() * scaleY, 3) << "the corner drag did not scale the picture";
+  EXPECT_TRUE(HasHandle(scaled, KxPoint(corner2.x + kGrowX, corner2.y + kGrowY))) << "the handle did not follow";
+  EXPECT_TRUE(HasHandle(scaled, corner0)) << "the opposite corner moved";
   PointAtMain();
   driver->Keys("Return");
   driver->Pause(1500);
@@ -263,9 +319,10 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
   ASSERT_NE(block, nullptr) << "no layer \"block\" in " << Names(layers);
   // The PNG's black block (193 x 181 pixels at 600 dpi, the page's resolution);
   // its grey part is above the threshold and goes.
-  EXPECT_NEAR(png->box.Width(), 193, 4) << png->pixels;
-  EXPECT_NEAR(png->box.Height(), 181, 4) << png->pixels;
-  EXPECT_NEAR(png->pixels, 193 * 181, 193 * 8);
+  // Scaled by the handle's drag (a screen pixel is four page pixels here).
+  EXPECT_NEAR(png->box.Width(), 193 * scaleX, 8) << png->pixels;
+  EXPECT_NEAR(png->box.Height(), 181 * scaleY, 8) << png->pixels;
+  EXPECT_NEAR(png->pixels, 193 * scaleX * 181 * scaleY, 193 * scaleX * 16);
   // The frame's border round the whole picture, the block in its middle.
   EXPECT_NEAR(frame->box.Width(), kPictureWidth, 3);
   EXPECT_NEAR(frame->box.Height(), kPictureHeight, 3);

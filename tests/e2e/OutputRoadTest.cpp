@@ -469,7 +469,7 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
       pageFiles.push_back(static_cast<const char*>(page));
     }
   }
-  Shot(1, "story");
+  const PkShot storyShown = Shot(1, "story");
   KxRect page;
   ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
   PointAtMain();
@@ -574,7 +574,17 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
 
   // ---- 4. Pages 2 and 3 drawn on, each with a stroke of its own.
   ClosePage();
-  Shot(step++, "story-again");
+  const PkShot storyAgain = Shot(step++, "story-again");
+  {
+    // The story window's tool band, which the page window lay over, is drawn
+    // again: the rows between the window's caption and its page list (above
+    // the first thumbnail's frame) show as they did before the page opened.
+    const std::vector<KxRect> thumbnails = Thumbnails(storyShown);
+    ASSERT_FALSE(thumbnails.empty()) << "no thumbnails in the story window";
+    const int bandTop = thumbnails[0].top - 36, bandBottom = thumbnails[0].top - 16;
+    EXPECT_EQ(storyAgain.Differing(storyShown, 0, bandTop, storyShown.width, bandBottom), 0)
+        << "the story window's tool band was left as the closed page window covered it";
+  }
   const char* strokes[] = {"curve.txt", "ramp.txt"};
   for (int n = 2; n <= 3; ++n) {
     SCOPED_TRACE("page " + std::to_string(n));

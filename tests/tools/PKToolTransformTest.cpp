@@ -470,6 +470,15 @@ TEST_F(ToolTransformTest, ApplyCommitsOnceOrCancelsAndAFailedCommitLeavesTheLaye
   tool.BeginTransform(nullptr, 1);
   PKToolKeyEvent enter{};
   enter.virtualKey = 13;
+  // A release ends nothing (the Return that closed an import's file dialog
+  // comes up after its picture began to float), for Escape neither.
+  for (int vk : {13, 27}) {
+    PKToolKeyEvent release{};
+    release.virtualKey = vk;
+    release.down = 0;
+    EXPECT_EQ(tool.OnKeyDown(&release), 0) << vk;
+  }
+  EXPECT_EQ(xhost.commits + xhost.cancels, 0);
   enter.down = 1;
   EXPECT_EQ(tool.OnKeyDown(&enter), 0);
   EXPECT_EQ(xhost.commits, 0);

@@ -7,6 +7,7 @@
 
 #include "KxString.h"
 #include "PKDialogsModule.h"
+#include "PKOutputSize.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "win32/user.h"
@@ -59,42 +60,59 @@ PKWOutputPictureDlg::~PKWOutputPictureDlg() = default;
 
 const PkDialogTemplate* PKWOutputPictureDlg::GetTemplate() { return LoadDialogsTemplate(GetTemplateId()); }
 
-void PKWOutputPictureDlg::SourceSizeOf(int area, double& width, double& height) const {
-  const PKOutputSettings& s = m_current;
-  const KxLength* w = &s.WholeWidth;
-  const KxLength* h = &s.WholeHeight;
+namespace {
+
+// The lengths of an output area's source.
+void AreaLengths(const PKOutputSettings& s, int area, const KxLength*& w, const KxLength*& h) {
+  w = &s.WholeWidth;
+  h = &s.WholeHeight;
   switch (area) {
     case 0: w = &s.FinishWidth, h = &s.FinishHeight; break;
     case 1: w = &s.BleedWidth, h = &s.BleedHeight; break;
     case 3: w = &s.SelectionWidth, h = &s.SelectionHeight; break;
     default: break;
   }
+}
+
+}  // namespace
+
+void PKWOutputPictureDlg::SourcePixelsOf(int area, double& width, double& height) const {
+  const PKOutputSettings& s = m_current;
+  const KxLength *w = nullptr, *h = nullptr;
+  AreaLengths(s, area, w, h);
+  // Pixel counts as they are (a spread's page may end in a half pixel), other
+  // lengths in whole pixels as the export counts the page.
+  const auto pixels = [&s](const KxLength& l) {
+    return l.GetUnit() == KxLength::kUnitPixel ? Inches(l, s.SrcResolution) * s.SrcResolution
+                                               : double(l.GetAsPixel(s.SrcResolution));
+  };
+  width = pixels(*w);
+  height = pixels(*h);
+}
+
+void PKWOutputPictureDlg::SourceSizeOf(int area, double& width, double& height) const {
+  const PKOutputSettings& s = m_current;
+  const KxLength *w = nullptr, *h = nullptr;
+  AreaLengths(s, area, w, h);
   const double scale = s.SizeUnit == 1 ? kCmPerInch : s.SrcResolution;
   width = Inches(*w, s.SrcResolution) * scale;
   height = Inches(*h, s.SrcResolution) * scale;
-  if (s.SizeUnit != 1) {
-    width = RoundHalfUp(width);
-    height = RoundHalfUp(height);
-  }
 }
 
 void PKWOutputPictureDlg::OutputSizeOf(int area, double& width, double& height) const {
   const PKOutputSettings& s = m_current;
   double sw = 0.0, sh = 0.0;
-  SourceSizeOf(area, sw, sh);
-  const double ratio = m_dRatio / 100.0;
+  SourcePixelsOf(area, sw, sh);
+  int pw = 0, ph = 0;
+  ScaleOutputSize(sw, sh, IsBothPages(), OutputScaleOfRatio(m_dRatio), pw, ph);
+  width = pw;
+  height = ph;
   if (s.SizeUnit == 1) {
-    const double factor = s.DstResolution > 0.0 ? ratio * s.SrcResolution / s.DstResolution : 0.0;
-    width = sw * factor * (IsBothPages() ? 2 : 1);
-    height = sh * factor;
-    return;
+    // The written pixels at the resolution written into the file.
+    const double toCm = s.DstResolution > 0.0 ? kCmPerInch / s.DstResolution : 0.0;
+    width *= toCm;
+    height *= toCm;
   }
-  // The whole spread is scaled as one; any other area one page, then doubled.
-  if (IsBothPages())
-    width = area == 2 ? RoundHalfUp(2 * sw * ratio) : 2 * RoundHalfUp(sw * ratio);
-  else
-    width = RoundHalfUp(sw * ratio);
-  height = RoundHalfUp(sh * ratio);
 }
 
 void PKWOutputPictureDlg::Prepare(const PKOutputSettings& settings, PKPageDocument* page) {
@@ -413,7 +431,7 @@ int PKWOutputPictureDlg::OnOK() {
   s.Width = KxLength(w, unit, s.DstResolution);
   s.Height = KxLength(h, unit, s.DstResolution);
   // 7.
-  s.Zoom = std::round(m_dRatio * 10.0) / 10.0;
+  s.Zoom = OutputScaleOfRatio(m_dRatio);
   // 8.
   ReadLayeredOptions();
   // 9.

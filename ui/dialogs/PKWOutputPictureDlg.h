@@ -60,13 +60,21 @@ class PKWOutputPictureDlg : public PKWOutputCommonDlg {
   void RefreshArea(int area);
   // A new working ratio (percent) from the width, height or ratio edits.
   void SetRatio(double ratio);
-  // The shown output size of an area for the working ratio, in the size unit
-  // (pixels at SrcResolution or centimetres).
+  // The output size of an area for the working ratio, in the size unit (pixels
+  // at SrcResolution, or centimetres at DstResolution): the size the export
+  // writes, worked out by the export's own scaling at the ratio it will be given
+  // (in tenths of a percent).
   void OutputSizeOf(int area, double& width, double& height) const;
-  // One page's source size of an area, in the size unit.
+  // One page's source size of an area, in the size unit, not rounded.
   void SourceSizeOf(int area, double& width, double& height) const;
-  // Both pages of a spread make one image.
-  int IsBothPages() const { return m_current.Spread == 1 && m_current.Side == 2; }
+  // The same in pixels at SrcResolution as the export counts them: lengths
+  // in whole pixels, pixel counts as they are.
+  void SourcePixelsOf(int area, double& width, double& height) const;
+  // Both pages of a spread make one image; a selection is its one rectangle
+  // whichever pages are chosen.
+  int IsBothPages() const {
+    return m_current.Spread == 1 && m_current.Side == 2 && m_current.Details.OutputArea != 3;
+  }
 
   PKOutputSettings m_current;  // what the dialog edits
   PKOutputSettings m_initial;  // as prepared

@@ -161,6 +161,57 @@ TEST(WindowPaint, ClipSiblingsKeepsALowerChildOffTheOneAbove) {
   }
 }
 
+// A child that goes away or moves (a page window closed over a story window)
+// uncovers the siblings below it, and a child raised above its siblings (the
+// story window activated as the page window closes) is uncovered where they
+// lay: there it, and its own children (a tool band's buttons), are erased and
+// painted again. A sibling above it all is left alone.
+TEST(WindowPaint, AChildGoneMovedOrRaisedOverRedrawsWhatItUncovers) {
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = RedPainter;
+  wc.lpszClassName = "TestRedPainterUncovered";
+  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  RegisterClassExA(&wc);
+  enum How { kHidden, kDestroyed, kMovedAway, kLowerRaised };
+  for (How how : {kHidden, kDestroyed, kMovedAway, kLowerRaised}) {
+    SCOPED_TRACE(how);
+    HWND h = CreateWindowExA(0, "TestRedPainterUncovered", "", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, 0, 0, 0, 0);
+    ASSERT_TRUE(h);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    HWND lower = CreateWindowExA(0, "TestRedPainterUncovered", "", style, 0, 0, 150, 150, h, (HMENU)1, 0, 0);
+    HWND button = CreateWindowExA(0, "TestRedPainterUncovered", "", WS_CHILD | WS_VISIBLE, 100, 0, 30, 30, lower,
+                                  (HMENU)2, 0, 0);
+    HWND upper = CreateWindowExA(0, "TestRedPainterUncovered", "", style, 50, 0, 100, 100, h, (HMENU)3, 0, 0);
+    HWND top = CreateWindowExA(0, "TestRedPainterUncovered", "", style, 120, 0, 60, 60, h, (HMENU)4, 0, 0);
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND w : {h, lower, button, upper, top}) UpdateWindow(w);
+    // What the upper child shows, blue over its whole area.
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    HDC dc = GetWindowDC(upper);
+    RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, blue);
+    ReleaseDC(upper, dc);
+    DeleteObject(blue);
+    for (HWND w : {lower, button, top}) ASSERT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+    if (how == kHidden) ShowWindow(upper, SW_HIDE);
+    else if (how == kDestroyed) DestroyWindow(upper);
+    else if (how == kMovedAway) SetWindowPos(upper, nullptr, 160, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else SetWindowPos(lower, top, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // just below the top one
+    RECT lowerUpdate{}, buttonUpdate{};
+    EXPECT_TRUE(GetUpdateRect(lower, &lowerUpdate, FALSE));
+    EXPECT_TRUE(GetUpdateRect(button, &buttonUpdate, FALSE));
+    EXPECT_EQ(lowerUpdate.left, 50) << "only where the child lay";
+    EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE)) << "the sibling above was not covered";
+    for (HWND w : {h, lower, button, top}) UpdateWindow(w);
+    dc = GetWindowDC(h);
+    EXPECT_EQ(GetPixel(dc, 102, 2) & 0xFFFFFF, RGB(255, 0, 0)) << "the button draws itself again";
+    EXPECT_EQ(GetPixel(dc, 70, 50) & 0xFFFFFF, GetSysColor(COLOR_WINDOW)) << "the lower child is erased";
+    ReleaseDC(h, dc);
+    DestroyWindow(h);
+  }
+}
+
 TEST(WindowPaint, ScrollingMovesPixelsChildrenAndTheUpdateRegion) {
   WNDCLASSEXA wc{sizeof wc};
   wc.lpfnWndProc = RedPainter;

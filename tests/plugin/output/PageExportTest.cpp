@@ -23,10 +23,12 @@
 #include "PKFPIManager.h"
 #include "PKFPIResult.h"
 #include "PKNewStoryInfo.h"
+#include "PKOutputSize.h"
 #include "PKPageExport.h"
 #include "PKStoryDocument.h"
 #include "PKStoryExport.h"
 #include "PKStoryLayer.h"
+#include "PKWOutputPictureDlg.h"
 #include "PkScratchFolder.h"
 #include "win32/windows.h"
 
@@ -166,6 +168,73 @@ TEST_F(PageExport, ScaleAndRightSideOfASpreadGiveTheImageSize) {
     EXPECT_EQ(g.height, c.height) << c.area << " " << c.side << " " << c.zoom;
     EXPECT_DOUBLE_EQ(g.resolution, 100.0 * c.zoom / 100.0);
   }
+}
+
+// The export dialog shows the size the export writes: both take the page's source
+// sizes the same way and scale them by one rule (truncated, a spread's two pages as
+// one). Pages: 60 x 80 mm with crop marks (finished 1039 pixels wide, with the bleed
+// 1275) and a spread 2549 pixels wide (one page half of it); each area, side and
+// ratio, in pixels and in centimetres.
+TEST_F(PageExport, TheExportDialogShowsTheSizeTheExportWrites) {
+  PKPageInfo single(600.0);
+  single.SetPageSize(KxLength(60.0, KxLength::kUnitMillimeter), KxLength(80.0, KxLength::kUnitMillimeter));
+  single.SetFinishDimensions(1);
+  single.UpdateFrameLengths();
+  PKPageInfo spread(600.0, 2549, 1601);
+  spread.SetSpread(0, 0);
+  spread.SetFinishDimensions(1);
+  spread.UpdateFrameLengths();
+  ASSERT_EQ(spread.GetPageWidth().GetAsPixel(600.0), 2549);
+  const KxRect selection(10, 10, 111, 62);  // 101 x 52
+  int compared = 0;
+  for (const PKPageInfo* info : {&single, &spread}) {
+    *doc.GetPageInfo() = *info;
+    for (int area : {0, 1, 2, 3})
+      for (int side : {0, 1, 2})
+        for (double zoom : {100.0, 50.0, 33.3, 12.5, 250.0})
+          for (int unit : {0, 1}) {
+            if (!info->IsSpread() && side != 0) continue;
+            SCOPED_TRACE(testing::Message() << "spread " << info->IsSpread() << " area " << area << " side " << side
+                                            << " zoom " << zoom << " unit " << unit);
+            PKOutputSettings s;
+            s.Kind = 1;
+            SetOutputSourceSizes(s, *info);
+            s.Spread = info->IsSpread() ? 1 : 0;
+            s.Side = side;
+            s.SizeUnit = unit;
+            s.Zoom = zoom;
+            s.DstResolution = 300.0;
+            s.SelectionWidth = KxLength(selection.Width(), KxLength::kUnitPixel, 600.0);
+            s.SelectionHeight = KxLength(selection.Height(), KxLength::kUnitPixel, 600.0);
+            s.Details.OutputArea = area;
+            PKWOutputPictureDlg dialog;
+            dialog.Prepare(s, nullptr);
+            double w = 0.0, h = 0.0;
+            dialog.OutputSizeOf(area, w, h);
+            const PKPageExportGeometry g = ComputePageExportGeometry(&doc, s, 0, 0, selection);
+            if (unit == 0) {
+              EXPECT_EQ(w, g.width);
+              EXPECT_EQ(h, g.height);
+            } else {
+              EXPECT_NEAR(w, g.width * 2.54 / 300.0, 1e-9);
+              EXPECT_NEAR(h, g.height * 2.54 / 300.0, 1e-9);
+            }
+            ++compared;
+          }
+  }
+  EXPECT_EQ(compared, 4 * 5 * 2 + 4 * 3 * 5 * 2);
+  // By hand: half of the 1275 pixels with the bleed is 637 (not 638); half of the
+  // spread's 2549 is 1274 for both pages and 637 for one.
+  *doc.GetPageInfo() = single;
+  settings.Zoom = 50.0;
+  settings.Details.OutputArea = 1;
+  EXPECT_EQ(ComputePageExportGeometry(&doc, settings, 0, 0, selection).width, 637);
+  *doc.GetPageInfo() = spread;
+  settings.Details.OutputArea = 2;
+  settings.Side = 2;
+  EXPECT_EQ(ComputePageExportGeometry(&doc, settings, 0, 0, selection).width, 1274);
+  settings.Side = 0;
+  EXPECT_EQ(ComputePageExportGeometry(&doc, settings, 0, 0, selection).width, 637);
 }
 
 TEST_F(PageExport, MemoryEstimateFollowsTheFormAndColour) {

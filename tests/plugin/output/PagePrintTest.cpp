@@ -11,6 +11,7 @@
 
 #include "KxAlert.h"
 #include "OutputFixture.h"
+#include "PKGridLayer.h"
 #include "PKOutputLayers.h"
 #include "PKPageOutput.h"
 #include "PKPagePrint.h"
@@ -346,6 +347,58 @@ TEST_F(PagePrint, ExportCopiesBothSidesAndFillsEmptyGreyBlocksWhite) {
     EXPECT_EQ(grey->Get8BitColor(), 255);
   }
   KxVOffscreen::DeleteOffscreen(grey);
+}
+
+// A grid is output only when asked: its lines are made at the output
+// resolution before the blocks are drawn (a 10 mm grid at 100 dpi has its main
+// lines every 39.37 pixels), and go again afterwards.
+TEST_F(PagePrint, TheGridIsRenderedForTheOutputWhenAsked) {
+  auto* grid = new PKGridLayer();
+  grid->SetPageInfo(doc.GetPageInfo());
+  PKGridSetupInfo setup;
+  setup.originX = KxLength(0.0, KxLength::kUnitMillimeter, kDpi);
+  setup.originY = KxLength(0.0, KxLength::kUnitMillimeter, kDpi);
+  setup.interval = KxLength(10.0, KxLength::kUnitMillimeter, kDpi);
+  setup.divisions = 4;
+  setup.name = "grid";
+  grid->Setup(setup);
+  grid->SetVisible(1);
+  doc.GetLayers().InsertLayer(grid, 0, -1);
+  for (int asked : {1, 0}) {
+    SCOPED_TRACE(asked);
+    PKOutputSettings settings;
+    settings.Details.Color = 0;
+    settings.Details.OutputArea = 2;
+    settings.Details.OutputGrid = asked;
+    KxVOffscreen* target = KxVOffscreen::CreateOffscreen(24);
+    target->Create(kxGetVirtualMemory(), 400, 300, kDpi);
+    PKPageOutputContext c;
+    c.settings = &settings;
+    c.target = &target;
+    c.page = &doc;
+    c.layers = &doc.GetLayers();
+    c.leftUsed = 1;
+    c.leftSource = c.leftDestination = KxRect(0, 0, 400, 300);
+    c.width = c.pageWidth = 400;
+    c.height = c.pageHeight = 300;
+    ASSERT_EQ(RenderPageImage(c), 0);
+    int dark = 0;
+    {
+      KxVOffscreenAutoLock lock(target, 0);
+      // Down the main line near x = 39, above the ink.
+      for (int y = 0; y < 50; ++y)
+        for (int x = 38; x <= 41; ++x) {
+          target->MoveCursor(x, y);
+          dark += (target->Get24BitColor() & 0xFF) < 128;
+        }
+    }
+    KxVOffscreen::DeleteOffscreen(target);
+    if (asked)
+      EXPECT_GE(dark, 50) << "the grid's main line is missing";
+    else
+      EXPECT_EQ(dark, 0);
+    EXPECT_EQ(grid->GetImage(), nullptr) << "the output image goes with the output";
+  }
 }
 
 TEST_F(PagePrint, ABlankLeftSideDoesNotLoseTheRightSide) {

@@ -42,7 +42,8 @@ TEST_F(PageExport, BothPagesOfASpreadShowTwiceThePageWidth) {
   EXPECT_NEAR(Number(d, Dlg::kWidthId), 36.4, 0.005);
   EXPECT_NEAR(Number(d, Dlg::kSourceWidthId), 36.4, 0.005);
   EXPECT_NEAR(Number(d, Dlg::kHeightId), 25.7, 0.005);
-  EXPECT_NEAR(dialog.m_current.Width.GetAs(KxLength::kUnitCentimeter), 18.2, 1e-9);  // one page
+  // One page, as the export writes it: its 4299 whole pixels.
+  EXPECT_NEAR(dialog.m_current.Width.GetAs(KxLength::kUnitCentimeter), 4299 / 600.0 * 2.54, 1e-9);
   pktest::Click(d, Dlg::kLeftId);
   EXPECT_NEAR(Number(d, Dlg::kWidthId), 18.2, 0.005);
   EXPECT_NEAR(Number(d, Dlg::kSourceWidthId), 18.2, 0.005);
@@ -82,8 +83,10 @@ TEST_F(PageExport, TypingAPixelWidthChangesRatioAndHeightButNotTheWidthText) {
   const double ratio = 2150.0 / std::lround(kB5WidthPixels) * 100.0;
   EXPECT_EQ(pktest::ItemText(d, Dlg::kWidthId), "2150");
   EXPECT_NEAR(Number(d, Dlg::kRatioId), ratio, 0.05);
+  // The height the file gets: the page's whole pixels at the ratio the export
+  // takes (in tenths), truncated.
   const double sourceHeight = std::lround(25.7 / 2.54 * 600.0);
-  EXPECT_EQ(int(Number(d, Dlg::kHeightId)), int(std::floor(sourceHeight * ratio / 100.0 + 0.5)));
+  EXPECT_EQ(int(Number(d, Dlg::kHeightId)), int(sourceHeight * (std::round(ratio * 10.0) / 10.0) / 100.0));
   pktest::Click(d, IDOK);
   EXPECT_DOUBLE_EQ(dialog.GetSettings().Zoom, std::round(ratio * 10.0) / 10.0);
   EXPECT_DOUBLE_EQ(dialog.GetSettings().Width.GetData(), 2150.0);
@@ -110,7 +113,7 @@ TEST_F(PageExport, ChoosingAResolutionKeepsPixelsButRescalesCentimetres) {
 TEST_F(PageExport, TypingARatioScalesTheShownSize) {
   HWND d = Open(PageSettings(0));
   pktest::TypeInto(GetDlgItem(d, Dlg::kRatioId), "25");
-  EXPECT_EQ(int(Number(d, Dlg::kWidthId)), int(std::floor(std::lround(kB5WidthPixels) * 0.25 + 0.5)));
+  EXPECT_EQ(int(Number(d, Dlg::kWidthId)), int(std::lround(kB5WidthPixels) * 0.25));  // 1074.75: 1074 written
   pktest::Click(d, IDOK);
   EXPECT_DOUBLE_EQ(dialog.GetSettings().Zoom, 25.0);
 }

@@ -73,6 +73,27 @@ RECT ScreenRect(Window* w) {
   return r;
 }
 
+// Marks the part of a screen rectangle that lies over a window, and over each
+// of its shown children, to be drawn again: its client part erased and
+// painted, its frame when the rectangle reaches outside the client area.
+void ExposeScreenRect(Window* w, const RECT& screen) {
+  RECT over;
+  const RECT box = ScreenRect(w);
+  if (!IntersectRect(&over, &screen, &box)) return;
+  const POINT o = ClientOrigin(w);
+  RECT client = over;
+  OffsetRect(&client, -o.x, -o.y);
+  const RECT inside{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  RECT shown{};
+  if (IntersectRect(&shown, &client, &inside)) {
+    AddUpdate(w, shown);
+    w->erasePending = true;
+  }
+  if (!EqualRect(&shown, &client)) w->framePending = true;
+  for (HWND c : w->children)
+    if (Window* cw = W(c); cw && !cw->destroying && (cw->style & WS_VISIBLE) && IsChildStyle(cw)) ExposeScreenRect(cw, over);
+}
+
 bool ReallyVisible(Window* w) {
   while (w && w->handle != S().desktop) {
     if (!(w->style & WS_VISIBLE)) return false;
@@ -993,7 +1014,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             (nr.bottom - nr.top) != (w->rect.bottom - w->rect.top);
     w->rect = nr;
     if (!(wp.flags & SWP_NOZORDER))
-      if (Window* p = W(w->parent)) InsertInZOrder(p, hwnd, wp.hwndInsertAfter);
+      if (Window* p = W(w->parent)) {
+        // Siblings that lay above the window and now lie below it uncover it:
+        // where they covered it, it (with its children) is drawn again.
+        const std::vector<HWND> before = p->children;
+        InsertInZOrder(p, hwnd, wp.hwndInsertAfter);
+        if ((w->style & WS_VISIBLE) && IsChildStyle(w) && p->handle != S().desktop) {
+          const auto was = std::find(before.begin(), before.end(), hwnd);
+          const auto now = std::find(p->children.begin(), p->children.end(), hwnd);
+          for (auto a = before.begin(); a != was && a != before.end(); ++a)
+            if (std::find(now, p->children.end(), *a) != p->children.end())
+              if (Window* sw = W(*a); sw && !sw->destroying && (sw->style & WS_VISIBLE)) ExposeScreenRect(w, ScreenRect(sw));
+        }
+      }
     if ((wp.flags & SWP_SHOWWINDOW) && !wasVisible) {
       w->style |= WS_VISIBLE;
       shown = true;
@@ -1029,13 +1062,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       }
     }
     if ((hidden || moved || sized) && IsChildStyle(w)) {
-      // What the window covered in its parent must be drawn again.
+      // What the window covered in its parent must be drawn again, and so must
+      // the siblings below it (with their own children) where it lay over them.
       if (Window* p = W(w->parent); p && p->handle != S().desktop) {
         POINT o = ClientOrigin(p);
         RECT r = oldScreen;
         OffsetRect(&r, -o.x, -o.y);
         AddUpdate(p, r);
         p->erasePending = true;
+        const auto self = std::find(p->children.begin(), p->children.end(), hwnd);
+        if (self != p->children.end())
+          for (auto below = self + 1; below != p->children.end(); ++below)
+            if (Window* sw = W(*below); sw && !sw->destroying && (sw->style & WS_VISIBLE)) ExposeScreenRect(sw, oldScreen);
       }
     }
     if (PkDisplay* d = S().display; d && !IsChildStyle(w)) {
