@@ -8,7 +8,7 @@
 
 namespace PKTOOL {
 
-PKRasterChangeStep::PKRasterChangeStep(PKPageDocument* page, PKLayer* layer, uint32_t nameId)
+PKRasterChangeStep::PKRasterChangeStep(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* arg)
     : m_page(page), m_layer(layer), m_item(std::make_unique<PKDoItemBitmapLayer>()) {
   page->BeginLayerEdit(m_context);
   // The step keeps the pixels before the change from the page's backup copy,
@@ -19,7 +19,7 @@ PKRasterChangeStep::PKRasterChangeStep(PKPageDocument* page, PKLayer* layer, uin
     page->BeginLayerEdit(m_context);
     m_backupMoved = true;
   }
-  pkNameUndoItem(m_item.get(), nameId);
+  pkNameUndoItem(m_item.get(), nameId, arg);
   m_item->SetLayerId(layer->GetId());
   m_item->Begin(layer);
 }

@@ -19,7 +19,9 @@ class PKPageViewBase;
 
 class PKRasterChangeStep {
 public:
-  PKRasterChangeStep(PKPageDocument* page, PKLayer* layer, uint32_t nameId);
+  // The step is named by the history string nameId, followed by "[arg]"
+  // when arg is given.
+  PKRasterChangeStep(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* arg = nullptr);
   ~PKRasterChangeStep();
   PKRasterChangeStep(const PKRasterChangeStep&) = delete;
   PKRasterChangeStep& operator=(const PKRasterChangeStep&) = delete;
