@@ -113,12 +113,12 @@ void PKWLevelFilterDlg::StoreLevels() {
   m_params.reserved5[2] = darkHandle;
 }
 
-void PKWLevelFilterDlg::ComputeLevels() {
-  StoreLevels();
-  Preview();
-}
+void PKWLevelFilterDlg::ComputeLevels() { Preview(); }
 
+// The block is filled from the handles here: turning the preview on shows
+// where the handles are now.
 void PKWLevelFilterDlg::Preview() {
+  StoreLevels();
   if (m_pClient) {
     PKPixelFilterEngine engine(m_params);
     engine.MakeLevelsTable(m_params.curve);
