@@ -65,6 +65,29 @@ class ToneFilterRoad : public PkRoadTest {
     driver->Pause(300);
   }
 
+  // 1 when the page shown at a in one picture and at b in the other are the same pixels.
+  static int SamePage(const PkShot& one, const KxRect& a, const PkShot& other, const KxRect& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (one.At(a.left + x, a.top + y) != other.At(b.left + x, b.top + y)) return 0;
+    return 1;
+  }
+  // Runs a filter from the menu and confirms its dialog at once, after set.
+  void RunAndConfirm(const char* submenu, const char* item, const std::function<void()>& set) {
+    ChooseFilter(submenu, item);
+    const Window dialog = WaitDialog(10000);
+    ASSERT_NE(dialog, 0u) << "the filter opened no dialog";
+    driver->Xdotool("windowmove " + N((long)dialog) + " " + N(kColumnsLeft) + " 100");
+    driver->Pause(300);
+    PointAtCaption(dialog);
+    set();
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the dialog did not close on OK";
+  }
+  // A button of the action palette's band at its client x.
+  void ActionButton(Window palette, int x) { ClickClient(palette, kSizable, x + 10, 14); }
+
   KxRect shown;
 };
 
@@ -132,4 +155,62 @@ TEST_F(ToneFilterRoad, EachToneFilterPreviewsAppliesOnceAndUndoes) {
   KillProgram();
 }
 
+// The tone filters recorded in a new action on one page and the action
+// played on another page of the same pixels: both pages end the same.
+TEST_F(ToneFilterRoad, RecordedToneFiltersReplayOnAnotherPageWithTheSamePixels) {
+  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
+  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintBand));
+  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintBand));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(first, &shown));
+  const Window palette = driver->WaitShown("UTILITY", "动作", 10000);
+  ASSERT_NE(palette, 0u) << "no action palette";
+
+  // A new action (its name as proposed), then the record button.
+  ActionButton(palette, 231);
+  ASSERT_NE(WaitDialog(10000), 0u) << "no action name dialog";
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000));
+  ActionButton(palette, 168);
+  Screen(1, "recording");
+  // The main window active again (a click on its caption), so that the menu keys reach it.
+  driver->Xdotool("mousemove --window " + W() + " 640 10 click 1");
+  driver->Pause(300);
+  ASSERT_NO_FATAL_FAILURE(RunAndConfirm("i", "l", [&] { driver->Keys("Tab Tab space Tab"); }));
+  ASSERT_NO_FATAL_FAILURE(RunAndConfirm("i", "b", [&] {
+    driver->Keys("alt+b");
+    driver->Xdotool("type --delay 40 -- -30");
+    driver->Keys("Tab");
+  }));
+  ASSERT_NO_FATAL_FAILURE(RunAndConfirm("e", "p", [&] { driver->Keys("End BackSpace BackSpace 4 Tab"); }));
+  ActionButton(palette, 147);  // stop
+  const PkShot recorded = Shot(2, "recorded");
+  Screen(3, "recorded-screen");
+
+  // The second page, handed to the running program by a second start, gets the action.
+  const pid_t handOff = driver->Start({second});
+  EXPECT_EQ(PkProgramDriver::WaitExit(handOff, 30000), 0) << "the second start did not hand the page over";
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Title(main).find("second") != std::string::npos ||
+                                           !SamePage(driver->Settled(main), shown, recorded, shown); },
+                              30000));
+  KxRect other;
+  ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Settled(main), &other); }, 30000));
+  const PkShot opened = Shot(4, "second-page");
+  ASSERT_TRUE(FindPage(opened, &other));
+  EXPECT_FALSE(SamePage(opened, other, recorded, shown)) << "the second page already looks filtered";
+  ActionButton(palette, 189);  // play
+  PkShot played = driver->Settled(main);
+  driver->WaitFor(
+      [&] {
+        if (SamePage(played, other, recorded, shown)) return true;
+        played = driver->Settled(main);
+        return false;
+      },
+      30000);
+  played.SavePng(shots + "/05-played.png");
+  EXPECT_TRUE(SamePage(played, other, recorded, shown))
+      << "the played action did not give the recorded pixels: see 02-recorded.png and 05-played.png";
+  KillProgram();
+}
+
 }  // namespace
+
