@@ -48,6 +48,14 @@ bool FindTarget(PKPageDocument* page, Target& t) {
   return true;
 }
 
+// The engine works on the target layer of the page's edit view, so that the
+// page's selection narrows the change.
+void Bind(PKPixelFilterEngine& engine, const Target& t) {
+  engine.BindTarget(1);
+  engine.view = t.view;
+  engine.layer = t.layer;
+}
+
 void Redraw(PKPageDocument* page) { pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0); }
 
 void Restore(const Target& t) {
@@ -62,6 +70,7 @@ void ApplyTable(PKPageDocument* page, const _ADJUSTPARAM& block, Build build) {
   if (!FindTarget(page, t)) return;
   KxWaitCursor wait;
   PKPixelFilterEngine engine(block);
+  Bind(engine, t);
   uint8_t table[256];
   build(engine, table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
@@ -123,6 +132,7 @@ void ApplyToneTableToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& bloc
   KxWaitCursor wait;
   Restore(t);
   PKPixelFilterEngine engine(block);
+  Bind(engine, t);
   uint8_t table[256];
   engine.MakeBrightnessContrastTable(table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
@@ -142,6 +152,7 @@ void ApplyThresholdToCurrentLayer(PKPageDocument* page, int kind, int threshold)
   // A recorded or typed threshold beyond the table's last entry means "all of it".
   block.threshold = std::min(threshold, 255);
   PKPixelFilterEngine engine(block);
+  Bind(engine, t);
   if (kind == 0) {
     uint8_t table[256];
     engine.MakeThresholdTable(table);

@@ -286,6 +286,15 @@ TEST_F(ToneFilterTest, PosterizeIsOneNamedStepAndUndoGivesTheExactPixelsBack) {
   EXPECT_EQ(PixelValue(grey, 100, 0), 85);
 }
 
+TEST_F(ToneFilterTest, TheSelectionNarrowsTheFilter) {
+  page.Select(KxRect(0, 0, 100, 1600));
+  ASSERT_EQ(ApplyPosterizeWithUndo(page.doc.get(), 4, 0), 1);
+  EXPECT_EQ(PixelValue(grey, 80, 0), 85);    // inside: posterized
+  EXPECT_EQ(PixelValue(grey, 150, 0), 150);  // outside: as it was
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(PixelValue(grey, 80, 0), 80);
+}
+
 TEST_F(ToneFilterTest, PreviewsStartFromTheBackupAndAnAppliedPreviewIsNotAppliedTwice) {
   _ADJUSTPARAM block;
   PKPixelFilter::MakeIdentityTable(block.curve);
