@@ -17,7 +17,12 @@
 #include "PKStoryExport.h"
 #include "PKLayerDialogMemory.h"
 #include "PKPSDFile.h"
+#include "PKWContrastDlg.h"
 #include "PKWGroupLayerDlg.h"
+#include "PKWLevelFilterDlg.h"
+#include "PKWPosterizeDlg.h"
+#include "PKWThresholdDlg.h"
+#include "PKWToneCurveDlg.h"
 #include "PKWLayerPropertyDlg.h"
 #include "PKWDrawEdgeGrayDlg.h"
 #include "PKWDrawEdgeMonoDlg.h"
@@ -373,6 +378,87 @@ int PKAppCommandDialogs::RunRulerDrawLineDialog(int32_t baseResolution, int newL
     s.UserRulerLineWidth = s.ChangeRulerLineWidth = dialog.m_widthMm;
   }
   return IDOK;
+}
+
+PKAppCommandDialogs::PKAppCommandDialogs() = default;
+
+PKAppCommandDialogs::~PKAppCommandDialogs() = default;
+
+namespace {
+
+// One run of a tone-filter dialog for a command: the kept instance (made
+// now when there is none) or, settings only, a fresh one; the values go in
+// before and come back after OK.
+template <class Dialog, class In, class Out>
+int RunToneDialog(std::unique_ptr<Dialog>& kept, int settingsOnly, In in, Out out) {
+  std::unique_ptr<Dialog> fresh;
+  if (settingsOnly) fresh = std::make_unique<Dialog>();
+  else if (!kept) kept = std::make_unique<Dialog>();
+  Dialog& dialog = settingsOnly ? *fresh : *kept;
+  dialog.SetClient(nullptr);
+  dialog.m_bSettingsOnly = settingsOnly ? 1 : 0;
+  in(dialog);
+  if (dialog.RunLoop(kxwGetMainWnd(), 0) != IDOK) return IDCANCEL;
+  out(dialog);
+  return IDOK;
+}
+
+}  // namespace
+
+int PKAppCommandDialogs::RunToneFilterDialog(PKToneFilterDialogValues& v, int settingsOnly) {
+  switch (v.kind) {
+    case PKToneFilterDialogValues::kContrast:
+      return RunToneDialog(
+          m_contrast, settingsOnly,
+          [&](PKWContrastDlg& d) {
+            d.m_params.brightness = v.block.brightness;
+            d.m_params.contrast = v.block.contrast;
+          },
+          [&](PKWContrastDlg& d) {
+            v.block.brightness = d.m_params.brightness;
+            v.block.contrast = d.m_params.contrast;
+            v.preview = d.m_bPreview;
+          });
+    case PKToneFilterDialogValues::kToneCurve:
+      return RunToneDialog(
+          m_toneCurve, settingsOnly, [&](PKWToneCurveDlg& d) { d.m_params = v.block; },
+          [&](PKWToneCurveDlg& d) {
+            v.block.pointCount = d.m_params.pointCount;
+            std::copy(std::begin(d.m_params.points), std::end(d.m_params.points), std::begin(v.block.points));
+            std::copy(std::begin(d.m_params.curve), std::end(d.m_params.curve), std::begin(v.block.curve));
+            v.preview = d.m_bPreview;
+          });
+    case PKToneFilterDialogValues::kLevels:
+      return RunToneDialog(
+          m_levels, settingsOnly, [&](PKWLevelFilterDlg& d) { d.m_params = v.block; },
+          [&](PKWLevelFilterDlg& d) {
+            v.block = d.m_params;
+            v.preview = d.m_bPreview;
+          });
+    case PKToneFilterDialogValues::kThreshold:
+      return RunToneDialog(
+          m_threshold, settingsOnly,
+          [&](PKWThresholdDlg& d) {
+            d.m_nType = v.thresholdType;
+            d.m_nThreshold = v.threshold;
+            d.m_nWhiteTransparent = v.whiteTransparent;
+          },
+          [&](PKWThresholdDlg& d) {
+            v.thresholdType = d.m_nType;
+            v.threshold = d.m_nThreshold;
+            v.whiteTransparent = d.m_nWhiteTransparent;
+            v.preview = d.m_bPreview;
+          });
+    case PKToneFilterDialogValues::kPosterize:
+      return RunToneDialog(
+          m_posterize, settingsOnly, [&](PKWPosterizeDlg& d) { d.m_nLevelCount = v.levelCount; },
+          [&](PKWPosterizeDlg& d) {
+            v.levelCount = d.m_nLevelCount;
+            v.preview = d.m_bPreview;
+          });
+    default:
+      return IDCANCEL;
+  }
 }
 
 }  // namespace PKTOOL

@@ -6,10 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "PKCommandDialogHost.h"
 
 namespace PKTOOL {
+
+class PKWContrastDlg;
+class PKWLevelFilterDlg;
+class PKWPosterizeDlg;
+class PKWThresholdDlg;
+class PKWToneCurveDlg;
 
 class PKAppCommandDialogs : public PKCommandDialogHost {
 public:
@@ -64,9 +71,23 @@ public:
   int RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced, PKRulerChangeDialogValues& values) override;
   void GetRulerLineDefaults(KxString& name, double& widthMm) override;
 
+  // The tone-filter dialogs: the program's one long-lived instance of each
+  // (made at the first run), or a fresh one for a settings-only edit.
+  int RunToneFilterDialog(PKToneFilterDialogValues& values, int settingsOnly) override;
+
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.
   static int32_t DialogMode(int32_t mode, int32_t form);
+
+  PKAppCommandDialogs();
+  ~PKAppCommandDialogs() override;
+
+private:
+  std::unique_ptr<PKWContrastDlg> m_contrast;
+  std::unique_ptr<PKWToneCurveDlg> m_toneCurve;
+  std::unique_ptr<PKWLevelFilterDlg> m_levels;
+  std::unique_ptr<PKWThresholdDlg> m_threshold;
+  std::unique_ptr<PKWPosterizeDlg> m_posterize;
 };
 
 }  // namespace PKTOOL

@@ -11,6 +11,7 @@
 #include "KxLength.h"
 #include "KxString.h"
 #include "PKLayerProperties.h"
+#include "PKPixelFilter.h"
 
 class KxFilePath;
 class KxVOffscreen;
@@ -94,6 +95,22 @@ struct PKFillDialogValues {
   // The select-by-colour dialogs only: the grey match's tolerance in
   // percent. Their mode is 0 new, 1 add, 2 remove, 3 within the selection.
   int32_t tolerance = 10;
+};
+
+// The tone-filter dialogs (brightness and contrast, tone curve, levels,
+// threshold, posterize): which one, the values it opens with and, after OK,
+// the ones it gives back. The block carries contrast and brightness, the
+// curve's points and table, and the levels group; threshold and posterize
+// use the plain fields.
+struct PKToneFilterDialogValues {
+  enum Kind : int32_t { kContrast, kToneCurve, kLevels, kThreshold, kPosterize };
+  int32_t kind = kContrast;
+  _ADJUSTPARAM block;
+  int32_t thresholdType = 0;  // 0 threshold table, 1 ordered dither, 2 error diffusion
+  int32_t threshold = 127;
+  int32_t whiteTransparent = 0;  // carried through the threshold dialog unchanged
+  int32_t levelCount = 2;
+  int32_t preview = 0;  // the dialog's preview switch, read back after OK
 };
 
 class PKCommandDialogHost {
@@ -185,6 +202,13 @@ public:
   // caller's; may be null) as the preview. IDOK with the template's page
   // information in info, else IDCANCEL. The base has no dialog and cancels.
   virtual int RunPageTemplateDialog(PKPageInfo& /*info*/, KxVOffscreen* /*thumbnail*/) { return 2; }
+
+  // The tone-filter dialog of values.kind. Without settingsOnly it is the
+  // program's long-lived dialog, which previews on the active page and on OK
+  // applies the filter as one undo step itself; with settingsOnly a fresh
+  // dialog only edits the values (the page is left as it was). IDOK with the
+  // values read back, else IDCANCEL. The base has no dialog and cancels.
+  virtual int RunToneFilterDialog(PKToneFilterDialogValues& /*values*/, int /*settingsOnly*/) { return 2; }
 
   // ---- Image export ----
   // The page export dialog (a page document) or the story export dialog (a

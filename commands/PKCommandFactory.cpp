@@ -76,6 +76,7 @@
 #include "PKCommandStorySplitPage.h"
 #include "PKCommandStoryTombowChange.h"
 #include "PKCommandFilterPlugIn.h"
+#include "PKCommandFilterTone.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"

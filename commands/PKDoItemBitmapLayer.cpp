@@ -136,8 +136,14 @@ void PKDoItemBitmapLayer::Restore(const State& state, PKLayer* layer, PKEditCont
   const int dy = state.offset.y - now.y;
   KxVOffscreen* image = layer->GetImage();
   if (image && state.image) {
-    for (const KxRect& p : state.pieces)
+    // The page's backup of this layer follows, or the next change (a filter
+    // reads it as its source) would start from the state just left.
+    PKBitmapLayerBackup* backup = context ? context->backup : nullptr;
+    if (backup && backup->GetLayerId() != layer->GetId()) backup = nullptr;
+    for (const KxRect& p : state.pieces) {
       image->Copy(p.left + dx, p.top + dy, p.Width(), p.Height(), state.image, p.left, p.top, 1);
+      if (backup) backup->UpdateRect(layer, p.left + dx, p.top + dy, p.right + dx, p.bottom + dy);
+    }
   }
   layer->SetExtentRect(state.extent);
   KxRect area(0, 0, layer->GetWidth(), layer->GetHeight());

@@ -516,6 +516,11 @@ void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {
   const bool sharpen = c && c->IsVisible() && !c->IsLocked() &&
                        TypeIn(c, {kLayerRaster, kLayerRasterV3, kLayerTone}) && BitsOf(c) == 8;
   for (unsigned id : {kCmdFilterSharp, kCmdFilterSharpForce, kCmdFilterPosterize}) Enable(ui, id, sharpen);
+  // A filter the page window would run through a command that has no class
+  // yet stays grey whatever its layer.
+  for (const pkcmd::Row& row : pkcmd::kRows)
+    if (row.group == kGroupFilter && row.runs == pkcmd::kRunsPage && row.made == pkcmd::kMadeNone && row.id)
+      Enable(ui, static_cast<unsigned>(row.id), false);
 }
 
 }  // namespace PKTOOL

@@ -26,6 +26,7 @@
 #include "PKPageWindowHost.h"
 #include "PKSelectArea.h"
 #include "PKTool.h"
+#include "PKDocumentStrings.h"
 #include "PKViewStrings.h"
 #include "kxwWindowState.h"
 #include "win32/resources.h"
@@ -428,7 +429,7 @@ int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filte
     PKEditContext context;
     doc->BeginLayerEdit(context);
     KxString name, suffix;
-    LoadViewString(name, 17001);
+    LoadDocumentString(name, 17001);
     LoadViewString(suffix, suffixId);
     name += suffix;
     PKUndoManager* undo = doc->GetUndoManager();

@@ -7,6 +7,7 @@
 #include "KxWaitCursor.h"
 #include "PKBitmapLayer.h"
 #include "PKDoItemRestoreLayer.h"
+#include "PKDocumentStrings.h"
 #include "PKFilterPlugInBlock.h"
 #include "PKLPIManager.h"
 #include "PKLayerArray.h"
@@ -16,7 +17,6 @@
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
-#include "PKViewStrings.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "kxwWindowState.h"
@@ -232,7 +232,7 @@ bool PKLPIModule::RunOnCurrent(KxHandle* settings, int mode) {
     KxWaitCursor wait;
     if (PKLayer* frame = view.GetOpenedFrame()) item->SetParentId(frame->GetId());
     KxString name;
-    PKTOOL::LoadViewString(name, kFilterHistoryName);
+    PKTOOL::LoadDocumentString(name, kFilterHistoryName);
     name += "[";
     name += m_name;
     name += "]";

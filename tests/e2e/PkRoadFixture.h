@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -349,15 +350,17 @@ protected:
   static std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) + "/pen/" + name; }
 
   // A page at 600 dpi of paper and one 8-bit drawing layer (the current one,
-  // as in a new page), black inside `black` when one is given, saved at path.
-  static bool SavePage(const std::string& path, int width, int height, const KxRect* black = nullptr) {
+  // as in a new page), black inside `black` when one is given, painted by
+  // `paint` when one is given, saved at path.
+  static bool SavePage(const std::string& path, int width, int height, const KxRect* black = nullptr,
+                       const std::function<void(KxVOffscreen*)>& paint = nullptr) {
     static bool pool = [] {
       kxCreateVirtualMemoryInFolder(1, 20, nullptr);
       return true;
     }();
     (void)pool;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    return pktest::SaveDrawingPage(path, width, height, black);
+    return pktest::SaveDrawingPage(path, width, height, black, "layer 1", 600, paint);
   }
 
   // The program started on a page file, its windows placed and the page

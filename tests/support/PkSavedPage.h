@@ -1,7 +1,9 @@
 // A page as a new one is made: its paper and one 8-bit drawing layer (the
-// current one), black inside a rectangle when one is given, saved to a file.
+// current one), black inside a rectangle when one is given, painted by the
+// caller when a painter is given, saved to a file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "KxFilePath.h"
@@ -19,7 +21,8 @@ namespace pktest {
 // Saves the page at path; false when the save failed. The caller makes the
 // folder and the image pool.
 inline bool SaveDrawingPage(const std::string& path, int width, int height, const KxRect* black = nullptr,
-                            const char* layerName = "layer 1", double resolution = 600) {
+                            const char* layerName = "layer 1", double resolution = 600,
+                            const std::function<void(KxVOffscreen*)>& paint = nullptr) {
   PKTOOL::PKPageDocument doc;
   doc.SetNoThumbnail(1);
   *doc.GetPageInfo() = PKTOOL::PKPageInfo(resolution, width, height);
@@ -29,6 +32,7 @@ inline bool SaveDrawingPage(const std::string& path, int width, int height, cons
   PKTOOL::PKLayer* ink = PKTOOL::CreateLayer(PKTOOL::kLayerRasterV3, 1, doc.GetPageInfo());
   dynamic_cast<PKTOOL::PKBitmapLayer*>(ink)->CreateImage(width, height, 8, resolution, layerName);
   if (black) ink->GetImage()->RectFill(*black, 0, 0xFF000000u);
+  if (paint) paint(ink->GetImage());
   doc.GetLayers().InsertLayer(ink, 1, -1);
   doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
   KxFilePath file(path.c_str());

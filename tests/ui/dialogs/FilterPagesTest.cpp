@@ -22,6 +22,8 @@
 #include "PKTextFrameControl.h"
 #include "PKTextGroupLayer.h"
 #include "PKWFilterAdjustDlg.h"
+#include "PKWLevelFilterDlg.h"
+#include "PKWPosterizeDlg.h"
 #include "PKWInsertTextFrameDlg.h"
 #include "PKWModelessHost.h"
 #include "PKWStreamLineDlg.h"
@@ -52,7 +54,13 @@ struct AdjustmentDialogs : pktest::DialogTest {
   pktest::HostWindow property{100, 100};
   PaletteHost host;
   std::unique_ptr<PKServicesScope> scope;
-  PKWFilterOptionsPage* page = reinterpret_cast<PKWFilterOptionsPage*>(&host);  // never dereferenced
+  struct Client : PKFilterStepClient {
+    std::vector<std::pair<bool, int>> calls;  // block given, final
+    void StepSettingsChanged(const _ADJUSTPARAM* block, int final) override {
+      calls.emplace_back(block != nullptr, final);
+    }
+  } client;
+  PKFilterStepClient* page = &client;
 
   void SetUp() override {
     pktest::DialogTest::SetUp();
@@ -80,7 +88,7 @@ TEST_F(AdjustmentDialogs, AttachedDialogDisablesOnlyTheVisiblePaletteAndTakesNoM
     for (auto make : {+[]() -> PKWFilterAdjustDlg* { return new PKWLevelFilterDlg; },
                       +[]() -> PKWFilterAdjustDlg* { return new PKWPosterizeDlg; }}) {
       std::unique_ptr<PKWFilterAdjustDlg> dialog(make());
-      dialog->SetAttachment(page);
+      dialog->SetClient(page);
       ASSERT_EQ(dialog->Create(main.hwnd), 1);
       HWND window = dialog->GetHandle();
       EXPECT_EQ(GetRunningModelessDialog(), window);
@@ -93,7 +101,7 @@ TEST_F(AdjustmentDialogs, AttachedDialogDisablesOnlyTheVisiblePaletteAndTakesNoM
       EXPECT_TRUE(IsWindowEnabled(property.hwnd));
       EXPECT_FALSE(IsModelessLoopRunning());
       EXPECT_EQ(dialog->m_hLoopOwner, nullptr);
-      EXPECT_EQ(dialog->GetAttachment(), nullptr);
+      EXPECT_EQ(dialog->GetClient(), nullptr);
       EXPECT_EQ(dialog->m_rcLast.left, 40);
       EXPECT_EQ(dialog->m_rcLast.bottom - dialog->m_rcLast.top, 90);
     }
@@ -104,7 +112,7 @@ TEST_F(AdjustmentDialogs, AttachedDialogDisablesOnlyTheVisiblePaletteAndTakesNoM
 TEST_F(AdjustmentDialogs, DialogForItsCommandLoopsAndTheNextShowingIsForTheCommandAgain) {
   host.transformVisible = true;
   PKWPosterizeDlg dialog;
-  dialog.SetAttachment(page);
+  dialog.SetClient(page);
   ASSERT_EQ(dialog.Create(main.hwnd), 1);
   DestroyWindow(dialog.GetHandle());
   EXPECT_TRUE(host.modalCalls.empty());

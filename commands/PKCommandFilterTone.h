@@ -1,0 +1,117 @@
+// The tone filter commands of the Filter menu: brightness and contrast, tone
+// curve, levels, threshold and posterize. Outside playback each runs the
+// program's long-lived dialog of its filter, which previews on the current
+// layer and applies the filter as one undo step on OK; a recorded step plays
+// without its dialog (unless its dialog flag asks for it) and applies the
+// recorded values itself. While recording, a run adds a step with the
+// values it used. Threshold and posterize remember the values of their last
+// run outside playback for the next opening; the others open afresh.
+#pragma once
+
+#include "PKCommandBase.h"
+#include "PKCommandDialogHost.h"
+
+namespace PKTOOL {
+
+class PKPageDocument;
+
+// The frame the five share: the dialog decision, the values' way in and out
+// of the step's record, and the step recorded after the run.
+class PKCommandFilterToneBase : public PKCommandBase {
+public:
+  int Execute(PKCommandContext* context) override;
+  // A fresh dialog of the filter edits the record's values (settings only).
+  int EditSettings() override;
+
+protected:
+  explicit PKCommandFilterToneBase(int32_t number, int32_t kind);
+  // The values a run outside playback opens with.
+  virtual void StartValues(PKToneFilterDialogValues& values) = 0;
+  virtual void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) = 0;
+  virtual void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) = 0;
+  // The run without the dialog: the operation with undo of the filter.
+  virtual void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) = 0;
+  // After OK outside playback: the values to open with next time.
+  virtual void Remember(const PKToneFilterDialogValues&) {}
+
+private:
+  int32_t m_kind;
+};
+
+class PKCommandFilterContrast : public PKCommandFilterToneBase {
+public:
+  static constexpr int32_t kNumber = kNumFilterContrast;
+  PKCommandFilterContrast();
+  void CreateSettingsRecord() override;
+
+protected:
+  void StartValues(PKToneFilterDialogValues& values) override;
+  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
+  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
+  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
+};
+
+class PKCommandFilterToneCurve : public PKCommandFilterToneBase {
+public:
+  static constexpr int32_t kNumber = kNumFilterToneCurve;
+  PKCommandFilterToneCurve();
+  void CreateSettingsRecord() override;
+
+protected:
+  void StartValues(PKToneFilterDialogValues& values) override;
+  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
+  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
+  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
+};
+
+class PKCommandFilterLevel : public PKCommandFilterToneBase {
+public:
+  static constexpr int32_t kNumber = kNumFilterLevel;
+  PKCommandFilterLevel();
+  void CreateSettingsRecord() override;
+
+protected:
+  void StartValues(PKToneFilterDialogValues& values) override;
+  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
+  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
+  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
+};
+
+class PKCommandFilterThreshold : public PKCommandFilterToneBase {
+public:
+  static constexpr int32_t kNumber = kNumFilterThreshold;
+  PKCommandFilterThreshold();
+  void CreateSettingsRecord() override;
+
+  // The last run's values outside playback (for the whole run of the program).
+  static inline int32_t s_lastKind = 0;
+  static inline int32_t s_lastThreshold = 127;
+  static inline int32_t s_lastWhiteTransparent = 0;
+  static inline int32_t s_lastPreview = 0;
+
+protected:
+  void StartValues(PKToneFilterDialogValues& values) override;
+  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
+  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
+  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
+  void Remember(const PKToneFilterDialogValues& values) override;
+};
+
+class PKCommandFilterPosterize : public PKCommandFilterToneBase {
+public:
+  static constexpr int32_t kNumber = kNumFilterPosterize;
+  PKCommandFilterPosterize();
+  void CreateSettingsRecord() override;
+
+  static inline int32_t s_lastLevelCount = 2;
+  static inline int32_t s_lastPreview = 0;
+
+protected:
+  void StartValues(PKToneFilterDialogValues& values) override;
+  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
+  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
+  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
+  void Remember(const PKToneFilterDialogValues& values) override;
+};
+
+}  // namespace PKTOOL
