@@ -45,6 +45,16 @@ struct PkBox {
 };
 
 class PkRoadTest : public ::testing::Test {
+public:
+  // The memory pool that the page documents a road saves and reads use.
+  static void EnsureMemoryPool() {
+    static bool pool = [] {
+      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+      return true;
+    }();
+    (void)pool;
+  }
+
 protected:
   // The screen, the main window's place and where the palettes go.
   static constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
@@ -350,11 +360,7 @@ protected:
   // A page at 600 dpi of paper and one 8-bit drawing layer (the current one,
   // as in a new page), black inside `black` when one is given, saved at path.
   static bool SavePage(const std::string& path, int width, int height, const KxRect* black = nullptr) {
-    static bool pool = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-      return true;
-    }();
-    (void)pool;
+    EnsureMemoryPool();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     PKTOOL::PKPageDocument doc;
     doc.SetNoThumbnail(1);

@@ -359,8 +359,9 @@ namespace {
 // A one-line static (SS_LEFTNOWORDWRAP) draws its text from the left.
 TEST(StaticControl, OneLineStaticDrawsItsText) {
   HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
-  HWND line = CreateWindowExA(0, "STATIC", "8888", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 0, 0, 40, 14, parent, 0, 0, 0);
-  HWND empty = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 0, 50, 40, 14, parent, 0, 0, 0);
+  const DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP;
+  HWND line = CreateWindowExA(0, "STATIC", "8888", style, 0, 0, 40, 14, parent, 0, 0, 0);
+  HWND empty = CreateWindowExA(0, "STATIC", "", style, 0, 50, 40, 14, parent, 0, 0, 0);
   UpdateWindow(line);
   UpdateWindow(empty);
   HDC a = GetDC(line), b = GetDC(empty);
