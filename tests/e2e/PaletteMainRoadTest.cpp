@@ -23,6 +23,7 @@ using namespace pkroad;
 const char kToolTitle[] = "工具";
 const char kOptionTitle[] = "工具选项";  // the option palette's title ends with it: "[tool] 工具选项"
 const char kHandName[] = "抓手";
+const char kPenName[] = "钢笔";
 
 class PaletteMainRoad : public PkPaletteRoadTest {
 protected:
@@ -128,7 +129,7 @@ TEST_F(PaletteMainRoad, EveryPaletteWorksOnOnePageAndComesBackWhereItWas) {
   const int cx = pageRect.left + 10, cy = pageRect.top + 20;
   driver->Xdotool("mousemove --window " + W() + " " + N(cx) + " " + N(cy));
   driver->Keys("p");
-  EXPECT_TRUE(driver->WaitFor([&] { return optionTitle().find(kHandName) == std::string::npos; }, 5000))
+  EXPECT_TRUE(driver->WaitFor([&] { return optionTitle().find(kPenName) != std::string::npos; }, 5000))
       << "the option palette did not follow the pen: " << optionTitle();
   // The option palette grew with the pen's views: the palettes are placed
   // again so that none covers another.
