@@ -7,6 +7,7 @@
 #include "KxString.h"
 #include "PKBrushPatternList.h"
 #include "PKBrushShapeParam.h"
+#include "PKCaughtException.h"
 #include "PKCustombrushParam.h"
 #include "PKToolParamParts.h"
 #include "PKOptionViewFactory.h"
@@ -20,6 +21,8 @@
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
 #include "PKWToolOptionView.h"
+#include "kxwWindowState.h"
+#include "qzw/qzLastError.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
 #include "win32/gdi_user.h"
@@ -280,6 +283,7 @@ int PKWToolOptionPalette::ShowSettingMenu(PKTool* tool, int x, int y, HWND owner
 }
 
 int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
+  qzSetLastError(0);
   PKToolManager* manager = pkGetToolManager();
   if (!tool || !manager) return 0;
   try {
@@ -311,6 +315,7 @@ int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
     m_toolListWindow = m_toolListPopup->GetHandle();
     return 1;
   } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
     return 0;
   }
 }
@@ -336,13 +341,18 @@ void PKWToolOptionPalette::OnToolListPopupClosed() {
   if (!chosen || chosen == m_toolListFirstTool || !main) return;
   // The popup is on its way out: the rebuild that follows the choice goes ahead.
   m_popupClosing = 1;
-  main->SelectTool(chosen);
-  // The button shows the new setting's picture.
-  main->RefreshToolButton(chosen);
+  try {
+    main->SelectTool(chosen);
+    // The button shows the new setting's picture.
+    main->RefreshToolButton(chosen);
+  } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
+  }
   m_popupClosing = 0;
 }
 
 int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
+  qzSetLastError(0);
   if (!tool || tool->kind != kToolKindCustombrush) return 0;
   auto* brush = static_cast<PKCustombrushParam*>(tool->GetParam());
   try {
@@ -372,6 +382,7 @@ int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
     m_brushHeadWindow = m_brushHeadPopup->GetHandle();
     return 1;
   } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
     return 0;
   }
 }
@@ -396,6 +407,7 @@ void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
     if (!brush->SetPatternFile(chosen.path, 1) || brush->patternCount <= 0) return;
     if (PKBrushShapeParam* shape = GetToolShapeParam(tool)) shape->headType = PKBrushShapeParam::kHeadPattern;
   } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
     return;
   }
   RefreshViews();

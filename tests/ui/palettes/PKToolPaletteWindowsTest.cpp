@@ -70,6 +70,7 @@
 #include "PkScratchFolder.h"
 #include "ControlTestSupport.h"
 #include "kxwWindowState.h"
+#include "qzw/qzLastError.h"
 #include "win32/user.h"
 #include "win32/user_menu.h"
 #include "win32/user_wnd.h"
@@ -1225,7 +1226,14 @@ TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBeco
 TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithoutAChoiceKeepsOnlyItsSettings) {
   MakePalettes();
   EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, Button(15)->tools.GetCurrentTool()), 0) << "the pen has no patterns";
+  // Each opening starts with the utility library's last error cleared, so
+  // that a failure reports its own.
+  qzSetLastError(5);
   EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, nullptr), 0);
+  EXPECT_EQ(qzGetLastError(), 0);
+  qzSetLastError(5);
+  EXPECT_EQ(option->ShowToolListPopup(200, 200, nullptr), 0);
+  EXPECT_EQ(qzGetLastError(), 0);
   PKToolPaletteToolItem* custom = Button(kToolKindCustombrush);
   ASSERT_NE(custom, nullptr);
   PKTool* brush = custom->tools.GetCurrentTool();
