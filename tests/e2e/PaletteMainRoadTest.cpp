@@ -4,10 +4,11 @@
 // hidden by its eye, the current layer locked and unlocked by the lock
 // button and dragged into the folder; two strokes are drawn with the pen (the
 // option palette follows the tool) and a click on the older one in the
-// history palette takes the later one away; the navigator's outline is
-// dragged at 700 %; a grey picked from the colour palette's grey set draws
-// grey; the page is saved and the program ended, and started again it shows
-// every palette where it was. Pictures in build/e2e/<test>/.
+// history palette takes the later one away, from the page and from the
+// navigator's overview; the navigator's outline is dragged at 700 %; a grey
+// picked from the colour palette's grey set draws grey; the page is saved
+// and the program ended, and started again it shows every palette where it
+// was. Pictures in build/e2e/<test>/.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -145,13 +146,18 @@ TEST_F(PaletteMainRoad, EveryPaletteWorksOnOnePageAndComesBackWhereItWas) {
   EXPECT_GT(two.Differing(one, pageRect.left, pageRect.top, pageRect.right, pageRect.bottom), 100)
       << "the second stroke did not show";
 
-  // ---- 4. The history palette: a click on the first stroke's row takes the second away.
+  // ---- 4. The history palette: a click on the first stroke's row takes the
+  // second away, from the page and from the navigator's overview.
   const PkShot list = Shot(history, 12, "history-two-strokes");
+  const PkShot overviewTwo = driver->Settled(nav);
   EXPECT_TRUE(ClickHistoryRowAbove(history, list, 1)) << "the clicked row did not become the current one";
   const PkShot back = Shot(13, "history-clicked");
   Shot(history, 14, "history-after-click");
   EXPECT_EQ(back.Differing(one, pageRect.left, pageRect.top, pageRect.right, pageRect.bottom), 0)
       << "the page does not show the state after the first stroke";
+  const PkShot overviewOne = Shot(nav, 14, "navigator-after-click");
+  EXPECT_GT(overviewOne.Differing(overviewTwo, 0, NavigatorOverviewTop(), overviewOne.width, overviewOne.height), 0)
+      << "the navigator's overview still shows the stroke the history click took away";
 
   // ---- 5. The navigator: at 700 % its outline dragged 20 pixels to the left
   // moves the page view with it.
