@@ -13,9 +13,11 @@
 #include "PKCommandHost.h"
 #include "PKCommandBase.h"
 #include "PKCommandSettingsDataImport.h"
+#include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageView.h"
 #include "PKPageWindow.h"
+#include "PKViewHost.h"
 #include "PKPageWindowHost.h"
 #include "PKTool.h"
 #include "PKWRulerParallelDlg.h"
@@ -147,6 +149,18 @@ void PKAppPageServices::RefreshHistoryPalette() {
   PKPaletteSet* set = &m_app.GetPaletteSet();
   if (auto* history = set ? dynamic_cast<PKHistoryLink*>(set->GetSlot(PKPaletteHost::kHistory)) : nullptr)
     history->RefreshHistory();
+}
+
+void PKAppPageServices::RedrawNavigator(PKPageDocument* doc, const KxRect& pageRect) {
+  PKViewHost* host = pkGetViewHost();
+  if (!doc || !host || !host->IsNavigatorShowingPage()) return;
+  KxRect r = pageRect;
+  if (r.IsRectEmpty()) {
+    const PKPageInfo* info = doc->GetPageInfo();
+    if (!info) return;
+    r = KxRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight());
+  }
+  host->RedrawNavigatorPageRect(r);
 }
 
 }  // namespace PKTOOL

@@ -28,6 +28,8 @@ public:
   void NotifyLayerListChanged(PKPageDocument* doc, int flag) override;
   // The history palette, when the program has one.
   void RefreshHistoryPalette() override;
+  // The navigator palette, while it shows a page.
+  void RedrawNavigator(PKPageDocument* doc, const KxRect& pageRect) override;
   // The page document's callers pass the view-wide update's arguments in its
   // order: the fourth refreshes the palettes of the current layer and the
   // fifth the property palette (the tool cursor is reset by the relayout).

@@ -316,6 +316,8 @@ int pkMoveThroughHistory(PKPageDocument& doc, const std::function<int(PKUndoMana
     else
       v->Update(context.invalidate, context.relayout);
   }
+  // The navigator's overview is no page view: it is drawn again apart.
+  if (context.updateViews) services->RedrawNavigator(&doc, context.changedRect);
   if (first) {
     if (context.currentLayerChanged) services->CurrentLayerChanged(first);
     if (context.refreshBackup) doc.BackupLayer(first->GetCurrentLayer());

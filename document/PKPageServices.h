@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "KxRect.h"
 #include "KxTArray.h"
 
 class KxException;
@@ -51,6 +52,10 @@ public:
   virtual void SetActionWait() {}
   // The history palette shows the undo lists again (the base: no palette).
   virtual void RefreshHistoryPalette();
+  // The navigator's overview shows the page's rectangle again (empty: the
+  // whole page) after a step through the history changed it (the base: no
+  // navigator).
+  virtual void RedrawNavigator(PKPageDocument* /*doc*/, const KxRect& /*pageRect*/) {}
   // The pen tablet digitizes for the selected tool when its kind draws (the
   // base: no tablet).
   virtual void UpdateDigitizingMode() {}

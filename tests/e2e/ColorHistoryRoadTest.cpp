@@ -3,44 +3,16 @@
 // stroke drawn with it is grey where a full-ink one is black), and after
 // three more strokes a click on an older step in the history palette takes
 // the later strokes away. Pictures in build/e2e/<test>/.
-#include <algorithm>
-
-#include "PkRoadFixture.h"
+#include "PaletteRoadSteps.h"
 
 namespace {
 
-// The palettes' titles as the X server has them.
-const char kColorTitle[] = "灰度";
-const char kHistoryTitle[] = "历史记录";
-// The colour palette's controls (client points).
-constexpr int kEditX = 143, kEditY = 73, kRegisterX = 127, kRegisterY = 97, kCellX = 26, kCellY = 116;
-constexpr uint32_t kCurrentRow = 0x9696FF;  // the current step's highlight, as the screen shows it
+using namespace pkroad;
 
-class ColorHistoryRoad : public PkRoadTest {
+class ColorHistoryRoad : public PkPaletteRoadTest {
 protected:
   KxRect pageRect;  // the page in the main window
 };
-
-// The box of the pixels of a colour in a picture; false when there are none.
-bool BoxOf(const PkShot& shot, uint32_t colour, KxRect* box) {
-  int minX = shot.width, minY = shot.height, maxX = -1, maxY = -1;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x)
-      if (shot.At(x, y) == colour)
-        minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
-  if (maxX < 0) return false;
-  *box = KxRect(minX, minY, maxX + 1, maxY + 1);
-  return true;
-}
-
-// The darkest green channel among the pixels that changed from before to after.
-int DarkestNew(const PkShot& after, const PkShot& before, const KxRect& r) {
-  int darkest = 255;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (after.At(x, y) != before.At(x, y)) darkest = std::min<int>(darkest, (after.At(x, y) >> 8) & 0xFF);
-  return darkest;
-}
 
 TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) {
   const std::string page = docs + "/page/page.qpg";
@@ -62,12 +34,8 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   const int fullDark = DarkestNew(full, blank, pageRect);
   EXPECT_LT(fullDark, 0x30) << "the full-ink stroke is not black";
 
-  // 40 % registered in the grey set, the slider back to 100 %, then the
-  // registered cell picked: the drawing colour is 40 % grey.
-  TypeInto(color, kFixed, kEditX, kEditY, "40");
-  ClickClient(color, kFixed, kRegisterX, kRegisterY);
-  TypeInto(color, kFixed, kEditX, kEditY, "100");
-  ClickClient(color, kFixed, kCellX, kCellY);
+  // 40 % registered in the grey set and picked: the drawing colour is 40 % grey.
+  PickRegisteredGrey(color, "40");
   Shot(color, 3, "grey-picked");
   Stroke("pressure.txt", cx, cy + 70);
   const PkShot grey = Shot(4, "grey-stroke");
@@ -79,23 +47,9 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   Stroke("pressure.txt", cx, cy + 140);
   Stroke("pressure.txt", cx, cy + 210);
   const PkShot four = Shot(5, "four-strokes");
-  PkShot list = Shot(history, 6, "history-four-strokes");
-  KxRect current;
-  ASSERT_TRUE(BoxOf(list, kCurrentRow, &current)) << "no current row in the history palette";
+  const PkShot list = Shot(history, 6, "history-four-strokes");
   // Rows: base, stroke 1 .. stroke 4 (current); the grey stroke's row is two above.
-  const int rowY = current.top + current.Height() / 2 - 2 * 19;
-  driver->Xdotool("mousemove --window " + std::to_string(history) + " " +
-                  std::to_string(current.left + 20) + " " + std::to_string(rowY) + " click 1");
-  // The jump undoes two strokes; on a loaded machine that takes a while: the
-  // current row moves up once it is done.
-  EXPECT_TRUE(driver->WaitFor(
-      [&] {
-        KxRect now;
-        return BoxOf(driver->Grab(history), kCurrentRow, &now) && now.top < current.top;
-      },
-      20000))
-      << "the clicked row did not become the current one";
-  driver->Pause(500);
+  EXPECT_TRUE(ClickHistoryRowAbove(history, list, 2)) << "the clicked row did not become the current one";
   const PkShot back = Shot(7, "history-clicked");
   Shot(history, 8, "history-after-click");
   // The two later strokes are gone, the first two stay.

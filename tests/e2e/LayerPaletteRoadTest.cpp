@@ -5,8 +5,6 @@
 // back headless. Pictures go to build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,93 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "KxFilePath.h"
-#include "KxRect.h"
-#include "KxVOffscreen.h"
-#include "KxVirtualMemory.h"
-#include "PKBitmapLayer.h"
-#include "PKLayer.h"
-#include "PKLayerArray.h"
-#include "PKLayerFactory.h"
-#include "PKLayerTypes.h"
-#include "PKPageDocument.h"
-#include "PKPageInfo.h"
-#include "PkProgramDriver.h"
-#include "PkScratchFolder.h"
+#include "PaletteRoadSteps.h"
 
 using namespace PKTOOL;
+using namespace pkroad;
 
 namespace {
-
-void EnsurePool() {
-  static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-    return true;
-  }();
-  (void)done;
-}
-
-constexpr int kWidth = 1200, kHeight = 1600;
-
-// Paper, then bottom to top: "A" (a black block), "B" (member of the folder),
-// the folder "F" and "C" (current).
-bool SavePage(const std::string& path) {
-  EnsurePool();
-  PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  *doc.GetPageInfo() = PKPageInfo(600, kWidth, kHeight);
-  doc.GetLayers().InsertLayer(
-      doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1), 1, 0);
-  auto raster = [&](const char* name, const KxRect* black) {
-    PKLayer* layer = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
-    dynamic_cast<PKBitmapLayer*>(layer)->CreateImage(kWidth, kHeight, 8, 600, name);
-    layer->SetName(name);
-    if (black) layer->GetImage()->RectFill(*black, 0, 0xFF000000u);
-    doc.GetLayers().InsertLayer(layer, 1, -1);
-    return layer;
-  };
-  const KxRect block(200, 200, 1000, 1400);
-  raster("A", &block);
-  PKLayer* b = raster("B", nullptr);
-  b->SetFolderDepth(1);
-  PKLayer* folder = CreateLayer(kLayerFolder, 1, doc.GetPageInfo());
-  folder->SetName("F");
-  doc.GetLayers().InsertLayer(folder, 1, -1);
-  PKLayer* c = raster("C", nullptr);
-  doc.GetLayers().SetCurrentLayerByPointer(c, 0, 1);
-  KxFilePath file(path.c_str());
-  return doc.OnSaveDocument(&file) == 1;
-}
-
-struct LayerSeen {
-  std::string name;
-  int depth;
-  int visible;
-  int locked;
-};
-
-std::vector<LayerSeen> ReadLayers(const std::string& path, std::string* why) {
-  EnsurePool();
-  std::vector<LayerSeen> out;
-  PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) {
-      *why = "the page did not open";
-      return out;
-    }
-  } catch (...) {
-    *why = "the page is unreadable";
-    return out;
-  }
-  const PKLayerArray& layers = doc.GetLayers();
-  for (int i = layers.First(); i < layers.GetCount(); ++i) {
-    const PKLayer* l = layers.GetLayer(i);
-    out.push_back({l->GetName().GetStr(), l->GetFolderDepth(), l->IsVisible(), l->IsLocked()});
-  }
-  return out;
-}
 
 class LayerPaletteRoad : public ::testing::Test {
 protected:
@@ -167,18 +84,11 @@ protected:
   int clientLeft = 0, clientTop = 0;
 };
 
-// The palette's rows in the lower pane of a fresh palette: the tool row,
-// the collapsed upper pane and the splitter take the first 26 pixels; the
-// image category's header is 14 high and each layer row 21, top layer first.
-constexpr int kFirstRow = 26 + 1 + 14;
-constexpr int kRow = 21;
-int RowMiddle(int fromTop) { return kFirstRow + fromTop * kRow + kRow / 2; }
-
 TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   const std::string folder = root + "/docs/page";
   std::filesystem::create_directories(folder);
   const std::string page = folder + "/page.qpg";
-  ASSERT_TRUE(SavePage(page));
+  ASSERT_TRUE(SaveLayeredPage(page));
   pid_t program = driver->Start({page});
   main = driver->WaitMainWindow(60000);
   ASSERT_NE(main, 0u);
@@ -218,11 +128,12 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   };
   // C's row in the palette's picture, right of its columns.
   auto rowOfC = [&](const PkShot& a, const PkShot& b) {
-    return a.Differing(b, clientLeft + 44, clientTop + kFirstRow, clientLeft + 200, clientTop + kFirstRow + kRow);
+    return a.Differing(b, clientLeft + 44, clientTop + kLayerFirstRow, clientLeft + 200,
+                       clientTop + kLayerFirstRow + kLayerRow);
   };
 
   // The eye of A (the fourth row from the top) hides its black block.
-  Click(12, RowMiddle(3));
+  Click(kLayerEyeX, LayerRowMiddle(3));
   const PkShot hidden = Shot(main, 3, "a-hidden");
   EXPECT_GT(pageDiffers(hidden, pageBefore), 1000) << "hiding A left the page as it was";
   Shot(palette, 4, "palette-a-hidden");
@@ -231,7 +142,7 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   EXPECT_EQ(pageDiffers(shownAgain, pageBefore), 0) << "Ctrl+Z did not show A again";
 
   // The lock button locks the current layer C; Ctrl+Z unlocks it.
-  Click(155, 9);
+  Click(kLayerLockX, kLayerLockY);
   const PkShot locked = Shot(palette, 6, "c-locked");
   EXPECT_GT(rowOfC(locked, first), 0) << "no lock shows on C's row";
   Undo();
@@ -239,10 +150,10 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   EXPECT_EQ(rowOfC(unlocked, first), 0) << "Ctrl+Z left C locked";
 
   // C dragged onto the middle of the folder's row goes into it.
-  Drag(120, RowMiddle(0), 120, RowMiddle(1));
+  Drag(kLayerNameX, LayerRowMiddle(0), kLayerNameX, LayerRowMiddle(1));
   Shot(palette, 8, "c-in-folder");
   // A (now the bottom row) dragged up into the upper part of C's row goes above C.
-  Drag(120, RowMiddle(3), 120, kFirstRow + 2 * kRow + 4);
+  Drag(kLayerNameX, LayerRowMiddle(3), kLayerNameX, kLayerFirstRow + 2 * kLayerRow + 4);
   Shot(palette, 9, "a-reordered");
 
   driver->Xdotool("mousemove --window " + w + " 500 400");

@@ -8,14 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "PkRoadFixture.h"
+#include "PaletteRoadSteps.h"
 
 namespace {
 
-const char kNavigatorTitle[] = "导航窗口";
-constexpr int kZoomEditX = 62, kZoomEditY = 11;
-constexpr int kToolBar = 22;         // the palette's tool bar above the overview
-constexpr uint32_t kRed = 0xFF0000;  // the outline as the screen shows it
+using namespace pkroad;
+
 // The page: 2400 x 2400 pixels with a black bar over a quarter to three
 // quarters of its width and an eighth of its height.
 constexpr int kPageSide = 2400;
@@ -23,33 +21,9 @@ const KxRect kBar(600, 600, 1800, 900);
 
 bool IsBlack(uint32_t p) { return (p >> 16 & 255) < 0x40 && (p >> 8 & 255) < 0x40 && (p & 255) < 0x40; }
 
-// The red pixels of the overview (rows red across the whole width are no
-// outline) and their box.
-struct RedSeen {
-  int count = 0;
-  KxRect box{0, 0, 0, 0};
-};
-RedSeen Red(const PkShot& shot, int top) {
-  RedSeen out;
-  int minX = shot.width, minY = shot.height, maxX = -1, maxY = -1;
-  for (int y = top; y < shot.height; ++y) {
-    int inRow = 0;
-    for (int x = 0; x < shot.width; ++x) inRow += shot.At(x, y) == kRed;
-    if (inRow >= shot.width / 2) continue;
-    for (int x = 0; x < shot.width; ++x)
-      if (shot.At(x, y) == kRed) {
-        ++out.count;
-        minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
-      }
-  }
-  if (maxX >= 0) out.box = KxRect(minX, minY, maxX + 1, maxY + 1);
-  return out;
-}
-
-class NavigatorRoad : public PkRoadTest {
+class NavigatorRoad : public PkPaletteRoadTest {
 protected:
-  // The overview's top in the palette's picture: below its frame and tool bar.
-  static int OverviewTop() { return ClientOffset(kSizable).y + kToolBar; }
+  static int OverviewTop() { return NavigatorOverviewTop(); }
 
   // The page in the overview (the box of its white) and the bar's share
   // of black where the page has it, reduced: at least 80 % of the bar's
@@ -112,30 +86,24 @@ TEST_F(NavigatorRoad, OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails) 
   const PkShot stroked = Shot(nav, 4, "navigator-stroke");
   int changed = 0;
   for (int y = OverviewTop(); y < stroked.height; ++y)
-    for (int x = 0; x < stroked.width; ++x) changed += stroked.At(x, y) != first.At(x, y) && stroked.At(x, y) != kRed;
+    for (int x = 0; x < stroked.width; ++x)
+      changed += stroked.At(x, y) != first.At(x, y) && stroked.At(x, y) != kNavigatorRed;
   EXPECT_GT(changed, 3) << "the stroke did not reach the overview";
 
-  TypeInto(nav, kSizable, kZoomEditX, kZoomEditY, "700");
+  TypeInto(nav, kSizable, kNavigatorZoomX, kNavigatorZoomY, "700");
   Shot(5, "zoomed-700");
   const PkShot overview = Shot(nav, 6, "navigator-700");
-  const RedSeen frame = Red(overview, OverviewTop());
+  const RedSeen frame = NavigatorRed(overview, OverviewTop());
   ASSERT_GT(frame.count, 4) << "no red outline in the navigator";
   // The frame is small at 700 %: the page with its bar still shows around it.
   ASSERT_NO_FATAL_FAILURE(ExpectPageWithBar(overview, "at 700 %"));
 
   // A drag of the outline by 20 pixels to the left scrolls the page window.
-  const int gx = frame.box.CenterPoint().x, gy = frame.box.CenterPoint().y;
-  const std::string n = N((long)nav);
-  driver->Xdotool("mousemove --window " + n + " " + N(gx) + " " + N(gy) + " mousedown 1");
-  driver->Pause(200);
-  for (int step = 1; step <= 4; ++step) {
-    driver->Xdotool("mousemove --window " + n + " " + N(gx - 5 * step) + " " + N(gy));
-    driver->Pause(150);
-  }
-  driver->Xdotool("mouseup 1");
+  RedSeen before;
+  DragNavigatorOutline(nav, overview, -20, &before);
   Shot(7, "dragged");
   const PkShot after = Shot(nav, 8, "navigator-dragged");
-  const RedSeen moved = Red(after, OverviewTop());
+  const RedSeen moved = NavigatorRed(after, OverviewTop());
   // The outline follows the page view's scroll position: it moved left.
   EXPECT_LT(moved.box.left, frame.box.left - 5) << "the page view did not scroll with the drag";
   // Only the outline where it is now: no red left where it was.

@@ -47,6 +47,16 @@ struct PkBox {
 };
 
 class PkRoadTest : public ::testing::Test {
+public:
+  // The memory pool that the page documents a road saves and reads use.
+  static void EnsureMemoryPool() {
+    static bool pool = [] {
+      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+      return true;
+    }();
+    (void)pool;
+  }
+
 protected:
   // The screen, the main window's place and where the palettes go.
   static constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
@@ -354,11 +364,7 @@ protected:
   // `paint` when one is given, saved at path.
   static bool SavePage(const std::string& path, int width, int height, const KxRect* black = nullptr,
                        const std::function<void(KxVOffscreen*)>& paint = nullptr) {
-    static bool pool = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-      return true;
-    }();
-    (void)pool;
+    EnsureMemoryPool();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     return pktest::SaveDrawingPage(path, width, height, black, "layer 1", 600, paint);
   }

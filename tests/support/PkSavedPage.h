@@ -19,10 +19,11 @@
 namespace pktest {
 
 // Saves the page at path; false when the save failed. The caller makes the
-// folder and the image pool.
+// folder and the image pool. Without `current` no layer is the current one
+// (nothing is selected when the page opens).
 inline bool SaveDrawingPage(const std::string& path, int width, int height, const KxRect* black = nullptr,
                             const char* layerName = "layer 1", double resolution = 600,
-                            const std::function<void(KxVOffscreen*)>& paint = nullptr) {
+                            const std::function<void(KxVOffscreen*)>& paint = nullptr, bool current = true) {
   PKTOOL::PKPageDocument doc;
   doc.SetNoThumbnail(1);
   *doc.GetPageInfo() = PKTOOL::PKPageInfo(resolution, width, height);
@@ -34,7 +35,7 @@ inline bool SaveDrawingPage(const std::string& path, int width, int height, cons
   if (black) ink->GetImage()->RectFill(*black, 0, 0xFF000000u);
   if (paint) paint(ink->GetImage());
   doc.GetLayers().InsertLayer(ink, 1, -1);
-  doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
+  if (current) doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
   KxFilePath file(path.c_str());
   return doc.OnSaveDocument(&file) == 1;
 }

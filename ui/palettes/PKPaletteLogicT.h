@@ -13,6 +13,12 @@ template <class Logic, uint32_t Kind>
 class PKPaletteLogicT : public PKPaletteWindow, public Logic {
 public:
   PKPaletteLogicT() : PKPaletteWindow(Kind) {}
+
+  // The palette's preference operations are the palette base's (a logic
+  // class may have its own of the same name, on a file reference, which its
+  // window class calls by name).
+  using PKPaletteWindow::ReadPreferences;
+  using PKPaletteWindow::WritePreferences;
 };
 
 }  // namespace PKTOOL

@@ -43,9 +43,12 @@ public:
 
   PKWChildViewPaletteT() = default;
   ~PKWChildViewPaletteT() override {
-    // The palette window goes first, so that no panel outlives it on screen.
+    // The palette window goes first, so that no panel outlives it on screen;
+    // its WM_DESTROY deletes the panels. Panels still listed (a palette whose
+    // window never came) are deleted here.
     if (this->m_hWnd && ::IsWindow(this->m_hWnd)) ::DestroyWindow(this->m_hWnd);
-    DeleteAllViews(0);
+    for (PKWChildView* view : m_childViews) delete view;
+    m_childViews.RemoveAll();
   }
 
   // ---- The panels ----
@@ -425,6 +428,14 @@ protected:
     if (this->m_hWnd) ::RedrawWindow(this->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
 
+  // Puts a panel the palette now owns in front of the panel at index (the
+  // end for the count).
+  void InsertAt(int index, PKWChildView* view) {
+    m_childViews.Add(view);
+    for (int k = m_childViews.GetCount() - 1; k > index; --k) m_childViews[k] = m_childViews[k - 1];
+    m_childViews[index] = view;
+  }
+
   KxTArray<PKWChildView*> m_childViews;  // owned, top first
   int32_t m_scrollPos = 0;
   uint16_t m_childViewStyle = 0;
@@ -447,11 +458,6 @@ private:
     ::GetWindowRect(window, &r);
     ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
     return r;
-  }
-  void InsertAt(int index, PKWChildView* view) {
-    m_childViews.Add(view);
-    for (int k = m_childViews.GetCount() - 1; k > index; --k) m_childViews[k] = m_childViews[k - 1];
-    m_childViews[index] = view;
   }
   // The insertion mark in screen coordinates: two pixels high across the
   // client area, at the top of the panel i (+2), or at the bottom of the last

@@ -17,12 +17,6 @@
 #include "PKWViewScaleSlider.h"
 #include "win32/user.h"
 
-// The bitmap static's picture messages.
-#ifndef STM_SETIMAGE
-#define STM_SETIMAGE 0x0172
-#define STM_GETIMAGE 0x0173
-#endif
-
 namespace PKTOOL {
 
 namespace {
@@ -64,9 +58,8 @@ constexpr BandRow kBand[5] = {
     {121, 203, 122, "V:", PKNavigatorPalette::kBandHeight, "6666", 65, 84, 98, true},
     {124, 202, 125, "L:", PKNavigatorPalette::kBandDiagonal, "5555", 128, 147, 161, false},
 };
-constexpr DWORD kGrayFrame = 0x8;                   // the tool bar's separators: a sunken grey frame
 constexpr DWORD kIconStyle = WS_CHILD | SS_BITMAP;  // 0x4000000E
-constexpr DWORD kTextStyle = WS_CHILD | 0x8C;       // one line from the left, no mnemonics: 0x4000008C
+constexpr DWORD kTextStyle = WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // 0x4000008C
 
 KxString Text(uint32_t id) {
   KxString text;
@@ -154,7 +147,7 @@ void PKWNavigatorPalette::CreateControls() {
   GetButton(kZoomPopup).SetPopup(m_zoomSlider.get());
   GetButton(kAnglePopup).SetPopup(&m_angleSlider);
   for (auto [id, x] : {std::pair{109, 104}, std::pair{110, 196}, std::pair{111, 224}})
-    ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN | kGrayFrame, x, kBarY, 2, kBarH, m_hWnd,
+    ::CreateWindowExA(0, "STATIC", "", child | SS_SUNKEN | SS_GRAYFRAME, x, kBarY, 2, kBarH, m_hWnd,
                       (HMENU)(INT_PTR)id, nullptr, nullptr);
   CreateInfoBand();
   // The page view base looks its scroll bars up by these ids; the overview

@@ -7,6 +7,7 @@
 #include "KxString.h"
 #include "PKBrushPatternList.h"
 #include "PKBrushShapeParam.h"
+#include "PKCaughtException.h"
 #include "PKCustombrushParam.h"
 #include "PKToolParamParts.h"
 #include "PKOptionViewFactory.h"
@@ -20,6 +21,8 @@
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
 #include "PKWToolOptionView.h"
+#include "kxwWindowState.h"
+#include "qzw/qzLastError.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
 #include "win32/gdi_user.h"
@@ -52,7 +55,6 @@ PKWToolOptionPalette::~PKWToolOptionPalette() {
   PKToolPaletteWindows::ForgetOptionPalette(this);
   m_toolListPopup.reset();
   m_brushHeadPopup.reset();
-  DestroyViews();
 }
 
 void PKWToolOptionPalette::GetWndClassName(KxString* out) { *out = "PKToolOption"; }
@@ -61,27 +63,23 @@ PKToolPaletteBase* PKWToolOptionPalette::GetMainPalette() const { return PKToolP
 
 std::vector<int> PKWToolOptionPalette::GetShownPanels() const {
   std::vector<int> kinds;
-  for (PKWToolOptionView* view : m_views) kinds.push_back(view->GetViewKind());
+  for (int i = 0; i < GetViewCount(); ++i) kinds.push_back(GetOptionView(i)->GetViewKind());
   return kinds;
 }
 
-PKWToolOptionView* PKWToolOptionPalette::GetView(int viewKind) const {
-  for (PKWToolOptionView* view : m_views)
-    if (view->GetViewKind() == viewKind) return view;
+PKWToolOptionView* PKWToolOptionPalette::GetOptionView(int index) const {
+  return static_cast<PKWToolOptionView*>(GetView(index));
+}
+
+PKWToolOptionView* PKWToolOptionPalette::GetViewOfKind(int viewKind) const {
+  for (int i = 0; i < GetViewCount(); ++i)
+    if (GetOptionView(i)->GetViewKind() == viewKind) return GetOptionView(i);
   return nullptr;
 }
 
 HWND PKWToolOptionPalette::GetViewWindow(int viewKind) const {
-  PKWToolOptionView* view = GetView(viewKind);
+  PKWToolOptionView* view = GetViewOfKind(viewKind);
   return view ? view->GetHandle() : nullptr;
-}
-
-void PKWToolOptionPalette::DestroyViews() {
-  for (PKWToolOptionView* view : m_views) {
-    view->Destroy();
-    delete view;
-  }
-  m_views.clear();
 }
 
 int PKWToolOptionPalette::DetailFlag(PKTool* tool) const {
@@ -115,8 +113,8 @@ int PKWToolOptionPalette::RebuildViews(PKTool* tool) {
   }
   // Views of kinds no longer listed go; a control being edited in one loses
   // the focus first and so takes its value.
-  for (size_t i = 0; i < m_views.size();) {
-    PKWToolOptionView* view = m_views[i];
+  for (int i = 0; i < m_childViews.GetCount();) {
+    PKWToolOptionView* view = GetOptionView(i);
     bool listed = false;
     for (int k = 0; k < list.GetCount(); ++k) listed = listed || list[k].panelId == view->GetViewKind();
     if (listed) {
@@ -130,270 +128,127 @@ int PKWToolOptionPalette::RebuildViews(PKTool* tool) {
       // One view that fails to go does not keep the others.
     }
     delete view;
-    m_views.erase(m_views.begin() + static_cast<std::ptrdiff_t>(i));
+    m_childViews.RemoveAt(i);
   }
   // The listed kinds in order: kept views move to their place, missing ones are made.
   std::vector<int> shades;
-  size_t at = 0;
+  int at = 0;
   for (int k = 0; k < list.GetCount(); ++k) {
-    auto found = std::find_if(m_views.begin(), m_views.end(),
-                              [&](PKWToolOptionView* v) { return v->GetViewKind() == list[k].panelId; });
-    if (found != m_views.end()) {
-      (*found)->tool = tool;
-      std::iter_swap(m_views.begin() + static_cast<std::ptrdiff_t>(at), found);
+    int found = -1;
+    for (int i = 0; i < m_childViews.GetCount() && found < 0; ++i)
+      if (GetOptionView(i)->GetViewKind() == list[k].panelId) found = i;
+    if (found >= 0) {
+      GetOptionView(found)->tool = tool;
+      std::swap(m_childViews[at], m_childViews[found]);
     } else {
       PKWToolOptionView* made = m_hWnd ? PKOptionViewFactory::CreateOptionView(list[k].panelId, m_hWnd) : nullptr;
       if (!made) continue;
       made->tool = tool;
-      m_views.insert(m_views.begin() + static_cast<std::ptrdiff_t>(at), made);
+      InsertAt(at, made);
     }
     shades.push_back(list[k].shade);
     ++at;
   }
   const int detail = DetailFlag(tool);
-  for (size_t k = 0; k < m_views.size(); ++k) {
-    PKWToolOptionView* view = m_views[k];
+  const int count = GetViewCount();
+  for (int k = 0; k < count; ++k) {
+    PKWToolOptionView* view = GetOptionView(k);
     try {
       view->RefreshGuarded();
       // Caption bars only in the detailed mode, and only for titled views.
       view->SetFlags(detail && !view->GetTitle().IsEmpty() ? 0 : PKWToolOptionView::kFlagNoCaption);
       ::ShowWindow(view->GetHandle(), SW_SHOWNA);
-      view->FitToContents(k < shades.size() ? shades[k] : 0, detail, k + 1 == m_views.size() ? 1 : 0);
+      view->FitToContents(k < static_cast<int>(shades.size()) ? shades[static_cast<size_t>(k)] : 0, detail,
+                          k + 1 == count ? 1 : 0);
     } catch (...) {
       // The other views still show.
     }
   }
-  LayoutViews();
   FitToViews();
   return 1;
 }
 
-void PKWToolOptionPalette::NonClientSize(int& width, int& height) const {
-  RECT window{}, client{};
-  if (m_hWnd) {
-    ::GetWindowRect(m_hWnd, &window);
-    ::GetClientRect(m_hWnd, &client);
+void PKWToolOptionPalette::FitToViews() {
+  LayoutViews();
+  const SIZE size = GetFittedSize();
+  if (m_hWnd && !m_shaded) {
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Grown to its views, the palette stays on its monitor.
+    FitWindowToMonitor(m_hWnd, nullptr);
+    Update(0);
   }
-  width = (window.right - window.left) - client.right;
-  height = (window.bottom - window.top) - client.bottom;
+  // A rolled-up palette opens to the size of the views it shows now.
+  m_saved.right = m_saved.left + size.cx;
+  m_saved.bottom = m_saved.top + size.cy;
 }
 
-void PKWToolOptionPalette::FitToViews() {
-  if (!m_hWnd || m_shaded) return;
-  const SIZE size = GetFittedSize();
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // Grown to its views, the palette stays on its monitor.
-  FitWindowToMonitor(m_hWnd, nullptr);
-  LayoutViews();
-  UpdateScrollBar();
-  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+void PKWToolOptionPalette::OnWindowShown() {
+  const int detail = DetailFlag(m_tool);
+  const int count = GetViewCount();
+  for (int k = 0; k < count; ++k) {
+    PKWToolOptionView* view = GetOptionView(k);
+    try {
+      view->FitToContents(view->IsShaded(), detail, k + 1 == count ? 1 : 0);
+    } catch (...) {
+      // The other views are still fitted.
+    }
+  }
+  FitToViews();
 }
 
 SIZE PKWToolOptionPalette::GetFittedSize() const {
   RECT all{};
   bool any = false;
-  for (PKWToolOptionView* view : m_views) {
+  for (int i = 0; i < GetViewCount(); ++i) {
+    HWND window = GetView(i)->GetHandle();
+    if (!window) continue;
     RECT r{};
-    ::GetWindowRect(view->GetHandle(), &r);
-    if (!any) {
-      all = r;
-      any = true;
-    } else {
-      ::UnionRect(&all, &all, &r);
-    }
+    ::GetWindowRect(window, &r);
+    if (!any) all = r;
+    else ::UnionRect(&all, &all, &r);
+    any = true;
   }
-  int extraX = 0, extraY = 0;
-  NonClientSize(extraX, extraY);
-  if (!m_hWnd) extraY = ::GetSystemMetrics(SM_CYSMCAPTION);
-  return SIZE{(all.right - all.left) + extraX, (all.bottom - all.top) + extraY};
-}
-
-void PKWToolOptionPalette::LayoutViews() {
-  int width = 0;
-  for (PKWToolOptionView* view : m_views) {
-    RECT r{};
-    ::GetWindowRect(view->GetHandle(), &r);
-    width = std::max(width, static_cast<int>(r.right - r.left));
-  }
-  int y = -m_scroll;
-  for (PKWToolOptionView* view : m_views) {
-    RECT r{};
-    ::GetWindowRect(view->GetHandle(), &r);
-    const int height = r.bottom - r.top;
-    ::SetWindowPos(view->GetHandle(), nullptr, 0, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    y += height;
-  }
-}
-
-int PKWToolOptionPalette::TotalViewHeight() const {
-  int total = 0;
-  for (PKWToolOptionView* view : m_views) {
-    RECT r{};
-    ::GetWindowRect(view->GetHandle(), &r);
-    total += r.bottom - r.top;
-  }
-  return total;
-}
-
-void PKWToolOptionPalette::UpdateScrollBar() {
-  if (!m_hWnd) return;
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0;
-  info.nMax = std::max(0, TotalViewHeight() - 1);
-  info.nPage = static_cast<UINT>(client.bottom);
-  info.nPos = m_scroll;
-  ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
-}
-
-int PKWToolOptionPalette::ScrollBy(int delta) {
-  RECT client{};
-  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
-  // The offset never shows space below the last view.
-  const int limit = std::max(0, TotalViewHeight() - static_cast<int>(client.bottom));
-  const int offset = std::clamp(m_scroll + delta, 0, limit);
-  if (offset == m_scroll) return 0;
-  m_scroll = offset;
-  LayoutViews();
-  UpdateScrollBar();
-  ::InvalidateRect(m_hWnd, nullptr, TRUE);
-  return 1;
-}
-
-int PKWToolOptionPalette::DropIndexAt(int y) const {
-  for (size_t i = 0; i < m_views.size(); ++i) {
-    RECT r{};
-    ::GetWindowRect(m_views[i]->GetHandle(), &r);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    if ((r.top + r.bottom) / 2 > y) return static_cast<int>(i);
-  }
-  return static_cast<int>(m_views.size());
-}
-
-void PKWToolOptionPalette::MoveView(PKWToolOptionView* view, int dropIndex) {
-  auto found = std::find(m_views.begin(), m_views.end(), view);
-  if (found == m_views.end()) return;
-  const int from = static_cast<int>(found - m_views.begin());
-  // Dropping on the line at its own top or just below it keeps the order.
-  const int to = dropIndex > from ? dropIndex - 1 : dropIndex;
-  if (to == from) return;
-  m_views.erase(found);
-  m_views.insert(m_views.begin() + to, view);
-  LayoutViews();
-  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  StoreViewOrder();
+  const bool thick = m_hWnd && (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_THICKFRAME);
+  const int fx = ::GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME);
+  const int fy = ::GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME);
+  return SIZE{(all.right - all.left) + 2 * fx, (all.bottom - all.top) + 2 * fy + ::GetSystemMetrics(SM_CYSMCAPTION)};
 }
 
 void PKWToolOptionPalette::StoreViewOrder() {
-  if (m_views.empty() || !m_views.front()->tool) return;
-  ToolOptionStateList* stored = GetToolOptionStates(m_views.front()->tool->kind);
+  if (GetViewCount() == 0 || !GetOptionView(0)->tool) return;
+  ToolOptionStateList* stored = GetToolOptionStates(GetOptionView(0)->tool->kind);
   if (!stored) return;
   stored->RemoveAll();
-  for (PKWToolOptionView* view : m_views) AddToolOptionState(*stored, view->GetViewKind(), view->IsShaded());
-}
-
-void PKWToolOptionPalette::DragReorderView(HWND viewWindow) {
-  auto found = std::find_if(m_views.begin(), m_views.end(), [&](PKWToolOptionView* v) { return v->GetHandle() == viewWindow; });
-  if (found == m_views.end()) return;
-  PKWToolOptionView* view = *found;
-  const int button = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-  POINT start{}, at{};
-  ::GetCursorPos(&start);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  HDC dc = ::GetDC(m_hWnd);
-  const int oldMix = ::SetROP2(dc, R2_NOTXORPEN);
-  int shownLine = -1;
-  auto drawLine = [&](int y) {
-    RECT line{0, y - 1, client.right, y + 1};
-    ::InvertRect(dc, &line);
-  };
-  bool moved = false;
-  while (::GetAsyncKeyState(button) & 0x8000) {
-    ::GetCursorPos(&at);
-    POINT local = at;
-    ::ScreenToClient(m_hWnd, &local);
-    if (local.y < 0 || local.y >= client.bottom) {
-      // Past an edge the stack scrolls that way while it can.
-      if (shownLine >= 0) drawLine(shownLine), shownLine = -1;
-      if (ScrollBy(local.y < 0 ? -kWheelStep : kWheelStep)) ::UpdateWindow(m_hWnd);
-      ::Sleep(10);
-      continue;
-    }
-    if (at.x == start.x && at.y == start.y && !moved) {
-      ::Sleep(10);
-      continue;
-    }
-    moved = true;
-    const int index = DropIndexAt(local.y);
-    RECT r{};
-    if (index < static_cast<int>(m_views.size())) {
-      ::GetWindowRect(m_views[index]->GetHandle(), &r);
-      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    } else if (!m_views.empty()) {
-      ::GetWindowRect(m_views.back()->GetHandle(), &r);
-      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    }
-    const int lineY = index < static_cast<int>(m_views.size()) ? r.top + 2 : r.bottom - 2;
-    if (lineY != shownLine) {
-      if (shownLine >= 0) drawLine(shownLine);
-      drawLine(lineY);
-      shownLine = lineY;
-    }
-    ::Sleep(10);
-  }
-  if (shownLine >= 0) drawLine(shownLine);
-  ::SetROP2(dc, oldMix);
-  ::ReleaseDC(m_hWnd, dc);
-  if (!moved) return;
-  POINT local = at;
-  ::ScreenToClient(m_hWnd, &local);
-  MoveView(view, DropIndexAt(local.y));
-}
-
-void PKWToolOptionPalette::FitToResizedView() {
-  if (!m_hWnd || m_shaded) return;
-  LayoutViews();
-  int extraX = 0, extraY = 0;
-  NonClientSize(extraX, extraY);
-  RECT window{};
-  ::GetWindowRect(m_hWnd, &window);
-  // The window follows the stack's new height.
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, TotalViewHeight() + extraY,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  FitWindowToMonitor(m_hWnd, nullptr);
-  UpdateScrollBar();
+  for (int i = 0; i < GetViewCount(); ++i)
+    AddToolOptionState(*stored, GetOptionView(i)->GetViewKind(), GetOptionView(i)->IsShaded());
 }
 
 // ---- Notifications ----
 
 int PKWToolOptionPalette::RefreshViews() {
-  for (PKWToolOptionView* view : m_views) {
+  for (int i = 0; i < GetViewCount(); ++i) {
     try {
-      view->RefreshGuarded();
+      GetOptionView(i)->RefreshGuarded();
     } catch (...) {
       // The other views still refresh.
     }
   }
-  return static_cast<int>(m_views.size());
+  return GetViewCount();
 }
 
 int PKWToolOptionPalette::UpdatePreviews() {
-  for (PKWToolOptionView* view : m_views) view->UpdatePreview();
-  return static_cast<int>(m_views.size());
+  for (int i = 0; i < GetViewCount(); ++i) GetOptionView(i)->UpdatePreview();
+  return GetViewCount();
 }
 
 int PKWToolOptionPalette::NotifyColorsChanged() {
-  for (PKWToolOptionView* view : m_views) view->OnColorsChanged();
-  return static_cast<int>(m_views.size());
+  for (int i = 0; i < GetViewCount(); ++i) GetOptionView(i)->OnColorsChanged();
+  return GetViewCount();
 }
 
 int PKWToolOptionPalette::NotifyLayerChanged(PKLayer* layer) {
-  for (PKWToolOptionView* view : m_views) view->OnLayerChanged(layer);
-  return static_cast<int>(m_views.size());
+  for (int i = 0; i < GetViewCount(); ++i) GetOptionView(i)->OnLayerChanged(layer);
+  return GetViewCount();
 }
 
 // ---- Menus ----
@@ -428,6 +283,7 @@ int PKWToolOptionPalette::ShowSettingMenu(PKTool* tool, int x, int y, HWND owner
 }
 
 int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
+  qzSetLastError(0);
   PKToolManager* manager = pkGetToolManager();
   if (!tool || !manager) return 0;
   try {
@@ -459,6 +315,7 @@ int PKWToolOptionPalette::ShowToolListPopup(int x, int y, PKTool* tool) {
     m_toolListWindow = m_toolListPopup->GetHandle();
     return 1;
   } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
     return 0;
   }
 }
@@ -484,13 +341,18 @@ void PKWToolOptionPalette::OnToolListPopupClosed() {
   if (!chosen || chosen == m_toolListFirstTool || !main) return;
   // The popup is on its way out: the rebuild that follows the choice goes ahead.
   m_popupClosing = 1;
-  main->SelectTool(chosen);
-  // The button shows the new setting's picture.
-  main->RefreshToolButton(chosen);
+  try {
+    main->SelectTool(chosen);
+    // The button shows the new setting's picture.
+    main->RefreshToolButton(chosen);
+  } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
+  }
   m_popupClosing = 0;
 }
 
 int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
+  qzSetLastError(0);
   if (!tool || tool->kind != kToolKindCustombrush) return 0;
   auto* brush = static_cast<PKCustombrushParam*>(tool->GetParam());
   try {
@@ -520,6 +382,7 @@ int PKWToolOptionPalette::ShowBrushHeadPopup(int x, int y, PKTool* tool) {
     m_brushHeadWindow = m_brushHeadPopup->GetHandle();
     return 1;
   } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
     return 0;
   }
 }
@@ -544,6 +407,7 @@ void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
     if (!brush->SetPatternFile(chosen.path, 1) || brush->patternCount <= 0) return;
     if (PKBrushShapeParam* shape = GetToolShapeParam(tool)) shape->headType = PKBrushShapeParam::kHeadPattern;
   } catch (...) {
+    pkAlertCaughtException(kxwGetMainWnd());
     return;
   }
   RefreshViews();
@@ -551,26 +415,30 @@ void PKWToolOptionPalette::OnBrushHeadPopupClosed() {
 
 // ---- PKPaletteWindow ----
 
-HWND PKWToolOptionPalette::CreateWindowHandle() { return CreatePaletteWindow(""); }
+HWND PKWToolOptionPalette::CreateWindowHandle() {
+  KxString title;
+  LoadPalettesString(title, kStringTitle);
+  return CreatePaletteWindow(title.GetStr());
+}
 
 void PKWToolOptionPalette::GetDefaultRect(KxRect* out) const { *out = KxRect(0, 0, kDefaultWidth, kDefaultHeight); }
 
 void PKWToolOptionPalette::ReadPreferences(KxPreferenceFile* file) {
+  if (!file) return;
   PKToolOptionPalette::ReadPreferences(*file);
-  // The scroll offset is the palette's own key beside the logic's.
-  try {
-    file->GetPreferenceFile("ScrollPos", m_scroll);
-  } catch (...) {
-  }
+  Base::ReadPreferences(file);
 }
 
 void PKWToolOptionPalette::WritePreferences(KxPreferenceFile* file) {
+  if (!file) return;
   PKToolOptionPalette::WritePreferences(*file);
-  file->SetPreferenceFile("ScrollPos", static_cast<int>(m_scroll));
-  file->SetPreferenceFile("ChildViewCount", static_cast<int>(m_views.size()));
+  Base::WritePreferences(file);
 }
 
-void PKWToolOptionPalette::InitialUpdate() { RebuildViews(PKToolPaletteWindows::SelectedTool()); }
+void PKWToolOptionPalette::InitialUpdate() {
+  Base::InitialUpdate();
+  RebuildViews(PKToolPaletteWindows::SelectedTool());
+}
 
 void PKWToolOptionPalette::GetIdealSize(SIZE* out) const {
   auto* self = const_cast<PKWToolOptionPalette*>(this);
@@ -584,10 +452,8 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
                                                DWORD mapId) {
   if (mapId != 0) return 0;
   switch (message) {
-    case PKWToolOptionView::kMsgDragView:
-      return RunMapEntry(result, [&] { DragReorderView(reinterpret_cast<HWND>(lParam)); });
-    case PKWToolOptionView::kMsgViewShaded:
-      return RunMapEntry(result, [&] { FitToResizedView(); });
+    case WM_CREATE:
+      return RunMapEntry(result, [] { return 0; });
     case WM_COMMAND:
       // A popup reports that it closes.
       if (HIWORD(wParam) != PKWListPopupBase::kNotifyClosing) return 0;
@@ -596,47 +462,22 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
       if (m_brushHeadPopup && reinterpret_cast<HWND>(lParam) == m_brushHeadWindow)
         return RunMapEntry(result, [&] { OnBrushHeadPopupClosed(); });
       return 0;
-    case WM_MOUSEWHEEL:
-      // One step per message whatever the delta; a zero delta scrolls down.
-      return RunMapEntry(result, [&] { ScrollBy(static_cast<short>(HIWORD(wParam)) > 0 ? -kWheelStep : kWheelStep); });
-    case WM_VSCROLL:
-      return RunMapEntry(result, [&] {
-        RECT client{};
-        ::GetClientRect(m_hWnd, &client);
-        const int page = client.bottom, total = TotalViewHeight();
-        int delta = 0;
-        switch (LOWORD(wParam)) {
-          case SB_LINEUP: delta = -1; break;
-          case SB_LINEDOWN: delta = 1; break;
-          case SB_PAGEUP: delta = -page; break;
-          case SB_PAGEDOWN: delta = page; break;
-          case SB_THUMBPOSITION:
-          case SB_THUMBTRACK: delta = static_cast<short>(HIWORD(wParam)) - m_scroll; break;
-          case SB_TOP: delta = -total; break;
-          case SB_BOTTOM: delta = total; break;
-        }
-        ScrollBy(delta);
-      });
     case WM_WINDOWPOSCHANGED:
       // Views made while the palette was hidden are fitted once it shows.
-      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) {
-        LayoutViews();
-        FitToViews();
-      }
-      return 0;
-    case WM_SIZE:
-      // Un-shaded: views that changed while the palette was shaded are fitted.
-      if (m_sizedShaded && !m_shaded) {
-        m_sizedShaded = 0;
-        FitToViews();
-      }
-      m_sizedShaded = m_shaded;
-      return 0;
-    case WM_DESTROY:
-      DestroyViews();
-      return 0;
+      if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) return 0;
+      return RunMapEntry(result, [&] {
+        OnWindowShown();
+        DefWindowProc(hwnd, message, wParam, lParam);
+      });
+    case PKWChildView::kMsgViewShaded:
+      // The template follows the view's new height; the palette stays on its monitor.
+      return RunMapEntry(result, [&] {
+        LRESULT answer = 0;
+        Base::ProcessWindowMessage(hwnd, message, wParam, lParam, &answer, mapId);
+        FitWindowToMonitor(hwnd, nullptr);
+      });
   }
-  return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+  return Base::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 }  // namespace PKTOOL

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "PKBrushPatternListCtrl.h"
-#include "PKToolListCtrl.h"
-#include "PKWBrushHeadListPopup.h"
-#include "PKToolOptionPalette.h"
-#include "PKWToolListPopup.h"
 #include "PKPaletteLogicT.h"
-#include "PKWPaletteWindowT.h"
+#include "PKToolListCtrl.h"
+#include "PKToolOptionPalette.h"
+#include "PKWBrushHeadListPopup.h"
+#include "PKWChildViewPaletteT.h"
+#include "PKWToolListPopup.h"
 
 namespace PKTOOL {
 
@@ -28,10 +28,11 @@ class PKTool;
 class PKWToolOptionView;
 
 class PKWToolOptionPalette
-    : public PKWPaletteWindowT<PKPaletteLogicT<PKToolOptionPalette, PKPaletteWindow::kToolOption>> {
+    : public PKWChildViewPaletteT<PKPaletteLogicT<PKToolOptionPalette, PKPaletteWindow::kToolOption>> {
 public:
+  using Base = PKWChildViewPaletteT<PKPaletteLogicT<PKToolOptionPalette, PKPaletteWindow::kToolOption>>;
   enum : UINT { kStringTitle = 5200 };
-  enum : int { kWheelStep = 10, kFirstListId = 1, kToolListScrollBar = 1 };
+  enum : int { kFirstListId = 1, kToolListScrollBar = 1 };
 
   PKWToolOptionPalette();
   ~PKWToolOptionPalette() override;
@@ -43,7 +44,8 @@ public:
   // ---- PKPaletteWindow ----
   HWND CreateWindowHandle() override;
   void GetDefaultRect(KxRect* out) const override;
-  // The logic's keys and the scroll offset.
+  // The logic's keys (setting mode, the popups' list settings), then the
+  // stack's scroll position (the views keep no keys of their own).
   void ReadPreferences(KxPreferenceFile* file) override;
   void WritePreferences(KxPreferenceFile* file) override;
   // Shows the selected tool's views.
@@ -61,9 +63,11 @@ public:
   PKTool* GetTool() const { return m_tool; }
   // The views' kinds, top first.
   std::vector<int> GetShownPanels() const;
-  PKWToolOptionView* GetView(int viewKind) const;
+  // The view of the kind, null when none shows.
+  PKWToolOptionView* GetViewOfKind(int viewKind) const;
   HWND GetViewWindow(int viewKind) const;
-  const std::vector<PKWToolOptionView*>& GetViews() const { return m_views; }
+  // The view at the index, top first (every view of this palette is an option view).
+  PKWToolOptionView* GetOptionView(int index) const;
 
   // ---- Notifications passed to every view; each answers the view count ----
   int RefreshViews() override;
@@ -72,21 +76,13 @@ public:
   int NotifyColorsChanged();
   int NotifyLayerChanged(PKLayer* layer);
 
-  // ---- The stack ----
-  // Places the views below each other at the widest view's width.
-  void LayoutViews();
+  // ---- The stack (laying out, scrolling and dragging are the template's) ----
   // The window size that shows every view.
   SIZE GetFittedSize() const;
-  int GetScrollOffset() const { return m_scroll; }
-  // Scrolls by delta pixels within the stack; 1 when the offset changed.
-  int ScrollBy(int delta);
-  // Where a view dragged to the client point y would go: the index of the
-  // view it goes in front of, or the view count for the end.
-  int DropIndexAt(int y) const;
-  // Moves the view to the drop index and stores the new order.
-  void MoveView(PKWToolOptionView* view, int dropIndex);
   // The current order and shade states become the stored list of the kind.
   void StoreViewOrder();
+  // A view was dragged to another place: the kind's stored list follows.
+  void OnViewsReordered() override { StoreViewOrder(); }
 
   // The setting menu of the tool, built from menu 215 (the caller destroys it).
   HMENU BuildSettingMenu(PKTool* tool) const;
@@ -111,17 +107,12 @@ public:
   BrushHeadPopup* GetBrushHeadPopup() const { return m_brushHeadPopup.get(); }
 
 private:
-  // Window size less client size.
-  void NonClientSize(int& width, int& height) const;
-  void DestroyViews();
-  // Resizes the window to its views unless it is rolled up.
+  // Resizes the window to its views unless it is rolled up; a rolled-up
+  // palette opens to that size.
   void FitToViews();
-  void UpdateScrollBar();
-  int TotalViewHeight() const;
-  // Follows the pointer while the button is held, then drops the view.
-  void DragReorderView(HWND viewWindow);
-  // The window grows or shrinks with a view that was collapsed or expanded.
-  void FitToResizedView();
+  // Shown: every view is fitted to its controls again, then the palette to
+  // its views.
+  void OnWindowShown();
   int DetailFlag(PKTool* tool) const;
 
   PKTool* m_tool = nullptr;
@@ -134,9 +125,6 @@ private:
   HWND m_brushHeadWindow = nullptr;
   int32_t m_toolListBrushLayout = 0;
   int32_t m_popupClosing = 0;
-  std::vector<PKWToolOptionView*> m_views;  // owned, top first
-  int32_t m_scroll = 0;
-  int32_t m_sizedShaded = 0;  // the last size change left the palette shaded
 };
 
 }  // namespace PKTOOL

@@ -8,11 +8,6 @@
 #include "win32/resources.h"
 #include "win32/user.h"
 
-#ifndef STM_SETIMAGE
-#define STM_SETIMAGE 0x0172
-#define STM_GETIMAGE 0x0173
-#endif
-
 namespace {
 
 struct Scroll {
@@ -361,11 +356,12 @@ TEST(StaticControl, BitmapStaticShowsItsPictureAtItsSize) {
 
 namespace {
 
-// A one-line static (SS_LEFTNOWORDWRAP, 0xC) draws its text from the left.
+// A one-line static (SS_LEFTNOWORDWRAP) draws its text from the left.
 TEST(StaticControl, OneLineStaticDrawsItsText) {
   HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
-  HWND line = CreateWindowExA(0, "STATIC", "8888", WS_CHILD | WS_VISIBLE | 0xC, 0, 0, 40, 14, parent, 0, 0, 0);
-  HWND empty = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | 0xC, 0, 50, 40, 14, parent, 0, 0, 0);
+  const DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP;
+  HWND line = CreateWindowExA(0, "STATIC", "8888", style, 0, 0, 40, 14, parent, 0, 0, 0);
+  HWND empty = CreateWindowExA(0, "STATIC", "", style, 0, 50, 40, 14, parent, 0, 0, 0);
   UpdateWindow(line);
   UpdateWindow(empty);
   HDC a = GetDC(line), b = GetDC(empty);

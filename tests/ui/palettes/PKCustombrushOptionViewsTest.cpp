@@ -74,7 +74,7 @@ protected:
   }
   template <class View>
   View* ViewOf(int kind) {
-    return dynamic_cast<View*>(option->GetView(kind));
+    return dynamic_cast<View*>(option->GetViewOfKind(kind));
   }
   // Types the text into the view's edit as the user would (the change
   // notification follows).
@@ -288,7 +288,7 @@ TEST_F(CustombrushViews, EachLabelButtonOpensTheControlDialogOnItsPage) {
                 {31, PKWCustombrushAirbrushOptionView::kSprayLabel, 5},
                 {31, PKWCustombrushAirbrushOptionView::kDensityLabel, 6}};
   for (const auto& l : labels) {
-    PKWToolOptionView* view = option->GetView(l.kind);
+    PKWToolOptionView* view = option->GetViewOfKind(l.kind);
     ASSERT_NE(view, nullptr) << l.kind;
     int shownPage = -1;
     PkModalDriver driver;

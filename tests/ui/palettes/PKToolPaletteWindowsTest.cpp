@@ -70,6 +70,7 @@
 #include "PkScratchFolder.h"
 #include "ControlTestSupport.h"
 #include "kxwWindowState.h"
+#include "qzw/qzLastError.h"
 #include "win32/user.h"
 #include "win32/user_menu.h"
 #include "win32/user_wnd.h"
@@ -221,8 +222,8 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   // The option palette shows the pen's views under the pen's name.
   EXPECT_EQ(option->GetTool(), pen->tools.GetCurrentTool());
   EXPECT_EQ(option->GetShownPanels(), PanelsOf(15));
-  ASSERT_NE(option->GetView(24), nullptr);
-  EXPECT_EQ(option->GetView(24)->tool, pen->tools.GetCurrentTool());
+  ASSERT_NE(option->GetViewOfKind(24), nullptr);
+  EXPECT_EQ(option->GetViewOfKind(24)->tool, pen->tools.GetCurrentTool());
   KxString name;
   pen->tools.GetCurrentTool()->GetDisplayName(name, 1);
   EXPECT_EQ(Title(option->GetHandle()).rfind(std::string("[") + name.GetStr() + "] ", 0), 0u)
@@ -652,13 +653,13 @@ TEST_F(ToolPaletteWindows, ViewsStackInListOrderAndADroppedViewKeepsItsNewPlace)
   EXPECT_EQ(client.right, width);
   // Everything shows: the wheel does not scroll.
   ::SendMessageA(palette, WM_MOUSEWHEEL, (WPARAM)MAKELONG(0, static_cast<WORD>(-120)), 0);
-  EXPECT_EQ(option->GetScrollOffset(), 0);
+  EXPECT_EQ(option->GetScrollPos(), 0);
   // Dropped on its own place, a view stays; dropped past the last view's
   // middle, it goes to the end and the stored list follows.
   const RECT middle = RectIn(option->GetViewWindow(0), palette);
-  option->MoveView(option->GetView(0), option->DropIndexAt(middle.top + 1));
+  option->MoveView(option->FindView(option->GetViewWindow(0)), option->GetInsertIndex(middle.top + 1));
   EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 0, 1}));
-  option->MoveView(option->GetView(24), option->DropIndexAt(y - 1));
+  option->MoveView(option->FindView(option->GetViewWindow(24)), option->GetInsertIndex(y - 1));
   EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{0, 1, 24}));
   std::vector<int> order;
   for (int i = 0; i < stored->GetCount(); ++i) order.push_back((*stored)[i].panelId);
@@ -672,12 +673,90 @@ TEST_F(ToolPaletteWindows, ViewsStackInListOrderAndADroppedViewKeepsItsNewPlace)
   stored->RemoveAll();
 }
 
+// The stack's scrolling, a view collapsing by its caption and the palette's
+// own keys, on the child-view palette's layout.
+TEST_F(ToolPaletteWindows, TheOptionStackScrollsAndThePaletteFollowsACollapsedView) {
+  MakePalettes();
+  ToolOptionStateList* stored = GetToolOptionStates(15);
+  stored->RemoveAll();
+  for (int kind : {24, 25, 33}) AddToolOptionState(*stored, kind, 0);
+  option->detailMode = 1;
+  Click(Button(15));
+  ASSERT_EQ(option->GetShownPanels(), (std::vector<int>{24, 25, 33}));
+  HWND palette = option->GetHandle();
+  auto height = [](HWND w) {
+    RECT r{};
+    ::GetWindowRect(w, &r);
+    return static_cast<int>(r.bottom - r.top);
+  };
+  const int full = height(palette);
+  EXPECT_EQ(full, option->GetFittedSize().cy);
+  // The general view collapses by its caption: the palette shrinks by what
+  // the view lost, the view below moves up, the kind's list keeps the state.
+  auto* general = option->GetViewOfKind(25);
+  ASSERT_TRUE(general && general->HasCaption());
+  const int open = height(general->GetHandle());
+  general->ToggleShade();
+  EXPECT_EQ(height(general->GetHandle()), PKWChildView::CaptionHeight());
+  EXPECT_EQ(height(palette), full - (open - PKWChildView::CaptionHeight()));
+  EXPECT_EQ(RectIn(option->GetViewWindow(33), palette).top, RectIn(general->GetHandle(), palette).bottom);
+  EXPECT_EQ((*stored)[1].shade, 1);
+  general->ToggleShade();
+  EXPECT_EQ(height(palette), full);
+  EXPECT_EQ((*stored)[1].shade, 0);
+
+  // Shorter than its stack, the palette scrolls it 10 pixels a wheel turn,
+  // never past the last view's bottom.
+  RECT w{};
+  ::GetWindowRect(palette, &w);
+  ::SetWindowPos(palette, nullptr, 0, 0, w.right - w.left, full - 25, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  ::GetClientRect(palette, &client);
+  const WPARAM down = MAKELONG(0, static_cast<WORD>(-120)), up = MAKELONG(0, 120);
+  ::SendMessageA(palette, WM_MOUSEWHEEL, down, 0);
+  EXPECT_EQ(option->GetScrollPos(), 10);
+  EXPECT_EQ(RectIn(option->GetViewWindow(24), palette).top, -10);
+  for (int i = 0; i < 5; ++i) ::SendMessageA(palette, WM_MOUSEWHEEL, down, 0);
+  const int limit = option->GetViewsHeight() - 1 - static_cast<int>(client.bottom);
+  EXPECT_EQ(option->GetScrollPos(), limit);
+  EXPECT_EQ(RectIn(option->GetViewWindow(33), palette).bottom, client.bottom + 1);
+  // Its own keys: the setting mode beside the scroll position and the view count.
+  pktest::ScratchFolder folder;
+  const std::string path = folder.File("ToolOption.pff");
+  {
+    KxPreferenceFile file;
+    file.OpenPreferenceFile(1, path.c_str());
+    option->WritePreferences(&file);
+    file.ClosePreferenceFile();
+  }
+  KxPreferenceFile file;
+  ASSERT_TRUE(file.OpenPreferenceFile(0, path.c_str()));
+  int mode = -1, pos = -1, count = -1;
+  EXPECT_TRUE(file.GetPreferenceFile("ToolPaletteDetailViewMode", mode));
+  EXPECT_TRUE(file.GetPreferenceFile("ScrollPos", pos));
+  EXPECT_TRUE(file.GetPreferenceFile("ChildViewCount", count));
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(pos, limit);
+  EXPECT_EQ(count, 3);
+  for (int i = 0; i < 3; ++i) ::SendMessageA(palette, WM_MOUSEWHEEL, up, 0);
+  EXPECT_EQ(option->GetScrollPos(), 0);
+  stored->RemoveAll();
+
+  // Rolled up while another tool is chosen, the palette opens to that tool's views.
+  option->detailMode = 0;
+  option->ToggleShade();
+  Click(Button(18));
+  ASSERT_EQ(option->GetShownPanels(), PanelsOf(18));
+  option->ToggleShade();
+  EXPECT_EQ(height(palette), option->GetFittedSize().cy);
+}
+
 TEST_F(ToolPaletteWindows, TheSettingRowNamesTheToolsSetting) {
   MakePalettes();
   PKTool* pen = Button(15)->tools.GetCurrentTool();
   pen->GetParam()->SetSettingName("Soft");
   Click(Button(15));
-  auto* row = dynamic_cast<PKWVariantSettingOptionView*>(option->GetView(24));
+  auto* row = dynamic_cast<PKWVariantSettingOptionView*>(option->GetViewOfKind(24));
   ASSERT_NE(row, nullptr);
   const KxWFlatButton::_RESOURCEINFO* item = row->NameButton().GetItem(0);
   ASSERT_TRUE(item && item->resource);
@@ -695,7 +774,7 @@ TEST_F(ToolPaletteWindows, TheShapeRowChoosesTheShapeAndTogglesRulerMaking) {
   MakePalettes();
   main->SelectToolKind(11);
   ASSERT_EQ(SelectedKind(), 11);
-  auto* row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetView(35));
+  auto* row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetViewOfKind(35));
   ASSERT_NE(row, nullptr);
   // Line, curve, polyline: the curve checked.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(row->ShapeButton(i).GetCheck(), i == 1 ? 1 : 0) << i;
@@ -720,12 +799,12 @@ TEST_F(ToolPaletteWindows, TheShapeRowChoosesTheShapeAndTogglesRulerMaking) {
   ::SendMessageA(row->GetHandle(), WM_COMMAND, MAKELONG(PKWShapeSettingOptionView::kFirstShape, BN_CLICKED),
                  (LPARAM)row->ShapeButton(0).GetHandle());
   EXPECT_EQ(SelectedKind(), 9);
-  row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetView(35));
+  row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetViewOfKind(35));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->ShapeButton(0).GetCheck(), 1);
   // The faces: rectangle, ellipse, polygon.
   main->SelectToolKind(14);
-  row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetView(35));
+  row = dynamic_cast<PKWShapeSettingOptionView*>(option->GetViewOfKind(35));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->ShapeButton(2).GetCheck(), 1);
   EXPECT_EQ(row->ShapeButton(0).GetCheck(), 0);
@@ -741,8 +820,8 @@ TEST_F(ToolPaletteWindows, BrushViewsEditTheBrushInPlace) {
   PKTool* pencil = Manager().GetSelectedTool();
   auto* brush = dynamic_cast<PKBrushParam*>(pencil->GetParam());
   ASSERT_NE(brush, nullptr);
-  auto* opacity = dynamic_cast<PKWBrushColorOptionView*>(option->GetView(33));
-  auto* stylus = dynamic_cast<PKWBrushStylusOptionView*>(option->GetView(28));
+  auto* opacity = dynamic_cast<PKWBrushColorOptionView*>(option->GetViewOfKind(33));
+  auto* stylus = dynamic_cast<PKWBrushStylusOptionView*>(option->GetViewOfKind(28));
   ASSERT_TRUE(opacity && stylus);
   // The opacity typed goes into the brush at once.
   HWND edit = opacity->OpacityEdit().GetHandle();
@@ -771,7 +850,7 @@ TEST_F(ToolPaletteWindows, BrushViewsEditTheBrushInPlace) {
   EXPECT_EQ(brush->pressureCurve[1].y, 200);
   // The setting row offers the drawing tool kinds, the pencil's checked; a
   // choice selects that kind.
-  auto* row = dynamic_cast<PKWBrushSettingOptionView*>(option->GetView(24));
+  auto* row = dynamic_cast<PKWBrushSettingOptionView*>(option->GetViewOfKind(24));
   ASSERT_NE(row, nullptr);
   HMENU kinds = row->BuildKindMenu();
   EXPECT_EQ(::GetMenuItemCount(kinds), 6);
@@ -789,7 +868,7 @@ TEST_F(ToolPaletteWindows, TheHeadViewSetsTheHeadTypeAndEditsThePolygonInItsDial
   SetDefaultToolOptionStates(*stored, 15);
   option->detailMode = 1;
   Click(Button(15));
-  auto* head = dynamic_cast<PKWBrushShapeOptionView*>(option->GetView(26));
+  auto* head = dynamic_cast<PKWBrushShapeOptionView*>(option->GetViewOfKind(26));
   ASSERT_NE(head, nullptr);
   PKBrushShapeParam* shape = GetToolShapeParam(Manager().GetSelectedTool());
   ASSERT_NE(shape, nullptr);
@@ -817,7 +896,7 @@ TEST_F(ToolPaletteWindows, TheAirbrushViewEditsSprayDensityParticleAndRandomness
   MakePalettes();
   Click(Button(19));
   EXPECT_EQ(option->GetShownPanels(), (std::vector<int>{24, 27, 33}));
-  auto* view = dynamic_cast<PKWBrushAirbrushOptionView*>(option->GetView(27));
+  auto* view = dynamic_cast<PKWBrushAirbrushOptionView*>(option->GetViewOfKind(27));
   ASSERT_NE(view, nullptr);
   PKTool* airbrush = Manager().GetSelectedTool();
   PKBrushAirbrushParam* spray = GetToolAirbrushParam(airbrush);
@@ -852,7 +931,7 @@ TEST_F(ToolPaletteWindows, TheGeneralViewShowsTheBrushsRowsPackedAndEditsThem) {
   using V = PKWBrushGeneralOptionView;
   // The pen: tapers, correction, overlapped lines and magnet; no erase modes.
   Click(Button(15));
-  auto* view = dynamic_cast<V*>(option->GetView(25));
+  auto* view = dynamic_cast<V*>(option->GetViewOfKind(25));
   ASSERT_NE(view, nullptr);
   HWND h = view->GetHandle();
   EXPECT_TRUE(visible(h, V::kTaperInOn));
@@ -872,7 +951,7 @@ TEST_F(ToolPaletteWindows, TheGeneralViewShowsTheBrushsRowsPackedAndEditsThem) {
   // The eraser: no tapers; the view-scale row comes right below the size, 4
   // pixels lower than a band row, then the erase modes.
   Click(Button(18));
-  ASSERT_EQ(option->GetView(25), view);  // the same view, refreshed for the eraser
+  ASSERT_EQ(option->GetViewOfKind(25), view);  // the same view, refreshed for the eraser
   EXPECT_FALSE(visible(h, V::kTaperInOn));
   EXPECT_TRUE(visible(h, V::kViewScale));
   EXPECT_TRUE(visible(h, V::kEraseTouched));
@@ -1048,7 +1127,7 @@ TEST_F(ToolPaletteWindows, TheViewToolsShowTheirRemoteControlAndTheZoomToolItsDi
   MakePalettes();
   // The hand at start: the view tools' one view, without the zoom direction.
   ASSERT_EQ(option->GetShownPanels(), std::vector<int>{2});
-  auto* view = dynamic_cast<PKWViewGeneralOptionView*>(option->GetView(2));
+  auto* view = dynamic_cast<PKWViewGeneralOptionView*>(option->GetViewOfKind(2));
   ASSERT_NE(view, nullptr);
   HWND v = view->GetHandle();
   EXPECT_TRUE(::IsWindowVisible(v));
@@ -1061,7 +1140,7 @@ TEST_F(ToolPaletteWindows, TheViewToolsShowTheirRemoteControlAndTheZoomToolItsDi
   PKToolParam* was = Button(2)->tools.GetCurrentTool()->GetParam();
   Button(2)->tools.GetCurrentTool()->SetParam(&param);
   main->SelectToolKind(2);
-  ASSERT_EQ(option->GetView(2), view) << "the view stays for the zoom tool";
+  ASSERT_EQ(option->GetViewOfKind(2), view) << "the view stays for the zoom tool";
   EXPECT_TRUE(::GetWindowLongA(::GetDlgItem(v, 1601), GWL_STYLE) & WS_VISIBLE);
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(v, 1602)));
   ::SendMessageA(v, WM_COMMAND, MAKELONG(1602, BN_CLICKED), (LPARAM)::GetDlgItem(v, 1602));
@@ -1090,7 +1169,7 @@ TEST_F(ToolPaletteWindows, TheTextToolsFolderOptionAndTheViewOfToolsWithoutOptio
   text->tools.GetCurrentTool()->SetParam(&param);
   Click(text);
   ASSERT_EQ(option->GetShownPanels(), std::vector<int>{23});
-  auto* view = dynamic_cast<PKWTextOptionView*>(option->GetView(23));
+  auto* view = dynamic_cast<PKWTextOptionView*>(option->GetViewOfKind(23));
   ASSERT_NE(view, nullptr);
   HWND check = ::GetDlgItem(view->GetHandle(), PKWTextOptionView::kFolderCheck);
   EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
@@ -1101,7 +1180,7 @@ TEST_F(ToolPaletteWindows, TheTextToolsFolderOptionAndTheViewOfToolsWithoutOptio
   EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   text->tools.GetCurrentTool()->SetParam(was);
   main->SelectToolKind(37);
-  EXPECT_NE(dynamic_cast<PKWNothingOptionView*>(option->GetView(0)), nullptr);
+  EXPECT_NE(dynamic_cast<PKWNothingOptionView*>(option->GetViewOfKind(0)), nullptr);
 }
 
 TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBecomesTheTool) {
@@ -1147,7 +1226,14 @@ TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBeco
 TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithoutAChoiceKeepsOnlyItsSettings) {
   MakePalettes();
   EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, Button(15)->tools.GetCurrentTool()), 0) << "the pen has no patterns";
+  // Each opening starts with the utility library's last error cleared, so
+  // that a failure reports its own.
+  qzSetLastError(5);
   EXPECT_EQ(option->ShowBrushHeadPopup(200, 200, nullptr), 0);
+  EXPECT_EQ(qzGetLastError(), 0);
+  qzSetLastError(5);
+  EXPECT_EQ(option->ShowToolListPopup(200, 200, nullptr), 0);
+  EXPECT_EQ(qzGetLastError(), 0);
   PKToolPaletteToolItem* custom = Button(kToolKindCustombrush);
   ASSERT_NE(custom, nullptr);
   PKTool* brush = custom->tools.GetCurrentTool();

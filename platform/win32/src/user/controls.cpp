@@ -11,15 +11,6 @@
 #include "win32/gdi.h"
 #include "win32/resources.h"
 
-// The bitmap static's picture messages.
-#ifndef STM_SETIMAGE
-#define STM_SETIMAGE 0x0172
-#define STM_GETIMAGE 0x0173
-#endif
-#ifndef SS_LEFTNOWORDWRAP
-#define SS_LEFTNOWORDWRAP 0x0000000CL
-#endif
-
 namespace pkuser {
 namespace {
 
