@@ -387,11 +387,13 @@ TEST_F(WiredApp, LayerDeleteAlertsSpeakWithTheProgramsTexts) {
   ASSERT_EQ(OpenPage("delete"), 1);
   auto* window = static_cast<PKTOOL::PKPageWindow*>(app->FindTopDocWindow(PKTOOL::PKWindow::kPageWindow));
   ASSERT_NE(window, nullptr);
-  // The delete command asks first; the recorded answer is not Yes, so the layer stays.
+  // The delete command asks first (the page's one drawing layer is the current
+  // one, so every drawing layer would go); the recorded answer is not Yes, so
+  // the layer stays.
   const int layers = window->GetPageDocument()->GetActiveLayerArray()->GetCount();
   EXPECT_EQ(window->ExecuteCommand(503, 0, nullptr), 0);
   ASSERT_EQ(apptest::Alerts().size(), 1u);
-  EXPECT_EQ(apptest::Alerts()[0], "删除选择中的图层。确定吗？");
+  EXPECT_EQ(apptest::Alerts()[0], "画像图层全部选择。确认删除全部的画像图层。");
   EXPECT_EQ(window->GetPageDocument()->GetActiveLayerArray()->GetCount(), layers);
 
   // Every question and refusal of the delete has its text in the program.

@@ -31,7 +31,7 @@ inline bool SavePage(const std::string& folder, const std::string& name, int wid
   mkdir(folder.c_str(), 0700);
   mkdir((folder + "/" + name).c_str(), 0700);
   *path = folder + "/" + name + "/" + name + ".qpg";
-  return pktest::SaveDrawingPage(*path, width, height, &black, "ink", resolution, nullptr, false);
+  return pktest::SaveDrawingPage(*path, width, height, &black, "ink", resolution);
 }
 
 // Saves folder/name.qst naming the page folders (single pages).

@@ -112,7 +112,7 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   ASSERT_GT(clientTop, 0) << "the palette's client area was not found";
   // The page's rows show at once: A's name area (the fourth row) is white,
   // where a palette without rows shows its button face.
-  EXPECT_EQ(first.At(clientLeft + 150, clientTop + RowMiddle(3)) & 0xFFFFFF, 0xFFFFFFu)
+  EXPECT_EQ(first.At(clientLeft + 150, clientTop + LayerRowMiddle(3)) & 0xFFFFFF, 0xFFFFFFu)
       << "the layer palette shows no rows for the opened page";
   // The status bar names the current layer at once (dark text at the bottom).
   int statusInk = 0;

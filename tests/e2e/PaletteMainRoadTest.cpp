@@ -100,12 +100,10 @@ TEST_F(PaletteMainRoad, EveryPaletteWorksOnOnePageAndComesBackWhereItWas) {
 
   // ---- 2. The layer palette: A hidden by its eye (its black block leaves the
   // page), C locked and unlocked by the lock button, C dragged into the folder.
-  // The rows should show as soon as the page is open; on a program started on
-  // a page file they do not show until the palette is clicked (a fault of the
-  // layer palette, noted here until it is mended there).
+  // The rows show as soon as the page is open, before any click on the palette.
   const int rowTop = kLayerFirstRow, rowBottom = kLayerFirstRow + kLayerRow;
-  if (!driver->WaitFor([&] { return DarkPixels(driver->Grab(layer), rowTop, rowBottom) > 20; }, 5000))
-    std::fprintf(stderr, "NOTE: the layer palette shows no rows for the page opened at the start\n");
+  ASSERT_TRUE(driver->WaitFor([&] { return DarkPixels(driver->Grab(layer), rowTop, rowBottom) > 20; }, 5000))
+      << "the layer palette shows no rows for the page opened at the start";
   Shot(layer, 3, "layer-palette");
   const PkShot page0 = driver->Settled(main);
   ClickClient(layer, kSizable, kLayerEyeX, LayerRowMiddle(3));

@@ -19,11 +19,10 @@
 namespace pktest {
 
 // Saves the page at path; false when the save failed. The caller makes the
-// folder and the image pool. Without `current` no layer is the current one
-// (nothing is selected when the page opens).
+// folder and the image pool.
 inline bool SaveDrawingPage(const std::string& path, int width, int height, const KxRect* black = nullptr,
                             const char* layerName = "layer 1", double resolution = 600,
-                            const std::function<void(KxVOffscreen*)>& paint = nullptr, bool current = true) {
+                            const std::function<void(KxVOffscreen*)>& paint = nullptr) {
   PKTOOL::PKPageDocument doc;
   doc.SetNoThumbnail(1);
   *doc.GetPageInfo() = PKTOOL::PKPageInfo(resolution, width, height);
@@ -35,7 +34,7 @@ inline bool SaveDrawingPage(const std::string& path, int width, int height, cons
   if (black) ink->GetImage()->RectFill(*black, 0, 0xFF000000u);
   if (paint) paint(ink->GetImage());
   doc.GetLayers().InsertLayer(ink, 1, -1);
-  if (current) doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
+  doc.GetLayers().SetCurrentLayerByPointer(ink, 0, 1);
   KxFilePath file(path.c_str());
   return doc.OnSaveDocument(&file) == 1;
 }
