@@ -57,9 +57,11 @@ protected:
     *sy = b.top + o.y + y;
   }
   // The pixels of the layer palette's picture in its client row band [top, bottom).
+  // Only the row's eye, lock and name part is compared: the lock spot's hint
+  // may show over the row's right end while the pointer rests there.
   static int RowDiffers(const PkShot& a, const PkShot& b, int top, int bottom) {
     const POINT o = ClientOffset(kSizable);
-    return a.Differing(b, o.x + 44, o.y + top, a.width - o.x - 4, o.y + bottom);
+    return a.Differing(b, o.x + 44, o.y + top, std::min<int>(a.width - o.x - 4, o.x + 140), o.y + bottom);
   }
   // The dark pixels of the layer palette's picture in its client row band [top, bottom).
   static int DarkPixels(const PkShot& a, int top, int bottom) {
