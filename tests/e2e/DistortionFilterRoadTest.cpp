@@ -1,0 +1,83 @@
+// The cloud and the distortion filters' road through the running program: on
+// a page whose grey layer holds a band of mid densities, the Filter menu's
+// cloud (drawn at once, no dialog) and polar coordinates, wave, spiral and
+// zigzag (each confirmed in its dialog as it opens) must change the page, and
+// Ctrl+Z must bring it back pixel for pixel. Then the same steps recorded in
+// an action replay on a second page of the same pixels with the same result
+// (the cloud too: its record keeps the seed it drew with). Pictures of each
+// step in build/e2e/<test>/NN-step.png.
+#include <string>
+
+#include "FilterRoadSteps.h"
+
+namespace {
+
+class DistortionFilterRoad : public PkFilterRoadTest {
+ protected:
+  struct Filter {
+    const char* name;
+    const char* submenu;  // letters in the Filter menu
+    const char* item;
+    bool dialog;
+  };
+  static constexpr Filter kFilters[] = {
+      {"cloud", "d", "l", false},  {"polar", "t", "p", true},  {"wave", "t", "w", true},
+      {"spiral", "t", "s", true},  {"zigzag", "t", "z", true},
+  };
+  // Chooses the filter and, when it has a dialog, takes its values as they open.
+  void Run(const Filter& f) {
+    ChooseFilter(f.submenu, f.item);
+    if (!f.dialog) return;
+    const Window dialog = FilterDialog();
+    ASSERT_NE(dialog, 0u) << "the filter opened no dialog";
+    EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + f.name + "-dialog.png"));
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the dialog did not close on OK";
+  }
+};
+
+TEST_F(DistortionFilterRoad, CloudAndEachDistortionChangeThePageAndUndo) {
+  const std::string page = docs + "/page/grey.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBand));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "grey-page");
+  ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
+
+  int step = 2;
+  for (const Filter& f : kFilters) {
+    SCOPED_TRACE(f.name);
+    ASSERT_NO_FATAL_FAILURE(Run(f));
+    const PkShot applied = ShotWhen(step++, (std::string(f.name) + "-ok").c_str(), original, false);
+    EXPECT_GT(applied.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
+        << "the filter did not change the page";
+    PointAtMain();
+    driver->Keys("ctrl+z");
+    const PkShot undone = ShotWhen(step++, (std::string(f.name) + "-undone").c_str(), original, true);
+    EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+        << "Ctrl+Z did not bring the page back";
+  }
+  KillProgram();
+}
+
+// All five recorded in a new action on one page, the action played on another
+// page of the same pixels: both pages end the same.
+TEST_F(DistortionFilterRoad, RecordedCloudAndDistortionsReplayOnAnotherPageWithTheSamePixels) {
+  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
+  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintBand));
+  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintBand));
+  Window palette = 0;
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  const PkShot original = driver->Settled(main);
+  PkShot before = original;
+  int step = 10;
+  for (const Filter& f : kFilters) {
+    SCOPED_TRACE(f.name);
+    ASSERT_NO_FATAL_FAILURE(Run(f));
+    before = ShotWhen(step++, (std::string(f.name) + "-recorded").c_str(), before, false);
+  }
+  EXPECT_GT(before.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000);
+  ASSERT_NO_FATAL_FAILURE(StopAndPlayOn(second, palette));
+  KillProgram();
+}
+
+}  // namespace
