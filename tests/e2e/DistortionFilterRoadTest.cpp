@@ -19,10 +19,11 @@ class DistortionFilterRoad : public PkFilterRoadTest {
     const char* submenu;  // letters in the Filter menu
     const char* item;
     bool dialog;
+    int height;  // the dialog's template height in units when its first row has a slider button
   };
   static constexpr Filter kFilters[] = {
-      {"cloud", "d", "l", false},  {"polar", "t", "p", true},  {"wave", "t", "w", true},
-      {"spiral", "t", "s", true},  {"zigzag", "t", "z", true},
+      {"cloud", "d", "l", false, 0}, {"polar", "t", "p", true, 0},   {"wave", "t", "w", true, 84},
+      {"spiral", "t", "s", true, 67}, {"zigzag", "t", "z", true, 67},
   };
   // Chooses the filter and, when it has a dialog, takes its values as they open.
   void Run(const Filter& f) {
@@ -30,7 +31,16 @@ class DistortionFilterRoad : public PkFilterRoadTest {
     if (!f.dialog) return;
     const Window dialog = FilterDialog();
     ASSERT_NE(dialog, 0u) << "the filter opened no dialog";
-    EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + f.name + "-dialog.png"));
+    const PkShot shot = driver->Settled(dialog);
+    EXPECT_TRUE(shot.SavePng(shots + "/" + f.name + "-dialog.png"));
+    if (f.height) {
+      // The first row's slider button (110, 7, 13 x 13 units of 150 wide) shows its arrow.
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      DialogPoint(dialog, 150, f.height, 112, 9, &x0, &y0);
+      DialogPoint(dialog, 150, f.height, 122, 18, &x1, &y1);
+      const int arrow = shot.Dark(x0, y0, x1, y1);
+      EXPECT_GT(arrow, 5) << "the slider button is not drawn (" << arrow << " dark pixels)";
+    }
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(10000)) << "the dialog did not close on OK";
   }

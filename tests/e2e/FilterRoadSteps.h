@@ -47,17 +47,21 @@ class PkFilterRoadTest : public PkRoadTest {
     shot.SavePng(shots + file);
     return shot;
   }
-  // The client point of a dialog at dialog units (x, y) of a template
-  // width x height units: the units are scaled from the dialog's client size.
-  void ClickDialogUnits(Window dialog, int templateWidth, int templateHeight, int x, int y) {
+  // The point of a dialog window at dialog units (x, y) of a template width x
+  // height units: the units are scaled from the dialog's client size.
+  void DialogPoint(Window dialog, int templateWidth, int templateHeight, int x, int y, int* px, int* py) {
     const DWORD style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     RECT frame{0, 0, 100, 100};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     const PkBox box = Box(dialog);
     const int clientWidth = box.Width() - (frame.right - frame.left - 100);
     const int clientHeight = box.Height() - (frame.bottom - frame.top - 100);
-    const int px = -frame.left + x * clientWidth / templateWidth;
-    const int py = -frame.top + y * clientHeight / templateHeight;
+    *px = -frame.left + x * clientWidth / templateWidth;
+    *py = -frame.top + y * clientHeight / templateHeight;
+  }
+  void ClickDialogUnits(Window dialog, int templateWidth, int templateHeight, int x, int y) {
+    int px = 0, py = 0;
+    DialogPoint(dialog, templateWidth, templateHeight, x, y, &px, &py);
     driver->Xdotool("mousemove --window " + N((long)dialog) + " " + N(px) + " " + N(py) + " click 1");
     driver->Pause(300);
   }
