@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KxWWindowProcThunk.h"
 #include "PKFPFiltering.h"
 #include "PKFPParam.h"
 #include "PKFiltersModule.h"
@@ -215,6 +216,15 @@ int PKWFPDistortionDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM 
       OnPreviewTimer();
       *result = 0;
       return 1;
+    }
+    // The value rows' slider buttons draw themselves and pop up their sliders when
+    // their notifications come back to them.
+    if (message == WM_DRAWITEM || message == WM_CTLCOLORBTN || message == WM_COMMAND) {
+      HWND child = message == WM_DRAWITEM ? (lParam ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr)
+                                          : reinterpret_cast<HWND>(lParam);
+      for (auto& c : m_values)
+        if (child && ::GetDlgItem(hwnd, c->GetButtonId()) == child)
+          return ReflectToChildControl(hwnd, child, message, wParam, lParam, result);
     }
     if (message == WM_COMMAND) {
       const int id = LOWORD(wParam), code = HIWORD(wParam);

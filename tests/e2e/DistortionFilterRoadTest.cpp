@@ -1,0 +1,93 @@
+// The cloud and the distortion filters' road through the running program: on
+// a page whose grey layer holds a band of mid densities, the Filter menu's
+// cloud (drawn at once, no dialog) and polar coordinates, wave, spiral and
+// zigzag (each confirmed in its dialog as it opens) must change the page, and
+// Ctrl+Z must bring it back pixel for pixel. Then the same steps recorded in
+// an action replay on a second page of the same pixels with the same result
+// (the cloud too: its record keeps the seed it drew with). Pictures of each
+// step in build/e2e/<test>/NN-step.png.
+#include <string>
+
+#include "FilterRoadSteps.h"
+
+namespace {
+
+class DistortionFilterRoad : public PkFilterRoadTest {
+ protected:
+  struct Filter {
+    const char* name;
+    const char* submenu;  // letters in the Filter menu
+    const char* item;
+    bool dialog;
+    int height;  // the dialog's template height in units when its first row has a slider button
+  };
+  static constexpr Filter kFilters[] = {
+      {"cloud", "d", "l", false, 0}, {"polar", "t", "p", true, 0},   {"wave", "t", "w", true, 84},
+      {"spiral", "t", "s", true, 67}, {"zigzag", "t", "z", true, 67},
+  };
+  // Chooses the filter and, when it has a dialog, takes its values as they open.
+  void Run(const Filter& f) {
+    ChooseFilter(f.submenu, f.item);
+    if (!f.dialog) return;
+    const Window dialog = FilterDialog();
+    ASSERT_NE(dialog, 0u) << "the filter opened no dialog";
+    const PkShot shot = driver->Settled(dialog);
+    EXPECT_TRUE(shot.SavePng(shots + "/" + f.name + "-dialog.png"));
+    if (f.height) {
+      // The first row's slider button (110, 7, 13 x 13 units of 150 wide) shows its arrow.
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      DialogPoint(dialog, 150, f.height, 112, 9, &x0, &y0);
+      DialogPoint(dialog, 150, f.height, 122, 18, &x1, &y1);
+      const int arrow = shot.Dark(x0, y0, x1, y1);
+      EXPECT_GT(arrow, 5) << "the slider button is not drawn (" << arrow << " dark pixels)";
+    }
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the dialog did not close on OK";
+  }
+};
+
+TEST_F(DistortionFilterRoad, CloudAndEachDistortionChangeThePageAndUndo) {
+  const std::string page = docs + "/page/grey.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBand));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "grey-page");
+  ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
+
+  int step = 2;
+  for (const Filter& f : kFilters) {
+    SCOPED_TRACE(f.name);
+    ASSERT_NO_FATAL_FAILURE(Run(f));
+    const PkShot applied = ShotWhen(step++, (std::string(f.name) + "-ok").c_str(), original, false);
+    EXPECT_GT(applied.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
+        << "the filter did not change the page";
+    PointAtMain();
+    driver->Keys("ctrl+z");
+    const PkShot undone = ShotWhen(step++, (std::string(f.name) + "-undone").c_str(), original, true);
+    EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+        << "Ctrl+Z did not bring the page back";
+  }
+  KillProgram();
+}
+
+// All five recorded in a new action on one page, the action played on another
+// page of the same pixels: both pages end the same.
+TEST_F(DistortionFilterRoad, RecordedCloudAndDistortionsReplayOnAnotherPageWithTheSamePixels) {
+  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
+  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintBand));
+  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintBand));
+  Window palette = 0;
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  const PkShot original = driver->Settled(main);
+  PkShot before = original;
+  int step = 10;
+  for (const Filter& f : kFilters) {
+    SCOPED_TRACE(f.name);
+    ASSERT_NO_FATAL_FAILURE(Run(f));
+    before = ShotWhen(step++, (std::string(f.name) + "-recorded").c_str(), before, false);
+  }
+  EXPECT_GT(before.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000);
+  ASSERT_NO_FATAL_FAILURE(StopAndPlayOn(second, palette));
+  KillProgram();
+}
+
+}  // namespace

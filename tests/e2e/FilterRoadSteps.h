@@ -1,0 +1,145 @@
+// The Filter menu's steps that the filter roads walk: a grey page with a band
+// of mid densities, a filter chosen from the menu by its letters, its dialog
+// confirmed, pictures taken once the page changed (or came back), and the
+// action palette's record and play with a second page of the same pixels.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "KxVOffscreenAutoLock.h"
+#include "PkRoadFixture.h"
+
+class PkFilterRoadTest : public PkRoadTest {
+ protected:
+  // Densities 60 (left) to 200 (right) in a band across the middle of the page.
+  static void PaintBand(KxVOffscreen* image) {
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 300; y < 1100; ++y)
+      for (int x = 100; x < 900; ++x) {
+        image->MoveCursor(x, y);
+        image->Set8BitColor(uint8_t(60 + (x - 100) * 140 / 800));
+      }
+  }
+  // Filter menu (the eighth of the bar), a submenu and an item, by their letters.
+  void ChooseFilter(const char* submenu, const char* item) {
+    PointAtMain();
+    driver->Keys("alt");
+    driver->Keys("Right Right Right Right Right Right Right");
+    driver->Keys("Down");
+    driver->Keys(submenu);
+    driver->Keys(item);
+  }
+  // The main window's picture once it differs from (or, same, equals) the
+  // reference inside the page, or after a while.
+  PkShot ShotWhen(int step, const char* name, const PkShot& reference, bool same, int ms = 20000) {
+    PkShot shot = driver->Settled(main);
+    driver->WaitFor(
+        [&] {
+          const int d = shot.Differing(reference, shown.left, shown.top, shown.right, shown.bottom);
+          if (same ? d == 0 : d > 1000) return true;
+          shot = driver->Settled(main);
+          return false;
+        },
+        ms);
+    char file[128];
+    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
+    shot.SavePng(shots + file);
+    return shot;
+  }
+  // The point of a dialog window at dialog units (x, y) of a template width x
+  // height units: the units are scaled from the dialog's client size.
+  void DialogPoint(Window dialog, int templateWidth, int templateHeight, int x, int y, int* px, int* py) {
+    const DWORD style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    RECT frame{0, 0, 100, 100};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const PkBox box = Box(dialog);
+    const int clientWidth = box.Width() - (frame.right - frame.left - 100);
+    const int clientHeight = box.Height() - (frame.bottom - frame.top - 100);
+    *px = -frame.left + x * clientWidth / templateWidth;
+    *py = -frame.top + y * clientHeight / templateHeight;
+  }
+  void ClickDialogUnits(Window dialog, int templateWidth, int templateHeight, int x, int y) {
+    int px = 0, py = 0;
+    DialogPoint(dialog, templateWidth, templateHeight, x, y, &px, &py);
+    driver->Xdotool("mousemove --window " + N((long)dialog) + " " + N(px) + " " + N(py) + " click 1");
+    driver->Pause(300);
+  }
+
+  // 1 when the page shown at a in one picture and at b in the other are the same pixels.
+  static int SamePage(const PkShot& one, const KxRect& a, const PkShot& other, const KxRect& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (one.At(a.left + x, a.top + y) != other.At(b.left + x, b.top + y)) return 0;
+    return 1;
+  }
+  // The filter's dialog, moved beside the main window (so that its pictures
+  // show the whole page) with the pointer on its caption; 0 when none opened.
+  Window FilterDialog() {
+    const Window dialog = WaitDialog(10000);
+    if (!dialog) return 0;
+    driver->Xdotool("windowmove " + N((long)dialog) + " " + N(kColumnsLeft) + " 100");
+    driver->Pause(300);
+    PointAtCaption(dialog);
+    return dialog;
+  }
+  // Runs a filter from the menu and confirms its dialog at once, after set.
+  void RunAndConfirm(const char* submenu, const char* item, const std::function<void()>& set) {
+    ChooseFilter(submenu, item);
+    ASSERT_NE(FilterDialog(), 0u) << "the filter opened no dialog";
+    set();
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the dialog did not close on OK";
+  }
+  // A button of the action palette's band at its client x.
+  void ActionButton(Window palette, int x) { ClickClient(palette, kSizable, x + 10, 14); }
+
+  // Opens first, makes a new action (its name as proposed) in the action
+  // palette and starts recording, the main window active again.
+  void StartRecordingOn(const std::string& first, Window* palette) {
+    ASSERT_NO_FATAL_FAILURE(StartOnPage(first, &shown));
+    *palette = driver->WaitShown("UTILITY", "动作", 10000);
+    ASSERT_NE(*palette, 0u) << "no action palette";
+    ActionButton(*palette, 231);
+    ASSERT_NE(WaitDialog(10000), 0u) << "no action name dialog";
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000));
+    ActionButton(*palette, 168);
+    Screen(1, "recording");
+    // A click on the main window's caption, so that the menu keys reach it.
+    driver->Xdotool("mousemove --window " + W() + " 640 10 click 1");
+    driver->Pause(300);
+  }
+  // Stops recording, hands the second page to the running program by a second
+  // start and plays the action on it: its pixels must be the recorded page's.
+  void StopAndPlayOn(const std::string& second, Window palette) {
+    ActionButton(palette, 147);  // stop
+    const PkShot recorded = Shot(2, "recorded");
+    Screen(3, "recorded-screen");
+    const pid_t handOff = driver->Start({second});
+    EXPECT_EQ(PkProgramDriver::WaitExit(handOff, 30000), 0) << "the second start did not hand the page over";
+    ASSERT_TRUE(driver->WaitFor([&] { return driver->Title(main).find("second") != std::string::npos ||
+                                             !SamePage(driver->Settled(main), shown, recorded, shown); },
+                                30000));
+    KxRect other;
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Settled(main), &other); }, 30000));
+    const PkShot opened = Shot(4, "second-page");
+    ASSERT_TRUE(FindPage(opened, &other));
+    EXPECT_FALSE(SamePage(opened, other, recorded, shown)) << "the second page already looks filtered";
+    ActionButton(palette, 189);  // play
+    PkShot played = driver->Settled(main);
+    driver->WaitFor(
+        [&] {
+          if (SamePage(played, other, recorded, shown)) return true;
+          played = driver->Settled(main);
+          return false;
+        },
+        30000);
+    played.SavePng(shots + "/05-played.png");
+    EXPECT_TRUE(SamePage(played, other, recorded, shown))
+        << "the played action did not give the recorded pixels: see 02-recorded.png and 05-played.png";
+  }
+
+  KxRect shown;
+};
