@@ -169,6 +169,12 @@ void PKDrawTool::ArmUndoTimer(int milliseconds) {
 void PKDrawTool::BeginDraw() {
   if (vectorMode) return;
   ArmUndoTimer(-1);
+  // A stroke joins the waiting item only when the pen came down within the
+  // delay of the last button-up, by the input's own times: on a busy machine
+  // the button-up and the next press are taken together, before the timer
+  // could fire, however far apart the pen lifted and touched.
+  if (itemOpen && deferred && uint32_t(::GetMessageTime()) - deferredAt > deferredMs) FinishPendingDraw(1);
+  deferred = false;
   if (itemOpen) return;
   PKPageDocument* page = GetPage();
   PKLayer* layer = GetCurrentLayer();
@@ -226,9 +232,13 @@ int PKDrawTool::FinishPendingDraw(int force) {
     if (selected && IsBrushKind(selected->kind) && delay > 0) {
       ArmUndoTimer(-1);
       ArmUndoTimer(static_cast<int>(delay * 1000.0));
+      deferred = true;
+      deferredAt = uint32_t(::GetMessageTime());
+      deferredMs = static_cast<uint32_t>(delay * 1000.0);
       return 0;
     }
   }
+  deferred = false;
   // The item leaves the tool before the manager hears of it: clearing the
   // manager's pending tool asks this tool to finish again.
   std::unique_ptr<PKDoItemBitmapLayer> item(rasterItem);

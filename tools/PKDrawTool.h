@@ -90,6 +90,11 @@ protected:
   PKDoItemVectorLayer* vectorItem = nullptr;  // owned while open
   KxTArray<POINT> pointList;
   PKUndoManager* pendingUndo = nullptr;  // the manager this tool is the pending drawing of
+  // While the raster item waits for the undo delay: the time of the input
+  // message that put its closing off (the button-up), and the delay then.
+  bool deferred = false;
+  uint32_t deferredAt = 0;
+  uint32_t deferredMs = 0;
 
 private:
   void EmptyDrawLayer();

@@ -23,6 +23,21 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   ASSERT_NE(color, 0u) << "the colour palette is not shown";
   ASSERT_NE(history, 0u) << "the history palette is not shown";
   Shot(1, "page-and-palettes");
+  // The history's current row before any stroke; each stroke's row comes
+  // below it once the stroke's undo step is closed (it stays open a moment
+  // for strokes that follow quickly), so the road waits for that row.
+  KxRect baseRow;
+  ASSERT_TRUE(driver->WaitFor([&] { return BoxOf(driver->Grab(history), kHistoryCurrentRow, &baseRow); }, 20000))
+      << "the history palette shows no current row";
+  auto strokeRowShown = [&](int strokes) {
+    return driver->WaitFor(
+        [&] {
+          KxRect now;
+          return BoxOf(driver->Grab(history), kHistoryCurrentRow, &now) &&
+                 now.top == baseRow.top + strokes * kHistoryRowPitch;
+        },
+        20000);
+  };
 
   const int cx = pageRect.left + 10, cy = pageRect.top + 20;
   const PkShot blank = driver->Settled(main);
@@ -30,6 +45,7 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   driver->Keys("p");
   // Full ink first: black.
   Stroke("pressure.txt", cx, cy);
+  EXPECT_TRUE(strokeRowShown(1)) << "the first stroke has no row of its own in the history";
   const PkShot full = Shot(2, "full-ink-stroke");
   const int fullDark = DarkestNew(full, blank, pageRect);
   EXPECT_LT(fullDark, 0x30) << "the full-ink stroke is not black";
@@ -38,6 +54,7 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   PickRegisteredGrey(color, "40");
   Shot(color, 3, "grey-picked");
   Stroke("pressure.txt", cx, cy + 70);
+  EXPECT_TRUE(strokeRowShown(2)) << "the grey stroke has no row of its own in the history";
   const PkShot grey = Shot(4, "grey-stroke");
   const int greyDark = DarkestNew(grey, full, pageRect);
   EXPECT_GT(greyDark, 0x60) << "the picked grey did not become the drawing colour (darkest " << greyDark << ")";
@@ -46,6 +63,7 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   // Two more strokes; then the history's row of the grey stroke is clicked.
   Stroke("pressure.txt", cx, cy + 140);
   Stroke("pressure.txt", cx, cy + 210);
+  EXPECT_TRUE(strokeRowShown(4)) << "the four strokes have no rows of their own in the history";
   const PkShot four = Shot(5, "four-strokes");
   const PkShot list = Shot(history, 6, "history-four-strokes");
   // Rows: base, stroke 1 .. stroke 4 (current); the grey stroke's row is two above.

@@ -190,7 +190,9 @@ protected:
       return false;
     }
     const int rowY = current.top + current.Height() / 2 - rowsUp * kHistoryRowPitch;
-    driver->Xdotool("mousemove --window " + N((long)history) + " " + N(current.left + 20) + " " + N(rowY) +
+    // Near the row's right end: where the first arrangement leaves another
+    // palette over the history's left part, that end is still uncovered.
+    driver->Xdotool("mousemove --window " + N((long)history) + " " + N(current.right - 12) + " " + N(rowY) +
                     " click 1");
     // On a loaded machine the jump takes a while: the current row moves up
     // once it is done.

@@ -347,6 +347,9 @@ class PkProgramDriver {
     Pause(100);
     Xdotool("mouseup 1");
     Pause(200);
+    // The page holds the pointer for the stroke until it has taken the
+    // button-up: until then a click meant for a palette still reaches the page.
+    if (!WaitPointerFree(15000)) return *why = "the program kept the pointer after the stroke", false;
     if (!sent) return *why = "the program is not listening on its pen replay pipe", false;
     if (!done) return *why = "the program did not replay the stream", false;
     if (answer != serial + " ok") return *why = answer, false;
@@ -354,6 +357,21 @@ class PkProgramDriver {
   }
 
   Display* GetDisplay() const { return m_dpy; }
+
+  // Waits until no window holds the pointer (a grab of our own succeeds and is
+  // let go at once); false when it is still held after ms.
+  bool WaitPointerFree(int ms) {
+    return WaitFor(
+        [&] {
+          const int r = XGrabPointer(m_dpy, DefaultRootWindow(m_dpy), False, ButtonPressMask, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime);
+          if (r != GrabSuccess) return false;
+          XUngrabPointer(m_dpy, CurrentTime);
+          XSync(m_dpy, False);
+          return true;
+        },
+        ms);
+  }
 
   // How long the pen hovers before a stroke: room for the button press to
   // reach the program first, even on a loaded machine.

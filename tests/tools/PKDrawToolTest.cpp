@@ -112,6 +112,40 @@ TEST_F(DrawToolTest, UndoDelayGroupsQuickStrokes) {
   }
 }
 
+// The input's own times decide, not the timer: on a busy machine the release
+// and the next press are taken together before the timer can fire, and a
+// press that came later than the delay still opens an item of its own.
+TEST_F(DrawToolTest, APressLaterThanTheDelayOpensItsOwnItemBeforeTheTimerFires) {
+  // The time of the last message taken becomes now.
+  auto takeMessage = [] {
+    MSG m;
+    ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_APP + 7, 0, 0));
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_APP + 7, WM_APP + 7, PM_REMOVE));
+  };
+  struct Case {
+    double undoTime;
+    int gapMs;
+    int items;
+  };
+  // The first case's delay leaves room for a slow first stroke (its release
+  // is taken with the message before it).
+  for (const Case c : {Case{2.0, 40, 1}, Case{0.2, 350, 2}}) {
+    SCOPED_TRACE(c.gapMs);
+    FakeUndoClock::Reset();
+    toolHost.undoTime = c.undoTime;
+    pwtest::TestPageWindow& w = OpenWithDepth(8);
+    takeMessage();
+    Stroke(w, {{100, 100}, {120, 100}});
+    ASSERT_TRUE(stamp.IsItemOpen());
+    Sleep(c.gapMs);
+    takeMessage();
+    Stroke(w, {{100, 200}, {120, 200}});  // the fake timer has not fired
+    Advance(w, 1000);
+    EXPECT_EQ(Undo(w)->GetUndoCount(), c.items);
+    windows.clear();
+  }
+}
+
 // Undo right after a stroke, before the delay ran out, closes the open item
 // first and then takes the whole stroke back.
 TEST_F(DrawToolTest, UndoBeforeTheDelayClosesAndUndoesTheStroke) {

@@ -676,6 +676,20 @@ void PkX11Display::FlushSurfaces() {
   if (!m->lost) m->surfaces.FlushDamage();
 }
 
+void PkX11Display::TopLevelOrderChanged(const std::vector<HWND>& topFirst) {
+  if (m->lost) return;
+  std::vector<Window> order;
+  {
+    std::unique_lock<std::mutex> g(m->mapLock);
+    for (HWND h : topFirst)
+      if (h != m->runner)
+        if (auto it = m->wins.find(h); it != m->wins.end()) order.push_back(it->second.xw);
+  }
+  if (order.size() < 2) return;
+  XRestackWindows(m->dpy, order.data(), (int)order.size());
+  XFlush(m->dpy);
+}
+
 void PkX11Display::CaptureChanged(HWND hwnd) {
   if (m->lost) return;
   if (!hwnd) {

@@ -251,6 +251,54 @@ TEST_F(X11Display, AClickIntoAToolWindowsEditTakesTheKeys) {
   DestroyWindow(tool);
 }
 
+// The server stacks the windows as the window system does, whatever order they
+// were shown or raised in: a click lands in the window seen at its place.
+TEST_F(X11Display, ServerStackingFollowsTheWindowOrder) {
+  // `later` is made after `first`, so it lies above it, but is shown first.
+  HWND first = CreateWindowExA(WS_EX_TOOLWINDOW, "X11Test", "First", WS_POPUPWINDOW | WS_CAPTION, 700, 120, 220, 160,
+                               hwnd, nullptr, nullptr, nullptr);
+  HWND later = CreateWindowExA(WS_EX_TOOLWINDOW, "X11Test", "Later", WS_POPUPWINDOW | WS_CAPTION, 780, 180, 220, 160,
+                               hwnd, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(first && later);
+  ShowWindow(later, SW_SHOWNOACTIVATE);
+  ShowWindow(first, SW_SHOWNOACTIVATE);
+  Pump(200);
+  Display* dpy = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(dpy);
+  // Where each lies in the server's stacking, bottom first.
+  auto serverPlace = [&](HWND w) {
+    ::Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
+    int place = -1;
+    for (unsigned i = 0; i < n; ++i)
+      if (kids[i] == display->XWindowOf(w)) place = (int)i;
+    if (kids) XFree(kids);
+    return place;
+  };
+  auto clickOverlap = [&] {
+    g_seen.clear();
+    Xdotool("mousemove 850 220 click 1");
+    Pump(100);
+    const MSG* down = Find(WM_LBUTTONDOWN);
+    return down ? down->hwnd : nullptr;
+  };
+  EXPECT_GT(serverPlace(later), serverPlace(first));
+  EXPECT_EQ(clickOverlap(), later);
+  // Brought to the top by SetWindowPos, and by activation.
+  SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump(100);
+  EXPECT_GT(serverPlace(first), serverPlace(later));
+  EXPECT_EQ(clickOverlap(), first);
+  SetActiveWindow(later);
+  Pump(100);
+  EXPECT_GT(serverPlace(later), serverPlace(first));
+  EXPECT_EQ(clickOverlap(), later);
+  XCloseDisplay(dpy);
+  DestroyWindow(later);
+  DestroyWindow(first);
+}
+
 TEST_F(X11Display, MouseButtonsDoubleClicksAndWheels) {
   POINT o{30, 40};
   ClientToScreen(hwnd, &o);

@@ -2,6 +2,8 @@
 // state, timers and painting of the headless window system.
 #pragma once
 
+#include <vector>
+
 #include <memory>
 
 #include "win32/gdi_user.h"  // system metrics and colours
@@ -448,6 +450,11 @@ class PkDisplay {
   virtual void FlushSurfaces() {}
   // The window with the mouse capture (null: released); the display grabs the pointer.
   virtual void CaptureChanged(HWND hwnd) {}
+  // The order of the top-level windows changed (activation, SetWindowPos, a
+  // window shown): topFirst lists them all from the top. The display stacks
+  // its windows alike, so that a click lands in the window seen there.
+  // Called with the window system's lock held.
+  virtual void TopLevelOrderChanged(const std::vector<HWND>& topFirst) {}
   // The cursor shape set by SetCursor (null hides it).
   virtual void CursorChanged(HCURSOR cursor) {}
   // A top-level window's title text changed (in the ANSI code page).

@@ -204,6 +204,8 @@ void WakeThread(std::thread::id thread);
 void AddUpdate(Window* w, const RECT& rc);
 // Moves the windows that hwnd owns above it in its siblings' z-order c.
 void KeepOwnedAbove(std::vector<HWND>& c, HWND hwnd);
+// Tells the display the top-level windows' order (lock held).
+void TellDisplayTopLevelOrder();
 bool HasUpdate(const Window* w);
 
 // Input taken from the raw input queue by message retrieval (lock held).

@@ -329,12 +329,14 @@ void ActivateWindowInternal(HWND hwnd, bool byMouse) {
       if (w)
         if (Window* p = W(w->parent)) {
           auto& c = p->children;
+          const std::vector<HWND> before = c;
           c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
           size_t i = 0;
           if (!(w->exStyle & WS_EX_TOPMOST))
             while (i < c.size() && W(c[i]) && (W(c[i])->exStyle & WS_EX_TOPMOST)) ++i;
           c.insert(c.begin() + i, hwnd);
           KeepOwnedAbove(c, hwnd);
+          if (p->handle == S().desktop && c != before) TellDisplayTopLevelOrder();
         }
     }
     {

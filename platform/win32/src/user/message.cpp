@@ -104,7 +104,11 @@ bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) 
     return true;
   }
   size_t inputBefore = s.input.size();
-  if (TakeInput(msg, filter, lo, hi, remove)) return true;
+  if (TakeInput(msg, filter, lo, hi, remove)) {
+    q.lastTime = (LONG)msg->time;
+    q.lastPos = MAKELONG((WORD)msg->pt.x, (WORD)msg->pt.y);
+    return true;
+  }
   // Input that produced no message (dropped, or eaten by activation) may have
   // posted something: look again from the top.
   if (s.input.size() < inputBefore) return FindMessage(msg, filter, lo, hi, flags, lk);

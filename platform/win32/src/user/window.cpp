@@ -226,6 +226,11 @@ void DestroyTree(HWND hwnd);
 
 // Windows owned by hwnd (palettes, dialogs) stay above it in its siblings'
 // z-order, in their order, as owned windows always are above their owner.
+void TellDisplayTopLevelOrder() {
+  if (PkDisplay* d = S().display)
+    if (Window* desk = W(S().desktop)) d->TopLevelOrderChanged(desk->children);
+}
+
 void KeepOwnedAbove(std::vector<HWND>& c, HWND hwnd) {
   std::vector<HWND> owned;
   for (HWND h : c)
@@ -1001,7 +1006,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!(flags & SWP_NOSENDCHANGING)) SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
   if (wp.cx < 0) wp.cx = 0;
   if (wp.cy < 0) wp.cy = 0;
-  bool moved, sized, shown = false, hidden = false;
+  bool moved, sized, shown = false, hidden = false, restacked = false;
   RECT oldScreen;
   {
     Lock lk(S().lock);
@@ -1019,6 +1024,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         // where they covered it, it (with its children) is drawn again.
         const std::vector<HWND> before = p->children;
         InsertInZOrder(p, hwnd, wp.hwndInsertAfter);
+        if (p->handle == S().desktop && p->children != before) restacked = true;
         if ((w->style & WS_VISIBLE) && IsChildStyle(w) && p->handle != S().desktop) {
           const auto was = std::find(before.begin(), before.end(), hwnd);
           const auto now = std::find(p->children.begin(), p->children.end(), hwnd);
@@ -1079,6 +1085,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (PkDisplay* d = S().display; d && !IsChildStyle(w)) {
       if (shown || hidden) d->WindowShown(hwnd, shown);
       if (moved || sized) d->WindowMoved(hwnd, ScreenRect(w));
+      // Showing raises a window on the display whatever its place here.
+      if (shown || restacked) TellDisplayTopLevelOrder();
     }
   }
   if (hidden) {

@@ -32,6 +32,7 @@ class PkX11Display : public PkDisplay {
   void FlushSurfaces() override;
   std::shared_ptr<void> SurfaceMemory(HWND top, int width, int height) override;
   void CaptureChanged(HWND hwnd) override;
+  void TopLevelOrderChanged(const std::vector<HWND>& topFirst) override;
   void CursorChanged(HCURSOR cursor) override;
   void TextChanged(HWND hwnd, const char* text) override;
   bool TypesText() override { return true; }
