@@ -71,6 +71,8 @@ int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
   return 1;
 }
 
+int PKAppCommandHost::ConvertOlderDocument(const KxFilePath& path) { return m_app.ConvertOldDocument(path, 1, nullptr); }
+
 int PKAppCommandHost::RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) {
   if (operation != kStoryOpenFirstPage || !story)
     return PKCommandHost::RunStoryOperation(story, operation, showDialog);

@@ -24,6 +24,8 @@ public:
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override;
   void SetModal(int enable) override;
   int OpenDocument(const KxFilePath& path) override;
+  // The application's conversion, opening the new document.
+  int ConvertOlderDocument(const KxFilePath& path) override;
   void GetActionFolder(KxFilePath& out) override;
   // The palette set's action palette; null until the palettes are made.
   PKActionPalette* GetActionPalette() override;

@@ -19,6 +19,8 @@
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
 #include "PKFilterPaint.h"
+#include "PKFilterStep.h"
+#include "PKPixelFilterReducer.h"
 #include "PKRulerLayerMaker.h"
 #include "PKToneEngine.h"
 #include "twain/PkTwainDriver.h"
@@ -59,6 +61,12 @@ PKServices pkDefaultServices() {
   PKTOOL::pkWireRulerLayers(services);
   // Each page's ruler manipulator edits its rulers with undo.
   PKTOOL::pkWireRulerManipulator(services);
+  // Filters below the commands record their undo steps through the commands,
+  PKTOOL::pkWireFilterSteps(services);
+  // and raster layers of the newer kind reduce their grey through the pixel
+  // filter engine when they become the older kinds.
+  static PKTOOL::PKPixelFilterReducer greyReducer;
+  services.greyReducer = &greyReducer;
   // Tone layers screen their tones through the screen-tone library
   PKTOOL::pkWireToneEngine(services);
   // and take their areas over a reference layer through the area fill.

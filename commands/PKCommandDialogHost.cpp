@@ -34,6 +34,16 @@ int PKCommandDialogHost::ChoosePSDFile(KxFilePath& path) {
   return path.IsEmpty() ? IDCANCEL : IDOK;
 }
 
+int PKCommandDialogHost::ChooseOlderDocument(KxFilePath& path, const KxFilePath& start) {
+  KxString filter;
+  LoadCommandString(filter, 504);  // page files, story files, both
+  KxWFileDialog dialog(1, filter.GetStr(), 0x81004, start.GetPathString().GetStr(), 3,
+                       pkGetCommandHost()->GetMainWindow());
+  if (dialog.DoModal() != IDOK) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  return path.IsEmpty() ? IDCANCEL : IDOK;
+}
+
 void PKCommandDialogHost::GetRulerLineDefaults(KxString& name, double& widthMm) {
   PKLayerProperties defaults;
   pkGetAppHost()->CopyLayerKindSettings(defaults, 269);

@@ -167,6 +167,10 @@ public:
   // The open dialog for a Photoshop file, starting in path's folder; IDOK
   // with the chosen file in path, else IDCANCEL.
   virtual int ChoosePSDFile(KxFilePath& path);
+  // The file converter's open dialog of older page and story files, with
+  // "all older documents" chosen, starting in the folder start; IDOK with the
+  // chosen file in path, else IDCANCEL.
+  virtual int ChooseOlderDocument(KxFilePath& path, const KxFilePath& start);
   // Imports the Photoshop file into the page through its import dialog: 1
   // when layers were made, 0 when nothing was done; failures throw. The
   // base imports nothing.

@@ -50,6 +50,8 @@
 #include "PKCommandFileClose.h"
 #include "PKCommandFileExportPixel.h"
 #include "PKCommandFileExportTextFile.h"
+#include "PKCommandFile3DRX.h"
+#include "PKCommandFileConvert.h"
 #include "PKCommandFileImportLayerFile.h"
 #include "PKCommandFileImportPageFile.h"
 #include "PKCommandFileImportTextFile.h"

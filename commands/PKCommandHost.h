@@ -75,6 +75,11 @@ public:
   // new window and adds it to the recent files; 1 when it opened. The base
   // has no document windows and answers 0.
   virtual int OpenDocument(const KxFilePath& path) { return 0; }
+  // Converts an older page ("vpf") or story ("vsf") file into a current
+  // document saved where the user chooses in its save dialog, and opens it:
+  // 1, or 0 when the save dialog was cancelled or the file could not be
+  // converted. The base has no documents to make and answers 0.
+  virtual int ConvertOlderDocument(const KxFilePath& path) { return 0; }
   // The user's data folder of the action sets; empty in the base.
   virtual void GetActionFolder(KxFilePath& out);
   // The action palette that receives recorded steps; null when none exists.

@@ -4,9 +4,16 @@
 #include <cstring>
 
 #include "KxArchive.h"
+#include "KxString.h"
+#include "PKFiltersModule.h"
 #include "PKLayer.h"
+#include "PKPixelConvert.h"
 
 namespace PKTOOL {
+
+namespace {
+constexpr uint32_t kStreamLineName = 15402;  // "流线"
+}  // namespace
 
 void SetStreamLineDefaults(_STREAMLINE_DATA& r) {
   std::memset(&r, 0, sizeof r);
@@ -21,7 +28,23 @@ void SetStreamLineDefaults(_STREAMLINE_DATA& r) {
   r.RandomBase = 257;
 }
 
-PKFilterStreamLine::PKFilterStreamLine() { SetStreamLineDefaults(settings); }
+PKFilterStreamLine::PKFilterStreamLine() {
+  SetStreamLineDefaults(settings);
+  savedSettings = settings;
+}
+
+void PKFilterStreamLine::GetName(KxString& out) const { LoadFiltersString(out, kStreamLineName); }
+
+int PKFilterStreamLine::ApplyOffset(double reference) {
+  if (reference != 0.0) {
+    const KxPoint offset = GetOffset();
+    const double res = GetCoordinateResolution();
+    settings.CenterX += pkTruncToInt(offset.x / reference * res);
+    settings.CenterY += pkTruncToInt(offset.y / reference * res);
+  }
+  savedSettings = settings;
+  return 1;
+}
 
 int32_t PKFilterStreamLine::GetPasteModeForLayer() const {
   const int32_t mode = settings.Color;

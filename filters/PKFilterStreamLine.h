@@ -53,6 +53,12 @@ public:
   // The layer-file and command record of the settings.
   void Serialize(KxArchive& ar) override;
   void CopyFrom(const PKFilter& source) override;
+  // "流线".
+  void GetName(KxString& out) const override;
+  // Adds the stored offset (at the reference resolution) to the centre,
+  // scaled to the coordinate resolution, and keeps the settings as the
+  // saved copy. Answers 1.
+  int ApplyOffset(double reference) override;
 
   // The paste mode as it applies to the layer: a 2-bit layer takes every
   // mode; other layers have no white, so white becomes black, white
@@ -66,6 +72,8 @@ public:
   void SetEditMode(int32_t mode) { m_nEditMode = mode; }
 
   _STREAMLINE_DATA settings;
+  // The settings as ApplyOffset left them.
+  _STREAMLINE_DATA savedSettings;
 
 private:
   PKLayer* m_pLayer = nullptr;

@@ -1,15 +1,27 @@
 #include "PKInvertLayer.h"
 
+#include <memory>
 #include <vector>
 
+#include "KxString.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxWaitCursor.h"
 #include "PKFilterSelection.h"
+#include "PKFiltersModule.h"
 #include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKRasterEditRecorder.h"
+#include "PKServices.h"
 
 namespace PKTOOL {
+
+namespace {
+constexpr uint32_t kInvertName = 15406;  // "阶调翻转"
+}  // namespace
 
 KxRect InvertLayerImage(PKPageDocument* page, PKLayer* layer) {
   KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
@@ -38,6 +50,26 @@ KxRect InvertLayerImage(PKPageDocument* page, PKLayer* layer) {
       }
   }
   return area;
+}
+
+int InvertLayer(PKPageDocument* page) {
+  if (!page) return 1;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKLayer* layer = view && view->GetCurrentLayer() ? view->GetCurrentLayer() : page->GetCurrentLayer();
+  if (!layer || !layer->GetImage()) return 1;
+  std::unique_ptr<PKRasterEditRecorder> step;
+  if (PKRasterEditRecorder* (*make)(PKPageDocument*, const char*, int) = pkServices().makeFilterStep) {
+    KxString name;
+    LoadFiltersString(name, kInvertName);
+    step.reset(make(page, name.GetStr(), 0));
+  }
+  // The step keeps the pixels before the change.
+  if (step) step->BeginEdit(layer);
+  const KxRect area = InvertLayerImage(page, layer);
+  if (step) step->FinishEdit(layer, area);
+  else if (!area.IsRectEmpty()) layer->MarkModified();
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
+  return 1;
 }
 
 }  // namespace PKTOOL

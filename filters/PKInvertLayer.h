@@ -15,4 +15,10 @@ class PKPageDocument;
 // null: no selection.
 KxRect InvertLayerImage(PKPageDocument* page, PKLayer* layer);
 
+// The invert filter on the current layer of the page's edit view: one undo
+// step "滤镜[阶调翻转]" (none when no pixel changed or no recorder is wired),
+// the layer marked modified and every view of the page redrawn. Answers 1;
+// a failure passes on.
+int InvertLayer(PKPageDocument* page);
+
 }  // namespace PKTOOL

@@ -355,7 +355,8 @@ void PKPageWindow::BeginEffectLines(int kind, int apply, int interactive) {
   auto* work = static_cast<PKBitmapLayer*>(owned.get());
   bool inserted = false;
   try {
-    work->SetEffectLine(filter.release());
+    PKFilter* lines = filter.release();
+    work->SetEffectLine(lines);
     array->InsertLayer(work, 1, array->IndexOf(current) + 1);
     owned.release();
     inserted = true;
@@ -367,22 +368,36 @@ void PKPageWindow::BeginEffectLines(int kind, int apply, int interactive) {
     const double resolution = doc->GetPageInfo()->GetBaseResolution();
     const KxPoint origin = view.GetFrameOrigin(resolution, 0);
     const KxSize canvas = view.GetCanvasSize(resolution, 0);
-    work->GetEffectLine()->SetOffset(origin.x, origin.y);
-    if (apply)
-      work->GetEffectLine()->Render(work, layer, KxRect(origin.x, origin.y, origin.x + canvas.cx, origin.y + canvas.cy),
-                                    resolution);
+    const KxRect area(origin.x, origin.y, origin.x + canvas.cx, origin.y + canvas.cy);
+    lines->SetOffset(origin.x, origin.y);
+    // The work layer previews the lines; the object goes to the current
+    // layer when the effect is applied.
+    lines->Begin(work, layer, lines, area, resolution);
+    if (apply) lines->Render(1, 0);
     if (interactive) {
       Host()->ShowPropertyPaletteFor(work, paletteMode);
       return;
     }
-    // Applied for good: the result replaces the current layer's image.
+    // Applied for good: the lines are drawn into the current layer as one
+    // undo step, and the current layer keeps the object.
     view.SetEffectLineMode(0);
-    if (work->GetImage() && current->GetImage()) current->GetImage()->CopyAll(work->GetImage());
+    lines->End();
     current->SetVisible(1);
-    current->MarkModified();
+    layer->SetEffectLine(work->DetachEffectLine());
     array->RemoveLayer(work, 1);
     inserted = false;
     view.PKPageView::SyncLayerArray();
+    lines->Begin(layer, nullptr, nullptr, area, resolution);
+    lines->BeginUndo(doc);
+    try {
+      lines->Render(0, 0);
+    } catch (...) {
+      lines->End();
+      throw;
+    }
+    lines->CommitUndo();
+    lines->End();
+    current->MarkModified();
     pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
     Host()->RefreshPropertyPalette();
   } catch (...) {

@@ -205,12 +205,12 @@ PKBitmapLayer* PKBitmapLayer::RasterizeEffectLines(PKLayerArray& array, const Kx
   copy->m_effectLine = lines;
   try {
     lines->SetOffset(m_effectOffset.x, m_effectOffset.y);
-    lines->SetState(0);
+    lines->SetCenterOnView(0);
     SetVisible(0);
     copy->SetVisible(1);
     array.InsertLayerAt(copy, 1, array.GetCurrentIndex() + 1, 0);
     made.release();
-    lines->Render(copy, this, target, resolution);
+    lines->Begin(copy, this, nullptr, target, resolution);
   } catch (...) {
     // Give the object back and drop the copy without deleting the object.
     copy->m_effectLine = nullptr;

@@ -3,15 +3,23 @@
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
 #include "PKDrawRequest.h"
+#include "PKGreyReducer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
 #include "PKLayerOutputRules.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageViewBase.h"
+#include "PKServices.h"
+
+#include <memory>
 
 namespace PKTOOL {
 
 namespace {
 
 constexpr int kScreen = 3;
+constexpr uint32_t kFinished = 1;
+constexpr uint32_t kDraft = 2;
 
 bool InOutputPreview(const PKPageViewBase* view) { return view && view->outputPreviewMode != 0; }
 
@@ -68,6 +76,81 @@ void PKRasterV3Layer::ConvertFromToneLayer(const PKToneLayer& tone) {
   // The tone layer screened its grey: so does the new layer.
   m_method = kScreen;
   InvalidateToneCaches();
+}
+
+void PKRasterV3Layer::CopyBasePropertiesTo(PKLayer& layer) const {
+  layer.SetMainColor(GetMainColor());
+  layer.SetSubColor(GetSubColor());
+  layer.SetOpacity(GetOpacity());
+  layer.SetVisible(IsVisible());
+  layer.SetBaseResolution(GetStoredBaseResolution());
+  const KxPoint at = GetPosition();
+  layer.SetPosition(at.x, at.y);
+  layer.SetActive(IsActive());
+  layer.SetColorMode(GetColorMode());
+  layer.SetPaletteColor(GetPaletteColor());
+  layer.SetFolderDepth(GetFolderDepth());
+}
+
+PKLayer* PKRasterV3Layer::ConvertToOldLayer() const {
+  KxVOffscreen* source = m_image;
+  const int depth = source ? source->GetBitCount() : m_bitDepth;
+  if (depth != 1 && depth != 2 && depth != 8) return nullptr;
+  const bool finished = m_outputAttribute == kFinished;
+  const double resolution = source ? source->GetResolution() : m_resolution;
+  const int width = source ? source->GetWidth() : m_width;
+  const int height = source ? source->GetHeight() : m_height;
+
+  if (depth == 8 && m_method == kScreen && !finished) {
+    std::unique_ptr<PKLayer> made(CreateLayer(kLayerTone, -1, m_pageInfo));
+    auto* tone = dynamic_cast<PKToneLayer*>(made.get());
+    if (!tone) return nullptr;
+    tone->CreateImage(width, height, 8, resolution, GetName().GetStr());
+    CopyBasePropertiesTo(*tone);
+    tone->SetOutputAttribute(m_outputAttribute);
+    tone->SetToneAreaColor(GetToneAreaColor());
+    tone->SetToneAreaOpacity(GetToneAreaOpacity());
+    // A default grey-image tone over the copied pixels; this layer's own
+    // tone parameters are not carried over.
+    tone->ResetGrayImage();
+    if (source && tone->GetImage()) tone->GetImage()->CopyAll(source);
+    return made.release();
+  }
+
+  // Output attribute and depth of the raster layer.
+  uint32_t attribute = kDraft;
+  int newDepth = 2;
+  if (depth == 8 && finished) {
+    attribute = kFinished;
+    newDepth = m_method == 1 || m_method == 2 ? 1 : 8;
+  } else if (depth == 1 && finished) {
+    attribute = kFinished;
+    newDepth = 1;
+  }
+  PKGreyReducer* reducer = pkServices().greyReducer;
+  const bool reduces = depth == 8 && newDepth != 8;
+  if (reduces && !reducer) return nullptr;
+
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerRaster, -1, m_pageInfo));
+  auto* raster = dynamic_cast<PKBitmapLayer*>(made.get());
+  if (!raster) return nullptr;
+  raster->CreateImage(width, height, newDepth, resolution, GetName().GetStr());
+  CopyBasePropertiesTo(*made);
+  made->SetOutputAttribute(attribute);
+  KxVOffscreen* target = made->GetImage();
+  if (!source || !target) return made.release();
+  if (!reduces) {
+    // 1 and 2 bits copy as they are (1 bit into 2 bits converts the
+    // depth); finished grey stays grey.
+    target->Copy(0, 0, width, height, source, 0, 0, 0);
+  } else if (m_method == 1) {
+    reducer->Threshold(target, source, m_threshold);
+  } else if (m_method == 2) {
+    reducer->OrderedDither(target, source);
+  } else {
+    reducer->ErrorDiffuse(target, source);
+  }
+  return made.release();
 }
 
 int PKRasterV3Layer::GetKindIconIndex() const {

@@ -23,6 +23,14 @@ public:
   // display fields, position, depth and resolution, its tone (now screening
   // this layer's image) and a copy of its whole image.
   void ConvertFromToneLayer(const PKToneLayer& tone);
+  // This layer as one of the older kinds, for readers that do not know this
+  // kind (the caller's): an 8-bit screened draft stays grey as a tone layer
+  // screening it with a default grey tone; everything else becomes a raster
+  // layer of 1 or 2 bits (8 bits for finished continuous grey and screened
+  // layers), its grey reduced as its method says by the pixel filter engine.
+  // Null for depths other than 1, 2 and 8, and for a reduction while no
+  // engine is wired. A failure deletes the half-made layer and passes on.
+  PKLayer* ConvertToOldLayer() const;
 
   int GetKindIconIndex() const override;
   int HasLayerSettings() const override { return GetLayerSettingsKind() != 0 ? 1 : 0; }
@@ -42,6 +50,8 @@ public:
   void WriteClassData(KxArchive& ar) override;
 
 private:
+  // The display fields, name, position and output attribute older kinds share.
+  void CopyBasePropertiesTo(PKLayer& layer) const;
   void CopyReductionTo(PKLayer* copy) const;
   // The draw of an 8-bit image: in an output preview, as the output settings
   // give (overMask: the reverse-area form, which the tone switch does not

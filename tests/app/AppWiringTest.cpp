@@ -27,6 +27,7 @@
 #include "PKDialogsWiring.h"
 #include "PKDocWindow.h"
 #include "PKFilterPaint.h"
+#include "PKFilterStep.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
@@ -36,6 +37,7 @@
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
 #include "PKPageWindow.h"
+#include "PKPixelFilterReducer.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
 #include "PKToneLayer.h"
@@ -98,6 +100,14 @@ TEST_F(WiredApp, ToneLayersTakeTheirTonesAndAreasFromTheirLibraries) {
   ASSERT_NE(tone, nullptr);
   EXPECT_NE(tone->GetLayerTone().GetToneObject(), nullptr);
   EXPECT_EQ(pkServices().findFillArea, &PKTOOL::pkFindFillArea);
+}
+
+// Filters below the commands record their undo steps through the commands,
+// and newer raster layers reduce their grey through the pixel filter engine
+// when they become older kinds.
+TEST_F(WiredApp, FilterStepsAndGreyReductionComeFromTheirLibraries) {
+  EXPECT_EQ(pkServices().makeFilterStep, &PKTOOL::pkMakeFilterStep);
+  EXPECT_NE(dynamic_cast<PKTOOL::PKPixelFilterReducer*>(pkServices().greyReducer), nullptr);
 }
 
 TEST_F(WiredApp, PageTemplateLibrariesAndTheBrowserStateGoWithThePreferences) {

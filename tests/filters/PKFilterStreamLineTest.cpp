@@ -7,8 +7,10 @@
 
 #include "KxArchiveMem.h"
 #include "KxException.h"
+#include "KxString.h"
 #include "PKBitmapLayer.h"
 #include "PKFilterStreamLine.h"
+#include "win32/codepage.h"
 
 using namespace PKTOOL;
 
@@ -107,4 +109,21 @@ TEST(StreamLineFilter, NewFiltersStartFromTheDefaultsAndCopyAnotherFilter) {
   b.CopyFrom(a);
   EXPECT_EQ(b.settings.LineCount, 40);
   EXPECT_STREQ(b.settings.Name, "rain");
+}
+
+TEST(StreamLineFilter, NameAndOffsetAppliedAtTheCoordinateResolution) {
+  PKFilterStreamLine filter;
+  KxString name;
+  filter.GetName(name);
+  EXPECT_EQ(pkAnsiToUtf8(name.GetStr()), "流线");
+  // Coordinates at 600 dpi; an offset of (10, -7) given at 350 dpi moves the
+  // centre by trunc(10 / 350 x 600) = 17 and trunc(-7 / 350 x 600) = -12.
+  filter.Begin(nullptr, nullptr, nullptr, KxRect(), 600);
+  filter.settings.CenterX = 100;
+  filter.settings.CenterY = 50;
+  filter.SetOffset(10, -7);
+  EXPECT_EQ(filter.ApplyOffset(350), 1);
+  EXPECT_EQ(filter.settings.CenterX, 117);
+  EXPECT_EQ(filter.settings.CenterY, 38);
+  EXPECT_EQ(filter.savedSettings.CenterX, 117);
 }

@@ -648,9 +648,11 @@ struct CornerEffect : PKFilter {
   uint32_t kind;
   uint32_t GetKind() const override { return kind; }
   void Serialize(KxArchive&) override {}
-  void CopyFrom(const PKFilter&) override {}
-  void Render(PKBitmapLayer* target, PKBitmapLayer*, const KxRect&, double) override {
-    target->GetImage()->RectFill(KxRect(0, 0, 4, 4), 0, 0xFF000000u);
+  int ApplyOffset(double) override { return 1; }
+  void GetName(KxString& out) const override { out = "corner"; }
+  void Render(int, int) override {
+    RestoreImage();
+    GetTargetLayer()->GetImage()->RectFill(KxRect(0, 0, 4, 4), 0, 0xFF000000u);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "KxException.h"
 #include "KxHandle.h"
 #include "KxRect.h"
+#include "KxString.h"
 #include "PKFilter.h"
 #include "PKLPIModule.h"
 #include "PKServices.h"
@@ -26,10 +27,14 @@ public:
       ar << value;
     }
   }
-  void Render(PKTOOL::PKBitmapLayer* target, PKTOOL::PKBitmapLayer*, const KxRect&, double) override {
+  void Begin(PKTOOL::PKBitmapLayer* target, PKTOOL::PKBitmapLayer* source, PKTOOL::PKFilter* attached,
+             const KxRect& area, double resolution) override {
     if (s_failOnRender) throw KxException(0x20010004, 0xFFFFFFFFu);
+    PKTOOL::PKFilter::Begin(target, source, attached, area, resolution);
     rendered = target;
   }
+  int ApplyOffset(double) override { return 1; }
+  void GetName(KxString& out) const override { out = "fake"; }
   void SetOffset(int32_t dx, int32_t dy) override { offsetX = dx, offsetY = dy; }
   void CopyFrom(const PKTOOL::PKFilter& source) override { value = static_cast<const FakeFilter&>(source).value; }
 

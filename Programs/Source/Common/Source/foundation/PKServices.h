@@ -27,6 +27,7 @@ class PKBrushRegistrationHost;
 class PKCommandHost;
 class PKFilter;
 class PKFrameWindowOpener;
+class PKGreyReducer;
 class PKCommandDialogHost;
 class PKLayer;
 class PKLayerPaletteProvider;
@@ -37,6 +38,7 @@ class PKPageFileServices;
 class PKPageServices;
 struct PKPageTemplateRoots;
 class PKPageWindowHost;
+class PKRasterEditRecorder;
 class PKRenderHost;
 class PKRulerManipulator;
 class PKSelectVectorEngine;
@@ -87,6 +89,15 @@ struct PKServices {
   PKTOOL::PKVectorFileConv* (*makeVectorFileConv)() = nullptr;
   PKTOOL::PKSelectVectorEngine* selectVectorEngine = nullptr;
   PKTOOL::PKFilter* (*makeFilter)(uint32_t kind) = nullptr;  // a layer's effect of a kind; none: no effects
+  // One undo step of a page's layer changed by a filter, named after the
+  // filter (wholeLayer 1: the layer kept whole before and after the change,
+  // else its changed pixels); the caller owns it. None: not recorded.
+  PKTOOL::PKRasterEditRecorder* (*makeFilterStep)(PKTOOL::PKPageDocument* page, const char* filterName,
+                                                 int wholeLayer) = nullptr;
+  // The pixel filter engine's reductions of 8-bit grey into 1 and 2 bits, as
+  // raster layers of the newer kind become the older kinds; none: such
+  // layers have no older counterpart.
+  PKTOOL::PKGreyReducer* greyReducer = nullptr;
   // The layer factory's maker of the ruler family (ruler, frame-line, perspective
   // and 3D ruler layers, grid and guide layers) by type code; none: the factory
   // makes no layer of those kinds.

@@ -1,0 +1,7 @@
+#include "PKGreyReducer.h"
+
+namespace PKTOOL {
+
+PKGreyReducer::~PKGreyReducer() = default;
+
+}  // namespace PKTOOL
