@@ -151,6 +151,18 @@ TEST_F(GaussBlurDialog, LowPrecisionPreviewsOnAReducedCopyAndCancelGivesTheExact
   EXPECT_EQ(reduced->GetResolution(), 150.0);
   EXPECT_EQ(reduced->GetImage()->GetWidth(), grey->GetImage()->GetWidth() / 4);
   EXPECT_FALSE(reduced->IsVisible());
+  {
+    // The copy holds the whole square at a quarter of its size.
+    KxVOffscreen* small = reduced->GetImage();
+    KxVOffscreenAutoLock lock(small, 0);
+    int inked = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        small->MoveCursor(x, y);
+        inked += small->Get8BitColor() != 0;
+      }
+    EXPECT_EQ(inked, 15 * 15);
+  }
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, PKWSharpOffFilterDlg::kPrecisionId)));
   EXPECT_EQ(::SendMessageA(::GetDlgItem(h, PKWSharpOffFilterDlg::kPrecisionId), CB_GETCURSEL, 0, 0), 0);
 
