@@ -21,6 +21,7 @@
 #include "PKWGroupLayerDlg.h"
 #include "PKWLevelFilterDlg.h"
 #include "PKWPosterizeDlg.h"
+#include "PKWSharpOffFilterDlg.h"
 #include "PKWThresholdDlg.h"
 #include "PKWToneCurveDlg.h"
 #include "PKWLayerPropertyDlg.h"
@@ -459,6 +460,27 @@ int PKAppCommandDialogs::RunToneFilterDialog(PKToneFilterDialogValues& v, int se
     default:
       return IDCANCEL;
   }
+}
+
+int PKAppCommandDialogs::RunGaussBlurDialog(double& rangeMm, PKPageDocument* page, int settingsOnly) {
+  std::unique_ptr<PKWSharpOffFilterDlg> fresh;
+  if (settingsOnly) fresh = std::make_unique<PKWSharpOffFilterDlg>();
+  else if (!m_gaussBlur) m_gaussBlur = std::make_unique<PKWSharpOffFilterDlg>();
+  PKWSharpOffFilterDlg& dialog = settingsOnly ? *fresh : *m_gaussBlur;
+  dialog.m_dBlurRange = rangeMm;
+  dialog.m_bBoxMode = 0;
+  dialog.m_bSettingsOnly = settingsOnly ? 1 : 0;
+  dialog.m_pPage = page;
+  if (dialog.RunLoop(kxwGetMainWnd(), 0) != IDOK) return IDCANCEL;
+  rangeMm = dialog.GetBlurRange();
+  return IDOK;
+}
+
+int PKAppCommandDialogs::BlurCurrentLayer(PKPageDocument* page, double rangeMm) {
+  if (!m_gaussBlur) m_gaussBlur = std::make_unique<PKWSharpOffFilterDlg>();
+  m_gaussBlur->m_dBlurRange = rangeMm;
+  m_gaussBlur->m_bBoxMode = 0;
+  return m_gaussBlur->BlurCurrentLayer(page);
 }
 
 }  // namespace PKTOOL

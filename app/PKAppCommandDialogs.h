@@ -15,6 +15,7 @@ namespace PKTOOL {
 class PKWContrastDlg;
 class PKWLevelFilterDlg;
 class PKWPosterizeDlg;
+class PKWSharpOffFilterDlg;
 class PKWThresholdDlg;
 class PKWToneCurveDlg;
 
@@ -74,6 +75,10 @@ public:
   // The tone-filter dialogs: the program's one long-lived instance of each
   // (made at the first run), or a fresh one for a settings-only edit.
   int RunToneFilterDialog(PKToneFilterDialogValues& values, int settingsOnly) override;
+  // The long-lived Gaussian blur dialog (made at the first run), or a fresh
+  // one for settings only; the same dialog blurs without being shown.
+  int RunGaussBlurDialog(double& rangeMm, PKPageDocument* page, int settingsOnly) override;
+  int BlurCurrentLayer(PKPageDocument* page, double rangeMm) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.
@@ -88,6 +93,7 @@ private:
   std::unique_ptr<PKWLevelFilterDlg> m_levels;
   std::unique_ptr<PKWThresholdDlg> m_threshold;
   std::unique_ptr<PKWPosterizeDlg> m_posterize;
+  std::unique_ptr<PKWSharpOffFilterDlg> m_gaussBlur;
 };
 
 }  // namespace PKTOOL

@@ -256,6 +256,13 @@ PKLPIModule* PKAppCommandHost::FindPlugIn(int32_t kindWord, KxString* name, int3
   return module;
 }
 
+int PKAppCommandHost::FilterPageWindowLayer(void* window, int operation, int strong) {
+  PKDocWindow* w = AsDocWindow(window);
+  if (!w || w->kind != PKWindow::kPageWindow) return 0;
+  auto* page = static_cast<PKPageWindow*>(w);
+  return operation ? page->ApplySharpen(strong) : page->ApplyBlur(strong);
+}
+
 int PKAppCommandHost::RunFilterPlugIn(PKLPIModule* module, PKCommandContext&) {
   auto* filter = dynamic_cast<::PKLPIModule*>(module);
   if (!filter || !filter->CanRunOnCurrentLayer()) return 0;

@@ -63,6 +63,8 @@ public:
   // and run on the current layer of the top page window as one undo step.
   PKLPIModule* FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) override;
   int RunFilterPlugIn(PKLPIModule* module, PKCommandContext& context) override;
+  // Through the page window's own blur and sharpen.
+  int FilterPageWindowLayer(void* window, int operation, int strong) override;
   // Scrolls the story window to the entry's spread and repaints its list.
   void ShowStoryEntry(void* window, int entry) override;
   // Opening a story's page opens the first selected page in a page window;

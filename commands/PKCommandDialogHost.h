@@ -214,6 +214,16 @@ public:
   // values read back, else IDCANCEL. The base has no dialog and cancels.
   virtual int RunToneFilterDialog(PKToneFilterDialogValues& /*values*/, int /*settingsOnly*/) { return 2; }
 
+  // The Gaussian blur dialog with the range in mm. Without settingsOnly it is
+  // the program's long-lived dialog over page (null: the active page), which
+  // previews and on OK blurs the current layer as one undo step itself; with
+  // settingsOnly a fresh dialog only edits the range. IDOK with the range
+  // read back, else IDCANCEL. The base has no dialog and cancels.
+  virtual int RunGaussBlurDialog(double& /*rangeMm*/, PKPageDocument* /*page*/, int /*settingsOnly*/) { return 2; }
+  // The Gaussian blur of the page's current layer by the range without a
+  // dialog, as one undo step; 1 when the step was stored. The base blurs nothing.
+  virtual int BlurCurrentLayer(PKPageDocument* /*page*/, double /*rangeMm*/) { return 0; }
+
   // ---- Image export ----
   // The page export dialog (a page document) or the story export dialog (a
   // story, which also edits the target: files, folder and pages) over the

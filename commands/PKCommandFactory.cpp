@@ -79,6 +79,7 @@
 #include "PKCommandStoryTombowChange.h"
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandFilterTone.h"
+#include "PKCommandFilterBlur.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"

@@ -49,6 +49,10 @@ public:
   // Runs a filter plug-in on the context's current layer with its dialog;
   // 1 when it ran. The base has no plug-in host and answers 0.
   virtual int RunFilterPlugIn(PKLPIModule* module, PKCommandContext& context);
+  // The page window's blur (operation 0) or sharpen (1) of its current
+  // layer, normal or strong, with its own undo step; 1 when the layer
+  // changed. The base changes nothing.
+  virtual int FilterPageWindowLayer(void* /*window*/, int /*operation*/, int /*strong*/) { return 0; }
 
   // The application's stop request and busy flags.
   virtual int IsStopRequested() { return m_stopRequested; }

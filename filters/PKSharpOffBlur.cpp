@@ -29,6 +29,7 @@ void PKSharpOffBlur::ImageDeleter::operator()(KxVOffscreen* image) const { KxVOf
 PKSharpOffBlur::~PKSharpOffBlur() = default;
 
 void PKSharpOffBlur::ReleaseBuffers() {
+  m_previewRunning = 0;
   m_work.reset();
   m_converted.reset();
   m_area = KxRect();
@@ -93,23 +94,72 @@ int PKSharpOffBlur::PrepareBuffers(PKLayer* layer) {
   return 1;
 }
 
-int PKSharpOffBlur::RunBlur(int boxSize) {
-  if (!m_work || m_area.IsRectEmpty() || !m_layer || !m_layer->GetImage()) return 0;
-  KxVOffscreen* image = m_layer->GetImage();
+void PKSharpOffBlur::SetKernel(int boxSize) {
   if (boxMode && boxSize != -1) {
     m_work->SetBoxSize(boxSize);
   } else {
     const int pixels = KxLength(blurRange, KxLength::kUnitMillimeter).GetAsPixel(m_layer->GetResolution());
     m_work->SetRadius(pixels * 0.5);
   }
-  KxWaitCursor wait;
-  if (!m_work->ProcessAll()) return 0;
+}
+
+int PKSharpOffBlur::CopyResultIntoLayer() {
+  KxVOffscreen* image = m_layer->GetImage();
   if (!m_converted) return m_work->CopyResult(image);
   if (!m_work->CopyResult(m_converted.get())) return 0;
   KxRect rect(m_area.left - 256, m_area.top - 256, m_area.right + 256, m_area.bottom + 256);
   rect.IntersectRect(rect, KxRect(0, 0, m_converted->GetWidth(), m_converted->GetHeight()));
   WriteBack(image, m_converted.get(), m_layer, rect);
   return 1;
+}
+
+int PKSharpOffBlur::RunBlur(int boxSize) {
+  m_previewRunning = 0;
+  if (!m_work || m_area.IsRectEmpty() || !m_layer || !m_layer->GetImage()) return 0;
+  SetKernel(boxSize);
+  KxWaitCursor wait;
+  if (!m_work->ProcessAll()) return 0;
+  return CopyResultIntoLayer();
+}
+
+int PKSharpOffBlur::StartPreview(int boxSize) {
+  m_previewRunning = 0;
+  if (!m_work || m_area.IsRectEmpty() || !m_layer || !m_layer->GetImage()) return 0;
+  SetKernel(boxSize);
+  m_blockCount = m_work->GetBlockCount();
+  m_nextBlock = 0;
+  m_pass = 1;
+  m_previewRunning = 1;
+  PreviewNextBlock();
+  return 1;
+}
+
+int PKSharpOffBlur::PreviewNextBlock() {
+  if (!m_previewRunning || !m_work) return 0;
+  if (m_nextBlock >= m_blockCount) {
+    if (m_pass == 0) {
+      m_previewRunning = 0;
+      CopyResultIntoLayer();
+      return 0;
+    }
+    m_pass = 0;
+    m_nextBlock = 0;
+    if (m_blockCount == 0) return PreviewNextBlock();
+  }
+  KxVOffscreen* image = m_layer->GetImage();
+  const int index = m_nextBlock++;
+  if (m_converted) {
+    m_work->ProcessBlock(m_converted.get(), index, m_pass);
+    WriteBack(image, m_converted.get(), m_layer, m_work->GetBlockLayerRect(index));
+  } else {
+    m_work->ProcessBlock(image, index, m_pass);
+  }
+  return 1;
+}
+
+void PKSharpOffBlur::FinishPreview() {
+  while (PreviewNextBlock()) {
+  }
 }
 
 void PKSharpOffBlur::WriteBack(KxVOffscreen* target, KxVOffscreen* converted, PKLayer* layer, const KxRect& rect) {

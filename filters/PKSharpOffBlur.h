@@ -1,9 +1,12 @@
 // The blur of a page's raster layer as the Gaussian blur and the plain and
 // strong blurs run it: the work buffers (a converted copy for 1- and 2-bit
 // layers, which the engine cannot blur directly, and for a selection), the
-// whole run and the write back, which dithers 1- and 2-bit results and keeps
-// the pixels the selection leaves out. The Gaussian blur dialog owns one of
-// these for its preview; the blur commands run one without a dialog.
+// whole run, the progressive run of the preview (one block at a time, first
+// every block's vertical pass, then every block's horizontal one, each block
+// shown in the layer as it is done) and the write back, which dithers 1- and
+// 2-bit results and keeps the pixels the selection leaves out. The Gaussian
+// blur dialog owns one of these for its preview; the blur commands run one
+// without a dialog.
 #pragma once
 
 #include <memory>
@@ -31,10 +34,28 @@ public:
   // The whole blur into the layer: box size -1 the Gaussian kernel of the blur
   // range, else that box size in box mode. 1 when it ran.
   int RunBlur(int boxSize);
+  // The progressive run with the kernel RunBlur would take: the first block
+  // of the first pass is done and shown. 0 when nothing was prepared.
+  int StartPreview(int boxSize);
+  // The next block of the progressive run into the layer; after the last
+  // block of the second pass the whole result is copied in and the run is
+  // finished. 1 while blocks remain, 0 once finished (or without a run).
+  int PreviewNextBlock();
+  int IsPreviewRunning() const { return m_previewRunning; }
+  // Leaves the progressive run where it is (the layer keeps what it shows).
+  void StopPreview() { m_previewRunning = 0; }
+  // Every remaining block and the result at once.
+  void FinishPreview();
   // Blurred pixels of rect from the converted image into the layer's image,
   // converted to its depth, inside the selection.
   void WriteBack(KxVOffscreen* target, KxVOffscreen* converted, PKLayer* layer, const KxRect& rect);
   void ReleaseBuffers();
+
+  void SetPage(PKPageDocument* page) { m_page = page; }
+  PKLayer* GetLayer() const { return m_layer; }
+  const KxRect& GetArea() const { return m_area; }
+  KxVOffscreen* GetConvertedImage() const { return m_converted.get(); }
+  int HasWork() const { return m_work ? 1 : 0; }
 
   double blurRange = 2.0;  // millimetres
   int boxMode = 0;
@@ -43,11 +64,21 @@ private:
   struct ImageDeleter {
     void operator()(KxVOffscreen* image) const;
   };
+  void SetKernel(int boxSize);
+  // The work's result over the area grown by 256, into the layer.
+  int CopyResultIntoLayer();
+
   PKPageDocument* m_page;
   PKLayer* m_layer = nullptr;
   KxRect m_area;
   std::unique_ptr<KxVOffscreen, ImageDeleter> m_converted;
   std::unique_ptr<PKGaussBlurWork> m_work;
+  // The progressive run: blocks of the work, the next one, the pass (1 the
+  // first, 0 the second).
+  int m_blockCount = 0;
+  int m_nextBlock = 0;
+  int m_pass = 1;
+  int m_previewRunning = 0;
 };
 
 }  // namespace PKTOOL

@@ -15,6 +15,7 @@
 #include "PKCommandTable.h"
 #include "PKDoItem.h"
 #include "PKBitmapLayer.h"
+#include "PKBitmapLayerBackup.h"
 #include "PKFilter.h"
 #include "PKUndoManager.h"
 #include "PKEditContext.h"
@@ -45,6 +46,14 @@ ImagePtr CopyImage(KxVOffscreen* image) {
   return ImagePtr(image->CreateAndCopyAll(), [](KxVOffscreen* o) { KxVOffscreen::DeleteOffscreen(o); });
 }
 
+// The page's copy of the layer takes its pixels again after a recorded
+// change, so that the next filter starts from them.
+void FollowBackup(PKPageDocument* doc, PKLayer* layer) {
+  PKBitmapLayerBackup* backup = doc->GetLayerBackup();
+  if (backup && backup->GetLayerId() == layer->GetId() && layer->GetImage())
+    backup->UpdateRect(layer, 0, 0, layer->GetImage()->GetWidth(), layer->GetImage()->GetHeight());
+}
+
 // The whole image of a raster layer before and after a filter, put back by
 // layer id in the page's active layer array. The images are shared so that
 // the caller can still roll the layer back when the undo manager refuses
@@ -66,6 +75,10 @@ private:
     if (!layer || !layer->GetImage()) return 0;
     layer->GetImage()->CopyAll(image);
     layer->MarkModified();
+    // The page's copy of the layer follows (the next filter starts from
+    // these pixels) and the page shows them.
+    FollowBackup(m_doc, layer);
+    pkGetPageServices()->UpdatePageViews(m_doc, 1, 0, 0, 0);
     return 1;
   }
   PKPageDocument* m_doc;
@@ -452,6 +465,7 @@ int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filte
     auto item = std::make_unique<LayerImageItem>(doc, layer, before, CopyImage(layer->GetImage()));
     item->SetName(name.GetStr());
     undo->AddItem(item.release(), nullptr);  // deletes the item when it throws
+    FollowBackup(doc, layer);
   } catch (...) {
     rollBack();
     pkAlertCaughtException(kxwGetMainWnd());

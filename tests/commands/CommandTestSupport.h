@@ -124,6 +124,17 @@ public:
     return materialAnswer;
   }
   void RefreshMaterialPalette() override { ++materialRefreshes; }
+  int FilterPageWindowLayer(void* window, int operation, int strong) override {
+    pageFilters.push_back({window != nullptr, operation, strong});
+    return pageFilterAnswer;
+  }
+  struct PageFilter {
+    bool window;
+    int operation, strong;
+    bool operator==(const PageFilter&) const = default;
+  };
+  std::vector<PageFilter> pageFilters;
+  int pageFilterAnswer = 0;
 
   struct PlugIn {
     std::string name;

@@ -1,0 +1,34 @@
+#include "PKCommandSettingsDataFilterGaussBlur.h"
+
+#include "KxArchive.h"
+#include "KxString.h"
+#include "PKCommandStrings.h"
+
+namespace PKTOOL {
+
+void PKCommandSettingsDataFilterGaussBlur::Describe(KxString& out, int line) {
+  if (line != 0) {
+    out.Empty();
+    return;
+  }
+  KxString format;
+  LoadCommandString(format, 18319);
+  out.Format(format.GetStr(), blurRange);
+}
+
+void PKCommandSettingsDataFilterGaussBlur::CopyFrom(const PKCommandSettingsDataBase& other) {
+  if (const auto* o = dynamic_cast<const PKCommandSettingsDataFilterGaussBlur*>(&other)) blurRange = o->blurRange;
+}
+
+void PKCommandSettingsDataFilterGaussBlur::Serialize(KxArchive& ar) {
+  PKCommandSettingsDataBase::Serialize(ar);
+  ar.BeginSection();
+  if (ar.IsLoading())
+    ar >> blurRange;
+  else
+    ar << blurRange;
+  ar.EndSection();
+  PatchLength(ar);
+}
+
+}  // namespace PKTOOL
