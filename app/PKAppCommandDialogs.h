@@ -74,6 +74,9 @@ public:
   // The tone-filter dialogs: the program's one long-lived instance of each
   // (made at the first run), or a fresh one for a settings-only edit.
   int RunToneFilterDialog(PKToneFilterDialogValues& values, int settingsOnly) override;
+  int RunMosaicFilterDialog(double& cellSizeMm) override;
+  int ApplyMosaicFilter(PKPageDocument* page, int cellPixels) override;
+  int RunSHDFilterDialog(PKSHDFilterDialogValues& values) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

@@ -77,6 +77,8 @@
 #include "PKCommandStoryTombowChange.h"
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandFilterTone.h"
+#include "PKCommandFilterMosaic.h"
+#include "PKCommandFilterSHD.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"
