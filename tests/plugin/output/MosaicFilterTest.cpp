@@ -15,6 +15,7 @@
 #include "PKMosaicFilter.h"
 #include "PKServices.h"
 #include "PKToneEngine.h"
+#include "PKSelectArea.h"
 #include "PKToneLayer.h"
 #include "PkImage.h"
 
@@ -168,6 +169,29 @@ TEST_F(MosaicFilter, TheAreaIsTheWholePageAndTheLayerIsOneUndoStep) {
   EXPECT_EQ(doc.Redo(), 1);
   EXPECT_EQ(doc.GetLayers().GetCount(), before + added);
   EXPECT_NE(NewToneLayer(doc, before), nullptr);
+}
+
+TEST_F(MosaicFilter, WithASelectionTheAreaIsExactlyTheSelectedPixels) {
+  PKPageDocument doc;
+  MakeCellPage(doc, 64, 40, 4);
+  doc.GetSelectArea()->CreateLayers(nullptr, &doc, 64, 40, 600.0);
+  doc.GetSelectArea()->GetLayer()->GetImage()->RectFill(KxRect(10, 5, 30, 25), 0, 0xFF000000u);
+  doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 64, 40));
+  const int before = doc.GetLayers().GetCount();
+  ASSERT_EQ(ApplyMosaicFilter(&doc, 4), 1);
+  PKToneLayer* layer = NewToneLayer(doc, before);
+  ASSERT_NE(layer, nullptr);
+  KxVOffscreen* area = layer->GetImage();
+  KxVOffscreenAutoLock lock(area, 0);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) {
+      area->MoveCursor(x, y);
+      const bool selected = x >= 10 && x < 30 && y >= 5 && y < 25;
+      (selected ? inside : outside) += area->Get1BitColor() ? 1 : 0;
+    }
+  EXPECT_EQ(inside, 20 * 20);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST(MosaicBlocks, PreviewBlockLayout) {

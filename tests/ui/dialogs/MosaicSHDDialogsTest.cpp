@@ -69,7 +69,8 @@ TEST_F(FilterDialogs, SHDOffersThePagesResolutionsAndEnablesTheThresholdForTypeZ
   dialog.m_resolution = 5000;  // above every choice: the last one is selected
   dialog.m_type = 1;
   dialog.m_threshold = 90;
-  int items = 0, selected = -1, thresholdOn = -1, buttonOn = -1, onAfterType0 = -1, offAfterType2 = -1;
+  int items = 0, selected = -1, thresholdOn = -1, buttonOn = -1, onAfterType0 = -1, offAfterType1 = -1,
+      offAfterType2 = -1;
   std::string threshold;
   PkModalDriver driver;
   driver
@@ -89,6 +90,8 @@ TEST_F(FilterDialogs, SHDOffersThePagesResolutionsAndEnablesTheThresholdForTypeZ
                    choose(0);
                    onAfterType0 = IsWindowEnabled(GetDlgItem(d, PKWSHDFilterDlg::kThresholdId));
                    SetDlgItemTextA(d, PKWSHDFilterDlg::kThresholdId, "200");
+                   choose(1);
+                   offAfterType1 = IsWindowEnabled(GetDlgItem(d, PKWSHDFilterDlg::kThresholdButtonId));
                    choose(2);
                    offAfterType2 = IsWindowEnabled(GetDlgItem(d, PKWSHDFilterDlg::kThresholdId));
                    SendMessageA(resolution, CB_SETCURSEL, 0, 0);
@@ -101,6 +104,7 @@ TEST_F(FilterDialogs, SHDOffersThePagesResolutionsAndEnablesTheThresholdForTypeZ
   EXPECT_FALSE(buttonOn);
   EXPECT_EQ(threshold, "90");
   EXPECT_TRUE(onAfterType0);
+  EXPECT_FALSE(offAfterType1);
   EXPECT_FALSE(offAfterType2);
   // Type 2 leaves the threshold disabled; it is still read back.
   EXPECT_EQ(dialog.m_type, 2);
