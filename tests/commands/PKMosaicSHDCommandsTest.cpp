@@ -12,6 +12,9 @@
 #include "KxArchiveMem.h"
 #include "KxVOffscreenAutoLock.h"
 #include "LayerDump.h"
+#include "PKAction.h"
+#include "PKActionItem.h"
+#include "RecordingPalette.h"
 #include "PKCommandFilterMosaic.h"
 #include "PKCommandFilterSHD.h"
 #include "PKCommandSettingsDataFilterMosaic.h"
@@ -225,6 +228,55 @@ TEST_F(MosaicSHDTest, SHDConvertsAtTheOutputResolutionOrLeavesAnEmptyLayerOfThat
     EXPECT_LE(inked, int(high * 160 * 160)) << kind;
     EXPECT_EQ(outside, 0) << kind;
   }
+}
+
+class MosaicSHDActionTest : public MosaicSHDTest {
+protected:
+  RecordingPalette recording{host, "shdactions", "shd"};
+};
+
+TEST_F(MosaicSHDActionTest, RecordedStepsReplayWithoutDialogsUnlessTheResolutionIsNotOffered) {
+  PKLayer* source = AddLayer(2, kLayerRasterV3);
+  Fill2Bit(source, KxRect(10, 10, 60, 40), KxVOffscreen::cbBlack2Bit);
+  recording.Record(1);
+  dialogs.shdResult = PKSHDFilterDialogValues{600, 300, 1, 127};
+  ASSERT_EQ(Run(kNumFilterSHD), 1);
+  page.doc->SetCurrentLayer(source);
+  page.view.SyncLayerArray();
+  dialogs.mosaicResult = 3.0;
+  ASSERT_EQ(Run(kNumFilterMosaic), 1);
+  recording.Record(0);
+  PKAction* action = recording.Action();
+  ASSERT_EQ(action->GetCount(), 2);
+  auto* shd = dynamic_cast<PKCommandSettingsDataFilterSHD*>(action->GetItem(0)->command->GetSettings());
+  auto* mosaic = dynamic_cast<PKCommandSettingsDataFilterMosaic*>(action->GetItem(1)->command->GetSettings());
+  ASSERT_NE(shd, nullptr);
+  ASSERT_NE(mosaic, nullptr);
+  EXPECT_EQ(shd->outputResolution, 300);
+  EXPECT_EQ(shd->kind, 1);
+  EXPECT_EQ(shd->baseResolution, 600);
+  EXPECT_DOUBLE_EQ(mosaic->blockSize, 3.0);
+
+  // Played back: no dialog, the recorded values.
+  const size_t shdAsked = dialogs.shdOpened.size(), mosaicAsked = dialogs.mosaicOpened.size();
+  page.doc->SetCurrentLayer(source);
+  page.view.SyncLayerArray();
+  recording.palette->Select(0, -1);
+  recording.palette->PlayActions();
+  EXPECT_EQ(dialogs.shdOpened.size(), shdAsked);
+  EXPECT_EQ(dialogs.mosaicOpened.size(), mosaicAsked);
+  EXPECT_EQ(dialogs.applied.back(), 71);  // 3 mm at 600 dpi
+  EXPECT_EQ(page.doc->GetCurrentLayer()->GetImage()->GetResolution(), 300.0);
+
+  // A resolution this page does not offer: the dialog opens with the last-used values.
+  shd->outputResolution = 777;
+  PKCommandFilterSHD::s_lastResolution = 150;
+  page.doc->SetCurrentLayer(source);
+  page.view.SyncLayerArray();
+  recording.palette->Select(0, -1);
+  recording.palette->PlayActions();
+  ASSERT_EQ(dialogs.shdOpened.size(), shdAsked + 1);
+  EXPECT_EQ(dialogs.shdOpened.back().resolution, 150);
 }
 
 }  // namespace
