@@ -229,4 +229,18 @@ TEST(MosaicBlocks, PreviewBlockLayout) {
   block.Unlock();
 }
 
+TEST(MosaicBlocks, GreyJpegEncodingFailsCleanlyWhenItDoesNotFit) {
+  // Rows of 5 pixels padded to 8 bytes.
+  std::vector<uint8_t> rows(8 * 4, 128);
+  std::vector<uint8_t> buffer(4096);
+  uint32_t size = 99;
+  ASSERT_EQ(EncodeGreyJpeg(4, 5, rows.data(), 95, uint32_t(buffer.size()), buffer.data(), size), 1);
+  EXPECT_GT(size, 100u);
+  EXPECT_EQ(buffer[0], 0xFF);
+  EXPECT_EQ(buffer[1], 0xD8);
+  // A buffer too small for the stream: 0 and no byte count.
+  EXPECT_EQ(EncodeGreyJpeg(4, 5, rows.data(), 95, 16, buffer.data(), size), 0);
+  EXPECT_EQ(size, 0u);
+}
+
 }  // namespace
