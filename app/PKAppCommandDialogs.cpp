@@ -34,6 +34,9 @@
 #include "PKWSelectAreaSpecificMonochromeDlg.h"
 #include "PKWPageTemplateDlg.h"
 #include "PKWTombowMergeDlg.h"
+#include "PKMosaicFilter.h"
+#include "PKWMosaicFilterDlg.h"
+#include "PKWSHDFilterDlg.h"
 #include "PKWRulerChangeDlg.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppHost.h"
@@ -481,6 +484,30 @@ int PKAppCommandDialogs::BlurCurrentLayer(PKPageDocument* page, double rangeMm) 
   m_gaussBlur->m_dBlurRange = rangeMm;
   m_gaussBlur->m_bBoxMode = 0;
   return m_gaussBlur->BlurCurrentLayer(page);
+// ---- Mosaic and SHD filters ----
+
+int PKAppCommandDialogs::RunMosaicFilterDialog(double& cellSizeMm) {
+  PKWMosaicFilterDlg dialog(cellSizeMm);
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  cellSizeMm = dialog.GetCellSize();
+  return IDOK;
+}
+
+int PKAppCommandDialogs::ApplyMosaicFilter(PKPageDocument* page, int cellPixels) {
+  return PKTOOL::ApplyMosaicFilter(page, cellPixels);
+}
+
+int PKAppCommandDialogs::RunSHDFilterDialog(PKSHDFilterDialogValues& values) {
+  PKWSHDFilterDlg dialog;
+  dialog.m_baseResolution = values.baseResolution;
+  dialog.m_resolution = values.resolution;
+  dialog.m_type = values.type;
+  dialog.m_threshold = values.threshold;
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.resolution = dialog.m_resolution;
+  values.type = dialog.m_type;
+  values.threshold = dialog.m_threshold;
+  return IDOK;
 }
 
 }  // namespace PKTOOL

@@ -79,6 +79,9 @@ public:
   // one for settings only; the same dialog blurs without being shown.
   int RunGaussBlurDialog(double& rangeMm, PKPageDocument* page, int settingsOnly) override;
   int BlurCurrentLayer(PKPageDocument* page, double rangeMm) override;
+  int RunMosaicFilterDialog(double& cellSizeMm) override;
+  int ApplyMosaicFilter(PKPageDocument* page, int cellPixels) override;
+  int RunSHDFilterDialog(PKSHDFilterDialogValues& values) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

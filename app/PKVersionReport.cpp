@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "PKApp.h"
+#include "PKComponentFileOrder.h"
 #include "win32/shell.h"
 
 namespace PKTOOL {
@@ -20,10 +21,6 @@ std::string NameOf(const KxFilePath& path) {
   KxString name;
   path.GetFileName(name);
   return name.GetStr();
-}
-
-bool StartsNoCase(const std::string& s, const char* prefix) {
-  return strncasecmp(s.c_str(), prefix, std::strlen(prefix)) == 0;
 }
 
 // A text of the program's string table, in the program's code page.
@@ -42,21 +39,13 @@ bool IsSystemLibrary(const std::string& path) {
 }  // namespace
 
 int PKVersionReport::GetComponentGroup(const char* fileName) {
-  const std::string name = fileName ? fileName : "";
-  if (StartsNoCase(name, "pkw") || StartsNoCase(name, "libpkw")) return 0;
-  if (StartsNoCase(name, "qzw") || StartsNoCase(name, "libqzw")) return 1;
-  if (!strcasecmp(name.c_str(), "zlib.dll") || !strcasecmp(name.c_str(), "ijl15.dll")) return 2;
-  const KxFilePath path(name.c_str());
-  if (path.IsExtensionFile("qsl")) return 3;
-  if (path.IsExtensionFile("qfl")) return 4;
-  return 5;
+  return GetComponentFileRank(KxFilePath(fileName ? fileName : ""));
 }
 
 bool PKVersionReport::CompareComponents(const KxFilePath& a, const KxFilePath& b) {
-  const std::string na = NameOf(a), nb = NameOf(b);
-  const int ga = GetComponentGroup(na.c_str()), gb = GetComponentGroup(nb.c_str());
-  if (ga != gb) return ga < gb;
-  return std::strcmp(na.c_str(), nb.c_str()) < 0;
+  const KxFilePath* pa = &a;
+  const KxFilePath* pb = &b;
+  return CompareComponentFiles(&pa, &pb) != 0;
 }
 
 void PKVersionReport::SortComponents(std::vector<KxFilePath>& files) {

@@ -113,6 +113,17 @@ struct PKToneFilterDialogValues {
   int32_t preview = 0;  // the dialog's preview switch, read back after OK
 };
 
+// The SHD dialog's values: the page's base resolution (which decides the
+// resolutions offered; never changed), and the output resolution, the
+// binarisation type (0 threshold, 1 virtual tone, 2 error diffusion) and the
+// threshold, in and, after OK, out.
+struct PKSHDFilterDialogValues {
+  int32_t baseResolution = 600;
+  int32_t resolution = 600;
+  int32_t type = 0;
+  int32_t threshold = 127;
+};
+
 class PKCommandDialogHost {
 public:
   // Forms of the new-layer dialog's mode argument.
@@ -223,6 +234,17 @@ public:
   // The Gaussian blur of the page's current layer by the range without a
   // dialog, as one undo step; 1 when the step was stored. The base blurs nothing.
   virtual int BlurCurrentLayer(PKPageDocument* /*page*/, double /*rangeMm*/) { return 0; }
+  // ---- Mosaic and SHD filters ----
+  // The mosaic dialog over the main window: the cell size in mm in and, after
+  // IDOK, the confirmed one out; else IDCANCEL. The base cancels.
+  virtual int RunMosaicFilterDialog(double& /*cellSizeMm*/) { return 2; }
+  // The mosaic of the page for cells of cellPixels base-resolution pixels, as
+  // a new tone layer with its own undo step; 1 when it was added. The base
+  // adds nothing.
+  virtual int ApplyMosaicFilter(PKPageDocument* /*page*/, int /*cellPixels*/) { return 0; }
+  // The SHD dialog over the main window; IDOK with the values read back,
+  // else IDCANCEL. The base cancels.
+  virtual int RunSHDFilterDialog(PKSHDFilterDialogValues& /*values*/) { return 2; }
 
   // ---- Image export ----
   // The page export dialog (a page document) or the story export dialog (a

@@ -80,6 +80,8 @@
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandFilterTone.h"
 #include "PKCommandFilterBlur.h"
+#include "PKCommandFilterMosaic.h"
+#include "PKCommandFilterSHD.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"

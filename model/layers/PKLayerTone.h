@@ -72,6 +72,9 @@ public:
   virtual void SetPatternData(const KxHandle& /*pattern*/, const KxHandle& /*thumbnail*/, int kind) {
     m_values.kind = kind;
   }
+  // The magnification of a pattern tone's image, in percent (100: one
+  // pattern pixel per pixel of the page's base resolution).
+  virtual void SetPatternScale(double /*percent*/) {}
   // An image template (kind 5): the tone takes both images over (deleting
   // them without the screen-tone library).
   virtual void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask);

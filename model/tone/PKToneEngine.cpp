@@ -105,6 +105,11 @@ void PKToneLayerTone::SetPatternData(const KxHandle& pattern, const KxHandle& th
   InvalidateCaches();
 }
 
+void PKToneLayerTone::SetPatternScale(double percent) {
+  m_tone.scale = percent;
+  InvalidateCaches();
+}
+
 void PKToneLayerTone::SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) {
   m_tone.SetImageTemplate(image, mask);
   InvalidateCaches();

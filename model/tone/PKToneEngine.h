@@ -33,6 +33,7 @@ public:
   void SetDescription(const char* text) override;
   void SetGradationValues(const PKToneGradationValues& values) override;
   void SetPatternData(const KxHandle& pattern, const KxHandle& thumbnail, int kind) override;
+  void SetPatternScale(double percent) override;
   void SetImageTemplate(KxVOffscreen* image, KxVOffscreen* mask) override;
   void SetVectorTemplate(KxVOffscreen* image, KxVOffscreen* mask) override;
   void Assign(const PKLayerTone& other) override;

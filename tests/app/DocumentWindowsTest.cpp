@@ -278,7 +278,7 @@ TEST_F(DocumentWindows, CommandsAreEnabledByTheRulesOfTheirRows) {
       {kCmdWindowPixelSize, kMenuGroupWindow, 0, 1, 1, 1, 0},  // Shown, Page
       {kCmdSelectVectorCut, kMenuGroupSelect, 0, 1, 1, 1, 0},  // Shown, Page
       {kCmdFileRead2DRX, kMenuGroupFile, 0, 1, 1, 0, 0},       // Shown, NoQuickMask
-      {kCmdFilterMosaic, kMenuGroupFilter, 0, 0, 0, 0, 0},     // Shown, NoQuickMask; grey while it has no command
+      {kCmdFilterMosaic, kMenuGroupFilter, 0, 1, 1, 0, 0},     // Shown, NoQuickMask
       {kCmdFilterPosterize, kMenuGroupFilter, 0, 1, 1, 0, 0},  // Any, Code: a drawing layer (not the quick mask)
       {kCmdSelectDeselect, kMenuGroupSelect, 0, 0, 1, 0, 0},   // Shown, Selection
       {kCmdEditUndo, kMenuGroupEdit, 0, 0, 1, 1, 0},           // Shown, Undo

@@ -97,7 +97,7 @@ int PKWStoryInfoDlg::OnInitDialog() {
   if (m_nMode == kNewStory)
     for (int id : {kApplyAllId, kApplyBothId, kApplyContentId, kApplyPlaceId}) ::EnableWindow(::GetDlgItem(h, id), FALSE);
   // 10.
-  OnStartNumberChanged();
+  OnStartNumberChange();
   CenterWindow(nullptr);
   return 1;
 }
@@ -107,12 +107,15 @@ void PKWStoryInfoDlg::OnNumberingClicked() {
   for (int id : kNumberControls) ::EnableWindow(::GetDlgItem(m_hWnd, id), on);
 }
 
-void PKWStoryInfoDlg::OnStartNumberChanged() {
+void PKWStoryInfoDlg::OnStartNumberChange() {
+  // The value is used whether or not the text was valid: the number typed,
+  // the nearer bound outside the range, the fallback when empty. The start
+  // edit keeps its text and no beep sounds.
   int number = 1;
   m_startNumber.GetInt(&number, 0);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", number);
-  ::SetWindowTextA(m_sample.GetHandle(), text);
+  KxString text;
+  text.AddNumber(number, "%d");
+  m_sample.SetTextWithUnit(text.GetStr());
 }
 
 int PKWStoryInfoDlg::OnOK() {
@@ -155,7 +158,7 @@ int PKWStoryInfoDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     return 1;
   }
   if (LOWORD(wParam) == kStartNumberId && HIWORD(wParam) == EN_CHANGE) {
-    OnStartNumberChanged();
+    OnStartNumberChange();
     return 1;
   }
   return pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);

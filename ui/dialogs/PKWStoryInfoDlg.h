@@ -49,7 +49,9 @@ class PKWStoryInfoDlg : public KxWDialogImplT<KxWindow> {
                            DWORD mapId) override;
 
   void OnNumberingClicked();
-  void OnStartNumberChanged();
+  // The start number's text changed: the number field between the format
+  // edits shows the start number.
+  void OnStartNumberChange();
 
   // The application's font list for the face box (not owned); without one
   // the box offers no faces and OK keeps the stored face.

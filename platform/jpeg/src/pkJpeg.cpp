@@ -196,7 +196,9 @@ int32_t RunWrite(const JpegLibrary& lib, PKJpegProperties* props, WriteJob* job)
   if (setjmp(job->err.jump)) return job->err.code;
   const bool rgba = props->dibChannels == 4 && props->dibColor == PKJPEG_COLOR_RGBA;
   const bool bgr = props->dibChannels == 3 && props->dibColor == PKJPEG_COLOR_BGR;
-  if (!rgba && !bgr) return PKJPEG_ERR_UNSUPPORTED;
+  const bool grey = props->dibChannels == 1 && props->dibColor == PKJPEG_COLOR_GRAY;
+  if (!rgba && !bgr && !grey) return PKJPEG_ERR_UNSUPPORTED;
+  if (grey && props->jpegColor != PKJPEG_COLOR_GRAY) return PKJPEG_ERR_UNSUPPORTED;
   if (!props->dibBytes || !props->jpegBytes || props->dibWidth <= 0 || props->dibHeight <= 0 ||
       props->dibWidth > JPEG_MAX_DIMENSION || props->dibHeight > JPEG_MAX_DIMENSION ||
       props->dibPadBytes < 0 || props->quality < 1 || props->quality > 100)
@@ -218,7 +220,7 @@ int32_t RunWrite(const JpegLibrary& lib, PKJpegProperties* props, WriteJob* job)
     job->cinfo.in_color_space = JCS_CMYK;
     job->cinfo.input_components = 4;
   } else {
-    job->cinfo.in_color_space = rgba ? JCS_EXT_RGBA : JCS_EXT_BGR;
+    job->cinfo.in_color_space = grey ? JCS_GRAYSCALE : rgba ? JCS_EXT_RGBA : JCS_EXT_BGR;
     job->cinfo.input_components = props->dibChannels;
   }
   lib.jpeg_set_defaults(&job->cinfo);

@@ -152,7 +152,7 @@ TEST_F(StoryDialogs, StoryInformationShowsAndStoresTheRecord) {
   info.nombreFontSize = 12;
   info.applyScope = 1;
   PKWStoryInfoDlg dialog(&info, PKWStoryInfoDlg::kExistingStory);
-  std::string episode, sample, sampleAfterTyping;
+  std::string episode, sample, sampleAfterTyping, startAfterTyping;
   int titleRight = 0, centre = 0, outside = 0, applyContent = 0, applyEnabled = 0;
   PkModalDriver driver;
   driver
@@ -168,6 +168,7 @@ TEST_F(StoryDialogs, StoryInformationShowsAndStoresTheRecord) {
                    // The sample follows the start number as it is typed.
                    pktest::TypeInto(GetDlgItem(d, PKWStoryInfoDlg::kStartNumberId), "5000");
                    sampleAfterTyping = ItemText(d, PKWStoryInfoDlg::kSampleId);
+                   startAfterTyping = ItemText(d, PKWStoryInfoDlg::kStartNumberId);
                    SetDlgItemTextA(d, PKWStoryInfoDlg::kEpisodeId, "12345");
                    SetDlgItemTextA(d, PKWStoryInfoDlg::kTitleId, "New title");
                    CheckRadioButton(d, PKWStoryInfoDlg::kAuthorLeftId, PKWStoryInfoDlg::kAuthorRightId,
@@ -179,6 +180,7 @@ TEST_F(StoryDialogs, StoryInformationShowsAndStoresTheRecord) {
   EXPECT_EQ(episode, "");  // episode 0 leaves the field empty
   EXPECT_EQ(sample, "3");
   EXPECT_EQ(sampleAfterTyping, "1000");
+  EXPECT_EQ(startAfterTyping, "5000");  // the start number keeps what was typed
   EXPECT_EQ(titleRight, BST_CHECKED);
   EXPECT_EQ(centre, BST_CHECKED);
   EXPECT_EQ(outside, BST_CHECKED);
@@ -202,7 +204,7 @@ TEST_F(StoryDialogs, StoryInformationNumberingSwitchAndNewStoryMode) {
   info.storyNumber = 4;
   PKWStoryInfoDlg dialog(&info, PKWStoryInfoDlg::kNewStory);
   int fontEnabledAfter = -1, sliderEnabledAfter = -1, applyEnabled = -1;
-  std::string episode;
+  std::string episode, sampleWhenEmpty;
   PkModalDriver driver;
   driver
       .Then(When(PKWStoryInfoDlg::kTitleId,
@@ -217,6 +219,7 @@ TEST_F(StoryDialogs, StoryInformationNumberingSwitchAndNewStoryMode) {
                    fontEnabledAfter = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kFontId));
                    sliderEnabledAfter = IsWindowEnabled(GetDlgItem(d, PKWStoryInfoDlg::kStartSliderId));
                    pktest::TypeInto(GetDlgItem(d, PKWStoryInfoDlg::kStartNumberId), "");
+                   sampleWhenEmpty = ItemText(d, PKWStoryInfoDlg::kSampleId);
                  }))
       .Press(IDOK);
   EXPECT_EQ(dialog.DoModal(nullptr), 1);
@@ -226,6 +229,7 @@ TEST_F(StoryDialogs, StoryInformationNumberingSwitchAndNewStoryMode) {
   EXPECT_FALSE(sliderEnabledAfter);
   EXPECT_EQ(info.nombreOn, 0);
   EXPECT_EQ(info.startNumber, 1);  // an empty field gives 1, even with numbering off
+  EXPECT_EQ(sampleWhenEmpty, "1");
 
   // Cancel leaves the record as it was.
   PKWStoryInfoDlg again(&info, PKWStoryInfoDlg::kExistingStory);

@@ -49,7 +49,7 @@ struct PKJpegProperties {
   int32_t dibWidth = 0;
   int32_t dibHeight = 0;
   int32_t dibPadBytes = 0;  // bytes after each row's pixels
-  int32_t dibChannels = 3;  // 3 (PKJPEG_COLOR_BGR) or 4 (PKJPEG_COLOR_RGBA)
+  int32_t dibChannels = 3;  // 3 (PKJPEG_COLOR_BGR), 4 (PKJPEG_COLOR_RGBA) or, for writing, 1 (PKJPEG_COLOR_GRAY)
   int32_t dibColor = PKJPEG_COLOR_BGR;
 
   // JPEG side. For reading, jpegBytes/jpegSize hold the data; for writing,

@@ -1,0 +1,7 @@
+#include "PKStoredFilePath.h"
+
+namespace PKTOOL {
+
+KxFilePath GetStoredFilePath(const PKStoredPathEntry& entry) { return KxFilePath(entry.path.GetStr()); }
+
+}  // namespace PKTOOL
