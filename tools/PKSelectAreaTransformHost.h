@@ -5,6 +5,9 @@
 // for an action. Palettes and the keyboard steps keep the base answers.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+
 #include "PKImageTransformer.h"
 #include "PKSelectAreaTransformFrame.h"
 #include "PKTransformHost.h"
@@ -58,7 +61,26 @@ private:
     _IMPORTSETTINGS words;
     int32_t modes[8] = {};
     _ADJUSTPARAM slots[8];
+    PK2DRXInfo lineTone;  // a conversion's settings, without images or layers
+    Committed() = default;
+    Committed& operator=(const Committed& other) {
+      if (this == &other) return *this;
+      valid = other.valid;
+      kind = other.kind;
+      recordable = other.recordable;
+      scanned = other.scanned;
+      baseResolution = other.baseResolution;
+      words = other.words;
+      std::copy(std::begin(other.modes), std::end(other.modes), modes);
+      std::copy(std::begin(other.slots), std::end(other.slots), slots);
+      PK2DRXInfo::SetLineToneInfo(lineTone, other.lineTone);
+      return *this;
+    }
+    Committed(const Committed& other) { *this = other; }
   };
+  // A line-and-tone placement's step: its conversion command with the
+  // settings, the steps and the slots.
+  int RecordConversionCommand(const Committed& placed, const std::vector<_TRANSFORM_ITEM>& steps);
   Committed m_committed;
 };
 

@@ -4,10 +4,17 @@
 // where the converted area lands on the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FPTestPage.h"
+#include "KxArchiveMem.h"
+#include "KxException.h"
+#include "PK2DRXInfo.h"
+#include "qzw/qzMemory.h"
 #include "PKFilter2DRX.h"
 #include "PKRasterV3Layer.h"
 #include "PKToneLayer.h"
@@ -346,4 +353,77 @@ TEST(LineToneEngine, ThePlacedAreaLandsScaledAtItsPageOffset) {
   EXPECT_EQ(At(lines, 225, 75), 3);
   EXPECT_EQ(At(lines, 175, 75), 0);
   EXPECT_EQ(At(lines, 75, 75), 0);
+}
+
+// Settings sections of a converted group with bytes changed at random (a
+// fixed seed per case): each either fails to read with the reader's error or
+// runs to an answer, never past its tables or into a page-sized loop.
+TEST(LineToneEngine, DamagedSettingsSectionsFailCleanly) {
+  Conversion run;
+  Made made{run.s.createdLayers};
+  Image small = Make(120, 100);
+  Fill(small.get(), KxRect(0, 0, 120, 100), 1);
+  Fill(small.get(), KxRect(10, 10, 50, 40), 255);
+  Fill(small.get(), KxRect(60, 20, 110, 90), 150);
+  Image result = Make(120, 100);
+  PK2DRXSettings base;
+  base.FakeCount = 2;
+  base.Fake[0] = 90;
+  base.Fake[1] = 255;
+  PK2DRXInfo info;
+  base.GiveInfo(info);
+  KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+  info.Write(out);
+  std::vector<uint8_t> bytes(static_cast<const uint8_t*>(out.Lock()),
+                             static_cast<const uint8_t*>(out.Lock()) + out.GetImageEnd());
+  out.Unlock();
+  out.Unlock();
+  uint32_t seed = 2463534242u;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+  };
+  int read = 0, converted = 0;
+  for (int c = 0; c < 120; ++c) {
+    std::vector<uint8_t> damaged = bytes;
+    for (int k = 0; k < 6; ++k) damaged[next() % damaged.size()] = uint8_t(next());
+    if (c % 4 == 0) damaged.resize(next() % damaged.size());
+    QZHANDLE h = qzAlloc(uint32_t(damaged.size() + 1), 0, nullptr);
+    if (!damaged.empty()) std::memcpy(qzLock(h), damaged.data(), damaged.size());
+    qzUnlock(h);
+    KxArchiveMem in;
+    in.Attach(h, uint32_t(damaged.size()));
+    in.SetMode(KxArchive::kLoading | KxArchive::kLittleEndian);
+    PK2DRXInfo back;
+    try {
+      back.Read(in);
+    } catch (const KxException&) {
+      continue;
+    }
+    ++read;
+    KxVOffscreen::DeleteOffscreen(back.firstImage);
+    KxVOffscreen::DeleteOffscreen(back.sourceImage);
+    back.firstImage = back.sourceImage = nullptr;
+    for (int preview : {1, 0}) {
+      PK2DRXSettings s;
+      s.TakeInfo(back);
+      s.createdLayers = KxTArray<PKLayer*>();
+      s.sourceImage = small.get();
+      s.resultImage = result.get();
+      // Kept small for the test's time: sizes and resolutions beyond the
+      // engine's limits are refused by it, the rest only cost time.
+      s.ImageWidth = std::min(s.ImageWidth, 100.0);
+      s.ImageHeight = std::min(s.ImageHeight, 100.0);
+      s.Resolution = std::min(s.Resolution, 600.0);
+      const int answer = PKFilter2DRX().Run(s, run.page.doc.get(), preview, 0, nullptr);
+      EXPECT_TRUE(answer == 0 || answer == 1) << c;
+      converted += answer;
+      for (int i = 0; i < s.createdLayers.GetSize(); ++i) run.s.createdLayers.Add(s.createdLayers[i]);
+    }
+    EXPECT_EQ(run.page.doc->GetLayers().GetCount(), 1) << c;  // no work layer is left behind
+  }
+  EXPECT_GT(read, 10);
+  EXPECT_GT(converted, 0);
 }
