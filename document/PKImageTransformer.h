@@ -88,8 +88,8 @@ public:
   // Resamples the source image through the transform's current quad into a
   // new raster V3 layer above the current layer, with its adjustments and
   // output settings, as one undo step, and takes the preview away. Kinds 1
-  // and 2 (line and tone) answer 1 at once; 0 when no placement is under
-  // way. A failure clears recordable and passes on.
+  // and 2 (line and tone) are converted instead (Execute); 0 when no
+  // placement is under way. A failure clears recordable and passes on.
   int Commit();
   // Line-and-tone jobs (kinds 1 and 2): preview 1 is PreviewLineTone; else
   // the conversion of the adjusted image through the frame into line and

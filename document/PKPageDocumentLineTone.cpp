@@ -89,7 +89,7 @@ PKLayer* PKPageDocument::CreateLineToneGroup(_LINETONEGROUPINFO info) {
       group->SetFolderDepth(info.folderDepth);
     }
     group->SetSelected(1);
-    array->InsertLayerAt(owned.release(), 1, index, 1);
+    array->InsertLayerAt(owned.release(), group->IsActive(), index, 1);
     inserted = group;
     SetCurrentLayer(group);
     PKPageEditViewBase* view = FindPageEditView(this);

@@ -36,8 +36,9 @@ public:
   // Hands a transform step holding the steps to the action being recorded.
   void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
   // The import that began the committed placement: the scan import by its
-  // number, an image file or Photoshop file with its record; a line-and-tone
-  // placement and a placement not to be recorded leave the transform's own.
+  // number, an image file or Photoshop file with its record, a line-and-tone
+  // placement with its conversion command (none while that command has no
+  // class); a placement not to be recorded records nothing.
   int RecordPlacementCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
 
 private:
