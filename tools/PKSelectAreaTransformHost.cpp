@@ -5,7 +5,9 @@
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
 #include "PKCommandFileImportImageFile.h"
+#include "PKCommandFactory.h"
 #include "PKCommandFileImportPSD.h"
+#include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKCommandTransform.h"
@@ -93,6 +95,13 @@ void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
     m_committed.baseResolution = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
     job->GetSlotStates(&m_committed.words);
     for (int i = 0; i < PKImageTransformer::kSlots; ++i) job->GetStepParams(i, &m_committed.modes[i], &m_committed.slots[i]);
+    // A conversion records its settings as they were before it ran.
+    if (job->kind == 1 || job->kind == 2) {
+      PK2DRXInfo block;
+      job->StoreParams(&block);
+      PK2DRXInfo::SetLineToneInfo(m_committed.lineTone, block);
+      m_committed.lineTone.firstImage = m_committed.lineTone.sourceImage = nullptr;
+    }
     imports.EndScannerImport();
     job->Commit();
     // A failed commit throws before here and records nothing.
@@ -154,7 +163,7 @@ int PKSelectAreaTransformHost::RecordPlacementCommand(const std::vector<_TRANSFO
     RecordCommandNumber(kNumFileReadTwain);
     return 1;
   }
-  // Line-and-tone placements keep the transform's own step.
+  if (placed.kind == 1 || placed.kind == 2) return RecordConversionCommand(placed, steps);
   if (placed.kind != 0 && placed.kind != 3) return 0;
   if (!placed.recordable) return 1;
   PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
@@ -175,6 +184,29 @@ int PKSelectAreaTransformHost::RecordPlacementCommand(const std::vector<_TRANSFO
   }
   if (placed.kind == 3) static_cast<PKCommandSettingsDataImportPSD*>(record)->recorded = 1;
   // The palette owns a step it took.
+  if (palette->RecordCommand(command.get())) command.release();
+  return 1;
+}
+
+int PKSelectAreaTransformHost::RecordConversionCommand(const Committed& placed,
+                                                       const std::vector<_TRANSFORM_ITEM>& steps) {
+  if (!placed.recordable) return 1;
+  PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+  if (!palette) return 1;
+  // The line-and-tone import of the File menu, or the filter of the same name.
+  std::unique_ptr<PKCommandBase> command(CreateCommand(placed.kind == 1 ? kNumFileRead2DRX : kNumFilter2DRX));
+  if (!command) return 1;
+  command->CreateSettingsRecord();
+  auto* record = dynamic_cast<PKCommandSettingsData2DRX*>(command->GetSettings());
+  if (!record) return 1;
+  record->AppendSteps(RecordSteps(steps));
+  PK2DRXInfo::SetLineToneInfo(record->info, placed.lineTone);
+  record->info.firstImage = record->info.sourceImage = nullptr;
+  record->info.resultLayers.RemoveAll();
+  for (int i = 0; i < PKCommandSettingsDataImport::kSlots; ++i) {
+    record->modes[i] = placed.modes[i];
+    CopyConversionSlot(*record, i, placed.slots[i]);
+  }
   if (palette->RecordCommand(command.get())) command.release();
   return 1;
 }
