@@ -74,6 +74,8 @@ public:
   // The tone-filter dialogs: the program's one long-lived instance of each
   // (made at the first run), or a fresh one for a settings-only edit.
   int RunToneFilterDialog(PKToneFilterDialogValues& values, int settingsOnly) override;
+  int RunModifyLineDialog(int vector, int whiteAllowed, PKCommandSettingsDataFilterModifyLine& settings) override;
+  int RunLineVolumeDialog(int vector, PKCommandSettingsDataFilterLineVolume& settings) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.
