@@ -15,6 +15,7 @@
 #include "PKCommandStrings.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKFilterSelection.h"
+#include "PKFilterThining.h"
 #include "PKImageSmooth.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
@@ -296,6 +297,28 @@ int PKLineFilter::ChangeRasterLineWidth(const PKCommandSettingsDataFilterLineVol
     const int p = MmToPixels(s.thickenWidth, m_layer->GetResolution());
     if (p <= 0) return 0;
     ThickenRasterLines(p);
+    changed = m_workRect;
+    return 1;
+  }
+  if (s.method == 1) {
+    const int p = MmToPixels(s.thinWidth, m_layer->GetResolution());
+    KxVOffscreen* image = m_layer->GetImage();
+    if (p <= 0 || !image) return 0;
+    // Selection pixels per layer pixel; a coarser selection counts one to one.
+    const int ratio =
+        m_selectionLayer ? std::max(1, int(m_selectionLayer->GetResolution() / m_layer->GetResolution())) : 1;
+    PKFilterThining thinning;
+    thinning.SetAbortable(1);
+    try {
+      if (!thinning.Load(image, KxVOffscreen::cbBlack2Bit, m_workRect, 0)) return 0;
+      if (m_selectionLayer) thinning.MarkMask(m_selectionLayer->GetImage(), m_selectionRect, ratio);
+      thinning.Thin(p, 1);
+      thinning.WriteBack(image, m_workRect);
+    } catch (const KxException& e) {
+      // A stop before the write leaves the layer as it was: no step.
+      if (e.GetErrorCode() == KXERR_USER_ABORT) return 0;
+      throw;
+    }
     changed = m_workRect;
     return 1;
   }

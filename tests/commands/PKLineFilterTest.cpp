@@ -230,6 +230,35 @@ TEST_F(LineFilterTest, ThickeningKeepsToTheSelectionSpreadsIntoNewBlocksAndUndoe
   EXPECT_EQ(Pixels(layer), after);
 }
 
+// Thinning by a width peels the lines' edges, inside the selection only;
+// the step undoes exactly.
+TEST_F(LineFilterTest, ThinningPeelsLinesInsideTheSelectionOnly) {
+  PKLayer* layer = AddLayer(2);
+  for (int y = 100; y < 120; ++y)
+    for (int x = 100; x < 400; ++x) Put(layer, x, y, 3);
+  page.doc->BackupLayer(layer);
+  const std::string before = Pixels(layer);
+  // Two selected parts with an unselected gap between them inside their bounds.
+  page.Select(KxRect(0, 0, 180, 1600));
+  page.Select(KxRect(320, 0, 500, 1600));
+  PKCommandSettingsDataFilterLineVolume s;
+  s.vector = 0;
+  s.method = 1;
+  s.thinWidth = 3 * kPixelMm;
+  PKLineFilter filter(page.doc.get());
+  ASSERT_EQ(filter.ChangeLineWidth(layer, s), 1);
+  EXPECT_EQ(PixelValue(layer, 150, 100), 0);  // the top rows peeled inside
+  EXPECT_EQ(PixelValue(layer, 150, 119), 0);
+  EXPECT_EQ(PixelValue(layer, 350, 100), 0);
+  EXPECT_EQ(PixelValue(layer, 150, 110), 3);  // the middle stays
+  EXPECT_EQ(PixelValue(layer, 250, 100), 3);  // in the gap: as it was
+  EXPECT_EQ(PixelValue(layer, 250, 119), 3);
+  EXPECT_LT(CountSet(layer), 300 * 20);
+  EXPECT_EQ(LastStepName(), "图像补正:线宽修正");
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Pixels(layer), before);
+}
+
 // Widths below half a pixel, the ratio and fixed-width methods on a raster
 // layer and a line edit that changes nothing leave no step.
 TEST_F(LineFilterTest, RunsThatChangeNothingLeaveNoStep) {
