@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -304,6 +306,67 @@ TEST_F(LineFilterTest, RasterLineEditSmoothsAJagAsOneStep) {
   EXPECT_EQ(LastStepName(), "图像补正:线编辑");
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(Pixels(layer), before);
+}
+
+namespace {
+
+// Straight strokes (vector units) with a pressure sample every 100 units,
+// drawn into the layer's image.
+void AddStrokes(PKLayer* layer, const std::vector<std::array<int, 4>>& lines) {
+  auto* vector = dynamic_cast<PKVector*>(layer->GetVectorData());
+  ASSERT_NE(vector, nullptr);
+  _VSTROKEHEADER header{};
+  header.drawFlags = 1;
+  header.color = 0xFF000000u;
+  header.pen.tipRatio = 1.0f;
+  header.pen.tipSize = 16.0f;
+  for (const auto& l : lines) {
+    const float length = float(std::hypot(double(l[2] - l[0]), double(l[3] - l[1])));
+    std::vector<_VVPRESSURE> pressures;
+    for (float at = 0; at < length; at += 100) pressures.push_back(_VVPRESSURE{1.0f, 1.0f, 0.0f, at});
+    pressures.push_back(_VVPRESSURE{1.0f, 1.0f, 0.0f, length});
+    const _VCURVE piece[1] = {{l[0], l[1], (l[0] + l[2]) / 2, (l[1] + l[3]) / 2, l[2], l[3], length, 0,
+                               int32_t(pressures.size()), 0}};
+    ASSERT_NE(vector->DataBase().AddStroke(piece, 1, pressures.data(), int(pressures.size()), header), 0);
+  }
+  KxVOffscreen* image = layer->GetImage();
+  vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), image->GetRect(), nullptr, 1, false));
+}
+
+int StrokeCount(PKLayer* layer) {
+  PKVectorPacket& store = dynamic_cast<PKVector*>(layer->GetVectorData())->DataBase().Store();
+  int n = 0;
+  for (int s = store.GetFirstStroke(); s != 0; s = store.NextStroke(s)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Line edit with only joining on merges two strokes whose ends nearly meet
+// (the strength times 10 in vector units); dust removal deletes a stroke
+// shorter than its size. Each is one step that undo follows.
+TEST_F(LineFilterTest, VectorLineEditJoinsStrokesAndDustRemovalDeletesShortOnes) {
+  PKLayer* layer = AddLayer(2, kLayerVector);
+  ASSERT_NO_FATAL_FAILURE(AddStrokes(layer, {{800, 800, 2400, 800}, {2460, 800, 4000, 800}}));
+  PKCommandSettingsDataFilterModifyLine edit;
+  edit.smoothing = 0;
+  edit.vectorJoinStrength = 3;  // 30 units: the 60-unit gap stays
+  PKLineFilter filter(page.doc.get());
+  EXPECT_EQ(filter.ModifyLines(layer, edit), 0);
+  EXPECT_EQ(StrokeCount(layer), 2);
+  edit.vectorJoinStrength = 10;  // 100 units
+  ASSERT_EQ(filter.ModifyLines(layer, edit), 1);
+  EXPECT_EQ(StrokeCount(layer), 1);
+  EXPECT_EQ(LastStepName(), "图像补正:线编辑");
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(StrokeCount(layer), 2);
+
+  ASSERT_NO_FATAL_FAILURE(AddStrokes(layer, {{6000, 6000, 6010, 6000}}));
+  const int steps = Steps();
+  EXPECT_EQ(filter.RemoveVectorDust(layer, 0.1), 0);  // 19 units
+  EXPECT_EQ(StrokeCount(layer), 2);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(LastStepName(), "画像補正:去除杂点");
 }
 
 // Line width on a vector layer changes the strokes' width, draws them anew
