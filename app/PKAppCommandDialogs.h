@@ -82,6 +82,8 @@ public:
   int RunMosaicFilterDialog(double& cellSizeMm) override;
   int ApplyMosaicFilter(PKPageDocument* page, int cellPixels) override;
   int RunSHDFilterDialog(PKSHDFilterDialogValues& values) override;
+  int RunModifyLineDialog(int vector, int whiteAllowed, PKCommandSettingsDataFilterModifyLine& settings) override;
+  int RunLineVolumeDialog(int vector, PKCommandSettingsDataFilterLineVolume& settings) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

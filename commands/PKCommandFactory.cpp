@@ -82,6 +82,7 @@
 #include "PKCommandFilterBlur.h"
 #include "PKCommandFilterMosaic.h"
 #include "PKCommandFilterSHD.h"
+#include "PKCommandFilterLine.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"
