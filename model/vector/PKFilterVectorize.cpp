@@ -19,6 +19,7 @@
 #include "PKVectorSelSmooth.h"
 #include "PKVectorShapes.h"
 #include "kxErrorCodes.h"
+#include "kxThrowError.h"
 
 namespace PKTOOL {
 
@@ -80,8 +81,12 @@ void PKFilterVectorize::FreeDataBases() {
 
 void PKFilterVectorize::FreeConversion() {
   Free();
-  std::vector<uint8_t>().swap(m_directions);
+  m_directions.Release();
   m_converting = false;
+}
+
+void PKFilterVectorize::PrepareDirections() {
+  if (!m_directions.Allocate(size_t(m_width) * size_t(m_height))) kxThrowError(8, KXALERT_FROM_CODE);
 }
 
 PKVectorDataBase* PKFilterVectorize::NewDataBase(const KxRect& searchArea) {
@@ -245,8 +250,13 @@ void PKFilterVectorize::SmoothDataBases(const KxRect& area) {
 }
 
 void PKFilterVectorize::ComputeDirections() {
-  for (int y = 0; y < m_height; ++y) {
-    for (int x = 0; x < m_width; ++x) {
+  int lastRow = -1;
+  ForEachCell([&](int x, int y) {
+    if (m_abortable && y != lastRow) {
+      lastRow = y;
+      CheckAbortSometimes();
+    }
+    {
       const uint8_t v = GetCell(x, y);
       if (v == kKept) {
         KxPoint end;
@@ -260,8 +270,7 @@ void PKFilterVectorize::ComputeDirections() {
         SetCell(x, y, kMeasured);
       }
     }
-    if (m_abortable) KxAbort(1).CheckAbort();
-  }
+  });
 }
 
 void PKFilterVectorize::ComputeDirectionsAlong(const KxPoint& start, int direction) {
@@ -392,9 +401,9 @@ bool PKFilterVectorize::JumpGap(std::vector<KxPoint>& list, const std::vector<Kx
 }
 
 void PKFilterVectorize::TraceStrokes() {
-  for (int y = 0; y < m_height; ++y) {
-    for (int x = 0; x < m_width; ++x) {
-      if (GetCell(x, y) != kMeasured) continue;
+  ForEachCell([&](int x, int y) {
+    {
+      if (GetCell(x, y) != kMeasured) return;
       const KxPoint cell(x, y);
       SetCell(x, y, kConsumed);
       std::vector<KxPoint> a{cell}, b{cell};
@@ -415,7 +424,7 @@ void PKFilterVectorize::TraceStrokes() {
       EndStroke(end);
       if (m_abortable) CheckAbortSometimes();
     }
-  }
+  });
 }
 
 // ---- Strokes ----

@@ -128,9 +128,12 @@ public:
                        const std::vector<KxPoint>* other);
   bool IsContinuation(const KxPoint& cell, int g, int b, int w) const;
   bool JumpGap(std::vector<KxPoint>& list, const std::vector<KxPoint>* other, bool forward, KxPoint& found);
-  uint8_t GetDirection(int x, int y) const { return m_directions[size_t(y) * size_t(m_width) + size_t(x)]; }
-  void SetDirection(int x, int y, uint8_t degrees) { m_directions[size_t(y) * size_t(m_width) + size_t(x)] = degrees; }
-  void PrepareDirections() { m_directions.assign(size_t(m_width) * size_t(m_height), 0); }
+  uint8_t GetDirection(int x, int y) const { return m_directions.Get()[size_t(y) * size_t(m_width) + size_t(x)]; }
+  void SetDirection(int x, int y, uint8_t degrees) {
+    m_directions.Get()[size_t(y) * size_t(m_width) + size_t(x)] = degrees;
+  }
+  // Throws 8 when the map cannot be had.
+  void PrepareDirections();
 
 private:
   struct Sample {
@@ -160,7 +163,8 @@ private:
   bool m_converting = false;
   int32_t m_uniformWidth = 0, m_densityMode = 0;
   KxPoint m_gridOffset;
-  std::vector<uint8_t> m_directions;  // per grid cell, degrees 0..179
+  // Per grid cell, degrees 0..179; written only where the skeleton is.
+  PKZeroedMemory m_directions;
 
   // The stroke in the sampler.
   PKVectorSampling m_sampler;
