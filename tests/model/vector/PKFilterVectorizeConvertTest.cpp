@@ -22,6 +22,7 @@
 #include "PKPageInfo.h"
 #include "PKServices.h"
 #include "PKVector.h"
+#include "PKVectorLayer.h"
 #include "PkImagePool.h"
 #include "PkScratchFolder.h"
 #include "ThinningDrawings.h"
@@ -258,6 +259,72 @@ TEST_F(VectorizeTest, StrokesDrawnAgainCoverTheSourceLines) {
     EXPECT_GE(ours1, 0.95) << d.name;
     if (!traced) std::printf("potrace is missing: bash scripts/install-deps.sh installs it\n");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Making a vector layer from other layers.
+class VectorizeFromTest : public VectorizeTest {
+protected:
+  std::unique_ptr<PKVectorLayer> NewVectorLayer() {
+    return std::unique_ptr<PKVectorLayer>(static_cast<PKVectorLayer*>(CreateLayer(kLayerVector, -1, &page)));
+  }
+  int Colored(PKLayer* l, uint32_t color) {
+    int n = 0;
+    for (int s = Store(l).GetFirstStroke(); s != 0; s = Store(l).NextStroke(s)) n += Store(l).StrokeAt(s).color == color;
+    return n;
+  }
+};
+
+TEST_F(VectorizeFromTest, RasterLinesBecomeStrokesOfALayerOverTheirWidenedArea) {
+  Bitmap b(300, 200);
+  b.FillRect(20, 50, 250, 55);
+  Make(b);
+  // White lines too, on the 2-bit source.
+  {
+    KxVOffscreenAutoLock lock(source->GetImage(), 1);
+    for (int x = 20; x < 250; ++x)
+      for (int y = 120; y < 124; ++y) {
+        source->GetImage()->MoveCursor(x, y);
+        source->GetImage()->Set2BitColor(KxVOffscreen::cbWhite2Bit);
+      }
+  }
+  KxTArray<PKLayer*> sources;
+  sources.Add(source.get());
+  PKVectorizeOptions withWhite;
+  withWhite.white = 1;
+  auto made = NewVectorLayer();
+  made->VectorizeFrom(sources, "traced", &withWhite, nullptr, nullptr);
+  EXPECT_EQ(Colored(made.get(), 0xFF000000u), 1);
+  EXPECT_EQ(Colored(made.get(), 0xFFFFFFFFu), 1);
+  // The occupied block (0..256 x 0..200) widened by twice 2 mm (47 pixels).
+  EXPECT_EQ(made->GetWidth(), 256 + 4 * 47);
+  EXPECT_EQ(made->GetHeight(), 200 + 4 * 47);
+  EXPECT_EQ(made->GetPosition().x, -94 * int(page.GetHighResolution() / 600));
+  EXPECT_EQ(made->GetPosition().y, -94 * int(page.GetHighResolution() / 600));
+  EXPECT_STREQ(static_cast<const char*>(made->GetName()), "traced");
+  // Its picture shows the lines where the source has them.
+  const Bitmap picture = Bitmap::FromImage(made->GetImage(), made->GetWidth(), made->GetHeight());
+  EXPECT_TRUE(picture.At(100 + 94, 52 + 94));
+  EXPECT_FALSE(picture.At(100 + 94, 80 + 94));
+
+  auto blackOnly = NewVectorLayer();
+  blackOnly->VectorizeFrom(sources, "traced", nullptr, nullptr, nullptr);
+  EXPECT_EQ(Colored(blackOnly.get(), 0xFF000000u), 1);
+  EXPECT_EQ(Colored(blackOnly.get(), 0xFFFFFFFFu), 0);
+
+  // A vector source gives its strokes; a locked one nothing.
+  KxTArray<PKLayer*> vectors;
+  vectors.Add(made.get());
+  auto copy = NewVectorLayer();
+  copy->VectorizeFrom(vectors, "copy", nullptr, nullptr, nullptr);
+  EXPECT_EQ(Count(copy.get()), 2);
+  source->SetLocked(1);
+  auto none = NewVectorLayer();
+  none->VectorizeFrom(sources, "none", nullptr, nullptr, nullptr);
+  EXPECT_EQ(Count(none.get()), 0);
 }
 
 }  // namespace
