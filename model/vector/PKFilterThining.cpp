@@ -300,11 +300,14 @@ void PKFilterThining::SubPass(int direction, int iteration, int record, bool& wo
 }
 
 void PKFilterThining::ClassifyNodes() {
+  m_abortCountdown = 1;
   const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
   const ptrdiff_t offset[8] = {2, 2 - stride, -stride, -stride - 2, -2, stride - 2, stride, stride + 2};
   int lastRow = -1;
   ForEachCell([&](int x, int y) {
     if (m_abortable && y != lastRow) {
+      // A row's worth of cells at a time: a B4 page asks about every 10 rows.
+      m_abortCountdown -= m_width * (y - lastRow);
       lastRow = y;
       CheckAbortSometimes();
     }

@@ -130,6 +130,7 @@ protected:
   int32_t m_width = 0, m_height = 0;
   int32_t m_abortable = 0;
   uint8_t m_lineValue = 0;
+  int m_abortCountdown = 0;  // cells until the next poll for an abort
 
 private:
   void SubPass(int direction, int iteration, int record, bool& work);
@@ -142,7 +143,6 @@ private:
   // undecided, in row order: the passes visit these instead of the grid.
   std::vector<uint32_t> m_undecided;
   std::vector<uint8_t*> m_taken;  // cells marked 3 in the current sub-pass
-  int m_abortCountdown = 0;
 };
 
 template <class Visit>

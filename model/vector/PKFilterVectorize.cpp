@@ -250,9 +250,12 @@ void PKFilterVectorize::SmoothDataBases(const KxRect& area) {
 }
 
 void PKFilterVectorize::ComputeDirections() {
+  m_abortCountdown = 1;
   int lastRow = -1;
   ForEachCell([&](int x, int y) {
     if (m_abortable && y != lastRow) {
+      // A row's worth of cells at a time: a B4 page asks about every 10 rows.
+      m_abortCountdown -= m_width * (y - lastRow);
       lastRow = y;
       CheckAbortSometimes();
     }
